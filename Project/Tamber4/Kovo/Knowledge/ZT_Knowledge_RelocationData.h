@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class Tolva_Chunk_Stream;
@@ -347,8 +348,9 @@ public:
     // Main thread: one queued notice of the record of that target. By
     // default the HUD notices go to the HUD AI state manager through the
     // server player info (detection causes, state changes), the team events
-    // to the Axis team entity's event messages and the checkpoint request to
-    // the game core (an AI-state checkpoint save); the rest tell nothing.
+    // to the Axis team entity's event messages, the checkpoint request to
+    // the game core (an AI-state checkpoint save) and a vehicle's state to
+    // its vehicle brain's known state of the target; the rest tell nothing.
     virtual void OnNotice(unsigned int uTargetGuid, ZT_Knowledge_RelocationData::Notice const& rxNotice);
 
     // Squads and vehicles as the time-driven side sees them, in list order.
@@ -375,10 +377,35 @@ public:
     {
         return false;
     }
-    virtual unsigned int GetNumVehicles() { return 0; }
-    virtual bool GetVehicle(unsigned int /*uIndex*/, unsigned int /*uTargetGuid*/, VehicleFacts&) { return false; }
-    // Whether the German team has an AI goal of that type assigned.
-    virtual bool IsTeamGoalAssigned(unsigned int /*uGoalType*/) { return false; }
+    // By default from the frame snapshot (read on the workers).
+    virtual unsigned int GetNumVehicles();
+    virtual bool GetVehicle(unsigned int uIndex, unsigned int uTargetGuid, VehicleFacts& rxOut);
+    // Whether the German team has an AI goal of that type assigned (by
+    // default the frame snapshot's answer for the hunt and alert holds,
+    // goals 25-27; false for any other type).
+    virtual bool IsTeamGoalAssigned(unsigned int uGoalType);
+
+    // Before the worker pass, on the thread that starts it: the vehicles (in list order: a
+    // vehicle brain, the vehicle's active test, destroyed or its destruction
+    // pending, position, the brain's known states) and the German team's
+    // hold goals as this frame's workers read them. The brains and the team
+    // change only on the main thread, so the workers never touch them.
+    virtual void TakeFrameSnapshot();
+    struct VehicleSnapshot
+    {
+        VehicleFacts xFacts;
+        std::vector<std::pair<unsigned int, unsigned char>> axKnownStates;   // target, state
+    };
+    struct FrameSnapshot
+    {
+        std::vector<VehicleSnapshot> axVehicles;
+        unsigned int uHeldGoalBits = 0;   // bit (type - 25) for goals 25-27
+    };
+    static constexpr unsigned int kuFirstSnapshotGoal = 25;
+    static constexpr unsigned int kuNumSnapshotGoals = 3;
+    static FrameSnapshot const& GetFrameSnapshot() { return s_xFrameSnapshot; }
+    static void ClearFrameSnapshot();
+    static void Test_Reset() { ClearFrameSnapshot(); }
     // Main thread: the figures for the target's player info (nothing when
     // the target actor or its player info is missing).
     virtual void PublishFigures(unsigned int /*uTargetGuid*/, int /*iRelocatedPercent*/, int /*iTriangulationPercent*/,
@@ -394,4 +421,7 @@ public:
 
     static void Install(ZT_Knowledge_RelocationNeighbours* pxNeighbours);
     static ZT_Knowledge_RelocationNeighbours& Get();
+
+private:
+    static FrameSnapshot s_xFrameSnapshot;
 };

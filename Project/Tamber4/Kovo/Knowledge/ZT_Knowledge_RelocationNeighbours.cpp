@@ -2,7 +2,8 @@
 // physical object and its actor brain tell, the LKP's waypoint as the
 // engine's navigation finds it, survival as the game mode rules tell, the
 // team events, HUD notices and checkpoint requests handed to the Axis team
-// entity, the HUD AI state manager and the game core.
+// entity, the HUD AI state manager and the game core, the vehicles and the
+// team's hold goals as the main thread's frame snapshot holds them.
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
@@ -13,8 +14,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 
@@ -73,7 +76,64 @@ bool ZT_Knowledge_RelocationNeighbours::ShouldEscalateToCombatNow(ZT_LKP_CauseSe
 
 bool ZT_Knowledge_RelocationNeighbours::HasGermanTeam() { return ZT_ServerEntity_Team::GetGermanTeam() != nullptr; }
 
-void ZT_Knowledge_RelocationNeighbours::OnNotice(unsigned int /*uTargetGuid*/, ZT_Knowledge_RelocationData::Notice const& rxNotice)
+ZT_Knowledge_RelocationNeighbours::FrameSnapshot ZT_Knowledge_RelocationNeighbours::s_xFrameSnapshot;
+
+void ZT_Knowledge_RelocationNeighbours::ClearFrameSnapshot()
+{
+    s_xFrameSnapshot.axVehicles.clear();
+    s_xFrameSnapshot.uHeldGoalBits = 0;
+}
+
+void ZT_Knowledge_RelocationNeighbours::TakeFrameSnapshot()
+{
+    FrameSnapshot& rxSnapshot = s_xFrameSnapshot;
+    rxSnapshot.axVehicles.clear();
+    ZT_ServerEntity_Vehicle::GetList().ForEach([&rxSnapshot](ZT_ServerEntity_Vehicle* pxVehicle) {
+        if (pxVehicle->IsDestroyed())
+            return;
+        VehicleSnapshot xEntry;
+        xEntry.xFacts.uGuid = pxVehicle->GetGuid();
+        xEntry.xFacts.bActive = pxVehicle->IsEntityActive();
+        xEntry.xFacts.bOutOfAction = pxVehicle->IsDestroyedVehicle() || pxVehicle->IsDestructionPending();
+        xEntry.xFacts.xPosition = pxVehicle->GetPosition();
+        if (ZT_Brain_Vehicle const* const pxBrain = dynamic_cast<ZT_Brain_Vehicle const*>(pxVehicle->GetBrain()))
+        {
+            xEntry.xFacts.bHasBrain = true;
+            xEntry.axKnownStates = pxBrain->GetKnownLKPStates();
+        }
+        rxSnapshot.axVehicles.push_back(std::move(xEntry));
+    });
+    rxSnapshot.uHeldGoalBits = 0;
+    for (unsigned int u = 0; u < kuNumSnapshotGoals; ++u)
+        if (ZT_ServerEntity_Team::GermanTeamGoalAssigned(kuFirstSnapshotGoal + u))
+            rxSnapshot.uHeldGoalBits |= 1u << u;
+}
+
+unsigned int ZT_Knowledge_RelocationNeighbours::GetNumVehicles()
+{
+    return static_cast<unsigned int>(s_xFrameSnapshot.axVehicles.size());
+}
+
+bool ZT_Knowledge_RelocationNeighbours::GetVehicle(unsigned int uIndex, unsigned int uTargetGuid, VehicleFacts& rxOut)
+{
+    if (uIndex >= s_xFrameSnapshot.axVehicles.size())
+        return false;
+    VehicleSnapshot const& rxEntry = s_xFrameSnapshot.axVehicles[uIndex];
+    rxOut = rxEntry.xFacts;
+    rxOut.ucKnownState = 0;
+    for (auto const& rxKnown : rxEntry.axKnownStates)
+        if (rxKnown.first == uTargetGuid)
+            rxOut.ucKnownState = rxKnown.second;
+    return true;
+}
+
+bool ZT_Knowledge_RelocationNeighbours::IsTeamGoalAssigned(unsigned int uGoalType)
+{
+    unsigned int const uBit = uGoalType - kuFirstSnapshotGoal;
+    return uGoalType >= kuFirstSnapshotGoal && uBit < kuNumSnapshotGoals && (s_xFrameSnapshot.uHeldGoalBits & (1u << uBit)) != 0;
+}
+
+void ZT_Knowledge_RelocationNeighbours::OnNotice(unsigned int uTargetGuid, ZT_Knowledge_RelocationData::Notice const& rxNotice)
 {
     switch (rxNotice.eKind)
     {
@@ -90,6 +150,13 @@ void ZT_Knowledge_RelocationNeighbours::OnNotice(unsigned int /*uTargetGuid*/, Z
         if (ZT_ServerEntity_Team* const pxTeam = ZT_ServerEntity_Team::GetGermanTeam())
             pxTeam->SendMessagesForEvent(static_cast<int>(rxNotice.uValue));
         break;
+    case ZT_Knowledge_RelocationData::NOTICE_VEHICLE_STATE:
+    {
+        ZT_ServerEntity_Vehicle* const pxVehicle = ZT_ServerEntity_Vehicle::Find(rxNotice.uGuid);
+        if (ZT_Brain_Vehicle* const pxBrain = pxVehicle ? dynamic_cast<ZT_Brain_Vehicle*>(pxVehicle->GetBrain()) : nullptr)
+            pxBrain->SetKnownLKPState(uTargetGuid, static_cast<unsigned char>(std::min(rxNotice.uValue, 255u)));
+        break;
+    }
     default:
         break;
     }

@@ -353,6 +353,7 @@ ZT_Knowledge_Vision* ZT_Knowledge_Vision::GetTarget(unsigned int uIndex)
 
 void ZT_Knowledge_Vision::Reset()
 {
+    ZT_Knowledge_RelocationNeighbours::ClearFrameSnapshot();
     Tolva_ReaderGate::WriteScope xWrite(s_xVisionCollectionGate);
     for (unsigned int u = 0; u < s_uVisionNumInUse; ++u)
         s_xVisionTargetCollection.Erase(s_axAllKnowledgeVision[s_auAllSightingKnowledgeIndexMapping[u]].m_uTargetGuid);
@@ -893,6 +894,9 @@ void ZT_Knowledge_Vision::ThreadedUpdate()
     unsigned int const uTargets = s_uVisionNumInUse;
     if (uTargets == 0)
         return;
+    // What the last known positions' worker side asks of vehicles and the
+    // team, taken before the per-target tasks start.
+    ZT_Knowledge_RelocationNeighbours::Get().TakeFrameSnapshot();
     // One instance per target; the pass waits for all of them here.
     Tolva_Task_Array xTask(2, uTargets, 1, &VisionDoTask, nullptr);
     Tolva_Task_System::SubmitTask(&xTask);

@@ -398,14 +398,14 @@ public:
         bool bUsable = false;
         Tolva_Vector_3 xPosition;
     };
-    virtual unsigned int GetNumVehicles() const { return 0; }
-    virtual bool GetVehicle(unsigned int /*uIndex*/, VehicleView&) const { return false; }
-    virtual unsigned int GetPassengers(unsigned int /*uVehicleGuid*/, unsigned int* /*puOut*/, unsigned int /*uMax*/) const
-    {
-        return 0;
-    }
-    // A search light's operator actor (999: none).
-    virtual unsigned int GetSearchLightOperator(unsigned int /*uSearchLightGuid*/) const { return 999; }
+    // By default the server vehicles in guid order and their occupied seats
+    // (ZT_Vehicle_VisionAnswers.cpp).
+    virtual unsigned int GetNumVehicles() const;
+    virtual bool GetVehicle(unsigned int uIndex, VehicleView& rxView) const;
+    virtual unsigned int GetPassengers(unsigned int uVehicleGuid, unsigned int* puOut, unsigned int uMax) const;
+    // A search light's operator actor (999: none); by default the server
+    // search light's.
+    virtual unsigned int GetSearchLightOperator(unsigned int uSearchLightGuid) const;
     // Whether the actor brain counts a target's obstacle-traversal state as
     // a ledge (its rule, Kovo_Project_Brain::IsThreatOnLedge; states 3, 6, 8
     // and 11 always do).
@@ -432,7 +432,8 @@ public:
     // By default the observer is sent its reaction to a rousing, an
     // acquisition and a propagation (message 0x8036 through the brains'
     // queue, so from any thread: kuRousedReaction, kuAcquiredReaction,
-    // kuPropagatedReaction); the other events tell nothing yet.
+    // kuPropagatedReaction) and its barks go to the dialogue manager (main
+    // pass only); the other events tell nothing yet.
     static constexpr unsigned int kuRousedReaction = 0xE7F68DBAu;
     static constexpr unsigned int kuAcquiredReaction = 0x98D0BA4Eu;
     static constexpr unsigned int kuPropagatedReaction = 0xC156AE5Bu;

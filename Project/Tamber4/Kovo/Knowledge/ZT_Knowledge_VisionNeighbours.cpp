@@ -1,8 +1,10 @@
 // Vision's default views of the observers' actor brains: an observer is
 // found as a server actor, and its actor brain (none for a brain a test
-// gave it, or for other owners) answers for itself.
+// gave it, or for other owners) answers for itself; an observer's barks go
+// to the dialogue manager.
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
@@ -46,11 +48,15 @@ bool ZT_Knowledge_VisionNeighbours::IsBrainBestThreatOther(unsigned int uObserve
     return pxBrain && pxBrain->GetAlertTarget() != uTargetGuid;
 }
 
-void ZT_Knowledge_VisionNeighbours::OnVisionEvent(VisionEvent eEvent, unsigned int, unsigned int uObserverGuid, float)
+void ZT_Knowledge_VisionNeighbours::OnVisionEvent(VisionEvent eEvent, unsigned int, unsigned int uObserverGuid, float fValue)
 {
     unsigned int uReaction = 0;
     switch (eEvent)
     {
+    case EVENT_BARK:
+        if (fValue >= 0.0f && fValue < static_cast<float>(ZT_Dialogue_Manager::kuNumCategories))
+            ZT_Dialogue_Manager::PlayDialogue(static_cast<unsigned int>(fValue), uObserverGuid);
+        return;
     case EVENT_ROUSED:
         uReaction = kuRousedReaction;
         break;

@@ -214,6 +214,8 @@ public:
     unsigned char GetKnownLKPState(unsigned int uTarget) const;
     bool IsInCombat(unsigned int uTarget) const;
     unsigned int GetNumKnownLKPStates() const { return static_cast<unsigned int>(m_axKnownLKPStates.size()); }
+    // Every target with its known state, in the order they were first set.
+    std::vector<std::pair<unsigned int, unsigned char>> const& GetKnownLKPStates() const { return m_axKnownLKPStates; }
 
     // Movement support.
     void SetCurrentOccupiedNodeOrSplineGuid(unsigned int uGuid);

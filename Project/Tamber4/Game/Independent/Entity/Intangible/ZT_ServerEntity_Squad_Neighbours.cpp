@@ -5,10 +5,12 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadBase.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Organisation_BrainInterfaces.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
@@ -36,6 +38,16 @@ ZT_Squad_Neighbours& ZT_Squad_Neighbours::Get()
 {
     static ZT_Squad_Neighbours s_xDefault;
     return s_pxCurrent ? *s_pxCurrent : s_xDefault;
+}
+
+void ZT_Squad_Neighbours::DeescalateSearchLightsAndVehicles()
+{
+    ZT_ServerEntity_Vehicle::GetList().ForEach([](ZT_ServerEntity_Vehicle* pxVehicle) {
+        if (pxVehicle->IsDestroyed() || !pxVehicle->IsEntityActive())
+            return;
+        if (ZT_Brain_Vehicle* const pxBrain = dynamic_cast<ZT_Brain_Vehicle*>(pxVehicle->GetBrain()))
+            pxBrain->DeescalateVehicle();
+    });
 }
 
 unsigned int ZT_Squad_Neighbours::GetMountedGuid(ZT_ServerEntity_Actor const& rxActor) const { return rxActor.GetTurretGuid(); }

@@ -75,7 +75,9 @@ public:
     virtual bool IsInvestigating(unsigned int uGuid) const;
     virtual void ClearSearchPositions() {}
     virtual void RemoveEscalated(unsigned int /*uGuid*/) {}
-    virtual void DeescalateSearchLightsAndVehicles() {}
+    // Every live, active vehicle with a vehicle brain de-escalates that
+    // brain (its best threat's known state to 0, the investigations told).
+    virtual void DeescalateSearchLightsAndVehicles();
 
     // Vision knowledge of a target (ZT_Knowledge_Vision by default).
     struct ThreatKnowledge

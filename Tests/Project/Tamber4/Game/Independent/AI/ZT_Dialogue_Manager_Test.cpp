@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Social_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadTally.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -625,7 +626,7 @@ TEST_F(ZT_Dialogue_Manager_Test, EndingUsesTheConversationUp)
 
 // The behaviours' default neighbours ask the manager: the patrol pairs and
 // waits for a free moment, the conversation node reads the active
-// conversation, the squad's boards bark through the cooldowns.
+// conversation, the squad's boards and vision bark through the cooldowns.
 TEST_F(ZT_Dialogue_Manager_Test, TheBehavioursDefaultsAskTheManager)
 {
     AddConversation(0x100u);
@@ -653,6 +654,14 @@ TEST_F(ZT_Dialogue_Manager_Test, TheBehavioursDefaultsAskTheManager)
     ZT_SquadTally_Neighbours xTally;
     xTally.PlayDialogue(6, kuA);
     EXPECT_EQ((std::vector<std::pair<unsigned int, unsigned int>>{{6, kuA}}), m_xWorld.axBarks);
+
+    // Vision's barks (a rousing's first moment, an acquisition); a category
+    // past the tables is not asked for.
+    ZT_Knowledge_VisionNeighbours xVision;
+    m_xWorld.axBarks.clear();
+    for (float const fCategory : {42.0f, 60.0f, -1.0f})
+        xVision.OnVisionEvent(ZT_Knowledge_VisionNeighbours::EVENT_BARK, 999, kuB, fCategory);
+    EXPECT_EQ((std::vector<std::pair<unsigned int, unsigned int>>{{42, kuB}}), m_xWorld.axBarks);
 }
 
 // -- save record -------------------------------------------------------------------------

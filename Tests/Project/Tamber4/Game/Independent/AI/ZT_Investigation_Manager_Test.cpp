@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Social_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_SearchLightSearching_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
@@ -271,6 +272,24 @@ TEST_F(InvestigationTest, ADelegatedInvestigationGoesFromTheFinderToTheChosenSol
     EXPECT_TRUE(m_xManager.IsInvestigating(2));
     EXPECT_FALSE(m_xManager.IsInvestigating(40));
     EXPECT_EQ(m_xManager.FindActorInvestigatingData(2), &rxData);
+}
+
+// A search light hands its dead body over through the AI system's manager.
+TEST_F(InvestigationTest, ASearchLightHandsItsDeadBodyOverThroughTheAISystemsManager)
+{
+    constexpr unsigned int kuLight = 41;
+    m_xWorld.AddPlayer({0, 0, 0});
+    m_xWorld.AddSoldier(kuLight, {1, 0, 0});
+    m_xWorld.AddSoldier(2, {2, 0, 0});
+    ZT_Investigation_Manager& rxManager = Kovo_Project_System::GetInvestigationManager();
+    rxManager.Reset();
+    rxManager.AddInvestigationData(kuLight, kuPlayer, {0, 0, 0}, 13, false, 0x10000u, 0.0f);
+    ASSERT_TRUE(rxManager.IsInvestigating(kuLight));
+    ZT_SearchLightSearching_Neighbours xLightWorld;
+    xLightWorld.HandOverDeadBody(kuLight, 2);
+    EXPECT_TRUE(rxManager.IsInvestigating(2));
+    EXPECT_FALSE(rxManager.IsInvestigating(kuLight));
+    rxManager.Reset();
 }
 
 TEST_F(InvestigationTest, PenaltiesAndFacingChooseTheInvestigator)

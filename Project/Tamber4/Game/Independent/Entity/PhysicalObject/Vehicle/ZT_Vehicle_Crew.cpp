@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
@@ -584,6 +585,7 @@ void ZT_Vehicle_Neighbours::OnPassengerSeated(ZT_ServerEntity_Vehicle& rxVehicle
 
 void ZT_Vehicle_Neighbours::OnPassengerLeaving(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uActorGuid)
 {
+    ZT_Dialogue_Manager::PlayDialogue(ZT_Vehicle_Crew::kuBarkDismount, uActorGuid);
     ZT_Knowledge_Hearing::Get().PropagateSound(rxVehicle.GetGuid(), uActorGuid);
 }
 

@@ -30,6 +30,8 @@ public:
     static constexpr unsigned int kuParamRestartDelay = 0x2D7219ACu;
     static constexpr unsigned int kuDismountAnimationPrefix = 0x782E5388u;
     static constexpr float kfDefaultRestartDelay = 6.0f;
+    // The bark category a passenger calls as it starts to leave ("Dismount").
+    static constexpr unsigned int kuBarkDismount = 47;
     static constexpr unsigned int kuDismountingGroups = 0xFFFFFE4Fu;
     static constexpr unsigned int kuSeatedGroups = 256;
     static constexpr unsigned int kuPlayerGroups = 2;

@@ -6,7 +6,7 @@
 // hearing and vision knowledge, the crew (ZT_Vehicle_Crew) and the damage
 // side (ZT_Vehicle_Damage); the AI link's steps are the vehicle's own; the
 // brain slots are the vehicle brain's (ZT_Brain_Vehicle). What is not built
-// yet answers neutrally: the line-of-fire node and the passengers' barks.
+// yet answers neutrally: the line-of-fire node.
 // Installable (tests install recorders).
 //
 //   ZT_Vehicle_Neighbours::Install(&xRecorder);   // tests
@@ -65,9 +65,9 @@ public:
         bool bExitDone = true;
     };
     virtual bool GetClientExit(unsigned int uActorGuid, ClientExit& rxOut) const;
-    // What a passenger hears as it starts to leave (the vehicle's sound
-    // reaches it through the hearing knowledge; its bark waits for the
-    // dialogue) and what a seated one does beyond its paused behaviours:
+    // What a passenger does as it starts to leave (it barks through the
+    // dialogue manager and the vehicle's sound reaches it through the
+    // hearing knowledge) and what a seated one does beyond its paused behaviours:
     // its layers start the ride sequence (the vehicle blueprint type's hash)
     // with its seat word's type and role and the vehicle's guid.
     virtual void OnPassengerLeaving(ZT_ServerEntity_Vehicle&, unsigned int uActorGuid);

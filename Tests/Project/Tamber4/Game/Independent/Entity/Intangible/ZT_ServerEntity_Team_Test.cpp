@@ -11,7 +11,10 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <cstring>
 #include <memory>
@@ -429,6 +432,22 @@ TEST_F(ZT_ServerEntity_TeamTest, TheSideBrainIsSwitchedAndAskedForItsGoals)
     // The AI system's frame asks the same through its neighbours.
     EXPECT_TRUE(Kovo_Project_Neighbours::Get().AxisTeamGoalAssigned(25));
     EXPECT_FALSE(Kovo_Project_Neighbours::Get().AxisTeamGoalAssigned(26));
+    // The last known positions' workers read the hold goals from the frame
+    // snapshot, taken before they start.
+    ZT_Knowledge_RelocationNeighbours xRelocation;
+    xRelocation.TakeFrameSnapshot();
+    bool abHeld[3] = {false, true, true};
+    std::thread xWorker([&] {
+        for (unsigned int u = 0; u < 3; ++u)
+            abHeld[u] = xRelocation.IsTeamGoalAssigned(25 + u);
+    });
+    xWorker.join();
+    EXPECT_TRUE(abHeld[0]);
+    EXPECT_FALSE(abHeld[1]);
+    EXPECT_FALSE(abHeld[2]);
+    EXPECT_FALSE(xRelocation.IsTeamGoalAssigned(3)) << "only the hold goals are taken";
+    ZT_Knowledge_RelocationNeighbours::Test_Reset();
+    EXPECT_FALSE(xRelocation.IsTeamGoalAssigned(25));
 
     rxTeam.SetBrainActive(true);
     EXPECT_TRUE(pxBrain->IsActive());

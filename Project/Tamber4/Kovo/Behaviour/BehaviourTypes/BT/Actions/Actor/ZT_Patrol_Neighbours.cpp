@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
@@ -300,6 +301,34 @@ bool ZT_Patrol_Neighbours::IsSeenByCamera(Tolva_Vector_3 const& rxPosition) cons
     ZT_ClientEntity_Actor const* const pxPlayer = PatrolWorldLocal::PlayerActor();
     Tolva_LOS_InputData xQuery;
     xQuery.Initialise(rxCamera.m_xPosition, xLine * (1.0f / fLength), pxPlayer ? pxPlayer->GetGuid() : 0u, fLength, true);
+    Tolva_LOS_OutputData xAnswer;
+    xAnswer.Reset(fLength);
+    Tolva_LOS::TestAgainstEnvironment(&xQuery, &xAnswer);
+    return !(xAnswer.fHitDistance < fLength);
+}
+
+bool ZT_Patrol_Neighbours::HasLineOfSight(unsigned int uFrom, unsigned int uTo) const
+{
+    ZT_Collection_ProxyEntityTable const& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    ZT_ProxyEntityData const* const pxFrom = rxTable.Find(uFrom);
+    ZT_ProxyEntityData const* const pxTo = rxTable.Find(uTo);
+    if (!pxFrom || !pxTo)
+        return false;
+    ZT_ProxyEntityData::Viewpoint const* pxEye = nullptr;
+    for (ZT_ProxyEntityData::Viewpoint const& rxViewpoint : pxFrom->m_axViewpoints)
+        if (rxViewpoint.m_bActive)
+        {
+            pxEye = &rxViewpoint;
+            break;
+        }
+    if (!pxEye)
+        return false;
+    Tolva_Vector_3 const xLine = pxTo->m_xChestPosition - pxEye->m_xPosition;
+    float const fLength = xLine.Magnitude();
+    if (!(fLength > 0.000001f))
+        return true;
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(pxEye->m_xPosition, xLine * (1.0f / fLength), uFrom, fLength, true);
     Tolva_LOS_OutputData xAnswer;
     xAnswer.Reset(fLength);
     Tolva_LOS::TestAgainstEnvironment(&xQuery, &xAnswer);

@@ -7,8 +7,8 @@
 // the movement behaviour; barks and conversations are the dialogue
 // manager's (ZT_Dialogue_Manager); the witnessing player is the local
 // player's actor seen through the current camera, the actor searches are the
-// server actors' box tree and a reaction is the actor brain's. Still
-// neutral: no line of sight to an officer is answered (no salute starts).
+// server actors' box tree and a reaction is the actor brain's; the line of
+// sight to an officer runs between their snapshot records.
 //
 //   ZT_Patrol_Neighbours& rxWorld = ZT_Patrol_Neighbours::Get();
 //   ZT_Patrol_Neighbours::Node xNode;
@@ -122,8 +122,11 @@ public:
     virtual void TurnToNode(Kovo_Project_Brain& rxBrain, unsigned int uNode);
     // The icy markup volume holding the position; kuNoGuid none.
     virtual unsigned int FindIcyVolume(Tolva_Vector_3 const& rxPosition) const;
-    // Line of sight from the actor's first valid sight point to the target's.
-    virtual bool HasLineOfSight(unsigned int /*uFrom*/, unsigned int /*uTo*/) const { return false; }
+    // Line of sight from the actor's first valid sight point to the target's
+    // sight position: by default, with both in the AI snapshot, from the
+    // first active viewpoint of the actor's record to the target record's
+    // chest, clear of the environment (the actor's own body left out).
+    virtual bool HasLineOfSight(unsigned int uFrom, unsigned int uTo) const;
     // The position of the local player's actor; false without one.
     virtual bool GetPlayerPosition(Tolva_Vector_3& rxOut) const;
     // The current camera sees the position: in front of it, inside its view

@@ -5,6 +5,8 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/Gamescene/Kovo_BehaviourParams_GS2.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
@@ -144,6 +146,11 @@ bool ZT_SearchLightSearching_Neighbours::IsAlert(Kovo_Brain const& rxLightBrain)
 {
     auto const* const pxBrain = dynamic_cast<ZT_Brain_SearchLight const*>(&rxLightBrain);
     return pxBrain && (pxBrain->IsTrackingPlayer() || pxBrain->GetTrackingTimer() > 0.0f);
+}
+
+void ZT_SearchLightSearching_Neighbours::HandOverDeadBody(unsigned int uLight, unsigned int uCandidate)
+{
+    Kovo_Project_System::GetInvestigationManager().DelegateDeadBodyInvestigation(uLight, uCandidate);
 }
 
 Tolva_Vector_3 ZT_SearchLightSearching_Neighbours::GetDeadBodyPosition(Kovo_Brain const& rxLightBrain) const

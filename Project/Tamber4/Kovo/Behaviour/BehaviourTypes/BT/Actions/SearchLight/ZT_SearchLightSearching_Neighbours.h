@@ -5,9 +5,8 @@
 // weights, splines and their events), the light entity gives the operator,
 // and the AI frame's entity snapshot the soldiers a dead body can be handed
 // to. The light's values are its search-light brain's (below): the node
-// fails at activation until the brain names a start node. Nothing takes the dead-
-// body hand-over yet (the investigation manager is not built): the default
-// keeps nothing.
+// fails at activation until the brain names a start node. A dead body is
+// handed over through the AI system's investigation manager.
 //
 // Threads: the reads from the light brain's worker (the network and the
 // entity lists are not changed during the AI frame); SendEvent,
@@ -72,8 +71,9 @@ public:
     // The soldiers of the light's side (state flags & 0x1C9 == 0x100, the
     // light itself left out) with an alert value below 1, in entry order.
     virtual void GetHandOverCandidates(Kovo_Brain const& rxLightBrain, std::vector<unsigned int>& rauOut) const;
-    // Main thread.
-    virtual void HandOverDeadBody(unsigned int /*uLight*/, unsigned int /*uCandidate*/) {}
+    // Main thread: the light's investigation goes to the candidate
+    // (ZT_Investigation_Manager::DelegateDeadBodyInvestigation).
+    virtual void HandOverDeadBody(unsigned int uLight, unsigned int uCandidate);
 
     static void Install(ZT_SearchLightSearching_Neighbours* pxNeighbours);
     static ZT_SearchLightSearching_Neighbours& Get();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
@@ -14,6 +15,9 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System_Vehicle.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tests/Project/Tamber4/Kovo/Core/ZT_Brain_Vehicle_TestFakes.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
@@ -27,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace ZT_ServerEntity_Vehicle_AI_Test
@@ -636,4 +641,145 @@ TEST_F(ZT_ServerVehicleAITest, TheBrainRunsOnTheVehicleInterface)
     EXPECT_EQ(&xVehicle, &pxInterface->GetVehicle());
     EXPECT_EQ(0u, xVehicle.GetCurrentAlertState());
 }
+// When the squads stand down from a target, every live, active vehicle
+// brain forgets what it knew of its best threat; an inactive vehicle's
+// brain keeps it.
+TEST_F(ZT_ServerVehicleAITest, SquadsStandingDownDeescalateTheActiveVehicleBrains)
+{
+    constexpr unsigned int kuEnemy = 7;
+    zt_brain_vehicle_fakes::EnsureKnowledgeStorage();
+    ZT_Knowledge_Vision::Reset();
+    zt_brain_vehicle_fakes::Candidates xCandidates;
+    ZT_Knowledge_Neighbours::Install(&xCandidates);
+    xCandidates.AddActor(kuEnemy);
+    ZT_Knowledge_Vision::Find(kuEnemy)->GetRelocationData().m_xLKP = Tolva_Vector_3(0.0f, 0.0f, 10.0f);
+    for (bool const bActive : {true, false})
+    {
+        TestVehicle xVehicle;
+        xVehicle.SetEntityActive(bActive);
+        ZT_Brain_Vehicle* const pxBrain = dynamic_cast<ZT_Brain_Vehicle*>(xVehicle.GetBrain());
+        ASSERT_NE(nullptr, pxBrain);
+        pxBrain->SetKnownLKPState(kuEnemy, 2);
+        pxBrain->GetKnowledgeSystem()->Update(0.5f);
+        ASSERT_EQ(kuEnemy, pxBrain->GetBestThreatGuid());
+        ZT_Squad_Neighbours xSquads;
+        xSquads.DeescalateSearchLightsAndVehicles();
+        EXPECT_EQ(bActive ? 0u : 2u, static_cast<unsigned int>(pxBrain->GetKnownLKPState(kuEnemy))) << bActive;
+    }
+    ZT_Knowledge_Neighbours::Install(nullptr);
+    ZT_Knowledge_Vision::Reset();
+}
+
+// The last known positions' workers see the vehicles as the frame snapshot
+// took them (in guid order: brain, active test, known states): a brain's
+// later change waits for the next snapshot. A state notice reaches the
+// vehicle's brain.
+TEST_F(ZT_ServerVehicleAITest, TheLastKnownPositionsWorkersReadTheVehiclesFromTheFrameSnapshot)
+{
+    using Relocation = ZT_Knowledge_RelocationNeighbours;
+    constexpr unsigned int kuEnemy = 7;
+    TestVehicle xActive;
+    xActive.SetEntityActive(true);
+    TestVehicle xIdle(Vehicle::kusClassTank, kuGuid + 1);
+    xIdle.SetEntityActive(false);
+    ZT_Brain_Vehicle* const pxBrain = dynamic_cast<ZT_Brain_Vehicle*>(xActive.GetBrain());
+    ZT_Brain_Vehicle* const pxIdleBrain = dynamic_cast<ZT_Brain_Vehicle*>(xIdle.GetBrain());
+    ASSERT_NE(nullptr, pxBrain);
+    ASSERT_NE(nullptr, pxIdleBrain);
+    pxBrain->SetKnownLKPState(kuEnemy, 3);
+    pxIdleBrain->SetKnownLKPState(kuEnemy, 4);
+    Relocation xRelocation;
+    xRelocation.TakeFrameSnapshot();
+    pxBrain->SetKnownLKPState(kuEnemy, 1); // after the snapshot
+
+    struct Seen
+    {
+        unsigned int uCount = 0;
+        Relocation::VehicleFacts axFacts[2];
+        unsigned char ucOtherTarget = 9;
+    };
+    Seen axSeen[4];
+    std::vector<std::thread> axWorkers;
+    for (Seen& rxSeen : axSeen)
+        axWorkers.emplace_back([&xRelocation, &rxSeen] {
+            rxSeen.uCount = xRelocation.GetNumVehicles();
+            for (unsigned int u = 0; u < 2 && u < rxSeen.uCount; ++u)
+                xRelocation.GetVehicle(u, kuEnemy, rxSeen.axFacts[u]);
+            Relocation::VehicleFacts xOther;
+            if (xRelocation.GetVehicle(0, kuEnemy + 1, xOther))
+                rxSeen.ucOtherTarget = xOther.ucKnownState;
+        });
+    for (std::thread& rxWorker : axWorkers)
+        rxWorker.join();
+    for (Seen const& rxSeen : axSeen)
+    {
+        ASSERT_EQ(2u, rxSeen.uCount);
+        EXPECT_EQ(kuGuid, rxSeen.axFacts[0].uGuid);
+        EXPECT_TRUE(rxSeen.axFacts[0].bHasBrain);
+        EXPECT_TRUE(rxSeen.axFacts[0].bActive);
+        EXPECT_FALSE(rxSeen.axFacts[0].bOutOfAction);
+        EXPECT_EQ(3u, rxSeen.axFacts[0].ucKnownState) << "the state when the snapshot was taken";
+        EXPECT_EQ(kuGuid + 1, rxSeen.axFacts[1].uGuid);
+        EXPECT_FALSE(rxSeen.axFacts[1].bActive);
+        EXPECT_EQ(4u, rxSeen.axFacts[1].ucKnownState);
+        EXPECT_EQ(0u, rxSeen.ucOtherTarget) << "a target the brain never knew";
+    }
+    Relocation::VehicleFacts xPast;
+    EXPECT_FALSE(xRelocation.GetVehicle(2, kuEnemy, xPast));
+    xRelocation.TakeFrameSnapshot();
+    ASSERT_TRUE(xRelocation.GetVehicle(0, kuEnemy, xPast));
+    EXPECT_EQ(1u, xPast.ucKnownState);
+    Relocation::Test_Reset();
+    EXPECT_EQ(0u, xRelocation.GetNumVehicles());
+
+    // On the main thread a vehicle's state notice sets its brain's known
+    // state; notices for a vehicle that is gone, or of another kind, do nothing.
+    ZT_Knowledge_RelocationData::Notice xNotice;
+    xNotice.eKind = ZT_Knowledge_RelocationData::NOTICE_VEHICLE_STATE;
+    xNotice.uGuid = kuGuid;
+    xNotice.uValue = 2;
+    xRelocation.OnNotice(kuEnemy, xNotice);
+    EXPECT_EQ(2u, static_cast<unsigned int>(pxBrain->GetKnownLKPState(kuEnemy)));
+    xNotice.uGuid = kuGuid + 5;
+    xRelocation.OnNotice(kuEnemy, xNotice);
+    xNotice.uGuid = kuGuid + 1;
+    xNotice.eKind = ZT_Knowledge_RelocationData::NOTICE_NPC_STATE;
+    xRelocation.OnNotice(kuEnemy, xNotice);
+    EXPECT_EQ(4u, static_cast<unsigned int>(pxIdleBrain->GetKnownLKPState(kuEnemy)));
+}
+
+// Vision's propagation sees the vehicles in guid order; one is usable while
+// active, living and with its brain active, and a search light nobody
+// operates (or that is not there) has no operator.
+TEST_F(ZT_ServerVehicleAITest, VisionsPropagationSeesTheUsableVehicles)
+{
+    TestVehicle xVehicle;
+    xVehicle.SetEntityActive(true);
+    xVehicle.SetHealth(100.0f);
+    xVehicle.SetBrainActive(true);
+    ZT_Knowledge_VisionNeighbours xVision;
+    ASSERT_EQ(1u, xVision.GetNumVehicles());
+    struct Case
+    {
+        bool bActive;
+        float fHealth;
+        bool bBrainActive;
+        bool bUsable;
+    } const kaxCases[] = {{true, 100.0f, true, true}, {false, 100.0f, true, false}, {true, 0.0f, true, false}, {true, 100.0f, false, false}};
+    for (Case const& c : kaxCases)
+    {
+        xVehicle.SetEntityActive(c.bActive);
+        xVehicle.SetHealth(c.fHealth);
+        xVehicle.SetBrainActive(c.bBrainActive);
+        ZT_Knowledge_VisionNeighbours::VehicleView xView;
+        ASSERT_TRUE(xVision.GetVehicle(0, xView));
+        EXPECT_EQ(kuGuid, xView.uGuid);
+        EXPECT_EQ(xVehicle.GetAllegianceID(), xView.uAllegiance);
+        EXPECT_EQ(c.bUsable, xView.bUsable) << c.bActive << c.fHealth << c.bBrainActive;
+    }
+    ZT_Knowledge_VisionNeighbours::VehicleView xView;
+    EXPECT_FALSE(xVision.GetVehicle(1, xView));
+    EXPECT_EQ(999u, xVision.GetSearchLightOperator(kuGuid));
+}
+
 } // namespace ZT_ServerEntity_Vehicle_AI_Test

@@ -2,6 +2,7 @@
 // and its damage side (weak spots, the two destruction routes and the
 // wreck's phases, run-over sectors, refused amounts); the crew's alerts,
 // blasts on weak spots, the radio and what the wreck tells the game.
+#include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
@@ -22,6 +23,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Damage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 
@@ -132,6 +134,24 @@ public:
     std::vector<unsigned int> m_auWreck;
     std::vector<unsigned int> m_auWreckStates;
     std::vector<unsigned int> m_auDestroyed;
+};
+
+// Every soldier may bark; notes the barks the squads are asked to play.
+class BarkRecorder final : public ZT_Dialogue_Neighbours
+{
+public:
+    bool FindActor(unsigned int, Speaker& rxSpeaker) const override
+    {
+        rxSpeaker.fHealth = 100.0f;
+        rxSpeaker.bHasBrain = rxSpeaker.bHasSquad = true;
+        return true;
+    }
+    bool PlaySquadDialogue(unsigned int uCategory, unsigned int uGuid) override
+    {
+        m_axBarks.push_back({uCategory, uGuid});
+        return true;
+    }
+    std::vector<std::pair<unsigned int, unsigned int>> m_axBarks; // category, guid
 };
 
 // Notes what the clients are sent, with the payload.
@@ -278,12 +298,19 @@ TEST_F(ZT_VehicleCrewAndDamageTest, CrewSeatedAtCreation)
         EXPECT_EQ(Vehicle::kuNoGuid, rxUnnamed.GetParentGuid());
         EXPECT_EQ(c.fDriverHealth > 0.0f ? 3u : 2u, Crew::CountPassengers(xTruck, true));
         EXPECT_EQ(3u, Crew::CountPassengers(xTruck, false));
+        // Vision's propagation reaches the seated, in seat order.
+        unsigned int auSeen[4] = {};
+        ZT_Knowledge_VisionNeighbours const xVision;
+        ASSERT_EQ(3u, xVision.GetPassengers(kuTruckGuid, auSeen, 4));
+        EXPECT_EQ((std::vector<unsigned int>{9991, 9992, 9993}), std::vector<unsigned int>(auSeen, auSeen + 3));
+        EXPECT_EQ(1u, xVision.GetPassengers(kuTruckGuid, auSeen, 1));
+        EXPECT_EQ(0u, xVision.GetPassengers(kuTruckGuid + 50, auSeen, 4));
         m_axActors.clear();
     }
 }
 
 // A dismount ordered while the truck moves starts on its first stationary
-// frame and runs slot by slot: exit (the client actor is told to let go
+// frame (each leaving passenger calls out) and runs slot by slot: exit (the client actor is told to let go
 // while it is linked), unlinked, dismounted and the slot emptied.
 TEST_F(ZT_VehicleCrewAndDamageTest, DismountOrderedWhileMovingStartsWhenStationary)
 {
@@ -304,13 +331,21 @@ TEST_F(ZT_VehicleCrewAndDamageTest, DismountOrderedWhileMovingStartsWhenStationa
     xOrder.uDataSize = sizeof(uEveryone);
     xTruck.HandleMessage(&xOrder);
     int const* const piStates = xTruck.GetSaved().aiDismountStates;
+    BarkRecorder xBarks;
+    ZT_Dialogue_Neighbours::Install(&xBarks);
+    ZT_Dialogue_Manager::Test_Reset();
     xTruck.Update();
     EXPECT_EQ(1, piStates[0]);
     EXPECT_EQ(1, piStates[2]);
     EXPECT_EQ(0, piStates[1]); // empty slots stay seated
+    EXPECT_TRUE(xBarks.m_axBarks.empty()) << "nobody leaves a moving truck";
     xTruck.SetMovementState(Vehicle::kiMovementNone);
     xTruck.Update();
+    ZT_Dialogue_Neighbours::Install(nullptr);
+    ZT_Dialogue_Manager::Test_Reset();
     EXPECT_EQ(2, piStates[2]);
+    EXPECT_EQ((std::vector<std::pair<unsigned int, unsigned int>>{{Crew::kuBarkDismount, 9991}, {Crew::kuBarkDismount, 9992}}), xBarks.m_axBarks)
+        << "each leaving passenger calls out";
     xTruck.Update();
     EXPECT_EQ(2, piStates[2]);
     EXPECT_LE(1u, pxClients->Count(Crew::kusMsgUnlinkFromParent));

@@ -1,5 +1,6 @@
 // The location patrol's default world: the actor searches over the server
-// actors' box tree, the witnessing camera and the reactions it sets off.
+// actors' box tree, the witnessing camera, the line of sight to an officer
+// and the reactions it sets off.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Patrol_Neighbours.h"
 
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
@@ -8,8 +9,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReactionFlowGraph_Nodes.h"
+#include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -102,6 +105,49 @@ TEST_F(ZT_Patrol_NeighboursTest, CameraSeesPositionsInFrontInsideItsView)
     };
     for (Case const& rxCase : axCases)
         EXPECT_EQ(rxCase.bSeen, m_xWorld.IsSeenByCamera(rxCase.xAt)) << rxCase.szWhy;
+}
+
+// The line of sight to an officer runs from the first active viewpoint of
+// the soldier's snapshot record to the officer record's chest and is broken
+// by the environment between them; without either record or an active
+// viewpoint there is none.
+TEST_F(ZT_Patrol_NeighboursTest, LineOfSightToAnOfficerRunsBetweenTheirSnapshotRecords)
+{
+    constexpr unsigned int kuSoldier = 6101, kuOfficer = 6102;
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    rxTable.Reset();
+    Tolva_LOS_TestWorld::Install();
+    ZT_ProxyEntityData* const pxSoldier = rxTable.AllocateProxyEntityData();
+    ZT_ProxyEntityData* const pxOfficer = rxTable.AllocateProxyEntityData();
+    ASSERT_NE(nullptr, pxSoldier);
+    ASSERT_NE(nullptr, pxOfficer);
+    pxSoldier->m_uGuid = kuSoldier;
+    pxSoldier->m_axViewpoints[1].m_xPosition = Tolva_Vector_3(0.0f, -1.6f, 0.0f);
+    pxSoldier->m_axViewpoints[1].m_bActive = true;
+    pxSoldier->m_axViewpoints[2].m_xPosition = Tolva_Vector_3(20.0f, -1.6f, 0.0f);   // past the wall: never used
+    pxSoldier->m_axViewpoints[2].m_bActive = true;
+    pxOfficer->m_uGuid = kuOfficer;
+    pxOfficer->m_xChestPosition = Tolva_Vector_3(10.0f, -1.6f, 0.0f);
+    rxTable.Publish(*pxSoldier);
+    EXPECT_FALSE(m_xWorld.HasLineOfSight(kuSoldier, kuOfficer)) << "the officer is not in the snapshot";
+    rxTable.Publish(*pxOfficer);
+    struct Case
+    {
+        float fWall; // < 0: none
+        bool bSeen;
+    } const kaxCases[] = {{-1.0f, true}, {5.0f, false}, {12.0f, true}};
+    for (Case const& c : kaxCases)
+    {
+        Tolva_LOS_TestWorld::s_axWalls.clear();
+        if (c.fWall >= 0.0f)
+            Tolva_LOS_TestWorld::s_axWalls.push_back({c.fWall, 0});
+        EXPECT_EQ(c.bSeen, m_xWorld.HasLineOfSight(kuSoldier, kuOfficer)) << c.fWall;
+    }
+    Tolva_LOS_TestWorld::s_axWalls.clear();
+    pxSoldier->m_axViewpoints[1].m_bActive = pxSoldier->m_axViewpoints[2].m_bActive = false;
+    EXPECT_FALSE(m_xWorld.HasLineOfSight(kuSoldier, kuOfficer)) << "no active viewpoint";
+    Tolva_LOS_TestWorld::Uninstall();
+    rxTable.Reset();
 }
 
 // Without a local player nobody witnesses a conversation.
