@@ -11,9 +11,10 @@
 // no melee victim; viewpoints are the placed ZT_ClientEntity_ViewPoint ones; the pause menu is closed;
 // the aim limits are a quarter turn each way; camera type requests go
 // nowhere; the melee kill camera never holds the camera. The first-person
-// camera sees the held item at the neutral zoom (45 degrees), no cutscene
-// holding the camera and no scope in use; ragdolls ahead are the game's
-// ragdoll line of sight. No turret is found.
+// camera sees the held item's zoom (its optical part's field of view, 45
+// degrees without one), no cutscene holding the camera, and the local
+// player's scope as its input handler tells it; ragdolls ahead are the
+// game's ragdoll line of sight. No turret is found.
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -61,12 +62,14 @@ public:
     virtual ZT_ClientEntity_ViewPoint const* FindViewPoint(unsigned int uGuid);
     virtual bool IsPauseMenuOpen() { return false; }
     // The first-person camera's reads: the held item's current zoom
-    // (degrees), a cutscene holding the camera, the local player aiming
-    // through a scope, a ragdoll (not uIgnore) within fLength along the unit
-    // direction.
-    virtual float GetHeldItemZoom(ZT_ClientEntity_Actor const&) { return 45.0f; }
+    // (degrees: the field of view of its optical part, 45 without one; the
+    // actor's hands answer, ZT_Camera_OpticalAnswers.cpp), a cutscene
+    // holding the camera, the local player aiming through a scope (the
+    // input handler's answer for the local player's actor), a ragdoll (not
+    // uIgnore) within fLength along the unit direction.
+    virtual float GetHeldItemZoom(ZT_ClientEntity_Actor const& rxActor);
     virtual bool IsCutsceneControllingCamera() { return false; }
-    virtual bool IsLocalPlayerAimingThroughScope() { return false; }
+    virtual bool IsLocalPlayerAimingThroughScope();
     virtual bool IsRagdollAhead(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxDirection, float fLength,
                                 unsigned int uIgnore);
     // The game mode's rules (the current mode's; none without a mode), a

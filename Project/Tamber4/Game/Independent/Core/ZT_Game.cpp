@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_PoseSlots.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_KillZone_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Visuals.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
@@ -216,6 +217,9 @@ void ZT_Game_GameState_Loading::Enter()
     m_bLevelLoaded = false;
     ZT_Game::SetLoadedEntityDataFileName("");
     ZT_Game::s_bJoinConfirmed = false;
+    // A new level decides its challenges afresh (a checkpoint read after
+    // the load brings its own decision back).
+    ZT_Challenge_Activation_Handler::ResetValues();
     if (!ZT_Game::s_bKeepNetwork)
         ZT_Core::InitialiseNetwork(ZT_Core::IsServer());
     ZT_Game::s_bKeepNetwork = false;
@@ -402,6 +406,7 @@ void ZT_Game_GameState_StartingPlaying::Execute(float)
 
 void ZT_Game_GameState_Resetting::Enter()
 {
+    ZT_Challenge_Activation_Handler::ResetValues();
     ZT_Game::EndLevel(true);
     ZT_Multiplayer_Game::Reset();
 }

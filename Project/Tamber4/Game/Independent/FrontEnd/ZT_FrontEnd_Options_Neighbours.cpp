@@ -133,6 +133,12 @@ void ZT_FrontEnd_Options_Neighbours::ApplyAndSaveGraphics()
     ++m_uGraphicsSaves;
 }
 
+void ZT_FrontEnd_Options_Neighbours::ReloadGraphicsFromIni()
+{
+    ResetGraphicsToDefaults(GetRequestedGraphicsOptions());
+    ++m_uGraphicsReloads;
+}
+
 void ZT_FrontEnd_Options_Neighbours::ApplyGraphics(Tolva_BaseGraphicsOptionsSet const& rxSet) { Tolva_GraphicsOptions::ApplySettings(rxSet); }
 
 void ZT_FrontEnd_Options_Neighbours::ResetGraphicsToDefaults(Tolva_BaseGraphicsOptionsSet& rxSet) { rxSet.SetToDefaults(); }

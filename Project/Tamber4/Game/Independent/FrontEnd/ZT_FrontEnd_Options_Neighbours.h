@@ -12,7 +12,9 @@
 // - the platform's list of available resolutions: empty (the device runs at
 //   its screen's own size), and the window stays full screen;
 // - the pages resized after a display reset: nothing;
-// - the graphics settings' ini file: saves and reloads are counted only.
+// - the graphics settings' ini file holds nothing on this platform: a save
+//   writes nothing and a reload gives the platform's defaults (both are
+//   counted).
 //
 //   ZT_FrontEnd_Options_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -83,9 +85,12 @@ public:
     virtual Tolva_BaseGraphicsOptionsSet& GetRequestedGraphicsOptions();
     virtual void SetApplyRequestedOnUpdate(bool bApply);
     virtual void SetChangingWindowMode(bool bChanging);
-    // Applies the requested set and saves the current one to the ini file.
+    // Applies the requested set and saves the current one to the ini file
+    // (on this platform saving writes nothing: it is counted).
     virtual void ApplyAndSaveGraphics();
-    virtual void ReloadGraphicsFromIni() { ++m_uGraphicsReloads; }
+    // Loads the requested set from the ini file: on this platform no option
+    // is read from it, so loading gives the platform's defaults (counted).
+    virtual void ReloadGraphicsFromIni();
     virtual void ApplyGraphics(Tolva_BaseGraphicsOptionsSet const& rxSet);
     // The engine's defaults into the set.
     virtual void ResetGraphicsToDefaults(Tolva_BaseGraphicsOptionsSet& rxSet);

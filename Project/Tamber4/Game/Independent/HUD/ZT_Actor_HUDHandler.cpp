@@ -102,6 +102,8 @@ void ZT_Actor_HUDHandler_Neighbours::FireActionTrigger(unsigned int uTrigger) { 
 
 bool ZT_Actor_HUDHandler_Neighbours::IsFadeActive() { return Tolva_FullScreenSFX_System::IsFadeActive(); }
 
+float ZT_Actor_HUDHandler_Neighbours::GetTimeInLockedAirlock() { return ZT_Actor_InputHandler::GetTimeInLockedAirlock(); }
+
 void ZT_Actor_HUDHandler_Neighbours::QueueWarning(unsigned int uId, bool bResetIfQueued)
 {
     ZT_HUD_NotificationPolicy_Warning::CreateAndQueueNotification(uId, bResetIfQueued);
@@ -223,6 +225,7 @@ ZT_Actor_HUDHandler::ZT_Actor_HUDHandler(ZT_ClientEntity_Actor const& rxActor)
 
 ZT_Actor_HUDHandler::~ZT_Actor_HUDHandler()
 {
+    ClearInteractableContainerList();
     delete m_pxHeavyUnitTracker;
     // A handler that is not the live one leaves the live one and the pages alone.
     if (!s_pxHUDHandler || s_pxHUDHandler == this)
@@ -330,6 +333,7 @@ void ZT_Actor_HUDHandler::PostCreateInitialise()
     SetInBinoculars(false);
     if (ZT_HUD_TutorialTriggerSystem* const pxTutorials = ZT_HUD_Manager::GetTutorialTriggerSystem())
         pxTutorials->RespawnTutorialTriggerCheck();
+    BuildInteractableContainerList();
 }
 
 void ZT_Actor_HUDHandler::OnRestart()
@@ -1136,5 +1140,6 @@ void ZT_Actor_HUDHandler::Test_Reset()
     s_bAmILastManStanding = s_bDisplayOpposingLastManStanding = s_bDisplayMyTeamLastManStanding = false;
     s_bRifleScopedFiring = false;
     Test_ResetMarkers();
+    ClearInteractableContainerList();
     Tolva_ClientEntity_ObjectiveMarker::s_pfnPositionUpdateCallback = nullptr;
 }

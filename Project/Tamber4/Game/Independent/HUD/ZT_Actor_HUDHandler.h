@@ -26,6 +26,7 @@
 #include <memory>
 
 class ZT_ClientEntity_Actor;
+class ZT_ClientEntity_Container;
 class ZT_ClientEntity_Objective;
 class ZT_Actor_ObjectiveTracker;
 class ZT_Actor_InputHandler;
@@ -156,6 +157,16 @@ public:
     // The objective markers' follow (installed by every handler): the marker
     // moves to the object it is attached to, when that object exists.
     static void UpdateMarkerPositions(Tolva_ClientEntity_ObjectiveMarker& rxMarker);
+    // The interactable containers (ZT_Actor_HUDHandler_Interactables.cpp):
+    // the client generators and safes whose interactable flag is set,
+    // gathered when a handler completes and emptied when one goes; a
+    // container leaves on its pre-destruction shutdown (by its guid, so one
+    // already marked destroyed leaves too).
+    static void BuildInteractableContainerList();
+    static void RemoveFromInteractableContainersListIfPresent(ZT_ClientEntity_Container* pxContainer);
+    static void RemoveFromInteractableContainersListIfPresent(unsigned int uContainerGuid);
+    static bool IsInInteractableContainerList(unsigned int uContainerGuid);
+    static unsigned int GetInteractableContainerCount();
     // A non-zero kill-ticker cache becomes 0 and marks the kills changed;
     // otherwise the mark clears (each frame outside single player, in
     // survival).
@@ -406,6 +417,7 @@ public:
     static void Test_Reset();
 
 private:
+    static void ClearInteractableContainerList();
     // AddConsoleVars' four groups, in its order.
     static void AddViewAndStanceVars();
     static void AddWeaponAndRateVars();

@@ -142,7 +142,9 @@ public:
     virtual bool IsWaveComplete() { return false; }
     // The current mode shows a full-screen scoreboard (ZT_HUD_ScoreboardAnswers.cpp).
     virtual bool HasFullScreenScoreboard();
-    virtual float GetTimeInLockedAirlock() { return 0.0f; }
+    // Seconds the local player has been held in a locked airlock (the input
+    // handler's count; 0 when not held).
+    virtual float GetTimeInLockedAirlock();
     // The difficulty's HUD switches, in the order of UpdateDifficulty.
     struct DifficultySwitches
     {

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
@@ -139,7 +140,7 @@ void ZT_SaveGame_System::WriteCheckpointChunkToStream(Tolva_Chunk_Stream& rxStre
     Shared_StatTracker::WriteCurrentToChunkStream(rxStream);
     rxDifficulty.WriteToChunkStream(rxStream);
     rxStream << ZT_Game_Core::AreAutoSavesEnabled();
-    rxStream << false; // the challenge decision: no challenge handler decides yet
+    rxStream << ZT_Challenge_Activation_Handler::GetDecisionValue();
     rxStream << ZT_Settings::s_uLowestSessionDifficulty;
     rxStream << rxDifficulty.GetMinimap();
     rxStream << Tolva_Physics_System::GetTimeLeftOfAStep();
@@ -217,7 +218,7 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     bool bChallenge = false;
     rxStream >> bAutoSave;
     if (iVersion >= 22)
-        rxStream >> bChallenge; // no challenge handler takes it yet
+        rxStream >> bChallenge;
     if (iVersion >= 24)
     {
         rxStream >> rxInfo.m_uLowestSessionDifficulty;
@@ -236,6 +237,7 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     if (iVersion >= 26)
         Tolva_Physics_System::SetTimeLeftOfAStep(fPhysicsTimeLeft);
     ZT_Game_Core::SetAutoSavesEnabled(bAutoSave);
+    ZT_Challenge_Activation_Handler::Host_HandleCheckpointReadFromChunk(bChallenge);
     xDifficulty.SetMinimap(uMinimap);
     xDifficulty.InitialiseFromOptions();
     ZT_Settings::GetDifficulty() = xDifficulty;

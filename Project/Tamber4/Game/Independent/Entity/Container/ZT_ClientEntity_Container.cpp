@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -75,6 +76,11 @@ void ZT_ClientContainer_Neighbours::Install(ZT_ClientContainer_Neighbours* pxNei
 }
 
 ZT_ClientContainer_Neighbours& ZT_ClientContainer_Neighbours::Get() { return *ZT_ClientEntity_Container_Local::g_pxNeighbours; }
+
+void ZT_ClientContainer_Neighbours::RemoveInteractable(unsigned int uContainer)
+{
+    ZT_Actor_HUDHandler::RemoveFromInteractableContainersListIfPresent(uContainer);
+}
 
 void ZT_ClientEntity_Container::Register() { Tolva_ContainerRegistry::GetInstance().AddClientEntity(&Create, true); }
 

@@ -48,8 +48,9 @@ public:
     // A tag reported to it (bTagged: added, with the focus prepared), then
     // whether the focus on the container is complete.
     virtual void OnTagReported(unsigned int /*uContainer*/, unsigned int /*uOwner*/, bool /*bTagged*/, bool /*bFocusComplete*/) {}
-    // The container leaves the local player's interactable containers.
-    virtual void RemoveInteractable(unsigned int /*uContainer*/) {}
+    // The container leaves the local player's interactable containers (by
+    // default the HUD handler's list).
+    virtual void RemoveInteractable(unsigned int uContainer);
 
     // Null installs the neutral default.
     static void Install(ZT_ClientContainer_Neighbours* pxNeighbours);

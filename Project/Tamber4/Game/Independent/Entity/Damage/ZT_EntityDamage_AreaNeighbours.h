@@ -13,8 +13,9 @@
 // The default neighbours, until the systems behind them exist:
 //   - victim requests are sent as victim messages or applied through the
 //     damage intake (an engine body that no game class owns is only pushed);
-//   - environment hits and recorded attacks go nowhere (the damage results'
-//     effects; the game's statistics);
+//   - environment hits go to the clients as the environment message
+//     (ZT_Client::ApplyDamage shows their effect and shake); a blast's
+//     attack goes to the game's statistics;
 //   - the actors are the server actors, the flocks the server flocks (their
 //     birds as their client halves hold them); the vehicles are the
 //     server vehicles (ZT_Vehicle_Damage.cpp); there is no resistance (1);
@@ -130,7 +131,10 @@ public:
     // ZT_StatTracker::RecordAttack, the statistics flag in its booby-trap
     // slot.
     virtual void RecordAttack(ZT_EntityDamage const& rxDamage, Tolva_Vector_3 const& xCentre, bool bStatisticsFlag);
-    virtual void SendEnvironment(ZT_EntityDamage_AreaEnvironment const&) {}
+    // The clients' effects of a blast or a line hit: the environment
+    // message, addressed by the hit's header words (8, every client; then
+    // the instigator or the source), no delay, tag 0.
+    virtual void SendEnvironment(ZT_EntityDamage_AreaEnvironment const& rxHit);
     // A victim hit to go to the server after the delay (seconds), from the
     // first guid to the second: a victim request message, sent now, tag 0,
     // unflagged.

@@ -73,6 +73,11 @@ void ZT_EntityDamage_AreaNeighbours::SendVictim(ZT_EntityDamage_RequestVictim co
         ZT_Message_EntityDamage_RequestVictim::Send(rxVictim, uFirstGuid, uSecondGuid, fDelay, true, 0, false);
 }
 
+void ZT_EntityDamage_AreaNeighbours::SendEnvironment(ZT_EntityDamage_AreaEnvironment const& rxHit)
+{
+    ZT_Message_EntityDamage_ApplyToEnvironment::Send(rxHit, rxHit.m_auHeader[1], rxHit.m_auHeader[0], 0.0f, 0);
+}
+
 void ZT_EntityDamage_AreaNeighbours::ApplyVictim(ZT_EntityDamage_RequestVictim const& rxVictim)
 {
     if (!PushBodyWithoutIntake(rxVictim))

@@ -14,6 +14,7 @@
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
@@ -165,6 +166,33 @@ TEST_F(ZT_GameTest, ARestartResetsTheLevelWithoutLoadingIt)
     // Through the core: only while a level is in play.
     ZT_Core::RestartLevel();
     EXPECT_EQ(ZT_Game::GetPendingGameState(), nullptr);
+}
+
+// A level's load and a reset forget the challenge decision of the level
+// before (the host's, a checkpoint's, and the one this machine was told).
+TEST_F(ZT_GameTest, ALoadAndAResetForgetTheChallengeDecision)
+{
+    auto const Decide = []() {
+        ZT_Challenge_Activation_Handler::Host_HandleCheckpointReadFromChunk(true);
+        ZT_Challenge_Activation_Handler::ActivateChallenges(false);
+        ASSERT_TRUE(ZT_Challenge_Activation_Handler::AreServerChallengesActive());
+        ASSERT_TRUE(ZT_Challenge_Activation_Handler::IsDecisionNegative());
+    };
+    auto const Forgotten = []() {
+        return !ZT_Challenge_Activation_Handler::AreServerChallengesActive() &&
+               !ZT_Challenge_Activation_Handler::IsDecisionMade() && !ZT_Challenge_Activation_Handler::HasServerDecided();
+    };
+    Decide();
+    ZT_Game::Initialise();
+    ASSERT_EQ(Run(1).back(), 1u); // the loading state entered
+    EXPECT_TRUE(Forgotten());
+    ASSERT_EQ(Run(10).back(), 10u);
+
+    Decide();
+    ZT_Game::Restart();
+    EXPECT_EQ(Run(8).back(), 8u); // the resetting state entered
+    EXPECT_TRUE(Forgotten());
+    ZT_Challenge_Activation_Handler::ResetValues();
 }
 
 TEST_F(ZT_GameTest, ReloadsAndCheckpointStartsEndTheLevelForTheRotatingState)

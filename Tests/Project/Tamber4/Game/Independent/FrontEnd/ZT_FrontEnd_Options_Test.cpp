@@ -597,8 +597,14 @@ TEST_F(FrontEndOptionsTest, BackFromTheChangedTwoDimensionalPageAsksAndCancelRel
     Run(L"Frontend.Options.Display.OnBack2D");
     EXPECT_EQ(m_xWorld.m_uBoxText, Display::kuBackText);
     EXPECT_EQ(m_xWorld.m_uStartUpWidget, Display::kuNoButton);
+    // The ini file keeps no options here: the reload gives the defaults,
+    // which are applied.
+    m_xWorld.m_xRequested.m_uTextureDetail = 3;
+    m_xWorld.m_xCurrent.m_uTextureDetail = 3;
     m_xWorld.Cancel();
     EXPECT_EQ(m_xWorld.GetGraphicsReloads(), 1u);
+    EXPECT_TRUE(m_xWorld.m_xRequested == Tolva_BaseGraphicsOptionsSet());
+    EXPECT_TRUE(m_xWorld.m_xCurrent == Tolva_BaseGraphicsOptionsSet());
     EXPECT_FALSE(Display::HasChanged());
     EXPECT_EQ(m_xWorld.m_xBackOuts.size(), 2u);
 }

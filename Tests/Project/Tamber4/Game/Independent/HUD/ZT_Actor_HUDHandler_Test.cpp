@@ -14,6 +14,8 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleStatics.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -140,6 +143,8 @@ struct FakeNeighbours : N
     {
         axLog.push_back("tutorial " + std::to_string(uID) + (bSecond ? " second" : "") + (bInstant ? " instant" : ""));
     }
+    bool bCampaignCoop = false;
+    bool IsCampaignCoop() override { return bCampaignCoop; }
     void QueueWarning(unsigned int uId, bool) override { axLog.push_back("queue " + std::to_string(uId)); }
     void RemoveWarning(unsigned int uId) override { axLog.push_back("remove " + std::to_string(uId)); }
 };
@@ -704,6 +709,106 @@ TEST_F(HUDHandler, ObjectiveMarkersFollowTheirObjectOnceAHandlerLives)
     EXPECT_FLOAT_EQ(xMarker.GetCurrentPosition().z, 3.0f);
     EXPECT_EQ(m_xN.auPositionLookups, (std::vector<unsigned int>{56, 55}));
     xMarker.SetAttachToGuid(999);
+}
+
+// In campaign co-op the locked-airlock warning follows the input handler's
+// time in a locked airlock: queued once while it runs, removed when it ends.
+TEST_F(HUDHandler, TheLockedAirlockWarningFollowsTheInputHandlersTime)
+{
+    constexpr unsigned int kuWarning = 0x83199454u;
+    Tolva_CommandConsole::EarlyInitialise();
+    ZT_Actor_InputHandler::Test_Reset();
+    ZT_Actor_InputHandler::AddConsoleVars();
+    Handler xHandler(m_xActor);
+    auto const Warnings = [this]() {
+        std::vector<std::string> axOut;
+        for (std::string const& rxLine : m_xN.axLog)
+            if (rxLine.find(std::to_string(kuWarning)) != std::string::npos)
+                axOut.push_back(rxLine);
+        m_xN.axLog.clear();
+        return axOut;
+    };
+    struct Case
+    {
+        char const* szName;
+        bool bCoop;
+        wchar_t const* wszTime;
+        std::vector<std::string> axExpected;
+    };
+    std::string const xQueue = "queue " + std::to_string(kuWarning), xRemove = "remove " + std::to_string(kuWarning);
+    Case const axCases[] = {
+        {"not co-op", false, L"ZT.HUD.TimeInLockedAirlock 2", {}},
+        {"held", true, L"ZT.HUD.TimeInLockedAirlock 2", {xQueue}},
+        {"still held", true, L"ZT.HUD.TimeInLockedAirlock 3", {}},
+        {"let go", true, L"ZT.HUD.TimeInLockedAirlock 0", {xRemove}},
+        {"free", true, L"ZT.HUD.TimeInLockedAirlock 0", {}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xN.bCampaignCoop = rxCase.bCoop;
+        ASSERT_TRUE(Tolva_CommandConsole::Execute(rxCase.wszTime)) << rxCase.szName;
+        EXPECT_EQ(m_xN.GetTimeInLockedAirlock(), ZT_Actor_InputHandler::GetTimeInLockedAirlock()) << rxCase.szName;
+        m_xN.axLog.clear();
+        xHandler.Update();
+        EXPECT_EQ(Warnings(), rxCase.axExpected) << rxCase.szName;
+    }
+    ZT_Actor_InputHandler::Test_Reset();
+    Tolva_CommandConsole::Shutdown();
+}
+
+// Which client containers a completed handler lists as interactable: the
+// generators and safes whose interactable flag is set; a container's
+// shutdown takes it out, and the handler's end empties the list.
+struct InteractableMarkers : ZT_HUD_MarkerNeighbours
+{
+    unsigned int uRefused = 0;
+    bool IsContainerInteractable(ZT_ClientEntity_Container const& rxContainer) override { return rxContainer.GetGuid() != uRefused; }
+};
+
+TEST_F(HUDHandler, ACompletedHandlerListsTheInteractableGeneratorsAndSafes)
+{
+    InteractableMarkers xMarkers;
+    ZT_HUD_MarkerNeighbours::Set(&xMarkers);
+    struct Case
+    {
+        unsigned int uGuid, uKind;
+        bool bListed;
+    };
+    Case const axCases[] = {
+        {8801, 4, true},   // a generator
+        {8802, 7, true},   // a safe
+        {8803, 13, false}, // a searchable crate
+        {8804, 20, false}, // the default kind
+        {8805, 7, false},  // a safe whose flag is clear
+    };
+    xMarkers.uRefused = 8805;
+    std::vector<std::unique_ptr<ZT_ClientEntity_Container>> axContainers;
+    for (Case const& rxCase : axCases)
+    {
+        axContainers.emplace_back(new ZT_ClientEntity_Container(rxCase.uGuid));
+        axContainers.back()->Test_SetContainerType(rxCase.uKind);
+    }
+    {
+        Handler xHandler(m_xActor);
+        EXPECT_EQ(Handler::GetInteractableContainerCount(), 0u);
+        xHandler.PostCreateInitialise();
+        for (Case const& rxCase : axCases)
+            EXPECT_EQ(Handler::IsInInteractableContainerList(rxCase.uGuid), rxCase.bListed) << rxCase.uGuid;
+        EXPECT_EQ(Handler::GetInteractableContainerCount(), 2u);
+        // A second build keeps each container once.
+        Handler::BuildInteractableContainerList();
+        EXPECT_EQ(Handler::GetInteractableContainerCount(), 2u);
+
+        // The safe's shutdown takes it out (through the container's own
+        // neighbours' default); an unlisted container changes nothing.
+        axContainers[1]->PreDestructionShutdown();
+        EXPECT_FALSE(Handler::IsInInteractableContainerList(8802));
+        Handler::RemoveFromInteractableContainersListIfPresent(axContainers[2].get());
+        Handler::RemoveFromInteractableContainersListIfPresent(nullptr);
+        EXPECT_EQ(Handler::GetInteractableContainerCount(), 1u);
+    }
+    EXPECT_EQ(Handler::GetInteractableContainerCount(), 0u);
+    ZT_HUD_MarkerNeighbours::Set(nullptr);
 }
 
 // "Test.HUDList.Item N" answers for the first two items of the list.

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
@@ -95,6 +96,7 @@ protected:
         ZT_DLC_ResourceManagement::Reset();
         ZT_Game::SetTimeInSave(0.0f);
         ZT_Game_Core::SetAutoSavesEnabled(true);
+        ZT_Challenge_Activation_Handler::ResetValues();
     }
 };
 
@@ -106,7 +108,9 @@ TEST_F(ZT_SaveGame_CheckpointTest, TodaysChunkParsedFillsTheSummaryOnlyAndApplie
     ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuHard);
     ZT_Game::SetLoadedEntityDataFileName("Envs\\DLC\\Harbour\\Dlc_M01_Harbour.lvl");
     ZT_Game::SetTimeInSave(3725.9f);
+    ZT_Challenge_Activation_Handler::ActivateChallenges(true); // the decision this machine was told
     Bytes const xChunk = Written(&ZT_SaveGame_System::WriteCheckpointChunkToStream);
+    ZT_Challenge_Activation_Handler::ResetValues();
 
     ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuEasy);
     ZT_Game::SetTimeInSave(1.0f);
@@ -121,8 +125,10 @@ TEST_F(ZT_SaveGame_CheckpointTest, TodaysChunkParsedFillsTheSummaryOnlyAndApplie
     EXPECT_EQ(ZT_Settings::GetDifficulty().GetActualSelectedDifficulty(), ZT_Difficulty::kuEasy); // untouched
     EXPECT_FLOAT_EQ(ZT_Game::GetTimeInSave(), 1.0f);
 
+    EXPECT_FALSE(ZT_Challenge_Activation_Handler::AreServerChallengesActive()); // parsing applies nothing
     ReadResult const xApplied = Read(xChunk, false);
     EXPECT_TRUE(xApplied.bResult && xApplied.bHandled);
+    EXPECT_TRUE(ZT_Challenge_Activation_Handler::AreServerChallengesActive());
     EXPECT_EQ(ZT_Settings::GetDifficulty().GetActualSelectedDifficulty(), ZT_Difficulty::kuHard);
     EXPECT_FLOAT_EQ(ZT_Game::GetTimeInSave(), 3725.9f);
     EXPECT_STREQ(ZT_Game::GetRequestedEntityDataFileName(), "Envs\\DLC\\Harbour\\dlc_m01_harbour.lvl");
@@ -143,15 +149,16 @@ TEST_F(ZT_SaveGame_CheckpointTest, OlderVersionsAreReadAndTooOldOrReservedAreRef
         ZT_LOADSAVE_ERROR eError;
         unsigned int uLowest;   // the lowest session difficulty after applying
         bool bMinimapIsHUD;
+        bool bChallenges;       // the host's challenge decision the chunk brought (stored true from v22)
     };
     Case const axCases[] = {
-        {"v26", 26, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuMedium, false},
-        {"v25", 25, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuMedium, false},
-        {"v24 minimap from the HUD", 24, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuMedium, true},
-        {"v23 lowest difficulty early", 23, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuEasy, true},
-        {"v21", 21, 0, true, true, ZT_LOADSAVE_ERROR_NONE, 0, true},
-        {"v20 too old", 20, 0, true, false, ZT_LOADSAVE_ERROR_INCOMPATIBLE, 0, false},
-        {"reserved word", 25, 1, false, false, ZT_LOADSAVE_ERROR_RESERVED_WORD, 0, false},
+        {"v26", 26, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuMedium, false, true},
+        {"v25", 25, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuMedium, false, true},
+        {"v24 minimap from the HUD", 24, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuMedium, true, true},
+        {"v23 lowest difficulty early", 23, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuEasy, true, true},
+        {"v21", 21, 0, true, true, ZT_LOADSAVE_ERROR_NONE, 0, true, false},
+        {"v20 too old", 20, 0, true, false, ZT_LOADSAVE_ERROR_INCOMPATIBLE, 0, false, false},
+        {"reserved word", 25, 1, false, false, ZT_LOADSAVE_ERROR_RESERVED_WORD, 0, false, false},
     };
     for (Case const& rxCase : axCases)
     {
@@ -162,8 +169,13 @@ TEST_F(ZT_SaveGame_CheckpointTest, OlderVersionsAreReadAndTooOldOrReservedAreRef
         EXPECT_EQ(xRead.bHandled, rxCase.bHandled) << rxCase.szName;
         EXPECT_EQ(ZT_SaveGame_System::GetLastError(), rxCase.eError) << rxCase.szName;
         EXPECT_EQ(xRead.xInfo.m_uPackage, 0xFACEu) << rxCase.szName;
+        EXPECT_EQ(ZT_Challenge_Activation_Handler::AreServerChallengesActive(), rxCase.bChallenges) << rxCase.szName;
         if (!rxCase.bHandled)
             continue;
+        // The checkpoint's decision stands in for the host's own: none is
+        // made or received until the level decides again.
+        EXPECT_FALSE(ZT_Challenge_Activation_Handler::HasServerDecided()) << rxCase.szName;
+        EXPECT_FALSE(ZT_Challenge_Activation_Handler::IsDecisionMade()) << rxCase.szName;
         EXPECT_EQ(ZT_Settings::s_uLowestSessionDifficulty, rxCase.uLowest) << rxCase.szName;
         EXPECT_EQ(ZT_Settings::GetDifficulty().GetMinimap() == 2u, rxCase.bMinimapIsHUD) << rxCase.szName;
         EXPECT_EQ(xRead.xInfo.m_xTime.m_uSecond, 5u) << rxCase.szName;

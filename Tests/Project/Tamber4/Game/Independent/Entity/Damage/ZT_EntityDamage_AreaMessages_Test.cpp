@@ -34,11 +34,14 @@ bool Record(Tolva_Message const* pxMessage)
     return true;
 }
 
-// Counts the blasts the server applies.
+// Counts the blasts the server applies and the environment hits they hand
+// over (kept here, so the buffer sees only the requests).
 struct Blasts final : ZT_EntityDamage_AreaNeighbours
 {
     void RecordAttack(ZT_EntityDamage const& rxAttack, Tolva_Vector_3 const&, bool) override { m_auAttacks.push_back(rxAttack.m_uAttackID); }
+    void SendEnvironment(ZT_EntityDamage_AreaEnvironment const& rxHit) override { m_auEnvironmentHits.push_back(rxHit.m_uAttackID); }
     std::vector<unsigned int> m_auAttacks;
+    std::vector<unsigned int> m_auEnvironmentHits;
 };
 
 // Values both forms carry exactly.
@@ -183,6 +186,7 @@ TEST_F(ZT_EntityDamageAreaMessagesTest, SendGoesToTheServerThroughTheBufferWhich
         SCOPED_TRACE(bPacked ? "packed" : "plain");
         g_xSent.clear();
         m_xBlasts.m_auAttacks.clear();
+        m_xBlasts.m_auEnvironmentHits.clear();
         UsePacked(bPacked);
         ASSERT_TRUE(RadialMessage::Send(MakeRequest<Radial>(), 4000, 0.5f, 3));
         // Held for its delay until its shot's messages are released.
@@ -205,6 +209,7 @@ TEST_F(ZT_EntityDamageAreaMessagesTest, SendGoesToTheServerThroughTheBufferWhich
             EXPECT_TRUE(ZT_EntityDamage_AreaMessages::ReceiveAndApply(&xMessage));
         }
         EXPECT_EQ(m_xBlasts.m_auAttacks, (std::vector<unsigned int>{77u, 78u}));
+        EXPECT_EQ(m_xBlasts.m_auEnvironmentHits, (std::vector<unsigned int>{77u, 78u}));
         Tolva_Message xOther;
         xOther.usMsgID = 0x80AC;
         EXPECT_FALSE(ZT_EntityDamage_AreaMessages::ReceiveAndApply(&xOther));

@@ -1,6 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -17,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace zt_entitydamage_requestradial_test
@@ -680,5 +684,129 @@ TEST_F(ZT_EntityDamage_RequestRadialTest, OnceInstalledTheEngineRadialForceMessa
     EXPECT_TRUE(Tolva_Entity_System::HandleRadialForceMessage(&xMessage));
     EXPECT_EQ(m_xNeighbours.m_xVictims.size(), 1u);
     Tolva_Entity_System::SetWorldObjects(nullptr);
+}
+
+// The default hand-over of a blast's environment hit: the environment
+// message goes to every client, whose client shows the effect where the
+// blast is and starts its camera shake.
+class ClientEffects : public ZT_Client_Neighbours
+{
+public:
+    bool IsLocalPlayer(unsigned int) const override { return false; }
+    bool IsLocalBulletCameraActive() const override { return false; }
+    bool IsItemCulledByView(unsigned int) const override { return false; }
+    void RegisterCollisionEffect(CollisionEffect const& rxEffect) override { m_xEffects.push_back(rxEffect); }
+    void StartCameraShake(unsigned int uShakeHash, float const (&afPosition)[3]) override
+    {
+        m_xShakes.push_back(uShakeHash);
+        m_xShakePositions.emplace_back(afPosition[0], afPosition[1], afPosition[2]);
+    }
+    std::vector<CollisionEffect> m_xEffects;
+    std::vector<unsigned int> m_xShakes;
+    std::vector<Tolva_Vector_3> m_xShakePositions;
+};
+
+struct Delivered
+{
+    unsigned short usID;
+    unsigned int uTarget, uSender;
+};
+inline std::vector<Delivered> g_xDelivered;
+
+bool ToTheClient(Tolva_Message const* pxMessage)
+{
+    g_xDelivered.push_back({pxMessage->usMsgID, pxMessage->uTargetGuid, pxMessage->uEntityGuid});
+    return ZT_Client::MessageHandler(pxMessage);
+}
+
+// Everything but the environment hit is recorded as before.
+class DefaultEnvironmentNeighbours : public RecordingNeighbours
+{
+public:
+    void SendEnvironment(ZT_EntityDamage_AreaEnvironment const& rxHit) override
+    {
+        ZT_EntityDamage_AreaNeighbours::SendEnvironment(rxHit);
+    }
+};
+
+class ZT_EntityDamage_AreaEnvironmentTest : public ZT_EntityDamage_RequestRadialTest
+{
+protected:
+    void SetUp() override
+    {
+        ZT_EntityDamage_RequestRadialTest::SetUp();
+        ZT_EntityDamage_RequestSpatial::SetNeighbours(&m_xDefault);
+        ZT_Client_Neighbours::Install(&m_xClient);
+        ZT_MessageBuffer::Test_Reset();
+        g_xDelivered.clear();
+        Tolva_Network::Initialise(false, true, &AnyServerMessage, &ToTheClient, 1, 1, 1, nullptr);
+        Tolva_Network::SetProjectServerMessageHandler(&AnyServerMessage);
+    }
+    void TearDown() override
+    {
+        ZT_MessageBuffer::Test_Reset();
+        Tolva_Network::Test_Reset();
+        ZT_Client_Neighbours::Install(nullptr);
+        g_xDelivered.clear();
+        ZT_EntityDamage_RequestRadialTest::TearDown();
+    }
+    DefaultEnvironmentNeighbours m_xDefault;
+    ClientEffects m_xClient;
+};
+
+TEST_F(ZT_EntityDamage_AreaEnvironmentTest, ABlastsEnvironmentHitReachesTheClientsEffectAndShake)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bCylinder;
+        unsigned int uShake;
+        float fDirectionY;  // the effect's direction: the world's down, or up for a cylinder
+    };
+    Case const axCases[] = {
+        {"a blast with a camera shake", false, 0x5AC3u, 1.0f},
+        {"a blast without one", false, 0u, 1.0f},
+        {"a cylinder", true, 0x77u, -1.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_xClient.m_xEffects.clear();
+        m_xClient.m_xShakes.clear();
+        m_xClient.m_xShakePositions.clear();
+        g_xDelivered.clear();
+        ZT_EntityDamage_RequestCylindrical xCylinder;
+        ZT_EntityDamage_RequestRadial& rxBlast = rxCase.bCylinder ? xCylinder : static_cast<ZT_EntityDamage_RequestRadial&>(m_xBlast);
+        if (rxCase.bCylinder)
+        {
+            xCylinder.m_fOuterRadius = 3.0f;
+            xCylinder.m_fHalfHeight = 1.0f;
+            xCylinder.m_uInstigatorGuid = kuInstigator;
+            xCylinder.m_uSourceGuid = kuSource;
+        }
+        rxBlast.m_uEffectHash = 0xEFFEu;
+        rxBlast.m_uCameraShakeHash = rxCase.uShake;
+        rxBlast.m_xCentre = Tolva_Vector_3(4.0f, 1.5f, -2.0f);
+        rxBlast.Apply();
+
+        // Given to this machine's client (the clients' handler), from the
+        // instigator.
+        ASSERT_EQ(g_xDelivered.size(), 1u);
+        EXPECT_EQ(g_xDelivered[0].usID & 0xFFFEu, ZT_MessageBuffer::kusMsgApplyToEnvironment);
+        EXPECT_EQ(g_xDelivered[0].uTarget, static_cast<unsigned int>(TOLVA_MSGTARGET_CLIENT));
+        EXPECT_EQ(g_xDelivered[0].uSender, kuInstigator);
+        ASSERT_EQ(m_xClient.m_xEffects.size(), 1u);
+        ZT_Client_Neighbours::CollisionEffect const& rxEffect = m_xClient.m_xEffects[0];
+        EXPECT_EQ(rxEffect.uEffectHash, 0xEFFEu);
+        EXPECT_EQ(rxEffect.uAttackerGuid, kuInstigator);
+        EXPECT_FLOAT_EQ(rxEffect.afPosition[0], 4.0f);
+        EXPECT_FLOAT_EQ(rxEffect.afPosition[1], 1.5f);
+        EXPECT_FLOAT_EQ(rxEffect.afPosition[2], -2.0f);
+        EXPECT_FLOAT_EQ(rxEffect.afDirection[1], rxCase.fDirectionY);
+        EXPECT_EQ(m_xClient.m_xShakes, rxCase.uShake ? std::vector<unsigned int>{rxCase.uShake} : std::vector<unsigned int>{});
+        if (rxCase.uShake)
+            EXPECT_EQ(m_xClient.m_xShakePositions[0], rxBlast.m_xCentre);
+    }
+    EXPECT_TRUE(m_xDefault.m_xEnvironment.empty()); // none was kept back
 }
 } // namespace zt_entitydamage_requestradial_test

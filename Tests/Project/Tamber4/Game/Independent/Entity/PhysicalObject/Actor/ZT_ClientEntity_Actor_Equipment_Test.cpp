@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
@@ -52,6 +53,10 @@ using tolva_testblueprints::Set;
 constexpr unsigned int kuRifle = 0xAB000001u, kuPistol = 0xAB000003u, kuRounds = 0xAB000010u, kuGrenade = 0xAB000020u;
 constexpr unsigned int kuMagazineHash = 0xA3476A93u, kuDefaultAmmoHash = 0xDA90BA63u, kuMaxQuantityHash = 0xBCE50C5Du;
 constexpr unsigned int kuSemiHash = 0x2E8CBEF5u, kuOffHandHash = 0xA3B01E5Eu;
+// A scoped rifle: three zoom levels, drawn at level 1 (25 degrees).
+constexpr unsigned int kuScoped = 0xAB000005u;
+constexpr unsigned int kuLevelsHash = 0x3967CEF4u, kuDefaultLevelHash = 0xAE6707EAu, kuZoomSpeedHash = 0x787A071Cu;
+constexpr unsigned int kuLevelViewHash = 0x3967CEB2u;
 
 // The pressed controls; the player's world lets everything through.
 struct Controls final : ZT_Equipment_InputNeighbours
@@ -89,6 +94,16 @@ protected:
         Tolva_Blueprint& rxGrenade = zt_equipment_testtypes::ItemType(kuGrenade, 8, ZT_ITEMCOMPONENT_THROWABLE, ZT_ITEMMETATYPE_ACTIVE);
         Set(rxGrenade, kuMaxQuantityHash, 3);
         Set(rxGrenade, kuOffHandHash, true);
+        Tolva_Blueprint& rxScoped =
+            zt_equipment_testtypes::ItemType(kuScoped, 1, ZT_ITEMCOMPONENT_FIREARM | ZT_ITEMCOMPONENT_OPTICAL, ZT_ITEMMETATYPE_ACTIVE);
+        Set(rxScoped, ZT_ItemType::kuCategoryHash, static_cast<int>(ZT_ITEMCATEGORY_RIFLE));
+        Set(rxScoped, kuMagazineHash, 5);
+        Set(rxScoped, kuDefaultAmmoHash, kuRounds);
+        Set(rxScoped, kuLevelsHash, 3);
+        Set(rxScoped, kuDefaultLevelHash, 1);
+        Set(rxScoped, kuZoomSpeedHash, 1000.0f);
+        Set(rxScoped, kuLevelViewHash, 25.0f);
+        Set(rxScoped, kuLevelViewHash + 1, 15.0f);
         ZT_ItemTypeStore::InitialiseStatic();
         ZT_Equipment_InputNeighbours::Set(&m_xControls);
         ZT_Equipment_System::SetNeighbours(&m_xOwnerWorld);
@@ -417,6 +432,42 @@ TEST_F(ZTClientActorEquipment, InputAndCameraFactsFollowTheHandsAiming)
     EXPECT_EQ(0u, N::Get().GetAimingState(nullptr));
     EXPECT_FALSE(ZT_ClientActor_FrameNeighbours::Get().GetItemCameraFacts(xBare, xFacts));
     EXPECT_TRUE(ZT_Move_Neighbours::Get().IsAimingOrSwapping(xBare));
+}
+
+// The first-person camera sees the held item's zoom (the optical part's
+// field of view; 45 degrees for an item without one and an actor without
+// hands), and the local player's scope as the input handler tells it for
+// the local player's actor.
+TEST_F(ZTClientActorEquipment, TheFirstPersonCameraReadsTheHeldOpticAndTheLocalPlayersScope)
+{
+    ZT_Camera_Neighbours& rxCamera = ZT_Camera_Neighbours::Get();
+    Actor& rxActor = Player(5270, true, kuPistol);
+    EXPECT_EQ(45.0f, rxCamera.GetHeldItemZoom(rxActor));
+    Actor xBare(Actor::kusClassID, 5279);
+    EXPECT_EQ(45.0f, rxCamera.GetHeldItemZoom(xBare));
+
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    rxActor.GetInventory().Get()->DoAddItem(kuScoped, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    Draw(rxHands, kuScoped);
+    rxHands.TakeAim(3);
+    rxHands.ZoomIn();
+    for (unsigned int u = 0; u < 30; ++u)
+    {
+        rxHands.ThreadedUpdate();
+        rxHands.Update();
+    }
+    EXPECT_LT(rxHands.CurrentZoom(), 45.0f);
+    EXPECT_EQ(rxHands.CurrentZoom(), rxCamera.GetHeldItemZoom(rxActor));
+
+    // Through the scope only as the local player's actor.
+    EXPECT_FALSE(rxCamera.IsLocalPlayerAimingThroughScope());
+    ZT_Player xPlayer(1000 + 5270);
+    xPlayer.SetActor(rxActor.GetGuid(), &rxActor);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    EXPECT_TRUE(rxCamera.IsLocalPlayerAimingThroughScope());
+    rxHands.TakeAim(2);
+    EXPECT_FALSE(rxCamera.IsLocalPlayerAimingThroughScope());
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 
 // The input handler's off-hand questions read the hands: in use once the

@@ -1,0 +1,23 @@
+// The first-person camera's optics: the held item's zoom is its hands'
+// current zoom (the optical part's smoothed field of view, 45 degrees for an
+// item without one or an actor without hands), and the local player aims
+// through a scope when its input handler says so for its actor.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+
+float ZT_Camera_Neighbours::GetHeldItemZoom(ZT_ClientEntity_Actor const& rxActor)
+{
+    constexpr float kfNeutralZoom = 45.0f;
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    return rxHands.Exists() ? rxHands.CurrentZoom() : kfNeutralZoom;
+}
+
+bool ZT_Camera_Neighbours::IsLocalPlayerAimingThroughScope()
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_Game_Core::GetPlayerActor();
+    return pxActor && ZT_Actor_InputHandler_Neighbours::Get().IsAimingThroughScope(pxActor);
+}
