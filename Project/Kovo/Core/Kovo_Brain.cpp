@@ -98,8 +98,13 @@ Kovo_Brain::BlockPool::~BlockPool()
     }
 }
 
-void* Kovo_Brain::BlockPool::Take()
+void* Kovo_Brain::BlockPool::Take(unsigned int uSize)
 {
+    if (uSize > m_uBlockSize)
+    {
+        Tolva_CommandConsole::Printf("Brain node pool: a %u-byte node does not fit a %u-byte block; not made", uSize, m_uBlockSize);
+        return nullptr;
+    }
     if (m_uInUse >= m_uCapacity)
         return nullptr;
     if (!m_pFree)
@@ -410,7 +415,7 @@ void* Kovo_Brain::TakeNodeMemory(unsigned int uType, unsigned char& rucOrigin)
     if (uPool < kuNumPools)
     {
         rucOrigin = static_cast<unsigned char>(uPool);
-        return m_axPools[uPool].Take();
+        return m_axPools[uPool].Take(uSize);
     }
     if (uSize == 0 || uSize > kuMaxHeapNode)
         return nullptr;

@@ -613,12 +613,14 @@ private:
         bool m_bGuaranteed = false;
         std::vector<unsigned char> m_aucData;
     };
-    // A pool of equal blocks, grown page by page up to its capacity.
+    // A pool of equal blocks, grown page by page up to its capacity. A
+    // request larger than the block is refused (null, with a console line):
+    // a pool never hands out less memory than it is asked for.
     class BlockPool
     {
     public:
         ~BlockPool();
-        void* Take();
+        void* Take(unsigned int uSize);
         void Give(void* pBlock);
         unsigned int m_uBlockSize = 0;
         unsigned int m_uCapacity = 0;

@@ -201,7 +201,7 @@ TEST_F(Kovo_BrainTest, NodesComeFromThePoolOfTheirSize)
     // Above the large block a node comes from the heap (the 4 KB one is
     // written to its end, so ASan sees the whole block is there).
     Case const axCases[] = {{1, 0},       {128, 0},       {129, 1},       {256, 1}, {257, 2},
-                            {1024, 2},    {1025, kiHeap}, {4096, kiHeap}, {0, -1},  {(1u << 20) + 1u, -1}};
+                            {1024, 2},    {1025, kiHeap}, {1088, kiHeap}, {4096, kiHeap}, {0, -1},  {(1u << 20) + 1u, -1}};
     for (Case const& rxCase : axCases)
     {
         m_xBrain.m_xSizes[1] = rxCase.m_uSize;

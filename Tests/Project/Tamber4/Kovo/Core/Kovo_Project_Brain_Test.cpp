@@ -176,6 +176,39 @@ TEST_F(Kovo_Project_BrainTest, StaticBehavioursComeOnceInOrderAndASecondMovement
     EXPECT_EQ(m_xBrain.CreateBehaviourHere(5, aucBlock), nullptr);
 }
 
+// The movement, with its four link traversers by value, outgrows the top
+// pool block: the brain builds it in storage of its own size, never in a
+// pool block, and the same storage serves the next one. The last byte of
+// the object is written and read back, so ASan sees the whole object lies
+// inside what was handed out.
+TEST_F(Kovo_Project_BrainTest, AMovementLargerThanTheTopBlockIsBuiltWholeOutsideThePools)
+{
+    EXPECT_EQ(m_xBrain.GetBehaviourSize(5), sizeof(ZT_Behaviour_Movement));
+    void const* pFirst = nullptr;
+    for (int iRound = 0; iRound < 2; ++iRound)
+    {
+        SCOPED_TRACE(iRound);
+        Kovo_Behaviour* pxNode = m_xBrain.CreateBehaviour(5);
+        ASSERT_NE(pxNode, nullptr);
+        auto* const pxMove = dynamic_cast<ZT_Behaviour_Movement*>(pxNode);
+        ASSERT_NE(pxMove, nullptr);
+        EXPECT_EQ(m_xBrain.GetNumBlocksInUse(0) + m_xBrain.GetNumBlocksInUse(1) + m_xBrain.GetNumBlocksInUse(2), 0u);
+        EXPECT_EQ(m_xBrain.GetNumHeapBehaviours(), 0u) << "the brain's own storage";
+        if (iRound == 0)
+            pFirst = pxNode;
+        EXPECT_EQ(static_cast<void const*>(pxNode), pFirst) << "the storage is kept for the next movement";
+        // Members from both ends keep what the constructor gave them.
+        EXPECT_TRUE(pxMove->HasStoppedOnce());
+        EXPECT_EQ(pxMove->GetLadderTraverser().GetOwner(), pxMove);
+        unsigned char* const pucEnd = reinterpret_cast<unsigned char*>(pxMove) + sizeof(ZT_Behaviour_Movement) - 1;
+        unsigned char const ucKept = *pucEnd;
+        *pucEnd = 0xA5;
+        EXPECT_EQ(*pucEnd, 0xA5);
+        *pucEnd = ucKept;
+        m_xBrain.DestroyBehaviour(pxNode);
+    }
+}
+
 TEST_F(Kovo_Project_BrainTest, NodeFactoryPairsGameTypesAndLeavesOtherBrainsTypesToTheFramework)
 {
     struct Case

@@ -11,8 +11,15 @@ bool ZT_LinkTraverser_LookAhead::ShouldStart()
     Tolva_Navigation::PathElt const* const pxFrom = pxOwner ? pxOwner->GetCurrentPathPoint() : nullptr;
     if (!pxFrom)
         return false;
+    if (pxOwner != m_pxSeenOwner)
+    {
+        m_pxSeenOwner = pxOwner;
+        m_pxPositionSource = pxOwner->GetBrain().GetOwnerInterface();
+    }
+    // As the brain answers: the origin without an owner.
     Tolva_Vector_3 xPosition, xNearest;
-    pxOwner->GetBrain().GetPosition(xPosition, 0);
+    if (m_pxPositionSource)
+        m_pxPositionSource->GetPosition(xPosition, 0);
     bool bEnd = false;
     Tolva_Navigation::PathElt const* pxBound = nullptr;
     if (!Tolva_Navigation::GetNearestPositionOnPath(pxFrom, xPosition, kfScanDistance, xNearest, bEnd, &pxBound) || !pxBound)

@@ -12,6 +12,8 @@
 // Threads: inside the owning movement behaviour's update.
 #include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_LinkTraverser.h"
 
+class Kovo_Brain_OwnerInterface;
+
 class ZT_LinkTraverser_LookAhead final : public Kovo_LinkTraverser
 {
 public:
@@ -37,4 +39,9 @@ public:
 private:
     int m_iMoveType = 0;
     int m_iVerticalSense = kiSenseOther;
+    // Where the actor's position comes from (its brain's owner), found once
+    // per owner: the scan reads it beside the path point, not behind the
+    // movement and the brain.
+    Kovo_Behaviour_Movement const* m_pxSeenOwner = nullptr;
+    Kovo_Brain_OwnerInterface const* m_pxPositionSource = nullptr;
 };
