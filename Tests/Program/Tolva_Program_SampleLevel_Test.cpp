@@ -70,6 +70,7 @@
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
+#include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_Animal.h"
 #include "Tools/ContentBuilder/tamber4_wind_samples.h"
 
 #include <gtest/gtest.h>
@@ -2597,6 +2598,54 @@ TEST_F(Tolva_Program_SampleLevel, TheAnimalsLiveWithTheirBrainsAndAreCountedEver
         EXPECT_GT(fFarthest, 1.0f) << "the walker left its place";
     }
     EXPECT_EQ(s_xDefault.axAnimalLines, s_xOne.axAnimalLines);
+}
+
+namespace
+{
+// The distance on the floor from (fX, fZ) to the segment between two of the
+// corner's waypoints.
+float FloorDistanceToWalk(float fX, float fZ, float const (&rafFrom)[2], float const (&rafTo)[2])
+{
+    float const fDX = rafTo[0] - rafFrom[0];
+    float const fDZ = rafTo[1] - rafFrom[1];
+    float const fT = std::clamp(((fX - rafFrom[0]) * fDX + (fZ - rafFrom[1]) * fDZ) / (fDX * fDX + fDZ * fDZ), 0.0f, 1.0f);
+    return std::hypot(fX - (rafFrom[0] + fT * fDX), fZ - (rafFrom[1] + fT * fDZ));
+}
+} // namespace
+
+// An animal takes a soldier close in front of it for a threat every frame,
+// and a threatened walker leaves its path: the turret's gunner, at his place
+// and on the turret, stands beyond that sight of the walker's start and of
+// its walk as far as the light, whose operator it meets at the walk's end;
+// the standing animals are beyond it from that operator. In the touch
+// script's run, whose fight rouses the level sooner, the walker walks its
+// path from the first second too.
+TEST_F(Tolva_Program_SampleLevel, NoSoldierStandsInTheCornersAnimalsSight)
+{
+    namespace A = Tamber4_AnimalSamples;
+    namespace G = Tamber4_TurretGunnerSamples;
+    namespace L = Tamber4_SearchLightSamples;
+    float const fSight = std::sqrt(ZT_Agent_Animal::kfNearSqd);
+    for (float const* pfAt : {G::kafGunnerAt, Tamber4_TurretSamples::kafTurretAt})
+    {
+        EXPECT_GT(std::hypot(pfAt[0] - A::kafWalkerAt[0], pfAt[2] - A::kafWalkerAt[2]), fSight);
+        for (unsigned int u = 0; u + 1 < L::kuWaypoints; ++u)
+            EXPECT_GT(FloorDistanceToWalk(pfAt[0], pfAt[2], L::kaafWaypointAt[u], L::kaafWaypointAt[u + 1]), fSight) << u;
+    }
+    for (unsigned int u = 0; u < A::kuStanding; ++u)
+        EXPECT_GT(std::hypot(A::kaafStandingAt[u][0] - L::kafLightAt[0], A::kaafStandingAt[u][2] - L::kafLightAt[1]), fSight) << u;
+}
+
+TEST_F(Tolva_Program_SampleLevelMelee, TheCornersWalkerWalksItsPathFromTheFirstSecond)
+{
+    ASSERT_FALSE(s_xRun.axAnimalLines.empty());
+    unsigned int uLive = 0, uDead = 0, uOnPath = 0;
+    int iState = -1;
+    ASSERT_EQ(std::sscanf(s_xRun.axAnimalLines[0].c_str(), "Animals: %u live, %u dead, most alert state %d, %u on a path", &uLive, &uDead,
+                          &iState, &uOnPath),
+              4);
+    EXPECT_EQ(uOnPath, Tamber4_AnimalSamples::kuWalkers) << s_xRun.axAnimalLines[0];
+    EXPECT_LE(iState, 1) << "nothing alarms the corner's animals in the first second";
 }
 
 // The corner's search light is manned from the first seconds: its operator
