@@ -151,6 +151,7 @@ struct ProgramRun
     // The ladders' per-second lines.
     std::vector<std::string> axLadderLines;
     std::vector<std::string> axHookLines;
+    std::vector<std::string> axFlinchLines;
     // The scenery actors' per-second fake-fire lines.
     std::vector<std::string> axSceneryLines;
     // The marksmen's per-second lines.
@@ -243,6 +244,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axLadderLines.push_back(szLine);
         if (szLine.rfind("Hooks: ", 0) == 0)
             xRun.axHookLines.push_back(szLine);
+        if (szLine.rfind("Flinches: ", 0) == 0)
+            xRun.axFlinchLines.push_back(szLine);
         if (szLine.rfind("Goals: ", 0) == 0)
             xRun.axGoalLines.push_back(szLine);
         if (szLine.rfind("Scenery: ", 0) == 0)
@@ -2227,6 +2230,43 @@ TEST_F(Tolva_Program_SampleLevel, TheVaulterTakesTheSampleVaultOnceAndWaitsBeyon
         EXPECT_GT(afZ[0], V::kafSoldierAt[2] + 0.5f * V::kfVaultCarry);
         EXPECT_LT(afZ[0], V::kafFar[2]);
         EXPECT_GE(afZ[1], V::kafFar[2] - 0.05f);
+    }
+}
+
+// The designer's block at two seconds also hurts the vaulter, walking on from
+// the vault, far short of his health: his client plays the walking hit
+// reaction on the soldiers' flinch layer, and his flinch traverser takes his
+// path over once, from the third second's line on; he lives on with the
+// damage taken, and once the flinch has played his walk, short of its end,
+// stops where he stands rather than reaching the waypoint beyond.
+TEST_F(Tolva_Program_SampleLevel, TheDesignersSmallHurtMakesTheWalkingVaulterFlinch)
+{
+    namespace S = Tamber4_SoldierSamples;
+    static_assert(S::kfFlinchDamage < S::kfSoldierHealth);
+    std::string const szActor = "World: actor " + std::to_string(S::kuFlinchedSoldierGuid) + " at ";
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_GE(pxRun->axHookLines.size(), 3u);
+        EXPECT_EQ(pxRun->axFlinchLines.size(), pxRun->axHookLines.size() - 2);
+        for (std::string const& rxLine : pxRun->axFlinchLines)
+            EXPECT_EQ(rxLine, "Flinches: 1 started");
+        std::vector<float> afHealth;
+        for (std::string const& rxLine : pxRun->axHashLines)
+        {
+            unsigned int uGuid = 0;
+            float fX = 0.0f, fY = 0.0f, fZ = 0.0f, fHealth = 0.0f;
+            if (rxLine.rfind(szActor, 0) != 0)
+                continue;
+            ASSERT_EQ(std::sscanf(rxLine.c_str(), "World: actor %u at (%f, %f, %f) health %f", &uGuid, &fX, &fY, &fZ, &fHealth), 5) << rxLine;
+            afHealth.push_back(fHealth);
+        }
+        // Whole before the hurt (the first hashed place is a second in),
+        // hurt once after it, and never more.
+        ASSERT_GE(afHealth.size(), 3u);
+        EXPECT_FLOAT_EQ(afHealth.front(), S::kfSoldierHealth);
+        EXPECT_FLOAT_EQ(afHealth.back(), S::kfSoldierHealth - S::kfFlinchDamage);
+        for (float fHealth : afHealth)
+            EXPECT_TRUE(fHealth == S::kfSoldierHealth || fHealth == S::kfSoldierHealth - S::kfFlinchDamage) << fHealth;
     }
 }
 
