@@ -976,15 +976,17 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 continue;
             }
-            // The vaulter walks from where he was placed over the vault to the
-            // waypoint beyond it and stays there, unhurt:
-            // TheVaulterTakesTheSampleVaultOnceAndWaitsBeyondIt.
+            // The vaulter walks from where he was placed over the vault
+            // towards the waypoint beyond it and stays there, hurt only by
+            // the designer's small damage:
+            // TheVaulterTakesTheSampleVaultOnceAndWaitsBeyondIt,
+            // TheDesignersSmallHurtMakesTheWalkingVaulterFlinch.
             if (uGuid == Tamber4_VaultSamples::kuSoldierGuid)
             {
                 namespace V = Tamber4_VaultSamples;
                 EXPECT_NEAR(fX, V::kafSoldierAt[0], 0.05f) << rxLine;
                 EXPECT_TRUE(fZ >= V::kafSoldierAt[2] - 0.05f && fZ <= V::kafBeyond[2] + 0.25f) << rxLine;
-                EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+                EXPECT_TRUE(fHealth == S::kfSoldierHealth || fHealth == S::kfSoldierHealth - S::kfFlinchDamage) << rxLine;
                 continue;
             }
             // The search light's operator stays on its mount point, unhurt.
