@@ -2659,9 +2659,8 @@ float FloorDistanceToWalk(float fX, float fZ, float const (&rafFrom)[2], float c
 // and a threatened walker leaves its path: the turret's gunner, at his place
 // and on the turret, stands beyond that sight of the walker's start and of
 // its walk as far as the light, whose operator it meets at the walk's end;
-// the standing animals are beyond it from that operator. In the touch
-// script's run, whose fight rouses the level sooner, the walker walks its
-// path from the first second too.
+// the standing animals are beyond it from that operator (the scripted
+// fight's walk: Tolva_Program_Mission).
 TEST_F(Tolva_Program_SampleLevel, NoSoldierStandsInTheCornersAnimalsSight)
 {
     namespace A = Tamber4_AnimalSamples;
@@ -2676,18 +2675,6 @@ TEST_F(Tolva_Program_SampleLevel, NoSoldierStandsInTheCornersAnimalsSight)
     }
     for (unsigned int u = 0; u < A::kuStanding; ++u)
         EXPECT_GT(std::hypot(A::kaafStandingAt[u][0] - L::kafLightAt[0], A::kaafStandingAt[u][2] - L::kafLightAt[1]), fSight) << u;
-}
-
-TEST_F(Tolva_Program_SampleLevelMelee, TheCornersWalkerWalksItsPathFromTheFirstSecond)
-{
-    ASSERT_FALSE(s_xRun.axAnimalLines.empty());
-    unsigned int uLive = 0, uDead = 0, uOnPath = 0;
-    int iState = -1;
-    ASSERT_EQ(std::sscanf(s_xRun.axAnimalLines[0].c_str(), "Animals: %u live, %u dead, most alert state %d, %u on a path", &uLive, &uDead,
-                          &iState, &uOnPath),
-              4);
-    EXPECT_EQ(uOnPath, Tamber4_AnimalSamples::kuWalkers) << s_xRun.axAnimalLines[0];
-    EXPECT_LE(iState, 1) << "nothing alarms the corner's animals in the first second";
 }
 
 // The corner's search light is manned from the first seconds: its operator
