@@ -8,6 +8,7 @@
 // the world: the reticle at the screen's centre, the ammunition readouts.
 #include "Tests/Program/Tolva_Program_PNG.h"
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
+#include "Tools/ContentBuilder/tamber4_animal_samples.h"
 #include "Tools/ContentBuilder/tamber4_mission_samples.h"
 
 #include <gtest/gtest.h>
@@ -144,5 +145,32 @@ TEST_F(Tolva_Program_Mission, TheFramesPictureShowsTheHUDOverTheWorld)
         for (uint32_t x = uLeft; x < uRight; ++x)
             uPainted += xImage.RGB(x, y) != uFloor ? 1u : 0u;
     EXPECT_GT(uPainted, 500u);
+}
+
+// In the scripted fight nothing alarms the far right corner's animals in the
+// first seconds: the walker sets off along its path in the first second and
+// walks it for the next too (a soldier standing within an animal's sight in
+// front of it would be a threat every frame and keep it off its path:
+// Tolva_Program_SampleLevel's NoSoldierStandsInTheCornersAnimalsSight pins
+// the places: a run in which the walker sets off before he is seen passes
+// all the same).
+TEST_F(Tolva_Program_Mission, TheCornersWalkerWalksItsPathFromTheFirstSecond)
+{
+    std::vector<std::string> axAnimals;
+    for (std::string const& rxLine : s_axLines)
+        if (rxLine.rfind("Animals: ", 0) == 0)
+            axAnimals.push_back(rxLine);
+    ASSERT_GE(axAnimals.size(), 2u);
+    for (size_t u = 0; u < 2; ++u)
+    {
+        unsigned int uLive = 0, uDead = 0, uOnPath = 0;
+        int iState = -1;
+        ASSERT_EQ(std::sscanf(axAnimals[u].c_str(), "Animals: %u live, %u dead, most alert state %d, %u on a path", &uLive, &uDead, &iState,
+                              &uOnPath),
+                  4)
+            << axAnimals[u];
+        EXPECT_EQ(uOnPath, Tamber4_AnimalSamples::kuWalkers) << axAnimals[u];
+        EXPECT_LE(iState, 1) << axAnimals[u];
+    }
 }
 } // namespace Tolva_Program_Mission_Test_Local

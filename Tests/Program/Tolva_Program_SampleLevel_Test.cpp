@@ -71,6 +71,7 @@
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_team_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_gunner_samples.h"
+#include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_Animal.h"
 #include "Tools/ContentBuilder/tamber4_wind_samples.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,7 @@ struct ProgramRun
     // The ladders' per-second lines.
     std::vector<std::string> axLadderLines;
     std::vector<std::string> axHookLines;
+    std::vector<std::string> axFlinchLines;
     // The scenery actors' per-second fake-fire lines.
     std::vector<std::string> axSceneryLines;
     // The marksmen's per-second lines.
@@ -243,6 +245,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axLadderLines.push_back(szLine);
         if (szLine.rfind("Hooks: ", 0) == 0)
             xRun.axHookLines.push_back(szLine);
+        if (szLine.rfind("Flinches: ", 0) == 0)
+            xRun.axFlinchLines.push_back(szLine);
         if (szLine.rfind("Goals: ", 0) == 0)
             xRun.axGoalLines.push_back(szLine);
         if (szLine.rfind("Scenery: ", 0) == 0)
@@ -982,15 +986,17 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 continue;
             }
-            // The vaulter walks from where he was placed over the vault to the
-            // waypoint beyond it and stays there, unhurt:
-            // TheVaulterTakesTheSampleVaultOnceAndWaitsBeyondIt.
+            // The vaulter walks from where he was placed over the vault
+            // towards the waypoint beyond it and stays there, hurt only by
+            // the designer's small damage:
+            // TheVaulterTakesTheSampleVaultOnceAndWaitsBeyondIt,
+            // TheDesignersSmallHurtMakesTheWalkingVaulterFlinch.
             if (uGuid == Tamber4_VaultSamples::kuSoldierGuid)
             {
                 namespace V = Tamber4_VaultSamples;
                 EXPECT_NEAR(fX, V::kafSoldierAt[0], 0.05f) << rxLine;
                 EXPECT_TRUE(fZ >= V::kafSoldierAt[2] - 0.05f && fZ <= V::kafBeyond[2] + 0.25f) << rxLine;
-                EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
+                EXPECT_TRUE(fHealth == S::kfSoldierHealth || fHealth == S::kfSoldierHealth - S::kfFlinchDamage) << rxLine;
                 continue;
             }
             // The search light's operator stays on its mount point, unhurt.
@@ -2249,6 +2255,43 @@ TEST_F(Tolva_Program_SampleLevel, TheVaulterTakesTheSampleVaultOnceAndWaitsBeyon
     }
 }
 
+// The designer's block at two seconds also hurts the vaulter, walking on from
+// the vault, far short of his health: his client plays the walking hit
+// reaction on the soldiers' flinch layer, and his flinch traverser takes his
+// path over once, from the third second's line on; he lives on with the
+// damage taken, and once the flinch has played his walk, short of its end,
+// stops where he stands rather than reaching the waypoint beyond.
+TEST_F(Tolva_Program_SampleLevel, TheDesignersSmallHurtMakesTheWalkingVaulterFlinch)
+{
+    namespace S = Tamber4_SoldierSamples;
+    static_assert(S::kfFlinchDamage < S::kfSoldierHealth);
+    std::string const szActor = "World: actor " + std::to_string(S::kuFlinchedSoldierGuid) + " at ";
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_GE(pxRun->axHookLines.size(), 3u);
+        EXPECT_EQ(pxRun->axFlinchLines.size(), pxRun->axHookLines.size() - 2);
+        for (std::string const& rxLine : pxRun->axFlinchLines)
+            EXPECT_EQ(rxLine, "Flinches: 1 started");
+        std::vector<float> afHealth;
+        for (std::string const& rxLine : pxRun->axHashLines)
+        {
+            unsigned int uGuid = 0;
+            float fX = 0.0f, fY = 0.0f, fZ = 0.0f, fHealth = 0.0f;
+            if (rxLine.rfind(szActor, 0) != 0)
+                continue;
+            ASSERT_EQ(std::sscanf(rxLine.c_str(), "World: actor %u at (%f, %f, %f) health %f", &uGuid, &fX, &fY, &fZ, &fHealth), 5) << rxLine;
+            afHealth.push_back(fHealth);
+        }
+        // Whole before the hurt (the first hashed place is a second in),
+        // hurt once after it, and never more.
+        ASSERT_GE(afHealth.size(), 3u);
+        EXPECT_FLOAT_EQ(afHealth.front(), S::kfSoldierHealth);
+        EXPECT_FLOAT_EQ(afHealth.back(), S::kfSoldierHealth - S::kfFlinchDamage);
+        for (float fHealth : afHealth)
+            EXPECT_TRUE(fHealth == S::kfSoldierHealth || fHealth == S::kfSoldierHealth - S::kfFlinchDamage) << fHealth;
+    }
+}
+
 // The turret gunner's tree idles a second, then tries its turret mount,
 // which fails while the brain holds no turret; the designer's order hands it
 // the level's turret, and the next round's mount starts once (its
@@ -2617,6 +2660,41 @@ TEST_F(Tolva_Program_SampleLevel, TheAnimalsLiveWithTheirBrainsAndAreCountedEver
         EXPECT_GT(fFarthest, 1.0f) << "the walker left its place";
     }
     EXPECT_EQ(s_xDefault.axAnimalLines, s_xOne.axAnimalLines);
+}
+
+namespace
+{
+// The distance on the floor from (fX, fZ) to the segment between two of the
+// corner's waypoints.
+float FloorDistanceToWalk(float fX, float fZ, float const (&rafFrom)[2], float const (&rafTo)[2])
+{
+    float const fDX = rafTo[0] - rafFrom[0];
+    float const fDZ = rafTo[1] - rafFrom[1];
+    float const fT = std::clamp(((fX - rafFrom[0]) * fDX + (fZ - rafFrom[1]) * fDZ) / (fDX * fDX + fDZ * fDZ), 0.0f, 1.0f);
+    return std::hypot(fX - (rafFrom[0] + fT * fDX), fZ - (rafFrom[1] + fT * fDZ));
+}
+} // namespace
+
+// An animal takes a soldier close in front of it for a threat every frame,
+// and a threatened walker leaves its path: the turret's gunner, at his place
+// and on the turret, stands beyond that sight of the walker's start and of
+// its walk as far as the light, whose operator it meets at the walk's end;
+// the standing animals are beyond it from that operator (the scripted
+// fight's walk: Tolva_Program_Mission).
+TEST_F(Tolva_Program_SampleLevel, NoSoldierStandsInTheCornersAnimalsSight)
+{
+    namespace A = Tamber4_AnimalSamples;
+    namespace G = Tamber4_TurretGunnerSamples;
+    namespace L = Tamber4_SearchLightSamples;
+    float const fSight = std::sqrt(ZT_Agent_Animal::kfNearSqd);
+    for (float const* pfAt : {G::kafGunnerAt, Tamber4_TurretSamples::kafTurretAt})
+    {
+        EXPECT_GT(std::hypot(pfAt[0] - A::kafWalkerAt[0], pfAt[2] - A::kafWalkerAt[2]), fSight);
+        for (unsigned int u = 0; u + 1 < L::kuWaypoints; ++u)
+            EXPECT_GT(FloorDistanceToWalk(pfAt[0], pfAt[2], L::kaafWaypointAt[u], L::kaafWaypointAt[u + 1]), fSight) << u;
+    }
+    for (unsigned int u = 0; u < A::kuStanding; ++u)
+        EXPECT_GT(std::hypot(A::kaafStandingAt[u][0] - L::kafLightAt[0], A::kaafStandingAt[u][2] - L::kafLightAt[1]), fSight) << u;
 }
 
 // The corner's search light is manned from the first seconds: its operator

@@ -33,10 +33,12 @@ constexpr unsigned short kusAnimalClass = 0x8046;
 constexpr unsigned int kuRecordVersion = 0;
 constexpr unsigned int kuBrainRecordVersion = 0;
 constexpr float kafWalkerAt[3] = {18.0f, 0.0f, 6.0f};
-// The two that stand: by the corner's second waypoint and between its
-// first two.
+// The two that stand: beside the walk between the corner's first two
+// waypoints, the first beyond the animals' sight (ZT_Agent_Animal's
+// kfNearSqd) of the light's operator at the corner's last waypoint, so
+// nothing alarms them while the walker walks.
 constexpr unsigned int kuStanding = 2;
-constexpr float kaafStandingAt[kuStanding][3] = {{18.5f, 0.0f, 10.0f}, {17.5f, 0.0f, 8.0f}};
+constexpr float kaafStandingAt[kuStanding][3] = {{19.0f, 0.0f, 9.0f}, {17.5f, 0.0f, 8.0f}};
 constexpr float kfWalkerWait = 0.5f;
 // The entities the level holds for this sample.
 constexpr unsigned int kuEntities = 3;

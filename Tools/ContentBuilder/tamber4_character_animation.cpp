@@ -120,7 +120,7 @@ Tolva_Animation_Layer_Graph MakeGraph(GraphSpec const& rxSpec)
         StateSpec const& rxStateSpec = rxSpec.pxStates[u];
         State xState;
         xState.m_uKind = rxStateSpec.uSequence ? State::KIND_SEQUENCE : State::KIND_ANIMATION;
-        xState.m_uContentHash = rxStateSpec.uSequence ? rxStateSpec.uSequence : Tolva_GetHashID(rxStateSpec.szClip);
+        xState.m_uContentHash = rxStateSpec.uSequence ? rxStateSpec.uSequence : rxStateSpec.szClip ? Tolva_GetHashID(rxStateSpec.szClip) : 0u;
         xState.m_uAnimationFlags = rxStateSpec.uFlags;
         xGraph.m_xStates.PushBack(xState);
     }
@@ -151,6 +151,26 @@ Tolva_Animation_Layer_Graph MakeGraph(GraphSpec const& rxSpec)
     return xGraph;
 }
 
+// The soldiers' two flinch layers, secondaries of their graph: each a
+// triggered layer whose lookup gives its flinch state, which plays the turn
+// clip once, weighted as the hit's reaction asks, entered from the layer's
+// rest state and tweening back out to it once played.
+StateSpec const kaxFlinchStates[2] = {{nullptr, 0}, {C::kszTurnClip, State::kuMustFinish}};
+constexpr LinkSpec kaxFlinchLinks[] = {{0, 1, 0}, {1, 0, 0}};
+constexpr uint16_t kauFlinchCells[1] = {1};
+
+Tolva_Animation_Layer_Graph MakeFlinchGraph(char const* szName, unsigned int uLayerHash)
+{
+    GraphSpec const xSpec = {szName,  kaxFlinchStates, std::size(kaxFlinchStates), kaxFlinchLinks, std::size(kaxFlinchLinks), nullptr, 0,
+                             kauFlinchCells, std::size(kauFlinchCells)};
+    Tolva_Animation_Layer_Graph xGraph = MakeGraph(xSpec);
+    xGraph.m_xStates[0].m_uKind = State::KIND_NULL;
+    xGraph.m_xStates[0].m_uContentHash = 0;
+    xGraph.m_uNameHash = uLayerHash;
+    xGraph.m_bTriggerable = true;
+    return xGraph;
+}
+
 GraphSpec const* FindSpec(unsigned int uNameHash)
 {
     for (GraphSpec const& rxSpec : kaxGraphs)
@@ -166,9 +186,19 @@ Tolva_Animation_Layer_Graph MakePlayerGraph() { return MakeGraph(kaxGraphs[1]); 
 void Write(Tolva_Chunk_Stream& out)
 {
     namespace S = Tamber4_LayerSequenceSamples;
-    Tolva_Animation_Layer_System::InitialiseArrays(std::size(kaxGraphs), std::size(kaxGraphs), S::GetNumSequences());
+    Tolva_Animation_Layer_System::InitialiseArrays(std::size(kaxGraphs), std::size(kaxGraphs) + kuFlinchLayers, S::GetNumSequences());
     for (GraphSpec const& rxSpec : kaxGraphs)
         Tolva_Animation_Layer_System::s_xLayerList.PushBack(MakeGraph(rxSpec));
+    // The flinch layers follow the full-body graphs; the soldiers' graph
+    // chains them behind its own layer.
+    Tolva_Animation_Layer_Graph& rxSoldiers = Tolva_Animation_Layer_System::s_xLayerList[0];
+    for (unsigned int u = 0; u < kuFlinchLayers; ++u)
+    {
+        Tolva_Animation_Layer_System::s_xLayerList.PushBack(MakeFlinchGraph(kaszFlinchLayers[u], kauFlinchLayerHashes[u]));
+        Tolva_Animation_Layer_Secondary xSecondary;
+        xSecondary.m_uLayerGraphIndex = static_cast<unsigned int>(std::size(kaxGraphs)) + u;
+        rxSoldiers.m_xSecondaries.PushBack(xSecondary);
+    }
     for (unsigned int u = 0; u < S::GetNumSequences(); ++u)
         Tolva_Animation_Layer_System::s_xSequenceList.PushBack(S::MakeSequence(u));
     Tolva_Animation_Layer_System::PostLoadInitialise();

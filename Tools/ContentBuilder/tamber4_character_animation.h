@@ -31,6 +31,11 @@
 //           that sets off does not finish turning on the spot first), and
 //           so does every state going down; lie -> idle stands him up.
 //
+//           Its two secondaries are the flinch layers (kauFlinchLayerHashes,
+//           the layers the game's hit reactions play on), written after
+//           both graphs: triggered layers of one state that plays the turn
+//           clip once when a hit's reaction triggers it.
+//
 //           "sample_player_locomotion", the player actor's animation: the
 //           movement speed alone (0 to 3: standing, walking, running,
 //           sprinting) chooses idle or the player's walk, run or sprint,
@@ -71,6 +76,12 @@ enum PLAYER_STATE : uint16_t
     PLAYER_SPRINT = 3,
     NUM_PLAYER_STATES = 4,
 };
+
+// The soldiers' flinch layers, by the layer hashes the hit reactions ask for
+// (the full-body reaction's first, the upper body's second).
+constexpr unsigned int kuFlinchLayers = 2;
+constexpr char const* kaszFlinchLayers[kuFlinchLayers] = {"sample_character_flinch", "sample_character_flinch_upper"};
+constexpr unsigned int kauFlinchLayerHashes[kuFlinchLayers] = {0x6018E200u, 0x1A33F0C9u};
 
 // The graphs as the builder writes them.
 Tolva_Animation_Layer_Graph MakeGraph();

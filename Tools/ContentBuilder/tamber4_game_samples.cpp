@@ -9,6 +9,7 @@
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
 #include "Tools/ContentBuilder/tamber4_sequence_samples.h"
+#include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_spmenus_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
@@ -266,6 +267,7 @@ void WriteLevels(Tolva_Chunk_Stream& out)
     Tamber4_OptionsSamples::WriteBlueprints(out);
     Tamber4_MPPagesSamples::WriteBlueprints(out);
     Tamber4_ServerSettingsSamples::WriteBlueprints(out);
+    Tamber4_SoldierSamples::WriteHitReactions(out);
 }
 
 // Whether the level blueprint is there with the sample map's parameters.

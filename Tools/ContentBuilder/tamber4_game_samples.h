@@ -13,6 +13,9 @@
 //           grouping the main campaign) and of team deathmatch (its levels'
 //           default grouping none); every rule keeps the game's own value
 //   "LTXT"  page kszTextPage: the level's name in English and French
+//   ...     the start-up blueprints of the items, loadouts, pickups, menus,
+//           vehicles and settings, and the soldiers' hit reactions
+//           (Tamber4_SoldierSamples::WriteHitReactions)
 //
 // Threads: the builder's main thread.
 #include <string>

@@ -11,6 +11,7 @@
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
+#include "Tools/ContentBuilder/tamber4_vault_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
@@ -407,6 +408,8 @@ bool ReadRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream
 }
 } // namespace
 
+static_assert(kuFlinchedSoldierGuid == Tamber4_VaultSamples::kuSoldierGuid);
+
 void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock)
 {
     Tolva_StaticMessage xDamage;
@@ -418,6 +421,13 @@ void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock)
     xDamage.AllocateMessageData(sizeof auWords, true);
     std::memcpy(xDamage.GetData(), auWords, sizeof auWords);
     rxBlock.AddMessage(xDamage);
+    Tolva_StaticMessage xHurt;
+    xHurt.m_usMessageID = kusMsgDesignDamage;
+    xHurt.m_uTargetGuid = kuFlinchedSoldierGuid;
+    std::memcpy(&auWords[2], &kfFlinchDamage, 4);
+    xHurt.AllocateMessageData(sizeof auWords, true);
+    std::memcpy(xHurt.GetData(), auWords, sizeof auWords);
+    rxBlock.AddMessage(xHurt);
     Tolva_StaticMessage xSwitchOn;
     xSwitchOn.m_usMessageID = Tolva_Entity::kusMsgActivate;
     xSwitchOn.m_uTargetGuid = kuMeleedSoldierGuid;
@@ -464,6 +474,12 @@ void WriteReactions(Tolva_Chunk_Stream& out)
 }
 
 void WriteActorBlueprints(Tolva_Chunk_Stream& out) { WriteBlueprints(out); }
+
+void WriteHitReactions(Tolva_Chunk_Stream& out)
+{
+    WriteBlueprintType(out, kuHitReactionType, kuWalkingHitReaction,
+                       [](Tolva_Blueprint& b) { AddParameter(b, kuParamReactionSecondaryLayer, true); });
+}
 
 void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock, unsigned short usShotDeathBlock)
 {

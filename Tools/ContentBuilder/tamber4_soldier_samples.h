@@ -37,7 +37,8 @@
 //   "ENTI"  a timeline trigger (class 42, guid kuDamageTimelineGuid) that
 //           sends the level's block MakeDamageBlock fills at
 //           kfDesignDamageTime: the designer's damage 32844 of
-//           kfDesignDamage to the first soldier, more than its health
+//           kfDesignDamage to the first soldier, more than its health, and
+//           of kfFlinchDamage to kuFlinchedSoldierGuid
 //
 // The game makes each soldier's client by its create stream and keeps it
 // current by its client updates; a level save and load keep both. The first
@@ -124,6 +125,20 @@ constexpr unsigned short kusMsgDesignDamage = 32844;
 constexpr float kfDesignDamageTime = 2.0f;
 constexpr float kfDesignDamage = 200.0f;
 constexpr unsigned int kuDamagedSoldierGuid = kuFirstSoldierGuid;
+// The designer's block also hurts the vault sample's soldier
+// (tamber4_vault_samples.h), who walks on from the vault at that time, by
+// kfFlinchDamage: far short of his health, so he flinches as he walks.
+constexpr unsigned int kuFlinchedSoldierGuid = 19411u;
+constexpr float kfFlinchDamage = 10.0f;
+// The soldiers' hit reactions (blueprint type kuHitReactionType, each named
+// by the situation it answers; WriteHitReactions writes them into the
+// start-up archive, as the game reads its reactions once at start-up): a
+// walking soldier's, played on the second of the soldiers' graph's flinch
+// layers. The other situations have none, so their hits play nothing and
+// their deaths go limp at once.
+constexpr unsigned int kuHitReactionType = 0xAA552ABCu;
+constexpr unsigned int kuWalkingHitReaction = 0xDBE8B3E7u;
+constexpr unsigned int kuParamReactionSecondaryLayer = 0x5B655F8Du;
 // The melee's damage type (an empty blueprint: full damage) and the soldier
 // the sample run's player melees. It stands ahead of the camera, so it
 // starts switched off and the designer's block switches it on with the
@@ -144,6 +159,8 @@ void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock);
 // The actor blueprints with their bodysets, AI settings and enemy type (the
 // first "BLUE" chunks above) alone, for an archive of its own.
 void WriteActorBlueprints(Tolva_Chunk_Stream& out);
+// The hit-reaction blueprints (one "BLUE" chunk of kuHitReactionType).
+void WriteHitReactions(Tolva_Chunk_Stream& out);
 // One more soldier (written after Write, whose blueprints it uses) at the
 // place, facing down z (or as pxFacing turns it), in squad uSquad: of the
 // actor blueprint named by uBlueprint (0: the sample soldier's), its brain

@@ -15,7 +15,10 @@
 // Both keep their places without a body (Tamber4_ObjectSamples::
 // PlacedObject), so their records hold them. The turret stands clear of the
 // yard's lines of fire and of the corner's waypoints; its gunner
-// (tamber4_turret_gunner_samples.h) stands behind it.
+// (tamber4_turret_gunner_samples.h) stands behind it, beyond the animals'
+// sight (ZT_Agent_Animal's kfNearSqd) of the corner's walker and its path:
+// a soldier it sees in front of it is a threat every frame, and a
+// threatened walker leaves its path.
 //
 // Neither has a model or blueprint: the turret keeps its default arcs and
 // the light its default travel. The records are the game's own formats
@@ -33,7 +36,7 @@ constexpr unsigned short kusSearchLightClass = 0x8029;
 constexpr unsigned int kuTurretRecordVersion = 2;
 constexpr unsigned int kuSearchLightRecordVersion = 3;
 constexpr float kfReleaseDelay = 3.0f;
-constexpr float kafTurretAt[3] = {14.0f, 0.0f, 4.0f};
+constexpr float kafTurretAt[3] = {12.0f, 0.0f, 4.0f};
 // The entities the level holds for this sample: the turret and the light.
 constexpr unsigned int kuEntities = 2;
 

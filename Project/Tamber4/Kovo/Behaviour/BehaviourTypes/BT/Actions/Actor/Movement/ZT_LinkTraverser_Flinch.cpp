@@ -6,6 +6,25 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
+#include <atomic>
+
+namespace ZT_LinkTraverser_Flinch_Local
+{
+namespace
+{
+std::atomic<unsigned int> g_uFlinchStarts{0};
+} // namespace
+} // namespace ZT_LinkTraverser_Flinch_Local
+
+unsigned int ZT_LinkTraverser_Flinch::GetNumStarts() { return ZT_LinkTraverser_Flinch_Local::g_uFlinchStarts.load(std::memory_order_relaxed); }
+
+void ZT_LinkTraverser_Flinch::Test_Reset() { ZT_LinkTraverser_Flinch_Local::g_uFlinchStarts.store(0, std::memory_order_relaxed); }
+
+void ZT_LinkTraverser_Flinch::Start()
+{
+    Kovo_LinkTraverser::Start();
+    ZT_LinkTraverser_Flinch_Local::g_uFlinchStarts.fetch_add(1, std::memory_order_relaxed);
+}
 
 bool ZT_LinkTraverser_Flinch::IsFlinching() const
 {

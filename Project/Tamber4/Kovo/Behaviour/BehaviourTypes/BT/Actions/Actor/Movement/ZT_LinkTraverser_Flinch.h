@@ -35,7 +35,13 @@ public:
     ZT_LinkTraverser_Flinch() : Kovo_LinkTraverser(kiKind) {}
 
     bool ShouldStart() override;
+    void Start() override;
     void PerFrameUpdate(float fTimeStep) override;
+
+    // Flinches this traverser has started since the last Test_Reset (the
+    // run's per-second "Flinches:" line); brains update on the AI workers.
+    static unsigned int GetNumStarts();
+    static void Test_Reset();
 
     bool IsFlinching() const;
     static bool IsFlinching(Kovo_Project_Brain const& rxBrain);

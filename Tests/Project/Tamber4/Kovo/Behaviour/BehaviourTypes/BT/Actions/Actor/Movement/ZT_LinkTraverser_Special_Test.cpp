@@ -103,6 +103,7 @@ protected:
     {
         LocalServerWithPhysics::SetUp();
         ZT_LinkTraverser_EnvHook::Test_Reset();
+        ZT_LinkTraverser_Flinch::Test_Reset();
         Tolva_AI_Navigation_System::Initialise();
         Tolva_TestWaypointGrid::Build(12, 3);
         ZT_LockSpace::Initialise();
@@ -598,8 +599,10 @@ TEST_F(ZT_LinkTraverserSpecialTest, FlinchHoldsThePathThenLetsGoOrStops)
         ZT_Behaviour_Movement& rxMove = MakeWalk();
         ZT_LinkTraverser_Flinch& rxFlinch = rxMove.GetFlinchTraverser();
         ASSERT_TRUE(rxFlinch.ShouldStart());
+        unsigned int const uStartsBefore = ZT_LinkTraverser_Flinch::GetNumStarts();
         rxMove.StartPathTraversal();
         ASSERT_EQ(&rxFlinch, rxMove.GetCurrentTraverser());
+        EXPECT_EQ(uStartsBefore + 1, ZT_LinkTraverser_Flinch::GetNumStarts()) << "each flinch that takes the path is counted";
         rxFlinch.PerFrameUpdate(0.1f);
         EXPECT_FALSE(rxMove.IsStopRequested()) << "still flinching";
         m_xWorld.m_bDressing = false;
