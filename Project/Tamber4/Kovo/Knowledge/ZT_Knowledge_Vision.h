@@ -324,6 +324,8 @@ private:
     void Propagated(unsigned int uObserver);
     void LostSight(unsigned int uObserver);
     void EraseTimer(ZT_ProxyEntityData const* pxObserver, unsigned int uObserver);
+    // A vehicle observer's passengers (999 seats left out); none for others.
+    unsigned int GetVehiclePassengers(ZT_ProxyEntityData const* pxObserver, unsigned int* puOut) const;
     void UpdateSightingFromLOSAgent(unsigned int uObserver, float fTime);
     void SendSniperTimer(ZT_ProxyEntityData const& rxObserver, float fProgress);
     void UpdateActorVisionForTarget(ZT_ProxyEntityData const& rxObserver, ZT_ProxyEntityData const& rxTarget,
@@ -400,10 +402,9 @@ public:
     };
     virtual unsigned int GetNumVehicles() const { return 0; }
     virtual bool GetVehicle(unsigned int /*uIndex*/, VehicleView&) const { return false; }
-    virtual unsigned int GetPassengers(unsigned int /*uVehicleGuid*/, unsigned int* /*puOut*/, unsigned int /*uMax*/) const
-    {
-        return 0;
-    }
+    // A vehicle's passengers by seat (999 for an empty seat); by default the
+    // server vehicle's seats (none without one).
+    virtual unsigned int GetPassengers(unsigned int uVehicleGuid, unsigned int* puOut, unsigned int uMax) const;
     // A search light's operator actor (999: none).
     virtual unsigned int GetSearchLightOperator(unsigned int /*uSearchLightGuid*/) const { return 999; }
     // Whether the actor brain counts a target's obstacle-traversal state as
@@ -427,12 +428,17 @@ public:
         EVENT_PROPAGATED,
         EVENT_LOST_SIGHT,
         EVENT_BARK,
-        EVENT_SNIPER_TIMER
+        EVENT_SNIPER_TIMER,
+        EVENT_PASSIVE   // a vehicle observer's rousing ran out: it is passive again
     };
     // By default the observer is sent its reaction to a rousing, an
     // acquisition and a propagation (message 0x8036 through the brains'
     // queue, so from any thread: kuRousedReaction, kuAcquiredReaction,
-    // kuPropagatedReaction); the other events tell nothing yet.
+    // kuPropagatedReaction), and a vehicle observer's server vehicle is told
+    // its stage: suspicious when roused, alert when it acquires, passive when
+    // its rousing runs out (ZT_ServerEntity_Vehicle::OnVehicleSuspicious,
+    // OnVehicleAlert, OnVehiclePassive: main thread, where the timers run);
+    // the other events tell nothing yet.
     static constexpr unsigned int kuRousedReaction = 0xE7F68DBAu;
     static constexpr unsigned int kuAcquiredReaction = 0x98D0BA4Eu;
     static constexpr unsigned int kuPropagatedReaction = 0xC156AE5Bu;

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
 #include <algorithm>
@@ -46,20 +47,37 @@ bool ZT_Knowledge_VisionNeighbours::IsBrainBestThreatOther(unsigned int uObserve
     return pxBrain && pxBrain->GetAlertTarget() != uTargetGuid;
 }
 
+unsigned int ZT_Knowledge_VisionNeighbours::GetPassengers(unsigned int uVehicleGuid, unsigned int* puOut, unsigned int uMax) const
+{
+    ZT_ServerEntity_Vehicle const* const pxVehicle = ZT_ServerEntity_Vehicle::Find(uVehicleGuid);
+    if (!pxVehicle || !puOut)
+        return 0;
+    unsigned int const uSeats = std::min(pxVehicle->GetMaxNumPassengers(), uMax);
+    for (unsigned int u = 0; u < uSeats; ++u)
+        puOut[u] = pxVehicle->GetPassengerGuid(u);
+    return uSeats;
+}
+
 void ZT_Knowledge_VisionNeighbours::OnVisionEvent(VisionEvent eEvent, unsigned int, unsigned int uObserverGuid, float)
 {
+    // The vehicle's stage calls do nothing for an observer that is no vehicle.
     unsigned int uReaction = 0;
     switch (eEvent)
     {
     case EVENT_ROUSED:
+        ZT_ServerEntity_Vehicle::OnVehicleSuspicious(uObserverGuid);
         uReaction = kuRousedReaction;
         break;
     case EVENT_ACQUIRED:
+        ZT_ServerEntity_Vehicle::OnVehicleAlert(uObserverGuid);
         uReaction = kuAcquiredReaction;
         break;
     case EVENT_PROPAGATED:
         uReaction = kuPropagatedReaction;
         break;
+    case EVENT_PASSIVE:
+        ZT_ServerEntity_Vehicle::OnVehiclePassive(uObserverGuid);
+        return;
     default:
         return;
     }
