@@ -1009,6 +1009,21 @@ void ZT_Knowledge_Vision::SendSniperTimer(ZT_ProxyEntityData const& rxObserver, 
         VisionEventOut(ZT_Knowledge_VisionNeighbours::EVENT_SNIPER_TIMER, m_uTargetGuid, rxObserver.m_uGuid, fProgress);
 }
 
+unsigned int ZT_Knowledge_Vision::GetVehiclePassengers(ZT_ProxyEntityData const* pxObserver, unsigned int* puOut) const
+{
+    if (!pxObserver || VisionKindOf(pxObserver->m_usClassID) != 1)
+        return 0;
+    unsigned int auSeats[kuMaxPropagationMembers];
+    unsigned int const uSeats = std::min(
+        ZT_Knowledge_VisionNeighbours::Get().GetPassengers(pxObserver->m_uGuid, auSeats, kuMaxPropagationMembers),
+        kuMaxPropagationMembers);
+    unsigned int uCount = 0;
+    for (unsigned int u = 0; u < uSeats; ++u)
+        if (auSeats[u] != kuNoGuid && auSeats[u] != pxObserver->m_uGuid)
+            puOut[uCount++] = auSeats[u];
+    return uCount;
+}
+
 void ZT_Knowledge_Vision::EraseTimer(ZT_ProxyEntityData const* pxObserver, unsigned int uObserver)
 {
     VisionTimer const* const pxTimer = GetVisionTimer(uObserver);
@@ -1016,6 +1031,11 @@ void ZT_Knowledge_Vision::EraseTimer(ZT_ProxyEntityData const* pxObserver, unsig
         return;
     if (pxTimer->eType == TIMER_ACQUIRING && pxObserver)
         SendSniperTimer(*pxObserver, 1.0f);
+    // A vehicle's passengers share its stages, so they lose theirs with it.
+    unsigned int auPassengers[kuMaxPropagationMembers];
+    unsigned int const uPassengers = GetVehiclePassengers(pxObserver, auPassengers);
+    for (unsigned int u = 0; u < uPassengers; ++u)
+        EraseTimer(ZT_Collection_ProxyEntityTable::Get().Find(auPassengers[u]), auPassengers[u]);
     m_xTimers.erase(uObserver);
 }
 
@@ -1042,6 +1062,21 @@ void ZT_Knowledge_Vision::StartTimer(ZT_ProxyEntityData const& rxObserver, ZT_VI
                                                               rxObserver.m_uGuid, kuDetectionCauseAcquiring, 0.0f);
     }
     VisionEventOut(ZT_Knowledge_VisionNeighbours::EVENT_STARTED, m_uTargetGuid, rxObserver.m_uGuid, float(eType));
+    if (eType != TIMER_PROPAGATING)
+        return;
+    // A vehicle's propagation runs for each of its passengers as well.
+    unsigned int auPassengers[kuMaxPropagationMembers];
+    unsigned int const uPassengers = GetVehiclePassengers(&rxObserver, auPassengers);
+    for (unsigned int u = 0; u < uPassengers; ++u)
+    {
+        if (ZT_ProxyEntityData const* pxPassenger = ZT_Collection_ProxyEntityTable::Get().Find(auPassengers[u]))
+            StartTimer(*pxPassenger, TIMER_PROPAGATING);
+        else
+        {
+            AddVisionTimer(auPassengers[u], TIMER_PROPAGATING).fCannotSeeCooldown = VisionCannotSeeCooldown();
+            UpdateSightingFromLOSAgent(auPassengers[u], 0.0f);
+        }
+    }
 }
 
 void ZT_Knowledge_Vision::Roused(unsigned int uObserver)
@@ -1065,6 +1100,10 @@ void ZT_Knowledge_Vision::Propagated(unsigned int uObserver)
         UpdateSighting(uObserver, xPosition, false, false, false, pxSighting->fLastSightingTime);
     }
     VisionEventOut(ZT_Knowledge_VisionNeighbours::EVENT_PROPAGATED, m_uTargetGuid, uObserver, 0.0f);
+    unsigned int auPassengers[kuMaxPropagationMembers];
+    unsigned int const uPassengers = GetVehiclePassengers(ZT_Collection_ProxyEntityTable::Get().Find(uObserver), auPassengers);
+    for (unsigned int u = 0; u < uPassengers; ++u)
+        Propagated(auPassengers[u]);
     m_xStartDistances.erase(uObserver);
 }
 
@@ -1208,7 +1247,11 @@ void ZT_Knowledge_Vision::HandleCannotSeeTimers(ZT_ProxyEntityData const& rxObse
     if (pxTimer->eType == TIMER_ACQUIRING)
         SendSniperTimer(rxObserver, pxTimer->fProgress);
     if (pxTimer->fProgress >= 1.0f)
+    {
+        if (pxTimer->eType == TIMER_ROUSING && VisionKindOf(rxObserver.m_usClassID) == 1)
+            VisionEventOut(ZT_Knowledge_VisionNeighbours::EVENT_PASSIVE, m_uTargetGuid, rxObserver.m_uGuid, 0.0f);
         LostSight(rxObserver.m_uGuid);
+    }
 }
 
 void ZT_Knowledge_Vision::HandleVisionData(ZT_Vision_Data const& rxEntry)

@@ -324,6 +324,8 @@ private:
     void Propagated(unsigned int uObserver);
     void LostSight(unsigned int uObserver);
     void EraseTimer(ZT_ProxyEntityData const* pxObserver, unsigned int uObserver);
+    // A vehicle observer's passengers (999 seats left out); none for others.
+    unsigned int GetVehiclePassengers(ZT_ProxyEntityData const* pxObserver, unsigned int* puOut) const;
     void UpdateSightingFromLOSAgent(unsigned int uObserver, float fTime);
     void SendSniperTimer(ZT_ProxyEntityData const& rxObserver, float fProgress);
     void UpdateActorVisionForTarget(ZT_ProxyEntityData const& rxObserver, ZT_ProxyEntityData const& rxTarget,
@@ -427,13 +429,18 @@ public:
         EVENT_PROPAGATED,
         EVENT_LOST_SIGHT,
         EVENT_BARK,
-        EVENT_SNIPER_TIMER
+        EVENT_SNIPER_TIMER,
+        EVENT_PASSIVE   // a vehicle observer's rousing ran out: it is passive again
     };
     // By default the observer is sent its reaction to a rousing, an
     // acquisition and a propagation (message 0x8036 through the brains'
     // queue, so from any thread: kuRousedReaction, kuAcquiredReaction,
-    // kuPropagatedReaction) and its barks go to the dialogue manager (main
-    // pass only); the other events tell nothing yet.
+    // kuPropagatedReaction), its barks go to the dialogue manager (main
+    // pass only), and a vehicle observer's server vehicle is told its stage:
+    // suspicious when roused, alert when it acquires, passive when its
+    // rousing runs out (ZT_ServerEntity_Vehicle::OnVehicleSuspicious,
+    // OnVehicleAlert, OnVehiclePassive: main thread, where the timers run);
+    // the other events tell nothing yet.
     static constexpr unsigned int kuRousedReaction = 0xE7F68DBAu;
     static constexpr unsigned int kuAcquiredReaction = 0x98D0BA4Eu;
     static constexpr unsigned int kuPropagatedReaction = 0xC156AE5Bu;

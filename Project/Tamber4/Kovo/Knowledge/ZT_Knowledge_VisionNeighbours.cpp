@@ -6,6 +6,7 @@
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
 #include <algorithm>
@@ -50,6 +51,7 @@ bool ZT_Knowledge_VisionNeighbours::IsBrainBestThreatOther(unsigned int uObserve
 
 void ZT_Knowledge_VisionNeighbours::OnVisionEvent(VisionEvent eEvent, unsigned int, unsigned int uObserverGuid, float fValue)
 {
+    // The vehicle's stage calls do nothing for an observer that is no vehicle.
     unsigned int uReaction = 0;
     switch (eEvent)
     {
@@ -58,14 +60,19 @@ void ZT_Knowledge_VisionNeighbours::OnVisionEvent(VisionEvent eEvent, unsigned i
             ZT_Dialogue_Manager::PlayDialogue(static_cast<unsigned int>(fValue), uObserverGuid);
         return;
     case EVENT_ROUSED:
+        ZT_ServerEntity_Vehicle::OnVehicleSuspicious(uObserverGuid);
         uReaction = kuRousedReaction;
         break;
     case EVENT_ACQUIRED:
+        ZT_ServerEntity_Vehicle::OnVehicleAlert(uObserverGuid);
         uReaction = kuAcquiredReaction;
         break;
     case EVENT_PROPAGATED:
         uReaction = kuPropagatedReaction;
         break;
+    case EVENT_PASSIVE:
+        ZT_ServerEntity_Vehicle::OnVehiclePassive(uObserverGuid);
+        return;
     default:
         return;
     }

@@ -62,6 +62,24 @@ void ZT_Vehicle_Neighbours::BrainReleaseOccupiedNode(ZT_ServerEntity_Vehicle& rx
         pxBrain->ReleaseCurrentOccupiedNodeOrSpline();
 }
 
+bool ZT_Vehicle_Neighbours::BrainIsNoStopSet(ZT_ServerEntity_Vehicle const& rxVehicle) const
+{
+    ZT_Brain_Vehicle const* const pxBrain = BrainOf(rxVehicle);
+    return pxBrain && pxBrain->GetTruckMovementFlag();
+}
+
+unsigned int ZT_Vehicle_Neighbours::BrainGetLOFNodeGuid(ZT_ServerEntity_Vehicle const& rxVehicle) const
+{
+    ZT_Brain_Vehicle const* const pxBrain = BrainOf(rxVehicle);
+    return pxBrain ? pxBrain->GetGoToNodeGuid() : ZT_ServerEntity_Vehicle::kuNoGuid;
+}
+
+void ZT_Vehicle_Neighbours::BrainSetLOFNodeGuid(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uGuid)
+{
+    if (ZT_Brain_Vehicle* const pxBrain = BrainOf(rxVehicle))
+        pxBrain->SetGoToNodeGuid(uGuid);
+}
+
 bool ZT_Vehicle_Neighbours::BrainHasHeardGunfireOrExplosion(ZT_ServerEntity_Vehicle const& rxVehicle) const
 {
     ZT_Brain_Vehicle const* const pxBrain = BrainOf(rxVehicle);

@@ -60,6 +60,17 @@ public:
     {
         m_axEvents.push_back({eEvent, uTarget, uObserver, fValue});
     }
+    unsigned int GetPassengers(unsigned int uVehicle, unsigned int* puOut, unsigned int uMax) const override
+    {
+        auto const it = m_xSeats.find(uVehicle);
+        unsigned int uCount = 0;
+        if (it != m_xSeats.end())
+            for (unsigned int uGuid : it->second)
+                if (uCount < uMax)
+                    puOut[uCount++] = uGuid;
+        return uCount;
+    }
+    std::map<unsigned int, std::vector<unsigned int>> m_xSeats;   // by vehicle, 999 an empty seat
     struct Event
     {
         VisionEvent eEvent;
@@ -604,6 +615,84 @@ TEST_F(ZT_Knowledge_VisionTimersTest, AutomaticEntriesAcquireAtOnceUnlessAware)
     m_pxRecord->HandleVisionData(m_xEntry);
     EXPECT_EQ(m_pxRecord->GetVisionTimer(50), nullptr);
     EXPECT_TRUE(Events().empty());
+}
+
+// A vehicle observer (50) with passengers 60 (in the snapshot) and 61 (not)
+// and an empty seat: its stages reach the vehicle, and its passengers share
+// its propagation and lose their timers with it.
+TEST_F(ZT_Knowledge_VisionTimersTest, AVehiclesStagesAndItsPassengersPropagation)
+{
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    m_pxObserver->m_usClassID = 0x8017;
+    ZT_ProxyEntityData* const pxRider = rxTable.AllocateProxyEntityData();
+    pxRider->m_uGuid = 60;
+    pxRider->m_usClassID = 0x8001;
+    pxRider->m_pxKnowledgeSystem = &m_xKnowledge;
+    rxTable.Publish(*pxRider);
+    m_xRecorder.m_xSeats[50] = {60, 999, 61};
+    auto const EventsOf = [&](unsigned int uObserver) {
+        std::vector<E> ae;
+        for (auto const& rx : m_xRecorder.m_axEvents)
+            if (rx.uObserver == uObserver)
+                ae.push_back(rx.eEvent);
+        return ae;
+    };
+
+    // A rousing that runs out in view makes the vehicle suspicious (no bark:
+    // it is no actor); one that runs out of view makes it passive again.
+    m_pxRecord->HandleVisionData(m_xEntry);
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(EventsOf(50), (std::vector<E>{E::EVENT_STARTED, E::EVENT_ROUSED}));
+    m_xRecorder.m_axEvents.clear();
+    m_pxRecord->AddVisionTimer(50, V::TIMER_ROUSING).fProgress = 0.99f;
+    m_pxRecord->AddVisionTimer(60, V::TIMER_ROUSING);
+    m_pxRecord->AddVisionTimer(61, V::TIMER_ROUSING);
+    m_xEntry.bCanSee = false;
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(EventsOf(50), (std::vector<E>{E::EVENT_PASSIVE, E::EVENT_LOST_SIGHT}));
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(60), nullptr) << "the passengers' timers go with the vehicle's";
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(61), nullptr);
+
+    // Losing an acquiring timer is no return to passive.
+    m_xRecorder.m_axEvents.clear();
+    m_pxRecord->AddVisionTimer(50, V::TIMER_ACQUIRING).fProgress = 0.99f;
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(EventsOf(50), (std::vector<E>{E::EVENT_LOST_SIGHT}));
+
+    // An acquisition makes it alert; its propagation starts for both
+    // passengers and ends for them with its own.
+    m_xRecorder.m_axEvents.clear();
+    m_pxObserver->m_uFlags |= ZT_ProxyEntityData::kuFlagBrain;
+    m_xEntry.bCanSee = true;
+    m_pxRecord->HandleVisionData(m_xEntry);
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(EventsOf(50), (std::vector<E>{E::EVENT_STARTED, E::EVENT_ACQUIRED, E::EVENT_STARTED}));
+    for (unsigned int uGuid : {50u, 60u, 61u})
+    {
+        ASSERT_NE(m_pxRecord->GetVisionTimer(uGuid), nullptr) << uGuid;
+        EXPECT_EQ(m_pxRecord->GetVisionTimer(uGuid)->eType, V::TIMER_PROPAGATING) << uGuid;
+        ASSERT_NE(m_pxRecord->GetSighting(uGuid), nullptr) << uGuid;
+        EXPECT_FLOAT_EQ(m_pxRecord->GetSighting(uGuid)->xPosition.z, 10.0f) << uGuid;
+    }
+    EXPECT_EQ(EventsOf(60), (std::vector<E>{E::EVENT_STARTED}));
+    EXPECT_EQ(m_pxRecord->GetVisionTimer(999), nullptr) << "an empty seat is no passenger";
+    m_xRecorder.m_axEvents.clear();
+    for (unsigned int u = 0; u < 16; ++u)
+        m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(EventsOf(50), (std::vector<E>{E::EVENT_PROPAGATED}));
+    EXPECT_EQ(EventsOf(60), (std::vector<E>{E::EVENT_PROPAGATED}));
+    EXPECT_EQ(EventsOf(61), (std::vector<E>{E::EVENT_PROPAGATED}));
+    for (unsigned int uGuid : {50u, 60u, 61u})
+        EXPECT_EQ(m_pxRecord->GetVisionTimer(uGuid), nullptr) << uGuid;
+}
+
+// An actor observer is never told it is passive: that is a vehicle's stage.
+TEST_F(ZT_Knowledge_VisionTimersTest, AnActorsRousingRunsOutWithoutAPassiveStage)
+{
+    m_pxRecord->AddVisionTimer(50, V::TIMER_ROUSING).fProgress = 0.99f;
+    m_xEntry.bCanSee = false;
+    m_pxRecord->HandleVisionData(m_xEntry);
+    EXPECT_EQ(Events(), (std::vector<E>{E::EVENT_LOST_SIGHT}));
 }
 
 TEST_F(ZT_Knowledge_VisionTimersTest, ABufferedSightingWaitsForItsDueTime)

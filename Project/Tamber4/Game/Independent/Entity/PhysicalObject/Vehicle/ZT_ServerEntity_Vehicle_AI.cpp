@@ -456,7 +456,6 @@ void ZT_Vehicle_Neighbours::UpdateMainGunnerViewSlot(ZT_ServerEntity_Vehicle& rx
     rxVehicle.UpdateCheckOpenOrCloseMainGunnerViewSlotOnThreatProximity();
 }
 
-unsigned int ZT_Vehicle_Neighbours::BrainGetLOFNodeGuid(ZT_ServerEntity_Vehicle const&) const { return ZT_ServerEntity_Vehicle::kuNoGuid; }
 
 void ZT_Vehicle_Neighbours::RegisterBirdsAndAnimalReaction(unsigned int uType, Tolva_Vector_3 const& xPosition, float fStrength)
 {

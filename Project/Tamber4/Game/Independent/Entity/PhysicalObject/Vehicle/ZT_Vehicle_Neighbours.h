@@ -169,10 +169,14 @@ public:
     virtual unsigned int BrainGetBestThreatGuid(ZT_ServerEntity_Vehicle const&) const;
     virtual bool BrainHasVisionKnowledgeOfThreat(ZT_ServerEntity_Vehicle const&) const;
     virtual bool BrainShouldSearchForThreat(ZT_ServerEntity_Vehicle const&) const;
-    // Raised by the truck movement while it must not stop.
-    virtual bool BrainIsNoStopSet(ZT_ServerEntity_Vehicle const&) const { return false; }
+    // Raised by the truck movement while it must not stop: by default the
+    // vehicle brain's halted flag, which the truck raises in its halt.
+    virtual bool BrainIsNoStopSet(ZT_ServerEntity_Vehicle const&) const;
+    // The node the brain's movement drives to for a line of fire: by default
+    // the vehicle brain's go-to node (999 without a brain; the vehicle sets
+    // it to its best line-of-fire node, the go-to message to its own).
     virtual unsigned int BrainGetLOFNodeGuid(ZT_ServerEntity_Vehicle const&) const;
-    virtual void BrainSetLOFNodeGuid(ZT_ServerEntity_Vehicle&, unsigned int /*uGuid*/) {}
+    virtual void BrainSetLOFNodeGuid(ZT_ServerEntity_Vehicle&, unsigned int uGuid);
     virtual bool BrainCurrentTargetIsShootAtEntity(ZT_ServerEntity_Vehicle const&) const;
     // The brain's best threat position; false without one.
     virtual bool GetBestThreatPosition(ZT_ServerEntity_Vehicle const&, Tolva_Vector_3&) const;

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
@@ -119,6 +120,12 @@ bool ZT_VehicleAvoidance_Neighbours::GetSoldier(Kovo_Project_Brain const& rxBrai
     rxOut.xPosition = pxActor->GetPosition();
     rxOut.xVelocity = pxActor->GetVelocity();
     rxOut.bOutOfAction = pxActor->GetCurrentStance() == 3 || (pxActor->GetFlags() & 0x100u) != 0;
+    // Carrying a body is the client half's: a carried body named, or its
+    // carrying-body state (as its animation reads it). Its carry state alone
+    // cannot tell: the carrier and the body both hold "carried".
+    if (ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxBrain.GetOwnerGuid()))
+        rxOut.bCarryingBody = pxClient->GetCarriedBodyGuid() != ZT_ClientEntity_Actor::kuNoGuid ||
+                              (pxClient->GetStateFlags() & ZT_ClientEntity_Actor::kuStateCarryingBody) != 0;
     return true;
 }
 

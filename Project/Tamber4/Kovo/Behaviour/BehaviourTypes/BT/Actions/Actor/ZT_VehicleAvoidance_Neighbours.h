@@ -40,7 +40,7 @@ public:
         bool bExists = false;
         Tolva_Vector_3 xPosition;
         Tolva_Vector_3 xVelocity;
-        bool bCarryingBody = false;               // bit 7 of the client's carry flags (not read yet)
+        bool bCarryingBody = false;               // the client half carries a body
         bool bOutOfAction = false;                // stance 3 or actor flag 0x100
     };
     struct Ends

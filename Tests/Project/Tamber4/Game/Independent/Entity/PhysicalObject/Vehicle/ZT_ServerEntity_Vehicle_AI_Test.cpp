@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_Message_Vehicle_ClientUpdate.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System_Vehicle.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
@@ -123,6 +124,15 @@ public:
     void SetIsMainGunnerViewSlotOpen(bool b) override { m_bSlotOpen = b; }
     bool IsMainGunnerViewSlotOpen() const override { return m_bSlotOpen; }
     Tolva_PhysicalObject_BrainInterface* Interface() const { return GetBrainInterface(); }
+    unsigned int GetMaxNumPassengers() const override
+    {
+        return m_auSeats.empty() ? ZT_ServerEntity_Vehicle::GetMaxNumPassengers() : static_cast<unsigned int>(m_auSeats.size());
+    }
+    unsigned int GetPassengerGuid(unsigned int uSlot) const override
+    {
+        return m_auSeats.empty() ? ZT_ServerEntity_Vehicle::GetPassengerGuid(uSlot) : uSlot < m_auSeats.size() ? m_auSeats[uSlot] : kuNoGuid;
+    }
+    std::vector<unsigned int> m_auSeats;   // empty: the base's seats
     Tolva_Vector_3 GetVelocity() const override { return m_xVelocity; }
     Tolva_Vector_3 m_xVelocity{0.0f, 0.0f, 0.0f};
 
@@ -782,4 +792,61 @@ TEST_F(ZT_ServerVehicleAITest, VisionsPropagationSeesTheUsableVehicles)
     EXPECT_EQ(999u, xVision.GetSearchLightOperator(kuGuid));
 }
 
+// Vision's default view of a vehicle: its occupied seats are its passengers, and a
+// vehicle observer's stages raise its passive, alert and suspicious events;
+// an observer that is no vehicle raises nothing.
+TEST_F(ZT_ServerVehicleAITest, VisionReadsTheSeatsAndTellsTheVehicleItsStages)
+{
+    TestVehicle xVehicle;
+    xVehicle.m_auSeats = {4801, Vehicle::kuNoGuid, 4803};
+    Tolva_TestNumberedEvents::Set(xVehicle, {10055, 10056, 10057});
+    ZT_Knowledge_VisionNeighbours xVision;
+    unsigned int auSeats[2] = {0, 0};
+    EXPECT_EQ(2u, xVision.GetPassengers(kuGuid, auSeats, 2)) << "the occupied seats, no more than asked for";
+    EXPECT_EQ(4801u, auSeats[0]);
+    EXPECT_EQ(4803u, auSeats[1]);
+    EXPECT_EQ(0u, xVision.GetPassengers(kuGuid + 1, auSeats, 2)) << "no vehicle, no passengers";
+
+    using E = ZT_Knowledge_VisionNeighbours::VisionEvent;
+    struct Case
+    {
+        E eEvent;
+        int iVehicleEvent;   // -1: none
+    };
+    for (Case const& c : {Case{E::EVENT_ROUSED, 10057}, Case{E::EVENT_ACQUIRED, 10056}, Case{E::EVENT_PASSIVE, 10055},
+                          Case{E::EVENT_PROPAGATED, -1}, Case{E::EVENT_LOST_SIGHT, -1}, Case{E::EVENT_STARTED, -1}})
+    {
+        xVehicle.m_aiEvents.clear();
+        xVision.OnVisionEvent(c.eEvent, 7, kuGuid, 0.0f);
+        xVision.OnVisionEvent(c.eEvent, 7, kuGuid + 1, 0.0f);
+        EXPECT_EQ(c.iVehicleEvent < 0 ? std::vector<int>{} : std::vector<int>{c.iVehicleEvent}, xVehicle.m_aiEvents)
+            << int(c.eEvent);
+    }
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+}
+
+// The vehicle's stop and line-of-fire answers are its brain's by default:
+// the truck's halted flag holds it from stopping for a threat, and the best
+// line-of-fire node becomes the brain's go-to node.
+TEST_F(ZT_ServerVehicleAITest, TheNoStopFlagAndLineOfFireNodeAreTheBrainsHaltAndGoToNode)
+{
+    TestVehicle xVehicle;
+    ZT_Brain_Vehicle* const pxBrain = dynamic_cast<ZT_Brain_Vehicle*>(xVehicle.GetBrain());
+    ASSERT_NE(nullptr, pxBrain);
+    ZT_Vehicle_Neighbours xDefaults;
+    EXPECT_FALSE(xDefaults.BrainIsNoStopSet(xVehicle));
+    pxBrain->SetTruckMovementFlag(true);
+    EXPECT_TRUE(xDefaults.BrainIsNoStopSet(xVehicle));
+    EXPECT_EQ(Vehicle::kuNoGuid, xDefaults.BrainGetLOFNodeGuid(xVehicle));
+    xDefaults.BrainSetLOFNodeGuid(xVehicle, 20500);
+    EXPECT_EQ(20500u, pxBrain->GetGoToNodeGuid());
+    EXPECT_EQ(20500u, xDefaults.BrainGetLOFNodeGuid(xVehicle));
+
+    TestVehicle xBrainless(Vehicle::kusClassTank, kuGuid + 1);
+    xBrainless.ShutdownAndDestroyBrain();
+    ASSERT_EQ(nullptr, xBrainless.GetBrain());
+    xDefaults.BrainSetLOFNodeGuid(xBrainless, 20500);
+    EXPECT_EQ(Vehicle::kuNoGuid, xDefaults.BrainGetLOFNodeGuid(xBrainless));
+    EXPECT_FALSE(xDefaults.BrainIsNoStopSet(xBrainless));
+}
 } // namespace ZT_ServerEntity_Vehicle_AI_Test

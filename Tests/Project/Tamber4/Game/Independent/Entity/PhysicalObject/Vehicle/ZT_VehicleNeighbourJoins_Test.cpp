@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SupportCall_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_VehicleAvoidance_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 
 #include <cmath>
+#include <memory>
 
 namespace ZT_VehicleNeighbourJoins_Test
 {
@@ -178,6 +180,45 @@ TEST_F(ZT_VehicleNeighbourJoinsTest, VehicleAvoidanceReadsAndWarnsServerVehicles
 // The engine's probes ask a line of sight against entities going up (the
 // ignored guid passed on) for the entity above a point, and the vehicle
 // list whether it is a vehicle.
+// Avoidance's soldier carries a body while its client half names one or is
+// in its carrying-body state; the carried body, though "carried" like its
+// carrier, carries nothing.
+TEST_F(ZT_VehicleNeighbourJoinsTest, VehicleAvoidanceSeesASoldierCarryingABody)
+{
+    std::unique_ptr<Tolva_Entity_Server> const pxServer(ZT_ServerEntity_Actor::Create(8680u));
+    auto& rxActor = dynamic_cast<ZT_ServerEntity_Actor&>(*pxServer);
+    ASSERT_NE(nullptr, rxActor.GetProjectBrain());
+    Kovo_Project_Brain const& rxBrain = *rxActor.GetProjectBrain();
+    ZT_VehicleAvoidance_Neighbours const xWorld;
+    ZT_VehicleAvoidance_Neighbours::Soldier xSoldier;
+    ASSERT_TRUE(xWorld.GetSoldier(rxBrain, xSoldier));
+    EXPECT_FALSE(xSoldier.bCarryingBody) << "no client half";
+
+    using Client = ZT_ClientEntity_Actor;
+    Client xClient(ZT_ServerEntity_Actor::kusClassID, 8680u);
+    struct Case
+    {
+        unsigned int uBody;
+        unsigned int uStateFlags;
+        unsigned int uCarryState;
+        bool bCarrying;
+    };
+    Case const axCases[] = {
+        {Client::kuNoGuid, 0, Client::kuCarryNone, false},
+        {Client::kuNoGuid, 0, Client::kuCarryCarrying, false},   // the body's side of a carry
+        {8681u, 0, Client::kuCarryCarrying, true},
+        {Client::kuNoGuid, Client::kuStateCarryingBody, Client::kuCarryNone, true},
+    };
+    for (Case const& c : axCases)
+    {
+        xClient.SetCarryingBodyGuid(c.uBody);
+        xClient.SetStateFlags(c.uStateFlags);
+        xClient.SetCarryState(c.uCarryState);
+        ASSERT_TRUE(xWorld.GetSoldier(rxBrain, xSoldier));
+        EXPECT_EQ(c.bCarrying, xSoldier.bCarryingBody) << c.uBody << "," << c.uStateFlags << "," << c.uCarryState;
+    }
+}
+
 TEST_F(ZT_VehicleNeighbourJoinsTest, MoveTestsFindTheVehicleAboveAPoint)
 {
     // An entity over the column around (10, 10), hit by upward rays.
