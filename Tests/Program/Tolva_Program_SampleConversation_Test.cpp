@@ -1,13 +1,17 @@
-// tamber4 on the sample level, past the dialogue manager's first
-// conversation cooldown: the two talking soldiers walk their lanes, stay
-// calm (they are of the player's side, so nobody's knowledge of the player
-// reaches them), and once the cooldown has run out one of them finds the
-// other mid-lane with the player near, pairs them into the mission's
-// conversation, they meet and speak its four lines. The host steps the sound
-// output with the frames (--audio-step), so dialogue lines end: without
-// that nothing pulls the sound output in a headless run, every spoken line
-// plays on for ever and the level's own dialogue graph, waiting on its first
-// line, never lets a conversation start.
+// tamber4 on the sample level's unseen copy (samples/unseen/sample_level.tlx:
+// the same level and mission, its soldiers' sight and hearing cut to a
+// hundredth of their reach), past the dialogue manager's first conversation
+// cooldown. The dialogue manager holds every conversation while the AI holds
+// a last known position of a player, and on the sample level itself the
+// Axis squads see the player from the start; here nobody sees or hears him,
+// so no position is ever held. The two talking soldiers walk their lanes,
+// stay calm (they are of the player's side), and once the cooldown has run
+// out one of them finds the other mid-lane with the player near, pairs them
+// into the mission's conversation, they meet and speak its four lines. The
+// host steps the sound output with the frames (--audio-step), so dialogue
+// lines end: without that nothing pulls the sound output in a headless run,
+// every spoken line plays on for ever and the level's own dialogue graph,
+// waiting on its first line, never lets a conversation start.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tools/ContentBuilder/tamber4_conversation_samples.h"
 
@@ -42,7 +46,7 @@ TEST(Tolva_Program_SampleConversation, TheTwoTalkingSoldiersPairAfterTheCooldown
     std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" +
                                   TOLVA_TAMBER4_CONTENT +
                                   "/../program-test-conversation' --frames 1500 --hash-every 100 --random-seed 1 --audio-step "
-                                  "-- 'level=Samples\\sample_level.tlx' 2>&1";
+                                  "-- 'level=Samples\\unseen\\sample_level.tlx' 2>&1";
     int iStatus = -1;
     std::vector<std::string> const axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);
     EXPECT_EQ(iStatus, 0);
@@ -69,6 +73,21 @@ TEST(Tolva_Program_SampleConversation, TheTwoTalkingSoldiersPairAfterTheCooldown
         if (rxLine.rfind(szSquad, 0) == 0)
             szLastSquadLine = rxLine;
     EXPECT_EQ(szLastSquadLine, szSquad + "best threat 999, 0 in combat, 2 relaxed");
+    // Nobody ever knew the player, so no last known position held the
+    // conversation back: no squad line names a threat or a soldier in
+    // combat, no knowledge line a known target.
+    unsigned int uSquadLines = 0;
+    for (std::string const& rxLine : axLines)
+    {
+        if (rxLine.rfind("World: squad ", 0) == 0)
+        {
+            ++uSquadLines;
+            EXPECT_NE(rxLine.find(" best threat 999, 0 in combat, "), std::string::npos) << rxLine;
+        }
+        if (rxLine.rfind("World: knowledge ", 0) == 0)
+            EXPECT_EQ(rxLine.substr(rxLine.size() - 6), " known") << rxLine;
+    }
+    EXPECT_GT(uSquadLines, 14u);
 }
 
 } // namespace Tolva_Program_SampleConversation_Test_Local

@@ -674,6 +674,12 @@ void WritePlatoonLevel(Tolva_Chunk_Stream& out)
     WriteLevel(out);
     Tamber4_PlatoonSamples::Write(out);
 }
+void WriteUnseenLevel(Tolva_Chunk_Stream& out)
+{
+    Tamber4_SoldierSamples::SetSensesReach(Tamber4_SoldierSamples::kfUnseenReach);
+    WriteLevel(out);
+    Tamber4_SoldierSamples::SetSensesReach(1.0f);
+}
 // The game's default font: the game looks it up by the hash of its stored
 // name ("\\fonts\\" and the record's name up to its '.'), so the sample
 // font carries a name with exactly that hash. One page of block glyphs from
@@ -722,8 +728,10 @@ bool CountCrateRecord(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rx
 bool Write(std::string const& root, bool bCrowd)
 {
     ::mkdir((root + "/fonts").c_str(), 0755);
+    ::mkdir((root + "/samples/unseen").c_str(), 0755);
     return Tamber4_WorldSamples::WriteArchive(root + "/samples/sample_level.tlx", &WriteLevel) &&
            Tamber4_WorldSamples::WriteArchive(root + "/" + Tamber4_PlatoonSamples::kszLevelFile, &WritePlatoonLevel) &&
+           Tamber4_WorldSamples::WriteArchive(root + "/samples/unseen/sample_level.tlx", &WriteUnseenLevel) &&
            (!bCrowd || Tamber4_WorldSamples::WriteArchive(root + "/samples/sample_crowd.tlx", &WriteCrowdLevel)) &&
            Tamber4_WorldSamples::WriteArchive(root + "/fonts/fonts.tlx", &WriteFonts);
 }

@@ -23,7 +23,11 @@
 // (samples/sample_crowd.tlx, written for the benchmarks only, is the same
 // level with a crowd of characters: tamber4_character_samples.h;
 // samples/sample_level_48.tlx the same level with a platoon of soldiers more:
-// tamber4_platoon_samples.h), and
+// tamber4_platoon_samples.h; samples/unseen/sample_level.tlx the same level,
+// of the same name so that it plays the same mission, with its soldiers'
+// senses cut to Tamber4_SoldierSamples::kfUnseenReach of their ranges, so
+// that nobody sees or hears the player and the AI never holds his last known
+// position: the run of the talking soldiers' conversation), and
 // fonts/fonts.tlx, the game's default font (found by kuDefaultFontHash):
 //
 //   "RSCF"  its page, a white 2 x 2 texture

@@ -238,6 +238,10 @@ void WriteBlueprintType(Tolva_Chunk_Stream& out, unsigned int uType, unsigned in
     WriteBlueprintType(out, uType, std::pair<unsigned int, F>(uName, fill));
 }
 
+// The share of their ranges the soldiers' senses reach (1 but in the
+// unseen level).
+float s_fSensesReach = 1.0f;
+
 void WriteBlueprints(Tolva_Chunk_Stream& out)
 {
     // uGraph: the layer graph the soldier plays; bEnemy: of the enemy side
@@ -344,13 +348,14 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     pxSettings->GetBlueprints().AllocateBuckets(4);
     auto* const pxVision = new Tolva_Blueprint();
     pxVision->SetHashIDs(Tolva_GetHashID(kszVisionSettings), 0);
-    AddParameter(*pxVision, Tolva_GetHashID("Distance.Acquire"), kfVisionAcquireRange);
-    AddParameter(*pxVision, Tolva_GetHashID("Distance.Acquire.Automatic"), 15.0f);
+    float const fReach = s_fSensesReach;
+    AddParameter(*pxVision, Tolva_GetHashID("Distance.Acquire"), kfVisionAcquireRange * fReach);
+    AddParameter(*pxVision, Tolva_GetHashID("Distance.Acquire.Automatic"), 15.0f * fReach);
     for (unsigned int uCone = 0; uCone < 2; ++uCone)
     {
         char acName[64];
         std::snprintf(acName, sizeof acName, "Cone.%02u.Range", uCone);
-        AddParameter(*pxVision, Tolva_GetHashID(acName), uCone == 0 ? 30.0f : kfVisionAcquireRange);
+        AddParameter(*pxVision, Tolva_GetHashID(acName), (uCone == 0 ? 30.0f : kfVisionAcquireRange) * fReach);
         std::snprintf(acName, sizeof acName, "Cone.%02u.Angle.Horizontal", uCone);
         AddParameter(*pxVision, Tolva_GetHashID(acName), uCone == 0 ? 120.0f : 60.0f);
     }
@@ -359,9 +364,9 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     pxHearing->SetHashIDs(Tolva_GetHashID(kszHearingSettings), 0);
     AddParameter(*pxHearing, kuParamHearBulletAlertRatio, 0.5f);
     // How far the soldiers hear a footstep, a sprint and a shot (metres).
-    AddParameter(*pxHearing, Tolva_GetHashID("Range.Footstep"), 40.0f);
-    AddParameter(*pxHearing, 0x715D7E9Fu, 50.0f);
-    AddParameter(*pxHearing, Tolva_GetHashID("Range.Gunfire"), 150.0f);
+    AddParameter(*pxHearing, Tolva_GetHashID("Range.Footstep"), 40.0f * fReach);
+    AddParameter(*pxHearing, 0x715D7E9Fu, 50.0f * fReach);
+    AddParameter(*pxHearing, Tolva_GetHashID("Range.Gunfire"), 150.0f * fReach);
     pxSettings->GetBlueprints().Insert(Tolva_GetHashID(kszHearingSettings), pxHearing);
     Tolva_Chunk_Blueprints::Create(out, kuAISettingsBlueprintType);
     Tolva_Blueprint_System::DestroyType(kuAISettingsBlueprintType);
@@ -480,6 +485,8 @@ void WriteHitReactions(Tolva_Chunk_Stream& out)
     WriteBlueprintType(out, kuHitReactionType, kuWalkingHitReaction,
                        [](Tolva_Blueprint& b) { AddParameter(b, kuParamReactionSecondaryLayer, true); });
 }
+
+void SetSensesReach(float fShare) { s_fSensesReach = fShare; }
 
 void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock, unsigned short usShotDeathBlock)
 {

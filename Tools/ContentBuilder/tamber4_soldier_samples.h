@@ -161,6 +161,11 @@ void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock);
 void WriteActorBlueprints(Tolva_Chunk_Stream& out);
 // The hit-reaction blueprints (one "BLUE" chunk of kuHitReactionType).
 void WriteHitReactions(Tolva_Chunk_Stream& out);
+
+// The share of their vision and hearing ranges the soldiers' senses blueprints
+// written from now on give (1 by default; the unseen level's is kfUnseenReach).
+void SetSensesReach(float fShare);
+constexpr float kfUnseenReach = 0.01f;
 // One more soldier (written after Write, whose blueprints it uses) at the
 // place, facing down z (or as pxFacing turns it), in squad uSquad: of the
 // actor blueprint named by uBlueprint (0: the sample soldier's), its brain
