@@ -57,6 +57,8 @@ public:
         s_bRunScriptOnly = s_bSpecialType = false;
         s_fCurrentTimeScale = 1.0f;
         s_fLastMeleeTime = 0.0f;
+        s_fLastSpecialMeleeTime = -1.0f;
+        s_uSpecialTypeFocusActorGuid = kuNoGuid;
     }
     static void Test_SetCurrentTimeScale(float fScale) { s_fCurrentTimeScale = fScale; }
     static void Test_SetLastMeleeTime(float fTime) { s_fLastMeleeTime = fTime; }
