@@ -48,6 +48,8 @@ public:
     static int GetInitialMeleeVariant() { return s_eInitialMeleeVariant; }
     static unsigned int GetCurrentVariantBPHash() { return s_uCurrentVariantBPHash; }
     static bool IsRunScriptOnly() { return s_bRunScriptOnly; }
+    // A cut-away (a support call filmed) is set up or running.
+    static bool IsSpecialType() { return s_bSpecialType; }
     static float GetCurrentTimeScale() { return s_fCurrentTimeScale; }
     // Tests: the set-up cleared, the time scale and the last melee's time.
     static void Test_Reset()

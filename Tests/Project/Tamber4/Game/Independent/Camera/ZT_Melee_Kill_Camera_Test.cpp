@@ -548,9 +548,17 @@ TEST_F(ZT_MeleeKillCamera, ASupportCallFilmsItsSoldierThroughThePlayersActor)
         if (!rxCase.bFilmed)
             continue;
         // The call's second start while the first is set up is refused.
+        EXPECT_TRUE(ZT_Melee_Kill_Camera::IsSpecialType());
         m_pxAttacker->RequestCameraType(0);
         xCalls.StartKillCamera(kuVictim, rxCase.uMeleeType);
         EXPECT_EQ(0, m_pxAttacker->GetRequestedCameraType());
+        // No cut-away blueprint: it cannot begin, and the player's own
+        // melee after it is an ordinary one again.
+        EXPECT_FALSE(m_xCamera.BeginUsingWithActor(*m_pxAttacker));
+        EXPECT_FALSE(ZT_Melee_Kill_Camera::IsSpecialType());
+        EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::GetInitialMeleeType());
+        EXPECT_TRUE(Begin());
+        m_xCamera.End();
     }
     ruOption = uSaved;
     m_pxAttacker->InitialiseHealth(100.0f);
