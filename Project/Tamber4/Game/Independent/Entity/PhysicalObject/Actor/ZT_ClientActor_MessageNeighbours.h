@@ -3,16 +3,15 @@
 // (ZT_ClientEntity_Actor_Messages.cpp) asks of systems that are not built
 // yet, behind one installable object. The layer sequences' answers are the
 // actor's own layer handler's and sequence manager's. The other defaults
-// answer as the absence of those systems would: no turret, equipment, body
-// rig, carried-body attachment, ragdoll sleep counter or melee sequence
-// exists, so those steps do nothing. Each builder replaces its part (docs/ARCHITECTURE.md,
+// answer as the absence of those systems would: no equipment, body rig,
+// carried-body attachment, ragdoll sleep counter or melee sequence exists,
+// so those steps do nothing; a turret dismount is the client turret's. Each builder replaces its part (docs/ARCHITECTURE.md,
 // placeholders):
 //
 //   body rig, ragdoll sleep, melee sequences       issue 124
 //   stance moves and the incapacitated prone test  issue 115
 //   the body's stance settings: the actor's own physics-object handler
 //   (ZT_Actor_PhysicsObjectHandler.cpp)
-//   turret dismount                                issue 136
 //   equipment idle, stow, unstow, aiming arcs,
 //   scope glint                                    issue 125
 //   weapon-upgrade information                     issue 168
@@ -91,7 +90,9 @@ public:
     virtual void DetachCarrierAttachment(ZT_ClientEntity_Actor& /*rxCarrier*/, unsigned int /*uAttachment*/) {}
 
     // -- Turrets and equipment.
-    virtual void DismountTurret(ZT_ClientEntity_Actor&, unsigned int /*uTurretGuid*/) {}
+    // By default the client turret with that guid is asked to let the
+    // actor go (ZT_Turret_ActorAnswers.cpp).
+    virtual void DismountTurret(ZT_ClientEntity_Actor& rxActor, unsigned int uTurretGuid);
     virtual void SetEquipmentIdle(ZT_ClientEntity_Actor& rxActor);
     virtual void UnstowWeapon(ZT_ClientEntity_Actor& rxActor);
     // The equipment takes aiming state 2 (aim) or 0.
