@@ -1,5 +1,7 @@
-// The actor's and the squad's questions to the rescue manager.
+// The actor's, the squad's and the bullet camera's questions to the rescue
+// manager.
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
@@ -13,6 +15,13 @@ bool ZT_Actor_Neighbours::IsInWoundedRescue(ZT_ServerEntity_Actor const& rxActor
 }
 
 bool ZT_Squad_Neighbours::IsBeingCarried(unsigned int uGuid) const { return ZT_Rescue_Manager::IsBeingCarried(uGuid); }
+
+// Every actor counts as male (nothing says otherwise), so a groin shot
+// never ends the sections; a carried body does.
+bool ZT_BulletCam2_Neighbours::EndsSectionsAtActor(unsigned int uGuid, signed char /*cShotLocation*/)
+{
+    return ZT_Rescue_Manager::IsBeingCarried(uGuid);
+}
 
 void ZT_ServerActor_FrameNeighbours::KillWounded(ZT_ServerEntity_Actor& rxActor)
 {

@@ -7,6 +7,7 @@
 // (N.z, 0, -N.x).
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -409,6 +410,12 @@ void Handler::GatherMeleeFacts(ZT_ClientEntity_Actor const& rxOwner)
         v.bMeleeRequestedOrRunning = rxActor.IsMeleeRequestPending();
         v.fMeleeCooldown = rxActor.GetMeleeCooldown();
         v.iControllingBody = rxActor.GetPhysicsObjectHandle();
+        // A soldier in a rescue: carrying the wounded, being picked up, and
+        // the event's state (the way past a carried body is judged on it).
+        v.bCarryingWounded = ZT_Rescue_Manager::IsCarryingWounded(v.uGuid);
+        v.bPickedUpAsWounded = ZT_Rescue_Manager::IsWoundedInPickupSequence(v.uGuid);
+        v.iRescueState = static_cast<int>(ZT_Rescue_Manager::GetRescueState(v.uGuid));
+        v.bWoundedParty = ZT_Rescue_Manager::IsTheWoundedParty(v.uGuid);
         m_axMeleeVictims.push_back(v);
     }
 }

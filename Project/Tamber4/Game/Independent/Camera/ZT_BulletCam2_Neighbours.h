@@ -6,8 +6,9 @@
 // neutral default.
 //
 // Neutral answers: a hit entity has no preferred bullet-camera direction
-// (NaN); particle effects started at ricochets go nowhere; no actor ends the sections (groin shots,
-// carried bodies); the firer's shot is not known to be quiet, its equipment
+// (NaN); particle effects started at ricochets go nowhere; a body the
+// rescue manager has being carried ends the sections (every actor counts
+// as male, so no groin shot does); the firer's shot is not known to be quiet, its equipment
 // has no percept markers, muzzle or suppressor and plays no muzzle flash;
 // animations are not stepped for the camera; a hit attachment has no facing
 // and takes no state; no organ container is attached; every camera box can
@@ -66,8 +67,8 @@ public:
     // By default whether a game client container has the guid.
     virtual bool IsContainer(unsigned int uGuid);
     // A hit actor ends the section list (a groin shot on a female, a body
-    // being carried).
-    virtual bool EndsSectionsAtActor(unsigned int, signed char) { return false; }
+    // being carried). By default a body the rescue manager reports carried.
+    virtual bool EndsSectionsAtActor(unsigned int uGuid, signed char cShotLocation);
     // Whether the firer's weapon is silenced; false when not known.
     virtual bool FindQuietShot(unsigned int, bool&) { return false; }
     // The analytics kill-camera event (score, phases, skipped, trap,

@@ -230,8 +230,11 @@ bool ZT_Melee_Kill_Camera::BeginUsing(unsigned int uAttackerGuid, unsigned int u
     Tolva_Blueprint const* const pxVariant = FindCurrentVariant();
     if (!pxVariant)
     {
+        // A cut-away that cannot be filmed is over too: left marked, the
+        // player's next melee would look its type up among the cut-aways.
         s_eInitialMeleeType = kiTypeNone;
         s_eInitialMeleeVariant = kiVariantNone;
+        s_bSpecialType = false;
         return false;
     }
     m_uAttackerGuid = uAttackerGuid;

@@ -48,6 +48,8 @@ public:
     static int GetInitialMeleeVariant() { return s_eInitialMeleeVariant; }
     static unsigned int GetCurrentVariantBPHash() { return s_uCurrentVariantBPHash; }
     static bool IsRunScriptOnly() { return s_bRunScriptOnly; }
+    // A cut-away (a support call filmed) is set up or running.
+    static bool IsSpecialType() { return s_bSpecialType; }
     static float GetCurrentTimeScale() { return s_fCurrentTimeScale; }
     // Tests: the set-up cleared, the time scale and the last melee's time.
     static void Test_Reset()
@@ -57,6 +59,8 @@ public:
         s_bRunScriptOnly = s_bSpecialType = false;
         s_fCurrentTimeScale = 1.0f;
         s_fLastMeleeTime = 0.0f;
+        s_fLastSpecialMeleeTime = -1.0f;
+        s_uSpecialTypeFocusActorGuid = kuNoGuid;
     }
     static void Test_SetCurrentTimeScale(float fScale) { s_fCurrentTimeScale = fScale; }
     static void Test_SetLastMeleeTime(float fTime) { s_fLastMeleeTime = fTime; }

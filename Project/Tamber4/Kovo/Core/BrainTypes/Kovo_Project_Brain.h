@@ -155,7 +155,7 @@ public:
     // Whether the observer's actor may not start a reaction now: it rides a
     // vehicle (its seat), its movement is on a ladder (the ladder
     // traverser's flag; both ZT_LinkTraverser_ReactionBlock.cpp) or it
-    // carries or is carried in a rescue (not yet).
+    // carries or is carried in a rescue (the rescue manager's).
     virtual bool IsReactionBlocked(unsigned int uObserver) const;
     // In a game of several players: whether a living, standing, tracked
     // player could be seen by the observer within that player's visibility

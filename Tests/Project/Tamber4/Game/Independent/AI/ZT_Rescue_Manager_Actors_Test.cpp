@@ -6,6 +6,8 @@
 // a pickup place beside him and his rescue runs to its end.
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -294,6 +296,60 @@ TEST_F(ZT_Rescue_ManagerActors, FromAChestOnTheGroundThePickupPlaceResolvesAndTh
     ZT_ServerActor_FrameNeighbours::Set(nullptr);
     if (bOwnNavigation)
         Tolva_AI_Navigation_System::Shutdown();
+}
+
+// The melee search and the bullet camera read the rescue from the manager:
+// the rescuer carrying his comrade may not be attacked, the wounded is the
+// wounded party in the event's state, and only a body being carried (or put
+// down) ends a bullet camera's sections.
+TEST_F(ZT_Rescue_ManagerActors, TheMeleeSearchAndTheBulletCameraSeeTheRescue)
+{
+    RescueOnTheRight();
+    ZT_BulletCam2_Neighbours xBulletCam;
+    struct Case
+    {
+        ZT_RESCUE_STATE eState;
+        bool bCarrying;
+    };
+    Case const axCases[] = {{ZT_RESCUE_STATE_ON_THE_WAY, false}, {ZT_RESCUE_STATE_CARRYING, true},
+                            {ZT_RESCUE_STATE_PUTTING_DOWN, true}, {ZT_RESCUE_STATE_RECOVERING, false}};
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Rescue_Manager::SetRescueState(kuRescueActorsRescuer, rxCase.eState);
+        ZT_Actor_MoveTestsHandler xMoves(pxRescuerClient);
+        xMoves.GatherMeleeFacts(*pxRescuerClient);
+        bool bSawWounded = false, bSawRescuer = false;
+        for (ZT_Actor_MoveTestsHandler::MeleeVictim const& v : xMoves.GetMeleeVictimFacts())
+        {
+            if (v.uGuid == kuRescueActorsWounded)
+            {
+                bSawWounded = true;
+                EXPECT_TRUE(v.bWoundedParty);
+                EXPECT_FALSE(v.bCarryingWounded);
+                EXPECT_EQ(static_cast<int>(rxCase.eState), v.iRescueState);
+            }
+            if (v.uGuid == kuRescueActorsRescuer)
+            {
+                bSawRescuer = true;
+                EXPECT_FALSE(v.bWoundedParty);
+                EXPECT_EQ(rxCase.bCarrying, v.bCarryingWounded) << rxCase.eState;
+                EXPECT_FALSE(v.bPickedUpAsWounded);
+            }
+        }
+        EXPECT_TRUE(bSawWounded && bSawRescuer);
+        EXPECT_EQ(rxCase.bCarrying, xBulletCam.EndsSectionsAtActor(kuRescueActorsWounded, 9)) << rxCase.eState;
+        EXPECT_FALSE(xBulletCam.EndsSectionsAtActor(kuRescueActorsRescuer, 9));
+    }
+    // Outside any rescue the state is none.
+    ZT_Rescue_Manager::Reset();
+    ZT_Actor_MoveTestsHandler xMoves(pxRescuerClient);
+    xMoves.GatherMeleeFacts(*pxRescuerClient);
+    for (ZT_Actor_MoveTestsHandler::MeleeVictim const& v : xMoves.GetMeleeVictimFacts())
+    {
+        EXPECT_EQ(static_cast<int>(ZT_RESCUE_STATE_NONE), v.iRescueState);
+        EXPECT_FALSE(v.bWoundedParty || v.bCarryingWounded || v.bPickedUpAsWounded);
+    }
+    EXPECT_FALSE(xBulletCam.EndsSectionsAtActor(kuRescueActorsWounded, 9));
 }
 
 } // namespace ZT_Rescue_Manager_Actors_Test_Local

@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SupportCall_Neighbours.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -500,6 +501,67 @@ TEST_F(ZT_MeleeKillCamera, BodyPartsAreDamagedOnceAtTheirDelay)
     EXPECT_EQ(1u, m_xWorld.m_auXRay.size());
     rbXRay = bSaved;
     m_xCamera.End();
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Player_Manager::Test_Reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    Tolva_Environment_System::Shutdown();
+}
+
+// A support call films its soldier through the local player's actor: the
+// cut-away takes melee types 1 and 2 only, once while a melee type is set,
+// never with the kill camera off or with a dead player; the actor asks for
+// camera type 9 only when the camera took it. No local player: nothing.
+TEST_F(ZT_MeleeKillCamera, ASupportCallFilmsItsSoldierThroughThePlayersActor)
+{
+    ZT_SupportCall_Neighbours xCalls;
+    xCalls.StartKillCamera(kuVictim, 2);
+    EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::GetInitialMeleeType());
+
+    ZT_Player_Manager::Test_Reset();
+    Tolva_Environment_System::Initialise();
+    ZT_Player* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+    ASSERT_NE(nullptr, pxPlayer);
+    pxPlayer->SetActor(kuAttacker, m_pxAttacker);
+    unsigned int& ruOption = ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().m_uMeleeKillCamFrequency;
+    unsigned int const uSaved = ruOption;
+    struct Case
+    {
+        unsigned int uMeleeType;
+        unsigned int uOption;
+        float fHealth;
+        bool bFilmed;
+    };
+    Case const axCases[] = {
+        {2, 3, 100.0f, true}, {1, 3, 100.0f, true}, {3, 3, 100.0f, false}, {0, 3, 100.0f, false},
+        {2, 0, 100.0f, false}, {2, 3, 0.0f, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ResetStatics();
+        ruOption = rxCase.uOption;
+        m_pxAttacker->InitialiseHealth(rxCase.fHealth);
+        m_pxAttacker->RequestCameraType(0);
+        xCalls.StartKillCamera(kuVictim, rxCase.uMeleeType);
+        EXPECT_EQ(rxCase.bFilmed ? 9 : 0, m_pxAttacker->GetRequestedCameraType()) << rxCase.uMeleeType << " " << rxCase.uOption;
+        EXPECT_EQ(rxCase.bFilmed ? static_cast<int>(rxCase.uMeleeType) : ZT_Melee_Kill_Camera::kiTypeNone,
+                  ZT_Melee_Kill_Camera::GetInitialMeleeType());
+        if (!rxCase.bFilmed)
+            continue;
+        // The call's second start while the first is set up is refused.
+        EXPECT_TRUE(ZT_Melee_Kill_Camera::IsSpecialType());
+        m_pxAttacker->RequestCameraType(0);
+        xCalls.StartKillCamera(kuVictim, rxCase.uMeleeType);
+        EXPECT_EQ(0, m_pxAttacker->GetRequestedCameraType());
+        // No cut-away blueprint: it cannot begin, and the player's own
+        // melee after it is an ordinary one again.
+        EXPECT_FALSE(m_xCamera.BeginUsingWithActor(*m_pxAttacker));
+        EXPECT_FALSE(ZT_Melee_Kill_Camera::IsSpecialType());
+        EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::GetInitialMeleeType());
+        EXPECT_TRUE(Begin());
+        m_xCamera.End();
+    }
+    ruOption = uSaved;
+    m_pxAttacker->InitialiseHealth(100.0f);
     ZT_Player_Manager::DestroyLocalPlayer();
     ZT_Player_Manager::Test_Reset();
     ZT_Game_Core::SetLocalPlayer(nullptr);

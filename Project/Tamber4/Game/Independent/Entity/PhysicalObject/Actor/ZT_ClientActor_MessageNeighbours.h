@@ -3,17 +3,16 @@
 // (ZT_ClientEntity_Actor_Messages.cpp) asks of systems that are not built
 // yet, behind one installable object. The layer sequences' answers are the
 // actor's own layer handler's and sequence manager's. The other defaults
-// answer as the absence of those systems would: no turret, equipment, body
-// rig, carried-body attachment, ragdoll sleep counter or melee sequence
-// exists, so those steps do nothing. Each system replaces its part when it
-// is built (docs/ARCHITECTURE.md, placeholders; on the right, the system
-// that will answer):
+// answer as the absence of those systems would: no equipment, body rig,
+// carried-body attachment, ragdoll sleep counter or melee sequence exists,
+// so those steps do nothing; a turret dismount is the client turret's.
+// Each system replaces its part when it is built (docs/ARCHITECTURE.md,
+// placeholders; on the right, the system that will answer):
 //
 //   body rig, ragdoll sleep, melee sequences       the animation layer
 //   stance moves and the incapacitated prone test  the move tests
 //   the body's stance settings: the actor's own physics-object handler
 //   (ZT_Actor_PhysicsObjectHandler.cpp)
-//   turret dismount                                the gamescene templates
 //   equipment idle, stow, unstow, aiming arcs,
 //   scope glint                                    the equipment sync
 //   weapon-upgrade information                     the radial menu
@@ -92,7 +91,9 @@ public:
     virtual void DetachCarrierAttachment(ZT_ClientEntity_Actor& /*rxCarrier*/, unsigned int /*uAttachment*/) {}
 
     // -- Turrets and equipment.
-    virtual void DismountTurret(ZT_ClientEntity_Actor&, unsigned int /*uTurretGuid*/) {}
+    // By default the client turret with that guid is asked to let the
+    // actor go (ZT_Turret_ActorAnswers.cpp).
+    virtual void DismountTurret(ZT_ClientEntity_Actor& rxActor, unsigned int uTurretGuid);
     virtual void SetEquipmentIdle(ZT_ClientEntity_Actor& rxActor);
     virtual void UnstowWeapon(ZT_ClientEntity_Actor& rxActor);
     // The equipment takes aiming state 2 (aim) or 0.

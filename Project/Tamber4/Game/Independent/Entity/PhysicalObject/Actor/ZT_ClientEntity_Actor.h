@@ -554,6 +554,10 @@ public:
     void ForceDismountTurret();
     void ForceDropBody(bool bSequence);
     void StartMeleeAction(unsigned char const* pucResponse, unsigned int uBytes);
+    // Called on the player's actor: films an AI soldier's event (melee
+    // type 1 or 2) with the melee kill camera when the camera takes it as
+    // its special type; the actor then asks for camera type 9.
+    void StartMeleeCamForAIEvent(unsigned int uActorGuid, unsigned int uMeleeType);
     void OnTeleportByStaticMessage();
     // The stance change (ZT_ClientEntity_Actor_Stance.cpp; the flag is not
     // read): nothing for the current stance; an incapacitated actor first

@@ -1057,6 +1057,12 @@ void ZT_ClientEntity_Actor::StartMeleeAction(unsigned char const* pucResponse, u
     RequestCameraType(9);
 }
 
+void ZT_ClientEntity_Actor::StartMeleeCamForAIEvent(unsigned int uActorGuid, unsigned int uMeleeType)
+{
+    if (ZT_Melee_Kill_Camera::SetupForSpecialType(static_cast<int>(uMeleeType), 0, uActorGuid))
+        RequestCameraType(9);
+}
+
 void ZT_ClientEntity_Actor::OnTeleportByStaticMessage()
 {
     ZT_ClientActor_MessageNeighbours& rxNeighbours = ZT_ClientActor_MessageNeighbours::Get();

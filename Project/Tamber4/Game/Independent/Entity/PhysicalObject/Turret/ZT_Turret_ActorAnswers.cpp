@@ -2,6 +2,7 @@
 // built turret entities.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -29,6 +30,13 @@ bool ZT_ClientActor_DamageNeighbours::GetTurretUser(unsigned int uTurretGuid, un
         return false;
     ruUserGuid = pxTurret->GetOccupierGuid();
     return true;
+}
+
+// The client turret lets the actor go (unless another actor occupies it).
+void ZT_ClientActor_MessageNeighbours::DismountTurret(ZT_ClientEntity_Actor& rxActor, unsigned int uTurretGuid)
+{
+    if (ZT_ClientEntity_Turret* const pxTurret = ZT_ClientEntity_Turret::Find(uTurretGuid))
+        pxTurret->RequestDismountGuid(rxActor.GetGuid());
 }
 
 bool ZT_ClientActor_Neighbours::CanMountTurret(ZT_ClientEntity_Actor const& rxActor, unsigned int uTurretGuid)

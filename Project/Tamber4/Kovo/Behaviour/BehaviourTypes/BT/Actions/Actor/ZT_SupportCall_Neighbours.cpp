@@ -9,6 +9,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_LocationDefend_Neighbours.h"
@@ -150,6 +152,13 @@ void ZT_SupportCall_Neighbours::Look(Kovo_Project_Brain& rxBrain, unsigned int u
     Tolva_Vector_3 xDirection;
     if (rxBrain.GetAppropriateLookDirectionForTarget(uTarget, xDirection))
         rxBrain.SetLookDirection(xDirection, Kovo_Brain::SetParams{false, 4});
+}
+
+void ZT_SupportCall_Neighbours::StartKillCamera(unsigned int uOwner, unsigned int uMeleeType)
+{
+    ZT_Player* const pxPlayer = ZT_Player_Manager::GetLocalPlayer();
+    if (ZT_ClientEntity_Actor* const pxActor = pxPlayer ? pxPlayer->GetActor() : nullptr)
+        pxActor->StartMeleeCamForAIEvent(uOwner, uMeleeType);
 }
 
 // ---- Cover and route ----------------------------------------------------------------------

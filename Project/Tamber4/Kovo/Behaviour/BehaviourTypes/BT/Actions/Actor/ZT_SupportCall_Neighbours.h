@@ -9,8 +9,8 @@
 // inventory, the environment rays, the objective markers, the relay towers,
 // the sound events, the static messages and the server vehicles. Systems
 // not built yet are neutral: no artillery strike exists, no item type
-// carries a launch height (10 is taken), barks play nothing (the dialogue
-// manager) and no melee kill camera starts.
+// carries a launch height (10 is taken) and barks play nothing (the
+// dialogue manager). The melee kill camera is the local player's actor's.
 //
 //   ZT_SupportCall_Neighbours& rxWorld = ZT_SupportCall_Neighbours::Get();
 //   if (rxWorld.AreFriendliesNear(xTarget)) ...
@@ -74,8 +74,9 @@ public:
     // The artillery strikes that exist (the server strikes' list).
     virtual unsigned int GetNumArtilleryStrikes() const;
     virtual void Look(Kovo_Project_Brain& rxBrain, unsigned int uTarget);
-    // The local player's actor starts the melee kill camera on this AI event.
-    virtual void StartKillCamera(unsigned int /*uOwner*/, unsigned int /*uMeleeType*/) {}
+    // The local player's actor (when there is one) starts the melee kill
+    // camera on this AI event.
+    virtual void StartKillCamera(unsigned int uOwner, unsigned int uMeleeType);
     virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
 
     // ---- Cover and route ----

@@ -2,6 +2,7 @@
 // who may ask, the answers on the client half, records and create data.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
@@ -261,5 +262,24 @@ TEST_F(ZT_TurretTest, TheActorsNeighboursAnswerFromTheTurrets)
     EXPECT_FALSE(xServerAnswers.TurretIsActive(700));
     ASSERT_TRUE(xClientAnswers.GetTurretUser(700, uUser));
     EXPECT_EQ(999u, uUser);
+}
+// The actor's message handling lets a turret go through the client turret:
+// its own seat is cleared, another actor's is kept, no turret is nothing.
+TEST_F(ZT_TurretTest, TheActorsDismountAsksTheClientTurret)
+{
+    ZT_ClientActor_MessageNeighbours xAnswers;
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 10);
+    xAnswers.DismountTurret(xActor, 700);
+    Client xClient(700);
+    struct Case
+    {
+        unsigned int uOccupier, uAfter;
+    };
+    for (Case const& rxCase : {Case{10, 999}, Case{11, 11}, Case{999, 999}})
+    {
+        xClient.SetOccupierGuid(rxCase.uOccupier);
+        xAnswers.DismountTurret(xActor, 700);
+        EXPECT_EQ(rxCase.uAfter, xClient.GetOccupierGuid()) << rxCase.uOccupier;
+    }
 }
 } // namespace ZT_Turret_Test

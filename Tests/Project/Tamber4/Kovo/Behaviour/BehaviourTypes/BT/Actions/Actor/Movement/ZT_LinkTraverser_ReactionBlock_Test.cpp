@@ -1,5 +1,7 @@
 // A soldier on a ladder or riding a vehicle starts no reaction: the brain's
-// reaction block asks his movement's ladder flag and his seat.
+// reaction block asks his movement's ladder flag and his seat; nor does one
+// carrying a wounded comrade or carried himself (the rescue manager's).
+#include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -45,5 +47,31 @@ TEST_F(ZT_LinkTraverserReactionBlockTest, ASoldierOnALadderStartsNoReaction)
     }
     pxMove->SetLadderActive(false);
     rxSoldier.SetVehicleSeat(63, 63);
+}
+
+TEST_F(ZT_LinkTraverserReactionBlockTest, NeitherACarrierNorTheCarriedStartsAReaction)
+{
+    constexpr unsigned int kuWounded = kuSoldier + 2;
+    ZT_Rescue_Manager::Reset();
+    MakeActor(kuSoldier);
+    MakeActor(kuWounded);
+    ZT_Rescue_Manager::RegisterIncapacitated(kuWounded);
+    ZT_Rescue_Event* const pxEvent = ZT_Rescue_Manager::FindEventByWoundedID(kuWounded);
+    ASSERT_NE(pxEvent, nullptr);
+    pxEvent->uRescuerGuid = kuSoldier;
+    Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    struct Case
+    {
+        ZT_RESCUE_STATE eState;
+        bool bBlocked;
+    };
+    for (Case const& rxCase : {Case{ZT_RESCUE_STATE_ON_THE_WAY, false}, Case{ZT_RESCUE_STATE_CARRYING, true},
+                               Case{ZT_RESCUE_STATE_PUTTING_DOWN, true}, Case{ZT_RESCUE_STATE_RECOVERING, false}})
+    {
+        ZT_Rescue_Manager::SwitchRescueState(*pxEvent, rxCase.eState);
+        EXPECT_EQ(rxNeighbours.IsReactionBlocked(kuSoldier), rxCase.bBlocked) << rxCase.eState;
+        EXPECT_EQ(rxNeighbours.IsReactionBlocked(kuWounded), rxCase.bBlocked) << rxCase.eState;
+    }
+    ZT_Rescue_Manager::Reset();
 }
 } // namespace zt_linktraverser_reactionblock_test
