@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
@@ -170,6 +171,25 @@ protected:
     RecordingWorld m_xWorld;
     ZT_Investigation_Manager m_xManager;
 };
+
+// A container a soldier notices becomes an investigation of the AI
+// system's manager: the container its target, at the given place and time.
+TEST_F(InvestigationTest, AContainerNoticedIsInvestigatedByTheAISystemsManager)
+{
+    ZT_Investigation_Manager& rxManager = Kovo_Project_System::GetInvestigationManager();
+    rxManager.Reset();
+    m_xWorld.AddSoldier(1, {5, 0, 0});
+    ZT_AIContainerReaction_Neighbours xDefaults;
+    xDefaults.AddInvestigation(1, 8800, {3, 0, 1}, 19, 42.0f);
+    ZT_InvestigationData const* const pxData = rxManager.FindActorInvestigatingData(1);
+    ASSERT_NE(pxData, nullptr);
+    EXPECT_EQ(pxData->GetTargetGuid(), 8800u);
+    EXPECT_EQ(pxData->GetCause(), 19u);
+    EXPECT_EQ(pxData->GetPosition(), Tolva_Vector_3(3, 0, 1));
+    xDefaults.AddInvestigation(2, 8800, {3, 0, 1}, 19, 42.0f);
+    EXPECT_EQ(rxManager.FindActorInvestigatingData(2), nullptr) << "no such soldier";
+    rxManager.Reset();
+}
 
 TEST_F(InvestigationTest, RefocusRepeatsCountUnderFiveSecondsAndResetAfter)
 {
