@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Social_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_SearchLight.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
@@ -188,6 +189,25 @@ TEST_F(InvestigationTest, AContainerNoticedIsInvestigatedByTheAISystemsManager)
     EXPECT_EQ(pxData->GetPosition(), Tolva_Vector_3(3, 0, 1));
     xDefaults.AddInvestigation(2, 8800, {3, 0, 1}, 19, 42.0f);
     EXPECT_EQ(rxManager.FindActorInvestigatingData(2), nullptr) << "no such soldier";
+    rxManager.Reset();
+}
+
+// A search light's dead body is the place of the investigation it holds in
+// the AI system's manager; its finish takes the light off it.
+TEST_F(InvestigationTest, ASearchLightsDeadBodyAndFinishAreItsInvestigations)
+{
+    ZT_Investigation_Manager& rxManager = Kovo_Project_System::GetInvestigationManager();
+    rxManager.Reset();
+    constexpr unsigned int kuLight = 70;
+    m_xWorld.AddSoldier(kuLight, {0, 0, 0});
+    ZT_SearchLightBrain_Neighbours xDefaults;
+    EXPECT_EQ(xDefaults.GetDeadBodyPosition(kuLight), Tolva_Vector_3(0, 0, 0)) << "no investigation";
+    rxManager.AddInvestigationData(kuLight, 9, {6, 0, 2}, 10, false, 0, 0.0f);
+    ASSERT_NE(rxManager.FindActorInvestigatingData(kuLight), nullptr);
+    EXPECT_EQ(xDefaults.GetDeadBodyPosition(kuLight), Tolva_Vector_3(6, 0, 2));
+    xDefaults.FinishInvestigation(kuLight);
+    EXPECT_EQ(rxManager.FindActorInvestigatingData(kuLight), nullptr);
+    EXPECT_EQ(xDefaults.GetDeadBodyPosition(kuLight), Tolva_Vector_3(0, 0, 0));
     rxManager.Reset();
 }
 
