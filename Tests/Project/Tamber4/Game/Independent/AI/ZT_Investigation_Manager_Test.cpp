@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Social_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_SearchLightSearching_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_SearchLight.h"
@@ -193,13 +194,15 @@ TEST_F(InvestigationTest, AContainerNoticedIsInvestigatedByTheAISystemsManager)
 }
 
 // A search light's dead body is the place of the investigation it holds in
-// the AI system's manager; its finish takes the light off it.
-TEST_F(InvestigationTest, ASearchLightsDeadBodyAndFinishAreItsInvestigations)
+// the AI system's manager; its finish takes the light off it, and its
+// searching node's hand-over gives it to the soldier.
+TEST_F(InvestigationTest, ASearchLightsDeadBodyFinishAndHandOverAreItsInvestigations)
 {
     ZT_Investigation_Manager& rxManager = Kovo_Project_System::GetInvestigationManager();
     rxManager.Reset();
     constexpr unsigned int kuLight = 70;
     m_xWorld.AddSoldier(kuLight, {0, 0, 0});
+    m_xWorld.AddSoldier(2, {2, 0, 0});
     ZT_SearchLightBrain_Neighbours xDefaults;
     EXPECT_EQ(xDefaults.GetDeadBodyPosition(kuLight), Tolva_Vector_3(0, 0, 0)) << "no investigation";
     rxManager.AddInvestigationData(kuLight, 9, {6, 0, 2}, 10, false, 0, 0.0f);
@@ -208,6 +211,14 @@ TEST_F(InvestigationTest, ASearchLightsDeadBodyAndFinishAreItsInvestigations)
     xDefaults.FinishInvestigation(kuLight);
     EXPECT_EQ(rxManager.FindActorInvestigatingData(kuLight), nullptr);
     EXPECT_EQ(xDefaults.GetDeadBodyPosition(kuLight), Tolva_Vector_3(0, 0, 0));
+
+    rxManager.AddInvestigationData(kuLight, 9, {6, 0, 2}, 10, false, 0, 0.0f);
+    ZT_InvestigationData const* const pxData = rxManager.FindActorInvestigatingData(kuLight);
+    ASSERT_NE(pxData, nullptr);
+    ZT_SearchLightSearching_Neighbours xSearching;
+    xSearching.HandOverDeadBody(kuLight, 2);
+    EXPECT_EQ(rxManager.FindActorInvestigatingData(2), pxData);
+    EXPECT_FALSE(rxManager.IsInvestigating(kuLight));
     rxManager.Reset();
 }
 

@@ -5,9 +5,8 @@
 // weights, splines and their events), the light entity gives the operator,
 // and the AI frame's entity snapshot the soldiers a dead body can be handed
 // to. The light's values are its search-light brain's (below): the node
-// fails at activation until the brain names a start node. Nothing takes the dead-
-// body hand-over yet (the investigation manager is not built): the default
-// keeps nothing.
+// fails at activation until the brain names a start node. The dead-body
+// hand-over goes to the AI system's investigation manager.
 //
 // Threads: the reads from the light brain's worker (the network and the
 // entity lists are not changed during the AI frame); SendEvent,
@@ -59,7 +58,7 @@ public:
     // its tracking of the player (alert), its dead-body position and best
     // threat position, its beam's turn. Any other brain: no start node, no
     // alert, no dead body, no threat, every move accepted. No dead-body
-    // timer runs (the investigations are issue 134's).
+    // timer runs: nothing sets one.
     virtual unsigned int GetStartNode(Kovo_Brain const& rxLightBrain) const;
     virtual bool IsAlert(Kovo_Brain const& rxLightBrain) const;
     virtual float GetDeadBodyTimer(Kovo_Brain const& /*rxLightBrain*/) const { return 0.0f; }
@@ -72,8 +71,9 @@ public:
     // The soldiers of the light's side (state flags & 0x1C9 == 0x100, the
     // light itself left out) with an alert value below 1, in entry order.
     virtual void GetHandOverCandidates(Kovo_Brain const& rxLightBrain, std::vector<unsigned int>& rauOut) const;
-    // Main thread.
-    virtual void HandOverDeadBody(unsigned int /*uLight*/, unsigned int /*uCandidate*/) {}
+    // Main thread: the candidate joins the light's investigation, which the
+    // light leaves (the investigation manager's DelegateDeadBodyInvestigation).
+    virtual void HandOverDeadBody(unsigned int uLight, unsigned int uCandidate);
 
     static void Install(ZT_SearchLightSearching_Neighbours* pxNeighbours);
     static ZT_SearchLightSearching_Neighbours& Get();
