@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_SearchLight.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
@@ -219,6 +220,24 @@ TEST_F(InvestigationTest, ASearchLightsDeadBodyFinishAndHandOverAreItsInvestigat
     xSearching.HandOverDeadBody(kuLight, 2);
     EXPECT_EQ(rxManager.FindActorInvestigatingData(2), pxData);
     EXPECT_FALSE(rxManager.IsInvestigating(kuLight));
+    rxManager.Reset();
+}
+
+// A de-escalated vehicle's investigation fails in the AI system's manager:
+// the vehicle leaves it and the next investigator is chosen.
+TEST_F(InvestigationTest, ADeescalatedVehicleFailsItsInvestigation)
+{
+    ZT_Investigation_Manager& rxManager = Kovo_Project_System::GetInvestigationManager();
+    rxManager.Reset();
+    constexpr unsigned int kuVehicle = 80;
+    m_xWorld.AddSoldier(kuVehicle, {0, 0, 0});
+    rxManager.AddInvestigationData(kuVehicle, 9, {6, 0, 2}, 10, false, 0, 0.0f);
+    ASSERT_TRUE(rxManager.IsInvestigating(kuVehicle));
+    ZT_Brain_Vehicle_Neighbours xDefaults;
+    xDefaults.OnVehicleDeescalated(kuVehicle);
+    EXPECT_FALSE(rxManager.IsInvestigating(kuVehicle));
+    xDefaults.OnVehicleDeescalated(kuVehicle);   // nothing left to fail
+    EXPECT_FALSE(rxManager.IsInvestigating(kuVehicle));
     rxManager.Reset();
 }
 
