@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReactionFlowGraph_Nodes.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -333,6 +334,21 @@ TEST_F(ZT_AIReactionTest, RunningReactionsNewestIsCurrentFinishedOnesGoAndAllCle
     EXPECT_EQ(Map().GetNumRunningReactions(), 1u);
     Map().ClearCurrentReactions();
     EXPECT_EQ(Map().GetCurrentReactionID(), 0u);
+}
+
+// A sound's reaction starts on the listener's brain, and the listener's
+// current reaction is named by the event that started it.
+TEST_F(ZT_AIReactionTest, HeardSoundsStartTheListenersReactionsAndNameTheCurrentOne)
+{
+    AddReaction(0x98D0E33Cu, 0x40, 50, Chain({Push(kuTreeA, true, false)}));
+    ZT_Knowledge_HearingNeighbours xDefaults;
+    EXPECT_EQ(xDefaults.GetCurrentReaction(kuOwner), 0u);
+    xDefaults.TriggerReaction(kuOwner, 0x98D0E33Cu, true);
+    EXPECT_EQ(Map().GetCurrentReactionID(), 0x40u);
+    EXPECT_EQ(xDefaults.GetCurrentReaction(kuOwner), 0x98D0E33Cu);
+    xDefaults.TriggerReaction(kuOwner + 1, 0x98D0E33Cu, true);   // no such brain: nothing
+    EXPECT_EQ(xDefaults.GetCurrentReaction(kuOwner + 1), 0u);
+    Map().ClearCurrentReactions();
 }
 
 TEST_F(ZT_AIReactionTest, MapRecordRoundTripsAndVersionOneTakesOwner999)
