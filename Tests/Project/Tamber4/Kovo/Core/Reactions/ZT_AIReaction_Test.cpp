@@ -5,6 +5,8 @@
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_MarkupVolume_Common.h"
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_DangerZoneVolume.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReactionFlowGraph_Nodes.h"
@@ -349,6 +351,20 @@ TEST_F(ZT_AIReactionTest, HeardSoundsStartTheListenersReactionsAndNameTheCurrent
     xDefaults.TriggerReaction(kuOwner + 1, 0x98D0E33Cu, true);   // no such brain: nothing
     EXPECT_EQ(xDefaults.GetCurrentReaction(kuOwner + 1), 0u);
     Map().ClearCurrentReactions();
+}
+
+// A danger zone asks the brain's current reaction by the event that
+// started it: a soldier already clearing the area is not told again.
+TEST_F(ZT_AIReactionTest, TheDangerZoneReadsTheBrainsCurrentReactionByItsEvent)
+{
+    ZT_MarkupVolume_Neighbours xDefaults;
+    EXPECT_EQ(xDefaults.GetCurrentReaction(kuOwner), 0u);
+    AddReaction(ZT_ServerEntity_DangerZoneVolume::kuClearAreaReaction, 0x60, 50, Chain({Push(kuTreeA, true, false)}));
+    ASSERT_TRUE(m_xBrain.StartReaction(ZT_ServerEntity_DangerZoneVolume::kuClearAreaReaction, true));
+    EXPECT_EQ(xDefaults.GetCurrentReaction(kuOwner), ZT_ServerEntity_DangerZoneVolume::kuClearAreaReaction);
+    EXPECT_EQ(xDefaults.GetCurrentReaction(kuOwner + 1), 0u) << "no such brain";
+    Map().ClearCurrentReactions();
+    EXPECT_EQ(xDefaults.GetCurrentReaction(kuOwner), 0u);
 }
 
 TEST_F(ZT_AIReactionTest, MapRecordRoundTripsAndVersionOneTakesOwner999)
