@@ -6,6 +6,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReactionFlowGraph_Nodes.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Settings.h"
@@ -86,6 +88,20 @@ bool KeepFriendlyGunfire(SoundData const& rxSound, unsigned int uAllegiance, uns
 } // namespace ZT_Knowledge_Hearing_Local
 
 // ---- Neighbours ----------------------------------------------------------------
+
+void ZT_Knowledge_HearingNeighbours::TriggerReaction(unsigned int uListener, unsigned int uReaction, bool bForced)
+{
+    if (Kovo_Project_Brain* const pxBrain = ZT_AIReaction_FindBrain(uListener))
+        pxBrain->TriggerAIReaction(uReaction, bForced);
+}
+
+unsigned int ZT_Knowledge_HearingNeighbours::GetCurrentReaction(unsigned int uListener)
+{
+    // The event the current reaction was started for: what the sounds trigger.
+    Kovo_Project_Brain const* const pxBrain = ZT_AIReaction_FindBrain(uListener);
+    unsigned int const uCurrent = pxBrain ? pxBrain->GetReactionMap().GetCurrentReactionID() : 0u;
+    return uCurrent == 0 ? 0u : pxBrain->GetReactionMap().FindReactionEventID(uCurrent);
+}
 
 void ZT_Knowledge_HearingNeighbours::Install(ZT_Knowledge_HearingNeighbours* pxNeighbours)
 {

@@ -159,10 +159,10 @@ private:
 // object. By default: a source is a player when its server physical object
 // is one; perceived positions resolve onto the navigation space; squads are
 // the snapshot's squad guids (no squad passes sounds on yet: the squads do
-// that); brains start no reactions and know no current one (the AI
-// reactions), the dialogue plays no bark (the dialogue manager),
-// investigations are the AI system's manager's, vehicles and their wreck
-// containers are the server vehicles' and no container has an
+// that); reactions are the listeners' actor brains' (no flinch is asked),
+// the dialogue plays no bark (the dialogue manager), investigations are the
+// AI system's manager's, vehicles and their wreck containers are the server
+// vehicles' and no container has an
 // owner to hear a sound from (the game's server container keeps none of
 // its own).
 class ZT_Knowledge_HearingNeighbours
@@ -188,8 +188,11 @@ public:
     // level's line-of-fire data; false without the data.
     virtual bool HasWaypointLineOfFire();
     virtual bool CanSeeWP(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo);
-    virtual void TriggerReaction(unsigned int /*uListener*/, unsigned int /*uReaction*/, bool /*bForced*/) {}
-    virtual unsigned int GetCurrentReaction(unsigned int /*uListener*/) { return 0; }
+    // The listener's actor brain starts the reaction (Kovo_Project_Brain::
+    // TriggerAIReaction) and names the event its current one was started
+    // for (0: none, or no brain).
+    virtual void TriggerReaction(unsigned int uListener, unsigned int uReaction, bool bForced);
+    virtual unsigned int GetCurrentReaction(unsigned int uListener);
     virtual void FlinchReaction(unsigned int /*uListener*/, Tolva_Vector_3 const&, Tolva_Vector_3 const&) {}
     virtual void PlayBark(unsigned int uListener, unsigned int uCategory); // the dialogue manager's
     // The AI system's investigation manager's (ZT_Knowledge_HearingInvestigations.cpp).

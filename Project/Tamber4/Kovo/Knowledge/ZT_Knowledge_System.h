@@ -136,6 +136,11 @@ public:
     bool IsBestFromGoalVolume() const { return m_bBestFromGoalVolume; }
     // The score the last best-knowledge pass gave its winner (tests, debugging).
     float GetBestScore() const { return m_fBestScore; }
+    // The player who hit this actor while its best threat was far away
+    // (999 none): the secondary-threat reaction reads it and resets it.
+    unsigned int GetSecondaryThreat() const { return m_uSecondaryThreat; }
+    void SetSecondaryThreat(unsigned int uGuid) { m_uSecondaryThreat = uGuid; }
+    void ResetSecondaryThreat() { m_uSecondaryThreat = kuNoGuid; }
 
 protected:
     bool KeepAgent(unsigned int uTargetGuid) const override;
@@ -146,6 +151,7 @@ private:
     float m_fBestTime = 0.0f;
     bool m_bBestFromGoalVolume = false;
     unsigned int m_uSecondGuid = kuNoGuid;
+    unsigned int m_uSecondaryThreat = kuNoGuid;
     float m_fBestScore = 0.0f;
 };
 

@@ -4,6 +4,8 @@
 // the brain's own blackboard.
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_TacticalRoute_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
@@ -11,6 +13,9 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_Enum_Wrapper.h"
+
+#include <cstddef>
 
 namespace Kovo_Project_Brain_Reactions_Local
 {
@@ -29,6 +34,16 @@ enum : unsigned int
     kuAlwaysTrue = 0x8D377AFEu,
     kuBestThreat = 0xAD3C592Bu,
     kuAvoidanceScale = 0xF1A8795Cu,
+    kuTurretPosition = 0x2E021CAEu,
+    kuItemClass = 0x30F4E5D2u,
+    kuMountingTurret = 0x5071203Fu,
+    kuReactingToGrenade = 0x63578C9Bu,
+    kuUseTurretBehaviour = 0x8A12F531u,
+    kuTurretIdleAim = 0x90294B33u,
+    kuTurretApproach = 0x96568023u,
+    kuDismountTurret = 0xA5729363u,
+    kuTacticalRouteNode = 0xD8E16D2Du,
+    kuInvestigationPosition = 0xF6005CB0u,
     // Read and written.
     kuPropagatingTimer = 0x0F269F9Cu,
     kuSecondGuidSlot = 0x294716CAu,
@@ -39,8 +54,84 @@ enum : unsigned int
     kuHashSlot = 0xBA36FA59u,
     kuAcquiringTimer = 0xF2EE1789u,
     kuWasAlerted = 0xF873C22Cu,
+    kuTurretToMount = 0xE6AD1907u,
 };
 constexpr unsigned short kusThreatClass = 0x8001;
+constexpr unsigned short kusTacticalNodeClass = 0x800F;
+constexpr unsigned short kusTurretClass = 0x8018;
+constexpr unsigned int kuItemClassEnum = 0xE03CC082u;
+
+// The item class of the master equipment's current category: 4 gives 0,
+// 3 gives 1, 2 gives 2, any other (or no equipment) 3.
+int ItemClassOf(ZT_Equipment_Interface const* pxEquipment)
+{
+    switch (pxEquipment ? pxEquipment->CurrentCategory() : 0u)
+    {
+    case 4:
+        return 0;
+    case 3:
+        return 1;
+    case 2:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+// The keys that read the turret to mount, the grenade reaction, the
+// tactical route, the master equipment and the investigation: false for
+// any other key.
+bool GetTurretRouteAndItemProperty(Kovo_Project_Brain const& rxBrain, unsigned int uKey, Tolva_Any_Type& rxValue)
+{
+    switch (uKey)
+    {
+    case kuTurretPosition:
+        rxValue = rxBrain.GetTurretToMountPosition();
+        return true;
+    case kuTurretApproach:
+        rxValue = rxBrain.GetTurretToMountApproachPosition();
+        return true;
+    case kuTurretIdleAim:
+        // The idle aim draws its yaw from the brain's own generator.
+        rxValue = const_cast<Kovo_Project_Brain&>(rxBrain).GetTurretIdleAimPosition();
+        return true;
+    case kuMountingTurret:
+        rxValue = rxBrain.IsMountingTurret();
+        return true;
+    case kuUseTurretBehaviour:
+        rxValue = rxBrain.UseTurretBehaviour();
+        return true;
+    case kuDismountTurret:
+        rxValue = rxBrain.ShouldDismountTurret();
+        return true;
+    case kuTurretToMount:
+        rxValue = Tolva_GuidAndUserData{rxBrain.GetTurretToMountGuid(), kusTurretClass};
+        return true;
+    case kuReactingToGrenade:
+        rxValue = rxBrain.IsReactingToGrenade();
+        return true;
+    case kuTacticalRouteNode:
+    {
+        ZT_TacticalNavData const& rxRoute = rxBrain.GetTacticalNavData();
+        bool const bOnRoute = rxRoute.iIndex >= 0 && static_cast<std::size_t>(rxRoute.iIndex) < rxRoute.xRoute.size();
+        rxValue = Tolva_GuidAndUserData{bOnRoute ? rxRoute.xRoute[static_cast<std::size_t>(rxRoute.iIndex)] : ZT_TacticalNavData::kuNoNode,
+                                        kusTacticalNodeClass};
+        return true;
+    }
+    case kuItemClass:
+        rxValue = Tolva_Enum_Wrapper{ItemClassOf(rxBrain.GetMasterEquipment()), kuItemClassEnum};
+        return true;
+    case kuInvestigationPosition:
+    {
+        Tolva_Vector_3 xAt(0.0f, 0.0f, 0.0f);
+        Kovo_Project_BrainNeighbours::Get().GetInvestigationPosition(rxBrain.GetOwnerGuid(), xAt);
+        rxValue = xAt;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 
 bool NamesTree(unsigned int uHash) { return Kovo_BehaviourTree_System::GetBT(uHash) != nullptr; }
 
@@ -206,7 +297,7 @@ bool Kovo_Project_Brain::GetProperty(unsigned int uKey, Tolva_Any_Type& rxValue,
         rxValue = m_bWasAlerted;
         return true;
     default:
-        return false;
+        return GetTurretRouteAndItemProperty(*this, uKey, rxValue);
     }
 }
 
@@ -269,6 +360,11 @@ bool Kovo_Project_Brain::SetProperty(unsigned int uKey, Tolva_Any_Type const& rx
             return false;
         if (NamesTree(pxHash->m_uHash))
             m_uPendingTree = pxHash->m_uHash;
+        return true;
+    case kuTurretToMount:
+        if (!pxGuid)
+            return false;
+        SetTurretToMountGuid(pxGuid->m_uGuid, false);
         return true;
     default:
         return false;

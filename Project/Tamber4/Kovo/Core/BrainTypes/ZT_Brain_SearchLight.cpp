@@ -3,12 +3,14 @@
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_Behaviour_BTA_SearchLightSearching.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_SearchLightSearching_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
@@ -149,6 +151,17 @@ void ZT_SearchLightBrain_Neighbours::GetTargets(unsigned int uLightGuid, std::ve
         xTarget.xLKP = rxRecord.m_xLKP;
         rxOut.push_back(xTarget);
     }
+}
+
+void ZT_SearchLightBrain_Neighbours::FinishInvestigation(unsigned int uLightGuid)
+{
+    Kovo_Project_System::GetInvestigationManager().InvestigationFinished(uLightGuid);
+}
+
+Tolva_Vector_3 ZT_SearchLightBrain_Neighbours::GetDeadBodyPosition(unsigned int uLightGuid) const
+{
+    ZT_InvestigationData const* const pxData = Kovo_Project_System::GetInvestigationManager().FindActorInvestigatingData(uLightGuid);
+    return pxData ? pxData->GetPosition() : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
 }
 
 void ZT_SearchLightBrain_Neighbours::SendDesignerEvent(unsigned int uLightGuid, int iEvent)

@@ -50,8 +50,8 @@ class ZT_Knowledge_System_SearchLight;
 // blueprint, the light entity's operator, the light's turn rate (the light
 // keeps none yet: kfDefaultTurnRate), the game-time step, the operator
 // actor and its brain's best threat position and most recent sound, the
-// vision targets' records, the investigation manager (none yet: nothing is
-// finished, no dead body), the light's designer messages and the network.
+// vision targets' records, the AI system's investigation manager (the
+// light's investigation), the light's designer messages and the network.
 class ZT_SearchLightBrain_Neighbours
 {
 public:
@@ -88,9 +88,10 @@ public:
     virtual bool GetOperatorRecentSound(unsigned int uOperatorGuid, Tolva_Vector_3& rxOut) const;
     // Every vision target, read under the vision table's reader count.
     virtual void GetTargets(unsigned int uLightGuid, std::vector<Target>& rxOut) const;
-    // The investigation manager (the AI reactions and investigations).
-    virtual void FinishInvestigation(unsigned int /*uLightGuid*/) {}
-    virtual Tolva_Vector_3 GetDeadBodyPosition(unsigned int /*uLightGuid*/) const { return Tolva_Vector_3(0.0f, 0.0f, 0.0f); }
+    // The AI system's investigation manager: the light's investigation
+    // finished, and the place of the one it investigates (zero: none).
+    virtual void FinishInvestigation(unsigned int uLightGuid);
+    virtual Tolva_Vector_3 GetDeadBodyPosition(unsigned int uLightGuid) const;
     virtual void SendDesignerEvent(unsigned int uLightGuid, int iEvent);
     // Message 0x8036 to the server, reliably, addressed to the actor.
     virtual void SendReaction(unsigned int uLightGuid, unsigned int uActorGuid, unsigned int uReaction, unsigned int uWord);

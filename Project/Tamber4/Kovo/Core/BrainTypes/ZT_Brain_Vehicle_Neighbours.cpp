@@ -1,11 +1,13 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle_Neighbours.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_ViewPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Vehicle/ZT_VehicleWeapons_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -112,6 +114,11 @@ bool ZT_Brain_Vehicle_Neighbours::HitsNearbyEnvironment(Kovo_Brain const& rxBrai
     Tolva_LOS_OutputData xHit;
     Tolva_LOS::TestAgainstEnvironment(&xQuery, &xHit);
     return xHit.fHitDistance < fLength;
+}
+
+void ZT_Brain_Vehicle_Neighbours::OnVehicleDeescalated(unsigned int uOwnerGuid)
+{
+    Kovo_Project_System::GetInvestigationManager().InvestigationFailed(uOwnerGuid);
 }
 
 void ZT_Brain_Vehicle_Neighbours::SendMessagesForEvent(Kovo_Brain& rxBrain, int iEvent)

@@ -6,9 +6,9 @@
 // facing, markers), the proxy table its view cones and flags, the vision
 // knowledge its shoot-at registrations, the server shoot-at markers the
 // shoot-at entities, the dialogue manager the destroyed-vehicle barks and
-// the game its mode. The vehicle's suspicious condition is false (the
-// vehicle keeps no such condition), and the investigation manager and the
-// AI system's de-escalation table are told nothing of a de-escalation.
+// the game its mode, and the AI system's investigation manager hears of a
+// de-escalation. The vehicle's suspicious condition is false (the vehicle
+// keeps no such condition).
 //
 //   ZT_Brain_Vehicle_Neighbours::Install(&xRecorder);   // tests
 //   ZT_Brain_Vehicle_Neighbours::Install(nullptr);      // back to the default
@@ -102,10 +102,10 @@ public:
     // The vehicle sends its static messages for the event.
     virtual void SendMessagesForEvent(Kovo_Brain& rxBrain, int iEvent);
 
-    // De-escalation: the investigation manager hears that this vehicle's
-    // investigation failed, and the AI system's table of de-escalating brains
-    // drops the owner.
-    virtual void OnVehicleDeescalated(unsigned int /*uOwnerGuid*/) {}
+    // De-escalation: the AI system's investigation manager hears that this
+    // vehicle's investigation failed (the AI system keeps no table of
+    // de-escalating brains to drop the owner from).
+    virtual void OnVehicleDeescalated(unsigned int uOwnerGuid);
 
     // A bark of the category for the actor (the dialogue manager's).
     virtual void PlayBark(unsigned int uActorGuid, unsigned int uCategory);

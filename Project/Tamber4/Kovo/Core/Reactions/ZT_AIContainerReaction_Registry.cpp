@@ -1,9 +1,11 @@
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -82,6 +84,12 @@ bool ZT_AIContainerReaction_Neighbours::CanSeeWaypoint(unsigned int uFrom, unsig
 unsigned int ZT_AIContainerReaction_Neighbours::GetNumWaypoints() const
 {
     return Tolva_AI_Navigation_System::GetWaypointStorage() ? Tolva_AI_Navigation_System::GetNumWaypoints() : 0u;
+}
+
+void ZT_AIContainerReaction_Neighbours::AddInvestigation(unsigned int uSoldier, unsigned int uContainer, Tolva_Vector_3 const& rxAt,
+                                                         unsigned int uCause, float fTime)
+{
+    Kovo_Project_System::GetInvestigationManager().AddInvestigationData(uSoldier, uContainer, rxAt, uCause, false, 0, fTime);
 }
 
 // ---- Registry -------------------------------------------------------------------

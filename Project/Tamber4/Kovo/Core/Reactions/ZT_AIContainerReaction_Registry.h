@@ -22,8 +22,8 @@
 // further; a count the bytes left cannot hold is refused.
 //
 // What it needs of the world goes through ZT_AIContainerReaction_Neighbours
-// (the containers and soldiers are the game's; investigations, the player
-// info and the dead-body agent are not built yet).
+// (the containers, soldiers and investigations are the game's; the player
+// info's note and the dead-body agent are not built yet).
 //
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -65,12 +65,12 @@ public:
     virtual bool CanSeeWaypoint(unsigned int uFrom, unsigned int uTo) const;
     // The waypoint count (by default the navigation store's; 0 without one).
     virtual unsigned int GetNumWaypoints() const;
-    // What a soldier's notice gives (the investigations, the player info,
-    // the dead-body agent): nothing yet.
-    virtual void AddInvestigation(unsigned int /*uSoldier*/, unsigned int /*uContainer*/, Tolva_Vector_3 const&, unsigned int /*uCause*/,
-                                  float /*fTime*/)
-    {
-    }
+    // A soldier's notice: an investigation of the container (by default the
+    // AI system's investigation manager's, neither refocused nor of a
+    // sound); the player info's note of a destroyed container and the
+    // dead-body agent's light change are not built yet (nothing).
+    virtual void AddInvestigation(unsigned int uSoldier, unsigned int uContainer, Tolva_Vector_3 const& rxAt, unsigned int uCause,
+                                  float fTime);
     virtual void OnDestroyedContainerNoticed(unsigned int /*uSoldier*/) {}
     virtual void OnLightChanged(unsigned int /*uContainer*/, float /*fValue*/) {}
 

@@ -132,6 +132,23 @@ TEST_F(Kovo_Project_BrainRecordTest, ARecordReadBackRestoresEveryFieldWithTheLoc
     EXPECT_EQ(Written(xAgain), xBytes);
 }
 
+// A brain that has made its static behaviours (movement, aiming and
+// firing, weapon change) writes each one's record; the brain reading it
+// makes them again and takes their records back.
+TEST_F(Kovo_Project_BrainRecordTest, TheStaticBehavioursAreSavedAndMadeAgainOnReading)
+{
+    m_xBrain.CreateStaticBehaviours();
+    ASSERT_NE(m_xBrain.GetAimingAndFiringBehaviour(), nullptr);
+    ASSERT_NE(m_xBrain.GetChangeWeaponBehaviour(), nullptr);
+    ASSERT_EQ(m_xRead.GetChangeWeaponBehaviour(), nullptr);
+    Bytes const xBytes = Written(m_xBrain);
+    EXPECT_GT(xBytes.size(), Written(Brain(&m_xOwner)).size()) << "the static behaviours' records are in it";
+    ASSERT_TRUE(Read(m_xRead, xBytes));
+    EXPECT_NE(m_xRead.GetAimingAndFiringBehaviour(), nullptr);
+    EXPECT_NE(m_xRead.GetChangeWeaponBehaviour(), nullptr);
+    EXPECT_EQ(Written(m_xRead), xBytes);
+}
+
 // Each version takes a field only from the version that brought it.
 TEST_F(Kovo_Project_BrainRecordTest, OlderVersionsReadTheFieldsTheyCarried)
 {

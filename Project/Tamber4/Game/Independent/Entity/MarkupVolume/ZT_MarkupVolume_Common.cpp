@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReactionFlowGraph_Nodes.h"
 #include "Tolva/Independent/AI/Tolva_AI_NavConnection_Index.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -153,6 +155,13 @@ void ZT_MarkupVolume_Neighbours::CollectNodes(NodeKind eKind, std::vector<Node>&
     case NodeKind::Count:
         break;
     }
+}
+
+unsigned int ZT_MarkupVolume_Neighbours::GetCurrentReaction(unsigned int uActorGuid)
+{
+    Kovo_Project_Brain const* const pxBrain = ZT_AIReaction_FindBrain(uActorGuid);
+    unsigned int const uCurrent = pxBrain ? pxBrain->GetReactionMap().GetCurrentReactionID() : 0u;
+    return uCurrent == 0 ? 0u : pxBrain->GetReactionMap().FindReactionEventID(uCurrent);
 }
 
 void ZT_MarkupVolume_Neighbours::SetBrainDangerZone(unsigned int uActorGuid, unsigned int uZoneGuid)

@@ -146,8 +146,9 @@ public:
     // applied: valid cover, entry patrol, active tactical node).
     virtual void CollectNodes(NodeKind eKind, std::vector<Node>& rxOut);
     virtual void CollectActors(std::vector<Actor>& rxOut);
-    // The brain's current reaction (0: none known).
-    virtual unsigned int GetCurrentReaction(unsigned int /*uActorGuid*/) { return 0; }
+    // The event the actor brain's current reaction was started for (0: none,
+    // or no brain).
+    virtual unsigned int GetCurrentReaction(unsigned int uActorGuid);
     // The brain notes the danger zone it is told to leave.
     virtual void SetBrainDangerZone(unsigned int uActorGuid, unsigned int uZoneGuid);
     // False when the index names no connection or the block was refused.

@@ -9,8 +9,11 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_SearchLightSearching_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSearch.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_SearchLight.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
@@ -171,6 +174,72 @@ protected:
     RecordingWorld m_xWorld;
     ZT_Investigation_Manager m_xManager;
 };
+
+// A container a soldier notices becomes an investigation of the AI
+// system's manager: the container its target, at the given place and time.
+TEST_F(InvestigationTest, AContainerNoticedIsInvestigatedByTheAISystemsManager)
+{
+    ZT_Investigation_Manager& rxManager = Kovo_Project_System::GetInvestigationManager();
+    rxManager.Reset();
+    m_xWorld.AddSoldier(1, {5, 0, 0});
+    ZT_AIContainerReaction_Neighbours xDefaults;
+    xDefaults.AddInvestigation(1, 8800, {3, 0, 1}, 19, 42.0f);
+    ZT_InvestigationData const* const pxData = rxManager.FindActorInvestigatingData(1);
+    ASSERT_NE(pxData, nullptr);
+    EXPECT_EQ(pxData->GetTargetGuid(), 8800u);
+    EXPECT_EQ(pxData->GetCause(), 19u);
+    EXPECT_EQ(pxData->GetPosition(), Tolva_Vector_3(3, 0, 1));
+    xDefaults.AddInvestigation(2, 8800, {3, 0, 1}, 19, 42.0f);
+    EXPECT_EQ(rxManager.FindActorInvestigatingData(2), nullptr) << "no such soldier";
+    rxManager.Reset();
+}
+
+// A search light's dead body is the place of the investigation it holds in
+// the AI system's manager; its finish takes the light off it, and its
+// searching node's hand-over gives it to the soldier.
+TEST_F(InvestigationTest, ASearchLightsDeadBodyFinishAndHandOverAreItsInvestigations)
+{
+    ZT_Investigation_Manager& rxManager = Kovo_Project_System::GetInvestigationManager();
+    rxManager.Reset();
+    constexpr unsigned int kuLight = 70;
+    m_xWorld.AddSoldier(kuLight, {0, 0, 0});
+    m_xWorld.AddSoldier(2, {2, 0, 0});
+    ZT_SearchLightBrain_Neighbours xDefaults;
+    EXPECT_EQ(xDefaults.GetDeadBodyPosition(kuLight), Tolva_Vector_3(0, 0, 0)) << "no investigation";
+    rxManager.AddInvestigationData(kuLight, 9, {6, 0, 2}, 10, false, 0, 0.0f);
+    ASSERT_NE(rxManager.FindActorInvestigatingData(kuLight), nullptr);
+    EXPECT_EQ(xDefaults.GetDeadBodyPosition(kuLight), Tolva_Vector_3(6, 0, 2));
+    xDefaults.FinishInvestigation(kuLight);
+    EXPECT_EQ(rxManager.FindActorInvestigatingData(kuLight), nullptr);
+    EXPECT_EQ(xDefaults.GetDeadBodyPosition(kuLight), Tolva_Vector_3(0, 0, 0));
+
+    rxManager.AddInvestigationData(kuLight, 9, {6, 0, 2}, 10, false, 0, 0.0f);
+    ZT_InvestigationData const* const pxData = rxManager.FindActorInvestigatingData(kuLight);
+    ASSERT_NE(pxData, nullptr);
+    ZT_SearchLightSearching_Neighbours xSearching;
+    xSearching.HandOverDeadBody(kuLight, 2);
+    EXPECT_EQ(rxManager.FindActorInvestigatingData(2), pxData);
+    EXPECT_FALSE(rxManager.IsInvestigating(kuLight));
+    rxManager.Reset();
+}
+
+// A de-escalated vehicle's investigation fails in the AI system's manager:
+// the vehicle leaves it and the next investigator is chosen.
+TEST_F(InvestigationTest, ADeescalatedVehicleFailsItsInvestigation)
+{
+    ZT_Investigation_Manager& rxManager = Kovo_Project_System::GetInvestigationManager();
+    rxManager.Reset();
+    constexpr unsigned int kuVehicle = 80;
+    m_xWorld.AddSoldier(kuVehicle, {0, 0, 0});
+    rxManager.AddInvestigationData(kuVehicle, 9, {6, 0, 2}, 10, false, 0, 0.0f);
+    ASSERT_TRUE(rxManager.IsInvestigating(kuVehicle));
+    ZT_Brain_Vehicle_Neighbours xDefaults;
+    xDefaults.OnVehicleDeescalated(kuVehicle);
+    EXPECT_FALSE(rxManager.IsInvestigating(kuVehicle));
+    xDefaults.OnVehicleDeescalated(kuVehicle);   // nothing left to fail
+    EXPECT_FALSE(rxManager.IsInvestigating(kuVehicle));
+    rxManager.Reset();
+}
 
 TEST_F(InvestigationTest, RefocusRepeatsCountUnderFiveSecondsAndResetAfter)
 {

@@ -5,9 +5,12 @@
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_MarkupVolume_Common.h"
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_DangerZoneVolume.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReactionFlowGraph_Nodes.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -15,6 +18,7 @@
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_Enum_Wrapper.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +338,35 @@ TEST_F(ZT_AIReactionTest, RunningReactionsNewestIsCurrentFinishedOnesGoAndAllCle
     EXPECT_EQ(Map().GetCurrentReactionID(), 0u);
 }
 
+// A sound's reaction starts on the listener's brain, and the listener's
+// current reaction is named by the event that started it.
+TEST_F(ZT_AIReactionTest, HeardSoundsStartTheListenersReactionsAndNameTheCurrentOne)
+{
+    AddReaction(0x98D0E33Cu, 0x40, 50, Chain({Push(kuTreeA, true, false)}));
+    ZT_Knowledge_HearingNeighbours xDefaults;
+    EXPECT_EQ(xDefaults.GetCurrentReaction(kuOwner), 0u);
+    xDefaults.TriggerReaction(kuOwner, 0x98D0E33Cu, true);
+    EXPECT_EQ(Map().GetCurrentReactionID(), 0x40u);
+    EXPECT_EQ(xDefaults.GetCurrentReaction(kuOwner), 0x98D0E33Cu);
+    xDefaults.TriggerReaction(kuOwner + 1, 0x98D0E33Cu, true);   // no such brain: nothing
+    EXPECT_EQ(xDefaults.GetCurrentReaction(kuOwner + 1), 0u);
+    Map().ClearCurrentReactions();
+}
+
+// A danger zone asks the brain's current reaction by the event that
+// started it: a soldier already clearing the area is not told again.
+TEST_F(ZT_AIReactionTest, TheDangerZoneReadsTheBrainsCurrentReactionByItsEvent)
+{
+    ZT_MarkupVolume_Neighbours xDefaults;
+    EXPECT_EQ(xDefaults.GetCurrentReaction(kuOwner), 0u);
+    AddReaction(ZT_ServerEntity_DangerZoneVolume::kuClearAreaReaction, 0x60, 50, Chain({Push(kuTreeA, true, false)}));
+    ASSERT_TRUE(m_xBrain.StartReaction(ZT_ServerEntity_DangerZoneVolume::kuClearAreaReaction, true));
+    EXPECT_EQ(xDefaults.GetCurrentReaction(kuOwner), ZT_ServerEntity_DangerZoneVolume::kuClearAreaReaction);
+    EXPECT_EQ(xDefaults.GetCurrentReaction(kuOwner + 1), 0u) << "no such brain";
+    Map().ClearCurrentReactions();
+    EXPECT_EQ(xDefaults.GetCurrentReaction(kuOwner), 0u);
+}
+
 TEST_F(ZT_AIReactionTest, MapRecordRoundTripsAndVersionOneTakesOwner999)
 {
     AddReaction(0xE3, 0x30, 30, Chain({Push(0xDEAD, true, true)}));
@@ -453,6 +486,91 @@ TEST_F(ZT_AIReactionTest, TreePropertiesNeedNamedTreesAndAClearedOverrideReArms)
     Tolva_Any_Type xPause;
     ASSERT_TRUE(m_xBrain.GetProperty(0x5BD46231u, xPause, Tolva_Any_Type::s_xEmpty));
     EXPECT_TRUE(*xPause.GetValuePointer<bool>());
+}
+// The brain's investigation position, as its neighbours give it.
+class InvestigatingNeighbours final : public Kovo_Project_BrainNeighbours
+{
+public:
+    bool GetInvestigationPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const override
+    {
+        if (uObserver != kuOwner || !m_bInvestigating)
+            return false;
+        rxAt = Tolva_Vector_3(4.0f, 0.0f, -2.0f);
+        return true;
+    }
+    bool m_bInvestigating = true;
+};
+
+template <class T>
+T Read(Kovo_Project_Brain const& rxBrain, unsigned int uKey)
+{
+    Tolva_Any_Type xValue;
+    EXPECT_TRUE(rxBrain.GetProperty(uKey, xValue, Tolva_Any_Type::s_xEmpty)) << std::hex << uKey;
+    T const* const pxValue = xValue.GetValuePointer<T>();
+    EXPECT_NE(pxValue, nullptr) << std::hex << uKey;
+    return pxValue ? *pxValue : T{};
+}
+
+// The turret, grenade, route, equipment and investigation keys read the
+// brain's state; the turret to mount is set by guid only and clears the
+// mount flag and the dismount requests.
+TEST_F(ZT_AIReactionTest, TurretRouteItemAndInvestigationPropertiesReadTheBrain)
+{
+    Kovo_Project_Brain& b = m_xBrain;
+    b.SetTurretToMountGuid(9040, true);
+    b.SetReactingToGrenade(true);
+    Tolva_GuidAndUserData const xTurret = Read<Tolva_GuidAndUserData>(b, 0xE6AD1907u);
+    EXPECT_EQ(xTurret.m_uGuid, 9040u);
+    EXPECT_EQ(xTurret.m_iUserData, 0x8018);
+    EXPECT_TRUE(Read<bool>(b, 0x5071203Fu)) << "mounting";
+    EXPECT_FALSE(Read<bool>(b, 0xA5729363u)) << "no dismount asked";
+    EXPECT_FALSE(Read<bool>(b, 0x8A12F531u)) << "the turret behaviour waits for its update";
+    EXPECT_TRUE(Read<bool>(b, 0x63578C9Bu)) << "reacting to grenade";
+    // The turret does not exist: its place and approach are the zero vector.
+    EXPECT_EQ(Read<Tolva_Vector_3>(b, 0x2E021CAEu), Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Read<Tolva_Vector_3>(b, 0x96568023u), Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    Read<Tolva_Vector_3>(b, 0x90294B33u);
+    Tolva_Enum_Wrapper const xItem = Read<Tolva_Enum_Wrapper>(b, 0x30F4E5D2u);
+    EXPECT_EQ(xItem.iValue, 3) << "no equipment";
+    EXPECT_EQ(xItem.uEnumType, 0xE03CC082u);
+
+    b.RequestDismountTurret();
+    ASSERT_TRUE(b.ShouldDismountTurret());
+    EXPECT_TRUE(Read<bool>(b, 0xA5729363u));
+    Tolva_Any_Type xWrong;
+    xWrong = true;
+    EXPECT_FALSE(b.SetProperty(0xE6AD1907u, xWrong, Tolva_Any_Type::s_xEmpty)) << "a turret is a guid";
+    EXPECT_TRUE(b.ShouldDismountTurret());
+    Tolva_Any_Type xGuid;
+    xGuid = Tolva_GuidAndUserData{9050, 0x8018};
+    EXPECT_TRUE(b.SetProperty(0xE6AD1907u, xGuid, Tolva_Any_Type::s_xEmpty));
+    EXPECT_EQ(b.GetTurretToMountGuid(), 9050u);
+    EXPECT_FALSE(b.IsMountingTurret());
+    EXPECT_FALSE(b.ShouldDismountTurret());
+
+    // The tactical route's current node: the one at the index, 999 off it.
+    struct RouteCase
+    {
+        std::vector<unsigned int> xRoute;
+        int iIndex;
+        unsigned int uNode;
+    };
+    RouteCase const axRoutes[] = {{{}, 0, 999}, {{7100, 7101, 7103}, 1, 7101}, {{7100, 7101, 7103}, 3, 999}, {{7100}, -1, 999}};
+    for (RouteCase const& c : axRoutes)
+    {
+        b.GetTacticalNavData().xRoute = c.xRoute;
+        b.GetTacticalNavData().iIndex = c.iIndex;
+        Tolva_GuidAndUserData const xNode = Read<Tolva_GuidAndUserData>(b, 0xD8E16D2Du);
+        EXPECT_EQ(xNode.m_uGuid, c.uNode) << c.iIndex;
+        EXPECT_EQ(xNode.m_iUserData, 0x800F);
+    }
+
+    InvestigatingNeighbours xNeighbours;
+    Kovo_Project_BrainNeighbours::Install(&xNeighbours);
+    EXPECT_EQ(Read<Tolva_Vector_3>(b, 0xF6005CB0u), Tolva_Vector_3(4.0f, 0.0f, -2.0f));
+    xNeighbours.m_bInvestigating = false;
+    EXPECT_EQ(Read<Tolva_Vector_3>(b, 0xF6005CB0u), Tolva_Vector_3(0.0f, 0.0f, 0.0f)) << "no investigation";
+    Kovo_Project_BrainNeighbours::Install(nullptr);
 }
 } // namespace zt_aireaction_test
 

@@ -269,16 +269,16 @@ public:
     virtual void DropFlagOnDeath(ZT_ServerEntity_Actor& rxActor, bool bToBase);
     virtual bool ExplodeBoobyTrap(unsigned int uTrapGuid, unsigned int uShotTicket);
     virtual bool GetContainerType(unsigned int uGuid, unsigned int& ruType) const;
-    // AI knowledge of a hit: the vision system's visual event
-    // test, a sound AI can hear, the brain's damage memory (by default the
-    // actor brain's RegisterDamage while it is active; nothing without one)
-    // and its secondary threat.
+    // AI knowledge of a hit: the vision system's visual event test, a sound
+    // AI can hear, the brain's damage memory (by default the actor brain's
+    // RegisterDamage while it is active; nothing without one) and its
+    // secondary threat (by default the actor brain's knowledge keeps it).
     // By default the vision knowledge's test (the value is the instigator,
     // a loud hit kind 1, else 0) and the AI system's sound registration.
     virtual void RegisterVisualEventTest(ZT_ServerEntity_Actor& rxActor, unsigned int uValue, Tolva_Vector_3 const& rxEyes, bool bLoud);
     virtual void RegisterSound(ZT_ServerEntity_Actor& rxActor, Tolva_Vector_3 const& rxPosition, unsigned int uKind);
     virtual void BrainRegistersDamage(ZT_ServerEntity_Actor& rxActor, unsigned int uSourceGuid);
-    virtual void SetSecondaryThreat(ZT_ServerEntity_Actor&, unsigned int /*uSourceGuid*/) {}
+    virtual void SetSecondaryThreat(ZT_ServerEntity_Actor& rxActor, unsigned int uSourceGuid);
     // A hit AI passenger: the vehicle of that guid, unless it ignores
     // passenger casualties, marks a passenger killed and asks every
     // passenger to stop and dismount (nothing without the vehicle).

@@ -79,11 +79,10 @@ public:
     // The move tests start that move at the position along the forward
     // axis (a fall: move 12; by default ZT_Actor_MoveTestsHandler::StartMove).
     virtual void StartMove(ZT_ClientEntity_Actor& rxActor, int iMove, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxForward);
-    // A bird-and-animal reaction of that kind at the position (main thread).
-    virtual void RegisterBirdAndAnimalReaction(ZT_ClientEntity_Actor&, unsigned int /*uKind*/, Tolva_Vector_3 const&, bool /*bIsPlayer*/,
-                                               float /*fStrength*/)
-    {
-    }
+    // A bird-and-animal reaction of that kind at the position (main thread;
+    // by default the AI system's, Kovo_Project_System::RegisterBirdsAndAnimalReaction).
+    virtual void RegisterBirdAndAnimalReaction(ZT_ClientEntity_Actor& rxActor, unsigned int uKind, Tolva_Vector_3 const& rxAt,
+                                               bool bIsPlayer, float fStrength);
     // The AI context move (a ZT_Actor_MoveTestsHandler move) at the
     // position and forward, with the actor's traversal attractor (by
     // default ZT_Actor_MoveTestsHandler::AIContextMoveRequest).

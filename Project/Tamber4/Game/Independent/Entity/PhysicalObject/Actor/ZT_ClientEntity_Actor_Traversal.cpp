@@ -19,6 +19,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
@@ -190,6 +191,12 @@ bool ZT_ClientActor_TraversalNeighbours::DropMeetsDamageVolume(ZT_ClientEntity_A
     bool bMet = false;
     ZT_ClientEntity_MultiDamageVolume::GetList().ForEach([&](ZT_ClientEntity_MultiDamageVolume* pxVolume) { bMet = bMet || pxVolume->IntersectsOBB(xDrop); });
     return bMet;
+}
+
+void ZT_ClientActor_TraversalNeighbours::RegisterBirdAndAnimalReaction(ZT_ClientEntity_Actor& /*rxActor*/, unsigned int uKind,
+                                                                       Tolva_Vector_3 const& rxAt, bool bIsPlayer, float fStrength)
+{
+    Kovo_Project_System::RegisterBirdsAndAnimalReaction(uKind, rxAt, bIsPlayer, fStrength);
 }
 
 void ZT_ClientActor_TraversalNeighbours::BoostHeartRateForTraversal(ZT_ClientEntity_Actor& rxActor, unsigned int uState)

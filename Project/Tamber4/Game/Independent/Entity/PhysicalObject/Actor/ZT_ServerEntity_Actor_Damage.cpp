@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -231,6 +232,13 @@ void ZT_Actor_Neighbours::BrainRegistersDamage(ZT_ServerEntity_Actor& rxActor, u
     Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain();
     if (pxBrain && pxBrain->IsActive())
         pxBrain->RegisterDamage(uSourceGuid, 1u);
+}
+
+void ZT_Actor_Neighbours::SetSecondaryThreat(ZT_ServerEntity_Actor& rxActor, unsigned int uSourceGuid)
+{
+    Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain();
+    if (ZT_Knowledge_System_Actor* const pxKnowledge = pxBrain ? pxBrain->GetKnowledgeSystem() : nullptr)
+        pxKnowledge->SetSecondaryThreat(uSourceGuid);
 }
 
 void ZT_ServerEntity_Actor::RegisterDamageAsKnowledge(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_ComputeDamageResults const& rxResults)

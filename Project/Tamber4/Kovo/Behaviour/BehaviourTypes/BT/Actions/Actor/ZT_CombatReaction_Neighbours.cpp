@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Coverpoint.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -144,10 +145,21 @@ bool ZT_CombatReaction_Neighbours::IsPlayingSequence(Kovo_Project_Brain const& r
     return uSequence != 0 && !rxBrain.AnimSequenceIsFinished(uSequence);
 }
 
-// The knowledge keeps no secondary threat yet: none is ever named.
-unsigned int ZT_CombatReaction_Neighbours::GetSecondaryThreat(Kovo_Project_Brain const& /*rxBrain*/) const { return kuNoGuid; }
+// The actor knowledge's secondary threat, which the actor's damage intake
+// records (999 without a knowledge system).
+unsigned int ZT_CombatReaction_Neighbours::GetSecondaryThreat(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_Knowledge_System_Actor const* const pxKnowledge = rxBrain.GetKnowledgeSystem();
+    return pxKnowledge ? pxKnowledge->GetSecondaryThreat() : kuNoGuid;
+}
 
-void ZT_CombatReaction_Neighbours::ResetSecondaryThreat(Kovo_Project_Brain& /*rxBrain*/) {}
+void ZT_CombatReaction_Neighbours::ResetSecondaryThreat(Kovo_Project_Brain& rxBrain)
+{
+    if (ZT_Knowledge_System_Actor* const pxKnowledge = rxBrain.GetKnowledgeSystem())
+        pxKnowledge->ResetSecondaryThreat();
+}
+
+void ZT_CombatReaction_Neighbours::ClearChargePermitted(Kovo_Project_Brain& rxBrain) { rxBrain.SetChargeAllowed(false); }
 
 bool ZT_CombatReaction_Neighbours::GetActorPosition(unsigned int uGuid, Tolva_Vector_3& rxOut) const
 {

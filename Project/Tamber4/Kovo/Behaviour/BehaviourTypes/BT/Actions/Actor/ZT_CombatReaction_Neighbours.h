@@ -7,10 +7,10 @@
 // movement behaviour, the fire-weapon node, the master equipment, the
 // server and client actors, and the soldier's cover search, route and peek
 // helper (the support calls' world, which the soldier's cover actions
-// share). Systems not built yet are neutral: barks play nothing (the
-// dialogue manager) and the brain keeps no charge-permitted flag (the
-// brain's properties); minor reactions are told
-// to the AI system's investigation manager.
+// share), the brain's charge-allowed flag and the actor knowledge's
+// secondary threat. Systems not built yet are neutral: barks play nothing
+// (the dialogue manager); minor reactions are told to the AI system's
+// investigation manager.
 //
 //   ZT_CombatReaction_Neighbours& rxWorld = ZT_CombatReaction_Neighbours::Get();
 //   if (rxWorld.IsAwareOf(rxBrain, uThreat, 50.0f)) ...
@@ -110,7 +110,7 @@ public:
     virtual void CancelDressing(Kovo_Project_Brain& rxBrain);
     virtual void CancelAimMove(Kovo_Project_Brain& rxBrain);
     virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
-    virtual void ClearChargePermitted(Kovo_Project_Brain& /*rxBrain*/) {}
+    virtual void ClearChargePermitted(Kovo_Project_Brain& rxBrain);   // the brain's charge-allowed flag
     virtual void RegisterMinorReaction(Kovo_Project_Brain& rxBrain, bool bStarted);
 
     // ---- Movement ----

@@ -4,6 +4,7 @@
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/Gamescene/Kovo_BehaviourParams_GS2.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -116,6 +117,11 @@ bool ZT_SearchLightSearching_Neighbours::HasLivingOperator(Kovo_Brain const& rxL
 {
     ZT_ServerEntity_SearchLight const* const pxLight = LightOf(rxLightBrain);
     return pxLight && pxLight->GetOperatorGuid() != kuNoGuid && !pxLight->IsAIActorOperatorDead();
+}
+
+void ZT_SearchLightSearching_Neighbours::HandOverDeadBody(unsigned int uLight, unsigned int uCandidate)
+{
+    Kovo_Project_System::GetInvestigationManager().DelegateDeadBodyInvestigation(uLight, uCandidate);
 }
 
 void ZT_SearchLightSearching_Neighbours::GetHandOverCandidates(Kovo_Brain const& rxLightBrain, std::vector<unsigned int>& rauOut) const

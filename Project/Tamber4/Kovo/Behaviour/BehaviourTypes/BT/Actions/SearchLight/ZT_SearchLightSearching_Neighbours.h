@@ -58,7 +58,7 @@ public:
     // its tracking of the player (alert), its dead-body position and best
     // threat position, its beam's turn. Any other brain: no start node, no
     // alert, no dead body, no threat, every move accepted. No dead-body
-    // timer runs (the investigations are the investigation manager's).
+    // timer runs: nothing sets one.
     virtual unsigned int GetStartNode(Kovo_Brain const& rxLightBrain) const;
     virtual bool IsAlert(Kovo_Brain const& rxLightBrain) const;
     virtual float GetDeadBodyTimer(Kovo_Brain const& /*rxLightBrain*/) const { return 0.0f; }

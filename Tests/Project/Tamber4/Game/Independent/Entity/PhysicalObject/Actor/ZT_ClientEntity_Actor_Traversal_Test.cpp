@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -649,6 +650,39 @@ TEST_F(ZTClientActorTraversal, TheSerialUpdateWatchesFallsOutsideTraversalsAndRe
     EXPECT_EQ(0u, m_xTraversal.m_uReactions);
     rxClimbing.Update();
     EXPECT_EQ(1u, m_xTraversal.m_uReactions);
+}
+
+// The AI system's stimuli a rung reaction becomes by default.
+class StimulusRecorder final : public Kovo_Project_Neighbours
+{
+public:
+    void RegisterBirdsAndAnimalReaction(unsigned int uType, Tolva_Vector_3 const& rxAt, bool bFlag, float fStrength) override
+    {
+        m_axStimuli.push_back({uType, rxAt, bFlag, fStrength});
+    }
+    struct Stimulus
+    {
+        unsigned int uType;
+        Tolva_Vector_3 xAt;
+        bool bFlag;
+        float fStrength;
+    };
+    std::vector<Stimulus> m_axStimuli;
+};
+
+TEST_F(ZTClientActorTraversal, ARungReactionBecomesTheAISystemsBirdAndAnimalStimulus)
+{
+    StimulusRecorder xRecorder;
+    Kovo_Project_Neighbours::Install(&xRecorder);
+    Actor& rxClimber = MakeLocal(Tolva_Vector_3(0.0f, 2.5f, 0.0f));
+    ZT_ClientActor_TraversalNeighbours xDefaults;
+    xDefaults.RegisterBirdAndAnimalReaction(rxClimber, 0x1001Cu, Tolva_Vector_3(1.0f, 2.0f, 3.0f), true, 1.0f);
+    Kovo_Project_Neighbours::Install(nullptr);
+    ASSERT_EQ(xRecorder.m_axStimuli.size(), 1u);
+    EXPECT_EQ(xRecorder.m_axStimuli[0].uType, 0x1001Cu);
+    EXPECT_EQ(xRecorder.m_axStimuli[0].xAt, Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    EXPECT_TRUE(xRecorder.m_axStimuli[0].bFlag) << "the climber's is-player flag";
+    EXPECT_FLOAT_EQ(xRecorder.m_axStimuli[0].fStrength, 1.0f);
 }
 
 TEST_F(ZTClientActorTraversal, FallTypeIsTheHighestThresholdBelowTheHeight)

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CombatReaction_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
@@ -955,6 +956,32 @@ TEST_F(ZT_ServerEntity_ActorTest, TheTurretToMountGoesToTheActorBrain)
     Actor xPlain(Actor::kusClassID, 5599);
     xDefaults.SetTurretToMount(xPlain, 700);
     EXPECT_EQ(nullptr, xPlain.GetProjectBrain());
+    rxAI.ShutdownAndDestroyBrain();
+}
+
+// A hit's secondary threat is kept by the actor brain's knowledge, where the
+// secondary-threat reaction reads and resets it; the charge reaction clears
+// the brain's charge-allowed flag.
+TEST_F(ZT_ServerEntity_ActorTest, TheSecondaryThreatAndTheChargeFlagAreTheActorBrains)
+{
+    std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
+    Actor& rxAI = dynamic_cast<Actor&>(*pxEntity);
+    Kovo_Project_Brain* const pxBrain = rxAI.GetProjectBrain();
+    ASSERT_NE(nullptr, pxBrain);
+    ASSERT_NE(nullptr, pxBrain->GetKnowledgeSystem());
+    ZT_CombatReaction_Neighbours xReactions;
+    EXPECT_EQ(999u, xReactions.GetSecondaryThreat(*pxBrain));
+    ZT_Actor_Neighbours xDefaults;
+    xDefaults.SetSecondaryThreat(rxAI, 6100);
+    EXPECT_EQ(6100u, xReactions.GetSecondaryThreat(*pxBrain));
+    xReactions.ResetSecondaryThreat(*pxBrain);
+    EXPECT_EQ(999u, xReactions.GetSecondaryThreat(*pxBrain));
+    Actor xPlain(Actor::kusClassID, 5599);
+    xDefaults.SetSecondaryThreat(xPlain, 6100);   // no brain: nothing to keep it
+
+    pxBrain->SetChargeAllowed(true);
+    xReactions.ClearChargePermitted(*pxBrain);
+    EXPECT_FALSE(pxBrain->IsChargeAllowed());
     rxAI.ShutdownAndDestroyBrain();
 }
 
