@@ -154,11 +154,6 @@ bool ZT_SearchLightSearching_Neighbours::IsAlert(Kovo_Brain const& rxLightBrain)
     return pxBrain && (pxBrain->IsTrackingPlayer() || pxBrain->GetTrackingTimer() > 0.0f);
 }
 
-void ZT_SearchLightSearching_Neighbours::HandOverDeadBody(unsigned int uLight, unsigned int uCandidate)
-{
-    Kovo_Project_System::GetInvestigationManager().DelegateDeadBodyInvestigation(uLight, uCandidate);
-}
-
 Tolva_Vector_3 ZT_SearchLightSearching_Neighbours::GetDeadBodyPosition(Kovo_Brain const& rxLightBrain) const
 {
     auto const* const pxBrain = dynamic_cast<ZT_Brain_SearchLight const*>(&rxLightBrain);
