@@ -3,11 +3,12 @@
 // x axis 10 m from x = 0, with rays along x.
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
-#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
+
+#include "Tests/Tolva/Independent/Instance/Tolva_TestInstanceBVH.h"
 
 #include <gtest/gtest.h>
 
@@ -91,22 +92,8 @@ InstanceDef const kaxInstances[] = {
 };
 
 // The instances' leaf boxes: 1 m deep, 2 m past the quad on either side.
-struct Boxes
-{
-    std::vector<Tolva_Bounding_Box> xBoxes;
-    unsigned int GetItemCount() const { return static_cast<unsigned int>(xBoxes.size()); }
-    Tolva_Bounding_Box GetItemBox(unsigned int u) const { return xBoxes[u]; }
-};
-
-void WriteBVH(Tolva_Chunk_Stream& rxOut, Boxes& rxBoxes)
-{
-    Tolva_StaticBVH xTree;
-    if (!rxBoxes.xBoxes.empty())
-        Tolva_StaticBVH_Creator xBuild(xTree, rxBoxes, false);
-    rxOut << 2u << xTree.GetNodeCount() << xTree.GetFirstLeafNode();
-    for (unsigned int u = 0; u < xTree.GetNodeCount(); ++u)
-        rxOut.Write(sizeof(Tolva_QuadAABB), &xTree.GetNode(u));
-}
+using tolva_test_instance_bvh::Boxes;
+using tolva_test_instance_bvh::WriteBVH;
 
 // The scene as an "INST" body, loaded through Load.
 bool LoadScene()

@@ -5,9 +5,10 @@
 
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
-#include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_Data.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
+
+#include "Tests/Tolva/Independent/Instance/Tolva_TestInstanceBVH.h"
 
 #include <gtest/gtest.h>
 
@@ -17,22 +18,8 @@ namespace kovo_project_neighbours_vision_restriction_test
 {
 namespace
 {
-struct Boxes
-{
-    std::vector<Tolva_Bounding_Box> xBoxes;
-    unsigned int GetItemCount() const { return static_cast<unsigned int>(xBoxes.size()); }
-    Tolva_Bounding_Box GetItemBox(unsigned int u) const { return xBoxes[u]; }
-};
-
-void WriteBVH(Tolva_Chunk_Stream& rxOut, Boxes& rxBoxes)
-{
-    Tolva_StaticBVH xTree;
-    if (!rxBoxes.xBoxes.empty())
-        Tolva_StaticBVH_Creator xBuild(xTree, rxBoxes, false);
-    rxOut << 2u << xTree.GetNodeCount() << xTree.GetFirstLeafNode();
-    for (unsigned int u = 0; u < xTree.GetNodeCount(); ++u)
-        rxOut.Write(sizeof(Tolva_QuadAABB), &xTree.GetNode(u));
-}
+using tolva_test_instance_bvh::Boxes;
+using tolva_test_instance_bvh::WriteBVH;
 
 // One instance of a template restricting AI vision (flag bit 4), its quad
 // mesh x = 0, |y|, |z| <= 1 placed at (10, 0, 0).
