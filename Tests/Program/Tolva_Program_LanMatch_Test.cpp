@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,11 @@ constexpr unsigned kuLoopback = 0x7F000001u;
 constexpr char const* kszScoreLimit = "1:ZT.Settings.ScoreLimit 50";
 
 
+// A machine's home, of this test process (runs of the suite side by side
+// keep apart).
 std::string Home(char const* szName)
 {
-    std::string const szHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../lan_match_" + szName;
+    std::string const szHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../lan_match_" + std::to_string(::getpid()) + "_" + szName;
     std::filesystem::remove_all(szHome);
     return szHome;
 }
@@ -471,14 +474,31 @@ unsigned RequestedAgain(std::vector<std::string> const& axLines)
     }
     return uTotal;
 }
+
+// The entities of the host's world, from its first world line.
+unsigned HostEntities(std::vector<std::string> const& axLines)
+{
+    for (std::string const& rszLine : axLines)
+    {
+        unsigned auCounts[4] = {};
+        if (std::sscanf(rszLine.c_str(), "World: %u bodies awake, %u asleep, %u contact pairs, %u entities", &auCounts[0], &auCounts[1],
+                        &auCounts[2], &auCounts[3]) == 4)
+            return auCounts[3];
+    }
+    return 0;
+}
 } // namespace Tolva_Program_LanMatch_Test_Local
 
 // The host's player shoots the joiner's as the match starts for it and its
 // spawn protection is over (the shot waits for both) and once more later, while the joiner's player shoots
 // the host's. The joiner kept the creates the host sent it as it joined, its
 // own actor's among them: it prints the host's hits like the host does and
-// asks for hardly any entity again (a few whose updates came before their
-// creates, not the whole create list). The host's second hit reaches the
+// asks for few entities again (those whose updates came before their
+// creates), not for the whole create list. How many those are depends on
+// the machines' load: a joiner asks again for an entity whose create has
+// not come within a second or two of the wall clock (the create may be on its
+// way), so the bound is a quarter of the host's entities, far below what a
+// joiner that lost its creates would ask for and far above a loaded run's. The host's second hit reaches the
 // score limit: both print the same scoreboard.
 TEST(Tolva_Program_LanMatch, TheHostsShotsAtTheJoinerReachBothMachines)
 {
@@ -520,7 +540,9 @@ TEST(Tolva_Program_LanMatch, TheHostsShotsAtTheJoinerReachBothMachines)
     ASSERT_EQ(axBoard.size(), 2u);
     EXPECT_EQ(axBoard[0], "Match: scoreboard: player 1000 score 50, 2 hits, 0 kills, 0 deaths");
     EXPECT_EQ(LinesStartingWith(xGroup.Lines(uJoiner), "Match: scoreboard: "), axBoard);
-    EXPECT_LT(RequestedAgain(xGroup.Lines(uJoiner)), 16u);
+    unsigned const uHostEntities = HostEntities(xGroup.Lines(uHost));
+    ASSERT_GE(uHostEntities, 100u);
+    EXPECT_LT(RequestedAgain(xGroup.Lines(uJoiner)), uHostEntities / 4);
     for (unsigned const uMachine : {uHost, uJoiner})
         for (std::string const& rszLine : xGroup.Lines(uMachine))
             EXPECT_EQ(rszLine.find("Invalid command or variable"), std::string::npos) << rszLine;
@@ -534,16 +556,20 @@ struct WalkPosition
 };
 
 // A machine's player walks: its stick (the left half of the screen) pushed
-// 40 points up or down for two seconds, then let go. The fingers wait for
-// the process's signal (StartWalk): they play from the frame it came in.
+// 40 points up (ahead) or down (back) for two seconds of fixed frames, then
+// let go: about 3 m. The sample level's floor ends 6 m behind the start
+// points with no wall, so a walk back stays well inside it whichever start
+// point the spawn drew (a longer one could take the body over the edge, and
+// it would fall for ever). The fingers wait for the process's signal
+// (StartWalk): they play from the frame it came in.
 std::vector<std::string> WithWalk(std::vector<std::string> axArguments, char const* szName, int iPush)
 {
-    std::string const szPath = std::string(TOLVA_TAMBER4_CONTENT) + "/../lan_match_walk_" + szName + ".txt";
+    std::string const szPath = std::string(TOLVA_TAMBER4_CONTENT) + "/../lan_match_walk_" + std::to_string(::getpid()) + "_" + szName + ".txt";
     std::ofstream xScript(szPath);
     xScript << "1 0 150 300 began\n"
             << "2 0 150 " << 300 + iPush / 2 << " moved\n"
             << "3 0 150 " << 300 + iPush << " moved\n"
-            << "121 0 150 " << 300 + iPush << " ended\n";
+            << "61 0 150 " << 300 + iPush << " ended\n";
     axArguments.insert(axArguments.end() - 2, {"--touch-script", szPath, "--touch-script-on-signal"});
     return axArguments;
 }
@@ -597,8 +623,9 @@ std::vector<WalkPosition> WaitForSettledWalk(Tolva_Program_Processes& rxGroup, u
 // each step waits on the positions the machines report: the host's player
 // walks away from its start point before the joiner comes; once it has
 // settled the joiner starts, sees the host's player where the host says it
-// stands, and walks its own (from the other start point); the host sees it
-// walk there and settle where the joiner says it stands.
+// stands, and walks its own (from the start point the spawn drew, clear of
+// the host's player); the host sees it walk there and settle where the
+// joiner says it stands.
 TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
 {
     using namespace Tolva_Program_LanMatch_Test_Local;
@@ -607,9 +634,9 @@ TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "walk_host", 3000), "host", -40));
     ASSERT_TRUE(StartWalk(xGroup, uHost, 1000, false));
-    std::vector<WalkPosition> const axHost = WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 4.0f);
+    std::vector<WalkPosition> const axHost = WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 2.0f);
     ASSERT_GE(axHost.size(), 3u);
-    ASSERT_GE(Distance(axHost.front(), axHost.back()), 4.0f) << "the host's player did not walk";
+    ASSERT_GE(Distance(axHost.front(), axHost.back()), 2.0f) << "the host's player did not walk";
     unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "walk_joiner", 3000), "joiner", 40));
     // The joiner sees the host's player where the host says it stands.
     std::vector<WalkPosition> const axHostSeen = WaitForSettledWalk(xGroup, uJoiner, "Match: player 1000 at (", 0.0f);
