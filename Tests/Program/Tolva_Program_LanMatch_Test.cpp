@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -555,13 +556,17 @@ struct WalkPosition
     float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
 };
 
+// The sample level's two start points, across the ground.
+constexpr WalkPosition kaxStartPoints[2] = {{0.0f, -1.7f, -14.0f}, {4.0f, -1.7f, -14.0f}};
+
 // A machine's player walks: its stick (the left half of the screen) pushed
-// 40 points up (ahead) or down (back) for two seconds of fixed frames, then
-// let go: about 3 m. The sample level's floor ends 6 m behind the start
-// points with no wall, so a walk back stays well inside it whichever start
-// point the spawn drew (a longer one could take the body over the edge, and
-// it would fall for ever). The fingers wait for the process's signal
-// (StartWalk): they play from the frame it came in.
+// 40 points up (ahead) or down (back) for three seconds of fixed frames,
+// then let go: about 4.5 m ahead, a little less back (the body turns
+// first). The sample level's floor ends 6 m behind the start points with no
+// wall, so a walk back stays inside it whichever start point the spawn drew
+// (one of four seconds could take the body over the edge, and it would fall
+// for ever). The fingers wait for the process's signal (StartWalk): they
+// play from the frame it came in.
 std::vector<std::string> WithWalk(std::vector<std::string> axArguments, char const* szName, int iPush)
 {
     std::string const szPath = std::string(TOLVA_TAMBER4_CONTENT) + "/../lan_match_walk_" + std::to_string(::getpid()) + "_" + szName + ".txt";
@@ -569,7 +574,7 @@ std::vector<std::string> WithWalk(std::vector<std::string> axArguments, char con
     xScript << "1 0 150 300 began\n"
             << "2 0 150 " << 300 + iPush / 2 << " moved\n"
             << "3 0 150 " << 300 + iPush << " moved\n"
-            << "61 0 150 " << 300 + iPush << " ended\n";
+            << "91 0 150 " << 300 + iPush << " ended\n";
     axArguments.insert(axArguments.end() - 2, {"--touch-script", szPath, "--touch-script-on-signal"});
     return axArguments;
 }
@@ -596,9 +601,20 @@ float Distance(WalkPosition const& rxA, WalkPosition const& rxB)
     return std::hypot(rxA.fX - rxB.fX, rxA.fZ - rxB.fZ);
 }
 
+// How far a walk got from its first position: a body that walked back turns
+// round as it stops and may end a step nearer.
+float Farthest(std::vector<WalkPosition> const& raxWalk)
+{
+    float fFarthest = 0.0f;
+    for (WalkPosition const& rxAt : raxWalk)
+        fFarthest = std::max(fFarthest, Distance(raxWalk.front(), rxAt));
+    return fFarthest;
+}
+
 // The positions of a machine's lines that start with szStart, as they come,
-// up to the first that repeats the one before once it has moved at least
-// fMoved across the ground from the first: the whole walk, settled.
+// up to the second in a row that repeats the one before once it has moved
+// at least fMoved across the ground from the first: the whole walk, settled
+// (a body coming to a stop may hold still for a line and creep on).
 std::vector<WalkPosition> WaitForSettledWalk(Tolva_Program_Processes& rxGroup, unsigned uMachine, std::string const& rszStart,
                                              float fMoved)
 {
@@ -610,7 +626,8 @@ std::vector<WalkPosition> WaitForSettledWalk(Tolva_Program_Processes& rxGroup, u
         WalkPosition xAt;
         if (iLine < 0 || !ReadWalkPosition(rxGroup.Lines(uMachine)[static_cast<unsigned>(iLine)], xAt))
             break;
-        bool const bSettled = axSeen.size() >= 2 && Distance(axSeen.front(), xAt) >= fMoved && Distance(axSeen.back(), xAt) < 0.001f;
+        bool const bSettled = axSeen.size() >= 3 && Distance(axSeen.front(), xAt) >= fMoved && Distance(axSeen.back(), xAt) < 0.001f &&
+                              Distance(axSeen[axSeen.size() - 2], xAt) < 0.001f;
         axSeen.push_back(xAt);
         if (bSettled)
             break;
@@ -649,13 +666,14 @@ TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
     std::vector<WalkPosition> const axSeen = WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", 0.5f);
     ASSERT_GE(axOwn.size(), 3u);
     ASSERT_GE(axSeen.size(), 3u);
-    float const fWalked = Distance(axOwn.front(), axOwn.back());
+    float const fWalked = Farthest(axOwn);
     ASSERT_GE(fWalked, 0.5f) << "the joiner's player did not walk";
-    // Seen first at its start point, clear of the host's player, then about
-    // as far away as it walked.
-    EXPECT_LT(Distance(axSeen.front(), axOwn.front()), 0.5f);
+    // Seen first at the start point the spawn drew (its body may not have
+    // come down yet: the landing can move it a little), clear of the host's
+    // player, then at least as far away as it walked.
+    EXPECT_LT(std::min(Distance(axSeen.front(), kaxStartPoints[0]), Distance(axSeen.front(), kaxStartPoints[1])), 0.5f);
     EXPECT_GT(Distance(axSeen.front(), axHost.back()), 1.0f);
-    EXPECT_NEAR(Distance(axSeen.front(), axSeen.back()), fWalked, 0.25f);
+    EXPECT_GE(Farthest(axSeen), fWalked - 0.25f);
     // Settled: where its own machine says it stands.
     EXPECT_LT(Distance(axSeen.back(), axOwn.back()), 0.1f);
     EXPECT_NEAR(axSeen.back().fY, axOwn.back().fY, 0.1f);
@@ -676,7 +694,7 @@ TEST(Tolva_Program_LanMatch, AJoinerSpawnedClearWalksAsFarAsTheHost)
     ASSERT_TRUE(StartWalk(xGroup, uHost, 1000, false));
     std::vector<WalkPosition> const axHost = WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 2.0f);
     ASSERT_GE(axHost.size(), 3u);
-    float const fHostWalked = Distance(axHost.front(), axHost.back());
+    float const fHostWalked = Farthest(axHost);
     ASSERT_GE(fHostWalked, 2.0f) << "the host's player did not walk";
     unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "clear_joiner", 3000), "clear_joiner", 40));
     ASSERT_TRUE(StartWalk(xGroup, uJoiner, 1001, true));
@@ -686,8 +704,11 @@ TEST(Tolva_Program_LanMatch, AJoinerSpawnedClearWalksAsFarAsTheHost)
     ASSERT_GE(axSeen.size(), 3u);
     // Spawned clear of the host's player, then walked the host's distance.
     EXPECT_GT(Distance(axOwn.front(), axHost.back()), 1.0f);
-    float const fWalked = Distance(axOwn.front(), axOwn.back());
+    float const fWalked = Farthest(axOwn);
     EXPECT_NEAR(fWalked, fHostWalked, 0.5f) << "the joiner's player did not walk as the host's did";
-    EXPECT_NEAR(Distance(axSeen.front(), axSeen.back()), fWalked, 0.25f);
+    // The host's first sighting may come before the body came down at the
+    // start point (the landing can move it a little): it saw at least the
+    // walk, and the player settle where the joiner says it stands.
+    EXPECT_GE(Farthest(axSeen), fWalked - 0.25f);
     EXPECT_LT(Distance(axSeen.back(), axOwn.back()), 0.1f);
 }
