@@ -497,10 +497,11 @@ unsigned HostEntities(std::vector<std::string> const& axLines)
 // asks for few entities again (those whose updates came before their
 // creates), not for the whole create list. How many those are depends on
 // the machines' load: a joiner asks again for an entity whose create has
-// not come within a second or two of the wall clock (the create may be on its
-// way), so the bound is a quarter of the host's entities, far below what a
-// joiner that lost its creates would ask for and far above a loaded run's. The host's second hit reaches the
-// score limit: both print the same scoreboard.
+// not come within a second or two of the wall clock (the create may be on
+// its way), so the bound is a quarter of the host's entities, far below
+// what a joiner that lost its creates would ask for and far above a loaded
+// run's. The host's second hit reaches the score limit: both print the same
+// scoreboard.
 TEST(Tolva_Program_LanMatch, TheHostsShotsAtTheJoinerReachBothMachines)
 {
     using namespace Tolva_Program_LanMatch_Test_Local;
