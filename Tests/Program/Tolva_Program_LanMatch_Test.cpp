@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace Tolva_Program_LanMatch_Test_Local
@@ -31,6 +32,23 @@ constexpr unsigned kuLoopback = 0x7F000001u;
 // limits the host's answer to its search carries.
 constexpr char const* kszScoreLimit = "1:ZT.Settings.ScoreLimit 50";
 
+
+// The homes and walk scripts of this test process go when it ends.
+struct RemoveThisProcesssFiles
+{
+    ~RemoveThisProcesssFiles()
+    {
+        std::string const szPrefix = "lan_match_";
+        std::string const szPid = std::to_string(::getpid()) + "_";
+        std::error_code xError;
+        for (auto const& rxEntry : std::filesystem::directory_iterator(std::string(TOLVA_TAMBER4_CONTENT) + "/..", xError))
+        {
+            std::string const szName = rxEntry.path().filename().string();
+            if (szName.rfind(szPrefix + szPid, 0) == 0 || szName.rfind(szPrefix + "walk_" + szPid, 0) == 0)
+                std::filesystem::remove_all(rxEntry.path(), xError);
+        }
+    }
+} g_xRemoveThisProcesssFiles;
 
 // A machine's home, of this test process (runs of the suite side by side
 // keep apart).
