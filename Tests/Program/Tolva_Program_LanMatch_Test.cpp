@@ -682,11 +682,13 @@ TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
     // The joiner's walk, on its machine and as the host sees it.
     ASSERT_TRUE(StartWalk(xGroup, uJoiner, 1001, true));
     std::vector<WalkPosition> const axOwn = WaitForSettledWalk(xGroup, uJoiner, "Match: player 1001 (this machine's) at (", 0.5f);
-    std::vector<WalkPosition> const axSeen = WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", 0.5f);
     ASSERT_GE(axOwn.size(), 3u);
-    ASSERT_GE(axSeen.size(), 3u);
     float const fWalked = Farthest(axOwn);
     ASSERT_GE(fWalked, 0.5f) << "the joiner's player did not walk";
+    // The host's view has settled once it has seen about the whole walk (its
+    // copy may stand still a while after the landing, before the walk).
+    std::vector<WalkPosition> const axSeen = WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", fWalked - 0.25f);
+    ASSERT_GE(axSeen.size(), 3u);
     // Seen first at the start point the spawn drew (its body may not have
     // come down yet: the landing can move it a little), clear of the host's
     // player, then at least as far away as it walked.
@@ -718,12 +720,13 @@ TEST(Tolva_Program_LanMatch, AJoinerSpawnedClearWalksAsFarAsTheHost)
     unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "clear_joiner", 3000), "clear_joiner", 40));
     ASSERT_TRUE(StartWalk(xGroup, uJoiner, 1001, true));
     std::vector<WalkPosition> const axOwn = WaitForSettledWalk(xGroup, uJoiner, "Match: player 1001 (this machine's) at (", 2.0f);
-    std::vector<WalkPosition> const axSeen = WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", 2.0f);
     ASSERT_GE(axOwn.size(), 3u);
+    float const fWalked = Farthest(axOwn);
+    std::vector<WalkPosition> const axSeen =
+        WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", std::max(fWalked - 0.25f, 2.0f));
     ASSERT_GE(axSeen.size(), 3u);
     // Spawned clear of the host's player, then walked the host's distance.
     EXPECT_GT(Distance(axOwn.front(), axHost.back()), 1.0f);
-    float const fWalked = Farthest(axOwn);
     EXPECT_NEAR(fWalked, fHostWalked, 0.5f) << "the joiner's player did not walk as the host's did";
     // The host's first sighting may come before the body came down at the
     // start point (the landing can move it a little): it saw at least the
