@@ -598,15 +598,29 @@ std::vector<std::string> WithWalk(std::vector<std::string> axArguments, char con
     return axArguments;
 }
 
-// The walk starts once the machine has printed where its own player stands
-// (that first line is its walk's start) and, on a joiner, that its match
-// started (the host takes its player's moves from then on).
-bool StartWalk(Tolva_Program_Processes& rxGroup, unsigned uMachine, unsigned uGuid, bool bJoiner)
+// The walk starts once the machine's own player has come to rest (two lines
+// in a row say it stands at the same place: a body that came down on the
+// crates may slide first) and, on a joiner, its match started (the host
+// takes its player's moves from then on). The line of that rest, the walk's
+// start; -1 when the machine ended first.
+int StartWalk(Tolva_Program_Processes& rxGroup, unsigned uMachine, unsigned uGuid, bool bJoiner)
 {
     if (bJoiner && rxGroup.WaitFor(uMachine, "Match: round 1 starts at ") < 0)
-        return false;
+        return -1;
     std::string const szOwn = "Match: player " + std::to_string(uGuid) + " (this machine's) at (";
-    return rxGroup.WaitFor(uMachine, szOwn) >= 0 && rxGroup.Signal(uMachine);
+    int iLine = -1;
+    std::string szPrevious;
+    for (unsigned u = 0; u < 60; ++u)
+    {
+        iLine = rxGroup.WaitFor(uMachine, szOwn, static_cast<unsigned>(iLine + 1));
+        if (iLine < 0)
+            return -1;
+        std::string const& rszLine = rxGroup.Lines(uMachine)[static_cast<unsigned>(iLine)];
+        if (rszLine == szPrevious)
+            return rxGroup.Signal(uMachine) ? iLine : -1;
+        szPrevious = rszLine;
+    }
+    return -1;
 }
 
 bool ReadWalkPosition(std::string const& rszLine, WalkPosition& rxAt)
@@ -622,30 +636,33 @@ float Distance(WalkPosition const& rxA, WalkPosition const& rxB)
 
 // How far a walk got from its first position: a body that walked back turns
 // round as it stops and may end a step nearer.
-float Farthest(std::vector<WalkPosition> const& raxWalk)
+float Farthest(std::vector<WalkPosition> const& raxWalk, WalkPosition const& rxFrom)
 {
     float fFarthest = 0.0f;
     for (WalkPosition const& rxAt : raxWalk)
-        fFarthest = std::max(fFarthest, Distance(raxWalk.front(), rxAt));
+        fFarthest = std::max(fFarthest, Distance(rxFrom, rxAt));
     return fFarthest;
 }
+float Farthest(std::vector<WalkPosition> const& raxWalk) { return raxWalk.empty() ? 0.0f : Farthest(raxWalk, raxWalk.front()); }
 
-// The positions of a machine's lines that start with szStart, as they come,
-// up to the second in a row that repeats the one before once it has moved
-// at least fMoved across the ground from the first: the whole walk, settled
-// (a body coming to a stop may hold still for a line and creep on).
+// The positions of a machine's lines that start with szStart, as they come
+// from line iFrom, up to the second in a row that repeats the one before
+// once it has moved at least fMoved across the ground from pxOrigin (else
+// the first): the whole walk, settled (a body coming to a stop may hold
+// still for a line and creep on).
 std::vector<WalkPosition> WaitForSettledWalk(Tolva_Program_Processes& rxGroup, unsigned uMachine, std::string const& rszStart,
-                                             float fMoved)
+                                             float fMoved, int iFrom = 0, WalkPosition const* pxOrigin = nullptr)
 {
     std::vector<WalkPosition> axSeen;
-    int iLine = -1;
+    int iLine = iFrom - 1;
     for (unsigned u = 0; u < 60; ++u)
     {
         iLine = rxGroup.WaitFor(uMachine, rszStart, static_cast<unsigned>(iLine + 1));
         WalkPosition xAt;
         if (iLine < 0 || !ReadWalkPosition(rxGroup.Lines(uMachine)[static_cast<unsigned>(iLine)], xAt))
             break;
-        bool const bSettled = axSeen.size() >= 3 && Distance(axSeen.front(), xAt) >= fMoved && Distance(axSeen.back(), xAt) < 0.001f &&
+        bool const bSettled = axSeen.size() >= 3 && Distance(pxOrigin ? *pxOrigin : axSeen.front(), xAt) >= fMoved &&
+                              Distance(axSeen.back(), xAt) < 0.001f &&
                               Distance(axSeen[axSeen.size() - 2], xAt) < 0.001f;
         axSeen.push_back(xAt);
         if (bSettled)
@@ -669,8 +686,10 @@ TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "walk_host", 3000), "host", -40));
-    ASSERT_TRUE(StartWalk(xGroup, uHost, 1000, false));
-    std::vector<WalkPosition> const axHost = WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 2.0f);
+    int const iHostWalk = StartWalk(xGroup, uHost, 1000, false);
+    ASSERT_GE(iHostWalk, 0);
+    std::vector<WalkPosition> const axHost =
+        WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 2.0f, iHostWalk);
     ASSERT_GE(axHost.size(), 3u);
     ASSERT_GE(Distance(axHost.front(), axHost.back()), 2.0f) << "the host's player did not walk";
     unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "walk_joiner", 3000), "joiner", 40));
@@ -680,21 +699,24 @@ TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
     EXPECT_LT(Distance(axHostSeen.back(), axHost.back()), 0.1f);
     EXPECT_NEAR(axHostSeen.back().fY, axHost.back().fY, 0.1f);
     // The joiner's walk, on its machine and as the host sees it.
-    ASSERT_TRUE(StartWalk(xGroup, uJoiner, 1001, true));
-    std::vector<WalkPosition> const axOwn = WaitForSettledWalk(xGroup, uJoiner, "Match: player 1001 (this machine's) at (", 0.5f);
+    int const iJoinerWalk = StartWalk(xGroup, uJoiner, 1001, true);
+    ASSERT_GE(iJoinerWalk, 0);
+    std::vector<WalkPosition> const axOwn =
+        WaitForSettledWalk(xGroup, uJoiner, "Match: player 1001 (this machine's) at (", 0.5f, iJoinerWalk);
     ASSERT_GE(axOwn.size(), 3u);
     float const fWalked = Farthest(axOwn);
     ASSERT_GE(fWalked, 0.5f) << "the joiner's player did not walk";
-    // The host's view has settled once it has seen about the whole walk (its
-    // copy may stand still a while after the landing, before the walk).
-    std::vector<WalkPosition> const axSeen = WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", fWalked - 0.25f);
+    // The host's view has settled once it has seen about the whole walk from
+    // where the walk began (its copy stands still a while before it).
+    std::vector<WalkPosition> const axSeen =
+        WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", fWalked - 0.25f, 0, &axOwn.front());
     ASSERT_GE(axSeen.size(), 3u);
     // Seen first at the start point the spawn drew (its body may not have
     // come down yet: the landing can move it a little), clear of the host's
     // player, then at least as far away as it walked.
     EXPECT_LT(std::min(Distance(axSeen.front(), kaxStartPoints[0]), Distance(axSeen.front(), kaxStartPoints[1])), 0.5f);
     EXPECT_GT(Distance(axSeen.front(), axHost.back()), 1.0f);
-    EXPECT_GE(Farthest(axSeen), fWalked - 0.25f);
+    EXPECT_GE(Farthest(axSeen, axOwn.front()), fWalked - 0.25f);
     // Settled: where its own machine says it stands.
     EXPECT_LT(Distance(axSeen.back(), axOwn.back()), 0.1f);
     EXPECT_NEAR(axSeen.back().fY, axOwn.back().fY, 0.1f);
@@ -712,18 +734,22 @@ TEST(Tolva_Program_LanMatch, AJoinerSpawnedClearWalksAsFarAsTheHost)
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "clear_host", 3000), "clear_host", -40));
-    ASSERT_TRUE(StartWalk(xGroup, uHost, 1000, false));
-    std::vector<WalkPosition> const axHost = WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 2.0f);
+    int const iHostWalk = StartWalk(xGroup, uHost, 1000, false);
+    ASSERT_GE(iHostWalk, 0);
+    std::vector<WalkPosition> const axHost =
+        WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 2.0f, iHostWalk);
     ASSERT_GE(axHost.size(), 3u);
     float const fHostWalked = Farthest(axHost);
     ASSERT_GE(fHostWalked, 2.0f) << "the host's player did not walk";
     unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "clear_joiner", 3000), "clear_joiner", 40));
-    ASSERT_TRUE(StartWalk(xGroup, uJoiner, 1001, true));
-    std::vector<WalkPosition> const axOwn = WaitForSettledWalk(xGroup, uJoiner, "Match: player 1001 (this machine's) at (", 2.0f);
+    int const iJoinerWalk = StartWalk(xGroup, uJoiner, 1001, true);
+    ASSERT_GE(iJoinerWalk, 0);
+    std::vector<WalkPosition> const axOwn =
+        WaitForSettledWalk(xGroup, uJoiner, "Match: player 1001 (this machine's) at (", 2.0f, iJoinerWalk);
     ASSERT_GE(axOwn.size(), 3u);
     float const fWalked = Farthest(axOwn);
     std::vector<WalkPosition> const axSeen =
-        WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", std::max(fWalked - 0.25f, 2.0f));
+        WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", std::max(fWalked - 0.25f, 2.0f), 0, &axOwn.front());
     ASSERT_GE(axSeen.size(), 3u);
     // Spawned clear of the host's player, then walked the host's distance.
     EXPECT_GT(Distance(axOwn.front(), axHost.back()), 1.0f);
@@ -731,6 +757,6 @@ TEST(Tolva_Program_LanMatch, AJoinerSpawnedClearWalksAsFarAsTheHost)
     // The host's first sighting may come before the body came down at the
     // start point (the landing can move it a little): it saw at least the
     // walk, and the player settle where the joiner says it stands.
-    EXPECT_GE(Farthest(axSeen), fWalked - 0.25f);
+    EXPECT_GE(Farthest(axSeen, axOwn.front()), fWalked - 0.25f);
     EXPECT_LT(Distance(axSeen.back(), axOwn.back()), 0.1f);
 }
