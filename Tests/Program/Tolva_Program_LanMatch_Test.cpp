@@ -11,15 +11,18 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace Tolva_Program_LanMatch_Test_Local
@@ -30,9 +33,28 @@ constexpr unsigned kuLoopback = 0x7F000001u;
 constexpr char const* kszScoreLimit = "1:ZT.Settings.ScoreLimit 50";
 
 
+// The homes and walk scripts of this test process go when it ends.
+struct RemoveThisProcesssFiles
+{
+    ~RemoveThisProcesssFiles()
+    {
+        std::string const szPrefix = "lan_match_";
+        std::string const szPid = std::to_string(::getpid()) + "_";
+        std::error_code xError;
+        for (auto const& rxEntry : std::filesystem::directory_iterator(std::string(TOLVA_TAMBER4_CONTENT) + "/..", xError))
+        {
+            std::string const szName = rxEntry.path().filename().string();
+            if (szName.rfind(szPrefix + szPid, 0) == 0 || szName.rfind(szPrefix + "walk_" + szPid, 0) == 0)
+                std::filesystem::remove_all(rxEntry.path(), xError);
+        }
+    }
+} g_xRemoveThisProcesssFiles;
+
+// A machine's home, of this test process (runs of the suite side by side
+// keep apart).
 std::string Home(char const* szName)
 {
-    std::string const szHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../lan_match_" + szName;
+    std::string const szHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../lan_match_" + std::to_string(::getpid()) + "_" + szName;
     std::filesystem::remove_all(szHome);
     return szHome;
 }
@@ -471,15 +493,33 @@ unsigned RequestedAgain(std::vector<std::string> const& axLines)
     }
     return uTotal;
 }
+
+// The entities of the host's world, from its first world line.
+unsigned HostEntities(std::vector<std::string> const& axLines)
+{
+    for (std::string const& rszLine : axLines)
+    {
+        unsigned auCounts[4] = {};
+        if (std::sscanf(rszLine.c_str(), "World: %u bodies awake, %u asleep, %u contact pairs, %u entities", &auCounts[0], &auCounts[1],
+                        &auCounts[2], &auCounts[3]) == 4)
+            return auCounts[3];
+    }
+    return 0;
+}
 } // namespace Tolva_Program_LanMatch_Test_Local
 
 // The host's player shoots the joiner's as the match starts for it and its
 // spawn protection is over (the shot waits for both) and once more later, while the joiner's player shoots
 // the host's. The joiner kept the creates the host sent it as it joined, its
 // own actor's among them: it prints the host's hits like the host does and
-// asks for hardly any entity again (a few whose updates came before their
-// creates, not the whole create list). The host's second hit reaches the
-// score limit: both print the same scoreboard.
+// asks for few entities again (those whose updates came before their
+// creates), not for the whole create list. How many those are depends on
+// the machines' load: a joiner asks again for an entity whose create has
+// not come within a second or two of the wall clock (the create may be on
+// its way), so the bound is a quarter of the host's entities, far below
+// what a joiner that lost its creates would ask for and far above a loaded
+// run's. The host's second hit reaches the score limit: both print the same
+// scoreboard.
 TEST(Tolva_Program_LanMatch, TheHostsShotsAtTheJoinerReachBothMachines)
 {
     using namespace Tolva_Program_LanMatch_Test_Local;
@@ -520,7 +560,9 @@ TEST(Tolva_Program_LanMatch, TheHostsShotsAtTheJoinerReachBothMachines)
     ASSERT_EQ(axBoard.size(), 2u);
     EXPECT_EQ(axBoard[0], "Match: scoreboard: player 1000 score 50, 2 hits, 0 kills, 0 deaths");
     EXPECT_EQ(LinesStartingWith(xGroup.Lines(uJoiner), "Match: scoreboard: "), axBoard);
-    EXPECT_LT(RequestedAgain(xGroup.Lines(uJoiner)), 16u);
+    unsigned const uHostEntities = HostEntities(xGroup.Lines(uHost));
+    ASSERT_GE(uHostEntities, 100u);
+    EXPECT_LT(RequestedAgain(xGroup.Lines(uJoiner)), uHostEntities / 4);
     for (unsigned const uMachine : {uHost, uJoiner})
         for (std::string const& rszLine : xGroup.Lines(uMachine))
             EXPECT_EQ(rszLine.find("Invalid command or variable"), std::string::npos) << rszLine;
@@ -533,30 +575,52 @@ struct WalkPosition
     float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
 };
 
+// The sample level's two start points, across the ground.
+constexpr WalkPosition kaxStartPoints[2] = {{0.0f, -1.7f, -14.0f}, {4.0f, -1.7f, -14.0f}};
+
 // A machine's player walks: its stick (the left half of the screen) pushed
-// 40 points up or down for two seconds, then let go. The fingers wait for
-// the process's signal (StartWalk): they play from the frame it came in.
+// 40 points up (ahead) or down (back) for three seconds of fixed frames,
+// then let go: about 4.5 m ahead, a little less back (the body turns
+// first). The sample level's floor ends 6 m behind the start points with no
+// wall, so a walk back stays inside it whichever start point the spawn drew
+// (one of four seconds could take the body over the edge, and it would fall
+// for ever). The fingers wait for the process's signal (StartWalk): they
+// play from the frame it came in.
 std::vector<std::string> WithWalk(std::vector<std::string> axArguments, char const* szName, int iPush)
 {
-    std::string const szPath = std::string(TOLVA_TAMBER4_CONTENT) + "/../lan_match_walk_" + szName + ".txt";
+    std::string const szPath = std::string(TOLVA_TAMBER4_CONTENT) + "/../lan_match_walk_" + std::to_string(::getpid()) + "_" + szName + ".txt";
     std::ofstream xScript(szPath);
     xScript << "1 0 150 300 began\n"
             << "2 0 150 " << 300 + iPush / 2 << " moved\n"
             << "3 0 150 " << 300 + iPush << " moved\n"
-            << "121 0 150 " << 300 + iPush << " ended\n";
+            << "91 0 150 " << 300 + iPush << " ended\n";
     axArguments.insert(axArguments.end() - 2, {"--touch-script", szPath, "--touch-script-on-signal"});
     return axArguments;
 }
 
-// The walk starts once the machine has printed where its own player stands
-// (that first line is its walk's start) and, on a joiner, that its match
-// started (the host takes its player's moves from then on).
-bool StartWalk(Tolva_Program_Processes& rxGroup, unsigned uMachine, unsigned uGuid, bool bJoiner)
+// The walk starts once the machine's own player has come to rest (two lines
+// in a row say it stands at the same place: a body that came down on the
+// crates may slide first) and, on a joiner, its match started (the host
+// takes its player's moves from then on). The line of that rest, the walk's
+// start; -1 when the machine ended first.
+int StartWalk(Tolva_Program_Processes& rxGroup, unsigned uMachine, unsigned uGuid, bool bJoiner)
 {
     if (bJoiner && rxGroup.WaitFor(uMachine, "Match: round 1 starts at ") < 0)
-        return false;
+        return -1;
     std::string const szOwn = "Match: player " + std::to_string(uGuid) + " (this machine's) at (";
-    return rxGroup.WaitFor(uMachine, szOwn) >= 0 && rxGroup.Signal(uMachine);
+    int iLine = -1;
+    std::string szPrevious;
+    for (unsigned u = 0; u < 60; ++u)
+    {
+        iLine = rxGroup.WaitFor(uMachine, szOwn, static_cast<unsigned>(iLine + 1));
+        if (iLine < 0)
+            return -1;
+        std::string const& rszLine = rxGroup.Lines(uMachine)[static_cast<unsigned>(iLine)];
+        if (rszLine == szPrevious)
+            return rxGroup.Signal(uMachine) ? iLine : -1;
+        szPrevious = rszLine;
+    }
+    return -1;
 }
 
 bool ReadWalkPosition(std::string const& rszLine, WalkPosition& rxAt)
@@ -570,21 +634,36 @@ float Distance(WalkPosition const& rxA, WalkPosition const& rxB)
     return std::hypot(rxA.fX - rxB.fX, rxA.fZ - rxB.fZ);
 }
 
-// The positions of a machine's lines that start with szStart, as they come,
-// up to the first that repeats the one before once it has moved at least
-// fMoved across the ground from the first: the whole walk, settled.
+// How far a walk got from its first position: a body that walked back turns
+// round as it stops and may end a step nearer.
+float Farthest(std::vector<WalkPosition> const& raxWalk, WalkPosition const& rxFrom)
+{
+    float fFarthest = 0.0f;
+    for (WalkPosition const& rxAt : raxWalk)
+        fFarthest = std::max(fFarthest, Distance(rxFrom, rxAt));
+    return fFarthest;
+}
+float Farthest(std::vector<WalkPosition> const& raxWalk) { return raxWalk.empty() ? 0.0f : Farthest(raxWalk, raxWalk.front()); }
+
+// The positions of a machine's lines that start with szStart, as they come
+// from line iFrom, up to the second in a row that repeats the one before
+// once it has moved at least fMoved across the ground from pxOrigin (else
+// the first): the whole walk, settled (a body coming to a stop may hold
+// still for a line and creep on).
 std::vector<WalkPosition> WaitForSettledWalk(Tolva_Program_Processes& rxGroup, unsigned uMachine, std::string const& rszStart,
-                                             float fMoved)
+                                             float fMoved, int iFrom = 0, WalkPosition const* pxOrigin = nullptr)
 {
     std::vector<WalkPosition> axSeen;
-    int iLine = -1;
+    int iLine = iFrom - 1;
     for (unsigned u = 0; u < 60; ++u)
     {
         iLine = rxGroup.WaitFor(uMachine, rszStart, static_cast<unsigned>(iLine + 1));
         WalkPosition xAt;
         if (iLine < 0 || !ReadWalkPosition(rxGroup.Lines(uMachine)[static_cast<unsigned>(iLine)], xAt))
             break;
-        bool const bSettled = axSeen.size() >= 2 && Distance(axSeen.front(), xAt) >= fMoved && Distance(axSeen.back(), xAt) < 0.001f;
+        bool const bSettled = axSeen.size() >= 3 && Distance(pxOrigin ? *pxOrigin : axSeen.front(), xAt) >= fMoved &&
+                              Distance(axSeen.back(), xAt) < 0.001f &&
+                              Distance(axSeen[axSeen.size() - 2], xAt) < 0.001f;
         axSeen.push_back(xAt);
         if (bSettled)
             break;
@@ -597,8 +676,9 @@ std::vector<WalkPosition> WaitForSettledWalk(Tolva_Program_Processes& rxGroup, u
 // each step waits on the positions the machines report: the host's player
 // walks away from its start point before the joiner comes; once it has
 // settled the joiner starts, sees the host's player where the host says it
-// stands, and walks its own (from the other start point); the host sees it
-// walk there and settle where the joiner says it stands.
+// stands, and walks its own (from the start point the spawn drew, clear of
+// the host's player); the host sees it walk there and settle where the
+// joiner says it stands.
 TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
 {
     using namespace Tolva_Program_LanMatch_Test_Local;
@@ -606,10 +686,12 @@ TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "walk_host", 3000), "host", -40));
-    ASSERT_TRUE(StartWalk(xGroup, uHost, 1000, false));
-    std::vector<WalkPosition> const axHost = WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 4.0f);
+    int const iHostWalk = StartWalk(xGroup, uHost, 1000, false);
+    ASSERT_GE(iHostWalk, 0);
+    std::vector<WalkPosition> const axHost =
+        WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 2.0f, iHostWalk);
     ASSERT_GE(axHost.size(), 3u);
-    ASSERT_GE(Distance(axHost.front(), axHost.back()), 4.0f) << "the host's player did not walk";
+    ASSERT_GE(Distance(axHost.front(), axHost.back()), 2.0f) << "the host's player did not walk";
     unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "walk_joiner", 3000), "joiner", 40));
     // The joiner sees the host's player where the host says it stands.
     std::vector<WalkPosition> const axHostSeen = WaitForSettledWalk(xGroup, uJoiner, "Match: player 1000 at (", 0.0f);
@@ -617,18 +699,24 @@ TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
     EXPECT_LT(Distance(axHostSeen.back(), axHost.back()), 0.1f);
     EXPECT_NEAR(axHostSeen.back().fY, axHost.back().fY, 0.1f);
     // The joiner's walk, on its machine and as the host sees it.
-    ASSERT_TRUE(StartWalk(xGroup, uJoiner, 1001, true));
-    std::vector<WalkPosition> const axOwn = WaitForSettledWalk(xGroup, uJoiner, "Match: player 1001 (this machine's) at (", 0.5f);
-    std::vector<WalkPosition> const axSeen = WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", 0.5f);
+    int const iJoinerWalk = StartWalk(xGroup, uJoiner, 1001, true);
+    ASSERT_GE(iJoinerWalk, 0);
+    std::vector<WalkPosition> const axOwn =
+        WaitForSettledWalk(xGroup, uJoiner, "Match: player 1001 (this machine's) at (", 0.5f, iJoinerWalk);
     ASSERT_GE(axOwn.size(), 3u);
-    ASSERT_GE(axSeen.size(), 3u);
-    float const fWalked = Distance(axOwn.front(), axOwn.back());
+    float const fWalked = Farthest(axOwn);
     ASSERT_GE(fWalked, 0.5f) << "the joiner's player did not walk";
-    // Seen first at its start point, clear of the host's player, then about
-    // as far away as it walked.
-    EXPECT_LT(Distance(axSeen.front(), axOwn.front()), 0.5f);
+    // The host's view has settled once it has seen about the whole walk from
+    // where the walk began (its copy stands still a while before it).
+    std::vector<WalkPosition> const axSeen =
+        WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", fWalked - 0.25f, 0, &axOwn.front());
+    ASSERT_GE(axSeen.size(), 3u);
+    // Seen first at the start point the spawn drew (its body may not have
+    // come down yet: the landing can move it a little), clear of the host's
+    // player, then at least as far away as it walked.
+    EXPECT_LT(std::min(Distance(axSeen.front(), kaxStartPoints[0]), Distance(axSeen.front(), kaxStartPoints[1])), 0.5f);
     EXPECT_GT(Distance(axSeen.front(), axHost.back()), 1.0f);
-    EXPECT_NEAR(Distance(axSeen.front(), axSeen.back()), fWalked, 0.25f);
+    EXPECT_GE(Farthest(axSeen, axOwn.front()), fWalked - 0.25f);
     // Settled: where its own machine says it stands.
     EXPECT_LT(Distance(axSeen.back(), axOwn.back()), 0.1f);
     EXPECT_NEAR(axSeen.back().fY, axOwn.back().fY, 0.1f);
@@ -646,21 +734,29 @@ TEST(Tolva_Program_LanMatch, AJoinerSpawnedClearWalksAsFarAsTheHost)
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "clear_host", 3000), "clear_host", -40));
-    ASSERT_TRUE(StartWalk(xGroup, uHost, 1000, false));
-    std::vector<WalkPosition> const axHost = WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 2.0f);
+    int const iHostWalk = StartWalk(xGroup, uHost, 1000, false);
+    ASSERT_GE(iHostWalk, 0);
+    std::vector<WalkPosition> const axHost =
+        WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 2.0f, iHostWalk);
     ASSERT_GE(axHost.size(), 3u);
-    float const fHostWalked = Distance(axHost.front(), axHost.back());
+    float const fHostWalked = Farthest(axHost);
     ASSERT_GE(fHostWalked, 2.0f) << "the host's player did not walk";
     unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "clear_joiner", 3000), "clear_joiner", 40));
-    ASSERT_TRUE(StartWalk(xGroup, uJoiner, 1001, true));
-    std::vector<WalkPosition> const axOwn = WaitForSettledWalk(xGroup, uJoiner, "Match: player 1001 (this machine's) at (", 2.0f);
-    std::vector<WalkPosition> const axSeen = WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", 2.0f);
+    int const iJoinerWalk = StartWalk(xGroup, uJoiner, 1001, true);
+    ASSERT_GE(iJoinerWalk, 0);
+    std::vector<WalkPosition> const axOwn =
+        WaitForSettledWalk(xGroup, uJoiner, "Match: player 1001 (this machine's) at (", 2.0f, iJoinerWalk);
     ASSERT_GE(axOwn.size(), 3u);
+    float const fWalked = Farthest(axOwn);
+    std::vector<WalkPosition> const axSeen =
+        WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", std::max(fWalked - 0.25f, 2.0f), 0, &axOwn.front());
     ASSERT_GE(axSeen.size(), 3u);
     // Spawned clear of the host's player, then walked the host's distance.
     EXPECT_GT(Distance(axOwn.front(), axHost.back()), 1.0f);
-    float const fWalked = Distance(axOwn.front(), axOwn.back());
     EXPECT_NEAR(fWalked, fHostWalked, 0.5f) << "the joiner's player did not walk as the host's did";
-    EXPECT_NEAR(Distance(axSeen.front(), axSeen.back()), fWalked, 0.25f);
+    // The host's first sighting may come before the body came down at the
+    // start point (the landing can move it a little): it saw at least the
+    // walk, and the player settle where the joiner says it stands.
+    EXPECT_GE(Farthest(axSeen, axOwn.front()), fWalked - 0.25f);
     EXPECT_LT(Distance(axSeen.back(), axOwn.back()), 0.1f);
 }

@@ -16,6 +16,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,6 +45,7 @@ public:
     {
         for (unsigned u = 0; u < m_axProcesses.size(); ++u)
             Kill(u);
+        KeepLines();
     }
 
     // tamber4 with these arguments (standard input empty); its index. Its
@@ -143,6 +148,28 @@ public:
     bool IsRunning(unsigned uIndex) const { return !m_axProcesses[uIndex].bEnded; }
 
 private:
+    // With TOLVA_PROGRAM_LINES naming a folder, a failed test leaves each
+    // process's lines there (test_process.txt) for the one who reads the
+    // failure.
+    void KeepLines() const
+    {
+        char const* const szFolder = std::getenv("TOLVA_PROGRAM_LINES");
+        ::testing::TestInfo const* const pxTest = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (!szFolder || !*szFolder || !pxTest || !::testing::Test::HasFailure())
+            return;
+        for (unsigned u = 0; u < m_axProcesses.size(); ++u)
+        {
+            std::string const szPath = std::string(szFolder) + "/" + pxTest->test_suite_name() + "." + pxTest->name() + "_" +
+                                       std::to_string(u) + ".txt";
+            if (FILE* const pxFile = std::fopen(szPath.c_str(), "w"))
+            {
+                for (std::string const& rszLine : m_axProcesses[u].axLines)
+                    std::fprintf(pxFile, "%s\n", rszLine.c_str());
+                std::fclose(pxFile);
+            }
+        }
+    }
+
     // Blocks until some process printed or ended, and takes what it printed.
     void ReadAny()
     {
