@@ -43,6 +43,15 @@ std::vector<std::string> RunWithLines(std::string const& szLines, int& riStatus,
     return axLines;
 }
 
+// What the program printed, for a failure's message.
+std::string JoinedLines(std::vector<std::string> const& axLines)
+{
+    std::string szAll;
+    for (std::string const& szLine : axLines)
+        szAll += szLine + "\n";
+    return szAll;
+}
+
 // The line after the echo of szCommand, or "(missing)".
 std::string AnswerTo(std::vector<std::string> const& axLines, std::string const& szCommand)
 {
@@ -68,7 +77,7 @@ TEST(Tolva_Program_Statistics, TheAwardedXPEarnsTheSampleAchievementOnTheGameSer
     // A new profile (one that holds the achievement is not granted it again).
     int iStatus = -1;
     std::vector<std::string> const axLines = RunWithLines("", iStatus, "program-test-rewards");
-    EXPECT_EQ(iStatus, 0);
+    EXPECT_EQ(iStatus, 0) << JoinedLines(axLines);
     // Platform index 0's identifier, reported complete once.
     EXPECT_EQ(std::count(axLines.begin(), axLines.end(), "host: game service: achievement ZT_REWARD_CAMPAIGN_MISSION_01 100%"),
               1);
