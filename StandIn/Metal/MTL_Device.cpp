@@ -19,6 +19,10 @@ std::mutex s_xLastErrorMutex;
 std::string s_strLastError;
 
 uint64_t RoundUp(uint64_t uValue, uint64_t uAlign) { return (uValue + uAlign - 1) / uAlign * uAlign; }
+
+constexpr uint64_t kuTimestampStep = 1000000; // 1 ms
+std::atomic<bool> s_bSteppedTimestamps{false};
+std::atomic<uint64_t> s_uSteppedClock{0};
 constexpr uint64_t kuTextureAlign = 64 * 1024;
 }  // namespace
 }  // namespace MTL_Device_Local
@@ -371,11 +375,21 @@ MTL::SizeAndAlign MTL::Device::heapTextureSizeAndAlign(TextureDescriptor const& 
             MTL_Device_Local::kuTextureAlign};
 }
 
+void MTL::StandIn_SetSteppedTimestamps(bool bStepped)
+{
+    MTL_Device_Local::s_bSteppedTimestamps.store(bStepped);
+    MTL_Device_Local::s_uSteppedClock.store(0);
+}
+
 void MTL::Device::sampleTimestamps(uint64_t* pCpu, uint64_t* pGpu) const
 {
-    uint64_t const uNow = static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    using namespace MTL_Device_Local;
+    uint64_t const uNow =
+        s_bSteppedTimestamps.load()
+            ? s_uSteppedClock.fetch_add(kuTimestampStep) + kuTimestampStep
+            : static_cast<uint64_t>(
+                  std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
     if (pCpu)
         *pCpu = uNow;
     if (pGpu)

@@ -56,9 +56,16 @@ public:
     ComputePipelineState* newComputePipelineState(Function* pxFunction);
     SizeAndAlign heapBufferSizeAndAlign(uint64_t uLength, ResourceOptions eOptions) const;
     SizeAndAlign heapTextureSizeAndAlign(TextureDescriptor const& xDesc) const;
-    // CPU and GPU clocks in nanoseconds (one monotonic clock here).
+    // CPU and GPU clocks in nanoseconds (one monotonic clock here, or the
+    // stepped clock below).
     void sampleTimestamps(uint64_t* pCpu, uint64_t* pGpu) const;
 };
+
+// With stepped timestamps every sampleTimestamps call advances a clock of
+// the device's own by one millisecond instead of reading the real clock, so
+// a run on fixed frames measures the same frame times however loaded the
+// machine is (the host sets it for --hash-every runs).
+void StandIn_SetSteppedTimestamps(bool bStepped);
 
 // A new device (one reference, the caller's); this host always has one.
 inline Device* CreateSystemDefaultDevice() { return new Device; }

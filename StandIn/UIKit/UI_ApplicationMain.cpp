@@ -9,6 +9,7 @@
 #include "StandIn/GameKit/GK_Score.h"
 #include "StandIn/Metal/MTL_CommandBufferObject.h"
 #include "StandIn/Metal/MTL_CommandQueue.h"
+#include "StandIn/Metal/MTL_DeviceObject.h"
 #include "StandIn/Metal/MTL_FrameView.h"
 #include "StandIn/MetalKit/MTK_View.h"
 #include "StandIn/UIKit/UI_Application.h"
@@ -447,6 +448,8 @@ bool UI::StandIn_Launch(HostOptions const& xOptions, char const* szDelegateClass
         NS::BundleResourceRequest::StandIn_SetPackRoot(xOptions.szOnDemandPacks.c_str());
     if (xOptions.bSignedIn)
         GK::LocalPlayer::StandIn_SetAuthenticated(true);
+    // Fixed frames: frame times measured on the device's own stepped clock.
+    MTL::StandIn_SetSteppedTimestamps(xOptions.uHashEvery != 0);
     if (!xOptions.szAudioWav.empty())
     {
         AT::StandIn_SetRealTimeClock(true);

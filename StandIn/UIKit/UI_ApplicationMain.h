@@ -43,7 +43,9 @@
 //   --workers N           at most N worker threads (N from 1); the program
 //                         hands it to its engine as "maxworkerthreads=N"
 //   --hash-every N        the program prints a hash of its world state every
-//                         N frames (N from 1); handed on as "hashevery=N"
+//                         N frames (N from 1); handed on as "hashevery=N";
+//                         the device measures frame times on its stepped
+//                         clock (MTL::StandIn_SetSteppedTimestamps)
 //   --random-seed N       the shared random generator is seeded from N (0 to
 //                         2^31 - 1) instead of the calendar time, so runs
 //                         started in different seconds draw alike; handed on

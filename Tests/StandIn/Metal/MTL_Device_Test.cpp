@@ -32,6 +32,24 @@ TEST_F(MTL_DeviceTest, HeapAnswersAreFixed)
     EXPECT_EQ(m_pxDevice->heapTextureSizeAndAlign(xDesc).size, 327680u);
 }
 
+// Stepped timestamps: each sample is one millisecond after the last, CPU and
+// GPU alike, from a clock that starts again when they are switched on; off,
+// the samples follow the real clock again.
+TEST_F(MTL_DeviceTest, SteppedTimestampsAdvanceOneMillisecondASample)
+{
+    MTL::StandIn_SetSteppedTimestamps(true);
+    uint64_t auCpu[3] = {}, auGpu[3] = {};
+    for (int i = 0; i < 3; ++i)
+        m_pxDevice->sampleTimestamps(&auCpu[i], &auGpu[i]);
+    EXPECT_EQ(auCpu[0], 1000000u);
+    EXPECT_EQ(auCpu[2] - auCpu[0], 2000000u);
+    EXPECT_EQ(auGpu[1], auCpu[1]);
+    MTL::StandIn_SetSteppedTimestamps(false);
+    uint64_t uCpu = 0;
+    m_pxDevice->sampleTimestamps(&uCpu, nullptr);
+    EXPECT_GT(uCpu, auCpu[2]) << "the real clock's nanoseconds since its epoch";
+}
+
 TEST_F(MTL_DeviceTest, PlacementHeapsHoldRealMemoryAndRefuseWhatDoesNotFit)
 {
     MTL::HeapDescriptor xDesc;
