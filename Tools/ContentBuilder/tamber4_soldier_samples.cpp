@@ -242,7 +242,9 @@ void WriteBlueprintType(Tolva_Chunk_Stream& out, unsigned int uType, unsigned in
 // unseen level).
 float s_fSensesReach = 1.0f;
 
-void WriteBlueprints(Tolva_Chunk_Stream& out)
+// The actor blueprints: the soldiers', the player's, the escort's and the
+// talking soldiers'.
+void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
 {
     // uGraph: the layer graph the soldier plays; bEnemy: of the enemy side
     // (else of the player's, the default).
@@ -310,40 +312,46 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
                        std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszFollowerBlueprint), follower),
                        std::make_pair(Tolva_GetHashID(C::kaszSpeakerBlueprints[0]), speaker(0)),
                        std::make_pair(Tolva_GetHashID(C::kaszSpeakerBlueprints[1]), speaker(1)));
-    // The bodyset (four two-digit body skins, one head set) and its head set
-    // (a skin with its shape, a face), one blueprint type; each soldier's
-    // look is chosen from them when it is initialised. The player's bodyset
-    // beside them.
+}
+
+// The bodyset (four two-digit body skins, one head set) and its head set
+// (a skin with its shape, a face), one blueprint type; each soldier's
+// look is chosen from them when it is initialised. The player's bodyset
+// beside them.
+void WriteBodysets(Tolva_Chunk_Stream& out)
+{
+    constexpr unsigned int kuBodysetType = 0xD26329EFu;
+    Tolva_BlueprintType* const pxBodysets = Tolva_Blueprint_System::CreateType(kuBodysetType);
+    pxBodysets->GetBlueprints().AllocateBuckets(4);
+    auto* const pxBodyset = new Tolva_Blueprint();
+    pxBodyset->SetHashIDs(Tolva_GetHashID("SoldierBodyset"), 0);
+    for (unsigned int uSkin = 0; uSkin < 4; ++uSkin)
     {
-        constexpr unsigned int kuBodysetType = 0xD26329EFu;
-        Tolva_BlueprintType* const pxBodysets = Tolva_Blueprint_System::CreateType(kuBodysetType);
-        pxBodysets->GetBlueprints().AllocateBuckets(4);
-        auto* const pxBodyset = new Tolva_Blueprint();
-        pxBodyset->SetHashIDs(Tolva_GetHashID("SoldierBodyset"), 0);
-        for (unsigned int uSkin = 0; uSkin < 4; ++uSkin)
-        {
-            char acName[32], acValue[32];
-            std::snprintf(acName, sizeof acName, "Skin%02u", uSkin);
-            std::snprintf(acValue, sizeof acValue, "soldier_body_%02u", uSkin);
-            AddParameter(*pxBodyset, Tolva_GetHashID(acName), Tolva_GetHashID(acValue));
-        }
-        AddParameter(*pxBodyset, Tolva_GetHashID("HeadSet00"), Tolva_GetHashID("SoldierHeads"));
-        pxBodysets->GetBlueprints().Insert(Tolva_GetHashID("SoldierBodyset"), pxBodyset);
-        auto* const pxHeads = new Tolva_Blueprint();
-        pxHeads->SetHashIDs(Tolva_GetHashID("SoldierHeads"), 0);
-        AddParameter(*pxHeads, Tolva_GetHashID("Skin0"), Tolva_GetHashID("soldier_head_0"));
-        AddParameter(*pxHeads, Tolva_GetHashID("SkinShape0"), Tolva_GetHashID("soldier_head_shape_0"));
-        AddParameter(*pxHeads, Tolva_GetHashID("Face0"), Tolva_GetHashID("soldier_face_0"));
-        pxBodysets->GetBlueprints().Insert(Tolva_GetHashID("SoldierHeads"), pxHeads);
-        auto* const pxPlayerBodyset = new Tolva_Blueprint();
-        pxPlayerBodyset->SetHashIDs(Tolva_GetHashID(kszPlayerBodyset), 0);
-        AddParameter(*pxPlayerBodyset, Tolva_GetHashID("Skin00"), Tolva_GetHashID(Tamber4_CharacterSamples::kszCharacterSkin));
-        pxBodysets->GetBlueprints().Insert(Tolva_GetHashID(kszPlayerBodyset), pxPlayerBodyset);
-        Tolva_Chunk_Blueprints::Create(out, kuBodysetType);
-        Tolva_Blueprint_System::DestroyType(kuBodysetType);
+        char acName[32], acValue[32];
+        std::snprintf(acName, sizeof acName, "Skin%02u", uSkin);
+        std::snprintf(acValue, sizeof acValue, "soldier_body_%02u", uSkin);
+        AddParameter(*pxBodyset, Tolva_GetHashID(acName), Tolva_GetHashID(acValue));
     }
-    // The AI settings blueprints of one type: a vision blueprint with its
-    // acquire ranges and two cones, and a hearing blueprint.
+    AddParameter(*pxBodyset, Tolva_GetHashID("HeadSet00"), Tolva_GetHashID("SoldierHeads"));
+    pxBodysets->GetBlueprints().Insert(Tolva_GetHashID("SoldierBodyset"), pxBodyset);
+    auto* const pxHeads = new Tolva_Blueprint();
+    pxHeads->SetHashIDs(Tolva_GetHashID("SoldierHeads"), 0);
+    AddParameter(*pxHeads, Tolva_GetHashID("Skin0"), Tolva_GetHashID("soldier_head_0"));
+    AddParameter(*pxHeads, Tolva_GetHashID("SkinShape0"), Tolva_GetHashID("soldier_head_shape_0"));
+    AddParameter(*pxHeads, Tolva_GetHashID("Face0"), Tolva_GetHashID("soldier_face_0"));
+    pxBodysets->GetBlueprints().Insert(Tolva_GetHashID("SoldierHeads"), pxHeads);
+    auto* const pxPlayerBodyset = new Tolva_Blueprint();
+    pxPlayerBodyset->SetHashIDs(Tolva_GetHashID(kszPlayerBodyset), 0);
+    AddParameter(*pxPlayerBodyset, Tolva_GetHashID("Skin00"), Tolva_GetHashID(Tamber4_CharacterSamples::kszCharacterSkin));
+    pxBodysets->GetBlueprints().Insert(Tolva_GetHashID(kszPlayerBodyset), pxPlayerBodyset);
+    Tolva_Chunk_Blueprints::Create(out, kuBodysetType);
+    Tolva_Blueprint_System::DestroyType(kuBodysetType);
+}
+
+// The AI settings blueprints of one type: a vision blueprint with its
+// acquire ranges and two cones, and a hearing blueprint.
+void WriteAISettings(Tolva_Chunk_Stream& out)
+{
     Tolva_BlueprintType* const pxSettings = Tolva_Blueprint_System::CreateType(kuAISettingsBlueprintType);
     pxSettings->GetBlueprints().AllocateBuckets(4);
     auto* const pxVision = new Tolva_Blueprint();
@@ -370,6 +378,13 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     pxSettings->GetBlueprints().Insert(Tolva_GetHashID(kszHearingSettings), pxHearing);
     Tolva_Chunk_Blueprints::Create(out, kuAISettingsBlueprintType);
     Tolva_Blueprint_System::DestroyType(kuAISettingsBlueprintType);
+}
+
+void WriteBlueprints(Tolva_Chunk_Stream& out)
+{
+    WriteActorTypeBlueprints(out);
+    WriteBodysets(out);
+    WriteAISettings(out);
     WriteBlueprintType(out, kuEnemyTypeBlueprintType, Tolva_GetHashID(kszEnemyType), [](Tolva_Blueprint& b) {
         AddParameter(b, kuParamEnemyTypeA, Tolva_GetHashID(kszEnemyTypeA));
         AddParameter(b, kuParamEnemyTypeB, Tolva_GetHashID(kszEnemyTypeB));
