@@ -49,8 +49,8 @@ public:
         bool bClient = false;           // a client half exists
         bool bClientSequence = false;   // it plays a sequence that blocks the AI
         unsigned int uAnimationFlags = 0;
-        bool bDressingPlaying = false;
-        int iDressing = -1;             // the current dressing animation
+        bool bDressingPlaying = false;  // the client half holds the dressing sequence
+        int iDressing = -1;             // the dressing animation last asked for (0: cancelled)
         bool bReacting = false;
         unsigned int uReactionEvent = 0;
         bool bInvestigating = false;    // the investigation manager has this actor
