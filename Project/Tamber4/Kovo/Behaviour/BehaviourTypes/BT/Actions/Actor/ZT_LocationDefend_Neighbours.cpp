@@ -5,10 +5,12 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierCommands.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadLocationDefend.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -149,9 +151,15 @@ bool ZT_LocationDefend_Neighbours::GetActor(Kovo_Project_Brain const& /*rxBrain*
     rxOut.bPlayer = pxActor->IsPlayer();
     rxOut.xPosition = pxActor->GetPosition();
     rxOut.xVelocity = pxActor->GetVelocity();
+    rxOut.xForward = pxActor->GetOrientation().GetColumn(2);
     rxOut.fHealth = pxActor->GetHealth();
     rxOut.iEnemyType = pxActor->GetEnemyType();
     rxOut.uAllegiance = pxActor->GetAllegianceID();
+    // The dressing the actor was last asked for (0 once cancelled), and
+    // whether its client half plays the dressing sequence or waits for it.
+    rxOut.iDressing = pxActor->GetBehaviourDressingAnimation();
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    rxOut.bDressingPlaying = pxClient && pxClient->IsSequenceActiveForAI(ZT_ServerEntity_Actor::kuDressingSequence, true);
     return true;
 }
 
@@ -268,6 +276,7 @@ void ZT_LocationDefend_Neighbours::GetMovement(Kovo_Project_Brain const& rxBrain
     rxOut.bFullyIdle = pxMove->IsFullyIdle();
     rxOut.bFinished = !pxMove->IsTraversing() && !rxOut.bStartPending;
     rxOut.iPathStatus = pxMove->GetSearchStatus();
+    rxOut.fPathLength = pxMove->GetPathLength(true);
 }
 
 void ZT_LocationDefend_Neighbours::GetWeapon(Kovo_Project_Brain const& rxBrain, unsigned int /*uThreat*/, Weapon& rxOut) const
@@ -409,6 +418,23 @@ void ZT_LocationDefend_Neighbours::SetWalk(Kovo_Project_Brain& rxBrain, int iEnd
     pxMove->SetFollowMode(bFollow);
     if (bStart)
         pxMove->StartPathTraversal();
+}
+
+void ZT_LocationDefend_Neighbours::SetStance(Kovo_Project_Brain& rxBrain, int iStance)
+{
+    ZT_SoldierCommands::SetStance(rxBrain.GetOwnerGuid(), iStance);
+}
+
+void ZT_LocationDefend_Neighbours::PlayDressing(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle)
+{
+    ZT_SoldierCommands::PlayDressing(rxBrain.GetOwnerGuid(), iAnimation, fAngle);
+}
+
+void ZT_LocationDefend_Neighbours::CancelDressing(Kovo_Project_Brain& rxBrain) { ZT_SoldierCommands::CancelDressing(rxBrain.GetOwnerGuid()); }
+
+void ZT_LocationDefend_Neighbours::SetDressingAngle(Kovo_Project_Brain& rxBrain, float fAngle)
+{
+    rxBrain.SetAndSendAIBehaviourDressingAngleToClient(fAngle);
 }
 
 void ZT_LocationDefend_Neighbours::SetLockFollowSuspended(Kovo_Project_Brain& rxBrain)

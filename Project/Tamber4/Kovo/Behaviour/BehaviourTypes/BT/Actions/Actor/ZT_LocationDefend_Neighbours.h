@@ -5,10 +5,13 @@
 // helper, its movement behaviour and its fire-weapon node, the server
 // actors (player flag, position, velocity, health, enemy type, side).
 // The squad facts are the actor's built squad's (GetSquad), and its
-// tracked squad location defend hears the members finish. Systems not built
-// yet are neutral: no client half or animation flags, no dressing, reaction
-// or investigation facts, no barks, dressing animations or whistles. The
-// searches are the navigation's (see Searches).
+// tracked squad location defend hears the members finish. The stance, the
+// dressing animations and the dressing angle are the actor's and its
+// brain's (the dressing facts: the animation last asked for, and whether
+// the client half plays the dressing sequence or waits for it). Systems
+// not built yet are neutral: no client half or animation flags, no
+// reaction or investigation facts, no whistles. The searches are the
+// navigation's (see Searches).
 //
 //   ZT_LocationDefend_Neighbours& rxWorld = ZT_LocationDefend_Neighbours::Get();
 //   ZT_LocationDefend_Neighbours::Actor xActor;
@@ -16,9 +19,10 @@
 //
 // Threads: the threaded update's reads (facts, the peek helper's state, the
 // look request) come from its brain's worker; every request that changes
-// another system comes from the main thread. The squad's members in combat
-// (each member's brain asked) are read on the main thread only: a worker's
-// GetSquad answers none.
+// another system comes from the main thread, but for the dressing angle of
+// the worker's peek choice (the brain's own field, and a queued message).
+// The squad's members in combat (each member's brain asked) are read on the
+// main thread only: a worker's GetSquad answers none.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierSearches.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -45,8 +49,8 @@ public:
         bool bClient = false;           // a client half exists
         bool bClientSequence = false;   // it plays a sequence that blocks the AI
         unsigned int uAnimationFlags = 0;
-        bool bDressingPlaying = false;
-        int iDressing = -1;             // the current dressing animation
+        bool bDressingPlaying = false;  // the client half holds the dressing sequence
+        int iDressing = -1;             // the dressing animation last asked for (0: cancelled)
         bool bReacting = false;
         unsigned int uReactionEvent = 0;
         bool bInvestigating = false;    // the investigation manager has this actor
@@ -190,7 +194,8 @@ public:
     virtual void SetLockFollowSuspended(Kovo_Project_Brain& rxBrain);
     // Walks back onto the point; false when no path was started.
     virtual bool StepTo(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxAt);
-    virtual void SetStance(Kovo_Project_Brain& /*rxBrain*/, int /*iStance*/) {}
+    // The server actor's stance (ZT_ActorStance).
+    virtual void SetStance(Kovo_Project_Brain& rxBrain, int iStance);
 
     // ---- The fire node ----
     virtual void StartFiring(Kovo_Project_Brain& rxBrain);
@@ -200,9 +205,12 @@ public:
     virtual bool GetAimDirection(Kovo_Project_Brain& rxBrain, unsigned int uThreat, Tolva_Vector_3& rxOut) const;
 
     // ---- The actor, the squad, the knowledge ----
-    virtual void PlayDressing(Kovo_Project_Brain& /*rxBrain*/, int /*iAnimation*/, float /*fAngle*/) {}
-    virtual void CancelDressing(Kovo_Project_Brain& /*rxBrain*/) {}
-    virtual void SetDressingAngle(Kovo_Project_Brain& /*rxBrain*/, float /*fAngle*/) {}
+    // The server actor's AI dressing animation at an angle (not forced), its
+    // cancel (not forced: a dressing reaction keeps it), and the brain's
+    // dressing angle sent to the client half.
+    virtual void PlayDressing(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle);
+    virtual void CancelDressing(Kovo_Project_Brain& rxBrain);
+    virtual void SetDressingAngle(Kovo_Project_Brain& rxBrain, float fAngle);
     virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
     virtual void DeregisterBarkPair(Kovo_Project_Brain& /*rxBrain*/) {}
     virtual void RegisterWhistle(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uThreat*/) {}

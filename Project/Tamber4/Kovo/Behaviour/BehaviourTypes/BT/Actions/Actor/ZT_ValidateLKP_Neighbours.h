@@ -7,9 +7,11 @@
 // detection ratio as the threat's vision level), the server actor, the
 // brain's movement behaviour, navigation functors, waypoints and
 // line-of-fire data, the fire-weapon node, the cover peek helper and the
-// aggressive search's search-point locks. Systems not built yet are
-// neutral: no route or unreachable flag, no client half, dressing
-// animations, stances, barks or weapon-change requests (docs/ARCHITECTURE.md, the placeholder table).
+// aggressive search's search-point locks; the dressing animations, the
+// stance changes and the weapon requests are the soldier's
+// (ZT_SoldierCommands). Systems not built yet are neutral: no route or
+// unreachable flag, no client half, no barks (docs/ARCHITECTURE.md, the
+// placeholder table).
 // Weapon state, swaps and the enemy type come from ZT_WeaponHands.
 //
 //   ZT_ValidateLKP_Neighbours& rxWorld = ZT_ValidateLKP_Neighbours::Get();

@@ -54,7 +54,8 @@ struct World : ZT_LocationDefend_Neighbours
     float fThreatRoute = 0.0f;
     unsigned int uRoutesToThreat = 0, uRoutesToCover = 0, uWhistles = 0, uFireStarts = 0;
     std::vector<unsigned int> auBarks, auRegistered;
-    std::vector<int> aiDressings, aiPeekOuts;
+    std::vector<int> aiDressings, aiPeekOuts, aiStances;
+    std::vector<float> afWalkSpeeds;
     std::vector<bool> abMemberFinished;
     bool bAllFinished = false;
     bool bPeekOutDresses = false;  // a peek out starts a dressing on the owner
@@ -144,7 +145,8 @@ struct World : ZT_LocationDefend_Neighbours
     void ResetSearches(Kovo_Project_Brain&) override {}
     void StopMovement(Kovo_Project_Brain&) override {}
     void StopWithAnimation(Kovo_Project_Brain&, Tolva_Vector_3 const&) override {}
-    void SetWalk(Kovo_Project_Brain&, int, float, float, bool, bool) override {}
+    void SetWalk(Kovo_Project_Brain&, int, float, float fSpeed, bool, bool) override { afWalkSpeeds.push_back(fSpeed); }
+    void SetStance(Kovo_Project_Brain&, int iStance) override { aiStances.push_back(iStance); }
     void SetLockFollowSuspended(Kovo_Project_Brain&) override {}
     bool StepTo(Kovo_Project_Brain&, Tolva_Vector_3 const&) override { return false; }
     void StartFiring(Kovo_Project_Brain&) override { ++uFireStarts; }
@@ -460,6 +462,55 @@ TEST_F(LocationDefendTest, CoverSelectionTakesAFreeUsablePointAndSearchesAgainPa
         EXPECT_EQ(m_xWorld.axSearches.size(), rxCase.bTaken ? 1u : 2u);
         EXPECT_EQ(m_xWorld.uRoutesToCover, rxCase.bTaken ? 1u : 0u);
         m_xWorld.uRoutesToCover = 0;
+        xNode.Deactivate();
+    }
+}
+
+// A walk to cover under 3 m is made crouching at once; a longer one at
+// speed 0.5 crouches after its first second; arriving in cover crouches.
+TEST_F(LocationDefendTest, TheSoldierCrouchesAtOnceOnAShortWalkToCoverAfterASecondOfALongOneAndInCover)
+{
+    struct Case
+    {
+        float fPath;
+        std::vector<int> aiAtStart;
+        float fSpeed;
+        std::vector<int> aiAfterHalfASecond, aiAfterASecond;
+    };
+    Case const kaxCases[] = {
+        {2.9f, {0}, 0.0f, {0}, {0, 0}},
+        {3.0f, {}, 0.5f, {}, {0}},
+        {10.0f, {}, 0.5f, {}, {0}},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.fPath);
+        m_xWorld.xCover = World::Cover();
+        m_xWorld.xMove = World::Movement();
+        m_xWorld.xMove.bExists = true;
+        m_xWorld.xResult = World::CoverResult{1, kuCover, false, false, true};
+        Node xNode(m_xBrain);
+        xNode.Activate();
+        xNode.Update(0.1f);
+        ASSERT_EQ(xNode.GetState(), Node::RouteToCover);
+        m_xWorld.aiStances.clear();
+        m_xWorld.afWalkSpeeds.clear();
+        m_xWorld.xMove.iPathStatus = 1;
+        m_xWorld.xMove.fPathLength = rxCase.fPath;
+        xNode.Update(0.1f);
+        ASSERT_EQ(xNode.GetState(), Node::MoveToCover);
+        EXPECT_EQ(m_xWorld.aiStances, rxCase.aiAtStart);
+        EXPECT_EQ(m_xWorld.afWalkSpeeds, std::vector<float>{rxCase.fSpeed});
+        xNode.Update(0.5f);
+        EXPECT_EQ(m_xWorld.aiStances, rxCase.aiAfterHalfASecond);
+        xNode.Update(0.6f);
+        EXPECT_EQ(m_xWorld.aiStances, rxCase.aiAfterASecond);
+        m_xWorld.xMove.bFinished = true;
+        xNode.Update(0.1f);
+        ASSERT_EQ(xNode.GetState(), Node::DefendCover);
+        std::vector<int> aiInCover = rxCase.aiAfterASecond;
+        aiInCover.push_back(0);
+        EXPECT_EQ(m_xWorld.aiStances, aiInCover);
         xNode.Deactivate();
     }
 }

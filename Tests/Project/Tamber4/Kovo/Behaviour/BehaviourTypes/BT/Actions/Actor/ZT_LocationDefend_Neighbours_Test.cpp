@@ -4,15 +4,20 @@
 // and letting them go leaves nothing held; the cover search is offered the
 // live cover points near a waypoint; a movement that was never asked to
 // start has no start pending; the threat record, and what the actor brain
-// learns from, are vision's own last-known-position record.
+// learns from, are vision's own last-known-position record; the stance and
+// the dressings reach the soldier, and his facts show the dressing he was
+// asked for, whether his client half plays it, and his facing.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_LocationDefend_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierOnGridTestFixture.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +75,7 @@ TEST_F(LocationDefendWorldTest, TheRoutesAreTheNavigationsAndTheirStatusReachesT
     World::Movement xMove;
     rxWorld.GetMovement(*m_pxBrain, xMove);
     EXPECT_EQ(xMove.iPathStatus, 1) << "found: the node's route to cover goes on to the walk";
+    EXPECT_GE(xMove.fPathLength, 8.8f) << "the found path, no shorter than the straight 8.8 m (a short walk crouches)";
 
     rxWorld.ResetSearches(*m_pxBrain);
     EXPECT_EQ(rxWorld.GetThreatRoute(*m_pxBrain, fLength), -1) << "let go";
@@ -218,6 +224,73 @@ TEST_F(LocationDefendWorldTest, TheCoverSearchKnowsTheSearchingActorsWaypointAnd
         EXPECT_EQ(xSearch.m_bAvoidHeavyWaypoints, rxCase.bAvoidHeavy) << rxCase.uActor << " weight " << rxCase.uWeight;
     }
     Tolva_AI_Navigation_System::ResetWaypointWeight(kuWaypoint);
+}
+// A soldier's client half with a layer handler the test sets.
+class LayeredClient final : public ZT_ClientEntity_Actor
+{
+public:
+    explicit LayeredClient(unsigned int uGuid)
+        : Tolva_ClientEntity_PhysicalObject(ZT_ServerEntity_Actor::kusClassID, uGuid), ZT_ClientEntity_Actor(ZT_ServerEntity_Actor::kusClassID, uGuid)
+    {
+        SetLayerHandler(&m_xLayers);
+    }
+    ~LayeredClient() override { SetLayerHandler(nullptr); }
+    Tolva_Animation_Layer_Handler m_xLayers;
+};
+
+TEST_F(LocationDefendWorldTest, TheStanceAndTheDressingsReachTheSoldierAndHisFactsShowThem)
+{
+    World& rxWorld = World::Get();
+    ZT_ServerEntity_Actor& rxSoldier = *ZT_ServerEntity_Actor::FindActor(kuSoldier);
+    World::Actor xOwn;
+    ASSERT_TRUE(rxWorld.GetActor(*m_pxBrain, kuSoldier, xOwn));
+    EXPECT_EQ(xOwn.iDressing, 0) << "none asked for";
+    EXPECT_FALSE(xOwn.bDressingPlaying) << "no client half";
+
+    rxWorld.SetStance(*m_pxBrain, 0);
+    EXPECT_EQ(rxSoldier.GetCurrentStance(), 0) << "crouching, as in cover";
+    rxWorld.PlayDressing(*m_pxBrain, 16, 0.5f);
+    EXPECT_EQ(rxSoldier.GetBehaviourDressingAnimation(), 16);
+    EXPECT_FLOAT_EQ(rxSoldier.GetDressingParameter(), 0.5f) << "the angle travels with it";
+    rxWorld.GetActor(*m_pxBrain, kuSoldier, xOwn);
+    EXPECT_EQ(xOwn.iDressing, 16) << "a deactivation keeps only dressing 30";
+    rxWorld.CancelDressing(*m_pxBrain);
+    EXPECT_EQ(rxSoldier.GetBehaviourDressingAnimation(), 0);
+    rxWorld.SetDressingAngle(*m_pxBrain, -1.5707964f);
+    EXPECT_FLOAT_EQ(m_pxBrain->GetDressingAngle(), -1.5707964f) << "a left peek's angle";
+
+    // Turned to face +x: the forward axis the hiding dressing's angle is measured from.
+    rxSoldier.TeleportTo(rxSoldier.GetPosition(), Tolva_Matrix_3x3(0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f), false);
+    rxWorld.GetActor(*m_pxBrain, kuSoldier, xOwn);
+    EXPECT_NEAR(xOwn.xForward.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(xOwn.xForward.z, 0.0f, 1e-5f);
+}
+
+// The dressing plays while the client half's layers hold the dressing
+// sequence, never for another sequence.
+TEST_F(LocationDefendWorldTest, TheDressingPlaysWhileTheClientHalfHoldsTheDressingSequence)
+{
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uSequence;
+        bool bPlaying;
+    };
+    constexpr Case kaxCases[] = {
+        {"no sequence", 0u, false},
+        {"the dressing sequence", ZT_ServerEntity_Actor::kuDressingSequence, true},
+        {"another sequence", 0x376BEB7Eu, false},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        LayeredClient xClient(kuSoldier);
+        if (rxCase.uSequence != 0u)
+            Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xClient.m_xLayers, rxCase.uSequence, 0);
+        World::Actor xOwn;
+        ASSERT_TRUE(World::Get().GetActor(*m_pxBrain, kuSoldier, xOwn));
+        EXPECT_EQ(xOwn.bDressingPlaying, rxCase.bPlaying);
+    }
 }
 } // namespace
 } // namespace zt_location_defend_neighbours_test
