@@ -21,6 +21,11 @@
 // timer of it or a combat validation state ends it: the lost-sight timer
 // restarts from 5 s and the light's investigation is finished, once.
 //
+// What the light's vision holds (in combat, CanSee, IsAwareOf, the timers)
+// is asked of its neighbours' AskVision, which reads the vision records
+// under their reader count and keeps nothing: the AI snapshot asks on the
+// workers while the searching node may ask the same brain.
+//
 // The knowledge update runs from the knowledge scheduler every 0.5 s while
 // the brain is active, paused or not: a paused light still learns what it
 // sees.
@@ -38,7 +43,8 @@
 // The knowledge update is registered whenever the brain is active, also
 // when it is activated or resumed from a checkpoint already paused.
 //
-// Threads: main thread, but for ThreadedUpdate (the framework's).
+// Threads: main thread, but for ThreadedUpdate (the framework's) and the
+// vision answers (any thread).
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
