@@ -87,6 +87,20 @@ protected:
         m_pxTable->Construct();
         return m_pxTable->Find(kuLight);
     }
+    // The player's actor, after the build: eyes and chest at its place.
+    void AddPlayer(Tolva_Vector_3 const& rxAt)
+    {
+        Record* const pxPlayer = m_pxTable->AllocateProxyEntityData();
+        ASSERT_NE(nullptr, pxPlayer);
+        pxPlayer->m_uGuid = kuPlayer;
+        pxPlayer->m_usClassID = 0x8001;
+        pxPlayer->m_uAllegiance = 1;
+        pxPlayer->m_uFlags = Record::kuFlagPlayer;
+        pxPlayer->m_xPosition = rxAt;
+        pxPlayer->m_xChestPosition = rxAt;
+        pxPlayer->m_axViewpoints[0] = Record::Viewpoint{rxAt, Tolva_Matrix_3x3(), true};
+        m_pxTable->Publish(*pxPlayer);
+    }
     ZT_Brain_SearchLight const& Brain() const { return dynamic_cast<ZT_Brain_SearchLight const&>(*m_pxLight->GetBrain()); }
 
     // Vision reads the AI system's table.
@@ -136,20 +150,15 @@ TEST_F(ZT_ProxySearchLightTest, ALiveLightIsAnObserverThroughItsBeam)
 }
 
 // Vision takes the light's record as an observer of the player: an entry in
-// its search-light list that asks for the light's line-of-sight job, which
-// the light's knowledge then runs.
-TEST_F(ZT_ProxySearchLightTest, VisionSeesTheLightAsAnObserverAndGivesItAJob)
+// its search-light list that asks for the light's line-of-sight job; once
+// the job sees the player, the beam is the light's cone: the player ahead
+// of it is seen, the same player behind it is not.
+TEST_F(ZT_ProxySearchLightTest, VisionSeesThroughTheLightsBeamOnly)
 {
     m_pxLight->SetOperatorGuid(kuOperator);
     ASSERT_NE(nullptr, Build());
-    Record* const pxPlayer = m_pxTable->AllocateProxyEntityData();
-    ASSERT_NE(nullptr, pxPlayer);
-    pxPlayer->m_uGuid = kuPlayer;
-    pxPlayer->m_usClassID = 0x8001;
-    pxPlayer->m_uAllegiance = 1;
-    pxPlayer->m_uFlags = Record::kuFlagPlayer;
-    pxPlayer->m_xPosition = Tolva_Vector_3(8.0f, 0.0f, 0.0f);
-    m_pxTable->Publish(*pxPlayer);
+    Tolva_Vector_3 const xPlayerAt(8.0f, 0.0f, 0.0f);
+    AddPlayer(xPlayerAt);
     V::RegisterTarget(kuPlayer);
     V* const pxVision = V::Find(kuPlayer);
     ASSERT_NE(nullptr, pxVision);
@@ -161,7 +170,34 @@ TEST_F(ZT_ProxySearchLightTest, VisionSeesTheLightAsAnObserverAndGivesItAJob)
     EXPECT_TRUE(pxVision->GetVisionData(2, 0)->bRequestAgent) << "6 m off, within the acquire range";
     V::Update();
     Kovo_Project_System::ApplyDeferredAgentRequests();
-    EXPECT_NE(nullptr, Brain().GetKnowledgeSystem()->GetLOSAgent(kuPlayer));
+    ZT_Agent_LOS* const pxJob = Brain().GetKnowledgeSystem()->GetLOSAgent(kuPlayer);
+    ASSERT_NE(nullptr, pxJob);
+    pxJob->Execute();   // eyes to eyes
+    pxJob->Execute();   // eyes to chest: the wall is beyond the player
+    ASSERT_TRUE(pxJob->HasLOSPassed(0));
+
+    struct Case
+    {
+        char const* szWhat;
+        Tolva_Matrix_3x3 xOrientation;
+        bool bSeen;
+    } const axCases[] = {
+        {"the beam along +x, towards the player", Tolva_Matrix_3x3(0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f), true},
+        {"the beam along -x, away from the player", Tolva_Matrix_3x3(0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f), false},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        m_pxLight->SetOrientation(c.xOrientation);
+        ASSERT_NE(nullptr, Build());
+        AddPlayer(xPlayerAt);
+        V::ThreadedUpdate();
+        ASSERT_EQ(1u, pxVision->GetNumVisionData(2));
+        V::ZT_Vision_Data const& rxEntry = *pxVision->GetVisionData(2, 0);
+        EXPECT_TRUE(rxEntry.bHasAgent);
+        EXPECT_EQ(c.bSeen, rxEntry.bCanSee);
+        pxVision->ClearVisionData();
+    }
 }
 
 // The brain's facts come from the light's own vision records: a sighting
