@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 
@@ -232,6 +234,20 @@ TEST_F(ZT_ProxySearchLightTest, TheBrainsFactsComeFromTheLightsVision)
     EXPECT_TRUE(Brain().IsPropagating(kuPlayer));
     EXPECT_FALSE(Brain().IsAcquiring(kuPlayer));
     EXPECT_FALSE(Brain().CheckVisionSystemHasTimer(kuPlayer, 4)) << "no such timer type";
+    // The same through the brain's two properties.
+    struct Property
+    {
+        unsigned int uHash;
+        bool bExpected;
+    } const axProperties[] = {{0x0F269F9Cu, true}, {0xF2EE1789u, false}};
+    for (Property const& rxProperty : axProperties)
+    {
+        Tolva_Any_Type xValue;
+        ASSERT_TRUE(Brain().GetProperty(rxProperty.uHash, xValue, Tolva_Any_Type()));
+        bool bValue = !rxProperty.bExpected;
+        ASSERT_TRUE(xValue.GetValue(bValue));
+        EXPECT_EQ(rxProperty.bExpected, bValue) << std::hex << rxProperty.uHash;
+    }
 }
 
 // An inactive light is not in the snapshot; a shot-out one is a dead
