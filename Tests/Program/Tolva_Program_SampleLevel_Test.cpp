@@ -508,13 +508,15 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         // first frame) on every frame after it, time-sliced: one window of
         // 20 a frame, the windows in turn from the first.
         // The talking soldiers are of the player's side: they keep no sight
-        // of it (no line-of-sight job, neither alert nor passive).
+        // of it (no line-of-sight job, neither alert nor passive). The two
+        // search lights keep one each.
         ASSERT_EQ(pxRun->axAILines.size(), pxRun->axWorldLines.size());
         unsigned int const uObservers = F::kuSoldiersOnAtStart - Tamber4_ConversationSamples::kuSoldiers;
+        unsigned int const uSighted = uObservers + F::kuSearchLights;
         unsigned int uSightJobs = 0;
-        unsigned int const uWindows = (uObservers + 19) / 20;
+        unsigned int const uWindows = (uSighted + 19) / 20;
         for (unsigned int uFrame = 0; uFrame + 1 < F::kuFramesPerWorldLine; ++uFrame)
-            uSightJobs += std::min(20u, uObservers - (uFrame % uWindows) * 20);
+            uSightJobs += std::min(20u, uSighted - (uFrame % uWindows) * 20);
         unsigned int const uJobs = (6 + F::kuSoldiersOnAtStart) * F::kuFramesPerWorldLine + uSightJobs;
         EXPECT_EQ(pxRun->axAILines[0].rfind("AI: " + std::to_string(uJobs) + " jobs run, ", 0), 0u) << pxRun->axAILines[0];
         // The player's actor is the one vision target.

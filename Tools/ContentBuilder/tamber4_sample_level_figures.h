@@ -193,6 +193,10 @@ constexpr unsigned int kuSoldiersOnAtStart = kuSoldiers - 1;
 // Of those, the one behind the start and the defender see the player's
 // actor (the others stand with their backs to it).
 constexpr unsigned int kuSoldiersAlertAtStart = 1 + Tamber4_DefendSamples::kuSoldiers;
+// The two search lights, the manned one in the far right corner and the
+// paused one by the turret, watch for the player's actor as well: each has
+// a line-of-sight job on it from the first frame, in the soldiers' windows.
+constexpr unsigned int kuSearchLights = 2;
 // The reactions started in the first second: those two soldiers' and the
 // escort's follower's, which turns left along its path as it sets off.
 constexpr unsigned int kuReactionsAtStart = kuSoldiersAlertAtStart + 1;

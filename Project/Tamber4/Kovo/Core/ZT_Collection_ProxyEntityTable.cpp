@@ -8,11 +8,13 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_SearchLight.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
@@ -80,6 +82,7 @@ void ZT_ProxyEntityData::Reset()
     m_uNumViewCones = 1;
     m_uNumWeaponLines = 1;
     m_fLightValue = 1.0f;
+    m_fSeeDeadBodyMin = 0.0f;
     m_fSeeDeadBodyMax = 0.0f;
     m_fSeeDeadBodyMaxAlert = 0.0f;
     m_fLastStillTime = -1.0f;
@@ -121,6 +124,10 @@ void ZT_Collection_ProxyEntityTable::PreConstruct()
     ZT_ServerEntity_Vehicle::GetList().ForEach([&apxActive](ZT_ServerEntity_Vehicle const* pxVehicle) {
         if (pxVehicle->IsEntityActive())
             apxActive.push_back(pxVehicle);
+    });
+    ZT_ServerEntity_SearchLight::GetList().ForEach([&apxActive](ZT_ServerEntity_SearchLight const* pxLight) {
+        if (pxLight->IsEntityActive())
+            apxActive.push_back(pxLight);
     });
     PreConstruct(apxActive.data(), static_cast<unsigned int>(apxActive.size()));
 }
@@ -203,6 +210,53 @@ void ZT_Collection_ProxyEntityTable::Fill(ZT_ProxyEntityData& rxRecord, ZT_Serve
     else if (ZT_ServerEntity_Vehicle::IsAVehicle(rxEntity.GetClassID()))
         if (ZT_ServerEntity_Vehicle const* const pxVehicle = dynamic_cast<ZT_ServerEntity_Vehicle const*>(&rxEntity))
             FillVehicle(rxRecord, *pxVehicle);
+    if (rxEntity.GetClassID() == ZT_ServerEntity_SearchLight::kusClassID)
+        if (ZT_ServerEntity_SearchLight const* const pxLight = dynamic_cast<ZT_ServerEntity_SearchLight const*>(&rxEntity))
+            FillSearchLight(rxRecord, *pxLight);
+}
+
+// A search light: an observer whose view is its beam, seen from the beam
+// marker (the light's own place and orientation without one). Its brain
+// tells what it knows; it sees dead bodies in a band either side of where
+// its beam meets the world. A shot-out lamp sees nothing: its record is
+// dead whatever its health.
+void ZT_Collection_ProxyEntityTable::FillSearchLight(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_SearchLight const& rxLight)
+{
+    constexpr unsigned int kuAny = ZT_Brain_SearchLight::kuNoGuid;
+    if (rxLight.IsShotOut())
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagDead;
+    Tolva_Vector_3 xBeamAt;
+    Tolva_Matrix_3x3 xBeamOrientation;
+    if (!rxLight.GetWorldSpaceMarkerPoint(kuSearchLightBeamMarker, xBeamAt, xBeamOrientation))
+    {
+        xBeamAt = rxLight.GetPosition();
+        xBeamOrientation = rxLight.GetOrientation();
+    }
+    rxRecord.m_xOrientation = xBeamOrientation;
+    rxRecord.m_axViewpoints[0] = ZT_ProxyEntityData::Viewpoint{xBeamAt, xBeamOrientation, true};
+    rxRecord.m_uNumViewCones = 1;
+    rxRecord.m_uNumWeaponLines = 0;
+    rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagObserver | ZT_ProxyEntityData::kuFlagBrain;
+    if (rxLight.GetOperatorGuid() != ZT_ServerEntity_SearchLight::kuNoGuid)
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagOccupied;
+    float fRange = kfDefaultSeeDeadBodyRange;
+    if (ZT_Brain_SearchLight const* const pxBrain = dynamic_cast<ZT_Brain_SearchLight const*>(rxLight.GetBrain()))
+    {
+        if (ZT_Knowledge_System_SearchLight* const pxKnowledge = pxBrain->GetKnowledgeSystem())
+        {
+            rxRecord.m_pxKnowledgeSystem = pxKnowledge;
+            fRange = pxKnowledge->GetSettings().GetMaxVisionSeeDeadBodyRange();
+            rxRecord.m_fSeeDeadBodyMaxAlert = pxKnowledge->GetSettings().GetMaxVisionSeeDeadBodyRangeAlert();
+        }
+        if (pxBrain->IsInCombat(kuAny) || pxBrain->IsPropagating(kuAny))
+            rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagInCombat;
+        if (pxBrain->IsAwareOf(kuAny, 0.0f))
+            rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagAware;
+        if (pxBrain->CanSee(kuAny, 0.0f))
+            rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagCanSee;
+    }
+    rxRecord.m_fSeeDeadBodyMin = rxLight.GetBeamLength() - 0.5f * fRange;
+    rxRecord.m_fSeeDeadBodyMax = rxLight.GetBeamLength() + 0.5f * fRange;
 }
 
 // The vehicle's own facts: its kind, whether it moves, its body's box, its

@@ -1,10 +1,10 @@
 #pragma once
 // ZT_Collection_ProxyEntityTable: the AI frame's read-only snapshot of every
-// active actor, one ZT_ProxyEntityData record each, which the AI jobs read on
-// the workers instead of the live entities.
+// active actor, vehicle and search light, one ZT_ProxyEntityData record each,
+// which the AI jobs read on the workers instead of the live entities.
 //
 // A build is PreConstruct (one task: clears the maps, collects the active
-// actors in guid order and maps each guid to the record of its position)
+// entities in guid order and maps each guid to the record of its position)
 // and then Construct, run by every thread of the pool at once: each call
 // takes the next run of collected entities by an atomic cursor and fills the
 // records of those entities' positions in the collection. Record n is
@@ -17,7 +17,10 @@
 //   ZT_ProxyEntityData const* pxRecord = xTable.Find(uGuid);   // null: not in the snapshot
 //
 // Active server vehicles are collected after the actors and are found in
-// the vehicles map as well; search lights are not collected yet.
+// the vehicles map as well; active search lights come last. A light is an
+// observer of its own: its one view cone is its beam (viewpoint 0 at the
+// beam marker), and a shot-out light's record is dead, so that vision takes
+// it for no observer.
 //
 // Threads: PreConstruct on one thread, Construct on many; readers after the
 // last Construct has returned, until the next PreConstruct.
@@ -32,6 +35,7 @@
 class ZT_Knowledge_System;
 class ZT_ServerEntity_PhysicalObject;
 class ZT_ServerEntity_Actor;
+class ZT_ServerEntity_SearchLight;
 class ZT_ServerEntity_Vehicle;
 
 struct ZT_ProxyEntityData
@@ -99,6 +103,9 @@ struct ZT_ProxyEntityData
     unsigned int m_uNumViewCones;
     unsigned int m_uNumWeaponLines;
     float m_fLightValue;   // actors: the client half's (0 dark to 1 lit)
+    // Search lights: the band of the beam's length either side of where it
+    // meets the world; others see dead bodies from 0.
+    float m_fSeeDeadBodyMin;
     float m_fSeeDeadBodyMax;
     float m_fSeeDeadBodyMaxAlert;
     float m_fLastStillTime;     // players: local scaled time last stood still
@@ -130,13 +137,15 @@ public:
     // The vehicle markers the snapshot takes.
     static constexpr unsigned int kuVehiclePrimaryMarker = 0x3AF3ADEBu;
     static constexpr unsigned int kuVehicleSecondMarker = 0xACC75FA6u;
+    // The search light's beam marker: its view.
+    static constexpr unsigned int kuSearchLightBeamMarker = 0x7A878071u;
 
     ZT_Collection_ProxyEntityTable();
     ZT_Collection_ProxyEntityTable(ZT_Collection_ProxyEntityTable const&) = delete;
     ZT_Collection_ProxyEntityTable& operator=(ZT_Collection_ProxyEntityTable const&) = delete;
 
-    // The first step of a build: the live server actors and then the live
-    // server vehicles that are active.
+    // The first step of a build: the live server actors, then the live
+    // server vehicles and then the live search lights that are active.
     void PreConstruct();
     // The same with a given collection (tests, and hosts without the lists).
     void PreConstruct(ZT_ServerEntity_PhysicalObject const* const* ppxEntities, unsigned int uCount);
@@ -170,6 +179,7 @@ private:
     static void FillBounds(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
     static void FillBrainFacts(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
     static void FillVehicle(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Vehicle const& rxVehicle);
+    static void FillSearchLight(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_SearchLight const& rxLight);
 
     Tolva_HashTable<ZT_ProxyEntityData> m_xAllEntities;
     Tolva_HashTable<ZT_ProxyEntityData> m_xVehicles;

@@ -18,6 +18,8 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -47,7 +49,34 @@ constexpr int kiTimerReacquiring = 2;
 constexpr int kiTimerPropagating = 3;
 constexpr int kiValidationCombat = 4;
 
+constexpr unsigned int kuPropagatingProperty = 0x0F269F9Cu;
+constexpr unsigned int kuAcquiringProperty = 0xF2EE1789u;
+
 ZT_SearchLightBrain_Neighbours* s_pxSearchLightWorld = nullptr;
+
+// One vision record's answer about this light.
+bool SearchLightVisionAnswer(ZT_Knowledge_Vision& rxRecord, unsigned int uLight, ZT_SearchLightBrain_Neighbours::VisionQuestion eQuestion,
+                             float fWindow, unsigned int uTimerType)
+{
+    using Question = ZT_SearchLightBrain_Neighbours::VisionQuestion;
+    if (eQuestion == Question::Timer)
+    {
+        ZT_Knowledge_Vision::VisionTimer const* const pxTimer = rxRecord.GetVisionTimer(uLight);
+        return pxTimer && static_cast<unsigned int>(pxTimer->eType) == uTimerType;
+    }
+    ZT_Knowledge_Vision::SightingKnowledge const* const pxSighting = rxRecord.GetSighting(uLight);
+    if (!pxSighting)
+        return false;
+    switch (eQuestion)
+    {
+    case Question::CouldSee:
+        return pxSighting->CouldSeeTarget(fWindow);
+    case Question::WasAware:
+        return pxSighting->WasAwareOfTarget(fWindow);
+    default:
+        return true;
+    }
+}
 
 // The turn from a towards b (unit vectors) by fStep radians.
 Tolva_Vector_3 SearchLightTurned(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB, float fAngle, float fStep)
@@ -151,6 +180,22 @@ void ZT_SearchLightBrain_Neighbours::GetTargets(unsigned int uLightGuid, std::ve
         xTarget.xLKP = rxRecord.m_xLKP;
         rxOut.push_back(xTarget);
     }
+}
+
+bool ZT_SearchLightBrain_Neighbours::AskVision(unsigned int uLightGuid, unsigned int uTargetGuid, VisionQuestion eQuestion,
+                                               float fWindow, unsigned int uTimerType) const
+{
+    Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);
+    if (uTargetGuid != ZT_Brain_SearchLight::kuNoGuid)
+    {
+        ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(uTargetGuid);
+        return pxRecord && ZT_Brain_SearchLight_Local::SearchLightVisionAnswer(*pxRecord, uLightGuid, eQuestion, fWindow, uTimerType);
+    }
+    for (unsigned int u = 0, uCount = ZT_Knowledge_Vision::GetNumTargets(); u < uCount; ++u)
+        if (ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::GetTarget(u);
+            pxRecord && ZT_Brain_SearchLight_Local::SearchLightVisionAnswer(*pxRecord, uLightGuid, eQuestion, fWindow, uTimerType))
+            return true;
+    return false;
 }
 
 void ZT_SearchLightBrain_Neighbours::FinishInvestigation(unsigned int uLightGuid)
@@ -460,11 +505,48 @@ Tolva_Vector_3 ZT_Brain_SearchLight::GetDeadBodyPosition() const
 
 bool ZT_Brain_SearchLight::IsInCombat(unsigned int uTargetGuid) const
 {
-    m_axTargets.clear();
-    ZT_SearchLightBrain_Neighbours::Get().GetTargets(GetLightGuid(), m_axTargets);
-    for (ZT_SearchLightBrain_Neighbours::Target const& rxTarget : m_axTargets)
-        if (rxTarget.bSighting && (uTargetGuid == kuNoGuid || rxTarget.uGuid == uTargetGuid))
-            return true;
+    using Question = ZT_SearchLightBrain_Neighbours::VisionQuestion;
+    return ZT_SearchLightBrain_Neighbours::Get().AskVision(GetLightGuid(), uTargetGuid, Question::Sighting, 0.0f, 0);
+}
+
+bool ZT_Brain_SearchLight::CanSee(unsigned int uTargetGuid, float fWindow) const
+{
+    using Question = ZT_SearchLightBrain_Neighbours::VisionQuestion;
+    return ZT_SearchLightBrain_Neighbours::Get().AskVision(GetLightGuid(), uTargetGuid, Question::CouldSee, fWindow, 0);
+}
+
+bool ZT_Brain_SearchLight::CanSee(Tolva_GuidAndUserData const& rxTarget, float fThreshold) const
+{
+    return CanSee(rxTarget.m_uGuid == TOLVA_GUID_NONE ? kuNoGuid : rxTarget.m_uGuid, fThreshold);
+}
+
+bool ZT_Brain_SearchLight::IsAwareOf(unsigned int uTargetGuid, float fWindow) const
+{
+    using Question = ZT_SearchLightBrain_Neighbours::VisionQuestion;
+    return ZT_SearchLightBrain_Neighbours::Get().AskVision(GetLightGuid(), uTargetGuid, Question::WasAware, fWindow, 0);
+}
+
+bool ZT_Brain_SearchLight::CheckVisionSystemHasTimer(unsigned int uTargetGuid, unsigned int uTimerType) const
+{
+    using Question = ZT_SearchLightBrain_Neighbours::VisionQuestion;
+    if (uTimerType > ZT_Knowledge_Vision::TIMER_PROPAGATING)
+        return false;
+    return ZT_SearchLightBrain_Neighbours::Get().AskVision(GetLightGuid(), uTargetGuid, Question::Timer, 0.0f, uTimerType);
+}
+
+bool ZT_Brain_SearchLight::GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxValue, Tolva_Any_Type const&) const
+{
+    using namespace ZT_Brain_SearchLight_Local;
+    if (uNameHash == kuPropagatingProperty)
+    {
+        rxValue = IsPropagating(kuNoGuid);
+        return true;
+    }
+    if (uNameHash == kuAcquiringProperty)
+    {
+        rxValue = IsAcquiring(kuNoGuid);
+        return true;
+    }
     return false;
 }
 

@@ -21,6 +21,11 @@
 // timer of it or a combat validation state ends it: the lost-sight timer
 // restarts from 5 s and the light's investigation is finished, once.
 //
+// What the light's vision holds (in combat, CanSee, IsAwareOf, the timers)
+// is asked of its neighbours' AskVision, which reads the vision records
+// under their reader count and keeps nothing: the AI snapshot asks on the
+// workers while the searching node may ask the same brain.
+//
 // The knowledge update runs from the knowledge scheduler every 0.5 s while
 // the brain is active, paused or not: a paused light still learns what it
 // sees.
@@ -38,7 +43,8 @@
 // The knowledge update is registered whenever the brain is active, also
 // when it is activated or resumed from a checkpoint already paused.
 //
-// Threads: main thread, but for ThreadedUpdate (the framework's).
+// Threads: main thread, but for ThreadedUpdate (the framework's) and the
+// vision answers (any thread).
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -77,6 +83,15 @@ public:
         Tolva_Vector_3 xLKP;
     };
 
+    // A question to the light's own vision records.
+    enum class VisionQuestion
+    {
+        Sighting,    // it has a sighting record
+        CouldSee,    // ... that says it could see within the window
+        WasAware,    // ... that says it was aware within the window
+        Timer,       // it runs a vision timer of the type
+    };
+
     virtual ~ZT_SearchLightBrain_Neighbours() = default;
     virtual bool GetTuning(Tuning& rxOut) const;
     virtual unsigned int GetOperatorGuid(unsigned int uLightGuid) const;
@@ -88,6 +103,12 @@ public:
     virtual bool GetOperatorRecentSound(unsigned int uOperatorGuid, Tolva_Vector_3& rxOut) const;
     // Every vision target, read under the vision table's reader count.
     virtual void GetTargets(unsigned int uLightGuid, std::vector<Target>& rxOut) const;
+    // The answer for one target, or for any (999), under the same count;
+    // keeps nothing, so any thread may ask (the AI snapshot asks on the
+    // workers). The window (seconds) is read by CouldSee and WasAware, the
+    // timer type by Timer.
+    virtual bool AskVision(unsigned int uLightGuid, unsigned int uTargetGuid, VisionQuestion eQuestion, float fWindow,
+                           unsigned int uTimerType) const;
     // The AI system's investigation manager: the light's investigation
     // finished, and the place of the one it investigates (zero: none).
     virtual void FinishInvestigation(unsigned int uLightGuid);
@@ -136,13 +157,24 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     bool SetProperty(unsigned int, Tolva_Any_Type const&, Tolva_Any_Type const&) override { return false; }
+    // The propagating (0x0F269F9C) and acquiring (0xF2EE1789) questions.
+    bool GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxValue, Tolva_Any_Type const& rxArgument) const override;
+    bool CanSee(Tolva_GuidAndUserData const& rxTarget, float fThreshold) const override;
 
     bool SetCurrentSearchPosition(Tolva_Vector_3 const& rxTarget);
     bool DetermineBestThreatPosition(Tolva_Vector_3& rxPosition) const;
     bool IsPlayerOutOfRange() const;
     Tolva_Vector_3 GetDeadBodyPosition() const;
-    // True when this light has a sighting of the target (of any for 999).
+    // What the light's vision tells of the target (of any for 999): a
+    // sighting (in combat), sight or awareness within the window, a timer of
+    // the type (0 rousing, 1 acquiring, 3 propagating). Any thread.
     bool IsInCombat(unsigned int uTargetGuid) const;
+    bool CanSee(unsigned int uTargetGuid, float fWindow) const;
+    bool IsAwareOf(unsigned int uTargetGuid, float fWindow) const;
+    bool CheckVisionSystemHasTimer(unsigned int uTargetGuid, unsigned int uTimerType) const;
+    bool IsRousing(unsigned int uTargetGuid) const { return CheckVisionSystemHasTimer(uTargetGuid, 0); }
+    bool IsAcquiring(unsigned int uTargetGuid) const { return CheckVisionSystemHasTimer(uTargetGuid, 1); }
+    bool IsPropagating(unsigned int uTargetGuid) const { return CheckVisionSystemHasTimer(uTargetGuid, 3); }
     void UpdateTestHasLostSightOfPlayer();
     void UpdateKnowledge();
 

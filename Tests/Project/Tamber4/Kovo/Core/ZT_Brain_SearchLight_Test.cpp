@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -72,6 +73,26 @@ struct FakeWorld : ZT_SearchLightBrain_Neighbours
         EXPECT_EQ(uLight, kuLight);
         rxOut.insert(rxOut.end(), axTargets.begin(), axTargets.end());
     }
+    // The vision answers from the same targets: a sighting, awareness,
+    // sight (bCouldSee) and the timer type.
+    bool AskVision(unsigned int uLight, unsigned int uTarget, VisionQuestion eQuestion, float, unsigned int uTimerType) const override
+    {
+        EXPECT_EQ(uLight, kuLight);
+        for (Target const& rxTarget : axTargets)
+        {
+            if (uTarget != 999 && rxTarget.uGuid != uTarget)
+                continue;
+            bool const bYes = eQuestion == VisionQuestion::Sighting   ? rxTarget.bSighting
+                              : eQuestion == VisionQuestion::WasAware ? rxTarget.bSighting && rxTarget.bEverAware
+                              : eQuestion == VisionQuestion::CouldSee ? rxTarget.bSighting && CouldSee(rxTarget.uGuid)
+                                                                      : rxTarget.iTimer == static_cast<int>(uTimerType);
+            if (bYes)
+                return true;
+        }
+        return false;
+    }
+    bool CouldSee(unsigned int uGuid) const { return std::find(auCouldSee.begin(), auCouldSee.end(), uGuid) != auCouldSee.end(); }
+    std::vector<unsigned int> auCouldSee;
     void FinishInvestigation(unsigned int uLight) override
     {
         EXPECT_EQ(uLight, kuLight);

@@ -90,6 +90,11 @@ ZT_ServerEntity_SearchLight* ZT_ServerEntity_SearchLight::Find(unsigned int uGui
     return ZT_ServerEntity_SearchLight_Local::Lights().FindEntity(uGuid, true);
 }
 
+Tolva_EntityHashTable<ZT_ServerEntity_SearchLight> const& ZT_ServerEntity_SearchLight::GetList()
+{
+    return ZT_ServerEntity_SearchLight_Local::Lights();
+}
+
 ZT_ServerEntity_SearchLight* ZT_ServerEntity_SearchLight::FindOperatedBy(unsigned int uOperatorGuid)
 {
     if (uOperatorGuid == kuNoGuid)

@@ -27,6 +27,7 @@
 // Threads: main thread only.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 
 class Kovo_Brain;
 class ZT_ServerEntity_SearchLight;
@@ -92,6 +93,8 @@ public:
     static ZT_ServerEntity_SearchLight* Find(unsigned int uGuid);
     // The live light whose operator is the actor; null for none (or 999).
     static ZT_ServerEntity_SearchLight* FindOperatedBy(unsigned int uOperatorGuid);
+    // Every light made and not yet destroyed (the AI snapshot walks it).
+    static Tolva_EntityHashTable<ZT_ServerEntity_SearchLight> const& GetList();
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     bool TakeDamageExtended(ZT_EntityDamage_RequestVictim const& rxRequest, bool bForceFatal, bool bUnused) override;
@@ -130,6 +133,7 @@ public:
     bool ReleasesOperatorWhenDestroyed() const { return m_bReleaseOperatorWhenDestroyed; }
     void SetReleasesOperatorWhenDestroyed(bool bRelease) { m_bReleaseOperatorWhenDestroyed = bRelease; }
     Tolva_Vector_3 const& GetBeamMarkerPosition() const { return m_xBeamMarkerPosition; }
+    Tolva_Matrix_3x3 const& GetBeamMarkerOrientation() const { return m_xBeamMarkerOrientation; }
     // Where its operator stands to man it, and the light's orientation there.
     Tolva_Vector_3 const& GetMountMarkerPosition() const { return m_xMountMarkerPosition; }
     Tolva_Matrix_3x3 const& GetMountMarkerOrientation() const { return m_xMountMarkerOrientation; }
