@@ -44,8 +44,8 @@
 // maximum speed, horn interval, auto-destruct delay, the weak spots'
 // blueprints, the wreck container (the sample container prop's collection)
 // with one wreck state and a short clean-up phase) go into the start-up
-// archive (WriteBlueprints), with the truck's crew blueprint naming each
-// seat's passenger blueprint and its marker. None has a model, and none but
+// archive (WriteBlueprints), with the truck's crew blueprint (the driven
+// truck's too) naming each seat's passenger blueprint and its marker. None has a model, and none but
 // the driven truck a brain: each is a body of the vehicles' default box that
 // stands where it was put. The driven truck's brain runs its movement
 // action, which makes the truck movement: that puts the truck on the

@@ -72,6 +72,11 @@ TEST_F(VehicleAvoidanceNeighboursTest, TheRouteToThePointKeepsTheSafeDistanceFro
         EXPECT_LE(NearestApproach(xVehicle), rxCase.fAtMost) << rxCase.fDistance;
         EXPECT_FLOAT_EQ(rxMove.GetRawPath().GetTail()->m_xData.m_xPosition.x, 9.0f);
     }
+    // A place no waypoint is near fails the route: the movement says so,
+    // never the last route's "found".
+    m_xWorld.StartRoute(*m_pxBrain, Tolva_Vector_3(500.0f, 0.0f, 500.0f), xVehicle, 2.5f, m_pxHeld);
+    RunNavigation();
+    EXPECT_EQ(m_pxBrain->GetMovementBehaviour()->GetSearchStatus(), kiStatusFailed);
     // Letting it go leaves the slot empty; again, nothing happens.
     m_xWorld.ReleaseSearch(*m_pxBrain, m_pxHeld);
     EXPECT_EQ(m_pxHeld, nullptr);
