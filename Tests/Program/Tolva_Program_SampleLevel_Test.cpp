@@ -86,6 +86,7 @@
 #include <utility>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -509,16 +510,17 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         // 20 a frame, the windows in turn from the first.
         // The talking soldiers are of the player's side: they keep no sight
         // of it (no line-of-sight job, neither alert nor passive). The two
-        // search lights keep one each.
+        // search lights keep one each, and so does the driven truck's
+        // vehicle brain.
         ASSERT_EQ(pxRun->axAILines.size(), pxRun->axWorldLines.size());
         unsigned int const uObservers = F::kuSoldiersOnAtStart - Tamber4_ConversationSamples::kuSoldiers;
-        unsigned int const uSighted = uObservers + F::kuSearchLights;
+        unsigned int const uSighted = uObservers + F::kuSearchLights + Tamber4_VehicleSamples::kuDrivenVehicles;
         unsigned int uSightJobs = 0;
         unsigned int const uWindows = (uSighted + 19) / 20;
         for (unsigned int uFrame = 0; uFrame + 1 < F::kuFramesPerWorldLine; ++uFrame)
             uSightJobs += std::min(20u, uSighted - (uFrame % uWindows) * 20);
         unsigned int const uJobs = (6 + F::kuSoldiersOnAtStart) * F::kuFramesPerWorldLine + uSightJobs;
-        EXPECT_EQ(pxRun->axAILines[0].rfind("AI: " + std::to_string(uJobs) + " jobs run, ", 0), 0u) << pxRun->axAILines[0];
+        EXPECT_EQ(pxRun->axAILines[0].rfind("AI: " + std::to_string(uJobs) + " jobs run, ", 0), 0u) << uJobs << " jobs: " << pxRun->axAILines[0];
         // The player's actor is the one vision target.
         EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(F::kuPlayerActors) + " vision targets, "), std::string::npos)
             << pxRun->axAILines[0];
@@ -683,7 +685,8 @@ TEST_F(Tolva_Program_SampleLevel, TheLocationNodesAreCountedOnceLoaded)
                                                                   Tamber4_SquadPatrolSamples::kuNodes +
                                                                   Tamber4_ConversationSamples::kuNodes +
                                                                   Tamber4_ConversationSamples::kuSplines +
-                                                                  Tamber4_SnipingSamples::kuSniperPoints) +
+                                                                  Tamber4_SnipingSamples::kuSniperPoints +
+                                                                  2 * Tamber4_VehicleSamples::kuDriveNodes) +
                                    " nodes, " +
                                    std::to_string(uCovers) + " cover points, " + std::to_string(1 + Tamber4_SnipingSamples::kuSniperPoints) +
                                    " sniper points with " + std::to_string(1 + Tamber4_SnipingSamples::kuSniperPoints) + " sweeps";
@@ -1015,7 +1018,8 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             // The marksman: TheMarksmanScansItsSweepAndTurnsAlert.
             if (uGuid == Tamber4_SnipingSamples::kuSniperGuid)
                 continue;
-            // The truck's crew rides it (or has got out beside it), unhurt.
+            // The truck's troops ride it (or have got out beside it), its
+            // driver drives the driven truck, unhurt.
             if (uGuid >= Tamber4_VehicleSamples::kuDriverGuid && uGuid < Tamber4_VehicleSamples::kuDriverGuid + Tamber4_VehicleSamples::kuSoldiers)
             {
                 EXPECT_NE(rxLine.find(" enemy type 0, client made"), std::string::npos) << rxLine;
@@ -2805,9 +2809,10 @@ TEST_F(Tolva_Program_SampleLevel, TheSampleMenuPageStaysShown)
 // The truck and the tank load as server vehicles, stand still while the
 // guards are calm (their Update finds them stationary), count among the enemy vehicles, run
 // their horn timers down on the workers every frame and keep their client
-// halves updated; the truck's crew is seated within the first second and
-// its two troops get out once the timeline tells them to at 2 s (the driver
-// stays); the level's timeline wrecks the tank at 5 s (a fatal body hit:
+// halves updated; the crew is seated within the first second (the driver
+// in the driven truck, whose brain drives it round its splines from the
+// first second) and the truck's two troops get out once the timeline tells
+// them to at 2 s (the driver stays); the level's timeline wrecks the tank at 5 s (a fatal body hit:
 // wrecked at once) and it stays wrecked; a spawn point makes a truck from
 // its vehicle blueprint at 6 s; the level's
 // autosave holds both in records that read back into vehicles of their
@@ -2822,16 +2827,24 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         ASSERT_GE(pxRun->axVehicleLines.size(), 2u);
         float fLast = 1.0f;
         unsigned int uLastWrecked = 0, uLastSeated = 0;
+        std::set<unsigned int> xSplinesDriven;
         for (std::string const& rxLine : pxRun->axVehicleLines)
         {
-            unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0, uWrecked = 0, uSeated = 0, uOfTheirKinds = 0;
+            unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0, uWrecked = 0, uSeated = 0, uOfTheirKinds = 0, uDriven = 0,
+                         uAt = 0;
             float fHorn = 0.0f;
             ASSERT_EQ(std::sscanf(rxLine.c_str(),
                                   "Vehicles: %u live, %u moving, %u counted, lowest horn timer %f, %u client halves updated, %u wrecked, "
-                                  "%u crew seated, %u of their kinds' classes",
-                                  &uLive, &uMoving, &uCounted, &fHorn, &uUpdated, &uWrecked, &uSeated, &uOfTheirKinds),
-                      8)
+                                  "%u crew seated, %u of their kinds' classes, %u driven by their brains, the first at %u",
+                                  &uLive, &uMoving, &uCounted, &fHorn, &uUpdated, &uWrecked, &uSeated, &uOfTheirKinds, &uDriven, &uAt),
+                      10)
                 << rxLine;
+            // The driven truck's brain drives it round its splines from the
+            // first second on.
+            EXPECT_EQ(V::kuDrivenVehicles, uDriven) << rxLine;
+            EXPECT_GE(uAt, V::kuFirstDriveSplineGuid) << rxLine;
+            EXPECT_LT(uAt, V::kuFirstDriveSplineGuid + V::kuDriveNodes) << rxLine;
+            xSplinesDriven.insert(uAt);
             // The level's spawn point makes one more at kfSpawnTime.
             std::size_t const uSecond = static_cast<std::size_t>(&rxLine - &pxRun->axVehicleLines[0]) + 1;
             unsigned int const uExpected = V::kuVehicles + (uSecond > VS::kfSpawnTime ? VS::kuSpawnedVehicles : 0u);
@@ -2840,12 +2853,13 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
             EXPECT_EQ(uLive, uOfTheirKinds) << rxLine;
             // Their client updates (168) reach both client halves.
             EXPECT_EQ(uExpected, uUpdated) << rxLine;
-            // They stand while the guards are calm (the first two seconds);
-            // once a patrol has spotted the player's actor those with
-            // dynamic bodies may move (the row's crewless passenger car,
-            // motorbike, half-track and aeroplane among them), never the
-            // static ones.
-            EXPECT_LE(uMoving, &rxLine - &pxRun->axVehicleLines[0] < 2 ? 0u : V::kuVehicles - V::kuStaticVehicles) << rxLine;
+            // They stand while the guards are calm (the first two seconds),
+            // but for the driven truck; once a patrol has spotted the
+            // player's actor those with dynamic bodies may move (the row's
+            // crewless passenger car, motorbike, half-track and aeroplane
+            // among them), never the static ones.
+            EXPECT_LE(uMoving, &rxLine - &pxRun->axVehicleLines[0] < 2 ? V::kuDrivenVehicles : V::kuVehicles - V::kuStaticVehicles)
+                << rxLine;
             EXPECT_LE(uWrecked, 1u) << rxLine;
             EXPECT_GE(uWrecked, uLastWrecked) << rxLine;
             // The spawned one is not post-load initialised, so it does not count.
@@ -2859,6 +2873,9 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         }
         EXPECT_EQ(1u, uLastWrecked);
         EXPECT_EQ(V::kuSoldiers - V::kuTroops, uLastSeated);
+        // Round the six splines at up to 6 m/s over the run's seconds: more
+        // than half of them.
+        EXPECT_GT(xSplinesDriven.size(), V::kuDriveNodes / 2);
     }
     // The level's records hold older versions of the kinds' records (the
     // row's 0 or 1); the autosave holds each kind's newest, so each vehicle
@@ -2889,9 +2906,16 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
         std::vector<char> const acSlot((std::istreambuf_iterator<char>(xFile)), std::istreambuf_iterator<char>());
         ASSERT_GT(acSlot.size(), 8u) << pszHome;
         Tolva_Physics_RigidBodyInstance::Initialise();
-        unsigned int uRead = 0;
+        unsigned int uRead = 0, uDriven = 0;
         std::map<unsigned short, unsigned int> xPerKind;
         ForEachSavedEntity(acSlot, pszHome, [&](unsigned int uGuid, unsigned short usClass, char const* pRecord, unsigned int uBytes) {
+            // The driven truck's record holds its brain's, which runs a tree
+            // this process has not loaded: it is counted, not read back.
+            if (uGuid == V::kuDrivenTruckGuid)
+            {
+                ++uDriven;
+                return;
+            }
             bool const bSample = uGuid == V::kuTruckGuid || uGuid == V::kuTankGuid ||
                                  (uGuid >= V::kuFirstKindGuid && uGuid < V::kuFirstKindGuid + V::kuKindRowVehicles);
             if (!bSample)
@@ -2923,12 +2947,14 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
             EXPECT_EQ(std::string(pRecord + uOwn, uBytes - uOwn),
                       std::string(reinterpret_cast<char const*>(xAgain.GetBuffer()) + uOwn, uBytes - uOwn))
                 << pszHome << " " << uGuid;
+            // Its driver drives the driven truck: the seat stays empty.
             if (uGuid == V::kuTruckGuid)
-                EXPECT_EQ(V::kuDriverGuid, pxVehicle->GetPassengerGuid(0)) << pszHome;
+                EXPECT_EQ(999u, pxVehicle->GetPassengerGuid(0)) << pszHome;
             ++xPerKind[usClass];
             ++uRead;
         });
-        EXPECT_EQ(V::kuVehicles, uRead) << pszHome;
+        EXPECT_EQ(V::kuVehicles - V::kuDrivenVehicles, uRead) << pszHome;
+        EXPECT_EQ(V::kuDrivenVehicles, uDriven) << pszHome;
         for (Kind const& rxKind : axKinds)
             EXPECT_EQ(rxKind.uVehicles, xPerKind[rxKind.usClass]) << pszHome << " class " << rxKind.usClass;
         Tolva_Physics_Object::Test_Reset();

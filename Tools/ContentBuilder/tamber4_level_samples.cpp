@@ -132,8 +132,9 @@ using Body = Tolva_Physics_PlacedBodies::Record;
 
 constexpr float kfHalfSize = 20.0f;   // the floor reaches from -20 to 20 in x and z
 constexpr float kfWallHeight = 4.0f;
-// The floor, three walls, the wooden sheet and the ladder's platform.
-constexpr unsigned int kuEnvironmentPolys = 6;
+// The floor, three walls, the wooden sheet, the ladder's platform and the
+// driven truck's yard.
+constexpr unsigned int kuEnvironmentPolys = 7;
 // The sheet's face flags: two-sided (bit 0) and thin to bullets (bit 6).
 constexpr uint16_t kusThinSheetFlags = 0x0041;
 constexpr unsigned int kuFloorMaterial = 0x5A4B0101u;
@@ -198,6 +199,11 @@ void SetEnvironmentMesh()
         namespace L = Tamber4_LadderSamples;
         float const y = -L::kfHeight, x0 = L::kafPlatform[0], x1 = L::kafPlatform[1], z0 = L::kafPlatform[2], z1 = L::kafPlatform[3];
         AddQuad(xVertices, xPolys, {{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}}, {0, -1, 0}, kuFloorMaterial);
+    }
+    // The yard past the far wall that the driven truck goes round on.
+    {
+        float const* const af = Tamber4_VehicleSamples::kafDriveYard;
+        AddQuad(xVertices, xPolys, {{af[0], 0, af[2]}, {af[1], 0, af[2]}, {af[1], 0, af[3]}, {af[0], 0, af[3]}}, {0, -1, 0}, kuFloorMaterial);
     }
     Env::Shutdown();
     Env::s_uTotalNumberOfVertices = static_cast<unsigned int>(xVertices.size() / 3);

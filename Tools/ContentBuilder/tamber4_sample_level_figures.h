@@ -200,11 +200,11 @@ constexpr unsigned int kuSearchLights = 2;
 // The reactions started in the first second: those two soldiers' and the
 // escort's follower's, which turns left along its path as it sets off.
 constexpr unsigned int kuReactionsAtStart = kuSoldiersAlertAtStart + 1;
-// The manned search light's brain and the walking animal's, each written
-// with its record, tick from the first frame too, and so does the unmanned
-// light's (its record carries none: the light makes it as it is set up,
-// before it is activated, and it ticks paused).
-constexpr unsigned int kuRecordedObjectBrains = 2 + Tamber4_AnimalSamples::kuWalkers;
+// The manned search light's brain, the walking animal's and the driven
+// truck's, each written with its record, tick from the first frame too, and
+// so does the unmanned light's (its record carries none: the light makes it
+// as it is set up, before it is activated, and it ticks paused).
+constexpr unsigned int kuRecordedObjectBrains = 2 + Tamber4_AnimalSamples::kuWalkers + Tamber4_VehicleSamples::kuDrivenVehicles;
 constexpr unsigned int kuBrainsAtStart = kuCharacters + kuSoldiersOnAtStart + Tamber4_SpawnSamples::kuBrains + kuRecordedObjectBrains;
 constexpr unsigned int kuAnimationInstancesAtStart = kuCrates + kuCharacters + kuSoldiersOnAtStart + kuPlayerActors +
                                                      Tamber4_SkyboxSamples::kuEntities;

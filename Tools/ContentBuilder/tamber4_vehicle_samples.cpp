@@ -1,10 +1,15 @@
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
+#include "Tools/ContentBuilder/tamber4_gamescene_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
+#include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
+#include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
+#include "Project/Kovo/ChunkSystem/Kovo_Chunk_BehaviourTrees.h"
+#include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
@@ -16,10 +21,12 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <vector>
 
 namespace Tamber4_VehicleSamples
@@ -89,6 +96,44 @@ constexpr Sample kaxSamples[kuVehicles] = {
     {"sample_vehicle_aeroplane", kuFirstKindGuid + 9, kusAntiGravClass, 8, 600.0f, 30.0f, {21.0f, 0.0f, kfRowZ}},
     {"sample_vehicle_turret", kuFirstKindGuid + 10, kusGunEmplacementClass, 9, 2000.0f, 0.0f, {27.0f, 0.0f, kfRowZ}},
     {"sample_vehicle_pillbox", kuFirstKindGuid + 11, kusGunEmplacementClass, 12, 2000.0f, 0.0f, {33.0f, 0.0f, kfRowZ}},
+    {"sample_vehicle_driven_truck", kuDrivenTruckGuid, kusTruckClass, 0, 800.0f, 6.0f, {kafDriveCentre[0] + kfDriveRadius, 0.0f, kafDriveCentre[1]}},
+};
+
+// Node u of the driven truck's round, going round anticlockwise seen from
+// above from the point kfDriveRadius along +x of the centre.
+Tolva_Vector_3 DriveNodeAt(unsigned int uNode)
+{
+    float const fAngle = 6.2831853f * static_cast<float>(uNode % kuDriveNodes) / static_cast<float>(kuDriveNodes);
+    return Tolva_Vector_3(kafDriveCentre[0] + kfDriveRadius * std::cos(fAngle), 0.0f, kafDriveCentre[1] + kfDriveRadius * std::sin(fAngle));
+}
+
+// The game's vehicle movement record: its version, the action base record,
+// its flag.
+class DriveRecord final : public Kovo_BehaviourParams_BTA_Base
+{
+public:
+    DriveRecord() : Kovo_BehaviourParams_BTA_Base(kuDriveType, kuDriveType) {}
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        constexpr uint32_t kuDriveRecordVersion = 1;
+        rxStream << kuDriveRecordVersion;
+        WriteBaseRecord(rxStream);
+        rxStream << true;
+    }
+};
+
+// The game's vehicle brain record of version 0: the version, the
+// framework's record, the movement node.
+class DrivenBrain final : public Kovo_Brain
+{
+public:
+    using Kovo_Brain::Kovo_Brain;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        rxStream << static_cast<uint32_t>(0u);
+        Kovo_Brain::WriteToChunkStream(rxStream);
+        rxStream << kuFirstDriveNodeGuid;
+    }
 };
 
 // Writes n seat guids after their count: all empty.
@@ -103,12 +148,23 @@ class Vehicle final : public Tolva_ServerEntity_PhysicalObject
 {
 public:
     explicit Vehicle(Sample const& rxSample) : Tolva_ServerEntity_PhysicalObject(rxSample.usClass, rxSample.uGuid) {}
+    // The driven truck's brain writes the vehicle brain's record.
+    Kovo_Brain* CreateBrain() override
+    {
+        Kovo_Brain* const pxMade = Tolva_ServerEntity_PhysicalObject::CreateBrain();
+        if (!pxMade || GetGuid() != kuDrivenTruckGuid)
+            return pxMade;
+        Kovo_Brain_OwnerInterface* const pxOwner = pxMade->GetOwnerInterface();
+        delete pxMade;
+        return new (std::nothrow) DrivenBrain(pxOwner);
+    }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {
         // Each kind's own record leads with its version and holds the
         // vehicle's; its own fields follow.
         unsigned short const usClass = GetClassID();
         bool const bCrewedTruck = GetGuid() == kuTruckGuid;
+        bool const bDrivenTruck = GetGuid() == kuDrivenTruckGuid;
         rxStream << KindRecordVersion(usClass);
         rxStream << static_cast<uint32_t>(Tamber4_VehicleSamples::kuRecordVersion);
         Tamber4_ObjectSamples::WriteGameRecord(rxStream, *this);
@@ -120,10 +176,12 @@ public:
             rxStream << kuSeats;
             for (uint32_t u = 0; u < kuSeats; ++u)
             {
-                uint32_t uGuid = 999u;
-                for (unsigned int c = 0; bCrewedTruck && c < kuSoldiers; ++c)
+                // The crew's driver takes the driven truck's driver's seat,
+                // the troops theirs in the crewed truck.
+                uint32_t uGuid = bDrivenTruck && u == kauCrewSeats[0] ? kuDrivenDriverGuid : 999u;
+                for (unsigned int c = 1; bCrewedTruck && c < kuSoldiers; ++c)
                     if (kauCrewSeats[c] == u)
-                        uGuid = c == 0 ? kuDriverGuid : kuFirstTroopGuid + c - 1;
+                        uGuid = kuFirstTroopGuid + c - 1;
                 rxStream << uGuid;
             }
             bool const bDismountOnPlayerAcquired = true, bDontStopForBulletDamage = false, bIgnorePassengerCasualties = false;
@@ -269,7 +327,7 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         Set(*pxBlueprint, kuParamWreckContainer, Tamber4_ContainerSamples::kuPropHash);
         Set(*pxBlueprint, Tolva_ConcatenateHashID(kuWreckStatePrefix, ".01"), Tolva_GetHashID("on"));
         Set(*pxBlueprint, kuParamWreckPhase, kfTankCleanUp);
-        if (rxSample.uGuid == kuTruckGuid)
+        if (rxSample.uGuid == kuTruckGuid || rxSample.uGuid == kuDrivenTruckGuid)
             Set(*pxBlueprint, kuParamCrew, Tolva_GetHashID(kszCrewBlueprint));
         if (rxSample.uGuid == kuTruckGuid)
             Set(*pxBlueprint, kuParamEngineSound, Tolva_GetHashID("engine"));
@@ -298,13 +356,48 @@ void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
     rxBlock.AddMessage(xMessage);
 }
 
+void WriteDriveTree(Tolva_Chunk_Stream& out)
+{
+    out.WriteChunk_Start(static_cast<int>(Kovo_Chunk_BehaviourTrees::kuChunkID), 0, 0);
+    out << 1;
+    Kovo_BehaviourTree xTree(Tolva_GetHashID(kszDriveTree));
+    xTree.AdoptNodes(new DriveRecord());
+    xTree.WriteToChunkStream(out);
+    out.WriteChunk_End();
+}
+
 void Write(Tolva_Chunk_Stream& out, unsigned short usBlock)
 {
+    WriteDriveTree(out);
+    for (unsigned int u = 0; u < kuDriveNodes; ++u)
+    {
+        Tamber4_GamesceneMarkupSamples::GameNode xNode(kuFirstDriveNodeGuid + u);
+        xNode.SetPosition(DriveNodeAt(u));
+        unsigned int const uSpline = kuFirstDriveSplineGuid + u;
+        xNode.SetLinks(&uSpline, 1);
+        Tamber4_WorldSamples::WriteServerHalf(out, xNode);
+    }
+    for (unsigned int u = 0; u < kuDriveNodes; ++u)
+    {
+        Tamber4_GamesceneMarkupSamples::GameSpline xSpline(kuFirstDriveSplineGuid + u);
+        xSpline.SetPosition(DriveNodeAt(u));
+        xSpline.SetStartNodeGuid(kuFirstDriveNodeGuid + u);
+        xSpline.SetEndNodeGuid(kuFirstDriveNodeGuid + (u + 1) % kuDriveNodes);
+        Tolva_Vector_3 const axPoints[2] = {DriveNodeAt(u), DriveNodeAt(u + 1)};
+        xSpline.GetSpline().SetPointPositions(2, axPoints);
+        Tamber4_WorldSamples::WriteServerHalf(out, xSpline);
+    }
     for (Sample const& rxSample : kaxSamples)
     {
         Vehicle xVehicle(rxSample);
         xVehicle.SetBlueprint(kuBlueprintType, Tolva_GetHashID(rxSample.szBlueprint));
         xVehicle.SetPosition(Tolva_Vector_3(rxSample.afAt[0], rxSample.afAt[1], rxSample.afAt[2]));
+        if (rxSample.uGuid == kuDrivenTruckGuid)
+        {
+            xVehicle.CreateAndInitialiseBrain();
+            if (Kovo_Brain* const pxBrain = xVehicle.GetBrain())
+                pxBrain->SetInitialTreeHash(Tolva_GetHashID(kszDriveTree));
+        }
         Tamber4_WorldSamples::WriteServerHalf(out, xVehicle);
     }
     Tolva_Vector_3 const xTruckAt(kaxSamples[0].afAt[0], kaxSamples[0].afAt[1], kaxSamples[0].afAt[2]);

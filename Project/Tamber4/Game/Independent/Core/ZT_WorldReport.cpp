@@ -45,6 +45,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MountTurret.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_VolumeTriggerReport.h"
 #include "Project/Tamber4/Game/Independent/Audio/ZT_MusicReport.h"
+#include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_VehicleCollisions.h"
 #include "Project/Tamber4/Kovo/Core/Agents/ZT_WildlifeReport.h"
 #include "Project/Tamber4/Game/Independent/Entity/Ephemera/ZT_NatureReport.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SetStance.h"
@@ -63,6 +64,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LocationDefend.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_TriggerReport.h"
 #include "Project/Tamber4/Game/Independent/Entity/CameraVolume/ZT_CameraVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/HUDMarkers/ZT_OverwatchMarker.h"
@@ -288,10 +290,13 @@ bool MadeByItsKind(ZT_ServerEntity_Vehicle const& rxVehicle)
 // update runs it down); the client vehicles that have taken a client update;
 // the wrecked vehicles (destroyed or about to be), the crew still seated and
 // the live vehicles whose server and client halves are both of their kind's
-// classes.
+// classes; then those a vehicle brain drives (its movement action has its
+// movement behaviour) and the node or spline the first of them (in the
+// list's order) occupies (999: none).
 void PrintVehicles()
 {
-    unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0, uWrecked = 0, uSeated = 0, uOfTheirKinds = 0;
+    unsigned int uLive = 0, uMoving = 0, uCounted = 0, uUpdated = 0, uWrecked = 0, uSeated = 0, uOfTheirKinds = 0, uDriven = 0;
+    unsigned int uFirstOccupied = ZT_ServerEntity_Vehicle::kuNoGuid;
     float fLowestHorn = 0.0f;
     ZT_ServerEntity_Vehicle::GetList().ForEach([&](ZT_ServerEntity_Vehicle const* pxVehicle) {
         if (pxVehicle->IsDestroyed())
@@ -304,13 +309,17 @@ void PrintVehicles()
         uUpdated += pxClient && pxClient->GetNumClientUpdatesTaken() > 0 ? 1u : 0u;
         uWrecked += pxVehicle->IsDestroyedVehicle() || pxVehicle->IsDestructionPending() ? 1u : 0u;
         uOfTheirKinds += MadeByItsKind(*pxVehicle) ? 1u : 0u;
+        ZT_VehicleCollision_Neighbours::Route xRoute;
+        if (ZT_VehicleCollision_Neighbours::GetRouteOfBrain(dynamic_cast<ZT_Brain_Vehicle const*>(pxVehicle->GetBrain()), xRoute) &&
+            xRoute.bHasMovement)
+            uFirstOccupied = uDriven++ == 0 ? xRoute.uCurrentSpline : uFirstOccupied;
         for (unsigned int u = 0; u < ZT_ServerEntity_Vehicle::kuMaxPassengerSlots; ++u)
             if (ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(pxVehicle->GetPassengerGuid(u)))
                 uSeated += pxActor->GetParentGuid() == pxVehicle->GetGuid() ? 1u : 0u;
     });
     Tolva_CommandConsole::Printf("Vehicles: %u live, %u moving, %u counted, lowest horn timer %.1f, %u client halves updated, %u wrecked, "
-                                 "%u crew seated, %u of their kinds' classes",
-                                 uLive, uMoving, uCounted, fLowestHorn, uUpdated, uWrecked, uSeated, uOfTheirKinds);
+                                 "%u crew seated, %u of their kinds' classes, %u driven by their brains, the first at %u",
+                                 uLive, uMoving, uCounted, fLowestHorn, uUpdated, uWrecked, uSeated, uOfTheirKinds, uDriven, uFirstOccupied);
 }
 
 // The traps and artillery, then the animals, the snuff boxes and the vehicles.

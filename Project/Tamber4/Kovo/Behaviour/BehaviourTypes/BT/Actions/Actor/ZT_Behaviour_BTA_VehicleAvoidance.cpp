@@ -29,6 +29,17 @@ float VaSpeedOf(AvoidanceWorld::Vehicle const& rxVehicle)
 bool VaIsFinite(Tolva_Vector_3 const& rxV) { return std::isfinite(rxV.x) && std::isfinite(rxV.y) && std::isfinite(rxV.z); }
 } // namespace
 
+VA::~ZT_Behaviour_BTA_VehicleAvoidance()
+{
+    if (!m_pxPathFunctor && !m_pxEmergencyFunctor)
+        return;
+    if (Kovo_Project_Brain* const pxBrain = ProjectBrain())
+    {
+        AvoidanceWorld::Get().ReleaseSearch(*pxBrain, m_pxPathFunctor);
+        AvoidanceWorld::Get().ReleaseSearch(*pxBrain, m_pxEmergencyFunctor);
+    }
+}
+
 Kovo_Project_Brain* VA::ProjectBrain() const { return dynamic_cast<Kovo_Project_Brain*>(&GetBrain()); }
 
 float VA::GetSpeedFor(float fPathLength, float fTimeToCollision, bool bUrgent)
@@ -169,7 +180,7 @@ void VA::Deactivate()
         rxWorld.StopPathWork(*pxBrain);
         rxWorld.SetVehicleWarning(m_uVehicle, false);
         ClearFunctors(*pxBrain);
-        rxWorld.StopPointQuery(*pxBrain);
+        ClearPositionFunctor(*pxBrain);
     }
     Kovo_Behaviour_BTA_Base::Deactivate();
 }
@@ -196,6 +207,14 @@ void VA::ClearFunctors(Kovo_Project_Brain& rxBrain)
     AvoidanceWorld& rxWorld = AvoidanceWorld::Get();
     if (rxWorld.GetSearchStatus(rxBrain) == 2)
         rxWorld.StopPathWork(rxBrain);
+    rxWorld.ReleaseSearch(rxBrain, m_pxPathFunctor);
+}
+
+void VA::ClearPositionFunctor(Kovo_Project_Brain& rxBrain)
+{
+    AvoidanceWorld& rxWorld = AvoidanceWorld::Get();
+    rxWorld.StopPointQuery(rxBrain);
+    rxWorld.ReleaseSearch(rxBrain, m_pxEmergencyFunctor);
 }
 
 bool VA::SetupVehicle(Kovo_Project_Brain& rxBrain)
@@ -373,7 +392,7 @@ bool VA::StartRoute(Kovo_Project_Brain& rxBrain, bool bStopFirst)
     if (bStopFirst)
         rxWorld.StopTraversal(rxBrain);
     ClearFunctors(rxBrain);
-    return rxWorld.StartRoute(rxBrain, m_xDestination, m_xVehiclePosition, m_fSafeDistance);
+    return rxWorld.StartRoute(rxBrain, m_xDestination, m_xVehiclePosition, m_fSafeDistance, m_pxPathFunctor);
 }
 
 bool VA::FindPoint(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxFrom, bool bRecheck, float fMargin, float fTime, bool bCrossing)
@@ -446,7 +465,7 @@ bool VA::FindEmergencyPoint(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& r
             rxWorld.StopTraversal(rxBrain);
         m_bUrgent = true;
     }
-    if (!rxWorld.StartAwaySearch(rxBrain, rxFrom, rxVehicle, (rxFrom - rxVehicle).Magnitude() + kfVaEmergencyReach))
+    if (!rxWorld.StartAwaySearch(rxBrain, rxFrom, rxVehicle, (rxFrom - rxVehicle).Magnitude() + kfVaEmergencyReach, m_pxEmergencyFunctor))
         return false;
     m_usEvaluation = VA_EVALUATION_EMERGENCY_ROUTE;
     return true;

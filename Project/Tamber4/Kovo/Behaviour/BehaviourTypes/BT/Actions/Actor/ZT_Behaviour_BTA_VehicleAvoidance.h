@@ -17,6 +17,12 @@
 // gone ends the action. A route walked at 0.74 m/s before the vehicle
 // arrives is walked at speed 0.5, else run at 1.0.
 //
+// The route to the point found keeps off the waypoints within the safe
+// distance of the vehicle's position; the away-from search prefers the
+// direction from the vehicle to the soldier. Both searches are the node's,
+// lent to the movement, and go when the node clears them, deactivates or
+// goes.
+//
 // A vehicle slower than 1e-3 m/s counts as stationary (the time to collision
 // divides by its speed). A search direction whose two parts cancel is taken
 // as the away direction.
@@ -35,6 +41,11 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Kovo_Project_Brain;
+
+namespace Tolva_Navigation
+{
+class SearchFunctor;
+}
 
 class ZT_Behaviour_BTA_VehicleAvoidance final : public Kovo_Behaviour_BTA_Base
 {
@@ -75,6 +86,7 @@ public:
     static constexpr float kfStationarySpeed = 1e-3f;
 
     explicit ZT_Behaviour_BTA_VehicleAvoidance(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTA_Base(kuTypeID, rxBrain) {}
+    ~ZT_Behaviour_BTA_VehicleAvoidance() override;
 
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
@@ -121,7 +133,10 @@ private:
     bool FindPoint(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxFrom, bool bRecheck, float fMargin, float fTime, bool bCrossing);
     bool FindEmergencyPoint(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxVehicle);
     bool StartRoute(Kovo_Project_Brain& rxBrain, bool bStopFirst);
+    // Stops the movement's path work while it searches and lets the route
+    // search go; the second lets the point query and the away-from search go.
     void ClearFunctors(Kovo_Project_Brain& rxBrain);
+    void ClearPositionFunctor(Kovo_Project_Brain& rxBrain);
     void Reevaluate(Kovo_Project_Brain& rxBrain);
     bool ReadState(Tolva_Chunk_Stream& rxStream, unsigned int uVersion);
 
@@ -146,4 +161,8 @@ private:
     bool m_bCrossingRecheck = false;
     bool m_bEmergencyDuringRecheck = false;
     bool m_bRecheckMode = false;
+    // The searches this node made (not saved): the route off the vehicle's
+    // path and the away-from search.
+    Tolva_Navigation::SearchFunctor* m_pxPathFunctor = nullptr;
+    Tolva_Navigation::SearchFunctor* m_pxEmergencyFunctor = nullptr;
 };

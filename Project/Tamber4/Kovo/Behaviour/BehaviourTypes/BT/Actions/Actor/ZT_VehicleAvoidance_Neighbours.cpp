@@ -28,6 +28,23 @@ struct VaPointAnswer
 };
 std::unordered_map<unsigned int, VaPointAnswer> s_axVaPointAnswers;
 constexpr unsigned int kuVaPointQueryWaypoints = 4096;
+constexpr float kfVaRouteArrival = 1.0f;
+
+// A search of that kind made through the brain, with the brain's test and
+// at-position params; null when the brain makes none of that kind.
+Tolva_Navigation::SearchFunctor* MakeAvoidanceSearch(Kovo_Project_Brain& rxBrain, int iKind)
+{
+    Tolva_Navigation::NavigationFunctor* const pxFunctor = rxBrain.CreateNavigationFunctor(iKind);
+    if (!pxFunctor || !pxFunctor->IsBaseOrDerivativeOf(iKind))
+    {
+        if (pxFunctor)
+            rxBrain.DestroyNavigationFunctor(pxFunctor);
+        return nullptr;
+    }
+    pxFunctor->SetTestParams(rxBrain.GetTestParams().Clone());
+    pxFunctor->SetAPParams(rxBrain.GetAPParams().Clone());
+    return static_cast<Tolva_Navigation::SearchFunctor*>(pxFunctor);
+}
 
 Tolva_ServerNode_GS2Spline* FindAvoidanceSpline(unsigned int uGuid)
 {
@@ -214,21 +231,62 @@ bool ZT_VehicleAvoidance_Neighbours::GetDestination(Kovo_Project_Brain const& rx
     return true;
 }
 
-bool ZT_VehicleAvoidance_Neighbours::StartRoute(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, Tolva_Vector_3 const& /*rxKeepAway*/,
-                                                float /*fDistance*/)
+bool ZT_VehicleAvoidance_Neighbours::StartRoute(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, Tolva_Vector_3 const& rxKeepAway,
+                                                float fDistance, Tolva_Navigation::SearchFunctor*& rpxHeld)
 {
+    using Functor = Tolva_Navigation::FromToCombinedPathFindFunctor;
+    ReleaseSearch(rxBrain, rpxHeld);
     ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
     if (!pxMove)
         return false;
+    auto* const pxRoute = static_cast<Functor*>(MakeAvoidanceSearch(rxBrain, Functor::kiKind));
+    if (pxRoute)
+    {
+        rpxHeld = pxRoute;
+        Tolva_Navigation::FromToCombinedNFParams xKeepAway;
+        xKeepAway.m_xKeepAwayPosition = rxKeepAway;
+        xKeepAway.m_fKeepAwayDistance = fDistance;
+        pxRoute->SetNFParams(pxMove, xKeepAway);
+        // Ends without a waypoint fail the search as it starts.
+        Tolva_Vector_3 xFrom;
+        rxBrain.GetPosition(xFrom);
+        pxRoute->SetFromToPos(xFrom, rxTo);
+    }
+    pxMove->SetArrivalRange(kfVaRouteArrival);
     pxMove->SetKeepVelocityOnStop(true);
-    return pxMove->AsynchFindPathTo(rxTo, false) != Tolva_Navigation::kiStatusFailed;
+    // Without a search the movement's fails, and the caller reads that.
+    return pxMove->AsynchFindPath(pxRoute, nullptr) != Tolva_Navigation::kiStatusFailed;
 }
 
-bool ZT_VehicleAvoidance_Neighbours::StartAwaySearch(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& /*rxFrom*/,
-                                                     Tolva_Vector_3 const& rxVehicle, float fDistance)
+bool ZT_VehicleAvoidance_Neighbours::StartAwaySearch(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxVehicle,
+                                                     float fDistance, Tolva_Navigation::SearchFunctor*& rpxHeld)
 {
+    using Functor = Tolva_Navigation::AwayFromInDirectionPathFindFunctor;
+    ReleaseSearch(rxBrain, rpxHeld);
     ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
-    return pxMove && pxMove->AsynchFindPathAwayFrom(rxVehicle, fDistance) != Tolva_Navigation::kiStatusFailed;
+    if (!pxMove)
+        return false;
+    auto* const pxAway = static_cast<Functor*>(MakeAvoidanceSearch(rxBrain, Functor::kiKind));
+    if (pxAway)
+    {
+        rpxHeld = pxAway;
+        pxAway->SetFromPos(rxFrom, rxVehicle, fDistance);
+        Tolva_Vector_3 const xAway = rxFrom - rxVehicle;
+        pxAway->m_xPreferredDirection = xAway.MagnitudeSqd() > 0.0f ? xAway.GetNormalised() : xAway;
+    }
+    return pxMove->AsynchFindPath(pxAway, nullptr) != Tolva_Navigation::kiStatusFailed;
+}
+
+void ZT_VehicleAvoidance_Neighbours::ReleaseSearch(Kovo_Project_Brain& rxBrain, Tolva_Navigation::SearchFunctor*& rpxHeld)
+{
+    if (!rpxHeld)
+        return;
+    // The movement lets go of a search it still runs before it goes.
+    ZT_Behaviour_Movement* const pxMove = rxBrain.GetMovementBehaviour();
+    if (pxMove && pxMove->GetSearchFunctor() == rpxHeld)
+        pxMove->AsynchStopWork();
+    rxBrain.DestroyNavigationFunctor(rpxHeld);
+    rpxHeld = nullptr;
 }
 
 // ---- The point query ------------------------------------------------------------------------

@@ -10,6 +10,11 @@
 // movement's next spline) and the vehicle-actor collision job's prediction
 // (ZT_Agent_VehicleActorCollisions, at any range).
 //
+// The route and away-from searches are the caller's: the default makes the
+// functor through the soldier's brain, hands it to his movement (which only
+// borrows it) and leaves it in the caller's slot until ReleaseSearch, which
+// first takes it back from a movement still holding it.
+//
 //   ZT_VehicleAvoidance_Neighbours& rxWorld = ZT_VehicleAvoidance_Neighbours::Get();
 //   ZT_VehicleAvoidance_Neighbours::Vehicle xVehicle;
 //   if (rxWorld.GetVehicle(uGuid, xVehicle) && xVehicle.bHasBrain) ...
@@ -18,6 +23,11 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Kovo_Project_Brain;
+
+namespace Tolva_Navigation
+{
+class SearchFunctor;
+}
 
 class ZT_VehicleAvoidance_Neighbours
 {
@@ -96,10 +106,21 @@ public:
     virtual float GetPathLength(Kovo_Project_Brain const& rxBrain) const;
     virtual float GetPathLeft(Kovo_Project_Brain const& rxBrain) const;
     virtual bool GetDestination(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3& rxOut) const;
-    // A route to the place keeping that distance from the vehicle.
-    virtual bool StartRoute(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, Tolva_Vector_3 const& rxKeepAway, float fDistance);
-    // A route away from the vehicle, at least that far from it.
-    virtual bool StartAwaySearch(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxVehicle, float fDistance);
+    // A route from the soldier to the place that keeps off the waypoints
+    // within that distance of the keep-away position (navigation functor
+    // 11, the destination's own waypoint excepted), walked with arrival
+    // range 1 and kept velocity; no refinement. The search replaces the one
+    // in rpxHeld. False when it cannot start.
+    virtual bool StartRoute(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxTo, Tolva_Vector_3 const& rxKeepAway, float fDistance,
+                            Tolva_Navigation::SearchFunctor*& rpxHeld);
+    // A route from the place away from the vehicle (navigation functor 52:
+    // the place's distance from it plus fDistance, preferring the direction
+    // from the vehicle to the place). The search replaces the one in rpxHeld.
+    virtual bool StartAwaySearch(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxVehicle, float fDistance,
+                                 Tolva_Navigation::SearchFunctor*& rpxHeld);
+    // Takes the search back from the movement when it still holds it,
+    // destroys it and empties the slot; nothing for an empty slot.
+    virtual void ReleaseSearch(Kovo_Project_Brain& rxBrain, Tolva_Navigation::SearchFunctor*& rpxHeld);
     // By default the in-direction search off the splines (navigation functor
     // 2016) runs at once within a fixed budget of waypoints; false when it
     // cannot start (no functor, no waypoint near the place).

@@ -47,7 +47,12 @@ struct World : ZT_VehicleAvoidance_Neighbours
     int iSearch = 2;
     float fPathLength = 1.0f, fPathLeft = 1.0f;
     std::vector<float> afSpeeds;
-    std::vector<Tolva_Vector_3> axRoutes, axAwaySearches;
+    std::vector<Tolva_Vector_3> axRoutes, axAwaySearches, axKeepAways;
+    std::vector<float> afKeepAwayDistances;
+    // Stand-ins for the searches the world would make: never used as such.
+    Tolva_Navigation::SearchFunctor* const kpxRouteSearch = reinterpret_cast<Tolva_Navigation::SearchFunctor*>(&axRoutes);
+    Tolva_Navigation::SearchFunctor* const kpxAwaySearch = reinterpret_cast<Tolva_Navigation::SearchFunctor*>(&axAwaySearches);
+    std::vector<Tolva_Navigation::SearchFunctor*> apxReleased;
     unsigned int uTraversalStarts = 0, uTraversalStops = 0;
 
     World()
@@ -117,15 +122,27 @@ struct World : ZT_VehicleAvoidance_Neighbours
         rxOut = xFound;
         return bMovement;
     }
-    bool StartRoute(Kovo_Project_Brain&, Tolva_Vector_3 const& rxTo, Tolva_Vector_3 const&, float) override
+    bool StartRoute(Kovo_Project_Brain&, Tolva_Vector_3 const& rxTo, Tolva_Vector_3 const& rxKeepAway, float fDistance,
+                    Tolva_Navigation::SearchFunctor*& rpxHeld) override
     {
         axRoutes.push_back(rxTo);
+        axKeepAways.push_back(rxKeepAway);
+        afKeepAwayDistances.push_back(fDistance);
+        rpxHeld = kpxRouteSearch;
         return true;
     }
-    bool StartAwaySearch(Kovo_Project_Brain&, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const&, float) override
+    bool StartAwaySearch(Kovo_Project_Brain&, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const&, float,
+                         Tolva_Navigation::SearchFunctor*& rpxHeld) override
     {
         axAwaySearches.push_back(rxFrom);
+        rpxHeld = kpxAwaySearch;
         return true;
+    }
+    void ReleaseSearch(Kovo_Project_Brain&, Tolva_Navigation::SearchFunctor*& rpxHeld) override
+    {
+        if (rpxHeld)
+            apxReleased.push_back(rpxHeld);
+        rpxHeld = nullptr;
     }
     bool StartPointQuery(Kovo_Project_Brain&, PointQuery const& rxQuery) override
     {
@@ -314,6 +331,9 @@ TEST_F(VehicleAvoidanceTest, APointOffTheRouteIsWalkedWhenThe074RuleAllowsElseRu
         xNode.Update(0.25f);
         ASSERT_EQ(xNode.GetEvaluationState(), VA::VA_EVALUATION_FIND_ROUTE);
         EXPECT_FLOAT_EQ(m_xWorld.axRoutes.back().x, 4.0f);
+        // The route keeps the safe distance from where the vehicle is.
+        EXPECT_FLOAT_EQ(m_xWorld.axKeepAways.back().z, -20.0f);
+        EXPECT_FLOAT_EQ(m_xWorld.afKeepAwayDistances.back(), 2.5f);
         m_xWorld.iSearch = 1;
         xNode.Update(0.25f);
         EXPECT_EQ(xNode.GetBehaviourState(), VA::VA_BEHAVIOUR_MOVE_TO_SAFETY);
@@ -355,6 +375,12 @@ TEST_F(VehicleAvoidanceTest, EmptyOrTowardsTheVehicleResultsKeepTryingCrossingsU
     m_xNode.Update(0.25f);
     EXPECT_EQ(m_xNode.GetBehaviourState(), VA::VA_BEHAVIOUR_EMERGENCY_MOVE);
     EXPECT_EQ(m_xWorld.afSpeeds.back(), 1.0f);
+    // The node's searches go with it: the away search once, nothing twice.
+    EXPECT_TRUE(m_xWorld.apxReleased.empty());
+    m_xNode.Deactivate();
+    EXPECT_EQ(m_xWorld.apxReleased, std::vector<Tolva_Navigation::SearchFunctor*>{m_xWorld.kpxAwaySearch});
+    m_xNode.Deactivate();
+    EXPECT_EQ(m_xWorld.apxReleased.size(), 1u);
     // Nothing found at all ends it.
     VA xFailing(m_xBrain);
     Threat(1.0f);
