@@ -88,6 +88,8 @@ public:
     // The prop made by the animation flags goes (the owner's death, its
     // gamescene attachment let go).
     void DestroyAttachment();
+    // The prop stays where it is, no longer the handler's (a body keeps it).
+    void ForgetAttachment() { m_uPropAttachment = 0; }
 
     unsigned int GetPropAttachment() const { return m_uPropAttachment; }
     unsigned int GetExitControllerID() const { return m_uExitController; }

@@ -1479,6 +1479,8 @@ public:
     void CullRagdoll();
     void DestroyRagdollForStartDead();
     bool IsBeingGrappleKilled() const { return m_uMeleeAttacker != kuNoGuid; }
+    // The gamescene prop the body kept at its death (0: none).
+    unsigned int GetGS2Attachment() const { return m_uGS2Attachment; }
     static bool IsInRagdolledList(unsigned int uGuid);
     static unsigned int GetNumRagdolled();
     static Tolva_EntityHashTable<ZT_ClientEntity_Actor> const& GetRagdolledList();
@@ -1821,6 +1823,7 @@ private:
     unsigned int m_uCarriedBodyGuid = kuNoGuid;
     unsigned int m_auCreateStreamSkinHashes[2] = {};
     unsigned int m_uCreateStreamTemplateFlags = 0;
+    unsigned int m_uGS2Attachment = 0;
     unsigned int m_uCarrierGuid = kuNoGuid;
     unsigned int m_uCorpseSearchTarget = kuNoGuid;
     Tolva_Vector_3 m_xCoverNormal{0.0f, 0.0f, 0.0f};
