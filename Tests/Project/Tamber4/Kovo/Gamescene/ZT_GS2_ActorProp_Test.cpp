@@ -2,6 +2,7 @@
 
 #include "Project/Kovo/Gamescene/Kovo_Gamescene_AnimTemplate_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Gamescene/ZT_Gamescene_AnimTemplate.h"
@@ -58,6 +59,7 @@ protected:
         tolva_testblueprints::Set(rxProp, Tolva_GetHashID("Container"), 0xC0C0u);
         tolva_testblueprints::Set(rxProp, Tolva_GetHashID("MarkerPoint"), Store::Marker());
         ZT_ClientActor_DamageNeighbours::Set(&m_xDamage);
+        Tolva_Message_PhysicalObject_ClientUpdate::RegisterFields(168, ZT_ServerEntity_Actor::kusClassID);
         Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
     }
     void TearDown() override
@@ -75,7 +77,6 @@ protected:
     std::unique_ptr<Actor> MakeSitting(unsigned int uGuid)
     {
         auto pxActor = std::make_unique<Actor>(ZT_ServerEntity_Actor::kusClassID, uGuid);
-        Tolva_Message_PhysicalObject_ClientUpdate::RegisterFields(168, pxActor->GetClassID());
         Tolva_Message_PhysicalObject_ClientUpdate xUpdate;
         xUpdate.fHealth = 1.0f;
         xUpdate.auSkinIDs[0] = Store::Skin();
@@ -115,5 +116,23 @@ TEST_F(ZT_GS2_ActorPropTest, AtDeathTheBodyKeepsThePropUnlessTheBulletCameraRuns
         EXPECT_EQ(!bBulletCam, pxActor->GetAttachmentManager()->DoesAttachmentExist(kuProp));
         EXPECT_EQ(bBulletCam ? 0u : kuProp, pxActor->GetGS2Attachment());
     }
+}
+
+// The base mission's accessory: its blueprint joins the actor's attachments
+// under the blueprint's identifier; none without the blueprint or a manager.
+TEST_F(ZT_GS2_ActorPropTest, TheAccessoryIsAttachedFromItsBlueprint)
+{
+    constexpr unsigned int kuAccessory = 0x7E570021u;
+    ZT_ClientActor_Neighbours xDefaults;
+    Actor xBare(ZT_ServerEntity_Actor::kusClassID, 8610);
+    EXPECT_EQ(-1, xDefaults.AttachAccessory(xBare, kuAccessory, Handler::kuPropBlueprintType)) << "no attachment manager";
+    std::unique_ptr<Actor> pxActor = MakeSitting(8611);
+    EXPECT_EQ(-1, xDefaults.AttachAccessory(*pxActor, kuAccessory, Handler::kuPropBlueprintType)) << "no blueprint";
+    Tolva_Blueprint& rxAccessory = tolva_testblueprints::Add(Handler::kuPropBlueprintType, kuAccessory);
+    tolva_testblueprints::Set(rxAccessory, Tolva_GetHashID("Container"), 0xC0C1u);
+    tolva_testblueprints::Set(rxAccessory, Tolva_GetHashID("MarkerPoint"), Store::Marker());
+    EXPECT_EQ(static_cast<int>(kuAccessory), xDefaults.AttachAccessory(*pxActor, kuAccessory, Handler::kuPropBlueprintType));
+    EXPECT_TRUE(pxActor->GetAttachmentManager()->DoesAttachmentExist(kuAccessory));
+    EXPECT_EQ(-1, xDefaults.AttachAccessory(*pxActor, kuAccessory, Handler::kuPropBlueprintType)) << "held already";
 }
 } // namespace zt_gs2_actorprop_test
