@@ -82,7 +82,9 @@ public:
     virtual bool IsPlayingAnimTemplate() const { return m_xCurrent.m_uTemplateID != Kovo_Gamescene_AnimTemplateData::kuNone; }
     virtual bool CanBeDestroyed() const { return !IsPlayingAnimTemplate(); }
     virtual void UpdateFromAnimFlags() {}
-    virtual bool CanPlayExitAnim() const { return false; }
+    // Asked once as the template is left for none (a derived handler may
+    // take its answer back with it).
+    virtual bool CanPlayExitAnim() { return false; }
     virtual void PlayExitAnim(Tolva_MetaTag_Query const&, Kovo_Gamescene_AnimTemplate_Entry const&) {}
 
     // Message 61 (a payload of at least the record's 40 bytes) goes to

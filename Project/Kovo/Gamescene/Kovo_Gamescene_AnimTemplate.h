@@ -129,6 +129,14 @@ public:
         m_fTweenInTime = fTweenIn;
         m_uAnimHash = uAnimHash;
     }
+    void Test_SetBlend(float fTweenOut, float fMinWeight, float fMaxWeight, unsigned int uInCurve, unsigned int uOutCurve)
+    {
+        m_fTweenOutTime = fTweenOut;
+        m_fMinBlendWeight = fMinWeight;
+        m_fMaxBlendWeight = fMaxWeight;
+        m_uTweenInCurve = uInCurve;
+        m_uTweenOutCurve = uOutCurve;
+    }
     TagList& Test_GetMetaTags() { return m_xMetaTags; }
 
 protected:
@@ -251,6 +259,7 @@ public:
 
     // Test and tool construction without a record; entries are taken over.
     void Test_SetID(unsigned int uID) { m_uID = uID; }
+    void Test_SetExtraWord(unsigned int uWord) { m_uExtraWord = uWord; }
     TagList& Test_GetMetaTags() { return m_xMetaTags; }
     bool Test_AddEntry(Entry* pxEntry);
     bool Test_AddFidget(FidgetEntry&& rxFidget) { return m_xFidgets.PushBack(std::move(rxFidget)); }

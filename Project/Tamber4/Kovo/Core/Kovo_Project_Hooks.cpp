@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/ChooseNode/ZT_ChooseNode_ScoreItems.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Gamescene/ZT_Gamescene_AnimTemplate.h"
 
 #include <new>
 
@@ -20,3 +21,9 @@ Kovo_BehaviourParams* Kovo_BehaviourParams::Project_Create(unsigned int uRecordT
 Kovo_ChooseNode_ScoreItem* Kovo_ChooseNode_ScoreItem::Project_Create(unsigned int uType) { return ZT_ChooseNode_CreateScoreItem(uType); }
 
 Kovo_ChooseNode_PickItem* Kovo_ChooseNode_PickItem::Project_Create(unsigned int) { return nullptr; }
+
+// The game's gamescene template factory (its templates carry the stow switch).
+Kovo_Gamescene_AnimTemplate_System* Kovo_Gamescene_AnimTemplate_System::Project_CreateAnimTemplateSystem()
+{
+    return new (std::nothrow) ZT_Gamescene_AnimTemplate_System();
+}

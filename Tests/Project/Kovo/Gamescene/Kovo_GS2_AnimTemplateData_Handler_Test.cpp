@@ -58,7 +58,7 @@ public:
 class ExitHandler : public Handler
 {
 public:
-    bool CanPlayExitAnim() const override { return true; }
+    bool CanPlayExitAnim() override { return true; }
     void PlayExitAnim(Tolva_MetaTag_Query const&, Entry const& rxEntry) override { m_apxExits.push_back(&rxEntry); }
     std::vector<Entry const*> m_apxExits;
 };

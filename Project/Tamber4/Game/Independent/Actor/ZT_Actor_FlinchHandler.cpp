@@ -105,6 +105,8 @@ void ZT_Actor_FlinchNeighbours::GatherFacts(ZT_ClientEntity_Actor const& rxActor
                       rxActor.GetPassengerType() != ZT_ClientEntity_Actor::kuNoVehicle;
     rxFacts.bFallingToDeath = (rxActor.GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleFatalFall) != 0;
     rxFacts.fHealth = rxActor.GetHealth();
+    for (unsigned int u = 0; u < 3; ++u)
+        rxFacts.abCreateFlags[u] = (rxActor.GetCreateStreamTemplateFlags() & (1u << u)) != 0;
     // Both aiming answers come from the same item facts.
     rxFacts.bAimingDownSights = rxActor.IsAimingDownSights(false);
     rxFacts.uVisibleAimingState = rxFacts.bAimingDownSights ? 1u : 0u;

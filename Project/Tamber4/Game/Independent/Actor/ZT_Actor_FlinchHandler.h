@@ -68,12 +68,13 @@ public:
     static ZT_Actor_FlinchNeighbours& Get();
 
     // The actor's own answers (its roles, flags, stance, speed, ladder,
-    // turret, seat, health, aiming, orientation, blueprint); what no built
-    // system holds yet stays at the facts' defaults: the create-stream flags
-    // clear and the linked actor alive (the gamescene template's), no
-    // blocking AI sequence and no move or sequence in progress (the
-    // animation layer's), the bullet camera idle, no fall speed (the move
-    // tests'); firing as IsFiring.
+    // turret, seat, health, aiming, orientation, blueprint, the three
+    // gamescene-template flags of its create stream); the linked actor stays
+    // alive (no actor of the game is linked to another); what no built
+    // system holds yet stays at the facts' defaults: no blocking AI sequence
+    // and no move or sequence in progress (the animation layer's), the
+    // bullet camera idle, no fall speed (the move tests'); firing as
+    // IsFiring.
     virtual void GatherFacts(ZT_ClientEntity_Actor const& rxActor, ZT_Actor_FlinchFacts& rxFacts);
 
     // -- The actor's full-body layer set (the engine's layer handlers).

@@ -65,6 +65,7 @@ public:
     static void Test_SetCurrentTimeScale(float fScale) { s_fCurrentTimeScale = fScale; }
     static void Test_SetLastMeleeTime(float fTime) { s_fLastMeleeTime = fTime; }
     static void Test_SetRunScriptOnly(bool bScriptOnly) { s_bRunScriptOnly = bScriptOnly; }
+    static void Test_SetInitialMeleeType(int iType) { s_eInitialMeleeType = iType; }
 
     // The values one phase blueprint gives.
     struct Phase

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
@@ -24,6 +25,14 @@ ZT_Melee_Kill_Camera_Neighbours& ZT_Melee_Kill_Camera_Neighbours::Get()
 void ZT_Melee_Kill_Camera_Neighbours::Install(ZT_Melee_Kill_Camera_Neighbours* pxNeighbours)
 {
     ZT_Melee_Kill_Camera_Neighbours_Local::g_pxInstalled = pxNeighbours;
+}
+
+unsigned int ZT_Melee_Kill_Camera_Neighbours::GetMissionBaseHash() { return ZT_Settings::GetBaseMissionHashID(); }
+
+bool ZT_Melee_Kill_Camera_Neighbours::GetMarkerPosition(unsigned int uGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxActor && uMarker && pxActor->GetWorldSpaceMarkerPoint(uMarker, &rxPosition, nullptr);
 }
 
 void ZT_Melee_Kill_Camera_Neighbours::ReportKillCam(unsigned int uAttacker, unsigned int uVictim, unsigned int uTypeHash,

@@ -3,9 +3,9 @@
 // that are not built yet. Installable: tests install a recording fake, the
 // program runs on the neutral default.
 //
-// Real by default: the kill-camera report (Tolva_Recon) and the actors'
-// chest positions. Neutral answers: the placement sweeps are free, no body
-// part marker, x-ray view or container is made, no body
+// Real by default: the kill-camera report (Tolva_Recon), the actors' chest
+// positions and skin markers, the mission's base hash. Neutral answers: the
+// placement sweeps are free, no x-ray view or container is made, no body
 // rig bone is known (chest positions stand in), no attacker plays a melee
 // sequence, no pause menu, cutscene or scope; in-game menu pages and the
 // melee attachment do nothing. The sound events and the mixer preset are the
@@ -39,8 +39,8 @@ public:
     virtual bool IsCutsceneControllingCamera() { return false; }
     virtual bool IsAimingThroughScope(unsigned int) { return false; }
     virtual void ReturnHeldItemToIdle(unsigned int) {}
-    // The current mission's base hash (0 none).
-    virtual unsigned int GetMissionBaseHash() { return 0; }
+    // The current mission's base hash (0 none): the game settings'.
+    virtual unsigned int GetMissionBaseHash();
     virtual bool IsGamePlaying() { return true; }
 
     // Sound events at a point: a handle (-1 none), whether it still plays,
@@ -62,7 +62,8 @@ public:
     // state (false: not made), its state change and its removal.
     virtual bool BeginXRay(unsigned int) { return false; }
     virtual void EndXRay(unsigned int) {}
-    virtual bool GetMarkerPosition(unsigned int, unsigned int, Tolva_Vector_3&) { return false; }
+    // By default the client actor's world-space marker point.
+    virtual bool GetMarkerPosition(unsigned int uGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition);
     virtual bool AttachContainer(unsigned int, unsigned int, unsigned int, unsigned int) { return false; }
     virtual void SetContainerState(unsigned int, unsigned int, unsigned int) {}
     virtual void DetachContainer(unsigned int, unsigned int) {}

@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
@@ -67,7 +68,10 @@ float ZT_Equipment_InputNeighbours::ActionValue(unsigned int uOwner, unsigned in
 bool ZT_Equipment_InputNeighbours::IsInputBlocked(unsigned int uOwner) const
 {
     ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uOwner);
-    return !pxActor || pxActor->GetHealth() <= 0.0f || ZT_Game_Core::IsWarmup();
+    // A melee kill being filmed holds the hands (one played as script only
+    // does not).
+    bool const bMeleeKill = ZT_Melee_Kill_Camera::GetInitialMeleeType() != ZT_Melee_Kill_Camera::kiTypeNone && !ZT_Melee_Kill_Camera::IsRunScriptOnly();
+    return !pxActor || pxActor->GetHealth() <= 0.0f || bMeleeKill || ZT_Game_Core::IsWarmup();
 }
 
 unsigned int ZT_Equipment_InputNeighbours::TraversalState(unsigned int uOwner) const

@@ -24,10 +24,10 @@ class ZT_Inventory_Interface;
 
 // What the adapter asks of the actor and the systems around it. The default
 // reads the client actor of the owner's guid (class 0x8001), its input
-// handler's controls, health, incapacitation and traversal state, the game
-// core's warm-up and bullet camera, fires the level's action triggers and
-// reports the statistics event; the rest answers neutrally (see the
-// placeholder table).
+// handler's controls, health, incapacitation and traversal state, the melee
+// kill camera's filmed kill, the game core's warm-up and bullet camera,
+// fires the level's action triggers and reports the statistics event; the
+// rest answers neutrally (see the placeholder table).
 class ZT_Equipment_InputNeighbours
 {
 public:

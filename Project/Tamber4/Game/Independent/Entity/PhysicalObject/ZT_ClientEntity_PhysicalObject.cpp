@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 
 #include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
+#include "Project/Tamber4/Kovo/Gamescene/ZT_GS2_AnimTemplateData_Handler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObjectMovement_System.h"
@@ -624,9 +625,8 @@ bool ZT_ClientEntity_PhysicalObject::InitialiseMovementSystem()
 
 Kovo_GS2_AnimTemplateData_Handler* ZT_ClientEntity_PhysicalObject::CreateAnimTemplateHandler()
 {
-    // The game's handler (its own fidget rules) comes with the game's
-    // animation layer; the framework's serves until then.
-    return Tolva_ClientEntity_PhysicalObject::CreateAnimTemplateHandler();
+    // The game's handler: exits, props and the weapon stow.
+    return new (std::nothrow) ZT_GS2_AnimTemplateData_Handler(this);
 }
 
 Tolva_PhysicalObject_AttachmentManager* ZT_ClientEntity_PhysicalObject::NewAttachmentManager()

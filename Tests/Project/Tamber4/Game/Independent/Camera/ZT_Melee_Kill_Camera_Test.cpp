@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -17,11 +18,14 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SupportCall_Neighbours.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 
 namespace ZT_Melee_Kill_Camera_Test
@@ -567,4 +571,40 @@ TEST_F(ZT_MeleeKillCamera, ASupportCallFilmsItsSoldierThroughThePlayersActor)
     ZT_Game_Core::SetLocalPlayer(nullptr);
     Tolva_Environment_System::Shutdown();
 }
+// The defaults that are the built systems': the victim's skin markers are
+// the client actor's world-space marker points (none for marker 0 or a
+// guid with no actor), the mission's base hash the game settings'.
+TEST_F(ZT_MeleeKillCamera, TheDefaultsReadTheActorsMarkersAndTheMissionHash)
+{
+    ZT_Melee_Kill_Camera_Neighbours xDefaults;
+    using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+    Store const xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    Tolva_Message_PhysicalObject_ClientUpdate::RegisterFields(168, ZT_ServerEntity_Actor::kusClassID);
+    Tolva_Message_PhysicalObject_ClientUpdate xUpdate;
+    xUpdate.fHealth = 1.0f;
+    xUpdate.xPosition = Tolva_Vector_3(4.0f, 0.0f, 2.0f);
+    xUpdate.auSkinIDs[0] = Store::Skin();
+    xUpdate.uAnimHash = Store::Still();
+    m_pxVictim->Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+    Tolva_Vector_3 xExpected;
+    ASSERT_TRUE(m_pxVictim->GetWorldSpaceMarkerPoint(Store::Marker(), &xExpected, nullptr));
+    Tolva_Vector_3 xGot(9.0f, 9.0f, 9.0f);
+    ASSERT_TRUE(xDefaults.GetMarkerPosition(kuVictim, Store::Marker(), xGot));
+    EXPECT_FLOAT_EQ(xExpected.x, xGot.x);
+    EXPECT_FLOAT_EQ(xExpected.y, xGot.y);
+    EXPECT_FLOAT_EQ(xExpected.z, xGot.z);
+    EXPECT_FALSE(xDefaults.GetMarkerPosition(kuVictim, 0u, xGot));
+    EXPECT_FALSE(xDefaults.GetMarkerPosition(kuVictim, Tolva_GetHashID("no_such_marker"), xGot));
+    EXPECT_FALSE(xDefaults.GetMarkerPosition(kuVictim + 77u, Store::Marker(), xGot));
+    Tolva_NetMsg::UnregisterAll();
+    unsigned int const uSaved = ZT_Settings::GetBaseMissionHashID();
+    for (unsigned int uMission : {0u, 0x0D578846u, 0x12345678u})
+    {
+        ZT_Settings::SetBaseMissionHashID(uMission);
+        EXPECT_EQ(uMission, xDefaults.GetMissionBaseHash());
+    }
+    ZT_Settings::SetBaseMissionHashID(uSaved);
+}
+
 } // namespace ZT_Melee_Kill_Camera_Test

@@ -6,7 +6,7 @@
 // absence would: no cutscene or
 // cutaway camera (the bullet camera is the local player's), no
 // incapacitation or respawn protection windows, no gamescene template taking
-// a hit, no HUD, tutorials or shakes, no ragdoll pushes,
+// a hit (the prop a template attached is the template handler's), no HUD, tutorials or shakes, no ragdoll pushes,
 // no equipment or multiplayer game; the flinch handler, its blocked mark,
 // the server's invulnerability bit, the vocals and dialogue, the defusing,
 // the carrying and the carried flag's attachment are the actor's own, the
@@ -72,6 +72,8 @@ public:
     // The local player's bullet camera plays and controls this actor (the
     // firer and the victims its sections show).
     virtual bool DoesBulletCamFollow(ZT_ClientEntity_Actor const& rxActor);
+    // The game core's bullet camera runs.
+    virtual bool IsBulletCamRunning();
     virtual bool IsSpectatorCamera() { return false; }
     // The server half's invulnerability, as its client update carries it
     // (state bits B, bit 3).

@@ -148,8 +148,10 @@ public:
     virtual void ReportFlagStatus(ZT_ClientEntity_Actor&, bool, float) {}
     // The local player's focus history: count, capacity and duration (s).
     virtual void InitialiseFocusHistory(ZT_ClientEntity_Actor&, int, unsigned int, float) {}
-    // The accessory attached for the base mission (-1: none).
-    virtual int AttachAccessory(ZT_ClientEntity_Actor&, unsigned int, unsigned int) { return -1; }
+    // The accessory attached for the base mission: the blueprint (type,
+    // hash) added to the actor's attachment manager; its identifier, or -1
+    // without a manager or blueprint, or when the manager refuses it.
+    virtual int AttachAccessory(ZT_ClientEntity_Actor& rxActor, unsigned int uBlueprint, unsigned int uType);
     // The carried flag's attachment and effect: made when the create stream
     // says the actor carries one, destroyed when an update says it stopped
     // (by default the actor's own, ZT_ClientEntity_Actor_Carrying.cpp).

@@ -415,6 +415,10 @@ public:
     // brought them (0 until one is read): a machine without the server
     // half dresses the actor from these.
     unsigned int GetCreateStreamSkinHash(unsigned int uSlot) const { return uSlot < 2 ? m_auCreateStreamSkinHashes[uSlot] : 0u; }
+    // The three flag bits of the gamescene template record its create
+    // stream brought (bits 0-2; 0 until one is read). The flinch reads its
+    // kill-protected and flinch-immune pairs from them.
+    unsigned int GetCreateStreamTemplateFlags() const { return m_uCreateStreamTemplateFlags; }
     unsigned int GetCarrierGuid() const { return m_uCarrierGuid; }
     void SetMovementDirection(Tolva_Vector_3 const& rxDirection) { m_xMovementDirection = rxDirection; }
     // The local player's input sets these (its commands carry them to the server half).
@@ -1475,6 +1479,8 @@ public:
     void CullRagdoll();
     void DestroyRagdollForStartDead();
     bool IsBeingGrappleKilled() const { return m_uMeleeAttacker != kuNoGuid; }
+    // The gamescene prop the body kept at its death (0: none).
+    unsigned int GetGS2Attachment() const { return m_uGS2Attachment; }
     static bool IsInRagdolledList(unsigned int uGuid);
     static unsigned int GetNumRagdolled();
     static Tolva_EntityHashTable<ZT_ClientEntity_Actor> const& GetRagdolledList();
@@ -1816,6 +1822,8 @@ private:
     unsigned int m_uTraversalState = 0;
     unsigned int m_uCarriedBodyGuid = kuNoGuid;
     unsigned int m_auCreateStreamSkinHashes[2] = {};
+    unsigned int m_uCreateStreamTemplateFlags = 0;
+    unsigned int m_uGS2Attachment = 0;
     unsigned int m_uCarrierGuid = kuNoGuid;
     unsigned int m_uCorpseSearchTarget = kuNoGuid;
     Tolva_Vector_3 m_xCoverNormal{0.0f, 0.0f, 0.0f};

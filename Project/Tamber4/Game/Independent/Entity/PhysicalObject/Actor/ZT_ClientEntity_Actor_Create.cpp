@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 namespace ZT_ClientEntity_Actor_Create_Local
@@ -163,6 +164,16 @@ void ZT_ClientEntity_Actor::PostCreateLocalPlayer()
     if (ZT_ClientActor_Handler* const pxUpgrades = Handler(kHandlerWeaponUpgradeInfo))
         rxNeighbours.BuildWeaponUpgradeInfo(*this, *pxUpgrades, GetInventory());
     rxNeighbours.ResetCameraHandler(GetGuid());
+}
+
+int ZT_ClientActor_Neighbours::AttachAccessory(ZT_ClientEntity_Actor& rxActor, unsigned int uBlueprint, unsigned int uType)
+{
+    Tolva_PhysicalObject_AttachmentManager* const pxManager = rxActor.GetAttachmentManager();
+    Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(uType, uBlueprint);
+    if (!pxManager || !pxBlueprint)
+        return -1;
+    unsigned int const uID = pxManager->AddAttachment(pxBlueprint, 0, 0, 0);
+    return uID ? static_cast<int>(uID) : -1;
 }
 
 unsigned int ZT_ClientActor_Neighbours::GetLastOnHandSlot(ZT_ClientEntity_Actor const& rxActor)

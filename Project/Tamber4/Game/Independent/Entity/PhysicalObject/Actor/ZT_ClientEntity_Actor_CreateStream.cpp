@@ -147,6 +147,7 @@ void ZT_ClientEntity_Actor::ApplyCreateFields(PendingCreate const& rxCreate)
     // Before the role: the animation handler it makes reads them.
     m_auCreateStreamSkinHashes[0] = f.auSkinHashes[0];
     m_auCreateStreamSkinHashes[1] = f.auSkinHashes[1];
+    m_uCreateStreamTemplateFlags = f.uTemplateFlags & 7u;
     ApplyCreateRole(rxCreate);
     SetAimDirection(f.xAimDirection, rxCreate.fTime);
     m_xCameraDirection = f.xCameraDirection;

@@ -153,6 +153,8 @@ bool ZT_ClientActor_DamageNeighbours::DoesBulletCamFollow(ZT_ClientEntity_Actor 
     return ZT_Game_Core::IsBulletCamActive() && rxActor.IsBulletCamControlled();
 }
 
+bool ZT_ClientActor_DamageNeighbours::IsBulletCamRunning() { return ZT_Game_Core::IsBulletCamActive(); }
+
 ZT_ClientActor_DamageNeighbours& ZT_ClientActor_DamageNeighbours::Get()
 {
     static ZT_ClientActor_DamageNeighbours s_xDefault;

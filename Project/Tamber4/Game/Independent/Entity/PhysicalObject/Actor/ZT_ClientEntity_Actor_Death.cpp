@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Kovo/Gamescene/ZT_GS2_AnimTemplateData_Handler.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -109,6 +110,16 @@ void ZT_ClientEntity_Actor::OnDeath(DamageResult const& rxResult)
     ZT_ClientEntity_Actor* const pxKiller = FindActor(rxState.uKiller);
     if (ZT_Settings::s_bIsServer && IsAIActor() && pxKiller && pxKiller->IsPlayer())
         rxNeighbours.CheckPlayerKilledInZone(pxKiller->GetGuid(), *this);
+    // 6. The gamescene prop stays on the body, unless the bullet camera
+    // films the death; the template handler lets go of it either way.
+    if (auto* const pxTemplates = dynamic_cast<ZT_GS2_AnimTemplateData_Handler*>(GetAnimTemplateHandler()))
+    {
+        if (rxNeighbours.IsBulletCamRunning())
+            pxTemplates->DestroyAttachment();
+        else if (pxTemplates->GetPropAttachment())
+            m_uGS2Attachment = pxTemplates->GetPropAttachment();
+        pxTemplates->ForgetAttachment();
+    }
     // 7. Carrying ends.
     rxNeighbours.ForceDropCarried(*this);
     m_uCarrierGuid = kuNoGuid;

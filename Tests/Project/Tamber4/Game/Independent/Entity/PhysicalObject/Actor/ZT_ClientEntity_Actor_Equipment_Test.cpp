@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
@@ -573,5 +574,37 @@ TEST_F(ZTClientActorEquipment, TheAnalyticsRecordNamesTheItemsInHand)
     std::vector<unsigned char> const aucMasked = Write((1u << 1) | (1u << 2) | (1u << 15));
     for (unsigned int uValue : {P::xBINOS.uValue, P::xWEAPON_NAME.uValue, P::xAMMO_COUNT.uValue, P::xAMMO_NAME.uValue})
         EXPECT_FALSE(Has(aucMasked, uValue)) << std::hex << uValue;
+}
+} // namespace zt_cliententity_actor_equipment_test
+
+namespace zt_cliententity_actor_equipment_test
+{
+// The hands' input is held while a melee kill is filmed: a melee type set
+// and not played as script only; no melee, or a script-only one, holds
+// nothing; a dead or missing actor always holds.
+TEST_F(ZTClientActorEquipment, AFilmedMeleeKillHoldsTheHandsInput)
+{
+    Actor xActor(Actor::kusClassID, 5289);
+    xActor.InitialiseHealth(100.0f);
+    ZT_Equipment_InputNeighbours const xDefaults;
+    struct Case
+    {
+        int iType;
+        bool bScriptOnly;
+        bool bBlocked;
+    };
+    for (Case const& c : {Case{ZT_Melee_Kill_Camera::kiTypeNone, false, false}, Case{3, false, true}, Case{3, true, false},
+                          Case{0, false, true}})
+    {
+        SCOPED_TRACE(testing::Message() << c.iType << " " << c.bScriptOnly);
+        ZT_Melee_Kill_Camera::Test_SetInitialMeleeType(c.iType);
+        ZT_Melee_Kill_Camera::Test_SetRunScriptOnly(c.bScriptOnly);
+        EXPECT_EQ(c.bBlocked, xDefaults.IsInputBlocked(5289));
+        EXPECT_TRUE(xDefaults.IsInputBlocked(5290));
+    }
+    ZT_Melee_Kill_Camera::Test_Reset();
+    EXPECT_FALSE(xDefaults.IsInputBlocked(5289));
+    xActor.InitialiseHealth(0.0f);
+    EXPECT_TRUE(xDefaults.IsInputBlocked(5289));
 }
 } // namespace zt_cliententity_actor_equipment_test

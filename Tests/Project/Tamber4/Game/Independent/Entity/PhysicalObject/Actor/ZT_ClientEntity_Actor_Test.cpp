@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
@@ -1195,6 +1196,31 @@ TEST_F(ZTClientEntityActor, CreateStreamGivesTheRoleAndState)
         EXPECT_EQ(uGuid == 1000u, pxPlayer->IsLocalPlayer());
         EXPECT_EQ(5140u, pxPlayer->GetCarriedBodyGuid());
         EXPECT_TRUE(pxPlayer->GetStateFlags() & Actor::kuStateCarryingBody);
+    }
+}
+
+// The gamescene template's three flags of the create stream reach the
+// flinch's facts bit for bit (its kill-protected and flinch-immune pairs);
+// the linked actor counts as alive.
+TEST_F(ZTClientEntityActor, CreateStreamTemplateFlagsReachTheFlinchFacts)
+{
+    ZT_Settings::s_bIsServer = false;
+    for (unsigned int uFlags : {0u, 1u, 2u, 4u, 6u, 5u, 7u})
+    {
+        SCOPED_TRACE(uFlags);
+        ZT_Actor_CreateStream::Fields xAI;
+        xAI.uTemplateFlags = uFlags;
+        std::vector<unsigned char> aucRun = CreateRun(xAI);
+        std::unique_ptr<Tolva_Entity> pxOwner;
+        Actor* const pxAI = CreateFromRun(5103, aucRun, pxOwner);
+        ASSERT_NE(nullptr, pxAI);
+        EXPECT_EQ(uFlags, pxAI->GetCreateStreamTemplateFlags());
+        ZT_Actor_FlinchNeighbours xFlinch;
+        ZT_Actor_FlinchFacts xFacts;
+        xFlinch.GatherFacts(*pxAI, xFacts);
+        for (unsigned int u = 0; u < 3; ++u)
+            EXPECT_EQ((uFlags >> u) & 1u, xFacts.abCreateFlags[u] ? 1u : 0u) << u;
+        EXPECT_TRUE(xFacts.bLinkedActorAlive);
     }
 }
 
