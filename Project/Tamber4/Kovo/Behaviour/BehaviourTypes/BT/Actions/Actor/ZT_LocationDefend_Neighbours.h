@@ -5,10 +5,12 @@
 // helper, its movement behaviour and its fire-weapon node, the server
 // actors (player flag, position, velocity, health, enemy type, side).
 // The squad facts are the actor's built squad's (GetSquad), and its
-// tracked squad location defend hears the members finish. Systems not built
-// yet are neutral: no client half or animation flags, no dressing, reaction
-// or investigation facts, no barks, dressing animations or whistles. The
-// searches are the navigation's (see Searches).
+// tracked squad location defend hears the members finish; an actor's
+// running reaction is its brain's and its investigation facts the AI
+// system's investigation manager's, and a stopped reaction is the brain's.
+// Systems not built yet are neutral: no client half or animation flags, no
+// dressing facts, no barks, dressing animations or whistles. The searches
+// are the navigation's (see Searches).
 //
 //   ZT_LocationDefend_Neighbours& rxWorld = ZT_LocationDefend_Neighbours::Get();
 //   ZT_LocationDefend_Neighbours::Actor xActor;
@@ -18,7 +20,8 @@
 // look request) come from its brain's worker; every request that changes
 // another system comes from the main thread. The squad's members in combat
 // (each member's brain asked) are read on the main thread only: a worker's
-// GetSquad answers none.
+// GetSquad answers none; so are an actor's reaction and investigation
+// facts (a worker's GetActor answers none of them).
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierSearches.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -206,7 +209,9 @@ public:
     virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
     virtual void DeregisterBarkPair(Kovo_Project_Brain& /*rxBrain*/) {}
     virtual void RegisterWhistle(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uThreat*/) {}
-    virtual void StopReaction(Kovo_Project_Brain& /*rxBrain*/) {}
+    // The brain's current reaction stopped (by default the brain
+    // neighbours' StopCurrentReaction, not only important ones).
+    virtual void StopReaction(Kovo_Project_Brain& rxBrain);
     virtual void ResetGrenadeTimer() {}
     // The squad's location-defend node (its tracked behaviour of type
     // 1004): the member's finished mark set or cleared, and whether every
