@@ -31,6 +31,9 @@
 //
 // TFinal, when given, is the final class deriving from the template: the
 // search then calls its hooks directly instead of through the vtable.
+// While a record's links are weighed, GetExpandingRecord answers it (its
+// parent is the record it was reached from), for costs that depend on the
+// way a node was reached.
 //
 // Threads: one thread at a time per search object (the pool has no lock).
 #include "Tolva/Independent/Collections/Tolva_Collection_LinkedList.h"
@@ -105,6 +108,10 @@ public:
     // stays, after it); false when there is none.
     bool Search(TNode const* pxStart, PathList& rxList);
 
+protected:
+    // The record whose links the search is weighing; null outside that.
+    AStarNode const* GetExpandingRecord() const { return m_pxExpanding; }
+
 private:
     using Hooks = std::conditional_t<std::is_void_v<TFinal>, Tolva_AStarSearch, TFinal>;
 
@@ -166,6 +173,7 @@ private:
     unsigned int m_uOpenCount = 0;
     unsigned int m_uOpenings = 0;
     Tolva_ResizingMempool m_xPool;
+    AStarNode const* m_pxExpanding = nullptr;
 };
 
 template <class TNode, class THash, class TFinal>
@@ -304,6 +312,7 @@ bool Tolva_AStarSearch<TNode, THash, TFinal>::Search(TNode const* pxStart, PathL
         unsigned int uCount = 0;
         if (!rxHooks.GetNumberOfLinks(pxNode, uCount))
             continue;
+        m_pxExpanding = pxRecord;
         for (unsigned int uLink = 0; uLink < uCount; ++uLink)
         {
             TNode const* pxLinked = nullptr;
@@ -324,6 +333,7 @@ bool Tolva_AStarSearch<TNode, THash, TFinal>::Search(TNode const* pxStart, PathL
             pxNext->m_pxParent = pxRecord;
             Open(pxNext);
         }
+        m_pxExpanding = nullptr;
     }
     rxHooks.ShutdownSearch();
     return false;

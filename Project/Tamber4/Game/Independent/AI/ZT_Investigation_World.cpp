@@ -51,6 +51,7 @@ void FillBrainFacts(Kovo_Project_Brain const& rxBrain, ZT_InvestigationActorFact
     rxFacts.uBestThreatLKPState = uThreat == 999 ? 0u : rxBrain.GetKnownLKPState(uThreat);
     rxFacts.bInCombat = rxBrain.IsInCombat(uThreat);
     rxFacts.uRunningReaction = rxBrain.GetReactionMap().GetCurrentReactionID();
+    rxFacts.bOnGamesceneNode = rxBrain.FindGamesceneNodeBehaviour() != nullptr;
 }
 
 void FillSquadFacts(unsigned int uSquadGuid, ZT_InvestigationActorFacts& rxFacts)

@@ -337,6 +337,13 @@ void Kovo_Project_Brain::CheckCombatAgainstOtherAI()
 
 void Kovo_Project_Brain::PostLoadInitialise()
 {
+    // The physics type the record kept goes back on the owner while a
+    // behaviour still holds a changed type.
+    if (m_iPendingPhysicsObjectType != -1 && GetNumPushedPhysicsObjectTypes() != 0)
+    {
+        SetOwnerPhysicsObjectType(m_iPendingPhysicsObjectType);
+        m_iPendingPhysicsObjectType = -1;
+    }
     Kovo_Brain::PostLoadInitialise();
     if (m_pxKnowledge)
         m_pxKnowledge->PostLoadInitialise();

@@ -774,6 +774,10 @@ public:
     // has as many active entry patrol nodes as the squad's strength, a node
     // not so flagged is refused. Then its conditions decide.
     bool CanUseGS2Node(ZT_ServerNode_GS2Node const* pxNode, bool bGuidOnly) const;
+    // While on a gamescene: the gamescene-node behaviour (type 7) below the
+    // top tree's gamescene-actor behaviour (type 6, the root or below it);
+    // null otherwise.
+    Kovo_Behaviour* FindGamesceneNodeBehaviour() const;
     // Set while the character is busy on a gamescene: attractors pass it by.
     unsigned char GetGamesceneBusy() const { return m_ucGamesceneBusy; }
     void SetGamesceneBusy(unsigned char ucBusy) { m_ucGamesceneBusy = ucBusy; }

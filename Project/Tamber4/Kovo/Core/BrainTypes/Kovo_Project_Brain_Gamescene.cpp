@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
+#include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_GS2Node.h"
@@ -17,6 +18,7 @@ constexpr unsigned int kuConditionNodeMatching = 5;
 constexpr unsigned int kuConditionGuid = 6;
 constexpr unsigned int kuItemCategoryProperty = 0x30F4E5D2u;
 constexpr unsigned int kuNumTypes = 7;
+constexpr unsigned int kuGS2NodeType = 7;
 
 struct PassResult
 {
@@ -81,6 +83,17 @@ bool Kovo_Project_Brain::MatchesConditionAndCriteria(ZT_ServerNode_GS2Node const
     if (bGuidOnly && !xRequired.bGuidMatched && !xOthers.bGuidMatched)
         return true;
     return xOthers.bHolds;
+}
+
+Kovo_Behaviour* Kovo_Project_Brain::FindGamesceneNodeBehaviour() const
+{
+    Kovo_Behaviour* const pxTop = GetTopBehaviour();
+    if (!pxTop || !IsOnGamescene())
+        return nullptr;
+    Kovo_Behaviour const* const pxActorNode = pxTop->GetTypeID() == Kovo_Brain::kuGS2ActorType
+                                                  ? pxTop
+                                                  : Kovo_Behaviour::GetChildWithType(pxTop, Kovo_Brain::kuGS2ActorType, true);
+    return pxActorNode ? Kovo_Behaviour::GetChildWithType(pxActorNode, Kovo_Project_Brain_Gamescene_Local::kuGS2NodeType, true) : nullptr;
 }
 
 bool Kovo_Project_Brain::CanUseGS2Node(ZT_ServerNode_GS2Node const* pxNode, bool bGuidOnly) const

@@ -4,13 +4,21 @@
 // the brain's own blackboard.
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_Behaviour_Movement.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_MarkupVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_TacticalRoute_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReactionFlowGraph_Nodes.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_Enum_Wrapper.h"
@@ -44,6 +52,16 @@ enum : unsigned int
     kuDismountTurret = 0xA5729363u,
     kuTacticalRouteNode = 0xD8E16D2Du,
     kuInvestigationPosition = 0xF6005CB0u,
+    kuNextPathPoint = 0x009BF79Eu,
+    kuMoving = 0x20166D9Cu,
+    kuClientLayerInDesiredState = 0x38E97417u,
+    kuTopTreePathLengthLeft = 0x655D70CCu,
+    kuOnGamescene = 0x6CE1A2C5u,
+    kuThreatOutsideEngagementVolume = 0x6FFB87B6u,
+    kuActorStateBit10 = 0x74C39176u,
+    kuSecondGrenadeReaction = 0x85359C8Eu,
+    kuFirstPathPoint = 0xCEE54B4Au,
+    kuSquadEscalated = 0xEC1AEED2u,
     // Read and written.
     kuPropagatingTimer = 0x0F269F9Cu,
     kuSecondGuidSlot = 0x294716CAu,
@@ -126,6 +144,93 @@ bool GetTurretRouteAndItemProperty(Kovo_Project_Brain const& rxBrain, unsigned i
         Tolva_Vector_3 xAt(0.0f, 0.0f, 0.0f);
         Kovo_Project_BrainNeighbours::Get().GetInvestigationPosition(rxBrain.GetOwnerGuid(), xAt);
         rxValue = xAt;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Where a path point is not there to read.
+Tolva_Vector_3 const kxNoPathPoint(1e30f, 1e30f, 1e30f);
+
+ZT_ServerEntity_Squad const* SquadOf(ZT_ServerEntity_Actor const* pxActor)
+{
+    return pxActor ? ZT_ServerEntity_Squad::FindSquad(pxActor->GetSquadGuid()) : nullptr;
+}
+
+// The squad holds a location goal whose engagement volume exists and leaves
+// the brain's best threat outside it.
+bool IsThreatOutsideEngagementVolume(Kovo_Project_Brain const& rxBrain, ZT_ServerEntity_Squad const* pxSquad)
+{
+    ZT_AIGoal const* const pxGoal = pxSquad ? pxSquad->GetAssignedGoal() : nullptr;
+    ZT_GoalState const* const pxState = pxGoal ? pxGoal->GetCurrentState() : nullptr;
+    if (!pxState || pxGoal->GetGoalType() != ZT_AIGoal::ZT_AI_GOAL_LOCATION)
+        return false;
+    ZT_ServerEntity_EngagementVolume const* const pxVolume =
+        ZT_ServerEntity_EngagementVolume::GetList().FindEntity(pxState->uEngagementVolumeGuid, true);
+    // The best-threat position may refresh the brain's best knowledge.
+    return pxVolume && !pxVolume->Contains(const_cast<Kovo_Project_Brain&>(rxBrain).GetBestThreatPosition(false));
+}
+
+bool IsClientLayerInDesiredState(unsigned int uOwner)
+{
+    ZT_ClientEntity_Actor const* const pxClient =
+        dynamic_cast<ZT_ClientEntity_Actor const*>(Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(uOwner, true));
+    Tolva_Animation_Layer_Handler const* const pxHandler = pxClient ? pxClient->GetLayerHandler() : nullptr;
+    return pxHandler && pxHandler->IsInDesiredState(false);
+}
+
+// The keys that read the movement, the actor, its client half and its
+// squad: false for any other key.
+bool GetMovementActorAndSquadProperty(Kovo_Project_Brain const& rxBrain, unsigned int uKey, Tolva_Any_Type& rxValue)
+{
+    ZT_Behaviour_Movement const* const pxMove = rxBrain.GetMovementBehaviour();
+    switch (uKey)
+    {
+    case kuNextPathPoint:
+    {
+        Tolva_Navigation::PathElt const* const pxAt = pxMove ? pxMove->GetCurrentPathPoint() : nullptr;
+        rxValue = pxAt && pxAt->m_pNext ? pxAt->m_pNext->m_xData.m_xPosition : kxNoPathPoint;
+        return true;
+    }
+    case kuFirstPathPoint:
+    {
+        Tolva_Navigation::PathElt const* const pxFirst = pxMove ? pxMove->GetRoute().GetHead() : nullptr;
+        rxValue = pxFirst ? pxFirst->m_xData.m_xPosition : kxNoPathPoint;
+        return true;
+    }
+    case kuMoving:
+        rxValue = pxMove && pxMove->IsTraversing();
+        return true;
+    case kuTopTreePathLengthLeft:
+    {
+        Kovo_Behaviour const* const pxFound =
+            Kovo_Behaviour::GetChildWithType(rxBrain.GetTopBehaviour(), Kovo_Behaviour_Movement::kuTypeID, true);
+        rxValue = pxFound ? static_cast<Kovo_Behaviour_Movement const*>(pxFound)->GetPathRemainingLength() : 0.0f;
+        return true;
+    }
+    case kuOnGamescene:
+        rxValue = rxBrain.IsOnGamescene();
+        return true;
+    case kuClientLayerInDesiredState:
+        rxValue = IsClientLayerInDesiredState(rxBrain.GetOwnerGuid());
+        return true;
+    case kuSecondGrenadeReaction:
+        // Nothing in the game raises it.
+        rxValue = false;
+        return true;
+    case kuActorStateBit10:
+    case kuSquadEscalated:
+    case kuThreatOutsideEngagementVolume:
+    {
+        ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(rxBrain.GetOwnerGuid());
+        if (uKey == kuActorStateBit10)
+            rxValue = pxActor && (pxActor->GetFlags() & (1u << 10)) != 0;   // the first flag word's bit 10
+        else if (uKey == kuSquadEscalated)
+            rxValue = SquadOf(pxActor) && (SquadOf(pxActor)->GetFlags() & ZT_ServerEntity_Squad::kuFlagEscalated) != 0;
+        else
+            rxValue = IsThreatOutsideEngagementVolume(rxBrain, SquadOf(pxActor));
         return true;
     }
     default:
@@ -297,7 +402,7 @@ bool Kovo_Project_Brain::GetProperty(unsigned int uKey, Tolva_Any_Type& rxValue,
         rxValue = m_bWasAlerted;
         return true;
     default:
-        return GetTurretRouteAndItemProperty(*this, uKey, rxValue);
+        return GetTurretRouteAndItemProperty(*this, uKey, rxValue) || GetMovementActorAndSquadProperty(*this, uKey, rxValue);
     }
 }
 

@@ -3,6 +3,7 @@
 // of every version written before (each field from the version that
 // brought it; fields later versions dropped are read and thrown away).
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -36,6 +37,16 @@ void SkipRecordBytes(Tolva_RecordReader& rxIn, bool bWhen, unsigned int uBytes)
     if (bWhen)
         rxIn.Skip(uBytes);
 }
+
+// A reference that is not running drops the tree it built, in every
+// subtree below the node, so that no idle reference is written.
+void DropIdleReferencedTrees(Kovo_Behaviour& rxNode)
+{
+    if (rxNode.GetTypeID() == Kovo_Behaviour_BTM_Reference::kuTypeID && !rxNode.IsActive())
+        static_cast<Kovo_Behaviour_BTM_Reference&>(rxNode).DestroyReferencedTree();
+    for (Kovo_Behaviour* pxChild = rxNode.GetFirstChild(); pxChild; pxChild = pxChild->GetNextSibling())
+        DropIdleReferencedTrees(*pxChild);
+}
 } // namespace
 } // namespace Kovo_Project_Brain_Record_Local
 
@@ -43,6 +54,11 @@ void SkipRecordBytes(Tolva_RecordReader& rxIn, bool bWhen, unsigned int uBytes)
 
 void Kovo_Project_Brain::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
+    // A brain whose record carries no tree keeps no idle referenced trees
+    // in its stack's record either.
+    if (m_ucBrainFlags & kucFlagNoTreeInRecord)
+        for (Kovo_Behaviour* pxRoot = GetTopBehaviour(); pxRoot; pxRoot = pxRoot->GetNextOnStack())
+            Kovo_Project_Brain_Record_Local::DropIdleReferencedTrees(*pxRoot);
     bool const bReactions = m_pxReactionMap->GetNumRunningReactions() != 0;
     rxStream << kuBrainRecordVersion << bReactions;
     if (bReactions)

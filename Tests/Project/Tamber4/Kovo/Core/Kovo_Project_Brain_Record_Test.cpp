@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Behaviour/Kovo_BehaviourParams.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace kovo_project_brain_record_test
 {
@@ -288,6 +290,75 @@ TEST_F(Kovo_Project_BrainRecordTest, TheCurrentTreeIsWrittenAndPushedByItsRules)
     m_xBrain.Shutdown();
     Kovo_System::Reset();
     Kovo_System::Shutdown();
+}
+
+// A brain whose record carries no tree drops the trees its idle
+// references built, in every tree of its stack, before it is written; a
+// brain that writes its tree keeps them.
+TEST_F(Kovo_Project_BrainRecordTest, IdleReferencesDropTheirTreesWhenNoTreeIsWritten)
+{
+    Kovo_System::Initialise();
+    struct Stacked
+    {
+        Kovo_Behaviour* pxReference;
+    };
+    auto const Push = [this]() {
+        Kovo_Behaviour* const pxRoot = m_xBrain.CreateBehaviour(Kovo_Behaviour_BTM_Serial::kuTypeID);
+        Kovo_Behaviour* const pxReference = m_xBrain.CreateBehaviour(Kovo_Behaviour_BTM_Reference::kuTypeID);
+        Kovo_Behaviour* const pxBuilt = m_xBrain.CreateBehaviour(Kovo_Behaviour_BTM_Serial::kuTypeID);
+        EXPECT_TRUE(pxRoot && pxReference && pxBuilt);
+        pxRoot->LinkChild(pxReference);
+        pxReference->LinkChild(pxBuilt);
+        pxBuilt->LinkChild(m_xBrain.CreateBehaviour(Kovo_Behaviour_BTM_Serial::kuTypeID));
+        EXPECT_TRUE(m_xBrain.PushBehaviour(pxRoot, false));
+        return Stacked{pxReference};
+    };
+    Stacked const xLower = Push();
+    Stacked const xTop = Push();
+    ASSERT_EQ(m_xBrain.GetNumStackedBehaviours(), 2u);
+    ASSERT_FALSE(xLower.pxReference->IsActive());
+    Written(m_xBrain);
+    EXPECT_EQ(xLower.pxReference->GetNumChildren(false), 2u) << "the tree is written: nothing dropped";
+    EXPECT_EQ(xTop.pxReference->GetNumChildren(false), 2u);
+    Bytes const xWithTrees = Written(m_xBrain);
+    m_xBrain.SetNoTreeInRecord(true);
+    Bytes const xWithout = Written(m_xBrain);
+    EXPECT_EQ(xLower.pxReference->GetNumChildren(false), 0u) << "below the top too";
+    EXPECT_EQ(xTop.pxReference->GetNumChildren(false), 0u);
+    EXPECT_LT(xWithout.size(), xWithTrees.size());
+    m_xBrain.Shutdown();
+    Kovo_System::Reset();
+    Kovo_System::Shutdown();
+}
+
+// After loading, the physics type the record kept goes back on the owner
+// while a behaviour holds a changed type; without one it waits.
+TEST_F(Kovo_Project_BrainRecordTest, AfterLoadingTheKeptPhysicsTypeGoesBackWhileATypeIsHeld)
+{
+    class PhysicsOwner : public Owner
+    {
+    public:
+        void SetPhysicsObjectType(int iType) override { m_aiSet.push_back(iType); }
+        std::vector<int> m_aiSet;
+    };
+    for (bool const bHeld : {true, false})
+    {
+        SCOPED_TRACE(bHeld ? "a type held" : "none held");
+        R::Fields f = FreshFields();
+        Kovo_Brain xFramework;
+        if (bHeld)
+            ASSERT_TRUE(xFramework.PushOwnerPhysicsObjectType(3));
+        f.xFramework = Tolva_FuzzRecordBytes(xFramework);
+        f.iPhysicsType = 1;
+        PhysicsOwner xOwner;
+        Brain xBrain(&xOwner);
+        ASSERT_TRUE(Read(xBrain, R::Record(52, f)));
+        ASSERT_EQ(xBrain.GetNumPushedPhysicsObjectTypes(), bHeld ? 1u : 0u);
+        ASSERT_EQ(xBrain.GetPendingPhysicsObjectType(), 1);
+        xBrain.PostLoadInitialise();
+        EXPECT_EQ(xOwner.m_aiSet, bHeld ? std::vector<int>{1} : std::vector<int>{});
+        EXPECT_EQ(xBrain.GetPendingPhysicsObjectType(), bHeld ? -1 : 1);
+    }
 }
 
 TEST(ZT_TacticalNavDataRecord, ARouteReadsBackAndAnotherVersionOrALengthPastTheBytesChangesNothing)

@@ -212,9 +212,10 @@ TEST_F(Tolva_EntityNodeAStarTest, NegativeOrNonFiniteLengthsEndTheSearch)
     }
 }
 
-// The open list's order, checked against a plain sorted list: graphs with
-// many equal totals and an estimate that over-guesses (so expanded nodes
-// open again), every node's expansions logged in order.
+// The open list's order and the record each link is weighed from, checked
+// against a plain sorted list: graphs with many equal totals and an
+// estimate that over-guesses (so expanded nodes open again), every node's
+// expansions logged in order.
 struct OrderVertex
 {
     unsigned int m_uIndex;
@@ -250,20 +251,30 @@ public:
     float EstimateCostToGoal(OrderVertex const* pxNode) override { return m_rxGraph.m_afEstimate[pxNode->m_uIndex]; }
     float CalculateTraversalCost(OrderVertex const* pxNode, unsigned int uIndex, OrderVertex const*) override
     {
+        // The record weighed is the node's, reached from its parent (-1 for
+        // the start; -2 when the record is not the node's).
+        AStarNode const* const pxAt = GetExpandingRecord();
+        m_aiWeighedFrom.push_back(!pxAt || pxAt->m_pxNode != pxNode ? -2
+                                  : pxAt->m_pxParent               ? static_cast<int>(pxAt->m_pxParent->m_pxNode->m_uIndex)
+                                                                   : -1);
         return m_rxGraph.m_aaxLinks[pxNode->m_uIndex][uIndex].second;
     }
     bool GoalAchieved(OrderVertex const* pxNode) override
     {
         m_auExpanded.push_back(pxNode->m_uIndex);
+        m_bExpandingOutsideLinks |= GetExpandingRecord() != nullptr;
         return pxNode->m_uIndex == m_rxGraph.m_uGoal;
     }
 
     OrderGraph const& m_rxGraph;
     std::vector<unsigned int> m_auExpanded;
+    std::vector<int> m_aiWeighedFrom;
+    bool m_bExpandingOutsideLinks = false;
 };
 
 // The search as a sorted list does it: the expansions in order, then the path.
-std::vector<unsigned int> ReferenceOrder(OrderGraph const& rxGraph, unsigned int uStart, std::vector<unsigned int>& rauPath)
+std::vector<unsigned int> ReferenceOrder(OrderGraph const& rxGraph, unsigned int uStart, std::vector<unsigned int>& rauPath,
+                                         std::vector<int>& raiWeighedFrom)
 {
     std::size_t const uCount = rxGraph.m_axVertices.size();
     std::vector<float> afCost(uCount, 1.0e30f), afTotal(uCount, 0.0f);
@@ -293,6 +304,7 @@ std::vector<unsigned int> ReferenceOrder(OrderGraph const& rxGraph, unsigned int
         }
         for (auto const& [uTo, fCost] : rxGraph.m_aaxLinks[uNode])
         {
+            raiWeighedFrom.push_back(aiParent[uNode]);
             float const fCostSoFar = afCost[uNode] + fCost;
             if (!(fCostSoFar < afCost[uTo]))
                 continue;
@@ -329,16 +341,20 @@ TEST(Tolva_AStarSearchOrderTest, ExpandsInTheSortedListsOrder)
         }
         xGraph.m_uGoal = uGraph % 4 == 0 ? uCount : Next(uCount); // every fourth graph: no goal reachable
         std::vector<unsigned int> auWantPath;
-        std::vector<unsigned int> const auWant = ReferenceOrder(xGraph, 0, auWantPath);
+        std::vector<int> aiWantFrom;
+        std::vector<unsigned int> const auWant = ReferenceOrder(xGraph, 0, auWantPath, aiWantFrom);
 
         OrderSearch xSearch(xGraph);
         // Twice: the second search starts from the emptied table and heap.
         for (unsigned int uPass = 0; uPass < 2; ++uPass)
         {
             xSearch.m_auExpanded.clear();
+            xSearch.m_aiWeighedFrom.clear();
             OrderSearch::PathList xPath;
             EXPECT_EQ(!auWantPath.empty(), xSearch.Search(&xGraph.m_axVertices[0], xPath));
             EXPECT_EQ(auWant, xSearch.m_auExpanded);
+            EXPECT_EQ(aiWantFrom, xSearch.m_aiWeighedFrom) << "each link weighed from its node's record and parent";
+            EXPECT_FALSE(xSearch.m_bExpandingOutsideLinks);
             std::vector<unsigned int> auGotPath;
             for (OrderVertex const* pxVertex : xPath)
                 auGotPath.push_back(pxVertex->m_uIndex);

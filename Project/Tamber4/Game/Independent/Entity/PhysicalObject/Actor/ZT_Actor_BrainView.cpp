@@ -1,15 +1,18 @@
 // What an AI actor's brain knows, gathered for the client update: its alert
-// and threat answers, its knowledge of the best threat and, for each player,
+// and threat answers, its grenade-reaction and was-alerted flags, whether it
+// investigates, its knowledge of the best threat and, for each player,
 // whether it could see that player and its acquiring timer of it.
 //
 // Threads: the main thread or the actor's threaded update; the brain is only
 // read, and vision's records behind their collection gate.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 
@@ -59,9 +62,15 @@ void ZT_Actor_Neighbours::FillBrainView(Kovo_Project_Brain const& rxBrain, Brain
 {
     using namespace ZT_Actor_BrainView_Local;
     rxView = BrainView{};
-    // The alert-icon and combat-reaction flags are the brain's properties'
-    // and the investigation bits the investigation manager's (neither kept
-    // yet) and vision's records name no sight target: those stay clear.
+    // The alert icon is the grenade reaction's flag and the combat reaction
+    // the brain's was-alerted flag (the client half answers both under the
+    // brain's own property keys). The investigation icon needs marks the
+    // investigations do not keep, and vision's records name no sight
+    // target: those stay clear.
+    unsigned int const uObserver = rxBrain.GetOwnerGuid();
+    rxView.bAlertIcon = rxBrain.IsReactingToGrenade();
+    rxView.bCombatReaction = rxBrain.WasAlerted();
+    rxView.bInvestigating = Kovo_Project_System::GetInvestigationManager().IsInvestigating(uObserver);
     rxView.bBrainFlag1 = (rxBrain.GetBrainFlags() & Kovo_Project_Brain::kucFlagAlert) != 0;
     rxView.uAlertState = rxBrain.GetAnimAlertState();
     rxView.uBestThreatGuid = rxBrain.GetBestThreatGuid(false);
@@ -72,7 +81,6 @@ void ZT_Actor_Neighbours::FillBrainView(Kovo_Project_Brain const& rxBrain, Brain
     ZT_Behaviour_Helper_CoverPeek const& rxCoverPeek = rxBrain.GetCoverPeekHelper();
     rxView.bHoldsCoverPoint = rxCoverPeek.GetCoverpoint() != nullptr;
     rxView.bAtCoverPoint = rxView.bHoldsCoverPoint && rxCoverPeek.IsAtCoverpoint();
-    unsigned int const uObserver = rxBrain.GetOwnerGuid();
     rxView.uPlayers = !pxPlayers ? 0u : uNumPlayers < kuMaxPlayers ? uNumPlayers : kuMaxPlayers;
     for (unsigned int u = 0; u < rxView.uPlayers; ++u)
         FillPlayer(pxPlayers[u], uObserver, rxView.axPlayers[u]);

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_LocationDefend_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
@@ -14,6 +15,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadLocationDefend.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
@@ -160,7 +162,26 @@ bool ZT_LocationDefend_Neighbours::GetActor(Kovo_Project_Brain const& /*rxBrain*
     rxOut.iDressing = pxActor->GetBehaviourDressingAnimation();
     ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
     rxOut.bDressingPlaying = pxClient && pxClient->IsSequenceActiveForAI(ZT_ServerEntity_Actor::kuDressingSequence, true);
+    // Its brain's running reaction and the investigation manager's answers,
+    // both kept by the main thread: a worker's read answers none.
+    if (!Tolva_Thread_System::IsMainThread())
+        return true;
+    if (Kovo_Project_Brain const* const pxBrain = pxActor->GetProjectBrain())
+    {
+        ZT_AIReactionMap const& rxMap = pxBrain->GetReactionMap();
+        rxOut.bReacting = rxMap.GetNumRunningReactions() != 0;
+        unsigned int const uCurrent = rxMap.GetCurrentReactionID();
+        rxOut.uReactionEvent = uCurrent ? rxMap.FindReactionEventID(uCurrent) : 0u;
+    }
+    ZT_Investigation_Manager const& rxInvestigations = Kovo_Project_System::GetInvestigationManager();
+    rxOut.bInvestigating = rxInvestigations.IsInvestigating(uGuid);
+    rxOut.bAnyInvestigation = !rxInvestigations.GetInvestigations().empty();
     return true;
+}
+
+void ZT_LocationDefend_Neighbours::StopReaction(Kovo_Project_Brain& rxBrain)
+{
+    Kovo_Project_BrainNeighbours::Get().StopCurrentReaction(rxBrain.GetOwnerGuid(), false);
 }
 
 bool ZT_LocationDefend_Neighbours::GetThreatRecord(Kovo_Project_Brain const& /*rxBrain*/, unsigned int uThreat, ThreatRecord& rxOut) const

@@ -8,10 +8,11 @@
 // tracked squad location defend hears the members finish. The stance, the
 // dressing animations and the dressing angle are the actor's and its
 // brain's (the dressing facts: the animation last asked for, and whether
-// the client half plays the dressing sequence or waits for it). Systems
-// not built yet are neutral: no client half or animation flags, no
-// reaction or investigation facts, no whistles. The searches are the
-// navigation's (see Searches).
+// the client half plays the dressing sequence or waits for it); an actor's
+// running reaction is its brain's and its investigation facts the AI
+// system's investigation manager's, and a stopped reaction is the brain's.
+// Systems not built yet are neutral: no client half or animation flags, no
+// whistles. The searches are the navigation's (see Searches).
 //
 //   ZT_LocationDefend_Neighbours& rxWorld = ZT_LocationDefend_Neighbours::Get();
 //   ZT_LocationDefend_Neighbours::Actor xActor;
@@ -22,7 +23,9 @@
 // another system comes from the main thread, but for the dressing angle of
 // the worker's peek choice (the brain's own field, and a queued message).
 // The squad's members in combat (each member's brain asked) are read on the
-// main thread only: a worker's GetSquad answers none.
+// main thread only: a worker's GetSquad answers none; so are an actor's
+// reaction and investigation facts (a worker's GetActor answers none of
+// them).
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierSearches.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -214,7 +217,9 @@ public:
     virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
     virtual void DeregisterBarkPair(Kovo_Project_Brain& /*rxBrain*/) {}
     virtual void RegisterWhistle(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uThreat*/) {}
-    virtual void StopReaction(Kovo_Project_Brain& /*rxBrain*/) {}
+    // The brain's current reaction stopped (by default the brain
+    // neighbours' StopCurrentReaction, not only important ones).
+    virtual void StopReaction(Kovo_Project_Brain& rxBrain);
     virtual void ResetGrenadeTimer() {}
     // The squad's location-defend node (its tracked behaviour of type
     // 1004): the member's finished mark set or cleared, and whether every

@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -104,9 +106,28 @@ TEST_F(ZT_Actor_BrainViewTest, TheBrainsAnswersAndLookPitch)
     EXPECT_FALSE(xView.bBrainFlag1) << "constructed, not alert";
     EXPECT_EQ(xView.uAlertState, Kovo_Project_Brain::kuAlertPassive);
     EXPECT_FLOAT_EQ(xView.fLookPitch, 0.0f) << "looking along +z";
-    // Flags the brain does not answer yet stay clear.
     EXPECT_FALSE(xView.bAlertIcon || xView.bCombatReaction || xView.bInvestigating || xView.bThreatSightTargetIsActor ||
                  xView.bHoldsCoverPoint || xView.bAtCoverPoint || xView.uInvestigationIcon != 0);
+
+    // The alert icon is the grenade reaction, the combat reaction the
+    // was-alerted flag, the investigating bit the investigation manager's.
+    m_xBrain.SetReactingToGrenade(true);
+    ZT_Actor_Neighbours::FillBrainView(m_xBrain, nullptr, 0, xView);
+    EXPECT_TRUE(xView.bAlertIcon);
+    EXPECT_FALSE(xView.bCombatReaction || xView.bInvestigating);
+    m_xBrain.SetReactingToGrenade(false);
+    m_xBrain.MarkWasAlerted();
+    ZT_Investigation_Manager& rxManager = Kovo_Project_System::GetInvestigationManager();
+    rxManager.Reset();
+    rxManager.MapSoldier(kuOwner + 1, 5);
+    ZT_Actor_Neighbours::FillBrainView(m_xBrain, nullptr, 0, xView);
+    EXPECT_TRUE(xView.bCombatReaction);
+    EXPECT_FALSE(xView.bAlertIcon || xView.bInvestigating) << "another soldier investigates";
+    rxManager.MapSoldier(kuOwner, 5);
+    ZT_Actor_Neighbours::FillBrainView(m_xBrain, nullptr, 0, xView);
+    EXPECT_TRUE(xView.bInvestigating);
+    EXPECT_EQ(xView.uInvestigationIcon, 0u);
+    rxManager.Reset();
 
     // A propagating timer of this brain on any record sets the combat bit.
     Vision::RegisterTarget(301);

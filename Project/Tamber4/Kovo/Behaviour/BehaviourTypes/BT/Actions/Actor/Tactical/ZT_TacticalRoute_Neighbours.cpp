@@ -1,9 +1,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_TacticalRoute_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_TacticalNode.h"
-
-#include <deque>
-#include <unordered_map>
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_TacticalAStarSearch.h"
 
 namespace ZT_TacticalRoute_Neighbours_Local
 {
@@ -58,35 +56,9 @@ bool ZT_TacticalRoute_Neighbours::GetRouteTo(ZT_TacticalNavData& rxData, Tolva_V
 {
     if (iRouteType == ROUTE_FLANKING)
         return GetFlankingRouteTo(rxData, rxStart);
-    auto& rxList = ZT_ServerEntity_TacticalNode::GetList();
-    if (!rxList.FindEntity(rxData.uStartNode, true))
+    ZT_TacticalAStarSearch xSearch(ZT_TacticalAStarSearch::ROUTE_DIRECT, rxStart);
+    if (!xSearch.FindRoute(rxData.uStartNode, rxData.uEndNode, rxData.xRoute))
         return false;
-    std::unordered_map<unsigned int, unsigned int> xParent{{rxData.uStartNode, ZT_TacticalNavData::kuNoNode}};
-    std::deque<unsigned int> xOpen{rxData.uStartNode};
-    bool bReached = false;
-    while (!xOpen.empty() && !bReached)
-    {
-        unsigned int const uAt = xOpen.front();
-        xOpen.pop_front();
-        if (uAt == rxData.uEndNode)
-        {
-            bReached = true;
-            break;
-        }
-        ZT_ServerEntity_TacticalNode const* const pxNode = rxList.FindEntity(uAt, true);
-        for (unsigned int const uLinked : pxNode ? pxNode->GetLinkedNodeGuids() : std::vector<unsigned int>{})
-        {
-            ZT_ServerEntity_TacticalNode const* const pxLinked = rxList.FindEntity(uLinked, true);
-            if (pxLinked && pxLinked->IsEntityActive() && xParent.emplace(uLinked, uAt).second)
-                xOpen.push_back(uLinked);
-        }
-    }
-    if (!bReached)
-        return false;
-    std::vector<unsigned int> xRoute;
-    for (unsigned int uAt = rxData.uEndNode; uAt != ZT_TacticalNavData::kuNoNode; uAt = xParent[uAt])
-        xRoute.insert(xRoute.begin(), uAt);
-    rxData.xRoute = std::move(xRoute);
     rxData.iCount = static_cast<int>(rxData.xRoute.size());
     return true;
 }

@@ -3,7 +3,8 @@
 // the route search the route nodes ask, behind one installable object.
 // By default the nearest-node query answers from the placed tactical nodes,
 // the direct route is the chain of fewest links and the flanking route the
-// cheapest by the flanking cost. The live tactical nodes are the placed ones.
+// cheapest by the flanking cost, both found by the engine's A* search
+// (ZT_TacticalAStarSearch). The live tactical nodes are the placed ones.
 //
 //   ZT_TacticalNavData& rxRoute = rxBrain.GetTacticalNavData();
 //   if (rxRoute.HasRoute()) uNext = rxRoute.GetCurrent();

@@ -9,10 +9,13 @@
 // asked for, whether his client half plays it, and his facing.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_LocationDefend_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierOnGridTestFixture.h"
@@ -192,6 +195,27 @@ TEST_F(LocationDefendWorldTest, TheThreatRecordAndTheLearnedStateAreVisionsOwnRe
     EXPECT_FALSE(rxBrainWorld.CanLearn(kuSoldier));
     EXPECT_FALSE(rxBrainWorld.CanLearn(kuThreat)) << "no actor";
     EXPECT_FALSE(rxBrainWorld.IsAware(kuSoldier)) << "its brain knows of nobody";
+}
+
+// The soldier's reaction facts are its brain's reaction map's and its
+// investigation facts the AI system's investigation manager's.
+TEST_F(LocationDefendWorldTest, TheSoldiersReactionAndInvestigationFactsAreItsBrainsAndTheManagers)
+{
+    ZT_Investigation_Manager& rxManager = Kovo_Project_System::GetInvestigationManager();
+    rxManager.Reset();
+    World::Actor xOwn;
+    ASSERT_TRUE(World::Get().GetActor(*m_pxBrain, kuSoldier, xOwn));
+    EXPECT_FALSE(xOwn.bReacting || xOwn.bInvestigating || xOwn.bAnyInvestigation);
+    EXPECT_EQ(xOwn.uReactionEvent, 0u);
+    rxManager.MapSoldier(kuSoldier + 1, 4);
+    ASSERT_TRUE(World::Get().GetActor(*m_pxBrain, kuSoldier, xOwn));
+    EXPECT_FALSE(xOwn.bInvestigating) << "another soldier's investigation";
+    rxManager.MapSoldier(kuSoldier, 4);
+    ASSERT_TRUE(World::Get().GetActor(*m_pxBrain, kuSoldier, xOwn));
+    EXPECT_TRUE(xOwn.bInvestigating);
+    World::Get().StopReaction(*m_pxBrain);   // nothing running: nothing to stop
+    EXPECT_EQ(m_pxBrain->GetReactionMap().GetNumRunningReactions(), 0u);
+    rxManager.Reset();
 }
 
 // The cover search knows the searching actor's waypoint (for its zone) and
