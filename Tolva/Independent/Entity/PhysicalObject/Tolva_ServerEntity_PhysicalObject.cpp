@@ -1642,12 +1642,21 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     unsigned int uContactFlags = 0;
     if (v >= 38)
         rxIn.Read(uContactFlags);
+    unsigned int uIgnoreSettings = 0;
+    if (v >= 39)
+        rxIn.Read(uIgnoreSettings);
     if (!rxIn.IsOk())
         return false;
     if (uContactFlags & ~Tolva_Physics_Object::kuContactFlags)
     {
         Tolva_CommandConsole::Printf("Physical object %u: record with contact flags 0x%08x refused, only 0x%08x are contact flags\n", GetGuid(),
                                      uContactFlags, Tolva_Physics_Object::kuContactFlags);
+        return false;
+    }
+    if (uIgnoreSettings & ~Tolva_Physics_Object::kuIgnoreSettings)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with ignore settings 0x%08x refused, only 0x%08x are ignore settings\n", GetGuid(),
+                                     uIgnoreSettings, Tolva_Physics_Object::kuIgnoreSettings);
         return false;
     }
     if (v >= 37 && (iAxis < Tolva_Physics_Object::AXIS_CONSTRAINT_NONE || iAxis > Tolva_Physics_Object::AXIS_CONSTRAINT_LIMITED_TILT))
@@ -1693,6 +1702,10 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     }
     if (v >= 38 && m_pxPhysicsObject)
         m_pxPhysicsObject->SetContactFlags(uContactFlags);
+    // A resumed scene node does not start again, so it does not turn its
+    // user's collisions off again: the body keeps what it had.
+    if (v >= 39 && m_pxPhysicsObject)
+        m_pxPhysicsObject->SetIgnoreSettings(uIgnoreSettings);
     RememberRestoredMotion(x.xOrientation, x.xLinVelocity, x.xAngVelocity);
     m_uPhysicalFlags = ConvertOldShadowFlags(m_uPhysicalFlags, v);
     return true;
@@ -1837,7 +1850,8 @@ void Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(Tolva_Chunk_Stream& r
     }
     int const iAxis = m_pxPhysicsObject ? static_cast<int>(m_pxPhysicsObject->GetAxisConstraint()) : 0;
     unsigned int const uContactFlags = m_pxPhysicsObject ? m_pxPhysicsObject->GetContactFlags() : 0u;
-    rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill << iAxis << uContactFlags;
+    unsigned int const uIgnoreSettings = m_pxPhysicsObject ? m_pxPhysicsObject->GetIgnoreSettings() : 0u;
+    rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill << iAxis << uContactFlags << uIgnoreSettings;
 }
 
 void Tolva_ServerEntity_PhysicalObject::SetTriggerEvents(int iCount, TriggerEvent const* pxEvents)
