@@ -409,9 +409,12 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     EXPECT_EQ(xResumed.at(uLoadedFrame), xFirst.at(uCheckpointFrame));
 
     // The player walks on from the restored place: its stick moves it ahead
-    // over the next second. Not as far as in the unbroken run, though: that
-    // run's player waits out the bullet camera first, which no checkpoint
-    // holds, and then sprints on, where the restored one's sprint fades.
+    // over the next second, at least as far as in the unbroken run, whose
+    // player waits out the bullet camera first (which no checkpoint holds).
+    // The restored player still looks through the rifle's scope, so the tap
+    // that takes the scope away takes it away and the sprint after it holds
+    // (a player restored not aiming took the scope up with that tap, and the
+    // scope held it to a walk).
     std::map<unsigned int, std::vector<float>> const xWalked = PlayerPlaces(axResumed), xWalkedOn = PlayerPlaces(axLonger);
     constexpr unsigned int kuSecond = 30;
     ASSERT_EQ(xWalked.count(uLoadedFrame), 1u);
@@ -423,6 +426,7 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     float const fAheadOn = xWalkedOn.at(uCheckpointFrame + kuSecond)[2] - xWalkedOn.at(uCheckpointFrame)[2];
     EXPECT_GT(fAheadOn, 1.0f);
     EXPECT_GT(fAhead, 1.0f);
+    EXPECT_GE(fAhead, fAheadOn);
     ExpectTheBrainsResume(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     std::filesystem::remove_all(szHome + "-longer");
 
