@@ -141,11 +141,11 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
 // statistics and the game objects' health): what the checkpoint holds. The
 // client halves are rebuilt by the load (their animation poses and update
 // counts start again), so the world hash, which covers them, is not
-// compared; nor is the server world's: every body is the checkpoint's on
-// the load frame, but the player record's puppet change time is in no
-// record, and from the frame after the load the bodies go their own way
-// (their contact flags and the step's leftover time come back, but the
-// pairings and the solver are set up anew).
+// compared; nor is the server world's: on the load frame a few bodies'
+// settings and one climber's height still differ, and from the frame after
+// the load the bodies go their own way (their contact flags, ignore
+// settings and the step's leftover time come back, but the pairings and the
+// solver are set up anew).
 constexpr size_t kuLineCut = 255;
 std::map<unsigned int, std::string> RestoredState(std::vector<std::string> const& raxLines)
 {
