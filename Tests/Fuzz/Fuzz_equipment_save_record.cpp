@@ -1,9 +1,11 @@
 // The equipment's save record reader. A record that reads (any version 0
-// to 7) is written again as version 7 and must read back to the same
+// to 8) is written again as version 8 and must read back to the same
 // fields; a refused record leaves the reader's record as it was.
-// Seeds: version 7 with both hands and a projectile target, version 7 with
-// empty hands and a legacy word, versions 0, 3, 4 and 6, version 8, a
-// record cut short, a NaN aim direction and an update mode past 3.
+// Seeds: version 8 with both hands, a projectile target and an aiming
+// state, version 7 with both hands, version 7 with empty hands and a legacy
+// word, versions 0, 3, 4 and 6, version 8 cut before its aiming state,
+// version 9, a record cut short, a NaN aim direction, an update mode past 3
+// and an aiming state past 3.
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Records.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -24,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
             std::abort();
         return 0;
     }
-    if (xRecord.m_uVersion > kuVersion || xRecord.m_uUpdateMode > kuHighestUpdateMode)
+    if (xRecord.m_uVersion > kuSaveVersion || xRecord.m_uUpdateMode > kuHighestUpdateMode ||
+        xRecord.m_uAimingState > kuHighestAimingState)
         std::abort();
     Tolva_Chunk_Memory_Stream xOut(256u);
     WriteSaveRecord(xOut, xRecord);
@@ -33,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     SaveRecord xAgain;
     if (!ReadSaveRecord(xBackReader, xAgain))
         std::abort();
-    xRecord.m_uVersion = kuVersion;
+    xRecord.m_uVersion = kuSaveVersion;
     if (!(xAgain == xRecord))
         std::abort();
     return 0;

@@ -141,11 +141,11 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
 // statistics and the game objects' health): what the checkpoint holds. The
 // client halves are rebuilt by the load (their animation poses and update
 // counts start again), so the world hash, which covers them, is not
-// compared; nor is the server world's: every body is the checkpoint's on
-// the load frame, but the player record's puppet change time is in no
-// record, and from the frame after the load the bodies go their own way
-// (their contact flags and the step's leftover time come back, but the
-// pairings and the solver are set up anew).
+// compared; nor is the server world's: on the load frame a few bodies'
+// settings and one climber's height still differ, and from the frame after
+// the load the bodies go their own way (their contact flags, ignore
+// settings and the step's leftover time come back, but the pairings and the
+// solver are set up anew).
 constexpr size_t kuLineCut = 255;
 std::map<unsigned int, std::string> RestoredState(std::vector<std::string> const& raxLines)
 {
@@ -409,9 +409,12 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     EXPECT_EQ(xResumed.at(uLoadedFrame), xFirst.at(uCheckpointFrame));
 
     // The player walks on from the restored place: its stick moves it ahead
-    // over the next second. Not as far as in the unbroken run, though: that
-    // run's player waits out the bullet camera first, which no checkpoint
-    // holds, and then sprints on, where the restored one's sprint fades.
+    // over the next second, at least as far as in the unbroken run, whose
+    // player waits out the bullet camera first (which no checkpoint holds).
+    // The restored player still looks through the rifle's scope, so the tap
+    // that takes the scope away takes it away and the sprint after it holds
+    // (a player restored not aiming took the scope up with that tap, and the
+    // scope held it to a walk).
     std::map<unsigned int, std::vector<float>> const xWalked = PlayerPlaces(axResumed), xWalkedOn = PlayerPlaces(axLonger);
     constexpr unsigned int kuSecond = 30;
     ASSERT_EQ(xWalked.count(uLoadedFrame), 1u);
@@ -423,6 +426,7 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     float const fAheadOn = xWalkedOn.at(uCheckpointFrame + kuSecond)[2] - xWalkedOn.at(uCheckpointFrame)[2];
     EXPECT_GT(fAheadOn, 1.0f);
     EXPECT_GT(fAhead, 1.0f);
+    EXPECT_GE(fAhead, fAheadOn);
     ExpectTheBrainsResume(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     std::filesystem::remove_all(szHome + "-longer");
 

@@ -85,8 +85,13 @@ void SaveSeeds()
     xFull.m_bProjectileTarget = true;
     xFull.m_afProjectileTarget[0] = 12.5f;
     xFull.m_uUpdateMode = 2;
+    xFull.m_uAimingState = 3;
     Bytes const xWhole = Saved(xFull);
-    Put(kszSave, "seed_v7_both_hands", xWhole);
+    Put(kszSave, "seed_v8_both_hands_aiming", xWhole);
+    Bytes xV7 = xWhole;
+    xV7[0] = 7;
+    xV7.resize(xV7.size() - 4); // no aiming state
+    Put(kszSave, "seed_v7_both_hands", xV7);
     Bytes xLegacy = Saved(SaveRecord());
     xLegacy[4] = 1;
     xLegacy.insert(xLegacy.begin() + 5, {9, 9, 9, 9});
@@ -95,11 +100,14 @@ void SaveSeeds()
         Put(kszSave, uVersion == 0 ? "seed_v0" : uVersion == 3 ? "seed_v3" : "seed_v4", OldSave(uVersion));
     Bytes xV6 = Saved(xFull);
     xV6[0] = 6;
-    xV6.resize(xV6.size() - 4); // no update mode
+    xV6.resize(xV6.size() - 8); // no update mode, no aiming state
     Put(kszSave, "seed_v6", xV6);
-    Bytes xV8 = xWhole;
-    xV8[0] = 8;
-    Put(kszSave, "seed_v8", xV8);
+    Bytes xV9 = xWhole;
+    xV9[0] = 9;
+    Put(kszSave, "seed_v9", xV9);
+    Bytes xBadAim = xWhole;
+    xBadAim[xBadAim.size() - 4] = 4;
+    Put(kszSave, "seed_v8_aiming_past_3", xBadAim);
     Put(kszSave, "seed_cut", Bytes(xWhole.begin(), xWhole.begin() + 30));
     SaveRecord xNaN = xFull;
     xNaN.m_afAdjustedAim[1] = std::nanf("");

@@ -38,7 +38,12 @@ void PlayerInfoRecords()
     xInfo.SetPlayerLevelSkill(1, 3);
     Tolva_Chunk_Memory_Stream xOut(4096u);
     xInfo.WriteToChunkStream(xOut);
-    Seed("seed_record_v21", {0}, xOut.GetBuffer(), xOut.GetPosition());
+    Seed("seed_record_v22", {0}, xOut.GetBuffer(), xOut.GetPosition());
+    // Version 22 with a puppet change time that is not a number.
+    Bytes xNaN(static_cast<unsigned char const*>(xOut.GetBuffer()),
+               static_cast<unsigned char const*>(xOut.GetBuffer()) + xOut.GetPosition());
+    std::memset(xNaN.data() + xNaN.size() - 4, 0xFF, 4);
+    Seed("seed_record_v22_puppet_time_nan", {0}, xNaN.data(), static_cast<unsigned int>(xNaN.size()));
     Seed("seed_record_cut", {0}, xOut.GetBuffer(), xOut.GetPosition() / 2);
     Bytes xOld(static_cast<unsigned char const*>(xOut.GetBuffer()),
                static_cast<unsigned char const*>(xOut.GetBuffer()) + xOut.GetPosition());

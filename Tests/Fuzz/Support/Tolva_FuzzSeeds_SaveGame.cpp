@@ -43,7 +43,8 @@ Bytes Chunk(unsigned char ucMode, std::function<void(Tolva_Chunk_Stream&)> const
     return Bytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
 }
 
-void OldChunk(Tolva_Chunk_Stream& rxOut, int iVersion, unsigned long long ullReserved, float fPhysicsTimeLeft = 0.004f)
+void OldChunk(Tolva_Chunk_Stream& rxOut, int iVersion, unsigned long long ullReserved, float fPhysicsTimeLeft = 0.004f,
+              float fServerTime = 4.4f)
 {
     rxOut.WriteChunk_Start(static_cast<int>(ZT_SaveGame_System::kuCheckpointChunkID), iVersion, 0);
     rxOut << 1u << 0xFACEu << ullReserved << 0x1234u;
@@ -67,6 +68,8 @@ void OldChunk(Tolva_Chunk_Stream& rxOut, int iVersion, unsigned long long ullRes
         rxOut << 1u;
     if (iVersion >= 26)
         rxOut << fPhysicsTimeLeft;
+    if (iVersion >= 27)
+        rxOut << fServerTime;
     rxOut.WriteChunk_End();
 }
 } // namespace
@@ -93,7 +96,9 @@ void SaveGameRecords()
     Put("checkpoint_chunk", "seed_today_apply", Chunk(1, &ZT_SaveGame_System::WriteCheckpointChunkToStream));
     Put("checkpoint_chunk", "seed_version26_physics_time_past_a_step",
         Chunk(1, [](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, 26, 0, 0.02f); }));
-    for (int iVersion : {20, 21, 22, 23, 24, 25, 26})
+    Put("checkpoint_chunk", "seed_version27_negative_server_time",
+        Chunk(1, [](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, 27, 0, 0.0f, -1.0f); }));
+    for (int iVersion : {20, 21, 22, 23, 24, 25, 26, 27})
         Put("checkpoint_chunk", ("seed_version" + std::to_string(iVersion)).c_str(),
             Chunk(1, [iVersion](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, iVersion, 0); }));
     Put("checkpoint_chunk", "seed_reserved_word", Chunk(1, [](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, 25, 7); }));

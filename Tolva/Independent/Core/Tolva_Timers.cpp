@@ -305,6 +305,15 @@ Tolva_Timers::StatBucket const& Tolva_Timers::GetStatBucketForSecondsAgo(unsigne
     return s_axStatBuckets[(s_uCurrentStatBucketEntry + kNumStatBuckets - uBack) % kNumStatBuckets];
 }
 
+void Tolva_Timers::RestoreServerAbsoluteTime(float fServerTime)
+{
+    using namespace Tolva_Timers_Local;
+    float const fShift = fServerTime - s_fServerAbsoluteTime;
+    for (float& fSample : g_afGlobalTimeTable)
+        fSample += fShift;
+    s_fServerAbsoluteTime = fServerTime;
+}
+
 void Tolva_Timers::UpdateServerAbsoluteTime(float fServerTime, float, bool bForce)
 {
     using namespace Tolva_Timers_Local;

@@ -52,6 +52,9 @@ public:
     static void UpdateServerAbsoluteTime(float fServerTime, float fLatency, bool bForce);
     static void UpdateServerAbsoluteEpoch(uint32_t uEpoch);
     static void NeedToResyncServerAbsoluteTime();
+    // The server clock set where a restored checkpoint's was (the samples
+    // taken so far move with it); the frame clocks keep running.
+    static void RestoreServerAbsoluteTime(float fServerTime);
     static bool HasServerAbsoluteTimeBeenSynchronised();
 
     // ---- platform half ----

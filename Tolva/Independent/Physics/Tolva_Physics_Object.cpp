@@ -340,6 +340,17 @@ bool Tolva_Physics_Object::SetContactFlags(uint32_t uFlags)
     return true;
 }
 
+uint32_t Tolva_Physics_Object::GetIgnoreSettings() const { return m_pxInstance ? m_pxInstance->GetFlags() & kuIgnoreSettings : 0u; }
+
+bool Tolva_Physics_Object::SetIgnoreSettings(uint32_t uFlags)
+{
+    if (uFlags & ~kuIgnoreSettings)
+        return false;
+    if (m_pxInstance)
+        m_pxInstance->SetFlags((m_pxInstance->GetFlags() & ~kuIgnoreSettings) | uFlags);
+    return true;
+}
+
 void Tolva_Physics_Object::GetStepVelocities(Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular) const
 {
     rxLinear = rxAngular = Tolva_Vector_3();

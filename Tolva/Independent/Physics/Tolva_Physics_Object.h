@@ -118,11 +118,19 @@ public:
     void SetStillness(float fStillTime, bool bStill);
     // What the last steps found of the body's contacts: kept awake by a
     // neighbour, on the floor (and before it), hit something or an object,
-    // supported; only those bits of the flags word. Set with no wake, for a
-    // restored body (other bits given are refused: false).
-    static constexpr uint32_t kuContactFlags = 0x3E000008u;
+    // supported, and the frame's environment effect already reported; only
+    // those bits of the flags word. Set with no wake, for a restored body
+    // (other bits given are refused: false).
+    static constexpr uint32_t kuContactFlags = 0x3E080008u;
     uint32_t GetContactFlags() const;
     bool SetContactFlags(uint32_t uFlags);
+    // The kinds of body its collisions pass over: dynamic ones, externally
+    // controlled ones (both set by a scene's node or spline that turns its
+    // user's collisions off); only those bits of the flags word. Set with no
+    // wake, for a restored body (other bits given are refused: false).
+    static constexpr uint32_t kuIgnoreSettings = 0x1800000u;
+    uint32_t GetIgnoreSettings() const;
+    bool SetIgnoreSettings(uint32_t uFlags);
     // The body's own velocities per step, as its state holds them (an
     // actor's linear one is its body's, not its velocity change); set with
     // no wake, for a restored body.

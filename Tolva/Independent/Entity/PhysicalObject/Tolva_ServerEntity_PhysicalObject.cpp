@@ -1531,6 +1531,65 @@ unsigned int ConvertOldShadowFlags(unsigned int uFlags, unsigned int v)
         uFlags &= ~Object::kuShadowFlagA;
     return uFlags;
 }
+// The body's fields of versions 36 to 39 after the waypoint: the
+// orientation's rows, the velocities per step and the stillness (36), the
+// axis constraint (37, -1 when older), the contact flags (38) and the
+// ignore settings (39). False, with a console line for a value that cannot
+// be right, when they do not read.
+struct BodyTail
+{
+    Tolva_Matrix_3x3 xRows;
+    Tolva_Vector_3 xStepLinear;
+    Tolva_Vector_3 xStepAngular;
+    float fStillTime = 0.0f;
+    bool bStill = false;
+    int iAxis = -1;
+    unsigned int uContactFlags = 0;
+    unsigned int uIgnoreSettings = 0;
+};
+
+bool ReadBodyTail(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uGuid, BodyTail& x)
+{
+    if (v >= 36)
+    {
+        rxIn.Read(x.xRows);
+        rxIn.Read(x.xStepLinear);
+        rxIn.Read(x.xStepAngular);
+        rxIn.Read(x.fStillTime);
+        rxIn.ReadBool(x.bStill);
+    }
+    if (v >= 37)
+        rxIn.Read(x.iAxis);
+    if (v >= 38)
+        rxIn.Read(x.uContactFlags);
+    if (v >= 39)
+        rxIn.Read(x.uIgnoreSettings);
+    if (!rxIn.IsOk())
+        return false;
+    if (x.uContactFlags & ~Tolva_Physics_Object::kuContactFlags)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with contact flags 0x%08x refused, only 0x%08x are contact flags\n", uGuid,
+                                     x.uContactFlags, Tolva_Physics_Object::kuContactFlags);
+        return false;
+    }
+    if (x.uIgnoreSettings & ~Tolva_Physics_Object::kuIgnoreSettings)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with ignore settings 0x%08x refused, only 0x%08x are ignore settings\n", uGuid,
+                                     x.uIgnoreSettings, Tolva_Physics_Object::kuIgnoreSettings);
+        return false;
+    }
+    if (v >= 37 && (x.iAxis < Tolva_Physics_Object::AXIS_CONSTRAINT_NONE || x.iAxis > Tolva_Physics_Object::AXIS_CONSTRAINT_LIMITED_TILT))
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with axis constraint %d refused, it is 0 to 3\n", uGuid, x.iAxis);
+        return false;
+    }
+    if (!Tolva_IsFinite(x.xStepLinear) || !Tolva_IsFinite(x.xStepAngular) || !std::isfinite(x.fStillTime) || x.fStillTime < 0.0f)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with a non-finite pose or velocity refused\n", uGuid);
+        return false;
+    }
+    return true;
+}
 } // namespace
 } // namespace Tolva_ServerEntity_PhysicalObject_Local
 
@@ -1623,43 +1682,11 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
         rxIn.Read(m_ucSkyboxOrder);
     if (v >= 34)
         rxIn.Read(m_uCurrentWaypoint);
-    Tolva_Matrix_3x3 xRows;
-    Tolva_Vector_3 xStepLinear;
-    Tolva_Vector_3 xStepAngular;
-    float fStillTime = 0.0f;
-    bool bStill = false;
-    if (v >= 36)
-    {
-        rxIn.Read(xRows);
-        rxIn.Read(xStepLinear);
-        rxIn.Read(xStepAngular);
-        rxIn.Read(fStillTime);
-        rxIn.ReadBool(bStill);
-    }
-    int iAxis = -1;
-    if (v >= 37)
-        rxIn.Read(iAxis);
-    unsigned int uContactFlags = 0;
-    if (v >= 38)
-        rxIn.Read(uContactFlags);
-    if (!rxIn.IsOk())
+    BodyTail xTail;
+    if (!ReadBodyTail(rxIn, v, GetGuid(), xTail))
         return false;
-    if (uContactFlags & ~Tolva_Physics_Object::kuContactFlags)
-    {
-        Tolva_CommandConsole::Printf("Physical object %u: record with contact flags 0x%08x refused, only 0x%08x are contact flags\n", GetGuid(),
-                                     uContactFlags, Tolva_Physics_Object::kuContactFlags);
-        return false;
-    }
-    if (v >= 37 && (iAxis < Tolva_Physics_Object::AXIS_CONSTRAINT_NONE || iAxis > Tolva_Physics_Object::AXIS_CONSTRAINT_LIMITED_TILT))
-    {
-        Tolva_CommandConsole::Printf("Physical object %u: record with axis constraint %d refused, it is 0 to 3\n", GetGuid(), iAxis);
-        return false;
-    }
-    if (!Tolva_IsFinite(xStepLinear) || !Tolva_IsFinite(xStepAngular) || !std::isfinite(fStillTime) || fStillTime < 0.0f)
-    {
-        Tolva_CommandConsole::Printf("Physical object %u: record with a non-finite pose or velocity refused\n", GetGuid());
-        return false;
-    }
+    Tolva_Matrix_3x3 const& xRows = xTail.xRows;
+    int const iAxis = xTail.iAxis;
 
     // Common tail.
     ResetCollisionObject();
@@ -1688,11 +1715,15 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     // off per step; the body's own are exact.
     if (v >= 36 && m_pxPhysicsObject)
     {
-        m_pxPhysicsObject->SetStepVelocities(xStepLinear, xStepAngular);
-        m_pxPhysicsObject->SetStillness(fStillTime, bStill);
+        m_pxPhysicsObject->SetStepVelocities(xTail.xStepLinear, xTail.xStepAngular);
+        m_pxPhysicsObject->SetStillness(xTail.fStillTime, xTail.bStill);
     }
     if (v >= 38 && m_pxPhysicsObject)
-        m_pxPhysicsObject->SetContactFlags(uContactFlags);
+        m_pxPhysicsObject->SetContactFlags(xTail.uContactFlags);
+    // A resumed scene node does not start again, so it does not turn its
+    // user's collisions off again: the body keeps what it had.
+    if (v >= 39 && m_pxPhysicsObject)
+        m_pxPhysicsObject->SetIgnoreSettings(xTail.uIgnoreSettings);
     RememberRestoredMotion(x.xOrientation, x.xLinVelocity, x.xAngVelocity);
     m_uPhysicalFlags = ConvertOldShadowFlags(m_uPhysicalFlags, v);
     return true;
@@ -1837,7 +1868,8 @@ void Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(Tolva_Chunk_Stream& r
     }
     int const iAxis = m_pxPhysicsObject ? static_cast<int>(m_pxPhysicsObject->GetAxisConstraint()) : 0;
     unsigned int const uContactFlags = m_pxPhysicsObject ? m_pxPhysicsObject->GetContactFlags() : 0u;
-    rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill << iAxis << uContactFlags;
+    unsigned int const uIgnoreSettings = m_pxPhysicsObject ? m_pxPhysicsObject->GetIgnoreSettings() : 0u;
+    rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill << iAxis << uContactFlags << uIgnoreSettings;
 }
 
 void Tolva_ServerEntity_PhysicalObject::SetTriggerEvents(int iCount, TriggerEvent const* pxEvents)

@@ -228,9 +228,26 @@ unsigned int ZT_Equipment_InputHandlerAdapter::ChooseAimingState()
     return uState;
 }
 
+void ZT_Equipment_InputHandlerAdapter::TakeTogglesFromHeldAim()
+{
+    if (m_bTogglesTaken)
+        return;
+    m_bTogglesTaken = true;
+    // The switch that gives the held state back (ChooseAimingState): the
+    // scope's for an optic looked through and for the sights of a weapon
+    // without one, the aim's for an optic's sights.
+    unsigned int const uHeld = m_rxEquipment.CurrentAimingState();
+    bool const bOptical = IsOptical();
+    if ((uHeld == 3 && bOptical) || (uHeld == 2 && !bOptical))
+        m_xScope.m_bState = true;
+    else if (uHeld == 2)
+        m_xAim.m_bState = true;
+}
+
 void ZT_Equipment_InputHandlerAdapter::ProcessAim()
 {
     ZT_Equipment_InputNeighbours const& rxN = ZT_Equipment_InputNeighbours::Get();
+    TakeTogglesFromHeldAim();
     m_xAim.Update(Pressed(kAimHold), Pressed(kAimToggle));
     m_xScope.Update(Pressed(kScopeHold), Pressed(kScopeToggle));
     if (m_rxEquipment.IsUsingMedicalItem())

@@ -153,6 +153,10 @@ private:
     bool MayChangeOffHandMode() const;
     unsigned int LastWeaponSlot() const;
     unsigned int ChooseAimingState();
+    // Once, before the first aim input: the aim and scope toggles take the
+    // aiming state the copy already holds (a player restored aiming through
+    // a scope or down the sights goes on aiming until told otherwise).
+    void TakeTogglesFromHeldAim();
     unsigned int NextOrPreviousSlot(bool bNext) const;
     bool OffHandUsable(bool bInTraversal) const;
     void Cancel();
@@ -164,6 +168,7 @@ private:
     bool m_bActor = false;
     ZT_Equipment_HoldAndToggleHelper m_xAim;
     ZT_Equipment_HoldAndToggleHelper m_xScope;
+    bool m_bTogglesTaken = false;
     bool m_bFireLatch = false;
     bool m_bUseHeld = false;
     bool m_bUseCancelled = false;

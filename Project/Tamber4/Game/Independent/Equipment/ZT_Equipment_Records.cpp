@@ -117,6 +117,8 @@ static void ReadBody(Tolva_RecordReader& rxIn, unsigned int uVersion, SaveRecord
         rxIn.Read(rxRecord.m_uUpdateMode);
     else
         rxRecord.m_uUpdateMode = DeriveUpdateMode(rxRecord.m_xSwap, rxRecord.m_xHands.m_bCurrentIsOffHand);
+    if (uVersion >= 8)
+        rxIn.Read(rxRecord.m_uAimingState);
 }
 } // namespace ZT_Equipment_Records_Local
 
@@ -179,7 +181,7 @@ bool ReadCreateData(Tolva_BitUnpacker& rxUnpacker, CreateData& rxData)
 void WriteSaveRecord(Tolva_Chunk_Stream& rxStream, SaveRecord const& rxRecord)
 {
     using namespace ZT_Equipment_Records_Local;
-    rxStream << kuVersion << false << rxRecord.m_uOwnerGuid << rxRecord.m_bMaster << rxRecord.m_bServer << rxRecord.m_bPlayer
+    rxStream << kuSaveVersion << false << rxRecord.m_uOwnerGuid << rxRecord.m_bMaster << rxRecord.m_bServer << rxRecord.m_bPlayer
              << rxRecord.m_bHasLayers << rxRecord.m_bDrawByAnimation;
     WriteHands(rxStream, rxRecord.m_xHands);
     SwapTypes const& rxSwap = rxRecord.m_xSwap;
@@ -191,7 +193,7 @@ void WriteSaveRecord(Tolva_Chunk_Stream& rxStream, SaveRecord const& rxRecord)
     rxStream << rxRecord.m_bProjectileTarget;
     for (float f : rxRecord.m_afProjectileTarget)
         rxStream << f;
-    rxStream << rxRecord.m_uLastCreatedEntity << rxRecord.m_uUpdateMode;
+    rxStream << rxRecord.m_uLastCreatedEntity << rxRecord.m_uUpdateMode << rxRecord.m_uAimingState;
 }
 
 bool ReadSaveRecord(Tolva_RecordReader& rxIn, SaveRecord& rxRecord)
@@ -203,7 +205,7 @@ bool ReadSaveRecord(Tolva_RecordReader& rxIn, SaveRecord& rxRecord)
         Tolva_CommandConsole::Printf("Equipment: save record refused: cut short\n");
         return false;
     }
-    if (uVersion > kuVersion)
+    if (uVersion > kuSaveVersion)
     {
         Tolva_CommandConsole::Printf("Equipment: save record refused: unknown version %u\n", uVersion);
         return false;
@@ -226,6 +228,12 @@ bool ReadSaveRecord(Tolva_RecordReader& rxIn, SaveRecord& rxRecord)
     {
         Tolva_CommandConsole::Printf("Equipment: save record refused: update mode %u is past %u\n", xRead.m_uUpdateMode,
                                      kuHighestUpdateMode);
+        return false;
+    }
+    if (xRead.m_uAimingState > kuHighestAimingState)
+    {
+        Tolva_CommandConsole::Printf("Equipment: save record refused: aiming state %u is past %u\n", xRead.m_uAimingState,
+                                     kuHighestAimingState);
         return false;
     }
     rxRecord = xRead;

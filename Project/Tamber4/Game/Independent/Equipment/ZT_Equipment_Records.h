@@ -3,20 +3,23 @@
 // from any system so each can be written, read and checked on its own:
 // - the client-create data (a bit stream the server form writes for a new
 //   client copy; version 7, whose version word the reader takes as sent),
-// - the save record (chunk-stream fields, version 7; versions 0 to 6 read
-//   with the defaults of the fields they lack, the update mode derived).
+// - the save record (chunk-stream fields, version 8; versions 0 to 7 read
+//   with the defaults of the fields they lack, the update mode derived;
+//   version 8 adds the requested aiming state, so a restored player aiming
+//   through a scope still aims through it).
 //
 //   ZT_Equipment_Records::SaveRecord xRecord = FromSystem(...); // current state
 //   Tolva_RecordReader xIn(rxStream);
 //   if (ZT_Equipment_Records::ReadSaveRecord(xIn, xRecord)) ApplyToSystem(xRecord);
 //
 // Readers refuse, with a console line and the record left as it was: data
-// cut short, a save record of a version above 7 (nothing read past the
-// version word), a non-finite aim direction or projectile target, and an
-// update mode past 3. A field an older version lacks keeps the value the
+// cut short, a save record of a version above 8 (nothing read past the
+// version word), a non-finite aim direction or projectile target, an
+// update mode past 3 and an aiming state past 3. A field an older version lacks keeps the value the
 // caller's record held, except those older versions give fixed values:
 // last used slot 7 (versions 0 and 1), off-hand usage request 3 (before 5)
-// and the derived update mode (before 7).
+// and the derived update mode (before 7); an older record's aiming state
+// is the caller's.
 //
 // Threads: any, on data one thread owns.
 
@@ -28,6 +31,8 @@ class Tolva_RecordReader;
 namespace ZT_Equipment_Records
 {
 inline constexpr unsigned int kuVersion = 7;
+inline constexpr unsigned int kuSaveVersion = 8;
+inline constexpr unsigned int kuHighestAimingState = 3;
 inline constexpr unsigned int kuNoItemHash = 0xC15510B7u;
 inline constexpr unsigned int kuNoSlot = 7;
 inline constexpr unsigned int kuNoOffHandUsage = 3;
@@ -74,7 +79,7 @@ struct CreateData
 
 struct SaveRecord
 {
-    unsigned int m_uVersion = kuVersion;
+    unsigned int m_uVersion = kuSaveVersion;
     unsigned int m_uOwnerGuid = 0;
     bool m_bMaster = false;
     bool m_bServer = false;
@@ -91,6 +96,7 @@ struct SaveRecord
     bool m_bProjectileTarget = false;
     float m_afProjectileTarget[3] = {0.0f, 0.0f, 0.0f};
     unsigned int m_uUpdateMode = 0;
+    unsigned int m_uAimingState = 0;
     bool operator==(SaveRecord const&) const = default;
 };
 
@@ -98,7 +104,7 @@ struct SaveRecord
 void WriteCreateData(Tolva_BitPacker& rxPacker, CreateData const& rxData);
 bool ReadCreateData(Tolva_BitUnpacker& rxUnpacker, CreateData& rxData);
 
-// Writes version 7 (legacy flag false) whatever rxRecord's version holds.
+// Writes version 8 (legacy flag false) whatever rxRecord's version holds.
 void WriteSaveRecord(Tolva_Chunk_Stream& rxStream, SaveRecord const& rxRecord);
 bool ReadSaveRecord(Tolva_RecordReader& rxIn, SaveRecord& rxRecord);
 

@@ -81,6 +81,7 @@ ZT_Equipment_Records::SaveRecord ZT_Equipment_System::MakeSaveRecord() const
     }
     x.m_bProjectileTarget = m_bProjectileTarget;
     x.m_uUpdateMode = static_cast<unsigned int>(m_eUpdateMode);
+    x.m_uAimingState = m_uRequestedAiming;
     return x;
 }
 
@@ -104,15 +105,15 @@ void ZT_Equipment_System::ApplyCreateData(ZT_Equipment_Records::CreateData const
 
 void ZT_Equipment_System::ApplySaveRecord(ZT_Equipment_Records::SaveRecord const& rxRecord)
 {
-    // The fields the create data shares go the same way (the record holds
-    // no aiming state: it stays); the copy's master and server flags are its
-    // own (its form and its inventory's).
+    // The fields the create data shares go the same way (an older record's
+    // aiming state is the one this copy had); the copy's master and server
+    // flags are its own (its form and its inventory's).
     ZT_Equipment_Records::CreateData xShared;
     xShared.m_uOwnerGuid = rxRecord.m_uOwnerGuid;
     xShared.m_bPlayer = rxRecord.m_bPlayer;
     xShared.m_bHasLayers = rxRecord.m_bHasLayers;
     xShared.m_bDrawByAnimation = rxRecord.m_bDrawByAnimation;
-    xShared.m_iAimingState = static_cast<int>(m_uRequestedAiming);
+    xShared.m_iAimingState = static_cast<int>(rxRecord.m_uAimingState);
     xShared.m_xHands = rxRecord.m_xHands;
     xShared.m_uEmptyHandsType = rxRecord.m_uEmptyHandsType;
     xShared.m_uLastCreatedEntity = rxRecord.m_uLastCreatedEntity;

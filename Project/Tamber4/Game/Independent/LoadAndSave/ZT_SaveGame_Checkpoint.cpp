@@ -12,9 +12,11 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Time_System.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -144,6 +146,7 @@ void ZT_SaveGame_System::WriteCheckpointChunkToStream(Tolva_Chunk_Stream& rxStre
     rxStream << ZT_Settings::s_uLowestSessionDifficulty;
     rxStream << rxDifficulty.GetMinimap();
     rxStream << Tolva_Physics_System::GetTimeLeftOfAStep();
+    rxStream << Tolva_Timers::GetServerAbsoluteTime();
     rxStream.WriteChunk_End();
 }
 
@@ -230,12 +233,21 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     float fPhysicsTimeLeft = 0.0f;
     if (iVersion >= 26)
         rxStream >> fPhysicsTimeLeft;
+    float fServerTime = 0.0f;
+    if (iVersion >= 27)
+        rxStream >> fServerTime;
     if (Failed(rxStream))
         return Refuse("its settings");
     if (!(fPhysicsTimeLeft >= 0.0f && fPhysicsTimeLeft < Tolva_Physics_System::GetTimeStep()))
         return Refuse("its physics time");
+    if (!(fServerTime >= 0.0f && std::isfinite(fServerTime)))
+        return Refuse("its server time");
     if (iVersion >= 26)
         Tolva_Physics_System::SetTimeLeftOfAStep(fPhysicsTimeLeft);
+    // The server times the records hold (a player's puppet change) are on
+    // the saved clock.
+    if (iVersion >= 27)
+        Tolva_Timers::RestoreServerAbsoluteTime(fServerTime);
     ZT_Game_Core::SetAutoSavesEnabled(bAutoSave);
     ZT_Challenge_Activation_Handler::Host_HandleCheckpointReadFromChunk(bChallenge);
     xDifficulty.SetMinimap(uMinimap);

@@ -577,7 +577,7 @@ class Tolva_PhysicalObjectRecordTest : public Tolva_ServerEntity_PhysicalObjectT
 protected:
     struct Fields
     {
-        unsigned int uVersion = 38;
+        unsigned int uVersion = 39;
         Tolva_Vector_3 xPosition{1.0f, 2.0f, 3.0f};
         Tolva_Quat xOrientation;
         Tolva_Vector_3 xVelocity{0.5f, 0.0f, 0.0f};
@@ -609,8 +609,10 @@ protected:
         int iAxis = 0;
         // Version 38: the body's contact flags.
         unsigned int uContactFlags = 0;
+        // Version 39: the kinds of body it ignores.
+        unsigned int uIgnoreSettings = 0;
     };
-    // A record of any version 16 to 38 as that version wrote it.
+    // A record of any version 16 to 39 as that version wrote it.
     static void Write(Tolva_Chunk_Stream& rxOut, Fields const& f)
     {
         unsigned int const v = f.uVersion;
@@ -675,6 +677,8 @@ protected:
             rxOut << f.iAxis;
         if (v >= 38)
             rxOut << f.uContactFlags;
+        if (v >= 39)
+            rxOut << f.uIgnoreSettings;
     }
     bool Read(RecordingObject& rxObject, Tolva_Chunk_Memory_Stream const& rxOut, unsigned int uCut = 0)
     {
@@ -967,6 +971,53 @@ TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysContactFlagsComeBack)
     }
 }
 
+// A scene's node without collisions sets its user's body to ignore dynamic
+// and externally controlled bodies as it starts; a restored node does not
+// start again, so the record brings the settings back: a body made anew has
+// neither. The frame's "environment effect reported" mark comes back with
+// the contacts. Version 38 and older records leave the settings as the body
+// has them; no other flag of the body's word moves.
+TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysIgnoreSettingsAndReportedEffectComeBack)
+{
+    using Body = Tolva_Physics_RigidBodyInstance;
+    RecordingObject& rxSaved = Make(5450);
+    rxSaved.SetOnlyCollideWithEnvironmentAndStaticObjects(true);
+    Tolva_Physics_Object& rxSavedBody = *rxSaved.GetPhysicsObject();
+    ASSERT_EQ(rxSavedBody.GetIgnoreSettings(), Tolva_Physics_Object::kuIgnoreSettings);
+    ASSERT_TRUE(rxSavedBody.SetContactFlags(Body::uFLAG_ENVIRONMENT_EFFECT_REPORTED | Body::uFLAG_HAS_HIT_SOMETHING));
+    EXPECT_FALSE(rxSavedBody.SetIgnoreSettings(Body::uFLAG_IGNORES_DYNAMIC_BODIES | Body::uFLAG_ACTOR));
+    EXPECT_EQ(rxSavedBody.GetIgnoreSettings(), Tolva_Physics_Object::kuIgnoreSettings);
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    rxSaved.WriteToChunkStream(xOut);
+
+    RecordingObject& rxRestored = Make(5451);
+    Tolva_Physics_Object& rxBody = *rxRestored.GetPhysicsObject();
+    ASSERT_EQ(rxBody.GetIgnoreSettings(), 0u);
+    uint32_t const uOtherFlags = rxBody.GetInstance()->GetFlags() & ~(Tolva_Physics_Object::kuIgnoreSettings | Tolva_Physics_Object::kuContactFlags);
+    ASSERT_TRUE(Read(rxRestored, xOut));
+    EXPECT_EQ(m_uEnd, xOut.GetPosition());
+    EXPECT_TRUE(rxBody.IsIgnoreDynamicObjects());
+    EXPECT_TRUE(rxBody.IsIgnoreExternalControlObjects());
+    EXPECT_EQ(rxBody.GetContactFlags(), Body::uFLAG_ENVIRONMENT_EFFECT_REPORTED | Body::uFLAG_HAS_HIT_SOMETHING);
+    EXPECT_EQ(rxBody.GetInstance()->GetFlags() & ~(Tolva_Physics_Object::kuIgnoreSettings | Tolva_Physics_Object::kuContactFlags), uOtherFlags);
+
+    // A record without them clears a body's; a version 38 record keeps
+    // what the body has.
+    for (unsigned int uVersion : {39u, 38u})
+    {
+        SCOPED_TRACE(uVersion);
+        Fields f;
+        f.uVersion = uVersion;
+        Tolva_Chunk_Memory_Stream xRecord(1024u);
+        Write(xRecord, f);
+        RecordingObject& rxObject = Make(5452 + uVersion);
+        ASSERT_TRUE(rxObject.GetPhysicsObject()->SetIgnoreSettings(Body::uFLAG_IGNORES_DYNAMIC_BODIES));
+        ASSERT_TRUE(Read(rxObject, xRecord));
+        EXPECT_EQ(m_uEnd, xRecord.GetPosition());
+        EXPECT_EQ(rxObject.GetPhysicsObject()->GetIgnoreSettings(), uVersion == 38 ? Body::uFLAG_IGNORES_DYNAMIC_BODIES : 0u);
+    }
+}
+
 // An actor's body holds its orientation (its own stays upright); a scene
 // that takes it over makes it externally controlled, and a checkpoint then
 // saves that type. Read into a body made anew with the saved type, the
@@ -1211,6 +1262,8 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
     axCases.back().xFields.iAxis = -1;
     axCases.push_back({"contact flags outside the contact bits", Fields()});
     axCases.back().xFields.uContactFlags = Tolva_Physics_Object::kuContactFlags | 0x2u;
+    axCases.push_back({"ignore settings outside the ignore bits", Fields()});
+    axCases.back().xFields.uIgnoreSettings = Tolva_Physics_Object::kuIgnoreSettings | Tolva_Physics_RigidBodyInstance::uFLAG_IGNORE;
     axCases.push_back({"trigger count past the bytes", Fields()});
     axCases.back().xFields.iTriggerEvents = 0; // patched below
     for (Case& rxCase : axCases)
@@ -1221,16 +1274,16 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
         {
             // The trigger count sits 4 + 4 + 1 + 1 + 4 bytes before the
             // waypoint's end, which the 36 + 24 + 4 + 1 bytes of version 36
-            // and the 4 of versions 37 and 38 each follow.
+            // and the 4 of versions 37, 38 and 39 each follow.
             int const iHuge = 0x10000000;
-            std::memcpy(xOut.GetBuffer() + xOut.GetPosition() - 14 - 73, &iHuge, 4);
+            std::memcpy(xOut.GetBuffer() + xOut.GetPosition() - 14 - 77, &iHuge, 4);
         }
         RecordingObject& rxObject = Make(static_cast<unsigned int>(5600 + m_axObjects.size()));
         EXPECT_FALSE(Read(rxObject, xOut)) << rxCase.szName;
     }
     // A version newer than known is not read.
     Fields xNewer;
-    xNewer.uVersion = 39;
+    xNewer.uVersion = 40;
     Tolva_Chunk_Memory_Stream xOut(512u);
     Write(xOut, xNewer);
     RecordingObject& rxObject = Make(5700);

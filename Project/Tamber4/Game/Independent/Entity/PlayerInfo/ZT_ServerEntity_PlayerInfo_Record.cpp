@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace ZT_ServerEntity_PlayerInfo_Record_Local
@@ -91,6 +92,7 @@ void ZT_ServerEntity_PlayerInfo::WriteToChunkStream(Tolva_Chunk_Stream& rxStream
     rxStream << static_cast<unsigned int>(m_auWeaponsUsed.size());
     for (unsigned int const uHash : m_auWeaponsUsed)
         rxStream << uHash;
+    rxStream << m_fPuppetChangeTime;
 }
 
 bool ZT_ServerEntity_PlayerInfo::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -179,7 +181,23 @@ bool ZT_ServerEntity_PlayerInfo::ReadRecordBody(Tolva_RecordReader& rxIn, unsign
         return false;
     if (uVersion >= 11 && !rxIn.Read(m_xLastKnownPosition))
         return false;
-    return ReadLists(rxIn, uVersion) && ReadStatistics(rxIn, uVersion);
+    return ReadLists(rxIn, uVersion) && ReadStatistics(rxIn, uVersion) && ReadPuppetChangeTime(rxIn, uVersion);
+}
+
+bool ZT_ServerEntity_PlayerInfo::ReadPuppetChangeTime(Tolva_RecordReader& rxIn, unsigned int uVersion)
+{
+    if (uVersion < 22)
+        return true;
+    float fTime = 0.0f;
+    if (!rxIn.Read(fTime))
+        return false;
+    if (!std::isfinite(fTime) || fTime < 0.0f)
+    {
+        Tolva_CommandConsole::Printf("Player info %u: record with puppet change time %g refused", GetGuid(), static_cast<double>(fTime));
+        return false;
+    }
+    m_fPuppetChangeTime = fTime;
+    return true;
 }
 
 bool ZT_ServerEntity_PlayerInfo::ReadLists(Tolva_RecordReader& rxIn, unsigned int uVersion)

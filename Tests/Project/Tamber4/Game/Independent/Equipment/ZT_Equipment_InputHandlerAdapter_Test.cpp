@@ -277,6 +277,36 @@ TEST_F(ZT_EquipmentInputTest, ScopeLocksSlotsAndEnablesZoom)
     EXPECT_TRUE(m_xEquipment.IsSwappingOnHandTo(kuPistol));
 }
 
+// A copy that already aims when its input starts (a player restored from a
+// checkpoint looking through the scope or down the sights) goes on aiming
+// with no control pressed; the next toggle ends the aim rather than
+// starting it.
+TEST_F(ZT_EquipmentInputTest, ARestoredAimGoesOnUntilToggledOff)
+{
+    struct Case
+    {
+        unsigned int uType;
+        unsigned int uAim;
+        unsigned int uToggle;
+    } const axCases[] = {{kuPistol, 2u, A::kScopeToggle}, {kuScoped, 3u, A::kScopeToggle}};
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.uAim);
+        Hold({kuScoped, kuPistol}, c.uType);
+        if (HasFatalFailure())
+            return;
+        m_xEquipment.TakeAim(c.uAim);
+        Press({});
+        EXPECT_EQ(m_xEquipment.CurrentAimingState(), c.uAim);
+        EXPECT_EQ(Adapter().IsScoped() || Adapter().IsAiming(), true);
+        Press({c.uToggle});
+        Press({});
+        EXPECT_EQ(m_xEquipment.CurrentAimingState(), 0u);
+        m_xEquipment.Shutdown();
+        m_xInventory.Shutdown();
+    }
+}
+
 // With binoculars in hand the scope control goes back to the last weapon.
 TEST_F(ZT_EquipmentInputTest, BinocularsScopeReturnsToTheWeapon)
 {

@@ -66,6 +66,7 @@ SaveRecord FullRecord()
     x.m_bProjectileTarget = true;
     x.m_afProjectileTarget[0] = 12.5f;
     x.m_uUpdateMode = 2;
+    x.m_uAimingState = 3;
     return x;
 }
 
@@ -90,13 +91,13 @@ Builder& Hands(Builder& rx)
     return rx.B(true).U(0xB2000001u).B(true).U(0xB2000002u).B(false).B(true);
 }
 
-TEST(ZT_Equipment_SaveRecord, VersionSevenIsWrittenFieldByFieldAndReadsBack)
+TEST(ZT_Equipment_SaveRecord, VersionEightIsWrittenFieldByFieldAndReadsBack)
 {
     SaveRecord const xRecord = FullRecord();
     Builder xWant;
-    xWant.U(7).B(false).U(4242).B(true).B(false).B(true).B(true).B(false);
+    xWant.U(8).B(false).U(4242).B(true).B(false).B(true).B(true).B(false);
     Hands(xWant).U(0xA1A1A1A1u).U(77).U(2).U(0x11).U(0x22).U(0x33).U(0x44).U(1);
-    xWant.F(0).F(0).F(1).B(true).F(12.5f).F(0).F(0).U(77).U(2);
+    xWant.F(0).F(0).F(1).B(true).F(12.5f).F(0).F(0).U(77).U(2).U(3);
     EXPECT_EQ(Written(xRecord), xWant.m_xBytes);
 
     SaveRecord xBack;
@@ -106,13 +107,23 @@ TEST(ZT_Equipment_SaveRecord, VersionSevenIsWrittenFieldByFieldAndReadsBack)
     // Empty hands write no type words; a legacy word is skipped.
     SaveRecord xEmpty;
     Bytes xEmptyBytes = Written(xEmpty);
-    EXPECT_EQ(xEmptyBytes.size(), 4 + 1 + 4 + 5 + 4 + 4 * 8 + 12 + 1 + 12 + 8u);
+    EXPECT_EQ(xEmptyBytes.size(), 4 + 1 + 4 + 5 + 4 + 4 * 8 + 12 + 1 + 12 + 12u);
     xEmptyBytes[4] = 1;
     xEmptyBytes.insert(xEmptyBytes.begin() + 5, {9, 9, 9, 9});
     SaveRecord xLegacy = FullRecord();
     ASSERT_TRUE(Read(xEmptyBytes, xLegacy));
-    xEmpty.m_uVersion = 7;
+    xEmpty.m_uVersion = 8;
     EXPECT_EQ(xLegacy, xEmpty);
+
+    // A version 7 record has no aiming state: the reader's stays.
+    Bytes xSeven = Written(xRecord);
+    xSeven[0] = 7;
+    xSeven.resize(xSeven.size() - 4);
+    SaveRecord xAiming;
+    xAiming.m_uAimingState = 2;
+    ASSERT_TRUE(Read(xSeven, xAiming));
+    EXPECT_EQ(xAiming.m_uAimingState, 2u);
+    EXPECT_EQ(xAiming.m_uUpdateMode, xRecord.m_uUpdateMode);
 }
 
 // Older versions: the fields each lacks keep the reader's values or take
@@ -176,7 +187,7 @@ TEST(ZT_Equipment_SaveRecord, OlderVersionsReadTheirFieldsAndDeriveTheRest)
         EXPECT_EQ(xRead.m_uOffHandUsage, rxCase.m_bSwaps ? 2u : 3u) << uV;
         // A swapping on-hand type without a requested one, else the current off-hand.
         EXPECT_EQ(xRead.m_uUpdateMode, rxCase.m_bSwaps ? 1u : 2u) << uV;
-        EXPECT_EQ(Written(xRead).size(), Written(FullRecord()).size()) << "written back as version 7";
+        EXPECT_EQ(Written(xRead).size(), Written(FullRecord()).size()) << "written back as version 8";
     }
 }
 
@@ -211,12 +222,12 @@ TEST_F(ZT_Equipment_RecordsConsoleTest, DamagedSaveRecordsAreRefusedAndChangeNot
         EXPECT_TRUE(Printed(L"cut short")) << uCut;
     }
 
-    Bytes xV8 = xWhole;
-    xV8[0] = 8;
-    SaveRecord x8;
-    EXPECT_FALSE(Read(xV8, x8));
-    EXPECT_EQ(x8, xBefore);
-    EXPECT_TRUE(Printed(L"unknown version 8"));
+    Bytes xV9 = xWhole;
+    xV9[0] = 9;
+    SaveRecord x9;
+    EXPECT_FALSE(Read(xV9, x9));
+    EXPECT_EQ(x9, xBefore);
+    EXPECT_TRUE(Printed(L"unknown version 9"));
 
     SaveRecord xBadMode = FullRecord();
     xBadMode.m_uUpdateMode = 4;
@@ -224,7 +235,9 @@ TEST_F(ZT_Equipment_RecordsConsoleTest, DamagedSaveRecordsAreRefusedAndChangeNot
     xNaN.m_afProjectileTarget[1] = std::numeric_limits<float>::quiet_NaN();
     SaveRecord xInf = FullRecord();
     xInf.m_afAdjustedAim[0] = std::numeric_limits<float>::infinity();
-    for (SaveRecord const* px : {&xBadMode, &xNaN, &xInf})
+    SaveRecord xBadAim = FullRecord();
+    xBadAim.m_uAimingState = 4;
+    for (SaveRecord const* px : {&xBadMode, &xNaN, &xInf, &xBadAim})
     {
         SaveRecord xRead;
         EXPECT_FALSE(Read(Written(*px), xRead));

@@ -19,6 +19,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Records.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -1402,9 +1403,11 @@ TEST_F(ZT_EquipmentTest, CreateDataBuildsTheClientCopy)
     xServer.Shutdown();
 }
 
-// The save record restores the hands, the update mode and the projectile
-// target; an out-of-range slot gives way to none with a console line, a
-// record from a later version changes nothing.
+// The save record restores the hands, the update mode, the projectile
+// target and the aiming state (a player restored looking through the scope
+// still looks through it: a toggle then takes the scope away, not up); an
+// out-of-range slot gives way to none with a console line, a record from a
+// later version changes nothing.
 TEST_F(ZT_EquipmentTest, SaveRecordRestoresTheHands)
 {
     ZT_Inventory_Interface xInventory;
@@ -1413,6 +1416,8 @@ TEST_F(ZT_EquipmentTest, SaveRecordRestoresTheHands)
     if (HasFatalFailure())
         return;
     xSaved.SetProjectileTarget(Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    xSaved.GetSystem()->TakeAim(3);
+    ASSERT_EQ(xSaved.CurrentAimingState(), 3u);
     Tolva_Chunk_Memory_Stream xOut(256u);
     xSaved.WriteToChunkStream(xOut);
     std::vector<unsigned char> aucRecord(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
@@ -1430,7 +1435,7 @@ TEST_F(ZT_EquipmentTest, SaveRecordRestoresTheHands)
     // Words after the version: legacy flag and five flags are bytes.
     unsigned int const uSlotAt = 4 + 1 + 4 + 5 + 1 + 4 + 1 + 1 + 1 + 4 + 4;
     for (Case const c : {Case{"whole", 0, 0, true, 0, nullptr}, Case{"slot 5", uSlotAt, 5, true, 7, "last used slot 5"},
-                         Case{"version 8", 0, 8, false, 7, "unknown version 8"}})
+                         Case{"version 9", 0, 9, false, 7, "unknown version 9"}})
     {
         SCOPED_TRACE(c.szName);
         std::vector<unsigned char> auc = aucRecord;
@@ -1447,6 +1452,7 @@ TEST_F(ZT_EquipmentTest, SaveRecordRestoresTheHands)
         EXPECT_EQ(xRead.CurrentTypeID(), c.bRead ? kuRifle : ZT_Equipment_Interface::kuEmptyHands);
         EXPECT_EQ(xRead.LastUsedOnHandSlot(), c.uSlot);
         EXPECT_EQ(xRead.GetSystem()->HasProjectileTarget(), c.bRead);
+        EXPECT_EQ(xRead.CurrentAimingState(), c.bRead ? 3u : 0u);
         EXPECT_EQ(xRead.GetSystem()->GetUpdateMode(), ZT_EQUIPMENTUPDATE_ONHAND);
         if (c.szSaid)
         {

@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -38,7 +39,8 @@ Bytes Written(std::function<void(Tolva_Chunk_Stream&)> const& rxWrite)
 }
 
 // An older chunk laid out field by field, as its version stored it.
-Bytes OldChunk(int iVersion, unsigned long long ullReserved, ZT_Difficulty const& rxDifficulty, float fPhysicsTimeLeft = 0.004f)
+Bytes OldChunk(int iVersion, unsigned long long ullReserved, ZT_Difficulty const& rxDifficulty, float fPhysicsTimeLeft = 0.004f,
+               float fServerTime = 4.4f)
 {
     return Written([&](Tolva_Chunk_Stream& rxOut) {
         rxOut.WriteChunk_Start(static_cast<int>(ZT_SaveGame_System::kuCheckpointChunkID), iVersion, 0);
@@ -63,6 +65,8 @@ Bytes OldChunk(int iVersion, unsigned long long ullReserved, ZT_Difficulty const
             rxOut << 0u;
         if (iVersion >= 26)
             rxOut << fPhysicsTimeLeft;
+        if (iVersion >= 27)
+            rxOut << fServerTime;
         rxOut.WriteChunk_End();
     });
 }
@@ -152,6 +156,7 @@ TEST_F(ZT_SaveGame_CheckpointTest, OlderVersionsAreReadAndTooOldOrReservedAreRef
         bool bChallenges;       // the host's challenge decision the chunk brought (stored true from v22)
     };
     Case const axCases[] = {
+        {"v27", 27, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuMedium, false, true},
         {"v26", 26, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuMedium, false, true},
         {"v25", 25, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuMedium, false, true},
         {"v24 minimap from the HUD", 24, 0, true, true, ZT_LOADSAVE_ERROR_NONE, ZT_Difficulty::kuMedium, true, true},
@@ -225,6 +230,45 @@ TEST_F(ZT_SaveGame_CheckpointTest, ThePhysicsStepsFractionComesBackWithTheCheckp
     EXPECT_TRUE(Read(xChunk, false).bResult);
     EXPECT_NEAR(Tolva_Physics_System::GetTimeLeft(), 1.25f * fStep, 1e-6f);
     Tolva_Physics_System::Test_Reset();
+}
+
+// The server clock comes back with the checkpoint, so the server times the
+// records hold (a player's puppet change) mean what they meant; older
+// chunks leave the clock running on. A negative or non-finite time is
+// refused before anything is applied.
+TEST_F(ZT_SaveGame_CheckpointTest, TheServerClockComesBackWithTheCheckpoint)
+{
+    ZT_Difficulty const xStored;
+    struct Case
+    {
+        char const* szName;
+        int iVersion;
+        float fSaved;
+        bool bRead;
+        float fClock;   // the server clock after reading, from 9.5
+    };
+    Case const axCases[] = {
+        {"v27", 27, 4.4f, true, 4.4f},        {"v27 at the start", 27, 0.0f, true, 0.0f},
+        {"v26 keeps it", 26, 4.4f, true, 9.5f}, {"negative", 27, -0.5f, false, 9.5f},
+        {"not a number", 27, std::nanf(""), false, 9.5f}, {"infinite", 27, INFINITY, false, 9.5f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Restore();
+        Tolva_Timers::RestoreServerAbsoluteTime(9.5f);
+        ReadResult const xRead = Read(OldChunk(rxCase.iVersion, 0, xStored, 0.0f, rxCase.fSaved), false);
+        EXPECT_EQ(xRead.bResult, rxCase.bRead);
+        EXPECT_EQ(xRead.bHandled, rxCase.bRead);
+        EXPECT_EQ(Tolva_Timers::GetServerAbsoluteTime(), rxCase.fClock);
+    }
+    // Today's chunk saves the clock as it is.
+    Tolva_Timers::RestoreServerAbsoluteTime(2.25f);
+    Bytes const xChunk = Written(&ZT_SaveGame_System::WriteCheckpointChunkToStream);
+    Tolva_Timers::RestoreServerAbsoluteTime(70.0f);
+    EXPECT_TRUE(Read(xChunk, false).bResult);
+    EXPECT_EQ(Tolva_Timers::GetServerAbsoluteTime(), 2.25f);
+    Tolva_Timers::Test_Reset();
 }
 
 TEST_F(ZT_SaveGame_CheckpointTest, ACountBeyondTheChunkIsRefusedBeforeAnythingIsRead)

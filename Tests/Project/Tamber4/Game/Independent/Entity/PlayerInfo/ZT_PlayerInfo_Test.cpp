@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -167,6 +168,31 @@ TEST_F(PlayerInfoTest, RecordRoundTripsAndAPlayerNoLongerInTheGameIsDropped)
     {
         Server xCut(2000 + uCut, false);
         EXPECT_FALSE(ReadInto(xCut, xOut, uCut)) << uCut;
+    }
+
+    // The puppet change time (on the server clock) comes back; a version 21
+    // record leaves the reader's, and a time that is not finite or is
+    // negative is refused.
+    {
+        Tolva_Chunk_Memory_Stream xTimed(1024u);
+        Server xTimedSource(kuLocal + 2, false);
+        xTimedSource.Test_SetPuppetChangeTime(0.2f);
+        xTimedSource.WriteToChunkStream(xTimed);
+        Server xBack(kuLocal + 3, false);
+        ASSERT_TRUE(ReadInto(xBack, xTimed));
+        EXPECT_EQ(xBack.GetPuppetChangeTime(), 0.2f);
+        for (float fBad : {-1.0f, std::nanf(""), INFINITY})
+        {
+            std::memcpy(xTimed.GetBuffer() + xTimed.GetPosition() - 4, &fBad, 4);
+            Server xRefused(kuLocal + 4, false);
+            EXPECT_FALSE(ReadInto(xRefused, xTimed)) << fBad;
+        }
+        unsigned int const uOlder = 21;
+        std::memcpy(xTimed.GetBuffer(), &uOlder, 4);
+        Server xOlder(kuLocal + 5, false);
+        xOlder.Test_SetPuppetChangeTime(7.0f);
+        ASSERT_TRUE(ReadInto(xOlder, xTimed));
+        EXPECT_EQ(xOlder.GetPuppetChangeTime(), 7.0f);
     }
 
     // Another player's record without a lobby: not kept.

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -104,6 +105,10 @@ protected:
             delete pxPickup;
         Pickup::SetNeighbours(nullptr);
         Tolva_Blueprint_System::Reset();
+        // A set-off box's blast damage is held in the message buffer: give
+        // it back to the network's pool before the pool goes, so no later
+        // test finds the buffer naming freed messages.
+        ZT_MessageBuffer::Test_Reset();
         LocalServerWithPhysics::TearDown();
     }
     Pickup* Make(unsigned int uBlueprint, Tolva_Vector_3 const& xAt, int iQuantity = 5, bool bTransient = false,
