@@ -33,6 +33,15 @@ inline std::vector<std::string> RunForLines(std::string const& szCommand, int& r
     while (ReadLine(pxPipe, szLine))
         axLines.push_back(szLine);
     riStatus = pclose(pxPipe);
+    // A run that failed shows why (a sanitizer's report, a refused start-up)
+    // in the test's own output.
+    if (riStatus != 0)
+    {
+        std::size_t const uFirst = axLines.size() > 120 ? axLines.size() - 120 : 0;
+        std::fprintf(stderr, "the program's exit status was %d; its last %zu lines:\n", riStatus, axLines.size() - uFirst);
+        for (std::size_t u = uFirst; u < axLines.size(); ++u)
+            std::fprintf(stderr, "  %s\n", axLines[u].c_str());
+    }
     return axLines;
 }
 } // namespace Tolva_Program_Tamber4Lines
