@@ -5,8 +5,9 @@
 // player-info entity's medical-item flag, analytics' upgrade report and the
 // local player's client actor (the upgraded weapon's swap, message 0x8082).
 // The defaults grant ribbons through ZT_StatTracker::AwardRibbon, report
-// the upgrade to analytics and answer for the rest as a game without them:
-// nothing shown, no flag, the swap message dropped. Tests install recording ones.
+// the upgrade to analytics, send the swap to the local player's client actor
+// (ZT_StatTracker_PlayerAnswers.cpp) and answer for the rest as a game
+// without them: nothing shown, no flag. Tests install recording ones.
 //
 // Threads: main thread.
 class ZT_StatTracker_RewardNeighbours
@@ -28,8 +29,9 @@ public:
     virtual bool HasUsedMedicalItem() const { return false; }
     // Analytics' upgrade report (ZT_StatTracker_ReconAnswers.cpp).
     virtual void ReportUpgradeUnlocked(unsigned int uReward);
-    // The 12-byte payload of 0x8082 to the local client actor entity.
-    virtual void SendSwapWeapon(unsigned char const (&/*acPayload*/)[12]) {}
+    // The 12-byte payload of 0x8082 to the local client actor entity
+    // (dropped without one).
+    virtual void SendSwapWeapon(unsigned char const (&acPayload)[12]);
 
     // The profile's achievement facts, its collectibles recounted first:
     // found collectibles by type over the campaign ("COOP" grouping 0) and
