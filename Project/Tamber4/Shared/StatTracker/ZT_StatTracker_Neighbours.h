@@ -271,10 +271,11 @@ public:
 
     // -- Equipment use, the local player's frame, deaths -------------------------
     // The server actor's weapon-fired and artillery-fired notices, and the
-    // healing-item-used flag of its server player info.
-    virtual void NotifyWeaponFired(unsigned int /*uActorGuid*/) {}
-    virtual void NotifyArtilleryFired(unsigned int /*uActorGuid*/) {}
-    virtual void SetHealingItemUsed(unsigned int /*uActorGuid*/) {}
+    // healing-item-used flag of its server player info; nothing without
+    // that actor or player info (ZT_StatTracker_ActorAnswers.cpp).
+    virtual void NotifyWeaponFired(unsigned int uActorGuid);
+    virtual void NotifyArtilleryFired(unsigned int uActorGuid);
+    virtual void SetHealingItemUsed(unsigned int uActorGuid);
     // The local player's actor as the per-frame events see it: false
     // without the actor, its heart-rate handler or the player object.
     struct LocalActorFacts

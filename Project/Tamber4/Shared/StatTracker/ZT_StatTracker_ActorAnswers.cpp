@@ -1,0 +1,36 @@
+// The statistics' default answers that reach the actors and their player
+// infos: the server actor's weapon-fired and artillery-fired notices, the
+// healing-item-used flag of its server player info, and that flag as the
+// local player's client player info last received it.
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_RewardNeighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+
+void ZT_StatTracker_Neighbours::NotifyWeaponFired(unsigned int uActorGuid)
+{
+    if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uActorGuid))
+        pxActor->OnWeaponFired();
+}
+
+void ZT_StatTracker_Neighbours::NotifyArtilleryFired(unsigned int uActorGuid)
+{
+    if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uActorGuid))
+        pxActor->OnArtilleryFired();
+}
+
+void ZT_StatTracker_Neighbours::SetHealingItemUsed(unsigned int uActorGuid)
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uActorGuid);
+    if (ZT_ServerEntity_PlayerInfo* const pxInfo = pxActor ? ZT_ServerEntity_PlayerInfo::Find(pxActor->GetPlayerInfoGuid()) : nullptr)
+        pxInfo->SetHealingItemUsed();
+}
+
+bool ZT_StatTracker_RewardNeighbours::HasUsedMedicalItem() const
+{
+    ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(ZT_Game_Core::GetPlayerGuid(), true);
+    return pxInfo && pxInfo->HasUsedHealingItem();
+}

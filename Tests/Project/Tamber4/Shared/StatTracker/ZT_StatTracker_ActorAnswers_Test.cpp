@@ -1,0 +1,96 @@
+// The statistics' default answers on the actors and player infos: the
+// firing notices raise the server actor's events, a healing item marks its
+// server player info, and the local client player info's update decides
+// the medical-item flag the rewards read.
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_RewardNeighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zt_stattracker_actoranswers_test
+{
+using Actor = ZT_ServerEntity_Actor;
+using Update = ZT_Message_PlayerInfo_ClientUpdate;
+
+// An actor whose weapon-fired and artillery-fired events are noted.
+class EventActor final : public Actor
+{
+public:
+    explicit EventActor(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), Actor(kusClassID, uGuid)
+    {
+        Tolva_TestNumberedEvents::Set(*this, {10100, 10101});
+    }
+    void SendMessageBlock(Tolva_Entity_StaticMessageBlock& rxBlock) override { m_aiEvents.push_back(rxBlock.GetIndex()); }
+    std::vector<int> m_aiEvents;
+};
+
+class ZT_StatTrackerActorAnswersTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void TearDown() override
+    {
+        ZT_Game_Core::SetLocalPlayer(nullptr);
+        Tolva_Entity_System::ResetBeforeLoad();
+        LocalServerWithPhysics::TearDown();
+    }
+    ZT_StatTracker_Neighbours m_xDefault;
+};
+
+TEST_F(ZT_StatTrackerActorAnswersTest, FiringNoticesRaiseTheServerActorsEvents)
+{
+    EventActor xActor(5101);
+    m_xDefault.NotifyWeaponFired(5101);
+    m_xDefault.NotifyArtilleryFired(5101);
+    m_xDefault.NotifyWeaponFired(5199);   // no such actor: nothing
+    EXPECT_EQ((std::vector<int>{10100, 10101}), xActor.m_aiEvents);
+}
+
+// Only the player info of the actor that used the item is marked, and its
+// next update carries the flag.
+TEST_F(ZT_StatTrackerActorAnswersTest, HealingItemMarksTheActorsPlayerInfo)
+{
+    ZT_ServerEntity_PlayerInfo* const pxUser = ZT_ServerEntity_PlayerInfo::Create(1000, 0, 2, false);
+    ZT_ServerEntity_PlayerInfo* const pxOther = ZT_ServerEntity_PlayerInfo::Create(1001, 1, 2, false);
+    ASSERT_TRUE(pxUser && pxOther);
+    Actor xPlayer(Actor::kusClassID, 5102);
+    xPlayer.MakePlayer(1000);
+    Actor xAI(Actor::kusClassID, 5103);
+    m_xDefault.SetHealingItemUsed(5103);   // an AI: no player info
+    m_xDefault.SetHealingItemUsed(5199);   // no such actor
+    EXPECT_FALSE(pxUser->IsHealingItemUsed());
+    m_xDefault.SetHealingItemUsed(5102);
+    EXPECT_TRUE(pxUser->IsHealingItemUsed());
+    EXPECT_FALSE(pxOther->IsHealingItemUsed());
+    ZT_PlayerInfo_UpdatePayload xPayload;
+    pxUser->FillUpdateData(xPayload);
+    EXPECT_NE(0u, xPayload.m_uFlags & Update::FLAG_HEALING_ITEM_USED);
+}
+
+// The flag is the local player's client player info's, from its last
+// update; another player's does not count, and without one it is clear.
+TEST_F(ZT_StatTrackerActorAnswersTest, MedicalItemFlagIsTheLocalClientPlayerInfosUpdateBit)
+{
+    ZT_StatTracker_RewardNeighbours xRewards;
+    ZT_Player xLocal(1000);
+    ZT_Game_Core::SetLocalPlayer(&xLocal);
+    EXPECT_FALSE(xRewards.HasUsedMedicalItem());
+    ZT_ClientEntity_PlayerInfo xMine(1000);
+    ZT_ClientEntity_PlayerInfo xTheirs(1001);
+    ZT_PlayerInfo_UpdatePayload xUpdate;
+    xUpdate.m_uFlags = Update::FLAG_HEALING_ITEM_USED;
+    xTheirs.ProcessClientUpdate(xUpdate, 0.0f);
+    EXPECT_FALSE(xRewards.HasUsedMedicalItem());
+    xMine.ProcessClientUpdate(xUpdate, 0.0f);
+    EXPECT_TRUE(xRewards.HasUsedMedicalItem());
+}
+} // namespace zt_stattracker_actoranswers_test
