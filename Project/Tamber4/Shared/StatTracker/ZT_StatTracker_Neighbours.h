@@ -125,8 +125,9 @@ public:
         bool m_bDriverWeakSpot = false; // has the weak spot 0xF9C500C7
         bool m_bGunnerWeakSpot = false; // has the weak spot 0xFF0FF8FA
     };
-    virtual unsigned int GetNumServerActors() const { return 0; }
-    virtual ActorFacts GetServerActor(unsigned int /*uIndex*/) const { return {}; }
+    // The live server actors, in the table's order (ZT_StatTracker_ActorAnswers.cpp).
+    virtual unsigned int GetNumServerActors() const;
+    virtual ActorFacts GetServerActor(unsigned int uIndex) const;
     // The live server vehicles, in guid order (a static vehicle counts as
     // inactive, as the vehicle counts itself; no vehicle is friendly).
     virtual unsigned int GetNumServerVehicles() const;

@@ -1,5 +1,5 @@
 // The statistics' default answers on the actors and player infos: the
-// firing notices raise the server actor's events, a healing item marks its
+// level's actors as the enemy counts see them, the firing notices raise the server actor's events, a healing item marks its
 // server player info, and the local client player info's update decides
 // the medical-item flag the rewards read.
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
@@ -12,9 +12,13 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
 #include <vector>
 
 namespace zt_stattracker_actoranswers_test
@@ -37,14 +41,78 @@ public:
 class ZT_StatTrackerActorAnswersTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
 {
 protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        Tolva_Blueprint_System::Initialise();
+    }
     void TearDown() override
     {
         ZT_Game_Core::SetLocalPlayer(nullptr);
+        ZT_StatTracker::Test_Reset();
         Tolva_Entity_System::ResetBeforeLoad();
+        Tolva_Blueprint_System::Shutdown();
         LocalServerWithPhysics::TearDown();
     }
     ZT_StatTracker_Neighbours m_xDefault;
 };
+
+// Each actor's facts, and the count the evaluation makes of them: only the
+// active, living AI scoring target with a blueprint that does not opt out.
+TEST_F(ZT_StatTrackerActorAnswersTest, EnemyCountsReadTheLevelsServerActors)
+{
+    constexpr unsigned int kuType = 0x7001u, kuCounted = 0x7002u, kuOptedOut = 0x7003u;
+    tolva_testblueprints::Add(kuType, kuCounted);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(kuType, kuOptedOut), 0xBBA77B3Cu, true);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uBlueprint;
+        bool bPlayer, bActive, bScoring;
+        float fHealth;
+        bool bCounted;
+    } const axCases[] = {
+        {"enemy", kuCounted, false, true, true, 100.0f, true},
+        {"opted out", kuOptedOut, false, true, true, 100.0f, false},
+        {"no blueprint", 0, false, true, true, 100.0f, false},
+        {"player", kuCounted, true, true, true, 100.0f, false},
+        {"inactive", kuCounted, false, false, true, 100.0f, false},
+        {"not a scoring target", kuCounted, false, true, false, 100.0f, false},
+        {"dead", kuCounted, false, true, true, 0.0f, false},
+    };
+    std::vector<std::unique_ptr<Actor>> axActors;
+    unsigned int uGuid = 5200;
+    for (Case const& c : axCases)
+    {
+        axActors.emplace_back(new Actor(Actor::kusClassID, uGuid++));
+        Actor& rxActor = *axActors.back();
+        if (c.uBlueprint)
+            rxActor.SetBlueprint(kuType, c.uBlueprint);
+        if (c.bPlayer)
+            rxActor.MakePlayer(1000);
+        rxActor.SetEntityActive(c.bActive);
+        if (!c.bScoring)
+            rxActor.SetFlags(rxActor.GetFlags() & ~Actor::kuFlagCountsAsEnemy);
+        rxActor.SetHealth(c.fHealth);
+    }
+    ASSERT_EQ(std::size(axCases), m_xDefault.GetNumServerActors());
+    int iCounted = 0;
+    for (unsigned int u = 0; u < m_xDefault.GetNumServerActors(); ++u)
+    {
+        ZT_StatTracker_Neighbours::ActorFacts const xFacts = m_xDefault.GetServerActor(u);
+        Case const* pxCase = nullptr;
+        for (Case const& c : axCases)
+            if ((c.uBlueprint != 0) == xFacts.m_bHasBlueprint && c.bPlayer == xFacts.m_bPlayer && c.bActive == xFacts.m_bActive &&
+                c.bScoring == xFacts.m_bScoringTarget && c.fHealth == xFacts.m_fHealth && (c.uBlueprint == kuOptedOut) == xFacts.m_bNotCounted)
+                pxCase = &c;
+        ASSERT_NE(nullptr, pxCase) << "facts of actor " << u << " match no case";
+        iCounted += pxCase->bCounted ? 1 : 0;
+    }
+    EXPECT_EQ(1, iCounted);
+    ZT_StatTracker::EvaluateNumberOfEnemies();
+    EXPECT_EQ(1, ZT_StatTracker::GetNumOfEnemyActors());
+    EXPECT_FALSE(m_xDefault.GetServerActor(99).m_bActive);   // past the table: neutral facts
+}
 
 TEST_F(ZT_StatTrackerActorAnswersTest, FiringNoticesRaiseTheServerActorsEvents)
 {
