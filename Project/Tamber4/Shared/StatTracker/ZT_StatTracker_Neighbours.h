@@ -237,8 +237,8 @@ public:
     virtual void AddPlayerInfoAttackStats(unsigned int /*uPlayerInfo*/, AttackStats const& /*rxStats*/) {}
 
     // -- Applying an attack's score (the attacker's machine) ---------------------
-    // The local player actor's heart rate.
-    virtual float GetLocalHeartRate() const { return 0.0f; }
+    // The local player actor's heart rate (0 without its heart-rate handler).
+    virtual float GetLocalHeartRate() const;
     // The notable victim's attention to the player: false without its live
     // client actor or the player info; else whether it targets and is aware
     // of the player's actor, and its awareness of him.
@@ -290,7 +290,8 @@ public:
         float m_fHeartRate = 0.0f;
         unsigned int m_uThreatState = 0; // the AI threat general state
     };
-    virtual bool GetLocalActorFacts(LocalActorFacts& /*rxOut*/) const { return false; }
+    // By default the local player's client actor (ZT_StatTracker_ActorAnswers.cpp).
+    virtual bool GetLocalActorFacts(LocalActorFacts& rxOut) const;
     // The player guid of an actor's client actor: false without one.
     // By default the live client actor's (ZT_StatTracker_KillFeedAnswers.cpp).
     virtual bool GetClientActorPlayer(unsigned int uActorGuid, unsigned int& ruPlayerGuid) const;

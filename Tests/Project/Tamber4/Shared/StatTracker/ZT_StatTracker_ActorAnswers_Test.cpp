@@ -1,11 +1,16 @@
 // The statistics' default answers on the actors and player infos: the
 // level's actors as the enemy counts see them, the firing notices raise the server actor's events, a healing item marks its
 // server player info, and the local client player info's update decides
-// the medical-item flag the rewards read.
+// the medical-item flag the rewards read; the local player's actor for the
+// per-frame amounts.
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_RewardNeighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
@@ -160,5 +165,72 @@ TEST_F(ZT_StatTrackerActorAnswersTest, MedicalItemFlagIsTheLocalClientPlayerInfo
     EXPECT_FALSE(xRewards.HasUsedMedicalItem());
     xMine.ProcessClientUpdate(xUpdate, 0.0f);
     EXPECT_TRUE(xRewards.HasUsedMedicalItem());
+}
+
+// The current item as the actor's frame neighbours report it.
+class ItemFake final : public ZT_ClientActor_FrameNeighbours
+{
+public:
+    bool GetItemCameraFacts(ZT_ClientEntity_Actor const&, ItemCameraFacts& rxFacts) override
+    {
+        rxFacts.iAimingState = m_iAimingState;
+        rxFacts.uItemCategory = m_uCategory;
+        return true;
+    }
+    int m_iAimingState = 0;
+    unsigned int m_uCategory = 0;
+};
+
+// The per-frame facts need the local player, its actor and its heart-rate
+// handler; binoculars are aiming through optics with a category 1 item.
+TEST_F(ZT_StatTrackerActorAnswersTest, LocalActorFactsComeFromThePlayersClientActor)
+{
+    ZT_StatTracker_Neighbours::LocalActorFacts xFacts;
+    EXPECT_FALSE(m_xDefault.GetLocalActorFacts(xFacts));
+    EXPECT_EQ(0.0f, m_xDefault.GetLocalHeartRate());
+    ItemFake xItem;
+    ZT_ClientActor_FrameNeighbours::Set(&xItem);
+    ZT_ClientEntity_Actor xActor(Actor::kusClassID, 5300);
+    ZT_Player xLocal(1000);
+    xLocal.SetActor(5300, &xActor);
+    ZT_Game_Core::SetLocalPlayer(&xLocal);
+    EXPECT_FALSE(m_xDefault.GetLocalActorFacts(xFacts));   // no heart-rate handler yet
+    xActor.SetLocalPlayer(true);
+    xActor.MakePlayer(1000);
+    ZT_Actor_HeartRateHandler* const pxHeart = xActor.GetHeartRateHandler();
+    ASSERT_NE(nullptr, pxHeart);
+    xActor.SetStance(ZT_ACTORSTANCE_CROUCHING);
+    xActor.SetTraversalState(2);
+    xActor.SetStateFlags(xActor.GetStateFlags() | ZT_ClientEntity_Actor::kuStateBit31);
+    ZT_Player::AIThreat xThreat;
+    xThreat.iGeneralState = 3;
+    xLocal.SetAIThreat(xThreat);
+    pxHeart->SetHeartRate(55.0f);   // below the breath-hold limit: granted at once
+    pxHeart->SetIsEmptyLung(true);
+    ASSERT_TRUE(pxHeart->IsEmptyLung());
+    struct Case
+    {
+        int iAimingState;
+        unsigned int uCategory;
+        bool bADS, bBinoculars;
+    };
+    for (Case const& c : {Case{3, 1, true, true}, Case{3, 2, true, false}, Case{2, 1, true, false}, Case{0, 1, false, false}})
+    {
+        SCOPED_TRACE(c.iAimingState * 10 + static_cast<int>(c.uCategory));
+        xItem.m_iAimingState = c.iAimingState;
+        xItem.m_uCategory = c.uCategory;
+        ASSERT_TRUE(m_xDefault.GetLocalActorFacts(xFacts));
+        EXPECT_EQ(c.bADS, xFacts.m_bADS);
+        EXPECT_EQ(c.bBinoculars, xFacts.m_bBinoculars);
+    }
+    EXPECT_TRUE(xFacts.m_bEmptyLung);
+    EXPECT_TRUE(xFacts.m_bCrouched);
+    EXPECT_TRUE(xFacts.m_bTraversal);
+    EXPECT_TRUE(xFacts.m_bTopState);
+    EXPECT_EQ(3u, xFacts.m_uThreatState);
+    EXPECT_EQ(55.0f, xFacts.m_fHeartRate);
+    EXPECT_EQ(55.0f, m_xDefault.GetLocalHeartRate());
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
 }
 } // namespace zt_stattracker_actoranswers_test
