@@ -125,8 +125,9 @@ public:
         bool m_bDriverWeakSpot = false; // has the weak spot 0xF9C500C7
         bool m_bGunnerWeakSpot = false; // has the weak spot 0xFF0FF8FA
     };
-    virtual unsigned int GetNumServerActors() const { return 0; }
-    virtual ActorFacts GetServerActor(unsigned int /*uIndex*/) const { return {}; }
+    // The live server actors, in the table's order (ZT_StatTracker_ActorAnswers.cpp).
+    virtual unsigned int GetNumServerActors() const;
+    virtual ActorFacts GetServerActor(unsigned int uIndex) const;
     // The live server vehicles, in guid order (a static vehicle counts as
     // inactive, as the vehicle counts itself; no vehicle is friendly).
     virtual unsigned int GetNumServerVehicles() const;
@@ -236,8 +237,8 @@ public:
     virtual void AddPlayerInfoAttackStats(unsigned int /*uPlayerInfo*/, AttackStats const& /*rxStats*/) {}
 
     // -- Applying an attack's score (the attacker's machine) ---------------------
-    // The local player actor's heart rate.
-    virtual float GetLocalHeartRate() const { return 0.0f; }
+    // The local player actor's heart rate (0 without its heart-rate handler).
+    virtual float GetLocalHeartRate() const;
     // The notable victim's attention to the player: false without its live
     // client actor or the player info; else whether it targets and is aware
     // of the player's actor, and its awareness of him.
@@ -271,10 +272,11 @@ public:
 
     // -- Equipment use, the local player's frame, deaths -------------------------
     // The server actor's weapon-fired and artillery-fired notices, and the
-    // healing-item-used flag of its server player info.
-    virtual void NotifyWeaponFired(unsigned int /*uActorGuid*/) {}
-    virtual void NotifyArtilleryFired(unsigned int /*uActorGuid*/) {}
-    virtual void SetHealingItemUsed(unsigned int /*uActorGuid*/) {}
+    // healing-item-used flag of its server player info; nothing without
+    // that actor or player info (ZT_StatTracker_ActorAnswers.cpp).
+    virtual void NotifyWeaponFired(unsigned int uActorGuid);
+    virtual void NotifyArtilleryFired(unsigned int uActorGuid);
+    virtual void SetHealingItemUsed(unsigned int uActorGuid);
     // The local player's actor as the per-frame events see it: false
     // without the actor, its heart-rate handler or the player object.
     struct LocalActorFacts
@@ -288,7 +290,8 @@ public:
         float m_fHeartRate = 0.0f;
         unsigned int m_uThreatState = 0; // the AI threat general state
     };
-    virtual bool GetLocalActorFacts(LocalActorFacts& /*rxOut*/) const { return false; }
+    // By default the local player's client actor (ZT_StatTracker_ActorAnswers.cpp).
+    virtual bool GetLocalActorFacts(LocalActorFacts& rxOut) const;
     // The player guid of an actor's client actor: false without one.
     // By default the live client actor's (ZT_StatTracker_KillFeedAnswers.cpp).
     virtual bool GetClientActorPlayer(unsigned int uActorGuid, unsigned int& ruPlayerGuid) const;

@@ -5,8 +5,10 @@
 // player-info entity's medical-item flag, analytics' upgrade report and the
 // local player's client actor (the upgraded weapon's swap, message 0x8082).
 // The defaults grant ribbons through ZT_StatTracker::AwardRibbon, report
-// the upgrade to analytics and answer for the rest as a game without them:
-// nothing shown, no flag, the swap message dropped. Tests install recording ones.
+// the upgrade to analytics, send the swap to the local player's client actor
+// (ZT_StatTracker_PlayerAnswers.cpp), read the medical-item flag from the
+// local client player info and answer for the rest as a game without
+// them: nothing shown. Tests install recording ones.
 //
 // Threads: main thread.
 class ZT_StatTracker_RewardNeighbours
@@ -24,12 +26,14 @@ public:
     }
     virtual void RequestTutorial(unsigned int /*uTutorialReward*/) {}
     virtual void AddNewMedal() {}
-    // Bit 9 of the local client player-info entity's client update.
-    virtual bool HasUsedMedicalItem() const { return false; }
+    // Bit 9 of the local client player-info entity's client update (false
+    // without one; ZT_StatTracker_ActorAnswers.cpp).
+    virtual bool HasUsedMedicalItem() const;
     // Analytics' upgrade report (ZT_StatTracker_ReconAnswers.cpp).
     virtual void ReportUpgradeUnlocked(unsigned int uReward);
-    // The 12-byte payload of 0x8082 to the local client actor entity.
-    virtual void SendSwapWeapon(unsigned char const (&/*acPayload*/)[12]) {}
+    // The 12-byte payload of 0x8082 to the local client actor entity
+    // (dropped without one).
+    virtual void SendSwapWeapon(unsigned char const (&acPayload)[12]);
 
     // The profile's achievement facts, its collectibles recounted first:
     // found collectibles by type over the campaign ("COOP" grouping 0) and

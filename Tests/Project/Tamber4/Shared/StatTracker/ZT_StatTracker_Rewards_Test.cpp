@@ -4,12 +4,16 @@
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_RewardNeighbours.h"
 #include "Tests/Project/Shared/Independent/StatTracker/Shared_StatTracker_TestFixture.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_ByteOrder.h"
 
 #include <gtest/gtest.h>
@@ -356,5 +360,35 @@ TEST_F(ZT_StatTrackerRewardsTest, RecentRewardsKeepTheLastFiveNewestFirst)
     ASSERT_TRUE(Z::GetRecentReward(4, xOut));
     EXPECT_EQ(3u, xOut.m_uRewardHash);
     EXPECT_FALSE(Z::GetRecentReward(5, xOut));
+}
+
+class ZT_StatTrackerSwapSendTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+};
+
+// The default swap goes to the local player's actor by its guid, about no
+// other entity; without a local actor nothing goes out.
+TEST_F(ZT_StatTrackerSwapSendTest, SwapGoesToTheLocalPlayersActorOrNowhere)
+{
+    using Tolva_TestNetwork::g_xLog;
+    ZT_StatTracker_RewardNeighbours xDefault;
+    unsigned char acPayload[12];
+    Tolva_ByteOrder::StoreLittleEndian(acPayload, 0u, 4);
+    Tolva_ByteOrder::StoreLittleEndian(acPayload + 4, H("Rifle"), 4);
+    Tolva_ByteOrder::StoreLittleEndian(acPayload + 8, H("Rifle.Upgraded"), 4);
+    xDefault.SendSwapWeapon(acPayload);
+    Tolva_Network::Update();
+    EXPECT_TRUE(g_xLog.empty());
+
+    ZT_ClientEntity_Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8720);
+    new Tolva_TestNetwork::LoggingServer(8720);   // the actor's server half; freed by the fixture
+    ZT_Player xPlayer(1);
+    xPlayer.SetActor(8720, &xActor);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    xDefault.SendSwapWeapon(acPayload);
+    Tolva_Network::Update();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    ASSERT_EQ(1u, g_xLog.size());
+    EXPECT_EQ("server entity 32898 to 8720 about 0", g_xLog[0]);
 }
 } // namespace zt_stattracker_rewards_test

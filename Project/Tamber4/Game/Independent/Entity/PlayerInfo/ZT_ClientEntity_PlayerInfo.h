@@ -78,6 +78,8 @@ public:
     void InitialisePlayerData(wchar_t const* wszName);
     wchar_t const* GetName() const { return m_awcName; }
     ZT_PlayerInfo_UpdatePayload const& GetLastUpdate() const { return m_xUpdate; }
+    // The server half's healing-item-used flag, as its last update carried it.
+    bool HasUsedHealingItem() const { return (m_xUpdate.m_uFlags & ZT_Message_PlayerInfo_ClientUpdate::FLAG_HEALING_ITEM_USED) != 0; }
     bool IsDetectionReached100() const { return m_bDetectionReached100; }
     bool IsDetectionComplete() const { return m_bDetectionComplete; }
 

@@ -104,6 +104,9 @@ public:
     bool IsPlayerAlive() const;
     bool HasSpawned() const { return m_bHasSpawned; }
     void SetHasSpawned(bool bSpawned) { m_bHasSpawned = bSpawned; }
+    // Set when its puppet uses a healing item (sent in its update, saved).
+    bool IsHealingItemUsed() const { return m_bHealingItemUsed; }
+    void SetHealingItemUsed() { m_bHealingItemUsed = true; }
     bool IsReadyToSpawn() const { return m_bReadyToSpawn; }
     bool IsRespawnOffered() const { return m_bRespawnOffered; }
     // Marks the player as changing team, at the server time.

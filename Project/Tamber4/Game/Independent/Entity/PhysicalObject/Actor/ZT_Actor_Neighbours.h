@@ -106,8 +106,10 @@ public:
     // sequence (0 without one) and whether it reports itself an AI actor;
     // false without a client half.
     virtual bool GetClientSequence(unsigned int /*uGuid*/, unsigned int& /*ruSequence*/, bool& /*rbClientIsAI*/) const { return false; }
-    // An AI's client half in stance transition stands at once (true when it did).
-    virtual bool StandClientIfTransitioning(unsigned int /*uGuid*/) { return false; }
+    // An AI's client half in a stance transition (its IsStanceTransitioning
+    // answer) stands at once; true when it did (ZT_ClientEntity_Actor_Stance.cpp;
+    // false without a client half).
+    virtual bool StandClientIfTransitioning(unsigned int uGuid);
     // The client half is in cover (ZT_ClientEntity_Actor_Stance.cpp; false
     // without one).
     virtual bool ClientReportsCover(unsigned int uGuid) const;

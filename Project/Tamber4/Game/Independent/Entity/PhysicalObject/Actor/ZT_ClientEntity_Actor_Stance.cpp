@@ -1,6 +1,7 @@
 // The client actor's stance change with its collision and move-test
 // consequences, the cover test, the resuscitating flag and the carry state;
-// the server half's cover and ragdoll questions about its client half.
+// the server half's cover, stance-transition and ragdoll questions about its
+// client half.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
@@ -9,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
@@ -188,6 +190,15 @@ bool ZT_Actor_Neighbours::ClientReportsCover(unsigned int uGuid) const
 {
     ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
     return pxClient && pxClient->IsInCover(false);
+}
+
+bool ZT_Actor_Neighbours::StandClientIfTransitioning(unsigned int uGuid)
+{
+    ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    if (!pxClient || !ZT_ClientActor_FrameNeighbours::Get().IsStanceTransitioning(*pxClient))
+        return false;
+    pxClient->SetStance(ZT_ACTORSTANCE_STANDING, true);
+    return true;
 }
 
 bool ZT_Actor_Neighbours::IsClientRagdoll(unsigned int uGuid) const

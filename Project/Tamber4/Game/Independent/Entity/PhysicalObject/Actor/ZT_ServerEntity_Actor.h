@@ -936,6 +936,14 @@ public:
     bool IsAIIncapacitated() const { return m_bAIIncapacitated; }
     // An AI actor back on his feet without a revive (a comrade's rescue).
     void EndAIIncapacitation() { m_bAIIncapacitated = false; }
+    // The side the scenery actions take the actor for (1: the player's).
+    // Nothing in the actor gives it a value of its own; it starts at 0.
+    unsigned int GetTeamValue() const { return m_uTeamValue; }
+    void SetTeamValue(unsigned int uValue) { m_uTeamValue = uValue; }
+    // The scenery actions' cover flag: set on reaching their cover, cleared
+    // when they leave it or take another stand.
+    bool IsSceneryInCover() const { return m_bSceneryInCover; }
+    void SetSceneryInCover(bool bInCover) { m_bSceneryInCover = bInCover; }
     unsigned int GetPerkExtraHealthRestores() const { return m_uPerkInteger; }
     float GetPerkFloat(unsigned int uIndex) const { return m_afPerkFloats[uIndex & 1u]; }
     unsigned char GetPerkByte() const { return m_ucPerkByte; }
@@ -1498,6 +1506,8 @@ private:
     bool m_bNavigationLock = false;
     unsigned int m_auEnemyTypeHashes[2] = {0, 0};
     bool m_bAIIncapacitated = false;
+    unsigned int m_uTeamValue = 0;
+    bool m_bSceneryInCover = false;
     unsigned int m_uRepairingVehicleGuid = kuNoGuid;
     float m_fHeartRate = 60.0f;
     int m_aiKeptIndices[2] = {-1, -1};

@@ -161,8 +161,11 @@ unsigned int ZT_Scenery_Neighbours::GetAllegiance(unsigned int uActor) const
     return pxActor ? pxActor->GetAllegianceID() : 0u;
 }
 
-// Actors keep no team value of their own yet.
-int ZT_Scenery_Neighbours::GetTeamValue(unsigned int) const { return 0; }
+int ZT_Scenery_Neighbours::GetTeamValue(unsigned int uActor) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uActor);
+    return pxActor ? static_cast<int>(pxActor->GetTeamValue()) : 0;
+}
 
 bool ZT_Scenery_Neighbours::GetPlayerActorPosition(Tolva_Vector_3& rxOut) const
 {
@@ -234,6 +237,12 @@ void ZT_Scenery_Neighbours::SetAimingState(unsigned int uActor, int iState)
 }
 
 void ZT_Scenery_Neighbours::SetStance(unsigned int uActor, int iStance) { ZT_SoldierCommands::SetStance(uActor, iStance); }
+
+void ZT_Scenery_Neighbours::SetCoverFlag(unsigned int uActor, bool bInCover)
+{
+    if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uActor))
+        pxActor->SetSceneryInCover(bInCover);
+}
 
 void ZT_Scenery_Neighbours::SendFakeFire(unsigned int uActor)
 {

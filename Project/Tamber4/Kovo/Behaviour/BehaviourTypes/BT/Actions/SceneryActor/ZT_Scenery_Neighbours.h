@@ -5,10 +5,10 @@
 // goal's volume, the AI frame's entity snapshot as the target list (dead:
 // unusable, hidden: skipped, vehicles kind 1), the level's cover points and
 // the goal volume's tracked ones, the navigation's nearest waypoint, the
-// server actor (allegiance, stance, aiming state, team, blueprint), the
-// movement behaviour with a noisy from-to search (2009), the actor's fake
-// fire message (0x80ED) and a damage request. The actor's cover flag is
-// not kept by the actor yet: the default keeps nothing.
+// server actor (allegiance, stance, aiming state, team value, the scenery
+// cover flag, blueprint), the movement behaviour with a noisy from-to
+// search (2009), the actor's fake fire message (0x80ED) and a damage
+// request.
 //
 // Threads: main thread (both nodes update there).
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -84,7 +84,7 @@ public:
     virtual void SetCoverOccupied(unsigned int uCover, bool bOccupied);
     virtual void SetAimingState(unsigned int uActor, int iState);
     virtual void SetStance(unsigned int uActor, int iStance);
-    virtual void SetCoverFlag(unsigned int /*uActor*/, bool /*bInCover*/) {}
+    virtual void SetCoverFlag(unsigned int uActor, bool bInCover);
     virtual void SendFakeFire(unsigned int uActor);
     virtual void RequestDamage(unsigned int uActor, float fDamage);
     // Onto the point keeping (or taking) the orientation, with no velocity.

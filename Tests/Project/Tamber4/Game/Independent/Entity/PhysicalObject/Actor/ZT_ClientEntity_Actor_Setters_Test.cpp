@@ -302,6 +302,48 @@ TEST_F(ZTClientActorSetters, ServerHalfAsksItsClientHalfForCoverAndRagdoll)
     ZT_ClientActor_Neighbours::Set(nullptr);
 }
 
+class TransitionFake final : public ZT_ClientActor_FrameNeighbours
+{
+public:
+    bool IsStanceTransitioning(ZT_ClientEntity_Actor const&) override { return m_bTransitioning; }
+    bool m_bTransitioning = false;
+};
+
+// An AI server half told to stand makes its client half stand at once only
+// while that client half is in a stance transition; a player's does not ask.
+TEST_F(ZTClientActorSetters, AIStandingStandsItsTransitioningClientHalfAtOnce)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bPlayer;
+        bool bTransitioning;
+        unsigned int uClientStance;
+    };
+    TransitionFake xFake;
+    ZT_ClientActor_FrameNeighbours::Set(&xFake);
+    unsigned int uGuid = 8660;
+    for (Case const& c : {Case{"AI in transition", false, true, 2}, Case{"AI settled", false, false, 0},
+                          Case{"player in transition", true, true, 0}})
+    {
+        SCOPED_TRACE(c.szName);
+        ZT_ServerEntity_Actor xServer(ZT_ServerEntity_Actor::kusClassID, uGuid);
+        Actor xClient(ZT_ServerEntity_Actor::kusClassID, uGuid++);
+        if (c.bPlayer)
+            xServer.SetFlags(xServer.GetFlags() | ZT_ServerEntity_Actor::kuFlagPlayer);
+        xServer.SetStance(ZT_ACTORSTANCE_CROUCHING, false, false);
+        xClient.SetStance(ZT_ACTORSTANCE_CROUCHING, false);
+        xFake.m_bTransitioning = c.bTransitioning;
+        xServer.SetStance(ZT_ACTORSTANCE_STANDING, false, false);
+        EXPECT_EQ(ZT_ACTORSTANCE_STANDING, xServer.GetCurrentStance());
+        EXPECT_EQ(c.uClientStance, xClient.GetStance());
+    }
+    // Without a client half nothing stands.
+    xFake.m_bTransitioning = true;
+    EXPECT_FALSE(ZT_Actor_Neighbours().StandClientIfTransitioning(uGuid));
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+
 class InputResetFake final : public ZT_ClientActor_Neighbours
 {
 public:

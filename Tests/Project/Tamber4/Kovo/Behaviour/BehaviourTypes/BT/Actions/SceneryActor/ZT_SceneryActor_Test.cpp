@@ -2,6 +2,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_SceneryAttacker.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_SceneryDefender.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SceneryActor/ZT_Behaviour_BTA_ScenerySniper.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -100,6 +101,8 @@ struct World final : ZT_Scenery_Neighbours
     }
     void SetCoverOccupied(unsigned int uCover, bool bOccupied) override { (bOccupied ? auOccupied : auFreed).push_back(uCover); }
     void SetAimingState(unsigned int, int iState) override { aiAiming.push_back(iState); }
+    std::vector<bool> abCoverFlags;
+    void SetCoverFlag(unsigned int, bool bInCover) override { abCoverFlags.push_back(bInCover); }
     void SetStance(unsigned int, int iNew) override
     {
         iStance = iNew;
@@ -525,5 +528,47 @@ TEST_F(SceneryActorTest, RecordsReadTheirVersionsAndRefuseCuts)
     ZT_BehaviourParams_BTA_SceneryAttacker xAgain;
     Tolva_Chunk_Memory_Stream xIn(static_cast<unsigned char const*>(xPlain.GetBuffer()), xPlain.GetPosition() - 1);
     EXPECT_FALSE(xAgain.ReadFromChunkStream(xIn));
+}
+
+// ---- The default neighbours on the server actor ---------------------------------------------------
+
+// The default answers the actor's team value and keeps the scenery cover
+// flag on the actor; an actor that is gone answers team 0 and takes nothing.
+TEST(SceneryNeighboursDefault, TeamValueAndCoverFlagLiveOnTheServerActor)
+{
+    ZT_Scenery_Neighbours xDefault;
+    ZT_ServerEntity_Actor xActor(ZT_ServerEntity_Actor::kusClassID, 9200);
+    EXPECT_EQ(xDefault.GetTeamValue(9200), 0);
+    xActor.SetTeamValue(1);
+    EXPECT_EQ(xDefault.GetTeamValue(9200), 1);
+    EXPECT_EQ(xDefault.GetTeamValue(9201), 0);
+
+    EXPECT_FALSE(xActor.IsSceneryInCover());
+    xDefault.SetCoverFlag(9200, true);
+    EXPECT_TRUE(xActor.IsSceneryInCover());
+    xDefault.SetCoverFlag(9201, false);
+    EXPECT_TRUE(xActor.IsSceneryInCover());
+    xDefault.SetCoverFlag(9200, false);
+    EXPECT_FALSE(xActor.IsSceneryInCover());
+}
+
+// A defender sets its actor's cover flag once it is within reach of its
+// cover and clears it when it starts defending there.
+TEST_F(SceneryActorTest, DefenderSetsTheCoverFlagNearItsCoverAndClearsItToDefend)
+{
+    m_xWorld.iPathStatus = 1;
+    m_xWorld.axVolumeCover = {CoverAt(12, 4.0f)};
+    ZT_Behaviour_BTA_SceneryDefender& rxNode = StartDefender(false);
+    rxNode.Update(0.1f);
+    ASSERT_EQ(rxNode.GetState(), 1);
+    m_xWorld.abCoverFlags.clear();
+    m_xSoldier.xPosition = Tolva_Vector_3{2.6f, 0.0f, 0.0f};   // 1.4 m short: 1.96 squared
+    rxNode.Update(0.1f);
+    ASSERT_FALSE(m_xWorld.abCoverFlags.empty());
+    EXPECT_TRUE(m_xWorld.abCoverFlags.back());
+    m_xWorld.bMoveFinished = true;
+    rxNode.Update(0.1f);
+    ASSERT_EQ(rxNode.GetState(), 2);
+    EXPECT_FALSE(m_xWorld.abCoverFlags.back());
 }
 } // namespace zt_scenery_actor_test

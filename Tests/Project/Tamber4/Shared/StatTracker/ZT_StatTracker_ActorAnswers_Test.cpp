@@ -1,0 +1,236 @@
+// The statistics' default answers on the actors and player infos: the
+// level's actors as the enemy counts see them, the firing notices raise the server actor's events, a healing item marks its
+// server player info, and the local client player info's update decides
+// the medical-item flag the rewards read; the local player's actor for the
+// per-frame amounts.
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_RewardNeighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace zt_stattracker_actoranswers_test
+{
+using Actor = ZT_ServerEntity_Actor;
+using Update = ZT_Message_PlayerInfo_ClientUpdate;
+
+// An actor whose weapon-fired and artillery-fired events are noted.
+class EventActor final : public Actor
+{
+public:
+    explicit EventActor(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid), Actor(kusClassID, uGuid)
+    {
+        Tolva_TestNumberedEvents::Set(*this, {10100, 10101});
+    }
+    void SendMessageBlock(Tolva_Entity_StaticMessageBlock& rxBlock) override { m_aiEvents.push_back(rxBlock.GetIndex()); }
+    std::vector<int> m_aiEvents;
+};
+
+class ZT_StatTrackerActorAnswersTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        Tolva_Blueprint_System::Initialise();
+    }
+    void TearDown() override
+    {
+        ZT_Game_Core::SetLocalPlayer(nullptr);
+        ZT_StatTracker::Test_Reset();
+        Tolva_Entity_System::ResetBeforeLoad();
+        Tolva_Blueprint_System::Shutdown();
+        LocalServerWithPhysics::TearDown();
+    }
+    ZT_StatTracker_Neighbours m_xDefault;
+};
+
+// Each actor's facts, and the count the evaluation makes of them: only the
+// active, living AI scoring target with a blueprint that does not opt out.
+TEST_F(ZT_StatTrackerActorAnswersTest, EnemyCountsReadTheLevelsServerActors)
+{
+    constexpr unsigned int kuType = 0x7001u, kuCounted = 0x7002u, kuOptedOut = 0x7003u;
+    tolva_testblueprints::Add(kuType, kuCounted);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(kuType, kuOptedOut), 0xBBA77B3Cu, true);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uBlueprint;
+        bool bPlayer, bActive, bScoring;
+        float fHealth;
+        bool bCounted;
+    } const axCases[] = {
+        {"enemy", kuCounted, false, true, true, 100.0f, true},
+        {"opted out", kuOptedOut, false, true, true, 100.0f, false},
+        {"no blueprint", 0, false, true, true, 100.0f, false},
+        {"player", kuCounted, true, true, true, 100.0f, false},
+        {"inactive", kuCounted, false, false, true, 100.0f, false},
+        {"not a scoring target", kuCounted, false, true, false, 100.0f, false},
+        {"dead", kuCounted, false, true, true, 0.0f, false},
+    };
+    std::vector<std::unique_ptr<Actor>> axActors;
+    unsigned int uGuid = 5200;
+    for (Case const& c : axCases)
+    {
+        axActors.emplace_back(new Actor(Actor::kusClassID, uGuid++));
+        Actor& rxActor = *axActors.back();
+        if (c.uBlueprint)
+            rxActor.SetBlueprint(kuType, c.uBlueprint);
+        if (c.bPlayer)
+            rxActor.MakePlayer(1000);
+        rxActor.SetEntityActive(c.bActive);
+        if (!c.bScoring)
+            rxActor.SetFlags(rxActor.GetFlags() & ~Actor::kuFlagCountsAsEnemy);
+        rxActor.SetHealth(c.fHealth);
+    }
+    ASSERT_EQ(std::size(axCases), m_xDefault.GetNumServerActors());
+    int iCounted = 0;
+    for (unsigned int u = 0; u < m_xDefault.GetNumServerActors(); ++u)
+    {
+        ZT_StatTracker_Neighbours::ActorFacts const xFacts = m_xDefault.GetServerActor(u);
+        Case const* pxCase = nullptr;
+        for (Case const& c : axCases)
+            if ((c.uBlueprint != 0) == xFacts.m_bHasBlueprint && c.bPlayer == xFacts.m_bPlayer && c.bActive == xFacts.m_bActive &&
+                c.bScoring == xFacts.m_bScoringTarget && c.fHealth == xFacts.m_fHealth && (c.uBlueprint == kuOptedOut) == xFacts.m_bNotCounted)
+                pxCase = &c;
+        ASSERT_NE(nullptr, pxCase) << "facts of actor " << u << " match no case";
+        iCounted += pxCase->bCounted ? 1 : 0;
+    }
+    EXPECT_EQ(1, iCounted);
+    ZT_StatTracker::EvaluateNumberOfEnemies();
+    EXPECT_EQ(1, ZT_StatTracker::GetNumOfEnemyActors());
+    EXPECT_FALSE(m_xDefault.GetServerActor(99).m_bActive);   // past the table: neutral facts
+}
+
+TEST_F(ZT_StatTrackerActorAnswersTest, FiringNoticesRaiseTheServerActorsEvents)
+{
+    EventActor xActor(5101);
+    m_xDefault.NotifyWeaponFired(5101);
+    m_xDefault.NotifyArtilleryFired(5101);
+    m_xDefault.NotifyWeaponFired(5199);   // no such actor: nothing
+    EXPECT_EQ((std::vector<int>{10100, 10101}), xActor.m_aiEvents);
+}
+
+// Only the player info of the actor that used the item is marked, and its
+// next update carries the flag.
+TEST_F(ZT_StatTrackerActorAnswersTest, HealingItemMarksTheActorsPlayerInfo)
+{
+    ZT_ServerEntity_PlayerInfo* const pxUser = ZT_ServerEntity_PlayerInfo::Create(1000, 0, 2, false);
+    ZT_ServerEntity_PlayerInfo* const pxOther = ZT_ServerEntity_PlayerInfo::Create(1001, 1, 2, false);
+    ASSERT_TRUE(pxUser && pxOther);
+    Actor xPlayer(Actor::kusClassID, 5102);
+    xPlayer.MakePlayer(1000);
+    Actor xAI(Actor::kusClassID, 5103);
+    m_xDefault.SetHealingItemUsed(5103);   // an AI: no player info
+    m_xDefault.SetHealingItemUsed(5199);   // no such actor
+    EXPECT_FALSE(pxUser->IsHealingItemUsed());
+    m_xDefault.SetHealingItemUsed(5102);
+    EXPECT_TRUE(pxUser->IsHealingItemUsed());
+    EXPECT_FALSE(pxOther->IsHealingItemUsed());
+    ZT_PlayerInfo_UpdatePayload xPayload;
+    pxUser->FillUpdateData(xPayload);
+    EXPECT_NE(0u, xPayload.m_uFlags & Update::FLAG_HEALING_ITEM_USED);
+}
+
+// The flag is the local player's client player info's, from its last
+// update; another player's does not count, and without one it is clear.
+TEST_F(ZT_StatTrackerActorAnswersTest, MedicalItemFlagIsTheLocalClientPlayerInfosUpdateBit)
+{
+    ZT_StatTracker_RewardNeighbours xRewards;
+    ZT_Player xLocal(1000);
+    ZT_Game_Core::SetLocalPlayer(&xLocal);
+    EXPECT_FALSE(xRewards.HasUsedMedicalItem());
+    ZT_ClientEntity_PlayerInfo xMine(1000);
+    ZT_ClientEntity_PlayerInfo xTheirs(1001);
+    ZT_PlayerInfo_UpdatePayload xUpdate;
+    xUpdate.m_uFlags = Update::FLAG_HEALING_ITEM_USED;
+    xTheirs.ProcessClientUpdate(xUpdate, 0.0f);
+    EXPECT_FALSE(xRewards.HasUsedMedicalItem());
+    xMine.ProcessClientUpdate(xUpdate, 0.0f);
+    EXPECT_TRUE(xRewards.HasUsedMedicalItem());
+}
+
+// The current item as the actor's frame neighbours report it.
+class ItemFake final : public ZT_ClientActor_FrameNeighbours
+{
+public:
+    bool GetItemCameraFacts(ZT_ClientEntity_Actor const&, ItemCameraFacts& rxFacts) override
+    {
+        rxFacts.iAimingState = m_iAimingState;
+        rxFacts.uItemCategory = m_uCategory;
+        return true;
+    }
+    int m_iAimingState = 0;
+    unsigned int m_uCategory = 0;
+};
+
+// The per-frame facts need the local player, its actor and its heart-rate
+// handler; binoculars are aiming through optics with a category 1 item.
+TEST_F(ZT_StatTrackerActorAnswersTest, LocalActorFactsComeFromThePlayersClientActor)
+{
+    ZT_StatTracker_Neighbours::LocalActorFacts xFacts;
+    EXPECT_FALSE(m_xDefault.GetLocalActorFacts(xFacts));
+    EXPECT_EQ(0.0f, m_xDefault.GetLocalHeartRate());
+    ItemFake xItem;
+    ZT_ClientActor_FrameNeighbours::Set(&xItem);
+    ZT_ClientEntity_Actor xActor(Actor::kusClassID, 5300);
+    ZT_Player xLocal(1000);
+    xLocal.SetActor(5300, &xActor);
+    ZT_Game_Core::SetLocalPlayer(&xLocal);
+    EXPECT_FALSE(m_xDefault.GetLocalActorFacts(xFacts));   // no heart-rate handler yet
+    xActor.SetLocalPlayer(true);
+    xActor.MakePlayer(1000);
+    ZT_Actor_HeartRateHandler* const pxHeart = xActor.GetHeartRateHandler();
+    ASSERT_NE(nullptr, pxHeart);
+    xActor.SetStance(ZT_ACTORSTANCE_CROUCHING);
+    xActor.SetTraversalState(2);
+    xActor.SetStateFlags(xActor.GetStateFlags() | ZT_ClientEntity_Actor::kuStateBit31);
+    ZT_Player::AIThreat xThreat;
+    xThreat.iGeneralState = 3;
+    xLocal.SetAIThreat(xThreat);
+    pxHeart->SetHeartRate(55.0f);   // below the breath-hold limit: granted at once
+    pxHeart->SetIsEmptyLung(true);
+    ASSERT_TRUE(pxHeart->IsEmptyLung());
+    struct Case
+    {
+        int iAimingState;
+        unsigned int uCategory;
+        bool bADS, bBinoculars;
+    };
+    for (Case const& c : {Case{3, 1, true, true}, Case{3, 2, true, false}, Case{2, 1, true, false}, Case{0, 1, false, false}})
+    {
+        SCOPED_TRACE(c.iAimingState * 10 + static_cast<int>(c.uCategory));
+        xItem.m_iAimingState = c.iAimingState;
+        xItem.m_uCategory = c.uCategory;
+        ASSERT_TRUE(m_xDefault.GetLocalActorFacts(xFacts));
+        EXPECT_EQ(c.bADS, xFacts.m_bADS);
+        EXPECT_EQ(c.bBinoculars, xFacts.m_bBinoculars);
+    }
+    EXPECT_TRUE(xFacts.m_bEmptyLung);
+    EXPECT_TRUE(xFacts.m_bCrouched);
+    EXPECT_TRUE(xFacts.m_bTraversal);
+    EXPECT_TRUE(xFacts.m_bTopState);
+    EXPECT_EQ(3u, xFacts.m_uThreatState);
+    EXPECT_EQ(55.0f, xFacts.m_fHeartRate);
+    EXPECT_EQ(55.0f, m_xDefault.GetLocalHeartRate());
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+} // namespace zt_stattracker_actoranswers_test
