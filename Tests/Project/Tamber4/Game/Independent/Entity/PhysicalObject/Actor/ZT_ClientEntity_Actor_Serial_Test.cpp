@@ -37,6 +37,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 
@@ -1241,6 +1242,43 @@ TEST_F(ZTClientActorSerial, ADefusedTrapsItemIsGivenAndTheBodysTrapCleared)
     xDefuse.ClearBodyBoobyTrap(5300);   // no such body: nothing
     rxPlayer.GetInventory().Shutdown();
     ZT_ItemTypeStore::ShutdownStatic();
+}
+
+// The radial menu cannot open over the actor's own states: down, reviving
+// or falling; searching a body or carrying one; in a melee.
+TEST_F(ZTClientActorSerial, TheRadialMenuReadsTheActorsStates)
+{
+    using Facts = ZT_Actor_RadialMenu_Neighbours::CanOpenFacts;
+    ZT_Actor_RadialMenu_Neighbours xDefaults;
+    struct Case
+    {
+        char const* szWhat;
+        std::function<void(Actor&)> fnSet;
+        bool Facts::*pbFact;
+    } const axCases[] = {
+        {"dead", [](Actor& rx) { rx.InitialiseHealth(0.0f); }, &Facts::bDownOrMoving},
+        {"incapacitated", [](Actor& rx) { rx.SetStance(Actor::kuStanceIncapacitated); }, &Facts::bDownOrMoving},
+        {"reviving", [](Actor& rx) { rx.SetStateFlags(Actor::kuStateResuscitatingAlly); }, &Facts::bDownOrMoving},
+        {"falling", [](Actor& rx) { rx.SetTraversalState(11); }, &Facts::bDownOrMoving},
+        {"searching a body", [](Actor& rx) { rx.SetInteractState(2); }, &Facts::bInteracting},
+        {"carrying a body", [](Actor& rx) { rx.SetStateFlags(Actor::kuStateCarryingBody); }, &Facts::bInteracting},
+        {"melee asked for", [](Actor& rx) { rx.SetMeleeRequestPending(true); }, &Facts::bMelee},
+        {"melee on a target", [](Actor& rx) { rx.SetMeleeTarget(5400); }, &Facts::bMelee},
+    };
+    unsigned int uGuid = 5300;
+    Facts const xFree = xDefaults.GetCanOpenFacts(Make(uGuid++));
+    EXPECT_FALSE(xFree.bDownOrMoving || xFree.bInteracting || xFree.bMelee);
+    for (Case const& rxCase : axCases)
+    {
+        Actor& rxActor = Make(uGuid++);
+        rxCase.fnSet(rxActor);
+        Facts const xFacts = xDefaults.GetCanOpenFacts(rxActor);
+        EXPECT_TRUE(xFacts.*rxCase.pbFact) << rxCase.szWhat;
+        EXPECT_EQ(1, int(xFacts.bDownOrMoving) + int(xFacts.bInteracting) + int(xFacts.bMelee)) << rxCase.szWhat;
+    }
+    Actor& rxOther = Make(uGuid++);
+    rxOther.SetInteractState(10);   // a crate's search is no body's
+    EXPECT_FALSE(xDefaults.GetCanOpenFacts(rxOther).bInteracting);
 }
 
 // The local player's searches and defuse run their timed actions on the live
