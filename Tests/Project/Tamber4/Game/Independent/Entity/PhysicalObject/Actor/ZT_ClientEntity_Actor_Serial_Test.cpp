@@ -33,6 +33,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
@@ -1242,6 +1243,21 @@ TEST_F(ZTClientActorSerial, ADefusedTrapsItemIsGivenAndTheBodysTrapCleared)
     xDefuse.ClearBodyBoobyTrap(5300);   // no such body: nothing
     rxPlayer.GetInventory().Shutdown();
     ZT_ItemTypeStore::ShutdownStatic();
+}
+
+// A body move concerns the carried body while the actor carries one, else
+// the body its move tests found within reach (none yet: 999).
+TEST_F(ZTClientActorSerial, TheBodyOfInterestIsTheCarriedOrTheAccessibleBody)
+{
+    ZT_Actor_MoveTestsHandler_Neighbours xDefaults;
+    Actor& rxPlayer = MakeLocal(5002);
+    ASSERT_NE(nullptr, rxPlayer.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+    EXPECT_EQ(999u, xDefaults.GetBodyOfInterest(rxPlayer));
+    rxPlayer.SetCarryingBodyGuid(5100);
+    EXPECT_EQ(5100u, xDefaults.GetBodyOfInterest(rxPlayer));
+    Actor& rxAI = Make(5001);   // no move tests, nothing carried
+    EXPECT_EQ(999u, xDefaults.GetBodyOfInterest(rxAI));
+    xDefaults.LowerAim(rxAI);   // no hands: nothing
 }
 
 // The radial menu cannot open over the actor's own states: down, reviving
