@@ -141,7 +141,7 @@ void ZT_Actor_DefuseSystem::StopDefusing(bool bCompleted)
 void ZT_Actor_DefuseSystem::HandleEndResponse(unsigned int, bool bSuccess)
 {
     unsigned int const uItem = m_uTrapGuid != kuNoGuid && m_rxNeighbours.TrapExists(m_uTrapGuid) ? m_rxNeighbours.GetTrapItem(m_uTrapGuid) : 0;
-    if (bSuccess && m_rxNeighbours.ActorExists(m_uActorGuid) && uItem != 0)
+    if (bSuccess && m_rxNeighbours.ActorExists(m_uActorGuid) && uItem != 0 && m_rxNeighbours.IsActiveItem(uItem))
     {
         if (m_rxNeighbours.GiveTrapItem(m_uActorGuid, uItem))
             m_rxNeighbours.OnItemGiven(m_uActorGuid, uItem);

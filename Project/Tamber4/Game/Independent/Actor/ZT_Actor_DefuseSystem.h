@@ -52,6 +52,9 @@ public:
     virtual unsigned int GetTrapDefuser(unsigned int /*uTrap*/) const { return 0; }
     virtual bool TrapRequestPending(unsigned int /*uTrap*/) const { return false; }
     virtual unsigned int GetTrapItem(unsigned int /*uTrap*/) const { return 0; }
+    // Whether the trap's item names an active item type (only such a trap
+    // is taken on success).
+    virtual bool IsActiveItem(unsigned int /*uItem*/) const { return true; }
     virtual void RequestDefuseStart(unsigned int /*uTrap*/, unsigned int /*uActor*/) {}
     virtual void RequestDefuseComplete(unsigned int /*uTrap*/, unsigned int /*uActor*/, bool /*bCompleted*/) {}
     virtual void RequestDestroyByDefuse(unsigned int /*uTrap*/, unsigned int /*uActor*/) {}

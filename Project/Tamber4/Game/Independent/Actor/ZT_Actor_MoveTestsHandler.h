@@ -468,7 +468,7 @@ public:
     // Starts the move of a slot; true when it started.
     bool RequestMoveStart(int eActivation);
     // Starts a move for an actor; false for MOVE_NONE and for moves this
-    // handler does not start yet.
+    // handler does not start yet (a body move without a body of interest).
     static bool StartMove(int eMove, ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
                           unsigned int uAttractorId);
     int GetLastStartedMove() const { return m_eLastStartedMove; }
@@ -994,6 +994,10 @@ private:
     // context record for the move's own sequence: false without one; true
     // at once while a traversal sequence plays).
     static bool StartInteractionOrContextMove(ZT_Actor_MoveTestsHandler_Neighbours::MoveRecord& rxRecord, ZT_ClientEntity_Actor& rxActor);
+    // StartMove's body moves: the body-control message to the actor's body
+    // of interest and the aim lowered, unless the pick-up sequence plays or
+    // waits; false without a body of interest.
+    static bool StartBodyMove(int eMove, ZT_ClientEntity_Actor& rxActor);
     static constexpr unsigned char kuCheckSkipBodies = 1u << 0;
     static constexpr unsigned char kuCheckEmergeValid = 1u << 4;
     static constexpr unsigned char kuCheckMeleeDone = 1u << 2;

@@ -758,8 +758,7 @@ bool ZT_Actor_MoveTestsHandler::StartMove(int eMove, ZT_ClientEntity_Actor* pxAc
         rxNeighbours.StartSequence(*pxActor, s_auMoveSequenceHashes[MOVE_COVER_EMERGE], xRecord);
         return true;
     case MOVE_GRAB_BODY: case MOVE_DROP_BODY: case MOVE_THROW_BODY:
-        // Bodies are started by the carrying system's requests.
-        return false;
+        return StartBodyMove(eMove, *pxActor);
     default:
         return StartInteractionOrContextMove(xRecord, *pxActor);
     }

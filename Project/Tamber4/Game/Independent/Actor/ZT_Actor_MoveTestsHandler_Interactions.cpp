@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Members.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
@@ -451,6 +452,36 @@ void ZT_Actor_MoveTestsHandler_Neighbours::SendBodyControl(ZT_ClientEntity_Actor
     pxMessage->uEntityGuid = rxActor.GetGuid();
     pxMessage->uTargetGuid = uBodyGuid;
     Tolva_Network::Send(pxMessage, true, true);
+}
+
+unsigned int ZT_Actor_MoveTestsHandler_Neighbours::GetBodyOfInterest(ZT_ClientEntity_Actor const& rxActor)
+{
+    if (rxActor.GetCarriedBodyGuid() != ZT_Actor_MoveTestsHandler_Interactions_Local::kuNoGuid)
+        return rxActor.GetCarriedBodyGuid();
+    auto const* const pxTests = dynamic_cast<Handler const*>(rxActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+    return pxTests ? pxTests->GetAccessibleBodyGuid() : ZT_Actor_MoveTestsHandler_Interactions_Local::kuNoGuid;
+}
+
+void ZT_Actor_MoveTestsHandler_Neighbours::LowerAim(ZT_ClientEntity_Actor& rxActor)
+{
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    if (rxHands.Exists())
+        rxHands.TakeAim(0);
+}
+
+bool Handler::StartBodyMove(int eMove, ZT_ClientEntity_Actor& rxActor)
+{
+    ZT_Actor_MoveTestsHandler_Neighbours& rxNeighbours = ZT_Actor_MoveTestsHandler_Neighbours::Get();
+    if (rxNeighbours.IsSequenceRunning(rxActor, kuSequenceBodyPickUp))
+        return true;   // the pick-up sequence already has the body
+    unsigned int const uBody = rxNeighbours.GetBodyOfInterest(rxActor);
+    if (uBody == ZT_Actor_MoveTestsHandler_Interactions_Local::kuNoGuid)
+        return false;
+    unsigned char aucPayload[12];
+    PrepareBodyControl(eMove, rxActor.GetGuid(), uBody, aucPayload);
+    rxNeighbours.SendBodyControl(rxActor, uBody, aucPayload);
+    rxNeighbours.LowerAim(rxActor);
+    return true;
 }
 
 bool Handler::ActorMoveRequest(int eMove, ZT_ClientEntity_Actor* pxActor, unsigned int uTargetGuid)

@@ -117,4 +117,9 @@ public:
     // Sends the body-control message (0x813B) reliably from the actor to
     // the body over the network (the default does so).
     virtual void SendBodyControl(ZT_ClientEntity_Actor& rxActor, unsigned int uBodyGuid, unsigned char const (&raucPayload)[12]);
+    // The body a body move concerns (999 none): the carried body while
+    // carrying one, else the actor's move tests' accessible body.
+    virtual unsigned int GetBodyOfInterest(ZT_ClientEntity_Actor const& rxActor);
+    // Lowers the aim of the actor's hands (aiming state 0).
+    virtual void LowerAim(ZT_ClientEntity_Actor& rxActor);
 };

@@ -7,6 +7,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
@@ -299,8 +301,21 @@ unsigned int ZT_Actor_RadialMenu_Neighbours::NumUsageModes(unsigned int uTypeID)
 
 ZT_Actor_RadialMenu_Neighbours::CanOpenFacts ZT_Actor_RadialMenu_Neighbours::GetCanOpenFacts(ZT_ClientEntity_Actor const& rxActor)
 {
+    using Actor = ZT_ClientEntity_Actor;
+    constexpr unsigned int kuInteractCorpseSearch = 2, kuAimingThroughOptic = 3;
     CanOpenFacts xFacts;
-    xFacts.bDownOrMoving = rxActor.GetHealth() <= 0.0f;
+    if (ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0); rxHands.Exists())
+    {
+        xFacts.bBusyUninterruptible = rxHands.CurrentState() != ZT_ITEMSTATE_HOLD && !rxHands.CanInterruptCurrent();
+        xFacts.bAimingThroughOptic = rxHands.CurrentAimingState() == kuAimingThroughOptic;
+    }
+    unsigned int const uStateFlags = rxActor.GetStateFlags();
+    xFacts.bDownOrMoving = rxActor.GetHealth() <= 0.0f || rxActor.IsIncapacitated() || (uStateFlags & Actor::kuStateResuscitatingAlly) != 0 ||
+                           rxActor.IsFalling() || rxActor.IsPlayingFallMove();
+    xFacts.bInteracting = rxActor.GetInteractState() == kuInteractCorpseSearch || (uStateFlags & Actor::kuStateCarryingBody) != 0;
+    xFacts.bMelee = rxActor.IsMeleeRequestPending() || rxActor.GetMeleeTarget() != Actor::kuNoGuid;
+    xFacts.bBulletCam = ZT_Game_Core::IsBulletCamActive();
+    xFacts.bWarmUp = ZT_Game_Core::IsWarmup();
     return xFacts;
 }
 

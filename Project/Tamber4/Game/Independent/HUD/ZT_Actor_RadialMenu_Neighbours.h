@@ -100,6 +100,10 @@ public:
         bool bBulletCam = false;
         bool bWarmUp = false;
     };
+    // By default the actor's own state: its hands' uninterruptible action and
+    // optic; its health, incapacitation, revive, fall and fall move; its
+    // corpse search and carried body; its melee request or target; and the
+    // game's bullet camera and warm-up. The sequences answer false.
     virtual CanOpenFacts GetCanOpenFacts(ZT_ClientEntity_Actor const& rxActor);
 
     // ---- input ---------------------------------------------------------------

@@ -38,6 +38,7 @@ public:
     unsigned int GetTrapTeam(unsigned int) const override { return m_uTrapTeam; }
     unsigned int GetTrapDefuser(unsigned int) const override { return kuActor; }
     unsigned int GetTrapItem(unsigned int) const override { return kuMineItem; }
+    bool IsActiveItem(unsigned int uItem) const override { return uItem == kuMineItem && m_bActiveItem; }
     void RequestDefuseStart(unsigned int, unsigned int) override { ++m_iStartRequests; }
     void RequestDefuseComplete(unsigned int, unsigned int, bool bCompleted) override { m_abCompletes.push_back(bCompleted); }
     void RequestDestroyByDefuse(unsigned int, unsigned int) override { ++m_iDestroyed; }
@@ -49,7 +50,7 @@ public:
     void ClearBodyBoobyTrap(unsigned int uBody) override { m_auBodies.push_back(uBody); }
 
     float m_fNow = 100.0f, m_fMultiplier = 1.0f, m_fAction = 0.0f;
-    bool m_bTeamGame = false, m_bAbort = false, m_bReleased = false, m_bTrap = true;
+    bool m_bTeamGame = false, m_bAbort = false, m_bReleased = false, m_bTrap = true, m_bActiveItem = true;
     bool m_bDefusingByte = false, m_bCompletionByte = false;
     unsigned int m_uTrapTeam = 0;
     int m_iMoves = 0, m_iStartRequests = 0, m_iDestroyed = 0;
@@ -184,6 +185,17 @@ TEST_F(ZT_DefuseSystemTest, ReleaseCompletesAbortsStopAndTheEndAnswerGivesTheIte
     xDefuse.HandleStartResponse(kuActor, true);
     xDefuse.HandleEndResponse(kuActor, true);
     EXPECT_EQ(m_xNeighbours.m_auBodies, std::vector<unsigned int>({kuBody}));
+    // A trap whose item is no active item type is not taken: nothing given,
+    // the trap and the body's trap stay.
+    m_xNeighbours.m_bActiveItem = false;
+    xDefuse.HandleNearTrap(kuTrap, kuBody, true);
+    xDefuse.HandleStartResponse(kuActor, true);
+    xDefuse.HandleEndResponse(kuActor, true);
+    EXPECT_EQ(m_xNeighbours.m_auGiven.size(), 2u);
+    EXPECT_EQ(m_xNeighbours.m_iDestroyed, 2);
+    EXPECT_EQ(m_xNeighbours.m_auBodies.size(), 1u);
+    EXPECT_EQ(xDefuse.GetTrapGuid(), Defuse::kuNoGuid);
+    m_xNeighbours.m_bActiveItem = true;
     Begin(xDefuse);
     m_xNeighbours.m_bTrap = false;
     xDefuse.HandleDefusingTrap();

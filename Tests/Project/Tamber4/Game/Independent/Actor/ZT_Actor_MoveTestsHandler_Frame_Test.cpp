@@ -481,10 +481,61 @@ TEST_F(MoveTestsFrame, InteractionsAndContextMovesStartTheirSequences)
     xNeighbours.bRunning = true;
     EXPECT_TRUE(Handler::StartMove(Handler::MOVE_TO_PRONE, &xActor, xAt, xAlong, 0));
     EXPECT_EQ(xNeighbours.axStarted.size(), 2u);
-    // Bodies start through the carrying system; Mount without a turret to
-    // mount starts nothing.
+    // A body move without a body of interest, and Mount without a turret
+    // to mount, start nothing.
+    xNeighbours.bRunning = false;
     for (int eMove : {Handler::MOVE_GRAB_BODY, Handler::MOVE_MOUNT})
         EXPECT_FALSE(Handler::StartMove(eMove, &xActor, xAt, xAlong, 0)) << eMove;
+}
+
+// The body moves send the body-control message to the body of interest and
+// lower the aim; while the pick-up sequence plays or waits nothing is sent.
+TEST_F(MoveTestsFrame, BodyMovesSendTheBodyControlAndLowerTheAim)
+{
+    struct Bodies final : RecordingNeighbours
+    {
+        unsigned int GetBodyOfInterest(ZT_ClientEntity_Actor const&) override { return uBody; }
+        void SendBodyControl(ZT_ClientEntity_Actor&, unsigned int uTo, unsigned char const (&raucPayload)[12]) override
+        {
+            auSentTo.push_back(uTo);
+            axPayloads.emplace_back(raucPayload, raucPayload + 12);
+        }
+        void LowerAim(ZT_ClientEntity_Actor&) override { ++iLowered; }
+        unsigned int uBody = 4420;
+        std::vector<unsigned int> auSentTo;
+        std::vector<std::vector<unsigned char>> axPayloads;
+        int iLowered = 0;
+    } xBodies;
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4419);
+    Tolva_Vector_3 const xAt(1.0f, 0.0f, 2.0f);
+    Tolva_Vector_3 const xAlong(0.0f, 0.0f, 1.0f);
+    struct Case
+    {
+        int eMove;
+        unsigned int uByte;   // the flag byte set: grab 0, throw 1, drop 2
+    } const axCases[] = {{Handler::MOVE_GRAB_BODY, 0}, {Handler::MOVE_THROW_BODY, 1}, {Handler::MOVE_DROP_BODY, 2}};
+    for (Case const& rxCase : axCases)
+    {
+        xBodies.auSentTo.clear();
+        xBodies.axPayloads.clear();
+        EXPECT_TRUE(Handler::StartMove(rxCase.eMove, &xActor, xAt, xAlong, 0)) << rxCase.eMove;
+        ASSERT_EQ(std::vector<unsigned int>{4420u}, xBodies.auSentTo) << rxCase.eMove;
+        unsigned char aucExpected[12];
+        Handler::PrepareBodyControl(rxCase.eMove, 4419, 4420, aucExpected);
+        EXPECT_EQ(std::vector<unsigned char>(aucExpected, aucExpected + 12), xBodies.axPayloads[0]) << rxCase.eMove;
+        EXPECT_EQ(1, xBodies.axPayloads[0][rxCase.uByte]) << rxCase.eMove;
+    }
+    EXPECT_EQ(3, xBodies.iLowered);
+    EXPECT_TRUE(xBodies.axStarted.empty()) << "a body move plays no sequence of its own";
+    xBodies.bRunning = true;
+    xBodies.auSentTo.clear();
+    EXPECT_TRUE(Handler::StartMove(Handler::MOVE_GRAB_BODY, &xActor, xAt, xAlong, 0));
+    EXPECT_TRUE(xBodies.auSentTo.empty());
+    EXPECT_EQ(3, xBodies.iLowered);
+    xBodies.bRunning = false;
+    xBodies.uBody = 999;
+    EXPECT_FALSE(Handler::StartMove(Handler::MOVE_DROP_BODY, &xActor, xAt, xAlong, 0));
+    EXPECT_TRUE(xBodies.auSentTo.empty());
 }
 
 // The cover emerge: while the actor may emerge, the emerged flag follows the

@@ -200,6 +200,9 @@ TEST_F(ZTHUDEquipmentAnswers, TheRadialMenusFactsAreThePlayersHands)
     EXPECT_EQ(rxHands.OnHandAmmoQuantity(), rxN.GetOnHandAmmoQuantity());
     EXPECT_EQ(rxHands.CurrentAmmoTypeID(), rxN.GetCurrentAmmoTypeID());
     EXPECT_EQ(kuRounds, rxN.GetCurrentAmmoTypeID());
+    // A held rifle, not aimed through its optic, lets the menu open.
+    ZT_Actor_RadialMenu_Neighbours::CanOpenFacts const xCanOpen = rxN.GetCanOpenFacts(rxActor);
+    EXPECT_FALSE(xCanOpen.bBusyUninterruptible || xCanOpen.bAimingThroughOptic);
 }
 
 // The radial menu's changes reach the hands: a slot swap asks for the

@@ -10,7 +10,8 @@
 //       pxDefuse->GetSystem().Update();
 //
 // The world's traps are the client traps; the HUD (the prompts, the live HUD
-// handler's action indicator) and the tutorial triggers are the built ones;
+// handler's action indicator, the player feed) and the tutorial triggers are
+// the built ones; a defused trap's item goes to the actor's inventory;
 // moves answer neutrally.
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_DefuseSystem.h"
@@ -41,6 +42,14 @@ public:
     unsigned int GetTrapDefuser(unsigned int uTrap) const override;
     bool TrapRequestPending(unsigned int uTrap) const override;
     unsigned int GetTrapItem(unsigned int uTrap) const override;
+    // The item type store's active types; the item given is the type's base
+    // item when it has one, and its arrival is the player feed's line, the
+    // actor's dialogue and the item's discover sound.
+    bool IsActiveItem(unsigned int uItem) const override;
+    bool GiveTrapItem(unsigned int uActor, unsigned int uItem) override;
+    void OnItemGiven(unsigned int uActor, unsigned int uItem) override;
+    // The body's own booby trap is gone and its ragdoll may settle.
+    void ClearBodyBoobyTrap(unsigned int uBody) override;
     void RequestDefuseStart(unsigned int uTrap, unsigned int uActor) override;
     void RequestDefuseComplete(unsigned int uTrap, unsigned int uActor, bool bCompleted) override;
     void RequestDestroyByDefuse(unsigned int uTrap, unsigned int uActor) override;

@@ -83,12 +83,13 @@ public:
     // default its hands', equipment copy 0, as every equipment request here).
     virtual void StopAimingAndEquipmentUse(ZT_ClientEntity_Actor& rxActor);
 
-    // The move tests start the resuscitate-ally move; the carrier's
-    // animation detaches the carried body's attachment of that hash.
-    // (By default the actor's move tests' ResuscitateAlly, turned away from
-    // its revive target when that exists.)
+    // The move tests start the resuscitate-ally move (by default the
+    // actor's move tests' ResuscitateAlly, turned away from its revive
+    // target when that exists).
     virtual void StartResuscitateAllyMove(ZT_ClientEntity_Actor& rxActor);
-    virtual void DetachCarrierAttachment(ZT_ClientEntity_Actor& /*rxCarrier*/, unsigned int /*uAttachment*/) {}
+    // The carrier's animation lets go of its attachment of that ID (by
+    // default the first one found, through attached animations too).
+    virtual void DetachCarrierAttachment(ZT_ClientEntity_Actor& rxCarrier, unsigned int uAttachment);
 
     // -- Turrets and equipment.
     // By default the client turret with that guid is asked to let the

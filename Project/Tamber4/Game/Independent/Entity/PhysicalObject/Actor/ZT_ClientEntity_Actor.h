@@ -685,6 +685,8 @@ public:
     bool GetCorpseSearchByte() const { return m_bCorpseSearchByte; }
     bool GetCorpseFlag() const { return m_bCorpseFlag; }
     unsigned int GetBoobyTrapGuid() const { return m_uBoobyTrapGuid; }
+    // A defused booby trap: none left on the body, whose ragdoll may settle.
+    void ClearBoobyTrapByDefuse();
     void SetCorpseItemsRequested(bool bRequested) { m_bCorpseItemsRequested = bRequested; }
     bool AreCorpseItemsGenerated() const { return m_bCorpseItemsGenerated; }
     unsigned int GetCarriedCorpseItemCount() const { return m_uCarriedCorpseItemCount; }

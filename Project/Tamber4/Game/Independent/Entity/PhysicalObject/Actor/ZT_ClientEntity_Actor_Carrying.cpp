@@ -14,6 +14,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -80,6 +82,13 @@ void ZT_ClientActor_CarryNeighbours::SendBodyTeleport(ZT_ClientEntity_Actor& rxC
 // The client actor's flag hooks default to the actor's own flag.
 void ZT_ClientActor_Neighbours::AttachFlag(ZT_ClientEntity_Actor& rxActor) { rxActor.AttachFlag(); }
 void ZT_ClientActor_Neighbours::DestroyFlagAttachment(ZT_ClientEntity_Actor& rxActor) { rxActor.DestroyFlagAttachment(); }
+void ZT_ClientActor_MessageNeighbours::DetachCarrierAttachment(ZT_ClientEntity_Actor& rxCarrier, unsigned int uAttachment)
+{
+    Tolva_Animation* const pxAnimation = rxCarrier.GetAnimation();
+    if (Tolva_AnimationAttachment* const pxAttachment = pxAnimation ? pxAnimation->FindAttachmentByID(static_cast<int>(uAttachment)) : nullptr)
+        pxAttachment->UnlinkAttachment();
+}
+
 // A dropped body's server half leaves its carrier.
 void ZT_ClientActor_MessageNeighbours::DetachCarriedBody(ZT_ClientEntity_Actor& rxCarrier, ZT_ClientEntity_Actor& rxBody)
 {

@@ -3,11 +3,15 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -118,4 +122,46 @@ void ZT_ClientActor_Neighbours::DefuseMultiplierChanged(ZT_ClientEntity_Actor& r
 {
     if (ZT_Actor_DefuseSystem* const pxDefuse = rxActor.GetDefuseSystem())
         pxDefuse->OnMultiplierChanged();
+}
+
+bool ZT_ClientActor_DefuseNeighbours::IsActiveItem(unsigned int uItem) const
+{
+    ZT_ItemTypeStore const* const pxStore = ZT_ItemTypeStore::Instance();
+    return pxStore && pxStore->GetActiveType(uItem) != nullptr;
+}
+
+bool ZT_ClientActor_DefuseNeighbours::GiveTrapItem(unsigned int uActor, unsigned int uItem)
+{
+    ZT_ClientEntity_Actor* const pxActor = Own(uActor);
+    ZT_ItemTypeStore const* const pxStore = ZT_ItemTypeStore::Instance();
+    ZT_ActiveType const* const pxType = pxStore ? pxStore->GetActiveType(uItem) : nullptr;
+    if (!pxActor || !pxType)
+        return false;
+    unsigned int const uGiven = pxType->GetBaseTypeID() != 0 ? pxType->GetBaseTypeID() : uItem;
+    return pxActor->GetInventory().GiveQuantity(uGiven, 1) != 0;
+}
+
+void ZT_ClientActor_DefuseNeighbours::OnItemGiven(unsigned int uActor, unsigned int uItem)
+{
+    // The feed's trap line, the found-a-trap remark and the item's discover sound.
+    constexpr unsigned int kuNoticeTrap = 141, kuTrapTakenLine = 0x8598A4CCu;
+    ZT_ClientEntity_Actor* const pxActor = Own(uActor);
+    if (!pxActor)
+        return;
+    ZT_HUD_NotificationPolicy_PlayerFeed::CreateAndQueueNotification(static_cast<ZT_HUD_PROMPT_ID>(kuNoticeTrap), uItem, 1);
+    pxActor->PlayCharacterDialogue(kuTrapTakenLine, false);
+    pxActor->PlayDiscoverSound(uItem);
+}
+
+void ZT_ClientActor_DefuseNeighbours::ClearBodyBoobyTrap(unsigned int uBody)
+{
+    ZT_ClientEntity_Actor* const pxBody = uBody == ZT_ClientEntity_Actor::kuNoGuid ? nullptr : ZT_ClientEntity_Actor::FindActor(uBody);
+    if (pxBody)
+        pxBody->ClearBoobyTrapByDefuse();
+}
+
+void ZT_ClientEntity_Actor::ClearBoobyTrapByDefuse()
+{
+    m_uBoobyTrapGuid = kuNoGuid;
+    ZT_ClientActor_MessageNeighbours::Get().SetRagdollSleepCounter(*this, 10);
 }

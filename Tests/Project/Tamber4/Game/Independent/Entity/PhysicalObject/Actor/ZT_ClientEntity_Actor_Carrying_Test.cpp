@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestAttachments.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -197,6 +198,51 @@ protected:
 // told so, made a ragdoll, one impulse of 2.5 along the carrier's forward
 // axis and 7 s awake; both bits cleared, both actors in state 3, the links
 // gone.
+namespace
+{
+// A bare attachment that counts its destructions.
+class CountedAttachment final : public Tolva_AnimationAttachment
+{
+public:
+    explicit CountedAttachment(int& riDestroyed) : m_riDestroyed(riDestroyed) {}
+    ~CountedAttachment() override { ++m_riDestroyed; }
+    Tolva_AnimationAttachment* Clone(Tolva_Animation*) override { return nullptr; }
+    unsigned int GetClassHash() const override { return 0x0C0FFEE1u; }
+
+private:
+    int& m_riDestroyed;
+};
+} // namespace
+
+// The carrier's animation lets go of the carried-body attachment only; its
+// other attachments stay, and a carrier without an animation is left alone.
+TEST_F(ZTClientActorCarrying, TheCarrierLetsGoOfTheBodyAttachment)
+{
+    constexpr unsigned int kuShoulder = 0x5A0001u;
+    Tolva_TestMarkerSkin xSkin(2, {{kuShoulder, 1, {0.0f, 1.0f, 0.0f}}});
+    int iDestroyed = 0;
+    ZT_ClientActor_MessageNeighbours xDefaults;
+    {
+        ZT_ClientEntity_Actor xCarrier(ZT_ClientEntity_Actor::kusClassID, 6101);
+        xDefaults.DetachCarrierAttachment(xCarrier, ZT_ClientEntity_Actor::kuCarriedBodyAttachment);   // no animation
+        auto* const pxAnimation = new Tolva_TestPosedAnimation(xSkin);
+        xCarrier.GetRenderInstance().SetAnimationPointer(pxAnimation);   // the render instance owns it
+        auto* const pxBody = new CountedAttachment(iDestroyed);
+        auto* const pxOther = new CountedAttachment(iDestroyed);
+        ASSERT_TRUE(pxBody->LinkAttachment(pxAnimation, kuShoulder, true));
+        ASSERT_TRUE(pxOther->LinkAttachment(pxAnimation, kuShoulder, true));
+        pxBody->SetID(static_cast<int>(ZT_ClientEntity_Actor::kuCarriedBodyAttachment));
+        pxOther->SetID(7);
+        xDefaults.DetachCarrierAttachment(xCarrier, ZT_ClientEntity_Actor::kuCarriedBodyAttachment);
+        EXPECT_EQ(1, iDestroyed);
+        EXPECT_EQ(nullptr, pxAnimation->FindAttachmentByID(static_cast<int>(ZT_ClientEntity_Actor::kuCarriedBodyAttachment)));
+        EXPECT_EQ(pxOther, pxAnimation->FindAttachmentByID(7));
+        xDefaults.DetachCarrierAttachment(xCarrier, ZT_ClientEntity_Actor::kuCarriedBodyAttachment);   // gone already
+        EXPECT_EQ(1, iDestroyed);
+    }
+    EXPECT_EQ(2, iDestroyed);
+}
+
 TEST_F(ZTClientActorCarrying, ThrowWithKeepAwakeIsOneImpulseAndSevenSeconds)
 {
     Actor& rxCarrier = Make(9500);

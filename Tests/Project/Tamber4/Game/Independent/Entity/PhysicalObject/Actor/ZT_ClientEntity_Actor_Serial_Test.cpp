@@ -33,15 +33,20 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1093,6 +1098,203 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersBoobyTrapIsSetOrAbandoned)
     EXPECT_FALSE(pxSearch->IsSettingBoobyTrap());
     xPlayer.SetInputHandler(nullptr);
     rxPlayer.GetInventory().Shutdown();
+}
+
+namespace
+{
+constexpr unsigned int kuFeedPage = 0x5F000001u, kuFeedName = 0x5F000002u;
+
+// Every item type is named by one text of one page, so the feed takes a
+// line for any item the store knows.
+class NamedItems final : public ZT_HUD_PlayerFeedNeighbours
+{
+public:
+    bool GetItemFacts(unsigned int uItemHash, ItemFacts& rxFacts) override
+    {
+        if (!ZT_ItemTypeStore::GetItemType(uItemHash))
+            return false;
+        rxFacts.uNamePage = kuFeedPage;
+        rxFacts.uNameString = kuFeedName;
+        return true;
+    }
+};
+
+// Lines waiting in the player feed, from a fresh feed with one named page.
+class FeedLines
+{
+public:
+    FeedLines()
+    {
+        auto* const pxPage = new Tolva_HashedLocalisedText_Page(4, 64);
+        wchar_t* const pwcText = pxPage->AllocateChars(5);
+        std::wcscpy(pwcText, L"Item");
+        pxPage->AddString(kuFeedName, pwcText);
+        Tolva_HashedLocalisedText::StorePage(kuFeedPage, pxPage, true);
+        ZT_HUD_PlayerFeedNeighbours::Set(&m_xNames);
+        ZT_HUD_NotificationPolicy_PlayerFeed::Shutdown();
+    }
+    ~FeedLines()
+    {
+        ZT_HUD_NotificationPolicy_PlayerFeed::Shutdown();
+        ZT_HUD_PlayerFeedNeighbours::Set(nullptr);
+        Tolva_HashedLocalisedText::Shutdown();
+    }
+    static unsigned int Waiting() { return ZT_HUD_NotificationPolicy_PlayerFeed::GetNumWaiting(); }
+
+private:
+    NamedItems m_xNames;
+};
+
+void ItemType(unsigned int uHash, ZT_EITEMMETATYPE eMetaType, int iComponents, int iMaximum)
+{
+    Tolva_Blueprint& rxType = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, uHash);
+    tolva_testblueprints::Set(rxType, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxType, ZT_ItemType::kuMetaTypeHash, static_cast<int>(eMetaType));
+    tolva_testblueprints::Set(rxType, ZT_ItemType::kuComponentsHash, iComponents);
+    tolva_testblueprints::Set(rxType, 0xBCE50C5Du, iMaximum);   // the maximum quantity
+}
+} // namespace
+
+// What the local player gains from a crate and from a body's search is a
+// line in the player feed.
+TEST_F(ZTClientActorSerial, CrateAndBodyItemsReachThePlayerFeed)
+{
+    constexpr unsigned int kuRounds = 0xC1000011u;
+    ItemType(kuRounds, ZT_ITEMMETATYPE_AMMO, 0, 30);
+    ZT_ItemTypeStore::InitialiseStatic();
+    FeedLines xFeed;
+    Actor& rxBody = Make(5100);
+    Actor& rxPlayer = MakeLocal(5002);
+    if (!rxPlayer.GetInventory().Exists())
+        rxPlayer.GetInventory().CreateNew(rxPlayer, true);
+    ZT_Actor_Pickups* const pxPickups = rxPlayer.GetPickups();
+    ASSERT_NE(nullptr, pxPickups);
+    EXPECT_TRUE(pxPickups->GiveAmmoFromInfiniteCrate(kuRounds));
+    EXPECT_EQ(1u, FeedLines::Waiting());
+    EXPECT_FALSE(pxPickups->GiveAmmoFromInfiniteCrate(kuRounds));   // full: no line
+    EXPECT_EQ(1u, FeedLines::Waiting());
+
+    rxPlayer.GetInventory().TakeQuantity(kuRounds, 30);
+    ZT_Actor_CorpseSearch* const pxSearch = rxPlayer.GetCorpseSearch();
+    ASSERT_NE(nullptr, pxSearch);
+    pxSearch->Start(5100);
+    std::vector<unsigned char> aucStart;
+    PutAt(aucStart, 0, 5002u);
+    PutAt(aucStart, 8, 0.0f);
+    PutAt(aucStart, 12, 0.0f);
+    Deliver(rxBody, 0x80DA, aucStart);
+    rxPlayer.UpdateCorpseSearch(1.0f);
+    std::vector<unsigned char> aucItems(1, 1);   // one item at reveal time 0.1
+    PutAt(aucItems, 1, 1u);
+    PutAt(aucItems, 5, kuRounds);
+    PutAt(aucItems, 9, 0.1f);
+    PutAt(aucItems, 13, 12u);
+    PutAt(aucItems, 17, 999u);
+    Deliver(rxBody, 0x812E, aucItems);
+    rxPlayer.UpdateCorpseSearch(1.0f);
+    rxPlayer.UpdateCorpseSearch(1.0f);
+    EXPECT_EQ(12u, rxPlayer.GetInventory().GetItemQuantity(kuRounds));
+    EXPECT_EQ(2u, FeedLines::Waiting());
+    pxSearch->CancelCorpseSearch();
+    rxPlayer.GetInventory().Shutdown();
+    ZT_ItemTypeStore::ShutdownStatic();
+}
+
+// A defused trap's item goes to the defuser's inventory with its feed line
+// (only a trap naming an active item type is taken), and a defused body's
+// booby trap is gone.
+TEST_F(ZTClientActorSerial, ADefusedTrapsItemIsGivenAndTheBodysTrapCleared)
+{
+    constexpr unsigned int kuMine = 0xC1000021u, kuRounds = 0xC1000022u;
+    ItemType(kuMine, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCOMPONENT_THROWABLE, 3);
+    ItemType(kuRounds, ZT_ITEMMETATYPE_AMMO, 0, 30);
+    ZT_ItemTypeStore::InitialiseStatic();
+    FeedLines xFeed;
+    Actor& rxBody = Make(5100);
+    Actor& rxPlayer = MakeLocal(5002);
+    if (!rxPlayer.GetInventory().Exists())
+        rxPlayer.GetInventory().CreateNew(rxPlayer, true);
+    ZT_ClientActor_DefuseNeighbours xDefuse(rxPlayer);
+    struct Case
+    {
+        unsigned int uItem;
+        bool bActive;
+    } const axCases[] = {{kuMine, true}, {kuRounds, false}, {0x0BADF00Du, false}};
+    for (Case const& rxCase : axCases)
+    {
+        EXPECT_EQ(rxCase.bActive, xDefuse.IsActiveItem(rxCase.uItem)) << std::hex << rxCase.uItem;
+        EXPECT_EQ(rxCase.bActive, xDefuse.GiveTrapItem(5002, rxCase.uItem)) << std::hex << rxCase.uItem;
+    }
+    EXPECT_EQ(1u, rxPlayer.GetInventory().GetItemQuantity(kuMine));
+    EXPECT_EQ(0u, rxPlayer.GetInventory().GetItemQuantity(kuRounds));
+    EXPECT_FALSE(xDefuse.GiveTrapItem(5100, kuMine)) << "only the defuser's own inventory";
+    xDefuse.OnItemGiven(5002, kuMine);
+    EXPECT_EQ(1u, FeedLines::Waiting());
+    xDefuse.OnItemGiven(5100, kuMine);
+    EXPECT_EQ(1u, FeedLines::Waiting());
+
+    std::vector<unsigned char> aucTrap;
+    PutAt(aucTrap, 0, 1u);
+    PutAt(aucTrap, 4, 6100u);
+    Deliver(rxBody, 0x813A, aucTrap);
+    ASSERT_EQ(6100u, rxBody.GetBoobyTrapGuid());
+    xDefuse.ClearBodyBoobyTrap(5100);
+    EXPECT_EQ(999u, rxBody.GetBoobyTrapGuid());
+    xDefuse.ClearBodyBoobyTrap(5300);   // no such body: nothing
+    rxPlayer.GetInventory().Shutdown();
+    ZT_ItemTypeStore::ShutdownStatic();
+}
+
+// A body move concerns the carried body while the actor carries one, else
+// the body its move tests found within reach (none yet: 999).
+TEST_F(ZTClientActorSerial, TheBodyOfInterestIsTheCarriedOrTheAccessibleBody)
+{
+    ZT_Actor_MoveTestsHandler_Neighbours xDefaults;
+    Actor& rxPlayer = MakeLocal(5002);
+    ASSERT_NE(nullptr, rxPlayer.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+    EXPECT_EQ(999u, xDefaults.GetBodyOfInterest(rxPlayer));
+    rxPlayer.SetCarryingBodyGuid(5100);
+    EXPECT_EQ(5100u, xDefaults.GetBodyOfInterest(rxPlayer));
+    Actor& rxAI = Make(5001);   // no move tests, nothing carried
+    EXPECT_EQ(999u, xDefaults.GetBodyOfInterest(rxAI));
+    xDefaults.LowerAim(rxAI);   // no hands: nothing
+}
+
+// The radial menu cannot open over the actor's own states: down, reviving
+// or falling; searching a body or carrying one; in a melee.
+TEST_F(ZTClientActorSerial, TheRadialMenuReadsTheActorsStates)
+{
+    using Facts = ZT_Actor_RadialMenu_Neighbours::CanOpenFacts;
+    ZT_Actor_RadialMenu_Neighbours xDefaults;
+    struct Case
+    {
+        char const* szWhat;
+        std::function<void(Actor&)> fnSet;
+        bool Facts::*pbFact;
+    } const axCases[] = {
+        {"dead", [](Actor& rx) { rx.InitialiseHealth(0.0f); }, &Facts::bDownOrMoving},
+        {"incapacitated", [](Actor& rx) { rx.SetStance(Actor::kuStanceIncapacitated); }, &Facts::bDownOrMoving},
+        {"reviving", [](Actor& rx) { rx.SetStateFlags(Actor::kuStateResuscitatingAlly); }, &Facts::bDownOrMoving},
+        {"falling", [](Actor& rx) { rx.SetTraversalState(11); }, &Facts::bDownOrMoving},
+        {"searching a body", [](Actor& rx) { rx.SetInteractState(2); }, &Facts::bInteracting},
+        {"carrying a body", [](Actor& rx) { rx.SetStateFlags(Actor::kuStateCarryingBody); }, &Facts::bInteracting},
+        {"melee asked for", [](Actor& rx) { rx.SetMeleeRequestPending(true); }, &Facts::bMelee},
+        {"melee on a target", [](Actor& rx) { rx.SetMeleeTarget(5400); }, &Facts::bMelee},
+    };
+    unsigned int uGuid = 5300;
+    Facts const xFree = xDefaults.GetCanOpenFacts(Make(uGuid++));
+    EXPECT_FALSE(xFree.bDownOrMoving || xFree.bInteracting || xFree.bMelee);
+    for (Case const& rxCase : axCases)
+    {
+        Actor& rxActor = Make(uGuid++);
+        rxCase.fnSet(rxActor);
+        Facts const xFacts = xDefaults.GetCanOpenFacts(rxActor);
+        EXPECT_TRUE(xFacts.*rxCase.pbFact) << rxCase.szWhat;
+        EXPECT_EQ(1, int(xFacts.bDownOrMoving) + int(xFacts.bInteracting) + int(xFacts.bMelee)) << rxCase.szWhat;
+    }
+    Actor& rxOther = Make(uGuid++);
+    rxOther.SetInteractState(10);   // a crate's search is no body's
+    EXPECT_FALSE(xDefaults.GetCanOpenFacts(rxOther).bInteracting);
 }
 
 // The local player's searches and defuse run their timed actions on the live
