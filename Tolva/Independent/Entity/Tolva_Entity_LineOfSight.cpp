@@ -3,10 +3,10 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Maths/Tolva_BVH_Retest.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Maths/Tolva_RaySlab.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
-#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
@@ -25,9 +25,10 @@ namespace
 using Tree = Tolva_DynamicBVH<Tolva_Entity_Renderable>;
 constexpr unsigned int kuStackDepth = Tree::kuStackDepth;
 // A node found visible is asked again after 16 to 26 frames (15 + 0..10 + 1),
-// spread so that a whole view is not re-tested on one frame.
-constexpr uint32_t kuOcclusionHoldFrames = 15;
-constexpr uint32_t kuOcclusionSpread = 11;
+// spread by node and frame so that a whole view is not re-tested on one
+// frame (Tolva_BVH_NextRetestFrame). The spread draws on no shared
+// generator: what the threads drawing from it meanwhile took would decide
+// which frame a node is asked again, and so what is drawn.
 constexpr uint32_t kuAllPlanes = (1u << Tolva_Frustum_Planes::kuPlanes) - 1u;
 
 bool TestTree(Tree const& rxTree, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)
@@ -203,7 +204,7 @@ void Tolva_Entity_System::Render()
         {
             if (!Tolva_Visibility_System::IsAABBVisible(rxNode.xBox, false, bLeaf))
                 continue;
-            ruUntil = uFrame + kuOcclusionHoldFrames + Tolva_Random::s_xSharedGenerator.GetIntBelow(kuOcclusionSpread);
+            ruUntil = Tolva_BVH_NextRetestFrame(uFrame, xEntry.uNode);
         }
         if (bLeaf)
         {

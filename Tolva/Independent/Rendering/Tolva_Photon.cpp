@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
-#include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Core/Maths/Tolva_BVH_Retest.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
 #include "Tolva/Independent/Rendering/Tolva_ProjectorTextureLUT_System.h"
@@ -26,14 +27,16 @@ Tolva_Bounding_Box IntersectOrKeep(const Tolva_Bounding_Box& a, const Tolva_Boun
     return r.IsEmpty() ? a : r;
 }
 
-// The occlusion re-test delay draws from a generator of each thread's own,
-// seeded once from the shared one's seed and the thread's address, so
-// workers never write a shared state.
-uint32_t NextRandom()
+// The occlusion re-test delay is spread by the light's place and the frame:
+// no state that threads share, and the same frames on every run (a seed taken
+// from an address moved with each run's memory layout).
+uint32_t PlaceKey(const Tolva_Vector_3& xPosition)
 {
-    thread_local Tolva_RandomGenerator xGenerator(
-        0x9E3779B9u ^ uint32_t(reinterpret_cast<uintptr_t>(&xGenerator) >> 4), 0x2545F491u);
-    return xGenerator.Step();
+    uint32_t auBits[3];
+    std::memcpy(auBits, &xPosition.x, sizeof(float));
+    std::memcpy(auBits + 1, &xPosition.y, sizeof(float));
+    std::memcpy(auBits + 2, &xPosition.z, sizeof(float));
+    return auBits[0] ^ (auBits[1] * 0x9E3779B1u) ^ (auBits[2] * 0x85EBCA77u);
 }
 }  // namespace
 }  // namespace Tolva_Photon_Local
@@ -239,9 +242,9 @@ bool Tolva_Photon::IsVisible() const
         return true;
     if (!Tolva_Visibility_System::IsAABBVisible(xBox, false, true))
         return false;
-    const uint32_t r = Tolva_Photon_Local::NextRandom();
     // The cache is a hint: any reader's value is acceptable.
-    const_cast<std::atomic<uint32_t>&>(m_uVisibleUntil).store(uFrame + 15 + (r >> 1) % 11, std::memory_order_relaxed);
+    const_cast<std::atomic<uint32_t>&>(m_uVisibleUntil)
+        .store(Tolva_BVH_NextRetestFrame(uFrame, Tolva_Photon_Local::PlaceKey(m_xPosition)), std::memory_order_relaxed);
     return true;
 }
 

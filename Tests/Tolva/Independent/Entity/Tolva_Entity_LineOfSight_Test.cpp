@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
 #include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 
@@ -245,5 +246,33 @@ TEST_F(Tolva_Entity_LineOfSightTest, RenderCullsByPlanesOcclusionAndInvisibility
     Tolva_TimersTestAccess::SetFrameNumber(5);
     Tolva_Entity_System::Render();
     EXPECT_EQ(g_xOcclusionAsked.size(), uNodes);
+}
+// The render pass takes nothing from the shared generator: the frames at
+// which it asks about a node again follow the node and the frame alone, so
+// a run draws the same whatever other threads drew from the generator
+// meanwhile (and the game's own draws are not moved by what was drawn).
+TEST_F(Tolva_Entity_LineOfSightTest, TheRenderPassDrawsNothingFromTheSharedGenerator)
+{
+    for (int i = 0; i < 12; ++i)
+        Make(6500u + static_cast<unsigned int>(i), Cube(2.0f * static_cast<float>(i), 0.0f, 0.0f, 0.5f));
+    auto const AskedPerFrame = [](uint32_t uSeed) {
+        std::vector<std::size_t> xAsked;
+        Tolva_Random::s_xSharedGenerator.Seed(uSeed, 0x2545F491u);
+        NextFrame(1);
+        for (uint32_t uFrame = 1; uFrame <= 60; ++uFrame)
+        {
+            g_xOcclusionAsked.clear();
+            Tolva_TimersTestAccess::SetFrameNumber(uFrame);
+            Tolva_Entity_System::Render();
+            xAsked.push_back(g_xOcclusionAsked.size());
+        }
+        return xAsked;
+    };
+    Tolva_RandomGenerator xExpected(7u, 0x2545F491u);
+    std::vector<std::size_t> const xFirst = AskedPerFrame(7u);
+    EXPECT_EQ(Tolva_Random::s_xSharedGenerator.Step(), xExpected.Step()) << "the render pass stepped the shared generator";
+    // Another thread's draws (another seed here) change nothing; the
+    // frame counter going back starts the walk's record afresh.
+    EXPECT_EQ(AskedPerFrame(12345u), xFirst);
 }
 } // namespace tolva_entity_lineofsight_test

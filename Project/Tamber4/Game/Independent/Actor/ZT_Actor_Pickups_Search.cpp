@@ -215,7 +215,10 @@ ZT_PickupCrate* ZT_Actor_Pickups::ChooseCrate(Tolva_OBB const& rxPickupBox)
 {
     ZT_PickupCrate* pxChosen = nullptr;
     ZT_PickupSearch_Box const& rxBox = m_rxSettings.xAmmoCrate;
-    for (unsigned int u = 0; u < m_rxNeighbours.GetCrateCount(); ++u)
+    // Counted once: the count may bring the crate list up to date with the
+    // world, which moves its records and would leave the chosen one behind.
+    unsigned int const uCount = m_rxNeighbours.GetCrateCount();
+    for (unsigned int u = 0; u < uCount; ++u)
     {
         ZT_PickupCrate* const pxCrate = m_rxNeighbours.GetCrate(u);
         if (!pxCrate)

@@ -48,7 +48,10 @@ public:
     std::vector<Candidate> axPickups;
     std::vector<ZT_PickupTrap> axTraps;
     std::vector<ZT_PickupSnuffBox> axSnuffBoxes;
-    std::vector<Crate> axCrates;
+    // Counting rebuilds the list (new storage, same crates), as the client's
+    // count brings it up to date with the world's crates.
+    mutable std::vector<Crate> axCrates;
+    bool bCountRebuilds = false;
     std::set<unsigned int> xBehindWall, xSnuffBoxesGone;
     std::map<unsigned int, unsigned int> xHave, xMax;
     std::map<std::pair<unsigned int, bool>, unsigned int> xSlotAmmo;
@@ -94,7 +97,15 @@ public:
         for (ZT_PickupSnuffBox const& rxBox : axSnuffBoxes)
             rxVisitor.Visit(rxBox);
     }
-    unsigned int GetCrateCount() const override { return static_cast<unsigned int>(axCrates.size()); }
+    unsigned int GetCrateCount() const override
+    {
+        if (bCountRebuilds)
+        {
+            std::vector<Crate> axRebuilt(axCrates.begin(), axCrates.end());
+            axCrates.swap(axRebuilt);
+        }
+        return static_cast<unsigned int>(axCrates.size());
+    }
     Crate* GetCrate(unsigned int u) override { return u < axCrates.size() ? &axCrates[u] : nullptr; }
     // The pickup lying 0.1 short of the ray's end, unless a wall is between.
     unsigned int FirstHit(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxEnd, unsigned int uIgnore) const override
@@ -741,6 +752,17 @@ TEST_F(PickupsTest, OfTwoCratesInReachTheLaterIsUsedAndAFailedStartLeavesNoReque
     Frame();
     EXPECT_FALSE(xPickups.IsRequestPending());
     EXPECT_EQ(xPickups.GetCrateGuid(), 401u);
+}
+
+// The list is counted once for the choice: a count that rebuilds it (the
+// client's does) left the crate chosen early pointing into freed storage.
+TEST_F(PickupsTest, TheChosenCrateOutlivesACountThatRebuildsTheList)
+{
+    Place(400, Crate::kuSearchable);
+    Place(401, Crate::kuSearchable);
+    xWorld.bCountRebuilds = true;
+    Frame();
+    EXPECT_EQ(xPickups.GetChosenCrate(), 401u);
 }
 
 // ---------------------------------------------------------------------

@@ -54,6 +54,26 @@ TEST(ZT_SpawnSystemScoringTest, AnActorWithinTheOccupiedRadiusOfEitherTeamBlocks
     }
 }
 
+// The occupied radius is a straight-line distance: with the sample level's
+// 2 m, a player standing on the crates 1.7 m straight above a start point
+// occupies it; one 1.7 m across and 1.2 m up (2.08 m away) does not.
+TEST(ZT_SpawnSystemScoringTest, TheOccupiedRadiusCountsHeightToo)
+{
+    struct Case
+    {
+        float fAcross, fUp, fPenalty;
+    };
+    for (Case const& rxCase : {Case{0.0f, 1.7f, 999.0f}, Case{1.7f, 0.0f, 999.0f}, Case{1.7f, 1.2f, 0.0f}, Case{0.0f, 2.3f, 0.0f}})
+    {
+        SCOPED_TRACE(testing::Message() << rxCase.fAcross << " across, " << rxCase.fUp << " up");
+        ZT_SpawnScoreContext xContext;
+        xContext.xParams.fOccupiedDistance = 2.0f;
+        xContext.axActors.push_back(ActorAt(rxCase.fAcross, 1));
+        xContext.axActors.back().xPosition.y = -1.7f + rxCase.fUp;
+        EXPECT_FLOAT_EQ(ZT_SpawnSystem::GetOccupiedPenalty(RecordAt(0.0f, -1.7f, 0.0f), xContext), rxCase.fPenalty);
+    }
+}
+
 // An enemy 50 m off looking straight at the start (or straight away: the
 // angle is taken from the absolute cosine) costs 18.75 + 18.75; one looking
 // across it costs only the proximity; a teammate costs nothing.
