@@ -290,6 +290,10 @@ public:
     // (there must be one) neither silenced nor with a noise multiplier of 0
     // or less.
     bool IsCurrentFiringLoudly() const;
+    // The current firearm's shots are quiet: its loaded ammunition is
+    // silenced or its firearm type's gunshot loudness is 0 or less (false
+    // without a firearm).
+    bool IsCurrentShotQuiet() const;
 
     // What reached the interface: its index and inventory, the updates and
     // the messages routed to it.

@@ -121,3 +121,13 @@ bool ZT_Equipment_Interface::IsCurrentFiringLoudly() const
         return false;
     return pxType->Get(ZT_ActiveType_Firearm::F_GUNSHOT_LOUDNESS) > 0.0f;
 }
+
+bool ZT_Equipment_Interface::IsCurrentShotQuiet() const
+{
+    ZT_ActiveItem_Firearm const* pxFirearm = ZT_Equipment_Interface_FirearmLocal::FirearmOf(Current());
+    ZT_ActiveType_Firearm const* pxType = pxFirearm ? pxFirearm->GetFirearmType() : nullptr;
+    if (!pxType)
+        return false;
+    ZT_AmmoType const* pxAmmo = pxType->AmmoType(pxFirearm->CurrentAmmoTypeIndex());
+    return (pxAmmo && pxAmmo->IsSilenced()) || pxType->Get(ZT_ActiveType_Firearm::F_GUNSHOT_LOUDNESS) <= 0.0f;
+}
