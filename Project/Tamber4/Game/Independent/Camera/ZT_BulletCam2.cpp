@@ -852,12 +852,6 @@ bool ZT_BulletCam2::PhaseExistsForNode(unsigned int uIndex) const
 
 // ---- neighbours -------------------------------------------------------------
 
-Tolva_Vector_3 ZT_BulletCam2_Neighbours::GetPreferredBulletCamDirection(unsigned int, Tolva_Vector_3 const&)
-{
-    float const fNaN = std::numeric_limits<float>::quiet_NaN();
-    return Tolva_Vector_3(fNaN, fNaN, fNaN);
-}
-
 Tolva_Vector_3 ZT_BulletCam2_Neighbours::SweepBox(Sweep const& rxSweep)
 {
     Tolva_OBB xBox;

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -18,6 +19,31 @@
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+
+#include <limits>
+
+bool ZT_BulletCam2_Neighbours::FindQuietShot(unsigned int uFirerGuid, bool& rbQuiet)
+{
+    ZT_ClientEntity_Actor const* const pxFirer = ZT_ClientEntity_Actor::FindActor(uFirerGuid);
+    if (!pxFirer)
+        return false;
+    rbQuiet = pxFirer->GetEquipment(0).IsCurrentShotQuiet();
+    return true;
+}
+
+Tolva_Vector_3 ZT_BulletCam2_Neighbours::GetPreferredBulletCamDirection(unsigned int uEntityGuid, Tolva_Vector_3 const& rxPosition)
+{
+    if (ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uEntityGuid))
+    {
+        Tolva_Vector_3 xDirection;
+        pxObject->GetBulletImpactCamPreferredInitialDirection(xDirection, rxPosition);
+        return xDirection;
+    }
+    if (ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uEntityGuid))
+        return pxContainer->GetBulletImpactCamPreferredInitialDirection(rxPosition);
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    return Tolva_Vector_3(fNaN, fNaN, fNaN);
+}
 
 bool ZT_BulletCam2_Neighbours::IsContainer(unsigned int uGuid) { return ZT_ClientEntity_Container::Find(uGuid) != nullptr; }
 bool ZT_BulletCam2_Neighbours::IsVehicle(unsigned int uGuid) { return ZT_ClientEntity_Vehicle::Find(uGuid) != nullptr; }

@@ -5,10 +5,9 @@
 // Installable: tests install a recording fake, the program runs on the
 // neutral default.
 //
-// Neutral answers: a hit entity has no preferred bullet-camera direction
-// (NaN); particle effects started at ricochets go nowhere; a body the
+// Neutral answers: particle effects started at ricochets go nowhere; a body the
 // rescue manager has being carried ends the sections (every actor counts
-// as male, so no groin shot does); the firer's shot is not known to be quiet, its equipment
+// as male, so no groin shot does); the firer's equipment
 // has no percept markers, muzzle or suppressor and plays no muzzle flash;
 // animations are not stepped for the camera; a hit attachment has no facing
 // and takes no state; no organ container is attached; every camera box can
@@ -16,7 +15,9 @@
 // mixer preset or particle effect is started (trails, hit effects). What is
 // real by default: the cameras and impact sounds that game client traps,
 // generic projectiles and game client containers name (a hit container is
-// a game client container, a hit vehicle a client vehicle), a trap's explosion, the x-ray textures'
+// a game client container, a hit vehicle a client vehicle), a trap's
+// explosion, a hit object's or container's preferred camera direction,
+// whether the firer's shot is quiet (its hands'), the x-ray textures'
 // streaming priority, the overlay
 // page, the entities' static messages and markers, the line-of-sight and
 // AI-vision tests, the impact sounds, the shot's deferred messages, the
@@ -69,8 +70,10 @@ public:
     // A hit actor ends the section list (a groin shot on a female, a body
     // being carried). By default a body the rescue manager reports carried.
     virtual bool EndsSectionsAtActor(unsigned int uGuid, signed char cShotLocation);
-    // Whether the firer's weapon is silenced; false when not known.
-    virtual bool FindQuietShot(unsigned int, bool&) { return false; }
+    // Whether the firer's weapon is silenced: by default, for a client actor
+    // of that guid, its hands' current shot is quiet (its ammunition
+    // silenced or its gun without loudness); false (not known) without one.
+    virtual bool FindQuietShot(unsigned int uFirerGuid, bool& rbQuiet);
     // The analytics kill-camera event (score, phases, skipped, trap,
     // synchronised, validated; the firer's actor data when it is found, and
     // the x-ray victim's, an actor's or a vehicle's, when there is one).
@@ -101,7 +104,9 @@ public:
     // The shot's messages held back for the camera are sent.
     virtual void ReleaseDeferredMessages(unsigned int uShotTicket);
 
-    // The hit entity's preferred direction for the camera at that point.
+    // The hit entity's preferred direction for the camera at that point: by
+    // default the client physical object's of that guid, else the game
+    // client container's; NaN for anything else.
     virtual Tolva_Vector_3 GetPreferredBulletCamDirection(unsigned int uEntityGuid, Tolva_Vector_3 const& rxPosition);
     // A particle effect at a point along a normal (flags 15, owner 999),
     // its time scale overridden.

@@ -283,6 +283,17 @@ public:
     void ResetWobbleAndRecoil();
     void UpdateTurnSize(float fTurn);
     float CurrentRecoilBounce() const;
+    // Ends the current firearm's running burst (ZT_ActiveItem_Firearm::CancelBurst).
+    void CancelBurst();
+    // Firing (fire enter, fire or fire exit) with a gun that is heard: the
+    // firearm type's gunshot loudness positive and its loaded ammunition
+    // (there must be one) neither silenced nor with a noise multiplier of 0
+    // or less.
+    bool IsCurrentFiringLoudly() const;
+    // The current firearm's shots are quiet: its loaded ammunition is
+    // silenced or its firearm type's gunshot loudness is 0 or less (false
+    // without a firearm).
+    bool IsCurrentShotQuiet() const;
 
     // What reached the interface: its index and inventory, the updates and
     // the messages routed to it.

@@ -102,3 +102,32 @@ float ZT_Equipment_Interface::CurrentRecoilBounce() const
     ZT_ActiveItem_Firearm const* pxFirearm = ZT_Equipment_Interface_FirearmLocal::FirearmOf(Current());
     return pxFirearm ? pxFirearm->CurrentRecoilBounce() : 0.0f;
 }
+
+void ZT_Equipment_Interface::CancelBurst()
+{
+    if (ZT_ActiveItem_Firearm* pxFirearm = ZT_Equipment_Interface_FirearmLocal::FirearmOf(Current()))
+        pxFirearm->CancelBurst();
+}
+
+bool ZT_Equipment_Interface::IsCurrentFiringLoudly() const
+{
+    ZT_ActiveItem const* pxItem = Current();
+    ZT_ActiveItem_Firearm const* pxFirearm = ZT_Equipment_Interface_FirearmLocal::FirearmOf(pxItem);
+    ZT_ActiveType_Firearm const* pxType = pxFirearm ? pxFirearm->GetFirearmType() : nullptr;
+    if (!pxType || !IsCurrentFiring(true))
+        return false;
+    ZT_AmmoType const* pxAmmo = pxType->AmmoType(pxFirearm->CurrentAmmoTypeIndex());
+    if (!pxAmmo || pxAmmo->IsSilenced() || pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_NOISE) <= 0.0f)
+        return false;
+    return pxType->Get(ZT_ActiveType_Firearm::F_GUNSHOT_LOUDNESS) > 0.0f;
+}
+
+bool ZT_Equipment_Interface::IsCurrentShotQuiet() const
+{
+    ZT_ActiveItem_Firearm const* pxFirearm = ZT_Equipment_Interface_FirearmLocal::FirearmOf(Current());
+    ZT_ActiveType_Firearm const* pxType = pxFirearm ? pxFirearm->GetFirearmType() : nullptr;
+    if (!pxType)
+        return false;
+    ZT_AmmoType const* pxAmmo = pxType->AmmoType(pxFirearm->CurrentAmmoTypeIndex());
+    return (pxAmmo && pxAmmo->IsSilenced()) || pxType->Get(ZT_ActiveType_Firearm::F_GUNSHOT_LOUDNESS) <= 0.0f;
+}

@@ -1361,11 +1361,12 @@ bool ZT_Equipment_System::CallActionCompletionCallbacks(ZT_ItemInstance* pxInsta
     if (eType != ZT_INSTANCETYPE_BULLET && eType != ZT_INSTANCETYPE_PROJECTILE && eType != ZT_INSTANCETYPE_PLACEMENT &&
         eType != ZT_INSTANCETYPE_HEALTH)
         return true;
-    // A bullet reports its recorded aiming state, its active type and its
-    // flag bits 14-17, 19 and 20 and whether the current item's optic has a
-    // range adjustment set; its shot-record words, the type's sway and
-    // second identifier and the bit-14 value test are not reported yet (0,
-    // -1, the item hash, false).
+    // A bullet reports its recorded aiming state, its active type, its flag
+    // bits 14-17, 19 and 20, whether the current item's optic has a range
+    // adjustment set, and whether its silent bit (14) came from its
+    // ammunition alone: the firearm type's gunshot loudness is positive. Its
+    // shot-record words and the type's sway and second identifier are not
+    // reported (0, -1, false, the item hash).
     ZT_ItemInstance::Message const& rxMessage = pxInstance->GetMessage();
     bool const bBullet = eType == ZT_INSTANCETYPE_BULLET;
     unsigned int const uFlags = bBullet ? static_cast<ZT_ItemInstance_Bullet const*>(pxInstance)->m_xData.m_uNodeFlags : 0u;
@@ -1376,6 +1377,9 @@ bool ZT_Equipment_System::CallActionCompletionCallbacks(ZT_ItemInstance* pxInsta
         bBullet && pxInstance->GetActiveType() ? pxInstance->GetActiveType()->GetTypeID() : rxMessage.m_uItemHash;
     ZT_ActiveItem_Optical const* pxOptic = bBullet && m_pxCurrent ? m_pxCurrent->GetOptical() : nullptr;
     bool const bRangeSet = pxOptic && pxOptic->GetRangeAdjustment() != 0.0f;
+    ZT_ActiveType_Firearm const* pxFirearmType =
+        bBullet && pxInstance->GetActiveType() ? pxInstance->GetActiveType()->GetFirearm() : nullptr;
+    bool const bSilencedByAmmo = Bit(14) && pxFirearmType && pxFirearmType->Get(ZT_ActiveType_Firearm::F_GUNSHOT_LOUDNESS) > 0.0f;
     for (auto& rxSlot : m_apfnCallbacks)
     {
         ActionCompletionCallback const pfnCallback = rxSlot.load(std::memory_order_seq_cst);
@@ -1384,7 +1388,7 @@ bool ZT_Equipment_System::CallActionCompletionCallbacks(ZT_ItemInstance* pxInsta
         if (!pfnCallback(0, fTime, eType, pxInstance->GetOwnerGuid(), -1, static_cast<ZT_EAIMINGSTATE>(uAiming),
                          rxMessage.m_uItemHash, uActiveType, rxMessage.m_uItemHash,
                          static_cast<ZT_EITEMSTATE>(rxMessage.m_iItemState), Bit(14), Bit(15), Bit(16), false, Bit(17),
-                         Bit(19), bRangeSet, Bit(20), false))
+                         Bit(19), bRangeSet, Bit(20), bSilencedByAmmo))
             return false;
     }
     return true;

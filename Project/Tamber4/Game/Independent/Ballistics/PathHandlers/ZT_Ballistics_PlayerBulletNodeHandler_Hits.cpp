@@ -9,7 +9,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -471,6 +473,13 @@ float ZT_Ballistics_PlayerBulletNodeHandler::GetWhizzByHalfWidth()
     using namespace ZT_PlayerBulletNodeHandler_Hits;
     Tolva_Blueprint const* const pxBP = Tolva_Blueprint_System::GetBlueprintByHashID(kuKnowledgeType, kuHearing);
     return pxBP ? 0.5f * pxBP->GetParameterAsFloat(kuHearingSize, 2.0f) : 1.0f;
+}
+
+void ZT_Ballistics_PlayerHit_Neighbours::SendWhizzBy(unsigned int uActor, unsigned int uFirer, float fTime)
+{
+    if (Tolva_Message* const pxMessage = ZT_EntityDamage_Messages::CreateEngineMessage(
+            static_cast<unsigned short>(ZT_Ballistics_PlayerBulletNodeHandler::kuWhizzByMessage), nullptr, 0, uActor, uFirer))
+        ZT_MessageBuffer::Send(pxMessage, 0, fTime, 0, false);
 }
 
 void ZT_Ballistics_PlayerBulletNodeHandler::TestForWhizzBy(unsigned int uFirerGuid, unsigned int* puExcluded,

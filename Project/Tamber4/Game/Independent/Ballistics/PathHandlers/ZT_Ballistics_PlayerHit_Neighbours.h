@@ -271,8 +271,9 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     {
         return 0;
     }
-    // The whizz-by message (0x8137) through the message buffer.
-    virtual void SendWhizzBy(unsigned int /*uActor*/, unsigned int /*uFirer*/, float /*fTime*/) {}
+    // The whizz-by message (0x8137) to the actor, naming the firer, through
+    // the message buffer: held for the segment's time.
+    virtual void SendWhizzBy(unsigned int uActor, unsigned int uFirer, float fTime);
 
     // Actors and vehicles within the radius of a point; at most uMax written.
     virtual unsigned int FindBlastCandidates(Tolva_Vector_3 const& /*rxCentre*/, float /*fRadius*/,

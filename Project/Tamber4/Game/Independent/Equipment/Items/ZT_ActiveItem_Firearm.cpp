@@ -277,7 +277,7 @@ unsigned int ZT_ActiveItem_Firearm::ShotsDue(float fTimeInState, bool bFireReque
     unsigned int uDue = 0;
     if (!IsAutomatic())
         uDue = m_uShotsThisState == 0 ? 1u : 0u;
-    else if (HasSwitch(SW_BURST) || bFireRequested)
+    else if (!m_bBurstCancel && (HasSwitch(SW_BURST) || bFireRequested))
     {
         float const fIntervals = std::floor(std::max(fTimeInState, 0.0f) / ShotInterval() + ZT_ActiveItem_Firearm_Local::kfIntervalSlack);
         double const dTotal = double(fIntervals) + 1.0;
@@ -294,7 +294,7 @@ float ZT_ActiveItem_Firearm::DelayAfterShots(float fTimeInState)
         return 0.0f;
     if (!IsAutomatic())
         return std::max(ShotInterval() - fTimeInState, 0.0f);
-    if (m_uShotsThisState < m_uBurstLimit)
+    if (m_uShotsThisState < m_uBurstLimit && !m_bBurstCancel)
         return 0.0f;
     ZT_ActiveType_Firearm const* pxType = GetFirearmType();
     if (!pxType)
@@ -343,6 +343,7 @@ void ZT_ActiveItem_Firearm::EnterState(int iState)
         m_uShotsThisState = 0;
         m_uAnimationShots = 0;
         m_bLastRound = GetMagazineRounds(-1) < 2;
+        m_bBurstCancel = false;
         m_rxItem.SetFlag(ZT_ActiveItem::FLAG_CYCLIC_ALTERNATIVE, false);
         if (m_rxItem.IsMaster())
             m_uBurstLimit = DrawBurstLimit();
@@ -759,7 +760,7 @@ int ZT_ActiveItem_Firearm::GetNextState(int iState, int iRequested, int& riExit)
         riExit = ZT_ActiveItem::ZT_ITEMEXIT_ANIMATION;
         if (IsAutomatic())
         {
-            bool const bMore = pxType->HasFlag(SW_BURST) ? m_uShotsThisState < m_uBurstLimit : bFireRequested;
+            bool const bMore = !m_bBurstCancel && (pxType->HasFlag(SW_BURST) ? m_uShotsThisState < m_uBurstLimit : bFireRequested);
             if (bRounds && bMore)
                 return iState;
             return pxType->HasFlag(SW_FIRE_EXIT) ? ZT_ITEMSTATE_FIRE_EXIT : ZT_ITEMSTATE_HOLD;

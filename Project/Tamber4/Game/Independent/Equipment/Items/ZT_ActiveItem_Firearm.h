@@ -151,6 +151,12 @@ public:
     unsigned int ShotsDue(float fTimeInState, bool bFireRequested) const;
     // The timed hold to request after the shots of a frame (0: none).
     float DelayAfterShots(float fTimeInState);
+    // Ends a running automatic burst: no more shots are due in this fire
+    // state, which then ends as a finished burst does (fire exit or hold,
+    // with the pause between bursts). Entering fire clears it; single-shot
+    // types are not affected.
+    void CancelBurst() { m_bBurstCancel = true; }
+    bool IsBurstCancelled() const { return m_bBurstCancel; }
     // Rounds a reload loads for roundsDue (see the .cpp).
     unsigned int CalculateRoundsToReload(unsigned int uRoundsDue) const;
     bool ShouldThrowClip() const;
@@ -338,6 +344,7 @@ private:
     bool m_bReloadFromEmpty = false;
     bool m_bThrowClip = false;
     bool m_bLoadedBatch = false;
+    bool m_bBurstCancel = false;
     bool m_bPendingAmmoFlag = false;
     unsigned int m_uPendingAmmoIndex = 0;
     float m_fEffectiveSpread = 0.0f;

@@ -32,6 +32,8 @@
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <gtest/gtest.h>
 
@@ -1353,6 +1355,30 @@ TEST(ZT_Ballistics_BodyPartBoxes, SegmentCrossesPartBox)
     ZT_ClientVehicle_Tank const xTank(0x7FFF0002u);
     EXPECT_EQ(ZT_Ballistics_PlayerHit_Neighbours::kuVehiclePartFamily, ZT_Ballistics_PlayerHit_Neighbours::PartFamily(0x7FFF0002u));
     Tolva_Blueprint_System::Reset();
+}
+
+namespace
+{
+bool IgnoreMessage(Tolva_Message const*) { return true; }
+} // namespace
+
+// By default a whizz-by goes to the actor through the message buffer,
+// naming the firer and held for the segment's time.
+TEST(ZT_PlayerHitNeighboursDefault, AWhizzByIsHeldForTheSegmentsTime)
+{
+    ZT_MessageBuffer::Test_Reset();
+    Tolva_Network::Initialise(false, true, &IgnoreMessage, &IgnoreMessage, 1, 1, 1, nullptr);
+    ZT_Ballistics_PlayerHit_Neighbours xDefault;
+    xDefault.SendWhizzBy(4700u, 4701u, 0.25f);
+    EXPECT_EQ(ZT_MessageBuffer::GetSends(), 1u);
+    EXPECT_EQ(ZT_MessageBuffer::GetLastSend().usMessageID, ZT_Ballistics_PlayerBulletNodeHandler::kuWhizzByMessage);
+    EXPECT_FLOAT_EQ(ZT_MessageBuffer::GetLastSend().fDelay, 0.25f);
+    ZT_MessageBuffer::BufferedMessage const* pxHeld = ZT_MessageBuffer::GetBufferedMessage(0);
+    ASSERT_NE(pxHeld, nullptr);
+    EXPECT_EQ(pxHeld->pxMessage->uTargetGuid, 4700u);
+    EXPECT_EQ(pxHeld->pxMessage->uEntityGuid, 4701u);
+    ZT_MessageBuffer::Test_Reset();
+    Tolva_Network::Shutdown();
 }
 
 } // namespace zt_playerbullet_test

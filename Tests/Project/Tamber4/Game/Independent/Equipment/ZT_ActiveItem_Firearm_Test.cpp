@@ -552,6 +552,64 @@ TEST_F(ZT_ActiveItem_FirearmTest, BurstThenPause)
     EXPECT_EQ(kuCapacity - rxGun.AmmoInCurrentMagazine(), uBurst);
 }
 
+// A burst cancel ends the running burst: a burst type stops short of its
+// limit and pauses as after a whole burst, an automatic type stops though
+// fire is still asked; the cancel left over from the last burst does not
+// cut the next fire state, which fires a whole burst again.
+TEST_F(ZT_ActiveItem_FirearmTest, BurstCancelEndsTheRunningBurst)
+{
+    {
+        Item& rxItem = Make(kuBurst);
+        Gun& rxGun = GunOf(rxItem);
+        rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+        for (unsigned int u = 0; u < 5 && rxGun.AmmoInCurrentMagazine() == kuCapacity; ++u)
+            rxItem.Update();
+        ASSERT_EQ(rxItem.GetState(), ZT_ITEMSTATE_FIRE);
+        unsigned int const uFired = kuCapacity - rxGun.AmmoInCurrentMagazine();
+        ASSERT_LT(uFired, rxGun.GetBurstLimit());
+        rxGun.CancelBurst();
+        for (unsigned int u = 0; u < 10 && rxItem.GetState() != ZT_ITEMSTATE_HOLD; ++u)
+            rxItem.Update();
+        EXPECT_EQ(rxItem.GetState(), ZT_ITEMSTATE_HOLD);
+        EXPECT_EQ(kuCapacity - rxGun.AmmoInCurrentMagazine(), uFired);
+        EXPECT_GE(rxItem.GetTimedRequestTime(), 0.5f - kfInterval - 1e-4f);
+        EXPECT_LE(rxItem.GetTimedRequestTime(), 0.8f);
+        // After the pause a new fire state fires a whole burst.
+        for (unsigned int u = 0; u < 20 && rxItem.GetTimedRequestTime() > 0.0f; ++u)
+            rxItem.Update();
+        rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+        unsigned int uFrames = 0;
+        do
+        {
+            rxItem.Update();
+            ASSERT_LT(++uFrames, 50u);
+        } while (rxItem.GetState() != ZT_ITEMSTATE_HOLD);
+        EXPECT_FALSE(rxGun.IsBurstCancelled());
+        EXPECT_GE(kuCapacity - rxGun.AmmoInCurrentMagazine(), uFired + 3u);
+    }
+    {
+        Item& rxItem = Make(kuAuto);
+        Gun& rxGun = GunOf(rxItem);
+        for (unsigned int u = 0; u < 5 && kuCapacity - rxGun.AmmoInCurrentMagazine() < 2; ++u)
+        {
+            rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+            rxItem.Update();
+        }
+        unsigned int const uFired = kuCapacity - rxGun.AmmoInCurrentMagazine();
+        ASSERT_GE(uFired, 2u);
+        rxGun.CancelBurst();
+        for (unsigned int u = 0; u < 5; ++u)
+        {
+            rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+            rxItem.Update();
+            if (rxItem.GetState() != ZT_ITEMSTATE_FIRE)
+                break;
+        }
+        EXPECT_NE(rxItem.GetState(), ZT_ITEMSTATE_FIRE);
+        EXPECT_EQ(kuCapacity - rxGun.AmmoInCurrentMagazine(), uFired);
+    }
+}
+
 // A semi-automatic rifle asked to fire every frame fires once per interval:
 // here a frame is a quarter interval, so 8 frames fire 2 or 3 shots, never 8.
 TEST_F(ZT_ActiveItem_FirearmTest, SemiAutomaticOncePerInterval)

@@ -36,6 +36,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace zt_equipment_test
 {
@@ -47,6 +48,12 @@ constexpr unsigned int kuRifle = 0xA6000001u, kuPistol = 0xA6000002u, kuGrenade 
 constexpr unsigned int kuLoadedRifle = 0xA6000005u, kuRounds = 0xA6000006u;
 constexpr unsigned int kuDefaultAmmoHash = 0xDA90BA63u, kuRangeHash = 0xB32DBDABu, kuVelocityHash = 0x7FEBC0C6u;
 constexpr unsigned int kuMaxQuantityHash = 0xBCE50C5Du, kuOffHandHash = 0xA3B01E5Eu, kuMagazineHash = 0xA3476A93u;
+// Rifles that are heard or not: loudness 1 with plain rounds (automatic),
+// silenced rounds or rounds whose noise multiplier is 0.
+constexpr unsigned int kuLoudRifle = 0xA6000C01u, kuSilencedRifle = 0xA6000C02u, kuMutedRifle = 0xA6000C03u;
+constexpr unsigned int kuSilencedRounds = 0xA6000C04u, kuMutedRounds = 0xA6000C05u;
+constexpr unsigned int kuLoudnessHash = 0xE3B4B5D6u, kuSilencedHash = 0x8B8689E2u, kuNoiseHash = 0xAE7A4305u;
+constexpr unsigned int kuFullAutoHash = 0x8FE95429u, kuRateHash = 0xCC2717F5u;
 constexpr float kfStep = 0.1f;
 
 // The owner's world as a test sets it.
@@ -158,6 +165,26 @@ protected:
         Set(rxRounds, Store::kuPublishedHash, true);
         Set(rxRounds, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_AMMO));
         Set(rxRounds, ZT_ItemType::kuSlotHash, 7);
+        for (auto [uRifle, uAmmo] : {std::pair{kuLoudRifle, kuRounds}, std::pair{kuSilencedRifle, kuSilencedRounds},
+                                     std::pair{kuMutedRifle, kuMutedRounds}})
+        {
+            Tolva_Blueprint& rxRifle = Type(uRifle, 1, ZT_ITEMCOMPONENT_FIREARM, 2);
+            Set(rxRifle, kuMagazineHash, 5);
+            Set(rxRifle, kuDefaultAmmoHash, uAmmo);
+            Set(rxRifle, kuLoudnessHash, 1.0f);
+            Set(rxRifle, kuFullAutoHash, true);
+            Set(rxRifle, kuRateHash, 600.0f);
+            if (uAmmo == kuRounds)
+                continue;
+            Tolva_Blueprint& rxAmmo = tolva_testblueprints::Add(Store::kuItemBlueprintType, uAmmo);
+            Set(rxAmmo, Store::kuPublishedHash, true);
+            Set(rxAmmo, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_AMMO));
+            Set(rxAmmo, ZT_ItemType::kuSlotHash, 7);
+            if (uAmmo == kuSilencedRounds)
+                Set(rxAmmo, kuSilencedHash, true);
+            else
+                Set(rxAmmo, kuNoiseHash, 0.0f);
+        }
         for (unsigned int uType : {kuGrenade, kuSmoke})
         {
             Tolva_Blueprint& rxBP = Type(uType, 8, ZT_ITEMCOMPONENT_THROWABLE, 15);
@@ -588,6 +615,43 @@ TEST_F(ZT_EquipmentTest, BulletReportsItsFlags)
     ZT_ItemInstanceFactory::DestroyMempool();
 }
 
+// The ninth bool: a bullet's silent bit (14) set while its firearm type's
+// gunshot loudness is positive, so the ammunition silenced it; a quiet gun
+// or a bullet without the bit reports false.
+TEST_F(ZT_EquipmentTest, BulletReportsSilenceByItsAmmunition)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    struct Case
+    {
+        unsigned int m_uType;
+        unsigned int m_uFlags;
+        bool m_bReported;
+    } const axCases[] = {{kuSilencedRifle, 1u << 14, true}, {kuSilencedRifle, 0u, false}, {kuLoadedRifle, 1u << 14, false}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << rxCase.m_uType << " flags " << rxCase.m_uFlags);
+        ZT_Inventory_Interface xInventory;
+        ZT_Equipment_Interface xFacade;
+        HoldWithFacade(xInventory, xFacade, rxCase.m_uType, 5);
+        if (HasFatalFailure())
+            break;
+        System& rxSystem = *xFacade.GetSystem();
+        ASSERT_TRUE(rxSystem.RegisterActionCompletionCallback(&Record));
+        auto* pxBullet = static_cast<ZT_ItemInstance_Bullet*>(ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_BULLET));
+        ASSERT_NE(pxBullet, nullptr);
+        pxBullet->ReadFromActiveItem(*rxSystem.GetCurrentItem(), true);
+        ASSERT_NE(pxBullet->GetActiveType(), nullptr);
+        pxBullet->m_xData.m_uNodeFlags = rxCase.m_uFlags;
+        s_xReported = Reported();
+        EXPECT_TRUE(rxSystem.CallActionCompletionCallbacks(pxBullet));
+        EXPECT_EQ(s_xReported.m_abFlags[8], rxCase.m_bReported);
+        ZT_ItemInstanceFactory::DestroyInstance(pxBullet);
+        rxSystem.DeregisterAllActionCompletionCallbacks();
+        xFacade.Shutdown();
+    }
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+
 // Queues hold 64 instances (the 65th stays the caller's); a queued
 // instance of an item that is deleted is unbound, and binding by the item's
 // hash finds nothing once the inventory no longer holds it.
@@ -788,6 +852,44 @@ TEST_F(ZT_EquipmentTest, FacadeFirearmQueriesAndCommands)
     EXPECT_TRUE(xFacade.ModelShot(&xCounter, 10.0f));
     EXPECT_GE(xCounter.m_uNodes, 1u);
     xFacade.Shutdown();
+}
+
+// Firing loudly: only while firing, with a loud gun and rounds that are
+// neither silenced nor muted (a rifle without loudness is quiet too). A
+// burst cancel reaches the current firearm part; without one both are
+// neutral.
+TEST_F(ZT_EquipmentTest, FacadeLoudFiringAndBurstCancel)
+{
+    ZT_Equipment_Interface xNone;
+    xNone.CancelBurst();
+    EXPECT_FALSE(xNone.IsCurrentFiringLoudly());
+    struct Case
+    {
+        unsigned int uType;
+        bool bLoud;
+    };
+    for (Case const c : {Case{kuLoudRifle, true}, Case{kuSilencedRifle, false}, Case{kuMutedRifle, false}, Case{kuLoadedRifle, false}})
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.uType);
+        ZT_Inventory_Interface xInventory;
+        ZT_Equipment_Interface xFacade;
+        HoldWithFacade(xInventory, xFacade, c.uType, 5);
+        if (HasFatalFailure())
+            return;
+        EXPECT_FALSE(xFacade.IsCurrentFiringLoudly());
+        ZT_ActiveItem& rxItem = *xFacade.GetSystem()->GetCurrentItem();
+        rxItem.ForceRequestState(ZT_ITEMSTATE_FIRE);
+        rxItem.Update();
+        ASSERT_TRUE(xFacade.IsCurrentFiring(true));
+        EXPECT_EQ(xFacade.IsCurrentFiringLoudly(), c.bLoud);
+        if (c.uType == kuLoudRifle)
+        {
+            EXPECT_FALSE(rxItem.GetFirearm()->IsBurstCancelled());
+            xFacade.CancelBurst();
+            EXPECT_TRUE(rxItem.GetFirearm()->IsBurstCancelled());
+        }
+        xFacade.Shutdown();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -254,7 +254,9 @@ TEST_F(ZTVehicleKinds, BehaviourNeighboursAnswerFromTheVehicleTheirBrainDrives)
     EXPECT_FLOAT_EQ(1.0f, pxTank->GetMGAimDirection().z);
     EXPECT_FLOAT_EQ(1.0f, pxTank->GetSaved().xTurretAimDirection.x);
     EXPECT_EQ(ZT_ServerEntity_Vehicle::kusClassTank, ZT_VehicleMovement_Neighbours::Get().GetVehicleClass(rxTankBrain));
-    // Its equipment holds no item yet: no weapon in any slot, and requests change nothing.
+    // Its equipment holds no item yet: no weapon in any slot, and requests
+    // (a burst cancel too) change nothing.
+    rxWeapons.CancelBurst(rxTankBrain);
     for (int iSlot : {0, 1, 2})
     {
         rxWeapons.RequestFire(rxTankBrain, iSlot);

@@ -202,6 +202,16 @@ void ZT_VehicleWeapons_Neighbours::RequestIdle(Kovo_Brain& rxBrain, int iSlot)
         pxEquipment->RequestWeaponIdle();
 }
 
+void ZT_VehicleWeapons_Neighbours::CancelBurst(Kovo_Brain& rxBrain)
+{
+    int const iGuns = SupportsDualWeapon(rxBrain) ? 2 : 1;
+    for (int iSlot = WEAPON_MAIN; iSlot < iGuns; ++iSlot)
+    {
+        if (ZT_Equipment_Interface* const pxEquipment = EquipmentOf(rxBrain, iSlot))
+            pxEquipment->CancelBurst();
+    }
+}
+
 bool ZT_VehicleWeapons_Neighbours::GetActiveShootAtPosition(unsigned int uGuid, Tolva_Vector_3& rxOut) const
 {
     ZT_ServerEntity_ShootAt const* const pxMarker = uGuid == kuNoGuid ? nullptr : ZT_ServerEntity_ShootAt::Find(uGuid);

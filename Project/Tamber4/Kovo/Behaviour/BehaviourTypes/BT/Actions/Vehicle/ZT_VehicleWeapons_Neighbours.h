@@ -8,9 +8,8 @@
 // from the server vehicle of that guid (none without one), shoot-at
 // markers and targets from the server entities of their guids. The vehicle
 // brain (ZT_Brain_Vehicle) answers its knowledge and switches (another
-// brain: no knowledge, so the actions fire nothing); the burst cancel is not
-// joined yet (docs/ARCHITECTURE.md, the placeholder table). Tests install a
-// recording vehicle.
+// brain: no knowledge, so the actions fire nothing); a burst cancel ends the
+// turret weapons' running bursts. Tests install a recording vehicle.
 //
 //   ZT_VehicleWeapons_Neighbours& rxVehicle = ZT_VehicleWeapons_Neighbours::Get();
 //   ZT_VehicleWeapons_Neighbours::Marker xPivot;
@@ -156,8 +155,9 @@ public:
     virtual void RequestFire(Kovo_Brain& rxBrain, int iSlot);
     virtual void RequestReload(Kovo_Brain& rxBrain, int iSlot);
     virtual void RequestIdle(Kovo_Brain& rxBrain, int iSlot);
-    // Not joined: the equipment has no burst cancel yet.
-    virtual void CancelBurst(Kovo_Brain&) {}
+    // Ends the running bursts of the weapons the turret fires: the first,
+    // and the second when the vehicle supports a dual weapon.
+    virtual void CancelBurst(Kovo_Brain& rxBrain);
 
     static void Install(ZT_VehicleWeapons_Neighbours* pxNeighbours);
     static ZT_VehicleWeapons_Neighbours& Get();

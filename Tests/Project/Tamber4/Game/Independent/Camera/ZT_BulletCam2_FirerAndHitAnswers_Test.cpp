@@ -1,0 +1,151 @@
+// The bullet camera's default answers about the firer and what was hit:
+// the firer is a client actor whose hands hold a drawn rifle, and its shot
+// is quiet when the rifle's loaded rounds are silenced or the rifle itself
+// makes no gunshot noise (nothing is known without a client actor of that
+// guid); a hit client object gives its own preferred camera direction.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace zt_bulletcam2_firerandhit_test
+{
+using Actor = ZT_ClientEntity_Actor;
+using tolva_testblueprints::Set;
+
+constexpr unsigned int kuLoudRifle = 0xAD000001u, kuSilencedRifle = 0xAD000002u, kuQuietRifle = 0xAD000003u;
+constexpr unsigned int kuRounds = 0xAD000010u, kuSilencedRounds = 0xAD000011u;
+constexpr unsigned int kuMagazineHash = 0xA3476A93u, kuDefaultAmmoHash = 0xDA90BA63u, kuMaxQuantityHash = 0xBCE50C5Du;
+constexpr unsigned int kuSemiHash = 0x2E8CBEF5u, kuSilencedHash = 0x8B8689E2u, kuLoudnessHash = 0xE3B4B5D6u;
+
+struct Owner final : ZT_Equipment_Neighbours
+{
+    bool IsOwnerInTraversal(ZT_Equipment_System const&) const override { return false; }
+    bool IsOwnerIncapacitated(ZT_Equipment_System const&) const override { return false; }
+    float OwnerHealth(ZT_Equipment_System const&) const override { return 100.0f; }
+    Tolva_Blueprint const* OwnerBlueprint(ZT_Equipment_System const&) const override { return nullptr; }
+};
+
+class ZTBulletCam2FirerAndHit : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        Tolva_TimersTestAccess::SetGameTime(0.05f);
+        Set(zt_equipment_testtypes::ItemType(kuRounds, 7, 0, ZT_ITEMMETATYPE_AMMO), kuMaxQuantityHash, 200);
+        Tolva_Blueprint& rxSilenced = zt_equipment_testtypes::ItemType(kuSilencedRounds, 7, 0, ZT_ITEMMETATYPE_AMMO);
+        Set(rxSilenced, kuMaxQuantityHash, 200);
+        Set(rxSilenced, kuSilencedHash, true);
+        Set(Rifle(kuLoudRifle, kuRounds), kuLoudnessHash, 1.0f);
+        Set(Rifle(kuSilencedRifle, kuSilencedRounds), kuLoudnessHash, 1.0f);
+        Rifle(kuQuietRifle, kuRounds);
+        ZT_ItemTypeStore::InitialiseStatic();
+        ZT_Equipment_System::SetNeighbours(&m_xOwnerWorld);
+    }
+    void TearDown() override
+    {
+        for (std::unique_ptr<Actor>& rxActor : m_axActors)
+        {
+            rxActor->GetEquipment(0).Shutdown();
+            rxActor->GetInventory().Shutdown();
+        }
+        m_axActors.clear();
+        ZT_Equipment_System::SetNeighbours(nullptr);
+        ZT_ItemTypeStore::ShutdownStatic();
+        Tolva_Blueprint_System::Reset();
+        Tolva_Timers::Test_Reset();
+        Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
+    }
+    static Tolva_Blueprint& Rifle(unsigned int uHash, unsigned int uAmmo)
+    {
+        Tolva_Blueprint& rxBP = zt_equipment_testtypes::ItemType(uHash, 0, ZT_ITEMCOMPONENT_FIREARM, ZT_ITEMMETATYPE_ACTIVE);
+        Set(rxBP, ZT_ItemType::kuCategoryHash, int(ZT_ITEMCATEGORY_RIFLE));
+        Set(rxBP, kuMagazineHash, 5);
+        Set(rxBP, kuDefaultAmmoHash, uAmmo);
+        Set(rxBP, kuSemiHash, true);
+        return rxBP;
+    }
+    // A client actor with the rifle drawn (its hands the master copy).
+    Actor& Firer(unsigned int uGuid, unsigned int uRifle)
+    {
+        m_axActors.emplace_back(new Actor(Actor::kusClassID, uGuid));
+        Actor& rxActor = *m_axActors.back();
+        rxActor.InitialiseHealth(100.0f);
+        rxActor.GetInventory().CreateNew(rxActor, true);
+        rxActor.GetInventory().Get()->InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+        rxActor.GetInventory().Get()->DoAddItem(uRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+        rxHands.CreateNew(rxActor, rxActor.GetInventory(), 0);
+        EXPECT_TRUE(rxHands.Initialise(true));
+        rxHands.SwapOnHandToTypeID(uRifle);
+        for (unsigned int u = 0; u < 40 && !(rxHands.CurrentTypeID() == uRifle && rxHands.CurrentState() == ZT_ITEMSTATE_HOLD); ++u)
+        {
+            rxHands.ThreadedUpdate();
+            rxHands.Update();
+        }
+        EXPECT_EQ(uRifle, rxHands.CurrentTypeID());
+        return rxActor;
+    }
+
+    Owner m_xOwnerWorld;
+    std::vector<std::unique_ptr<Actor>> m_axActors;
+};
+
+TEST_F(ZTBulletCam2FirerAndHit, TheFirersHandsSayWhetherTheShotIsQuiet)
+{
+    ZT_BulletCam2_Neighbours& rxN = ZT_BulletCam2_Neighbours::Get();
+    bool bQuiet = true;
+    EXPECT_FALSE(rxN.FindQuietShot(5400, bQuiet));
+    EXPECT_TRUE(bQuiet) << "left alone when the firer is not found";
+
+    struct Case
+    {
+        unsigned int uGuid;
+        unsigned int uRifle;
+        bool bQuiet;
+    };
+    for (Case const c : {Case{5401, kuLoudRifle, false}, Case{5402, kuSilencedRifle, true}, Case{5403, kuQuietRifle, true}})
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.uRifle);
+        Firer(c.uGuid, c.uRifle);
+        bQuiet = !c.bQuiet;
+        ASSERT_TRUE(rxN.FindQuietShot(c.uGuid, bQuiet));
+        EXPECT_EQ(c.bQuiet, bQuiet);
+    }
+}
+// The hit entity's preferred direction is the client object's own answer
+// for the hit point; an unknown guid prefers none (NaN).
+TEST_F(ZTBulletCam2FirerAndHit, AHitObjectGivesItsPreferredDirection)
+{
+    ZT_BulletCam2_Neighbours& rxN = ZT_BulletCam2_Neighbours::Get();
+    EXPECT_TRUE(std::isnan(rxN.GetPreferredBulletCamDirection(5499, Tolva_Vector_3(0.0f, 0.0f, 5.0f)).x));
+    Actor& rxVictim = Firer(5410, kuLoudRifle);
+    for (Tolva_Vector_3 const& rxHit : {Tolva_Vector_3(0.0f, 1.0f, 5.0f), Tolva_Vector_3(3.0f, 1.0f, -4.0f)})
+    {
+        Tolva_Vector_3 xOwn;
+        rxVictim.GetBulletImpactCamPreferredInitialDirection(xOwn, rxHit);
+        Tolva_Vector_3 const xAnswer = rxN.GetPreferredBulletCamDirection(5410, rxHit);
+        EXPECT_FLOAT_EQ(xOwn.x, xAnswer.x);
+        EXPECT_FLOAT_EQ(xOwn.y, xAnswer.y);
+        EXPECT_FLOAT_EQ(xOwn.z, xAnswer.z);
+        EXPECT_NEAR(1.0f, xAnswer.x * xAnswer.x + xAnswer.z * xAnswer.z, 1e-4f);
+    }
+}
+} // namespace zt_bulletcam2_firerandhit_test
