@@ -744,6 +744,8 @@ TEST_F(ZT_BulletCamera, ARunRaisesItsFullScreenEffectAndFadesItBack)
     Tolva_FSFX_System::Update();
     ASSERT_TRUE(ZT_Core::GetFSFXValue(uEffect, fValue));
     EXPECT_NEAR(0.4f, fValue, 1e-5f); // half way up
+    // The handler holds the end value from the frame after the fade's.
+    Tolva_FSFX_System::Update();
     Tolva_FSFX_System::Update();
     ASSERT_TRUE(ZT_Core::GetFSFXValue(uEffect, fValue));
     EXPECT_NEAR(0.8f, fValue, 1e-5f);
