@@ -6,10 +6,10 @@
 // Installable (Install; null puts the default back).
 //
 // The default draws the bars through the render front end's overlay quad and
-// the subtitle through the font system; the full-screen effect gets its
-// viewport set and put back, but no template is drawn; there is no
-// sound-track voice (the cutscene plays
-// silent and its clock never waits for one).
+// the subtitle through the font system; the full-screen effect's template
+// is drawn inside its own viewport (the device takes no viewport: every
+// pass covers the screen); there is no sound-track voice (the cutscene
+// plays silent and its clock never waits for one).
 //
 // Threads: main thread only; install only while nothing plays.
 

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
@@ -38,4 +39,9 @@ void ZT_Bullet_Camera_Neighbours::PlaySoundEvent(unsigned int uEvent, Tolva_Vect
 {
     if (uEvent)
         Tolva_Sound_Event_System::PlayEvent(Tolva_Sound_Event_Storage::FindEvent(uEvent), nullptr, &rxPosition, 1.0f, 999, 1.0f);
+}
+
+void ZT_Bullet_Camera_Neighbours::SetFullScreenEffect(unsigned int uTemplate, float fValue, float fFadeTime)
+{
+    ZT_Core::SetFSFXValue(uTemplate, fValue, fFadeTime);
 }

@@ -8,11 +8,12 @@
 //
 // Real by default: the physical objects and actors are the client entity
 // tables' (an actor's stance, an object's pose) and sound events play
-// through the sound event system. Neutral answers: the game is a
+// through the sound event system; the full-screen effect is raised and
+// faded in the game core's effect handler. Neutral answers: the game is a
 // single-player server game (not adversarial, not co-operative, no skip
 // pressed, the player keeps its permission); a victim has no body parts,
-// blueprint or preferred direction of its own; no x-ray starts, no effect,
-// animation step or container plays, and the player's bullet-camera
+// blueprint or preferred direction of its own; no x-ray starts, no wound
+// effect, animation step or container plays, and the player's bullet-camera
 // threshold goes nowhere.
 //
 // Threads: main thread.
@@ -88,7 +89,9 @@ public:
     virtual void DamageBodyPartContainer(unsigned int, unsigned int) {}
     // An explosion container on the victim at a bone (identifier 0xD11F0630).
     virtual void AttachExplosionContainer(unsigned int, unsigned int, unsigned int) {}
-    virtual void SetFullScreenEffect(unsigned int, float, float) {}
+    // A full-screen effect's value in the game's handler, faded over the
+    // time (the game core's effect values).
+    virtual void SetFullScreenEffect(unsigned int uTemplate, float fValue, float fFadeTime);
     // A buffered game message of the shot dropped (the message buffer).
     virtual void RemoveBufferedMessage(unsigned short, unsigned int, unsigned int) {}
     // An attached explosion container moved to its end state.

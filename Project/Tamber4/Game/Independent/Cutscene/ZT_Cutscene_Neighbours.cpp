@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 
 namespace ZT_Cutscene_Neighbours_Local
@@ -50,6 +51,8 @@ bool ZT_Cutscene_Neighbours::GetMarkerPosition(Tolva_Animation const& rxAnimatio
 {
     return rxAnimation.GetMarkerPositionInWorldSpace(uMarker, rxOut);
 }
+
+void ZT_Cutscene_Neighbours::SetEffectTemplateOverride(unsigned int uHash) { Tolva_FSFX_System::SetCurrentOverride(uHash); }
 
 bool ZT_Cutscene_Neighbours::IsInGameState() const { return ZT_Core::GetGameState() == ZT_Core::GetInGameState(); }
 void ZT_Cutscene_Neighbours::SetCameraNearClip(float fNear) { Tolva_Camera::SetNearClip(fNear); }

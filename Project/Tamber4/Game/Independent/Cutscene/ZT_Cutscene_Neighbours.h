@@ -5,8 +5,9 @@
 // lobby (ZT_Settings' neighbours: players, host, binoculars) and the server
 // flag, and the physical objects that hide for a cutscene; they answer for
 // a game with no player actor, no item store, no player-info entities, no
-// animation project data (so no x-ray effect) and no server actors; what
-// they are told to do is dropped.
+// animation project data (so no x-ray effect) and no server actors; the
+// effect template override goes to the full-screen effect system; the rest
+// of what they are told to do is dropped.
 //
 // Threads: main thread only; install only while no cutscene plays.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -111,8 +112,9 @@ public:
     virtual unsigned int GetSkinSlotHash(Tolva_Animation const& rxAnimation, unsigned int uSlot) const;
     virtual void SetSkinSlotHash(Tolva_Animation& rxAnimation, unsigned int uSlot, unsigned int uHash);
     virtual bool GetMarkerPosition(Tolva_Animation const& rxAnimation, unsigned int uMarker, Tolva_Vector_3& rxOut) const;
-    // The full-screen effect template container's override hash.
-    virtual void SetEffectTemplateOverride(unsigned int /*uHash*/) {}
+    // The full-screen effect template container's override hash (the
+    // effect system's current override map).
+    virtual void SetEffectTemplateOverride(unsigned int uHash);
 
     static ZT_Cutscene_Neighbours& Get();
     static void Install(ZT_Cutscene_Neighbours* pxNeighbours);

@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Msg_SynchronisedBulletCam.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Rotating_Camera_Analyser.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -27,6 +28,7 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Tests/Project/Tamber4/Game/Independent/Core/ZT_Core_FSFXTestSupport.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -718,6 +720,44 @@ TEST_F(ZT_BulletCamera, ARunPlaysItsPhasesAndRestoresTheTimeScale)
     ZT_Bullet_Camera::ApplyTimeScale(0.0f);
     EXPECT_EQ(ZT_Bullet_Camera::kfMinTimeScale, ZT_Bullet_Camera::GetBulletCamTimeScale());
     EXPECT_FALSE(ZT_Bullet_Camera::IsForceEnabled());
+}
+
+// The main blueprint's full-screen effect is raised in the game's effect
+// handler while the run plays and faded to its restore value when it ends,
+// both over the blueprint's fade time.
+TEST_F(ZT_BulletCamera, ARunRaisesItsFullScreenEffectAndFadesItBack)
+{
+    unsigned int const uEffect = H("BulletLook");
+    ZT_Core_FSFXTestScope const xEffects({uEffect});
+    Tolva_Blueprint* const pxMain = Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Neighbours::kuBulletCamType, H("Main"));
+    ASSERT_NE(nullptr, pxMain);
+    AddHash(*pxMain, H("FsfxTemplate"), uEffect);
+    Add(*pxMain, H("FsfxIntensity"), 0.8f);
+    Add(*pxMain, 0x6F20D560u, 0.2f);  // restore value
+    Add(*pxMain, 0xE839D6A8u, 0.5f);  // fade time
+    ASSERT_TRUE(PrepareShot(Shot({20.0f}, true)));
+    m_xCamera.Activate(m_axNodes.data(), static_cast<unsigned int>(m_axNodes.size()), H("Main"), false, nullptr);
+    ASSERT_TRUE(m_xCamera.IsRunning());
+
+    Tolva_TimersTestAccess::SetFrameTime(0.25f);
+    float fValue = -1.0f;
+    Tolva_FSFX_System::Update();
+    ASSERT_TRUE(ZT_Core::GetFSFXValue(uEffect, fValue));
+    EXPECT_NEAR(0.4f, fValue, 1e-5f); // half way up
+    // The handler holds the end value from the frame after the fade's.
+    Tolva_FSFX_System::Update();
+    Tolva_FSFX_System::Update();
+    ASSERT_TRUE(ZT_Core::GetFSFXValue(uEffect, fValue));
+    EXPECT_NEAR(0.8f, fValue, 1e-5f);
+
+    m_xCamera.Shutdown(true);
+    Tolva_FSFX_System::Update();
+    ASSERT_TRUE(ZT_Core::GetFSFXValue(uEffect, fValue));
+    EXPECT_NEAR(0.5f, fValue, 1e-5f); // half way down
+    Tolva_FSFX_System::Update();
+    Tolva_FSFX_System::Update();
+    ASSERT_TRUE(ZT_Core::GetFSFXValue(uEffect, fValue));
+    EXPECT_NEAR(0.2f, fValue, 1e-5f);
 }
 
 // A travel phase that damages body parts shows its victim x-rayed: the

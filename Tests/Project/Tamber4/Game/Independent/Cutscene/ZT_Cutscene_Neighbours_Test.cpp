@@ -4,6 +4,8 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Renderable.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Template.h"
 
 #include <gtest/gtest.h>
 
@@ -45,5 +47,29 @@ TEST_F(ZT_CutsceneNeighboursTest, TheReplacedPhysicalObjectHidesOnItsSideAndTell
     EXPECT_TRUE(xDefaults.HidePhysicalObjectForCutscene(false, kuGuid, true));
     EXPECT_EQ(Tolva_Entity_Renderable::kInvisibleCutscene, xClient.GetInvisibilityReasons());
     EXPECT_EQ((std::vector<bool>{true, false, true}), xServer.m_abHeard);
+}
+
+// The effect template override picks the effect system's override map: a
+// template looked up by name gives the map's replacement until it is put
+// back to none.
+TEST(ZT_CutsceneNeighboursEffects, TheTemplateOverrideSelectsTheEffectSystemsOverrideMap)
+{
+    constexpr unsigned int kuMap = 0xD58C1FB1u;
+    Tolva_FSFX_System::Initialise();
+    auto* const pxPlain = new Tolva_FSFX_Template;
+    pxPlain->m_uNameHash = 0x61;
+    auto* const pxKill = new Tolva_FSFX_Template;
+    pxKill->m_uNameHash = 0x62;
+    ASSERT_TRUE(Tolva_FSFX_System::AddTemplate(pxPlain));
+    ASSERT_TRUE(Tolva_FSFX_System::AddTemplate(pxKill));
+    Tolva_FSFX_System::s_xTemplateContainer.AddOverride(kuMap, 0x61, 0x62);
+
+    ZT_Cutscene_Neighbours xDefaults;
+    xDefaults.SetEffectTemplateOverride(kuMap);
+    EXPECT_EQ(Tolva_FSFX_System::GetCurrentOverride(), kuMap);
+    EXPECT_EQ(Tolva_FSFX_System::FindTemplate(0x61), pxKill);
+    xDefaults.SetEffectTemplateOverride(0);
+    EXPECT_EQ(Tolva_FSFX_System::FindTemplate(0x61), pxPlain);
+    Tolva_FSFX_System::Shutdown();
 }
 } // namespace zt_cutscene_neighbours_test

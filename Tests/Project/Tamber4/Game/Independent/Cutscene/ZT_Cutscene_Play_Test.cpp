@@ -20,6 +20,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,7 @@ protected:
         ZT_Settings::SetBaseMissionHashID(m_uMission);
         ZT_Game_Core::SetHostInFinalCampaignCutscene(false);
         ZT_MeshRenderEffect_XRay::Test_Reset();
+        Tolva_FSFX_System::SetCurrentOverride(0);
         ZT_Cutscene_Neighbours::Install(nullptr);
         Tolva_Cutscene_Playback::Install(nullptr);
         ZT_TestBlueprints::Fixture::TearDown();
@@ -413,6 +415,8 @@ TEST_F(ZT_CutscenePlayTest, XRayDrivesItsLayer)
     xInner.m_uMarkerB = 6;
     xInner.m_pxInterpolationCurve = std::make_unique<Tolva_Graph<float>>(2u, 0.0f, 1.0f, 0.0f, 1.0f);
     xInner.Initialise();
+    // The x-ray looks through the kill cameras' override of the effects.
+    EXPECT_EQ(Tolva_FSFX_System::GetCurrentOverride(), 0xD58C1FB1u);
     ZT_MeshRenderEffect_XRay* const pxEffect = m_xGame.XRay(rxAnimation);
     ASSERT_NE(pxEffect, nullptr);
     EXPECT_TRUE(pxEffect->IsInUse());
