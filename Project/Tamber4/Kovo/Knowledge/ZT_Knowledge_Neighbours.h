@@ -3,10 +3,10 @@
 // are not built yet, behind one installable object: the vision targets and
 // this brain's sightings and timers of them (answered from the built vision
 // store) with the last sound heard from each (from the built hearing
-// knowledge), investigations and last-known-position records (the
-// investigation manager's), squads, goal volumes and player infos (the
-// squads and goals'). With none installed (or the default)
-// every answer of those is neutral: no targets, no squad, no goal volume;
+// knowledge), the observer's investigation (the built investigation
+// manager's) and the target's last-known-position state, squads, goal
+// volumes and player infos (the squads and goals'). With none installed (or
+// the default) every answer of those is neutral: no squad, no goal volume;
 // the entity lookups (the brain's own actor, physical-object classes,
 // actors, positions and eyes) answer from the built server entities. Tests
 // install a recording object (docs/ARCHITECTURE.md, the placeholder table).
@@ -87,8 +87,10 @@ public:
     // Vision targets, in collection order, from the built vision store: the
     // target actor from the server entities, this observer's sighting and
     // rousing or acquiring timer from its vision record, the downed mark
-    // from the actor's first flag word (investigations, sounds and
-    // validation states answer none).
+    // from the actor's first flag word, the target's validation state from
+    // its last-known-position record, the observer's own investigation
+    // (the investigation manager's) when it is of this target, and the last
+    // sound the observer heard from it.
     virtual unsigned int GetNumVisionTargets() const;
     virtual bool GetVisionTarget(unsigned int uIndex, unsigned int uObserverGuid, TargetFacts& rxFacts) const;
     virtual bool IsVisionTarget(unsigned int uGuid) const;

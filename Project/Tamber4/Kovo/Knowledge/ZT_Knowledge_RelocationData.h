@@ -318,8 +318,9 @@ public:
     // By default from the NPC's server physical object and its actor brain
     // (ZT_Knowledge_RelocationNeighbours.cpp): whether it exists and lives,
     // whether it is an actor with a brain, that brain's known state for the
-    // target and the actor's squad; no reaction runs, its squad has no brain,
-    // no squad surprise holds it and it is never busy.
+    // target and the actor's squad, and its current reaction from the frame
+    // snapshot; its squad has no brain, no squad surprise holds it and it is
+    // never busy.
     virtual NPCFacts GetNPC(unsigned int uNPCGuid, unsigned int uTargetGuid);
     virtual unsigned char GetSquadHighestKnownState(unsigned int /*uSquadGuid*/, unsigned int /*uTargetGuid*/) { return 0; }
     // By default the game mode rules' survival flag; the escalation test is
@@ -387,8 +388,9 @@ public:
 
     // Before the worker pass, on the thread that starts it: the vehicles (in list order: a
     // vehicle brain, the vehicle's active test, destroyed or its destruction
-    // pending, position, the brain's known states) and the German team's
-    // hold goals as this frame's workers read them. The brains and the team
+    // pending, position, the brain's known states), the German team's
+    // hold goals and the actors' running reactions as this frame's workers
+    // read them. The brains and the team
     // change only on the main thread, so the workers never touch them.
     virtual void TakeFrameSnapshot();
     struct VehicleSnapshot
@@ -400,7 +402,12 @@ public:
     {
         std::vector<VehicleSnapshot> axVehicles;
         unsigned int uHeldGoalBits = 0;   // bit (type - 25) for goals 25-27
+        // Actor guid and the reaction its brain runs, for the actors running
+        // one, in guid order.
+        std::vector<std::pair<unsigned int, unsigned int>> axCurrentReactions;
     };
+    // The reaction the actor's brain ran when the snapshot was taken (0 none).
+    static unsigned int GetSnapshotCurrentReaction(unsigned int uActorGuid);
     static constexpr unsigned int kuFirstSnapshotGoal = 25;
     static constexpr unsigned int kuNumSnapshotGoals = 3;
     static FrameSnapshot const& GetFrameSnapshot() { return s_xFrameSnapshot; }

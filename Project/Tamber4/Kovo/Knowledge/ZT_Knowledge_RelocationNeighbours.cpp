@@ -18,6 +18,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 
@@ -40,6 +41,7 @@ ZT_Knowledge_RelocationNeighbours::NPCFacts ZT_Knowledge_RelocationNeighbours::G
     {
         xFacts.bHasBrain = true;
         xFacts.ucKnownState = static_cast<unsigned char>(std::min(pxBrain->GetKnownLKPState(uTargetGuid), 255u));
+        xFacts.uCurrentReaction = GetSnapshotCurrentReaction(uNPCGuid);
     }
     return xFacts;
 }
@@ -82,6 +84,14 @@ void ZT_Knowledge_RelocationNeighbours::ClearFrameSnapshot()
 {
     s_xFrameSnapshot.axVehicles.clear();
     s_xFrameSnapshot.uHeldGoalBits = 0;
+    s_xFrameSnapshot.axCurrentReactions.clear();
+}
+
+unsigned int ZT_Knowledge_RelocationNeighbours::GetSnapshotCurrentReaction(unsigned int uActorGuid)
+{
+    auto const& rxReactions = s_xFrameSnapshot.axCurrentReactions;
+    auto const itFound = std::lower_bound(rxReactions.begin(), rxReactions.end(), std::make_pair(uActorGuid, 0u));
+    return itFound != rxReactions.end() && itFound->first == uActorGuid ? itFound->second : 0u;
 }
 
 void ZT_Knowledge_RelocationNeighbours::TakeFrameSnapshot()
@@ -107,6 +117,14 @@ void ZT_Knowledge_RelocationNeighbours::TakeFrameSnapshot()
     for (unsigned int u = 0; u < kuNumSnapshotGoals; ++u)
         if (ZT_ServerEntity_Team::GermanTeamGoalAssigned(kuFirstSnapshotGoal + u))
             rxSnapshot.uHeldGoalBits |= 1u << u;
+    rxSnapshot.axCurrentReactions.clear();
+    ZT_ServerEntity_Actor::GetList().ForEach([&rxSnapshot](ZT_ServerEntity_Actor* pxActor) {
+        Kovo_Project_Brain const* const pxBrain = dynamic_cast<Kovo_Project_Brain const*>(pxActor->GetBrain());
+        unsigned int const uReaction = pxBrain ? pxBrain->GetReactionMap().GetCurrentReactionID() : 0u;
+        if (uReaction != 0)
+            rxSnapshot.axCurrentReactions.emplace_back(pxActor->GetGuid(), uReaction);
+    });
+    std::sort(rxSnapshot.axCurrentReactions.begin(), rxSnapshot.axCurrentReactions.end());
 }
 
 unsigned int ZT_Knowledge_RelocationNeighbours::GetNumVehicles()

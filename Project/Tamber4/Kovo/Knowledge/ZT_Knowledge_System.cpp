@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
+
 #include "Project/Tamber4/Kovo/Knowledge/SenseTypes/ZT_Sense_Hearing.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 
@@ -158,6 +160,16 @@ bool ZT_Knowledge_Neighbours::GetVisionTarget(unsigned int uIndex, unsigned int 
     {
         rxFacts.bTimer = true;
         rxFacts.fTimerProgress = pxTimer->fProgress;
+    }
+    rxFacts.uLKPValidationState = static_cast<unsigned int>(pxRecord->GetRelocationData().m_eState);
+    // The observer's own investigation, when it is of this very target.
+    if (ZT_InvestigationData const* const pxInvestigation =
+            Kovo_Project_System::GetInvestigationManager().FindActorInvestigatingData(uObserverGuid);
+        pxInvestigation && pxInvestigation->GetTargetGuid() == rxFacts.uGuid)
+    {
+        rxFacts.bInvestigation = true;
+        rxFacts.xInvestigationPosition = pxInvestigation->GetPosition();
+        rxFacts.fInvestigationTime = pxInvestigation->GetLastEventTime();
     }
     // The most recent sound this observer has heard from this very target.
     if (ZT_Knowledge_Hearing::SoundList const* const paxSounds = ZT_Knowledge_Hearing::Get().GetSoundListForEntity(uObserverGuid))

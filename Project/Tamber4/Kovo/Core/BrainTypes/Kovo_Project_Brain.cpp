@@ -684,6 +684,8 @@ void Kovo_Project_Brain::UpdateAlertState()
         uState = kuAlertAlerted;
         m_bWasAlerted = true;
     }
+    else if (m_bStickyAlert)
+        uState = kuAlertWasAlerted;
     else if (rxNeighbours.HasStartedInvestigation(uOwner) || rxNeighbours.HasAcquiringTimer(uOwner))
         uState = kuAlertSuspicious;
     else if (m_bWasAlerted)

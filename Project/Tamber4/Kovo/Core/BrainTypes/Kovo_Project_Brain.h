@@ -15,7 +15,8 @@
 // knows a last-known-position state for its target, a vision record
 // predicts one, or a propagating timer runs for it; else 1 when its
 // investigation started or an acquiring timer runs; else 4 once it has been
-// in 2; else 0. A change first runs the knowledge system's update.
+// in 2; else 0. A sticky alert turns 0 and 1 into 4. A change first runs the
+// knowledge system's update.
 //
 // Messages: 0x8036 (u32 reaction, u8 force) triggers a reaction; 0x8083 (u8)
 // sets or clears the knowledge override 0x002EFC66; 0x8009 whose first word
@@ -400,6 +401,11 @@ public:
     void ClearWasAlerted() { m_bWasAlerted = false; }
     // The squad's alerted flag mirrored into a brain that joins it.
     void MarkWasAlerted() { m_bWasAlerted = true; }
+    // Sticky alert: while set (an explosive reaction holds it from the
+    // soldier's commitment to its end) the alert state stays 4 unless the
+    // brain is in combat (2). Not saved: the reaction sets it again.
+    void SetStickyAlert(bool bSticky) { m_bStickyAlert = bSticky; }
+    bool HasStickyAlert() const { return m_bStickyAlert; }
     unsigned char GetBrainFlags() const { return m_ucBrainFlags; }
 
     // Reactions (the reaction map comes with reactions: neighbours).
@@ -1017,6 +1023,7 @@ private:
     int m_iKnowledgeHandle = -1;
     unsigned int m_uAlertState = kuAlertPassive;
     bool m_bWasAlerted = false;
+    bool m_bStickyAlert = false;
     unsigned char m_ucBrainFlags = kucFlagConstructed;
     std::map<unsigned int, unsigned int> m_xKnownLKPStates;
     Kovo_Behaviour* m_apxStatic[kuNumStaticBehaviours] = {};

@@ -311,6 +311,39 @@ TEST_F(Kovo_Project_BrainTest, AlertStateRisesWithKnowledgeAndFallsBackToFourNot
     EXPECT_EQ(m_xBrain.GetAnimAlertState(), 2u);
 }
 
+// The sticky alert keeps a passive or suspicious brain at 4 and gives way to
+// combat; cleared, the ordinary rules apply again.
+TEST_F(Kovo_Project_BrainTest, TheStickyAlertHoldsFourBelowCombat)
+{
+    struct Step
+    {
+        char const* szWhat;
+        bool bSticky, bPropagating, bInvestigating;
+        unsigned int uState;
+        bool bAlertFlag;
+    };
+    constexpr Step kaxSteps[] = {
+        {"sticky, nothing known", true, false, false, 4, false},
+        {"sticky while investigating", true, false, true, 4, false},
+        {"sticky in combat", true, true, false, 2, true},
+        {"cleared while investigating", false, false, true, 1, true},
+    };
+    for (Step const& rxStep : kaxSteps)
+    {
+        SCOPED_TRACE(rxStep.szWhat);
+        m_xBrain.SetStickyAlert(rxStep.bSticky);
+        m_xFake.m_bPropagating = rxStep.bPropagating;
+        m_xFake.m_bInvestigating = rxStep.bInvestigating;
+        m_xBrain.UpdateAlertState();
+        EXPECT_EQ(m_xBrain.GetAlertState(), rxStep.uState);
+        EXPECT_EQ((m_xBrain.GetBrainFlags() & Brain::kucFlagAlert) != 0, rxStep.bAlertFlag);
+    }
+    m_xBrain.ClearWasAlerted();
+    m_xFake.m_bInvestigating = false;
+    m_xBrain.UpdateAlertState();
+    EXPECT_EQ(m_xBrain.GetAlertState(), 0u) << "the sticky alert leaves no was-alerted mark of its own";
+}
+
 // Without installed neighbours the brain asks vision itself: its timers on
 // any target and the target's record's prediction for this observer.
 TEST(Kovo_Project_BrainVision, TheNeutralNeighboursAnswerFromVisionsRecords)

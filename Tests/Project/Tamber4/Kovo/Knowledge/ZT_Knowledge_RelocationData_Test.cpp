@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zt_knowledge_relocation_test
@@ -526,6 +528,23 @@ TEST(ZT_Knowledge_RelocationVisionTest, TheNeutralNeighboursDescribeAnNPCFromIts
     EXPECT_EQ(rxNeutral.GetNPC(0x40007003u, 8).ucKnownState, 0u) << "another target";
     EXPECT_EQ(xSoldierFacts.uSquadGuid, 77u);
     EXPECT_FALSE(xSoldierFacts.bBusy || xSoldierFacts.bHeldBySquadSurprise || xSoldierFacts.bSquadHasBrain);
+
+    // The current reaction is the brain's as the frame snapshot took it:
+    // one started later waits for the next snapshot, and the workers read it.
+    EXPECT_EQ(xSoldierFacts.uCurrentReaction, 0u);
+    pxBrain->GetReactionMap().PushReaction(R::kuReactionMovementNoiseAllowed, new Tolva_FlowGraph(&ZT_AIReaction::GetNodeFactory()));
+    EXPECT_EQ(rxNeutral.GetNPC(0x40007003u, 7).uCurrentReaction, 0u) << "not yet snapshot";
+    rxNeutral.TakeFrameSnapshot();
+    unsigned int uSeen = 0;
+    std::thread xWorker([&] { uSeen = rxNeutral.GetNPC(0x40007003u, 7).uCurrentReaction; });
+    xWorker.join();
+    EXPECT_EQ(uSeen, R::kuReactionMovementNoiseAllowed);
+    EXPECT_EQ(rxNeutral.GetNPC(0x40007004u, 7).uCurrentReaction, 0u) << "no brain";
+    pxBrain->GetReactionMap().ClearCurrentReactions();
+    EXPECT_EQ(rxNeutral.GetNPC(0x40007003u, 7).uCurrentReaction, R::kuReactionMovementNoiseAllowed) << "until the next snapshot";
+    rxNeutral.TakeFrameSnapshot();
+    EXPECT_EQ(rxNeutral.GetNPC(0x40007003u, 7).uCurrentReaction, 0u);
+    N::Test_Reset();
     xSoldier.ShutdownAndDestroyBrain();
 }
 } // namespace zt_knowledge_relocation_test

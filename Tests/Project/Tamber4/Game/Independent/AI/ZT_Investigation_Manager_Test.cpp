@@ -14,6 +14,9 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
@@ -191,6 +194,55 @@ TEST_F(InvestigationTest, AContainerNoticedIsInvestigatedByTheAISystemsManager)
     EXPECT_EQ(pxData->GetPosition(), Tolva_Vector_3(3, 0, 1));
     xDefaults.AddInvestigation(2, 8800, {3, 0, 1}, 19, 42.0f);
     EXPECT_EQ(rxManager.FindActorInvestigatingData(2), nullptr) << "no such soldier";
+    rxManager.Reset();
+}
+
+// The knowledge's best-target scoring sees a soldier's own investigation
+// of the very target it scores (not of another), with the position and
+// time of its latest event, and the target's last-known-position state.
+TEST_F(InvestigationTest, TheKnowledgeSeesTheSoldiersInvestigationOfTheTargetAndItsState)
+{
+    ZT_Investigation_Manager& rxManager = Kovo_Project_System::GetInvestigationManager();
+    rxManager.Reset();
+    ZT_Knowledge_Vision::Reset();
+    ZT_Knowledge_Vision::RegisterTarget(kuPlayer);
+    ZT_Knowledge_Vision::RegisterTarget(kuPlayer + 1);
+    m_xWorld.AddSoldier(1, {5, 0, 0});
+    m_xWorld.AddSoldier(2, {6, 0, 0});
+    ZT_Knowledge_Neighbours const xDefaults;
+    ZT_Knowledge_Neighbours::TargetFacts xFacts;
+    ASSERT_TRUE(xDefaults.GetVisionTarget(0, 1, xFacts));
+    EXPECT_FALSE(xFacts.bInvestigation) << "no investigation yet";
+    EXPECT_EQ(xFacts.uLKPValidationState, 0u);
+    rxManager.AddInvestigationData(1, kuPlayer, {3, 0, 1}, 13, false, 0x10000u, 12.5f);
+    ZT_InvestigationData const* const pxData = rxManager.FindActorInvestigatingData(1);
+    ASSERT_NE(pxData, nullptr);
+    ZT_Knowledge_Vision::Find(kuPlayer)->GetRelocationData().m_eState = LKP_STATE_VALIDATED;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uIndex, uObserver;
+        bool bInvestigation;
+        unsigned int uState;
+    };
+    Case const axCases[] = {
+        {"his investigation of this target", 0, 1, true, 2},
+        {"another target", 1, 1, false, 0},
+        {"another soldier", 0, 2, false, 2},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ASSERT_TRUE(xDefaults.GetVisionTarget(rxCase.uIndex, rxCase.uObserver, xFacts));
+        EXPECT_EQ(xFacts.bInvestigation, rxCase.bInvestigation);
+        EXPECT_EQ(xFacts.uLKPValidationState, rxCase.uState);
+        if (rxCase.bInvestigation)
+        {
+            EXPECT_EQ(xFacts.xInvestigationPosition, Tolva_Vector_3(3, 0, 1));
+            EXPECT_FLOAT_EQ(xFacts.fInvestigationTime, pxData->GetLastEventTime());
+        }
+    }
+    ZT_Knowledge_Vision::Reset();
     rxManager.Reset();
 }
 

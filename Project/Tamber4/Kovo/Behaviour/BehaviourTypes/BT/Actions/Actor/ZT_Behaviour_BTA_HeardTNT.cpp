@@ -152,6 +152,7 @@ void ZT_Behaviour_BTA_HeardTNT::Deactivate()
             rxWorld.FinishInvestigation(*pxBrain);
         ReleaseFunctors();
         rxWorld.SetReactingToGrenade(*pxBrain, false);
+        rxWorld.ClearStickyAlert(*pxBrain);
         rxWorld.CancelDressing(*pxBrain);
         rxWorld.RemoveLock(m_uLock);
     }
@@ -549,6 +550,7 @@ void ZT_Behaviour_BTA_HeardTNT::EndReaction(Kovo_Project_Brain& rxBrain)
     rxWorld.DefuseComplete(rxBrain);
     ReleaseFunctors();
     rxWorld.SetReactingToGrenade(rxBrain, false);
+    rxWorld.ClearStickyAlert(rxBrain);
     rxWorld.CancelDressing(rxBrain);
     if (!m_bKeepInvestigation && rxWorld.IsAssignedInvestigator(rxBrain, kiInvestigationKind))
         rxWorld.FinishInvestigation(rxBrain);

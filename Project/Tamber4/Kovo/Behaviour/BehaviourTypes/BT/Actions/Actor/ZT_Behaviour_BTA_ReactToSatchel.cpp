@@ -121,6 +121,7 @@ void ZT_Behaviour_BTA_ReactToSatchel::Deactivate()
         rxWorld.StopSearch(*pxBrain, nullptr);
         ReleaseFunctors();
         rxWorld.SetReactingToGrenade(*pxBrain, false);
+        rxWorld.ClearStickyAlert(*pxBrain);
         rxWorld.CancelDressing(*pxBrain);
         rxWorld.FinishInvestigation(*pxBrain);
         rxWorld.RemoveLock(m_uLock);
@@ -347,6 +348,7 @@ void ZT_Behaviour_BTA_ReactToSatchel::SwitchBehaviourState(Kovo_Project_Brain& r
             rxWorld.FinishInvestigation(rxBrain);
         ReleaseFunctors();
         rxWorld.SetReactingToGrenade(rxBrain, false);
+        rxWorld.ClearStickyAlert(rxBrain);
         rxWorld.CancelDressing(rxBrain);
         rxWorld.UnstowWeapon(rxBrain);
         Finish(false);

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
@@ -15,6 +16,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Grenade_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -152,7 +154,19 @@ bool ZT_Explosive_Neighbours::IsInCombat(Kovo_Project_Brain const& rxBrain) cons
 
 bool ZT_Explosive_Neighbours::CanSeeAnyTarget(Kovo_Project_Brain const& rxBrain) const { return rxBrain.CanSee(kuNoGuid, 0.0f); }
 
-void ZT_Explosive_Neighbours::SetStickyAlert(Kovo_Project_Brain& /*rxBrain*/) {}
+int ZT_Explosive_Neighbours::GetThreatVisionState(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::GetList().FindEntity(rxBrain.GetOwnerGuid(), true);
+    if (!pxActor || !ZT_ServerEntity_Squad::FindSquad(pxActor->GetSquadGuid()))
+        return -1;
+    unsigned int const uThreat = rxBrain.GetBestThreatGuid(false);
+    ZT_Knowledge_Vision* const pxVision = uThreat != kuNoGuid ? ZT_Knowledge_Vision::Find(uThreat) : nullptr;
+    return pxVision ? static_cast<int>(pxVision->GetRelocationData().m_eState) : -1;
+}
+
+void ZT_Explosive_Neighbours::SetStickyAlert(Kovo_Project_Brain& rxBrain) { rxBrain.SetStickyAlert(true); }
+
+void ZT_Explosive_Neighbours::ClearStickyAlert(Kovo_Project_Brain& rxBrain) { rxBrain.SetStickyAlert(false); }
 
 void ZT_Explosive_Neighbours::SetReactingToGrenade(Kovo_Project_Brain& rxBrain, bool bReacting) { rxBrain.SetReactingToGrenade(bReacting); }
 

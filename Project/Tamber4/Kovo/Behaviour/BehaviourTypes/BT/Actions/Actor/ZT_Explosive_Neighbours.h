@@ -80,15 +80,20 @@ public:
     // ---- The brain and the investigations ----
     virtual bool IsInCombat(Kovo_Project_Brain const& rxBrain) const;
     virtual bool CanSeeAnyTarget(Kovo_Project_Brain const& rxBrain) const;
-    // The best threat's vision-record state with a squad; -1 without squad or record.
-    virtual int GetThreatVisionState(Kovo_Project_Brain const& /*rxBrain*/) const { return -1; }
+    // The validation state (ZT_LKP_VALIDATION_STATE) of the best threat's
+    // last-known-position record when the soldier has a squad; -1 without
+    // squad, threat or record.
+    virtual int GetThreatVisionState(Kovo_Project_Brain const& rxBrain) const;
     // The AI system's investigation manager's: any investigation, and the
     // soldier's of that detection cause (ZT_Investigation_BehaviourAnswers.cpp).
     virtual bool IsAnyInvestigationRegistered() const;
     virtual bool IsInvestigating(Kovo_Project_Brain const& rxBrain, int iKind) const;
     virtual bool IsAssignedInvestigator(Kovo_Project_Brain const& rxBrain, int iKind) const;
     virtual void FinishInvestigation(Kovo_Project_Brain& rxBrain);
+    // The brain's sticky alert, set when the soldier commits and cleared
+    // when the reaction ends or is deactivated.
     virtual void SetStickyAlert(Kovo_Project_Brain& rxBrain);
+    virtual void ClearStickyAlert(Kovo_Project_Brain& rxBrain);
     virtual void SetReactingToGrenade(Kovo_Project_Brain& rxBrain, bool bReacting);
     virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
     virtual void LookAlong(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxDirection);

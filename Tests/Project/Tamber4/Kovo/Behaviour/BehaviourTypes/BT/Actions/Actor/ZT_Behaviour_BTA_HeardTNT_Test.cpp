@@ -96,7 +96,6 @@ struct World : ZT_Explosive_Neighbours
     bool IsInvestigating(Kovo_Project_Brain const&, int) const override { return bAssigned; }
     bool IsAssignedInvestigator(Kovo_Project_Brain const&, int iKind) const override { return bAssigned && iKind == iAssignedKind; }
     void FinishInvestigation(Kovo_Project_Brain&) override { ++uFinishedInvestigations; }
-    void SetStickyAlert(Kovo_Project_Brain&) override {}
     void SetReactingToGrenade(Kovo_Project_Brain&, bool) override {}
     void Bark(Kovo_Project_Brain&, unsigned int uCategory) override { auBarks.push_back(uCategory); }
     void LookAlong(Kovo_Project_Brain&, Tolva_Vector_3 const&) override {}
@@ -312,6 +311,61 @@ TEST_F(HeardTNTTest, WithNoInvestigationRegisteredHeWaitsFiveSecondsBeforeCommit
     EXPECT_FALSE(xNode.IsCommitted());
     Run(xNode, 1);
     EXPECT_TRUE(xNode.IsCommitted());
+}
+
+// The sticky alert holds from the commitment to the end of the reaction,
+// whichever way it ends.
+TEST_F(HeardTNTTest, TheStickyAlertHoldsFromTheCommitmentUntilTheReactionEnds)
+{
+    {
+        SCOPED_TRACE("waiting without an investigation, then ending when the charge is gone");
+        m_xWorld.bRegistered = false;
+        TNT xNode(m_xBrain);
+        xNode.Activate();
+        Run(xNode, 19);
+        EXPECT_FALSE(m_xBrain.HasStickyAlert()) << "not before he commits";
+        Run(xNode, 1);
+        EXPECT_TRUE(m_xBrain.HasStickyAlert());
+        m_xWorld.bChargeExists = false;
+        Run(xNode, 1);
+        EXPECT_TRUE(Succeeded(xNode));
+        EXPECT_FALSE(m_xBrain.HasStickyAlert());
+    }
+    {
+        SCOPED_TRACE("deactivated while defusing");
+        m_xWorld = World();
+        m_xWorld.bAssigned = true;
+        TNT xNode(m_xBrain);
+        xNode.Activate();
+        Run(xNode, 1);
+        EXPECT_TRUE(m_xBrain.HasStickyAlert());
+        xNode.Deactivate();
+        EXPECT_FALSE(m_xBrain.HasStickyAlert());
+    }
+    {
+        SCOPED_TRACE("in combat he flees without the sticky alert");
+        m_xWorld = World();
+        m_xWorld.bCombat = true;
+        TNT xNode(m_xBrain);
+        xNode.Activate();
+        Run(xNode, 1);
+        EXPECT_FALSE(m_xBrain.HasStickyAlert());
+    }
+    {
+        SCOPED_TRACE("a satchel: set on commitment, cleared at the end");
+        m_xWorld = World();
+        m_xWorld.bAssigned = true;
+        m_xWorld.iAssignedKind = 25;
+        m_xWorld.xSound.uSource = 9272;
+        ZT_Behaviour_BTA_ReactToSatchel xNode(m_xBrain);
+        xNode.Activate();
+        Run(xNode, 1);
+        EXPECT_TRUE(m_xBrain.HasStickyAlert());
+        m_xWorld.bSatchel = false;
+        Run(xNode, 1);
+        EXPECT_TRUE(xNode.IsFinished());
+        EXPECT_FALSE(m_xBrain.HasStickyAlert());
+    }
 }
 
 // The investigator: rest, route, walk, defuse.

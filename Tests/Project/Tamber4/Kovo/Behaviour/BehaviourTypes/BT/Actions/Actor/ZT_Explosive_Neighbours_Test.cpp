@@ -127,4 +127,20 @@ TEST_F(ZT_ExplosiveNeighboursTest, TheSatchelRouteIsAFromToSearchEndingOnTheLoca
     EXPECT_EQ(pxMove->GetSearchFunctor(), nullptr);
     xWorld.RemoveLock(uLock);
 }
+
+// The threat's state is only asked of a soldier in a squad who has a best
+// threat with a vision record; otherwise investigating is open (-1).
+TEST_F(ZT_ExplosiveNeighboursTest, TheThreatStateNeedsASquadAThreatAndItsRecord)
+{
+    World const xWorld;
+    EXPECT_EQ(xWorld.GetThreatVisionState(*m_pxBrain), -1) << "no squad";
+    ZT_ServerEntity_Squad& rxSquad = MakeSquad(8711, {8712});
+    Kovo_Project_Brain* const pxMember = ZT_ServerEntity_Actor::FindActor(8712)->GetProjectBrain();
+    ASSERT_NE(pxMember, nullptr);
+    ASSERT_EQ(rxSquad.GetBestThreatGuid(), ZT_ServerEntity_Squad::kuNoGuid);
+    EXPECT_EQ(xWorld.GetThreatVisionState(*pxMember), -1) << "a squad without a threat";
+    NoActor xOwner;
+    Kovo_Project_Brain xOrphan(&xOwner);
+    EXPECT_EQ(xWorld.GetThreatVisionState(xOrphan), -1) << "no actor";
+}
 } // namespace zt_explosive_neighbours_test
