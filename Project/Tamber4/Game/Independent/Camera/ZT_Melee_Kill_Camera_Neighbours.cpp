@@ -53,3 +53,15 @@ void ZT_Melee_Kill_Camera_Neighbours::ReportKillCam(unsigned int uAttacker, unsi
                             rxReport.AddBool(ZT_Recon_Param::xKILLCAM_SYNCHRONISED, false);
                         });
 }
+
+void ZT_Melee_Kill_Camera_Neighbours::ApplyBoneDamage(unsigned int uGuid, int iBone, float fValue)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
+        pxActor->ApplyBoneDamage(iBone, fValue);
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::RemoveMeleeAttachment(unsigned int uGuid)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
+        pxActor->RemoveMeleeAttachment();
+}
