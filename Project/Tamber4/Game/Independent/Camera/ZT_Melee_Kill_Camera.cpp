@@ -777,8 +777,11 @@ void ZT_Melee_Kill_Camera::InitialiseXRay()
     if (m_bXRayOn)
         ShutdownXRay();
     ZT_Melee_Kill_Camera_Neighbours& rxNeighbours = ZT_Melee_Kill_Camera_Neighbours::Get();
-    if (!ZT_ClientEntity_Actor::FindActor(m_uAttackerGuid) || !ZT_ClientEntity_Actor::FindActor(m_uVictimGuid))
+    ZT_ClientEntity_Actor const* const pxVictim = ZT_ClientEntity_Actor::FindActor(m_uVictimGuid);
+    if (!ZT_ClientEntity_Actor::FindActor(m_uAttackerGuid) || !pxVictim)
         return;
+    // The light set for the victim's kind (the actor rig for soldiers).
+    ZT_MeshRenderEffect_XRay::InitaliseValues(pxVictim->GetClassID());
     ZT_Melee_Kill_Camera_Neighbours::XRayFeed xFeed;
     xFeed.xCentre = GetAttackerHand();
     xFeed.xCamera = m_xPosition;

@@ -10,16 +10,19 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SupportCall_Neighbours.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -213,6 +216,7 @@ protected:
     static void ResetStatics()
     {
         ZT_Melee_Kill_Camera::Test_Reset();
+        ZT_MeshRenderEffect_XRay::Test_Reset();
     }
     Tolva_Blueprint& Make(char const* szName)
     {
@@ -671,6 +675,7 @@ TEST_F(ZT_MeleeKillCamera, TheHeaviestBodyPartGivesTheXRayValues)
         EXPECT_EQ(xExpected, m_xWorld.m_axFeeds[0].xValues) << uCase;
         EXPECT_TRUE(m_xWorld.m_axFeeds[0].bEnabled);
         EXPECT_FLOAT_EQ(0.2f, m_xWorld.m_axFeeds[0].xCentre.z) << "the attacker's hand";
+        EXPECT_EQ(ZT_ServerEntity_Actor::kusClassID, ZT_MeshRenderEffect_XRay::GetVictimClassification());
     }
 
     // The frame's centre: the first part's stored place, its container's,
@@ -938,6 +943,14 @@ TEST_F(ZT_MeleeKillCamera, TheDefaultsReadTheActorsMarkersAndTheMissionHash)
     EXPECT_FALSE(xDefaults.GetMarkerPosition(kuVictim, 0u, xGot));
     EXPECT_FALSE(xDefaults.GetMarkerPosition(kuVictim, Tolva_GetHashID("no_such_marker"), xGot));
     EXPECT_FALSE(xDefaults.GetMarkerPosition(kuVictim + 77u, Store::Marker(), xGot));
+    // The victim's bone damage is its animation's damage map.
+    ASSERT_NE(nullptr, m_pxVictim->GetAnimation());
+    EXPECT_FLOAT_EQ(0.0f, m_pxVictim->GetAnimation()->GetBoneDamageMapValue(0));
+    xDefaults.ApplyBoneDamage(kuVictim, 0, 1.0f);
+    EXPECT_FLOAT_EQ(1.0f, m_pxVictim->GetAnimation()->GetBoneDamageMapValue(0));
+    xDefaults.ApplyBoneDamage(kuVictim + 77u, 0, 1.0f);
+    xDefaults.RemoveMeleeAttachment(kuAttacker);
+    EXPECT_EQ(ZT_ClientEntity_Actor::kuNoGuid, m_pxAttacker->GetMeleeAttachment());
     Tolva_NetMsg::UnregisterAll();
     unsigned int const uSaved = ZT_Settings::GetBaseMissionHashID();
     for (unsigned int uMission : {0u, 0x0D578846u, 0x12345678u})
@@ -946,6 +959,30 @@ TEST_F(ZT_MeleeKillCamera, TheDefaultsReadTheActorsMarkersAndTheMissionHash)
         EXPECT_EQ(uMission, xDefaults.GetMissionBaseHash());
     }
     ZT_Settings::SetBaseMissionHashID(uSaved);
+}
+
+// The actor's melee attachment reaches the local player's melee kill camera
+// through its camera handler; without a local player or handler nothing.
+TEST_F(ZT_MeleeKillCamera, TheActorHandsItsMeleeAttachmentToTheCamera)
+{
+    ZT_ClientActor_AnimFlagNeighbours xActorDefaults;
+    xActorDefaults.HandleMeleeCameraAttachment(*m_pxAttacker, 31);
+    ZT_Player_Manager::Test_Reset();
+    Tolva_Environment_System::Initialise();
+    ZT_Player* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+    ASSERT_NE(nullptr, pxPlayer);
+    ZT_Camera_Handler* const pxSaved = pxPlayer->GetCameraHandler();
+    pxPlayer->SetCameraHandler(nullptr);
+    xActorDefaults.HandleMeleeCameraAttachment(*m_pxAttacker, 31);
+    ZT_Camera_Handler xHandler;
+    pxPlayer->SetCameraHandler(&xHandler);
+    xActorDefaults.HandleMeleeCameraAttachment(*m_pxAttacker, 31);
+    EXPECT_EQ(31u, xHandler.GetMeleeKillCamera().GetAttachmentId());
+    pxPlayer->SetCameraHandler(pxSaved);
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Player_Manager::Test_Reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    Tolva_Environment_System::Shutdown();
 }
 
 } // namespace ZT_Melee_Kill_Camera_Test
