@@ -1,8 +1,12 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 
+#include <limits>
+
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
 
@@ -64,4 +68,41 @@ void ZT_Melee_Kill_Camera_Neighbours::RemoveMeleeAttachment(unsigned int uGuid)
 {
     if (ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
         pxActor->RemoveMeleeAttachment();
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible)
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    if (Tolva_Animation* const pxAnimation = pxActor ? pxActor->GetAnimation() : nullptr)
+        pxAnimation->SetSkinElementVisibility(iElement, bVisible);
+}
+
+bool ZT_Melee_Kill_Camera_Neighbours::FindSkinMarker(unsigned int uGuid, unsigned int uMarker, int& riBone, Tolva_Vector_3& rxOffset,
+                                                     Tolva_Matrix_3x3& rxOrientation)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    Tolva_Animation const* const pxAnimation = pxActor ? pxActor->GetAnimation() : nullptr;
+    if (!pxAnimation)
+        return false;
+    Tolva_Hierarchy_Skin const* pxSkin = pxAnimation->GetSkinSlot(2);
+    if (!pxSkin)
+        pxSkin = pxAnimation->GetSkin();
+    int const iIndex = pxSkin ? pxSkin->FindMarker(uMarker) : -1;
+    if (iIndex < 0 || iIndex >= pxSkin->m_iNumMarkers)
+        return false;
+    Tolva_Hierarchy_Marker const& rxMarker = pxSkin->m_pxMarkers[iIndex];
+    if (rxMarker.m_uBone > static_cast<unsigned int>(std::numeric_limits<int>::max()))
+        return false;
+    riBone = static_cast<int>(rxMarker.m_uBone);
+    rxOffset = Tolva_Vector_3(rxMarker.m_afPosition[0], rxMarker.m_afPosition[1], rxMarker.m_afPosition[2]);
+    float const* const pf = rxMarker.m_afOrientation;
+    rxOrientation = Tolva_Matrix_3x3(pf[0], pf[1], pf[2], pf[3], pf[4], pf[5], pf[6], pf[7], pf[8]);
+    return true;
+}
+
+bool ZT_Melee_Kill_Camera_Neighbours::GetBonePose(unsigned int uGuid, int iBone, Tolva_Vector_3& rxPosition,
+                                                  Tolva_Matrix_3x3& rxOrientation)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxActor && pxActor->GetBonePosition(iBone, rxPosition, &rxOrientation);
 }

@@ -5,11 +5,11 @@
 //
 // Real by default: the kill-camera report (Tolva_Recon), the actors' chest
 // positions and skin markers, the mission's base hash, the victim's bone
-// damage and the attacker's melee attachment removal (the client actors').
-// Neutral answers: the placement sweeps are free, no x-ray view, skin or
-// container is made, no body rig bone or bone-relative skin marker is known
-// (chest positions stand in), no attachment marker, no particle effect is
-// played, no attacker plays a melee sequence, no pause menu, cutscene or
+// damage, bone poses, skin elements and bone-relative markers and the
+// attacker's melee attachment removal (the client actors').
+// Neutral answers: the placement sweeps are free, no x-ray view, x-ray skin
+// or container is made, no body-rig bone position is known (chest positions
+// stand in), no attachment marker, no particle effect is played, no attacker plays a melee sequence, no pause menu, cutscene or
 // scope; in-game menu pages do nothing. The sound events and the mixer
 // preset are the sound systems'.
 //
@@ -101,12 +101,16 @@ public:
     // The victim's skin slots 2 and 3 set to its two x-ray skins (false:
     // cleared), and an element of them shown or hidden.
     virtual void SetXRaySkins(unsigned int, bool) {}
-    virtual void SetSkinElementVisible(unsigned int, int, bool) {}
-    // A marker of the victim's skin (the first x-ray skin when it has none
-    // set): its bone, offset and orientation from the bone. False: none.
-    virtual bool FindSkinMarker(unsigned int, unsigned int, int&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
-    // An actor's body-rig bone pose in the world; false when not known.
-    virtual bool GetBonePose(unsigned int, int, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
+    // By default the element of the victim animation's element array.
+    virtual void SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible);
+    // A marker of the victim's skin (by default the skin in slot 2 when one
+    // is set, else the main skin): its bone, offset and orientation from the
+    // bone. False: none, or a marker on no bone.
+    virtual bool FindSkinMarker(unsigned int uGuid, unsigned int uMarker, int& riBone, Tolva_Vector_3& rxOffset,
+                                Tolva_Matrix_3x3& rxOrientation);
+    // An actor's bone pose in the world (by default the client actor's own
+    // bone query); false when not known.
+    virtual bool GetBonePose(unsigned int uGuid, int iBone, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
     // A marker's world location on the attacker's attachment uId.
     virtual bool GetAttachmentMarkerPosition(unsigned int, unsigned int, unsigned int, Tolva_Vector_3&) { return false; }
     // A particle effect attached to an actor at a body-rig bone, placed at

@@ -23,6 +23,8 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -959,6 +961,57 @@ TEST_F(ZT_MeleeKillCamera, TheDefaultsReadTheActorsMarkersAndTheMissionHash)
         EXPECT_EQ(uMission, xDefaults.GetMissionBaseHash());
     }
     ZT_Settings::SetBaseMissionHashID(uSaved);
+}
+
+// The hit effect's defaults read the victim's skin: a marker on a bone gives
+// that bone, its offset and its turn; a marker on no bone, a missing marker
+// or a guid without an actor gives none; the bone's pose is the actor's.
+TEST_F(ZT_MeleeKillCamera, TheDefaultsFindTheHitMarkerOnItsBone)
+{
+    ZT_Melee_Kill_Camera_Neighbours xDefaults;
+    using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+    Store const xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    Tolva_Hierarchy_Skin* pxSkin = nullptr;
+    ASSERT_TRUE(Tolva_Animation_System::NewSkin("melee_skin", pxSkin));
+    pxSkin->Initialise(0, 1);
+    pxSkin->m_piParents[0] = -1;
+    pxSkin->m_pxRestPose[0] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+    auto* const pxMarkers = new Tolva_Hierarchy_Marker[2]{
+        {{0.5f, 0.25f, 0.0f}, {0, 1, 0, -1, 0, 0, 0, 0, 1}, 0u, H("Wound")},
+        {{1.0f, 2.0f, 3.0f}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0xFFFFFFFFu, H("Loose")}};
+    ASSERT_TRUE(pxSkin->SetMarkers(pxMarkers, 2));
+    Tolva_Message_PhysicalObject_ClientUpdate::RegisterFields(168, ZT_ServerEntity_Actor::kusClassID);
+    Tolva_Message_PhysicalObject_ClientUpdate xUpdate;
+    xUpdate.fHealth = 1.0f;
+    xUpdate.xPosition = Tolva_Vector_3(4.0f, 0.0f, 2.0f);
+    xUpdate.auSkinIDs[0] = H("melee_skin");
+    xUpdate.uAnimHash = Store::Still();
+    m_pxVictim->Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+    ASSERT_NE(nullptr, m_pxVictim->GetAnimation());
+
+    int iBone = -1;
+    Tolva_Vector_3 xOffset;
+    Tolva_Matrix_3x3 xTurn;
+    ASSERT_TRUE(xDefaults.FindSkinMarker(kuVictim, H("Wound"), iBone, xOffset, xTurn));
+    EXPECT_EQ(0, iBone);
+    EXPECT_FLOAT_EQ(0.5f, xOffset.x);
+    EXPECT_FLOAT_EQ(0.25f, xOffset.y);
+    EXPECT_FLOAT_EQ(-1.0f, xTurn.GetColumn(0).y);
+    EXPECT_FLOAT_EQ(1.0f, xTurn.GetColumn(1).x);
+    EXPECT_FALSE(xDefaults.FindSkinMarker(kuVictim, H("Loose"), iBone, xOffset, xTurn));
+    EXPECT_FALSE(xDefaults.FindSkinMarker(kuVictim, H("Missing"), iBone, xOffset, xTurn));
+    EXPECT_FALSE(xDefaults.FindSkinMarker(kuVictim + 77u, H("Wound"), iBone, xOffset, xTurn));
+
+    Tolva_Vector_3 xExpected, xGot;
+    Tolva_Matrix_3x3 xExpectedTurn;
+    ASSERT_TRUE(m_pxVictim->GetBonePosition(0, xExpected, &xExpectedTurn));
+    ASSERT_TRUE(xDefaults.GetBonePose(kuVictim, 0, xGot, xTurn));
+    EXPECT_FLOAT_EQ(xExpected.x, xGot.x);
+    EXPECT_FLOAT_EQ(xExpected.z, xGot.z);
+    EXPECT_FALSE(xDefaults.GetBonePose(kuVictim + 77u, 0, xGot, xTurn));
+    EXPECT_FALSE(xDefaults.GetBonePose(kuVictim, 500, xGot, xTurn));
+    Tolva_NetMsg::UnregisterAll();
 }
 
 // The actor's melee attachment reaches the local player's melee kill camera
