@@ -993,10 +993,11 @@ void ZT_Melee_Kill_Camera::AttachBodyPartContainer(unsigned int uIndex, unsigned
     if (iShown >= 0)
         rxNeighbours.SetSkinElementVisible(m_uVictimGuid, iShown, true);
     unsigned int const uContainer = pxPart->GetParameterAsHash(kuBodyPartContainer, 0);
-    if (!uContainer || !pxPart->GetParameterAsHash(kuBodyPartLocation, 0))
+    unsigned int const uLocation = pxPart->GetParameterAsHash(kuBodyPartLocation, 0);
+    if (!uContainer || !uLocation)
         return;
     unsigned int const uId = uIndex + kuContainerIdBase;
-    if (rxNeighbours.AttachContainer(m_uVictimGuid, uContainer, uState, uId))
+    if (rxNeighbours.AttachContainer(m_uVictimGuid, uContainer, uLocation, uState, uId))
         rxPart.uContainerId = uId;
 }
 

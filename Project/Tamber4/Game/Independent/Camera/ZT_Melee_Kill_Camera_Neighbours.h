@@ -7,20 +7,28 @@
 // positions and skin markers, the mission's base hash, the victim's bone
 // damage, bone poses, skin elements and bone-relative markers and the
 // attacker's melee attachment removal (the client actors').
-// Neutral answers: the placement sweeps are free, no x-ray view, x-ray skin
-// or container is made, no body-rig bone position is known (chest positions
+// The body-part containers are client container attachments on the victim.
+// Neutral answers: the placement sweeps are free, no x-ray view or x-ray
+// skin is made, no body-rig bone position is known (chest positions
 // stand in), no attachment marker, no particle effect is played, no attacker plays a melee sequence, no pause menu, cutscene or
 // scope; in-game menu pages do nothing. The sound events and the mixer
 // preset are the sound systems'.
 //
 // Threads: main thread.
+#include <vector>
+
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_AnimationAttachment_ClientContainerInstance;
 
 class ZT_Melee_Kill_Camera_Neighbours
 {
 public:
-    virtual ~ZT_Melee_Kill_Camera_Neighbours() = default;
+    ZT_Melee_Kill_Camera_Neighbours() = default;
+    ZT_Melee_Kill_Camera_Neighbours(ZT_Melee_Kill_Camera_Neighbours const&) = delete;
+    ZT_Melee_Kill_Camera_Neighbours& operator=(ZT_Melee_Kill_Camera_Neighbours const&) = delete;
+    virtual ~ZT_Melee_Kill_Camera_Neighbours();
 
     // A box of half-size fHalf swept from rxFrom to rxTo against static
     // bodies and the environment: whether it hit, and whether it was
@@ -120,14 +128,18 @@ public:
     virtual void ApplyBoneDamage(unsigned int uGuid, int iBone, float fValue);
 
     // A marker of the victim's skin in the world: by default the client
-    // actor's world-space marker point. A body-part container attached to
-    // the victim under an id in a state (false: not made), its state
-    // change, its place (false: not known) and its removal.
+    // actor's world-space marker point.
     virtual bool GetMarkerPosition(unsigned int uGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition);
-    virtual bool AttachContainer(unsigned int, unsigned int, unsigned int, unsigned int) { return false; }
-    virtual void SetContainerState(unsigned int, unsigned int, unsigned int) {}
-    virtual bool GetContainerPosition(unsigned int, unsigned int, Tolva_Vector_3&) { return false; }
-    virtual void DetachContainer(unsigned int, unsigned int) {}
+    // A body-part container attached to the victim at a marker under an id
+    // in a state (false: not made), its state change, its place (false: not
+    // known) and its removal. By default a client container attachment on
+    // the victim's animation, held here until its removal.
+    virtual bool AttachContainer(unsigned int uGuid, unsigned int uContainer, unsigned int uMarker, unsigned int uState,
+                                 unsigned int uId);
+    virtual void SetContainerState(unsigned int uGuid, unsigned int uId, unsigned int uState);
+    virtual bool GetContainerPosition(unsigned int uGuid, unsigned int uId, Tolva_Vector_3& rxPosition);
+    virtual void DetachContainer(unsigned int uGuid, unsigned int uId);
+    unsigned int GetHeldContainerCount() const { return static_cast<unsigned int>(m_axContainers.size()); }
 
     // The attacker's melee attachment removed (forced): by default the
     // client actor's own removal.
@@ -138,4 +150,14 @@ public:
 
     static ZT_Melee_Kill_Camera_Neighbours& Get();
     static void Install(ZT_Melee_Kill_Camera_Neighbours* pxNeighbours);
+
+private:
+    struct HeldContainer
+    {
+        unsigned int uGuid;
+        unsigned int uId;
+        Tolva_AnimationAttachment_ClientContainerInstance* pxAttachment;
+    };
+    HeldContainer* FindContainer(unsigned int uGuid, unsigned int uId);
+    std::vector<HeldContainer> m_axContainers;
 };

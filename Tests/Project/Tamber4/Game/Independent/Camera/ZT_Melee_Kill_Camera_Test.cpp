@@ -2,6 +2,7 @@
 // begin (room, always-play), phases (time-out, parameters) and the end.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,7 @@ public:
         rxOut = Tolva_Vector_3(0.0f, -1.2f, 1.0f);
         return uMarker == Tolva_GetHashID("Spine");
     }
-    bool AttachContainer(unsigned int, unsigned int uContainer, unsigned int uState, unsigned int uId) override
+    bool AttachContainer(unsigned int, unsigned int uContainer, unsigned int, unsigned int uState, unsigned int uId) override
     {
         m_axAttached.push_back({uContainer, uState, uId});
         return true;
@@ -185,7 +186,9 @@ protected:
         Tolva_EntityTestFixture::LocalServer::SetUp();
         Tolva_Blueprint_System::Initialise();
         Tolva_Blueprint_System::CreateType(ZT_Melee_Kill_Camera::kuMeleeBlueprintType)->GetBlueprints().AllocateBuckets(8);
-        m_xWorld = World();
+        // A fresh recording for each set-up (tables of cases set up again).
+        std::destroy_at(&m_xWorld);
+        std::construct_at(&m_xWorld);
         ZT_Melee_Kill_Camera_Neighbours::Install(&m_xWorld);
         Tolva_Random::s_xSharedGenerator.Seed(1, 2);
         ResetStatics();
@@ -963,9 +966,10 @@ TEST_F(ZT_MeleeKillCamera, TheDefaultsReadTheActorsMarkersAndTheMissionHash)
     ZT_Settings::SetBaseMissionHashID(uSaved);
 }
 
-// The hit effect's defaults read the victim's skin: a marker on a bone gives
-// that bone, its offset and its turn; a marker on no bone, a missing marker
-// or a guid without an actor gives none; the bone's pose is the actor's.
+// The defaults on the victim's skin: a marker on a bone gives that bone, its
+// offset and its turn; a marker on no bone, a missing marker or a guid
+// without an actor gives none; the bone's pose is the actor's; body-part
+// containers are client container attachments at their marker.
 TEST_F(ZT_MeleeKillCamera, TheDefaultsFindTheHitMarkerOnItsBone)
 {
     ZT_Melee_Kill_Camera_Neighbours xDefaults;
@@ -1011,6 +1015,31 @@ TEST_F(ZT_MeleeKillCamera, TheDefaultsFindTheHitMarkerOnItsBone)
     EXPECT_FLOAT_EQ(xExpected.z, xGot.z);
     EXPECT_FALSE(xDefaults.GetBonePose(kuVictim + 77u, 0, xGot, xTurn));
     EXPECT_FALSE(xDefaults.GetBonePose(kuVictim, 500, xGot, xTurn));
+
+    // Body-part containers ride the victim's marker under their id until
+    // removed; a second under the same id, a missing marker or no actor
+    // makes none; what is still held goes with the neighbours.
+    unsigned int const uId = ZT_Melee_Kill_Camera::kuContainerIdBase;
+    ASSERT_TRUE(xDefaults.AttachContainer(kuVictim, H("Heart"), H("Wound"), H("Open"), uId));
+    EXPECT_FALSE(xDefaults.AttachContainer(kuVictim, H("Heart"), H("Wound"), H("Open"), uId));
+    EXPECT_FALSE(xDefaults.AttachContainer(kuVictim, H("Heart"), H("Missing"), H("Open"), uId + 1));
+    EXPECT_FALSE(xDefaults.AttachContainer(kuVictim + 77u, H("Heart"), H("Wound"), H("Open"), uId + 1));
+    EXPECT_EQ(1u, xDefaults.GetHeldContainerCount());
+    Tolva_Vector_3 xMarker;
+    ASSERT_TRUE(m_pxVictim->GetWorldSpaceMarkerPoint(H("Wound"), &xMarker, nullptr));
+    ASSERT_TRUE(xDefaults.GetContainerPosition(kuVictim, uId, xGot));
+    EXPECT_NEAR(0.0f, (xMarker - xGot).Magnitude(), 1e-4f);
+    EXPECT_FALSE(xDefaults.GetContainerPosition(kuVictim, uId + 1, xGot));
+    xDefaults.SetContainerState(kuVictim, uId, H("Broken"));
+    xDefaults.SetContainerState(kuVictim, uId + 1, H("Broken"));
+    xDefaults.DetachContainer(kuVictim, uId);
+    xDefaults.DetachContainer(kuVictim, uId);
+    EXPECT_EQ(0u, xDefaults.GetHeldContainerCount());
+    EXPECT_FALSE(xDefaults.GetContainerPosition(kuVictim, uId, xGot));
+    {
+        ZT_Melee_Kill_Camera_Neighbours xShortLived;
+        ASSERT_TRUE(xShortLived.AttachContainer(kuVictim, H("Heart"), H("Wound"), 0, uId));
+    }
     Tolva_NetMsg::UnregisterAll();
 }
 
