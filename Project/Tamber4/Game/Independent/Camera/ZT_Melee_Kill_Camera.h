@@ -174,6 +174,18 @@ public:
     Phase const& GetPhase() const { return m_xPhase; }
     unsigned int GetVariantBlueprintHash() const { return m_uVariantHash; }
     bool IsEndingRequested() const { return m_bEndingRequested; }
+    // The handler's blend rules: no blend into the camera, none back out of
+    // it; a cut-away's kept direction for the camera that follows.
+    bool IsInstantStart() const { return m_bInstantStart; }
+    bool IsInstantReturn() const { return m_bInstantReturn; }
+    bool HasExitDirection() const { return m_bHasExitDirection; }
+    Tolva_Vector_3 const& GetExitDirection() const { return m_xExitDirection; }
+    void ClearExitDirection() { m_bHasExitDirection = false; }
+    void Test_SetExitDirection(Tolva_Vector_3 const& rxDirection)
+    {
+        m_xExitDirection = rxDirection;
+        m_bHasExitDirection = true;
+    }
     bool IsMixerPresetQueued() const { return m_bMixerQueued; }
     unsigned int GetAttachmentId() const { return m_uAttachmentId; }
     std::vector<DamagedBodyPart> const& GetBodyParts() const { return m_axBodyParts; }

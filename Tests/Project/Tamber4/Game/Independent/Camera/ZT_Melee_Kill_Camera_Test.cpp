@@ -554,6 +554,77 @@ TEST_F(ZT_MeleeKillCamera, TheHandlersTypeNineFilmsTheSetUpMelee)
     EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::GetInitialMeleeType());
 }
 
+// The handler around the melee: the variant's instant start and return
+// flags take the blend out of the way in and out; a forced change leaves a
+// melee still playing; a script-only melee is not taken as the view (the
+// actor asks for the old type again and the melee plays on); a kept exit
+// direction is the next camera's.
+TEST_F(ZT_MeleeKillCamera, TheHandlersBlendRulesAroundTheMelee)
+{
+    struct Case
+    {
+        bool bInstantStart, bInstantReturn;
+        float fIn, fOut;
+    };
+    Case const axCases[] = {{false, false, 0.5f, 0.75f}, {true, false, 0.0f, 0.75f}, {false, true, 0.5f, 0.0f}};
+    Tolva_Blueprint xIn, xOut;
+    Add(xIn, 0x87AB2BC6u, 0.5f);
+    Add(xOut, 0x87AB2BC6u, 0.75f);
+    for (size_t uCase = 0; uCase < std::size(axCases); ++uCase)
+    {
+        if (uCase)
+        {
+            TearDown();
+            SetUp();
+        }
+        Tolva_Blueprint& rxVariant = *const_cast<Tolva_Blueprint*>(
+            Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Melee_Kill_Camera::kuMeleeBlueprintType, H("Back.V1")));
+        AddBool(rxVariant, 0xCFA1ED60u, axCases[uCase].bInstantStart);
+        AddBool(rxVariant, 0x5C6D24B6u, axCases[uCase].bInstantReturn);
+        ZT_Camera_Handler xHandler;
+        xHandler.SetOwnerGuid(kuAttacker);
+        xHandler.Reset();
+        xHandler.GetCamera(CAMERA_MELEE_KILL).InitialiseFromBlueprint(xIn);
+        xHandler.GetCamera(CAMERA_THIRDPERSON).InitialiseFromBlueprint(xOut);
+        m_pxAttacker->SetMeleeTarget(kuVictim);
+        ZT_Melee_Kill_Camera::SetInitialTypeAndVariant(2, 0, false, true, false);
+        xHandler.BlendToCameraType(CAMERA_MELEE_KILL, false);
+        ASSERT_EQ(CAMERA_MELEE_KILL, xHandler.GetNextCameraType()) << uCase;
+        EXPECT_FLOAT_EQ(axCases[uCase].fIn, xHandler.GetBlendDuration()) << uCase;
+        Tolva_Vector_3 const xExit(1.0f, 0.0f, 0.0f);
+        if (uCase == 0)
+            xHandler.GetMeleeKillCamera().Test_SetExitDirection(xExit);
+        xHandler.BlendToCameraType(CAMERA_THIRDPERSON, false);
+        ASSERT_EQ(CAMERA_THIRDPERSON, xHandler.GetNextCameraType()) << uCase;
+        EXPECT_FLOAT_EQ(axCases[uCase].fOut, xHandler.GetBlendDuration()) << uCase;
+        if (uCase == 0)
+        {
+            EXPECT_FLOAT_EQ(1.0f, xHandler.GetCurrentCamera()->GetDirection().x);
+            EXPECT_FALSE(xHandler.GetMeleeKillCamera().HasExitDirection());
+        }
+    }
+
+    m_xWorld.m_auReports.clear();
+    ZT_Camera_Handler xHandler;
+    xHandler.SetOwnerGuid(kuAttacker);
+    xHandler.Reset();
+    m_pxAttacker->SetMeleeTarget(kuVictim);
+    ZT_Melee_Kill_Camera::SetInitialTypeAndVariant(2, 0, false, true, false);
+    xHandler.BlendToCameraType(CAMERA_MELEE_KILL, false);
+    m_xWorld.m_bPlaying = true;
+    xHandler.BlendToCameraType(CAMERA_THIRDPERSON, true);
+    EXPECT_EQ(CAMERA_THIRDPERSON, xHandler.GetNextCameraType());
+    EXPECT_EQ(1u, m_xWorld.m_auReports.size());
+
+    ZT_Melee_Kill_Camera::SetInitialTypeAndVariant(2, 0, false, false, false);
+    m_pxAttacker->RequestCameraType(CAMERA_MELEE_KILL);
+    xHandler.BlendToCameraType(CAMERA_MELEE_KILL, false);
+    EXPECT_EQ(CAMERA_THIRDPERSON, xHandler.GetNextCameraType());
+    EXPECT_EQ(CAMERA_THIRDPERSON, m_pxAttacker->GetRequestedCameraType());
+    EXPECT_EQ(kuVictim, xHandler.GetMeleeKillCamera().GetVictimGuid());
+    EXPECT_TRUE(ZT_Melee_Kill_Camera::IsRunScriptOnly());
+}
+
 // The local player's actor without a melee target ends a script-only melee
 // camera that is set up (so the next melee sets it up again); a filmed one
 // is left to the handler.
