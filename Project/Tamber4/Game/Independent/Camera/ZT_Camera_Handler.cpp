@@ -252,6 +252,9 @@ void ZT_Camera_Handler::Update()
         xDirection = m_pxCurrent->GetDirection();
         fFOV = m_pxCurrent->GetFOV();
     }
+    // A melee filmed by no one still runs its phases.
+    if (ZT_Melee_Kill_Camera::IsRunScriptOnly())
+        m_xMeleeKill.UpdateAsScript();
 
     if (pxActor && m_pxCurrent->GetCollisionRadius() > 0.0f)
     {

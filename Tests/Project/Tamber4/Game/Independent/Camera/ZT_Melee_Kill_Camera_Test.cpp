@@ -557,8 +557,8 @@ TEST_F(ZT_MeleeKillCamera, TheHandlersTypeNineFilmsTheSetUpMelee)
 // The handler around the melee: the variant's instant start and return
 // flags take the blend out of the way in and out; a forced change leaves a
 // melee still playing; a script-only melee is not taken as the view (the
-// actor asks for the old type again and the melee plays on); a kept exit
-// direction is the next camera's.
+// actor asks for the old type again and the melee plays on, its phases run
+// by the handler's update); a kept exit direction is the next camera's.
 TEST_F(ZT_MeleeKillCamera, TheHandlersBlendRulesAroundTheMelee)
 {
     struct Case
@@ -623,6 +623,17 @@ TEST_F(ZT_MeleeKillCamera, TheHandlersBlendRulesAroundTheMelee)
     EXPECT_EQ(CAMERA_THIRDPERSON, m_pxAttacker->GetRequestedCameraType());
     EXPECT_EQ(kuVictim, xHandler.GetMeleeKillCamera().GetVictimGuid());
     EXPECT_TRUE(ZT_Melee_Kill_Camera::IsRunScriptOnly());
+    // Its phases still run through the handler's update: the first phase's
+    // 2 s time-out passes and the second begins; past it the run ends.
+    Tolva_TimersTestAccess::SetActualFrame(0.5f, 2.0f);
+    Tolva_TimersTestAccess::SetFrameTime(0.5f);
+    m_pxAttacker->RequestCameraType(CAMERA_THIRDPERSON);
+    for (int i = 0; i < 4; ++i)
+        xHandler.Update();
+    EXPECT_EQ(2u, xHandler.GetMeleeKillCamera().GetPhaseCount());
+    xHandler.GetMeleeKillCamera().HandlePhaseTrigger();
+    EXPECT_FALSE(ZT_Melee_Kill_Camera::IsRunScriptOnly());
+    EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::GetInitialMeleeType());
 }
 
 // The local player's actor without a melee target ends a script-only melee
