@@ -834,7 +834,8 @@ TEST_F(ZT_MeleeKillCamera, BodyPartsAttachedAtTheStart)
 
 // The attacker's weapon joins the victim's x-ray once: at the start when it
 // is already attached, else at the first x-ray update after the actor
-// reports it; the detachment takes it out of the effect and forgets it.
+// reports it; the detachment takes it out of the effect and forgets it, as
+// does a new weapon reported in its place.
 TEST_F(ZT_MeleeKillCamera, TheWeaponJoinsTheXRayOnce)
 {
     XRayPhase({{"A", 1.0f}});
@@ -856,6 +857,12 @@ TEST_F(ZT_MeleeKillCamera, TheWeaponJoinsTheXRayOnce)
     m_xCamera.UpdateCameraPositions(*m_pxAttacker);
     m_xCamera.UpdateCameraPositions(*m_pxAttacker);
     EXPECT_EQ((std::vector<unsigned int>{uWeapon, ~uWeapon, uWeapon}), m_xWorld.m_auXRayAttachments);
+    // A new weapon reported while the first is drawn takes its place: the
+    // first leaves the effect's list before the new one joins it.
+    unsigned int const uOther = kuAttacker * 1000 + 32;
+    m_xCamera.HandleAttachment(32);
+    m_xCamera.UpdateCameraPositions(*m_pxAttacker);
+    EXPECT_EQ((std::vector<unsigned int>{uWeapon, ~uWeapon, uWeapon, ~uWeapon, uOther}), m_xWorld.m_auXRayAttachments);
     m_xCamera.End();
     EXPECT_EQ(ZT_Melee_Kill_Camera::kuNoGuid, m_xCamera.GetAttachmentId());
 }
