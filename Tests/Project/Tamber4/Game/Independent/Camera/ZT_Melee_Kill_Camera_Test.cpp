@@ -1,5 +1,7 @@
 // The melee kill camera: how often a melee is filmed, the variant draw, the
-// begin (room, always-play), phases (time-out, parameters) and the end.
+// begin (room, always-play), phases (time-out, parameters), the handler's
+// blend rules, the x-ray (body parts, values, feed, weapon), bone damage,
+// hit effects, the neighbours' defaults and the end.
 #include <gtest/gtest.h>
 
 #include <memory>
