@@ -252,6 +252,9 @@ void ZT_Camera_Handler::Update()
         xDirection = m_pxCurrent->GetDirection();
         fFOV = m_pxCurrent->GetFOV();
     }
+    // A melee filmed by no one still runs its phases.
+    if (ZT_Melee_Kill_Camera::IsRunScriptOnly())
+        m_xMeleeKill.UpdateAsScript();
 
     if (pxActor && m_pxCurrent->GetCollisionRadius() > 0.0f)
     {
@@ -293,20 +296,105 @@ void ZT_Camera_Handler::Update()
     m_bPublished = true;
 }
 
-bool ZT_Camera_Handler::LeaveCamera(Camera_Type eOld, Camera_Type eType)
+bool ZT_Camera_Handler::LeaveCamera(Camera_Type eOld, Camera_Type eType, bool bForce, bool& rbLeftMelee)
 {
+    rbLeftMelee = false;
     if (eOld == eType)
         return true;
-    // The melee kill camera is left once it can end, and ends; leaving the
-    // death camera ends its full-screen effect.
+    // The melee kill camera is left once it can end (at once when forced,
+    // a script-only run ended first), and ends; leaving the death camera
+    // ends its full-screen effect.
+    if (bForce && ZT_Melee_Kill_Camera::IsRunScriptOnly())
+        m_xMeleeKill.End();
     if (eOld == CAMERA_MELEE_KILL)
     {
-        if (!m_xMeleeKill.CanEnd())
+        if (!bForce && !m_xMeleeKill.CanEnd())
             return false;
         m_xMeleeKill.End();
+        rbLeftMelee = true;
     }
     if (eOld == CAMERA_DEATH)
         m_xDeath.End();
+    return true;
+}
+
+// The new camera begun (eOld already left): whether its direction is
+// copied from the camera data, whether it starts without a blend and
+// whether it aims at the look-at point. False: nothing else changes.
+bool ZT_Camera_Handler::BeginCamera(Camera_Type eType, Camera_Type eOld, bool bLeftMelee, bool& rbCopyDirection,
+                                    bool& rbInstant, bool& rbLookAt)
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(m_uFocusedGuid);
+    bool bRefused = false;
+    ZT_ThirdPerson_Camera& rxFirst = m_axThirdPerson[0];
+    if (eType > CAMERA_STATIC_VIEWPOINT)
+    {
+        m_pxCurrent = &rxFirst;
+        rbCopyDirection = true;
+    }
+    else if (eType <= CAMERA_FOLIAGE)
+    {
+        ZT_Camera* pxCamera = &GetCamera(eType);
+        if (!pxCamera->BeginUsingWithActor(*pxActor) && eType != CAMERA_THIRDPERSON)
+        {
+            rxFirst.BeginUsingWithActor(*pxActor);
+            pxCamera = &rxFirst;
+        }
+        m_pxCurrent = pxCamera;
+        if (eOld <= CAMERA_FOLIAGE || eOld == CAMERA_TRAVERSAL)
+            rbCopyDirection = true;
+        else if (bLeftMelee)
+            rbInstant = m_xMeleeKill.IsInstantReturn();
+        else
+        {
+            rbLookAt = true;
+            rbCopyDirection = true;
+        }
+    }
+    else if (eType == CAMERA_STATIC_VIEWPOINT)
+    {
+        m_xStaticViewPoint.BeginUsingWithViewPoint(*ZT_Camera_Neighbours::Get().FindViewPoint(m_uFocusedGuid));
+        m_pxCurrent = &m_xStaticViewPoint;
+    }
+    else if (eType == CAMERA_MELEE_KILL)
+    {
+        rbCopyDirection = true;
+        if (m_xMeleeKill.BeginUsingWithActor(*pxActor))
+        {
+            m_pxCurrent = &m_xMeleeKill;
+            rbInstant = m_xMeleeKill.IsInstantStart();
+        }
+        else if (ZT_Melee_Kill_Camera::IsRunScriptOnly())
+            pxActor->RequestCameraType(eOld); // the melee plays on; this camera stays
+        else
+            bRefused = true;
+    }
+    else
+    {
+        ZT_Camera& rxCamera = GetCamera(eType);
+        if (rxCamera.BeginUsingWithActor(*pxActor))
+        {
+            m_pxCurrent = &rxCamera;
+            rbCopyDirection = eType != CAMERA_STATIC_ACTOR;
+            if (eType == CAMERA_FIRSTPERSON || (eType >= CAMERA_ADS_0 && eType <= CAMERA_ADS_2))
+            {
+                rbLookAt = true;
+                m_fBlendWeight = 1.0f;
+            }
+            rbInstant = eType == CAMERA_DEATH;
+        }
+        else
+            bRefused = true;
+    }
+    if (bRefused)
+    {
+        if (eOld == CAMERA_THIRDPERSON)
+            return false;
+        m_pxCurrent = &rxFirst;
+        rbCopyDirection = true;
+        rbInstant = false;
+        rbLookAt = false;
+    }
     return true;
 }
 
@@ -324,7 +412,8 @@ void ZT_Camera_Handler::BlendToCameraType(Camera_Type eType, bool bForce)
     Camera_Type const eOld = m_pxCurrent ? m_pxCurrent->GetType() : CAMERA_NONE;
     if (!bForce && eType == eOld)
         return;
-    if (!LeaveCamera(eOld, eType))
+    bool bLeftMelee = false;
+    if (!LeaveCamera(eOld, eType, bForce, bLeftMelee))
         return;
     bool const bWasLookAt = m_bLookAtInUse;
     bool const bWasBlending = m_bBlending;
@@ -333,61 +422,8 @@ void ZT_Camera_Handler::BlendToCameraType(Camera_Type eType, bool bForce)
     bool bCopyDirection = false;
     bool bInstant = false;
     bool bLookAt = false;
-    bool bRefused = false;
-    ZT_ThirdPerson_Camera& rxFirst = m_axThirdPerson[0];
-    if (eType > CAMERA_STATIC_VIEWPOINT)
-    {
-        m_pxCurrent = &rxFirst;
-        bCopyDirection = true;
-    }
-    else if (eType <= CAMERA_FOLIAGE)
-    {
-        ZT_Camera* pxCamera = &GetCamera(eType);
-        if (!pxCamera->BeginUsingWithActor(*pxActor) && eType != CAMERA_THIRDPERSON)
-        {
-            rxFirst.BeginUsingWithActor(*pxActor);
-            pxCamera = &rxFirst;
-        }
-        m_pxCurrent = pxCamera;
-        if (eOld <= CAMERA_FOLIAGE || eOld == CAMERA_TRAVERSAL)
-            bCopyDirection = true;
-        else
-        {
-            bLookAt = true;
-            bCopyDirection = true;
-        }
-    }
-    else if (eType == CAMERA_STATIC_VIEWPOINT)
-    {
-        m_xStaticViewPoint.BeginUsingWithViewPoint(*pxViewPoint);
-        m_pxCurrent = &m_xStaticViewPoint;
-    }
-    else
-    {
-        ZT_Camera& rxCamera = GetCamera(eType);
-        if (rxCamera.BeginUsingWithActor(*pxActor))
-        {
-            m_pxCurrent = &rxCamera;
-            bCopyDirection = eType != CAMERA_STATIC_ACTOR;
-            if (eType == CAMERA_FIRSTPERSON || (eType >= CAMERA_ADS_0 && eType <= CAMERA_ADS_2))
-            {
-                bLookAt = true;
-                m_fBlendWeight = 1.0f;
-            }
-            bInstant = eType == CAMERA_DEATH;
-        }
-        else
-            bRefused = true;
-    }
-    if (bRefused)
-    {
-        if (eOld == CAMERA_THIRDPERSON)
-            return;
-        m_pxCurrent = &rxFirst;
-        bCopyDirection = true;
-        bInstant = false;
-        bLookAt = false;
-    }
+    if (!BeginCamera(eType, eOld, bLeftMelee, bCopyDirection, bInstant, bLookAt))
+        return;
 
     bool bReturning = false;
     if (bForce)
@@ -417,6 +453,12 @@ void ZT_Camera_Handler::BlendToCameraType(Camera_Type eType, bool bForce)
     {
         m_xCameraData.GetForwardVector(m_xLookDirection, false);
         m_pxCurrent->SetDirection(m_xLookDirection);
+    }
+    // A cut-away hands the direction it kept to the camera that follows.
+    if (bLeftMelee && m_xMeleeKill.HasExitDirection())
+    {
+        m_pxCurrent->SetDirection(m_xMeleeKill.GetExitDirection());
+        m_xMeleeKill.ClearExitDirection();
     }
 
     m_fBlendWeight = 1.0f - m_fBlendWeight;

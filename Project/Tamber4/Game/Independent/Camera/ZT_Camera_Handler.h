@@ -97,6 +97,7 @@ public:
     bool ReturningFromADS() const;
     bool IsBlending() const { return m_bBlending; }
     float GetBlendWeight() const { return m_fBlendWeight; }
+    float GetBlendDuration() const { return m_fBlendDuration; }
     bool IsLookAtInUse() const { return m_bLookAtInUse; }
     Tolva_Vector_3 const& GetLookAtPoint() const { return m_xLookAtPoint; }
     Tolva_Vector_3 const& GetCameraPosition() const { return m_xCameraData.m_xPosition; }
@@ -173,7 +174,10 @@ private:
     // Survival return; false when nothing is left to follow.
     bool UpdateFollowing();
     // The current camera's leaving (eOld to eType); false: it cannot end yet.
-    bool LeaveCamera(Camera_Type eOld, Camera_Type eType);
+    // rbLeftMelee: the melee kill camera was left.
+    bool LeaveCamera(Camera_Type eOld, Camera_Type eType, bool bForce, bool& rbLeftMelee);
+    bool BeginCamera(Camera_Type eType, Camera_Type eOld, bool bLeftMelee, bool& rbCopyDirection, bool& rbInstant,
+                     bool& rbLookAt);
     unsigned int ChooseTarget(bool bPrevious, bool bNext, bool bAnyTeamOverride) const;
     bool PerformSecondaryLookAtPointCalculation(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxForward,
                                                 float fHit, float fRayLength, float fMinDistance);

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -47,6 +48,12 @@ constexpr unsigned int kuMissionRuleBase = 0x0D578846u;
 constexpr unsigned int kuBodyPartLocation = 0x714F9FB5u;
 constexpr unsigned int kuBodyPartContainer = 0xE7814C81u;
 constexpr unsigned int kuBodyPartAttachAtStart = 0xF7CFB16Cu;
+constexpr unsigned int kauBodyPartHide[2] = {0x0F7091E0u, 0xF5939FA4u};
+constexpr unsigned int kuBodyPartShow = 0x6BDA574Eu;
+constexpr unsigned int kuBodyPartShowAtOnce = 0x54C49B67u;
+constexpr unsigned int kuXRayWeight = 0x46713247u;
+constexpr unsigned int kuXRaySHMultiplier = 0x4E2A2F88u;
+constexpr unsigned int kuXRaySHOffset = 0x783011DAu;
 
 constexpr int kiBodyRigChest = 9;
 constexpr int kiBodyRigHand = 25;
@@ -365,6 +372,10 @@ void ZT_Melee_Kill_Camera::ReadPhase(Tolva_Blueprint const& rxBP, Phase const& r
     rxOut.fFSFXFadeOut = rxBP.GetParameterAsFloat(0x6F20D560u, rxPrevious.fFSFXFadeOut);
     rxOut.fFSFXFadeIn = rxBP.GetParameterAsFloat(0xE839D6A8u, rxPrevious.fFSFXFadeIn);
     rxOut.bXRay = rxBP.GetParameterAsBool(0x9402AC0Du, false);
+    rxOut.bXRayCentreOnBodyPart = rxBP.GetParameterAsBool(0x7A02D2F9u, true);
+    rxOut.uHitPFX = rxBP.GetParameterAsHash(0x3727CF35u, 0);
+    rxOut.uVictimMarker = rxBP.GetParameterAsHash(0xBAA404C3u, 0);
+    rxOut.uAttachmentMarker = rxBP.GetParameterAsHash(0xA0D435ACu, 0);
 }
 
 void ZT_Melee_Kill_Camera::HandlePhaseTrigger()
@@ -405,6 +416,8 @@ void ZT_Melee_Kill_Camera::HandlePhaseTrigger()
             SetupBodyPartsFromBlueprint(*pxPhase);
             InitialiseXRay();
         }
+        SetupPFXMarkerPoint();
+        HandleHitPFX();
         m_fPhaseClock = m_fPhaseProgress = 0.0f;
         m_bFirstFrame = true;
         if (!s_bRunScriptOnly && m_xPhase.uFSFX)
@@ -509,8 +522,7 @@ void ZT_Melee_Kill_Camera::UpdateOffsetPositions(ZT_ClientEntity_Actor const&)
     }
     if (!FindVariant())
         return;
-    if (m_xPhase.iDamageBone >= 0 && m_fPhaseClock >= m_xPhase.fDamageTime)
-        m_xPhase.iDamageBone = -1; // bone damage waits on the actors' bone damage intake
+    HandleBoneDamage();
     if (m_xPhase.bTimeOut)
     {
         m_fPhaseProgress = std::clamp(m_fPhaseClock / m_xPhase.fTimeOut, 0.0f, 1.0f);
@@ -600,7 +612,7 @@ void ZT_Melee_Kill_Camera::UpdateCameraPositions(ZT_ClientEntity_Actor const&)
             UpdateCameraOrientation();
     }
     EaseTimeScaleAndFOV(fDt);
-    TriggerBodyPartDamage();
+    UpdateXRayParams();
     m_bFirstFrame = false;
     if (m_fEndTime > 0.0f && m_fCameraClock >= m_fEndTime)
         EndMeleeCamera();
@@ -736,6 +748,8 @@ void ZT_Melee_Kill_Camera::RemoveConsoleCmdsAndVars() { Tolva_CommandConsole::Re
 void ZT_Melee_Kill_Camera::SetupBodyPartsFromBlueprint(Tolva_Blueprint const& rxPhase)
 {
     ZT_Melee_Kill_Camera_Neighbours& rxNeighbours = ZT_Melee_Kill_Camera_Neighbours::Get();
+    rxNeighbours.SetXRaySkins(m_uVictimGuid, true);
+    m_bXRaySkinsSet = true;
     m_axBodyParts.clear();
     for (unsigned int u = 0; u < kuMaxBodyParts; ++u)
     {
@@ -759,19 +773,190 @@ void ZT_Melee_Kill_Camera::SetupBodyPartsFromBlueprint(Tolva_Blueprint const& rx
 
 void ZT_Melee_Kill_Camera::InitialiseXRay()
 {
-    m_bXRayOn = ZT_Melee_Kill_Camera_Neighbours::Get().BeginXRay(m_uVictimGuid);
+    SetupXRayParameters();
+    if (m_bXRayOn)
+        ShutdownXRay();
+    ZT_Melee_Kill_Camera_Neighbours& rxNeighbours = ZT_Melee_Kill_Camera_Neighbours::Get();
+    ZT_ClientEntity_Actor const* const pxVictim = ZT_ClientEntity_Actor::FindActor(m_uVictimGuid);
+    if (!ZT_ClientEntity_Actor::FindActor(m_uAttackerGuid) || !pxVictim)
+        return;
+    // The light set for the victim's kind (the actor rig for soldiers).
+    ZT_MeshRenderEffect_XRay::InitaliseValues(pxVictim->GetClassID());
+    ZT_Melee_Kill_Camera_Neighbours::XRayFeed xFeed;
+    xFeed.xCentre = GetAttackerHand();
+    xFeed.xCamera = m_xPosition;
+    xFeed.xValues = m_xXRayValues;
+    xFeed.bEnabled = m_xPhase.bXRay;
+    m_bXRayOn = rxNeighbours.BeginXRay(m_uVictimGuid, xFeed);
     if (!m_bXRayOn)
         return;
+    m_bAttachmentInXRay = false;
+    if (m_uAttachmentId != kuNoGuid)
+        m_bAttachmentInXRay = rxNeighbours.AddXRayAttachment(m_uVictimGuid, m_uAttackerGuid, m_uAttachmentId);
+    rxNeighbours.SetXRaySkins(m_uVictimGuid, true);
+    m_bXRaySkinsSet = true;
     for (unsigned int u = 0; u < m_axBodyParts.size(); ++u)
     {
         DamagedBodyPart& rxPart = m_axBodyParts[u];
         Tolva_Blueprint const* const pxPart = FindMelee(rxPart.uBlueprint);
-        if (!pxPart || !pxPart->GetParameterAsBool(kuBodyPartAttachAtStart, false))
+        if (!pxPart)
             continue;
-        if (rxPart.bPreDamaged)
-            rxPart.bDamagePending = false;
-        AttachBodyPartContainer(u, rxPart.bPreDamaged ? rxPart.uState : 0u);
+        if (pxPart->GetParameterAsBool(kuBodyPartAttachAtStart, false))
+        {
+            if (rxPart.bPreDamaged)
+                rxPart.bDamagePending = false;
+            AttachBodyPartContainer(u, rxPart.bPreDamaged ? rxPart.uState : 0u);
+        }
+        ShowListedSkinElements(*pxPart);
     }
+}
+
+// The weights of the body parts decide: the heaviest part's values are
+// taken, none below the current weight (the defaults weigh 0).
+void ZT_Melee_Kill_Camera::SetupXRayParameters()
+{
+    XRayValues xValues;
+    float const fLevelMultiplier = ZT_MeshRenderEffect_XRay::GetLevelSHMultiplierActor();
+    float const fLevelOffset = ZT_MeshRenderEffect_XRay::GetLevelSHOffsetActor();
+    xValues.fSHMultiplier *= fLevelMultiplier;
+    xValues.fSHOffset += fLevelOffset;
+    for (DamagedBodyPart const& rxPart : m_axBodyParts)
+    {
+        Tolva_Blueprint const* const pxPart = FindMelee(rxPart.uBlueprint);
+        float const fWeight = pxPart ? pxPart->GetParameterAsFloat(kuXRayWeight, 0.0f) : 0.0f;
+        if (fWeight <= xValues.fWeight)
+            continue;
+        auto const Get = [pxPart](unsigned int uName) { return pxPart->GetParameterAsFloat(uName, 0.0f); };
+        xValues.fWeight = fWeight;
+        xValues.fRadiusInner = Get(0x116E2512u);
+        xValues.fRadiusMuscle = Get(0x238EC235u);
+        xValues.fInnerCapsuleFactor = Get(0x13329F58u);
+        xValues.fInnerSphereFadeOffset = Get(0xD0E01A80u);
+        xValues.fInnerSphereFadePower = Get(0xCD00E178u);
+        xValues.fInnerSphereFadeWidth = Get(0xCD608639u);
+        xValues.fSHCameraMultiplier = Get(0x6709572Du);
+        xValues.fSHMultiplier = Get(kuXRaySHMultiplier) * fLevelMultiplier;
+        xValues.fSHOffset = Get(kuXRaySHOffset) + fLevelOffset;
+        xValues.fSphereFadeOffset = Get(0x2A26DA4Eu);
+        xValues.fSphereFadePower = Get(0xB71BEFEAu);
+        xValues.fSphereFadeWidth = Get(0xB77B94ABu);
+    }
+    m_xXRayValues = xValues;
+}
+
+void ZT_Melee_Kill_Camera::ShowListedSkinElements(Tolva_Blueprint const& rxPart)
+{
+    ZT_Melee_Kill_Camera_Neighbours& rxNeighbours = ZT_Melee_Kill_Camera_Neighbours::Get();
+    unsigned int const uCount = CountNumbered(rxPart, kuBodyPartShowAtOnce);
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        int const iElement = rxPart.GetParameterAsInt(Tolva_ConcatenateHashID(kuBodyPartShowAtOnce, u, 2), -1);
+        if (iElement >= 0)
+            rxNeighbours.SetSkinElementVisible(m_uVictimGuid, iElement, true);
+    }
+}
+
+Tolva_Vector_3 ZT_Melee_Kill_Camera::GetAttackerHand() const
+{
+    Tolva_Vector_3 xHand;
+    if (ZT_Melee_Kill_Camera_Neighbours::Get().GetBonePosition(m_uAttackerGuid, kiBodyRigHand, xHand))
+        return xHand;
+    if (ZT_ClientEntity_Actor const* const pxAttacker = ZT_ClientEntity_Actor::FindActor(m_uAttackerGuid))
+        pxAttacker->GetChestPosition(xHand);
+    return xHand;
+}
+
+Tolva_Vector_3 ZT_Melee_Kill_Camera::GetXRayCentre() const
+{
+    if (!m_xPhase.bXRayCentreOnBodyPart || m_axBodyParts.empty())
+        return GetAttackerHand();
+    DamagedBodyPart const& rxFirst = m_axBodyParts.front();
+    Tolva_Vector_3 xCentre;
+    if (rxFirst.uContainerId &&
+        ZT_Melee_Kill_Camera_Neighbours::Get().GetContainerPosition(m_uVictimGuid, rxFirst.uContainerId, xCentre))
+        return xCentre;
+    return rxFirst.xPosition;
+}
+
+void ZT_Melee_Kill_Camera::UpdateXRayParams()
+{
+    TriggerBodyPartDamage();
+    if (!m_bXRayOn)
+        return;
+    ZT_Melee_Kill_Camera_Neighbours& rxNeighbours = ZT_Melee_Kill_Camera_Neighbours::Get();
+    ZT_Melee_Kill_Camera_Neighbours::XRayFeed xFeed;
+    xFeed.xCentre = GetXRayCentre();
+    xFeed.xCamera = m_xPosition;
+    xFeed.xValues = m_xXRayValues;
+    xFeed.bEnabled = m_xPhase.bXRay;
+    rxNeighbours.FeedXRay(m_uVictimGuid, xFeed);
+    if (m_uAttachmentId != kuNoGuid && !m_bAttachmentInXRay)
+        m_bAttachmentInXRay = rxNeighbours.AddXRayAttachment(m_uVictimGuid, m_uAttackerGuid, m_uAttachmentId);
+}
+
+void ZT_Melee_Kill_Camera::HandleAttachment(unsigned int uId)
+{
+    if (m_bAttachmentInXRay && uId != m_uAttachmentId)
+        HandleDetachment();
+    m_uAttachmentId = uId;
+}
+
+void ZT_Melee_Kill_Camera::HandleDetachment()
+{
+    if (m_bAttachmentInXRay)
+        ZT_Melee_Kill_Camera_Neighbours::Get().RemoveXRayAttachment(m_uVictimGuid, m_uAttackerGuid, m_uAttachmentId);
+    m_bAttachmentInXRay = false;
+    m_uAttachmentId = kuNoGuid;
+}
+
+void ZT_Melee_Kill_Camera::HandleBoneDamage()
+{
+    if (m_xPhase.iDamageBone < 0 || m_fPhaseClock < m_xPhase.fDamageTime)
+        return;
+    ZT_Melee_Kill_Camera_Neighbours::Get().ApplyBoneDamage(m_uVictimGuid, m_xPhase.iDamageBone, 1.0f);
+    m_xPhase.iDamageBone = -1;
+}
+
+void ZT_Melee_Kill_Camera::SetupPFXMarkerPoint()
+{
+    m_iPFXBone = -1;
+    m_xPFXOffset = Tolva_Vector_3();
+    m_xPFXOrientation.SetIdentity();
+    if (!m_xPhase.uVictimMarker ||
+        !ZT_Melee_Kill_Camera_Neighbours::Get().FindSkinMarker(m_uVictimGuid, m_xPhase.uVictimMarker, m_iPFXBone, m_xPFXOffset,
+                                                               m_xPFXOrientation))
+        m_iPFXBone = -1;
+}
+
+void ZT_Melee_Kill_Camera::HandleHitPFX()
+{
+    if (m_xPhase.uAttachmentMarker && !m_xPhase.uVictimMarker)
+    {
+        HandleHitPFXOnAttachment();
+        return;
+    }
+    if (!m_xPhase.uHitPFX || m_iPFXBone < 0)
+        return;
+    ZT_Melee_Kill_Camera_Neighbours& rxNeighbours = ZT_Melee_Kill_Camera_Neighbours::Get();
+    Tolva_Vector_3 xBone;
+    Tolva_Matrix_3x3 xBoneOrientation;
+    if (!rxNeighbours.GetBonePose(m_uVictimGuid, m_iPFXBone, xBone, xBoneOrientation))
+        return;
+    Tolva_Vector_3 const xPosition = xBone + xBoneOrientation.Transform(m_xPFXOffset);
+    Tolva_Vector_3 const xDirection = xBoneOrientation.Transform(m_xPFXOrientation.GetColumn(2));
+    rxNeighbours.PlayBoneEffect(m_uVictimGuid, m_xPhase.uHitPFX, m_iPFXBone, xPosition, xDirection);
+}
+
+// On the weapon: the marker's place on the attacker's attachment, the
+// effect riding the attacker's hand.
+void ZT_Melee_Kill_Camera::HandleHitPFXOnAttachment()
+{
+    if (!m_xPhase.uHitPFX || m_uAttachmentId == kuNoGuid)
+        return;
+    ZT_Melee_Kill_Camera_Neighbours& rxNeighbours = ZT_Melee_Kill_Camera_Neighbours::Get();
+    Tolva_Vector_3 xMarker;
+    if (rxNeighbours.GetAttachmentMarkerPosition(m_uAttackerGuid, m_uAttachmentId, m_xPhase.uAttachmentMarker, xMarker))
+        rxNeighbours.PlayBoneEffect(m_uAttackerGuid, m_xPhase.uHitPFX, kiBodyRigHand, xMarker, Tolva_Vector_3());
 }
 
 void ZT_Melee_Kill_Camera::TriggerBodyPartDamage()
@@ -795,11 +980,24 @@ void ZT_Melee_Kill_Camera::AttachBodyPartContainer(unsigned int uIndex, unsigned
 {
     DamagedBodyPart& rxPart = m_axBodyParts[uIndex];
     Tolva_Blueprint const* const pxPart = FindMelee(rxPart.uBlueprint);
-    unsigned int const uContainer = pxPart ? pxPart->GetParameterAsHash(kuBodyPartContainer, 0) : 0u;
-    if (!uContainer || !pxPart->GetParameterAsHash(kuBodyPartLocation, 0))
+    if (!pxPart)
+        return;
+    ZT_Melee_Kill_Camera_Neighbours& rxNeighbours = ZT_Melee_Kill_Camera_Neighbours::Get();
+    for (unsigned int uHide : kauBodyPartHide)
+    {
+        int const iElement = pxPart->GetParameterAsInt(uHide, -1);
+        if (iElement >= 0)
+            rxNeighbours.SetSkinElementVisible(m_uVictimGuid, iElement, false);
+    }
+    int const iShown = pxPart->GetParameterAsInt(kuBodyPartShow, -1);
+    if (iShown >= 0)
+        rxNeighbours.SetSkinElementVisible(m_uVictimGuid, iShown, true);
+    unsigned int const uContainer = pxPart->GetParameterAsHash(kuBodyPartContainer, 0);
+    unsigned int const uLocation = pxPart->GetParameterAsHash(kuBodyPartLocation, 0);
+    if (!uContainer || !uLocation)
         return;
     unsigned int const uId = uIndex + kuContainerIdBase;
-    if (ZT_Melee_Kill_Camera_Neighbours::Get().AttachContainer(m_uVictimGuid, uContainer, uState, uId))
+    if (rxNeighbours.AttachContainer(m_uVictimGuid, uContainer, uLocation, uState, uId))
         rxPart.uContainerId = uId;
 }
 
@@ -814,5 +1012,7 @@ void ZT_Melee_Kill_Camera::ShutdownXRay()
     }
     if (m_bXRayOn)
         rxNeighbours.EndXRay(m_uVictimGuid);
-    m_bXRayOn = false;
+    if (m_bXRaySkinsSet)
+        rxNeighbours.SetXRaySkins(m_uVictimGuid, false);
+    m_bXRaySkinsSet = m_bXRayOn = m_bAttachmentInXRay = false;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Game_Camera.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 
 class Tolva_Blueprint;
 
@@ -92,7 +93,15 @@ public:
         unsigned int uFSFX = 0;
         float fFSFXValue = 0.0f, fFSFXFadeOut = 0.0f, fFSFXFadeIn = 0.0f;
         bool bXRay = false;
+        // The x-ray centred on the first body part (else the attacker's hand).
+        bool bXRayCentreOnBodyPart = true;
+        // The hit particle effect, on the victim's marker point or, without
+        // one, on the attacker's attachment marker.
+        unsigned int uHitPFX = 0;
+        unsigned int uVictimMarker = 0;
+        unsigned int uAttachmentMarker = 0;
     };
+    using XRayValues = ZT_Melee_Kill_Camera_Neighbours::XRayValues;
 
     // A victim body part the x-ray shows, damaged (its container put in
     // its state) once the phase clock reaches its delay.
@@ -145,8 +154,10 @@ public:
     bool CanEnd() const;
     void EndMeleeCamera();
     void End();
-    void HandleAttachment(unsigned int uId) { m_uAttachmentId = uId; }
-    void HandleDetachment() { m_uAttachmentId = kuNoGuid; }
+    // The attacker's weapon attachment (reported by the actor): drawn with
+    // the victim's x-ray from the next x-ray update; removed from it.
+    void HandleAttachment(unsigned int uId);
+    void HandleDetachment();
 
     static void AddConsoleCmdsAndVars();
     static void RemoveConsoleCmdsAndVars();
@@ -163,10 +174,27 @@ public:
     Phase const& GetPhase() const { return m_xPhase; }
     unsigned int GetVariantBlueprintHash() const { return m_uVariantHash; }
     bool IsEndingRequested() const { return m_bEndingRequested; }
+    // The handler's blend rules: no blend into the camera, none back out of
+    // it; a cut-away's kept direction for the camera that follows.
+    bool IsInstantStart() const { return m_bInstantStart; }
+    bool IsInstantReturn() const { return m_bInstantReturn; }
+    bool HasExitDirection() const { return m_bHasExitDirection; }
+    Tolva_Vector_3 const& GetExitDirection() const { return m_xExitDirection; }
+    void ClearExitDirection() { m_bHasExitDirection = false; }
+    void Test_SetExitDirection(Tolva_Vector_3 const& rxDirection)
+    {
+        m_xExitDirection = rxDirection;
+        m_bHasExitDirection = true;
+    }
     bool IsMixerPresetQueued() const { return m_bMixerQueued; }
     unsigned int GetAttachmentId() const { return m_uAttachmentId; }
     std::vector<DamagedBodyPart> const& GetBodyParts() const { return m_axBodyParts; }
     bool IsXRayOn() const { return m_bXRayOn; }
+    bool IsAttachmentInXRay() const { return m_bAttachmentInXRay; }
+    XRayValues const& GetXRayValues() const { return m_xXRayValues; }
+    // The victim marker the phase's hit effect is placed on: its bone (-1
+    // none), offset and orientation from the bone.
+    int GetHitPFXBone() const { return m_iPFXBone; }
 
     // Reads a phase blueprint (clamping the time scale); the full-screen
     // effect defaults to the previous phase's.
@@ -217,6 +245,15 @@ private:
     void TriggerBodyPartDamage();
     void AttachBodyPartContainer(unsigned int uIndex, unsigned int uState);
     void ShutdownXRay();
+    void SetupXRayParameters();
+    void UpdateXRayParams();
+    Tolva_Vector_3 GetXRayCentre() const;
+    Tolva_Vector_3 GetAttackerHand() const;
+    void ShowListedSkinElements(Tolva_Blueprint const& rxPart);
+    void HandleBoneDamage();
+    void SetupPFXMarkerPoint();
+    void HandleHitPFX();
+    void HandleHitPFXOnAttachment();
 
     unsigned int m_uAttackerGuid = kuNoGuid;
     unsigned int m_uVictimGuid = kuNoGuid;
@@ -240,6 +277,12 @@ private:
     Phase m_xPhase;
     std::vector<DamagedBodyPart> m_axBodyParts;
     bool m_bXRayOn = false;
+    bool m_bXRaySkinsSet = false;
+    bool m_bAttachmentInXRay = false;
+    XRayValues m_xXRayValues;
+    int m_iPFXBone = -1;
+    Tolva_Vector_3 m_xPFXOffset;
+    Tolva_Matrix_3x3 m_xPFXOrientation;
     int m_aiSounds[kiSoundHandles] = {-1, -1, -1, -1, -1, -1, -1, -1};
     bool m_bFirstFrame = false;
     bool m_bInstantStart = false;

@@ -1,8 +1,13 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 
+#include <limits>
+
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
 
@@ -52,4 +57,118 @@ void ZT_Melee_Kill_Camera_Neighbours::ReportKillCam(unsigned int uAttacker, unsi
                             rxReport.AddInt(ZT_Recon_Param::xKILLCAM_NUM_PHASES, uPhases);
                             rxReport.AddBool(ZT_Recon_Param::xKILLCAM_SYNCHRONISED, false);
                         });
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::ApplyBoneDamage(unsigned int uGuid, int iBone, float fValue)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
+        pxActor->ApplyBoneDamage(iBone, fValue);
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::RemoveMeleeAttachment(unsigned int uGuid)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
+        pxActor->RemoveMeleeAttachment();
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible)
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    if (Tolva_Animation* const pxAnimation = pxActor ? pxActor->GetAnimation() : nullptr)
+        pxAnimation->SetSkinElementVisibility(iElement, bVisible);
+}
+
+bool ZT_Melee_Kill_Camera_Neighbours::FindSkinMarker(unsigned int uGuid, unsigned int uMarker, int& riBone, Tolva_Vector_3& rxOffset,
+                                                     Tolva_Matrix_3x3& rxOrientation)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    Tolva_Animation const* const pxAnimation = pxActor ? pxActor->GetAnimation() : nullptr;
+    if (!pxAnimation)
+        return false;
+    Tolva_Hierarchy_Skin const* pxSkin = pxAnimation->GetSkinSlot(2);
+    if (!pxSkin)
+        pxSkin = pxAnimation->GetSkin();
+    int const iIndex = pxSkin ? pxSkin->FindMarker(uMarker) : -1;
+    if (iIndex < 0 || iIndex >= pxSkin->m_iNumMarkers)
+        return false;
+    Tolva_Hierarchy_Marker const& rxMarker = pxSkin->m_pxMarkers[iIndex];
+    if (rxMarker.m_uBone > static_cast<unsigned int>(std::numeric_limits<int>::max()))
+        return false;
+    riBone = static_cast<int>(rxMarker.m_uBone);
+    rxOffset = Tolva_Vector_3(rxMarker.m_afPosition[0], rxMarker.m_afPosition[1], rxMarker.m_afPosition[2]);
+    float const* const pf = rxMarker.m_afOrientation;
+    rxOrientation = Tolva_Matrix_3x3(pf[0], pf[1], pf[2], pf[3], pf[4], pf[5], pf[6], pf[7], pf[8]);
+    return true;
+}
+
+bool ZT_Melee_Kill_Camera_Neighbours::GetBonePose(unsigned int uGuid, int iBone, Tolva_Vector_3& rxPosition,
+                                                  Tolva_Matrix_3x3& rxOrientation)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxActor && pxActor->GetBonePosition(iBone, rxPosition, &rxOrientation);
+}
+
+ZT_Melee_Kill_Camera_Neighbours::~ZT_Melee_Kill_Camera_Neighbours()
+{
+    while (!m_axContainers.empty())
+        DetachContainer(m_axContainers.back().uGuid, m_axContainers.back().uId);
+}
+
+ZT_Melee_Kill_Camera_Neighbours::HeldContainer* ZT_Melee_Kill_Camera_Neighbours::FindContainer(unsigned int uGuid, unsigned int uId)
+{
+    for (HeldContainer& rxHeld : m_axContainers)
+    {
+        if (rxHeld.uGuid == uGuid && rxHeld.uId == uId)
+            return &rxHeld;
+    }
+    return nullptr;
+}
+
+bool ZT_Melee_Kill_Camera_Neighbours::AttachContainer(unsigned int uGuid, unsigned int uContainer, unsigned int uMarker,
+                                                      unsigned int uState, unsigned int uId)
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    Tolva_Animation* const pxAnimation = pxActor ? pxActor->GetAnimation() : nullptr;
+    if (!pxAnimation || FindContainer(uGuid, uId))
+        return false;
+    Tolva_Container_InputState xState;
+    xState.SetHash(0, uState);
+    auto* const pxAttachment = new Tolva_AnimationAttachment_ClientContainerInstance(uContainer, xState, uGuid);
+    // Held here, so the parent's unlinking does not delete it.
+    if (!pxAttachment->LinkAttachment(pxAnimation, uMarker, false))
+    {
+        delete pxAttachment;
+        return false;
+    }
+    pxAttachment->SetID(static_cast<int>(uId));
+    m_axContainers.push_back({uGuid, uId, pxAttachment});
+    return true;
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::SetContainerState(unsigned int uGuid, unsigned int uId, unsigned int uState)
+{
+    HeldContainer* const pxHeld = FindContainer(uGuid, uId);
+    if (!pxHeld)
+        return;
+    Tolva_Container_InputState xState;
+    xState.SetHash(0, uState);
+    pxHeld->pxAttachment->GetContainerData().ChangeState(xState, pxHeld->pxAttachment);
+}
+
+bool ZT_Melee_Kill_Camera_Neighbours::GetContainerPosition(unsigned int uGuid, unsigned int uId, Tolva_Vector_3& rxPosition)
+{
+    HeldContainer const* const pxHeld = FindContainer(uGuid, uId);
+    return pxHeld && pxHeld->pxAttachment->GetParent() && pxHeld->pxAttachment->GetWorldRelativePosition(&rxPosition, nullptr);
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::DetachContainer(unsigned int uGuid, unsigned int uId)
+{
+    HeldContainer* const pxHeld = FindContainer(uGuid, uId);
+    if (!pxHeld)
+        return;
+    Tolva_AnimationAttachment_ClientContainerInstance* const pxAttachment = pxHeld->pxAttachment;
+    m_axContainers.erase(m_axContainers.begin() + (pxHeld - m_axContainers.data()));
+    if (pxAttachment->GetParent())
+        pxAttachment->UnlinkAttachment();
+    delete pxAttachment;
 }

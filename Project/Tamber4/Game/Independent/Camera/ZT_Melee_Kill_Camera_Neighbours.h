@@ -4,20 +4,31 @@
 // program runs on the neutral default.
 //
 // Real by default: the kill-camera report (Tolva_Recon), the actors' chest
-// positions and skin markers, the mission's base hash. Neutral answers: the
-// placement sweeps are free, no x-ray view or container is made, no body
-// rig bone is known (chest positions stand in), no attacker plays a melee
-// sequence, no pause menu, cutscene or scope; in-game menu pages and the
-// melee attachment do nothing. The sound events and the mixer preset are the
-// sound systems'.
+// positions and skin markers, the mission's base hash, the victim's bone
+// damage, bone poses, skin elements and bone-relative markers and the
+// attacker's melee attachment removal (the client actors').
+// The body-part containers are client container attachments on the victim.
+// Neutral answers: the placement sweeps are free, no x-ray view or x-ray
+// skin is made, no body-rig bone position is known (chest positions
+// stand in), no attachment marker, no particle effect is played, no attacker plays a melee sequence, no pause menu, cutscene or
+// scope; in-game menu pages do nothing. The sound events and the mixer
+// preset are the sound systems'.
 //
 // Threads: main thread.
+#include <vector>
+
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_AnimationAttachment_ClientContainerInstance;
 
 class ZT_Melee_Kill_Camera_Neighbours
 {
 public:
-    virtual ~ZT_Melee_Kill_Camera_Neighbours() = default;
+    ZT_Melee_Kill_Camera_Neighbours() = default;
+    ZT_Melee_Kill_Camera_Neighbours(ZT_Melee_Kill_Camera_Neighbours const&) = delete;
+    ZT_Melee_Kill_Camera_Neighbours& operator=(ZT_Melee_Kill_Camera_Neighbours const&) = delete;
+    virtual ~ZT_Melee_Kill_Camera_Neighbours();
 
     // A box of half-size fHalf swept from rxFrom to rxTo against static
     // bodies and the environment: whether it hit, and whether it was
@@ -57,23 +68,96 @@ public:
     virtual bool IsMenuPageRenderingDisabled(unsigned int) { return false; }
     virtual void SetMenuPageRenderingDisabled(unsigned int, bool) {}
 
-    // The victim's x-ray view (false: refused) and its end; a marker of the
-    // victim's skin; a body-part container attached under an id in a
-    // state (false: not made), its state change and its removal.
-    virtual bool BeginXRay(unsigned int) { return false; }
-    virtual void EndXRay(unsigned int) {}
-    // By default the client actor's world-space marker point.
-    virtual bool GetMarkerPosition(unsigned int uGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition);
-    virtual bool AttachContainer(unsigned int, unsigned int, unsigned int, unsigned int) { return false; }
-    virtual void SetContainerState(unsigned int, unsigned int, unsigned int) {}
-    virtual void DetachContainer(unsigned int, unsigned int) {}
+    // The x-ray values a body part gives the victim's x-ray render effect
+    // (the heaviest part's: its weight the largest). The SH multiplier and
+    // offset already hold the level's actor multiplier and offset.
+    struct XRayValues
+    {
+        float fWeight = 0.0f;
+        float fRadiusInner = 0.0f;
+        float fRadiusMuscle = 0.0f;
+        float fInnerCapsuleFactor = 0.0f;
+        float fInnerSphereFadeOffset = 0.0f, fInnerSphereFadePower = 0.0f, fInnerSphereFadeWidth = 0.0f;
+        float fSHCameraMultiplier = 0.0f;
+        float fSHMultiplier = 1.0f;
+        float fSHOffset = 0.0f;
+        float fSphereFadeOffset = 0.0f, fSphereFadePower = 0.0f, fSphereFadeWidth = 0.0f;
+        bool operator==(XRayValues const&) const = default;
+    };
+    // What the effect is fed: its centre, the camera's position, the values
+    // and whether it draws (the phase's x-ray switch).
+    struct XRayFeed
+    {
+        Tolva_Vector_3 xCentre;
+        Tolva_Vector_3 xCamera;
+        XRayValues xValues;
+        bool bEnabled = false;
+    };
 
-    // The attacker's melee attachment removed (forced).
-    virtual void RemoveMeleeAttachment(unsigned int) {}
+    // The victim's x-ray view: the victim drawn by its animation's custom
+    // renderer through its x-ray mesh render effect (got or made), first fed
+    // with rxFeed (false: refused, nothing to end); its end (the material
+    // overrides restored, the effect removed, the custom renderer cleared);
+    // the feed of each frame.
+    virtual bool BeginXRay(unsigned int, XRayFeed const&) { return false; }
+    virtual void EndXRay(unsigned int) {}
+    virtual void FeedXRay(unsigned int, XRayFeed const&) {}
+    // The attacker's weapon attachment drawn with the victim's x-ray (false:
+    // not added) and its removal from the effect's list.
+    virtual bool AddXRayAttachment(unsigned int /*uVictim*/, unsigned int /*uAttacker*/, unsigned int /*uId*/) { return false; }
+    virtual void RemoveXRayAttachment(unsigned int /*uVictim*/, unsigned int /*uAttacker*/, unsigned int /*uId*/) {}
+    // The victim's skin slots 2 and 3 set to its two x-ray skins (false:
+    // cleared), and an element of them shown or hidden.
+    virtual void SetXRaySkins(unsigned int, bool) {}
+    // By default the element of the victim animation's element array.
+    virtual void SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible);
+    // A marker of the victim's skin (by default the skin in slot 2 when one
+    // is set, else the main skin): its bone, offset and orientation from the
+    // bone. False: none, or a marker on no bone.
+    virtual bool FindSkinMarker(unsigned int uGuid, unsigned int uMarker, int& riBone, Tolva_Vector_3& rxOffset,
+                                Tolva_Matrix_3x3& rxOrientation);
+    // An actor's bone pose in the world (by default the client actor's own
+    // bone query); false when not known.
+    virtual bool GetBonePose(unsigned int uGuid, int iBone, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
+    // A marker's world location on the attacker's attachment uId.
+    virtual bool GetAttachmentMarkerPosition(unsigned int, unsigned int, unsigned int, Tolva_Vector_3&) { return false; }
+    // A particle effect attached to an actor at a body-rig bone, placed at
+    // a world position facing a direction (a zero direction: the bone's).
+    virtual void PlayBoneEffect(unsigned int, unsigned int, int, Tolva_Vector_3 const&, Tolva_Vector_3 const&) {}
+    // Bone damage on the victim: by default the client actor's own.
+    virtual void ApplyBoneDamage(unsigned int uGuid, int iBone, float fValue);
+
+    // A marker of the victim's skin in the world: by default the client
+    // actor's world-space marker point.
+    virtual bool GetMarkerPosition(unsigned int uGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition);
+    // A body-part container attached to the victim at a marker under an id
+    // in a state (false: not made), its state change, its place (false: not
+    // known) and its removal. By default a client container attachment on
+    // the victim's animation, held here until its removal.
+    virtual bool AttachContainer(unsigned int uGuid, unsigned int uContainer, unsigned int uMarker, unsigned int uState,
+                                 unsigned int uId);
+    virtual void SetContainerState(unsigned int uGuid, unsigned int uId, unsigned int uState);
+    virtual bool GetContainerPosition(unsigned int uGuid, unsigned int uId, Tolva_Vector_3& rxPosition);
+    virtual void DetachContainer(unsigned int uGuid, unsigned int uId);
+    unsigned int GetHeldContainerCount() const { return static_cast<unsigned int>(m_axContainers.size()); }
+
+    // The attacker's melee attachment removed (forced): by default the
+    // client actor's own removal.
+    virtual void RemoveMeleeAttachment(unsigned int uGuid);
 
     // The analytics report of a filmed (or script-only) melee kill.
     virtual void ReportKillCam(unsigned int uAttacker, unsigned int uVictim, unsigned int uTypeHash, unsigned int uPhases);
 
     static ZT_Melee_Kill_Camera_Neighbours& Get();
     static void Install(ZT_Melee_Kill_Camera_Neighbours* pxNeighbours);
+
+private:
+    struct HeldContainer
+    {
+        unsigned int uGuid;
+        unsigned int uId;
+        Tolva_AnimationAttachment_ClientContainerInstance* pxAttachment;
+    };
+    HeldContainer* FindContainer(unsigned int uGuid, unsigned int uId);
+    std::vector<HeldContainer> m_axContainers;
 };

@@ -1,7 +1,10 @@
 // The melee kill camera: how often a melee is filmed, the variant draw, the
-// begin (room, always-play), phases (time-out, parameters) and the end.
+// begin (room, always-play), phases (time-out, parameters), the handler's
+// blend rules, the x-ray (body parts, values, feed, weapon), bone damage,
+// hit effects, the neighbours' defaults and the end.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,16 +13,21 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SupportCall_Neighbours.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -57,17 +65,92 @@ public:
     }
     bool IsPlayingMeleeSequence(unsigned int) override { return m_bPlaying; }
     bool m_bPlaying = false;
-    bool BeginXRay(unsigned int uVictim) override
+    bool BeginXRay(unsigned int uVictim, XRayFeed const& rxFeed) override
     {
         m_auXRay.push_back(uVictim);
+        m_axFeeds.push_back(rxFeed);
         return true;
     }
+    void EndXRay(unsigned int) override { ++m_iXRayEnds; }
+    void FeedXRay(unsigned int, XRayFeed const& rxFeed) override { m_axFeeds.push_back(rxFeed); }
+    bool AddXRayAttachment(unsigned int, unsigned int uAttacker, unsigned int uId) override
+    {
+        m_auXRayAttachments.push_back(uAttacker * 1000 + uId);
+        return true;
+    }
+    void RemoveXRayAttachment(unsigned int, unsigned int uAttacker, unsigned int uId) override
+    {
+        m_auXRayAttachments.push_back(~(uAttacker * 1000 + uId));
+    }
+    void SetXRaySkins(unsigned int, bool bSet) override { m_aiSkins.push_back(bSet ? 1 : 0); }
+    void SetSkinElementVisible(unsigned int, int iElement, bool bVisible) override
+    {
+        m_aiElements.push_back(bVisible ? iElement : ~iElement);
+    }
+    bool GetBonePosition(unsigned int uGuid, int iBone, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = Tolva_Vector_3(0.0f, -1.4f, 0.2f);
+        return m_bHandKnown && uGuid == kuAttacker && iBone == 25;
+    }
+    bool FindSkinMarker(unsigned int, unsigned int uMarker, int& riBone, Tolva_Vector_3& rxOffset, Tolva_Matrix_3x3& rxOrientation) override
+    {
+        riBone = 40;
+        rxOffset = Tolva_Vector_3(0.0f, 0.0f, 0.5f);
+        rxOrientation = Tolva_Matrix_3x3::FromColumns(Tolva_Vector_3(0, 0, 1), Tolva_Vector_3(0, 1, 0), Tolva_Vector_3(-1, 0, 0));
+        return uMarker == Tolva_GetHashID("Wound");
+    }
+    bool GetBonePose(unsigned int, int, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) override
+    {
+        // A quarter turn about the up axis: z goes to x, x to -z.
+        rxPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+        rxOrientation = Tolva_Matrix_3x3::FromColumns(Tolva_Vector_3(0, 0, -1), Tolva_Vector_3(0, 1, 0), Tolva_Vector_3(1, 0, 0));
+        return m_bBonesKnown;
+    }
+    bool GetAttachmentMarkerPosition(unsigned int, unsigned int, unsigned int uMarker, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = Tolva_Vector_3(4.0f, 5.0f, 6.0f);
+        return uMarker == Tolva_GetHashID("Blade");
+    }
+    struct Effect
+    {
+        unsigned int uGuid, uEffect;
+        int iBone;
+        Tolva_Vector_3 xPosition, xDirection;
+    };
+    void PlayBoneEffect(unsigned int uGuid, unsigned int uEffect, int iBone, Tolva_Vector_3 const& rxPosition,
+                        Tolva_Vector_3 const& rxDirection) override
+    {
+        m_axEffects.push_back({uGuid, uEffect, iBone, rxPosition, rxDirection});
+    }
+    void ApplyBoneDamage(unsigned int uGuid, int iBone, float fValue) override
+    {
+        m_axBoneDamage.push_back({uGuid, iBone, fValue, m_fClock});
+    }
+    struct BoneDamage
+    {
+        unsigned int uGuid;
+        int iBone;
+        float fValue, fClock;
+    };
+    bool GetContainerPosition(unsigned int, unsigned int uId, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = Tolva_Vector_3(0.0f, -1.0f, 1.5f);
+        return m_bContainerPlaced && uId == ZT_Melee_Kill_Camera::kuContainerIdBase;
+    }
+    std::vector<XRayFeed> m_axFeeds;
+    int m_iXRayEnds = 0;
+    std::vector<unsigned int> m_auXRayAttachments;
+    std::vector<int> m_aiSkins, m_aiElements;
+    std::vector<Effect> m_axEffects;
+    std::vector<BoneDamage> m_axBoneDamage;
+    float m_fClock = 0.0f;
+    bool m_bHandKnown = true, m_bBonesKnown = true, m_bContainerPlaced = false;
     bool GetMarkerPosition(unsigned int, unsigned int uMarker, Tolva_Vector_3& rxOut) override
     {
         rxOut = Tolva_Vector_3(0.0f, -1.2f, 1.0f);
         return uMarker == Tolva_GetHashID("Spine");
     }
-    bool AttachContainer(unsigned int, unsigned int uContainer, unsigned int uState, unsigned int uId) override
+    bool AttachContainer(unsigned int, unsigned int uContainer, unsigned int, unsigned int uState, unsigned int uId) override
     {
         m_axAttached.push_back({uContainer, uState, uId});
         return true;
@@ -88,6 +171,15 @@ public:
     std::vector<Report> m_auReports;
 };
 
+// A body part of an x-ray phase, each found at the victim's
+// "Spine" marker unless it says otherwise.
+struct PartSpec
+{
+    char const* szName;
+    float fWeight;
+    char const* szLocation = "Spine";
+};
+
 class ZT_MeleeKillCamera : public Tolva_EntityTestFixture::LocalServer
 {
 protected:
@@ -96,6 +188,9 @@ protected:
         Tolva_EntityTestFixture::LocalServer::SetUp();
         Tolva_Blueprint_System::Initialise();
         Tolva_Blueprint_System::CreateType(ZT_Melee_Kill_Camera::kuMeleeBlueprintType)->GetBlueprints().AllocateBuckets(8);
+        // A fresh recording for each set-up (tables of cases set up again).
+        std::destroy_at(&m_xWorld);
+        std::construct_at(&m_xWorld);
         ZT_Melee_Kill_Camera_Neighbours::Install(&m_xWorld);
         Tolva_Random::s_xSharedGenerator.Seed(1, 2);
         ResetStatics();
@@ -128,6 +223,7 @@ protected:
     static void ResetStatics()
     {
         ZT_Melee_Kill_Camera::Test_Reset();
+        ZT_MeshRenderEffect_XRay::Test_Reset();
     }
     Tolva_Blueprint& Make(char const* szName)
     {
@@ -154,6 +250,16 @@ protected:
         xValue.SetValue(u);
         rxBP.AddParameter(uName, xValue);
     }
+    static void AddInt(Tolva_Blueprint& rxBP, unsigned int uName, int i)
+    {
+        Tolva_Value xValue;
+        xValue.SetValue(i);
+        rxBP.AddParameter(uName, xValue);
+    }
+    // P0 made an x-ray phase naming the parts; part n (from 0) carries
+    // weight, inner radius 10 (n + 1), muscle radius 20 (n + 1), SH
+    // multiplier 2 (n + 1), SH offset n + 1 and sphere fade width 101 + n.
+    Tolva_Blueprint& XRayPhase(std::vector<PartSpec> const& rxParts);
     // Sets the back melee up and begins it between the two soldiers.
     bool Begin()
     {
@@ -166,6 +272,28 @@ protected:
     ZT_ClientEntity_Actor* m_pxAttacker = nullptr;
     ZT_ClientEntity_Actor* m_pxVictim = nullptr;
 };
+
+Tolva_Blueprint& ZT_MeleeKillCamera::XRayPhase(std::vector<PartSpec> const& rxParts)
+{
+    Tolva_Blueprint& rxP0 = *const_cast<Tolva_Blueprint*>(
+        Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Melee_Kill_Camera::kuMeleeBlueprintType, H("P0")));
+    AddBool(rxP0, 0x9402AC0Du, true);
+    for (size_t u = 0; u < rxParts.size(); ++u)
+    {
+        float const fK = static_cast<float>(u + 1);
+        AddHash(rxP0, Tolva_ConcatenateHashID(ZT_Melee_Kill_Camera::kuBodyPartPrefix, static_cast<unsigned int>(u), 2),
+                H(rxParts[u].szName));
+        Tolva_Blueprint& rxPart = Make(rxParts[u].szName);
+        AddHash(rxPart, 0x714F9FB5u, H(rxParts[u].szLocation));
+        Add(rxPart, 0x46713247u, rxParts[u].fWeight);
+        Add(rxPart, 0x116E2512u, 10.0f * fK);
+        Add(rxPart, 0x238EC235u, 20.0f * fK);
+        Add(rxPart, 0x4E2A2F88u, 2.0f * fK);
+        Add(rxPart, 0x783011DAu, fK);
+        Add(rxPart, 0xB77B94ABu, 100.0f + fK);
+    }
+    return rxP0;
+}
 
 // At "normal" (option 3: 60 % once 5 s have passed) a melee 3 s after the
 // last is never filmed and one 5 s after is filmed about 60 % of the time;
@@ -428,6 +556,88 @@ TEST_F(ZT_MeleeKillCamera, TheHandlersTypeNineFilmsTheSetUpMelee)
     EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::GetInitialMeleeType());
 }
 
+// The handler around the melee: the variant's instant start and return
+// flags take the blend out of the way in and out; a forced change leaves a
+// melee still playing; a script-only melee is not taken as the view (the
+// actor asks for the old type again and the melee plays on, its phases run
+// by the handler's update); a kept exit direction is the next camera's.
+TEST_F(ZT_MeleeKillCamera, TheHandlersBlendRulesAroundTheMelee)
+{
+    struct Case
+    {
+        bool bInstantStart, bInstantReturn;
+        float fIn, fOut;
+    };
+    Case const axCases[] = {{false, false, 0.5f, 0.75f}, {true, false, 0.0f, 0.75f}, {false, true, 0.5f, 0.0f}};
+    Tolva_Blueprint xIn, xOut;
+    Add(xIn, 0x87AB2BC6u, 0.5f);
+    Add(xOut, 0x87AB2BC6u, 0.75f);
+    for (size_t uCase = 0; uCase < std::size(axCases); ++uCase)
+    {
+        if (uCase)
+        {
+            TearDown();
+            SetUp();
+        }
+        Tolva_Blueprint& rxVariant = *const_cast<Tolva_Blueprint*>(
+            Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Melee_Kill_Camera::kuMeleeBlueprintType, H("Back.V1")));
+        AddBool(rxVariant, 0xCFA1ED60u, axCases[uCase].bInstantStart);
+        AddBool(rxVariant, 0x5C6D24B6u, axCases[uCase].bInstantReturn);
+        ZT_Camera_Handler xHandler;
+        xHandler.SetOwnerGuid(kuAttacker);
+        xHandler.Reset();
+        xHandler.GetCamera(CAMERA_MELEE_KILL).InitialiseFromBlueprint(xIn);
+        xHandler.GetCamera(CAMERA_THIRDPERSON).InitialiseFromBlueprint(xOut);
+        m_pxAttacker->SetMeleeTarget(kuVictim);
+        ZT_Melee_Kill_Camera::SetInitialTypeAndVariant(2, 0, false, true, false);
+        xHandler.BlendToCameraType(CAMERA_MELEE_KILL, false);
+        ASSERT_EQ(CAMERA_MELEE_KILL, xHandler.GetNextCameraType()) << uCase;
+        EXPECT_FLOAT_EQ(axCases[uCase].fIn, xHandler.GetBlendDuration()) << uCase;
+        Tolva_Vector_3 const xExit(1.0f, 0.0f, 0.0f);
+        if (uCase == 0)
+            xHandler.GetMeleeKillCamera().Test_SetExitDirection(xExit);
+        xHandler.BlendToCameraType(CAMERA_THIRDPERSON, false);
+        ASSERT_EQ(CAMERA_THIRDPERSON, xHandler.GetNextCameraType()) << uCase;
+        EXPECT_FLOAT_EQ(axCases[uCase].fOut, xHandler.GetBlendDuration()) << uCase;
+        if (uCase == 0)
+        {
+            EXPECT_FLOAT_EQ(1.0f, xHandler.GetCurrentCamera()->GetDirection().x);
+            EXPECT_FALSE(xHandler.GetMeleeKillCamera().HasExitDirection());
+        }
+    }
+
+    m_xWorld.m_auReports.clear();
+    ZT_Camera_Handler xHandler;
+    xHandler.SetOwnerGuid(kuAttacker);
+    xHandler.Reset();
+    m_pxAttacker->SetMeleeTarget(kuVictim);
+    ZT_Melee_Kill_Camera::SetInitialTypeAndVariant(2, 0, false, true, false);
+    xHandler.BlendToCameraType(CAMERA_MELEE_KILL, false);
+    m_xWorld.m_bPlaying = true;
+    xHandler.BlendToCameraType(CAMERA_THIRDPERSON, true);
+    EXPECT_EQ(CAMERA_THIRDPERSON, xHandler.GetNextCameraType());
+    EXPECT_EQ(1u, m_xWorld.m_auReports.size());
+
+    ZT_Melee_Kill_Camera::SetInitialTypeAndVariant(2, 0, false, false, false);
+    m_pxAttacker->RequestCameraType(CAMERA_MELEE_KILL);
+    xHandler.BlendToCameraType(CAMERA_MELEE_KILL, false);
+    EXPECT_EQ(CAMERA_THIRDPERSON, xHandler.GetNextCameraType());
+    EXPECT_EQ(CAMERA_THIRDPERSON, m_pxAttacker->GetRequestedCameraType());
+    EXPECT_EQ(kuVictim, xHandler.GetMeleeKillCamera().GetVictimGuid());
+    EXPECT_TRUE(ZT_Melee_Kill_Camera::IsRunScriptOnly());
+    // Its phases still run through the handler's update: the first phase's
+    // 2 s time-out passes and the second begins; past it the run ends.
+    Tolva_TimersTestAccess::SetActualFrame(0.5f, 2.0f);
+    Tolva_TimersTestAccess::SetFrameTime(0.5f);
+    m_pxAttacker->RequestCameraType(CAMERA_THIRDPERSON);
+    for (int i = 0; i < 4; ++i)
+        xHandler.Update();
+    EXPECT_EQ(2u, xHandler.GetMeleeKillCamera().GetPhaseCount());
+    xHandler.GetMeleeKillCamera().HandlePhaseTrigger();
+    EXPECT_FALSE(ZT_Melee_Kill_Camera::IsRunScriptOnly());
+    EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::GetInitialMeleeType());
+}
+
 // The local player's actor without a melee target ends a script-only melee
 // camera that is set up (so the next melee sets it up again); a filmed one
 // is left to the handler.
@@ -509,6 +719,238 @@ TEST_F(ZT_MeleeKillCamera, BodyPartsAreDamagedOnceAtTheirDelay)
     ZT_Player_Manager::Test_Reset();
     ZT_Game_Core::SetLocalPlayer(nullptr);
     Tolva_Environment_System::Shutdown();
+}
+
+// The x-ray values are the heaviest body part's (the first of equals, none
+// without weight: the level's SH values alone); the view begins centred on
+// the attacker's hand, and each frame the first body part's place (its
+// container's when known) centres it, or the hand when the phase says so.
+TEST_F(ZT_MeleeKillCamera, TheHeaviestBodyPartGivesTheXRayValues)
+{
+    struct Case
+    {
+        std::vector<PartSpec> axParts;
+        int iHeaviest; // -1: no part weighs
+    };
+    std::vector<Case> const axCases = {
+        {{{"A", 0.5f}, {"B", 2.0f}, {"C", 1.0f}}, 1},
+        {{{"A", 2.0f}, {"B", 2.0f}, {"C", 1.0f}}, 0},
+        {{{"A", 0.0f}, {"B", 0.0f}}, -1},
+        {{{"A", 9.0f, "Head"}, {"B", -1.0f}, {"C", 0.25f}}, 2},
+    };
+    for (size_t uCase = 0; uCase < axCases.size(); ++uCase)
+    {
+        if (uCase)
+        {
+            TearDown();
+            SetUp();
+        }
+        XRayPhase(axCases[uCase].axParts);
+        ASSERT_TRUE(Begin());
+        ASSERT_EQ(1u, m_xWorld.m_axFeeds.size());
+        ZT_Melee_Kill_Camera::XRayValues xExpected;
+        int const iHeaviest = axCases[uCase].iHeaviest;
+        if (iHeaviest >= 0)
+        {
+            float const fK = static_cast<float>(iHeaviest + 1);
+            xExpected.fWeight = axCases[uCase].axParts[static_cast<size_t>(iHeaviest)].fWeight;
+            xExpected.fRadiusInner = 10.0f * fK;
+            xExpected.fRadiusMuscle = 20.0f * fK;
+            xExpected.fSHMultiplier = 2.0f * fK;
+            xExpected.fSHOffset = fK;
+            xExpected.fSphereFadeWidth = 100.0f + fK;
+        }
+        EXPECT_EQ(xExpected, m_xCamera.GetXRayValues()) << uCase;
+        EXPECT_EQ(xExpected, m_xWorld.m_axFeeds[0].xValues) << uCase;
+        EXPECT_TRUE(m_xWorld.m_axFeeds[0].bEnabled);
+        EXPECT_FLOAT_EQ(0.2f, m_xWorld.m_axFeeds[0].xCentre.z) << "the attacker's hand";
+        EXPECT_EQ(ZT_ServerEntity_Actor::kusClassID, ZT_MeshRenderEffect_XRay::GetVictimClassification());
+    }
+
+    // The frame's centre: the first part's stored place, its container's,
+    // or the hand.
+    TearDown();
+    SetUp();
+    Tolva_Blueprint& rxP0 = XRayPhase({{"A", 1.0f}});
+    ASSERT_TRUE(Begin());
+    Tolva_TimersTestAccess::SetActualFrame(0.1f, 1.0f);
+    Tolva_TimersTestAccess::SetFrameTime(0.1f);
+    m_xCamera.UpdateCameraPositions(*m_pxAttacker);
+    EXPECT_FLOAT_EQ(1.0f, m_xWorld.m_axFeeds.back().xCentre.z);
+    EXPECT_FLOAT_EQ(-1.2f, m_xWorld.m_axFeeds.back().xCentre.y);
+    m_xWorld.m_bContainerPlaced = true;
+    m_xCamera.UpdateCameraPositions(*m_pxAttacker);
+    EXPECT_FLOAT_EQ(1.0f, m_xWorld.m_axFeeds.back().xCentre.z) << "no container attached yet";
+    m_xCamera.End();
+    AddBool(rxP0, 0x7A02D2F9u, false);
+    ASSERT_TRUE(Begin());
+    m_xCamera.UpdateCameraPositions(*m_pxAttacker);
+    EXPECT_FLOAT_EQ(0.2f, m_xWorld.m_axFeeds.back().xCentre.z);
+    m_xWorld.m_bHandKnown = false;
+    m_xCamera.UpdateCameraPositions(*m_pxAttacker);
+    EXPECT_FLOAT_EQ(0.0f, m_xWorld.m_axFeeds.back().xCentre.z) << "the attacker's chest stands in";
+}
+
+// Container, skins and skin elements: the x-ray skins are set with the
+// body parts and cleared at the end; a part attached at the start hides its
+// two listed elements and shows its third, every part shows its numbered
+// elements at once; a pre-damaged part starts in its state and is not
+// damaged again; the first part's container centres the x-ray once placed.
+TEST_F(ZT_MeleeKillCamera, BodyPartsAttachedAtTheStart)
+{
+    Tolva_Blueprint& rxP0 = XRayPhase({{"A", 1.0f}, {"B", 0.5f}});
+    unsigned int const uPart = Tolva_ConcatenateHashID(ZT_Melee_Kill_Camera::kuBodyPartPrefix, "00");
+    AddHash(rxP0, Tolva_ConcatenateHashID(uPart, ".State"), H("Open"));
+    AddBool(rxP0, Tolva_ConcatenateHashID(uPart, ".Damage"), true);
+    AddBool(rxP0, Tolva_ConcatenateHashID(uPart, ".PreDamaged"), true);
+    Tolva_Blueprint& rxA = *const_cast<Tolva_Blueprint*>(
+        Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Melee_Kill_Camera::kuMeleeBlueprintType, H("A")));
+    AddHash(rxA, 0xE7814C81u, H("Heart"));
+    AddBool(rxA, 0xF7CFB16Cu, true);
+    AddInt(rxA, 0x0F7091E0u, 4);
+    AddInt(rxA, 0xF5939FA4u, -1);
+    AddInt(rxA, 0x6BDA574Eu, 6);
+    AddInt(rxA, Tolva_ConcatenateHashID(0x54C49B67u, "00"), 7);
+    AddInt(rxA, Tolva_ConcatenateHashID(0x54C49B67u, "01"), 8);
+    Tolva_Blueprint& rxB = *const_cast<Tolva_Blueprint*>(
+        Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Melee_Kill_Camera::kuMeleeBlueprintType, H("B")));
+    AddInt(rxB, Tolva_ConcatenateHashID(0x54C49B67u, "00"), 9);
+
+    ASSERT_TRUE(Begin());
+    EXPECT_EQ((std::vector<int>{1, 1}), m_xWorld.m_aiSkins);
+    EXPECT_EQ((std::vector<int>{~4, 6, 7, 8, 9}), m_xWorld.m_aiElements);
+    ASSERT_EQ(1u, m_xWorld.m_axAttached.size());
+    EXPECT_EQ((World::Attached{H("Heart"), H("Open"), ZT_Melee_Kill_Camera::kuContainerIdBase}), m_xWorld.m_axAttached[0]);
+    EXPECT_FALSE(m_xCamera.GetBodyParts()[0].bDamagePending);
+    m_xWorld.m_bContainerPlaced = true;
+    Tolva_TimersTestAccess::SetActualFrame(0.1f, 1.0f);
+    Tolva_TimersTestAccess::SetFrameTime(0.1f);
+    m_xCamera.UpdateOffsetPositions(*m_pxAttacker);
+    m_xCamera.UpdateCameraPositions(*m_pxAttacker);
+    EXPECT_EQ(1u, m_xWorld.m_axAttached.size());
+    EXPECT_FLOAT_EQ(1.5f, m_xWorld.m_axFeeds.back().xCentre.z);
+    m_xCamera.End();
+    EXPECT_EQ((std::vector<int>{1, 1, 0}), m_xWorld.m_aiSkins);
+    EXPECT_EQ(1, m_xWorld.m_iXRayEnds);
+}
+
+// The attacker's weapon joins the victim's x-ray once: at the start when it
+// is already attached, else at the first x-ray update after the actor
+// reports it; the detachment takes it out of the effect and forgets it, as
+// does a new weapon reported in its place.
+TEST_F(ZT_MeleeKillCamera, TheWeaponJoinsTheXRayOnce)
+{
+    XRayPhase({{"A", 1.0f}});
+    unsigned int const uWeapon = kuAttacker * 1000 + 31;
+    Tolva_TimersTestAccess::SetActualFrame(0.1f, 1.0f);
+    Tolva_TimersTestAccess::SetFrameTime(0.1f);
+    m_xCamera.HandleAttachment(31);
+    ASSERT_TRUE(Begin());
+    EXPECT_EQ(std::vector<unsigned int>{uWeapon}, m_xWorld.m_auXRayAttachments);
+    m_xCamera.UpdateCameraPositions(*m_pxAttacker);
+    EXPECT_EQ(1u, m_xWorld.m_auXRayAttachments.size());
+    m_xCamera.HandleDetachment();
+    EXPECT_EQ((std::vector<unsigned int>{uWeapon, ~uWeapon}), m_xWorld.m_auXRayAttachments);
+    EXPECT_EQ(ZT_Melee_Kill_Camera::kuNoGuid, m_xCamera.GetAttachmentId());
+    m_xCamera.UpdateCameraPositions(*m_pxAttacker);
+    EXPECT_EQ(2u, m_xWorld.m_auXRayAttachments.size());
+    m_xCamera.HandleAttachment(31);
+    EXPECT_EQ(2u, m_xWorld.m_auXRayAttachments.size()) << "not yet";
+    m_xCamera.UpdateCameraPositions(*m_pxAttacker);
+    m_xCamera.UpdateCameraPositions(*m_pxAttacker);
+    EXPECT_EQ((std::vector<unsigned int>{uWeapon, ~uWeapon, uWeapon}), m_xWorld.m_auXRayAttachments);
+    // A new weapon reported while the first is drawn takes its place: the
+    // first leaves the effect's list before the new one joins it.
+    unsigned int const uOther = kuAttacker * 1000 + 32;
+    m_xCamera.HandleAttachment(32);
+    m_xCamera.UpdateCameraPositions(*m_pxAttacker);
+    EXPECT_EQ((std::vector<unsigned int>{uWeapon, ~uWeapon, uWeapon, ~uWeapon, uOther}), m_xWorld.m_auXRayAttachments);
+    m_xCamera.End();
+    EXPECT_EQ(ZT_Melee_Kill_Camera::kuNoGuid, m_xCamera.GetAttachmentId());
+}
+
+// The phase's victim bone is damaged (1.0) once, when its clock reaches the
+// damage time; a phase without a bone damages nothing.
+TEST_F(ZT_MeleeKillCamera, TheVictimBoneIsDamagedOnceAtItsTime)
+{
+    Tolva_Blueprint& rxP0 = *const_cast<Tolva_Blueprint*>(
+        Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Melee_Kill_Camera::kuMeleeBlueprintType, H("P0")));
+    AddInt(rxP0, 0xF940CB3Du, 12);
+    Add(rxP0, 0x716476E0u, 0.5f);
+    ASSERT_TRUE(Begin());
+    Tolva_TimersTestAccess::SetActualFrame(0.25f, 4.0f);
+    for (int i = 0; i < 4; ++i)
+    {
+        m_xCamera.UpdateOffsetPositions(*m_pxAttacker);
+        m_xWorld.m_fClock = m_xCamera.GetPhaseClock();
+    }
+    ASSERT_EQ(1u, m_xWorld.m_axBoneDamage.size());
+    EXPECT_EQ(kuVictim, m_xWorld.m_axBoneDamage[0].uGuid);
+    EXPECT_EQ(12, m_xWorld.m_axBoneDamage[0].iBone);
+    EXPECT_FLOAT_EQ(1.0f, m_xWorld.m_axBoneDamage[0].fValue);
+    EXPECT_FLOAT_EQ(0.25f, m_xWorld.m_axBoneDamage[0].fClock) << "applied on the frame the clock reached 0.5 s";
+    EXPECT_EQ(-1, m_xCamera.GetPhase().iDamageBone);
+}
+
+// The hit effect at a phase's start: on the victim's marker (the bone's
+// place plus the turned offset, facing the turned marker direction), else
+// on the weapon's marker riding the attacker's hand; the weapon marker is
+// ignored when the victim marker is named; nothing without an effect, a
+// found marker, a known bone or an attached weapon.
+TEST_F(ZT_MeleeKillCamera, TheHitEffectOnAMarkerOrTheWeapon)
+{
+    struct Case
+    {
+        char const* szVictimMarker;
+        char const* szWeaponMarker;
+        bool bEffect, bBones, bWeapon;
+        unsigned int uGuid; // 0: no effect
+        int iBone;
+        Tolva_Vector_3 xPosition, xDirection;
+    };
+    Case const axCases[] = {
+        {"Wound", nullptr, true, true, false, kuVictim, 40, {1.5f, 2.0f, 3.0f}, {0.0f, 0.0f, 1.0f}},
+        {"Wound", "Blade", true, true, true, kuVictim, 40, {1.5f, 2.0f, 3.0f}, {0.0f, 0.0f, 1.0f}},
+        {nullptr, "Blade", true, true, true, kuAttacker, 25, {4.0f, 5.0f, 6.0f}, {}},
+        {nullptr, "Blade", true, true, false, 0, 0, {}, {}},
+        {nullptr, "Hilt", true, true, true, 0, 0, {}, {}},
+        {"Wound", nullptr, false, true, false, 0, 0, {}, {}},
+        {"Elbow", nullptr, true, true, false, 0, 0, {}, {}},
+        {"Wound", nullptr, true, false, false, 0, 0, {}, {}},
+    };
+    for (size_t uCase = 0; uCase < std::size(axCases); ++uCase)
+    {
+        Case const& rxCase = axCases[uCase];
+        if (uCase)
+        {
+            TearDown();
+            SetUp();
+        }
+        Tolva_Blueprint& rxP0 = *const_cast<Tolva_Blueprint*>(
+            Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Melee_Kill_Camera::kuMeleeBlueprintType, H("P0")));
+        if (rxCase.szVictimMarker)
+            AddHash(rxP0, 0xBAA404C3u, H(rxCase.szVictimMarker));
+        if (rxCase.szWeaponMarker)
+            AddHash(rxP0, 0xA0D435ACu, H(rxCase.szWeaponMarker));
+        if (rxCase.bEffect)
+            AddHash(rxP0, 0x3727CF35u, H("Blood"));
+        m_xWorld.m_bBonesKnown = rxCase.bBones;
+        if (rxCase.bWeapon)
+            m_xCamera.HandleAttachment(31);
+        ASSERT_TRUE(Begin());
+        if (!rxCase.uGuid)
+        {
+            EXPECT_TRUE(m_xWorld.m_axEffects.empty()) << uCase;
+            continue;
+        }
+        ASSERT_EQ(1u, m_xWorld.m_axEffects.size()) << uCase;
+        World::Effect const& rxEffect = m_xWorld.m_axEffects[0];
+        EXPECT_EQ(rxCase.uGuid, rxEffect.uGuid) << uCase;
+        EXPECT_EQ(H("Blood"), rxEffect.uEffect) << uCase;
+        EXPECT_EQ(rxCase.iBone, rxEffect.iBone) << uCase;
+        EXPECT_NEAR(0.0f, (rxCase.xPosition - rxEffect.xPosition).Magnitude(), 1e-5f) << uCase;
+        EXPECT_NEAR(0.0f, (rxCase.xDirection - rxEffect.xDirection).Magnitude(), 1e-5f) << uCase;
+    }
 }
 
 // A support call films its soldier through the local player's actor: the
@@ -597,6 +1039,14 @@ TEST_F(ZT_MeleeKillCamera, TheDefaultsReadTheActorsMarkersAndTheMissionHash)
     EXPECT_FALSE(xDefaults.GetMarkerPosition(kuVictim, 0u, xGot));
     EXPECT_FALSE(xDefaults.GetMarkerPosition(kuVictim, Tolva_GetHashID("no_such_marker"), xGot));
     EXPECT_FALSE(xDefaults.GetMarkerPosition(kuVictim + 77u, Store::Marker(), xGot));
+    // The victim's bone damage is its animation's damage map.
+    ASSERT_NE(nullptr, m_pxVictim->GetAnimation());
+    EXPECT_FLOAT_EQ(0.0f, m_pxVictim->GetAnimation()->GetBoneDamageMapValue(0));
+    xDefaults.ApplyBoneDamage(kuVictim, 0, 1.0f);
+    EXPECT_FLOAT_EQ(1.0f, m_pxVictim->GetAnimation()->GetBoneDamageMapValue(0));
+    xDefaults.ApplyBoneDamage(kuVictim + 77u, 0, 1.0f);
+    xDefaults.RemoveMeleeAttachment(kuAttacker);
+    EXPECT_EQ(ZT_ClientEntity_Actor::kuNoGuid, m_pxAttacker->GetMeleeAttachment());
     Tolva_NetMsg::UnregisterAll();
     unsigned int const uSaved = ZT_Settings::GetBaseMissionHashID();
     for (unsigned int uMission : {0u, 0x0D578846u, 0x12345678u})
@@ -605,6 +1055,107 @@ TEST_F(ZT_MeleeKillCamera, TheDefaultsReadTheActorsMarkersAndTheMissionHash)
         EXPECT_EQ(uMission, xDefaults.GetMissionBaseHash());
     }
     ZT_Settings::SetBaseMissionHashID(uSaved);
+}
+
+// The defaults on the victim's skin: a marker on a bone gives that bone, its
+// offset and its turn; a marker on no bone, a missing marker or a guid
+// without an actor gives none; the bone's pose is the actor's; body-part
+// containers are client container attachments at their marker.
+TEST_F(ZT_MeleeKillCamera, TheDefaultsFindTheHitMarkerOnItsBone)
+{
+    ZT_Melee_Kill_Camera_Neighbours xDefaults;
+    using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+    Store const xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    Tolva_Hierarchy_Skin* pxSkin = nullptr;
+    ASSERT_TRUE(Tolva_Animation_System::NewSkin("melee_skin", pxSkin));
+    pxSkin->Initialise(0, 1);
+    pxSkin->m_piParents[0] = -1;
+    pxSkin->m_pxRestPose[0] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+    auto* const pxMarkers = new Tolva_Hierarchy_Marker[2]{
+        {{0.5f, 0.25f, 0.0f}, {0, 1, 0, -1, 0, 0, 0, 0, 1}, 0u, H("Wound")},
+        {{1.0f, 2.0f, 3.0f}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0xFFFFFFFFu, H("Loose")}};
+    ASSERT_TRUE(pxSkin->SetMarkers(pxMarkers, 2));
+    Tolva_Message_PhysicalObject_ClientUpdate::RegisterFields(168, ZT_ServerEntity_Actor::kusClassID);
+    Tolva_Message_PhysicalObject_ClientUpdate xUpdate;
+    xUpdate.fHealth = 1.0f;
+    xUpdate.xPosition = Tolva_Vector_3(4.0f, 0.0f, 2.0f);
+    xUpdate.auSkinIDs[0] = H("melee_skin");
+    xUpdate.uAnimHash = Store::Still();
+    m_pxVictim->Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+    ASSERT_NE(nullptr, m_pxVictim->GetAnimation());
+
+    int iBone = -1;
+    Tolva_Vector_3 xOffset;
+    Tolva_Matrix_3x3 xTurn;
+    ASSERT_TRUE(xDefaults.FindSkinMarker(kuVictim, H("Wound"), iBone, xOffset, xTurn));
+    EXPECT_EQ(0, iBone);
+    EXPECT_FLOAT_EQ(0.5f, xOffset.x);
+    EXPECT_FLOAT_EQ(0.25f, xOffset.y);
+    EXPECT_FLOAT_EQ(-1.0f, xTurn.GetColumn(0).y);
+    EXPECT_FLOAT_EQ(1.0f, xTurn.GetColumn(1).x);
+    EXPECT_FALSE(xDefaults.FindSkinMarker(kuVictim, H("Loose"), iBone, xOffset, xTurn));
+    EXPECT_FALSE(xDefaults.FindSkinMarker(kuVictim, H("Missing"), iBone, xOffset, xTurn));
+    EXPECT_FALSE(xDefaults.FindSkinMarker(kuVictim + 77u, H("Wound"), iBone, xOffset, xTurn));
+
+    Tolva_Vector_3 xExpected, xGot;
+    Tolva_Matrix_3x3 xExpectedTurn;
+    ASSERT_TRUE(m_pxVictim->GetBonePosition(0, xExpected, &xExpectedTurn));
+    ASSERT_TRUE(xDefaults.GetBonePose(kuVictim, 0, xGot, xTurn));
+    EXPECT_FLOAT_EQ(xExpected.x, xGot.x);
+    EXPECT_FLOAT_EQ(xExpected.z, xGot.z);
+    EXPECT_FALSE(xDefaults.GetBonePose(kuVictim + 77u, 0, xGot, xTurn));
+    EXPECT_FALSE(xDefaults.GetBonePose(kuVictim, 500, xGot, xTurn));
+
+    // Body-part containers ride the victim's marker under their id until
+    // removed; a second under the same id, a missing marker or no actor
+    // makes none; what is still held goes with the neighbours.
+    unsigned int const uId = ZT_Melee_Kill_Camera::kuContainerIdBase;
+    ASSERT_TRUE(xDefaults.AttachContainer(kuVictim, H("Heart"), H("Wound"), H("Open"), uId));
+    EXPECT_FALSE(xDefaults.AttachContainer(kuVictim, H("Heart"), H("Wound"), H("Open"), uId));
+    EXPECT_FALSE(xDefaults.AttachContainer(kuVictim, H("Heart"), H("Missing"), H("Open"), uId + 1));
+    EXPECT_FALSE(xDefaults.AttachContainer(kuVictim + 77u, H("Heart"), H("Wound"), H("Open"), uId + 1));
+    EXPECT_EQ(1u, xDefaults.GetHeldContainerCount());
+    Tolva_Vector_3 xMarker;
+    ASSERT_TRUE(m_pxVictim->GetWorldSpaceMarkerPoint(H("Wound"), &xMarker, nullptr));
+    ASSERT_TRUE(xDefaults.GetContainerPosition(kuVictim, uId, xGot));
+    EXPECT_NEAR(0.0f, (xMarker - xGot).Magnitude(), 1e-4f);
+    EXPECT_FALSE(xDefaults.GetContainerPosition(kuVictim, uId + 1, xGot));
+    xDefaults.SetContainerState(kuVictim, uId, H("Broken"));
+    xDefaults.SetContainerState(kuVictim, uId + 1, H("Broken"));
+    xDefaults.DetachContainer(kuVictim, uId);
+    xDefaults.DetachContainer(kuVictim, uId);
+    EXPECT_EQ(0u, xDefaults.GetHeldContainerCount());
+    EXPECT_FALSE(xDefaults.GetContainerPosition(kuVictim, uId, xGot));
+    {
+        ZT_Melee_Kill_Camera_Neighbours xShortLived;
+        ASSERT_TRUE(xShortLived.AttachContainer(kuVictim, H("Heart"), H("Wound"), 0, uId));
+    }
+    Tolva_NetMsg::UnregisterAll();
+}
+
+// The actor's melee attachment reaches the local player's melee kill camera
+// through its camera handler; without a local player or handler nothing.
+TEST_F(ZT_MeleeKillCamera, TheActorHandsItsMeleeAttachmentToTheCamera)
+{
+    ZT_ClientActor_AnimFlagNeighbours xActorDefaults;
+    xActorDefaults.HandleMeleeCameraAttachment(*m_pxAttacker, 31);
+    ZT_Player_Manager::Test_Reset();
+    Tolva_Environment_System::Initialise();
+    ZT_Player* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+    ASSERT_NE(nullptr, pxPlayer);
+    ZT_Camera_Handler* const pxSaved = pxPlayer->GetCameraHandler();
+    pxPlayer->SetCameraHandler(nullptr);
+    xActorDefaults.HandleMeleeCameraAttachment(*m_pxAttacker, 31);
+    ZT_Camera_Handler xHandler;
+    pxPlayer->SetCameraHandler(&xHandler);
+    xActorDefaults.HandleMeleeCameraAttachment(*m_pxAttacker, 31);
+    EXPECT_EQ(31u, xHandler.GetMeleeKillCamera().GetAttachmentId());
+    pxPlayer->SetCameraHandler(pxSaved);
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Player_Manager::Test_Reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    Tolva_Environment_System::Shutdown();
 }
 
 } // namespace ZT_Melee_Kill_Camera_Test

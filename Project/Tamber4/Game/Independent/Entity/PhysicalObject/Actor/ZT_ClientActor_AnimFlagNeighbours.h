@@ -73,9 +73,10 @@ public:
 
     // A scratch instance of the layer's current sequence data can be made
     // (by default: the layer handler has an active sequence); the melee
-    // attachment handed to the local player's melee kill camera.
+    // attachment handed to the local player's melee kill camera (by
+    // default its camera handler's).
     virtual bool CanCreateCurrentSequenceData(ZT_ClientEntity_Actor const& rxActor);
-    virtual void HandleMeleeCameraAttachment(ZT_ClientEntity_Actor&, unsigned int /*uAttachment*/) {}
+    virtual void HandleMeleeCameraAttachment(ZT_ClientEntity_Actor& rxActor, unsigned int uAttachment);
     // The local player's melee kill camera: current (camera type 9) with a
     // target, and run in script-only mode.
     virtual bool IsMeleeKillCameraTargeting(ZT_ClientEntity_Actor const&) { return false; }

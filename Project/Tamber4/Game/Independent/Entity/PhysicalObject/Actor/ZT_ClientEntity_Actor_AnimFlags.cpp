@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Animation/ZT_AnimationEvent_System.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
@@ -17,6 +18,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
@@ -381,6 +384,13 @@ bool ZT_ClientActor_AnimFlagNeighbours::CanCreateCurrentSequenceData(ZT_ClientEn
 {
     Tolva_Animation_Layer_Handler const* const pxLayer = rxActor.GetLayerHandler();
     return pxLayer && pxLayer->GetActiveSequenceManager() != nullptr;
+}
+
+void ZT_ClientActor_AnimFlagNeighbours::HandleMeleeCameraAttachment(ZT_ClientEntity_Actor&, unsigned int uAttachment)
+{
+    ZT_Player* const pxPlayer = ZT_Player_Manager::GetLocalPlayer();
+    if (ZT_Camera_Handler* const pxHandler = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr)
+        pxHandler->GetMeleeKillCamera().HandleAttachment(uAttachment);
 }
 
 unsigned int ZT_ClientEntity_Actor::GetMeleeTypeHash(unsigned int uType)
