@@ -46,6 +46,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1642,8 +1643,26 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     unsigned int uContactFlags = 0;
     if (v >= 38)
         rxIn.Read(uContactFlags);
+    int iOrderNumber = -1;
+    int iListPlace = -1;
+    Tolva_Vector_3 xPreviousCentre;
+    Tolva_Matrix_3x3 xWorldInvInertia;
+    if (v >= 39)
+    {
+        rxIn.Read(iOrderNumber);
+        rxIn.Read(iListPlace);
+        rxIn.Read(xPreviousCentre);
+        rxIn.Read(xWorldInvInertia);
+    }
     if (!rxIn.IsOk())
         return false;
+    int const iMost = Tolva_Physics_RigidBodyInstance::iMAX_ORDER_NUMBER;
+    if (iOrderNumber < -1 || iOrderNumber > iMost || iListPlace < -1 || iListPlace > iMost)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with order number %d and list place %d refused, each is -1 to %d\n", GetGuid(),
+                                     iOrderNumber, iListPlace, iMost);
+        return false;
+    }
     if (uContactFlags & ~Tolva_Physics_Object::kuContactFlags)
     {
         Tolva_CommandConsole::Printf("Physical object %u: record with contact flags 0x%08x refused, only 0x%08x are contact flags\n", GetGuid(),
@@ -1655,7 +1674,8 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
         Tolva_CommandConsole::Printf("Physical object %u: record with axis constraint %d refused, it is 0 to 3\n", GetGuid(), iAxis);
         return false;
     }
-    if (!Tolva_IsFinite(xStepLinear) || !Tolva_IsFinite(xStepAngular) || !std::isfinite(fStillTime) || fStillTime < 0.0f)
+    if (!Tolva_IsFinite(xStepLinear) || !Tolva_IsFinite(xStepAngular) || !std::isfinite(fStillTime) || fStillTime < 0.0f ||
+        !Tolva_IsFinite(xPreviousCentre) || !Tolva_IsFinite(xWorldInvInertia))
     {
         Tolva_CommandConsole::Printf("Physical object %u: record with a non-finite pose or velocity refused\n", GetGuid());
         return false;
@@ -1693,6 +1713,13 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     }
     if (v >= 38 && m_pxPhysicsObject)
         m_pxPhysicsObject->SetContactFlags(uContactFlags);
+    if (iOrderNumber >= 0 && m_pxPhysicsObject)
+        m_pxPhysicsObject->SetOrderNumber(iOrderNumber);
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->SetRestoredListPlace(iListPlace);
+    // Last: the pose above works both out afresh.
+    if (v >= 39 && m_pxPhysicsObject)
+        m_pxPhysicsObject->SetStepHistory(xPreviousCentre, xWorldInvInertia);
     RememberRestoredMotion(x.xOrientation, x.xLinVelocity, x.xAngVelocity);
     m_uPhysicalFlags = ConvertOldShadowFlags(m_uPhysicalFlags, v);
     return true;
@@ -1837,7 +1864,14 @@ void Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(Tolva_Chunk_Stream& r
     }
     int const iAxis = m_pxPhysicsObject ? static_cast<int>(m_pxPhysicsObject->GetAxisConstraint()) : 0;
     unsigned int const uContactFlags = m_pxPhysicsObject ? m_pxPhysicsObject->GetContactFlags() : 0u;
-    rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill << iAxis << uContactFlags;
+    int const iOrderNumber = m_pxPhysicsObject ? m_pxPhysicsObject->GetOrderNumber() : -1;
+    int const iListPlace = m_pxPhysicsObject ? m_pxPhysicsObject->GetListPlace() : -1;
+    Tolva_Vector_3 xPreviousCentre;
+    Tolva_Matrix_3x3 xWorldInvInertia;
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->GetStepHistory(xPreviousCentre, xWorldInvInertia);
+    rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill << iAxis << uContactFlags << iOrderNumber << iListPlace
+             << xPreviousCentre << xWorldInvInertia;
 }
 
 void Tolva_ServerEntity_PhysicalObject::SetTriggerEvents(int iCount, TriggerEvent const* pxEvents)

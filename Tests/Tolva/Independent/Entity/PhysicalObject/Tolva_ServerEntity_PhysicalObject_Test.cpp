@@ -577,7 +577,7 @@ class Tolva_PhysicalObjectRecordTest : public Tolva_ServerEntity_PhysicalObjectT
 protected:
     struct Fields
     {
-        unsigned int uVersion = 38;
+        unsigned int uVersion = 39;
         Tolva_Vector_3 xPosition{1.0f, 2.0f, 3.0f};
         Tolva_Quat xOrientation;
         Tolva_Vector_3 xVelocity{0.5f, 0.0f, 0.0f};
@@ -609,8 +609,16 @@ protected:
         int iAxis = 0;
         // Version 38: the body's contact flags.
         unsigned int uContactFlags = 0;
+        // Version 39: the body's order number and list place (-1: none),
+        // its centre of mass before its last move and its world inverse
+        // inertia (none given: the written position and a unit inertia).
+        int iOrderNumber = -1;
+        int iListPlace = -1;
+        bool bStepHistory = false;
+        Tolva_Vector_3 xPreviousCentre;
+        Tolva_Matrix_3x3 xWorldInvInertia;
     };
-    // A record of any version 16 to 38 as that version wrote it.
+    // A record of any version 16 to 39 as that version wrote it.
     static void Write(Tolva_Chunk_Stream& rxOut, Fields const& f)
     {
         unsigned int const v = f.uVersion;
@@ -675,6 +683,12 @@ protected:
             rxOut << f.iAxis;
         if (v >= 38)
             rxOut << f.uContactFlags;
+        if (v >= 39)
+        {
+            Tolva_Matrix_3x3 const xUnit;
+            rxOut << f.iOrderNumber << f.iListPlace << (f.bStepHistory ? f.xPreviousCentre : f.xPosition)
+                  << (f.bStepHistory ? f.xWorldInvInertia : xUnit);
+        }
     }
     bool Read(RecordingObject& rxObject, Tolva_Chunk_Memory_Stream const& rxOut, unsigned int uCut = 0)
     {
@@ -967,6 +981,56 @@ TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysContactFlagsComeBack)
     }
 }
 
+// A restored body takes the saved body's place in the pairing order (its
+// order number, the handle it had) and in its type list, and the step
+// history its next step starts from: the centre of mass before its last
+// move and the world inverse inertia as last worked out, which a pose set
+// afresh would work out anew (a turn outside a move leaves it stale in the
+// saved run). A version 38 record leaves the made body's as they are.
+TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysOrderAndStepHistoryComeBack)
+{
+    RecordingObject& rxSaved = Make(5450);
+    Tolva_Physics_Object& rxSavedBody = *rxSaved.GetPhysicsObject();
+    Tolva_Physics_BodyState& rxSavedState = rxSavedBody.GetInstance()->GetBodyState();
+    rxSavedState.m_xPreviousCentreOfMass = Tolva_AVector3(0.5f, 1.75f, 3.25f);
+    rxSavedState.m_xWorldInvInertiaTensor.row[1] = Tolva_AVector3(0.125f, 0.3f, -0.0625f);
+    ASSERT_TRUE(rxSavedBody.SetOrderNumber(77));
+    Tolva_Vector_3 xPrevious;
+    Tolva_Matrix_3x3 xInertia;
+    rxSavedBody.GetStepHistory(xPrevious, xInertia);
+    int const iPlace = rxSavedBody.GetListPlace();
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    rxSaved.WriteToChunkStream(xOut);
+
+    RecordingObject& rxRestored = Make(5451);
+    Tolva_Physics_Object& rxBody = *rxRestored.GetPhysicsObject();
+    int const iOwnNumber = rxBody.GetOrderNumber();
+    ASSERT_NE(iOwnNumber, 77);
+    ASSERT_TRUE(Read(rxRestored, xOut));
+    EXPECT_EQ(m_uEnd, xOut.GetPosition());
+    EXPECT_EQ(rxBody.GetOrderNumber(), 77);
+    // The saved body, which held 77, trades: no two bodies share a number.
+    EXPECT_EQ(rxSavedBody.GetOrderNumber(), iOwnNumber);
+    Tolva_Vector_3 xRestoredPrevious;
+    Tolva_Matrix_3x3 xRestoredInertia;
+    rxBody.GetStepHistory(xRestoredPrevious, xRestoredInertia);
+    EXPECT_EQ(xRestoredPrevious, xPrevious);
+    EXPECT_EQ(xRestoredInertia, xInertia);
+    // The place is taken up once every body is in.
+    Tolva_Physics_RigidBodyInstance::PutRestoredBodiesInPlace();
+    EXPECT_EQ(rxBody.GetListPlace(), iPlace);
+
+    Fields f;
+    f.uVersion = 38;
+    Tolva_Chunk_Memory_Stream xOld(1024u);
+    Write(xOld, f);
+    RecordingObject& rxOlder = Make(5452);
+    int const iOlderNumber = rxOlder.GetPhysicsObject()->GetOrderNumber();
+    ASSERT_TRUE(Read(rxOlder, xOld));
+    EXPECT_EQ(m_uEnd, xOld.GetPosition());
+    EXPECT_EQ(rxOlder.GetPhysicsObject()->GetOrderNumber(), iOlderNumber);
+}
+
 // An actor's body holds its orientation (its own stays upright); a scene
 // that takes it over makes it externally controlled, and a checkpoint then
 // saves that type. Read into a body made anew with the saved type, the
@@ -1211,6 +1275,16 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
     axCases.back().xFields.iAxis = -1;
     axCases.push_back({"contact flags outside the contact bits", Fields()});
     axCases.back().xFields.uContactFlags = Tolva_Physics_Object::kuContactFlags | 0x2u;
+    axCases.push_back({"order number below -1", Fields()});
+    axCases.back().xFields.iOrderNumber = -2;
+    axCases.push_back({"list place past the last", Fields()});
+    axCases.back().xFields.iListPlace = Tolva_Physics_RigidBodyInstance::iMAX_ORDER_NUMBER + 1;
+    axCases.push_back({"non-finite previous centre", Fields()});
+    axCases.back().xFields.bStepHistory = true;
+    axCases.back().xFields.xPreviousCentre.y = NAN;
+    axCases.push_back({"non-finite world inverse inertia", Fields()});
+    axCases.back().xFields.bStepHistory = true;
+    axCases.back().xFields.xWorldInvInertia[4] = INFINITY;
     axCases.push_back({"trigger count past the bytes", Fields()});
     axCases.back().xFields.iTriggerEvents = 0; // patched below
     for (Case& rxCase : axCases)
@@ -1220,17 +1294,18 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
         if (std::string(rxCase.szName) == "trigger count past the bytes")
         {
             // The trigger count sits 4 + 4 + 1 + 1 + 4 bytes before the
-            // waypoint's end, which the 36 + 24 + 4 + 1 bytes of version 36
-            // and the 4 of versions 37 and 38 each follow.
+            // waypoint's end, which the 36 + 24 + 4 + 1 bytes of version 36,
+            // the 4 of versions 37 and 38 each and the 4 + 4 + 12 + 36 of
+            // version 39 follow.
             int const iHuge = 0x10000000;
-            std::memcpy(xOut.GetBuffer() + xOut.GetPosition() - 14 - 73, &iHuge, 4);
+            std::memcpy(xOut.GetBuffer() + xOut.GetPosition() - 14 - 73 - 56, &iHuge, 4);
         }
         RecordingObject& rxObject = Make(static_cast<unsigned int>(5600 + m_axObjects.size()));
         EXPECT_FALSE(Read(rxObject, xOut)) << rxCase.szName;
     }
     // A version newer than known is not read.
     Fields xNewer;
-    xNewer.uVersion = 39;
+    xNewer.uVersion = 40;
     Tolva_Chunk_Memory_Stream xOut(512u);
     Write(xOut, xNewer);
     RecordingObject& rxObject = Make(5700);
