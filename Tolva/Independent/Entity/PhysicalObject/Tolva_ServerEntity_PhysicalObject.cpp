@@ -1532,6 +1532,98 @@ unsigned int ConvertOldShadowFlags(unsigned int uFlags, unsigned int v)
         uFlags &= ~Object::kuShadowFlagA;
     return uFlags;
 }
+// The body's fields of the record (version 36 on): the orientation's rows,
+// the velocities per step and stillness, the axis constraint, the contact
+// flags, the order number and list place, the step history.
+struct BodyTail
+{
+    Tolva_Matrix_3x3 xRows;
+    Tolva_Vector_3 xStepLinear;
+    Tolva_Vector_3 xStepAngular;
+    float fStillTime = 0.0f;
+    bool bStill = false;
+    int iAxis = -1;
+    unsigned int uContactFlags = 0;
+    int iOrderNumber = -1;
+    int iListPlace = -1;
+    Tolva_Vector_3 xPreviousCentre;
+    Tolva_Matrix_3x3 xWorldInvInertia;
+};
+
+// False when the stream ran short or a field is out of range (said in a
+// console line).
+bool ReadBodyTail(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uGuid, BodyTail& t)
+{
+    if (v >= 36)
+    {
+        rxIn.Read(t.xRows);
+        rxIn.Read(t.xStepLinear);
+        rxIn.Read(t.xStepAngular);
+        rxIn.Read(t.fStillTime);
+        rxIn.ReadBool(t.bStill);
+    }
+    if (v >= 37)
+        rxIn.Read(t.iAxis);
+    if (v >= 38)
+        rxIn.Read(t.uContactFlags);
+    if (v >= 39)
+    {
+        rxIn.Read(t.iOrderNumber);
+        rxIn.Read(t.iListPlace);
+        rxIn.Read(t.xPreviousCentre);
+        rxIn.Read(t.xWorldInvInertia);
+    }
+    if (!rxIn.IsOk())
+        return false;
+    int const iMost = Tolva_Physics_RigidBodyInstance::iMAX_ORDER_NUMBER;
+    if (t.iOrderNumber < -1 || t.iOrderNumber > iMost || t.iListPlace < -1 || t.iListPlace > iMost)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with order number %d and list place %d refused, each is -1 to %d\n", uGuid,
+                                     t.iOrderNumber, t.iListPlace, iMost);
+        return false;
+    }
+    if (t.uContactFlags & ~Tolva_Physics_Object::kuContactFlags)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with contact flags 0x%08x refused, only 0x%08x are contact flags\n", uGuid,
+                                     t.uContactFlags, Tolva_Physics_Object::kuContactFlags);
+        return false;
+    }
+    if (v >= 37 && (t.iAxis < Tolva_Physics_Object::AXIS_CONSTRAINT_NONE || t.iAxis > Tolva_Physics_Object::AXIS_CONSTRAINT_LIMITED_TILT))
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with axis constraint %d refused, it is 0 to 3\n", uGuid, t.iAxis);
+        return false;
+    }
+    if (!Tolva_IsFinite(t.xStepLinear) || !Tolva_IsFinite(t.xStepAngular) || !std::isfinite(t.fStillTime) || t.fStillTime < 0.0f ||
+        !Tolva_IsFinite(t.xPreviousCentre) || !Tolva_IsFinite(t.xWorldInvInertia))
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with a non-finite pose or velocity refused\n", uGuid);
+        return false;
+    }
+    return true;
+}
+
+// What the body takes of them after its pose and velocities are set.
+void ApplyBodyTail(Tolva_Physics_Object* pxBody, unsigned int v, BodyTail const& t)
+{
+    if (!pxBody)
+        return;
+    // The per-second velocities come back a unit in the last place off per
+    // step; the body's own are exact.
+    if (v >= 36)
+    {
+        pxBody->SetStepVelocities(t.xStepLinear, t.xStepAngular);
+        pxBody->SetStillness(t.fStillTime, t.bStill);
+    }
+    if (v >= 38)
+        pxBody->SetContactFlags(t.uContactFlags);
+    if (t.iOrderNumber >= 0)
+        pxBody->SetOrderNumber(t.iOrderNumber);
+    pxBody->SetRestoredListPlace(t.iListPlace);
+    // Last: setting the pose works both out afresh.
+    if (v >= 39)
+        pxBody->SetStepHistory(t.xPreviousCentre, t.xWorldInvInertia);
+}
+
 } // namespace
 } // namespace Tolva_ServerEntity_PhysicalObject_Local
 
@@ -1624,62 +1716,9 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
         rxIn.Read(m_ucSkyboxOrder);
     if (v >= 34)
         rxIn.Read(m_uCurrentWaypoint);
-    Tolva_Matrix_3x3 xRows;
-    Tolva_Vector_3 xStepLinear;
-    Tolva_Vector_3 xStepAngular;
-    float fStillTime = 0.0f;
-    bool bStill = false;
-    if (v >= 36)
-    {
-        rxIn.Read(xRows);
-        rxIn.Read(xStepLinear);
-        rxIn.Read(xStepAngular);
-        rxIn.Read(fStillTime);
-        rxIn.ReadBool(bStill);
-    }
-    int iAxis = -1;
-    if (v >= 37)
-        rxIn.Read(iAxis);
-    unsigned int uContactFlags = 0;
-    if (v >= 38)
-        rxIn.Read(uContactFlags);
-    int iOrderNumber = -1;
-    int iListPlace = -1;
-    Tolva_Vector_3 xPreviousCentre;
-    Tolva_Matrix_3x3 xWorldInvInertia;
-    if (v >= 39)
-    {
-        rxIn.Read(iOrderNumber);
-        rxIn.Read(iListPlace);
-        rxIn.Read(xPreviousCentre);
-        rxIn.Read(xWorldInvInertia);
-    }
-    if (!rxIn.IsOk())
+    BodyTail xTail;
+    if (!ReadBodyTail(rxIn, v, GetGuid(), xTail))
         return false;
-    int const iMost = Tolva_Physics_RigidBodyInstance::iMAX_ORDER_NUMBER;
-    if (iOrderNumber < -1 || iOrderNumber > iMost || iListPlace < -1 || iListPlace > iMost)
-    {
-        Tolva_CommandConsole::Printf("Physical object %u: record with order number %d and list place %d refused, each is -1 to %d\n", GetGuid(),
-                                     iOrderNumber, iListPlace, iMost);
-        return false;
-    }
-    if (uContactFlags & ~Tolva_Physics_Object::kuContactFlags)
-    {
-        Tolva_CommandConsole::Printf("Physical object %u: record with contact flags 0x%08x refused, only 0x%08x are contact flags\n", GetGuid(),
-                                     uContactFlags, Tolva_Physics_Object::kuContactFlags);
-        return false;
-    }
-    if (v >= 37 && (iAxis < Tolva_Physics_Object::AXIS_CONSTRAINT_NONE || iAxis > Tolva_Physics_Object::AXIS_CONSTRAINT_LIMITED_TILT))
-    {
-        Tolva_CommandConsole::Printf("Physical object %u: record with axis constraint %d refused, it is 0 to 3\n", GetGuid(), iAxis);
-        return false;
-    }
-    if (!Tolva_IsFinite(xStepLinear) || !Tolva_IsFinite(xStepAngular) || !std::isfinite(fStillTime) || fStillTime < 0.0f ||
-        !Tolva_IsFinite(xPreviousCentre) || !Tolva_IsFinite(xWorldInvInertia))
-    {
-        Tolva_CommandConsole::Printf("Physical object %u: record with a non-finite pose or velocity refused\n", GetGuid());
-        return false;
-    }
 
     // Common tail.
     ResetCollisionObject();
@@ -1691,12 +1730,12 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     // The axis constraint before the orientation: a body that holds its
     // orientation (an actor's) takes it there and keeps its own upright, as
     // the saved one did, whatever type the body was made with.
-    if (iAxis >= 0 && m_pxPhysicsObject)
-        m_pxPhysicsObject->SetAxisConstraint(static_cast<Tolva_Physics_Object::AXIS_CONSTRAINT_ID>(iAxis));
+    if (xTail.iAxis >= 0 && m_pxPhysicsObject)
+        m_pxPhysicsObject->SetAxisConstraint(static_cast<Tolva_Physics_Object::AXIS_CONSTRAINT_ID>(xTail.iAxis));
     if (m_pxPhysicsObject)
         m_pxPhysicsObject->TeleportTo(x.xPosition);
     SetPosition(x.xPosition);
-    SetOrientation(v >= 36 ? ExactOrientation(xRows, xRotation) : MatrixOf(xRotation));
+    SetOrientation(v >= 36 ? ExactOrientation(xTail.xRows, xRotation) : MatrixOf(xRotation));
     if (!x.bAsleep)
     {
         SetLinVelocity(x.xLinVelocity);
@@ -1704,22 +1743,7 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     }
     else if (m_pxPhysicsObject)
         m_pxPhysicsObject->SetVelocitiesAtRest(x.xLinVelocity, x.xAngVelocity);
-    // The per-second velocities above come back a unit in the last place
-    // off per step; the body's own are exact.
-    if (v >= 36 && m_pxPhysicsObject)
-    {
-        m_pxPhysicsObject->SetStepVelocities(xStepLinear, xStepAngular);
-        m_pxPhysicsObject->SetStillness(fStillTime, bStill);
-    }
-    if (v >= 38 && m_pxPhysicsObject)
-        m_pxPhysicsObject->SetContactFlags(uContactFlags);
-    if (iOrderNumber >= 0 && m_pxPhysicsObject)
-        m_pxPhysicsObject->SetOrderNumber(iOrderNumber);
-    if (m_pxPhysicsObject)
-        m_pxPhysicsObject->SetRestoredListPlace(iListPlace);
-    // Last: the pose above works both out afresh.
-    if (v >= 39 && m_pxPhysicsObject)
-        m_pxPhysicsObject->SetStepHistory(xPreviousCentre, xWorldInvInertia);
+    ApplyBodyTail(m_pxPhysicsObject, v, xTail);
     RememberRestoredMotion(x.xOrientation, x.xLinVelocity, x.xAngVelocity);
     m_uPhysicalFlags = ConvertOldShadowFlags(m_uPhysicalFlags, v);
     return true;
