@@ -143,9 +143,11 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
 // counts start again), so the world hash, which covers them, is not
 // compared; nor is the server world's: every body is the checkpoint's on
 // the load frame, but the player record's puppet change time is in no
-// record, and from the frame after the load the bodies go their own way
-// (their contact flags and the step's leftover time come back, but the
-// pairings and the solver are set up anew).
+// record, and from the frame after the load some bodies go their own way
+// (their contact flags, the step's leftover time, their pairing order, list
+// places and step history come back, so the crates step on as before, but
+// the actors the client animations drive start those again and the idle
+// vehicles' bodies come back ignored).
 constexpr size_t kuLineCut = 255;
 std::map<unsigned int, std::string> RestoredState(std::vector<std::string> const& raxLines)
 {
