@@ -340,13 +340,13 @@ bool Tolva_Physics_Object::SetContactFlags(uint32_t uFlags)
     return true;
 }
 
-int Tolva_Physics_Object::GetOrderNumber() const { return m_pxInstance ? m_pxInstance->GetOrderNumber() : -1; }
+int Tolva_Physics_Object::GetOrderNumber() const { return m_pxInstance ? m_pxInstance->GetOrderNumberToSave() : -1; }
 
-bool Tolva_Physics_Object::SetOrderNumber(int iNumber)
+bool Tolva_Physics_Object::SetRestoredOrderNumber(int iNumber)
 {
     if (iNumber < 0 || iNumber > Tolva_Physics_RigidBodyInstance::iMAX_ORDER_NUMBER)
         return false;
-    return !m_pxInstance || m_pxInstance->SetOrderNumber(iNumber);
+    return !m_pxInstance || m_pxInstance->SetRestoredOrderNumber(iNumber);
 }
 
 int Tolva_Physics_Object::GetListPlace() const { return m_pxInstance ? m_pxInstance->GetListPlace() : -1; }

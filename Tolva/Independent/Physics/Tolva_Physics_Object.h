@@ -123,11 +123,12 @@ public:
     static constexpr uint32_t kuContactFlags = 0x3E000008u;
     uint32_t GetContactFlags() const;
     bool SetContactFlags(uint32_t uFlags);
-    // The body's place in the pairing order (its rigid body's order number;
-    // -1 without a body), so that a restored body pairs and solves in the
+    // The body's place in the pairing order (its rigid body's order number
+    // to save; -1 without a body), and a restored body's saved number, which
+    // PutRestoredBodiesInPlace takes up, so that it pairs and solves in the
     // order the saved one did. False for a number out of range.
     int GetOrderNumber() const;
-    bool SetOrderNumber(int iNumber);
+    bool SetRestoredOrderNumber(int iNumber);
     // The body's place in its type list (Tolva_Physics_RigidBodyInstance::
     // GetListPlace; -1 without a body), and a restored body's saved place,
     // which PutRestoredBodiesInPlace takes up. False for a place out of range.

@@ -118,6 +118,9 @@ void Tolva_Physics_RigidBodyInstance::NumberListPlaces()
 
 int Tolva_Physics_RigidBodyInstance::GetListPlace() const
 {
+    // A restored body not yet put in place stands for its saved place.
+    if (m_iRestoredListPlace >= 0)
+        return m_iRestoredListPlace;
     NumberListPlaces();
     return m_iListPlace;
 }
@@ -132,6 +135,13 @@ bool Tolva_Physics_RigidBodyInstance::SetRestoredListPlace(int iPlace)
 
 void Tolva_Physics_RigidBodyInstance::PutRestoredBodiesInPlace()
 {
+    for (Tolva_Physics_RigidBodyInstance* pxList : {s_pxStaticList, s_pxDynamicList, s_pxExternallyControlledList})
+        for (Tolva_Physics_RigidBodyInstance* pxBody = pxList; pxBody; pxBody = pxBody->m_pxNext)
+            if (pxBody->m_iRestoredOrderNumber >= 0)
+            {
+                pxBody->TakeOrderNumber(pxBody->m_iRestoredOrderNumber);
+                pxBody->m_iRestoredOrderNumber = -1;
+            }
     for (Tolva_Physics_RigidBodyInstance** ppxList : {&s_pxStaticList, &s_pxDynamicList, &s_pxExternallyControlledList})
     {
         std::vector<Tolva_Physics_RigidBodyInstance*> apxBodies;
@@ -154,6 +164,9 @@ void Tolva_Physics_RigidBodyInstance::PutRestoredBodiesInPlace()
             (*it)->m_iRestoredListPlace = -1;
         }
     }
+    // The static hash is built in the list's order.
+    if (s_pxStaticList != nullptr)
+        Tolva_Physics_Broadphase_System::SetStaticObjectsChanged(true);
 }
 
 void Tolva_Physics_RigidBodyInstance::CoverOrderNumbers(int iUpTo)
@@ -174,10 +187,16 @@ int Tolva_Physics_RigidBodyInstance::GetOrderNumberOfHandle(int iHandle)
     return iHandle < static_cast<int>(s_aiOrderNumberOfHandle.size()) ? s_aiOrderNumberOfHandle[static_cast<size_t>(iHandle)] : iHandle;
 }
 
-bool Tolva_Physics_RigidBodyInstance::SetOrderNumber(int iNumber)
+bool Tolva_Physics_RigidBodyInstance::SetRestoredOrderNumber(int iNumber)
 {
     if (iNumber < 0 || iNumber > iMAX_ORDER_NUMBER || m_iHandle < 0)
         return false;
+    m_iRestoredOrderNumber = iNumber;
+    return true;
+}
+
+void Tolva_Physics_RigidBodyInstance::TakeOrderNumber(int iNumber)
+{
     CoverOrderNumbers(iNumber > m_iHandle ? iNumber : m_iHandle);
     int const iOld = s_aiOrderNumberOfHandle[static_cast<size_t>(m_iHandle)];
     int const iOtherHandle = s_aiHandleOfOrderNumber[static_cast<size_t>(iNumber)];
@@ -188,7 +207,6 @@ bool Tolva_Physics_RigidBodyInstance::SetOrderNumber(int iNumber)
     m_iOrderNumber = iNumber;
     if (Tolva_Physics_RigidBodyInstance* const pxOther = iOtherHandle != m_iHandle ? GetInstance(iOtherHandle) : nullptr)
         pxOther->m_iOrderNumber = iOld;
-    return true;
 }
 
 void Tolva_Physics_RigidBodyInstance::SetNeighbours(Neighbours* pxNeighbours)
@@ -388,6 +406,7 @@ void Tolva_Physics_RigidBodyInstance::InitialiseInstanceAfterCreation(int iHandl
     m_iHandle = iHandle;
     m_iOrderNumber = GetOrderNumberOfHandle(iHandle);
     m_iRestoredListPlace = -1;
+    m_iRestoredOrderNumber = -1;
     m_iHandleToIgnore = -1;
     m_uAssociatedEntityGuid = 999;
     m_uAssociatedEntityGuidToIgnore = 0;

@@ -181,15 +181,17 @@ public:
     void MoveToList(List eList);
     // The body's place in its type list counted from the list's end (the
     // oldest link 0): the order in which the step walks the list, and in
-    // which its bodies meet in the broad phase and join their islands.
+    // which its bodies meet in the broad phase and join their islands. A
+    // restored body not yet put in place answers its saved place.
     int GetListPlace() const;
     // A restored body's saved place (-1: none), taken up by
     // PutRestoredBodiesInPlace; false for a place below -1 or past
     // iMAX_ORDER_NUMBER.
     bool SetRestoredListPlace(int iPlace);
-    // Each type list reordered so that its restored bodies stand in their
-    // saved places, the others ahead of them as they were; the restored
-    // places are then forgotten.
+    // The restored bodies' saved order numbers taken up, and each type list
+    // reordered so that its restored bodies stand in their saved places, the
+    // others ahead of them as they were; the saved numbers and places are
+    // then forgotten.
     static void PutRestoredBodiesInPlace();
 
     // Writes the initial values (its handle included) and resets the
@@ -549,11 +551,15 @@ public:
     // numbers, so no two bodies ever share one. A handle's number stays
     // with it when the body goes, and the handle's next body takes it.
     int GetOrderNumber() const { return m_iOrderNumber; }
-    // False (nothing changed) for a number outside 0 to iMAX_ORDER_NUMBER.
-    // The body whose handle had the number (if one is live) takes this
-    // body's number; pairings already made keep their order.
-    bool SetOrderNumber(int iNumber);
-    static constexpr int iMAX_ORDER_NUMBER = (1 << 22) - 1;
+    // A restored body's saved number, taken up by PutRestoredBodiesInPlace:
+    // the body whose handle had the number (if one is live) then takes this
+    // body's, and pairings already made keep their order. False (nothing
+    // changed) for a number outside 0 to iMAX_ORDER_NUMBER.
+    bool SetRestoredOrderNumber(int iNumber);
+    // The number a record keeps: a restored body's saved one until it is
+    // taken up, else its own.
+    int GetOrderNumberToSave() const { return m_iRestoredOrderNumber >= 0 ? m_iRestoredOrderNumber : m_iOrderNumber; }
+    static constexpr int iMAX_ORDER_NUMBER = (1 << 20) - 1;
     static int GetOrderNumberOfHandle(int iHandle);
     int GetHandleToIgnore() const { return m_iHandleToIgnore; }
     uint32_t GetAssociatedEntityGuid() const { return m_uAssociatedEntityGuid; }
@@ -651,6 +657,7 @@ private:
     int m_iHandle = -1;
     int m_iOrderNumber = -1;
     int m_iRestoredListPlace = -1;
+    int m_iRestoredOrderNumber = -1;
     mutable int m_iListPlace = 0;
     int m_iHandleToIgnore = -1;
     uint32_t m_uAssociatedEntityGuid = 999;   // no entity
@@ -674,6 +681,7 @@ private:
     static std::vector<int> s_aiOrderNumberOfHandle;
     static std::vector<int> s_aiHandleOfOrderNumber;
     static void CoverOrderNumbers(int iUpTo);
+    void TakeOrderNumber(int iNumber);
     // The list change count at which every body's m_iListPlace was last
     // worked out (valid only while s_bListPlacesNumbered).
     static uint32_t s_uListPlacesNumberedAt;

@@ -740,7 +740,7 @@ public:
             rxBody.SetCollisionTestAABB(true);
             if (bInOrder)
             {
-                EXPECT_TRUE(rxBody.SetOrderNumber(raxSaved[i].iOrderNumber));
+                EXPECT_TRUE(rxBody.SetRestoredOrderNumber(raxSaved[i].iOrderNumber));
                 EXPECT_TRUE(rxBody.SetRestoredListPlace(raxSaved[i].iListPlace));
             }
         }
@@ -796,10 +796,11 @@ TEST(Tolva_Physics_RestoredBodies, ARestoredStackStepsOnAsTheSavedOneWithItsOrde
     }
 }
 
-// Numbers stay one a body: a body taking a number another holds trades
-// with it, a handle keeps its number for its next body, and numbers out of
-// range are refused. The list places are counted from each list's end, and
-// the restored bodies stand in their places behind the others.
+// Numbers stay one a body: a restored body taking up a number another holds
+// trades with it (the saved number is kept, and saved again, until then), a
+// handle keeps its number for its next body, and numbers out of range are
+// refused. The list places are counted from each list's end, and the
+// restored bodies stand in their places behind the others.
 TEST(Tolva_Physics_RestoredBodies, OrderNumbersAreTradedAndTheListsTakeTheRestoredPlaces)
 {
     Body::Test_Reset();
@@ -809,18 +810,24 @@ TEST(Tolva_Physics_RestoredBodies, OrderNumbersAreTradedAndTheListsTakeTheRestor
     EXPECT_EQ(rxA.GetOrderNumber(), iA);
     EXPECT_EQ(rxA.GetListPlace(), 0);
     EXPECT_EQ(rxC.GetListPlace(), 2);
-    ASSERT_TRUE(rxC.SetOrderNumber(iA));
+    ASSERT_TRUE(rxC.SetRestoredOrderNumber(iA));
+    EXPECT_EQ(rxC.GetOrderNumber(), iC);
+    EXPECT_EQ(rxC.GetOrderNumberToSave(), iA);
+    EXPECT_EQ(rxA.GetOrderNumberToSave(), iA);
+    Body::PutRestoredBodiesInPlace();
     EXPECT_EQ(rxC.GetOrderNumber(), iA);
     EXPECT_EQ(rxA.GetOrderNumber(), iC);
     EXPECT_EQ(Body::GetInstance(iB)->GetOrderNumber(), iB);
     // A number past every handle: the body's own goes to that number's handle.
-    ASSERT_TRUE(rxC.SetOrderNumber(40));
+    ASSERT_TRUE(rxC.SetRestoredOrderNumber(40));
+    Body::PutRestoredBodiesInPlace();
     EXPECT_EQ(Body::GetOrderNumberOfHandle(40), iA);
     for (int iBad : {-1, Body::iMAX_ORDER_NUMBER + 1})
     {
-        EXPECT_FALSE(rxC.SetOrderNumber(iBad));
+        EXPECT_FALSE(rxC.SetRestoredOrderNumber(iBad));
         EXPECT_FALSE(rxC.SetRestoredListPlace(iBad == -1 ? -2 : iBad));
     }
+    Body::PutRestoredBodiesInPlace();
     EXPECT_EQ(rxC.GetOrderNumber(), 40);
     Body::Destroy(iC);
     const int iD = Body::CreateDynamicInstance();

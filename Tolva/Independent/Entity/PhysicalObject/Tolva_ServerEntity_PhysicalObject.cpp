@@ -1617,7 +1617,7 @@ void ApplyBodyTail(Tolva_Physics_Object* pxBody, unsigned int v, BodyTail const&
     if (v >= 38)
         pxBody->SetContactFlags(t.uContactFlags);
     if (t.iOrderNumber >= 0)
-        pxBody->SetOrderNumber(t.iOrderNumber);
+        pxBody->SetRestoredOrderNumber(t.iOrderNumber);
     pxBody->SetRestoredListPlace(t.iListPlace);
     // Last: setting the pose works both out afresh.
     if (v >= 39)

@@ -994,7 +994,9 @@ TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysOrderAndStepHistoryComeBack)
     Tolva_Physics_BodyState& rxSavedState = rxSavedBody.GetInstance()->GetBodyState();
     rxSavedState.m_xPreviousCentreOfMass = Tolva_AVector3(0.5f, 1.75f, 3.25f);
     rxSavedState.m_xWorldInvInertiaTensor.row[1] = Tolva_AVector3(0.125f, 0.3f, -0.0625f);
-    ASSERT_TRUE(rxSavedBody.SetOrderNumber(77));
+    ASSERT_TRUE(rxSavedBody.SetRestoredOrderNumber(77));
+    Tolva_Physics_RigidBodyInstance::PutRestoredBodiesInPlace();
+    ASSERT_EQ(rxSavedBody.GetOrderNumber(), 77);
     Tolva_Vector_3 xPrevious;
     Tolva_Matrix_3x3 xInertia;
     rxSavedBody.GetStepHistory(xPrevious, xInertia);
@@ -1008,16 +1010,22 @@ TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysOrderAndStepHistoryComeBack)
     ASSERT_NE(iOwnNumber, 77);
     ASSERT_TRUE(Read(rxRestored, xOut));
     EXPECT_EQ(m_uEnd, xOut.GetPosition());
+    // Until every body is in, the restored one saves the saved number and
+    // the saved one keeps it.
     EXPECT_EQ(rxBody.GetOrderNumber(), 77);
-    // The saved body, which held 77, trades: no two bodies share a number.
-    EXPECT_EQ(rxSavedBody.GetOrderNumber(), iOwnNumber);
+    EXPECT_EQ(rxSavedBody.GetOrderNumber(), 77);
+    EXPECT_EQ(rxBody.GetListPlace(), iPlace);
     Tolva_Vector_3 xRestoredPrevious;
     Tolva_Matrix_3x3 xRestoredInertia;
     rxBody.GetStepHistory(xRestoredPrevious, xRestoredInertia);
     EXPECT_EQ(xRestoredPrevious, xPrevious);
     EXPECT_EQ(xRestoredInertia, xInertia);
-    // The place is taken up once every body is in.
+    // Taken up once every body is in: the saved body, which held 77, trades
+    // (no two bodies share a number), and the restored one takes its place.
     Tolva_Physics_RigidBodyInstance::PutRestoredBodiesInPlace();
+    EXPECT_EQ(rxBody.GetOrderNumber(), 77);
+    EXPECT_EQ(rxBody.GetInstance()->GetOrderNumber(), 77);
+    EXPECT_EQ(rxSavedBody.GetOrderNumber(), iOwnNumber);
     EXPECT_EQ(rxBody.GetListPlace(), iPlace);
 
     Fields f;
