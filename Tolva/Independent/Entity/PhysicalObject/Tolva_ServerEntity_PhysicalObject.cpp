@@ -1616,12 +1616,14 @@ void ApplyBodyTail(Tolva_Physics_Object* pxBody, unsigned int v, BodyTail const&
     }
     if (v >= 38)
         pxBody->SetContactFlags(t.uContactFlags);
-    if (t.iOrderNumber >= 0)
-        pxBody->SetRestoredOrderNumber(t.iOrderNumber);
+    // A record saved without a body (a level's, as the content builder
+    // writes it) has no order number and no step history of its own.
+    if (t.iOrderNumber < 0)
+        return;
+    pxBody->SetRestoredOrderNumber(t.iOrderNumber);
     pxBody->SetRestoredListPlace(t.iListPlace);
     // Last: setting the pose works both out afresh.
-    if (v >= 39)
-        pxBody->SetStepHistory(t.xPreviousCentre, t.xWorldInvInertia);
+    pxBody->SetStepHistory(t.xPreviousCentre, t.xWorldInvInertia);
 }
 
 } // namespace

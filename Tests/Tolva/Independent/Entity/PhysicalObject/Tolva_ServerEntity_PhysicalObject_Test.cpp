@@ -1028,15 +1028,28 @@ TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysOrderAndStepHistoryComeBack)
     EXPECT_EQ(rxSavedBody.GetOrderNumber(), iOwnNumber);
     EXPECT_EQ(rxBody.GetListPlace(), iPlace);
 
-    Fields f;
-    f.uVersion = 38;
-    Tolva_Chunk_Memory_Stream xOld(1024u);
-    Write(xOld, f);
-    RecordingObject& rxOlder = Make(5452);
-    int const iOlderNumber = rxOlder.GetPhysicsObject()->GetOrderNumber();
-    ASSERT_TRUE(Read(rxOlder, xOld));
-    EXPECT_EQ(m_uEnd, xOld.GetPosition());
-    EXPECT_EQ(rxOlder.GetPhysicsObject()->GetOrderNumber(), iOlderNumber);
+    // A version 38 record, and one saved without a body (a level's, as the
+    // content builder writes it: no order number), leave the made body's
+    // number and the step history its pose gives it.
+    for (unsigned int uVersion : {38u, 39u})
+    {
+        SCOPED_TRACE(uVersion);
+        Fields f;
+        f.uVersion = uVersion;
+        f.bStepHistory = true;
+        f.xPreviousCentre = Tolva_Vector_3(9.0f, 9.0f, 9.0f);
+        f.xWorldInvInertia[0] = 5.0f;
+        Tolva_Chunk_Memory_Stream xOld(1024u);
+        Write(xOld, f);
+        RecordingObject& rxOlder = Make(5452 + uVersion);
+        int const iOlderNumber = rxOlder.GetPhysicsObject()->GetOrderNumber();
+        ASSERT_TRUE(Read(rxOlder, xOld));
+        EXPECT_EQ(m_uEnd, xOld.GetPosition());
+        EXPECT_EQ(rxOlder.GetPhysicsObject()->GetOrderNumber(), iOlderNumber);
+        rxOlder.GetPhysicsObject()->GetStepHistory(xRestoredPrevious, xRestoredInertia);
+        EXPECT_NE(xRestoredPrevious, f.xPreviousCentre);
+        EXPECT_NE(xRestoredInertia[0], 5.0f);
+    }
 }
 
 // An actor's body holds its orientation (its own stays upright); a scene
