@@ -349,6 +349,12 @@ bool Tolva_Physics_Object::SetRestoredOrderNumber(int iNumber)
     return !m_pxInstance || m_pxInstance->SetRestoredOrderNumber(iNumber);
 }
 
+void Tolva_Physics_Object::ForgetRestoredOrder()
+{
+    if (m_pxInstance)
+        m_pxInstance->ForgetRestoredOrder();
+}
+
 int Tolva_Physics_Object::GetListPlace() const { return m_pxInstance ? m_pxInstance->GetListPlace() : -1; }
 
 bool Tolva_Physics_Object::SetRestoredListPlace(int iPlace)

@@ -134,6 +134,8 @@ public:
     // which PutRestoredBodiesInPlace takes up. False for a place out of range.
     int GetListPlace() const;
     bool SetRestoredListPlace(int iPlace);
+    // The saved number and place forgotten, not taken up.
+    void ForgetRestoredOrder();
     // What the body's next step starts from besides its pose and velocities:
     // its centre of mass before its last move and its world inverse inertia
     // as last worked out (a turn outside a move leaves it as it was). Set

@@ -188,6 +188,12 @@ public:
     // PutRestoredBodiesInPlace; false for a place below -1 or past
     // iMAX_ORDER_NUMBER.
     bool SetRestoredListPlace(int iPlace);
+    // The saved number and place forgotten, not taken up.
+    void ForgetRestoredOrder()
+    {
+        m_iRestoredOrderNumber = -1;
+        m_iRestoredListPlace = -1;
+    }
     // The restored bodies' saved order numbers taken up, and each type list
     // reordered so that its restored bodies stand in their saved places, the
     // others ahead of them as they were; the saved numbers and places are

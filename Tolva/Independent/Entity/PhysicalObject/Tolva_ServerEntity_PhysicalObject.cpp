@@ -890,6 +890,10 @@ void Tolva_ServerEntity_PhysicalObject::OnStatusChanged(Status eOld, Status eNew
 void Tolva_ServerEntity_PhysicalObject::PostLoadInitialise()
 {
     Tolva_Entity_Server::PostLoadInitialise();
+    // A level's record (the content builder's) names the builder's order,
+    // not this world's: the body keeps the order it was made in.
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->ForgetRestoredOrder();
     if (m_pxBrain)
         m_pxBrain->PostLoadInitialise();
     UpdateWaypointLinkBlocks(false);

@@ -1028,6 +1028,18 @@ TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysOrderAndStepHistoryComeBack)
     EXPECT_EQ(rxSavedBody.GetOrderNumber(), iOwnNumber);
     EXPECT_EQ(rxBody.GetListPlace(), iPlace);
 
+    // A level's record names the content builder's order: the level's
+    // post-load pass forgets it, and the body keeps the order it was made in.
+    RecordingObject& rxLevels = Make(5460);
+    int const iMadeNumber = rxLevels.GetPhysicsObject()->GetOrderNumber();
+    Tolva_Chunk_Memory_Stream xAgain(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(rxLevels.ReadFromChunkStream(xAgain));
+    ASSERT_EQ(rxLevels.GetPhysicsObject()->GetOrderNumber(), 77);
+    rxLevels.PostLoadInitialise();
+    Tolva_Physics_RigidBodyInstance::PutRestoredBodiesInPlace();
+    EXPECT_EQ(rxLevels.GetPhysicsObject()->GetOrderNumber(), iMadeNumber);
+    EXPECT_EQ(rxBody.GetOrderNumber(), 77);
+
     // A version 38 record, and one saved without a body (a level's, as the
     // content builder writes it: no order number), leave the made body's
     // number and the step history its pose gives it.
