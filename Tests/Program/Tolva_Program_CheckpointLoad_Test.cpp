@@ -142,10 +142,12 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
 // client halves are rebuilt by the load (their animation poses and update
 // counts start again), so the world hash, which covers them, is not
 // compared; nor is the server world's: on the load frame a few bodies'
-// settings and one climber's height still differ, and from the frame after
-// the load the bodies go their own way (their contact flags, ignore
-// settings and the step's leftover time come back, but the pairings and the
-// solver are set up anew).
+// settings and one climber's height still differ, and the player record's
+// puppet change time is in no record; from the frame after the load some
+// bodies go their own way (their contact flags, ignore settings, the step's
+// leftover time, their pairing order, list places and step history come
+// back, so the crates step on as before, but the actors the client
+// animations drive start those again).
 constexpr size_t kuLineCut = 255;
 std::map<unsigned int, std::string> RestoredState(std::vector<std::string> const& raxLines)
 {

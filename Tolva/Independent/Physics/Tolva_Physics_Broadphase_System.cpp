@@ -339,7 +339,7 @@ using Body = Tolva_Physics_RigidBodyInstance;
 
 void ReportPair(Body* pxA, Body* pxB)
 {
-    if (pxA->GetHandle() < pxB->GetHandle())
+    if (Tolva_Physics_Pairing::IsFirstOfPair(pxA, pxB))
         g_pxNeighbours->GetOrCreatePairing(pxA, pxB, true);
     else
         g_pxNeighbours->GetOrCreatePairing(pxB, pxA, true);
@@ -348,15 +348,15 @@ void ReportPair(Body* pxA, Body* pxB)
 // A reported pair whose pairing the table already held, refreshed by the
 // walk that found it (Tolva_Physics_Pairing::RefreshAhead): what is left of
 // the refresh is the island (default neighbours only). The pairing's lines
-// stay with the walk's thread; bFirst: pxA has the lower handle.
-void ReportKnownPair(Body* pxA, Body* pxB, Tolva_Physics_Pairing* pxPairing, uint64_t uKey, bool bFirst)
+// stay with the walk's thread; bFirst: pxA goes first in the pair.
+void ReportKnownPair(Body* pxA, Body* pxB, Tolva_Physics_Pairing* pxPairing, bool bFirst)
 {
     Body* const pxFirst = bFirst ? pxA : pxB;
     Body* const pxSecond = bFirst ? pxB : pxA;
     Tolva_Physics_Island::AssignSameIsland(pxFirst, pxSecond);
     Tolva_Physics_Island* const pxIsland = pxFirst->GetIsland() ? pxFirst->GetIsland() : pxSecond->GetIsland();
     if (pxIsland != nullptr)
-        pxIsland->AddPairing(pxPairing, uKey);
+        pxIsland->AddPairing(pxPairing, pxPairing->GetOrderKey());
 }
 
 void AddBody(BodyHash& rxHash, Body* pxBody, bool bTest, bool bInsert)
@@ -454,7 +454,7 @@ void ClearPreparedTests()
 // refresh is the one the loop would have made.
 PreparedCandidate FindAndRefresh(Body* pxBody, Body* pxOther)
 {
-    const bool bFirst = pxBody->GetHandle() < pxOther->GetHandle();
+    const bool bFirst = Tolva_Physics_Pairing::IsFirstOfPair(pxBody, pxOther);
     Body* const pxFirst = bFirst ? pxBody : pxOther;
     Body* const pxSecond = bFirst ? pxOther : pxBody;
     const uint64_t uKey = Tolva_Physics_Pairing::MakeKey(pxFirst->GetHandle(), pxSecond->GetHandle());
@@ -514,7 +514,7 @@ bool ReportPrepared(Body* pxBody)
     {
         const PreparedCandidate& rxCandidate = axCandidates[k];
         if (rxCandidate.pxPairing != nullptr)
-            ReportKnownPair(pxBody, rxCandidate.pxOther, rxCandidate.pxPairing, rxCandidate.uKey, rxCandidate.bFirst);
+            ReportKnownPair(pxBody, rxCandidate.pxOther, rxCandidate.pxPairing, rxCandidate.bFirst);
         else
             ReportPair(pxBody, rxCandidate.pxOther);
     }

@@ -275,7 +275,7 @@ Tolva_Physics_Island* Tolva_Physics_Island::AssignSameIsland(Tolva_Physics_Rigid
     AssignSameIsland(pxFirst, pxSecond);
     Tolva_Physics_Island* const pxIsland = pxFirst->GetIsland() ? pxFirst->GetIsland() : pxSecond->GetIsland();
     if (pxIsland && pxPairing)
-        pxIsland->AddPairing(pxPairing, pxPairing->GetKey());
+        pxIsland->AddPairing(pxPairing, pxPairing->GetOrderKey());
     return pxIsland;
 }
 

@@ -351,6 +351,60 @@ bool Tolva_Physics_Object::SetIgnoreSettings(uint32_t uFlags)
     return true;
 }
 
+int Tolva_Physics_Object::GetOrderNumber() const { return m_pxInstance ? m_pxInstance->GetOrderNumberToSave() : -1; }
+
+bool Tolva_Physics_Object::SetRestoredOrderNumber(int iNumber)
+{
+    if (iNumber < 0 || iNumber > Tolva_Physics_RigidBodyInstance::iMAX_ORDER_NUMBER)
+        return false;
+    return !m_pxInstance || m_pxInstance->SetRestoredOrderNumber(iNumber);
+}
+
+void Tolva_Physics_Object::ForgetRestoredOrder()
+{
+    if (m_pxInstance)
+        m_pxInstance->ForgetRestoredOrder();
+}
+
+int Tolva_Physics_Object::GetListPlace() const { return m_pxInstance ? m_pxInstance->GetListPlace() : -1; }
+
+bool Tolva_Physics_Object::SetRestoredListPlace(int iPlace)
+{
+    if (iPlace < -1 || iPlace > Tolva_Physics_RigidBodyInstance::iMAX_ORDER_NUMBER)
+        return false;
+    return !m_pxInstance || m_pxInstance->SetRestoredListPlace(iPlace);
+}
+
+void Tolva_Physics_Object::GetStepHistory(Tolva_Vector_3& rxPreviousCentre, Tolva_Matrix_3x3& rxWorldInvInertia) const
+{
+    rxPreviousCentre = Tolva_Vector_3();
+    rxWorldInvInertia = Tolva_Matrix_3x3();
+    if (!m_pxInstance)
+        return;
+    const Tolva_Physics_BodyState& rxState = m_pxInstance->GetBodyState();
+    rxPreviousCentre = Tolva_Vector_3(rxState.m_xPreviousCentreOfMass);
+    for (int iRow = 0; iRow < 3; ++iRow)
+    {
+        rxWorldInvInertia[3 * iRow] = rxState.m_xWorldInvInertiaTensor.row[iRow].x;
+        rxWorldInvInertia[3 * iRow + 1] = rxState.m_xWorldInvInertiaTensor.row[iRow].y;
+        rxWorldInvInertia[3 * iRow + 2] = rxState.m_xWorldInvInertiaTensor.row[iRow].z;
+    }
+}
+
+bool Tolva_Physics_Object::SetStepHistory(const Tolva_Vector_3& rxPreviousCentre, const Tolva_Matrix_3x3& rxWorldInvInertia)
+{
+    if (!Tolva_IsFinite(rxPreviousCentre) || !Tolva_IsFinite(rxWorldInvInertia))
+        return false;
+    if (!m_pxInstance)
+        return true;
+    Tolva_Physics_BodyState& rxState = m_pxInstance->GetBodyState();
+    rxState.m_xPreviousCentreOfMass = Tolva_AVector3(rxPreviousCentre);
+    for (int iRow = 0; iRow < 3; ++iRow)
+        rxState.m_xWorldInvInertiaTensor.row[iRow] =
+            Tolva_AVector3(rxWorldInvInertia[3 * iRow], rxWorldInvInertia[3 * iRow + 1], rxWorldInvInertia[3 * iRow + 2]);
+    return true;
+}
+
 void Tolva_Physics_Object::GetStepVelocities(Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular) const
 {
     rxLinear = rxAngular = Tolva_Vector_3();

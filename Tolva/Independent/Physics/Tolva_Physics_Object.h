@@ -131,6 +131,26 @@ public:
     static constexpr uint32_t kuIgnoreSettings = 0x1800000u;
     uint32_t GetIgnoreSettings() const;
     bool SetIgnoreSettings(uint32_t uFlags);
+    // The body's place in the pairing order (its rigid body's order number
+    // to save; -1 without a body), and a restored body's saved number, which
+    // PutRestoredBodiesInPlace takes up, so that it pairs and solves in the
+    // order the saved one did. False for a number out of range.
+    int GetOrderNumber() const;
+    bool SetRestoredOrderNumber(int iNumber);
+    // The body's place in its type list (Tolva_Physics_RigidBodyInstance::
+    // GetListPlace; -1 without a body), and a restored body's saved place,
+    // which PutRestoredBodiesInPlace takes up. False for a place out of range.
+    int GetListPlace() const;
+    bool SetRestoredListPlace(int iPlace);
+    // The saved number and place forgotten, not taken up.
+    void ForgetRestoredOrder();
+    // What the body's next step starts from besides its pose and velocities:
+    // its centre of mass before its last move and its world inverse inertia
+    // as last worked out (a turn outside a move leaves it as it was). Set
+    // after the pose, for a restored body; false (nothing set) for numbers
+    // that are not finite.
+    void GetStepHistory(Tolva_Vector_3& rxPreviousCentre, Tolva_Matrix_3x3& rxWorldInvInertia) const;
+    bool SetStepHistory(const Tolva_Vector_3& rxPreviousCentre, const Tolva_Matrix_3x3& rxWorldInvInertia);
     // The body's own velocities per step, as its state holds them (an
     // actor's linear one is its body's, not its velocity change); set with
     // no wake, for a restored body.

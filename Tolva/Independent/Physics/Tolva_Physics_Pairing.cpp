@@ -295,6 +295,16 @@ uint64_t Tolva_Physics_Pairing::MakeKey(int iFirstHandle, int iSecondHandle)
     return (uint64_t(uint32_t(iSecondHandle)) << 32) | uint64_t(uint32_t(iFirstHandle));
 }
 
+uint64_t Tolva_Physics_Pairing::MakeOrderKey(const Tolva_Physics_RigidBodyInstance* pxFirst, const Tolva_Physics_RigidBodyInstance* pxSecond)
+{
+    return MakeKey(pxFirst->GetOrderNumber(), pxSecond->GetOrderNumber());
+}
+
+bool Tolva_Physics_Pairing::IsFirstOfPair(const Tolva_Physics_RigidBodyInstance* pxA, const Tolva_Physics_RigidBodyInstance* pxB)
+{
+    return pxA->GetOrderNumber() < pxB->GetOrderNumber();
+}
+
 Tolva_Physics_Pairing* Tolva_Physics_Pairing::Find(uint64_t uKey)
 {
     return Tolva_Physics_Pairing_Local::GetTable().xMap.Find(uKey);
@@ -354,6 +364,7 @@ Tolva_Physics_Pairing* Tolva_Physics_Pairing::GetOrCreatePairing(Tolva_Physics_R
         return RefreshPairing(pxPairing, pxFirst, pxSecond, bAssignIsland);
     pxPairing->m_uUpdateCount = Tolva_Physics_System::GetPhysicsUpdateCount();
     pxPairing->m_uKey = uKey;
+    pxPairing->m_uOrderKey = MakeOrderKey(pxFirst, pxSecond);
     if (bAssignIsland)
         Tolva_Physics_Island::AssignSameIsland(pxFirst, pxSecond, pxPairing);
     pxPairing->m_pxFirst = pxFirst;
@@ -370,6 +381,7 @@ Tolva_Physics_Pairing* Tolva_Physics_Pairing::RefreshPairing(Tolva_Physics_Pairi
 {
     pxPairing->m_uUpdateCount = Tolva_Physics_System::GetPhysicsUpdateCount();
     pxPairing->m_uKey = MakeKey(pxFirst->GetHandle(), pxSecond->GetHandle());
+    pxPairing->m_uOrderKey = MakeOrderKey(pxFirst, pxSecond);
     if (bAssignIsland)
         Tolva_Physics_Island::AssignSameIsland(pxFirst, pxSecond, pxPairing);
     pxPairing->UpdateMassShare();
@@ -381,6 +393,7 @@ void Tolva_Physics_Pairing::RefreshAhead(Tolva_Physics_Pairing* pxPairing, Tolva
 {
     pxPairing->m_uUpdateCount = Tolva_Physics_System::GetPhysicsUpdateCount();
     pxPairing->m_uKey = MakeKey(pxFirst->GetHandle(), pxSecond->GetHandle());
+    pxPairing->m_uOrderKey = MakeOrderKey(pxFirst, pxSecond);
     pxPairing->UpdateMassShare();
 }
 

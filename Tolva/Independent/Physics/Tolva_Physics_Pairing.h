@@ -123,6 +123,12 @@ public:
     static unsigned int Test_GetPreparedHits();
 
     static uint64_t MakeKey(int iFirstHandle, int iSecondHandle);
+    // The pair's place in its island's pairing order: its bodies' order
+    // numbers as the key takes their handles (the first's the lower).
+    static uint64_t MakeOrderKey(const Tolva_Physics_RigidBodyInstance* pxFirst, const Tolva_Physics_RigidBodyInstance* pxSecond);
+    // Whether pxA goes first in a pairing with pxB: the lower order number
+    // (bodies that share none cannot be live together).
+    static bool IsFirstOfPair(const Tolva_Physics_RigidBodyInstance* pxA, const Tolva_Physics_RigidBodyInstance* pxB);
     static Tolva_Physics_Pairing* Find(uint64_t uKey);
     static unsigned int GetNumPairings();
 
@@ -161,6 +167,7 @@ public:
     uint32_t GetUpdateCount() const { return m_uUpdateCount; }
     uint32_t GetLastEffectsFrame() const { return m_uLastEffectsFrame; }
     uint64_t GetKey() const { return m_uKey; }
+    uint64_t GetOrderKey() const { return m_uOrderKey; }
     Tolva_Physics_RigidBodyInstance* GetFirst() const { return m_pxFirst; }
     Tolva_Physics_RigidBodyInstance* GetSecond() const { return m_pxSecond; }
     float GetMassShare() const { return m_fMassShare; }
@@ -192,6 +199,7 @@ private:
     uint32_t m_uUpdateCount = 0;
     uint32_t m_uLastEffectsFrame = 0xFFFFFFFFu;
     uint64_t m_uKey = 0;
+    uint64_t m_uOrderKey = 0;
     Tolva_Physics_RigidBodyInstance* m_pxFirst = nullptr;
     Tolva_Physics_RigidBodyInstance* m_pxSecond = nullptr;
     float m_fMassShare = 0.0f;

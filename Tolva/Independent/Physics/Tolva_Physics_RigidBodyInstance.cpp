@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_SphereGroup.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -93,6 +94,120 @@ uint32_t Tolva_Physics_RigidBodyInstance::s_uListChanges = 0;
 Tolva_Physics_RigidBodyInstance* Tolva_Physics_RigidBodyInstance::s_pxExternallyControlledList = nullptr;
 Tolva_TrackingHandlePool<Tolva_Physics_RigidBodyInstance> Tolva_Physics_RigidBodyInstance::s_xInstancePool(
     Tolva_Physics_RigidBodyInstance::iPOOL_BLOCK_SIZE);
+std::vector<int> Tolva_Physics_RigidBodyInstance::s_aiOrderNumberOfHandle;
+std::vector<int> Tolva_Physics_RigidBodyInstance::s_aiHandleOfOrderNumber;
+
+uint32_t Tolva_Physics_RigidBodyInstance::s_uListPlacesNumberedAt = 0;
+bool Tolva_Physics_RigidBodyInstance::s_bListPlacesNumbered = false;
+
+void Tolva_Physics_RigidBodyInstance::NumberListPlaces()
+{
+    if (s_bListPlacesNumbered && s_uListPlacesNumberedAt == s_uListChanges)
+        return;
+    for (Tolva_Physics_RigidBodyInstance* pxList : {s_pxStaticList, s_pxDynamicList, s_pxExternallyControlledList})
+    {
+        int iCount = 0;
+        for (const Tolva_Physics_RigidBodyInstance* pxBody = pxList; pxBody; pxBody = pxBody->m_pxNext)
+            ++iCount;
+        for (const Tolva_Physics_RigidBodyInstance* pxBody = pxList; pxBody; pxBody = pxBody->m_pxNext)
+            pxBody->m_iListPlace = --iCount;
+    }
+    s_uListPlacesNumberedAt = s_uListChanges;
+    s_bListPlacesNumbered = true;
+}
+
+int Tolva_Physics_RigidBodyInstance::GetListPlace() const
+{
+    // A restored body not yet put in place stands for its saved place.
+    if (m_iRestoredListPlace >= 0)
+        return m_iRestoredListPlace;
+    NumberListPlaces();
+    return m_iListPlace;
+}
+
+bool Tolva_Physics_RigidBodyInstance::SetRestoredListPlace(int iPlace)
+{
+    if (iPlace < -1 || iPlace > iMAX_ORDER_NUMBER)
+        return false;
+    m_iRestoredListPlace = iPlace;
+    return true;
+}
+
+void Tolva_Physics_RigidBodyInstance::PutRestoredBodiesInPlace()
+{
+    for (Tolva_Physics_RigidBodyInstance* pxList : {s_pxStaticList, s_pxDynamicList, s_pxExternallyControlledList})
+        for (Tolva_Physics_RigidBodyInstance* pxBody = pxList; pxBody; pxBody = pxBody->m_pxNext)
+            if (pxBody->m_iRestoredOrderNumber >= 0)
+            {
+                pxBody->TakeOrderNumber(pxBody->m_iRestoredOrderNumber);
+                pxBody->m_iRestoredOrderNumber = -1;
+            }
+    for (Tolva_Physics_RigidBodyInstance** ppxList : {&s_pxStaticList, &s_pxDynamicList, &s_pxExternallyControlledList})
+    {
+        std::vector<Tolva_Physics_RigidBodyInstance*> apxBodies;
+        for (Tolva_Physics_RigidBodyInstance* pxBody = *ppxList; pxBody; pxBody = pxBody->m_pxNext)
+            apxBodies.push_back(pxBody);
+        // Unrestored bodies first as they stand, then the restored ones from
+        // the highest saved place (the head's) down.
+        std::stable_sort(apxBodies.begin(), apxBodies.end(),
+                         [](const Tolva_Physics_RigidBodyInstance* pxA, const Tolva_Physics_RigidBodyInstance* pxB) {
+                             const bool bA = pxA->m_iRestoredListPlace >= 0, bB = pxB->m_iRestoredListPlace >= 0;
+                             if (bA != bB)
+                                 return !bA;
+                             return pxA->m_iRestoredListPlace > pxB->m_iRestoredListPlace;
+                         });
+        for (auto it = apxBodies.rbegin(); it != apxBodies.rend(); ++it)
+            (*it)->Unlink();
+        for (auto it = apxBodies.rbegin(); it != apxBodies.rend(); ++it)
+        {
+            (*it)->LinkAtHead(*ppxList);
+            (*it)->m_iRestoredListPlace = -1;
+        }
+    }
+    // The static hash is built in the list's order.
+    if (s_pxStaticList != nullptr)
+        Tolva_Physics_Broadphase_System::SetStaticObjectsChanged(true);
+}
+
+void Tolva_Physics_RigidBodyInstance::CoverOrderNumbers(int iUpTo)
+{
+    // Handles and numbers past the covered range are each other's: the
+    // range grows with both taking their own.
+    for (int i = static_cast<int>(s_aiOrderNumberOfHandle.size()); i <= iUpTo; ++i)
+    {
+        s_aiOrderNumberOfHandle.push_back(i);
+        s_aiHandleOfOrderNumber.push_back(i);
+    }
+}
+
+int Tolva_Physics_RigidBodyInstance::GetOrderNumberOfHandle(int iHandle)
+{
+    if (iHandle < 0)
+        return -1;
+    return iHandle < static_cast<int>(s_aiOrderNumberOfHandle.size()) ? s_aiOrderNumberOfHandle[static_cast<size_t>(iHandle)] : iHandle;
+}
+
+bool Tolva_Physics_RigidBodyInstance::SetRestoredOrderNumber(int iNumber)
+{
+    if (iNumber < 0 || iNumber > iMAX_ORDER_NUMBER || m_iHandle < 0)
+        return false;
+    m_iRestoredOrderNumber = iNumber;
+    return true;
+}
+
+void Tolva_Physics_RigidBodyInstance::TakeOrderNumber(int iNumber)
+{
+    CoverOrderNumbers(iNumber > m_iHandle ? iNumber : m_iHandle);
+    int const iOld = s_aiOrderNumberOfHandle[static_cast<size_t>(m_iHandle)];
+    int const iOtherHandle = s_aiHandleOfOrderNumber[static_cast<size_t>(iNumber)];
+    s_aiOrderNumberOfHandle[static_cast<size_t>(m_iHandle)] = iNumber;
+    s_aiHandleOfOrderNumber[static_cast<size_t>(iNumber)] = m_iHandle;
+    s_aiOrderNumberOfHandle[static_cast<size_t>(iOtherHandle)] = iOld;
+    s_aiHandleOfOrderNumber[static_cast<size_t>(iOld)] = iOtherHandle;
+    m_iOrderNumber = iNumber;
+    if (Tolva_Physics_RigidBodyInstance* const pxOther = iOtherHandle != m_iHandle ? GetInstance(iOtherHandle) : nullptr)
+        pxOther->m_iOrderNumber = iOld;
+}
 
 void Tolva_Physics_RigidBodyInstance::SetNeighbours(Neighbours* pxNeighbours)
 {
@@ -127,6 +242,9 @@ void Tolva_Physics_RigidBodyInstance::Initialise()
 void Tolva_Physics_RigidBodyInstance::Reset()
 {
     s_xInstancePool.Reset();
+    s_aiOrderNumberOfHandle.clear();
+    s_aiHandleOfOrderNumber.clear();
+    s_bListPlacesNumbered = false;
     s_pxStaticList = nullptr;
     s_pxDynamicList = nullptr;
     s_pxExternallyControlledList = nullptr;
@@ -286,6 +404,9 @@ void Tolva_Physics_RigidBodyInstance::InitialiseInstanceAfterCreation(int iHandl
     m_xCollisionTestAABB.SetEmpty();
     m_fSleepTime = 0.0f;
     m_iHandle = iHandle;
+    m_iOrderNumber = GetOrderNumberOfHandle(iHandle);
+    m_iRestoredListPlace = -1;
+    m_iRestoredOrderNumber = -1;
     m_iHandleToIgnore = -1;
     m_uAssociatedEntityGuid = 999;
     m_uAssociatedEntityGuidToIgnore = 0;

@@ -46,6 +46,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 
 #include <cstdint>
+#include <vector>
 
 class Tolva_Physics_Constraint;
 struct Tolva_Physics_EnvironmentCollisionReport;
@@ -178,6 +179,26 @@ public:
         ExternallyControlled,
     };
     void MoveToList(List eList);
+    // The body's place in its type list counted from the list's end (the
+    // oldest link 0): the order in which the step walks the list, and in
+    // which its bodies meet in the broad phase and join their islands. A
+    // restored body not yet put in place answers its saved place.
+    int GetListPlace() const;
+    // A restored body's saved place (-1: none), taken up by
+    // PutRestoredBodiesInPlace; false for a place below -1 or past
+    // iMAX_ORDER_NUMBER.
+    bool SetRestoredListPlace(int iPlace);
+    // The saved number and place forgotten, not taken up.
+    void ForgetRestoredOrder()
+    {
+        m_iRestoredOrderNumber = -1;
+        m_iRestoredListPlace = -1;
+    }
+    // The restored bodies' saved order numbers taken up, and each type list
+    // reordered so that its restored bodies stand in their saved places, the
+    // others ahead of them as they were; the saved numbers and places are
+    // then forgotten.
+    static void PutRestoredBodiesInPlace();
 
     // Writes the initial values (its handle included) and resets the
     // environment cache; the contact-cluster and constraint lists are left
@@ -528,6 +549,24 @@ public:
     const Tolva_AVector3& GetVelocityChange() const { return m_xVelocityChange; }
     const Tolva_AVector3& GetActorJumpVelocity() const { return m_xActorJumpVelocity; }
     int GetHandle() const { return m_iHandle; }
+    // The body's place in the pairing order: of two touching bodies the one
+    // with the lower number is the pairing's first, and an island solves its
+    // pairings by their bodies' numbers. Each handle has a number of its
+    // own, its handle until a restored body takes the number of the body it
+    // restores (the handle that body had); the two handles then trade
+    // numbers, so no two bodies ever share one. A handle's number stays
+    // with it when the body goes, and the handle's next body takes it.
+    int GetOrderNumber() const { return m_iOrderNumber; }
+    // A restored body's saved number, taken up by PutRestoredBodiesInPlace:
+    // the body whose handle had the number (if one is live) then takes this
+    // body's, and pairings already made keep their order. False (nothing
+    // changed) for a number outside 0 to iMAX_ORDER_NUMBER.
+    bool SetRestoredOrderNumber(int iNumber);
+    // The number a record keeps: a restored body's saved one until it is
+    // taken up, else its own.
+    int GetOrderNumberToSave() const { return m_iRestoredOrderNumber >= 0 ? m_iRestoredOrderNumber : m_iOrderNumber; }
+    static constexpr int iMAX_ORDER_NUMBER = (1 << 20) - 1;
+    static int GetOrderNumberOfHandle(int iHandle);
     int GetHandleToIgnore() const { return m_iHandleToIgnore; }
     uint32_t GetAssociatedEntityGuid() const { return m_uAssociatedEntityGuid; }
     uint32_t GetAssociatedEntityGuidToIgnore() const { return m_uAssociatedEntityGuidToIgnore; }
@@ -622,6 +661,10 @@ private:
     Tolva_Bounding_Box m_xCollisionTestAABB;
     float m_fSleepTime = 0.0f;
     int m_iHandle = -1;
+    int m_iOrderNumber = -1;
+    int m_iRestoredListPlace = -1;
+    int m_iRestoredOrderNumber = -1;
+    mutable int m_iListPlace = 0;
     int m_iHandleToIgnore = -1;
     uint32_t m_uAssociatedEntityGuid = 999;   // no entity
     uint32_t m_uAssociatedEntityGuidToIgnore = 0;
@@ -639,4 +682,15 @@ private:
     static Tolva_Physics_RigidBodyInstance* s_pxExternallyControlledList;
     static uint32_t s_uListChanges;
     static Tolva_TrackingHandlePool<Tolva_Physics_RigidBodyInstance> s_xInstancePool;
+    // Each handle's order number and each number's handle (one permutation
+    // and its inverse); handles past the end have their own numbers.
+    static std::vector<int> s_aiOrderNumberOfHandle;
+    static std::vector<int> s_aiHandleOfOrderNumber;
+    static void CoverOrderNumbers(int iUpTo);
+    void TakeOrderNumber(int iNumber);
+    // The list change count at which every body's m_iListPlace was last
+    // worked out (valid only while s_bListPlacesNumbered).
+    static uint32_t s_uListPlacesNumberedAt;
+    static bool s_bListPlacesNumbered;
+    static void NumberListPlaces();
 };

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace tolva_physics_rigidbodyinstance_motion_test
 {
@@ -653,3 +654,201 @@ TEST(Tolva_Physics_RigidBodyMotionThreads, FallingBoxesEndInTheSameStateOnOneAnd
     EXPECT_EQ(iAsleepAlone, iAsleepShared);
 }
 } // namespace tolva_physics_rigidbodyinstance_motion_test
+
+namespace tolva_physics_rigidbodyinstance_restore_test
+{
+using Body = Tolva_Physics_RigidBodyInstance;
+using Access = Tolva_Physics_RigidBodyInstanceTestAccess;
+
+// A box as a moment of a run leaves it: what a restore brings back.
+struct SavedBox
+{
+    Tolva_Physics_BodyState xState;
+    uint32_t uFlags = 0;
+    float fSleepTime = 0.0f;
+    int iOrderNumber = -1;
+    int iListPlace = -1;
+};
+
+// Boxes stacked in touching columns on a floor, stepped with the whole
+// solver (pairings, islands): each box's state by the order it was made in.
+class RestoredStack
+{
+public:
+    static constexpr int kiBoxes = 24;
+    RestoredStack()
+    {
+        Body::Test_Reset();
+        Tolva_Physics_System::Test_Reset();
+        Tolva_Physics_Broadphase_System::Test_Reset();
+        Tolva_Physics_System::Initialise();
+        Tolva_Physics_System::SetNeighbours(nullptr);
+        tolva_test::SetMesh({-40, 0, -40, 40, 0, -40, 40, 0, 40, -40, 0, 40}, {tolva_test::MakePoly(0, 1, 2, 3, 0)}, {0xFF});
+    }
+    ~RestoredStack()
+    {
+        Tolva_Physics_System::Shutdown();
+        Tolva_Physics_System::Test_Reset();
+        Body::Test_Reset();
+        Tolva_Physics_Broadphase_System::Test_Reset();
+        Tolva_Physics_Environment::Shutdown();
+    }
+    // Made first to last, or last to first (so every handle is another).
+    void Make(bool bBackwards)
+    {
+        m_apxBoxes.assign(kiBoxes, nullptr);
+        for (int n = 0; n < kiBoxes; ++n)
+        {
+            const int i = bBackwards ? kiBoxes - 1 - n : n;
+            Body& rxBody = *Body::GetInstance(Body::CreateDynamicInstance());
+            rxBody.SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox({-0.5f, 0.5f, -0.25f, 0.25f, -0.5f, 0.5f}));
+            // Four columns side by side, each box a hair above the one below
+            // and a little off it, so the columns lean on each other.
+            Access::SetPosition(rxBody, Tolva_AVector3(0.99f * static_cast<float>(i % 4) + 0.01f * static_cast<float>(i / 4),
+                                                       -0.25f - 0.51f * static_cast<float>(i / 4), 0.0f));
+            rxBody.InitialiseFromDefinition();
+            rxBody.WakeUp();
+            m_apxBoxes[static_cast<size_t>(i)] = &rxBody;
+        }
+    }
+    void Step(int iFrames)
+    {
+        for (int iFrame = 0; iFrame < iFrames; ++iFrame)
+        {
+            Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, 2.0f * Tolva_Physics_System::GetTimeStep());
+            Tolva_Physics_System::LateUpdateStart();
+            Tolva_Physics_System::LateUpdateEnd();
+        }
+    }
+    std::vector<SavedBox> Save() const
+    {
+        std::vector<SavedBox> axSaved;
+        for (const Body* pxBody : m_apxBoxes)
+            axSaved.push_back({pxBody->GetBodyState(), pxBody->GetFlags(), pxBody->GetSleepTime(), pxBody->GetOrderNumber(), pxBody->GetListPlace()});
+        return axSaved;
+    }
+    // The saved pose, velocities, flags and stillness; with bInOrder also
+    // the saved order numbers and list places.
+    void Restore(const std::vector<SavedBox>& raxSaved, bool bInOrder)
+    {
+        for (size_t i = 0; i < m_apxBoxes.size(); ++i)
+        {
+            Body& rxBody = *m_apxBoxes[i];
+            rxBody.GetBodyState() = raxSaved[i].xState;
+            rxBody.SetFlags(raxSaved[i].uFlags);
+            rxBody.SetSleepTime(raxSaved[i].fSleepTime);
+            rxBody.SetCollisionTestAABB(true);
+            if (bInOrder)
+            {
+                EXPECT_TRUE(rxBody.SetRestoredOrderNumber(raxSaved[i].iOrderNumber));
+                EXPECT_TRUE(rxBody.SetRestoredListPlace(raxSaved[i].iListPlace));
+            }
+        }
+        Body::PutRestoredBodiesInPlace();
+    }
+    std::string State() const
+    {
+        std::string xState;
+        for (const Body* pxBody : m_apxBoxes)
+        {
+            const Tolva_Physics_BodyState& rxState = pxBody->GetBodyState();
+            for (const Tolva_AVector3* pxVector : {&rxState.m_xCentreOfMass, &rxState.m_xLinearVelocity, &rxState.m_xAngularVelocity,
+                                                   &rxState.m_xOrientation.row[0], &rxState.m_xOrientation.row[1], &rxState.m_xOrientation.row[2]})
+                xState.append(reinterpret_cast<const char*>(pxVector), 3 * sizeof(float));
+        }
+        return xState;
+    }
+    const std::vector<Body*>& Boxes() const { return m_apxBoxes; }
+
+private:
+    std::vector<Body*> m_apxBoxes;
+};
+
+// A stack restored into bodies made in another order (every handle another,
+// the type list reversed) steps on as the saved one did only when its bodies
+// take the saved bodies' order numbers and list places: the pairings' first
+// bodies, each island's pairing order and the order its bodies' contacts
+// are solved in are then the saved run's.
+TEST(Tolva_Physics_RestoredBodies, ARestoredStackStepsOnAsTheSavedOneWithItsOrderNumbersAndPlaces)
+{
+    std::vector<SavedBox> axSaved;
+    std::string xUnbroken, xMoving;
+    {
+        RestoredStack xRun;
+        xRun.Make(false);
+        xRun.Step(6);
+        axSaved = xRun.Save();
+        xMoving = xRun.State();
+        xRun.Step(20);
+        xUnbroken = xRun.State();
+        ASSERT_NE(xUnbroken, xMoving);
+    }
+    for (bool bInOrder : {true, false})
+    {
+        SCOPED_TRACE(bInOrder ? "in the saved order" : "in the made order");
+        RestoredStack xRun;
+        xRun.Make(true);
+        ASSERT_NE(xRun.Boxes().front()->GetHandle(), 0);
+        xRun.Restore(axSaved, bInOrder);
+        ASSERT_EQ(xRun.State(), xMoving);
+        xRun.Step(20);
+        EXPECT_EQ(xRun.State() == xUnbroken, bInOrder);
+    }
+}
+
+// Numbers stay one a body: a restored body taking up a number another holds
+// trades with it (the saved number is kept, and saved again, until then), a
+// handle keeps its number for its next body, and numbers out of range are
+// refused. The list places are counted from each list's end, and the
+// restored bodies stand in their places behind the others.
+TEST(Tolva_Physics_RestoredBodies, OrderNumbersAreTradedAndTheListsTakeTheRestoredPlaces)
+{
+    Body::Test_Reset();
+    const int iA = Body::CreateDynamicInstance(), iB = Body::CreateDynamicInstance(), iC = Body::CreateDynamicInstance();
+    Body& rxA = *Body::GetInstance(iA);
+    Body& rxC = *Body::GetInstance(iC);
+    EXPECT_EQ(rxA.GetOrderNumber(), iA);
+    EXPECT_EQ(rxA.GetListPlace(), 0);
+    EXPECT_EQ(rxC.GetListPlace(), 2);
+    ASSERT_TRUE(rxC.SetRestoredOrderNumber(iA));
+    EXPECT_EQ(rxC.GetOrderNumber(), iC);
+    EXPECT_EQ(rxC.GetOrderNumberToSave(), iA);
+    EXPECT_EQ(rxA.GetOrderNumberToSave(), iA);
+    Body::PutRestoredBodiesInPlace();
+    EXPECT_EQ(rxC.GetOrderNumber(), iA);
+    EXPECT_EQ(rxA.GetOrderNumber(), iC);
+    EXPECT_EQ(Body::GetInstance(iB)->GetOrderNumber(), iB);
+    // A number past every handle: the body's own goes to that number's handle.
+    ASSERT_TRUE(rxC.SetRestoredOrderNumber(40));
+    Body::PutRestoredBodiesInPlace();
+    EXPECT_EQ(Body::GetOrderNumberOfHandle(40), iA);
+    for (int iBad : {-1, Body::iMAX_ORDER_NUMBER + 1})
+    {
+        EXPECT_FALSE(rxC.SetRestoredOrderNumber(iBad));
+        EXPECT_FALSE(rxC.SetRestoredListPlace(iBad == -1 ? -2 : iBad));
+    }
+    Body::PutRestoredBodiesInPlace();
+    EXPECT_EQ(rxC.GetOrderNumber(), 40);
+    Body::Destroy(iC);
+    const int iD = Body::CreateDynamicInstance();
+    EXPECT_EQ(iD, iC);
+    EXPECT_EQ(Body::GetInstance(iD)->GetOrderNumber(), 40);
+
+    // The list is D B A (head first). B restored to the list's end and A
+    // ahead of it; D, not restored, stays in front.
+    ASSERT_TRUE(Body::GetInstance(iB)->SetRestoredListPlace(0));
+    ASSERT_TRUE(rxA.SetRestoredListPlace(5));
+    Body::PutRestoredBodiesInPlace();
+    std::vector<int> aiOrder;
+    for (const Body* pxBody = Body::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+        aiOrder.push_back(pxBody->GetHandle());
+    EXPECT_EQ(aiOrder, (std::vector<int>{iD, iA, iB}));
+    EXPECT_EQ(Body::GetInstance(iB)->GetListPlace(), 0);
+    // The places are taken up once.
+    ASSERT_TRUE(Body::GetInstance(iD)->SetRestoredListPlace(0));
+    Body::PutRestoredBodiesInPlace();
+    EXPECT_EQ(Body::GetDynamicList()->GetHandle(), iA);
+    Body::Test_Reset();
+    EXPECT_EQ(Body::GetOrderNumberOfHandle(iA), iA);
+}
+} // namespace tolva_physics_rigidbodyinstance_restore_test

@@ -46,6 +46,7 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -889,6 +890,10 @@ void Tolva_ServerEntity_PhysicalObject::OnStatusChanged(Status eOld, Status eNew
 void Tolva_ServerEntity_PhysicalObject::PostLoadInitialise()
 {
     Tolva_Entity_Server::PostLoadInitialise();
+    // A level's record (the content builder's) names the builder's order,
+    // not this world's: the body keeps the order it was made in.
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->ForgetRestoredOrder();
     if (m_pxBrain)
         m_pxBrain->PostLoadInitialise();
     UpdateWaypointLinkBlocks(false);
@@ -1531,11 +1536,12 @@ unsigned int ConvertOldShadowFlags(unsigned int uFlags, unsigned int v)
         uFlags &= ~Object::kuShadowFlagA;
     return uFlags;
 }
-// The body's fields of versions 36 to 39 after the waypoint: the
+// The body's fields of versions 36 to 40 after the waypoint: the
 // orientation's rows, the velocities per step and the stillness (36), the
-// axis constraint (37, -1 when older), the contact flags (38) and the
-// ignore settings (39). False, with a console line for a value that cannot
-// be right, when they do not read.
+// axis constraint (37, -1 when older), the contact flags (38), the ignore
+// settings (39), the order number and list place and the step history (40).
+// False, with a console line for a value that cannot be right, when they do
+// not read.
 struct BodyTail
 {
     Tolva_Matrix_3x3 xRows;
@@ -1546,50 +1552,98 @@ struct BodyTail
     int iAxis = -1;
     unsigned int uContactFlags = 0;
     unsigned int uIgnoreSettings = 0;
+    int iOrderNumber = -1;
+    int iListPlace = -1;
+    Tolva_Vector_3 xPreviousCentre;
+    Tolva_Matrix_3x3 xWorldInvInertia;
 };
 
-bool ReadBodyTail(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uGuid, BodyTail& x)
+bool ReadBodyTail(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uGuid, BodyTail& t)
 {
     if (v >= 36)
     {
-        rxIn.Read(x.xRows);
-        rxIn.Read(x.xStepLinear);
-        rxIn.Read(x.xStepAngular);
-        rxIn.Read(x.fStillTime);
-        rxIn.ReadBool(x.bStill);
+        rxIn.Read(t.xRows);
+        rxIn.Read(t.xStepLinear);
+        rxIn.Read(t.xStepAngular);
+        rxIn.Read(t.fStillTime);
+        rxIn.ReadBool(t.bStill);
     }
     if (v >= 37)
-        rxIn.Read(x.iAxis);
+        rxIn.Read(t.iAxis);
     if (v >= 38)
-        rxIn.Read(x.uContactFlags);
+        rxIn.Read(t.uContactFlags);
     if (v >= 39)
-        rxIn.Read(x.uIgnoreSettings);
+        rxIn.Read(t.uIgnoreSettings);
+    if (v >= 40)
+    {
+        rxIn.Read(t.iOrderNumber);
+        rxIn.Read(t.iListPlace);
+        rxIn.Read(t.xPreviousCentre);
+        rxIn.Read(t.xWorldInvInertia);
+    }
     if (!rxIn.IsOk())
         return false;
-    if (x.uContactFlags & ~Tolva_Physics_Object::kuContactFlags)
+    int const iMost = Tolva_Physics_RigidBodyInstance::iMAX_ORDER_NUMBER;
+    if (t.iOrderNumber < -1 || t.iOrderNumber > iMost || t.iListPlace < -1 || t.iListPlace > iMost)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with order number %d and list place %d refused, each is -1 to %d\n", uGuid,
+                                     t.iOrderNumber, t.iListPlace, iMost);
+        return false;
+    }
+    if (t.uContactFlags & ~Tolva_Physics_Object::kuContactFlags)
     {
         Tolva_CommandConsole::Printf("Physical object %u: record with contact flags 0x%08x refused, only 0x%08x are contact flags\n", uGuid,
-                                     x.uContactFlags, Tolva_Physics_Object::kuContactFlags);
+                                     t.uContactFlags, Tolva_Physics_Object::kuContactFlags);
         return false;
     }
-    if (x.uIgnoreSettings & ~Tolva_Physics_Object::kuIgnoreSettings)
+    if (t.uIgnoreSettings & ~Tolva_Physics_Object::kuIgnoreSettings)
     {
         Tolva_CommandConsole::Printf("Physical object %u: record with ignore settings 0x%08x refused, only 0x%08x are ignore settings\n", uGuid,
-                                     x.uIgnoreSettings, Tolva_Physics_Object::kuIgnoreSettings);
+                                     t.uIgnoreSettings, Tolva_Physics_Object::kuIgnoreSettings);
         return false;
     }
-    if (v >= 37 && (x.iAxis < Tolva_Physics_Object::AXIS_CONSTRAINT_NONE || x.iAxis > Tolva_Physics_Object::AXIS_CONSTRAINT_LIMITED_TILT))
+    if (v >= 37 && (t.iAxis < Tolva_Physics_Object::AXIS_CONSTRAINT_NONE || t.iAxis > Tolva_Physics_Object::AXIS_CONSTRAINT_LIMITED_TILT))
     {
-        Tolva_CommandConsole::Printf("Physical object %u: record with axis constraint %d refused, it is 0 to 3\n", uGuid, x.iAxis);
+        Tolva_CommandConsole::Printf("Physical object %u: record with axis constraint %d refused, it is 0 to 3\n", uGuid, t.iAxis);
         return false;
     }
-    if (!Tolva_IsFinite(x.xStepLinear) || !Tolva_IsFinite(x.xStepAngular) || !std::isfinite(x.fStillTime) || x.fStillTime < 0.0f)
+    if (!Tolva_IsFinite(t.xStepLinear) || !Tolva_IsFinite(t.xStepAngular) || !std::isfinite(t.fStillTime) || t.fStillTime < 0.0f ||
+        !Tolva_IsFinite(t.xPreviousCentre) || !Tolva_IsFinite(t.xWorldInvInertia))
     {
         Tolva_CommandConsole::Printf("Physical object %u: record with a non-finite pose or velocity refused\n", uGuid);
         return false;
     }
     return true;
 }
+
+// What the body takes of them after its pose and velocities are set.
+void ApplyBodyTail(Tolva_Physics_Object* pxBody, unsigned int v, BodyTail const& t)
+{
+    if (!pxBody)
+        return;
+    // The per-second velocities come back a unit in the last place off per
+    // step; the body's own are exact.
+    if (v >= 36)
+    {
+        pxBody->SetStepVelocities(t.xStepLinear, t.xStepAngular);
+        pxBody->SetStillness(t.fStillTime, t.bStill);
+    }
+    if (v >= 38)
+        pxBody->SetContactFlags(t.uContactFlags);
+    // A resumed scene node does not start again, so it does not turn its
+    // user's collisions off again: the body keeps what it had.
+    if (v >= 39)
+        pxBody->SetIgnoreSettings(t.uIgnoreSettings);
+    // A record saved without a body (a level's, as the content builder
+    // writes it) has no order number and no step history of its own.
+    if (t.iOrderNumber < 0)
+        return;
+    pxBody->SetRestoredOrderNumber(t.iOrderNumber);
+    pxBody->SetRestoredListPlace(t.iListPlace);
+    // Last: setting the pose works both out afresh.
+    pxBody->SetStepHistory(t.xPreviousCentre, t.xWorldInvInertia);
+}
+
 } // namespace
 } // namespace Tolva_ServerEntity_PhysicalObject_Local
 
@@ -1685,8 +1739,6 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     BodyTail xTail;
     if (!ReadBodyTail(rxIn, v, GetGuid(), xTail))
         return false;
-    Tolva_Matrix_3x3 const& xRows = xTail.xRows;
-    int const iAxis = xTail.iAxis;
 
     // Common tail.
     ResetCollisionObject();
@@ -1698,12 +1750,12 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     // The axis constraint before the orientation: a body that holds its
     // orientation (an actor's) takes it there and keeps its own upright, as
     // the saved one did, whatever type the body was made with.
-    if (iAxis >= 0 && m_pxPhysicsObject)
-        m_pxPhysicsObject->SetAxisConstraint(static_cast<Tolva_Physics_Object::AXIS_CONSTRAINT_ID>(iAxis));
+    if (xTail.iAxis >= 0 && m_pxPhysicsObject)
+        m_pxPhysicsObject->SetAxisConstraint(static_cast<Tolva_Physics_Object::AXIS_CONSTRAINT_ID>(xTail.iAxis));
     if (m_pxPhysicsObject)
         m_pxPhysicsObject->TeleportTo(x.xPosition);
     SetPosition(x.xPosition);
-    SetOrientation(v >= 36 ? ExactOrientation(xRows, xRotation) : MatrixOf(xRotation));
+    SetOrientation(v >= 36 ? ExactOrientation(xTail.xRows, xRotation) : MatrixOf(xRotation));
     if (!x.bAsleep)
     {
         SetLinVelocity(x.xLinVelocity);
@@ -1711,19 +1763,7 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     }
     else if (m_pxPhysicsObject)
         m_pxPhysicsObject->SetVelocitiesAtRest(x.xLinVelocity, x.xAngVelocity);
-    // The per-second velocities above come back a unit in the last place
-    // off per step; the body's own are exact.
-    if (v >= 36 && m_pxPhysicsObject)
-    {
-        m_pxPhysicsObject->SetStepVelocities(xTail.xStepLinear, xTail.xStepAngular);
-        m_pxPhysicsObject->SetStillness(xTail.fStillTime, xTail.bStill);
-    }
-    if (v >= 38 && m_pxPhysicsObject)
-        m_pxPhysicsObject->SetContactFlags(xTail.uContactFlags);
-    // A resumed scene node does not start again, so it does not turn its
-    // user's collisions off again: the body keeps what it had.
-    if (v >= 39 && m_pxPhysicsObject)
-        m_pxPhysicsObject->SetIgnoreSettings(xTail.uIgnoreSettings);
+    ApplyBodyTail(m_pxPhysicsObject, v, xTail);
     RememberRestoredMotion(x.xOrientation, x.xLinVelocity, x.xAngVelocity);
     m_uPhysicalFlags = ConvertOldShadowFlags(m_uPhysicalFlags, v);
     return true;
@@ -1869,7 +1909,14 @@ void Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(Tolva_Chunk_Stream& r
     int const iAxis = m_pxPhysicsObject ? static_cast<int>(m_pxPhysicsObject->GetAxisConstraint()) : 0;
     unsigned int const uContactFlags = m_pxPhysicsObject ? m_pxPhysicsObject->GetContactFlags() : 0u;
     unsigned int const uIgnoreSettings = m_pxPhysicsObject ? m_pxPhysicsObject->GetIgnoreSettings() : 0u;
-    rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill << iAxis << uContactFlags << uIgnoreSettings;
+    int const iOrderNumber = m_pxPhysicsObject ? m_pxPhysicsObject->GetOrderNumber() : -1;
+    int const iListPlace = m_pxPhysicsObject ? m_pxPhysicsObject->GetListPlace() : -1;
+    Tolva_Vector_3 xPreviousCentre;
+    Tolva_Matrix_3x3 xWorldInvInertia;
+    if (m_pxPhysicsObject)
+        m_pxPhysicsObject->GetStepHistory(xPreviousCentre, xWorldInvInertia);
+    rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill << iAxis << uContactFlags << uIgnoreSettings << iOrderNumber << iListPlace
+             << xPreviousCentre << xWorldInvInertia;
 }
 
 void Tolva_ServerEntity_PhysicalObject::SetTriggerEvents(int iCount, TriggerEvent const* pxEvents)

@@ -8,7 +8,8 @@
 // physics prop and loose pickup's body reports its environment impacts
 // and ignores the polygons it ignored, and each
 // squad counts its living members and their alert states again (the read
-// leaves them at 0 until its next update). Run after the archive's entities exist,
+// leaves them at 0 until its next update); last, the bodies stand in their
+// type lists in the saved run's order again. Run after the archive's entities exist,
 // before their brains resume.
 //
 // Threads: main thread.

@@ -577,7 +577,7 @@ class Tolva_PhysicalObjectRecordTest : public Tolva_ServerEntity_PhysicalObjectT
 protected:
     struct Fields
     {
-        unsigned int uVersion = 39;
+        unsigned int uVersion = 40;
         Tolva_Vector_3 xPosition{1.0f, 2.0f, 3.0f};
         Tolva_Quat xOrientation;
         Tolva_Vector_3 xVelocity{0.5f, 0.0f, 0.0f};
@@ -611,8 +611,16 @@ protected:
         unsigned int uContactFlags = 0;
         // Version 39: the kinds of body it ignores.
         unsigned int uIgnoreSettings = 0;
+        // Version 40: the body's order number and list place (-1: none),
+        // its centre of mass before its last move and its world inverse
+        // inertia (none given: the written position and a unit inertia).
+        int iOrderNumber = -1;
+        int iListPlace = -1;
+        bool bStepHistory = false;
+        Tolva_Vector_3 xPreviousCentre;
+        Tolva_Matrix_3x3 xWorldInvInertia;
     };
-    // A record of any version 16 to 39 as that version wrote it.
+    // A record of any version 16 to 40 as that version wrote it.
     static void Write(Tolva_Chunk_Stream& rxOut, Fields const& f)
     {
         unsigned int const v = f.uVersion;
@@ -679,6 +687,12 @@ protected:
             rxOut << f.uContactFlags;
         if (v >= 39)
             rxOut << f.uIgnoreSettings;
+        if (v >= 40)
+        {
+            Tolva_Matrix_3x3 const xUnit;
+            rxOut << f.iOrderNumber << f.iListPlace << (f.bStepHistory ? f.xPreviousCentre : f.xPosition)
+                  << (f.bStepHistory ? f.xWorldInvInertia : xUnit);
+        }
     }
     bool Read(RecordingObject& rxObject, Tolva_Chunk_Memory_Stream const& rxOut, unsigned int uCut = 0)
     {
@@ -1003,7 +1017,7 @@ TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysIgnoreSettingsAndReportedEffectCo
 
     // A record without them clears a body's; a version 38 record keeps
     // what the body has.
-    for (unsigned int uVersion : {39u, 38u})
+    for (unsigned int uVersion : {40u, 39u, 38u})
     {
         SCOPED_TRACE(uVersion);
         Fields f;
@@ -1015,6 +1029,89 @@ TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysIgnoreSettingsAndReportedEffectCo
         ASSERT_TRUE(Read(rxObject, xRecord));
         EXPECT_EQ(m_uEnd, xRecord.GetPosition());
         EXPECT_EQ(rxObject.GetPhysicsObject()->GetIgnoreSettings(), uVersion == 38 ? Body::uFLAG_IGNORES_DYNAMIC_BODIES : 0u);
+    }
+}
+
+// A restored body takes the saved body's place in the pairing order (its
+// order number, the handle it had) and in its type list, and the step
+// history its next step starts from: the centre of mass before its last
+// move and the world inverse inertia as last worked out, which a pose set
+// afresh would work out anew (a turn outside a move leaves it stale in the
+// saved run). A version 39 record leaves the made body's as they are.
+TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysOrderAndStepHistoryComeBack)
+{
+    RecordingObject& rxSaved = Make(5450);
+    Tolva_Physics_Object& rxSavedBody = *rxSaved.GetPhysicsObject();
+    Tolva_Physics_BodyState& rxSavedState = rxSavedBody.GetInstance()->GetBodyState();
+    rxSavedState.m_xPreviousCentreOfMass = Tolva_AVector3(0.5f, 1.75f, 3.25f);
+    rxSavedState.m_xWorldInvInertiaTensor.row[1] = Tolva_AVector3(0.125f, 0.3f, -0.0625f);
+    ASSERT_TRUE(rxSavedBody.SetRestoredOrderNumber(77));
+    Tolva_Physics_RigidBodyInstance::PutRestoredBodiesInPlace();
+    ASSERT_EQ(rxSavedBody.GetOrderNumber(), 77);
+    Tolva_Vector_3 xPrevious;
+    Tolva_Matrix_3x3 xInertia;
+    rxSavedBody.GetStepHistory(xPrevious, xInertia);
+    int const iPlace = rxSavedBody.GetListPlace();
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    rxSaved.WriteToChunkStream(xOut);
+
+    RecordingObject& rxRestored = Make(5451);
+    Tolva_Physics_Object& rxBody = *rxRestored.GetPhysicsObject();
+    int const iOwnNumber = rxBody.GetOrderNumber();
+    ASSERT_NE(iOwnNumber, 77);
+    ASSERT_TRUE(Read(rxRestored, xOut));
+    EXPECT_EQ(m_uEnd, xOut.GetPosition());
+    // Until every body is in, the restored one saves the saved number and
+    // the saved one keeps it.
+    EXPECT_EQ(rxBody.GetOrderNumber(), 77);
+    EXPECT_EQ(rxSavedBody.GetOrderNumber(), 77);
+    EXPECT_EQ(rxBody.GetListPlace(), iPlace);
+    Tolva_Vector_3 xRestoredPrevious;
+    Tolva_Matrix_3x3 xRestoredInertia;
+    rxBody.GetStepHistory(xRestoredPrevious, xRestoredInertia);
+    EXPECT_EQ(xRestoredPrevious, xPrevious);
+    EXPECT_EQ(xRestoredInertia, xInertia);
+    // Taken up once every body is in: the saved body, which held 77, trades
+    // (no two bodies share a number), and the restored one takes its place.
+    Tolva_Physics_RigidBodyInstance::PutRestoredBodiesInPlace();
+    EXPECT_EQ(rxBody.GetOrderNumber(), 77);
+    EXPECT_EQ(rxBody.GetInstance()->GetOrderNumber(), 77);
+    EXPECT_EQ(rxSavedBody.GetOrderNumber(), iOwnNumber);
+    EXPECT_EQ(rxBody.GetListPlace(), iPlace);
+
+    // A level's record names the content builder's order: the level's
+    // post-load pass forgets it, and the body keeps the order it was made in.
+    RecordingObject& rxLevels = Make(5460);
+    int const iMadeNumber = rxLevels.GetPhysicsObject()->GetOrderNumber();
+    Tolva_Chunk_Memory_Stream xAgain(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(rxLevels.ReadFromChunkStream(xAgain));
+    ASSERT_EQ(rxLevels.GetPhysicsObject()->GetOrderNumber(), 77);
+    rxLevels.PostLoadInitialise();
+    Tolva_Physics_RigidBodyInstance::PutRestoredBodiesInPlace();
+    EXPECT_EQ(rxLevels.GetPhysicsObject()->GetOrderNumber(), iMadeNumber);
+    EXPECT_EQ(rxBody.GetOrderNumber(), 77);
+
+    // A version 39 record, and one saved without a body (a level's, as the
+    // content builder writes it: no order number), leave the made body's
+    // number and the step history its pose gives it.
+    for (unsigned int uVersion : {39u, 40u})
+    {
+        SCOPED_TRACE(uVersion);
+        Fields f;
+        f.uVersion = uVersion;
+        f.bStepHistory = true;
+        f.xPreviousCentre = Tolva_Vector_3(9.0f, 9.0f, 9.0f);
+        f.xWorldInvInertia[0] = 5.0f;
+        Tolva_Chunk_Memory_Stream xOld(1024u);
+        Write(xOld, f);
+        RecordingObject& rxOlder = Make(5452 + uVersion);
+        int const iOlderNumber = rxOlder.GetPhysicsObject()->GetOrderNumber();
+        ASSERT_TRUE(Read(rxOlder, xOld));
+        EXPECT_EQ(m_uEnd, xOld.GetPosition());
+        EXPECT_EQ(rxOlder.GetPhysicsObject()->GetOrderNumber(), iOlderNumber);
+        rxOlder.GetPhysicsObject()->GetStepHistory(xRestoredPrevious, xRestoredInertia);
+        EXPECT_NE(xRestoredPrevious, f.xPreviousCentre);
+        EXPECT_NE(xRestoredInertia[0], 5.0f);
     }
 }
 
@@ -1264,6 +1361,16 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
     axCases.back().xFields.uContactFlags = Tolva_Physics_Object::kuContactFlags | 0x2u;
     axCases.push_back({"ignore settings outside the ignore bits", Fields()});
     axCases.back().xFields.uIgnoreSettings = Tolva_Physics_Object::kuIgnoreSettings | Tolva_Physics_RigidBodyInstance::uFLAG_IGNORE;
+    axCases.push_back({"order number below -1", Fields()});
+    axCases.back().xFields.iOrderNumber = -2;
+    axCases.push_back({"list place past the last", Fields()});
+    axCases.back().xFields.iListPlace = Tolva_Physics_RigidBodyInstance::iMAX_ORDER_NUMBER + 1;
+    axCases.push_back({"non-finite previous centre", Fields()});
+    axCases.back().xFields.bStepHistory = true;
+    axCases.back().xFields.xPreviousCentre.y = NAN;
+    axCases.push_back({"non-finite world inverse inertia", Fields()});
+    axCases.back().xFields.bStepHistory = true;
+    axCases.back().xFields.xWorldInvInertia[4] = INFINITY;
     axCases.push_back({"trigger count past the bytes", Fields()});
     axCases.back().xFields.iTriggerEvents = 0; // patched below
     for (Case& rxCase : axCases)
@@ -1273,17 +1380,18 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
         if (std::string(rxCase.szName) == "trigger count past the bytes")
         {
             // The trigger count sits 4 + 4 + 1 + 1 + 4 bytes before the
-            // waypoint's end, which the 36 + 24 + 4 + 1 bytes of version 36
-            // and the 4 of versions 37, 38 and 39 each follow.
+            // waypoint's end, which the 36 + 24 + 4 + 1 bytes of version 36,
+            // the 4 of versions 37, 38 and 39 each and the 4 + 4 + 12 + 36 of
+            // version 40 follow.
             int const iHuge = 0x10000000;
-            std::memcpy(xOut.GetBuffer() + xOut.GetPosition() - 14 - 77, &iHuge, 4);
+            std::memcpy(xOut.GetBuffer() + xOut.GetPosition() - 14 - 77 - 56, &iHuge, 4);
         }
         RecordingObject& rxObject = Make(static_cast<unsigned int>(5600 + m_axObjects.size()));
         EXPECT_FALSE(Read(rxObject, xOut)) << rxCase.szName;
     }
     // A version newer than known is not read.
     Fields xNewer;
-    xNewer.uVersion = 40;
+    xNewer.uVersion = 41;
     Tolva_Chunk_Memory_Stream xOut(512u);
     Write(xOut, xNewer);
     RecordingObject& rxObject = Make(5700);
