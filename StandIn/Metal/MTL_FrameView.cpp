@@ -649,38 +649,6 @@ size_t Painter::PictureShownBy(MTL::Texture const* pxTexture) const
     return kuNoPicture;
 }
 
-uint64_t Painter::CopyFullScreen(DrawState const& xState, MTL::FrameView::Picture const& xSource, float const* pfToneMap)
-{
-    double dLeft, dTop, dRight, dBottom;
-    Window(xState, dLeft, dTop, dRight, dBottom);
-    double const dOriginX = xState.bViewport ? xState.xViewport.originX : 0.0;
-    double const dOriginY = xState.bViewport ? xState.xViewport.originY : 0.0;
-    double const dWidth = xState.bViewport ? xState.xViewport.width : pxTarget->uWidth;
-    double const dHeight = xState.bViewport ? xState.xViewport.height : pxTarget->uHeight;
-    if (!(dLeft < dRight && dTop < dBottom) || !(dWidth > 0.0 && dHeight > 0.0))
-        return 0;
-    // Made once a pass: it measures the source.
-    std::unique_ptr<ToneCurve> pxCurve;
-    if (pfToneMap)
-    {
-        pxCurve = std::make_unique<ToneCurve>();
-        if (!pxCurve->Set(pfToneMap, xSource, pxTarget->pxTexture && IsSRGB(pxTarget->pxTexture->pixelFormat())))
-            pxCurve.reset();
-    }
-    uint64_t uPainted = 0;
-    for (auto uY = static_cast<uint32_t>(dTop); uY < static_cast<uint32_t>(dBottom); ++uY)
-        for (auto uX = static_cast<uint32_t>(dLeft); uX < static_cast<uint32_t>(dRight); ++uX, ++uPainted)
-        {
-            uint8_t const* const pucTexel = TexelAt(xSource, (uX + 0.5 - dOriginX) / dWidth, (uY + 0.5 - dOriginY) / dHeight);
-            uint8_t* const puc = &pxTarget->aucRGBA[(size_t{uY} * pxTarget->uWidth + uX) * 4];
-            if (pxCurve)
-                pxCurve->Apply(pucTexel, puc);
-            else
-                std::memcpy(puc, pucTexel, 4);
-        }
-    return uPainted;
-}
-
 template <typename F>
 uint64_t Painter::EachFullScreenPixel(DrawState const& xState, F const& rxColour)
 {
@@ -701,6 +669,25 @@ uint64_t Painter::EachFullScreenPixel(DrawState const& xState, F const& rxColour
                      &aucOut[(size_t{uY} * pxTarget->uWidth + uX) * 4]);
     pxTarget->aucRGBA.swap(aucOut);
     return uPainted;
+}
+
+uint64_t Painter::CopyFullScreen(DrawState const& xState, MTL::FrameView::Picture const& xSource, float const* pfToneMap)
+{
+    // Made once a pass: it measures the source.
+    std::unique_ptr<ToneCurve> pxCurve;
+    if (pfToneMap)
+    {
+        pxCurve = std::make_unique<ToneCurve>();
+        if (!pxCurve->Set(pfToneMap, xSource, pxTarget->pxTexture && IsSRGB(pxTarget->pxTexture->pixelFormat())))
+            pxCurve.reset();
+    }
+    return EachFullScreenPixel(xState, [&](double dU, double dV, uint8_t* puc) {
+        uint8_t const* const pucTexel = TexelAt(xSource, dU, dV);
+        if (pxCurve)
+            pxCurve->Apply(pucTexel, puc);
+        else
+            std::memcpy(puc, pucTexel, 4);
+    });
 }
 
 // A 3D table's texels: width x height x depth, four bytes each, red along
