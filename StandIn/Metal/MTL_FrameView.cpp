@@ -48,6 +48,17 @@ constexpr uint64_t kuSkinBoneBytes = 48;
 // the white point squared at 9.
 constexpr char const* kszToneMapConstantsMarker = "Tolva_ToneMapping_ApplyConstants";
 constexpr unsigned kuToneMapConstantFloats = 10;
+// The full-screen effects' constants: the colour correction's blend
+// (float 0: 1 or more takes the table's colour, less blends towards it) with
+// its 3D table bound at fragment slot 2; the radial blur's tap weights
+// (centre, then three outer taps) and, in the vertex stage's block, its four
+// tap matrices (4 x 4, row vectors) from the pixel's place to the tap's.
+constexpr char const* kszGradeConstantsMarker = "Tolva_FSFX_ColourCorrectionConstants";
+constexpr unsigned kuGradeTableSlot = 2;
+constexpr char const* kszBlurWeightsMarker = "Tolva_FSFX_RadialBlurWeights";
+constexpr char const* kszBlurTapsMarker = "Tolva_FSFX_RadialBlurTaps";
+constexpr unsigned kuBlurTaps = 4;
+constexpr unsigned kuTextureSlots = 4;
 constexpr size_t kuNoPicture = ~size_t{0};
 
 struct Vec4
@@ -68,6 +79,7 @@ struct DrawState
     Binding axVertex[kuBindings];
     Binding axFragment[kuBindings];
     MTL::Texture const* pxTexture0 = nullptr;
+    MTL::Texture const* apxTextures[kuTextureSlots] = {};
     bool bViewport = false;
     MTL::Viewport xViewport;
     bool bScissor = false;
@@ -513,6 +525,13 @@ struct Painter
     // the pixel's place in the viewport), through the tone curve of the
     // constants when they are given; answers the number of pixels painted.
     uint64_t CopyFullScreen(DrawState const& xState, MTL::FrameView::Picture const& xSource, float const* pfToneMap);
+    // Paints the viewport from the source, each pixel's colour made by
+    // rxColour(texture u, v, RGBA out); answers the number of pixels painted.
+    template <typename F>
+    uint64_t EachFullScreenPixel(DrawState const& xState, F const& rxColour);
+    // The colour correction and the radial blur over the source; false
+    // when the draw carries neither's constants (or the grade no table).
+    bool PaintEffect(DrawState const& xState, MTL::FrameView::Picture const& xSource, std::string const& szFunction);
     void Triangle(Processed const& a, Processed const& b, Processed const& c, DrawState const& xState,
                   Texels const* pxTexels);
     // Paints a triangle list or strip; answers the number of triangles.
@@ -630,7 +649,8 @@ size_t Painter::PictureShownBy(MTL::Texture const* pxTexture) const
     return kuNoPicture;
 }
 
-uint64_t Painter::CopyFullScreen(DrawState const& xState, MTL::FrameView::Picture const& xSource, float const* pfToneMap)
+template <typename F>
+uint64_t Painter::EachFullScreenPixel(DrawState const& xState, F const& rxColour)
 {
     double dLeft, dTop, dRight, dBottom;
     Window(xState, dLeft, dTop, dRight, dBottom);
@@ -640,6 +660,19 @@ uint64_t Painter::CopyFullScreen(DrawState const& xState, MTL::FrameView::Pictur
     double const dHeight = xState.bViewport ? xState.xViewport.height : pxTarget->uHeight;
     if (!(dLeft < dRight && dTop < dBottom) || !(dWidth > 0.0 && dHeight > 0.0))
         return 0;
+    // Painted into a copy: a pass that reads its own target reads it unpainted.
+    std::vector<uint8_t> aucOut(pxTarget->aucRGBA);
+    uint64_t uPainted = 0;
+    for (auto uY = static_cast<uint32_t>(dTop); uY < static_cast<uint32_t>(dBottom); ++uY)
+        for (auto uX = static_cast<uint32_t>(dLeft); uX < static_cast<uint32_t>(dRight); ++uX, ++uPainted)
+            rxColour((uX + 0.5 - dOriginX) / dWidth, (uY + 0.5 - dOriginY) / dHeight,
+                     &aucOut[(size_t{uY} * pxTarget->uWidth + uX) * 4]);
+    pxTarget->aucRGBA.swap(aucOut);
+    return uPainted;
+}
+
+uint64_t Painter::CopyFullScreen(DrawState const& xState, MTL::FrameView::Picture const& xSource, float const* pfToneMap)
+{
     // Made once a pass: it measures the source.
     std::unique_ptr<ToneCurve> pxCurve;
     if (pfToneMap)
@@ -648,18 +681,121 @@ uint64_t Painter::CopyFullScreen(DrawState const& xState, MTL::FrameView::Pictur
         if (!pxCurve->Set(pfToneMap, xSource, pxTarget->pxTexture && IsSRGB(pxTarget->pxTexture->pixelFormat())))
             pxCurve.reset();
     }
-    uint64_t uPainted = 0;
-    for (auto uY = static_cast<uint32_t>(dTop); uY < static_cast<uint32_t>(dBottom); ++uY)
-        for (auto uX = static_cast<uint32_t>(dLeft); uX < static_cast<uint32_t>(dRight); ++uX, ++uPainted)
+    return EachFullScreenPixel(xState, [&](double dU, double dV, uint8_t* puc) {
+        uint8_t const* const pucTexel = TexelAt(xSource, dU, dV);
+        if (pxCurve)
+            pxCurve->Apply(pucTexel, puc);
+        else
+            std::memcpy(puc, pucTexel, 4);
+    });
+}
+
+// A 3D table's texels: width x height x depth, four bytes each, red along
+// the width, green down the rows, blue through the planes.
+struct Table
+{
+    unsigned char const* pucBytes = nullptr;
+    uint64_t auSize[3] = {};
+    uint64_t uRowBytes = 0, uPlaneBytes = 0;
+    bool bBGRA = false;
+
+    bool Set(MTL::Texture const* pxTexture)
+    {
+        if (!pxTexture || !pxTexture->StandIn_Memory() || MTL::BytesPerPixel(pxTexture->pixelFormat()) != 4 ||
+            !MTL::StandIn_IsRGBA8(pxTexture->pixelFormat()) || !pxTexture->width() || !pxTexture->height() ||
+            !pxTexture->depth() || pxTexture->StandIn_RowBytes(0) < 4 * pxTexture->width() ||
+            pxTexture->StandIn_PlaneBytes(0) < pxTexture->StandIn_RowBytes(0) * pxTexture->height())
+            return false;
+        pucBytes = pxTexture->StandIn_Memory() + pxTexture->StandIn_LevelOffset(0, 0);
+        auSize[0] = pxTexture->width();
+        auSize[1] = pxTexture->height();
+        auSize[2] = pxTexture->depth();
+        uRowBytes = pxTexture->StandIn_RowBytes(0);
+        uPlaneBytes = pxTexture->StandIn_PlaneBytes(0);
+        bBGRA = pxTexture->pixelFormat() == MTL::PixelFormat::BGRA8Unorm ||
+                pxTexture->pixelFormat() == MTL::PixelFormat::BGRA8Unorm_sRGB;
+        return true;
+    }
+    // Red, green and blue (0-255) looked up with the texel centres at the
+    // table's ends (0 and 255), blended between the eight nearest texels.
+    void Look(uint8_t const* pucIn, float (&afOut)[3]) const
+    {
+        uint64_t auLow[3], auHigh[3];
+        float afT[3];
+        for (int i = 0; i < 3; ++i)
         {
-            uint8_t const* const pucTexel = TexelAt(xSource, (uX + 0.5 - dOriginX) / dWidth, (uY + 0.5 - dOriginY) / dHeight);
-            uint8_t* const puc = &pxTarget->aucRGBA[(size_t{uY} * pxTarget->uWidth + uX) * 4];
-            if (pxCurve)
-                pxCurve->Apply(pucTexel, puc);
-            else
-                std::memcpy(puc, pucTexel, 4);
+            float const fAt = pucIn[i] / 255.0f * static_cast<float>(auSize[i] - 1);
+            auLow[i] = std::min<uint64_t>(static_cast<uint64_t>(fAt), auSize[i] - 1);
+            auHigh[i] = std::min<uint64_t>(auLow[i] + 1, auSize[i] - 1);
+            afT[i] = fAt - static_cast<float>(auLow[i]);
         }
-    return uPainted;
+        afOut[0] = afOut[1] = afOut[2] = 0.0f;
+        for (unsigned uCorner = 0; uCorner < 8; ++uCorner)
+        {
+            float fWeight = 1.0f;
+            uint64_t auAt[3];
+            for (int i = 0; i < 3; ++i)
+            {
+                bool const bHigh = (uCorner >> i) & 1u;
+                auAt[i] = bHigh ? auHigh[i] : auLow[i];
+                fWeight *= bHigh ? afT[i] : 1.0f - afT[i];
+            }
+            unsigned char const* const puc = pucBytes + auAt[2] * uPlaneBytes + auAt[1] * uRowBytes + auAt[0] * 4;
+            afOut[0] += fWeight * puc[bBGRA ? 2 : 0];
+            afOut[1] += fWeight * puc[1];
+            afOut[2] += fWeight * puc[bBGRA ? 0 : 2];
+        }
+    }
+};
+
+bool Painter::PaintEffect(DrawState const& xState, MTL::FrameView::Picture const& xSource, std::string const& szFunction)
+{
+    float fBlend = 0.0f;
+    Table xTable;
+    float afWeights[kuBlurTaps];
+    float afTaps[16 * kuBlurTaps];
+    uint64_t uPixels = 0;
+    char const* szWhat = nullptr;
+    if (ReadMarked(xState, kszGradeConstantsMarker, 0, sizeof fBlend, &fBlend) &&
+        xTable.Set(xState.apxTextures[kuGradeTableSlot]))
+    {
+        float const fT = std::isfinite(fBlend) ? std::clamp(fBlend, 0.0f, 1.0f) : 0.0f;
+        szWhat = "the colour-corrected image of";
+        uPixels = EachFullScreenPixel(xState, [&](double dU, double dV, uint8_t* puc) {
+            uint8_t const* const pucIn = TexelAt(xSource, dU, dV);
+            float afGraded[3];
+            xTable.Look(pucIn, afGraded);
+            for (int i = 0; i < 3; ++i)
+                puc[i] = static_cast<uint8_t>(std::clamp(pucIn[i] + (afGraded[i] - pucIn[i]) * fT, 0.0f, 255.0f) + 0.5f);
+            puc[3] = pucIn[3];
+        });
+    }
+    else if (ReadMarked(xState, kszBlurWeightsMarker, 0, sizeof afWeights, afWeights) &&
+             ReadMarked(xState, kszBlurTapsMarker, 0, sizeof afTaps, afTaps))
+    {
+        szWhat = "the radially blurred image of";
+        uPixels = EachFullScreenPixel(xState, [&](double dU, double dV, uint8_t* puc) {
+            // The tap matrices take the pixel's place as x = 2u - 1, y = 2v - 1.
+            double const dX = 2.0 * dU - 1.0, dY = 2.0 * dV - 1.0;
+            float afSum[4] = {};
+            for (unsigned k = 0; k < kuBlurTaps; ++k)
+            {
+                float const* const pf = afTaps + 16 * k;
+                uint8_t const* const pucTap = TexelAt(xSource, dX * pf[0] + dY * pf[4] + pf[12], dX * pf[1] + dY * pf[5] + pf[13]);
+                float const fWeight = std::isfinite(afWeights[k]) ? afWeights[k] : 0.0f;
+                for (int i = 0; i < 4; ++i)
+                    afSum[i] += fWeight * pucTap[i];
+            }
+            for (int i = 0; i < 4; ++i)
+                puc[i] = static_cast<uint8_t>(std::clamp(afSum[i], 0.0f, 255.0f) + 0.5f);
+        });
+    }
+    else
+        return false;
+    ++rxView.uPaintedDraws;
+    Line("    draw of triangles, 3 vertices, vertex function \"%s\": painted %s \"%s\" over %llu pixels", szFunction.c_str(),
+         szWhat, xSource.label.c_str(), static_cast<ull>(uPixels));
+    return true;
 }
 
 // A flat colour for draws that carry none, made from the vertex function.
@@ -882,6 +1018,8 @@ bool Painter::PaintFullScreen(DrawState const& xState, std::string const& szFunc
     if (uSource == kuNoPicture || &rxView.axPictures[uSource] == pxTarget)
         return false;
     MTL::FrameView::Picture const& rxSource = rxView.axPictures[uSource];
+    if (PaintEffect(xState, rxSource, szFunction))
+        return true;
     float afToneMap[kuToneMapConstantFloats];
     bool const bToneMap = ReadMarked(xState, kszToneMapConstantsMarker, 0, sizeof afToneMap, afToneMap);
     ++rxView.uPaintedDraws;
@@ -1131,6 +1269,8 @@ void Painter::Replay(MTL::Command const& x, DrawState& rxState, std::vector<MTL:
     case CommandKind::SetFragmentTexture:
         if (x.b == 0)
             rxState.pxTexture0 = static_cast<Texture const*>(x.p0);
+        if (x.b < kuTextureSlots)
+            rxState.apxTextures[x.b] = static_cast<Texture const*>(x.p0);
         break;
     case CommandKind::SetCullMode:
         rxState.eCull = static_cast<CullMode>(x.a);

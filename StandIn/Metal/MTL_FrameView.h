@@ -35,6 +35,16 @@
 //     the metering window (floats 0-3) brought to the key value (float 8),
 //     then L (1 + L / white²) / (1 + L) with white² at float 9, the hue
 //     kept; stored encoded into an sRGB target.
+//   Full-screen effects: such a draw with a bound range marked
+//     "Tolva_FSFX_ColourCorrectionConstants" (float 0: the blend) and a 3D
+//     8-bit table with memory at fragment texture 2 paints the source's
+//     colours looked up in the table (red along its width, green down its
+//     rows, blue through its planes; the ends at 0 and 255, blended between
+//     the eight nearest texels), blended by the clamped constant; with
+//     ranges marked "Tolva_FSFX_RadialBlurWeights" (four weights) and
+//     "Tolva_FSFX_RadialBlurTaps" (four 4 x 4 matrices, row vectors) each
+//     pixel is the weighted sum of the source at its four taps, a tap's
+//     place the pixel's (x = 2u - 1, y = 2v - 1) times its matrix.
 //   Work of another framework that tells what it reads and writes
 //     (MTL::StandIn_ExternalCopy, an upscaler) paints the written texture
 //     as the read rectangle scaled to the written one (nearest texel).

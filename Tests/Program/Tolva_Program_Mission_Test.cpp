@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,23 @@ TEST_F(Tolva_Program_Mission, TheFramesPictureShowsTheHUDOverTheWorld)
         for (uint32_t x = uLeft; x < uRight; ++x)
             uPainted += xImage.RGB(x, y) != uFloor ? 1u : 0u;
     EXPECT_GT(uPainted, 500u);
+}
+
+// The level's timeline raises the radial blur one second in; by frame 150
+// the renderer draws its two directions, each from one post-processing
+// target into the other, and the frame view paints them from their taps.
+TEST_F(Tolva_Program_Mission, TheRaisedRadialBlurIsPaintedInBothDirections)
+{
+    std::ifstream xList(kszPicture + ".txt");
+    ASSERT_TRUE(xList.good());
+    std::vector<std::string> axSources;
+    std::string szLine;
+    std::string const szBlurred = "painted the radially blurred image of \"";
+    while (std::getline(xList, szLine))
+        if (size_t const uAt = szLine.find(szBlurred); uAt != std::string::npos)
+            axSources.push_back(szLine.substr(uAt + szBlurred.size(), szLine.find('"', uAt + szBlurred.size()) - uAt - szBlurred.size()));
+    ASSERT_EQ(axSources.size(), 2u);
+    EXPECT_NE(axSources[0], axSources[1]) << "the second direction reads what the first painted";
 }
 
 // In the scripted fight nothing alarms the far right corner's animals in the

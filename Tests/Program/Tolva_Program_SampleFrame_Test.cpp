@@ -416,6 +416,47 @@ TEST_F(Tolva_Program_SampleFrame, TheCharacterWearsItsHelmetOnItsHead)
     EXPECT_GE(xHelmet.uLeft + 2, xCloth.uLeft);
     EXPECT_LE(xHelmet.uRight, xCloth.uRight + 2);
 }
+// The effect volume round the start brings the grade in: after tone mapping
+// the colour correction looks the image up in the level's table (an
+// identity lifting blue by 24) and blends it in by the square of the grade's
+// strength (0.75): blue rises by about 13.5, red and green stay.
+TEST_F(Tolva_Program_SampleFrame, TheVolumesGradeLiftsTheBlueOfTheToneMappedImage)
+{
+    ASSERT_TRUE(s_bRan);
+    std::ifstream xIn(s_szBase + ".txt");
+    std::string szLine, szTarget, szSource, szGraded;
+    std::string const szGrade = "painted the colour-corrected image of \"";
+    while (std::getline(xIn, szLine))
+    {
+        size_t const uColour = szLine.find("render pass 0: colour \"");
+        if (uColour != std::string::npos)
+            szTarget = szLine.substr(uColour + 23, szLine.find('"', uColour + 23) - uColour - 23);
+        if (size_t const uAt = szLine.find(szGrade); uAt != std::string::npos)
+        {
+            szSource = szLine.substr(uAt + szGrade.size(), szLine.find('"', uAt + szGrade.size()) - uAt - szGrade.size());
+            szGraded = szTarget;
+        }
+    }
+    ASSERT_FALSE(szSource.empty()) << "no colour correction in " << s_szBase << ".txt";
+    Image xBefore, xAfter;
+    ASSERT_TRUE(ReadPNG(PictureFile(s_szBase + ".txt", szSource), xBefore)) << szSource;
+    ASSERT_TRUE(ReadPNG(PictureFile(s_szBase + ".txt", szGraded), xAfter)) << szGraded;
+    ASSERT_EQ(xBefore.uWidth, xAfter.uWidth);
+    ASSERT_EQ(xBefore.uHeight, xAfter.uHeight);
+    uint32_t const w = xBefore.uWidth, h = xBefore.uHeight;
+    for (auto [x, y] : {std::pair{w / 10, h - 1 - h / 20}, std::pair{w / 2, h - 1 - h / 20}, std::pair{w / 2, h / 2}})
+    {
+        uint32_t const uIn = xBefore.RGB(x, y), uOut = xAfter.RGB(x, y);
+        ASSERT_LT(uIn & 0xFF, 0xD0u) << std::hex << uIn;
+        int const iLift = static_cast<int>(uOut & 0xFF) - static_cast<int>(uIn & 0xFF);
+        EXPECT_GE(iLift, 12) << "at (" << x << ", " << y << "): " << std::hex << uIn << " to " << uOut;
+        EXPECT_LE(iLift, 15) << "at (" << x << ", " << y << "): " << std::hex << uIn << " to " << uOut;
+        for (int iShift : {16, 8})
+            EXPECT_NEAR(static_cast<int>(uOut >> iShift & 0xFF), static_cast<int>(uIn >> iShift & 0xFF), 1)
+                << "at (" << x << ", " << y << "): " << std::hex << uIn << " to " << uOut;
+    }
+}
+
 // The level's sky asks for bloom, and the renderer's data file holds its
 // pipelines: the frame's list shows the bright pass from the lighting image
 // into the quarter-size target, then the pairs of blurs between the two

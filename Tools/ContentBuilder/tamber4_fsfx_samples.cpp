@@ -85,10 +85,10 @@ void Write(Tolva_Chunk_Stream& rxOut)
 
 void WriteLevel(Tolva_Chunk_Stream& rxOut, unsigned short usBlock)
 {
-    // The played level carries the templates itself (the volume and the
-    // message name them), not the grade's table yet: without a table the
-    // grade draws nothing.
-    WriteTemplates(rxOut);
+    // The played level carries the templates and the grade's table itself:
+    // the volume and the message name them, and the grade draws nothing
+    // without its table.
+    Write(rxOut);
     Tolva_ServerEntity_EffectVolume xVolume(kuEffectVolumeGuid);
     Tolva_EffectVolume_EntityParameters& rxParams = xVolume.GetParameters();
     rxParams.m_fFadeInTime = kfVolumeFadeIn;
@@ -108,7 +108,7 @@ void WriteLevel(Tolva_Chunk_Stream& rxOut, unsigned short usBlock)
 
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuMessageTimelineGuid);
     Tolva_TimelineTrigger_MessageBlock xEntry;
-    xEntry.uNameHash = Tolva_GetHashID("raise the grade");
+    xEntry.uNameHash = Tolva_GetHashID("raise the blur");
     xEntry.fTime = kfMessageTime;
     xEntry.xBlock.SetIndex(usBlock);
     xTimeline.SetEntries(1, &xEntry);

@@ -1,9 +1,9 @@
 #pragma once
 // The full-screen effect samples of the level: the "night" template's bloom,
 // a radial-blur template and a colour-correction template, written with the
-// engine's own template writer, and (in Samples/level.tlx) the grade's
-// 16 x 16 x 16 lookup table ("VTEX", an identity grade tinted towards
-// blue). In the played level's entities:
+// engine's own template writer, and the grade's 16 x 16 x 16 lookup table
+// ("VTEX", an identity grade tinted towards blue), in Samples/level.tlx and
+// in the played level. In the played level's entities:
 //
 //   "ENTI"  an effect volume (class 87, both halves, guid kuEffectVolumeGuid)
 //           round the player's start and the camera behind it: the grade
@@ -12,9 +12,6 @@
 //           sends the block kfMessageTime seconds into the level: message 39
 //           raising kuMessageTemplate to 1 over kfMessageRaiseTime seconds in
 //           the default handler
-//
-// The played level holds the two templates but not the table, so nothing of
-// them is drawn there yet (the sample renderer has no pipelines for them).
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
@@ -25,9 +22,9 @@ namespace Tamber4_FSFXSamples
 {
 constexpr unsigned int kuBlurTemplate = 0x5A4B3300u;
 constexpr unsigned int kuGradeTemplate = 0x5A4B3301u;
-// The template message 39 raises: the grade, which draws nothing without
-// its table.
-constexpr unsigned int kuMessageTemplate = kuGradeTemplate;
+// The template message 39 raises: the radial blur (the volume brings the
+// grade).
+constexpr unsigned int kuMessageTemplate = kuBlurTemplate;
 constexpr unsigned int kuEffectVolumeGuid = 15100u;
 constexpr unsigned int kuMessageTimelineGuid = 15101u;
 constexpr unsigned int kuGradeTableSize = 16;
@@ -48,8 +45,8 @@ void AddNightComponents(Tolva_FSFX_Template& rxNight);
 void WriteTemplates(Tolva_Chunk_Stream& rxOut);
 // WriteTemplates, then the grade's table.
 void Write(Tolva_Chunk_Stream& rxOut);
-// The played level's: the two templates, the effect volume and the
-// timeline that sends block usBlock.
+// The played level's: Write's templates and table, the effect volume and
+// the timeline that sends block usBlock.
 void WriteLevel(Tolva_Chunk_Stream& rxOut, unsigned short usBlock);
 // The timeline's block: message 39 for kuMessageTemplate.
 void MakeMessageBlock(Tolva_StaticMessageBlock& rxBlock);

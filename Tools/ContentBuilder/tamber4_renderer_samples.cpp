@@ -20,6 +20,7 @@
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_RUVO_InstancedSkinRenderer.h"
 #include "Tolva/Independent/RUVO/Renderers/Quad/Tolva_RUVO_QuadRenderer.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Components.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FullScreenPass.h"
 #include "Tolva/Independent/Rendering/Tolva_PreToneMappingFSFX.h"
 #include "Tolva/Independent/Rendering/Tolva_ToneMapping.h"
@@ -230,6 +231,16 @@ void AddPreToneMapping(Pipelines& rx)
         rx.FullScreen(uHash, kxHDR);
 }
 
+// The full-screen effects drawn after tone mapping, each a full-screen
+// pass between the post-processing pair: the colour correction's full and
+// blended lookups and the radial blur's two directions.
+void AddFullScreenEffects(Pipelines& rx)
+{
+    for (unsigned int uHash : Tolva_FSFX_Component_ColourCorrection::kauPipelineHashes)
+        rx.FullScreen(uHash, kxLDR);
+    rx.FullScreen(Tolva_FSFX_Component_RadialBlur::kuPipelineHash, kxLDR);
+}
+
 // The sun over the lighting target: the cascades' boxes, the last cascade
 // and the unshadowed sun as one triangle from the vertex index.
 void AddSunlight(Pipelines& rx)
@@ -326,6 +337,7 @@ bool Write(std::string const& rszRoot)
     Pipelines xPipelines{xWriter.m_axPipelines};
     AddEnvironmentAndFullScreen(xPipelines);
     AddPreToneMapping(xPipelines);
+    AddFullScreenEffects(xPipelines);
     AddSunlight(xPipelines);
     AddOmniLights(xPipelines);
     Tamber4_ProjectorLightSamples::AddPipelines(xWriter.m_axPipelines);
@@ -358,6 +370,8 @@ int Check(std::string const& rszRoot)
                      xGroup.GetDataFile()->GetPipelineByHash(kuCopyGamma) &&
                      xGroup.GetDataFile()->GetPipelineByHash(kuEnvironment) &&
                      xGroup.GetDataFile()->GetPipelineByHash(Tolva_PreToneMappingFSFX::kauPipelineHashes[0]) &&
+                     xGroup.GetDataFile()->GetPipelineByHash(Tolva_FSFX_Component_ColourCorrection::kauPipelineHashes[1]) &&
+                     xGroup.GetDataFile()->GetPipelineByHash(Tolva_FSFX_Component_RadialBlur::kuPipelineHash) &&
                      xGroup.GetDataFile()->GetPipelineByHash(Tolva_GetHashID(Tolva_RUVO_QuadRenderer::kaszPipelineNames[0])) &&
                      xGroup.GetDataFile()->GetPipelineByHash(Tolva_RUVO_InstancedSkinRenderer::kauOpaquePipelineHashes[0]) &&
                      xGroup.GetDataFile()->m_axShaders.size() == 15;

@@ -711,6 +711,123 @@ TEST_F(MTL_FrameViewTest, FullScreenPassesCopyOrToneMapThePaintedTargetTheySampl
     }
 }
 
+// The full-screen effects' passes paint from the picture at slot 0: the
+// colour correction looks each colour up in the 3D table at slot 2 (here
+// 2 x 2 x 2 texels inverting every channel, blended between them) and
+// blends by its constant; without the table it is a plain copy. The radial
+// blur sums its weighted taps (here half the pixel itself and half the
+// pixel a quarter of the width to its right, over white then black halves).
+TEST_F(MTL_FrameViewTest, FullScreenEffectsGradeThroughTheirTableAndSumTheirTaps)
+{
+    float const afPlain[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, 0, 1};
+    float afTaps[64] = {};
+    for (int k = 0; k < 4; ++k)
+        std::memcpy(afTaps + 16 * k, afPlain, sizeof afPlain);
+    afTaps[16 + 12] += 0.25f;
+    float const afWeights[4] = {0.5f, 0.5f, 0.0f, 0.0f};
+    // The table: blue-green-red-alpha texels, red along the width.
+    std::vector<unsigned char> aucTable(2 * 2 * 2 * 4);
+    for (unsigned uB = 0; uB < 2; ++uB)
+        for (unsigned uG = 0; uG < 2; ++uG)
+            for (unsigned uR = 0; uR < 2; ++uR)
+            {
+                unsigned char* const puc = &aucTable[((uB * 2 + uG) * 2 + uR) * 4];
+                puc[0] = uB ? 0 : 255;
+                puc[1] = uG ? 0 : 255;
+                puc[2] = uR ? 0 : 255;
+                puc[3] = 255;
+            }
+    MTL::TextureDescriptor xTableDesc;
+    xTableDesc.textureType = MTL::TextureType::Type3D;
+    xTableDesc.width = xTableDesc.height = xTableDesc.depth = 2;
+    xTableDesc.pixelFormat = MTL::PixelFormat::BGRA8Unorm;
+    MTL::Texture* const pxTable = Keep(new MTL::Texture(xTableDesc, nullptr, aucTable.data(), 0));
+    struct Case
+    {
+        char const* szName;
+        bool bGrade;            // else the blur
+        float fBlend;
+        bool bTable;
+        uint32_t auExpected[3]; // 0xRRGGBB at u = 0.1, 0.3 and 0.8
+        char const* szListed;
+    } const axCases[] = {
+        {"full grade", true, 1.0f, true, {0x7FBFDFu, 0x7FBFDFu, 0x7FBFDFu}, "the colour-corrected image of"},
+        {"blended grade", true, 0.25f, true, {0x806050u, 0x806050u, 0x806050u}, "the colour-corrected image of"},
+        {"no table", true, 1.0f, false, {0x804020u, 0x804020u, 0x804020u}, "a copy of"},
+        {"blur", false, 0.0f, false, {0xFFFFFFu, 0x808080u, 0x000000u}, "the radially blurred image of"},
+    };
+    MTL::RenderPipelineDescriptor xFullScreen;
+    xFullScreen.vertexFunction = m_pxFunction;
+    for (Case const& c : axCases)
+    {
+        MTL::TextureDescriptor xDesc;
+        xDesc.width = kuWidth;
+        xDesc.height = kuHeight;
+        xDesc.pixelFormat = MTL::PixelFormat::BGRA8Unorm;
+        MTL::Texture* const pxPainted = Keep(m_pxDevice->newTexture(xDesc));
+        pxPainted->setLabel("screen");
+        xDesc.width = kuWidth / 2;
+        xDesc.height = kuHeight / 2;
+        MTL::Texture* const pxOut = Keep(m_pxDevice->newTexture(xDesc));
+        MTL::Buffer* const pxConstants = Keep(m_pxDevice->newBuffer(512, 0));
+        if (c.bGrade)
+        {
+            std::memcpy(pxConstants->contents(), &c.fBlend, sizeof c.fBlend);
+            pxConstants->addDebugMarker("Tolva_FSFX_ColourCorrectionConstants", 0, 16);
+        }
+        else
+        {
+            std::memcpy(pxConstants->contents(), afWeights, sizeof afWeights);
+            pxConstants->addDebugMarker("Tolva_FSFX_RadialBlurWeights", 0, 16);
+            std::memcpy(static_cast<char*>(pxConstants->contents()) + 256, afTaps, sizeof afTaps);
+            pxConstants->addDebugMarker("Tolva_FSFX_RadialBlurTaps", 256, sizeof afTaps);
+        }
+        std::vector<Vertex> axSource;
+        if (c.bGrade)
+            AddRect(axSource, {0, 0, 1024, 768, 0xFF804020u});
+        else
+        {
+            AddRect(axSource, {0, 0, 512, 768, 0xFFFFFFFFu});
+            AddRect(axSource, {512, 0, 1024, 768, 0xFF000000u});
+        }
+        MTL::CommandBuffer* const pxCommands = Buffer();
+        MTL::RenderPassDescriptor xPaint;
+        xPaint.colorAttachments[0].texture = pxPainted;
+        MTL::RenderCommandEncoder* pxPass = pxCommands->renderCommandEncoder(xPaint);
+        pxPass->setRenderPipelineState(Pipeline(m_xPipeline));
+        pxPass->setVertexBuffer(Vertices(axSource), 0, 0);
+        pxPass->drawPrimitives(MTL::PrimitiveType::Triangle, 0, axSource.size(), 1, 0);
+        pxPass->endEncoding();
+        MTL::RenderPassDescriptor xPass;
+        xPass.colorAttachments[0].texture = pxOut;
+        pxPass = pxCommands->renderCommandEncoder(xPass);
+        pxPass->setRenderPipelineState(Pipeline(xFullScreen));
+        pxPass->setFragmentTexture(pxPainted, 0);
+        pxPass->setFragmentTexture(pxPainted, 1);
+        if (c.bTable)
+            pxPass->setFragmentTexture(pxTable, 2);
+        pxPass->setFragmentBuffer(pxConstants, 0, 0);
+        pxPass->setVertexBuffer(pxConstants, 256, 1);
+        pxPass->drawPrimitives(MTL::PrimitiveType::Triangle, 0, 3, 1, 0);
+        pxPass->endEncoding();
+        pxCommands->commit();
+        MTL::FrameView const xView = MTL::StandIn_ViewFrame({pxCommands});
+        MTL::FrameView::Picture const* const pxPicture = xView.Find(pxOut);
+        ASSERT_NE(pxPicture, nullptr) << c.szName;
+        for (int i = 0; i < 3; ++i)
+        {
+            uint32_t const uX = static_cast<uint32_t>((i == 0 ? 0.1 : i == 1 ? 0.3 : 0.8) * (kuWidth / 2));
+            uint32_t const uPixel = pxPicture->Pixel(uX, 100);
+            for (int iShift : {16, 8, 0})
+                EXPECT_NEAR(static_cast<int>(uPixel >> iShift & 0xFF), static_cast<int>(c.auExpected[i] >> iShift & 0xFF), 1)
+                    << c.szName << " at " << uX << ": " << std::hex << uPixel;
+        }
+        EXPECT_NE(xView.aszList.back().find(std::string("painted ") + c.szListed + " \"screen\" over 196608 pixels"),
+                  std::string::npos)
+            << xView.aszList.back();
+    }
+}
+
 // Work of another framework that tells what it scales (an upscaler) paints
 // its written texture as the read rectangle enlarged; work that tells
 // nothing is listed.

@@ -106,6 +106,20 @@ void BindConstants(mtl::CommandBuffer& rxBuffer, mtl::DynamicConstantBuffer<Bloc
     rxBuffer.CmdBindConstantBuffer(rxPool);
 }
 
+// As BindConstants, the block marked for tools that look at recorded frames
+// (every use marks it, so that no mark the buffer kept from an earlier use
+// names it).
+template <uint32_t N>
+void BindMarkedConstants(mtl::CommandBuffer& rxBuffer, mtl::DynamicConstantBuffer<Block<N>>& rxPool,
+                         float const* pfValues, char const* szMarker)
+{
+    if (Block<N>* const pxBlock = rxPool.Update(rxBuffer))
+        std::memcpy(pxBlock->m_af, pfValues, sizeof pxBlock->m_af);
+    if (MTL::Buffer* const pxMarked = rxPool.GetBuffer())
+        pxMarked->addDebugMarker(szMarker, rxPool.GetOffset(), sizeof(Block<N>));
+    rxBuffer.CmdBindConstantBuffer(rxPool);
+}
+
 SRVPtr const& Scene()
 {
     return Tolva_RUVO_Graphics::GetPostProcessingSRVIndex(true);
@@ -263,7 +277,7 @@ void Tolva_FSFX_Component_ColourCorrection::Platform_Render(float fIntensity, un
         BindView(*pxBuffer, Tolva_RUVO_Graphics::GetPostProcessingSRVIndex(false), RUVO::Sampler::Setting{0, 0});
         BindView(*pxBuffer, Scene(), RUVO::Sampler::Setting{2, 0});
         BindTexture(*pxBuffer, pxTable, RUVO::Sampler::Setting{6, 0});
-        BindConstants(*pxBuffer, g_xColourCorrectionConstants, &fConstant);
+        BindMarkedConstants(*pxBuffer, g_xColourCorrectionConstants, &fConstant, "Tolva_FSFX_ColourCorrectionConstants");
         EndPass(*pxBuffer);
     }
 }
@@ -285,8 +299,8 @@ void Tolva_FSFX_Component_RadialBlur::Platform_Render(float fIntensity, unsigned
         if (mtl::CommandBuffer* const pxBuffer = BeginPass(kaszLabels[uDirection], LatestTarget(), kuPipelineHash, 0))
         {
             BindView(*pxBuffer, Scene(), RUVO::Sampler::Setting{6, 0});
-            BindConstants(*pxBuffer, g_axRadialBlurVertexConstants[uDirection], afMatrices);
-            BindConstants(*pxBuffer, g_xRadialBlurPixelConstants, afWeights);
+            BindMarkedConstants(*pxBuffer, g_axRadialBlurVertexConstants[uDirection], afMatrices, "Tolva_FSFX_RadialBlurTaps");
+            BindMarkedConstants(*pxBuffer, g_xRadialBlurPixelConstants, afWeights, "Tolva_FSFX_RadialBlurWeights");
             EndPass(*pxBuffer);
         }
     }
