@@ -1,5 +1,6 @@
 // The statistics' default answers that reach the actors and their player
-// infos: the level's server actors for the enemy counts, the server actor's
+// infos: the level's server actors for the enemy counts, an attacker's
+// actor and player info for a score node, the server actor's
 // weapon-fired and artillery-fired notices, the healing-item-used flag of
 // its server player info, and that flag as the local player's client player
 // info last received it; the local player's actor for the per-frame
@@ -17,6 +18,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+
+#include <algorithm>
 
 namespace ZT_StatTracker_ActorAnswers_Local
 {
@@ -48,6 +51,50 @@ ZT_StatTracker_Neighbours::ActorFacts ZT_StatTracker_Neighbours::GetServerActor(
             pxBlueprint && pxBlueprint->GetParameterAsBool(ZT_StatTracker_ActorAnswers_Local::kuNotCountedParameter, false);
         xFacts.m_fHealth = pxActor->GetHealth();
     });
+    return xFacts;
+}
+
+namespace ZT_StatTracker_ActorAnswers_Local
+{
+namespace
+{
+// The player info's facts an attack reads, now.
+void ReadPlayerInfo(ZT_ServerEntity_PlayerInfo const& rxInfo, ZT_StatTracker_AttackerFacts& rxOut)
+{
+    rxOut.m_uPlayerInfo = rxInfo.GetGuid();
+    rxOut.m_fAimingTime = rxInfo.GetTimeAimingInState2();
+    rxOut.m_fSecondAimingTimer = rxInfo.GetTimeAimingInState3();
+    rxOut.m_ucDetectionLevel = static_cast<unsigned char>(std::clamp(rxInfo.GetDetectionLevel(), 0, 100));
+}
+} // namespace
+} // namespace ZT_StatTracker_ActorAnswers_Local
+
+ZT_StatTracker_Neighbours::AttackerFacts ZT_StatTracker_Neighbours::GetAttacker(unsigned int uActorGuid) const
+{
+    AttackerFacts xFacts;
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uActorGuid);
+    ZT_ServerEntity_PlayerInfo const* const pxInfo = pxActor ? ZT_ServerEntity_PlayerInfo::Find(pxActor->GetPlayerInfoGuid()) : nullptr;
+    if (!pxInfo)
+        return xFacts;
+    ZT_StatTracker_ActorAnswers_Local::ReadPlayerInfo(*pxInfo, xFacts);
+    Tolva_Vector_3 const xPosition = pxActor->GetPosition();
+    xFacts.m_afPosition[0] = xPosition.x;
+    xFacts.m_afPosition[1] = xPosition.y;
+    xFacts.m_afPosition[2] = xPosition.z;
+    xFacts.m_bInActiveKillZone = IsInActiveKillZone(xFacts.m_uPlayerInfo);
+    int const iStance = pxActor->GetCurrentStance();
+    xFacts.m_ucStance = iStance >= ZT_ACTORSTANCE_CROUCHING && iStance <= ZT_ACTORSTANCE_INCAPACITATED ? static_cast<unsigned char>(iStance)
+                                                                                                      : static_cast<unsigned char>(ZT_ACTORSTANCE_STANDING);
+    xFacts.m_fHealth = pxActor->GetHealth();
+    xFacts.m_fMaxHealth = pxActor->GetMaxHealth();
+    return xFacts;
+}
+
+ZT_StatTracker_Neighbours::AttackerFacts ZT_StatTracker_Neighbours::GetPlayerInfo(unsigned int uPlayerInfo) const
+{
+    AttackerFacts xFacts;
+    if (ZT_ServerEntity_PlayerInfo const* const pxInfo = ZT_ServerEntity_PlayerInfo::Find(uPlayerInfo))
+        ZT_StatTracker_ActorAnswers_Local::ReadPlayerInfo(*pxInfo, xFacts);
     return xFacts;
 }
 

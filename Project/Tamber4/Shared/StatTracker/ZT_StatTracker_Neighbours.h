@@ -197,9 +197,16 @@ public:
 
     // -- Attacks --------------------------------------------------------------
     using AttackerFacts = ZT_StatTracker_AttackerFacts;
-    virtual AttackerFacts GetAttacker(unsigned int /*uActorGuid*/) const { return {}; }
-    // The attacker's player info now: detection level and whether seen.
-    virtual AttackerFacts GetPlayerInfo(unsigned int /*uPlayerInfo*/) const { return {}; }
+    // By default the server actor of the guid and its server player info
+    // (none without either): the actor's position, stance and health, the
+    // player info's kill-zone answer, its time aiming down the sights (the
+    // aiming time) and through a scope (the second aiming timer) and its
+    // detection level; no in-foliage state and no vision record seeing him
+    // (ZT_StatTracker_ActorAnswers.cpp).
+    virtual AttackerFacts GetAttacker(unsigned int uActorGuid) const;
+    // The attacker's player info now: detection level and whether seen (by
+    // default the server player info's level, and never seen).
+    virtual AttackerFacts GetPlayerInfo(unsigned int uPlayerInfo) const;
     // A sound masker holds the point, or it lies in a transient mask (by
     // default the built maskers').
     virtual bool IsSoundMasked(float const (&afPosition)[3]) const;

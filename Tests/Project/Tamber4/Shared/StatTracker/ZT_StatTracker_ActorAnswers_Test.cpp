@@ -19,6 +19,7 @@
 #include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,57 @@ TEST_F(ZT_StatTrackerActorAnswersTest, FiringNoticesRaiseTheServerActorsEvents)
     m_xDefault.NotifyArtilleryFired(5101);
     m_xDefault.NotifyWeaponFired(5199);   // no such actor: nothing
     EXPECT_EQ((std::vector<int>{10100, 10101}), xActor.m_aiEvents);
+}
+
+// An attack opens a score node only for an actor with a player info; the
+// node starts from the actor's position, stance and health and the player
+// info's aiming and detection (clamped to 100), and the player info's
+// answer now follows its detection level.
+TEST_F(ZT_StatTrackerActorAnswersTest, ScoreNodesReadTheAttackersActorAndPlayerInfo)
+{
+    ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Create(1000, 0, 2, false);
+    ASSERT_TRUE(pxInfo);
+    pxInfo->SetDetectionValues(20, 140, 0.5f);
+    Actor xPlayer(Actor::kusClassID, 5104);
+    xPlayer.MakePlayer(1000);
+    xPlayer.SetPosition(Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    xPlayer.SetStance(ZT_ACTORSTANCE_PRONE, false, true);
+    xPlayer.SetMaxHealth(100.0f);
+    xPlayer.SetHealth(20.0f);
+    Actor xAI(Actor::kusClassID, 5105);
+
+    ZT_StatTracker_AttackerFacts const xFacts = m_xDefault.GetAttacker(5104);
+    EXPECT_EQ(1000u, xFacts.m_uPlayerInfo);
+    EXPECT_EQ((std::vector<float>{1.0f, 2.0f, 3.0f}), std::vector<float>(std::begin(xFacts.m_afPosition), std::end(xFacts.m_afPosition)));
+    EXPECT_EQ(ZT_ACTORSTANCE_PRONE, xFacts.m_ucStance);
+    EXPECT_FLOAT_EQ(20.0f, xFacts.m_fHealth);
+    EXPECT_FLOAT_EQ(100.0f, xFacts.m_fMaxHealth);
+    EXPECT_EQ(100, xFacts.m_ucDetectionLevel);
+    EXPECT_FALSE(xFacts.m_bSeen);
+    EXPECT_EQ(999u, m_xDefault.GetAttacker(5105).m_uPlayerInfo) << "an AI has no player info";
+    EXPECT_EQ(999u, m_xDefault.GetAttacker(5199).m_uPlayerInfo) << "no such actor";
+    pxInfo->SetDetectionValues(0, 35, 0.0f);
+    EXPECT_EQ(35, m_xDefault.GetPlayerInfo(1000).m_ucDetectionLevel);
+    EXPECT_EQ(1000u, m_xDefault.GetPlayerInfo(1000).m_uPlayerInfo);
+    EXPECT_EQ(999u, m_xDefault.GetPlayerInfo(1077).m_uPlayerInfo);
+
+    ZT_StatTracker::AttackRecord xAttack;
+    xAttack.m_fSettleTime = 1.0f;
+    xAttack.m_uShot = 71;
+    xAttack.m_uAttackerGuid = 5105;
+    ZT_StatTracker::RecordAttack(xAttack);
+    EXPECT_EQ(nullptr, ZT_StatTracker::FindScoreNode(71)) << "an AI's attack is not scored";
+    xAttack.m_uShot = 72;
+    xAttack.m_uAttackerGuid = 5104;
+    ZT_StatTracker::RecordAttack(xAttack);
+    ZT_StatTracker::ScoreNode const* const pxNode = ZT_StatTracker::FindScoreNode(72);
+    ASSERT_NE(nullptr, pxNode);
+    EXPECT_EQ(1000u, pxNode->m_uPlayerInfo);
+    EXPECT_FLOAT_EQ(2.0f, pxNode->m_afFiringPosition[1]);
+    EXPECT_EQ(35, pxNode->m_ucVisibilityAtAttack);
+    EXPECT_EQ(static_cast<uint32_t>(ZT_ACTORSTANCE_PRONE), pxNode->m_uShotFlagsA >> 29) << "the stance";
+    EXPECT_NE(0u, pxNode->m_uShotFlagsB & (1u << 31)) << "prone";
+    EXPECT_NE(0u, pxNode->m_uShotFlagsB & (1u << 30)) << "low health";
 }
 
 // Only the player info of the actor that used the item is marked, and its

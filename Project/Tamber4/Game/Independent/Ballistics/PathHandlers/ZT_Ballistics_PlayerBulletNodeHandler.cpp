@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
@@ -129,6 +130,44 @@ bool ZT_Ballistics_PlayerHit_Neighbours::DescribeVictim(unsigned int uGuid, unsi
             ZT_Actor_MoveTestsHandler::CanAIGoIncapacitated(pxActor->GetCurrentPosition(), xChest, xOrientation.GetColumn(2));
     }
     return true;
+}
+
+void ZT_Ballistics_PlayerHit_Neighbours::MakeDamageRequest(unsigned int uVictim, unsigned int uFirer,
+                                                           ZT_Ballistics_PathNodeExtended const& rxNode, float fDamage,
+                                                           ZT_ActiveItem const* pxItem, ZT_AmmoType const* pxAmmoType,
+                                                           ZT_EntityDamage_RequestVictim& rxOut)
+{
+    ZT_ActiveType const* const pxType = pxItem ? pxItem->GetActiveType() : nullptr;
+    rxOut = ZT_EntityDamage_RequestVictim();
+    rxOut.m_uDamageTypeHash = pxAmmoType ? pxAmmoType->GetImpactDamageType() : 0u;
+    rxOut.m_uItemHash = pxType ? pxType->GetTypeID() : 0u;
+    rxOut.m_uSourceGuid = uFirer;
+    rxOut.m_bPlayerOwned = true;
+    rxOut.m_uAttackID = rxNode.m_uShotTicket;
+    rxOut.m_fDamage = fDamage;
+    rxOut.m_uVictimGuid = uVictim;
+    rxOut.m_xPosition = rxNode.m_xPosition;
+    rxOut.m_xDirection = rxNode.m_xDirection;
+    rxOut.m_xNormal = rxNode.m_xNormal;
+    rxOut.m_uSurfaceTypeHash = rxNode.m_uSurfaceTypeHash;
+    rxOut.m_iHitElement = rxNode.m_iBoneIndex;
+    rxOut.m_iAttachment = rxNode.m_iAttachmentIndex;
+    rxOut.m_bScoped = pxItem && pxItem->IsZoomed();
+    rxOut.m_ucAttackType = ZT_ATTACK_TYPE_STANDARD;
+    rxOut.m_cShotLocation = rxNode.m_ucShotLocation < ZT_SHOT_LOCATION_COUNT ? static_cast<signed char>(rxNode.m_ucShotLocation)
+                                                                             : static_cast<signed char>(ZT_SHOT_LOCATION_NONE);
+    rxOut.m_fShotDistance = rxNode.m_fDistance;
+}
+
+bool ZT_Ballistics_PlayerHit_Neighbours::IsDamageFatal(unsigned int uVictim, unsigned int uFirer, ZT_Ballistics_PathNodeExtended const& rxNode,
+                                                       float fDamage, ZT_ActiveItem const* pxItem, ZT_AmmoType const* pxAmmoType)
+{
+    ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uVictim);
+    if (!pxObject)
+        return false;
+    ZT_EntityDamage_RequestVictim xRequest;
+    MakeDamageRequest(uVictim, uFirer, rxNode, fDamage, pxItem, pxAmmoType, xRequest);
+    return pxObject->IsDamageFatal(xRequest, false, false);
 }
 
 // The weak spot is the struck attachment: a client vehicle's weak-spot

@@ -278,7 +278,7 @@ void ZT_Ballistics_PlayerBulletNodeHandler::ApplyDamageAndKill(ZT_Ballistics_Pat
     bool const bKilledBefore = std::find(m_auKilled, m_auKilled + m_uKilledCount, uGuid) != m_auKilled + m_uKilledCount;
     if (rxVictim.m_fHealth - fDamage <= 0.0f)
         rxNode.m_ucExtendedFlags |= kucKill;
-    else if (rxVictim.m_bActor && rxVictim.IsAlive() && !bKilledBefore && rxN.IsDamageFatal(uGuid, rxNode, fDamage))
+    else if (rxVictim.m_bActor && rxVictim.IsAlive() && !bKilledBefore && rxN.IsDamageFatal(uGuid, m_uOwnerGuid, rxNode, fDamage, m_pxItem, m_pxAmmoType))
     {
         rxNode.m_ucExtendedFlags |= kucKill;
         m_uStateFlags |= STATE_FATAL_CONFIRMED;

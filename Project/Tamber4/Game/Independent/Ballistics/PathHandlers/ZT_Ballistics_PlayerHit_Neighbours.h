@@ -22,6 +22,7 @@ class ZT_ActiveItem;
 class ZT_ActiveType_Firearm;
 class ZT_AmmoType;
 class ZT_Equipment_System;
+class ZT_EntityDamage_RequestVictim;
 struct ZT_Ballistics_PathNodeExtended;
 
 // What the handler needs to know of a struck entity.
@@ -228,10 +229,18 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     // (255: none) of a shot of that item, firearm type and ammunition.
     virtual float ComputeDamage(ZT_Ballistics_PathNodeExtended const& rxNode, unsigned int uShotLocation, ZT_ActiveItem const* pxItem,
                                 ZT_ActiveType_Firearm const* pxFirearmType, ZT_AmmoType const* pxAmmoType);
-    virtual bool IsDamageFatal(unsigned int /*uVictim*/, ZT_Ballistics_PathNodeExtended const&, float /*fDamage*/)
-    {
-        return false;
-    }
+    // Whether the damage would kill the victim: by default the victim's
+    // client physical object answers for the request the node makes
+    // (MakeDamageRequest); false without one.
+    virtual bool IsDamageFatal(unsigned int uVictim, unsigned int uFirer, ZT_Ballistics_PathNodeExtended const& rxNode, float fDamage,
+                               ZT_ActiveItem const* pxItem, ZT_AmmoType const* pxAmmoType);
+    // The damage request of a player's bullet at the node: the ammunition's
+    // impact damage type, the item's type, the firer as its player-owned
+    // source, the shot ticket, the damage, where and how the bullet struck
+    // (bone, attachment, shot location, distance) and whether the item is
+    // zoomed.
+    static void MakeDamageRequest(unsigned int uVictim, unsigned int uFirer, ZT_Ballistics_PathNodeExtended const& rxNode, float fDamage,
+                                  ZT_ActiveItem const* pxItem, ZT_AmmoType const* pxAmmoType, ZT_EntityDamage_RequestVictim& rxOut);
     // Adds what a struck container or trap (or a vehicle whose weak spot is
     // not described) accounts for to the shot (what the bullet camera
     // weighs); the actor rules are the handler's. By default a game client

@@ -99,7 +99,7 @@ struct Fake : ZT_Ballistics_PlayerHit_Neighbours
     {
         return m_fDamage;
     }
-    bool IsDamageFatal(unsigned int, Extended const&, float) override
+    bool IsDamageFatal(unsigned int, unsigned int, Extended const&, float, ZT_ActiveItem const*, ZT_AmmoType const*) override
     {
         ++m_uFatalTests;
         return m_bFatal;

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -730,6 +732,46 @@ TEST_F(ZTClientActorDamage, SoldierInAVehicle)
     EXPECT_TRUE(rxSoldier.ShouldHandleDamage(xBlast, false));
     EXPECT_TRUE(rxSoldier.IsDamageFatal(xShot, false, false));
     EXPECT_FALSE(rxSoldier.IsDamageFatal(xRock, false, false)) << "not handled";
+}
+// The player's bullet asks the struck actor whether its damage kills: the
+// request carries the firer, the node's ticket, bone, attachment and shot
+// location; a seated soldier counts any handled hit as fatal, an entity
+// that is not there never dies.
+TEST_F(ZTClientActorDamage, BulletFatalTestAsksTheStruckActor)
+{
+    using Hit = ZT_Ballistics_PlayerHit_Neighbours;
+    Actor& rxSoldier = MakeSoldier(1500);
+    ZT_Ballistics_PathNodeExtended xNode;
+    xNode.m_uEntityGuid = 1500;
+    xNode.m_uShotTicket = 77;
+    xNode.m_iBoneIndex = 19;
+    xNode.m_fDistance = 42.0f;
+    struct Case
+    {
+        unsigned char ucShotLocation;
+        signed char cExpected;
+    };
+    for (Case const c : {Case{10, 10}, Case{0, 0}, Case{19, 19}, Case{20, -1}, Case{255, -1}})
+    {
+        xNode.m_ucShotLocation = c.ucShotLocation;
+        Request xRequest;
+        Hit::MakeDamageRequest(1500, 1501, xNode, 3.0f, nullptr, nullptr, xRequest);
+        EXPECT_EQ(c.cExpected, xRequest.m_cShotLocation) << int(c.ucShotLocation);
+        EXPECT_EQ(1501u, xRequest.m_uSourceGuid);
+        EXPECT_EQ(1500u, xRequest.m_uVictimGuid);
+        EXPECT_EQ(77u, xRequest.m_uAttackID);
+        EXPECT_EQ(19, xRequest.m_iHitElement);
+        EXPECT_EQ(-1, xRequest.m_iAttachment);
+        EXPECT_FLOAT_EQ(3.0f, xRequest.m_fDamage);
+        EXPECT_FLOAT_EQ(42.0f, xRequest.m_fShotDistance);
+        EXPECT_TRUE(xRequest.m_bPlayerOwned);
+    }
+    xNode.m_ucShotLocation = 255;
+    Hit& rxDefault = Hit::Get();
+    EXPECT_FALSE(rxDefault.IsDamageFatal(1500, 1501, xNode, 1.0f, nullptr, nullptr));
+    EXPECT_FALSE(rxDefault.IsDamageFatal(4242, 1501, xNode, 1.0f, nullptr, nullptr)) << "no such entity";
+    rxSoldier.SetVehicle(2, 1);
+    EXPECT_TRUE(rxDefault.IsDamageFatal(1500, 1501, xNode, 1.0f, nullptr, nullptr));
 }
 // The statistics events raised: event and value (amounts as floats,
 // counts as 1).
