@@ -643,6 +643,35 @@ SettledWalk WaitForSettledWalk(Tolva_Program_Processes& rxGroup, unsigned uMachi
     return axSeen;
 }
 
+// The position of a machine's last line that holds the text.
+bool LatestPosition(std::vector<std::string> const& raxLines, std::string const& rszText, WalkPosition& rxAt)
+{
+    for (auto xLine = raxLines.rbegin(); xLine != raxLines.rend(); ++xLine)
+        if (xLine->find(rszText) != std::string::npos)
+            return ReadWalkPosition(*xLine, rxAt);
+    return false;
+}
+
+// Waits until the host's latest view of the joiner's player and the
+// joiner's latest line of its own stand within 0.1 m of each other: a
+// joiner that stopped before the host had played all its moves (a loaded
+// host plays them late) stands where the host's moves put it once they
+// reach it. False when either process ended or the host printed its next
+// 60 views without agreeing; rxSeen and rxOwn are the last pair read.
+bool WaitForAgreement(Tolva_Program_Processes& rxGroup, unsigned uHost, std::string const& rszSeen, unsigned uJoiner,
+                      std::string const& rszOwn, WalkPosition& rxSeen, WalkPosition& rxOwn)
+{
+    for (unsigned u = 0; u < 60; ++u)
+    {
+        if (LatestPosition(rxGroup.Lines(uHost), rszSeen, rxSeen) && LatestPosition(rxGroup.Lines(uJoiner), rszOwn, rxOwn) &&
+            Distance(rxSeen, rxOwn) < 0.1f && std::fabs(rxSeen.fY - rxOwn.fY) < 0.1f)
+            return true;
+        if (!rxGroup.IsRunning(uJoiner) || rxGroup.WaitFor(uHost, rszSeen, static_cast<unsigned>(rxGroup.Lines(uHost).size())) < 0)
+            return false;
+    }
+    return false;
+}
+
 // A failed wait's cause when the machine's process has ended (a crash is
 // said as such, with its wait status and last lines); empty while it runs.
 std::string Ended(Tolva_Program_Processes& rxGroup, unsigned uMachine, char const* szWhose)
@@ -714,8 +743,10 @@ TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
     EXPECT_GT(Distance(axSeen.front(), axHost.back()), 1.0f);
     EXPECT_GE(Farthest(axSeen, axOwn.front()), fWalked - 0.25f);
     // Settled: where its own machine says it stands.
-    EXPECT_LT(Distance(axSeen.back(), axOwn.back()), 0.1f);
-    EXPECT_NEAR(axSeen.back().fY, axOwn.back().fY, 0.1f);
+    WalkPosition xSeen, xOwn;
+    EXPECT_TRUE(WaitForAgreement(xGroup, uHost, "Match: player 1001 at (", uJoiner, "Match: player 1001 (this machine's) at (", xSeen, xOwn))
+        << "the host sees the joiner's player at (" << xSeen.fX << ", " << xSeen.fY << ", " << xSeen.fZ << "), the joiner says ("
+        << xOwn.fX << ", " << xOwn.fY << ", " << xOwn.fZ << ") " << Ended(xGroup, uJoiner, "joiner");
 }
 
 // The host's player walks away from the start point before the joiner
@@ -754,5 +785,8 @@ TEST(Tolva_Program_LanMatch, AJoinerSpawnedClearWalksAsFarAsTheHost)
     // start point (the landing can move it a little): it saw at least the
     // walk, and the player settle where the joiner says it stands.
     EXPECT_GE(Farthest(axSeen, axOwn.front()), fWalked - 0.25f);
-    EXPECT_LT(Distance(axSeen.back(), axOwn.back()), 0.1f);
+    WalkPosition xSeen, xOwn;
+    EXPECT_TRUE(WaitForAgreement(xGroup, uHost, "Match: player 1001 at (", uJoiner, "Match: player 1001 (this machine's) at (", xSeen, xOwn))
+        << "the host sees the joiner's player at (" << xSeen.fX << ", " << xSeen.fZ << "), the joiner says (" << xOwn.fX << ", "
+        << xOwn.fZ << ") " << Ended(xGroup, uJoiner, "joiner");
 }
