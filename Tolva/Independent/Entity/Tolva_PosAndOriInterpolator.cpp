@@ -176,8 +176,15 @@ void Tolva_PosAndOriInterpolator::ComputePosition(float fNow, Tolva_Vector_3& rx
         rxPosition = rxB.xPosition;
         return;
     }
-    float const fAhead = fNow - rxB.fTime;
     float const fLimit = GetExtrapolationLimit();
+    // A clock that stepped back before the whole history (a client's server
+    // clock pulled back to its server's) is followed back no further than
+    // the limit ahead: the pose stays near the oldest sample instead of
+    // running back along its velocity for as long as the step was.
+    float const fEarliest = rxA.fTime - fLimit;
+    if (xBracket.bBeforeHistory && fNow < fEarliest)
+        fNow = fEarliest;
+    float const fAhead = fNow - rxB.fTime;
     float const m = (fAhead < fLimit ? fAhead : fLimit) / d;
 
     if (!bSpline)

@@ -15,8 +15,10 @@
 // position is interpolated linearly, or along a cubic Hermite curve through
 // the samples' velocities (SetUseCubicSplineInterpolation), and extrapolated
 // at most 0.1 s past the newest sample (0.5 s over the internet for
-// time-lag type 2 or an entity with a local box). Samples more than 0.5 s
-// apart are not blended: the pose snaps to the newer one. Orientations slerp
+// time-lag type 2 or an entity with a local box); a time before the oldest
+// sample (a clock that stepped back) runs back from it as far and no
+// further. Samples more than 0.5 s apart are not blended: the pose snaps to
+// the newer one. Orientations slerp
 // the short way and never extrapolate. With a local box the extrapolated
 // part of the move is swept against the static environment.
 //

@@ -78,6 +78,11 @@ TEST_F(Tolva_PosAndOriInterpolatorTest, PositionCases)
         {"internet, short lag", false, 2, true, 1, {{0.0f, 0.0f, 0.0f}, {1.0f, 0.1f, 0.0f}}, 0.5f, 2.0f, 10.0f},
         // Earlier than both samples of a ring of 2: backwards past A.
         {"before history", false, 2, false, 1, {{0.0f, 0.0f, 0.0f}, {1.0f, 0.1f, 0.0f}}, 0.05f, -0.5f, 10.0f},
+        // A clock that stepped a second and more back: followed back 0.1 s
+        // (the limit ahead) from the oldest sample, no further.
+        {"long before history", false, 2, false, 1, {{0.0f, 0.0f, 0.0f}, {1.0f, 0.1f, 0.0f}}, -1.0f, -1.0f, 10.0f},
+        {"ring of 4, long before history", false, 4, false, 1,
+         {{0.0f, 0.0f, 0.0f}, {1.0f, 0.1f, 0.0f}, {3.0f, 0.2f, 0.0f}, {6.0f, 0.3f, 0.0f}}, -2.0f, -1.0f, 10.0f},
         // The third sample wraps a ring of 2; the first is gone.
         {"ring of 2 wraps", false, 2, false, 1, {{5.0f, 0.0f, 0.0f}, {0.0f, 0.1f, 0.0f}, {1.0f, 0.2f, 0.0f}},
          0.25f, 0.5f, 10.0f},
@@ -91,6 +96,8 @@ TEST_F(Tolva_PosAndOriInterpolatorTest, PositionCases)
          11.25f},
         {"spline, beyond newest", true, 2, false, 1, {{0.0f, 0.0f, 4.0f}, {1.0f, 0.1f, 4.0f}}, 0.25f, 1.2f, 4.0f},
         {"spline, before history", true, 2, false, 1, {{0.0f, 0.0f, 4.0f}, {1.0f, 0.1f, 4.0f}}, 0.05f, -0.2f,
+         4.0f},
+        {"spline, long before history", true, 2, false, 1, {{0.0f, 0.0f, 4.0f}, {1.0f, 0.1f, 4.0f}}, -1.0f, -0.4f,
          4.0f},
         {"spline, derived velocity", true, 2, false, 1, {{0.0f, 0.0f, 0.0f}, {1.0f, 0.1f, kNaN}}, 0.25f, 1.5f,
          10.0f},
@@ -138,9 +145,35 @@ TEST_F(Tolva_PosAndOriInterpolatorTest, FixedExtrapolationAndLag)
     Tolva_Vector_3 xVelocity;
     EXPECT_NEAR(Position(xSmooth, &xVelocity).x, 1.0f, 1e-4f);
     EXPECT_NEAR(xVelocity.x, 10.0f, 1e-3f);
+    // Nor back: a clock pulled back behind both samples holds the oldest.
+    SetNow(-2.0f);
+    EXPECT_NEAR(Position(xSmooth).x, 0.0f, 1e-4f);
     xSmooth.SetExtrapolationLimit(-1.0f);
     SetNow(0.6f);
     EXPECT_NEAR(Position(xSmooth).x, 5.5f, 1e-4f);
+}
+
+// A local player's ring (five samples, a lag of six physics steps, no
+// extrapolation) on a client whose server clock runs ahead of its server's
+// and so crawls at a hundredth of its pace: the samples of a walk come a
+// stride apart in space but a crawl apart in time, and the pose shown stays
+// among them rather than running the lag's worth of crawls back.
+TEST_F(Tolva_PosAndOriInterpolatorTest, ALocalPoseOnACrawlingClockStaysAmongItsSamples)
+{
+    Tolva_PosAndOriInterpolator xSmooth;
+    xSmooth.SetTotalEntries(5);
+    xSmooth.SetExtrapolationLimit(0.0f);
+    xSmooth.SetTimeOffset(6.0f / 90.0f);
+    float fNow = 10.0f;
+    for (int i = 0; i < 8; ++i)
+    {
+        SetNow(fNow);
+        xSmooth.ProcessNewData(X(0.05f * static_cast<float>(i)), Tolva_Quat(), fNow, nullptr);
+        fNow += 0.01f / 30.0f;
+    }
+    Tolva_Vector_3 const xPosition = Position(xSmooth);
+    EXPECT_GE(xPosition.x, 0.05f * 3.0f - 1e-4f);
+    EXPECT_LE(xPosition.x, 0.05f * 7.0f + 1e-4f);
 }
 
 // Velocities handed out are per real second: divided by the game time
