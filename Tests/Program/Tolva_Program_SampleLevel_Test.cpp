@@ -184,6 +184,7 @@ struct ProgramRun
     std::vector<std::string> axVehicleLines;
     // The multiplayer zones' per-second lines.
     std::vector<std::string> axZoneLines;
+    std::vector<std::string> axPickupLines;
     // The menu lines (pages hidden by their display conditions, on change).
     std::vector<std::string> axMenuLines;
     // The start-up's logo-movie and end lines.
@@ -281,6 +282,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axVehicleLines.push_back(szLine);
         if (szLine.rfind("Zones: ", 0) == 0)
             xRun.axZoneLines.push_back(szLine);
+        if (szLine.rfind("Pickups: ", 0) == 0)
+            xRun.axPickupLines.push_back(szLine);
         if (szLine.rfind("Menus: ", 0) == 0)
             xRun.axMenuLines.push_back(szLine);
         if (szLine.rfind("Core: the logo movie ", 0) == 0 || szLine.rfind("Core: start-up done ", 0) == 0)
@@ -2773,6 +2776,20 @@ TEST_F(Tolva_Program_SampleLevel, TheZonesLoadAndTheKillZoneStaysInactive)
         ASSERT_FALSE(pxRun->axZoneLines.empty());
         for (std::string const& rxLine : pxRun->axZoneLines)
             EXPECT_EQ(rxLine, "Zones: 1 kill zones, 0 active, 0 counting, 2 controlled zones");
+    }
+}
+
+// The level's three pickups and its searchable supply crate are counted
+// every second; without the touch script nobody collects or searches
+// anything, and no body is carried.
+TEST_F(Tolva_Program_SampleLevel, ThePickupsAndTheSearchableCrateAreCountedEverySecond)
+{
+    for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
+    {
+        ASSERT_EQ(pxRun->axPickupLines.size(), pxRun->axSquadLines.size());
+        ASSERT_FALSE(pxRun->axPickupLines.empty());
+        for (std::string const& rxLine : pxRun->axPickupLines)
+            EXPECT_EQ(rxLine, "Pickups: 3 live, 0 collected, 1 searchable crates (0 searched), 0 bodies searched, 0 carried");
     }
 }
 // The sample menu page is shown while "Menu.Ready" holds: the menu step

@@ -76,6 +76,10 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_SampleCommand.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_SampleCommand.h"
@@ -1146,6 +1150,27 @@ void PrintTagging()
     Tolva_CommandConsole::Printf("Tagging: %u tags, %u by the player", ZT_Tag::GetList().GetCount(), uPlayers);
 }
 
+// The pickups (their server halves live, their client halves collected),
+// the searchable crates and those searched, the bodies searched and the
+// bodies on a carrier's shoulder.
+void PrintPickups()
+{
+    unsigned int uCollected = 0, uCrates = 0, uCratesSearched = 0, uBodiesSearched = 0, uCarried = 0;
+    ZT_ClientEntity_Pickup::GetList().ForEach([&](ZT_ClientEntity_Pickup const* pxPickup) { uCollected += pxPickup->GetCollected() ? 1u : 0u; });
+    ZT_ClientEntity_AmmoCrate::GetList().ForEach([&](ZT_ClientEntity_AmmoCrate const* pxCrate) {
+        if (pxCrate->GetKind() != ZT_ServerEntity_AmmoCrate::KIND_SUPPLY)
+            return;
+        ++uCrates;
+        uCratesSearched += pxCrate->IsSearched() ? 1u : 0u;
+    });
+    ZT_ClientEntity_Actor::GetList().ForEach([&](ZT_ClientEntity_Actor const* pxActor) {
+        uBodiesSearched += (pxActor->GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleCorpseSearched) ? 1u : 0u;
+        uCarried += pxActor->GetCarriedBodyGuid() != ZT_ClientEntity_PhysicalObject::kuNoGuid ? 1u : 0u;
+    });
+    Tolva_CommandConsole::Printf("Pickups: %u live, %u collected, %u searchable crates (%u searched), %u bodies searched, %u carried",
+                                 ZT_ServerEntity_Pickup::GetList().GetCount(), uCollected, uCrates, uCratesSearched, uBodiesSearched, uCarried);
+}
+
 // The projectiles' second, then the traps' and the search and damage volumes'.
 // The multiplayer zones: kill zones (active, counting down) and controlled zones.
 void PrintZones()
@@ -1172,6 +1197,7 @@ void PrintProjectilesTrapsAndVolumes()
     PrintVolumes();
     PrintZones();
     PrintTagging();
+    PrintPickups();
 }
 } // namespace
 } // namespace ZT_WorldReport_Local
