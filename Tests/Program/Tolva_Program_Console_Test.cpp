@@ -59,6 +59,7 @@ ConsoleRun RunWithLines(char const* pszHome, std::string const& szExtra)
     while (Tolva_Program_Tamber4Lines::ReadLine(pxPipe, szLine))
         xRun.axLines.push_back(szLine);
     xRun.iStatus = pclose(pxPipe);
+    Tolva_Program_Tamber4Lines::ReportFailedRun(xRun.iStatus, xRun.axLines);
     return xRun;
 }
 

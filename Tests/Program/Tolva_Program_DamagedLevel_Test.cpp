@@ -207,6 +207,7 @@ DamagedRun ReadProgram(FILE* pxPipe)
             xRun.szLast = szLine;
     }
     xRun.iStatus = pclose(pxPipe);
+    Tolva_Program_Tamber4Lines::ReportFailedRun(xRun.iStatus, xRun.axLines);
     xRun.bMade = true;
     return xRun;
 }

@@ -208,6 +208,7 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
                                   std::to_string(uFrames) + " --hash-every 30 " + szExtra +
                                   " -- 'level=Samples\\sample_level.tlx' 2>&1";
     ProgramRun xRun;
+    Tolva_Program_Tamber4Lines::LastLines xLast;
     FILE* pxPipe = popen(szCommand.c_str(), "r");
     if (!pxPipe)
         return xRun;
@@ -338,8 +339,10 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
         }
         if (!szLine.empty())
             xRun.szLast = szLine;
+        xLast.Add(szLine);
     }
     xRun.iStatus = pclose(pxPipe);
+    Tolva_Program_Tamber4Lines::ReportFailedRun(xRun.iStatus, xLast.Lines());
     return xRun;
 }
 

@@ -34,6 +34,7 @@ std::vector<std::string> RunWithLines(int& riStatus)
     while (Tolva_Program_Tamber4Lines::ReadLine(pxPipe, szLine))
         axLines.push_back(szLine);
     riStatus = pclose(pxPipe);
+    Tolva_Program_Tamber4Lines::ReportFailedRun(riStatus, axLines);
     return axLines;
 }
 

@@ -28,12 +28,20 @@ struct StartBlock
 {
     void (*pfnFunction)(void const*);
     void const* pArgument;
+    // The system keeps at most 15 characters of a thread's name.
+    char acName[16];
 };
 
+// The thread names itself before its function runs: the threads are
+// detached, so once one has ended (a short loader can end before its
+// creator is back from pthread_create) its handle names nothing, and the
+// creator must not use it.
 void* ThreadEntry(void* pBlock)
 {
     StartBlock xBlock = *static_cast<StartBlock*>(pBlock);
     delete static_cast<StartBlock*>(pBlock);
+    if (xBlock.acName[0])
+        pthread_setname_np(pthread_self(), xBlock.acName);
     xBlock.pfnFunction(xBlock.pArgument);
     return nullptr;
 }
@@ -74,9 +82,11 @@ bool Tolva_Thread_System::Platform_CreateThread(Tolva_Platform_Thread& xThread, 
     using namespace Tolva_Apple_Threads_Local;
     if (!pfnFunction)
         return false;
-    StartBlock* pxBlock = new (std::nothrow) StartBlock{pfnFunction, pArgument};
+    StartBlock* pxBlock = new (std::nothrow) StartBlock{pfnFunction, pArgument, {}};
     if (!pxBlock)
         return false;
+    if (szName)
+        std::strncpy(pxBlock->acName, szName, sizeof pxBlock->acName - 1);
 
     int const iPriority = uPriority == THREAD_PRIORITY_HIGH ? 99 : 80;
     pthread_t xNative{};
@@ -111,14 +121,7 @@ bool Tolva_Thread_System::Platform_CreateThread(Tolva_Platform_Thread& xThread, 
         return false;
     }
 
-    if (szName && *szName)
-    {
-        // The system keeps at most 15 characters of a thread's name.
-        char acName[16];
-        std::strncpy(acName, szName, sizeof acName - 1);
-        acName[sizeof acName - 1] = 0;
-        pthread_setname_np(xNative, acName);
-    }
+    // The handle is kept, never used here: the thread may have ended already.
     xThread.m_uNativeHandle = static_cast<uint64_t>(xNative);
     xThread.m_bValid = true;
     return true;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <pthread.h>
 
 #include <sched.h>
 
@@ -45,6 +46,20 @@ void RecordThread(void const* pArgument)
 {
     ThreadRecord* pxRecord = static_cast<ThreadRecord*>(const_cast<void*>(pArgument));
     pxRecord->xID.store(Tolva_Thread_System::Platform_GetCurrentThreadID());
+    pxRecord->xDone.Platform_Signal();
+}
+
+// What a thread's function read of its own name, first thing.
+struct NameRecord
+{
+    char acName[32] = {};
+    Tolva_Semaphore xDone{"NameDone", 0, 1};
+};
+
+void RecordName(void const* pArgument)
+{
+    NameRecord* pxRecord = static_cast<NameRecord*>(const_cast<void*>(pArgument));
+    pthread_getname_np(pthread_self(), pxRecord->acName, sizeof pxRecord->acName);
     pxRecord->xDone.Platform_Signal();
 }
 
@@ -131,6 +146,28 @@ TEST(Tolva_Thread_System, ThreadsOfBothClassesRunWhateverTheSystemAllows)
         EXPECT_NE(xID, Tolva_Thread_System::Platform_GetCurrentThreadID());
         xThread.Abort();
         EXPECT_FALSE(xThread.IsValid());
+    }
+}
+
+// A thread is named before its function runs (the thread names itself: the
+// threads are detached, and one that ended at once leaves no handle its
+// creator could still name it by), cut to the 15 characters the system keeps.
+TEST(Tolva_Thread_System, AThreadHasItsNameFromItsFirstInstruction)
+{
+    struct Case
+    {
+        char const* szName;
+        char const* szSeen;
+    };
+    for (Case const& rxCase : {Case{"Loader", "Loader"}, Case{"A_name_longer_than_the_system_keeps", "A_name_longer_t"}})
+    {
+        NameRecord xRecord;
+        Tolva_Platform_Thread xThread;
+        ASSERT_TRUE(Tolva_Thread_System::Platform_CreateThread(xThread, rxCase.szName, &RecordName, &xRecord,
+                                                               TOLVA_MULTITHREAD_STACK_SIZE_DEFAULT,
+                                                               Tolva_Thread_System::THREAD_PRIORITY_LOW));
+        xRecord.xDone.Platform_Wait();
+        EXPECT_STREQ(xRecord.acName, rxCase.szSeen) << rxCase.szName;
     }
 }
 
