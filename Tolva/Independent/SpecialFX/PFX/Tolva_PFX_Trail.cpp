@@ -41,13 +41,17 @@ inline Tolva_Vector_3 Trail_PathOffset(Tolva_PFX_Trail_Template const& rxTemplat
 }
 } // namespace
 
-uint32_t Tolva_PFX_Trail::SizeFromTemplate(Tolva_PFX_Trail_Template const& rxTemplate, float& rfSpacing)
+Tolva_RandomGenerator& Tolva_PFX_Trail::GeneratorOf(Tolva_PFX_Effect const* pxEffect)
+{
+    return pxEffect ? pxEffect->GetRandomGenerator() : Tolva_Random::s_xSharedGenerator;
+}
+
+uint32_t Tolva_PFX_Trail::SizeFromTemplate(Tolva_PFX_Trail_Template const& rxTemplate, float& rfSpacing, Tolva_RandomGenerator& rxRandom)
 {
     rfSpacing = rxTemplate.m_fElementSpacing;
     if (!(rxTemplate.m_uFlags & TF::kuDistance))
         return Trail_CountFor(rxTemplate.m_fElementRate * rxTemplate.m_fDuration);
-    float const fLength = rxTemplate.m_fMinimumLength + (rxTemplate.m_fMaximumLength - rxTemplate.m_fMinimumLength) *
-                                                            Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+    float const fLength = rxTemplate.m_fMinimumLength + (rxTemplate.m_fMaximumLength - rxTemplate.m_fMinimumLength) * rxRandom.GetUnitFloat();
     // A spacing that is not above 0 would ask for endless elements: none.
     if (!(rxTemplate.m_fElementSpacing > 0.0f))
     {
@@ -64,7 +68,7 @@ Tolva_PFX_Trail::Tolva_PFX_Trail(Tolva_PFX_Trail_Template const* pxTemplate, Tol
 {
     if (!pxTemplate)
         return;
-    m_xElements.Create(SizeFromTemplate(*pxTemplate, m_fSpacing), kuTrailElementAlignment);
+    m_xElements.Create(SizeFromTemplate(*pxTemplate, m_fSpacing, GeneratorOf(pxEffect)), kuTrailElementAlignment);
 }
 
 float Tolva_PFX_Trail::GetTimeSlice() const { return m_pxEffect ? m_pxEffect->GetTimeSlice() : 0.0f; }
@@ -81,7 +85,7 @@ void Tolva_PFX_Trail::Reset(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 con
 {
     if (bRedraw && m_pxTemplate && (m_pxTemplate->m_uFlags & TF::kuDistance))
     {
-        uint32_t const uCount = SizeFromTemplate(*m_pxTemplate, m_fSpacing);
+        uint32_t const uCount = SizeFromTemplate(*m_pxTemplate, m_fSpacing, GeneratorOf(m_pxEffect));
         if (uCount != m_xElements.GetCapacity())
             m_xElements.Create(uCount, kuTrailElementAlignment);
     }

@@ -24,6 +24,8 @@
 
 #include <cstdint>
 
+class Tolva_RandomGenerator;
+
 class Tolva_PFX_Effect;
 class Tolva_RUVO_PFX_Trail;
 struct Tolva_PFX_Trail_Template;
@@ -121,7 +123,11 @@ public:
 
     // The element count a template asks for (0 to kuMaxElements) and the
     // spacing that goes with it; a distance trail draws its length here.
-    static uint32_t SizeFromTemplate(Tolva_PFX_Trail_Template const& rxTemplate, float& rfSpacing);
+    static uint32_t SizeFromTemplate(Tolva_PFX_Trail_Template const& rxTemplate, float& rfSpacing, Tolva_RandomGenerator& rxRandom);
+    // The generator a trail of this effect draws from: the effect's own, so
+    // that its trails do not depend on which worker updates which effect
+    // first (the shared one without an effect).
+    static Tolva_RandomGenerator& GeneratorOf(Tolva_PFX_Effect const* pxEffect);
 
 private:
     float GetTimeSlice() const;

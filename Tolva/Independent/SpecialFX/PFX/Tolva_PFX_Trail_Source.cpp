@@ -76,7 +76,7 @@ void Tolva_PFX_Trail_Source::LayOrFollow(Tolva_Spline<Tolva_Vector_3> const* pxS
     {
         Tolva_PFX_Trail_Template const& rxTemplate = *m_pxTrailTemplate;
         float const fLength = rxTemplate.m_fMinimumLength + (rxTemplate.m_fMaximumLength - rxTemplate.m_fMinimumLength) *
-                                                                Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+                                                                Tolva_PFX_Trail::GeneratorOf(m_pxEffect).GetUnitFloat();
         rxFirst.InitialiseFromRay(m_xPosition, m_xOrientation.GetColumn(1), m_xOrientation.GetColumn(2), fLength);
         m_bLaid = true;
     }
@@ -240,7 +240,7 @@ bool Tolva_PFX_Trail_Source::GetRandomSpawnPosition(Tolva_Vector_3& rxOut, float
 {
     if (m_uCount == 0 || !m_pxTrailTemplate)
         return false;
-    Tolva_RandomGenerator& rxRandom = Tolva_Random::s_xSharedGenerator;
+    Tolva_RandomGenerator& rxRandom = Tolva_PFX_Trail::GeneratorOf(m_pxEffect);
     Tolva_PFX_Trail const& rxTrail = *m_apxTrails[rxRandom.GetIntBelow(m_uCount)];
     uint32_t const n = rxTrail.GetNumElements();
     if (n == 0)

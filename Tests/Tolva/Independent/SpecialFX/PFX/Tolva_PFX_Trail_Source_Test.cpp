@@ -123,6 +123,38 @@ TEST_F(PFXTrailSource, ARayIsLaidOnceAlongTheSourcesAxis)
     EXPECT_EQ(xBox, Tolva_Bounding_Box(-1.0f, 1.0f, 2.0f, 4.0f, -1.0f, 11.0f));
 }
 
+// The random lengths of rays and distance trails come from the effect's
+// own generator: effects are updated on workers, and draws from the shared
+// generator there would follow which worker came first. The shared
+// generator is left alone, and an effect seeded alike lays the same
+// lengths whatever was drawn from the shared one in between.
+TEST_F(PFXTrailSource, RandomLengthsComeFromTheEffectsOwnGenerator)
+{
+    m_pxTrail->m_fMinimumLength = 4.0f;
+    m_pxTrail->m_fMaximumLength = 12.0f;
+    m_pxTrail->m_fElementSpacing = 0.1f;
+    for (uint32_t uFlags : {TF::kuRay, TF::kuDistance})
+    {
+        m_pxTrail->m_uFlags = uFlags;
+        uint32_t auElements[2] = {};
+        for (uint32_t uRun = 0; uRun < 2; ++uRun)
+        {
+            m_xEffect.GetRandomGenerator().Seed(21u, 22u);
+            for (uint32_t u = 0; u < uRun * 3; ++u)
+                Tolva_Random::s_xSharedGenerator.Step();
+            Tolva_RandomGenerator const xShared = Tolva_Random::s_xSharedGenerator;
+            auto pxSource = Make();
+            pxSource->Update(true, nullptr);
+            EXPECT_EQ(Tolva_Random::s_xSharedGenerator.m_uX, xShared.m_uX) << uFlags;
+            EXPECT_EQ(Tolva_Random::s_xSharedGenerator.m_uY, xShared.m_uY) << uFlags;
+            auElements[uRun] = uFlags == TF::kuRay ? pxSource->GetTrail(0)->GetNumElements()
+                                                   : static_cast<uint32_t>(pxSource->GetTrail(0)->GetElements().GetCapacity());
+        }
+        EXPECT_EQ(auElements[0], auElements[1]) << uFlags;
+        EXPECT_GT(auElements[0], 0u) << uFlags;
+    }
+}
+
 TEST_F(PFXTrailSource, RemovedTrailsMovePastTheActiveOnesInOrder)
 {
     auto pxSource = Make();
