@@ -11,6 +11,8 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,7 @@ protected:
     void TearDown() override
     {
         m_xObjects.clear();
+        Tolva_NetMsg::UnregisterAll();
         Tolva_Blueprint_System::Shutdown();
         Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
     }
@@ -261,5 +264,31 @@ TEST_F(ZTPlayerHitVictimReads, AStruckActorGivesTheIncapacitationInputs)
     ASSERT_TRUE(m_xHits.DescribeVictim(6100, 999, xObject));
     EXPECT_FALSE(xObject.m_bActor);
     EXPECT_EQ(0.0f, xObject.m_fIncapacitationValue);
+}
+// An actor whose object is linked to a parent object has a link object.
+TEST_F(ZTPlayerHitVictimReads, AnActorLinkedToAParentHasALinkObject)
+{
+    Tolva_PhysicalObjectTestFixture::AnimationStore xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    auto const Animate = [](Tolva_ClientEntity_PhysicalObject& rxObject) {
+        Tolva_Message_PhysicalObject_ClientUpdate::RegisterFields(168, rxObject.GetClassID());
+        Tolva_Message_PhysicalObject_ClientUpdate xUpdate;
+        xUpdate.fHealth = 1.0f;
+        xUpdate.auSkinIDs[0] = Tolva_PhysicalObjectTestFixture::AnimationStore::Skin();
+        xUpdate.uAnimHash = Tolva_PhysicalObjectTestFixture::AnimationStore::Still();
+        rxObject.Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+    };
+    Victim& rxParent = MakeVictim(6200);
+    ZT_ClientEntity_Actor& rxActor = MakeActor(6201);
+    Animate(rxParent);
+    Animate(rxActor);
+    ZT_Ballistics_HitVictim xFree;
+    ASSERT_TRUE(m_xHits.DescribeVictim(6201, 999, xFree));
+    EXPECT_FALSE(xFree.m_bLinkObject);
+    ASSERT_TRUE(rxActor.LinkToParent(6200, 0u, true, 2.0f));
+    ZT_Ballistics_HitVictim xLinked;
+    ASSERT_TRUE(m_xHits.DescribeVictim(6201, 999, xLinked));
+    EXPECT_TRUE(xLinked.m_bLinkObject);
+    m_xObjects.clear();
 }
 } // namespace zt_ballistics_playerhitvictimreads_test
