@@ -120,6 +120,7 @@ bool ZT_Ballistics_PlayerHit_Neighbours::DescribeVictim(unsigned int uGuid, unsi
     {
         rxOut.m_bAimingDownSights = pxActor->IsAimingDownSights(true);
         rxOut.m_bRagdoll = pxActor->IsRagdoll();
+        DescribeActorIncapacitation(*pxActor, rxOut);
     }
     if (pxActor && pxActor->IsAIActor())
     {

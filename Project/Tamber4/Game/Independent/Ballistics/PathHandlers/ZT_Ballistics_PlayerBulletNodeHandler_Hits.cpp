@@ -85,7 +85,7 @@ bool ZT_Ballistics_PlayerBulletNodeHandler::IsIncapacitatingShot(ZT_Ballistics_H
         return false;
     if (!rxVictim.m_bActor)
         return true;
-    if (rxVictim.m_uIncapacitationValue == 0 || rxVictim.m_bBlocking || rxVictim.m_bPlayer || rxVictim.m_auLinkGuids[0] != kuNoGuid ||
+    if (rxVictim.m_fIncapacitationValue == 0.0f || rxVictim.m_bBlocking || rxVictim.m_bPlayer || rxVictim.m_auLinkGuids[0] != kuNoGuid ||
         rxVictim.m_auLinkGuids[1] != kuNoGuid || rxVictim.m_bLinkObject || rxVictim.m_bStateBit2)
         return false;
     if (rxVictim.m_bLayerHandlerActive)

@@ -6,7 +6,8 @@
 // actors near a bullet's path, the player's shot tags, statistics, and the
 // bullet camera's decision and start. Installable (tests record through
 // their own); the default describes a struck entity from its client
-// physical object or game client container, draws nothing from unbuilt
+// physical object or game client container (an attachment's skin bone and
+// forced part from its attachment manager and blueprint), draws nothing from unbuilt
 // systems (no damage, no parts, no bystanders found) and sends nothing,
 // while the bullet camera's hash, trigger and start are the built score
 // system's and the local player's, and a struck container's victims are
@@ -21,6 +22,7 @@ class Tolva_Matrix_3x3;
 class ZT_ActiveItem;
 class ZT_ActiveType_Firearm;
 class ZT_AmmoType;
+class ZT_ClientEntity_Actor;
 class ZT_Equipment_System;
 class ZT_EntityDamage_RequestVictim;
 struct ZT_Ballistics_PathNodeExtended;
@@ -43,14 +45,14 @@ struct ZT_Ballistics_HitVictim
     float m_fScore = 0.0f;             // its blueprint's float "Score"
     Tolva_Vector_3 m_xPosition;
     Tolva_Vector_3 m_xVelocity;
-    // The incapacitation rule's inputs.
-    unsigned int m_uIncapacitationValue = 0;
+    // The incapacitation rule's inputs (an actor's; DescribeActorIncapacitation).
+    float m_fIncapacitationValue = 0.0f; // 0: it never lies incapacitated
     bool m_bBlocking = false;
     unsigned int m_auLinkGuids[2] = {999, 999};
     bool m_bLinkObject = false;
     bool m_bStateBit2 = false;
     bool m_bLayerHandlerActive = false;
-    unsigned int m_uActiveSequence = 0;
+    unsigned int m_uActiveSequence = 0; // the sequence its layer handler runs; 0 none
     bool m_bCanGoIncapacitated = false; // ZT_Actor_MoveTestsHandler::CanAIGoIncapacitated
     bool m_bAimingDownSights = false;
     bool m_bMale = false;
@@ -183,10 +185,19 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     // and position): kind, health, score flag (bit 2 of its
     // state word), pose, allegiance towards the shooter, incapacitation,
     // bullet-camera blueprints, its blueprint's "Score", an actor's aiming
-    // and its AI-event camera and marker; the incapacitation rule's inputs, sex, ragdoll and a vehicle's
-    // driver switch stay unset.
+    // and its AI-event camera and marker, and an actor's incapacitation
+    // rule's inputs (DescribeActorIncapacitation); sex, ragdoll, the
+    // blocking switch and a vehicle's driver switch stay unset.
     virtual bool DescribeVictim(unsigned int uGuid, unsigned int uShooterGuid, ZT_Ballistics_HitVictim& rxOut);
-    // The firing weapon type's incapacitation chance times the global factor.
+    // What of a client actor the incapacitation rule reads: the
+    // incapacitation time its blueprint gives ("IncapacitatedTime"; none,
+    // or not above 0, reads 0: it never lies incapacitated), its link pair
+    // (the body it carries, the actor carrying it), whether its object is
+    // linked to a parent object, its state flags bit 2, whether its layer
+    // handler is active and the sequence that handler runs (0 none).
+    static void DescribeActorIncapacitation(ZT_ClientEntity_Actor const& rxActor, ZT_Ballistics_HitVictim& rxOut);
+    // The firing weapon type's incapacitation chance times the global
+    // factor: no item type holds such a chance, so none by default.
     virtual float IncapacitationChance(ZT_ActiveType_Firearm const* /*pxType*/) { return 0.0f; }
     // The parts of the victim's part family (the "BulletCamVictim"
     // blueprints below it, PartFamily) whose boxes the segment from rxRayStart to
@@ -208,9 +219,22 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     // "vehicle" for a client vehicle (the entities with weak spots), "actor"
     // for every other entity.
     static unsigned int PartFamily(unsigned int uGuid);
-    // The victim's forced damaged part for an attachment; 0 none.
-    virtual unsigned int ForcedDamagedBodyPart(unsigned int /*uGuid*/, int /*iAttachment*/) { return 0; }
-    virtual unsigned int AttachmentSkinBone(unsigned int /*uGuid*/, int /*iAttachment*/) { return 0; }
+    // The victim's forced damaged part for an attachment; 0 none. By
+    // default the client physical object's blueprint names, under the
+    // attachment's hash, a "vehicle" blueprint whose hash
+    // "ForcedDamagedBodyPart" is the part; while the victim's attachment
+    // manager holds the attachment in a state, that name continued with "."
+    // and the state's name goes first when the blueprint holds it.
+    virtual unsigned int ForcedDamagedBodyPart(unsigned int uGuid, int iAttachment);
+    static constexpr unsigned int kuForcedDamagedBodyPart = 0xBE813A71u;
+    // The hash of that parameter name continued with "." and a state's name
+    // (known here by its hash alone) that the blueprint holds; 0 when it
+    // holds none for a name of up to kuMaxStateNameLength characters.
+    static unsigned int FindStateParameter(Tolva_Blueprint const& rxBlueprint, unsigned int uName, unsigned int uState);
+    static constexpr unsigned int kuMaxStateNameLength = 64;
+    // The skin bone the attachment hangs on (the marker of the victim's
+    // model its attachment manager placed it at); 0 none.
+    virtual unsigned int AttachmentSkinBone(unsigned int uGuid, int iAttachment);
     virtual bool IsWeakSpotVulnerable(unsigned int /*uGuid*/, int /*iAttachment*/) { return false; }
     // The victim's "Scope" marker direction; false without one.
     virtual bool ScopeMarkerDirection(unsigned int /*uGuid*/, Tolva_Vector_3& /*rxDirection*/) { return false; }

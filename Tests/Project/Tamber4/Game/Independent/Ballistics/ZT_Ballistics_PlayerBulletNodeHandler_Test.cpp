@@ -228,7 +228,7 @@ static Victim Soldier(float fHealth = 100.0f, float fScore = 10.0f)
     xVictim.m_bScoreFlag = xVictim.m_bDamageAllowed = xVictim.m_bOtherAllegiance = true;
     xVictim.m_fScore = fScore;
     xVictim.m_bCanGoIncapacitated = true;
-    xVictim.m_uIncapacitationValue = 1;
+    xVictim.m_fIncapacitationValue = 20.0f;
     return xVictim;
 }
 
@@ -849,7 +849,7 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, IncapacitationRule)
         bool m_bStun;
     } const axCases[] = {
         {"eligible", [](Victim&) {}, true},
-        {"no incapacitation value", [](Victim& rx) { rx.m_uIncapacitationValue = 0; }, false},
+        {"no incapacitation value", [](Victim& rx) { rx.m_fIncapacitationValue = 0.0f; }, false},
         {"blocking", [](Victim& rx) { rx.m_bBlocking = true; }, false},
         {"a player", [](Victim& rx) { rx.m_bPlayer = true; }, false},
         {"linked", [](Victim& rx) { rx.m_auLinkGuids[1] = 5; }, false},
