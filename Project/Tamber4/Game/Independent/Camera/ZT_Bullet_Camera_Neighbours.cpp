@@ -1,8 +1,10 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
@@ -44,4 +46,32 @@ void ZT_Bullet_Camera_Neighbours::PlaySoundEvent(unsigned int uEvent, Tolva_Vect
 void ZT_Bullet_Camera_Neighbours::SetFullScreenEffect(unsigned int uTemplate, float fValue, float fFadeTime)
 {
     ZT_Core::SetFSFXValue(uTemplate, fValue, fFadeTime);
+}
+
+bool ZT_Bullet_Camera_Neighbours::BeginXRay(unsigned int uVictim)
+{
+    if (!ZT_KillCamera_XRayView::Begin(uVictim))
+        return false;
+    // The light set for the victim's kind (the vehicle rig for vehicles).
+    if (ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uVictim))
+        ZT_MeshRenderEffect_XRay::InitaliseValues(pxObject->GetClassID());
+    return true;
+}
+
+void ZT_Bullet_Camera_Neighbours::EndXRay(unsigned int uVictim) { ZT_KillCamera_XRayView::End(uVictim); }
+
+void ZT_Bullet_Camera_Neighbours::FeedXRay(unsigned int uVictim, XRayFeed const& rxFeed)
+{
+    ZT_MeshRenderEffect_XRay* const pxEffect = ZT_KillCamera_XRayView::Find(uVictim);
+    if (!pxEffect)
+        return;
+    pxEffect->SetBulletPosition(rxFeed.xOuter, rxFeed.xOrientation);
+    pxEffect->SetCapsule(rxFeed.xOuter, rxFeed.xInner);
+    pxEffect->SetSphereScale(rxFeed.fRadius);
+    if (rxFeed.bInnerView)
+    {
+        pxEffect->SetInnerPosition(rxFeed.xInnerPosition, rxFeed.xInnerOrientation);
+        pxEffect->SetInnerSphereScale(rxFeed.fInnerRadius);
+    }
+    pxEffect->SetInnerEnabled(rxFeed.bInnerView);
 }

@@ -9,10 +9,12 @@
 // Real by default: the physical objects and actors are the client entity
 // tables' (an actor's stance, an object's pose) and sound events play
 // through the sound event system; the full-screen effect is raised and
-// faded in the game core's effect handler. Neutral answers: the game is a
+// faded in the game core's effect handler; a victim's x-ray view is its
+// x-ray mesh render effect on its project data (ZT_KillCamera_XRayView).
+// Neutral answers: the game is a
 // single-player server game (not adversarial, not co-operative, no skip
 // pressed, the player keeps its permission); a victim has no body parts,
-// blueprint or preferred direction of its own; no x-ray starts, no wound
+// blueprint or preferred direction of its own; no wound
 // effect, animation step or container plays, and the player's bullet-camera
 // threshold goes nowhere.
 //
@@ -64,12 +66,20 @@ public:
     virtual void RestoreGravityScale() {}
 
     // -- Presentation ------------------------------------------------------
-    // The x-ray view of a victim (begun false when it refuses).
-    virtual bool BeginXRay(unsigned int) { return false; }
-    virtual void EndXRay(unsigned int) {}
+    // The x-ray view of a victim (begun false when it refuses: not a
+    // physical object with an animation that supports the x-ray; begun, the
+    // x-ray's light set is chosen for the victim's class); its end
+    // (the material overrides restored, the effect removed, the custom
+    // renderer cleared).
+    virtual bool BeginXRay(unsigned int uVictim);
+    virtual void EndXRay(unsigned int uVictim);
     // The victim's x-ray render effect fed for the frame: the outer and inner
     // centres, orientation and radius; the inner view (attach-immediate
     // parts) with its own position and radius, on while that radius is above 0.
+    // By default the outer centre is the bullet position (the capsule's
+    // start) with the orientation, the inner centre the capsule's end and
+    // the radius the sphere scale; the inner view sets the inner frame and
+    // inner sphere scale and draws the inner capsule (else neither).
     struct XRayFeed
     {
         Tolva_Vector_3 xOuter;
@@ -81,7 +91,7 @@ public:
         Tolva_Matrix_3x3 xInnerOrientation;
         float fInnerRadius = 0.0f;
     };
-    virtual void FeedXRay(unsigned int, XRayFeed const&) {}
+    virtual void FeedXRay(unsigned int uVictim, XRayFeed const& rxFeed);
     virtual void PlaySoundEvent(unsigned int uEvent, Tolva_Vector_3 const& rxPosition);
     // A wound model at a bone (-1: an entity effect from a line test).
     virtual void PlayWoundEffect(unsigned int, unsigned int, int, Tolva_Vector_3 const&, bool) {}

@@ -1,13 +1,18 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 
 #include <limits>
+#include <vector>
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
 
@@ -17,6 +22,44 @@ namespace
 {
 constexpr unsigned int kuReconCategoryGame = 1;
 ZT_Melee_Kill_Camera_Neighbours* g_pxInstalled = nullptr;
+
+void ApplyFeed(ZT_MeshRenderEffect_XRay& rxEffect, ZT_Melee_Kill_Camera_Neighbours::XRayFeed const& rxFeed)
+{
+    Tolva_Matrix_3x3 xFacing;
+    Tolva_Vector_3 const xLine = rxFeed.xCentre - rxFeed.xCamera;
+    if (xLine.MagnitudeSqd() > 1e-8f)
+        Tolva_Maths::OrientationFromDirection(xFacing, xLine);
+    rxEffect.SetBulletPosition(rxFeed.xCentre, xFacing);
+    rxEffect.SetCapsule(rxFeed.xCentre, rxFeed.xCentre);
+    rxEffect.SetCameraPosition(rxFeed.xCamera);
+    ZT_Melee_Kill_Camera_Neighbours::XRayValues const& rxValues = rxFeed.xValues;
+    rxEffect.SetSphereScale(rxValues.fWeight);
+    rxEffect.SetInnerSphereScale(rxValues.fRadiusInner);
+    rxEffect.SetInnerEnabled(rxValues.fRadiusInner > 0.0f);
+    ZT_MeshRenderEffect_XRay::SetSharedMuscleSphereScale(rxValues.fRadiusMuscle);
+    ZT_MeshRenderEffect_XRay::Tuning xTuning = ZT_MeshRenderEffect_XRay::GetTuning();
+    xTuning.fInnerCapsuleFactor = rxValues.fInnerCapsuleFactor;
+    xTuning.fInnerSphereFadeOffset = rxValues.fInnerSphereFadeOffset;
+    xTuning.fInnerSphereFadePower = rxValues.fInnerSphereFadePower;
+    xTuning.fInnerSphereFadeWidth = rxValues.fInnerSphereFadeWidth;
+    xTuning.fSHCameraMultiplier = rxValues.fSHCameraMultiplier;
+    xTuning.fSHMultiplier = rxValues.fSHMultiplier;
+    xTuning.fSHOffset = rxValues.fSHOffset;
+    xTuning.fSphereFadeOffset = rxValues.fSphereFadeOffset;
+    xTuning.fSphereFadePower = rxValues.fSphereFadePower;
+    xTuning.fSphereFadeWidth = rxValues.fSphereFadeWidth;
+    ZT_MeshRenderEffect_XRay::SetTuning(xTuning);
+    rxEffect.SetInUse(rxFeed.bEnabled);
+}
+
+// The model on the attacker's attachment (null: none).
+Tolva_Animation* FindWeaponModel(unsigned int uAttacker, unsigned int uId)
+{
+    ZT_ClientEntity_Actor const* const pxAttacker = ZT_ClientEntity_Actor::FindActor(uAttacker);
+    Tolva_PhysicalObject_AttachmentManager const* const pxManager = pxAttacker ? pxAttacker->GetAttachmentManager() : nullptr;
+    Tolva_AnimationAttachment const* const pxAttachment = pxManager ? pxManager->GetAnimationAttachment(uId) : nullptr;
+    return pxAttachment ? pxAttachment->GetAttachedAnimation() : nullptr;
+}
 } // namespace
 } // namespace ZT_Melee_Kill_Camera_Neighbours_Local
 
@@ -171,4 +214,75 @@ void ZT_Melee_Kill_Camera_Neighbours::DetachContainer(unsigned int uGuid, unsign
     if (pxAttachment->GetParent())
         pxAttachment->UnlinkAttachment();
     delete pxAttachment;
+}
+
+// ---------------------------------------------------------------------------
+// The x-ray view.
+
+bool ZT_Melee_Kill_Camera_Neighbours::BeginXRay(unsigned int uVictim, XRayFeed const& rxFeed)
+{
+    ZT_MeshRenderEffect_XRay* const pxEffect = ZT_KillCamera_XRayView::Begin(uVictim);
+    if (!pxEffect)
+        return false;
+    ZT_Melee_Kill_Camera_Neighbours_Local::ApplyFeed(*pxEffect, rxFeed);
+    return true;
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::EndXRay(unsigned int uVictim)
+{
+    ZT_KillCamera_XRayView::End(uVictim);
+    std::erase_if(m_axWeapons, [uVictim](XRayWeapon const& rxWeapon) { return rxWeapon.uVictim == uVictim; });
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::FeedXRay(unsigned int uVictim, XRayFeed const& rxFeed)
+{
+    DropGoneWeapons(uVictim);
+    if (ZT_MeshRenderEffect_XRay* const pxEffect = ZT_KillCamera_XRayView::Find(uVictim))
+        ZT_Melee_Kill_Camera_Neighbours_Local::ApplyFeed(*pxEffect, rxFeed);
+}
+
+// A model whose attachment was destroyed (or now carries another model)
+// must not stay in the list the renderer walks.
+void ZT_Melee_Kill_Camera_Neighbours::DropGoneWeapons(unsigned int uVictim)
+{
+    ZT_MeshRenderEffect_XRay* const pxEffect = ZT_KillCamera_XRayView::Find(uVictim);
+    std::erase_if(m_axWeapons,
+                  [uVictim, pxEffect](XRayWeapon const& rxWeapon)
+                  {
+                      if (rxWeapon.uVictim != uVictim ||
+                          ZT_Melee_Kill_Camera_Neighbours_Local::FindWeaponModel(rxWeapon.uAttacker, rxWeapon.uId) == rxWeapon.pxModel)
+                          return false;
+                      if (pxEffect)
+                          pxEffect->RemoveAttachedAnimation(rxWeapon.pxModel);
+                      return true;
+                  });
+}
+
+bool ZT_Melee_Kill_Camera_Neighbours::AddXRayAttachment(unsigned int uVictim, unsigned int uAttacker, unsigned int uId)
+{
+    DropGoneWeapons(uVictim);
+    ZT_MeshRenderEffect_XRay* const pxEffect = ZT_KillCamera_XRayView::Find(uVictim);
+    Tolva_Animation* const pxModel = ZT_Melee_Kill_Camera_Neighbours_Local::FindWeaponModel(uAttacker, uId);
+    if (!pxEffect || !pxModel)
+        return false;
+    if (pxEffect->HasAttachedAnimation(pxModel))
+        return true;
+    if (!pxEffect->AddAttachedAnimation(pxModel))
+        return false;
+    m_axWeapons.push_back({uVictim, uAttacker, uId, pxModel});
+    return true;
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::RemoveXRayAttachment(unsigned int uVictim, unsigned int uAttacker, unsigned int uId)
+{
+    ZT_MeshRenderEffect_XRay* const pxEffect = ZT_KillCamera_XRayView::Find(uVictim);
+    std::erase_if(m_axWeapons,
+                  [&](XRayWeapon const& rxWeapon)
+                  {
+                      if (rxWeapon.uVictim != uVictim || rxWeapon.uAttacker != uAttacker || rxWeapon.uId != uId)
+                          return false;
+                      if (pxEffect)
+                          pxEffect->RemoveAttachedAnimation(rxWeapon.pxModel);
+                      return true;
+                  });
 }

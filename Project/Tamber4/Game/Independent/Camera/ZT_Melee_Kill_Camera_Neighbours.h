@@ -8,8 +8,11 @@
 // damage, bone poses, skin elements and bone-relative markers and the
 // attacker's melee attachment removal (the client actors').
 // The body-part containers are client container attachments on the victim.
-// Neutral answers: the placement sweeps are free, no x-ray view or x-ray
-// skin is made, no body-rig bone position is known (chest positions
+// The victim's x-ray view is the victim's x-ray mesh render effect on its
+// project data (ZT_KillCamera_XRayView), the attacker's weapon attachment's
+// model in its list.
+// Neutral answers: the placement sweeps are free, no x-ray
+// skin is set, no body-rig bone position is known (chest positions
 // stand in), no attachment marker, no particle effect is played, no attacker plays a melee sequence, no pause menu, cutscene or
 // scope; in-game menu pages do nothing. The sound events and the mixer
 // preset are the sound systems'.
@@ -20,6 +23,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class Tolva_Animation;
 class Tolva_AnimationAttachment_ClientContainerInstance;
 
 class ZT_Melee_Kill_Camera_Neighbours
@@ -99,13 +103,22 @@ public:
     // with rxFeed (false: refused, nothing to end); its end (the material
     // overrides restored, the effect removed, the custom renderer cleared);
     // the feed of each frame.
-    virtual bool BeginXRay(unsigned int, XRayFeed const&) { return false; }
-    virtual void EndXRay(unsigned int) {}
-    virtual void FeedXRay(unsigned int, XRayFeed const&) {}
+    // The feed: the centre is the bullet position and a capsule of no
+    // length, facing from the camera; the weight is the sphere scale, the
+    // muscle radius the shared muscle sphere scale, the inner radius the
+    // inner sphere scale (the inner capsule drawn while above 0); the
+    // capsule factor, fades and lighting go to the x-ray tuning; the effect
+    // is in use while the feed is enabled. A weapon whose attachment has
+    // gone leaves the list at the next feed.
+    virtual bool BeginXRay(unsigned int uVictim, XRayFeed const& rxFeed);
+    virtual void EndXRay(unsigned int uVictim);
+    virtual void FeedXRay(unsigned int uVictim, XRayFeed const& rxFeed);
     // The attacker's weapon attachment drawn with the victim's x-ray (false:
-    // not added) and its removal from the effect's list.
-    virtual bool AddXRayAttachment(unsigned int /*uVictim*/, unsigned int /*uAttacker*/, unsigned int /*uId*/) { return false; }
-    virtual void RemoveXRayAttachment(unsigned int /*uVictim*/, unsigned int /*uAttacker*/, unsigned int /*uId*/) {}
+    // not added: no x-ray, no such attachment or no model on it; true when
+    // it is in the list already) and its removal from the effect's list.
+    virtual bool AddXRayAttachment(unsigned int uVictim, unsigned int uAttacker, unsigned int uId);
+    virtual void RemoveXRayAttachment(unsigned int uVictim, unsigned int uAttacker, unsigned int uId);
+    unsigned int GetHeldXRayWeaponCount() const { return static_cast<unsigned int>(m_axWeapons.size()); }
     // The victim's skin slots 2 and 3 set to its two x-ray skins (false:
     // cleared), and an element of them shown or hidden.
     virtual void SetXRaySkins(unsigned int, bool) {}
@@ -160,4 +173,14 @@ private:
     };
     HeldContainer* FindContainer(unsigned int uGuid, unsigned int uId);
     std::vector<HeldContainer> m_axContainers;
+    // A weapon model in a victim's x-ray list, by the attachment it came from.
+    struct XRayWeapon
+    {
+        unsigned int uVictim;
+        unsigned int uAttacker;
+        unsigned int uId;
+        Tolva_Animation* pxModel;
+    };
+    void DropGoneWeapons(unsigned int uVictim);
+    std::vector<XRayWeapon> m_axWeapons;
 };

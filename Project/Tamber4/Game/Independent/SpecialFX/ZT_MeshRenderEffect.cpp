@@ -16,8 +16,7 @@ namespace
 // Debug-tunable scale factors of the x-ray's spheres.
 constexpr float kfMuscleSphereScaleFactor = 0.25f;
 float g_fSharedMuscleSphereScale = kfMuscleSphereScaleFactor;
-constexpr float kfDefaultSphereScaleFactor = 1.0f;
-constexpr float kfInnerCapsuleFactor = 1.0f;
+ZT_MeshRenderEffect_XRay::Tuning g_xTuning;
 
 // The rig in force: three lights around the victim, white, specular 120.
 constexpr ZT_MeshRenderEffect_XRay::Light kaxDefaultLights[ZT_MeshRenderEffect_XRay::kuLights] = {
@@ -170,6 +169,30 @@ void ZT_MeshRenderEffect_XRay::Test_Reset()
     g_xActorLevel = g_xVehicleLevel = XRayLevelLighting();
     g_usVictimClassification = 0;
     g_fSharedMuscleSphereScale = kfMuscleSphereScaleFactor;
+    g_xTuning = Tuning();
+}
+
+ZT_MeshRenderEffect_XRay::Tuning const& ZT_MeshRenderEffect_XRay::GetTuning() { return ZT_MeshRenderEffect_Local::g_xTuning; }
+
+void ZT_MeshRenderEffect_XRay::SetTuning(Tuning const& rxTuning) { ZT_MeshRenderEffect_Local::g_xTuning = rxTuning; }
+
+void ZT_MeshRenderEffect_XRay::RemoveAttachedAnimation(Tolva_Animation const* pxAnimation)
+{
+    for (unsigned int u = 0; pxAnimation && u < m_xAttachedAnimations.GetCount(); ++u)
+    {
+        if (m_xAttachedAnimations[u] == pxAnimation)
+            m_xAttachedAnimations[u] = nullptr;
+    }
+}
+
+bool ZT_MeshRenderEffect_XRay::HasAttachedAnimation(Tolva_Animation const* pxAnimation) const
+{
+    for (unsigned int u = 0; pxAnimation && u < m_xAttachedAnimations.GetCount(); ++u)
+    {
+        if (m_xAttachedAnimations[u] == pxAnimation)
+            return true;
+    }
+    return false;
 }
 
 void ZT_MeshRenderEffect_XRay::SetBulletPosition(Tolva_Vector_3 const& rxPosition,
@@ -189,13 +212,13 @@ void ZT_MeshRenderEffect_XRay::SetInnerPosition(Tolva_Vector_3 const& rxPosition
 
 float ZT_MeshRenderEffect_XRay::GetSphereScaleFactor() const
 {
-    return m_fSphereScale * ZT_MeshRenderEffect_Local::kfDefaultSphereScaleFactor * m_fOverallScale;
+    return m_fSphereScale * ZT_MeshRenderEffect_Local::g_xTuning.fDefaultSphereScaleFactor * m_fOverallScale;
 }
 
 float ZT_MeshRenderEffect_XRay::GetMuscleSphereScaleFactor() const
 {
     using namespace ZT_MeshRenderEffect_Local;
-    return g_fSharedMuscleSphereScale * kfDefaultSphereScaleFactor * m_fOverallScale;
+    return g_fSharedMuscleSphereScale * g_xTuning.fDefaultSphereScaleFactor * m_fOverallScale;
 }
 
 float ZT_MeshRenderEffect_XRay::GetSharedMuscleSphereScale() { return ZT_MeshRenderEffect_Local::g_fSharedMuscleSphereScale; }
@@ -207,17 +230,17 @@ void ZT_MeshRenderEffect_XRay::SetSharedMuscleSphereScale(float fScale)
 
 float ZT_MeshRenderEffect_XRay::GetMuscle2SphereScaleFactor() const
 {
-    return m_fMuscle2SphereScale * ZT_MeshRenderEffect_Local::kfDefaultSphereScaleFactor * m_fOverallScale;
+    return m_fMuscle2SphereScale * ZT_MeshRenderEffect_Local::g_xTuning.fDefaultSphereScaleFactor * m_fOverallScale;
 }
 
 float ZT_MeshRenderEffect_XRay::GetMuscle3SphereScaleFactor() const
 {
-    return m_fMuscle3SphereScale * ZT_MeshRenderEffect_Local::kfDefaultSphereScaleFactor * m_fOverallScale;
+    return m_fMuscle3SphereScale * ZT_MeshRenderEffect_Local::g_xTuning.fDefaultSphereScaleFactor * m_fOverallScale;
 }
 
 float ZT_MeshRenderEffect_XRay::GetInnerSphereScaleFactor() const
 {
-    return m_fInnerSphereScale * ZT_MeshRenderEffect_Local::kfInnerCapsuleFactor;
+    return m_fInnerSphereScale * ZT_MeshRenderEffect_Local::g_xTuning.fInnerCapsuleFactor;
 }
 
 bool ZT_MeshRenderEffect_XRay::CalculateShadowMatrix(Tolva_Vector_3 const& rxLightDirection, unsigned int uMapSize,

@@ -109,6 +109,41 @@ public:
     };
     static constexpr unsigned int kuLights = 3;
 
+    // The tuning every x-ray effect shares (debug-tunable; the kill cameras
+    // write the fade and lighting values of their victim's body parts). The
+    // muscle sphere scale is kept apart (GetSharedMuscleSphereScale).
+    struct Tuning
+    {
+        float fBlackSphereScaleFactor = 0.95f;
+        float fDefaultSphereScaleFactor = 1.0f;
+        float fInnerSphereScaleFactor = 1.0f;
+        float fSphereFadeWidth = 0.4f;
+        float fSphereFadePower = 3.0f;
+        float fSphereFadeOffset = -0.3f;
+        float fSHCameraMultiplier = 0.45f;
+        float fSHMultiplier = 0.0f;
+        float fSHOffset = -0.5f;
+        float fInnerCapsuleFactor = 1.0f;
+        float fInnerSphereFadeWidth = 0.7f;
+        float fInnerSphereFadePower = 3.1f;
+        float fInnerSphereFadeGradient = 9.0f;
+        float fInnerSphereFadeOffset = 0.0f;
+        float afInnerSphereColour[3] = {0.0f, 0.0f, 0.0f};
+        bool bStencilToSkin = true;
+        bool bIntersectInnerCapsule = true;
+        bool bRenderMuscle = true;
+        bool bRenderSkeleton = true;
+        bool bBulletRespectsDepth = true;
+        bool bSoftEdge = true;
+        bool bRenderInnerCapsule = true;
+        bool bRenderInnerOrgans = true;
+        bool bIntersectCapsuleToSkin = false;
+        bool bResetDepthToOuterskin = false;
+    };
+    // Test_Reset puts the defaults back.
+    static Tuning const& GetTuning();
+    static void SetTuning(Tuning const& rxTuning);
+
     ZT_MESHRENDEREFFECT_TYPE GetType() const override { return ZT_MESHRENDEREFFECT_TYPE_XRAY; }
 
     static void Initialise();
@@ -143,6 +178,9 @@ public:
     Tolva_Vector_3 const& GetInnerPosition() const { return m_xInnerPosition; }
     Tolva_Matrix_3x3 const& GetBulletOrientation() const { return m_xBulletOrientation; }
     Tolva_Matrix_3x3 const& GetInnerOrientation() const { return m_xInnerOrientation; }
+    // Where the kill camera looks from.
+    void SetCameraPosition(Tolva_Vector_3 const& rxPosition) { m_xCameraPosition = rxPosition; }
+    Tolva_Vector_3 const& GetCameraPosition() const { return m_xCameraPosition; }
 
     // Further models drawn with the victim (not owned). False when memory
     // ran out.
@@ -155,6 +193,9 @@ public:
         if (uIndex < m_xAttachedAnimations.GetCount())
             m_xAttachedAnimations[uIndex] = nullptr;
     }
+    // Empties every entry holding the model (indices kept, as above).
+    void RemoveAttachedAnimation(Tolva_Animation const* pxAnimation);
+    bool HasAttachedAnimation(Tolva_Animation const* pxAnimation) const;
     Tolva_Collection_Vector<Tolva_Animation*> const& GetAttachedAnimations() const { return m_xAttachedAnimations; }
 
     void SetSphereScales(float fSphere, float fMuscle2, float fMuscle3, float fInner)
@@ -183,11 +224,11 @@ public:
 
     // sphere scale x default factor x overall scale.
     float GetSphereScaleFactor() const;
-    // muscle factor x default factor x overall scale.
+    // shared muscle sphere scale x default factor x overall scale.
     float GetMuscleSphereScaleFactor() const;
     float GetMuscle2SphereScaleFactor() const;
     float GetMuscle3SphereScaleFactor() const;
-    // inner sphere scale x inner capsule factor.
+    // inner sphere scale x the tuning's inner capsule factor.
     float GetInnerSphereScaleFactor() const;
 
     // The light's projection of the cut-open capsule into a square shadow
@@ -212,6 +253,7 @@ private:
     Tolva_Vector_3 m_xCapsuleStart;
     Tolva_Vector_3 m_xCapsuleEnd;
     Tolva_Vector_3 m_xInnerPosition;
+    Tolva_Vector_3 m_xCameraPosition;
     Tolva_Collection_Vector<Tolva_Animation*> m_xAttachedAnimations;
     float m_fSphereScale = 0.25f;
     float m_fMuscle2SphereScale = 0.25f;

@@ -137,6 +137,11 @@ ZT_ClientEntity_PhysicalObject::ZT_ClientEntity_PhysicalObject(unsigned short us
 
 ZT_ClientEntity_PhysicalObject::~ZT_ClientEntity_PhysicalObject()
 {
+    // The animation outlives this part of the object: it must not draw
+    // through the project data about to go.
+    Tolva_Animation* const pxAnimation = GetAnimation();
+    if (pxAnimation && pxAnimation->GetCustomRenderer() == &m_xProjectData)
+        pxAnimation->SetCustomRenderer(nullptr);
     if (m_pxOwnPhysicsObject)
         Tolva_Physics_Object::Destroy(m_pxOwnPhysicsObject);
     m_pxOwnPhysicsObject = nullptr;

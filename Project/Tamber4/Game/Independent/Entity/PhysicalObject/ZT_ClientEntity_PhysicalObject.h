@@ -32,6 +32,7 @@
 // Threads: main thread, except ThreadedUpdate (workers: the engine object
 // and the equipment only). The pose caches assume main-thread callers.
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Animation/ZT_Animation_ProjectData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -202,6 +203,9 @@ public:
     virtual int GetWeaponAttachmentID() const { return -1; }
     virtual bool UnnamedSlot66() const { return false; }
     virtual bool SupportsTagging() const { return false; }
+    // Whether a kill camera may draw the object through an x-ray (actors and
+    // vehicles).
+    virtual bool IsXRaySupported() const { return false; }
     virtual unsigned int GetDamageResistanceID(unsigned int) const { return 0; }
     virtual int SetDetailedLOSSkin() { return 6; }
     virtual void UnsetDetailedLOSSkin() {}
@@ -290,6 +294,11 @@ public:
     // destroyed with the object, so it is held by pointer (a handle look-up
     // walks the pool's blocks).
     Tolva_Physics_Object* GetOwnPhysicsObject() const { return m_pxOwnPhysicsObject; }
+    // The animation's rendering hook (the x-ray of the kill cameras): the
+    // object's animation draws through it while it is the animation's custom
+    // renderer; it goes with the object.
+    ZT_Animation_ProjectData& GetProjectData() { return m_xProjectData; }
+    ZT_Animation_ProjectData const& GetProjectData() const { return m_xProjectData; }
 
 protected:
     // The actor and vehicle kinds set it from their blueprints.
@@ -335,6 +344,7 @@ private:
     unsigned int m_uAllegiance = 0;
     unsigned int m_uBulletCamOverride = 0;
     bool m_abCarriedFlags[2] = {};
+    ZT_Animation_ProjectData m_xProjectData;
     unsigned int m_auCarriedHashes[5] = {};
     bool m_bBulletCamControl = false;
     bool m_bBulletCamControlOption = false;

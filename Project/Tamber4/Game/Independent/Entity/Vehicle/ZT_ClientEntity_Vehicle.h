@@ -132,6 +132,7 @@ public:
     bool CanSeePlayer(unsigned int uGuid) const override;
     bool AlliegenceAllowsDamage(ZT_ClientEntity_PhysicalObject const* pxOther) const override;
     bool SupportsTagging() const override { return true; }
+    bool IsXRaySupported() const override { return true; }
     // The damage resistance (0x81D8F709) of the blueprint the vehicle's
     // parameter uPart names, else the vehicle blueprint's own.
     unsigned int GetDamageResistanceID(unsigned int uPart) const override;

@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
@@ -26,6 +27,7 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -867,6 +869,53 @@ TEST_F(ZT_MeleeKillCamera, TheWeaponJoinsTheXRayOnce)
     EXPECT_EQ((std::vector<unsigned int>{uWeapon, ~uWeapon, uWeapon, ~uWeapon, uOther}), m_xWorld.m_auXRayAttachments);
     m_xCamera.End();
     EXPECT_EQ(ZT_Melee_Kill_Camera::kuNoGuid, m_xCamera.GetAttachmentId());
+}
+
+// On the default neighbours an x-ray phase draws the victim through its
+// x-ray effect, the weapon reported before the start in the effect's list;
+// the end removes the effect and the victim's custom renderer.
+TEST_F(ZT_MeleeKillCamera, TheDefaultXRayViewIsMadeAndRemoved)
+{
+    using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+    Store const xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    Tolva_Message_PhysicalObject_ClientUpdate::RegisterFields(168, ZT_ServerEntity_Actor::kusClassID);
+    for (ZT_ClientEntity_Actor* pxActor : {m_pxAttacker, m_pxVictim})
+    {
+        Tolva_Message_PhysicalObject_ClientUpdate xUpdate;
+        xUpdate.fHealth = 1.0f;
+        xUpdate.auSkinIDs[0] = Store::Skin();
+        xUpdate.uAnimHash = Store::Still();
+        pxActor->Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+    }
+    auto* const pxManager = static_cast<ZT_PhysicalObject_AttachmentManager*>(m_pxAttacker->CreateAttachmentManager());
+    ASSERT_NE(nullptr, pxManager);
+    Tolva_Blueprint xWeapon;
+    xWeapon.SetHashIDs(31, 0);
+    AddHash(xWeapon, ZT_PhysicalObject_AttachmentManager::kuParamSkin, Store::Skin());
+    ASSERT_EQ(31u, pxManager->AddAttachment(&xWeapon, 31, Store::Marker(), 0));
+    Tolva_Animation* const pxWeaponModel = pxManager->GetAnimationAttachment(31)->GetAttachedAnimation();
+    ASSERT_NE(nullptr, pxWeaponModel);
+
+    ZT_Melee_Kill_Camera_Neighbours xDefaults;
+    ZT_Melee_Kill_Camera_Neighbours::Install(&xDefaults);
+    XRayPhase({});
+    m_xCamera.HandleAttachment(31);
+    ASSERT_TRUE(Begin());
+    EXPECT_TRUE(m_xCamera.IsAttachmentInXRay());
+    ZT_MeshRenderEffect* const pxEffect = m_pxVictim->GetProjectData().GetMeshRenderEffect();
+    ASSERT_NE(nullptr, pxEffect);
+    ASSERT_EQ(ZT_MESHRENDEREFFECT_TYPE_XRAY, pxEffect->GetType());
+    EXPECT_TRUE(pxEffect->IsInUse());
+    EXPECT_EQ(&m_pxVictim->GetProjectData(), m_pxVictim->GetAnimation()->GetCustomRenderer());
+    EXPECT_TRUE(static_cast<ZT_MeshRenderEffect_XRay*>(pxEffect)->HasAttachedAnimation(pxWeaponModel));
+    m_xCamera.End();
+    EXPECT_EQ(nullptr, m_pxVictim->GetProjectData().GetMeshRenderEffect());
+    EXPECT_EQ(nullptr, m_pxVictim->GetAnimation()->GetCustomRenderer());
+    EXPECT_EQ(0u, xDefaults.GetHeldXRayWeaponCount());
+    ZT_Melee_Kill_Camera_Neighbours::Install(&m_xWorld);
+    pxManager->DestroyAttachment(31);
+    Tolva_NetMsg::UnregisterAll();
 }
 
 // The phase's victim bone is damaged (1.0) once, when its clock reaches the

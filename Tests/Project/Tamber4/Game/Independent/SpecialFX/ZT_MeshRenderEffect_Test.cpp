@@ -75,6 +75,54 @@ TEST(ZT_MeshRenderEffectTest, SphereScaleFactorsFollowTheOverallScale)
     EXPECT_FLOAT_EQ(AsXRay(pxEffect)->GetInnerSphereScaleFactor(), 0.1f);
 }
 
+// The shared tuning's default and inner-capsule factors scale the spheres
+// of every x-ray effect; Test_Reset puts the tuning back.
+TEST(ZT_MeshRenderEffectTest, TheSharedTuningScalesTheSpheres)
+{
+    XRay::Test_Reset();
+    XRay::Tuning const& rxDefaults = XRay::GetTuning();
+    EXPECT_FLOAT_EQ(0.4f, rxDefaults.fSphereFadeWidth);
+    EXPECT_FLOAT_EQ(-0.3f, rxDefaults.fSphereFadeOffset);
+    EXPECT_FLOAT_EQ(0.45f, rxDefaults.fSHCameraMultiplier);
+    EXPECT_FLOAT_EQ(-0.5f, rxDefaults.fSHOffset);
+    EXPECT_TRUE(rxDefaults.bRenderInnerOrgans);
+    EXPECT_FALSE(rxDefaults.bIntersectCapsuleToSkin);
+    EffectPtr const pxEffect(ZT_MeshRenderEffect::Create(ZT_MESHRENDEREFFECT_TYPE_XRAY));
+    XRay::Tuning xTuning = XRay::GetTuning();
+    xTuning.fDefaultSphereScaleFactor = 2.0f;
+    xTuning.fInnerCapsuleFactor = 4.0f;
+    XRay::SetTuning(xTuning);
+    EXPECT_FLOAT_EQ(0.5f, AsXRay(pxEffect)->GetSphereScaleFactor());
+    EXPECT_FLOAT_EQ(0.5f, AsXRay(pxEffect)->GetMuscleSphereScaleFactor());
+    EXPECT_FLOAT_EQ(0.3f, AsXRay(pxEffect)->GetInnerSphereScaleFactor());
+    XRay::Test_Reset();
+    EXPECT_FLOAT_EQ(0.25f, AsXRay(pxEffect)->GetSphereScaleFactor());
+    EXPECT_FLOAT_EQ(0.075f, AsXRay(pxEffect)->GetInnerSphereScaleFactor());
+}
+
+// A model leaves the list by emptying its entries: the others keep their
+// indices; a model not in the list or null changes nothing.
+TEST(ZT_MeshRenderEffectTest, AnAttachedModelLeavesItsEntryEmpty)
+{
+    EffectPtr const pxEffect(ZT_MeshRenderEffect::Create(ZT_MESHRENDEREFFECT_TYPE_XRAY));
+    XRay* const pxXRay = AsXRay(pxEffect);
+    alignas(8) unsigned char aucModels[3][8] = {};
+    auto* const pxA = reinterpret_cast<Tolva_Animation*>(aucModels[0]);
+    auto* const pxB = reinterpret_cast<Tolva_Animation*>(aucModels[1]);
+    auto* const pxC = reinterpret_cast<Tolva_Animation*>(aucModels[2]);
+    ASSERT_TRUE(pxXRay->AddAttachedAnimation(pxA));
+    ASSERT_TRUE(pxXRay->AddAttachedAnimation(pxB));
+    pxXRay->RemoveAttachedAnimation(pxA);
+    pxXRay->RemoveAttachedAnimation(pxC);
+    pxXRay->RemoveAttachedAnimation(nullptr);
+    ASSERT_EQ(2u, pxXRay->GetAttachedAnimations().GetCount());
+    EXPECT_EQ(nullptr, pxXRay->GetAttachedAnimations()[0]);
+    EXPECT_EQ(pxB, pxXRay->GetAttachedAnimations()[1]);
+    EXPECT_FALSE(pxXRay->HasAttachedAnimation(pxA));
+    EXPECT_TRUE(pxXRay->HasAttachedAnimation(pxB));
+    EXPECT_FALSE(pxXRay->HasAttachedAnimation(nullptr));
+}
+
 TEST(ZT_MeshRenderEffectTest, TheBulletFrameIsCopiedToTheInnerFrameWhichCanMoveAlone)
 {
     EffectPtr const pxEffect(ZT_MeshRenderEffect::Create(ZT_MESHRENDEREFFECT_TYPE_XRAY));

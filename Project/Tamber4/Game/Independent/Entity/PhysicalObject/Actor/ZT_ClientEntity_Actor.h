@@ -1623,6 +1623,7 @@ public:
     // an actor riding vehicle type 3 as passenger type 0 or 1; otherwise the
     // AI actors.
     bool SupportsTagging() const override;
+    bool IsXRaySupported() const override { return true; }
     unsigned int GetSurfaceTypeHash() const override;
     bool ShouldCreateDamageEffect(DamageResult const& rxResult) const override;
     static constexpr unsigned int kuInteractNoDamageEffect = 1u << 9;

@@ -1,0 +1,277 @@
+// The kill cameras' x-ray view on real client objects: a victim soldier with
+// a model and an attacker holding a weapon model. The victim's project data
+// takes the x-ray effect and becomes its animation's custom renderer; the
+// feeds land in the effect; the weapon joins the list once and leaves it;
+// the end restores the material overrides and removes effect and renderer.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
+
+namespace ZT_KillCamera_XRayView_Test
+{
+using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+using Update = Tolva_Message_PhysicalObject_ClientUpdate;
+using Melee = ZT_Melee_Kill_Camera_Neighbours;
+using Bullet = ZT_Bullet_Camera_Neighbours;
+
+constexpr unsigned int kuAttacker = 7;
+constexpr unsigned int kuVictim = 500;
+constexpr unsigned int kuCrate = 600;
+constexpr unsigned int kuWeaponId = 0x41;
+
+// A physical object of no kind that supports the x-ray.
+class Crate final : public ZT_ClientEntity_PhysicalObject
+{
+public:
+    explicit Crate(unsigned int uGuid)
+        : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid),
+          ZT_ClientEntity_PhysicalObject(kusClassID, uGuid)
+    {
+    }
+};
+
+class ZT_KillCameraXRayView : public Tolva_EntityTestFixture::LocalServer
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_EntityTestFixture::LocalServer::SetUp();
+        ZT_MeshRenderEffect_XRay::Test_Reset();
+        m_pxStore = std::make_unique<Store>();
+        ASSERT_TRUE(m_pxStore->IsReady());
+        Update::RegisterFields(168, ZT_ServerEntity_Actor::kusClassID);
+        Update::RegisterFields(168, Crate::kusClassID);
+        m_pxAttacker = std::make_unique<ZT_ClientEntity_Actor>(ZT_ServerEntity_Actor::kusClassID, kuAttacker);
+        m_pxVictim = std::make_unique<ZT_ClientEntity_Actor>(ZT_ServerEntity_Actor::kusClassID, kuVictim);
+        m_pxCrate = std::make_unique<Crate>(kuCrate);
+        GiveModel(*m_pxAttacker);
+        GiveModel(*m_pxVictim);
+        GiveModel(*m_pxCrate);
+        ASSERT_NE(nullptr, m_pxVictim->GetAnimation());
+        // The attacker's weapon: a model on its marker.
+        auto* const pxManager = static_cast<ZT_PhysicalObject_AttachmentManager*>(m_pxAttacker->CreateAttachmentManager());
+        ASSERT_NE(nullptr, pxManager);
+        m_xWeapon.SetHashIDs(kuWeaponId, 0);
+        Tolva_Value xSkin;
+        xSkin.SetValue(Store::Skin());
+        m_xWeapon.AddParameter(ZT_PhysicalObject_AttachmentManager::kuParamSkin, xSkin);
+        ASSERT_EQ(kuWeaponId, pxManager->AddAttachment(&m_xWeapon, kuWeaponId, Store::Marker(), 0));
+        Tolva_AnimationAttachment const* const pxAttachment = pxManager->GetAnimationAttachment(kuWeaponId);
+        m_pxWeaponModel = pxAttachment ? pxAttachment->GetAttachedAnimation() : nullptr;
+        ASSERT_NE(nullptr, m_pxWeaponModel);
+    }
+    void TearDown() override
+    {
+        m_pxCrate.reset();
+        m_pxVictim.reset();
+        m_pxAttacker.reset();
+        Tolva_NetMsg::UnregisterAll();
+        m_pxStore.reset();
+        ZT_MeshRenderEffect_XRay::Test_Reset();
+        Tolva_EntityTestFixture::LocalServer::TearDown();
+    }
+    static void GiveModel(ZT_ClientEntity_PhysicalObject& rxObject)
+    {
+        Update xUpdate;
+        xUpdate.fHealth = 1.0f;
+        xUpdate.auSkinIDs[0] = Store::Skin();
+        xUpdate.uAnimHash = Store::Still();
+        rxObject.Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+    }
+    ZT_MeshRenderEffect_XRay* VictimEffect() const
+    {
+        ZT_MeshRenderEffect* const pxEffect = m_pxVictim->GetProjectData().GetMeshRenderEffect();
+        return pxEffect && pxEffect->GetType() == ZT_MESHRENDEREFFECT_TYPE_XRAY ? static_cast<ZT_MeshRenderEffect_XRay*>(pxEffect)
+                                                                               : nullptr;
+    }
+    bool VictimDrawnThroughEffect() const
+    {
+        Tolva_Animation* const pxAnimation = m_pxVictim->GetAnimation();
+        return pxAnimation->GetCustomRenderer() == &m_pxVictim->GetProjectData() &&
+               pxAnimation->GetCustomRenderer()->ShouldReplaceTolvaRender(pxAnimation);
+    }
+    static Melee::XRayFeed MeleeFeed()
+    {
+        Melee::XRayFeed xFeed;
+        xFeed.xCentre = Tolva_Vector_3(0.0f, 1.0f, 2.0f);
+        xFeed.xCamera = Tolva_Vector_3(0.0f, 1.0f, -2.0f);
+        xFeed.xValues.fWeight = 0.3f;
+        xFeed.xValues.fRadiusInner = 0.05f;
+        xFeed.xValues.fRadiusMuscle = 0.2f;
+        xFeed.xValues.fInnerCapsuleFactor = 2.0f;
+        xFeed.xValues.fSHCameraMultiplier = 0.6f;
+        xFeed.xValues.fSHMultiplier = 1.5f;
+        xFeed.xValues.fSHOffset = -0.25f;
+        xFeed.xValues.fSphereFadeWidth = 0.8f;
+        xFeed.xValues.fInnerSphereFadePower = 4.0f;
+        xFeed.bEnabled = true;
+        return xFeed;
+    }
+
+    std::unique_ptr<Store> m_pxStore;
+    std::unique_ptr<ZT_ClientEntity_Actor> m_pxAttacker, m_pxVictim;
+    std::unique_ptr<Crate> m_pxCrate;
+    Tolva_Blueprint m_xWeapon;
+    Tolva_Animation* m_pxWeaponModel = nullptr;
+};
+
+// The melee camera's view: begun on the victim with its first feed; later
+// feeds move it and switch it off and on; the end puts the victim back.
+TEST_F(ZT_KillCameraXRayView, TheMeleeViewDrawsTheVictimThroughItsXRayUntilTheEnd)
+{
+    Melee xDefaults;
+    m_pxVictim->GetAnimation()->SetRespectMaterialOverrides(true, true);
+    Melee::XRayFeed xFeed = MeleeFeed();
+    ASSERT_TRUE(xDefaults.BeginXRay(kuVictim, xFeed));
+    ZT_MeshRenderEffect_XRay* const pxEffect = VictimEffect();
+    ASSERT_NE(nullptr, pxEffect);
+    EXPECT_TRUE(pxEffect->IsInUse());
+    EXPECT_TRUE(VictimDrawnThroughEffect());
+    EXPECT_EQ(m_pxVictim->GetAnimation(), m_pxVictim->GetProjectData().GetAnimation());
+    // The centre as a capsule of no length, facing from the camera (+z).
+    EXPECT_FLOAT_EQ(2.0f, pxEffect->GetCapsuleStart().z);
+    EXPECT_FLOAT_EQ(2.0f, pxEffect->GetCapsuleEnd().z);
+    EXPECT_FLOAT_EQ(2.0f, pxEffect->GetInnerPosition().z);
+    EXPECT_NEAR(1.0f, pxEffect->GetBulletOrientation().GetColumn(2).z, 1e-5f);
+    EXPECT_FLOAT_EQ(-2.0f, pxEffect->GetCameraPosition().z);
+    EXPECT_FLOAT_EQ(0.3f, pxEffect->GetSphereScale());
+    EXPECT_FLOAT_EQ(0.2f, ZT_MeshRenderEffect_XRay::GetSharedMuscleSphereScale());
+    EXPECT_FLOAT_EQ(0.05f, pxEffect->GetInnerSphereScale());
+    EXPECT_TRUE(pxEffect->IsInnerEnabled());
+    EXPECT_FLOAT_EQ(0.1f, pxEffect->GetInnerSphereScaleFactor());
+    ZT_MeshRenderEffect_XRay::Tuning const& rxTuning = ZT_MeshRenderEffect_XRay::GetTuning();
+    EXPECT_FLOAT_EQ(0.6f, rxTuning.fSHCameraMultiplier);
+    EXPECT_FLOAT_EQ(1.5f, rxTuning.fSHMultiplier);
+    EXPECT_FLOAT_EQ(-0.25f, rxTuning.fSHOffset);
+    EXPECT_FLOAT_EQ(0.8f, rxTuning.fSphereFadeWidth);
+    EXPECT_FLOAT_EQ(4.0f, rxTuning.fInnerSphereFadePower);
+
+    // Off: the victim is drawn as usual; on again: through the x-ray.
+    xFeed.bEnabled = false;
+    xFeed.xCentre = Tolva_Vector_3(1.0f, 1.0f, 2.0f);
+    xFeed.xValues.fRadiusInner = 0.0f;
+    xDefaults.FeedXRay(kuVictim, xFeed);
+    EXPECT_EQ(pxEffect, VictimEffect());
+    EXPECT_FALSE(pxEffect->IsInUse());
+    EXPECT_FALSE(VictimDrawnThroughEffect());
+    EXPECT_FLOAT_EQ(1.0f, pxEffect->GetCapsuleStart().x);
+    EXPECT_FALSE(pxEffect->IsInnerEnabled());
+    xFeed.bEnabled = true;
+    xDefaults.FeedXRay(kuVictim, xFeed);
+    EXPECT_TRUE(VictimDrawnThroughEffect());
+    // A feed for a guid without a view changes nothing.
+    xDefaults.FeedXRay(kuAttacker, xFeed);
+    EXPECT_EQ(nullptr, m_pxAttacker->GetProjectData().GetMeshRenderEffect());
+
+    xDefaults.EndXRay(kuVictim);
+    EXPECT_EQ(nullptr, VictimEffect());
+    EXPECT_EQ(nullptr, m_pxVictim->GetAnimation()->GetCustomRenderer());
+    EXPECT_FALSE(m_pxVictim->GetAnimation()->GetRespectMaterialOverrides());
+    xDefaults.EndXRay(kuVictim);
+    xDefaults.EndXRay(kuVictim + 77u);
+}
+
+// Refused: no such object, an object without a model, one that does not
+// support the x-ray; nothing is left on them.
+TEST_F(ZT_KillCameraXRayView, TheViewIsRefusedWithoutAnXRayableModel)
+{
+    Melee xMelee;
+    Bullet xBullet;
+    EXPECT_FALSE(xMelee.BeginXRay(kuVictim + 77u, MeleeFeed()));
+    EXPECT_FALSE(xBullet.BeginXRay(kuVictim + 77u));
+    EXPECT_FALSE(xBullet.BeginXRay(kuCrate));
+    EXPECT_EQ(nullptr, m_pxCrate->GetProjectData().GetMeshRenderEffect());
+    EXPECT_EQ(nullptr, m_pxCrate->GetAnimation()->GetCustomRenderer());
+    ZT_ClientEntity_Actor xBare(ZT_ServerEntity_Actor::kusClassID, kuVictim + 1);
+    ASSERT_EQ(nullptr, xBare.GetAnimation());
+    EXPECT_FALSE(xMelee.BeginXRay(kuVictim + 1, MeleeFeed()));
+    EXPECT_EQ(nullptr, xBare.GetProjectData().GetMeshRenderEffect());
+    EXPECT_FALSE(xMelee.AddXRayAttachment(kuVictim, kuAttacker, kuWeaponId));
+}
+
+// The weapon joins the list once; an unknown attachment or attacker adds
+// nothing; its removal empties its entry; a weapon whose attachment is
+// destroyed leaves the list at the next feed.
+TEST_F(ZT_KillCameraXRayView, TheWeaponIsInTheListWhileItsAttachmentLasts)
+{
+    Melee xDefaults;
+    ASSERT_TRUE(xDefaults.BeginXRay(kuVictim, MeleeFeed()));
+    ZT_MeshRenderEffect_XRay* const pxEffect = VictimEffect();
+    ASSERT_NE(nullptr, pxEffect);
+    EXPECT_TRUE(xDefaults.AddXRayAttachment(kuVictim, kuAttacker, kuWeaponId));
+    EXPECT_TRUE(xDefaults.AddXRayAttachment(kuVictim, kuAttacker, kuWeaponId));
+    ASSERT_EQ(1u, pxEffect->GetAttachedAnimations().GetCount());
+    EXPECT_EQ(m_pxWeaponModel, pxEffect->GetAttachedAnimations()[0]);
+    EXPECT_FALSE(xDefaults.AddXRayAttachment(kuVictim, kuAttacker, kuWeaponId + 1));
+    EXPECT_FALSE(xDefaults.AddXRayAttachment(kuVictim, kuAttacker + 77u, kuWeaponId));
+    EXPECT_EQ(1u, xDefaults.GetHeldXRayWeaponCount());
+
+    xDefaults.RemoveXRayAttachment(kuVictim, kuAttacker, kuWeaponId);
+    EXPECT_FALSE(pxEffect->HasAttachedAnimation(m_pxWeaponModel));
+    EXPECT_EQ(0u, xDefaults.GetHeldXRayWeaponCount());
+
+    ASSERT_TRUE(xDefaults.AddXRayAttachment(kuVictim, kuAttacker, kuWeaponId));
+    EXPECT_TRUE(pxEffect->HasAttachedAnimation(m_pxWeaponModel));
+    m_pxAttacker->GetAttachmentManager()->DestroyAttachment(kuWeaponId);
+    xDefaults.FeedXRay(kuVictim, MeleeFeed());
+    EXPECT_FALSE(pxEffect->HasAttachedAnimation(m_pxWeaponModel));
+    EXPECT_EQ(0u, xDefaults.GetHeldXRayWeaponCount());
+    xDefaults.EndXRay(kuVictim);
+}
+
+// The bullet camera's view: the outer centre starts the capsule, the inner
+// one ends it, the radius is the sphere scale; the inner view sets the inner
+// frame and draws the inner capsule only while it is on.
+TEST_F(ZT_KillCameraXRayView, TheBulletCameraFeedPlacesTheCapsuleAndTheInnerView)
+{
+    Bullet xDefaults;
+    ASSERT_TRUE(xDefaults.BeginXRay(kuVictim));
+    ZT_MeshRenderEffect_XRay* const pxEffect = VictimEffect();
+    ASSERT_NE(nullptr, pxEffect);
+    EXPECT_TRUE(VictimDrawnThroughEffect());
+    EXPECT_EQ(ZT_ServerEntity_Actor::kusClassID, ZT_MeshRenderEffect_XRay::GetVictimClassification());
+    Bullet::XRayFeed xFeed;
+    xFeed.xOuter = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    xFeed.xInner = Tolva_Vector_3(2.0f, 0.0f, 0.0f);
+    xFeed.fRadius = 0.2f;
+    xFeed.bInnerView = true;
+    xFeed.xInnerPosition = Tolva_Vector_3(3.0f, 0.0f, 0.0f);
+    xFeed.fInnerRadius = 0.1f;
+    xDefaults.FeedXRay(kuVictim, xFeed);
+    EXPECT_FLOAT_EQ(1.0f, pxEffect->GetCapsuleStart().x);
+    EXPECT_FLOAT_EQ(2.0f, pxEffect->GetCapsuleEnd().x);
+    EXPECT_FLOAT_EQ(0.2f, pxEffect->GetSphereScale());
+    EXPECT_FLOAT_EQ(3.0f, pxEffect->GetInnerPosition().x);
+    EXPECT_FLOAT_EQ(0.1f, pxEffect->GetInnerSphereScale());
+    EXPECT_TRUE(pxEffect->IsInnerEnabled());
+    xFeed.bInnerView = false;
+    xFeed.xOuter = Tolva_Vector_3(5.0f, 0.0f, 0.0f);
+    xDefaults.FeedXRay(kuVictim, xFeed);
+    EXPECT_FLOAT_EQ(5.0f, pxEffect->GetInnerPosition().x);
+    EXPECT_FALSE(pxEffect->IsInnerEnabled());
+    xDefaults.EndXRay(kuVictim);
+    EXPECT_EQ(nullptr, VictimEffect());
+    EXPECT_EQ(nullptr, m_pxVictim->GetAnimation()->GetCustomRenderer());
+}
+
+} // namespace ZT_KillCamera_XRayView_Test
