@@ -2151,6 +2151,29 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSprintAndTheContextButtonLeapFromTheLe
     EXPECT_EQ(3u, uLast);
 }
 
+// The player's sprint to the ledge, after its shot has made room in its
+// rifle's rounds, passes over the box of rounds: the search finds it (its
+// model gives it an animation) and collects it at once, an automatic
+// pickup; the per-second line counts it from that second on, and nothing
+// else is collected, searched or carried.
+TEST_F(Tolva_Program_SampleLevelMelee, TheSprintToTheLedgeCollectsTheBoxOfRounds)
+{
+    std::string const kszBefore = "Pickups: 3 live, 0 collected, 1 searchable crates (0 searched), 0 bodies searched, 0 carried";
+    std::string const kszAfter = "Pickups: 3 live, 1 collected, 1 searchable crates (0 searched), 0 bodies searched, 0 carried";
+    ASSERT_EQ(s_xRun.axPickupLines.size(), s_xRun.axPlayerLines.size());
+    ASSERT_GE(s_xRun.axPickupLines.size(), 6u);
+    size_t uCollected = s_xRun.axPickupLines.size();
+    for (size_t u = 0; u < s_xRun.axPickupLines.size(); ++u)
+        if (s_xRun.axPickupLines[u] == kszAfter && uCollected == s_xRun.axPickupLines.size())
+            uCollected = u;
+    ASSERT_LT(uCollected, s_xRun.axPickupLines.size());
+    for (size_t u = 0; u < s_xRun.axPickupLines.size(); ++u)
+        EXPECT_EQ(s_xRun.axPickupLines[u], u < uCollected ? kszBefore : kszAfter) << u;
+    // Collected in the second of the sprint (the player line that reports it
+    // sprinting is that second's), not while standing at the start.
+    EXPECT_GE(uCollected, 3u);
+}
+
 // The timeline's reinforcement call reaches the sample manager's
 // single-player tree, which answers it once; its records' container is not
 // placed, so no category spawns. The radio operator's call, later, is the
