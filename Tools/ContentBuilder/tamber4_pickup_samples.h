@@ -4,10 +4,10 @@
 //   "HSKN", "HSBB", "HSKE", "RSCF"  the pickup model kszPickupSkin: one
 //           bone, a small box standing on its origin (its collision box too)
 //   "ENTI"  three pickups (class 0x005C, guids kuFirstPickupGuid on, server
-//           halves only): a box of rifle rounds on the player's way to the
-//           ledge (where it sprints after its shot, so that its rifle has
-//           room for the rounds), a medical kit and a supply pouch, on the
-//           floor, each its record of version 14
+//           halves only): a box of rifle rounds on the player's sprint to
+//           the ledge (its loadout's rounds are short of their most, so the
+//           box is collected as it passes), a medical kit and a supply
+//           pouch, on the floor, each its record of version 14
 //
 // Their blueprints (type "Pickups": the kind, the quantity, the ammunition or
 // item handed over, the model as the skin) go into the start-up archive
