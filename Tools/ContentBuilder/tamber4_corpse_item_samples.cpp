@@ -18,6 +18,7 @@ namespace Tamber4_CorpseItemSamples
 {
 namespace
 {
+constexpr unsigned int kuItemTypesType = 0x818AD146u;   // "ItemTypes"
 constexpr unsigned int kuItemPrefix = 0x05FDE77Bu;      // "item."
 constexpr unsigned int kuEmptyWeight = 0x8ED8D48Bu;
 constexpr unsigned int kuBelowSixTenthsHealth = 0xE0D4AD0Cu;
@@ -77,7 +78,8 @@ void AddList(Tolva_BlueprintType& rxType, char const* szName, float fEmptyWeight
     rxType.GetBlueprints().Insert(uHash, pxList);
 }
 
-// Whether the list is there with the items, in order, and no more.
+// Whether the list is there with the items, in order, and no more, each an
+// item type.
 bool HasList(char const* szName, std::initializer_list<char const*> aszItems)
 {
     Tolva_Blueprint const* const pxList = Tolva_Blueprint_System::GetBlueprintByHashID(kuItemListType, Tolva_GetHashID(szName));
@@ -87,7 +89,7 @@ bool HasList(char const* szName, std::initializer_list<char const*> aszItems)
     for (char const* szItem : aszItems)
     {
         unsigned int const uItem = Tolva_GetHashID(szItem);
-        if (pxList->GetParameterAsHash(EntryName(u++), 0) != uItem)
+        if (pxList->GetParameterAsHash(EntryName(u++), 0) != uItem || !Tolva_Blueprint_System::GetBlueprintByHashID(kuItemTypesType, uItem))
             return false;
     }
     return pxList->GetParameterAsHash(EntryName(u), 0) == 0;
@@ -116,13 +118,15 @@ int Check()
 {
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     Tolva_Blueprint_System::Initialise();
-    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile(Tamber4_GameSamples::kszArchive) &&
-                         Tolva_ChunkLoading_System::LoadTolvaFile(kszLevel);
+    // The lists and the item types from the start-up archive first: the
+    // level's own item blueprints (its traps') replace that type's.
+    bool bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile(Tamber4_GameSamples::kszArchive);
     bool const bLists = HasList(kszCrateItems, {"kit_rounds", "kit_medkit", "kit_grenade"}) &&
                         HasList(kszSoldierItems, {"kit_rounds", "kit_grenade", "kit_medkit"});
-    bool const bNamed = Names(Tamber4_ItemSamples::kuPhysicalObjectType, Tamber4_SupplyCrateSamples::kszSupplyCrateBlueprint, kszCrateItems) &&
-                        Names(Tolva_GetHashID(Tamber4_SoldierSamples::kszActorBlueprintType), Tamber4_SoldierSamples::kszSoldierBlueprint,
-                              kszSoldierItems);
+    bool bNamed = Names(Tamber4_ItemSamples::kuPhysicalObjectType, Tamber4_SupplyCrateSamples::kszSupplyCrateBlueprint, kszCrateItems);
+    bLoaded = bLoaded && Tolva_ChunkLoading_System::LoadTolvaFile(kszLevel);
+    bNamed = bNamed && Names(Tolva_GetHashID(Tamber4_SoldierSamples::kszActorBlueprintType), Tamber4_SoldierSamples::kszSoldierBlueprint,
+                             kszSoldierItems);
     bool const bOk = bLoaded && bLists && bNamed;
     Tolva_CommandConsole::Printf("content check: %s %s (item lists %s, named by the supply crate and the soldiers %s)",
                                  Tamber4_GameSamples::kszArchive, bOk ? "holds the searches' item lists" : "DOES NOT hold the searches' item lists",

@@ -33,7 +33,7 @@ constexpr char const* kszSoldierItems = "kit_soldier_corpse_items";
 
 void WriteBlueprints(Tolva_Chunk_Stream& out);
 // Reads the start-up archive and the level back: both lists with their
-// items, the crate and the soldier blueprints naming them; the number of
-// failures (a console line).
+// items (each an item type), the crate and the soldier blueprints naming
+// them; the number of failures (a console line).
 int Check();
 } // namespace Tamber4_CorpseItemSamples
