@@ -2151,6 +2151,39 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSprintAndTheContextButtonLeapFromTheLe
     EXPECT_EQ(3u, uLast);
 }
 
+// The player's sprint to the ledge passes over the box of rounds, and its
+// loadout's rounds are short of their most: the search finds the box (its
+// model gives it an animation) and collects it at once, an automatic
+// pickup. The per-second line counts it collected from that second on
+// (until the collected pickup is gone, when it is no longer live), and
+// nothing else is collected, searched or carried.
+TEST_F(Tolva_Program_SampleLevelMelee, TheSprintToTheLedgeCollectsTheBoxOfRounds)
+{
+    std::string const kszBefore = "Pickups: 3 live, 0 collected, 1 searchable crates (0 searched), 0 bodies searched, 0 carried";
+    std::string const kszCollected = "Pickups: 3 live, 1 collected, 1 searchable crates (0 searched), 0 bodies searched, 0 carried";
+    std::string const kszGone = "Pickups: 2 live, 0 collected, 1 searchable crates (0 searched), 0 bodies searched, 0 carried";
+    ASSERT_EQ(s_xRun.axPickupLines.size(), s_xRun.axPlayerLines.size());
+    ASSERT_GE(s_xRun.axPickupLines.size(), 6u);
+    size_t uCollected = s_xRun.axPickupLines.size();
+    for (size_t u = 0; u < s_xRun.axPickupLines.size() && uCollected == s_xRun.axPickupLines.size(); ++u)
+        if (s_xRun.axPickupLines[u] != kszBefore)
+            uCollected = u;
+    ASSERT_LT(uCollected, s_xRun.axPickupLines.size());
+    EXPECT_EQ(s_xRun.axPickupLines[uCollected], kszCollected);
+    bool bGone = false;
+    for (size_t u = uCollected; u < s_xRun.axPickupLines.size(); ++u)
+    {
+        bGone = bGone || s_xRun.axPickupLines[u] == kszGone;
+        EXPECT_EQ(s_xRun.axPickupLines[u], bGone ? kszGone : kszCollected) << u;
+    }
+    // Collected on the sprint, not while walking from the start: the line
+    // of that second or the one before reports the player sprinting.
+    ASSERT_GE(uCollected, 1u);
+    EXPECT_TRUE(s_xRun.axPlayerLines[uCollected].find(" sprinting, ") != std::string::npos ||
+                s_xRun.axPlayerLines[uCollected - 1].find(" sprinting, ") != std::string::npos)
+        << s_xRun.axPlayerLines[uCollected - 1] << "\n" << s_xRun.axPlayerLines[uCollected];
+}
+
 // The timeline's reinforcement call reaches the sample manager's
 // single-player tree, which answers it once; its records' container is not
 // placed, so no category spawns. The radio operator's call, later, is the

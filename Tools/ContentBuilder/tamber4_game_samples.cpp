@@ -1,3 +1,4 @@
+#include "Tools/ContentBuilder/tamber4_corpse_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_game_samples.h"
 #include "Tools/ContentBuilder/tamber4_mp_pages_samples.h"
 #include "Tools/ContentBuilder/tamber4_server_settings_samples.h"
@@ -260,6 +261,7 @@ void WriteLevels(Tolva_Chunk_Stream& out)
     Tamber4_ItemSamples::WriteBlueprints(out);
     Tamber4_LoadoutSamples::WriteBlueprints(out);
     Tamber4_PickupSamples::WriteBlueprints(out);
+    Tamber4_CorpseItemSamples::WriteBlueprints(out);
     Tamber4_MenuCutsceneSamples::WriteBlueprints(out);
     Tamber4_VehicleSamples::WriteBlueprints(out);
     Tamber4_SequenceSamples::WriteContextMoves(out);

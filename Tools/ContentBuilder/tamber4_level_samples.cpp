@@ -632,7 +632,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_CrateSamples::Write(out);
     Tamber4_SupplyCrateSamples::Write(out);
     Tamber4_VolumeTriggerSamples::Write(out);
-    Tamber4_PickupSamples::Write(out);
+    Tamber4_PickupSamples::Write(out, kuCrateMaterial);
     Tamber4_TriggerSamples::Write(out);
     Tamber4_TrapSamples::Write(out);
     Tamber4_SearchDamageSamples::Write(out);

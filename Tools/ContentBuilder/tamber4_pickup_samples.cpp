@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
+#include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -21,6 +22,7 @@ namespace Tamber4_PickupSamples
 namespace
 {
 constexpr uint32_t kuNoGuid = 999;
+constexpr unsigned int kuParamSkin = 0x0035E57Du; // "Skin"
 constexpr unsigned int kuParamKind = 0xC689FBB6u, kuParamQuantity = 0xB368648Bu, kuParamItem = 0x86DFF4E0u, kuParamAmmo = 0xA2AC3708u;
 
 // One sample pickup: its blueprint's name, kind, quantity, the ammunition
@@ -35,10 +37,16 @@ struct Sample
     float afAt[3];
 };
 constexpr Sample kaxSamples[kuEntities] = {
-    {"kit_pickup_rifle_rounds", 1, 20, "kit_rounds", nullptr, {1.5f, 0.0f, -2.0f}},
+    {"kit_pickup_rifle_rounds", 1, 20, "kit_rounds", nullptr, {0.3f, 0.0f, -8.0f}},
     {"kit_pickup_medkit", 3, 1, nullptr, "kit_medkit", {-1.5f, 0.0f, -2.0f}},
     {"kit_pickup_supply_pouch", 8, 1, nullptr, nullptr, {0.0f, 0.0f, -3.5f}},
 };
+
+// The model: a case 0.3 m across and 0.6 m high standing on its origin (up
+// is -y), the rounds' green. The player's pickup search box starts 0.5 m
+// above its feet: a pickup on the floor is found when it reaches above that.
+constexpr float kafModelMin[3] = {-0.15f, -0.6f, -0.15f}, kafModelMax[3] = {0.15f, 0.0f, 0.15f};
+constexpr uint32_t kuModelTint = 0xFF4B7D32u;   // red 75, green 125, blue 50
 
 unsigned int HashOrZero(char const* sz) { return sz ? Tolva_GetHashID(sz) : 0u; }
 
@@ -46,6 +54,8 @@ class Pickup : public Tolva_ServerEntity_PhysicalObject
 {
 public:
     explicit Pickup(unsigned int uIndex) : Tolva_ServerEntity_PhysicalObject(kusPickupClass, kuFirstPickupGuid + uIndex), m_xSample(kaxSamples[uIndex]) {}
+    // No body here to hold the place: the record's place is the sample's.
+    Tolva_Vector_3 GetPosition() const override { return Tolva_Vector_3(m_xSample.afAt[0], m_xSample.afAt[1], m_xSample.afAt[2]); }
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
     {
         rxStream << static_cast<uint32_t>(kuPickupRecordVersion);
@@ -101,19 +111,21 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         pxBlueprint->AddParameter(kuParamItem, xValue);
         xValue.SetValue(HashOrZero(rxSample.szAmmo));
         pxBlueprint->AddParameter(kuParamAmmo, xValue);
+        xValue.SetValue(Tolva_GetHashID(kszPickupSkin));
+        pxBlueprint->AddParameter(kuParamSkin, xValue);
         rxType.GetBlueprints().Insert(uHash, pxBlueprint);
     }
     Tolva_Chunk_Blueprints::Create(out, kuPickupBlueprintType);
     Tolva_Blueprint_System::DestroyType(kuPickupBlueprintType);
 }
 
-void Write(Tolva_Chunk_Stream& out)
+void Write(Tolva_Chunk_Stream& out, unsigned int uMaterial)
 {
+    Tamber4_SkinSamples::Write(out, Tamber4_SkinSamples::MakeBox(kszPickupSkin, kafModelMin, kafModelMax, uMaterial, kuModelTint));
     for (unsigned int u = 0; u < kuEntities; ++u)
     {
         Pickup xPickup(u);
         xPickup.SetBlueprint(kuPickupBlueprintType, Tolva_GetHashID(kaxSamples[u].szBlueprint));
-        xPickup.SetPosition(Tolva_Vector_3(kaxSamples[u].afAt[0], kaxSamples[u].afAt[1], kaxSamples[u].afAt[2]));
         Tamber4_WorldSamples::WriteServerHalf(out, xPickup);
     }
 }

@@ -104,7 +104,7 @@ constexpr unsigned int kuSoldiers = Tamber4_SoldierSamples::kuSoldiers + Tamber4
 // The truck's crew rides in it from the first second: their bodies follow
 // the truck (not among the moving bodies).
 constexpr unsigned int kuSoldierBodies = kuSoldiers - Tamber4_VehicleSamples::kuSoldiers;
-// Each sample pickup is a body of its own (a default shape: no model).
+// Each sample pickup is a body of its own.
 constexpr unsigned int kuPickupBodies = Tamber4_PickupSamples::kuEntities;
 // Each sample animal moves a character-like body of its own.
 constexpr unsigned int kuAnimalBodies = Tamber4_AnimalSamples::kuEntities;
@@ -114,9 +114,9 @@ constexpr unsigned int kuAnimalBodies = Tamber4_AnimalSamples::kuEntities;
 constexpr unsigned int kuVehicleBodies = Tamber4_VehicleSamples::kuVehicles - Tamber4_VehicleSamples::kuStaticVehicles;
 constexpr unsigned int kuBodies = kuBodyEntities + kuSoldierBodies + kuPickupBodies + kuAnimalBodies + kuVehicleBodies;
 // The soldiers show the character model too (an animation instance each),
-// and so do the skybox objects.
+// and so do the skybox objects and the pickups (the pickup model).
 constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldiers + kuPlayerActors +
-                                              Tamber4_SkyboxSamples::kuEntities;
+                                              Tamber4_SkyboxSamples::kuEntities + Tamber4_PickupSamples::kuEntities;
 // The entities beside the bodies: the objective marker, the proxy volume,
 // the point lights, the light shaft, the gamescene nodes, the game's gamescene markup (a
 // node, a spline and an attractor), the timeline that hands out the
@@ -207,5 +207,5 @@ constexpr unsigned int kuReactionsAtStart = kuSoldiersAlertAtStart + 1;
 constexpr unsigned int kuRecordedObjectBrains = 2 + Tamber4_AnimalSamples::kuWalkers + Tamber4_VehicleSamples::kuDrivenVehicles;
 constexpr unsigned int kuBrainsAtStart = kuCharacters + kuSoldiersOnAtStart + Tamber4_SpawnSamples::kuBrains + kuRecordedObjectBrains;
 constexpr unsigned int kuAnimationInstancesAtStart = kuCrates + kuCharacters + kuSoldiersOnAtStart + kuPlayerActors +
-                                                     Tamber4_SkyboxSamples::kuEntities;
+                                                     Tamber4_SkyboxSamples::kuEntities + Tamber4_PickupSamples::kuEntities;
 } // namespace Tamber4_SampleLevelFigures

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+#include "Tools/ContentBuilder/tamber4_corpse_item_samples.h"
 
 #include "Tools/ContentBuilder/tamber4_actor_brain_samples.h"
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
@@ -271,6 +272,8 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
         AddParameter(b, ZT_ClientEntity_PhysicalObject::kuParamBulletCam, Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamMain));
         // Which reaction each event starts.
         AddParameter(b, kuParamReactionMap, Tolva_GetHashID(kszReactionMap));
+        // What a searcher finds on the body.
+        AddParameter(b, Tamber4_CorpseItemSamples::kuParamItemList, Tolva_GetHashID(Tamber4_CorpseItemSamples::kszSoldierItems));
       };
     };
     auto const soldier = soldierPlaying(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph));

@@ -8,11 +8,13 @@
 //           its record of version 4, nothing searched yet
 //
 // Its blueprint (type "PhysicalObject", kszSupplyCrateBlueprint: kind 2,
-// health, the pyramid crates' unit box as its skin) is added to the
+// health, the pyramid crates' unit box as its skin, the contents' item list
+// Tamber4_CorpseItemSamples::kszCrateItems) is added to the
 // objects' blueprint chunk of the start-up archive (Tamber4_ItemSamples).
 // The HUD's searchable-crate marker is drawn over it.
 //
 // Threads: the builder's main thread.
+#include "Tools/ContentBuilder/tamber4_corpse_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -39,13 +41,15 @@ inline void AddBlueprint(Tolva_BlueprintType& rxObjects)
     auto* const pxBP = new Tolva_Blueprint();
     pxBP->SetHashIDs(uHash, 0);
     rxObjects.GetBlueprints().Insert(uHash, pxBP);
-    Tolva_Value xKind, xHealth, xSkin;
+    Tolva_Value xKind, xHealth, xSkin, xContents;
     xKind.SetValue(kiKind);
     xHealth.SetValue(kfHealth);
     xSkin.SetValue(Tolva_GetHashID(Tamber4_CrateSamples::kszCrateSkin));
     pxBP->AddParameter(0x6FB1597Du, xKind);   // kind
     pxBP->AddParameter(0x4DB5A07Cu, xHealth); // max health
     pxBP->AddParameter(0x0035E57Du, xSkin);   // "Skin"
+    xContents.SetValue(Tolva_GetHashID(Tamber4_CorpseItemSamples::kszCrateItems));
+    pxBP->AddParameter(Tamber4_CorpseItemSamples::kuParamItemList, xContents);
 }
 void Write(Tolva_Chunk_Stream& out);
 } // namespace Tamber4_SupplyCrateSamples
