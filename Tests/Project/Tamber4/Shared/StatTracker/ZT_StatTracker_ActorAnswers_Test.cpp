@@ -19,16 +19,27 @@
 #include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_KillFacts.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
+#include <string>
 #include <memory>
 #include <vector>
 
 namespace zt_stattracker_actoranswers_test
 {
+template <class T>
+double D(T xValue)
+{
+    return static_cast<double>(xValue);
+}
 using Actor = ZT_ServerEntity_Actor;
 using Update = ZT_Message_PlayerInfo_ClientUpdate;
 
@@ -284,5 +295,170 @@ TEST_F(ZT_StatTrackerActorAnswersTest, LocalActorFactsComeFromThePlayersClientAc
     EXPECT_EQ(55.0f, m_xDefault.GetLocalHeartRate());
     ZT_Game_Core::SetLocalPlayer(nullptr);
     ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+
+// A kill's facts from a small fixture: a sniper victim, prone and tagged
+// by the attacker's teammate, killed by a grenade (the killer: the source,
+// not a player) thrown by a player (the attacker: the instigator). Each
+// field against the value the fixture gives it; the kill record then
+// scores through these facts.
+TEST_F(ZT_StatTrackerActorAnswersTest, KillFactsComeFromTheVictimKillerAndAttacker)
+{
+    constexpr unsigned int kuType = 0x7101u, kuSniper = 0x7102u;
+    tolva_testblueprints::Set(tolva_testblueprints::Add(kuType, kuSniper), 0xC1281540u, 0xCA7CD4EFu);
+    ZT_ServerEntity_PlayerInfo* const pxMine = ZT_ServerEntity_PlayerInfo::Create(1000, 0, 0, false);
+    ZT_ServerEntity_PlayerInfo* const pxMate = ZT_ServerEntity_PlayerInfo::Create(1001, 1, 0, false);
+    ZT_ServerEntity_PlayerInfo* const pxRival = ZT_ServerEntity_PlayerInfo::Create(1002, 2, 1, false);
+    ASSERT_TRUE(pxMine && pxMate && pxRival);
+    Actor xAttacker(Actor::kusClassID, 5400);
+    xAttacker.MakePlayer(1000);
+    xAttacker.SetPosition(Tolva_Vector_3(0.0f, -4.0f, 0.0f));
+    xAttacker.SetMaxHealth(100.0f);
+    xAttacker.SetHealth(60.0f);
+    Actor xVictim(Actor::kusClassID, 5401);
+    xVictim.SetBlueprint(kuType, kuSniper);
+    xVictim.SetPosition(Tolva_Vector_3(0.0f, 3.0f, 0.0f));
+    xVictim.SetStance(ZT_ACTORSTANCE_PRONE, false, true);
+    xVictim.SetIsTagged(1001, true);
+    xVictim.SetIsShootTagged(1002, true);
+    pxMate->RecordEnemyDamaged(5401, 0.75f);
+    Actor xGrenade(Actor::kusClassID, 5402);
+
+    ZT_StatTracker::AttackRecord xAttack;
+    xAttack.m_uShot = 81;
+    xAttack.m_fSettleTime = 1.0f;
+    xAttack.m_uAttackerGuid = 5400;
+    xAttack.m_uItemHash = Tolva_GetHashID("Dynamite");
+    ZT_StatTracker::RecordAttack(xAttack);
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uVictimGuid = 5401;
+    xRequest.m_uSourceGuid = 5402;
+    xRequest.m_uInstigatorGuid = 5400;
+    xRequest.m_uAttackID = 81;
+    xRequest.m_ucAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
+
+    ZT_StatTracker_KillFacts xFacts;
+    ASSERT_TRUE(m_xDefault.GetKillFacts(xRequest, xFacts));
+    ASSERT_EQ(1u, xFacts.m_axTeammates.size()) << "the rival is of the other team";
+    struct Row
+    {
+        char const* szField;
+        double dGot, dWant;
+    } const axRows[] = {
+        {"victim active", D(xFacts.m_xVictim.m_bActive), 1},
+        {"victim player", D(xFacts.m_xVictim.m_bPlayer), 0},
+        {"victim scoring target", D(xFacts.m_xVictim.m_bScoringTarget), 1},
+        {"victim blueprint", D(xFacts.m_xVictim.m_bHasBlueprint), 1},
+        {"victim player info", D(xFacts.m_uVictimPlayerInfo), 999},
+        {"victim lobby player", D(xFacts.m_bVictimHasLobbyPlayer), 0},
+        {"victim stance", D(xFacts.m_ucVictimStance), ZT_ACTORSTANCE_PRONE},
+        {"victim incapacitated", D(xFacts.m_bVictimIncapacitated), 0},
+        {"enemy type (Sniper)", D(xFacts.m_ucEnemyType), 1},
+        {"victim height", D(xFacts.m_fVictimHeight), 3.0},
+        {"victim tagged, not by a shot", D(xFacts.m_bVictimTagged), 1},
+        {"victim mid-air sequence", D(xFacts.m_bVictimInMidAirSequence), 0},
+        {"killer: the source", D(xFacts.m_uKillerGuid), 5402},
+        {"killer lobby player", D(xFacts.m_bKillerHasLobbyPlayer), 0},
+        {"attacker: the player instigator", D(xFacts.m_uAttackerGuid), 5400},
+        {"attacker player info", D(xFacts.m_uAttackerPlayerInfo), 1000},
+        {"attacker health", D(xFacts.m_fAttackerHealth), 60.0},
+        {"attacker height", D(xFacts.m_fAttackerHeight), -4.0},
+        {"attacker score (no lobby)", D(xFacts.m_iAttackerScore), 0},
+        {"firing item is dynamite", D(xFacts.m_bFiringItemIsDynamite), 1},
+        {"damaging category (no item type)", D(xFacts.m_uDamagingCategory), 0},
+        {"non-lethal melee", D(xFacts.m_bNonLethalMelee), 0},
+    };
+    for (Row const& r : axRows)
+        EXPECT_EQ(r.dWant, r.dGot) << r.szField;
+    ZT_StatTracker_KillFacts::Teammate const* pxTeammate = nullptr;
+    for (ZT_StatTracker_KillFacts::Teammate const& rxMate : xFacts.m_axTeammates)
+        if (rxMate.m_uPlayerGuid == 1001)
+            pxTeammate = &rxMate;
+    ASSERT_NE(nullptr, pxTeammate);
+    EXPECT_TRUE(pxTeammate->m_bTaggedVictim);
+    EXPECT_FLOAT_EQ(0.75f, pxTeammate->m_fDamageToVictim);
+    EXPECT_FALSE(pxTeammate->m_bLocal);
+
+    // The record scores from these facts: a kill, a tagged kill, the
+    // sniper's enemy type, and no height flags for dynamite though the
+    // victim is 7 m below.
+    float fDistance = 0.0f;
+    ZT_StatTracker::RecordKill(xRequest, fDistance);
+    ZT_StatTracker::ScoreNode const* const pxNode = ZT_StatTracker::FindScoreNode(81);
+    ASSERT_NE(nullptr, pxNode);
+    EXPECT_EQ(1, pxNode->m_ucKills);
+    EXPECT_EQ(1, pxNode->m_ucTaggedKills);
+    EXPECT_EQ(1, pxNode->m_ucExplosiveKills);
+    ASSERT_EQ(1u, pxNode->m_axEnemyTypes.size());
+    EXPECT_EQ(1, pxNode->m_axEnemyTypes[0].first);
+    EXPECT_EQ(0u, pxNode->m_uShotFlagsB & (1u << 8));
+    EXPECT_EQ(5401u, pxNode->m_uNotableVictim);
+}
+
+// Who is killer and attacker as the request names them; a guid that is no
+// actor answers no facts.
+TEST_F(ZT_StatTrackerActorAnswersTest, KillFactsNameTheKillerAndAttackerByTheRequest)
+{
+    ZT_ServerEntity_PlayerInfo::Create(1000, 0, 0, false);
+    Actor xPlayer(Actor::kusClassID, 5410);
+    xPlayer.MakePlayer(1000);
+    Actor xAI(Actor::kusClassID, 5411);
+    Actor xVictim(Actor::kusClassID, 5412);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uSource, uInstigator, uKiller, uAttacker;
+    } const axCases[] = {
+        {"the player's shot", 5410, 999, 5410, 5410},
+        {"an AI's shot", 5411, 999, 5411, 999},
+        {"the player's trap, sourced by an AI", 5411, 5410, 5411, 5410},
+        {"a gone source", 5499, 5410, 5410, 5410},
+        {"the victim's own fall", 5412, 999, 5412, 999},
+        {"nobody", 5499, 999, 999, 999},
+    };
+    for (Case const& c : axCases)
+    {
+        ZT_EntityDamage_RequestVictim xRequest;
+        xRequest.m_uVictimGuid = 5412;
+        xRequest.m_uSourceGuid = c.uSource;
+        xRequest.m_uInstigatorGuid = c.uInstigator;
+        ZT_StatTracker_KillFacts xFacts;
+        ASSERT_TRUE(m_xDefault.GetKillFacts(xRequest, xFacts)) << c.szName;
+        EXPECT_EQ(c.uKiller, xFacts.m_uKillerGuid) << c.szName;
+        EXPECT_EQ(c.uAttacker, xFacts.m_uAttackerGuid) << c.szName;
+        EXPECT_EQ(c.uAttacker == 5410 ? 1000u : 999u, xFacts.m_uAttackerPlayerInfo) << c.szName;
+    }
+    ZT_EntityDamage_RequestVictim xNoActor;
+    xNoActor.m_uVictimGuid = 5498;
+    ZT_StatTracker_KillFacts xFacts;
+    EXPECT_FALSE(m_xDefault.GetKillFacts(xNoActor, xFacts));
+}
+
+// The attacker is in foliage while his client half stands in a
+// low-visibility volume, and seen once an observer's sighting of him holds
+// both a sighting and an unaided sighting.
+TEST_F(ZT_StatTrackerActorAnswersTest, AttackerInFoliageAndSeenComeFromHisClientHalfAndTheVision)
+{
+    ZT_ServerEntity_PlayerInfo::Create(1000, 0, 0, false);
+    Actor xPlayer(Actor::kusClassID, 5420);
+    xPlayer.MakePlayer(1000);
+    EXPECT_FALSE(m_xDefault.GetAttacker(5420).m_bInFoliage) << "no client half";
+    ZT_ClientEntity_Actor xClient(Actor::kusClassID, 5420);
+    EXPECT_FALSE(m_xDefault.GetAttacker(5420).m_bInFoliage);
+    xClient.SetStateFlags(xClient.GetStateFlags() | ZT_ClientEntity_Actor::kuStateInLowVisibilityVolume);
+    EXPECT_TRUE(m_xDefault.GetAttacker(5420).m_bInFoliage);
+
+    EXPECT_FALSE(m_xDefault.GetAttacker(5420).m_bSeen) << "no vision record";
+    ZT_Knowledge_Vision::RegisterTarget(5420);
+    ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(5420);
+    ASSERT_NE(nullptr, pxRecord);
+    EXPECT_FALSE(m_xDefault.GetAttacker(5420).m_bSeen) << "no sighting";
+    ZT_Knowledge_Vision::SightingKnowledge* const pxSighting = pxRecord->AllocateSightingKnowledge(5421);
+    ASSERT_NE(nullptr, pxSighting);
+    pxSighting->fLastSightingTime = 2.0f;
+    EXPECT_FALSE(m_xDefault.GetAttacker(5420).m_bSeen) << "an aided sighting only";
+    pxSighting->fLastUnaidedSightingTime = 2.0f;
+    EXPECT_TRUE(m_xDefault.GetAttacker(5420).m_bSeen);
+    ZT_Knowledge_Vision::Reset();
 }
 } // namespace zt_stattracker_actoranswers_test
