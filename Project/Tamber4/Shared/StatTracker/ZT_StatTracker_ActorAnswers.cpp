@@ -12,20 +12,29 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_RewardNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_ControlledZone.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
@@ -243,6 +252,20 @@ void ReadVictim(ZT_ServerEntity_Actor const& rxVictim, KillFacts& rxOut)
     rxOut.m_bVictimTagged = IsTaggedNotByShot(rxVictim, kuNoGuid);
     ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxVictim.GetGuid());
     rxOut.m_bVictimInMidAirSequence = pxClient && pxClient->IsSequenceActive(kuMidAirSequence);
+    ZT_Actor_Tagging_System const* const pxTagging = ZT_Actor_Tagging_System::GetLive();
+    rxOut.m_bTargetFocusComplete = pxTagging && pxTagging->GetFocusInfoHandler().IsTargetFocusComplete(rxVictim.GetGuid());
+    rxOut.m_bVictimIsLeader =
+        rxOut.m_uVictimPlayerInfo != kuNoGuid && ZT_Multiplayer_ScoreBoard::GetGameLeader() == rxOut.m_uVictimPlayerInfo;
+    // The investigation he takes part in: its cause, its sound type and
+    // its age on the investigations' clock.
+    if (ZT_InvestigationData const* const pxInvestigation =
+            Kovo_Project_System::GetInvestigationManager().FindActorInvestigatingData(rxVictim.GetGuid()))
+    {
+        unsigned int const uCause = pxInvestigation->GetCause();
+        rxOut.m_ucInvestigationKind = static_cast<unsigned char>(uCause <= 0xFFu ? uCause : 0u);
+        rxOut.m_uInvestigationSubState = pxInvestigation->GetSoundType();
+        rxOut.m_fInvestigationAge = ZT_Investigation_World::Get().Now() - pxInvestigation->GetCreationTime();
+    }
 }
 
 // The attacker's team score (his own score in free-for-all) from his lobby
@@ -280,6 +303,35 @@ void ReadTeammates(ZT_ServerEntity_Actor const& rxVictim, KillFacts& rxOut)
     });
 }
 
+// The objectives of the modes near the victim: a controlled zone his team
+// holds, the first dropped flag (his team's: 1, the other's: 2), and the
+// survival command posts.
+void ReadObjectives(ZT_ServerEntity_Actor const& rxVictim, ZT_ServerEntity_Actor const& rxAttacker, unsigned int uTeam,
+                    KillFacts& rxOut)
+{
+    Tolva_Vector_3 const xVictim = rxVictim.GetPosition();
+    float const fNear = KillFacts::kfNearObjectiveDistance;
+    ZT_ServerEntity_ControlledZone::GetList().ForEach([&](ZT_ServerEntity_ControlledZone const* pxZone) {
+        if (pxZone->GetParams().iControllingTeam == static_cast<int32_t>(uTeam) &&
+            (pxZone->Contains(xVictim) || pxZone->GetCylinder().GetDistanceToPoint(xVictim) <= fNear))
+            rxOut.m_bVictimNearAttackerZone = true;
+    });
+    ZT_ServerEntity_Pickup::GetFlagList().ForEach([&](ZT_ServerEntity_Pickup const* pxFlag) {
+        bool const bDropped = !pxFlag->IsFlagAtHome() && pxFlag->GetFlagHolderGuid() == kuNoGuid;
+        if (rxOut.m_iNearFlag == 0 && bDropped && (pxFlag->GetPosition() - xVictim).Magnitude() <= fNear)
+            rxOut.m_iNearFlag = pxFlag->GetTeam() == uTeam ? 1 : 2;
+    });
+    ZT_ServerEntity_CommandPostVolume::GetList().ForEach([&](ZT_ServerEntity_CommandPostVolume const* pxPost) {
+        KillFacts::CommandPost xPost;
+        xPost.m_bActive = pxPost->IsEntityActive();
+        xPost.m_ucState = static_cast<unsigned char>(pxPost->GetState() >= 0 && pxPost->GetState() <= 0xFF ? pxPost->GetState() : 0);
+        xPost.m_bAttackerInside = pxPost->Contains(rxAttacker.GetPosition());
+        xPost.m_fVictimDistance = (pxPost->GetVolumeCentre() - xVictim).Magnitude();
+        xPost.m_bVictimInAssignedSquad = rxVictim.GetSquadGuid() != kuNoGuid && rxVictim.GetSquadGuid() == pxPost->GetAssignedSquad();
+        rxOut.m_axCommandPosts.push_back(xPost);
+    });
+}
+
 // The killer is the source's actor, else the instigator's; the attacker the
 // source's actor when it is a player, else the instigator's.
 void ReadKillerAndAttacker(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_ServerEntity_Actor const& rxVictim,
@@ -304,8 +356,15 @@ void ReadKillerAndAttacker(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_Se
     bool const bAttackerLobby = FindLobbyTeam(rxOut.m_uAttackerPlayerInfo, uAttackerTeam);
     rxOut.m_iAttackerScore = AttackerScore(rxOut.m_uAttackerPlayerInfo, uAttackerTeam);
     // The victim is the VIP of the other team.
-    rxOut.m_bVictimIsEnemyVIP = rxVictim.IsPlayer() && rxVictim.IsVIP() && bAttackerLobby &&
-                                rxOut.m_bVictimHasLobbyPlayer && rxOut.m_uVictimTeam != uAttackerTeam;
+    rxOut.m_bVictimIsEnemyVIP = bAttackerLobby && rxOut.m_bVictimHasLobbyPlayer && rxOut.m_uVictimTeam != uAttackerTeam &&
+                                ZT_Multiplayer_Game::IsPlayerVIP(rxOut.m_uVictimPlayerInfo);
+    // His team's last man standing, and a teammate waiting to respawn.
+    if (bAttackerLobby)
+    {
+        ZT_Settings::GetGameModeRules().GetTeamLastManStanding(uAttackerTeam, true, rxOut.m_bAttackerTeamLastMan);
+        rxOut.m_bTeammateNextToRespawn = ZT_Multiplayer_Game::GetNextToRespawn(uAttackerTeam) != ZT_Multiplayer_Game::kuNoPlayer;
+    }
+    ReadObjectives(rxVictim, *pxAttacker, bAttackerLobby ? uAttackerTeam : kuNoGuid, rxOut);
     ReadTeammates(rxVictim, rxOut);
 }
 

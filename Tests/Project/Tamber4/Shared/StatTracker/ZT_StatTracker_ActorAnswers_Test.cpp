@@ -18,6 +18,17 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Support/Tolva_TestLobbyBackend.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
+#include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_ControlledZone.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_KillFacts.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
@@ -32,6 +43,16 @@
 #include <string>
 #include <memory>
 #include <vector>
+
+// Puts a lobby in place as a client that joined it would hold it.
+struct Tolva_Lobby_SystemTestAccess
+{
+    static void Hold(Tolva_Lobby* pxLobby)
+    {
+        Tolva_Lobby_System::s_pxLobby = pxLobby;
+        Tolva_Lobby_System::s_eLobbyState = TOLVA_LOBBY_STATE_PREGAME;
+    }
+};
 
 namespace zt_stattracker_actoranswers_test
 {
@@ -323,6 +344,10 @@ TEST_F(ZT_StatTrackerActorAnswersTest, KillFactsComeFromTheVictimKillerAndAttack
     xVictim.SetIsShootTagged(1002, true);
     pxMate->RecordEnemyDamaged(5401, 0.75f);
     Actor xGrenade(Actor::kusClassID, 5402);
+    // He was distracted: investigating a noise (kind 13, sound 0x10001) for 2 s.
+    Tolva_TimersTestAccess::SetLocalScaledTime(3.0f);
+    Kovo_Project_System::GetInvestigationManager().AddInvestigationData(5401, 5400, Tolva_Vector_3(9.0f, 0.0f, 0.0f), 13, false,
+                                                                        0x10001u, 1.0f);
 
     ZT_StatTracker::AttackRecord xAttack;
     xAttack.m_uShot = 81;
@@ -367,6 +392,13 @@ TEST_F(ZT_StatTrackerActorAnswersTest, KillFactsComeFromTheVictimKillerAndAttack
         {"firing item is dynamite", D(xFacts.m_bFiringItemIsDynamite), 1},
         {"damaging category (no item type)", D(xFacts.m_uDamagingCategory), 0},
         {"non-lethal melee", D(xFacts.m_bNonLethalMelee), 0},
+        {"investigation kind", D(xFacts.m_ucInvestigationKind), 13},
+        {"investigation sound", D(xFacts.m_uInvestigationSubState), 0x10001},
+        {"investigation age", D(xFacts.m_fInvestigationAge), 2.0},
+        {"victim is the leader", D(xFacts.m_bVictimIsLeader), 0},
+        {"target focus complete (no tagging system)", D(xFacts.m_bTargetFocusComplete), 0},
+        {"near flag", D(xFacts.m_iNearFlag), 0},
+        {"command posts", D(xFacts.m_axCommandPosts.size()), 0},
     };
     for (Row const& r : axRows)
         EXPECT_EQ(r.dWant, r.dGot) << r.szField;
@@ -392,7 +424,100 @@ TEST_F(ZT_StatTrackerActorAnswersTest, KillFactsComeFromTheVictimKillerAndAttack
     ASSERT_EQ(1u, pxNode->m_axEnemyTypes.size());
     EXPECT_EQ(1, pxNode->m_axEnemyTypes[0].first);
     EXPECT_EQ(0u, pxNode->m_uShotFlagsB & (1u << 8));
+    EXPECT_NE(0u, pxNode->m_uShotFlagsB & (1u << 18)) << "a distracted victim";
     EXPECT_EQ(5401u, pxNode->m_uNotableVictim);
+    Kovo_Project_System::GetInvestigationManager().Reset();
+}
+
+// In a lobby of two teams: the killer's and victim's teams, the attacker's
+// own score, and the objectives by their team and distance from the
+// victim: a zone his team holds, the first dropped flag (a flag at home
+// does not count), a command post he stands in.
+TEST_F(ZT_StatTrackerActorAnswersTest, KillFactsReadTheLobbyTeamsAndTheObjectivesNearTheVictim)
+{
+    Tolva_TestLobbyBackend xBackend;
+    Tolva_TestLobby* const pxLobby = new Tolva_TestLobby(8, 0, nullptr, nullptr, false);
+    ASSERT_TRUE(pxLobby->PostCreate());
+    pxLobby->SetNumTeams(2);
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        Tolva_Lobby_PlayerData xData;
+        xData.uConnectionID = u + 1;
+        xData.aucPlayerID[0] = static_cast<unsigned char>(u + 1);
+        xData.uGuid = u == 0 ? 1000u : 1002u;
+        xData.ucGuidAssigned = 1;
+        xData.ucTeam = static_cast<unsigned char>(u);
+        ZT_Lobby_Server_Data xServer;
+        xServer.m_iScore = u == 0 ? 7 : 0;
+        std::memcpy(xData.aucServerData, &xServer, sizeof xData.aucServerData);
+        ASSERT_NE(nullptr, pxLobby->AddPlayer(xData));
+    }
+    Tolva_Lobby_SystemTestAccess::Hold(pxLobby);
+    ZT_ServerEntity_PlayerInfo::Create(1000, 0, 0, false);
+    ZT_ServerEntity_PlayerInfo::Create(1002, 1, 1, false);
+    Actor xAttacker(Actor::kusClassID, 5430);
+    xAttacker.MakePlayer(1000);
+    xAttacker.SetPosition(Tolva_Vector_3(40.0f, 0.0f, 0.0f));
+    Actor xVictim(Actor::kusClassID, 5431);
+    xVictim.MakePlayer(1002);
+
+    constexpr unsigned int kuFlag = 0x7201u;
+    tolva_testblueprints::Set(tolva_testblueprints::Add(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuFlag),
+                              ZT_ServerEntity_Pickup::kuParamKind, static_cast<int>(ZT_ServerEntity_Pickup::KIND_FLAG));
+    auto const fnFlag = [&](unsigned int uGuid, float fX, unsigned int uTeam, unsigned int uDropper) {
+        return std::unique_ptr<ZT_ServerEntity_Pickup>(ZT_ServerEntity_Pickup::Create(
+            uGuid, Tolva_Vector_3(fX, 0.0f, 0.0f), Tolva_Matrix_3x3(), {}, {}, kuFlag, 1, uTeam, false, true, uDropper, 0, 0));
+    };
+    auto const pxHomeFlag = fnFlag(9300, 1.0f, 0, ZT_ServerEntity_Pickup::kuNoGuid);
+    auto const pxFarFlag = fnFlag(9301, 20.0f, 0, 5431);
+    auto const pxNearFlag = fnFlag(9302, 5.0f, 1, 5431);
+    ASSERT_TRUE(pxHomeFlag && pxFarFlag && pxNearFlag);
+    ZT_ServerEntity_CommandPostVolume xPost(9310);
+    xPost.GetShape().SetPosition(Tolva_Vector_3(40.0f, 0.0f, 0.0f));
+    xPost.GetShape().GetVolumeGroup()->AddVolume(new Tolva_Volume_Cuboid(Tolva_Bounding_Box(35, 45, -1, 1, -5, 5), Tolva_Quat()));
+
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uVictimGuid = 5431;
+    xRequest.m_uSourceGuid = 5430;
+    struct Zone
+    {
+        char const* szName;
+        float fX;
+        int iTeam;
+        bool bNear;
+    } const axZones[] = {
+        {"his team's, 10 m away", 10.0f, 0, true},
+        {"his team's, 30 m away", 30.0f, 0, false},
+        {"the victim's team's", 0.0f, 1, false},
+        {"nobody's", 0.0f, ZT_Zone::kiNoTeam, false},
+    };
+    for (Zone const& z : axZones)
+    {
+        ZT_ServerEntity_ControlledZone xZone(9320);
+        ZT_ControlledZone_Params xParams;
+        xParams.xPosition = Tolva_Vector_3(z.fX, 0.0f, 0.0f);
+        xParams.iControllingTeam = z.iTeam;
+        xZone.SetParams(xParams);
+        ZT_StatTracker_KillFacts xFacts;
+        ASSERT_TRUE(m_xDefault.GetKillFacts(xRequest, xFacts)) << z.szName;
+        EXPECT_EQ(z.bNear, xFacts.m_bVictimNearAttackerZone) << z.szName;
+        if (&z != &axZones[0])
+            continue;
+        EXPECT_TRUE(xFacts.m_bVictimHasLobbyPlayer);
+        EXPECT_EQ(1002u, xFacts.m_uVictimLobbyPlayer);
+        EXPECT_EQ(1u, xFacts.m_uVictimTeam);
+        EXPECT_TRUE(xFacts.m_bKillerHasLobbyPlayer);
+        EXPECT_EQ(0u, xFacts.m_uKillerTeam);
+        EXPECT_EQ(1002u, xFacts.m_uVictimPlayerInfo);
+        EXPECT_EQ(7, xFacts.m_iAttackerScore) << "his own score outside team modes";
+        EXPECT_EQ(2, xFacts.m_iNearFlag) << "the other team's flag, 5 m away";
+        EXPECT_TRUE(xFacts.m_axTeammates.empty());
+        ASSERT_EQ(1u, xFacts.m_axCommandPosts.size());
+        EXPECT_TRUE(xFacts.m_axCommandPosts[0].m_bAttackerInside);
+        EXPECT_EQ(ZT_ServerEntity_CommandPostVolume::kiDisabled, xFacts.m_axCommandPosts[0].m_ucState);
+        EXPECT_FALSE(xFacts.m_axCommandPosts[0].m_bVictimInAssignedSquad);
+    }
+    Tolva_Lobby_System::Test_Reset(); // deletes the lobby held
 }
 
 // Who is killer and attacker as the request names them; a guid that is no
