@@ -212,6 +212,10 @@ public:
     static bool IsAnyAIAwareOfPlayer();
     static bool IsAnyPlayerLKPStateEqualOrAbove(unsigned int uState);
     static bool AreAllLKPsValidated();
+    // Whether any observer's sighting of the target holds both a sighting
+    // and an unaided sighting (the collection read-locked); false for a
+    // guid that is no vision target.
+    static bool IsTargetSeenByAnyObserver(unsigned int uTargetGuid);
 
     static void RegisterTarget(unsigned int uGuid);
     static void UnregisterTarget(unsigned int uGuid);

@@ -335,6 +335,22 @@ bool ZT_Knowledge_Vision::IsAnyAIAwareOfPlayer()
     });
 }
 
+bool ZT_Knowledge_Vision::IsTargetSeenByAnyObserver(unsigned int uTargetGuid)
+{
+    Tolva_ReaderGate::ReadScope const xRead(GetCollectionGate(), false);
+    ZT_Knowledge_Vision const* const pxTarget = Find(uTargetGuid);
+    if (!pxTarget)
+        return false;
+    for (unsigned int v = 0; v < kuMaxSightings; ++v)
+    {
+        SightingKnowledge const& rxSighting = pxTarget->m_axSightingPool[v];
+        if (pxTarget->m_auSightingObservers[v] != kuNoGuid && rxSighting.fLastSightingTime > 0.0f &&
+            rxSighting.fLastUnaidedSightingTime > 0.0f)
+            return true;
+    }
+    return false;
+}
+
 bool ZT_Knowledge_Vision::IsAnyPlayerLKPStateEqualOrAbove(unsigned int uState)
 {
     Tolva_ReaderGate::ReadScope const xRead(GetCollectionGate(), false);

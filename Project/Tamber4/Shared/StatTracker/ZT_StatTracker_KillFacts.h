@@ -11,6 +11,10 @@
 
 struct ZT_StatTracker_KillFacts
 {
+    // How near a victim counts as near an objective (a snuff box, a zone, a
+    // dropped flag, a command post).
+    static constexpr float kfNearObjectiveDistance = 15.0f;
+
     // A teammate of the attacker (not the victim) and what he did to it.
     struct Teammate
     {

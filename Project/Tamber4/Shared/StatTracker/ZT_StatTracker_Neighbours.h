@@ -148,10 +148,11 @@ public:
 
     // A kill's facts (ZT_StatTracker_KillFacts.h): false when the victim
     // has no server entity (an actor, or a vehicle for the vehicle records).
-    virtual bool GetKillFacts(ZT_EntityDamage_RequestVictim const& /*rxRequest*/, ZT_StatTracker_KillFacts& /*rxOut*/) const
-    {
-        return false;
-    }
+    // By default the victim's server actor, the killer's and attacker's,
+    // their player infos and lobby records, the attacker's teammates and
+    // the attack's items (ZT_StatTracker_ActorAnswers.cpp); false for any
+    // other victim.
+    virtual bool GetKillFacts(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_StatTracker_KillFacts& rxOut) const;
     // The shooting range: whether a session runs (the statistics' range
     // type is not "none"), the player info of an actor (999 none), whether a
     // player info is the local player's, and the range's score of a

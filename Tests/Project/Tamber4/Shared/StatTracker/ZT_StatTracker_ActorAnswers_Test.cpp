@@ -18,17 +18,49 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Support/Tolva_TestLobbyBackend.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
+#include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_ControlledZone.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_KillFacts.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
+#include <string>
 #include <memory>
 #include <vector>
 
+// Puts a lobby in place as a client that joined it would hold it.
+struct Tolva_Lobby_SystemTestAccess
+{
+    static void Hold(Tolva_Lobby* pxLobby)
+    {
+        Tolva_Lobby_System::s_pxLobby = pxLobby;
+        Tolva_Lobby_System::s_eLobbyState = TOLVA_LOBBY_STATE_PREGAME;
+    }
+};
+
 namespace zt_stattracker_actoranswers_test
 {
+template <class T>
+double D(T xValue)
+{
+    return static_cast<double>(xValue);
+}
 using Actor = ZT_ServerEntity_Actor;
 using Update = ZT_Message_PlayerInfo_ClientUpdate;
 
@@ -284,5 +316,274 @@ TEST_F(ZT_StatTrackerActorAnswersTest, LocalActorFactsComeFromThePlayersClientAc
     EXPECT_EQ(55.0f, m_xDefault.GetLocalHeartRate());
     ZT_Game_Core::SetLocalPlayer(nullptr);
     ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+
+// A kill's facts from a small fixture: a sniper victim, prone and tagged
+// by the attacker's teammate, killed by a grenade (the killer: the source,
+// not a player) thrown by a player (the attacker: the instigator). Each
+// field against the value the fixture gives it; the kill record then
+// scores through these facts.
+TEST_F(ZT_StatTrackerActorAnswersTest, KillFactsComeFromTheVictimKillerAndAttacker)
+{
+    constexpr unsigned int kuType = 0x7101u, kuSniper = 0x7102u;
+    tolva_testblueprints::Set(tolva_testblueprints::Add(kuType, kuSniper), 0xC1281540u, 0xCA7CD4EFu);
+    ZT_ServerEntity_PlayerInfo* const pxMine = ZT_ServerEntity_PlayerInfo::Create(1000, 0, 0, false);
+    ZT_ServerEntity_PlayerInfo* const pxMate = ZT_ServerEntity_PlayerInfo::Create(1001, 1, 0, false);
+    ZT_ServerEntity_PlayerInfo* const pxRival = ZT_ServerEntity_PlayerInfo::Create(1002, 2, 1, false);
+    ASSERT_TRUE(pxMine && pxMate && pxRival);
+    Actor xAttacker(Actor::kusClassID, 5400);
+    xAttacker.MakePlayer(1000);
+    xAttacker.SetPosition(Tolva_Vector_3(0.0f, -4.0f, 0.0f));
+    xAttacker.SetMaxHealth(100.0f);
+    xAttacker.SetHealth(60.0f);
+    Actor xVictim(Actor::kusClassID, 5401);
+    xVictim.SetBlueprint(kuType, kuSniper);
+    xVictim.SetPosition(Tolva_Vector_3(0.0f, 3.0f, 0.0f));
+    xVictim.SetStance(ZT_ACTORSTANCE_PRONE, false, true);
+    xVictim.SetIsTagged(1001, true);
+    xVictim.SetIsShootTagged(1002, true);
+    pxMate->RecordEnemyDamaged(5401, 0.75f);
+    Actor xGrenade(Actor::kusClassID, 5402);
+    // He was distracted: investigating a noise (kind 13, sound 0x10001) for 2 s.
+    Tolva_TimersTestAccess::SetLocalScaledTime(3.0f);
+    Kovo_Project_System::GetInvestigationManager().AddInvestigationData(5401, 5400, Tolva_Vector_3(9.0f, 0.0f, 0.0f), 13, false,
+                                                                        0x10001u, 1.0f);
+
+    ZT_StatTracker::AttackRecord xAttack;
+    xAttack.m_uShot = 81;
+    xAttack.m_fSettleTime = 1.0f;
+    xAttack.m_uAttackerGuid = 5400;
+    xAttack.m_uItemHash = Tolva_GetHashID("Dynamite");
+    ZT_StatTracker::RecordAttack(xAttack);
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uVictimGuid = 5401;
+    xRequest.m_uSourceGuid = 5402;
+    xRequest.m_uInstigatorGuid = 5400;
+    xRequest.m_uAttackID = 81;
+    xRequest.m_ucAttackType = ZT_ATTACK_TYPE_EXPLOSIVE;
+
+    ZT_StatTracker_KillFacts xFacts;
+    ASSERT_TRUE(m_xDefault.GetKillFacts(xRequest, xFacts));
+    ASSERT_EQ(1u, xFacts.m_axTeammates.size()) << "the rival is of the other team";
+    struct Row
+    {
+        char const* szField;
+        double dGot, dWant;
+    } const axRows[] = {
+        {"victim active", D(xFacts.m_xVictim.m_bActive), 1},
+        {"victim player", D(xFacts.m_xVictim.m_bPlayer), 0},
+        {"victim scoring target", D(xFacts.m_xVictim.m_bScoringTarget), 1},
+        {"victim blueprint", D(xFacts.m_xVictim.m_bHasBlueprint), 1},
+        {"victim player info", D(xFacts.m_uVictimPlayerInfo), 999},
+        {"victim lobby player", D(xFacts.m_bVictimHasLobbyPlayer), 0},
+        {"victim stance", D(xFacts.m_ucVictimStance), ZT_ACTORSTANCE_PRONE},
+        {"victim incapacitated", D(xFacts.m_bVictimIncapacitated), 0},
+        {"enemy type (Sniper)", D(xFacts.m_ucEnemyType), 1},
+        {"victim height", D(xFacts.m_fVictimHeight), 3.0},
+        {"victim tagged, not by a shot", D(xFacts.m_bVictimTagged), 1},
+        {"victim mid-air sequence", D(xFacts.m_bVictimInMidAirSequence), 0},
+        {"killer: the source", D(xFacts.m_uKillerGuid), 5402},
+        {"killer lobby player", D(xFacts.m_bKillerHasLobbyPlayer), 0},
+        {"attacker: the player instigator", D(xFacts.m_uAttackerGuid), 5400},
+        {"attacker player info", D(xFacts.m_uAttackerPlayerInfo), 1000},
+        {"attacker health", D(xFacts.m_fAttackerHealth), 60.0},
+        {"attacker height", D(xFacts.m_fAttackerHeight), -4.0},
+        {"attacker score (no lobby)", D(xFacts.m_iAttackerScore), 0},
+        {"firing item is dynamite", D(xFacts.m_bFiringItemIsDynamite), 1},
+        {"damaging category (no item type)", D(xFacts.m_uDamagingCategory), 0},
+        {"non-lethal melee", D(xFacts.m_bNonLethalMelee), 0},
+        {"investigation kind", D(xFacts.m_ucInvestigationKind), 13},
+        {"investigation sound", D(xFacts.m_uInvestigationSubState), 0x10001},
+        {"investigation age", D(xFacts.m_fInvestigationAge), 2.0},
+        {"victim is the leader", D(xFacts.m_bVictimIsLeader), 0},
+        {"target focus complete (no tagging system)", D(xFacts.m_bTargetFocusComplete), 0},
+        {"near flag", D(xFacts.m_iNearFlag), 0},
+        {"command posts", D(xFacts.m_axCommandPosts.size()), 0},
+    };
+    for (Row const& r : axRows)
+        EXPECT_EQ(r.dWant, r.dGot) << r.szField;
+    ZT_StatTracker_KillFacts::Teammate const* pxTeammate = nullptr;
+    for (ZT_StatTracker_KillFacts::Teammate const& rxMate : xFacts.m_axTeammates)
+        if (rxMate.m_uPlayerGuid == 1001)
+            pxTeammate = &rxMate;
+    ASSERT_NE(nullptr, pxTeammate);
+    EXPECT_TRUE(pxTeammate->m_bTaggedVictim);
+    EXPECT_FLOAT_EQ(0.75f, pxTeammate->m_fDamageToVictim);
+    EXPECT_FALSE(pxTeammate->m_bLocal);
+
+    // The record scores from these facts: a kill, a tagged kill, the
+    // sniper's enemy type, and no height flags for dynamite though the
+    // victim is 7 m below.
+    float fDistance = 0.0f;
+    ZT_StatTracker::RecordKill(xRequest, fDistance);
+    ZT_StatTracker::ScoreNode const* const pxNode = ZT_StatTracker::FindScoreNode(81);
+    ASSERT_NE(nullptr, pxNode);
+    EXPECT_EQ(1, pxNode->m_ucKills);
+    EXPECT_EQ(1, pxNode->m_ucTaggedKills);
+    EXPECT_EQ(1, pxNode->m_ucExplosiveKills);
+    ASSERT_EQ(1u, pxNode->m_axEnemyTypes.size());
+    EXPECT_EQ(1, pxNode->m_axEnemyTypes[0].first);
+    EXPECT_EQ(0u, pxNode->m_uShotFlagsB & (1u << 8));
+    EXPECT_NE(0u, pxNode->m_uShotFlagsB & (1u << 18)) << "a distracted victim";
+    EXPECT_EQ(5401u, pxNode->m_uNotableVictim);
+    Kovo_Project_System::GetInvestigationManager().Reset();
+}
+
+// In a lobby of two teams: the killer's and victim's teams, the attacker's
+// own score, and the objectives by their team and distance from the
+// victim: a zone his team holds, the first dropped flag (a flag at home
+// does not count), a command post he stands in.
+TEST_F(ZT_StatTrackerActorAnswersTest, KillFactsReadTheLobbyTeamsAndTheObjectivesNearTheVictim)
+{
+    Tolva_TestLobbyBackend xBackend;
+    Tolva_TestLobby* const pxLobby = new Tolva_TestLobby(8, 0, nullptr, nullptr, false);
+    ASSERT_TRUE(pxLobby->PostCreate());
+    pxLobby->SetNumTeams(2);
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        Tolva_Lobby_PlayerData xData;
+        xData.uConnectionID = u + 1;
+        xData.aucPlayerID[0] = static_cast<unsigned char>(u + 1);
+        xData.uGuid = u == 0 ? 1000u : 1002u;
+        xData.ucGuidAssigned = 1;
+        xData.ucTeam = static_cast<unsigned char>(u);
+        ZT_Lobby_Server_Data xServer;
+        xServer.m_iScore = u == 0 ? 7 : 0;
+        std::memcpy(xData.aucServerData, &xServer, sizeof xData.aucServerData);
+        ASSERT_NE(nullptr, pxLobby->AddPlayer(xData));
+    }
+    Tolva_Lobby_SystemTestAccess::Hold(pxLobby);
+    ZT_ServerEntity_PlayerInfo::Create(1000, 0, 0, false);
+    ZT_ServerEntity_PlayerInfo::Create(1002, 1, 1, false);
+    Actor xAttacker(Actor::kusClassID, 5430);
+    xAttacker.MakePlayer(1000);
+    xAttacker.SetPosition(Tolva_Vector_3(40.0f, 0.0f, 0.0f));
+    Actor xVictim(Actor::kusClassID, 5431);
+    xVictim.MakePlayer(1002);
+
+    constexpr unsigned int kuFlag = 0x7201u;
+    tolva_testblueprints::Set(tolva_testblueprints::Add(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuFlag),
+                              ZT_ServerEntity_Pickup::kuParamKind, static_cast<int>(ZT_ServerEntity_Pickup::KIND_FLAG));
+    auto const fnFlag = [&](unsigned int uGuid, float fX, unsigned int uTeam, unsigned int uDropper) {
+        return std::unique_ptr<ZT_ServerEntity_Pickup>(ZT_ServerEntity_Pickup::Create(
+            uGuid, Tolva_Vector_3(fX, 0.0f, 0.0f), Tolva_Matrix_3x3(), {}, {}, kuFlag, 1, uTeam, false, true, uDropper, 0, 0));
+    };
+    auto const pxHomeFlag = fnFlag(9300, 1.0f, 0, ZT_ServerEntity_Pickup::kuNoGuid);
+    auto const pxFarFlag = fnFlag(9301, 20.0f, 0, 5431);
+    auto const pxNearFlag = fnFlag(9302, 5.0f, 1, 5431);
+    ASSERT_TRUE(pxHomeFlag && pxFarFlag && pxNearFlag);
+    ZT_ServerEntity_CommandPostVolume xPost(9310);
+    xPost.GetShape().SetPosition(Tolva_Vector_3(40.0f, 0.0f, 0.0f));
+    xPost.GetShape().GetVolumeGroup()->AddVolume(new Tolva_Volume_Cuboid(Tolva_Bounding_Box(35, 45, -1, 1, -5, 5), Tolva_Quat()));
+
+    ZT_EntityDamage_RequestVictim xRequest;
+    xRequest.m_uVictimGuid = 5431;
+    xRequest.m_uSourceGuid = 5430;
+    struct Zone
+    {
+        char const* szName;
+        float fX;
+        int iTeam;
+        bool bNear;
+    } const axZones[] = {
+        {"his team's, 10 m away", 10.0f, 0, true},
+        {"his team's, 30 m away", 30.0f, 0, false},
+        {"the victim's team's", 0.0f, 1, false},
+        {"nobody's", 0.0f, ZT_Zone::kiNoTeam, false},
+    };
+    for (Zone const& z : axZones)
+    {
+        ZT_ServerEntity_ControlledZone xZone(9320);
+        ZT_ControlledZone_Params xParams;
+        xParams.xPosition = Tolva_Vector_3(z.fX, 0.0f, 0.0f);
+        xParams.iControllingTeam = z.iTeam;
+        xZone.SetParams(xParams);
+        ZT_StatTracker_KillFacts xFacts;
+        ASSERT_TRUE(m_xDefault.GetKillFacts(xRequest, xFacts)) << z.szName;
+        EXPECT_EQ(z.bNear, xFacts.m_bVictimNearAttackerZone) << z.szName;
+        if (&z != &axZones[0])
+            continue;
+        EXPECT_TRUE(xFacts.m_bVictimHasLobbyPlayer);
+        EXPECT_EQ(1002u, xFacts.m_uVictimLobbyPlayer);
+        EXPECT_EQ(1u, xFacts.m_uVictimTeam);
+        EXPECT_TRUE(xFacts.m_bKillerHasLobbyPlayer);
+        EXPECT_EQ(0u, xFacts.m_uKillerTeam);
+        EXPECT_EQ(1002u, xFacts.m_uVictimPlayerInfo);
+        EXPECT_EQ(7, xFacts.m_iAttackerScore) << "his own score outside team modes";
+        EXPECT_EQ(2, xFacts.m_iNearFlag) << "the other team's flag, 5 m away";
+        EXPECT_TRUE(xFacts.m_axTeammates.empty());
+        ASSERT_EQ(1u, xFacts.m_axCommandPosts.size());
+        EXPECT_TRUE(xFacts.m_axCommandPosts[0].m_bAttackerInside);
+        EXPECT_EQ(ZT_ServerEntity_CommandPostVolume::kiDisabled, xFacts.m_axCommandPosts[0].m_ucState);
+        EXPECT_FALSE(xFacts.m_axCommandPosts[0].m_bVictimInAssignedSquad);
+    }
+    Tolva_Lobby_System::Test_Reset(); // deletes the lobby held
+}
+
+// Who is killer and attacker as the request names them; a guid that is no
+// actor answers no facts.
+TEST_F(ZT_StatTrackerActorAnswersTest, KillFactsNameTheKillerAndAttackerByTheRequest)
+{
+    ZT_ServerEntity_PlayerInfo::Create(1000, 0, 0, false);
+    Actor xPlayer(Actor::kusClassID, 5410);
+    xPlayer.MakePlayer(1000);
+    Actor xAI(Actor::kusClassID, 5411);
+    Actor xVictim(Actor::kusClassID, 5412);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uSource, uInstigator, uKiller, uAttacker;
+    } const axCases[] = {
+        {"the player's shot", 5410, 999, 5410, 5410},
+        {"an AI's shot", 5411, 999, 5411, 999},
+        {"the player's trap, sourced by an AI", 5411, 5410, 5411, 5410},
+        {"a gone source", 5499, 5410, 5410, 5410},
+        {"the victim's own fall", 5412, 999, 5412, 999},
+        {"nobody", 5499, 999, 999, 999},
+    };
+    for (Case const& c : axCases)
+    {
+        ZT_EntityDamage_RequestVictim xRequest;
+        xRequest.m_uVictimGuid = 5412;
+        xRequest.m_uSourceGuid = c.uSource;
+        xRequest.m_uInstigatorGuid = c.uInstigator;
+        ZT_StatTracker_KillFacts xFacts;
+        ASSERT_TRUE(m_xDefault.GetKillFacts(xRequest, xFacts)) << c.szName;
+        EXPECT_EQ(c.uKiller, xFacts.m_uKillerGuid) << c.szName;
+        EXPECT_EQ(c.uAttacker, xFacts.m_uAttackerGuid) << c.szName;
+        EXPECT_EQ(c.uAttacker == 5410 ? 1000u : 999u, xFacts.m_uAttackerPlayerInfo) << c.szName;
+    }
+    ZT_EntityDamage_RequestVictim xNoActor;
+    xNoActor.m_uVictimGuid = 5498;
+    ZT_StatTracker_KillFacts xFacts;
+    EXPECT_FALSE(m_xDefault.GetKillFacts(xNoActor, xFacts));
+}
+
+// The attacker is in foliage while his client half stands in a
+// low-visibility volume, and seen once an observer's sighting of him holds
+// both a sighting and an unaided sighting.
+TEST_F(ZT_StatTrackerActorAnswersTest, AttackerInFoliageAndSeenComeFromHisClientHalfAndTheVision)
+{
+    ZT_ServerEntity_PlayerInfo::Create(1000, 0, 0, false);
+    Actor xPlayer(Actor::kusClassID, 5420);
+    xPlayer.MakePlayer(1000);
+    EXPECT_FALSE(m_xDefault.GetAttacker(5420).m_bInFoliage) << "no client half";
+    ZT_ClientEntity_Actor xClient(Actor::kusClassID, 5420);
+    EXPECT_FALSE(m_xDefault.GetAttacker(5420).m_bInFoliage);
+    xClient.SetStateFlags(xClient.GetStateFlags() | ZT_ClientEntity_Actor::kuStateInLowVisibilityVolume);
+    EXPECT_TRUE(m_xDefault.GetAttacker(5420).m_bInFoliage);
+
+    EXPECT_FALSE(m_xDefault.GetAttacker(5420).m_bSeen) << "no vision record";
+    ZT_Knowledge_Vision::RegisterTarget(5420);
+    ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(5420);
+    ASSERT_NE(nullptr, pxRecord);
+    EXPECT_FALSE(m_xDefault.GetAttacker(5420).m_bSeen) << "no sighting";
+    ZT_Knowledge_Vision::SightingKnowledge* const pxSighting = pxRecord->AllocateSightingKnowledge(5421);
+    ASSERT_NE(nullptr, pxSighting);
+    pxSighting->fLastSightingTime = 2.0f;
+    EXPECT_FALSE(m_xDefault.GetAttacker(5420).m_bSeen) << "an aided sighting only";
+    pxSighting->fLastUnaidedSightingTime = 2.0f;
+    EXPECT_TRUE(m_xDefault.GetAttacker(5420).m_bSeen);
+    ZT_Knowledge_Vision::Reset();
 }
 } // namespace zt_stattracker_actoranswers_test

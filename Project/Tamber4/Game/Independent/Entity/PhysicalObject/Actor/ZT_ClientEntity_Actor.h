@@ -1008,6 +1008,8 @@ public:
     int GetIncapacitatedSoundHandle() const { return m_iIncapacitatedSound; }
     static constexpr unsigned int kuStateResuscitating = 1u << 20;
     static constexpr unsigned int kuStateMessageBit19 = 1u << 19;
+    // Inside a low-visibility volume (in foliage).
+    static constexpr unsigned int kuStateInLowVisibilityVolume = 1u << 0;
     static constexpr unsigned int kuStateBit31 = 1u << 31;
     // A traversal continuation from the server, kept up to 1 s (local
     // scaled time) until its context sequence plays.

@@ -33,7 +33,6 @@ constexpr unsigned int kuPlayerTuningType = 0xC53E9AE1u;
 constexpr unsigned int kuFocusBinoculars = 0xA440C355u;
 constexpr unsigned int kuFocusOther = 0xA4A1F279u;
 constexpr unsigned int kuFocusBlend = 0x0FF2B6D2u;
-constexpr unsigned int kuStateInBushes = 1u << 0;
 constexpr unsigned int kuRoleGlintAllowed = 1u << 5;
 constexpr unsigned int kuItemComponentOptic = 1;
 constexpr unsigned int kuItemCategoryRifle = 2;
@@ -156,7 +155,7 @@ float ZT_ClientEntity_Actor::GetRangeAtWhichAICanSee() const
 {
     using namespace ZT_ClientEntity_Actor_Light_Local;
     bool const bLow = m_uStance == kuStanceProne || m_uStance == kuStanceCrouching;
-    if ((m_uStateFlags & kuStateInBushes) && bLow && Kovo_Project_System::s_bBushesHaveZeroVisibility)
+    if ((m_uStateFlags & kuStateInLowVisibilityVolume) && bLow && Kovo_Project_System::s_bBushesHaveZeroVisibility)
         return ZT_Actor_MoveTestsHandler::GetMeleeTuning().fMeleeMaxDistance;
     Tolva_Blueprint const* const pxVision = VisionBlueprint();
     if (!pxVision)
