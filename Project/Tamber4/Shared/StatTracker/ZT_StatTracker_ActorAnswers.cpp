@@ -25,6 +25,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ServerEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -303,6 +304,23 @@ void ReadTeammates(ZT_ServerEntity_Actor const& rxVictim, KillFacts& rxOut)
     });
 }
 
+// The snuff box the victim was using when he fell (interact state 1): whether
+// it is the attacker's team's, and how far it is from him.
+constexpr unsigned int kuSnuffBoxInteractState = 1;
+
+void ReadSnuffBox(ZT_ServerEntity_Actor const& rxVictim, unsigned int uTeam, KillFacts& rxOut)
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxVictim.GetGuid());
+    if (!pxClient || pxClient->GetInteractState() != kuSnuffBoxInteractState)
+        return;
+    rxOut.m_bVictimInSnuffBoxState1 = true;
+    ZT_ServerEntity_SnuffBox const* const pxBox = ZT_ServerEntity_SnuffBox::Find(pxClient->GetSnuffBoxGuid());
+    if (!pxBox)
+        return;
+    rxOut.m_bSnuffBoxOfAttackerTeam = pxBox->GetOwnerTeam() == uTeam;
+    rxOut.m_fSnuffBoxDistance = (pxBox->GetPosition() - rxVictim.GetPosition()).Magnitude();
+}
+
 // The objectives of the modes near the victim: a controlled zone his team
 // holds, the first dropped flag (his team's: 1, the other's: 2), and the
 // survival command posts.
@@ -321,6 +339,7 @@ void ReadObjectives(ZT_ServerEntity_Actor const& rxVictim, ZT_ServerEntity_Actor
         if (rxOut.m_iNearFlag == 0 && bDropped && (pxFlag->GetPosition() - xVictim).Magnitude() <= fNear)
             rxOut.m_iNearFlag = pxFlag->GetTeam() == uTeam ? 1 : 2;
     });
+    ReadSnuffBox(rxVictim, uTeam, rxOut);
     ZT_ServerEntity_CommandPostVolume::GetList().ForEach([&](ZT_ServerEntity_CommandPostVolume const* pxPost) {
         KillFacts::CommandPost xPost;
         xPost.m_bActive = pxPost->IsEntityActive();

@@ -23,6 +23,7 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ServerEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ServerEntity_SnuffBox.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_ControlledZone.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -516,6 +517,33 @@ TEST_F(ZT_StatTrackerActorAnswersTest, KillFactsReadTheLobbyTeamsAndTheObjective
         EXPECT_TRUE(xFacts.m_axCommandPosts[0].m_bAttackerInside);
         EXPECT_EQ(ZT_ServerEntity_CommandPostVolume::kiDisabled, xFacts.m_axCommandPosts[0].m_ucState);
         EXPECT_FALSE(xFacts.m_axCommandPosts[0].m_bVictimInAssignedSquad);
+    }
+
+    // The snuff box he was using: his team's (0) or the victim's own (1).
+    ZT_ClientEntity_Actor xVictimClient(Actor::kusClassID, 5431);
+    ZT_ServerEntity_SnuffBox xBox(9330);
+    xBox.SetPosition(Tolva_Vector_3(3.0f, 4.0f, 0.0f));
+    xVictimClient.SetSnuffBoxGuid(9330);
+    struct Box
+    {
+        char const* szName;
+        unsigned int uInteractState, uOwnerTeam;
+        bool bUsing, bAttackersBox;
+        float fDistance;
+    } const axBoxes[] = {
+        {"not using it", 0, 0, false, false, 0.0f},
+        {"using the attacker's team's", 1, 0, true, true, 5.0f},
+        {"using his own team's", 1, 1, true, false, 5.0f},
+    };
+    for (Box const& b : axBoxes)
+    {
+        xVictimClient.SetInteractState(b.uInteractState);
+        xBox.Test_SetOwnerTeam(b.uOwnerTeam);
+        ZT_StatTracker_KillFacts xFacts;
+        ASSERT_TRUE(m_xDefault.GetKillFacts(xRequest, xFacts)) << b.szName;
+        EXPECT_EQ(b.bUsing, xFacts.m_bVictimInSnuffBoxState1) << b.szName;
+        EXPECT_EQ(b.bAttackersBox, xFacts.m_bSnuffBoxOfAttackerTeam) << b.szName;
+        EXPECT_FLOAT_EQ(b.fDistance, xFacts.m_fSnuffBoxDistance) << b.szName;
     }
     Tolva_Lobby_System::Test_Reset(); // deletes the lobby held
 }

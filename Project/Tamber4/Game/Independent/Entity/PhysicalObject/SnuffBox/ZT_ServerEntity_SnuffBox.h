@@ -98,6 +98,7 @@ public:
     static bool BlueprintOverrideCommand(bool bHelp);
     static unsigned int GetBlueprintOverride() { return s_uBlueprintOverride; }
     static void Test_SetBlueprintOverride(unsigned int uHash) { s_uBlueprintOverride = uHash; }
+    void Test_SetOwnerTeam(unsigned int uTeam) { m_uOwnerTeam = uTeam; }
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;
     void WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const override;
