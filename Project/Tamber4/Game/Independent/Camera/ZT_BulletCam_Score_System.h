@@ -163,16 +163,18 @@ public:
     // The actor's heart-rate handler holds its breath (none: no).
     virtual bool IsEmptyLungOn(ZT_ClientEntity_Actor const& rxActor);
     virtual bool IsTagged(ZT_ClientEntity_Actor const&) { return false; }
-    virtual float GetTimeSinceWhizzBy(ZT_ClientEntity_Actor const&) { return 1e30f; }
+    // Seconds of server time since the actor's last near-miss (whizz-by)
+    // message (1e30 before the first).
+    virtual float GetTimeSinceWhizzBy(ZT_ClientEntity_Actor const& rxActor);
     // Positions of the client actors hostile to the player (at most uMax).
     virtual unsigned int GetHostileActorPositions(ZT_ClientEntity_Actor const&, Tolva_Vector_3*, unsigned int)
     {
         return 0;
     }
-    // The bullet-camera flags of the client physical object the guid names,
-    // else of the client container; false when it names neither. By default
-    // a game client container's force and synchronise flags (physical
-    // objects keep none yet).
+    // The bullet-camera flags of the client physical object the guid names
+    // (its create stream's two carried flags, synchronise then force), else
+    // of the client container (its create data's); false when it names
+    // neither.
     virtual bool GetObjectBulletCamFlags(unsigned int uGuid, bool& rbForce, bool& rbSynchronise);
     // The long-shot rank (0-4) of a distance: the local player's long-shot
     // ranks (ZT_BulletCam_Score_PlayerAnswers.cpp).
