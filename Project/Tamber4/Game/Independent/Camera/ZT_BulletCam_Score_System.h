@@ -140,9 +140,11 @@ public:
 // neutral default: the bullet camera is not forced, no menu pauses the game
 // and no tutorial note shows (a front-end page request is the in-game front
 // end's queued one), no entity is a
-// vehicle but a client vehicle (a trap is the game's client trap), no actor is tagged or heard a bullet
-// whizz by, no hostile actor is around, no physical object forces or shares
-// the camera (a game client container does by its create data's flags), every distance has long-shot rank 0, no
+// vehicle but a client vehicle (a trap is the game's client trap), no actor
+// is tagged (a bullet's whizz-by is the actor's last near-miss message), no
+// hostile actor is around, a physical object forces or shares the camera by
+// its create stream's carried flags (a game client container by its create
+// data's flags), long-shot ranks are the local player's, no
 // lobby player's client data allows a shared camera and no other player is
 // busy. The lobby itself is the settings' (ZT_Settings::Neighbours).
 class ZT_BulletCam_Score_Neighbours

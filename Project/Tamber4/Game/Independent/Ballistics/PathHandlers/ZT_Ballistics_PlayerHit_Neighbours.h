@@ -306,7 +306,8 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     virtual ZT_Ballistics_ShooterFacts GetShooterFacts(ZT_Equipment_System const& rxSystem);
     // The firearm type's bullet-camera switch (its flag 6).
     virtual bool FirearmAllowsBulletCam(ZT_ActiveType_Firearm const* pxType);
-    // The ammunition type's bullet-camera value.
+    // The ammunition type's bullet-camera value, the item hash the camera
+    // stores and synchronises (0: the types keep no such value).
     virtual unsigned int AmmoCameraValue(ZT_AmmoType const* /*pxType*/) { return 0; }
     // The explosion and AI-event gates: menu pages 4, 20 or 24 open, the
     // profile's bullet-camera switch, the player's camera busy.
