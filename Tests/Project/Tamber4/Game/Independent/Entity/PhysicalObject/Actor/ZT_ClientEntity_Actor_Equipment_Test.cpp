@@ -513,10 +513,15 @@ TEST_F(ZTClientActorEquipment, TheItemInHandDecidesWhetherTheBodyFacesItsLook)
     ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
     ZT_Equipment_System& rxSystem = *rxHands.GetSystem();
     EXPECT_FALSE(rxRules.ItemWantsLookDirection(rxActor)) << "a rifle held";
+    EXPECT_FALSE(rxRules.IsAimingItemWhileMoving(rxActor)) << "a rifle held";
     EXPECT_FALSE(rxActor.GetOrientToLookDirection());
     rxHands.RequestWeaponFire();
     rxHands.Update();
     ASSERT_TRUE(rxHands.IsCurrentFiring(false));
+    // A player's firing shows the aiming from the hip (visible state 1).
+    rxHands.ThreadedUpdate();
+    ASSERT_EQ(1u, rxHands.CurrentAimingStateVisible(false));
+    EXPECT_TRUE(rxRules.IsAimingItemWhileMoving(rxActor)) << "aiming from the hip";
     EXPECT_TRUE(rxRules.ItemWantsLookDirection(rxActor)) << "a rifle firing";
     EXPECT_TRUE(rxActor.GetOrientToLookDirection());
     EXPECT_TRUE(xMoving.ItemWantsLookDirection(rxActor)) << "a move that allows weapons";
