@@ -519,12 +519,25 @@ bool ZT_BulletCam_Score_Neighbours::IsClientVehicle(unsigned int uGuid) { return
 bool ZT_BulletCam_Score_Neighbours::GetObjectBulletCamFlags(unsigned int uGuid, bool& rbForce, bool& rbSynchronise)
 {
     rbForce = rbSynchronise = false;
+    if (ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid))
+    {
+        rbForce = pxObject->GetBulletCamForce();
+        rbSynchronise = pxObject->GetBulletCamSync();
+        return true;
+    }
     ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid);
     if (!pxContainer)
         return false;
     rbForce = pxContainer->GetBulletCamForce();
     rbSynchronise = pxContainer->GetBulletCamSync();
     return true;
+}
+
+float ZT_BulletCam_Score_Neighbours::GetTimeSinceWhizzBy(ZT_ClientEntity_Actor const& rxActor)
+{
+    if (!rxActor.HasHeardNearMiss())
+        return 1e30f;
+    return Tolva_Timers::GetServerAbsoluteTime() - rxActor.GetNearMissTime();
 }
 
 bool ZT_BulletCam_Score_Neighbours::IsEmptyLungOn(ZT_ClientEntity_Actor const& rxActor)

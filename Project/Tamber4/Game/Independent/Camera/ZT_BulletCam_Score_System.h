@@ -140,9 +140,11 @@ public:
 // neutral default: the bullet camera is not forced, no menu pauses the game
 // and no tutorial note shows (a front-end page request is the in-game front
 // end's queued one), no entity is a
-// vehicle but a client vehicle (a trap is the game's client trap), no actor is tagged or heard a bullet
-// whizz by, no hostile actor is around, no physical object forces or shares
-// the camera (a game client container does by its create data's flags), every distance has long-shot rank 0, no
+// vehicle but a client vehicle (a trap is the game's client trap), no actor
+// is tagged (a bullet's whizz-by is the actor's last near-miss message), no
+// hostile actor is around, a physical object forces or shares the camera by
+// its create stream's carried flags (a game client container by its create
+// data's flags), long-shot ranks are the local player's, no
 // lobby player's client data allows a shared camera and no other player is
 // busy. The lobby itself is the settings' (ZT_Settings::Neighbours).
 class ZT_BulletCam_Score_Neighbours
@@ -163,16 +165,18 @@ public:
     // The actor's heart-rate handler holds its breath (none: no).
     virtual bool IsEmptyLungOn(ZT_ClientEntity_Actor const& rxActor);
     virtual bool IsTagged(ZT_ClientEntity_Actor const&) { return false; }
-    virtual float GetTimeSinceWhizzBy(ZT_ClientEntity_Actor const&) { return 1e30f; }
+    // Seconds of server time since the actor's last near-miss (whizz-by)
+    // message (1e30 before the first).
+    virtual float GetTimeSinceWhizzBy(ZT_ClientEntity_Actor const& rxActor);
     // Positions of the client actors hostile to the player (at most uMax).
     virtual unsigned int GetHostileActorPositions(ZT_ClientEntity_Actor const&, Tolva_Vector_3*, unsigned int)
     {
         return 0;
     }
-    // The bullet-camera flags of the client physical object the guid names,
-    // else of the client container; false when it names neither. By default
-    // a game client container's force and synchronise flags (physical
-    // objects keep none yet).
+    // The bullet-camera flags of the client physical object the guid names
+    // (its create stream's two carried flags, synchronise then force), else
+    // of the client container (its create data's); false when it names
+    // neither.
     virtual bool GetObjectBulletCamFlags(unsigned int uGuid, bool& rbForce, bool& rbSynchronise);
     // The long-shot rank (0-4) of a distance: the local player's long-shot
     // ranks (ZT_BulletCam_Score_PlayerAnswers.cpp).

@@ -17,6 +17,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
@@ -151,6 +153,38 @@ bool Kovo_Project_BrainNeighbours::HasEquipmentFired(unsigned int uObserver) con
         return false;
     ZT_Equipment_Interface const& rxEquipment = pxActor->GetEquipment(0);
     return rxEquipment.IsCurrentFiring(false) && rxEquipment.HasCurrentFired();
+}
+
+bool Kovo_Project_BrainNeighbours::GetWeaponReach(unsigned int uObserver, int iSlot, Kovo_Project_Brain_WeaponReach& rxReach) const
+{
+    constexpr int kiCurrentItem = 7;
+    rxReach = Kovo_Project_Brain_WeaponReach();
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserver);
+    if (!pxActor)
+        return false;
+    ZT_ActiveType const* pxType = nullptr;
+    ZT_Equipment_Interface const* const pxHands = pxActor->GetEquipmentCount() != 0 ? &pxActor->GetEquipment(0) : nullptr;
+    if (iSlot == kiCurrentItem && pxHands && pxHands->Exists() && pxHands->IsMaster())
+    {
+        ZT_ActiveItem const* const pxItem = pxHands->GetSystem()->GetCurrentItem();
+        // The usage mode that fires (a drilling's barrels), else the item's own type.
+        pxType = pxItem ? (pxItem->CurrentActiveType() ? pxItem->CurrentActiveType() : pxItem->GetActiveType()) : nullptr;
+    }
+    else if (iSlot >= 0 && iSlot < kiCurrentItem)
+    {
+        ZT_Inventory_Interface const& rxInventory = pxActor->GetInventory();
+        ZT_ItemType const* const pxItemType =
+            rxInventory.Exists() ? rxInventory.GetUniqueItemType(static_cast<ZT_EINVENTORYSLOT>(iSlot)) : nullptr;
+        ZT_ItemTypeStore const* const pxStore = ZT_ItemTypeStore::Instance();
+        pxType = pxItemType && pxStore ? pxStore->GetActiveType(pxItemType->GetTypeID()) : nullptr;
+    }
+    if (!pxType)
+        return false;
+    ZT_ActiveType_Firearm const* const pxFirearm = pxType->GetFirearm();
+    float const fRange = pxFirearm ? pxFirearm->Get(ZT_ActiveType_Firearm::F_RANGE_MAX) : 0.0f;
+    rxReach.bRanged = std::isfinite(fRange) && fRange > 0.0f;
+    rxReach.fRange = rxReach.bRanged ? fRange : 0.0f;
+    return true;
 }
 
 bool Kovo_Project_BrainNeighbours::GetGrenadeApexHeight(unsigned int uObserver, float fDistance, float& rfHeight) const

@@ -52,9 +52,10 @@ class ZT_Behaviour_Movement;
 class ZT_Behaviour_Helper_CoverPeek;
 class Tolva_RecordReader;
 
-// The weapon the range test reads (by default none has a range limit
-// until firing and hits give one): whether it is ranged (item type flag
-// 0x40) and its reach.
+// The weapon the range test reads: whether it has a range limit and its
+// reach. By default a weapon with firearm data and a positive range
+// (Firearm.Range.Max) has one; the item type flags keep the category in
+// bits 6-13, so a single flag bit there cannot mark ranged weapons.
 struct Kovo_Project_Brain_WeaponReach
 {
     bool bRanged = false;
@@ -213,15 +214,12 @@ public:
     virtual bool GetLastHeardSoundPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
     virtual bool GetSquadBestThreatPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
     virtual bool GetSurvivalTargetPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
-    // The weapon in the observer's inventory slot (7: the current item) and
-    // whether it has a range limit (firing and hits: none has); the aimed-at
-    // facts of a target and observer (the actor frame, the equipment
-    // system: none); the user of a
-    // turret of that guid.
-    virtual bool GetWeaponReach(unsigned int /*uObserver*/, int /*iSlot*/, Kovo_Project_Brain_WeaponReach& /*rxReach*/) const
-    {
-        return false;
-    }
+    // The weapon in the observer's inventory slot (7: the current item of
+    // its master equipment, else the unique slot's item; false: no server
+    // actor or no weapon there) and whether it has a range limit; the
+    // aimed-at facts of a target and observer (the actor frame, the
+    // equipment system: none); the user of a turret of that guid.
+    virtual bool GetWeaponReach(unsigned int uObserver, int iSlot, Kovo_Project_Brain_WeaponReach& rxReach) const;
     virtual bool GetAimedAtFacts(unsigned int /*uTarget*/, unsigned int /*uObserver*/, Kovo_Project_Brain_AimedAtFacts& /*rxFacts*/) const
     {
         return false;

@@ -22,6 +22,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -351,6 +353,26 @@ bool ZT_Ballistics_PlayerHit_Neighbours::IsLocalPlayer(unsigned int uGuid)
 {
     ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
     return pxPlayer && pxPlayer->GetActorGuid() == uGuid;
+}
+
+ZT_Ballistics_ShooterFacts ZT_Ballistics_PlayerHit_Neighbours::GetShooterFacts(ZT_Equipment_System const& rxSystem)
+{
+    ZT_Ballistics_ShooterFacts xFacts;
+    ZT_ClientEntity_Actor const* const pxActor = dynamic_cast<ZT_ClientEntity_Actor const*>(rxSystem.GetClientOwner());
+    if (!pxActor)
+        return xFacts;
+    xFacts.m_bActor = true;
+    if (ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(pxActor->GetPlayerInfoGuid(), true))
+        xFacts.m_uPlayerSlot = pxInfo->GetPlayerSlot() & 0x7Fu;
+    ZT_ActiveItem const* const pxItem = rxSystem.GetCurrentItem();
+    ZT_ActiveItem_Firearm const* const pxFirearm = pxItem ? pxItem->GetFirearm() : nullptr;
+    ZT_ActiveType_Firearm const* const pxType = pxFirearm ? pxFirearm->GetFirearmType() : nullptr;
+    if (!pxType)
+        return xFacts;
+    ZT_AmmoType const* const pxAmmo = pxType->AmmoType(pxFirearm->CurrentAmmoTypeIndex());
+    xFacts.m_bAmmoBit9 = pxAmmo && pxAmmo->IsSilenced();
+    xFacts.m_fWeaponBit9Setting = pxType->Get(ZT_ActiveType_Firearm::F_GUNSHOT_LOUDNESS);
+    return xFacts;
 }
 
 bool ZT_Ballistics_PlayerHit_Neighbours::FirearmAllowsBulletCam(ZT_ActiveType_Firearm const* pxType)

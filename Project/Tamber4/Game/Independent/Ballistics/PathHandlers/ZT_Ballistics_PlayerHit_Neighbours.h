@@ -139,8 +139,11 @@ struct ZT_Ballistics_ShooterFacts
     bool m_bActor = false;
     bool m_bEntityFlag21 = false;
     bool m_bHeartRateSwitch = false;
-    bool m_bAmmoBit9 = false;            // the loaded ammunition type's switch
-    float m_fWeaponBit9Setting = 1.0f;   // the current weapon type's setting; non-positive sets bit 9
+    // A quiet shot (bit 9, the instances' silent flag): the loaded
+    // ammunition is silenced, or the current weapon type's gunshot loudness
+    // is not positive.
+    bool m_bAmmoBit9 = false;
+    float m_fWeaponBit9Setting = 1.0f;
     unsigned int m_uPlayerSlot = 0;      // from its player info (7 bits)
 };
 
@@ -320,10 +323,15 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     virtual bool IsLocalPlayer(unsigned int uGuid);
     virtual void AddGuidToShotTagData(unsigned int /*uGuid*/) {}
     virtual void ReportStatisticsEvent(unsigned int /*uEvent*/, unsigned int /*uItemHash*/) {}
-    virtual ZT_Ballistics_ShooterFacts GetShooterFacts(ZT_Equipment_System const&) { return ZT_Ballistics_ShooterFacts(); }
+    // By default the system's client owner when it is an actor: its current
+    // item's loaded ammunition silenced, that firearm type's gunshot
+    // loudness, its player info's slot (the entity flag and the heart-rate
+    // switch stay clear).
+    virtual ZT_Ballistics_ShooterFacts GetShooterFacts(ZT_Equipment_System const& rxSystem);
     // The firearm type's bullet-camera switch (its flag 6).
     virtual bool FirearmAllowsBulletCam(ZT_ActiveType_Firearm const* pxType);
-    // The ammunition type's bullet-camera value.
+    // The ammunition type's bullet-camera value, the item hash the camera
+    // stores and synchronises (0: the types keep no such value).
     virtual unsigned int AmmoCameraValue(ZT_AmmoType const* /*pxType*/) { return 0; }
     // The explosion and AI-event gates: menu pages 4, 20 or 24 open, the
     // profile's bullet-camera switch, the player's camera busy.

@@ -278,6 +278,10 @@ public:
     unsigned int GetBulletCamOverride() const { return m_uBulletCamOverride; }
     unsigned int GetCarriedHash(unsigned int uIndex) const { return uIndex < 5 ? m_auCarriedHashes[uIndex] : 0u; }
     bool GetCarriedFlag(unsigned int uIndex) const { return uIndex < 2 && m_abCarriedFlags[uIndex]; }
+    // The two carried flags are the server's bullet-camera pair: a hit on
+    // this object shares the bullet camera (first) and forces it (second).
+    bool GetBulletCamSync() const { return m_abCarriedFlags[0]; }
+    bool GetBulletCamForce() const { return m_abCarriedFlags[1]; }
     bool IsBulletCamControlled() const { return m_bBulletCamControl; }
     bool GetBulletCamControlOption() const { return m_bBulletCamControlOption; }
     Tolva_Vector_3 const& GetSmoothedVelocity() const { return m_xSmoothedVelocity; }

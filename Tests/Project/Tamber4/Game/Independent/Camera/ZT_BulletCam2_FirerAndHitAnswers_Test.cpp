@@ -2,8 +2,12 @@
 // the firer is a client actor whose hands hold a drawn rifle, and its shot
 // is quiet when the rifle's loaded rounds are silenced or the rifle itself
 // makes no gunshot noise (nothing is known without a client actor of that
-// guid); a hit client object gives its own preferred camera direction.
+// guid), and so do a player's shots' quiet marks; a hit client object gives
+// its own preferred camera direction.
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerBulletNodeHandler.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
@@ -129,6 +133,45 @@ TEST_F(ZTBulletCam2FirerAndHit, TheFirersHandsSayWhetherTheShotIsQuiet)
         ASSERT_TRUE(rxN.FindQuietShot(c.uGuid, bQuiet));
         EXPECT_EQ(c.bQuiet, bQuiet);
     }
+}
+// A player's shot takes the quiet mark (bit 9, each instance's silent
+// flag) from the same hands: silenced rounds or a rifle without gunshot
+// noise; its player slot comes from the actor's player info.
+TEST_F(ZTBulletCam2FirerAndHit, TheShootersHandsGiveItsShotsQuietMarkAndSlot)
+{
+    ZT_Ballistics_PlayerHit_Neighbours& rxN = ZT_Ballistics_PlayerHit_Neighbours::Get();
+    struct Case
+    {
+        unsigned int uGuid;
+        unsigned int uRifle;
+        bool bSilenced;
+        float fLoudness;
+        bool bQuiet;
+    };
+    for (Case const c : {Case{5421, kuLoudRifle, false, 1.0f, false}, Case{5422, kuSilencedRifle, true, 1.0f, true},
+                         Case{5423, kuQuietRifle, false, 0.0f, true}})
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.uRifle);
+        Actor& rxFirer = Firer(c.uGuid, c.uRifle);
+        ZT_Equipment_System* const pxSystem = rxFirer.GetEquipment(0).GetSystem();
+        ASSERT_NE(nullptr, pxSystem);
+        ZT_Ballistics_ShooterFacts const xFacts = rxN.GetShooterFacts(*pxSystem);
+        EXPECT_TRUE(xFacts.m_bActor);
+        EXPECT_EQ(c.bSilenced, xFacts.m_bAmmoBit9);
+        EXPECT_EQ(c.fLoudness, xFacts.m_fWeaponBit9Setting);
+        EXPECT_EQ(0u, xFacts.m_uPlayerSlot);
+        ZT_Ballistics_PlayerBulletNodeHandler xHandler(*pxSystem);
+        xHandler.SetupShot(*pxSystem->GetCurrentItem(), true, false, true, static_cast<ZT_EAIMINGSTATE>(0));
+        EXPECT_EQ(c.bQuiet, (xHandler.GetStateFlags() & ZT_Ballistics_PlayerBulletNodeHandler::STATE_AMMO_SETTING) != 0);
+    }
+    // Slots keep their low seven bits; without a player info the slot is 0.
+    Actor& rxPlayer = Firer(5424, kuLoudRifle);
+    std::unique_ptr<ZT_ClientEntity_PlayerInfo> pxInfo = std::make_unique<ZT_ClientEntity_PlayerInfo>(5425);
+    pxInfo->SetPlayerSlot(0x83);
+    rxPlayer.MakePlayer(5425);
+    EXPECT_EQ(3u, rxN.GetShooterFacts(*rxPlayer.GetEquipment(0).GetSystem()).m_uPlayerSlot);
+    pxInfo.reset();
+    EXPECT_EQ(0u, rxN.GetShooterFacts(*rxPlayer.GetEquipment(0).GetSystem()).m_uPlayerSlot);
 }
 // The hit entity's preferred direction is the client object's own answer
 // for the hit point; an unknown guid prefers none (NaN).

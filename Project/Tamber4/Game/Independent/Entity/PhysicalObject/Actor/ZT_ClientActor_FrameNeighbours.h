@@ -15,7 +15,7 @@
 //   light value, scope glint, focus distances      the actor presentation
 //   input handler's movement length, aim twist     the local player
 //   camera direction                               the local player
-//   firing and item aiming rules                   firing and hits
+//   (firing and the item aiming rules are the hands')
 //   ghost image                                    the ghost images
 //   serial steps: vocal and unit sounds (the actor presentation); flag
 //   effects, carrying, pickups, crates, corpses,
@@ -127,8 +127,16 @@ public:
     // The current item firing, its fire exit (state 7) aside (the actor's
     // fired marker is not kept yet).
     virtual bool HasJustFired(ZT_ClientEntity_Actor const& rxActor);
-    // The aiming and item rules that make a moving body face its look.
-    virtual bool ItemWantsLookDirection(ZT_ClientEntity_Actor const&, bool) { return false; }
+    // The item rules that make the body face its look rather than its
+    // movement (GetOrientToLookDirection); by default the hands' (equipment
+    // copy 0). While it moves: aiming through an optic (aiming state 3), or
+    // the current item's visible aiming state 1. At any speed: a throwable
+    // dynamite asked to hold or throw or being thrown; a firearm firing (its
+    // fire exit aside) unless a move in progress forbids weapon use or an
+    // automatic's magazine has run dry; otherwise with a firearm current,
+    // an off-hand launcher held or in adjusted fire.
+    virtual bool IsAimingItemWhileMoving(ZT_ClientEntity_Actor const& rxActor);
+    virtual bool ItemWantsLookDirection(ZT_ClientEntity_Actor const& rxActor);
     virtual bool IsStanceTransitioning(ZT_ClientEntity_Actor const&) { return false; }
     virtual void SetStanceCrouching(ZT_ClientEntity_Actor&) {}
 

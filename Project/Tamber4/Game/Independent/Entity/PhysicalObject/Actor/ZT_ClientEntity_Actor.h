@@ -699,6 +699,9 @@ public:
     bool IsDowned() const { return m_bDowned; }
     bool IsIncapacitatedWeapon() const { return m_bIncapacitatedWeapon; }
     float GetDressingAngle() const { return m_fDressingAngle; }
+    // The server time of the last near-miss (whizz-by) message; false
+    // before the first.
+    bool HasHeardNearMiss() const { return m_bNearMissHeard; }
     float GetNearMissTime() const { return m_fNearMissTime; }
     unsigned int GetNearMissShooter() const { return m_uNearMissShooter; }
     bool IsRelocationFlagSet() const { return m_bRelocationFlag; }
@@ -2058,6 +2061,7 @@ private:
     unsigned int m_uPreviousStance = 2;
     float m_fNearMissTime = 0.0f;
     unsigned int m_uNearMissShooter = kuNoGuid;
+    bool m_bNearMissHeard = false;
     bool m_bRelocationFlag = false;
     bool m_bRelocationRequired = false;
     int m_iCollectibleIdentifier = 0;

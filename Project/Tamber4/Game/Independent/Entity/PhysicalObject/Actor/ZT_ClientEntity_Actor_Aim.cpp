@@ -8,6 +8,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -293,10 +298,45 @@ bool ZT_ClientEntity_Actor::GetOrientToLookDirection() const
     {
         unsigned int const uAiming = ZT_ClientActor_Neighbours::Get().GetAimingState(*this);
         if (HasRecentlyFired() || uAiming == ZT_AIMINGSTATE_WITHOUT_OPTICAL || uAiming == ZT_AIMINGSTATE_WITH_OPTICAL ||
-            rxNeighbours.ItemWantsLookDirection(*this, true))
+            rxNeighbours.IsAimingItemWhileMoving(*this))
             return true;
     }
-    return rxNeighbours.ItemWantsLookDirection(*this, false);
+    return rxNeighbours.ItemWantsLookDirection(*this);
+}
+
+bool ZT_ClientActor_FrameNeighbours::IsAimingItemWhileMoving(ZT_ClientEntity_Actor const& rxActor)
+{
+    constexpr unsigned int kuThroughOptic = 3, kuVisibleAim = 1;
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    return rxHands.HasCurrentItem() && (rxHands.CurrentAimingState() == kuThroughOptic || rxHands.CurrentAimingStateVisible(false) == kuVisibleAim);
+}
+
+bool ZT_ClientActor_FrameNeighbours::ItemWantsLookDirection(ZT_ClientEntity_Actor const& rxActor)
+{
+    ZT_Equipment_System const* const pxSystem = rxActor.GetEquipment(0).GetSystem();
+    ZT_ActiveItem const* const pxItem = pxSystem ? pxSystem->GetCurrentItem() : nullptr;
+    ZT_ItemType const* const pxType = pxItem ? pxItem->GetItemType() : nullptr;
+    if (!pxType)
+        return false;
+    int const iState = pxItem->GetState();
+    if (pxType->HasComponent(ZT_ITEMCOMPONENT_THROWABLE))
+    {
+        int const iRequested = pxItem->GetRequestedState();
+        return pxType->GetCategory() == ZT_ITEMCATEGORY_DYNAMITE &&
+               (iRequested == ZT_ITEMSTATE_HOLD || iRequested == ZT_ITEMSTATE_THROW || iState == ZT_ITEMSTATE_THROW);
+    }
+    ZT_ActiveItem_Firearm const* const pxFirearm = pxType->HasComponent(ZT_ITEMCOMPONENT_FIREARM) ? pxItem->GetFirearm() : nullptr;
+    if (!pxFirearm)
+        return false;
+    bool const bFiring = iState == ZT_ITEMSTATE_FIRE_ENTER || iState == ZT_ITEMSTATE_FIRE;
+    bool const bMoveForbids = IsMoveInProgress(rxActor) && !rxActor.DoesMoveAllowWeaponUsage();
+    bool const bRunDry = pxFirearm->GetFireMode() == ZT_ActiveType_Firearm::ACTION_FULLY_AUTOMATIC && pxFirearm->AmmoInCurrentMagazine() == 0;
+    if (bFiring && !bMoveForbids && !bRunDry)
+        return true;
+    ZT_ActiveItem const* const pxOffHand = pxSystem->GetOffHandItem();
+    ZT_ItemType const* const pxOffHandType = pxOffHand ? pxOffHand->GetItemType() : nullptr;
+    return pxOffHandType && pxOffHandType->GetCategory() == ZT_ITEMCATEGORY_PROJECTILE_LAUNCHER &&
+           (pxOffHand->GetState() == ZT_ITEMSTATE_HOLD || pxOffHand->GetState() == ZT_ITEMSTATE_FIRE_ADJUSTED);
 }
 
 // ---- camera requests ----------------------------------------------------

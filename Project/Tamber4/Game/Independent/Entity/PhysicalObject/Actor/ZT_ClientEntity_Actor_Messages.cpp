@@ -808,6 +808,7 @@ void ZT_ClientEntity_Actor::HandleHeardSound(Tolva_Message const* pxMessage)
                 rxNeighbours.RegisterNearMiss(*this, pxShooter->GetCurrentPosition());
         m_fNearMissTime = pxMessage->fTime;
         m_uNearMissShooter = uShooter;
+        m_bNearMissHeard = true;
     }
     rxNeighbours.PlaySoundAt(*this, ReadU32(puc, 0), bPosition ? &xPosition : nullptr);
 }

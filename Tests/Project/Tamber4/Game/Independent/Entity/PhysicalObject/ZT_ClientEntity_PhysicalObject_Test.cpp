@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_AnimationBody.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Message_PhysicalObject_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_PoseSlots.h"
@@ -151,6 +152,34 @@ TEST_F(ZT_ClientEntity_PhysicalObjectTest, CreateStreamIsReadInTheServersOrder)
                                 Object::kusStateFromSaveBuffer | Object::kusStateSkipLOS | Object::kusStateTagged |
                                 Object::kusStateShootTagged | Object::kusStateFocused;
     EXPECT_EQ(usExpected, rxObject.GetStateBits());
+}
+
+// The carried pair is the bullet camera's: a hit on the object shares the
+// camera (first) and forces it (second); the score reads them by guid.
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, TheCarriedFlagsAreTheBulletCamerasShareAndForce)
+{
+    struct Case
+    {
+        bool bFirst, bSecond;
+    };
+    Case const axCases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    unsigned int uGuid = 7101;
+    for (Case const& c : axCases)
+    {
+        Fields xFields;
+        xFields.abCarriedFlags[0] = c.bFirst;
+        xFields.abCarriedFlags[1] = c.bSecond;
+        CountingObject& rxObject = Make(uGuid);
+        ASSERT_TRUE(Deliver(rxObject, Object::kusMsgCreate, WriteCreateStream(xFields)));
+        bool bForce = !c.bSecond, bSync = !c.bFirst;
+        EXPECT_TRUE(ZT_BulletCam_Score_Neighbours::Get().GetObjectBulletCamFlags(uGuid, bForce, bSync));
+        EXPECT_EQ(c.bFirst, bSync) << uGuid;
+        EXPECT_EQ(c.bSecond, bForce) << uGuid;
+        ++uGuid;
+    }
+    bool bForce = true, bSync = true;
+    EXPECT_FALSE(ZT_BulletCam_Score_Neighbours::Get().GetObjectBulletCamFlags(uGuid, bForce, bSync));
+    EXPECT_FALSE(bForce || bSync);
 }
 
 TEST_F(ZT_ClientEntity_PhysicalObjectTest, CompactPositionsOfPickupsAndFlaggedObjectsKeepTheirRangeCodes)

@@ -22,6 +22,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -469,6 +470,115 @@ TEST_F(ZTClientActorEquipment, TheFirstPersonCameraReadsTheHeldOpticAndTheLocalP
     rxHands.TakeAim(2);
     EXPECT_FALSE(rxCamera.IsLocalPlayerAimingThroughScope());
     ZT_Game_Core::SetLocalPlayer(nullptr);
+}
+
+// The body faces its look while the item in hand asks for it: a firearm
+// firing (not while a move in progress forbids weapons, not an automatic
+// whose magazine ran dry), a dynamite asked to hold or being thrown, an
+// off-hand launcher held beside a firearm; a moving body also while the
+// item aims. Other items and a firearm at rest leave it to the movement.
+TEST_F(ZTClientActorEquipment, TheItemInHandDecidesWhetherTheBodyFacesItsLook)
+{
+    constexpr unsigned int kuAutomatic = 0xAB000030u, kuDynamite = 0xAB000031u, kuLauncher = 0xAB000032u;
+    ZT_ItemTypeStore::ShutdownStatic();
+    Tolva_Blueprint& rxAutomatic = zt_equipment_testtypes::ItemType(kuAutomatic, 1, ZT_ITEMCOMPONENT_FIREARM, ZT_ITEMMETATYPE_ACTIVE);
+    Set(rxAutomatic, ZT_ItemType::kuCategoryHash, static_cast<int>(ZT_ITEMCATEGORY_SMG));
+    Set(rxAutomatic, kuMagazineHash, 5);
+    Set(rxAutomatic, kuDefaultAmmoHash, kuRounds);
+    Set(rxAutomatic, 0x8FE95429u, true);   // fully automatic
+    Set(rxAutomatic, 0xCC2717F5u, 600.0f); // rounds a minute
+    for (unsigned int uOffHand : {kuDynamite, kuLauncher})
+    {
+        bool const bDynamite = uOffHand == kuDynamite;
+        Tolva_Blueprint& rxBP = zt_equipment_testtypes::ItemType(
+            uOffHand, 8, bDynamite ? ZT_ITEMCOMPONENT_THROWABLE : ZT_ITEMCOMPONENT_FIREARM, ZT_ITEMMETATYPE_ACTIVE);
+        Set(rxBP, ZT_ItemType::kuCategoryHash, static_cast<int>(bDynamite ? ZT_ITEMCATEGORY_DYNAMITE : ZT_ITEMCATEGORY_PROJECTILE_LAUNCHER));
+        Set(rxBP, kuMaxQuantityHash, 3);
+        Set(rxBP, kuOffHandHash, true);
+    }
+    ZT_ItemTypeStore::InitialiseStatic();
+    struct MoveInProgress final : ZT_ClientActor_FrameNeighbours
+    {
+        bool IsMoveInProgress(ZT_ClientEntity_Actor const&) override { return true; }
+    };
+    struct NoWeaponSequence final : ZT_ClientActor_PresentationNeighbours
+    {
+        bool DoesSequenceAllow(ZT_ClientEntity_Actor const&, unsigned int) override { return false; }
+    };
+    ZT_ClientActor_FrameNeighbours& rxRules = ZT_ClientActor_FrameNeighbours::Get();
+    MoveInProgress xMoving;
+    NoWeaponSequence xNoWeapons;
+
+    Actor& rxActor = Player(5290, true, kuRifle);
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    ZT_Equipment_System& rxSystem = *rxHands.GetSystem();
+    EXPECT_FALSE(rxRules.ItemWantsLookDirection(rxActor)) << "a rifle held";
+    EXPECT_FALSE(rxRules.IsAimingItemWhileMoving(rxActor)) << "a rifle held";
+    EXPECT_FALSE(rxActor.GetOrientToLookDirection());
+    rxHands.RequestWeaponFire();
+    rxHands.Update();
+    ASSERT_TRUE(rxHands.IsCurrentFiring(false));
+    // A player's firing shows the aiming from the hip (visible state 1).
+    rxHands.ThreadedUpdate();
+    ASSERT_EQ(1u, rxHands.CurrentAimingStateVisible(false));
+    EXPECT_TRUE(rxRules.IsAimingItemWhileMoving(rxActor)) << "aiming from the hip";
+    EXPECT_TRUE(rxRules.ItemWantsLookDirection(rxActor)) << "a rifle firing";
+    EXPECT_TRUE(rxActor.GetOrientToLookDirection());
+    EXPECT_TRUE(xMoving.ItemWantsLookDirection(rxActor)) << "a move that allows weapons";
+    ZT_ClientActor_PresentationNeighbours::Set(&xNoWeapons);
+    EXPECT_FALSE(xMoving.ItemWantsLookDirection(rxActor)) << "a move that forbids weapons";
+    EXPECT_TRUE(rxRules.ItemWantsLookDirection(rxActor)) << "no move in progress";
+    ZT_ClientActor_PresentationNeighbours::Set(nullptr);
+
+    // The launcher held in the off-hand beside the rifle at rest.
+    rxActor.GetInventory().Get()->DoAddItem(kuAutomatic, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    Draw(rxHands, kuAutomatic);
+    EXPECT_FALSE(rxRules.ItemWantsLookDirection(rxActor)) << "an automatic held";
+    rxHands.RequestWeaponFire();
+    rxHands.Update();
+    ASSERT_TRUE(rxHands.IsCurrentFiring(false));
+    ZT_ActiveItem_Firearm* const pxFirearm = rxSystem.GetCurrentItem()->GetFirearm();
+    ASSERT_NE(nullptr, pxFirearm);
+    pxFirearm->SetMagazineRounds(-1, 1);
+    EXPECT_TRUE(rxRules.ItemWantsLookDirection(rxActor)) << "an automatic firing";
+    pxFirearm->SetMagazineRounds(-1, 0);
+    EXPECT_FALSE(rxRules.ItemWantsLookDirection(rxActor)) << "an automatic run dry";
+
+    for (unsigned int uOffHand : {kuLauncher, kuDynamite})
+    {
+        rxActor.GetInventory().Get()->DoAddItem(uOffHand, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+        rxHands.SwapOffHandToTypeID(uOffHand);
+        for (unsigned int u = 0; u < 12 && rxHands.OffHandTypeID() != uOffHand; ++u)
+        {
+            rxHands.ThreadedUpdate();
+            rxHands.Update();
+        }
+        ASSERT_EQ(uOffHand, rxHands.OffHandTypeID());
+        if (uOffHand != kuLauncher)
+            continue;
+        // Beside the dry automatic: the launcher stowed, then held.
+        ZT_ActiveItem& rxLauncher = *rxSystem.GetOffHandItem();
+        EXPECT_FALSE(rxRules.ItemWantsLookDirection(rxActor)) << "the launcher stowed";
+        rxLauncher.ForceRequestState(ZT_ITEMSTATE_EQUIP);
+        for (unsigned int u = 0; u < 8 && rxLauncher.GetState() != ZT_ITEMSTATE_HOLD; ++u)
+            rxLauncher.Update();
+        ASSERT_EQ(static_cast<int>(ZT_ITEMSTATE_HOLD), rxLauncher.GetState());
+        EXPECT_TRUE(rxRules.ItemWantsLookDirection(rxActor)) << "the launcher held";
+    }
+    ZT_ActiveItem& rxDynamite = *rxSystem.GetOffHandItem();
+    ASSERT_TRUE(rxSystem.MakeOffHandCurrent());
+    ASSERT_EQ(&rxDynamite, rxSystem.GetCurrentItem());
+    struct Request
+    {
+        int iRequested;
+        bool bFaces;
+    };
+    for (Request const r : {Request{ZT_ITEMSTATE_NO_REQUEST, false}, Request{ZT_ITEMSTATE_HOLD, true}, Request{ZT_ITEMSTATE_THROW, true},
+                            Request{ZT_ITEMSTATE_EQUIP, false}})
+    {
+        rxDynamite.ForceRequestState(r.iRequested);
+        EXPECT_EQ(r.bFaces, rxRules.ItemWantsLookDirection(rxActor)) << "dynamite asked for " << r.iRequested;
+    }
 }
 
 // The input handler's off-hand questions read the hands: in use once the

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -718,12 +719,22 @@ TEST_F(ZTClientActorMessages, NoticesRelocationNearMissesAndRecords)
     aucNearMiss[4] = 1;
     PutFloat(aucNearMiss, 8, NAN);
     Put(aucNearMiss, 24, 9981);
+    // The bullet camera's score counts the time since the last one (a
+    // message time of 0 is still a near miss).
+    ZT_BulletCam_Score_Neighbours& rxScore = ZT_BulletCam_Score_Neighbours::Get();
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(7.5f);
+    EXPECT_EQ(1e30f, rxScore.GetTimeSinceWhizzBy(rxLocal));
     Send(rxRemote, 0x80BF, aucNearMiss, 5.0f);
     EXPECT_TRUE(m_xRecorder.m_axCalls.empty());
+    EXPECT_EQ(1e30f, rxScore.GetTimeSinceWhizzBy(rxRemote));
+    Send(rxLocal, 0x80BF, aucNearMiss, 0.0f);
+    EXPECT_EQ(7.5f, rxScore.GetTimeSinceWhizzBy(rxLocal));
+    m_xRecorder.m_axCalls.clear();
     Send(rxLocal, 0x80BF, aucNearMiss, 5.0f);
     EXPECT_EQ(std::vector<std::string>{"sound 77"}, m_xRecorder.m_axCalls);
     EXPECT_EQ(5.0f, rxLocal.GetNearMissTime());
     EXPECT_EQ(9981u, rxLocal.GetNearMissShooter());
+    EXPECT_EQ(2.5f, rxScore.GetTimeSinceWhizzBy(rxLocal));
 
     m_xRecorder.m_axCalls.clear();
     Send(rxLocal, 0x8109, {});

@@ -571,6 +571,73 @@ TEST_F(ZT_ServerEntity_ActorControlTest, TheBrainAndTheFlinchSeeTheEquipmentFire
     ZT_ItemTypeStore::ShutdownStatic();
 }
 
+// The brain's weapon reach: slot 7 is the current item of the actor's
+// master hands, other slots the unique slot's item; a firearm with a
+// positive range is limited to it, one without a range and a type without
+// firearm data are not; no actor or no item there gives no answer.
+TEST_F(ZT_ServerEntity_ActorControlTest, TheBrainsWeaponReachIsTheFirearmsRange)
+{
+    constexpr unsigned int kuLongRifle = 0xA4440011u, kuOpenRifle = 0xA4440012u, kuBinoculars = 0xA4440013u;
+    struct Item
+    {
+        unsigned int uHash;
+        int iSlot;
+        unsigned int uComponents;
+        float fRange;
+    };
+    Item const axItems[] = {{kuLongRifle, 0, ZT_ITEMCOMPONENT_FIREARM, 300.0f},
+                            {kuOpenRifle, 1, ZT_ITEMCOMPONENT_FIREARM, 0.0f},
+                            {kuBinoculars, 3, ZT_ITEMCOMPONENT_OPTICAL, 300.0f}};
+    for (Item const& rxItem : axItems)
+    {
+        Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, rxItem.uHash);
+        tolva_testblueprints::Set(rxBlueprint, ZT_ItemTypeStore::kuPublishedHash, true);
+        tolva_testblueprints::Set(rxBlueprint, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_ACTIVE));
+        tolva_testblueprints::Set(rxBlueprint, ZT_ItemType::kuSlotHash, rxItem.iSlot);
+        tolva_testblueprints::Set(rxBlueprint, ZT_ItemType::kuComponentsHash, static_cast<int>(rxItem.uComponents));
+        if (rxItem.fRange > 0.0f)
+            tolva_testblueprints::Set(rxBlueprint, 0xB32DBDABu, rxItem.fRange);
+    }
+    Tolva_Blueprint& rxArmed = AddArmedActor(0x103u);
+    ZT_ItemTypeStore::InitialiseStatic();
+    Kovo_Project_BrainNeighbours const xDefaults;
+    Kovo_Project_Brain_WeaponReach xReach;
+    EXPECT_FALSE(xDefaults.GetWeaponReach(5301, 7, xReach)) << "no actor";
+    TestActor& rxActor = Make(5301);
+    rxActor.ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(rxArmed);
+    ASSERT_NE(nullptr, rxActor.GetInventory().Get());
+    for (unsigned int uItem : {kuLongRifle, kuOpenRifle, kuBinoculars})
+        rxActor.GetInventory().Get()->DoAddItem(uItem, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    EXPECT_FALSE(xDefaults.GetWeaponReach(5301, 7, xReach)) << "no current item";
+    struct Case
+    {
+        int iSlot;
+        bool bAnswer, bRanged;
+        float fRange;
+    };
+    Case const axCases[] = {{0, true, true, 300.0f}, {1, true, false, 0.0f}, {3, true, false, 0.0f},
+                            {2, false, false, 0.0f}, {-1, false, false, 0.0f}, {8, false, false, 0.0f}};
+    for (Case const& c : axCases)
+    {
+        xReach.bRanged = !c.bRanged;
+        EXPECT_EQ(c.bAnswer, xDefaults.GetWeaponReach(5301, c.iSlot, xReach)) << c.iSlot;
+        EXPECT_EQ(c.bRanged, xReach.bRanged) << c.iSlot;
+        EXPECT_EQ(c.fRange, xReach.fRange) << c.iSlot;
+    }
+    ZT_Equipment_Interface& rxEquipment = rxActor.GetEquipment(0);
+    rxEquipment.Initialise(true);
+    rxEquipment.SwapOnHandToTypeID(kuLongRifle);
+    for (unsigned int u = 0; u < 8 && rxEquipment.CurrentState() != ZT_ITEMSTATE_HOLD; ++u)
+        rxEquipment.Update();
+    ASSERT_EQ(kuLongRifle, rxEquipment.CurrentTypeID());
+    ASSERT_TRUE(xDefaults.GetWeaponReach(5301, 7, xReach));
+    EXPECT_TRUE(xReach.bRanged);
+    EXPECT_EQ(300.0f, xReach.fRange);
+    rxEquipment.Shutdown();
+    rxActor.GetInventory().Shutdown();
+    ZT_ItemTypeStore::ShutdownStatic();
+}
+
 TEST_F(ZT_ServerEntity_ActorControlTest, PlayersReportTheirEquipmentsActionsToTheStatisticsOnce)
 {
     Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x101u);
