@@ -317,10 +317,10 @@ public:
     virtual ~ZT_Knowledge_RelocationNeighbours() = default;
     // By default from the NPC's server physical object and its actor brain
     // (ZT_Knowledge_RelocationNeighbours.cpp): whether it exists and lives,
-    // whether it is an actor with a brain, that brain's known state for the
-    // target and the actor's squad, and its current reaction from the frame
-    // snapshot; its squad has no brain, no squad surprise holds it and it is
-    // never busy.
+    // whether it is an actor with a brain or a server vehicle, that brain's
+    // known state for the target, the actor's squad and whether that squad
+    // has its squad brain, and its current reaction from the frame
+    // snapshot; no squad surprise holds it and it is never busy.
     virtual NPCFacts GetNPC(unsigned int uNPCGuid, unsigned int uTargetGuid);
     virtual unsigned char GetSquadHighestKnownState(unsigned int /*uSquadGuid*/, unsigned int /*uTargetGuid*/) { return 0; }
     // By default the game mode rules' survival flag; the escalation test is
@@ -350,8 +350,12 @@ public:
     // default the HUD notices go to the HUD AI state manager through the
     // server player info (detection causes, state changes), the team events
     // to the Axis team entity's event messages, the checkpoint request to
-    // the game core (an AI-state checkpoint save) and a vehicle's state to
-    // its vehicle brain's known state of the target; the rest tell nothing.
+    // the game core (an AI-state checkpoint save); the rousing reaction to
+    // the NPC's actor brain (not forced) and the squad reaction to its
+    // squad's brain, the spooking to the server actor (OnSpooked), a state
+    // to the NPC's actor brain, to every member of its squad or to its
+    // vehicle brain as the known state of the target; the relocation
+    // messages and the player info's LKP tell nothing.
     virtual void OnNotice(unsigned int uTargetGuid, ZT_Knowledge_RelocationData::Notice const& rxNotice);
 
     // Squads and vehicles as the time-driven side sees them, in list order.
