@@ -2,6 +2,10 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_InvestigationData.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Kovo/Knowledge/Kovo_Knowledge_System.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -551,8 +555,9 @@ TEST_F(ZT_Knowledge_VisionTimersTest, ACalmObserverRousesAndAnAlertOneAcquiresTh
     EXPECT_FLOAT_EQ(fStart, 100.0f);
     m_pxRecord->HandleVisionData(m_xEntry);
     EXPECT_EQ(m_pxRecord->GetVisionTimer(50), nullptr);
-    EXPECT_EQ(Events(), (std::vector<E>{E::EVENT_STARTED, E::EVENT_BARK, E::EVENT_ROUSED}));
+    EXPECT_EQ(Events(), (std::vector<E>{E::EVENT_STARTED, E::EVENT_BARK, E::EVENT_BARK, E::EVENT_ROUSED}));
     EXPECT_FLOAT_EQ(m_xRecorder.m_axEvents[1].fValue, 42.0f);
+    EXPECT_FLOAT_EQ(m_xRecorder.m_axEvents[2].fValue, 38.0f) << "roused";
 
     m_xRecorder.m_axEvents.clear();
     m_pxObserver->m_uFlags |= ZT_ProxyEntityData::kuFlagBrain;
@@ -1391,3 +1396,186 @@ TEST_F(ZT_Knowledge_VisionBoxTest, ABrainsShotReachesTheBoxOnlyWithItsSighting)
     EXPECT_FLOAT_EQ(Due(60), 8.0f);
 }
 } // namespace zt_knowledge_vision_test
+
+// ---- A rousing moves the observer's investigation ---------------------------------
+
+namespace zt_knowledge_vision_rousing_test
+{
+constexpr unsigned int kuSoldier = 0x40008101u;
+constexpr unsigned int kuTarget = 0x40008102u;
+constexpr unsigned int kuNobody = 0x40008199u;
+
+// The brains' answer to a reaction, noted.
+class Reactions final : public Kovo_Project_BrainNeighbours
+{
+public:
+    Reactions() { Install(this); }
+    ~Reactions() override { Install(nullptr); }
+    bool TriggerAIReaction(unsigned int uObserver, unsigned int uEvent, bool bForce) override
+    {
+        m_axAsked.emplace_back(uObserver, uEvent);
+        EXPECT_FALSE(bForce);
+        return m_bTake;
+    }
+    bool m_bTake = false;
+    std::vector<std::pair<unsigned int, unsigned int>> m_axAsked;
+};
+
+// One Axis soldier with a brain, running m_uRunning; reactions map to themselves.
+class Soldier final : public ZT_Investigation_World
+{
+public:
+    Soldier() { Install(this); }
+    ~Soldier() override { Install(nullptr); }
+    bool GetActor(unsigned int uGuid, ZT_InvestigationActorFacts& rxFacts) const override
+    {
+        if (uGuid != kuSoldier)
+            return false;
+        rxFacts.bServerActor = rxFacts.bBrain = rxFacts.bAlive = true;
+        rxFacts.uAllegiance = ZT_Investigation_Manager::kuAxisAllegiance;
+        rxFacts.uRunningReaction = m_uRunning;
+        return true;
+    }
+    unsigned int FindMappedReaction(unsigned int, unsigned int uEvent) const override { return uEvent; }
+    bool TriggerBrainReaction(unsigned int, unsigned int, bool) override { return true; }
+    void SendTriggerAIReaction(unsigned int, unsigned int, bool) override {}
+    void NotifyActor(unsigned int, ActorEvent) override {}
+    bool SendToAllClients(unsigned short, void const*, unsigned int) override { return true; }
+    bool SendToPlayerInfo(unsigned int, unsigned short, void const*, unsigned int) override { return true; }
+    void ReportDetectionToHUD(unsigned int) override {}
+    unsigned int m_uRunning = 0;
+};
+
+// The investigation moves (and the queued rousings handed over), noted.
+class Moves final : public ZT_Knowledge_VisionNeighbours
+{
+public:
+    Moves() { Install(this); }
+    ~Moves() override { Install(nullptr); }
+    void UpdateInvestigationPosition(unsigned int uInvestigator, unsigned int uTarget, bool bOnlyWhileInvestigating) override
+    {
+        m_axMoved.emplace_back(uInvestigator, uTarget);
+        EXPECT_FALSE(bOnlyWhileInvestigating);
+    }
+    std::vector<std::pair<unsigned int, unsigned int>> m_axMoved;
+};
+
+class ZT_Knowledge_VisionRousingTest : public Tolva_EntityTestFixture::LocalServer
+{
+protected:
+    void SetUp() override
+    {
+        LocalServer::SetUp();
+        Kovo_Project_System::GetInvestigationManager().Reset();
+        ZT_Collection_ProxyEntityTable::Get().Reset();
+        m_pxSoldier = std::make_unique<ZT_ServerEntity_Actor>(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
+        m_pxSoldier->SetHealth(100.0f);
+        m_pxSoldier->CreateAndInitialiseBrain();
+    }
+    void TearDown() override
+    {
+        Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+        Kovo_Project_System::GetInvestigationManager().Reset();
+        ZT_Collection_ProxyEntityTable::Get().Reset();
+        m_pxSoldier->ShutdownAndDestroyBrain();
+        m_pxSoldier.reset();
+        LocalServer::TearDown();
+    }
+    // The target's proxy record: viewpoint 0 inactive at (9, 9, 9), viewpoint 1 active.
+    ZT_ProxyEntityData& PublishTarget(Tolva_Vector_3 const& rxViewpoint1, bool bInMelee)
+    {
+        ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+        ZT_ProxyEntityData* const pxTarget = rxTable.AllocateProxyEntityData();
+        pxTarget->m_uGuid = kuTarget;
+        pxTarget->m_usClassID = ZT_ServerEntity_Actor::kusClassID;
+        pxTarget->m_uFlags = bInMelee ? ZT_ProxyEntityData::kuFlagInMelee : 0u;
+        pxTarget->m_axViewpoints[0].m_xPosition = Tolva_Vector_3(9, 9, 9);
+        pxTarget->m_axViewpoints[0].m_bActive = false;
+        pxTarget->m_axViewpoints[1].m_xPosition = rxViewpoint1;
+        pxTarget->m_axViewpoints[1].m_bActive = true;
+        pxTarget->m_axViewpoints[2].m_bActive = false;
+        rxTable.Publish(*pxTarget);
+        return *pxTarget;
+    }
+    std::unique_ptr<ZT_ServerEntity_Actor> m_pxSoldier;
+};
+
+// The brain's answer decides: taken, or refused while the soldier runs an
+// investigating reaction, moves its investigation; refused otherwise does
+// not; an owner that is no actor is sent the reaction and moves.
+TEST_F(ZT_Knowledge_VisionRousingTest, TheBrainsAnswerDecidesWhetherTheInvestigationMoves)
+{
+    Reactions xReactions;
+    Soldier xWorld;
+    Moves xMoves;
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uGuid;
+        bool bTake;
+        unsigned int uRunning;
+        bool bMoves;
+    };
+    Case const axCases[] = {
+        {"taken", kuSoldier, true, 0, true},
+        {"refused while investigating", kuSoldier, false, ZT_InvestigationData::kuReactionInvestigate, true},
+        {"refused while searching", kuSoldier, false, ZT_Investigation_Manager::kuReactionSearch2, true},
+        {"refused while running another reaction", kuSoldier, false, 0x1234u, false},
+        {"refused, nothing running", kuSoldier, false, 0, false},
+        {"no actor", kuNobody, false, 0, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        xReactions.m_axAsked.clear();
+        xMoves.m_axMoved.clear();
+        xReactions.m_bTake = rxCase.bTake;
+        xWorld.m_uRunning = rxCase.uRunning;
+        xMoves.DeliverRousing(rxCase.uGuid, 0x40008150u, ZT_Knowledge_VisionNeighbours::kuRousedReaction, kuTarget);
+        using Pairs = std::vector<std::pair<unsigned int, unsigned int>>;
+        Pairs const axAsked = rxCase.uGuid == kuSoldier ? Pairs{{kuSoldier, ZT_Knowledge_VisionNeighbours::kuRousedReaction}} : Pairs{};
+        Pairs const axMoved = rxCase.bMoves ? Pairs{{0x40008150u, kuTarget}} : Pairs{};
+        EXPECT_EQ(xReactions.m_axAsked, axAsked);
+        EXPECT_EQ(xMoves.m_axMoved, axMoved);
+    }
+
+    // A queued rousing is not sent: the flush hands it over with its words.
+    xReactions.m_axAsked.clear();
+    xMoves.m_axMoved.clear();
+    xReactions.m_bTake = true;
+    ASSERT_TRUE(Kovo_Project_Brain::QueueRousingReaction(kuSoldier, 0x40008150u, ZT_Knowledge_VisionNeighbours::kuRousedReaction, kuTarget));
+    EXPECT_TRUE(xReactions.m_axAsked.empty()) << "queued";
+    Kovo_Brain_StorageSystem::SendQueuedMessages();
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 0u);
+    EXPECT_EQ(xReactions.m_axAsked, (std::vector<std::pair<unsigned int, unsigned int>>{{kuSoldier, ZT_Knowledge_VisionNeighbours::kuRousedReaction}}));
+    EXPECT_EQ(xMoves.m_axMoved, (std::vector<std::pair<unsigned int, unsigned int>>{{0x40008150u, kuTarget}}));
+}
+
+// The default move: the target's first active viewpoint, cause 15, or 14
+// while the target is in melee; only while investigating when asked so;
+// nothing without the target's record.
+TEST_F(ZT_Knowledge_VisionRousingTest, TheInvestigationMovesToTheTargetsFirstActiveViewpoint)
+{
+    Soldier xWorld;
+    ZT_Knowledge_VisionNeighbours& rxDefault = ZT_Knowledge_VisionNeighbours::Get();
+    ZT_Investigation_Manager& rxInvestigations = Kovo_Project_System::GetInvestigationManager();
+    rxDefault.UpdateInvestigationPosition(kuSoldier, kuTarget, false);
+    EXPECT_FALSE(rxInvestigations.IsInvestigating(kuSoldier)) << "no target record";
+
+    ZT_ProxyEntityData& rxTarget = PublishTarget(Tolva_Vector_3(1, 2, 3), false);
+    rxDefault.UpdateInvestigationPosition(kuSoldier, kuTarget, true);
+    EXPECT_FALSE(rxInvestigations.IsInvestigating(kuSoldier)) << "only while investigating";
+    rxDefault.UpdateInvestigationPosition(kuSoldier, kuTarget, false);
+    ASSERT_TRUE(rxInvestigations.IsInvestigating(kuSoldier));
+    EXPECT_EQ(rxInvestigations.GetInvestigationPosition(kuSoldier), Tolva_Vector_3(1, 2, 3));
+    EXPECT_EQ(rxInvestigations.FindActorInvestigatingData(kuSoldier)->GetCause(), ZT_Knowledge_VisionNeighbours::kuCauseVision);
+
+    rxTarget.m_uFlags = ZT_ProxyEntityData::kuFlagInMelee;
+    rxTarget.m_axViewpoints[1].m_bActive = false;
+    rxTarget.m_axViewpoints[1].m_xPosition = Tolva_Vector_3(4, 5, 6);
+    ZT_Collection_ProxyEntityTable::Get().Publish(rxTarget);
+    rxDefault.UpdateInvestigationPosition(kuSoldier, kuTarget, true);
+    EXPECT_EQ(rxInvestigations.GetInvestigationPosition(kuSoldier), Tolva_Vector_3(9, 9, 9)) << "none active: viewpoint 0";
+    EXPECT_EQ(rxInvestigations.FindActorInvestigatingData(kuSoldier)->GetCause(), ZT_Knowledge_VisionNeighbours::kuCauseVisionInMelee);
+}
+} // namespace zt_knowledge_vision_rousing_test
