@@ -20,6 +20,7 @@
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -1460,12 +1461,13 @@ public:
     std::vector<std::pair<unsigned int, unsigned int>> m_axMoved;
 };
 
-class ZT_Knowledge_VisionRousingTest : public Tolva_EntityTestFixture::LocalServer
+class ZT_Knowledge_VisionRousingTest : public Tolva_TriggerTestSupport::Fixture
 {
 protected:
     void SetUp() override
     {
-        LocalServer::SetUp();
+        Fixture::SetUp();
+        Tolva_TriggerTestSupport::NumberedBlocks(2);
         Kovo_Project_System::GetInvestigationManager().Reset();
         ZT_Collection_ProxyEntityTable::Get().Reset();
         m_pxSoldier = std::make_unique<ZT_ServerEntity_Actor>(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
@@ -1479,7 +1481,7 @@ protected:
         ZT_Collection_ProxyEntityTable::Get().Reset();
         m_pxSoldier->ShutdownAndDestroyBrain();
         m_pxSoldier.reset();
-        LocalServer::TearDown();
+        Fixture::TearDown();
     }
     // The target's proxy record: viewpoint 0 inactive at (9, 9, 9), viewpoint 1 active.
     ZT_ProxyEntityData& PublishTarget(Tolva_Vector_3 const& rxViewpoint1, bool bInMelee)
@@ -1577,5 +1579,78 @@ TEST_F(ZT_Knowledge_VisionRousingTest, TheInvestigationMovesToTheTargetsFirstAct
     rxDefault.UpdateInvestigationPosition(kuSoldier, kuTarget, true);
     EXPECT_EQ(rxInvestigations.GetInvestigationPosition(kuSoldier), Tolva_Vector_3(9, 9, 9)) << "none active: viewpoint 0";
     EXPECT_EQ(rxInvestigations.FindActorInvestigatingData(kuSoldier)->GetCause(), ZT_Knowledge_VisionNeighbours::kuCauseVisionInMelee);
+}
+// What the stages tell the actor and its brain: starting to rouse runs the
+// start-rousing event (10040) and, holding no cover point, queues the rousing
+// reaction; acquiring runs the acquired event (10038) and queues its
+// reaction; starting to acquire queues a rousing for the observer's
+// investigation only while the brain knows the target as none or validated;
+// a search light is sent the acquiring reaction and its operator acts for it.
+TEST_F(ZT_Knowledge_VisionRousingTest, TheStagesTellTheActorAndItsBrain)
+{
+    using Tolva_TriggerTestSupport::g_xLog;
+    using Tolva_TriggerTestSupport::Got;
+    using N = ZT_Knowledge_VisionNeighbours;
+    struct Queued
+    {
+        unsigned int uTo, uFrom, uThird, uReaction;
+        bool bFlag;
+        bool operator==(Queued const& rx) const
+        {
+            return uTo == rx.uTo && uFrom == rx.uFrom && uThird == rx.uThird && uReaction == rx.uReaction && bFlag == rx.bFlag;
+        }
+    };
+    auto const TakeQueued = [] {
+        std::vector<Queued> axOut;
+        for (unsigned int u = 0; u < Kovo_Brain_StorageSystem::GetNumQueuedMessages(); ++u)
+        {
+            Kovo_Brain_StorageSystem::Kovo_Brain_QueuedMessage const* const px = Kovo_Brain_StorageSystem::PeekQueuedMessage(u);
+            unsigned int uReaction = 0;
+            std::memcpy(&uReaction, px->m_pData, sizeof(uReaction));
+            EXPECT_EQ(px->m_uMessageID, Kovo_Project_Brain::kuMessageTriggerAIReaction);
+            axOut.push_back({px->m_uFirstGuid, px->m_uSecondGuid, px->m_uThirdWord, uReaction, px->m_bFlag});
+        }
+        Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+        return axOut;
+    };
+    Tolva_TriggerTestSupport::SetEventTable(*m_pxSoldier, {10040, 10038});
+    N& rxDefault = N::Get();
+
+    rxDefault.OnVisionEvent(N::EVENT_STARTED, kuTarget, kuSoldier, static_cast<float>(ZT_Knowledge_Vision::TIMER_ROUSING));
+    EXPECT_EQ(g_xLog, (std::vector<std::string>{Got(7000, 100, kuSoldier)}));
+    EXPECT_EQ(TakeQueued(), (std::vector<Queued>{{kuSoldier, kuSoldier, 0, N::kuRousedReaction, false}}));
+    g_xLog.clear();
+    rxDefault.OnVisionEvent(N::EVENT_ACQUIRED, kuTarget, kuSoldier, 0.0f);
+    EXPECT_EQ(g_xLog, (std::vector<std::string>{Got(7000, 101, kuSoldier)}));
+    EXPECT_EQ(TakeQueued(), (std::vector<Queued>{{kuSoldier, kuSoldier, 0, N::kuAcquiredReaction, false}}));
+
+    Kovo_Project_Brain* const pxBrain = m_pxSoldier->GetProjectBrain();
+    for (unsigned int uKnown : {0u, 1u, 2u, 3u, 4u})
+    {
+        SCOPED_TRACE(uKnown);
+        pxBrain->SetKnownLKPState(kuTarget, uKnown);
+        rxDefault.OnVisionEvent(N::EVENT_STARTED, kuTarget, kuSoldier, static_cast<float>(ZT_Knowledge_Vision::TIMER_ACQUIRING));
+        std::vector<Queued> const axWanted = uKnown == 0 || uKnown == 2 ? std::vector<Queued>{{kuSoldier, kuSoldier, kuTarget, N::kuRousedReaction, true}}
+                                                                        : std::vector<Queued>{};
+        EXPECT_EQ(TakeQueued(), axWanted);
+    }
+
+    // A search light operated by the soldier.
+    class Operated final : public ZT_Knowledge_VisionNeighbours
+    {
+    public:
+        Operated() { Install(this); }
+        ~Operated() override { Install(nullptr); }
+        unsigned int GetSearchLightOperator(unsigned int) const override { return kuSoldier; }
+    } xOperated;
+    constexpr unsigned int kuLight = 0x40008160u;
+    ZT_ProxyEntityData* const pxLight = ZT_Collection_ProxyEntityTable::Get().AllocateProxyEntityData();
+    pxLight->m_uGuid = kuLight;
+    pxLight->m_usClassID = N::kusSearchLightClass;
+    ZT_Collection_ProxyEntityTable::Get().Publish(*pxLight);
+    pxBrain->SetKnownLKPState(kuTarget, 0);
+    xOperated.OnVisionEvent(N::EVENT_STARTED, kuTarget, kuLight, static_cast<float>(ZT_Knowledge_Vision::TIMER_ACQUIRING));
+    EXPECT_EQ(TakeQueued(), (std::vector<Queued>{{kuLight, kuLight, 0, N::kuAcquiringReaction, false},
+                                                 {kuSoldier, kuLight, kuTarget, N::kuRousedReaction, true}}));
 }
 } // namespace zt_knowledge_vision_rousing_test
