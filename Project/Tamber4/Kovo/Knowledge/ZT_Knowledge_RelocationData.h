@@ -320,7 +320,8 @@ public:
     // whether it is an actor with a brain or a server vehicle, that brain's
     // known state for the target, the actor's squad and whether that squad
     // has its squad brain, and its current reaction from the frame
-    // snapshot; no squad surprise holds it and it is never busy.
+    // snapshot; it is busy while the snapshot saw its client half flinch;
+    // no squad surprise holds it.
     virtual NPCFacts GetNPC(unsigned int uNPCGuid, unsigned int uTargetGuid);
     virtual unsigned char GetSquadHighestKnownState(unsigned int /*uSquadGuid*/, unsigned int /*uTargetGuid*/) { return 0; }
     // By default the game mode rules' survival flag; the escalation test is
@@ -393,8 +394,8 @@ public:
     // Before the worker pass, on the thread that starts it: the vehicles (in list order: a
     // vehicle brain, the vehicle's active test, destroyed or its destruction
     // pending, position, the brain's known states), the German team's
-    // hold goals and the actors' running reactions as this frame's workers
-    // read them. The brains and the team
+    // hold goals, the actors' running reactions and the actors flinching
+    // as this frame's workers read them. The brains and the team
     // change only on the main thread, so the workers never touch them.
     virtual void TakeFrameSnapshot();
     struct VehicleSnapshot
@@ -409,6 +410,8 @@ public:
         // Actor guid and the reaction its brain runs, for the actors running
         // one, in guid order.
         std::vector<std::pair<unsigned int, unsigned int>> axCurrentReactions;
+        // The actors whose client half is flinching, in guid order.
+        std::vector<unsigned int> auFlinching;
     };
     // The reaction the actor's brain ran when the snapshot was taken (0 none).
     static unsigned int GetSnapshotCurrentReaction(unsigned int uActorGuid);

@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -66,6 +67,7 @@ ZT_Knowledge_RelocationNeighbours::NPCFacts ZT_Knowledge_RelocationNeighbours::G
         xFacts.ucKnownState = static_cast<unsigned char>(std::min(pxBrain->GetKnownLKPState(uTargetGuid), 255u));
         xFacts.uCurrentReaction = GetSnapshotCurrentReaction(uNPCGuid);
     }
+    xFacts.bBusy = std::binary_search(s_xFrameSnapshot.auFlinching.begin(), s_xFrameSnapshot.auFlinching.end(), uNPCGuid);
     return xFacts;
 }
 
@@ -108,6 +110,7 @@ void ZT_Knowledge_RelocationNeighbours::ClearFrameSnapshot()
     s_xFrameSnapshot.axVehicles.clear();
     s_xFrameSnapshot.uHeldGoalBits = 0;
     s_xFrameSnapshot.axCurrentReactions.clear();
+    s_xFrameSnapshot.auFlinching.clear();
 }
 
 unsigned int ZT_Knowledge_RelocationNeighbours::GetSnapshotCurrentReaction(unsigned int uActorGuid)
@@ -148,6 +151,12 @@ void ZT_Knowledge_RelocationNeighbours::TakeFrameSnapshot()
             rxSnapshot.axCurrentReactions.emplace_back(pxActor->GetGuid(), uReaction);
     });
     std::sort(rxSnapshot.axCurrentReactions.begin(), rxSnapshot.axCurrentReactions.end());
+    rxSnapshot.auFlinching.clear();
+    ZT_ClientEntity_Actor::GetList().ForEach([&rxSnapshot](ZT_ClientEntity_Actor* pxActor) {
+        if (pxActor->IsFlinching())
+            rxSnapshot.auFlinching.push_back(pxActor->GetGuid());
+    });
+    std::sort(rxSnapshot.auFlinching.begin(), rxSnapshot.auFlinching.end());
 }
 
 unsigned int ZT_Knowledge_RelocationNeighbours::GetNumVehicles()

@@ -10,6 +10,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_HUD_AI_State_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -546,6 +549,28 @@ TEST(ZT_Knowledge_RelocationVisionTest, TheNeutralNeighboursDescribeAnNPCFromIts
     EXPECT_EQ(rxNeutral.GetNPC(0x40007003u, 7).uCurrentReaction, R::kuReactionMovementNoiseAllowed) << "until the next snapshot";
     rxNeutral.TakeFrameSnapshot();
     EXPECT_EQ(rxNeutral.GetNPC(0x40007003u, 7).uCurrentReaction, 0u);
+
+    // Busy while the snapshot saw its client half flinch.
+    struct Flinching final : ZT_ClientActor_DamageNeighbours
+    {
+        bool IsFlinching(ZT_ClientEntity_Actor const& rxActor) override { return rxActor.GetGuid() == 0x40007003u; }
+    } xFlinching;
+    ZT_ClientActor_DamageNeighbours::Set(&xFlinching);
+    {
+        ZT_ClientEntity_Actor xClient(ZT_ClientEntity_Actor::kusClassID, 0x40007003u);
+        ZT_Message_Actor_ClientUpdate xUpdate;
+        xUpdate.m_xPhysicalObject.fHealth = 100.0f;
+        xUpdate.m_xPhysicalObject.xOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f);
+        xUpdate.m_xPhysicalObject.uParentGuid = 999;
+        xClient.ProcessClientUpdate(xUpdate, 1.0f, true);
+        EXPECT_FALSE(rxNeutral.GetNPC(0x40007003u, 7).bBusy) << "not yet snapshot";
+        rxNeutral.TakeFrameSnapshot();
+        EXPECT_TRUE(rxNeutral.GetNPC(0x40007003u, 7).bBusy);
+        EXPECT_FALSE(rxNeutral.GetNPC(0x40007004u, 7).bBusy);
+    }
+    ZT_ClientActor_DamageNeighbours::Set(nullptr);
+    rxNeutral.TakeFrameSnapshot();
+    EXPECT_FALSE(rxNeutral.GetNPC(0x40007003u, 7).bBusy) << "its client half is gone";
     N::Test_Reset();
     xSoldier.ShutdownAndDestroyBrain();
 }
