@@ -1468,6 +1468,7 @@ protected:
     {
         Fixture::SetUp();
         Tolva_TriggerTestSupport::NumberedBlocks(2);
+        Kovo_Brain_StorageSystem::DiscardQueuedMessages();
         Kovo_Project_System::GetInvestigationManager().Reset();
         ZT_Collection_ProxyEntityTable::Get().Reset();
         m_pxSoldier = std::make_unique<ZT_ServerEntity_Actor>(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
