@@ -1834,10 +1834,13 @@ protected:
     static inline ProgramRun s_xRun;
 };
 
-// The soldiers that see the designer's victim lying dead start one
-// investigation of its body in the second of its death (their reaction map
-// answers the investigation event), and investigations stay open from then
-// on as more soldiers die.
+// The soldier roused by its sight of the player in the first second opens
+// one investigation of where it saw the player (the rousing reaction its
+// reaction map answers moves it there); the soldiers that see the
+// designer's victim lying dead take its body into that open investigation
+// in the second of its death (a finder already investigating updates its
+// investigation), and investigations stay open from then on as more
+// soldiers die.
 TEST_F(Tolva_Program_SampleLevelMelee, TheDeadSoldiersFindersStartOneInvestigation)
 {
     for (ProgramRun const* pxRun : {&s_xRun})
@@ -1855,10 +1858,10 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheDeadSoldiersFindersStartOneInvestigati
             unsigned int uOpen = 0, uStarted = 0;
             ASSERT_NE(uAt, std::string::npos) << rxLine;
             ASSERT_EQ(std::sscanf(rxLine.c_str() + uAt, " started, %u investigations (%u started)", &uOpen, &uStarted), 2) << rxLine;
-            if (u < uDeathLine)
-                EXPECT_EQ(uOpen + uStarted, 0u) << rxLine;
-            if (u == uDeathLine)
+            if (u == 0)
                 EXPECT_EQ(rxLine.substr(uAt), " started, 1 investigations (1 started)") << rxLine;
+            else if (u <= uDeathLine)
+                EXPECT_EQ(rxLine.substr(uAt), " started, 1 investigations (0 started)") << rxLine;
             if (u >= uDeathLine)
                 EXPECT_GE(uOpen, 1u) << rxLine;
         }

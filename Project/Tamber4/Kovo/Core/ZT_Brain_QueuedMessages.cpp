@@ -7,8 +7,10 @@
 // (receiver, sender), and sent reliably. The layer requests (230) carry a
 // sequence-data object: the game's sequence manager sends the start-sequence
 // message for the record's first word with the record's third word as the
-// sequence. The context-sequence data (0x8124) is a memory chunk stream
-// holding a record's stream form: it goes out as a message of the stream's
+// sequence. A flagged 0x8036 (a rousing that may move an investigation,
+// Kovo_Project_Brain::QueueRousingReaction) is not sent: vision's
+// neighbours deliver it (DeliverRousing). The context-sequence data
+// (0x8124) is a memory chunk stream holding a record's stream form: it goes out as a message of the stream's
 // size (none above the transport's payload limit), addressed as the plain
 // kinds. Every other identifier is refused. The
 // destroy hook frees what it knows: the plain payloads, the behaviour
@@ -19,6 +21,7 @@
 // Threads: main thread (the framework's flush after the brains' update).
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -50,6 +53,7 @@ unsigned int PlainPayloadSize(unsigned int uMessageID)
     }
 }
 constexpr unsigned int kuLayerRequest = 230;
+constexpr unsigned int kuTriggerAIReaction = 0x8036;
 constexpr unsigned int kuContextSequenceData = 0x8124;
 constexpr unsigned int kuNoMachine = 999;
 
@@ -96,6 +100,18 @@ bool Kovo_Brain_StorageSystem::Project_SendQueuedMessage(Kovo_Brain_QueuedMessag
             SendCopy(rxRecord, pxStream->GetBuffer(), pxStream->GetPosition());
         delete pxStream;
         rxRecord.m_pData = nullptr;
+        return true;
+    }
+    if (rxRecord.m_uMessageID == kuTriggerAIReaction && rxRecord.m_bFlag)
+    {
+        // A rousing that may move an investigation: vision's neighbours ask
+        // the brain here and follow its answer.
+        unsigned int uReaction = 0;
+        if (rxRecord.m_pData)
+            std::memcpy(&uReaction, rxRecord.m_pData, sizeof(uReaction));
+        ::operator delete(rxRecord.m_pData);
+        rxRecord.m_pData = nullptr;
+        ZT_Knowledge_VisionNeighbours::Get().DeliverRousing(rxRecord.m_uFirstGuid, rxRecord.m_uSecondGuid, uReaction, rxRecord.m_uThirdWord);
         return true;
     }
     unsigned int const uSize = PlainPayloadSize(rxRecord.m_uMessageID);

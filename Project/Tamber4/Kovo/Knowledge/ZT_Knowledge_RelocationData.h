@@ -317,10 +317,11 @@ public:
     virtual ~ZT_Knowledge_RelocationNeighbours() = default;
     // By default from the NPC's server physical object and its actor brain
     // (ZT_Knowledge_RelocationNeighbours.cpp): whether it exists and lives,
-    // whether it is an actor with a brain, that brain's known state for the
-    // target and the actor's squad, and its current reaction from the frame
-    // snapshot; its squad has no brain, no squad surprise holds it and it is
-    // never busy.
+    // whether it is an actor with a brain or a server vehicle, that brain's
+    // known state for the target, the actor's squad and whether that squad
+    // has its squad brain, and its current reaction from the frame
+    // snapshot; it is busy while the snapshot saw its client half flinch;
+    // no squad surprise holds it.
     virtual NPCFacts GetNPC(unsigned int uNPCGuid, unsigned int uTargetGuid);
     virtual unsigned char GetSquadHighestKnownState(unsigned int /*uSquadGuid*/, unsigned int /*uTargetGuid*/) { return 0; }
     // By default the game mode rules' survival flag; the escalation test is
@@ -350,8 +351,12 @@ public:
     // default the HUD notices go to the HUD AI state manager through the
     // server player info (detection causes, state changes), the team events
     // to the Axis team entity's event messages, the checkpoint request to
-    // the game core (an AI-state checkpoint save) and a vehicle's state to
-    // its vehicle brain's known state of the target; the rest tell nothing.
+    // the game core (an AI-state checkpoint save); the rousing reaction to
+    // the NPC's actor brain (not forced) and the squad reaction to its
+    // squad's brain, the spooking to the server actor (OnSpooked), a state
+    // to the NPC's actor brain, to every member of its squad or to its
+    // vehicle brain as the known state of the target; the relocation
+    // messages and the player info's LKP tell nothing.
     virtual void OnNotice(unsigned int uTargetGuid, ZT_Knowledge_RelocationData::Notice const& rxNotice);
 
     // Squads and vehicles as the time-driven side sees them, in list order.
@@ -389,8 +394,8 @@ public:
     // Before the worker pass, on the thread that starts it: the vehicles (in list order: a
     // vehicle brain, the vehicle's active test, destroyed or its destruction
     // pending, position, the brain's known states), the German team's
-    // hold goals and the actors' running reactions as this frame's workers
-    // read them. The brains and the team
+    // hold goals, the actors' running reactions and the actors flinching
+    // as this frame's workers read them. The brains and the team
     // change only on the main thread, so the workers never touch them.
     virtual void TakeFrameSnapshot();
     struct VehicleSnapshot
@@ -405,6 +410,8 @@ public:
         // Actor guid and the reaction its brain runs, for the actors running
         // one, in guid order.
         std::vector<std::pair<unsigned int, unsigned int>> axCurrentReactions;
+        // The actors whose client half is flinching, in guid order.
+        std::vector<unsigned int> auFlinching;
     };
     // The reaction the actor's brain ran when the snapshot was taken (0 none).
     static unsigned int GetSnapshotCurrentReaction(unsigned int uActorGuid);

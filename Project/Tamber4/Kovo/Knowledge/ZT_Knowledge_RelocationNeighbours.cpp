@@ -11,18 +11,33 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 
 #include <algorithm>
+
+namespace RelocationNeighboursLocal
+{
+namespace
+{
+Kovo_Project_Brain* ActorBrain(unsigned int uGuid)
+{
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
+    return pxActor ? dynamic_cast<Kovo_Project_Brain*>(pxActor->GetBrain()) : nullptr;
+}
+} // namespace
+} // namespace RelocationNeighboursLocal
 
 ZT_Knowledge_RelocationNeighbours::NPCFacts ZT_Knowledge_RelocationNeighbours::GetNPC(unsigned int uNPCGuid,
                                                                                      unsigned int uTargetGuid)
@@ -34,15 +49,25 @@ ZT_Knowledge_RelocationNeighbours::NPCFacts ZT_Knowledge_RelocationNeighbours::G
     xFacts.bExists = true;
     xFacts.bAlive = pxObject->GetHealth() > 0.0f;
     if (pxObject->GetClassID() != ZT_ServerEntity_Actor::kusClassID)
+    {
+        // A vehicle's known state is the record's own; only its kind counts.
+        xFacts.bVehicle = ZT_ServerEntity_Vehicle::Find(uNPCGuid) != nullptr;
         return xFacts;
+    }
     xFacts.bActor = true;
     xFacts.uSquadGuid = static_cast<ZT_ServerEntity_Actor const*>(pxObject)->GetSquadGuid();
+    if (xFacts.uSquadGuid != 999)
+    {
+        ZT_ServerEntity_Squad const* const pxSquad = ZT_ServerEntity_Squad::FindSquad(xFacts.uSquadGuid);
+        xFacts.bSquadHasBrain = pxSquad && pxSquad->GetBrain();
+    }
     if (Kovo_Project_Brain const* const pxBrain = dynamic_cast<Kovo_Project_Brain const*>(pxObject->GetBrain()))
     {
         xFacts.bHasBrain = true;
         xFacts.ucKnownState = static_cast<unsigned char>(std::min(pxBrain->GetKnownLKPState(uTargetGuid), 255u));
         xFacts.uCurrentReaction = GetSnapshotCurrentReaction(uNPCGuid);
     }
+    xFacts.bBusy = std::binary_search(s_xFrameSnapshot.auFlinching.begin(), s_xFrameSnapshot.auFlinching.end(), uNPCGuid);
     return xFacts;
 }
 
@@ -85,6 +110,7 @@ void ZT_Knowledge_RelocationNeighbours::ClearFrameSnapshot()
     s_xFrameSnapshot.axVehicles.clear();
     s_xFrameSnapshot.uHeldGoalBits = 0;
     s_xFrameSnapshot.axCurrentReactions.clear();
+    s_xFrameSnapshot.auFlinching.clear();
 }
 
 unsigned int ZT_Knowledge_RelocationNeighbours::GetSnapshotCurrentReaction(unsigned int uActorGuid)
@@ -125,6 +151,12 @@ void ZT_Knowledge_RelocationNeighbours::TakeFrameSnapshot()
             rxSnapshot.axCurrentReactions.emplace_back(pxActor->GetGuid(), uReaction);
     });
     std::sort(rxSnapshot.axCurrentReactions.begin(), rxSnapshot.axCurrentReactions.end());
+    rxSnapshot.auFlinching.clear();
+    ZT_ClientEntity_Actor::GetList().ForEach([&rxSnapshot](ZT_ClientEntity_Actor* pxActor) {
+        if (pxActor->IsFlinching())
+            rxSnapshot.auFlinching.push_back(pxActor->GetGuid());
+    });
+    std::sort(rxSnapshot.auFlinching.begin(), rxSnapshot.auFlinching.end());
 }
 
 unsigned int ZT_Knowledge_RelocationNeighbours::GetNumVehicles()
@@ -167,6 +199,27 @@ void ZT_Knowledge_RelocationNeighbours::OnNotice(unsigned int uTargetGuid, ZT_Kn
     case ZT_Knowledge_RelocationData::NOTICE_TEAM_EVENT:
         if (ZT_ServerEntity_Team* const pxTeam = ZT_ServerEntity_Team::GetGermanTeam())
             pxTeam->SendMessagesForEvent(static_cast<int>(rxNotice.uValue));
+        break;
+    case ZT_Knowledge_RelocationData::NOTICE_REACTION:
+        if (Kovo_Project_Brain* const pxBrain = RelocationNeighboursLocal::ActorBrain(rxNotice.uGuid))
+            pxBrain->TriggerAIReaction(rxNotice.uValue, false);
+        break;
+    case ZT_Knowledge_RelocationData::NOTICE_SQUAD_REACTION:
+        if (ZT_ServerEntity_Squad* const pxSquad = ZT_ServerEntity_Squad::FindSquad(rxNotice.uGuid))
+            if (ZT_Brain_Squad* const pxBrain = pxSquad->GetBrain())
+                pxBrain->StartSquadReactionBehaviour(static_cast<int>(rxNotice.uValue));
+        break;
+    case ZT_Knowledge_RelocationData::NOTICE_SPOOKED:
+        if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(rxNotice.uGuid))
+            pxActor->OnSpooked();
+        break;
+    case ZT_Knowledge_RelocationData::NOTICE_NPC_STATE:
+        if (Kovo_Project_Brain* const pxBrain = RelocationNeighboursLocal::ActorBrain(rxNotice.uGuid))
+            pxBrain->SetKnownLKPState(uTargetGuid, rxNotice.uValue);
+        break;
+    case ZT_Knowledge_RelocationData::NOTICE_SQUAD_STATE:
+        if (ZT_ServerEntity_Squad* const pxSquad = ZT_ServerEntity_Squad::FindSquad(rxNotice.uGuid))
+            pxSquad->SetKnownLKPStateForSquad(uTargetGuid, rxNotice.uValue);
         break;
     case ZT_Knowledge_RelocationData::NOTICE_VEHICLE_STATE:
     {

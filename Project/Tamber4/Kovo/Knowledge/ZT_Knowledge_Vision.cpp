@@ -1182,7 +1182,11 @@ void ZT_Knowledge_Vision::HandleCanSeeTimers(ZT_ProxyEntityData const& rxObserve
             RunDown(fTime);
         }
         if (pxTimer->fProgress <= 0.0f)
+        {
+            if (bActor)
+                VisionEventOut(ZT_Knowledge_VisionNeighbours::EVENT_BARK, m_uTargetGuid, uObserver, 38.0f);
             Roused(uObserver);
+        }
         break;
     }
     case TIMER_ACQUIRING:
@@ -1199,6 +1203,9 @@ void ZT_Knowledge_Vision::HandleCanSeeTimers(ZT_ProxyEntityData const& rxObserve
             Acquired(uObserver);
             StartTimer(rxObserver, TIMER_PROPAGATING);
         }
+        else
+            // An observer investigating meanwhile keeps its investigation on the target.
+            ZT_Knowledge_VisionNeighbours::Get().UpdateInvestigationPosition(uObserver, m_uTargetGuid, true);
         break;
     }
     case TIMER_REACQUIRING:

@@ -436,19 +436,46 @@ public:
         EVENT_SNIPER_TIMER,
         EVENT_PASSIVE   // a vehicle observer's rousing ran out: it is passive again
     };
-    // By default the observer is sent its reaction to a rousing, an
+    // By default (main pass) the observer is sent its reaction to an
     // acquisition and a propagation (message 0x8036 through the brains'
-    // queue, so from any thread: kuRousedReaction, kuAcquiredReaction,
-    // kuPropagatedReaction), its barks go to the dialogue manager (main
-    // pass only), and a vehicle observer's server vehicle is told its stage:
-    // suspicious when roused, alert when it acquires, passive when its
-    // rousing runs out (ZT_ServerEntity_Vehicle::OnVehicleSuspicious,
-    // OnVehicleAlert, OnVehiclePassive: main thread, where the timers run);
-    // the other events tell nothing yet.
+    // queue: kuAcquiredReaction, kuPropagatedReaction); a rousing sends it
+    // the rousing reaction (kuRousedReaction) as a queued rousing
+    // (Kovo_Project_Brain::QueueRousingReaction), so that its investigation
+    // follows the brain's answer (DeliverRousing). An actor observer that
+    // starts rousing runs its start-rousing event and, holding no cover
+    // point, is sent the rousing reaction; one that acquires runs its
+    // acquired event. When acquiring starts, the acting actor (the
+    // observer, or a search light's operator, the light being sent
+    // kuAcquiringReaction) whose brain knows the target as none or
+    // validated is sent a queued rousing for the observer's investigation.
+    // Barks go to the dialogue manager, and a vehicle observer's server
+    // vehicle is told its stage: suspicious when roused, alert when it
+    // acquires, passive when its rousing runs out
+    // (ZT_ServerEntity_Vehicle::OnVehicleSuspicious, OnVehicleAlert,
+    // OnVehiclePassive); the other events tell nothing yet.
     static constexpr unsigned int kuRousedReaction = 0xE7F68DBAu;
     static constexpr unsigned int kuAcquiredReaction = 0x98D0BA4Eu;
     static constexpr unsigned int kuPropagatedReaction = 0xC156AE5Bu;
+    static constexpr unsigned int kuAcquiringReaction = 0x8146A013u;
     virtual void OnVisionEvent(VisionEvent eEvent, unsigned int uTargetGuid, unsigned int uObserverGuid, float fValue);
+    // A queued rousing, on the main thread (the brains' flush): the actor
+    // brain of uGuid is asked for the reaction (not forced); when it takes
+    // it, or the investigation manager lets uGuid's investigation move
+    // without reacting, uInvestigator's investigation moves to the target.
+    // An owner that is no actor is sent the reaction as message 0x8036 and
+    // the investigation moves.
+    virtual void DeliverRousing(unsigned int uGuid, unsigned int uInvestigator, unsigned int uReaction, unsigned int uTargetGuid);
+    // The investigation manager takes the target's first active viewpoint
+    // (0, else 1, else 2; viewpoint 0 when none is active) as the
+    // investigator's investigation position, cause 14 while the target is
+    // in melee and 15 otherwise; nothing without the target's proxy record,
+    // nor, with bOnlyWhileInvestigating, unless the investigator runs an
+    // investigation (main thread).
+    virtual void UpdateInvestigationPosition(unsigned int uInvestigator, unsigned int uTargetGuid, bool bOnlyWhileInvestigating);
+    static constexpr unsigned int kuCauseVision = 15;
+    static constexpr unsigned int kuCauseVisionInMelee = 14;
+    static constexpr unsigned int kuNoGuid = 999;
+    static constexpr unsigned short kusSearchLightClass = 0x8029;
 
     static void Install(ZT_Knowledge_VisionNeighbours* pxNeighbours);
     static ZT_Knowledge_VisionNeighbours& Get();

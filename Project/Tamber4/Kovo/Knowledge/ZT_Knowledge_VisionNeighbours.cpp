@@ -1,15 +1,23 @@
 // Vision's default views of the observers' actor brains: an observer is
 // found as a server actor, and its actor brain (none for a brain a test
 // gave it, or for other owners) answers for itself; an observer's barks go
-// to the dialogue manager.
+// to the dialogue manager; the stages tell the actors and brains, and a
+// rousing moves the observer's investigation (the investigation manager).
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ZT_Knowledge_VisionNeighbours_Local
 {
@@ -19,6 +27,58 @@ Kovo_Project_Brain* ActorBrain(unsigned int uGuid)
 {
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
     return pxActor ? pxActor->GetProjectBrain() : nullptr;
+}
+
+// Message 0x8036 {reaction, no force} to an owner that is no actor.
+void SendReactionMessage(unsigned int uGuid, unsigned int uReaction)
+{
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(Kovo_Project_Brain::kuMessageTriggerAIReaction, 8, 0, nullptr);
+    if (!pxMessage || !pxMessage->pData)
+    {
+        Tolva_Network::DestroyMessage(pxMessage);
+        return;
+    }
+    std::memset(pxMessage->pData, 0, 8);
+    std::memcpy(pxMessage->pData, &uReaction, sizeof(uReaction));
+    pxMessage->uTargetGuid = uGuid;
+    pxMessage->uEntityGuid = uGuid;
+    Tolva_Network::Send(pxMessage, true, true);
+}
+
+// An actor observer starting to rouse runs its event and, holding no cover
+// point, is sent the rousing reaction.
+void StartedRousing(unsigned int uObserverGuid)
+{
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserverGuid);
+    if (!pxActor)
+        return;
+    pxActor->OnStartRousing();
+    Kovo_Project_Brain* const pxBrain = pxActor->GetProjectBrain();
+    if (pxBrain && !pxBrain->GetCoverPeekHelper().GetCoverpoint())
+        Kovo_Project_Brain::QueueTriggerReaction(uObserverGuid, ZT_Knowledge_VisionNeighbours::kuRousedReaction);
+}
+
+// Acquiring starts: the acting actor is the observer, or a search light's
+// operator (the light itself is sent the acquiring reaction); when its
+// brain knows the target as none or validated it is sent the rousing
+// reaction, the observer's investigation following its answer.
+void StartedAcquiring(ZT_Knowledge_VisionNeighbours const& rxNeighbours, unsigned int uTargetGuid, unsigned int uObserverGuid)
+{
+    unsigned int uActing = ZT_Knowledge_VisionNeighbours::kuNoGuid;
+    if (ZT_ServerEntity_Actor::FindActor(uObserverGuid))
+        uActing = uObserverGuid;
+    else if (ZT_ProxyEntityData const* pxObserver = ZT_Collection_ProxyEntityTable::Get().Find(uObserverGuid);
+             pxObserver && pxObserver->m_usClassID == ZT_Knowledge_VisionNeighbours::kusSearchLightClass)
+    {
+        Kovo_Project_Brain::QueueTriggerReaction(uObserverGuid, ZT_Knowledge_VisionNeighbours::kuAcquiringReaction);
+        uActing = rxNeighbours.GetSearchLightOperator(uObserverGuid);
+    }
+    Kovo_Project_Brain const* const pxBrain = uActing != ZT_Knowledge_VisionNeighbours::kuNoGuid ? ActorBrain(uActing) : nullptr;
+    if (!pxBrain)
+        return;
+    unsigned int const uKnown = pxBrain->GetKnownLKPState(uTargetGuid);
+    if (uKnown == 0 || uKnown == 2)
+        Kovo_Project_Brain::QueueRousingReaction(uActing, uObserverGuid, ZT_Knowledge_VisionNeighbours::kuRousedReaction, uTargetGuid);
 }
 } // namespace
 } // namespace ZT_Knowledge_VisionNeighbours_Local
@@ -49,7 +109,7 @@ bool ZT_Knowledge_VisionNeighbours::IsBrainBestThreatOther(unsigned int uObserve
     return pxBrain && pxBrain->GetAlertTarget() != uTargetGuid;
 }
 
-void ZT_Knowledge_VisionNeighbours::OnVisionEvent(VisionEvent eEvent, unsigned int, unsigned int uObserverGuid, float fValue)
+void ZT_Knowledge_VisionNeighbours::OnVisionEvent(VisionEvent eEvent, unsigned int uTargetGuid, unsigned int uObserverGuid, float fValue)
 {
     // The vehicle's stage calls do nothing for an observer that is no vehicle.
     unsigned int uReaction = 0;
@@ -59,11 +119,19 @@ void ZT_Knowledge_VisionNeighbours::OnVisionEvent(VisionEvent eEvent, unsigned i
         if (fValue >= 0.0f && fValue < static_cast<float>(ZT_Dialogue_Manager::kuNumCategories))
             ZT_Dialogue_Manager::PlayDialogue(static_cast<unsigned int>(fValue), uObserverGuid);
         return;
+    case EVENT_STARTED:
+        if (fValue == static_cast<float>(ZT_Knowledge_Vision::TIMER_ROUSING))
+            StartedRousing(uObserverGuid);
+        else if (fValue == static_cast<float>(ZT_Knowledge_Vision::TIMER_ACQUIRING))
+            StartedAcquiring(*this, uTargetGuid, uObserverGuid);
+        return;
     case EVENT_ROUSED:
         ZT_ServerEntity_Vehicle::OnVehicleSuspicious(uObserverGuid);
-        uReaction = kuRousedReaction;
-        break;
+        Kovo_Project_Brain::QueueRousingReaction(uObserverGuid, uObserverGuid, kuRousedReaction, uTargetGuid);
+        return;
     case EVENT_ACQUIRED:
+        if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserverGuid))
+            pxActor->OnAcquired();
         ZT_ServerEntity_Vehicle::OnVehicleAlert(uObserverGuid);
         uReaction = kuAcquiredReaction;
         break;
@@ -77,6 +145,42 @@ void ZT_Knowledge_VisionNeighbours::OnVisionEvent(VisionEvent eEvent, unsigned i
         return;
     }
     Kovo_Project_Brain::QueueTriggerReaction(uObserverGuid, uReaction);
+}
+
+void ZT_Knowledge_VisionNeighbours::DeliverRousing(unsigned int uGuid, unsigned int uInvestigator, unsigned int uReaction,
+                                                   unsigned int uTargetGuid)
+{
+    if (ZT_ServerEntity_Actor::FindActor(uGuid))
+    {
+        Kovo_Project_Brain* const pxBrain = ActorBrain(uGuid);
+        if (!(pxBrain && pxBrain->TriggerAIReaction(uReaction, false)) &&
+            !Kovo_Project_System::GetInvestigationManager().CanUpdateInvestigationPositionWithoutReacting(uGuid))
+            return;
+    }
+    else
+        SendReactionMessage(uGuid, uReaction);
+    UpdateInvestigationPosition(uInvestigator, uTargetGuid, false);
+}
+
+void ZT_Knowledge_VisionNeighbours::UpdateInvestigationPosition(unsigned int uInvestigator, unsigned int uTargetGuid,
+                                                                bool bOnlyWhileInvestigating)
+{
+    ZT_Investigation_Manager& rxInvestigations = Kovo_Project_System::GetInvestigationManager();
+    if (bOnlyWhileInvestigating && !rxInvestigations.IsInvestigating(uInvestigator))
+        return;
+    ZT_ProxyEntityData const* const pxTarget = ZT_Collection_ProxyEntityTable::Get().Find(uTargetGuid);
+    if (!pxTarget)
+        return;
+    Tolva_Vector_3 xPosition = pxTarget->m_axViewpoints[0].m_xPosition;
+    for (ZT_ProxyEntityData::Viewpoint const& rxViewpoint : pxTarget->m_axViewpoints)
+        if (rxViewpoint.m_bActive)
+        {
+            xPosition = rxViewpoint.m_xPosition;
+            break;
+        }
+    bool const bInMelee = (pxTarget->m_uFlags & ZT_ProxyEntityData::kuFlagInMelee) != 0;
+    rxInvestigations.AddInvestigationData(uInvestigator, uTargetGuid, xPosition, bInMelee ? kuCauseVisionInMelee : kuCauseVision, false,
+                                          0, 0.0f);
 }
 
 bool ZT_Knowledge_VisionNeighbours::IsThreatOnLedge(int iTraversalState) { return Kovo_Project_Brain::IsThreatOnLedge(iTraversalState); }

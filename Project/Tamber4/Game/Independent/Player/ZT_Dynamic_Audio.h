@@ -7,7 +7,8 @@
 // The music and HUD read it through the player's AIThreat_ getters.
 //
 // What each enemy does comes from ZT_Dynamic_Audio_Neighbours (installable):
-// by default the player's actor is not found, so nothing is counted.
+// by default the client entities' last updates from the server
+// (ZT_Dynamic_Audio.cpp).
 //
 // Threads: main thread only.
 #include <vector>
@@ -35,8 +36,18 @@ public:
         bool bHiding = false;
         unsigned int uAlertState = 0;
     };
-    virtual PlayerFacts GetPlayer() const { return {}; }
-    virtual void GetEnemies(std::vector<EnemyFacts>& raxOut) const { raxOut.clear(); }
+    // By default the local player's client player info and the actor it
+    // controls; the triangulation flags read the actor's last-known-position
+    // state as the server's squad bits do: being triangulated while the AI
+    // knows anything (state not 0), triangulated at state 3.
+    virtual PlayerFacts GetPlayer() const;
+    // By default the client AI actors (living, not incapacitated) aware of
+    // anyone and whose best threat is the player's actor, as their last
+    // client updates tell (in combat: with the threat or propagating it;
+    // investigating: the brain's investigation; none is hiding or ignored,
+    // no update carries either), then the client vehicles not destroyed
+    // whose best threat is the player's actor, in table order.
+    virtual void GetEnemies(std::vector<EnemyFacts>& raxOut) const;
 
     // Null installs the default.
     static void Install(ZT_Dynamic_Audio_Neighbours* pxNeighbours);

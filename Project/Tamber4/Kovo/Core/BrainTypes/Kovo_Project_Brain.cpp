@@ -871,6 +871,16 @@ bool Kovo_Project_Brain::QueueTriggerReaction(unsigned int uGuid, unsigned int u
     return Kovo_Brain_StorageSystem::QueueMessage(kuMessageTriggerAIReaction, uGuid, uGuid, 0u, false, pucPayload);
 }
 
+bool Kovo_Project_Brain::QueueRousingReaction(unsigned int uGuid, unsigned int uInvestigator, unsigned int uEvent, unsigned int uTargetGuid)
+{
+    unsigned char* const pucPayload = static_cast<unsigned char*>(::operator new(8, std::nothrow));
+    if (!pucPayload)
+        return false;
+    std::memset(pucPayload, 0, 8);
+    std::memcpy(pucPayload, &uEvent, sizeof(uEvent));
+    return Kovo_Brain_StorageSystem::QueueMessage(kuMessageTriggerAIReaction, uGuid, uInvestigator, uTargetGuid, true, pucPayload);
+}
+
 bool Kovo_Project_Brain::ShouldReactToCloseCombat(Kovo_Project_BrainNeighbours::CombatFacts const& rxFacts, unsigned int uKnownState,
                                                    bool bPropagating)
 {

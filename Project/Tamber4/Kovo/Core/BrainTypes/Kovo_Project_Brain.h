@@ -494,6 +494,12 @@ public:
     // Message 0x8036 {event, no force} queued to that guid from itself
     // (any thread); false when the queue is full.
     static bool QueueTriggerReaction(unsigned int uGuid, unsigned int uEvent);
+    // The same record for a rousing that may move an investigation: sent by
+    // uInvestigator (its sender word), the target in its third word and
+    // its flag set. The flush does not send it: it hands it to vision's
+    // neighbours on the main thread (ZT_Knowledge_VisionNeighbours::
+    // DeliverRousing), which see whether the brain took the reaction.
+    static bool QueueRousingReaction(unsigned int uGuid, unsigned int uInvestigator, unsigned int uEvent, unsigned int uTargetGuid);
     // The close-combat and artillery checks of the per-frame update.
     void CheckCloseCombatReaction();
     void CheckArtillery();

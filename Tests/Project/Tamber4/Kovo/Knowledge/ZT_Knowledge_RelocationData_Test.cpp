@@ -5,10 +5,14 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_HUD_AI_State_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -28,6 +32,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace zt_knowledge_relocation_test
@@ -544,6 +549,28 @@ TEST(ZT_Knowledge_RelocationVisionTest, TheNeutralNeighboursDescribeAnNPCFromIts
     EXPECT_EQ(rxNeutral.GetNPC(0x40007003u, 7).uCurrentReaction, R::kuReactionMovementNoiseAllowed) << "until the next snapshot";
     rxNeutral.TakeFrameSnapshot();
     EXPECT_EQ(rxNeutral.GetNPC(0x40007003u, 7).uCurrentReaction, 0u);
+
+    // Busy while the snapshot saw its client half flinch.
+    struct Flinching final : ZT_ClientActor_DamageNeighbours
+    {
+        bool IsFlinching(ZT_ClientEntity_Actor const& rxActor) override { return rxActor.GetGuid() == 0x40007003u; }
+    } xFlinching;
+    ZT_ClientActor_DamageNeighbours::Set(&xFlinching);
+    {
+        ZT_ClientEntity_Actor xClient(ZT_ClientEntity_Actor::kusClassID, 0x40007003u);
+        ZT_Message_Actor_ClientUpdate xUpdate;
+        xUpdate.m_xPhysicalObject.fHealth = 100.0f;
+        xUpdate.m_xPhysicalObject.xOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f);
+        xUpdate.m_xPhysicalObject.uParentGuid = 999;
+        xClient.ProcessClientUpdate(xUpdate, 1.0f, true);
+        EXPECT_FALSE(rxNeutral.GetNPC(0x40007003u, 7).bBusy) << "not yet snapshot";
+        rxNeutral.TakeFrameSnapshot();
+        EXPECT_TRUE(rxNeutral.GetNPC(0x40007003u, 7).bBusy);
+        EXPECT_FALSE(rxNeutral.GetNPC(0x40007004u, 7).bBusy);
+    }
+    ZT_ClientActor_DamageNeighbours::Set(nullptr);
+    rxNeutral.TakeFrameSnapshot();
+    EXPECT_FALSE(rxNeutral.GetNPC(0x40007003u, 7).bBusy) << "its client half is gone";
     N::Test_Reset();
     xSoldier.ShutdownAndDestroyBrain();
 }
@@ -1121,5 +1148,89 @@ TEST_F(ZT_Knowledge_RelocationBuiltTest, ADetectionsCauseReachesTheHUD)
     EXPECT_EQ(NextHUDEvent(), ZT_HUD_AI_State_Manager::kucNoEvent) << "queued until the main pass";
     m_xRecord.ApplyNotices();
     EXPECT_EQ(NextHUDEvent(), ucWanted);
+}
+// The reactions the brains are asked for (none starts).
+class AskedReactions final : public Kovo_Project_BrainNeighbours
+{
+public:
+    AskedReactions() { Install(this); }
+    ~AskedReactions() override { Install(nullptr); }
+    bool TriggerAIReaction(unsigned int uObserver, unsigned int uEvent, bool bForce) override
+    {
+        m_axAsked.emplace_back(uObserver, uEvent, bForce);
+        return false;
+    }
+    std::vector<std::tuple<unsigned int, unsigned int, bool>> m_axAsked;
+};
+
+// What the record queues reaches the NPCs on the main pass: a calm soldier
+// predicted unvalidated is asked for the rousing reaction (not forced) and
+// spooked by a sighting (its event 10053); the fold-in's state becomes the
+// known state of a lone soldier's brain and of every brain in a squad; a
+// notice for a guid nobody holds changes nothing.
+TEST_F(ZT_Knowledge_RelocationBuiltTest, TheNoticesReachTheBrainsTheSquadsMembersAndTheSpookedActor)
+{
+    using Tolva_TriggerTestSupport::g_xLog;
+    using Tolva_TriggerTestSupport::Got;
+    constexpr unsigned int kuSquad = 0x40007110u, kuMemberA = 0x40007111u, kuMemberB = 0x40007112u, kuOutsider = 0x40007113u;
+    AskedReactions xAsked;
+    ZT_ServerEntity_Squad::InitialiseMempools();
+    ZT_ServerEntity_Actor xSoldier(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
+    ZT_ServerEntity_Actor xMemberA(ZT_ServerEntity_Actor::kusClassID, kuMemberA);
+    ZT_ServerEntity_Actor xMemberB(ZT_ServerEntity_Actor::kusClassID, kuMemberB);
+    ZT_ServerEntity_Actor xOutsider(ZT_ServerEntity_Actor::kusClassID, kuOutsider);
+    for (ZT_ServerEntity_Actor* pxActor : {&xSoldier, &xMemberA, &xMemberB, &xOutsider})
+    {
+        pxActor->SetHealth(100.0f);
+        pxActor->CreateAndInitialiseBrain();
+    }
+    auto const Brain = [](ZT_ServerEntity_Actor& rxActor) { return dynamic_cast<Kovo_Project_Brain*>(rxActor.GetBrain()); };
+    ASSERT_TRUE(Brain(xSoldier) && Brain(xMemberA) && Brain(xMemberB) && Brain(xOutsider));
+    Tolva_TriggerTestSupport::SetEventTable(xSoldier, {10053});
+    {
+        ZT_ServerEntity_Squad xSquad(ZT_ServerEntity_Squad::kusClassID, kuSquad);
+        xSquad.AddMember(kuMemberA);
+        xSquad.AddMember(kuMemberB);
+        ASSERT_EQ(xSquad.GetNumMembers(), 2u);
+
+        m_xRecord.RegisterDetection(0.3f, 0.0f, Tolva_Vector_3(), kuSoldier, LKP_CAUSE_SIGHTING, 0.0f);
+        EXPECT_TRUE(xAsked.m_axAsked.empty() && g_xLog.empty()) << "queued until the main pass";
+        m_xRecord.ApplyNotices();
+        EXPECT_EQ(xAsked.m_axAsked, (std::vector<std::tuple<unsigned int, unsigned int, bool>>{{kuSoldier, R::kuReactionRoused, false}}));
+        EXPECT_EQ(g_xLog, (std::vector<std::string>{Got(7000, 100, kuSoldier)})) << "spooked";
+
+        m_xRecord.RegisterDetection(0.3f, 0.0f, Tolva_Vector_3(), kuMemberA, LKP_CAUSE_SIGHTING, 0.0f);
+        m_xRecord.m_bProcessNow = true;
+        m_xRecord.UpdateValidationStateFromBufferedData();
+        m_xRecord.ApplyNotices();
+        ASSERT_EQ(m_xRecord.m_eState, LKP_STATE_UNVALIDATED);
+        EXPECT_EQ(Brain(xSoldier)->GetKnownLKPState(5), LKP_STATE_UNVALIDATED) << "a lone soldier's own brain";
+        EXPECT_EQ(Brain(xMemberA)->GetKnownLKPState(5), LKP_STATE_UNVALIDATED);
+        EXPECT_EQ(Brain(xMemberB)->GetKnownLKPState(5), LKP_STATE_UNVALIDATED) << "every member of the squad";
+        EXPECT_EQ(Brain(xOutsider)->GetKnownLKPState(5), LKP_STATE_NONE);
+
+        EXPECT_EQ(xAsked.m_axAsked.size(), 2u) << "the calm member is roused too";
+        // Notices for guids nobody holds, or a squad without its brain.
+        N& rxBuilt = N::Get();
+        for (R::NoticeKind eKind : {R::NOTICE_REACTION, R::NOTICE_SQUAD_REACTION, R::NOTICE_SPOOKED, R::NOTICE_NPC_STATE, R::NOTICE_SQUAD_STATE})
+        {
+            R::Notice xNotice;
+            xNotice.eKind = eKind;
+            xNotice.uGuid = 0x40007199u;
+            xNotice.uValue = LKP_STATE_COMBAT;
+            rxBuilt.OnNotice(5, xNotice);
+        }
+        R::Notice xSquadReaction;
+        xSquadReaction.eKind = R::NOTICE_SQUAD_REACTION;
+        xSquadReaction.uGuid = kuSquad;
+        rxBuilt.OnNotice(5, xSquadReaction);
+        EXPECT_EQ(xAsked.m_axAsked.size(), 2u);
+        EXPECT_EQ(Brain(xOutsider)->GetKnownLKPState(5), LKP_STATE_NONE);
+        EXPECT_FALSE(rxBuilt.GetNPC(kuMemberA, 5).bSquadHasBrain) << "the squad made no brain";
+        xSquad.PreDestructionShutdown();
+    }
+    for (ZT_ServerEntity_Actor* pxActor : {&xSoldier, &xMemberA, &xMemberB, &xOutsider})
+        pxActor->ShutdownAndDestroyBrain();
+    ZT_ServerEntity_Squad::ShutdownMempools();
 }
 } // namespace zt_knowledge_relocation_test

@@ -2,6 +2,10 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_InvestigationData.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Kovo/Knowledge/Kovo_Knowledge_System.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -16,6 +20,7 @@
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
+#include "Tests/Tolva/Independent/Entity/Triggers/Tolva_TriggerTestSupport.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -551,8 +556,9 @@ TEST_F(ZT_Knowledge_VisionTimersTest, ACalmObserverRousesAndAnAlertOneAcquiresTh
     EXPECT_FLOAT_EQ(fStart, 100.0f);
     m_pxRecord->HandleVisionData(m_xEntry);
     EXPECT_EQ(m_pxRecord->GetVisionTimer(50), nullptr);
-    EXPECT_EQ(Events(), (std::vector<E>{E::EVENT_STARTED, E::EVENT_BARK, E::EVENT_ROUSED}));
+    EXPECT_EQ(Events(), (std::vector<E>{E::EVENT_STARTED, E::EVENT_BARK, E::EVENT_BARK, E::EVENT_ROUSED}));
     EXPECT_FLOAT_EQ(m_xRecorder.m_axEvents[1].fValue, 42.0f);
+    EXPECT_FLOAT_EQ(m_xRecorder.m_axEvents[2].fValue, 38.0f) << "roused";
 
     m_xRecorder.m_axEvents.clear();
     m_pxObserver->m_uFlags |= ZT_ProxyEntityData::kuFlagBrain;
@@ -1391,3 +1397,261 @@ TEST_F(ZT_Knowledge_VisionBoxTest, ABrainsShotReachesTheBoxOnlyWithItsSighting)
     EXPECT_FLOAT_EQ(Due(60), 8.0f);
 }
 } // namespace zt_knowledge_vision_test
+
+// ---- A rousing moves the observer's investigation ---------------------------------
+
+namespace zt_knowledge_vision_rousing_test
+{
+constexpr unsigned int kuSoldier = 0x40008101u;
+constexpr unsigned int kuTarget = 0x40008102u;
+constexpr unsigned int kuNobody = 0x40008199u;
+
+// The brains' answer to a reaction, noted.
+class Reactions final : public Kovo_Project_BrainNeighbours
+{
+public:
+    Reactions() { Install(this); }
+    ~Reactions() override { Install(nullptr); }
+    bool TriggerAIReaction(unsigned int uObserver, unsigned int uEvent, bool bForce) override
+    {
+        m_axAsked.emplace_back(uObserver, uEvent);
+        EXPECT_FALSE(bForce);
+        return m_bTake;
+    }
+    bool m_bTake = false;
+    std::vector<std::pair<unsigned int, unsigned int>> m_axAsked;
+};
+
+// One Axis soldier with a brain, running m_uRunning; reactions map to themselves.
+class Soldier final : public ZT_Investigation_World
+{
+public:
+    Soldier() { Install(this); }
+    ~Soldier() override { Install(nullptr); }
+    bool GetActor(unsigned int uGuid, ZT_InvestigationActorFacts& rxFacts) const override
+    {
+        if (uGuid != kuSoldier)
+            return false;
+        rxFacts.bServerActor = rxFacts.bBrain = rxFacts.bAlive = true;
+        rxFacts.uAllegiance = ZT_Investigation_Manager::kuAxisAllegiance;
+        rxFacts.uRunningReaction = m_uRunning;
+        return true;
+    }
+    unsigned int FindMappedReaction(unsigned int, unsigned int uEvent) const override { return uEvent; }
+    bool TriggerBrainReaction(unsigned int, unsigned int, bool) override { return true; }
+    void SendTriggerAIReaction(unsigned int, unsigned int, bool) override {}
+    void NotifyActor(unsigned int, ActorEvent) override {}
+    bool SendToAllClients(unsigned short, void const*, unsigned int) override { return true; }
+    bool SendToPlayerInfo(unsigned int, unsigned short, void const*, unsigned int) override { return true; }
+    void ReportDetectionToHUD(unsigned int) override {}
+    unsigned int m_uRunning = 0;
+};
+
+// The investigation moves (and the queued rousings handed over), noted.
+class Moves final : public ZT_Knowledge_VisionNeighbours
+{
+public:
+    Moves() { Install(this); }
+    ~Moves() override { Install(nullptr); }
+    void UpdateInvestigationPosition(unsigned int uInvestigator, unsigned int uTarget, bool bOnlyWhileInvestigating) override
+    {
+        m_axMoved.emplace_back(uInvestigator, uTarget);
+        EXPECT_FALSE(bOnlyWhileInvestigating);
+    }
+    std::vector<std::pair<unsigned int, unsigned int>> m_axMoved;
+};
+
+class ZT_Knowledge_VisionRousingTest : public Tolva_TriggerTestSupport::Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        Tolva_TriggerTestSupport::NumberedBlocks(2);
+        Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+        Kovo_Project_System::GetInvestigationManager().Reset();
+        ZT_Collection_ProxyEntityTable::Get().Reset();
+        m_pxSoldier = std::make_unique<ZT_ServerEntity_Actor>(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
+        m_pxSoldier->SetHealth(100.0f);
+        m_pxSoldier->CreateAndInitialiseBrain();
+    }
+    void TearDown() override
+    {
+        Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+        Kovo_Project_System::GetInvestigationManager().Reset();
+        ZT_Collection_ProxyEntityTable::Get().Reset();
+        m_pxSoldier->ShutdownAndDestroyBrain();
+        m_pxSoldier.reset();
+        Fixture::TearDown();
+    }
+    // The target's proxy record: viewpoint 0 inactive at (9, 9, 9), viewpoint 1 active.
+    ZT_ProxyEntityData& PublishTarget(Tolva_Vector_3 const& rxViewpoint1, bool bInMelee)
+    {
+        ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+        ZT_ProxyEntityData* const pxTarget = rxTable.AllocateProxyEntityData();
+        pxTarget->m_uGuid = kuTarget;
+        pxTarget->m_usClassID = ZT_ServerEntity_Actor::kusClassID;
+        pxTarget->m_uFlags = bInMelee ? ZT_ProxyEntityData::kuFlagInMelee : 0u;
+        pxTarget->m_axViewpoints[0].m_xPosition = Tolva_Vector_3(9, 9, 9);
+        pxTarget->m_axViewpoints[0].m_bActive = false;
+        pxTarget->m_axViewpoints[1].m_xPosition = rxViewpoint1;
+        pxTarget->m_axViewpoints[1].m_bActive = true;
+        pxTarget->m_axViewpoints[2].m_bActive = false;
+        rxTable.Publish(*pxTarget);
+        return *pxTarget;
+    }
+    std::unique_ptr<ZT_ServerEntity_Actor> m_pxSoldier;
+};
+
+// The brain's answer decides: taken, or refused while the soldier runs an
+// investigating reaction, moves its investigation; refused otherwise does
+// not; an owner that is no actor is sent the reaction and moves.
+TEST_F(ZT_Knowledge_VisionRousingTest, TheBrainsAnswerDecidesWhetherTheInvestigationMoves)
+{
+    Reactions xReactions;
+    Soldier xWorld;
+    Moves xMoves;
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uGuid;
+        bool bTake;
+        unsigned int uRunning;
+        bool bMoves;
+    };
+    Case const axCases[] = {
+        {"taken", kuSoldier, true, 0, true},
+        {"refused while investigating", kuSoldier, false, ZT_InvestigationData::kuReactionInvestigate, true},
+        {"refused while searching", kuSoldier, false, ZT_Investigation_Manager::kuReactionSearch2, true},
+        {"refused while running another reaction", kuSoldier, false, 0x1234u, false},
+        {"refused, nothing running", kuSoldier, false, 0, false},
+        {"no actor", kuNobody, false, 0, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        xReactions.m_axAsked.clear();
+        xMoves.m_axMoved.clear();
+        xReactions.m_bTake = rxCase.bTake;
+        xWorld.m_uRunning = rxCase.uRunning;
+        xMoves.DeliverRousing(rxCase.uGuid, 0x40008150u, ZT_Knowledge_VisionNeighbours::kuRousedReaction, kuTarget);
+        using Pairs = std::vector<std::pair<unsigned int, unsigned int>>;
+        Pairs const axAsked = rxCase.uGuid == kuSoldier ? Pairs{{kuSoldier, ZT_Knowledge_VisionNeighbours::kuRousedReaction}} : Pairs{};
+        Pairs const axMoved = rxCase.bMoves ? Pairs{{0x40008150u, kuTarget}} : Pairs{};
+        EXPECT_EQ(xReactions.m_axAsked, axAsked);
+        EXPECT_EQ(xMoves.m_axMoved, axMoved);
+    }
+
+    // A queued rousing is not sent: the flush hands it over with its words.
+    xReactions.m_axAsked.clear();
+    xMoves.m_axMoved.clear();
+    xReactions.m_bTake = true;
+    ASSERT_TRUE(Kovo_Project_Brain::QueueRousingReaction(kuSoldier, 0x40008150u, ZT_Knowledge_VisionNeighbours::kuRousedReaction, kuTarget));
+    EXPECT_TRUE(xReactions.m_axAsked.empty()) << "queued";
+    Kovo_Brain_StorageSystem::SendQueuedMessages();
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 0u);
+    EXPECT_EQ(xReactions.m_axAsked, (std::vector<std::pair<unsigned int, unsigned int>>{{kuSoldier, ZT_Knowledge_VisionNeighbours::kuRousedReaction}}));
+    EXPECT_EQ(xMoves.m_axMoved, (std::vector<std::pair<unsigned int, unsigned int>>{{0x40008150u, kuTarget}}));
+}
+
+// The default move: the target's first active viewpoint, cause 15, or 14
+// while the target is in melee; only while investigating when asked so;
+// nothing without the target's record.
+TEST_F(ZT_Knowledge_VisionRousingTest, TheInvestigationMovesToTheTargetsFirstActiveViewpoint)
+{
+    Soldier xWorld;
+    ZT_Knowledge_VisionNeighbours& rxDefault = ZT_Knowledge_VisionNeighbours::Get();
+    ZT_Investigation_Manager& rxInvestigations = Kovo_Project_System::GetInvestigationManager();
+    rxDefault.UpdateInvestigationPosition(kuSoldier, kuTarget, false);
+    EXPECT_FALSE(rxInvestigations.IsInvestigating(kuSoldier)) << "no target record";
+
+    ZT_ProxyEntityData& rxTarget = PublishTarget(Tolva_Vector_3(1, 2, 3), false);
+    rxDefault.UpdateInvestigationPosition(kuSoldier, kuTarget, true);
+    EXPECT_FALSE(rxInvestigations.IsInvestigating(kuSoldier)) << "only while investigating";
+    rxDefault.UpdateInvestigationPosition(kuSoldier, kuTarget, false);
+    ASSERT_TRUE(rxInvestigations.IsInvestigating(kuSoldier));
+    EXPECT_EQ(rxInvestigations.GetInvestigationPosition(kuSoldier), Tolva_Vector_3(1, 2, 3));
+    EXPECT_EQ(rxInvestigations.FindActorInvestigatingData(kuSoldier)->GetCause(), ZT_Knowledge_VisionNeighbours::kuCauseVision);
+
+    rxTarget.m_uFlags = ZT_ProxyEntityData::kuFlagInMelee;
+    rxTarget.m_axViewpoints[1].m_bActive = false;
+    rxTarget.m_axViewpoints[1].m_xPosition = Tolva_Vector_3(4, 5, 6);
+    ZT_Collection_ProxyEntityTable::Get().Publish(rxTarget);
+    rxDefault.UpdateInvestigationPosition(kuSoldier, kuTarget, true);
+    EXPECT_EQ(rxInvestigations.GetInvestigationPosition(kuSoldier), Tolva_Vector_3(9, 9, 9)) << "none active: viewpoint 0";
+    EXPECT_EQ(rxInvestigations.FindActorInvestigatingData(kuSoldier)->GetCause(), ZT_Knowledge_VisionNeighbours::kuCauseVisionInMelee);
+}
+// What the stages tell the actor and its brain: starting to rouse runs the
+// start-rousing event (10040) and, holding no cover point, queues the rousing
+// reaction; acquiring runs the acquired event (10038) and queues its
+// reaction; starting to acquire queues a rousing for the observer's
+// investigation only while the brain knows the target as none or validated;
+// a search light is sent the acquiring reaction and its operator acts for it.
+TEST_F(ZT_Knowledge_VisionRousingTest, TheStagesTellTheActorAndItsBrain)
+{
+    using Tolva_TriggerTestSupport::g_xLog;
+    using Tolva_TriggerTestSupport::Got;
+    using N = ZT_Knowledge_VisionNeighbours;
+    struct Queued
+    {
+        unsigned int uTo, uFrom, uThird, uReaction;
+        bool bFlag;
+        bool operator==(Queued const& rx) const
+        {
+            return uTo == rx.uTo && uFrom == rx.uFrom && uThird == rx.uThird && uReaction == rx.uReaction && bFlag == rx.bFlag;
+        }
+    };
+    auto const TakeQueued = [] {
+        std::vector<Queued> axOut;
+        for (unsigned int u = 0; u < Kovo_Brain_StorageSystem::GetNumQueuedMessages(); ++u)
+        {
+            Kovo_Brain_StorageSystem::Kovo_Brain_QueuedMessage const* const px = Kovo_Brain_StorageSystem::PeekQueuedMessage(u);
+            unsigned int uReaction = 0;
+            std::memcpy(&uReaction, px->m_pData, sizeof(uReaction));
+            EXPECT_EQ(px->m_uMessageID, Kovo_Project_Brain::kuMessageTriggerAIReaction);
+            axOut.push_back({px->m_uFirstGuid, px->m_uSecondGuid, px->m_uThirdWord, uReaction, px->m_bFlag});
+        }
+        Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+        return axOut;
+    };
+    Tolva_TriggerTestSupport::SetEventTable(*m_pxSoldier, {10040, 10038});
+    N& rxDefault = N::Get();
+
+    rxDefault.OnVisionEvent(N::EVENT_STARTED, kuTarget, kuSoldier, static_cast<float>(ZT_Knowledge_Vision::TIMER_ROUSING));
+    EXPECT_EQ(g_xLog, (std::vector<std::string>{Got(7000, 100, kuSoldier)}));
+    EXPECT_EQ(TakeQueued(), (std::vector<Queued>{{kuSoldier, kuSoldier, 0, N::kuRousedReaction, false}}));
+    g_xLog.clear();
+    rxDefault.OnVisionEvent(N::EVENT_ACQUIRED, kuTarget, kuSoldier, 0.0f);
+    EXPECT_EQ(g_xLog, (std::vector<std::string>{Got(7000, 101, kuSoldier)}));
+    EXPECT_EQ(TakeQueued(), (std::vector<Queued>{{kuSoldier, kuSoldier, 0, N::kuAcquiredReaction, false}}));
+
+    Kovo_Project_Brain* const pxBrain = m_pxSoldier->GetProjectBrain();
+    for (unsigned int uKnown : {0u, 1u, 2u, 3u, 4u})
+    {
+        SCOPED_TRACE(uKnown);
+        pxBrain->SetKnownLKPState(kuTarget, uKnown);
+        rxDefault.OnVisionEvent(N::EVENT_STARTED, kuTarget, kuSoldier, static_cast<float>(ZT_Knowledge_Vision::TIMER_ACQUIRING));
+        std::vector<Queued> const axWanted = uKnown == 0 || uKnown == 2 ? std::vector<Queued>{{kuSoldier, kuSoldier, kuTarget, N::kuRousedReaction, true}}
+                                                                        : std::vector<Queued>{};
+        EXPECT_EQ(TakeQueued(), axWanted);
+    }
+
+    // A search light operated by the soldier.
+    class Operated final : public ZT_Knowledge_VisionNeighbours
+    {
+    public:
+        Operated() { Install(this); }
+        ~Operated() override { Install(nullptr); }
+        unsigned int GetSearchLightOperator(unsigned int) const override { return kuSoldier; }
+    } xOperated;
+    constexpr unsigned int kuLight = 0x40008160u;
+    ZT_ProxyEntityData* const pxLight = ZT_Collection_ProxyEntityTable::Get().AllocateProxyEntityData();
+    pxLight->m_uGuid = kuLight;
+    pxLight->m_usClassID = N::kusSearchLightClass;
+    ZT_Collection_ProxyEntityTable::Get().Publish(*pxLight);
+    pxBrain->SetKnownLKPState(kuTarget, 0);
+    xOperated.OnVisionEvent(N::EVENT_STARTED, kuTarget, kuLight, static_cast<float>(ZT_Knowledge_Vision::TIMER_ACQUIRING));
+    EXPECT_EQ(TakeQueued(), (std::vector<Queued>{{kuLight, kuLight, 0, N::kuAcquiringReaction, false},
+                                                 {kuSoldier, kuLight, kuTarget, N::kuRousedReaction, true}}));
+}
+} // namespace zt_knowledge_vision_rousing_test

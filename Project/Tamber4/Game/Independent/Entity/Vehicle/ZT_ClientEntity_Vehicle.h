@@ -127,6 +127,7 @@ public:
     bool ShouldUpdateEquipment() const override { return !m_bDestroyed; }
     float GetCurrentAcquiringTimer(unsigned int uGuid) const override { return GetCurrentAcquiringTimerPair(uGuid).fTimer; }
     bool GetCurrentAlertState() const override { return m_uAlertState != 0; }
+    unsigned int GetAlertState() const { return m_uAlertState; }
     bool IsRoused() const override { return m_bRoused; }
     bool IsInCombat() const override { return m_bInCombat; }
     bool CanSeePlayer(unsigned int uGuid) const override;

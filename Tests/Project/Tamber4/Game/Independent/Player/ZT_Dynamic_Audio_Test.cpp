@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+
+#include <memory>
 
 namespace ZT_Dynamic_Audio_Test
 {
@@ -84,5 +92,114 @@ TEST_F(ZT_DynamicAudioTest, WithoutTheLivingActorNothingIsCountedAndThePlayerRep
     xPlayer.UpdateThreatSummary();
     EXPECT_EQ(xPlayer.AIThreat_GetGeneralState(), 3);
     EXPECT_EQ(xPlayer.AIThreat_GetNumAggressive(), 1);
+}
+
+// The default view: the client actors as their last updates from the server
+// tell. A soldier counts while it lives, is aware of anyone and its best
+// threat is the player's actor: in combat (with its threat or propagating
+// it) it is aggressive, seeing the player by its slot's could-see bit; else
+// investigating by its brain's investigation; its alert state counts as
+// sent. The player's actor gives the triangulation flags from the state
+// the AI knows it by, and nothing counts once it is dead.
+class ZT_DynamicAudioDefaultTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    static constexpr unsigned int kuInfo = 0x40008201u;
+    static constexpr unsigned int kuPlayerActor = 0x40008202u;
+    typedef ZT_Message_Actor_ClientUpdate U;
+
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        m_pxPlayer = std::make_unique<ZT_Player>(kuInfo);
+        ZT_Game_Core::SetLocalPlayer(m_pxPlayer.get());
+        new ZT_ClientEntity_PlayerInfo(kuInfo);
+    }
+    void TearDown() override
+    {
+        m_apxActors.clear();
+        ZT_Game_Core::SetLocalPlayer(nullptr);
+        m_pxPlayer.reset();
+        Tolva_Entity_System::ResetBeforeLoad();
+        LocalServerWithPhysics::TearDown();
+    }
+    static U Update(float fHealth)
+    {
+        U xUpdate;
+        xUpdate.m_xPhysicalObject.fHealth = fHealth;
+        xUpdate.m_xPhysicalObject.xOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f);
+        xUpdate.m_xPhysicalObject.uParentGuid = 999;
+        return xUpdate;
+    }
+    ZT_ClientEntity_Actor& AddActor(unsigned int uGuid, U const& rxUpdate)
+    {
+        m_apxActors.push_back(std::make_unique<ZT_ClientEntity_Actor>(ZT_ClientEntity_Actor::kusClassID, uGuid));
+        m_apxActors.back()->ProcessClientUpdate(rxUpdate, 1.0f, true);
+        return *m_apxActors.back();
+    }
+    // A soldier aware of anyone, with that best threat.
+    ZT_ClientEntity_Actor& AddSoldier(unsigned int uGuid, unsigned int uThreat, unsigned int uA, unsigned int uB, unsigned int uAlert,
+                                      float fHealth = 100.0f)
+    {
+        U xUpdate = Update(fHealth);
+        xUpdate.m_uStateBitsA = uA;
+        xUpdate.m_uStateBitsB = uB;
+        xUpdate.m_uBestThreatGuid = uThreat;
+        xUpdate.m_uAlertState = uAlert;
+        return AddActor(uGuid, xUpdate);
+    }
+    std::unique_ptr<ZT_Player> m_pxPlayer;
+    std::vector<std::unique_ptr<ZT_ClientEntity_Actor>> m_apxActors;
+};
+
+TEST_F(ZT_DynamicAudioDefaultTest, TheSoldiersTargetingThePlayersActorCountByWhatTheServerSent)
+{
+    using A = ZT_ClientEntity_Actor;
+    unsigned int const uAware = A::kuStateBAwareOfAnyone;
+    unsigned int const uSeesSlot0 = 1u << U::kuA_CouldSeeShift;
+    U xPlayerUpdate = Update(100.0f);
+    xPlayerUpdate.m_uStateBitsA = U::kuA_IsPlayer;
+    xPlayerUpdate.m_ucLastKnownPositionState = 3;
+    m_pxPlayer->SetActor(kuPlayerActor, &AddActor(kuPlayerActor, xPlayerUpdate));
+    AddSoldier(0x40008210u, kuPlayerActor, uSeesSlot0, uAware | A::kuStateBInCombatOrPropagating, 2);   // fighting, sees
+    AddSoldier(0x40008211u, kuPlayerActor, A::kuStateAInvestigating, uAware, 1);                        // searching
+    AddSoldier(0x40008212u, kuPlayerActor, 0, uAware, 0);                                               // aware, calm
+    AddSoldier(0x40008213u, 0x40008299u, uSeesSlot0, uAware | A::kuStateBInCombatOrPropagating, 2);     // another target
+    AddSoldier(0x40008214u, kuPlayerActor, A::kuStateAInvestigating, 0, 2);                             // aware of nobody
+    AddSoldier(0x40008215u, kuPlayerActor, uSeesSlot0, uAware | A::kuStateBInCombatOrPropagating, 2, 0.0f); // dead
+
+    ZT_Dynamic_Audio xSummary;
+    xSummary.Update();
+    EXPECT_EQ(xSummary.GetNumAggressiveEnemies(), 1u);
+    EXPECT_EQ(xSummary.GetNumCanSeeEnemies(), 1u);
+    EXPECT_EQ(xSummary.GetNumInvestigatingEnemies(), 1u);
+    EXPECT_EQ(xSummary.GetNumHidingEnemies(), 0u);
+    EXPECT_EQ(xSummary.GetNumAlertedEnemies(), 1u);
+    EXPECT_EQ(xSummary.GetNumSuspiciousEnemies(), 1u);
+    EXPECT_EQ(xSummary.GetCurrentState(), ZT_Dynamic_Audio::STATE_AGGRESSIVE);
+    EXPECT_EQ(xSummary.GetCurrentAlertState(), 2u);
+    EXPECT_TRUE(xSummary.GetLKPIsTriangulating());
+    EXPECT_TRUE(xSummary.GetLKPHasTriangulated());
+
+    struct Case
+    {
+        unsigned char ucState;
+        bool bTriangulating, bTriangulated;
+    };
+    for (Case const& rxCase : {Case{0, false, false}, Case{1, true, false}, Case{2, true, false}, Case{4, true, false}})
+    {
+        SCOPED_TRACE(static_cast<int>(rxCase.ucState));
+        xPlayerUpdate.m_ucLastKnownPositionState = rxCase.ucState;
+        m_apxActors.front()->ProcessClientUpdate(xPlayerUpdate, 2.0f, true);
+        xSummary.Update();
+        EXPECT_EQ(xSummary.GetLKPIsTriangulating(), rxCase.bTriangulating);
+        EXPECT_EQ(xSummary.GetLKPHasTriangulated(), rxCase.bTriangulated);
+    }
+
+    m_apxActors.front()->ProcessClientUpdate(Update(0.0f), 3.0f, true);
+    xSummary.Update();
+    EXPECT_EQ(xSummary.GetNumAggressiveEnemies() + xSummary.GetNumInvestigatingEnemies() + xSummary.GetNumAlertedEnemies(), 0u)
+        << "the player's actor is dead";
+    EXPECT_EQ(xSummary.GetCurrentState(), ZT_Dynamic_Audio::STATE_NONE);
 }
 } // namespace ZT_Dynamic_Audio_Test

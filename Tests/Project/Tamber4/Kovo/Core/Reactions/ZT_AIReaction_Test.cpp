@@ -644,7 +644,7 @@ TEST(ZT_AIReactionVisionEvents, RousingAcquisitionAndPropagationSendTheObserverI
     {
         SCOPED_TRACE(static_cast<int>(rxCase.eEvent));
         Kovo_Brain_StorageSystem::DiscardQueuedMessages();
-        N::Get().OnVisionEvent(rxCase.eEvent, 999, kuOwner, 0.0f);
+        N::Get().OnVisionEvent(rxCase.eEvent, 0x40008102u, kuOwner, 0.0f);
         if (rxCase.uReaction == 0)
         {
             EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 0u);
@@ -655,6 +655,11 @@ TEST(ZT_AIReactionVisionEvents, RousingAcquisitionAndPropagationSendTheObserverI
         EXPECT_EQ(pxSent->m_uMessageID, Kovo_Project_Brain::kuMessageTriggerAIReaction);
         EXPECT_EQ(pxSent->m_uFirstGuid, kuOwner);
         EXPECT_EQ(pxSent->m_uSecondGuid, kuOwner);
+        // A rousing carries its target so that the flush can move the
+        // observer's investigation after the brain's answer.
+        bool const bRousing = rxCase.eEvent == N::EVENT_ROUSED;
+        EXPECT_EQ(pxSent->m_bFlag, bRousing);
+        EXPECT_EQ(pxSent->m_uThirdWord, bRousing ? 0x40008102u : 0u);
         unsigned int auPayload[2] = {};
         std::memcpy(auPayload, pxSent->m_pData, sizeof(auPayload));
         EXPECT_EQ(auPayload[0], rxCase.uReaction);

@@ -756,6 +756,20 @@ public:
     // The server half's invulnerability from its last client update.
     static constexpr unsigned int kuStateBInvulnerable = 1u << 3;
     bool IsInvulnerableOnServer() const { return (m_uStateBitsB & kuStateBInvulnerable) != 0; }
+    // What an AI's last client update told of its brain: the best threat
+    // (its current target; 999 none), whether it is aware of anyone (state
+    // bits B bit 17), in combat with its threat or propagating it (B bit 2)
+    // and investigating (A bit 26).
+    unsigned int GetCurrentTargetGuid() const { return m_uCurrentTargetGuid; }
+    static constexpr unsigned int kuStateBInCombatOrPropagating = 1u << 2;
+    static constexpr unsigned int kuStateBAwareOfAnyone = 1u << 17;
+    static constexpr unsigned int kuStateAInvestigating = 1u << 26;
+    bool IsAwareOfAnyoneOnServer() const { return (m_uStateBitsB & kuStateBAwareOfAnyone) != 0; }
+    bool IsInCombatOrPropagatingOnServer() const { return (m_uStateBitsB & kuStateBInCombatOrPropagating) != 0; }
+    bool IsInvestigatingOnServer() const { return (m_uStateBitsA & kuStateAInvestigating) != 0; }
+    // The last-known-position state its last client update brought (a
+    // player's: how well the AI knows where it is, 0 none to 4 combat).
+    unsigned int GetLastKnownPositionState() const { return m_xPropertyMembers.uLastKnownPositionState; }
     // A master copy aiming through binoculars swaps its on-hand item back
     // to the last used on-hand slot.
     void CancelBinocularUse();
@@ -1887,6 +1901,7 @@ private:
     unsigned int m_uStateBitsA = 0;
     unsigned int m_uStateBitsB = 0;
     unsigned int m_uStateBitsC = 0;
+    unsigned int m_uCurrentTargetGuid = 999;
     bool m_bFlagCarrier = false;
     unsigned int m_uFlagEffect = 0;
     float m_fCarryAnimationWatchdog = 0.0f;

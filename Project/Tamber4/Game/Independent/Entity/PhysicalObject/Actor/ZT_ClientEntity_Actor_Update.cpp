@@ -221,6 +221,7 @@ void ZT_ClientEntity_Actor::ApplyAIFields(ZT_Message_Actor_ClientUpdate const& r
 {
     using namespace ZT_ClientEntity_Actor_Update_Local;
     m_xPropertyMembers.uLastKnownPositionState = rxUpdate.m_ucLastKnownPositionState;
+    m_uCurrentTargetGuid = rxUpdate.m_uBestThreatGuid;
     m_uInteractionFlags = (m_uInteractionFlags & ~kuInteractCouldSeeMask) | ((rxUpdate.m_uStateBitsA >> U::kuA_CouldSeeShift) & kuInteractCouldSeeMask);
     Tolva_Vector_3 const& rxFacing = rxUpdate.m_xFacingDirection;
     if (IsFinite(rxFacing) && (rxFacing - m_xFacingDirection).Magnitude() >= kfFacingChange)

@@ -756,6 +756,10 @@ TEST_F(ZT_ServerVehicleAITest, TheLastKnownPositionsWorkersReadTheVehiclesFromTh
     xNotice.eKind = ZT_Knowledge_RelocationData::NOTICE_NPC_STATE;
     xRelocation.OnNotice(kuEnemy, xNotice);
     EXPECT_EQ(4u, static_cast<unsigned int>(pxIdleBrain->GetKnownLKPState(kuEnemy)));
+    // The fold-in knows the vehicle as one (so its state notice is queued).
+    Relocation::NPCFacts const xFacts = xRelocation.GetNPC(kuGuid, kuEnemy);
+    EXPECT_TRUE(xFacts.bExists && xFacts.bVehicle);
+    EXPECT_FALSE(xFacts.bActor);
 }
 
 // Vision's propagation sees the vehicles in guid order; one is usable while
