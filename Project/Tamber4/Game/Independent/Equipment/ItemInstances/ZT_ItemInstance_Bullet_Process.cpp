@@ -707,13 +707,12 @@ void ZT_ItemInstance_Bullet::ComputeDamage(ZT_Bullet_ComputeDamageResults& rxRes
         fBase = fCloseDamage;
     else
     {
-        // A range of 0 has no falloff to sample: the graph's start holds.
+        // The graph runs over the distance as a fraction of the range; a
+        // firearm without a range has no fraction to sample and no falloff.
         float fFalloff = 1.0f;
-        if (Tolva_Graph<float> const* pxGraph = pxType->GetCurve(0))
-        {
-            float const fRange = pxType->Get(F::F_RANGE_MAX);
-            fFalloff = pxGraph->GetValueAtTime(fRange > 0.0f ? fDistance / fRange : 0.0f);
-        }
+        float const fRange = pxType->Get(F::F_RANGE_MAX);
+        if (Tolva_Graph<float> const* pxGraph = fRange > 0.0f ? pxType->GetCurve(0) : nullptr)
+            fFalloff = pxGraph->GetValueAtTime(fDistance / fRange);
         fBase = pxType->Get(F::F_DAMAGE_BASE) * fFalloff * pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_DAMAGE);
     }
     float fDamage = fBase * std::clamp(1.0f + fModifier, 0.0f, 1.0f);

@@ -527,6 +527,36 @@ TEST_F(ZT_ActiveItem_FirearmTest, BurstLimits)
     EXPECT_EQ(Gun::DrawInRange(xGenerator, 0xFFFFFFFFu, 0xFFFFFFFFu), 0xFFFFFFFFu);
 }
 
+// The part's draws (burst sizes, spread offsets, the worker's spread and
+// hold work) come from its own generator, seeded from the shared one when
+// the part is made: they never step the shared generator, which other
+// threads draw from, and two parts made from one shared state draw alike.
+TEST_F(ZT_ActiveItem_FirearmTest, DrawsUseThePartsOwnGenerator)
+{
+    Tolva_RandomGenerator const xSaved = Tolva_Random::s_xSharedGenerator;
+    std::vector<float> axDraws[2];
+    for (std::vector<float>& rxDraws : axDraws)
+    {
+        Tolva_Random::s_xSharedGenerator.Seed(11u, 12u);
+        Gun& rxGun = GunOf(Make(kuBurst));
+        Tolva_RandomGenerator xShared = Tolva_Random::s_xSharedGenerator;
+        for (unsigned int u = 0; u < 8; ++u)
+        {
+            rxGun.SetEffectiveSpread(0.1f);
+            rxDraws.push_back(float(rxGun.DrawBurstLimit()));
+            Tolva_Vector_3 const xShot = rxGun.OffsetBySpread(Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+            rxDraws.push_back(xShot.x);
+            rxDraws.push_back(xShot.y);
+            rxGun.UpdateSpread();
+            rxGun.ThreadedHoldWork();
+        }
+        EXPECT_EQ(Tolva_Random::s_xSharedGenerator.Step(), xShared.Step());
+    }
+    EXPECT_EQ(axDraws[0], axDraws[1]);
+    EXPECT_NE(axDraws[0][1], axDraws[0][4]); // the offsets are drawn, not fixed
+    Tolva_Random::s_xSharedGenerator = xSaved;
+}
+
 // A burst of 3 to 5 shots, then a pause between the two pause values in hold
 // before the next burst may start.
 TEST_F(ZT_ActiveItem_FirearmTest, BurstThenPause)

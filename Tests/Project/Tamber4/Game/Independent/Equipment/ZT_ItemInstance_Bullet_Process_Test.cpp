@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Core/Tolva_Graph.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ constexpr unsigned int kuDamageHash = 0x3AD72068u, kuHeadMultiplierHash = 0x67AF
 constexpr unsigned int kuRifleKillRangeHash = 0x6A28563Fu, kuCloseRangeHash = 0x3372E850u, kuCloseDamageHash = 0x2305BEBCu;
 constexpr unsigned int kuLoudnessHash = 0xE3B4B5D6u, kuRangeHash = 0xB32DBDABu, kuExitEffectHash = 0x557830E9u;
 constexpr unsigned int kuExitDecalHash = 0x696D93A4u, kuDecalChanceHash = 0x9B2D84BEu;
+constexpr unsigned int kuFalloffCurveHash = 0x14F34760u, kuFalloffCurve = 0xB1000010u;
+constexpr unsigned int kuFalloffPistol = 0xB1000011u, kuNoRangePistol = 0xB1000012u;
 constexpr unsigned int kuOwner = 4700u, kuSoldier = 4701u, kuPlayer = 4702u, kuCrate = 4703u, kuFlock = 4704u;
 constexpr float kfDamage = 40.0f, kfCloseDamage = 80.0f, kfHeadMultiplier = 2.0f, kfLoudness = 50.0f;
 
@@ -135,6 +138,8 @@ protected:
         Gun(kuExitRifle, 2, kuExitRounds);
         Gun(kuBlastRifle, 2, kuBlastRounds);
         Gun(kuHeavy, 4, kuRounds, 5000.0f);
+        Set(Gun(kuFalloffPistol, 4, kuRounds), kuFalloffCurveHash, kuFalloffCurve);
+        Set(Gun(kuNoRangePistol, 4, kuRounds, kfDamage, 0.0f), kuFalloffCurveHash, kuFalloffCurve);
         Ammo(kuRounds, 0);
         Tolva_Blueprint& rxExit = Ammo(kuExitRounds, 0);
         Set(rxExit, kuExitEffectHash, 0x1234u);
@@ -190,8 +195,8 @@ protected:
         return Type(uHash, ZT_ITEMMETATYPE_AMMO, iComponents, 0);
     }
     // A semi-automatic firearm of 10 rounds: damage 40, head x2 (kills
-    // within 1), rifle kills within 5, 80 within 3, loud, range 100.
-    static void Gun(unsigned int uHash, int iCategory, unsigned int uAmmo, float fDamage = kfDamage)
+    // within 1), rifle kills within 5, 80 within 3, loud, range 100 unless told.
+    static Tolva_Blueprint& Gun(unsigned int uHash, int iCategory, unsigned int uAmmo, float fDamage = kfDamage, float fRange = 100.0f)
     {
         Tolva_Blueprint& rxBP = Type(uHash, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCOMPONENT_FIREARM, iCategory);
         Set(rxBP, kuMagazineHash, 10);
@@ -204,7 +209,8 @@ protected:
         Set(rxBP, kuCloseRangeHash, 3.0f);
         Set(rxBP, kuCloseDamageHash, kfCloseDamage);
         Set(rxBP, kuLoudnessHash, kfLoudness);
-        Set(rxBP, kuRangeHash, 100.0f);
+        Set(rxBP, kuRangeHash, fRange);
+        return rxBP;
     }
     // A server item of that type (its owner a player's when asked).
     ZT_ActiveItem& Item(unsigned int uType, bool bPlayerOwned = false)
@@ -307,6 +313,37 @@ TEST_F(ZT_ItemInstance_BulletProcessTest, DamageRule)
         rxBullet.ComputeDamage(xResults);
         EXPECT_EQ(xResults.m_bKill, rxCase.m_bKill) << rxCase.m_szName;
         EXPECT_FLOAT_EQ(xResults.m_fDamage, rxCase.m_fDamage) << rxCase.m_szName;
+    }
+}
+
+// The falloff graph is sampled at the distance over the firearm's range
+// (0.8 at the muzzle down to 0.4 at the range); a firearm
+// without a range has nothing to scale by and keeps its whole damage, as
+// one without a graph does; close range still gives the close damage.
+TEST_F(ZT_ItemInstance_BulletProcessTest, DamageFalloffOverTheRange)
+{
+    auto* pxCurve = new Tolva_GraphStoreNode_Graph<float>();
+    pxCurve->GetGraph().Initialise(8, 0.8f, 0.4f, 0.0f, 1.0f);
+    Tolva_Blueprint_System::CreateType(Store::kuItemBlueprintType)->GetGraphStore().AddNode(kuFalloffCurve, pxCurve);
+    struct Case
+    {
+        char const* m_szName;
+        unsigned int m_uGun;
+        float m_fDistance, m_fDamage;
+    } const axCases[] = {
+        {"no graph", kuPistol, 50, kfDamage},
+        {"half the range", kuFalloffPistol, 50, kfDamage * 0.6f},
+        {"at the range", kuFalloffPistol, 100, kfDamage * 0.4f},
+        {"close range", kuFalloffPistol, 2, kfCloseDamage},
+        {"range 0", kuNoRangePistol, 50, kfDamage},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Bullet_ComputeDamageResults xResults;
+        Bullet(Item(rxCase.m_uGun), kuSoldier, -1, rxCase.m_fDistance).ComputeDamage(xResults);
+        EXPECT_FALSE(xResults.m_bKill) << rxCase.m_szName;
+        EXPECT_NEAR(xResults.m_fDamage, rxCase.m_fDamage, 1e-3f) << rxCase.m_szName;
+        EXPECT_TRUE(std::isfinite(xResults.m_fDamage)) << rxCase.m_szName;
     }
 }
 
