@@ -134,7 +134,7 @@ void Tolva_PrimeSearch::Regenerate()
 {
     if (m_iCount <= 0)
         return;
-    Tolva_RandomGenerator& xGenerator = Tolva_Random::s_xSharedGenerator;
+    Tolva_RandomGenerator& xGenerator = Generator();
     uint32_t const uR1 = xGenerator.Step() >> 1;
     uint32_t const uR2 = xGenerator.Step() >> 1;
     uint32_t const uR3 = xGenerator.Step() >> 1;
@@ -151,7 +151,7 @@ void Tolva_PrimeSearch::Regenerate()
 
 void Tolva_PrimeSearch::PickStartPoint()
 {
-    uint32_t const uDraw = Tolva_Random::s_xSharedGenerator.Step() >> 1;
+    uint32_t const uDraw = Generator().Step() >> 1;
     m_iStart = m_iCurrent = m_iCount < 2 ? 0 : static_cast<int>(uDraw % static_cast<uint32_t>(m_iCount));
     m_iStepsTaken = 0;
 }

@@ -141,11 +141,15 @@ public:
 
 // Visits 0 … n − 1 each exactly once in a shuffled order: steps of a random
 // stride modulo a prime p ≥ n pass through every residue once, and the
-// residues ≥ n are skipped. Draws from the shared generator.
+// residues ≥ n are skipped. Draws from the shared generator, or from the
+// generator given at construction (which must outlive the search).
 class Tolva_PrimeSearch
 {
 public:
-    explicit Tolva_PrimeSearch(int iCount = 0) { Recreate(iCount); }
+    explicit Tolva_PrimeSearch(int iCount = 0, Tolva_RandomGenerator* pxGenerator = nullptr) : m_pxGenerator(pxGenerator)
+    {
+        Recreate(iCount);
+    }
 
     void Recreate(int iCount);
     // A new order (four draws).
@@ -165,6 +169,9 @@ public:
     int GetStart() const { return m_iStart; }
 
 private:
+    Tolva_RandomGenerator& Generator() const { return m_pxGenerator ? *m_pxGenerator : Tolva_Random::s_xSharedGenerator; }
+
+    Tolva_RandomGenerator* m_pxGenerator = nullptr;
     uint32_t m_uStep = 0;
     uint32_t m_uStepInPrime = 0; // m_uStep mod p: the same stride, one subtract per step
     int m_iCurrent = 0;

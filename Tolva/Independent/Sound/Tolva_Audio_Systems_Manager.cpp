@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Random.h"
 
 namespace Tolva_Audio_Systems_Manager_Local
 {
@@ -95,6 +96,10 @@ void Tolva_Audio_Systems_Manager::Initialise()
     Run("Tolva_Dynamic_Music_System::Initialise", &InitialiseDynamicMusic);
     Run("Tolva_Audio_Architecture::Initialise", &Tolva_Audio_Architecture::Initialise);
     Run("Tolva_Audio_PSA_System::Initialise", &Tolva_Audio_PSA_System::Initialise);
+    // Sound draws come from their own generator, seeded here in start-up's
+    // fixed order of draws: the audio task's draws then leave the shared
+    // generator alone.
+    Tolva_Sound_Random::SeedFromShared();
     s_bIsInitialised = true;
 }
 

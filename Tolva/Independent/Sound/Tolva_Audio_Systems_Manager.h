@@ -17,6 +17,9 @@
 // unbuilt ones (the dialogue and music updates, the chat's pre-reset) do
 // nothing.
 //
+// Initialise seeds the sound systems' own generator (Tolva_Sound_Random)
+// from the shared one; no sound draw touches the shared generator after.
+//
 // Threads: the life cycle, Update, WaitForUpdate and the setters on the main
 // thread; UpdateInternal on the worker that runs the task (or the caller of a
 // synchronous update); IsUpdating from anywhere.

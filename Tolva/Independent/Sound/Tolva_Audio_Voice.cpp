@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_Voice.h"
 
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Graph.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
@@ -276,7 +277,7 @@ void Tolva_Audio_Voice::UpdateDopplerFactor(Tolva_Vector_3 const& xTo, float fLe
 void Tolva_Audio_Voice::SetSpatialisationSource(TOLVA_AUDIO_SPATIAL_SOURCE eSource)
 {
     m_eSpatialSource = eSource;
-    Tolva_RandomGenerator& rxRandom = Tolva_Random::s_xSharedGenerator;
+    Tolva_RandomGenerator& rxRandom = Tolva_Sound_Random::GetGenerator();
     if (eSource == TOLVA_AUDIO_SPATIAL_SOURCE_RANDOM_AROUND_LISTENER)
     {
         float const fZ = 2.0f * rxRandom.GetUnitFloat() - 1.0f;

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Core/Resources/Tolva_ResourceSet.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Random.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -41,7 +42,7 @@ void Tolva_Sound_Event::FillInPlayParams(Tolva_Sound_PlayParams& rxParams) const
 {
     // The three draws in the order volume, pitch, delay, under one lock.
     float afUnit[3];
-    Tolva_Random::s_xSharedGenerator.GetUnitFloats(afUnit, 3);
+    Tolva_Sound_Random::GetGenerator().GetUnitFloats(afUnit, 3);
     FillInDrawnPlayParams(rxParams, afUnit);
 }
 
@@ -88,7 +89,7 @@ void Tolva_Sound_Event::SetPlaybackType(int iType)
     if (iType == TOLVA_SOUND_PLAYBACK_VARIABLE)
         m_pxVariableParams.reset(new (std::nothrow) VariableParams);
     if (iType == TOLVA_SOUND_PLAYBACK_SHUFFLE && !m_xSounds.empty())
-        m_pxShuffle.reset(new (std::nothrow) Tolva_PrimeSearch(static_cast<int>(m_xSounds.size())));
+        m_pxShuffle.reset(new (std::nothrow) Tolva_PrimeSearch(static_cast<int>(m_xSounds.size()), &Tolva_Sound_Random::GetGenerator()));
 }
 
 Tolva_Sound_Playable const* Tolva_Sound_Event::GetPlayableSound() const
@@ -103,14 +104,14 @@ Tolva_Sound_Playable const* Tolva_Sound_Event::GetPlayableSound() const
         uIndex = (m_uLastChosenSound + 1) % uCount;
         break;
     case TOLVA_SOUND_PLAYBACK_RANDOM:
-        uIndex = (Tolva_Random::s_xSharedGenerator.Step() >> 1) % uCount;
+        uIndex = (Tolva_Sound_Random::GetGenerator().Step() >> 1) % uCount;
         break;
     case TOLVA_SOUND_PLAYBACK_SHUFFLE:
         if (uCount > 1)
         {
             // Events made in code may have sounds added after their type.
             if (!m_pxShuffle || m_pxShuffle->GetCount() != static_cast<int>(uCount))
-                m_pxShuffle.reset(new (std::nothrow) Tolva_PrimeSearch(static_cast<int>(uCount)));
+                m_pxShuffle.reset(new (std::nothrow) Tolva_PrimeSearch(static_cast<int>(uCount), &Tolva_Sound_Random::GetGenerator()));
             if (!m_pxShuffle)
                 break;
             auto const Next = [this]() {
@@ -139,7 +140,7 @@ bool Tolva_Sound_Event::CheckPlayProbability() const
 {
     if (m_ucPlayProbability == 100)
         return true;
-    return (Tolva_Random::s_xSharedGenerator.Step() >> 1) % 100u < m_ucPlayProbability;
+    return (Tolva_Sound_Random::GetGenerator().Step() >> 1) % 100u < m_ucPlayProbability;
 }
 
 Tolva_Sound_Event_Mapping::Tolva_Sound_Event_Mapping(Tolva_Sound_Event* pxEvent) : m_pxEvent(pxEvent)

@@ -2,7 +2,6 @@
 
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Mempool.h"
-#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Voice.h"
@@ -10,6 +9,7 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Random.h"
 
 #include <new>
 
@@ -27,7 +27,7 @@ Tolva_Mempool& ControllerPool()
 
 float Draw(float fMin, float fMax)
 {
-    return fMin + (fMax - fMin) * Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+    return fMin + (fMax - fMin) * Tolva_Sound_Random::GetGenerator().GetUnitFloat();
 }
 
 float LocalTime()
@@ -133,9 +133,9 @@ void Tolva_Sound_Event_Controller::Play(Tolva_Sound_Playable const* pxPlayable, 
     bool const bDrawStop = !(m_ucFlags & FLAG_AUTO_STOP) && pxEvent->m_fAutoStopMax != 0.0f;
     float afUnit[kuMaxDraws] = {};
     if (bDrawStop)
-        afUnit[0] = Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+        afUnit[0] = Tolva_Sound_Random::GetGenerator().GetUnitFloat();
     if (bFirst)
-        Tolva_Random::s_xSharedGenerator.GetUnitFloats(afUnit + 1, pxPlayable->IsSample() ? 4u : 3u);
+        Tolva_Sound_Random::GetGenerator().GetUnitFloats(afUnit + 1, pxPlayable->IsSample() ? 4u : 3u);
     PlayDrawn(pxPlayable, bFirst, pxEvent, pxInstance, afUnit);
 }
 
@@ -196,7 +196,7 @@ void Tolva_Sound_Event_Controller::PlayDrawn(Tolva_Sound_Playable const* pxPlaya
         }
         if (pxEvent->GetPlaybackType() == TOLVA_SOUND_PLAYBACK_VARIABLE)
             InitialiseVariablePlayback(fVolume, fPitch, rxSample);
-        CreateSound(rxSample, rxSample.m_bLooping, fVolume, fPitch, bFirst ? afUnit[4] : Tolva_Random::s_xSharedGenerator.GetUnitFloat());
+        CreateSound(rxSample, rxSample.m_bLooping, fVolume, fPitch, bFirst ? afUnit[4] : Tolva_Sound_Random::GetGenerator().GetUnitFloat());
         if (IsUsingVoice())
         {
             m_ucFlags |= FLAG_ACTIVE;
@@ -824,7 +824,7 @@ void Tolva_Sound_Event_Instance::PlayMainEvent()
 }
 
 // Whether every sound the event plays together is a sample and nothing
-// between their plays draws from the shared generator (a random spatial
+// between their plays draws from the sound generator (a random spatial
 // source does, in each voice's set-up): then the controllers are taken first
 // (the pool stays as the one-by-one plays would find it: a sample's play
 // takes no controller, so once one is refused all later ones are) and every
@@ -847,7 +847,7 @@ bool Tolva_Sound_Event_Instance::PlaySamplesTogether()
         return true;
     unsigned int const uPerPlay = Tolva_Sound_Event_Controller::GetNumFirstSampleDraws(rxEvent);
     float afDrawn[kuMaxControllers * Tolva_Sound_Event_Controller::kuMaxDraws];
-    Tolva_Random::s_xSharedGenerator.GetUnitFloats(afDrawn, uTaken * uPerPlay);
+    Tolva_Sound_Random::GetGenerator().GetUnitFloats(afDrawn, uTaken * uPerPlay);
     for (unsigned int u = 0; u < uTaken; ++u)
         m_apxPlay[u]->PlayFirstSample(static_cast<Tolva_Sound_Sample const&>(*rxEvent.GetPlayableSound(u)), rxEvent, *this,
                                       afDrawn + u * uPerPlay);

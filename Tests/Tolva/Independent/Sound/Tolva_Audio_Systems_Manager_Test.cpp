@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Random.h"
 
 #include <gtest/gtest.h>
 
@@ -170,5 +171,30 @@ TEST_F(Tolva_Audio_Systems_ManagerTest, ResetFlagsPickTheSubResetsAndAlwaysTheCh
     std::vector<std::string> const xSome = {"Tolva_Sound_Mixer_System::Reset", "Tolva_Chat_System::PreAudioReset",
                                             "Tolva_Audio_HDRManager::Reset", "Tolva_Audio_System::Reset"};
     EXPECT_EQ(m_xFake.Take(), xSome);
+}
+// Start-up seeds the sound generator from two steps of the shared one;
+// updates, as a task or not, take no step of the shared generator, and a
+// new start-up seeds it again from the next two.
+TEST_F(Tolva_Audio_Systems_ManagerTest, StartUpSeedsTheSoundGenerator)
+{
+    Tolva_Random::s_xSharedGenerator.Seed(0x01234567u, 0x89ABCDEFu);
+    Tolva_RandomGenerator xMirror = Tolva_Random::s_xSharedGenerator;
+    for (int iStart = 0; iStart < 2; ++iStart)
+    {
+        Start();
+        uint32_t const uX = xMirror.Step();
+        uint32_t const uY = xMirror.Step();
+        for (bool bAsTask : {true, false, true})
+        {
+            Tolva_Audio_Systems_Manager::Update(0, bAsTask);
+            Tolva_Audio_Systems_Manager::WaitForUpdate();
+            EXPECT_EQ(Tolva_Sound_Random::GetGenerator().m_uX, uX) << iStart << " " << bAsTask;
+            EXPECT_EQ(Tolva_Sound_Random::GetGenerator().m_uY, uY) << iStart << " " << bAsTask;
+            EXPECT_EQ(Tolva_Random::s_xSharedGenerator.m_uX, xMirror.m_uX) << iStart << " " << bAsTask;
+            EXPECT_EQ(Tolva_Random::s_xSharedGenerator.m_uY, xMirror.m_uY) << iStart << " " << bAsTask;
+        }
+        Tolva_Audio_Systems_Manager::Shutdown();
+    }
+    Tolva_Sound_Random::Test_Reset();
 }
 } // namespace tolva_audio_systems_manager_test

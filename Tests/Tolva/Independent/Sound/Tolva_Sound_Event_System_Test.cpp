@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_Instance.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Random.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Sound/Tolva_Sound_Event_TestVoices.h"
 
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tolva_sound_event_test
@@ -475,7 +477,7 @@ TEST_F(Tolva_Sound_Event_SystemTest, SimultaneousSoundsDrawInTheOrderOfTheSounds
         pxEvent->m_fAutoStopMin = rxCase.m_bAutoStop ? 2.0f : 0.0f;
         pxEvent->m_fAutoStopMax = rxCase.m_bAutoStop ? 4.0f : 0.0f;
         pxEvent->m_iSpatialSource = rxCase.m_iSpatialSource;
-        Tolva_Random::s_xSharedGenerator.Seed(0x12345678u, 0x9ABCDEF0u);
+        Tolva_Sound_Random::GetGenerator().Seed(0x12345678u, 0x9ABCDEF0u);
         Tolva_RandomGenerator xExpected(0x12345678u, 0x9ABCDEF0u);
         float afUnit[21];
         for (float& rfUnit : afUnit)
@@ -490,6 +492,88 @@ TEST_F(Tolva_Sound_Event_SystemTest, SimultaneousSoundsDrawInTheOrderOfTheSounds
         }
         Tolva_Sound_Event_System::Stop(iHandle, 0.0f, false);
     }
+}
+
+// Every draw of a sound comes from the sound generator: a play's own draws
+// (the random choice, the play probability, the volume, pitch and delay,
+// the automatic stop and start offset, a random spatial source's two), a
+// sequence's next sample started by the update, and an emitter's play from
+// the update. The shared generator is left as it was, and whatever it drew
+// before (as the main thread's frame does beside the audio update) the
+// sounds play alike.
+TEST_F(Tolva_Sound_Event_SystemTest, SoundsDrawFromTheSoundGeneratorAlone)
+{
+    Tolva_Sound_Event* const pxRandom =
+        Event("OwnDraws.Random", {Sample("OwnDraws.A"), Sample("OwnDraws.B"), Sample("OwnDraws.C")}, TOLVA_SOUND_PLAYBACK_RANDOM);
+    pxRandom->m_fPitchMin = 0.5f;
+    pxRandom->m_fPitchMax = 1.5f;
+    pxRandom->m_fAutoStopMin = 2.0f;
+    pxRandom->m_fAutoStopMax = 4.0f;
+    pxRandom->m_ucPlayProbability = 70;
+    pxRandom->m_iSpatialSource = TOLVA_AUDIO_SPATIAL_SOURCE_RANDOM_AROUND_LISTENER;
+    Tolva_Sound_Event* const pxShuffled =
+        Event("OwnDraws.Shuffled", {Sample("OwnDraws.D"), Sample("OwnDraws.E"), Sample("OwnDraws.F")}, TOLVA_SOUND_PLAYBACK_SHUFFLE);
+    Tolva_Sound_Event* const pxSequence =
+        Event("OwnDraws.Sequence", {Sample("OwnDraws.G"), Sample("OwnDraws.H")}, TOLVA_SOUND_PLAYBACK_SEQUENTIAL);
+    pxSequence->m_fPitchMin = 0.5f;
+    pxSequence->m_fPitchMax = 1.5f;
+    Tolva_Sound_Event* const pxEmitted = Event("OwnDraws.Emitted", {Sample("OwnDraws.I", true)});
+    pxEmitted->m_fPitchMin = 0.5f;
+    pxEmitted->m_fPitchMax = 1.5f;
+    // What played: each voice's wave and pitch, in the order they started.
+    auto const fnPlay = [&](unsigned int uSharedSteps) {
+        Tolva_Sound_Random::GetGenerator().Seed(0x2468ACE1u, 0x13579BDFu);
+        Tolva_Random::s_xSharedGenerator.Seed(0x0BADF00Du, 0x600DCAFEu);
+        for (unsigned int u = 0; u < uSharedSteps; ++u)
+            Tolva_Random::s_xSharedGenerator.Step();
+        // Each pass starts the events afresh (the shuffle's order is drawn anew).
+        for (Tolva_Sound_Event* pxEvent : {pxRandom, pxShuffled, pxSequence, pxEmitted})
+        {
+            pxEvent->m_uLastChosenSound = 0;
+            pxEvent->m_fLastPlayTime = 0.0f;
+        }
+        pxShuffled->SetPlaybackType(TOLVA_SOUND_PLAYBACK_CYCLE);
+        pxShuffled->SetPlaybackType(TOLVA_SOUND_PLAYBACK_SHUFFLE);
+        Tolva_RandomGenerator const xShared = Tolva_Random::s_xSharedGenerator;
+        std::vector<std::pair<unsigned int, float>> xPlayed;
+        auto const fnTake = [&]() {
+            for (FakeVoice& rxVoice : m_xVoices.m_axVoices)
+                if (rxVoice.m_bInUse && rxVoice.m_bPlaying)
+                {
+                    xPlayed.emplace_back(rxVoice.m_uWave, rxVoice.RawPitch());
+                    rxVoice.m_bPlaying = false;
+                }
+            Frame();
+        };
+        for (int i = 0; i < 6; ++i)
+        {
+            for (Tolva_Sound_Event const* pxEvent : {pxRandom, pxShuffled})
+            {
+                int iHandle = Play(pxEvent);
+                Tolva_Sound_Event_System::FinishedWithHandle(iHandle);
+            }
+            fnTake();
+        }
+        int iSequence = Play(pxSequence);
+        fnTake();
+        fnTake(); // the update started the second sample
+        Tolva_Sound_Event_System::FinishedWithHandle(iSequence);
+        Tolva_Phonon xPhonon(78u);
+        xPhonon.m_pxEvent = pxEmitted;
+        xPhonon.m_fInnerRadius = 1.0f;
+        xPhonon.m_fOuterRadius = 8.0f;
+        int iEmitter = Tolva_Sound_Event_System::CreatePhononInstance(&xPhonon);
+        Tolva_Sound_Event_System::TriggerPhononInstanceEventPlay(iEmitter, &xPhonon);
+        fnTake();
+        Tolva_Sound_Event_System::Stop(iEmitter, 0.0f, false);
+        EXPECT_EQ(Tolva_Random::s_xSharedGenerator.m_uX, xShared.m_uX) << uSharedSteps;
+        EXPECT_EQ(Tolva_Random::s_xSharedGenerator.m_uY, xShared.m_uY) << uSharedSteps;
+        return xPlayed;
+    };
+    auto const xFirst = fnPlay(0);
+    EXPECT_GE(xFirst.size(), 10u);
+    EXPECT_EQ(xFirst, fnPlay(3));
+    EXPECT_EQ(xFirst, fnPlay(40));
 }
 
 TEST_F(Tolva_Sound_Event_SystemTest, ASequencePlaysBackToBackWithTheFirstDraw)

@@ -2,6 +2,7 @@
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_ActiveEvent.h"
 
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event.h"
@@ -17,7 +18,7 @@ namespace
 // Uniform in [fMin, fMax) from one shared-generator draw.
 float DrawBetween(float fMin, float fMax)
 {
-    return fMin + (fMax - fMin) * Tolva_Random::s_xSharedGenerator.GetUnitFloat();
+    return fMin + (fMax - fMin) * Tolva_Sound_Random::GetGenerator().GetUnitFloat();
 }
 } // namespace
 } // namespace Tolva_Dialogue_ActiveEvent_Local

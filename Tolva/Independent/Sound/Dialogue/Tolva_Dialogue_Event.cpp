@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event.h"
 
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 Tolva_Dialogue_Event::Tolva_Dialogue_Event(unsigned int uNameHash) : m_uNameHash(uNameHash) {}
@@ -15,7 +16,7 @@ bool Tolva_Dialogue_Event::CheckReplayDelayTime() const
 
 bool Tolva_Dialogue_Event::CheckPlayProbability() const
 {
-    return m_ucPlayProbability == 100 || Tolva_Random::s_xSharedGenerator.GetIntBelow(100) < m_ucPlayProbability;
+    return m_ucPlayProbability == 100 || Tolva_Sound_Random::GetGenerator().GetIntBelow(100) < m_ucPlayProbability;
 }
 
 void Tolva_Dialogue_Event::UpdateLastPlayedTime() const { m_fLastPlayedTime = Tolva_Timers::GetLocalScaledTime(); }
@@ -25,7 +26,7 @@ void Tolva_Dialogue_Event::CreateShuffle()
     m_pxShuffle.reset();
     if (m_iPlaybackType != PLAYBACK_SHUFFLED || m_xEventLines.empty())
         return;
-    m_pxShuffle = std::make_unique<Tolva_PrimeSearch>(static_cast<int>(m_xEventLines.size()));
+    m_pxShuffle = std::make_unique<Tolva_PrimeSearch>(static_cast<int>(m_xEventLines.size()), &Tolva_Sound_Random::GetGenerator());
     m_pxShuffle->SetStartPoint(0, true);
 }
 
@@ -91,7 +92,7 @@ int NextWeighted(std::vector<Tolva_Dialogue_EventLine> const& rxLines, int iPrev
     int iPick = 0;
     if (uSum != 0)
     {
-        int iLeft = static_cast<int>(Tolva_Random::s_xSharedGenerator.GetIntBelow(uSum));
+        int iLeft = static_cast<int>(Tolva_Sound_Random::GetGenerator().GetIntBelow(uSum));
         for (int i = 0; i < iCount; ++i)
         {
             iLeft -= rxLines[static_cast<unsigned int>(i)].GetWeight();
@@ -103,7 +104,7 @@ int NextWeighted(std::vector<Tolva_Dialogue_EventLine> const& rxLines, int iPrev
         }
     }
     else
-        iPick = static_cast<int>(Tolva_Random::s_xSharedGenerator.GetIntBelow(static_cast<unsigned int>(iCount)));
+        iPick = static_cast<int>(Tolva_Sound_Random::GetGenerator().GetIntBelow(static_cast<unsigned int>(iCount)));
     if (iCount > 1 && iPick == iPrevious)
         iPick = (iPick + 1) % iCount;
     return iPick;
