@@ -177,22 +177,23 @@ TEST_F(Tolva_FSFX_HandlerTest, ValueMessageNeedsTwelveBytesOfFiniteValues)
     {
         char const* szName;
         unsigned int uSize;
-        float fValue;
+        float fValue, fTime;
         bool bItem;
     };
     float const fNaN = std::numeric_limits<float>::quiet_NaN();
-    Case const axCases[] = {{"short", 8, 1.0f, false}, {"long", 16, 1.0f, false}, {"not a number", 12, fNaN, false},
-                            {"good", 12, 1.0f, true}};
+    float const fInf = std::numeric_limits<float>::infinity();
+    Case const axCases[] = {{"short", 8, 1.0f, 0.5f, false},        {"long", 16, 1.0f, 0.5f, false},
+                            {"not a number", 12, fNaN, 0.5f, false}, {"time not a number", 12, 1.0f, fNaN, false},
+                            {"endless time", 12, 1.0f, fInf, false}, {"good", 12, 1.0f, 0.5f, true}};
     for (Case const& c : axCases)
     {
         SCOPED_TRACE(c.szName);
         Default().ResetAllTemplates();
         unsigned char auc[16] = {};
         unsigned int const uHash = 0x60;
-        float const fTime = 0.5f;
         std::memcpy(auc, &uHash, 4);
         std::memcpy(auc + 4, &c.fValue, 4);
-        std::memcpy(auc + 8, &fTime, 4);
+        std::memcpy(auc + 8, &c.fTime, 4);
         Tolva_Message xMessage;
         xMessage.usMsgID = 39;
         xMessage.uDataSize = c.uSize;
