@@ -3,15 +3,19 @@
 // half; a camera where the player's follow camera stands takes the grade in
 // over the volume's fade-in and the volume's fog, and leaving the box drops
 // them. The timeline trigger's block carries message 39, which raises the
-// sample's template in the default handler.
+// sample's template in the default handler. The archives hold the sample
+// templates as the builder wrote them: the engine sample's night bloom and
+// its override, the radial blur, and the grade with its 16^3 table.
 #include "StandIn/Foundation/NS_Bundle.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Program/Tolva_Program_LevelEntities.h"
+#include "Tests/Tolva/Apple/Rendering/Tolva_VolumeTexture_SystemTestAccess.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_FSFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_StaticMessages.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_VolumeTexture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
@@ -19,10 +23,12 @@
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_Handler.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
+#include "Tolva/Independent/FSFX/Tolva_FSFX_Components.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/RUVO/Tolva_VolumeTexture_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_Entity.h"
 #include "Tolva/Independent/SpecialFX/EffectVolume/Tolva_EffectVolume_System.h"
@@ -130,6 +136,68 @@ TEST(Tolva_Program_SampleEffectVolume, TheCameraOnThePlayersPathTakesTheGradeAnd
     Tolva_Program_LevelEntities::Clear();
     Tolva_EntityClass_Registry::Shutdown();
     Tolva_Network::Shutdown();
+    Tolva_FileAccess::Shutdown();
+}
+
+// The one component of a stored template, of the kind asked; null when the
+// template is missing or holds anything else.
+template <class T>
+T const* OnlyComponent(unsigned int uTemplate, unsigned int uType)
+{
+    Tolva_FSFX_Template const* const px = Tolva_FSFX_System::s_xTemplateContainer.GetResource(uTemplate);
+    if (!px || px->GetComponentList().size() != 1 || px->GetComponentList()[0]->GetType() != uType)
+        return nullptr;
+    return static_cast<T const*>(px->GetComponentList()[0]);
+}
+
+TEST(Tolva_Program_SampleEffectVolume, TheArchivesHoldTheNightBloomTheBlurAndTheGradeWithItsTable)
+{
+    NS::Bundle::SetMainBundleResourcePath(TOLVA_TAMBER4_CONTENT);
+    Tolva_FileAccess::Initialise();
+    Tolva_FSFX_System::Initialise();
+    Tolva_VolumeTexture_System::Platform_Initialise();
+    Tolva_Chunk_FSFX::RegisterHandlers();
+    Tolva_Chunk_VolumeTextureData::RegisterHandlers();
+    struct Case
+    {
+        char const* szArchive;
+        bool bNight; // the engine sample's night grade and its override
+    };
+    Case const axCases[] = {{"Samples\\level.tlx", true}, {"Samples\\sample_level.tlx", false}};
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szArchive);
+        ASSERT_TRUE(Tolva_ChunkLoading_System::LoadTolvaFile(c.szArchive));
+        auto const* const pxBloom =
+            OnlyComponent<Tolva_FSFX_Component_SM30_Bloom>(S::kuNightTemplate, Tolva_FSFX_Component::TYPE_BLOOM);
+        EXPECT_EQ(pxBloom != nullptr, c.bNight);
+        if (pxBloom)
+        {
+            EXPECT_EQ(pxBloom->m_xParams.m_iBlurIterations, S::kiNightBlurIterations);
+            EXPECT_EQ(Tolva_FSFX_System::s_xTemplateContainer.GetResource(S::kuNightTemplate)->m_iPriority, 7);
+            EXPECT_EQ(Tolva_FSFX_System::s_xTemplateContainer.GetOverride(Tolva_GetHashID("storm"), S::kuNightTemplate),
+                      S::kuNightTemplate + 1);
+        }
+        auto const* const pxBlur = OnlyComponent<Tolva_FSFX_Component_RadialBlur>(
+            S::kuBlurTemplate, Tolva_FSFX_Component::TYPE_RADIAL_BLUR);
+        ASSERT_NE(pxBlur, nullptr);
+        EXPECT_FLOAT_EQ(pxBlur->m_xParams.m_fStrength, 2.0f);
+        auto const* const pxGrade = OnlyComponent<Tolva_FSFX_Component_ColourCorrection>(
+            S::kuGradeTemplate, Tolva_FSFX_Component::TYPE_COLOUR_CORRECTION);
+        ASSERT_NE(pxGrade, nullptr);
+        unsigned int const uTable = Tolva_GetHashID("night_grade");
+        EXPECT_EQ(pxGrade->m_xParams.m_uTableHash, uTable);
+        unsigned int uWidth = 0, uHeight = 0, uDepth = 0;
+        ASSERT_TRUE(Tolva_VolumeTexture_SystemTestAccess::StoredSize(uTable, uWidth, uHeight, uDepth));
+        EXPECT_EQ(uWidth, S::kuGradeTableSize);
+        EXPECT_EQ(uHeight, S::kuGradeTableSize);
+        EXPECT_EQ(uDepth, S::kuGradeTableSize);
+        Tolva_FSFX_System::s_xTemplateContainer.DestroyAllResourceBanks();
+        Tolva_VolumeTexture_System::Platform_Reset();
+    }
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_VolumeTexture_System::Platform_Shutdown();
+    Tolva_FSFX_System::Shutdown();
     Tolva_FileAccess::Shutdown();
 }
 } // namespace Tolva_Program_SampleEffectVolume_Test_Local

@@ -53,7 +53,7 @@ void AddNightComponents(Tolva_FSFX_Template& rxNight)
 {
     auto* pxBloom = new Tolva_FSFX_Component_SM30_Bloom;
     pxBloom->m_xParams.m_fP1 = 0.4f;
-    pxBloom->m_xParams.m_iBlurIterations = 2;
+    pxBloom->m_xParams.m_iBlurIterations = kiNightBlurIterations;
     rxNight.AddComponent(pxBloom);
 }
 

@@ -20,6 +20,10 @@ class Tolva_StaticMessageBlock;
 
 namespace Tamber4_FSFXSamples
 {
+// The engine sample's night grade (Samples/level.tlx, priority 7, a bloom
+// of two blur pairs; the "storm" override names the next hash).
+constexpr unsigned int kuNightTemplate = 0x5A4B0060u;
+constexpr int kiNightBlurIterations = 2;
 constexpr unsigned int kuBlurTemplate = 0x5A4B3300u;
 constexpr unsigned int kuGradeTemplate = 0x5A4B3301u;
 // The template message 39 raises: the radial blur (the volume brings the

@@ -45,7 +45,7 @@ namespace
 constexpr unsigned int kuVaultType = 0x06ACB232u;
 constexpr unsigned int kuDustSet = 0x5A4B0050u;
 constexpr unsigned int kuDustMaterial = 0x5A4B0051u;
-constexpr unsigned int kuNightGrade = 0x5A4B0060u;
+constexpr unsigned int kuNightGrade = Tamber4_FSFXSamples::kuNightTemplate;
 constexpr unsigned int kuYardVolume = 0x5A4B0070u;
 // The yard plays the streamed wind, on a mission too (the sound samples
 // write its stream).

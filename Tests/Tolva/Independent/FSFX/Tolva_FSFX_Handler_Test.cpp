@@ -1,7 +1,7 @@
 // Full-screen effect handlers and the system: envelopes and removal at 0,
 // environmental resets, the item limit, saved records (old item records
-// too), message 39, the per-kind limits across handlers, the override
-// handler, and interpolated templates.
+// too), message 39, the reset before a load, the per-kind limits across
+// handlers, the override handler, and interpolated templates.
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/FSFX/Tolva_FSFX_TestComponent.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -10,6 +10,7 @@
 #include "Tolva/Independent/FSFX/Tolva_FSFX_Components.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_InterpolatedTemplate.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
@@ -177,22 +178,23 @@ TEST_F(Tolva_FSFX_HandlerTest, ValueMessageNeedsTwelveBytesOfFiniteValues)
     {
         char const* szName;
         unsigned int uSize;
-        float fValue;
+        float fValue, fTime;
         bool bItem;
     };
     float const fNaN = std::numeric_limits<float>::quiet_NaN();
-    Case const axCases[] = {{"short", 8, 1.0f, false}, {"long", 16, 1.0f, false}, {"not a number", 12, fNaN, false},
-                            {"good", 12, 1.0f, true}};
+    float const fInf = std::numeric_limits<float>::infinity();
+    Case const axCases[] = {{"short", 8, 1.0f, 0.5f, false},        {"long", 16, 1.0f, 0.5f, false},
+                            {"not a number", 12, fNaN, 0.5f, false}, {"time not a number", 12, 1.0f, fNaN, false},
+                            {"endless time", 12, 1.0f, fInf, false}, {"good", 12, 1.0f, 0.5f, true}};
     for (Case const& c : axCases)
     {
         SCOPED_TRACE(c.szName);
         Default().ResetAllTemplates();
         unsigned char auc[16] = {};
         unsigned int const uHash = 0x60;
-        float const fTime = 0.5f;
         std::memcpy(auc, &uHash, 4);
         std::memcpy(auc + 4, &c.fValue, 4);
-        std::memcpy(auc + 8, &fTime, 4);
+        std::memcpy(auc + 8, &c.fTime, 4);
         Tolva_Message xMessage;
         xMessage.usMsgID = 39;
         xMessage.uDataSize = c.uSize;
@@ -200,6 +202,23 @@ TEST_F(Tolva_FSFX_HandlerTest, ValueMessageNeedsTwelveBytesOfFiniteValues)
         EXPECT_TRUE(Tolva_FSFX_System::HandleValueMessage(&xMessage));
         EXPECT_EQ(Default().GetHandlerItemByHash(0x60) != nullptr, c.bItem);
     }
+}
+
+// A load starts from no raised effect: the reset before it empties every
+// handler, the default one and the others alike.
+TEST_F(Tolva_FSFX_HandlerTest, TheResetBeforeALoadEmptiesEveryHandler)
+{
+    Add(0x68);
+    Tolva_FSFX_Handler* const pxOther = Tolva_FSFX_System::AddHandler(3);
+    ASSERT_NE(pxOther, nullptr);
+    Tolva_FSFX_System::SetValueInDefaultHandler(0x68, 1.0f, 0.0f);
+    pxOther->SetValue(0x68, 0.5f, 0.0f);
+    ASSERT_EQ(Default().GetNumItems(), 1u);
+    ASSERT_EQ(pxOther->GetNumItems(), 1u);
+    Tolva_LoadAndSave::ResetBeforeLoad();
+    EXPECT_EQ(Default().GetNumItems(), 0u);
+    EXPECT_EQ(pxOther->GetNumItems(), 0u);
+    Tolva_FSFX_System::RemoveHandler(pxOther);
 }
 
 // Two handlers with a bloom each: only the later one's is drawn; two colour

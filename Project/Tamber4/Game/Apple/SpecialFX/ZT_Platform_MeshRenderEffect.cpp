@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Apple/SpecialFX/ZT_Platform_MeshRenderEffect.h"
 
 #include <cmath>
+#include <utility>
 
 #include "Project/Tamber4/Game/Apple/SpecialFX/ZT_Platform_EffectDrawing.h"
 #include "Tolva/Apple/MTL/Tolva_RUVO_DepthStencilTarget.h"
@@ -18,18 +19,7 @@ namespace
 {
 using XRay = ZT_Platform_MeshRenderEffect_XRay;
 
-// What the x-ray's shaders read: the capsule and inner frame with the
-// spheres' scale factors in the fourth lanes, the rig (direction and
-// specular power, colour) and the victim's shadow matrix.
-struct XRayConstants
-{
-    float m_afCapsuleStart[4];  // xyz, sphere scale factor
-    float m_afCapsuleEnd[4];    // xyz, muscle sphere scale factor
-    float m_afInnerPosition[4]; // xyz, inner sphere scale factor
-    float m_afMuscleScales[4];  // second and third muscle sphere scale factors, 0, 0
-    float m_aafLights[XRay::kuLights][8];  // direction xyz, specular, colour rgb, 0
-    float m_afShadowMatrix[16];  // rows; identity when the victim casts no shadow
-};
+using XRayConstants = XRay::Constants;
 
 struct SilhouetteConstants
 {
@@ -50,44 +40,20 @@ void Put(float* pf, Tolva_Vector_3 const& rxV, float fW)
     pf[3] = fW;
 }
 
-// The constants of the effect; answers whether the victim casts its shadow.
-bool FillConstants(XRay const& rxEffect, XRayConstants& rxOut)
-{
-    rxOut = {};
-    Put(rxOut.m_afCapsuleStart, rxEffect.GetCapsuleStart(), rxEffect.GetSphereScaleFactor());
-    Put(rxOut.m_afCapsuleEnd, rxEffect.GetCapsuleEnd(), rxEffect.GetMuscleSphereScaleFactor());
-    Put(rxOut.m_afInnerPosition, rxEffect.GetInnerPosition(), rxEffect.GetInnerSphereScaleFactor());
-    rxOut.m_afMuscleScales[0] = rxEffect.GetMuscle2SphereScaleFactor();
-    rxOut.m_afMuscleScales[1] = rxEffect.GetMuscle3SphereScaleFactor();
-    Tolva_Matrix_3x3 const& rxViewer = Tolva_Camera::GetCurrentCamera().m_xOrientation;
-    for (uint32_t u = 0; u < XRay::kuLights; ++u)
-    {
-        XRay::Light const& rxLight = XRay::GetCurrentLight(u);
-        Put(rxOut.m_aafLights[u], XRay::GetLightDirection(rxLight, rxViewer), rxLight.m_fSpecular);
-        for (uint32_t c = 0; c < 3; ++c)
-            rxOut.m_aafLights[u][4 + c] = rxLight.m_afColour[c];
-    }
-    // The first light casts the victim's shadow.
-    Tolva_AMatrix4x4 xShadow;
-    bool const bShadow = rxEffect.CalculateShadowMatrix(XRay::GetLightDirection(XRay::GetCurrentLight(0), rxViewer),
-                                                        XRay::kuShadowMapSize, xShadow);
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            rxOut.m_afShadowMatrix[4 * r + c] = xShadow(r, c);
-    return bShadow;
-}
-
 template <class B>
 uint32_t DrawVictimLayers(B& rxBuffer, XRay const& rxEffect, Tolva_Animation const& rxAnimation,
                           mtl::DynamicConstantBuffer_Base const& rxConstants)
 {
     using ZT_Platform_EffectDrawing::DrawSkinSlots;
+    XRay::Tuning const& rxTuning = XRay::GetTuning();
     uint32_t uDraws = DrawSkinSlots(rxBuffer, g_apxXRayPipelines[XRay::kPipelineSkin], &rxConstants, rxAnimation, 0,
                                     XRay::kuMuscleSlot);
-    uDraws += DrawSkinSlots(rxBuffer, g_apxXRayPipelines[XRay::kPipelineMuscle], &rxConstants, rxAnimation,
-                            XRay::kuMuscleSlot, XRay::kuMuscleSlot + 1);
-    uDraws += DrawSkinSlots(rxBuffer, g_apxXRayPipelines[XRay::kPipelineSkeleton], &rxConstants, rxAnimation,
-                            XRay::kuSkeletonSlot, XRay::kuSkeletonSlot + 1);
+    if (rxTuning.bRenderMuscle)
+        uDraws += DrawSkinSlots(rxBuffer, g_apxXRayPipelines[XRay::kPipelineMuscle], &rxConstants, rxAnimation,
+                                XRay::kuMuscleSlot, XRay::kuMuscleSlot + 1);
+    if (rxTuning.bRenderSkeleton)
+        uDraws += DrawSkinSlots(rxBuffer, g_apxXRayPipelines[XRay::kPipelineSkeleton], &rxConstants, rxAnimation,
+                                XRay::kuSkeletonSlot, XRay::kuSkeletonSlot + 1);
     for (Tolva_Animation const* const pxAttached : rxEffect.GetAttachedAnimations())
         if (pxAttached)
             uDraws += DrawSkinSlots(rxBuffer, g_apxXRayPipelines[XRay::kPipelineSkin], &rxConstants, *pxAttached, 0,
@@ -188,6 +154,80 @@ bool ZT_Platform_MeshRenderEffect_XRay::HasPipeline(Pipeline ePipeline)
     return ePipeline < kPipelineCount && ZT_Platform_MeshRenderEffect_Local::g_apxXRayPipelines[ePipeline] != nullptr;
 }
 
+namespace ZT_Platform_MeshRenderEffect_Local
+{
+namespace
+{
+void Put(float* pf, float fA, float fB, float fC, float fD)
+{
+    pf[0] = fA;
+    pf[1] = fB;
+    pf[2] = fC;
+    pf[3] = fD;
+}
+
+uint32_t SwitchBits(XRay::Tuning const& rxTuning, bool bInnerEnabled)
+{
+    std::pair<bool, uint32_t> const axSwitches[] = {
+        {rxTuning.bStencilToSkin, XRay::kuSwitchStencilToSkin},
+        {rxTuning.bIntersectInnerCapsule, XRay::kuSwitchIntersectInnerCapsule},
+        {rxTuning.bRenderMuscle, XRay::kuSwitchRenderMuscle},
+        {rxTuning.bRenderSkeleton, XRay::kuSwitchRenderSkeleton},
+        {rxTuning.bBulletRespectsDepth, XRay::kuSwitchBulletRespectsDepth},
+        {rxTuning.bSoftEdge, XRay::kuSwitchSoftEdge},
+        {rxTuning.bRenderInnerCapsule, XRay::kuSwitchRenderInnerCapsule},
+        {rxTuning.bRenderInnerOrgans, XRay::kuSwitchRenderInnerOrgans},
+        {rxTuning.bIntersectCapsuleToSkin, XRay::kuSwitchIntersectCapsuleToSkin},
+        {rxTuning.bResetDepthToOuterskin, XRay::kuSwitchResetDepthToOuterskin},
+        {bInnerEnabled, XRay::kuSwitchInnerEnabled},
+    };
+    uint32_t uBits = 0;
+    for (auto const& rxSwitch : axSwitches)
+        uBits |= rxSwitch.first ? rxSwitch.second : 0u;
+    return uBits;
+}
+} // namespace
+} // namespace ZT_Platform_MeshRenderEffect_Local
+
+bool ZT_Platform_MeshRenderEffect_XRay::FillConstants(ZT_MeshRenderEffect_XRay const& rxEffect, Constants& rxOut)
+{
+    using namespace ZT_Platform_MeshRenderEffect_Local;
+    rxOut = {};
+    Tuning const& rxTuning = GetTuning();
+    Put(rxOut.m_afCapsuleStart, rxEffect.GetCapsuleStart(), rxEffect.GetSphereScaleFactor());
+    Put(rxOut.m_afCapsuleEnd, rxEffect.GetCapsuleEnd(), rxEffect.GetMuscleSphereScaleFactor());
+    Put(rxOut.m_afInnerPosition, rxEffect.GetInnerPosition(), rxEffect.GetInnerSphereScaleFactor());
+    Put(rxOut.m_afMuscleScales, rxEffect.GetMuscle2SphereScaleFactor(), rxEffect.GetMuscle3SphereScaleFactor(),
+        rxTuning.fBlackSphereScaleFactor, 0.0f);
+    Put(rxOut.m_afCameraPosition, rxEffect.GetCameraPosition(), 0.0f);
+    Put(rxOut.m_afSphereFade, rxTuning.fSphereFadeWidth, rxTuning.fSphereFadePower, rxTuning.fSphereFadeOffset, 0.0f);
+    Put(rxOut.m_afInnerSphereFade, rxTuning.fInnerSphereFadeWidth, rxTuning.fInnerSphereFadePower,
+        rxTuning.fInnerSphereFadeGradient, rxTuning.fInnerSphereFadeOffset);
+    Put(rxOut.m_afInnerSphereColour, rxTuning.afInnerSphereColour[0], rxTuning.afInnerSphereColour[1],
+        rxTuning.afInnerSphereColour[2], 0.0f);
+    Put(rxOut.m_afLighting, rxTuning.fSHCameraMultiplier, rxTuning.fSHMultiplier, rxTuning.fSHOffset, 0.0f);
+    bool const bVehicle = IsVehicleClassification(GetVictimClassification());
+    Put(rxOut.m_afLevelLighting, bVehicle ? GetLevelSHMultiplierVehicle() : GetLevelSHMultiplierActor(),
+        bVehicle ? GetLevelSHOffsetVehicle() : GetLevelSHOffsetActor(), 0.0f, 0.0f);
+    rxOut.m_auSwitches[0] = SwitchBits(rxTuning, rxEffect.IsInnerEnabled());
+    Tolva_Matrix_3x3 const& rxViewer = Tolva_Camera::GetCurrentCamera().m_xOrientation;
+    for (uint32_t u = 0; u < kuLights; ++u)
+    {
+        Light const& rxLight = GetCurrentLight(u);
+        Put(rxOut.m_aafLights[u], GetLightDirection(rxLight, rxViewer), rxLight.m_fSpecular);
+        for (uint32_t c = 0; c < 3; ++c)
+            rxOut.m_aafLights[u][4 + c] = rxLight.m_afColour[c];
+    }
+    // The first light casts the victim's shadow.
+    Tolva_AMatrix4x4 xShadow;
+    bool const bShadow =
+        rxEffect.CalculateShadowMatrix(GetLightDirection(GetCurrentLight(0), rxViewer), kuShadowMapSize, xShadow);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            rxOut.m_afShadowMatrix[4 * r + c] = xShadow(r, c);
+    return bShadow;
+}
+
 bool ZT_Platform_MeshRenderEffect_XRay::HasShadowMap() { return ZT_Platform_MeshRenderEffect_Local::g_pxShadowMap != nullptr; }
 
 Tolva_Vector_3 ZT_Platform_MeshRenderEffect_XRay::GetLightDirection(Light const& rxLight,
@@ -207,7 +247,7 @@ void ZT_Platform_MeshRenderEffect_XRay::Render(Tolva_Animation const& rxAnimatio
 {
     using namespace ZT_Platform_MeshRenderEffect_Local;
     XRayConstants xConstants;
-    bool const bShadow = FillConstants(*this, xConstants);
+    bool const bShadow = XRay::FillConstants(*this, xConstants);
     RenderGeometryBuffer(*this, rxAnimation, xConstants);
     if (bShadow)
         RenderShadow(*this, rxAnimation, xConstants);

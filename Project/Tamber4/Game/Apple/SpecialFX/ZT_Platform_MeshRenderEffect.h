@@ -12,6 +12,10 @@
 //     CalculateShadowMatrix; nothing when that answers false;
 //   - a transparent pass over the lit frame (order 35, profile 48): the soft
 //     edge of the cut on the outer skin.
+// Every pass reads one constant block (Constants): the effect's frame and
+// sphere scale factors, the shared tuning's fades, lighting and switches,
+// the level's lighting of the victim's kind, the rig and the shadow matrix.
+// The tuning's muscle and skeleton switches leave those layers undrawn.
 // The silhouette draws every skin slot of its model over the lit frame in
 // its colour (order 36, profile 48), one command buffer per model.
 //
@@ -49,6 +53,41 @@ public:
     static constexpr uint32_t kuMuscleSlot = 2;
     static constexpr uint32_t kuSkeletonSlot = 3;
 
+    // The tuning's switches as bits of Constants::m_auSwitches[0].
+    enum Switch : uint32_t
+    {
+        kuSwitchStencilToSkin = 1u << 0,
+        kuSwitchIntersectInnerCapsule = 1u << 1,
+        kuSwitchRenderMuscle = 1u << 2,
+        kuSwitchRenderSkeleton = 1u << 3,
+        kuSwitchBulletRespectsDepth = 1u << 4,
+        kuSwitchSoftEdge = 1u << 5,
+        kuSwitchRenderInnerCapsule = 1u << 6,
+        kuSwitchRenderInnerOrgans = 1u << 7,
+        kuSwitchIntersectCapsuleToSkin = 1u << 8,
+        kuSwitchResetDepthToOuterskin = 1u << 9,
+        // The effect's own: its inner capsule is drawn.
+        kuSwitchInnerEnabled = 1u << 10,
+    };
+
+    // What the x-ray's shaders read.
+    struct Constants
+    {
+        float m_afCapsuleStart[4];      // xyz, sphere scale factor
+        float m_afCapsuleEnd[4];        // xyz, muscle sphere scale factor
+        float m_afInnerPosition[4];     // xyz, inner sphere scale factor
+        float m_afMuscleScales[4];      // second and third muscle sphere scale factors, black sphere scale factor, 0
+        float m_afCameraPosition[4];    // xyz (where the kill camera looks from), 0
+        float m_afSphereFade[4];        // width, power, offset, 0
+        float m_afInnerSphereFade[4];   // width, power, gradient, offset
+        float m_afInnerSphereColour[4]; // r, g, b, 0
+        float m_afLighting[4];          // camera SH multiplier, SH multiplier, SH offset, 0
+        float m_afLevelLighting[4];     // the level's SH multiplier and offset for the victim's kind, 0, 0
+        uint32_t m_auSwitches[4];       // Switch bits, 0, 0, 0
+        float m_aafLights[kuLights][8]; // direction xyz, specular, colour rgb, 0
+        float m_afShadowMatrix[16];     // rows; identity when the victim casts no shadow
+    };
+
     ZT_Platform_MeshRenderEffect_XRay() = default;
     ~ZT_Platform_MeshRenderEffect_XRay() override = default;
 
@@ -57,6 +96,10 @@ public:
     // Whether Initialise found the pipeline / made the shadow map.
     static bool HasPipeline(Pipeline ePipeline);
     static bool HasShadowMap();
+
+    // The block for the effect as drawn now (the current camera's rig);
+    // answers whether the victim casts its shadow.
+    static bool FillConstants(ZT_MeshRenderEffect_XRay const& rxEffect, Constants& rxOut);
 
     // The direction a rig light shines in, for a viewer of the orientation:
     // longitude 0 and latitude 0 shine along the viewer's forward, a positive

@@ -137,11 +137,17 @@ void ZT_MeshRenderEffect_XRay::InitaliseValues(unsigned short usVictimClassifica
 {
     using namespace ZT_MeshRenderEffect_Local;
     g_usVictimClassification = usVictimClassification;
-    bool bVehicle = false;
-    for (unsigned short const usClass : kausVehicleClasses)
-        bVehicle = bVehicle || usClass == usVictimClassification;
+    bool const bVehicle = IsVehicleClassification(usVictimClassification);
     for (unsigned int u = 0; u < kuLights; ++u)
         g_axCurrentLights[u] = bVehicle ? g_axVehicleLights[u] : g_axActorLights[u];
+}
+
+bool ZT_MeshRenderEffect_XRay::IsVehicleClassification(unsigned short usClassification)
+{
+    for (unsigned short const usClass : ZT_MeshRenderEffect_Local::kausVehicleClasses)
+        if (usClass == usClassification)
+            return true;
+    return false;
 }
 
 void ZT_MeshRenderEffect_XRay::UpdateDVSValues()

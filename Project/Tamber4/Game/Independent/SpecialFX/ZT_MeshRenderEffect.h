@@ -155,6 +155,8 @@ public:
     // Selects the vehicle rig for the five vehicle classes, else the actor
     // rig (a kill camera or x-ray event starting).
     static void InitaliseValues(unsigned short usVictimClassification);
+    // One of the five vehicle classes the vehicle rig lights.
+    static bool IsVehicleClassification(unsigned short usClassification);
     static void UpdateDVSValues();
     static float GetLevelSHMultiplierActor();
     static float GetLevelSHMultiplierVehicle();

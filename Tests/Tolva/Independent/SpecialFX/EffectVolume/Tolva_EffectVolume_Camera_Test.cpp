@@ -123,20 +123,27 @@ TEST_F(Tolva_EffectVolumeCameraTest, WorldEffectTakesWhatTheVolumesLeave)
 }
 
 // A negative fade time counts as none (it never moves away for ever); a
-// fade-out of 0 drops the volume as soon as the camera leaves.
+// fade-out of 0 or below drops the volume as soon as the camera leaves.
 TEST_F(Tolva_EffectVolumeCameraTest, FadeTimesAndLeaving)
 {
     AddTemplate(0xC0);
-    AddVolume(5200, 5, 0xC0, -3.0f, 0.0f, true);
-    Tolva_EffectVolume_System::Update();
-    EXPECT_FLOAT_EQ(Weight(5200), 1.0f);
-    // The world fog blended all the way to the volume's.
-    EXPECT_FLOAT_EQ(Tolva_Fog::s_xFogParamsGroupOverwrite.m_xDistance.m_fEnd, 50.0f);
-    Tolva_Camera::GetCurrentCamera().m_xPosition = Tolva_Vector_3(100.0f, 0.0f, 0.0f);
-    Tolva_EffectVolume_System::Update();
-    EXPECT_EQ(Tolva_EffectVolume_System::GetCamera().FindEntityData(5200), nullptr);
-    EXPECT_FLOAT_EQ(Intensity(0xC0), 0.0f);
-    Tolva_Camera::GetCurrentCamera().m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    for (float const fFadeOut : {0.0f, -2.0f})
+    {
+        SCOPED_TRACE(fFadeOut);
+        unsigned int const uGuid = fFadeOut < 0.0f ? 5201u : 5200u;
+        AddVolume(uGuid, 5, 0xC0, -3.0f, fFadeOut, true);
+        Tolva_EffectVolume_System::Update();
+        EXPECT_FLOAT_EQ(Weight(uGuid), 1.0f);
+        // The world fog blended all the way to the volume's.
+        EXPECT_FLOAT_EQ(Tolva_Fog::s_xFogParamsGroupOverwrite.m_xDistance.m_fEnd, 50.0f);
+        Tolva_Camera::GetCurrentCamera().m_xPosition = Tolva_Vector_3(100.0f, 0.0f, 0.0f);
+        Tolva_EffectVolume_System::Update();
+        EXPECT_EQ(Tolva_EffectVolume_System::GetCamera().FindEntityData(uGuid), nullptr);
+        EXPECT_FLOAT_EQ(Intensity(0xC0), 0.0f);
+        Tolva_Camera::GetCurrentCamera().m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        Tolva_EffectVolume_System::Reset();
+        Tolva_Entity_System::DestroyAllEntities();
+    }
 }
 // Records of versions 0 and 1 read; another version, a cut end or a strength
 // that is not a number change nothing.

@@ -9,6 +9,7 @@
 
 #include "Project/Tamber4/Game/Apple/SpecialFX/ZT_Platform_MeshRenderEffect.h"
 #include "Tests/Project/Tamber4/Game/Apple/SpecialFX/ZT_Platform_Effect_TestSupport.h"
+#include "Tests/Project/Tamber4/Game/Independent/SpecialFX/ZT_XRayRigs_TestSupport.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 
@@ -121,6 +122,115 @@ TEST_F(ZT_Platform_MeshRenderEffectTest, AVictimIsDrawnLayerByLayerIntoTheGeomet
         EXPECT_EQ(axEdge.size(), rxCase.uEdgeDraws);
         ZT_MeshRenderEffect::Release(pxEffect);
     }
+}
+
+// The block every pass reads carries what the kill cameras and the
+// debug values set: the shared tuning's fades, lighting and switches, the
+// effect's camera and inner capsule, and the level's lighting of the
+// victim's kind.
+TEST_F(ZT_Platform_MeshRenderEffectTest, TheConstantsCarryTheTuningTheCameraAndTheVictimsLevelLighting)
+{
+    ZT_XRayRigs_TestSupport::Add({0.0f, 0.7f, 0.1f}, {0.0f, 1.4f, -0.2f});
+    XRay::UpdateValues();
+    XRay::Tuning xTuning;
+    xTuning.fBlackSphereScaleFactor = 0.9f;
+    xTuning.fSphereFadeWidth = 0.31f;
+    xTuning.fSphereFadePower = 2.5f;
+    xTuning.fSphereFadeOffset = -0.15f;
+    xTuning.fInnerSphereFadeWidth = 0.61f;
+    xTuning.fInnerSphereFadePower = 2.9f;
+    xTuning.fInnerSphereFadeGradient = 8.0f;
+    xTuning.fInnerSphereFadeOffset = 0.05f;
+    xTuning.afInnerSphereColour[0] = 0.2f;
+    xTuning.afInnerSphereColour[2] = 0.4f;
+    xTuning.fSHCameraMultiplier = 0.35f;
+    xTuning.fSHMultiplier = 0.25f;
+    xTuning.fSHOffset = -0.45f;
+    xTuning.bSoftEdge = false;
+    xTuning.bResetDepthToOuterskin = true;
+    XRay::SetTuning(xTuning);
+    XRay* const pxEffect = MakeXRay();
+    pxEffect->SetCameraPosition(Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    pxEffect->SetInnerEnabled(true);
+
+    struct Case
+    {
+        unsigned short usClass;
+        float fLevelMultiplier, fLevelOffset;
+    };
+    Case const axCases[] = {{0x8017, 1.4f, -0.2f}, {0x8001, 0.7f, 0.1f}};
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.usClass);
+        XRay::InitaliseValues(c.usClass);
+        XRay::Constants xConstants;
+        XRay::FillConstants(*pxEffect, xConstants);
+        EXPECT_FLOAT_EQ(xConstants.m_afLevelLighting[0], c.fLevelMultiplier);
+        EXPECT_FLOAT_EQ(xConstants.m_afLevelLighting[1], c.fLevelOffset);
+        EXPECT_FLOAT_EQ(xConstants.m_afMuscleScales[2], 0.9f);
+        EXPECT_EQ(std::vector<float>(xConstants.m_afCameraPosition, xConstants.m_afCameraPosition + 4),
+                  (std::vector<float>{1.0f, 2.0f, 3.0f, 0.0f}));
+        EXPECT_EQ(std::vector<float>(xConstants.m_afSphereFade, xConstants.m_afSphereFade + 3),
+                  (std::vector<float>{0.31f, 2.5f, -0.15f}));
+        EXPECT_EQ(std::vector<float>(xConstants.m_afInnerSphereFade, xConstants.m_afInnerSphereFade + 4),
+                  (std::vector<float>{0.61f, 2.9f, 8.0f, 0.05f}));
+        EXPECT_EQ(std::vector<float>(xConstants.m_afInnerSphereColour, xConstants.m_afInnerSphereColour + 3),
+                  (std::vector<float>{0.2f, 0.0f, 0.4f}));
+        EXPECT_EQ(std::vector<float>(xConstants.m_afLighting, xConstants.m_afLighting + 3),
+                  (std::vector<float>{0.35f, 0.25f, -0.45f}));
+        uint32_t const uSwitches = xConstants.m_auSwitches[0];
+        EXPECT_EQ(uSwitches & XRay::kuSwitchSoftEdge, 0u);
+        EXPECT_NE(uSwitches & XRay::kuSwitchResetDepthToOuterskin, 0u);
+        EXPECT_EQ(uSwitches & XRay::kuSwitchIntersectCapsuleToSkin, 0u);
+        EXPECT_NE(uSwitches & XRay::kuSwitchRenderMuscle, 0u);
+        EXPECT_NE(uSwitches & XRay::kuSwitchInnerEnabled, 0u);
+    }
+    // The defaults: every switch on but the last two, no inner capsule.
+    XRay::SetTuning(XRay::Tuning());
+    pxEffect->SetInnerEnabled(false);
+    XRay::Constants xDefaults;
+    XRay::FillConstants(*pxEffect, xDefaults);
+    EXPECT_EQ(xDefaults.m_auSwitches[0], 0xFFu);
+    EXPECT_FLOAT_EQ(xDefaults.m_afSphereFade[0], 0.4f);
+    EXPECT_FLOAT_EQ(xDefaults.m_afLighting[0], 0.45f);
+    ZT_MeshRenderEffect::Release(pxEffect);
+    ZT_XRayRigs_TestSupport::Remove();
+}
+
+// The muscle and skeleton switches leave their layers out of the geometry
+// buffer; the skin and the edge are drawn all the same.
+TEST_F(ZT_Platform_MeshRenderEffectTest, TheMuscleAndSkeletonSwitchesLeaveTheirLayersUndrawn)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bMuscle, bSkeleton;
+        size_t uMuscleDraws, uSkeletonDraws;
+    };
+    Case const axCases[] = {
+        {"both", true, true, 1, 3},
+        {"no muscle", false, true, 0, 3},
+        {"no skeleton", true, false, 1, 0},
+    };
+    Tolva_Animation xVictim;
+    Tolva_Hierarchy_Skin* const apxSkins[4] = {Skin({3, 6}), Skin({9}), Skin({12}), Skin({3, 3, 3})};
+    for (uint32_t u = 0; u < 4; ++u)
+        ASSERT_TRUE(xVictim.SetSkinSlot(u, apxSkins[u]));
+    XRay* const pxEffect = MakeXRay();
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        XRay::Tuning xTuning;
+        xTuning.bRenderMuscle = rxCase.bMuscle;
+        xTuning.bRenderSkeleton = rxCase.bSkeleton;
+        XRay::SetTuning(xTuning);
+        auto const axGBuffer = RecordGBuffer(Tolva_RUVO_DeferredShading::kXRaySkins,
+                                             [&] { pxEffect->Render(xVictim, 0, 0); });
+        EXPECT_EQ(DrawsWith(axGBuffer, XRay::kauPipelineHashes[XRay::kPipelineSkin]), 3u);
+        EXPECT_EQ(DrawsWith(axGBuffer, XRay::kauPipelineHashes[XRay::kPipelineMuscle]), rxCase.uMuscleDraws);
+        EXPECT_EQ(DrawsWith(axGBuffer, XRay::kauPipelineHashes[XRay::kPipelineSkeleton]), rxCase.uSkeletonDraws);
+    }
+    ZT_MeshRenderEffect::Release(pxEffect);
 }
 
 TEST_F(ZT_Platform_MeshRenderEffectTest, NothingIsDrawnWithoutAnEffectDrawingOrAfterShutdown)

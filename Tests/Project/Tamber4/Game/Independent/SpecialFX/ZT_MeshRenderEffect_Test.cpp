@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
+#include "Tests/Project/Tamber4/Game/Independent/SpecialFX/ZT_XRayRigs_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
 namespace ZT_MeshRenderEffect_Test
@@ -286,6 +287,38 @@ TEST(ZT_MeshRenderEffectTest, VictimClassesPickTheirRig)
     EXPECT_EQ(XRay::GetVictimClassification(), 0x8001);
     EXPECT_FLOAT_EQ(XRay::GetLevelSHMultiplierVehicle(), 1.0f);
     EXPECT_FLOAT_EQ(XRay::GetLevelSHOffsetActor(), 0.0f);
+    XRay::Test_Reset();
+}
+
+// With the level's rigs loaded the five vehicle classes take the vehicle
+// rig and every other class the actor rig; the per-level values of both
+// kinds are kept apart.
+TEST(ZT_MeshRenderEffectTest, LoadedRigsAreChosenByTheVictimsClass)
+{
+    XRay::Test_Reset();
+    ZT_XRayRigs_TestSupport::Add({30.0f, 0.7f, 0.1f}, {-45.0f, 1.4f, -0.2f});
+    XRay::UpdateValues();
+    EXPECT_FLOAT_EQ(XRay::GetLevelSHMultiplierActor(), 0.7f);
+    EXPECT_FLOAT_EQ(XRay::GetLevelSHOffsetActor(), 0.1f);
+    EXPECT_FLOAT_EQ(XRay::GetLevelSHMultiplierVehicle(), 1.4f);
+    EXPECT_FLOAT_EQ(XRay::GetLevelSHOffsetVehicle(), -0.2f);
+    struct Case
+    {
+        unsigned short usClass;
+        float fLongitude;
+    };
+    Case const axCases[] = {{0x8017, -45.0f}, {0x8016, -45.0f}, {0x801D, -45.0f}, {0x801E, -45.0f},
+                            {0x802B, -45.0f}, {0x8001, 30.0f},  {0x8018, 30.0f},  {0x0000, 30.0f}};
+    for (Case const& c : axCases)
+    {
+        XRay::InitaliseValues(c.usClass);
+        EXPECT_FLOAT_EQ(XRay::GetCurrentLight(0).m_fLongitude, c.fLongitude) << std::hex << c.usClass;
+        EXPECT_EQ(XRay::IsVehicleClassification(c.usClass), c.fLongitude < 0.0f) << std::hex << c.usClass;
+        // The values the rigs leave out keep their defaults.
+        EXPECT_FLOAT_EQ(XRay::GetCurrentLight(1).m_fLongitude, 120.0f) << std::hex << c.usClass;
+        EXPECT_FLOAT_EQ(XRay::GetCurrentLight(0).m_fSpecular, 120.0f) << std::hex << c.usClass;
+    }
+    ZT_XRayRigs_TestSupport::Remove();
     XRay::Test_Reset();
 }
 }  // namespace ZT_MeshRenderEffect_Test
