@@ -1536,10 +1536,11 @@ unsigned int ConvertOldShadowFlags(unsigned int uFlags, unsigned int v)
         uFlags &= ~Object::kuShadowFlagA;
     return uFlags;
 }
-// The body's fields of versions 36 to 40 after the waypoint: the
+// The body's fields of versions 36 to 41 after the waypoint: the
 // orientation's rows, the velocities per step and the stillness (36), the
 // axis constraint (37, -1 when older), the contact flags (38), the ignore
-// settings (39), the order number and list place and the step history (40).
+// settings (39), the order number and list place and the step history (40),
+// the body's type (41, -1 when saved without a body or older).
 // False, with a console line for a value that cannot be right, when they do
 // not read.
 struct BodyTail
@@ -1556,6 +1557,7 @@ struct BodyTail
     int iListPlace = -1;
     Tolva_Vector_3 xPreviousCentre;
     Tolva_Matrix_3x3 xWorldInvInertia;
+    int iBodyType = -1;
 };
 
 bool ReadBodyTail(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uGuid, BodyTail& t)
@@ -1581,8 +1583,15 @@ bool ReadBodyTail(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uGuid, 
         rxIn.Read(t.xPreviousCentre);
         rxIn.Read(t.xWorldInvInertia);
     }
+    if (v >= 41)
+        rxIn.Read(t.iBodyType);
     if (!rxIn.IsOk())
         return false;
+    if (t.iBodyType < -1 || t.iBodyType > Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record with body type %d refused, it is -1 (no body) to 3\n", uGuid, t.iBodyType);
+        return false;
+    }
     int const iMost = Tolva_Physics_RigidBodyInstance::iMAX_ORDER_NUMBER;
     if (t.iOrderNumber < -1 || t.iOrderNumber > iMost || t.iListPlace < -1 || t.iListPlace > iMost)
     {
@@ -1742,6 +1751,10 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
 
     // Common tail.
     ResetCollisionObject();
+    // The saved body's type before its pose and motion: a type change
+    // sends a body to sleep or wakes it and works out its inertia anew.
+    if (xTail.iBodyType >= 0 && m_pxPhysicsObject)
+        m_pxPhysicsObject->ChangeType(static_cast<Tolva_Physics_Object::TOLVA_PHYSICS_OBJECT_TYPE>(xTail.iBodyType));
     Tolva_Quat xRotation = x.xOrientation;
     if (xRotation.MagnitudeSqd() > 0.0f)
         xRotation.Normalise();
@@ -1915,8 +1928,9 @@ void Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(Tolva_Chunk_Stream& r
     Tolva_Matrix_3x3 xWorldInvInertia;
     if (m_pxPhysicsObject)
         m_pxPhysicsObject->GetStepHistory(xPreviousCentre, xWorldInvInertia);
+    int const iBodyType = m_pxPhysicsObject ? static_cast<int>(m_pxPhysicsObject->GetType()) : -1;
     rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill << iAxis << uContactFlags << uIgnoreSettings << iOrderNumber << iListPlace
-             << xPreviousCentre << xWorldInvInertia;
+             << xPreviousCentre << xWorldInvInertia << iBodyType;
 }
 
 void Tolva_ServerEntity_PhysicalObject::SetTriggerEvents(int iCount, TriggerEvent const* pxEvents)

@@ -51,7 +51,7 @@ class Tolva_ServerEntity_PhysicalObject : public Tolva_Entity_Server
 public:
     static constexpr unsigned short kusClassID = 2;
     static constexpr char const* kszClassName = "TolvaEntityClass_PhysicalObject";
-    static constexpr unsigned int kuRecordVersion = 40;
+    static constexpr unsigned int kuRecordVersion = 41;
     static constexpr unsigned int kuOldestRecordVersion = 16;
     static constexpr unsigned int kuSkinCount = 6;
     static constexpr unsigned int kuNoWaypoint = 0xFFFF;

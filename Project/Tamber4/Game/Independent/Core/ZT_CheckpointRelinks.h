@@ -6,7 +6,8 @@
 // tracks the nodes inside it (cover points, sniper points, gamescene nodes
 // and attractors, tactical nodes), each trap has its body again, each
 // physics prop and loose pickup's body reports its environment impacts
-// and ignores the polygons it ignored, and each
+// and ignores the polygons it ignored, each vehicle's body is not ignored
+// while the vehicle is active and has its kind's settings, and each
 // squad counts its living members and their alert states again (the read
 // leaves them at 0 until its next update); last, the bodies stand in their
 // type lists in the saved run's order again. Run after the archive's entities exist,

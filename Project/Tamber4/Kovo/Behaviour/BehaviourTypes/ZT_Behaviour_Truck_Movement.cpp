@@ -203,6 +203,11 @@ struct ZT_Behaviour_Truck_Movement::Saved
     float fTurnOnSpotRate = 0.4f;
     float fRoll = 0.0f;
     float fIdleTimer = 1.0f;
+    // Version 8: the deceleration and follow rate the activation took from
+    // the blueprint (a resumed movement is not activated again).
+    bool bRatesRead = false;
+    float fDeceleration = -5.0f;
+    float fFollowRate = 1.0f;
 };
 
 ZT_Behaviour_Truck_Movement::ZT_Behaviour_Truck_Movement(Kovo_Brain& rxBrain) : Kovo_Behaviour(kuTypeID, rxBrain)
@@ -1024,9 +1029,26 @@ bool ZT_Behaviour_Truck_Movement::ReadSaved(Tolva_Chunk_Stream& rxStream, unsign
         xIn.Read(rxOut.fRoll);
     if (uVersion >= 7)
         xIn.Read(rxOut.fIdleTimer);
+    if (uVersion >= 8)
+    {
+        xIn.Read(rxOut.fDeceleration);
+        xIn.Read(rxOut.fFollowRate);
+        rxOut.bRatesRead = true;
+    }
     if (!xIn.IsOk())
+    {
         Tolva_CommandConsole::Printf("Truck movement record: cut short");
-    return xIn.IsOk();
+        return false;
+    }
+    if (rxOut.bRatesRead && (!(rxOut.fDeceleration < 0.0f) || !std::isfinite(rxOut.fDeceleration) || !(rxOut.fFollowRate >= 0.0f) ||
+                             !std::isfinite(rxOut.fFollowRate)))
+    {
+        Tolva_CommandConsole::Printf("Truck movement record: deceleration %g and follow rate %g refused (a finite deceleration below 0, "
+                                     "a finite follow rate of 0 or more)",
+                                     static_cast<double>(rxOut.fDeceleration), static_cast<double>(rxOut.fFollowRate));
+        return false;
+    }
+    return true;
 }
 
 void ZT_Behaviour_Truck_Movement::ApplySaved(Saved const& rxSaved)
@@ -1050,6 +1072,11 @@ void ZT_Behaviour_Truck_Movement::ApplySaved(Saved const& rxSaved)
     m_bStopPending = rxSaved.bStopPending;
     m_fTurnOnSpotRate = rxSaved.fTurnOnSpotRate;
     m_fIdleTimer = rxSaved.fIdleTimer;
+    if (rxSaved.bRatesRead)
+    {
+        m_fDeceleration = rxSaved.fDeceleration;
+        m_fFollowRate = rxSaved.fFollowRate;
+    }
     // Used events name the current spline's events: others are dropped, and
     // none twice.
     ZT_ServerNode_GS2Spline const* const pxSpline = CurrentSpline();
@@ -1105,5 +1132,5 @@ void ZT_Behaviour_Truck_Movement::WriteToChunkStream(Tolva_Chunk_Stream& rxStrea
     rxStream << m_fAcceleration << m_bThreatStopsAllowed << m_bStopPending << static_cast<unsigned int>(m_auUsedEvents.size());
     for (unsigned int const uEvent : m_auUsedEvents)
         rxStream << uEvent;
-    rxStream << m_fTurnOnSpotRate << m_xRoll.GetCurrentValue() << m_fIdleTimer;
+    rxStream << m_fTurnOnSpotRate << m_xRoll.GetCurrentValue() << m_fIdleTimer << m_fDeceleration << m_fFollowRate;
 }

@@ -27,7 +27,7 @@
 // Weighted choices count weights that are not positive numbers (NaN,
 // negative) as 0.
 //
-// Record (version 7 written): u32 version; the behaviour record; i32 state;
+// Record (version 8 written): u32 version; the behaviour record; i32 state;
 // u32 current node; u32 current spline; (versions 1-4: four bytes skipped);
 // f32 speed, distance along, braking deceleration; bool flag; u32 next
 // spline; f32 steering value; bool follow point on next spline; f32 its
@@ -35,10 +35,12 @@
 // position (3 f32); the vehicle's facing (3 f32); from 2 f32 acceleration;
 // from 3 bool threat stops allowed, bool stop pending, u32 used-event count
 // and each event index (u32); from 4 f32 turn-on-spot rate; from 6 f32 roll
-// value; from 7 f32 idle timer. Other versions are refused (nothing read past the word,
-// the read answers false) with a console line, as is a record cut short or
-// with more used events than bytes left; the behaviour then keeps what it
-// had. Used events past the current spline's events are dropped.
+// value; from 7 f32 idle timer; from 8 f32 deceleration (below 0) and
+// follow rate (0 or more), which the activation takes from the blueprint
+// (older versions leave the behaviour's). Other versions are refused
+// (nothing read past the word, the read answers false) with a console line,
+// as is a record cut short, with more used events than bytes left or with
+// rates out of range; the behaviour then keeps what it had. Used events past the current spline's events are dropped.
 //
 // Threads: main thread.
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
@@ -55,7 +57,7 @@ class ZT_Behaviour_Truck_Movement : public Kovo_Behaviour
 {
 public:
     static constexpr unsigned int kuTypeID = 5;
-    static constexpr unsigned int kuRecordVersion = 7;
+    static constexpr unsigned int kuRecordVersion = 8;
     static constexpr unsigned int kuNoGuid = 999;
 
     static constexpr unsigned short kusMsgResume = 0x8017;
@@ -128,6 +130,7 @@ public:
     float GetDistanceAlong() const { return m_fDistanceAlong; }
     float GetBrakingDeceleration() const { return m_fBrakingDeceleration; }
     float GetDeceleration() const { return m_fDeceleration; }
+    float GetFollowRate() const { return m_fFollowRate; }
     float GetAcceleration() const { return m_fAcceleration; }
     float GetMovementAngle() const { return m_fMovementAngle; }
     bool GetThreatStopsAllowed() const { return m_bThreatStopsAllowed; }

@@ -577,7 +577,7 @@ class Tolva_PhysicalObjectRecordTest : public Tolva_ServerEntity_PhysicalObjectT
 protected:
     struct Fields
     {
-        unsigned int uVersion = 40;
+        unsigned int uVersion = 41;
         Tolva_Vector_3 xPosition{1.0f, 2.0f, 3.0f};
         Tolva_Quat xOrientation;
         Tolva_Vector_3 xVelocity{0.5f, 0.0f, 0.0f};
@@ -619,8 +619,10 @@ protected:
         bool bStepHistory = false;
         Tolva_Vector_3 xPreviousCentre;
         Tolva_Matrix_3x3 xWorldInvInertia;
+        // Version 41: the body's type (-1: saved without a body).
+        int iBodyType = -1;
     };
-    // A record of any version 16 to 40 as that version wrote it.
+    // A record of any version 16 to 41 as that version wrote it.
     static void Write(Tolva_Chunk_Stream& rxOut, Fields const& f)
     {
         unsigned int const v = f.uVersion;
@@ -693,6 +695,8 @@ protected:
             rxOut << f.iOrderNumber << f.iListPlace << (f.bStepHistory ? f.xPreviousCentre : f.xPosition)
                   << (f.bStepHistory ? f.xWorldInvInertia : xUnit);
         }
+        if (v >= 41)
+            rxOut << f.iBodyType;
     }
     bool Read(RecordingObject& rxObject, Tolva_Chunk_Memory_Stream const& rxOut, unsigned int uCut = 0)
     {
@@ -1115,6 +1119,68 @@ TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysOrderAndStepHistoryComeBack)
     }
 }
 
+// A body's type comes back with it, whatever type the load made the body
+// with: a vehicle an idle run or its missing driver made static, an actor
+// that stays externally controlled after it left its seat. The saved static
+// body is asleep in the static list; a record without the type (version
+// 40, or one saved without a body) leaves the made type.
+TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysTypeComesBack)
+{
+    using Body = Tolva_Physics_RigidBodyInstance;
+    using Type = Tolva_Physics_Object::TOLVA_PHYSICS_OBJECT_TYPE;
+    struct Case
+    {
+        char const* szWhat;
+        Type eSaved;
+        Type eMadeAs;
+    };
+    unsigned int uGuid = 5470;
+    for (Case const& rxCase : {Case{"static, made an actor's", Tolva_Physics_Object::TYPE_STATIC, Tolva_Physics_Object::TYPE_ACTOR},
+                               Case{"externally controlled, made an actor's", Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED,
+                                    Tolva_Physics_Object::TYPE_ACTOR},
+                               Case{"an actor's, made dynamic", Tolva_Physics_Object::TYPE_ACTOR, Tolva_Physics_Object::TYPE_DYNAMIC}})
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        RecordingObject& rxSaved = Make(uGuid++, false);
+        rxSaved.SetPhysicsObject(Tolva_Physics_Object::Create(rxCase.eMadeAs));
+        rxSaved.GetPhysicsObject()->ChangeType(rxCase.eSaved);
+        Tolva_Chunk_Memory_Stream xOut(1024u);
+        rxSaved.WriteToChunkStream(xOut);
+
+        RecordingObject& rxRestored = Make(uGuid++, false);
+        rxRestored.SetPhysicsObject(Tolva_Physics_Object::Create(rxCase.eMadeAs));
+        Tolva_Physics_Object& rxBody = *rxRestored.GetPhysicsObject();
+        ASSERT_TRUE(Read(rxRestored, xOut));
+        EXPECT_EQ(m_uEnd, xOut.GetPosition());
+        EXPECT_EQ(rxBody.GetType(), rxCase.eSaved);
+        uint32_t const uTypeBits = Body::uFLAG_STATIC | Body::uFLAG_EXTERNALLY_CONTROLLED | Body::uFLAG_ACTOR | Body::uFLAG_ASLEEP;
+        EXPECT_EQ(rxBody.GetInstance()->GetFlags() & uTypeBits, rxSaved.GetPhysicsObject()->GetInstance()->GetFlags() & uTypeBits);
+        Body const* pxList = rxCase.eSaved == Tolva_Physics_Object::TYPE_STATIC                      ? Body::GetStaticList()
+                             : rxCase.eSaved == Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED ? Body::GetExternallyControlledList()
+                                                                                                 : Body::GetDynamicList();
+        bool bListed = false;
+        for (; pxList && !bListed; pxList = pxList->GetNext())
+            bListed = pxList == rxBody.GetInstance();
+        EXPECT_TRUE(bListed) << "in the list of its type";
+    }
+
+    // Version 40 wrote no type (the 0 after its fields is not read); a
+    // version 41 record saved without a body names none.
+    for (unsigned int uVersion : {40u, 41u})
+    {
+        SCOPED_TRACE(uVersion);
+        Fields f;
+        f.uVersion = uVersion;
+        f.iBodyType = -1;
+        Tolva_Chunk_Memory_Stream xOld(1024u);
+        Write(xOld, f);
+        RecordingObject& rxOlder = Make(uGuid++);
+        ASSERT_TRUE(Read(rxOlder, xOld));
+        EXPECT_EQ(m_uEnd, xOld.GetPosition());
+        EXPECT_EQ(rxOlder.GetPhysicsObject()->GetType(), Tolva_Physics_Object::TYPE_DYNAMIC);
+    }
+}
+
 // An actor's body holds its orientation (its own stays upright); a scene
 // that takes it over makes it externally controlled, and a checkpoint then
 // saves that type. Read into a body made anew with the saved type, the
@@ -1371,6 +1437,10 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
     axCases.push_back({"non-finite world inverse inertia", Fields()});
     axCases.back().xFields.bStepHistory = true;
     axCases.back().xFields.xWorldInvInertia[4] = INFINITY;
+    axCases.push_back({"body type past the last", Fields()});
+    axCases.back().xFields.iBodyType = Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED + 1;
+    axCases.push_back({"body type below -1", Fields()});
+    axCases.back().xFields.iBodyType = -2;
     axCases.push_back({"trigger count past the bytes", Fields()});
     axCases.back().xFields.iTriggerEvents = 0; // patched below
     for (Case& rxCase : axCases)
@@ -1381,17 +1451,17 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
         {
             // The trigger count sits 4 + 4 + 1 + 1 + 4 bytes before the
             // waypoint's end, which the 36 + 24 + 4 + 1 bytes of version 36,
-            // the 4 of versions 37, 38 and 39 each and the 4 + 4 + 12 + 36 of
-            // version 40 follow.
+            // the 4 of versions 37, 38 and 39 each, the 4 + 4 + 12 + 36 of
+            // version 40 and the 4 of version 41 follow.
             int const iHuge = 0x10000000;
-            std::memcpy(xOut.GetBuffer() + xOut.GetPosition() - 14 - 77 - 56, &iHuge, 4);
+            std::memcpy(xOut.GetBuffer() + xOut.GetPosition() - 14 - 77 - 56 - 4, &iHuge, 4);
         }
         RecordingObject& rxObject = Make(static_cast<unsigned int>(5600 + m_axObjects.size()));
         EXPECT_FALSE(Read(rxObject, xOut)) << rxCase.szName;
     }
     // A version newer than known is not read.
     Fields xNewer;
-    xNewer.uVersion = 41;
+    xNewer.uVersion = 42;
     Tolva_Chunk_Memory_Stream xOut(512u);
     Write(xOut, xNewer);
     RecordingObject& rxObject = Make(5700);

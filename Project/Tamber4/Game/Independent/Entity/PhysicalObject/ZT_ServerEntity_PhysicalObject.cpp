@@ -281,6 +281,16 @@ void ZT_ServerEntity_PhysicalObject::OnEntityActivate()
     pxBody->SetIgnore((uFlags & kuFlagIgnoreForPhysics) != 0 || (uFlags & kuFlagKeepBodyIgnored) != 0);
 }
 
+void ZT_ServerEntity_PhysicalObject::TakeBodyIgnoreOfActivation()
+{
+    using namespace ZT_ServerEntity_PhysicalObject_Local;
+    Tolva_Physics_Object* const pxBody = GetPhysicsObject();
+    if (!pxBody || !IsEntityActive())
+        return;
+    unsigned int const uFlags = GetPhysicalObjectFlags();
+    pxBody->SetIgnore((uFlags & kuFlagIgnoreForPhysics) != 0 || (uFlags & kuFlagKeepBodyIgnored) != 0);
+}
+
 void ZT_ServerEntity_PhysicalObject::OnEntityDeactivate()
 {
     using namespace ZT_ServerEntity_PhysicalObject_Local;

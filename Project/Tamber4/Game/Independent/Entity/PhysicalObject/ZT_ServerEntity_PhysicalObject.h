@@ -193,6 +193,10 @@ public:
     virtual bool IsInvulnerable() const { return false; }
     void OnEntityActivate() override;
     void OnEntityDeactivate() override;
+    // An active object read from a checkpoint: its body ignored or not as
+    // its activation sets it. A checkpoint's entities report no first
+    // status, so the read body keeps what its making gave it.
+    void TakeBodyIgnoreOfActivation();
     void MakeDead() override;
     virtual void BeforeDeath(unsigned int) {}
     // Destruction messages first, then the object and its client halves go.

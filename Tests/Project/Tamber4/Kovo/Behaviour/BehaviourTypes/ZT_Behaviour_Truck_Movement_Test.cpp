@@ -560,10 +560,12 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
     EXPECT_EQ(rxTruck.GetDistanceAlong(), xRead.GetDistanceAlong());
     EXPECT_EQ(rxTruck.GetUsedSplineEvents(), xRead.GetUsedSplineEvents());
     EXPECT_NEAR(1.0f, xRead.GetFacing().z, 1e-5f) << "the vehicle's facing, at once";
+    EXPECT_EQ(rxTruck.GetDeceleration(), xRead.GetDeceleration());
+    EXPECT_EQ(rxTruck.GetFollowRate(), xRead.GetFollowRate());
 
     // Hand-made records: version, the behaviour record (version 3, flags),
     // then the fields of that version.
-    auto Record = [](unsigned int uVersion, unsigned int uCount, unsigned int uEventsWritten) {
+    auto Record = [](unsigned int uVersion, unsigned int uCount, unsigned int uEventsWritten, float fDeceleration = -3.0f) {
         Tolva_Chunk_Memory_Stream xBytes(256u);
         xBytes << uVersion << 3u << 0u << int(Truck::TRUCK_STATE_DRIVE) << 9020u << 9030u;
         if (uVersion <= 4)
@@ -585,6 +587,8 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
             xBytes << 0.2f;
         if (uVersion >= 7)
             xBytes << 0.5f;
+        if (uVersion >= 8)
+            xBytes << fDeceleration << 0.25f;
         unsigned char const* const pucBytes = xBytes.GetBuffer();
         return std::vector<unsigned char>(pucBytes, pucBytes + xBytes.GetPosition());
     };
@@ -595,6 +599,8 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
         bool bReads;
         float fAcceleration;
         size_t uEvents;
+        float fDeceleration = -5.0f;
+        float fFollowRate = 1.0f;
     };
     std::vector<Case> const axCases = {
         {"version 1: skipped word, no acceleration or events", Record(1, 0, 0), true, 1.5f, 0},
@@ -602,7 +608,10 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
         {"version 7", Record(7, 1, 1), true, 2.5f, 1},
         {"events past the spline's are dropped", Record(7, 5, 5), true, 2.5f, 2},
         {"a count past the bytes left", Record(7, 1000000, 1), false, 1.5f, 0},
-        {"unknown version 8", Record(8, 0, 0), false, 1.5f, 0},
+        {"version 8: the activation's deceleration and follow rate", Record(8, 1, 1), true, 2.5f, 1, -3.0f, 0.25f},
+        {"version 8 with a deceleration that is not below 0", Record(8, 1, 1, 0.0f), false, 1.5f, 0},
+        {"version 8 with a deceleration that is not a number", Record(8, 1, 1, NAN), false, 1.5f, 0},
+        {"unknown version 9", Record(9, 0, 0), false, 1.5f, 0},
         {"version 0", Record(0, 0, 0), false, 1.5f, 0},
     };
     Tolva_CommandConsole::EarlyInitialise();
@@ -613,6 +622,8 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
         EXPECT_EQ(rxCase.bReads, xTruck.ReadFromChunkStream(xBytes)) << rxCase.szName;
         EXPECT_EQ(rxCase.fAcceleration, xTruck.GetAcceleration()) << rxCase.szName;
         EXPECT_EQ(rxCase.uEvents, xTruck.GetUsedSplineEvents().size()) << rxCase.szName;
+        EXPECT_EQ(rxCase.fDeceleration, xTruck.GetDeceleration()) << rxCase.szName;
+        EXPECT_EQ(rxCase.fFollowRate, xTruck.GetFollowRate()) << rxCase.szName;
         EXPECT_EQ(rxCase.bReads ? 9030u : kuNone, xTruck.GetCurrentSpline()) << rxCase.szName;
         if (rxCase.bReads)
         {
@@ -623,7 +634,7 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
     EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("used spline events, more than the bytes left"));
     Tolva_CommandConsole::Shutdown();
     // Every cut of a good record is refused and leaves the truck as it was.
-    std::vector<unsigned char> const xGood = Record(7, 2, 2);
+    std::vector<unsigned char> const xGood = Record(8, 2, 2);
     for (size_t uCut = 0; uCut < xGood.size(); ++uCut)
     {
         Truck xTruck(m_xBrain);

@@ -106,6 +106,7 @@ void ZT_ServerEntity_PhysicsObject::PostLoadInitialise()
 
 void ZT_ServerEntity_PhysicsObject::ResumeAfterCheckpointLoad()
 {
+    TakeBodyIgnoreOfActivation();
     if (Tolva_Physics_Object* const pxBody = GetPhysicsObject())
     {
         pxBody->SetReportEnvironmentCollisionFX(true);

@@ -52,9 +52,10 @@ public:
     void Update() override;
     void PostLoadInitialise() override;
     // A prop read from a checkpoint, whose load runs no post-load pass: its
-    // body's settings as the post-load step gives them (it reports its
-    // impacts with the environment and meets no polygons of
-    // kusIgnoredPolyFlags).
+    // body's settings as the post-load step and its activation give them
+    // (it reports its impacts with the environment, meets no polygons of
+    // kusIgnoredPolyFlags, and an active one's body is ignored only as its
+    // flags ask).
     void ResumeAfterCheckpointLoad();
     void MakeDead() override;
     void MakeClientUpdateMessage() override;

@@ -502,6 +502,13 @@ void ZT_ServerEntity_Vehicle::PostLoadInitialise()
     }
     if (!m_bStatic && !m_xSaved.bDestroyed && IsEntityActive())
         CountForStatistics(true);
+    SetUpKindBodyAfterLoad();
+}
+
+void ZT_ServerEntity_Vehicle::ResumeAfterCheckpointLoad()
+{
+    TakeBodyIgnoreOfActivation();
+    SetUpKindBodyAfterLoad();
 }
 
 void ZT_ServerEntity_Vehicle::CountForStatistics(bool bIncrease) const

@@ -315,6 +315,11 @@ public:
     void CreateThreadedClientUpdateMessage() override;
     void FillThreadedClientUpdateMessage() override;
     void PostLoadInitialise() override;
+    // A vehicle read from a checkpoint, whose load runs no post-load pass
+    // and reports no first status: its body as that pass and its
+    // activation leave it (an active vehicle's body is not ignored, and it
+    // has its kind's settings; the record brings back its type).
+    void ResumeAfterCheckpointLoad();
     void PreDestructionShutdown() override;
     void OnEntityActivate() override;
     void OnEntityDeactivate() override;
@@ -573,6 +578,9 @@ public:
 
 protected:
     void AllocateWeakSpotArrays();
+    // The kind's own settings of the body, after the post-load pass (or a
+    // checkpoint load) has set the vehicle's.
+    virtual void SetUpKindBodyAfterLoad() {}
 
 private:
     friend struct ZT_ServerVehicle_Record;

@@ -107,9 +107,8 @@ void ZT_ServerVehicle_AntiGrav::InitialiseFromBlueprint(Tolva_Blueprint const& r
     m_bCanFly = GetVehicleType() == kiTypePlane;
 }
 
-void ZT_ServerVehicle_AntiGrav::PostLoadInitialise()
+void ZT_ServerVehicle_AntiGrav::SetUpKindBodyAfterLoad()
 {
-    ZT_ServerEntity_Vehicle::PostLoadInitialise();
     if (Tolva_Physics_Object* const pxBody = GetPhysicsObject(); pxBody && GetVehicleType() == kiTypeBoat)
         pxBody->SetAxisConstraint(Tolva_Physics_Object::AXIS_CONSTRAINT_UPRIGHT);
 }

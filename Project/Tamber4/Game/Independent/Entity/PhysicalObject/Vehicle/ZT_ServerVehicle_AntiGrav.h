@@ -62,7 +62,6 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const override;
     void Update() override;
-    void PostLoadInitialise() override;
     void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
     Tolva_Vector_3 GetAimDirection(unsigned int uItemCategory) const override;
     float GetGravityScale() const override { return 0.0f; }
@@ -94,6 +93,10 @@ public:
     unsigned int GetFlagWord() const { return m_uFlags; }
     float GetPassengerDeathTimer() const { return m_fPassengerDeathTimer; }
     unsigned int GetDyingPassengerGuid(unsigned int u) const { return u < kuSeats ? m_auDying[u] : kuNoGuid; }
+
+protected:
+    // A boat is held upright.
+    void SetUpKindBodyAfterLoad() override;
 
 private:
     void SetFlag(unsigned int uFlag, bool b) { m_uFlags = b ? m_uFlags | uFlag : m_uFlags & ~uFlag; }

@@ -105,9 +105,8 @@ void ZT_ServerVehicle_GunEmplacement::InitialiseFromBlueprint(Tolva_Blueprint co
     m_fMaxTurnSpeed = rxBlueprint.GetParameterAsFloat(kuParamMaxTurnSpeed, kfDefaultMaxTurnSpeed);
 }
 
-void ZT_ServerVehicle_GunEmplacement::PostLoadInitialise()
+void ZT_ServerVehicle_GunEmplacement::SetUpKindBodyAfterLoad()
 {
-    ZT_ServerEntity_Vehicle::PostLoadInitialise();
     if (Tolva_Physics_Object* const pxBody = GetPhysicsObject())
     {
         pxBody->SetActorMoveAsVehicle(false);

@@ -49,7 +49,6 @@ public:
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const override;
     void Update() override;
-    void PostLoadInitialise() override;
     void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
     Tolva_Vector_3 GetAimDirection(unsigned int uItemCategory) const override;
     bool IsDriverDead() const override { return GetSaved().bDriverKilled; }
@@ -75,6 +74,10 @@ public:
     // A type 9 with a living gunner whose horizontal forward and aim differ
     // by a squared distance of at least 0.001.
     bool IsTurretRotating() const;
+
+protected:
+    // Not moved as a vehicle by actors, held upright.
+    void SetUpKindBodyAfterLoad() override;
 
 private:
     // Type 9 with a living gunner: the body turns by at most the maximum

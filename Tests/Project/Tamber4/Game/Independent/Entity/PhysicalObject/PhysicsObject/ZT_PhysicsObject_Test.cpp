@@ -26,6 +26,16 @@ using Server = ZT_ServerEntity_PhysicsObject;
 using Client = ZT_ClientEntity_PhysicsObject;
 using Bytes = std::vector<unsigned char>;
 
+// A prop marked as a sky object, as the content builder places one.
+class SkyProp final : public Server
+{
+public:
+    explicit SkyProp(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(Server::kusClassID, uGuid), Server(uGuid)
+    {
+        SetPhysicalFlagsDirect(kuSkyboxObject);
+    }
+};
+
 class ZT_PhysicsObjectTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
 {
 protected:
@@ -240,6 +250,26 @@ TEST_F(ZT_PhysicsObjectTest, APropReadFromACheckpointReportsItsImpactsAgain)
     rxRead.ResumeAfterCheckpointLoad();
     EXPECT_TRUE(rxBody.GetReportEnvironmentCollisionFX());
     EXPECT_EQ(rxBody.GetFlagsOfPolysToIgnore(), rxLevelBody.GetFlagsOfPolysToIgnore());
+
+    // A sky object's body is made ignored; its activation lets it take part
+    // (only the physics flags 4 and 0x10 keep a body ignored), and so does
+    // resuming an active one. An inactive one's stays ignored.
+    for (bool bActive : {true, false})
+    {
+        SCOPED_TRACE(bActive ? "active" : "inactive");
+        SkyProp xSkyProp(bActive ? 9663 : 9664);
+        Server& rxSky = xSkyProp;
+        rxSky.SetupPhysicsObject(Tolva_Physics_Object::TYPE_STATIC, false);
+        rxSky.PostLoadInitialise();
+        rxSky.SetEntityActive(bActive);
+        Server& rxSkyRead = Make(bActive ? 9665 : 9666);
+        rxSkyRead.SetupPhysicsObject(Tolva_Physics_Object::TYPE_STATIC, false);
+        ASSERT_TRUE(Read(rxSkyRead, Written(rxSky)));
+        ASSERT_TRUE(rxSkyRead.GetPhysicsObject()->IsIgnore()) << "a sky object's collision object comes ignored";
+        rxSkyRead.ResumeAfterCheckpointLoad();
+        EXPECT_EQ(rxSkyRead.GetPhysicsObject()->IsIgnore(), !bActive);
+        EXPECT_EQ(rxSkyRead.GetPhysicsObject()->IsIgnore(), rxSky.GetPhysicsObject()->IsIgnore());
+    }
 
     // A prop without a body resumes without one.
     Server& rxBodiless = Make(9662);

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_RelayTower.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerVehicle_GunEmplacement.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
@@ -732,6 +733,54 @@ TEST_F(ZT_ServerVehicleTest, SaveRecordRoundTripsWhole)
     // The save's health stays through the post-load set-up.
     xCopy.PostLoadInitialise();
     EXPECT_FLOAT_EQ(40.0f, xCopy.GetWeakSpotHealth()[1]);
+}
+
+// A vehicle is made with its body ignored; its first activation, which a
+// level's post-load pass reports, lets it take part. A checkpoint load makes
+// the vehicle anew and reports no status: the record brings back the body's
+// type (an idle or driverless vehicle's static one) and resuming the vehicle
+// lets an active one's body take part again, as its activation would. An
+// inactive vehicle's body stays ignored.
+TEST_F(ZT_ServerVehicleTest, AVehicleReadFromACheckpointTakesPartAsItsActivationLetIt)
+{
+    for (bool bActive : {true, false})
+    {
+        SCOPED_TRACE(bActive ? "active" : "inactive");
+        TestVehicle xVehicle(Vehicle::kusClassTank, kuGuid);
+        xVehicle.PostLoadInitialise();
+        xVehicle.ChangePhysicsObjectTypeToStatic();
+        xVehicle.SetEntityActive(bActive);
+        ASSERT_EQ(!bActive, xVehicle.GetPhysicsObject()->IsIgnore());
+        Tolva_Chunk_Memory_Stream xOut(4096u);
+        xVehicle.WriteToChunkStream(xOut);
+
+        TestVehicle xCopy(Vehicle::kusClassTank, kuGuid + 1);
+        Tolva_Physics_Object const& rxBody = *xCopy.GetPhysicsObject();
+        ASSERT_TRUE(rxBody.IsIgnore());
+        Tolva_Chunk_Memory_Stream xIn = View(xOut);
+        ASSERT_TRUE(xCopy.ReadFromChunkStream(xIn));
+        EXPECT_EQ(Tolva_Physics_Object::TYPE_STATIC, rxBody.GetType());
+        EXPECT_TRUE(rxBody.IsIgnore()) << "no status was reported";
+        xCopy.ResumeAfterCheckpointLoad();
+        EXPECT_EQ(!bActive, rxBody.IsIgnore());
+        EXPECT_EQ(Tolva_Physics_Object::TYPE_STATIC, rxBody.GetType());
+    }
+
+    // A gun emplacement's body is not moved as a vehicle by actors, as its
+    // post-load pass sets it; the record does not carry that.
+    ZT_ServerVehicle_GunEmplacement xEmplacement(kuGuid + 2);
+    xEmplacement.PostLoadInitialise();
+    ASSERT_FALSE(xEmplacement.GetPhysicsObject()->GetActorMoveAsVehicle());
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    xEmplacement.WriteToChunkStream(xOut);
+    ZT_ServerVehicle_GunEmplacement xRead(kuGuid + 3);
+    Tolva_Chunk_Memory_Stream xIn = View(xOut);
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    ASSERT_TRUE(xRead.GetPhysicsObject()->GetActorMoveAsVehicle());
+    xRead.ResumeAfterCheckpointLoad();
+    EXPECT_FALSE(xRead.GetPhysicsObject()->GetActorMoveAsVehicle());
+    EXPECT_EQ(Tolva_Physics_Object::AXIS_CONSTRAINT_UPRIGHT, xRead.GetPhysicsObject()->GetAxisConstraint());
+    EXPECT_FALSE(xRead.GetPhysicsObject()->IsIgnore());
 }
 
 // Weak-spot values beyond the vehicle's own are read and dropped.
