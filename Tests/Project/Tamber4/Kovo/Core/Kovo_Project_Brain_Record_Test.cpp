@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzActorBrainRecord.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzRecordBytes.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +166,8 @@ TEST_F(Kovo_Project_BrainRecordTest, OlderVersionsReadTheFieldsTheyCarried)
     };
     Case const axCases[] = {
         {1, false, false, 0, 0, false},  {3, false, false, 0, 0, false},  {10, true, false, 0, 0, false},
-        {12, true, true, 0, 0, true},    {27, true, true, 0, 0, true},    {31, true, true, 2, 0, true},
+        {12, true, true, 0, 0, true},    {27, true, true, 0, 0, true},    {29, true, true, 0, 0, true},
+        {30, true, true, 2, 0, true},    {31, true, true, 2, 0, true},    {32, true, true, 2, 0, true},
         {33, true, true, 2, 3, true},    {45, true, true, 2, 3, true},    {52, true, true, 2, 3, true},
     };
     for (Case const& c : axCases)
@@ -383,9 +385,14 @@ TEST(ZT_TacticalNavDataRecord, ARouteReadsBackAndAnotherVersionOrALengthPastTheB
         unsigned int uWord;  // the word replaced
         unsigned int uValue;
         bool bOk;
+        char const* szLine; // the console line of the refusal; null: none
     };
-    for (Case const c : {Case{0, 2u, true}, Case{4, 0x40000000u, false}, Case{4, 0xFFFFFFFFu, false}})
+    Tolva_CommandConsole::EarlyInitialise();
+    for (Case const c : {Case{0, 2u, true, nullptr},
+                         Case{4, 0x40000000u, false, "Tactical route record: a route of 1073741824 nodes cannot fit in the record"},
+                         Case{4, 0xFFFFFFFFu, false, "Tactical route record: a route of -1 nodes cannot fit in the record"}})
     {
+        Tolva_CommandConsole_TestSupport::ClearStore();
         Bytes xDamaged = xBytes;
         std::memcpy(xDamaged.data() + 4 * c.uWord, &c.uValue, 4);
         ZT_TacticalNavData xKept = xRoute;
@@ -394,6 +401,11 @@ TEST(ZT_TacticalNavDataRecord, ARouteReadsBackAndAnotherVersionOrALengthPastTheB
         EXPECT_EQ(xKept.ReadFromChunkStream(xIn), c.bOk) << c.uWord;
         EXPECT_EQ(xKept.xRoute, xRoute.xRoute) << c.uWord;
         EXPECT_EQ(xKept.iIndex, 0) << c.uWord;
+        if (c.szLine)
+            EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain(c.szLine)) << c.szLine;
+        else
+            EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLines().empty()) << c.uWord;
     }
+    Tolva_CommandConsole::Shutdown();
 }
 } // namespace kovo_project_brain_record_test

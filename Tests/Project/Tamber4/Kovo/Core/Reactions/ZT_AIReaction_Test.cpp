@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -191,6 +192,7 @@ TEST_F(ZT_AIReactionTest, DamagedRegistryAndReactionRecordsAreRefused)
         Bytes xBytes;
         bool bRead;
         unsigned int uReactions;
+        char const* szLine; // the console line the refusal prints; null: none
     };
     auto Record = [](std::function<void(Tolva_Chunk_Stream&)> const& rxBody) {
         Tolva_Chunk_Memory_Stream xOut(256u);
@@ -199,13 +201,15 @@ TEST_F(ZT_AIReactionTest, DamagedRegistryAndReactionRecordsAreRefused)
     };
     Case const axCases[] = {
         {"a registry version this build does not write reads nothing",
-         Record([&](Tolva_Chunk_Stream& o) { o << 1u << 1u; PutReaction(o, 1, 0x10, 0, nullptr); }), true, 0},
-        {"a count past the bytes left", Record([](Tolva_Chunk_Stream& o) { o << 0u << 1000000u; }), false, 0},
+         Record([&](Tolva_Chunk_Stream& o) { o << 1u << 1u; PutReaction(o, 1, 0x10, 0, nullptr); }), true, 0, nullptr},
+        {"a count past the bytes left", Record([](Tolva_Chunk_Stream& o) { o << 0u << 1000000u; }), false, 0,
+         "AI reactions: 1000000 reactions cannot fit in the record"},
         {"a reaction of version 2",
-         Record([&](Tolva_Chunk_Stream& o) { o << 0u << 1u; PutReaction(o, 2, 0x10, 0, nullptr); }), false, 0},
+         Record([&](Tolva_Chunk_Stream& o) { o << 0u << 1u; PutReaction(o, 2, 0x10, 0, nullptr); }), false, 0,
+         "AI reaction: version 2 is newer than this build reads"},
         {"a second reaction cut short: the first stays",
          Record([&](Tolva_Chunk_Stream& o) { o << 0u << 2u; PutReaction(o, 1, 0x10, 0, nullptr); o << 0u << 0x20u; }),
-         false, 1},
+         false, 1, "AI reactions: reaction record 2 of 2 is damaged"},
         {"a graph whose node record is newer fails the reaction", Record([&](Tolva_Chunk_Stream& o) {
              o << 0u << 1u << 1u << 0x10u << 0u << true;
              // The push node's own version word follows its type hash.
@@ -217,16 +221,23 @@ TEST_F(ZT_AIReactionTest, DamagedRegistryAndReactionRecordsAreRefused)
              o.Write(static_cast<unsigned int>(xDamaged.size()), xDamaged.data());
              o << "name";
          }),
-         false, 0},
+         false, 0, "AI reactions: reaction record 1 of 1 is damaged"},
     };
+    Tolva_CommandConsole::EarlyInitialise();
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.szWhat);
+        Tolva_CommandConsole_TestSupport::ClearStore();
         ZT_AIReaction_Registry xRegistry;
         Tolva_Chunk_Memory_Stream xIn(rxCase.xBytes.data(), static_cast<unsigned int>(rxCase.xBytes.size()));
         EXPECT_EQ(xRegistry.ReadFromChunkStream(xIn), rxCase.bRead);
         EXPECT_EQ(xRegistry.GetNumReactions(), rxCase.uReactions);
+        if (rxCase.szLine)
+            EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain(rxCase.szLine)) << rxCase.szLine;
+        else
+            EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLines().empty());
     }
+    Tolva_CommandConsole::Shutdown();
 }
 
 TEST_F(ZT_AIReactionTest, NodeRecordsRoundTripAndOldVersionsStopEarly)

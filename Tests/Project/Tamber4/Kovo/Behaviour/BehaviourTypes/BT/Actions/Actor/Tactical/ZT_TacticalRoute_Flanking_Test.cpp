@@ -1,6 +1,8 @@
 // The flanking route over placed tactical nodes and the cost of its links.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_TacticalRoute_Neighbours.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Tactical/ZT_TacticalAStarSearch.h"
+
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_TacticalNode.h"
 
 #include <gtest/gtest.h>
@@ -90,5 +92,25 @@ TEST_F(TacticalFlankingRouteTest, TheSideChainWinsAFlankAndTheDirectRouteTakesTh
         EXPECT_FALSE(Route(xData, 8650, uEnd, R::ROUTE_FLANKING)) << uEnd;
         EXPECT_EQ(xData.xRoute, (std::vector<unsigned int>{8650, 8651, 8653})) << uEnd;
     }
+}
+
+// Brains route from worker threads: each search keeps its own start
+// position and destination, so two made side by side do not disturb each
+// other. From the origin the flank takes the side chain; from the side
+// node's place the side chain doubles back and the line wins.
+TEST_F(TacticalFlankingRouteTest, SearchesMadeSideBySideKeepTheirOwnStartAndDestination)
+{
+    ZT_TacticalAStarSearch xFromTheOrigin(ZT_TacticalAStarSearch::ROUTE_FLANKING, Tolva_Vector_3(0, 0, 0));
+    ZT_TacticalAStarSearch xFromTheSide(ZT_TacticalAStarSearch::ROUTE_FLANKING, Tolva_Vector_3(-20, 0, 0));
+    std::vector<unsigned int> xOrigin, xSide;
+    ASSERT_TRUE(xFromTheSide.FindRoute(8650, 8653, xSide));
+    ASSERT_TRUE(xFromTheOrigin.FindRoute(8650, 8653, xOrigin));
+    EXPECT_EQ(xOrigin, (std::vector<unsigned int>{8650, 8654, 8655, 8653}));
+    EXPECT_EQ(xSide, (std::vector<unsigned int>{8650, 8651, 8653}));
+    // One search object asked twice: each answer has its own destination.
+    ASSERT_TRUE(xFromTheOrigin.FindRoute(8650, 8655, xOrigin));
+    EXPECT_EQ(xOrigin.back(), 8655u);
+    ASSERT_TRUE(xFromTheSide.FindRoute(8650, 8653, xSide));
+    EXPECT_EQ(xSide, (std::vector<unsigned int>{8650, 8651, 8653}));
 }
 } // namespace
