@@ -87,7 +87,8 @@ void RenderShadow(XRay const& rxEffect, Tolva_Animation const& rxAnimation, XRay
     // The map, its viewport and clear, and the matrix at group 1 slot 0.
     if (!Tolva_RUVO_Shadows::BeginProjectedShadows(*pxBuffer, ShadowMatrix(rxConstants)))
     {
-        // Every projector map of the frame is taken: no shadow this time.
+        // No projector map is left this frame (or none could be made): the
+        // victim casts no shadow.
         pxBuffer->EndRecording();
         return;
     }

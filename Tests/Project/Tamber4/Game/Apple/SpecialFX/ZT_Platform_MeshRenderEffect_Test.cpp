@@ -82,6 +82,7 @@ protected:
         ZT_MeshRenderEffect::Initialise();
         Shadows::Test_Reset();
         Tolva_Shadow_System::Test_Reset();
+        m_uShadowDetail = Tolva_GraphicsOptions::s_xCurrentOptions.m_uShadowDetail;
         Tolva_GraphicsOptions::s_xCurrentOptions.m_uShadowDetail = 1;
         Shadows::Initialise();
     }
@@ -89,7 +90,7 @@ protected:
     {
         Shadows::Test_Reset();
         Tolva_Shadow_System::Test_Reset();
-        Tolva_GraphicsOptions::s_xCurrentOptions.m_uShadowDetail = 0;
+        Tolva_GraphicsOptions::s_xCurrentOptions.m_uShadowDetail = m_uShadowDetail;
         ZT_MeshRenderEffect::Shutdown();
         ZT_MeshRenderEffect_XRay::Test_Reset();
         Fixture::TearDown();
@@ -113,6 +114,8 @@ protected:
         ASSERT_NE(rpxEffect, nullptr);
         rpxEffect->SetCapsule(Tolva_Vector_3(0.0f, 1.0f, 0.0f), Tolva_Vector_3(0.5f, 1.2f, 0.3f));
     }
+
+    uint32_t m_uShadowDetail = 0;
     static XRay* MakeXRay()
     {
         return static_cast<XRay*>(ZT_MeshRenderEffect::Create(ZT_MESHRENDEREFFECT_TYPE_XRAY));
