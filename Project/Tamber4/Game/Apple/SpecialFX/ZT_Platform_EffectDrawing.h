@@ -39,11 +39,11 @@ bool WriteConstants(B& rxBuffer, T const& rxConstants, mtl::DynamicConstantBuffe
 }
 
 // Draws the strips of skin slots [uFirst, uEnd) that have a record, with
-// the pipeline and the effect's constants (group 1; none when null);
-// nothing without a pipeline. Answers the draws made.
+// the pipeline and the effect's constants (group 1 from uConstantsBase;
+// none when null); nothing without a pipeline. Answers the draws made.
 template <class B>
 uint32_t DrawSkinSlots(B& rxBuffer, mtl::Pipeline const* pxPipeline, mtl::DynamicConstantBuffer_Base const* pxConstants,
-                       Tolva_Animation const& rxAnimation, uint32_t uFirst, uint32_t uEnd)
+                       Tolva_Animation const& rxAnimation, uint32_t uFirst, uint32_t uEnd, uint32_t uConstantsBase = 0)
 {
     if (!pxPipeline)
         return 0;
@@ -60,7 +60,7 @@ uint32_t DrawSkinSlots(B& rxBuffer, mtl::Pipeline const* pxPipeline, mtl::Dynami
             rxBuffer.CmdSetPipeline(*pxPipeline);
             if (pxConstants)
             {
-                rxBuffer.CmdBeginBind(1, 0);
+                rxBuffer.CmdBeginBind(1, uConstantsBase);
                 rxBuffer.CmdBindConstantBuffer(*pxConstants);
             }
             bPipelineSet = true;

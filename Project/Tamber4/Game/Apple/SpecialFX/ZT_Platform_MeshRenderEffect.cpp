@@ -4,14 +4,13 @@
 #include <utility>
 
 #include "Project/Tamber4/Game/Apple/SpecialFX/ZT_Platform_EffectDrawing.h"
-#include "Tolva/Apple/MTL/Tolva_RUVO_DepthStencilTarget.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/Rendering/Tolva_RUVO_DeferredShading.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_Graphics.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_SurfaceCreateInfo.h"
-#include "Tolva/Independent/RUVO/Tolva_RUVO_ViewportState.h"
+#include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
 
 namespace ZT_Platform_MeshRenderEffect_Local
 {
@@ -29,8 +28,6 @@ struct SilhouetteConstants
 
 mtl::Pipeline* g_apxXRayPipelines[XRay::kPipelineCount] = {};
 mtl::Pipeline* g_pxSilhouettePipeline = nullptr;
-// Made at Initialise while there is a render device.
-Tolva_RUVO_DepthStencilTarget* g_pxShadowMap = nullptr;
 
 void Put(float* pf, Tolva_Vector_3 const& rxV, float fW)
 {
@@ -69,36 +66,46 @@ void RenderGeometryBuffer(XRay const& rxEffect, Tolva_Animation const& rxAnimati
         DrawVictimLayers(*pxChild, rxEffect, rxAnimation, xBlock);
 }
 
+Tolva_AMatrix4x4 ShadowMatrix(XRayConstants const& rxConstants)
+{
+    Tolva_AMatrix4x4 xMatrix;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            xMatrix(r, c) = rxConstants.m_afShadowMatrix[4 * r + c];
+    return xMatrix;
+}
+
 void RenderShadow(XRay const& rxEffect, Tolva_Animation const& rxAnimation, XRayConstants const& rxConstants)
 {
     mtl::RUVOInterface* const pxInterface = Tolva_RUVO::GetInterface();
     mtl::Pipeline const* const pxPipeline = g_apxXRayPipelines[XRay::kPipelineShadow];
-    mtl::CommandBuffer* const pxBuffer = pxInterface && g_pxShadowMap && pxPipeline
-                                             ? pxInterface->GetNextFreeCommandBuffer()
-                                             : nullptr;
+    mtl::CommandBuffer* const pxBuffer =
+        pxInterface && pxPipeline ? pxInterface->GetNextFreeCommandBuffer() : nullptr;
     if (!pxBuffer)
         return;
     pxBuffer->BeginRecording("XRay Shadows", false);
-    pxBuffer->SubmitTargetSetup(g_pxShadowMap->GetTargetSetup(), mtl::CommandBuffer::kuClearDepth, nullptr, false,
-                                false, false, true);
-    pxBuffer->CmdClear(1.0f);
-    Tolva_RUVO_ViewportState xState;
-    xState.m_afViewport[2] = xState.m_afViewport[3] = static_cast<float>(XRay::kuShadowMapSize);
-    xState.m_afViewport[5] = 1.0f;
-    xState.m_auScissor[2] = xState.m_auScissor[3] = XRay::kuShadowMapSize;
-    pxBuffer->CmdSetViewportState(xState);
+    // The map, its viewport and clear, and the matrix at group 1 slot 0.
+    if (!Tolva_RUVO_Shadows::BeginProjectedShadows(*pxBuffer, ShadowMatrix(rxConstants)))
+    {
+        // No projector map is left this frame (or none could be made): the
+        // victim casts no shadow.
+        pxBuffer->EndRecording();
+        return;
+    }
     mtl::DynamicConstantBuffer<XRayConstants> xBlock;
     if (ZT_Platform_EffectDrawing::WriteConstants(*pxBuffer, rxConstants, xBlock))
     {
         // Every layer casts: the cut-open skin lets the light onto the inside.
         ZT_Platform_EffectDrawing::DrawSkinSlots(*pxBuffer, pxPipeline, &xBlock, rxAnimation, 0,
-                                                 XRay::kuSkeletonSlot + 1);
+                                                 XRay::kuSkeletonSlot + 1, XRay::kuShadowConstantsSlot);
         for (Tolva_Animation const* const pxAttached : rxEffect.GetAttachedAnimations())
             if (pxAttached)
                 ZT_Platform_EffectDrawing::DrawSkinSlots(*pxBuffer, pxPipeline, &xBlock, *pxAttached, 0,
-                                                         Tolva_Animation::kuMaxSkinSlots);
+                                                         Tolva_Animation::kuMaxSkinSlots,
+                                                         XRay::kuShadowConstantsSlot);
     }
-    ZT_Platform_EffectDrawing::EndPass(*pxBuffer, XRay::kuRenderOrder, XRay::kuShadowGPUProfileIndex);
+    Tolva_RUVO_Shadows::EndAndSubmitProjectedShadows(*pxBuffer, XRay::kuRenderOrder);
+    pxInterface->SubmitCommandBuffer(*pxBuffer, XRay::kuRenderOrder, XRay::kuShadowGPUProfileIndex);
 }
 
 void RenderTransparent(Tolva_Animation const& rxAnimation, XRayConstants const& rxConstants)
@@ -110,8 +117,10 @@ void RenderTransparent(Tolva_Animation const& rxAnimation, XRayConstants const& 
                    : nullptr;
     if (!pxBuffer)
         return;
+    XRayConstants xConstants = rxConstants;
+    xConstants.m_xShadowRead.Setup(Tolva_Shadow_System::s_uMaxShadowTextureSize);
     mtl::DynamicConstantBuffer<XRayConstants> xBlock;
-    if (ZT_Platform_EffectDrawing::WriteConstants(*pxBuffer, rxConstants, xBlock))
+    if (ZT_Platform_EffectDrawing::WriteConstants(*pxBuffer, xConstants, xBlock))
         ZT_Platform_EffectDrawing::DrawSkinSlots(*pxBuffer, pxPipeline, &xBlock, rxAnimation, 0, XRay::kuMuscleSlot);
     ZT_Platform_EffectDrawing::EndPass(*pxBuffer, XRay::kuRenderOrder, XRay::kuTransparentGPUProfileIndex);
 }
@@ -125,17 +134,6 @@ void ZT_Platform_MeshRenderEffect_XRay::Initialise()
     using namespace ZT_Platform_MeshRenderEffect_Local;
     for (uint32_t u = 0; u < kPipelineCount; ++u)
         g_apxXRayPipelines[u] = Tolva_RUVO::GetPipeline(kauPipelineHashes[u], 0);
-    if (g_pxShadowMap || !Tolva_RUVO::GetDevice())
-        return;
-    Tolva_RUVO_SurfaceCreateInfo xInfo;
-    xInfo.m_xFormat = Tolva_RUVO_Format::Make(TOLVA_RUVO_CHANNELFORMAT_R32, TOLVA_RUVO_NUMERICFORMAT_DEPTH);
-    xInfo.m_uWidth = xInfo.m_uHeight = kuShadowMapSize;
-    g_pxShadowMap = new Tolva_RUVO_DepthStencilTarget;
-    if (!g_pxShadowMap->CreateDepthStencil(xInfo, "XRay Shadow Map"))
-    {
-        delete g_pxShadowMap;
-        g_pxShadowMap = nullptr;
-    }
 }
 
 void ZT_Platform_MeshRenderEffect_XRay::Shutdown()
@@ -143,10 +141,6 @@ void ZT_Platform_MeshRenderEffect_XRay::Shutdown()
     using namespace ZT_Platform_MeshRenderEffect_Local;
     for (mtl::Pipeline*& rpxPipeline : g_apxXRayPipelines)
         rpxPipeline = nullptr;
-    if (g_pxShadowMap)
-        g_pxShadowMap->DestroyTargets();
-    delete g_pxShadowMap;
-    g_pxShadowMap = nullptr;
 }
 
 bool ZT_Platform_MeshRenderEffect_XRay::HasPipeline(Pipeline ePipeline)
@@ -218,7 +212,7 @@ bool ZT_Platform_MeshRenderEffect_XRay::FillConstants(ZT_MeshRenderEffect_XRay c
         for (uint32_t c = 0; c < 3; ++c)
             rxOut.m_aafLights[u][4 + c] = rxLight.m_afColour[c];
     }
-    // The first light casts the victim's shadow.
+    // The first light casts the victim's shadow, into a projector map.
     Tolva_AMatrix4x4 xShadow;
     bool const bShadow =
         rxEffect.CalculateShadowMatrix(GetLightDirection(GetCurrentLight(0), rxViewer), kuShadowMapSize, xShadow);
@@ -227,8 +221,6 @@ bool ZT_Platform_MeshRenderEffect_XRay::FillConstants(ZT_MeshRenderEffect_XRay c
             rxOut.m_afShadowMatrix[4 * r + c] = xShadow(r, c);
     return bShadow;
 }
-
-bool ZT_Platform_MeshRenderEffect_XRay::HasShadowMap() { return ZT_Platform_MeshRenderEffect_Local::g_pxShadowMap != nullptr; }
 
 Tolva_Vector_3 ZT_Platform_MeshRenderEffect_XRay::GetLightDirection(Light const& rxLight,
                                                                    Tolva_Matrix_3x3 const& rxViewer)

@@ -7,20 +7,27 @@
 //     and 1 cut open around the capsule, the first x-ray skin (slot 2, the
 //     muscles) and the second (slot 3, skeleton and organs), each with its
 //     own pipeline; attached models with the skin pipeline;
-//   - its own shadow map (kuShadowMapSize texels square, render order 35,
-//     GPU profile 24), lit by the rig's first light, through the matrix of
-//     CalculateShadowMatrix; nothing when that answers false;
+//   - its shadow: a projector shadow map of the frame (kuShadowMapSize
+//     texels square, one of the light shadows' twelve), opened on its own
+//     command buffer "XRay Shadows" by Tolva_RUVO_Shadows'
+//     BeginProjectedShadows with the matrix of CalculateShadowMatrix (bound
+//     at group 1 slot 0, the block after it), lit by the rig's first light,
+//     closed by EndAndSubmitProjectedShadows and submitted at render order
+//     35, GPU profile 24; nothing when the matrix cannot be made or no
+//     projector map is left this frame;
 //   - a transparent pass over the lit frame (order 35, profile 48): the soft
 //     edge of the cut on the outer skin.
 // Every pass reads one constant block (Constants): the effect's frame and
 // sphere scale factors, the shared tuning's fades, lighting and switches,
-// the level's lighting of the victim's kind, the rig and the shadow matrix.
+// the level's lighting of the victim's kind, the rig and the shadow matrix;
+// the transparent pass's also the shadow-read constants of the shadow
+// system's maximum shadow texture size.
 // The tuning's muscle and skeleton switches leave those layers undrawn.
 // The silhouette draws every skin slot of its model over the lit frame in
 // its colour (order 36, profile 48), one command buffer per model.
 //
 // Initialise (the game's late initialisation) looks the pipelines up in the
-// renderer data file and makes the x-ray shadow map; Shutdown lets both go.
+// renderer data file; Shutdown lets them go.
 // A pipeline the data file lacks leaves its part undrawn.
 //
 // Threads: main thread only.
@@ -28,6 +35,7 @@
 
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/RUVO/Tolva_RUVO_Shadows.h"
 
 class ZT_Platform_MeshRenderEffect_XRay final : public ZT_MeshRenderEffect_XRay
 {
@@ -45,7 +53,11 @@ public:
         Tolva_GetHashID("ZT_XRay_Skin_Pipeline"), Tolva_GetHashID("ZT_XRay_Muscle_Pipeline"),
         Tolva_GetHashID("ZT_XRay_Skeleton_Pipeline"), Tolva_GetHashID("ZT_XRay_Shadow_Pipeline"),
         Tolva_GetHashID("ZT_XRay_Transparent_Pipeline")};
-    static constexpr uint32_t kuShadowMapSize = 512;
+    // The edge of the projector map the shadow is drawn into.
+    static constexpr uint32_t kuShadowMapSize = Tolva_RUVO_Shadows::s_uCubeMapFaceResolution;
+    // Where the shadow pass binds the block in group 1 (the view-projection
+    // matrix is at 0).
+    static constexpr uint32_t kuShadowConstantsSlot = 1;
     static constexpr uint32_t kuRenderOrder = 35;
     static constexpr uint32_t kuShadowGPUProfileIndex = 24;
     static constexpr uint32_t kuTransparentGPUProfileIndex = 48;
@@ -86,6 +98,9 @@ public:
         uint32_t m_auSwitches[4];       // Switch bits, 0, 0, 0
         float m_aafLights[kuLights][8]; // direction xyz, specular, colour rgb, 0
         float m_afShadowMatrix[16];     // rows; identity when the victim casts no shadow
+        // The transparent pass's (zero in the others): 1/s, 1/s, 0.5/s, 3, s / 384.
+        Tolva_RUVO_ShadowReadConstants m_xShadowRead;
+        float m_afShadowReadPadding[3];
     };
 
     ZT_Platform_MeshRenderEffect_XRay() = default;
@@ -93,9 +108,8 @@ public:
 
     static void Initialise();
     static void Shutdown();
-    // Whether Initialise found the pipeline / made the shadow map.
+    // Whether Initialise found the pipeline.
     static bool HasPipeline(Pipeline ePipeline);
-    static bool HasShadowMap();
 
     // The block for the effect as drawn now (the current camera's rig);
     // answers whether the victim casts its shadow.
