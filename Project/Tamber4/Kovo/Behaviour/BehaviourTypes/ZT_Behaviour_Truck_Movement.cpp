@@ -1040,12 +1040,12 @@ bool ZT_Behaviour_Truck_Movement::ReadSaved(Tolva_Chunk_Stream& rxStream, unsign
         Tolva_CommandConsole::Printf("Truck movement record: cut short");
         return false;
     }
-    if (rxOut.bRatesRead && (!(rxOut.fDeceleration < 0.0f) || !std::isfinite(rxOut.fDeceleration) || !(rxOut.fFollowRate >= 0.0f) ||
-                             !std::isfinite(rxOut.fFollowRate)))
+    // The activation leaves the deceleration below 0 and takes the
+    // blueprint's follow rate as it is: whatever it took reads back.
+    if (rxOut.bRatesRead && !(rxOut.fDeceleration < 0.0f))
     {
-        Tolva_CommandConsole::Printf("Truck movement record: deceleration %g and follow rate %g refused (a finite deceleration below 0, "
-                                     "a finite follow rate of 0 or more)",
-                                     static_cast<double>(rxOut.fDeceleration), static_cast<double>(rxOut.fFollowRate));
+        Tolva_CommandConsole::Printf("Truck movement record: deceleration %g refused (it is below 0)",
+                                     static_cast<double>(rxOut.fDeceleration));
         return false;
     }
     return true;

@@ -36,11 +36,11 @@
 // from 3 bool threat stops allowed, bool stop pending, u32 used-event count
 // and each event index (u32); from 4 f32 turn-on-spot rate; from 6 f32 roll
 // value; from 7 f32 idle timer; from 8 f32 deceleration (below 0) and
-// follow rate (0 or more), which the activation takes from the blueprint
-// (older versions leave the behaviour's). Other versions are refused
-// (nothing read past the word, the read answers false) with a console line,
-// as is a record cut short, with more used events than bytes left or with
-// rates out of range; the behaviour then keeps what it had. Used events past the current spline's events are dropped.
+// follow rate (any value: the blueprint's as the activation took it), which
+// the activation takes from the blueprint (older versions leave the
+// behaviour's). Other versions are refused (nothing read past the word, the
+// read answers false) with a console line, as is a record cut short, with
+// more used events than bytes left or with a deceleration not below 0; the behaviour then keeps what it had. Used events past the current spline's events are dropped.
 //
 // Threads: main thread.
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"

@@ -643,4 +643,38 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
         EXPECT_EQ(kuNone, xTruck.GetCurrentSpline()) << uCut;
     }
 }
+
+// Whatever rates the activation took from a blueprint, the written record
+// reads back with them.
+TEST_F(TruckMovementTest, TheRecordReadsBackTheRatesAnyBlueprintGave)
+{
+    Line(2);
+    struct Case
+    {
+        char const* szName;
+        float fDeceleration;
+        float fFollowRate;
+    };
+    Case const axCases[] = {
+        {"a negative follow rate", -2.0f, -0.5f},
+        {"a deceleration of no bound", -INFINITY, 3.0f},
+        {"a follow rate of 0", -1.0f, 0.0f},
+    };
+    m_xWorld.m_xVehicle.bHasBlueprint = true;
+    for (Case const& rxCase : axCases)
+    {
+        m_xWorld.m_xBlueprint[Truck::kuParamDeceleration] = rxCase.fDeceleration;
+        m_xWorld.m_xBlueprint[Truck::kuParamFollowRate] = rxCase.fFollowRate;
+        Truck& rxTruck = StartAt(9020);
+        ASSERT_EQ(rxCase.fFollowRate, rxTruck.GetFollowRate()) << rxCase.szName;
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        rxTruck.WriteToChunkStream(xOut);
+        Truck xRead(m_xBrain);
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        EXPECT_TRUE(xRead.ReadFromChunkStream(xIn)) << rxCase.szName;
+        EXPECT_EQ(rxCase.fDeceleration, xRead.GetDeceleration()) << rxCase.szName;
+        EXPECT_EQ(rxCase.fFollowRate, xRead.GetFollowRate()) << rxCase.szName;
+        EXPECT_EQ(rxTruck.GetCurrentSpline(), xRead.GetCurrentSpline()) << rxCase.szName;
+    }
+}
 } // namespace zt_truck_movement_test
