@@ -8,9 +8,10 @@
 //   "ENTI"  four gamescene nodes (class 80, guids kuFirstNodeGuid on, the
 //           game's record, usable by the AI, kept for nobody, each playing
 //           the sample gamescene's first node tree) in two lanes on the
-//           floor right of the player's way, kfLaneLength long, each lane's
-//           near end linked to a spline to its far end and the far end to a
-//           spline back (class 81, guids kuFirstSplineGuid on), and a goal
+//           floor right of the player's way, kfLaneLength long and
+//           kfLaneGap apart, each lane's near end linked to a spline to its
+//           far end and the far end to a spline back (class 81, guids
+//           kuFirstSplineGuid on), and a goal
 //           volume (class 0x802C, guid kuGoalVolumeGuid, on from the load)
 //           round all four
 //   "ENTI"  two soldiers (class 0x8001, guids kuFirstSoldierGuid on, server
@@ -59,11 +60,19 @@ constexpr int kiGoalId = 1;
 constexpr char const* kszLaneTree = "sample_speaker_lane";
 constexpr unsigned int kuTrees = 1;
 // The two lanes run along x, from kfLaneNearX on, at z kafLaneZ (the first
-// nearer the player's start), further apart than they are long, so that
-// each soldier's nearest other node is his own lane's other end.
-constexpr float kfLaneNearX = 2.5f;
-constexpr float kfLaneLength = 7.0f;
-constexpr float kafLaneZ[2] = {-17.0f, -13.0f};
+// nearer the floor's near edge): kfLaneGap apart and kfLaneLength long,
+// further apart than they are long, so that each soldier's nearest other
+// node is his own lane's other end and he keeps to his lane. A soldier
+// walking a spline runs up to 2 m on past its end before he turns, so the
+// near ends stand 4 m right of the multiplayer start points (x 0 and 4,
+// z -14) and of the match players' walks from them along z; the goal
+// volume keeps clear of the tactical nodes (z -10) and the defender's cover
+// point (z -18.7).
+constexpr float kfLaneNearX = 8.0f;
+constexpr float kfLaneLength = 4.0f;
+constexpr float kfLaneGap = 5.0f;
+constexpr float kafLaneZ[2] = {-17.0f, -17.0f + kfLaneGap};
+static_assert(kfLaneGap > kfLaneLength, "each soldier's nearest other node must be his own lane's other end");
 constexpr float kfVolumeMargin = 1.0f;
 // German, as the conversation's voices are.
 constexpr int kiNationality = 16;
