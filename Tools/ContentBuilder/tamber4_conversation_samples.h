@@ -61,17 +61,20 @@ constexpr char const* kszLaneTree = "sample_speaker_lane";
 constexpr unsigned int kuTrees = 1;
 // The two lanes run along x, from kfLaneNearX on, at z kafLaneZ (the first
 // nearer the floor's near edge): kfLaneGap apart and kfLaneLength long,
-// further apart than they are long, so that each soldier's nearest other
-// node is his own lane's other end and he keeps to his lane. A soldier
-// walking a spline runs up to 2 m on past its end before he turns, so the
-// near ends stand 4 m right of the multiplayer start points (x 0 and 4,
-// z -14) and of the match players' walks from them along z; the goal
-// volume keeps clear of the tactical nodes (z -10) and the defender's cover
-// point (z -18.7).
-constexpr float kfLaneNearX = 8.0f;
-constexpr float kfLaneLength = 4.0f;
-constexpr float kfLaneGap = 5.0f;
-constexpr float kafLaneZ[2] = {-17.0f, -17.0f + kfLaneGap};
+// further apart than they are long, so that from either end of his lane a
+// soldier's nearest other node is that lane's other end. A soldier's walk
+// strays up to 2 m off the line between the nodes (past a lane's end as he
+// turns, round the near ends when he changes lanes), so the near ends stand
+// 6.5 m right of the multiplayer start points (x 0 and 4, z -14) and of the
+// match players' walks from them along z. Both lanes lie between the
+// player's start's sight lines to the defender and the escort's follower
+// (below the near lane) and to the VIP (beyond the far one), so the two
+// stand in nobody's first sight of the player; the goal volume keeps clear
+// of the tactical nodes (z -10) and the defender's cover point (z -18.7).
+constexpr float kfLaneNearX = 10.5f;
+constexpr float kfLaneLength = 3.0f;
+constexpr float kfLaneGap = 4.0f;
+constexpr float kafLaneZ[2] = {-16.0f, -16.0f + kfLaneGap};
 static_assert(kfLaneGap > kfLaneLength, "each soldier's nearest other node must be his own lane's other end");
 constexpr float kfVolumeMargin = 1.0f;
 // German, as the conversation's voices are.
