@@ -11,9 +11,8 @@
 //           floor right of the player's way, kfLaneLength long and
 //           kfLaneGap apart, each lane's near end linked to a spline to its
 //           far end and the far end to a spline back (class 81, guids
-//           kuFirstSplineGuid on), and a goal
-//           volume (class 0x802C, guid kuGoalVolumeGuid, on from the load)
-//           round all four
+//           kuFirstSplineGuid on), and a goal volume (class 0x802C, guid
+//           kuGoalVolumeGuid, on from the load) round all four
 //   "ENTI"  two soldiers (class 0x8001, guids kuFirstSoldierGuid on, server
 //           halves only) of the speakers' blueprints (kaszSpeakerBlueprints:
 //           the sample soldier's settings, German (nationality
@@ -65,12 +64,13 @@ constexpr unsigned int kuTrees = 1;
 // soldier's nearest other node is that lane's other end. A soldier's walk
 // strays up to 2 m off the line between the nodes (past a lane's end as he
 // turns, round the near ends when he changes lanes), so the near ends stand
-// 6.5 m right of the multiplayer start points (x 0 and 4, z -14) and of the
-// match players' walks from them along z. Both lanes lie between the
-// player's start's sight lines to the defender and the escort's follower
-// (below the near lane) and to the VIP (beyond the far one), so the two
-// stand in nobody's first sight of the player; the goal volume keeps clear
-// of the tactical nodes (z -10) and the defender's cover point (z -18.7).
+// 6.5 m right of the right-hand multiplayer start point (the two stand at
+// x 0 and 4, z -14) and of the match players' walks from them along z.
+// Both lanes lie between the player's start's sight lines to the defender
+// and the escort's follower (on the near edge's side of the first lane) and
+// to the VIP (beyond the second), so the two stand in nobody's first sight
+// of the player; the goal volume keeps clear of the tactical nodes (z -10)
+// and the defender's cover point (z -18.7).
 constexpr float kfLaneNearX = 10.5f;
 constexpr float kfLaneLength = 3.0f;
 constexpr float kfLaneGap = 4.0f;
