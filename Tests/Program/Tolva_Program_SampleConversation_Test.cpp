@@ -14,6 +14,7 @@
 // waiting on its first line, never lets a conversation start.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tools/ContentBuilder/tamber4_conversation_samples.h"
+#include "Tools/ContentBuilder/tamber4_player_spawn_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,23 @@ TEST(Tolva_Program_SampleConversation, TheTwoTalkingSoldiersPairAfterTheCooldown
             EXPECT_EQ(rxLine.substr(rxLine.size() - 6), " known") << rxLine;
     }
     EXPECT_GT(uSquadLines, 14u);
+    // Walking their lanes, turning and meeting, the two keep well right of
+    // the multiplayer start points and the match players' walks from them
+    // (along z from x 0 and 4): a soldier there stands in a joining
+    // player's way.
+    float const fClearX = Tamber4_PlayerSpawnSamples::kafSlot1Start[0] + 4.0f;
+    unsigned int uPositions = 0;
+    for (std::string const& rxLine : axLines)
+    {
+        unsigned int uGuid = 0;
+        float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
+        if (std::sscanf(rxLine.c_str(), "World: brain %u at (%f, %f, %f)", &uGuid, &fX, &fY, &fZ) != 4 || uGuid < C::kuFirstSoldierGuid ||
+            uGuid >= C::kuFirstSoldierGuid + C::kuSoldiers)
+            continue;
+        ++uPositions;
+        EXPECT_GT(fX, fClearX) << rxLine;
+    }
+    EXPECT_GE(uPositions, 2u * 14u);
 }
 
 } // namespace Tolva_Program_SampleConversation_Test_Local

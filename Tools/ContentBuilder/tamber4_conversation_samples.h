@@ -8,11 +8,11 @@
 //   "ENTI"  four gamescene nodes (class 80, guids kuFirstNodeGuid on, the
 //           game's record, usable by the AI, kept for nobody, each playing
 //           the sample gamescene's first node tree) in two lanes on the
-//           floor right of the player's way, kfLaneLength long, each lane's
-//           near end linked to a spline to its far end and the far end to a
-//           spline back (class 81, guids kuFirstSplineGuid on), and a goal
-//           volume (class 0x802C, guid kuGoalVolumeGuid, on from the load)
-//           round all four
+//           floor right of the player's way, kfLaneLength long and
+//           kfLaneGap apart, each lane's near end linked to a spline to its
+//           far end and the far end to a spline back (class 81, guids
+//           kuFirstSplineGuid on), and a goal volume (class 0x802C, guid
+//           kuGoalVolumeGuid, on from the load) round all four
 //   "ENTI"  two soldiers (class 0x8001, guids kuFirstSoldierGuid on, server
 //           halves only) of the speakers' blueprints (kaszSpeakerBlueprints:
 //           the sample soldier's settings, German (nationality
@@ -59,11 +59,23 @@ constexpr int kiGoalId = 1;
 constexpr char const* kszLaneTree = "sample_speaker_lane";
 constexpr unsigned int kuTrees = 1;
 // The two lanes run along x, from kfLaneNearX on, at z kafLaneZ (the first
-// nearer the player's start), further apart than they are long, so that
-// each soldier's nearest other node is his own lane's other end.
-constexpr float kfLaneNearX = 2.5f;
-constexpr float kfLaneLength = 7.0f;
-constexpr float kafLaneZ[2] = {-17.0f, -13.0f};
+// nearer the floor's near edge): kfLaneGap apart and kfLaneLength long,
+// further apart than they are long, so that from either end of his lane a
+// soldier's nearest other node is that lane's other end. A soldier's walk
+// strays up to 2 m off the line between the nodes (past a lane's end as he
+// turns, round the near ends when he changes lanes), so the near ends stand
+// 6.5 m right of the right-hand multiplayer start point (the two stand at
+// x 0 and 4, z -14) and of the match players' walks from them along z.
+// Both lanes lie between the player's start's sight lines to the defender
+// and the escort's follower (on the near edge's side of the first lane) and
+// to the VIP (beyond the second), so the two stand in nobody's first sight
+// of the player; the goal volume keeps clear of the tactical nodes (z -10)
+// and the defender's cover point (z -18.7).
+constexpr float kfLaneNearX = 10.5f;
+constexpr float kfLaneLength = 3.0f;
+constexpr float kfLaneGap = 4.0f;
+constexpr float kafLaneZ[2] = {-16.0f, -16.0f + kfLaneGap};
+static_assert(kfLaneGap > kfLaneLength, "each soldier's nearest other node must be his own lane's other end");
 constexpr float kfVolumeMargin = 1.0f;
 // German, as the conversation's voices are.
 constexpr int kiNationality = 16;
