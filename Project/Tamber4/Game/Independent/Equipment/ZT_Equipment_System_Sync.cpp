@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cstring>
+#include <optional>
 
 namespace ZT_Equipment_System_Sync_Local
 {
@@ -120,11 +121,14 @@ bool ZT_Equipment_System::SendInstanceMessages(bool bCompressed)
     unsigned char aucBlock[kuUncompressedBytes];
     unsigned char const* pucData = aucBlock;
     unsigned int uBytes = 0;
-    Tolva_BitPacker xPacker(kuCompressedBytes);
+    // The packer's buffer is made only for a compressed batch: an
+    // uncompressed one is written straight into the block.
+    std::optional<Tolva_BitPacker> oxPacker;
     if (bCompressed)
     {
-        WriteCompressedBatch(xPacker, m_uIndex, apxSent, uCount);
-        pucData = xPacker.GetResult(uBytes);
+        oxPacker.emplace(kuCompressedBytes);
+        WriteCompressedBatch(*oxPacker, m_uIndex, apxSent, uCount);
+        pucData = oxPacker->GetResult(uBytes);
     }
     else
         WriteUncompressedBatch(aucBlock, uBytes, m_uIndex, apxSent, uCount);

@@ -420,9 +420,10 @@ void ZT_ActiveItem_Firearm::FireShot()
         IncreaseSpreadFromShot();
     unsigned int const uShotsBefore = m_uShotsThisState;
     bool const bExplosive = FiresExplosiveAmmo();
+    ZT_Ballistics_BulletNodeHandler* const pxBullets = pxHandler ? pxHandler->AsBulletNodeHandler() : nullptr;
     for (unsigned int uPellet = 0; uPellet < uPellets; ++uPellet)
     {
-        if (auto* pxBullets = dynamic_cast<ZT_Ballistics_BulletNodeHandler*>(pxHandler))
+        if (pxBullets)
             pxBullets->SetupShot(m_rxItem, bIsPlayer, bExplosive, uPellet == 0,
                                  static_cast<ZT_EAIMINGSTATE>(pxHolder->GetRequestedAimingState()));
         ZT_Ballistics_Model xModel;
