@@ -108,7 +108,8 @@ bool ZT_Equipment_System::SendInstanceMessages(bool bCompressed)
     unsigned int const uLimit = bCompressed ? kuMaxCompressed : kuMaxUncompressed;
     // The batch is written from the queue's head and taken off only once a
     // message holds it: without one the instances wait for the next update.
-    ZT_ItemInstance* apxSent[kuMaxUncompressed] = {};
+    // Only the first uCount entries are filled and read.
+    ZT_ItemInstance* apxSent[kuMaxUncompressed];
     unsigned int uCount = 0;
     for (; uCount < uLimit && uCount < m_xOutgoing.Size(); ++uCount)
         apxSent[uCount] = m_xOutgoing.At(uCount);
