@@ -19,6 +19,9 @@
 // alone on the same shots (the firearm's 1,000 models, prepared once, each
 // modelled again: a model starts over from what it was prepared with).
 // Target: the item side adds at most 25%.
+// And the floor: per shot only what the item cannot skip (the fire state's
+// step and round, the spread draw, one bullet instance made, processed and
+// freed), to show how close the automatic shots come to it.
 #include "Bench/bench_EnvironmentMesh.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_BulletNodeHandler.h"
@@ -149,6 +152,9 @@ struct CountingWorld final : ZT_ItemInstance_Bullet_Neighbours
     void SendVictim(ZT_EntityDamage_RequestVictim const&, unsigned int, float, int, bool) const override { ++uSends; }
     void SendImpactKnowledge(unsigned int, Tolva_Vector_3 const&, unsigned int, float) const override { ++uSends; }
     void RegisterSound(unsigned int, Tolva_Vector_3 const&, unsigned int, float) const override { ++uSends; }
+    // The wildlife's stimuli: no agent drains them here, so they are counted
+    // like the other sends rather than queued without end.
+    void RegisterBirdsAndAnimalReaction(unsigned int, Tolva_Vector_3 const&, float) const override { ++uSends; }
     mutable unsigned int uSends = 0;
 };
 
@@ -369,10 +375,12 @@ static void Firearm_1000AutomaticShots(benchmark::State& state)
 }
 BENCHMARK(Firearm_1000AutomaticShots)->Unit(benchmark::kMillisecond);
 
-static void ShotModel_TheFirearmsShots(benchmark::State& state)
+namespace bench_shot_model
 {
-    using namespace bench_shot_model;
-    Install(false);
+// The firearm's 1,000 shots prepared as models (modelled once, so each
+// holds its path).
+std::vector<ZT_Ballistics_Model>& GetFirearmsModels()
+{
     static Counter s_xCounter;
     static std::vector<ZT_Ballistics_Model> s_axModels = [] {
         std::vector<ZT_Ballistics_Model> ax(kuShots);
@@ -382,14 +390,24 @@ static void ShotModel_TheFirearmsShots(benchmark::State& state)
         {
             rxFiring.xHands.uShot = u;
             rxFirearm.InitShotModel(ax[u], &s_xCounter, false, true, 0.0f);
+            ax[u].ModelShot();
         }
         return ax;
     }();
+    return s_axModels;
+}
+} // namespace bench_shot_model
+
+static void ShotModel_TheFirearmsShots(benchmark::State& state)
+{
+    using namespace bench_shot_model;
+    Install(false);
+    std::vector<ZT_Ballistics_Model>& rxModels = GetFirearmsModels();
     unsigned int uNodes = 0;
     for (auto _ : state)
     {
         uNodes = 0;
-        for (ZT_Ballistics_Model& rxModel : s_axModels)
+        for (ZT_Ballistics_Model& rxModel : rxModels)
         {
             rxModel.ModelShot();
             uNodes += rxModel.GetNodeCount();
@@ -400,6 +418,49 @@ static void ShotModel_TheFirearmsShots(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kuShots);
 }
 BENCHMARK(ShotModel_TheFirearmsShots)->Unit(benchmark::kMillisecond);
+
+// The floor: per shot only the item work a shot cannot go without, on the
+// same automatic rifle: the fire state's shots-due step and the round
+// taken, the spread draw, and one bullet instance made from the item and
+// the shot's last node, processed and freed. No frame, no model, no queue.
+static void Firearm_FloorPerShot(benchmark::State& state)
+{
+    using namespace bench_shot_model;
+    Install(false);
+    std::vector<ZT_Ballistics_Model>& rxModels = GetFirearmsModels();
+    Firing& rxFiring = GetFiring();
+    ZT_ActiveItem& rxGun = *rxFiring.Gun();
+    ZT_ActiveItem_Firearm& rxFirearm = *rxGun.GetFirearm();
+    Shots const& rxShots = GetShots();
+    unsigned int uProcessed = 0;
+    for (auto _ : state)
+    {
+        rxFirearm.SetMagazineRounds(0, Rifle::kuMagazine);
+        uProcessed = 0;
+        for (unsigned int u = 0; u < kuShots; ++u)
+        {
+            benchmark::DoNotOptimize(rxFirearm.ShotsDue(Firing::kfInterval * 1.0001f * static_cast<float>(u), true));
+            rxFirearm.UseUpAmmo(1);
+            Tolva_Vector_3 xDirection = rxFirearm.OffsetBySpread(rxShots.axDirections[u]);
+            benchmark::DoNotOptimize(xDirection);
+            ZT_Ballistics_Model const& rxModel = rxModels[u];
+            ZT_Ballistics_PathNodeExtended xExtended;
+            xExtended = rxModel.GetNode(rxModel.GetNodeCount() - 1);
+            ZT_ItemInstance_Bullet* pxBullet = ZT_ItemInstance_Bullet::Create();
+            if (!pxBullet)
+                continue;
+            pxBullet->ReadFromActiveItem(rxGun, true);
+            pxBullet->ReadFromPathNode(xExtended);
+            pxBullet->m_xData.m_uNodeFlags |= ZT_Ballistics_BulletNodeHandler::kuInstanceFlagGunshot;
+            uProcessed += pxBullet->Process() ? 1u : 0u;
+            ZT_ItemInstanceFactory::DestroyInstance(pxBullet);
+        }
+        benchmark::DoNotOptimize(uProcessed);
+    }
+    state.counters["instances"] = uProcessed;
+    state.SetItemsProcessed(state.iterations() * kuShots);
+}
+BENCHMARK(Firearm_FloorPerShot)->Unit(benchmark::kMillisecond);
 
 #if TOLVA_BENCH_HAVE_EMBREE
 static void Embree_SameRays(benchmark::State& state)

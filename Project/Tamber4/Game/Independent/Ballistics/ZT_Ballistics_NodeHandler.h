@@ -11,6 +11,7 @@
 struct ZT_Ballistics_PathNode;
 class ZT_Ballistics_DetailedLOSTest;
 class ZT_Ballistics_Model;
+class ZT_Ballistics_BulletNodeHandler;
 
 class ZT_Ballistics_NodeHandler
 {
@@ -24,4 +25,7 @@ public:
                             Tolva_Vector_3 const& rxPosition, ZT_Ballistics_DetailedLOSTest const& rxTest) = 0;
     virtual void EndHandling() {}
     virtual void CompleteShot(ZT_Ballistics_Model const&) {}
+    // The bullet handler this is (it or a kind of it), or null: asked once
+    // a shot, without a type lookup.
+    virtual ZT_Ballistics_BulletNodeHandler* AsBulletNodeHandler() { return nullptr; }
 };

@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cstring>
+#include <optional>
 
 namespace ZT_Equipment_System_Sync_Local
 {
@@ -107,7 +108,8 @@ bool ZT_Equipment_System::SendInstanceMessages(bool bCompressed)
     unsigned int const uLimit = bCompressed ? kuMaxCompressed : kuMaxUncompressed;
     // The batch is written from the queue's head and taken off only once a
     // message holds it: without one the instances wait for the next update.
-    ZT_ItemInstance* apxSent[kuMaxUncompressed] = {};
+    // Only the first uCount entries are filled and read.
+    ZT_ItemInstance* apxSent[kuMaxUncompressed];
     unsigned int uCount = 0;
     for (; uCount < uLimit && uCount < m_xOutgoing.Size(); ++uCount)
         apxSent[uCount] = m_xOutgoing.At(uCount);
@@ -120,11 +122,14 @@ bool ZT_Equipment_System::SendInstanceMessages(bool bCompressed)
     unsigned char aucBlock[kuUncompressedBytes];
     unsigned char const* pucData = aucBlock;
     unsigned int uBytes = 0;
-    Tolva_BitPacker xPacker(kuCompressedBytes);
+    // The packer's buffer is made only for a compressed batch: an
+    // uncompressed one is written straight into the block.
+    std::optional<Tolva_BitPacker> oxPacker;
     if (bCompressed)
     {
-        WriteCompressedBatch(xPacker, m_uIndex, apxSent, uCount);
-        pucData = xPacker.GetResult(uBytes);
+        oxPacker.emplace(kuCompressedBytes);
+        WriteCompressedBatch(*oxPacker, m_uIndex, apxSent, uCount);
+        pucData = oxPacker->GetResult(uBytes);
     }
     else
         WriteUncompressedBatch(aucBlock, uBytes, m_uIndex, apxSent, uCount);

@@ -74,6 +74,7 @@ public:
     static bool IsNodeOfInterest(ZT_Ballistics_PathNode const& rxNode);
     void HandleNode(ZT_Ballistics_PathNode const& rxNode, bool bLast, unsigned int uIndex, Tolva_Vector_3 const& rxPosition,
                     ZT_Ballistics_DetailedLOSTest const& rxTest) override;
+    ZT_Ballistics_BulletNodeHandler* AsBulletNodeHandler() override { return this; }
     // HandleNode's work: whether an instance was made and processed.
     bool HandleBulletNode(ZT_Ballistics_PathNode const& rxNode, bool bLast, unsigned int uIndex,
                           Tolva_Vector_3 const& rxPosition, ZT_Ballistics_DetailedLOSTest const& rxTest);

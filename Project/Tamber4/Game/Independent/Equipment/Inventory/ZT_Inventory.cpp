@@ -87,7 +87,7 @@ namespace
 // The firearm part of an entry that is an item in hand.
 ZT_ActiveItem_Firearm* FirearmPartOf(ZT_Inventory_Item const& rxItem)
 {
-    ZT_ActiveItem const* const pxItem = dynamic_cast<ZT_ActiveItem const*>(&rxItem);
+    ZT_ActiveItem const* const pxItem = rxItem.AsActiveItem();
     return pxItem ? pxItem->GetFirearm() : nullptr;
 }
 } // namespace

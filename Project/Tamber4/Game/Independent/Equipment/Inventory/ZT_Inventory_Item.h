@@ -17,6 +17,7 @@ class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
 class Tolva_Matrix_3x3;
 class Tolva_Vector_3;
+class ZT_ActiveItem;
 class ZT_Inventory;
 class ZT_ItemType;
 
@@ -39,6 +40,8 @@ public:
     virtual void PackToClientCreateStream(Tolva_BitPacker& rxPacker) const;
     virtual bool UnpackFromClientCreateStream(Tolva_BitUnpacker& rxUnpacker);
     virtual bool Update() { return true; }
+    // The item in hand this entry is, or null: no type lookup.
+    virtual ZT_ActiveItem const* AsActiveItem() const { return nullptr; }
     virtual void ChangeType(ZT_ItemType const* pxType);
     virtual void QuickReplenishCurrent() {}
     // The owner's position (the origin without one).

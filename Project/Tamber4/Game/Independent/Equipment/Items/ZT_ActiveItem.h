@@ -389,6 +389,7 @@ public:
     bool UnpackFromClientCreateStream(Tolva_BitUnpacker& rxUnpacker) override;
     // The state machine step; false once the state is ZT_ITEMSTATE_NONE.
     bool Update() override;
+    ZT_ActiveItem const* AsActiveItem() const override { return this; }
     // Replaces the type only when both have the same components.
     void ChangeType(ZT_ItemType const* pxType) override;
     void QuickReplenishCurrent() override;

@@ -59,6 +59,8 @@ ZT_ActiveItem_Firearm::ZT_ActiveItem_Firearm(ZT_ActiveItem& rxItem)
     m_xGenerator.Seed(uX, uY);
 }
 
+ZT_ActiveItem_Firearm::~ZT_ActiveItem_Firearm() = default;
+
 bool ZT_ActiveItem_Firearm::Initialise(ZT_ActiveType const& rxType)
 {
     ZT_ActiveType_Firearm const* pxFirearm = rxType.GetFirearm();
@@ -420,12 +422,20 @@ void ZT_ActiveItem_Firearm::FireShot()
         IncreaseSpreadFromShot();
     unsigned int const uShotsBefore = m_uShotsThisState;
     bool const bExplosive = FiresExplosiveAmmo();
+    ZT_Ballistics_BulletNodeHandler* const pxBullets = pxHandler ? pxHandler->AsBulletNodeHandler() : nullptr;
+    std::unique_ptr<ZT_Ballistics_Model> pxNested;
+    bool const bNested = m_bShotModelBusy;
+    if (bNested)
+        pxNested = std::make_unique<ZT_Ballistics_Model>();
+    else if (!m_pxShotModel)
+        m_pxShotModel = std::make_unique<ZT_Ballistics_Model>();
+    ZT_Ballistics_Model& xModel = bNested ? *pxNested : *m_pxShotModel;
+    m_bShotModelBusy = true;
     for (unsigned int uPellet = 0; uPellet < uPellets; ++uPellet)
     {
-        if (auto* pxBullets = dynamic_cast<ZT_Ballistics_BulletNodeHandler*>(pxHandler))
+        if (pxBullets)
             pxBullets->SetupShot(m_rxItem, bIsPlayer, bExplosive, uPellet == 0,
                                  static_cast<ZT_EAIMINGSTATE>(pxHolder->GetRequestedAimingState()));
-        ZT_Ballistics_Model xModel;
         if (!InitShotModel(xModel, pxHandler, bIsPlayer, true, 0.0f))
             continue;
         xModel.ModelCorrectedShot();
@@ -437,6 +447,7 @@ void ZT_ActiveItem_Firearm::FireShot()
             pxPercept->DisplayShot(xModel, pxType ? pxType->AmmoType(m_uAmmoIndex) : nullptr, AmmoInCurrentMagazine() == 0);
         }
     }
+    m_bShotModelBusy = bNested;
     if (bPellets)
         IncreaseSpreadFromShot();
     // The shot's gunshot instance takes the round when it is processed here

@@ -40,6 +40,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Part.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 
+#include <memory>
+
 class Tolva_Euler_3;
 class Tolva_Vector_3;
 class ZT_ActiveType_Firearm;
@@ -89,6 +91,7 @@ public:
     };
 
     explicit ZT_ActiveItem_Firearm(ZT_ActiveItem& rxItem);
+    ~ZT_ActiveItem_Firearm() override;
     bool Initialise(ZT_ActiveType const& rxType) override;
 
     ZT_ActiveType_Firearm const* GetFirearmType() const;
@@ -385,4 +388,9 @@ private:
     float m_afScopeRecoilVelocity[2] = {};
     float m_afScopeRecoilOffset[2] = {};
     Tolva_RandomGenerator m_xGenerator;
+    // The model each bullet fired is prepared in, made at the first shot
+    // and kept (InitShot prepares every field a shot reads); busy while a
+    // shot is modelled, when a nested shot takes a model of its own.
+    std::unique_ptr<ZT_Ballistics_Model> m_pxShotModel;
+    bool m_bShotModelBusy = false;
 };
