@@ -1,4 +1,4 @@
-// The server physical object's record (every version 16 to 41 and the
+// The server physical object's record (every version 16 to 42 and the
 // versions around them) read into an object without a body; a record that
 // reads whole is written back and must read again. The same bytes as the
 // payloads of the messages the object takes (impulse 116, teleport 197,

@@ -1540,25 +1540,12 @@ unsigned int ConvertOldShadowFlags(unsigned int uFlags, unsigned int v)
 // orientation's rows, the velocities per step and the stillness (36), the
 // axis constraint (37, -1 when older), the contact flags (38), the ignore
 // settings (39), the order number and list place and the step history (40),
-// the body's type (41, -1 when saved without a body or older).
+// the body's type (41, -1 when saved without a body or older), whether they
+// are those of the body the object's client half holds (42: a local
+// player's, whose server half keeps none).
 // False, with a console line for a value that cannot be right, when they do
 // not read.
-struct BodyTail
-{
-    Tolva_Matrix_3x3 xRows;
-    Tolva_Vector_3 xStepLinear;
-    Tolva_Vector_3 xStepAngular;
-    float fStillTime = 0.0f;
-    bool bStill = false;
-    int iAxis = -1;
-    unsigned int uContactFlags = 0;
-    unsigned int uIgnoreSettings = 0;
-    int iOrderNumber = -1;
-    int iListPlace = -1;
-    Tolva_Vector_3 xPreviousCentre;
-    Tolva_Matrix_3x3 xWorldInvInertia;
-    int iBodyType = -1;
-};
+using BodyTail = Tolva_ServerEntity_PhysicalObject::SavedBodyTail;
 
 bool ReadBodyTail(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uGuid, BodyTail& t)
 {
@@ -1585,11 +1572,18 @@ bool ReadBodyTail(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uGuid, 
     }
     if (v >= 41)
         rxIn.Read(t.iBodyType);
+    if (v >= Tolva_ServerEntity_PhysicalObject::kuClientHalfBodyVersion)
+        rxIn.ReadBool(t.bClientHalfBody);
     if (!rxIn.IsOk())
         return false;
     if (t.iBodyType < -1 || t.iBodyType > Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED)
     {
         Tolva_CommandConsole::Printf("Physical object %u: record with body type %d refused, it is -1 (no body) to 3\n", uGuid, t.iBodyType);
+        return false;
+    }
+    if (t.bClientHalfBody && t.iBodyType < 0)
+    {
+        Tolva_CommandConsole::Printf("Physical object %u: record naming its client half's body without a body type refused\n", uGuid);
         return false;
     }
     int const iMost = Tolva_Physics_RigidBodyInstance::iMAX_ORDER_NUMBER;
@@ -1655,6 +1649,15 @@ void ApplyBodyTail(Tolva_Physics_Object* pxBody, unsigned int v, BodyTail const&
 
 } // namespace
 } // namespace Tolva_ServerEntity_PhysicalObject_Local
+
+bool Tolva_ServerEntity_PhysicalObject::GiveSavedBodyTo(Tolva_Physics_Object& rxBody)
+{
+    std::unique_ptr<SavedBodyTail> const pxTail = std::move(m_pxBodyTailForClientHalf);
+    if (!pxTail)
+        return false;
+    Tolva_ServerEntity_PhysicalObject_Local::ApplyBodyTail(&rxBody, kuRecordVersion, *pxTail);
+    return true;
+}
 
 bool Tolva_ServerEntity_PhysicalObject::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
@@ -1748,13 +1751,19 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     BodyTail xTail;
     if (!ReadBodyTail(rxIn, v, GetGuid(), xTail))
         return false;
+    // A body saved from the client half is that half's to take as it makes
+    // its own, not the one this half may hold meanwhile.
+    m_pxBodyTailForClientHalf.reset();
+    if (xTail.bClientHalfBody)
+        m_pxBodyTailForClientHalf.reset(new (std::nothrow) SavedBodyTail(xTail));
+    Tolva_Physics_Object* const pxOwnBody = xTail.bClientHalfBody ? nullptr : m_pxPhysicsObject;
 
     // Common tail.
     ResetCollisionObject();
     // The saved body's type before its pose and motion: a type change
     // sends a body to sleep or wakes it and works out its inertia anew.
-    if (xTail.iBodyType >= 0 && m_pxPhysicsObject)
-        m_pxPhysicsObject->ChangeType(static_cast<Tolva_Physics_Object::TOLVA_PHYSICS_OBJECT_TYPE>(xTail.iBodyType));
+    if (xTail.iBodyType >= 0 && pxOwnBody)
+        pxOwnBody->ChangeType(static_cast<Tolva_Physics_Object::TOLVA_PHYSICS_OBJECT_TYPE>(xTail.iBodyType));
     Tolva_Quat xRotation = x.xOrientation;
     if (xRotation.MagnitudeSqd() > 0.0f)
         xRotation.Normalise();
@@ -1763,8 +1772,8 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     // The axis constraint before the orientation: a body that holds its
     // orientation (an actor's) takes it there and keeps its own upright, as
     // the saved one did, whatever type the body was made with.
-    if (xTail.iAxis >= 0 && m_pxPhysicsObject)
-        m_pxPhysicsObject->SetAxisConstraint(static_cast<Tolva_Physics_Object::AXIS_CONSTRAINT_ID>(xTail.iAxis));
+    if (xTail.iAxis >= 0 && pxOwnBody)
+        pxOwnBody->SetAxisConstraint(static_cast<Tolva_Physics_Object::AXIS_CONSTRAINT_ID>(xTail.iAxis));
     if (m_pxPhysicsObject)
         m_pxPhysicsObject->TeleportTo(x.xPosition);
     SetPosition(x.xPosition);
@@ -1776,7 +1785,7 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     }
     else if (m_pxPhysicsObject)
         m_pxPhysicsObject->SetVelocitiesAtRest(x.xLinVelocity, x.xAngVelocity);
-    ApplyBodyTail(m_pxPhysicsObject, v, xTail);
+    ApplyBodyTail(pxOwnBody, v, xTail);
     RememberRestoredMotion(x.xOrientation, x.xLinVelocity, x.xAngVelocity);
     m_uPhysicalFlags = ConvertOldShadowFlags(m_uPhysicalFlags, v);
     return true;
@@ -1910,27 +1919,29 @@ void Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(Tolva_Chunk_Stream& r
         m_pxTriggerEvents[i].xBlock.WriteToChunkStream(rxStream);
     }
     rxStream << 0u << false << m_ucSkyboxOrder << m_uCurrentWaypoint;
+    Tolva_Physics_Object const* const pxBody = GetBodyToSave();
     Tolva_Vector_3 xStepLinear;
     Tolva_Vector_3 xStepAngular;
     float fStillTime = 0.0f;
     bool bStill = false;
-    if (m_pxPhysicsObject)
+    if (pxBody)
     {
-        m_pxPhysicsObject->GetStepVelocities(xStepLinear, xStepAngular);
-        m_pxPhysicsObject->GetStillness(fStillTime, bStill);
+        pxBody->GetStepVelocities(xStepLinear, xStepAngular);
+        pxBody->GetStillness(fStillTime, bStill);
     }
-    int const iAxis = m_pxPhysicsObject ? static_cast<int>(m_pxPhysicsObject->GetAxisConstraint()) : 0;
-    unsigned int const uContactFlags = m_pxPhysicsObject ? m_pxPhysicsObject->GetContactFlags() : 0u;
-    unsigned int const uIgnoreSettings = m_pxPhysicsObject ? m_pxPhysicsObject->GetIgnoreSettings() : 0u;
-    int const iOrderNumber = m_pxPhysicsObject ? m_pxPhysicsObject->GetOrderNumber() : -1;
-    int const iListPlace = m_pxPhysicsObject ? m_pxPhysicsObject->GetListPlace() : -1;
+    int const iAxis = pxBody ? static_cast<int>(pxBody->GetAxisConstraint()) : 0;
+    unsigned int const uContactFlags = pxBody ? pxBody->GetContactFlags() : 0u;
+    unsigned int const uIgnoreSettings = pxBody ? pxBody->GetIgnoreSettings() : 0u;
+    int const iOrderNumber = pxBody ? pxBody->GetOrderNumber() : -1;
+    int const iListPlace = pxBody ? pxBody->GetListPlace() : -1;
     Tolva_Vector_3 xPreviousCentre;
     Tolva_Matrix_3x3 xWorldInvInertia;
-    if (m_pxPhysicsObject)
-        m_pxPhysicsObject->GetStepHistory(xPreviousCentre, xWorldInvInertia);
-    int const iBodyType = m_pxPhysicsObject ? static_cast<int>(m_pxPhysicsObject->GetType()) : -1;
+    if (pxBody)
+        pxBody->GetStepHistory(xPreviousCentre, xWorldInvInertia);
+    int const iBodyType = pxBody ? static_cast<int>(pxBody->GetType()) : -1;
+    bool const bClientHalfBody = pxBody && pxBody != m_pxPhysicsObject;
     rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill << iAxis << uContactFlags << uIgnoreSettings << iOrderNumber << iListPlace
-             << xPreviousCentre << xWorldInvInertia << iBodyType;
+             << xPreviousCentre << xWorldInvInertia << iBodyType << bClientHalfBody;
 }
 
 void Tolva_ServerEntity_PhysicalObject::SetTriggerEvents(int iCount, TriggerEvent const* pxEvents)

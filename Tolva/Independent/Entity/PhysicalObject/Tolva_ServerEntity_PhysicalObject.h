@@ -51,7 +51,10 @@ class Tolva_ServerEntity_PhysicalObject : public Tolva_Entity_Server
 public:
     static constexpr unsigned short kusClassID = 2;
     static constexpr char const* kszClassName = "TolvaEntityClass_PhysicalObject";
-    static constexpr unsigned int kuRecordVersion = 41;
+    static constexpr unsigned int kuRecordVersion = 42;
+    // From this version an object whose client half holds its body (a local
+    // player's actor) saves that body's fields after the waypoint, and says so.
+    static constexpr unsigned int kuClientHalfBodyVersion = 42;
     static constexpr unsigned int kuOldestRecordVersion = 16;
     static constexpr unsigned int kuSkinCount = 6;
     static constexpr unsigned int kuNoWaypoint = 0xFFFF;
@@ -261,6 +264,31 @@ public:
     void SetTriggerEvents(int iCount, TriggerEvent const* pxEvents);
     Tolva_Message const* GetStoredMessage() const { return m_pxStoredMessage; }
 
+    // The body's fields a record carries after the waypoint.
+    struct SavedBodyTail
+    {
+        Tolva_Matrix_3x3 xRows;
+        Tolva_Vector_3 xStepLinear;
+        Tolva_Vector_3 xStepAngular;
+        float fStillTime = 0.0f;
+        bool bStill = false;
+        int iAxis = -1;
+        unsigned int uContactFlags = 0;
+        unsigned int uIgnoreSettings = 0;
+        int iOrderNumber = -1;
+        int iListPlace = -1;
+        Tolva_Vector_3 xPreviousCentre;
+        Tolva_Matrix_3x3 xWorldInvInertia;
+        int iBodyType = -1;
+        bool bClientHalfBody = false;
+    };
+    // The body a record was saved with when it was its client half's: given
+    // once to the body that half makes (its stillness,
+    // contact flags, ignore settings, order and list place, step history),
+    // after its pose is set. False when there is none to give.
+    bool GiveSavedBodyTo(Tolva_Physics_Object& rxBody);
+    bool HasSavedBodyForClientHalf() const { return m_pxBodyTailForClientHalf != nullptr; }
+
     static Tolva_EntityHashTable<Tolva_ServerEntity_PhysicalObject> s_xList;
 
     // The seams through which the entity system and the look-at triggers
@@ -279,6 +307,9 @@ protected:
     void SendToClient(unsigned short usMsgID, void const* pPayload, unsigned int uSize, bool bFlagged) const;
     void ForwardToClient(Tolva_Message const* pxMessage, bool bFlagged) const;
     void SpawnOutOfPlay(bool bDead) const;
+    // The body whose fields a save writes after the waypoint: the object's
+    // own, or (a derived class's answer) the one its client half holds.
+    virtual Tolva_Physics_Object const* GetBodyToSave() const { return m_pxPhysicsObject; }
 
 private:
     bool ReadRecordFields(Tolva_RecordReader& rxIn, unsigned int uVersion);
@@ -346,6 +377,7 @@ private:
     // writes.
     void GetMotionToSave(Tolva_Quat& rxRotation, Tolva_Vector_3& rxLinVelocity, Tolva_Vector_3& rxAngVelocity) const;
     RestoredMotion m_xRestoredMotion;
+    std::unique_ptr<SavedBodyTail> m_pxBodyTailForClientHalf;
     // The orientation a version-36 record restores from its rows and quaternion.
     Tolva_Matrix_3x3 ExactOrientation(Tolva_Matrix_3x3 const& rxRows, Tolva_Quat const& rxRotation) const;
 };

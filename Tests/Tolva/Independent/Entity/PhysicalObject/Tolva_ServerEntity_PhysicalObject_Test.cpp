@@ -621,8 +621,10 @@ protected:
         Tolva_Matrix_3x3 xWorldInvInertia;
         // Version 41: the body's type (-1: saved without a body).
         int iBodyType = -1;
+        // Version 42: whether the body is the client half's.
+        bool bClientHalfBody = false;
     };
-    // A record of any version 16 to 41 as that version wrote it.
+    // A record of any version 16 to 42 as that version wrote it.
     static void Write(Tolva_Chunk_Stream& rxOut, Fields const& f)
     {
         unsigned int const v = f.uVersion;
@@ -697,6 +699,8 @@ protected:
         }
         if (v >= 41)
             rxOut << f.iBodyType;
+        if (v >= 42)
+            rxOut << f.bClientHalfBody;
     }
     bool Read(RecordingObject& rxObject, Tolva_Chunk_Memory_Stream const& rxOut, unsigned int uCut = 0)
     {
@@ -1181,6 +1185,100 @@ TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysTypeComesBack)
     }
 }
 
+// A local player's server half keeps no body: the body its client half
+// makes and moves is the one a save writes, and a record read into a server
+// half without a body keeps that body's fields for the body the client half
+// makes as the player is set up (once). A version 41 record of a bodiless
+// half wrote nothing of a body.
+class ClientHalfBodyObject final : public Tolva_ServerEntity_PhysicalObject
+{
+public:
+    explicit ClientHalfBodyObject(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid) {}
+    Tolva_Physics_Object const* m_pxClientBody = nullptr;
+
+protected:
+    Tolva_Physics_Object const* GetBodyToSave() const override
+    {
+        Tolva_Physics_Object const* const pxOwn = Tolva_ServerEntity_PhysicalObject::GetBodyToSave();
+        return pxOwn ? pxOwn : m_pxClientBody;
+    }
+};
+
+TEST_F(Tolva_PhysicalObjectRecordTest, ABodyTheClientHalfHoldsIsSavedAndGivenToItsNewBody)
+{
+    using Body = Tolva_Physics_RigidBodyInstance;
+    RecordingObject& rxClientHalf = Make(5470);
+    Tolva_Physics_Object& rxClientBody = *rxClientHalf.GetPhysicsObject();
+    uint32_t const uContacts = Body::uFLAG_IN_CONTACT_WITH_FLOOR | Body::uFLAG_SUPPORTED | Body::uFLAG_HAS_HIT_SOMETHING;
+    ASSERT_TRUE(rxClientBody.SetContactFlags(uContacts));
+    rxClientBody.SetStillness(0.25f, false);
+    Tolva_Physics_BodyState& rxClientState = rxClientBody.GetInstance()->GetBodyState();
+    rxClientState.m_xPreviousCentreOfMass = Tolva_AVector3(4.5f, 0.75f, -2.25f);
+    ASSERT_TRUE(rxClientBody.SetRestoredOrderNumber(91));
+    Body::PutRestoredBodiesInPlace();
+    Tolva_Vector_3 xPrevious;
+    Tolva_Matrix_3x3 xInertia;
+    rxClientBody.GetStepHistory(xPrevious, xInertia);
+    int const iPlace = rxClientBody.GetListPlace();
+
+    ClientHalfBodyObject xServerHalf(5471);
+    xServerHalf.m_pxClientBody = &rxClientBody;
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    xServerHalf.WriteToChunkStream(xOut);
+
+    RecordingObject& rxRead = Make(5472, false);
+    ASSERT_TRUE(Read(rxRead, xOut));
+    EXPECT_EQ(m_uEnd, xOut.GetPosition());
+    ASSERT_TRUE(rxRead.HasSavedBodyForClientHalf());
+    RecordingObject& rxNewHalf = Make(5473);
+    Tolva_Physics_Object& rxNewBody = *rxNewHalf.GetPhysicsObject();
+    ASSERT_NE(rxNewBody.GetOrderNumber(), 91);
+    ASSERT_TRUE(rxRead.GiveSavedBodyTo(rxNewBody));
+    EXPECT_FALSE(rxRead.GiveSavedBodyTo(rxNewBody)) << "given once";
+    EXPECT_FALSE(rxRead.HasSavedBodyForClientHalf());
+    EXPECT_EQ(rxNewBody.GetContactFlags(), uContacts);
+    float fStillTime = 0.0f;
+    bool bStill = true;
+    rxNewBody.GetStillness(fStillTime, bStill);
+    EXPECT_EQ(fStillTime, 0.25f);
+    EXPECT_FALSE(bStill);
+    Tolva_Vector_3 xNewPrevious;
+    Tolva_Matrix_3x3 xNewInertia;
+    rxNewBody.GetStepHistory(xNewPrevious, xNewInertia);
+    EXPECT_EQ(xNewPrevious, xPrevious);
+    EXPECT_EQ(xNewInertia, xInertia);
+    Body::PutRestoredBodiesInPlace();
+    EXPECT_EQ(rxNewBody.GetOrderNumber(), 91);
+    EXPECT_EQ(rxNewBody.GetListPlace(), iPlace);
+
+    // A server half that holds a body meanwhile (one made with the actor,
+    // which goes as it becomes a player) keeps them for its client half too:
+    // they are not its body's.
+    RecordingObject& rxOwn = Make(5475);
+    ASSERT_TRUE(Read(rxOwn, xOut));
+    EXPECT_TRUE(rxOwn.HasSavedBodyForClientHalf());
+    EXPECT_EQ(rxOwn.GetPhysicsObject()->GetContactFlags(), 0u);
+    EXPECT_NE(rxOwn.GetPhysicsObject()->GetOrderNumber(), 91);
+
+    // A version 41 record of the same object wrote its fields as no body's,
+    // and keeps nothing; nor does one saved with no body anywhere.
+    Fields xOlder;
+    xOlder.iBodyType = Tolva_Physics_Object::TYPE_ACTOR;
+    Tolva_Chunk_Memory_Stream xOld(1024u);
+    Write(xOld, xOlder);
+    RecordingObject& rxOlder = Make(5474, false);
+    ASSERT_TRUE(Read(rxOlder, xOld));
+    EXPECT_EQ(m_uEnd, xOld.GetPosition());
+    EXPECT_FALSE(rxOlder.HasSavedBodyForClientHalf());
+    xServerHalf.m_pxClientBody = nullptr;
+    Tolva_Chunk_Memory_Stream xNone(1024u);
+    xServerHalf.WriteToChunkStream(xNone);
+    RecordingObject& rxNone = Make(5476, false);
+    ASSERT_TRUE(Read(rxNone, xNone));
+    EXPECT_FALSE(rxNone.HasSavedBodyForClientHalf());
+    EXPECT_FALSE(rxNone.GiveSavedBodyTo(rxNewBody));
+}
+
 // An actor's body holds its orientation (its own stays upright); a scene
 // that takes it over makes it externally controlled, and a checkpoint then
 // saves that type. Read into a body made anew with the saved type, the
@@ -1441,6 +1539,9 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
     axCases.back().xFields.iBodyType = Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED + 1;
     axCases.push_back({"body type below -1", Fields()});
     axCases.back().xFields.iBodyType = -2;
+    axCases.push_back({"client half's body without a type", Fields()});
+    axCases.back().xFields.uVersion = 42;
+    axCases.back().xFields.bClientHalfBody = true;
     axCases.push_back({"trigger count past the bytes", Fields()});
     axCases.back().xFields.iTriggerEvents = 0; // patched below
     for (Case& rxCase : axCases)
@@ -1461,7 +1562,7 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
     }
     // A version newer than known is not read.
     Fields xNewer;
-    xNewer.uVersion = 42;
+    xNewer.uVersion = PO::kuRecordVersion + 1;
     Tolva_Chunk_Memory_Stream xOut(512u);
     Write(xOut, xNewer);
     RecordingObject& rxObject = Make(5700);

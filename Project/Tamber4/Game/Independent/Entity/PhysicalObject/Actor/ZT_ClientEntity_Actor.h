@@ -1765,6 +1765,7 @@ private:
     void SetUpBody(int iType, unsigned int uDescriptor, unsigned int uGroups, unsigned int uCollidesWith, bool bLocal);
     void MakeLocalPlayerBody();
     void TakeSavedPlaceFromServerHalf();
+    void TakeSavedBodyFromServerHalf();
     void MakeRemotePlayerBody();
     void ReplaceInterpolator(bool bCubic, unsigned int uEntries, bool bLocalPlayer);
     void ApplyPerk(unsigned int uType, float fValue, Tolva_Blueprint const& rxPerk);

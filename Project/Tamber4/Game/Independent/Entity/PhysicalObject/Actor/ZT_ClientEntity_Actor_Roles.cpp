@@ -184,6 +184,17 @@ void ZT_ClientEntity_Actor::TakeSavedPlaceFromServerHalf()
         ZT_ClientEntity_PhysicalObject::TeleportTo(xPosition, xOrientation);
 }
 
+// The body a saved game's server half was read with is this half's: its
+// contact flags, stillness, pairing order and step history, given once its
+// pose is set.
+void ZT_ClientEntity_Actor::TakeSavedBodyFromServerHalf()
+{
+    if (!HasState(kusStateFromSaveBuffer) || !m_pxPhysicsObject)
+        return;
+    if (ZT_ServerEntity_Actor* const pxServer = ZT_ServerEntity_Actor::FindActor(GetGuid()))
+        pxServer->GiveSavedBodyTo(*m_pxPhysicsObject);
+}
+
 void ZT_ClientEntity_Actor::MakePlayer(unsigned int uPlayerInfoGuid)
 {
     using namespace ZT_ClientEntity_Actor_Roles_Local;
@@ -227,6 +238,8 @@ void ZT_ClientEntity_Actor::MakePlayer(unsigned int uPlayerInfoGuid)
     {
         m_pxPhysicsObject->TeleportTo(GetCurrentPosition());
         m_pxPhysicsObject->SetOrientation(GetCurrentOrientation(), false);
+        if (bLocal)
+            TakeSavedBodyFromServerHalf();
     }
     if (bLocal)
     {

@@ -1265,6 +1265,11 @@ public:
     float GetCommandTime() const { return m_fCommandTime; }
     void SetLastForceStateTime(float fTime) { m_fLastForceStateTime = fTime; }
 
+protected:
+    // A player its client half on this machine moves keeps no body here: a
+    // save writes that half's body.
+    Tolva_Physics_Object const* GetBodyToSave() const override;
+
 private:
     friend struct ZT_Message_Actor_ClientUpdate;
     void FillSaveRecord(ZT_Actor_SaveRecord& rxRecord) const;

@@ -144,6 +144,14 @@ void ZT_ServerEntity_Actor::ReturnClientPhysicsHandler(ZT_ClientEntity_Actor& rx
     rxClient.ReturnPhysicsHandler(pxHandler, pxBody);
 }
 
+Tolva_Physics_Object const* ZT_ServerEntity_Actor::GetBodyToSave() const
+{
+    if (Tolva_Physics_Object const* const pxOwn = ZT_ServerEntity_PhysicalObject::GetBodyToSave())
+        return pxOwn;
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
+    return pxClient && pxClient->IsLocalPlayer() ? pxClient->GetPhysicsObject() : nullptr;
+}
+
 void ZT_ServerEntity_Actor::OnPhysicsObjectChanged()
 {
     if (m_pxOwnPhysicsHandler)

@@ -508,6 +508,11 @@ void ZT_ServerEntity_Vehicle::PostLoadInitialise()
 void ZT_ServerEntity_Vehicle::ResumeAfterCheckpointLoad()
 {
     TakeBodyIgnoreOfActivation();
+    // The body is made anew with the physics' own gravity; the level's
+    // post-load pass, which a checkpoint load does not run, gives it the
+    // vehicle's.
+    if (Tolva_Physics_Object* const pxBody = GetPhysicsObject())
+        pxBody->SetGravityScale(GetGravityScale());
     SetUpKindBodyAfterLoad();
 }
 

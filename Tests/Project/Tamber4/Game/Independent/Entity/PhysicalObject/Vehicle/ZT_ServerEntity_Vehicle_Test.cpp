@@ -739,8 +739,9 @@ TEST_F(ZT_ServerVehicleTest, SaveRecordRoundTripsWhole)
 // level's post-load pass reports, lets it take part. A checkpoint load makes
 // the vehicle anew and reports no status: the record brings back the body's
 // type (an idle or driverless vehicle's static one) and resuming the vehicle
-// lets an active one's body take part again, as its activation would. An
-// inactive vehicle's body stays ignored.
+// lets an active one's body take part again, as its activation would, with
+// the vehicle's gravity the level's post-load pass gives it (the body is made
+// anew with the physics' own). An inactive vehicle's body stays ignored.
 TEST_F(ZT_ServerVehicleTest, AVehicleReadFromACheckpointTakesPartAsItsActivationLetIt)
 {
     for (bool bActive : {true, false})
@@ -754,6 +755,9 @@ TEST_F(ZT_ServerVehicleTest, AVehicleReadFromACheckpointTakesPartAsItsActivation
         Tolva_Chunk_Memory_Stream xOut(4096u);
         xVehicle.WriteToChunkStream(xOut);
 
+        ASSERT_EQ(xVehicle.GetGravityScale(), xVehicle.GetPhysicsObject()->GetGravityScale());
+        ASSERT_NE(xVehicle.GetGravityScale(), 1.0f);
+
         TestVehicle xCopy(Vehicle::kusClassTank, kuGuid + 1);
         Tolva_Physics_Object const& rxBody = *xCopy.GetPhysicsObject();
         ASSERT_TRUE(rxBody.IsIgnore());
@@ -761,9 +765,11 @@ TEST_F(ZT_ServerVehicleTest, AVehicleReadFromACheckpointTakesPartAsItsActivation
         ASSERT_TRUE(xCopy.ReadFromChunkStream(xIn));
         EXPECT_EQ(Tolva_Physics_Object::TYPE_STATIC, rxBody.GetType());
         EXPECT_TRUE(rxBody.IsIgnore()) << "no status was reported";
+        EXPECT_EQ(1.0f, rxBody.GetGravityScale()) << "made anew with the physics' own gravity";
         xCopy.ResumeAfterCheckpointLoad();
         EXPECT_EQ(!bActive, rxBody.IsIgnore());
         EXPECT_EQ(Tolva_Physics_Object::TYPE_STATIC, rxBody.GetType());
+        EXPECT_EQ(xCopy.GetGravityScale(), rxBody.GetGravityScale()) << "the vehicle's gravity, as the level's post-load pass gives it";
     }
 
     // A gun emplacement's body is not moved as a vehicle by actors, as its
