@@ -169,17 +169,27 @@ void ZT_ActiveItem_Firearm::FillCurrentMagazine()
 
 void ZT_ActiveItem_Firearm::UseUpAmmo(unsigned int uRounds)
 {
+    // The type is looked up once for the switches; the magazine is read
+    // through GetCurrentMagazine as everywhere else.
+    ZT_ActiveType_Firearm const* pxType = GetFirearmType();
+    bool const bInfinite = pxType && pxType->HasFlag(SW_INFINITE_MAGAZINE);
     if (GetFireMode() == ZT_ActiveType_Firearm::ACTION_BOLT)
         m_ucChamberState = 0;
-    if (!HasSwitch(SW_INFINITE_MAGAZINE))
-        SetMagazineRounds(-1, GetMagazineRounds(-1) > uRounds ? GetMagazineRounds(-1) - uRounds : 0);
+    unsigned int const uMagazine = GetCurrentMagazine();
+    unsigned int uLeft = uMagazine < kuMagazines ? m_auRounds[uMagazine] : 0;
+    if (!bInfinite)
+    {
+        uLeft = uLeft > uRounds ? uLeft - uRounds : 0;
+        if (uMagazine < kuMagazines)
+            m_auRounds[uMagazine] = uLeft;
+    }
     m_uShotsThisState += uRounds;
     // An emptied weapon that is discarded when empty (or an off-hand one)
     // leaves the inventory; its entry stays until the equipment lets go of
     // the exhausted item in hold or stowed, so the item outlives this shot.
     ZT_ActiveType const* pxActive = m_rxItem.CurrentActiveType();
     bool const bOffHand = pxActive && (pxActive->GetHandFlags() & ZT_ActiveType::HAND_OFF_HAND) != 0;
-    if (!HasSwitch(SW_INFINITE_MAGAZINE) && GetMagazineRounds(-1) == 0 && (HasSwitch(SW_DISCARD_WHEN_EMPTY) || bOffHand))
+    if (!bInfinite && uLeft == 0 && ((pxType && pxType->HasFlag(SW_DISCARD_WHEN_EMPTY)) || bOffHand))
         m_rxItem.GetInventory().DoRemoveItem(true, m_rxItem.GetTypeID(), kuDiscardQuantity, ZT_INVENTORY_DROP_NONE, 0, 0,
                                              Tolva_Vector_3(), 0.0f, false, true);
     m_rxItem.GetInventory().UpdateEffectiveMaxQuantityOffset();
@@ -274,14 +284,16 @@ unsigned int ZT_ActiveItem_Firearm::DrawBurstLimit()
 
 unsigned int ZT_ActiveItem_Firearm::ShotsDue(float fTimeInState, bool bFireRequested) const
 {
-    if (HasSwitch(SW_SHOTS_FOLLOW_ANIMATION))
+    ZT_ActiveType_Firearm const* pxType = GetFirearmType();
+    if (pxType && pxType->HasFlag(SW_SHOTS_FOLLOW_ANIMATION))
         return m_uShotsThisState < m_uAnimationShots ? 1u : 0u;
     unsigned int uDue = 0;
     if (!IsAutomatic())
         uDue = m_uShotsThisState == 0 ? 1u : 0u;
-    else if (!m_bBurstCancel && (HasSwitch(SW_BURST) || bFireRequested))
+    else if (!m_bBurstCancel && ((pxType && pxType->HasFlag(SW_BURST)) || bFireRequested))
     {
-        float const fIntervals = std::floor(std::max(fTimeInState, 0.0f) / ShotInterval() + ZT_ActiveItem_Firearm_Local::kfIntervalSlack);
+        float const fInterval = pxType ? pxType->m_fSecondsPerShot : 1.0f;
+        float const fIntervals = std::floor(std::max(fTimeInState, 0.0f) / fInterval + ZT_ActiveItem_Firearm_Local::kfIntervalSlack);
         double const dTotal = double(fIntervals) + 1.0;
         uDue = dTotal > double(m_uShotsThisState) ? unsigned(std::min(dTotal - m_uShotsThisState, 4294967295.0)) : 0u;
     }
@@ -294,11 +306,12 @@ float ZT_ActiveItem_Firearm::DelayAfterShots(float fTimeInState)
 {
     if (GetMagazineRounds(-1) == 0)
         return 0.0f;
-    if (!IsAutomatic())
-        return std::max(ShotInterval() - fTimeInState, 0.0f);
-    if (m_uShotsThisState < m_uBurstLimit && !m_bBurstCancel)
+    bool const bAutomatic = IsAutomatic();
+    if (bAutomatic && m_uShotsThisState < m_uBurstLimit && !m_bBurstCancel)
         return 0.0f;
     ZT_ActiveType_Firearm const* pxType = GetFirearmType();
+    if (!bAutomatic)
+        return std::max((pxType ? pxType->m_fSecondsPerShot : 1.0f) - fTimeInState, 0.0f);
     if (!pxType)
         return 0.0f;
     float const fLow = std::min(pxType->Get(ZT_ActiveType_Firearm::F_BURST_A), pxType->Get(ZT_ActiveType_Firearm::F_BURST_B));
@@ -580,7 +593,7 @@ void ZT_ActiveItem_Firearm::ExecuteShotMaster()
     {
         unsigned int const uParity = m_rxItem.IsPlayerOwned()
                                          ? (pxType->m_uMagazineSize - std::min(pxType->m_uMagazineSize, GetMagazineRounds(-1)))
-                                         : unsigned(std::floor(fTime / ShotInterval()));
+                                         : unsigned(std::floor(fTime / pxType->m_fSecondsPerShot));
         m_rxItem.SetFlag(ZT_ActiveItem::FLAG_CYCLIC_ALTERNATIVE, (uParity & 1u) != 0);
     }
     for (unsigned int u = 0; u < uDue; ++u)
