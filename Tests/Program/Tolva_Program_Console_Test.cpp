@@ -85,6 +85,10 @@ TEST_F(Tolva_Program_Console, ADevelopersLinesReachTheSystemsVariablesAndCommand
     EXPECT_GT(axVars.size(), 20u) << "the systems' variables";
     for (char const* szName : {"Visibility.XRayMode", "RCon.Password"})
         EXPECT_NE(std::find(axVars.begin(), axVars.end(), szName), axVars.end()) << szName;
+    // The lobby's names are registered at start-up, without a lobby.
+    std::vector<std::string> const axLobbyCommands = x.Listed("> ListCmds");
+    EXPECT_NE(std::find(axLobbyCommands.begin(), axLobbyCommands.end(), "Network.Lobby.IsHost"), axLobbyCommands.end());
+    EXPECT_NE(std::find(axVars.begin(), axVars.end(), "Network.Lobby.LocalPlayerReady"), axVars.end());
     EXPECT_TRUE(std::is_sorted(axVars.begin(), axVars.end(), [](std::string const& a, std::string const& b) {
         return strcasecmp(a.c_str(), b.c_str()) < 0;
     }));

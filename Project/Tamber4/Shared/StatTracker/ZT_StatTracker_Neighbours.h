@@ -318,7 +318,8 @@ public:
     // screen waits (else the range HUD shuts down); the results screen
     // opens (the HUD marks the result open and closes overlays 3, 0, 1, 2).
     virtual void StartShootingRangeHUD(unsigned int /*uRangeType*/) {}
-    virtual void RequestOnlineSinglePlayerStats() {}
+    // By default the online statistics' read (ZT_StatTracker_OnlineStatsAnswers.cpp).
+    virtual void RequestOnlineSinglePlayerStats();
     virtual void ShowShootingRangeResult(int /*iHeadShots*/, int /*iOrganShots*/, int /*iMissed*/, int /*iFinalScore*/) {}
     virtual void EmptyPlayerFeed() {}
     virtual void EndShootingRangeHUD(bool /*bResultsPending*/) {}

@@ -61,8 +61,10 @@ public:
     // target removed), the session's miss penalty and difficulty bonus.
     virtual void AddRangeScore(unsigned int uTarget, unsigned int uScore, float fDistance);
     virtual void SetRangeTotals(float fMissPenalty, float fDifficultyBonus);
-    // The single-player statistics written online and profile slot 0 saved.
-    virtual void SaveSinglePlayerStatistics() {}
+    // The single-player statistics written online and profile slot 0 saved
+    // (by default the online statistics and the save system,
+    // ZT_StatTracker_OnlineStatsAnswers.cpp).
+    virtual void SaveSinglePlayerStatistics();
 
     // The base mission's profile objective data: false without it; else
     // whether every objective is complete.

@@ -435,6 +435,7 @@ private:
     friend struct Tolva_ReconLobbyTestAccess;
     friend struct Tolva_MP_Voting_LobbyLink;
     friend struct Tolva_LobbyBoxTestAccess;
+    friend struct ZT_LobbyBoxTestAccess;
     friend struct ZT_LobbyAnswersTestAccess;
     friend class Tolva_Lobby_System_Console;
 

@@ -16,6 +16,7 @@
 
 #include <vector>
 
+class Tolva_GUIMenu_MessageBox;
 class ZT_Game_Settings;
 
 struct ZT_FrontEnd_Lobby2_Player
@@ -55,11 +56,12 @@ public:
     virtual unsigned int GetVisibility() const { return 0; }
     // This machine runs the game's server.
     virtual bool IsGameServer() const;
-    // The player card's page and the kick confirmation (the lobby's boxes
-    // are not built: no box opens, no player is removed).
+    // The player card's page, the kick confirmation box (by default the
+    // page's own, ZT_FrontEnd_Lobby2_KickBox.cpp) and the engine lobby's
+    // removal of a player by list index.
     virtual void OpenPlayerCardPage();
-    virtual void OpenKickBox(int /*iPlayer*/) {}
-    virtual void RemovePlayer(unsigned int /*uIndex*/, unsigned int /*uReason*/) {}
+    virtual void OpenKickBox(int iPlayer);
+    virtual void RemovePlayer(unsigned int uIndex, unsigned int uReason);
     virtual void SetMuted(unsigned int /*uIndex*/, bool /*bMuted*/) {}
     // Byte 0 of the local player's project client data.
     virtual unsigned int GetLocalOverwatchRole() const;
@@ -225,6 +227,12 @@ public:
     // Only the host may kick: the box opens, and its OK removes, for the host alone.
     static void KickSelectedPlayer();
     static void ConfirmKick(int iPlayer);
+    // The kick confirmation box ("Menu" text 0x87ed2d96 naming the player at
+    // its index; OK confirms the kick while a lobby exists; it closes itself
+    // without a lobby) and the index it names (-1 before it first opens).
+    static constexpr unsigned int kuKickBoxText = 0x87ed2d96u;
+    static Tolva_GUIMenu_MessageBox& GetKickBox();
+    static int GetKickBoxTarget();
     static void ResetSelectedPlayerIndices();
     // The other player's card of a two-player co-op lobby (one team, not survival).
     static bool OpenCoopPlayerCard();

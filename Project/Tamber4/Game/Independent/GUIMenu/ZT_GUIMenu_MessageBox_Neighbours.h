@@ -5,9 +5,9 @@
 // page, the game core's state, the game's disconnection reason, the netlink
 // error, the loader) and leaves the unbuilt ones neutral: no co-operative
 // game, end-game state 0, nobody left the lobby, no lobby error, no save
-// operation, continue slot or checkpoint, the profile's user is the
-// platform's, and the lobby box never opens. The display revert is the
-// options display page's.
+// operation, continue slot or checkpoint, and the profile's user is the
+// platform's. The display revert is the options display page's; the lobby's
+// state box asks the engine lobby itself.
 //
 //   ZT_GUIMenu_MessageBox_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -81,9 +81,6 @@ public:
     virtual void ShutdownGameLobbySystem() {}
     // The game lobby system's text for a disconnect reason, null for none.
     virtual wchar_t const* GetDisconnectReasonText(int /*iReason*/) const { return nullptr; }
-    virtual bool LobbyBoxShouldOpen() { return false; }
-    virtual int LobbyBoxOnClickOK() { return 1; }
-    virtual int LobbyBoxOnUpdate() { return 0; }
     virtual unsigned int GetNetlinkError() const;
     virtual bool IsProfileUserThePlatformUser() const { return true; }
 

@@ -39,6 +39,7 @@ void ZT_GUIMenu_MessageBoxes::CreateAll()
     ZT_GUIMenu_MessageBox_LevelFilesNotAvailable::Get();
     ZT_GUIMenu_MessageBox_LoadingCampaign::Get();
     ZT_GUIMenu_MessageBox_Lobby_State::Get();
+    GetLobbyPasswordBox();
     ZT_GUIMenu_MessageBox_Netlink_State::Get();
     ZT_GUIMenu_MessageBox_Network_State::Get();
     ZT_GUIMenu_MessageBox_SaveGame::Get();
@@ -338,11 +339,6 @@ void ZT_GUIMenu_MessageBox_LoadingCampaign::OnClose()
 
 // ---- Lobby and netlink state ---------------------------------------------
 
-ZT_GUIMenu_MessageBox_Lobby_State::ZT_GUIMenu_MessageBox_Lobby_State()
-    : Tolva_GUIMenu_MessageBox(ZT_GUIMenu_MessageBoxes_Local::kuFlagsOK, 2, 0, ZT_GUIMenu_MessageBoxes_Local::kuMenuTextPage, nullptr, 0)
-{
-}
-
 ZT_GUIMenu_MessageBox_Lobby_State& ZT_GUIMenu_MessageBox_Lobby_State::Get()
 {
     static ZT_GUIMenu_MessageBox_Lobby_State s_xLobbyMsgBox;
@@ -352,12 +348,19 @@ ZT_GUIMenu_MessageBox_Lobby_State& ZT_GUIMenu_MessageBox_Lobby_State::Get()
 int ZT_GUIMenu_MessageBox_Lobby_State::OnClickOK()
 {
     ZT_Game::ClearReasonForDisconnection();
-    return ZT_GUIMenu_MessageBoxes_Local::World().LobbyBoxOnClickOK();
+    return Tolva_GUIMenu_MessageBox_Lobby_State::OnClickOK();
 }
 
-int ZT_GUIMenu_MessageBox_Lobby_State::OnUpdate() { return ZT_GUIMenu_MessageBoxes_Local::World().LobbyBoxOnUpdate(); }
+bool ZT_GUIMenu_MessageBox_Lobby_State::ShouldOpen()
+{
+    return Tolva_GUIMenu_MessageBox_Lobby_State::ShouldOpen() && ZT_GUIMenu_MessageBoxes_Local::World().IsFrontEndCoreState();
+}
 
-bool ZT_GUIMenu_MessageBox_Lobby_State::ShouldOpen() { return ZT_GUIMenu_MessageBoxes_Local::World().LobbyBoxShouldOpen() && ZT_GUIMenu_MessageBoxes_Local::World().IsFrontEndCoreState(); }
+Tolva_GUIMenu_MessageBox_Lobby_Password& ZT_GUIMenu_MessageBoxes::GetLobbyPasswordBox()
+{
+    static Tolva_GUIMenu_MessageBox_Lobby_Password s_xLobbyPasswordMsgBox;
+    return s_xLobbyPasswordMsgBox;
+}
 
 ZT_GUIMenu_MessageBox_Netlink_State& ZT_GUIMenu_MessageBox_Netlink_State::Get()
 {

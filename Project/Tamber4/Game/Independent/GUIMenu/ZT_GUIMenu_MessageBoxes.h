@@ -10,7 +10,7 @@
 // - LoadingCampaign: loads the co-operative continue slot and closes 2 s
 //   after opening once no save runs, then opens the campaign's page.
 // - Lobby_State, Netlink_State: the lobby's and the netlink's boxes, only in
-//   the front end.
+//   the front end; the lobby's password box is kept beside them.
 // - Network_State: a game error, kept until the player confirms it.
 // - SaveGame: a save error chosen by the profile load.
 //
@@ -23,11 +23,14 @@
 
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox_Netlink_State.h"
+#include "Tolva/Independent/Network/Tolva_GUIMenu_MessageBox_Lobby.h"
 
 class ZT_GUIMenu_MessageBoxes
 {
 public:
     static void CreateAll();
+    // The lobby's password box, the game's one instance.
+    static Tolva_GUIMenu_MessageBox_Lobby_Password& GetLobbyPasswordBox();
 };
 
 class ZT_GUIMenu_MessageBox_Confirm : public Tolva_GUIMenu_MessageBox
@@ -139,14 +142,14 @@ private:
     unsigned int m_uOpenedMs = 0;
 };
 
-class ZT_GUIMenu_MessageBox_Lobby_State : public Tolva_GUIMenu_MessageBox
+// The lobby's state box as the lobby shows it, only in the front end; its OK
+// also clears the game's disconnection reason.
+class ZT_GUIMenu_MessageBox_Lobby_State : public Tolva_GUIMenu_MessageBox_Lobby_State
 {
 public:
-    ZT_GUIMenu_MessageBox_Lobby_State();
     static ZT_GUIMenu_MessageBox_Lobby_State& Get();
 
     int OnClickOK() override;
-    int OnUpdate() override;
     bool ShouldOpen() override;
 };
 

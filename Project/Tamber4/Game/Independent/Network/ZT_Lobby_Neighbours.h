@@ -224,8 +224,8 @@ public:
     // The transport's server port back to the default socket port (no
     // dedicated-server transport yet: nothing done).
     virtual void ResetServerPort() {}
-    // The confirmation prompt (no box instance yet: nothing done).
-    virtual void CloseConfirmationPrompt() {}
+    // The game's shared confirmation prompt closed when it is open.
+    virtual void CloseConfirmationPrompt();
     virtual bool IsTeamBased(unsigned int uMode) const;
     virtual void SetRequestedMultiplayerTeam(int iTeam);
     virtual void SetSinglePlayer(bool bSingle);

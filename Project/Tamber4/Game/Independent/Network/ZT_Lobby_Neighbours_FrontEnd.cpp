@@ -1,8 +1,8 @@
 // ZT_Lobby_Neighbours' default answers that reach the front end: the lobby
 // page's game-mode row and player list, the server-settings page, the map
 // vote, the requested connection type, the lobby events and the character
-// skins; the game core's state; and the scoreboard ranks and the save
-// system's load update the lobby's frame runs.
+// skins; the game core's state; the shared confirmation prompt; and the
+// scoreboard ranks and the save system's load update the lobby's frame runs.
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2_Voting.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
@@ -28,6 +29,13 @@ void ZT_Lobby_Neighbours::SelectLobbyScreenGameMode(unsigned int uMode) { ZT_Fro
 void ZT_Lobby_Neighbours::LimitLobbyPlayerList(unsigned int uCount) { ZT_FrontEnd_Lobby2::LimitPlayerListSize(uCount); }
 void ZT_Lobby_Neighbours::ApplyServerSettingsForClient() { ZT_FrontEnd_ServerSettings::ApplySettingsForClient(); }
 void ZT_Lobby_Neighbours::UpdateScoreboardRanks() { ZT_StatTracker::UpdateRankForScoreboard(); }
+
+void ZT_Lobby_Neighbours::CloseConfirmationPrompt()
+{
+    ZT_GUIMenu_MessageBox_Confirm& rxPrompt = ZT_GUIMenu_MessageBox_Confirm::Get();
+    if (rxPrompt.IsOpen())
+        rxPrompt.Close();
+}
 
 void ZT_Lobby_Neighbours::RunSaveGameExternalUpdate()
 {

@@ -2,11 +2,24 @@
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
+
+// Sets the engine lobby's state and disconnect reason as its state machine would.
+struct ZT_LobbyBoxTestAccess
+{
+    static void Set(TOLVA_LOBBY_STATE eState, int iReason)
+    {
+        Tolva_Lobby_System::s_eLobbyState = eState;
+        Tolva_Lobby_System::s_iNetworkDisconnectReason = iReason;
+    }
+};
 
 namespace zt_guimenu_messageboxes_test
 {
@@ -260,5 +273,57 @@ TEST_F(MessageBoxes, LoadingCampaignClosesTwoSecondsAfterOpeningOnceNoSaveRuns)
         m_xWorld.bSaveRunning = rxStep.bSaveRunning;
         EXPECT_EQ(rxBox.OnUpdate(), rxStep.iResult) << rxStep.uAfterMs;
     }
+}
+TEST_F(MessageBoxes, LobbyStateBoxShowsTheEngineLobbyOnlyInTheFrontEnd)
+{
+    struct Case
+    {
+        TOLVA_LOBBY_STATE eState;
+        int iReason;
+        bool bFrontEnd;
+        bool bOpens;
+    };
+    Case const axCases[] = {
+        {TOLVA_LOBBY_STATE_NONE, 0, true, false}, // no lobby: nothing to show
+        {TOLVA_LOBBY_STATE_JOINING_WAITFORCONNECTION, 0, true, true},
+        {TOLVA_LOBBY_STATE_JOINING_WAITFORCONNECTION, 0, false, false},
+        {TOLVA_LOBBY_STATE_NONE, 3, true, true}, // a failed join's error
+        {TOLVA_LOBBY_STATE_NONE, 27, true, false}, // the player's own cancel
+        {TOLVA_LOBBY_STATE_PLAYINGGAME, 3, false, false},
+    };
+    ZT_GUIMenu_MessageBox_Lobby_State& rxBox = ZT_GUIMenu_MessageBox_Lobby_State::Get();
+    for (Case const& rxCase : axCases)
+    {
+        ZT_LobbyBoxTestAccess::Set(rxCase.eState, rxCase.iReason);
+        m_xWorld.bFrontEnd = rxCase.bFrontEnd;
+        EXPECT_EQ(rxBox.ShouldOpen(), rxCase.bOpens) << rxCase.eState << " " << rxCase.iReason << " " << rxCase.bFrontEnd;
+    }
+
+    // Confirming the error clears the lobby's reason and the game's own.
+    ZT_LobbyBoxTestAccess::Set(TOLVA_LOBBY_STATE_NONE, 3);
+    ZT_Game::SetNetworkDisconnectReason(11);
+    m_xWorld.bFrontEnd = true;
+    rxBox.Open(false);
+    EXPECT_EQ(rxBox.GetFlags(), 2u);
+    EXPECT_EQ(rxBox.OnClickOK(), 1);
+    EXPECT_EQ(Tolva_Lobby_System::GetErrorCode(), 0);
+    EXPECT_EQ(ZT_Game::GetNetworkDisconnectReason(), 0);
+    EXPECT_FALSE(rxBox.ShouldOpen());
+    rxBox.Close();
+    ZT_LobbyBoxTestAccess::Set(TOLVA_LOBBY_STATE_NONE, 0);
+}
+
+TEST_F(MessageBoxes, TheLobbyPasswordBoxIsRegisteredWithTheOthers)
+{
+    ZT_GUIMenu_MessageBoxes::CreateAll();
+    std::vector<Tolva_GUIMenu_MessageBox*> const& rxList = Tolva_GUIMenu_MessageBox_System::GetList();
+    for (Tolva_GUIMenu_MessageBox* pxBox : {static_cast<Tolva_GUIMenu_MessageBox*>(&ZT_GUIMenu_MessageBoxes::GetLobbyPasswordBox()),
+                                            static_cast<Tolva_GUIMenu_MessageBox*>(&ZT_GUIMenu_MessageBox_Lobby_State::Get())})
+        EXPECT_NE(std::find(rxList.begin(), rxList.end(), pxBox), rxList.end());
+    // It asks for the password only while a joined lobby waits for it.
+    ZT_LobbyBoxTestAccess::Set(TOLVA_LOBBY_STATE_JOINING_WAITFORPASSWORD, 0);
+    EXPECT_TRUE(ZT_GUIMenu_MessageBoxes::GetLobbyPasswordBox().ShouldOpen());
+    ZT_LobbyBoxTestAccess::Set(TOLVA_LOBBY_STATE_NONE, 0);
+    EXPECT_FALSE(ZT_GUIMenu_MessageBoxes::GetLobbyPasswordBox().ShouldOpen());
 }
 } // namespace zt_guimenu_messageboxes_test
