@@ -13,9 +13,10 @@
 // markers, the top-down map control map's activation, values, the starts
 // and ends of its actions between frames and its touch child map's pan,
 // press and pinch, the engine's last input device, the actors' enemy types,
-// the tiled textures' tiles) and neutrally where a system is not built yet:
-// no cutscene holds the camera and the HUD handler remembers no selection.
-// Tests install a fake.
+// the tiled textures' tiles; the local player actor's HUD handler keeps
+// the selection between openings, the player's triangulation and threat
+// state come from its actor and player object) and neutrally where a system is not built yet: no
+// cutscene holds the camera. Tests install a fake.
 //
 //   ZT_Actor_MainMap_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -102,16 +103,20 @@ public:
     virtual void TriggerObjectivesOverlay();
 
     // -- The local player's HUD handler ----------------------------------------------------
-    // The dot and objective selected when the map last closed.
-    virtual bool GetStoredSelection(unsigned int&, unsigned int&) const { return false; }
-    virtual void StoreSelection(unsigned int, unsigned int) {}
+    // The dot and objective selected when the map last closed, kept by the
+    // local player actor's HUD handler (false without the handler or a
+    // stored dot).
+    virtual bool GetStoredSelection(unsigned int& ruDotGuid, unsigned int& ruObjectiveGuid) const;
+    virtual void StoreSelection(unsigned int uObjectiveGuid, unsigned int uDotGuid);
     virtual bool IsLocalPriorityMarker(unsigned int uObjectiveGuid, unsigned int uMarkerGuid) const;
     virtual void MakeObjectiveMarkerPriority(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake, bool bLocal);
-    // The local player's threat state for its icon: triangulated, being
-    // triangulated, general AI threat state.
-    virtual bool IsTriangulated() const { return false; }
-    virtual bool IsBeingTriangulated() const { return false; }
-    virtual unsigned int GetGeneralThreatState() const { return 0; }
+    // The local player's threat state for its icon: triangulated (its
+    // actor's last-known-position state 3), being triangulated (that state
+    // not 0) and the player object's general AI threat state (0 without a
+    // player or an actor).
+    virtual bool IsTriangulated() const;
+    virtual bool IsBeingTriangulated() const;
+    virtual unsigned int GetGeneralThreatState() const;
 
     // -- Entities and textures -------------------------------------------------------------
     // An NPC's enemy type (1 to 14; 0 unknown): by default the actor's own.
