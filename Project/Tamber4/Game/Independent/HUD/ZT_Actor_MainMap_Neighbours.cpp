@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Input/Tolva_ControlMapping_Cursor.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Interface/Tolva_Cursor.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
@@ -171,6 +172,7 @@ bool ZT_Actor_MainMap_Neighbours::GetCustomTextureTexels(unsigned int uTextureHa
 }
 
 bool ZT_Actor_MainMap_Neighbours::IsFrontEnd() const { return ZT_Core::IsFrontEndStateCurrent(); }
+bool ZT_Actor_MainMap_Neighbours::IsCutsceneControllingCamera() const { return Tolva_Render::GetNumCutscenesControllingCamera() != 0; }
 
 void ZT_Actor_MainMap_Neighbours::ReleaseMapAndObjectivesScreen() { ZT_FrontEnd_InGame::ReleaseMapAndObjectivesScreen(true); }
 

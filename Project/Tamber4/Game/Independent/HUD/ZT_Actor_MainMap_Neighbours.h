@@ -73,7 +73,8 @@ public:
 
     // -- Game state and GUI ----------------------------------------------------------------
     virtual bool IsFrontEnd() const;
-    virtual bool IsCutsceneControllingCamera() const { return false; }
+    // By default any running cutscene that controls the camera.
+    virtual bool IsCutsceneControllingCamera() const;
     virtual void ReleaseMapAndObjectivesScreen();
     virtual Tolva_GUIMenu_Element_Base* GetElement(unsigned int uWidget, unsigned int uPage) const;
     // A GUI object found by its hash (the front-end map's page); null.

@@ -27,6 +27,7 @@
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 #include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -967,10 +968,10 @@ TEST(ZT_Actor_MainMapDefaults, ActionsStartAndEndBetweenFrames)
     ZT_FrontEnd_TopDownMapControlMap::Shutdown();
 }
 
-// The map's view of the pointer device is the engine's last input device;
-// the touch child map's press mapping answers, the action without a touch
-// mapping does not.
-TEST(ZT_Actor_MainMapDefaults, TheDeviceIsTheLastOneUsedAndTheTouchMapHasItsPanPressAndPinch)
+// The map's view of the pointer device is the engine's last input device,
+// of cutscenes the renderer's count; the touch child map's pan, press and
+// pinch answer, actions without a touch mapping do not.
+TEST(ZT_Actor_MainMapDefaults, TheDeviceIsTheLastOneUsedCutscenesAreTheRenderersAndTheTouchMapHasItsPanPressAndPinch)
 {
     using Device = ZT_Actor_MainMap_Neighbours::Device;
     ZT_Actor_MainMap_Neighbours xDefault;
@@ -985,6 +986,10 @@ TEST(ZT_Actor_MainMapDefaults, TheDeviceIsTheLastOneUsedAndTheTouchMapHasItsPanP
         EXPECT_EQ(xDefault.GetInputDevice(), c.eDevice) << c.uType;
     }
     Tolva_Input::Test_Reset();
+    EXPECT_FALSE(xDefault.IsCutsceneControllingCamera());
+    Tolva_Render::Test_SetNumCutscenesControllingCamera(1);
+    EXPECT_TRUE(xDefault.IsCutsceneControllingCamera()) << "a running cutscene holds the camera";
+    Tolva_Render::Test_SetNumCutscenesControllingCamera(0);
     ZT_Actor_MainMap_Neighbours::TouchMapping xMapping;
     EXPECT_FALSE(xDefault.GetTouchMapping(0, xMapping)) << "no touch child map yet";
     ZT_FrontEnd_TopDownMapControlMap::Initialise();
