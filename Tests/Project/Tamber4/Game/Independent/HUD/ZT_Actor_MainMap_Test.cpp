@@ -65,6 +65,7 @@ struct FakeMapNeighbours : ZT_Actor_Map_Neighbours
 struct FakeMainNeighbours : ZT_Actor_MainMap_Neighbours
 {
     float GetActionValue(unsigned int uAction) const override { return m_xActive.count(uAction) ? 1.0f : 0.0f; }
+    void BeginInputFrame() override { ++m_iInputFrames; }
     bool HasActionStarted(unsigned int uAction) const override { return m_xStarted.count(uAction) != 0; }
     bool HasActionEnded(unsigned int uAction) const override { return m_xEnded.count(uAction) != 0; }
     bool GetTouchMapping(unsigned int uMapping, TouchMapping& rxOut) const override
@@ -123,6 +124,7 @@ struct FakeMainNeighbours : ZT_Actor_MainMap_Neighbours
     bool m_bFrontEnd = false;
     bool m_bCutscene = false;
     int m_iReleased = 0;
+    int m_iInputFrames = 0;
     int m_iOpened = 0, m_iClosed = 0, m_iSounds = 0;
     unsigned int m_uStoredObjective = 0, m_uStoredDot = 0;
 };
@@ -546,6 +548,7 @@ TEST_F(ZT_Actor_MainMapTest, TheFrameNeedsItsPageAndGivesWayToCutscenes)
     Corners(MapBlueprint(), 0.0f, 1000.0f, 1000.0f, 0.0f);
     ZT_Actor_MainMap& rxMap = Open();
     EXPECT_TRUE(rxMap.Update());
+    EXPECT_EQ(m_xNeighbours.m_iInputFrames, 1) << "one input sample a frame";
     EXPECT_EQ(m_xBackground.GetScaledWorldBounds(), rxMap.GetPosition().m_xTextureRect);
     EXPECT_TRUE(rxMap.Render());
     m_xNeighbours.m_bCutscene = true;
