@@ -200,6 +200,16 @@ public:
     // ---- published state (read by HUD pages, commands and variables) ---
     static ZT_Actor_HUDHandler* GetLive() { return s_pxHUDHandler; }
     ZT_Actor_ObjectiveTracker* GetObjectiveTracker() const { return m_pxObjectiveTracker.get(); }
+    // The full-screen map's selection when it last closed: the objective of
+    // its highlighted list entry and the selected dot (999 each: none),
+    // restored at its next opening.
+    void StoreMapSelection(unsigned int uObjectiveGuid, unsigned int uDotGuid)
+    {
+        m_uMapSelectedObjective = uObjectiveGuid;
+        m_uMapSelectedDot = uDotGuid;
+    }
+    unsigned int GetStoredMapObjective() const { return m_uMapSelectedObjective; }
+    unsigned int GetStoredMapDot() const { return m_uMapSelectedDot; }
     // The objective tracker's priorities and input; false (nothing) without a live handler.
     static void MakeObjectiveMarkerPriority(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake, bool bLocal);
     static bool IsObjectivePriorityForLocalPlayer(unsigned int uObjectiveGuid, unsigned int uCategory);
@@ -443,6 +453,8 @@ private:
     bool m_bNoiseMeterSoundMasking = false;
     unsigned int m_uActorGuid;
     std::unique_ptr<ZT_Actor_ObjectiveTracker> m_pxObjectiveTracker;
+    unsigned int m_uMapSelectedObjective = 999;
+    unsigned int m_uMapSelectedDot = 999;
     float m_fViewportLeft = 0.0f, m_fViewportTop = 0.0f, m_fViewportWidth = 0.0f;
     float m_fViewportHeight = 0.0f, m_fViewportRight = 0.0f, m_fViewportBottom = 0.0f;
     float m_fNoStanceChangeTimer = 0.0f;

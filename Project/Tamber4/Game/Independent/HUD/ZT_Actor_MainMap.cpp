@@ -957,9 +957,17 @@ void ZT_Actor_MainMap::RenderCustomObjectiveDotIcons(ZT_ObjectiveMapDot* pxDot)
     Tolva_GUIMenu_Element_Base* const pxOutline = FindIconElement(FindAppropriateCustomObjectiveAreaMarker(pxDot));
     if (!MainMapIsImage(pxTexture) || !MainMapIsImage(pxOutline))
         return;
+    MainMapMainNeighbours const& rxN = MainMapMainNeighbours::Get();
     Tolva_Vector_2 xTexels;
-    if (!MainMapMainNeighbours::Get().GetCustomTextureTexels(pxDot->m_uCustomTexture, xTexels))
+    if (!rxN.GetCustomTextureTexels(pxDot->m_uCustomTexture, xTexels))
         return;
+    if (MainMapMainNeighbours::CustomTile xTile; rxN.GetCustomTextureTile(pxDot->m_uCustomTexture, xTile))
+    {
+        auto* const pxImage = static_cast<Tolva_GUIMenu_Element_Image*>(pxTexture);
+        pxImage->SetUV(0, xTile.m_xUV0.x, xTile.m_xUV0.y);
+        pxImage->SetUV(1, xTile.m_xUV1.x, xTile.m_xUV1.y);
+        pxImage->SetTexture(xTile.m_iTexture);
+    }
     Tolva_Vector_2 const xSize = CalculateCustomTextureSize(xTexels);
     Tolva_Vector_2 xPos = pxDot->m_xWorldPos;
     WorldSpaceToScreenSpace(xPos);

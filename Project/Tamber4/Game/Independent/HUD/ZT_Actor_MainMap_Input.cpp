@@ -98,6 +98,7 @@ void ZT_Actor_MainMap::HighlightDot(ZT_MapDot* pxDot)
 
 void ZT_Actor_MainMap::HandleUserInput()
 {
+    MainMapInputMainNeighbours::Get().BeginInputFrame();
     UpdateListboxInput();
     UpdateObjectivePriorityInput();
     UpdateMapSelectionInput();

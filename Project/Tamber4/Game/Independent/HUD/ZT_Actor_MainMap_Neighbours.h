@@ -10,11 +10,13 @@
 // front-end state, the statistics, the action triggers, the localised text,
 // the pointer, the platform's list-box clicks, the live HUD handler's
 // objective tracker: the objectives list, its overlay and the priority
-// markers, the top-down map control map's activation and values) and
-// neutrally where a system is not built yet: no action of the control map
-// is seen starting or ending, the pointer device is the mouse, no touch
-// mappings, no cutscene holds the camera and the HUD handler remembers no
-// selection. Tests install a fake.
+// markers, the top-down map control map's activation, values, the starts
+// and ends of its actions between frames and its touch child map's pan,
+// press and pinch, the engine's last input device, the actors' enemy types,
+// the tiled textures' tiles; the local player actor's HUD handler keeps
+// the selection between openings, the player's triangulation and threat
+// state come from its actor and player object) and neutrally where a system is not built yet: no
+// cutscene holds the camera. Tests install a fake.
 //
 //   ZT_Actor_MainMap_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -39,9 +41,14 @@ public:
     // An action's value: non-zero while it is active.
     virtual float GetActionValue(unsigned int uAction) const;
     bool IsActionActive(unsigned int uAction) const { return GetActionValue(uAction) != 0.0f; }
-    // The action became active / inactive this frame.
-    virtual bool HasActionStarted(unsigned int) const { return false; }
-    virtual bool HasActionEnded(unsigned int) const { return false; }
+    // The map calls this once at the start of each frame's input: the
+    // action values of this frame are sampled against the last frame's.
+    virtual void BeginInputFrame();
+    // The action became active / inactive this frame (by default: between
+    // the last two BeginInputFrame calls; activating the control map
+    // forgets the earlier values, so a held action starts again).
+    virtual bool HasActionStarted(unsigned int uAction) const;
+    virtual bool HasActionEnded(unsigned int uAction) const;
     // Touch mappings of child map 0 (0 pan, 2 press, 4 pinch): position in
     // screen ratio, this frame's delta in screen ratio and the pinch scale
     // of this frame; false when the mapping does not exist.
@@ -51,7 +58,7 @@ public:
         Tolva_Vector_2 m_xDelta;
         float m_fScale = 1.0f;
     };
-    virtual bool GetTouchMapping(unsigned int, TouchMapping&) const { return false; }
+    virtual bool GetTouchMapping(unsigned int uMapping, TouchMapping& rxOut) const;
 
     enum class Device : unsigned char
     {
@@ -59,13 +66,15 @@ public:
         Gamepad,
         Touch
     };
-    virtual Device GetInputDevice() const { return Device::Mouse; }
+    // By default the engine's last input device: touch, a gamepad, else the mouse.
+    virtual Device GetInputDevice() const;
     // The engine cursor in screen ratio.
     virtual Tolva_Vector_2 GetCursorRatio() const;
 
     // -- Game state and GUI ----------------------------------------------------------------
     virtual bool IsFrontEnd() const;
-    virtual bool IsCutsceneControllingCamera() const { return false; }
+    // By default any running cutscene that controls the camera.
+    virtual bool IsCutsceneControllingCamera() const;
     virtual void ReleaseMapAndObjectivesScreen();
     virtual Tolva_GUIMenu_Element_Base* GetElement(unsigned int uWidget, unsigned int uPage) const;
     // A GUI object found by its hash (the front-end map's page); null.
@@ -95,20 +104,43 @@ public:
     virtual void TriggerObjectivesOverlay();
 
     // -- The local player's HUD handler ----------------------------------------------------
-    // The dot and objective selected when the map last closed.
-    virtual bool GetStoredSelection(unsigned int&, unsigned int&) const { return false; }
-    virtual void StoreSelection(unsigned int, unsigned int) {}
+    // The dot and objective selected when the map last closed, kept by the
+    // local player actor's HUD handler (false without the handler or a
+    // stored dot).
+    virtual bool GetStoredSelection(unsigned int& ruDotGuid, unsigned int& ruObjectiveGuid) const;
+    virtual void StoreSelection(unsigned int uObjectiveGuid, unsigned int uDotGuid);
     virtual bool IsLocalPriorityMarker(unsigned int uObjectiveGuid, unsigned int uMarkerGuid) const;
     virtual void MakeObjectiveMarkerPriority(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake, bool bLocal);
-    // The local player's threat state for its icon: triangulated, being
-    // triangulated, general AI threat state.
-    virtual bool IsTriangulated() const { return false; }
-    virtual bool IsBeingTriangulated() const { return false; }
-    virtual unsigned int GetGeneralThreatState() const { return 0; }
+    // The local player's threat state for its icon: triangulated (its
+    // actor's last-known-position state 3), being triangulated (that state
+    // not 0) and the player object's general AI threat state (0 without a
+    // player or an actor).
+    virtual bool IsTriangulated() const;
+    virtual bool IsBeingTriangulated() const;
+    virtual unsigned int GetGeneralThreatState() const;
 
     // -- Entities and textures -------------------------------------------------------------
-    // An NPC's enemy type (1 to 14; 0 unknown).
-    virtual unsigned int GetEnemyType(ZT_ClientEntity_Actor const&) const { return 0; }
-    // The texel size of a custom objective texture's tile; false without one.
-    virtual bool GetCustomTextureTexels(unsigned int, Tolva_Vector_2&) const { return false; }
+    // An NPC's enemy type (1 to 14; 0 unknown): by default the actor's own.
+    virtual unsigned int GetEnemyType(ZT_ClientEntity_Actor const& rxActor) const;
+    // A custom objective texture's tile: its UV corners, texture-table
+    // index and texel size (the atlas size times the UV extent); false
+    // without the tile (by default the tiled texture management's).
+    struct CustomTile
+    {
+        Tolva_Vector_2 m_xUV0;
+        Tolva_Vector_2 m_xUV1;
+        int m_iTexture = -1;
+        Tolva_Vector_2 m_xTexels;
+    };
+    virtual bool GetCustomTextureTile(unsigned int uTextureHash, CustomTile& rxTile) const;
+    // The tile's texel size alone.
+    virtual bool GetCustomTextureTexels(unsigned int uTextureHash, Tolva_Vector_2& rxTexels) const;
+
+private:
+    static constexpr unsigned int kuNumActions = 15;
+    // The action values of the last two frames and the pinch scales.
+    float m_afActionBefore[kuNumActions] = {};
+    float m_afActionNow[kuNumActions] = {};
+    float m_fPinchBefore = 1.0f;
+    float m_fPinchNow = 1.0f;
 };

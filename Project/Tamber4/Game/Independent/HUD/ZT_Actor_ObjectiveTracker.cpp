@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 
 #include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
@@ -127,6 +128,7 @@ void ZT_Actor_ObjectiveTracker_Neighbours::Set(ZT_Actor_ObjectiveTracker_Neighbo
 
 void ZT_Actor_ObjectiveTracker_Neighbours::StorePriority(unsigned int, bool) {}
 
+void ZT_Actor_ObjectiveTracker_Neighbours::TellMainMapObjectiveChanged(ZT_ClientEntity_Objective const&) { ZT_Actor_MainMap::HandleObjectiveChanged(); }
 void ZT_Actor_ObjectiveTracker_Neighbours::SaveObjectiveData() { ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().SaveObjectiveData(false); }
 
 void ZT_Actor_ObjectiveTracker_Neighbours::QueueNotification(unsigned int uKind, ZT_ClientEntity_Objective const& rxObjective)

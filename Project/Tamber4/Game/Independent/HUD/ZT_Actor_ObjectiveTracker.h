@@ -89,7 +89,8 @@ public:
     virtual bool GetPlayerPosition(Tolva_Vector_3& rxPosition);
 
     // ---- elsewhere -----------------------------------------------------
-    virtual void TellMainMapObjectiveChanged(ZT_ClientEntity_Objective const&) {}
+    // By default the full-screen map's HandleObjectiveChanged (nothing without a map).
+    virtual void TellMainMapObjectiveChanged(ZT_ClientEntity_Objective const& rxObjective);
     // The player profile's objective data (optional and challenge completions).
     virtual void SaveObjectiveData();
     // The list box's text height of the string (0 without one) and of one

@@ -25,12 +25,20 @@ struct ZT_ObjectiveMapDot;
 
 // The LKP marker's animation timers, which the marker's GUI animations read
 // (through "ZT.HUD.LKPMarker.RotationTimer" and ".InitialZoomTimer"); the
-// radar's renderer writes them every update.
+// radar's renderer writes them every update, the LKP marker while the radar
+// is switched off.
 class ZT_HUD_LKP_Animator_Timers
 {
 public:
     static float GetRotationTimer() { return s_fRotationTimer; }
     static float GetInitialZoomInTimer() { return s_fInitialZoomInTimer; }
+    // The LKP marker publishes its own timers while the radar is off.
+    static void Publish(float fInitialZoomIn, float fRotation)
+    {
+        s_fInitialZoomInTimer = fInitialZoomIn;
+        s_fRotationTimer = fRotation;
+    }
+    static void Test_Reset() { s_fRotationTimer = s_fInitialZoomInTimer = 0.0f; }
 
 private:
     friend class ZT_Actor_Radar_CustomRender;

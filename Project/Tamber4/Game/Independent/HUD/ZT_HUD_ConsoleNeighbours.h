@@ -109,9 +109,11 @@ public:
         rwszName = nullptr;
         return false;
     }
-    // The objective marker selected on the full-screen map.
-    virtual wchar_t const* GetSelectedMarkerShortText() { return nullptr; }
-    virtual bool GetSelectedMarkerDistance(float& /*rfMetres*/) { return false; }
+    // The objective marker selected on the full-screen map: its short text
+    // (null when missing) and its distance from the local player's actor
+    // (false without the marker or the actor; ZT_HUD_MapSelectionAnswers.cpp).
+    virtual wchar_t const* GetSelectedMarkerShortText();
+    virtual bool GetSelectedMarkerDistance(float& rfMetres);
     // The objectives list box's selected entry's group heading and description.
     virtual int GetSelectedObjectiveEntry() { return -1; }
     virtual wchar_t const* GetSelectedObjectiveHeading() { return nullptr; }

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar_CustomRender.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_CheckedFormat.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerDraw.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Marker_Neighbours.h"
@@ -235,6 +236,6 @@ wchar_t const* ZT_HUD_Marker_Neighbours::GetLocalisedText(unsigned int uPageHash
 }
 bool ZT_HUD_Marker_Neighbours::IsAdversarialMP() { return ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()); }
 bool ZT_HUD_Marker_Neighbours::IsRadarEnabled() { return ZT_Actor_HUDHandler::IsRadarEnabled(); }
-void ZT_HUD_Marker_Neighbours::PublishLKPTimers(float, float) {}
+void ZT_HUD_Marker_Neighbours::PublishLKPTimers(float fZoomIn, float fRotation) { ZT_HUD_LKP_Animator_Timers::Publish(fZoomIn, fRotation); }
 float ZT_HUD_Marker_Neighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTime(); }
 void ZT_HUD_Marker_Neighbours::GetLKPFacts(unsigned int, LKPFacts& rxFacts) { rxFacts = LKPFacts(); }

@@ -4,8 +4,8 @@
 // publish, and what the last-known-position marker reads of its actor and
 // the local player. Installable; by default the widgets are the in-game
 // front end's stored widgets (ZT_FrontEnd_InGame's cached lookups), the
-// icon values go to the HUD handler's statics, and no local player or
-// actor is found for the LKP facts. Tests install a fake.
+// icon values go to the HUD handler's statics, the LKP timers to the LKP
+// animator timers, and no local player or actor is found for the LKP facts. Tests install a fake.
 //
 //   ZT_HUD_Marker_Neighbours::Set(&xFake);   // until Set(nullptr)
 //

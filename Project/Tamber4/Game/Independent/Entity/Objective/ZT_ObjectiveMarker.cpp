@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
@@ -81,6 +82,8 @@ void ZT_ObjectiveMarker_Neighbours::Install(ZT_ObjectiveMarker_Neighbours* pxNei
 }
 
 ZT_ObjectiveMarker_Neighbours& ZT_ObjectiveMarker_Neighbours::Get() { return *ZT_ObjectiveMarker_Local::s_pxNeighbours; }
+
+void ZT_ObjectiveMarker_Neighbours::HandleMarkerTextureReset(unsigned int uMarkerGuid) { ZT_Actor_MainMap::HandleMarkerTextureReset(uMarkerGuid); }
 
 void ZT_ObjectiveMarker_Neighbours::SetNewObjectiveMarker(unsigned int uObjectiveGuid, unsigned int uMarkerGuid)
 {

@@ -48,8 +48,9 @@ public:
     // objective (999 none), a marker gone.
     virtual void SetNewObjectiveMarker(unsigned int uObjectiveGuid, unsigned int uMarkerGuid);
     virtual void HandleObjectiveMarkerDestruction(unsigned int uMarkerGuid);
-    // The main map: the marker's custom texture was dropped.
-    virtual void HandleMarkerTextureReset(unsigned int /*uMarkerGuid*/) {}
+    // The full-screen map: the marker's custom texture was dropped (by
+    // default the map's own handler, which keeps nothing to drop).
+    virtual void HandleMarkerTextureReset(unsigned int uMarkerGuid);
     // The local player's actor position; false without an actor.
     virtual bool GetLocalPlayerActorPosition(Tolva_Vector_3& rxPosition) const;
     // The followed entity keeps the marker's guid (a game physical object,

@@ -2,6 +2,7 @@
 // the stored-widget cache (and its pages going away), the request queue and
 // its processing during the start fade, the pause page's requests and
 // cached state, the map's 0.5 s close, and the end of a game.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_GameOver.h"
@@ -376,6 +377,21 @@ TEST_F(FrontEndInGameTest, HUDTypePagesWaitWhileThePauseOrMapIsShown)
     Step();
     EXPECT_FALSE(FE::IsHUDOpen(false, false));
 }
+// The client actor's damage closes the map screen through the front end:
+// at once, and not when the page is not open.
+TEST_F(FrontEndInGameTest, TheActorsDamageClosesTheOpenMapScreenAtOnce)
+{
+    Make(GUIMENU_MAP_AND_OBJECTIVES);
+    ZT_ClientActor_DamageNeighbours xDamage;
+    xDamage.CloseMapScreen();
+    EXPECT_FALSE(Open(GUIMENU_MAP_AND_OBJECTIVES));
+    OpenNow(GUIMENU_MAP_AND_OBJECTIVES);
+    ASSERT_TRUE(FE::IsMapAndObjectivesScreenOpen(false, false));
+    xDamage.CloseMapScreen();
+    Step();
+    EXPECT_FALSE(FE::IsMapAndObjectivesScreenOpen(false, false));
+}
+
 TEST_F(FrontEndInGameTest, AGameBuildsTheCatalogueOnEntryAndLeavesNoWidgetOrPauseStateBehind)
 {
     Tolva_GUIMenu_Element_Base* const pxElement = Fake::GiveElement(*Make(GUIMENU_RADAR_PAGE), FE::GetStoredWidgetHash(W(110)));

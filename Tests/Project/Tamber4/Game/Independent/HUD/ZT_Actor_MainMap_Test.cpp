@@ -8,10 +8,14 @@
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_TopDownMapControlMap.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Objective/Tolva_ObjectiveTestSupport.h"
@@ -22,6 +26,9 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
+#include "Tolva/Independent/Input/Tolva_Input.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 #include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
@@ -58,6 +65,7 @@ struct FakeMapNeighbours : ZT_Actor_Map_Neighbours
 struct FakeMainNeighbours : ZT_Actor_MainMap_Neighbours
 {
     float GetActionValue(unsigned int uAction) const override { return m_xActive.count(uAction) ? 1.0f : 0.0f; }
+    void BeginInputFrame() override { ++m_iInputFrames; }
     bool HasActionStarted(unsigned int uAction) const override { return m_xStarted.count(uAction) != 0; }
     bool HasActionEnded(unsigned int uAction) const override { return m_xEnded.count(uAction) != 0; }
     bool GetTouchMapping(unsigned int uMapping, TouchMapping& rxOut) const override
@@ -116,6 +124,7 @@ struct FakeMainNeighbours : ZT_Actor_MainMap_Neighbours
     bool m_bFrontEnd = false;
     bool m_bCutscene = false;
     int m_iReleased = 0;
+    int m_iInputFrames = 0;
     int m_iOpened = 0, m_iClosed = 0, m_iSounds = 0;
     unsigned int m_uStoredObjective = 0, m_uStoredDot = 0;
 };
@@ -539,6 +548,7 @@ TEST_F(ZT_Actor_MainMapTest, TheFrameNeedsItsPageAndGivesWayToCutscenes)
     Corners(MapBlueprint(), 0.0f, 1000.0f, 1000.0f, 0.0f);
     ZT_Actor_MainMap& rxMap = Open();
     EXPECT_TRUE(rxMap.Update());
+    EXPECT_EQ(m_xNeighbours.m_iInputFrames, 1) << "one input sample a frame";
     EXPECT_EQ(m_xBackground.GetScaledWorldBounds(), rxMap.GetPosition().m_xTextureRect);
     EXPECT_TRUE(rxMap.Render());
     m_xNeighbours.m_bCutscene = true;
@@ -710,6 +720,96 @@ TEST_F(ZT_Actor_MainMapTest, CyclingMarkersSkipsInactiveOnesAndWraps)
     EXPECT_EQ(rxMap.GetMode(), 2) << "a transition to the marker";
 }
 
+// The objective tracker tells the open map of a changed list: the selected
+// objective's first line becomes the highlighted entry again.
+TEST_F(ZT_Actor_MainMapTest, TheTrackersListChangeMovesTheHighlightToTheSelectedObjective)
+{
+    constexpr unsigned int kuObjective = 11880;
+    auto const Entry = [](unsigned int uGuid, unsigned char uKind) {
+        ZT_Actor_MainMap_Neighbours::ListEntry xEntry;
+        xEntry.m_uObjectiveGuid = uGuid;
+        xEntry.m_uKind = uKind;
+        xEntry.m_uState = 1;
+        return xEntry;
+    };
+    ZT_ClientEntity_Objective xObjective(kuObjective);
+    ZT_Actor_ObjectiveTracker_Neighbours::Get().TellMainMapObjectiveChanged(xObjective);   // no map: nothing
+    m_xNeighbours.m_axList = {Entry(999, 0), Entry(kuObjective, 3)};
+    ZT_Actor_MainMap& rxMap = Open();
+    ASSERT_EQ(ZT_Actor_MainMap::GetListboxHighlightedEntry(), 1);
+    rxMap.Update();
+    ASSERT_EQ(rxMap.GetSelectedObjective(), kuObjective);
+    m_xNeighbours.m_axList = {Entry(999, 0), Entry(999, 1), Entry(kuObjective, 3)};
+    ZT_Actor_ObjectiveTracker_Neighbours::Get().TellMainMapObjectiveChanged(xObjective);
+    EXPECT_EQ(ZT_Actor_MainMap::GetListboxHighlightedEntry(), 2);
+}
+
+// The HUD console's answers about the marker selected on the map: its short
+// text when valid, and its distance from the player's actor to the object
+// it is attached to, else to the marker itself; nothing without a
+// selection, a marker or the player's actor.
+TEST_F(ZT_Actor_MainMapTest, TheConsoleReadsTheSelectedMarkersShortTextAndDistance)
+{
+    constexpr unsigned int kuMarker = 11890, kuBare = 11891, kuPage = 0x11890001u, kuText = 0x11890002u;
+    auto* const pxPage = new Tolva_HashedLocalisedText_Page(8, 64);
+    wchar_t* const pwcText = pxPage->AllocateChars(8);
+    std::wcscpy(pwcText, L"Radio");
+    pxPage->AddString(kuText, pwcText);
+    ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(kuPage, pxPage, true));
+    ZT_ServerEntity_ObjectiveMarker xServer(kuMarker);
+    xServer.GetPresentation().auShortText[0] = kuPage;
+    xServer.GetPresentation().auShortText[1] = kuText;
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xServer.WriteToClientCreateStream(xOut);
+    Tolva_ObjectiveTestSupport::Bytes const xBytes = Tolva_ObjectiveTestSupport::Bytes_Of(xOut);
+    ZT_ClientEntity_ObjectiveMarker xMarker(kuMarker), xBare(kuBare);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xBytes.data()), static_cast<unsigned int>(xBytes.size()));
+    ASSERT_TRUE(xMarker.ReadFromClientCreateStream(xIn, 0.0f));
+    xMarker.SetPosition(Tolva_Vector_3(30.0f, 0.0f, 40.0f));
+    xBare.SetPosition(Tolva_Vector_3(0.0f, 0.0f, 7.0f));
+    ZT_HUD_ConsoleNeighbours& rxConsole = ZT_HUD_ConsoleNeighbours::Get();
+    float fMetres = -1.0f;
+    EXPECT_EQ(rxConsole.GetSelectedMarkerShortText(), nullptr) << "no map";
+    EXPECT_FALSE(rxConsole.GetSelectedMarkerDistance(fMetres));
+
+    ZT_Actor_MainMap& rxMap = Open();
+    ZT_ObjectiveMapDot* const pxDot = AddObjectiveDot(rxMap, kuMarker, 11892, {0.0f, 0.0f});
+    ZT_ObjectiveMapDot* const pxBareDot = AddObjectiveDot(rxMap, kuBare, 11892, {0.0f, 0.0f});
+    rxMap.Test_SetSelectedDot(pxDot);
+    ASSERT_NE(rxConsole.GetSelectedMarkerShortText(), nullptr);
+    EXPECT_EQ(std::wstring(rxConsole.GetSelectedMarkerShortText()), L"Radio");
+    EXPECT_FALSE(rxConsole.GetSelectedMarkerDistance(fMetres)) << "no player actor";
+
+    ZT_Player xPlayer(11893);
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 11894), xCarrier(ZT_ClientEntity_Actor::kusClassID, 11895);
+    xActor.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(1, 0, 0, 0, 1, 0, 0, 0, 1));
+    xCarrier.TeleportTo(Tolva_Vector_3(0.0f, 12.0f, 0.0f), Tolva_Matrix_3x3(1, 0, 0, 0, 1, 0, 0, 0, 1));
+    xPlayer.SetPuppetGuid(11894);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    struct Case
+    {
+        char const* szName;
+        ZT_ObjectiveMapDot* pxSelected;
+        unsigned int uAttachedTo;
+        float fMetres;
+    };
+    for (Case const& c : {Case{"the marker itself", pxDot, 999u, 50.0f}, Case{"the object it follows", pxDot, 11895u, 12.0f},
+                          Case{"a missing object: the marker", pxDot, 11896u, 50.0f}, Case{"no short text", pxBareDot, 999u, 7.0f}})
+    {
+        SCOPED_TRACE(c.szName);
+        xMarker.SetAttachToGuid(c.uAttachedTo);
+        xMarker.SetPosition(Tolva_Vector_3(30.0f, 0.0f, 40.0f));
+        rxMap.Test_SetSelectedDot(c.pxSelected);
+        ASSERT_TRUE(rxConsole.GetSelectedMarkerDistance(fMetres));
+        EXPECT_FLOAT_EQ(fMetres, c.fMetres);
+    }
+    EXPECT_EQ(rxConsole.GetSelectedMarkerShortText(), nullptr) << "a marker without a valid short text";
+    rxMap.Test_SetSelectedDot(nullptr);
+    EXPECT_FALSE(rxConsole.GetSelectedMarkerDistance(fMetres)) << "no selection";
+    xMarker.SetAttachToGuid(999u);
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+}
+
 TEST_F(ZT_Actor_MainMapTest, TheTooltipTextFollowsTheHighlightedDotsKind)
 {
     constexpr unsigned int kuPage = 0x11875u, kuText = 0x11876u;
@@ -828,6 +928,118 @@ TEST(ZT_Actor_MainMapDefaults, TheControlMapIsTheFrontEndsTopDownMap)
     Tolva_PriorityControlManager::Update();
     EXPECT_FALSE(TopDown::GetMap().IsActive());
     TopDown::Shutdown();
+}
+
+// The default's action values as a test scripts them, frame by frame.
+struct ScriptedControlMap : ZT_Actor_MainMap_Neighbours
+{
+    float GetActionValue(unsigned int uAction) const override { return uAction == ZT_Actor_MainMap::ACTION_SELECT ? m_fSelect : 0.0f; }
+    float m_fSelect = 0.0f;
+};
+
+// By default an action starts on the first frame its value is non-zero and
+// ends on the first frame it is zero again; activating the control map
+// forgets what was held, so a held press starts again.
+TEST(ZT_Actor_MainMapDefaults, ActionsStartAndEndBetweenFrames)
+{
+    ScriptedControlMap xDefault;
+    xDefault.ActivateControlMap();
+    struct Frame
+    {
+        float fValue;
+        bool bStarted, bEnded;
+    };
+    Frame const axFrames[] = {{0.0f, false, false}, {1.0f, true, false}, {0.5f, false, false}, {0.0f, false, true}, {0.0f, false, false}, {1.0f, true, false}};
+    unsigned int uFrame = 0;
+    for (Frame const& rxFrame : axFrames)
+    {
+        SCOPED_TRACE(uFrame++);
+        xDefault.m_fSelect = rxFrame.fValue;
+        xDefault.BeginInputFrame();
+        EXPECT_EQ(xDefault.HasActionStarted(ZT_Actor_MainMap::ACTION_SELECT), rxFrame.bStarted);
+        EXPECT_EQ(xDefault.HasActionEnded(ZT_Actor_MainMap::ACTION_SELECT), rxFrame.bEnded);
+        EXPECT_FALSE(xDefault.HasActionStarted(ZT_Actor_MainMap::ACTION_ZOOM_IN));
+        EXPECT_FALSE(xDefault.HasActionStarted(ZT_FrontEnd_TopDownMapControlMap::kuNumActions)) << "no such action";
+    }
+    xDefault.BeginInputFrame();
+    EXPECT_FALSE(xDefault.HasActionStarted(ZT_Actor_MainMap::ACTION_SELECT)) << "held";
+    xDefault.ActivateControlMap();
+    xDefault.BeginInputFrame();
+    EXPECT_TRUE(xDefault.HasActionStarted(ZT_Actor_MainMap::ACTION_SELECT)) << "held through a new opening";
+    xDefault.DeactivateControlMap();
+    Tolva_PriorityControlManager::Update();
+    ZT_FrontEnd_TopDownMapControlMap::Shutdown();
+}
+
+// The map's view of the pointer device is the engine's last input device,
+// of cutscenes the renderer's count; the touch child map's pan, press and
+// pinch answer, actions without a touch mapping do not.
+TEST(ZT_Actor_MainMapDefaults, TheDeviceIsTheLastOneUsedCutscenesAreTheRenderersAndTheTouchMapHasItsPanPressAndPinch)
+{
+    using Device = ZT_Actor_MainMap_Neighbours::Device;
+    ZT_Actor_MainMap_Neighbours xDefault;
+    struct Case
+    {
+        unsigned int uType;
+        Device eDevice;
+    };
+    for (Case const& c : {Case{0, Device::Mouse}, Case{1, Device::Touch}, Case{2, Device::Gamepad}, Case{3, Device::Touch}})
+    {
+        Tolva_Input::SetLastInputDeviceType(c.uType);
+        EXPECT_EQ(xDefault.GetInputDevice(), c.eDevice) << c.uType;
+    }
+    Tolva_Input::Test_Reset();
+    EXPECT_FALSE(xDefault.IsCutsceneControllingCamera());
+    Tolva_Render::Test_SetNumCutscenesControllingCamera(1);
+    EXPECT_TRUE(xDefault.IsCutsceneControllingCamera()) << "a running cutscene holds the camera";
+    Tolva_Render::Test_SetNumCutscenesControllingCamera(0);
+    ZT_Actor_MainMap_Neighbours::TouchMapping xMapping;
+    EXPECT_FALSE(xDefault.GetTouchMapping(0, xMapping)) << "no touch child map yet";
+    ZT_FrontEnd_TopDownMapControlMap::Initialise();
+    for (unsigned int uMapping : {0u, 2u, 4u})
+        EXPECT_TRUE(xDefault.GetTouchMapping(uMapping, xMapping)) << uMapping;
+    for (unsigned int uMapping : {1u, 3u, 11u, 99u})
+        EXPECT_FALSE(xDefault.GetTouchMapping(uMapping, xMapping)) << uMapping;
+    xDefault.BeginInputFrame();
+    ASSERT_TRUE(xDefault.GetTouchMapping(4, xMapping));
+    EXPECT_FLOAT_EQ(xMapping.m_fScale, 1.0f) << "no pinch: no change of scale";
+    ZT_FrontEnd_TopDownMapControlMap::Shutdown();
+}
+
+// A custom objective texture's tile gives its UV corners, its atlas's
+// texture and its texel size (the atlas size times the UV extent); an
+// unknown tile or none gives nothing. An NPC's enemy type is the actor's.
+TEST(ZT_Actor_MainMapDefaults, CustomTilesComeFromTheTiledTexturesAndEnemyTypesFromTheActor)
+{
+    ZT_Actor_MainMap_Neighbours xDefault;
+    Tolva_TiledTextureInfo xInfo;
+    xInfo.m_iTextureIndex = 7;
+    float const afRect[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    std::copy(afRect, afRect + 4, xInfo.m_afRect);
+    xInfo.m_afSize[0] = 512.0f;
+    xInfo.m_afSize[1] = 256.0f;
+    constexpr unsigned int kuTile = 0x11846001u;
+    ASSERT_TRUE(Tolva_TiledTextureManagement::AddTile(kuTile, xInfo));
+    ZT_Actor_MainMap_Neighbours::CustomTile xTile;
+    ASSERT_TRUE(xDefault.GetCustomTextureTile(kuTile, xTile));
+    ExpectNear(xTile.m_xUV0, Tolva_Vector_2(0.25f, 0.5f));
+    ExpectNear(xTile.m_xUV1, Tolva_Vector_2(0.75f, 1.0f));
+    EXPECT_EQ(xTile.m_iTexture, 7);
+    Tolva_Vector_2 xTexels;
+    ASSERT_TRUE(xDefault.GetCustomTextureTexels(kuTile, xTexels));
+    ExpectNear(xTexels, Tolva_Vector_2(256.0f, 128.0f));
+    EXPECT_FALSE(xDefault.GetCustomTextureTexels(kuTile + 1, xTexels));
+    EXPECT_FALSE(xDefault.GetCustomTextureTexels(0, xTexels));
+    Tolva_TiledTextureManagement::DeleteTile(kuTile);
+
+    struct Soldier : ZT_ClientEntity_Actor
+    {
+        Soldier() : Tolva_Entity(kusClassID, 11847), Tolva_ClientEntity_PhysicalObject(kusClassID, 11847), ZT_ClientEntity_Actor(kusClassID, 11847)
+        {
+            SetEnemyType(5);
+        }
+    } xSoldier;
+    EXPECT_EQ(xDefault.GetEnemyType(xSoldier), 5u);
 }
 }  // namespace
 }  // namespace zt_actor_mainmap_test

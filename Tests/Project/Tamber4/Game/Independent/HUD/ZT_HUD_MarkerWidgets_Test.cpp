@@ -3,6 +3,7 @@
 // the main widget is clamped into the screen area widget and drawn there.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar_CustomRender.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Marker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Marker_Neighbours.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -100,6 +101,23 @@ TEST_F(ZT_HUD_MarkerWidgetsTest, ElementsTakeTheirValuesOnlyOnWidgetsOfTheirKind
         EXPECT_FLOAT_EQ(pxForImage->GetColour()[3], 0.5f);
         EXPECT_FLOAT_EQ(pxForText->GetColour()[1], 1.0f); // the text element has no colour set
     }
+}
+
+// The LKP marker's timers reach the LKP animator timers the marker's GUI
+// animations read; with the radar on, its renderer owns them and a marker's
+// drawing leaves them as they were.
+TEST_F(ZT_HUD_MarkerWidgetsTest, TheLKPTimersReachTheAnimatorTimersOnlyWhileTheRadarIsOff)
+{
+    ZT_HUD_LKP_Animator_Timers::Test_Reset();
+    ZT_HUD_Marker_Neighbours::Get().PublishLKPTimers(0.25f, 0.75f);
+    EXPECT_FLOAT_EQ(ZT_HUD_LKP_Animator_Timers::GetInitialZoomInTimer(), 0.25f);
+    EXPECT_FLOAT_EQ(ZT_HUD_LKP_Animator_Timers::GetRotationTimer(), 0.75f);
+    ASSERT_TRUE(ZT_Actor_HUDHandler::IsRadarEnabled());
+    ZT_HUD_LKP_Marker xMarker(7);
+    xMarker.Render();
+    EXPECT_FLOAT_EQ(ZT_HUD_LKP_Animator_Timers::GetInitialZoomInTimer(), 0.25f);
+    EXPECT_FLOAT_EQ(ZT_HUD_LKP_Animator_Timers::GetRotationTimer(), 0.75f);
+    ZT_HUD_LKP_Animator_Timers::Test_Reset();
 }
 
 // The main widget goes where the clamp into the screen area puts it, and

@@ -86,7 +86,9 @@ public:
 
     // -- Presentation of a hit.
     virtual void StartCameraShake(ZT_ClientEntity_Actor&, unsigned int /*uShakeHash*/) {}
-    virtual void CloseMapScreen() {}
+    // By default the in-game front end closes the map-and-objectives screen
+    // at once when it is open.
+    virtual void CloseMapScreen();
     // The HUD's tutorial triggers.
     virtual void RequestEnemyTutorial(int iEnemyType);
     virtual void MarkShotBySniper() {}

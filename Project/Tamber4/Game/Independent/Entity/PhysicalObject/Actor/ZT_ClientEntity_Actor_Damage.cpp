@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
@@ -122,6 +123,8 @@ void ZT_ClientActor_DamageNeighbours::RequestEnemyTutorial(int iEnemyType)
     if (uTutorial != HUD_PROMPT_NONE)
         ZT_HUD_TutorialTriggerSystem::RequestTutorial(uTutorial, false, false);
 }
+
+void ZT_ClientActor_DamageNeighbours::CloseMapScreen() { ZT_FrontEnd_InGame::ReleaseMapAndObjectivesScreen(true); }
 
 void ZT_ClientActor_DamageNeighbours::RequestTutorial(unsigned int uTutorial) { ZT_HUD_TutorialTriggerSystem::RequestTutorial(uTutorial, false, false); }
 

@@ -71,6 +71,7 @@ public:
     float GetRagdollContactAge(ZT_ClientEntity_Actor const&) override { return m_fContactAge; }
     void SendSelfDamageRequest(ZT_ClientEntity_Actor&, ZT_EntityDamage_RequestVictim const& rxRequest) override { m_axRequests.push_back(rxRequest); }
     void StartCameraShake(ZT_ClientEntity_Actor&, unsigned int uShake) override { m_auShakes.push_back(uShake); }
+    void CloseMapScreen() override { ++m_uMapCloses; }
     void ApplyKillScore(ZT_ClientEntity_Actor&, DamageResult const&) override {}
 
     bool m_bFlinchHandler = false;
@@ -85,6 +86,7 @@ public:
     float m_fContactAge = 1e30f;
     std::vector<ZT_EntityDamage_RequestVictim> m_axRequests;
     std::vector<unsigned int> m_auShakes;
+    unsigned int m_uMapCloses = 0;
 };
 
 // The animation handler's ragdoll as the actor asks for it.
@@ -309,6 +311,35 @@ TEST_F(ZTClientActorDamage, ExplosionLetsAHangingActorGo)
         EXPECT_EQ(c.uStateAfter, rxActor.GetTraversalState());
         EXPECT_EQ(c.bFlinch ? 1u : 0u, m_xDamage.m_axCalls.size());
         EXPECT_FALSE(rxActor.GetDamageState().bPendingFlinch);
+    }
+}
+
+// A hit on the local player closes the map screen outside single player
+// and in co-operative play, dealt or not; other actors' hits never do.
+TEST_F(ZTClientActorDamage, AHitOnTheLocalPlayerClosesTheMapScreenOutsideSinglePlayer)
+{
+    struct Case
+    {
+        bool bSinglePlayer;
+        bool bCoop;
+        bool bLocal;
+        float fDealt;
+        unsigned int uCloses;
+    };
+    unsigned int uGuid = 450;
+    for (Case const& c : {Case{true, false, true, 5.0f, 0}, Case{true, true, true, 5.0f, 1}, Case{false, false, true, 0.0f, 1},
+                          Case{false, false, false, 5.0f, 0}})
+    {
+        ZT_Settings::s_bIsSinglePlayer = c.bSinglePlayer;
+        ZT_Settings::SetCoop(c.bCoop);
+        Actor& rxActor = MakePlayer(uGuid++, c.bLocal);
+        m_xDamage.m_uMapCloses = 0;
+        Result xResult;
+        xResult.uDamageType = kuBulletType;
+        xResult.fDamageDealt = c.fDealt;
+        rxActor.OnApplyDamage(xResult, false);
+        SCOPED_TRACE(uGuid);
+        EXPECT_EQ(c.uCloses, m_xDamage.m_uMapCloses);
     }
 }
 
