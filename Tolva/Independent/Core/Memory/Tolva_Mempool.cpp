@@ -26,7 +26,11 @@ Tolva_Mempool::Tolva_Mempool(unsigned int elementSize, unsigned int count, Tolva
     : m_xAllocator(allocator),
       m_uElementSize(elementSize),
       m_uStride(elementSize < 4 ? 4 : (elementSize + 3) & ~3u),
-      m_uCount(count ? count : 1)
+      m_uCount(count ? count : 1),
+      m_uIndexShift(IsPacked() ? 48 : 32),
+      m_uNone(IsPacked() ? 0xFFFFu : 0xFFFFFFFFu),
+      m_uCountField(IsPacked() ? 0xFFFFull << kTagBits : 0),
+      m_uCountStep(IsPacked() ? 1ull << kTagBits : 0)
 {
     uint64_t const bytes = uint64_t(m_uStride) * m_uCount;
     // Slots hold a 4-byte link, so the stride keeps them 4-byte aligned.
@@ -43,21 +47,29 @@ Tolva_Mempool::~Tolva_Mempool()
 
 void Tolva_Mempool::Reset()
 {
+    m_uHead.store(m_uHead.load(std::memory_order_relaxed) & ~m_uCountField, std::memory_order_relaxed);
+    m_uNumAllocatedApart.store(0, std::memory_order_relaxed);
     InitialiseMemoryPool();
-    m_uNumAllocated.store(0, std::memory_order_relaxed);
 }
 
 void Tolva_Mempool::InitialiseMemoryPool(unsigned char*)
 {
+    uint64_t const head = m_uHead.load(std::memory_order_relaxed);
     if (!m_pStorage)
     {
-        m_uHead.store(uint64_t(kNone) << 32, std::memory_order_release);
+        m_uHead.store(Head(m_uNone, head, 0), std::memory_order_release);
         return;
     }
     for (uint32_t i = 0; i < m_uCount; ++i)
         Tolva_Mempool_Local::StoreLink(m_pStorage + uint64_t(i) * m_uStride, i + 1 < m_uCount ? int32_t(i + 1) : -1);
-    uint32_t const tag = uint32_t(m_uHead.load(std::memory_order_relaxed));
-    m_uHead.store(uint64_t(tag + 1), std::memory_order_release);
+    m_uHead.store(Head(0, head, 0), std::memory_order_release);
+}
+
+unsigned int Tolva_Mempool::GetNumAllocated() const
+{
+    if (!IsPacked())
+        return m_uNumAllocatedApart.load(std::memory_order_relaxed);
+    return static_cast<unsigned int>((m_uHead.load(std::memory_order_relaxed) & m_uCountField) >> kTagBits);
 }
 
 void* Tolva_Mempool::Allocate()
@@ -65,15 +77,18 @@ void* Tolva_Mempool::Allocate()
     uint64_t head = m_uHead.load(std::memory_order_acquire);
     for (;;)
     {
-        uint32_t const index = uint32_t(head >> 32);
-        if (index == kNone)
+        uint32_t const index = IndexOf(head);
+        if (index == m_uNone)
             return nullptr;
         unsigned char* const slot = m_pStorage + uint64_t(index) * m_uStride;
-        uint32_t const next = uint32_t(Tolva_Mempool_Local::LoadLink(slot));
-        uint64_t const wanted = (uint64_t(next) << 32) | uint32_t(uint32_t(head) + 1);
+        // A stale link (the slot taken and written meanwhile) is masked to
+        // the slot field; the swap then fails on the changed tag.
+        uint32_t const next = uint32_t(Tolva_Mempool_Local::LoadLink(slot)) & m_uNone;
+        uint64_t const wanted = Head(next, head, m_uCountStep);
         if (m_uHead.compare_exchange_weak(head, wanted, std::memory_order_acq_rel, std::memory_order_acquire))
         {
-            m_uNumAllocated.fetch_add(1, std::memory_order_relaxed);
+            if (!m_uCountStep)
+                m_uNumAllocatedApart.fetch_add(1, std::memory_order_relaxed);
             return slot;
         }
     }
@@ -88,12 +103,14 @@ void Tolva_Mempool::Deallocate(void* element)
     uint64_t head = m_uHead.load(std::memory_order_acquire);
     for (;;)
     {
-        Tolva_Mempool_Local::StoreLink(slot, int32_t(uint32_t(head >> 32)));
-        uint64_t const wanted = (uint64_t(index) << 32) | uint32_t(uint32_t(head) + 1);
+        uint32_t const first = IndexOf(head);
+        Tolva_Mempool_Local::StoreLink(slot, first == m_uNone ? -1 : int32_t(first));
+        uint64_t const wanted = Head(index, head, 0 - m_uCountStep);
         if (m_uHead.compare_exchange_weak(head, wanted, std::memory_order_acq_rel, std::memory_order_acquire))
             break;
     }
-    m_uNumAllocated.fetch_sub(1, std::memory_order_relaxed);
+    if (!m_uCountStep)
+        m_uNumAllocatedApart.fetch_sub(1, std::memory_order_relaxed);
 }
 
 bool Tolva_Mempool::AllocatedThisMemory(void const* p) const

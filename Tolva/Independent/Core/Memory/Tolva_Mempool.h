@@ -36,20 +36,41 @@ public:
     // Rebuilds the free list in index order; the count out is left alone.
     void InitialiseMemoryPool(unsigned char* unused = nullptr);
 
-    unsigned int GetNumAllocated() const { return m_uNumAllocated.load(std::memory_order_relaxed); }
+    unsigned int GetNumAllocated() const;
     unsigned int GetSizeOfElement() const { return m_uElementSize; }
     bool AllocatedThisMemory(void const* p) const;
 
 private:
-    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    // The head word. Low 32 bits: a tag that changes on every take and
+    // return, so a stale head never compares equal. Above it, for a pool of
+    // at most kMaxPackedCount slots: bits 32-47 the count out, bits 48-63 the
+    // first free slot, so a take or return is one compare-and-swap. A larger
+    // pool keeps bits 32-63 for the slot and counts apart.
+    static constexpr uint32_t kMaxPackedCount = 0xFFFFu;
+    static constexpr uint32_t kTagBits = 32;
+
+    bool IsPacked() const { return m_uCount <= kMaxPackedCount; }
+    uint32_t IndexOf(uint64_t head) const { return uint32_t(head >> m_uIndexShift); }
+    // The head after a change: the slot, the count field moved by step (its
+    // bits wrap within the field) and the next tag.
+    uint64_t Head(uint32_t index, uint64_t head, uint64_t step) const
+    {
+        return (uint64_t(index) << m_uIndexShift) | (((head & m_uCountField) + step) & m_uCountField) |
+               uint32_t(uint32_t(head) + 1u);
+    }
 
     Tolva_Allocator& m_xAllocator;
     unsigned char* m_pStorage = nullptr;
-    // High 32 bits: first free slot (kNone: empty); low 32 bits: a tag that
-    // changes on every take and return, so a stale head never compares equal.
-    std::atomic<uint64_t> m_uHead{uint64_t(kNone) << 32};
+    std::atomic<uint64_t> m_uHead{0};
     uint32_t m_uElementSize;
     uint32_t m_uStride;
     uint32_t m_uCount;
-    std::atomic<uint32_t> m_uNumAllocated{0};
+    // 48 for a packed head, 32 otherwise; the free-list end is every bit of
+    // the slot field set. The count field and one count (0 when apart).
+    uint32_t m_uIndexShift;
+    uint32_t m_uNone;
+    uint64_t m_uCountField;
+    uint64_t m_uCountStep;
+    // The count out of a pool too large to pack it.
+    std::atomic<uint32_t> m_uNumAllocatedApart{0};
 };

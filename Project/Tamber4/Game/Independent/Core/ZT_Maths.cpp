@@ -318,10 +318,20 @@ Tolva_Vector_3 ZT_Maths::OffsetDirectionInCone(Tolva_Vector_3 const& rxDir, Tolv
     const Tolva_Vector_3 d = rxDir.GetNormalised();
     if (fAngle < 0.0f)
         return d;
+    // cos(0) is exactly 1, so a zero cone has no offset.
+    const float c = fAngle == 0.0f ? 1.0f : std::clamp(std::cos(fAngle), -1.0f, 1.0f);
+    const float k = c * std::sqrt(1.0f - c * c);
+    // A cone of no width (k is zero: the cosine rounded to 1) adds a signed
+    // zero to each component of d (the frame is unit length and the offset
+    // within the unit disc), which leaves a finite non-zero component as it
+    // is: the sum is d itself and the frame is not needed. A zero component
+    // would take its sign from the frame, so that goes the long way.
+    bool const bFiniteAndWhole = std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z) && d.x != 0.0f &&
+                                 d.y != 0.0f && d.z != 0.0f;
+    if (k == 0.0f && bFiniteAndWhole && std::fabs(rxOffset.x) <= 1.0f && std::fabs(rxOffset.y) <= 1.0f)
+        return d.GetNormalised();
     const Tolva_Vector_3 p = PerpendicularTo(d);
     const Tolva_Vector_3 q = d.Cross(p);
-    const float c = std::clamp(std::cos(fAngle), -1.0f, 1.0f);
-    const float k = c * std::sqrt(1.0f - c * c);
     return (d + (p * rxOffset.x + q * rxOffset.y) * k).GetNormalised();
 }
 

@@ -175,7 +175,7 @@ bool ZT_Equipment_System::InstanceQueue::Push(ZT_ItemInstance* pxInstance)
 {
     if (!pxInstance || m_uCount >= Capacity())
         return false;
-    m_apxEntries[(m_uHead + m_uCount) % Capacity()] = pxInstance;
+    m_apxEntries[Wrapped(m_uHead + m_uCount)] = pxInstance;
     ++m_uCount;
     return true;
 }
@@ -186,7 +186,7 @@ ZT_ItemInstance* ZT_Equipment_System::InstanceQueue::Pop()
         return nullptr;
     ZT_ItemInstance* const pxInstance = m_apxEntries[m_uHead];
     m_apxEntries[m_uHead] = nullptr;
-    m_uHead = (m_uHead + 1) % Capacity();
+    m_uHead = Wrapped(m_uHead + 1);
     --m_uCount;
     return pxInstance;
 }

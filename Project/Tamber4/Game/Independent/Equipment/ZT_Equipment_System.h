@@ -173,11 +173,19 @@ public:
         // False (the caller keeps the instance) when full.
         bool Push(ZT_ItemInstance* pxInstance);
         ZT_ItemInstance* Pop();
-        ZT_ItemInstance* At(unsigned int uIndex) const { return m_apxEntries[(m_uHead + uIndex) % Capacity()]; }
+        ZT_ItemInstance* At(unsigned int uIndex) const { return m_apxEntries[Wrapped(m_uHead + uIndex)]; }
         // Destroys every queued instance.
         void Clear();
 
     private:
+        // A position taken round the ring: one short of the end, as most
+        // are, needs no division.
+        unsigned int Wrapped(unsigned int uPosition) const
+        {
+            unsigned int const uCapacity = Capacity();
+            return uPosition < uCapacity ? uPosition : uPosition % uCapacity;
+        }
+
         std::vector<ZT_ItemInstance*> m_apxEntries;
         unsigned int m_uHead = 0;
         unsigned int m_uCount = 0;

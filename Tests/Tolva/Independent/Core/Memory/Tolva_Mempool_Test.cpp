@@ -129,17 +129,57 @@ TEST(Tolva_Mempool, WithoutStorageEveryRequestFails)
 TEST(Tolva_Mempool, ThreadsShareOnePoolWithoutLosingSlots)
 {
     // Every thread takes and returns slots as fast as it can; no slot may be
-    // held by two threads at once, and all come back at the end.
-    constexpr unsigned int kSlots = 64;
-    Tolva_Mempool pool(sizeof(int), kSlots, Tolva_Allocator::DefaultAllocator(), false);
-    Tolva_TestPoolStressResult const result =
-        Tolva_TestPoolStress(6, 20000, 8, [&] { return pool.Allocate(); }, [&](void* slot) { pool.Deallocate(slot); });
-    EXPECT_EQ(result.iCollisions, 0);
-    EXPECT_EQ(pool.GetNumAllocated(), 0u);
-    std::set<void*> all;
-    while (void* slot = pool.Allocate())
-        all.insert(slot);
-    EXPECT_EQ(all.size(), kSlots);
+    // held by two threads at once, and all come back at the end. A small pool
+    // keeps its count in the head word, one over 65,535 slots apart.
+    for (unsigned int const kSlots : {64u, 70000u})
+    {
+        Tolva_Mempool pool(sizeof(int), kSlots, Tolva_Allocator::DefaultAllocator(), false);
+        // Few free slots, so the threads fight over the same ones.
+        std::vector<void*> parked;
+        for (unsigned int i = 64; i < kSlots; ++i)
+            parked.push_back(pool.Allocate());
+        Tolva_TestPoolStressResult const result =
+            Tolva_TestPoolStress(6, 20000, 8, [&] { return pool.Allocate(); }, [&](void* slot) { pool.Deallocate(slot); });
+        EXPECT_EQ(result.iCollisions, 0) << kSlots;
+        EXPECT_EQ(pool.GetNumAllocated(), kSlots - 64) << kSlots;
+        for (void* slot : parked)
+            pool.Deallocate(slot);
+        EXPECT_EQ(pool.GetNumAllocated(), 0u) << kSlots;
+        std::set<void*> all;
+        while (void* slot = pool.Allocate())
+            all.insert(slot);
+        EXPECT_EQ(all.size(), kSlots);
+    }
+}
+
+TEST(Tolva_Mempool, CountsEverySlotOfTheLargestPackedAndTheSmallestApartPool)
+{
+    // 65,535 slots: the most whose count and first free slot share the head
+    // word with its tag; one more and the count is kept apart. Either way
+    // every slot is handed out once, counted, and counted back.
+    for (unsigned int const kSlots : {0xFFFFu, 0x10000u})
+    {
+        Tolva_Mempool pool(4, kSlots, Tolva_Allocator::DefaultAllocator(), false);
+        std::vector<void*> taken;
+        while (void* slot = pool.Allocate())
+            taken.push_back(slot);
+        ASSERT_EQ(taken.size(), kSlots);
+        EXPECT_EQ(pool.GetNumAllocated(), kSlots);
+        EXPECT_EQ(std::set<void*>(taken.begin(), taken.end()).size(), kSlots);
+        EXPECT_EQ(static_cast<unsigned char*>(taken.back()), static_cast<unsigned char*>(taken.front()) + 4 * (kSlots - 1));
+        pool.Deallocate(taken[7]);
+        EXPECT_EQ(pool.GetNumAllocated(), kSlots - 1);
+        EXPECT_EQ(pool.Allocate(), taken[7]);
+        EXPECT_EQ(pool.Allocate(), nullptr);
+        // Rebuilding the free list leaves the count out as it was.
+        pool.InitialiseMemoryPool();
+        EXPECT_EQ(pool.GetNumAllocated(), kSlots);
+        EXPECT_EQ(pool.Allocate(), taken[0]);
+        pool.Reset();
+        EXPECT_EQ(pool.GetNumAllocated(), 0u);
+        EXPECT_EQ(pool.Allocate(), taken[0]);
+        EXPECT_EQ(pool.GetNumAllocated(), 1u);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -125,6 +125,7 @@ ZT_ActiveItem::ZT_ActiveItem(ZT_Inventory& rxInventory, unsigned int uTypeID, ZT
                              unsigned int uQuantity)
     : ZT_Inventory_Item(rxInventory, uTypeID, pxType, uQuantity), m_pxRootType(pxType)
 {
+    RefreshCurrentType();
     ZT_ActiveItem_Neighbours const& rxN = Neighbours();
     if (HasComponent(ZT_ITEMCOMPONENT_FIREARM))
         m_apxParts[SLOT_FIREARM] = rxN.CreatePart(*this, ZT_ActiveItem_Part::KIND_FIREARM);
@@ -183,16 +184,16 @@ ZT_ActiveItem_Optical* ZT_ActiveItem::GetOptical() const
     return pxPart && pxPart->GetKind() == ZT_ActiveItem_Part::KIND_OPTICAL ? dynamic_cast<ZT_ActiveItem_Optical*>(pxPart) : nullptr;
 }
 
-ZT_ActiveType const* ZT_ActiveItem::CurrentActiveType() const
+void ZT_ActiveItem::RefreshCurrentType()
 {
+    m_pxCurrentType = m_pxRootType;
     ZT_ItemTypeGroup const* pxGroup = m_pxRootType ? m_pxRootType->GetUsageModeGroup() : nullptr;
     if (pxGroup && m_uUsageMode < pxGroup->GetCount())
     {
         ZT_ItemType const* pxType = pxGroup->GetEntry(m_uUsageMode).m_pxType;
         if (pxType && pxType->GetMetaType() == ZT_ITEMMETATYPE_ACTIVE)
-            return static_cast<ZT_ActiveType const*>(pxType);
+            m_pxCurrentType = static_cast<ZT_ActiveType const*>(pxType);
     }
-    return m_pxRootType;
 }
 
 // ---------------------------------------------------------------------------
@@ -228,6 +229,7 @@ void ZT_ActiveItem::InitialiseUsageModes()
     m_uUsageMode = 0;
     m_uRequestedUsageMode = 0;
     m_uSavedUsageMode = 0;
+    RefreshCurrentType();
 }
 
 void ZT_ActiveItem::ChangeType(ZT_ItemType const* pxType)
@@ -737,6 +739,7 @@ void ZT_ActiveItem::ChangeUsageMode(unsigned int uIndex)
 {
     if (uIndex < NumUsageModeIndices())
         m_uUsageMode = uIndex;
+    RefreshCurrentType();
 }
 
 void ZT_ActiveItem::HandleUsageModeSwitch()

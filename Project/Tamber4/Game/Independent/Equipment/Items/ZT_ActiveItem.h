@@ -418,7 +418,9 @@ public:
     unsigned int NumUsageModeIndices() const;
     unsigned int NextUsageModeIndex() const;
     unsigned int PrevUsageModeIndex() const;
-    ZT_ActiveType const* CurrentActiveType() const;
+    // The current usage mode's active type, else the root type; kept as the
+    // root type and the mode change.
+    ZT_ActiveType const* CurrentActiveType() const { return m_pxCurrentType; }
 
     // Queries.
     bool IsStateAbortable() const;
@@ -528,11 +530,13 @@ private:
     void SwitchTo(int iState);
     bool TryDryFire();
     void InitialiseUsageModes();
+    void RefreshCurrentType();
     // The usage modes as an effective type over the root type's group,
     // selecting the current mode.
     ZT_EffectiveType UsageModes() const;
 
     ZT_ActiveType const* m_pxRootType;
+    ZT_ActiveType const* m_pxCurrentType = nullptr;
     ZT_ActiveType const* m_pxVisibleType = nullptr;
     ZT_ActiveItem_Holder* m_pxHolder = nullptr;
     std::unique_ptr<ZT_ActiveItem_Part> m_apxParts[kuNumParts];

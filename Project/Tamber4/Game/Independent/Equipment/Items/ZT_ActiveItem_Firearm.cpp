@@ -473,12 +473,15 @@ void ZT_ActiveItem_Firearm::FireShot()
 
 Tolva_Vector_3 ZT_ActiveItem_Firearm::OffsetBySpread(Tolva_Vector_3 const& rxDirection)
 {
-    // The cone of the effective spread, a point drawn uniformly in the disc.
+    // The cone of the effective spread, a point drawn uniformly in the disc
+    // (each try's pair under one take of the generator).
     float fU = 0.0f, fV = 0.0f;
     do
     {
-        fU = m_xGenerator.GetUnitFloat() * 2.0f - 1.0f;
-        fV = m_xGenerator.GetUnitFloat() * 2.0f - 1.0f;
+        float afPair[2];
+        m_xGenerator.GetUnitFloats(afPair, 2);
+        fU = afPair[0] * 2.0f - 1.0f;
+        fV = afPair[1] * 2.0f - 1.0f;
     } while (fU * fU + fV * fV > 1.0f);
     return ZT_Maths::OffsetDirectionInCone(rxDirection, Tolva_Vector_2(fU, fV), m_fEffectiveSpread);
 }

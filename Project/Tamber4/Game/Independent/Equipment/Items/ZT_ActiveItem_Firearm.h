@@ -97,15 +97,17 @@ public:
     ZT_ActiveType_Firearm const* GetFirearmType() const;
 
     // Magazines. Magazine -1: the current one; indices above 1 read 0.
-    virtual unsigned int GetMagazineRounds(int iMagazine) const;
+    // The firing path asks these many times a shot, so they are final: its
+    // own calls need no dispatch.
+    virtual unsigned int GetMagazineRounds(int iMagazine) const final;
     virtual void SetMagazineRounds(int iMagazine, unsigned int uRounds);
     virtual unsigned int GetMagazineCapacity(int iMagazine) const;
     // The type's magazine index (above 1: none).
-    virtual unsigned int GetCurrentMagazine() const;
+    virtual unsigned int GetCurrentMagazine() const final;
     virtual bool IsRoundChambered() const { return m_ucChamberState >= kuChambered; }
     // The type's action kind (1 bolt, 2 semi-automatic, 3 automatic, 4 revolver).
-    virtual unsigned int GetFireMode() const;
-    virtual bool NeedsNoAmmo() const { return HasSwitch(SW_NEEDS_NO_AMMO); }
+    virtual unsigned int GetFireMode() const final;
+    virtual bool NeedsNoAmmo() const final { return HasSwitch(SW_NEEDS_NO_AMMO); }
     // The dry-fire sound's item instance, queued for the other side.
     virtual void ProduceDryFireInstance();
     // Fills the current magazine to its capacity (rounds from the reserve

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace zt_maths_test
 {
@@ -204,6 +206,50 @@ TEST_F(ZT_MathsTest, ConeOffsets)
     const Tolva_Vector_3 v = ZT_Maths::OffsetDirectionInCone(xDir, xOffset, 0.5f);
     EXPECT_NEAR(v.Magnitude(), 1.0f, 1e-5f);
     EXPECT_LT(v.z, 0.99f);
+}
+
+// The cone through its whole frame, as the offset is defined: the unit
+// direction, a unit perpendicular and their cross product.
+Tolva_Vector_3 ConeThroughTheFrame(Tolva_Vector_3 const& rxDir, Tolva_Vector_2 const& rxOffset, float fAngle)
+{
+    Tolva_Vector_3 const d = rxDir.GetNormalised();
+    float const ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
+    Tolva_Vector_3 p;
+    if (ax > ay)
+        p = ay > az ? Tolva_Vector_3(d.y, -d.x, 0.0f) : Tolva_Vector_3(-d.z, 0.0f, d.x);
+    else
+        p = ax > az ? Tolva_Vector_3(d.y, -d.x, 0.0f) : Tolva_Vector_3(0.0f, d.z, -d.y);
+    p.Normalise();
+    Tolva_Vector_3 const q = d.Cross(p);
+    float const c = std::clamp(std::cos(fAngle), -1.0f, 1.0f);
+    float const k = c * std::sqrt(1.0f - c * c);
+    return (d + (p * rxOffset.x + q * rxOffset.y) * k).GetNormalised();
+}
+
+TEST_F(ZT_MathsTest, ANarrowConeGivesTheFramesDirectionBitForBit)
+{
+    // Zero and angles whose cosine rounds to 1 (no offset), a wide one, on
+    // seeded directions and disc offsets, with zero components (a signed
+    // zero's sign comes from the frame) and a zero direction.
+    std::vector<Tolva_Vector_3> axDirs = {{0, 0, 4}, {-0.0f, 1, 2}, {3, -0.0f, 0}, {1, 2, -3}, {0, 0, 0}, {-1e-20f, 5, 1e-30f}};
+    uint32_t uSeed = 122;
+    auto Next = [&uSeed] {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return static_cast<float>(uSeed >> 8) / 8388608.0f - 1.0f;
+    };
+    for (int i = 0; i < 400; ++i)
+        axDirs.emplace_back(Next() * 40.0f, Next(), Next() * 3.0f);
+    for (float const fAngle : {0.0f, -0.0f, 1e-6f, 2e-4f, 0.3f})
+        for (Tolva_Vector_3 const& rxDir : axDirs)
+        {
+            Tolva_Vector_2 const xOffset(Next(), Next() * 0.7f);
+            Tolva_Vector_3 const xWanted = ConeThroughTheFrame(rxDir, xOffset, fAngle);
+            Tolva_Vector_3 const xGot = ZT_Maths::OffsetDirectionInCone(rxDir, xOffset, fAngle);
+            float const afGot[3] = {xGot.x, xGot.y, xGot.z}, afWanted[3] = {xWanted.x, xWanted.y, xWanted.z};
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(std::bit_cast<uint32_t>(afGot[c]), std::bit_cast<uint32_t>(afWanted[c]))
+                    << "angle " << fAngle << ", direction " << rxDir.x << " " << rxDir.y << " " << rxDir.z << ", axis " << c;
+        }
 }
 
 TEST_F(ZT_MathsTest, TurnAndTiltExtraction)

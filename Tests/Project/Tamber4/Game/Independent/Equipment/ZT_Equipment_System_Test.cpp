@@ -32,11 +32,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace zt_equipment_test
 {
@@ -681,6 +683,36 @@ TEST_F(ZT_EquipmentTest, QueuedInstancesUnboundOnDeletion)
     EXPECT_EQ(rxSystem.BindQueuedInstance(*rxQueue.At(0)), nullptr);
     EXPECT_EQ(rxSystem.GetOffHandItem(), nullptr);
     rxQueue.Clear();
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+
+// The queue is a ring: taken in the order given across its end, At counts
+// from the head, and a full ring refuses until one is taken.
+TEST_F(ZT_EquipmentTest, QueuedInstancesGoRoundTheRingInOrder)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    System::InstanceQueue xQueue;
+    xQueue.Reserve(3);
+    std::vector<ZT_ItemInstance*> apxMade;
+    for (unsigned int u = 0; u < 7; ++u)
+        apxMade.push_back(ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_SOUND));
+    unsigned int uNext = 0, uTaken = 0;
+    for (unsigned int uRound = 0; uRound < 3; ++uRound)
+    {
+        while (uNext < apxMade.size() && xQueue.Push(apxMade[uNext]))
+            ++uNext;
+        ASSERT_EQ(xQueue.Size(), std::min(3u, uNext - uTaken)) << uRound;
+        for (unsigned int u = 0; u < xQueue.Size(); ++u)
+            EXPECT_EQ(xQueue.At(u), apxMade[uTaken + u]) << uRound << " " << u;
+        // Two of three taken each round, so the head walks round the end.
+        for (unsigned int u = 0; u < 2 && xQueue.Size(); ++u)
+            EXPECT_EQ(xQueue.Pop(), apxMade[uTaken++]) << uRound;
+    }
+    while (ZT_ItemInstance* pxLeft = xQueue.Pop())
+        EXPECT_EQ(pxLeft, apxMade[uTaken++]);
+    EXPECT_EQ(uTaken, uNext);
+    for (ZT_ItemInstance* pxMade : apxMade)
+        ZT_ItemInstanceFactory::DestroyInstance(pxMade);
     ZT_ItemInstanceFactory::DestroyMempool();
 }
 
