@@ -80,6 +80,11 @@ void ReadActor(ZT_ClientEntity_Actor const& rxActor, N::Target& rx)
     rx.bRousing = rxActor.IsCurrentlyRousing();
     rx.bInVehicle = rxActor.GetVehicleType() != ZT_ClientEntity_Actor::kuNoVehicle;
     rx.bFiring = rxActor.GetEquipment(0).Exists() && rxActor.GetEquipment(0).IsCurrentFiring(true);
+    // What its last client update told of its brain: the best threat and
+    // the investigation icon.
+    unsigned int const uPlayerActor = ZT_Game_Core::GetPlayerActorGuid();
+    rx.bTargetingPlayer = uPlayerActor != N::kuNoGuid && rxActor.GetCurrentTargetGuid() == uPlayerActor;
+    rx.uInvestigationState = rxActor.GetInvestigationStateOnServer();
 }
 
 void ReadVehicle(ZT_ClientEntity_Vehicle const& rxVehicle, N::Target& rx)

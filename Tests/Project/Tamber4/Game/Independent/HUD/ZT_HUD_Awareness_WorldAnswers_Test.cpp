@@ -275,4 +275,42 @@ TEST_F(AwarenessWorldAnswers, ThePlayersActorIsFoundByItsGuidWhenThePlayerHoldsN
     xSystem.Update();
     EXPECT_EQ(xSystem.FindIndicator(kuSoldier) != nullptr, bSwitchD);
 }
+// What the soldiers' client updates tell of their brains: whom they target
+// (the player's actor or another) and their investigation icon.
+TEST_F(AwarenessWorldAnswers, TheBestThreatAndInvestigationIconOfTheClientUpdate)
+{
+    struct Case
+    {
+        unsigned int uBestThreat;
+        unsigned int uInvestigationBits; // state bits C bits 3 and 4
+        bool bTargetingPlayer;
+        unsigned int uInvestigationState;
+    } const axCases[] = {
+        {kuPlayerActor, 0u, true, 0u},
+        {kuBystander, 1u, false, 1u},
+        {N::kuNoGuid, 2u, false, 2u},
+        {kuPlayerActor, 3u, true, 3u},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.uInvestigationBits);
+        ZT_Message_Actor_ClientUpdate xUpdate;
+        xUpdate.m_uAlertState = 2;
+        xUpdate.m_uBestThreatGuid = rxCase.uBestThreat;
+        // Neighbouring C bits (the alert icon below, aim-move type above) stay out of the state.
+        xUpdate.m_uStateBitsC = (rxCase.uInvestigationBits << 3) | (1u << 1) | (15u << 5);
+        xUpdate.m_xPhysicalObject.fHealth = 100.0f;
+        xUpdate.m_xPhysicalObject.xPosition = m_pxSoldier->GetCurrentPosition();
+        m_pxSoldier->ProcessClientUpdate(xUpdate, 0.0f, false);
+        N::Target const* const pxTarget = N::Get().FindTarget(kuSoldier);
+        ASSERT_NE(pxTarget, nullptr);
+        EXPECT_EQ(pxTarget->bTargetingPlayer, rxCase.bTargetingPlayer);
+        EXPECT_EQ(pxTarget->uInvestigationState, rxCase.uInvestigationState);
+    }
+    // Without a local player nobody targets the player.
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    N::Target const* const pxTarget = N::Get().FindTarget(kuSoldier);
+    ASSERT_NE(pxTarget, nullptr);
+    EXPECT_FALSE(pxTarget->bTargetingPlayer);
+}
 } // namespace zt_hud_awareness_worldanswers_test
