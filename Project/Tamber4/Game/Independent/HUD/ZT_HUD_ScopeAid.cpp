@@ -595,7 +595,6 @@ void ZT_HUD_ScopeAid_Neighbours::Set(ZT_HUD_ScopeAid_Neighbours* pxNeighbours)
 // The player, shot, entity, ray, game-mode, mission and clock answers are
 // ZT_HUD_ScopeAid_WorldAnswers.cpp's.
 bool ZT_HUD_ScopeAid_Neighbours::IsContainerDamageableAtPart(unsigned int, unsigned int) { return false; }
-bool ZT_HUD_ScopeAid_Neighbours::HasIntactWeakSpot(unsigned int, unsigned int) { return false; }
 unsigned int ZT_HUD_ScopeAid_Neighbours::GetSpecialVehicles(SpecialVehicle const*& rpxList)
 {
     rpxList = nullptr;

@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
@@ -118,6 +119,7 @@ bool ZT_HUD_ScopeAid_Neighbours::GetEntity(unsigned int uGuid, Entity& rxEntity)
         rxEntity.xPosition = pxObject->GetCurrentPosition();
         rxEntity.fHealth = pxObject->GetHealth();
         rxEntity.bPlayerMayDamage = pxPlayer && pxObject->AlliegenceAllowsDamage(pxPlayer);
+        rxEntity.uBlueprint = pxObject->GetBlueprintHash();
         if (ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
         {
             rxEntity.eKind = Kind::Actor;
@@ -136,9 +138,19 @@ bool ZT_HUD_ScopeAid_Neighbours::GetEntity(unsigned int uGuid, Entity& rxEntity)
     {
         rxEntity.eKind = Kind::Container;
         rxEntity.xPosition = pxContainer->GetCurrentPosition();
+        rxEntity.uBlueprint = pxContainer->GetBlueprintHash();
+        // The server half's time as a shooting-range target (0 without it).
+        if (ZT_ServerEntity_Container const* const pxServer = ZT_ServerEntity_Container::Find(uGuid))
+            rxEntity.fShootingRangeTime = pxServer->GetGameState().fRangeTimer;
         return true;
     }
     return false;
+}
+
+bool ZT_HUD_ScopeAid_Neighbours::HasIntactWeakSpot(unsigned int uGuid, unsigned int uPartHash)
+{
+    ZT_ClientEntity_Vehicle const* const pxVehicle = uGuid == kuNoGuid ? nullptr : ZT_ClientEntity_Vehicle::Find(uGuid);
+    return pxVehicle && pxVehicle->HasThisWeakSpot(uPartHash) && !pxVehicle->IsWeakSpotDestroyed(uPartHash);
 }
 
 bool ZT_HUD_ScopeAid_Neighbours::TestEnvironment(Ray const& rxRay, Hit& rxHit)

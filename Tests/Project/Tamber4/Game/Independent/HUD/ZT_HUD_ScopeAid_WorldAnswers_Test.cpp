@@ -125,6 +125,9 @@ TEST_F(ScopeAidWorldAnswers, TheEntitiesRaysShotModeAndMission)
     EXPECT_EQ(xEntity.eKind, N::Kind::None);
     EXPECT_FALSE(rxN.GetEntity(N::kuNoGuid, xEntity));
     EXPECT_FALSE(rxN.GetEntity(0, xEntity));
+    // Weak spots are a vehicle's: none on a soldier or on nothing.
+    EXPECT_FALSE(rxN.HasIntactWeakSpot(kuSoldier, 0x1234u));
+    EXPECT_FALSE(rxN.HasIntactWeakSpot(N::kuNoGuid, 0x1234u));
 
     // Nothing stands in the empty world's way; a ray of no length tests nothing.
     N::Ray xRay;
