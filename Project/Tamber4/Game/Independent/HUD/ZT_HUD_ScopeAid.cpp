@@ -608,10 +608,5 @@ Tolva_Vector_2 ZT_HUD_ScopeAid_Neighbours::ProjectToScreen(Tolva_Vector_3 const&
     ZT_Maths::ProjectWorldSpaceCoordinatesToScreenSpace(xPoint);
     return Tolva_Vector_2(xPoint.x, xPoint.y);
 }
-bool ZT_HUD_ScopeAid_Neighbours::ClampMarker(Tolva_Vector_3 const&, ZT_Maths::ScreenClamp&) { return false; }
-Tolva_Vector_2 ZT_HUD_ScopeAid_Neighbours::GetMarkerImageSize() { return Tolva_Vector_2(); }
-void ZT_HUD_ScopeAid_Neighbours::DrawMarker(float, float) {}
-void ZT_HUD_ScopeAid_Neighbours::DrawCorner(unsigned int, float, float, float) {}
 void ZT_HUD_ScopeAid_Neighbours::RenderScopeHitIndicators() {}
-float ZT_HUD_ScopeAid_Neighbours::GetViewportHeight() { return 0.0f; }
 float ZT_HUD_ScopeAid_Neighbours::GetStereoOffset() { return 0.0f; }

@@ -6,8 +6,9 @@
 // local player's actor and switches, the in-game scope page, the hands'
 // firearm modelling the shot, the client entities, the engine's line tests,
 // the game mode, the mission, the clock) and neutrally otherwise: no
-// special vehicles, weak spots, damageable container parts, actor tags or
-// target boxes are found, nothing is drawn. Tests install a fake.
+// special vehicles, damageable container parts, actor tags or
+// target boxes are found; the widgets are the in-game front end's stored
+// widgets. Tests install a fake.
 //
 //   ZT_HUD_ScopeAid_Neighbours::Set(&xFake);   // until Set(nullptr)
 //

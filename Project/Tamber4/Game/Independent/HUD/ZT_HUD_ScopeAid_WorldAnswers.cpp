@@ -23,8 +23,12 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Options.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerDraw.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
@@ -33,6 +37,14 @@ namespace ZT_HUD_ScopeAid_WorldAnswersLocal
 namespace
 {
 constexpr unsigned int kuScopeRenderSystem = 19;
+// The bullet-drop marker and the target's corners (page 3) and the marker's
+// reference frame (page 9), drawn in pass 2.
+constexpr int kiScopePage = 3;
+constexpr int kiMarkerImage = 24;
+constexpr int kiFirstCorner = 26;
+constexpr int kiReferencePage = 9;
+constexpr int kiReferenceFrame = 42;
+constexpr unsigned int kuDrawPass = 2;
 
 // The nearest hit of one of the engine's line tests; false when it hit
 // nothing within the ray's length.
@@ -172,3 +184,50 @@ bool ZT_HUD_ScopeAid_Neighbours::GameModeSupportsScopeAidTargeting()
 
 unsigned int ZT_HUD_ScopeAid_Neighbours::GetBaseMissionHash() { return ZT_Settings::GetBaseMissionHashID(); }
 float ZT_HUD_ScopeAid_Neighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTime(); }
+
+bool ZT_HUD_ScopeAid_Neighbours::ClampMarker(Tolva_Vector_3 const& rxWorld, ZT_Maths::ScreenClamp& rxClamp)
+{
+    using namespace ZT_HUD_ScopeAid_WorldAnswersLocal;
+    Tolva_GUIMenu_Root const* const pxMarker = ZT_HUD_MarkerDraw::FindWidget(kiMarkerImage, kiScopePage);
+    Tolva_GUIMenu_Root const* const pxFrame = ZT_HUD_MarkerDraw::FindWidget(kiReferenceFrame, kiReferencePage);
+    if (!pxMarker || !pxFrame)
+        return false;
+    rxClamp = ZT_Maths::ClampWorldSpaceCoordinatesToScreen(rxWorld, pxFrame->GetScaledWorldBounds(), *pxMarker);
+    return true;
+}
+
+Tolva_Vector_2 ZT_HUD_ScopeAid_Neighbours::GetMarkerImageSize()
+{
+    using namespace ZT_HUD_ScopeAid_WorldAnswersLocal;
+    Tolva_GUIMenu_Root const* const pxMarker = ZT_HUD_MarkerDraw::FindWidget(kiMarkerImage, kiScopePage);
+    if (!pxMarker)
+        return Tolva_Vector_2();
+    Tolva_Bounding_Rectangle const xBounds = pxMarker->GetScaledWorldBounds();
+    return Tolva_Vector_2(xBounds.GetWidth(), xBounds.GetHeight());
+}
+
+void ZT_HUD_ScopeAid_Neighbours::DrawMarker(float fX, float fY)
+{
+    using namespace ZT_HUD_ScopeAid_WorldAnswersLocal;
+    Tolva_GUIMenu_Root* const pxMarker = ZT_HUD_MarkerDraw::FindWidget(kiMarkerImage, kiScopePage);
+    if (!pxMarker)
+        return;
+    ZT_Maths::ScreenClamp xAt;
+    xAt.fScreenX = fX;
+    xAt.fScreenY = fY;
+    ZT_HUD_MarkerDraw::Draw(*pxMarker, xAt, kuDrawPass);
+}
+
+void ZT_HUD_ScopeAid_Neighbours::DrawCorner(unsigned int uCorner, float fX, float fY, float fHalfSize)
+{
+    using namespace ZT_HUD_ScopeAid_WorldAnswersLocal;
+    Tolva_GUIMenu_Root* const pxCorner = uCorner < 4 ? ZT_HUD_MarkerDraw::FindWidget(kiFirstCorner + static_cast<int>(uCorner), kiScopePage) : nullptr;
+    if (!pxCorner)
+        return;
+    // A square of the half-size centred on the corner.
+    pxCorner->SetVirtualScreenRect(Tolva_Bounding_Rectangle(fX - fHalfSize, fY - fHalfSize, fX + fHalfSize, fY + fHalfSize));
+    pxCorner->Update(Tolva_Timers::GetFrameTime());
+    pxCorner->Render(kuDrawPass);
+}
+
+float ZT_HUD_ScopeAid_Neighbours::GetViewportHeight() { return static_cast<float>(Tolva_GUIMenu_System::GetViewportHeight()); }

@@ -8,12 +8,15 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Options.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopeAid_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 #include <gtest/gtest.h>
@@ -157,5 +160,62 @@ TEST_F(ScopeAidWorldAnswers, TheEntitiesRaysShotModeAndMission)
     ASSERT_NE(pxMode, nullptr);
     EXPECT_EQ(rxN.GameModeSupportsScopeAidTargeting(), pxMode->SupportsScopeAidTargetting());
     EXPECT_EQ(rxN.GetBaseMissionHash(), ZT_Settings::GetBaseMissionHashID());
+}
+// A widget that counts its renders in the pass drawn and keeps where it was put.
+struct CountingWidget : Tolva_GUIMenu_Root
+{
+    int iRenders = 0;
+    unsigned int uPass = 0;
+    void Render(unsigned int uMode) override
+    {
+        ++iRenders;
+        uPass = uMode;
+    }
+};
+
+// The marker, its reference frame and the corners are the in-game front
+// end's stored widgets (pages 3 and 9); without them nothing is drawn.
+TEST_F(ScopeAidWorldAnswers, TheMarkerAndCornersDrawThroughTheStoredWidgets)
+{
+    N& rxN = N::Get();
+    ZT_FrontEnd_InGame::Test_Reset();
+    ZT_Maths::ScreenClamp xClamp;
+    EXPECT_FALSE(rxN.ClampMarker(Tolva_Vector_3(0.0f, 0.0f, 10.0f), xClamp));
+    EXPECT_EQ(rxN.GetMarkerImageSize().x, 0.0f);
+    rxN.DrawMarker(1.0f, 2.0f);
+    rxN.DrawCorner(0, 1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(rxN.GetViewportHeight(), static_cast<float>(Tolva_GUIMenu_System::GetViewportHeight()));
+
+    CountingWidget xMarker, xFrame, axCorners[4];
+    xMarker.SetVirtualScreenRect(Tolva_Bounding_Rectangle(0.0f, 0.0f, 16.0f, 8.0f));
+    xFrame.SetVirtualScreenRect(Tolva_Bounding_Rectangle(0.0f, 0.0f, 1280.0f, 720.0f));
+    auto const Store = [](int iWidget, int iPage, Tolva_GUIMenu_Root* pxWidget) {
+        ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(iWidget), static_cast<GUIMENU_ID>(iPage), pxWidget);
+    };
+    Store(24, 3, &xMarker);
+    EXPECT_FALSE(rxN.ClampMarker(Tolva_Vector_3(0.0f, 0.0f, 10.0f), xClamp)) << "no reference frame";
+    Store(42, 9, &xFrame);
+    for (int i = 0; i < 4; ++i)
+        Store(26 + i, 3, &axCorners[i]);
+    Tolva_Camera::SelectCamera(0);
+    EXPECT_TRUE(rxN.ClampMarker(Tolva_Vector_3(0.0f, 0.0f, 10.0f), xClamp));
+    Tolva_Vector_2 const xSize = rxN.GetMarkerImageSize();
+    EXPECT_FLOAT_EQ(xSize.x, 16.0f);
+    EXPECT_FLOAT_EQ(xSize.y, 8.0f);
+    rxN.DrawMarker(100.0f, 50.0f);
+    EXPECT_EQ(xMarker.iRenders, 1);
+    EXPECT_EQ(xMarker.uPass, 2u);
+    for (unsigned int u = 0; u < 5; ++u)
+        rxN.DrawCorner(u, 40.0f * static_cast<float>(u), 30.0f, 5.0f);
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(axCorners[i].iRenders, 1) << "each corner once; a fifth draws nothing";
+        EXPECT_EQ(axCorners[i].uPass, 2u);
+        Tolva_Bounding_Rectangle const xRect = axCorners[i].GetScaledWorldBounds();
+        EXPECT_FLOAT_EQ(xRect.x0, 40.0f * static_cast<float>(i) - 5.0f);
+        EXPECT_FLOAT_EQ(xRect.y1, 35.0f);
+    }
+    ZT_FrontEnd_InGame::Test_Reset();
 }
 } // namespace zt_hud_scopeaid_worldanswers_test
