@@ -601,7 +601,6 @@ unsigned int ZT_HUD_ScopeAid_Neighbours::GetSpecialVehicles(SpecialVehicle const
     return 0;
 }
 bool ZT_HUD_ScopeAid_Neighbours::HasActorTag(unsigned int) { return false; }
-bool ZT_HUD_ScopeAid_Neighbours::GetTargetBox(unsigned int, bool, bool, Box&) { return false; }
 Tolva_Vector_2 ZT_HUD_ScopeAid_Neighbours::ProjectToScreen(Tolva_Vector_3 const& rxWorld)
 {
     Tolva_Vector_3 xPoint = rxWorld;

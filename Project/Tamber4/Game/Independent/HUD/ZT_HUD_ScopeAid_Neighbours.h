@@ -5,10 +5,10 @@
 // answers from the built systems (ZT_HUD_ScopeAid_WorldAnswers.cpp: the
 // local player's actor and switches, the in-game scope page, the hands'
 // firearm modelling the shot, the client entities, the engine's line tests,
-// the game mode, the mission, the clock) and neutrally otherwise: no
-// special vehicles, damageable container parts, actor tags or
-// target boxes are found; the widgets are the in-game front end's stored
-// widgets. Tests install a fake.
+// the game mode, the mission, the clock, the targets' line-of-sight bounds,
+// the in-game front end's stored widgets) and neutrally otherwise: no
+// special vehicles, damageable container parts or actor tags are found.
+// Tests install a fake.
 //
 //   ZT_HUD_ScopeAid_Neighbours::Set(&xFake);   // until Set(nullptr)
 //

@@ -30,6 +30,7 @@
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 namespace ZT_HUD_ScopeAid_WorldAnswersLocal
@@ -66,6 +67,19 @@ bool RunTest(ZT_HUD_ScopeAid_Neighbours::Ray const& rxRay, ZT_HUD_ScopeAid_Neigh
     rxHit.fDistance = xAnswer.fHitDistance;
     if (xAnswer.uHitGuid != 0 && xAnswer.ucEnvironmentHit == 0)
         rxHit.uEntity = xAnswer.uHitGuid;
+    return true;
+}
+
+// The world box around its centre along the world axes; false for an empty one.
+bool BoxOf(Tolva_Bounding_Box const& rxBounds, ZT_HUD_ScopeAid_Neighbours::Box& rxBox)
+{
+    if (!(rxBounds.maxX >= rxBounds.minX && rxBounds.maxY >= rxBounds.minY && rxBounds.maxZ >= rxBounds.minZ))
+        return false;
+    rxBox = ZT_HUD_ScopeAid_Neighbours::Box();
+    rxBox.xCentre = Tolva_Vector_3((rxBounds.minX + rxBounds.maxX) * 0.5f, (rxBounds.minY + rxBounds.maxY) * 0.5f,
+                                   (rxBounds.minZ + rxBounds.maxZ) * 0.5f);
+    rxBox.xHalfExtents = Tolva_Vector_3((rxBounds.maxX - rxBounds.minX) * 0.5f, (rxBounds.maxY - rxBounds.minY) * 0.5f,
+                                        (rxBounds.maxZ - rxBounds.minZ) * 0.5f);
     return true;
 }
 } // namespace
@@ -231,3 +245,30 @@ void ZT_HUD_ScopeAid_Neighbours::DrawCorner(unsigned int uCorner, float fX, floa
 }
 
 float ZT_HUD_ScopeAid_Neighbours::GetViewportHeight() { return static_cast<float>(Tolva_GUIMenu_System::GetViewportHeight()); }
+
+bool ZT_HUD_ScopeAid_Neighbours::GetTargetBox(unsigned int uGuid, bool bContainer, bool, Box& rxBox)
+{
+    // The bounds lines of sight are tested against: a container's over its
+    // instances, else the physical object's or its body's.
+    Tolva_Bounding_Box xBounds;
+    if (bContainer)
+    {
+        ZT_ClientEntity_Container const* const pxContainer = uGuid == kuNoGuid ? nullptr : ZT_ClientEntity_Container::Find(uGuid);
+        if (!pxContainer)
+            return false;
+        pxContainer->GetRenderAABB(xBounds);
+    }
+    else
+    {
+        ZT_ClientEntity_PhysicalObject const* const pxObject = uGuid == kuNoGuid ? nullptr : ZT_ClientEntity_PhysicalObject::Find(uGuid);
+        if (!pxObject)
+            return false;
+        pxObject->GetRenderAABB(xBounds);
+        // Without bounds of its own, its controlling physics object's
+        // broad-phase box.
+        Tolva_Physics_Object const* const pxBody = pxObject->GetControllingPhysicsObject();
+        if (!(xBounds.maxX >= xBounds.minX) && pxBody)
+            xBounds = pxBody->GetBroadphaseAABB();
+    }
+    return ZT_HUD_ScopeAid_WorldAnswersLocal::BoxOf(xBounds, rxBox);
+}

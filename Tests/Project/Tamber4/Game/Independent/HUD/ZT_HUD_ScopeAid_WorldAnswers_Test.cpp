@@ -128,6 +128,14 @@ TEST_F(ScopeAidWorldAnswers, TheEntitiesRaysShotModeAndMission)
     EXPECT_EQ(xEntity.eKind, N::Kind::None);
     EXPECT_FALSE(rxN.GetEntity(N::kuNoGuid, xEntity));
     EXPECT_FALSE(rxN.GetEntity(0, xEntity));
+    // The target box is the line-of-sight bounds, else the body's: a soldier
+    // with neither (a body without a shape) has none.
+    N::Box xBox;
+    EXPECT_FALSE(rxN.GetTargetBox(kuSoldier, false, false, xBox));
+    ASSERT_TRUE(m_pxSoldier->CreatePhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC));
+    EXPECT_FALSE(rxN.GetTargetBox(kuSoldier, false, false, xBox));
+    EXPECT_FALSE(rxN.GetTargetBox(13299, false, false, xBox));
+    EXPECT_FALSE(rxN.GetTargetBox(kuSoldier, true, false, xBox)) << "no container of that guid";
     // Weak spots are a vehicle's: none on a soldier or on nothing.
     EXPECT_FALSE(rxN.HasIntactWeakSpot(kuSoldier, 0x1234u));
     EXPECT_FALSE(rxN.HasIntactWeakSpot(N::kuNoGuid, 0x1234u));
