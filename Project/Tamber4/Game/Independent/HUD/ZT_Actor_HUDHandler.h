@@ -200,6 +200,22 @@ public:
     // ---- published state (read by HUD pages, commands and variables) ---
     static ZT_Actor_HUDHandler* GetLive() { return s_pxHUDHandler; }
     ZT_Actor_ObjectiveTracker* GetObjectiveTracker() const { return m_pxObjectiveTracker.get(); }
+    // The full-screen map's selection when it last closed (objective and
+    // dot guids), for its next opening; false before any.
+    void StoreMapSelection(unsigned int uObjectiveGuid, unsigned int uDotGuid)
+    {
+        m_uMapSelectedObjective = uObjectiveGuid;
+        m_uMapSelectedDot = uDotGuid;
+        m_bMapSelectionStored = true;
+    }
+    bool GetStoredMapSelection(unsigned int& ruDotGuid, unsigned int& ruObjectiveGuid) const
+    {
+        if (!m_bMapSelectionStored)
+            return false;
+        ruDotGuid = m_uMapSelectedDot;
+        ruObjectiveGuid = m_uMapSelectedObjective;
+        return true;
+    }
     // The objective tracker's priorities and input; false (nothing) without a live handler.
     static void MakeObjectiveMarkerPriority(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake, bool bLocal);
     static bool IsObjectivePriorityForLocalPlayer(unsigned int uObjectiveGuid, unsigned int uCategory);
@@ -443,6 +459,9 @@ private:
     bool m_bNoiseMeterSoundMasking = false;
     unsigned int m_uActorGuid;
     std::unique_ptr<ZT_Actor_ObjectiveTracker> m_pxObjectiveTracker;
+    unsigned int m_uMapSelectedObjective = 999;
+    unsigned int m_uMapSelectedDot = 999;
+    bool m_bMapSelectionStored = false;
     float m_fViewportLeft = 0.0f, m_fViewportTop = 0.0f, m_fViewportWidth = 0.0f;
     float m_fViewportHeight = 0.0f, m_fViewportRight = 0.0f, m_fViewportBottom = 0.0f;
     float m_fNoStanceChangeTimer = 0.0f;

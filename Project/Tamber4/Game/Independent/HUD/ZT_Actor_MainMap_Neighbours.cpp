@@ -2,12 +2,15 @@
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_TopDownMapControlMap.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
@@ -151,4 +154,35 @@ void ZT_Actor_MainMap_Neighbours::MakeObjectiveMarkerPriority(unsigned int uObje
 {
     if (ZT_Actor_ObjectiveTracker* const pxTracker = ZT_Actor_MainMap_Neighbours_Local::LiveTracker())
         pxTracker->MakeObjectiveMarkerPriority(uObjectiveGuid, uMarkerGuid, bMake, bLocal);
+}
+
+bool ZT_Actor_MainMap_Neighbours::GetStoredSelection(unsigned int& ruDotGuid, unsigned int& ruObjectiveGuid) const
+{
+    ZT_Actor_HUDHandler const* const pxHandler = ZT_Actor_HUDHandler::GetLive();
+    return pxHandler && pxHandler->GetStoredMapSelection(ruDotGuid, ruObjectiveGuid);
+}
+
+void ZT_Actor_MainMap_Neighbours::StoreSelection(unsigned int uObjectiveGuid, unsigned int uDotGuid)
+{
+    if (ZT_Actor_HUDHandler* const pxHandler = ZT_Actor_HUDHandler::GetLive())
+        pxHandler->StoreMapSelection(uObjectiveGuid, uDotGuid);
+}
+
+bool ZT_Actor_MainMap_Neighbours::IsTriangulated() const
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_Game_Core::GetPlayerActor();
+    return pxActor && pxActor->GetLastKnownPositionState() == 3;
+}
+
+bool ZT_Actor_MainMap_Neighbours::IsBeingTriangulated() const
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_Game_Core::GetPlayerActor();
+    return pxActor && pxActor->GetLastKnownPositionState() != 0;
+}
+
+unsigned int ZT_Actor_MainMap_Neighbours::GetGeneralThreatState() const
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    int const iState = pxPlayer ? pxPlayer->AIThreat_GetGeneralState() : 0;
+    return iState < 0 ? 0u : static_cast<unsigned int>(iState);
 }

@@ -13,8 +13,9 @@
 // markers, the top-down map control map's activation and values) and
 // neutrally where a system is not built yet: no action of the control map
 // is seen starting or ending, the pointer device is the mouse, no touch
-// mappings, no cutscene holds the camera and the HUD handler remembers no
-// selection. Tests install a fake.
+// mappings, no cutscene holds the camera. The live HUD handler remembers
+// the selection; the threat state is the local player's and its actor's.
+// Tests install a fake.
 //
 //   ZT_Actor_MainMap_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -96,15 +97,17 @@ public:
 
     // -- The local player's HUD handler ----------------------------------------------------
     // The dot and objective selected when the map last closed.
-    virtual bool GetStoredSelection(unsigned int&, unsigned int&) const { return false; }
-    virtual void StoreSelection(unsigned int, unsigned int) {}
+    // (ruDot, ruObjective) as stored by (uObjective, uDot).
+    virtual bool GetStoredSelection(unsigned int& ruDotGuid, unsigned int& ruObjectiveGuid) const;
+    virtual void StoreSelection(unsigned int uObjectiveGuid, unsigned int uDotGuid);
     virtual bool IsLocalPriorityMarker(unsigned int uObjectiveGuid, unsigned int uMarkerGuid) const;
     virtual void MakeObjectiveMarkerPriority(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake, bool bLocal);
     // The local player's threat state for its icon: triangulated, being
-    // triangulated, general AI threat state.
-    virtual bool IsTriangulated() const { return false; }
-    virtual bool IsBeingTriangulated() const { return false; }
-    virtual unsigned int GetGeneralThreatState() const { return 0; }
+    // triangulated (the last-known-position state its actor's client
+    // updates bring: 3, not 0), the local player's general AI threat state.
+    virtual bool IsTriangulated() const;
+    virtual bool IsBeingTriangulated() const;
+    virtual unsigned int GetGeneralThreatState() const;
 
     // -- Entities and textures -------------------------------------------------------------
     // An NPC's enemy type (1 to 14; 0 unknown).

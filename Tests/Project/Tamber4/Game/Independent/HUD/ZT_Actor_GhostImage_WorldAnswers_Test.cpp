@@ -1,10 +1,17 @@
 // The ghost image handler's and the LKP marker's default answers from real
 // client actors and player infos, the local player and the current camera;
-// and the AI-state text's detection facts from the local player's info.
+// the AI-state text's detection facts from the local player's info, and
+// the maps' threat, triangulation and remembered selection.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_GhostImageHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleStatics.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Marker_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -226,5 +233,65 @@ TEST_F(GhostWorldAnswers, TheAIStatesDetectionFactsFromThePlayersInfo)
     ZT_HUD_AI_StateNeighbours::Facts xFacts;
     ZT_HUD_AI_StateNeighbours::Get().GetFacts(xFacts);
     EXPECT_EQ(xFacts.uDetectionPercent, 0u);
+}
+// The maps' threat state: the local player's general AI state (4 without a
+// player object), its actor's last-known-position state (triangulating while
+// not 0, triangulated at 3), the HUD handler's AI flags and LKP value; the
+// full-screen map's selection is kept by the live HUD handler.
+TEST_F(GhostWorldAnswers, TheMapsThreatTriangulationAndRememberedSelection)
+{
+    ZT_Actor_Map_Neighbours::Set(nullptr);
+    ZT_Actor_MainMap_Neighbours::Set(nullptr);
+    ZT_Actor_Map_Neighbours& rxMap = ZT_Actor_Map_Neighbours::Get();
+    ZT_Actor_MainMap_Neighbours& rxMain = ZT_Actor_MainMap_Neighbours::Get();
+    struct Case
+    {
+        unsigned char ucState;
+        bool bTriangulating, bTriangulated;
+    } const axCases[] = {{0, false, false}, {1, true, false}, {3, true, true}, {4, true, false}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(static_cast<int>(rxCase.ucState));
+        ZT_Message_Actor_ClientUpdate xUpdate;
+        xUpdate.m_ucLastKnownPositionState = rxCase.ucState;
+        xUpdate.m_xPhysicalObject.fHealth = 100.0f;
+        m_pxOwn->ProcessClientUpdate(xUpdate, 0.0f, false);
+        EXPECT_EQ(rxMap.IsAITriangulatingPlayer(), rxCase.bTriangulating);
+        EXPECT_EQ(rxMap.HasAITriangulatedPlayer(), rxCase.bTriangulated);
+        EXPECT_EQ(rxMain.IsBeingTriangulated(), rxCase.bTriangulating);
+        EXPECT_EQ(rxMain.IsTriangulated(), rxCase.bTriangulated);
+    }
+    EXPECT_EQ(rxMap.GetGeneralThreatState(), static_cast<unsigned int>(m_pxPlayer->AIThreat_GetGeneralState()));
+    EXPECT_EQ(rxMain.GetGeneralThreatState(), static_cast<unsigned int>(m_pxPlayer->AIThreat_GetGeneralState()));
+
+    ZT_Actor_HUDEventDisplays::SetAIAwareness(true, false);
+    EXPECT_TRUE(rxMap.IsAIAlert());
+    EXPECT_FALSE(rxMap.IsAIAttacking());
+    ZT_Actor_HUDEventDisplays::SetAIAwareness(false, true);
+    EXPECT_FALSE(rxMap.IsAIAlert());
+    EXPECT_TRUE(rxMap.IsAIAttacking());
+    ZT_Actor_HUDEventDisplays::SetAIAwareness(false, false);
+    float const fLKP = ZT_HUD_ConsoleStatics::s_fLKPTriangulationValue;
+    ZT_HUD_ConsoleStatics::s_fLKPTriangulationValue = 0.75f;
+    EXPECT_FLOAT_EQ(rxMap.GetLKPTriangulationValue(), 0.75f);
+    ZT_HUD_ConsoleStatics::s_fLKPTriangulationValue = fLKP;
+
+    // The selection round-trips through the live HUD handler, dot first on the way back.
+    unsigned int uDot = 1, uObjective = 2;
+    rxMain.StoreSelection(401, 402);
+    EXPECT_FALSE(rxMain.GetStoredSelection(uDot, uObjective)) << "no live HUD handler keeps it";
+    ZT_Actor_HUDHandler xHandler(*m_pxOwn);
+    ASSERT_EQ(ZT_Actor_HUDHandler::GetLive(), &xHandler);
+    EXPECT_FALSE(rxMain.GetStoredSelection(uDot, uObjective)) << "nothing stored yet";
+    EXPECT_EQ(uDot, 1u);
+    rxMain.StoreSelection(501, 601);
+    ASSERT_TRUE(rxMain.GetStoredSelection(uDot, uObjective));
+    EXPECT_EQ(uDot, 601u);
+    EXPECT_EQ(uObjective, 501u);
+
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    EXPECT_EQ(rxMap.GetGeneralThreatState(), 4u) << "no player object";
+    EXPECT_EQ(rxMain.GetGeneralThreatState(), 0u);
+    EXPECT_FALSE(rxMap.IsAITriangulatingPlayer());
 }
 } // namespace zt_actor_ghostimage_worldanswers_test
