@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -306,6 +307,20 @@ TEST_F(AwarenessWorldAnswers, TheBestThreatAndInvestigationIconOfTheClientUpdate
         ASSERT_NE(pxTarget, nullptr);
         EXPECT_EQ(pxTarget->bTargetingPlayer, rxCase.bTargetingPlayer);
         EXPECT_EQ(pxTarget->uInvestigationState, rxCase.uInvestigationState);
+    }
+    // The last known position is the local player's info's, as its client
+    // update brought it.
+    Tolva_Vector_3 xLKP(9.0f, 9.0f, 9.0f);
+    EXPECT_FALSE(N::Get().GetLastKnownPosition(xLKP)) << "no player info yet";
+    {
+        ZT_ClientEntity_PlayerInfo xInfo(kuPlayerGuid);
+        ZT_PlayerInfo_UpdatePayload xPayload;
+        xPayload.m_uPuppetGuid = kuPlayerActor;
+        xPayload.m_xLastKnownPosition = Tolva_Vector_3(5.0f, 0.0f, 7.0f);
+        xInfo.ProcessClientUpdate(xPayload, 0.0f);
+        ASSERT_TRUE(N::Get().GetLastKnownPosition(xLKP));
+        EXPECT_FLOAT_EQ(xLKP.x, 5.0f);
+        EXPECT_FLOAT_EQ(xLKP.z, 7.0f);
     }
     // Without a local player nobody targets the player.
     ZT_Game_Core::SetLocalPlayer(nullptr);
