@@ -13,6 +13,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleStatics.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_GhostImage.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Marker_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -293,5 +295,57 @@ TEST_F(GhostWorldAnswers, TheMapsThreatTriangulationAndRememberedSelection)
     EXPECT_EQ(rxMap.GetGeneralThreatState(), 4u) << "no player object";
     EXPECT_EQ(rxMain.GetGeneralThreatState(), 0u);
     EXPECT_FALSE(rxMap.IsAITriangulatingPlayer());
+}
+// Widgets that are all there and an LKP marker whose facts show it.
+class ShowingMarker : public ZT_HUD_Marker_Neighbours
+{
+public:
+    int iDrawn = 0;
+    bool bShow = true;
+    unsigned int FindWidget(unsigned int, unsigned int, bool) override { return kuWidgetImage; }
+    void SetWidgetColour(unsigned int, unsigned int, Tolva_RGBA const&) override {}
+    void SetWidgetTexture(unsigned int, unsigned int, int) override {}
+    void SetWidgetText(unsigned int, unsigned int, wchar_t const*) override {}
+    bool ClampToScreenArea(unsigned int, Tolva_Vector_3 const&, ZT_Maths::ScreenClamp&) override { return true; }
+    void DrawMarkerWidget(unsigned int, unsigned int, float, float) override { ++iDrawn; }
+    void PublishIcon(float, float, float) override {}
+    bool IsAdversarialMP() override { return false; }
+    bool IsRadarEnabled() override { return true; }
+    void GetLKPFacts(unsigned int, LKPFacts& rx) override
+    {
+        rx = LKPFacts();
+        rx.bHasLocalPlayerActor = rx.bHasActor = rx.bHasGhostHandler = rx.bHasPlayerInfo = true;
+        rx.bHasGhostMarker = rx.bGhostVisible = bShow;
+    }
+};
+
+// The marker command's ghost-image kind draws the HUD handler's actor's
+// ghost marker; the objective tracker's kind draws nothing yet.
+TEST_F(GhostWorldAnswers, TheMarkerCommandDrawsThePlayersGhostMarker)
+{
+    ShowingMarker xWidgets;
+    ZT_HUD_Marker_Neighbours::Set(&xWidgets);
+    ZT_HUD_MarkerNeighbours::Set(nullptr);
+    ZT_Actor_HUDHandler xHandler(*m_pxOwn);
+    ZT_Actor_GhostImageHandler* const pxGhost = ZT_ClientActor_GhostImage::Of(m_pxOwn->GetHandler(ZT_ClientActor_HandlerKind::GhostImage));
+    ASSERT_NE(pxGhost, nullptr);
+    using Kind = ZT_HUD_MarkerNeighbours::Kind;
+    ZT_HUD_MarkerNeighbours& rxN = ZT_HUD_MarkerNeighbours::Get();
+    pxGhost->Update();
+    rxN.RenderKind(xHandler, Kind::GhostImageMarker);
+    EXPECT_EQ(xWidgets.iDrawn, 1);
+    rxN.RenderKind(xHandler, Kind::ObjectiveTracker);
+    EXPECT_EQ(xWidgets.iDrawn, 1) << "the objective tracker draws nothing yet";
+    // Facts that hide it: the next update hides the marker.
+    xWidgets.bShow = false;
+    pxGhost->Update();
+    rxN.RenderKind(xHandler, Kind::GhostImageMarker);
+    EXPECT_EQ(xWidgets.iDrawn, 1);
+    // An actor with no ghost slot (the soldier) draws none.
+    xWidgets.bShow = true;
+    ZT_Actor_HUDHandler xSoldiersHandler(*m_pxSoldier);
+    rxN.RenderKind(xSoldiersHandler, Kind::GhostImageMarker);
+    EXPECT_EQ(xWidgets.iDrawn, 1);
+    ZT_HUD_Marker_Neighbours::Set(nullptr);
 }
 } // namespace zt_actor_ghostimage_worldanswers_test
