@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_GhostImageHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
@@ -122,3 +123,8 @@ void ZT_BulletCam2_Neighbours::QueueMixerPreset(unsigned int uPreset, float fFad
 }
 
 void ZT_BulletCam2_Neighbours::UnqueueMixerPreset(unsigned int uPreset) { Tolva_Sound_Mixer_System::UnqueuePreset(uPreset, -1.0f); }
+
+void ZT_Actor_GhostImage_Neighbours::PlaySound(unsigned int uSoundHash, Tolva_Vector_3 const& rxPosition)
+{
+    ZT_SoundEventJoins_Local::Play(uSoundHash, &rxPosition, Tolva_Sound_Event_System::kuNoGuid, 1.0f);
+}

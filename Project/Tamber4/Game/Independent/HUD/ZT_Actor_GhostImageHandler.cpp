@@ -235,8 +235,8 @@ void ZT_Actor_GhostImage_Neighbours::Set(ZT_Actor_GhostImage_Neighbours* pxNeigh
     ZT_Actor_GhostImageHandler_Local::g_pxNeighbours = pxNeighbours;
 }
 
-void ZT_Actor_GhostImage_Neighbours::GetActor(unsigned int, Actor& rxActor) { rxActor = Actor(); }
-bool ZT_Actor_GhostImage_Neighbours::GetPlayerInfo(unsigned int, PlayerInfo&) { return false; }
+// The actor, player-info, placement, camera and player-handler answers are
+// ZT_Actor_GhostImage_WorldAnswers.cpp's.
 bool ZT_Actor_GhostImage_Neighbours::IsSurvival() { return ZT_GameMode::IsSurvival(ZT_Settings::GetGameMode()); }
 bool ZT_Actor_GhostImage_Neighbours::IsAdversarialMP() { return ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()); }
 bool ZT_Actor_GhostImage_Neighbours::IsCoop() { return !ZT_Settings::s_bIsSinglePlayer || ZT_Settings::IsCoop(); }
@@ -245,21 +245,5 @@ bool ZT_Actor_GhostImage_Neighbours::GhostImagesEnabled()
     return ZT_Settings::s_xGame.GetDifficulty().GetHUDOption(ZT_DIFFICULTY_HUD_GHOST_IMAGES);
 }
 float ZT_Actor_GhostImage_Neighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTime(); }
-// The skin-effect answers are ZT_Actor_GhostImage_SkinEffects.cpp's.
-void ZT_Actor_GhostImage_Neighbours::PlaceGhost(unsigned int, Tolva_Animation&, Tolva_Vector_3 const&) {}
-void ZT_Actor_GhostImage_Neighbours::CopyPose(unsigned int, Tolva_Animation&) {}
-void ZT_Actor_GhostImage_Neighbours::AddToRenderList(Tolva_Animation&) {}
-bool ZT_Actor_GhostImage_Neighbours::MayRenderGhosts() { return false; }
-unsigned int ZT_Actor_GhostImage_Neighbours::GetPlayerPositions(Tolva_Vector_3 const*& rpxPositions)
-{
-    rpxPositions = nullptr;
-    return 0;
-}
-bool ZT_Actor_GhostImage_Neighbours::GetScaledCameraDistance(Tolva_Vector_3 const&, float&) { return false; }
-void ZT_Actor_GhostImage_Neighbours::PlaySound(unsigned int, Tolva_Vector_3 const&) {}
-void ZT_Actor_GhostImage_Neighbours::TriggerLKPZoomAnimation() {}
-unsigned int ZT_Actor_GhostImage_Neighbours::GetPlayerGhostHandlers(ZT_Actor_GhostImageHandler const* const*& rppxHandlers)
-{
-    rppxHandlers = nullptr;
-    return 0;
-}
+// The skin-effect answers are ZT_Actor_GhostImage_SkinEffects.cpp's, the
+// sound ZT_SoundEventJoins.cpp's.

@@ -22,6 +22,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Marker.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <vector>
+
 class Tolva_Animation;
 class Tolva_RGBA;
 
@@ -94,11 +96,14 @@ private:
 
 // What the ghost image handler asks of the actor, its player info, the
 // animation and skin-effect systems, the camera and the sound. Installable;
-// the default answers from the built systems where they exist (the game
-// mode, the difficulty's "GhostImages" switch, the timers) and neutrally
-// otherwise: no actor animation or player info is found (so no ghost is
-// placed), the skin effect cannot be made from its blueprint yet, nothing
-// is drawn or heard. Tests install a fake.
+// the default answers from the built systems (ZT_Actor_GhostImage_WorldAnswers.cpp:
+// the client actor and its animation, its client player info's last known
+// position, the other players' actors, the current camera, the animation
+// system's lists, the current player's cameras, the radar; the skin effect
+// ZT_Actor_GhostImage_SkinEffects.cpp's; the sound the sound events'). The
+// client player info keeps no triangulation percentage or located value of
+// the last known position: both answer 0, so no ghost shows yet. Tests
+// install a fake.
 class ZT_Actor_GhostImage_Neighbours
 {
 public:
@@ -159,4 +164,9 @@ public:
     virtual void TriggerLKPZoomAnimation();
     // The handlers of every client player info's actor, in guid order.
     virtual unsigned int GetPlayerGhostHandlers(ZT_Actor_GhostImageHandler const* const*& rppxHandlers);
+
+private:
+    // The default answers' lists, kept to spare an allocation per frame.
+    std::vector<Tolva_Vector_3> m_xPlayerPositions;
+    std::vector<ZT_Actor_GhostImageHandler const*> m_xPlayerHandlers;
 };

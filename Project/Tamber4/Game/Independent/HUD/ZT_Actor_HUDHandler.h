@@ -200,6 +200,8 @@ public:
     // ---- published state (read by HUD pages, commands and variables) ---
     static ZT_Actor_HUDHandler* GetLive() { return s_pxHUDHandler; }
     ZT_Actor_ObjectiveTracker* GetObjectiveTracker() const { return m_pxObjectiveTracker.get(); }
+    // The actor whose HUD this is (the local player's).
+    ZT_ClientEntity_Actor const* GetActor() const { return m_pxActor; }
     // The full-screen map's selection when it last closed: the objective of
     // its highlighted list entry and the selected dot (999 each: none),
     // restored at its next opening.

@@ -9,7 +9,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleStatics.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -167,3 +169,31 @@ unsigned int ZT_Actor_Map_Neighbours::GetContainerKind(ZT_ClientEntity_Container
 }
 
 bool ZT_Actor_Map_Neighbours::IsTaggedExplosive(ZT_ClientEntity_Container const& rxContainer) const { return rxContainer.IsTagged(); }
+
+// The HUD handler's AI flags, the local player's threat and the LKP
+// triangulation the HUD handler publishes.
+bool ZT_Actor_Map_Neighbours::IsAIAlert() const { return ZT_Actor_HUDEventDisplays::IsAIAlert(); }
+bool ZT_Actor_Map_Neighbours::IsAIAttacking() const { return ZT_Actor_HUDEventDisplays::IsAIAttacking(); }
+
+bool ZT_Actor_Map_Neighbours::HasAITriangulatedPlayer() const
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_Game_Core::GetPlayerActor();
+    return pxActor && pxActor->GetLastKnownPositionState() == 3;
+}
+
+bool ZT_Actor_Map_Neighbours::IsAITriangulatingPlayer() const
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_Game_Core::GetPlayerActor();
+    return pxActor && pxActor->GetLastKnownPositionState() != 0;
+}
+
+unsigned int ZT_Actor_Map_Neighbours::GetGeneralThreatState() const
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    if (!pxPlayer)
+        return 4;
+    int const iState = pxPlayer->AIThreat_GetGeneralState();
+    return iState < 0 ? 0u : static_cast<unsigned int>(iState);
+}
+
+float ZT_Actor_Map_Neighbours::GetLKPTriangulationValue() const { return ZT_HUD_ConsoleStatics::s_fLKPTriangulationValue; }

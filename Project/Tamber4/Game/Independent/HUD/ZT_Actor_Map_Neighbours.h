@@ -98,8 +98,8 @@ public:
 
     // -- The radar's questions ------------------------------------------------------------
     // The HUD handler's AI states.
-    virtual bool IsAIAlert() const { return false; }
-    virtual bool IsAIAttacking() const { return false; }
+    virtual bool IsAIAlert() const;
+    virtual bool IsAIAttacking() const;
     virtual bool IsRadarEnabled() const;
     // Render-system switches (18 and 19 hold the radar).
     virtual bool IsRenderSystemEnabled(unsigned int uSwitch) const;
@@ -141,14 +141,16 @@ public:
     virtual bool IsRadarPageOpen() const;
     // The base mission's radar alpha override.
     virtual float GetRadarAlphaOverride() const;
-    // The AI's knowledge of the player: triangulated, triangulating, and its
-    // general threat state (4 without a player object).
-    virtual bool HasAITriangulatedPlayer() const { return false; }
-    virtual bool IsAITriangulatingPlayer() const { return false; }
-    virtual unsigned int GetGeneralThreatState() const { return 4; }
+    // The AI's knowledge of the player: triangulated, triangulating (the
+    // last-known-position state the local player's actor's client updates
+    // bring: 3, not 0), and its general threat state (4 without a player
+    // object).
+    virtual bool HasAITriangulatedPlayer() const;
+    virtual bool IsAITriangulatingPlayer() const;
+    virtual unsigned int GetGeneralThreatState() const;
     // The HUD handler's LKP triangulation value and the local player info's
     // LKP strength; whether the player actor shows its LKP.
-    virtual float GetLKPTriangulationValue() const { return 0.0f; }
+    virtual float GetLKPTriangulationValue() const;
     virtual bool IsLKPDisplayed(ZT_ClientEntity_Actor const&) const { return false; }
     // The difficulty's HUD switch for the inner-range circle.
     virtual bool IsInnerRangeShown() const;

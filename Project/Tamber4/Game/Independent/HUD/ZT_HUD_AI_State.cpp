@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ZT_HUD_AI_State_Local
 {
@@ -74,6 +75,12 @@ void ZT_HUD_AI_StateNeighbours::GetFacts(Facts& rxFacts)
     {
         rxFacts.bHasPlayerInfo = true;
         rxFacts.bDetectedBefore = pxInfo->IsDetectionReached100();
+        // Its client update's detection level and fraction: the percentage
+        // (clamped to 0 to 100) and the exposure.
+        int const iLevel = pxInfo->GetLastUpdate().m_iDetectionLevel;
+        rxFacts.uDetectionPercent = iLevel <= 0 ? 0u : iLevel >= 100 ? 100u : static_cast<unsigned int>(iLevel);
+        float const fExposure = pxInfo->GetLastUpdate().m_fDetectionFraction;
+        rxFacts.fExposure = std::isfinite(fExposure) ? fExposure : 0.0f;
     }
 }
 

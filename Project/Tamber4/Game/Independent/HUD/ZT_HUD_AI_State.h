@@ -39,11 +39,10 @@ public:
     // Null restores the default.
     static void Set(ZT_HUD_AI_StateNeighbours* pxNeighbours);
 
-    // The local player's threat states and its player info's detection: the
-    // player info's detection percentage and exposure value are not built
-    // (the awareness system), 0.
+    // The local player's threat states and its player info's detection:
+    // the detection percentage and exposure value its client update brought.
     virtual void GetFacts(Facts& rxFacts);
-    // The player's triangulation value (the awareness system, not built): 0.
+    // The player's triangulation value: the client player info keeps none, 0.
     virtual float GetTriangulationValue() { return 0.0f; }
     // A statistics event of the local player (the scoring layer's hand-over, not built).
     virtual void SendStatisticEvent(unsigned int /*uEvent*/, int /*iCount*/) {}

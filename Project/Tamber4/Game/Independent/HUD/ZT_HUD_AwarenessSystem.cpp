@@ -603,7 +603,6 @@ void ZT_HUD_Awareness_Neighbours::SetAIAlertState(unsigned int uState) { ZT_Game
 bool ZT_HUD_Awareness_Neighbours::HasGroup(unsigned int) { return false; }
 bool ZT_HUD_Awareness_Neighbours::ClampToScreen(Tolva_Vector_3 const&, ZT_Maths::ScreenClamp&) { return false; }
 bool ZT_HUD_Awareness_Neighbours::IsMarkerShowing(unsigned int) { return false; }
-bool ZT_HUD_Awareness_Neighbours::GetLastKnownPosition(Tolva_Vector_3&) { return false; }
 wchar_t const* ZT_HUD_Awareness_Neighbours::GetDistanceFormat() { return nullptr; }
 bool ZT_HUD_Awareness_Neighbours::SetDistanceText(wchar_t const*) { return false; }
 void ZT_HUD_Awareness_Neighbours::DrawSharedGroup(float, float) {}

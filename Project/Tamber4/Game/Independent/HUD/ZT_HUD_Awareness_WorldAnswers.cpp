@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
@@ -80,6 +81,11 @@ void ReadActor(ZT_ClientEntity_Actor const& rxActor, N::Target& rx)
     rx.bRousing = rxActor.IsCurrentlyRousing();
     rx.bInVehicle = rxActor.GetVehicleType() != ZT_ClientEntity_Actor::kuNoVehicle;
     rx.bFiring = rxActor.GetEquipment(0).Exists() && rxActor.GetEquipment(0).IsCurrentFiring(true);
+    // What its last client update told of its brain: the best threat and
+    // the investigation icon.
+    unsigned int const uPlayerActor = ZT_Game_Core::GetPlayerActorGuid();
+    rx.bTargetingPlayer = uPlayerActor != N::kuNoGuid && rxActor.GetCurrentTargetGuid() == uPlayerActor;
+    rx.uInvestigationState = rxActor.GetInvestigationStateOnServer();
 }
 
 void ReadVehicle(ZT_ClientEntity_Vehicle const& rxVehicle, N::Target& rx)
@@ -342,4 +348,16 @@ bool ZT_HUD_Awareness_Neighbours::IsScreenTaken()
     return ZT_Game_Core::IsBulletCamActive() || Tolva_Render::GetNumCutscenesControllingCamera() != 0 ||
            ZT_FrontEnd_InGame::IsPauseMenuOpen() || ZT_FrontEnd_InGame::IsMapAndObjectivesScreenOpen(false, false) ||
            ZT_Game_Core::IsCutawayCamActive();
+}
+
+// The local player's info's last known position of the player, as its
+// client update brought it; false without the info.
+bool ZT_HUD_Awareness_Neighbours::GetLastKnownPosition(Tolva_Vector_3& rxPosition)
+{
+    unsigned int const uInfo = ZT_Game_Core::GetPlayerGuid();
+    ZT_ClientEntity_PlayerInfo const* const pxInfo = uInfo == kuNoGuid ? nullptr : ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uInfo, true);
+    if (!pxInfo)
+        return false;
+    rxPosition = pxInfo->GetLastUpdate().m_xLastKnownPosition;
+    return true;
 }

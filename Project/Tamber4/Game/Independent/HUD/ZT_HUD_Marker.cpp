@@ -238,4 +238,4 @@ bool ZT_HUD_Marker_Neighbours::IsAdversarialMP() { return ZT_GameMode::IsAdversa
 bool ZT_HUD_Marker_Neighbours::IsRadarEnabled() { return ZT_Actor_HUDHandler::IsRadarEnabled(); }
 void ZT_HUD_Marker_Neighbours::PublishLKPTimers(float fZoomIn, float fRotation) { ZT_HUD_LKP_Animator_Timers::Publish(fZoomIn, fRotation); }
 float ZT_HUD_Marker_Neighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTime(); }
-void ZT_HUD_Marker_Neighbours::GetLKPFacts(unsigned int, LKPFacts& rxFacts) { rxFacts = LKPFacts(); }
+// The LKP facts are ZT_HUD_Marker_LKPAnswers.cpp's.

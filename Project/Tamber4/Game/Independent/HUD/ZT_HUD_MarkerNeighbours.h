@@ -2,9 +2,9 @@
 // ZT_HUD_MarkerNeighbours: what the HUD's world-marker walk asks of systems
 // that are not its own. Installable; the default answers from the built
 // systems (the difficulty's projectile-marker switch, the actor's aiming
-// and its item's category, the projectiles' own markers) and draws nothing
-// for the kinds whose owners are not built yet (the objective tracker, the
-// player's ghost image). Tests install a recording fake.
+// and its item's category, the projectiles' own markers, the handler's
+// actor's ghost-image marker) and draws nothing for the kind whose owner is
+// not built yet (the objective tracker). Tests install a recording fake.
 //
 //   ZT_HUD_MarkerNeighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -34,7 +34,8 @@ public:
         GhostImageMarker,
         Count
     };
-    // By default the projectiles draw their markers; the other kinds draw nothing.
+    // By default the projectiles and the ghost image draw their markers; the
+    // objective tracker draws nothing.
     virtual void RenderKind(ZT_Actor_HUDHandler& rxHandler, Kind eKind);
 
     // The current difficulty's projectile-marker HUD switch.

@@ -5,7 +5,10 @@
 // the local player. Installable; by default the widgets are the in-game
 // front end's stored widgets (ZT_FrontEnd_InGame's cached lookups), the
 // icon values go to the HUD handler's statics, the LKP timers to the LKP
-// animator timers, and no local player or actor is found for the LKP facts. Tests install a fake.
+// animator timers, and the LKP facts are the local player's actor, the
+// marked client actor, its player info and its ghost handler's
+// (ZT_HUD_Marker_LKPAnswers.cpp; the actor's awareness bit 24 reaches no
+// client actor: false). Tests install a fake.
 //
 //   ZT_HUD_Marker_Neighbours::Set(&xFake);   // until Set(nullptr)
 //

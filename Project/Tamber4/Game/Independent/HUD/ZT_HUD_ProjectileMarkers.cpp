@@ -1,7 +1,8 @@
 // The HUD's projectile-marker pass: every client generic projectile draws
-// its own explosive warning marker.
+// its own explosive warning marker; and the player's ghost-image marker.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_GhostImage.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 
@@ -9,6 +10,11 @@ void ZT_HUD_MarkerNeighbours::RenderKind(ZT_Actor_HUDHandler& rxHandler, Kind eK
 {
     if (eKind == Kind::ProjectileMarkers)
         rxHandler.RenderProjectileMarkers();
+    // The handler's actor's ghost image draws its LKP marker.
+    else if (eKind == Kind::GhostImageMarker && rxHandler.GetActor())
+        if (ZT_Actor_GhostImageHandler const* const pxGhost =
+                ZT_ClientActor_GhostImage::Of(rxHandler.GetActor()->GetHandler(ZT_ClientActor_HandlerKind::GhostImage)))
+            pxGhost->RenderMarker();
 }
 
 void ZT_Actor_HUDHandler::RenderProjectileMarkers()

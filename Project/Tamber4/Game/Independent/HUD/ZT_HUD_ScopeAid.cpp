@@ -592,34 +592,20 @@ void ZT_HUD_ScopeAid_Neighbours::Set(ZT_HUD_ScopeAid_Neighbours* pxNeighbours)
     ZT_HUD_ScopeAid_Local::g_pxNeighbours = pxNeighbours;
 }
 
-// No scope page exists yet, so no player looks through one.
-bool ZT_HUD_ScopeAid_Neighbours::GetPlayer(Player&) { return false; }
-void ZT_HUD_ScopeAid_Neighbours::ModelShot(ZT_Ballistics_ScopeAidNodeHandler&, bool, Shot&) {}
-bool ZT_HUD_ScopeAid_Neighbours::GetEntity(unsigned int, Entity&) { return false; }
+// The player, shot, entity, ray, game-mode, mission and clock answers are
+// ZT_HUD_ScopeAid_WorldAnswers.cpp's.
 bool ZT_HUD_ScopeAid_Neighbours::IsContainerDamageableAtPart(unsigned int, unsigned int) { return false; }
-bool ZT_HUD_ScopeAid_Neighbours::HasIntactWeakSpot(unsigned int, unsigned int) { return false; }
 unsigned int ZT_HUD_ScopeAid_Neighbours::GetSpecialVehicles(SpecialVehicle const*& rpxList)
 {
     rpxList = nullptr;
     return 0;
 }
-bool ZT_HUD_ScopeAid_Neighbours::TestEnvironment(Ray const&, Hit&) { return false; }
-bool ZT_HUD_ScopeAid_Neighbours::TestEntities(Ray const&, Hit&) { return false; }
 bool ZT_HUD_ScopeAid_Neighbours::HasActorTag(unsigned int) { return false; }
-bool ZT_HUD_ScopeAid_Neighbours::GameModeSupportsScopeAidTargeting() { return false; }
-unsigned int ZT_HUD_ScopeAid_Neighbours::GetBaseMissionHash() { return 0; }
-bool ZT_HUD_ScopeAid_Neighbours::GetTargetBox(unsigned int, bool, bool, Box&) { return false; }
 Tolva_Vector_2 ZT_HUD_ScopeAid_Neighbours::ProjectToScreen(Tolva_Vector_3 const& rxWorld)
 {
     Tolva_Vector_3 xPoint = rxWorld;
     ZT_Maths::ProjectWorldSpaceCoordinatesToScreenSpace(xPoint);
     return Tolva_Vector_2(xPoint.x, xPoint.y);
 }
-bool ZT_HUD_ScopeAid_Neighbours::ClampMarker(Tolva_Vector_3 const&, ZT_Maths::ScreenClamp&) { return false; }
-Tolva_Vector_2 ZT_HUD_ScopeAid_Neighbours::GetMarkerImageSize() { return Tolva_Vector_2(); }
-void ZT_HUD_ScopeAid_Neighbours::DrawMarker(float, float) {}
-void ZT_HUD_ScopeAid_Neighbours::DrawCorner(unsigned int, float, float, float) {}
 void ZT_HUD_ScopeAid_Neighbours::RenderScopeHitIndicators() {}
-float ZT_HUD_ScopeAid_Neighbours::GetViewportHeight() { return 0.0f; }
 float ZT_HUD_ScopeAid_Neighbours::GetStereoOffset() { return 0.0f; }
-float ZT_HUD_ScopeAid_Neighbours::GetGameTimeStep() { return 0.0f; }

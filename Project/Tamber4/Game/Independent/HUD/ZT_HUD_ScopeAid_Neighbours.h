@@ -2,10 +2,13 @@
 // ZT_HUD_ScopeAid_Neighbours: what the scope aid asks of the world around
 // it: the player's aim and switches, the modelled shot, the entities it may
 // choose, line tests, the screen and its widgets. Installable; the default
-// answers from the built systems where they exist and neutrally otherwise:
-// the scope page is never open (the in-game scope page is not built), so the
-// aid finds no player to help; entities are not found, rays hit nothing,
-// nothing is drawn. Tests install a fake.
+// answers from the built systems (ZT_HUD_ScopeAid_WorldAnswers.cpp: the
+// local player's actor and switches, the in-game scope page, the hands'
+// firearm modelling the shot, the client entities, the engine's line tests,
+// the game mode, the mission, the clock, the targets' line-of-sight bounds,
+// the in-game front end's stored widgets) and neutrally otherwise: no
+// special vehicles, damageable container parts or actor tags are found.
+// Tests install a fake.
 //
 //   ZT_HUD_ScopeAid_Neighbours::Set(&xFake);   // until Set(nullptr)
 //

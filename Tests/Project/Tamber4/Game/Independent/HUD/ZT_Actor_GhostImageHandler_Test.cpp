@@ -52,7 +52,8 @@ public:
         return true;
     }
     void DrawMarkerWidget(unsigned int, unsigned int, float, float) override { ++iDrawn; }
-    wchar_t const* GetLocalisedText(unsigned int, unsigned int) override { return L"%d m"; }
+    wchar_t const* wszFormat = L"%d m";
+    wchar_t const* GetLocalisedText(unsigned int, unsigned int) override { return wszFormat; }
     bool IsAdversarialMP() override { return false; }
     bool IsRadarEnabled() override { return bRadar; }
     void PublishLKPTimers(float fZoomIn, float) override { fZoom = fZoomIn; }
@@ -198,6 +199,38 @@ TEST_F(ZT_Actor_GhostImageTest, LKPMarkerDistanceAndTimers)
     xMarker.Update();
     EXPECT_FALSE(xMarker.IsVisible());
     EXPECT_EQ(xMarker.GetZoomInTimer(), 0.0f);
+}
+
+// The distance text fills only a format whose one conversion is the
+// distance's; any other localised format is shown as written, none as empty.
+TEST_F(ZT_Actor_GhostImageTest, LKPDistanceTextTakesOnlyAMatchingFormat)
+{
+    ZT_HUD_Marker_Neighbours::LKPFacts& rx = m_xWidgets.xFacts;
+    rx.bHasLocalPlayerActor = rx.bHasActor = rx.bHasGhostHandler = rx.bHasPlayerInfo = true;
+    rx.bHasGhostMarker = rx.bGhostVisible = true;
+    rx.xGhostPosition = Tolva_Vector_3(13.0f, 0.0f, 0.0f);
+    ZT_HUD_LKP_Marker xMarker(kuActor);
+    xMarker.Update();
+    struct Case
+    {
+        wchar_t const* wszFormat;
+        wchar_t const* wszText;
+    } const axCases[] = {
+        {L"%d m", L"13 m"}, {L"%s m", L"%s m"}, {L"%d of %d m", L"%d of %d m"}, {L"%n%d", L"%n%d"}, {L"%d%%", L"13%"}, {nullptr, L""},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.wszText);
+        m_xWidgets.wszFormat = rxCase.wszFormat;
+        wchar_t awcText[32] = L"untouched";
+        ZT_HUD_LKP_Marker::CreateDistanceText(&xMarker, awcText, 32);
+        EXPECT_EQ(std::wstring(awcText), std::wstring(rxCase.wszText));
+    }
+    // A short buffer is cut and still terminated.
+    m_xWidgets.wszFormat = L"%d metres away";
+    wchar_t awcShort[4];
+    ZT_HUD_LKP_Marker::CreateDistanceText(&xMarker, awcShort, 4);
+    EXPECT_EQ(std::wstring(awcShort), std::wstring(L"13 "));
 }
 
 TEST_F(ZT_Actor_GhostImageTest, GhostShowsOnlyStillAndAwayFromPlayersAndCamera)

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -274,5 +275,57 @@ TEST_F(AwarenessWorldAnswers, ThePlayersActorIsFoundByItsGuidWhenThePlayerHoldsN
     ZT_HUD_AwarenessSystem xSystem;
     xSystem.Update();
     EXPECT_EQ(xSystem.FindIndicator(kuSoldier) != nullptr, bSwitchD);
+}
+// What the soldiers' client updates tell of their brains: whom they target
+// (the player's actor or another) and their investigation icon.
+TEST_F(AwarenessWorldAnswers, TheBestThreatAndInvestigationIconOfTheClientUpdate)
+{
+    struct Case
+    {
+        unsigned int uBestThreat;
+        unsigned int uInvestigationBits; // state bits C bits 3 and 4
+        bool bTargetingPlayer;
+        unsigned int uInvestigationState;
+    } const axCases[] = {
+        {kuPlayerActor, 0u, true, 0u},
+        {kuBystander, 1u, false, 1u},
+        {N::kuNoGuid, 2u, false, 2u},
+        {kuPlayerActor, 3u, true, 3u},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.uInvestigationBits);
+        ZT_Message_Actor_ClientUpdate xUpdate;
+        xUpdate.m_uAlertState = 2;
+        xUpdate.m_uBestThreatGuid = rxCase.uBestThreat;
+        // Neighbouring C bits (the alert icon below, aim-move type above) stay out of the state.
+        xUpdate.m_uStateBitsC = (rxCase.uInvestigationBits << 3) | (1u << 1) | (15u << 5);
+        xUpdate.m_xPhysicalObject.fHealth = 100.0f;
+        xUpdate.m_xPhysicalObject.xPosition = m_pxSoldier->GetCurrentPosition();
+        m_pxSoldier->ProcessClientUpdate(xUpdate, 0.0f, false);
+        N::Target const* const pxTarget = N::Get().FindTarget(kuSoldier);
+        ASSERT_NE(pxTarget, nullptr);
+        EXPECT_EQ(pxTarget->bTargetingPlayer, rxCase.bTargetingPlayer);
+        EXPECT_EQ(pxTarget->uInvestigationState, rxCase.uInvestigationState);
+    }
+    // The last known position is the local player's info's, as its client
+    // update brought it.
+    Tolva_Vector_3 xLKP(9.0f, 9.0f, 9.0f);
+    EXPECT_FALSE(N::Get().GetLastKnownPosition(xLKP)) << "no player info yet";
+    {
+        ZT_ClientEntity_PlayerInfo xInfo(kuPlayerGuid);
+        ZT_PlayerInfo_UpdatePayload xPayload;
+        xPayload.m_uPuppetGuid = kuPlayerActor;
+        xPayload.m_xLastKnownPosition = Tolva_Vector_3(5.0f, 0.0f, 7.0f);
+        xInfo.ProcessClientUpdate(xPayload, 0.0f);
+        ASSERT_TRUE(N::Get().GetLastKnownPosition(xLKP));
+        EXPECT_FLOAT_EQ(xLKP.x, 5.0f);
+        EXPECT_FLOAT_EQ(xLKP.z, 7.0f);
+    }
+    // Without a local player nobody targets the player.
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    N::Target const* const pxTarget = N::Get().FindTarget(kuSoldier);
+    ASSERT_NE(pxTarget, nullptr);
+    EXPECT_FALSE(pxTarget->bTargetingPlayer);
 }
 } // namespace zt_hud_awareness_worldanswers_test

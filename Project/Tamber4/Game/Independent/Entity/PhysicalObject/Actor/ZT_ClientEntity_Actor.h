@@ -767,6 +767,10 @@ public:
     bool IsAwareOfAnyoneOnServer() const { return (m_uStateBitsB & kuStateBAwareOfAnyone) != 0; }
     bool IsInCombatOrPropagatingOnServer() const { return (m_uStateBitsB & kuStateBInCombatOrPropagating) != 0; }
     bool IsInvestigatingOnServer() const { return (m_uStateBitsA & kuStateAInvestigating) != 0; }
+    // The brain's investigation icon (state bits C bits 3 and 4: heard or
+    // excluded, assigned investigator), 0 to 3: its investigation state.
+    static constexpr unsigned int kuStateCInvestigationShift = 3;
+    unsigned int GetInvestigationStateOnServer() const { return (m_uStateBitsC >> kuStateCInvestigationShift) & 3u; }
     // The last-known-position state its last client update brought (a
     // player's: how well the AI knows where it is, 0 none to 4 combat).
     unsigned int GetLastKnownPositionState() const { return m_xPropertyMembers.uLastKnownPositionState; }
