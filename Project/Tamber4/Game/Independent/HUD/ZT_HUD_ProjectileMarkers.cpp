@@ -1,5 +1,6 @@
 // The HUD's projectile-marker pass: every client generic projectile draws
 // its own explosive warning marker; and the player's ghost-image marker.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_GhostImage.h"
