@@ -14,7 +14,8 @@ namespace Tolva_Program_HUDPage_Test_Local
 TEST(Tolva_Program_HUDPage, TheHUDPageOpensAndItsReadoutsAnswer)
 {
     std::string const szCommand =
-        std::string("printf 'ZT.HUD.RemainingAmmo 0\\nZT.HUD.RemainingAmmoVar 10000\\nZT.HUD.RemainingAmmo 0\\n' | LC_ALL=C '") +
+        std::string("printf 'ZT.HUD.RemainingAmmo 0\\nZT.HUD.RemainingAmmoVar 10000\\nZT.HUD.RemainingAmmo 0\\n"
+                    "ZT.WeaponUpgradeInfo.WeaponUpgradeVisibility\\nZT.HUD.RenderBuddyPosition\\n' | LC_ALL=C '") +
         TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" + TOLVA_TAMBER4_CONTENT +
         "/../program-test-hud-page' --frames 20 --dev-console --console-from 5"
         " --console '15:GUIMenu.IsPageOpen HUDSample' -- 'level=Samples\\sample_level.tlx' 2>&1";
@@ -34,5 +35,14 @@ TEST(Tolva_Program_HUDPage, TheHUDPageOpensAndItsReadoutsAnswer)
     ASSERT_NE(itOpen, axLines.end());
     ASSERT_NE(itOpen + 1, axLines.end());
     EXPECT_EQ(itOpen[1], "1");
+    // The weapon-upgrade commands and the marker commands are registered
+    // with the HUD's: they answer rather than being refused.
+    auto const itUpgrade = std::find(axLines.begin(), axLines.end(), "> ZT.WeaponUpgradeInfo.WeaponUpgradeVisibility");
+    ASSERT_NE(itUpgrade, axLines.end());
+    ASSERT_NE(itUpgrade + 1, axLines.end());
+    EXPECT_EQ(itUpgrade[1], "0"); // no upgrade list is shown on the sample level
+    for (char const* szRefused : {"Invalid command or variable 'ZT.WeaponUpgradeInfo.WeaponUpgradeVisibility'.",
+                                  "Invalid command or variable 'ZT.HUD.RenderBuddyPosition'."})
+        EXPECT_EQ(std::find(axLines.begin(), axLines.end(), szRefused), axLines.end()) << szRefused;
 }
 } // namespace Tolva_Program_HUDPage_Test_Local

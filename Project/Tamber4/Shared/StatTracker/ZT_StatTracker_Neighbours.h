@@ -317,13 +317,14 @@ public:
     // player feed empties and the HUD's range flag clears while the results
     // screen waits (else the range HUD shuts down); the results screen
     // opens (the HUD marks the result open and closes overlays 3, 0, 1, 2).
-    virtual void StartShootingRangeHUD(unsigned int /*uRangeType*/) {}
+    // By default the HUD's range system (ZT_HUD_ShootingRangeCallers.cpp).
+    virtual void StartShootingRangeHUD(unsigned int uRangeType);
     // By default the online statistics' read (ZT_StatTracker_OnlineStatsAnswers.cpp).
     virtual void RequestOnlineSinglePlayerStats();
-    virtual void ShowShootingRangeResult(int /*iHeadShots*/, int /*iOrganShots*/, int /*iMissed*/, int /*iFinalScore*/) {}
+    virtual void ShowShootingRangeResult(int iHeadShots, int iOrganShots, int iMissed, int iFinalScore);
     virtual void EmptyPlayerFeed() {}
-    virtual void EndShootingRangeHUD(bool /*bResultsPending*/) {}
-    virtual void OpenShootingRangeResults() {}
+    virtual void EndShootingRangeHUD(bool bResultsPending);
+    virtual void OpenShootingRangeResults();
 
     // Null restores the defaults.
     static void Set(ZT_StatTracker_Neighbours* pxNeighbours);

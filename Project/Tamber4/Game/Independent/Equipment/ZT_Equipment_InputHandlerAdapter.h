@@ -75,7 +75,9 @@ public:
     virtual void TriggerAction(unsigned int uHash) const;
     // Statistics event 114, attribute 3 the chosen item's category.
     virtual void ReportItemChoice(unsigned int uCategory) const;
-    virtual void NotifyShootingRangeSwap(unsigned int /*uType*/) const {}
+    // The shooting range's HUD told of the item swapped to (by default its
+    // swap trigger, ZT_HUD_ShootingRangeCallers.cpp).
+    virtual void NotifyShootingRangeSwap(unsigned int uItem) const;
 
     static ZT_Equipment_InputNeighbours& Get();
     // Null puts the default back; the object is not owned.

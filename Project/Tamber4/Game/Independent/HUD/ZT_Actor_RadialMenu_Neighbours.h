@@ -125,8 +125,11 @@ public:
     virtual void FireActionTrigger(unsigned int uTrigger);
     // Unpositioned.
     virtual void PlaySound(unsigned int uEvent);
-    virtual void ReportItemStatistic(unsigned int /*uCategory*/) {}
-    virtual void TriggerItemSwap(unsigned int /*uTypeID*/) {}
+    // Statistics event 114 with the chosen off-hand item's category
+    // (attribute 3), and the shooting range's HUD told of the weapon swapped
+    // to (its swap trigger) (ZT_HUD_ShootingRangeCallers.cpp).
+    virtual void ReportItemStatistic(unsigned int uCategory);
+    virtual void TriggerItemSwap(unsigned int uTypeID);
     // Gives the image element running the command a tile or texture; false without one.
     virtual bool PopulateTile(unsigned int uTileHash);
     virtual bool PopulateTexture(unsigned int uTextureHash);

@@ -109,6 +109,9 @@ public:
     static void AddPointOnShootingRangeWidget(Tolva_Vector_3 const& rxBulletPos, Tolva_Vector_3 const& rxTargetPos,
                                               Tolva_Matrix_3x3 const& rxTargetOrientation, bool bSpecialHit);
     static void TriggerItemSwapTrigger(unsigned int uItemHash);
+    // The range's HUD display hidden while its result screen waits (the
+    // continue button shows it again).
+    static void HideRangeHUDDisplay() { s_bIsRangeHUDDisplayActive = false; }
     static void ResetActiveShootingRangeData();
     static void Shutdown();
 

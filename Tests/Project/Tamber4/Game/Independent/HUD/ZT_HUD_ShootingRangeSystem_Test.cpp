@@ -3,7 +3,10 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ShootingRangeSystem.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_SurvivalNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -350,5 +353,76 @@ TEST_F(ShootingRange, TheStatisticsAndTheBulletsDriveItByDefault)
                                                                             Tolva_Vector_3(0.0f, 0.0f, 1.0f), true);
     EXPECT_TRUE(ZT_HUD_ShootingRangeSystem::GetCurrentHit().bShown);
     EXPECT_TRUE(ZT_HUD_ShootingRangeSystem::GetCurrentHit().bSpecialHit);
+}
+
+// The statistics' session steps, by default: start, result, end with and
+// without a waiting result screen, and the result screen opening.
+TEST_F(ShootingRange, TheStatisticsSessionStepsDriveItByDefault)
+{
+    ZT_StatTracker_Neighbours& rxStats = ZT_StatTracker_Neighbours::Get();
+    rxStats.StartShootingRangeHUD(7); // names no range
+    EXPECT_FALSE(ZT_HUD_ShootingRangeSystem::IsShootingRangeActive());
+    EXPECT_EQ(ZT_HUD_ShootingRangeSystem::GetRangeType(), ZT_SHOOTING_RANGE_NOT_IN_USE);
+    rxStats.StartShootingRangeHUD(ZT_SHOOTING_RANGE_NOT_IN_USE);
+    EXPECT_FALSE(ZT_HUD_ShootingRangeSystem::IsShootingRangeActive());
+
+    ZT_HUD_ShootingRangeSystem::PlayerEnteredShootingRangeHUDDisplayVolume(ZT_SHOOTING_RANGE_SMG);
+    rxStats.StartShootingRangeHUD(ZT_SHOOTING_RANGE_SMG);
+    EXPECT_TRUE(ZT_HUD_ShootingRangeSystem::IsShootingRangeActive());
+    EXPECT_EQ(ZT_HUD_ShootingRangeSystem::GetTargetsRemaining(), 30u);
+    rxStats.ShowShootingRangeResult(2, 3, 4, 500);
+    EXPECT_FALSE(ZT_HUD_ShootingRangeSystem::IsShootingRangeActive());
+    EXPECT_EQ(ZT_HUD_ShootingRangeSystem::GetBestScore(), 500);
+    EXPECT_EQ(RunLine(L"ZT.HUD.ShootingRange.EndScreen.PopulateNumHeadShots"), L"2");
+    EXPECT_EQ(RunLine(L"ZT.HUD.ShootingRange.EndScreen.PopulateNumOrganShots"), L"3");
+    EXPECT_EQ(RunLine(L"ZT.HUD.ShootingRange.EndScreen.PopulateNumShotsMissed"), L"4");
+
+    // A waiting result screen hides the range's display and keeps the range.
+    rxStats.EndShootingRangeHUD(true);
+    EXPECT_FALSE(ZT_HUD_ShootingRangeSystem::IsRangeHUDDisplayActive());
+    EXPECT_EQ(ZT_HUD_ShootingRangeSystem::GetRangeType(), ZT_SHOOTING_RANGE_SMG);
+    for (ZT_Actor_HUDHandler::OverlayType const eOverlay : {ZT_Actor_HUDHandler::OVERLAY_HUD, ZT_Actor_HUDHandler::OVERLAY_SCOPE})
+        ZT_Actor_HUDHandler::OpenOverlay(eOverlay);
+    rxStats.OpenShootingRangeResults();
+    EXPECT_TRUE(ZT_HUD_ShootingRangeSystem::IsResultScreenOpen());
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsOverlayOpen(ZT_Actor_HUDHandler::OVERLAY_HUD));
+    EXPECT_FALSE(ZT_Actor_HUDHandler::IsOverlayOpen(ZT_Actor_HUDHandler::OVERLAY_SCOPE));
+    RunLine(L"ZT.HUD.ShootingRange.EndScreen.EndGameScreenCountinuePressed");
+    EXPECT_TRUE(ZT_HUD_ShootingRangeSystem::IsRangeHUDDisplayActive());
+
+    // Without a waiting result screen the range's HUD shuts down.
+    rxStats.StartShootingRangeHUD(ZT_SHOOTING_RANGE_RIFLE);
+    rxStats.EndShootingRangeHUD(false);
+    EXPECT_FALSE(ZT_HUD_ShootingRangeSystem::IsShootingRangeActive());
+    EXPECT_FALSE(ZT_HUD_ShootingRangeSystem::IsRangeHUDDisplayActive());
+    EXPECT_EQ(ZT_HUD_ShootingRangeSystem::GetRangeType(), ZT_SHOOTING_RANGE_NOT_IN_USE);
+}
+
+// The equipment input's and the radial menu's weapon swaps fire the range's
+// trigger for the weapon's class, in the range's game mode only.
+TEST_F(ShootingRange, WeaponSwapsFireTheRangesTriggerByDefault)
+{
+    struct Case
+    {
+        unsigned int uGameMode;
+        char const* szCategory;
+        std::vector<unsigned int> xExpected; // equipment swap, then radial swap
+    } const axCases[] = {
+        {14, "Rifle", {0xE7A07E12u, 0xE7A07E12u}},
+        {14, "Pistol", {0x090B9B6Du, 0x090B9B6Du}},
+        {14, "Shotgun", {0xB52D30D0u, 0xB52D30D0u}},
+        {14, "Grenade", {}},
+        {14, nullptr, {}},
+        {3, "Rifle", {}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xN.xActions.clear();
+        m_xN.uGameMode = rxCase.uGameMode;
+        m_xN.szCategory = rxCase.szCategory;
+        ZT_Equipment_InputNeighbours::Get().NotifyShootingRangeSwap(0x1234u);
+        ZT_Actor_RadialMenu_Neighbours::Get().TriggerItemSwap(0x1234u);
+        EXPECT_EQ(m_xN.xActions, rxCase.xExpected) << rxCase.uGameMode << " " << (rxCase.szCategory ? rxCase.szCategory : "none");
+    }
 }
 } // namespace ZT_HUD_ShootingRangeSystem_Test
