@@ -21,7 +21,15 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -54,6 +62,11 @@ public:
         return s_bShowsXRay ? ZT_ClientEntity_PhysicalObject::Find(GetVictimGuid()) : nullptr;
     }
     static inline bool s_bShowsXRay = false;
+    // Its victim's ragdoll push and the explosive attachment it shows.
+    float GetRagdollImpulseScale() const override { return s_fImpulseScale; }
+    Tolva_Blueprint const* GetExplosiveAttachmentBP() const override { return s_pxExplosiveAttachmentBP; }
+    static inline float s_fImpulseScale = 1.0f;
+    static inline Tolva_Blueprint const* s_pxExplosiveAttachmentBP = nullptr;
 };
 Tolva_AbstractClassFactory_CreationFunctor<PlainSection, ZT_BulletCam2_Guaranteed_Section>
     s_xPlainFunctor(ZT_BulletCam2_Guaranteed_Section::GetClassFactory(), PlainSection::kuClassHash);
@@ -103,6 +116,8 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     Tolva_Vector_3 SweepBox(Sweep const& rxSweep) override
     {
         ++m_uSweeps;
+        m_fMinHalfSize = std::fmin(m_fMinHalfSize, rxSweep.fHalfSize);
+        m_fMaxHalfSize = std::fmax(m_fMaxHalfSize, rxSweep.fHalfSize);
         Tolva_Vector_3 const xEnd = rxSweep.xStart + rxSweep.xMove;
         if (std::fabs(xEnd.x) + rxSweep.fHalfSize < m_fWall)
             return rxSweep.xMove;
@@ -149,6 +164,8 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     unsigned int m_uVehicle = 0;
     float m_fWall = 1e30f;
     unsigned int m_uSweeps = 0;
+    float m_fMinHalfSize = 1e30f;
+    float m_fMaxHalfSize = 0.0f;
     std::vector<unsigned int> m_auEffects;
     float m_fEffectTimeScale = 0.0f;
     std::vector<ZT_BulletCam2::Report> m_axReports;
@@ -527,7 +544,8 @@ class ZT_BulletCam2Chase : public ZT_BulletCam2Sections
 protected:
     // A chase from the first section's end to the next one's start, 10 m
     // behind the bullet, swinging by the given angles (degrees).
-    ZT_BulletCam2_Stretch_Chase* Chase(float fStart, float fEnd, float fSwing, int iCount, float fMinClear)
+    ZT_BulletCam2_Stretch_Chase* Chase(float fStart, float fEnd, float fSwing, int iCount, float fMinClear,
+                                       float fFOV = 40.0f, float fDuration = 2.0f)
     {
         MakePath({0.0f, 10.0f, 110.0f});
         if (!m_pxFirst)
@@ -538,11 +556,11 @@ protected:
         static int s_iName = 0;
         std::string const strName = "Chase" + std::to_string(++s_iName);
         Tolva_Blueprint& rxBP = Phase(strName.c_str(), ZT_BulletCam2_Stretch_Chase::kuClassHash);
-        Add(rxBP, "Duration", 2.0f);
+        Add(rxBP, "Duration", fDuration);
         Add(rxBP, "Camera.Offset.Initial", -3.0f);
         Add(rxBP, "Camera.Offset.Final", -3.0f);
-        Add(rxBP, "Camera.FieldOfView.Initial", 40.0f);
-        Add(rxBP, "Camera.FieldOfView.Final", 40.0f);
+        Add(rxBP, "Camera.FieldOfView.Initial", fFOV);
+        Add(rxBP, "Camera.FieldOfView.Final", fFOV);
         Add(rxBP, 0x9EE8AACCu, fStart);
         Add(rxBP, 0x5BE556FEu, fEnd);
         Add(rxBP, 0xF33CA6ADu, fSwing);
@@ -631,6 +649,41 @@ TEST_F(ZT_BulletCam2Chase, SwingLayoutFlatteningAndClearFraction)
     ZT_BulletCam2_Stretch_Chase* const pxBlocked = Chase(60.0f, 0.0f, 0.0f, 0, 1.0f);
     EXPECT_FALSE(m_bInitialised);
     delete pxBlocked;
+}
+
+// The sweep box grows with the view's tangent but stays within 1 m in both
+// passes even for a view of nearly a quarter turn; a chase over no distance
+// sweeps nothing and keeps its whole (empty) line.
+TEST_F(ZT_BulletCam2Chase, SweepBoxStaysBoundedAndAStillChaseSweepsNothing)
+{
+    struct Case
+    {
+        char const* szName;
+        float fFOV;
+        float fMaxHalfSize;
+    };
+    Case const axCases[] = {{"40 degrees", 40.0f, 0.1f}, {"nearly a quarter turn", 89.99f, 1.0f}};
+    m_xNeighbours.m_fWall = 1.0f;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_xNeighbours.m_fMinHalfSize = 1e30f;
+        m_xNeighbours.m_fMaxHalfSize = 0.0f;
+        ZT_BulletCam2_Stretch_Chase* const pxChase = Chase(60.0f, 0.0f, 0.0f, 0, 0.5f, rxCase.fFOV);
+        EXPECT_TRUE(pxChase->IsBoundaryFlattened(0)) << "both passes ran";
+        EXPECT_GE(m_xNeighbours.m_fMinHalfSize, 0.01f);
+        EXPECT_LE(m_xNeighbours.m_fMaxHalfSize, rxCase.fMaxHalfSize);
+        EXPECT_GT(m_xNeighbours.m_fMaxHalfSize, rxCase.fMaxHalfSize * 0.5f);
+        delete pxChase;
+    }
+
+    m_xNeighbours.m_uSweeps = 0;
+    ZT_BulletCam2_Stretch_Chase* const pxStill = Chase(60.0f, -60.0f, 20.0f, 2, 1.0f, 40.0f, 0.0f);
+    EXPECT_TRUE(m_bInitialised);
+    EXPECT_EQ(0u, m_xNeighbours.m_uSweeps);
+    EXPECT_TRUE(std::isfinite(pxStill->GetClearStart()));
+    EXPECT_EQ(pxStill->GetClearStart(), pxStill->GetClearEnd());
+    delete pxStill;
 }
 
 TEST_F(ZT_BulletCam2Chase, RicochetsPullTheCameraAndStartTheirEffectOnce)
@@ -1208,5 +1261,114 @@ TEST_F(ZT_BulletCam2Start, ExplosiveAttachmentsGoOffAtTheEnd)
     }
     Tolva_ClassifiedList_System::Shutdown();
     ZT_EntityDamage_IntakeNeighbours::Install(nullptr);
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// What other systems ask of the local player's camera: whether it runs (a
+// kill goes limp at once, no scope glints, and in adversarial play no one
+// stays emerged from cover), the shot it follows (its score node waits;
+// attacks are keyed on the ticket's low 24 bits), the push of the ragdoll
+// its current section shows and that section's explosive attachment.
+TEST_F(ZT_BulletCam2Start, TheLocalPlayersCameraAnswersWhatOthersAsk)
+{
+    ZT_Player_Manager::Test_Reset();
+    Tolva_Environment_System::Initialise();
+    Tolva_ClassifiedList_System::Initialise();
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    {
+        ZT_Player* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+        ASSERT_NE(pxPlayer, nullptr);
+        ZT_BulletCam2& rxCamera = *pxPlayer->GetBulletCam();
+        ZT_ClientEntity_Actor xVictim(ZT_ServerEntity_Actor::kusClassID, 500);
+        xVictim.InitialiseHealth(100.0f);
+        Tolva_Blueprint xGrenade;
+        PlainSection::s_fImpulseScale = 2.5f;
+        PlainSection::s_pxExplosiveAttachmentBP = &xGrenade;
+        unsigned int const uInfo = pxPlayer->GetPlayerGuid();
+        unsigned int const uTicket = 0x01002A05u;
+
+        struct Answers
+        {
+            bool bRunning;      // the flinch facts, the glint, the statistics
+            bool bFollowsShot;  // the same shot, another sub-shot
+            bool bPushes;       // the victim's ragdoll push
+            float fPush;
+            bool bExplosive;    // the section's explosive attachment
+            bool bEmergeBlocked;
+        };
+        auto Ask = [&](bool bAdversarial) {
+            ZT_Settings::SetGameMode(bAdversarial ? unsigned(GAMEMODE_TEAM_DEATHMATCH) : uMode);
+            Answers xOut{};
+            ZT_Actor_FlinchFacts xFlinch;
+            ZT_Actor_FlinchNeighbours::Get().GatherFacts(xVictim, xFlinch);
+            bool const bGlintBlocked = ZT_ClientActor_PresentationNeighbours::Get().IsBulletOrMeleeCameraActive();
+            bool const bStatistics = ZT_StatTracker_Neighbours::Get().IsBulletCameraActive();
+            EXPECT_EQ(xFlinch.bBulletCameraRunning, bGlintBlocked);
+            EXPECT_EQ(xFlinch.bBulletCameraRunning, bStatistics);
+            xOut.bRunning = xFlinch.bBulletCameraRunning;
+            ZT_StatTracker_Neighbours const& rxStats = ZT_StatTracker_Neighbours::Get();
+            xOut.bFollowsShot = rxStats.IsBulletCameraFollowing(uInfo, 0x00002A05u);
+            EXPECT_FALSE(rxStats.IsBulletCameraFollowing(uInfo, 0x01002B05u)) << "another shot";
+            EXPECT_FALSE(rxStats.IsBulletCameraFollowing(uInfo + 1, uTicket)) << "another player";
+            xOut.fPush = -1.0f;
+            xOut.bPushes = ZT_ClientActor_AnimFlagNeighbours::Get().GetBulletCamImpulseMultiplier(xVictim, xOut.fPush);
+            xOut.bExplosive = ZT_EntityDamage_IntakeNeighbours::Get().GetBulletCamExplosiveAttachmentBP() == &xGrenade;
+            xOut.bEmergeBlocked = ZT_Actor_MoveTestsHandler_Neighbours::Get().GetEmergeItemFacts(xVictim).bAdversarialBulletCam;
+            return xOut;
+        };
+        auto Expect = [](Answers const& rxGot, Answers const& rxWant) {
+            EXPECT_EQ(rxWant.bRunning, rxGot.bRunning);
+            EXPECT_EQ(rxWant.bFollowsShot, rxGot.bFollowsShot);
+            EXPECT_EQ(rxWant.bPushes, rxGot.bPushes);
+            if (rxWant.bPushes)
+                EXPECT_EQ(rxWant.fPush, rxGot.fPush);
+            EXPECT_EQ(rxWant.bExplosive, rxGot.bExplosive);
+            EXPECT_EQ(rxWant.bEmergeBlocked, rxGot.bEmergeBlocked);
+        };
+
+        {
+            SCOPED_TRACE("idle");
+            Expect(Ask(true), Answers{false, false, false, 0.0f, false, false});
+        }
+        std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
+        ASSERT_TRUE(pxPlayer->SetBulletCamera(nullptr, axNodes.data(), 2, 7, uTicket, 0, 0, 10.0f, false, false, 0, 0));
+        {
+            SCOPED_TRACE("the startup section shows the muzzle");
+            ASSERT_EQ(0u, rxCamera.GetCurrentSectionIndex());
+            Expect(Ask(false), Answers{true, true, false, 0.0f, true, false});
+            Expect(Ask(true), Answers{true, true, false, 0.0f, true, true});
+        }
+        Tolva_TimersTestAccess::SetFrameTime(0.25f);
+        for (int i = 0; i < 10 && rxCamera.GetCurrentSectionIndex() == 0; ++i)
+            rxCamera.Update();
+        {
+            SCOPED_TRACE("the hit section shows the victim");
+            ASSERT_EQ(1u, rxCamera.GetCurrentSectionIndex());
+            Expect(Ask(false), Answers{true, true, true, 2.5f, true, false});
+        }
+        rxCamera.Shutdown(true);
+        {
+            SCOPED_TRACE("ended");
+            Answers const xEnded = Ask(false);
+            EXPECT_FALSE(xEnded.bFollowsShot);
+            EXPECT_FALSE(xEnded.bPushes);
+            EXPECT_FALSE(xEnded.bExplosive);
+        }
+        // The cut-away melee camera is the local player's too.
+        EXPECT_FALSE(ZT_ClientActor_DamageNeighbours::Get().IsCutawayCameraRunning());
+        pxPlayer->SetCutawayCamActive(true);
+        EXPECT_TRUE(ZT_ClientActor_DamageNeighbours::Get().IsCutawayCameraRunning());
+        PlainSection::s_fImpulseScale = 1.0f;
+        PlainSection::s_pxExplosiveAttachmentBP = nullptr;
+        ZT_Player_Manager::DestroyLocalPlayer();
+    }
+    ZT_Settings::SetGameMode(uMode);
+    Tolva_Timers::Test_Reset();
+    ZT_Player_Manager::Test_Reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    Tolva_ClassifiedList_System::Shutdown();
+    Tolva_Environment_System::Shutdown();
 }
 } // namespace ZT_BulletCam2_Section_Test
