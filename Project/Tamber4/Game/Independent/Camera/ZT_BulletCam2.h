@@ -25,8 +25,6 @@
 // that were hit, drops the dead into ragdolls, releases the shot's deferred
 // messages and posts the kill-camera report.
 //
-// Not here yet: synchronised sequences and the x-ray feed.
-//
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Tracking_Camera_Path.h"
@@ -130,6 +128,11 @@ public:
     bool IsFirstActorHitProcessed() const { return m_bFirstActorHitProcessed; }
     // The trail starts when a section shows a node past the muzzle.
     void AttemptCreatePFXTrail(ZT_BulletCam2_Guaranteed_Section const* pxSection);
+    // Feeds the current section's x-ray view: while its stretch plays the
+    // view is closed on the victim; after it the effect draws the bullet
+    // model and follows the section's x-ray positions, inner sphere and
+    // radius graph (the fade).
+    void Render();
     // Places the bullet model and adds it to the render list while shown.
     void Render_Deferred();
     // The path's position of the first exit wound from uIndex on (NaN none).
@@ -229,6 +232,8 @@ private:
     void HideMenuPages();
     void RestoreMenuPages();
     void UpdateSkip();
+    // The x-ray effect that draws the bullet model lets go of it.
+    void UnbindXRayBullet();
 
     bool m_bActive = false;
     unsigned int m_uCameraBlueprintHash = 0;
@@ -251,6 +256,7 @@ private:
     bool m_bMixerPresetQueued = false;
     Tolva_Animation* m_pxBulletModel = nullptr; // owned
     unsigned int m_uTrailEffect = 0;
+    unsigned int m_uXRayBulletGuid = kuNoGuid; // whose x-ray effect draws the bullet model
     bool m_abPageRenderingSaved[kuNumMenuPages] = {};
     float m_fScore = 0.0f;
     unsigned int m_uStartNodeCount = 0;

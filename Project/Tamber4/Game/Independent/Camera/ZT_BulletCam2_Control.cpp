@@ -23,9 +23,11 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
@@ -172,6 +174,74 @@ void ZT_BulletCam2::ProcessFirstActorHit()
     m_bFirstActorHitProcessed = true;
 }
 
+void ZT_BulletCam2::UnbindXRayBullet()
+{
+    if (m_uXRayBulletGuid == kuNoGuid)
+        return;
+    if (ZT_MeshRenderEffect_XRay* const pxEffect = ZT_BulletCam2_Neighbours::Get().FindXRayEffect(m_uXRayBulletGuid))
+        pxEffect->RemoveAttachedAnimation(m_pxBulletModel);
+    m_uXRayBulletGuid = kuNoGuid;
+}
+
+void ZT_BulletCam2::Render()
+{
+    ZT_BulletCam2_Guaranteed_Section const* const pxSection = GetCurrentGuaranteedSection();
+    ZT_ClientEntity_PhysicalObject const* const pxVictim = m_bActive && pxSection ? pxSection->GetXRayVictim() : nullptr;
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    ZT_MeshRenderEffect_XRay* const pxEffect = pxVictim ? rxNeighbours.FindXRayEffect(pxVictim->GetGuid()) : nullptr;
+    if (!pxEffect || !pxEffect->IsInUse())
+        return;
+    float const fStretch = pxSection->GetStretchDuration();
+    if (m_fSectionTime < fStretch)
+    {
+        // Closed on the victim until the stretch has brought the bullet there.
+        Tolva_Vector_3 const& rxAt = pxVictim->GetCurrentPosition();
+        Tolva_Matrix_3x3 const xIdentity;
+        pxEffect->SetInnerEnabled(false);
+        pxEffect->SetInnerSphereScale(0.0f);
+        pxEffect->SetOverallScale(0.0f);
+        pxEffect->SetBulletPosition(rxAt, xIdentity);
+        pxEffect->SetInnerPosition(rxAt, xIdentity);
+        pxEffect->SetCapsule(rxAt, rxAt);
+        return;
+    }
+    // The effect draws the bullet model (one effect at a time holds it).
+    if (m_pxBulletModel && !pxEffect->HasAttachedAnimation(m_pxBulletModel))
+    {
+        UnbindXRayBullet();
+        if (pxEffect->AddAttachedAnimation(m_pxBulletModel))
+            m_uXRayBulletGuid = pxVictim->GetGuid();
+    }
+    Tolva_Vector_3 xCentre;
+    Tolva_Vector_3 xSecond;
+    Tolva_Matrix_3x3 xOrientation;
+    float fRadius = 1.0f;
+    float fScale = 1.0f;
+    pxSection->GetXRayPositions(m_fSectionTime, xCentre, xSecond, xOrientation, fRadius, fScale);
+    pxEffect->SetBulletPosition(xCentre, xOrientation);
+    pxEffect->SetCapsule(xCentre, xSecond);
+    pxEffect->SetSphereScale(fRadius);
+    if (pxSection->HasAttachImmediatePart() && !rxNeighbours.IsVehicle(pxVictim->GetGuid()))
+    {
+        Tolva_Vector_3 xInner;
+        Tolva_Matrix_3x3 xInnerOrientation;
+        float fInnerRadius = 0.0f;
+        pxSection->GetInnerXRayPosition(m_fSectionTime, xInner, xInnerOrientation, fInnerRadius);
+        pxEffect->SetInnerPosition(xInner, xInnerOrientation);
+        pxEffect->SetInnerSphereScale(fInnerRadius);
+        pxEffect->SetInnerEnabled(fInnerRadius > 0.0f);
+    }
+    // The fade over the section after its stretch (the section's end with no duration).
+    float fFade = pxEffect->GetOverallScale();
+    if (unsigned int const uGraph = pxSection->GetRadiusGraphHash())
+    {
+        float const fDuration = pxSection->GetDuration();
+        float const fProgress = fDuration > 0.0f ? (m_fSectionTime - fStretch) / fDuration : 1.0f;
+        fFade = Tolva_Blueprint_System::GetCorrespondingValueFromGraph<float>(ZT_BulletCam2_Neighbours::kuPhaseType, uGraph, fProgress);
+    }
+    pxEffect->SetOverallScale(fFade * fScale);
+}
+
 void ZT_BulletCam2::Render_Deferred()
 {
     ZT_BulletCam2_Guaranteed_Section* const pxSection = GetCurrentGuaranteedSection();
@@ -221,6 +291,7 @@ void ZT_BulletCam2::ReleaseControl(bool bValidated)
     ZT_Actor_InputHandler::SetBulletCamRequestedSkipPrompt(false);
     if (rxNeighbours.IsMenuPageOpen(kuOverlayPage))
         rxNeighbours.SetMenuPageOpen(kuOverlayPage, false);
+    UnbindXRayBullet();
     if (m_pxBulletModel)
         Tolva_Animation_System::RemoveFromRenderList(m_pxBulletModel);
     delete m_pxBulletModel;

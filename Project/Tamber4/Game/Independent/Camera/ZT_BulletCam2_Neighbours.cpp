@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -202,3 +203,5 @@ int ZT_BulletCam_PhysicsHandleOf(unsigned int uGuid)
             return pxObject->GetHandle();
     return -1;
 }
+
+ZT_MeshRenderEffect_XRay* ZT_BulletCam2_Neighbours::FindXRayEffect(unsigned int uGuid) { return ZT_KillCamera_XRayView::Find(uGuid); }

@@ -28,6 +28,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class ZT_MeshRenderEffect_XRay;
 class Tolva_VolumeGroup;
 
 class Tolva_Animation;
@@ -101,6 +102,9 @@ public:
     virtual void AttachParticleEffect(Tolva_Animation&, unsigned int) {}
     // The entity's server half sends its static messages for the event.
     virtual void SendEntityEvent(unsigned int uGuid, int iEvent);
+    // The x-ray effect the kill cameras' x-ray view gave the object of that
+    // guid (null: none).
+    virtual ZT_MeshRenderEffect_XRay* FindXRayEffect(unsigned int uGuid);
     // The shot's messages held back for the camera are sent.
     virtual void ReleaseDeferredMessages(unsigned int uShotTicket);
 

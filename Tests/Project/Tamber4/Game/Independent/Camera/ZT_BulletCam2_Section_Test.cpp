@@ -21,6 +21,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
@@ -39,6 +40,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
@@ -67,6 +69,17 @@ public:
     Tolva_Blueprint const* GetExplosiveAttachmentBP() const override { return s_pxExplosiveAttachmentBP; }
     static inline float s_fImpulseScale = 1.0f;
     static inline Tolva_Blueprint const* s_pxExplosiveAttachmentBP = nullptr;
+    // Its x-ray fade graph and an inner sphere of 0.3 m.
+    unsigned int GetRadiusGraphHash() const override { return s_uRadiusGraph; }
+    bool HasAttachImmediatePart() const override { return s_bAttachImmediate; }
+    void GetInnerXRayPosition(float, Tolva_Vector_3& rxPos, Tolva_Matrix_3x3& rxOrientation, float& rfRadius) const override
+    {
+        rxPos = Tolva_Vector_3(0.0f, 1.0f, 20.0f);
+        rxOrientation.SetIdentity();
+        rfRadius = 0.3f;
+    }
+    static inline unsigned int s_uRadiusGraph = 0;
+    static inline bool s_bAttachImmediate = false;
 };
 Tolva_AbstractClassFactory_CreationFunctor<PlainSection, ZT_BulletCam2_Guaranteed_Section>
     s_xPlainFunctor(ZT_BulletCam2_Guaranteed_Section::GetClassFactory(), PlainSection::kuClassHash);
@@ -160,6 +173,9 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     void StopParticleEffect(unsigned int uHandle) override { m_auStopped.push_back(uHandle); }
     void AttachParticleEffect(Tolva_Animation&, unsigned int uEffect) override { m_auEffects.push_back(uEffect); }
     bool IsVehicle(unsigned int uGuid) override { return uGuid == m_uVehicle; }
+    ZT_MeshRenderEffect_XRay* FindXRayEffect(unsigned int uGuid) override { return uGuid == m_uXRayGuid ? m_pxXRay : nullptr; }
+    unsigned int m_uXRayGuid = 0;
+    ZT_MeshRenderEffect_XRay* m_pxXRay = nullptr;
     std::vector<unsigned int> m_auStopped;
     unsigned int m_uVehicle = 0;
     float m_fWall = 1e30f;
@@ -1370,5 +1386,98 @@ TEST_F(ZT_BulletCam2Start, TheLocalPlayersCameraAnswersWhatOthersAsk)
     ZT_Game_Core::SetLocalPlayer(nullptr);
     Tolva_ClassifiedList_System::Shutdown();
     Tolva_Environment_System::Shutdown();
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// The x-ray view of the section playing: closed on the victim while the
+// stretch brings the bullet there; then the effect draws the bullet model
+// at the section's x-ray place, with its inner sphere (not for a vehicle)
+// and the fade of its radius graph over the rest of the section; the end
+// lets go of the bullet model before destroying it.
+TEST_F(ZT_BulletCam2Start, TheXRayViewOpensAfterTheStretchAndLetsGoOfTheBullet)
+{
+    AddHash(*Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Neighbours::kuPhaseType, Tolva_GetHashID("PlainHit")),
+            Tolva_GetHashID("StretchSet"), Tolva_GetHashID("Stretches"));
+    Tolva_Blueprint& rxStretches = Cam("Stretches");
+    AddHash(rxStretches, Tolva_GetHashID("00"), Tolva_GetHashID("PlainStretchPhase"));
+    Add(rxStretches, "00.Weight", 1.0f);
+    Add(Phase("PlainStretchPhase", PlainStretch::kuClassHash), "Duration", 1.0f);
+    auto* const pxFade = new Tolva_GraphStoreNode_Graph<float>();
+    pxFade->GetGraph().Initialise(2, 0.0f, 1.0f, 0.0f, 1.0f);
+    m_pxType->GetGraphStore().AddNode(Tolva_GetHashID("Fade"), pxFade);
+
+    using EffectPtr = std::unique_ptr<ZT_MeshRenderEffect, void (*)(ZT_MeshRenderEffect*)>;
+    EffectPtr const pxEffect(ZT_MeshRenderEffect::Create(ZT_MESHRENDEREFFECT_TYPE_XRAY), &ZT_MeshRenderEffect::Release);
+    ASSERT_NE(nullptr, pxEffect);
+    ZT_MeshRenderEffect_XRay& rxXRay = *static_cast<ZT_MeshRenderEffect_XRay*>(pxEffect.get());
+    m_xNeighbours.m_uXRayGuid = 500;
+    m_xNeighbours.m_pxXRay = &rxXRay;
+    PlainSection::s_bShowsXRay = true;
+    PlainSection::s_bAttachImmediate = true;
+    PlainSection::s_uRadiusGraph = Tolva_GetHashID("Fade");
+    Tolva_ClassifiedList_System::Initialise();
+    {
+        ZT_ClientEntity_Actor xVictim(ZT_ServerEntity_Actor::kusClassID, 500);
+        xVictim.InitialiseHealth(100.0f);
+        struct Case
+        {
+            char const* szName;
+            unsigned int uVehicle; // the victim counts as a vehicle when 500
+        };
+        for (Case const& rxCase : {Case{"actor", 0}, Case{"vehicle", 500}})
+        {
+            SCOPED_TRACE(rxCase.szName);
+            m_xNeighbours.m_uVehicle = rxCase.uVehicle;
+            rxXRay.SetInUse(true);
+            rxXRay.SetOverallScale(1.0f);
+            rxXRay.SetInnerEnabled(false);
+            rxXRay.ClearAttachedAnimations();
+            std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
+            ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 2, 7, 1, 0, false, 0.0f));
+            ASSERT_NE(nullptr, m_xCamera.GetSection(1));
+            ASSERT_EQ(1.0f, m_xCamera.GetSection(1)->GetStretchDuration());
+            Tolva_TimersTestAccess::SetFrameTime(0.25f);
+            for (int i = 0; i < 8 && m_xCamera.GetCurrentSectionIndex() == 0; ++i)
+                m_xCamera.Update();
+            ASSERT_EQ(1u, m_xCamera.GetCurrentSectionIndex());
+            ASSERT_LT(m_xCamera.GetSectionTime(), 1.0f);
+
+            // The stretch plays: closed on the victim, the bullet not drawn.
+            m_xCamera.Render();
+            EXPECT_EQ(0.0f, rxXRay.GetOverallScale());
+            EXPECT_FALSE(rxXRay.IsInnerEnabled());
+            EXPECT_EQ(xVictim.GetCurrentPosition(), rxXRay.GetCapsuleStart());
+            EXPECT_EQ(xVictim.GetCurrentPosition(), rxXRay.GetInnerPosition());
+            EXPECT_TRUE(rxXRay.GetAttachedAnimations().IsEmpty());
+
+            // Half way through the section after it: open, at the bullet.
+            while (m_xCamera.GetSectionTime() < 1.5f)
+                m_xCamera.Update();
+            ASSERT_TRUE(m_xCamera.IsActive());
+            m_xCamera.Render();
+            m_xCamera.Render();
+            EXPECT_NEAR(0.5f, rxXRay.GetOverallScale(), 1e-5f);
+            EXPECT_EQ(0.2f, rxXRay.GetSphereScale());
+            EXPECT_GT(rxXRay.GetCapsuleStart().z, 0.0f);
+            EXPECT_EQ(rxCase.uVehicle == 0, rxXRay.IsInnerEnabled());
+            if (rxCase.uVehicle == 0)
+                EXPECT_EQ(0.3f, rxXRay.GetInnerSphereScale());
+            ASSERT_EQ(1u, rxXRay.GetAttachedAnimations().GetCount()) << "bound once";
+            EXPECT_EQ(m_xCamera.GetBulletModel(), rxXRay.GetAttachedAnimations()[0]);
+
+            Tolva_Animation const* const pxModel = m_xCamera.GetBulletModel();
+            m_xCamera.Shutdown(true);
+            EXPECT_FALSE(rxXRay.HasAttachedAnimation(pxModel));
+            rxXRay.SetInUse(false);
+        }
+    }
+    Tolva_ClassifiedList_System::Shutdown();
+    m_xNeighbours.m_pxXRay = nullptr;
+    PlainSection::s_bShowsXRay = false;
+    PlainSection::s_bAttachImmediate = false;
+    PlainSection::s_uRadiusGraph = 0;
+    Tolva_Timers::Test_Reset();
 }
 } // namespace ZT_BulletCam2_Section_Test
