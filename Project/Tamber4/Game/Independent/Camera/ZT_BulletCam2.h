@@ -126,6 +126,19 @@ public:
     // the trail stops and the hit effect attaches (once, after the stretch).
     void ProcessFirstActorHit();
     bool IsFirstActorHitProcessed() const { return m_bFirstActorHitProcessed; }
+    // A shown hit on an actor (not a ragdoll) from path node uNodeIndex: an
+    // actor with no health plays its death from the hit, a living one its
+    // flinch when the node does damage, and takes the camera's hit mark.
+    void ActivateActorHitEffects(ZT_ClientEntity_Actor& rxActor, unsigned int uNodeIndex);
+    // Impact sounds at a point: the main one's handle kept when asked (the
+    // shut-down stops it), or another.
+    void PlayMainImpactSound(unsigned int uEvent, Tolva_Vector_3 const& rxPosition, bool bKeepHandle);
+    void PlayOtherImpactSound(unsigned int uEvent, Tolva_Vector_3 const& rxPosition);
+    int GetMainImpactSoundHandle() const { return m_iSoundHandle; }
+    // The string 0x766983F9 of the "Vehicle" blueprint that rxBlueprint's
+    // parameter of the hit attachment names, for the first hit on that
+    // entity with an attachment; null without one.
+    char const* GetAttachmentSuffix(Tolva_Blueprint const& rxBlueprint, unsigned int uGuid) const;
     // The trail starts when a section shows a node past the muzzle.
     void AttemptCreatePFXTrail(ZT_BulletCam2_Guaranteed_Section const* pxSection);
     // Feeds the current section's x-ray view: while its stretch plays the
@@ -257,6 +270,7 @@ private:
     Tolva_Animation* m_pxBulletModel = nullptr; // owned
     unsigned int m_uTrailEffect = 0;
     unsigned int m_uXRayBulletGuid = kuNoGuid; // whose x-ray effect draws the bullet model
+    int m_iSoundHandle = -1;                   // the kept main impact sound
     bool m_abPageRenderingSaved[kuNumMenuPages] = {};
     float m_fScore = 0.0f;
     unsigned int m_uStartNodeCount = 0;

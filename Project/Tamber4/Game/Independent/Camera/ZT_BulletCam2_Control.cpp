@@ -174,6 +174,63 @@ void ZT_BulletCam2::ProcessFirstActorHit()
     m_bFirstActorHitProcessed = true;
 }
 
+void ZT_BulletCam2::ActivateActorHitEffects(ZT_ClientEntity_Actor& rxActor, unsigned int uNodeIndex)
+{
+    ZT_Ballistics_PathNodeExtended const* const pxNode = GetPathNode(uNodeIndex);
+    if (!pxNode || rxActor.IsRagdoll())
+        return;
+    ZT_ClientPhysicalObject_Neighbours::DamageResult xHit;
+    xHit.uSourceGuid = m_uFirerGuid;
+    xHit.xPosition = pxNode->m_xPosition;
+    // Along the trajectory to the next point (the node's own direction at the last).
+    ZT_Ballistics_PathNodeExtended const* const pxNext = GetPathNode(uNodeIndex + 1);
+    xHit.xDirection = pxNext ? pxNext->m_xPosition - pxNode->m_xPosition : pxNode->m_xDirection;
+    xHit.xNormal = pxNode->m_xNormal;
+    xHit.fDamage = pxNode->m_fDamage;
+    xHit.iHitBone = pxNode->m_iBoneIndex >= 0 && pxNode->m_iBoneIndex < 135 ? pxNode->m_iBoneIndex : -1;
+    xHit.uAttackID = m_uShotTicket;
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    if (rxActor.GetHealth() <= 0.0f)
+        rxNeighbours.PlayActorHitReaction(rxActor, xHit, true);
+    else if (pxNode->m_fDamage > 0.0f)
+    {
+        rxNeighbours.PlayActorHitReaction(rxActor, xHit, false);
+        rxActor.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleBulletCamBit16, true);
+    }
+}
+
+void ZT_BulletCam2::PlayMainImpactSound(unsigned int uEvent, Tolva_Vector_3 const& rxPosition, bool bKeepHandle)
+{
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    if (!bKeepHandle)
+        return rxNeighbours.PlayImpactSound(uEvent, rxPosition, true, false);
+    // One main sound is kept at a time: an earlier one is stopped, not lost.
+    if (m_iSoundHandle != -1)
+        rxNeighbours.StopImpactSound(m_iSoundHandle);
+    m_iSoundHandle = rxNeighbours.PlayKeptImpactSound(uEvent, rxPosition);
+}
+
+void ZT_BulletCam2::PlayOtherImpactSound(unsigned int uEvent, Tolva_Vector_3 const& rxPosition)
+{
+    ZT_BulletCam2_Neighbours::Get().PlayImpactSound(uEvent, rxPosition, false, false);
+}
+
+char const* ZT_BulletCam2::GetAttachmentSuffix(Tolva_Blueprint const& rxBlueprint, unsigned int uGuid) const
+{
+    for (unsigned int u = 0; u < m_uPathNodeCount; ++u)
+    {
+        ZT_Ballistics_PathNodeExtended const& rxNode = m_axPathNodes[u];
+        if (!(rxNode.m_usType & 0x000C) || rxNode.m_uEntityGuid != uGuid || !rxNode.m_pxEntityHit ||
+            rxNode.m_pxEntityHit->m_iAttachmentIndex == -1)
+            continue;
+        unsigned int const uVehicle = rxBlueprint.GetParameterAsHash(static_cast<unsigned int>(rxNode.m_pxEntityHit->m_iAttachmentIndex), 0);
+        Tolva_Blueprint const* const pxVehicle =
+            uVehicle ? Tolva_Blueprint_System::GetBlueprintByHashID(Tolva_GetHashID("Vehicle"), uVehicle) : nullptr;
+        return pxVehicle ? pxVehicle->GetParameterAsConstString(0x766983F9u, nullptr) : nullptr;
+    }
+    return nullptr;
+}
+
 void ZT_BulletCam2::UnbindXRayBullet()
 {
     if (m_uXRayBulletGuid == kuNoGuid)
@@ -299,6 +356,9 @@ void ZT_BulletCam2::ReleaseControl(bool bValidated)
     if (m_uTrailEffect)
         rxNeighbours.StopParticleEffect(m_uTrailEffect);
     m_uTrailEffect = 0;
+    if (m_iSoundHandle != -1)
+        rxNeighbours.StopImpactSound(m_iSoundHandle);
+    m_iSoundHandle = -1;
     if (m_bMixerPresetQueued)
         rxNeighbours.UnqueueMixerPreset(kuMixerPreset);
     m_bMixerPresetQueued = false;

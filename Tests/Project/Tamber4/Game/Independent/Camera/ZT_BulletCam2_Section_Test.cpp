@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
@@ -42,6 +43,7 @@
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
@@ -174,6 +176,29 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     void AttachParticleEffect(Tolva_Animation&, unsigned int uEffect) override { m_auEffects.push_back(uEffect); }
     bool IsVehicle(unsigned int uGuid) override { return uGuid == m_uVehicle; }
     ZT_MeshRenderEffect_XRay* FindXRayEffect(unsigned int uGuid) override { return uGuid == m_uXRayGuid ? m_pxXRay : nullptr; }
+    // Sounds as +event (main), ~event (other), kept handles 1, 2, ... and
+    // their stops; hit reactions as (guid, death).
+    void PlayImpactSound(unsigned int uSound, Tolva_Vector_3 const&, bool bMain, bool) override
+    {
+        m_auSounds.push_back(bMain ? uSound : ~uSound);
+    }
+    int PlayKeptImpactSound(unsigned int uSound, Tolva_Vector_3 const&) override
+    {
+        m_auSounds.push_back(uSound);
+        return ++m_iLastHandle;
+    }
+    void StopImpactSound(int iHandle) override { m_aiStopped.push_back(iHandle); }
+    void PlayActorHitReaction(ZT_ClientEntity_Actor& rxActor, ZT_ClientPhysicalObject_Neighbours::DamageResult const& rxHit,
+                              bool bDeath) override
+    {
+        m_axReactions.push_back({rxActor.GetGuid(), bDeath});
+        m_xLastHit = rxHit;
+    }
+    std::vector<unsigned int> m_auSounds;
+    int m_iLastHandle = 0;
+    std::vector<int> m_aiStopped;
+    std::vector<std::pair<unsigned int, bool>> m_axReactions;
+    ZT_ClientPhysicalObject_Neighbours::DamageResult m_xLastHit;
     unsigned int m_uXRayGuid = 0;
     ZT_MeshRenderEffect_XRay* m_pxXRay = nullptr;
     std::vector<unsigned int> m_auStopped;
@@ -1479,5 +1504,84 @@ TEST_F(ZT_BulletCam2Start, TheXRayViewOpensAfterTheStretchAndLetsGoOfTheBullet)
     PlainSection::s_bAttachImmediate = false;
     PlainSection::s_uRadiusGraph = 0;
     Tolva_Timers::Test_Reset();
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// The services the sections call: impact sounds (one main sound's handle
+// kept at a time and stopped at the end), a shown hit on an actor (a death
+// or a flinch with the camera's mark, from the node; nothing for a ragdoll
+// or a hit without damage) and the suffix of a hit attachment's vehicle.
+TEST_F(ZT_BulletCam2Start, SoundsHitReactionsAndAttachmentSuffixesForTheSections)
+{
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500, 600, 700}, true);
+    axNodes[1].m_fDamage = 40.0f;
+    axNodes[1].m_iBoneIndex = 12;
+    axNodes[1].m_xNormal = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+    axNodes[2].m_fDamage = 0.0f;
+    axNodes[3].m_fDamage = 40.0f;
+    axNodes[3].m_iBoneIndex = 140;
+    ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 4, 7, 77, 0, false, 0.0f));
+
+    Tolva_Vector_3 const xAt(0.0f, 0.0f, 20.0f);
+    m_xCamera.PlayOtherImpactSound(11, xAt);
+    m_xCamera.PlayMainImpactSound(12, xAt, false);
+    EXPECT_EQ(-1, m_xCamera.GetMainImpactSoundHandle());
+    m_xCamera.PlayMainImpactSound(13, xAt, true);
+    m_xCamera.PlayMainImpactSound(14, xAt, true);
+    EXPECT_EQ(2, m_xCamera.GetMainImpactSoundHandle());
+    EXPECT_EQ((std::vector<unsigned int>{~11u, 12u, 13u, 14u}), m_xNeighbours.m_auSounds);
+    EXPECT_EQ(std::vector<int>{1}, m_xNeighbours.m_aiStopped) << "the earlier kept sound stops";
+
+    Tolva_ClassifiedList_System::Initialise();
+    {
+        ZT_ClientEntity_Actor xAlive(ZT_ServerEntity_Actor::kusClassID, 500);
+        ZT_ClientEntity_Actor xUnhurt(ZT_ServerEntity_Actor::kusClassID, 600);
+        ZT_ClientEntity_Actor xDead(ZT_ServerEntity_Actor::kusClassID, 700);
+        xAlive.InitialiseHealth(100.0f);
+        xUnhurt.InitialiseHealth(100.0f);
+        xDead.InitialiseHealth(0.0f);
+        m_xCamera.ActivateActorHitEffects(xAlive, 1);
+        EXPECT_TRUE(xAlive.GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleBulletCamBit16);
+        EXPECT_EQ(7u, m_xNeighbours.m_xLastHit.uSourceGuid);
+        EXPECT_EQ(axNodes[1].m_xPosition, m_xNeighbours.m_xLastHit.xPosition);
+        EXPECT_EQ(axNodes[2].m_xPosition - axNodes[1].m_xPosition, m_xNeighbours.m_xLastHit.xDirection);
+        EXPECT_EQ(axNodes[1].m_xNormal, m_xNeighbours.m_xLastHit.xNormal);
+        EXPECT_EQ(40.0f, m_xNeighbours.m_xLastHit.fDamage);
+        EXPECT_EQ(12, m_xNeighbours.m_xLastHit.iHitBone);
+        m_xCamera.ActivateActorHitEffects(xUnhurt, 2);
+        EXPECT_FALSE(xUnhurt.GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleBulletCamBit16);
+        m_xCamera.ActivateActorHitEffects(xDead, 3);
+        EXPECT_EQ(-1, m_xNeighbours.m_xLastHit.iHitBone) << "bones from 135 on are none";
+        EXPECT_FALSE(xDead.GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleBulletCamBit16);
+        m_xCamera.ActivateActorHitEffects(xAlive, 40);
+        EXPECT_EQ((std::vector<std::pair<unsigned int, bool>>{{500, false}, {700, true}}), m_xNeighbours.m_axReactions);
+    }
+    Tolva_ClassifiedList_System::Shutdown();
+
+    // The second hit on 600 struck attachment 0x31; the section's blueprint
+    // names that attachment's vehicle, whose suffix is read.
+    Tolva_BlueprintType* const pxVehicles = Tolva_Blueprint_System::CreateType(Tolva_GetHashID("Vehicle"));
+    pxVehicles->GetBlueprints().AllocateBuckets(4);
+    auto* const pxTurret = new Tolva_Blueprint();
+    pxTurret->SetHashIDs(Tolva_GetHashID("Turret"), 0);
+    Tolva_Value xSuffix;
+    xSuffix.SetValue(Tolva_String("_turret"));
+    pxTurret->AddParameter(0x766983F9u, xSuffix);
+    pxVehicles->GetBlueprints().Insert(Tolva_GetHashID("Turret"), pxTurret);
+    Tolva_Blueprint xSection;
+    AddHash(xSection, 0x31u, Tolva_GetHashID("Turret"));
+    axNodes[2].m_pxEntityHit = new ZT_Ballistics_EntityHit();
+    axNodes[2].m_pxEntityHit->m_iAttachmentIndex = 0x31;
+    m_xCamera.Shutdown(true);
+    EXPECT_EQ((std::vector<int>{1, 2}), m_xNeighbours.m_aiStopped) << "the kept sound stops at the end";
+    EXPECT_EQ(-1, m_xCamera.GetMainImpactSoundHandle());
+    ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 4, 7, 77, 0, false, 0.0f));
+    char const* const szSuffix = m_xCamera.GetAttachmentSuffix(xSection, 600);
+    ASSERT_NE(nullptr, szSuffix);
+    EXPECT_STREQ("_turret", szSuffix);
+    EXPECT_EQ(nullptr, m_xCamera.GetAttachmentSuffix(xSection, 500)) << "no attachment hit";
+    m_xCamera.Shutdown(false);
 }
 } // namespace ZT_BulletCam2_Section_Test
