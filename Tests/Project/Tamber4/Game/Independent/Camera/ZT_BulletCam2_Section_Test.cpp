@@ -693,8 +693,8 @@ TEST_F(ZT_BulletCam2Chase, SwingLayoutFlatteningAndClearFraction)
 }
 
 // The sweep box grows with the view's tangent but stays within 1 m in both
-// passes even for a view of nearly a quarter turn; a chase over no distance
-// sweeps nothing and keeps its whole (empty) line.
+// passes even for a view of nearly a quarter turn; a chase of no duration
+// sweeps nothing, keeps its whole (empty) line and its initial view.
 TEST_F(ZT_BulletCam2Chase, SweepBoxStaysBoundedAndAStillChaseSweepsNothing)
 {
     struct Case
@@ -724,6 +724,7 @@ TEST_F(ZT_BulletCam2Chase, SweepBoxStaysBoundedAndAStillChaseSweepsNothing)
     EXPECT_EQ(0u, m_xNeighbours.m_uSweeps);
     EXPECT_TRUE(std::isfinite(pxStill->GetClearStart()));
     EXPECT_EQ(pxStill->GetClearStart(), pxStill->GetClearEnd());
+    EXPECT_NEAR(40.0f * 0.017453292f, pxStill->GetFieldOfView(1.0f), 1e-5f) << "the initial view";
     delete pxStill;
 }
 
