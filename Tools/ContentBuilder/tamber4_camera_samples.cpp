@@ -11,6 +11,8 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Blueprints.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 
 namespace Tamber4_CameraSamples
 {
@@ -59,6 +61,38 @@ void AddSet(Tolva_Blueprint& rxBP, char const* szPrefix, float fHeight, float fB
     AddVector(rxBP, uPrefix, ".CollisionPoint", 0.0f, -fHeight, 0.0f);
 }
 } // namespace
+
+namespace
+{
+bool HasAimingCameras()
+{
+    for (unsigned int u = CAMERA_ADS_0; u <= CAMERA_ADS_2; ++u)
+    {
+        Tolva_Blueprint const* const pxCamera =
+            Tolva_Blueprint_System::GetBlueprintByHashID(ZT_Camera::kuBlueprintType, ZT_Camera::GetBlueprintHash(static_cast<Camera_Type>(u)));
+        if (!pxCamera || pxCamera->GetParameterAsFloat(Tolva_GetHashID("PitchLimit.Prone.Min"), 0.0f) != -15.0f ||
+            pxCamera->GetParameterAsFloat(Tolva_GetHashID("PitchLimit.Prone.Max"), 0.0f) != 15.0f)
+            return false;
+        for (char const* szSet : {"Standing", "Crouch", "Prone"})
+            if (!pxCamera->GetParameterValueByHashID(Tolva_ConcatenateHashID(Tolva_GetHashID(szSet), ".Offset.UseGraph")))
+                return false;
+    }
+    return true;
+}
+} // namespace
+
+int Check()
+{
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Blueprint_System::Initialise();
+    bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
+    bool const bOk = bLoaded && HasAimingCameras();
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s", bOk ? "has the aiming cameras' blueprints"
+                                                                                   : "DOES NOT have the aiming cameras' blueprints");
+    Tolva_Blueprint_System::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    return bOk ? 0 : 1;
+}
 
 void WriteBlueprints(Tolva_Chunk_Stream& out)
 {

@@ -23,4 +23,8 @@ void WriteBlueprints(Tolva_Chunk_Stream& out);
 void WriteBulletCamTriggering(Tolva_Chunk_Stream& out);
 void WriteBulletCamSections(Tolva_Chunk_Stream& out);
 void WriteMeleeCamera(Tolva_Chunk_Stream& out);
+// The content check: the sample level's three aiming cameras' "Player"
+// blueprints, each with its prone pitch limits of 15 degrees and its
+// standing, crouching and prone sets (0: they read back, else 1).
+int Check();
 } // namespace Tamber4_CameraSamples

@@ -2,11 +2,11 @@
 // ZT_StatTracker_Neighbours: what the game's statistics reach that is not
 // built yet: the HUD's player feed and tutorial prompts, the rewards'
 // notification queue, analytics, the lobby and its records, the server
-// player-info entities' XP counters, the bullet camera and the cutscene
-// camera. The defaults answer as a game without any of them: no lobby, no
-// camera override, nothing shown; the sounds play through the sound events
-// and the XP and rank reports go to analytics. Tests install recording ones; the built systems replace the
-// calls.
+// player-info entities' XP counters. The defaults answer as a game without
+// any of them: no lobby, nothing shown; the sounds play through the sound
+// events and the XP and rank reports go to analytics; the bullet camera is
+// the local player's and a cutscene's hold on the camera the renderer's.
+// Tests install recording ones; the built systems replace the calls.
 //
 // Threads: main thread.
 class ZT_EntityDamage_RequestVictim;
@@ -97,8 +97,10 @@ public:
     // The local player's start time (server absolute seconds, from the game's start).
     virtual float GetLocalPlayerStartTime() const { return 0.0f; }
 
-    virtual bool IsBulletCameraActive() const { return false; }
-    virtual bool IsCutsceneControllingCamera() const { return false; }
+    // The local player's bullet camera runs; a cutscene holds the camera
+    // (ZT_StatTracker_CameraAnswers.cpp).
+    virtual bool IsBulletCameraActive() const;
+    virtual bool IsCutsceneControllingCamera() const;
     // Whether the level-play state is playing (the level-play states' own
     // answer unless a test says otherwise).
     virtual bool IsLevelPlaying() const;
@@ -214,8 +216,9 @@ public:
     // An item type's inventory slot value (the item type store's); -1 for
     // an item without a type.
     virtual int GetItemInventorySlot(unsigned int uItemHash) const;
-    // The attacker's bullet camera follows this shot.
-    virtual bool IsBulletCameraFollowing(unsigned int /*uPlayerInfo*/, unsigned int /*uShot*/) const { return false; }
+    // The attacker's bullet camera follows this shot: the local player's,
+    // running, on a shot of that key (the low 24 bits).
+    virtual bool IsBulletCameraFollowing(unsigned int uPlayerInfo, unsigned int uShot) const;
     // A processed attack's scoreboard data (the lobby block of the player
     // info's player, or the local survival scores): its score, kills, wave
     // kills, the distance in tenths of a metre (0: none), whether the

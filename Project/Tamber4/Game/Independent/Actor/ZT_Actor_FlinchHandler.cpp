@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -112,6 +113,7 @@ void ZT_Actor_FlinchNeighbours::GatherFacts(ZT_ClientEntity_Actor const& rxActor
     rxFacts.uVisibleAimingState = rxFacts.bAimingDownSights ? 1u : 0u;
     rxFacts.bRagdoll = IsRagdoll(rxActor);
     rxFacts.bFiring = IsFiring(rxActor);
+    rxFacts.bBulletCameraRunning = ZT_Game_Core::IsBulletCamActive();
     // Only a passenger of a vehicle of type 1 plays its seat animation.
     if (rxFacts.bSeated && rxFacts.uVehicleType == 1)
         if (Tolva_Blueprint const* const pxBlueprint = rxActor.GetBlueprint())

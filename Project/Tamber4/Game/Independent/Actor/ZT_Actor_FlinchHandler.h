@@ -70,11 +70,11 @@ public:
     // The actor's own answers (its roles, flags, stance, speed, ladder,
     // turret, seat, health, aiming, orientation, blueprint, the three
     // gamescene-template flags of its create stream); the linked actor stays
-    // alive (no actor of the game is linked to another); what no built
-    // system holds yet stays at the facts' defaults: no blocking AI sequence
-    // and no move or sequence in progress (the animation layer's), the
-    // bullet camera idle, no fall speed (the move tests'); firing as
-    // IsFiring.
+    // alive (no actor of the game is linked to another); the local player's
+    // bullet camera runs as the game core says; what no built system holds
+    // yet stays at the facts' defaults: no blocking AI sequence and no move
+    // or sequence in progress (the animation layer's), no fall speed (the
+    // move tests'); firing as IsFiring.
     virtual void GatherFacts(ZT_ClientEntity_Actor const& rxActor, ZT_Actor_FlinchFacts& rxFacts);
 
     // -- The actor's full-body layer set (the engine's layer handlers).

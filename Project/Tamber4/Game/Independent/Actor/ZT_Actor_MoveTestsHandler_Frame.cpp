@@ -7,6 +7,9 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -659,6 +662,7 @@ void ZT_Actor_MoveTestsHandler_Neighbours::ShowActionPrompt(ZT_ClientEntity_Acto
 ZT_Actor_MoveTestsHandler_Neighbours::EmergeItemFacts ZT_Actor_MoveTestsHandler_Neighbours::GetEmergeItemFacts(ZT_ClientEntity_Actor const& rxActor)
 {
     EmergeItemFacts xFacts;
+    xFacts.bAdversarialBulletCam = ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()) && ZT_Game_Core::IsBulletCamActive();
     ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
     if (!rxHands.Exists())
         return xFacts;

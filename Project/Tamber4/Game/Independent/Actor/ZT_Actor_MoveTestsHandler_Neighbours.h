@@ -91,8 +91,8 @@ public:
     virtual void ShowActionPrompt(ZT_ClientEntity_Actor& rxActor, int iPrompt);
     // What the cover emerge reads of the current item and of the bullet
     // camera. By default the actor's hands (its equipment copy 0; without
-    // one emerging is allowed and nothing is aimed) and no adversarial
-    // bullet camera.
+    // one emerging is allowed and nothing is aimed) and the game core's
+    // bullet camera in an adversarial game mode.
     struct EmergeItemFacts
     {
         bool bAllowsEmerge = true;

@@ -167,6 +167,7 @@ ZT_BulletCam2::~ZT_BulletCam2()
 {
     DestroySections();
     delete m_pxSynchronisationData;
+    UnbindXRayBullet();
     if (m_pxBulletModel)
         Tolva_Animation_System::RemoveFromRenderList(m_pxBulletModel);
     delete m_pxBulletModel;

@@ -25,8 +25,6 @@
 // that were hit, drops the dead into ragdolls, releases the shot's deferred
 // messages and posts the kill-camera report.
 //
-// Not here yet: synchronised sequences and the x-ray feed.
-//
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Tracking_Camera_Path.h"
@@ -128,8 +126,26 @@ public:
     // the trail stops and the hit effect attaches (once, after the stretch).
     void ProcessFirstActorHit();
     bool IsFirstActorHitProcessed() const { return m_bFirstActorHitProcessed; }
+    // A shown hit on an actor (not a ragdoll) from path node uNodeIndex: an
+    // actor with no health plays its death from the hit, a living one its
+    // flinch when the node does damage, and takes the camera's hit mark.
+    void ActivateActorHitEffects(ZT_ClientEntity_Actor& rxActor, unsigned int uNodeIndex);
+    // Impact sounds at a point: the main one's handle kept when asked (the
+    // shut-down stops it), or another.
+    void PlayMainImpactSound(unsigned int uEvent, Tolva_Vector_3 const& rxPosition, bool bKeepHandle);
+    void PlayOtherImpactSound(unsigned int uEvent, Tolva_Vector_3 const& rxPosition);
+    int GetMainImpactSoundHandle() const { return m_iSoundHandle; }
+    // The string 0x766983F9 of the "Vehicle" blueprint that rxBlueprint's
+    // parameter of the hit attachment names, for the first hit on that
+    // entity with an attachment; null without one.
+    char const* GetAttachmentSuffix(Tolva_Blueprint const& rxBlueprint, unsigned int uGuid) const;
     // The trail starts when a section shows a node past the muzzle.
     void AttemptCreatePFXTrail(ZT_BulletCam2_Guaranteed_Section const* pxSection);
+    // Feeds the current section's x-ray view: while its stretch plays the
+    // view is closed on the victim; after it the effect draws the bullet
+    // model and follows the section's x-ray positions, inner sphere and
+    // radius graph (the fade).
+    void Render();
     // Places the bullet model and adds it to the render list while shown.
     void Render_Deferred();
     // The path's position of the first exit wound from uIndex on (NaN none).
@@ -229,6 +245,8 @@ private:
     void HideMenuPages();
     void RestoreMenuPages();
     void UpdateSkip();
+    // The x-ray effect that draws the bullet model lets go of it.
+    void UnbindXRayBullet();
 
     bool m_bActive = false;
     unsigned int m_uCameraBlueprintHash = 0;
@@ -251,6 +269,8 @@ private:
     bool m_bMixerPresetQueued = false;
     Tolva_Animation* m_pxBulletModel = nullptr; // owned
     unsigned int m_uTrailEffect = 0;
+    unsigned int m_uXRayBulletGuid = kuNoGuid; // whose x-ray effect draws the bullet model
+    int m_iSoundHandle = -1;                   // the kept main impact sound
     bool m_abPageRenderingSaved[kuNumMenuPages] = {};
     float m_fScore = 0.0f;
     unsigned int m_uStartNodeCount = 0;

@@ -23,9 +23,11 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
@@ -172,6 +174,131 @@ void ZT_BulletCam2::ProcessFirstActorHit()
     m_bFirstActorHitProcessed = true;
 }
 
+void ZT_BulletCam2::ActivateActorHitEffects(ZT_ClientEntity_Actor& rxActor, unsigned int uNodeIndex)
+{
+    ZT_Ballistics_PathNodeExtended const* const pxNode = GetPathNode(uNodeIndex);
+    if (!pxNode || rxActor.IsRagdoll())
+        return;
+    ZT_ClientPhysicalObject_Neighbours::DamageResult xHit;
+    xHit.uSourceGuid = m_uFirerGuid;
+    xHit.xPosition = pxNode->m_xPosition;
+    // Along the trajectory to the next point (the node's own direction at the last).
+    ZT_Ballistics_PathNodeExtended const* const pxNext = GetPathNode(uNodeIndex + 1);
+    xHit.xDirection = pxNext ? pxNext->m_xPosition - pxNode->m_xPosition : pxNode->m_xDirection;
+    xHit.xNormal = pxNode->m_xNormal;
+    xHit.fDamage = pxNode->m_fDamage;
+    xHit.iHitBone = pxNode->m_iBoneIndex >= 0 && pxNode->m_iBoneIndex < 135 ? pxNode->m_iBoneIndex : -1;
+    xHit.uAttackID = m_uShotTicket;
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    if (rxActor.GetHealth() <= 0.0f)
+        rxNeighbours.PlayActorHitReaction(rxActor, xHit, true);
+    else if (pxNode->m_fDamage > 0.0f)
+    {
+        rxNeighbours.PlayActorHitReaction(rxActor, xHit, false);
+        rxActor.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleBulletCamBit16, true);
+    }
+}
+
+void ZT_BulletCam2::PlayMainImpactSound(unsigned int uEvent, Tolva_Vector_3 const& rxPosition, bool bKeepHandle)
+{
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    if (!bKeepHandle)
+        return rxNeighbours.PlayImpactSound(uEvent, rxPosition, true, false);
+    // One main sound is kept at a time: an earlier one is stopped, not lost.
+    if (m_iSoundHandle != -1)
+        rxNeighbours.StopImpactSound(m_iSoundHandle);
+    m_iSoundHandle = rxNeighbours.PlayKeptImpactSound(uEvent, rxPosition);
+}
+
+void ZT_BulletCam2::PlayOtherImpactSound(unsigned int uEvent, Tolva_Vector_3 const& rxPosition)
+{
+    ZT_BulletCam2_Neighbours::Get().PlayImpactSound(uEvent, rxPosition, false, false);
+}
+
+char const* ZT_BulletCam2::GetAttachmentSuffix(Tolva_Blueprint const& rxBlueprint, unsigned int uGuid) const
+{
+    for (unsigned int u = 0; u < m_uPathNodeCount; ++u)
+    {
+        ZT_Ballistics_PathNodeExtended const& rxNode = m_axPathNodes[u];
+        if (!(rxNode.m_usType & 0x000C) || rxNode.m_uEntityGuid != uGuid || !rxNode.m_pxEntityHit ||
+            rxNode.m_pxEntityHit->m_iAttachmentIndex == -1)
+            continue;
+        unsigned int const uVehicle = rxBlueprint.GetParameterAsHash(static_cast<unsigned int>(rxNode.m_pxEntityHit->m_iAttachmentIndex), 0);
+        Tolva_Blueprint const* const pxVehicle =
+            uVehicle ? Tolva_Blueprint_System::GetBlueprintByHashID(Tolva_GetHashID("Vehicle"), uVehicle) : nullptr;
+        return pxVehicle ? pxVehicle->GetParameterAsConstString(0x766983F9u, nullptr) : nullptr;
+    }
+    return nullptr;
+}
+
+void ZT_BulletCam2::UnbindXRayBullet()
+{
+    if (m_uXRayBulletGuid == kuNoGuid)
+        return;
+    if (ZT_MeshRenderEffect_XRay* const pxEffect = ZT_BulletCam2_Neighbours::Get().FindXRayEffect(m_uXRayBulletGuid))
+        pxEffect->RemoveAttachedAnimation(m_pxBulletModel);
+    m_uXRayBulletGuid = kuNoGuid;
+}
+
+void ZT_BulletCam2::Render()
+{
+    ZT_BulletCam2_Guaranteed_Section const* const pxSection = GetCurrentGuaranteedSection();
+    ZT_ClientEntity_PhysicalObject const* const pxVictim = m_bActive && pxSection ? pxSection->GetXRayVictim() : nullptr;
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    ZT_MeshRenderEffect_XRay* const pxEffect = pxVictim ? rxNeighbours.FindXRayEffect(pxVictim->GetGuid()) : nullptr;
+    if (!pxEffect || !pxEffect->IsInUse())
+        return;
+    float const fStretch = pxSection->GetStretchDuration();
+    if (m_fSectionTime < fStretch)
+    {
+        // Closed on the victim until the stretch has brought the bullet there.
+        Tolva_Vector_3 const& rxAt = pxVictim->GetCurrentPosition();
+        Tolva_Matrix_3x3 const xIdentity;
+        pxEffect->SetInnerEnabled(false);
+        pxEffect->SetInnerSphereScale(0.0f);
+        pxEffect->SetOverallScale(0.0f);
+        pxEffect->SetBulletPosition(rxAt, xIdentity);
+        pxEffect->SetInnerPosition(rxAt, xIdentity);
+        pxEffect->SetCapsule(rxAt, rxAt);
+        return;
+    }
+    // The effect draws the bullet model (one effect at a time holds it).
+    if (m_pxBulletModel && !pxEffect->HasAttachedAnimation(m_pxBulletModel))
+    {
+        UnbindXRayBullet();
+        if (pxEffect->AddAttachedAnimation(m_pxBulletModel))
+            m_uXRayBulletGuid = pxVictim->GetGuid();
+    }
+    Tolva_Vector_3 xCentre;
+    Tolva_Vector_3 xSecond;
+    Tolva_Matrix_3x3 xOrientation;
+    float fRadius = 1.0f;
+    float fScale = 1.0f;
+    pxSection->GetXRayPositions(m_fSectionTime, xCentre, xSecond, xOrientation, fRadius, fScale);
+    pxEffect->SetBulletPosition(xCentre, xOrientation);
+    pxEffect->SetCapsule(xCentre, xSecond);
+    pxEffect->SetSphereScale(fRadius);
+    if (pxSection->HasAttachImmediatePart() && !rxNeighbours.IsVehicle(pxVictim->GetGuid()))
+    {
+        Tolva_Vector_3 xInner;
+        Tolva_Matrix_3x3 xInnerOrientation;
+        float fInnerRadius = 0.0f;
+        pxSection->GetInnerXRayPosition(m_fSectionTime, xInner, xInnerOrientation, fInnerRadius);
+        pxEffect->SetInnerPosition(xInner, xInnerOrientation);
+        pxEffect->SetInnerSphereScale(fInnerRadius);
+        pxEffect->SetInnerEnabled(fInnerRadius > 0.0f);
+    }
+    // The fade over the section after its stretch (the section's end with no duration).
+    float fFade = pxEffect->GetOverallScale();
+    if (unsigned int const uGraph = pxSection->GetRadiusGraphHash())
+    {
+        float const fDuration = pxSection->GetDuration();
+        float const fProgress = fDuration > 0.0f ? (m_fSectionTime - fStretch) / fDuration : 1.0f;
+        fFade = Tolva_Blueprint_System::GetCorrespondingValueFromGraph<float>(ZT_BulletCam2_Neighbours::kuPhaseType, uGraph, fProgress);
+    }
+    pxEffect->SetOverallScale(fFade * fScale);
+}
+
 void ZT_BulletCam2::Render_Deferred()
 {
     ZT_BulletCam2_Guaranteed_Section* const pxSection = GetCurrentGuaranteedSection();
@@ -221,6 +348,7 @@ void ZT_BulletCam2::ReleaseControl(bool bValidated)
     ZT_Actor_InputHandler::SetBulletCamRequestedSkipPrompt(false);
     if (rxNeighbours.IsMenuPageOpen(kuOverlayPage))
         rxNeighbours.SetMenuPageOpen(kuOverlayPage, false);
+    UnbindXRayBullet();
     if (m_pxBulletModel)
         Tolva_Animation_System::RemoveFromRenderList(m_pxBulletModel);
     delete m_pxBulletModel;
@@ -228,6 +356,9 @@ void ZT_BulletCam2::ReleaseControl(bool bValidated)
     if (m_uTrailEffect)
         rxNeighbours.StopParticleEffect(m_uTrailEffect);
     m_uTrailEffect = 0;
+    if (m_iSoundHandle != -1)
+        rxNeighbours.StopImpactSound(m_iSoundHandle);
+    m_iSoundHandle = -1;
     if (m_bMixerPresetQueued)
         rxNeighbours.UnqueueMixerPreset(kuMixerPreset);
     m_bMixerPresetQueued = false;

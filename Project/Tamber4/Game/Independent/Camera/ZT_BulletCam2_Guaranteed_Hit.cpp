@@ -491,11 +491,15 @@ void ZT_BulletCam2_Guaranteed_Hit::ProcessImpact(Tolva_Vector_3 const& rxBulletP
     m_bImpactProcessed = true;
     unsigned int const uOther = rxNeighbours.GetOtherEntityImpactSound(uVictim);
     if (uOther)
-        rxNeighbours.PlayImpactSound(uOther, rxBulletPosition, true, false);
+        m_pxCamera->PlayMainImpactSound(uOther, rxBulletPosition, false);
     else if (!m_xInternalParts.empty())
-        rxNeighbours.PlayImpactSound(m_uEntrySound, rxBulletPosition, false, false);
+        m_pxCamera->PlayOtherImpactSound(m_uEntrySound, rxBulletPosition);
     else
-        rxNeighbours.PlayImpactSound(m_uImpactSound, rxBulletPosition, true, m_bKeepImpactSoundHandle);
+        m_pxCamera->PlayMainImpactSound(m_uImpactSound, rxBulletPosition, m_bKeepImpactSoundHandle);
+    // A victim actor the node marks as worth the camera shows the hit.
+    if (pxNode && (pxNode->m_ucExtendedFlags & 0x10u) && !m_bThroughAttachment)
+        if (ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uVictim))
+            m_pxCamera->ActivateActorHitEffects(*pxActor, GetImpactNodeIndex());
     if (m_xInternalParts.empty() && m_uShake)
         Tolva_Shake_System::StartShake(m_uShake, rxBulletPosition);
     if (pxNode && pxNode->m_iAttachmentIndex != -1)
@@ -511,7 +515,7 @@ void ZT_BulletCam2_Guaranteed_Hit::ProcessExit(Tolva_Vector_3 const& rxBulletPos
 {
     m_bExitProcessed = true;
     TriggerExternalDamageEffects(m_uNumWoundPoints);
-    ZT_BulletCam2_Neighbours::Get().PlayImpactSound(m_uExitSound, rxBulletPosition, false, false);
+    m_pxCamera->PlayOtherImpactSound(m_uExitSound, rxBulletPosition);
     // Up to the last node from the impact on that hit the same entity.
     ZT_Ballistics_PathNodeExtended const* pxLast = GetImpactNode();
     for (unsigned int u = m_uImpactNodeIndex; pxLast && u < m_pxCamera->GetPathNodeCount(); ++u)

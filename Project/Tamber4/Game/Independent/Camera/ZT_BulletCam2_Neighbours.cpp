@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -179,6 +180,26 @@ void ZT_BulletCam2_Neighbours::PlayImpactSound(unsigned int uSound, Tolva_Vector
                                             999, 1.0f);
 }
 
+int ZT_BulletCam2_Neighbours::PlayKeptImpactSound(unsigned int uSound, Tolva_Vector_3 const& rxPosition)
+{
+    int iHandle = -1;
+    if (uSound && uSound != 0xFFFFFFFFu)
+        Tolva_Sound_Event_System::PlayEvent(Tolva_Sound_Event_Storage::FindEvent(uSound), &iHandle, &rxPosition, 1.0f, 999,
+                                            1.0f);
+    return iHandle;
+}
+
+void ZT_BulletCam2_Neighbours::StopImpactSound(int iHandle) { Tolva_Sound_Event_System::Stop(iHandle, -1.0f, false); }
+
+void ZT_BulletCam2_Neighbours::PlayActorHitReaction(ZT_ClientEntity_Actor& rxActor,
+                                                    ZT_ClientPhysicalObject_Neighbours::DamageResult const& rxRecord, bool bDeath)
+{
+    if (bDeath)
+        rxActor.PlayDeathAnimation(rxRecord, false, false, false);
+    else
+        rxActor.PlayFlinchAnimation(rxRecord);
+}
+
 void ZT_BulletCam2_Neighbours::ReleaseDeferredMessagesUpTo(int iPosition, unsigned int uShotTicket)
 {
     ZT_MessageBuffer::TriggerMessagesForPath(iPosition, uShotTicket);
@@ -202,3 +223,5 @@ int ZT_BulletCam_PhysicsHandleOf(unsigned int uGuid)
             return pxObject->GetHandle();
     return -1;
 }
+
+ZT_MeshRenderEffect_XRay* ZT_BulletCam2_Neighbours::FindXRayEffect(unsigned int uGuid) { return ZT_KillCamera_XRayView::Find(uGuid); }

@@ -24,10 +24,13 @@
 // cutscenes' entities and the kill-camera report (the analytics front).
 //
 // Threads: main thread.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+class ZT_MeshRenderEffect_XRay;
+class ZT_ClientEntity_Actor;
 class Tolva_VolumeGroup;
 
 class Tolva_Animation;
@@ -101,6 +104,9 @@ public:
     virtual void AttachParticleEffect(Tolva_Animation&, unsigned int) {}
     // The entity's server half sends its static messages for the event.
     virtual void SendEntityEvent(unsigned int uGuid, int iEvent);
+    // The x-ray effect the kill cameras' x-ray view gave the object of that
+    // guid (null: none).
+    virtual ZT_MeshRenderEffect_XRay* FindXRayEffect(unsigned int uGuid);
     // The shot's messages held back for the camera are sent.
     virtual void ReleaseDeferredMessages(unsigned int uShotTicket);
 
@@ -160,6 +166,13 @@ public:
     // An impact sound at the bullet: the main one (its handle kept when
     // asked) or another.
     virtual void PlayImpactSound(unsigned int uSound, Tolva_Vector_3 const& rxPosition, bool bMain, bool bKeepHandle);
+    // A main impact sound whose handle the camera keeps (-1: none played),
+    // and the stop of a kept one (its fade-out, no outro).
+    virtual int PlayKeptImpactSound(unsigned int uSound, Tolva_Vector_3 const& rxPosition);
+    virtual void StopImpactSound(int iHandle);
+    // An actor's reaction to a shown hit: its death animation, or its flinch.
+    virtual void PlayActorHitReaction(ZT_ClientEntity_Actor& rxActor, ZT_ClientPhysicalObject_Neighbours::DamageResult const& rxRecord,
+                                      bool bDeath);
     // The shot's held messages up to a path position (-1 all).
     virtual void ReleaseDeferredMessagesUpTo(int iPosition, unsigned int uShotTicket);
 

@@ -4,6 +4,7 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -513,6 +514,7 @@ bool ZT_BulletCam_Score_System::ShouldSynchroniseBulletCam(ZT_Ballistics_PathNod
     return false;
 }
 
+bool ZT_BulletCam_Score_Neighbours::IsBulletCamForceEnabled() { return ZT_Bullet_Camera::IsForceEnabled(); }
 bool ZT_BulletCam_Score_Neighbours::IsClientTrap(unsigned int uGuid) { return ZT_ClientEntity_Trap::Find(uGuid) != nullptr; }
 bool ZT_BulletCam_Score_Neighbours::IsClientVehicle(unsigned int uGuid) { return ZT_ClientEntity_Vehicle::Find(uGuid) != nullptr; }
 

@@ -137,7 +137,8 @@ public:
 
 // What the score system asks of systems that are not built yet.
 // Installable: tests install a recording fake, the program runs on the
-// neutral default: the bullet camera is not forced, no menu pauses the game
+// neutral default: the bullet camera is forced as the first-generation
+// camera says (never), no menu pauses the game
 // and no tutorial note shows (a front-end page request is the in-game front
 // end's queued one), no entity is a
 // vehicle but a client vehicle (a trap is the game's client trap), no actor
@@ -152,7 +153,8 @@ class ZT_BulletCam_Score_Neighbours
 public:
     virtual ~ZT_BulletCam_Score_Neighbours() = default;
 
-    virtual bool IsBulletCamForceEnabled() { return false; }
+    // The first-generation camera's force switch.
+    virtual bool IsBulletCamForceEnabled();
     virtual bool IsMenuPausingGame() { return false; }
     virtual bool IsInstantTutorialShowing() { return false; }
     // By default whether the in-game front end holds queued page requests

@@ -208,6 +208,7 @@ public:
         m_fInnerSphereScale = fInner;
     }
     void SetOverallScale(float fScale) { m_fOverallScale = fScale; }
+    float GetOverallScale() const { return m_fOverallScale; }
     void SetSphereScale(float fScale) { m_fSphereScale = fScale; }
     void SetMuscle2SphereScale(float fScale) { m_fMuscle2SphereScale = fScale; }
     void SetMuscle3SphereScale(float fScale) { m_fMuscle3SphereScale = fScale; }

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
@@ -7,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -59,6 +62,15 @@ bool ZT_EntityDamage_IntakeNeighbours::GetItemType(unsigned int uHash, ZT_Entity
 }
 
 bool ZT_EntityDamage_IntakeNeighbours::IsBulletCamActive() const { return ZT_Game_Core::IsBulletCamActive(); }
+
+Tolva_Blueprint const* ZT_EntityDamage_IntakeNeighbours::GetBulletCamExplosiveAttachmentBP() const
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_BulletCam2 const* const pxCamera = pxPlayer ? pxPlayer->GetBulletCam() : nullptr;
+    ZT_BulletCam2_Guaranteed_Section const* const pxSection =
+        pxCamera && pxCamera->IsActive() ? pxCamera->GetCurrentGuaranteedSection() : nullptr;
+    return pxSection ? pxSection->GetExplosiveAttachmentBP() : nullptr;
+}
 
 bool ZT_EntityDamage_IntakeNeighbours::FindAttachmentItemType(Tolva_Blueprint const& rxAttachment,
                                                                ZT_EntityDamage_IntakeItemType& rxType) const

@@ -10,9 +10,9 @@
 //     attachment hits;
 //   - the statistics (score nodes, kills, accuracy).
 // The default answers as the game stands: the actor pair of the guid, no
-// items, no bullet-camera section; statistics and the scoring distance (from
-// the shot's score node) go to ZT_StatTracker. Tests install a recording
-// object.
+// items, the current section of the local player's bullet camera;
+// statistics and the scoring distance (from the shot's score node) go to
+// ZT_StatTracker. Tests install a recording object.
 //
 //   ZT_EntityDamage_IntakeNeighbours::Install(&xRecorder);
 //   ...
@@ -107,7 +107,7 @@ public:
     // The local player's bullet camera runs (the game core's answer), and the
     // explosive attachment of its current guaranteed section (null: none).
     virtual bool IsBulletCamActive() const;
-    virtual Tolva_Blueprint const* GetBulletCamExplosiveAttachmentBP() const { return nullptr; }
+    virtual Tolva_Blueprint const* GetBulletCamExplosiveAttachmentBP() const;
     // The attachment's blueprint on the client half of the guid (null: none).
     virtual Tolva_Blueprint const* GetAttachmentBP(unsigned int uGuid, int iAttachment) const;
     // The item type an attachment blueprint is (GetItemType): the type its

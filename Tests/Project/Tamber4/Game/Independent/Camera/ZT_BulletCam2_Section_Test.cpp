@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
@@ -21,7 +22,16 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -31,7 +41,9 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_ClassFactory.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
@@ -54,6 +66,22 @@ public:
         return s_bShowsXRay ? ZT_ClientEntity_PhysicalObject::Find(GetVictimGuid()) : nullptr;
     }
     static inline bool s_bShowsXRay = false;
+    // Its victim's ragdoll push and the explosive attachment it shows.
+    float GetRagdollImpulseScale() const override { return s_fImpulseScale; }
+    Tolva_Blueprint const* GetExplosiveAttachmentBP() const override { return s_pxExplosiveAttachmentBP; }
+    static inline float s_fImpulseScale = 1.0f;
+    static inline Tolva_Blueprint const* s_pxExplosiveAttachmentBP = nullptr;
+    // Its x-ray fade graph and an inner sphere of 0.3 m.
+    unsigned int GetRadiusGraphHash() const override { return s_uRadiusGraph; }
+    bool HasAttachImmediatePart() const override { return s_bAttachImmediate; }
+    void GetInnerXRayPosition(float, Tolva_Vector_3& rxPos, Tolva_Matrix_3x3& rxOrientation, float& rfRadius) const override
+    {
+        rxPos = Tolva_Vector_3(0.0f, 1.0f, 20.0f);
+        rxOrientation.SetIdentity();
+        rfRadius = 0.3f;
+    }
+    static inline unsigned int s_uRadiusGraph = 0;
+    static inline bool s_bAttachImmediate = false;
 };
 Tolva_AbstractClassFactory_CreationFunctor<PlainSection, ZT_BulletCam2_Guaranteed_Section>
     s_xPlainFunctor(ZT_BulletCam2_Guaranteed_Section::GetClassFactory(), PlainSection::kuClassHash);
@@ -103,6 +131,8 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     Tolva_Vector_3 SweepBox(Sweep const& rxSweep) override
     {
         ++m_uSweeps;
+        m_fMinHalfSize = std::fmin(m_fMinHalfSize, rxSweep.fHalfSize);
+        m_fMaxHalfSize = std::fmax(m_fMaxHalfSize, rxSweep.fHalfSize);
         Tolva_Vector_3 const xEnd = rxSweep.xStart + rxSweep.xMove;
         if (std::fabs(xEnd.x) + rxSweep.fHalfSize < m_fWall)
             return rxSweep.xMove;
@@ -145,10 +175,38 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     void StopParticleEffect(unsigned int uHandle) override { m_auStopped.push_back(uHandle); }
     void AttachParticleEffect(Tolva_Animation&, unsigned int uEffect) override { m_auEffects.push_back(uEffect); }
     bool IsVehicle(unsigned int uGuid) override { return uGuid == m_uVehicle; }
+    ZT_MeshRenderEffect_XRay* FindXRayEffect(unsigned int uGuid) override { return uGuid == m_uXRayGuid ? m_pxXRay : nullptr; }
+    // Sounds as +event (main), ~event (other), kept handles 1, 2, ... and
+    // their stops; hit reactions as (guid, death).
+    void PlayImpactSound(unsigned int uSound, Tolva_Vector_3 const&, bool bMain, bool) override
+    {
+        m_auSounds.push_back(bMain ? uSound : ~uSound);
+    }
+    int PlayKeptImpactSound(unsigned int uSound, Tolva_Vector_3 const&) override
+    {
+        m_auSounds.push_back(uSound);
+        return ++m_iLastHandle;
+    }
+    void StopImpactSound(int iHandle) override { m_aiStopped.push_back(iHandle); }
+    void PlayActorHitReaction(ZT_ClientEntity_Actor& rxActor, ZT_ClientPhysicalObject_Neighbours::DamageResult const& rxHit,
+                              bool bDeath) override
+    {
+        m_axReactions.push_back({rxActor.GetGuid(), bDeath});
+        m_xLastHit = rxHit;
+    }
+    std::vector<unsigned int> m_auSounds;
+    int m_iLastHandle = 0;
+    std::vector<int> m_aiStopped;
+    std::vector<std::pair<unsigned int, bool>> m_axReactions;
+    ZT_ClientPhysicalObject_Neighbours::DamageResult m_xLastHit;
+    unsigned int m_uXRayGuid = 0;
+    ZT_MeshRenderEffect_XRay* m_pxXRay = nullptr;
     std::vector<unsigned int> m_auStopped;
     unsigned int m_uVehicle = 0;
     float m_fWall = 1e30f;
     unsigned int m_uSweeps = 0;
+    float m_fMinHalfSize = 1e30f;
+    float m_fMaxHalfSize = 0.0f;
     std::vector<unsigned int> m_auEffects;
     float m_fEffectTimeScale = 0.0f;
     std::vector<ZT_BulletCam2::Report> m_axReports;
@@ -527,7 +585,8 @@ class ZT_BulletCam2Chase : public ZT_BulletCam2Sections
 protected:
     // A chase from the first section's end to the next one's start, 10 m
     // behind the bullet, swinging by the given angles (degrees).
-    ZT_BulletCam2_Stretch_Chase* Chase(float fStart, float fEnd, float fSwing, int iCount, float fMinClear)
+    ZT_BulletCam2_Stretch_Chase* Chase(float fStart, float fEnd, float fSwing, int iCount, float fMinClear,
+                                       float fFOV = 40.0f, float fDuration = 2.0f)
     {
         MakePath({0.0f, 10.0f, 110.0f});
         if (!m_pxFirst)
@@ -538,11 +597,11 @@ protected:
         static int s_iName = 0;
         std::string const strName = "Chase" + std::to_string(++s_iName);
         Tolva_Blueprint& rxBP = Phase(strName.c_str(), ZT_BulletCam2_Stretch_Chase::kuClassHash);
-        Add(rxBP, "Duration", 2.0f);
+        Add(rxBP, "Duration", fDuration);
         Add(rxBP, "Camera.Offset.Initial", -3.0f);
         Add(rxBP, "Camera.Offset.Final", -3.0f);
-        Add(rxBP, "Camera.FieldOfView.Initial", 40.0f);
-        Add(rxBP, "Camera.FieldOfView.Final", 40.0f);
+        Add(rxBP, "Camera.FieldOfView.Initial", fFOV);
+        Add(rxBP, "Camera.FieldOfView.Final", fFOV);
         Add(rxBP, 0x9EE8AACCu, fStart);
         Add(rxBP, 0x5BE556FEu, fEnd);
         Add(rxBP, 0xF33CA6ADu, fSwing);
@@ -631,6 +690,42 @@ TEST_F(ZT_BulletCam2Chase, SwingLayoutFlatteningAndClearFraction)
     ZT_BulletCam2_Stretch_Chase* const pxBlocked = Chase(60.0f, 0.0f, 0.0f, 0, 1.0f);
     EXPECT_FALSE(m_bInitialised);
     delete pxBlocked;
+}
+
+// The sweep box grows with the view's tangent but stays within 1 m in both
+// passes even for a view of nearly a quarter turn; a chase of no duration
+// sweeps nothing, keeps its whole (empty) line and its initial view.
+TEST_F(ZT_BulletCam2Chase, SweepBoxStaysBoundedAndAStillChaseSweepsNothing)
+{
+    struct Case
+    {
+        char const* szName;
+        float fFOV;
+        float fMaxHalfSize;
+    };
+    Case const axCases[] = {{"40 degrees", 40.0f, 0.1f}, {"nearly a quarter turn", 89.99f, 1.0f}};
+    m_xNeighbours.m_fWall = 1.0f;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_xNeighbours.m_fMinHalfSize = 1e30f;
+        m_xNeighbours.m_fMaxHalfSize = 0.0f;
+        ZT_BulletCam2_Stretch_Chase* const pxChase = Chase(60.0f, 0.0f, 0.0f, 0, 0.5f, rxCase.fFOV);
+        EXPECT_TRUE(pxChase->IsBoundaryFlattened(0)) << "both passes ran";
+        EXPECT_GE(m_xNeighbours.m_fMinHalfSize, 0.01f);
+        EXPECT_LE(m_xNeighbours.m_fMaxHalfSize, rxCase.fMaxHalfSize);
+        EXPECT_GT(m_xNeighbours.m_fMaxHalfSize, rxCase.fMaxHalfSize * 0.5f);
+        delete pxChase;
+    }
+
+    m_xNeighbours.m_uSweeps = 0;
+    ZT_BulletCam2_Stretch_Chase* const pxStill = Chase(60.0f, -60.0f, 20.0f, 2, 1.0f, 40.0f, 0.0f);
+    EXPECT_TRUE(m_bInitialised);
+    EXPECT_EQ(0u, m_xNeighbours.m_uSweeps);
+    EXPECT_TRUE(std::isfinite(pxStill->GetClearStart()));
+    EXPECT_EQ(pxStill->GetClearStart(), pxStill->GetClearEnd());
+    EXPECT_NEAR(40.0f * 0.017453292f, pxStill->GetFieldOfView(1.0f), 1e-5f) << "the initial view";
+    delete pxStill;
 }
 
 TEST_F(ZT_BulletCam2Chase, RicochetsPullTheCameraAndStartTheirEffectOnce)
@@ -1208,5 +1303,286 @@ TEST_F(ZT_BulletCam2Start, ExplosiveAttachmentsGoOffAtTheEnd)
     }
     Tolva_ClassifiedList_System::Shutdown();
     ZT_EntityDamage_IntakeNeighbours::Install(nullptr);
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// What other systems ask of the local player's camera: whether it runs (a
+// kill goes limp at once, no scope glints, and in adversarial play no one
+// stays emerged from cover), the shot it follows (its score node waits;
+// attacks are keyed on the ticket's low 24 bits), the push of the ragdoll
+// its current section shows and that section's explosive attachment.
+TEST_F(ZT_BulletCam2Start, TheLocalPlayersCameraAnswersWhatOthersAsk)
+{
+    ZT_Player_Manager::Test_Reset();
+    Tolva_Environment_System::Initialise();
+    Tolva_ClassifiedList_System::Initialise();
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    {
+        ZT_Player* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+        ASSERT_NE(pxPlayer, nullptr);
+        ZT_BulletCam2& rxCamera = *pxPlayer->GetBulletCam();
+        ZT_ClientEntity_Actor xVictim(ZT_ServerEntity_Actor::kusClassID, 500);
+        xVictim.InitialiseHealth(100.0f);
+        Tolva_Blueprint xGrenade;
+        PlainSection::s_fImpulseScale = 2.5f;
+        PlainSection::s_pxExplosiveAttachmentBP = &xGrenade;
+        unsigned int const uInfo = pxPlayer->GetPlayerGuid();
+        unsigned int const uTicket = 0x01002A05u;
+
+        struct Answers
+        {
+            bool bRunning;      // the flinch facts, the glint, the statistics
+            bool bFollowsShot;  // the same shot, another sub-shot
+            bool bPushes;       // the victim's ragdoll push
+            float fPush;
+            bool bExplosive;    // the section's explosive attachment
+            bool bEmergeBlocked;
+        };
+        auto Ask = [&](bool bAdversarial) {
+            ZT_Settings::SetGameMode(bAdversarial ? unsigned(GAMEMODE_TEAM_DEATHMATCH) : uMode);
+            Answers xOut{};
+            ZT_Actor_FlinchFacts xFlinch;
+            ZT_Actor_FlinchNeighbours::Get().GatherFacts(xVictim, xFlinch);
+            bool const bGlintBlocked = ZT_ClientActor_PresentationNeighbours::Get().IsBulletOrMeleeCameraActive();
+            bool const bStatistics = ZT_StatTracker_Neighbours::Get().IsBulletCameraActive();
+            EXPECT_EQ(xFlinch.bBulletCameraRunning, bGlintBlocked);
+            EXPECT_EQ(xFlinch.bBulletCameraRunning, bStatistics);
+            xOut.bRunning = xFlinch.bBulletCameraRunning;
+            ZT_StatTracker_Neighbours const& rxStats = ZT_StatTracker_Neighbours::Get();
+            xOut.bFollowsShot = rxStats.IsBulletCameraFollowing(uInfo, 0x00002A05u);
+            EXPECT_FALSE(rxStats.IsBulletCameraFollowing(uInfo, 0x01002B05u)) << "another shot";
+            EXPECT_FALSE(rxStats.IsBulletCameraFollowing(uInfo + 1, uTicket)) << "another player";
+            xOut.fPush = -1.0f;
+            xOut.bPushes = ZT_ClientActor_AnimFlagNeighbours::Get().GetBulletCamImpulseMultiplier(xVictim, xOut.fPush);
+            xOut.bExplosive = ZT_EntityDamage_IntakeNeighbours::Get().GetBulletCamExplosiveAttachmentBP() == &xGrenade;
+            xOut.bEmergeBlocked = ZT_Actor_MoveTestsHandler_Neighbours::Get().GetEmergeItemFacts(xVictim).bAdversarialBulletCam;
+            return xOut;
+        };
+        auto Expect = [](Answers const& rxGot, Answers const& rxWant) {
+            EXPECT_EQ(rxWant.bRunning, rxGot.bRunning);
+            EXPECT_EQ(rxWant.bFollowsShot, rxGot.bFollowsShot);
+            EXPECT_EQ(rxWant.bPushes, rxGot.bPushes);
+            if (rxWant.bPushes)
+                EXPECT_EQ(rxWant.fPush, rxGot.fPush);
+            EXPECT_EQ(rxWant.bExplosive, rxGot.bExplosive);
+            EXPECT_EQ(rxWant.bEmergeBlocked, rxGot.bEmergeBlocked);
+        };
+
+        {
+            SCOPED_TRACE("idle");
+            Expect(Ask(true), Answers{false, false, false, 0.0f, false, false});
+        }
+        std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
+        ASSERT_TRUE(pxPlayer->SetBulletCamera(nullptr, axNodes.data(), 2, 7, uTicket, 0, 0, 10.0f, false, false, 0, 0));
+        {
+            SCOPED_TRACE("the startup section shows the muzzle");
+            ASSERT_EQ(0u, rxCamera.GetCurrentSectionIndex());
+            Expect(Ask(false), Answers{true, true, false, 0.0f, true, false});
+            Expect(Ask(true), Answers{true, true, false, 0.0f, true, true});
+        }
+        Tolva_TimersTestAccess::SetFrameTime(0.25f);
+        for (int i = 0; i < 10 && rxCamera.GetCurrentSectionIndex() == 0; ++i)
+            rxCamera.Update();
+        {
+            SCOPED_TRACE("the hit section shows the victim");
+            ASSERT_EQ(1u, rxCamera.GetCurrentSectionIndex());
+            Expect(Ask(false), Answers{true, true, true, 2.5f, true, false});
+        }
+        rxCamera.Shutdown(true);
+        {
+            SCOPED_TRACE("ended");
+            Answers const xEnded = Ask(false);
+            EXPECT_FALSE(xEnded.bFollowsShot);
+            EXPECT_FALSE(xEnded.bPushes);
+            EXPECT_FALSE(xEnded.bExplosive);
+        }
+        // The cut-away melee camera is the local player's too.
+        EXPECT_FALSE(ZT_ClientActor_DamageNeighbours::Get().IsCutawayCameraRunning());
+        pxPlayer->SetCutawayCamActive(true);
+        EXPECT_TRUE(ZT_ClientActor_DamageNeighbours::Get().IsCutawayCameraRunning());
+        PlainSection::s_fImpulseScale = 1.0f;
+        PlainSection::s_pxExplosiveAttachmentBP = nullptr;
+        ZT_Player_Manager::DestroyLocalPlayer();
+    }
+    ZT_Settings::SetGameMode(uMode);
+    Tolva_Timers::Test_Reset();
+    ZT_Player_Manager::Test_Reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    Tolva_ClassifiedList_System::Shutdown();
+    Tolva_Environment_System::Shutdown();
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// The x-ray view of the section playing: closed on the victim while the
+// stretch brings the bullet there; then the effect draws the bullet model
+// at the section's x-ray place, with its inner sphere (not for a vehicle)
+// and the fade of its radius graph over the rest of the section; the end
+// lets go of the bullet model before destroying it.
+TEST_F(ZT_BulletCam2Start, TheXRayViewOpensAfterTheStretchAndLetsGoOfTheBullet)
+{
+    AddHash(*Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Neighbours::kuPhaseType, Tolva_GetHashID("PlainHit")),
+            Tolva_GetHashID("StretchSet"), Tolva_GetHashID("Stretches"));
+    Tolva_Blueprint& rxStretches = Cam("Stretches");
+    AddHash(rxStretches, Tolva_GetHashID("00"), Tolva_GetHashID("PlainStretchPhase"));
+    Add(rxStretches, "00.Weight", 1.0f);
+    Add(Phase("PlainStretchPhase", PlainStretch::kuClassHash), "Duration", 1.0f);
+    auto* const pxFade = new Tolva_GraphStoreNode_Graph<float>();
+    pxFade->GetGraph().Initialise(2, 0.0f, 1.0f, 0.0f, 1.0f);
+    m_pxType->GetGraphStore().AddNode(Tolva_GetHashID("Fade"), pxFade);
+
+    using EffectPtr = std::unique_ptr<ZT_MeshRenderEffect, void (*)(ZT_MeshRenderEffect*)>;
+    EffectPtr const pxEffect(ZT_MeshRenderEffect::Create(ZT_MESHRENDEREFFECT_TYPE_XRAY), &ZT_MeshRenderEffect::Release);
+    ASSERT_NE(nullptr, pxEffect);
+    ZT_MeshRenderEffect_XRay& rxXRay = *static_cast<ZT_MeshRenderEffect_XRay*>(pxEffect.get());
+    m_xNeighbours.m_uXRayGuid = 500;
+    m_xNeighbours.m_pxXRay = &rxXRay;
+    PlainSection::s_bShowsXRay = true;
+    PlainSection::s_bAttachImmediate = true;
+    PlainSection::s_uRadiusGraph = Tolva_GetHashID("Fade");
+    Tolva_ClassifiedList_System::Initialise();
+    {
+        ZT_ClientEntity_Actor xVictim(ZT_ServerEntity_Actor::kusClassID, 500);
+        xVictim.InitialiseHealth(100.0f);
+        struct Case
+        {
+            char const* szName;
+            unsigned int uVehicle; // the victim counts as a vehicle when 500
+        };
+        for (Case const& rxCase : {Case{"actor", 0}, Case{"vehicle", 500}})
+        {
+            SCOPED_TRACE(rxCase.szName);
+            m_xNeighbours.m_uVehicle = rxCase.uVehicle;
+            rxXRay.SetInUse(true);
+            rxXRay.SetOverallScale(1.0f);
+            rxXRay.SetInnerEnabled(false);
+            rxXRay.ClearAttachedAnimations();
+            std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
+            ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 2, 7, 1, 0, false, 0.0f));
+            ASSERT_NE(nullptr, m_xCamera.GetSection(1));
+            ASSERT_EQ(1.0f, m_xCamera.GetSection(1)->GetStretchDuration());
+            Tolva_TimersTestAccess::SetFrameTime(0.25f);
+            for (int i = 0; i < 8 && m_xCamera.GetCurrentSectionIndex() == 0; ++i)
+                m_xCamera.Update();
+            ASSERT_EQ(1u, m_xCamera.GetCurrentSectionIndex());
+            ASSERT_LT(m_xCamera.GetSectionTime(), 1.0f);
+
+            // The stretch plays: closed on the victim, the bullet not drawn.
+            m_xCamera.Render();
+            EXPECT_EQ(0.0f, rxXRay.GetOverallScale());
+            EXPECT_FALSE(rxXRay.IsInnerEnabled());
+            EXPECT_EQ(xVictim.GetCurrentPosition(), rxXRay.GetCapsuleStart());
+            EXPECT_EQ(xVictim.GetCurrentPosition(), rxXRay.GetInnerPosition());
+            EXPECT_TRUE(rxXRay.GetAttachedAnimations().IsEmpty());
+
+            // Half way through the section after it: open, at the bullet.
+            while (m_xCamera.GetSectionTime() < 1.5f)
+                m_xCamera.Update();
+            ASSERT_TRUE(m_xCamera.IsActive());
+            m_xCamera.Render();
+            m_xCamera.Render();
+            EXPECT_NEAR(0.5f, rxXRay.GetOverallScale(), 1e-5f);
+            EXPECT_EQ(0.2f, rxXRay.GetSphereScale());
+            EXPECT_GT(rxXRay.GetCapsuleStart().z, 0.0f);
+            EXPECT_EQ(rxCase.uVehicle == 0, rxXRay.IsInnerEnabled());
+            if (rxCase.uVehicle == 0)
+                EXPECT_EQ(0.3f, rxXRay.GetInnerSphereScale());
+            ASSERT_EQ(1u, rxXRay.GetAttachedAnimations().GetCount()) << "bound once";
+            EXPECT_EQ(m_xCamera.GetBulletModel(), rxXRay.GetAttachedAnimations()[0]);
+
+            Tolva_Animation const* const pxModel = m_xCamera.GetBulletModel();
+            m_xCamera.Shutdown(true);
+            EXPECT_FALSE(rxXRay.HasAttachedAnimation(pxModel));
+            rxXRay.SetInUse(false);
+        }
+    }
+    Tolva_ClassifiedList_System::Shutdown();
+    m_xNeighbours.m_pxXRay = nullptr;
+    PlainSection::s_bShowsXRay = false;
+    PlainSection::s_bAttachImmediate = false;
+    PlainSection::s_uRadiusGraph = 0;
+    Tolva_Timers::Test_Reset();
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// The services the sections call: impact sounds (one main sound's handle
+// kept at a time and stopped at the end), a shown hit on an actor (a death
+// or a flinch with the camera's mark, from the node; nothing for a ragdoll
+// or a hit without damage) and the suffix of a hit attachment's vehicle.
+TEST_F(ZT_BulletCam2Start, SoundsHitReactionsAndAttachmentSuffixesForTheSections)
+{
+    std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500, 600, 700}, true);
+    axNodes[1].m_fDamage = 40.0f;
+    axNodes[1].m_iBoneIndex = 12;
+    axNodes[1].m_xNormal = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+    axNodes[2].m_fDamage = 0.0f;
+    axNodes[3].m_fDamage = 40.0f;
+    axNodes[3].m_iBoneIndex = 140;
+    ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 4, 7, 77, 0, false, 0.0f));
+
+    Tolva_Vector_3 const xAt(0.0f, 0.0f, 20.0f);
+    m_xCamera.PlayOtherImpactSound(11, xAt);
+    m_xCamera.PlayMainImpactSound(12, xAt, false);
+    EXPECT_EQ(-1, m_xCamera.GetMainImpactSoundHandle());
+    m_xCamera.PlayMainImpactSound(13, xAt, true);
+    m_xCamera.PlayMainImpactSound(14, xAt, true);
+    EXPECT_EQ(2, m_xCamera.GetMainImpactSoundHandle());
+    EXPECT_EQ((std::vector<unsigned int>{~11u, 12u, 13u, 14u}), m_xNeighbours.m_auSounds);
+    EXPECT_EQ(std::vector<int>{1}, m_xNeighbours.m_aiStopped) << "the earlier kept sound stops";
+
+    Tolva_ClassifiedList_System::Initialise();
+    {
+        ZT_ClientEntity_Actor xAlive(ZT_ServerEntity_Actor::kusClassID, 500);
+        ZT_ClientEntity_Actor xUnhurt(ZT_ServerEntity_Actor::kusClassID, 600);
+        ZT_ClientEntity_Actor xDead(ZT_ServerEntity_Actor::kusClassID, 700);
+        xAlive.InitialiseHealth(100.0f);
+        xUnhurt.InitialiseHealth(100.0f);
+        xDead.InitialiseHealth(0.0f);
+        m_xCamera.ActivateActorHitEffects(xAlive, 1);
+        EXPECT_TRUE(xAlive.GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleBulletCamBit16);
+        EXPECT_EQ(7u, m_xNeighbours.m_xLastHit.uSourceGuid);
+        EXPECT_EQ(axNodes[1].m_xPosition, m_xNeighbours.m_xLastHit.xPosition);
+        EXPECT_EQ(axNodes[2].m_xPosition - axNodes[1].m_xPosition, m_xNeighbours.m_xLastHit.xDirection);
+        EXPECT_EQ(axNodes[1].m_xNormal, m_xNeighbours.m_xLastHit.xNormal);
+        EXPECT_EQ(40.0f, m_xNeighbours.m_xLastHit.fDamage);
+        EXPECT_EQ(12, m_xNeighbours.m_xLastHit.iHitBone);
+        m_xCamera.ActivateActorHitEffects(xUnhurt, 2);
+        EXPECT_FALSE(xUnhurt.GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleBulletCamBit16);
+        m_xCamera.ActivateActorHitEffects(xDead, 3);
+        EXPECT_EQ(-1, m_xNeighbours.m_xLastHit.iHitBone) << "bones from 135 on are none";
+        EXPECT_FALSE(xDead.GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleBulletCamBit16);
+        m_xCamera.ActivateActorHitEffects(xAlive, 40);
+        EXPECT_EQ((std::vector<std::pair<unsigned int, bool>>{{500, false}, {700, true}}), m_xNeighbours.m_axReactions);
+    }
+    Tolva_ClassifiedList_System::Shutdown();
+
+    // The second hit on 600 struck attachment 0x31; the section's blueprint
+    // names that attachment's vehicle, whose suffix is read.
+    Tolva_BlueprintType* const pxVehicles = Tolva_Blueprint_System::CreateType(Tolva_GetHashID("Vehicle"));
+    pxVehicles->GetBlueprints().AllocateBuckets(4);
+    auto* const pxTurret = new Tolva_Blueprint();
+    pxTurret->SetHashIDs(Tolva_GetHashID("Turret"), 0);
+    Tolva_Value xSuffix;
+    xSuffix.SetValue(Tolva_String("_turret"));
+    pxTurret->AddParameter(0x766983F9u, xSuffix);
+    pxVehicles->GetBlueprints().Insert(Tolva_GetHashID("Turret"), pxTurret);
+    Tolva_Blueprint xSection;
+    AddHash(xSection, 0x31u, Tolva_GetHashID("Turret"));
+    axNodes[2].m_pxEntityHit = new ZT_Ballistics_EntityHit();
+    axNodes[2].m_pxEntityHit->m_iAttachmentIndex = 0x31;
+    m_xCamera.Shutdown(true);
+    EXPECT_EQ((std::vector<int>{1, 2}), m_xNeighbours.m_aiStopped) << "the kept sound stops at the end";
+    EXPECT_EQ(-1, m_xCamera.GetMainImpactSoundHandle());
+    ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 4, 7, 77, 0, false, 0.0f));
+    char const* const szSuffix = m_xCamera.GetAttachmentSuffix(xSection, 600);
+    ASSERT_NE(nullptr, szSuffix);
+    EXPECT_STREQ("_turret", szSuffix);
+    EXPECT_EQ(nullptr, m_xCamera.GetAttachmentSuffix(xSection, 500)) << "no attachment hit";
+    m_xCamera.Shutdown(false);
 }
 } // namespace ZT_BulletCam2_Section_Test

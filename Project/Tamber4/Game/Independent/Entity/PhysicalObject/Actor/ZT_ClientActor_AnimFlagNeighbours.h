@@ -3,11 +3,11 @@
 // step (ZT_ClientEntity_Actor_AnimFlags.cpp) asks of the systems around it,
 // behind one installable object. The defaults answer from the built systems
 // where they exist (the animation's last-frame flags, the layer handler's
-// full-body layers, the shake system, the vertebrate handler's footsteps)
+// full-body layers, the shake system, the vertebrate handler's footsteps,
+// the local player's bullet camera)
 // and as the absence of the others would (docs/ARCHITECTURE.md,
 // placeholders; on the right, the system that will answer):
 //
-//   the bullet camera's impulse multiplier         the bullet camera
 //   animation events from flags                    the animation layer
 //   the equipment's item flags and its flag step   the equipment sync
 //   the melee kill camera's target and script mode the melee kill camera
@@ -54,9 +54,10 @@ public:
     virtual TargetKind GetTargetKind(unsigned int uGuid);
     virtual bool GetVehicleChargeMarker(unsigned int uVehicleGuid, Tolva_Vector_3& rxOut);
 
-    // The local player's bullet camera: its phase's impulse multiplier when
-    // its guaranteed section's impact node is the actor (false otherwise).
-    virtual bool GetBulletCamImpulseMultiplier(ZT_ClientEntity_Actor const&, float&) { return false; }
+    // The local player's bullet camera: while it plays, its phase's impulse
+    // multiplier when its current guaranteed section's impact node is the
+    // actor (false otherwise).
+    virtual bool GetBulletCamImpulseMultiplier(ZT_ClientEntity_Actor const& rxActor, float& rfMultiplier);
 
     // The animation events of flag bits 4 and up, and the footstep bits (by
     // default the animation event system's).

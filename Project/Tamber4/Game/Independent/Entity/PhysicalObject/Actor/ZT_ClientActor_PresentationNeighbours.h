@@ -4,8 +4,9 @@
 // built yet, behind one installable object. The current item, its optic
 // aiming and forced stance are the hands' (the actor's equipment copy 0);
 // the other defaults answer as their absence would: no glint marker, no
-// glint effect, no spectating, melee and cutscene cameras (the bullet
-// camera's control is the actor's own mark), no
+// glint effect, no spectating and cutscene cameras (the bullet camera's
+// control is the actor's own mark; whether it or the melee kill camera runs
+// is the game core's answer), no
 // focus history, no foliage instances (the HUD's AI alert is the event
 // displays', heavy units go to the live HUD handler's tracker),
 // no sound automation, no dialogue events, no lobby, no analytics, no
@@ -62,7 +63,9 @@ public:
     // -- Cameras (the bullet camera, the cutscenes, the local player's).
     // The game's local player camera spectating (false: not spectating).
     virtual bool IsLocalCameraSpectating(ZT_ClientEntity_Actor const&) { return false; }
-    virtual bool IsBulletOrMeleeCameraActive() { return false; }
+    // The local player's bullet camera or melee kill camera runs (the game
+    // core's answers).
+    virtual bool IsBulletOrMeleeCameraActive();
     // The current camera: position, field of view over the default one and
     // whether a player's camera (false: no camera).
     virtual bool GetCurrentCamera(Tolva_Vector_3&, float& /*rfFieldOfViewRatio*/, bool& /*rbPlayerCamera*/) { return false; }

@@ -7,7 +7,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Animation/ZT_AnimationEvent_System.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
@@ -384,6 +387,20 @@ bool ZT_ClientActor_AnimFlagNeighbours::CanCreateCurrentSequenceData(ZT_ClientEn
 {
     Tolva_Animation_Layer_Handler const* const pxLayer = rxActor.GetLayerHandler();
     return pxLayer && pxLayer->GetActiveSequenceManager() != nullptr;
+}
+
+bool ZT_ClientActor_AnimFlagNeighbours::GetBulletCamImpulseMultiplier(ZT_ClientEntity_Actor const& rxActor, float& rfMultiplier)
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_BulletCam2 const* const pxCamera = pxPlayer ? pxPlayer->GetBulletCam() : nullptr;
+    if (!pxCamera || !pxCamera->IsActive())
+        return false;
+    ZT_BulletCam2_Guaranteed_Section const* const pxSection = pxCamera->GetCurrentGuaranteedSection();
+    ZT_Ballistics_PathNodeExtended const* const pxNode = pxSection ? pxSection->GetImpactNode() : nullptr;
+    if (!pxNode || pxNode->m_uEntityGuid != rxActor.GetGuid())
+        return false;
+    rfMultiplier = pxCamera->GetCurrentPhaseImpulseMultiplier();
+    return true;
 }
 
 void ZT_ClientActor_AnimFlagNeighbours::HandleMeleeCameraAttachment(ZT_ClientEntity_Actor&, unsigned int uAttachment)

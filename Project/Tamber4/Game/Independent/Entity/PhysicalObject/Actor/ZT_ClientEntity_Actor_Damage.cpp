@@ -157,6 +157,7 @@ bool ZT_ClientActor_DamageNeighbours::DoesBulletCamFollow(ZT_ClientEntity_Actor 
 }
 
 bool ZT_ClientActor_DamageNeighbours::IsBulletCamRunning() { return ZT_Game_Core::IsBulletCamActive(); }
+bool ZT_ClientActor_DamageNeighbours::IsCutawayCameraRunning() { return ZT_Game_Core::IsCutawayCamActive(); }
 
 ZT_ClientActor_DamageNeighbours& ZT_ClientActor_DamageNeighbours::Get()
 {

@@ -2,6 +2,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -56,4 +57,9 @@ void ZT_ClientEntity_Actor::UpdateAnimation()
 bool ZT_ClientActor_PresentationNeighbours::IsControlledByBulletCamera(ZT_ClientEntity_Actor const& rxActor)
 {
     return rxActor.IsBulletCamControlled();
+}
+
+bool ZT_ClientActor_PresentationNeighbours::IsBulletOrMeleeCameraActive()
+{
+    return ZT_Game_Core::IsBulletCamActive() || ZT_Game_Core::IsMeleeCamActive();
 }
