@@ -5,12 +5,20 @@
 
 Tolva_Cutscene_Attachment::Tolva_Cutscene_Attachment(int iKind) : m_iKind(iKind) {}
 
-Tolva_Cutscene_Attachment::~Tolva_Cutscene_Attachment() = default;
+Tolva_Cutscene_Attachment::~Tolva_Cutscene_Attachment() { Unlink(); }
 
 Tolva_Cutscene_Attachment* Tolva_Cutscene_Attachment::AllocateAttachment(Tolva_Cutscene_Actor* pxActor, int iKind)
 {
-    if (Tolva_Cutscene_Attachment* const pxGame = Project_AllocateAttachment(pxActor, iKind))
-        return pxGame;
+    Tolva_Cutscene_Attachment* pxMade = Project_AllocateAttachment(pxActor, iKind);
+    if (!pxMade)
+        pxMade = AllocateEngineKind(iKind);
+    if (pxMade)
+        pxMade->SetActor(pxActor);
+    return pxMade;
+}
+
+Tolva_Cutscene_Attachment* Tolva_Cutscene_Attachment::AllocateEngineKind(int iKind)
+{
     switch (iKind)
     {
     case KIND_HIERARCHY:

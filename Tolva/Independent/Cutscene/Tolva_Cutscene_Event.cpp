@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event.h"
 
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ConditionVar.h"
+
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
 
 #include "Tolva/Independent/Core/Tolva_Graph.h"
