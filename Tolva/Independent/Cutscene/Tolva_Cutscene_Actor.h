@@ -95,6 +95,12 @@ public:
     bool IsHidden() const { return m_bHidden; }
     void SetAlpha(float fAlpha) { m_fAlpha = fAlpha; }
     float GetAlpha() const { return m_fAlpha; }
+    // Main animations set these: the animation moves no root, and the
+    // track's speed drives the animation.
+    void SetNoRootMotion(bool bOn) { m_bNoRootMotion = bOn; }
+    bool HasNoRootMotion() const { return m_bNoRootMotion; }
+    void SetSpeedFromTrack(bool bOn) { m_bSpeedFromTrack = bOn; }
+    bool HasSpeedFromTrack() const { return m_bSpeedFromTrack; }
     void SetAttached(bool bAttached) { m_bAttached = bAttached; }
     bool IsAttached() const { return m_bAttached; }
     void SetPlacement(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
@@ -156,6 +162,8 @@ private:
     bool m_bHidden = false;
     float m_fAlpha = 1.0f;
     bool m_bAttached = false;
+    bool m_bNoRootMotion = false;
+    bool m_bSpeedFromTrack = true;
     Tolva_Matrix_3x3 m_xOrientation;
     int m_iCurrentTrack = 0;
     float m_fTrackTime = 0.0f;

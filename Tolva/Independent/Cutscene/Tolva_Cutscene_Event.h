@@ -108,6 +108,11 @@ public:
     // a switched-off enable group (1 to 32) is passed over instead.
     virtual void Update(Tolva_Cutscene* pxCutscene);
     int GetKind() const { return m_iKind; }
+    // The animation kinds' flags as controller flags: 1, with 0x10000 for
+    // bit 0 (loops), 0x20000 for bit 2 (reversed), 0x300000 for bit 6 and
+    // 0x40000 for bit 10.
+    static unsigned int ConvertAnimationChangeFlags(unsigned int uFlags);
+    unsigned int GetOwnedController() const { return m_uController; }
     static constexpr unsigned int kuFlagSkipSensitive = 1u << 0;
     static constexpr unsigned int kuFlagDisabled = 1u << 1;
     bool HasBeenTriggered() const { return m_bTriggered; }
@@ -190,6 +195,11 @@ private:
     // elements (32), container states (34). False when the kind is not one.
     bool TriggerActorKind(Tolva_Cutscene* pxCutscene);
     void UpdateAlpha(Tolva_Cutscene const* pxCutscene);
+    // The animation kinds (0, 3, 14, 28): a hierarchy actor's animations,
+    // a camera's animation (0).
+    void TriggerAnimationKind();
+    void UpdateSecondaryAnimation(Tolva_Cutscene const* pxCutscene);
+    void FinishSecondaryAnimation();
 
     bool m_bTriggered = false;
     bool m_bRunning = false;
@@ -203,6 +213,8 @@ private:
     bool m_bQueued = false;
     float m_fStartFieldOfView = 0.0f;
     float m_afSavedLook[5] = {};
+    // Layered animations: the controller this event started and still owns.
+    unsigned int m_uController = 0;
     // Menu pages: shown, and since when.
     bool m_bShown = false;
     float m_fShownSince = 0.0f;

@@ -172,6 +172,7 @@ void Tolva_Cutscene_Event::InitialiseKind()
         break;
     case KIND_FSFX: m_bEffectSet = false; break;
     case KIND_MIXER_PRESET: m_bQueued = false; break;
+    case KIND_SECONDARY_ANIMATION: m_uController = 0; break;
     default: InitialiseSceneKind(); break;
     }
 }
@@ -216,6 +217,13 @@ bool Tolva_Cutscene_Event::TriggerKind(Tolva_Cutscene* pxCutscene)
     case KIND_UNHIDE:
         TriggerActorKind(pxCutscene);
         return false;
+    case KIND_ANIMATION_CHANGE:
+    case KIND_SECONDARY_ANIMATION:
+    case KIND_TEXTURE_ANIMATION:
+    case KIND_FACIAL_ANIMATION:
+        BaseTrigger(pxCutscene);
+        TriggerAnimationKind();
+        return false;
     default:
         TriggerActorKind(pxCutscene);
         return true;
@@ -236,6 +244,7 @@ void Tolva_Cutscene_Event::UpdateKind(Tolva_Cutscene* pxCutscene)
     case KIND_PLAYER_CAMERA_CONTROL: UpdateCameraKind(pxCutscene); break;
     case KIND_LOOP_BACK: break;
     case KIND_GUI_MENU: UpdateMenuPage(pxCutscene); break;
+    case KIND_SECONDARY_ANIMATION: UpdateSecondaryAnimation(pxCutscene); break;
     case KIND_DIALOGUE: UpdateDialogue(); break;
     case KIND_SET_ALPHA:
         BaseRearm(pxCutscene);
@@ -260,6 +269,7 @@ void Tolva_Cutscene_Event::FinishKind()
             Tolva_FullScreenSFX_System::CancelFade();
         break;
     case KIND_FSFX: UnSetFSFX(); break;
+    case KIND_SECONDARY_ANIMATION: FinishSecondaryAnimation(); break;
     case KIND_MIXER_PRESET:
         if (m_bQueued)
             Tolva_Sound_Mixer_System::UnqueuePreset(m_xWords.GetWord(0), -1.0f);

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment_Neighbours.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
@@ -346,6 +347,87 @@ TEST_F(Tolva_Cutscene_Attachment_PlayTest, HideAndAlphaEvents)
     EXPECT_NEAR(m_pxActor->GetAlpha(), 0.3f, 1e-4f) << "duration 0: the curve's average";
     Start();
     EXPECT_FLOAT_EQ(m_pxActor->GetAlpha(), 1.0f);
+}
+
+// Records the animations asked of the hierarchy actors.
+struct AnimationPlayback : Tolva_Cutscene_Playback
+{
+    std::vector<AnimationRequest> xMain;
+    std::vector<AnimationRequest> xLayers;
+    std::vector<std::pair<unsigned int, float>> xStops;
+    std::vector<unsigned int> xRemoved;
+    unsigned int uNextController = 50;
+    void ChangeAnimation(Tolva_Cutscene_Actor&, AnimationRequest const& rxRequest) override { xMain.push_back(rxRequest); }
+    unsigned int PlaySecondaryAnimation(Tolva_Cutscene_Actor&, AnimationRequest const& rxRequest) override
+    {
+        xLayers.push_back(rxRequest);
+        return uNextController++;
+    }
+    void StopSecondaryAnimation(Tolva_Cutscene_Actor&, unsigned int uController, float fBlendOut) override
+    {
+        xStops.push_back({uController, fBlendOut});
+    }
+    void RemoveSecondaryAnimation(Tolva_Cutscene_Actor&, unsigned int uController) override { xRemoved.push_back(uController); }
+};
+
+TEST(Tolva_Cutscene_Event_AnimationTest, ConvertAnimationChangeFlags)
+{
+    struct Case
+    {
+        unsigned int uFlags, uExpected;
+    };
+    for (Case const& c : {Case{0u, 1u}, Case{1u, 0x10001u}, Case{4u, 0x20001u}, Case{0x40u, 0x300001u}, Case{0x400u, 0x40001u},
+                          Case{0xFFFFFFFFu, 0x370001u}, Case{2u | 0x20u | (1u << 31), 1u}})
+        EXPECT_EQ(Event::ConvertAnimationChangeFlags(c.uFlags), c.uExpected) << std::hex << c.uFlags;
+}
+
+// Words: flags, blend, from, to, offset, speed, parametric start and end,
+// then (layered) weight and duration.
+TEST_F(Tolva_Cutscene_Attachment_PlayTest, AnimationEventsStartAtTheirTriggerTimeAndOwnTheirLayers)
+{
+    AnimationPlayback xPlayback;
+    Tolva_Cutscene_Playback::Install(&xPlayback);
+    auto Animation = [&](int iKind, float fTime, unsigned int uFlags, float fDuration) -> Event& {
+        Event& rxEvent = AddEvent(iKind, fTime, {uFlags});
+        for (float f : {0.5f, 0.8f, 0.2f, 0.0f, 1.0f, 0.0f, 1.0f, 0.7f, fDuration})
+            rxEvent.m_xWords.AddFloat(f);
+        rxEvent.m_uAnimationHash = 0xA11;
+        return rxEvent;
+    };
+    Animation(Event::KIND_ANIMATION_CHANGE, 1.0f, (1u << 31) | (1u << 30) | (1u << 28) | 2u, 0.0f);
+    Animation(Event::KIND_SECONDARY_ANIMATION, 1.0f, 0x20u | 2u, 2.0f);   // tracked, faded out at 3
+    Animation(Event::KIND_SECONDARY_ANIMATION, 1.0f, 0x20u, 0.0f);        // ends by itself, not tracked
+    Animation(Event::KIND_SECONDARY_ANIMATION, 1.0f, 1u, 0.0f);           // loops, not tracked
+    Event& rxLong = Animation(Event::KIND_SECONDARY_ANIMATION, 1.0f, 0u, 50.0f);
+    Animation(Event::KIND_ANIMATION_CHANGE, 1.0f, 0u, 0.0f).m_uAnimationHash = 0;   // nothing
+    Start();
+    To(1.3f);
+    ASSERT_EQ(xPlayback.xMain.size(), 1u);
+    EXPECT_FLOAT_EQ(xPlayback.xMain[0].m_fStartTime, 1.0f) << "reached late, started where it should be";
+    EXPECT_TRUE(xPlayback.xMain[0].m_bToPosition);
+    EXPECT_FLOAT_EQ(xPlayback.xMain[0].m_fFrom, 0.8f);
+    EXPECT_FLOAT_EQ(xPlayback.xMain[0].m_fTo, 0.2f);
+    EXPECT_FLOAT_EQ(xPlayback.xMain[0].m_fBlendIn, 0.5f);
+    EXPECT_TRUE(m_pxActor->HasNoRootMotion());
+    EXPECT_FALSE(m_pxActor->HasSpeedFromTrack());
+    ASSERT_EQ(xPlayback.xLayers.size(), 4u);
+    EXPECT_FALSE(xPlayback.xLayers[0].m_bSelfEnding);
+    EXPECT_FLOAT_EQ(xPlayback.xLayers[0].m_fBlendOut, 0.0f);
+    EXPECT_TRUE(xPlayback.xLayers[1].m_bSelfEnding);
+    EXPECT_FLOAT_EQ(xPlayback.xLayers[1].m_fBlendOut, 0.5f);
+    EXPECT_FLOAT_EQ(xPlayback.xLayers[1].m_fBlendIn, 0.0f);
+    EXPECT_FALSE(xPlayback.xLayers[2].m_bSelfEnding);
+    EXPECT_FLOAT_EQ(xPlayback.xLayers[2].m_fWeight, 0.7f);
+    To(2.9f);
+    EXPECT_TRUE(xPlayback.xStops.empty());
+    To(3.0f);
+    ASSERT_EQ(xPlayback.xStops.size(), 1u);
+    EXPECT_EQ(xPlayback.xStops[0], (std::pair<unsigned int, float>{50u, 0.5f}));
+    EXPECT_EQ(rxLong.GetOwnedController(), 53u);
+    // Finishing (a skip too) removes only the layer still owned.
+    m_pxCutscene->Finish();
+    EXPECT_EQ(xPlayback.xRemoved, (std::vector<unsigned int>{53u}));
+    Tolva_Cutscene_Playback::Install(nullptr);
 }
 
 // Console variables and water reflections are set by their events and put
