@@ -8,8 +8,8 @@
 // effect and entity systems goes through Tolva_Cutscene_Attachment_Neighbours.
 //
 // Record (ReadFromChunkStream / WriteToChunkStream, with the attachment
-// chunk's version v): the marker's name; v >= 1 the attachment's name (its
-// hash names what it makes to the animation system), u32 identifier, u32
+// chunk's version v): name (its hash names what the attachment makes to the
+// animation system); v >= 1 the marker attached to, u32 identifier, u32
 // flags; v >= 3 rotation quaternion and offset (7 floats). Then by kind:
 // model: skin references (hash form from v 5, index form from v 2, else
 // single); actor: actor name; entity, effect: u32; corona: 4 floats, u32,
@@ -94,7 +94,7 @@ public:
     // of the actor's animation, moved by the offset with flag bit 1; false
     // when it cannot be placed.
     bool GetPosition(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
-    void SetMarkerName(Tolva_String const& rxName) { m_xName = rxName; }
+    void SetMarkerName(Tolva_String const& rxName) { m_xPoint = rxName; }
     void SetUseActorPosition(bool bUse) { m_uFlags = bUse ? (m_uFlags | kuFlagFollowActor) : (m_uFlags & ~kuFlagFollowActor); }
     // The owning cutscene runs on the server: nothing is shown.
     bool IsPlayingOnServer() const;

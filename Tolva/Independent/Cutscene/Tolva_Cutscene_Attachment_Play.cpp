@@ -103,8 +103,8 @@ bool Tolva_Cutscene_Attachment::GetPosition(Tolva_Vector_3& rxPosition, Tolva_Ma
         return true;
     }
     Tolva_Animation const* const pxAnimation = Tolva_Cutscene_Playback::Get().GetAnimation(*m_pxActor);
-    if (!pxAnimation || m_xName.IsEmpty() ||
-        !pxAnimation->GetMarkerLocationInWorldSpace(Tolva_GetHashID(m_xName.c_str()), rxPosition, rxOrientation))
+    if (!pxAnimation || m_xPoint.IsEmpty() ||
+        !pxAnimation->GetMarkerLocationInWorldSpace(Tolva_GetHashID(m_xPoint.c_str()), rxPosition, rxOrientation))
         return false;
     if ((m_uFlags & kuFlagOffset) != 0)
     {
@@ -300,7 +300,7 @@ void Tolva_Cutscene_Attachment::SwitchLinked()
         return;
     }
     Tolva_Animation* const pxAnimation = m_pxActor ? Tolva_Cutscene_Playback::Get().GetAnimation(*m_pxActor) : nullptr;
-    if (IsPlayingOnServer() || !pxAnimation || m_xName.IsEmpty() || m_pxLinked)
+    if (IsPlayingOnServer() || !pxAnimation || m_xPoint.IsEmpty() || m_pxLinked)
         return;
     if (m_iKind == KIND_CORONA)
     {
@@ -323,8 +323,8 @@ void Tolva_Cutscene_Attachment::SwitchLinked()
     }
     if ((m_uFlags & kuFlagOffset) != 0)
         m_pxLinked->SetMarkerPointOffset(Vector(m_afOffset), Tolva_Quat(m_afRotation[0], m_afRotation[1], m_afRotation[2], m_afRotation[3]));
-    m_pxLinked->LinkAttachment(pxAnimation, Tolva_GetHashID(m_xName.c_str()), false);
-    m_pxLinked->SetID(static_cast<int>(Tolva_GetHashID(m_xPoint.c_str())));
+    m_pxLinked->LinkAttachment(pxAnimation, Tolva_GetHashID(m_xPoint.c_str()), false);
+    m_pxLinked->SetID(static_cast<int>(Tolva_GetHashID(m_xName.c_str())));
 }
 
 void Tolva_Cutscene_Attachment::Unlink()
