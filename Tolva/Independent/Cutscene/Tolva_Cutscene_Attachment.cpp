@@ -1,11 +1,16 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment.h"
 
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
 Tolva_Cutscene_Attachment::Tolva_Cutscene_Attachment(int iKind) : m_iKind(iKind) {}
 
-Tolva_Cutscene_Attachment::~Tolva_Cutscene_Attachment() { Unlink(); }
+Tolva_Cutscene_Attachment::~Tolva_Cutscene_Attachment()
+{
+    Unlink();
+    delete m_pxOwnModel;
+}
 
 Tolva_Cutscene_Attachment* Tolva_Cutscene_Attachment::AllocateAttachment(Tolva_Cutscene_Actor* pxActor, int iKind)
 {

@@ -26,6 +26,7 @@
 class Tolva_Chunk_Stream;
 class Tolva_Cutscene;
 class Tolva_Cutscene_Actor;
+class Tolva_Animation;
 class Tolva_AnimationAttachment;
 class Tolva_Container_InputState;
 class Tolva_Matrix_3x3;
@@ -108,6 +109,10 @@ public:
     int GetSoundHandle() const { return m_iSoundHandle; }
     unsigned int GetEffectHandle() const { return m_uEffectHandle; }
     int GetCoronaHandle() const { return m_iCoronaHandle; }
+    // Models: the attachment's own model (made at initialise from the main
+    // skin, gone at finish) and whether it hangs on the actor's animation.
+    Tolva_Animation* GetOwnModel() const { return m_pxOwnModel; }
+    bool IsLinked() const { return m_pxLinked != nullptr; }
     // Actors: the cutscene actor that follows (null without one).
     Tolva_Cutscene_Actor* GetTargetActor() const { return m_pxTargetActor; }
 
@@ -143,6 +148,8 @@ private:
     void SwitchLinked();
     void StopEffect(bool bImmediately);
     void Unlink();
+    void InitialiseModel();
+    void SwitchModel();
     Tolva_Container_InputState InputState() const;
 
     int m_iKind;
@@ -159,5 +166,6 @@ private:
     Tolva_Cutscene_Actor* m_pxTargetActor = nullptr;
     // Coronas and containers: what is linked to the actor's animation.
     Tolva_AnimationAttachment* m_pxLinked = nullptr;
+    Tolva_Animation* m_pxOwnModel = nullptr;
     unsigned int m_auInputs[kuMaxContainerWords] = {};
 };

@@ -1,11 +1,15 @@
 // Cutscene attachments while their cutscene plays: the life cycle every
 // kind shares (initialise, switch, finish), the placement at the marker or
-// the actor, and the kinds' own answers to being switched: an actor that
+// the actor, and the kinds' own answers to being switched: a model of its
+// own hung on the actor's animation, an actor that
 // follows, a level entity switched and moved, a particle effect, a sound
 // event within range of the camera, and the corona and container linked to
 // the actor's animation.
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -24,6 +28,8 @@ namespace Tolva_Cutscene_Attachment_Play_Local
 {
 namespace
 {
+// A model's default animation: looping, playing, on the root.
+constexpr unsigned int kuModelAnimationFlags = 0x10009u;
 // An entity that moved less than 1 mm stays where it is.
 constexpr float kfEntityStillSquared = 1e-6f;
 
@@ -42,6 +48,7 @@ void Tolva_Cutscene_Attachment::Initialise()
 {
     switch (m_iKind)
     {
+    case KIND_HIERARCHY: InitialiseModel(); break;
     case KIND_ACTOR:
         m_pxTargetActor = nullptr;
         if (m_pxActor && m_pxActor->m_pxCutscene)
@@ -82,6 +89,8 @@ void Tolva_Cutscene_Attachment::Finish()
         m_bActive = false;
         HandleActiveStatusChange();
     }
+    delete m_pxOwnModel;
+    m_pxOwnModel = nullptr;
 }
 
 void Tolva_Cutscene_Attachment::Activate(bool bActive)
@@ -120,6 +129,7 @@ void Tolva_Cutscene_Attachment::HandleActiveStatusChange()
 {
     switch (m_iKind)
     {
+    case KIND_HIERARCHY: SwitchModel(); break;
     case KIND_ACTOR: SwitchActor(); break;
     case KIND_ENTITY: SwitchEntity(); break;
     case KIND_PFX: SwitchEffect(); break;
@@ -142,6 +152,54 @@ void Tolva_Cutscene_Attachment::Update(float /*fTimeStep*/)
     }
     if (m_iKind == KIND_ENTITY || m_iKind == KIND_PFX || m_iKind == KIND_SOUND_EVENT)
         UpdatePosition();
+}
+
+// The main skin (the override while set) makes the model, or re-skins it;
+// slots 1 to 5 take their skins; the default animation plays on it.
+void Tolva_Cutscene_Attachment::InitialiseModel()
+{
+    if (IsPlayingOnServer())
+        return;
+    unsigned int const uMain =
+        m_bSkinOverride && m_uSkinOverrideHash != 0 ? m_uSkinOverrideHash : (m_xSkins.m_uNumSkins > 0 ? m_xSkins.m_auSkinHashes[0] : 0u);
+    if (uMain == 0)
+        return;
+    if (m_pxOwnModel)
+        m_pxOwnModel->SetSkin(uMain, 0);
+    else
+        m_pxOwnModel = new Tolva_Animation(uMain);
+    for (unsigned int u = 1; u < m_xSkins.m_uNumSkins && u < Tolva_Cutscene_SkinReferences::kuMaxSkins; ++u)
+        if (m_xSkins.m_auSkinHashes[u] != 0)
+            m_pxOwnModel->SetSkin(m_xSkins.m_auSkinHashes[u], u);
+    if (m_xSkins.m_uAnimationHash == 0)
+        return;
+    auto* const pxBlend = new Tolva_AnimationBlend(1.0f);
+    Tolva_AnimationController_Animation* const pxPlay = m_pxOwnModel->GetControllerData().CreateControllerAnimation(
+        kuModelAnimationFlags, 0, m_xSkins.m_uAnimationHash, pxBlend, nullptr, m_pxOwnModel);
+    if (pxPlay)
+        pxPlay->ChangeState(Tolva_AnimationController_Animation::STATE_PLAYING);
+    else
+        delete pxBlend;
+}
+
+// The model hangs on the marker of the actor's animation while switched on.
+void Tolva_Cutscene_Attachment::SwitchModel()
+{
+    if (!m_bActive)
+    {
+        Unlink();
+        return;
+    }
+    Tolva_Animation* const pxAnimation = m_pxActor ? Tolva_Cutscene_Playback::Get().GetAnimation(*m_pxActor) : nullptr;
+    if (m_xPoint.IsEmpty() || IsPlayingOnServer() || !pxAnimation || !m_pxOwnModel || m_pxLinked)
+        return;
+    auto* const pxHung = new Tolva_AnimationAttachment_Animation(m_pxOwnModel, false);
+    pxHung->SetDeleteAnimOnUnlink(false);
+    m_pxLinked = pxHung;
+    if ((m_uFlags & kuFlagOffset) != 0)
+        m_pxLinked->SetMarkerPointOffset(Vector(m_afOffset), Tolva_Quat(m_afRotation[0], m_afRotation[1], m_afRotation[2], m_afRotation[3]));
+    m_pxLinked->LinkAttachment(pxAnimation, Tolva_GetHashID(m_xPoint.c_str()), false);
+    m_pxLinked->SetID(static_cast<int>(Tolva_GetHashID(m_xName.c_str())));
 }
 
 // An attached actor is held by one attachment at a time.

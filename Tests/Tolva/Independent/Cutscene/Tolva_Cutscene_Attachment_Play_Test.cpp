@@ -2,6 +2,7 @@
 // range, effects, entities, following actors, containers) and the events
 // that act on a hierarchy actor or on systems outside the scene.
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
@@ -347,6 +348,40 @@ TEST_F(Tolva_Cutscene_Attachment_PlayTest, HideAndAlphaEvents)
     EXPECT_NEAR(m_pxActor->GetAlpha(), 0.3f, 1e-4f) << "duration 0: the curve's average";
     Start();
     EXPECT_FLOAT_EQ(m_pxActor->GetAlpha(), 1.0f);
+}
+
+// A model attachment makes its model at initialise whether or not it is on,
+// hangs it on the actor's animation only while on, and drops it at finish;
+// without the actor's animation nothing hangs.
+TEST_F(Tolva_Cutscene_Attachment_PlayTest, AModelIsMadeAtInitialiseAndHungOnlyWhileOn)
+{
+    struct WithAnimation : Tolva_Cutscene_Playback
+    {
+        Tolva_Animation* pxAnimation = nullptr;
+        Tolva_Animation* GetAnimation(Tolva_Cutscene_Actor const&) const override { return pxAnimation; }
+    } xPlayback;
+    Tolva_Animation xBody;
+    Tolva_Cutscene_Playback::Install(&xPlayback);
+    Attachment& rxHat = Attach(Attachment::KIND_HIERARCHY, 3, false);
+    rxHat.m_uFlags = 0;
+    rxHat.m_xPoint = "head";
+    rxHat.m_xSkins.m_uNumSkins = 1;
+    rxHat.m_xSkins.m_auSkinHashes[0] = 0x4A7u;
+    Start();
+    ASSERT_NE(rxHat.GetOwnModel(), nullptr);
+    rxHat.Activate(true);
+    EXPECT_FALSE(rxHat.IsLinked()) << "no animation to hang on";
+    rxHat.Activate(false);
+    xPlayback.pxAnimation = &xBody;
+    rxHat.Activate(true);
+    EXPECT_TRUE(rxHat.IsLinked());
+    rxHat.Activate(false);
+    EXPECT_FALSE(rxHat.IsLinked());
+    rxHat.Activate(true);
+    m_pxCutscene->Finish();
+    EXPECT_FALSE(rxHat.IsLinked());
+    EXPECT_EQ(rxHat.GetOwnModel(), nullptr);
+    Tolva_Cutscene_Playback::Install(nullptr);
 }
 
 // Records the animations asked of the hierarchy actors.
