@@ -245,6 +245,25 @@ TEST_F(Tolva_Cutscene_Attachment_PlayTest, EventsSwitchAttachmentsByIdentifier)
     EXPECT_EQ(rxB.GetEffectHandle(), 0u);
 }
 
+// A control list claiming more entries than it holds switches those it
+// holds; identifier 0 and other actors' kinds switch nothing.
+TEST_F(Tolva_Cutscene_Attachment_PlayTest, SwitchesReadNoFurtherThanTheirEntries)
+{
+    Attachment& rxA = Attach(Attachment::KIND_PFX, 7, false, {0xEFF});
+    Attachment& rxZero = Attach(Attachment::KIND_PFX, 0, false, {0xEFF});
+    AddEvent(Event::KIND_ATTACHMENT_CONTROL, 1.0f, {1000, 7, 1});
+    AddEvent(Event::KIND_ATTACHMENT_ON, 1.0f, {0});
+    Tolva_Cutscene_Actor* const pxTarget = new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_CAMERA_TARGET);
+    pxTarget->m_xName = "target";
+    m_pxCutscene->m_xActors.emplace_back(pxTarget);
+    AddEvent(Event::KIND_HIDE, 1.0f).m_pxFirstActor = pxTarget;
+    Start();
+    To(1.0f);
+    EXPECT_TRUE(rxA.IsActive());
+    EXPECT_FALSE(rxZero.IsActive());
+    EXPECT_FALSE(pxTarget->IsHidden()) << "hiding is for hierarchy actors";
+}
+
 TEST_F(Tolva_Cutscene_Attachment_PlayTest, AnEffectIsCarriedOnlyOnItsFirstPlacement)
 {
     Attach(Attachment::KIND_PFX, 1, true, {0xEFF});
@@ -506,6 +525,7 @@ protected:
 TEST_F(Tolva_Cutscene_Event_SceneTest, ConsoleVariablesAndWaterReflectionsArePutBack)
 {
     SetVariable("Scene.Int", "12", 1.0f);
+    SetVariable("Scene.Float", "9.5", 1.0f).m_uRecordVersion = 1;   // another record version: inert
     SetVariable("Scene.Float", "not a number", 1.0f);
     SetVariable("Scene.Missing", "4", 1.0f);
     Event* const pxWater = new Event(Event::KIND_WATER_REFLECTIONS);
