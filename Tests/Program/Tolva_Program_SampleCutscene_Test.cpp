@@ -131,7 +131,8 @@ TEST_F(Tolva_Program_SampleCutscene, TheGameReadsTheSampleCutscenesEvents)
     ASSERT_TRUE(bLoaded);
     Tolva_Cutscene const* const pxWalk = Tolva_Cutscene_System::s_xHandler.GetCutsceneByHash(Tolva_GetHashID(W::kszCutscene));
     ASSERT_NE(pxWalk, nullptr);
-    ASSERT_EQ(pxWalk->m_xEvents.size(), W::kuEngineCutsceneEvents + 2 + Tamber4_CutsceneSamples::kuWalkEvents);
+    ASSERT_EQ(pxWalk->m_xEvents.size(), W::kuEngineCutsceneEvents + 2 + Tamber4_CutsceneSamples::kuWalkEvents +
+                                            Tamber4_CutsceneSamples::kuWalkAttachmentEvents);
     Tolva_Cutscene_Event const& rxThird = *pxWalk->m_xEvents[W::kuEngineCutsceneEvents];
     Tolva_Cutscene_Event const& rxFourth = *pxWalk->m_xEvents[W::kuEngineCutsceneEvents + 1];
     ASSERT_EQ(rxThird.GetKind(), ZT_Cutscene_Event::KIND_XRAY);

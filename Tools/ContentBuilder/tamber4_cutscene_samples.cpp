@@ -9,16 +9,19 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
 #include "Tolva/Independent/Entity/Cutscene/Tolva_ServerEntity_CutsceneController.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
 #include "Tolva/Independent/Shakes/Tolva_Shake.h"
+#include "Tools/ContentBuilder/tamber4_collision_effect_samples.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_writers.h"
 #include "Tools/ContentBuilder/tamber4_movement_shake_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include <cstring>
+#include <utility>
 
 namespace Tamber4_CutsceneSamples
 {
@@ -185,5 +188,39 @@ void AddWalkCamera(Tolva_Cutscene& rxWalk)
     fade->m_xWords.Add(3u);   // towards black, cancelled at the end
     rxWalk.m_xEvents.emplace_back(fade);
     rxWalk.m_xEvents.emplace_back(MakeShakeTrigger(3.0f));
+}
+
+void AddWalkAttachments(Tolva_Cutscene& rxWalk)
+{
+    using Attachment = Tolva_Cutscene_Attachment;
+    Tolva_Cutscene_Actor& rxGuard = *rxWalk.m_xActors[0];
+    auto Make = [&](int iKind, unsigned int uIdentifier, unsigned int uFlags) {
+        auto* const pxAttachment = new Attachment(iKind);
+        pxAttachment->m_uWord = uIdentifier;
+        pxAttachment->m_uFlags = uFlags;
+        rxGuard.m_xAttachments.emplace_back(pxAttachment);
+        return pxAttachment;
+    };
+    Attachment* const pxCorona = Make(Attachment::KIND_CORONA, 11, Attachment::kuFlagStartActive);
+    pxCorona->m_xName = "guard_lamp";
+    pxCorona->m_xPoint = "head";
+    for (float f : {1.0f, 0.8f, 0.5f, 0.3f})
+        pxCorona->m_xWords.AddFloat(f);
+    pxCorona->m_xWords.Add(0);   // not directional
+    pxCorona->m_iTextureIndex = 0;
+    Attachment* const pxSpark = Make(Attachment::KIND_PFX, kuWalkSparkAttachment, Attachment::kuFlagFollowActor);
+    pxSpark->m_xWords.Add(Tolva_GetHashID(Tamber4_CollisionEffectSamples::kszSpark));
+    Attachment* const pxCreak = Make(Attachment::KIND_SOUND_EVENT, 13, Attachment::kuFlagStartActive | Attachment::kuFlagFollowActor);
+    pxCreak->m_xWords.Add(Tolva_GetHashID("door_creak"));
+    pxCreak->m_xWords.AddFloat(10.0f);
+    pxCreak->m_xWords.Add(Attachment::kuSoundInRangeOnly | Attachment::kuSoundReplay);
+    for (auto const& [iKind, fTime] : {std::pair{Tolva_Cutscene_Event::KIND_ATTACHMENT_ON, 2.0f}, std::pair{Tolva_Cutscene_Event::KIND_ATTACHMENT_OFF, 4.0f}})
+    {
+        auto* const pxSwitch = new Tolva_Cutscene_Event(iKind);
+        pxSwitch->m_fTime = fTime;
+        pxSwitch->m_xFirstActorName = rxGuard.m_xName;
+        pxSwitch->m_xWords.Add(kuWalkSparkAttachment);
+        rxWalk.m_xEvents.emplace_back(pxSwitch);
+    }
 }
 } // namespace Tamber4_CutsceneSamples

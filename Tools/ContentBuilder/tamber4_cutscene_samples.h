@@ -13,6 +13,12 @@
 // fade, a closing screen fade and, at 3 s, a trigger whose message 118
 // starts the global shake kszWalkShake (rumble and a small rotation; its
 // blueprint and curves are written by Write).
+//
+// AddWalkAttachments gives the guard (the walk's first actor) kuWalkAttachments
+// attachments after its crate: a corona at its head, a spark effect that
+// follows it, switched on at 2 s and off at 4 s by kuWalkAttachmentEvents
+// attachment events, and a door creak that plays once the camera is within
+// 10 m (again after it left and came back).
 class Tolva_Chunk_Stream;
 class Tolva_Cutscene;
 
@@ -29,7 +35,11 @@ constexpr unsigned int kuEntities = 2;
 constexpr unsigned int kuWalkActors = 1;
 constexpr unsigned int kuWalkEvents = 4;
 char const* const kszWalkShake = "walk_shake";
+constexpr unsigned int kuWalkAttachments = 3;
+constexpr unsigned int kuWalkAttachmentEvents = 2;
+constexpr unsigned int kuWalkSparkAttachment = 12;
 
 void Write(Tolva_Chunk_Stream& out);
 void AddWalkCamera(Tolva_Cutscene& rxWalk);
+void AddWalkAttachments(Tolva_Cutscene& rxWalk);
 } // namespace Tamber4_CutsceneSamples

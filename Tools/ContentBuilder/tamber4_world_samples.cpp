@@ -278,6 +278,7 @@ void WriteCutsceneAndSky(Tolva_Chunk_Stream& out, Tolva_StaticMessage message)
     walk.m_xEvents.emplace_back(flash);
     AddGameEvents(walk);
     Tamber4_CutsceneSamples::AddWalkCamera(walk);
+    Tamber4_CutsceneSamples::AddWalkAttachments(walk);
     Tolva_Chunk_Cutscene::Create(out, walk);
 
     Tolva_Skybox::SetColours(0.4f, 0.6f, 0.9f);
@@ -641,8 +642,8 @@ void CheckWorldSampleEntities(ExpectFn const& Expect)
     Tolva_Cutscene_Actor const* guard =
         walk && walk->m_xActors.size() == 1 + Tamber4_CutsceneSamples::kuWalkActors ? walk->m_xActors[0].get() : nullptr;
     Expect(guard && guard->m_xTracks.size() == 1 && guard->m_xTracks[0]->m_xPoints[1].m_afPosition[2] == 8.0f &&
-               guard->m_xAttachments.size() == 1 && guard->m_xAttachments[0]->m_xWords.GetWord(0) == kuRackClass &&
-               walk->m_xEvents.size() == kuEngineCutsceneEvents + Tamber4_CutsceneSamples::kuWalkEvents && walk->m_xEvents[0]->m_pxFirstActor == guard &&
+               guard->m_xAttachments.size() == 1 + Tamber4_CutsceneSamples::kuWalkAttachments && guard->m_xAttachments[0]->m_xWords.GetWord(0) == kuRackClass &&
+               walk->m_xEvents.size() == kuEngineCutsceneEvents + Tamber4_CutsceneSamples::kuWalkEvents + Tamber4_CutsceneSamples::kuWalkAttachmentEvents && walk->m_xEvents[0]->m_pxFirstActor == guard &&
                walk->m_xEvents[1]->m_xMessages.GetMessagePointer(0)->m_uTargetGuid == kuMarkerGuid &&
                walk->m_xEvents[2]->m_apxTemplates[0]->m_uNameHash == Tolva_GetHashID("flash"),
            "the sample cutscene");

@@ -30,12 +30,16 @@ void Tolva_Cutscene_Actor::Initialise()
     m_iCurrentTrack = 0;
     m_fTrackTime = 0.0f;
     m_afPosition[0] = m_afPosition[1] = m_afPosition[2] = -1e30f;
+    m_xOrientation.SetIdentity();
+    m_bHidden = false;
+    m_fAlpha = 1.0f;
     Tolva_Cutscene_Playback::Get().InitialiseActor(*this);
+    InitialiseAttachments();
 }
 
 void Tolva_Cutscene_Actor::Update(float fDeltaTime)
 {
-    if (!m_xTracks.empty())
+    if (!m_xTracks.empty() && !m_bAttached)
     {
         if (!(m_uControlFlags & kuControlExternalTrack))
             SetTrackTime(m_fTrackTime + fDeltaTime);
@@ -43,6 +47,62 @@ void Tolva_Cutscene_Actor::Update(float fDeltaTime)
             pxTrack->GetPositionFromTime(m_fTrackTime, m_afPosition);
     }
     Tolva_Cutscene_Playback::Get().UpdateActor(*this, fDeltaTime);
+    UpdateAttachments(fDeltaTime);
+}
+
+void Tolva_Cutscene_Actor::InitialiseAttachments()
+{
+    for (std::unique_ptr<Tolva_Cutscene_Attachment> const& rxAttachment : m_xAttachments)
+        if (rxAttachment)
+        {
+            rxAttachment->SetActor(this);
+            rxAttachment->Initialise();
+        }
+}
+
+void Tolva_Cutscene_Actor::UpdateAttachments(float fDeltaTime)
+{
+    for (std::unique_ptr<Tolva_Cutscene_Attachment> const& rxAttachment : m_xAttachments)
+        if (rxAttachment)
+            rxAttachment->Update(fDeltaTime);
+}
+
+void Tolva_Cutscene_Actor::Finish()
+{
+    for (std::unique_ptr<Tolva_Cutscene_Attachment> const& rxAttachment : m_xAttachments)
+        if (rxAttachment)
+            rxAttachment->Finish();
+}
+
+Tolva_Cutscene_Attachment* Tolva_Cutscene_Actor::FindAttachment(unsigned int uIdentifier) const
+{
+    if (uIdentifier == 0)
+        return nullptr;
+    for (std::unique_ptr<Tolva_Cutscene_Attachment> const& rxAttachment : m_xAttachments)
+        if (rxAttachment && rxAttachment->GetIdentifier() == uIdentifier)
+            return rxAttachment.get();
+    return nullptr;
+}
+
+void Tolva_Cutscene_Actor::ActivateAttachment(unsigned int uIdentifier, bool bActive)
+{
+    if (Tolva_Cutscene_Attachment* const pxAttachment = FindAttachment(uIdentifier))
+        pxAttachment->Activate(bActive);
+}
+
+void Tolva_Cutscene_Actor::SetContainerState(unsigned int uIdentifier, unsigned int uIndex, unsigned int uValue)
+{
+    Tolva_Cutscene_Attachment* const pxAttachment = FindAttachment(uIdentifier);
+    if (pxAttachment && pxAttachment->GetKind() == Tolva_Cutscene_Attachment::KIND_CONTAINER)
+        pxAttachment->SetContainerState(uIndex, uValue);
+}
+
+void Tolva_Cutscene_Actor::SetPlacement(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    m_afPosition[0] = rxPosition.x;
+    m_afPosition[1] = rxPosition.y;
+    m_afPosition[2] = rxPosition.z;
+    m_xOrientation = rxOrientation;
 }
 
 void Tolva_Cutscene_Actor::SetTrackTime(float fTime)

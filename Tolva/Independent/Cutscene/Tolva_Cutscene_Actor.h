@@ -20,6 +20,7 @@
 // The words without a name here are kept in m_xWords in stored order.
 //
 // Threads: main thread, or the thread that loads archives.
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Camera_Shake.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_SkinReferences.h"
@@ -79,7 +80,33 @@ public:
     int GetCurrentTrackIndex() const { return m_iCurrentTrack; }
     // Where the tracks put the actor (all -1e30 before it is placed).
     float const* GetPosition() const { return m_afPosition; }
-    virtual void Finish() {}
+    // Switches every attachment off (what they made goes).
+    virtual void Finish();
+    // Hierarchy actors: the attachment with the identifier switched on or
+    // off (nothing for identifier 0 or none such), a container
+    // attachment's input value.
+    void ActivateAttachment(unsigned int uIdentifier, bool bActive);
+    void SetContainerState(unsigned int uIdentifier, unsigned int uIndex, unsigned int uValue);
+    Tolva_Cutscene_Attachment* FindAttachment(unsigned int uIdentifier) const;
+    // Hidden and alpha as the cutscene's events set them (shown, 1 at
+    // initialise). An actor held by another actor's attachment is attached:
+    // its place is the attachment's, not its tracks'.
+    void SetHidden(bool bHidden) { m_bHidden = bHidden; }
+    bool IsHidden() const { return m_bHidden; }
+    void SetAlpha(float fAlpha) { m_fAlpha = fAlpha; }
+    float GetAlpha() const { return m_fAlpha; }
+    // Main animations set these: the animation moves no root, and the
+    // track's speed drives the animation.
+    void SetNoRootMotion(bool bOn) { m_bNoRootMotion = bOn; }
+    bool HasNoRootMotion() const { return m_bNoRootMotion; }
+    void SetSpeedFromTrack(bool bOn) { m_bSpeedFromTrack = bOn; }
+    bool HasSpeedFromTrack() const { return m_bSpeedFromTrack; }
+    void SetAttached(bool bAttached) { m_bAttached = bAttached; }
+    bool IsAttached() const { return m_bAttached; }
+    void SetPlacement(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    // The tracks give no orientation yet: identity unless placed by an
+    // attachment.
+    Tolva_Matrix_3x3 const& GetOrientation() const { return m_xOrientation; }
     // The animation flags its last frame raised (events with this actor as
     // their trigger actor test them); none without an animation.
     virtual unsigned long long GetAnimationFlagsForLastFrame() const { return 0; }
@@ -129,6 +156,15 @@ public:
     unsigned int m_auSkinOverrides[2] = {};
 
 private:
+    void InitialiseAttachments();
+    void UpdateAttachments(float fDeltaTime);
+
+    bool m_bHidden = false;
+    float m_fAlpha = 1.0f;
+    bool m_bAttached = false;
+    bool m_bNoRootMotion = false;
+    bool m_bSpeedFromTrack = true;
+    Tolva_Matrix_3x3 m_xOrientation;
     int m_iCurrentTrack = 0;
     float m_fTrackTime = 0.0f;
     float m_afPosition[3] = {-1e30f, -1e30f, -1e30f};

@@ -1,5 +1,8 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor_Camera.h"
 
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
+
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
@@ -85,6 +88,7 @@ void Tolva_Cutscene_Actor_Camera::Initialise()
     m_pxTarget = m_pxCutscene ? m_pxCutscene->FindActor(m_xTargetName.c_str()) : nullptr;
     m_pxPreviousTarget = nullptr;
     m_fTargetBlend = 1.0f;
+    m_pxAnimation = nullptr;
     if (m_pxCutscene && !m_pxCutscene->m_pxActiveCamera)
     {
         m_pxCutscene->m_pxActiveCamera = this;
@@ -145,7 +149,8 @@ float Tolva_Cutscene_Actor_Camera::LinearFalloff(float fValue, float fLimit, flo
 // camera looks along the world axes.
 void Tolva_Cutscene_Actor_Camera::GetOrientationToActor(Tolva_Cutscene_Actor const* pxActor, Tolva_Matrix_3x3& rxOrientation) const
 {
-    if (pxActor && !pxActor->m_xTracks.empty())
+    bool const bLookWins = !m_pxAnimation || (m_uAnimationFlags & kuAnimationTargetOverrides) != 0;
+    if (pxActor && bLookWins && !pxActor->m_xTracks.empty())
     {
         Tolva_Vector_3 const xDirection = ActorPosition(*pxActor) - m_xPosition;
         if (xDirection.MagnitudeSqd() > 0.0f)
@@ -167,6 +172,40 @@ void Tolva_Cutscene_Actor_Camera::UpdateOrientation()
     }
     else
         m_xOrientation = xTo;
+}
+
+void Tolva_Cutscene_Actor_Camera::ChangeAnimation(unsigned int uHash, float fStartTime, float fSpeed, unsigned int uFlags)
+{
+    float const fNow = m_pxCutscene ? m_pxCutscene->GetCurrentTime() : 0.0f;
+    m_pxAnimation = uHash != 0 ? Tolva_Animation_System::GetAnim(uHash) : nullptr;
+    m_fAnimationTime = fNow - fStartTime;
+    m_fAnimationSpeed = fSpeed;
+    m_fLastCutsceneTime = fNow;
+    m_uAnimationFlags = uFlags;
+}
+
+// The clip's length at the speed is its duration (0 counts as 1); bone 0
+// at the fraction of it gives the offset and turn.
+void Tolva_Cutscene_Actor_Camera::ApplyAnimation()
+{
+    if (!m_pxAnimation)
+        return;
+    float const fNow = m_pxCutscene ? m_pxCutscene->GetCurrentTime() : m_fLastCutsceneTime;
+    m_fAnimationTime += fNow - m_fLastCutsceneTime;
+    m_fLastCutsceneTime = fNow;
+    float fDuration = m_fAnimationSpeed != 0.0f ? m_pxAnimation->m_fDuration / m_fAnimationSpeed : 0.0f;
+    if (fDuration == 0.0f || !std::isfinite(fDuration))
+        fDuration = 1.0f;
+    if ((m_uAnimationFlags & kuAnimationLoops) != 0 && m_fAnimationTime > fDuration)
+        m_fAnimationTime = std::fmod(m_fAnimationTime, fDuration);
+    float afOffset[3] = {};
+    float afRotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    if (!m_pxAnimation->GetRelativeBonePosition(0, std::clamp(m_fAnimationTime / fDuration, 0.0f, 1.0f), afOffset, afRotation))
+        return;
+    m_xPosition = m_xPosition + m_xOrientation * Tolva_Vector_3(afOffset[0], afOffset[1], afOffset[2]);
+    Tolva_Matrix_3x3 xTurn;
+    Tolva_Quat(afRotation[0], afRotation[1], afRotation[2], afRotation[3]).ToMatrix(xTurn);
+    m_xOrientation = m_xOrientation * xTurn;
 }
 
 void Tolva_Cutscene_Actor_Camera::ApplyShake()
@@ -240,6 +279,7 @@ void Tolva_Cutscene_Actor_Camera::Update(float fDeltaTime)
     Tolva_Cutscene_Actor::Update(fDeltaTime);
     m_xPosition = ActorPosition(*this);
     UpdateOrientation();
+    ApplyAnimation();
     ApplyShake();
     ApplyPlayerLook();
     ApplyOrbit(xBefore);

@@ -22,6 +22,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Camera_Shake.h"
 
+class Tolva_Hierarchy_Anim;
 class Tolva_Cutscene_Actor_Camera : public Tolva_Cutscene_Actor
 {
 public:
@@ -55,6 +56,15 @@ public:
     void SetLookLimits(float const afLimits[4], float fStrength);
     void SetTargetBlend(float fBlend) { m_fTargetBlend = fBlend; }
     float GetTargetBlend() const { return m_fTargetBlend; }
+    // The camera animation: the clip with the hash (none for 0 or a clip not
+    // loaded) from fStartTime of the cutscene's clock at the speed; flags
+    // bit 16 loops it, bit 29 lets the look at the target win over it. Its
+    // bone 0 moves and turns the camera every update.
+    static constexpr unsigned int kuAnimationLoops = 1u << 16;
+    static constexpr unsigned int kuAnimationTargetOverrides = 1u << 29;
+    void ChangeAnimation(unsigned int uHash, float fStartTime, float fSpeed, unsigned int uFlags);
+    Tolva_Hierarchy_Anim const* GetAnimation() const { return m_pxAnimation; }
+    float GetAnimationTime() const { return m_fAnimationTime; }
     // Soft clamp: |v| up to F unchanged, from reach = 2L - F on sign(v) x L,
     // a curve joining both with matching values and slopes between.
     static float LinearFalloff(float fValue, float fLimit, float fFalloffStart, float& rfReach);
@@ -84,6 +94,13 @@ private:
     void ApplyPlayerLook();
     void ApplyOrbit(Tolva_Vector_3 const& rxBefore);
 
+    void ApplyAnimation();
+
+    Tolva_Hierarchy_Anim const* m_pxAnimation = nullptr;
+    float m_fAnimationTime = 0.0f;
+    float m_fAnimationSpeed = 1.0f;
+    float m_fLastCutsceneTime = 0.0f;
+    unsigned int m_uAnimationFlags = 0;
     Tolva_Cutscene_Actor* m_pxTarget = nullptr;
     Tolva_Cutscene_Actor* m_pxPreviousTarget = nullptr;
     float m_fTargetBlend = 1.0f;

@@ -1,16 +1,29 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment.h"
 
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
 Tolva_Cutscene_Attachment::Tolva_Cutscene_Attachment(int iKind) : m_iKind(iKind) {}
 
-Tolva_Cutscene_Attachment::~Tolva_Cutscene_Attachment() = default;
+Tolva_Cutscene_Attachment::~Tolva_Cutscene_Attachment()
+{
+    Unlink();
+    delete m_pxOwnModel;
+}
 
 Tolva_Cutscene_Attachment* Tolva_Cutscene_Attachment::AllocateAttachment(Tolva_Cutscene_Actor* pxActor, int iKind)
 {
-    if (Tolva_Cutscene_Attachment* const pxGame = Project_AllocateAttachment(pxActor, iKind))
-        return pxGame;
+    Tolva_Cutscene_Attachment* pxMade = Project_AllocateAttachment(pxActor, iKind);
+    if (!pxMade)
+        pxMade = AllocateEngineKind(iKind);
+    if (pxMade)
+        pxMade->SetActor(pxActor);
+    return pxMade;
+}
+
+Tolva_Cutscene_Attachment* Tolva_Cutscene_Attachment::AllocateEngineKind(int iKind)
+{
     switch (iKind)
     {
     case KIND_HIERARCHY:

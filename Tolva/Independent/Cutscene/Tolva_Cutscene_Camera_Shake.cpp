@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Camera_Shake.h"
 
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ChunkBuffer_Stream.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_File_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/SpecialFX/Tolva_PerlinNoise_System.h"
@@ -101,4 +103,16 @@ void Tolva_Cutscene_Camera_Shake::ApplyShake(float fTime, float fSpeed, Tolva_Ma
     Tolva_Matrix_3x3 const xRotation = Tolva_Matrix_3x3::FromRows({cb * cc + sa * sb * sc, -cb * sc + sa * sb * cc, ca * sb}, {ca * sc, ca * cc, -sa},
                                                                   {-sb * cc + sa * cb * sc, sb * sc + sa * cb * cc, ca * cb});
     rxOrientation = rxOrientation * xRotation;
+}
+
+void Tolva_Cutscene_Camera_Shake::SaveToChunk(char*& rpcCursor) const
+{
+    Tolva_Chunk_ChunkBuffer_Stream xOut(rpcCursor, kuStoredSize);
+    WriteToChunkStream(xOut);
+}
+
+bool Tolva_Cutscene_Camera_Shake::LoadFromChunk(int iFileHandle)
+{
+    Tolva_Chunk_File_Stream xIn(iFileHandle);
+    return ReadFromChunkStream(xIn);
 }

@@ -25,6 +25,12 @@ public:
     // False when the record is cut short (the shake is then unchanged).
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    // The stored form written at the caller's pointer, which moves past it
+    // (kuStoredSize bytes); read from an open file at its position (false,
+    // shake unchanged, when the file holds less).
+    static constexpr unsigned int kuStoredSize = 32;
+    void SaveToChunk(char*& rpcCursor) const;
+    bool LoadFromChunk(int iFileHandle);
     bool IsEnabled() const { return (m_uFlags & kuFlagEnabled) != 0; }
     void CopyFrom(Tolva_Cutscene_Camera_Shake const& rxOther) { *this = rxOther; }
     // This shake between two shakes at t (a switched-off side fades its

@@ -1,10 +1,14 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event.h"
 
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ConditionVar.h"
+
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
 
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_Template.h"
+
+#include <initializer_list>
 
 namespace Tolva_Cutscene_Event_Local
 {
@@ -197,11 +201,16 @@ void Tolva_Cutscene_Event::TransferOwn(A& a, int v, Tolva_Cutscene const& rxCuts
         break;
     }
     case KIND_FACIAL_ANIMATION:
+        // Hash, face flags (0 before version 14), weight (1 before 24).
         w.Transfer(a);
         if (v >= 14)
             w.Transfer(a);
+        else if constexpr (A::kbReading)
+            w.Add(0);
         if (v >= 24)
             w.Transfer(a);
+        else if constexpr (A::kbReading)
+            w.AddFloat(1.0f);
         break;
     case KIND_MIXER_PRESET:
         w.Transfer(a);
@@ -253,6 +262,16 @@ template <class A>
 void Tolva_Cutscene_Event::TransferAnimation(A& a, int v, Tolva_Cutscene const& rxCutscene)
 {
     Tolva_Cutscene_Words& w = m_xWords;
+    // Fields older records lack take their defaults, so the words keep one
+    // layout: flags, blend time, from, to, time offset, speed, parametric
+    // start and end (and for layered animations weight and duration).
+    auto Default = [&](bool bStored, unsigned int uCount, std::initializer_list<float> xDefaults) {
+        if (bStored)
+            w.Transfer(a, uCount);
+        else if constexpr (A::kbReading)
+            for (float f : xDefaults)
+                w.AddFloat(f);
+    };
     if (v >= 5)
     {
         w.Transfer(a, 2);
@@ -265,14 +284,15 @@ void Tolva_Cutscene_Event::TransferAnimation(A& a, int v, Tolva_Cutscene const& 
         else
             a.V(m_uAnimationHash);
     }
-    if (v >= 7)
-        w.Transfer(a, 2);
-    if (v >= 13)
-        w.Transfer(a);
-    if (v >= 18)
-        w.Transfer(a);
-    if (v >= 25)
-        w.Transfer(a, 2);
+    else if constexpr (A::kbReading)
+    {
+        w.Add(1);   // flags
+        w.AddFloat(0.2f);
+    }
+    Default(v >= 7, 2, {0.0f, 0.0f});
+    Default(v >= 13, 1, {0.0f});
+    Default(v >= 18, 1, {1.0f});
+    Default(v >= 25, 2, {0.0f, 1.0f});
     if (m_iKind == KIND_SECONDARY_ANIMATION)
         w.Transfer(a, 2);
 }

@@ -25,6 +25,7 @@ class Tolva_Chunk_Stream;
 class Tolva_Cutscene;
 class Tolva_Cutscene_Actor;
 class Tolva_FSFX_Template;
+class Tolva_GUIMenu_ConsoleVar;
 template <class T>
 class Tolva_Graph;
 
@@ -107,6 +108,11 @@ public:
     // a switched-off enable group (1 to 32) is passed over instead.
     virtual void Update(Tolva_Cutscene* pxCutscene);
     int GetKind() const { return m_iKind; }
+    // The animation kinds' flags as controller flags: 1, with 0x10000 for
+    // bit 0 (loops), 0x20000 for bit 2 (reversed), 0x300000 for bit 6 and
+    // 0x40000 for bit 10.
+    static unsigned int ConvertAnimationChangeFlags(unsigned int uFlags);
+    unsigned int GetOwnedController() const { return m_uController; }
     static constexpr unsigned int kuFlagSkipSensitive = 1u << 0;
     static constexpr unsigned int kuFlagDisabled = 1u << 1;
     bool HasBeenTriggered() const { return m_bTriggered; }
@@ -172,6 +178,28 @@ private:
     void UpdateFieldOfView(Tolva_Cutscene* pxCutscene);
     void UpdateCameraTarget(Tolva_Cutscene const* pxCutscene);
     void UpdateLookControl(Tolva_Cutscene const* pxCutscene);
+    // The scene kinds of Tolva_Cutscene_Event_Scene.cpp: menu pages (25),
+    // console variables (26), dialogue (30), water reflections (36).
+    void InitialiseSceneKind();
+    void TriggerMenuPage(Tolva_Cutscene const* pxCutscene);
+    void UpdateMenuPage(Tolva_Cutscene const* pxCutscene);
+    void ShowMenuPage(bool bShow);
+    void TriggerConsoleVar();
+    void RestoreConsoleVar();
+    void TriggerDialogue(Tolva_Cutscene* pxCutscene);
+    void UpdateDialogue();
+    void FinishDialogue();
+    void FinishSceneKind();
+    // The kinds acting on their hierarchy actor (Tolva_Cutscene_Event_Actor.cpp):
+    // attachments (6, 7, 11, 19), hiding (20, 21), alpha (23), skin
+    // elements (32), container states (34). False when the kind is not one.
+    bool TriggerActorKind(Tolva_Cutscene* pxCutscene);
+    void UpdateAlpha(Tolva_Cutscene const* pxCutscene);
+    // The animation kinds (0, 3, 14, 28): a hierarchy actor's animations,
+    // a camera's animation (0).
+    void TriggerAnimationKind();
+    void UpdateSecondaryAnimation(Tolva_Cutscene const* pxCutscene);
+    void FinishSecondaryAnimation();
 
     bool m_bTriggered = false;
     bool m_bRunning = false;
@@ -185,6 +213,28 @@ private:
     bool m_bQueued = false;
     float m_fStartFieldOfView = 0.0f;
     float m_afSavedLook[5] = {};
+    // Layered animations: the controller this event started and still owns.
+    unsigned int m_uController = 0;
+    // Menu pages: shown, and since when.
+    bool m_bShown = false;
+    float m_fShownSince = 0.0f;
+    // Console variables: the variable, its value at initialise and the type
+    // saved (-1: nothing saved).
+    std::unique_ptr<Tolva_GUIMenu_ConsoleVar> m_pxConsoleVar;
+    int m_iSavedType = -1;
+    union
+    {
+        bool b;
+        int i;
+        float f;
+    } m_xSavedValue = {};
+    // Dialogue: the playing handle, whether it plays out past the end, and
+    // the cutscene it was played in. Water reflections: the setting saved.
+    int m_iDialogueHandle = -1;
+    bool m_bPlayOut = false;
+    Tolva_Cutscene const* m_pxPlayedIn = nullptr;
+    bool m_bSavedSetting = false;
+    bool m_bSettingSaved = false;
 
     template <class A>
     bool TransferCommon(A& a, int iVersion);

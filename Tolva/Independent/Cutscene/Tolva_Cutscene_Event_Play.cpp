@@ -15,6 +15,7 @@
 #include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
@@ -171,7 +172,8 @@ void Tolva_Cutscene_Event::InitialiseKind()
         break;
     case KIND_FSFX: m_bEffectSet = false; break;
     case KIND_MIXER_PRESET: m_bQueued = false; break;
-    default: break;
+    case KIND_SECONDARY_ANIMATION: m_uController = 0; break;
+    default: InitialiseSceneKind(); break;
     }
 }
 
@@ -207,7 +209,24 @@ bool Tolva_Cutscene_Event::TriggerKind(Tolva_Cutscene* pxCutscene)
         TriggerEffect();
         UpdateEffect(pxCutscene);
         return false;
-    default: return true;
+    case KIND_GUI_MENU: TriggerMenuPage(pxCutscene); return false;
+    case KIND_CONSOLE_VAR: TriggerConsoleVar(); return false;
+    case KIND_DIALOGUE: TriggerDialogue(pxCutscene); return false;
+    case KIND_WATER_REFLECTIONS: Tolva_Render::SetEnableWaterScreenSpaceReflections(m_xWords.GetWord(0) != 0); return true;
+    case KIND_HIDE:
+    case KIND_UNHIDE:
+        TriggerActorKind(pxCutscene);
+        return false;
+    case KIND_ANIMATION_CHANGE:
+    case KIND_SECONDARY_ANIMATION:
+    case KIND_TEXTURE_ANIMATION:
+    case KIND_FACIAL_ANIMATION:
+        BaseTrigger(pxCutscene);
+        TriggerAnimationKind();
+        return false;
+    default:
+        TriggerActorKind(pxCutscene);
+        return true;
     }
 }
 
@@ -224,6 +243,13 @@ void Tolva_Cutscene_Event::UpdateKind(Tolva_Cutscene* pxCutscene)
     case KIND_CHANGE_CAMERA_TARGET:
     case KIND_PLAYER_CAMERA_CONTROL: UpdateCameraKind(pxCutscene); break;
     case KIND_LOOP_BACK: break;
+    case KIND_GUI_MENU: UpdateMenuPage(pxCutscene); break;
+    case KIND_SECONDARY_ANIMATION: UpdateSecondaryAnimation(pxCutscene); break;
+    case KIND_DIALOGUE: UpdateDialogue(); break;
+    case KIND_SET_ALPHA:
+        BaseRearm(pxCutscene);
+        UpdateAlpha(pxCutscene);
+        break;
     default: BaseRearm(pxCutscene); break;
     }
 }
@@ -243,12 +269,13 @@ void Tolva_Cutscene_Event::FinishKind()
             Tolva_FullScreenSFX_System::CancelFade();
         break;
     case KIND_FSFX: UnSetFSFX(); break;
+    case KIND_SECONDARY_ANIMATION: FinishSecondaryAnimation(); break;
     case KIND_MIXER_PRESET:
         if (m_bQueued)
             Tolva_Sound_Mixer_System::UnqueuePreset(m_xWords.GetWord(0), -1.0f);
         m_bQueued = false;
         break;
-    default: break;
+    default: FinishSceneKind(); break;
     }
 }
 

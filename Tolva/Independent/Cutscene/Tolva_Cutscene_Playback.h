@@ -54,6 +54,37 @@ public:
     // whether its engine state has finished.
     virtual Tolva_Animation* GetAnimation(Tolva_Cutscene_Actor const& /*rxActor*/) const { return nullptr; }
     virtual bool IsActorFinished(Tolva_Cutscene_Actor const& /*rxActor*/) const { return false; }
+    // Hierarchy actors' animations, as the animation events ask for them:
+    // the main animation, layered animations (the controller identifier
+    // made, 0 for none; stopped with a blend-out, or removed at once),
+    // texture sequences and face animations. Times are on the cutscene's
+    // clock; the default plays nothing.
+    struct AnimationRequest
+    {
+        unsigned int m_uHash = 0;
+        float m_fStartTime = 0.0f;
+        float m_fSpeed = 1.0f;
+        unsigned int m_uControllerFlags = 1;
+        float m_fBlendIn = 0.0f;
+        float m_fTimeOffset = 0.0f;
+        float m_fParametricStart = 0.0f;
+        float m_fParametricEnd = 1.0f;
+        // From one position of the clip to another (0 to 1) instead of over it all.
+        bool m_bToPosition = false;
+        float m_fFrom = 0.0f;
+        float m_fTo = 0.0f;
+        // Layered animations.
+        float m_fWeight = 1.0f;
+        float m_fBlendOut = 0.0f;
+        bool m_bSelfEnding = false;
+    };
+    virtual void ChangeAnimation(Tolva_Cutscene_Actor& /*rxActor*/, AnimationRequest const& /*rxRequest*/) {}
+    virtual unsigned int PlaySecondaryAnimation(Tolva_Cutscene_Actor& /*rxActor*/, AnimationRequest const& /*rxRequest*/) { return 0; }
+    virtual void StopSecondaryAnimation(Tolva_Cutscene_Actor& /*rxActor*/, unsigned int /*uController*/, float /*fBlendOut*/) {}
+    virtual void RemoveSecondaryAnimation(Tolva_Cutscene_Actor& /*rxActor*/, unsigned int /*uController*/) {}
+    virtual void ChangeTextureAnimation(Tolva_Cutscene_Actor& /*rxActor*/, int /*iSequence*/, float /*fValue*/, unsigned int /*uFlags*/) {}
+    virtual void PlayFacialAnimation(Tolva_Cutscene_Actor& /*rxActor*/, unsigned int /*uHash*/, float /*fStartTime*/, bool /*bLoop*/,
+                                     float /*fWeight*/) {}
     // Clears bits of the event's playback flags (fade events: bit 1 fades
     // the sound with the picture).
     virtual void ClearEventFlags(Tolva_Cutscene_Event& /*rxEvent*/, unsigned int /*uBits*/) {}

@@ -165,6 +165,7 @@ public:
     // Water strips drawn into the screen-space water reflections (cutscene
     // events switch it).
     static bool GetEnableWaterScreenSpaceReflections() { return s_bEnableWaterScreenSpaceReflections; }
+    static void SetEnableWaterScreenSpaceReflections(bool bEnable) { s_bEnableWaterScreenSpaceReflections = bEnable; }
     // Cutscenes that hold the camera (screen overlays stay hidden meanwhile).
     static unsigned int GetNumCutscenesControllingCamera() { return s_uNumCutscenesControllingCamera; }
     // A cutscene taking (+1) or giving back (-1) the camera; never below 0.

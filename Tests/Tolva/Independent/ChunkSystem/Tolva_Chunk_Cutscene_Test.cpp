@@ -493,3 +493,44 @@ TEST_F(Tolva_ChunkCutsceneTest, DamagedChunksAreDeclined)
     // The last case's event table was closed up to nothing.
     EXPECT_TRUE(tolva_chunk_cutscene_test::Find("bad")->m_xEvents.empty());
 }
+
+namespace tolva_chunk_cutscene_test
+{
+// Animation events of old records take the defaults of the fields they
+// lack, so every version lays its words out alike: flags, blend, from, to,
+// time offset, speed, parametric start and end (then weight and duration).
+TEST(Tolva_ChunkCutsceneAnimationEvents, OldRecordsTakeTheMissingFieldsDefaults)
+{
+    Tolva_Cutscene const xCutscene(Tolva_String("old"));
+    for (int iKind : {Tolva_Cutscene_Event::KIND_ANIMATION_CHANGE, Tolva_Cutscene_Event::KIND_SECONDARY_ANIMATION})
+    {
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        xOut << "Guard" << -1 << 3u << 0.5f << 0;   // version 6: name, link, flags, blend, animation index
+        if (iKind == Tolva_Cutscene_Event::KIND_SECONDARY_ANIMATION)
+            xOut << 0.7f << 2.0f;
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xOut.GetBuffer()), xOut.GetPosition());
+        Tolva_Cutscene_Event xEvent(iKind);
+        ASSERT_TRUE(xEvent.ReadFromChunkStream(xIn, 6, xCutscene));
+        EXPECT_EQ(xIn.GetPosition(), xOut.GetPosition());
+        Tolva_Cutscene_Words const& w = xEvent.m_xWords;
+        EXPECT_EQ(w.GetWord(0), 3u);
+        EXPECT_FLOAT_EQ(w.GetFloat(1), 0.5f);
+        EXPECT_FLOAT_EQ(w.GetFloat(5), 1.0f) << "speed";
+        EXPECT_FLOAT_EQ(w.GetFloat(7), 1.0f) << "parametric end";
+        if (iKind == Tolva_Cutscene_Event::KIND_SECONDARY_ANIMATION)
+        {
+            EXPECT_FLOAT_EQ(w.GetFloat(8), 0.7f);
+            EXPECT_FLOAT_EQ(w.GetFloat(9), 2.0f);
+        }
+        // Written at the present version, the defaults are stored with it.
+        Tolva_Chunk_Memory_Stream xNow(256u);
+        xEvent.WriteToChunkStream(xNow, xCutscene);
+        Tolva_Chunk_Memory_Stream xNowIn(static_cast<void const*>(xNow.GetBuffer()), xNow.GetPosition());
+        Tolva_Cutscene_Event xAgain(iKind);
+        ASSERT_TRUE(xAgain.ReadFromChunkStream(xNowIn, Tolva_Cutscene_Event::kiVersion, xCutscene));
+        ASSERT_EQ(xAgain.m_xWords.GetNum(), w.GetNum());
+        for (unsigned int u = 0; u < w.GetNum(); ++u)
+            EXPECT_EQ(xAgain.m_xWords.GetWord(u), w.GetWord(u)) << u;
+    }
+}
+} // namespace tolva_chunk_cutscene_test

@@ -1,5 +1,7 @@
 // The cutscene camera actor: the engine camera eased in and out, the bars,
 // player look limits, target blends and the disabled client camera.
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor_Camera.h"
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace tolva_cutscene_actor_camera_test
 {
@@ -225,5 +228,46 @@ TEST_F(Tolva_Cutscene_Actor_CameraTest, CameraEventsBlendTargetsAndLookLimits)
     To(3.5f);
     To(4.0f);
     EXPECT_FLOAT_EQ(rxCamera.GetLookLimits()[Camera::LIMIT_YAW], 1.0f);
+}
+} // namespace tolva_cutscene_actor_camera_test
+
+namespace tolva_cutscene_actor_camera_test
+{
+// A main-animation event on a camera plays its camera animation: bone 0 of
+// the clip moves and turns the camera; hash 0 takes the animation away.
+TEST_F(Tolva_Cutscene_Actor_CameraTest, ACameraAnimationMovesTheCameraByItsFirstBone)
+{
+    constexpr unsigned int kuClip = 0xCA3A11u;
+    Tolva_Hierarchy_Anim xClip;
+    ASSERT_TRUE(xClip.InitialiseCompressedSingleFrameAnim(1));
+    float const afOffset[3] = {0.0f, 0.0f, 2.0f}, afTurn[4] = {0.0f, 0.70710678f, 0.0f, 0.70710678f};
+    xClip.SetCompressedSingleFrameAnimBone(0, afOffset, afTurn);
+    ASSERT_TRUE(Tolva_Animation_System::s_xAnimResourceSet.AddResource(kuClip, &xClip, false));
+    Camera& rxCamera = AddCamera(0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    AddTrack(rxCamera, Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    for (auto const& [fTime, uHash] : {std::pair{1.0f, kuClip}, std::pair{3.0f, 0u}})
+    {
+        auto* const pxEvent = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_ANIMATION_CHANGE);
+        pxEvent->m_fTime = fTime;
+        pxEvent->m_pxFirstActor = &rxCamera;
+        pxEvent->m_uAnimationHash = uHash;
+        for (float f : {0.0f, 0.2f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f})
+            pxEvent->m_xWords.AddFloat(f);
+        m_pxCutscene->m_xEvents.emplace_back(pxEvent);
+    }
+    m_pxCutscene->Initialise(false);
+    To(0.5f);
+    EXPECT_NEAR(rxCamera.GetCameraPosition().z, 0.0f, 1e-4f);
+    To(1.5f);
+    EXPECT_EQ(rxCamera.GetAnimation(), &xClip);
+    EXPECT_NEAR(rxCamera.GetAnimationTime(), 0.5f, 1e-4f);
+    EXPECT_NEAR(rxCamera.GetCameraPosition().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(rxCamera.GetCameraPosition().z, 2.0f, 1e-3f);
+    // Turned a quarter about y: the third column now points along x.
+    EXPECT_NEAR(std::fabs(rxCamera.GetOrientation()(0, 2)), 1.0f, 1e-3f);
+    To(3.5f);
+    EXPECT_EQ(rxCamera.GetAnimation(), nullptr);
+    EXPECT_NEAR(rxCamera.GetCameraPosition().z, 0.0f, 1e-4f);
+    Tolva_Animation_System::s_xAnimResourceSet.ReplaceResource(kuClip, nullptr);
 }
 } // namespace tolva_cutscene_actor_camera_test

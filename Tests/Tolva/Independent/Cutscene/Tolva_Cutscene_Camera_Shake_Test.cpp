@@ -1,5 +1,7 @@
+#include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Camera_Shake.h"
+#include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/SpecialFX/Tolva_PerlinNoise_System.h"
 
 #include <gtest/gtest.h>
@@ -115,5 +117,46 @@ TEST_F(Tolva_Cutscene_Camera_ShakeTest, LerpBetweenTwoEnabledShakes)
         EXPECT_FLOAT_EQ(xOut.m_fRollAmplitude, c.fRoll) << c.fT;
         EXPECT_FLOAT_EQ(xOut.m_fYawAmplitude, 1.0f) << c.fT;
     }
+}
+} // namespace tolva_cutscene_camera_shake_test
+
+namespace tolva_cutscene_camera_shake_test
+{
+// Saved at a moving pointer and loaded from an open file: the same shake;
+// a file cut short leaves the shake as it was.
+TEST(Tolva_Cutscene_Camera_ShakeChunkTest, SavedShakesLoadBackFromAFile)
+{
+    Tolva_Cutscene_Camera_Shake xSaved;
+    xSaved.m_uFlags = Tolva_Cutscene_Camera_Shake::kuFlagEnabled;
+    xSaved.m_fFrequency = 6.0f;
+    xSaved.m_fYawAmplitude = 0.3f;
+    xSaved.m_fRollAmplitude = 0.02f;
+    std::vector<unsigned char> axBytes(Tolva_Cutscene_Camera_Shake::kuStoredSize + 8, 0xEE);
+    char* pcCursor = reinterpret_cast<char*>(axBytes.data());
+    xSaved.SaveToChunk(pcCursor);
+    EXPECT_EQ(pcCursor - reinterpret_cast<char*>(axBytes.data()), static_cast<long>(Tolva_Cutscene_Camera_Shake::kuStoredSize));
+    EXPECT_EQ(axBytes[Tolva_Cutscene_Camera_Shake::kuStoredSize], 0xEE) << "nothing past the record";
+    axBytes.resize(Tolva_Cutscene_Camera_Shake::kuStoredSize);
+
+    Tolva_TestContentRoots xRoots;
+    xRoots.WriteBundleFile("shake.bin", axBytes);
+    xRoots.WriteBundleFile("cut.bin", std::vector<unsigned char>(axBytes.begin(), axBytes.begin() + 20));
+    Tolva_Cutscene_Camera_Shake xLoaded;
+    int iFile = Tolva_FileAccess::Open("shake.bin");
+    ASSERT_GE(iFile, 0);
+    EXPECT_TRUE(xLoaded.LoadFromChunk(iFile));
+    Tolva_FileAccess::Close(iFile);
+    EXPECT_TRUE(xLoaded.IsEnabled());
+    EXPECT_FLOAT_EQ(xLoaded.m_fFrequency, 6.0f);
+    EXPECT_FLOAT_EQ(xLoaded.m_fYawAmplitude, 0.3f);
+    EXPECT_FLOAT_EQ(xLoaded.m_fRollAmplitude, 0.02f);
+
+    Tolva_Cutscene_Camera_Shake xCut;
+    iFile = Tolva_FileAccess::Open("cut.bin");
+    ASSERT_GE(iFile, 0);
+    EXPECT_FALSE(xCut.LoadFromChunk(iFile));
+    Tolva_FileAccess::Close(iFile);
+    EXPECT_FALSE(xCut.IsEnabled());
+    EXPECT_FLOAT_EQ(xCut.m_fFrequency, 4.0f);
 }
 } // namespace tolva_cutscene_camera_shake_test

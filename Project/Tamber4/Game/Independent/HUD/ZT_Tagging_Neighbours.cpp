@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -32,6 +33,18 @@ float ZT_Tagging_Neighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTim
 Tolva_Blueprint const* ZT_Tagging_Neighbours::FindBlueprint(unsigned int uTypeHash, unsigned int uBlueprintHash)
 {
     return Tolva_Blueprint_System::GetBlueprintByHashID(uTypeHash, uBlueprintHash);
+}
+
+bool ZT_Tagging_Neighbours::GetViewPlanes(Tolva_Vector_3 (&axNormals)[5], float (&afDistances)[5])
+{
+    static_assert(Tolva_Frustum_Planes::kuPlanes == 5, "the silhouettes test five planes");
+    Tolva_Frustum_Planes const& rxPlanes = Tolva_Camera::GetCurrentCamera().m_xFrustumPlanes;
+    for (unsigned int u = 0; u < 5; ++u)
+    {
+        axNormals[u] = rxPlanes.m_axNormals[u];
+        afDistances[u] = rxPlanes.m_afDistances[u];
+    }
+    return true;
 }
 
 void ZT_Tagging_Neighbours::GetAnimationBox(Tolva_Animation const& rxAnimation, Tolva_Vector_3& rxCentre, Tolva_Vector_3& rxExtents)

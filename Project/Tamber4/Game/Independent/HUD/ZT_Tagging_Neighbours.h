@@ -329,7 +329,7 @@ public:
     virtual void GetAnimationBox(Tolva_Animation const& rxAnimation, Tolva_Vector_3& rxCentre, Tolva_Vector_3& rxExtents);
     // The current camera's first five planes as (normal, distance); false
     // without a camera.
-    virtual bool GetViewPlanes(Tolva_Vector_3 (&/*axNormals*/)[5], float (&/*afDistances*/)[5]) { return false; }
+    virtual bool GetViewPlanes(Tolva_Vector_3 (&axNormals)[5], float (&afDistances)[5]);
     virtual ZT_MeshRenderEffect_Silhouette* CreateSilhouetteEffect();
     virtual void ReleaseSilhouetteEffect(ZT_MeshRenderEffect_Silhouette* pxEffect);
     // Draws each entry through the effect (its parameters set first:

@@ -153,9 +153,13 @@ public:
     virtual void DropCarriedFlag(unsigned int /*uGuid*/) {}
     virtual unsigned int GetPlayerOfActor(unsigned int /*uActorGuid*/) const { return 999; }
 
-    // The outro cutscene: 0 none, 1 not started or still playing, 2 played.
-    virtual unsigned int GetOutroCutsceneState() const { return 0; }
-    virtual void StartOutroCutscene() {}
+    // The outro cutscene ("SV_Outro_Cutscene" among the loaded cutscenes):
+    // 0 none, 1 not started or still playing, 2 played. Starting it
+    // activates the first of its server controllers (by guid) that is not
+    // playing it yet (ZT_Multiplayer_Neighbours_Outro.cpp).
+    static constexpr char const* kszOutroCutscene = "SV_Outro_Cutscene";
+    virtual unsigned int GetOutroCutsceneState() const;
+    virtual void StartOutroCutscene();
 
     // Flags of the flag modes (server): both placed.
     virtual void SpawnMPFlags();

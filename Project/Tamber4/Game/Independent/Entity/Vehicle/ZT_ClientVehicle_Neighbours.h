@@ -3,8 +3,8 @@
 // systems outside it. By default the looping sounds are parameter
 // automation instances of the event's preset (a handle into this object's
 // table; -1 when no preset has the hash) and the one-shot sounds play through
-// the sound event system; no camera
-// shake or particle effect runs (-1), the HUD tutorial is the tutorial
+// the sound event system; the driving shake is the shake system's; no
+// particle effect runs (-1), the HUD tutorial is the tutorial
 // triggers' of the vehicle type (a heavy unit goes to the live HUD
 // handler's tracker), and no track is destroyed (no vehicle animation handler yet).
 // Installable (tests install recorders).
@@ -41,8 +41,8 @@ public:
 
     // ---- shake and effects --------------------------------------------------
     // The driving shake of the blueprint on the guid (-1: none runs).
-    virtual int StartShake(unsigned int /*uShake*/, unsigned int /*uGuid*/) { return -1; }
-    virtual void StopShake(int /*iShake*/) {}
+    virtual int StartShake(unsigned int uShake, unsigned int uGuid);
+    virtual void StopShake(int iShake);
     // A particle effect (-1: none made), moved, stopped and restarted.
     virtual int CreateEffect(unsigned int /*uEffect*/, Tolva_Vector_3 const& /*xPosition*/, unsigned int /*uFlags*/) { return -1; }
     virtual void MoveEffect(int /*iEffect*/, Tolva_Vector_3 const& /*xPosition*/) {}

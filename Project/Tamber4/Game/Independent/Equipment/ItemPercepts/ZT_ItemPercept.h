@@ -86,8 +86,9 @@ public:
     // Effects: a handle, 0 when none was made.
     virtual unsigned int CreateEffect(unsigned int uEffect, Tolva_Vector_3 const& rxPosition,
                                       Tolva_Matrix_3x3 const& rxOrientation, unsigned int uGuid);
-    virtual int StartShake(unsigned int /*uShake*/, unsigned int /*uGuid*/) { return -1; }
-    virtual void StopShake(int /*iShake*/) {}
+    // Camera shakes (the shake system's): a handle, -1 when none started.
+    virtual int StartShake(unsigned int uShake, unsigned int uGuid);
+    virtual void StopShake(int iShake);
     // A casing or thrown magazine: the client ephemeron of item type uType
     // (the empty magazine's form when bEmpty), level, attached to nothing.
     virtual void CreateEphemeron(unsigned int uType, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxVelocity,

@@ -22,6 +22,8 @@
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_ItemPercept.h"
 
 namespace ZT_Gameplay_Cameras_Test
 {
@@ -586,6 +588,35 @@ TEST(ZT_GameplayCameraShakes, TheDefaultShakesAreTheShakeSystems)
     xDefault.StopShake(iShake);
     EXPECT_EQ(nullptr, Tolva_Shake_System::FindShake(iShake));
     xDefault.StopShake(-1);
+    Tolva_Shake_System::StopAllShakes();
+    Tolva_Blueprint_System::Shutdown();
+}
+
+// A weapon's firing shake and a vehicle's driving shake are the shake
+// system's too, on their source.
+TEST(ZT_GameplayCameraShakes, WeaponAndVehicleShakesAreTheShakeSystems)
+{
+    Tolva_Blueprint_System::Initialise();
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(ZT_Camera_Handler::kuShakeBlueprintType);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    auto* const pxShake = new Tolva_Blueprint();
+    pxShake->SetHashIDs(ZT_Camera_Handler::kuMovementShake, 0);
+    pxType->GetBlueprints().Insert(ZT_Camera_Handler::kuMovementShake, pxShake);
+    Tolva_Blueprint_System::EstablishAllLinkage(ZT_Camera_Handler::kuShakeBlueprintType);
+    ZT_ItemPercept_Neighbours xWeapon;
+    ZT_ClientVehicle_Neighbours xVehicle;
+    EXPECT_EQ(-1, xWeapon.StartShake(ZT_Camera_Handler::kuConditionShake, 4100));
+    int const iFiring = xWeapon.StartShake(ZT_Camera_Handler::kuMovementShake, 4100);
+    int const iDriving = xVehicle.StartShake(ZT_Camera_Handler::kuMovementShake, 4200);
+    ASSERT_GE(iFiring, 0);
+    ASSERT_GE(iDriving, 0);
+    EXPECT_NE(iFiring, iDriving);
+    xWeapon.StopShake(iFiring);
+    EXPECT_EQ(nullptr, Tolva_Shake_System::FindShake(iFiring));
+    EXPECT_NE(nullptr, Tolva_Shake_System::FindShake(iDriving));
+    xVehicle.StopShake(iDriving);
+    xVehicle.StopShake(-1);
+    EXPECT_EQ(nullptr, Tolva_Shake_System::FindShake(iDriving));
     Tolva_Shake_System::StopAllShakes();
     Tolva_Blueprint_System::Shutdown();
 }

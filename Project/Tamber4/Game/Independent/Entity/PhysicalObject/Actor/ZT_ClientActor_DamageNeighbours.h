@@ -6,14 +6,15 @@
 // absence would: no cutscene camera (the bullet and cut-away cameras are
 // the local player's), no
 // incapacitation or respawn protection windows, no gamescene template taking
-// a hit (the prop a template attached is the template handler's), no HUD, tutorials or shakes, no ragdoll pushes,
+// a hit (the prop a template attached is the template handler's), no HUD or tutorials, no ragdoll pushes,
 // no equipment or multiplayer game; the flinch handler, its blocked mark,
 // the server's invulnerability bit, the vocals and dialogue, the defusing,
 // the carrying and the carried flag's attachment are the actor's own, the
 // kill zones their system's, the blood decals the decal systems', turret
 // users the client turrets', vehicles'
 // allegiances and tanks' hatches the client vehicles', the kill reports
-// the analytics front's. Each system replaces its part when it is built
+// the analytics front's, the camera shake of a hit the shake system's.
+// Each system replaces its part when it is built
 // (see docs/ARCHITECTURE.md, placeholders; on the right, the system that
 // will answer):
 //
@@ -23,7 +24,7 @@
 //   ragdoll build, pushes, contact, layer handler   the animation layer
 //   cutscene camera                      the cutscene playback
 //   HUD, tutorials, notifications        the HUD
-//   camera shakes, local player's death  the local player
+//   local player's death                 the local player
 //   equipment (aiming, weapon idle)      the actor frame, the equipment
 //                                        sync
 //   multiplayer game, respawn queue, lobby  the match flow
@@ -85,7 +86,8 @@ public:
     virtual bool IsRespawnProtected(ZT_ClientEntity_Actor const&) { return false; }
 
     // -- Presentation of a hit.
-    virtual void StartCameraShake(ZT_ClientEntity_Actor&, unsigned int /*uShakeHash*/) {}
+    // The shake system's shake on the actor.
+    virtual void StartCameraShake(ZT_ClientEntity_Actor& rxActor, unsigned int uShakeHash);
     // By default the in-game front end closes the map-and-objectives screen
     // at once when it is open.
     virtual void CloseMapScreen();
