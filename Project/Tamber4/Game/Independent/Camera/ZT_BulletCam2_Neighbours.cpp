@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -112,7 +114,27 @@ bool ZT_BulletCam2_Neighbours::GetTrapOrProjectileExplosion(unsigned int uGuid, 
 {
     ZT_ClientEntity_Trap const* const pxTrap = ZT_ClientEntity_Trap::Find(uGuid);
     if (!pxTrap)
-        return false;
+    {
+        // A generic projectile's blast is its type's explosive part (all 0
+        // for a projectile without one).
+        ZT_ClientProjectile_GenericProjectile const* const pxProjectile =
+            ZT_ClientProjectile_GenericProjectile::GetGenericList().FindEntity(uGuid, false);
+        if (!pxProjectile)
+            return false;
+        rxOut = Explosive();
+        ZT_GenericProjectileData const* const pxData = pxProjectile->GetData();
+        if (ZT_ItemType_Explosive const* const pxBlast = pxData ? pxData->m_pxExplosive : nullptr)
+        {
+            rxOut.fDamage = pxBlast->m_fDamage;
+            rxOut.fInnerRadius = pxBlast->m_fRangeNear;
+            rxOut.fRadius = pxBlast->m_fRangeFar;
+        }
+        rxOut.xPosition = pxProjectile->GetCurrentPosition();
+        rxOut.xVelocity = pxProjectile->GetCurrentVelocity();
+        rxOut.uParentGuid = pxProjectile->GetParentGuid();
+        rxOut.bProjectile = true;
+        return true;
+    }
     rxOut = Explosive();
     rxOut.fDamage = pxTrap->GetDamage();
     rxOut.fInnerRadius = pxTrap->GetInnerRadius();

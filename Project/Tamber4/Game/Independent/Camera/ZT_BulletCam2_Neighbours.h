@@ -178,8 +178,9 @@ public:
     virtual bool GetDamageContainers(unsigned int uGuid, DamageContainer* pxOut, unsigned int uMax, unsigned int& ruCount);
     // A trap's or a generic projectile's explosion (damage, inner radius,
     // radius), where it is, its velocity and parent (999 none); false when
-    // the entity is neither. By default a game client trap's (generic
-    // projectiles' are not read yet).
+    // the entity is neither. By default a game client trap's blueprint
+    // values, or a generic projectile's explosive part (its item type's;
+    // all 0 without one) with its parent link.
     struct Explosive
     {
         float fDamage = 0.0f;
