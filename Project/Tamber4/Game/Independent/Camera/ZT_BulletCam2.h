@@ -121,6 +121,7 @@ public:
     // The bullet's model (null without: a single-node path or no skin) and
     // its trail (0 none).
     Tolva_Animation const* GetBulletModel() const { return m_pxBulletModel; }
+    Tolva_Animation* GetBulletModel() { return m_pxBulletModel; }
     unsigned int GetTrailEffect() const { return m_uTrailEffect; }
     float GetBulletWobble() const { return m_fBulletWobble; }
     void SetBulletTumbling(bool bTumbling) { m_bBulletTumbling = bTumbling; }
@@ -130,6 +131,10 @@ public:
     bool IsFirstActorHitProcessed() const { return m_bFirstActorHitProcessed; }
     // The trail starts when a section shows a node past the muzzle.
     void AttemptCreatePFXTrail(ZT_BulletCam2_Guaranteed_Section const* pxSection);
+    // Feeds the current section's x-ray victim's effect (when in use) with
+    // the section's x-ray positions; while its stretch plays, the view
+    // closes on the victim.
+    void Render();
     // Places the bullet model and adds it to the render list while shown.
     void Render_Deferred();
     // The path's position of the first exit wound from uIndex on (NaN none).

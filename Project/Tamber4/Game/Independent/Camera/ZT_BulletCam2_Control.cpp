@@ -26,6 +26,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
@@ -170,6 +171,41 @@ void ZT_BulletCam2::ProcessFirstActorHit()
             rxNeighbours.AttachParticleEffect(*m_pxBulletModel, m_uHitEffectHash);
     }
     m_bFirstActorHitProcessed = true;
+}
+
+void ZT_BulletCam2::Render()
+{
+    ZT_BulletCam2_Guaranteed_Section* const pxSection = GetCurrentGuaranteedSection();
+    ZT_ClientEntity_PhysicalObject* const pxVictim = m_bActive && pxSection ? pxSection->GetXRayVictim() : nullptr;
+    if (!pxVictim)
+        return;
+    ZT_BulletCam2_Neighbours::XRayFeed xFeed;
+    float const fStretch = pxSection->GetStretchDuration();
+    xFeed.bStretchPlaying = pxSection->GetStretchSection() && m_fSectionTime < fStretch;
+    xFeed.xVictimPosition = pxVictim->GetCurrentPosition();
+    if (!xFeed.bStretchPlaying)
+    {
+        xFeed.pxBulletModel = m_pxBulletModel;
+        float fScale = 1.0f;
+        pxSection->GetXRayPositions(m_fSectionTime, xFeed.xCentre, xFeed.xSecond, xFeed.xOrientation, xFeed.fRadius, fScale);
+        xFeed.bInnerView = pxSection->HasAttachImmediatePart() && !ZT_ClientEntity_Vehicle::Find(pxVictim->GetGuid());
+        if (xFeed.bInnerView)
+        {
+            xFeed.xInnerPosition = xFeed.xCentre;
+            xFeed.xInnerOrientation = xFeed.xOrientation;
+            pxSection->GetInnerXRayPosition(m_fSectionTime, xFeed.xInnerPosition, xFeed.xInnerOrientation, xFeed.fInnerRadius);
+        }
+        // The section's radius graph over its own time, else full.
+        float fFade = 1.0f;
+        if (unsigned int const uGraph = pxSection->GetRadiusGraphHash())
+        {
+            float const fDuration = pxSection->GetDuration();
+            float const fAt = fDuration > ZT_BulletCam2_Guaranteed_Section::kfTiny ? (m_fSectionTime - fStretch) / fDuration : 1.0f;
+            fFade = Tolva_Blueprint_System::GetCorrespondingValueFromGraph<float>(ZT_BulletCam2_Neighbours::kuPhaseType, uGraph, fAt);
+        }
+        xFeed.fFade = fFade * fScale;
+    }
+    ZT_BulletCam2_Neighbours::Get().FeedXRay(pxVictim->GetGuid(), xFeed);
 }
 
 void ZT_BulletCam2::Render_Deferred()

@@ -28,6 +28,7 @@ constexpr float kfTiny = ZT_BulletCam2_Guaranteed_Section::kfTiny;
 constexpr unsigned int kuStateDestroyed = Tolva_GetHashID("Destroyed");
 constexpr unsigned int kuStateEntry = Tolva_GetHashID("Entry");
 constexpr unsigned int kuStateExit = Tolva_GetHashID("Exit");
+constexpr unsigned int kuStateOn = 0x0688A6ABu; // a container shown from the x-ray's start
 constexpr unsigned int kuLocation = Tolva_GetHashID("Location");
 
 bool IsFinite(Tolva_Vector_3 const& rxV) { return std::isfinite(rxV.x) && std::isfinite(rxV.y) && std::isfinite(rxV.z); }
@@ -115,14 +116,16 @@ void ForEachLeafPart(unsigned int uGroup, F&& rxVisit)
 
 ZT_BulletCam2_Guaranteed_Hit::ZT_BulletCam2_Guaranteed_Hit() { m_xInternalParts.reserve(kuMaxInternalParts); }
 
-ZT_BulletCam2_Guaranteed_Hit::~ZT_BulletCam2_Guaranteed_Hit() { DetachContainers(); }
+ZT_BulletCam2_Guaranteed_Hit::~ZT_BulletCam2_Guaranteed_Hit() { ShutdownXRay(); }
 
 void ZT_BulletCam2_Guaranteed_Hit::ResetOnCopy()
 {
-    // The original keeps (and detaches) what it attached.
+    // The original keeps (and detaches) what it attached, and ends its x-ray.
     for (ZT_BulletCam2_DamagedBodyPart& rxPart : m_xInternalParts)
         rxPart.m_uContainer = 0;
     m_pxExplosiveAttachmentBP = nullptr;
+    m_bXRayOn = false;
+    m_uXRayVictim = kuNoVictim;
 }
 
 void ZT_BulletCam2_Guaranteed_Hit::DetachContainers()
@@ -378,12 +381,6 @@ void ZT_BulletCam2_Guaranteed_Hit::SetupBodyPartDamage()
         Tolva_Blueprint const& rxBP = *BodyPartBlueprint(rxPart.m_uBodyPartHash);
         m_bAttachImmediatePart = m_bAttachImmediatePart || rxBP.GetParameterAsBool(0xF7CFB16Cu, false);
         m_fBodyPartImpulseScale = rxBP.GetParameterAsFloat(0x4A7C7773u, 1.0f);
-        // The part with the widest x-ray gives the x-ray's values.
-        if (rxBP.GetParameterAsFloat(0x46713247u, 0.0f) > m_fXRayRadius)
-        {
-            m_fXRayRadius = rxBP.GetParameterAsFloat(0x46713247u, 0.0f);
-            m_fXRayRadiusInner = rxBP.GetParameterAsFloat(Tolva_GetHashID("XRayRadiusInner"), 0.0f);
-        }
         Tolva_Vector_3 xDirection = TurnAboutVertical(xFacing, rxBP.GetParameterAsFloat(Tolva_GetHashID("PreferredAngle"), 0.0f) *
                                                                    kfDegreesToRadians);
         if (rxBP.GetParameterAsBool(0x1ECE064Bu, false) && pxNode->m_pxEntityHit)
@@ -396,7 +393,122 @@ void ZT_BulletCam2_Guaranteed_Hit::SetupBodyPartDamage()
             xDirection = m_xPreferredCameraDirection;
         rxPart.m_xPreferredCameraDirection = xDirection;
     }
+    SetupXRayParameters();
     TimeInternalParts(pxNode->m_xPosition, xEntryDirection);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::SetupXRayParameters()
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    // A hit attachment's own part data, else the widest of the parts'.
+    ZT_Ballistics_PathNodeExtended const* const pxNode = GetImpactNode();
+    if (pxNode && pxNode->m_iAttachmentIndex != -1)
+    {
+        Tolva_Blueprint const* const pxAttachmentBP =
+            ZT_EntityDamage_IntakeNeighbours::Get().GetAttachmentBP(pxNode->m_uEntityGuid, pxNode->m_iAttachmentIndex);
+        if (Tolva_Blueprint const* const pxPartBP =
+                pxAttachmentBP ? BodyPartBlueprint(pxAttachmentBP->GetParameterAsHash(Tolva_GetHashID("BulletCam"), 0)) : nullptr)
+        {
+            SetXRayParametersFromBlueprint(*pxPartBP);
+            return;
+        }
+    }
+    for (ZT_BulletCam2_DamagedBodyPart const& rxPart : m_xInternalParts)
+        if (Tolva_Blueprint const* const pxPartBP = BodyPartBlueprint(rxPart.m_uBodyPartHash))
+            SetXRayParametersFromBlueprint(*pxPartBP);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::SetXRayParametersFromBlueprint(Tolva_Blueprint const& rxBP)
+{
+    float const fRadius = rxBP.GetParameterAsFloat(0x46713247u, 0.0f);
+    if (!(fRadius > m_fXRayRadius))
+        return;
+    auto const Get = [&rxBP](unsigned int uName) { return rxBP.GetParameterAsFloat(uName, 0.0f); };
+    ZT_BulletCam2_Neighbours::XRayValues& rxValues = m_xXRayValues;
+    rxValues.bRead = true;
+    rxValues.fRadius = m_fXRayRadius = fRadius;
+    rxValues.fInnerRadius = m_fXRayRadiusInner = Get(Tolva_GetHashID("XRayRadiusInner"));
+    rxValues.fMuscleRadius = Get(Tolva_GetHashID("XRayRadiusMuscle"));
+    rxValues.fSkeletonRadius = Get(Tolva_GetHashID("XRayRadiusSkeleton"));
+    rxValues.fInnerCapsuleFactor = Get(0x13329F58u);
+    rxValues.fInnerSphereFadeOffset = Get(0xD0E01A80u);
+    rxValues.fInnerSphereFadePower = Get(0xCD00E178u);
+    rxValues.fInnerSphereFadeWidth = Get(0xCD608639u);
+    rxValues.fSHCameraMultiplier = Get(0x6709572Du);
+    rxValues.fSHMultiplier = Get(Tolva_GetHashID("XRaySHMultiplier"));
+    rxValues.fSHOffset = Get(Tolva_GetHashID("XRaySHOffset"));
+    rxValues.fStoredValue = Get(0x0E312EB9u);
+    rxValues.fSphereFadeOffset = Get(0x2A26DA4Eu);
+    rxValues.fSphereFadePower = Get(0xB71BEFEAu);
+    rxValues.fSphereFadeWidth = Get(0xB77B94ABu);
+    rxValues.fRadialSpread = Get(0xA9420D5Eu);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::InitialiseXRay(unsigned int uGuid)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    if (m_bXRayOn)
+        ShutdownXRay();
+    if (!m_pxCamera)
+        return;
+    unsigned int const uVictim = uGuid ? uGuid : GetVictimGuid();
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    Tolva_Vector_3 xStart;
+    m_pxCamera->GetTrajectoryPoint(GetDistanceFromTime(0.0f), xStart, nullptr);
+    if (!rxNeighbours.BeginXRay(uVictim, m_xXRayValues, xStart, m_pxCamera->GetBulletModel()))
+        return;
+    m_bXRayOn = true;
+    m_uXRayVictim = uVictim;
+    for (unsigned int u = 0; u < m_xInternalParts.size(); ++u)
+    {
+        Tolva_Blueprint const* const pxBP = BodyPartBlueprint(m_xInternalParts[u].m_uBodyPartHash);
+        if (!pxBP || !pxBP->GetParameterAsBool(0xF7CFB16Cu, false))
+            continue;
+        if (!m_xInternalParts[u].m_uContainer)
+            AttachPartContainer(u, kuStateOn);
+        // The numbered skin elements the part shows from the start.
+        for (unsigned int uElement = 0; uElement < 100; ++uElement)
+        {
+            int const iElement = pxBP->GetParameterAsInt(Tolva_ConcatenateHashID(0x54C49B67u, uElement, 2), -2);
+            if (iElement == -2)
+                break;
+            if (iElement >= 0)
+                rxNeighbours.SetSkinElementVisible(uVictim, iElement, true);
+        }
+    }
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::ShutdownXRay()
+{
+    DetachContainers();
+    m_xInternalParts.clear();
+    if (m_bXRayOn)
+        ZT_BulletCam2_Neighbours::Get().EndXRay(m_uXRayVictim);
+    m_bXRayOn = false;
+    m_uXRayVictim = kuNoVictim;
+}
+
+bool ZT_BulletCam2_Guaranteed_Hit::AttachPartContainer(unsigned int uIndex, unsigned int uState)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    ZT_BulletCam2_DamagedBodyPart& rxPart = m_xInternalParts[uIndex];
+    Tolva_Blueprint const* const pxBP = BodyPartBlueprint(rxPart.m_uBodyPartHash);
+    unsigned int const uVictim = GetVictimGuid();
+    if (!pxBP)
+        return false;
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    // The skin the organ replaces is hidden, the element it names shown.
+    for (unsigned int const uHide : {0x0F7091E0u, 0xF5939FA4u})
+        if (int const iElement = pxBP->GetParameterAsInt(uHide, -1); iElement >= 0)
+            rxNeighbours.SetSkinElementVisible(uVictim, iElement, false);
+    if (int const iElement = pxBP->GetParameterAsInt(0x6BDA574Eu, -1); iElement >= 0)
+        rxNeighbours.SetSkinElementVisible(uVictim, iElement, true);
+    unsigned int const uContainer = ChooseBodyPartContainer(*pxBP, uVictim);
+    unsigned int const uIdentifier = kuContainerIdentifierBase + uIndex;
+    if (!uContainer || !rxNeighbours.AttachBodyPartContainer(uVictim, uContainer, uState, uIdentifier))
+        return false;
+    rxPart.m_uContainer = uIdentifier;
+    return true;
 }
 
 void ZT_BulletCam2_Guaranteed_Hit::TimeInternalParts(Tolva_Vector_3 const& rxEntry, Tolva_Vector_3 const& rxDirection)
@@ -450,10 +562,8 @@ float ZT_BulletCam2_Guaranteed_Hit::GetPSAParameter(float fTime) const
 void ZT_BulletCam2_Guaranteed_Hit::Begin()
 {
     ZT_BulletCam2_Guaranteed_Section::Begin();
-    // The x-ray view of the victim is the x-ray effect's (not built): the
-    // section records whom it would show.
     if (m_bXRay)
-        m_uXRayVictim = GetVictimGuid();
+        InitialiseXRay(0);
 }
 
 void ZT_BulletCam2_Guaranteed_Hit::End()
@@ -464,7 +574,23 @@ void ZT_BulletCam2_Guaranteed_Hit::End()
         pxVictim->SetRoleFlag(ZT_ClientEntity_Actor::kuRoleBulletCamAnimUpdates, true);
         pxVictim->SetRoleFlag(0x02000000u, false);
     }
-    m_uXRayVictim = kuNoVictim;
+    if (m_bXRay)
+        ShutdownXRay();
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::GetXRayPositions(float fTime, Tolva_Vector_3& rxPos, Tolva_Vector_3& rxPos2,
+                                                    Tolva_Matrix_3x3& rxOrientation, float& rfRadius, float& rfRadius2) const
+{
+    GetDefaultXRayPositions(fTime - GetStretchDuration(), rxPos, rxPos2, rxOrientation, rfRadius, rfRadius2);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::GetInnerXRayPosition(float fTime, Tolva_Vector_3& rxPos, Tolva_Matrix_3x3& rxOrientation,
+                                                        float& rfRadius) const
+{
+    // While the stretch plays the inner view stays where it is.
+    if (m_pxStretch && fTime < GetStretchDuration())
+        return;
+    GetDefaultInnerXRayPosition(fTime - GetStretchDuration(), rxPos, rxOrientation, rfRadius);
 }
 
 float ZT_BulletCam2_Guaranteed_Hit::GetGameTimeScale(float fTime) const
@@ -552,12 +678,8 @@ void ZT_BulletCam2_Guaranteed_Hit::TriggerInternalDamageEffect(float fTime, unsi
     }
     if (rxPart.m_uContainer)
         rxNeighbours.SetBodyPartContainerState(uVictim, rxPart.m_uContainer, uState);
-    else if (unsigned int const uContainer = ChooseBodyPartContainer(*pxBP, uVictim))
-    {
-        unsigned int const uIdentifier = kuContainerIdentifierBase + uIndex;
-        if (rxNeighbours.AttachBodyPartContainer(uVictim, uContainer, uState, uIdentifier))
-            rxPart.m_uContainer = uIdentifier;
-    }
+    else
+        AttachPartContainer(uIndex, uState);
     unsigned int const uSound = pxBP->GetParameterAsHash(0x4347BF02u, m_uPartSound);
     rxNeighbours.PlayImpactSound(uSound, xMarker, uIndex == 0 && m_uImpactSound == 0xFFFFFFFFu, false);
     m_pxCamera->SetBulletTumbling(true);

@@ -18,6 +18,7 @@
 // Threads: main thread.
 #include <vector>
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 
 // One body part the bullet damages: its "BulletCamVictim" blueprint, where
@@ -140,10 +141,38 @@ public:
     Tolva_Vector_3 const& GetXRayExit() const { return m_xXRayExit; }
     float GetXRayRadius() const { return m_fXRayRadius; }
 
+    // -- The x-ray view -------------------------------------------------------
+    // The victim (guid 0: the impact node's entity) drawn in x-ray: an
+    // earlier x-ray is shut down first; the view begins with the section's
+    // x-ray values, centred on the bullet's start, the bullet model drawn
+    // with it; parts that attach at once get their containers. Nothing when
+    // the victim takes no x-ray (the x-ray victim stays none).
+    void InitialiseXRay(unsigned int uGuid);
+    // Both part lists' containers detached and the lists emptied; the
+    // victim's x-ray view ended; the x-ray victim none.
+    void ShutdownXRay();
+    bool IsXRayOn() const { return m_bXRayOn; }
+    // The values of a part's data, taken only when its x-ray radius is
+    // larger than the current one.
+    void SetXRayParametersFromBlueprint(Tolva_Blueprint const& rxBP);
+    ZT_BulletCam2_Neighbours::XRayValues const& GetXRayValues() const { return m_xXRayValues; }
+    // The section-local time of the stretch and the section's x-ray
+    // positions with the stretch taken off (none while a stretch plays for
+    // the inner view).
+    void GetXRayPositions(float fTime, Tolva_Vector_3& rxPos, Tolva_Vector_3& rxPos2, Tolva_Matrix_3x3& rxOrientation,
+                          float& rfRadius, float& rfRadius2) const override;
+    void GetInnerXRayPosition(float fTime, Tolva_Vector_3& rxPos, Tolva_Matrix_3x3& rxOrientation,
+                              float& rfRadius) const override;
+
 protected:
     void ReadHitParameters(Tolva_Blueprint const& rxBlueprint);
     bool CheckHitAttachment(ZT_Ballistics_PathNodeExtended const& rxNode);
     void SetupBodyPartDamage();
+    // The x-ray values from the hit attachment's part data, else from the parts'.
+    void SetupXRayParameters();
+    // Part i's organ container (its skin elements hidden and shown as its
+    // data says) under identifier base + i; false when none was made.
+    bool AttachPartContainer(unsigned int uIndex, unsigned int uState);
     // Internal part times along the line from rxEntry along rxDirection.
     void TimeInternalParts(Tolva_Vector_3 const& rxEntry, Tolva_Vector_3 const& rxDirection);
     void TriggerInternalDamageEffect(float fTime, unsigned int uIndex);
@@ -181,6 +210,8 @@ protected:
     bool m_bExclusivePartFound = false;
     bool m_bAttachImmediatePart = false;
     unsigned int m_uXRayVictim = kuNoVictim;
+    bool m_bXRayOn = false;
+    ZT_BulletCam2_Neighbours::XRayValues m_xXRayValues;
     float m_fXRayRadius = 0.0f;
     bool m_bImpactProcessed = false;
     bool m_bExitProcessed = false;

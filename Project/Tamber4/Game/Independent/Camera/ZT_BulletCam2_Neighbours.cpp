@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
+
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -10,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -223,4 +227,82 @@ int ZT_BulletCam_PhysicsHandleOf(unsigned int uGuid)
         if (Tolva_Physics_Object const* pxObject = pxServer->GetPhysicsObject())
             return pxObject->GetHandle();
     return -1;
+}
+
+bool ZT_BulletCam2_Neighbours::BeginXRay(unsigned int uVictim, XRayValues const& rxValues, Tolva_Vector_3 const& rxCentre,
+                                         Tolva_Animation* pxBulletModel)
+{
+    ZT_MeshRenderEffect_XRay* const pxEffect = ZT_KillCamera_XRayView::Begin(uVictim);
+    if (!pxEffect)
+        return false;
+    unsigned short const usClass = ZT_ClientEntity_PhysicalObject::Find(uVictim)->GetClassID();
+    // The light set for the victim's kind (the vehicle rig for vehicles).
+    ZT_MeshRenderEffect_XRay::InitaliseValues(usClass);
+    if (pxBulletModel && !pxEffect->HasAttachedAnimation(pxBulletModel))
+        pxEffect->AddAttachedAnimation(pxBulletModel);
+    Tolva_Matrix_3x3 xIdentity;
+    xIdentity.SetIdentity();
+    pxEffect->SetBulletPosition(rxCentre, xIdentity);
+    pxEffect->SetCapsule(rxCentre, rxCentre);
+    pxEffect->SetOverallScale(1.0f);
+    if (!rxValues.bRead)
+        return true;
+    pxEffect->SetSphereScale(rxValues.fRadius);
+    pxEffect->SetInnerSphereScale(rxValues.fInnerRadius);
+    ZT_MeshRenderEffect_XRay::SetSharedMuscleSphereScale(rxValues.fMuscleRadius);
+    bool const bVehicle = ZT_MeshRenderEffect_XRay::IsVehicleClassification(usClass);
+    ZT_MeshRenderEffect_XRay::Tuning xTuning = ZT_MeshRenderEffect_XRay::GetTuning();
+    xTuning.fInnerCapsuleFactor = rxValues.fInnerCapsuleFactor;
+    xTuning.fInnerSphereFadeOffset = rxValues.fInnerSphereFadeOffset;
+    xTuning.fInnerSphereFadePower = rxValues.fInnerSphereFadePower;
+    xTuning.fInnerSphereFadeWidth = rxValues.fInnerSphereFadeWidth;
+    xTuning.fSHCameraMultiplier = rxValues.fSHCameraMultiplier;
+    xTuning.fSHMultiplier = rxValues.fSHMultiplier * (bVehicle ? ZT_MeshRenderEffect_XRay::GetLevelSHMultiplierVehicle()
+                                                               : ZT_MeshRenderEffect_XRay::GetLevelSHMultiplierActor());
+    xTuning.fSHOffset = rxValues.fSHOffset + (bVehicle ? ZT_MeshRenderEffect_XRay::GetLevelSHOffsetVehicle()
+                                                       : ZT_MeshRenderEffect_XRay::GetLevelSHOffsetActor());
+    xTuning.fSphereFadeOffset = rxValues.fSphereFadeOffset;
+    xTuning.fSphereFadePower = rxValues.fSphereFadePower;
+    xTuning.fSphereFadeWidth = rxValues.fSphereFadeWidth;
+    ZT_MeshRenderEffect_XRay::SetTuning(xTuning);
+    return true;
+}
+
+void ZT_BulletCam2_Neighbours::EndXRay(unsigned int uVictim) { ZT_KillCamera_XRayView::End(uVictim); }
+
+void ZT_BulletCam2_Neighbours::FeedXRay(unsigned int uVictim, XRayFeed const& rxFeed)
+{
+    ZT_MeshRenderEffect_XRay* const pxEffect = ZT_KillCamera_XRayView::Find(uVictim);
+    if (!pxEffect || !pxEffect->IsInUse())
+        return;
+    if (rxFeed.bStretchPlaying)
+    {
+        Tolva_Matrix_3x3 xIdentity;
+        xIdentity.SetIdentity();
+        pxEffect->SetInnerEnabled(false);
+        pxEffect->SetInnerSphereScale(0.0f);
+        pxEffect->SetOverallScale(0.0f);
+        pxEffect->SetBulletPosition(rxFeed.xVictimPosition, xIdentity);
+        pxEffect->SetCapsule(rxFeed.xVictimPosition, rxFeed.xVictimPosition);
+        return;
+    }
+    if (rxFeed.pxBulletModel && !pxEffect->HasAttachedAnimation(rxFeed.pxBulletModel))
+        pxEffect->AddAttachedAnimation(rxFeed.pxBulletModel);
+    pxEffect->SetBulletPosition(rxFeed.xCentre, rxFeed.xOrientation);
+    pxEffect->SetCapsule(rxFeed.xCentre, rxFeed.xSecond);
+    pxEffect->SetSphereScale(rxFeed.fRadius);
+    if (rxFeed.bInnerView)
+    {
+        pxEffect->SetInnerPosition(rxFeed.xInnerPosition, rxFeed.xInnerOrientation);
+        pxEffect->SetInnerSphereScale(rxFeed.fInnerRadius);
+        pxEffect->SetInnerEnabled(rxFeed.fInnerRadius > 0.0f);
+    }
+    pxEffect->SetOverallScale(rxFeed.fFade);
+}
+
+void ZT_BulletCam2_Neighbours::SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible)
+{
+    ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
+    if (Tolva_Animation* const pxAnimation = pxObject ? pxObject->GetAnimation() : nullptr)
+        pxAnimation->SetSkinElementVisibility(iElement, bVisible);
 }

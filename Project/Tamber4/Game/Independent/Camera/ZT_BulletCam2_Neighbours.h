@@ -17,7 +17,8 @@
 // generic projectiles and game client containers name (a hit container is
 // a game client container, a hit vehicle a client vehicle), a trap's
 // explosion, a hit object's or container's preferred camera direction,
-// whether the firer's shot is quiet (its hands'), the x-ray textures'
+// whether the firer's shot is quiet (its hands'), the x-ray view of a
+// victim (its x-ray mesh render effect) and its skin elements, the x-ray textures'
 // streaming priority, the overlay
 // page, the entities' static messages and markers, the line-of-sight and
 // AI-vision tests, the impact sounds, the shot's deferred messages, the
@@ -153,6 +154,9 @@ public:
     virtual bool AttachBodyPartContainer(unsigned int, unsigned int, unsigned int, unsigned int) { return false; }
     virtual void SetBodyPartContainerState(unsigned int, unsigned int, unsigned int) {}
     virtual void DetachBodyPartContainer(unsigned int, unsigned int) {}
+    // A skin element of the entity's model shown or hidden (the client
+    // physical object's animation).
+    virtual void SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible);
     // The impact sound a container's, trap's or projectile's data name; 0 none.
     virtual unsigned int GetOtherEntityImpactSound(unsigned int uGuid);
     // The hit attachment changes state ("Destroyed").
@@ -162,6 +166,57 @@ public:
     virtual void PlayImpactSound(unsigned int uSound, Tolva_Vector_3 const& rxPosition, bool bMain, bool bKeepHandle);
     // The shot's held messages up to a path position (-1 all).
     virtual void ReleaseDeferredMessagesUpTo(int iPosition, unsigned int uShotTicket);
+
+    // -- The x-ray view of a hit section's victim ------------------------------
+    // What a section's body parts give the x-ray (0 unless a part gave them).
+    struct XRayValues
+    {
+        float fRadius = 0.0f; // the sphere scale
+        float fInnerRadius = 0.0f;
+        float fMuscleRadius = 0.0f;
+        float fSkeletonRadius = 0.0f;
+        float fInnerCapsuleFactor = 0.0f;
+        float fInnerSphereFadeOffset = 0.0f;
+        float fInnerSphereFadePower = 0.0f;
+        float fInnerSphereFadeWidth = 0.0f;
+        float fSHCameraMultiplier = 0.0f;
+        float fSHMultiplier = 0.0f;
+        float fSHOffset = 0.0f;
+        float fStoredValue = 0.0f; // 0x0E312EB9, kept only
+        float fSphereFadeOffset = 0.0f;
+        float fSphereFadePower = 0.0f;
+        float fSphereFadeWidth = 0.0f;
+        float fRadialSpread = 0.0f;
+        bool bRead = false; // some part's values were taken
+    };
+    // The victim drawn through the x-ray mesh render effect on its project
+    // data (ZT_KillCamera_XRayView): the light set for its kind, the sphere
+    // centred at rxCentre, the bullet model (null none) drawn with it, and,
+    // when bRead, the values (the SH multiplier and offset combined with the
+    // level's actor or vehicle values). False, nothing changed, without such
+    // an object, without an animation or when it takes no x-ray.
+    virtual bool BeginXRay(unsigned int uVictim, XRayValues const& rxValues, Tolva_Vector_3 const& rxCentre,
+                           Tolva_Animation* pxBulletModel);
+    // The victim's animation back to its normal state, the effect removed.
+    virtual void EndXRay(unsigned int uVictim);
+    // The section's x-ray positions for one frame (the camera's Render).
+    struct XRayFeed
+    {
+        bool bStretchPlaying = false; // every position the victim's, inner view and fade 0
+        Tolva_Vector_3 xVictimPosition;
+        Tolva_Vector_3 xCentre;
+        Tolva_Vector_3 xSecond;
+        Tolva_Matrix_3x3 xOrientation;
+        float fRadius = 1.0f;
+        float fFade = 1.0f;
+        bool bInnerView = false; // the inner values below are given
+        Tolva_Vector_3 xInnerPosition;
+        Tolva_Matrix_3x3 xInnerOrientation;
+        float fInnerRadius = 0.0f;
+        Tolva_Animation* pxBulletModel = nullptr;
+    };
+    // Nothing unless the victim's effect is in use.
+    virtual void FeedXRay(unsigned int uVictim, XRayFeed const& rxFeed);
 
     // -- What the shrapnel kill asks of the explosive and its bystanders -------
     // A container's damage containers (type, blueprint, position); false

@@ -65,6 +65,7 @@ Tolva_CameraData const* ZT_Player::UpdateBulletCamSource()
         m_pxBulletCam->Update();
         if (m_pxBulletCam->IsActive())
         {
+            m_pxBulletCam->Render();
             m_pxBulletCam->Render_Deferred();
             return &m_pxBulletCam->GetCameraData();
         }

@@ -145,6 +145,34 @@ struct Neighbours : ZT_BulletCam2_Neighbours
         return u;
     }
     int GetMarkerBone(unsigned int, unsigned int) override { return 5; }
+    // The x-ray view: begun when m_bXRayTaken, ended, skin elements.
+    struct XRayBegin
+    {
+        unsigned int uVictim;
+        XRayValues xValues;
+        Tolva_Vector_3 xCentre;
+    };
+    bool BeginXRay(unsigned int uVictim, XRayValues const& rxValues, Tolva_Vector_3 const& rxCentre, Tolva_Animation*) override
+    {
+        m_axXRayBegins.push_back({uVictim, rxValues, rxCentre});
+        return m_bXRayTaken;
+    }
+    void EndXRay(unsigned int uVictim) override { m_auXRayEnded.push_back(uVictim); }
+    void SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible) override
+    {
+        m_axSkinElements.push_back({uGuid, iElement, bVisible});
+    }
+    struct SkinElement
+    {
+        unsigned int uGuid;
+        int iElement;
+        bool bVisible;
+        bool operator==(SkinElement const&) const = default;
+    };
+    bool m_bXRayTaken = true;
+    std::vector<XRayBegin> m_axXRayBegins;
+    std::vector<unsigned int> m_auXRayEnded;
+    std::vector<SkinElement> m_axSkinElements;
     unsigned int CreateParticleEffect(unsigned int uEffect, Tolva_Vector_3 const&, Tolva_Vector_3 const&) override
     {
         m_auEffects.push_back(uEffect);
@@ -181,6 +209,12 @@ void AddBool(Tolva_Blueprint& rxBP, unsigned int uName, bool b)
 {
     Tolva_Value xValue;
     xValue.SetValue(b);
+    rxBP.AddParameter(uName, xValue);
+}
+void AddInt(Tolva_Blueprint& rxBP, unsigned int uName, int i)
+{
+    Tolva_Value xValue;
+    xValue.SetValue(i);
     rxBP.AddParameter(uName, xValue);
 }
 
@@ -788,6 +822,104 @@ TEST_F(ZT_BulletCam2Hit, PlaysImpactPartsAndExitThenRagdollsAfterTheLastPart)
     EXPECT_EQ(3u, m_xNeighbours.m_auDetached.size());
 }
 
+// The x-ray view: with the section's switch, Begin shows the impact node's
+// victim with the widest kept part's values; a part that attaches at once
+// gets its container and its skin elements; End ends the view once and
+// empties the parts, a copy ends nothing. A victim that takes no x-ray is
+// not shown and nothing attaches.
+TEST_F(ZT_BulletCam2Hit, TheXRayShowsTheVictimWithTheWidestPartsValuesUntilTheEnd)
+{
+    char const* const aszParts[] = {"Heart", "Lung", "Liver", "Spine"};
+    for (int i = 0; i < 4; ++i)
+    {
+        Tolva_Blueprint& rxPart =
+            *Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType, Tolva_GetHashID(aszParts[i]));
+        ZT_BulletCam2_Guaranteed_Test::Add(rxPart, 0x46713247u, 0.1f * static_cast<float>(i + 1));
+        ZT_BulletCam2_Guaranteed_Test::Add(rxPart, Tolva_GetHashID("XRaySHOffset"), -0.1f * static_cast<float>(i + 1));
+        ZT_BulletCam2_Guaranteed_Test::Add(rxPart, 0xB77B94ABu, 1.0f + static_cast<float>(i));
+    }
+    Tolva_Blueprint& rxLung =
+        *Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType, Tolva_GetHashID("Lung"));
+    AddBool(rxLung, 0xF7CFB16Cu, true);
+    AddInt(rxLung, 0x0F7091E0u, 4);
+    AddInt(rxLung, 0x6BDA574Eu, 6);
+    AddInt(rxLung, Tolva_ConcatenateHashID(0x54C49B67u, 0u, 2), 11);
+    AddInt(rxLung, Tolva_ConcatenateHashID(0x54C49B67u, 1u, 2), 12);
+    Tolva_Blueprint& rxBP = HitBP("XRay", 0.2f, 0.6f);
+    AddBool(rxBP, 0x92BD37C1u, true);
+    using Skin = Neighbours::SkinElement;
+    for (bool bTaken : {true, false})
+    {
+        SCOPED_TRACE(bTaken);
+        m_xNeighbours = Neighbours();
+        m_xNeighbours.m_bXRayTaken = bTaken;
+        for (char const* szPart : aszParts)
+            m_xNeighbours.m_axMarkers.push_back({500, Tolva_GetHashID(szPart), Tolva_Vector_3(0.0f, 0.0f, 0.0f)});
+        for (int i = 0; i < 4; ++i)
+            m_xNeighbours.m_axMarkers[static_cast<unsigned int>(i)].xAt = Tolva_Vector_3(0.0f, 0.0f, 20.1f + 0.1f * static_cast<float>(i));
+        PlainHit* const pxHit = Hit(rxBP);
+        ASSERT_NE(nullptr, pxHit);
+        ASSERT_EQ(3u, pxHit->GetInternalParts().size());
+        unsigned int uLung = 99;
+        float fWidest = 0.0f;
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            unsigned int const uHash = pxHit->GetInternalParts()[u].m_uBodyPartHash;
+            for (int i = 0; i < 4; ++i)
+                if (uHash == Tolva_GetHashID(aszParts[i]))
+                    fWidest = std::fmax(fWidest, 0.1f * static_cast<float>(i + 1));
+            if (uHash == Tolva_GetHashID("Lung"))
+                uLung = u;
+        }
+        ASSERT_NE(99u, uLung);
+        EXPECT_TRUE(m_xNeighbours.m_axXRayBegins.empty()) << "nothing is shown before the section begins";
+        pxHit->Begin();
+        ASSERT_EQ(1u, m_xNeighbours.m_axXRayBegins.size());
+        Neighbours::XRayBegin const& rxBegin = m_xNeighbours.m_axXRayBegins[0];
+        EXPECT_EQ(500u, rxBegin.uVictim);
+        EXPECT_TRUE(rxBegin.xValues.bRead);
+        EXPECT_FLOAT_EQ(fWidest, rxBegin.xValues.fRadius);
+        EXPECT_FLOAT_EQ(-fWidest, rxBegin.xValues.fSHOffset);
+        EXPECT_FLOAT_EQ(fWidest * 10.0f, rxBegin.xValues.fSphereFadeWidth);
+        EXPECT_LT(rxBegin.xCentre.z, 20.0f) << "the bullet's start";
+        EXPECT_EQ(bTaken ? static_cast<ZT_ClientEntity_PhysicalObject*>(m_pxVictim) : nullptr, pxHit->GetXRayVictim());
+        if (bTaken)
+        {
+            ASSERT_EQ(1u, m_xNeighbours.m_axContainers.size());
+            EXPECT_EQ(0x0688A6ABu, m_xNeighbours.m_axContainers[0].uState);
+            EXPECT_EQ(ZT_BulletCam2_Guaranteed_Hit::kuContainerIdentifierBase + uLung, m_xNeighbours.m_axContainers[0].uIdentifier);
+            EXPECT_EQ((std::vector<Skin>{{500, 4, false}, {500, 6, true}, {500, 11, true}, {500, 12, true}}),
+                      m_xNeighbours.m_axSkinElements);
+            ZT_BulletCam2_Guaranteed_Section* const pxCopy = pxHit->Duplicate();
+            delete pxCopy;
+            EXPECT_TRUE(m_xNeighbours.m_auXRayEnded.empty()) << "a copy ends nothing";
+        }
+        else
+        {
+            EXPECT_TRUE(m_xNeighbours.m_axContainers.empty());
+            EXPECT_TRUE(m_xNeighbours.m_axSkinElements.empty());
+        }
+        pxHit->End();
+        EXPECT_EQ(bTaken ? std::vector<unsigned int>{500u} : std::vector<unsigned int>{}, m_xNeighbours.m_auXRayEnded);
+        EXPECT_EQ(bTaken ? 1u : 0u, m_xNeighbours.m_auDetached.size());
+        EXPECT_TRUE(pxHit->GetInternalParts().empty());
+        EXPECT_EQ(nullptr, pxHit->GetXRayVictim());
+        delete pxHit;
+        EXPECT_EQ(bTaken ? 1u : 0u, m_xNeighbours.m_auXRayEnded.size()) << "ended once";
+    }
+    // A hit attachment's own part data give the values, however wide the parts.
+    Tolva_Blueprint& rxThrough =
+        *Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType, Tolva_GetHashID("ThroughPart"));
+    ZT_BulletCam2_Guaranteed_Test::Add(rxThrough, 0x46713247u, 0.05f);
+    ZT_BulletCam2_Guaranteed_Test::Add(rxThrough, Tolva_GetHashID("XRaySHOffset"), 7.0f);
+    SetShot(1);
+    PlainHit* const pxThrough = Hit(rxBP);
+    ASSERT_NE(nullptr, pxThrough);
+    EXPECT_FLOAT_EQ(0.05f, pxThrough->GetXRayValues().fRadius);
+    EXPECT_FLOAT_EQ(7.0f, pxThrough->GetXRayValues().fSHOffset);
+    delete pxThrough;
+}
+
 TEST_F(ZT_BulletCam2Hit, WoundsFollowTheEntityHitRecordsCrossings)
 {
     // The record: the entry (at the impact node, skipped), an exit from a
@@ -1138,6 +1270,37 @@ TEST_F(ZT_BulletCam2Shrapnel, FragmentsFlyFromTheBlastIntoTheVictimsParts)
     EXPECT_NEAR(0.5f, pxSection->GetGameTimeScale(0.1f), 1e-6f);
     EXPECT_NEAR(0.1f, pxSection->GetGameTimeScale(0.3f), 1e-6f);
     EXPECT_FALSE(pxSection->ShouldRenderBullet(0.3f));
+    // The x-ray shows the blast's victim and follows fragment 0: at the
+    // blast (faded out) before the impact, along its flight, then at its
+    // organ on the victim.
+    ASSERT_FALSE(m_xNeighbours.m_axXRayBegins.empty());
+    EXPECT_EQ(800u, m_xNeighbours.m_axXRayBegins.back().uVictim);
+    struct Case
+    {
+        float fTime;
+        Tolva_Vector_3 xAt;
+        float fFade;
+    } const axCases[] = {{0.1f, pxSection->GetExplosionCentre(), 0.0f},
+                         {0.4f, rxFragments[0].GetInterpolatedPosition(0.5f), 0.5f},
+                         {0.7f, Tolva_Vector_3(3.0f, 0.0f, 20.0f), 7.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.fTime);
+        Tolva_Vector_3 xPos, xPos2, xInner;
+        Tolva_Matrix_3x3 xOrientation, xInnerOrientation;
+        float fRadius = 1.0f, fFade = 7.0f, fInnerRadius = 1.0f;
+        pxSection->GetXRayPositions(rxCase.fTime, xPos, xPos2, xOrientation, fRadius, fFade);
+        EXPECT_NEAR(0.0f, (xPos - rxCase.xAt).Magnitude(), 1e-4f);
+        EXPECT_EQ(xPos, xPos2);
+        EXPECT_NEAR(rxCase.fFade, fFade, 1e-5f);
+        EXPECT_EQ(pxSection->GetXRayRadius(), fRadius);
+        pxSection->GetInnerXRayPosition(rxCase.fTime, xInner, xInnerOrientation, fInnerRadius);
+        EXPECT_EQ(pxSection->GetXRayRadius(), fInnerRadius);
+        if (rxCase.fTime > 0.2f)
+        {
+            EXPECT_NEAR(0.0f, (xInner - rxCase.xAt).Magnitude(), 1e-4f);
+        }
+    }
     // A copy shares no model and no running blast.
     ZT_BulletCam2_Guaranteed_Section* const pxCopy = pxSection->Duplicate();
     ASSERT_NE(nullptr, pxCopy);

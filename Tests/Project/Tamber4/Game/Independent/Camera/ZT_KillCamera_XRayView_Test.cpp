@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
@@ -269,6 +270,84 @@ TEST_F(ZT_KillCameraXRayView, TheBulletCameraFeedPlacesTheCapsuleAndTheInnerView
     xDefaults.FeedXRay(kuVictim, xFeed);
     EXPECT_FLOAT_EQ(5.0f, pxEffect->GetInnerPosition().x);
     EXPECT_FALSE(pxEffect->IsInnerEnabled());
+    xDefaults.EndXRay(kuVictim);
+    EXPECT_EQ(nullptr, VictimEffect());
+    EXPECT_EQ(nullptr, m_pxVictim->GetAnimation()->GetCustomRenderer());
+}
+
+// The second bullet camera's view: begun with the section's values (the SH
+// values combined with the level's), centred on the bullet's start, the
+// bullet model drawn with it; while the stretch plays the view closes on
+// the victim; afterwards the feed places it; the end removes it. Nothing
+// for an object without the x-ray or an unknown guid, and values no part
+// gave leave the shared tuning alone.
+TEST_F(ZT_KillCameraXRayView, TheSecondBulletCameraBeginsFeedsAndEndsTheView)
+{
+    using Cam2 = ZT_BulletCam2_Neighbours;
+    Cam2 xDefaults;
+    Cam2::XRayValues xValues;
+    EXPECT_FALSE(xDefaults.BeginXRay(kuVictim + 77u, xValues, Tolva_Vector_3(), nullptr));
+    EXPECT_FALSE(xDefaults.BeginXRay(kuCrate, xValues, Tolva_Vector_3(), nullptr));
+    ZT_MeshRenderEffect_XRay::Tuning const xBefore = ZT_MeshRenderEffect_XRay::GetTuning();
+    ASSERT_TRUE(xDefaults.BeginXRay(kuVictim, xValues, Tolva_Vector_3(0.0f, 1.0f, 2.0f), m_pxWeaponModel));
+    EXPECT_EQ(xBefore.fSphereFadeWidth, ZT_MeshRenderEffect_XRay::GetTuning().fSphereFadeWidth);
+    xDefaults.EndXRay(kuVictim);
+    xValues.bRead = true;
+    xValues.fRadius = 0.4f;
+    xValues.fInnerRadius = 0.1f;
+    xValues.fMuscleRadius = 0.3f;
+    xValues.fSHMultiplier = 2.0f;
+    xValues.fSHOffset = -0.5f;
+    xValues.fSphereFadeWidth = 0.8f;
+    xValues.fInnerSphereFadePower = 4.0f;
+    ASSERT_TRUE(xDefaults.BeginXRay(kuVictim, xValues, Tolva_Vector_3(0.0f, 1.0f, 2.0f), m_pxWeaponModel));
+    ZT_MeshRenderEffect_XRay* const pxEffect = VictimEffect();
+    ASSERT_NE(nullptr, pxEffect);
+    EXPECT_TRUE(pxEffect->IsInUse());
+    EXPECT_TRUE(VictimDrawnThroughEffect());
+    EXPECT_EQ(ZT_ServerEntity_Actor::kusClassID, ZT_MeshRenderEffect_XRay::GetVictimClassification());
+    EXPECT_TRUE(pxEffect->HasAttachedAnimation(m_pxWeaponModel));
+    EXPECT_FLOAT_EQ(2.0f, pxEffect->GetCapsuleStart().z);
+    EXPECT_FLOAT_EQ(0.4f, pxEffect->GetSphereScale());
+    EXPECT_FLOAT_EQ(0.1f, pxEffect->GetInnerSphereScale());
+    EXPECT_FLOAT_EQ(0.3f, ZT_MeshRenderEffect_XRay::GetSharedMuscleSphereScale());
+    ZT_MeshRenderEffect_XRay::Tuning const& rxTuning = ZT_MeshRenderEffect_XRay::GetTuning();
+    EXPECT_FLOAT_EQ(2.0f * ZT_MeshRenderEffect_XRay::GetLevelSHMultiplierActor(), rxTuning.fSHMultiplier);
+    EXPECT_FLOAT_EQ(-0.5f + ZT_MeshRenderEffect_XRay::GetLevelSHOffsetActor(), rxTuning.fSHOffset);
+    EXPECT_FLOAT_EQ(0.8f, rxTuning.fSphereFadeWidth);
+    EXPECT_FLOAT_EQ(4.0f, rxTuning.fInnerSphereFadePower);
+
+    Cam2::XRayFeed xStretch;
+    xStretch.bStretchPlaying = true;
+    xStretch.xVictimPosition = Tolva_Vector_3(5.0f, 0.0f, 0.0f);
+    xDefaults.FeedXRay(kuVictim, xStretch);
+    EXPECT_FALSE(pxEffect->IsInnerEnabled());
+    EXPECT_EQ(0.0f, pxEffect->GetInnerSphereScale());
+    EXPECT_FLOAT_EQ(5.0f, pxEffect->GetCapsuleStart().x);
+    EXPECT_FLOAT_EQ(5.0f, pxEffect->GetCapsuleEnd().x);
+    EXPECT_FLOAT_EQ(5.0f, pxEffect->GetInnerPosition().x);
+    EXPECT_EQ(0.0f, pxEffect->GetSphereScaleFactor()) << "faded out";
+
+    Cam2::XRayFeed xFeed;
+    xFeed.xCentre = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    xFeed.xSecond = Tolva_Vector_3(2.0f, 0.0f, 0.0f);
+    xFeed.fRadius = 0.25f;
+    xFeed.fFade = 0.5f;
+    xFeed.bInnerView = true;
+    xFeed.xInnerPosition = Tolva_Vector_3(3.0f, 0.0f, 0.0f);
+    xFeed.fInnerRadius = 0.05f;
+    xDefaults.FeedXRay(kuVictim, xFeed);
+    EXPECT_FLOAT_EQ(1.0f, pxEffect->GetCapsuleStart().x);
+    EXPECT_FLOAT_EQ(2.0f, pxEffect->GetCapsuleEnd().x);
+    EXPECT_FLOAT_EQ(0.25f, pxEffect->GetSphereScale());
+    EXPECT_FLOAT_EQ(3.0f, pxEffect->GetInnerPosition().x);
+    EXPECT_TRUE(pxEffect->IsInnerEnabled());
+    EXPECT_FLOAT_EQ(0.25f * 0.5f * rxTuning.fDefaultSphereScaleFactor, pxEffect->GetSphereScaleFactor());
+    // An effect no longer in use is left as it is.
+    pxEffect->SetInUse(false);
+    xFeed.fRadius = 0.9f;
+    xDefaults.FeedXRay(kuVictim, xFeed);
+    EXPECT_FLOAT_EQ(0.25f, pxEffect->GetSphereScale());
     xDefaults.EndXRay(kuVictim);
     EXPECT_EQ(nullptr, VictimEffect());
     EXPECT_EQ(nullptr, m_pxVictim->GetAnimation()->GetCustomRenderer());
