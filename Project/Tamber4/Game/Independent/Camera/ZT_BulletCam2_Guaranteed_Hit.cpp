@@ -503,9 +503,10 @@ bool ZT_BulletCam2_Guaranteed_Hit::AttachPartContainer(unsigned int uIndex, unsi
             rxNeighbours.SetSkinElementVisible(uVictim, iElement, false);
     if (int const iElement = pxBP->GetParameterAsInt(0x6BDA574Eu, -1); iElement >= 0)
         rxNeighbours.SetSkinElementVisible(uVictim, iElement, true);
-    unsigned int const uContainer = ChooseBodyPartContainer(*pxBP, uVictim);
+    unsigned int const uMarker = pxBP->GetParameterAsHash(kuLocation, 0);
+    unsigned int const uContainer = uMarker ? ChooseBodyPartContainer(*pxBP, uVictim) : 0u;
     unsigned int const uIdentifier = kuContainerIdentifierBase + uIndex;
-    if (!uContainer || !rxNeighbours.AttachBodyPartContainer(uVictim, uContainer, uState, uIdentifier))
+    if (!uContainer || !rxNeighbours.AttachBodyPartContainer(uVictim, uContainer, uMarker, uState, uIdentifier))
         return false;
     rxPart.m_uContainer = uIdentifier;
     return true;

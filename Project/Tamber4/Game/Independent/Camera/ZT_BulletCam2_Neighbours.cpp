@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -305,4 +306,61 @@ void ZT_BulletCam2_Neighbours::SetSkinElementVisible(unsigned int uGuid, int iEl
     ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
     if (Tolva_Animation* const pxAnimation = pxObject ? pxObject->GetAnimation() : nullptr)
         pxAnimation->SetSkinElementVisibility(iElement, bVisible);
+}
+
+ZT_BulletCam2_Neighbours::~ZT_BulletCam2_Neighbours()
+{
+    while (!m_axContainers.empty())
+        DetachBodyPartContainer(m_axContainers.back().uGuid, m_axContainers.back().uIdentifier);
+}
+
+ZT_BulletCam2_Neighbours::HeldContainer* ZT_BulletCam2_Neighbours::FindContainer(unsigned int uGuid, unsigned int uIdentifier)
+{
+    for (HeldContainer& rxHeld : m_axContainers)
+        if (rxHeld.uGuid == uGuid && rxHeld.uIdentifier == uIdentifier)
+            return &rxHeld;
+    return nullptr;
+}
+
+bool ZT_BulletCam2_Neighbours::AttachBodyPartContainer(unsigned int uGuid, unsigned int uContainer, unsigned int uMarker,
+                                                       unsigned int uState, unsigned int uIdentifier)
+{
+    ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
+    Tolva_Animation* const pxAnimation = pxObject ? pxObject->GetAnimation() : nullptr;
+    if (!pxAnimation || FindContainer(uGuid, uIdentifier))
+        return false;
+    Tolva_Container_InputState xState;
+    xState.SetHash(0, uState);
+    auto* const pxAttachment = new Tolva_AnimationAttachment_ClientContainerInstance(uContainer, xState, uGuid);
+    // Held here, so the animation's unlinking does not delete it.
+    if (!pxAttachment->LinkAttachment(pxAnimation, uMarker, false))
+    {
+        delete pxAttachment;
+        return false;
+    }
+    pxAttachment->SetID(static_cast<int>(uIdentifier));
+    m_axContainers.push_back({uGuid, uIdentifier, pxAttachment});
+    return true;
+}
+
+void ZT_BulletCam2_Neighbours::SetBodyPartContainerState(unsigned int uGuid, unsigned int uIdentifier, unsigned int uState)
+{
+    HeldContainer* const pxHeld = FindContainer(uGuid, uIdentifier);
+    if (!pxHeld)
+        return;
+    Tolva_Container_InputState xState;
+    xState.SetHash(0, uState);
+    pxHeld->pxAttachment->GetContainerData().ChangeState(xState, pxHeld->pxAttachment);
+}
+
+void ZT_BulletCam2_Neighbours::DetachBodyPartContainer(unsigned int uGuid, unsigned int uIdentifier)
+{
+    HeldContainer* const pxHeld = FindContainer(uGuid, uIdentifier);
+    if (!pxHeld)
+        return;
+    Tolva_AnimationAttachment_ClientContainerInstance* const pxAttachment = pxHeld->pxAttachment;
+    m_axContainers.erase(m_axContainers.begin() + (pxHeld - m_axContainers.data()));
+    if (pxAttachment->GetParent())
+        pxAttachment->UnlinkAttachment();
+    delete pxAttachment;
 }

@@ -10,7 +10,7 @@
 // as male, so no groin shot does); the firer's equipment
 // has no percept markers, muzzle or suppressor and plays no muzzle flash;
 // animations are not stepped for the camera; a hit attachment has no facing
-// and takes no state; no organ container is attached; every camera box can
+// and takes no state; every camera box can
 // be placed where its sweep starts; no in-game menu page exists to hide; no
 // mixer preset or particle effect is started (trails, hit effects). What is
 // real by default: the cameras and impact sounds that game client traps,
@@ -18,7 +18,8 @@
 // a game client container, a hit vehicle a client vehicle), a trap's
 // explosion, a hit object's or container's preferred camera direction,
 // whether the firer's shot is quiet (its hands'), the x-ray view of a
-// victim (its x-ray mesh render effect) and its skin elements, the x-ray textures'
+// victim (its x-ray mesh render effect), its skin elements and organ
+// containers, the x-ray textures'
 // streaming priority, the overlay
 // page, the entities' static messages and markers, the line-of-sight and
 // AI-vision tests, the impact sounds, the shot's deferred messages, the
@@ -29,6 +30,9 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <vector>
+
+class Tolva_AnimationAttachment_ClientContainerInstance;
 class Tolva_VolumeGroup;
 
 class Tolva_Animation;
@@ -57,7 +61,12 @@ public:
         int aiIgnoredHandles[2] = {-1, -1};
     };
 
-    virtual ~ZT_BulletCam2_Neighbours() = default;
+    ZT_BulletCam2_Neighbours() = default;
+    // The organ containers it holds are its own: no copies.
+    ZT_BulletCam2_Neighbours(ZT_BulletCam2_Neighbours const&) = delete;
+    ZT_BulletCam2_Neighbours& operator=(ZT_BulletCam2_Neighbours const&) = delete;
+    // Detaches the organ containers it still holds.
+    virtual ~ZT_BulletCam2_Neighbours();
 
     // The "BulletCam" blueprint a trap, projectile or container names (a
     // container's for the part with that id; -1 the container); 0 none.
@@ -148,12 +157,15 @@ public:
                                  Tolva_Matrix_3x3* pxOrientation);
     // The facing axis of the hit attachment's animation; false without one.
     virtual bool GetAttachmentFacing(unsigned int, int, Tolva_Vector_3&) { return false; }
-    // Organ containers on the victim's animation (client container
-    // instances): attached under an identifier with a state (false when none
-    // was made), changed to a state, detached.
-    virtual bool AttachBodyPartContainer(unsigned int, unsigned int, unsigned int, unsigned int) { return false; }
-    virtual void SetBodyPartContainerState(unsigned int, unsigned int, unsigned int) {}
-    virtual void DetachBodyPartContainer(unsigned int, unsigned int) {}
+    // Organ containers on the victim's animation: attached at a marker
+    // under an identifier with a state (false when none was made), changed
+    // to a state, detached. By default a client container attachment on the
+    // victim's animation, held here until it is detached.
+    virtual bool AttachBodyPartContainer(unsigned int uGuid, unsigned int uContainer, unsigned int uMarker, unsigned int uState,
+                                         unsigned int uIdentifier);
+    virtual void SetBodyPartContainerState(unsigned int uGuid, unsigned int uIdentifier, unsigned int uState);
+    virtual void DetachBodyPartContainer(unsigned int uGuid, unsigned int uIdentifier);
+    unsigned int GetHeldBodyPartContainerCount() const { return static_cast<unsigned int>(m_axContainers.size()); }
     // A skin element of the entity's model shown or hidden (the client
     // physical object's animation).
     virtual void SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible);
@@ -261,5 +273,13 @@ public:
     static void Install(ZT_BulletCam2_Neighbours* pxNeighbours) { s_pxInstalled = pxNeighbours; }
 
 private:
+    struct HeldContainer
+    {
+        unsigned int uGuid;
+        unsigned int uIdentifier;
+        Tolva_AnimationAttachment_ClientContainerInstance* pxAttachment;
+    };
+    HeldContainer* FindContainer(unsigned int uGuid, unsigned int uIdentifier);
+    std::vector<HeldContainer> m_axContainers;
     static inline ZT_BulletCam2_Neighbours* s_pxInstalled = nullptr;
 };

@@ -92,7 +92,7 @@ struct Neighbours : ZT_BulletCam2_Neighbours
         rxAxis = m_xAttachmentFacing;
         return true;
     }
-    bool AttachBodyPartContainer(unsigned int uGuid, unsigned int uContainer, unsigned int uState,
+    bool AttachBodyPartContainer(unsigned int uGuid, unsigned int uContainer, unsigned int, unsigned int uState,
                                  unsigned int uIdentifier) override
     {
         m_axContainers.push_back({uGuid, uContainer, uState, uIdentifier});
@@ -851,12 +851,12 @@ TEST_F(ZT_BulletCam2Hit, TheXRayShowsTheVictimWithTheWidestPartsValuesUntilTheEn
     for (bool bTaken : {true, false})
     {
         SCOPED_TRACE(bTaken);
-        m_xNeighbours = Neighbours();
         m_xNeighbours.m_bXRayTaken = bTaken;
-        for (char const* szPart : aszParts)
-            m_xNeighbours.m_axMarkers.push_back({500, Tolva_GetHashID(szPart), Tolva_Vector_3(0.0f, 0.0f, 0.0f)});
-        for (int i = 0; i < 4; ++i)
-            m_xNeighbours.m_axMarkers[static_cast<unsigned int>(i)].xAt = Tolva_Vector_3(0.0f, 0.0f, 20.1f + 0.1f * static_cast<float>(i));
+        m_xNeighbours.m_axXRayBegins.clear();
+        m_xNeighbours.m_auXRayEnded.clear();
+        m_xNeighbours.m_axSkinElements.clear();
+        m_xNeighbours.m_axContainers.clear();
+        m_xNeighbours.m_auDetached.clear();
         PlainHit* const pxHit = Hit(rxBP);
         ASSERT_NE(nullptr, pxHit);
         ASSERT_EQ(3u, pxHit->GetInternalParts().size());

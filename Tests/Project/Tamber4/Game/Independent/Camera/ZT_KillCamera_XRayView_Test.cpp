@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
@@ -351,6 +352,32 @@ TEST_F(ZT_KillCameraXRayView, TheSecondBulletCameraBeginsFeedsAndEndsTheView)
     xDefaults.EndXRay(kuVictim);
     EXPECT_EQ(nullptr, VictimEffect());
     EXPECT_EQ(nullptr, m_pxVictim->GetAnimation()->GetCustomRenderer());
+}
+
+// The second bullet camera's organ containers ride the victim's marker
+// under their identifier until detached; a second under the same
+// identifier, a missing marker or an unknown guid makes none; what is still
+// held goes with the neighbours.
+TEST_F(ZT_KillCameraXRayView, TheSecondBulletCamerasOrganContainersRideTheVictimUntilDetached)
+{
+    using Cam2 = ZT_BulletCam2_Neighbours;
+    unsigned int const uId = ZT_BulletCam2_Guaranteed_Hit::kuContainerIdentifierBase;
+    unsigned int const uHeart = Tolva_GetHashID("Heart.Organ");
+    Cam2 xDefaults;
+    ASSERT_TRUE(xDefaults.AttachBodyPartContainer(kuVictim, uHeart, Store::Marker(), 0x0688A6ABu, uId));
+    EXPECT_FALSE(xDefaults.AttachBodyPartContainer(kuVictim, uHeart, Store::Marker(), 0x0688A6ABu, uId));
+    EXPECT_FALSE(xDefaults.AttachBodyPartContainer(kuVictim, uHeart, Tolva_GetHashID("Missing"), 0x0688A6ABu, uId + 1));
+    EXPECT_FALSE(xDefaults.AttachBodyPartContainer(kuVictim + 77u, uHeart, Store::Marker(), 0x0688A6ABu, uId + 1));
+    EXPECT_EQ(1u, xDefaults.GetHeldBodyPartContainerCount());
+    xDefaults.SetBodyPartContainerState(kuVictim, uId, Tolva_GetHashID("Entry"));
+    xDefaults.SetBodyPartContainerState(kuVictim, uId + 1, Tolva_GetHashID("Entry"));
+    xDefaults.DetachBodyPartContainer(kuVictim, uId);
+    xDefaults.DetachBodyPartContainer(kuVictim, uId);
+    EXPECT_EQ(0u, xDefaults.GetHeldBodyPartContainerCount());
+    {
+        Cam2 xShortLived;
+        ASSERT_TRUE(xShortLived.AttachBodyPartContainer(kuVictim, uHeart, Store::Marker(), 0x0688A6ABu, uId));
+    }
 }
 
 } // namespace ZT_KillCamera_XRayView_Test
