@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -123,6 +124,8 @@ void ZT_BulletCam2_Guaranteed_Hit::ResetOnCopy()
     // The original keeps (and detaches) what it attached, and ends its x-ray.
     for (ZT_BulletCam2_DamagedBodyPart& rxPart : m_xInternalParts)
         rxPart.m_uContainer = 0;
+    for (ZT_BulletCam2_DamagedBodyPart& rxPart : m_xRadialParts)
+        rxPart.m_uContainer = 0;
     m_pxExplosiveAttachmentBP = nullptr;
     m_bXRayOn = false;
     m_uXRayVictim = kuNoVictim;
@@ -131,12 +134,13 @@ void ZT_BulletCam2_Guaranteed_Hit::ResetOnCopy()
 void ZT_BulletCam2_Guaranteed_Hit::DetachContainers()
 {
     ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
-    for (ZT_BulletCam2_DamagedBodyPart& rxPart : m_xInternalParts)
-        if (rxPart.m_uContainer)
-        {
-            rxNeighbours.DetachBodyPartContainer(GetVictimGuid(), rxPart.m_uContainer);
-            rxPart.m_uContainer = 0;
-        }
+    for (std::vector<ZT_BulletCam2_DamagedBodyPart>* pxList : {&m_xInternalParts, &m_xRadialParts})
+        for (ZT_BulletCam2_DamagedBodyPart& rxPart : *pxList)
+            if (rxPart.m_uContainer)
+            {
+                rxNeighbours.DetachBodyPartContainer(GetVictimGuid(), rxPart.m_uContainer);
+                rxPart.m_uContainer = 0;
+            }
 }
 
 void ZT_BulletCam2_Guaranteed_Hit::ReadHitParameters(Tolva_Blueprint const& rxBP)
@@ -171,7 +175,7 @@ bool ZT_BulletCam2_Guaranteed_Hit::Initialise(ZT_BulletCam2* pxCamera, Tolva_Blu
         return false;
     ReadHitParameters(rxBP);
     m_bImpactProcessed = m_bExitProcessed = m_bRagdolled = false;
-    m_uNextInternal = m_uNextExternal = 0;
+    m_uNextInternal = m_uNextExternal = m_uNextRadial = 0;
     Tolva_Vector_3 const xExit = m_pxCamera->GetExitWoundPositionAfter(uNodeIndex);
     if (IsFinite(xExit))
     {
@@ -394,7 +398,86 @@ void ZT_BulletCam2_Guaranteed_Hit::SetupBodyPartDamage()
         rxPart.m_xPreferredCameraDirection = xDirection;
     }
     SetupXRayParameters();
+    FindRadialBodyPartsToDamage(pxNode, nullptr);
     TimeInternalParts(pxNode->m_xPosition, xEntryDirection);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::FindRadialBodyPartsToDamage(ZT_Ballistics_PathNodeExtended const* pxNode,
+                                                               Tolva_Blueprint const* pxBlueprint)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    if (!m_bXRay || !(m_fXRayRadius > 0.0f) || !pxNode)
+        return;
+    DetachRadialContainers();
+    m_xRadialParts.clear();
+    m_xRadialParts.reserve(kuMaxRadialParts);
+    m_uNextRadial = 0;
+    int iMinimum = 0, iMaximum = 0;
+    if (pxBlueprint)
+    {
+        iMinimum = pxBlueprint->GetParameterAsInt(0xF486D62Du, 0);
+        iMaximum = pxBlueprint->GetParameterAsInt(0xF486D53Fu, 0);
+    }
+    else
+    {
+        bool bFound = false;
+        for (unsigned int u = 0; u < pxNode->m_uDamagedPartCount && u < 10; ++u)
+            if (Tolva_Blueprint const* const pxPart = BodyPartBlueprint(pxNode->m_auDamagedParts[u]))
+            {
+                int const iPartMinimum = pxPart->GetParameterAsInt(0xF486D62Du, 0);
+                if (!bFound || iPartMinimum > iMinimum)
+                {
+                    iMinimum = iPartMinimum;
+                    iMaximum = pxPart->GetParameterAsInt(0xF486D53Fu, 0);
+                    bFound = true;
+                }
+            }
+    }
+    iMaximum = std::max(iMaximum, iMinimum);
+    if (iMaximum <= 0)
+        return;
+    unsigned int const uStep = Tolva_Random::s_xSharedGenerator.Step();
+    unsigned int const uRange = static_cast<unsigned int>(iMaximum - iMinimum) + 1u;
+    unsigned int uCount = static_cast<unsigned int>(std::max(iMinimum, 0)) + (uStep >> 1) % uRange;
+    ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(pxNode->m_uEntityGuid);
+    Tolva_Blueprint const* const pxVictimBP = pxObject ? pxObject->GetBlueprint() : nullptr;
+    unsigned int const uGroup = pxVictimBP ? pxVictimBP->GetParameterAsHash(kuBodyPartGroupParameter, 0) : 0u;
+    unsigned int const uChildren = uGroup ? Tolva_Blueprint_System::GetNumChildBlueprints(kuBodyPartType, uGroup, false) : 0u;
+    uCount = std::min({uCount, uChildren, kuMaxRadialParts});
+    std::vector<float> afDistances;
+    Tolva_PrimeSearch xOrder(static_cast<int>(uChildren));
+    for (int i = xOrder.GetNext(); i != -1 && m_xRadialParts.size() < uCount; i = xOrder.GetNext())
+    {
+        Tolva_Blueprint const* const pxPart =
+            Tolva_Blueprint_System::GetChildBlueprint(kuBodyPartType, uGroup, false, static_cast<unsigned int>(i));
+        ZT_BulletCam2_BodyPartBox xBox;
+        if (!pxPart || !FillDamagedBodyPartOBB(xBox, *pxPart, pxNode->m_uEntityGuid, Tolva_Vector_3()))
+            continue;
+        float const fDistance = (xBox.m_xCentre - pxNode->m_xPosition).Magnitude();
+        if (fDistance > m_fXRayRadius)
+            continue;
+        unsigned int uAt = 0;
+        while (uAt < afDistances.size() && afDistances[uAt] <= fDistance)
+            ++uAt;
+        afDistances.insert(afDistances.begin() + uAt, fDistance);
+        m_xRadialParts.insert(m_xRadialParts.begin() + uAt, {pxPart->GetHashID(), xBox.m_xCentre, Tolva_Vector_3(), 0});
+    }
+    // Each starts as the x-ray's spread reaches it (at the impact without one).
+    float const fSpread = m_xXRayValues.fRadialSpread;
+    for (unsigned int u = 0; u < m_xRadialParts.size(); ++u)
+        m_afRadialPartTimes[u] = fSpread > 0.0f ? m_fImpactTime + (m_fDuration - m_fImpactTime) * (m_fPathLead + afDistances[u]) /
+                                                                   (fSpread * m_fXRayRadius)
+                                                : m_fImpactTime;
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::DetachRadialContainers()
+{
+    for (ZT_BulletCam2_DamagedBodyPart& rxPart : m_xRadialParts)
+        if (rxPart.m_uContainer)
+        {
+            ZT_BulletCam2_Neighbours::Get().DetachBodyPartContainer(GetVictimGuid(), rxPart.m_uContainer);
+            rxPart.m_uContainer = 0;
+        }
 }
 
 void ZT_BulletCam2_Guaranteed_Hit::SetupXRayParameters()
@@ -482,16 +565,17 @@ void ZT_BulletCam2_Guaranteed_Hit::ShutdownXRay()
 {
     DetachContainers();
     m_xInternalParts.clear();
+    m_xRadialParts.clear();
     if (m_bXRayOn)
         ZT_BulletCam2_Neighbours::Get().EndXRay(m_uXRayVictim);
     m_bXRayOn = false;
     m_uXRayVictim = kuNoVictim;
 }
 
-bool ZT_BulletCam2_Guaranteed_Hit::AttachPartContainer(unsigned int uIndex, unsigned int uState)
+bool ZT_BulletCam2_Guaranteed_Hit::AttachPartContainer(unsigned int uIndex, unsigned int uState, bool bRadial)
 {
     using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
-    ZT_BulletCam2_DamagedBodyPart& rxPart = m_xInternalParts[uIndex];
+    ZT_BulletCam2_DamagedBodyPart& rxPart = bRadial ? m_xRadialParts[uIndex] : m_xInternalParts[uIndex];
     Tolva_Blueprint const* const pxBP = BodyPartBlueprint(rxPart.m_uBodyPartHash);
     unsigned int const uVictim = GetVictimGuid();
     if (!pxBP)
@@ -505,7 +589,7 @@ bool ZT_BulletCam2_Guaranteed_Hit::AttachPartContainer(unsigned int uIndex, unsi
         rxNeighbours.SetSkinElementVisible(uVictim, iElement, true);
     unsigned int const uMarker = pxBP->GetParameterAsHash(kuLocation, 0);
     unsigned int const uContainer = uMarker ? ChooseBodyPartContainer(*pxBP, uVictim) : 0u;
-    unsigned int const uIdentifier = kuContainerIdentifierBase + uIndex;
+    unsigned int const uIdentifier = (bRadial ? kuRadialContainerIdentifierBase : kuContainerIdentifierBase) + uIndex;
     if (!uContainer || !rxNeighbours.AttachBodyPartContainer(uVictim, uContainer, uMarker, uState, uIdentifier))
         return false;
     rxPart.m_uContainer = uIdentifier;
@@ -656,12 +740,12 @@ void ZT_BulletCam2_Guaranteed_Hit::DropVictimIntoRagdoll()
         pxVictim->MakeRagdollWithImpactBoneID(GetRagdollImpulseScale());
 }
 
-void ZT_BulletCam2_Guaranteed_Hit::TriggerInternalDamageEffect(float fTime, unsigned int uIndex)
+void ZT_BulletCam2_Guaranteed_Hit::TriggerInternalDamageEffect(float fTime, unsigned int uIndex, bool bRadial)
 {
     using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
-    if (uIndex == 0 && m_uShake)
-        Tolva_Shake_System::StartShake(m_uShake, m_xInternalParts[uIndex].m_xPosition);
-    ZT_BulletCam2_DamagedBodyPart& rxPart = m_xInternalParts[uIndex];
+    ZT_BulletCam2_DamagedBodyPart& rxPart = bRadial ? m_xRadialParts[uIndex] : m_xInternalParts[uIndex];
+    if (uIndex == 0 && !bRadial && m_uShake)
+        Tolva_Shake_System::StartShake(m_uShake, rxPart.m_xPosition);
     Tolva_Blueprint const* const pxBP = BodyPartBlueprint(rxPart.m_uBodyPartHash);
     if (!pxBP)
         return;
@@ -673,16 +757,23 @@ void ZT_BulletCam2_Guaranteed_Hit::TriggerInternalDamageEffect(float fTime, unsi
     if (m_pxCamera->GetPathNodeCount() >= 2 &&
         rxNeighbours.GetEntityMarker(uVictim, pxBP->GetParameterAsHash(kuLocation, 0), xMarker, &xMarkerOrientation))
     {
+        // The entry side faces the bullet; the exit side faces away from
+        // where the bullet leaves the body.
         Tolva_Vector_3 xPoint, xDirection;
         m_pxCamera->GetTrajectoryPoint(GetDistanceFromTime(fTime), xPoint, &xDirection);
+        if (bRadial)
+        {
+            ZT_Ballistics_PathNodeExtended const* const pxExit = GetExitNode();
+            xDirection = xMarker - (pxExit ? pxExit->m_xPosition : xPoint);
+        }
         uState = xMarkerOrientation.GetColumn(2).Dot(xDirection) < 0.0f ? kuStateEntry : kuStateExit;
     }
     if (rxPart.m_uContainer)
         rxNeighbours.SetBodyPartContainerState(uVictim, rxPart.m_uContainer, uState);
     else
-        AttachPartContainer(uIndex, uState);
+        AttachPartContainer(uIndex, uState, bRadial);
     unsigned int const uSound = pxBP->GetParameterAsHash(0x4347BF02u, m_uPartSound);
-    rxNeighbours.PlayImpactSound(uSound, xMarker, uIndex == 0 && m_uImpactSound == 0xFFFFFFFFu, false);
+    rxNeighbours.PlayImpactSound(uSound, xMarker, uIndex == 0 && !bRadial && m_uImpactSound == 0xFFFFFFFFu, false);
     m_pxCamera->SetBulletTumbling(true);
     m_pxCamera->ProcessFirstActorHit();
 }
@@ -769,6 +860,8 @@ bool ZT_BulletCam2_Guaranteed_Hit::Update(float fTime, float fStep)
     while (m_uNextInternal < uParts && m_uNextInternal < kuMaxPartTimes && m_afInternalPartTimes[m_uNextInternal] <= fLocal &&
            m_bImpactProcessed)
         TriggerInternalDamageEffect(fLocal, m_uNextInternal++);
+    while (m_bXRay && m_bImpactProcessed && m_uNextRadial < m_xRadialParts.size() && m_afRadialPartTimes[m_uNextRadial] <= fLocal)
+        TriggerInternalDamageEffect(fLocal, m_uNextRadial++, true);
     unsigned int uDue = m_uNextExternal;
     // The last wound (the exit) opens at the exit moment.
     while (uDue < m_uNumWoundPoints && (uDue + 1 < m_uNumWoundPoints || !m_axWoundPoints[uDue].m_bExit) &&

@@ -57,6 +57,9 @@ public:
     static constexpr unsigned int kuBodyPartGroupParameter = 0x432D1349u;
     static constexpr unsigned int kuContainerIdentifierBase = 0xC01A3A6Au;
     static constexpr unsigned int kuMaxInternalParts = 3;
+    static constexpr unsigned int kuMaxRadialParts = 10;
+    // Radial parts' organ containers follow the internal parts' identifiers.
+    static constexpr unsigned int kuRadialContainerIdentifierBase = kuContainerIdentifierBase + 10;
     static constexpr unsigned int kuMaxPartTimes = 10;
     static constexpr unsigned int kuMaxWoundPoints = 8;
     static constexpr unsigned int kuMaxSynchronisedParts = 10;
@@ -114,6 +117,16 @@ public:
     // Part i's centre (NaN outside the list).
     Tolva_Vector_3 GetDamagedBodyPartCentre(unsigned int uIndex) const;
     std::vector<ZT_BulletCam2_DamagedBodyPart> const& GetInternalParts() const { return m_xInternalParts; }
+    // The parts around the impact an explosive or a wide x-ray also shows
+    // (nearest first, at most 10), and when each one's effect starts.
+    std::vector<ZT_BulletCam2_DamagedBodyPart> const& GetRadialParts() const { return m_xRadialParts; }
+    float GetRadialPartTime(unsigned int uIndex) const { return uIndex < kuMaxRadialParts ? m_afRadialPartTimes[uIndex] : 0.0f; }
+    // The radial parts (with x-ray and an x-ray radius): a count drawn
+    // between the blueprint's minimum and maximum (without one, the node's
+    // damaged parts' largest minimum and its maximum), then the victim's
+    // parts in a random order, those within the x-ray radius of the node
+    // taken.
+    void FindRadialBodyPartsToDamage(ZT_Ballistics_PathNodeExtended const* pxNode, Tolva_Blueprint const* pxBlueprint);
     float GetInternalPartTime(unsigned int uIndex) const { return uIndex < kuMaxPartTimes ? m_afInternalPartTimes[uIndex] : 0.0f; }
     bool IsExclusivePartFound() const { return m_bExclusivePartFound; }
     unsigned int GetNumWoundPoints() const { return m_uNumWoundPoints; }
@@ -172,10 +185,11 @@ protected:
     void SetupXRayParameters();
     // Part i's organ container (its skin elements hidden and shown as its
     // data says) under identifier base + i; false when none was made.
-    bool AttachPartContainer(unsigned int uIndex, unsigned int uState);
+    bool AttachPartContainer(unsigned int uIndex, unsigned int uState, bool bRadial = false);
     // Internal part times along the line from rxEntry along rxDirection.
     void TimeInternalParts(Tolva_Vector_3 const& rxEntry, Tolva_Vector_3 const& rxDirection);
-    void TriggerInternalDamageEffect(float fTime, unsigned int uIndex);
+    // Part i of the internal list (or the radial one, from the exit side).
+    void TriggerInternalDamageEffect(float fTime, unsigned int uIndex, bool bRadial = false);
     void TriggerExternalDamageEffects(unsigned int uUpTo);
     void ProcessImpact(Tolva_Vector_3 const& rxBulletPosition);
     void ProcessExit(Tolva_Vector_3 const& rxBulletPosition);
@@ -183,6 +197,7 @@ protected:
     void ReleaseMessagesForNode(ZT_Ballistics_PathNodeExtended const* pxNode) const;
     void DropVictimIntoRagdoll();
     void DetachContainers();
+    void DetachRadialContainers();
 
     float m_fImpactTime = 0.0f;
     float m_fExitTime = 0.0f;
@@ -205,6 +220,9 @@ protected:
     float m_afWoundPointTimes[kuMaxWoundPoints] = {};
     std::vector<ZT_BulletCam2_DamagedBodyPart> m_xInternalParts;
     float m_afInternalPartTimes[kuMaxPartTimes] = {};
+    std::vector<ZT_BulletCam2_DamagedBodyPart> m_xRadialParts;
+    float m_afRadialPartTimes[kuMaxRadialParts] = {};
+    unsigned int m_uNextRadial = 0;
     unsigned int m_uNextInternal = 0;
     unsigned int m_uNextExternal = 0;
     bool m_bExclusivePartFound = false;

@@ -553,7 +553,7 @@ protected:
     }
     // Muzzle, impact on the victim (attachment iAttachment), exit, and a
     // later hit on the same victim.
-    void SetShot(int iAttachment)
+    void SetShot(int iAttachment, unsigned int uDamagedPart = 0)
     {
         ZT_Ballistics_PathNodeExtended axNodes[4];
         axNodes[0].m_usType = 0x0001;
@@ -568,6 +568,8 @@ protected:
             axNodes[u].m_uEntityGuid = u ? 500u : 999u;
         }
         axNodes[1].m_iAttachmentIndex = iAttachment;
+        axNodes[1].m_uDamagedPartCount = uDamagedPart ? 1u : 0u;
+        axNodes[1].m_auDamagedParts[0] = uDamagedPart;
         axNodes[1].m_ucLookAheadIndex = 2;
         axNodes[1].m_uMessageOffset = 1;
         ASSERT_TRUE(m_xCamera.SetPath(axNodes, 4, 7));
@@ -918,6 +920,80 @@ TEST_F(ZT_BulletCam2Hit, TheXRayShowsTheVictimWithTheWidestPartsValuesUntilTheEn
     EXPECT_FLOAT_EQ(0.05f, pxThrough->GetXRayValues().fRadius);
     EXPECT_FLOAT_EQ(7.0f, pxThrough->GetXRayValues().fSHOffset);
     delete pxThrough;
+}
+
+// Radial parts with the x-ray: as many as drawn between the hit part's
+// minimum and maximum (a maximum below the minimum counts as the minimum),
+// only parts within the x-ray radius of the impact, nearest first, each
+// starting as the x-ray's spread reaches it; they open from the exit side
+// under their own identifiers once the impact is processed.
+TEST_F(ZT_BulletCam2Hit, RadialPartsAroundTheImpactOpenAsTheSpreadReachesThem)
+{
+    for (char const* szPart : {"Heart", "Lung", "Liver", "Spine"})
+    {
+        Tolva_Blueprint& rxPart =
+            *Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType, Tolva_GetHashID(szPart));
+        ZT_BulletCam2_Guaranteed_Test::Add(rxPart, 0x46713247u, 0.35f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxPart, 0xA9420D5Eu, 0.5f);
+    }
+    struct Case
+    {
+        char const* szRange;
+        int iMinimum, iMaximum;
+        bool bXRay;
+        unsigned int uExpected;
+    } const axCases[] = {
+        {"Range22", 2, 2, true, 2u},
+        {"Range31", 3, 1, true, 3u},
+        {"Range00", 0, 0, true, 0u},
+        {"Range99", 9, 9, true, 3u}, // only three parts lie within the radius
+        {"Range22NoXRay", 2, 2, false, 0u},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szRange);
+        Tolva_Blueprint& rxRange = Part(rxCase.szRange, 0, 5.0f, 0.0f);
+        AddInt(rxRange, 0xF486D62Du, rxCase.iMinimum);
+        AddInt(rxRange, 0xF486D53Fu, rxCase.iMaximum);
+        SetShot(-1, rxRange.GetHashID());
+        Tolva_Blueprint& rxBP = HitBP(rxCase.szRange, 0.2f, 0.6f);
+        AddBool(rxBP, 0x92BD37C1u, rxCase.bXRay);
+        m_xNeighbours.m_axContainers.clear();
+        PlainHit* const pxHit = Hit(rxBP);
+        ASSERT_NE(nullptr, pxHit);
+        std::vector<ZT_BulletCam2_DamagedBodyPart> const& rxRadial = pxHit->GetRadialParts();
+        ASSERT_EQ(rxCase.uExpected, rxRadial.size());
+        float fLast = 0.0f;
+        for (unsigned int u = 0; u < rxRadial.size(); ++u)
+        {
+            float const fDistance = (rxRadial[u].m_xPosition - Tolva_Vector_3(0.0f, 0.0f, 20.0f)).Magnitude();
+            EXPECT_LE(fDistance, 0.35f + 1e-5f);
+            EXPECT_GE(fDistance, fLast) << "nearest first";
+            fLast = fDistance;
+            // impact + (duration - impact) x distance / (spread x radius)
+            EXPECT_NEAR(0.2f + 0.8f * fDistance / (0.5f * 0.35f), pxHit->GetRadialPartTime(u), 1e-4f);
+        }
+        if (rxCase.uExpected)
+        {
+            pxHit->Begin();
+            for (float fTime = 0.1f; fTime < 1.05f; fTime += 0.1f)
+                pxHit->Update(fTime, 0.1f);
+            unsigned int uRadialContainers = 0;
+            for (Neighbours::Container const& rxContainer : m_xNeighbours.m_axContainers)
+                if (rxContainer.uIdentifier >= ZT_BulletCam2_Guaranteed_Hit::kuRadialContainerIdentifierBase)
+                {
+                    EXPECT_LT(rxContainer.uIdentifier, ZT_BulletCam2_Guaranteed_Hit::kuRadialContainerIdentifierBase + rxCase.uExpected);
+                    ++uRadialContainers;
+                }
+            // Parts due within the section's second.
+            unsigned int uDue = 0;
+            for (unsigned int u = 0; u < rxRadial.size(); ++u)
+                uDue += pxHit->GetRadialPartTime(u) <= 0.95f ? 1u : 0u;
+            EXPECT_EQ(uDue, uRadialContainers);
+            EXPECT_GT(uDue, 0u);
+        }
+        delete pxHit;
+    }
 }
 
 TEST_F(ZT_BulletCam2Hit, WoundsFollowTheEntityHitRecordsCrossings)
