@@ -127,6 +127,7 @@ void ZT_BulletCam2_Guaranteed_Hit::ResetOnCopy()
     for (ZT_BulletCam2_DamagedBodyPart& rxPart : m_xRadialParts)
         rxPart.m_uContainer = 0;
     m_pxExplosiveAttachmentBP = nullptr;
+    m_bBodyPartContainer = false;
     m_bXRayOn = false;
     m_uXRayVictim = kuNoVictim;
 }
@@ -564,6 +565,9 @@ void ZT_BulletCam2_Guaranteed_Hit::InitialiseXRay(unsigned int uGuid)
 void ZT_BulletCam2_Guaranteed_Hit::ShutdownXRay()
 {
     DetachContainers();
+    if (m_bBodyPartContainer)
+        ZT_BulletCam2_Neighbours::Get().DetachBodyPartContainer(GetVictimGuid(), kuBodyPartContainerIdentifier);
+    m_bBodyPartContainer = false;
     m_xInternalParts.clear();
     m_xRadialParts.clear();
     if (m_bXRayOn)
@@ -700,6 +704,9 @@ void ZT_BulletCam2_Guaranteed_Hit::ProcessImpact(Tolva_Vector_3 const& rxBulletP
     ZT_Ballistics_PathNodeExtended const* const pxNode = GetImpactNode();
     unsigned int const uVictim = GetVictimGuid();
     m_bImpactProcessed = true;
+    if (m_bBodyPartContainer)
+        rxNeighbours.SetBodyPartContainerState(uVictim, kuBodyPartContainerIdentifier,
+                                               ZT_BulletCam2_Guaranteed_Hit_Local::kuStateDestroyed);
     unsigned int const uOther = rxNeighbours.GetOtherEntityImpactSound(uVictim);
     if (uOther)
         rxNeighbours.PlayImpactSound(uOther, rxBulletPosition, true, false);
@@ -873,6 +880,44 @@ bool ZT_BulletCam2_Guaranteed_Hit::Update(float fTime, float fStep)
     return true;
 }
 
+void ZT_BulletCam2_Guaranteed_Hit::TakeExplosiveAttachment(ZT_Ballistics_PathNodeExtended const& rxNode, Tolva_Vector_3 const& rxEntry,
+                                                          Tolva_Vector_3 const& rxDirection)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    if (rxNode.m_iAttachmentIndex == -1 || m_pxExplosiveAttachmentBP)
+        return;
+    unsigned int const uVictim = rxNode.m_uEntityGuid;
+    ZT_EntityDamage_IntakeNeighbours& rxDamage = ZT_EntityDamage_IntakeNeighbours::Get();
+    Tolva_Blueprint const* const pxAttachment = rxDamage.GetAttachmentBP(uVictim, rxNode.m_iAttachmentIndex);
+    ZT_EntityDamage_IntakeItemType xType;
+    if (!pxAttachment || !rxDamage.FindAttachmentItemType(*pxAttachment, xType) ||
+        !(xType.uTypeFlags & ZT_EntityDamage_IntakeItemType::kuFlagExplosive))
+        return;
+    m_pxExplosiveAttachmentBP = pxAttachment;
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    if (Tolva_Blueprint const* const pxPartBP = BodyPartBlueprint(pxAttachment->GetParameterAsHash(Tolva_GetHashID("BulletCam"), 0)))
+    {
+        SetXRayParametersFromBlueprint(*pxPartBP);
+        ZT_Ballistics_PathNodeExtended const* const pxBody =
+            m_bThroughAttachment ? GetNextEntityNodeForAttachmentNode(m_uImpactNodeIndex) : nullptr;
+        FindRadialBodyPartsToDamage(pxBody ? pxBody : &rxNode, pxPartBP);
+        // The charge's remains ride the victim where the attachment hung.
+        if (unsigned int const uContainer = pxPartBP->GetParameterAsHash(Tolva_GetHashID("Container"), 0))
+            m_bBodyPartContainer = rxNeighbours.AttachBodyPartContainer(uVictim, uContainer, pxPartBP->GetParameterAsHash(0x0E875596u, 0),
+                                                                        kuStateOn, kuBodyPartContainerIdentifier);
+    }
+    // Onto the victim's explosive marker when it has one.
+    Tolva_Vector_3 xMarker;
+    if (rxNeighbours.GetEntityMarker(uVictim, 0x22D0E283u, xMarker, nullptr))
+    {
+        Tolva_Vector_3 const xTo = xMarker - rxEntry;
+        m_xPathOffset = xTo - rxDirection * xTo.Dot(rxDirection);
+        m_xPathStart = m_xPathStart + m_xPathOffset;
+        m_xPathEnd = m_xPathEnd + m_xPathOffset;
+    }
+    rxNeighbours.DestroyAttachment(uVictim, rxNode.m_iAttachmentIndex);
+}
+
 bool ZT_BulletCam2_Guaranteed_Hit::GenerateBulletPathThroughDamage(bool bAlongNodes)
 {
     using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
@@ -926,7 +971,8 @@ bool ZT_BulletCam2_Guaranteed_Hit::GenerateBulletPathThroughDamage(bool bAlongNo
     m_xPathStart = xEntry + xDirection * m_fStartOffset;
     m_xPathEnd = xEntry + xDirection * m_fEndOffset;
     TimeInternalParts(xEntry, xDirection);
-    if (m_bXRay && m_xInternalParts.empty() && !bAlongNodes)
+    TakeExplosiveAttachment(*pxNode, xEntry, xDirection);
+    if (m_bXRay && !m_pxExplosiveAttachmentBP && m_xInternalParts.empty() && !bAlongNodes)
         return false;
     if (m_bXRay && !m_xInternalParts.empty() && m_fThroughDistance > 0.0f && !m_bThroughAttachment)
     {

@@ -56,6 +56,8 @@ public:
     static constexpr unsigned int kuBodyPartType = 0xF6388455u; // "BulletCamVictim"
     static constexpr unsigned int kuBodyPartGroupParameter = 0x432D1349u;
     static constexpr unsigned int kuContainerIdentifierBase = 0xC01A3A6Au;
+    // The container an explosive attachment leaves on the victim.
+    static constexpr unsigned int kuBodyPartContainerIdentifier = 0x509FF4BBu;
     static constexpr unsigned int kuMaxInternalParts = 3;
     static constexpr unsigned int kuMaxRadialParts = 10;
     // Radial parts' organ containers follow the internal parts' identifiers.
@@ -197,6 +199,12 @@ protected:
     void ReleaseMessagesForNode(ZT_Ballistics_PathNodeExtended const* pxNode) const;
     void DropVictimIntoRagdoll();
     void DetachContainers();
+    // A struck attachment of an explosive item type becomes the section's
+    // explosive attachment: its part data give the x-ray values and radial
+    // parts, its "Container" rides the victim at its point, the path moves
+    // onto the victim's explosive marker, and the attachment is destroyed.
+    void TakeExplosiveAttachment(ZT_Ballistics_PathNodeExtended const& rxNode, Tolva_Vector_3 const& rxEntry,
+                                 Tolva_Vector_3 const& rxDirection);
     void DetachRadialContainers();
 
     float m_fImpactTime = 0.0f;
@@ -243,6 +251,7 @@ protected:
     int m_iExitBone = -1;
     Tolva_Vector_3 m_xExitBonePosition;
     Tolva_Blueprint const* m_pxExplosiveAttachmentBP = nullptr;
+    bool m_bBodyPartContainer = false; // the explosive attachment's container is attached
     Tolva_Vector_3 m_xPathStart;
     Tolva_Vector_3 m_xPathEnd;
     Tolva_Vector_3 m_xXRayEntry;

@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
@@ -363,4 +364,12 @@ void ZT_BulletCam2_Neighbours::DetachBodyPartContainer(unsigned int uGuid, unsig
     if (pxAttachment->GetParent())
         pxAttachment->UnlinkAttachment();
     delete pxAttachment;
+}
+
+void ZT_BulletCam2_Neighbours::DestroyAttachment(unsigned int uGuid, int iAttachment)
+{
+    ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
+    if (Tolva_PhysicalObject_AttachmentManager* const pxManager = pxObject ? pxObject->GetAttachmentManager() : nullptr)
+        if (iAttachment >= 0)
+            pxManager->DestroyAttachment(static_cast<unsigned int>(iAttachment));
 }

@@ -171,6 +171,9 @@ public:
     virtual void SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible);
     // The impact sound a container's, trap's or projectile's data name; 0 none.
     virtual unsigned int GetOtherEntityImpactSound(unsigned int uGuid);
+    // The struck attachment is removed from the entity (by default its
+    // client physical object's attachment manager destroys it).
+    virtual void DestroyAttachment(unsigned int uGuid, int iAttachment);
     // The hit attachment changes state ("Destroyed").
     virtual void SetAttachmentState(unsigned int, int, unsigned int) {}
     // An impact sound at the bullet: the main one (its handle kept when

@@ -3,6 +3,8 @@
 // and the cutscene hand-over (lookup, activation message, constant view).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -99,6 +101,13 @@ struct Neighbours : ZT_BulletCam2_Neighbours
         return true;
     }
     void DetachBodyPartContainer(unsigned int, unsigned int uIdentifier) override { m_auDetached.push_back(uIdentifier); }
+    void SetBodyPartContainerState(unsigned int, unsigned int uIdentifier, unsigned int uState) override
+    {
+        m_axStates.push_back({uIdentifier, uState});
+    }
+    void DestroyAttachment(unsigned int uGuid, int iAttachment) override { m_aiDestroyed.push_back(static_cast<int>(uGuid) * 10 + iAttachment); }
+    std::vector<std::pair<unsigned int, unsigned int>> m_axStates;
+    std::vector<int> m_aiDestroyed;
     void PlayImpactSound(unsigned int uSound, Tolva_Vector_3 const&, bool bMain, bool) override
     {
         m_auSounds.push_back(bMain ? uSound : ~uSound);
@@ -481,12 +490,24 @@ struct Attachments : ZT_EntityDamage_IntakeNeighbours
         AddHash(m_axBPs[0], Tolva_GetHashID("BulletCam"), Tolva_GetHashID("HelmetPart"));
         m_axBPs[1].SetHashIDs(2, 0);
         AddHash(m_axBPs[1], Tolva_GetHashID("BulletCam"), Tolva_GetHashID("ThroughPart"));
+        // Attachment 2: a charge of an explosive item type.
+        m_axBPs[2].SetHashIDs(3, 0);
+        AddHash(m_axBPs[2], Tolva_GetHashID("BulletCam"), Tolva_GetHashID("ChargePart"));
+        AddHash(m_axBPs[2], 0x22A5B7D3u, Tolva_GetHashID("Satchel"));
     }
     Tolva_Blueprint const* GetAttachmentBP(unsigned int, int iAttachment) const override
     {
-        return iAttachment >= 0 && iAttachment < 2 ? &m_axBPs[iAttachment] : nullptr;
+        return iAttachment >= 0 && iAttachment < 3 ? &m_axBPs[iAttachment] : nullptr;
     }
-    Tolva_Blueprint m_axBPs[2];
+    bool GetItemType(unsigned int uHash, ZT_EntityDamage_IntakeItemType& rxOut) const override
+    {
+        if (uHash != Tolva_GetHashID("Satchel"))
+            return false;
+        rxOut.uHash = uHash;
+        rxOut.uTypeFlags = ZT_EntityDamage_IntakeItemType::kuFlagExplosive;
+        return true;
+    }
+    Tolva_Blueprint m_axBPs[3];
 };
 
 // A victim (guid 500) hit at z = 20 and leaving at z = 20.5, with a group
@@ -994,6 +1015,56 @@ TEST_F(ZT_BulletCam2Hit, RadialPartsAroundTheImpactOpenAsTheSpreadReachesThem)
         }
         delete pxHit;
     }
+}
+
+// A struck charge of an explosive item type: its part data give the x-ray
+// values and the radial parts, its remains ride the victim (destroyed at the
+// impact, detached with the section), the path moves onto the victim's
+// explosive marker and the charge itself is destroyed. A plain attachment
+// is none of this.
+TEST_F(ZT_BulletCam2Hit, AStruckExplosiveAttachmentLeavesItsContainerOnTheVictim)
+{
+    Tolva_Blueprint& rxCharge = Part("ChargePart", 0, 0.0f, 0.0f);
+    ZT_BulletCam2_Guaranteed_Test::Add(rxCharge, 0x46713247u, 0.6f);
+    AddInt(rxCharge, 0xF486D62Du, 2);
+    AddInt(rxCharge, 0xF486D53Fu, 2);
+    AddHash(rxCharge, 0x0E875596u, Tolva_GetHashID("Belt"));
+    m_xNeighbours.m_axMarkers.push_back({500, 0x22D0E283u, Tolva_Vector_3(0.2f, 0.0f, 20.25f)});
+    Tolva_Blueprint& rxBP = HitBP("Charge", 0.2f, 0.6f);
+    AddBool(rxBP, 0x92BD37C1u, true);
+    SetShot(2);
+    PlainHit* const pxHit = Hit(rxBP);
+    ASSERT_NE(nullptr, pxHit);
+    EXPECT_EQ(nullptr, pxHit->GetExplosiveAttachmentBP()) << "taken as the path is laid out";
+    ASSERT_TRUE(pxHit->GenerateBulletPathThroughDamage(false));
+    EXPECT_EQ(&m_xAttachments.m_axBPs[2], pxHit->GetExplosiveAttachmentBP());
+    EXPECT_FLOAT_EQ(0.6f, pxHit->GetXRayRadius());
+    EXPECT_EQ(2u, pxHit->GetRadialParts().size());
+    ASSERT_FALSE(m_xNeighbours.m_axContainers.empty());
+    Neighbours::Container const& rxContainer = m_xNeighbours.m_axContainers.back();
+    EXPECT_EQ(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartContainerIdentifier, rxContainer.uIdentifier);
+    EXPECT_EQ(Tolva_GetHashID("ChargePart.Organ"), rxContainer.uContainer);
+    EXPECT_EQ(0x0688A6ABu, rxContainer.uState);
+    EXPECT_EQ(std::vector<int>{5002}, m_xNeighbours.m_aiDestroyed);
+    EXPECT_NEAR(0.2f, pxHit->GetPathStart().x, 1e-5f);
+    EXPECT_NEAR(0.2f, pxHit->GetPathEnd().x, 1e-5f);
+    pxHit->Update(0.3f, 0.3f);
+    ASSERT_FALSE(m_xNeighbours.m_axStates.empty());
+    EXPECT_EQ(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartContainerIdentifier, m_xNeighbours.m_axStates[0].first);
+    EXPECT_EQ(Tolva_GetHashID("Destroyed"), m_xNeighbours.m_axStates[0].second);
+    delete pxHit;
+    EXPECT_NE(std::find(m_xNeighbours.m_auDetached.begin(), m_xNeighbours.m_auDetached.end(),
+                        ZT_BulletCam2_Guaranteed_Hit::kuBodyPartContainerIdentifier),
+              m_xNeighbours.m_auDetached.end());
+    // The through attachment belongs to no explosive type.
+    SetShot(1);
+    m_xNeighbours.m_aiDestroyed.clear();
+    PlainHit* const pxThrough = Hit(rxBP);
+    ASSERT_NE(nullptr, pxThrough);
+    pxThrough->GenerateBulletPathThroughDamage(true);
+    EXPECT_EQ(nullptr, pxThrough->GetExplosiveAttachmentBP());
+    EXPECT_TRUE(m_xNeighbours.m_aiDestroyed.empty());
+    delete pxThrough;
 }
 
 TEST_F(ZT_BulletCam2Hit, WoundsFollowTheEntityHitRecordsCrossings)
