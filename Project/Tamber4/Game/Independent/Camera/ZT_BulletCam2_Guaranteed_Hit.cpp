@@ -161,6 +161,8 @@ void ZT_BulletCam2_Guaranteed_Hit::ReadHitParameters(Tolva_Blueprint const& rxBP
     m_uEntrySound = rxBP.GetParameterAsHash(Tolva_GetHashID("Sound.Impact.Entry"), m_uEntrySound);
     m_uExitSound = rxBP.GetParameterAsHash(Tolva_GetHashID("Sound.Impact.Exit"), m_uExitSound);
     m_uPartSound = rxBP.GetParameterAsHash(0xA76DD6B0u, m_uPartSound);
+    m_uEntryWoundContainer = rxBP.GetParameterAsHash(0xF0BDD07Du, m_uEntryWoundContainer);
+    m_uExitWoundContainer = rxBP.GetParameterAsHash(0x70DC7299u, m_uExitWoundContainer);
     m_uImpactPSA = rxBP.GetParameterAsHash(0xEC646429u, m_uImpactPSA);
     m_uQuietImpactPSA = rxBP.GetParameterAsHash(0x52FECC08u, m_uQuietImpactPSA);
     unsigned int const uGraph = rxBP.GetParameterAsHash(0x8EA9E37Du, 0);
@@ -835,10 +837,31 @@ void ZT_BulletCam2_Guaranteed_Hit::SetupExternalDamageEffects(bool bFromNodesOnl
 
 void ZT_BulletCam2_Guaranteed_Hit::TriggerExternalDamageEffects(unsigned int uUpTo)
 {
-    // The wound models and containers are the victim's skin effects (not
-    // built); the first wound still marks the bullet's first actor hit.
     if (m_uNextExternal >= uUpTo)
         return;
+    // The wounds face the bullet where it enters and follow it out.
+    Tolva_Vector_3 xDirection = m_xBulletDirection;
+    xDirection.Normalise();
+    unsigned int const uVictim = m_uXRayVictim != kuNoVictim ? m_uXRayVictim : GetVictimGuid();
+    bool const bActor = ZT_ClientEntity_Actor::FindActor(uVictim) != nullptr;
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    for (unsigned int u = m_uNextExternal; u < uUpTo && u < m_uNumWoundPoints; ++u)
+    {
+        ZT_BulletCam2_WoundPoint const& rxPoint = m_axWoundPoints[u];
+        if (rxPoint.m_iAttachment != -1 || rxPoint.m_iBone < 0 || rxPoint.m_iBone > static_cast<int>(kuMaxBone))
+            continue;
+        unsigned int const uModel = !bActor ? 0u
+                                    : rxPoint.m_bExit ? ZT_ClientEntity_Actor::GetExitWoundFromBoneID(rxPoint.m_iBone)
+                                                      : ZT_ClientEntity_Actor::GetEntryWoundFromBoneID(rxPoint.m_iBone);
+        unsigned int const uContainer = rxPoint.m_bExit ? m_uExitWoundContainer : m_uEntryWoundContainer;
+        if (!uModel && !uContainer)
+            continue;
+        Tolva_Matrix_3x3 xFacing;
+        Tolva_Vector_3 const xAlong = rxPoint.m_bExit ? xDirection : -xDirection;
+        if (xAlong.MagnitudeSqd() > 0.0f)
+            Tolva_Maths::OrientationFromDirection(xFacing, xAlong, ZT_BulletCam2_Neighbours::kxUp);
+        rxNeighbours.AttachWound(uVictim, uModel, uContainer, rxPoint.m_iBone, rxPoint.m_xPosition, xFacing);
+    }
     m_uNextExternal = uUpTo;
     m_pxCamera->ProcessFirstActorHit();
 }
@@ -849,7 +872,7 @@ bool ZT_BulletCam2_Guaranteed_Hit::Update(float fTime, float fStep)
     if (!m_pxCamera)
         return true;
     Tolva_Vector_3 xBullet;
-    m_pxCamera->GetTrajectoryPoint(GetDistanceFromTime(fTime), xBullet, nullptr);
+    m_pxCamera->GetTrajectoryPoint(GetDistanceFromTime(fTime), xBullet, &m_xBulletDirection);
     float const fStretch = GetStretchDuration();
     float const fLocal = fTime - fStretch;
     unsigned int const uVictim = GetVictimGuid();

@@ -221,6 +221,9 @@ protected:
     unsigned int m_uEntrySound = 0;
     unsigned int m_uExitSound = 0;
     unsigned int m_uPartSound = 0;
+    unsigned int m_uEntryWoundContainer = 0; // the section's wound containers
+    unsigned int m_uExitWoundContainer = 0;
+    Tolva_Vector_3 m_xBulletDirection;       // along the trajectory at the last update
     float m_fThroughDistance = 0.0f;
     Tolva_Vector_3 m_xPreferredCameraDirection;
     ZT_BulletCam2_WoundPoint m_axWoundPoints[kuMaxWoundPoints];

@@ -373,3 +373,40 @@ void ZT_BulletCam2_Neighbours::DestroyAttachment(unsigned int uGuid, int iAttach
         if (iAttachment >= 0)
             pxManager->DestroyAttachment(static_cast<unsigned int>(iAttachment));
 }
+
+bool ZT_BulletCam2_Neighbours::AttachWound(unsigned int uVictim, unsigned int uWoundModel, unsigned int uContainer, int iBone,
+                                           Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uVictim);
+    Tolva_Animation* const pxParent = pxObject ? pxObject->GetAnimation() : nullptr;
+    if (!pxParent || iBone < 0 || iBone > 134 || (!uWoundModel && !uContainer))
+        return false;
+    Tolva_Vector_3 xPosition = rxPosition;
+    Tolva_Matrix_3x3 xOrientation = rxOrientation;
+    pxParent->ConvertToCompassSpace(&xPosition, &xOrientation);
+    Tolva_Vector_3 xOffset;
+    Tolva_Quat xRotation;
+    if (!pxParent->GetBoneRelativePositionAndOrientation(xPosition, Tolva_Quat(xOrientation), iBone, xOffset, xRotation))
+        return false;
+    bool bAttached = false;
+    // Each rides the bone until the victim's animation lets it go.
+    if (uWoundModel)
+    {
+        auto* const pxWound = new Tolva_AnimationAttachment_BoneRelativeAnimation(new Tolva_Animation(uWoundModel), true, false);
+        if (pxWound->LinkAttachment_BoneRelative(pxParent, xOffset, xRotation, iBone, true))
+            bAttached = true;
+        else
+            delete pxWound;
+    }
+    if (uContainer)
+    {
+        Tolva_Container_InputState xState;
+        xState.SetHash(0, 0x0688A6ABu);
+        auto* const pxContainer = new Tolva_AnimationAttachment_BoneRelativeClientContainerInstance(uContainer, xState, uVictim);
+        if (pxContainer->LinkAttachment_BoneRelative(pxParent, xOffset, xRotation, iBone, true))
+            bAttached = true;
+        else
+            delete pxContainer;
+    }
+    return bAttached;
+}

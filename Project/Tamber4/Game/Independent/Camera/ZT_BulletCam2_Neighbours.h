@@ -166,6 +166,13 @@ public:
     virtual void SetBodyPartContainerState(unsigned int uGuid, unsigned int uIdentifier, unsigned int uState);
     virtual void DetachBodyPartContainer(unsigned int uGuid, unsigned int uIdentifier);
     unsigned int GetHeldBodyPartContainerCount() const { return static_cast<unsigned int>(m_axContainers.size()); }
+    // A wound at a bone of the victim's model (0 to 134): the wound model
+    // (a skin; 0 none) and a container (state on; 0 none) riding the bone
+    // at the point with that orientation. By default bone-relative
+    // attachments of the victim's animation, which takes them with it;
+    // false when neither was attached.
+    virtual bool AttachWound(unsigned int uVictim, unsigned int uWoundModel, unsigned int uContainer, int iBone,
+                             Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
     // A skin element of the entity's model shown or hidden (the client
     // physical object's animation).
     virtual void SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible);

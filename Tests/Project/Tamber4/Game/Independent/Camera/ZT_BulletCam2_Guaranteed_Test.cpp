@@ -105,6 +105,20 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     {
         m_axStates.push_back({uIdentifier, uState});
     }
+    bool AttachWound(unsigned int uVictim, unsigned int uModel, unsigned int uContainer, int iBone, Tolva_Vector_3 const& rxAt,
+                     Tolva_Matrix_3x3 const& rxOrientation) override
+    {
+        m_axWounds.push_back({uVictim, uModel, uContainer, iBone, rxAt, rxOrientation});
+        return true;
+    }
+    struct Wound
+    {
+        unsigned int uVictim, uModel, uContainer;
+        int iBone;
+        Tolva_Vector_3 xAt;
+        Tolva_Matrix_3x3 xOrientation;
+    };
+    std::vector<Wound> m_axWounds;
     void DestroyAttachment(unsigned int uGuid, int iAttachment) override { m_aiDestroyed.push_back(static_cast<int>(uGuid) * 10 + iAttachment); }
     std::vector<std::pair<unsigned int, unsigned int>> m_axStates;
     std::vector<int> m_aiDestroyed;
@@ -574,7 +588,7 @@ protected:
     }
     // Muzzle, impact on the victim (attachment iAttachment), exit, and a
     // later hit on the same victim.
-    void SetShot(int iAttachment, unsigned int uDamagedPart = 0)
+    void SetShot(int iAttachment, unsigned int uDamagedPart = 0, int iEntryBone = -1, int iExitBone = -1)
     {
         ZT_Ballistics_PathNodeExtended axNodes[4];
         axNodes[0].m_usType = 0x0001;
@@ -589,6 +603,8 @@ protected:
             axNodes[u].m_uEntityGuid = u ? 500u : 999u;
         }
         axNodes[1].m_iAttachmentIndex = iAttachment;
+        axNodes[1].m_iBoneIndex = iEntryBone;
+        axNodes[2].m_iBoneIndex = iExitBone;
         axNodes[1].m_uDamagedPartCount = uDamagedPart ? 1u : 0u;
         axNodes[1].m_auDamagedParts[0] = uDamagedPart;
         axNodes[1].m_ucLookAheadIndex = 2;
@@ -1065,6 +1081,56 @@ TEST_F(ZT_BulletCam2Hit, AStruckExplosiveAttachmentLeavesItsContainerOnTheVictim
     EXPECT_EQ(nullptr, pxThrough->GetExplosiveAttachmentBP());
     EXPECT_TRUE(m_xNeighbours.m_aiDestroyed.empty());
     delete pxThrough;
+}
+
+// The wounds open at their bones as the bullet reaches them: the victim's
+// wound models for the bone and the section's wound containers, facing the
+// bullet at the entry and along it at the exit; a bone past 134 shows none.
+TEST_F(ZT_BulletCam2Hit, WoundsOpenAtTheirBonesFacingTheBullet)
+{
+    static_assert(ZT_ClientEntity_Actor::kuWoundBlueprintType == ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType);
+    Tolva_BlueprintType* const pxWounds = m_pxParts;
+    auto* const pxWoundBP = new Tolva_Blueprint();
+    pxWoundBP->SetHashIDs(ZT_ClientEntity_Actor::kuWoundBlueprint, 0);
+    AddHash(*pxWoundBP, ZT_ClientEntity_Actor::GetEntryWoundParameterFromBoneID(9), 0xE9u);
+    AddHash(*pxWoundBP, ZT_ClientEntity_Actor::GetExitWoundParameterFromBoneID(12), 0xE12u);
+    pxWounds->GetBlueprints().Insert(ZT_ClientEntity_Actor::kuWoundBlueprint, pxWoundBP);
+    Tolva_Blueprint& rxBP = HitBP("Wounds", 0.2f, 0.6f);
+    AddHash(rxBP, 0xF0BDD07Du, 0xC0E1u);
+    AddHash(rxBP, 0x70DC7299u, 0xC0E2u);
+    struct Case
+    {
+        int iEntryBone, iExitBone;
+        unsigned int uWounds;
+    } const axCases[] = {{9, 12, 2u}, {200, 12, 1u}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.iEntryBone);
+        m_xNeighbours.m_axWounds.clear();
+        SetShot(-1, 0, rxCase.iEntryBone, rxCase.iExitBone);
+        PlainHit* const pxHit = Hit(rxBP);
+        ASSERT_NE(nullptr, pxHit);
+        pxHit->SetupExternalDamageEffects(true);
+        for (float fTime = 0.1f; fTime < 1.05f; fTime += 0.1f)
+            pxHit->Update(fTime, 0.1f);
+        ASSERT_EQ(rxCase.uWounds, m_xNeighbours.m_axWounds.size());
+        Neighbours::Wound const& rxExit = m_xNeighbours.m_axWounds.back();
+        EXPECT_EQ(500u, rxExit.uVictim);
+        EXPECT_EQ(12, rxExit.iBone);
+        EXPECT_EQ(0xE12u, rxExit.uModel);
+        EXPECT_EQ(0xC0E2u, rxExit.uContainer);
+        EXPECT_NEAR(20.5f, rxExit.xAt.z, 1e-5f);
+        EXPECT_NEAR(1.0f, rxExit.xOrientation.GetColumn(2).z, 1e-4f) << "along the bullet";
+        if (rxCase.uWounds == 2u)
+        {
+            Neighbours::Wound const& rxEntry = m_xNeighbours.m_axWounds[0];
+            EXPECT_EQ(9, rxEntry.iBone);
+            EXPECT_EQ(0xE9u, rxEntry.uModel);
+            EXPECT_EQ(0xC0E1u, rxEntry.uContainer);
+            EXPECT_NEAR(-1.0f, rxEntry.xOrientation.GetColumn(2).z, 1e-4f) << "facing the bullet";
+        }
+        delete pxHit;
+    }
 }
 
 TEST_F(ZT_BulletCam2Hit, WoundsFollowTheEntityHitRecordsCrossings)

@@ -380,4 +380,19 @@ TEST_F(ZT_KillCameraXRayView, TheSecondBulletCamerasOrganContainersRideTheVictim
     }
 }
 
+// A wound rides a bone of the victim's model (the wound model, a
+// container, or both); none for a bone past 134, an object without a model
+// or nothing to show.
+TEST_F(ZT_KillCameraXRayView, TheSecondBulletCamerasWoundsRideTheVictimsBone)
+{
+    ZT_BulletCam2_Neighbours xDefaults;
+    Tolva_Matrix_3x3 const xFacing;
+    Tolva_Vector_3 const xAt = m_pxVictim->GetCurrentPosition() + Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+    EXPECT_TRUE(xDefaults.AttachWound(kuVictim, Store::Skin(), Tolva_GetHashID("Wound.Entry"), 0, xAt, xFacing));
+    EXPECT_TRUE(xDefaults.AttachWound(kuVictim, 0, Tolva_GetHashID("Wound.Exit"), 0, xAt, xFacing));
+    EXPECT_FALSE(xDefaults.AttachWound(kuVictim, Store::Skin(), 0, 135, xAt, xFacing));
+    EXPECT_FALSE(xDefaults.AttachWound(kuVictim, 0, 0, 0, xAt, xFacing));
+    EXPECT_FALSE(xDefaults.AttachWound(kuVictim + 77u, Store::Skin(), 0, 0, xAt, xFacing));
+}
+
 } // namespace ZT_KillCamera_XRayView_Test
