@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -377,6 +378,12 @@ void ZT_BulletCam2_Neighbours::DestroyAttachment(unsigned int uGuid, int iAttach
 bool ZT_BulletCam2_Neighbours::AttachWound(unsigned int uVictim, unsigned int uWoundModel, unsigned int uContainer, int iBone,
                                            Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
 {
+    return AttachWoundToBone(uVictim, uWoundModel, uContainer, iBone, rxPosition, rxOrientation);
+}
+
+bool ZT_BulletCam2_Neighbours::AttachWoundToBone(unsigned int uVictim, unsigned int uWoundModel, unsigned int uContainer, int iBone,
+                                                 Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
     ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uVictim);
     Tolva_Animation* const pxParent = pxObject ? pxObject->GetAnimation() : nullptr;
     if (!pxParent || iBone < 0 || iBone > 134 || (!uWoundModel && !uContainer))
@@ -409,4 +416,18 @@ bool ZT_BulletCam2_Neighbours::AttachWound(unsigned int uVictim, unsigned int uW
             delete pxContainer;
     }
     return bAttached;
+}
+
+unsigned int ZT_BulletCam2_Neighbours::FindActorsInBox(Tolva_Vector_3 const& rxMin, Tolva_Vector_3 const& rxMax, unsigned int* puOut,
+                                                       unsigned int uMax)
+{
+    unsigned int uCount = 0;
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(ZT_ClientEntity_Actor::GetList(), true);
+         xIt.GetCurrent() && uCount < uMax; xIt.Next())
+    {
+        Tolva_Vector_3 const& rxAt = xIt.GetCurrent()->GetCurrentPosition();
+        if (rxAt.x >= rxMin.x && rxAt.x <= rxMax.x && rxAt.y >= rxMin.y && rxAt.y <= rxMax.y && rxAt.z >= rxMin.z && rxAt.z <= rxMax.z)
+            puOut[uCount++] = xIt.GetCurrent()->GetGuid();
+    }
+    return uCount;
 }

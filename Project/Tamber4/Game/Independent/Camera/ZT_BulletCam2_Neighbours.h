@@ -173,6 +173,9 @@ public:
     // false when neither was attached.
     virtual bool AttachWound(unsigned int uVictim, unsigned int uWoundModel, unsigned int uContainer, int iBone,
                              Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    // The default's attachments (the first-generation camera's wounds too).
+    static bool AttachWoundToBone(unsigned int uVictim, unsigned int uWoundModel, unsigned int uContainer, int iBone,
+                                  Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
     // A skin element of the entity's model shown or hidden (the client
     // physical object's animation).
     virtual void SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible);
@@ -269,9 +272,11 @@ public:
         bool bProjectile = false;
     };
     virtual bool GetTrapOrProjectileExplosion(unsigned int uGuid, Explosive& rxOut);
-    // The actors the physics broad phase finds in the box (guids, in the
-    // query's order), at most uMax; how many were written.
-    virtual unsigned int FindActorsInBox(Tolva_Vector_3 const&, Tolva_Vector_3 const&, unsigned int*, unsigned int) { return 0; }
+    // The actors found in the box (guids, in the query's order), at most
+    // uMax; how many were written. By default the live client actors whose
+    // place lies in the box, in the actor table's order.
+    virtual unsigned int FindActorsInBox(Tolva_Vector_3 const& rxMin, Tolva_Vector_3 const& rxMax, unsigned int* puOut,
+                                         unsigned int uMax);
     // The bone of a marker on the entity's skin (-1 when the skin has no
     // such marker).
     virtual int GetMarkerBone(unsigned int, unsigned int) { return -1; }

@@ -5,6 +5,7 @@
 // the end restores the material overrides and removes effect and renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -393,6 +394,36 @@ TEST_F(ZT_KillCameraXRayView, TheSecondBulletCamerasWoundsRideTheVictimsBone)
     EXPECT_FALSE(xDefaults.AttachWound(kuVictim, Store::Skin(), 0, 135, xAt, xFacing));
     EXPECT_FALSE(xDefaults.AttachWound(kuVictim, 0, 0, 0, xAt, xFacing));
     EXPECT_FALSE(xDefaults.AttachWound(kuVictim + 77u, Store::Skin(), 0, 0, xAt, xFacing));
+    // The first-generation camera's wound rides the same way; a record
+    // without a bone attaches nothing.
+    auto const Count = [this] {
+        unsigned int uCount = 0;
+        for (Tolva_AnimationAttachment const* px = m_pxVictim->GetAnimation()->GetAttachments(); px; px = px->GetNext())
+            ++uCount;
+        return uCount;
+    };
+    unsigned int const uBefore = Count();
+    Bullet xFirst;
+    xFirst.PlayWoundEffect(kuVictim, Tolva_GetHashID("Wound.Entry"), 0, xAt, false);
+    EXPECT_EQ(uBefore + 1u, Count());
+    xFirst.PlayWoundEffect(kuVictim, Tolva_GetHashID("Wound.Entry"), -1, xAt, false);
+    EXPECT_EQ(uBefore + 1u, Count());
+}
+
+// The shrapnel kill's bystander search: the client actors standing in the
+// box, no more than asked for; none in a box elsewhere.
+TEST_F(ZT_KillCameraXRayView, TheSecondBulletCameraFindsTheActorsInABox)
+{
+    ZT_BulletCam2_Neighbours xDefaults;
+    unsigned int auFound[4] = {};
+    Tolva_Vector_3 const xAt = m_pxVictim->GetCurrentPosition();
+    Tolva_Vector_3 const xHalf(0.5f, 0.5f, 0.5f);
+    unsigned int const uCount = xDefaults.FindActorsInBox(xAt - xHalf, xAt + xHalf, auFound, 4);
+    ASSERT_EQ((m_pxAttacker->GetCurrentPosition() - xAt).Magnitude() < 0.5f ? 2u : 1u, uCount);
+    EXPECT_TRUE(std::find(auFound, auFound + uCount, kuVictim) != auFound + uCount);
+    EXPECT_EQ(1u, xDefaults.FindActorsInBox(xAt - xHalf, xAt + xHalf, auFound, 1));
+    Tolva_Vector_3 const xAway(100.0f, 0.0f, 0.0f);
+    EXPECT_EQ(0u, xDefaults.FindActorsInBox(xAt + xAway - xHalf, xAt + xAway + xHalf, auFound, 4));
 }
 
 } // namespace ZT_KillCamera_XRayView_Test
