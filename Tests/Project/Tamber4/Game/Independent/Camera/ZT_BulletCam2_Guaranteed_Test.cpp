@@ -1220,9 +1220,10 @@ protected:
         ZT_BulletCam2Hit::TearDown();
     }
     // 1 s turning 90 degrees a second at 3 m, at least 60 degrees of it clear.
-    ZT_BulletCam2_Guaranteed_Hit_CircleImpact* Circle(char const* szName, bool bSynchronised = false)
+    ZT_BulletCam2_Guaranteed_Hit_CircleImpact* Circle(char const* szName, bool bSynchronised = false, float fImpact = 0.2f,
+                                                      float fExit = 0.6f)
     {
-        Tolva_Blueprint& rxBP = HitBP(szName, 0.2f, 0.6f, ZT_BulletCam2_Guaranteed_Hit_CircleImpact::kuClassHash);
+        Tolva_Blueprint& rxBP = HitBP(szName, fImpact, fExit, ZT_BulletCam2_Guaranteed_Hit_CircleImpact::kuClassHash);
         ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0x71AEA3EDu, -90.0f);
         ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("Camera.MinimumRotation"), 60.0f);
         ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("Camera.Offset.Initial"), 3.0f);
@@ -1267,6 +1268,40 @@ TEST_F(ZT_BulletCam2CircleImpact, TheClearArcDecidesTheTurn)
     ASSERT_NE(nullptr, pxSynchronised);
     EXPECT_EQ(0.0f, pxSynchronised->GetMinimumRotation());
     delete pxSynchronised;
+}
+
+// Spans of no time (impact at the start, exit at the impact or at the end
+// of the 1 s section) are crossed at once: the bullet's place stays finite
+// and ends at the path's end.
+TEST_F(ZT_BulletCam2CircleImpact, SpansOfNoTimeAreCrossedAtOnce)
+{
+    struct Case
+    {
+        char const* szName;
+        float fImpact, fExit;
+    } const axCases[] = {{"ZeroImpact", 0.0f, 0.0f}, {"ExitAtImpact", 0.4f, 0.4f}, {"ExitAtEnd", 0.5f, 1.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_BulletCam2_Guaranteed_Hit_CircleImpact* const pxCircle = Circle(rxCase.szName, false, rxCase.fImpact, rxCase.fExit);
+        ASSERT_NE(nullptr, pxCircle);
+        for (float const fTime : {0.0f, rxCase.fImpact, rxCase.fExit, 1.0f})
+        {
+            Tolva_Vector_3 xBullet, xDirection, xCamera, xLook;
+            Tolva_Matrix_3x3 xOrientation;
+            pxCircle->UpdatePositions(fTime, xBullet, xDirection, xCamera, xOrientation, xLook);
+            EXPECT_TRUE(std::isfinite(xBullet.x) && std::isfinite(xBullet.y) && std::isfinite(xBullet.z)) << fTime;
+            Tolva_Vector_3 xInner;
+            float fInner = 0.0f;
+            pxCircle->GetInnerXRayPosition(fTime, xInner, xOrientation, fInner);
+            EXPECT_TRUE(std::isfinite(fInner)) << fTime;
+        }
+        Tolva_Vector_3 xBullet, xDirection, xCamera, xLook;
+        Tolva_Matrix_3x3 xOrientation;
+        pxCircle->UpdatePositions(1.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
+        EXPECT_NEAR(0.0f, (xBullet - pxCircle->GetPathEnd()).Magnitude(), 1e-3f);
+        delete pxCircle;
+    }
 }
 
 TEST_F(ZT_BulletCam2CircleImpact, AStandingVictimIsAnalysedOverAFullTurn)
