@@ -119,6 +119,7 @@ public:
     // The bullet's model (null without: a single-node path or no skin) and
     // its trail (0 none).
     Tolva_Animation const* GetBulletModel() const { return m_pxBulletModel; }
+    Tolva_Animation* GetBulletModel() { return m_pxBulletModel; }
     unsigned int GetTrailEffect() const { return m_uTrailEffect; }
     float GetBulletWobble() const { return m_fBulletWobble; }
     void SetBulletTumbling(bool bTumbling) { m_bBulletTumbling = bTumbling; }

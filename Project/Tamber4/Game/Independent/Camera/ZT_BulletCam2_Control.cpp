@@ -242,61 +242,45 @@ void ZT_BulletCam2::UnbindXRayBullet()
 
 void ZT_BulletCam2::Render()
 {
-    ZT_BulletCam2_Guaranteed_Section const* const pxSection = GetCurrentGuaranteedSection();
-    ZT_ClientEntity_PhysicalObject const* const pxVictim = m_bActive && pxSection ? pxSection->GetXRayVictim() : nullptr;
+    ZT_BulletCam2_Guaranteed_Section* const pxSection = GetCurrentGuaranteedSection();
+    ZT_ClientEntity_PhysicalObject* const pxVictim = m_bActive && pxSection ? pxSection->GetXRayVictim() : nullptr;
+    if (!pxVictim)
+        return;
     ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
-    ZT_MeshRenderEffect_XRay* const pxEffect = pxVictim ? rxNeighbours.FindXRayEffect(pxVictim->GetGuid()) : nullptr;
-    if (!pxEffect || !pxEffect->IsInUse())
-        return;
+    ZT_BulletCam2_Neighbours::XRayFeed xFeed;
     float const fStretch = pxSection->GetStretchDuration();
-    if (m_fSectionTime < fStretch)
+    xFeed.bStretchPlaying = pxSection->GetStretchSection() && m_fSectionTime < fStretch;
+    xFeed.xVictimPosition = pxVictim->GetCurrentPosition();
+    if (!xFeed.bStretchPlaying)
     {
-        // Closed on the victim until the stretch has brought the bullet there.
-        Tolva_Vector_3 const& rxAt = pxVictim->GetCurrentPosition();
-        Tolva_Matrix_3x3 const xIdentity;
-        pxEffect->SetInnerEnabled(false);
-        pxEffect->SetInnerSphereScale(0.0f);
-        pxEffect->SetOverallScale(0.0f);
-        pxEffect->SetBulletPosition(rxAt, xIdentity);
-        pxEffect->SetInnerPosition(rxAt, xIdentity);
-        pxEffect->SetCapsule(rxAt, rxAt);
-        return;
+        xFeed.pxBulletModel = m_pxBulletModel;
+        float fScale = 1.0f;
+        pxSection->GetXRayPositions(m_fSectionTime, xFeed.xCentre, xFeed.xSecond, xFeed.xOrientation, xFeed.fRadius, fScale);
+        xFeed.bInnerView = pxSection->HasAttachImmediatePart() && !rxNeighbours.IsVehicle(pxVictim->GetGuid());
+        if (xFeed.bInnerView)
+        {
+            xFeed.xInnerPosition = xFeed.xCentre;
+            xFeed.xInnerOrientation = xFeed.xOrientation;
+            pxSection->GetInnerXRayPosition(m_fSectionTime, xFeed.xInnerPosition, xFeed.xInnerOrientation, xFeed.fInnerRadius);
+        }
+        // The section's radius graph over its own time, else full.
+        float fFade = 1.0f;
+        if (unsigned int const uGraph = pxSection->GetRadiusGraphHash())
+        {
+            float const fDuration = pxSection->GetDuration();
+            float const fAt = fDuration > ZT_BulletCam2_Guaranteed_Section::kfTiny ? (m_fSectionTime - fStretch) / fDuration : 1.0f;
+            fFade = Tolva_Blueprint_System::GetCorrespondingValueFromGraph<float>(ZT_BulletCam2_Neighbours::kuPhaseType, uGraph, fAt);
+        }
+        xFeed.fFade = fFade * fScale;
     }
-    // The effect draws the bullet model (one effect at a time holds it).
-    if (m_pxBulletModel && !pxEffect->HasAttachedAnimation(m_pxBulletModel))
+    // The effect draws the bullet model: one effect at a time holds it, and
+    // the camera lets go of it when it moves on or shuts down.
+    if (xFeed.pxBulletModel && m_uXRayBulletGuid != pxVictim->GetGuid())
     {
         UnbindXRayBullet();
-        if (pxEffect->AddAttachedAnimation(m_pxBulletModel))
-            m_uXRayBulletGuid = pxVictim->GetGuid();
+        m_uXRayBulletGuid = pxVictim->GetGuid();
     }
-    Tolva_Vector_3 xCentre;
-    Tolva_Vector_3 xSecond;
-    Tolva_Matrix_3x3 xOrientation;
-    float fRadius = 1.0f;
-    float fScale = 1.0f;
-    pxSection->GetXRayPositions(m_fSectionTime, xCentre, xSecond, xOrientation, fRadius, fScale);
-    pxEffect->SetBulletPosition(xCentre, xOrientation);
-    pxEffect->SetCapsule(xCentre, xSecond);
-    pxEffect->SetSphereScale(fRadius);
-    if (pxSection->HasAttachImmediatePart() && !rxNeighbours.IsVehicle(pxVictim->GetGuid()))
-    {
-        Tolva_Vector_3 xInner;
-        Tolva_Matrix_3x3 xInnerOrientation;
-        float fInnerRadius = 0.0f;
-        pxSection->GetInnerXRayPosition(m_fSectionTime, xInner, xInnerOrientation, fInnerRadius);
-        pxEffect->SetInnerPosition(xInner, xInnerOrientation);
-        pxEffect->SetInnerSphereScale(fInnerRadius);
-        pxEffect->SetInnerEnabled(fInnerRadius > 0.0f);
-    }
-    // The fade over the section after its stretch (the section's end with no duration).
-    float fFade = pxEffect->GetOverallScale();
-    if (unsigned int const uGraph = pxSection->GetRadiusGraphHash())
-    {
-        float const fDuration = pxSection->GetDuration();
-        float const fProgress = fDuration > 0.0f ? (m_fSectionTime - fStretch) / fDuration : 1.0f;
-        fFade = Tolva_Blueprint_System::GetCorrespondingValueFromGraph<float>(ZT_BulletCam2_Neighbours::kuPhaseType, uGraph, fProgress);
-    }
-    pxEffect->SetOverallScale(fFade * fScale);
+    rxNeighbours.FeedXRay(pxVictim->GetGuid(), xFeed);
 }
 
 void ZT_BulletCam2::Render_Deferred()

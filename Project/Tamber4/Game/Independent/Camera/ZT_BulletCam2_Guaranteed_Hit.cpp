@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,6 +29,7 @@ constexpr float kfTiny = ZT_BulletCam2_Guaranteed_Section::kfTiny;
 constexpr unsigned int kuStateDestroyed = Tolva_GetHashID("Destroyed");
 constexpr unsigned int kuStateEntry = Tolva_GetHashID("Entry");
 constexpr unsigned int kuStateExit = Tolva_GetHashID("Exit");
+constexpr unsigned int kuStateOn = 0x0688A6ABu; // a container shown from the x-ray's start
 constexpr unsigned int kuLocation = Tolva_GetHashID("Location");
 
 bool IsFinite(Tolva_Vector_3 const& rxV) { return std::isfinite(rxV.x) && std::isfinite(rxV.y) && std::isfinite(rxV.z); }
@@ -115,25 +117,31 @@ void ForEachLeafPart(unsigned int uGroup, F&& rxVisit)
 
 ZT_BulletCam2_Guaranteed_Hit::ZT_BulletCam2_Guaranteed_Hit() { m_xInternalParts.reserve(kuMaxInternalParts); }
 
-ZT_BulletCam2_Guaranteed_Hit::~ZT_BulletCam2_Guaranteed_Hit() { DetachContainers(); }
+ZT_BulletCam2_Guaranteed_Hit::~ZT_BulletCam2_Guaranteed_Hit() { ShutdownXRay(); }
 
 void ZT_BulletCam2_Guaranteed_Hit::ResetOnCopy()
 {
-    // The original keeps (and detaches) what it attached.
+    // The original keeps (and detaches) what it attached, and ends its x-ray.
     for (ZT_BulletCam2_DamagedBodyPart& rxPart : m_xInternalParts)
         rxPart.m_uContainer = 0;
+    for (ZT_BulletCam2_DamagedBodyPart& rxPart : m_xRadialParts)
+        rxPart.m_uContainer = 0;
     m_pxExplosiveAttachmentBP = nullptr;
+    m_bBodyPartContainer = false;
+    m_bXRayOn = false;
+    m_uXRayVictim = kuNoVictim;
 }
 
 void ZT_BulletCam2_Guaranteed_Hit::DetachContainers()
 {
     ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
-    for (ZT_BulletCam2_DamagedBodyPart& rxPart : m_xInternalParts)
-        if (rxPart.m_uContainer)
-        {
-            rxNeighbours.DetachBodyPartContainer(GetVictimGuid(), rxPart.m_uContainer);
-            rxPart.m_uContainer = 0;
-        }
+    for (std::vector<ZT_BulletCam2_DamagedBodyPart>* pxList : {&m_xInternalParts, &m_xRadialParts})
+        for (ZT_BulletCam2_DamagedBodyPart& rxPart : *pxList)
+            if (rxPart.m_uContainer)
+            {
+                rxNeighbours.DetachBodyPartContainer(GetVictimGuid(), rxPart.m_uContainer);
+                rxPart.m_uContainer = 0;
+            }
 }
 
 void ZT_BulletCam2_Guaranteed_Hit::ReadHitParameters(Tolva_Blueprint const& rxBP)
@@ -153,6 +161,8 @@ void ZT_BulletCam2_Guaranteed_Hit::ReadHitParameters(Tolva_Blueprint const& rxBP
     m_uEntrySound = rxBP.GetParameterAsHash(Tolva_GetHashID("Sound.Impact.Entry"), m_uEntrySound);
     m_uExitSound = rxBP.GetParameterAsHash(Tolva_GetHashID("Sound.Impact.Exit"), m_uExitSound);
     m_uPartSound = rxBP.GetParameterAsHash(0xA76DD6B0u, m_uPartSound);
+    m_uEntryWoundContainer = rxBP.GetParameterAsHash(0xF0BDD07Du, m_uEntryWoundContainer);
+    m_uExitWoundContainer = rxBP.GetParameterAsHash(0x70DC7299u, m_uExitWoundContainer);
     m_uImpactPSA = rxBP.GetParameterAsHash(0xEC646429u, m_uImpactPSA);
     m_uQuietImpactPSA = rxBP.GetParameterAsHash(0x52FECC08u, m_uQuietImpactPSA);
     unsigned int const uGraph = rxBP.GetParameterAsHash(0x8EA9E37Du, 0);
@@ -168,7 +178,7 @@ bool ZT_BulletCam2_Guaranteed_Hit::Initialise(ZT_BulletCam2* pxCamera, Tolva_Blu
         return false;
     ReadHitParameters(rxBP);
     m_bImpactProcessed = m_bExitProcessed = m_bRagdolled = false;
-    m_uNextInternal = m_uNextExternal = 0;
+    m_uNextInternal = m_uNextExternal = m_uNextRadial = 0;
     Tolva_Vector_3 const xExit = m_pxCamera->GetExitWoundPositionAfter(uNodeIndex);
     if (IsFinite(xExit))
     {
@@ -378,12 +388,6 @@ void ZT_BulletCam2_Guaranteed_Hit::SetupBodyPartDamage()
         Tolva_Blueprint const& rxBP = *BodyPartBlueprint(rxPart.m_uBodyPartHash);
         m_bAttachImmediatePart = m_bAttachImmediatePart || rxBP.GetParameterAsBool(0xF7CFB16Cu, false);
         m_fBodyPartImpulseScale = rxBP.GetParameterAsFloat(0x4A7C7773u, 1.0f);
-        // The part with the widest x-ray gives the x-ray's values.
-        if (rxBP.GetParameterAsFloat(0x46713247u, 0.0f) > m_fXRayRadius)
-        {
-            m_fXRayRadius = rxBP.GetParameterAsFloat(0x46713247u, 0.0f);
-            m_fXRayRadiusInner = rxBP.GetParameterAsFloat(Tolva_GetHashID("XRayRadiusInner"), 0.0f);
-        }
         Tolva_Vector_3 xDirection = TurnAboutVertical(xFacing, rxBP.GetParameterAsFloat(Tolva_GetHashID("PreferredAngle"), 0.0f) *
                                                                    kfDegreesToRadians);
         if (rxBP.GetParameterAsBool(0x1ECE064Bu, false) && pxNode->m_pxEntityHit)
@@ -396,7 +400,206 @@ void ZT_BulletCam2_Guaranteed_Hit::SetupBodyPartDamage()
             xDirection = m_xPreferredCameraDirection;
         rxPart.m_xPreferredCameraDirection = xDirection;
     }
+    SetupXRayParameters();
+    FindRadialBodyPartsToDamage(pxNode, nullptr);
     TimeInternalParts(pxNode->m_xPosition, xEntryDirection);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::FindRadialBodyPartsToDamage(ZT_Ballistics_PathNodeExtended const* pxNode,
+                                                               Tolva_Blueprint const* pxBlueprint)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    if (!m_bXRay || !(m_fXRayRadius > 0.0f) || !pxNode)
+        return;
+    DetachRadialContainers();
+    m_xRadialParts.clear();
+    m_xRadialParts.reserve(kuMaxRadialParts);
+    m_uNextRadial = 0;
+    int iMinimum = 0, iMaximum = 0;
+    if (pxBlueprint)
+    {
+        iMinimum = pxBlueprint->GetParameterAsInt(0xF486D62Du, 0);
+        iMaximum = pxBlueprint->GetParameterAsInt(0xF486D53Fu, 0);
+    }
+    else
+    {
+        bool bFound = false;
+        for (unsigned int u = 0; u < pxNode->m_uDamagedPartCount && u < 10; ++u)
+            if (Tolva_Blueprint const* const pxPart = BodyPartBlueprint(pxNode->m_auDamagedParts[u]))
+            {
+                int const iPartMinimum = pxPart->GetParameterAsInt(0xF486D62Du, 0);
+                if (!bFound || iPartMinimum > iMinimum)
+                {
+                    iMinimum = iPartMinimum;
+                    iMaximum = pxPart->GetParameterAsInt(0xF486D53Fu, 0);
+                    bFound = true;
+                }
+            }
+    }
+    iMaximum = std::max(iMaximum, iMinimum);
+    if (iMaximum <= 0)
+        return;
+    unsigned int const uStep = Tolva_Random::s_xSharedGenerator.Step();
+    unsigned int const uRange = static_cast<unsigned int>(iMaximum - iMinimum) + 1u;
+    unsigned int uCount = static_cast<unsigned int>(std::max(iMinimum, 0)) + (uStep >> 1) % uRange;
+    ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(pxNode->m_uEntityGuid);
+    Tolva_Blueprint const* const pxVictimBP = pxObject ? pxObject->GetBlueprint() : nullptr;
+    unsigned int const uGroup = pxVictimBP ? pxVictimBP->GetParameterAsHash(kuBodyPartGroupParameter, 0) : 0u;
+    unsigned int const uChildren = uGroup ? Tolva_Blueprint_System::GetNumChildBlueprints(kuBodyPartType, uGroup, false) : 0u;
+    uCount = std::min({uCount, uChildren, kuMaxRadialParts});
+    std::vector<float> afDistances;
+    Tolva_PrimeSearch xOrder(static_cast<int>(uChildren));
+    for (int i = xOrder.GetNext(); i != -1 && m_xRadialParts.size() < uCount; i = xOrder.GetNext())
+    {
+        Tolva_Blueprint const* const pxPart =
+            Tolva_Blueprint_System::GetChildBlueprint(kuBodyPartType, uGroup, false, static_cast<unsigned int>(i));
+        ZT_BulletCam2_BodyPartBox xBox;
+        if (!pxPart || !FillDamagedBodyPartOBB(xBox, *pxPart, pxNode->m_uEntityGuid, Tolva_Vector_3()))
+            continue;
+        float const fDistance = (xBox.m_xCentre - pxNode->m_xPosition).Magnitude();
+        if (fDistance > m_fXRayRadius)
+            continue;
+        unsigned int uAt = 0;
+        while (uAt < afDistances.size() && afDistances[uAt] <= fDistance)
+            ++uAt;
+        afDistances.insert(afDistances.begin() + uAt, fDistance);
+        m_xRadialParts.insert(m_xRadialParts.begin() + uAt, {pxPart->GetHashID(), xBox.m_xCentre, Tolva_Vector_3(), 0});
+    }
+    // Each starts as the x-ray's spread reaches it (at the impact without one).
+    float const fSpread = m_xXRayValues.fRadialSpread;
+    for (unsigned int u = 0; u < m_xRadialParts.size(); ++u)
+        m_afRadialPartTimes[u] = fSpread > 0.0f ? m_fImpactTime + (m_fDuration - m_fImpactTime) * (m_fPathLead + afDistances[u]) /
+                                                                   (fSpread * m_fXRayRadius)
+                                                : m_fImpactTime;
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::DetachRadialContainers()
+{
+    for (ZT_BulletCam2_DamagedBodyPart& rxPart : m_xRadialParts)
+        if (rxPart.m_uContainer)
+        {
+            ZT_BulletCam2_Neighbours::Get().DetachBodyPartContainer(GetVictimGuid(), rxPart.m_uContainer);
+            rxPart.m_uContainer = 0;
+        }
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::SetupXRayParameters()
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    // A hit attachment's own part data, else the widest of the parts'.
+    ZT_Ballistics_PathNodeExtended const* const pxNode = GetImpactNode();
+    if (pxNode && pxNode->m_iAttachmentIndex != -1)
+    {
+        Tolva_Blueprint const* const pxAttachmentBP =
+            ZT_EntityDamage_IntakeNeighbours::Get().GetAttachmentBP(pxNode->m_uEntityGuid, pxNode->m_iAttachmentIndex);
+        if (Tolva_Blueprint const* const pxPartBP =
+                pxAttachmentBP ? BodyPartBlueprint(pxAttachmentBP->GetParameterAsHash(Tolva_GetHashID("BulletCam"), 0)) : nullptr)
+        {
+            SetXRayParametersFromBlueprint(*pxPartBP);
+            return;
+        }
+    }
+    for (ZT_BulletCam2_DamagedBodyPart const& rxPart : m_xInternalParts)
+        if (Tolva_Blueprint const* const pxPartBP = BodyPartBlueprint(rxPart.m_uBodyPartHash))
+            SetXRayParametersFromBlueprint(*pxPartBP);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::SetXRayParametersFromBlueprint(Tolva_Blueprint const& rxBP)
+{
+    float const fRadius = rxBP.GetParameterAsFloat(0x46713247u, 0.0f);
+    if (!(fRadius > m_fXRayRadius))
+        return;
+    auto const Get = [&rxBP](unsigned int uName) { return rxBP.GetParameterAsFloat(uName, 0.0f); };
+    ZT_BulletCam2_Neighbours::XRayValues& rxValues = m_xXRayValues;
+    rxValues.bRead = true;
+    rxValues.fRadius = m_fXRayRadius = fRadius;
+    rxValues.fInnerRadius = m_fXRayRadiusInner = Get(Tolva_GetHashID("XRayRadiusInner"));
+    rxValues.fMuscleRadius = Get(Tolva_GetHashID("XRayRadiusMuscle"));
+    rxValues.fSkeletonRadius = Get(Tolva_GetHashID("XRayRadiusSkeleton"));
+    rxValues.fInnerCapsuleFactor = Get(0x13329F58u);
+    rxValues.fInnerSphereFadeOffset = Get(0xD0E01A80u);
+    rxValues.fInnerSphereFadePower = Get(0xCD00E178u);
+    rxValues.fInnerSphereFadeWidth = Get(0xCD608639u);
+    rxValues.fSHCameraMultiplier = Get(0x6709572Du);
+    rxValues.fSHMultiplier = Get(Tolva_GetHashID("XRaySHMultiplier"));
+    rxValues.fSHOffset = Get(Tolva_GetHashID("XRaySHOffset"));
+    rxValues.fStoredValue = Get(0x0E312EB9u);
+    rxValues.fSphereFadeOffset = Get(0x2A26DA4Eu);
+    rxValues.fSphereFadePower = Get(0xB71BEFEAu);
+    rxValues.fSphereFadeWidth = Get(0xB77B94ABu);
+    rxValues.fRadialSpread = Get(0xA9420D5Eu);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::InitialiseXRay(unsigned int uGuid)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    if (m_bXRayOn)
+        ShutdownXRay();
+    if (!m_pxCamera)
+        return;
+    unsigned int const uVictim = uGuid ? uGuid : GetVictimGuid();
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    Tolva_Vector_3 xStart;
+    m_pxCamera->GetTrajectoryPoint(GetDistanceFromTime(0.0f), xStart, nullptr);
+    if (!rxNeighbours.BeginXRay(uVictim, m_xXRayValues, xStart, m_pxCamera->GetBulletModel()))
+        return;
+    m_bXRayOn = true;
+    m_uXRayVictim = uVictim;
+    for (unsigned int u = 0; u < m_xInternalParts.size(); ++u)
+    {
+        Tolva_Blueprint const* const pxBP = BodyPartBlueprint(m_xInternalParts[u].m_uBodyPartHash);
+        if (!pxBP || !pxBP->GetParameterAsBool(0xF7CFB16Cu, false))
+            continue;
+        if (!m_xInternalParts[u].m_uContainer)
+            AttachPartContainer(u, kuStateOn);
+        // The numbered skin elements the part shows from the start.
+        for (unsigned int uElement = 0; uElement < 100; ++uElement)
+        {
+            int const iElement = pxBP->GetParameterAsInt(Tolva_ConcatenateHashID(0x54C49B67u, uElement, 2), -2);
+            if (iElement == -2)
+                break;
+            if (iElement >= 0)
+                rxNeighbours.SetSkinElementVisible(uVictim, iElement, true);
+        }
+    }
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::ShutdownXRay()
+{
+    DetachContainers();
+    if (m_bBodyPartContainer)
+        ZT_BulletCam2_Neighbours::Get().DetachBodyPartContainer(GetVictimGuid(), kuBodyPartContainerIdentifier);
+    m_bBodyPartContainer = false;
+    m_xInternalParts.clear();
+    m_xRadialParts.clear();
+    if (m_bXRayOn)
+        ZT_BulletCam2_Neighbours::Get().EndXRay(m_uXRayVictim);
+    m_bXRayOn = false;
+    m_uXRayVictim = kuNoVictim;
+}
+
+bool ZT_BulletCam2_Guaranteed_Hit::AttachPartContainer(unsigned int uIndex, unsigned int uState, bool bRadial)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    ZT_BulletCam2_DamagedBodyPart& rxPart = bRadial ? m_xRadialParts[uIndex] : m_xInternalParts[uIndex];
+    Tolva_Blueprint const* const pxBP = BodyPartBlueprint(rxPart.m_uBodyPartHash);
+    unsigned int const uVictim = GetVictimGuid();
+    if (!pxBP)
+        return false;
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    // The skin the organ replaces is hidden, the element it names shown.
+    for (unsigned int const uHide : {0x0F7091E0u, 0xF5939FA4u})
+        if (int const iElement = pxBP->GetParameterAsInt(uHide, -1); iElement >= 0)
+            rxNeighbours.SetSkinElementVisible(uVictim, iElement, false);
+    if (int const iElement = pxBP->GetParameterAsInt(0x6BDA574Eu, -1); iElement >= 0)
+        rxNeighbours.SetSkinElementVisible(uVictim, iElement, true);
+    unsigned int const uMarker = pxBP->GetParameterAsHash(kuLocation, 0);
+    unsigned int const uContainer = uMarker ? ChooseBodyPartContainer(*pxBP, uVictim) : 0u;
+    unsigned int const uIdentifier = (bRadial ? kuRadialContainerIdentifierBase : kuContainerIdentifierBase) + uIndex;
+    if (!uContainer || !rxNeighbours.AttachBodyPartContainer(uVictim, uContainer, uMarker, uState, uIdentifier))
+        return false;
+    rxPart.m_uContainer = uIdentifier;
+    return true;
 }
 
 void ZT_BulletCam2_Guaranteed_Hit::TimeInternalParts(Tolva_Vector_3 const& rxEntry, Tolva_Vector_3 const& rxDirection)
@@ -450,10 +653,8 @@ float ZT_BulletCam2_Guaranteed_Hit::GetPSAParameter(float fTime) const
 void ZT_BulletCam2_Guaranteed_Hit::Begin()
 {
     ZT_BulletCam2_Guaranteed_Section::Begin();
-    // The x-ray view of the victim is the x-ray effect's (not built): the
-    // section records whom it would show.
     if (m_bXRay)
-        m_uXRayVictim = GetVictimGuid();
+        InitialiseXRay(0);
 }
 
 void ZT_BulletCam2_Guaranteed_Hit::End()
@@ -464,7 +665,23 @@ void ZT_BulletCam2_Guaranteed_Hit::End()
         pxVictim->SetRoleFlag(ZT_ClientEntity_Actor::kuRoleBulletCamAnimUpdates, true);
         pxVictim->SetRoleFlag(0x02000000u, false);
     }
-    m_uXRayVictim = kuNoVictim;
+    if (m_bXRay)
+        ShutdownXRay();
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::GetXRayPositions(float fTime, Tolva_Vector_3& rxPos, Tolva_Vector_3& rxPos2,
+                                                    Tolva_Matrix_3x3& rxOrientation, float& rfRadius, float& rfRadius2) const
+{
+    GetDefaultXRayPositions(fTime - GetStretchDuration(), rxPos, rxPos2, rxOrientation, rfRadius, rfRadius2);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::GetInnerXRayPosition(float fTime, Tolva_Vector_3& rxPos, Tolva_Matrix_3x3& rxOrientation,
+                                                        float& rfRadius) const
+{
+    // While the stretch plays the inner view stays where it is.
+    if (m_pxStretch && fTime < GetStretchDuration())
+        return;
+    GetDefaultInnerXRayPosition(fTime - GetStretchDuration(), rxPos, rxOrientation, rfRadius);
 }
 
 float ZT_BulletCam2_Guaranteed_Hit::GetGameTimeScale(float fTime) const
@@ -489,6 +706,9 @@ void ZT_BulletCam2_Guaranteed_Hit::ProcessImpact(Tolva_Vector_3 const& rxBulletP
     ZT_Ballistics_PathNodeExtended const* const pxNode = GetImpactNode();
     unsigned int const uVictim = GetVictimGuid();
     m_bImpactProcessed = true;
+    if (m_bBodyPartContainer)
+        rxNeighbours.SetBodyPartContainerState(uVictim, kuBodyPartContainerIdentifier,
+                                               ZT_BulletCam2_Guaranteed_Hit_Local::kuStateDestroyed);
     unsigned int const uOther = rxNeighbours.GetOtherEntityImpactSound(uVictim);
     if (uOther)
         m_pxCamera->PlayMainImpactSound(uOther, rxBulletPosition, false);
@@ -533,12 +753,12 @@ void ZT_BulletCam2_Guaranteed_Hit::DropVictimIntoRagdoll()
         pxVictim->MakeRagdollWithImpactBoneID(GetRagdollImpulseScale());
 }
 
-void ZT_BulletCam2_Guaranteed_Hit::TriggerInternalDamageEffect(float fTime, unsigned int uIndex)
+void ZT_BulletCam2_Guaranteed_Hit::TriggerInternalDamageEffect(float fTime, unsigned int uIndex, bool bRadial)
 {
     using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
-    if (uIndex == 0 && m_uShake)
-        Tolva_Shake_System::StartShake(m_uShake, m_xInternalParts[uIndex].m_xPosition);
-    ZT_BulletCam2_DamagedBodyPart& rxPart = m_xInternalParts[uIndex];
+    ZT_BulletCam2_DamagedBodyPart& rxPart = bRadial ? m_xRadialParts[uIndex] : m_xInternalParts[uIndex];
+    if (uIndex == 0 && !bRadial && m_uShake)
+        Tolva_Shake_System::StartShake(m_uShake, rxPart.m_xPosition);
     Tolva_Blueprint const* const pxBP = BodyPartBlueprint(rxPart.m_uBodyPartHash);
     if (!pxBP)
         return;
@@ -550,20 +770,23 @@ void ZT_BulletCam2_Guaranteed_Hit::TriggerInternalDamageEffect(float fTime, unsi
     if (m_pxCamera->GetPathNodeCount() >= 2 &&
         rxNeighbours.GetEntityMarker(uVictim, pxBP->GetParameterAsHash(kuLocation, 0), xMarker, &xMarkerOrientation))
     {
+        // The entry side faces the bullet; the exit side faces away from
+        // where the bullet leaves the body.
         Tolva_Vector_3 xPoint, xDirection;
         m_pxCamera->GetTrajectoryPoint(GetDistanceFromTime(fTime), xPoint, &xDirection);
+        if (bRadial)
+        {
+            ZT_Ballistics_PathNodeExtended const* const pxExit = GetExitNode();
+            xDirection = xMarker - (pxExit ? pxExit->m_xPosition : xPoint);
+        }
         uState = xMarkerOrientation.GetColumn(2).Dot(xDirection) < 0.0f ? kuStateEntry : kuStateExit;
     }
     if (rxPart.m_uContainer)
         rxNeighbours.SetBodyPartContainerState(uVictim, rxPart.m_uContainer, uState);
-    else if (unsigned int const uContainer = ChooseBodyPartContainer(*pxBP, uVictim))
-    {
-        unsigned int const uIdentifier = kuContainerIdentifierBase + uIndex;
-        if (rxNeighbours.AttachBodyPartContainer(uVictim, uContainer, uState, uIdentifier))
-            rxPart.m_uContainer = uIdentifier;
-    }
+    else
+        AttachPartContainer(uIndex, uState, bRadial);
     unsigned int const uSound = pxBP->GetParameterAsHash(0x4347BF02u, m_uPartSound);
-    rxNeighbours.PlayImpactSound(uSound, xMarker, uIndex == 0 && m_uImpactSound == 0xFFFFFFFFu, false);
+    rxNeighbours.PlayImpactSound(uSound, xMarker, uIndex == 0 && !bRadial && m_uImpactSound == 0xFFFFFFFFu, false);
     m_pxCamera->SetBulletTumbling(true);
     m_pxCamera->ProcessFirstActorHit();
 }
@@ -618,10 +841,31 @@ void ZT_BulletCam2_Guaranteed_Hit::SetupExternalDamageEffects(bool bFromNodesOnl
 
 void ZT_BulletCam2_Guaranteed_Hit::TriggerExternalDamageEffects(unsigned int uUpTo)
 {
-    // The wound models and containers are the victim's skin effects (not
-    // built); the first wound still marks the bullet's first actor hit.
     if (m_uNextExternal >= uUpTo)
         return;
+    // The wounds face the bullet where it enters and follow it out.
+    Tolva_Vector_3 xDirection = m_xBulletDirection;
+    xDirection.Normalise();
+    unsigned int const uVictim = m_uXRayVictim != kuNoVictim ? m_uXRayVictim : GetVictimGuid();
+    bool const bActor = ZT_ClientEntity_Actor::FindActor(uVictim) != nullptr;
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    for (unsigned int u = m_uNextExternal; u < uUpTo && u < m_uNumWoundPoints; ++u)
+    {
+        ZT_BulletCam2_WoundPoint const& rxPoint = m_axWoundPoints[u];
+        if (rxPoint.m_iAttachment != -1 || rxPoint.m_iBone < 0 || rxPoint.m_iBone > static_cast<int>(kuMaxBone))
+            continue;
+        unsigned int const uModel = !bActor ? 0u
+                                    : rxPoint.m_bExit ? ZT_ClientEntity_Actor::GetExitWoundFromBoneID(rxPoint.m_iBone)
+                                                      : ZT_ClientEntity_Actor::GetEntryWoundFromBoneID(rxPoint.m_iBone);
+        unsigned int const uContainer = rxPoint.m_bExit ? m_uExitWoundContainer : m_uEntryWoundContainer;
+        if (!uModel && !uContainer)
+            continue;
+        Tolva_Matrix_3x3 xFacing;
+        Tolva_Vector_3 const xAlong = rxPoint.m_bExit ? xDirection : -xDirection;
+        if (xAlong.MagnitudeSqd() > 0.0f)
+            Tolva_Maths::OrientationFromDirection(xFacing, xAlong, ZT_BulletCam2_Neighbours::kxUp);
+        rxNeighbours.AttachWound(uVictim, uModel, uContainer, rxPoint.m_iBone, rxPoint.m_xPosition, xFacing);
+    }
     m_uNextExternal = uUpTo;
     m_pxCamera->ProcessFirstActorHit();
 }
@@ -632,7 +876,7 @@ bool ZT_BulletCam2_Guaranteed_Hit::Update(float fTime, float fStep)
     if (!m_pxCamera)
         return true;
     Tolva_Vector_3 xBullet;
-    m_pxCamera->GetTrajectoryPoint(GetDistanceFromTime(fTime), xBullet, nullptr);
+    m_pxCamera->GetTrajectoryPoint(GetDistanceFromTime(fTime), xBullet, &m_xBulletDirection);
     float const fStretch = GetStretchDuration();
     float const fLocal = fTime - fStretch;
     unsigned int const uVictim = GetVictimGuid();
@@ -650,6 +894,8 @@ bool ZT_BulletCam2_Guaranteed_Hit::Update(float fTime, float fStep)
     while (m_uNextInternal < uParts && m_uNextInternal < kuMaxPartTimes && m_afInternalPartTimes[m_uNextInternal] <= fLocal &&
            m_bImpactProcessed)
         TriggerInternalDamageEffect(fLocal, m_uNextInternal++);
+    while (m_bXRay && m_bImpactProcessed && m_uNextRadial < m_xRadialParts.size() && m_afRadialPartTimes[m_uNextRadial] <= fLocal)
+        TriggerInternalDamageEffect(fLocal, m_uNextRadial++, true);
     unsigned int uDue = m_uNextExternal;
     // The last wound (the exit) opens at the exit moment.
     while (uDue < m_uNumWoundPoints && (uDue + 1 < m_uNumWoundPoints || !m_axWoundPoints[uDue].m_bExit) &&
@@ -659,6 +905,44 @@ bool ZT_BulletCam2_Guaranteed_Hit::Update(float fTime, float fStep)
     if (!m_bExitProcessed && m_bImpactProcessed && fLocal - fStep < m_fExitTime && m_fExitTime <= fLocal)
         ProcessExit(xBullet);
     return true;
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::TakeExplosiveAttachment(ZT_Ballistics_PathNodeExtended const& rxNode, Tolva_Vector_3 const& rxEntry,
+                                                          Tolva_Vector_3 const& rxDirection)
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    if (rxNode.m_iAttachmentIndex == -1 || m_pxExplosiveAttachmentBP)
+        return;
+    unsigned int const uVictim = rxNode.m_uEntityGuid;
+    ZT_EntityDamage_IntakeNeighbours& rxDamage = ZT_EntityDamage_IntakeNeighbours::Get();
+    Tolva_Blueprint const* const pxAttachment = rxDamage.GetAttachmentBP(uVictim, rxNode.m_iAttachmentIndex);
+    ZT_EntityDamage_IntakeItemType xType;
+    if (!pxAttachment || !rxDamage.FindAttachmentItemType(*pxAttachment, xType) ||
+        !(xType.uTypeFlags & ZT_EntityDamage_IntakeItemType::kuFlagExplosive))
+        return;
+    m_pxExplosiveAttachmentBP = pxAttachment;
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
+    if (Tolva_Blueprint const* const pxPartBP = BodyPartBlueprint(pxAttachment->GetParameterAsHash(Tolva_GetHashID("BulletCam"), 0)))
+    {
+        SetXRayParametersFromBlueprint(*pxPartBP);
+        ZT_Ballistics_PathNodeExtended const* const pxBody =
+            m_bThroughAttachment ? GetNextEntityNodeForAttachmentNode(m_uImpactNodeIndex) : nullptr;
+        FindRadialBodyPartsToDamage(pxBody ? pxBody : &rxNode, pxPartBP);
+        // The charge's remains ride the victim where the attachment hung.
+        if (unsigned int const uContainer = pxPartBP->GetParameterAsHash(Tolva_GetHashID("Container"), 0))
+            m_bBodyPartContainer = rxNeighbours.AttachBodyPartContainer(uVictim, uContainer, pxPartBP->GetParameterAsHash(0x0E875596u, 0),
+                                                                        kuStateOn, kuBodyPartContainerIdentifier);
+    }
+    // Onto the victim's explosive marker when it has one.
+    Tolva_Vector_3 xMarker;
+    if (rxNeighbours.GetEntityMarker(uVictim, 0x22D0E283u, xMarker, nullptr))
+    {
+        Tolva_Vector_3 const xTo = xMarker - rxEntry;
+        m_xPathOffset = xTo - rxDirection * xTo.Dot(rxDirection);
+        m_xPathStart = m_xPathStart + m_xPathOffset;
+        m_xPathEnd = m_xPathEnd + m_xPathOffset;
+    }
+    rxNeighbours.DestroyAttachment(uVictim, rxNode.m_iAttachmentIndex);
 }
 
 bool ZT_BulletCam2_Guaranteed_Hit::GenerateBulletPathThroughDamage(bool bAlongNodes)
@@ -714,7 +998,8 @@ bool ZT_BulletCam2_Guaranteed_Hit::GenerateBulletPathThroughDamage(bool bAlongNo
     m_xPathStart = xEntry + xDirection * m_fStartOffset;
     m_xPathEnd = xEntry + xDirection * m_fEndOffset;
     TimeInternalParts(xEntry, xDirection);
-    if (m_bXRay && m_xInternalParts.empty() && !bAlongNodes)
+    TakeExplosiveAttachment(*pxNode, xEntry, xDirection);
+    if (m_bXRay && !m_pxExplosiveAttachmentBP && m_xInternalParts.empty() && !bAlongNodes)
         return false;
     if (m_bXRay && !m_xInternalParts.empty() && m_fThroughDistance > 0.0f && !m_bThroughAttachment)
     {

@@ -18,6 +18,7 @@
 // Threads: main thread.
 #include <vector>
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 
 // One body part the bullet damages: its "BulletCamVictim" blueprint, where
@@ -55,7 +56,12 @@ public:
     static constexpr unsigned int kuBodyPartType = 0xF6388455u; // "BulletCamVictim"
     static constexpr unsigned int kuBodyPartGroupParameter = 0x432D1349u;
     static constexpr unsigned int kuContainerIdentifierBase = 0xC01A3A6Au;
+    // The container an explosive attachment leaves on the victim.
+    static constexpr unsigned int kuBodyPartContainerIdentifier = 0x509FF4BBu;
     static constexpr unsigned int kuMaxInternalParts = 3;
+    static constexpr unsigned int kuMaxRadialParts = 10;
+    // Radial parts' organ containers follow the internal parts' identifiers.
+    static constexpr unsigned int kuRadialContainerIdentifierBase = kuContainerIdentifierBase + 10;
     static constexpr unsigned int kuMaxPartTimes = 10;
     static constexpr unsigned int kuMaxWoundPoints = 8;
     static constexpr unsigned int kuMaxSynchronisedParts = 10;
@@ -113,6 +119,16 @@ public:
     // Part i's centre (NaN outside the list).
     Tolva_Vector_3 GetDamagedBodyPartCentre(unsigned int uIndex) const;
     std::vector<ZT_BulletCam2_DamagedBodyPart> const& GetInternalParts() const { return m_xInternalParts; }
+    // The parts around the impact an explosive or a wide x-ray also shows
+    // (nearest first, at most 10), and when each one's effect starts.
+    std::vector<ZT_BulletCam2_DamagedBodyPart> const& GetRadialParts() const { return m_xRadialParts; }
+    float GetRadialPartTime(unsigned int uIndex) const { return uIndex < kuMaxRadialParts ? m_afRadialPartTimes[uIndex] : 0.0f; }
+    // The radial parts (with x-ray and an x-ray radius): a count drawn
+    // between the blueprint's minimum and maximum (without one, the node's
+    // damaged parts' largest minimum and its maximum), then the victim's
+    // parts in a random order, those within the x-ray radius of the node
+    // taken.
+    void FindRadialBodyPartsToDamage(ZT_Ballistics_PathNodeExtended const* pxNode, Tolva_Blueprint const* pxBlueprint);
     float GetInternalPartTime(unsigned int uIndex) const { return uIndex < kuMaxPartTimes ? m_afInternalPartTimes[uIndex] : 0.0f; }
     bool IsExclusivePartFound() const { return m_bExclusivePartFound; }
     unsigned int GetNumWoundPoints() const { return m_uNumWoundPoints; }
@@ -140,13 +156,42 @@ public:
     Tolva_Vector_3 const& GetXRayExit() const { return m_xXRayExit; }
     float GetXRayRadius() const { return m_fXRayRadius; }
 
+    // -- The x-ray view -------------------------------------------------------
+    // The victim (guid 0: the impact node's entity) drawn in x-ray: an
+    // earlier x-ray is shut down first; the view begins with the section's
+    // x-ray values, centred on the bullet's start, the bullet model drawn
+    // with it; parts that attach at once get their containers. Nothing when
+    // the victim takes no x-ray (the x-ray victim stays none).
+    void InitialiseXRay(unsigned int uGuid);
+    // Both part lists' containers detached and the lists emptied; the
+    // victim's x-ray view ended; the x-ray victim none.
+    void ShutdownXRay();
+    bool IsXRayOn() const { return m_bXRayOn; }
+    // The values of a part's data, taken only when its x-ray radius is
+    // larger than the current one.
+    void SetXRayParametersFromBlueprint(Tolva_Blueprint const& rxBP);
+    ZT_BulletCam2_Neighbours::XRayValues const& GetXRayValues() const { return m_xXRayValues; }
+    // The section-local time of the stretch and the section's x-ray
+    // positions with the stretch taken off (none while a stretch plays for
+    // the inner view).
+    void GetXRayPositions(float fTime, Tolva_Vector_3& rxPos, Tolva_Vector_3& rxPos2, Tolva_Matrix_3x3& rxOrientation,
+                          float& rfRadius, float& rfRadius2) const override;
+    void GetInnerXRayPosition(float fTime, Tolva_Vector_3& rxPos, Tolva_Matrix_3x3& rxOrientation,
+                              float& rfRadius) const override;
+
 protected:
     void ReadHitParameters(Tolva_Blueprint const& rxBlueprint);
     bool CheckHitAttachment(ZT_Ballistics_PathNodeExtended const& rxNode);
     void SetupBodyPartDamage();
+    // The x-ray values from the hit attachment's part data, else from the parts'.
+    void SetupXRayParameters();
+    // Part i's organ container (its skin elements hidden and shown as its
+    // data says) under identifier base + i; false when none was made.
+    bool AttachPartContainer(unsigned int uIndex, unsigned int uState, bool bRadial = false);
     // Internal part times along the line from rxEntry along rxDirection.
     void TimeInternalParts(Tolva_Vector_3 const& rxEntry, Tolva_Vector_3 const& rxDirection);
-    void TriggerInternalDamageEffect(float fTime, unsigned int uIndex);
+    // Part i of the internal list (or the radial one, from the exit side).
+    void TriggerInternalDamageEffect(float fTime, unsigned int uIndex, bool bRadial = false);
     void TriggerExternalDamageEffects(unsigned int uUpTo);
     void ProcessImpact(Tolva_Vector_3 const& rxBulletPosition);
     void ProcessExit(Tolva_Vector_3 const& rxBulletPosition);
@@ -154,6 +199,13 @@ protected:
     void ReleaseMessagesForNode(ZT_Ballistics_PathNodeExtended const* pxNode) const;
     void DropVictimIntoRagdoll();
     void DetachContainers();
+    // A struck attachment of an explosive item type becomes the section's
+    // explosive attachment: its part data give the x-ray values and radial
+    // parts, its "Container" rides the victim at its point, the path moves
+    // onto the victim's explosive marker, and the attachment is destroyed.
+    void TakeExplosiveAttachment(ZT_Ballistics_PathNodeExtended const& rxNode, Tolva_Vector_3 const& rxEntry,
+                                 Tolva_Vector_3 const& rxDirection);
+    void DetachRadialContainers();
 
     float m_fImpactTime = 0.0f;
     float m_fExitTime = 0.0f;
@@ -169,6 +221,9 @@ protected:
     unsigned int m_uEntrySound = 0;
     unsigned int m_uExitSound = 0;
     unsigned int m_uPartSound = 0;
+    unsigned int m_uEntryWoundContainer = 0; // the section's wound containers
+    unsigned int m_uExitWoundContainer = 0;
+    Tolva_Vector_3 m_xBulletDirection;       // along the trajectory at the last update
     float m_fThroughDistance = 0.0f;
     Tolva_Vector_3 m_xPreferredCameraDirection;
     ZT_BulletCam2_WoundPoint m_axWoundPoints[kuMaxWoundPoints];
@@ -176,11 +231,16 @@ protected:
     float m_afWoundPointTimes[kuMaxWoundPoints] = {};
     std::vector<ZT_BulletCam2_DamagedBodyPart> m_xInternalParts;
     float m_afInternalPartTimes[kuMaxPartTimes] = {};
+    std::vector<ZT_BulletCam2_DamagedBodyPart> m_xRadialParts;
+    float m_afRadialPartTimes[kuMaxRadialParts] = {};
+    unsigned int m_uNextRadial = 0;
     unsigned int m_uNextInternal = 0;
     unsigned int m_uNextExternal = 0;
     bool m_bExclusivePartFound = false;
     bool m_bAttachImmediatePart = false;
     unsigned int m_uXRayVictim = kuNoVictim;
+    bool m_bXRayOn = false;
+    ZT_BulletCam2_Neighbours::XRayValues m_xXRayValues;
     float m_fXRayRadius = 0.0f;
     bool m_bImpactProcessed = false;
     bool m_bExitProcessed = false;
@@ -194,6 +254,7 @@ protected:
     int m_iExitBone = -1;
     Tolva_Vector_3 m_xExitBonePosition;
     Tolva_Blueprint const* m_pxExplosiveAttachmentBP = nullptr;
+    bool m_bBodyPartContainer = false; // the explosive attachment's container is attached
     Tolva_Vector_3 m_xPathStart;
     Tolva_Vector_3 m_xPathEnd;
     Tolva_Vector_3 m_xXRayEntry;

@@ -362,9 +362,11 @@ void ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::Begin()
     Tolva_Blueprint const* const pxVictimBP = pxVictim ? pxVictim->GetBlueprint() : nullptr;
     if (!pxVictim || !m_bXRay || !pxVictimBP)
         return;
+    // The blast's x-ray radius is the view's, inner and outer.
     m_fXRayRadius = m_fShrapnelXRayRadius;
     m_fXRayRadiusInner = m_fShrapnelXRayRadius;
-    m_uXRayVictim = m_uExplosionVictim;
+    m_xXRayValues.fRadius = m_xXRayValues.fInnerRadius = m_fShrapnelXRayRadius;
+    InitialiseXRay(m_uExplosionVictim);
     InitialiseOrganHitList();
     pxVictim->RegisterControlledByBulletCam(pxVictim->GetCurrentPosition(), pxVictim->GetCurrentOrientation(), false, false,
                                            false, m_pxCamera && m_pxCamera->GetPathNodeCount() == 1);
@@ -475,6 +477,73 @@ bool ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::Update(float fTime, float fStep)
         for (ZT_BulletCam2_Shrapnel_Effect& rxFragment : m_xFragments)
             rxFragment.Update(fLocal, m_fFragmentPower);
     return true;
+}
+
+Tolva_Vector_3 ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::FirstFragmentOrgan() const
+{
+    ZT_BulletCam2_Shrapnel_Effect const& rxFirst = m_xFragments[0];
+    Tolva_Vector_3 xOrgan;
+    if (!ZT_BulletCam2_Neighbours::Get().GetEntityMarker(m_uExplosionVictim, rxFirst.GetOrganMarker(), xOrgan, nullptr))
+        xOrgan = rxFirst.GetTarget();
+    return xOrgan;
+}
+
+void ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::GetXRayPositions(float fTime, Tolva_Vector_3& rxPos, Tolva_Vector_3& rxPos2,
+                                                                 Tolva_Matrix_3x3& rxOrientation, float& rfRadius,
+                                                                 float& rfRadius2) const
+{
+    float const fStretch = GetStretchDuration();
+    GetDefaultXRayPositions(m_pxStretch && fTime < fStretch ? fTime : fTime - fStretch, rxPos, rxPos2, rxOrientation, rfRadius,
+                            rfRadius2);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::GetInnerXRayPosition(float fTime, Tolva_Vector_3& rxPos,
+                                                                     Tolva_Matrix_3x3& rxOrientation, float& rfRadius) const
+{
+    float const fStretch = GetStretchDuration();
+    if (m_pxStretch && fTime < fStretch)
+        return;
+    GetDefaultInnerXRayPosition(fTime - fStretch, rxPos, rxOrientation, rfRadius);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::GetDefaultXRayPositions(float fLocal, Tolva_Vector_3& rxPos, Tolva_Vector_3& rxPos2,
+                                                                        Tolva_Matrix_3x3& rxOrientation, float& rfRadius,
+                                                                        float& rfFade) const
+{
+    rfRadius = m_fXRayRadius;
+    rxOrientation = Tolva_Matrix_3x3();
+    if (!m_xFragments.empty())
+    {
+        float const fSpan = m_fExitTime - m_fImpactTime;
+        if (fLocal < m_fImpactTime)
+        {
+            rxPos = m_xExplosionCentre;
+            rfFade = 0.0f;
+        }
+        else if (fLocal < m_fExitTime && fSpan > kfTiny)
+        {
+            float const fK = std::pow((fLocal - m_fImpactTime) / fSpan, m_fFragmentPower);
+            rxPos = m_xFragments[0].GetInterpolatedPosition(fK);
+            rfFade = fK;
+        }
+        else
+            rxPos = FirstFragmentOrgan();
+    }
+    rxPos2 = rxPos;
+}
+
+void ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::GetDefaultInnerXRayPosition(float fLocal, Tolva_Vector_3& rxPos,
+                                                                            Tolva_Matrix_3x3& rxOrientation, float& rfRadius) const
+{
+    rfRadius = m_fXRayRadius;
+    rxOrientation = Tolva_Matrix_3x3();
+    if (m_xFragments.empty() || fLocal < m_fImpactTime)
+        return;
+    float const fSpan = m_fExitTime - m_fImpactTime;
+    if (fLocal < m_fExitTime && fSpan > kfTiny)
+        rxPos = m_xFragments[0].GetInterpolatedPosition((fLocal - m_fImpactTime) / fSpan);
+    else
+        rxPos = FirstFragmentOrgan();
 }
 
 void ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::UpdatePositions(float fTime, Tolva_Vector_3& rxBulletPos,

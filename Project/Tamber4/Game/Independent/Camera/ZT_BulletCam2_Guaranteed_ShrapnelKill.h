@@ -93,6 +93,17 @@ public:
         return m_bRenderBullet && fTime - GetStretchDuration() < m_fImpactTime;
     }
     float GetGameTimeScale(float fTime) const override;
+    // The x-ray follows the first fragment from the blast into the victim
+    // (before the impact at the blast, faded out; from the exit at the
+    // fragment's organ marker); radius the blast's x-ray radius.
+    void GetXRayPositions(float fTime, Tolva_Vector_3& rxPos, Tolva_Vector_3& rxPos2, Tolva_Matrix_3x3& rxOrientation,
+                          float& rfRadius, float& rfRadius2) const override;
+    void GetInnerXRayPosition(float fTime, Tolva_Vector_3& rxPos, Tolva_Matrix_3x3& rxOrientation,
+                              float& rfRadius) const override;
+    void GetDefaultXRayPositions(float fTime, Tolva_Vector_3& rxPos, Tolva_Vector_3& rxPos2, Tolva_Matrix_3x3& rxOrientation,
+                                 float& rfRadius, float& rfFade) const override;
+    void GetDefaultInnerXRayPosition(float fTime, Tolva_Vector_3& rxPos, Tolva_Matrix_3x3& rxOrientation,
+                                     float& rfRadius) const override;
     ZT_ClientEntity_PhysicalObject* GetXRayVictim() const override;
     bool ValidateAndFixCameraPath() override;
     bool ToggleMirrorSection(bool bValidate) override;
@@ -117,6 +128,9 @@ private:
     bool InitialiseCameraPosition();
     bool InitialiseShrapnelTypes();
     void InitialiseOrganHitList();
+    // Where the first fragment's organ marker is on the victim now (its
+    // target without the victim).
+    Tolva_Vector_3 FirstFragmentOrgan() const;
     bool AddFragmentForPart(Tolva_Blueprint const& rxPart, bool bProjectileMode, bool& rbHaveReference,
                             Tolva_Vector_3& rxReference);
 

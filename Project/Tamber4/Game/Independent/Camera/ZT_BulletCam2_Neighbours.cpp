@@ -1,19 +1,27 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
+
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -113,7 +121,27 @@ bool ZT_BulletCam2_Neighbours::GetTrapOrProjectileExplosion(unsigned int uGuid, 
 {
     ZT_ClientEntity_Trap const* const pxTrap = ZT_ClientEntity_Trap::Find(uGuid);
     if (!pxTrap)
-        return false;
+    {
+        // A generic projectile's blast is its type's explosive part (all 0
+        // for a projectile without one).
+        ZT_ClientProjectile_GenericProjectile const* const pxProjectile =
+            ZT_ClientProjectile_GenericProjectile::GetGenericList().FindEntity(uGuid, false);
+        if (!pxProjectile)
+            return false;
+        rxOut = Explosive();
+        ZT_GenericProjectileData const* const pxData = pxProjectile->GetData();
+        if (ZT_ItemType_Explosive const* const pxBlast = pxData ? pxData->m_pxExplosive : nullptr)
+        {
+            rxOut.fDamage = pxBlast->m_fDamage;
+            rxOut.fInnerRadius = pxBlast->m_fRangeNear;
+            rxOut.fRadius = pxBlast->m_fRangeFar;
+        }
+        rxOut.xPosition = pxProjectile->GetCurrentPosition();
+        rxOut.xVelocity = pxProjectile->GetCurrentVelocity();
+        rxOut.uParentGuid = pxProjectile->GetParentGuid();
+        rxOut.bProjectile = true;
+        return true;
+    }
     rxOut = Explosive();
     rxOut.fDamage = pxTrap->GetDamage();
     rxOut.fInnerRadius = pxTrap->GetInnerRadius();
@@ -225,3 +253,203 @@ int ZT_BulletCam_PhysicsHandleOf(unsigned int uGuid)
 }
 
 ZT_MeshRenderEffect_XRay* ZT_BulletCam2_Neighbours::FindXRayEffect(unsigned int uGuid) { return ZT_KillCamera_XRayView::Find(uGuid); }
+bool ZT_BulletCam2_Neighbours::BeginXRay(unsigned int uVictim, XRayValues const& rxValues, Tolva_Vector_3 const& rxCentre,
+                                         Tolva_Animation* pxBulletModel)
+{
+    ZT_MeshRenderEffect_XRay* const pxEffect = ZT_KillCamera_XRayView::Begin(uVictim);
+    if (!pxEffect)
+        return false;
+    unsigned short const usClass = ZT_ClientEntity_PhysicalObject::Find(uVictim)->GetClassID();
+    // The light set for the victim's kind (the vehicle rig for vehicles).
+    ZT_MeshRenderEffect_XRay::InitaliseValues(usClass);
+    if (pxBulletModel && !pxEffect->HasAttachedAnimation(pxBulletModel))
+        pxEffect->AddAttachedAnimation(pxBulletModel);
+    Tolva_Matrix_3x3 xIdentity;
+    xIdentity.SetIdentity();
+    pxEffect->SetBulletPosition(rxCentre, xIdentity);
+    pxEffect->SetCapsule(rxCentre, rxCentre);
+    pxEffect->SetOverallScale(1.0f);
+    if (!rxValues.bRead)
+        return true;
+    pxEffect->SetSphereScale(rxValues.fRadius);
+    pxEffect->SetInnerSphereScale(rxValues.fInnerRadius);
+    ZT_MeshRenderEffect_XRay::SetSharedMuscleSphereScale(rxValues.fMuscleRadius);
+    bool const bVehicle = ZT_MeshRenderEffect_XRay::IsVehicleClassification(usClass);
+    ZT_MeshRenderEffect_XRay::Tuning xTuning = ZT_MeshRenderEffect_XRay::GetTuning();
+    xTuning.fInnerCapsuleFactor = rxValues.fInnerCapsuleFactor;
+    xTuning.fInnerSphereFadeOffset = rxValues.fInnerSphereFadeOffset;
+    xTuning.fInnerSphereFadePower = rxValues.fInnerSphereFadePower;
+    xTuning.fInnerSphereFadeWidth = rxValues.fInnerSphereFadeWidth;
+    xTuning.fSHCameraMultiplier = rxValues.fSHCameraMultiplier;
+    xTuning.fSHMultiplier = rxValues.fSHMultiplier * (bVehicle ? ZT_MeshRenderEffect_XRay::GetLevelSHMultiplierVehicle()
+                                                               : ZT_MeshRenderEffect_XRay::GetLevelSHMultiplierActor());
+    xTuning.fSHOffset = rxValues.fSHOffset + (bVehicle ? ZT_MeshRenderEffect_XRay::GetLevelSHOffsetVehicle()
+                                                       : ZT_MeshRenderEffect_XRay::GetLevelSHOffsetActor());
+    xTuning.fSphereFadeOffset = rxValues.fSphereFadeOffset;
+    xTuning.fSphereFadePower = rxValues.fSphereFadePower;
+    xTuning.fSphereFadeWidth = rxValues.fSphereFadeWidth;
+    ZT_MeshRenderEffect_XRay::SetTuning(xTuning);
+    return true;
+}
+
+void ZT_BulletCam2_Neighbours::EndXRay(unsigned int uVictim) { ZT_KillCamera_XRayView::End(uVictim); }
+
+void ZT_BulletCam2_Neighbours::FeedXRay(unsigned int uVictim, XRayFeed const& rxFeed)
+{
+    ZT_MeshRenderEffect_XRay* const pxEffect = FindXRayEffect(uVictim);
+    if (!pxEffect || !pxEffect->IsInUse())
+        return;
+    if (rxFeed.bStretchPlaying)
+    {
+        Tolva_Matrix_3x3 xIdentity;
+        xIdentity.SetIdentity();
+        pxEffect->SetInnerEnabled(false);
+        pxEffect->SetInnerSphereScale(0.0f);
+        pxEffect->SetOverallScale(0.0f);
+        pxEffect->SetBulletPosition(rxFeed.xVictimPosition, xIdentity);
+        pxEffect->SetInnerPosition(rxFeed.xVictimPosition, xIdentity);
+        pxEffect->SetCapsule(rxFeed.xVictimPosition, rxFeed.xVictimPosition);
+        return;
+    }
+    if (rxFeed.pxBulletModel && !pxEffect->HasAttachedAnimation(rxFeed.pxBulletModel))
+        pxEffect->AddAttachedAnimation(rxFeed.pxBulletModel);
+    pxEffect->SetBulletPosition(rxFeed.xCentre, rxFeed.xOrientation);
+    pxEffect->SetCapsule(rxFeed.xCentre, rxFeed.xSecond);
+    pxEffect->SetSphereScale(rxFeed.fRadius);
+    if (rxFeed.bInnerView)
+    {
+        pxEffect->SetInnerPosition(rxFeed.xInnerPosition, rxFeed.xInnerOrientation);
+        pxEffect->SetInnerSphereScale(rxFeed.fInnerRadius);
+        pxEffect->SetInnerEnabled(rxFeed.fInnerRadius > 0.0f);
+    }
+    pxEffect->SetOverallScale(rxFeed.fFade);
+}
+
+void ZT_BulletCam2_Neighbours::SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible)
+{
+    ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
+    if (Tolva_Animation* const pxAnimation = pxObject ? pxObject->GetAnimation() : nullptr)
+        pxAnimation->SetSkinElementVisibility(iElement, bVisible);
+}
+
+ZT_BulletCam2_Neighbours::~ZT_BulletCam2_Neighbours()
+{
+    while (!m_axContainers.empty())
+        DetachBodyPartContainer(m_axContainers.back().uGuid, m_axContainers.back().uIdentifier);
+}
+
+ZT_BulletCam2_Neighbours::HeldContainer* ZT_BulletCam2_Neighbours::FindContainer(unsigned int uGuid, unsigned int uIdentifier)
+{
+    for (HeldContainer& rxHeld : m_axContainers)
+        if (rxHeld.uGuid == uGuid && rxHeld.uIdentifier == uIdentifier)
+            return &rxHeld;
+    return nullptr;
+}
+
+bool ZT_BulletCam2_Neighbours::AttachBodyPartContainer(unsigned int uGuid, unsigned int uContainer, unsigned int uMarker,
+                                                       unsigned int uState, unsigned int uIdentifier)
+{
+    ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
+    Tolva_Animation* const pxAnimation = pxObject ? pxObject->GetAnimation() : nullptr;
+    if (!pxAnimation || FindContainer(uGuid, uIdentifier))
+        return false;
+    Tolva_Container_InputState xState;
+    xState.SetHash(0, uState);
+    auto* const pxAttachment = new Tolva_AnimationAttachment_ClientContainerInstance(uContainer, xState, uGuid);
+    // Held here, so the animation's unlinking does not delete it.
+    if (!pxAttachment->LinkAttachment(pxAnimation, uMarker, false))
+    {
+        delete pxAttachment;
+        return false;
+    }
+    pxAttachment->SetID(static_cast<int>(uIdentifier));
+    m_axContainers.push_back({uGuid, uIdentifier, pxAttachment});
+    return true;
+}
+
+void ZT_BulletCam2_Neighbours::SetBodyPartContainerState(unsigned int uGuid, unsigned int uIdentifier, unsigned int uState)
+{
+    HeldContainer* const pxHeld = FindContainer(uGuid, uIdentifier);
+    if (!pxHeld)
+        return;
+    Tolva_Container_InputState xState;
+    xState.SetHash(0, uState);
+    pxHeld->pxAttachment->GetContainerData().ChangeState(xState, pxHeld->pxAttachment);
+}
+
+void ZT_BulletCam2_Neighbours::DetachBodyPartContainer(unsigned int uGuid, unsigned int uIdentifier)
+{
+    HeldContainer* const pxHeld = FindContainer(uGuid, uIdentifier);
+    if (!pxHeld)
+        return;
+    Tolva_AnimationAttachment_ClientContainerInstance* const pxAttachment = pxHeld->pxAttachment;
+    m_axContainers.erase(m_axContainers.begin() + (pxHeld - m_axContainers.data()));
+    if (pxAttachment->GetParent())
+        pxAttachment->UnlinkAttachment();
+    delete pxAttachment;
+}
+
+void ZT_BulletCam2_Neighbours::DestroyAttachment(unsigned int uGuid, int iAttachment)
+{
+    ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
+    if (Tolva_PhysicalObject_AttachmentManager* const pxManager = pxObject ? pxObject->GetAttachmentManager() : nullptr)
+        if (iAttachment >= 0)
+            pxManager->DestroyAttachment(static_cast<unsigned int>(iAttachment));
+}
+
+bool ZT_BulletCam2_Neighbours::AttachWound(unsigned int uVictim, unsigned int uWoundModel, unsigned int uContainer, int iBone,
+                                           Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    return AttachWoundToBone(uVictim, uWoundModel, uContainer, iBone, rxPosition, rxOrientation);
+}
+
+bool ZT_BulletCam2_Neighbours::AttachWoundToBone(unsigned int uVictim, unsigned int uWoundModel, unsigned int uContainer, int iBone,
+                                                 Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation)
+{
+    ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uVictim);
+    Tolva_Animation* const pxParent = pxObject ? pxObject->GetAnimation() : nullptr;
+    if (!pxParent || iBone < 0 || iBone > 134 || (!uWoundModel && !uContainer))
+        return false;
+    Tolva_Vector_3 xPosition = rxPosition;
+    Tolva_Matrix_3x3 xOrientation = rxOrientation;
+    pxParent->ConvertToCompassSpace(&xPosition, &xOrientation);
+    Tolva_Vector_3 xOffset;
+    Tolva_Quat xRotation;
+    if (!pxParent->GetBoneRelativePositionAndOrientation(xPosition, Tolva_Quat(xOrientation), iBone, xOffset, xRotation))
+        return false;
+    bool bAttached = false;
+    // Each rides the bone until the victim's animation lets it go.
+    if (uWoundModel)
+    {
+        auto* const pxWound = new Tolva_AnimationAttachment_BoneRelativeAnimation(new Tolva_Animation(uWoundModel), true, false);
+        if (pxWound->LinkAttachment_BoneRelative(pxParent, xOffset, xRotation, iBone, true))
+            bAttached = true;
+        else
+            delete pxWound;
+    }
+    if (uContainer)
+    {
+        Tolva_Container_InputState xState;
+        xState.SetHash(0, 0x0688A6ABu);
+        auto* const pxContainer = new Tolva_AnimationAttachment_BoneRelativeClientContainerInstance(uContainer, xState, uVictim);
+        if (pxContainer->LinkAttachment_BoneRelative(pxParent, xOffset, xRotation, iBone, true))
+            bAttached = true;
+        else
+            delete pxContainer;
+    }
+    return bAttached;
+}
+
+unsigned int ZT_BulletCam2_Neighbours::FindActorsInBox(Tolva_Vector_3 const& rxMin, Tolva_Vector_3 const& rxMax, unsigned int* puOut,
+                                                       unsigned int uMax)
+{
+    unsigned int uCount = 0;
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(ZT_ClientEntity_Actor::GetList(), true);
+         xIt.GetCurrent() && uCount < uMax; xIt.Next())
+    {
+        Tolva_Vector_3 const& rxAt = xIt.GetCurrent()->GetCurrentPosition();
+        if (rxAt.x >= rxMin.x && rxAt.x <= rxMax.x && rxAt.y >= rxMin.y && rxAt.y <= rxMax.y && rxAt.z >= rxMin.z && rxAt.z <= rxMax.z)
+            puOut[uCount++] = xIt.GetCurrent()->GetGuid();
+    }
+    return uCount;
+}

@@ -10,14 +10,16 @@
 // as male, so no groin shot does); the firer's equipment
 // has no percept markers, muzzle or suppressor and plays no muzzle flash;
 // animations are not stepped for the camera; a hit attachment has no facing
-// and takes no state; no organ container is attached; every camera box can
+// and takes no state; every camera box can
 // be placed where its sweep starts; no in-game menu page exists to hide; no
 // mixer preset or particle effect is started (trails, hit effects). What is
 // real by default: the cameras and impact sounds that game client traps,
 // generic projectiles and game client containers name (a hit container is
 // a game client container, a hit vehicle a client vehicle), a trap's
 // explosion, a hit object's or container's preferred camera direction,
-// whether the firer's shot is quiet (its hands'), the x-ray textures'
+// whether the firer's shot is quiet (its hands'), the x-ray view of a
+// victim (its x-ray mesh render effect), its skin elements and organ
+// containers, the x-ray textures'
 // streaming priority, the overlay
 // page, the entities' static messages and markers, the line-of-sight and
 // AI-vision tests, the impact sounds, the shot's deferred messages, the
@@ -29,8 +31,11 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <vector>
+
 class ZT_MeshRenderEffect_XRay;
 class ZT_ClientEntity_Actor;
+class Tolva_AnimationAttachment_ClientContainerInstance;
 class Tolva_VolumeGroup;
 
 class Tolva_Animation;
@@ -59,7 +64,12 @@ public:
         int aiIgnoredHandles[2] = {-1, -1};
     };
 
-    virtual ~ZT_BulletCam2_Neighbours() = default;
+    ZT_BulletCam2_Neighbours() = default;
+    // The organ containers it holds are its own: no copies.
+    ZT_BulletCam2_Neighbours(ZT_BulletCam2_Neighbours const&) = delete;
+    ZT_BulletCam2_Neighbours& operator=(ZT_BulletCam2_Neighbours const&) = delete;
+    // Detaches the organ containers it still holds.
+    virtual ~ZT_BulletCam2_Neighbours();
 
     // The "BulletCam" blueprint a trap, projectile or container names (a
     // container's for the part with that id; -1 the container); 0 none.
@@ -153,14 +163,33 @@ public:
                                  Tolva_Matrix_3x3* pxOrientation);
     // The facing axis of the hit attachment's animation; false without one.
     virtual bool GetAttachmentFacing(unsigned int, int, Tolva_Vector_3&) { return false; }
-    // Organ containers on the victim's animation (client container
-    // instances): attached under an identifier with a state (false when none
-    // was made), changed to a state, detached.
-    virtual bool AttachBodyPartContainer(unsigned int, unsigned int, unsigned int, unsigned int) { return false; }
-    virtual void SetBodyPartContainerState(unsigned int, unsigned int, unsigned int) {}
-    virtual void DetachBodyPartContainer(unsigned int, unsigned int) {}
+    // Organ containers on the victim's animation: attached at a marker
+    // under an identifier with a state (false when none was made), changed
+    // to a state, detached. By default a client container attachment on the
+    // victim's animation, held here until it is detached.
+    virtual bool AttachBodyPartContainer(unsigned int uGuid, unsigned int uContainer, unsigned int uMarker, unsigned int uState,
+                                         unsigned int uIdentifier);
+    virtual void SetBodyPartContainerState(unsigned int uGuid, unsigned int uIdentifier, unsigned int uState);
+    virtual void DetachBodyPartContainer(unsigned int uGuid, unsigned int uIdentifier);
+    unsigned int GetHeldBodyPartContainerCount() const { return static_cast<unsigned int>(m_axContainers.size()); }
+    // A wound at a bone of the victim's model (0 to 134): the wound model
+    // (a skin; 0 none) and a container (state on; 0 none) riding the bone
+    // at the point with that orientation. By default bone-relative
+    // attachments of the victim's animation, which takes them with it;
+    // false when neither was attached.
+    virtual bool AttachWound(unsigned int uVictim, unsigned int uWoundModel, unsigned int uContainer, int iBone,
+                             Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    // The default's attachments (the first-generation camera's wounds too).
+    static bool AttachWoundToBone(unsigned int uVictim, unsigned int uWoundModel, unsigned int uContainer, int iBone,
+                                  Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
+    // A skin element of the entity's model shown or hidden (the client
+    // physical object's animation).
+    virtual void SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible);
     // The impact sound a container's, trap's or projectile's data name; 0 none.
     virtual unsigned int GetOtherEntityImpactSound(unsigned int uGuid);
+    // The struck attachment is removed from the entity (by default its
+    // client physical object's attachment manager destroys it).
+    virtual void DestroyAttachment(unsigned int uGuid, int iAttachment);
     // The hit attachment changes state ("Destroyed").
     virtual void SetAttachmentState(unsigned int, int, unsigned int) {}
     // An impact sound at the bullet: the main one (its handle kept when
@@ -175,6 +204,57 @@ public:
                                       bool bDeath);
     // The shot's held messages up to a path position (-1 all).
     virtual void ReleaseDeferredMessagesUpTo(int iPosition, unsigned int uShotTicket);
+
+    // -- The x-ray view of a hit section's victim ------------------------------
+    // What a section's body parts give the x-ray (0 unless a part gave them).
+    struct XRayValues
+    {
+        float fRadius = 0.0f; // the sphere scale
+        float fInnerRadius = 0.0f;
+        float fMuscleRadius = 0.0f;
+        float fSkeletonRadius = 0.0f;
+        float fInnerCapsuleFactor = 0.0f;
+        float fInnerSphereFadeOffset = 0.0f;
+        float fInnerSphereFadePower = 0.0f;
+        float fInnerSphereFadeWidth = 0.0f;
+        float fSHCameraMultiplier = 0.0f;
+        float fSHMultiplier = 0.0f;
+        float fSHOffset = 0.0f;
+        float fStoredValue = 0.0f; // 0x0E312EB9, kept only
+        float fSphereFadeOffset = 0.0f;
+        float fSphereFadePower = 0.0f;
+        float fSphereFadeWidth = 0.0f;
+        float fRadialSpread = 0.0f;
+        bool bRead = false; // some part's values were taken
+    };
+    // The victim drawn through the x-ray mesh render effect on its project
+    // data (ZT_KillCamera_XRayView): the light set for its kind, the sphere
+    // centred at rxCentre, the bullet model (null none) drawn with it, and,
+    // when bRead, the values (the SH multiplier and offset combined with the
+    // level's actor or vehicle values). False, nothing changed, without such
+    // an object, without an animation or when it takes no x-ray.
+    virtual bool BeginXRay(unsigned int uVictim, XRayValues const& rxValues, Tolva_Vector_3 const& rxCentre,
+                           Tolva_Animation* pxBulletModel);
+    // The victim's animation back to its normal state, the effect removed.
+    virtual void EndXRay(unsigned int uVictim);
+    // The section's x-ray positions for one frame (the camera's Render).
+    struct XRayFeed
+    {
+        bool bStretchPlaying = false; // every position the victim's, inner view and fade 0
+        Tolva_Vector_3 xVictimPosition;
+        Tolva_Vector_3 xCentre;
+        Tolva_Vector_3 xSecond;
+        Tolva_Matrix_3x3 xOrientation;
+        float fRadius = 1.0f;
+        float fFade = 1.0f;
+        bool bInnerView = false; // the inner values below are given
+        Tolva_Vector_3 xInnerPosition;
+        Tolva_Matrix_3x3 xInnerOrientation;
+        float fInnerRadius = 0.0f;
+        Tolva_Animation* pxBulletModel = nullptr;
+    };
+    // Nothing unless the victim's effect is in use.
+    virtual void FeedXRay(unsigned int uVictim, XRayFeed const& rxFeed);
 
     // -- What the shrapnel kill asks of the explosive and its bystanders -------
     // A container's damage containers (type, blueprint, position); false
@@ -191,8 +271,9 @@ public:
     virtual bool GetDamageContainers(unsigned int uGuid, DamageContainer* pxOut, unsigned int uMax, unsigned int& ruCount);
     // A trap's or a generic projectile's explosion (damage, inner radius,
     // radius), where it is, its velocity and parent (999 none); false when
-    // the entity is neither. By default a game client trap's (generic
-    // projectiles' are not read yet).
+    // the entity is neither. By default a game client trap's blueprint
+    // values, or a generic projectile's explosive part (its item type's;
+    // all 0 without one) with its parent link.
     struct Explosive
     {
         float fDamage = 0.0f;
@@ -204,9 +285,11 @@ public:
         bool bProjectile = false;
     };
     virtual bool GetTrapOrProjectileExplosion(unsigned int uGuid, Explosive& rxOut);
-    // The actors the physics broad phase finds in the box (guids, in the
-    // query's order), at most uMax; how many were written.
-    virtual unsigned int FindActorsInBox(Tolva_Vector_3 const&, Tolva_Vector_3 const&, unsigned int*, unsigned int) { return 0; }
+    // The actors found in the box (guids, in the query's order), at most
+    // uMax; how many were written. By default the live client actors whose
+    // place lies in the box, in the actor table's order.
+    virtual unsigned int FindActorsInBox(Tolva_Vector_3 const& rxMin, Tolva_Vector_3 const& rxMax, unsigned int* puOut,
+                                         unsigned int uMax);
     // The bone of a marker on the entity's skin (-1 when the skin has no
     // such marker).
     virtual int GetMarkerBone(unsigned int, unsigned int) { return -1; }
@@ -218,5 +301,13 @@ public:
     static void Install(ZT_BulletCam2_Neighbours* pxNeighbours) { s_pxInstalled = pxNeighbours; }
 
 private:
+    struct HeldContainer
+    {
+        unsigned int uGuid;
+        unsigned int uIdentifier;
+        Tolva_AnimationAttachment_ClientContainerInstance* pxAttachment;
+    };
+    HeldContainer* FindContainer(unsigned int uGuid, unsigned int uIdentifier);
+    std::vector<HeldContainer> m_axContainers;
     static inline ZT_BulletCam2_Neighbours* s_pxInstalled = nullptr;
 };

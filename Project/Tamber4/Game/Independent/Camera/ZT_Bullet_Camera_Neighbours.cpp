@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -74,4 +75,15 @@ void ZT_Bullet_Camera_Neighbours::FeedXRay(unsigned int uVictim, XRayFeed const&
         pxEffect->SetInnerSphereScale(rxFeed.fInnerRadius);
     }
     pxEffect->SetInnerEnabled(rxFeed.bInnerView);
+}
+
+void ZT_Bullet_Camera_Neighbours::PlayWoundEffect(unsigned int uVictim, unsigned int uContainer, int iBone,
+                                                  Tolva_Vector_3 const& rxPosition, bool bExit)
+{
+    if (iBone < 0)
+        return;
+    unsigned int const uModel = !ZT_ClientEntity_Actor::FindActor(uVictim) ? 0u
+                                : bExit ? ZT_ClientEntity_Actor::GetExitWoundFromBoneID(iBone)
+                                        : ZT_ClientEntity_Actor::GetEntryWoundFromBoneID(iBone);
+    ZT_BulletCam2_Neighbours::AttachWoundToBone(uVictim, uModel, uContainer, iBone, rxPosition, Tolva_Matrix_3x3());
 }

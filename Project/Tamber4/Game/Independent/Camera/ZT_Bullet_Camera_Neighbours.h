@@ -93,8 +93,13 @@ public:
     };
     virtual void FeedXRay(unsigned int uVictim, XRayFeed const& rxFeed);
     virtual void PlaySoundEvent(unsigned int uEvent, Tolva_Vector_3 const& rxPosition);
-    // A wound model at a bone (-1: an entity effect from a line test).
-    virtual void PlayWoundEffect(unsigned int, unsigned int, int, Tolva_Vector_3 const&, bool) {}
+    // A wound at a bone of the victim: the victim actor's entry or exit
+    // wound model for the bone and the phase's wound container, riding the
+    // bone (ZT_BulletCam2_Neighbours::AttachWoundToBone); bone -1 asks for
+    // an entity effect from a line test (none is registered: the record
+    // carries no surface or normal).
+    virtual void PlayWoundEffect(unsigned int uVictim, unsigned int uContainer, int iBone, Tolva_Vector_3 const& rxPosition,
+                                 bool bExit);
     // An organ container in its damaged state (attached first when needed).
     virtual void DamageBodyPartContainer(unsigned int, unsigned int) {}
     // An explosion container on the victim at a bone (identifier 0xD11F0630).

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
@@ -27,6 +28,15 @@ ZT_ClientCutscene_Actor_Hierarchy::ZT_ClientCutscene_Actor_Hierarchy(Tolva_Cutsc
     : Tolva_Cutscene_Actor(KIND_HIERARCHY)
 {
     m_pxCutscene = pxCutscene;
+    s_xLive.push_back(this);
+}
+
+ZT_Animation_ProjectData* ZT_ClientCutscene_Actor_Hierarchy::FindProjectData(Tolva_Animation const& rxAnimation)
+{
+    for (ZT_ClientCutscene_Actor_Hierarchy* const pxActor : s_xLive)
+        if (pxActor->GetAnimation() == &rxAnimation)
+            return &pxActor->m_xProjectData;
+    return nullptr;
 }
 
 ZT_ClientCutscene_Actor_Hierarchy::~ZT_ClientCutscene_Actor_Hierarchy()
@@ -34,6 +44,11 @@ ZT_ClientCutscene_Actor_Hierarchy::~ZT_ClientCutscene_Actor_Hierarchy()
     SetAttachedToXRay(nullptr);
     for (ZT_ClientCutscene_Actor_Hierarchy* pxAttached : m_xXRayAttached)
         pxAttached->m_pxXRayOwner = nullptr;
+    // The animation must not keep drawing through data that goes with us.
+    if (Tolva_Animation* const pxAnimation = GetAnimation())
+        if (pxAnimation->GetCustomRenderer() == &m_xProjectData)
+            pxAnimation->SetCustomRenderer(nullptr);
+    std::erase(s_xLive, this);
 }
 
 Tolva_Animation* ZT_ClientCutscene_Actor_Hierarchy::GetAnimation() const

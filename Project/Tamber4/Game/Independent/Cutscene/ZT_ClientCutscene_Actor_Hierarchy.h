@@ -11,7 +11,12 @@
 // owner that goes clears its actors' links, an attached actor that goes
 // empties its entry (only while the entry is still its animation).
 //
+// Project data: each actor carries the project data of its animation (the
+// mesh render effect its x-ray events make, drawn as the animation's
+// custom renderer); FindProjectData finds a live actor's by its animation.
+//
 // Threads: main thread only.
+#include "Project/Tamber4/Game/Independent/Animation/ZT_Animation_ProjectData.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
 
 #include <vector>
@@ -47,6 +52,13 @@ public:
     // on its project data (null when none, or of another type).
     Tolva_Animation* GetAnimation() const;
     ZT_MeshRenderEffect_XRay* GetXRayEffect() const;
+    ZT_Animation_ProjectData& GetProjectData() { return m_xProjectData; }
+    // The project data of the live hierarchy actor with that animation
+    // (null: none).
+    static ZT_Animation_ProjectData* FindProjectData(Tolva_Animation const& rxAnimation);
+    static unsigned int GetLiveActorCount() { return static_cast<unsigned int>(s_xLive.size()); }
+    // Forgets every live actor (the actors themselves are their cutscene's).
+    static void Test_Reset() { s_xLive.clear(); }
 
 private:
     int FindSurvivalIndex() const;
@@ -54,4 +66,6 @@ private:
     ZT_ClientCutscene_Actor_Hierarchy* m_pxXRayOwner = nullptr;
     unsigned int m_uXRayIndex = 0;
     std::vector<ZT_ClientCutscene_Actor_Hierarchy*> m_xXRayAttached;
+    ZT_Animation_ProjectData m_xProjectData;
+    static inline std::vector<ZT_ClientCutscene_Actor_Hierarchy*> s_xLive;
 };

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_ClientCutscene_Actor_Hierarchy.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_SubstitutionContext.h"
@@ -89,4 +90,41 @@ bool ZT_Cutscene_Neighbours::HidePhysicalObjectForCutscene(bool bServer, unsigne
     if (pxClient)
         pxClient->HideForCutscene(bHide);
     return pxClient != nullptr;
+}
+
+ZT_MeshRenderEffect* ZT_Cutscene_Neighbours::GetMeshRenderEffect(Tolva_Animation& rxAnimation, bool bCreate)
+{
+    ZT_Animation_ProjectData* const pxData = ZT_ClientCutscene_Actor_Hierarchy::FindProjectData(rxAnimation);
+    if (!pxData)
+        return nullptr;
+    return bCreate ? pxData->GetOrCreateMeshRenderEffect(ZT_MESHRENDEREFFECT_TYPE_XRAY) : pxData->GetMeshRenderEffect();
+}
+
+void ZT_Cutscene_Neighbours::RemoveMeshRenderEffect(Tolva_Animation& rxAnimation, unsigned int uType)
+{
+    if (ZT_Animation_ProjectData* const pxData = ZT_ClientCutscene_Actor_Hierarchy::FindProjectData(rxAnimation))
+        pxData->RemoveMeshRenderEffect(static_cast<ZT_MESHRENDEREFFECT_TYPE>(uType));
+}
+
+bool ZT_Cutscene_Neighbours::HasActiveCustomRender(Tolva_Animation const& rxAnimation) const
+{
+    ZT_Animation_ProjectData const* const pxData = ZT_ClientCutscene_Actor_Hierarchy::FindProjectData(rxAnimation);
+    return pxData && pxData->HasAnyCustomRendersActive();
+}
+
+void ZT_Cutscene_Neighbours::SetProjectDataRenders(Tolva_Animation& rxAnimation, bool bOn)
+{
+    ZT_Animation_ProjectData* const pxData = ZT_ClientCutscene_Actor_Hierarchy::FindProjectData(rxAnimation);
+    if (!pxData)
+        return;
+    if (bOn)
+        rxAnimation.SetCustomRenderer(pxData);
+    else if (rxAnimation.GetCustomRenderer() == pxData)
+        rxAnimation.SetCustomRenderer(nullptr);
+}
+
+void ZT_Cutscene_Neighbours::SetProjectDataAnimation(Tolva_Animation& rxAnimation)
+{
+    if (ZT_Animation_ProjectData* const pxData = ZT_ClientCutscene_Actor_Hierarchy::FindProjectData(rxAnimation))
+        pxData->SetAnimation(&rxAnimation);
 }

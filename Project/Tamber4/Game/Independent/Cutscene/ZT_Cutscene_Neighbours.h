@@ -4,8 +4,8 @@
 // The defaults ask the built systems for the core state, the camera, the
 // lobby (ZT_Settings' neighbours: players, host, binoculars) and the server
 // flag, and the physical objects that hide for a cutscene; they answer for
-// a game with no player actor, no item store, no player-info entities, no
-// animation project data (so no x-ray effect) and no server actors; the
+// a game with no player actor, no item store, no player-info entities and
+// no server actors; the hierarchy actors' project data carry the x-ray; the
 // effect template override goes to the full-screen effect system; the rest
 // of what they are told to do is dropped.
 //
@@ -99,13 +99,16 @@ public:
 
     // The animation's project data: its mesh render effect (the x-ray,
     // made when bCreate), removing it, whether any custom render is
-    // active, and whether the data is the animation's custom renderer.
-    virtual ZT_MeshRenderEffect* GetMeshRenderEffect(Tolva_Animation& /*rxAnimation*/, bool /*bCreate*/) { return nullptr; }
-    virtual void RemoveMeshRenderEffect(Tolva_Animation& /*rxAnimation*/, unsigned int /*uType*/) {}
-    virtual bool HasActiveCustomRender(Tolva_Animation const& /*rxAnimation*/) const { return false; }
-    virtual void SetProjectDataRenders(Tolva_Animation& /*rxAnimation*/, bool /*bOn*/) {}
+    // active, and whether the data is the animation's custom renderer. By
+    // default the project data of the hierarchy actor with that animation
+    // (ZT_ClientCutscene_Actor_Hierarchy::FindProjectData); nothing for an
+    // animation no such actor has.
+    virtual ZT_MeshRenderEffect* GetMeshRenderEffect(Tolva_Animation& rxAnimation, bool bCreate);
+    virtual void RemoveMeshRenderEffect(Tolva_Animation& rxAnimation, unsigned int uType);
+    virtual bool HasActiveCustomRender(Tolva_Animation const& rxAnimation) const;
+    virtual void SetProjectDataRenders(Tolva_Animation& rxAnimation, bool bOn);
     // Tells the project data its animation.
-    virtual void SetProjectDataAnimation(Tolva_Animation& /*rxAnimation*/) {}
+    virtual void SetProjectDataAnimation(Tolva_Animation& rxAnimation);
     // The animation's skin slot (its skin's name hash, 0 for none) and a
     // marker's world position (false when no skin has it); the defaults ask
     // the animation.

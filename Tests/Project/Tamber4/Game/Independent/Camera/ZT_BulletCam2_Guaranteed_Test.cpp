@@ -3,6 +3,8 @@
 // and the cutscene hand-over (lookup, activation message, constant view).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -92,13 +94,34 @@ struct Neighbours : ZT_BulletCam2_Neighbours
         rxAxis = m_xAttachmentFacing;
         return true;
     }
-    bool AttachBodyPartContainer(unsigned int uGuid, unsigned int uContainer, unsigned int uState,
+    bool AttachBodyPartContainer(unsigned int uGuid, unsigned int uContainer, unsigned int, unsigned int uState,
                                  unsigned int uIdentifier) override
     {
         m_axContainers.push_back({uGuid, uContainer, uState, uIdentifier});
         return true;
     }
     void DetachBodyPartContainer(unsigned int, unsigned int uIdentifier) override { m_auDetached.push_back(uIdentifier); }
+    void SetBodyPartContainerState(unsigned int, unsigned int uIdentifier, unsigned int uState) override
+    {
+        m_axStates.push_back({uIdentifier, uState});
+    }
+    bool AttachWound(unsigned int uVictim, unsigned int uModel, unsigned int uContainer, int iBone, Tolva_Vector_3 const& rxAt,
+                     Tolva_Matrix_3x3 const& rxOrientation) override
+    {
+        m_axWounds.push_back({uVictim, uModel, uContainer, iBone, rxAt, rxOrientation});
+        return true;
+    }
+    struct Wound
+    {
+        unsigned int uVictim, uModel, uContainer;
+        int iBone;
+        Tolva_Vector_3 xAt;
+        Tolva_Matrix_3x3 xOrientation;
+    };
+    std::vector<Wound> m_axWounds;
+    void DestroyAttachment(unsigned int uGuid, int iAttachment) override { m_aiDestroyed.push_back(static_cast<int>(uGuid) * 10 + iAttachment); }
+    std::vector<std::pair<unsigned int, unsigned int>> m_axStates;
+    std::vector<int> m_aiDestroyed;
     void PlayImpactSound(unsigned int uSound, Tolva_Vector_3 const&, bool bMain, bool) override
     {
         m_auSounds.push_back(bMain ? uSound : ~uSound);
@@ -145,6 +168,34 @@ struct Neighbours : ZT_BulletCam2_Neighbours
         return u;
     }
     int GetMarkerBone(unsigned int, unsigned int) override { return 5; }
+    // The x-ray view: begun when m_bXRayTaken, ended, skin elements.
+    struct XRayBegin
+    {
+        unsigned int uVictim;
+        XRayValues xValues;
+        Tolva_Vector_3 xCentre;
+    };
+    bool BeginXRay(unsigned int uVictim, XRayValues const& rxValues, Tolva_Vector_3 const& rxCentre, Tolva_Animation*) override
+    {
+        m_axXRayBegins.push_back({uVictim, rxValues, rxCentre});
+        return m_bXRayTaken;
+    }
+    void EndXRay(unsigned int uVictim) override { m_auXRayEnded.push_back(uVictim); }
+    void SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible) override
+    {
+        m_axSkinElements.push_back({uGuid, iElement, bVisible});
+    }
+    struct SkinElement
+    {
+        unsigned int uGuid;
+        int iElement;
+        bool bVisible;
+        bool operator==(SkinElement const&) const = default;
+    };
+    bool m_bXRayTaken = true;
+    std::vector<XRayBegin> m_axXRayBegins;
+    std::vector<unsigned int> m_auXRayEnded;
+    std::vector<SkinElement> m_axSkinElements;
     unsigned int CreateParticleEffect(unsigned int uEffect, Tolva_Vector_3 const&, Tolva_Vector_3 const&) override
     {
         m_auEffects.push_back(uEffect);
@@ -181,6 +232,12 @@ void AddBool(Tolva_Blueprint& rxBP, unsigned int uName, bool b)
 {
     Tolva_Value xValue;
     xValue.SetValue(b);
+    rxBP.AddParameter(uName, xValue);
+}
+void AddInt(Tolva_Blueprint& rxBP, unsigned int uName, int i)
+{
+    Tolva_Value xValue;
+    xValue.SetValue(i);
     rxBP.AddParameter(uName, xValue);
 }
 
@@ -447,12 +504,24 @@ struct Attachments : ZT_EntityDamage_IntakeNeighbours
         AddHash(m_axBPs[0], Tolva_GetHashID("BulletCam"), Tolva_GetHashID("HelmetPart"));
         m_axBPs[1].SetHashIDs(2, 0);
         AddHash(m_axBPs[1], Tolva_GetHashID("BulletCam"), Tolva_GetHashID("ThroughPart"));
+        // Attachment 2: a charge of an explosive item type.
+        m_axBPs[2].SetHashIDs(3, 0);
+        AddHash(m_axBPs[2], Tolva_GetHashID("BulletCam"), Tolva_GetHashID("ChargePart"));
+        AddHash(m_axBPs[2], 0x22A5B7D3u, Tolva_GetHashID("Satchel"));
     }
     Tolva_Blueprint const* GetAttachmentBP(unsigned int, int iAttachment) const override
     {
-        return iAttachment >= 0 && iAttachment < 2 ? &m_axBPs[iAttachment] : nullptr;
+        return iAttachment >= 0 && iAttachment < 3 ? &m_axBPs[iAttachment] : nullptr;
     }
-    Tolva_Blueprint m_axBPs[2];
+    bool GetItemType(unsigned int uHash, ZT_EntityDamage_IntakeItemType& rxOut) const override
+    {
+        if (uHash != Tolva_GetHashID("Satchel"))
+            return false;
+        rxOut.uHash = uHash;
+        rxOut.uTypeFlags = ZT_EntityDamage_IntakeItemType::kuFlagExplosive;
+        return true;
+    }
+    Tolva_Blueprint m_axBPs[3];
 };
 
 // A victim (guid 500) hit at z = 20 and leaving at z = 20.5, with a group
@@ -519,7 +588,7 @@ protected:
     }
     // Muzzle, impact on the victim (attachment iAttachment), exit, and a
     // later hit on the same victim.
-    void SetShot(int iAttachment)
+    void SetShot(int iAttachment, unsigned int uDamagedPart = 0, int iEntryBone = -1, int iExitBone = -1)
     {
         ZT_Ballistics_PathNodeExtended axNodes[4];
         axNodes[0].m_usType = 0x0001;
@@ -534,6 +603,10 @@ protected:
             axNodes[u].m_uEntityGuid = u ? 500u : 999u;
         }
         axNodes[1].m_iAttachmentIndex = iAttachment;
+        axNodes[1].m_iBoneIndex = iEntryBone;
+        axNodes[2].m_iBoneIndex = iExitBone;
+        axNodes[1].m_uDamagedPartCount = uDamagedPart ? 1u : 0u;
+        axNodes[1].m_auDamagedParts[0] = uDamagedPart;
         axNodes[1].m_ucLookAheadIndex = 2;
         axNodes[1].m_uMessageOffset = 1;
         ASSERT_TRUE(m_xCamera.SetPath(axNodes, 4, 7));
@@ -788,6 +861,278 @@ TEST_F(ZT_BulletCam2Hit, PlaysImpactPartsAndExitThenRagdollsAfterTheLastPart)
     EXPECT_EQ(3u, m_xNeighbours.m_auDetached.size());
 }
 
+// The x-ray view: with the section's switch, Begin shows the impact node's
+// victim with the widest kept part's values; a part that attaches at once
+// gets its container and its skin elements; End ends the view once and
+// empties the parts, a copy ends nothing. A victim that takes no x-ray is
+// not shown and nothing attaches.
+TEST_F(ZT_BulletCam2Hit, TheXRayShowsTheVictimWithTheWidestPartsValuesUntilTheEnd)
+{
+    char const* const aszParts[] = {"Heart", "Lung", "Liver", "Spine"};
+    for (int i = 0; i < 4; ++i)
+    {
+        Tolva_Blueprint& rxPart =
+            *Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType, Tolva_GetHashID(aszParts[i]));
+        ZT_BulletCam2_Guaranteed_Test::Add(rxPart, 0x46713247u, 0.1f * static_cast<float>(i + 1));
+        ZT_BulletCam2_Guaranteed_Test::Add(rxPart, Tolva_GetHashID("XRaySHOffset"), -0.1f * static_cast<float>(i + 1));
+        ZT_BulletCam2_Guaranteed_Test::Add(rxPart, 0xB77B94ABu, 1.0f + static_cast<float>(i));
+    }
+    Tolva_Blueprint& rxLung =
+        *Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType, Tolva_GetHashID("Lung"));
+    AddBool(rxLung, 0xF7CFB16Cu, true);
+    AddInt(rxLung, 0x0F7091E0u, 4);
+    AddInt(rxLung, 0x6BDA574Eu, 6);
+    AddInt(rxLung, Tolva_ConcatenateHashID(0x54C49B67u, 0u, 2), 11);
+    AddInt(rxLung, Tolva_ConcatenateHashID(0x54C49B67u, 1u, 2), 12);
+    Tolva_Blueprint& rxBP = HitBP("XRay", 0.2f, 0.6f);
+    AddBool(rxBP, 0x92BD37C1u, true);
+    using Skin = Neighbours::SkinElement;
+    for (bool bTaken : {true, false})
+    {
+        SCOPED_TRACE(bTaken);
+        m_xNeighbours.m_bXRayTaken = bTaken;
+        m_xNeighbours.m_axXRayBegins.clear();
+        m_xNeighbours.m_auXRayEnded.clear();
+        m_xNeighbours.m_axSkinElements.clear();
+        m_xNeighbours.m_axContainers.clear();
+        m_xNeighbours.m_auDetached.clear();
+        PlainHit* const pxHit = Hit(rxBP);
+        ASSERT_NE(nullptr, pxHit);
+        ASSERT_EQ(3u, pxHit->GetInternalParts().size());
+        unsigned int uLung = 99;
+        float fWidest = 0.0f;
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            unsigned int const uHash = pxHit->GetInternalParts()[u].m_uBodyPartHash;
+            for (int i = 0; i < 4; ++i)
+                if (uHash == Tolva_GetHashID(aszParts[i]))
+                    fWidest = std::fmax(fWidest, 0.1f * static_cast<float>(i + 1));
+            if (uHash == Tolva_GetHashID("Lung"))
+                uLung = u;
+        }
+        ASSERT_NE(99u, uLung);
+        EXPECT_TRUE(m_xNeighbours.m_axXRayBegins.empty()) << "nothing is shown before the section begins";
+        pxHit->Begin();
+        ASSERT_EQ(1u, m_xNeighbours.m_axXRayBegins.size());
+        Neighbours::XRayBegin const& rxBegin = m_xNeighbours.m_axXRayBegins[0];
+        EXPECT_EQ(500u, rxBegin.uVictim);
+        EXPECT_TRUE(rxBegin.xValues.bRead);
+        EXPECT_FLOAT_EQ(fWidest, rxBegin.xValues.fRadius);
+        EXPECT_FLOAT_EQ(-fWidest, rxBegin.xValues.fSHOffset);
+        EXPECT_FLOAT_EQ(fWidest * 10.0f, rxBegin.xValues.fSphereFadeWidth);
+        EXPECT_LT(rxBegin.xCentre.z, 20.0f) << "the bullet's start";
+        EXPECT_EQ(bTaken ? static_cast<ZT_ClientEntity_PhysicalObject*>(m_pxVictim) : nullptr, pxHit->GetXRayVictim());
+        if (bTaken)
+        {
+            ASSERT_EQ(1u, m_xNeighbours.m_axContainers.size());
+            EXPECT_EQ(0x0688A6ABu, m_xNeighbours.m_axContainers[0].uState);
+            EXPECT_EQ(ZT_BulletCam2_Guaranteed_Hit::kuContainerIdentifierBase + uLung, m_xNeighbours.m_axContainers[0].uIdentifier);
+            EXPECT_EQ((std::vector<Skin>{{500, 4, false}, {500, 6, true}, {500, 11, true}, {500, 12, true}}),
+                      m_xNeighbours.m_axSkinElements);
+            ZT_BulletCam2_Guaranteed_Section* const pxCopy = pxHit->Duplicate();
+            delete pxCopy;
+            EXPECT_TRUE(m_xNeighbours.m_auXRayEnded.empty()) << "a copy ends nothing";
+        }
+        else
+        {
+            EXPECT_TRUE(m_xNeighbours.m_axContainers.empty());
+            EXPECT_TRUE(m_xNeighbours.m_axSkinElements.empty());
+        }
+        pxHit->End();
+        EXPECT_EQ(bTaken ? std::vector<unsigned int>{500u} : std::vector<unsigned int>{}, m_xNeighbours.m_auXRayEnded);
+        EXPECT_EQ(bTaken ? 1u : 0u, m_xNeighbours.m_auDetached.size());
+        EXPECT_TRUE(pxHit->GetInternalParts().empty());
+        EXPECT_EQ(nullptr, pxHit->GetXRayVictim());
+        delete pxHit;
+        EXPECT_EQ(bTaken ? 1u : 0u, m_xNeighbours.m_auXRayEnded.size()) << "ended once";
+    }
+    // A hit attachment's own part data give the values, however wide the parts.
+    Tolva_Blueprint& rxThrough =
+        *Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType, Tolva_GetHashID("ThroughPart"));
+    ZT_BulletCam2_Guaranteed_Test::Add(rxThrough, 0x46713247u, 0.05f);
+    ZT_BulletCam2_Guaranteed_Test::Add(rxThrough, Tolva_GetHashID("XRaySHOffset"), 7.0f);
+    SetShot(1);
+    PlainHit* const pxThrough = Hit(rxBP);
+    ASSERT_NE(nullptr, pxThrough);
+    EXPECT_FLOAT_EQ(0.05f, pxThrough->GetXRayValues().fRadius);
+    EXPECT_FLOAT_EQ(7.0f, pxThrough->GetXRayValues().fSHOffset);
+    delete pxThrough;
+}
+
+// Radial parts with the x-ray: as many as drawn between the hit part's
+// minimum and maximum (a maximum below the minimum counts as the minimum),
+// only parts within the x-ray radius of the impact, nearest first, each
+// starting as the x-ray's spread reaches it; they open from the exit side
+// under their own identifiers once the impact is processed.
+TEST_F(ZT_BulletCam2Hit, RadialPartsAroundTheImpactOpenAsTheSpreadReachesThem)
+{
+    for (char const* szPart : {"Heart", "Lung", "Liver", "Spine"})
+    {
+        Tolva_Blueprint& rxPart =
+            *Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType, Tolva_GetHashID(szPart));
+        ZT_BulletCam2_Guaranteed_Test::Add(rxPart, 0x46713247u, 0.35f);
+        ZT_BulletCam2_Guaranteed_Test::Add(rxPart, 0xA9420D5Eu, 0.5f);
+    }
+    struct Case
+    {
+        char const* szRange;
+        int iMinimum, iMaximum;
+        bool bXRay;
+        unsigned int uExpected;
+    } const axCases[] = {
+        {"Range22", 2, 2, true, 2u},
+        {"Range31", 3, 1, true, 3u},
+        {"Range00", 0, 0, true, 0u},
+        {"Range99", 9, 9, true, 3u}, // only three parts lie within the radius
+        {"Range22NoXRay", 2, 2, false, 0u},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szRange);
+        Tolva_Blueprint& rxRange = Part(rxCase.szRange, 0, 5.0f, 0.0f);
+        AddInt(rxRange, 0xF486D62Du, rxCase.iMinimum);
+        AddInt(rxRange, 0xF486D53Fu, rxCase.iMaximum);
+        SetShot(-1, rxRange.GetHashID());
+        Tolva_Blueprint& rxBP = HitBP(rxCase.szRange, 0.2f, 0.6f);
+        AddBool(rxBP, 0x92BD37C1u, rxCase.bXRay);
+        m_xNeighbours.m_axContainers.clear();
+        PlainHit* const pxHit = Hit(rxBP);
+        ASSERT_NE(nullptr, pxHit);
+        std::vector<ZT_BulletCam2_DamagedBodyPart> const& rxRadial = pxHit->GetRadialParts();
+        ASSERT_EQ(rxCase.uExpected, rxRadial.size());
+        float fLast = 0.0f;
+        for (unsigned int u = 0; u < rxRadial.size(); ++u)
+        {
+            float const fDistance = (rxRadial[u].m_xPosition - Tolva_Vector_3(0.0f, 0.0f, 20.0f)).Magnitude();
+            EXPECT_LE(fDistance, 0.35f + 1e-5f);
+            EXPECT_GE(fDistance, fLast) << "nearest first";
+            fLast = fDistance;
+            // impact + (duration - impact) x distance / (spread x radius)
+            EXPECT_NEAR(0.2f + 0.8f * fDistance / (0.5f * 0.35f), pxHit->GetRadialPartTime(u), 1e-4f);
+        }
+        if (rxCase.uExpected)
+        {
+            pxHit->Begin();
+            for (float fTime = 0.1f; fTime < 1.05f; fTime += 0.1f)
+                pxHit->Update(fTime, 0.1f);
+            unsigned int uRadialContainers = 0;
+            for (Neighbours::Container const& rxContainer : m_xNeighbours.m_axContainers)
+                if (rxContainer.uIdentifier >= ZT_BulletCam2_Guaranteed_Hit::kuRadialContainerIdentifierBase)
+                {
+                    EXPECT_LT(rxContainer.uIdentifier, ZT_BulletCam2_Guaranteed_Hit::kuRadialContainerIdentifierBase + rxCase.uExpected);
+                    ++uRadialContainers;
+                }
+            // Parts due within the section's second.
+            unsigned int uDue = 0;
+            for (unsigned int u = 0; u < rxRadial.size(); ++u)
+                uDue += pxHit->GetRadialPartTime(u) <= 0.95f ? 1u : 0u;
+            EXPECT_EQ(uDue, uRadialContainers);
+            EXPECT_GT(uDue, 0u);
+        }
+        delete pxHit;
+    }
+}
+
+// A struck charge of an explosive item type: its part data give the x-ray
+// values and the radial parts, its remains ride the victim (destroyed at the
+// impact, detached with the section), the path moves onto the victim's
+// explosive marker and the charge itself is destroyed. A plain attachment
+// is none of this.
+TEST_F(ZT_BulletCam2Hit, AStruckExplosiveAttachmentLeavesItsContainerOnTheVictim)
+{
+    Tolva_Blueprint& rxCharge = Part("ChargePart", 0, 0.0f, 0.0f);
+    ZT_BulletCam2_Guaranteed_Test::Add(rxCharge, 0x46713247u, 0.6f);
+    AddInt(rxCharge, 0xF486D62Du, 2);
+    AddInt(rxCharge, 0xF486D53Fu, 2);
+    AddHash(rxCharge, 0x0E875596u, Tolva_GetHashID("Belt"));
+    m_xNeighbours.m_axMarkers.push_back({500, 0x22D0E283u, Tolva_Vector_3(0.2f, 0.0f, 20.25f)});
+    Tolva_Blueprint& rxBP = HitBP("Charge", 0.2f, 0.6f);
+    AddBool(rxBP, 0x92BD37C1u, true);
+    SetShot(2);
+    PlainHit* const pxHit = Hit(rxBP);
+    ASSERT_NE(nullptr, pxHit);
+    EXPECT_EQ(nullptr, pxHit->GetExplosiveAttachmentBP()) << "taken as the path is laid out";
+    ASSERT_TRUE(pxHit->GenerateBulletPathThroughDamage(false));
+    EXPECT_EQ(&m_xAttachments.m_axBPs[2], pxHit->GetExplosiveAttachmentBP());
+    EXPECT_FLOAT_EQ(0.6f, pxHit->GetXRayRadius());
+    EXPECT_EQ(2u, pxHit->GetRadialParts().size());
+    ASSERT_FALSE(m_xNeighbours.m_axContainers.empty());
+    Neighbours::Container const& rxContainer = m_xNeighbours.m_axContainers.back();
+    EXPECT_EQ(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartContainerIdentifier, rxContainer.uIdentifier);
+    EXPECT_EQ(Tolva_GetHashID("ChargePart.Organ"), rxContainer.uContainer);
+    EXPECT_EQ(0x0688A6ABu, rxContainer.uState);
+    EXPECT_EQ(std::vector<int>{5002}, m_xNeighbours.m_aiDestroyed);
+    EXPECT_NEAR(0.2f, pxHit->GetPathStart().x, 1e-5f);
+    EXPECT_NEAR(0.2f, pxHit->GetPathEnd().x, 1e-5f);
+    pxHit->Update(0.3f, 0.3f);
+    ASSERT_FALSE(m_xNeighbours.m_axStates.empty());
+    EXPECT_EQ(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartContainerIdentifier, m_xNeighbours.m_axStates[0].first);
+    EXPECT_EQ(Tolva_GetHashID("Destroyed"), m_xNeighbours.m_axStates[0].second);
+    delete pxHit;
+    EXPECT_NE(std::find(m_xNeighbours.m_auDetached.begin(), m_xNeighbours.m_auDetached.end(),
+                        ZT_BulletCam2_Guaranteed_Hit::kuBodyPartContainerIdentifier),
+              m_xNeighbours.m_auDetached.end());
+    // The through attachment belongs to no explosive type.
+    SetShot(1);
+    m_xNeighbours.m_aiDestroyed.clear();
+    PlainHit* const pxThrough = Hit(rxBP);
+    ASSERT_NE(nullptr, pxThrough);
+    pxThrough->GenerateBulletPathThroughDamage(true);
+    EXPECT_EQ(nullptr, pxThrough->GetExplosiveAttachmentBP());
+    EXPECT_TRUE(m_xNeighbours.m_aiDestroyed.empty());
+    delete pxThrough;
+}
+
+// The wounds open at their bones as the bullet reaches them: the victim's
+// wound models for the bone and the section's wound containers, facing the
+// bullet at the entry and along it at the exit; a bone past 134 shows none.
+TEST_F(ZT_BulletCam2Hit, WoundsOpenAtTheirBonesFacingTheBullet)
+{
+    static_assert(ZT_ClientEntity_Actor::kuWoundBlueprintType == ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType);
+    Tolva_BlueprintType* const pxWounds = m_pxParts;
+    auto* const pxWoundBP = new Tolva_Blueprint();
+    pxWoundBP->SetHashIDs(ZT_ClientEntity_Actor::kuWoundBlueprint, 0);
+    AddHash(*pxWoundBP, ZT_ClientEntity_Actor::GetEntryWoundParameterFromBoneID(9), 0xE9u);
+    AddHash(*pxWoundBP, ZT_ClientEntity_Actor::GetExitWoundParameterFromBoneID(12), 0xE12u);
+    pxWounds->GetBlueprints().Insert(ZT_ClientEntity_Actor::kuWoundBlueprint, pxWoundBP);
+    Tolva_Blueprint& rxBP = HitBP("Wounds", 0.2f, 0.6f);
+    AddHash(rxBP, 0xF0BDD07Du, 0xC0E1u);
+    AddHash(rxBP, 0x70DC7299u, 0xC0E2u);
+    struct Case
+    {
+        int iEntryBone, iExitBone;
+        unsigned int uWounds;
+    } const axCases[] = {{9, 12, 2u}, {200, 12, 1u}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.iEntryBone);
+        m_xNeighbours.m_axWounds.clear();
+        SetShot(-1, 0, rxCase.iEntryBone, rxCase.iExitBone);
+        PlainHit* const pxHit = Hit(rxBP);
+        ASSERT_NE(nullptr, pxHit);
+        pxHit->SetupExternalDamageEffects(true);
+        for (float fTime = 0.1f; fTime < 1.05f; fTime += 0.1f)
+            pxHit->Update(fTime, 0.1f);
+        ASSERT_EQ(rxCase.uWounds, m_xNeighbours.m_axWounds.size());
+        Neighbours::Wound const& rxExit = m_xNeighbours.m_axWounds.back();
+        EXPECT_EQ(500u, rxExit.uVictim);
+        EXPECT_EQ(12, rxExit.iBone);
+        EXPECT_EQ(0xE12u, rxExit.uModel);
+        EXPECT_EQ(0xC0E2u, rxExit.uContainer);
+        EXPECT_NEAR(20.5f, rxExit.xAt.z, 1e-5f);
+        EXPECT_NEAR(1.0f, rxExit.xOrientation.GetColumn(2).z, 1e-4f) << "along the bullet";
+        if (rxCase.uWounds == 2u)
+        {
+            Neighbours::Wound const& rxEntry = m_xNeighbours.m_axWounds[0];
+            EXPECT_EQ(9, rxEntry.iBone);
+            EXPECT_EQ(0xE9u, rxEntry.uModel);
+            EXPECT_EQ(0xC0E1u, rxEntry.uContainer);
+            EXPECT_NEAR(-1.0f, rxEntry.xOrientation.GetColumn(2).z, 1e-4f) << "facing the bullet";
+        }
+        delete pxHit;
+    }
+}
+
 TEST_F(ZT_BulletCam2Hit, WoundsFollowTheEntityHitRecordsCrossings)
 {
     // The record: the entry (at the impact node, skipped), an exit from a
@@ -875,9 +1220,10 @@ protected:
         ZT_BulletCam2Hit::TearDown();
     }
     // 1 s turning 90 degrees a second at 3 m, at least 60 degrees of it clear.
-    ZT_BulletCam2_Guaranteed_Hit_CircleImpact* Circle(char const* szName, bool bSynchronised = false)
+    ZT_BulletCam2_Guaranteed_Hit_CircleImpact* Circle(char const* szName, bool bSynchronised = false, float fImpact = 0.2f,
+                                                      float fExit = 0.6f)
     {
-        Tolva_Blueprint& rxBP = HitBP(szName, 0.2f, 0.6f, ZT_BulletCam2_Guaranteed_Hit_CircleImpact::kuClassHash);
+        Tolva_Blueprint& rxBP = HitBP(szName, fImpact, fExit, ZT_BulletCam2_Guaranteed_Hit_CircleImpact::kuClassHash);
         ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0x71AEA3EDu, -90.0f);
         ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("Camera.MinimumRotation"), 60.0f);
         ZT_BulletCam2_Guaranteed_Test::Add(rxBP, Tolva_GetHashID("Camera.Offset.Initial"), 3.0f);
@@ -922,6 +1268,40 @@ TEST_F(ZT_BulletCam2CircleImpact, TheClearArcDecidesTheTurn)
     ASSERT_NE(nullptr, pxSynchronised);
     EXPECT_EQ(0.0f, pxSynchronised->GetMinimumRotation());
     delete pxSynchronised;
+}
+
+// Spans of no time (impact at the start, exit at the impact or at the end
+// of the 1 s section) are crossed at once: the bullet's place stays finite
+// and ends at the path's end.
+TEST_F(ZT_BulletCam2CircleImpact, SpansOfNoTimeAreCrossedAtOnce)
+{
+    struct Case
+    {
+        char const* szName;
+        float fImpact, fExit;
+    } const axCases[] = {{"ZeroImpact", 0.0f, 0.0f}, {"ExitAtImpact", 0.4f, 0.4f}, {"ExitAtEnd", 0.5f, 1.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_BulletCam2_Guaranteed_Hit_CircleImpact* const pxCircle = Circle(rxCase.szName, false, rxCase.fImpact, rxCase.fExit);
+        ASSERT_NE(nullptr, pxCircle);
+        for (float const fTime : {0.0f, rxCase.fImpact, rxCase.fExit, 1.0f})
+        {
+            Tolva_Vector_3 xBullet, xDirection, xCamera, xLook;
+            Tolva_Matrix_3x3 xOrientation;
+            pxCircle->UpdatePositions(fTime, xBullet, xDirection, xCamera, xOrientation, xLook);
+            EXPECT_TRUE(std::isfinite(xBullet.x) && std::isfinite(xBullet.y) && std::isfinite(xBullet.z)) << fTime;
+            Tolva_Vector_3 xInner;
+            float fInner = 0.0f;
+            pxCircle->GetInnerXRayPosition(fTime, xInner, xOrientation, fInner);
+            EXPECT_TRUE(std::isfinite(fInner)) << fTime;
+        }
+        Tolva_Vector_3 xBullet, xDirection, xCamera, xLook;
+        Tolva_Matrix_3x3 xOrientation;
+        pxCircle->UpdatePositions(1.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
+        EXPECT_NEAR(0.0f, (xBullet - pxCircle->GetPathEnd()).Magnitude(), 1e-3f);
+        delete pxCircle;
+    }
 }
 
 TEST_F(ZT_BulletCam2CircleImpact, AStandingVictimIsAnalysedOverAFullTurn)
@@ -1138,6 +1518,37 @@ TEST_F(ZT_BulletCam2Shrapnel, FragmentsFlyFromTheBlastIntoTheVictimsParts)
     EXPECT_NEAR(0.5f, pxSection->GetGameTimeScale(0.1f), 1e-6f);
     EXPECT_NEAR(0.1f, pxSection->GetGameTimeScale(0.3f), 1e-6f);
     EXPECT_FALSE(pxSection->ShouldRenderBullet(0.3f));
+    // The x-ray shows the blast's victim and follows fragment 0: at the
+    // blast (faded out) before the impact, along its flight, then at its
+    // organ on the victim.
+    ASSERT_FALSE(m_xNeighbours.m_axXRayBegins.empty());
+    EXPECT_EQ(800u, m_xNeighbours.m_axXRayBegins.back().uVictim);
+    struct Case
+    {
+        float fTime;
+        Tolva_Vector_3 xAt;
+        float fFade;
+    } const axCases[] = {{0.1f, pxSection->GetExplosionCentre(), 0.0f},
+                         {0.4f, rxFragments[0].GetInterpolatedPosition(0.5f), 0.5f},
+                         {0.7f, Tolva_Vector_3(3.0f, 0.0f, 20.0f), 7.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.fTime);
+        Tolva_Vector_3 xPos, xPos2, xInner;
+        Tolva_Matrix_3x3 xOrientation, xInnerOrientation;
+        float fRadius = 1.0f, fFade = 7.0f, fInnerRadius = 1.0f;
+        pxSection->GetXRayPositions(rxCase.fTime, xPos, xPos2, xOrientation, fRadius, fFade);
+        EXPECT_NEAR(0.0f, (xPos - rxCase.xAt).Magnitude(), 1e-4f);
+        EXPECT_EQ(xPos, xPos2);
+        EXPECT_NEAR(rxCase.fFade, fFade, 1e-5f);
+        EXPECT_EQ(pxSection->GetXRayRadius(), fRadius);
+        pxSection->GetInnerXRayPosition(rxCase.fTime, xInner, xInnerOrientation, fInnerRadius);
+        EXPECT_EQ(pxSection->GetXRayRadius(), fInnerRadius);
+        if (rxCase.fTime > 0.2f)
+        {
+            EXPECT_NEAR(0.0f, (xInner - rxCase.xAt).Magnitude(), 1e-4f);
+        }
+    }
     // A copy shares no model and no running blast.
     ZT_BulletCam2_Guaranteed_Section* const pxCopy = pxSection->Duplicate();
     ASSERT_NE(nullptr, pxCopy);

@@ -151,6 +151,18 @@ struct Neighbours : ZT_BulletCam2_Neighbours
         m_axReports.push_back({iScore, uPhases, bSkipped, bTrap, bSynchronised, bValidated, uXRayVictim});
         m_uReportFirer = uFirer;
     }
+    // Recorded, then fed to the effect FindXRayEffect gives (when a test installs one).
+    void FeedXRay(unsigned int uVictim, XRayFeed const& rxFeed) override
+    {
+        m_axFeeds.push_back({uVictim, rxFeed});
+        ZT_BulletCam2_Neighbours::FeedXRay(uVictim, rxFeed);
+    }
+    struct Feed
+    {
+        unsigned int uVictim;
+        XRayFeed xFeed;
+    };
+    std::vector<Feed> m_axFeeds;
     void SetMaterialTexturePriority(unsigned int uMaterial, unsigned int uPriority) override
     {
         m_auPriorities.push_back(uMaterial);
@@ -1303,6 +1315,50 @@ TEST_F(ZT_BulletCam2Start, ExplosiveAttachmentsGoOffAtTheEnd)
     }
     Tolva_ClassifiedList_System::Shutdown();
     ZT_EntityDamage_IntakeNeighbours::Install(nullptr);
+}
+// Each frame's feed of the x-ray view goes to the current section's x-ray
+// victim with the section's positions (the base's: at the bullet, radius
+// 0.2, full fade, no inner view); a section without one feeds nothing.
+TEST_F(ZT_BulletCam2Start, TheCameraFeedsTheCurrentSectionsXRayVictim)
+{
+    Tolva_ClassifiedList_System::Initialise();
+    {
+        ZT_ClientEntity_Actor xVictim(ZT_ServerEntity_Actor::kusClassID, 500);
+        xVictim.InitialiseHealth(100.0f);
+        for (bool bXRay : {false, true})
+        {
+            SCOPED_TRACE(bXRay);
+            PlainSection::s_bShowsXRay = bXRay;
+            m_xNeighbours.m_axFeeds.clear();
+            std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500}, true);
+            ASSERT_TRUE(m_xCamera.TryInitialise(&axNodes[1], 1, 7, 1, 0, false, 0.0f));
+            ZT_BulletCam2_Guaranteed_Section const* const pxSection = m_xCamera.GetCurrentGuaranteedSection();
+            ASSERT_NE(nullptr, pxSection);
+            m_xCamera.Render();
+            ASSERT_EQ(bXRay ? 1u : 0u, m_xNeighbours.m_axFeeds.size());
+            if (bXRay)
+            {
+                Neighbours::Feed const& rxFeed = m_xNeighbours.m_axFeeds[0];
+                EXPECT_EQ(500u, rxFeed.uVictim);
+                EXPECT_FALSE(rxFeed.xFeed.bStretchPlaying);
+                EXPECT_FALSE(rxFeed.xFeed.bInnerView);
+                EXPECT_FLOAT_EQ(0.2f, rxFeed.xFeed.fRadius);
+                EXPECT_FLOAT_EQ(1.0f, rxFeed.xFeed.fFade);
+                Tolva_Vector_3 xCentre, xSecond;
+                Tolva_Matrix_3x3 xOrientation;
+                float fRadius = 1.0f, fScale = 1.0f;
+                pxSection->GetXRayPositions(m_xCamera.GetSectionTime(), xCentre, xSecond, xOrientation, fRadius, fScale);
+                EXPECT_EQ(xCentre, rxFeed.xFeed.xCentre);
+                EXPECT_EQ(xSecond, rxFeed.xFeed.xSecond);
+                EXPECT_EQ(m_xCamera.GetBulletModel(), rxFeed.xFeed.pxBulletModel);
+            }
+            m_xCamera.Shutdown(true);
+            m_xCamera.Render();
+            EXPECT_EQ(bXRay ? 1u : 0u, m_xNeighbours.m_axFeeds.size()) << "nothing once shut down";
+        }
+        PlainSection::s_bShowsXRay = false;
+    }
+    Tolva_ClassifiedList_System::Shutdown();
 }
 } // namespace ZT_BulletCam2_Section_Test
 

@@ -5,9 +5,12 @@
 // the end restores the material overrides and removes effect and renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
@@ -272,6 +275,155 @@ TEST_F(ZT_KillCameraXRayView, TheBulletCameraFeedPlacesTheCapsuleAndTheInnerView
     xDefaults.EndXRay(kuVictim);
     EXPECT_EQ(nullptr, VictimEffect());
     EXPECT_EQ(nullptr, m_pxVictim->GetAnimation()->GetCustomRenderer());
+}
+
+// The second bullet camera's view: begun with the section's values (the SH
+// values combined with the level's), centred on the bullet's start, the
+// bullet model drawn with it; while the stretch plays the view closes on
+// the victim; afterwards the feed places it; the end removes it. Nothing
+// for an object without the x-ray or an unknown guid, and values no part
+// gave leave the shared tuning alone.
+TEST_F(ZT_KillCameraXRayView, TheSecondBulletCameraBeginsFeedsAndEndsTheView)
+{
+    using Cam2 = ZT_BulletCam2_Neighbours;
+    Cam2 xDefaults;
+    Cam2::XRayValues xValues;
+    EXPECT_FALSE(xDefaults.BeginXRay(kuVictim + 77u, xValues, Tolva_Vector_3(), nullptr));
+    EXPECT_FALSE(xDefaults.BeginXRay(kuCrate, xValues, Tolva_Vector_3(), nullptr));
+    ZT_MeshRenderEffect_XRay::Tuning const xBefore = ZT_MeshRenderEffect_XRay::GetTuning();
+    ASSERT_TRUE(xDefaults.BeginXRay(kuVictim, xValues, Tolva_Vector_3(0.0f, 1.0f, 2.0f), m_pxWeaponModel));
+    EXPECT_EQ(xBefore.fSphereFadeWidth, ZT_MeshRenderEffect_XRay::GetTuning().fSphereFadeWidth);
+    xDefaults.EndXRay(kuVictim);
+    xValues.bRead = true;
+    xValues.fRadius = 0.4f;
+    xValues.fInnerRadius = 0.1f;
+    xValues.fMuscleRadius = 0.3f;
+    xValues.fSHMultiplier = 2.0f;
+    xValues.fSHOffset = -0.5f;
+    xValues.fSphereFadeWidth = 0.8f;
+    xValues.fInnerSphereFadePower = 4.0f;
+    ASSERT_TRUE(xDefaults.BeginXRay(kuVictim, xValues, Tolva_Vector_3(0.0f, 1.0f, 2.0f), m_pxWeaponModel));
+    ZT_MeshRenderEffect_XRay* const pxEffect = VictimEffect();
+    ASSERT_NE(nullptr, pxEffect);
+    EXPECT_TRUE(pxEffect->IsInUse());
+    EXPECT_TRUE(VictimDrawnThroughEffect());
+    EXPECT_EQ(ZT_ServerEntity_Actor::kusClassID, ZT_MeshRenderEffect_XRay::GetVictimClassification());
+    EXPECT_TRUE(pxEffect->HasAttachedAnimation(m_pxWeaponModel));
+    EXPECT_FLOAT_EQ(2.0f, pxEffect->GetCapsuleStart().z);
+    EXPECT_FLOAT_EQ(0.4f, pxEffect->GetSphereScale());
+    EXPECT_FLOAT_EQ(0.1f, pxEffect->GetInnerSphereScale());
+    EXPECT_FLOAT_EQ(0.3f, ZT_MeshRenderEffect_XRay::GetSharedMuscleSphereScale());
+    ZT_MeshRenderEffect_XRay::Tuning const& rxTuning = ZT_MeshRenderEffect_XRay::GetTuning();
+    EXPECT_FLOAT_EQ(2.0f * ZT_MeshRenderEffect_XRay::GetLevelSHMultiplierActor(), rxTuning.fSHMultiplier);
+    EXPECT_FLOAT_EQ(-0.5f + ZT_MeshRenderEffect_XRay::GetLevelSHOffsetActor(), rxTuning.fSHOffset);
+    EXPECT_FLOAT_EQ(0.8f, rxTuning.fSphereFadeWidth);
+    EXPECT_FLOAT_EQ(4.0f, rxTuning.fInnerSphereFadePower);
+
+    Cam2::XRayFeed xStretch;
+    xStretch.bStretchPlaying = true;
+    xStretch.xVictimPosition = Tolva_Vector_3(5.0f, 0.0f, 0.0f);
+    xDefaults.FeedXRay(kuVictim, xStretch);
+    EXPECT_FALSE(pxEffect->IsInnerEnabled());
+    EXPECT_EQ(0.0f, pxEffect->GetInnerSphereScale());
+    EXPECT_FLOAT_EQ(5.0f, pxEffect->GetCapsuleStart().x);
+    EXPECT_FLOAT_EQ(5.0f, pxEffect->GetCapsuleEnd().x);
+    EXPECT_FLOAT_EQ(5.0f, pxEffect->GetInnerPosition().x);
+    EXPECT_EQ(0.0f, pxEffect->GetSphereScaleFactor()) << "faded out";
+
+    Cam2::XRayFeed xFeed;
+    xFeed.xCentre = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    xFeed.xSecond = Tolva_Vector_3(2.0f, 0.0f, 0.0f);
+    xFeed.fRadius = 0.25f;
+    xFeed.fFade = 0.5f;
+    xFeed.bInnerView = true;
+    xFeed.xInnerPosition = Tolva_Vector_3(3.0f, 0.0f, 0.0f);
+    xFeed.fInnerRadius = 0.05f;
+    xDefaults.FeedXRay(kuVictim, xFeed);
+    EXPECT_FLOAT_EQ(1.0f, pxEffect->GetCapsuleStart().x);
+    EXPECT_FLOAT_EQ(2.0f, pxEffect->GetCapsuleEnd().x);
+    EXPECT_FLOAT_EQ(0.25f, pxEffect->GetSphereScale());
+    EXPECT_FLOAT_EQ(3.0f, pxEffect->GetInnerPosition().x);
+    EXPECT_TRUE(pxEffect->IsInnerEnabled());
+    EXPECT_FLOAT_EQ(0.25f * 0.5f * rxTuning.fDefaultSphereScaleFactor, pxEffect->GetSphereScaleFactor());
+    // An effect no longer in use is left as it is.
+    pxEffect->SetInUse(false);
+    xFeed.fRadius = 0.9f;
+    xDefaults.FeedXRay(kuVictim, xFeed);
+    EXPECT_FLOAT_EQ(0.25f, pxEffect->GetSphereScale());
+    xDefaults.EndXRay(kuVictim);
+    EXPECT_EQ(nullptr, VictimEffect());
+    EXPECT_EQ(nullptr, m_pxVictim->GetAnimation()->GetCustomRenderer());
+}
+
+// The second bullet camera's organ containers ride the victim's marker
+// under their identifier until detached; a second under the same
+// identifier, a missing marker or an unknown guid makes none; what is still
+// held goes with the neighbours.
+TEST_F(ZT_KillCameraXRayView, TheSecondBulletCamerasOrganContainersRideTheVictimUntilDetached)
+{
+    using Cam2 = ZT_BulletCam2_Neighbours;
+    unsigned int const uId = ZT_BulletCam2_Guaranteed_Hit::kuContainerIdentifierBase;
+    unsigned int const uHeart = Tolva_GetHashID("Heart.Organ");
+    Cam2 xDefaults;
+    ASSERT_TRUE(xDefaults.AttachBodyPartContainer(kuVictim, uHeart, Store::Marker(), 0x0688A6ABu, uId));
+    EXPECT_FALSE(xDefaults.AttachBodyPartContainer(kuVictim, uHeart, Store::Marker(), 0x0688A6ABu, uId));
+    EXPECT_FALSE(xDefaults.AttachBodyPartContainer(kuVictim, uHeart, Tolva_GetHashID("Missing"), 0x0688A6ABu, uId + 1));
+    EXPECT_FALSE(xDefaults.AttachBodyPartContainer(kuVictim + 77u, uHeart, Store::Marker(), 0x0688A6ABu, uId + 1));
+    EXPECT_EQ(1u, xDefaults.GetHeldBodyPartContainerCount());
+    xDefaults.SetBodyPartContainerState(kuVictim, uId, Tolva_GetHashID("Entry"));
+    xDefaults.SetBodyPartContainerState(kuVictim, uId + 1, Tolva_GetHashID("Entry"));
+    xDefaults.DetachBodyPartContainer(kuVictim, uId);
+    xDefaults.DetachBodyPartContainer(kuVictim, uId);
+    EXPECT_EQ(0u, xDefaults.GetHeldBodyPartContainerCount());
+    {
+        Cam2 xShortLived;
+        ASSERT_TRUE(xShortLived.AttachBodyPartContainer(kuVictim, uHeart, Store::Marker(), 0x0688A6ABu, uId));
+    }
+}
+
+// A wound rides a bone of the victim's model (the wound model, a
+// container, or both); none for a bone past 134, an object without a model
+// or nothing to show.
+TEST_F(ZT_KillCameraXRayView, TheSecondBulletCamerasWoundsRideTheVictimsBone)
+{
+    ZT_BulletCam2_Neighbours xDefaults;
+    Tolva_Matrix_3x3 const xFacing;
+    Tolva_Vector_3 const xAt = m_pxVictim->GetCurrentPosition() + Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+    EXPECT_TRUE(xDefaults.AttachWound(kuVictim, Store::Skin(), Tolva_GetHashID("Wound.Entry"), 0, xAt, xFacing));
+    EXPECT_TRUE(xDefaults.AttachWound(kuVictim, 0, Tolva_GetHashID("Wound.Exit"), 0, xAt, xFacing));
+    EXPECT_FALSE(xDefaults.AttachWound(kuVictim, Store::Skin(), 0, 135, xAt, xFacing));
+    EXPECT_FALSE(xDefaults.AttachWound(kuVictim, 0, 0, 0, xAt, xFacing));
+    EXPECT_FALSE(xDefaults.AttachWound(kuVictim + 77u, Store::Skin(), 0, 0, xAt, xFacing));
+    // The first-generation camera's wound rides the same way; a record
+    // without a bone attaches nothing.
+    auto const Count = [this] {
+        unsigned int uCount = 0;
+        for (Tolva_AnimationAttachment const* px = m_pxVictim->GetAnimation()->GetAttachments(); px; px = px->GetNext())
+            ++uCount;
+        return uCount;
+    };
+    unsigned int const uBefore = Count();
+    Bullet xFirst;
+    xFirst.PlayWoundEffect(kuVictim, Tolva_GetHashID("Wound.Entry"), 0, xAt, false);
+    EXPECT_EQ(uBefore + 1u, Count());
+    xFirst.PlayWoundEffect(kuVictim, Tolva_GetHashID("Wound.Entry"), -1, xAt, false);
+    EXPECT_EQ(uBefore + 1u, Count());
+}
+
+// The shrapnel kill's bystander search: the client actors standing in the
+// box, no more than asked for; none in a box elsewhere.
+TEST_F(ZT_KillCameraXRayView, TheSecondBulletCameraFindsTheActorsInABox)
+{
+    ZT_BulletCam2_Neighbours xDefaults;
+    unsigned int auFound[4] = {};
+    Tolva_Vector_3 const xAt = m_pxVictim->GetCurrentPosition();
+    Tolva_Vector_3 const xHalf(0.5f, 0.5f, 0.5f);
+    unsigned int const uCount = xDefaults.FindActorsInBox(xAt - xHalf, xAt + xHalf, auFound, 4);
+    ASSERT_EQ((m_pxAttacker->GetCurrentPosition() - xAt).Magnitude() < 0.5f ? 2u : 1u, uCount);
+    EXPECT_TRUE(std::find(auFound, auFound + uCount, kuVictim) != auFound + uCount);
+    EXPECT_EQ(1u, xDefaults.FindActorsInBox(xAt - xHalf, xAt + xHalf, auFound, 1));
+    Tolva_Vector_3 const xAway(100.0f, 0.0f, 0.0f);
+    EXPECT_EQ(0u, xDefaults.FindActorsInBox(xAt + xAway - xHalf, xAt + xAway + xHalf, auFound, 4));
 }
 
 } // namespace ZT_KillCamera_XRayView_Test

@@ -400,6 +400,49 @@ TEST_F(ZT_CutscenePlayTest, FinishRestoresActorsAndReports)
 
 // X-ray: a version 0 record with its flag set drives the inner sphere and
 // hides no skin; a muscle layer hides and restores its slot.
+// The hierarchy actor's own project data carry the x-ray by default: made
+// on request, drawn as the animation's custom renderer while active, taken
+// off when removed; an animation no actor has gets none; an actor that goes
+// leaves no renderer behind.
+TEST_F(ZT_CutscenePlayTest, TheActorsProjectDataCarryTheXRay)
+{
+    ZT_ClientCutscene_Actor_Hierarchy& rxActor = AddActor("Victim");
+    Tolva_Animation& rxAnimation = AnimationOf(rxActor);
+    ZT_Cutscene_Neighbours& rxDefaults = m_xGame;
+    rxActor.Initialise();
+    ZT_Animation_ProjectData& rxData = rxActor.GetProjectData();
+    EXPECT_EQ(&rxAnimation, rxData.GetAnimation());
+    EXPECT_EQ(&rxData, ZT_ClientCutscene_Actor_Hierarchy::FindProjectData(rxAnimation));
+    EXPECT_EQ(nullptr, rxDefaults.ZT_Cutscene_Neighbours::GetMeshRenderEffect(rxAnimation, false));
+    ZT_MeshRenderEffect* const pxEffect = rxDefaults.ZT_Cutscene_Neighbours::GetMeshRenderEffect(rxAnimation, true);
+    ASSERT_NE(nullptr, pxEffect);
+    EXPECT_EQ(ZT_MESHRENDEREFFECT_TYPE_XRAY, pxEffect->GetType());
+    EXPECT_EQ(pxEffect, rxData.GetMeshRenderEffect());
+    pxEffect->SetInUse(true);
+    EXPECT_TRUE(rxDefaults.ZT_Cutscene_Neighbours::HasActiveCustomRender(rxAnimation));
+    rxDefaults.ZT_Cutscene_Neighbours::SetProjectDataRenders(rxAnimation, true);
+    EXPECT_EQ(&rxData, rxAnimation.GetCustomRenderer());
+    rxActor.Update(0.0f);
+    EXPECT_EQ(&rxData, rxAnimation.GetCustomRenderer()) << "kept while active";
+    rxDefaults.ZT_Cutscene_Neighbours::RemoveMeshRenderEffect(rxAnimation, ZT_MESHRENDEREFFECT_TYPE_XRAY);
+    EXPECT_EQ(nullptr, rxData.GetMeshRenderEffect());
+    EXPECT_FALSE(rxDefaults.ZT_Cutscene_Neighbours::HasActiveCustomRender(rxAnimation));
+    rxActor.Update(0.0f);
+    EXPECT_EQ(nullptr, rxAnimation.GetCustomRenderer());
+
+    Tolva_Animation xStranger;
+    EXPECT_EQ(nullptr, rxDefaults.ZT_Cutscene_Neighbours::GetMeshRenderEffect(xStranger, true));
+    rxDefaults.ZT_Cutscene_Neighbours::SetProjectDataRenders(xStranger, true);
+    EXPECT_EQ(nullptr, xStranger.GetCustomRenderer());
+
+    rxDefaults.ZT_Cutscene_Neighbours::SetProjectDataRenders(rxAnimation, true);
+    unsigned int const uLive = ZT_ClientCutscene_Actor_Hierarchy::GetLiveActorCount();
+    m_xCutscene.m_xActors.clear();
+    EXPECT_EQ(uLive - 1, ZT_ClientCutscene_Actor_Hierarchy::GetLiveActorCount());
+    EXPECT_EQ(nullptr, rxAnimation.GetCustomRenderer());
+    EXPECT_EQ(nullptr, ZT_ClientCutscene_Actor_Hierarchy::FindProjectData(rxAnimation));
+}
+
 TEST_F(ZT_CutscenePlayTest, XRayDrivesItsLayer)
 {
     ZT_ClientCutscene_Actor_Hierarchy& rxActor = AddActor("Victim");

@@ -994,6 +994,8 @@ TEST(ZT_Actor_MainMapDefaults, TheDeviceIsTheLastOneUsedCutscenesAreTheRenderers
     EXPECT_TRUE(xDefault.IsCutsceneControllingCamera()) << "a running cutscene holds the camera";
     Tolva_Render::Test_SetNumCutscenesControllingCamera(0);
     ZT_Actor_MainMap_Neighbours::TouchMapping xMapping;
+    // An earlier test's front end may have left the control map set up.
+    ZT_FrontEnd_TopDownMapControlMap::Shutdown();
     EXPECT_FALSE(xDefault.GetTouchMapping(0, xMapping)) << "no touch child map yet";
     ZT_FrontEnd_TopDownMapControlMap::Initialise();
     for (unsigned int uMapping : {0u, 2u, 4u})

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
+
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
@@ -323,6 +325,33 @@ void ZT_ServerEntity_Trap::Explode()
         ZT_MessageBuffer::Send(pxRemoval, m_uShotTicket, 0.0f, 0, false);
         m_bRemovalBuffered = true;
     }
+    RiseFromTheGroundForTheReplay();
+}
+
+// The replay shows the mine leaping up again: it goes down to the ground
+// below it and is thrown up to reach its place as the camera's section ends.
+void ZT_ServerEntity_Trap::RiseFromTheGroundForTheReplay()
+{
+    ZT_Trap_Neighbours const& rxWorld = ZT_Trap_Neighbours::Get();
+    Tolva_Physics_Object* const pxBody = GetPhysicsObject();
+    ZT_ClientEntity_Trap* const pxClient = ZT_ClientEntity_Trap::Find(GetGuid());
+    float fDistance = 0.0f;
+    if (!pxBody || !pxClient || !rxWorld.FindGroundBelow(GetPosition(), 2.0f, GetGuid(), fDistance))
+        return;
+    // A section of no length has nothing to pace the rise.
+    float const fTime = rxWorld.GetBulletCamSectionDuration();
+    if (!(fTime > 0.0f))
+        return;
+    float const fSpeed = fDistance / fTime + 0.5f * Tolva_Physics_System::GetPhysicsGravityScalar() * fTime;
+    Tolva_Vector_3 const xGround = GetPosition() + Tolva_Vector_3(0.0f, 1.0f, 0.0f) * fDistance;
+    Tolva_Matrix_3x3 const xOrientation = GetOrientation();
+    pxClient->TeleportTo(xGround, xOrientation);
+    // Thrown like a launch: a body the world moves.
+    ChangePhysicsObjectType(Tolva_Physics_Object::TYPE_DYNAMIC, false);
+    pxBody->TeleportTo(xGround);
+    pxBody->SetOrientation(xOrientation, false);
+    pxBody->ZeroMomentum();
+    pxBody->SetLinVelocity(Tolva_Vector_3(0.0f, -1.0f, 0.0f) * fSpeed);
 }
 
 void ZT_ServerEntity_Trap::ApplyDamage(unsigned int const& ruAttackerGuid)

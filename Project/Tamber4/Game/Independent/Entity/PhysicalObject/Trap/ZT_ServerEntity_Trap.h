@@ -133,6 +133,9 @@ public:
     // trap and its client halves destroyed (destroy message with the
     // exploded flag).
     void SetThisAndClientsAsDestroyed();
+    // Held for the bullet camera's replay: down on the ground below, thrown
+    // up to be back in place as the camera's current section ends.
+    void RiseFromTheGroundForTheReplay();
     void HandleCreateMessage(ZT_Message_CreateTrap const& rxMessage);
     bool ShouldExplode() const { return m_uTriggeringGuid != kuNoGuid && m_fFuseRemaining <= 0.0f; }
     void GetTriggerOBB(Tolva_OBB& rxOut) const;

@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerBulletNodeHandler.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
@@ -11,6 +13,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_ServerEntity_Animal.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -87,6 +91,26 @@ unsigned int ZT_Trap_Neighbours::GetDifficultyHash() const { return ZT_Settings:
 float ZT_Trap_Neighbours::GetPlayerTriggerRadiusScale() const { return ZT_Settings::GetDifficulty().GetPlayerTrapTriggerRadiusScale(); }
 float ZT_Trap_Neighbours::GetPlayerDefuseScale() const { return ZT_Settings::GetDifficulty().GetPlayerDefuseReachScale(); }
 bool ZT_Trap_Neighbours::IsBulletCamHolding() const { return ZT_Game_Core::IsBulletCamActive(); }
+
+float ZT_Trap_Neighbours::GetBulletCamSectionDuration() const
+{
+    ZT_Player const* const pxPlayer = ZT_Player_Manager::GetLocalPlayer();
+    ZT_BulletCam2 const* const pxCamera = pxPlayer ? pxPlayer->GetBulletCam() : nullptr;
+    ZT_BulletCam2_Guaranteed_Section const* const pxSection = pxCamera ? pxCamera->GetCurrentGuaranteedSection() : nullptr;
+    return pxSection ? pxSection->GetDuration() : 0.0f;
+}
+
+bool ZT_Trap_Neighbours::FindGroundBelow(Tolva_Vector_3 const& xStart, float fLength, unsigned int uIgnoreGuid, float& rfDistance) const
+{
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(xStart, Tolva_Vector_3(0.0f, 1.0f, 0.0f), uIgnoreGuid, fLength);
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(fLength);
+    if (!ZT_LOS::TestAgainstEnvPlusPhysicsAndLiftsObj(&xQuery, &xHit, 1, &uIgnoreGuid))
+        return false;
+    rfDistance = xHit.fHitDistance;
+    return true;
+}
 
 void ZT_Trap_Neighbours::DeliverBlast(ZT_ServerEntity_Trap const& rxTrap, ZT_EntityDamage_RequestRadial const& rxBlast, bool bBuffered)
 {

@@ -57,6 +57,12 @@ public:
     virtual void CompleteExplosion(ZT_ServerEntity_Trap const& rxTrap, unsigned int uAttackerGuid, unsigned int uTicket);
     // Whether the bullet camera holds this blast back for its replay.
     virtual bool IsBulletCamHolding() const;
+    // How long the bullet camera's current section lasts (the local
+    // player's camera; 0 without one).
+    virtual float GetBulletCamSectionDuration() const;
+    // The ground straight below xStart within fLength (the environment,
+    // physics objects and lifts, never uIgnoreGuid): its distance, or false.
+    virtual bool FindGroundBelow(Tolva_Vector_3 const& xStart, float fLength, unsigned int uIgnoreGuid, float& rfDistance) const;
     // The blast, applied now or (bBuffered) sent from the trap with no delay.
     virtual void DeliverBlast(ZT_ServerEntity_Trap const& rxTrap, ZT_EntityDamage_RequestRadial const& rxBlast, bool bBuffered);
     virtual void DeliverBlast(ZT_ServerEntity_Trap const& rxTrap, ZT_EntityDamage_RequestCylindrical const& rxBlast, bool bBuffered);

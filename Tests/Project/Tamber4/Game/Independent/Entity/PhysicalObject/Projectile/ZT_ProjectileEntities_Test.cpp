@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_SurfaceResistance.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
@@ -974,6 +975,39 @@ TEST_F(ZT_ProjectileEffectsTest, ExplosionNowOrThroughTheBulletCamera)
     EXPECT_EQ(FramesUntilGone(rxDud, 4), 2);
     EXPECT_EQ(m_xRecorder.m_xLastBlast.m_fDamage, 0.0f);
     EXPECT_EQ(m_xRecorder.m_xLastBlast.m_fOuterRadius, 0.0f);
+}
+
+// The bullet camera reads a generic projectile's blast from its type's
+// explosive part, where it is and how it moves, and whether it hangs on a
+// parent; a projectile of a type without one has an empty blast.
+TEST_F(ZT_ProjectileEffectsTest, TheBulletCameraSeesTheProjectilesBlast)
+{
+    MakeExplosive(Blueprint({0, 1, 3.0f, 0.0f}));
+    Client* pxClient = MakeClient(Launch());
+    ASSERT_NE(pxClient, nullptr);
+    ZT_BulletCam2_Neighbours& rxCamera = ZT_BulletCam2_Neighbours::Get();
+    EXPECT_TRUE(rxCamera.IsTrapOrProjectile(pxClient->GetGuid()));
+    ZT_BulletCam2_Neighbours::Explosive xBlast;
+    ASSERT_TRUE(rxCamera.GetTrapOrProjectileExplosion(pxClient->GetGuid(), xBlast));
+    EXPECT_TRUE(xBlast.bProjectile);
+    EXPECT_FLOAT_EQ(xBlast.fDamage, 80.0f);
+    EXPECT_FLOAT_EQ(xBlast.fInnerRadius, 2.0f);
+    EXPECT_FLOAT_EQ(xBlast.fRadius, 6.0f);
+    EXPECT_EQ(xBlast.xPosition, pxClient->GetCurrentPosition());
+    EXPECT_EQ(xBlast.xVelocity, pxClient->GetCurrentVelocity());
+    EXPECT_EQ(xBlast.uParentGuid, 999u);
+    EXPECT_FALSE(rxCamera.GetTrapOrProjectileExplosion(kuOwner, xBlast)) << "not a trap or projectile";
+
+    m_axClients.clear();
+    m_axServers.clear();
+    ZT_ItemTypeStore::ShutdownStatic();
+    Data::EmptyCache();
+    Client* pxDud = MakeClient(Launch());
+    ASSERT_NE(pxDud, nullptr);
+    ASSERT_TRUE(rxCamera.GetTrapOrProjectileExplosion(pxDud->GetGuid(), xBlast));
+    EXPECT_TRUE(xBlast.bProjectile);
+    EXPECT_EQ(xBlast.fDamage, 0.0f);
+    EXPECT_EQ(xBlast.fRadius, 0.0f);
 }
 
 // The ground within the outer radius may map the effect: its surface

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Explosive_Neighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -83,7 +84,16 @@ public:
     unsigned int GetDifficultyHash() const override { return m_uDifficulty; }
     float GetPlayerTriggerRadiusScale() const override { return m_fTriggerScale; }
     float GetPlayerDefuseScale() const override { return 1.0f; }
-    bool IsBulletCamHolding() const override { return false; }
+    bool IsBulletCamHolding() const override { return m_bHolding; }
+    float GetBulletCamSectionDuration() const override { return m_fSection; }
+    bool FindGroundBelow(Tolva_Vector_3 const&, float, unsigned int, float& rfDistance) const override
+    {
+        rfDistance = m_fGround;
+        return m_fGround >= 0.0f;
+    }
+    bool m_bHolding = false;
+    float m_fSection = 0.0f;
+    float m_fGround = -1.0f; // below 0: no ground
     void CompleteExplosion(Trap const& rxTrap, unsigned int uAttacker, unsigned int uTicket) override
     {
         m_axCompleted.push_back({rxTrap.GetGuid(), uAttacker, uTicket});
@@ -714,6 +724,71 @@ TEST_F(ZT_ServerEntityTrapTest, APlayersOwnExplosionIsCompletedForItsBulletCamer
         EXPECT_NE(m_xWorld.m_axCompleted[0].uTicket, 0u) << c.szName;
         EXPECT_EQ(m_xWorld.m_axCompleted[0].uTicket, m_xWorld.m_uLastAttackID) << "the blast's own ticket";
     }
+}
+
+// Held for the bullet camera's replay, an exploded mine is not removed: it
+// goes down to the ground below and is thrown up to be back in place as the
+// camera's section ends (v = d / t + g t / 2). Without its client half, the
+// ground or a section of any length it stays where it was.
+TEST_F(ZT_ServerEntityTrapTest, AHeldMineRisesBackFromTheGroundForTheReplay)
+{
+    Tuning xTuning;
+    xTuning.bProximity = false;
+    Blueprint(xTuning);
+    struct Case
+    {
+        char const* szName;
+        bool bClient;
+        float fGround, fSection;
+        bool bRises;
+    } const axCases[] = {
+        {"rises", true, 0.5f, 0.5f, true},
+        {"no client half", false, 0.5f, 0.5f, false},
+        {"no ground", true, -1.0f, 0.5f, false},
+        {"a section of no length", true, 0.5f, 0.0f, false},
+    };
+    m_xWorld.m_bHolding = true;
+    // The camera shows the blast alone: the buffer holds the trap's removal.
+    ZT_MessageBuffer::SetBulletCamReader([] {
+        ZT_MessageBuffer::BulletCamView xView;
+        xView.bActive = true;
+        xView.uPathNodes = 1;
+        return xView;
+    });
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szName);
+        m_xWorld.m_fGround = c.fGround;
+        m_xWorld.m_fSection = c.fSection;
+        Trap& rxTrap = Place(Tolva_Vector_3(0.0f, -0.5f, 0.0f));
+        std::unique_ptr<ZT_ClientEntity_Trap> pxClient;
+        if (c.bClient)
+            pxClient = std::make_unique<ZT_ClientEntity_Trap>(rxTrap.GetGuid());
+        ASSERT_NE(nullptr, rxTrap.GetPhysicsObject());
+        rxTrap.Update();
+        rxTrap.SetHealth(0.0f);
+        ZT_EntityDamage_ApplyToEntity xHit;
+        xHit.m_uSourceGuid = kuEnemy;
+        rxTrap.OnApplyDamage(xHit);
+        rxTrap.Update();
+        ASSERT_TRUE(rxTrap.IsExploded());
+        EXPECT_FALSE(rxTrap.IsDestroyed()) << "the replay removes it";
+        Tolva_Physics_Object* const pxBody = rxTrap.GetPhysicsObject();
+        Tolva_Vector_3 const xAt = pxBody->GetPosition();
+        Tolva_Vector_3 const xVelocity = pxBody->GetLinVelocity();
+        if (c.bRises)
+        {
+            EXPECT_NEAR(0.0f, xAt.y, 1e-5f);
+            EXPECT_NEAR(0.0f, pxClient->GetCurrentPosition().y, 1e-5f);
+            EXPECT_NEAR(-(0.5f / 0.5f + 0.5f * 10.0f * 0.5f), xVelocity.y, 1e-4f);
+        }
+        else
+        {
+            EXPECT_NEAR(-0.5f, xAt.y, 1e-5f);
+        }
+    }
+    ZT_MessageBuffer::SetBulletCamReader(nullptr);
+    ZT_MessageBuffer::Test_Reset();
 }
 
 // The defuse kit is the blueprint's kit of the difficulty, else its default.
