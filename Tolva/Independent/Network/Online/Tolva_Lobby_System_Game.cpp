@@ -2,6 +2,7 @@
 // lobby, and the joining states of a client.
 #include "Tolva/Independent/Network/Online/Tolva_GameCompletionHistory.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Matchmaking_System.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Listener.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
@@ -621,6 +622,17 @@ void Tolva_Lobby_System::ConsumeInvite()
 {
     if (!ShouldConsumeInvite())
         return;
+    // A running matchmaking is stopped first and the invitation taken up on a
+    // later frame. A cancelled or failed one holds nothing: it stays in its
+    // state until matchmaking is initialised again, and waiting on it would
+    // keep the invitation pending for good.
+    TOLVA_MATCHMAKING_STATE const eMatchmaking = Tolva_Matchmaking_System::GetState();
+    if (eMatchmaking != TOLVA_MATCHMAKING_STATE_NONE && eMatchmaking != TOLVA_MATCHMAKING_STATE_FINISHED &&
+        eMatchmaking != TOLVA_MATCHMAKING_STATE_CANCELLED && eMatchmaking != TOLVA_MATCHMAKING_STATE_ERROR)
+    {
+        Tolva_Matchmaking_System::Cancel();
+        return;
+    }
     if (s_eLobbyState != TOLVA_LOBBY_STATE_NONE)
     {
         if (s_pxLobby)
