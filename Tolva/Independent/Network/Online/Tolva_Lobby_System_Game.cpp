@@ -1,5 +1,6 @@
 // The lobby's game path: starting, playing, ending and returning to the
 // lobby, and the joining states of a client.
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_GameCompletionHistory.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Matchmaking_System.h"
@@ -454,6 +455,7 @@ void Tolva_Lobby_System::JoinLobbyInternal(Tolva_Lobby_ListEntry const& rxEntry)
     s_bLocalPlayerReady = s_bLocalPlayerInActiveGameplay = s_bRegistered = false;
     s_ucLocalPlayerRequestedTeam = 2;
     s_bDontReturnToLobbyOnce = false;
+    Tolva_Chat_System::ClearHistory();
     DestroyLobby();
     s_pxLobby = pxInstance->CreateLobbyObject(rxEntry.uMaxPlayers, 0, &rxEntry.xAttributes, s_ppxHostCalculatorItems, false);
     if (!s_pxLobby)
