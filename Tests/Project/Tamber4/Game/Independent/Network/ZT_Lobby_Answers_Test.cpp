@@ -14,6 +14,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
@@ -414,6 +416,46 @@ TEST_F(ZT_LobbyAnswersTest, TheHUDsLastManStandingPlaceIsTheLocalPlayersScoreboa
     unsigned int uTeam = 9, uIndex = 9;
     EXPECT_FALSE(xHUD.GetLastManStandingPlace(uTeam, uIndex));
     ZT_Multiplayer_ScoreBoard::Test_Reset();
+}
+
+// The server's team requests and joins read the engine lobby; a team change
+// moves the lobby player and tells the kill feed.
+TEST_F(ZT_LobbyAnswersTest, TheServerReadsLobbyTeamsAndJoinsAndMovesAPlayersTeam)
+{
+    ZT_Server_Neighbours xServer;
+    unsigned int uTeams = 9, uTeam = 9;
+    EXPECT_FALSE(xServer.CanJoinInProgress());
+    EXPECT_FALSE(xServer.GetLobbyTeam(102, uTeams, uTeam));
+
+    HostLobby();
+    EXPECT_FALSE(xServer.CanJoinInProgress()) << "the lobby was made without joining in progress";
+    ASSERT_TRUE(xServer.GetLobbyTeam(102, uTeams, uTeam));
+    EXPECT_EQ(2u, uTeams);
+    EXPECT_EQ(1u, uTeam);
+    EXPECT_FALSE(xServer.GetLobbyTeam(999, uTeams, uTeam));
+    EXPECT_EQ(ZT_Multiplayer_Game::GetTeamSwapCooldownTime(), xServer.GetTeamSwapCooldownTime());
+
+    // The kill feed's broadcast to the clients, recorded.
+    struct Feed : ZT_Multiplayer_Neighbours
+    {
+        void SendGameMessage(unsigned int uId, unsigned int, unsigned int, void const* pData, unsigned int uSize) override
+        {
+            if (uSize == sizeof(ZT_ServerBroadcast_Msg))
+                std::memcpy(&xSent, pData, uSize);
+            uSentId = uId;
+        }
+        ZT_ServerBroadcast_Msg xSent;
+        unsigned int uSentId = 0;
+    } xFeed;
+    ZT_Multiplayer_Neighbours::Install(&xFeed);
+    xServer.ChangeTeam(102, 0);
+    ZT_Multiplayer_Neighbours::Install(nullptr);
+    ASSERT_TRUE(xServer.GetLobbyTeam(102, uTeams, uTeam));
+    EXPECT_EQ(0u, uTeam);
+    EXPECT_NE(0u, xFeed.uSentId);
+    EXPECT_EQ(2u, xFeed.xSent.ucType);
+    EXPECT_EQ(102u, xFeed.xSent.uGuid);
+    EXPECT_EQ(0u, xFeed.xSent.ucTeam);
 }
 
 TEST_F(ZT_LobbyAnswersTest, TheSettingsFindLobbyPlayersByGuidAndOnlyTheHostStoresServerData)
