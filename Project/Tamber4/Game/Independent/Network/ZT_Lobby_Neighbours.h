@@ -118,7 +118,7 @@ public:
     virtual void SwitchMission(unsigned int uMissionHash, bool bContinueFromCheckpoint);
     virtual void ClearCheckpointBlock();
     // A "Menu" text by hash; null when missing.
-    virtual wchar_t const* GetMenuText(unsigned int /*uHash*/) const { return nullptr; }
+    virtual wchar_t const* GetMenuText(unsigned int uHash) const;
 
     // ---- creating a lobby and entering its game ------------------------------
     virtual bool IsLinkConnected() const; // the link manager at level 1

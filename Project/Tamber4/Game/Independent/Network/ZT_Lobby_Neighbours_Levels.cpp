@@ -1,6 +1,6 @@
 // ZT_Lobby_Neighbours' default answers from the level lists, the player
 // profile, the level-play states, the item store's checksum, the file-load
-// priorities, the match's broadcasts and the statistics.
+// priorities, the match's broadcasts, the statistics and the "Menu" texts.
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 
 #include <cstring>
@@ -24,6 +25,7 @@ namespace
 // The co-op campaign's second grouping of levels.
 constexpr unsigned int kuCoopCampaignGrouping = 1;
 constexpr unsigned int kuMsgSurvivalStats = 31;
+constexpr unsigned int kuMenuTextPage = 0x0033155Fu;   // "Menu"
 } // namespace
 } // namespace ZT_Lobby_Neighbours_Levels_Local
 
@@ -122,4 +124,11 @@ void ZT_Lobby_Neighbours::RecordMissionEndStatistics()
 {
     ZT_StatTracker::TriggerMissionEndEvent();
     ZT_StatTracker::UpdateStatsAtExitFromPlay(true);
+}
+
+wchar_t const* ZT_Lobby_Neighbours::GetMenuText(unsigned int uHash) const
+{
+    using namespace ZT_Lobby_Neighbours_Levels_Local;
+    return Tolva_HashedLocalisedText::IsValidString(kuMenuTextPage, uHash) ? Tolva_HashedLocalisedText::GetString(kuMenuTextPage, uHash)
+                                                                           : nullptr;
 }

@@ -7,16 +7,20 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace zt_lobby_neighbours_levels_test
@@ -145,5 +149,28 @@ TEST_F(ZT_LobbyNeighboursLevels, CheckpointContinueAndFileLoadPrioritiesReachThe
     EXPECT_EQ(ZT_DLC_ResourceManagement::GetNumFileLoadPriorities(), 0u);
     EXPECT_TRUE(m_xWorld.HandleFileLoadPriority(xOne.data(), static_cast<unsigned int>(xOne.size())));
     EXPECT_EQ(ZT_DLC_ResourceManagement::GetNumFileLoadPriorities(), 1u);
+}
+// The message boxes ask the engine lobby for its error and the game lobby
+// for its texts, which come from the "Menu" page (reason 1's for a reason
+// without one of its own).
+TEST_F(ZT_LobbyNeighboursLevels, TheBoxesReadTheLobbysErrorAndItsMenuTexts)
+{
+    ZT_GUIMenu_MessageBox_Neighbours xBoxes;
+    EXPECT_EQ(xBoxes.GetDisconnectReasonText(3), nullptr) << "no texts";
+    auto* pxPage = new Tolva_HashedLocalisedText_Page(4, 128);
+    for (auto const& [szKey, wszText] : {std::pair<char const*, wchar_t const*>{"Lobby_NDR_1", L"Lost"},
+                                         std::pair<char const*, wchar_t const*>{"Lobby_NDR_3", L"Kicked"}})
+    {
+        wchar_t* const pwcText = pxPage->AllocateChars(static_cast<unsigned int>(std::wcslen(wszText) + 1));
+        std::wcscpy(pwcText, wszText);
+        pxPage->AddString(Tolva_GetHashID(szKey), pwcText);
+    }
+    ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(0x0033155Fu, pxPage, true));
+    EXPECT_STREQ(xBoxes.GetDisconnectReasonText(3), L"Kicked");
+    EXPECT_STREQ(xBoxes.GetDisconnectReasonText(5), L"Lost");
+    EXPECT_EQ(xBoxes.GetLobbyDisconnectReason(), 0);
+    EXPECT_FALSE(xBoxes.HasLobby());
+    EXPECT_FALSE(xBoxes.IsGameLobbySystemInitialised());
+    Tolva_HashedLocalisedText::Shutdown();
 }
 } // namespace zt_lobby_neighbours_levels_test
