@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
@@ -456,6 +457,44 @@ TEST_F(ZT_LobbyAnswersTest, TheServerReadsLobbyTeamsAndJoinsAndMovesAPlayersTeam
     EXPECT_EQ(2u, xFeed.xSent.ucType);
     EXPECT_EQ(102u, xFeed.xSent.uGuid);
     EXPECT_EQ(0u, xFeed.xSent.ucTeam);
+}
+
+// The multiplayer pages read the engine lobby's players, their records and
+// the other player's published states, and publish the local flags.
+TEST_F(ZT_LobbyAnswersTest, TheMultiplayerPagesReadTheLobbysPlayersAndPublishTheLocalFlags)
+{
+    ZT_FrontEnd_Multiplayer_Neighbours xPages;
+    EXPECT_FALSE(xPages.HasLobby());
+    EXPECT_EQ(0u, xPages.GetLobbyPlayerCount());
+    EXPECT_EQ(nullptr, xPages.GetLobbyServerData(0));
+    EXPECT_EQ(-1, xPages.GetLocalLobbyPlayerIndex());
+    EXPECT_FALSE(xPages.IsOtherPlayerFinishingPlaying());
+
+    JoinLobby(g_axThreePlayers);
+    EXPECT_TRUE(xPages.HasLobby());
+    EXPECT_EQ(3u, xPages.GetLobbyPlayerCount());
+    EXPECT_EQ(2u, xPages.GetLobbyTeamCount());
+    EXPECT_EQ(8u, xPages.GetLobbyMaxPlayers());
+    EXPECT_EQ(static_cast<unsigned int>(TOLVA_LOBBY_STATE_PREGAME), xPages.GetLobbyState());
+    EXPECT_EQ(1, xPages.GetLocalLobbyPlayerIndex()) << "Bob";
+    ZT_Lobby_Server_Data const* const pxCid = xPages.GetLobbyServerData(2);
+    ASSERT_NE(nullptr, pxCid);
+    EXPECT_EQ(8u, pxCid->m_usKills);
+    EXPECT_EQ(nullptr, xPages.GetLobbyServerData(3));
+
+    // Ann, the first player that is not this machine's, publishes her states.
+    ZT_Lobby_Player_Data xAnn;
+    xAnn.m_ucRank = 12;
+    xAnn.m_ucLobbyState = 15;
+    xAnn.m_uFlags = ZT_Lobby_Player_Data::kuFlagFinishingGame;
+    Tolva_Lobby_Player* const pxAnn = Tolva_Lobby_System::GetLobby()->FindPlayerByIndex(0);
+    std::memcpy(pxAnn->GetData().aucClientData, &xAnn, sizeof xAnn);
+    EXPECT_EQ(12u, xPages.GetLobbyPlayerRank(0));
+    EXPECT_TRUE(xPages.IsOtherPlayerFinishingPlaying());
+    EXPECT_EQ(15u, xPages.GetOtherPlayerLobbyState());
+
+    xPages.SetLocalPlayerDataFlags(ZT_Lobby_Player_Data::kuFlagFinishingGame);
+    EXPECT_NE(0u, ZT_Lobby_Player_Data::GetLocal().m_uFlags & ZT_Lobby_Player_Data::kuFlagFinishingGame);
 }
 
 TEST_F(ZT_LobbyAnswersTest, TheSettingsFindLobbyPlayersByGuidAndOnlyTheHostStoresServerData)
