@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Colour.h"
@@ -257,7 +258,10 @@ unsigned int ZT_FrontEnd_Multiplayer_Neighbours::GetTeam0PlayerGuid(unsigned int
 }
 
 // The local player's chat channels belong to the chat system: nothing kept.
-void ZT_FrontEnd_Multiplayer_Neighbours::SetActiveChatChannel(unsigned int /*uChannel*/) {}
+void ZT_FrontEnd_Multiplayer_Neighbours::SetActiveChatChannel(unsigned int uChannel)
+{
+    Tolva_Chat_System::SetLocalPlayersActiveChannel(TOLVA_CHAT_TYPE_TEXT, uChannel);
+}
 
 void ZT_FrontEnd_Multiplayer_Neighbours::StartSpamDisplay(float fServerTime) { ZT_Multiplayer_GameMessageSystem::StartSpamDisplay(fServerTime); }
 

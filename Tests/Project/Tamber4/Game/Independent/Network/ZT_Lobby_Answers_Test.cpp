@@ -34,6 +34,7 @@
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
@@ -495,6 +496,12 @@ TEST_F(ZT_LobbyAnswersTest, TheMultiplayerPagesReadTheLobbysPlayersAndPublishThe
 
     xPages.SetLocalPlayerDataFlags(ZT_Lobby_Player_Data::kuFlagFinishingGame);
     EXPECT_NE(0u, ZT_Lobby_Player_Data::GetLocal().m_uFlags & ZT_Lobby_Player_Data::kuFlagFinishingGame);
+
+    // The chat entry's channel is the local player's active text channel.
+    xPages.SetActiveChatChannel(2);
+    EXPECT_EQ(1u << 2, Tolva_Chat_System::GetLocalPlayersActiveChannelFlag(TOLVA_CHAT_TYPE_TEXT));
+    xPages.SetActiveChatChannel(0);
+    EXPECT_EQ(1u, Tolva_Chat_System::GetLocalPlayersActiveChannelFlag(TOLVA_CHAT_TYPE_TEXT));
 }
 
 TEST_F(ZT_LobbyAnswersTest, TheSettingsFindLobbyPlayersByGuidAndOnlyTheHostStoresServerData)
