@@ -101,6 +101,7 @@ public:
     static void EndNetlink();
 
     static Tolva_Recon_Identifier const& GetSessionState();
+    static Tolva_Recon_Identifier const& GetMMResult();
     static char const* GetCategoryText(unsigned int uCategory);
     static Tolva_Recon_Identifier const& GetCategoryIdentifier(unsigned int uCategory);
 
