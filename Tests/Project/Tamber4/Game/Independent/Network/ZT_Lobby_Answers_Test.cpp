@@ -10,6 +10,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_MapRotation.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
@@ -502,6 +505,60 @@ TEST_F(ZT_LobbyAnswersTest, TheMultiplayerPagesReadTheLobbysPlayersAndPublishThe
     EXPECT_EQ(1u << 2, Tolva_Chat_System::GetLocalPlayersActiveChannelFlag(TOLVA_CHAT_TYPE_TEXT));
     xPages.SetActiveChatChannel(0);
     EXPECT_EQ(1u, Tolva_Chat_System::GetLocalPlayersActiveChannelFlag(TOLVA_CHAT_TYPE_TEXT));
+}
+
+// The front end's load finishes without a connected lobby or with a settled
+// one; after an adversarial match it waits for a reason, and a real one
+// (the lobby's, else the game's) leaves the lobby.
+TEST_F(ZT_LobbyAnswersTest, TheFrontEndsLoadWaitsOnAnAdversarialMatchUntilItEndsInAnError)
+{
+    ZT_FrontEnd_Neighbours xStates;
+    EXPECT_TRUE(xStates.LobbyAllowsLoadingToFinish()) << "no lobby";
+    struct Case
+    {
+        char const* szName;
+        TOLVA_LOBBY_STATE eState;
+        unsigned int uMode;
+        int iGameReason;
+        bool bFinishes;
+        bool bLeaves;
+    } const axCases[] = {
+        {"a lobby back in its pre-game", TOLVA_LOBBY_STATE_PREGAME, GAMEMODE_TEAM_DEATHMATCH, 0, true, false},
+        {"migrating", TOLVA_LOBBY_STATE_MIGRATING_HOSTLOST, GAMEMODE_TEAM_DEATHMATCH, 0, true, false},
+        {"after a match, no reason", TOLVA_LOBBY_STATE_POSTGAME, GAMEMODE_TEAM_DEATHMATCH, 0, false, false},
+        {"after a match, the player left", TOLVA_LOBBY_STATE_POSTGAME, GAMEMODE_TEAM_DEATHMATCH, 27, false, false},
+        {"after a match, the game's error", TOLVA_LOBBY_STATE_POSTGAME, GAMEMODE_TEAM_DEATHMATCH, 5, true, true},
+        {"after a co-operative game", TOLVA_LOBBY_STATE_POSTGAME, GAMEMODE_CAMPAIGN, 5, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Lobby_System::Test_Reset();
+        JoinLobby(g_axThreePlayers);
+        ZT_LobbyAnswersTestAccess::SetInitialised(true);   // so that it can be left
+        ZT_LobbyAnswersTestAccess::SetState(rxCase.eState);
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        ZT_Game::SetNetworkDisconnectReason(rxCase.iGameReason);
+        EXPECT_EQ(rxCase.bFinishes, xStates.LobbyAllowsLoadingToFinish()) << rxCase.szName;
+        EXPECT_EQ(rxCase.bLeaves, Tolva_Lobby_System::GetErrorCode() == rxCase.iGameReason && rxCase.iGameReason != 0)
+            << rxCase.szName;
+        ZT_LobbyAnswersTestAccess::SetInitialised(false);
+    }
+    ZT_Game::SetNetworkDisconnectReason(0);
+}
+
+// Entering the online menus, only an adversarial host sets its game up: the
+// user's own map choice is kept once and then forgotten.
+TEST_F(ZT_LobbyAnswersTest, OnlyTheHostOfAnAdversarialGameSetsItUpOnEnteringTheMenus)
+{
+    ZT_FrontEnd_Neighbours xStates;
+    ZT_MapRotation::s_bMapIndexSetByUser = true;
+    xStates.SetupOnlineHostGame();
+    EXPECT_TRUE(ZT_MapRotation::s_bMapIndexSetByUser) << "no lobby hosted";
+    HostLobby();
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    xStates.SetupOnlineHostGame();
+    EXPECT_FALSE(ZT_MapRotation::s_bMapIndexSetByUser);
+    ZT_MapRotation::s_bMapIndexSetByUser = false;
 }
 
 TEST_F(ZT_LobbyAnswersTest, TheSettingsFindLobbyPlayersByGuidAndOnlyTheHostStoresServerData)
