@@ -295,6 +295,8 @@ char const* Tolva_Recon_Base::GetCategoryText(unsigned int uCategory)
 void Tolva_Recon_Base::AddBaseParameters(unsigned int, Tolva_Recon_Report& rxReport, unsigned int uCategory)
 {
     rxReport.AddStaticString(Tolva_Recon_Param::xCATEGORY, GetCategoryIdentifier(uCategory));
+    if (uCategory == TOLVA_RECON_CATEGORY_LOBBY)
+        AddLobbyCategoryParameters(rxReport);
     bool const bGameCategory = uCategory == TOLVA_RECON_CATEGORY_GAME || uCategory == TOLVA_RECON_CATEGORY_META ||
                                uCategory == TOLVA_RECON_CATEGORY_AI || uCategory == TOLVA_RECON_CATEGORY_GAME_STATE;
     if (!bGameCategory || !s_bInGame)

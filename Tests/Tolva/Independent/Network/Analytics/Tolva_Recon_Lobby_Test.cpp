@@ -219,7 +219,10 @@ TEST_F(Tolva_Recon_Lobby, TheSessionStateAndTheMatchmakingReportReadMatchmakingA
         EXPECT_EQ(&Tolva_Recon_Base::GetSessionState(), rxCase.pxSession);
         EXPECT_EQ(&Tolva_Recon_Base::GetMMResult(), rxCase.pxResult);
     }
-    Tolva_ReconLobbyTestAccess::Hold(nullptr);
+    // Ended while choosing, in a lobby: the report's Lobby-category fields
+    // carry the lobby and the running state, its own fields the counts.
+    Tolva_Matchmaking_System::ChangeState(TOLVA_MATCHMAKING_STATE_CHOOSING);
+    Tolva_ReconLobbyTestAccess::Hold(&xLobby);
     if (Tolva_TestPython::IsPresent())
     {
         Activate();
@@ -227,10 +230,15 @@ TEST_F(Tolva_Recon_Lobby, TheSessionStateAndTheMatchmakingReportReadMatchmakingA
         Tolva_Recon_Base::EndMatchmaking();
         std::string const szEvent = EventObject(FlushedBatch(), Tolva_Recon_Event::xMATCHMAKING_END);
         ASSERT_FALSE(szEvent.empty());
-        EXPECT_NE(szEvent.find(Pair(Tolva_Recon_Param::xMATCHMAKING_RESULT, Value(Tolva_Recon_Value::xMATCHMAKING_STATE_FINISHED))), std::string::npos) << szEvent;
-        EXPECT_NE(szEvent.find(Pair(Tolva_Recon_Param::xMATCHMAKING_NUM_SEARCHES, "0")), std::string::npos) << szEvent;
-        EXPECT_NE(szEvent.find(Pair(Tolva_Recon_Param::xMATCHMAKING_ONLINE_CONFIG, "false")), std::string::npos) << szEvent;
+        for (std::string const& szPair :
+             {Pair(Tolva_Recon_Param::xMATCHMAKING_RESULT, Value(Tolva_Recon_Value::xUNKNOWN)),
+              Pair(Tolva_Recon_Param::xMATCHMAKING_NUM_SEARCHES, "0"), Pair(Tolva_Recon_Param::xMATCHMAKING_ONLINE_CONFIG, "false"),
+              Pair(Tolva_Recon_Param::xHOST, "false"), Pair(Tolva_Recon_Param::xPLAYERS, "0"),
+              Pair(Tolva_Recon_Param::xLOBBY_VISIBILITY, Value(Tolva_Recon_Value::xLOBBY_VISIBILITY_PUBLIC)),
+              Pair(Tolva_Recon_Param::xMATCHMAKING_STATE, std::to_string(static_cast<int>(TOLVA_MATCHMAKING_STATE_CHOOSING)))})
+            EXPECT_NE(szEvent.find(szPair), std::string::npos) << szPair << " in " << szEvent;
     }
+    Tolva_ReconLobbyTestAccess::Hold(nullptr);
     Tolva_Matchmaking_System::Test_Reset();
 }
 // In a match the level reports carry the local lobby player's team, -1 in
