@@ -9,6 +9,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Online/Tolva_FriendsList.h"
+#include "Tolva/Independent/Network/Online/Tolva_MetaMatchmaking.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_IdleTimer.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Tolva_GUIMenu_MessageBox_Lobby.h"
@@ -120,6 +121,20 @@ TEST_F(Tolva_LobbyBox_Test, AFailedJoinTurnsTheActivityNoticeIntoItsUnifiedError
     Tolva_NetLinkManager::SetError(400);
     EXPECT_FALSE(xBox.ShouldOpen());
     Tolva_NetLinkManager::SetError(0);
+    // So does a meta-matchmaking that is running (it shows its own progress).
+    {
+        struct Running : Tolva_TestOnlineBackend::NeutralMatchmaking
+        {
+            bool API_IsActive() override { return bActive; }
+            bool bActive = true;
+        } xMatchmaking;
+        Tolva_MetaMatchmaking::Update();
+        ASSERT_TRUE(Tolva_MetaMatchmaking::IsActive());
+        EXPECT_FALSE(xBox.ShouldOpen());
+        xMatchmaking.bActive = false;
+        Tolva_MetaMatchmaking::Update();
+        EXPECT_TRUE(xBox.ShouldOpen());
+    }
 }
 
 TEST_F(Tolva_LobbyBox_Test, TheStateBoxWaitsLongerAfterAMigrationAndAnInvitationAcknowledgesTheError)
