@@ -84,13 +84,14 @@ struct Friends : Tolva_FriendsList
     void BackendRefresh() override { bRefreshing = true; }
     bool BackendIsRefreshing() override { return bRefreshing; }
     bool BackendShowFriendsGUI() override { return bScreenOpens; }
-    bool IsPlayerAFriend(Tolva_Lobby_Player const&) override { return false; }
+    bool IsPlayerAFriend(Tolva_Lobby_Player const& rxPlayer) override { return &rxPlayer == pxFriend; }
     bool IsPlayerBlocked(Tolva_Lobby_Player const& rxPlayer) override { return &rxPlayer == pxBlocked; }
     unsigned int uInitialised = 0;
     unsigned int uShutdowns = 0;
     bool bRefreshing = false;
     bool bScreenOpens = true;
     Tolva_Lobby_Player const* pxBlocked = nullptr;
+    Tolva_Lobby_Player const* pxFriend = nullptr;
 };
 // A chat back end: a microphone the test plugs in, talking players and
 // senders it refuses.
@@ -103,13 +104,14 @@ struct Chat : Tolva_Chat_System
     void BackendPreAudioReset() override {}
     void BackendAddPlayer(unsigned char const (&)[16]) override { ++uAdded; }
     void BackendRemovePlayer(unsigned char const (&)[16]) override {}
-    bool IsPlayerTalking(unsigned char const (&)[16]) override { return bTalking; }
+    bool IsPlayerTalking(unsigned char const (&aucID)[16]) override { return bTalking || (ucTalker && aucID[0] == ucTalker); }
     bool IsLocalMicAttached() override { return bMicrophone; }
     bool AcceptTextFrom(unsigned char const (&aucID)[16]) override { return aucID[0] != ucRefusedSender; }
     bool bInitialises = true;
     bool bTalking = false;
     bool bMicrophone = false;
     unsigned char ucRefusedSender = 0xFF;
+    unsigned char ucTalker = 0;   // the first identifier byte of the one talking player (0: none)
     unsigned int uAdded = 0;
 };
 // A statistics back end whose transfers complete at once.

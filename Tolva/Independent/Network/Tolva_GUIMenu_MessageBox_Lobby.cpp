@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Online/Tolva_MetaMatchmaking.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_IdleTimer.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
@@ -103,8 +104,8 @@ Tolva_GUIMenu_MessageBox_Lobby_State::Tolva_GUIMenu_MessageBox_Lobby_State()
 bool Tolva_GUIMenu_MessageBox_Lobby_State::ShouldOpen()
 {
     Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
-    if ((pxLobby && pxLobby->IsAutomatching()) || Tolva_AsyncLoader::GetState() != Tolva_AsyncLoader::STATE_IDLE ||
-        Tolva_LobbyBox_LinkError())
+    if ((pxLobby && pxLobby->IsAutomatching()) || Tolva_MetaMatchmaking::IsActive() ||
+        Tolva_AsyncLoader::GetState() != Tolva_AsyncLoader::STATE_IDLE || Tolva_LobbyBox_LinkError())
         return false;
     return !Tolva_LobbyBox_Stable(Tolva_Lobby_System::GetState()) ||
            !Tolva_LobbyBox_NoError(Tolva_Lobby_System::GetErrorCode());

@@ -3,10 +3,13 @@
 // state and reason are set directly; texts come from a table the test stores.
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Support/Tolva_TestLobbyBackend.h"
+#include "Tests/Support/Tolva_TestOnlineBackend.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Online/Tolva_FriendsList.h"
+#include "Tolva/Independent/Network/Online/Tolva_MetaMatchmaking.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_IdleTimer.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Tolva_GUIMenu_MessageBox_Lobby.h"
@@ -118,6 +121,20 @@ TEST_F(Tolva_LobbyBox_Test, AFailedJoinTurnsTheActivityNoticeIntoItsUnifiedError
     Tolva_NetLinkManager::SetError(400);
     EXPECT_FALSE(xBox.ShouldOpen());
     Tolva_NetLinkManager::SetError(0);
+    // So does a meta-matchmaking that is running (it shows its own progress).
+    {
+        struct Running : Tolva_TestOnlineBackend::NeutralMatchmaking
+        {
+            bool API_IsActive() override { return bActive; }
+            bool bActive = true;
+        } xMatchmaking;
+        Tolva_MetaMatchmaking::Update();
+        ASSERT_TRUE(Tolva_MetaMatchmaking::IsActive());
+        EXPECT_FALSE(xBox.ShouldOpen());
+        xMatchmaking.bActive = false;
+        Tolva_MetaMatchmaking::Update();
+        EXPECT_TRUE(xBox.ShouldOpen());
+    }
 }
 
 TEST_F(Tolva_LobbyBox_Test, TheStateBoxWaitsLongerAfterAMigrationAndAnInvitationAcknowledgesTheError)
@@ -277,6 +294,52 @@ TEST_F(Tolva_LobbyConsole_Test, WithoutTeamsTheCombinedCommandsAnswerNothing)
     EXPECT_EQ(Run(L"Network.Lobby.GetPlayerName 7", &bResult), L"");   // a free place
     EXPECT_FALSE(bResult);
     EXPECT_EQ(Run(L"Network.Lobby.GetPlayerTeamIndex 2"), L"-1");
+}
+
+// Friends and talking come from the friends list and chat back ends; the
+// blocked query is by UI index only. Without the back ends every answer is 0.
+TEST_F(Tolva_LobbyConsole_Test, FriendTalkingAndBlockedAnswersComeFromTheirBackEnds)
+{
+    MakeLobby(2, 8);
+    struct Case
+    {
+        wchar_t const* wszLine;
+        wchar_t const* wszWith;     // with the back ends
+        wchar_t const* wszWithout;  // without them
+    };
+    // P3 is team 1's second player (UI index 5), P6 team 1's third (index 6).
+    Case const axCases[] = {
+        {L"Network.Lobby.IsPlayerAFriend 5", L"1", L"0"},
+        {L"Network.Lobby.IsPlayerAFriend 4", L"0", L"0"},
+        {L"Network.Lobby.IsPlayerAFriendTeam1 1", L"1", L"0"},
+        {L"Network.Lobby.IsPlayerTalking 6", L"1", L"0"},
+        {L"Network.Lobby.IsPlayerTalking 5", L"0", L"0"},
+        {L"Network.Lobby.IsPlayerTalkingTeam1 2", L"1", L"0"},
+        {L"Network.Lobby.IsPlayerBlocked 1", L"1", L"0"},   // the lobby's second player, P1
+        {L"Network.Lobby.IsPlayerBlocked 5", L"0", L"0"},
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(Run(rxCase.wszLine), rxCase.wszWithout) << rxCase.wszLine << " without back ends";
+    bool const bScreen = Tolva_FriendsList::IsFriendsGUIActive();
+    Run(L"Network.Lobby.OpenFriendsList");
+    EXPECT_EQ(bScreen, Tolva_FriendsList::IsFriendsGUIActive()) << "no friends list: the screen flag stays";
+    {
+        Tolva_TestOnlineBackend::Friends xFriends;
+        Tolva_TestOnlineBackend::Chat xChat;
+        unsigned char aucP3[16] = {4};
+        unsigned char aucP1[16] = {2};
+        xFriends.pxFriend = m_pxLobby->FindPlayerByNetID(aucP3);
+        xFriends.pxBlocked = m_pxLobby->FindPlayerByNetID(aucP1);
+        xChat.ucTalker = 7;   // P6
+        for (Case const& rxCase : axCases)
+            EXPECT_EQ(Run(rxCase.wszLine), rxCase.wszWith) << rxCase.wszLine;
+        bool bResult = true;
+        EXPECT_EQ(Run(L"Network.Lobby.IsPlayerBlocked 8", &bResult), L"0");   // beyond the lobby
+        EXPECT_FALSE(bResult);
+        Run(L"Network.Lobby.OpenFriendsList");
+        EXPECT_TRUE(Tolva_FriendsList::IsFriendsGUIActive());
+        Tolva_FriendsList::FriendsGUIDeactivated();
+    }
 }
 
 TEST_F(Tolva_LobbyConsole_Test, ThePasswordIsNeverPrintedAndStaysWhileALobbyExists)

@@ -79,6 +79,8 @@ public:
     static void AddGUIMetrics(Tolva_Recon_Report& rxReport);
     // The multiplayer network's fields (Tolva_Recon_Base_Network.cpp).
     static void AddNetworkParameters(Tolva_Recon_Report& rxReport);
+    // The Lobby category's base fields: the lobby's, and a running matchmaking's state.
+    static void AddLobbyCategoryParameters(Tolva_Recon_Report& rxReport);
     static void AddNetworkMetrics(Tolva_Recon_Report& rxReport);
     static void AddNetworkLevelEndFields(Tolva_Recon_Report& rxReport);
 
@@ -101,6 +103,7 @@ public:
     static void EndNetlink();
 
     static Tolva_Recon_Identifier const& GetSessionState();
+    static Tolva_Recon_Identifier const& GetMMResult();
     static char const* GetCategoryText(unsigned int uCategory);
     static Tolva_Recon_Identifier const& GetCategoryIdentifier(unsigned int uCategory);
 

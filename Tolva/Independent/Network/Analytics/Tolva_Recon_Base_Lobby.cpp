@@ -1,7 +1,9 @@
 // The lobby's fields of the lobby reports: whether the lobby came from an
 // accepted invitation or from matchmaking, and at its end the link's
 // bandwidth, this player's completion record and NAT type, and how the
-// lobby ended.
+// lobby ended; and the Lobby category's base fields of every such report
+// (the lobby's host flag, players, identifier and visibility, and the state
+// of a matchmaking that is running).
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Identifiers.h"
@@ -9,6 +11,7 @@
 #include "Tolva/Independent/Network/Online/Tolva_GameCompletionHistory.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Matchmaking_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_MetaMatchmaking.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 
@@ -44,4 +47,22 @@ void Tolva_Recon_Base::AddLobbyEndFields(Tolva_Recon_Report& rxReport)
     rxReport.AddBool(Tolva_Recon_Param::xLOBBY_INVITED, Tolva_Lobby_System::GetInviteAccepted() == 1);
     rxReport.AddChar(Tolva_Recon_Param::xLOBBY_STATE, static_cast<int>(Tolva_Lobby_System::GetPreviousState()));
     rxReport.AddBool(Tolva_Recon_Param::xLOBBY_MATCHMAKING, Tolva_MetaMatchmaking::IsActive());
+}
+
+void Tolva_Recon_Base::AddLobbyCategoryParameters(Tolva_Recon_Report& rxReport)
+{
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    if (pxLobby)
+    {
+        Tolva_Lobby_System* const pxBackend = Tolva_Lobby_System::GetInstance();
+        rxReport.AddBool(Tolva_Recon_Param::xHOST, Tolva_Lobby_System::IsHost());
+        rxReport.AddChar(Tolva_Recon_Param::xPLAYERS, static_cast<int>(pxLobby->GetNumPlayers()));
+        rxReport.AddUint64(Tolva_Recon_Param::xLOBBY_ID, pxBackend ? pxBackend->GetCurrentLobbyIdentifier() : 0ull);
+        rxReport.AddStaticString(Tolva_Recon_Param::xLOBBY_VISIBILITY, Tolva_Lobby_System::GetVisibility() != 0
+                                                                           ? Tolva_Recon_Value::xLOBBY_VISIBILITY_PRIVATE
+                                                                           : Tolva_Recon_Value::xLOBBY_VISIBILITY_PUBLIC);
+    }
+    TOLVA_MATCHMAKING_STATE const eMatchmaking = Tolva_Matchmaking_System::GetState();
+    if (eMatchmaking != TOLVA_MATCHMAKING_STATE_NONE && eMatchmaking != TOLVA_MATCHMAKING_STATE_FINISHED)
+        rxReport.AddChar(Tolva_Recon_Param::xMATCHMAKING_STATE, static_cast<int>(eMatchmaking));
 }

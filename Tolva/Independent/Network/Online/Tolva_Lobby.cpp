@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Tolva_NetworkUtilities.h"
 
@@ -220,10 +221,14 @@ Tolva_Lobby::Tolva_Lobby(unsigned int uMaxPlayers, unsigned int uPrivateSlots, T
     m_xData.usGamePort = Tolva_NetworkUtilities::GetNetSocketDefaultPort();
     if (pxAttributes)
         m_xData.xAttributes = *pxAttributes;
+    Tolva_Chat_System::SetLobby(this);
 }
 
 Tolva_Lobby::~Tolva_Lobby()
 {
+    // Chat never keeps a lobby that is gone, destroyed in order or not.
+    if (Tolva_Chat_System::GetLobby() == this)
+        Tolva_Chat_System::SetLobby(nullptr);
     for (Tolva_Lobby_Player*& rpxPlayer : m_apxPlayers)
     {
         delete rpxPlayer;
@@ -250,8 +255,13 @@ bool Tolva_Lobby::PostCreate()
 void Tolva_Lobby::PreDestruction()
 {
     Tolva_Recon_Base::DestroyLobby();
+    if (Tolva_Chat_System::GetLobby() == this)
+        Tolva_Chat_System::SetLobby(nullptr);
     for (unsigned int u = 0; u < m_uNumPlayers; ++u)
+    {
+        Tolva_Chat_System::RemovePlayer(m_apxPlayers[u]->GetData().aucPlayerID);
         PlayerRemoved(m_apxPlayers[u], TOLVA_RELIABLE_SOCKET_DISCONNECT_REASON_LISTENER_CLOSED);
+    }
     m_uNumPlayers = 0;
     m_pxLocalPlayer = nullptr;
 }
@@ -285,8 +295,10 @@ Tolva_Lobby_Player* Tolva_Lobby::AddPlayer(Tolva_Lobby_PlayerData const& rxData)
         --m_uNumPlayers;
         return nullptr;
     }
+    Tolva_Chat_System::AddPlayer(pxPlayer->GetData().aucPlayerID);
     if (pxPlayer->GetData().ucTeam < 2)
         m_axTeams[pxPlayer->GetData().ucTeam].AddPlayer(uIndex);
+    Tolva_Chat_System::RefreshLocalMuteFlags();
     if (!bHost)
         Tolva_Lobby_System::FireEvent(TOLVA_LOBBY_EVENT_PLAYER_ADDED, pxPlayer, nullptr);
     return pxPlayer;
@@ -299,6 +311,7 @@ void Tolva_Lobby::RemovePlayerAtIndex(unsigned int uIndex, int iSocketReason)
     Tolva_Lobby_Player* const pxPlayer = m_apxPlayers[uIndex];
     unsigned int uGuid = pxPlayer->GetData().uGuid;
     PlayerRemoved(pxPlayer, iSocketReason);
+    Tolva_Chat_System::RemovePlayer(pxPlayer->GetData().aucPlayerID);
     if (pxPlayer->GetData().ucTeam < 2)
         m_axTeams[pxPlayer->GetData().ucTeam].RemovePlayer(uIndex);
     UpdateTeamMappingsForPlayerRemoval(uIndex);
@@ -315,6 +328,7 @@ void Tolva_Lobby::RemovePlayerAtIndex(unsigned int uIndex, int iSocketReason)
         m_apxPlayers[u - 1] = m_apxPlayers[u];
     m_apxPlayers[kuMaxPlayers - 1] = pxPlayer;
     --m_uNumPlayers;
+    Tolva_Chat_System::RefreshLocalMuteFlags();
     Tolva_Lobby_System::FireEvent(TOLVA_LOBBY_EVENT_PLAYER_REMOVED, &uGuid, nullptr);
 }
 

@@ -3,6 +3,8 @@
 // lobby has two) and the per-team family ("...Team0", "...Team1").
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_FriendsList.h"
 #include "Tolva/Independent/Network/Online/Tolva_MetaMatchmaking.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_Browser.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
@@ -183,6 +185,7 @@ public:
              if (CanInvite() && L::GetInstance())
                  L::GetInstance()->InviteFriends();
          }},
+        {L"Network.Lobby.OpenFriendsList", "Opens the friends list.", [] { Tolva_FriendsList::ShowFriendsGUI(); }},
         {L"Lobby.ClearPassword", "Clear the password required for clients to connect", [] { ClearPassword(); }},
     };
     template <unsigned int N>
@@ -227,6 +230,17 @@ public:
         PrintBool(bValue);
         return true;
     }
+    // The friends list's and chat's answers; false without their back ends.
+    static bool IsFriend(Tolva_Lobby_Player const& rxPlayer)
+    {
+        Tolva_FriendsList* const pxFriends = Tolva_FriendsList::GetInstance();
+        return pxFriends && pxFriends->IsPlayerAFriend(rxPlayer);
+    }
+    static bool IsTalking(Tolva_Lobby_Player const& rxPlayer)
+    {
+        Tolva_Chat_System* const pxChat = Tolva_Chat_System::GetInstance();
+        return pxChat && pxChat->IsPlayerTalking(rxPlayer.GetData().aucPlayerID);
+    }
     static void Remove(Tolva_Lobby_Player& rxPlayer)
     {
         if (L::IsHost())
@@ -249,8 +263,12 @@ public:
          false},
         {L"Network.Lobby.IsPlayerLocal", L"Network.Lobby.IsPlayerLocalTeam", "Prints 1 if this slot is the local player, 0 otherwise.",
          [](Tolva_Lobby_Player& p) { return Flag(p.IsLocal()); }, false},
+        {L"Network.Lobby.IsPlayerAFriend", L"Network.Lobby.IsPlayerAFriendTeam", "Prints 1 if this player is a friend, 0 otherwise.",
+         [](Tolva_Lobby_Player& p) { return Flag(IsFriend(p)); }, false},
         {L"Network.Lobby.IsPlayerMuted", L"Network.Lobby.IsPlayerMutedTeam", "Prints 1 if this player is muted, 0 otherwise.",
          [](Tolva_Lobby_Player& p) { return Flag(p.HasFlag(Tolva_Lobby_Player::FLAG_MUTED)); }, false},
+        {L"Network.Lobby.IsPlayerTalking", L"Network.Lobby.IsPlayerTalkingTeam", "Prints 1 if the player is talking, 0 otherwise.",
+         [](Tolva_Lobby_Player& p) { return Flag(IsTalking(p)); }, false},
         {L"Network.Lobby.IsPlayerHost", nullptr, "Prints 1 if this player is the host, 0 otherwise.",
          [](Tolva_Lobby_Player& p) { return Flag(p.IsHost()); }, false},
         {L"Network.Lobby.DoPlayerListAction", L"Network.Lobby.DoPlayerListActionTeam", "Does the PlayerListAction for this player.",
@@ -386,9 +404,25 @@ public:
         AddTeam<0>(xSequence);
         AddTeam<1>(xSequence);
     }
+    // The blocked query takes a UI index as the per-player commands do, never split by team.
+    static constexpr PlayerEntry kxBlocked = {L"Network.Lobby.IsPlayerBlocked", nullptr,
+                                              "Prints 1 if this player is blocked, 0 otherwise.",
+                                              [](Tolva_Lobby_Player& p) { return Flag(Tolva_FriendsList::IsBlocked(p)); }, false};
+    static bool IsPlayerBlocked(int iIndex, bool bNoArgument, bool bHelp)
+    {
+        if (bHelp)
+        {
+            Tolva_CommandConsole::Printf("%s", kxBlocked.szHelp);
+            return true;
+        }
+        if (bNoArgument || iIndex < 0)
+            return Missing(kxBlocked);
+        return RunForPlayer(kxBlocked, static_cast<unsigned int>(iIndex));
+    }
     static void AddPlayerCommands()
     {
         AddPlayers(std::make_integer_sequence<unsigned int, sizeof kaxPlayers / sizeof kaxPlayers[0]>());
+        Tolva_CommandConsole::AddCmd(kxBlocked.wszName, &IsPlayerBlocked);
     }
 
     // ---- slots (only when the lobby uses slots) --------------------------------------
@@ -480,9 +514,10 @@ void Tolva_Lobby_System::AddConsoleCmdsAndVars()
 {
     if (Tolva_CommandConsole::CmdExists(L"Network.Lobby.IsEndingGame"))
         return;
-    Tolva_MP_Voting_System::AddConsoleCmdsAndVars();
+    Tolva_Chat_System::AddConsoleCmdsAndVars();
     Tolva_MetaMatchmaking::AddConsoleCmdsAndVars();
     Tolva_Lobby_Browser::AddConsoleCmdsAndVars();
+    Tolva_MP_Voting_System::AddConsoleCmdsAndVars();
     Tolva_Lobby_System_Console::AddAll();
 }
 

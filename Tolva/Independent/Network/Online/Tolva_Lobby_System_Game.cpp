@@ -1,7 +1,9 @@
 // The lobby's game path: starting, playing, ending and returning to the
 // lobby, and the joining states of a client.
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_GameCompletionHistory.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Matchmaking_System.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Client.h"
 #include "Tolva/Independent/Network/Stream/Tolva_ReliableSocket_Listener.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
@@ -453,6 +455,7 @@ void Tolva_Lobby_System::JoinLobbyInternal(Tolva_Lobby_ListEntry const& rxEntry)
     s_bLocalPlayerReady = s_bLocalPlayerInActiveGameplay = s_bRegistered = false;
     s_ucLocalPlayerRequestedTeam = 2;
     s_bDontReturnToLobbyOnce = false;
+    Tolva_Chat_System::ClearHistory();
     DestroyLobby();
     s_pxLobby = pxInstance->CreateLobbyObject(rxEntry.uMaxPlayers, 0, &rxEntry.xAttributes, s_ppxHostCalculatorItems, false);
     if (!s_pxLobby)
@@ -621,6 +624,17 @@ void Tolva_Lobby_System::ConsumeInvite()
 {
     if (!ShouldConsumeInvite())
         return;
+    // A running matchmaking is stopped first and the invitation taken up on a
+    // later frame. A cancelled or failed one holds nothing: it stays in its
+    // state until matchmaking is initialised again, and waiting on it would
+    // keep the invitation pending for good.
+    TOLVA_MATCHMAKING_STATE const eMatchmaking = Tolva_Matchmaking_System::GetState();
+    if (eMatchmaking != TOLVA_MATCHMAKING_STATE_NONE && eMatchmaking != TOLVA_MATCHMAKING_STATE_FINISHED &&
+        eMatchmaking != TOLVA_MATCHMAKING_STATE_CANCELLED && eMatchmaking != TOLVA_MATCHMAKING_STATE_ERROR)
+    {
+        Tolva_Matchmaking_System::Cancel();
+        return;
+    }
     if (s_eLobbyState != TOLVA_LOBBY_STATE_NONE)
     {
         if (s_pxLobby)

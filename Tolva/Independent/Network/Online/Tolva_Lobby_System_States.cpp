@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_GameCompletionHistory.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_Browser.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
@@ -83,6 +84,7 @@ void Tolva_Lobby_System::Initialise()
     s_awcLocalPlayerName[32] = 0;
     std::memset(s_aucProjectClientData, 0, sizeof s_aucProjectClientData);
     s_bInitialised = true;
+    Tolva_Chat_System::Initialise();
     Tolva_Lobby_Browser::Initialise();
     InstallRemoteConsoleLink(true);
     s_eSlotRules = Project_GetSlotRules();
@@ -145,6 +147,7 @@ void Tolva_Lobby_System::Shutdown()
     s_bUseRankedLobbies = s_bJoiningGameInProgress = s_bIsHostingDedicatedServer = false;
     s_eLocalPlayerInGameState = 0;
     Tolva_MP_Voting_System::Shutdown();
+    Tolva_Chat_System::Shutdown();
     delete s_pxIdleTimer;
     s_pxIdleTimer = nullptr;
     DeleteGeneralBox();
@@ -256,6 +259,7 @@ void Tolva_Lobby_System::CreateLobby(unsigned int uMaxPlayers, unsigned int uPri
         ChangeState(TOLVA_LOBBY_STATE_NONE);
         return;
     }
+    Tolva_Chat_System::ClearHistory();
     s_pxLobby = pxInstance->CreateLobbyObject(uMaxPlayers, uPrivateSlots, pxAttributes, s_ppxHostCalculatorItems,
                                               bAllowJoinInProgress);
     if (!s_pxLobby)
@@ -288,6 +292,7 @@ void Tolva_Lobby_System::Terminate(int iReason)
     if (s_eLobbyState == TOLVA_LOBBY_STATE_TERMINATING && s_iNetworkDisconnectReason == iReason)
         return;
     s_iNetworkDisconnectReason = iReason;
+    Tolva_Chat_System::ClearHistory();
     if (!s_bIsHostingDedicatedServer)
         SetPassword(nullptr);
     if (s_eLobbyState == TOLVA_LOBBY_STATE_PLAYINGGAME && Tolva_NetLinkManager::IsConnected(TOLVA_NETLINK_LEVEL_FULL))
@@ -608,6 +613,7 @@ void Tolva_Lobby_System::Tick(float fFrameTime)
     if (!s_bInitialised || !pxInstance || !Tolva_NetLinkManager::IsConnected(TOLVA_NETLINK_LEVEL_FULL))
         return;
     pxInstance->BackendUpdate();
+    Tolva_Chat_System::Update();
     pxInstance->BackendUpdateSecond();
     ConsumeInvite();
     if (s_eLobbyState != TOLVA_LOBBY_STATE_NONE)

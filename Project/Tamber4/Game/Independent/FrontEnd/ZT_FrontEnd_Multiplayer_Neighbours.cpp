@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -15,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Colour.h"
@@ -106,8 +108,16 @@ ZT_FrontEnd_Multiplayer_Neighbours::Rules ZT_FrontEnd_Multiplayer_Neighbours::Ge
 
 int ZT_FrontEnd_Multiplayer_Neighbours::GetRoundNumber() const { return ZT_Actor_HUDHandler::GetRoundNumber(); }
 
-// The client command-post volumes keep no list of themselves yet: none held.
-unsigned int ZT_FrontEnd_Multiplayer_Neighbours::GetUncapturedCommandPosts() const { return 0; }
+// The client command-post volumes whose state is not 2 (captured).
+unsigned int ZT_FrontEnd_Multiplayer_Neighbours::GetUncapturedCommandPosts() const
+{
+    unsigned int uCount = 0;
+    ZT_ClientEntity_CommandPostVolume::GetList().ForEach([&uCount](ZT_ClientEntity_CommandPostVolume* pxVolume) {
+        if (pxVolume->GetState() != 2)
+            ++uCount;
+    });
+    return uCount;
+}
 
 bool ZT_FrontEnd_Multiplayer_Neighbours::WasLevelSuccessful() const { return ZT_Game::GetFinishingPlayingState()->IsSuccess(); }
 
@@ -257,7 +267,10 @@ unsigned int ZT_FrontEnd_Multiplayer_Neighbours::GetTeam0PlayerGuid(unsigned int
 }
 
 // The local player's chat channels belong to the chat system: nothing kept.
-void ZT_FrontEnd_Multiplayer_Neighbours::SetActiveChatChannel(unsigned int /*uChannel*/) {}
+void ZT_FrontEnd_Multiplayer_Neighbours::SetActiveChatChannel(unsigned int uChannel)
+{
+    Tolva_Chat_System::SetLocalPlayersActiveChannel(TOLVA_CHAT_TYPE_TEXT, uChannel);
+}
 
 void ZT_FrontEnd_Multiplayer_Neighbours::StartSpamDisplay(float fServerTime) { ZT_Multiplayer_GameMessageSystem::StartSpamDisplay(fServerTime); }
 

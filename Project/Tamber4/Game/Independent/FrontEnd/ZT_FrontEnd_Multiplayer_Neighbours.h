@@ -4,15 +4,16 @@
 // default answers from the built systems (the game settings and mode rules,
 // the menu pages, sound events, the mixer, dynamic music, the scoreboard,
 // the match times, the HUD's round, the statistics, the "Menu" texts, the
-// tiled textures, the message system's spam display) and, for the game
-// lobby that is not built yet, as for no lobby: no lobby players, no
-// connection, the local survival record.
+// tiled textures, the message system's spam display) and the engine lobby
+// (its players, their records and data, the local player's published data;
+// ZT_FrontEnd_Multiplayer_LobbyAnswers.cpp); without a lobby: no lobby
+// players, no connection, the local survival record.
 //
 //   ZT_FrontEnd_Multiplayer_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
 // Threads: main thread only.
 
-struct ZT_Lobby_Server_Data;
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 
 class ZT_FrontEnd_Multiplayer_Neighbours
 {
@@ -109,25 +110,29 @@ public:
     virtual void SetActiveChatChannel(unsigned int uChannel);
     virtual void StartSpamDisplay(float fServerTime);
 
-    // -- Lobby (the game lobby is not built: none) ------------------------------------------
-    virtual bool HasLobby() const { return false; }
-    virtual bool IsLobbyConnected() const { return false; }
-    virtual unsigned int GetLobbyPlayerCount() const { return 0; }
-    virtual unsigned int GetLobbyMaxPlayers() const { return 0; }
-    virtual unsigned int GetLobbyTeamCount() const { return 0; }
-    virtual unsigned int GetLobbyState() const { return 0; }
-    virtual ZT_Lobby_Server_Data const* GetLobbyServerData(unsigned int /*uIndex*/) const { return nullptr; }
+    // -- Lobby (the engine lobby's; none without one) -------------------------------------
+    virtual bool HasLobby() const;
+    virtual bool IsLobbyConnected() const;
+    virtual unsigned int GetLobbyPlayerCount() const;
+    virtual unsigned int GetLobbyMaxPlayers() const;
+    virtual unsigned int GetLobbyTeamCount() const;
+    virtual unsigned int GetLobbyState() const;
+    // The lobby player's server record (valid until the next call); null past the players.
+    virtual ZT_Lobby_Server_Data const* GetLobbyServerData(unsigned int uIndex) const;
     // -1 without a local lobby player.
-    virtual int GetLocalLobbyPlayerIndex() const { return -1; }
-    virtual unsigned int GetLobbyPlayerRank(unsigned int /*uIndex*/) const { return 0; }
+    virtual int GetLocalLobbyPlayerIndex() const;
+    virtual unsigned int GetLobbyPlayerRank(unsigned int uIndex) const;
     // The lobby page's slot model: the lobby player of a player-list slot.
-    virtual int GetLobbyPlayerOfSlot(unsigned int /*uSlot*/) const { return -1; }
+    virtual int GetLobbyPlayerOfSlot(unsigned int uSlot) const;
     // Sets bits of the 32-bit word at bytes 16-19 of the local player's
     // project client data and publishes the data.
-    virtual void SetLocalPlayerDataFlags(unsigned int /*uFlags*/) {}
+    virtual void SetLocalPlayerDataFlags(unsigned int uFlags);
     // The other player's game and lobby states (co-op restart).
-    virtual bool IsOtherPlayerFinishingPlaying() const { return false; }
-    virtual unsigned int GetOtherPlayerLobbyState() const { return 0; }
+    virtual bool IsOtherPlayerFinishingPlaying() const;
+    virtual unsigned int GetOtherPlayerLobbyState() const;
     // The lobby page's selected game-mode row back to its first row.
     virtual void ResetLobbyGameModeRow();
+
+private:
+    mutable ZT_Lobby_Server_Data m_xServerData;
 };

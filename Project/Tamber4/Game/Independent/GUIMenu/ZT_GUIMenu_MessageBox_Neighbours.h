@@ -74,13 +74,15 @@ public:
     virtual int GetEndGameState() const;
     virtual void SetEndGameState(int iState);
     virtual bool HasOtherPlayerLeftLobby() const;
-    virtual int GetLobbyDisconnectReason() const { return 0; }
-    virtual void ClearLobbyErrorCode() {}
-    virtual bool HasLobby() const { return false; }
-    virtual bool IsGameLobbySystemInitialised() const { return false; }
-    virtual void ShutdownGameLobbySystem() {}
+    // The engine lobby's error and lobby, and the game lobby system
+    // (ZT_GUIMenu_MessageBox_LobbyAnswers.cpp).
+    virtual int GetLobbyDisconnectReason() const;
+    virtual void ClearLobbyErrorCode();
+    virtual bool HasLobby() const;
+    virtual bool IsGameLobbySystemInitialised() const;
+    virtual void ShutdownGameLobbySystem();
     // The game lobby system's text for a disconnect reason, null for none.
-    virtual wchar_t const* GetDisconnectReasonText(int /*iReason*/) const { return nullptr; }
+    virtual wchar_t const* GetDisconnectReasonText(int iReason) const;
     virtual unsigned int GetNetlinkError() const;
     virtual bool IsProfileUserThePlatformUser() const { return true; }
 

@@ -79,17 +79,22 @@ public:
     virtual bool UsesRespawnQueue() const;
     virtual void UpdateRespawnQueue();
     virtual void SpawnPlayer(unsigned int /*uGuid*/, bool /*bInPlay*/) {}
-    // The lobby: no lobby yet.
-    virtual bool CanJoinInProgress() const { return false; }
+    // The lobby (ZT_Server_LobbyAnswers.cpp): whether it lets players join
+    // a game in progress; which of its players take part is not marked yet
+    // (none listed: the local player is initialised alone).
+    virtual bool CanJoinInProgress() const;
     virtual void GetLobbyParticipants(std::vector<unsigned int>& /*rauGuids*/) const {}
     // The lobby's team count and the player's team; false without a lobby
     // player.
-    virtual bool GetLobbyTeam(unsigned int /*uGuid*/, unsigned int& /*ruTeams*/, unsigned int& /*ruTeam*/) const { return false; }
-    virtual bool CanChangeTeam(unsigned int /*uGuid*/, unsigned int /*uTeam*/) const { return true; }
-    virtual float GetTeamSwapCooldownTime() const { return 0.0f; }
+    virtual bool GetLobbyTeam(unsigned int uGuid, unsigned int& ruTeams, unsigned int& ruTeam) const;
+    // The match's team rules and cool-down.
+    virtual bool CanChangeTeam(unsigned int uGuid, unsigned int uTeam) const;
+    virtual float GetTeamSwapCooldownTime() const;
     // -1 when the player never swapped; the player info's.
     virtual float GetLastTeamSwapTime(unsigned int uGuid) const;
-    virtual void ChangeTeam(unsigned int /*uGuid*/, unsigned int /*uTeam*/) {}
+    // The player info marked as swapping, the lobby and the player info on
+    // the new team, and the kill feed's team-change broadcast.
+    virtual void ChangeTeam(unsigned int uGuid, unsigned int uTeam);
     // The player info's pause flags (paused, unpause requested, GUI movie).
     struct PauseFlags
     {

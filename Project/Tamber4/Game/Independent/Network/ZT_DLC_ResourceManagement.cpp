@@ -147,13 +147,20 @@ bool ZT_DLC_ResourceManagement::HandleMessage(unsigned short usType, unsigned sh
 {
     if (usType != kusFileLoadPriorityListMessage)
         return false;
-    unsigned int const uBytes = pcData ? usSize : 0;
+    ReadFileLoadPriorityListMessage(pcData, usSize);
+    return true;
+}
+
+bool ZT_DLC_ResourceManagement::ReadFileLoadPriorityListMessage(void const* pData, unsigned int uSize)
+{
+    char const* const pcData = static_cast<char const*>(pData);
+    unsigned int const uBytes = pcData ? uSize : 0;
     Tolva_BitUnpacker xUnpacker(pcData, uBytes);
     unsigned int const uCount = uBytes >= 4 ? xUnpacker.Unpack(32) : 0;
     if (uBytes < 4 || uCount > kuMaxFiles || uCount > (uBytes - 4) / 4)
     {
         Tolva_CommandConsole::Printf("DLC: file-load priority message refused (%u bytes)\n", uBytes);
-        return true;
+        return false;
     }
     for (unsigned int uEntry = 0; uEntry < uCount; ++uEntry)
     {

@@ -90,6 +90,8 @@ public:
     // Message 26 from a peer: its new files join at priority 200. True
     // (the message is this handler's) even when refused.
     static bool HandleMessage(unsigned short usType, unsigned short usSize, char const* pcData);
+    // Message 26's payload read into the list; false (nothing taken) when refused.
+    static bool ReadFileLoadPriorityListMessage(void const* pData, unsigned int uSize);
 
     // ---- loaded packages ----
     static void CreateLoadedPackagesList();

@@ -81,15 +81,15 @@ public:
     virtual unsigned int GetMapHash() const;
     virtual void SetMapHash(unsigned int uHash);
     // The active level filter of a mode, in filter order; false without one.
-    virtual bool GetLevelFilter(unsigned int /*uMode*/, std::vector<unsigned int>& /*raxOut*/) const { return false; }
+    virtual bool GetLevelFilter(unsigned int uMode, std::vector<unsigned int>& raxOut) const;
     // The level's visible name hash; 0 when it has none.
-    virtual unsigned int GetLevelVisibleName(unsigned int /*uMapHash*/) const { return 0; }
+    virtual unsigned int GetLevelVisibleName(unsigned int uMapHash) const;
     virtual bool IsCoopGame() const;
     virtual bool IsCoop() const;
     virtual bool IsSoloSurvival() const { return false; }
     virtual bool IsCampaignCoop() const { return false; }
-    // The profile's completion of the current level (no profile progress yet: no).
-    virtual bool IsCurrentLevelCompleted() const { return false; }
+    // The profile's completion of the current level.
+    virtual bool IsCurrentLevelCompleted() const;
     // Whether the current mode lets the player pick a skin.
     virtual bool SupportsSkinSelection() const;
     // The front end's actor skin, set directly.
@@ -99,26 +99,26 @@ public:
     virtual bool IsInGame() const;
     virtual bool IsInFrontEnd() const;
     virtual unsigned int DrawRandom();
-    virtual unsigned int GetContentsChecksum() const { return 0; }
+    virtual unsigned int GetContentsChecksum() const;
     // The difficulty by preset index (0-4).
     virtual void SetDifficulty(unsigned int uIndex);
     virtual void ApplyBinarySettings(unsigned char const (&aucBinary)[32]);
     // The game settings as they travel in the lobby, and applied from it.
     virtual void GetLobbySettings(ZT_LobbySettings& rxOut) const;
     virtual void ApplyLobbySettings(ZT_LobbySettings const& rxIn);
-    virtual void RestartGame() {}
-    virtual void SetHostRequestedMovieSkip() {}
-    virtual void ContinueFromCheckpoint(char const* /*szFileName*/) {}
-    virtual bool HandleFileLoadPriority(void const* /*pData*/, unsigned int /*uSize*/) { return true; }
-    virtual void HandleBroadcast(void const* /*pData*/, unsigned int /*uSize*/) {}
-    virtual void StoreMissionCompleteStats(unsigned int /*uType*/, unsigned int /*uConnection*/, void const* /*pData*/,
-                                           unsigned int /*uSize*/)
-    {
-    }
-    virtual void SwitchMission(unsigned int /*uMissionHash*/, bool /*bContinueFromCheckpoint*/) {}
-    virtual void ClearCheckpointBlock() {}
+    virtual void RestartGame();
+    virtual void SetHostRequestedMovieSkip();
+    virtual void ContinueFromCheckpoint(char const* szFileName);
+    // Message 26's list read into the file-load priorities; false when refused.
+    virtual bool HandleFileLoadPriority(void const* pData, unsigned int uSize);
+    virtual void HandleBroadcast(void const* pData, unsigned int uSize);
+    // A player's end-of-level statistics for the mission-complete screen
+    // (survival's are kept; the screen has no campaign rows to fill yet).
+    virtual void StoreMissionCompleteStats(unsigned int uType, unsigned int uConnection, void const* pData, unsigned int uSize);
+    virtual void SwitchMission(unsigned int uMissionHash, bool bContinueFromCheckpoint);
+    virtual void ClearCheckpointBlock();
     // A "Menu" text by hash; null when missing.
-    virtual wchar_t const* GetMenuText(unsigned int /*uHash*/) const { return nullptr; }
+    virtual wchar_t const* GetMenuText(unsigned int uHash) const;
 
     // ---- creating a lobby and entering its game ------------------------------
     virtual bool IsLinkConnected() const; // the link manager at level 1
@@ -147,8 +147,8 @@ public:
     virtual void SetAddressToConnectTo(char const* szAddress);
     // The lobby's voice channels (not built yet: nothing done).
     virtual void SetupVoiceChannels() {}
-    // A level's mission file (no level list yet: none).
-    virtual char const* GetMissionFileName(unsigned int /*uMapHash*/) const { return nullptr; }
+    // A level's mission file; null when it has none.
+    virtual char const* GetMissionFileName(unsigned int uMapHash) const;
     virtual void SetLevelName(char const* szName);
     // The profile's chosen skin, adversarial or survival-and-campaign, and
     // the character select's selection of one.
@@ -165,26 +165,25 @@ public:
     virtual void UpdateScoreboardRanks();
     // The save system's load update, when it asks to be run from outside.
     virtual void RunSaveGameExternalUpdate();
-    // The modes' active level filters back to their defaults (not built yet: nothing).
-    virtual void ResetActiveLevelFilters() {}
+    // The modes' active level filters back to their defaults.
+    virtual void ResetActiveLevelFilters();
 
     // ---- the co-op campaign's mission switch ---------------------------------
     virtual bool IsGameServer() const;
-    // Whether the mission is a level of the co-op campaign's second grouping
-    // (no level filters yet: no).
-    virtual bool IsInCoopCampaignGrouping(unsigned int /*uMission*/) const { return false; }
+    // Whether the mission is a level of the co-op campaign's second grouping.
+    virtual bool IsInCoopCampaignGrouping(unsigned int uMission) const;
     // The level-play state (13 finishing playing, 14 end game).
-    virtual unsigned int GetLevelPlayState() const { return 0; }
+    virtual unsigned int GetLevelPlayState() const;
     // The session's lowest difficulty, the current one's hash when it is 0.
     virtual unsigned int GetCompletionDifficulty() const;
-    virtual void RecordMissionCompleted(unsigned int /*uMission*/, unsigned int /*uMode*/, unsigned int /*uDifficulty*/) {}
+    virtual void RecordMissionCompleted(unsigned int uMission, unsigned int uMode, unsigned int uDifficulty);
     // The mission-end statistics event and the statistics' update on leaving play.
-    virtual void RecordMissionEndStatistics() {}
+    virtual void RecordMissionEndStatistics();
     // The campaign's end: grouping 1 active, the mission-complete screen, the
     // end-game statistics to the front end with rank and experience, the
     // statistics shut down and the end sequence flagged.
     virtual void EndCoopCampaign() {}
-    virtual void SetProfileCurrentMission(unsigned int /*uMode*/, unsigned int /*uMission*/) {}
+    virtual void SetProfileCurrentMission(unsigned int uMode, unsigned int uMission);
 
     // ---- matchmaking, the game network and the front end ----------------------
     // Front-end events the lobby layer raises.
@@ -241,4 +240,8 @@ public:
     virtual void ClearSpamMessages();
     virtual void AddSpamMessage(wchar_t const* wszText);
     virtual wchar_t const* GetMessageOfTheDay() const;
+
+private:
+    // The last mission file GetMissionFileName answered with.
+    mutable char m_acMissionFile[256] = {};
 };

@@ -170,7 +170,11 @@ bool ZT_Lobby_System::LobbyClientMessageCallback(unsigned int uID, unsigned int 
             std::memcpy(&s_fMatchStartTime, pData, sizeof(float));
         return true;
     case kuMsgFileLoadPriority:
-        return pData && uSize && rxWorld.HandleFileLoadPriority(pData, uSize);
+        // The list's message even when its reader refuses the list.
+        if (!pData || !uSize)
+            return false;
+        rxWorld.HandleFileLoadPriority(pData, uSize);
+        return true;
     case kuMsgEndOfGame:
     case kuMsgCampaignStats:
     case kuMsgSurvivalStats:

@@ -6,6 +6,7 @@
 #include "Tests/Support/Tolva_TestReconBatch.h"
 #include "Tests/Support/Tolva_TestReconDecoder.h"
 #include "Tests/Support/Tolva_TestReconReply.h"
+#include "Tests/Tolva/Independent/Network/Tolva_NetworkTestAccess.h"
 #include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
@@ -18,7 +19,9 @@
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Reader.h"
 #include "Tolva/Independent/Network/Online/Tolva_GameCompletionHistory.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Matchmaking_System.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <gtest/gtest.h>
 
@@ -185,5 +188,90 @@ TEST_F(Tolva_Recon_Lobby, ALobbysEndCarriesTheLinkTheRecordAndHowItEnded)
     EXPECT_EQ(szSecond.find(Key(Tolva_Recon_Param::xCOMPLETION)), std::string::npos);
     EXPECT_EQ(szSecond.find(Key(Tolva_Recon_Param::xNAT_TYPE)), std::string::npos);
     EXPECT_NE(szSecond.find(Pair(Tolva_Recon_Param::xBANDWIDTH_DOWN, "4")), std::string::npos);
+}
+// The session state is matchmaking while it runs, else the game, the lobby
+// or the front end; the matchmaking end report carries its result and
+// counts.
+TEST_F(Tolva_Recon_Lobby, TheSessionStateAndTheMatchmakingReportReadMatchmakingAndTheLobby)
+{
+    struct Case
+    {
+        TOLVA_MATCHMAKING_STATE eState;
+        bool bLobby;
+        Tolva_Recon_Identifier const* pxSession;
+        Tolva_Recon_Identifier const* pxResult;
+    };
+    Case const axCases[] = {
+        {TOLVA_MATCHMAKING_STATE_NONE, false, &Tolva_Recon_Value::xSESSION_STATE_FRONT_END, &Tolva_Recon_Value::xMATCHMAKING_STATE_NONE},
+        {TOLVA_MATCHMAKING_STATE_NONE, true, &Tolva_Recon_Value::xSESSION_STATE_LOBBY, &Tolva_Recon_Value::xMATCHMAKING_STATE_NONE},
+        {TOLVA_MATCHMAKING_STATE_CHOOSING, true, &Tolva_Recon_Value::xSESSION_STATE_MATCHMAKING, &Tolva_Recon_Value::xUNKNOWN},
+        {TOLVA_MATCHMAKING_STATE_ERROR, false, &Tolva_Recon_Value::xSESSION_STATE_MATCHMAKING, &Tolva_Recon_Value::xMATCHMAKING_STATE_ERROR},
+        {TOLVA_MATCHMAKING_STATE_FINISHED, true, &Tolva_Recon_Value::xSESSION_STATE_LOBBY, &Tolva_Recon_Value::xMATCHMAKING_STATE_FINISHED},
+    };
+    Tolva_TestLobby xLobby(4, 0, nullptr, nullptr, false);
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(static_cast<int>(rxCase.eState));
+        Tolva_Matchmaking_System::Test_Reset();
+        Tolva_Matchmaking_System::Initialise(nullptr);
+        Tolva_Matchmaking_System::ChangeState(rxCase.eState);
+        Tolva_ReconLobbyTestAccess::Hold(rxCase.bLobby ? &xLobby : nullptr);
+        EXPECT_EQ(&Tolva_Recon_Base::GetSessionState(), rxCase.pxSession);
+        EXPECT_EQ(&Tolva_Recon_Base::GetMMResult(), rxCase.pxResult);
+    }
+    // Ended while choosing, in a lobby: the report's Lobby-category fields
+    // carry the lobby and the running state, its own fields the counts.
+    Tolva_Matchmaking_System::ChangeState(TOLVA_MATCHMAKING_STATE_CHOOSING);
+    Tolva_ReconLobbyTestAccess::Hold(&xLobby);
+    if (Tolva_TestPython::IsPresent())
+    {
+        Activate();
+        Tolva_Recon_Base::StartMatchmaking();
+        Tolva_Recon_Base::EndMatchmaking();
+        std::string const szEvent = EventObject(FlushedBatch(), Tolva_Recon_Event::xMATCHMAKING_END);
+        ASSERT_FALSE(szEvent.empty());
+        for (std::string const& szPair :
+             {Pair(Tolva_Recon_Param::xMATCHMAKING_RESULT, Value(Tolva_Recon_Value::xUNKNOWN)),
+              Pair(Tolva_Recon_Param::xMATCHMAKING_NUM_SEARCHES, "0"), Pair(Tolva_Recon_Param::xMATCHMAKING_ONLINE_CONFIG, "false"),
+              Pair(Tolva_Recon_Param::xHOST, "false"), Pair(Tolva_Recon_Param::xPLAYERS, "0"),
+              Pair(Tolva_Recon_Param::xLOBBY_VISIBILITY, Value(Tolva_Recon_Value::xLOBBY_VISIBILITY_PUBLIC)),
+              Pair(Tolva_Recon_Param::xMATCHMAKING_STATE, std::to_string(static_cast<int>(TOLVA_MATCHMAKING_STATE_CHOOSING)))})
+            EXPECT_NE(szEvent.find(szPair), std::string::npos) << szPair << " in " << szEvent;
+    }
+    Tolva_ReconLobbyTestAccess::Hold(nullptr);
+    Tolva_Matchmaking_System::Test_Reset();
+}
+// In a match the level reports carry the local lobby player's team, -1 in
+// a lobby of fewer than two teams.
+TEST_F(Tolva_Recon_Lobby, AMatchsLevelReportsCarryTheLocalLobbyPlayersTeam)
+{
+    if (!Tolva_TestPython::IsPresent())
+        GTEST_SKIP() << "python3 is not installed";
+    Tolva_TestLoopbackUtilities xUtilities;   // the local player's identifier: 7, 7, 7
+    for (auto const& [uTeams, szTeam] : {std::pair<unsigned int, char const*>{2, "1"}, std::pair<unsigned int, char const*>{1, "-1"}})
+    {
+        SCOPED_TRACE(uTeams);
+        Tolva_Recon::Test_Reset();
+        Tolva_Recon_Base::Test_Reset();
+        Tolva_Recon_UserSettings::Test_Reset();
+        Tolva_Recon_UserSettings::SetPath(m_szPath.c_str());
+        Activate();
+        Tolva_TestLobby xLobby(4, 0, nullptr, nullptr, false);
+        xLobby.PostCreate();
+        xLobby.SetNumTeams(uTeams);
+        Tolva_Lobby_PlayerData xLocal;
+        xLocal.aucPlayerID[0] = xLocal.aucPlayerID[1] = xLocal.aucPlayerID[2] = 7;
+        xLocal.ucTeam = 1;
+        ASSERT_NE(xLobby.AddPlayer(xLocal), nullptr);
+        Tolva_ReconLobbyTestAccess::Hold(&xLobby);
+        Tolva_NetworkTestAccess::SetExternalNetworkActive(true);
+        Tolva_NetworkTestAccess::SetServer(true);
+        Tolva_Recon_Base::StartLevel(nullptr);
+        std::string const szEvent = EventObject(FlushedBatch(), Tolva_Recon_Event::xLEVEL_START);
+        EXPECT_NE(szEvent.find(Pair(Tolva_Recon_Param::xTEAM, szTeam)), std::string::npos) << szEvent;
+        Tolva_Recon_Base::EndLevel(nullptr);
+        Tolva_ReconLobbyTestAccess::Hold(nullptr);
+        Tolva_Network::Test_Reset();
+    }
 }
 } // namespace tolva_recon_lobby_test

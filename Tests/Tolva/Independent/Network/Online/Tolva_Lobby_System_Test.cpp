@@ -5,6 +5,7 @@
 // lobby's clock is the frame time each Tick is given.
 #include "Tests/Support/Tolva_TestLobbyBackend.h"
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
+#include "Tests/Support/Tolva_TestOnlineBackend.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
@@ -471,6 +472,30 @@ TEST_F(Tolva_Lobby_System_Test, AnInvitationEndsTheLobbyFirstAndIsTakenUpFromSta
     // The back end never prepares the join: after 40 s the early step's reason ends it.
     Tolva_Lobby_System::Tick(40.0f);
     EXPECT_EQ(Tolva_Lobby_System::GetErrorCode(), 11);
+}
+
+// Chat lives with the lobby system: started and stopped with it, updated
+// each frame, handed each lobby and its players, and never left holding a
+// lobby that is gone.
+TEST_F(Tolva_Lobby_System_Test, ChatStartsStopsAndFollowsTheLobbyAndItsPlayers)
+{
+    Tolva_TestOnlineBackend::Chat xChat;
+    Tolva_Lobby_System::Shutdown();
+    ASSERT_FALSE(Tolva_Chat_System::IsInitialised());
+    Tolva_Lobby_System::Initialise();
+    EXPECT_TRUE(Tolva_Chat_System::IsInitialised());
+    HostToPreGame();
+    EXPECT_EQ(Tolva_Chat_System::GetLobby(), Tolva_Lobby_System::GetLobby());
+    EXPECT_EQ(xChat.uAdded, 1u) << "the host's own player";
+    xChat.bMicrophone = true;
+    Tolva_Lobby_System::Tick(0.01f);
+    EXPECT_EQ(Tolva_Chat_System::GetLocalPlayerData().ucMicrophone, 1u) << "chat's frame ran";
+    ASSERT_TRUE(Tolva_Lobby_System::LeaveLobby(27));
+    EXPECT_EQ(Tolva_Lobby_System::GetLobby(), nullptr);
+    EXPECT_EQ(Tolva_Chat_System::GetLobby(), nullptr);
+    Tolva_Lobby_System::Shutdown();
+    EXPECT_FALSE(Tolva_Chat_System::IsInitialised());
+    Tolva_Chat_System::Test_Reset();
 }
 
 TEST_F(Tolva_Lobby_System_Test, TheBestClientTakesOverALostHostAndDropsWhoDoesNotReconnectIn20Seconds)

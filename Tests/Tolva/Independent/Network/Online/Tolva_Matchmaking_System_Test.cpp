@@ -325,6 +325,35 @@ TEST_F(Tolva_Matchmaking_Lobby_Test, AHostAloneIsAwaitingSevenAndCancellingLeave
     EXPECT_TRUE(Tolva_Matchmaking_System::IsActiveState(Tolva_Matchmaking_System::GetState()));
 }
 
+// An invitation stops a running matchmaking (its lobby left) before it is
+// taken up; once matchmaking is cancelled the invitation goes ahead.
+TEST_F(Tolva_Matchmaking_Lobby_Test, AnInvitationCancelsRunningMatchmakingThenIsTakenUp)
+{
+    Tolva_Matchmaking_System::Start();
+    CompleteSearch({});
+    for (unsigned int u = 0; u < 4 && Tolva_Matchmaking_System::GetState() != TOLVA_MATCHMAKING_STATE_CREATING; ++u)
+        Tolva_Matchmaking_System::Tick(0.1f);
+    Tolva_Lobby_System::CreateLobby(8, 0, 2, false, nullptr);
+    for (unsigned int u = 0; u < 20000 && Tolva_Lobby_System::GetState() != TOLVA_LOBBY_STATE_PREGAME; ++u)
+        Tolva_Lobby_System::Tick(0.01f);
+    Tolva_Lobby_System::SetAutomatching(true);
+    Tolva_Matchmaking_System::Tick(0.1f);
+    ASSERT_EQ(Tolva_Matchmaking_System::GetState(), TOLVA_MATCHMAKING_STATE_HOSTING);
+
+    Tolva_Lobby_System::SetHostInvitation();
+    Tolva_Lobby_System::Tick(0.01f);
+    EXPECT_EQ(Tolva_Matchmaking_System::GetState(), TOLVA_MATCHMAKING_STATE_CANCELLED);
+    EXPECT_EQ(Tolva_Lobby_System::GetErrorCode(), 27) << "matchmaking's own lobby is left";
+    EXPECT_TRUE(Tolva_Lobby_System::IsInvitationPending()) << "not taken up in the cancelling frame";
+    for (unsigned int u = 0; u < 20000 && Tolva_Lobby_System::IsInvitationPending(); ++u)
+    {
+        Tolva_Lobby_System::ClearErrorCode();   // what the error box does on OK, once the lobby is gone
+        Tolva_Lobby_System::Tick(0.01f);
+    }
+    EXPECT_FALSE(Tolva_Lobby_System::IsInvitationPending());
+    EXPECT_EQ(Tolva_Lobby_System::GetInviteAccepted(), 2);
+}
+
 TEST_F(Tolva_Matchmaking_Lobby_Test, TheBestRoomyUnlistedResultAboveTheThresholdIsPicked)
 {
     CompleteSearch({{300, 1, 4, 10}, {50, 4, 4, 11}, {150, 1, 4, 12}, {40, 1, 4, 13}, {-1, 1, 4, 14}});

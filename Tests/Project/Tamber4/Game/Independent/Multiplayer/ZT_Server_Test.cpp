@@ -109,6 +109,7 @@ public:
         ruTeam = xIt->second;
         return true;
     }
+    bool CanChangeTeam(unsigned int, unsigned int) const override { return true; }   // the match's rules are its own tests'
     float GetTeamSwapCooldownTime() const override { return 10.0f; }
     float GetLastTeamSwapTime(unsigned int) const override { return m_fLastSwap; }
     void ChangeTeam(unsigned int uGuid, unsigned int uTeam) override { m_xTeams[uGuid] = uTeam; }

@@ -9,11 +9,17 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_MapRotation.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
@@ -31,6 +37,7 @@
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
@@ -414,6 +421,144 @@ TEST_F(ZT_LobbyAnswersTest, TheHUDsLastManStandingPlaceIsTheLocalPlayersScoreboa
     unsigned int uTeam = 9, uIndex = 9;
     EXPECT_FALSE(xHUD.GetLastManStandingPlace(uTeam, uIndex));
     ZT_Multiplayer_ScoreBoard::Test_Reset();
+}
+
+// The server's team requests and joins read the engine lobby; a team change
+// moves the lobby player and tells the kill feed.
+TEST_F(ZT_LobbyAnswersTest, TheServerReadsLobbyTeamsAndJoinsAndMovesAPlayersTeam)
+{
+    ZT_Server_Neighbours xServer;
+    unsigned int uTeams = 9, uTeam = 9;
+    EXPECT_FALSE(xServer.CanJoinInProgress());
+    EXPECT_FALSE(xServer.GetLobbyTeam(102, uTeams, uTeam));
+
+    HostLobby();
+    EXPECT_FALSE(xServer.CanJoinInProgress()) << "the lobby was made without joining in progress";
+    ASSERT_TRUE(xServer.GetLobbyTeam(102, uTeams, uTeam));
+    EXPECT_EQ(2u, uTeams);
+    EXPECT_EQ(1u, uTeam);
+    EXPECT_FALSE(xServer.GetLobbyTeam(999, uTeams, uTeam));
+    EXPECT_EQ(ZT_Multiplayer_Game::GetTeamSwapCooldownTime(), xServer.GetTeamSwapCooldownTime());
+
+    // The kill feed's broadcast to the clients, recorded.
+    struct Feed : ZT_Multiplayer_Neighbours
+    {
+        void SendGameMessage(unsigned int uId, unsigned int, unsigned int, void const* pData, unsigned int uSize) override
+        {
+            if (uSize == sizeof(ZT_ServerBroadcast_Msg))
+                std::memcpy(&xSent, pData, uSize);
+            uSentId = uId;
+        }
+        ZT_ServerBroadcast_Msg xSent;
+        unsigned int uSentId = 0;
+    } xFeed;
+    ZT_Multiplayer_Neighbours::Install(&xFeed);
+    xServer.ChangeTeam(102, 0);
+    ZT_Multiplayer_Neighbours::Install(nullptr);
+    ASSERT_TRUE(xServer.GetLobbyTeam(102, uTeams, uTeam));
+    EXPECT_EQ(0u, uTeam);
+    EXPECT_NE(0u, xFeed.uSentId);
+    EXPECT_EQ(2u, xFeed.xSent.ucType);
+    EXPECT_EQ(102u, xFeed.xSent.uGuid);
+    EXPECT_EQ(0u, xFeed.xSent.ucTeam);
+}
+
+// The multiplayer pages read the engine lobby's players, their records and
+// the other player's published states, and publish the local flags.
+TEST_F(ZT_LobbyAnswersTest, TheMultiplayerPagesReadTheLobbysPlayersAndPublishTheLocalFlags)
+{
+    ZT_FrontEnd_Multiplayer_Neighbours xPages;
+    EXPECT_FALSE(xPages.HasLobby());
+    EXPECT_EQ(0u, xPages.GetLobbyPlayerCount());
+    EXPECT_EQ(nullptr, xPages.GetLobbyServerData(0));
+    EXPECT_EQ(-1, xPages.GetLocalLobbyPlayerIndex());
+    EXPECT_FALSE(xPages.IsOtherPlayerFinishingPlaying());
+
+    JoinLobby(g_axThreePlayers);
+    EXPECT_TRUE(xPages.HasLobby());
+    EXPECT_EQ(3u, xPages.GetLobbyPlayerCount());
+    EXPECT_EQ(2u, xPages.GetLobbyTeamCount());
+    EXPECT_EQ(8u, xPages.GetLobbyMaxPlayers());
+    EXPECT_EQ(static_cast<unsigned int>(TOLVA_LOBBY_STATE_PREGAME), xPages.GetLobbyState());
+    EXPECT_EQ(1, xPages.GetLocalLobbyPlayerIndex()) << "Bob";
+    ZT_Lobby_Server_Data const* const pxCid = xPages.GetLobbyServerData(2);
+    ASSERT_NE(nullptr, pxCid);
+    EXPECT_EQ(8u, pxCid->m_usKills);
+    EXPECT_EQ(nullptr, xPages.GetLobbyServerData(3));
+
+    // Ann, the first player that is not this machine's, publishes her states.
+    ZT_Lobby_Player_Data xAnn;
+    xAnn.m_ucRank = 12;
+    xAnn.m_ucLobbyState = 15;
+    xAnn.m_uFlags = ZT_Lobby_Player_Data::kuFlagFinishingGame;
+    Tolva_Lobby_Player* const pxAnn = Tolva_Lobby_System::GetLobby()->FindPlayerByIndex(0);
+    std::memcpy(pxAnn->GetData().aucClientData, &xAnn, sizeof xAnn);
+    EXPECT_EQ(12u, xPages.GetLobbyPlayerRank(0));
+    EXPECT_TRUE(xPages.IsOtherPlayerFinishingPlaying());
+    EXPECT_EQ(15u, xPages.GetOtherPlayerLobbyState());
+
+    xPages.SetLocalPlayerDataFlags(ZT_Lobby_Player_Data::kuFlagFinishingGame);
+    EXPECT_NE(0u, ZT_Lobby_Player_Data::GetLocal().m_uFlags & ZT_Lobby_Player_Data::kuFlagFinishingGame);
+
+    // The chat entry's channel is the local player's active text channel.
+    xPages.SetActiveChatChannel(2);
+    EXPECT_EQ(1u << 2, Tolva_Chat_System::GetLocalPlayersActiveChannelFlag(TOLVA_CHAT_TYPE_TEXT));
+    xPages.SetActiveChatChannel(0);
+    EXPECT_EQ(1u, Tolva_Chat_System::GetLocalPlayersActiveChannelFlag(TOLVA_CHAT_TYPE_TEXT));
+}
+
+// The front end's load finishes without a connected lobby or with a settled
+// one; after an adversarial match it waits for a reason, and a real one
+// (the lobby's, else the game's) leaves the lobby.
+TEST_F(ZT_LobbyAnswersTest, TheFrontEndsLoadWaitsOnAnAdversarialMatchUntilItEndsInAnError)
+{
+    ZT_FrontEnd_Neighbours xStates;
+    EXPECT_TRUE(xStates.LobbyAllowsLoadingToFinish()) << "no lobby";
+    struct Case
+    {
+        char const* szName;
+        TOLVA_LOBBY_STATE eState;
+        unsigned int uMode;
+        int iGameReason;
+        bool bFinishes;
+        bool bLeaves;
+    } const axCases[] = {
+        {"a lobby back in its pre-game", TOLVA_LOBBY_STATE_PREGAME, GAMEMODE_TEAM_DEATHMATCH, 0, true, false},
+        {"migrating", TOLVA_LOBBY_STATE_MIGRATING_HOSTLOST, GAMEMODE_TEAM_DEATHMATCH, 0, true, false},
+        {"after a match, no reason", TOLVA_LOBBY_STATE_POSTGAME, GAMEMODE_TEAM_DEATHMATCH, 0, false, false},
+        {"after a match, the player left", TOLVA_LOBBY_STATE_POSTGAME, GAMEMODE_TEAM_DEATHMATCH, 27, false, false},
+        {"after a match, the game's error", TOLVA_LOBBY_STATE_POSTGAME, GAMEMODE_TEAM_DEATHMATCH, 5, true, true},
+        {"after a co-operative game", TOLVA_LOBBY_STATE_POSTGAME, GAMEMODE_CAMPAIGN, 5, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Lobby_System::Test_Reset();
+        JoinLobby(g_axThreePlayers);
+        ZT_LobbyAnswersTestAccess::SetInitialised(true);   // so that it can be left
+        ZT_LobbyAnswersTestAccess::SetState(rxCase.eState);
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        ZT_Game::SetNetworkDisconnectReason(rxCase.iGameReason);
+        EXPECT_EQ(rxCase.bFinishes, xStates.LobbyAllowsLoadingToFinish()) << rxCase.szName;
+        EXPECT_EQ(rxCase.bLeaves, Tolva_Lobby_System::GetErrorCode() == rxCase.iGameReason && rxCase.iGameReason != 0)
+            << rxCase.szName;
+        ZT_LobbyAnswersTestAccess::SetInitialised(false);
+    }
+    ZT_Game::SetNetworkDisconnectReason(0);
+}
+
+// Entering the online menus, only an adversarial host sets its game up: the
+// user's own map choice is kept once and then forgotten.
+TEST_F(ZT_LobbyAnswersTest, OnlyTheHostOfAnAdversarialGameSetsItUpOnEnteringTheMenus)
+{
+    ZT_FrontEnd_Neighbours xStates;
+    ZT_MapRotation::s_bMapIndexSetByUser = true;
+    xStates.SetupOnlineHostGame();
+    EXPECT_TRUE(ZT_MapRotation::s_bMapIndexSetByUser) << "no lobby hosted";
+    HostLobby();
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    xStates.SetupOnlineHostGame();
+    EXPECT_FALSE(ZT_MapRotation::s_bMapIndexSetByUser);
+    ZT_MapRotation::s_bMapIndexSetByUser = false;
 }
 
 TEST_F(ZT_LobbyAnswersTest, TheSettingsFindLobbyPlayersByGuidAndOnlyTheHostStoresServerData)

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SpawnManager_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_Spawning_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer_Neighbours.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Team/ZT_SurvivalGoals_Neighbours.h"
 
 #include <gtest/gtest.h>
@@ -837,5 +838,17 @@ TEST_F(ZT_CommandPostTest, TheGameModeDrivesTheBuiltPosts)
     rxSurvival.ResetCommandPostsState();
     EXPECT_EQ(rxClient.GetState(), 0);
     ZT_GameMode_System::Test_Reset();
+}
+// The survival pages count the client posts that are not captured.
+TEST_F(ZT_CommandPostTest, TheSurvivalPagesCountThePostsNotCaptured)
+{
+    ClientPost xFirst(kuPost + 1), xSecond(kuPost + 2);
+    ZT_FrontEnd_Multiplayer_Neighbours xPages;
+    EXPECT_EQ(2u, xPages.GetUncapturedCommandPosts());
+    ZT_Message_CommandPost_ClientUpdate xUpdate;
+    xUpdate.iState = Post::kiCaptured;
+    xUpdate.fCaptureProgress = 1.0f;
+    ASSERT_TRUE(xSecond.ApplyUpdate(xUpdate));
+    EXPECT_EQ(1u, xPages.GetUncapturedCommandPosts());
 }
 } // namespace ZT_CommandPostVolume_Test
