@@ -45,6 +45,8 @@ protected:
     void SetUp() override
     {
         Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::SetUp();
+        // An earlier test may have left a camera selected.
+        Tolva_Camera::Test_Reset();
         G::Set(nullptr);
         ZT_HUD_Marker_Neighbours::Set(nullptr);
         m_pxOwn = MakeActor(kuOwnActor, Tolva_Vector_3(0.0f, 0.0f, 0.0f));
