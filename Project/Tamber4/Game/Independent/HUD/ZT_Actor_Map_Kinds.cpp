@@ -68,8 +68,6 @@ ZT_ClientEntity_Vehicle* AsVehicle(ZT_ClientEntity_PhysicalObject* pxObject)
     return rucKnown == 2 ? static_cast<ZT_ClientEntity_Vehicle*>(pxObject) : nullptr;
 }
 
-ZT_ClientEntity_Vehicle* FindVehicle(unsigned int uGuid) { return ZT_ClientEntity_Vehicle::Find(uGuid); }
-
 // Walks every client vehicle (the vehicles' own list).
 template <class F>
 void ForEachVehicle(F&& rxF)
@@ -199,6 +197,17 @@ void ZT_Actor_Map::UpdateObjectivesList()
 
 // -- NPCs and height differences ----------------------------------------------------------
 
+Tolva_Vector_3 const* ZT_Actor_Map::FindValidNPCPosition(ZT_ClientEntity_Actor const* pxActor, Tolva_Vector_3 const& rxPlayer) const
+{
+    return IsValidNPC(pxActor, rxPlayer) ? &pxActor->GetCurrentPosition() : nullptr;
+}
+
+Tolva_Vector_3 const* ZT_Actor_Map::FindValidVehiclePosition(ZT_ClientEntity_Vehicle const* pxVehicle,
+                                                             Tolva_Vector_3 const& rxPlayer) const
+{
+    return IsValidVehicle(pxVehicle, rxPlayer) ? &pxVehicle->GetCurrentPosition() : nullptr;
+}
+
 void ZT_Actor_Map::UpdateNPCList()
 {
     ZT_Actor_Map_Neighbours const& rxNeighbours = ZT_Actor_Map_Neighbours::Get();
@@ -211,7 +220,8 @@ void ZT_Actor_Map::UpdateNPCList()
          xIt.Next())
     {
         ZT_ClientEntity_Actor const* const pxActor = xIt.GetCurrent();
-        if (!IsValidNPC(pxActor, xPlayer))
+        Tolva_Vector_3 const* const pxPosition = FindValidNPCPosition(pxActor, xPlayer);
+        if (!pxPosition)
             continue;
         // A full vector ends the listing: every further dot would be refused
         // too, and the pool may have nothing left to give.
@@ -220,7 +230,7 @@ void ZT_Actor_Map::UpdateNPCList()
         ZT_MapDot* const pxDot = AllocateNPCMapDot();
         if (!pxDot)
             break;
-        Tolva_Vector_3 const& rxPosition = pxActor->GetCurrentPosition();
+        Tolva_Vector_3 const& rxPosition = *pxPosition;
         bool const bTagged = IsTagged(*pxActor);
         pxDot->m_uGuid = pxActor->GetGuid();
         pxDot->m_xWorldPos = Ground(rxPosition);
@@ -298,6 +308,29 @@ void ZT_Actor_Map::UpdateHeightDifferenceList()
 
 // -- Vehicles and players -----------------------------------------------------------------
 
+ZT_MapDot* ZT_Actor_Map::NewVehicleDot(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Vector_3 const& rxPosition)
+{
+    ZT_MapDot* const pxDot = NewFixedDot(rxVehicle.GetGuid(), FindAppropriateVehicleIcon(rxVehicle), rxPosition.x, rxPosition.z);
+    if (rxVehicle.GetVehicleType() == kuVehicleTypeAimed)
+    {
+        pxDot->m_xDirection = ZT_Actor_Map_Neighbours::Get().GetVehicleAimDirection(rxVehicle);
+        pxDot->m_bFixedOrientation = false;
+    }
+    return pxDot;
+}
+
+void ZT_Actor_Map::RefreshVehicleDot(ZT_MapDot& rxDot, ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Vector_3 const& rxPosition,
+                                     Tolva_Vector_3 const& rxPlayer)
+{
+    rxDot.m_bValid = true;
+    rxDot.m_xWorldPos = Ground(rxPosition);
+    if (!rxDot.m_bFixedOrientation)
+        rxDot.m_xDirection = ZT_Actor_Map_Neighbours::Get().GetVehicleAimDirection(rxVehicle);
+    rxDot.m_eIcon = FindAppropriateVehicleIcon(rxVehicle);
+    rxDot.m_bTagged = IsTagged(rxVehicle);
+    rxDot.m_fAlpha = CalculateIconAlpha(rxPlayer, rxPosition, rxDot.m_bTagged);
+}
+
 void ZT_Actor_Map::BuildVehicleList()
 {
     ZT_ClientEntity_Actor const* const pxPlayer = ZT_Actor_Map_Neighbours::Get().GetLocalPlayerActor();
@@ -312,49 +345,51 @@ void ZT_Actor_Map::BuildVehicleList()
     std::sort(m_xGuidScratch.begin(), m_xGuidScratch.end());
     // A listed vehicle is passed over before its (dearer) validity test.
     ForEachVehicle([&](ZT_ClientEntity_Vehicle& rxVehicle) {
-        if (std::binary_search(m_xGuidScratch.begin(), m_xGuidScratch.end(), rxVehicle.GetGuid()) ||
-            !IsValidVehicle(&rxVehicle, xPlayer))
+        if (std::binary_search(m_xGuidScratch.begin(), m_xGuidScratch.end(), rxVehicle.GetGuid()))
             return;
-        Tolva_Vector_3 const& rxPosition = rxVehicle.GetCurrentPosition();
-        ZT_MapDot* const pxDot = NewFixedDot(rxVehicle.GetGuid(), FindAppropriateVehicleIcon(rxVehicle), rxPosition.x, rxPosition.z);
-        if (rxVehicle.GetVehicleType() == kuVehicleTypeAimed)
-        {
-            pxDot->m_xDirection = ZT_Actor_Map_Neighbours::Get().GetVehicleAimDirection(rxVehicle);
-            pxDot->m_bFixedOrientation = false;
-        }
-        m_xVehicleDots.PushFront(pxDot);
+        if (Tolva_Vector_3 const* const pxPosition = FindValidVehiclePosition(&rxVehicle, xPlayer))
+            m_xVehicleDots.PushFront(NewVehicleDot(rxVehicle, *pxPosition));
     });
 }
 
+// One walk over the vehicles refreshes the listed dots and lists the new
+// ones: a listed dot whose vehicle is invalid, or was not walked (gone or
+// destroyed), fades; a valid vehicle without a dot gets one at the front, in
+// walk order.
 void ZT_Actor_Map::UpdateVehicleList()
 {
     ZT_ClientEntity_Actor const* const pxPlayer = ZT_Actor_Map_Neighbours::Get().GetLocalPlayerActor();
     if (!pxPlayer)
         return;
     Tolva_Vector_3 const xPlayer = pxPlayer->GetCurrentPosition();
-    for (DotList::Node* pxNode = m_xVehicleDots.GetHead(); pxNode;)
-    {
-        DotList::Node* const pxNext = m_xVehicleDots.GetNext(pxNode);
-        if (ZT_MapDot* const pxDot = pxNode->m_xData)
+    m_xListedScratch.clear();
+    for (DotList::Node* pxNode = m_xVehicleDots.GetHead(); pxNode; pxNode = m_xVehicleDots.GetNext(pxNode))
+        if (pxNode->m_xData)
+            m_xListedScratch.push_back(ListedDot{pxNode->m_xData->m_uGuid, pxNode, false});
+    auto const ByGuid = [](ListedDot const& rxA, ListedDot const& rxB) { return rxA.m_uGuid < rxB.m_uGuid; };
+    std::sort(m_xListedScratch.begin(), m_xListedScratch.end(), ByGuid);
+    ForEachVehicle([&](ZT_ClientEntity_Vehicle& rxVehicle) {
+        Tolva_Vector_3 const* const pxPosition = FindValidVehiclePosition(&rxVehicle, xPlayer);
+        auto const xListed =
+            std::equal_range(m_xListedScratch.begin(), m_xListedScratch.end(), ListedDot{rxVehicle.GetGuid(), nullptr, false}, ByGuid);
+        if (xListed.first == xListed.second)
         {
-            ZT_ClientEntity_Vehicle* const pxVehicle = FindVehicle(pxDot->m_uGuid);
-            if (pxVehicle && IsValidVehicle(pxVehicle, xPlayer))
-            {
-                Tolva_Vector_3 const& rxPosition = pxVehicle->GetCurrentPosition();
-                pxDot->m_bValid = true;
-                pxDot->m_xWorldPos = Ground(rxPosition);
-                if (!pxDot->m_bFixedOrientation)
-                    pxDot->m_xDirection = ZT_Actor_Map_Neighbours::Get().GetVehicleAimDirection(*pxVehicle);
-                pxDot->m_eIcon = FindAppropriateVehicleIcon(*pxVehicle);
-                pxDot->m_bTagged = IsTagged(*pxVehicle);
-                pxDot->m_fAlpha = CalculateIconAlpha(xPlayer, rxPosition, pxDot->m_bTagged);
-            }
-            else
-                FadeOrRemove(m_xVehicleDots, pxNode);
+            if (pxPosition)
+                m_xVehicleDots.PushFront(NewVehicleDot(rxVehicle, *pxPosition));
+            return;
         }
-        pxNode = pxNext;
-    }
-    BuildVehicleList();
+        for (auto xIt = xListed.first; xIt != xListed.second; ++xIt)
+        {
+            xIt->m_bSeen = true;
+            if (pxPosition)
+                RefreshVehicleDot(*xIt->m_pxNode->m_xData, rxVehicle, *pxPosition, xPlayer);
+            else
+                FadeOrRemove(m_xVehicleDots, xIt->m_pxNode);
+        }
+    });
+    for (ListedDot const& rxListed : m_xListedScratch)
+        if (!rxListed.m_bSeen)
+            FadeOrRemove(m_xVehicleDots, rxListed.m_pxNode);
 }
 
 void ZT_Actor_Map::BuildPlayerList()
