@@ -260,6 +260,10 @@ protected:
     bool FadeOrRemove(DotList& rxList, DotList::Node* pxNode);
     void RemoveNode(DotList& rxList, DotList::Node* pxNode);
     ZT_MapDot* NewFixedDot(unsigned int uGuid, unsigned int uIcon, float fX, float fZ) const;
+    // UpdateNPCList's listing through a map of static type TMap (a final
+    // map's calls are direct): ZT_Actor_Map_NPCListing.h.
+    template <class TMap>
+    static void ListNPCs(TMap& rxMap);
 
     DotList m_xMissionDots;
     DotList m_xObjectiveDots;

@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_ControlledZone.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_KillZone.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_NPCListing.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -208,44 +209,7 @@ Tolva_Vector_3 const* ZT_Actor_Map::FindValidVehiclePosition(ZT_ClientEntity_Veh
     return IsValidVehicle(pxVehicle, rxPlayer) ? &pxVehicle->GetCurrentPosition() : nullptr;
 }
 
-void ZT_Actor_Map::UpdateNPCList()
-{
-    ZT_Actor_Map_Neighbours const& rxNeighbours = ZT_Actor_Map_Neighbours::Get();
-    ZT_ClientEntity_Actor const* const pxPlayer = rxNeighbours.GetLocalPlayerActor();
-    if (!pxPlayer || !rxNeighbours.AreEnemyMapDotsEnabled())
-        return;
-    Tolva_Vector_3 const xPlayer = pxPlayer->GetCurrentPosition();
-    unsigned int const uFirst = m_xNPCDots.GetCount();
-    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(ZT_ClientEntity_Actor::GetList(), true); xIt.GetCurrent();
-         xIt.Next())
-    {
-        ZT_ClientEntity_Actor const* const pxActor = xIt.GetCurrent();
-        Tolva_Vector_3 const* const pxPosition = FindValidNPCPosition(pxActor, xPlayer);
-        if (!pxPosition)
-            continue;
-        // A full vector ends the listing: every further dot would be refused
-        // too, and the pool may have nothing left to give.
-        if (m_xNPCDots.GetCount() >= kuNPCDotCapacity)
-            break;
-        ZT_MapDot* const pxDot = AllocateNPCMapDot();
-        if (!pxDot)
-            break;
-        Tolva_Vector_3 const& rxPosition = *pxPosition;
-        bool const bTagged = IsTagged(*pxActor);
-        pxDot->m_uGuid = pxActor->GetGuid();
-        pxDot->m_xWorldPos = Ground(rxPosition);
-        pxDot->m_xDirection = Heading(*pxActor);
-        pxDot->m_bFixedOrientation = false;
-        pxDot->m_eIcon = FindAppropriateNPCIcon(pxActor);
-        pxDot->m_bTagged = bTagged;
-        pxDot->m_fAlpha = CalculateIconAlpha(xPlayer, rxPosition, bTagged);
-        m_xNPCDots.PushBack(pxDot);
-    }
-    // The new dots go first, the last walked at the front: one reverse and
-    // one rotation rather than an insert at the front for each.
-    std::reverse(m_xNPCDots.begin() + uFirst, m_xNPCDots.end());
-    std::rotate(m_xNPCDots.begin(), m_xNPCDots.begin() + uFirst, m_xNPCDots.end());
-}
+void ZT_Actor_Map::UpdateNPCList() { ListNPCs(*this); }
 
 void ZT_Actor_Map::BuildHeightDifferenceList()
 {
@@ -370,15 +334,15 @@ void ZT_Actor_Map::UpdateVehicleList()
     std::sort(m_xListedScratch.begin(), m_xListedScratch.end(), ByGuid);
     ForEachVehicle([&](ZT_ClientEntity_Vehicle& rxVehicle) {
         Tolva_Vector_3 const* const pxPosition = FindValidVehiclePosition(&rxVehicle, xPlayer);
-        auto const xListed =
-            std::equal_range(m_xListedScratch.begin(), m_xListedScratch.end(), ListedDot{rxVehicle.GetGuid(), nullptr, false}, ByGuid);
-        if (xListed.first == xListed.second)
+        unsigned int const uGuid = rxVehicle.GetGuid();
+        auto xIt = std::lower_bound(m_xListedScratch.begin(), m_xListedScratch.end(), ListedDot{uGuid, nullptr, false}, ByGuid);
+        if (xIt == m_xListedScratch.end() || xIt->m_uGuid != uGuid)
         {
             if (pxPosition)
                 m_xVehicleDots.PushFront(NewVehicleDot(rxVehicle, *pxPosition));
             return;
         }
-        for (auto xIt = xListed.first; xIt != xListed.second; ++xIt)
+        for (; xIt != m_xListedScratch.end() && xIt->m_uGuid == uGuid; ++xIt)
         {
             xIt->m_bSeen = true;
             if (pxPosition)

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_NPCListing.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar_CustomRender.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_EdgeIndicator.h"
@@ -373,7 +374,7 @@ void ZT_Actor_Radar::UpdateNPCList()
         return;
     m_xNPCDots.Clear();
     m_uNPCDotPoolUsed = 0;
-    ZT_Actor_Map::UpdateNPCList();
+    ListNPCs(*this);
 }
 
 ZT_MapDot* ZT_Actor_Radar::AllocateNPCMapDot()
@@ -693,9 +694,13 @@ bool ZT_Actor_Radar::Update()
             rxEntry = IconSize();
         m_uIconCachePass = 1;
     }
-    m_bIconCacheLive = true;
+    m_bPlacingPass = true;
+    m_bPassFade = false;
     ZT_Actor_Map::Update(m_pxRootElement, m_xWorldMin, m_xWorldMax, m_fRotation);
-    m_bIconCacheLive = false;
+    m_bPlacingPass = false;
+    // The fade parametric is the last dot inside's, as if set dot by dot.
+    if (m_bPassFade)
+        s_fDotFadeParametric = m_fPassFadeRadius > 0.0f ? m_fPassFadeDistance / m_fPassFadeRadius : 0.0f;
 
     for (Kind eKind : {KIND_OBJECTIVES, KIND_PLAYERS, KIND_SNUFF_BOXES, KIND_FLAGS, KIND_FLAG_BASES})
         if (m_abEdgeIndicators[eKind])
@@ -734,12 +739,12 @@ bool ZT_Actor_Radar::ShouldRenderDot(ZT_MapDot* pxDot) const { return ShouldRend
 bool ZT_Actor_Radar::ShouldRenderPlacedDot(ZT_MapDot* pxDot, Placement const& rxPlacement) const
 {
     // A list placed in the radar's own root brings its bounds along.
-    return ShouldRenderDotIn(pxDot, rxPlacement.m_pxRoot == m_pxRootElement ? rxPlacement.m_xRect : GetRootRect(), m_bIconCacheLive);
+    return ShouldRenderDotIn(pxDot, rxPlacement.m_pxRoot == m_pxRootElement ? rxPlacement.m_xRect : GetRootRect(), m_bPlacingPass);
 }
 
-bool ZT_Actor_Radar::FindDotIcon(unsigned int uIcon, bool bCached, float& rfHalfDiagonal) const
+bool ZT_Actor_Radar::FindDotIcon(unsigned int uIcon, bool bPass, float& rfHalfDiagonal) const
 {
-    IconSize* const pxCached = bCached && uIcon >= kuFirstCachedIcon && uIcon < kuFirstCachedIcon + kuCachedIcons
+    IconSize* const pxCached = bPass && uIcon >= kuFirstCachedIcon && uIcon < kuFirstCachedIcon + kuCachedIcons
                                    ? &m_axIconCache[uIcon - kuFirstCachedIcon]
                                    : nullptr;
     if (pxCached && pxCached->m_uPass == m_uIconCachePass)
@@ -759,7 +764,7 @@ bool ZT_Actor_Radar::FindDotIcon(unsigned int uIcon, bool bCached, float& rfHalf
     return bDrawable;
 }
 
-bool ZT_Actor_Radar::ShouldRenderDotIn(ZT_MapDot* pxDot, Tolva_Bounding_Rectangle const& rxRoot, bool bCachedIcons) const
+bool ZT_Actor_Radar::ShouldRenderDotIn(ZT_MapDot* pxDot, Tolva_Bounding_Rectangle const& rxRoot, bool bPass) const
 {
     if (!pxDot)
         return false;
@@ -770,7 +775,7 @@ bool ZT_Actor_Radar::ShouldRenderDotIn(ZT_MapDot* pxDot, Tolva_Bounding_Rectangl
             return false;
     }
     float fHalfDiagonal = 0.0f;
-    if (!FindDotIcon(pxDot->m_eIcon, bCachedIcons, fHalfDiagonal))
+    if (!FindDotIcon(pxDot->m_eIcon, bPass, fHalfDiagonal))
         return false;
     float const fDX = pxDot->m_xScreenPos.x - (rxRoot.x0 + rxRoot.x1) * 0.5f;
     float const fDY = pxDot->m_xScreenPos.y - (rxRoot.y0 + rxRoot.y1) * 0.5f;
@@ -778,7 +783,14 @@ bool ZT_Actor_Radar::ShouldRenderDotIn(ZT_MapDot* pxDot, Tolva_Bounding_Rectangl
     float const fRadius = rxRoot.GetHeight() * 0.5f;
     if (fDistance <= fRadius)
     {
-        s_fDotFadeParametric = fRadius > 0.0f ? fDistance / fRadius : 0.0f;
+        if (bPass)
+        {
+            m_bPassFade = true;
+            m_fPassFadeDistance = fDistance;
+            m_fPassFadeRadius = fRadius;
+        }
+        else
+            s_fDotFadeParametric = fRadius > 0.0f ? fDistance / fRadius : 0.0f;
         pxDot->m_bInsideRadar = true;
     }
     else

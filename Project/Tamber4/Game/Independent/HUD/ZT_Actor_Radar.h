@@ -24,7 +24,7 @@
 class Tolva_GUIMenu_Element_Image;
 class ZT_Actor_Radar_CustomRender;
 
-class ZT_Actor_Radar : public ZT_Actor_Map
+class ZT_Actor_Radar final : public ZT_Actor_Map
 {
 public:
     static constexpr unsigned int kuGUIPage = 9;
@@ -170,12 +170,13 @@ private:
     // One step of a range blend toward fTarget over m_fRangeBlendTime.
     void StepBlend(float& rfValue, Blend& rxBlend, float fTarget, float fStep) const;
     void ReadBlueprints();
-    // The rim test against the root's bounds; bCachedIcons takes each icon's
-    // element and size once a placing pass.
-    bool ShouldRenderDotIn(ZT_MapDot* pxDot, Tolva_Bounding_Rectangle const& rxRoot, bool bCachedIcons) const;
+    // The rim test against the root's bounds. In the update's placing pass
+    // (bPass) each icon's element and size are read once, and the fade
+    // parametric is set once at the end from the last dot inside.
+    bool ShouldRenderDotIn(ZT_MapDot* pxDot, Tolva_Bounding_Rectangle const& rxRoot, bool bPass) const;
     // Whether the icon has an image or group element to draw, and its half
     // diagonal.
-    bool FindDotIcon(unsigned int uIcon, bool bCached, float& rfHalfDiagonal) const;
+    bool FindDotIcon(unsigned int uIcon, bool bPass, float& rfHalfDiagonal) const;
     void RenderMapBackground();
     void RenderGroupDot(ZT_MapDot* pxDot);
     unsigned int LocalLKPIcon() const { return m_bUseCustomRendering ? 399u : 257u; }
@@ -231,7 +232,10 @@ private:
     };
     mutable IconSize m_axIconCache[kuCachedIcons];
     unsigned int m_uIconCachePass = 0;
-    bool m_bIconCacheLive = false;
+    bool m_bPlacingPass = false;
+    mutable bool m_bPassFade = false;
+    mutable float m_fPassFadeDistance = 0.0f;
+    mutable float m_fPassFadeRadius = 0.0f;
 
     // The NPC dots: one contiguous block, handed out in order and taken
     // back whole at every NPC-list update.
