@@ -1,6 +1,5 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map.h"
 
-#include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
@@ -28,6 +27,7 @@ ZT_Actor_Map::ZT_Actor_Map()
 {
     m_xNPCDots.Reserve(kuNPCDotCapacity);
     m_xGuidScratch.reserve(128);
+    m_xListedScratch.reserve(128);
 }
 
 ZT_Actor_Map::~ZT_Actor_Map()
@@ -250,46 +250,80 @@ bool ZT_Actor_Map::Update(Tolva_GUIMenu_Root const* pxRoot, Tolva_Vector_2 const
     return true;
 }
 
-void ZT_Actor_Map::CalculatePositioningForDot(ZT_MapDot* pxDot, Tolva_GUIMenu_Root const* pxRoot,
-                                              Tolva_Vector_2 const& rxWorldMin, Tolva_Vector_2 const& rxWorldMax,
-                                              float fRotation) const
+ZT_Actor_Map::Placement ZT_Actor_Map::MakePlacement(Tolva_GUIMenu_Root const* pxRoot, Tolva_Vector_2 const& rxWorldMin,
+                                                    Tolva_Vector_2 const& rxWorldMax, float fRotation)
+{
+    Placement xPlacement;
+    xPlacement.m_pxRoot = pxRoot;
+    xPlacement.m_xRect = pxRoot ? pxRoot->GetScaledWorldBounds() : Tolva_Bounding_Rectangle();
+    xPlacement.m_xWorldMin = rxWorldMin;
+    xPlacement.m_fSpanX = rxWorldMax.x - rxWorldMin.x;
+    xPlacement.m_fSpanZ = rxWorldMax.y - rxWorldMin.y;
+    xPlacement.m_fRotation = fRotation;
+    if (fRotation != 0.0f)
+    {
+        xPlacement.m_fCos = std::cos(fRotation);
+        xPlacement.m_fSin = std::sin(fRotation);
+    }
+    Tolva_Bounding_Rectangle const& rxRect = xPlacement.m_xRect;
+    xPlacement.m_xCentre = Tolva_Vector_2((rxRect.x0 + rxRect.x1) * 0.5f, (rxRect.y0 + rxRect.y1) * 0.5f);
+    return xPlacement;
+}
+
+void ZT_Actor_Map::CalculatePositioningForDot(ZT_MapDot* pxDot, Placement const& rxPlacement)
 {
     if (!pxDot)
         return;
-    Tolva_Bounding_Rectangle const xRect = pxRoot ? pxRoot->GetScaledWorldBounds() : Tolva_Bounding_Rectangle();
+    Tolva_Bounding_Rectangle const& rxRect = rxPlacement.m_xRect;
     // A window of no width (or height) puts everything at its near edge
     // rather than dividing by zero.
-    float const fSpanX = rxWorldMax.x - rxWorldMin.x;
-    float const fSpanZ = rxWorldMax.y - rxWorldMin.y;
-    float const fTX = fSpanX != 0.0f ? (pxDot->m_xWorldPos.x - rxWorldMin.x) / fSpanX : 0.0f;
-    float const fTZ = fSpanZ != 0.0f ? (pxDot->m_xWorldPos.y - rxWorldMin.y) / fSpanZ : 0.0f;
-    pxDot->m_xScreenPos = Tolva_Vector_2(xRect.x0 + fTX * (xRect.x1 - xRect.x0), xRect.y0 + fTZ * (xRect.y1 - xRect.y0));
+    float const fSpanX = rxPlacement.m_fSpanX, fSpanZ = rxPlacement.m_fSpanZ;
+    float const fTX = fSpanX != 0.0f ? (pxDot->m_xWorldPos.x - rxPlacement.m_xWorldMin.x) / fSpanX : 0.0f;
+    float const fTZ = fSpanZ != 0.0f ? (pxDot->m_xWorldPos.y - rxPlacement.m_xWorldMin.y) / fSpanZ : 0.0f;
+    pxDot->m_xScreenPos = Tolva_Vector_2(rxRect.x0 + fTX * (rxRect.x1 - rxRect.x0), rxRect.y0 + fTZ * (rxRect.y1 - rxRect.y0));
+    float const fRotation = rxPlacement.m_fRotation;
     if (fRotation != 0.0f)
     {
-        Tolva_Vector_2 const xCentre((xRect.x0 + xRect.x1) * 0.5f, (xRect.y0 + xRect.y1) * 0.5f);
-        ZT_Maths::RotateAround2DPoint(xCentre, pxDot->m_xScreenPos, fRotation);
+        // About the root's centre.
+        Tolva_Vector_2 const& rxCentre = rxPlacement.m_xCentre;
+        float const c = rxPlacement.m_fCos, s = rxPlacement.m_fSin;
+        Tolva_Vector_2 const d = pxDot->m_xScreenPos - rxCentre;
+        pxDot->m_xScreenPos = rxCentre + Tolva_Vector_2(d.x * c - d.y * s, d.x * s + d.y * c);
     }
     Tolva_Vector_2& rxDir = pxDot->m_xDirection;
     float const fLengthSq = rxDir.x * rxDir.x + rxDir.y * rxDir.y;
-    if (fLengthSq != 0.0f)
+    // A unit direction (most are) stays as it is.
+    if (fLengthSq != 0.0f && fLengthSq != 1.0f)
     {
         float const fInverse = 1.0f / std::sqrt(fLengthSq);
         rxDir = Tolva_Vector_2(rxDir.x * fInverse, rxDir.y * fInverse);
     }
-    float const fAngle = std::atan2(rxDir.x, rxDir.y);
+    // Straight up the map (every fixed dot) is angle 0, of the sign of x.
+    float const fAngle = rxDir.x == 0.0f && rxDir.y > 0.0f ? rxDir.x : std::atan2(rxDir.x, rxDir.y);
     pxDot->m_fAngle = pxDot->m_bFixedOrientation ? fAngle : fAngle + fRotation;
+}
+
+void ZT_Actor_Map::CalculatePositioningForDot(ZT_MapDot* pxDot, Tolva_GUIMenu_Root const* pxRoot,
+                                              Tolva_Vector_2 const& rxWorldMin, Tolva_Vector_2 const& rxWorldMax,
+                                              float fRotation) const
+{
+    if (pxDot)
+        CalculatePositioningForDot(pxDot, MakePlacement(pxRoot, rxWorldMin, rxWorldMax, fRotation));
 }
 
 void ZT_Actor_Map::CalculatePositioningForDotList(DotList& rxList, Tolva_GUIMenu_Root const* pxRoot,
                                                   Tolva_Vector_2 const& rxWorldMin, Tolva_Vector_2 const& rxWorldMax,
                                                   float fRotation) const
 {
+    if (rxList.IsEmpty())
+        return;
+    Placement const xPlacement = MakePlacement(pxRoot, rxWorldMin, rxWorldMax, fRotation);
     for (ZT_MapDot* pxDot : rxList)
     {
         if (!pxDot)
             continue;
-        CalculatePositioningForDot(pxDot, pxRoot, rxWorldMin, rxWorldMax, fRotation);
-        pxDot->m_bRender = ShouldRenderDot(pxDot);
+        CalculatePositioningForDot(pxDot, xPlacement);
+        pxDot->m_bRender = ShouldRenderPlacedDot(pxDot, xPlacement);
     }
 }
 
@@ -297,12 +331,15 @@ void ZT_Actor_Map::CalculatePositioningForDotList(DotVector& rxList, Tolva_GUIMe
                                                   Tolva_Vector_2 const& rxWorldMin, Tolva_Vector_2 const& rxWorldMax,
                                                   float fRotation) const
 {
+    if (rxList.GetCount() == 0)
+        return;
+    Placement const xPlacement = MakePlacement(pxRoot, rxWorldMin, rxWorldMax, fRotation);
     for (ZT_MapDot* pxDot : rxList)
     {
         if (!pxDot)
             continue;
-        CalculatePositioningForDot(pxDot, pxRoot, rxWorldMin, rxWorldMax, fRotation);
-        pxDot->m_bRender = ShouldRenderDot(pxDot);
+        CalculatePositioningForDot(pxDot, xPlacement);
+        pxDot->m_bRender = ShouldRenderPlacedDot(pxDot, xPlacement);
     }
 }
 

@@ -53,6 +53,22 @@ public:
     typedef Tolva_Collection_LinkedList<ZT_MapDot*> DotList;
     typedef Tolva_Collection_Vector<ZT_MapDot*> DotVector;
 
+    // What placing dots in a root needs of the frame, worked out once for a
+    // whole list: the root's bounds, the world window's spans and the
+    // rotation's sine and cosine.
+    struct Placement
+    {
+        Tolva_GUIMenu_Root const* m_pxRoot = nullptr;
+        Tolva_Bounding_Rectangle m_xRect;
+        Tolva_Vector_2 m_xWorldMin;
+        float m_fSpanX = 0.0f;
+        float m_fSpanZ = 0.0f;
+        float m_fRotation = 0.0f;
+        float m_fCos = 1.0f;
+        float m_fSin = 0.0f;
+        Tolva_Vector_2 m_xCentre;
+    };
+
     static constexpr unsigned int kuNPCDotCapacity = 64;
     static constexpr unsigned int kuDifficultyAuthentic = 0x5765729Du;
     static constexpr unsigned int kuDifficultyAuthenticPlus = 0x1989EDFCu;
@@ -79,6 +95,9 @@ public:
     virtual void UpdateNPCList();
     virtual ZT_MapDot* AllocateNPCMapDot() = 0;
     virtual bool ShouldRenderDot(ZT_MapDot* pxDot) const = 0;
+    // The same for a dot just placed by rxPlacement (a list's positioning
+    // asks this of every dot); by default ShouldRenderDot.
+    virtual bool ShouldRenderPlacedDot(ZT_MapDot* pxDot, Placement const& rxPlacement) const { return ShouldRenderDot(pxDot); }
     virtual float CalculateIconAlpha(Tolva_Vector_3 const& rxPlayer, Tolva_Vector_3 const& rxEntity, bool bTagged) const;
     virtual Tolva_Vector_2 CalculateCustomTextureSize(Tolva_Vector_2 const& rxTexelSize) const = 0;
     virtual void RenderDot(ZT_MapDot* pxDot);
@@ -116,6 +135,13 @@ public:
     virtual bool IsValidNPC(ZT_ClientEntity_Actor const* pxActor, Tolva_Vector_3 const& rxPlayer) const = 0;
     virtual bool IsValidVehicle(ZT_ClientEntity_Vehicle const* pxVehicle, Tolva_Vector_3 const& rxPlayer) const = 0;
     virtual bool IsValidPlayer(ZT_ClientEntity_Actor const* pxActor) const = 0;
+    // The same NPC and vehicle tests, handing back the position they read
+    // (the entity's own current position) when the entity qualifies, else
+    // null: the lists place the dot without a second read. By default the
+    // tests above, then a read.
+    virtual Tolva_Vector_3 const* FindValidNPCPosition(ZT_ClientEntity_Actor const* pxActor, Tolva_Vector_3 const& rxPlayer) const;
+    virtual Tolva_Vector_3 const* FindValidVehiclePosition(ZT_ClientEntity_Vehicle const* pxVehicle,
+                                                           Tolva_Vector_3 const& rxPlayer) const;
     // The crate is active and tagged.
     virtual bool IsValidAmmoCrate(ZT_ClientEntity_AmmoCrate const* pxCrate) const;
     virtual bool IsValidObjectiveMarker(ZT_ClientEntity_ObjectiveMarker const* pxMarker,
@@ -130,6 +156,9 @@ public:
     // Draws every shown list. Always true.
     bool Render();
 
+    static Placement MakePlacement(Tolva_GUIMenu_Root const* pxRoot, Tolva_Vector_2 const& rxWorldMin, Tolva_Vector_2 const& rxWorldMax,
+                                   float fRotation);
+    static void CalculatePositioningForDot(ZT_MapDot* pxDot, Placement const& rxPlacement);
     void CalculatePositioningForDot(ZT_MapDot* pxDot, Tolva_GUIMenu_Root const* pxRoot, Tolva_Vector_2 const& rxWorldMin,
                                     Tolva_Vector_2 const& rxWorldMax, float fRotation) const;
     void CalculatePositioningForDotList(DotList& rxList, Tolva_GUIMenu_Root const* pxRoot, Tolva_Vector_2 const& rxWorldMin,
@@ -231,6 +260,10 @@ protected:
     bool FadeOrRemove(DotList& rxList, DotList::Node* pxNode);
     void RemoveNode(DotList& rxList, DotList::Node* pxNode);
     ZT_MapDot* NewFixedDot(unsigned int uGuid, unsigned int uIcon, float fX, float fZ) const;
+    // UpdateNPCList's listing through a map of static type TMap (a final
+    // map's calls are direct): ZT_Actor_Map_NPCListing.h.
+    template <class TMap>
+    static void ListNPCs(TMap& rxMap);
 
     DotList m_xMissionDots;
     DotList m_xObjectiveDots;
@@ -280,8 +313,19 @@ protected:
 
     // Scratch for the builds' searches (kept to spare a per-frame allocation).
     std::vector<unsigned int> m_xGuidScratch;
+    struct ListedDot
+    {
+        unsigned int m_uGuid;
+        DotList::Node* m_pxNode;
+        bool m_bSeen;
+    };
+    std::vector<ListedDot> m_xListedScratch;
 
 private:
     void ClearShowFlags();
+    // A new vehicle's dot, and a listed one's refresh from its valid vehicle.
+    ZT_MapDot* NewVehicleDot(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Vector_3 const& rxPosition);
+    void RefreshVehicleDot(ZT_MapDot& rxDot, ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Vector_3 const& rxPosition,
+                           Tolva_Vector_3 const& rxPlayer);
     DotList* m_apxLists[KIND_COUNT];
 };

@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_ControlledZone.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_KillZone.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_NPCListing.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -67,8 +68,6 @@ ZT_ClientEntity_Vehicle* AsVehicle(ZT_ClientEntity_PhysicalObject* pxObject)
         rucKnown = dynamic_cast<ZT_ClientEntity_Vehicle*>(pxObject) ? 2 : 1;
     return rucKnown == 2 ? static_cast<ZT_ClientEntity_Vehicle*>(pxObject) : nullptr;
 }
-
-ZT_ClientEntity_Vehicle* FindVehicle(unsigned int uGuid) { return ZT_ClientEntity_Vehicle::Find(uGuid); }
 
 // Walks every client vehicle (the vehicles' own list).
 template <class F>
@@ -199,43 +198,18 @@ void ZT_Actor_Map::UpdateObjectivesList()
 
 // -- NPCs and height differences ----------------------------------------------------------
 
-void ZT_Actor_Map::UpdateNPCList()
+Tolva_Vector_3 const* ZT_Actor_Map::FindValidNPCPosition(ZT_ClientEntity_Actor const* pxActor, Tolva_Vector_3 const& rxPlayer) const
 {
-    ZT_Actor_Map_Neighbours const& rxNeighbours = ZT_Actor_Map_Neighbours::Get();
-    ZT_ClientEntity_Actor const* const pxPlayer = rxNeighbours.GetLocalPlayerActor();
-    if (!pxPlayer || !rxNeighbours.AreEnemyMapDotsEnabled())
-        return;
-    Tolva_Vector_3 const xPlayer = pxPlayer->GetCurrentPosition();
-    unsigned int const uFirst = m_xNPCDots.GetCount();
-    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(ZT_ClientEntity_Actor::GetList(), true); xIt.GetCurrent();
-         xIt.Next())
-    {
-        ZT_ClientEntity_Actor const* const pxActor = xIt.GetCurrent();
-        if (!IsValidNPC(pxActor, xPlayer))
-            continue;
-        // A full vector ends the listing: every further dot would be refused
-        // too, and the pool may have nothing left to give.
-        if (m_xNPCDots.GetCount() >= kuNPCDotCapacity)
-            break;
-        ZT_MapDot* const pxDot = AllocateNPCMapDot();
-        if (!pxDot)
-            break;
-        Tolva_Vector_3 const& rxPosition = pxActor->GetCurrentPosition();
-        bool const bTagged = IsTagged(*pxActor);
-        pxDot->m_uGuid = pxActor->GetGuid();
-        pxDot->m_xWorldPos = Ground(rxPosition);
-        pxDot->m_xDirection = Heading(*pxActor);
-        pxDot->m_bFixedOrientation = false;
-        pxDot->m_eIcon = FindAppropriateNPCIcon(pxActor);
-        pxDot->m_bTagged = bTagged;
-        pxDot->m_fAlpha = CalculateIconAlpha(xPlayer, rxPosition, bTagged);
-        m_xNPCDots.PushBack(pxDot);
-    }
-    // The new dots go first, the last walked at the front: one reverse and
-    // one rotation rather than an insert at the front for each.
-    std::reverse(m_xNPCDots.begin() + uFirst, m_xNPCDots.end());
-    std::rotate(m_xNPCDots.begin(), m_xNPCDots.begin() + uFirst, m_xNPCDots.end());
+    return IsValidNPC(pxActor, rxPlayer) ? &pxActor->GetCurrentPosition() : nullptr;
 }
+
+Tolva_Vector_3 const* ZT_Actor_Map::FindValidVehiclePosition(ZT_ClientEntity_Vehicle const* pxVehicle,
+                                                             Tolva_Vector_3 const& rxPlayer) const
+{
+    return IsValidVehicle(pxVehicle, rxPlayer) ? &pxVehicle->GetCurrentPosition() : nullptr;
+}
+
+void ZT_Actor_Map::UpdateNPCList() { ListNPCs(*this); }
 
 void ZT_Actor_Map::BuildHeightDifferenceList()
 {
@@ -298,6 +272,29 @@ void ZT_Actor_Map::UpdateHeightDifferenceList()
 
 // -- Vehicles and players -----------------------------------------------------------------
 
+ZT_MapDot* ZT_Actor_Map::NewVehicleDot(ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Vector_3 const& rxPosition)
+{
+    ZT_MapDot* const pxDot = NewFixedDot(rxVehicle.GetGuid(), FindAppropriateVehicleIcon(rxVehicle), rxPosition.x, rxPosition.z);
+    if (rxVehicle.GetVehicleType() == kuVehicleTypeAimed)
+    {
+        pxDot->m_xDirection = ZT_Actor_Map_Neighbours::Get().GetVehicleAimDirection(rxVehicle);
+        pxDot->m_bFixedOrientation = false;
+    }
+    return pxDot;
+}
+
+void ZT_Actor_Map::RefreshVehicleDot(ZT_MapDot& rxDot, ZT_ClientEntity_Vehicle const& rxVehicle, Tolva_Vector_3 const& rxPosition,
+                                     Tolva_Vector_3 const& rxPlayer)
+{
+    rxDot.m_bValid = true;
+    rxDot.m_xWorldPos = Ground(rxPosition);
+    if (!rxDot.m_bFixedOrientation)
+        rxDot.m_xDirection = ZT_Actor_Map_Neighbours::Get().GetVehicleAimDirection(rxVehicle);
+    rxDot.m_eIcon = FindAppropriateVehicleIcon(rxVehicle);
+    rxDot.m_bTagged = IsTagged(rxVehicle);
+    rxDot.m_fAlpha = CalculateIconAlpha(rxPlayer, rxPosition, rxDot.m_bTagged);
+}
+
 void ZT_Actor_Map::BuildVehicleList()
 {
     ZT_ClientEntity_Actor const* const pxPlayer = ZT_Actor_Map_Neighbours::Get().GetLocalPlayerActor();
@@ -312,49 +309,51 @@ void ZT_Actor_Map::BuildVehicleList()
     std::sort(m_xGuidScratch.begin(), m_xGuidScratch.end());
     // A listed vehicle is passed over before its (dearer) validity test.
     ForEachVehicle([&](ZT_ClientEntity_Vehicle& rxVehicle) {
-        if (std::binary_search(m_xGuidScratch.begin(), m_xGuidScratch.end(), rxVehicle.GetGuid()) ||
-            !IsValidVehicle(&rxVehicle, xPlayer))
+        if (std::binary_search(m_xGuidScratch.begin(), m_xGuidScratch.end(), rxVehicle.GetGuid()))
             return;
-        Tolva_Vector_3 const& rxPosition = rxVehicle.GetCurrentPosition();
-        ZT_MapDot* const pxDot = NewFixedDot(rxVehicle.GetGuid(), FindAppropriateVehicleIcon(rxVehicle), rxPosition.x, rxPosition.z);
-        if (rxVehicle.GetVehicleType() == kuVehicleTypeAimed)
-        {
-            pxDot->m_xDirection = ZT_Actor_Map_Neighbours::Get().GetVehicleAimDirection(rxVehicle);
-            pxDot->m_bFixedOrientation = false;
-        }
-        m_xVehicleDots.PushFront(pxDot);
+        if (Tolva_Vector_3 const* const pxPosition = FindValidVehiclePosition(&rxVehicle, xPlayer))
+            m_xVehicleDots.PushFront(NewVehicleDot(rxVehicle, *pxPosition));
     });
 }
 
+// One walk over the vehicles refreshes the listed dots and lists the new
+// ones: a listed dot whose vehicle is invalid, or was not walked (gone or
+// destroyed), fades; a valid vehicle without a dot gets one at the front, in
+// walk order.
 void ZT_Actor_Map::UpdateVehicleList()
 {
     ZT_ClientEntity_Actor const* const pxPlayer = ZT_Actor_Map_Neighbours::Get().GetLocalPlayerActor();
     if (!pxPlayer)
         return;
     Tolva_Vector_3 const xPlayer = pxPlayer->GetCurrentPosition();
-    for (DotList::Node* pxNode = m_xVehicleDots.GetHead(); pxNode;)
-    {
-        DotList::Node* const pxNext = m_xVehicleDots.GetNext(pxNode);
-        if (ZT_MapDot* const pxDot = pxNode->m_xData)
+    m_xListedScratch.clear();
+    for (DotList::Node* pxNode = m_xVehicleDots.GetHead(); pxNode; pxNode = m_xVehicleDots.GetNext(pxNode))
+        if (pxNode->m_xData)
+            m_xListedScratch.push_back(ListedDot{pxNode->m_xData->m_uGuid, pxNode, false});
+    auto const ByGuid = [](ListedDot const& rxA, ListedDot const& rxB) { return rxA.m_uGuid < rxB.m_uGuid; };
+    std::sort(m_xListedScratch.begin(), m_xListedScratch.end(), ByGuid);
+    ForEachVehicle([&](ZT_ClientEntity_Vehicle& rxVehicle) {
+        Tolva_Vector_3 const* const pxPosition = FindValidVehiclePosition(&rxVehicle, xPlayer);
+        unsigned int const uGuid = rxVehicle.GetGuid();
+        auto xIt = std::lower_bound(m_xListedScratch.begin(), m_xListedScratch.end(), ListedDot{uGuid, nullptr, false}, ByGuid);
+        if (xIt == m_xListedScratch.end() || xIt->m_uGuid != uGuid)
         {
-            ZT_ClientEntity_Vehicle* const pxVehicle = FindVehicle(pxDot->m_uGuid);
-            if (pxVehicle && IsValidVehicle(pxVehicle, xPlayer))
-            {
-                Tolva_Vector_3 const& rxPosition = pxVehicle->GetCurrentPosition();
-                pxDot->m_bValid = true;
-                pxDot->m_xWorldPos = Ground(rxPosition);
-                if (!pxDot->m_bFixedOrientation)
-                    pxDot->m_xDirection = ZT_Actor_Map_Neighbours::Get().GetVehicleAimDirection(*pxVehicle);
-                pxDot->m_eIcon = FindAppropriateVehicleIcon(*pxVehicle);
-                pxDot->m_bTagged = IsTagged(*pxVehicle);
-                pxDot->m_fAlpha = CalculateIconAlpha(xPlayer, rxPosition, pxDot->m_bTagged);
-            }
-            else
-                FadeOrRemove(m_xVehicleDots, pxNode);
+            if (pxPosition)
+                m_xVehicleDots.PushFront(NewVehicleDot(rxVehicle, *pxPosition));
+            return;
         }
-        pxNode = pxNext;
-    }
-    BuildVehicleList();
+        for (; xIt != m_xListedScratch.end() && xIt->m_uGuid == uGuid; ++xIt)
+        {
+            xIt->m_bSeen = true;
+            if (pxPosition)
+                RefreshVehicleDot(*xIt->m_pxNode->m_xData, rxVehicle, *pxPosition, xPlayer);
+            else
+                FadeOrRemove(m_xVehicleDots, xIt->m_pxNode);
+        }
+    });
+    for (ListedDot const& rxListed : m_xListedScratch)
+        if (!rxListed.m_bSeen)
+            FadeOrRemove(m_xVehicleDots, rxListed.m_pxNode);
 }
 
 void ZT_Actor_Map::BuildPlayerList()

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_NPCListing.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar_CustomRender.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_EdgeIndicator.h"
@@ -373,7 +374,7 @@ void ZT_Actor_Radar::UpdateNPCList()
         return;
     m_xNPCDots.Clear();
     m_uNPCDotPoolUsed = 0;
-    ZT_Actor_Map::UpdateNPCList();
+    ListNPCs(*this);
 }
 
 ZT_MapDot* ZT_Actor_Radar::AllocateNPCMapDot()
@@ -386,19 +387,33 @@ ZT_MapDot* ZT_Actor_Radar::AllocateNPCMapDot()
 
 // -- Validity -----------------------------------------------------------------------------
 
-bool ZT_Actor_Radar::IsValidNPC(ZT_ClientEntity_Actor const* pxActor, Tolva_Vector_3 const& rxPlayer) const
+// The flags first; the position is read only for an entity they let through.
+Tolva_Vector_3 const* ZT_Actor_Radar::FindValidNPCPosition(ZT_ClientEntity_Actor const* pxActor, Tolva_Vector_3 const& rxPlayer) const
 {
     if (!pxActor || !pxActor->IsEntityActive() || !pxActor->IsAIActor() || pxActor->GetHealth() <= 0.0f ||
-        RadarNeighbours::Get().IsHidden(*pxActor) || pxActor->GetVehicleType() != ZT_ClientEntity_Actor::kuNoVehicle)
-        return false;
-    return IsRadarTagged(*pxActor) || RadarDistanceSq(pxActor->GetCurrentPosition(), rxPlayer) < s_fRadarRenderCheckRangeSquared;
+        pxActor->GetVehicleType() != ZT_ClientEntity_Actor::kuNoVehicle || RadarNeighbours::Get().IsHidden(*pxActor))
+        return nullptr;
+    Tolva_Vector_3 const& rxPosition = pxActor->GetCurrentPosition();
+    return IsRadarTagged(*pxActor) || RadarDistanceSq(rxPosition, rxPlayer) < s_fRadarRenderCheckRangeSquared ? &rxPosition : nullptr;
+}
+
+Tolva_Vector_3 const* ZT_Actor_Radar::FindValidVehiclePosition(ZT_ClientEntity_Vehicle const* pxVehicle,
+                                                               Tolva_Vector_3 const& rxPlayer) const
+{
+    if (!pxVehicle || !pxVehicle->IsEntityActive() || pxVehicle->IsDestroyed())
+        return nullptr;
+    Tolva_Vector_3 const& rxPosition = pxVehicle->GetCurrentPosition();
+    return IsRadarTagged(*pxVehicle) || RadarDistanceSq(rxPosition, rxPlayer) < s_fRadarRenderCheckRangeSquared ? &rxPosition : nullptr;
+}
+
+bool ZT_Actor_Radar::IsValidNPC(ZT_ClientEntity_Actor const* pxActor, Tolva_Vector_3 const& rxPlayer) const
+{
+    return FindValidNPCPosition(pxActor, rxPlayer) != nullptr;
 }
 
 bool ZT_Actor_Radar::IsValidVehicle(ZT_ClientEntity_Vehicle const* pxVehicle, Tolva_Vector_3 const& rxPlayer) const
 {
-    if (!pxVehicle || !pxVehicle->IsEntityActive() || pxVehicle->IsDestroyed())
-        return false;
-    return IsRadarTagged(*pxVehicle) || RadarDistanceSq(pxVehicle->GetCurrentPosition(), rxPlayer) < s_fRadarRenderCheckRangeSquared;
+    return FindValidVehiclePosition(pxVehicle, rxPlayer) != nullptr;
 }
 
 bool ZT_Actor_Radar::IsValidPlayer(ZT_ClientEntity_Actor const* pxActor) const
@@ -672,7 +687,20 @@ bool ZT_Actor_Radar::Update()
     m_xWorldMin = Tolva_Vector_2(rxPosition.x - m_fRange, rxPosition.z + m_fRange);
     m_xWorldMax = Tolva_Vector_2(rxPosition.x + m_fRange, rxPosition.z - m_fRange);
     m_fRotation = -fCameraYaw;
+    // The icons' sizes hold while the lists are placed: each is read once.
+    if (++m_uIconCachePass == 0)
+    {
+        for (IconSize& rxEntry : m_axIconCache)
+            rxEntry = IconSize();
+        m_uIconCachePass = 1;
+    }
+    m_bPlacingPass = true;
+    m_bPassFade = false;
     ZT_Actor_Map::Update(m_pxRootElement, m_xWorldMin, m_xWorldMax, m_fRotation);
+    m_bPlacingPass = false;
+    // The fade parametric is the last dot inside's, as if set dot by dot.
+    if (m_bPassFade)
+        s_fDotFadeParametric = m_fPassFadeRadius > 0.0f ? m_fPassFadeDistance / m_fPassFadeRadius : 0.0f;
 
     for (Kind eKind : {KIND_OBJECTIVES, KIND_PLAYERS, KIND_SNUFF_BOXES, KIND_FLAGS, KIND_FLAG_BASES})
         if (m_abEdgeIndicators[eKind])
@@ -706,30 +734,67 @@ Tolva_Bounding_Rectangle ZT_Actor_Radar::GetRootRect() const
     return m_pxRootElement ? m_pxRootElement->GetScaledWorldBounds() : Tolva_Bounding_Rectangle();
 }
 
-bool ZT_Actor_Radar::ShouldRenderDot(ZT_MapDot* pxDot) const
+bool ZT_Actor_Radar::ShouldRenderDot(ZT_MapDot* pxDot) const { return ShouldRenderDotIn(pxDot, GetRootRect(), false); }
+
+bool ZT_Actor_Radar::ShouldRenderPlacedDot(ZT_MapDot* pxDot, Placement const& rxPlacement) const
+{
+    // A list placed in the radar's own root brings its bounds along.
+    return ShouldRenderDotIn(pxDot, rxPlacement.m_pxRoot == m_pxRootElement ? rxPlacement.m_xRect : GetRootRect(), m_bPlacingPass);
+}
+
+bool ZT_Actor_Radar::FindDotIcon(unsigned int uIcon, bool bPass, float& rfHalfDiagonal) const
+{
+    IconSize* const pxCached = bPass && uIcon >= kuFirstCachedIcon && uIcon < kuFirstCachedIcon + kuCachedIcons
+                                   ? &m_axIconCache[uIcon - kuFirstCachedIcon]
+                                   : nullptr;
+    if (pxCached && pxCached->m_uPass == m_uIconCachePass)
+    {
+        rfHalfDiagonal = pxCached->m_fHalfDiagonal;
+        return pxCached->m_bDrawable;
+    }
+    Tolva_GUIMenu_Element_Base const* const pxIcon = FindIconElement(uIcon);
+    bool const bDrawable = IsRadarImageOrGroup(pxIcon);
+    if (bDrawable)
+    {
+        Tolva_Bounding_Rectangle const xIcon = pxIcon->GetScaledWorldBounds();
+        rfHalfDiagonal = 0.5f * std::sqrt(xIcon.GetWidth() * xIcon.GetWidth() + xIcon.GetHeight() * xIcon.GetHeight());
+    }
+    if (pxCached)
+        *pxCached = IconSize{m_uIconCachePass, bDrawable, bDrawable ? rfHalfDiagonal : 0.0f};
+    return bDrawable;
+}
+
+bool ZT_Actor_Radar::ShouldRenderDotIn(ZT_MapDot* pxDot, Tolva_Bounding_Rectangle const& rxRoot, bool bPass) const
 {
     if (!pxDot)
         return false;
-    RadarNeighbours const& rxN = RadarNeighbours::Get();
-    if (pxDot->m_eIcon == kuThreatIcon && ZT_GameMode::IsAdversarialMP(rxN.GetGameMode()) && !rxN.AreRadarThreatsShown())
+    if (pxDot->m_eIcon == kuThreatIcon)
+    {
+        RadarNeighbours const& rxN = RadarNeighbours::Get();
+        if (ZT_GameMode::IsAdversarialMP(rxN.GetGameMode()) && !rxN.AreRadarThreatsShown())
+            return false;
+    }
+    float fHalfDiagonal = 0.0f;
+    if (!FindDotIcon(pxDot->m_eIcon, bPass, fHalfDiagonal))
         return false;
-    Tolva_GUIMenu_Element_Base const* const pxIcon = FindIconElement(pxDot->m_eIcon);
-    if (!IsRadarImageOrGroup(pxIcon))
-        return false;
-    Tolva_Bounding_Rectangle const xRoot = GetRootRect();
-    float const fDX = pxDot->m_xScreenPos.x - (xRoot.x0 + xRoot.x1) * 0.5f;
-    float const fDY = pxDot->m_xScreenPos.y - (xRoot.y0 + xRoot.y1) * 0.5f;
+    float const fDX = pxDot->m_xScreenPos.x - (rxRoot.x0 + rxRoot.x1) * 0.5f;
+    float const fDY = pxDot->m_xScreenPos.y - (rxRoot.y0 + rxRoot.y1) * 0.5f;
     float const fDistance = std::sqrt(fDX * fDX + fDY * fDY);
-    float const fRadius = xRoot.GetHeight() * 0.5f;
+    float const fRadius = rxRoot.GetHeight() * 0.5f;
     if (fDistance <= fRadius)
     {
-        s_fDotFadeParametric = fRadius > 0.0f ? fDistance / fRadius : 0.0f;
+        if (bPass)
+        {
+            m_bPassFade = true;
+            m_fPassFadeDistance = fDistance;
+            m_fPassFadeRadius = fRadius;
+        }
+        else
+            s_fDotFadeParametric = fRadius > 0.0f ? fDistance / fRadius : 0.0f;
         pxDot->m_bInsideRadar = true;
     }
     else
         pxDot->m_bInsideRadar = false;
-    Tolva_Bounding_Rectangle const xIcon = pxIcon->GetScaledWorldBounds();
-    float const fHalfDiagonal = 0.5f * std::sqrt(xIcon.GetWidth() * xIcon.GetWidth() + xIcon.GetHeight() * xIcon.GetHeight());
     return fDistance <= fRadius + fHalfDiagonal;
 }
 

@@ -24,7 +24,7 @@
 class Tolva_GUIMenu_Element_Image;
 class ZT_Actor_Radar_CustomRender;
 
-class ZT_Actor_Radar : public ZT_Actor_Map
+class ZT_Actor_Radar final : public ZT_Actor_Map
 {
 public:
     static constexpr unsigned int kuGUIPage = 9;
@@ -66,6 +66,7 @@ public:
     void UpdateNPCList() override;
     ZT_MapDot* AllocateNPCMapDot() override;
     bool ShouldRenderDot(ZT_MapDot* pxDot) const override;
+    bool ShouldRenderPlacedDot(ZT_MapDot* pxDot, Placement const& rxPlacement) const override;
     float CalculateIconAlpha(Tolva_Vector_3 const&, Tolva_Vector_3 const&, bool) const override { return 1.0f; }
     Tolva_Vector_2 CalculateCustomTextureSize(Tolva_Vector_2 const& rxTexelSize) const override;
     void RenderDot(ZT_MapDot* pxDot) override;
@@ -96,6 +97,9 @@ public:
     bool IsValidNPC(ZT_ClientEntity_Actor const* pxActor, Tolva_Vector_3 const& rxPlayer) const override;
     bool IsValidVehicle(ZT_ClientEntity_Vehicle const* pxVehicle, Tolva_Vector_3 const& rxPlayer) const override;
     bool IsValidPlayer(ZT_ClientEntity_Actor const* pxActor) const override;
+    Tolva_Vector_3 const* FindValidNPCPosition(ZT_ClientEntity_Actor const* pxActor, Tolva_Vector_3 const& rxPlayer) const override;
+    Tolva_Vector_3 const* FindValidVehiclePosition(ZT_ClientEntity_Vehicle const* pxVehicle,
+                                                   Tolva_Vector_3 const& rxPlayer) const override;
 
     // Range blends and the parametrics.
     void UpdateRadarBounds();
@@ -166,6 +170,13 @@ private:
     // One step of a range blend toward fTarget over m_fRangeBlendTime.
     void StepBlend(float& rfValue, Blend& rxBlend, float fTarget, float fStep) const;
     void ReadBlueprints();
+    // The rim test against the root's bounds. In the update's placing pass
+    // (bPass) each icon's element and size are read once, and the fade
+    // parametric is set once at the end from the last dot inside.
+    bool ShouldRenderDotIn(ZT_MapDot* pxDot, Tolva_Bounding_Rectangle const& rxRoot, bool bPass) const;
+    // Whether the icon has an image or group element to draw, and its half
+    // diagonal.
+    bool FindDotIcon(unsigned int uIcon, bool bPass, float& rfHalfDiagonal) const;
     void RenderMapBackground();
     void RenderGroupDot(ZT_MapDot* pxDot);
     unsigned int LocalLKPIcon() const { return m_bUseCustomRendering ? 399u : 257u; }
@@ -208,6 +219,23 @@ private:
     Tolva_Vector_2 m_xWorldMin;
     Tolva_Vector_2 m_xWorldMax;
     float m_fRotation = 0.0f;
+
+    // The icons' elements and sizes of the current placing pass (the
+    // renderer's images, 350 on): an entry counts in its own pass only.
+    static constexpr unsigned int kuFirstCachedIcon = 350;
+    static constexpr unsigned int kuCachedIcons = 134;
+    struct IconSize
+    {
+        unsigned int m_uPass = 0;
+        bool m_bDrawable = false;
+        float m_fHalfDiagonal = 0.0f;
+    };
+    mutable IconSize m_axIconCache[kuCachedIcons];
+    unsigned int m_uIconCachePass = 0;
+    bool m_bPlacingPass = false;
+    mutable bool m_bPassFade = false;
+    mutable float m_fPassFadeDistance = 0.0f;
+    mutable float m_fPassFadeRadius = 0.0f;
 
     // The NPC dots: one contiguous block, handed out in order and taken
     // back whole at every NPC-list update.

@@ -213,6 +213,43 @@ TEST_F(ZT_Actor_Map_KindsTest, VehicleDotsFadeOutAndRecover)
     EXPECT_TRUE(rxDots.IsEmpty());
 }
 
+// A listed vehicle that leaves the vehicles' table fades like an invalid
+// one and goes; vehicles new to the list get their dots in front of the
+// listed ones, and listed vehicles keep theirs.
+TEST_F(ZT_Actor_Map_KindsTest, VehicleDotsOfVehiclesGoneFadeAndNewOnesGoFirst)
+{
+    auto pxGone = std::make_unique<TestVehicle>(8101u, Tolva_Vector_3(1.0f, 0.0f, 1.0f));
+    TestVehicle xKept(8102u, {2.0f, 0.0f, 2.0f});
+    TestMap xMap;
+    xMap.UpdateVehicleList();
+    ZT_Actor_Map::DotList const& rxDots = xMap.GetDots(ZT_Actor_Map::KIND_VEHICLES);
+    ASSERT_EQ(rxDots.GetCount(), 2u);
+    ZT_MapDot const* const pxGoneDot = ZT_Actor_Map::FindInList(8101u, rxDots);
+    ZT_MapDot const* const pxKeptDot = ZT_Actor_Map::FindInList(8102u, rxDots);
+    ASSERT_NE(pxGoneDot, nullptr);
+    ASSERT_NE(pxKeptDot, nullptr);
+
+    pxGone.reset();
+    TestVehicle xNew(8103u, {3.0f, 0.0f, 3.0f});
+    xKept.TeleportTo({5.0f, 0.0f, 6.0f}, Tolva_Matrix_3x3());
+    Tolva_TestClock::Frame(0.125);
+    xMap.UpdateVehicleList();
+    ASSERT_EQ(rxDots.GetCount(), 3u);
+    EXPECT_EQ(rxDots.GetHead()->m_xData->m_uGuid, 8103u) << "the new vehicle's dot goes first";
+    EXPECT_EQ(ZT_Actor_Map::FindInList(8102u, rxDots), pxKeptDot);
+    EXPECT_TRUE(pxKeptDot->m_bValid);
+    EXPECT_EQ(pxKeptDot->m_xWorldPos.x, 5.0f);
+    EXPECT_EQ(pxKeptDot->m_xWorldPos.y, 6.0f);
+    EXPECT_EQ(ZT_Actor_Map::FindInList(8101u, rxDots), pxGoneDot);
+    EXPECT_FALSE(pxGoneDot->m_bValid);
+    EXPECT_FLOAT_EQ(pxGoneDot->m_fAlpha, 0.875f);
+
+    Tolva_TestClock::Run(1.0, [&] { xMap.UpdateVehicleList(); });
+    EXPECT_EQ(rxDots.GetCount(), 2u);
+    EXPECT_EQ(ZT_Actor_Map::FindInList(8101u, rxDots), nullptr);
+    EXPECT_NE(ZT_Actor_Map::FindInList(8103u, rxDots), nullptr);
+}
+
 // The throttled kinds make a dot for the first sound, then one in three; a
 // throttled sound seen early stops the walk. Dots fade with their time.
 TEST_F(ZT_Actor_Map_KindsTest, PlayerSoundsAreThrottledFromTwo)
