@@ -3,8 +3,9 @@
 // systems around them. Installable; the default answers from the built
 // systems (the clocks, localised text, the menu pages and the message-box
 // page, the game core's state, the game's disconnection reason, the netlink
-// error, the loader) and leaves the unbuilt ones neutral: no co-operative
-// game, end-game state 0, nobody left the lobby, no lobby error, no save
+// error, the loader, the engine lobby and the game lobby system) and leaves
+// the unbuilt ones neutral: no co-operative game, end-game state 0, nobody
+// left the lobby, no save
 // operation, continue slot or checkpoint, and the profile's user is the
 // platform's. The display revert is the options display page's; the lobby's
 // state box asks the engine lobby itself.
@@ -74,13 +75,16 @@ public:
     virtual int GetEndGameState() const;
     virtual void SetEndGameState(int iState);
     virtual bool HasOtherPlayerLeftLobby() const;
-    virtual int GetLobbyDisconnectReason() const { return 0; }
-    virtual void ClearLobbyErrorCode() {}
-    virtual bool HasLobby() const { return false; }
-    virtual bool IsGameLobbySystemInitialised() const { return false; }
-    virtual void ShutdownGameLobbySystem() {}
-    // The game lobby system's text for a disconnect reason, null for none.
-    virtual wchar_t const* GetDisconnectReasonText(int /*iReason*/) const { return nullptr; }
+    // The engine lobby's disconnect reason, its clearing (only with no lobby
+    // active) and whether a lobby exists; the game lobby system's state, its
+    // shut-down and its text for a disconnect reason (null for none), in
+    // ZT_GUIMenu_MessageBox_MatchAnswers.cpp.
+    virtual int GetLobbyDisconnectReason() const;
+    virtual void ClearLobbyErrorCode();
+    virtual bool HasLobby() const;
+    virtual bool IsGameLobbySystemInitialised() const;
+    virtual void ShutdownGameLobbySystem();
+    virtual wchar_t const* GetDisconnectReasonText(int iReason) const;
     virtual unsigned int GetNetlinkError() const;
     virtual bool IsProfileUserThePlatformUser() const { return true; }
 

@@ -140,6 +140,8 @@ unsigned int ZT_Lobby_Neighbours::GetNumTeams() const
     Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
     return pxLobby ? pxLobby->GetNumTeams() : 0u;
 }
+// The engine lobby copies the name; no text leaves the team's name empty.
+void ZT_Lobby_Neighbours::SetTeamName(unsigned int uTeam, wchar_t const* wszName) { Tolva_Lobby_System::SetTeamName(uTeam, wszName); }
 unsigned int ZT_Lobby_Neighbours::GetLobbyAttribute(unsigned int uIndex) const
 {
     Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
