@@ -212,13 +212,11 @@ void ZT_FrontEnd_Neighbours::DestroySceneEntities() { Tolva_Entity_System::Destr
 // A network invitation waiting for the lobby page.
 bool ZT_FrontEnd_Neighbours::IsLobbyInvitePending() { return ZT_FrontEnd_Lobby2::IsRequested(); }
 bool ZT_FrontEnd_Neighbours::IsSecondLobbyRequestPending() { return ZT_FrontEnd_Lobby2::IsRequested(); }
-// Without a lobby: not connected and not in state 19, so the load finishes.
-bool ZT_FrontEnd_Neighbours::LobbyAllowsLoadingToFinish() { return true; }
 void ZT_FrontEnd_Neighbours::SetupOnlineHostGame() {}
 void ZT_FrontEnd_Neighbours::ApplyOnlineConfiguration() { ZT_FrontEnd_Multiplayer::ApplyOnlineConfigData(); }
 // The front end's scene entities take their blueprints and initialise; the
-// multiplayer game's shut-down and the network's readiness for messages
-// belong to the lobby (not built).
+// multiplayer game's shut-down and the network's readiness for messages are
+// not done here yet.
 void ZT_FrontEnd_Neighbours::FinishMultiplayerLoad()
 {
     Tolva_Entity_System::InitialiseServerEntitiesFromBlueprints();
