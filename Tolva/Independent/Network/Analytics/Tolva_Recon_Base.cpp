@@ -295,6 +295,8 @@ void Tolva_Recon_Base::AddBaseParameters(unsigned int, Tolva_Recon_Report& rxRep
     rxReport.AddStaticString(Tolva_Recon_Param::xCATEGORY, GetCategoryIdentifier(uCategory));
     bool const bGameCategory = uCategory == TOLVA_RECON_CATEGORY_GAME || uCategory == TOLVA_RECON_CATEGORY_META ||
                                uCategory == TOLVA_RECON_CATEGORY_AI || uCategory == TOLVA_RECON_CATEGORY_GAME_STATE;
+    if (uCategory == TOLVA_RECON_CATEGORY_LOBBY)
+        AddLobbyCategoryFields(rxReport);
     if (!bGameCategory || !s_bInGame)
         return;
     float const fLinear = Project_GetTimePlayedLinearLevel();

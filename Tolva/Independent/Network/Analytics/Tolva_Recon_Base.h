@@ -90,6 +90,11 @@ public:
     static void AddLobbyCreateFields(Tolva_Recon_Report& rxReport);
     static void AddLobbyLinkFields(Tolva_Recon_Report& rxReport);
     static void AddLobbyEndFields(Tolva_Recon_Report& rxReport);
+    // The lobby category's base fields (the lobby's host flag, players,
+    // identifier, visibility and a running matchmaking's state) and the
+    // game categories' team of the lobby's local player.
+    static void AddLobbyCategoryFields(Tolva_Recon_Report& rxReport);
+    static void AddLobbyTeamField(Tolva_Recon_Report& rxReport);
     static void StartMatchmaking();
     static void EndMatchmaking();
     static void StartLevel(LevelFiller pfnFiller);

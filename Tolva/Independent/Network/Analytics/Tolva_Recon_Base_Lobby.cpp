@@ -1,7 +1,7 @@
 // The lobby's fields of the lobby reports: whether the lobby came from an
 // accepted invitation or from matchmaking, and at its end the link's
 // bandwidth, this player's completion record and NAT type, and how the
-// lobby ended.
+// lobby ended; the lobby category's base fields and the local player's team.
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Identifiers.h"
@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Network/Online/Tolva_GameCompletionHistory.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Matchmaking_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_MetaMatchmaking.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 
@@ -44,4 +45,30 @@ void Tolva_Recon_Base::AddLobbyEndFields(Tolva_Recon_Report& rxReport)
     rxReport.AddBool(Tolva_Recon_Param::xLOBBY_INVITED, Tolva_Lobby_System::GetInviteAccepted() == 1);
     rxReport.AddChar(Tolva_Recon_Param::xLOBBY_STATE, static_cast<int>(Tolva_Lobby_System::GetPreviousState()));
     rxReport.AddBool(Tolva_Recon_Param::xLOBBY_MATCHMAKING, Tolva_MetaMatchmaking::IsActive());
+}
+
+void Tolva_Recon_Base::AddLobbyCategoryFields(Tolva_Recon_Report& rxReport)
+{
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    if (!pxLobby)
+        return;
+    rxReport.AddBool(Tolva_Recon_Param::xHOST, Tolva_Lobby_System::IsHost());
+    rxReport.AddChar(Tolva_Recon_Param::xPLAYERS, static_cast<int>(pxLobby->GetNumPlayers()));
+    rxReport.AddUint64(Tolva_Recon_Param::xLOBBY_ID, Tolva_Lobby_System::GetLobbyID());
+    rxReport.AddStaticString(Tolva_Recon_Param::xLOBBY_VISIBILITY, Tolva_Lobby_System::GetVisibility() != 0
+                                                                         ? Tolva_Recon_Value::xLOBBY_VISIBILITY_PRIVATE
+                                                                         : Tolva_Recon_Value::xLOBBY_VISIBILITY_PUBLIC);
+    // Idle (0) and finished (10) matchmaking have no state to send.
+    int const iState = static_cast<int>(Tolva_Matchmaking_System::GetState());
+    if (iState != 0 && iState != 10)
+        rxReport.AddChar(Tolva_Recon_Param::xMATCHMAKING_STATE, iState);
+}
+
+void Tolva_Recon_Base::AddLobbyTeamField(Tolva_Recon_Report& rxReport)
+{
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    Tolva_Lobby_Player const* const pxLocal = pxLobby ? pxLobby->GetLocalPlayer() : nullptr;
+    if (!pxLocal)
+        return;
+    rxReport.AddChar(Tolva_Recon_Param::xTEAM, pxLobby->GetNumTeams() < 2 ? -1 : static_cast<int>(pxLocal->GetData().ucTeam));
 }

@@ -11,10 +11,12 @@
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_DoubleBuffer.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Transport.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_UserSettings.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Utilities.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Writer_UBJSON.h"
+#include "Tolva/Independent/Network/Encoding/Tolva_UBJSON.h"
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Reader.h"
 #include "Tolva/Independent/Network/Online/Tolva_GameCompletionHistory.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
@@ -185,5 +187,79 @@ TEST_F(Tolva_Recon_Lobby, ALobbysEndCarriesTheLinkTheRecordAndHowItEnded)
     EXPECT_EQ(szSecond.find(Key(Tolva_Recon_Param::xCOMPLETION)), std::string::npos);
     EXPECT_EQ(szSecond.find(Key(Tolva_Recon_Param::xNAT_TYPE)), std::string::npos);
     EXPECT_NE(szSecond.find(Pair(Tolva_Recon_Param::xBANDWIDTH_DOWN, "4")), std::string::npos);
+}
+
+// A lobby-category report carries the lobby's facts after its category; no
+// lobby, none of them.
+TEST_F(Tolva_Recon_Lobby, TheLobbyCategoryCarriesTheLobbysFacts)
+{
+    if (!Tolva_TestPython::IsPresent())
+        GTEST_SKIP() << "python3 is not installed";
+    Tolva_TestLoopbackUtilities xUtilities;
+    Activate();
+    auto pxLobby = std::make_unique<Tolva_TestLobby>(4, 0, nullptr, nullptr, false);
+    pxLobby->PostCreate();
+    for (unsigned char ucID : {7, 9})
+    {
+        Tolva_Lobby_PlayerData xPlayer;
+        xPlayer.uConnectionID = ucID;
+        xPlayer.aucPlayerID[0] = xPlayer.aucPlayerID[1] = xPlayer.aucPlayerID[2] = ucID;
+        ASSERT_NE(pxLobby->AddPlayer(xPlayer), nullptr);
+    }
+    Tolva_ReconLobbyTestAccess::Hold(pxLobby.get());
+    Tolva_Recon_Base::DestroyLobby();
+    Tolva_ReconLobbyTestAccess::Hold(nullptr);
+    Tolva_Recon_Base::DestroyLobby();
+    std::string const szBatch = FlushedBatch();
+    SCOPED_TRACE(szBatch);
+    std::vector<std::string> const axEvents = Events(szBatch, Tolva_Recon_Event::xLOBBY_DESTROY);
+    ASSERT_EQ(axEvents.size(), 2u);
+    std::string const& szHeld = axEvents[0];
+    std::string const szExpected =
+        Pair(Tolva_Recon_Param::xHOST, "false") + ", " + Pair(Tolva_Recon_Param::xPLAYERS, "2") + ", " +
+        Pair(Tolva_Recon_Param::xLOBBY_ID, "0") + ", " +
+        Pair(Tolva_Recon_Param::xLOBBY_VISIBILITY, std::to_string(Tolva_Recon_Value::xLOBBY_VISIBILITY_PUBLIC.uValue));
+    EXPECT_NE(szHeld.find(szExpected), std::string::npos);
+    EXPECT_FALSE(Has(szHeld, Tolva_Recon_Param::xMATCHMAKING_STATE));   // no matchmaking running
+    std::string const& szNone = axEvents[1];
+    EXPECT_FALSE(Has(szNone, Tolva_Recon_Param::xHOST));
+    EXPECT_FALSE(Has(szNone, Tolva_Recon_Param::xLOBBY_ID));
+}
+
+// The game categories' team: the lobby's local player's, -1 with fewer than
+// two teams, nothing without a local player.
+TEST_F(Tolva_Recon_Lobby, TheTeamIsTheLobbysLocalPlayersOrMinusOneWithoutTeams)
+{
+    Tolva_TestLoopbackUtilities xUtilities;   // the local player's identifier: 7, 7, 7
+    auto const Written = [](auto&& fnWrite)
+    {
+        char acBytes[64];
+        Tolva_Data_Buffer xBuffer(acBytes, sizeof acBytes, 0);
+        Tolva_UBJSON_Writer xWriter(&xBuffer);
+        Tolva_Recon_Report xReport(&xWriter);
+        fnWrite(xReport);
+        return std::string(acBytes, xBuffer.GetNumBytesWritten());
+    };
+    auto const Team = [&] { return Written([](Tolva_Recon_Report& rxReport) { Tolva_Recon_Base::AddLobbyTeamField(rxReport); }); };
+    auto const Char = [&](int iValue) { return Written([iValue](Tolva_Recon_Report& rxReport) { rxReport.AddChar(Tolva_Recon_Param::xTEAM, iValue); }); };
+    EXPECT_EQ(std::string(), Team()); // no lobby
+    auto pxLobby = std::make_unique<Tolva_TestLobby>(4, 0, nullptr, nullptr, false);
+    pxLobby->PostCreate();
+    Tolva_ReconLobbyTestAccess::Hold(pxLobby.get());
+    Tolva_Lobby_PlayerData xOther;
+    xOther.uConnectionID = 9;
+    xOther.aucPlayerID[0] = xOther.aucPlayerID[1] = xOther.aucPlayerID[2] = 9;
+    ASSERT_NE(pxLobby->AddPlayer(xOther), nullptr);
+    EXPECT_EQ(std::string(), Team()); // no local player
+    Tolva_Lobby_PlayerData xLocal;
+    xLocal.uConnectionID = 7;
+    xLocal.aucPlayerID[0] = xLocal.aucPlayerID[1] = xLocal.aucPlayerID[2] = 7;
+    xLocal.ucTeam = 1;
+    ASSERT_NE(pxLobby->AddPlayer(xLocal), nullptr);
+    ASSERT_NE(pxLobby->GetLocalPlayer(), nullptr);
+    pxLobby->SetNumTeams(2);
+    EXPECT_EQ(Char(1), Team());
+    pxLobby->SetNumTeams(1);
+    EXPECT_EQ(Char(-1), Team());
 }
 } // namespace tolva_recon_lobby_test
