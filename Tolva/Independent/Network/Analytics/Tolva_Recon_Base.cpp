@@ -12,6 +12,8 @@
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Writer_UBJSON.h"
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON.h"
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Reader.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Matchmaking_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
@@ -383,7 +385,23 @@ void Tolva_Recon_Base::StartSession()
 
 Tolva_Recon_Identifier const& Tolva_Recon_Base::GetSessionState()
 {
-    return s_bInGame ? Tolva_Recon_Value::xSESSION_STATE_GAME : Tolva_Recon_Value::xSESSION_STATE_FRONT_END;
+    int const iMatchmaking = static_cast<int>(Tolva_Matchmaking_System::GetState());
+    if (iMatchmaking != 0 && iMatchmaking != 10)
+        return Tolva_Recon_Value::xSESSION_STATE_MATCHMAKING;
+    if (s_bInGame)
+        return Tolva_Recon_Value::xSESSION_STATE_GAME;
+    return Tolva_Lobby_System::GetLobby() ? Tolva_Recon_Value::xSESSION_STATE_LOBBY : Tolva_Recon_Value::xSESSION_STATE_FRONT_END;
+}
+
+Tolva_Recon_Identifier const& Tolva_Recon_Base::GetMMResult()
+{
+    switch (Tolva_Matchmaking_System::GetState())
+    {
+    case TOLVA_MATCHMAKING_STATE_NONE: return Tolva_Recon_Value::xMATCHMAKING_STATE_NONE;
+    case TOLVA_MATCHMAKING_STATE_FINISHED: return Tolva_Recon_Value::xMATCHMAKING_STATE_FINISHED;
+    case TOLVA_MATCHMAKING_STATE_ERROR: return Tolva_Recon_Value::xMATCHMAKING_STATE_ERROR;
+    default: return Tolva_Recon_Value::xUNKNOWN;
+    }
 }
 
 void Tolva_Recon_Base::UpdateSession()
@@ -424,7 +442,12 @@ void Tolva_Recon_Base::EndMatchmaking()
 {
     ReconBase_Report(Tolva_Recon_Event::xMATCHMAKING_END, TOLVA_RECON_CATEGORY_LOBBY, [](Tolva_Recon_Report& rxReport) {
         g_xReconMatchmakingTimer.Read(rxReport, Tolva_Recon_Param::xMATCHMAKING_DURATION);
-        rxReport.AddStaticString(Tolva_Recon_Param::xMATCHMAKING_RESULT, Tolva_Recon_Value::xMATCHMAKING_STATE_NONE);
+        rxReport.AddStaticString(Tolva_Recon_Param::xMATCHMAKING_RESULT, GetMMResult());
+        rxReport.AddChar(Tolva_Recon_Param::xMATCHMAKING_NOHOST_SCORE, static_cast<int>(Tolva_Matchmaking_System::GetCreateInhibitedHostScoreTooLow()));
+        rxReport.AddChar(Tolva_Recon_Param::xMATCHMAKING_NOHOST_SPEED, static_cast<int>(Tolva_Matchmaking_System::GetCreateInhibitedBandwidth()));
+        rxReport.AddChar(Tolva_Recon_Param::xMATCHMAKING_NUM_SEARCHES, static_cast<int>(Tolva_Matchmaking_System::GetNumSearches()));
+        rxReport.AddChar(Tolva_Recon_Param::xMATCHMAKING_HOST_SCORE, Tolva_Matchmaking_System::GetHostScore());
+        rxReport.AddBool(Tolva_Recon_Param::xMATCHMAKING_ONLINE_CONFIG, Tolva_Matchmaking_System::IsOnlineConfigDataDownloaded());
     });
     g_xReconMatchmakingTimer.Stop();
 }

@@ -106,6 +106,8 @@ public:
     static void EndNetlink();
 
     static Tolva_Recon_Identifier const& GetSessionState();
+    // The engine matchmaking's result: none (state 0), finished (10), error (11), else unknown.
+    static Tolva_Recon_Identifier const& GetMMResult();
     static char const* GetCategoryText(unsigned int uCategory);
     static Tolva_Recon_Identifier const& GetCategoryIdentifier(unsigned int uCategory);
 

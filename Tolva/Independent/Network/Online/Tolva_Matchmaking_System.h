@@ -145,6 +145,9 @@ public:
     static bool DeclineCreateGamePrompt();
     static unsigned int GetCreateInhibitedHostScoreTooLow() { return s_uCreateInhibitedHostScoreTooLow; }
     static unsigned int GetNumSearches() { return s_uNumSearches; }
+    static unsigned int GetCreateInhibitedBandwidth() { return s_uCreateInhibitedBandwidth; }
+    static int GetHostScore() { return s_iHostScore; }
+    static bool IsOnlineConfigDataDownloaded() { return s_bOnlineConfigDataDownloaded; }
 
     // ---- the meta-matchmaking's slots -------------------------------------------------
     void API_Initialise() override { Initialise(nullptr); }

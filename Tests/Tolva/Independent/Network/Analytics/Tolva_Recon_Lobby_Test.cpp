@@ -20,6 +20,7 @@
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Reader.h"
 #include "Tolva/Independent/Network/Online/Tolva_GameCompletionHistory.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Matchmaking_System.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 
 #include <gtest/gtest.h>
@@ -261,5 +262,57 @@ TEST_F(Tolva_Recon_Lobby, TheTeamIsTheLobbysLocalPlayersOrMinusOneWithoutTeams)
     EXPECT_EQ(Char(1), Team());
     pxLobby->SetNumTeams(1);
     EXPECT_EQ(Char(-1), Team());
+}
+
+// The session state puts a running matchmaking first, then the game, then a
+// lobby; the matchmaking's result names only its idle, finished and error
+// states.
+TEST_F(Tolva_Recon_Lobby, TheSessionStateAndMatchmakingResultFollowMatchmakingAndTheLobby)
+{
+    Tolva_TestLobby xLobby(4, 0, nullptr, nullptr, false);
+    struct Case
+    {
+        TOLVA_MATCHMAKING_STATE eState;
+        bool bLobby;
+        Tolva_Recon_Identifier const* pxSession;
+        Tolva_Recon_Identifier const* pxResult;
+    };
+    Case const axCases[] = {
+        {TOLVA_MATCHMAKING_STATE_NONE, false, &Tolva_Recon_Value::xSESSION_STATE_FRONT_END, &Tolva_Recon_Value::xMATCHMAKING_STATE_NONE},
+        {TOLVA_MATCHMAKING_STATE_NONE, true, &Tolva_Recon_Value::xSESSION_STATE_LOBBY, &Tolva_Recon_Value::xMATCHMAKING_STATE_NONE},
+        {TOLVA_MATCHMAKING_STATE_WAITING, true, &Tolva_Recon_Value::xSESSION_STATE_MATCHMAKING, &Tolva_Recon_Value::xUNKNOWN},
+        {TOLVA_MATCHMAKING_STATE_FINISHED, true, &Tolva_Recon_Value::xSESSION_STATE_LOBBY, &Tolva_Recon_Value::xMATCHMAKING_STATE_FINISHED},
+        {TOLVA_MATCHMAKING_STATE_ERROR, false, &Tolva_Recon_Value::xSESSION_STATE_MATCHMAKING, &Tolva_Recon_Value::xMATCHMAKING_STATE_ERROR},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Matchmaking_System::ChangeState(rxCase.eState);
+        Tolva_ReconLobbyTestAccess::Hold(rxCase.bLobby ? &xLobby : nullptr);
+        EXPECT_EQ(rxCase.pxSession->uValue, Tolva_Recon_Base::GetSessionState().uValue) << rxCase.eState << rxCase.bLobby;
+        EXPECT_EQ(rxCase.pxResult->uValue, Tolva_Recon_Base::GetMMResult().uValue) << rxCase.eState;
+    }
+    Tolva_ReconLobbyTestAccess::Hold(nullptr);
+    Tolva_Matchmaking_System::Test_Reset();
+}
+
+// The matchmaking's end carries its result and counters in order.
+TEST_F(Tolva_Recon_Lobby, TheMatchmakingsEndCarriesItsResultAndCounters)
+{
+    if (!Tolva_TestPython::IsPresent())
+        GTEST_SKIP() << "python3 is not installed";
+    Activate();
+    Tolva_Matchmaking_System::ChangeState(TOLVA_MATCHMAKING_STATE_ERROR);
+    Tolva_Recon_Base::StartMatchmaking();
+    Tolva_Recon_Base::EndMatchmaking();
+    Tolva_Matchmaking_System::Test_Reset();
+    std::string const szBatch = FlushedBatch();
+    SCOPED_TRACE(szBatch);
+    std::string const szEvent = EventObject(szBatch, Tolva_Recon_Event::xMATCHMAKING_END);
+    std::string const szExpected =
+        Pair(Tolva_Recon_Param::xMATCHMAKING_RESULT, std::to_string(Tolva_Recon_Value::xMATCHMAKING_STATE_ERROR.uValue)) + ", " +
+        Pair(Tolva_Recon_Param::xMATCHMAKING_NOHOST_SCORE, "0") + ", " + Pair(Tolva_Recon_Param::xMATCHMAKING_NOHOST_SPEED, "0") + ", " +
+        Pair(Tolva_Recon_Param::xMATCHMAKING_NUM_SEARCHES, "0") + ", " + Pair(Tolva_Recon_Param::xMATCHMAKING_HOST_SCORE, "0") + ", " +
+        Pair(Tolva_Recon_Param::xMATCHMAKING_ONLINE_CONFIG, "false");
+    EXPECT_NE(szEvent.find(szExpected), std::string::npos);
 }
 } // namespace tolva_recon_lobby_test
