@@ -754,7 +754,7 @@ TEST_F(ZT_LobbyAnswersTest, TheStatisticsWriteTheScoreFieldsOfTheLobbysServerDat
 }
 // The game's lobby layer with the engine lobby's defaults, save that the
 // "Menu" texts are the test's and nothing is installed in the engine.
-class MenuTexts final : public ZT_Lobby_Neighbours
+class MenuTexts : public ZT_Lobby_Neighbours
 {
 public:
     bool IsLobbySystemInitialised() const override { return true; }
@@ -876,5 +876,26 @@ TEST_F(ZT_LobbyAnswersTest, TheFrontEndsLoadWaitsForALobbyThatIsNeitherGoneNorSt
     EXPECT_EQ(TOLVA_LOBBY_STATE_TERMINATING, Tolva_Lobby_System::GetState());
     EXPECT_EQ(5, Tolva_Lobby_System::GetErrorCode());
     ZT_Game::SetNetworkDisconnectReason(0);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheMainMenusShutDownTheGameLobbySystemLeavingItsLobby)
+{
+    struct Leaves final : MenuTexts
+    {
+        void LeaveLobby(int iReason) override { aiReasons.push_back(iReason); }
+        std::vector<int> aiReasons;
+    } xLobbyLayer;
+    ZT_Lobby_Neighbours::Install(&xLobbyLayer);
+    m_xMenus.ShutdownLobby(); // not up: nothing
+    EXPECT_TRUE(xLobbyLayer.aiReasons.empty());
+    JoinLobby(g_axThreePlayers);
+    ASSERT_TRUE(ZT_Lobby_System::Initialise());
+    m_xMenus.ShutdownLobby();
+    EXPECT_FALSE(ZT_Lobby_System::IsInitialised());
+    EXPECT_EQ(1u, xLobbyLayer.aiReasons.size());
+    m_xMenus.ShutdownLobby();
+    EXPECT_EQ(1u, xLobbyLayer.aiReasons.size());
+    ZT_Lobby_System::Test_Reset();
+    ZT_Lobby_Neighbours::Install(nullptr);
 }
 } // namespace zt_lobby_answers_test
