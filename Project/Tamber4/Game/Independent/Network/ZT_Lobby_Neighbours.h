@@ -117,8 +117,8 @@ public:
     }
     virtual void SwitchMission(unsigned int /*uMissionHash*/, bool /*bContinueFromCheckpoint*/) {}
     virtual void ClearCheckpointBlock() {}
-    // A "Menu" text by hash; null when missing.
-    virtual wchar_t const* GetMenuText(unsigned int /*uHash*/) const { return nullptr; }
+    // A "Menu" text by hash (the localised menu table's); null when missing.
+    virtual wchar_t const* GetMenuText(unsigned int uHash) const;
 
     // ---- creating a lobby and entering its game ------------------------------
     virtual bool IsLinkConnected() const; // the link manager at level 1

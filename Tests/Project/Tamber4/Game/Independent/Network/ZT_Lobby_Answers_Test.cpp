@@ -36,6 +36,7 @@
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
@@ -897,5 +898,27 @@ TEST_F(ZT_LobbyAnswersTest, TheMainMenusShutDownTheGameLobbySystemLeavingItsLobb
     EXPECT_EQ(1u, xLobbyLayer.aiReasons.size());
     ZT_Lobby_System::Test_Reset();
     ZT_Lobby_Neighbours::Install(nullptr);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheLobbyLayersMenuTextsAreTheLocalisedMenuTable)
+{
+    ZT_Lobby_Neighbours const xDefaults;
+    EXPECT_EQ(nullptr, xDefaults.GetMenuText(0x0584D555u)); // no table loaded
+    auto* const pxPage = new Tolva_HashedLocalisedText_Page(4, 64);
+    for (auto const& rxText : {std::pair<unsigned int, wchar_t const*>{0x0584D555u, L"Rangers"}, {0xF558E5DEu, L"Raiders"}})
+    {
+        wchar_t* const pwcText = pxPage->AllocateChars(static_cast<unsigned int>(std::wcslen(rxText.second) + 1));
+        std::wcscpy(pwcText, rxText.second);
+        pxPage->AddString(rxText.first, pwcText);
+    }
+    ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(0x0033155Fu, pxPage, true));
+    EXPECT_EQ(std::wstring(L"Raiders"), xDefaults.GetMenuText(0xF558E5DEu));
+    EXPECT_EQ(nullptr, xDefaults.GetMenuText(0x12345678u));
+    // The team names the game lobby sets up reach the match (and the HUD).
+    JoinLobby(g_axThreePlayers);
+    ZT_Lobby_System::SetupTeamNames();
+    EXPECT_EQ(std::wstring(L"Rangers"), m_xMatch.GetTeamName(0));
+    EXPECT_EQ(std::wstring(L"Raiders"), m_xMatch.GetTeamName(1));
+    Tolva_HashedLocalisedText::Shutdown();
 }
 } // namespace zt_lobby_answers_test
