@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"

@@ -92,6 +92,8 @@ public:
     static void AddLobbyCreateFields(Tolva_Recon_Report& rxReport);
     static void AddLobbyLinkFields(Tolva_Recon_Report& rxReport);
     static void AddLobbyEndFields(Tolva_Recon_Report& rxReport);
+    // The game categories' team of the lobby's local player.
+    static void AddLobbyTeamField(Tolva_Recon_Report& rxReport);
     static void StartMatchmaking();
     static void EndMatchmaking();
     static void StartLevel(LevelFiller pfnFiller);
@@ -103,6 +105,7 @@ public:
     static void EndNetlink();
 
     static Tolva_Recon_Identifier const& GetSessionState();
+    // The engine matchmaking's result: none (state 0), finished (10), error (11), else unknown.
     static Tolva_Recon_Identifier const& GetMMResult();
     static char const* GetCategoryText(unsigned int uCategory);
     static Tolva_Recon_Identifier const& GetCategoryIdentifier(unsigned int uCategory);

@@ -66,3 +66,14 @@ void Tolva_Recon_Base::AddLobbyCategoryParameters(Tolva_Recon_Report& rxReport)
     if (eMatchmaking != TOLVA_MATCHMAKING_STATE_NONE && eMatchmaking != TOLVA_MATCHMAKING_STATE_FINISHED)
         rxReport.AddChar(Tolva_Recon_Param::xMATCHMAKING_STATE, static_cast<int>(eMatchmaking));
 }
+
+// The game categories' team: the lobby's local player's (-1 in a lobby of
+// fewer than two teams), none without one.
+void Tolva_Recon_Base::AddLobbyTeamField(Tolva_Recon_Report& rxReport)
+{
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    Tolva_Lobby_Player const* const pxLocal = pxLobby ? pxLobby->GetLocalPlayer() : nullptr;
+    if (!pxLocal)
+        return;
+    rxReport.AddChar(Tolva_Recon_Param::xTEAM, pxLobby->GetNumTeams() < 2 ? -1 : static_cast<int>(pxLocal->GetData().ucTeam));
+}

@@ -4,8 +4,7 @@
 // count and, on a client, its ping to the server; in the system metrics the
 // bytes sent and received per second and the reliable messages sent; at
 // the level's end the disconnect reason, the peak player count and the peak
-// rates. The team is sent when the lobby has a local player (-1 in a lobby
-// of fewer than two teams).
+// rates. The team is the lobby's local player's (none without one).
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Identifiers.h"
@@ -24,9 +23,7 @@ void Tolva_Recon_Base::AddNetworkParameters(Tolva_Recon_Report& rxReport)
     bool const bServer = Tolva_Network::IsServer();
     rxReport.AddBool(Tolva_Recon_Param::xHOST, bServer);
     rxReport.AddChar(Tolva_Recon_Param::xPLAYERS, static_cast<int>(Tolva_Network::GetNumberOfPlayers()));
-    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
-    if (Tolva_Lobby_Player const* const pxLocal = pxLobby ? pxLobby->GetLocalPlayer() : nullptr)
-        rxReport.AddChar(Tolva_Recon_Param::xTEAM, pxLobby->GetNumTeams() >= 2 ? static_cast<int>(pxLocal->GetData().ucTeam) : -1);
+    AddLobbyTeamField(rxReport);
     // The latency is in seconds; the ping in whole milliseconds.
     if (!bServer)
         rxReport.AddShort(Tolva_Recon_Param::xPING, Tolva_Network::GetLatency() * 1000.0f);

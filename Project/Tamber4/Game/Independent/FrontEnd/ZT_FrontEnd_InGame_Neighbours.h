@@ -14,8 +14,8 @@
 //   local player);
 // - the equipment's use cancellation does nothing (the local player will
 //   cancel it);
-// - the lobby page: none is requested (the multiplayer message feed is
-//   the multiplayer front end's spam box);
+// - the lobby page's request is the lobby page's own (the multiplayer
+//   message feed is the multiplayer front end's spam box);
 // - the top-down map control map (front-end commands): no action active;
 // - the collectible catalogue: no collectible data (0 found, 0 in total),
 //   nothing is built on the in-game entry or dropped on its exit;

@@ -70,8 +70,8 @@ public:
     // The co-op page's map index back to the first mission, within a list
     // of that many missions.
     virtual void ResetCoopMapIndex(unsigned int uMissions);
-    // The game lobby system shut down when it is up (not built: nothing).
-    virtual void ShutdownLobby() {}
+    // The game lobby system shut down (leaving its lobby) when it is up.
+    virtual void ShutdownLobby();
     virtual void PrefetchFile(char const* szFile);
     virtual unsigned int GetNetlinkError() const;
 

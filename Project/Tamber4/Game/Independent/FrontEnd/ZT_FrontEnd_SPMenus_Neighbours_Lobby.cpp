@@ -1,10 +1,11 @@
 // ZT_FrontEnd_SPMenus_Neighbours' lobby answers: with an engine lobby its
 // players by index, this machine's host role and the local player's project
 // client data; without one the settings' stand-in and the neighbours' own
-// copy of the data.
+// copy of the data; the game lobby system's shut-down.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 
@@ -25,6 +26,12 @@ Tolva_Lobby_Player const* LocalLobbyPlayer()
 bool ZT_FrontEnd_SPMenus_Neighbours::HasLobby() const
 {
     return Tolva_Lobby_System::GetLobby() != nullptr || ZT_Settings::Neighbours().HasLobby();
+}
+
+void ZT_FrontEnd_SPMenus_Neighbours::ShutdownLobby()
+{
+    if (ZT_Lobby_System::IsInitialised())
+        ZT_Lobby_System::Shutdown(true);
 }
 
 bool ZT_FrontEnd_SPMenus_Neighbours::IsLobbyGuest() const

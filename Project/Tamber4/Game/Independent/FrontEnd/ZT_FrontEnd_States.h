@@ -6,8 +6,9 @@
 // default answers from the built systems: the asynchronous loader, the menu
 // system and its message boxes, the menu cutscenes, the save system, cloud
 // storage, the on-demand content manager, the game core's flags and the
-// network. What is not built yet does nothing or answers neutrally (the
-// game lobby system, statistics, collectibles, ribbons and medals pages,
+// network, the engine lobby and the game lobby system. What is not built yet
+// does nothing or answers neutrally (the online host set-up, statistics,
+// collectibles, ribbons and medals pages,
 // the save box's texts, the carousel list box): see docs/ARCHITECTURE.md.
 //
 // Threads: main thread only.

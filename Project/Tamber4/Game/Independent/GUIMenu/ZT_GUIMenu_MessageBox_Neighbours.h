@@ -3,8 +3,9 @@
 // systems around them. Installable; the default answers from the built
 // systems (the clocks, localised text, the menu pages and the message-box
 // page, the game core's state, the game's disconnection reason, the netlink
-// error, the loader) and leaves the unbuilt ones neutral: no co-operative
-// game, end-game state 0, nobody left the lobby, no lobby error, no save
+// error, the loader, the engine lobby and the game lobby system) and leaves
+// the unbuilt ones neutral: no co-operative game, end-game state 0, nobody
+// left the lobby, no save
 // operation, continue slot or checkpoint, and the profile's user is the
 // platform's. The display revert is the options display page's; the lobby's
 // state box asks the engine lobby itself.

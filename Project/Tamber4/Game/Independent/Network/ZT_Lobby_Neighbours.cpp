@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
@@ -140,6 +141,8 @@ unsigned int ZT_Lobby_Neighbours::GetNumTeams() const
     Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
     return pxLobby ? pxLobby->GetNumTeams() : 0u;
 }
+// The engine lobby copies the name; no text leaves the team's name empty.
+void ZT_Lobby_Neighbours::SetTeamName(unsigned int uTeam, wchar_t const* wszName) { Tolva_Lobby_System::SetTeamName(uTeam, wszName); }
 unsigned int ZT_Lobby_Neighbours::GetLobbyAttribute(unsigned int uIndex) const
 {
     Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();

@@ -59,7 +59,7 @@ public:
     virtual bool GetPlayer(unsigned int uIndex, ZT_Lobby_PlayerView& rxOut) const;
     virtual unsigned int GetNumPlayersInTeam(unsigned int uTeam) const;
     virtual unsigned int GetNumTeams() const;
-    virtual void SetTeamName(unsigned int /*uTeam*/, wchar_t const* /*wszName*/) {}
+    virtual void SetTeamName(unsigned int uTeam, wchar_t const* wszName);
     virtual unsigned int GetLobbyAttribute(unsigned int uIndex) const;
     virtual void GetLobbyBinaryData(unsigned char (&raucOut)[32]) const;
     virtual void SetLobbyAttributes(unsigned int const (&auValues)[5], unsigned char const (&aucBinary)[32]);

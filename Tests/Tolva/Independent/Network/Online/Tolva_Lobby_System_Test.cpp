@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,14 @@ TEST_F(Tolva_Lobby_System_Test, HostEntersPreGameAndANewPeerGetsTimePlayersThenL
     pxPeerPlayer->SetLatency(77);
     Tolva_Lobby_System::Tick(0.01f);
     EXPECT_EQ(pxPeerPlayer->GetLatencyRaw(), 77);
+    // A NaN echo and one from long ago stop at the 16-bit top.
+    for (float const fDamaged : {std::numeric_limits<float>::quiet_NaN(), -1.0e9f})
+    {
+        pxPeerPlayer->SetLatency(77);
+        m_pxPeer->SendMessage(8, 4, &fDamaged);
+        ASSERT_TRUE(RunUntil([&] { return pxPeerPlayer->GetLatencyRaw() != 77; })) << fDamaged;
+        EXPECT_EQ(pxPeerPlayer->GetLatencyRaw(), 32767) << fDamaged;
+    }
 }
 
 TEST_F(Tolva_Lobby_System_Test, AJoiningPeerGetsTheMessageOfTheDayAsAChatRecordAfterTheLobbyData)

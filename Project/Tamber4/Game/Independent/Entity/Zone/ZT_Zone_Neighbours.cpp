@@ -19,6 +19,8 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 
 #include <cstring>
 
@@ -35,6 +37,16 @@ ZT_ServerEntity_Actor* ServerActorOf(ZT_ServerEntity_PlayerInfo const& rxInfo)
     ZT_ServerEntity_PhysicalObject* const pxPuppet = uPuppet == TOLVA_GUID_NONE ? nullptr : ZT_ServerEntity_PhysicalObject::Find(uPuppet);
     return pxPuppet && pxPuppet->IsBaseOrDerivativeOf(ZT_ServerEntity_Actor::kusClassID) ? dynamic_cast<ZT_ServerEntity_Actor*>(pxPuppet)
                                                                                          : nullptr;
+}
+// The player's index in the current lobby; -1 without a lobby or an entry.
+int LobbyIndexOf(unsigned int uPlayerGuid)
+{
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    Tolva_Lobby_Player const* const pxPlayer = pxLobby ? pxLobby->FindPlayerByGuid(uPlayerGuid) : nullptr;
+    unsigned int uIndex = 0;
+    if (!pxPlayer || !pxLobby->FindPlayerIndex(pxPlayer->GetData().uConnectionID, uIndex))
+        return -1;
+    return static_cast<int>(uIndex);
 }
 } // namespace
 } // namespace ZT_Zone_Neighbours_Local
@@ -60,6 +72,7 @@ void ZT_Zone_Neighbours::CollectPlayers(std::vector<Player>& rxOut) const
         xPlayer.xPosition = pxActor->GetPosition();
         xPlayer.bAlive = !pxActor->IsADeadBody() && pxActor->GetHealth() > 0.0f;
         xPlayer.uTeam = xIt.GetCurrent()->GetMultiplayerTeam();
+        xPlayer.iLobbyIndex = ZT_Zone_Neighbours_Local::LobbyIndexOf(xIt.GetCurrent()->GetGuid());
         rxOut.push_back(xPlayer);
     }
 }

@@ -9,9 +9,8 @@
 // run time from a hash and driven through their input states; the general
 // message goes to every client machine; a received kill-zone message is
 // shown by the HUD's kill-zone display; the end-of-game message is the
-// match's (ZT_Zone_MatchAnswers.cpp). What is not built answers neutrally:
-//
-//   lobby indices (none: a player sets no lobby bit)      the online lobby
+// match's (ZT_Zone_MatchAnswers.cpp); a player's lobby index is its place in
+// the engine lobby (-1 without a lobby or an entry: it sets no lobby bit).
 //
 // Tests install a recording fake (Install) for their lifetime.
 //

@@ -3,6 +3,7 @@
 // the interaction triggers' lobby host and the menus' players by index,
 // each with a lobby of three players made through the test back end and
 // without a lobby.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger_Neighbours.h"
@@ -15,6 +16,10 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_MapRotation.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
@@ -33,8 +38,11 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ConsoleNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Tests/Support/Tolva_TestLobbyBackend.h"
+#include "Tests/Support/ZT_LobbyAnswersTestAccess.h"
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 #include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
@@ -49,18 +57,6 @@
 #include <cwchar>
 #include <string>
 #include <vector>
-
-// Puts a lobby in place as a client that joined it would hold it.
-struct ZT_LobbyAnswersTestAccess
-{
-    static void HoldJoined(Tolva_Lobby* pxLobby)
-    {
-        Tolva_Lobby_System::s_pxLobby = pxLobby;
-        Tolva_Lobby_System::s_eLobbyState = TOLVA_LOBBY_STATE_PREGAME;
-    }
-    static void SetState(TOLVA_LOBBY_STATE eState) { Tolva_Lobby_System::s_eLobbyState = eState; }
-    static void SetInitialised(bool bOn) { Tolva_Lobby_System::s_bInitialised = bOn; }
-};
 
 namespace zt_lobby_answers_test
 {
@@ -901,5 +897,173 @@ TEST_F(ZT_LobbyAnswersTest, TheStatisticsWriteTheScoreFieldsOfTheLobbysServerDat
     EXPECT_TRUE(xStats.GetLobbyServerData(102, aucData));
     EXPECT_EQ(ZT_Lobby_Server_Data::FromBytes(aucData, 336).m_iTotalPoints, 30);
     EXPECT_FALSE(xStats.GetLobbyServerData(555, aucData));
+}
+// The game's lobby layer with the engine lobby's defaults, save that the
+// "Menu" texts are the test's and nothing is installed in the engine.
+class MenuTexts : public ZT_Lobby_Neighbours
+{
+public:
+    bool IsLobbySystemInitialised() const override { return true; }
+    void ConfigureEngineLobby() override {}
+    void InstallCallbacks(bool) override {}
+    wchar_t const* GetMenuText(unsigned int uHash) const override
+    {
+        for (auto const& rxText : m_axTexts)
+            if (rxText.first == uHash)
+                return rxText.second.c_str();
+        return nullptr;
+    }
+    std::vector<std::pair<unsigned int, std::wstring>> m_axTexts;
+};
+
+TEST_F(ZT_LobbyAnswersTest, TheTeamNamesAreCopiedIntoTheEngineLobby)
+{
+    MenuTexts xTexts;
+    xTexts.m_axTexts = {{0x0584D555u, L"Rangers"}, {0xF558E5DEu, L"Raiders"}};
+    ZT_Lobby_Neighbours::Install(&xTexts);
+    ZT_Lobby_System::SetupTeamNames(); // no lobby: nothing to name
+    JoinLobby(g_axThreePlayers);
+    ZT_Lobby_System::SetupTeamNames();
+    // The lobby keeps its own copies: the texts may go away.
+    xTexts.m_axTexts.clear();
+    EXPECT_EQ(std::wstring(L"Rangers"), m_xMatch.GetTeamName(0));
+    EXPECT_EQ(std::wstring(L"Raiders"), m_xMatch.GetTeamName(1));
+    EXPECT_EQ(std::wstring(), m_xMatch.GetTeamName(2));
+    // A missing text leaves the team unnamed.
+    ZT_Lobby_System::SetupTeamNames();
+    EXPECT_EQ(std::wstring(), m_xMatch.GetTeamName(0));
+    ZT_Lobby_Neighbours::Install(nullptr);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheMessageBoxesReadTheLobbysErrorAndTheGameLobbySystem)
+{
+    MenuTexts xTexts;
+    xTexts.m_axTexts = {{Tolva_GetHashID("Lobby_NDR_4"), L"Host lost"}, {Tolva_GetHashID("Lobby_NDR_1"), L"Error"}};
+    ZT_Lobby_Neighbours::Install(&xTexts);
+    ZT_GUIMenu_MessageBox_Neighbours xBoxes;
+    EXPECT_FALSE(xBoxes.HasLobby());
+    EXPECT_EQ(0, xBoxes.GetLobbyDisconnectReason());
+    struct Text
+    {
+        int iReason;
+        wchar_t const* wszText;
+    };
+    for (Text const& rxCase : {Text{4, L"Host lost"}, Text{9, L"Error"}, Text{1, L"Error"}})
+    {
+        wchar_t const* const wszText = xBoxes.GetDisconnectReasonText(rxCase.iReason);
+        ASSERT_NE(nullptr, wszText) << rxCase.iReason;
+        EXPECT_EQ(std::wstring(rxCase.wszText), wszText) << rxCase.iReason;
+    }
+    xTexts.m_axTexts.clear();
+    EXPECT_EQ(nullptr, xBoxes.GetDisconnectReasonText(4));
+
+    // The error is cleared only with no lobby active.
+    JoinLobby(g_axThreePlayers);
+    ZT_LobbyAnswersTestAccess::SetErrorCode(4);
+    EXPECT_TRUE(xBoxes.HasLobby());
+    EXPECT_EQ(4, xBoxes.GetLobbyDisconnectReason());
+    xBoxes.ClearLobbyErrorCode();
+    EXPECT_EQ(4, xBoxes.GetLobbyDisconnectReason());
+    Tolva_Lobby_System::Test_Reset();
+    ZT_LobbyAnswersTestAccess::SetErrorCode(4);
+    xBoxes.ClearLobbyErrorCode();
+    EXPECT_EQ(0, xBoxes.GetLobbyDisconnectReason());
+
+    // With no lobby left, the network-state box shuts the game lobby system down.
+    ASSERT_TRUE(ZT_Lobby_System::Initialise());
+    EXPECT_TRUE(xBoxes.IsGameLobbySystemInitialised());
+    ZT_GUIMenu_MessageBox_Neighbours::Set(&xBoxes);
+    ZT_GUIMenu_MessageBox_Network_State::Get().OnOpen();
+    ZT_GUIMenu_MessageBox_Neighbours::Set(nullptr);
+    EXPECT_FALSE(xBoxes.IsGameLobbySystemInitialised());
+    ZT_Lobby_System::Test_Reset();
+    ZT_Lobby_Neighbours::Install(nullptr);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheFrontEndsLoadWaitsForALobbyThatIsNeitherGoneNorSteady)
+{
+    ZT_FrontEnd_Neighbours xFrontEnd;
+    EXPECT_TRUE(xFrontEnd.LobbyAllowsLoadingToFinish()); // no lobby
+    JoinLobby(g_axThreePlayers);
+    ZT_LobbyAnswersTestAccess::SetInitialised(true);
+    unsigned int const kuCoop = 1, kuDeathmatch = 4;
+    ASSERT_FALSE(ZT_GameMode::IsAdversarialMP(kuCoop));
+    ASSERT_TRUE(ZT_GameMode::IsAdversarialMP(kuDeathmatch));
+    struct Case
+    {
+        TOLVA_LOBBY_STATE eState;
+        unsigned int uGameState, uMode;
+        int iGameReason;
+        bool bFinish;
+    };
+    Case const axCases[] = {
+        {TOLVA_LOBBY_STATE_TERMINATING, 0, kuDeathmatch, 5, false},   // neither connected nor gone
+        {TOLVA_LOBBY_STATE_MIGRATING_HOSTLOST, 1, kuCoop, 0, true},
+        {TOLVA_LOBBY_STATE_PREGAME, 0, kuCoop, 0, true},               // steady, no game
+        {TOLVA_LOBBY_STATE_PLAYINGGAME, 1, kuCoop, 5, false},          // a game in progress
+        {TOLVA_LOBBY_STATE_ENDINGGAME, 1, kuDeathmatch, 0, false},     // no failure to leave on
+        {TOLVA_LOBBY_STATE_ENDINGGAME, 1, kuDeathmatch, 27, false},
+        {TOLVA_LOBBY_STATE_ENDINGGAME, 1, kuCoop, 5, false},           // only adversarial matches leave
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_LobbyAnswersTestAccess::SetState(rxCase.eState);
+        Tolva_Lobby_System::GetLobby()->SetGameState(rxCase.uGameState);
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        ZT_Game::SetNetworkDisconnectReason(rxCase.iGameReason);
+        EXPECT_EQ(rxCase.bFinish, xFrontEnd.LobbyAllowsLoadingToFinish()) << rxCase.eState << " mode " << rxCase.uMode;
+        EXPECT_EQ(rxCase.eState, Tolva_Lobby_System::GetState());
+    }
+    // An adversarial match's lobby that failed is left with the game's reason.
+    ZT_LobbyAnswersTestAccess::SetState(TOLVA_LOBBY_STATE_ENDINGGAME);
+    ZT_Settings::SetGameMode(kuDeathmatch);
+    ZT_Game::SetNetworkDisconnectReason(5);
+    EXPECT_TRUE(xFrontEnd.LobbyAllowsLoadingToFinish());
+    EXPECT_EQ(TOLVA_LOBBY_STATE_TERMINATING, Tolva_Lobby_System::GetState());
+    EXPECT_EQ(5, Tolva_Lobby_System::GetErrorCode());
+    ZT_Game::SetNetworkDisconnectReason(0);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheMainMenusShutDownTheGameLobbySystemLeavingItsLobby)
+{
+    struct Leaves final : MenuTexts
+    {
+        void LeaveLobby(int iReason) override { aiReasons.push_back(iReason); }
+        std::vector<int> aiReasons;
+    } xLobbyLayer;
+    ZT_Lobby_Neighbours::Install(&xLobbyLayer);
+    m_xMenus.ShutdownLobby(); // not up: nothing
+    EXPECT_TRUE(xLobbyLayer.aiReasons.empty());
+    JoinLobby(g_axThreePlayers);
+    ASSERT_TRUE(ZT_Lobby_System::Initialise());
+    m_xMenus.ShutdownLobby();
+    EXPECT_FALSE(ZT_Lobby_System::IsInitialised());
+    EXPECT_EQ(1u, xLobbyLayer.aiReasons.size());
+    m_xMenus.ShutdownLobby();
+    EXPECT_EQ(1u, xLobbyLayer.aiReasons.size());
+    ZT_Lobby_System::Test_Reset();
+    ZT_Lobby_Neighbours::Install(nullptr);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheLobbyLayersMenuTextsAreTheLocalisedMenuTable)
+{
+    ZT_Lobby_Neighbours const xDefaults;
+    EXPECT_EQ(nullptr, xDefaults.GetMenuText(0x0584D555u)); // no table loaded
+    auto* const pxPage = new Tolva_HashedLocalisedText_Page(4, 64);
+    for (auto const& rxText : {std::pair<unsigned int, wchar_t const*>{0x0584D555u, L"Rangers"}, {0xF558E5DEu, L"Raiders"}})
+    {
+        wchar_t* const pwcText = pxPage->AllocateChars(static_cast<unsigned int>(std::wcslen(rxText.second) + 1));
+        std::wcscpy(pwcText, rxText.second);
+        pxPage->AddString(rxText.first, pwcText);
+    }
+    ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(0x0033155Fu, pxPage, true));
+    EXPECT_EQ(std::wstring(L"Raiders"), xDefaults.GetMenuText(0xF558E5DEu));
+    EXPECT_EQ(nullptr, xDefaults.GetMenuText(0x12345678u));
+    // The team names the game lobby sets up reach the match (and the HUD).
+    JoinLobby(g_axThreePlayers);
+    ZT_Lobby_System::SetupTeamNames();
+    EXPECT_EQ(std::wstring(L"Rangers"), m_xMatch.GetTeamName(0));
+    EXPECT_EQ(std::wstring(L"Raiders"), m_xMatch.GetTeamName(1));
+    Tolva_HashedLocalisedText::Shutdown();
 }
 } // namespace zt_lobby_answers_test

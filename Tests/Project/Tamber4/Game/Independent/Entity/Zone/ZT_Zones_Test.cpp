@@ -13,6 +13,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_KillZone.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_Zone_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
+#include "Tests/Support/Tolva_TestLobbyBackend.h"
+#include "Tests/Support/ZT_LobbyAnswersTestAccess.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +27,12 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerState.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZT_Zones_Test
@@ -715,5 +720,40 @@ TEST_F(ZT_ZoneDefaultsTest, PlayersAreThePlayerInfosLivingServerActors)
     EXPECT_FALSE(ZT_StatTracker_Neighbours::Get().IsInActiveKillZone(9807));
     m_apxZones.back()->SetEntityActive(false);
     EXPECT_FALSE(ZT_StatTracker_Neighbours::Get().IsInActiveKillZone(1000));
+}
+
+TEST_F(ZT_ZoneDefaultsTest, APlayersLobbyIndexIsItsPlaceInTheEngineLobby)
+{
+    MakePlayer(1000, 9806, 0, Tolva_Vector_3(0.5f, 0.0f, 0.0f), 100.0f);
+    MakePlayer(9807, 9808, 1, Tolva_Vector_3(1.0f, 0.0f, 0.0f), 100.0f);
+    MakePlayer(9809, 9810, 2, Tolva_Vector_3(1.5f, 0.0f, 0.0f), 100.0f);
+    Tolva_TestLobbyBackend xBackend;
+    Tolva_TestLobby* const pxLobby = new Tolva_TestLobby(8, 0, nullptr, nullptr, false);
+    ASSERT_TRUE(pxLobby->PostCreate());
+    // Lobby order: 9809, an unplaced player, 1000; 9807 never joined.
+    for (unsigned int const uGuid : {9809u, 555u, 1000u})
+    {
+        Tolva_Lobby_PlayerData xData;
+        xData.uConnectionID = uGuid + 1;
+        xData.uGuid = uGuid;
+        xData.ucGuidAssigned = 1;
+        ASSERT_NE(nullptr, pxLobby->AddPlayer(xData));
+    }
+    auto const Indices = []
+    {
+        std::vector<World::Player> axPlayers;
+        World::Get().CollectPlayers(axPlayers);
+        std::vector<std::pair<unsigned int, int>> axOut;
+        for (World::Player const& rxPlayer : axPlayers)
+            axOut.emplace_back(rxPlayer.uActorGuid, rxPlayer.iLobbyIndex);
+        std::sort(axOut.begin(), axOut.end());
+        return axOut;
+    };
+    using Expected = std::vector<std::pair<unsigned int, int>>;
+    EXPECT_EQ(Indices(), (Expected{{9806u, -1}, {9808u, -1}, {9810u, -1}}));
+    ZT_LobbyAnswersTestAccess::HoldJoined(pxLobby);
+    EXPECT_EQ(Indices(), (Expected{{9806u, 2}, {9808u, -1}, {9810u, 0}}));
+    Tolva_Lobby_System::Test_Reset(); // deletes the lobby
+    EXPECT_EQ(Indices(), (Expected{{9806u, -1}, {9808u, -1}, {9810u, -1}}));
 }
 } // namespace ZT_Zones_Test
