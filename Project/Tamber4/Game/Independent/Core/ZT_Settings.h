@@ -61,8 +61,9 @@ public:
     virtual void SetLocalProjectDataSlot(unsigned int uSlot);
     // The overwatch roles chosen in the lobby, read again.
     virtual void UpdateRoleSelection() {}
-    // The lobby logic's requests (map rotation).
-    virtual void RequestMap(unsigned int /*uMissionHash*/) {}
+    // The lobby logic's requests (map rotation). A map request is the game
+    // lobby's (ZT_Settings_Neighbours_Lobby.cpp).
+    virtual void RequestMap(unsigned int uMissionHash);
     virtual void RequestGameMode(unsigned int /*uMode*/) {}
     virtual void RequestTimeLimit(unsigned int /*uMinutes*/) {}
     virtual void RequestScoreLimit(unsigned int /*uLimit*/) {}

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 
@@ -104,3 +105,6 @@ void ZT_Settings_Neighbours::SetLocalProjectDataSlot(unsigned int uSlot)
     aucData[0] = static_cast<unsigned char>(uSlot > 1 ? 0 : uSlot);
     Tolva_Lobby_System::SetLocalPlayersProjectData(aucData);
 }
+
+// The game lobby takes the map (remembered until it starts).
+void ZT_Settings_Neighbours::RequestMap(unsigned int uMissionHash) { ZT_Lobby_System::RequestMap(uMissionHash); }

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Tests/Project/Tamber4/Game/Independent/Network/ZT_Lobby_FakeNeighbours.h"
@@ -718,6 +719,21 @@ TEST(ZT_LobbySystemTest, ValidateCurrentSetupTakesTheMapAskedForBeforeInitialisa
     xWorld.uMap = 0x99u;
     ZT_Lobby_System::ValidateCurrentSetup();
     EXPECT_EQ(0x99u, xWorld.uMap);
+}
+
+// The settings' default map request (the front end's and the saves' menu
+// flows ask through it) reaches the game lobby: remembered before it starts,
+// the lobby's map once it runs.
+TEST(ZT_LobbySystemTest, TheSettingsMapRequestIsTheGameLobbys)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    ZT_Settings::SetNeighbours(nullptr);
+    ZT_Settings::Neighbours().RequestMap(0x55u);
+    EXPECT_EQ(0x55u, ZT_Lobby_System::GetDedicatedMapHash());
+    EXPECT_EQ(0u, xWorld.uMap);
+    ASSERT_TRUE(ZT_Lobby_System::Initialise());
+    ZT_Settings::Neighbours().RequestMap(0x66u);
+    EXPECT_EQ(0x66u, xWorld.uMap);
 }
 
 TEST(ZT_LobbySystemTest, TimeAndScoreLimitsAreStoredAndAskForAnAttributeWrite)
