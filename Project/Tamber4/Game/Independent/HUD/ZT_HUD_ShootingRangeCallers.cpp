@@ -15,7 +15,6 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_SurvivalNeighbours.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
-#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 #include <climits>
@@ -33,11 +32,9 @@ void ZT_StatTracker_SurvivalNeighbours::SetRangeTotals(float fMissPenalty, float
 }
 
 void ZT_Ballistics_PlayerHit_Neighbours::AddPointOnShootingRangeWidget(Tolva_Vector_3 const& rxBullet, Tolva_Vector_3 const& rxTarget,
-                                                                       Tolva_Vector_3 const& rxForward, bool bSpecialHit)
+                                                                       Tolva_Matrix_3x3 const& rxOrientation, bool bSpecialHit)
 {
-    Tolva_Matrix_3x3 xOrientation;
-    Tolva_Maths::OrientationFromDirection(xOrientation, rxForward);
-    ZT_HUD_ShootingRangeSystem::AddPointOnShootingRangeWidget(rxBullet, rxTarget, xOrientation, bSpecialHit);
+    ZT_HUD_ShootingRangeSystem::AddPointOnShootingRangeWidget(rxBullet, rxTarget, rxOrientation, bSpecialHit);
 }
 
 // The statistics refuse a session type past practice before asking; a type

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
@@ -21,6 +22,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
@@ -902,8 +904,7 @@ void ZT_Ballistics_PlayerBulletNodeHandler::CompleteExplosion(unsigned int uTick
                                                               ZT_ClientProjectile_GenericProjectile const* pxProjectile)
 {
     // A trap counts who its blast would kill, a container the bystanders
-    // its force parts reach; a projectile's blast victims are not counted
-    // yet.
+    // its force parts reach, a projectile who its explosive would kill.
     ZT_Ballistics_ShotVictims xShot;
     if (pxTrap)
         CompleteExplosionAt(uTicket, pxTrap->GetGuid(), pxTrap->GetCurrentPosition(),
@@ -914,7 +915,19 @@ void ZT_Ballistics_PlayerBulletNodeHandler::CompleteExplosion(unsigned int uTick
         CompleteExplosionAt(uTicket, pxContainer->GetGuid(), pxContainer->GetCurrentPosition(),
                             GetContainerVictimCount(pxContainer->GetGuid(), xShot), 1);
     else if (pxProjectile)
-        CompleteExplosionAt(uTicket, pxProjectile->GetGuid(), pxProjectile->GetCurrentPosition(), 0, 0);
+        CompleteExplosionAt(uTicket, pxProjectile->GetGuid(), pxProjectile->GetCurrentPosition(),
+                            CountProjectileBlastVictims(*pxProjectile), 0);
+}
+
+unsigned int ZT_Ballistics_PlayerBulletNodeHandler::CountProjectileBlastVictims(ZT_ClientProjectile_GenericProjectile const& rxProjectile)
+{
+    // Without an explosive the blast harms nobody.
+    ZT_GenericProjectileData const* const pxData = rxProjectile.GetData();
+    ZT_ItemType_Explosive const* const pxExplosive = pxData ? pxData->m_pxExplosive : nullptr;
+    if (!pxExplosive)
+        return 0;
+    return GetProjectileVictimCount(rxProjectile.GetCurrentPosition(), pxExplosive->m_fRangeNear, pxExplosive->m_fRangeFar,
+                                    pxExplosive->m_fDamage);
 }
 
 void ZT_Ballistics_PlayerBulletNodeHandler::CompleteExplosionAt(unsigned int uTicket, unsigned int uGuid,

@@ -167,6 +167,9 @@ public:
     static float GetBlastDamageAt(float fDistance, float fInner, float fOuter, float fDamage);
     static unsigned int GetTrapVictimCount(Tolva_Vector_3 const& rxTrap, float fInner, float fOuter, float fDamage);
     static unsigned int GetProjectileVictimCount(Tolva_Vector_3 const& rxBlast, float fInner, float fOuter, float fDamage);
+    // A projectile's blast where it is drawn, by its explosive item type's
+    // radii and damage (none without one).
+    static unsigned int CountProjectileBlastVictims(ZT_ClientProjectile_GenericProjectile const& rxProjectile);
     // Candidates within the force's radius (or, for a shaped force, inside
     // its volumes placed at the force, or with a body meeting them) that are
     // not excluded; each counted guid joins the exclusions.

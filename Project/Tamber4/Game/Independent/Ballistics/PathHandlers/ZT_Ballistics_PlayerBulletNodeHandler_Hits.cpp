@@ -557,7 +557,8 @@ void ZT_Ballistics_ShootingRangeNodeHandler::MarkShot()
     ZT_Ballistics_PlayerHit_Neighbours& rxN = ZT_Ballistics_PlayerHit_Neighbours::Get();
     bool bHit = false;
     bool bFirst = false;
-    Tolva_Vector_3 xFirstPoint, xFirstPosition, xFirstForward;
+    Tolva_Vector_3 xFirstPoint, xFirstPosition;
+    Tolva_Matrix_3x3 xFirstOrientation;
     for (unsigned int u = 0; u < m_uNodeCount; ++u)
     {
         ZT_Ballistics_PathNodeExtended const& rxNode = m_axNodes[u];
@@ -566,9 +567,10 @@ void ZT_Ballistics_ShootingRangeNodeHandler::MarkShot()
                              (usType & ZT_PATHNODE_RICOCHET);
         if (!(usType & ZT_PATHNODE_ATTACHMENT) || !bStruck)
             continue;
-        Tolva_Vector_3 xPosition, xForward, xVelocity;
+        Tolva_Vector_3 xPosition, xVelocity;
+        Tolva_Matrix_3x3 xOrientation;
         bool bScores = false;
-        if (!rxN.FindRangeTarget(rxNode.m_uEntityGuid, rxNode.m_iAttachmentIndex, xPosition, xForward, xVelocity, bScores))
+        if (!rxN.FindRangeTarget(rxNode.m_uEntityGuid, rxNode.m_iAttachmentIndex, xPosition, xOrientation, xVelocity, bScores))
             continue;
         // Where the target was when the bullet reached it.
         Tolva_Vector_3 const xPoint = rxNode.m_xPosition - xVelocity * rxNode.m_fTime;
@@ -577,16 +579,16 @@ void ZT_Ballistics_ShootingRangeNodeHandler::MarkShot()
             bFirst = true;
             xFirstPoint = xPoint;
             xFirstPosition = xPosition;
-            xFirstForward = xForward;
+            xFirstOrientation = xOrientation;
         }
         if (bScores)
         {
-            rxN.AddPointOnShootingRangeWidget(xPoint, xPosition, xForward, true);
+            rxN.AddPointOnShootingRangeWidget(xPoint, xPosition, xOrientation, true);
             bHit = true;
         }
     }
     if (!bHit && bFirst)
-        rxN.AddPointOnShootingRangeWidget(xFirstPoint, xFirstPosition, xFirstForward, false);
+        rxN.AddPointOnShootingRangeWidget(xFirstPoint, xFirstPosition, xFirstOrientation, false);
 }
 
 float ZT_Ballistics_PlayerHit_Neighbours::ComputeDamage(ZT_Ballistics_PathNodeExtended const& rxNode, unsigned int uShotLocation,

@@ -343,19 +343,16 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     // The difficulty's three scoring factors, multiplied.
     virtual float DifficultyScoreFactor() { return 1.0f; }
 
-    // The shooting range: a struck range target (its server half alive and
-    // its client half there): its position, orientation (forward axis) and
-    // velocity, and whether the struck part's type blueprint scores ("Score"
-    // above 0). False: no such target.
-    virtual bool FindRangeTarget(unsigned int /*uGuid*/, int /*iAttachment*/, Tolva_Vector_3& /*rxPosition*/,
-                                 Tolva_Vector_3& /*rxForward*/, Tolva_Vector_3& /*rxVelocity*/, bool& /*rbScores*/)
-    {
-        return false;
-    }
-    // ZT_HUD_ShootingRangeSystem::AddPointOnShootingRangeWidget, the target's
-    // orientation made from its forward axis.
+    // The shooting range: a struck range target, a live game container (its
+    // server half there with health above 0, its client half there): its
+    // client half's position, orientation and velocity, and whether the
+    // struck part's container-type blueprint scores ("Score" above 0). False:
+    // no such target.
+    virtual bool FindRangeTarget(unsigned int uGuid, int iAttachment, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation,
+                                 Tolva_Vector_3& rxVelocity, bool& rbScores);
+    // ZT_HUD_ShootingRangeSystem::AddPointOnShootingRangeWidget.
     virtual void AddPointOnShootingRangeWidget(Tolva_Vector_3 const& rxBullet, Tolva_Vector_3 const& rxTarget,
-                                               Tolva_Vector_3 const& rxForward, bool bSpecialHit);
+                                               Tolva_Matrix_3x3 const& rxOrientation, bool bSpecialHit);
 
     // Bullet camera (the built score system and the local player's camera).
     virtual bool IsBulletCamForced();

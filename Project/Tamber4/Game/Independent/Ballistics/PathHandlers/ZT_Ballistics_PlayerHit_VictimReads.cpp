@@ -1,14 +1,21 @@
 // The player hit neighbours' default reads of a struck entity's own data:
-// an actor's incapacitation inputs, an attachment's skin bone and the forced
-// damaged part its blueprint names.
+// an actor's incapacitation inputs, an attachment's skin bone, the forced
+// damaged part its blueprint names, and a shooting-range target's pose and
+// whether its struck part scores.
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance_Collection.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerContainerInstance.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 
 static_assert(Tolva_GetHashID("ForcedDamagedBodyPart") == ZT_Ballistics_PlayerHit_Neighbours::kuForcedDamagedBodyPart);
@@ -68,4 +75,33 @@ unsigned int ZT_Ballistics_PlayerHit_Neighbours::ForcedDamagedBodyPart(unsigned 
     unsigned int const uState = pxManager ? pxManager->GetAttachmentState(uAttachment, 0) : 0u;
     unsigned int const uStated = uState ? FindStateParameter(*pxParts, kuForcedDamagedBodyPart, uState) : 0u;
     return pxParts->GetParameterAsHash(uStated ? uStated : kuForcedDamagedBodyPart, 0);
+}
+
+bool ZT_Ballistics_PlayerHit_Neighbours::FindRangeTarget(unsigned int uGuid, int iAttachment, Tolva_Vector_3& rxPosition,
+                                                         Tolva_Matrix_3x3& rxOrientation, Tolva_Vector_3& rxVelocity, bool& rbScores)
+{
+    static constexpr unsigned int kuScore = Tolva_GetHashID("Score");
+    rbScores = false;
+    // A target already shot down (its server half's health gone) takes no
+    // more marks.
+    ZT_ServerEntity_Container* const pxServer = ZT_ServerEntity_Container::Find(uGuid);
+    Tolva_ServerContainerInstance const* const pxServerRoot = pxServer ? pxServer->GetRoot() : nullptr;
+    ZT_ClientEntity_Container* const pxClient = ZT_ClientEntity_Container::Find(uGuid);
+    if (!pxServerRoot || !pxClient || !(pxServer->GetHealth(pxServerRoot->GetUniqueID()) > 0.0f))
+        return false;
+    rxPosition = pxClient->GetCurrentPosition();
+    rxOrientation = pxClient->GetCurrentOrientation();
+    pxClient->GetCurrentVelocity(rxVelocity);
+    // The struck part's container-type blueprint is the one its collection holds.
+    Tolva_ClientContainerInstance* const pxPart =
+        iAttachment >= 0 ? pxClient->FindFromUniqueID(static_cast<unsigned int>(iAttachment)) : nullptr;
+    Tolva_ClientContainerInstance_Collection* const pxCollection = pxPart ? pxPart->GetParentCollection() : nullptr;
+    if (!pxCollection)
+        return true;
+    ZT_Container_ClientFunctor_FindContainerTypeBlueprint xType;
+    pxCollection->TraverseWith(xType);
+    Tolva_Blueprint const* const pxType =
+        xType.m_bFound ? Tolva_Blueprint_System::GetBlueprintByHashID(xType.kuType, xType.m_uHash) : nullptr;
+    rbScores = pxType && pxType->GetParameterAsInt(kuScore, 0) > 0;
+    return true;
 }

@@ -93,6 +93,8 @@ protected:
         Tolva_GraphicsOptions::s_xCurrentOptions.m_uShadowDetail = m_uShadowDetail;
         ZT_MeshRenderEffect::Shutdown();
         ZT_MeshRenderEffect_XRay::Test_Reset();
+        // Drawing selects the current camera; later tests start without one.
+        Tolva_Camera::Test_Reset();
         Fixture::TearDown();
     }
     // Takes projector maps as the frame's light shadows do.

@@ -6,6 +6,9 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerBulletNodeHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_ProjectileClientUpdate.h"
 
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
@@ -157,14 +160,14 @@ struct Fake : ZT_Ballistics_PlayerHit_Neighbours
         m_xStarts.push_back(rxStart);
         return true;
     }
-    bool FindRangeTarget(unsigned int uGuid, int, Tolva_Vector_3& rxPosition, Tolva_Vector_3&, Tolva_Vector_3&,
+    bool FindRangeTarget(unsigned int uGuid, int, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3&, Tolva_Vector_3&,
                          bool& rbScores) override
     {
         rxPosition = Tolva_Vector_3(0.0f, 0.0f, 50.0f);
         rbScores = m_bRangeScores;
         return uGuid == kuTarget;
     }
-    void AddPointOnShootingRangeWidget(Tolva_Vector_3 const& rxPoint, Tolva_Vector_3 const&, Tolva_Vector_3 const&,
+    void AddPointOnShootingRangeWidget(Tolva_Vector_3 const& rxPoint, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&,
                                        bool bHit) override
     {
         m_xMarks.push_back({rxPoint.z, bHit});
@@ -734,6 +737,125 @@ TEST_F(ZT_PlayerBulletNodeHandlerTest, ATrapsExplosionCountsItsBlastVictims)
     m_xFake.m_xStarts.clear();
     m_pxHandler->CompleteExplosion(0x302, nullptr, nullptr, nullptr);
     EXPECT_TRUE(m_xFake.m_xStarts.empty());
+}
+
+// A player's grenade: its item type is its own blueprint, an explosive of
+// 100 damage from 2 to 10 units; the dud beside it names no explosive.
+class ZT_PlayerProjectileBlastTest : public ZT_PlayerBulletNodeHandlerTest
+{
+protected:
+    static constexpr unsigned int kuGrenade = 0xA6100002u, kuDud = 0xA6100003u, kuGrenadeGuid = 4620u;
+    void SetUp() override
+    {
+        for (unsigned int const uHash : {kuGrenade, kuDud})
+        {
+            Tolva_Blueprint& rxBP = tolva_testblueprints::Add(Store::kuItemBlueprintType, uHash);
+            tolva_testblueprints::Set(rxBP, ZT_GenericProjectileData::kuParamTriggerEffect,
+                                      static_cast<int>(ZT_GenericProjectileData::TRIGGER_EFFECT_EXPLODE));
+            if (uHash != kuGrenade)
+                continue;
+            tolva_testblueprints::Set(rxBP, Store::kuPublishedHash, true);
+            tolva_testblueprints::Set(rxBP, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_PLAIN));
+            tolva_testblueprints::Set(rxBP, ZT_ItemType::kuComponentsHash, static_cast<int>(ZT_ITEMCOMPONENT_EXPLOSIVE));
+            tolva_testblueprints::Set(rxBP, 0x7D86C198u, 100.0f); // damage
+            tolva_testblueprints::Set(rxBP, 0xEDA9BFE2u, 2.0f);   // inner radius
+            tolva_testblueprints::Set(rxBP, 0xFF68741Du, 10.0f);  // outer radius
+        }
+        ZT_PlayerBulletNodeHandlerTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ZT_GenericProjectileData::EmptyCache();
+        ZT_PlayerBulletNodeHandlerTest::TearDown();
+    }
+    // The client half a server update of the blueprint makes, at (0, 0, 30).
+    static std::unique_ptr<Tolva_Entity> MakeProjectile(unsigned int uBlueprint)
+    {
+        ZT_Message_GenericProjectileClientUpdate xUpdate;
+        xUpdate.xProjectile.uFlags = ZT_Message_ProjectileClientUpdate::kuFlagExplosive;
+        xUpdate.xProjectile.uBlueprintTypeHash = Store::kuItemBlueprintType;
+        xUpdate.xProjectile.xPhysical.uBlueprintHash = uBlueprint;
+        xUpdate.xProjectile.uOwnerGuid = kuShooter;
+        xUpdate.xProjectile.xVisualStartPosition = xUpdate.xProjectile.xPhysical.xPosition = Tolva_Vector_3(0.0f, 0.0f, 30.0f);
+        Tolva_Message xMessage;
+        xMessage.usMsgID = 168;
+        xMessage.uEntityGuid = xMessage.uTargetGuid = kuGrenadeGuid;
+        xMessage.pData = &xUpdate;
+        xMessage.uDataSize = sizeof xUpdate;
+        return std::unique_ptr<Tolva_Entity>(ZT_ClientProjectile_GenericProjectile::Create(&xMessage));
+    }
+};
+
+// An exploding projectile is weighed by who its explosive would kill where
+// it is: full damage to 2 units, falling to none at 10, a victim counted
+// when that beats 1.05 x what it can take, a blocked line scaling the damage.
+TEST_F(ZT_PlayerProjectileBlastTest, AProjectilesExplosionCountsItsBlastVictims)
+{
+    std::unique_ptr<Tolva_Entity> const pxMade = MakeProjectile(kuGrenade);
+    auto const* const pxGrenade = dynamic_cast<ZT_ClientProjectile_GenericProjectile const*>(pxMade.get());
+    ASSERT_NE(pxGrenade, nullptr);
+    Tolva_Vector_3 const xAt = pxGrenade->GetCurrentPosition();
+    m_xFake.m_uCameraHash = 0xB00B;
+    struct Case
+    {
+        char const* m_szName;
+        float m_fOffset;  // along z from the blast
+        float m_fLethal;  // what its health takes
+        bool m_bBlocked;
+        float m_fScale;
+        bool m_bOnTeam;
+        unsigned int m_uVictims;
+    } const axCases[] = {
+        {"at the blast, 100 beats 52.5", 1.0f, 50.0f, false, 1.0f, false, 1},
+        {"6 units off, 50 does not beat 52.5", 6.0f, 50.0f, false, 1.0f, false, 0},
+        {"6 units off, 50 beats 42", 6.0f, 40.0f, false, 1.0f, false, 1},
+        {"blocked, 30 of 100 does not kill a 50", 1.0f, 50.0f, true, 0.3f, false, 0},
+        {"blocked, 30 of 100 kills a 20", 1.0f, 20.0f, true, 0.3f, false, 1},
+        {"on the owner's team", 1.0f, 1.0f, false, 1.0f, true, 0},
+        {"9.4 units with the margin is still inside", 9.4f, 0.0f, false, 1.0f, false, 1},
+        {"9.6 units with the margin is outside", 9.6f, 0.0f, false, 1.0f, false, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Ballistics_BlastCandidate xVictim = BlastCandidateAt(kuSoldierA, xAt.z + rxCase.m_fOffset, rxCase.m_fLethal);
+        xVictim.m_xPosition.x = xAt.x;
+        xVictim.m_xPosition.y = xAt.y;
+        xVictim.m_bBlocked = rxCase.m_bBlocked;
+        xVictim.m_fBlockedScale = rxCase.m_fScale;
+        xVictim.m_bOnPlayerTeam = rxCase.m_bOnTeam;
+        m_xFake.m_xBlast = {xVictim};
+        m_xFake.m_xStarts.clear();
+        m_xFake.m_uTriggerVictims = 99;
+        m_pxHandler->CompleteExplosion(0x304, nullptr, nullptr, pxGrenade);
+        ASSERT_EQ(m_xFake.m_xStarts.size(), 1u) << rxCase.m_szName;
+        EXPECT_EQ(m_xFake.m_uTriggerVictims, rxCase.m_uVictims) << rxCase.m_szName;
+        EXPECT_EQ(m_pxHandler->GetNode(0).m_uEntityGuid, kuGrenadeGuid);
+        EXPECT_EQ(m_xFake.m_xStarts[0].m_uShotTicket, 0x304u);
+    }
+    // Two soldiers at the blast both count.
+    m_xFake.m_xBlast = {BlastCandidateAt(kuSoldierA, xAt.z, 50.0f), BlastCandidateAt(kuSoldierB, xAt.z, 50.0f)};
+    for (ZT_Ballistics_BlastCandidate& rxVictim : m_xFake.m_xBlast)
+        rxVictim.m_xPosition = xAt;
+    m_pxHandler->CompleteExplosion(0x305, nullptr, nullptr, pxGrenade);
+    EXPECT_EQ(m_xFake.m_uTriggerVictims, 2u);
+}
+
+// A projectile whose type is no explosive still completes its explosion,
+// with nobody counted.
+TEST_F(ZT_PlayerProjectileBlastTest, AProjectileWithoutAnExplosiveCountsNobody)
+{
+    std::unique_ptr<Tolva_Entity> const pxMade = MakeProjectile(kuDud);
+    auto const* const pxDud = dynamic_cast<ZT_ClientProjectile_GenericProjectile const*>(pxMade.get());
+    ASSERT_NE(pxDud, nullptr);
+    ASSERT_NE(pxDud->GetData(), nullptr);
+    EXPECT_EQ(pxDud->GetData()->m_pxExplosive, nullptr);
+    m_xFake.m_uCameraHash = 0xB00B;
+    m_xFake.m_xBlast = {BlastCandidateAt(kuSoldierA, 30.0f, 0.0f)};
+    m_xFake.m_xBlast[0].m_xPosition = pxDud->GetCurrentPosition();
+    m_xFake.m_uTriggerVictims = 99;
+    m_pxHandler->CompleteExplosion(0x306, nullptr, nullptr, pxDud);
+    ASSERT_EQ(m_xFake.m_xStarts.size(), 1u);
+    EXPECT_EQ(m_xFake.m_uTriggerVictims, 0u);
 }
 
 // An exploding trap's or container's node is the exploding entity's, where

@@ -350,7 +350,7 @@ TEST_F(ShootingRange, TheStatisticsAndTheBulletsDriveItByDefault)
     RunLine(L"ZT.HUD.ShootingRange.EndScreen.TriggerDifficultyBonusUpdate");
     EXPECT_EQ(ZT_HUD_ShootingRangeSystem::GetCurrentScore(), 220.0f);
     ZT_Ballistics_PlayerHit_Neighbours::Get().AddPointOnShootingRangeWidget(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Vector_3(1.0f, 2.0f, 3.0f),
-                                                                            Tolva_Vector_3(0.0f, 0.0f, 1.0f), true);
+                                                                            Tolva_Matrix_3x3(), true);
     EXPECT_TRUE(ZT_HUD_ShootingRangeSystem::GetCurrentHit().bShown);
     EXPECT_TRUE(ZT_HUD_ShootingRangeSystem::GetCurrentHit().bSpecialHit);
 }

@@ -9,6 +9,7 @@
 #include "Tests/Tolva/Independent/Entity/Container/Tolva_ServerContainerEntityTestSupport.h"
 
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
@@ -25,13 +26,16 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_CreateStream.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_PhysicalParts.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
+#include "Tolva/Independent/Entity/Container/Tolva_ServerContainerInstance.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -715,5 +719,77 @@ TEST_F(ContainerEntitiesTest, ClientPropertiesReadAndSetTheTagByte)
     ASSERT_NE(xOut.GetValuePointer<bool>(), nullptr);
     EXPECT_FALSE(*xOut.GetValuePointer<bool>());
     EXPECT_FALSE(xClient.SetProperty(Client::kuPropHasGameBlueprint, xOut, Tolva_Any_Type::s_xEmpty));
+}
+// A player's bullet on the shooting range marks a live game container: its
+// server half standing (health above 0) and its client half there, whose
+// pose is given; the struck part scores when its collection's container-type
+// blueprint has a positive "Score".
+TEST_F(ContainerEntitiesTest, AShootingRangeTargetIsALiveContainerWhosePartMayScore)
+{
+    constexpr unsigned int kuScore = Tolva_GetHashID("Score");
+    constexpr unsigned int kuScoring = 0x7E1u, kuScoreZero = 0x7E2u, kuNoScore = 0x7E3u, kuUnknown = 0x7E9u;
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(Server::kuTypeBlueprintType, kuScoring), kuScore, 5);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(Server::kuTypeBlueprintType, kuScoreZero), kuScore, 0);
+    ZT_TestBlueprints::Add(Server::kuTypeBlueprintType, kuNoScore);
+    ZT_Ballistics_PlayerHit_Neighbours xDefault;
+    float const fSin = std::sin(0.5f), fCos = std::cos(0.5f);
+    Tolva_Matrix_3x3 const xTurned = Tolva_Matrix_3x3::FromRows(Tolva_Vector_3(fCos, 0.0f, -fSin), Tolva_Vector_3(0.0f, 1.0f, 0.0f),
+                                                                Tolva_Vector_3(fSin, 0.0f, fCos));
+    Tolva_Vector_3 const xAt(4.0f, 0.0f, 12.0f);
+    int const iMesh = static_cast<int>(kuMeshID);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uBlueprint; // the struck collection's container-type blueprint
+        float fHealth;           // the server half's
+        bool bServer;
+        bool bClient;
+        int iAttachment;
+        bool bTarget;
+        bool bScores;
+    } const axCases[] = {
+        {"a scoring part", kuScoring, 100.0f, true, true, iMesh, true, true},
+        {"a score of 0", kuScoreZero, 100.0f, true, true, iMesh, true, false},
+        {"no score given", kuNoScore, 100.0f, true, true, iMesh, true, false},
+        {"a type blueprint nobody knows", kuUnknown, 100.0f, true, true, iMesh, true, false},
+        {"no part struck", kuScoring, 100.0f, true, true, -1, true, false},
+        {"a part it does not have", kuScoring, 100.0f, true, true, 77, true, false},
+        {"shot down", kuScoring, 0.0f, true, true, iMesh, false, false},
+        {"no server half", kuScoring, 100.0f, false, true, iMesh, false, false},
+        {"no client half", kuScoring, 100.0f, true, false, iMesh, false, false},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szName);
+        NewServer(c.uBlueprint);
+        if (Tolva_ServerContainerInstance_Health* const pxHealth = m_pxServer->GetHealthInstance(kuHealthID, nullptr))
+            pxHealth->SetHealth(c.fHealth);
+        if (!c.bServer)
+            m_pxServer.reset();
+        std::unique_ptr<Client> pxClient;
+        if (c.bClient)
+        {
+            pxClient = std::make_unique<Client>(kuGuid);
+            pxClient->SetContainerHash(0x100u);
+            ASSERT_TRUE(pxClient->SetInputState(State(kuLit), 1.0f));
+            pxClient->ProcessStateChange();
+            pxClient->TeleportTo(xAt, xTurned);
+        }
+        Tolva_Vector_3 xPosition, xVelocity(9.0f, 9.0f, 9.0f);
+        Tolva_Matrix_3x3 xOrientation;
+        bool bScores = true;
+        EXPECT_EQ(xDefault.FindRangeTarget(kuGuid, c.iAttachment, xPosition, xOrientation, xVelocity, bScores), c.bTarget);
+        EXPECT_EQ(bScores, c.bScores);
+        if (c.bTarget)
+        {
+            EXPECT_NEAR((xPosition - xAt).Magnitude(), 0.0f, 1e-5f);
+            for (int iRow = 0; iRow < 3; ++iRow)
+                EXPECT_NEAR((xOrientation.GetRow(iRow) - xTurned.GetRow(iRow)).Magnitude(), 0.0f, 1e-5f);
+            EXPECT_EQ(xVelocity, Tolva_Vector_3()); // a container standing still
+        }
+        pxClient.reset();
+        if (!m_pxServer)
+            NewServer();
+    }
 }
 } // namespace zt_container_entities_test
