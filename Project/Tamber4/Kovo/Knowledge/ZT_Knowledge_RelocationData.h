@@ -421,11 +421,11 @@ public:
     static void ClearFrameSnapshot();
     static void Test_Reset() { ClearFrameSnapshot(); }
     // Main thread: the figures for the target's player info (nothing when
-    // the target actor or its player info is missing).
-    virtual void PublishFigures(unsigned int /*uTargetGuid*/, int /*iRelocatedPercent*/, int /*iTriangulationPercent*/,
-                                float /*fDetectionRatio*/)
-    {
-    }
+    // the target actor or its player info is missing). By default they
+    // become the detection values of the player info the target server
+    // actor names (`SetDetectionValues`), which its client update carries.
+    virtual void PublishFigures(unsigned int uTargetGuid, int iRelocatedPercent, int iTriangulationPercent,
+                                float fDetectionRatio);
     // The relocation search's kind and test parameters (a heap object the
     // search takes over; null: the engine's defaults). By default the game's
     // from-to search (2011) with its shared test parameters while the game's

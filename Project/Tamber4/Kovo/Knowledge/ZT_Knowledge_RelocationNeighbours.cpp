@@ -3,7 +3,8 @@
 // engine's navigation finds it, survival as the game mode rules tell, the
 // team events, HUD notices and checkpoint requests handed to the Axis team
 // entity, the HUD AI state manager and the game core, the vehicles and the
-// team's hold goals as the main thread's frame snapshot holds them.
+// team's hold goals as the main thread's frame snapshot holds them, the
+// published figures as the target's player info's detection values.
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
@@ -175,6 +176,16 @@ bool ZT_Knowledge_RelocationNeighbours::GetVehicle(unsigned int uIndex, unsigned
         if (rxKnown.first == uTargetGuid)
             rxOut.ucKnownState = rxKnown.second;
     return true;
+}
+
+void ZT_Knowledge_RelocationNeighbours::PublishFigures(unsigned int uTargetGuid, int iRelocatedPercent,
+                                                       int iTriangulationPercent, float fDetectionRatio)
+{
+    ZT_ServerEntity_Actor const* const pxTarget = ZT_ServerEntity_Actor::FindActor(uTargetGuid);
+    if (!pxTarget)
+        return;
+    if (ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Find(pxTarget->GetPlayerInfoGuid()))
+        pxInfo->SetDetectionValues(iRelocatedPercent, iTriangulationPercent, fDetectionRatio);
 }
 
 bool ZT_Knowledge_RelocationNeighbours::IsTeamGoalAssigned(unsigned int uGoalType)

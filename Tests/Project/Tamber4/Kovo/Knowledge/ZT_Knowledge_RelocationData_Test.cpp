@@ -9,6 +9,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_HUD_AI_State_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Messages.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfoTestSupport.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -1148,6 +1153,108 @@ TEST_F(ZT_Knowledge_RelocationBuiltTest, ADetectionsCauseReachesTheHUD)
     EXPECT_EQ(NextHUDEvent(), ZT_HUD_AI_State_Manager::kucNoEvent) << "queued until the main pass";
     m_xRecord.ApplyNotices();
     EXPECT_EQ(NextHUDEvent(), ucWanted);
+}
+
+// A soldier who sees the player: every worker update's figures reach the
+// player's server player info on the main pass, and its client update
+// brings them to the client player info and the AI-state text; a record
+// whose target has no actor tells nobody.
+TEST_F(ZT_Knowledge_RelocationBuiltTest, ASoldierSeeingThePlayerRaisesThePlayerInfosDetectionValues)
+{
+    using V = ZT_Knowledge_Vision;
+    using Update = ZT_Message_PlayerInfo_ClientUpdate;
+    constexpr unsigned int kuInfo = 1000, kuPlayer = 0x40007120u;
+    ZT_Player xLocal(kuInfo);
+    ZT_Game_Core::SetLocalPlayer(&xLocal);
+    ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Create(kuInfo, 0, 2, false);
+    ASSERT_NE(pxInfo, nullptr);
+    ZT_ServerEntity_Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, kuPlayer);
+    xPlayer.MakePlayer(kuInfo);
+    ZT_ServerEntity_Actor xSoldier(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
+    xSoldier.SetHealth(100.0f);
+    V::Reset();
+    V::RegisterTarget(kuPlayer);
+    V* const pxVision = V::Find(kuPlayer);
+    ASSERT_NE(pxVision, nullptr);
+    R& rxLKP = pxVision->GetRelocationData();
+    Tolva_Vector_3 const xSeenAt(4.0f, 0.0f, 9.0f);
+    // One frame: the worker update, then the main pass.
+    auto const Frame = [&](float fTime) {
+        Tolva_TimersTestAccess::SetLocalScaledTime(fTime);
+        rxLKP.ThreadedUpdate(1.0f / 30.0f, false, &xSeenAt);
+        V::Update();
+    };
+    struct Sent
+    {
+        int iRelocated, iLevel;
+        float fDetection;
+    };
+    auto const SentNow = [&] {
+        ZT_PlayerInfo_UpdatePayload xPayload;
+        pxInfo->PeekUpdateData(xPayload);
+        return Sent{xPayload.m_iDetectionFirst, xPayload.m_iDetectionLevel, xPayload.m_fDetectionFraction};
+    };
+    auto const Figures = [&] {
+        return Sent{static_cast<int>(rxLKP.m_fRelocatedTriangulationRatio * 100.0f),
+                    static_cast<int>(rxLKP.m_fTriangulationRatio * 100.0f), rxLKP.m_fDetectionRatio};
+    };
+
+    Frame(100.0f);
+    EXPECT_EQ(SentNow().iLevel, 0);
+    EXPECT_EQ(SentNow().fDetection, 0.0f);
+    pxVision->UpdateSighting(kuSoldier, xSeenAt, false, false, false, 100.0f);
+    Frame(100.1f);
+    EXPECT_EQ(SentNow().fDetection, 0.0f) << "the sighting waits in the buffer";
+    Frame(100.5f);
+    ASSERT_GT(rxLKP.m_fDetectionRatio, 0.0f) << "the fold-in took the sighting";
+    Sent const xSeen = SentNow();
+    EXPECT_EQ(xSeen.iRelocated, Figures().iRelocated);
+    EXPECT_EQ(xSeen.iLevel, Figures().iLevel);
+    EXPECT_EQ(xSeen.iLevel, 100) << "a full sighting triangulates";
+    EXPECT_EQ(pxInfo->GetDetectionLevel(), xSeen.iLevel);
+    EXPECT_FLOAT_EQ(xSeen.fDetection, rxLKP.m_fDetectionRatio);
+
+    // The client update (message 168) carries them to the client half,
+    // where the AI-state text reads the level and the ratio.
+    ZT_ClientEntity_PlayerInfo xClient(kuInfo);
+    ZT_PlayerInfo_UpdatePayload xPayload;
+    pxInfo->FillUpdateData(xPayload);
+    Tolva_Message const xMessage = ZT_PlayerInfoTestSupport::Message(Update::kusMsgID, kuInfo, &xPayload, sizeof(xPayload));
+    xClient.HandleMessage(&xMessage);
+    EXPECT_EQ(xClient.GetLastUpdate().m_iDetectionFirst, xSeen.iRelocated);
+    EXPECT_EQ(xClient.GetLastUpdate().m_iDetectionLevel, xSeen.iLevel);
+    EXPECT_FLOAT_EQ(xClient.GetLastUpdate().m_fDetectionFraction, xSeen.fDetection);
+    EXPECT_TRUE(xClient.IsDetectionReached100());
+    ZT_HUD_AI_StateNeighbours::Facts xFacts;
+    ZT_HUD_AI_StateNeighbours::Get().GetFacts(xFacts);
+    EXPECT_TRUE(xFacts.bHasPlayerInfo);
+    EXPECT_EQ(xFacts.uDetectionPercent, static_cast<unsigned int>(xSeen.iLevel));
+    EXPECT_FLOAT_EQ(xFacts.fExposure, xSeen.fDetection);
+
+    // Cooled down: the next update sends the lowered figures.
+    rxLKP.SetHasCooledDown();
+    rxLKP.ApplyNotices();
+    Frame(101.0f);
+    EXPECT_EQ(SentNow().fDetection, 0.0f);
+    EXPECT_EQ(SentNow().iLevel, Figures().iLevel);
+    EXPECT_EQ(SentNow().iLevel, 95) << "capped as the alert cools down";
+
+    // No actor behind the target (the fixture's record of guid 5), or an
+    // actor that is no longer a player's: the player info keeps its values.
+    Sent const xKept = SentNow();
+    m_xRecord.m_fDetectionRatio = 0.5f;
+    m_xRecord.m_fTriangulationRatio = 0.7f;
+    m_xRecord.ThreadedUpdate(1.0f / 30.0f, false, &xSeenAt);
+    m_xRecord.ApplyNotices();
+    xPlayer.DisconnectPlayer();
+    rxLKP.m_fTriangulationRatio = 0.3f;
+    Frame(101.1f);
+    EXPECT_EQ(SentNow().iLevel, xKept.iLevel);
+    EXPECT_EQ(SentNow().fDetection, xKept.fDetection);
+
+    V::Reset();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    delete pxInfo;
 }
 // The reactions the brains are asked for (none starts).
 class AskedReactions final : public Kovo_Project_BrainNeighbours

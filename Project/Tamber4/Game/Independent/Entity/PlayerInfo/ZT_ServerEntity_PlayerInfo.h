@@ -126,14 +126,15 @@ public:
     // Seconds the puppet has been in equipment aiming state 2, and 3.
     float GetTimeAimingInState2() const { return m_fAimingState2; }
     float GetTimeAimingInState3() const { return m_fAimingState3; }
-    // The detection values the AI's last-known-position knowledge writes:
-    // two percentages, the second being the player's detection level, and
-    // a fraction.
-    void SetDetectionValues(int iFirst, int iLevel, float fFraction)
+    // The detection values the AI's last-known-position record of the
+    // player writes after each of its worker updates: the relocated
+    // triangulation and the triangulation percentages (the second being the
+    // player's detection level) and the detection ratio.
+    void SetDetectionValues(int iRelocatedPercent, int iLevel, float fDetectionRatio)
     {
-        m_aiDetection[0] = iFirst;
+        m_aiDetection[0] = iRelocatedPercent;
         m_aiDetection[1] = iLevel;
-        m_fDetectionFraction = fFraction;
+        m_fDetectionFraction = fDetectionRatio;
     }
     int GetDetectionLevel() const { return m_aiDetection[1]; }
     float GetTrapCleanupDelay() const { return m_fTrapCleanupDelay; }
