@@ -1,11 +1,14 @@
 // Tags, the tagging system, its tag message and its silhouette pass, over a
 // recording fake of the world.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientSnuffBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
@@ -968,6 +971,125 @@ TEST_F(Tagging, ThePhysicalObjectsAsksReachTheLiveSystem)
     rxObject.SetTargetFocusComplete(kuSoldier);
     EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSoldier));
 }
+// The server objects and containers count their focus time through the
+// live system's focus handler: nothing without a system or a watcher, one
+// line per time per line with one, and the count kept at the lines.
+TEST_F(Tagging, TheServerObjectsAndContainersFocusTimeIsTheLiveHandlers)
+{
+    ZT_PhysicalObject_Neighbours xObject;
+    ZT_ServerContainer_Neighbours xContainer;
+    float fFocus = 0.0f;
+    bool bFocused = false;
+    EXPECT_FALSE(xObject.HasLocalPlayerFocusHandler());
+    EXPECT_EQ(xObject.GetObjectWatchers(kuSoldier), 0);
+    xObject.UpdateFocus(kuSoldier, fFocus, bFocused);
+    EXPECT_FALSE(xContainer.UpdateFocus(kuSoldier, fFocus, bFocused));
+    EXPECT_EQ(fFocus, 0.0f);
+
+    System xSystem(kuPlayer);
+    EXPECT_TRUE(xObject.HasLocalPlayerFocusHandler());
+    EXPECT_TRUE(xContainer.UpdateFocus(kuSoldier, fFocus, bFocused));   // no watcher: no time
+    EXPECT_EQ(fFocus, 0.0f);
+    m_xN.xSkills[kuPlayerActor] = 2.0f;
+    xSystem.GetFocusInfoHandler().UpdateWatchers(kuSoldier, kuPlayerActor, 2, 0.0f, +1);
+    xSystem.GetFocusInfoHandler().UpdateWatchers(kuSoldier + 1, kuPlayerActor, 2, 0.0f, +1);
+    EXPECT_EQ(xObject.GetObjectWatchers(kuSoldier), 1);
+    m_xN.fStep = 1.0f;
+    struct Step
+    {
+        bool bContainer;
+        float fFocus;
+        unsigned int uRevealed;
+        bool bComplete;
+    } const axSteps[] = {{false, 1.0f, 0, false}, {false, 2.0f, 1, false}, {false, 3.0f, 1, false}, {false, 4.0f, 2, true}};
+    for (Step const& rxStep : axSteps)
+    {
+        xObject.UpdateFocus(kuSoldier, fFocus, bFocused);
+        EXPECT_FLOAT_EQ(fFocus, rxStep.fFocus);
+        EXPECT_EQ(xSystem.GetFocusInfoHandler().GetNumOfRevealedInfo(kuSoldier), rxStep.uRevealed);
+        EXPECT_EQ(bFocused, rxStep.bComplete);
+    }
+    xObject.UpdateFocus(kuSoldier, fFocus, bFocused);   // complete: no more time
+    EXPECT_FLOAT_EQ(fFocus, 4.0f);
+    float fCrate = 0.0f;
+    bool bCrate = false;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(xContainer.UpdateFocus(kuSoldier + 1, fCrate, bCrate));
+    EXPECT_TRUE(bCrate);
+    EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSoldier + 1));
+}
+// A client container's tag reports and tagging messages reach the live
+// system: a reported tag is silent and prepares the focus, a completed
+// focus is marked; 0x8068 tags for the team; a focus reply starts or stops
+// a watcher by its target word; a damaged reply (its reader's console line
+// is the payload test's) is dropped; without a system every message is taken and nothing happens.
+TEST_F(Tagging, TheClientContainersTagsAndFocusMessagesReachTheLiveSystem)
+{
+    constexpr unsigned int kuCrate = 11170;
+    constexpr unsigned int kuSafe = 11171;
+    using H = ZT_Actor_FocusInfoHandler;
+    ZT_ClientContainer_Neighbours xContainer;
+    unsigned char aucReply[16] = {};
+    auto Message = [&](unsigned short usId, unsigned int uSize) {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usId;
+        xMessage.pData = uSize ? aucReply : nullptr;
+        xMessage.uDataSize = uSize;
+        return xMessage;
+    };
+    EXPECT_FALSE(xContainer.HasLocalTaggingSystem());
+    EXPECT_TRUE(ZT_ClientContainer_Neighbours::TakeTaggingMessage(kuCrate, Message(0x8068, 0)));
+    xContainer.OnTagReported(kuCrate, kuPlayer, true, true);
+    EXPECT_EQ(TagCount(), 0u);
+
+    System xSystem(kuPlayer);
+    m_xN.Add(kuCrate, Target::Kind::Container);
+    m_xN.Add(kuSafe, Target::Kind::Container);
+    EXPECT_TRUE(xContainer.HasLocalTaggingSystem());
+    xContainer.OnTagReported(kuCrate, kuPlayer + 1, true, true);
+    ZT_Tag const* const pxCrate = ZT_Tag::FindFirst(kuCrate);
+    ASSERT_NE(pxCrate, nullptr);
+    EXPECT_EQ(pxCrate->GetOwnerGuid(), kuPlayer + 1);
+    EXPECT_FALSE(pxCrate->IsTeam());
+    EXPECT_TRUE(xSystem.IsFocusInfoReady(kuCrate));
+    EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuCrate));
+    EXPECT_TRUE(ZT_ClientContainer_Neighbours::TakeTaggingMessage(kuSafe, Message(0x8068, 0)));
+    ZT_Tag const* const pxSafe = ZT_Tag::FindFirst(kuSafe);
+    ASSERT_NE(pxSafe, nullptr);
+    EXPECT_EQ(pxSafe->GetOwnerGuid(), kuPlayer);
+    EXPECT_TRUE(pxSafe->IsTeam());
+
+    struct Case
+    {
+        unsigned int uTarget;
+        unsigned int uSize;
+        float fSeconds;
+        int iWatchers;
+    } const axCases[] = {
+        {kuSafe, 16, 0.0f, 1},
+        {kuSafe, 16, 1.0f, 2},
+        {kuSafe, 15, 0.0f, 2},   // cut short: dropped
+        {kuSafe, 16, std::numeric_limits<float>::infinity(), 2},
+        {999, 16, 1.0f, 1},      // focus moved away
+    };
+    for (Case const& c : axCases)
+    {
+        H::FocusWatchers xReply;
+        xReply.uTarget = c.uTarget;
+        xReply.uWatcher = kuPlayerActor;
+        xReply.uLines = 3;
+        xReply.fSeconds = 0.0f;
+        xReply.Write(aucReply);
+        std::memcpy(aucReply + 12, &c.fSeconds, 4);
+        EXPECT_TRUE(xContainer.TakeTaggingMessage(kuSafe, Message(H::kusMsgFocusWatchers, c.uSize)));
+        EXPECT_EQ(xSystem.GetFocusInfoHandler().GetObjectWatchers(kuSafe), c.iWatchers) << c.uTarget << " " << c.uSize;
+    }
+    EXPECT_FALSE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSafe));
+    EXPECT_TRUE(ZT_ClientContainer_Neighbours::TakeTaggingMessage(kuSafe, Message(H::kusMsgFocusComplete, 0)));
+    EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSafe));
+    EXPECT_FALSE(ZT_ClientContainer_Neighbours::TakeTaggingMessage(kuSafe, Message(0x80AE, 0)));
+}
+
 // The actors' and snuff boxes' default answers reach the live system: a
 // dead player's own tags go, a watched body counts its watchers, and every
 // hostile taggable actor is tagged once; without a system nothing happens.

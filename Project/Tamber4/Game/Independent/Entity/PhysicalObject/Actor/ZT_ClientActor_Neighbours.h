@@ -147,7 +147,9 @@ public:
     virtual bool CanMountTurret(ZT_ClientEntity_Actor const& rxActor, unsigned int uTurretGuid);
     virtual void ReportFlagStatus(ZT_ClientEntity_Actor&, bool, float) {}
     // The local player's focus history: count, capacity and duration (s).
-    virtual void InitialiseFocusHistory(ZT_ClientEntity_Actor&, int, unsigned int, float) {}
+    // The default builds the actor's own history: count slots (at least
+    // one) holding the capacity, at most duration values a second.
+    virtual void InitialiseFocusHistory(ZT_ClientEntity_Actor& rxActor, int iCount, unsigned int uCapacity, float fDuration);
     // The accessory attached for the base mission: the blueprint (type,
     // hash) added to the actor's attachment manager; its identifier, or -1
     // without a manager or blueprint, or when the manager refuses it.
