@@ -1,10 +1,16 @@
 // The actors' and snuff boxes' tagging questions, answered by the live
 // tagging system: a dead player's tags removed, whether a body is watched
 // through the focus handler, every opposition player tagged; the server
-// objects' and containers' focus time, counted by the same handler.
+// objects' and containers' focus time, counted by the same handler; a
+// target-focus perk's skill on the player infos.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientSnuffBox_Neighbours.h"
@@ -45,4 +51,16 @@ bool ZT_ServerContainer_Neighbours::UpdateFocus(unsigned int uGuid, float& rfAmo
         return false;
     pxTagging->GetFocusInfoHandler().Update(uGuid, rfAmount, rbComplete);
     return true;
+}
+
+void ZT_Actor_Neighbours::SetTargetFocusSkillFromPerk(unsigned int uPlayerInfoGuid, float fValue)
+{
+    if (ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Find(uPlayerInfoGuid))
+        pxInfo->SetFocusSkill(ZT_Actor_FocusInfoHandler::CalculateTargetFocusSkill(fValue));
+}
+
+void ZT_ClientActor_Neighbours::SetTargetFocusSkillFromPerk(ZT_ClientEntity_Actor& rxActor, float fValue)
+{
+    if (ZT_ClientEntity_PlayerInfo* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(rxActor.GetPlayerInfoGuid(), true))
+        pxInfo->SetFocusSkill(ZT_Actor_FocusInfoHandler::CalculateTargetFocusSkill(fValue));
 }

@@ -35,7 +35,7 @@ public:
     virtual ~ZT_ClientContainer_Neighbours() = default;
     // In a team mode: whether the owner plays on the local player's team
     // (both player infos exist with one team).
-    virtual bool IsOnLocalPlayersTeam(unsigned int /*uOwner*/) const { return false; }
+    virtual bool IsOnLocalPlayersTeam(unsigned int uOwner) const;
     // The game messages the tagging system, the focus handler and the
     // collision effects take (0x8068, 0x80AE/AF, 0x80C0/C1, 0x80C5, 0x80C6);
     // by default a hit's damage record (0x80AE/AF) and an exit wound's

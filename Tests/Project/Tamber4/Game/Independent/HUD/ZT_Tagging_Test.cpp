@@ -3,7 +3,9 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientSnuffBox_Neighbours.h"
@@ -1018,6 +1020,24 @@ TEST_F(Tagging, TheServerObjectsAndContainersFocusTimeIsTheLiveHandlers)
     EXPECT_TRUE(bCrate);
     EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSoldier + 1));
 }
+// A target-focus perk sets its player info's focus skill: the perk's value
+// times the tagging blueprint's skill factor, 0 without the blueprint; an
+// unknown player info is skipped.
+TEST_F(Tagging, ATargetFocusPerkSetsThePlayerInfosFocusSkill)
+{
+    constexpr unsigned int kuInfo = 11180;
+    ZT_ServerEntity_PlayerInfo xInfo(kuInfo, false);
+    ZT_Actor_Neighbours xDefault;
+    xDefault.SetTargetFocusSkillFromPerk(kuInfo + 1, 2.0f);
+    xDefault.SetTargetFocusSkillFromPerk(kuInfo, 2.0f);
+    EXPECT_FLOAT_EQ(xInfo.GetFocusSkill(), 0.0f);
+    Tolva_Blueprint& rxTagging = tolva_testblueprints::Add(Tolva_GetHashID("tagging"), Tolva_GetHashID("base"));
+    tolva_testblueprints::Set(rxTagging, 0x526BFFA1u, 1.5f);
+    m_xN.bBlueprints = true;
+    xDefault.SetTargetFocusSkillFromPerk(kuInfo, 2.0f);
+    EXPECT_FLOAT_EQ(xInfo.GetFocusSkill(), 3.0f);
+}
+
 // A client container's tag reports and tagging messages reach the live
 // system: a reported tag is silent and prepares the focus, a completed
 // focus is marked; 0x8068 tags for the team; a focus reply starts or stops

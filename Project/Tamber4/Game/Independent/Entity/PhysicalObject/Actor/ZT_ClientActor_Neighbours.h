@@ -79,8 +79,9 @@ public:
     // -- Perks: the perk blueprint of a skill (null: none).
     virtual Tolva_Blueprint const* GetPerkBlueprint(unsigned int) { return nullptr; }
     // The player info's target focus skill = the focus handler's skill for
-    // the perk value.
-    virtual void SetTargetFocusSkillFromPerk(ZT_ClientEntity_Actor&, float) {}
+    // the perk value; the default sets the actor's client player info's
+    // (ZT_Tagging_ActorAnswers.cpp).
+    virtual void SetTargetFocusSkillFromPerk(ZT_ClientEntity_Actor& rxActor, float fValue);
     // The lobby's chosen character of a player whose mode lets players pick
     // a skin (false: no choice).
     virtual bool GetChosenCharacter(unsigned int, unsigned int&) { return false; }
