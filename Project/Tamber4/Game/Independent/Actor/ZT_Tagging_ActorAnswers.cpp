@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
@@ -63,4 +64,10 @@ void ZT_ClientActor_Neighbours::SetTargetFocusSkillFromPerk(ZT_ClientEntity_Acto
 {
     if (ZT_ClientEntity_PlayerInfo* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(rxActor.GetPlayerInfoGuid(), true))
         pxInfo->SetFocusSkill(ZT_Actor_FocusInfoHandler::CalculateTargetFocusSkill(fValue));
+}
+
+void ZT_ClientActor_MessageNeighbours::PrepareFocusInformation(ZT_ClientEntity_Actor& rxActor)
+{
+    if (ZT_Actor_Tagging_System* const pxTagging = ZT_Actor_Tagging_System::GetLive())
+        pxTagging->PrepareFocusInfo(rxActor.GetGuid(), true);
 }

@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -1036,6 +1038,19 @@ TEST_F(Tagging, ATargetFocusPerkSetsThePlayerInfosFocusSkill)
     m_xN.bBlueprints = true;
     xDefault.SetTargetFocusSkillFromPerk(kuInfo, 2.0f);
     EXPECT_FLOAT_EQ(xInfo.GetFocusSkill(), 3.0f);
+}
+
+// A discovered actor's focus information is prepared again by the live
+// system, ready or not.
+TEST_F(Tagging, ADiscoveredActorsFocusInformationIsPreparedAgain)
+{
+    ZT_ClientActor_MessageNeighbours xDefault;
+    ZT_ClientEntity_Actor xSoldier(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
+    xDefault.PrepareFocusInformation(xSoldier);   // no system: nothing
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    xDefault.PrepareFocusInformation(xSoldier);
+    EXPECT_TRUE(xSystem.IsFocusInfoReady(kuSoldier));
 }
 
 // A client container's tag reports and tagging messages reach the live
