@@ -2,13 +2,17 @@
 // tagging system: a dead player's tags removed, whether a body is watched
 // through the focus handler, every opposition player tagged; the server
 // objects' and containers' focus time, counted by the same handler; a
-// target-focus perk's skill on the player infos.
+// target-focus perk's skill on the player infos; the analytics record's tag
+// and revealed lines; the player's bullets' shot tags.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_ReconNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
@@ -70,4 +74,21 @@ void ZT_ClientActor_MessageNeighbours::PrepareFocusInformation(ZT_ClientEntity_A
 {
     if (ZT_Actor_Tagging_System* const pxTagging = ZT_Actor_Tagging_System::GetLive())
         pxTagging->PrepareFocusInfo(rxActor.GetGuid(), true);
+}
+
+bool ZT_ClientActor_ReconNeighbours::IsTagged(unsigned int uGuid) { return ZT_Tag::FindFirst(uGuid) != nullptr; }
+
+bool ZT_ClientActor_ReconNeighbours::GetNumOfRevealedInfo(unsigned int uGuid, unsigned int& ruLines)
+{
+    ZT_Actor_Tagging_System const* const pxTagging = ZT_Actor_Tagging_System::GetLive();
+    if (!pxTagging)
+        return false;
+    ruLines = pxTagging->GetFocusInfoHandler().GetNumOfRevealedInfo(uGuid);
+    return true;
+}
+
+void ZT_Ballistics_PlayerHit_Neighbours::AddGuidToShotTagData(unsigned int uGuid)
+{
+    if (ZT_Actor_Tagging_System* const pxTagging = ZT_Actor_Tagging_System::GetLive())
+        pxTagging->AddGuidToShotTagData(uGuid);
 }

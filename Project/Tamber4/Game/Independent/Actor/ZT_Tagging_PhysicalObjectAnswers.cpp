@@ -1,8 +1,11 @@
-// The client physical object's and client container's tagging and focus
-// asks, answered by the live tagging system (nothing without one).
+// The client physical object's, client container's and awareness
+// indicators' tagging and focus asks, answered by the live tagging system (nothing without one).
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
 
@@ -73,4 +76,12 @@ bool ZT_ClientContainer_Neighbours::TakeTaggingMessage(unsigned int uContainer, 
     int const iDelta = xReply.uTarget == uContainer ? 1 : -1;
     pxSystem->GetFocusInfoHandler().UpdateWatchers(uContainer, xReply.uWatcher, xReply.uLines, xReply.fSeconds, iDelta);
     return true;
+}
+
+void ZT_Tagging_Neighbours::UpdateMaterialResponseOverrides(unsigned int /*uVehicle*/) { ZT_ClientEntity_Vehicle::UpdateMaterialResponseOverrides(); }
+
+bool ZT_HUD_Awareness_Neighbours::IsTargetFocusComplete(unsigned int uGuid)
+{
+    ZT_Actor_Tagging_System const* const pxSystem = ZT_Actor_Tagging_System::GetLive();
+    return pxSystem && pxSystem->GetFocusInfoHandler().IsTargetFocusComplete(uGuid);
 }

@@ -1,11 +1,13 @@
 // Tags, the tagging system, its tag message and its silhouette pass, over a
 // recording fake of the world.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_ReconNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
@@ -13,6 +15,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientSnuffBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
@@ -1053,6 +1057,70 @@ TEST_F(Tagging, ADiscoveredActorsFocusInformationIsPreparedAgain)
     EXPECT_TRUE(xSystem.IsFocusInfoReady(kuSoldier));
 }
 
+// The actor's analytics record reads the tags' list and the live handler's
+// revealed lines; without a system there are no lines to report.
+TEST_F(Tagging, TheAnalyticsRecordReadsTheTagsAndRevealedLines)
+{
+    ZT_ClientActor_ReconNeighbours xDefault;
+    unsigned int uLines = 77;
+    EXPECT_FALSE(xDefault.IsTagged(kuSoldier));
+    EXPECT_FALSE(xDefault.GetNumOfRevealedInfo(kuSoldier, uLines));
+    EXPECT_EQ(uLines, 77u);
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    xSystem.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+    xSystem.GetFocusInfoHandler().SyncNumOfRevealedInfo(kuSoldier, 2);
+    EXPECT_TRUE(xDefault.IsTagged(kuSoldier));
+    EXPECT_FALSE(xDefault.IsTagged(kuSoldier + 1));
+    ASSERT_TRUE(xDefault.GetNumOfRevealedInfo(kuSoldier, uLines));
+    EXPECT_EQ(uLines, xSystem.GetFocusInfoHandler().GetNumOfRevealedInfo(kuSoldier));
+    ASSERT_TRUE(xDefault.GetNumOfRevealedInfo(kuSoldier + 1, uLines));
+    EXPECT_EQ(uLines, 0u);
+}
+
+// The player's bullets hand the actors they strike or pass to the live
+// system's shot tags, each once; without a system nothing is kept.
+TEST_F(Tagging, ThePlayersBulletsFillTheShotTags)
+{
+    ZT_Ballistics_PlayerHit_Neighbours xDefault;
+    xDefault.AddGuidToShotTagData(kuSoldier);
+    System xSystem(kuPlayer);
+    for (unsigned int uGuid : {kuSoldier, kuSoldier + 1, kuSoldier})
+        xDefault.AddGuidToShotTagData(uGuid);
+    EXPECT_EQ(xSystem.GetShotTagData().GetGuids(), (std::vector<unsigned int>{kuSoldier, kuSoldier + 1}));
+}
+
+// The map shows the environment tags of the tags' list while they are in
+// state 0 (from their first update), newest first, and keeps a dot while
+// its tag is there.
+TEST_F(Tagging, TheMapListsTheEnvironmentTagsInStateZero)
+{
+    ZT_Actor_Map_Neighbours xMap;
+    unsigned int uGuid = 0;
+    Tolva_Vector_3 xAt;
+    EXPECT_FALSE(xMap.GetEnvironmentTag(0, uGuid, xAt));
+    Tolva_Blueprint& rx = tolva_testblueprints::Add(Tolva_GetHashID("tagging"), Tolva_GetHashID("base"));
+    tolva_testblueprints::Set(rx, 0x801009E9u, 0x1234u);   // the local and remote tags' effects
+    tolva_testblueprints::Set(rx, 0xCD56552Eu, 0x1235u);
+    m_xN.bBlueprints = true;
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    xSystem.AddTag(kuSoldier, kuPlayer, false, true, true, false);   // not an environment tag
+    xSystem.AddLocalEnvironmentTag(Tolva_Vector_3(1.0f, 0.0f, 2.0f), Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+    xSystem.AddRemoteEnvironmentTag(Tolva_Vector_3(3.0f, 0.0f, 4.0f), Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+    EXPECT_FALSE(xMap.GetEnvironmentTag(0, uGuid, xAt));   // not yet in state 0
+    xSystem.Update();
+    ASSERT_TRUE(xMap.GetEnvironmentTag(0, uGuid, xAt));
+    EXPECT_EQ(uGuid, ZT_Tag::kuRemoteEnvironmentGuid);
+    EXPECT_FLOAT_EQ(xAt.x, 3.0f);
+    ASSERT_TRUE(xMap.GetEnvironmentTag(1, uGuid, xAt));
+    EXPECT_EQ(uGuid, ZT_Tag::kuLocalEnvironmentGuid);
+    EXPECT_FLOAT_EQ(xAt.z, 2.0f);
+    EXPECT_FALSE(xMap.GetEnvironmentTag(2, uGuid, xAt));
+    EXPECT_TRUE(xMap.HasEnvironmentTag(ZT_Tag::kuLocalEnvironmentGuid));
+    EXPECT_FALSE(xMap.HasEnvironmentTag(kuSoldier));
+}
+
 // A client container's tag reports and tagging messages reach the live
 // system: a reported tag is silent and prepares the focus, a completed
 // focus is marked; 0x8068 tags for the team; a focus reply starts or stops
@@ -1120,8 +1188,11 @@ TEST_F(Tagging, TheClientContainersTagsAndFocusMessagesReachTheLiveSystem)
         EXPECT_EQ(xSystem.GetFocusInfoHandler().GetObjectWatchers(kuSafe), c.iWatchers) << c.uTarget << " " << c.uSize;
     }
     EXPECT_FALSE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSafe));
+    ZT_HUD_Awareness_Neighbours xAwareness;
+    EXPECT_FALSE(xAwareness.IsTargetFocusComplete(kuSafe));
     EXPECT_TRUE(ZT_ClientContainer_Neighbours::TakeTaggingMessage(kuSafe, Message(H::kusMsgFocusComplete, 0)));
     EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSafe));
+    EXPECT_TRUE(xAwareness.IsTargetFocusComplete(kuSafe));   // the awareness indicators read the same handler
     EXPECT_FALSE(ZT_ClientContainer_Neighbours::TakeTaggingMessage(kuSafe, Message(0x80AE, 0)));
 }
 
