@@ -206,27 +206,19 @@ void ZT_AwarenessIndicator::PlayWarning(unsigned int uSound, unsigned int uBit, 
         m_ucFlags |= kucFlagAttackSound;
 }
 
-void ZT_AwarenessIndicator::ApplyProjectedHeight(float fHeight)
+ZT_AwarenessIndicator::HeightScaling ZT_AwarenessIndicator::CurrentHeightScaling()
 {
     ZT_HUD_AwarenessSystem::Tuning const& rxTuning = ZT_HUD_AwarenessSystem::GetTuning();
-    if (fHeight < 0.0f)
-    {
-        m_fOffsetScale = 1.0f;
-        m_fScalingMetric = rxTuning.fEdgeScaleDefault;
-        return;
-    }
-    // Equal bounds leave no range to scale across: the metric stays 0 (the
-    // range's inverse is 0 then).
-    m_fScalingMetric = std::clamp((fHeight - rxTuning.fScalingMin) * ZT_HUD_AwarenessSystem::GetScalingRangeInverse(), 0.0f, 1.0f);
-    if (!(m_fScalingMetric >= 0.0f))
-        m_fScalingMetric = 0.0f;
-    if (rxTuning.fOffsetScalingMin == rxTuning.fOffsetScalingMax || m_fScalingMetric == 0.0f)
-        m_fOffsetScale = rxTuning.fOffsetScalingMin;
-    else if (m_fScalingMetric == 1.0f)
-        m_fOffsetScale = rxTuning.fOffsetScalingMax;
-    else
-        m_fOffsetScale = rxTuning.fOffsetScalingMin * (1.0f - m_fScalingMetric) + rxTuning.fOffsetScalingMax * m_fScalingMetric;
+    HeightScaling xScaling;
+    xScaling.fScalingMin = rxTuning.fScalingMin;
+    xScaling.fRangeInverse = ZT_HUD_AwarenessSystem::GetScalingRangeInverse();
+    xScaling.fOffsetMin = rxTuning.fOffsetScalingMin;
+    xScaling.fOffsetMax = rxTuning.fOffsetScalingMax;
+    xScaling.fEdgeScale = rxTuning.fEdgeScaleDefault;
+    return xScaling;
 }
+
+void ZT_AwarenessIndicator::ApplyProjectedHeight(float fHeight) { ApplyProjectedHeight(fHeight, CurrentHeightScaling()); }
 
 void ZT_AwarenessIndicator::UpdateInvestigationStatus(Facts const& rxTarget, float fDt)
 {

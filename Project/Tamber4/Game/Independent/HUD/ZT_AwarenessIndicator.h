@@ -80,6 +80,38 @@ public:
     // The projected height (screen units) of the 2 m above GetPosition();
     // negative outside the camera's frustum.
     void ApplyProjectedHeight(float fHeight);
+    // The tuning's scaling values, read once for a whole batch of heights.
+    struct HeightScaling
+    {
+        float fScalingMin = 0.0f;
+        float fRangeInverse = 0.0f;
+        float fOffsetMin = 0.0f;
+        float fOffsetMax = 0.0f;
+        float fEdgeScale = 0.0f;
+    };
+    static HeightScaling CurrentHeightScaling();
+    void ApplyProjectedHeight(float fHeight, HeightScaling const& rxScaling)
+    {
+        if (fHeight < 0.0f)
+        {
+            m_fOffsetScale = 1.0f;
+            m_fScalingMetric = rxScaling.fEdgeScale;
+            return;
+        }
+        // Equal bounds leave no range to scale across: the metric stays 0
+        // (the range's inverse is 0 then).
+        float fMetric = (fHeight - rxScaling.fScalingMin) * rxScaling.fRangeInverse;
+        fMetric = fMetric < 0.0f ? 0.0f : (1.0f < fMetric ? 1.0f : fMetric);
+        if (!(fMetric >= 0.0f))
+            fMetric = 0.0f;
+        m_fScalingMetric = fMetric;
+        if (rxScaling.fOffsetMin == rxScaling.fOffsetMax || fMetric == 0.0f)
+            m_fOffsetScale = rxScaling.fOffsetMin;
+        else if (fMetric == 1.0f)
+            m_fOffsetScale = rxScaling.fOffsetMax;
+        else
+            m_fOffsetScale = rxScaling.fOffsetMin * (1.0f - fMetric) + rxScaling.fOffsetMax * fMetric;
+    }
     void PerformStateChange();
     void PerformStateUpdate();
     void PerformStateUpdate(float fDt);

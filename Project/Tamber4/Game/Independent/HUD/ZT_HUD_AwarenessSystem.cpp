@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -134,6 +135,8 @@ bool ZT_HUD_AwarenessSystem::UpdateIndicators(bool bSwitchD)
     m_xRemovals.clear();
     m_xProjected.clear();
     m_xProjectedPositions.clear();
+    m_xWalkUntaggedSnipers.clear();
+    m_bWalkReadFacts = false;
     if (!bSwitchD)
     {
         m_xRemovals = m_xLive;
@@ -144,6 +147,7 @@ bool ZT_HUD_AwarenessSystem::UpdateIndicators(bool bSwitchD)
         return false;
     m_xWalkFacts.resize(uCount);
     N::Get().FindTargets(m_xLiveGuids.data(), uCount, m_xWalkFacts.data());
+    m_bWalkReadFacts = true;
     bool bRousingNoted = false;
     {
         // The erase takes the table's write lock, which waits for this
@@ -157,7 +161,11 @@ bool ZT_HUD_AwarenessSystem::UpdateIndicators(bool bSwitchD)
                 m_xRemovals.push_back(pxIndicator);
                 continue;
             }
-            if (pxIndicator->Update(*this, m_xWalkFacts[u]))
+            N::Target const* const pxFacts = m_xWalkFacts[u];
+            if (pxFacts && pxFacts->eKind == N::Kind::Actor && !pxFacts->bTagged &&
+                pxFacts->uEnemyType == ZT_AwarenessIndicator::kuTypeSniper)
+                m_xWalkUntaggedSnipers.push_back(m_xLiveGuids[u]);
+            if (pxIndicator->Update(*this, pxFacts))
             {
                 m_xProjected.push_back(pxIndicator);
                 m_xProjectedPositions.push_back(pxIndicator->GetPosition());
@@ -177,8 +185,9 @@ void ZT_HUD_AwarenessSystem::ProjectHeights()
         return;
     m_xProjectedHeights.resize(uCount);
     Neighbours::Get().ProjectHeights(m_xProjectedPositions.data(), uCount, m_xProjectedHeights.data());
+    ZT_AwarenessIndicator::HeightScaling const xScaling = ZT_AwarenessIndicator::CurrentHeightScaling();
     for (unsigned int u = 0; u < uCount; ++u)
-        m_xProjected[u]->ApplyProjectedHeight(m_xProjectedHeights[u]);
+        m_xProjected[u]->ApplyProjectedHeight(m_xProjectedHeights[u], xScaling);
 }
 
 void ZT_HUD_AwarenessSystem::Update()
@@ -245,12 +254,31 @@ void ZT_HUD_AwarenessSystem::ProcessActors()
     unsigned int const uCount = rxWorld.GetActors(puGuids);
     if (!puGuids || uCount == 0)
         return;
-    // The indicators' walk is done: its facts make way for the actors'.
-    m_xWalkFacts.resize(uCount);
-    rxWorld.FindTargets(puGuids, uCount, m_xWalkFacts.data());
+    // After this update's walk, an actor that has its indicator needs no
+    // second look at its facts: the walk read them, and only an untagged
+    // sniper among them is acted on (its indicator removed). The others'
+    // facts are asked for in one call.
+    bool const bWalked = m_bWalkReadFacts;
+    m_bWalkReadFacts = false;
+    m_xActorsToRead.clear();
     for (unsigned int u = 0; u < uCount; ++u)
     {
         unsigned int const uGuid = puGuids[u];
+        if (!bWalked || !FindIndicator(uGuid))
+            m_xActorsToRead.push_back(uGuid);
+        else if (!m_xWalkUntaggedSnipers.empty() &&
+                 std::find(m_xWalkUntaggedSnipers.begin(), m_xWalkUntaggedSnipers.end(), uGuid) != m_xWalkUntaggedSnipers.end())
+            RemoveIndicator(uGuid);
+    }
+    unsigned int const uRead = static_cast<unsigned int>(m_xActorsToRead.size());
+    if (uRead == 0)
+        return;
+    // The indicators' walk is done: its facts make way for the actors'.
+    m_xWalkFacts.resize(uRead);
+    rxWorld.FindTargets(m_xActorsToRead.data(), uRead, m_xWalkFacts.data());
+    for (unsigned int u = 0; u < uRead; ++u)
+    {
+        unsigned int const uGuid = m_xActorsToRead[u];
         N::Target const* const pxActor = m_xWalkFacts[u];
         if (!pxActor || pxActor->eKind != N::Kind::Actor)
             continue;

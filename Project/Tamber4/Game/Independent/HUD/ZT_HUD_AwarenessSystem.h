@@ -160,6 +160,12 @@ private:
     // Indicators found finished during a walk, in the dense list's order,
     // removed after it (kept to spare an allocation per update).
     std::vector<ZT_AwarenessIndicator*> m_xRemovals;
+    // What this update's walk saw of its targets, for ProcessActors: that
+    // it read every live indicator's facts, and the guids of those that
+    // are untagged snipers. Then the actors it has to read (the rest).
+    bool m_bWalkReadFacts = false;
+    std::vector<unsigned int> m_xWalkUntaggedSnipers;
+    std::vector<unsigned int> m_xActorsToRead;
     void RemoveFinished();
     // One update's batches (kept to spare allocations): the live
     // indicators' targets' facts (one neighbour call), then the indicators
