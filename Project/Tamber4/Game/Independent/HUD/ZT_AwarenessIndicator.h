@@ -21,6 +21,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <vector>
+
 class ZT_HUD_AwarenessSystem;
 
 struct ZT_AwarenessIndicator_ScreenInfo
@@ -77,6 +79,19 @@ public:
     // projects every indicator's at once and hands it to
     // ApplyProjectedHeight.
     bool Update(ZT_HUD_AwarenessSystem const& rxSystem, ZT_HUD_Awareness_Neighbours::Target const* pxTarget);
+    // What one walk of the system's update found.
+    struct WalkResult
+    {
+        std::vector<ZT_AwarenessIndicator*>* pxRemovals = nullptr;  // found removed, in the walk's order
+        std::vector<ZT_AwarenessIndicator*>* pxProjected = nullptr; // scaling waits on their heights
+        std::vector<Tolva_Vector_3>* pxPositions = nullptr;         // their positions, side by side
+        bool bRousingNoted = false;                                 // one rouses past the tutorial's threshold
+    };
+    // Updates uCount indicators with their targets' facts (ppxFacts[u]
+    // for ppxIndicators[u]) in one walk, filling rxResult.
+    static void UpdateWalk(ZT_HUD_AwarenessSystem const& rxSystem, ZT_AwarenessIndicator* const* ppxIndicators,
+                           ZT_HUD_Awareness_Neighbours::Target const* const* ppxFacts, unsigned int uCount, WalkResult& rxResult);
+    static constexpr float kfTutorialThreshold = 0.33f;
     // The projected height (screen units) of the 2 m above GetPosition();
     // negative outside the camera's frustum.
     void ApplyProjectedHeight(float fHeight);
@@ -184,6 +199,24 @@ private:
     static constexpr unsigned char kucFlagFlashing = 1u << 4;
 
     using Facts = ZT_HUD_Awareness_Neighbours::Target;
+    // What every indicator of one update reads alike: the system's clocks,
+    // the tuning and the local player, read once for the whole walk.
+    struct Frame
+    {
+        float fDt = 0.0f;
+        float fNow = 0.0f;      // the server's absolute time
+        float fLocalNow = 0.0f; // the local scaled time
+        bool bExcludeUntagged = false;
+        bool bExcludePassive = false;
+        bool bExcludeOutsideLOS = false;
+        bool bFadeByDistance = false; // a player actor, and a positive fade-out distance
+        float fFadeOutDistanceSqd = 0.0f;
+        float fFadeLostLOSTime = 0.0f;
+        bool bPlayerHasActor = false;
+        Tolva_Vector_3 xPlayerPosition;
+    };
+    static Frame MakeFrame(ZT_HUD_AwarenessSystem const& rxSystem);
+    bool Update(ZT_HUD_AwarenessSystem const& rxSystem, Facts const* pxTarget, Frame const& rxFrame);
     void RequestRemoval();
     // True when its height is to be projected.
     bool UpdateRelayTowerIndicator(ZT_HUD_AwarenessSystem const& rxSystem);
@@ -194,17 +227,14 @@ private:
     {
         bool bTargeting = false, bAttacking = false, bAware = false, bSniper = false, bInCombat = false;
     };
-    static Threat ReadThreat(Facts const& rxTarget, ZT_HUD_Awareness_Neighbours::Player const& rxPlayer, bool bReadActor,
-                             bool bReadVehicle, unsigned int uType);
+    static Threat ReadThreat(Facts const& rxTarget, bool bPlayerHasActor, bool bReadActor, bool bReadVehicle, unsigned int uType);
     void AdvanceFocus(float fDt);
     void UpdateTaggedTimeline(bool bTagged, float fDt);
     void UpdateDeadTimeline(float fDt);
     void BranchInCombat(Facts const& rxTarget, bool bTargeting, bool bAttacking, bool bSniper, float fDt, float fNow);
     void BranchAware(Facts const& rxTarget, bool bSniper, float fDt, float fNow);
     void BranchPassive(Facts const& rxTarget, bool bSniper, float fDt, float fNow);
-    // The local scaled time is the update's.
-    void DecideVisibility(Facts const& rxTarget, ZT_HUD_Awareness_Neighbours::Player const& rxPlayer, bool bUntagged, float fDt,
-                          float fLocalNow);
+    void DecideVisibility(Facts const& rxTarget, Frame const& rxFrame, bool bUntagged);
     // Plays a warning sound once per episode (its bit), not for snipers and
     // not within the block time of its last play.
     void PlayWarning(unsigned int uSound, unsigned int uBit, float& rfLastTime, bool bSniper, float fNow);

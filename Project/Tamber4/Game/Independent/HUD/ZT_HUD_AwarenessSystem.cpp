@@ -19,7 +19,6 @@
 namespace ZT_HUD_AwarenessSystem_Local
 {
 using N = ZT_HUD_Awareness_Neighbours;
-constexpr float kfTutorialThreshold = 0.33f;
 constexpr unsigned int kuAlertTextPage = 0xC43A493Cu;
 constexpr unsigned int kuAlertTextString = 0xA8E3C089u;
 N* g_pxNeighbours = nullptr;
@@ -148,34 +147,27 @@ bool ZT_HUD_AwarenessSystem::UpdateIndicators(bool bSwitchD)
     m_xWalkFacts.resize(uCount);
     N::Get().FindTargets(m_xLiveGuids.data(), uCount, m_xWalkFacts.data());
     m_bWalkReadFacts = true;
-    bool bRousingNoted = false;
+    // What ProcessActors needs of the facts: the untagged snipers.
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        N::Target const* const pxFacts = m_xWalkFacts[u];
+        if (pxFacts && pxFacts->eKind == N::Kind::Actor && !pxFacts->bTagged &&
+            pxFacts->uEnemyType == ZT_AwarenessIndicator::kuTypeSniper &&
+            m_xLive[u]->GetState() != ZT_AwarenessIndicator::AWARENESS_REMOVED)
+            m_xWalkUntaggedSnipers.push_back(m_xLiveGuids[u]);
+    }
+    ZT_AwarenessIndicator::WalkResult xResult;
+    xResult.pxRemovals = &m_xRemovals;
+    xResult.pxProjected = &m_xProjected;
+    xResult.pxPositions = &m_xProjectedPositions;
     {
         // The erase takes the table's write lock, which waits for this
         // walk's reader count: finished indicators are erased after it.
         Tolva_HashTable_ConstIt<ZT_AwarenessIndicator> xHold(m_xIndicators);
-        for (unsigned int u = 0; u < uCount; ++u)
-        {
-            ZT_AwarenessIndicator* const pxIndicator = m_xLive[u];
-            if (pxIndicator->GetState() == ZT_AwarenessIndicator::AWARENESS_REMOVED)
-            {
-                m_xRemovals.push_back(pxIndicator);
-                continue;
-            }
-            N::Target const* const pxFacts = m_xWalkFacts[u];
-            if (pxFacts && pxFacts->eKind == N::Kind::Actor && !pxFacts->bTagged &&
-                pxFacts->uEnemyType == ZT_AwarenessIndicator::kuTypeSniper)
-                m_xWalkUntaggedSnipers.push_back(m_xLiveGuids[u]);
-            if (pxIndicator->Update(*this, pxFacts))
-            {
-                m_xProjected.push_back(pxIndicator);
-                m_xProjectedPositions.push_back(pxIndicator->GetPosition());
-            }
-            if (pxIndicator->GetRousing() > kfTutorialThreshold || pxIndicator->GetAcquiring() > kfTutorialThreshold)
-                bRousingNoted = true;
-        }
+        ZT_AwarenessIndicator::UpdateWalk(*this, m_xLive.data(), m_xWalkFacts.data(), uCount, xResult);
         ProjectHeights();
     }
-    return bRousingNoted;
+    return xResult.bRousingNoted;
 }
 
 void ZT_HUD_AwarenessSystem::ProjectHeights()
