@@ -416,6 +416,7 @@ bool ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem, Facts
                                                         Facts const* const* ppxFacts, unsigned int uCount, WalkResult& rxResult)
 {
     Frame const xFrame = MakeFrame(rxSystem);
+    HeightScaling const xScaling = CurrentHeightScaling();
     for (unsigned int u = 0; u < uCount; ++u)
     {
         ZT_AwarenessIndicator* const pxIndicator = ppxIndicators[u];
@@ -426,8 +427,15 @@ bool ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem, Facts
         }
         if (pxIndicator->Update(rxSystem, ppxFacts[u], xFrame))
         {
-            rxResult.pxProjected->push_back(pxIndicator);
-            rxResult.pxPositions->push_back(pxIndicator->m_xPosition);
+            // Updated with facts, any but a relay tower stands at its
+            // facts' indicator position.
+            if (rxResult.pfFactsHeights && ppxFacts[u] && pxIndicator->GetEnemyType() != kuTypeRelayTower)
+                pxIndicator->ApplyProjectedHeight(rxResult.pfFactsHeights[u], xScaling);
+            else
+            {
+                rxResult.pxProjected->push_back(pxIndicator);
+                rxResult.pxPositions->push_back(pxIndicator->m_xPosition);
+            }
         }
         if (pxIndicator->m_fRousingTimeline > kfTutorialThreshold || pxIndicator->m_fAcquiringTimeline > kfTutorialThreshold)
             rxResult.bRousingNoted = true;

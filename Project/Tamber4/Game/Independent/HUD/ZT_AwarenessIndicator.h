@@ -83,7 +83,11 @@ public:
     struct WalkResult
     {
         std::vector<ZT_AwarenessIndicator*>* pxRemovals = nullptr;  // found removed, in the walk's order
-        std::vector<ZT_AwarenessIndicator*>* pxProjected = nullptr; // scaling waits on their heights
+        // The projected heights of the facts' indicator positions, one
+        // for each indicator: applied to those placed there as they are
+        // updated.
+        float const* pfFactsHeights = nullptr;
+        std::vector<ZT_AwarenessIndicator*>* pxProjected = nullptr; // placed otherwise: scaling waits on their heights
         std::vector<Tolva_Vector_3>* pxPositions = nullptr;         // their positions, side by side
         bool bRousingNoted = false;                                 // one rouses past the tutorial's threshold
     };

@@ -147,17 +147,29 @@ bool ZT_HUD_AwarenessSystem::UpdateIndicators(bool bSwitchD)
     m_xWalkFacts.resize(uCount);
     N::Get().FindTargets(m_xLiveGuids.data(), uCount, m_xWalkFacts.data());
     m_bWalkReadFacts = true;
-    // What ProcessActors needs of the facts: the untagged snipers.
+    // One look at the facts before the walk: the untagged snipers for
+    // ProcessActors, and the indicator positions, projected at once (one
+    // for every indicator, so that the walk finds its height at its own
+    // index; those of indicators placed otherwise go unused).
+    m_xFactsPositions.resize(uCount);
+    m_xFactsHeights.resize(uCount);
     for (unsigned int u = 0; u < uCount; ++u)
     {
         N::Target const* const pxFacts = m_xWalkFacts[u];
-        if (pxFacts && pxFacts->eKind == N::Kind::Actor && !pxFacts->bTagged &&
-            pxFacts->uEnemyType == ZT_AwarenessIndicator::kuTypeSniper &&
+        if (!pxFacts)
+        {
+            m_xFactsPositions[u] = Tolva_Vector_3();
+            continue;
+        }
+        m_xFactsPositions[u] = pxFacts->xIndicatorPosition;
+        if (pxFacts->eKind == N::Kind::Actor && !pxFacts->bTagged && pxFacts->uEnemyType == ZT_AwarenessIndicator::kuTypeSniper &&
             m_xLive[u]->GetState() != ZT_AwarenessIndicator::AWARENESS_REMOVED)
             m_xWalkUntaggedSnipers.push_back(m_xLiveGuids[u]);
     }
+    N::Get().ProjectHeights(m_xFactsPositions.data(), uCount, m_xFactsHeights.data());
     ZT_AwarenessIndicator::WalkResult xResult;
     xResult.pxRemovals = &m_xRemovals;
+    xResult.pfFactsHeights = m_xFactsHeights.data();
     xResult.pxProjected = &m_xProjected;
     xResult.pxPositions = &m_xProjectedPositions;
     {
