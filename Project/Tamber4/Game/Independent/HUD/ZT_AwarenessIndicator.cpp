@@ -193,13 +193,14 @@ void ZT_AwarenessIndicator::PlaySound(unsigned int uSoundHash, Tolva_Vector_3 xP
     ZT_HUD_Awareness_Neighbours::Get().PlaySound(uSoundHash, xPosition);
 }
 
-void ZT_AwarenessIndicator::PlayWarning(unsigned int uSound, unsigned int uBit, float& rfLastTime, bool bSniper, float fNow)
+void ZT_AwarenessIndicator::PlayWarning(unsigned int uSound, unsigned int uBit, float& rfLastTime, bool bSniper, float fNow,
+                                        Tolva_Vector_3 const& rxPosition)
 {
     if (bSniper || (m_uState & uBit))
         return;
     if (!(fNow > rfLastTime + ZT_HUD_AwarenessSystem::GetTuning().fSoundBlockDuration))
         return;
-    PlaySound(uSound, m_xSoundPosition);
+    PlaySound(uSound, rxPosition);
     rfLastTime = fNow;
     m_uState |= uBit;
     if (uSound == kuSoundSpotted)
@@ -356,7 +357,6 @@ bool ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem, Facts
         UpdateTrap(xTarget, rxSystem);
         return false;
     }
-    m_xSoundPosition = xTarget.xPosition;
     UpdateInvestigationStatus(xTarget, fDt);
 
     bool const bActor = xTarget.eKind == N::Kind::Actor;
@@ -446,7 +446,7 @@ void ZT_AwarenessIndicator::BranchInCombat(Facts const& rxTarget, bool bTargetin
                                            float fNow)
 {
     using namespace ZT_AwarenessIndicator_Local;
-    PlayWarning(kuSoundSpotted, kuBitSpottedSound, m_fSpottedSoundTime, bSniper, fNow);
+    PlayWarning(kuSoundSpotted, kuBitSpottedSound, m_fSpottedSoundTime, bSniper, fNow, rxTarget.xPosition);
     m_fReturnToPassiveTimeline = 0.0f;
     Advance(m_fAcquiredTimeline, fDt);
     Advance(m_fInRousedStateTimeline, fDt);
@@ -494,7 +494,7 @@ void ZT_AwarenessIndicator::BranchInCombat(Facts const& rxTarget, bool bTargetin
         }
         if (!(m_ucFlags & kucFlagAttackSound))
         {
-            PlaySound(kuSoundAttacking, m_xSoundPosition);
+            PlaySound(kuSoundAttacking, rxTarget.xPosition);
             m_ucFlags |= kucFlagAttackSound;
         }
         if (m_fFiringTimeline < 1.0f)
@@ -553,7 +553,7 @@ void ZT_AwarenessIndicator::BranchAware(Facts const& rxTarget, bool bSniper, flo
     if (m_fAcquiringTimeline > kfAcquiringShown)
     {
         m_uGroup = kuGroupAcquiring;
-        PlayWarning(kuSoundAcquiring, kuBitAcquiringSound, m_fAcquiringSoundTime, bSniper, fNow);
+        PlayWarning(kuSoundAcquiring, kuBitAcquiringSound, m_fAcquiringSoundTime, bSniper, fNow, rxTarget.xPosition);
     }
     else
         m_uState &= ~(kuBitAcquiringSound | kuBitSpottedSound);
@@ -584,7 +584,7 @@ void ZT_AwarenessIndicator::BranchPassive(Facts const& rxTarget, bool bSniper, f
             m_uState |= kuBitRousingBegun;
         else
         {
-            PlayWarning(kuSoundBeginRousing, kuBitBeginRousingSound, m_fBeginRousingSoundTime, bSniper, fNow);
+            PlayWarning(kuSoundBeginRousing, kuBitBeginRousingSound, m_fBeginRousingSoundTime, bSniper, fNow, rxTarget.xPosition);
             m_fBeginRousingTimeline += fDt;
         }
     }

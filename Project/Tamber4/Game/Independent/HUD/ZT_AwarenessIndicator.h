@@ -239,14 +239,14 @@ private:
     void BranchAware(Facts const& rxTarget, bool bSniper, float fDt, float fNow);
     void BranchPassive(Facts const& rxTarget, bool bSniper, float fDt, float fNow);
     void DecideVisibility(Facts const& rxTarget, Frame const& rxFrame, bool bUntagged);
-    // Plays a warning sound once per episode (its bit), not for snipers and
-    // not within the block time of its last play.
-    void PlayWarning(unsigned int uSound, unsigned int uBit, float& rfLastTime, bool bSniper, float fNow);
+    // Plays a warning sound at the target's position once per episode (its
+    // bit), not for snipers and not within the block time of its last play.
+    void PlayWarning(unsigned int uSound, unsigned int uBit, float& rfLastTime, bool bSniper, float fNow,
+                     Tolva_Vector_3 const& rxPosition);
     void PlaySound(unsigned int uSoundHash, Tolva_Vector_3 xPosition) const;
 
     unsigned int m_uTargetGuid;
     Tolva_Vector_3 m_xPosition;
-    Tolva_Vector_3 m_xSoundPosition;
     float m_fContactTime = 0.0f;
     float m_fHiddenSince = 0.0f;
     float m_fFadingInMetric = 0.0f;
