@@ -249,6 +249,13 @@ bool ZT_HUD_AwarenessSystem::CanAddIndicator(unsigned int uGuid) const
 void ZT_HUD_AwarenessSystem::ProcessActors()
 {
     using namespace ZT_HUD_AwarenessSystem_Local;
+    // After this update's walk, an actor that has its indicator needs no
+    // second look at its facts: the walk read them, and only an untagged
+    // sniper among them is acted on (its indicator removed). The others'
+    // facts are asked for in one call. Called on its own, every actor is
+    // read.
+    bool const bWalked = m_bWalkReadFacts;
+    m_bWalkReadFacts = false;
     N& rxWorld = N::Get();
     N::Player xPlayer;
     rxWorld.GetPlayer(xPlayer);
@@ -258,12 +265,6 @@ void ZT_HUD_AwarenessSystem::ProcessActors()
     unsigned int const uCount = rxWorld.GetActors(puGuids);
     if (!puGuids || uCount == 0)
         return;
-    // After this update's walk, an actor that has its indicator needs no
-    // second look at its facts: the walk read them, and only an untagged
-    // sniper among them is acted on (its indicator removed). The others'
-    // facts are asked for in one call.
-    bool const bWalked = m_bWalkReadFacts;
-    m_bWalkReadFacts = false;
     m_xActorsToRead.clear();
     for (unsigned int u = 0; u < uCount; ++u)
     {
