@@ -160,6 +160,11 @@ public:
     void Restart();
     // The next index, or −1 once every index was returned.
     int GetNext();
+    // GetNext until fnAccept(index) holds: that index, or -1 once every index
+    // was returned. The same steps, and the same state after, as calling
+    // GetNext in a loop; the position is kept in registers meanwhile.
+    template <class Accept>
+    int GetNextWhere(Accept const& fnAccept);
 
     // Every step of the current pass was taken (GetNext answers -1 until
     // Restart or a new order).
@@ -180,3 +185,32 @@ private:
     int m_iPrime = 0;   // 0 until an order exists
     int m_iStepsTaken = 0;
 };
+
+template <class Accept>
+int Tolva_PrimeSearch::GetNextWhere(Accept const& fnAccept)
+{
+    if (m_iPrime <= 0 || m_iStepsTaken >= m_iPrime)
+        return -1;
+    uint32_t const uPrime = static_cast<uint32_t>(m_iPrime);
+    uint32_t const uCount = static_cast<uint32_t>(m_iCount);
+    uint32_t const uStride = m_uStepInPrime;
+    uint32_t uCurrent = static_cast<uint32_t>(m_iCurrent);
+    if (uCurrent >= uPrime)
+        uCurrent %= uPrime;
+    int iSteps = m_iStepsTaken;
+    while (iSteps < m_iPrime)
+    {
+        ++iSteps;
+        uCurrent += uStride;
+        uCurrent -= uCurrent >= uPrime ? uPrime : 0u;
+        if (uCurrent < uCount && fnAccept(static_cast<int>(uCurrent)))
+        {
+            m_iStepsTaken = iSteps;
+            m_iCurrent = static_cast<int>(uCurrent);
+            return m_iCurrent;
+        }
+    }
+    m_iStepsTaken = iSteps;
+    m_iCurrent = static_cast<int>(uCurrent);
+    return -1;
+}

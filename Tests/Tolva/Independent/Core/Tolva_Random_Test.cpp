@@ -208,6 +208,46 @@ TEST(Tolva_PrimeSearch, VisitsEveryIndexOnceStartLast)
     ExpectPermutation(Visit(xTen), 5);
 }
 
+// GetNextWhere against GetNext in a loop on a copy: the same index each
+// time, the same state after (the plain visit goes on alike), -1 at the end.
+TEST(Tolva_PrimeSearch, NextWhereStepsAsGetNextDoes)
+{
+    Tolva_Random::s_xSharedGenerator.Seed(0x13572468u, 0x0BADF00Du);
+    struct Case
+    {
+        int iCount;
+        int iEvery;     // accepted: index % iEvery == 0; 0 accepts nothing
+        int iStartAt;   // -1: the drawn start
+    };
+    for (Case xCase : {Case{1, 1, -1}, Case{10, 3, -1}, Case{252, 7, -1}, Case{252, 0, -1}, Case{512, 5, -1},
+                       Case{512, 1, 600}, Case{13001, 97, -1}})
+    {
+        Tolva_PrimeSearch xWhere(xCase.iCount);
+        if (xCase.iStartAt >= 0)
+            xWhere.SetStartPoint(xCase.iStartAt, true);
+        Tolva_PrimeSearch xPlain = xWhere;
+        auto const fnAccept = [&xCase](int i) { return xCase.iEvery != 0 && i % xCase.iEvery == 0; };
+        for (int iRound = 0;; ++iRound)
+        {
+            int iExpected = xPlain.GetNext();
+            while (iExpected >= 0 && !fnAccept(iExpected))
+                iExpected = xPlain.GetNext();
+            ASSERT_EQ(xWhere.GetNextWhere(fnAccept), iExpected) << xCase.iCount << " round " << iRound;
+            if (iExpected < 0)
+                break;
+            // One plain step on each: they must still agree.
+            ASSERT_EQ(xWhere.GetNext(), xPlain.GetNext()) << xCase.iCount << " round " << iRound;
+        }
+        EXPECT_TRUE(xWhere.IsComplete()) << xCase.iCount;
+        EXPECT_EQ(xWhere.GetNextWhere(fnAccept), -1);
+        xWhere.Restart();
+        xPlain.Restart();
+        EXPECT_EQ(Visit(xWhere), Visit(xPlain)) << xCase.iCount;
+    }
+    Tolva_PrimeSearch xEmpty(0);
+    EXPECT_EQ(xEmpty.GetNextWhere([](int) { return true; }), -1);
+}
+
 TEST(Tolva_XorShift, ConditionalSetStoresOnlyOnAMatch)
 {
     unsigned int volatile uValue = 5;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -17,6 +18,8 @@ namespace
 {
 constexpr int kiMatchmakingLeaveCancelled = 27;
 constexpr int kiMatchmakingLeaveToJoin = 23;
+// Read in place of the attempted flags before they exist.
+constexpr unsigned char kaucNoneAttempted[Tolva_Matchmaking_System::kuMaxResults] = {};
 } // namespace
 
 // ---- life cycle --------------------------------------------------------------------------
@@ -341,10 +344,8 @@ unsigned int Tolva_Matchmaking_System::PickFirstVisitedBest(float const* pafQual
 {
     if (!(fBest >= s_fMatchQualityThreshold) || !(fBest > -1.0f))
         return kuNoLobby;
-    for (int i = rxOrder.GetNext(); i >= 0; i = rxOrder.GetNext())
-        if (pafQuality[i] == fBest)
-            return static_cast<unsigned int>(i);
-    return kuNoLobby;
+    int const iFirst = rxOrder.GetNextWhere([pafQuality, fBest](int i) { return pafQuality[i] == fBest; });
+    return iFirst < 0 ? kuNoLobby : static_cast<unsigned int>(iFirst);
 }
 
 // The qualities in result order, into pafOut, and the highest of them. The
@@ -356,31 +357,48 @@ float Tolva_Matchmaking_System::ComputeResultQualities(unsigned int uResults, fl
 {
     Tolva_Lobby_ListEntry const* const pxStorage = Tolva_Lobby_System::GetSearchResultStorage();
     unsigned short const* const pusOrder = Tolva_Lobby_System::GetLocalSearchResultOrder();
-    unsigned char const* const pbAttempted = s_pbLobbyAttempted;
+    unsigned char const* const pbAttempted = s_pbLobbyAttempted ? s_pbLobbyAttempted : kaucNoneAttempted;
     // ComputeMatchQuality with the tuning read once (the game's scale is a
     // call the tuning would otherwise be read again after).
     PingTuning const xTuning = GetPingTuning();
-    bool const bRanked = Tolva_Lobby_System::IsUsingRankedLobbies();
-    for (unsigned int u = 0; u < uResults; ++u)
+    // One loop for each of: ranked or not, sorted or in storage order, so
+    // that the loop carries no test it already knows the answer to.
+    auto const fnPass = [&](auto xRanked, auto const& fnEntry)
     {
-        Tolva_Lobby_ListEntry const& rxEntry = pxStorage[pusOrder ? pusOrder[u] : u];
-        if (rxEntry.uOccupied >= rxEntry.uMaxPlayers || (pbAttempted && pbAttempted[u]))
+        for (unsigned int u = 0; u < uResults; ++u)
         {
-            pafOut[u] = -2.0f;
-            continue;
+            Tolva_Lobby_ListEntry const& rxEntry = fnEntry(u);
+            if (rxEntry.uOccupied >= rxEntry.uMaxPlayers || pbAttempted[u])
+            {
+                pafOut[u] = -2.0f;
+                continue;
+            }
+            // Unranked the skill term is 1, and x times 1 is x: no multiply
+            // to wait on. The game's scale is called first, so that nothing
+            // worked out waits across the call.
+            if constexpr (decltype(xRanked)::value)
+            {
+                float const fSkill = ComputeMatchQuality(rxEntry.xAttributes);
+                pafOut[u] = Project_GetMatchQualityScale(rxEntry.xAttributes) * (fSkill * ScalePing(rxEntry.GetPingRaw(), xTuning));
+            }
+            else
+            {
+                float const fGame = Project_GetMatchQualityScale(rxEntry.xAttributes);
+                pafOut[u] = fGame * ScalePing(rxEntry.GetPingRaw(), xTuning);
+            }
         }
-        // Unranked the skill term is 1, and x times 1 is x: no multiply to
-        // wait on. The game's scale is called first, so that nothing worked
-        // out waits across the call.
-        if (bRanked)
-        {
-            float const fSkill = ComputeMatchQuality(rxEntry.xAttributes);
-            pafOut[u] = Project_GetMatchQualityScale(rxEntry.xAttributes) * (fSkill * ScalePing(rxEntry.GetPingRaw(), xTuning));
-            continue;
-        }
-        float const fGame = Project_GetMatchQualityScale(rxEntry.xAttributes);
-        pafOut[u] = fGame * ScalePing(rxEntry.GetPingRaw(), xTuning);
-    }
+    };
+    auto const fnInOrder = [pxStorage](unsigned int u) -> Tolva_Lobby_ListEntry const& { return pxStorage[u]; };
+    auto const fnSorted = [pxStorage, pusOrder](unsigned int u) -> Tolva_Lobby_ListEntry const& { return pxStorage[pusOrder[u]]; };
+    bool const bRanked = Tolva_Lobby_System::IsUsingRankedLobbies();
+    if (bRanked && pusOrder)
+        fnPass(std::true_type{}, fnSorted);
+    else if (bRanked)
+        fnPass(std::true_type{}, fnInOrder);
+    else if (pusOrder)
+        fnPass(std::false_type{}, fnSorted);
+    else
+        fnPass(std::false_type{}, fnInOrder);
     return HighestQuality(pafOut, uResults);
 }
 
@@ -392,12 +410,17 @@ float Tolva_Matchmaking_System::HighestQuality(float const* pafQuality, unsigned
     unsigned int u = 0;
     float fHigh = -1.0f;
 #if defined(__SSE__)
-    __m128 axHigh[4] = {_mm_set1_ps(-1.0f), _mm_set1_ps(-1.0f), _mm_set1_ps(-1.0f), _mm_set1_ps(-1.0f)};
-    for (; u + 16 <= uCount; u += 16)
-        for (unsigned int v = 0; v < 4; ++v)
+    // Eight running highs, so that the packed maxes overlap rather than wait
+    // on each other.
+    constexpr unsigned int kuHighs = 8;
+    __m128 axHigh[kuHighs];
+    for (__m128& rxHigh : axHigh)
+        rxHigh = _mm_set1_ps(-1.0f);
+    for (; u + 4 * kuHighs <= uCount; u += 4 * kuHighs)
+        for (unsigned int v = 0; v < kuHighs; ++v)
             axHigh[v] = _mm_max_ps(_mm_loadu_ps(pafQuality + u + 4 * v), axHigh[v]);
-    float afLanes[16];
-    for (unsigned int v = 0; v < 4; ++v)
+    float afLanes[4 * kuHighs];
+    for (unsigned int v = 0; v < kuHighs; ++v)
         _mm_storeu_ps(afLanes + 4 * v, axHigh[v]);
     for (float const fLane : afLanes)
         fHigh = fLane > fHigh ? fLane : fHigh;

@@ -18,6 +18,16 @@
 #include <string>
 #include <vector>
 
+// Marks results as tried, as joining them does.
+struct Tolva_Matchmaking_SystemTestAccess
+{
+    static void SetAttempted(std::vector<unsigned char> const& aucAttempted)
+    {
+        for (unsigned int u = 0; u < aucAttempted.size() && u < Tolva_Matchmaking_System::kuMaxResults; ++u)
+            Tolva_Matchmaking_System::s_pbLobbyAttempted[u] = aucAttempted[u];
+    }
+};
+
 namespace tolva_matchmaking_test
 {
 std::vector<std::wstring> g_axOutput;
@@ -296,6 +306,52 @@ protected:
                                                             : Tolva_Lobby_System::GetSearchResultByIndex(uBest)->aucBackendData[0];
     }
 
+    // Forty results of four pings, every seventh full.
+    static std::vector<Found> FortyResults()
+    {
+        std::vector<Found> axFound;
+        short const asPings[] = {40, 45, 150, -1};
+        for (unsigned char u = 0; u < 40; ++u)
+            axFound.push_back({asPings[(u * 7u) % 4u], u % 7u == 3u ? 4u : 1u, 4, static_cast<unsigned char>(u + 1)});
+        return axFound;
+    }
+    // Over four relaxations of 25 picks each: the pick against a visit of
+    // the same shuffled order that keeps the first strictly better result
+    // (full lobbies and those marked in pucAttempted, if given, skipped).
+    static void ExpectPicksAsTheVisit(unsigned char const* pucAttempted)
+    {
+        unsigned int const uCount = Tolva_Lobby_System::GetNumSearchResults();
+        for (unsigned int uRelax = 0; uRelax < 4; ++uRelax)
+        {
+            for (unsigned int uRound = 0; uRound < 25; ++uRound)
+            {
+                Tolva_RandomGenerator const xBefore = Tolva_Random::s_xSharedGenerator;
+                unsigned int const uPicked = Tolva_Matchmaking_System::PickBestLobby();
+                Tolva_RandomGenerator const xAfter = Tolva_Random::s_xSharedGenerator;
+                Tolva_Random::s_xSharedGenerator = xBefore;
+                Tolva_PrimeSearch xOrder(static_cast<int>(uCount));
+                Tolva_Random::s_xSharedGenerator = xAfter;
+                unsigned int uExpected = Tolva_Matchmaking_System::kuNoLobby;
+                float fBest = -1.0f;
+                for (int i = xOrder.GetNext(); i >= 0; i = xOrder.GetNext())
+                {
+                    unsigned int const u = static_cast<unsigned int>(i);
+                    Tolva_Lobby_ListEntry const& rxEntry = *Tolva_Lobby_System::GetSearchResultByIndex(u);
+                    float const fQuality = rxEntry.uOccupied < rxEntry.uMaxPlayers && !(pucAttempted && pucAttempted[u])
+                                               ? Tolva_Matchmaking_System::ComputeMatchQuality(u)
+                                               : -2.0f;
+                    if (fQuality >= Tolva_Matchmaking_System::GetMatchQualityThreshold() && fQuality > fBest)
+                    {
+                        fBest = fQuality;
+                        uExpected = u;
+                    }
+                }
+                ASSERT_EQ(uPicked, uExpected) << "relaxed " << uRelax << " round " << uRound;
+            }
+            Tolva_Matchmaking_System::ReduceMatchQualityThreshold();
+        }
+    }
+
     Tolva_TestLoopbackUtilities m_xUtilities;
     Tolva_TestLobbyBackend m_xBackend;
 };
@@ -369,38 +425,43 @@ TEST_F(Tolva_Matchmaking_Lobby_Test, OfEqualBestResultsTheFirstInTheShuffledVisi
     // Forty results of four pings (so many share the best score), every
     // seventh full; the pick against a visit of the same order that keeps
     // the first strictly better result.
-    std::vector<Found> axFound;
-    short const asPings[] = {40, 45, 150, -1};
-    for (unsigned char u = 0; u < 40; ++u)
-        axFound.push_back({asPings[(u * 7u) % 4u], u % 7u == 3u ? 4u : 1u, 4, static_cast<unsigned char>(u + 1)});
-    CompleteSearch(axFound);
-    for (unsigned int uRelax = 0; uRelax < 4; ++uRelax)
+    CompleteSearch(FortyResults());
+    ExpectPicksAsTheVisit(nullptr);
+}
+
+// The same with the results sorted locally, ranked play (a skill term on
+// every score) and lobbies already tried, alone and together.
+TEST_F(Tolva_Matchmaking_Lobby_Test, SortedRankedAndAttemptedResultsArePickedAsTheVisitDoes)
+{
+    struct Case
     {
-        for (unsigned int uRound = 0; uRound < 25; ++uRound)
-        {
-            Tolva_RandomGenerator const xBefore = Tolva_Random::s_xSharedGenerator;
-            unsigned int const uPicked = Tolva_Matchmaking_System::PickBestLobby();
-            Tolva_RandomGenerator const xAfter = Tolva_Random::s_xSharedGenerator;
-            Tolva_Random::s_xSharedGenerator = xBefore;
-            Tolva_PrimeSearch xOrder(40);
-            Tolva_Random::s_xSharedGenerator = xAfter;
-            unsigned int uExpected = Tolva_Matchmaking_System::kuNoLobby;
-            float fBest = -1.0f;
-            for (int i = xOrder.GetNext(); i >= 0; i = xOrder.GetNext())
-            {
-                Tolva_Lobby_ListEntry const& rxEntry = *Tolva_Lobby_System::GetSearchResultByIndex(static_cast<unsigned int>(i));
-                float const fQuality = rxEntry.uOccupied < rxEntry.uMaxPlayers
-                                           ? Tolva_Matchmaking_System::ComputeMatchQuality(static_cast<unsigned int>(i))
-                                           : -2.0f;
-                if (fQuality >= Tolva_Matchmaking_System::GetMatchQualityThreshold() && fQuality > fBest)
-                {
-                    fBest = fQuality;
-                    uExpected = static_cast<unsigned int>(i);
-                }
-            }
-            ASSERT_EQ(uPicked, uExpected) << "relaxed " << uRelax << " round " << uRound;
-        }
-        Tolva_Matchmaking_System::ReduceMatchQualityThreshold();
+        bool bSorted, bRanked, bAttempted;
+    };
+    for (Case const xCase : {Case{true, false, false}, Case{false, true, false}, Case{false, false, true},
+                             Case{true, true, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "sorted " << xCase.bSorted << " ranked " << xCase.bRanked << " attempted "
+                                        << xCase.bAttempted);
+        TearDown();
+        SetUp();
+        if (xCase.bSorted)   // by falling identifier: not the storage order
+            Tolva_Lobby_System::SetLocalSearchResultComparator(
+                [](Tolva_Lobby_ListEntry const& rxA, Tolva_Lobby_ListEntry const& rxB)
+                { return static_cast<int>(rxB.aucBackendData[0]) - static_cast<int>(rxA.aucBackendData[0]); });
+        Tolva_Lobby_System::SetUseRankedLobbies(xCase.bRanked);
+        Tolva_Lobby_System::SetPlayerSkillForMatchmaking(xCase.bRanked ? 6 : 0);
+        CompleteSearch(FortyResults());
+        ASSERT_EQ(Tolva_Lobby_System::IsUsingRankedLobbies(), xCase.bRanked);
+        if (xCase.bSorted)
+            ASSERT_EQ(Tolva_Lobby_System::GetSearchResultByIndex(0)->aucBackendData[0], 40);
+        std::vector<unsigned char> aucAttempted(40, 0);
+        if (xCase.bAttempted)
+            for (unsigned int u = 0; u < 40; u += 3)
+                aucAttempted[u] = 1;
+        Tolva_Matchmaking_SystemTestAccess::SetAttempted(aucAttempted);
+        ExpectPicksAsTheVisit(aucAttempted.data());
+        Tolva_Lobby_System::SetUseRankedLobbies(false);
+        Tolva_Lobby_System::SetPlayerSkillForMatchmaking(0);
     }
 }
 
