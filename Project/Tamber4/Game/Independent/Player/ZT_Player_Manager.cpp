@@ -109,16 +109,14 @@ void ZT_Player_Manager::BindRadialTouchElements(bool bBind)
     float const fScaleX = static_cast<float>(Tolva_Viewport::GetWidth()) / 1024.0f;
     float const fScaleY = static_cast<float>(Tolva_Viewport::GetHeight()) / 768.0f;
     auto const Bind = [&](unsigned int uPage, unsigned int uElement) {
+        // Unbound by key alone: the page may already be gone.
+        Tolva_GUIMenu_System::RegisterRootObject(uPage, uElement, nullptr);
+        if (!bBind)
+            return;
         Tolva_GUIMenu_Menu_Page* const pxPage = Tolva_GUIMenu_System::GetMenuPageByID(uPage);
         Tolva_GUIMenu_Root* const pxElement = pxPage ? pxPage->FindContainerObject(uElement) : nullptr;
         if (!pxElement)
             return;
-        if (!bBind)
-        {
-            if (Tolva_GUIMenu_System::FindRootObjectOnMenuPage(uPage, uElement) == pxElement)
-                Tolva_GUIMenu_System::RegisterRootObject(uPage, uElement, nullptr);
-            return;
-        }
         Tolva_Bounding_Rectangle const& rxBounds = pxElement->GetUnscaledLocalBounds();
         pxElement->SetVirtualScreenRect(
             Tolva_Bounding_Rectangle(rxBounds.x0 * fScaleX, rxBounds.y0 * fScaleY, rxBounds.x1 * fScaleX, rxBounds.y1 * fScaleY));
