@@ -68,6 +68,11 @@ echo "== running tamber4"
 # Four seconds in, 5503 asks for an artillery marker (kit_artillery_marker)
 # launched in the open: a second later it calls a strike onto itself (two
 # waves of three harmless shells; the "Artillery:" lines count it).
+# At frame 210, on the ledge, the touch script taps the radial menu's
+# button (its on-screen radial controls, from the sample HUD content), then
+# twice slot 3 on the menu's ring: the first tap selects it, the second
+# takes it and closes the menu (the "Radial menu:" line); while it is open
+# the game's clock slows, so the mission ends a frame or two later.
 # At frame 104 a console line lowers the player's health to 0.7 of its
 # maximum (Sample.SetHealth stands in for harm): the tutorial triggers' poll
 # raises the medical-items tutorial, and at 124 its page's visibility query
@@ -76,7 +81,7 @@ echo "== running tamber4"
 # reaching the ground before the ledge (as it fires), the shot soldier's
 # death and holding the ledge for 4 s complete its objectives 3, 4 and 5 ("Objective N: completed"), and the
 # last one's end-of-level message ends it ("Mission: ended in success")
-# about frame 289 (the start-up's logo takes its first five frames).
+# about frame 291 (the start-up's logo takes its first five frames).
 # Once the touch script has ended, at frame 280, the sample menu page opens
 # over the level; at 285 "Menu.Ready" goes false, which hides the page by its
 # display condition, and at 294 true again (the "Menus:" lines).

@@ -191,4 +191,21 @@ TEST_F(Tolva_Program_Mission, TheCornersWalkerWalksItsPathFromTheFirstSecond)
         EXPECT_LE(iState, 1) << axAnimals[u];
     }
 }
+// While the player holds the ledge, the touch script taps the radial
+// menu's button (the content's on-screen radial controls), then twice the
+// ring's slot 3: the first tap selects it, the second takes it and closes
+// the menu. The second's report tells of the one opening and the slot
+// taken; the mission's order is the first test's.
+TEST_F(Tolva_Program_Mission, TheTouchScriptOpensTheRadialMenuAndTakesSlotThree)
+{
+    ASSERT_FALSE(s_axLines.empty());
+    std::vector<std::string> axRadial;
+    for (std::string const& rxLine : s_axLines)
+        if (rxLine.rfind("Radial menu: ", 0) == 0)
+            axRadial.push_back(rxLine);
+    EXPECT_EQ(axRadial, std::vector<std::string>{"Radial menu: opened (1 in all), slot 3 taken"});
+    size_t const uAt = Find("Radial menu: opened (1 in all), slot 3 taken");
+    EXPECT_GT(uAt, Find("Objective 4: completed"));
+    EXPECT_LT(uAt, Find("Objective 5: completed"));
+}
 } // namespace Tolva_Program_Mission_Test_Local

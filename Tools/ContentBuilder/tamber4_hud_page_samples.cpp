@@ -2,18 +2,26 @@
 #include "Tools/ContentBuilder/tamber4_mission_samples.h"
 #include "Tools/ContentBuilder/tamber4_radar_samples.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CommandManager.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ConditionVar.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
+
+#include <cmath>
 
 namespace Tamber4_HUDPageSamples
 {
 namespace
 {
 constexpr char const* kszFont = "\\fonts\\Hud_12";
+// The touch images draw from the HUD's icon atlas.
+constexpr char const* kszRadialTexture = "\\menus\\hud\\radar_icons.tga";
 
 // The page's per-frame commands: the radar, the awareness indicators, the
 // world markers and the damage indication.
@@ -41,6 +49,52 @@ constexpr Readout kaxReadouts[] = {
     {0x5A4B8002u, "ZT.HUD.RemainingAmmoInClip", "ZT.HUD.AmmoCountVisibleOnHUD", 676.0f},
     {0x5A4B8003u, "ZT.HUD.HeartRate", "ZT.HUD.HRIndicator.Enabled", 652.0f},
 };
+
+// The radial menu's touch pages: its button in the top strip (between the
+// pause button and the off-hand item's use button), and the ring of its
+// first ten slots round the screen's centre, clockwise from the top.
+constexpr float kfRadialButton[4] = {600.0f, 0.0f, 700.0f, 77.0f};
+constexpr float kfRingCentreX = 512.0f, kfRingCentreY = 384.0f, kfRingRadius = 250.0f, kfSegmentHalf = 50.0f;
+
+Tolva_Bounding_Rectangle SegmentBounds(unsigned int uSlot)
+{
+    float const fAngle = 6.28318530718f * static_cast<float>(uSlot) / 12.0f;
+    float const fX = kfRingCentreX + kfRingRadius * std::sin(fAngle), fY = kfRingCentreY - kfRingRadius * std::cos(fAngle);
+    return Tolva_Bounding_Rectangle(fX - kfSegmentHalf, fY - kfSegmentHalf, fX + kfSegmentHalf, fY + kfSegmentHalf);
+}
+
+void StartRadialPage(Tolva_GUIMenu_Menu_Page& rxPage, unsigned int uID)
+{
+    rxPage.SetID(uID);
+    rxPage.SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 1024.0f, 768.0f));
+    rxPage.SetMenuPageFlags(Tolva_GUIMenu_Menu_Page::kuDefaultPageFlags | Tolva_GUIMenu_Menu_Page::kuFlagCanAutoResize |
+                            Tolva_GUIMenu_Menu_Page::kuFlagNeverFocus);
+    rxPage.SetRenderPriority(62);
+}
+
+void AddTouchImage(Tolva_GUIMenu_Menu_Page& rxPage, unsigned int uID, Tolva_Bounding_Rectangle const& rxBounds)
+{
+    auto* const pxImage = new Tolva_GUIMenu_Element_Image();
+    pxImage->SetID(uID);
+    pxImage->SetUnscaledLocalBounds(rxBounds);
+    pxImage->SetTexture(Tolva_String(kszRadialTexture), true);
+    rxPage.AddToThisContainer(pxImage);
+}
+
+void WriteRadialTouchPages(Tolva_Chunk_Stream& out)
+{
+    using H = ZT_Actor_InputHandler;
+    Tolva_GUIMenu_Menu_Page xControls;
+    StartRadialPage(xControls, H::kuRadialControlsPage);
+    AddTouchImage(xControls, H::kuRadialMenuButtonElement,
+                  Tolva_Bounding_Rectangle(kfRadialButton[0], kfRadialButton[1], kfRadialButton[2], kfRadialButton[3]));
+    Tolva_Chunk_GUIMenu::Create(out, "RadialControls", xControls);
+    Tolva_GUIMenu_Menu_Page xRing;
+    StartRadialPage(xRing, H::kuRadialPage);
+    for (unsigned int u = 0; u < H::kuRadialTouchSegments; ++u)
+        AddTouchImage(xRing, H::kuRadialSegment0Element + u, SegmentBounds(u));
+    Tolva_Chunk_GUIMenu::Create(out, "RadialMenu", xRing);
+}
 
 void SetCondition(Tolva_GUIMenu_ConditionVar& rxCondition, char const* szVariable)
 {
@@ -82,6 +136,7 @@ void Write(Tolva_Chunk_Stream& out)
     Tamber4_MissionSamples::AddReticle(page);
     Tolva_Chunk_GUIMenu::Create(out, kszPage, page);
     Tamber4_RadarSamples::WritePages(out);
+    WriteRadialTouchPages(out);
 }
 
 void Check(Tolva_GUIMenu_Menu_Page const* page, std::function<void(bool, char const*)> const& Expect)
@@ -105,5 +160,17 @@ void Check(Tolva_GUIMenu_Menu_Page const* page, std::function<void(bool, char co
     Expect(bCommands && page->GetDisplayConditions().m_axConditions.size() == 1,
            "the sample HUD page's frame commands and its display condition");
     Tamber4_RadarSamples::Check(Expect);
+    using H = ZT_Actor_InputHandler;
+    Tolva_GUIMenu_Menu_Page const* const pxControls = Tolva_GUIMenu_System::GetMenuPageByID(H::kuRadialControlsPage);
+    Tolva_GUIMenu_Menu_Page const* const pxRing = Tolva_GUIMenu_System::GetMenuPageByID(H::kuRadialPage);
+    bool bRing = pxRing != nullptr;
+    for (unsigned int u = 0; bRing && u < H::kuRadialTouchSegments; ++u)
+    {
+        Tolva_GUIMenu_Root const* const pxSegment = pxRing->FindContainerObject(H::kuRadialSegment0Element + u);
+        bRing = pxSegment && pxSegment->GetUnscaledLocalBounds().x0 == SegmentBounds(u).x0 &&
+                pxSegment->GetUnscaledLocalBounds().y0 == SegmentBounds(u).y0;
+    }
+    Expect(pxControls && pxControls->FindContainerObject(H::kuRadialMenuButtonElement) && bRing,
+           "the radial menu's button and the ring's ten touch segments");
 }
 } // namespace Tamber4_HUDPageSamples

@@ -78,6 +78,14 @@ public:
     static constexpr unsigned int kuLowerBinocularsElement = 0xDC6990C9u;
     // The pause button ("pause").
     static constexpr unsigned int kuPauseElement = 0x065825F6u;
+    // The radial menu's touch pages: the on-screen radial controls (its
+    // button opens and closes the menu) and the menu's own page, whose ring
+    // segments 0-9 pick slots 0-9.
+    static constexpr unsigned int kuRadialControlsPage = 0xE1A61C59u;
+    static constexpr unsigned int kuRadialMenuButtonElement = 0xC53C0178u;
+    static constexpr unsigned int kuRadialPage = 0xFE909E67u;
+    static constexpr unsigned int kuRadialSegment0Element = 0xACC072D8u;
+    static constexpr unsigned int kuRadialTouchSegments = 10;
     static constexpr float kfSafetyLockTime = 1.0f;
     static constexpr float kfSkipPromptTime = 3.0f;
     static constexpr float kfAirlockPlayerRadius = 0.75f;

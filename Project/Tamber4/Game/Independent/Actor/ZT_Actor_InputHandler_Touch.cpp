@@ -30,8 +30,8 @@ constexpr unsigned int kuBinocularsPage = H::kuBinocularsPage;
 constexpr unsigned int kuScopeZoomPage = 0x865C5F7Du;
 constexpr unsigned int kuZoomPage = 0x075887E3u;
 constexpr unsigned int kuTutorialPage = 0xE5C15E33u;
-constexpr unsigned int kuRadialPage = 0xFE909E67u;
-constexpr unsigned int kuRadialTogglePage = 0xE1A61C59u;
+constexpr unsigned int kuRadialPage = H::kuRadialPage;
+constexpr unsigned int kuRadialTogglePage = H::kuRadialControlsPage;
 constexpr unsigned int kuStanceElement = H::kuStanceElement;
 constexpr unsigned int kuMeleeElement = H::kuMeleeElement;
 
@@ -171,13 +171,13 @@ void ZT_Actor_InputHandler::Platform_InitialiseControlMap()
     }
     for (TouchRow const& rxRow : kaxFurtherRows)
         AddTouch(rxGame, rxRow.uPage, rxRow.uElement, rxRow.uHold, rxRow.uAction, rxRow.uElement == kuStanceElement ? 0.3f : 0.0f);
-    for (unsigned int j = 0; j < 10; ++j)
-        AddTouch(rxGame, kuRadialPage, 0xACC072D8u + j, 3, INPUT_RADIAL_SEGMENT_0 + j, 0.0f);
+    for (unsigned int j = 0; j < kuRadialTouchSegments; ++j)
+        AddTouch(rxGame, kuRadialPage, kuRadialSegment0Element + j, 3, INPUT_RADIAL_SEGMENT_0 + j, 0.0f);
     AddTouch(rxGame, kuRadialPage, 0xEB4DE877u, 3, INPUT_RADIAL_TOUCH_146, 0.0f);
     AddTouch(rxGame, kuRadialPage, 0xEB4DE878u, 3, INPUT_RADIAL_TOUCH_147, 0.0f);
     AddTouch(rxGame, kuRadialPage, 0x36812B35u, 3, INPUT_RADIAL_SECONDARY_ON, 0.0f);
     AddTouch(rxGame, kuRadialPage, 0xD7F60DE7u, 3, INPUT_RADIAL_SECONDARY_OFF, 0.0f);
-    AddTouch(rxGame, kuRadialTogglePage, 0xC53C0178u, 3, INPUT_RADIAL_TOUCH, 0.0f);
+    AddTouch(rxGame, kuRadialTogglePage, kuRadialMenuButtonElement, 3, INPUT_RADIAL_TOUCH, 0.0f);
     if (Tolva_ControlMap* const pxLeft = rxGame.GetChildMap(true))
     {
         pxLeft->SetControllerIndex(kuDeviceLeftStick);
@@ -361,6 +361,10 @@ void ZT_Actor_InputHandler_Neighbours::ShowOnScreenControls(unsigned int uScreen
     // chosen.
     Tolva_GUIMenu_System::SetMenuPageOpen(kuControlsPage, uScreen == H::kScreenControls);
     Tolva_GUIMenu_System::SetMenuPageOpen(kuBinocularsPage, uScreen == H::kScreenBinoculars);
+    // The radial menu's button shows with the controls; its ring while the
+    // menu is open.
+    Tolva_GUIMenu_System::SetMenuPageOpen(kuRadialTogglePage, uScreen == H::kScreenControls);
+    Tolva_GUIMenu_System::SetMenuPageOpen(kuRadialPage, uScreen == H::kScreenRadial);
 }
 
 unsigned int ZT_Actor_InputHandler::DecideOnScreenScreen(float fStickX, float fStickY)

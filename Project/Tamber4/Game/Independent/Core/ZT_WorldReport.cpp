@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
@@ -184,6 +185,8 @@ using Body = Tolva_Physics_RigidBodyInstance;
 
 // The throws and placements counted up to the last second's line.
 unsigned int s_uLastThrows = 0;
+// The radial menu's openings up to the last line that told of them.
+unsigned int s_uLastRadialOpenings = 0;
 unsigned int s_uLastPropertyReads = 0;
 unsigned int s_uLastProjectilesTriggered = 0;
 unsigned int s_uLastProjectileBlasts = 0;
@@ -890,6 +893,23 @@ void PrintSpectatorTargets()
                                  rxTargets.size() > kuShown ? " ..." : "");
 }
 
+// The radial menu, in a second it opened: how often, and the slot its last
+// closing took.
+void PrintRadialMenu()
+{
+    unsigned int const uOpenings = ZT_Actor_RadialMenuHandler::GetNumOpenings();
+    if (uOpenings == s_uLastRadialOpenings)
+        return;
+    s_uLastRadialOpenings = uOpenings;
+    unsigned int const uSlot = ZT_Actor_RadialMenuHandler::GetLastSlotTaken();
+    if (ZT_Actor_RadialMenuHandler::IsOpen())
+        Tolva_CommandConsole::Printf("Radial menu: opened (%u in all), still open", uOpenings);
+    else if (uSlot < ZT_Actor_RadialMenuHandler::kuNumSlots)
+        Tolva_CommandConsole::Printf("Radial menu: opened (%u in all), slot %u taken", uOpenings, uSlot);
+    else
+        Tolva_CommandConsole::Printf("Radial menu: opened (%u in all), no slot taken", uOpenings);
+}
+
 // The local player's camera: its type, what it follows and where it is.
 void PrintCamera()
 {
@@ -1376,6 +1396,7 @@ void ZT_WorldReport::FrameStep()
         ZT_WorldReport_Local::ReportLocalActor();
         ZT_TriggerReport::Print();
         ZT_Actor_Radar::PrintSecond();
+        ZT_WorldReport_Local::PrintRadialMenu();
         s_uLastBrainsTicked = uTicked;
         s_uLastSearchesDone = uDone;
         s_uLastSearchesFailed = uFailed;
@@ -1650,6 +1671,7 @@ void ZT_WorldReport::Test_Reset()
     s_uLastEntityHits = ZT_ItemInstance_Bullet::GetNumEntityHits();
     s_uLastKillingShots = ZT_ItemInstance_Bullet::GetNumKillingShots();
     ZT_WorldReport_Local::s_uLastThrows = ZT_ActiveItem_Throwable::GetNumReleased();
+    ZT_WorldReport_Local::s_uLastRadialOpenings = ZT_Actor_RadialMenuHandler::GetNumOpenings();
     ZT_WorldReport_Local::s_uLastPlacements = ZT_ActiveItem_Placeable::GetNumPlaced();
     std::fill(ZT_WorldReport_Local::s_auLastScripting, ZT_WorldReport_Local::s_auLastScripting + 3, 0u);
     ZT_WorldReport_Local::s_uLastSoundsRegistered = Kovo_Project_System::GetNumSoundsRegistered();

@@ -78,6 +78,8 @@ void ZT_Actor_RadialMenuHandler::Test_Reset()
         s_abRifleAmmoDepleted[u] = s_abSecondaryAmmoDepleted[u] = s_abPistolAmmoDepleted[u] = false;
     s_bIsRifleSelected = false;
     s_bRadialMenuWasToggled = false;
+    s_uNumOpenings = 0;
+    s_uLastSlotTaken = kuNoSlot;
     s_fTimescaleMultiplier = 1.0f;
     s_uCurrentlySelectedSlot = kuNoSlot;
 }
@@ -281,6 +283,7 @@ void ZT_Actor_RadialMenuHandler::Open(bool bToggled)
     InitialiseSelectedSlot(rxN.GetPlayerActor() ? rxN.GetOnHandInventorySlot() : 7u);
     s_bRadialMenuIsOpen = true;
     s_bRadialMenuWasToggled = bToggled;
+    ++s_uNumOpenings;
     if (!m_bInitialised)
         SetAmmoDefaults();
     UpdateItems();
@@ -535,6 +538,7 @@ void ZT_Actor_RadialMenuHandler::HandleClose(ZT_ClientEntity_Actor& rxActor)
         rxN.FireActionTrigger(0x3F55E716u);
     else if (uSelected == 0 && uOnHand != 0)
         rxN.FireActionTrigger(0xFCD0506Au);
+    s_uLastSlotTaken = uSelected < kuNumSlots ? uSelected : kuNoSlot;
     if (uSelected < kuNumSlots)
         EquipItemInSlot(uSelected, rxActor, false);
     Close();

@@ -120,6 +120,10 @@ public:
     static float GetArrowPosition() { return s_fSelectionArrowPosition; }
     static bool IsArrowVisible() { return s_bSelectionArrowVisible; }
     static bool IsRifleSelected() { return s_bIsRifleSelected; }
+    // How often the menu has opened, and the slot its last closing took
+    // (kuNoSlot: none yet, or it closed on nothing).
+    static unsigned int GetNumOpenings() { return s_uNumOpenings; }
+    static unsigned int GetLastSlotTaken() { return s_uLastSlotTaken; }
     // Direction 1 Right, 2 Down, 3 Left: a slot was just assigned to it.
     static bool WasAssigned(unsigned int uDirection);
     // [0] primary, [1] secondary ammunition used up, for inventory slot 0, 1 or 2.
@@ -161,4 +165,6 @@ private:
     static inline bool s_bIsRifleSelected = false;
     static inline bool s_bRadialMenuWasToggled = false;
     static inline unsigned int s_uCurrentlySelectedSlot = kuNoSlot;
+    static inline unsigned int s_uNumOpenings = 0;
+    static inline unsigned int s_uLastSlotTaken = kuNoSlot;
 };

@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -96,10 +97,40 @@ void ZT_Player_Manager::AddStandInButtons()
         Tolva_GUIMenu_System::RegisterRootObject(rxButton.uPage, rxButton.uElement, pxButton);
         s_apxStandInButtons[u] = pxButton;
     }
+    BindRadialTouchElements(true);
+}
+
+// The radial menu's touch elements come from the content's menu pages (the
+// on-screen radial controls and the menu's ring): each is bound where its
+// page's layout (1024 x 768) puts it on the screen, as the stand-ins are.
+void ZT_Player_Manager::BindRadialTouchElements(bool bBind)
+{
+    using H = ZT_Actor_InputHandler;
+    float const fScaleX = static_cast<float>(Tolva_Viewport::GetWidth()) / 1024.0f;
+    float const fScaleY = static_cast<float>(Tolva_Viewport::GetHeight()) / 768.0f;
+    auto const Bind = [&](unsigned int uPage, unsigned int uElement) {
+        // Unbound by key alone: the page may already be gone.
+        Tolva_GUIMenu_System::RegisterRootObject(uPage, uElement, nullptr);
+        if (!bBind)
+            return;
+        Tolva_GUIMenu_Menu_Page* const pxPage = Tolva_GUIMenu_System::GetMenuPageByID(uPage);
+        Tolva_GUIMenu_Root* const pxElement = pxPage ? pxPage->FindContainerObject(uElement) : nullptr;
+        if (!pxElement)
+            return;
+        Tolva_Bounding_Rectangle const& rxBounds = pxElement->GetUnscaledLocalBounds();
+        pxElement->SetVirtualScreenRect(
+            Tolva_Bounding_Rectangle(rxBounds.x0 * fScaleX, rxBounds.y0 * fScaleY, rxBounds.x1 * fScaleX, rxBounds.y1 * fScaleY));
+        pxElement->SetOwnerMenu(uPage);
+        Tolva_GUIMenu_System::RegisterRootObject(uPage, uElement, pxElement);
+    };
+    Bind(H::kuRadialControlsPage, H::kuRadialMenuButtonElement);
+    for (unsigned int u = 0; u < H::kuRadialTouchSegments; ++u)
+        Bind(H::kuRadialPage, H::kuRadialSegment0Element + u);
 }
 
 void ZT_Player_Manager::RemoveStandInButtons()
 {
+    BindRadialTouchElements(false);
     for (unsigned int u = 0; u < kuStandInButtons; ++u)
     {
         if (!s_apxStandInButtons[u])

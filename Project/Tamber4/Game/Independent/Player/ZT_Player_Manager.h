@@ -86,6 +86,8 @@ private:
     static void SpawnStandInActor(ZT_Player& rxPlayer);
     static void AddStandInButtons();
     static void RemoveStandInButtons();
+    // Binds (or unbinds) the content's radial-menu touch elements.
+    static void BindRadialTouchElements(bool bBind);
 
     static inline ZT_Player* s_pxLocalPlayer = nullptr;
     static inline Tolva_GUIMenu_Root* s_apxStandInButtons[kuStandInButtons] = {};

@@ -172,6 +172,8 @@ TEST_F(RadialMenu, HoldOpensReleaseEquipsToggleStays)
     // item id is 0 without an inventory, so make it stocked first.
     Frame(xMenu);
     EXPECT_FALSE(Menu::IsOpen());
+    EXPECT_EQ(Menu::GetNumOpenings(), 1u);
+    EXPECT_EQ(Menu::GetLastSlotTaken(), 3u);
     EXPECT_TRUE(xMenu.IsBlockingInput()); // for 0.15 s after closing
     for (int i = 0; i < 6; ++i)
         xMenu.Update();
@@ -187,6 +189,7 @@ TEST_F(RadialMenu, HoldOpensReleaseEquipsToggleStays)
     EXPECT_TRUE(Menu::IsOpen());
     Frame(xMenu, {{0x87, 1.0f}});
     EXPECT_FALSE(Menu::IsOpen());
+    EXPECT_EQ(Menu::GetNumOpenings(), 2u);
     EXPECT_EQ(m_xN.xLog, (std::vector<std::string>{"open", "close", "open", "close"}));
 }
 
