@@ -363,6 +363,7 @@ void Tolva_Cutscene_Actor_Camera::UpdateTolvaCamera() const
         Tolva_Camera::SetHorizontalFieldOfView(fFinal, 1.0f);
     else
         Tolva_Camera::SetVerticalFieldOfView(fFinal, 1.0f);
+    m_pxCutscene->UpdateClipPlanes((m_uCameraFlags & kuFlagNearClip) ? m_fNearClip : -1.0f, (m_uCameraFlags & kuFlagFarClip) ? m_fFarClip : -1.0f);
 }
 
 void Tolva_ClientCutscene_Actor_Camera::Update(float fDeltaTime)
