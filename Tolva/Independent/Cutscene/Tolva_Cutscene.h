@@ -100,6 +100,13 @@ public:
     // The cutscene's volume (fVolume < 0) scaled by the fade on a voice.
     void UpdateVolume(int iVoice, float fFade, float fVolume) const;
     void UpdateVolume() const { UpdateVolume(m_iSoundTrackVoice, 1.0f, -1.0f); }
+    // The main engine camera's clip planes: a value of 0 or more overrides
+    // the plane (the first override saves the game's value), a negative one
+    // puts the saved value back. Finish restores both; Initialise forgets
+    // what was saved.
+    void UpdateClipPlanes(float fNear, float fFar);
+    float GetSavedNearClip() const { return m_fSavedNearClip; }
+    float GetSavedFarClip() const { return m_fSavedFarClip; }
     void StartSoundTrack();
     void SetMixerPreset(unsigned int uHash, float fFadeTime);
     void SetSubtitle(unsigned int uTextId, float fEndTime);
@@ -223,6 +230,8 @@ private:
     float m_fCurrentTime = 0.0f;
     bool m_bUseSoundTrack = false;
     float m_fSoundTrackStartOffset = 0.0f;
+    float m_fSavedNearClip = -1.0f;
+    float m_fSavedFarClip = -1.0f;
     int m_iSoundTrackVoice = -1;
     unsigned int m_uQueuedPreset = 0;
     unsigned int m_uSubtitleTextId = 0;

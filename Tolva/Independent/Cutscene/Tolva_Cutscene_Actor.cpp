@@ -33,6 +33,11 @@ void Tolva_Cutscene_Actor::Initialise()
     m_xOrientation.SetIdentity();
     m_bHidden = false;
     m_fAlpha = 1.0f;
+    if (m_iKind == KIND_HIERARCHY && !m_xTracks.empty() && m_xTracks.front())
+    {
+        m_xTracks.front()->GetPositionFromTime(0.0f, m_afPosition, GetNextTrack());
+        m_xTracks.front()->GetOrientationFromTime(0.0f, &m_xOrientation, GetNextTrack());
+    }
     Tolva_Cutscene_Playback::Get().InitialiseActor(*this);
     InitialiseAttachments();
 }
@@ -44,7 +49,9 @@ void Tolva_Cutscene_Actor::Update(float fDeltaTime)
         if (!(m_uControlFlags & kuControlExternalTrack))
             SetTrackTime(m_fTrackTime + fDeltaTime);
         if (Tolva_Cutscene_Track const* const pxTrack = m_xTracks[static_cast<size_t>(m_iCurrentTrack)].get())
-            pxTrack->GetPositionFromTime(m_fTrackTime, m_afPosition);
+            pxTrack->GetPositionFromTime(m_fTrackTime, m_afPosition, GetNextTrack());
+        if (m_iKind == KIND_HIERARCHY)
+            UpdateOrientation();
     }
     Tolva_Cutscene_Playback::Get().UpdateActor(*this, fDeltaTime);
     UpdateAttachments(fDeltaTime);
@@ -103,6 +110,20 @@ void Tolva_Cutscene_Actor::SetPlacement(Tolva_Vector_3 const& rxPosition, Tolva_
     m_afPosition[1] = rxPosition.y;
     m_afPosition[2] = rxPosition.z;
     m_xOrientation = rxOrientation;
+}
+
+Tolva_Cutscene_Track const* Tolva_Cutscene_Actor::GetNextTrack() const
+{
+    size_t const uNext = static_cast<size_t>(m_iCurrentTrack) + 1;
+    return uNext < m_xTracks.size() ? m_xTracks[uNext].get() : nullptr;
+}
+
+void Tolva_Cutscene_Actor::UpdateOrientation()
+{
+    if (m_xTracks.empty())
+        return;
+    if (Tolva_Cutscene_Track const* const pxTrack = m_xTracks[static_cast<size_t>(m_iCurrentTrack)].get())
+        pxTrack->GetOrientationFromTime(m_fTrackTime, &m_xOrientation, GetNextTrack());
 }
 
 void Tolva_Cutscene_Actor::SetTrackTime(float fTime)

@@ -104,9 +104,15 @@ public:
     void SetAttached(bool bAttached) { m_bAttached = bAttached; }
     bool IsAttached() const { return m_bAttached; }
     void SetPlacement(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
-    // The tracks give no orientation yet: identity unless placed by an
-    // attachment.
+    // Hierarchy actors take theirs from the current track (with the next
+    // track's blend) at initialise and on each update unless attached;
+    // identity for other kinds unless placed by an attachment.
     Tolva_Matrix_3x3 const& GetOrientation() const { return m_xOrientation; }
+    // The track after the current one (null at the last).
+    Tolva_Cutscene_Track const* GetNextTrack() const;
+    // The orientation of the current track at the track time, with the
+    // next track; nothing without tracks.
+    void UpdateOrientation();
     // The animation flags its last frame raised (events with this actor as
     // their trigger actor test them); none without an animation.
     virtual unsigned long long GetAnimationFlagsForLastFrame() const { return 0; }

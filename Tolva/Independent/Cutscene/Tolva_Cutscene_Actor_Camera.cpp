@@ -145,19 +145,43 @@ float Tolva_Cutscene_Actor_Camera::LinearFalloff(float fValue, float fLimit, flo
     return fSign * (fF * fF + fAbs * fAbs + fAbs * (2.0f * fF - 4.0f * fLimit)) / (4.0f * (fF - fLimit));
 }
 
-// The tracks' own orientation is not sampled yet: without a target the
-// camera looks along the world axes.
+// Towards a target that has tracks (unless a camera animation without the
+// target-overrides flag drives the camera), with the camera track's roll
+// when that track orients along its travel; otherwise the camera track's
+// own orientation (an attached camera keeps what it has).
 void Tolva_Cutscene_Actor_Camera::GetOrientationToActor(Tolva_Cutscene_Actor const* pxActor, Tolva_Matrix_3x3& rxOrientation) const
 {
     bool const bLookWins = !m_pxAnimation || (m_uAnimationFlags & kuAnimationTargetOverrides) != 0;
+    Tolva_Cutscene_Track const* const pxTrack = m_xTracks.empty() ? nullptr : m_xTracks[static_cast<size_t>(GetCurrentTrackIndex())].get();
     if (pxActor && bLookWins && !pxActor->m_xTracks.empty())
     {
-        Tolva_Vector_3 const xDirection = ActorPosition(*pxActor) - m_xPosition;
+        Tolva_Vector_3 xDirection = ActorPosition(*pxActor) - m_xPosition;
         if (xDirection.MagnitudeSqd() > 0.0f)
+        {
+            xDirection.Normalise();
             Tolva_Maths::OrientationFromDirection(rxOrientation, xDirection);
+        }
+        if (pxTrack && (pxTrack->m_uFlags & Tolva_Cutscene_Track::kuFlagOrientAlongTravel))
+        {
+            Tolva_Matrix_3x3 xTrack;
+            pxTrack->GetOrientationFromTime(m_pxCutscene ? m_pxCutscene->GetCurrentTime() : GetTrackTime(), &xTrack, GetNextTrack());
+            float const fRoll = xTrack(1, 2) > -1.0f && xTrack(1, 2) < 1.0f ? std::atan2(xTrack(1, 0), xTrack(1, 1)) : 0.0f;
+            float const c = std::cos(fRoll), s = std::sin(fRoll);
+            for (int iRow = 0; iRow < 3; ++iRow)
+            {
+                float const x = rxOrientation(iRow, 0), y = rxOrientation(iRow, 1);
+                rxOrientation(iRow, 0) = x * c + y * s;
+                rxOrientation(iRow, 1) = -x * s + y * c;
+            }
+        }
         return;
     }
-    rxOrientation = Tolva_Matrix_3x3();
+    if (IsAttached())
+        return;
+    if (pxTrack)
+        pxTrack->GetOrientationFromTime(GetTrackTime(), &rxOrientation, GetNextTrack());
+    else
+        rxOrientation = Tolva_Matrix_3x3();
 }
 
 void Tolva_Cutscene_Actor_Camera::UpdateOrientation()
@@ -339,6 +363,7 @@ void Tolva_Cutscene_Actor_Camera::UpdateTolvaCamera() const
         Tolva_Camera::SetHorizontalFieldOfView(fFinal, 1.0f);
     else
         Tolva_Camera::SetVerticalFieldOfView(fFinal, 1.0f);
+    m_pxCutscene->UpdateClipPlanes((m_uCameraFlags & kuFlagNearClip) ? m_fNearClip : -1.0f, (m_uCameraFlags & kuFlagFarClip) ? m_fFarClip : -1.0f);
 }
 
 void Tolva_ClientCutscene_Actor_Camera::Update(float fDeltaTime)

@@ -2,6 +2,8 @@
 // sound track, the mixer preset and the subtitle line.
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -41,6 +43,29 @@ void Tolva_Cutscene::ResetPlayState()
     m_bSkipped = false;
     m_fSoundTrackStartOffset = HasFlag(kuFlagSoundTrackFromStart) ? m_fStartTime : 0.0f;
     m_bStopMusicAtEnd = false;
+    m_fSavedNearClip = m_fSavedFarClip = -1.0f;
+}
+
+void Tolva_Cutscene::UpdateClipPlanes(float fNear, float fFar)
+{
+    Tolva_Camera::SelectCamera(0);
+    Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
+    if (fNear >= 0.0f || m_fSavedNearClip >= 0.0f)
+    {
+        if (m_fSavedNearClip < 0.0f)
+            m_fSavedNearClip = rxCamera.m_fNearClipDistance;
+        float const fUse = fNear >= 0.0f ? fNear : m_fSavedNearClip;
+        if (fUse != rxCamera.m_fNearClipDistance)
+            Tolva_Camera::SetNearClip(fUse);
+    }
+    if (fFar >= 0.0f || m_fSavedFarClip >= 0.0f)
+    {
+        if (m_fSavedFarClip < 0.0f)
+            m_fSavedFarClip = rxCamera.m_fFarClipDistance;
+        float const fUse = fFar >= 0.0f ? fFar : m_fSavedFarClip;
+        if (fUse != rxCamera.m_fFarClipDistance)
+            Tolva_Camera::SetFarClip(fUse);
+    }
 }
 
 void Tolva_Cutscene::StartCameraControl()
@@ -229,6 +254,7 @@ void Tolva_Cutscene::Finish()
     if (m_uQueuedPreset != 0)
         Tolva_Sound_Mixer_System::UnqueuePreset(m_uQueuedPreset, -1.0f);
     m_uQueuedPreset = 0;
+    UpdateClipPlanes(-1.0f, -1.0f);
     StopCameraControl();
     Tolva_Cutscene_Playback::Get().FinishCutscene(*this);
     Tolva_Cutscene_System::s_xHandler.CutsceneFinished(this);

@@ -131,5 +131,6 @@ bool Tolva_Cutscene_Track::ReadFromChunkStream_Old(Tolva_Chunk_Stream& rxStream,
     m_xName = xName;
     m_uFlags = uFlags | uDefaultFlags;
     m_xPoints.swap(xPoints);
+    CalculateLengths();
     return true;
 }

@@ -420,6 +420,10 @@ TEST_F(Tolva_ChunkCutsceneTest, TracksReadBothStoredForms)
     EXPECT_EQ(xTrack.m_xPoints[1].m_fTime, 3.0f);
     EXPECT_EQ(xTrack.m_xPoints[0].m_fHoldTime, 0.5f);
     EXPECT_EQ(xTrack.m_uFlags, 0x110u);
+    // The older form stores no lengths: they are derived (a two-point curve on a line is straight).
+    EXPECT_NEAR(xTrack.m_xPoints[0].m_fSectionLength, 1.0f, 1e-5f);
+    EXPECT_NEAR(xTrack.m_fTotalLength, 1.0f, 1e-5f);
+    EXPECT_NEAR(xTrack.m_xPoints[0].m_afTangentOut[0], 1.0f, 1e-6f);
 }
 
 TEST_F(Tolva_ChunkCutsceneTest, DamagedChunksAreDeclined)

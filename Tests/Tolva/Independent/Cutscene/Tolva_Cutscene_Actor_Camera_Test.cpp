@@ -47,7 +47,8 @@ protected:
     }
     // A camera with the ten words: flags, yaw and pitch limits, fall-offs,
     // strength, clips, blend-in and blend-out.
-    Camera& AddCamera(unsigned int uFlags, float fYaw, float fYawFalloff, float fStrength, float fBlendIn, float fBlendOut)
+    Camera& AddCamera(unsigned int uFlags, float fYaw, float fYawFalloff, float fStrength, float fBlendIn, float fBlendOut,
+                      float fNear = 0.1f, float fFar = 2000.0f)
     {
         Camera* const pxCamera = new Camera();
         pxCamera->m_xName = "cam";
@@ -55,7 +56,7 @@ protected:
         pxCamera->m_fFieldOfView = 1.0f;
         Tolva_Cutscene_Words& w = pxCamera->m_xWords;
         w.Add(uFlags);
-        for (float f : {fYaw, 30.0f, fYawFalloff, 20.0f, fStrength, 0.1f, 2000.0f, fBlendIn, fBlendOut})
+        for (float f : {fYaw, 30.0f, fYawFalloff, 20.0f, fStrength, fNear, fFar, fBlendIn, fBlendOut})
             w.AddFloat(f);
         m_pxCutscene->m_xActors.emplace_back(pxCamera);
         return *pxCamera;
@@ -159,6 +160,34 @@ TEST_F(Tolva_Cutscene_Actor_CameraTest, EngineCameraEasesBackToTheLiveGameCamera
     EXPECT_NEAR(Engine().m_xPosition.x, 10.0f, 1e-4f);
     EXPECT_NEAR(2.0f * Engine().m_fHalfVerticalFOV, 0.9f, 1e-4f);
     EXPECT_FLOAT_EQ(Tolva_Cutscene_System::GetWidescreenBarLerp(), 0.5f);
+}
+
+// The camera's clip flags override the engine camera's planes while it
+// drives it; the game's planes come back when the cutscene finishes.
+TEST_F(Tolva_Cutscene_Actor_CameraTest, ClipPlanesOverrideAndComeBackAtTheEnd)
+{
+    struct Case
+    {
+        unsigned int uFlags;
+        float fNear, fFar;
+    };
+    for (Case const& c : {Case{0u, 0.2f, 500.0f}, Case{Camera::kuFlagNearClip, 0.5f, 500.0f}, Case{Camera::kuFlagFarClip, 0.2f, 900.0f},
+                          Case{Camera::kuFlagNearClip | Camera::kuFlagFarClip, 0.5f, 900.0f}})
+    {
+        TearDown();
+        SetUp();
+        Tolva_Camera::SetNearClip(0.2f);
+        Tolva_Camera::SetFarClip(500.0f);
+        AddCamera(c.uFlags, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.5f, 900.0f);
+        AddTrack(*m_pxCutscene->m_xActors[0], Tolva_Vector_3());
+        m_pxCutscene->Initialise(false);
+        To(1.0f);
+        EXPECT_FLOAT_EQ(Engine().m_fNearClipDistance, c.fNear) << c.uFlags;
+        EXPECT_FLOAT_EQ(Engine().m_fFarClipDistance, c.fFar) << c.uFlags;
+        m_pxCutscene->Finish();
+        EXPECT_FLOAT_EQ(Engine().m_fNearClipDistance, 0.2f) << c.uFlags;
+        EXPECT_FLOAT_EQ(Engine().m_fFarClipDistance, 500.0f) << c.uFlags;
+    }
 }
 
 TEST_F(Tolva_Cutscene_Actor_CameraTest, ADisabledClientCameraLeavesTheEngineCamera)

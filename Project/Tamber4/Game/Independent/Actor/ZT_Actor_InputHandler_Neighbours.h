@@ -49,7 +49,7 @@ public:
     virtual bool IsCooperative() { return false; }
     virtual bool CanCoopPause() { return true; }
     virtual bool IsWarmup();
-    virtual bool CanSkipCutscenes() { return true; }
+    virtual bool CanSkipCutscenes();
     virtual bool HasRemoteClientsAndNotHost() { return false; }
     // Any key was pressed this frame (debounced).
     virtual bool WasAnyKeyPressed() { return false; }
@@ -71,7 +71,7 @@ public:
     virtual void CloseSkipPage() {}
     // The local player's bullet camera forgets its held skip input.
     virtual void ClearBulletCamSkipRequest();
-    virtual void RequestCutsceneSkip() {}
+    virtual void RequestCutsceneSkip();
     virtual void EndMeleeCam() {}
     virtual void SendMovieSkipToLobby() {}
     // The in-game front end's pause page request, and its page requests

@@ -14,6 +14,8 @@
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/FSFX/Tolva_FSFX_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 
 namespace ZT_Cutscene_Neighbours_Local
 {
@@ -128,3 +130,7 @@ void ZT_Cutscene_Neighbours::SetProjectDataAnimation(Tolva_Animation& rxAnimatio
     if (ZT_Animation_ProjectData* const pxData = ZT_ClientCutscene_Actor_Hierarchy::FindProjectData(rxAnimation))
         pxData->SetAnimation(&rxAnimation);
 }
+// The input handler's cutscene skips go through the cutscene system's skip
+// check and request.
+bool ZT_Actor_InputHandler_Neighbours::CanSkipCutscenes() { return Tolva_Cutscene_System::GetCanSkipCutscenes(0.0f); }
+void ZT_Actor_InputHandler_Neighbours::RequestCutsceneSkip() { Tolva_Cutscene_System::CheckAndRequestSkipCutscenes(0.0f); }

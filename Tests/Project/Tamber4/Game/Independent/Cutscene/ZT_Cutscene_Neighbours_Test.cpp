@@ -1,5 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
@@ -71,5 +74,16 @@ TEST(ZT_CutsceneNeighboursEffects, TheTemplateOverrideSelectsTheEffectSystemsOve
     xDefaults.SetEffectTemplateOverride(0);
     EXPECT_EQ(Tolva_FSFX_System::FindTemplate(0x61), pxPlain);
     Tolva_FSFX_System::Shutdown();
+}
+
+// The input handler asks the cutscene system: with no cutscene playing a
+// skip is allowed and its request leaves the camera count alone.
+TEST(ZT_CutsceneSkipAnswers, TheInputHandlerSkipsThroughTheCutsceneSystem)
+{
+    Tolva_Cutscene_System::Reset();
+    EXPECT_TRUE(ZT_Actor_InputHandler_Neighbours::Get().CanSkipCutscenes());
+    ZT_Actor_InputHandler_Neighbours::Get().RequestCutsceneSkip();
+    EXPECT_EQ(Tolva_Render::GetNumCutscenesControllingCamera(), 0u);
+    Tolva_Cutscene_System::Reset();
 }
 } // namespace zt_cutscene_neighbours_test
