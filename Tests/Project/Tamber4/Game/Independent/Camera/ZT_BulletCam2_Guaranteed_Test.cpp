@@ -989,6 +989,9 @@ TEST_F(ZT_BulletCam2Hit, RadialPartsAroundTheImpactOpenAsTheSpreadReachesThem)
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.szRange);
+        // The count and the visit's start are drawn: from a known state,
+        // whatever ran before.
+        Tolva_Random::s_xSharedGenerator = Tolva_RandomGenerator();
         Tolva_Blueprint& rxRange = Part(rxCase.szRange, 0, 5.0f, 0.0f);
         AddInt(rxRange, 0xF486D62Du, rxCase.iMinimum);
         AddInt(rxRange, 0xF486D53Fu, rxCase.iMaximum);
