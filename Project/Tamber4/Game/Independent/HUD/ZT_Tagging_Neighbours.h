@@ -100,9 +100,7 @@ public:
     // The physical object's animation's tag-hidden flag.
     virtual void SetTagHidden(unsigned int /*uGuid*/, bool /*bHidden*/) {}
     virtual void MarkContainerTagged(unsigned int /*uGuid*/) {}
-    // A vehicle tagged by the wave: the client vehicles refresh their
-    // material-response overrides (ZT_Tagging_PhysicalObjectAnswers.cpp).
-    virtual void UpdateMaterialResponseOverrides(unsigned int uVehicle);
+    virtual void UpdateMaterialResponseOverrides(unsigned int /*uVehicle*/) {}
 
     // The local player.
     struct LocalPlayer
