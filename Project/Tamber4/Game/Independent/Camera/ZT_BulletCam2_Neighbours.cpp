@@ -332,62 +332,21 @@ void ZT_BulletCam2_Neighbours::SetSkinElementVisible(unsigned int uGuid, int iEl
         pxAnimation->SetSkinElementVisibility(iElement, bVisible);
 }
 
-ZT_BulletCam2_Neighbours::~ZT_BulletCam2_Neighbours()
-{
-    while (!m_axContainers.empty())
-        DetachBodyPartContainer(m_axContainers.back().uGuid, m_axContainers.back().uIdentifier);
-}
-
-ZT_BulletCam2_Neighbours::HeldContainer* ZT_BulletCam2_Neighbours::FindContainer(unsigned int uGuid, unsigned int uIdentifier)
-{
-    for (HeldContainer& rxHeld : m_axContainers)
-        if (rxHeld.uGuid == uGuid && rxHeld.uIdentifier == uIdentifier)
-            return &rxHeld;
-    return nullptr;
-}
+ZT_BulletCam2_Neighbours::~ZT_BulletCam2_Neighbours() = default;
 
 bool ZT_BulletCam2_Neighbours::AttachBodyPartContainer(unsigned int uGuid, unsigned int uContainer, unsigned int uMarker,
                                                        unsigned int uState, unsigned int uIdentifier)
 {
     ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);
-    Tolva_Animation* const pxAnimation = pxObject ? pxObject->GetAnimation() : nullptr;
-    if (!pxAnimation || FindContainer(uGuid, uIdentifier))
-        return false;
-    Tolva_Container_InputState xState;
-    xState.SetHash(0, uState);
-    auto* const pxAttachment = new Tolva_AnimationAttachment_ClientContainerInstance(uContainer, xState, uGuid);
-    // Held here, so the animation's unlinking does not delete it.
-    if (!pxAttachment->LinkAttachment(pxAnimation, uMarker, false))
-    {
-        delete pxAttachment;
-        return false;
-    }
-    pxAttachment->SetID(static_cast<int>(uIdentifier));
-    m_axContainers.push_back({uGuid, uIdentifier, pxAttachment});
-    return true;
+    return m_xContainers.Attach(pxObject ? pxObject->GetAnimation() : nullptr, uGuid, uContainer, uMarker, uState, uIdentifier);
 }
 
 void ZT_BulletCam2_Neighbours::SetBodyPartContainerState(unsigned int uGuid, unsigned int uIdentifier, unsigned int uState)
 {
-    HeldContainer* const pxHeld = FindContainer(uGuid, uIdentifier);
-    if (!pxHeld)
-        return;
-    Tolva_Container_InputState xState;
-    xState.SetHash(0, uState);
-    pxHeld->pxAttachment->GetContainerData().ChangeState(xState, pxHeld->pxAttachment);
+    m_xContainers.SetState(uGuid, uIdentifier, uState);
 }
 
-void ZT_BulletCam2_Neighbours::DetachBodyPartContainer(unsigned int uGuid, unsigned int uIdentifier)
-{
-    HeldContainer* const pxHeld = FindContainer(uGuid, uIdentifier);
-    if (!pxHeld)
-        return;
-    Tolva_AnimationAttachment_ClientContainerInstance* const pxAttachment = pxHeld->pxAttachment;
-    m_axContainers.erase(m_axContainers.begin() + (pxHeld - m_axContainers.data()));
-    if (pxAttachment->GetParent())
-        pxAttachment->UnlinkAttachment();
-    delete pxAttachment;
-}
+void ZT_BulletCam2_Neighbours::DetachBodyPartContainer(unsigned int uGuid, unsigned int uIdentifier) { m_xContainers.Detach(uGuid, uIdentifier); }
 
 void ZT_BulletCam2_Neighbours::DestroyAttachment(unsigned int uGuid, int iAttachment)
 {

@@ -26,6 +26,7 @@
 // cutscenes' entities and the kill-camera report (the analytics front).
 //
 // Threads: main thread.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_HeldContainers.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -171,7 +172,7 @@ public:
                                          unsigned int uIdentifier);
     virtual void SetBodyPartContainerState(unsigned int uGuid, unsigned int uIdentifier, unsigned int uState);
     virtual void DetachBodyPartContainer(unsigned int uGuid, unsigned int uIdentifier);
-    unsigned int GetHeldBodyPartContainerCount() const { return static_cast<unsigned int>(m_axContainers.size()); }
+    unsigned int GetHeldBodyPartContainerCount() const { return m_xContainers.GetCount(); }
     // A wound at a bone of the victim's model (0 to 134): the wound model
     // (a skin; 0 none) and a container (state on; 0 none) riding the bone
     // at the point with that orientation. By default bone-relative
@@ -301,13 +302,6 @@ public:
     static void Install(ZT_BulletCam2_Neighbours* pxNeighbours) { s_pxInstalled = pxNeighbours; }
 
 private:
-    struct HeldContainer
-    {
-        unsigned int uGuid;
-        unsigned int uIdentifier;
-        Tolva_AnimationAttachment_ClientContainerInstance* pxAttachment;
-    };
-    HeldContainer* FindContainer(unsigned int uGuid, unsigned int uIdentifier);
-    std::vector<HeldContainer> m_axContainers;
+    ZT_KillCamera_HeldContainers m_xContainers;
     static inline ZT_BulletCam2_Neighbours* s_pxInstalled = nullptr;
 };

@@ -151,70 +151,27 @@ bool ZT_Melee_Kill_Camera_Neighbours::GetBonePose(unsigned int uGuid, int iBone,
     return pxActor && pxActor->GetBonePosition(iBone, rxPosition, &rxOrientation);
 }
 
-ZT_Melee_Kill_Camera_Neighbours::~ZT_Melee_Kill_Camera_Neighbours()
-{
-    while (!m_axContainers.empty())
-        DetachContainer(m_axContainers.back().uGuid, m_axContainers.back().uId);
-}
-
-ZT_Melee_Kill_Camera_Neighbours::HeldContainer* ZT_Melee_Kill_Camera_Neighbours::FindContainer(unsigned int uGuid, unsigned int uId)
-{
-    for (HeldContainer& rxHeld : m_axContainers)
-    {
-        if (rxHeld.uGuid == uGuid && rxHeld.uId == uId)
-            return &rxHeld;
-    }
-    return nullptr;
-}
+ZT_Melee_Kill_Camera_Neighbours::~ZT_Melee_Kill_Camera_Neighbours() = default;
 
 bool ZT_Melee_Kill_Camera_Neighbours::AttachContainer(unsigned int uGuid, unsigned int uContainer, unsigned int uMarker,
                                                       unsigned int uState, unsigned int uId)
 {
     ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
-    Tolva_Animation* const pxAnimation = pxActor ? pxActor->GetAnimation() : nullptr;
-    if (!pxAnimation || FindContainer(uGuid, uId))
-        return false;
-    Tolva_Container_InputState xState;
-    xState.SetHash(0, uState);
-    auto* const pxAttachment = new Tolva_AnimationAttachment_ClientContainerInstance(uContainer, xState, uGuid);
-    // Held here, so the parent's unlinking does not delete it.
-    if (!pxAttachment->LinkAttachment(pxAnimation, uMarker, false))
-    {
-        delete pxAttachment;
-        return false;
-    }
-    pxAttachment->SetID(static_cast<int>(uId));
-    m_axContainers.push_back({uGuid, uId, pxAttachment});
-    return true;
+    return m_xContainers.Attach(pxActor ? pxActor->GetAnimation() : nullptr, uGuid, uContainer, uMarker, uState, uId);
 }
 
 void ZT_Melee_Kill_Camera_Neighbours::SetContainerState(unsigned int uGuid, unsigned int uId, unsigned int uState)
 {
-    HeldContainer* const pxHeld = FindContainer(uGuid, uId);
-    if (!pxHeld)
-        return;
-    Tolva_Container_InputState xState;
-    xState.SetHash(0, uState);
-    pxHeld->pxAttachment->GetContainerData().ChangeState(xState, pxHeld->pxAttachment);
+    m_xContainers.SetState(uGuid, uId, uState);
 }
 
 bool ZT_Melee_Kill_Camera_Neighbours::GetContainerPosition(unsigned int uGuid, unsigned int uId, Tolva_Vector_3& rxPosition)
 {
-    HeldContainer const* const pxHeld = FindContainer(uGuid, uId);
-    return pxHeld && pxHeld->pxAttachment->GetParent() && pxHeld->pxAttachment->GetWorldRelativePosition(&rxPosition, nullptr);
+    Tolva_AnimationAttachment_ClientContainerInstance* const pxAttachment = m_xContainers.Find(uGuid, uId);
+    return pxAttachment && pxAttachment->GetParent() && pxAttachment->GetWorldRelativePosition(&rxPosition, nullptr);
 }
 
-void ZT_Melee_Kill_Camera_Neighbours::DetachContainer(unsigned int uGuid, unsigned int uId)
-{
-    HeldContainer* const pxHeld = FindContainer(uGuid, uId);
-    if (!pxHeld)
-        return;
-    Tolva_AnimationAttachment_ClientContainerInstance* const pxAttachment = pxHeld->pxAttachment;
-    m_axContainers.erase(m_axContainers.begin() + (pxHeld - m_axContainers.data()));
-    if (pxAttachment->GetParent())
-        pxAttachment->UnlinkAttachment();
-    delete pxAttachment;
-}
+void ZT_Melee_Kill_Camera_Neighbours::DetachContainer(unsigned int uGuid, unsigned int uId) { m_xContainers.Detach(uGuid, uId); }
 
 // ---------------------------------------------------------------------------
 // The x-ray view.

@@ -18,6 +18,7 @@
 // preset are the sound systems'.
 //
 // Threads: main thread.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_HeldContainers.h"
 #include <vector>
 
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -152,7 +153,7 @@ public:
     virtual void SetContainerState(unsigned int uGuid, unsigned int uId, unsigned int uState);
     virtual bool GetContainerPosition(unsigned int uGuid, unsigned int uId, Tolva_Vector_3& rxPosition);
     virtual void DetachContainer(unsigned int uGuid, unsigned int uId);
-    unsigned int GetHeldContainerCount() const { return static_cast<unsigned int>(m_axContainers.size()); }
+    unsigned int GetHeldContainerCount() const { return m_xContainers.GetCount(); }
 
     // The attacker's melee attachment removed (forced): by default the
     // client actor's own removal.
@@ -165,14 +166,7 @@ public:
     static void Install(ZT_Melee_Kill_Camera_Neighbours* pxNeighbours);
 
 private:
-    struct HeldContainer
-    {
-        unsigned int uGuid;
-        unsigned int uId;
-        Tolva_AnimationAttachment_ClientContainerInstance* pxAttachment;
-    };
-    HeldContainer* FindContainer(unsigned int uGuid, unsigned int uId);
-    std::vector<HeldContainer> m_axContainers;
+    ZT_KillCamera_HeldContainers m_xContainers;
     // A weapon model in a victim's x-ray list, by the attachment it came from.
     struct XRayWeapon
     {
