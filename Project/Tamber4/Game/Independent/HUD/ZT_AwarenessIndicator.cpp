@@ -193,40 +193,33 @@ void ZT_AwarenessIndicator::PlaySound(unsigned int uSoundHash, Tolva_Vector_3 xP
     ZT_HUD_Awareness_Neighbours::Get().PlaySound(uSoundHash, xPosition);
 }
 
-void ZT_AwarenessIndicator::PlayWarning(unsigned int uSound, unsigned int uBit, float& rfLastTime, bool bSniper, float fNow)
+void ZT_AwarenessIndicator::PlayWarning(unsigned int uSound, unsigned int uBit, float& rfLastTime, bool bSniper, float fNow,
+                                        Tolva_Vector_3 const& rxPosition)
 {
     if (bSniper || (m_uState & uBit))
         return;
     if (!(fNow > rfLastTime + ZT_HUD_AwarenessSystem::GetTuning().fSoundBlockDuration))
         return;
-    PlaySound(uSound, m_xSoundPosition);
+    PlaySound(uSound, rxPosition);
     rfLastTime = fNow;
     m_uState |= uBit;
     if (uSound == kuSoundSpotted)
         m_ucFlags |= kucFlagAttackSound;
 }
 
-void ZT_AwarenessIndicator::ApplyProjectedHeight(float fHeight)
+ZT_AwarenessIndicator::HeightScaling ZT_AwarenessIndicator::CurrentHeightScaling()
 {
     ZT_HUD_AwarenessSystem::Tuning const& rxTuning = ZT_HUD_AwarenessSystem::GetTuning();
-    if (fHeight < 0.0f)
-    {
-        m_fOffsetScale = 1.0f;
-        m_fScalingMetric = rxTuning.fEdgeScaleDefault;
-        return;
-    }
-    // Equal bounds leave no range to scale across: the metric stays 0 (the
-    // range's inverse is 0 then).
-    m_fScalingMetric = std::clamp((fHeight - rxTuning.fScalingMin) * ZT_HUD_AwarenessSystem::GetScalingRangeInverse(), 0.0f, 1.0f);
-    if (!(m_fScalingMetric >= 0.0f))
-        m_fScalingMetric = 0.0f;
-    if (rxTuning.fOffsetScalingMin == rxTuning.fOffsetScalingMax || m_fScalingMetric == 0.0f)
-        m_fOffsetScale = rxTuning.fOffsetScalingMin;
-    else if (m_fScalingMetric == 1.0f)
-        m_fOffsetScale = rxTuning.fOffsetScalingMax;
-    else
-        m_fOffsetScale = rxTuning.fOffsetScalingMin * (1.0f - m_fScalingMetric) + rxTuning.fOffsetScalingMax * m_fScalingMetric;
+    HeightScaling xScaling;
+    xScaling.fScalingMin = rxTuning.fScalingMin;
+    xScaling.fRangeInverse = ZT_HUD_AwarenessSystem::GetScalingRangeInverse();
+    xScaling.fOffsetMin = rxTuning.fOffsetScalingMin;
+    xScaling.fOffsetMax = rxTuning.fOffsetScalingMax;
+    xScaling.fEdgeScale = rxTuning.fEdgeScaleDefault;
+    return xScaling;
 }
+
+void ZT_AwarenessIndicator::ApplyProjectedHeight(float fHeight) { ApplyProjectedHeight(fHeight, CurrentHeightScaling()); }
 
 void ZT_AwarenessIndicator::UpdateInvestigationStatus(Facts const& rxTarget, float fDt)
 {
@@ -256,14 +249,14 @@ void ZT_AwarenessIndicator::AdvanceFocus(float fDt)
 }
 
 // What a read actor or vehicle shows of its threat to the player.
-ZT_AwarenessIndicator::Threat ZT_AwarenessIndicator::ReadThreat(Facts const& rxTarget, ZT_HUD_Awareness_Neighbours::Player const& rxPlayer,
-                                                                bool bReadActor, bool bReadVehicle, unsigned int uType)
+ZT_AwarenessIndicator::Threat ZT_AwarenessIndicator::ReadThreat(Facts const& rxTarget, bool bPlayerHasActor, bool bReadActor,
+                                                                bool bReadVehicle, unsigned int uType)
 {
     using namespace ZT_AwarenessIndicator_Local;
     Threat xThreat;
     if (bReadActor)
     {
-        xThreat.bTargeting = rxPlayer.bHasActor && rxTarget.bTargetingPlayer;
+        xThreat.bTargeting = bPlayerHasActor && rxTarget.bTargetingPlayer;
         xThreat.bAttacking = rxTarget.bAttacking;
         xThreat.bAware = (rxTarget.uAcquiringStage >= 1 && rxTarget.uAcquiringStage <= 3) || rxTarget.bInCombat || rxTarget.bCanSeePlayer;
         xThreat.bSniper = uType == kuTypeSniper;
@@ -305,13 +298,38 @@ void ZT_AwarenessIndicator::UpdateDeadTimeline(float fDt)
         m_uState |= kuBitDeadComplete;
 }
 
+ZT_AwarenessIndicator::Frame ZT_AwarenessIndicator::MakeFrame(ZT_HUD_AwarenessSystem const& rxSystem)
+{
+    ZT_HUD_AwarenessSystem::Clocks const& rxClocks = rxSystem.GetFrameClocks();
+    ZT_HUD_AwarenessSystem::Tuning const& rxTuning = ZT_HUD_AwarenessSystem::GetTuning();
+    ZT_HUD_Awareness_Neighbours::Player const& rxPlayer = rxSystem.GetFramePlayer();
+    Frame xFrame;
+    xFrame.fDt = rxClocks.fGameTimeStep;
+    xFrame.fNow = rxClocks.fServerAbsoluteTime;
+    xFrame.fLocalNow = rxClocks.fLocalScaledTime;
+    xFrame.bExcludeUntagged = rxTuning.bExcludeUntagged;
+    xFrame.bExcludePassive = rxTuning.bExcludePassive;
+    xFrame.bExcludeOutsideLOS = rxTuning.bExcludeOutsideLOS;
+    xFrame.bFadeByDistance = rxTuning.fFadeOutDistance > 0.0f && rxPlayer.bHasActor;
+    xFrame.fFadeOutDistanceSqd = rxTuning.fFadeOutDistance * rxTuning.fFadeOutDistance;
+    xFrame.fFadeLostLOSTime = rxTuning.fFadeLostLOSTime;
+    xFrame.bPlayerHasActor = rxPlayer.bHasActor;
+    xFrame.xPlayerPosition = rxPlayer.xActorPosition;
+    return xFrame;
+}
+
+bool ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem, Facts const* const pxTarget)
+{
+    return Update(rxSystem, pxTarget, MakeFrame(rxSystem));
+}
+
 // Flattened: its steps run once per indicator per update, and as calls
 // their entries and exits cost as much as some of their work.
-[[gnu::flatten]] bool ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem, Facts const* const pxTarget)
+[[gnu::flatten]] bool ZT_AwarenessIndicator::Update(ZT_HUD_AwarenessSystem const& rxSystem, Facts const* const pxTarget,
+                                                    Frame const& rxFrame)
 {
     using namespace ZT_AwarenessIndicator_Local;
-    ZT_HUD_AwarenessSystem::Clocks const& rxClocks = rxSystem.GetFrameClocks();
-    float const fDt = rxClocks.fGameTimeStep;
+    float const fDt = rxFrame.fDt;
     if (GetRequestedState() != GetState())
         PerformStateChange();
     else
@@ -339,13 +357,11 @@ void ZT_AwarenessIndicator::UpdateDeadTimeline(float fDt)
         UpdateTrap(xTarget, rxSystem);
         return false;
     }
-    m_xSoundPosition = xTarget.xPosition;
     UpdateInvestigationStatus(xTarget, fDt);
 
-    ZT_HUD_AwarenessSystem::Tuning const& rxTuning = ZT_HUD_AwarenessSystem::GetTuning();
     bool const bActor = xTarget.eKind == N::Kind::Actor;
     bool const bVehicle = xTarget.eKind == N::Kind::Vehicle;
-    bool const bRead = xTarget.bActive && !(rxTuning.bExcludeUntagged && !xTarget.bTagged) && (bActor || bVehicle);
+    bool const bRead = xTarget.bActive && !(rxFrame.bExcludeUntagged && !xTarget.bTagged) && (bActor || bVehicle);
     if (bRead && bVehicle && (xTarget.bDestroyed || (!xTarget.bCrewed && !xTarget.bTagged)))
     {
         RequestRemoval();
@@ -361,8 +377,7 @@ void ZT_AwarenessIndicator::UpdateDeadTimeline(float fDt)
         }
     }
 
-    N::Player const& xPlayer = rxSystem.GetFramePlayer();
-    Threat const xThreat = ReadThreat(xTarget, xPlayer, bRead && bActor, bRead && bVehicle, uType);
+    Threat const xThreat = ReadThreat(xTarget, rxFrame.bPlayerHasActor, bRead && bActor, bRead && bVehicle, uType);
     bool const bTargeting = xThreat.bTargeting, bAttacking = xThreat.bAttacking, bAware = xThreat.bAware;
     bool const bSniper = xThreat.bSniper, bInCombat = xThreat.bInCombat;
 
@@ -378,7 +393,7 @@ void ZT_AwarenessIndicator::UpdateDeadTimeline(float fDt)
 
     UpdateTaggedTimeline(xTarget.bTagged, fDt);
 
-    float const fNow = rxClocks.fServerAbsoluteTime;
+    float const fNow = rxFrame.fNow;
     if (bAware && bInCombat)
         BranchInCombat(xTarget, bTargeting, bAttacking, bSniper, fDt, fNow);
     else if (bAware)
@@ -391,15 +406,47 @@ void ZT_AwarenessIndicator::UpdateDeadTimeline(float fDt)
     if (bActor && uType == kuTypeRadioOperator)
         m_ucFlags = static_cast<unsigned char>(xTarget.bSignal ? (m_ucFlags | kucFlagFlashing) : (m_ucFlags & ~kucFlagFlashing));
 
-    DecideVisibility(xTarget, xPlayer, !xTarget.bTagged, fDt, rxClocks.fLocalScaledTime);
+    DecideVisibility(xTarget, rxFrame, !xTarget.bTagged);
     return true;
+}
+
+// Flattened with the indicators' update: one walk, no call per indicator,
+// and the frame's values stay in registers across the indicators.
+[[gnu::flatten]] void ZT_AwarenessIndicator::UpdateWalk(ZT_HUD_AwarenessSystem const& rxSystem, ZT_AwarenessIndicator* const* ppxIndicators,
+                                                        Facts const* const* ppxFacts, unsigned int uCount, WalkResult& rxResult)
+{
+    Frame const xFrame = MakeFrame(rxSystem);
+    HeightScaling const xScaling = CurrentHeightScaling();
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        ZT_AwarenessIndicator* const pxIndicator = ppxIndicators[u];
+        if (pxIndicator->GetState() == AWARENESS_REMOVED)
+        {
+            rxResult.pxRemovals->push_back(pxIndicator);
+            continue;
+        }
+        if (pxIndicator->Update(rxSystem, ppxFacts[u], xFrame))
+        {
+            // Updated with facts, any but a relay tower stands at its
+            // facts' indicator position.
+            if (rxResult.pfFactsHeights && ppxFacts[u] && pxIndicator->GetEnemyType() != kuTypeRelayTower)
+                pxIndicator->ApplyProjectedHeight(rxResult.pfFactsHeights[u], xScaling);
+            else
+            {
+                rxResult.pxProjected->push_back(pxIndicator);
+                rxResult.pxPositions->push_back(pxIndicator->m_xPosition);
+            }
+        }
+        if (pxIndicator->m_fRousingTimeline > kfTutorialThreshold || pxIndicator->m_fAcquiringTimeline > kfTutorialThreshold)
+            rxResult.bRousingNoted = true;
+    }
 }
 
 void ZT_AwarenessIndicator::BranchInCombat(Facts const& rxTarget, bool bTargeting, bool bAttacking, bool bSniper, float fDt,
                                            float fNow)
 {
     using namespace ZT_AwarenessIndicator_Local;
-    PlayWarning(kuSoundSpotted, kuBitSpottedSound, m_fSpottedSoundTime, bSniper, fNow);
+    PlayWarning(kuSoundSpotted, kuBitSpottedSound, m_fSpottedSoundTime, bSniper, fNow, rxTarget.xPosition);
     m_fReturnToPassiveTimeline = 0.0f;
     Advance(m_fAcquiredTimeline, fDt);
     Advance(m_fInRousedStateTimeline, fDt);
@@ -447,7 +494,7 @@ void ZT_AwarenessIndicator::BranchInCombat(Facts const& rxTarget, bool bTargetin
         }
         if (!(m_ucFlags & kucFlagAttackSound))
         {
-            PlaySound(kuSoundAttacking, m_xSoundPosition);
+            PlaySound(kuSoundAttacking, rxTarget.xPosition);
             m_ucFlags |= kucFlagAttackSound;
         }
         if (m_fFiringTimeline < 1.0f)
@@ -506,7 +553,7 @@ void ZT_AwarenessIndicator::BranchAware(Facts const& rxTarget, bool bSniper, flo
     if (m_fAcquiringTimeline > kfAcquiringShown)
     {
         m_uGroup = kuGroupAcquiring;
-        PlayWarning(kuSoundAcquiring, kuBitAcquiringSound, m_fAcquiringSoundTime, bSniper, fNow);
+        PlayWarning(kuSoundAcquiring, kuBitAcquiringSound, m_fAcquiringSoundTime, bSniper, fNow, rxTarget.xPosition);
     }
     else
         m_uState &= ~(kuBitAcquiringSound | kuBitSpottedSound);
@@ -537,7 +584,7 @@ void ZT_AwarenessIndicator::BranchPassive(Facts const& rxTarget, bool bSniper, f
             m_uState |= kuBitRousingBegun;
         else
         {
-            PlayWarning(kuSoundBeginRousing, kuBitBeginRousingSound, m_fBeginRousingSoundTime, bSniper, fNow);
+            PlayWarning(kuSoundBeginRousing, kuBitBeginRousingSound, m_fBeginRousingSoundTime, bSniper, fNow, rxTarget.xPosition);
             m_fBeginRousingTimeline += fDt;
         }
     }
@@ -549,22 +596,20 @@ void ZT_AwarenessIndicator::BranchPassive(Facts const& rxTarget, bool bSniper, f
     }
 }
 
-void ZT_AwarenessIndicator::DecideVisibility(Facts const& rxTarget, ZT_HUD_Awareness_Neighbours::Player const& xPlayer,
-                                             bool bUntagged, float fDt, float fLocalNow)
+void ZT_AwarenessIndicator::DecideVisibility(Facts const& rxTarget, Frame const& rxFrame, bool bUntagged)
 {
     using namespace ZT_AwarenessIndicator_Local;
-    ZT_HUD_AwarenessSystem::Tuning const& rxTuning = ZT_HUD_AwarenessSystem::GetTuning();
-    bool const bPassive = rxTuning.bExcludePassive && m_fRousingTimeline == 0.0f && m_fAcquiringTimeline == 0.0f;
+    float const fDt = rxFrame.fDt;
+    bool const bPassive = rxFrame.bExcludePassive && m_fRousingTimeline == 0.0f && m_fAcquiringTimeline == 0.0f;
     // Squared on both sides: the square root's wait is spared.
-    bool const bFar = bUntagged && rxTuning.fFadeOutDistance > 0.0f && xPlayer.bHasActor &&
-                      (xPlayer.xActorPosition - rxTarget.xPosition).MagnitudeSqd() >=
-                          rxTuning.fFadeOutDistance * rxTuning.fFadeOutDistance;
+    bool const bFar = bUntagged && rxFrame.bFadeByDistance &&
+                      (rxFrame.xPlayerPosition - rxTarget.xPosition).MagnitudeSqd() >= rxFrame.fFadeOutDistanceSqd;
     bool const bSignal = rxTarget.eKind == N::Kind::Actor && rxTarget.bSignal;
     bool bLost = false;
-    if (rxTuning.bExcludeOutsideLOS && (bSignal || (!bPassive && !bFar)))
+    if (rxFrame.bExcludeOutsideLOS && (bSignal || (!bPassive && !bFar)))
     {
         bool const bContact = rxTarget.bCanSeePlayer || rxTarget.uAcquiringStage <= 3;
-        float const fNow = fLocalNow;
+        float const fNow = rxFrame.fLocalNow;
         if (bContact)
         {
             m_fPlayerLOSBrokenTimeline = 0.0f;
@@ -573,7 +618,7 @@ void ZT_AwarenessIndicator::DecideVisibility(Facts const& rxTarget, ZT_HUD_Aware
         else
         {
             Advance(m_fPlayerLOSBrokenTimeline, fDt);
-            bLost = fNow > m_fContactTime + rxTuning.fFadeLostLOSTime;
+            bLost = fNow > m_fContactTime + rxFrame.fFadeLostLOSTime;
         }
     }
     bool const bHide = bSignal ? (bFar || bLost) : (bPassive || bFar || bLost);

@@ -21,6 +21,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <vector>
+
 class ZT_HUD_AwarenessSystem;
 
 struct ZT_AwarenessIndicator_ScreenInfo
@@ -77,9 +79,58 @@ public:
     // projects every indicator's at once and hands it to
     // ApplyProjectedHeight.
     bool Update(ZT_HUD_AwarenessSystem const& rxSystem, ZT_HUD_Awareness_Neighbours::Target const* pxTarget);
+    // What one walk of the system's update found.
+    struct WalkResult
+    {
+        std::vector<ZT_AwarenessIndicator*>* pxRemovals = nullptr;  // found removed, in the walk's order
+        // The projected heights of the facts' indicator positions, one
+        // for each indicator: applied to those placed there as they are
+        // updated.
+        float const* pfFactsHeights = nullptr;
+        std::vector<ZT_AwarenessIndicator*>* pxProjected = nullptr; // placed otherwise: scaling waits on their heights
+        std::vector<Tolva_Vector_3>* pxPositions = nullptr;         // their positions, side by side
+        bool bRousingNoted = false;                                 // one rouses past the tutorial's threshold
+    };
+    // Updates uCount indicators with their targets' facts (ppxFacts[u]
+    // for ppxIndicators[u]) in one walk, filling rxResult.
+    static void UpdateWalk(ZT_HUD_AwarenessSystem const& rxSystem, ZT_AwarenessIndicator* const* ppxIndicators,
+                           ZT_HUD_Awareness_Neighbours::Target const* const* ppxFacts, unsigned int uCount, WalkResult& rxResult);
+    static constexpr float kfTutorialThreshold = 0.33f;
     // The projected height (screen units) of the 2 m above GetPosition();
     // negative outside the camera's frustum.
     void ApplyProjectedHeight(float fHeight);
+    // The tuning's scaling values, read once for a whole batch of heights.
+    struct HeightScaling
+    {
+        float fScalingMin = 0.0f;
+        float fRangeInverse = 0.0f;
+        float fOffsetMin = 0.0f;
+        float fOffsetMax = 0.0f;
+        float fEdgeScale = 0.0f;
+    };
+    static HeightScaling CurrentHeightScaling();
+    void ApplyProjectedHeight(float fHeight, HeightScaling const& rxScaling)
+    {
+        if (fHeight < 0.0f)
+        {
+            m_fOffsetScale = 1.0f;
+            m_fScalingMetric = rxScaling.fEdgeScale;
+            return;
+        }
+        // Equal bounds leave no range to scale across: the metric stays 0
+        // (the range's inverse is 0 then).
+        float fMetric = (fHeight - rxScaling.fScalingMin) * rxScaling.fRangeInverse;
+        fMetric = fMetric < 0.0f ? 0.0f : (1.0f < fMetric ? 1.0f : fMetric);
+        if (!(fMetric >= 0.0f))
+            fMetric = 0.0f;
+        m_fScalingMetric = fMetric;
+        if (rxScaling.fOffsetMin == rxScaling.fOffsetMax || fMetric == 0.0f)
+            m_fOffsetScale = rxScaling.fOffsetMin;
+        else if (fMetric == 1.0f)
+            m_fOffsetScale = rxScaling.fOffsetMax;
+        else
+            m_fOffsetScale = rxScaling.fOffsetMin * (1.0f - fMetric) + rxScaling.fOffsetMax * fMetric;
+    }
     void PerformStateChange();
     void PerformStateUpdate();
     void PerformStateUpdate(float fDt);
@@ -152,6 +203,24 @@ private:
     static constexpr unsigned char kucFlagFlashing = 1u << 4;
 
     using Facts = ZT_HUD_Awareness_Neighbours::Target;
+    // What every indicator of one update reads alike: the system's clocks,
+    // the tuning and the local player, read once for the whole walk.
+    struct Frame
+    {
+        float fDt = 0.0f;
+        float fNow = 0.0f;      // the server's absolute time
+        float fLocalNow = 0.0f; // the local scaled time
+        bool bExcludeUntagged = false;
+        bool bExcludePassive = false;
+        bool bExcludeOutsideLOS = false;
+        bool bFadeByDistance = false; // a player actor, and a positive fade-out distance
+        float fFadeOutDistanceSqd = 0.0f;
+        float fFadeLostLOSTime = 0.0f;
+        bool bPlayerHasActor = false;
+        Tolva_Vector_3 xPlayerPosition;
+    };
+    static Frame MakeFrame(ZT_HUD_AwarenessSystem const& rxSystem);
+    bool Update(ZT_HUD_AwarenessSystem const& rxSystem, Facts const* pxTarget, Frame const& rxFrame);
     void RequestRemoval();
     // True when its height is to be projected.
     bool UpdateRelayTowerIndicator(ZT_HUD_AwarenessSystem const& rxSystem);
@@ -162,25 +231,22 @@ private:
     {
         bool bTargeting = false, bAttacking = false, bAware = false, bSniper = false, bInCombat = false;
     };
-    static Threat ReadThreat(Facts const& rxTarget, ZT_HUD_Awareness_Neighbours::Player const& rxPlayer, bool bReadActor,
-                             bool bReadVehicle, unsigned int uType);
+    static Threat ReadThreat(Facts const& rxTarget, bool bPlayerHasActor, bool bReadActor, bool bReadVehicle, unsigned int uType);
     void AdvanceFocus(float fDt);
     void UpdateTaggedTimeline(bool bTagged, float fDt);
     void UpdateDeadTimeline(float fDt);
     void BranchInCombat(Facts const& rxTarget, bool bTargeting, bool bAttacking, bool bSniper, float fDt, float fNow);
     void BranchAware(Facts const& rxTarget, bool bSniper, float fDt, float fNow);
     void BranchPassive(Facts const& rxTarget, bool bSniper, float fDt, float fNow);
-    // The local scaled time is the update's.
-    void DecideVisibility(Facts const& rxTarget, ZT_HUD_Awareness_Neighbours::Player const& rxPlayer, bool bUntagged, float fDt,
-                          float fLocalNow);
-    // Plays a warning sound once per episode (its bit), not for snipers and
-    // not within the block time of its last play.
-    void PlayWarning(unsigned int uSound, unsigned int uBit, float& rfLastTime, bool bSniper, float fNow);
+    void DecideVisibility(Facts const& rxTarget, Frame const& rxFrame, bool bUntagged);
+    // Plays a warning sound at the target's position once per episode (its
+    // bit), not for snipers and not within the block time of its last play.
+    void PlayWarning(unsigned int uSound, unsigned int uBit, float& rfLastTime, bool bSniper, float fNow,
+                     Tolva_Vector_3 const& rxPosition);
     void PlaySound(unsigned int uSoundHash, Tolva_Vector_3 xPosition) const;
 
     unsigned int m_uTargetGuid;
     Tolva_Vector_3 m_xPosition;
-    Tolva_Vector_3 m_xSoundPosition;
     float m_fContactTime = 0.0f;
     float m_fHiddenSince = 0.0f;
     float m_fFadingInMetric = 0.0f;

@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -18,7 +19,6 @@
 namespace ZT_HUD_AwarenessSystem_Local
 {
 using N = ZT_HUD_Awareness_Neighbours;
-constexpr float kfTutorialThreshold = 0.33f;
 constexpr unsigned int kuAlertTextPage = 0xC43A493Cu;
 constexpr unsigned int kuAlertTextString = 0xA8E3C089u;
 N* g_pxNeighbours = nullptr;
@@ -134,6 +134,8 @@ bool ZT_HUD_AwarenessSystem::UpdateIndicators(bool bSwitchD)
     m_xRemovals.clear();
     m_xProjected.clear();
     m_xProjectedPositions.clear();
+    m_xWalkUntaggedSnipers.clear();
+    m_bWalkReadFacts = false;
     if (!bSwitchD)
     {
         m_xRemovals = m_xLive;
@@ -144,30 +146,40 @@ bool ZT_HUD_AwarenessSystem::UpdateIndicators(bool bSwitchD)
         return false;
     m_xWalkFacts.resize(uCount);
     N::Get().FindTargets(m_xLiveGuids.data(), uCount, m_xWalkFacts.data());
-    bool bRousingNoted = false;
+    m_bWalkReadFacts = true;
+    // One look at the facts before the walk: the untagged snipers for
+    // ProcessActors, and the indicator positions, projected at once (one
+    // for every indicator, so that the walk finds its height at its own
+    // index; those of indicators placed otherwise go unused).
+    m_xFactsPositions.resize(uCount);
+    m_xFactsHeights.resize(uCount);
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        N::Target const* const pxFacts = m_xWalkFacts[u];
+        if (!pxFacts)
+        {
+            m_xFactsPositions[u] = Tolva_Vector_3();
+            continue;
+        }
+        m_xFactsPositions[u] = pxFacts->xIndicatorPosition;
+        if (pxFacts->eKind == N::Kind::Actor && !pxFacts->bTagged && pxFacts->uEnemyType == ZT_AwarenessIndicator::kuTypeSniper &&
+            m_xLive[u]->GetState() != ZT_AwarenessIndicator::AWARENESS_REMOVED)
+            m_xWalkUntaggedSnipers.push_back(m_xLiveGuids[u]);
+    }
+    N::Get().ProjectHeights(m_xFactsPositions.data(), uCount, m_xFactsHeights.data());
+    ZT_AwarenessIndicator::WalkResult xResult;
+    xResult.pxRemovals = &m_xRemovals;
+    xResult.pfFactsHeights = m_xFactsHeights.data();
+    xResult.pxProjected = &m_xProjected;
+    xResult.pxPositions = &m_xProjectedPositions;
     {
         // The erase takes the table's write lock, which waits for this
         // walk's reader count: finished indicators are erased after it.
         Tolva_HashTable_ConstIt<ZT_AwarenessIndicator> xHold(m_xIndicators);
-        for (unsigned int u = 0; u < uCount; ++u)
-        {
-            ZT_AwarenessIndicator* const pxIndicator = m_xLive[u];
-            if (pxIndicator->GetState() == ZT_AwarenessIndicator::AWARENESS_REMOVED)
-            {
-                m_xRemovals.push_back(pxIndicator);
-                continue;
-            }
-            if (pxIndicator->Update(*this, m_xWalkFacts[u]))
-            {
-                m_xProjected.push_back(pxIndicator);
-                m_xProjectedPositions.push_back(pxIndicator->GetPosition());
-            }
-            if (pxIndicator->GetRousing() > kfTutorialThreshold || pxIndicator->GetAcquiring() > kfTutorialThreshold)
-                bRousingNoted = true;
-        }
+        ZT_AwarenessIndicator::UpdateWalk(*this, m_xLive.data(), m_xWalkFacts.data(), uCount, xResult);
         ProjectHeights();
     }
-    return bRousingNoted;
+    return xResult.bRousingNoted;
 }
 
 void ZT_HUD_AwarenessSystem::ProjectHeights()
@@ -177,8 +189,9 @@ void ZT_HUD_AwarenessSystem::ProjectHeights()
         return;
     m_xProjectedHeights.resize(uCount);
     Neighbours::Get().ProjectHeights(m_xProjectedPositions.data(), uCount, m_xProjectedHeights.data());
+    ZT_AwarenessIndicator::HeightScaling const xScaling = ZT_AwarenessIndicator::CurrentHeightScaling();
     for (unsigned int u = 0; u < uCount; ++u)
-        m_xProjected[u]->ApplyProjectedHeight(m_xProjectedHeights[u]);
+        m_xProjected[u]->ApplyProjectedHeight(m_xProjectedHeights[u], xScaling);
 }
 
 void ZT_HUD_AwarenessSystem::Update()
@@ -236,6 +249,13 @@ bool ZT_HUD_AwarenessSystem::CanAddIndicator(unsigned int uGuid) const
 void ZT_HUD_AwarenessSystem::ProcessActors()
 {
     using namespace ZT_HUD_AwarenessSystem_Local;
+    // After this update's walk, an actor that has its indicator needs no
+    // second look at its facts: the walk read them, and only an untagged
+    // sniper among them is acted on (its indicator removed). The others'
+    // facts are asked for in one call. Called on its own, every actor is
+    // read.
+    bool const bWalked = m_bWalkReadFacts;
+    m_bWalkReadFacts = false;
     N& rxWorld = N::Get();
     N::Player xPlayer;
     rxWorld.GetPlayer(xPlayer);
@@ -245,12 +265,25 @@ void ZT_HUD_AwarenessSystem::ProcessActors()
     unsigned int const uCount = rxWorld.GetActors(puGuids);
     if (!puGuids || uCount == 0)
         return;
-    // The indicators' walk is done: its facts make way for the actors'.
-    m_xWalkFacts.resize(uCount);
-    rxWorld.FindTargets(puGuids, uCount, m_xWalkFacts.data());
+    m_xActorsToRead.clear();
     for (unsigned int u = 0; u < uCount; ++u)
     {
         unsigned int const uGuid = puGuids[u];
+        if (!bWalked || !FindIndicator(uGuid))
+            m_xActorsToRead.push_back(uGuid);
+        else if (!m_xWalkUntaggedSnipers.empty() &&
+                 std::find(m_xWalkUntaggedSnipers.begin(), m_xWalkUntaggedSnipers.end(), uGuid) != m_xWalkUntaggedSnipers.end())
+            RemoveIndicator(uGuid);
+    }
+    unsigned int const uRead = static_cast<unsigned int>(m_xActorsToRead.size());
+    if (uRead == 0)
+        return;
+    // The indicators' walk is done: its facts make way for the actors'.
+    m_xWalkFacts.resize(uRead);
+    rxWorld.FindTargets(m_xActorsToRead.data(), uRead, m_xWalkFacts.data());
+    for (unsigned int u = 0; u < uRead; ++u)
+    {
+        unsigned int const uGuid = m_xActorsToRead[u];
         N::Target const* const pxActor = m_xWalkFacts[u];
         if (!pxActor || pxActor->eKind != N::Kind::Actor)
             continue;

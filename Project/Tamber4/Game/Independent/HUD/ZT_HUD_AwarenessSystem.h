@@ -160,12 +160,22 @@ private:
     // Indicators found finished during a walk, in the dense list's order,
     // removed after it (kept to spare an allocation per update).
     std::vector<ZT_AwarenessIndicator*> m_xRemovals;
+    // What this update's walk saw of its targets, for ProcessActors: that
+    // it read every live indicator's facts, and the guids of those that
+    // are untagged snipers. Then the actors it has to read (the rest).
+    bool m_bWalkReadFacts = false;
+    std::vector<unsigned int> m_xWalkUntaggedSnipers;
+    std::vector<unsigned int> m_xActorsToRead;
     void RemoveFinished();
     // One update's batches (kept to spare allocations): the live
-    // indicators' targets' facts (one neighbour call), then the indicators
-    // whose scaling waits on a projected height, their positions and
-    // heights (one neighbour call).
+    // indicators' targets' facts (one neighbour call); their indicator
+    // positions and projected heights (one neighbour call before the walk,
+    // applied as each indicator is updated); then the indicators placed by
+    // their own update (relay towers), their positions and heights (one
+    // neighbour call after the walk, when there are any).
     std::vector<Neighbours::Target const*> m_xWalkFacts;
+    std::vector<Tolva_Vector_3> m_xFactsPositions;
+    std::vector<float> m_xFactsHeights;
     std::vector<ZT_AwarenessIndicator*> m_xProjected;
     std::vector<Tolva_Vector_3> m_xProjectedPositions;
     std::vector<float> m_xProjectedHeights;

@@ -626,7 +626,7 @@ TEST_F(ZT_HUD_AwarenessTest, ScalingRangeOfNothingGivesNoMetric)
 }
 
 // The heights come back in one batch per update: each indicator gets its
-// own, whatever stands between them in the walk (a trap has none asked).
+// own, whatever stands between them in the walk (a trap's goes unused).
 TEST_F(ZT_HUD_AwarenessTest, EachIndicatorScalesByItsOwnProjectedHeight)
 {
     m_xWorld.bHeightByDistance = true;
@@ -664,6 +664,44 @@ TEST_F(ZT_HUD_AwarenessTest, EachIndicatorScalesByItsOwnProjectedHeight)
     int const iBefore = m_xWorld.iProjectHeightsCalls;
     Run(2);
     EXPECT_EQ(m_xWorld.iProjectHeightsCalls - iBefore, 2);
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.uGuid);
+        ASSERT_NE(Indicator(rxCase.uGuid), nullptr);
+        EXPECT_NEAR(Indicator(rxCase.uGuid)->GetScalingMetric(), rxCase.fMetric, 1e-5f);
+        EXPECT_NEAR(Indicator(rxCase.uGuid)->GetOffsetScale(), rxCase.fOffset, 1e-5f);
+    }
+}
+
+// A relay tower stands where its own update puts it (a metre below the
+// tower), not at any facts' position: its height is asked for after the
+// walk, and the soldiers walked on either side keep theirs.
+TEST_F(ZT_HUD_AwarenessTest, RelayTowerScalesByTheHeightOfItsOwnPosition)
+{
+    m_xWorld.bHeightByDistance = true;
+    constexpr unsigned int kuTower = 500;
+    N::Container xTower;
+    xTower.bTagged = true;
+    xTower.xPosition = Tolva_Vector_3(0.0f, 5.0f, 5.0f);
+    m_xWorld.xContainers[kuTower] = xTower;
+    N::Target xNear = Soldier();
+    xNear.xIndicatorPosition = Tolva_Vector_3(0.0f, 2.0f, 4.0f); // 0.25 high
+    AddSoldier(kuSoldier, xNear);
+    Run(1);
+    m_pxSystem->AddToActiveRelayTowerList(kuTower); // 0.2 high
+    N::Target xFar = Soldier();
+    xFar.xIndicatorPosition = Tolva_Vector_3(0.0f, 2.0f, 10.0f); // 0.1 high
+    AddSoldier(kuSoldier + 1, xFar);
+    Run(2);
+    struct Case
+    {
+        unsigned int uGuid;
+        float fMetric, fOffset;
+    } const axCases[] = {
+        {kuSoldier, 0.6f, 1.32f},
+        {kuTower, 0.46666667f, 1.29333333f},
+        {kuSoldier + 1, 0.2f, 1.24f},
+    };
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.uGuid);
