@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
 
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
@@ -123,8 +124,39 @@ Tolva_Vector_2 ZT_Actor_Map_Neighbours::GetVehicleAimDirection(ZT_ClientEntity_V
 
 bool ZT_Actor_Map_Neighbours::IsHeavyWeaponCarrier(ZT_ClientEntity_PhysicalObject const&) const { return false; }
 float ZT_Actor_Map_Neighbours::GetSnuffBoxIconAlpha(ZT_ClientEntity_SnuffBox const&) const { return 1.0f; }
-bool ZT_Actor_Map_Neighbours::GetEnvironmentTag(unsigned int, unsigned int&, Tolva_Vector_3&) const { return false; }
-bool ZT_Actor_Map_Neighbours::HasEnvironmentTag(unsigned int) const { return false; }
+// The environment tags the map shows: kind 3 in state 0 of the tags' list.
+namespace
+{
+ZT_Tag_Environment const* AsShownEnvironmentTag(ZT_Tag const* pxTag)
+{
+    if (!pxTag || pxTag->GetKind() != ZT_Tag::kuKindEnvironment || pxTag->GetState() != ZT_Tag::ZT_TAG_STATE_INITIALISE)
+        return nullptr;
+    return dynamic_cast<ZT_Tag_Environment const*>(pxTag);
+}
+} // namespace
+
+bool ZT_Actor_Map_Neighbours::GetEnvironmentTag(unsigned int uIndex, unsigned int& ruTargetGuid, Tolva_Vector_3& rxPosition) const
+{
+    unsigned int uSeen = 0;
+    for (ZT_Tag const* pxTag : ZT_Tag::GetList())
+    {
+        ZT_Tag_Environment const* const pxEnvironment = AsShownEnvironmentTag(pxTag);
+        if (!pxEnvironment || uSeen++ != uIndex)
+            continue;
+        ruTargetGuid = pxEnvironment->GetTargetGuid();
+        rxPosition = pxEnvironment->GetPosition();
+        return true;
+    }
+    return false;
+}
+
+bool ZT_Actor_Map_Neighbours::HasEnvironmentTag(unsigned int uTargetGuid) const
+{
+    for (ZT_Tag const* pxTag : ZT_Tag::GetList())
+        if (ZT_Tag_Environment const* const pxEnvironment = AsShownEnvironmentTag(pxTag); pxEnvironment && pxEnvironment->GetTargetGuid() == uTargetGuid)
+            return true;
+    return false;
+}
 Kovo_Sound_Registry const* ZT_Actor_Map_Neighbours::GetSoundRegistry() const { return Kovo_System::GetSoundRegistry(); }
 
 bool ZT_Actor_Map_Neighbours::IsRadarEnabled() const { return ZT_Actor_HUDHandler::IsRadarEnabled(); }

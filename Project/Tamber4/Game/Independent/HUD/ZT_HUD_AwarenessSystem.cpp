@@ -618,7 +618,6 @@ void ZT_HUD_Awareness_Neighbours::Set(ZT_HUD_Awareness_Neighbours* pxNeighbours)
 
 // The world's answers are in ZT_HUD_Awareness_WorldAnswers.cpp; these are
 // the ones with no built owner yet.
-bool ZT_HUD_Awareness_Neighbours::IsTargetFocusComplete(unsigned int) { return false; }
 float ZT_HUD_Awareness_Neighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTime(); }
 float ZT_HUD_Awareness_Neighbours::GetFrameTime() { return Tolva_Timers::GetFrameTime(); }
 bool ZT_HUD_Awareness_Neighbours::PostAlertNotification(unsigned int uBlueprintHash)

@@ -100,7 +100,9 @@ public:
     // The physical object's animation's tag-hidden flag.
     virtual void SetTagHidden(unsigned int /*uGuid*/, bool /*bHidden*/) {}
     virtual void MarkContainerTagged(unsigned int /*uGuid*/) {}
-    virtual void UpdateMaterialResponseOverrides(unsigned int /*uVehicle*/) {}
+    // A vehicle tagged by the wave: the client vehicles refresh their
+    // material-response overrides (ZT_Tagging_PhysicalObjectAnswers.cpp).
+    virtual void UpdateMaterialResponseOverrides(unsigned int uVehicle);
 
     // The local player.
     struct LocalPlayer

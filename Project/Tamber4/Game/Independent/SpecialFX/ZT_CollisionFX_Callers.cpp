@@ -32,6 +32,8 @@ void ZT_AnimationEvent_Neighbours::RegisterAnimationEventCollision(Tolva_Vector_
 
 void ZT_ClientContainer_Neighbours::OnPresentationMessage(unsigned int uContainer, Tolva_Message const& rxMessage)
 {
+    if (TakeTaggingMessage(uContainer, rxMessage))
+        return;
     if (rxMessage.usMsgID == ZT_EntityDamage_MessageIDs::kusApplyExitPacked || rxMessage.usMsgID == ZT_EntityDamage_MessageIDs::kusApplyExitPlain)
     {
         OnExitWound(uContainer, rxMessage);

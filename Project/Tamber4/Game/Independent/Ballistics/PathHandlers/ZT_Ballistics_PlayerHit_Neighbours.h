@@ -321,7 +321,9 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     // The player.
     virtual bool HasPlayerObject();
     virtual bool IsLocalPlayer(unsigned int uGuid);
-    virtual void AddGuidToShotTagData(unsigned int /*uGuid*/) {}
+    // A struck or passed actor joins the live tagging system's shot tags
+    // (ZT_Tagging_ActorAnswers.cpp).
+    virtual void AddGuidToShotTagData(unsigned int uGuid);
     virtual void ReportStatisticsEvent(unsigned int /*uEvent*/, unsigned int /*uItemHash*/) {}
     // By default the system's client owner when it is an actor: its current
     // item's loaded ammunition silenced, that firearm type's gunshot

@@ -12,6 +12,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
@@ -76,6 +78,15 @@ void ZT_ClientContainer_Neighbours::Install(ZT_ClientContainer_Neighbours* pxNei
 }
 
 ZT_ClientContainer_Neighbours& ZT_ClientContainer_Neighbours::Get() { return *ZT_ClientEntity_Container_Local::g_pxNeighbours; }
+
+bool ZT_ClientContainer_Neighbours::IsOnLocalPlayersTeam(unsigned int uOwner) const
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_ClientEntity_PlayerInfo const* const pxLocal =
+        pxPlayer ? ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(pxPlayer->GetPlayerGuid(), true) : nullptr;
+    ZT_ClientEntity_PlayerInfo const* const pxOwner = pxLocal ? ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uOwner, true) : nullptr;
+    return pxOwner && pxOwner->GetMultiplayerTeam() == pxLocal->GetMultiplayerTeam();
+}
 
 void ZT_ClientContainer_Neighbours::RemoveInteractable(unsigned int uContainer)
 {

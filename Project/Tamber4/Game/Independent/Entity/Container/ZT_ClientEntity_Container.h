@@ -35,19 +35,27 @@ public:
     virtual ~ZT_ClientContainer_Neighbours() = default;
     // In a team mode: whether the owner plays on the local player's team
     // (both player infos exist with one team).
-    virtual bool IsOnLocalPlayersTeam(unsigned int /*uOwner*/) const { return false; }
+    virtual bool IsOnLocalPlayersTeam(unsigned int uOwner) const;
     // The game messages the tagging system, the focus handler and the
     // collision effects take (0x8068, 0x80AE/AF, 0x80C0/C1, 0x80C5, 0x80C6);
     // by default a hit's damage record (0x80AE/AF) and an exit wound's
     // record (0x80C0/C1, OnExitWound) start their collision effects
     // (ZT_CollisionFX_Callers.cpp) and the rest do nothing.
+    // The tagging messages go to the live tagging system (TakeTaggingMessage).
     virtual void OnPresentationMessage(unsigned int uContainer, Tolva_Message const& rxMessage);
     virtual void OnExitWound(unsigned int uContainer, Tolva_Message const& rxMessage);
-    // Whether the local player has a tagging system.
-    virtual bool HasLocalTaggingSystem() const { return false; }
+    // Whether the local player has a tagging system (the live one).
+    virtual bool HasLocalTaggingSystem() const;
     // A tag reported to it (bTagged: added, with the focus prepared), then
-    // whether the focus on the container is complete.
-    virtual void OnTagReported(unsigned int /*uContainer*/, unsigned int /*uOwner*/, bool /*bTagged*/, bool /*bFocusComplete*/) {}
+    // whether the focus on the container is complete; by default the live
+    // tagging system's.
+    virtual void OnTagReported(unsigned int uContainer, unsigned int uOwner, bool bTagged, bool bFocusComplete);
+    // The live tagging system takes a tag request (0x8068: tagged by the
+    // local player's team), a focus reply (0x80C5: the watchers, checked;
+    // a damaged one is dropped with a console line) or a focus completion
+    // (0x80C6). False for other messages; without a system they are taken
+    // and nothing is done.
+    static bool TakeTaggingMessage(unsigned int uContainer, Tolva_Message const& rxMessage);
     // The container leaves the local player's interactable containers (by
     // default the HUD handler's list).
     virtual void RemoveInteractable(unsigned int uContainer);

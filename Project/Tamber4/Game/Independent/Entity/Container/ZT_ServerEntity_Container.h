@@ -42,8 +42,9 @@ public:
     virtual void RecordExpiredTargetShot(ZT_EntityDamage_RequestVictim const& rxRequest);
     virtual void RecordContainerDestroyed(ZT_EntityDamage_RequestVictim const& rxRequest, unsigned int uType, unsigned int uScore,
                                           unsigned int uBlueprintHash, float fValue, bool bMultiple, bool bForced);
-    // The local player's focus handler: false without one.
-    virtual bool UpdateFocus(unsigned int /*uGuid*/, float& /*rfAmount*/, bool& /*rbComplete*/) { return false; }
+    // The local player's focus handler: the default is the live tagging
+    // system's (ZT_Tagging_ActorAnswers.cpp); false without one.
+    virtual bool UpdateFocus(unsigned int uGuid, float& rfAmount, bool& rbComplete);
     // The default asks the physical objects' neighbours.
     virtual bool IsLivePlayer(unsigned int uGuid) const;
     // The shared generator's unit float (the push scale and cone).

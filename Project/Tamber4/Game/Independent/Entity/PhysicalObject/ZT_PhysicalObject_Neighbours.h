@@ -37,10 +37,11 @@ public:
     virtual void RemoveEnemyData(unsigned int uGuid);
     // The local player's focus handler (the tagging system): whether the
     // local player has an actor with one, its update of an object's two
-    // focus fields and its count of the object's watchers.
-    virtual bool HasLocalPlayerFocusHandler() const { return false; }
-    virtual void UpdateFocus(unsigned int /*uGuid*/, float& /*rfFocus*/, bool& /*rbFocused*/) {}
-    virtual int GetObjectWatchers(unsigned int /*uGuid*/) const { return 0; }
+    // focus fields and its count of the object's watchers. The defaults ask
+    // the live tagging system's handler (ZT_Tagging_ActorAnswers.cpp).
+    virtual bool HasLocalPlayerFocusHandler() const;
+    virtual void UpdateFocus(unsigned int uGuid, float& rfFocus, bool& rbFocused);
+    virtual int GetObjectWatchers(unsigned int uGuid) const;
     // The survival rules' tally of enemies left: the current mode's
     // remaining-enemy count (ZT_PhysicalObject_MatchAnswers.cpp).
     virtual int GetRemainingEnemyTally() const;

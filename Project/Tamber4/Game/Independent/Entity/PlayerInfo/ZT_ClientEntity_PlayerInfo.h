@@ -44,6 +44,8 @@ public:
     void SetPlayerSlot(unsigned int uSlot) { m_uSlot = uSlot; }
     // The tagging blueprints' focus skill until the server's first update.
     float GetFocusSkill() const { return m_xUpdate.m_fFocusSkill; }
+    // The puppet actor's target-focus perk recomputes it.
+    void SetFocusSkill(float fSkill) { m_xUpdate.m_fFocusSkill = fSkill; }
     unsigned int GetPlayerSkillForLevel(unsigned int uSkill) const { return uSkill < 6 ? m_aucSkills[uSkill] : 0; }
     void SetPlayerLevelSkill(unsigned int uSkill, unsigned int uLevel)
     {

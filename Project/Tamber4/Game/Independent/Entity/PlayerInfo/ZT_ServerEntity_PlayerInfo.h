@@ -142,6 +142,8 @@ public:
     float GetPlayTime() const { return m_fPlayTime; }
     void SetPlayTime(float fSeconds) { m_fPlayTime = fSeconds; }
     float GetFocusSkill() const { return m_fFocusSkill; }
+    // A target-focus perk replaces it (carried by the update).
+    void SetFocusSkill(float fSkill) { m_fFocusSkill = fSkill; }
     // The long-shot distance the player's settings gave, and its rank.
     void SetLongShot(float fDistance, unsigned int uRank)
     {

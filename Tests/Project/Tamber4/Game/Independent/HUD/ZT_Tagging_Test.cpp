@@ -1,11 +1,22 @@
 // Tags, the tagging system, its tag message and its silhouette pass, over a
 // recording fake of the world.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_ReconNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientSnuffBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
@@ -968,6 +979,223 @@ TEST_F(Tagging, ThePhysicalObjectsAsksReachTheLiveSystem)
     rxObject.SetTargetFocusComplete(kuSoldier);
     EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSoldier));
 }
+// The server objects and containers count their focus time through the
+// live system's focus handler: nothing without a system or a watcher, one
+// line per time per line with one, and the count kept at the lines.
+TEST_F(Tagging, TheServerObjectsAndContainersFocusTimeIsTheLiveHandlers)
+{
+    ZT_PhysicalObject_Neighbours xObject;
+    ZT_ServerContainer_Neighbours xContainer;
+    float fFocus = 0.0f;
+    bool bFocused = false;
+    EXPECT_FALSE(xObject.HasLocalPlayerFocusHandler());
+    EXPECT_EQ(xObject.GetObjectWatchers(kuSoldier), 0);
+    xObject.UpdateFocus(kuSoldier, fFocus, bFocused);
+    EXPECT_FALSE(xContainer.UpdateFocus(kuSoldier, fFocus, bFocused));
+    EXPECT_EQ(fFocus, 0.0f);
+
+    System xSystem(kuPlayer);
+    EXPECT_TRUE(xObject.HasLocalPlayerFocusHandler());
+    EXPECT_TRUE(xContainer.UpdateFocus(kuSoldier, fFocus, bFocused));   // no watcher: no time
+    EXPECT_EQ(fFocus, 0.0f);
+    m_xN.xSkills[kuPlayerActor] = 2.0f;
+    xSystem.GetFocusInfoHandler().UpdateWatchers(kuSoldier, kuPlayerActor, 2, 0.0f, +1);
+    xSystem.GetFocusInfoHandler().UpdateWatchers(kuSoldier + 1, kuPlayerActor, 2, 0.0f, +1);
+    EXPECT_EQ(xObject.GetObjectWatchers(kuSoldier), 1);
+    m_xN.fStep = 1.0f;
+    struct Step
+    {
+        bool bContainer;
+        float fFocus;
+        unsigned int uRevealed;
+        bool bComplete;
+    } const axSteps[] = {{false, 1.0f, 0, false}, {false, 2.0f, 1, false}, {false, 3.0f, 1, false}, {false, 4.0f, 2, true}};
+    for (Step const& rxStep : axSteps)
+    {
+        xObject.UpdateFocus(kuSoldier, fFocus, bFocused);
+        EXPECT_FLOAT_EQ(fFocus, rxStep.fFocus);
+        EXPECT_EQ(xSystem.GetFocusInfoHandler().GetNumOfRevealedInfo(kuSoldier), rxStep.uRevealed);
+        EXPECT_EQ(bFocused, rxStep.bComplete);
+    }
+    xObject.UpdateFocus(kuSoldier, fFocus, bFocused);   // complete: no more time
+    EXPECT_FLOAT_EQ(fFocus, 4.0f);
+    float fCrate = 0.0f;
+    bool bCrate = false;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(xContainer.UpdateFocus(kuSoldier + 1, fCrate, bCrate));
+    EXPECT_TRUE(bCrate);
+    EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSoldier + 1));
+}
+// A target-focus perk sets its player info's focus skill: the perk's value
+// times the tagging blueprint's skill factor, 0 without the blueprint; an
+// unknown player info is skipped.
+TEST_F(Tagging, ATargetFocusPerkSetsThePlayerInfosFocusSkill)
+{
+    constexpr unsigned int kuInfo = 11180;
+    ZT_ServerEntity_PlayerInfo xInfo(kuInfo, false);
+    ZT_Actor_Neighbours xDefault;
+    xDefault.SetTargetFocusSkillFromPerk(kuInfo + 1, 2.0f);
+    xDefault.SetTargetFocusSkillFromPerk(kuInfo, 2.0f);
+    EXPECT_FLOAT_EQ(xInfo.GetFocusSkill(), 0.0f);
+    Tolva_Blueprint& rxTagging = tolva_testblueprints::Add(Tolva_GetHashID("tagging"), Tolva_GetHashID("base"));
+    tolva_testblueprints::Set(rxTagging, 0x526BFFA1u, 1.5f);
+    m_xN.bBlueprints = true;
+    xDefault.SetTargetFocusSkillFromPerk(kuInfo, 2.0f);
+    EXPECT_FLOAT_EQ(xInfo.GetFocusSkill(), 3.0f);
+}
+
+// A discovered actor's focus information is prepared again by the live
+// system, ready or not.
+TEST_F(Tagging, ADiscoveredActorsFocusInformationIsPreparedAgain)
+{
+    ZT_ClientActor_MessageNeighbours xDefault;
+    ZT_ClientEntity_Actor xSoldier(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
+    xDefault.PrepareFocusInformation(xSoldier);   // no system: nothing
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    xDefault.PrepareFocusInformation(xSoldier);
+    EXPECT_TRUE(xSystem.IsFocusInfoReady(kuSoldier));
+}
+
+// The actor's analytics record reads the tags' list and the live handler's
+// revealed lines; without a system there are no lines to report.
+TEST_F(Tagging, TheAnalyticsRecordReadsTheTagsAndRevealedLines)
+{
+    ZT_ClientActor_ReconNeighbours xDefault;
+    unsigned int uLines = 77;
+    EXPECT_FALSE(xDefault.IsTagged(kuSoldier));
+    EXPECT_FALSE(xDefault.GetNumOfRevealedInfo(kuSoldier, uLines));
+    EXPECT_EQ(uLines, 77u);
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    xSystem.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+    xSystem.GetFocusInfoHandler().SyncNumOfRevealedInfo(kuSoldier, 2);
+    EXPECT_TRUE(xDefault.IsTagged(kuSoldier));
+    EXPECT_FALSE(xDefault.IsTagged(kuSoldier + 1));
+    ASSERT_TRUE(xDefault.GetNumOfRevealedInfo(kuSoldier, uLines));
+    EXPECT_EQ(uLines, xSystem.GetFocusInfoHandler().GetNumOfRevealedInfo(kuSoldier));
+    ASSERT_TRUE(xDefault.GetNumOfRevealedInfo(kuSoldier + 1, uLines));
+    EXPECT_EQ(uLines, 0u);
+}
+
+// The player's bullets hand the actors they strike or pass to the live
+// system's shot tags, each once; without a system nothing is kept.
+TEST_F(Tagging, ThePlayersBulletsFillTheShotTags)
+{
+    ZT_Ballistics_PlayerHit_Neighbours xDefault;
+    xDefault.AddGuidToShotTagData(kuSoldier);
+    System xSystem(kuPlayer);
+    for (unsigned int uGuid : {kuSoldier, kuSoldier + 1, kuSoldier})
+        xDefault.AddGuidToShotTagData(uGuid);
+    EXPECT_EQ(xSystem.GetShotTagData().GetGuids(), (std::vector<unsigned int>{kuSoldier, kuSoldier + 1}));
+}
+
+// The map shows the environment tags of the tags' list while they are in
+// state 0 (from their first update), newest first, and keeps a dot while
+// its tag is there.
+TEST_F(Tagging, TheMapListsTheEnvironmentTagsInStateZero)
+{
+    ZT_Actor_Map_Neighbours xMap;
+    unsigned int uGuid = 0;
+    Tolva_Vector_3 xAt;
+    EXPECT_FALSE(xMap.GetEnvironmentTag(0, uGuid, xAt));
+    Tolva_Blueprint& rx = tolva_testblueprints::Add(Tolva_GetHashID("tagging"), Tolva_GetHashID("base"));
+    tolva_testblueprints::Set(rx, 0x801009E9u, 0x1234u);   // the local and remote tags' effects
+    tolva_testblueprints::Set(rx, 0xCD56552Eu, 0x1235u);
+    m_xN.bBlueprints = true;
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    xSystem.AddTag(kuSoldier, kuPlayer, false, true, true, false);   // not an environment tag
+    xSystem.AddLocalEnvironmentTag(Tolva_Vector_3(1.0f, 0.0f, 2.0f), Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+    xSystem.AddRemoteEnvironmentTag(Tolva_Vector_3(3.0f, 0.0f, 4.0f), Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+    EXPECT_FALSE(xMap.GetEnvironmentTag(0, uGuid, xAt));   // not yet in state 0
+    xSystem.Update();
+    ASSERT_TRUE(xMap.GetEnvironmentTag(0, uGuid, xAt));
+    EXPECT_EQ(uGuid, ZT_Tag::kuRemoteEnvironmentGuid);
+    EXPECT_FLOAT_EQ(xAt.x, 3.0f);
+    ASSERT_TRUE(xMap.GetEnvironmentTag(1, uGuid, xAt));
+    EXPECT_EQ(uGuid, ZT_Tag::kuLocalEnvironmentGuid);
+    EXPECT_FLOAT_EQ(xAt.z, 2.0f);
+    EXPECT_FALSE(xMap.GetEnvironmentTag(2, uGuid, xAt));
+    EXPECT_TRUE(xMap.HasEnvironmentTag(ZT_Tag::kuLocalEnvironmentGuid));
+    EXPECT_FALSE(xMap.HasEnvironmentTag(kuSoldier));
+}
+
+// A client container's tag reports and tagging messages reach the live
+// system: a reported tag is silent and prepares the focus, a completed
+// focus is marked; 0x8068 tags for the team; a focus reply starts or stops
+// a watcher by its target word; a damaged reply (its reader's console line
+// is the payload test's) is dropped; without a system every message is taken and nothing happens.
+TEST_F(Tagging, TheClientContainersTagsAndFocusMessagesReachTheLiveSystem)
+{
+    constexpr unsigned int kuCrate = 11170;
+    constexpr unsigned int kuSafe = 11171;
+    using H = ZT_Actor_FocusInfoHandler;
+    ZT_ClientContainer_Neighbours xContainer;
+    unsigned char aucReply[16] = {};
+    auto Message = [&](unsigned short usId, unsigned int uSize) {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usId;
+        xMessage.pData = uSize ? aucReply : nullptr;
+        xMessage.uDataSize = uSize;
+        return xMessage;
+    };
+    EXPECT_FALSE(xContainer.HasLocalTaggingSystem());
+    EXPECT_TRUE(ZT_ClientContainer_Neighbours::TakeTaggingMessage(kuCrate, Message(0x8068, 0)));
+    xContainer.OnTagReported(kuCrate, kuPlayer, true, true);
+    EXPECT_EQ(TagCount(), 0u);
+
+    System xSystem(kuPlayer);
+    m_xN.Add(kuCrate, Target::Kind::Container);
+    m_xN.Add(kuSafe, Target::Kind::Container);
+    EXPECT_TRUE(xContainer.HasLocalTaggingSystem());
+    xContainer.OnTagReported(kuCrate, kuPlayer + 1, true, true);
+    ZT_Tag const* const pxCrate = ZT_Tag::FindFirst(kuCrate);
+    ASSERT_NE(pxCrate, nullptr);
+    EXPECT_EQ(pxCrate->GetOwnerGuid(), kuPlayer + 1);
+    EXPECT_FALSE(pxCrate->IsTeam());
+    EXPECT_TRUE(xSystem.IsFocusInfoReady(kuCrate));
+    EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuCrate));
+    EXPECT_TRUE(ZT_ClientContainer_Neighbours::TakeTaggingMessage(kuSafe, Message(0x8068, 0)));
+    ZT_Tag const* const pxSafe = ZT_Tag::FindFirst(kuSafe);
+    ASSERT_NE(pxSafe, nullptr);
+    EXPECT_EQ(pxSafe->GetOwnerGuid(), kuPlayer);
+    EXPECT_TRUE(pxSafe->IsTeam());
+
+    struct Case
+    {
+        unsigned int uTarget;
+        unsigned int uSize;
+        float fSeconds;
+        int iWatchers;
+    } const axCases[] = {
+        {kuSafe, 16, 0.0f, 1},
+        {kuSafe, 16, 1.0f, 2},
+        {kuSafe, 15, 0.0f, 2},   // cut short: dropped
+        {kuSafe, 16, std::numeric_limits<float>::infinity(), 2},
+        {999, 16, 1.0f, 1},      // focus moved away
+    };
+    for (Case const& c : axCases)
+    {
+        H::FocusWatchers xReply;
+        xReply.uTarget = c.uTarget;
+        xReply.uWatcher = kuPlayerActor;
+        xReply.uLines = 3;
+        xReply.fSeconds = 0.0f;
+        xReply.Write(aucReply);
+        std::memcpy(aucReply + 12, &c.fSeconds, 4);
+        EXPECT_TRUE(xContainer.TakeTaggingMessage(kuSafe, Message(H::kusMsgFocusWatchers, c.uSize)));
+        EXPECT_EQ(xSystem.GetFocusInfoHandler().GetObjectWatchers(kuSafe), c.iWatchers) << c.uTarget << " " << c.uSize;
+    }
+    EXPECT_FALSE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSafe));
+    ZT_HUD_Awareness_Neighbours xAwareness;
+    EXPECT_FALSE(xAwareness.IsTargetFocusComplete(kuSafe));
+    EXPECT_TRUE(ZT_ClientContainer_Neighbours::TakeTaggingMessage(kuSafe, Message(H::kusMsgFocusComplete, 0)));
+    EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSafe));
+    EXPECT_TRUE(xAwareness.IsTargetFocusComplete(kuSafe));   // the awareness indicators read the same handler
+    EXPECT_FALSE(ZT_ClientContainer_Neighbours::TakeTaggingMessage(kuSafe, Message(0x80AE, 0)));
+}
+
 // The actors' and snuff boxes' default answers reach the live system: a
 // dead player's own tags go, a watched body counts its watchers, and every
 // hostile taggable actor is tagged once; without a system nothing happens.

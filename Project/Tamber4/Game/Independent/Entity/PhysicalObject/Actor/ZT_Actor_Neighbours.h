@@ -231,8 +231,9 @@ public:
     virtual int GetBrainAnimAlertState(ZT_ServerEntity_Actor const& rxActor) const;
     virtual void UpdateBestKnowledge(ZT_ServerEntity_Actor& rxActor);
     // A target-focus perk: the player info's focus skill from the perk's
-    // value (the tagging system's focus information).
-    virtual void SetTargetFocusSkillFromPerk(unsigned int /*uPlayerInfoGuid*/, float /*fValue*/) {}
+    // value (the tagging system's focus information); the default sets the
+    // server player info's (ZT_Tagging_ActorAnswers.cpp).
+    virtual void SetTargetFocusSkillFromPerk(unsigned int uPlayerInfoGuid, float fValue);
     // Shutdown: the carried flag is dropped (the interactions' flags); the
     // anchor point of that guid, when it exists, forgets the actor.
     // By default the actor drops it (DropFlag(false, false)).

@@ -125,7 +125,9 @@ public:
     // By default the actor's own dialogue stops.
     virtual void StopDialogue(ZT_ClientEntity_Actor& rxActor);
     virtual void AbortFullBodyLayer(ZT_ClientEntity_Actor&, unsigned int /*uLayer*/, float /*fSeconds*/) {}
-    virtual void PrepareFocusInformation(ZT_ClientEntity_Actor&) {}
+    // A discovered actor's focus information is prepared again by the local
+    // player's tagging system (the live one, ZT_Tagging_ActorAnswers.cpp).
+    virtual void PrepareFocusInformation(ZT_ClientEntity_Actor& rxActor);
     // -- HUD and cameras: the local player's HUD stops indicating an action.
     virtual void StopHUDAction(ZT_ClientEntity_Actor&, unsigned int) {}
 

@@ -79,8 +79,9 @@ public:
     // -- Perks: the perk blueprint of a skill (null: none).
     virtual Tolva_Blueprint const* GetPerkBlueprint(unsigned int) { return nullptr; }
     // The player info's target focus skill = the focus handler's skill for
-    // the perk value.
-    virtual void SetTargetFocusSkillFromPerk(ZT_ClientEntity_Actor&, float) {}
+    // the perk value; the default sets the actor's client player info's
+    // (ZT_Tagging_ActorAnswers.cpp).
+    virtual void SetTargetFocusSkillFromPerk(ZT_ClientEntity_Actor& rxActor, float fValue);
     // The lobby's chosen character of a player whose mode lets players pick
     // a skin (false: no choice).
     virtual bool GetChosenCharacter(unsigned int, unsigned int&) { return false; }
@@ -147,7 +148,9 @@ public:
     virtual bool CanMountTurret(ZT_ClientEntity_Actor const& rxActor, unsigned int uTurretGuid);
     virtual void ReportFlagStatus(ZT_ClientEntity_Actor&, bool, float) {}
     // The local player's focus history: count, capacity and duration (s).
-    virtual void InitialiseFocusHistory(ZT_ClientEntity_Actor&, int, unsigned int, float) {}
+    // The default builds the actor's own history: count slots (at least
+    // one) holding the capacity, at most duration values a second.
+    virtual void InitialiseFocusHistory(ZT_ClientEntity_Actor& rxActor, int iCount, unsigned int uCapacity, float fDuration);
     // The accessory attached for the base mission: the blueprint (type,
     // hash) added to the actor's attachment manager; its identifier, or -1
     // without a manager or blueprint, or when the manager refuses it.

@@ -101,8 +101,10 @@ public:
     // The level lighting's luminance at a point (the built lighting).
     virtual float GetLuminanceAtPoint(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxPoint);
 
-    // -- Focus history (the tagging system): its minimum and maximum focus values.
-    virtual bool GetFocusHistoryRange(ZT_ClientEntity_Actor const&, float&, float&) { return false; }
+    // -- Focus history (the tagging system): its minimum and maximum focus
+    // values; the default reads the actor's own history (false while it
+    // holds nothing).
+    virtual bool GetFocusHistoryRange(ZT_ClientEntity_Actor const& rxActor, float& rfMin, float& rfMax);
 
     // -- HUD: the AI alert flag (the event displays') and the heavy-unit
     // tracker (the live HUD handler's), ZT_HUD_ClientAnnouncements.cpp.

@@ -30,6 +30,7 @@
 // list and the tables are read by workers between those.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_RescueFlags.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
 #include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
 
 #include <cstdint>
@@ -1601,6 +1602,10 @@ public:
     static float LightValueFromLuminance(float fMeanLuminance, float fLevelMax);
     void UpdateFocusDistances();
     float GetFocusDistance(bool bFar) const { return bFar ? m_xPresentation.fFarFocus : m_xPresentation.fNearFocus; }
+    // The recent focus distances the depth of field reads (the local
+    // player's is built at creation; empty otherwise).
+    ZT_Actor_FocusHistory& GetFocusHistory() { return m_xFocusHistory; }
+    ZT_Actor_FocusHistory const& GetFocusHistory() const { return m_xFocusHistory; }
     // Current towards target by (target - current) x dt / blend; a blend of
     // 0 or below jumps to the target.
     static float StepFocusDistance(float fCurrent, float fTarget, float fDt, float fBlend);
@@ -2116,4 +2121,5 @@ private:
         unsigned int uMeleeKillCameraBlueprint = 0;
     };
     PresentationState m_xPresentation;
+    ZT_Actor_FocusHistory m_xFocusHistory;
 };

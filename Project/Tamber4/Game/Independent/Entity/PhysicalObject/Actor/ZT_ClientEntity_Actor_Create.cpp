@@ -143,6 +143,14 @@ void ZT_ClientEntity_Actor::PostCreateStartState(bool bCarried)
         rxNeighbours.StowCurrentItem(*this);
 }
 
+void ZT_ClientActor_Neighbours::InitialiseFocusHistory(ZT_ClientEntity_Actor& rxActor, int iCount, unsigned int uCapacity, float fDuration)
+{
+    // The count is content's: a negative one must not become a huge
+    // unsigned allocation.
+    unsigned int const uCount = iCount > 0 ? static_cast<unsigned int>(iCount) : 1u;
+    rxActor.GetFocusHistory().Initialise(uCount, static_cast<float>(uCapacity), fDuration);
+}
+
 void ZT_ClientEntity_Actor::PostCreateLocalPlayer()
 {
     using namespace ZT_ClientEntity_Actor_Create_Local;

@@ -121,6 +121,16 @@ float ZT_ClientEntity_Actor::StepFocusDistance(float fCurrent, float fTarget, fl
     return fCurrent + (fTarget - fCurrent) * fDt / fBlend;
 }
 
+bool ZT_ClientActor_PresentationNeighbours::GetFocusHistoryRange(ZT_ClientEntity_Actor const& rxActor, float& rfMin, float& rfMax)
+{
+    ZT_Actor_FocusHistory const& rxHistory = rxActor.GetFocusHistory();
+    if (rxHistory.GetCount() == 0)
+        return false;
+    rfMin = rxHistory.GetMinFocusValue();
+    rfMax = rxHistory.GetMaxFocusValue();
+    return true;
+}
+
 void ZT_ClientEntity_Actor::UpdateFocusDistances()
 {
     using namespace ZT_ClientEntity_Actor_Light_Local;

@@ -965,14 +965,15 @@ void ZT_ClientEntity_Actor::HandleDiscovered(Tolva_Message const* pxMessage)
             rxItem.uItemHash = 0;
             break;
         }
-    // The local player's focus information shows the change.
+    // The local player's tagging system prepares this actor's focus
+    // information again.
     ZT_ClientEntity_Actor* pxLocal = nullptr;
     GetList().ForEach([&pxLocal](ZT_ClientEntity_Actor* pxActor) {
         if (!pxLocal && pxActor && pxActor->IsLocalPlayer())
             pxLocal = pxActor;
     });
     if (pxLocal)
-        ZT_ClientActor_MessageNeighbours::Get().PrepareFocusInformation(*pxLocal);
+        ZT_ClientActor_MessageNeighbours::Get().PrepareFocusInformation(*this);
 }
 
 void ZT_ClientEntity_Actor::ProcessRelocationRequiredMessage(bool bRequired)

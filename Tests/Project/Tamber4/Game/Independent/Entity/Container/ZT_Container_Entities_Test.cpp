@@ -33,6 +33,9 @@
 #include "Tolva/Independent/Entity/Container/Tolva_ContainerRegistry.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ServerContainerInstance.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -211,6 +214,30 @@ TEST_F(ContainerEntitiesTest, ThePlayerInfosTagCleanupReachesTheContainers)
 }
 
 // The client actor's finished interactions know a game client container as one.
+// The default team answer: both player infos exist and share a team.
+TEST_F(ContainerEntitiesTest, TheTeamAnswerComparesThePlayerInfosTeams)
+{
+    ZT_ClientContainer_Neighbours xDefault;
+    EXPECT_FALSE(xDefault.IsOnLocalPlayersTeam(7102));   // no local player
+    ZT_Player xPlayer(7101);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    EXPECT_FALSE(xDefault.IsOnLocalPlayersTeam(7102));   // no player infos
+    ZT_ClientEntity_PlayerInfo xLocal(7101);
+    ZT_ClientEntity_PlayerInfo xMate(7102);
+    ZT_ClientEntity_PlayerInfo xRival(7103);
+    xLocal.SetMultiplayerTeam(1);
+    xMate.SetMultiplayerTeam(1);
+    xRival.SetMultiplayerTeam(2);
+    struct Case
+    {
+        unsigned int uOwner;
+        bool bMate;
+    } const axCases[] = {{7101, true}, {7102, true}, {7103, false}, {7104, false}, {999, false}};
+    for (Case const& c : axCases)
+        EXPECT_EQ(xDefault.IsOnLocalPlayersTeam(c.uOwner), c.bMate) << c.uOwner;
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+}
+
 TEST_F(ContainerEntitiesTest, AnInteractionTargetIsKnownAsAContainer)
 {
     using Kind = ZT_ClientActor_AnimFlagNeighbours::TargetKind;

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
@@ -436,6 +437,35 @@ TEST_F(ZTClientActorLight, FocusDistancesFollowTheHistory)
     xAI.UpdateFocusDistances();
     EXPECT_EQ(0.0f, xAI.GetFocusDistance(true));
     Tolva_TimersTestAccess::SetGameTime(0.0f);
+}
+
+// The default answers build and read the actor's own history: nothing to
+// read before it is built; the count from content is at least one slot
+// (a negative count is not an allocation size), every slot the capacity,
+// the duration the values a second.
+TEST_F(ZTClientActorLight, TheDefaultFocusHistoryIsTheActorsOwn)
+{
+    struct Case
+    {
+        int iCount;
+        unsigned int uSlots;
+        float fDuration;
+        float fPeriod;
+    } const axCases[] = {{-5, 1, 10.0f, 0.1f}, {0, 1, 10.0f, 0.1f}, {3, 3, 2.0f, 0.5f}, {1, 1, 0.1f, 1.0f / 0.33f}};
+    for (Case const& c : axCases)
+    {
+        Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, 7572);
+        float fMin = -1.0f;
+        float fMax = -1.0f;
+        EXPECT_FALSE(m_xFake.ZT_ClientActor_PresentationNeighbours::GetFocusHistoryRange(xPlayer, fMin, fMax));
+        ZT_ClientActor_Neighbours xDefault;
+        xDefault.InitialiseFocusHistory(xPlayer, c.iCount, 100, c.fDuration);
+        EXPECT_EQ(c.uSlots, xPlayer.GetFocusHistory().GetCount()) << c.iCount;
+        EXPECT_FLOAT_EQ(c.fPeriod, xPlayer.GetFocusHistory().GetMinimumPeriod()) << c.iCount;
+        ASSERT_TRUE(m_xFake.ZT_ClientActor_PresentationNeighbours::GetFocusHistoryRange(xPlayer, fMin, fMax));
+        EXPECT_FLOAT_EQ(100.0f, fMin);
+        EXPECT_FLOAT_EQ(100.0f, fMax);
+    }
 }
 
 // Without the AI vision blueprint: range 6, factor 1. With it: 60 (140

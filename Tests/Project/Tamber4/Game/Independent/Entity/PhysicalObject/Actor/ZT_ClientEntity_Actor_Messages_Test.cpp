@@ -46,6 +46,7 @@ typedef ZT_ClientEntity_Actor Actor;
 class Recorder : public ZT_ClientActor_FrameNeighbours, public ZT_ClientActor_MessageNeighbours, public ZT_ClientActor_Neighbours
 {
 public:
+    void PrepareFocusInformation(ZT_ClientEntity_Actor& rxActor) override { m_axCalls.push_back("focus " + std::to_string(rxActor.GetGuid())); }
     bool GetActiveSequence(ZT_ClientEntity_Actor const&, unsigned int& ruHash, bool& rbValid) override
     {
         ruHash = m_uRunning;
@@ -764,8 +765,11 @@ TEST_F(ZTClientActorMessages, NoticesRelocationNearMissesAndRecords)
     std::vector<unsigned char> aucDiscovered;
     Put(aucDiscovered, 0, 9981);
     aucDiscovered.push_back(1);
+    m_xRecorder.m_axCalls.clear();
     Send(rxRemote, 0x812F, aucDiscovered);
     EXPECT_TRUE(rxRemote.GetRoleFlags() & Actor::kuRoleDiscovered);
+    // The discovered actor's focus information, not the local player's.
+    EXPECT_EQ((std::vector<std::string>{"focus " + std::to_string(rxRemote.GetGuid())}), m_xRecorder.m_axCalls);
     EXPECT_EQ(-1, rxRemote.GetCollectibleIdentifier());
 }
 // Resuscitating: players only, not while already resuscitating or just
