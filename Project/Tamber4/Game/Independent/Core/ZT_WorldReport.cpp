@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport_Knowledge.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/Animation/ZT_AnimationEvent_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
@@ -348,6 +349,9 @@ unsigned int s_uLastSceneryBursts = 0;
 unsigned int s_uLastSearchLightNodes = 0;
 unsigned int s_uLastSkyboxDraws = 0;
 unsigned int s_uLastCollisionEffects = 0;
+// The animation events raised up to the last second's line: the feet's, all.
+unsigned int s_uLastFootfallEvents = 0;
+unsigned int s_uLastAnimationEvents = 0;
 unsigned int s_uLastValidations = 0;
 // The searches started and patrol nodes used up to the last second's line.
 unsigned int s_uLastSquadSearches = 0;
@@ -1275,6 +1279,10 @@ void ZT_WorldReport::PrintActorsSecond()
                                  uFootsteps - s_uLastFootsteps, uDeaths - s_uLastDeaths, uRagdolls - s_uLastRagdolls,
                                  uMelees - s_uLastMelees, uPropertyReads - ZT_WorldReport_Local::s_uLastPropertyReads);
     ZT_WorldReport_Local::s_uLastPropertyReads = uPropertyReads;
+    // The animations' marked moments: the walk's footfalls and the rest.
+    Tolva_CommandConsole::Printf("Animation events: %u footfalls, %u raised",
+                                 SinceLastLine(ZT_AnimationEvent_System::GetNumFootfallsRaised(), s_uLastFootfallEvents),
+                                 SinceLastLine(ZT_AnimationEvent_System::GetNumEventsRaised(), s_uLastAnimationEvents));
     s_uLastFootsteps = uFootsteps;
     s_uLastMelees = uMelees;
     s_uLastDeaths = uDeaths;
@@ -1689,6 +1697,8 @@ void ZT_WorldReport::Test_Reset()
     s_uLastActorUpdates = 0;
     s_uLastFalls = s_uLastGroundProbes = 0;
     s_uLastFootsteps = ZT_ServerEntity_Actor::GetNumFootsteps();
+    ZT_WorldReport_Local::s_uLastFootfallEvents = ZT_AnimationEvent_System::GetNumFootfallsRaised();
+    ZT_WorldReport_Local::s_uLastAnimationEvents = ZT_AnimationEvent_System::GetNumEventsRaised();
     s_uLastMelees = ZT_ServerEntity_Actor::GetNumMelees();
     s_uLastDeaths = ZT_ClientEntity_Actor::GetNumDeaths();
     s_uLastRagdolls = ZT_ClientEntity_Actor::GetNumRagdolls();
