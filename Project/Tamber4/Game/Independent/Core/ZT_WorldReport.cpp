@@ -36,6 +36,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
@@ -352,6 +353,10 @@ unsigned int s_uLastCollisionEffects = 0;
 // The animation events raised up to the last second's line: the feet's, all.
 unsigned int s_uLastFootfallEvents = 0;
 unsigned int s_uLastAnimationEvents = 0;
+// The bullet camera's hit sections up to the last second's line.
+unsigned int s_uLastBulletCamHits = 0;
+unsigned int s_uLastBulletCamBodyParts = 0;
+unsigned int s_uLastBulletCamXRays = 0;
 unsigned int s_uLastValidations = 0;
 // The searches started and patrol nodes used up to the last second's line.
 unsigned int s_uLastSquadSearches = 0;
@@ -930,6 +935,12 @@ void PrintCamera()
                                  ZT_BulletCam_Score_System::GetThreshold(
                                      ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().m_uBulletCamFrequency),
                                  pxBulletCam ? pxBulletCam->GetReportsPosted() : 0u, pxBulletCam ? pxBulletCam->GetValidatedReports() : 0u);
+    // Its hit sections: those set up on a victim, the victim's body parts
+    // they found in the bullet's path, the x-rays they looked inside with.
+    Tolva_CommandConsole::Printf("Bullet-camera sections: %u hits, %u body parts, %u x-rays",
+                                 SinceLastLine(ZT_BulletCam2_Guaranteed_Hit::GetNumHitsSetUp(), s_uLastBulletCamHits),
+                                 SinceLastLine(ZT_BulletCam2_Guaranteed_Hit::GetNumBodyPartsFound(), s_uLastBulletCamBodyParts),
+                                 SinceLastLine(ZT_BulletCam2_Guaranteed_Hit::GetNumXRaysBegun(), s_uLastBulletCamXRays));
     if (!pxHandler->HasPublished())
     {
         Tolva_CommandConsole::Printf("Camera: follows nothing (guid %u)", pxHandler->GetFocusedGuid());
@@ -1699,6 +1710,9 @@ void ZT_WorldReport::Test_Reset()
     s_uLastFootsteps = ZT_ServerEntity_Actor::GetNumFootsteps();
     ZT_WorldReport_Local::s_uLastFootfallEvents = ZT_AnimationEvent_System::GetNumFootfallsRaised();
     ZT_WorldReport_Local::s_uLastAnimationEvents = ZT_AnimationEvent_System::GetNumEventsRaised();
+    ZT_WorldReport_Local::s_uLastBulletCamHits = ZT_BulletCam2_Guaranteed_Hit::GetNumHitsSetUp();
+    ZT_WorldReport_Local::s_uLastBulletCamBodyParts = ZT_BulletCam2_Guaranteed_Hit::GetNumBodyPartsFound();
+    ZT_WorldReport_Local::s_uLastBulletCamXRays = ZT_BulletCam2_Guaranteed_Hit::GetNumXRaysBegun();
     s_uLastMelees = ZT_ServerEntity_Actor::GetNumMelees();
     s_uLastDeaths = ZT_ClientEntity_Actor::GetNumDeaths();
     s_uLastRagdolls = ZT_ClientEntity_Actor::GetNumRagdolls();
