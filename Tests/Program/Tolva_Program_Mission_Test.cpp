@@ -191,6 +191,30 @@ TEST_F(Tolva_Program_Mission, TheCornersWalkerWalksItsPathFromTheFirstSecond)
         EXPECT_LE(iState, 1) << axAnimals[u];
     }
 }
+// The player's walk and sprint raise its footfalls: its locomotion clips mark
+// each foot's landing, its blueprint names the footfall event for them, and
+// each second's line counts those raised (every one of them an event
+// raised). The walk of the second and third seconds lands its feet in both.
+TEST_F(Tolva_Program_Mission, ThePlayersWalkRaisesItsFootfalls)
+{
+    std::vector<unsigned int> auFootfalls;
+    for (std::string const& rxLine : s_axLines)
+    {
+        if (rxLine.rfind("Animation events: ", 0) != 0)
+            continue;
+        unsigned int uFootfalls = 0, uRaised = 0;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Animation events: %u footfalls, %u raised", &uFootfalls, &uRaised), 2) << rxLine;
+        EXPECT_LE(uFootfalls, uRaised) << rxLine;
+        auFootfalls.push_back(uFootfalls);
+    }
+    ASSERT_GE(auFootfalls.size(), 6u);
+    EXPECT_GT(auFootfalls[1] + auFootfalls[2], 1u);
+    unsigned int uAll = 0;
+    for (unsigned int u : auFootfalls)
+        uAll += u;
+    EXPECT_GE(uAll, 4u);
+}
+
 // While the player holds the ledge, the touch script taps the radial
 // menu's button (the content's on-screen radial controls), then twice the
 // ring's slot 3: the first tap selects it, the second takes it and closes

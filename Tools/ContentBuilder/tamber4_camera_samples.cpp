@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Stretch_Chase.h"
@@ -13,6 +14,8 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
+#include "Tools/ContentBuilder/tamber4_character_samples.h"
 
 namespace Tamber4_CameraSamples
 {
@@ -20,6 +23,9 @@ namespace
 {
 // The melee kill camera's "normal" frequency percentage.
 constexpr unsigned int kuMeleeNormalPercentageParam = 0x77EFF1AFu;
+// A body part's box half extents and x-ray radius.
+constexpr unsigned int kuHalfExtentX = 0xF1543DD3u, kuHalfExtentY = 0x263A7914u, kuHalfExtentZ = 0x5B20B455u;
+constexpr unsigned int kuXRayRadius = 0x46713247u;
 
 void AddFloat(Tolva_Blueprint& rxBP, unsigned int uHash, float fValue)
 {
@@ -276,6 +282,49 @@ void WriteBulletCamSections(Tolva_Chunk_Stream& out)
     Tolva_Blueprint_System::EstablishAllLinkage(uPhaseType);
     Tolva_Chunk_Blueprints::Create(out, uPhaseType);
     Tolva_Blueprint_System::DestroyType(uPhaseType);
+    WriteBulletCamVictimParts(out);
+}
+
+void WriteBulletCamVictimParts(Tolva_Chunk_Stream& out)
+{
+    unsigned int const uType = ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType;
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(uType);
+    pxType->GetBlueprints().AllocateBuckets(4);
+    auto Make = [pxType](char const* szName, unsigned int uParent) {
+        auto* const pxBP = new Tolva_Blueprint();
+        pxBP->SetHashIDs(Tolva_GetHashID(szName), uParent);
+        pxType->GetBlueprints().Insert(Tolva_GetHashID(szName), pxBP);
+        return pxBP;
+    };
+    unsigned int const uGroup = Tolva_GetHashID(kszBulletCamVictimParts);
+    Make(kszBulletCamVictimParts, 0);
+    // {name, marker, half extents across, up, along; x-ray radius, inner
+    // radius}: the chest round the character's chest marker, the head
+    // round its helmet's.
+    struct Part
+    {
+        char const* szName;
+        unsigned int uMarker;
+        float fX, fY, fZ, fRadius, fInner;
+    } const axParts[] = {
+        {"BulletCamVictim.Chest", Tamber4_CharacterSamples::kuChestMarkerHash, 0.2f, 0.3f, 0.15f, 0.45f, 0.15f},
+        {"BulletCamVictim.Head", Tolva_GetHashID(Tamber4_CharacterKitSamples::kszHelmetMarker), 0.12f, 0.14f, 0.12f, 0.3f, 0.1f},
+    };
+    for (Part const& rxPart : axParts)
+    {
+        Tolva_Blueprint* const pxPart = Make(rxPart.szName, uGroup);
+        AddHash(*pxPart, Tolva_GetHashID("Location"), rxPart.uMarker);
+        AddFloat(*pxPart, kuHalfExtentX, rxPart.fX);
+        AddFloat(*pxPart, kuHalfExtentY, rxPart.fY);
+        AddFloat(*pxPart, kuHalfExtentZ, rxPart.fZ);
+        AddFloat(*pxPart, kuXRayRadius, rxPart.fRadius);
+        AddFloat(*pxPart, Tolva_GetHashID("XRayRadiusInner"), rxPart.fInner);
+        AddFloat(*pxPart, Tolva_GetHashID("XRayRadiusMuscle"), 0.5f * (rxPart.fRadius + rxPart.fInner));
+        AddFloat(*pxPart, Tolva_GetHashID("XRayRadiusSkeleton"), rxPart.fInner);
+    }
+    Tolva_Blueprint_System::EstablishAllLinkage(uType);
+    Tolva_Chunk_Blueprints::Create(out, uType);
+    Tolva_Blueprint_System::DestroyType(uType);
 }
 
 void WriteBulletCamTriggering(Tolva_Chunk_Stream& out)

@@ -8,7 +8,12 @@
 // ("BulletCamTriggering", WriteBulletCamTriggering) and the bullet
 // camera's sections (WriteBulletCamSections): the "BulletCam" main
 // blueprint, its hit set, startup and stretch sets, and the view-firer,
-// circle-impact and chase "BulletCamPhase" sections; the melee kill
+// circle-impact and chase "BulletCamPhase" sections and the character's
+// body parts
+// ("BulletCamVictim", WriteBulletCamVictimParts: the group
+// kszBulletCamVictimParts, which the soldiers' actor blueprint names,
+// holding a chest box on the chest marker and a head box on the helmet's,
+// each with its x-ray radii); the melee kill
 // camera's "Melee" type, variant and phase blueprints (WriteMeleeCamera).
 #include <cstdint>
 
@@ -19,9 +24,12 @@ namespace Tamber4_CameraSamples
 // The bullet camera's main blueprint (type "BulletCam"), which the
 // soldiers' actor blueprint names as their bullet camera.
 constexpr char const* kszBulletCamMain = "BulletCam";
+// The character's "BulletCamVictim" body parts' group.
+constexpr char const* kszBulletCamVictimParts = "BulletCamVictim.Character";
 void WriteBlueprints(Tolva_Chunk_Stream& out);
 void WriteBulletCamTriggering(Tolva_Chunk_Stream& out);
 void WriteBulletCamSections(Tolva_Chunk_Stream& out);
+void WriteBulletCamVictimParts(Tolva_Chunk_Stream& out);
 void WriteMeleeCamera(Tolva_Chunk_Stream& out);
 // The content check: the sample level's three aiming cameras' "Player"
 // blueprints, each with its prone pitch limits of 15 degrees and its

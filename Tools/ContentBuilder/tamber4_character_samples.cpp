@@ -307,6 +307,19 @@ std::unique_ptr<Tolva_Hierarchy_Anim> MakeClimbClip(float const (&afSwing)[kuBon
     return xClip;
 }
 
+// A locomotion cycle's footfalls: the left foot (flag 0) lands a quarter
+// of the way through, the right (flag 1) three quarters, each marked for a
+// moment shorter than a frame's step of the clip, so each is seen once.
+void AddFootfalls(Tolva_Hierarchy_Anim& rxClip)
+{
+    constexpr unsigned int kuForward = 2;
+    constexpr float kfMark = 0.0005f;
+    rxClip.m_uNumFlagRanges = kuFootfalls;
+    rxClip.m_pxFlagRanges = new Tolva_Hierarchy_Anim_FlagRange[kuFootfalls];
+    for (unsigned int u = 0; u < kuFootfalls; ++u)
+        rxClip.m_pxFlagRanges[u] = {kauFootfallFlags[u], kafFootfallAt[u] - kfMark, kafFootfallAt[u], kuForward};
+}
+
 // The lengths divide no whole number of seconds at the 30 frames a second
 // the world hash plays at: a clip that loops every second would show the
 // same key on every hashed frame.
@@ -337,7 +350,9 @@ void WriteClips(Tolva_Chunk_Stream& out)
     for (LocomotionClip const& rxClip : kaxPlayerClips)
     {
         float const (&afSwing)[kuBones] = rxClip.fRootSpeed >= kfRunRootSpeed ? (rxClip.fRootSpeed >= kfSprintRootSpeed ? afSprint : afRun) : afWalk;
-        Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, rxClip.szName, *MakeClip(rxClip.fSeconds, 1.0f, afSwing, {}, rxClip.fRootSpeed));
+        std::unique_ptr<Tolva_Hierarchy_Anim> xClip = MakeClip(rxClip.fSeconds, 1.0f, afSwing, {}, rxClip.fRootSpeed);
+        AddFootfalls(*xClip);
+        Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, rxClip.szName, *xClip);
     }
 }
 

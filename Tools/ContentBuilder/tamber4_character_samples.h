@@ -13,7 +13,9 @@
 //           step), all of the seven bones; the player's
 //           "sample_player_walk", "sample_player_run" and
 //           "sample_player_sprint", the walk's swing with a movement track
-//           straight ahead at 1.5, 3.5 and 6.5 m/s
+//           straight ahead at 1.5, 3.5 and 6.5 m/s, each marking the
+//           feet's footfalls (flags 0 and 1) a quarter and three quarters
+//           through its cycle
 //   "AALG"  the full-body layer graphs "sample_character_locomotion" that
 //           chooses between the first three and the player's
 //           "sample_player_locomotion" (tamber4_character_animation.h)
@@ -117,6 +119,11 @@ struct LocomotionClip
     float fSeconds;
     float fRootSpeed;   // metres a second along +z
 };
+// The player's locomotion clips mark its footfalls (flags 0 and 1, the
+// left and the right foot) at these shares of each cycle, played forward.
+constexpr unsigned int kuFootfalls = 2;
+constexpr unsigned long long kauFootfallFlags[kuFootfalls] = {1ull << 0, 1ull << 1};
+constexpr float kafFootfallAt[kuFootfalls] = {0.25f, 0.75f};
 constexpr LocomotionClip kaxPlayerClips[3] = {
     {"sample_player_walk", 1.1f, kfWalkRootSpeed},
     {"sample_player_run", 0.73f, kfRunRootSpeed},

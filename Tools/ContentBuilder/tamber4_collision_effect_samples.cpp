@@ -18,6 +18,9 @@ namespace
 {
 constexpr unsigned int kuCollisionEffectType = Tolva_GetHashID("CollisionEffect");
 constexpr unsigned int kuSurfaceType = Tolva_GetHashID("SurfaceType");
+constexpr unsigned int kuAnimationEventType = Tolva_GetHashID("AnimationEvent");
+// The event's "only on the ground" switch.
+constexpr unsigned int kuOnlyOnGround = 0xEF6D77D2u;
 constexpr unsigned int kuImpactSound = 0xA0D8F2BCu;
 constexpr unsigned int kuSlidingSound = 0x6244A075u;
 constexpr unsigned int kuDecalSet = Tolva_GetHashID("DecalSet");
@@ -75,12 +78,18 @@ void WriteKnock(Tolva_Chunk_Stream& out)
     xKnock.m_uMaxInstances = 4;
     xKnock.m_fMaxOuterRadius = 40.0f;
     Tolva_Chunk_SoundEvent_Event::Create(out, kszKnock, xKnock, "sfx");
+    // The footfall: the same wave, quieter and nearer.
+    Tolva_Sound_Event xFootfall(Tolva_GetHashID(kszFootfallSound));
+    xFootfall.m_xSounds.push_back(&xWave);
+    xFootfall.m_uMaxInstances = 2;
+    xFootfall.m_fMaxOuterRadius = 15.0f;
+    Tolva_Chunk_SoundEvent_Event::Create(out, kszFootfallSound, xFootfall, "sfx");
 }
 
 void WriteBlueprints(Tolva_Chunk_Stream& out)
 {
     Tolva_BlueprintType* const pxEffects = Tolva_Blueprint_System::CreateType(kuCollisionEffectType);
-    pxEffects->GetBlueprints().AllocateBuckets(2);
+    pxEffects->GetBlueprints().AllocateBuckets(4);
     for (char const* szName : {kszCrateEffect, kszCrateOnConcrete})
     {
         Tolva_Blueprint& rxEffect = CollisionSamples_Add(*pxEffects, szName);
@@ -92,6 +101,8 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
         xMinimum.SetValue(kfCrateMinimumSpeed);
         rxEffect.AddParameter(kuMinimumSpeed, xMinimum);
     }
+    // A footfall's contact: its sound alone (no sparks, no scuff).
+    CollisionSamples_SetHash(CollisionSamples_Add(*pxEffects, kszFootstepEffect), kuImpactSound, Tolva_GetHashID(kszFootfallSound));
     Tolva_Chunk_Blueprints::Create(out, kuCollisionEffectType);
     Tolva_Blueprint_System::DestroyType(kuCollisionEffectType);
 
@@ -101,6 +112,18 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     CollisionSamples_SetHash(rxConcrete, Tolva_GetHashID(kszCrateEffect), Tolva_GetHashID(kszCrateOnConcrete));
     Tolva_Chunk_Blueprints::Create(out, kuSurfaceType);
     Tolva_Blueprint_System::DestroyType(kuSurfaceType);
+
+    // The footfall event the player's walk raises: the contact of the foot
+    // with the ground below it, only while on the ground.
+    Tolva_BlueprintType* const pxEvents = Tolva_Blueprint_System::CreateType(kuAnimationEventType);
+    pxEvents->GetBlueprints().AllocateBuckets(1);
+    Tolva_Blueprint& rxFootfall = CollisionSamples_Add(*pxEvents, kszFootfallEvent);
+    CollisionSamples_SetHash(rxFootfall, Tolva_GetHashID("CollisionEffect"), Tolva_GetHashID(kszFootstepEffect));
+    Tolva_Value xOnlyOnGround;
+    xOnlyOnGround.SetValue(true);
+    rxFootfall.AddParameter(kuOnlyOnGround, xOnlyOnGround);
+    Tolva_Chunk_Blueprints::Create(out, kuAnimationEventType);
+    Tolva_Blueprint_System::DestroyType(kuAnimationEventType);
 }
 } // namespace
 

@@ -10,10 +10,16 @@
 //           "crate_on_concrete" (the same on the floor)
 //   "BLUE"  type "SurfaceType": "concrete" (the floor material's surface
 //           type), mapping crate_impact to crate_on_concrete
+//   "footfall": a one-shot sound event of the same wave, and "footstep",
+//           a collision effect of that sound alone
+//   "BLUE"  type "AnimationEvent": "Sample.Footfall" (the footstep contact,
+//           only on the ground), which the player's blueprint names for
+//           its feet's events (flags 0 and 1 of its locomotion clips)
 //
 // The pyramid's crates name crate_impact as their collision effect, so their
 // falls onto the floor start effects (the per-second "Collision effects"
-// line counts them).
+// line counts them), as do the player's footfalls (the "Animation events"
+// line counts those).
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
@@ -25,6 +31,9 @@ constexpr char const* kszCrateOnConcrete = "crate_on_concrete";
 constexpr char const* kszSpark = "crate_spark";
 constexpr char const* kszKnock = "crate_knock";
 constexpr char const* kszFloorSurface = "concrete";
+constexpr char const* kszFootfallSound = "footfall";
+constexpr char const* kszFootstepEffect = "footstep";
+constexpr char const* kszFootfallEvent = "Sample.Footfall";
 
 // After the trails (whose spark_glow the burst releases) and the level's
 // sound events (whose wave the knock plays).

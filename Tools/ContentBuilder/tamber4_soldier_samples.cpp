@@ -6,6 +6,7 @@
 #include "Tools/ContentBuilder/tamber4_conversation_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_animation.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_collision_effect_samples.h"
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
@@ -17,6 +18,8 @@
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_System.h"
+#include "Project/Tamber4/Game/Independent/Animation/ZT_AnimationEvent_System.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
@@ -270,6 +273,8 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
         // A player's killing shot on a soldier may play the bullet camera's
         // sample sequences.
         AddParameter(b, ZT_ClientEntity_PhysicalObject::kuParamBulletCam, Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamMain));
+        // Its body parts, which a hit section shows the bullet crossing.
+        AddParameter(b, ZT_BulletCam2_Guaranteed_Hit::kuBodyPartGroupParameter, Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamVictimParts));
         // Which reaction each event starts.
         AddParameter(b, kuParamReactionMap, Tolva_GetHashID(kszReactionMap));
         // What a searcher finds on the body.
@@ -290,6 +295,11 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
         // equipment system.
         AddParameter(b, kuParamLoadout, Tolva_GetHashID(Tamber4_ItemSamples::kszPlayerLoadout));
         AddParameter(b, kuParamEquipmentCount, 1);
+        // Its feet's footfalls (its locomotion clips' flags 0 and 1) raise
+        // the sample footfall event, whatever its state.
+        for (auto const& rauTypes : ZT_AnimationEvent_System::kaauFootEventTypes)
+            for (unsigned int const uType : rauTypes)
+                AddParameter(b, uType, Tolva_GetHashID(Tamber4_CollisionEffectSamples::kszFootfallEvent));
     };
     // The escort's follower: a sample soldier whose layer graph's root
     // motion moves its body, as the player's does.

@@ -16,8 +16,6 @@ namespace
 constexpr unsigned int kauGeneral[32] = {0, 0, 0x18E7614Cu, 0x3E3C42F5u, 0x7FEFF434u, 0x802A3883u, 0, 0, 0, 0, 0,
                                          0, 0, 0, 0, 0, 0xC4851A1Cu, 0xFE12F13Fu, 0, 0, 0, 0,
                                          0, 0, 0, 0, 0, 0, 0xA3441B6Fu, 0, 0, 0};
-constexpr unsigned int kaauFoot[2][6] = {{0xBEC2FEC1u, 0x036DF3BDu, 0x3FF8B48Cu, 0xBFFFB368u, 0x1EA0801Du, 0x11D4C225u},
-                                         {0xDB283DAAu, 0x73B091F4u, 0x61EB7483u, 0x87499891u, 0x8EE31E54u, 0x8217605Cu}};
 constexpr unsigned int kauHand[2] = {0xD552EE02u, 0xF1B82CEBu}; // flags 2 and 3, state 0
 constexpr unsigned int kuStanceProne = 1;
 constexpr unsigned int kuStanceCrouch = 0;
@@ -27,6 +25,8 @@ constexpr float kfProbeBack = 0.1f;
 constexpr unsigned int kuLOSFlagLadder = 4;
 
 ZT_AnimationEvent_Neighbours* s_pxInstalled = nullptr;
+unsigned int s_uFootfallsRaised = 0;
+unsigned int s_uEventsRaised = 0;
 
 struct Contact
 {
@@ -107,8 +107,23 @@ void ZT_AnimationEvent_System::TriggerEventFromFlag(ZT_ClientEntity_PhysicalObje
 {
     if (!pxObject)
         return;
-    if (unsigned int const uType = GetEventTypeFromFlag(pxObject, iFlag))
-        CreateAnimationEventForObject(uType, pxObject);
+    using namespace ZT_AnimationEvent_System_Local;
+    unsigned int const uType = GetEventTypeFromFlag(pxObject, iFlag);
+    if (!uType || !RaiseEventForObject(uType, pxObject))
+        return;
+    ++s_uEventsRaised;
+    if (iFlag == 0 || iFlag == 1)
+        ++s_uFootfallsRaised;
+}
+
+unsigned int ZT_AnimationEvent_System::GetNumFootfallsRaised() { return ZT_AnimationEvent_System_Local::s_uFootfallsRaised; }
+
+unsigned int ZT_AnimationEvent_System::GetNumEventsRaised() { return ZT_AnimationEvent_System_Local::s_uEventsRaised; }
+
+void ZT_AnimationEvent_System::Test_Reset()
+{
+    ZT_AnimationEvent_System_Local::s_uFootfallsRaised = 0;
+    ZT_AnimationEvent_System_Local::s_uEventsRaised = 0;
 }
 
 unsigned int ZT_AnimationEvent_System::GetActorState(ZT_ClientEntity_PhysicalObject const* pxObject)
@@ -133,7 +148,7 @@ unsigned int ZT_AnimationEvent_System::GetEventTypeFromFlag(ZT_ClientEntity_Phys
 {
     using namespace ZT_AnimationEvent_System_Local;
     if (iFlag == 0 || iFlag == 1)
-        return kaauFoot[iFlag][GetActorState(pxObject)];
+        return kaauFootEventTypes[iFlag][GetActorState(pxObject)];
     if (iFlag < 2 || iFlag > 31)
         return 0;
     if ((iFlag == 2 || iFlag == 3) && GetActorState(pxObject) == 0 && kauHand[iFlag - 2])
@@ -144,24 +159,29 @@ unsigned int ZT_AnimationEvent_System::GetEventTypeFromFlag(ZT_ClientEntity_Phys
 void ZT_AnimationEvent_System::CreateAnimationEventForObject(unsigned int uEventType,
                                                              ZT_ClientEntity_PhysicalObject const* pxObject)
 {
+    RaiseEventForObject(uEventType, pxObject);
+}
+
+bool ZT_AnimationEvent_System::RaiseEventForObject(unsigned int uEventType, ZT_ClientEntity_PhysicalObject const* pxObject)
+{
     ZT_AnimationEvent_Neighbours& rxNeighbours = ZT_AnimationEvent_Neighbours::Get();
     Tolva_Blueprint const* const pxObjectBP = pxObject ? pxObject->GetBlueprint() : nullptr;
     unsigned int const uEventHash = pxObjectBP ? pxObjectBP->GetParameterAsHash(uEventType, 0) : 0;
     if (!uEventHash || !rxNeighbours.HasAnimation(*pxObject))
-        return;
+        return false;
     Tolva_Blueprint const* const pxEvent = Tolva_Blueprint_System::GetBlueprintByHashID(kuEventType, uEventHash);
     if (!pxEvent)
-        return;
+        return false;
     unsigned int const uMarker = pxEvent->GetParameterAsHash(Tolva_GetHashID("Marker"), 0);
     unsigned int const uParticles = pxEvent->GetParameterAsHash(Tolva_GetHashID("pfx.01"), 0);
     unsigned int const uContact = pxEvent->GetParameterAsHash(Tolva_GetHashID("CollisionEffect"), 0);
     bool const bOnlyOnGround = pxEvent->GetParameterAsBool(0xEF6D77D2u, false);
     unsigned int const uShake = pxEvent->GetParameterAsHash(Tolva_GetHashID("Shake"), 0);
     if (!uParticles && !uContact && !uShake)
-        return;
+        return false;
     ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(pxObject->GetGuid());
     if (bOnlyOnGround && (!pxActor || pxActor->IsFalling()))
-        return;
+        return false;
     Tolva_Vector_3 xPosition = pxObject->GetCurrentPosition();
     Tolva_Matrix_3x3 xOrientation;
     if (uMarker && !rxNeighbours.GetMarker(*pxObject, uMarker, xPosition, xOrientation))
@@ -178,6 +198,7 @@ void ZT_AnimationEvent_System::CreateAnimationEventForObject(unsigned int uEvent
     }
     if (uShake)
         rxNeighbours.StartShake(uShake, xPosition);
+    return true;
 }
 
 void ZT_AnimationEvent_System::RegisterContact(ZT_ClientEntity_PhysicalObject const& rxObject,

@@ -58,6 +58,11 @@ public:
     static constexpr float kfMaxDistance = 60.0f;
     static constexpr float kfWaterFootstepOffset = 0.9f;
     static constexpr float kfWaterFootstepMaxAdjustment = 0.25f;
+    // The feet's event types, by flag (0 or 1) and actor state (0 to 5):
+    // the parameters of an object's blueprint that name its footfall events.
+    static constexpr unsigned int kaauFootEventTypes[2][6] = {
+        {0xBEC2FEC1u, 0x036DF3BDu, 0x3FF8B48Cu, 0xBFFFB368u, 0x1EA0801Du, 0x11D4C225u},
+        {0xDB283DAAu, 0x73B091F4u, 0x61EB7483u, 0x87499891u, 0x8EE31E54u, 0x8217605Cu}};
 
     static void TriggerEventsFromFlags(ZT_ClientEntity_PhysicalObject const* pxObject, uint64_t uFlags);
     static void TriggerEventFromFlag(ZT_ClientEntity_PhysicalObject const* pxObject, int iFlag);
@@ -68,7 +73,16 @@ public:
     static unsigned int GetActorState(ZT_ClientEntity_PhysicalObject const* pxObject);
     static void CreateAnimationEventForObject(unsigned int uEventType, ZT_ClientEntity_PhysicalObject const* pxObject);
 
+    // Events raised since the start (an event blueprint found with an effect
+    // or shake to start, whether or not within the camera's range): those of
+    // the feet (flags 0 and 1) and all of them (the per-second line).
+    static unsigned int GetNumFootfallsRaised();
+    static unsigned int GetNumEventsRaised();
+    static void Test_Reset();
+
 private:
+    // CreateAnimationEventForObject's work: true when the event was raised.
+    static bool RaiseEventForObject(unsigned int uEventType, ZT_ClientEntity_PhysicalObject const* pxObject);
     static void RegisterContact(ZT_ClientEntity_PhysicalObject const& rxObject, ZT_ClientEntity_Actor const* pxActor,
                                 Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
                                 unsigned int uContactEffect);

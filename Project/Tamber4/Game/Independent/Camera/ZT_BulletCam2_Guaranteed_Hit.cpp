@@ -39,6 +39,10 @@ Tolva_Vector_3 NaNVector()
     return Tolva_Vector_3(fNaN, fNaN, fNaN);
 }
 
+unsigned int s_uHitsSetUp = 0;
+unsigned int s_uBodyPartsFound = 0;
+unsigned int s_uXRaysBegun = 0;
+
 Tolva_Blueprint const* BodyPartBlueprint(unsigned int uHash)
 {
     return uHash ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType, uHash)
@@ -114,6 +118,18 @@ void ForEachLeafPart(unsigned int uGroup, F&& rxVisit)
 }
 } // namespace
 } // namespace ZT_BulletCam2_Guaranteed_Hit_Local
+
+unsigned int ZT_BulletCam2_Guaranteed_Hit::GetNumHitsSetUp() { return ZT_BulletCam2_Guaranteed_Hit_Local::s_uHitsSetUp; }
+
+unsigned int ZT_BulletCam2_Guaranteed_Hit::GetNumBodyPartsFound() { return ZT_BulletCam2_Guaranteed_Hit_Local::s_uBodyPartsFound; }
+
+unsigned int ZT_BulletCam2_Guaranteed_Hit::GetNumXRaysBegun() { return ZT_BulletCam2_Guaranteed_Hit_Local::s_uXRaysBegun; }
+
+void ZT_BulletCam2_Guaranteed_Hit::Test_Reset()
+{
+    using namespace ZT_BulletCam2_Guaranteed_Hit_Local;
+    s_uHitsSetUp = s_uBodyPartsFound = s_uXRaysBegun = 0;
+}
 
 ZT_BulletCam2_Guaranteed_Hit::ZT_BulletCam2_Guaranteed_Hit() { m_xInternalParts.reserve(kuMaxInternalParts); }
 
@@ -382,6 +398,8 @@ void ZT_BulletCam2_Guaranteed_Hit::SetupBodyPartDamage()
             m_xInternalParts.push_back({uHash, xAt, Tolva_Vector_3(), 0});
         }
     }
+    ++s_uHitsSetUp;
+    s_uBodyPartsFound += static_cast<unsigned int>(m_xInternalParts.size());
     Tolva_Vector_3 const xFacing = GroundFacing(pxObject->GetCurrentOrientation());
     for (ZT_BulletCam2_DamagedBodyPart& rxPart : m_xInternalParts)
     {
@@ -545,6 +563,7 @@ void ZT_BulletCam2_Guaranteed_Hit::InitialiseXRay(unsigned int uGuid)
         return;
     m_bXRayOn = true;
     m_uXRayVictim = uVictim;
+    ++s_uXRaysBegun;
     for (unsigned int u = 0; u < m_xInternalParts.size(); ++u)
     {
         Tolva_Blueprint const* const pxBP = BodyPartBlueprint(m_xInternalParts[u].m_uBodyPartHash);

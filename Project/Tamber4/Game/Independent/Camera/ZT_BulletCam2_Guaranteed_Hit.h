@@ -91,6 +91,13 @@ public:
     float GetImpactTime() const override { return m_fImpactTime; }
     void SetupExternalDamageEffects(bool bFromNodesOnly) override;
 
+    // Since the start: hit sections set up on a victim, the body parts they
+    // found in the bullet's path, and x-rays begun (the per-second line).
+    static unsigned int GetNumHitsSetUp();
+    static unsigned int GetNumBodyPartsFound();
+    static unsigned int GetNumXRaysBegun();
+    static void Test_Reset();
+
     // The receiver's parts (at most 10 kept).
     void SetSynchronisedDamagedBodyParts(unsigned int uCount, unsigned int const* puHashes);
     // The first internal part's organ container when an exclusive part was

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport_Knowledge.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
+#include "Project/Tamber4/Game/Independent/Animation/ZT_AnimationEvent_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
@@ -35,6 +36,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
@@ -348,6 +350,13 @@ unsigned int s_uLastSceneryBursts = 0;
 unsigned int s_uLastSearchLightNodes = 0;
 unsigned int s_uLastSkyboxDraws = 0;
 unsigned int s_uLastCollisionEffects = 0;
+// The animation events raised up to the last second's line: the feet's, all.
+unsigned int s_uLastFootfallEvents = 0;
+unsigned int s_uLastAnimationEvents = 0;
+// The bullet camera's hit sections up to the last second's line.
+unsigned int s_uLastBulletCamHits = 0;
+unsigned int s_uLastBulletCamBodyParts = 0;
+unsigned int s_uLastBulletCamXRays = 0;
 unsigned int s_uLastValidations = 0;
 // The searches started and patrol nodes used up to the last second's line.
 unsigned int s_uLastSquadSearches = 0;
@@ -926,6 +935,12 @@ void PrintCamera()
                                  ZT_BulletCam_Score_System::GetThreshold(
                                      ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().m_uBulletCamFrequency),
                                  pxBulletCam ? pxBulletCam->GetReportsPosted() : 0u, pxBulletCam ? pxBulletCam->GetValidatedReports() : 0u);
+    // Its hit sections: those set up on a victim, the victim's body parts
+    // they found in the bullet's path, the x-rays they looked inside with.
+    Tolva_CommandConsole::Printf("Bullet-camera sections: %u hits, %u body parts, %u x-rays",
+                                 SinceLastLine(ZT_BulletCam2_Guaranteed_Hit::GetNumHitsSetUp(), s_uLastBulletCamHits),
+                                 SinceLastLine(ZT_BulletCam2_Guaranteed_Hit::GetNumBodyPartsFound(), s_uLastBulletCamBodyParts),
+                                 SinceLastLine(ZT_BulletCam2_Guaranteed_Hit::GetNumXRaysBegun(), s_uLastBulletCamXRays));
     if (!pxHandler->HasPublished())
     {
         Tolva_CommandConsole::Printf("Camera: follows nothing (guid %u)", pxHandler->GetFocusedGuid());
@@ -1275,6 +1290,10 @@ void ZT_WorldReport::PrintActorsSecond()
                                  uFootsteps - s_uLastFootsteps, uDeaths - s_uLastDeaths, uRagdolls - s_uLastRagdolls,
                                  uMelees - s_uLastMelees, uPropertyReads - ZT_WorldReport_Local::s_uLastPropertyReads);
     ZT_WorldReport_Local::s_uLastPropertyReads = uPropertyReads;
+    // The animations' marked moments: the walk's footfalls and the rest.
+    Tolva_CommandConsole::Printf("Animation events: %u footfalls, %u raised",
+                                 SinceLastLine(ZT_AnimationEvent_System::GetNumFootfallsRaised(), s_uLastFootfallEvents),
+                                 SinceLastLine(ZT_AnimationEvent_System::GetNumEventsRaised(), s_uLastAnimationEvents));
     s_uLastFootsteps = uFootsteps;
     s_uLastMelees = uMelees;
     s_uLastDeaths = uDeaths;
@@ -1689,6 +1708,11 @@ void ZT_WorldReport::Test_Reset()
     s_uLastActorUpdates = 0;
     s_uLastFalls = s_uLastGroundProbes = 0;
     s_uLastFootsteps = ZT_ServerEntity_Actor::GetNumFootsteps();
+    ZT_WorldReport_Local::s_uLastFootfallEvents = ZT_AnimationEvent_System::GetNumFootfallsRaised();
+    ZT_WorldReport_Local::s_uLastAnimationEvents = ZT_AnimationEvent_System::GetNumEventsRaised();
+    ZT_WorldReport_Local::s_uLastBulletCamHits = ZT_BulletCam2_Guaranteed_Hit::GetNumHitsSetUp();
+    ZT_WorldReport_Local::s_uLastBulletCamBodyParts = ZT_BulletCam2_Guaranteed_Hit::GetNumBodyPartsFound();
+    ZT_WorldReport_Local::s_uLastBulletCamXRays = ZT_BulletCam2_Guaranteed_Hit::GetNumXRaysBegun();
     s_uLastMelees = ZT_ServerEntity_Actor::GetNumMelees();
     s_uLastDeaths = ZT_ClientEntity_Actor::GetNumDeaths();
     s_uLastRagdolls = ZT_ClientEntity_Actor::GetNumRagdolls();

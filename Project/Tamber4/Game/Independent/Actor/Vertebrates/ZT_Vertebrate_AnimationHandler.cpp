@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -170,7 +171,13 @@ Tolva_AnimationController* ZT_Vertebrate_AnimationHandler::FindLayerController(u
         uLayerHash ? pxPrimary->GetFullBodyData().FindHandler(uLayerHash) : pxPrimary;
     if (!pxLayer)
         return nullptr;
-    return pxAnimation->GetControllerData().FindController(pxLayer->GetLayerGroupID());
+    // A layer's controller is the group it plays its states in; the
+    // animation keeps its groups apart from its clips' controllers.
+    Tolva_Animation_ControllerData const& rxControllers = pxAnimation->GetControllerData();
+    unsigned int const uID = pxLayer->GetLayerGroupID();
+    if (Tolva_AnimationController* const pxGroup = rxControllers.FindControllerGroup(uID))
+        return pxGroup;
+    return rxControllers.FindControllerAnimation(uID);
 }
 
 Tolva_AnimationController* ZT_Vertebrate_AnimationHandler::GetRestAnimController() const

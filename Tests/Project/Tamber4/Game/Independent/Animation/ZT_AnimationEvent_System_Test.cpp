@@ -74,6 +74,7 @@ protected:
     void SetUp() override
     {
         Tolva_EntityTestFixture::LocalServer::SetUp();
+        Events::Test_Reset();
         Tolva_Blueprint_System::Initialise();
         Tolva_BlueprintType* const pxActors = Tolva_Blueprint_System::CreateType(kuActorType);
         pxActors->GetBlueprints().AllocateBuckets(4);
@@ -99,6 +100,7 @@ protected:
     void TearDown() override
     {
         delete m_pxActor;
+        Events::Test_Reset();
         ZT_AnimationEvent_Neighbours::Install(nullptr);
         Tolva_Blueprint_System::Shutdown();
         Tolva_EntityTestFixture::LocalServer::TearDown();
@@ -144,6 +146,42 @@ TEST_F(ZT_AnimationEvents, FlagsPickTheirEventByTheActorsState)
     EXPECT_EQ(std::vector<unsigned int>{0x33u}, m_xNeighbours.m_auShakes);
     Events::TriggerEventsFromFlags(nullptr, 1u);
     EXPECT_EQ(1u, m_xNeighbours.m_auShakes.size());
+}
+
+// Only events the object's blueprint names and that start something are
+// counted as raised; the feet's (flags 0 and 1) also as footfalls. A
+// footfall out of the camera's range still counts (its shake starts).
+TEST_F(ZT_AnimationEvents, RaisedEventsAndFootfallsAreCounted)
+{
+    struct Case
+    {
+        char const* szName;
+        unsigned int uStance;
+        uint64_t uFlags;
+        unsigned int uFootfalls, uRaised;
+    } const axCases[] = {
+        {"both feet and a general event", 2, 0x7u, 2, 3},
+        {"a general event the blueprint does not name", 2, 1ull << 16, 0, 0},
+        {"a crouched footfall the blueprint does not name", 0, 0x1u, 0, 0},
+        {"the high flags", 2, 1ull << 40, 0, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Events::Test_Reset();
+        m_pxActor->SetStance(rxCase.uStance);
+        Events::TriggerEventsFromFlags(m_pxActor, rxCase.uFlags);
+        EXPECT_EQ(rxCase.uFootfalls, Events::GetNumFootfallsRaised()) << rxCase.szName;
+        EXPECT_EQ(rxCase.uRaised, Events::GetNumEventsRaised()) << rxCase.szName;
+    }
+    Events::Test_Reset();
+    m_xNeighbours.m_axContacts.clear();
+    m_xNeighbours.m_auShakes.clear();
+    m_pxActor->SetStance(2);
+    m_xNeighbours.m_xCamera = Tolva_Vector_3(61.0f, 0.0f, 0.0f);
+    Events::TriggerEventsFromFlags(m_pxActor, 0x2u);
+    EXPECT_EQ(1u, Events::GetNumFootfallsRaised());
+    EXPECT_TRUE(m_xNeighbours.m_axContacts.empty());
+    EXPECT_EQ(std::vector<unsigned int>{0x33u}, m_xNeighbours.m_auShakes);
 }
 
 TEST_F(ZT_AnimationEvents, FarFootfallsOnlyShakeAndWaterFootstepsSplashAtTheSurface)

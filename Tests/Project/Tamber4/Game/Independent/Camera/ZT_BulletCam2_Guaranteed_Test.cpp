@@ -896,9 +896,13 @@ TEST_F(ZT_BulletCam2Hit, TheXRayShowsTheVictimWithTheWidestPartsValuesUntilTheEn
         m_xNeighbours.m_axSkinElements.clear();
         m_xNeighbours.m_axContainers.clear();
         m_xNeighbours.m_auDetached.clear();
+        ZT_BulletCam2_Guaranteed_Hit::Test_Reset();
         PlainHit* const pxHit = Hit(rxBP);
         ASSERT_NE(nullptr, pxHit);
         ASSERT_EQ(3u, pxHit->GetInternalParts().size());
+        // The per-second counts: one hit set up with its three parts.
+        EXPECT_EQ(1u, ZT_BulletCam2_Guaranteed_Hit::GetNumHitsSetUp());
+        EXPECT_EQ(3u, ZT_BulletCam2_Guaranteed_Hit::GetNumBodyPartsFound());
         unsigned int uLung = 99;
         float fWidest = 0.0f;
         for (unsigned int u = 0; u < 3; ++u)
@@ -914,6 +918,8 @@ TEST_F(ZT_BulletCam2Hit, TheXRayShowsTheVictimWithTheWidestPartsValuesUntilTheEn
         EXPECT_TRUE(m_xNeighbours.m_axXRayBegins.empty()) << "nothing is shown before the section begins";
         pxHit->Begin();
         ASSERT_EQ(1u, m_xNeighbours.m_axXRayBegins.size());
+        // An x-ray counts as begun only when its victim's effect takes it.
+        EXPECT_EQ(bTaken ? 1u : 0u, ZT_BulletCam2_Guaranteed_Hit::GetNumXRaysBegun());
         Neighbours::XRayBegin const& rxBegin = m_xNeighbours.m_axXRayBegins[0];
         EXPECT_EQ(500u, rxBegin.uVictim);
         EXPECT_TRUE(rxBegin.xValues.bRead);

@@ -14,6 +14,13 @@
 #include "Tests/Project/Tamber4/Game/Independent/Animation/Layer/ZT_TestSequenceNeighbours.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -301,4 +308,55 @@ TEST_F(ZTClientActorSequences, WithoutALayerSequenceNothingRunsWaitsOrContinues)
     EXPECT_FALSE(rxFrame.ApplyTraversalContinuation(rxActor));
     EXPECT_EQ(nullptr, rxActor.GetPendingSequenceData());
 }
+// The full-body controller is the group the actor's layer plays its states
+// in: the footstep flags are what its clips mark over the last frame (a
+// walk in the group that passes its left foot's mark raises flag 0), and
+// none before the clip reaches the mark. Without a layer handler there is
+// no full-body controller.
+TEST_F(ZTClientActorSequences, TheFootstepFlagsAreThoseTheLayersGroupPlays)
+{
+    ZT_ClientEntity_Actor& rxActor = MakeActor("Body");
+    Tolva_Animation_Layer_Handler* const pxLayer = rxActor.GetLayerHandler();
+    ASSERT_NE(nullptr, pxLayer);
+    Tolva_Animation& rxAnimation = *Handler().GetAnimation();
+    Tolva_AnimationController_Group* const pxGroup = rxAnimation.GetControllerData().FindControllerGroup(pxLayer->GetLayerGroupID());
+    ASSERT_NE(nullptr, pxGroup);
+    EXPECT_EQ(pxGroup, Handler().GetFullbodyAnimController());
+
+    Tolva_Hierarchy_Anim* pxClip = nullptr;
+    ASSERT_TRUE(Tolva_Animation_System::NewAnimation("footfall_walk", pxClip));
+    pxClip->m_fDuration = 1.0f;
+    pxClip->m_uNumFlagRanges = 2;
+    pxClip->m_pxFlagRanges = new Tolva_Hierarchy_Anim_FlagRange[2]{{0x1, 0.2495f, 0.25f, 2u}, {0x2, 0.7495f, 0.75f, 2u}};
+    constexpr unsigned int kuActive = Tolva_AnimationController::kuFlagActive | Tolva_AnimationController::kuFlagAutomaticID;
+    Tolva_AnimationController_Animation* const pxWalk = rxAnimation.GetControllerData().CreateControllerAnimation(
+        kuActive, 1, pxClip->m_uNameHash, new Tolva_AnimationBlend(1.0f), pxGroup, &rxAnimation);
+    ASSERT_NE(nullptr, pxWalk);
+    pxWalk->SetDuration(1.0f);
+    struct Case
+    {
+        char const* szName;
+        float fFrom, fTo;
+        uint64_t uExpected;
+    } const axCases[] = {
+        {"before the mark", 0.1f, 0.2f, 0},
+        {"over the left foot's mark", 0.2f, 0.3f, 0x1},
+        {"over the right foot's mark", 0.7f, 0.8f, 0x2},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        pxWalk->SetParametricTimer(rxCase.fFrom, false);
+        pxWalk->SetParametricTimer(rxCase.fTo, true);
+        uint64_t uFlags = ~0ull;
+        EXPECT_TRUE(Handler().GetFootStepFlags(uFlags)) << rxCase.szName;
+        EXPECT_EQ(rxCase.uExpected, uFlags) << rxCase.szName;
+    }
+
+    ZT_ClientEntity_Actor& rxNoGraph = MakeActor("Default");
+    ASSERT_EQ(nullptr, rxNoGraph.GetLayerHandler());
+    uint64_t uFlags = 0;
+    EXPECT_EQ(nullptr, Handler().GetFullbodyAnimController());
+    EXPECT_FALSE(Handler().GetFootStepFlags(uFlags));
+}
+
 } // namespace zt_clientactor_sequences_test
