@@ -21,6 +21,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
@@ -621,6 +622,27 @@ TEST_F(ClientPartsTest, TheActorsInteractionsFindMarkersAndRemoveTheOfferingTrig
     rxDefault.RemoveInteractionTrigger(pxTrigger->GetGuid());
     EXPECT_TRUE(pxTrigger->IsDestroyed());
     EXPECT_FALSE(pxTrigger->IsEntityActive());
+}
+
+// A tagged container's awareness icon stands at its models' TagMarker
+// marker; without one the awareness system raises its position instead.
+TEST_F(ClientPartsTest, TheAwarenessIconOfAContainerStandsAtItsTagMarker)
+{
+    constexpr unsigned int kuTagMarker = 0x9382B854u;
+    m_xModels.m_uLocatedMarker = kuTagMarker + 1;
+    m_xModels.m_xMarkerPosition = Tolva_Vector_3(2.0f, -1.0f, 3.0f);
+    Build();
+    ZT_HUD_Awareness_Neighbours xDefault;
+    ZT_HUD_Awareness_Neighbours::Container xContainer;
+    ASSERT_TRUE(xDefault.GetContainer(kuGuid, xContainer));
+    EXPECT_FALSE(xContainer.bHasTagMarker) << "another marker";
+    m_xModels.m_uLocatedMarker = kuTagMarker;
+    ASSERT_TRUE(xDefault.GetContainer(kuGuid, xContainer));
+    EXPECT_TRUE(xContainer.bHasTagMarker);
+    EXPECT_FLOAT_EQ(xContainer.xTagMarker.x, 2.0f);
+    EXPECT_FLOAT_EQ(xContainer.xTagMarker.y, -1.0f);
+    EXPECT_FLOAT_EQ(xContainer.xTagMarker.z, 3.0f);
+    EXPECT_FALSE(xDefault.GetContainer(kuGuid + 1, xContainer));
 }
 
 TEST_F(ClientPartsTest, TheLineOfSightBoxIsContainerLocalOverTheMeshesKeptInIt)
