@@ -292,7 +292,10 @@ public:
     virtual bool GetFocusActor(unsigned int uGuid, FocusActor& rxOut);
     virtual bool GetFocusVehicle(unsigned int /*uGuid*/, FocusVehicle& /*rxOut*/) { return false; }
     virtual bool GetFocusTrap(unsigned int uGuid, FocusTrap& rxOut);
-    virtual bool GetFocusContainer(unsigned int /*uGuid*/, FocusContainer& /*rxOut*/) { return false; }
+    // A container's status is its "tagging" blueprint's, named by its own
+    // part or else its first enabled blueprint part of that type; no
+    // container keeps a focus kind, objective text or information text yet.
+    virtual bool GetFocusContainer(unsigned int uGuid, FocusContainer& rxOut);
     // The target's carried items are made for the player's actor.
     virtual void GenerateCorpseItems(unsigned int /*uGuid*/, unsigned int /*uPlayerActor*/) {}
     // The name of the player behind an actor (the profile's without a lobby,

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
@@ -25,7 +26,9 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
@@ -409,6 +412,35 @@ bool ZT_Tagging_Neighbours::GetFocusTrap(unsigned int uGuid, FocusTrap& rxOut)
     rxOut.bFriendly = pxTrap->IsFriendlyTrap();
     rxOut.uPlanter = pxTrap->GetOwnerGuid();
     rxOut.bPlanter = rxOut.uPlanter != ZT_ClientEntity_PhysicalObject::kuNoGuid && ZT_ClientEntity_Actor::FindActor(rxOut.uPlanter) != nullptr;
+    return true;
+}
+
+bool ZT_Tagging_Neighbours::GetFocusContainer(unsigned int uGuid, FocusContainer& rxOut)
+{
+    constexpr unsigned int kuTaggingType = Tolva_GetHashID("tagging");
+    constexpr unsigned int kuStatusPage = 0xBF738AB0u, kuStatusString = 0xB6EB03F2u;
+    ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid);
+    if (!pxContainer)
+        return false;
+    rxOut = FocusContainer();
+    Tolva_ClientContainerInstance* const pxRoot = pxContainer->GetRoot();
+    if (!pxRoot)
+        return true;
+    unsigned int uBlueprint = 0;
+    if (pxRoot->GetDefinition().GetBlueprintTypeHash() == kuTaggingType && pxRoot->GetDefinition().GetBlueprintHash() != 0)
+        uBlueprint = pxRoot->GetDefinition().GetBlueprintHash();
+    else
+    {
+        ZT_Container_ClientFunctor_FindBlueprintOfType xFind(kuTaggingType, true);
+        pxRoot->TraverseWith(xFind);
+        uBlueprint = xFind.m_bFound ? xFind.m_uHash : 0u;
+    }
+    Tolva_Blueprint const* const pxBlueprint = uBlueprint != 0 ? Tolva_Blueprint_System::GetBlueprintByHashID(kuTaggingType, uBlueprint) : nullptr;
+    if (pxBlueprint)
+    {
+        rxOut.bStatusBlueprint = true;
+        rxOut.xStatus = {pxBlueprint->GetParameterAsHash(kuStatusPage, 0), pxBlueprint->GetParameterAsHash(kuStatusString, 0)};
+    }
     return true;
 }
 

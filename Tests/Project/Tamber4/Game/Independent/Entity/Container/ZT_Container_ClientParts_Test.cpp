@@ -22,6 +22,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
@@ -643,6 +644,32 @@ TEST_F(ClientPartsTest, TheAwarenessIconOfAContainerStandsAtItsTagMarker)
     EXPECT_FLOAT_EQ(xContainer.xTagMarker.y, -1.0f);
     EXPECT_FLOAT_EQ(xContainer.xTagMarker.z, 3.0f);
     EXPECT_FALSE(xDefault.GetContainer(kuGuid + 1, xContainer));
+}
+
+// A container's focus status is the "tagging" blueprint its enabled
+// blueprint part names: none while the part names another type, or names a
+// blueprint that is not loaded.
+TEST_F(ClientPartsTest, AContainersFocusStatusIsItsTaggingBlueprintParts)
+{
+    constexpr unsigned int kuTagging = Tolva_GetHashID("tagging");
+    ZT_Tagging_Neighbours xDefault;
+    ZT_Tagging_Neighbours::FocusContainer xFocus;
+    EXPECT_FALSE(xDefault.GetFocusContainer(kuGuid, xFocus)) << "no container yet";
+    Build();
+    ASSERT_TRUE(xDefault.GetFocusContainer(kuGuid, xFocus));
+    EXPECT_FALSE(xFocus.bStatusBlueprint) << "a resistance blueprint part";
+    m_pxResistance->m_uBlueprintTypeHash = kuTagging;
+    Build();
+    ASSERT_TRUE(xDefault.GetFocusContainer(kuGuid, xFocus));
+    EXPECT_FALSE(xFocus.bStatusBlueprint) << "not loaded";
+    Tolva_Blueprint& rxStatus = ZT_TestBlueprints::Add(kuTagging, kuResistance);
+    ZT_TestBlueprints::Set(rxStatus, 0xBF738AB0u, 0x5A6Eu);
+    ZT_TestBlueprints::Set(rxStatus, 0xB6EB03F2u, 0x5717u);
+    ASSERT_TRUE(xDefault.GetFocusContainer(kuGuid, xFocus));
+    ASSERT_TRUE(xFocus.bStatusBlueprint);
+    EXPECT_EQ(xFocus.xStatus.uPage, 0x5A6Eu);
+    EXPECT_EQ(xFocus.xStatus.uString, 0x5717u);
+    EXPECT_EQ(xFocus.uFocusKind, 0u);
 }
 
 TEST_F(ClientPartsTest, TheLineOfSightBoxIsContainerLocalOverTheMeshesKeptInIt)
