@@ -415,6 +415,23 @@ bool ZT_Tagging_Neighbours::GetFocusTrap(unsigned int uGuid, FocusTrap& rxOut)
     return true;
 }
 
+bool ZT_Tagging_Neighbours::GetFocusVehicle(unsigned int uGuid, FocusVehicle& rxOut)
+{
+    ZT_ClientEntity_Vehicle const* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uGuid);
+    if (!pxVehicle)
+        return false;
+    rxOut = FocusVehicle();
+    for (unsigned int u = 0; u < pxVehicle->GetNumWeakSpots(); ++u)
+        rxOut.axWeakSpots.push_back(
+            {pxVehicle->GetWeakSpotDescriptionHash(u), ZT_ClientEntity_Vehicle::IsDestroyedWeakSpotState(pxVehicle->GetWeakSpotContainerState(u))});
+    rxOut.bActorDriver = pxVehicle->HasActorDriver();
+    rxOut.bDriverDead = pxVehicle->IsDriverKilled();
+    rxOut.bGunner = pxVehicle->HasActorMainGunner();
+    rxOut.bGunnerDead = pxVehicle->IsMainGunnerKilled();
+    rxOut.uVehicleType = pxVehicle->GetVehicleType();
+    return true;
+}
+
 bool ZT_Tagging_Neighbours::GetFocusContainer(unsigned int uGuid, FocusContainer& rxOut)
 {
     constexpr unsigned int kuTaggingType = Tolva_GetHashID("tagging");
