@@ -394,6 +394,8 @@ bool ZT_Tagging_Neighbours::GetFocusActor(unsigned int uGuid, FocusActor& rxOut)
     }
     ReadCarriedItems(*pxActor, rxOut.axItems);
     rxOut.uBoobyTrapOwner = pxActor->GetBoobyTrapGuid();
+    // A knocked-out body carries the special-search (corpse) flag.
+    rxOut.bKnockedOut = pxActor->GetCorpseFlag();
     // The items the body carries are made for the looting player; an AI
     // actor's are asked for through GenerateCorpseItems, which has no built
     // owner yet, so they count as made.

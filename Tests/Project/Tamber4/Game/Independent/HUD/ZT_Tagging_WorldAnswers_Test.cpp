@@ -120,7 +120,7 @@ Tolva_Blueprint& ItemType(unsigned int uHash, int iMetaType, int iSlot, int iCom
 
 // A soldier's focus details are its own: the weapon in its first slot by
 // the item type's name, the items its body is known to carry with their
-// counts and texts, its investigating flag and booby trap; a trap's
+// counts and texts, its booby trap and knocked-out flag; a trap's
 // planter is its owner while that actor is there.
 TEST_F(TaggingWorldAnswers, TheFocusDetailsAreTheActorsWeaponsCarriedItemsAndTheTrapsPlanter)
 {
@@ -163,6 +163,11 @@ TEST_F(TaggingWorldAnswers, TheFocusDetailsAreTheActorsWeaponsCarriedItemsAndThe
     xMessage.uEntityGuid = xMessage.uTargetGuid = kuGuid;
     m_pxActor->HandleMessage(&xMessage);
     ASSERT_EQ(m_pxActor->GetCarriedCorpseItemCount(), 2u);
+    EXPECT_FALSE(xFocus.bKnockedOut);
+    Tolva_Message xKnockOut;
+    xKnockOut.usMsgID = 0x8161;
+    xKnockOut.uEntityGuid = xKnockOut.uTargetGuid = kuGuid;
+    m_pxActor->HandleMessage(&xKnockOut);
 
     ASSERT_TRUE(rxN.GetFocusActor(kuGuid, xFocus));
     ASSERT_TRUE(xFocus.abWeapons[0]);
@@ -177,6 +182,7 @@ TEST_F(TaggingWorldAnswers, TheFocusDetailsAreTheActorsWeaponsCarriedItemsAndThe
     EXPECT_EQ(xFocus.axItems[0].uCount, 2u);
     EXPECT_EQ(xFocus.axItems[0].uCategory, static_cast<unsigned int>(ZT_ItemTypeStore::GetItemType(kuMedkit)->GetCategory()));
     EXPECT_FALSE(xFocus.axItems[1].bItemType || xFocus.axItems[1].bItemBlueprint) << "an unknown item";
+    EXPECT_TRUE(xFocus.bKnockedOut);
 
     // A trap's planter: its owner, known while its actor is there.
     ZT_ClientEntity_Trap xTrap(kuGuid + 1);
