@@ -217,21 +217,27 @@ bool ZT_HUD_MarkerNeighbours::AreOverwatchMarkersShown()
     return false;
 }
 
-// The flag carrier is the actor's carrying state flag (14).
+// The flag carrier is the actor's carrying state flag (14); the actor is
+// revealed while the second of its tag flags, the automatic tag, is set.
 ZT_HUD_MarkerNeighbours::PlayerIconFacts ZT_HUD_MarkerNeighbours::GetPlayerIconFacts(ZT_ClientEntity_PlayerInfo const&,
                                                                                    ZT_ClientEntity_Actor const& rxActor)
 {
     PlayerIconFacts xFacts;
     xFacts.bCarriesFlag = (rxActor.GetStateFlags() & ZT_ClientEntity_Actor::kuStateCarryingFlag) != 0;
+    xFacts.bRevealed = rxActor.HasState(ZT_ClientEntity_PhysicalObject::kusStateAutoTagged);
     return xFacts;
 }
 
 bool ZT_HUD_MarkerNeighbours::IsLocalActorUsingOptics() { return ZT_Actor_HUDHandler::IsInScope() || ZT_Actor_HUDHandler::IsInBinoculars(); }
 
+// The kill streak is the actor's kill count; rivals and kills are the
+// player info's, which keeps none yet.
 ZT_HUD_MarkerNeighbours::SpecialTagFacts ZT_HUD_MarkerNeighbours::GetSpecialTagFacts(ZT_ClientEntity_PlayerInfo const&,
-                                                                                   ZT_ClientEntity_Actor const&)
+                                                                                   ZT_ClientEntity_Actor const& rxActor)
 {
-    return SpecialTagFacts();
+    SpecialTagFacts xFacts;
+    xFacts.uKillStreak = rxActor.GetDamageState().uKillCount;
+    return xFacts;
 }
 
 bool ZT_HUD_MarkerNeighbours::IsSoundMaskingSwitchOn()

@@ -36,6 +36,7 @@ namespace
 {
 using N = ZT_HUD_Awareness_Neighbours;
 constexpr unsigned int kuTagMarker = 0x0BCAF07Fu;
+constexpr unsigned int kuContainerTagMarker = 0x9382B854u; // "TagMarker"
 constexpr unsigned int kuThroughOptic = 3;
 constexpr unsigned int kuBinocularsCategory = 1;
 constexpr float kfRaise = 2.0f;
@@ -199,7 +200,7 @@ void ZT_HUD_Awareness_Neighbours::FindTargets(unsigned int const* puGuids, unsig
 
 bool ZT_HUD_Awareness_Neighbours::GetContainer(unsigned int uGuid, Container& rxContainer)
 {
-    ZT_ClientEntity_Container const* const pxContainer = uGuid == kuNoGuid ? nullptr : ZT_ClientEntity_Container::Find(uGuid);
+    ZT_ClientEntity_Container* const pxContainer = uGuid == kuNoGuid ? nullptr : ZT_ClientEntity_Container::Find(uGuid);
     if (!pxContainer)
         return false;
     rxContainer = Container();
@@ -210,6 +211,9 @@ bool ZT_HUD_Awareness_Neighbours::GetContainer(unsigned int uGuid, Container& rx
     rxContainer.uKind = pxContainer->GetContainerType();
     rxContainer.uObjectiveMarker = pxContainer->GetObjectiveMarkerGuid();
     rxContainer.xPosition = pxContainer->GetCurrentPosition();
+    // The TagMarker marker of any of its models, where it has one.
+    Tolva_Matrix_3x3 xMarkerOrientation;
+    rxContainer.bHasTagMarker = pxContainer->GetMarkerLocation(kuContainerTagMarker, rxContainer.xTagMarker, xMarkerOrientation);
     // The heights above and below its origin that its line-of-sight box spans.
     Tolva_Bounding_Box const& rxBox = pxContainer->GetLOSBox();
     rxContainer.fUpperHeight = rxBox.maxY > rxBox.minY ? rxBox.maxY : 0.0f;

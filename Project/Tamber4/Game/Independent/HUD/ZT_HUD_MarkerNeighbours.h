@@ -47,9 +47,10 @@ public:
     // category 1.
     virtual bool AreOverwatchMarkersShown();
     // What a player icon reads of another player's actor: by default the
-    // flag carrier from the actor's carrying state flag; what its owners do
-    // not offer yet: visible, not revealed, no unique item in inventory
-    // slot 0, no incapacitation duration.
+    // flag carrier from the actor's carrying state flag and the revealed
+    // flag from its automatic-tag state; what its owners do not offer yet:
+    // visible, no unique item in inventory slot 0, no incapacitation
+    // duration.
     struct PlayerIconFacts
     {
         bool bReplicatedVisible = true;
@@ -62,8 +63,8 @@ public:
     // The local actor looks through binoculars or a scope (by default the
     // HUD handler's scope and binoculars states).
     virtual bool IsLocalActorUsingOptics();
-    // The special tags' facts of a player info: by default no rival, no
-    // kill yet, not a victim, no kill streak.
+    // The special tags' facts of a player info: by default the actor's kill
+    // count as its streak, and no rival, no kill yet, not a victim.
     struct SpecialTagFacts
     {
         bool bRival = false;

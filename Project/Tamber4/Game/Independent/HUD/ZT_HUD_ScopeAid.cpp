@@ -600,7 +600,6 @@ unsigned int ZT_HUD_ScopeAid_Neighbours::GetSpecialVehicles(SpecialVehicle const
     rpxList = nullptr;
     return 0;
 }
-bool ZT_HUD_ScopeAid_Neighbours::HasActorTag(unsigned int) { return false; }
 Tolva_Vector_2 ZT_HUD_ScopeAid_Neighbours::ProjectToScreen(Tolva_Vector_3 const& rxWorld)
 {
     Tolva_Vector_3 xPoint = rxWorld;

@@ -24,6 +24,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Options.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerDraw.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -271,4 +272,13 @@ bool ZT_HUD_ScopeAid_Neighbours::GetTargetBox(unsigned int uGuid, bool bContaine
             xBounds = pxBody->GetBroadphaseAABB();
     }
     return ZT_HUD_ScopeAid_WorldAnswersLocal::BoxOf(xBounds, rxBox);
+}
+
+// Any tag of the tags' list on the entity that is an actor's.
+bool ZT_HUD_ScopeAid_Neighbours::HasActorTag(unsigned int uGuid)
+{
+    for (ZT_Tag const* pxTag : ZT_Tag::GetList())
+        if (pxTag->GetTargetGuid() == uGuid && pxTag->GetKind() == ZT_Tag::kuKindActor)
+            return true;
+    return false;
 }

@@ -290,9 +290,15 @@ public:
     };
     // False when the guid is not a client entity of that kind.
     virtual bool GetFocusActor(unsigned int uGuid, FocusActor& rxOut);
-    virtual bool GetFocusVehicle(unsigned int /*uGuid*/, FocusVehicle& /*rxOut*/) { return false; }
+    // A vehicle's weak spots with their descriptions and states, its actor
+    // driver and main gunner with their killed flags, and its type; no
+    // vehicle keeps an objective text or a name yet.
+    virtual bool GetFocusVehicle(unsigned int uGuid, FocusVehicle& rxOut);
     virtual bool GetFocusTrap(unsigned int uGuid, FocusTrap& rxOut);
-    virtual bool GetFocusContainer(unsigned int /*uGuid*/, FocusContainer& /*rxOut*/) { return false; }
+    // A container's status is its "tagging" blueprint's, named by its own
+    // part or else its first enabled blueprint part of that type; no
+    // container keeps a focus kind, objective text or information text yet.
+    virtual bool GetFocusContainer(unsigned int uGuid, FocusContainer& rxOut);
     // The target's carried items are made for the player's actor.
     virtual void GenerateCorpseItems(unsigned int /*uGuid*/, unsigned int /*uPlayerActor*/) {}
     // The name of the player behind an actor (the profile's without a lobby,

@@ -10,18 +10,29 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ClientContainerInstance.h"
+#include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+
+#include <algorithm>
 
 namespace ZT_Tagging_WorldAnswersLocal
 {
@@ -48,6 +59,32 @@ static ZT_ClientEntity_PhysicalObject* FindObject(unsigned int uGuid)
     if (ZT_ClientEntity_Vehicle* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uGuid))
         return pxVehicle;
     return ZT_ClientEntity_Trap::Find(uGuid);
+}
+
+// The items the actor's body is known to carry, as its corpse items
+// arrived: each with its item type and its "ItemTypes" blueprint's text.
+static void ReadCarriedItems(ZT_ClientEntity_Actor const& rxActor, std::vector<ZT_Tagging_Neighbours::FocusItem>& rxOut)
+{
+    constexpr unsigned int kuItemBlueprintType = 0x818AD146u;
+    constexpr unsigned int kuTextPage = 0x5966E98Eu, kuTextString = 0x573CCDEDu;
+    rxOut.clear();
+    unsigned int const uCount = std::min(rxActor.GetCarriedCorpseItemCount(), ZT_ClientEntity_Actor::kuMaxCarriedCorpseItems);
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        ZT_ClientEntity_Actor::CarriedCorpseItem const xCarried = rxActor.GetCarriedCorpseItem(u);
+        if (xCarried.uItemHash == 0)
+            continue;
+        ZT_Tagging_Neighbours::FocusItem xItem;
+        ZT_ItemType const* const pxType = ZT_ItemTypeStore::GetItemType(xCarried.uItemHash);
+        Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(kuItemBlueprintType, xCarried.uItemHash);
+        xItem.bItemType = pxType != nullptr;
+        xItem.bItemBlueprint = pxBlueprint != nullptr;
+        xItem.uCategory = pxType ? static_cast<unsigned int>(pxType->GetCategory()) : 0u;
+        if (pxBlueprint)
+            xItem.xText = {pxBlueprint->GetParameterAsHash(kuTextPage, 0), pxBlueprint->GetParameterAsHash(kuTextString, 0)};
+        xItem.uCount = xCarried.uQuantity;
+        rxOut.push_back(xItem);
+    }
 }
 
 // The tags' flags as the physical object keeps them.
@@ -343,6 +380,22 @@ bool ZT_Tagging_Neighbours::GetFocusActor(unsigned int uGuid, FocusActor& rxOut)
         return false;
     rxOut = FocusActor();
     rxOut.uAlertState = pxActor->GetAlertState();
+    rxOut.bInvestigating = pxActor->IsInvestigatingOnServer();
+    ZT_Inventory_Interface const& rxInventory = pxActor->GetInventory();
+    if (rxInventory.Exists())
+    {
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            ZT_ItemType const* const pxType = rxInventory.GetInventoryTypeInSlot(static_cast<ZT_EINVENTORYSLOT>(u));
+            rxOut.abWeapons[u] = pxType != nullptr;
+            if (pxType)
+                rxOut.axWeapons[u] = {pxType->GetPresentation().m_uTextPage, pxType->GetPresentation().m_uLongName};
+        }
+    }
+    ReadCarriedItems(*pxActor, rxOut.axItems);
+    rxOut.uBoobyTrapOwner = pxActor->GetBoobyTrapGuid();
+    // A knocked-out body carries the special-search (corpse) flag.
+    rxOut.bKnockedOut = pxActor->GetCorpseFlag();
     // The items the body carries are made for the looting player; an AI
     // actor's are asked for through GenerateCorpseItems, which has no built
     // owner yet, so they count as made.
@@ -350,6 +403,7 @@ bool ZT_Tagging_Neighbours::GetFocusActor(unsigned int uGuid, FocusActor& rxOut)
     return true;
 }
 
+// The planter is the trap's owner, while its actor is there.
 bool ZT_Tagging_Neighbours::GetFocusTrap(unsigned int uGuid, FocusTrap& rxOut)
 {
     ZT_ClientEntity_Trap const* const pxTrap = ZT_ClientEntity_Trap::Find(uGuid);
@@ -358,6 +412,54 @@ bool ZT_Tagging_Neighbours::GetFocusTrap(unsigned int uGuid, FocusTrap& rxOut)
     rxOut = FocusTrap();
     rxOut.fRadius = pxTrap->GetOuterRadius();
     rxOut.bFriendly = pxTrap->IsFriendlyTrap();
+    rxOut.uPlanter = pxTrap->GetOwnerGuid();
+    rxOut.bPlanter = rxOut.uPlanter != ZT_ClientEntity_PhysicalObject::kuNoGuid && ZT_ClientEntity_Actor::FindActor(rxOut.uPlanter) != nullptr;
+    return true;
+}
+
+bool ZT_Tagging_Neighbours::GetFocusVehicle(unsigned int uGuid, FocusVehicle& rxOut)
+{
+    ZT_ClientEntity_Vehicle const* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uGuid);
+    if (!pxVehicle)
+        return false;
+    rxOut = FocusVehicle();
+    for (unsigned int u = 0; u < pxVehicle->GetNumWeakSpots(); ++u)
+        rxOut.axWeakSpots.push_back(
+            {pxVehicle->GetWeakSpotDescriptionHash(u), ZT_ClientEntity_Vehicle::IsDestroyedWeakSpotState(pxVehicle->GetWeakSpotContainerState(u))});
+    rxOut.bActorDriver = pxVehicle->HasActorDriver();
+    rxOut.bDriverDead = pxVehicle->IsDriverKilled();
+    rxOut.bGunner = pxVehicle->HasActorMainGunner();
+    rxOut.bGunnerDead = pxVehicle->IsMainGunnerKilled();
+    rxOut.uVehicleType = pxVehicle->GetVehicleType();
+    return true;
+}
+
+bool ZT_Tagging_Neighbours::GetFocusContainer(unsigned int uGuid, FocusContainer& rxOut)
+{
+    constexpr unsigned int kuTaggingType = Tolva_GetHashID("tagging");
+    constexpr unsigned int kuStatusPage = 0xBF738AB0u, kuStatusString = 0xB6EB03F2u;
+    ZT_ClientEntity_Container const* const pxContainer = ZT_ClientEntity_Container::Find(uGuid);
+    if (!pxContainer)
+        return false;
+    rxOut = FocusContainer();
+    Tolva_ClientContainerInstance* const pxRoot = pxContainer->GetRoot();
+    if (!pxRoot)
+        return true;
+    unsigned int uBlueprint = 0;
+    if (pxRoot->GetDefinition().GetBlueprintTypeHash() == kuTaggingType && pxRoot->GetDefinition().GetBlueprintHash() != 0)
+        uBlueprint = pxRoot->GetDefinition().GetBlueprintHash();
+    else
+    {
+        ZT_Container_ClientFunctor_FindBlueprintOfType xFind(kuTaggingType, true);
+        pxRoot->TraverseWith(xFind);
+        uBlueprint = xFind.m_bFound ? xFind.m_uHash : 0u;
+    }
+    Tolva_Blueprint const* const pxBlueprint = uBlueprint != 0 ? Tolva_Blueprint_System::GetBlueprintByHashID(kuTaggingType, uBlueprint) : nullptr;
+    if (pxBlueprint)
+    {
+        rxOut.bStatusBlueprint = true;
+        rxOut.xStatus = {pxBlueprint->GetParameterAsHash(kuStatusPage, 0), pxBlueprint->GetParameterAsHash(kuStatusString, 0)};
+    }
     return true;
 }
 

@@ -324,7 +324,10 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     // A struck or passed actor joins the live tagging system's shot tags
     // (ZT_Tagging_ActorAnswers.cpp).
     virtual void AddGuidToShotTagData(unsigned int uGuid);
-    virtual void ReportStatisticsEvent(unsigned int /*uEvent*/, unsigned int /*uItemHash*/) {}
+    // A struck part that reports to the statistics raises its event once,
+    // with the shot's item type hash as attribute 2
+    // (ZT_Ballistics_PlayerHit_VictimReads.cpp).
+    virtual void ReportStatisticsEvent(unsigned int uEvent, unsigned int uItemHash);
     // By default the system's client owner when it is an actor: its current
     // item's loaded ammunition silenced, that firearm type's gunshot
     // loudness, its player info's slot (the entity flag and the heart-rate

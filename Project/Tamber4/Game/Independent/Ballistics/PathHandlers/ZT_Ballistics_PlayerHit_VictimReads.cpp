@@ -1,7 +1,7 @@
 // The player hit neighbours' default reads of a struck entity's own data:
 // an actor's incapacitation inputs, an attachment's skin bone, the forced
-// damaged part its blueprint names, and a shooting-range target's pose and
-// whether its struck part scores.
+// damaged part its blueprint names, a shooting-range target's pose and
+// whether its struck part scores, and the statistics event of a struck part.
 #include "Project/Tamber4/Game/Independent/Ballistics/PathHandlers/ZT_Ballistics_PlayerHit_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -104,4 +105,10 @@ bool ZT_Ballistics_PlayerHit_Neighbours::FindRangeTarget(unsigned int uGuid, int
         xType.m_bFound ? Tolva_Blueprint_System::GetBlueprintByHashID(xType.kuType, xType.m_uHash) : nullptr;
     rbScores = pxType && pxType->GetParameterAsInt(kuScore, 0) > 0;
     return true;
+}
+
+void ZT_Ballistics_PlayerHit_Neighbours::ReportStatisticsEvent(unsigned int uEvent, unsigned int uItemHash)
+{
+    constexpr unsigned int kuItemTypeAttribute = 2;
+    Shared_StatTracker::HandleEvent(uEvent, 1, Shared_StatTracker_EventAttributeData(kuItemTypeAttribute, uItemHash));
 }

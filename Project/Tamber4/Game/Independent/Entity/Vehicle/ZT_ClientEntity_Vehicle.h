@@ -177,6 +177,7 @@ public:
     // the enemy's names when bAsEnemy.
     void RecordReconData(Tolva_Recon_Report& rxReport, bool bAsEnemy) const;
     bool HasActorDriver() const { return m_bHasActorDriver && m_auPassengerGuids[0] != 999u; }
+    bool HasActorMainGunner() const { return m_bHasActorMainGunner; }
 
     // Attachments (nothing when destroyed, without a blueprint or a manager).
     void AddStandardVehicleAttachments();
@@ -203,6 +204,11 @@ public:
     bool HasThisWeakSpot(unsigned int uHash) const;
     bool WasWheelAlreadyDestroyedOnCreation(unsigned int uWeakSpotHash) const;
     unsigned int GetNumWeakSpots() const { return static_cast<unsigned int>(m_axWeakSpots.size()); }
+    // The description text of weak spot uIndex: the vehicle blueprint's
+    // parameter named by its hash names a vehicle-type blueprint whose
+    // description hash (0x993583FC) it is; 0 without one.
+    unsigned int GetWeakSpotDescriptionHash(unsigned int uIndex) const;
+    static constexpr unsigned int kuParamWeakSpotDescription = 0x993583FCu;
 
     // State read by the HUD, the kinds and tests.
     bool IsDestroyed() const { return m_bDestroyed; }

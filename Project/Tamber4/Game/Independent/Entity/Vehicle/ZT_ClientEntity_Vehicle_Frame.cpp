@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
@@ -209,6 +210,16 @@ bool ZT_ClientEntity_Vehicle::IsWeakSpotDestroyed(unsigned int uHash) const
         if (rxSpot.uHash == uHash)
             return IsDestroyedWeakSpotState(rxSpot.uContainerState);
     return false;
+}
+
+unsigned int ZT_ClientEntity_Vehicle::GetWeakSpotDescriptionHash(unsigned int uIndex) const
+{
+    Tolva_Blueprint const* const pxBlueprint = uIndex < m_axWeakSpots.size() ? GetBlueprint() : nullptr;
+    if (!pxBlueprint)
+        return 0;
+    Tolva_Blueprint const* const pxSpot =
+        Tolva_Blueprint_System::GetBlueprintByHashID(kuBlueprintType, pxBlueprint->GetParameterAsHash(m_axWeakSpots[uIndex].uHash, 0));
+    return pxSpot ? pxSpot->GetParameterAsHash(kuParamWeakSpotDescription, 0) : 0u;
 }
 
 bool ZT_ClientEntity_Vehicle::ShouldDelayDamageNode(unsigned int uAttachment) const

@@ -6,6 +6,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -290,5 +292,59 @@ TEST_F(ZTPlayerHitVictimReads, AnActorLinkedToAParentHasALinkObject)
     ASSERT_TRUE(m_xHits.DescribeVictim(6201, 999, xLinked));
     EXPECT_TRUE(xLinked.m_bLinkObject);
     m_xObjects.clear();
+}
+} // namespace zt_ballistics_playerhitvictimreads_test
+
+namespace zt_ballistics_playerhitvictimreads_test
+{
+void SetParameter(Tolva_Blueprint& rxBlueprint, char const* szName, Tolva_Value const& xValue)
+{
+    rxBlueprint.AddParameter(Tolva_GetHashID(szName), xValue);
+}
+
+template <class T>
+Tolva_Value ValueOf(T xRaw)
+{
+    Tolva_Value xValue;
+    xValue.SetValue(xRaw);
+    return xValue;
+}
+
+// A struck statistics part's event reaches the statistics store once per
+// report, kept per the shot's item type (attribute 2).
+TEST(ZTPlayerHitStatistics, AStruckStatisticsPartsEventIsKeptPerItemType)
+{
+    Tolva_Blueprint_System::Initialise();
+    Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(ZT_StatTracker::kuStatsType);
+    pxType->GetBlueprints().AllocateBuckets(8);
+    unsigned int const uBase = Tolva_GetHashID("base"), uStat = Tolva_GetHashID("PartsStruck");
+    auto* const pxBase = new Tolva_Blueprint();
+    pxBase->SetHashIDs(uBase, 0);
+    pxType->GetBlueprints().Insert(uBase, pxBase);
+    auto* const pxStat = new Tolva_Blueprint();
+    pxStat->SetHashIDs(uStat, uBase);
+    SetParameter(*pxStat, "Enabled", ValueOf(true));
+    SetParameter(*pxStat, "Event", ValueOf(0x5E));
+    SetParameter(*pxStat, "TrackingType.Current", ValueOf(0));
+    SetParameter(*pxStat, "TrackingType.Total", ValueOf(0));
+    SetParameter(*pxStat, "RecordPerAttribute", ValueOf(2));
+    pxType->GetBlueprints().Insert(uStat, pxStat);
+    Tolva_Blueprint_System::EstablishAllLinkage(ZT_StatTracker::kuStatsType);
+    Shared_StatTracker::Initialise();
+
+    ZT_Ballistics_PlayerHit_Neighbours xDefault;
+    xDefault.ReportStatisticsEvent(0x5E, 0xA11CEu);
+    xDefault.ReportStatisticsEvent(0x5E, 0xA11CEu);
+    xDefault.ReportStatisticsEvent(0x5E, 0xB0Bu);
+    Shared_StatTracker::Update();
+    EXPECT_EQ(Shared_StatTracker::GetTotalStatisticAsInt(uStat, -1), 3);
+    Tolva_Value const* const pxRifle = Shared_StatTracker::GetTotalStatistic(uStat, Shared_StatTracker_EventAttributeData(2u, 0xA11CEu));
+    ASSERT_NE(pxRifle, nullptr);
+    EXPECT_EQ(pxRifle->GetInt(), 2);
+    EXPECT_EQ(Shared_StatTracker::GetTotalStatistic(uStat, Shared_StatTracker_EventAttributeData(2u, 0xC0DEu)), nullptr);
+
+    ZT_StatTracker::Test_Reset();
+    Shared_StatTracker::Shutdown();
+    Tolva_Blueprint_System::Shutdown();
 }
 } // namespace zt_ballistics_playerhitvictimreads_test

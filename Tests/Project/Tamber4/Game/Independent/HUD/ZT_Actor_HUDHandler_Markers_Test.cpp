@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
 #include "Tests/Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeFake.h"
@@ -694,6 +695,27 @@ TEST_F(HUDMarkers, SpecialTagsMarkRivalsKillersVictimsAndStreaks)
         EXPECT_EQ(Handler::s_fIconIsVictim, rxCase.fVictim);
         EXPECT_EQ(Handler::s_fIconIsOnKillStreak, rxCase.fStreak);
     }
+}
+
+// The default facts of a player icon: revealed while the actor carries an
+// automatic tag (its second tag flag, not the plain one), and the actor's
+// kill count as its streak.
+TEST_F(HUDMarkers, ThePlayerIconsRevealedFlagAndStreakAreTheActorsOwn)
+{
+    ZT_HUD_MarkerNeighbours xDefault;
+    ZT_ClientEntity_PlayerInfo xInfo(11335);
+    ZT_ClientEntity_Actor xRival(ZT_ClientEntity_Actor::kusClassID, 11334);
+    EXPECT_FALSE(xDefault.GetPlayerIconFacts(xInfo, xRival).bRevealed);
+    EXPECT_EQ(xDefault.GetSpecialTagFacts(xInfo, xRival).uKillStreak, 0u);
+    xRival.SetProperty(ZT_ClientEntity_PhysicalObject::kuPropTagged, Tolva_Any_Type(true), Tolva_Any_Type());
+    EXPECT_FALSE(xDefault.GetPlayerIconFacts(xInfo, xRival).bRevealed);
+    xRival.SetProperty(ZT_ClientEntity_PhysicalObject::kuPropAutoTagged, Tolva_Any_Type(true), Tolva_Any_Type());
+    EXPECT_TRUE(xDefault.GetPlayerIconFacts(xInfo, xRival).bRevealed);
+    xRival.GetDamageState().uKillCount = 6;
+    ZT_HUD_MarkerNeighbours::SpecialTagFacts const xTags = xDefault.GetSpecialTagFacts(xInfo, xRival);
+    EXPECT_EQ(xTags.uKillStreak, 6u);
+    EXPECT_FALSE(xTags.bRival);
+    EXPECT_FALSE(xTags.bHasKilled);
 }
 
 TEST_F(HUDMarkers, CoopPartnersGetTheirIconByState)

@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopeAid_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
@@ -1230,6 +1231,26 @@ TEST_F(Tagging, TheActorsAndSnuffBoxesAsksReachTheLiveSystem)
         axTagged.insert(pxTag->GetTargetGuid());
     EXPECT_EQ(axTagged, (std::set<unsigned int>{kuSoldier, kuSoldier + 1}));
     EXPECT_EQ(TagCount(), 2u);
+}
+
+// The scope aid sees an entity behind a wall only while an actor's tag is
+// on it: a vehicle's tag, or no tag, does not count.
+TEST_F(Tagging, TheScopeAidSeesThroughWallsOnlyForActorsTags)
+{
+    ZT_HUD_ScopeAid_Neighbours xAid;
+    EXPECT_FALSE(xAid.HasActorTag(kuSoldier));
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    m_xN.Add(kuSoldier + 1, Target::Kind::Vehicle);
+    m_xN.Add(kuSoldier + 2, Target::Kind::Actor);
+    xSystem.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+    xSystem.AddTag(kuSoldier + 1, kuPlayer, false, true, true, false);
+    ASSERT_EQ(TagCount(), 2u);
+    EXPECT_TRUE(xAid.HasActorTag(kuSoldier));
+    EXPECT_FALSE(xAid.HasActorTag(kuSoldier + 1));
+    EXPECT_FALSE(xAid.HasActorTag(kuSoldier + 2));
+    xSystem.RemoveTag(kuSoldier);
+    EXPECT_FALSE(xAid.HasActorTag(kuSoldier));
 }
 
 // ---- focus lines -------------------------------------------------------------

@@ -2,7 +2,15 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -10,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -93,5 +102,104 @@ TEST_F(TaggingWorldAnswers, ARealClientActorIsFoundFlaggedAndGetsItsFocusLines)
     EXPECT_FALSE(rxN.GetLocalPlayer().bActor);
     Tolva_Vector_3 xAt;
     EXPECT_FALSE(rxN.GetLocalActorPosition(xAt));
+}
+
+// An item type for the store: published, of that meta type and slot, with
+// its text page and long name.
+Tolva_Blueprint& ItemType(unsigned int uHash, int iMetaType, int iSlot, int iComponents, unsigned int uPage, unsigned int uName)
+{
+    Tolva_Blueprint& rxBP = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, uHash);
+    tolva_testblueprints::Set(rxBP, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxBP, ZT_ItemType::kuMetaTypeHash, iMetaType);
+    tolva_testblueprints::Set(rxBP, ZT_ItemType::kuSlotHash, iSlot);
+    tolva_testblueprints::Set(rxBP, ZT_ItemType::kuComponentsHash, iComponents);
+    tolva_testblueprints::Set(rxBP, 0x5966E98Eu, uPage);
+    tolva_testblueprints::Set(rxBP, 0x573CCDEDu, uName);
+    return rxBP;
+}
+
+// A soldier's focus details are its own: the weapon in its first slot by
+// the item type's name, the items its body is known to carry with their
+// counts and texts, its booby trap and knocked-out flag; a trap's
+// planter is its owner while that actor is there.
+TEST_F(TaggingWorldAnswers, TheFocusDetailsAreTheActorsWeaponsCarriedItemsAndTheTrapsPlanter)
+{
+    constexpr unsigned int kuGuid = 12411, kuRifle = 0xD531DF0Du, kuRounds = 0xA2000010u, kuMedkit = 0xA2000030u;
+    ItemType(kuRifle, ZT_ITEMMETATYPE_ACTIVE, 0, ZT_ITEMCOMPONENT_FIREARM, 0x1001u, 0x2001u);
+    tolva_testblueprints::Set(*Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ItemTypeStore::kuItemBlueprintType, kuRifle),
+                              0xDA90BA63u, kuRounds);   // its default ammunition
+    tolva_testblueprints::Set(ItemType(kuRounds, ZT_ITEMMETATYPE_AMMO, 7, 0, 0, 0), 0xBCE50C5Du, 30);
+    ItemType(kuMedkit, ZT_ITEMMETATYPE_PLAIN, 7, 0, 0x1003u, 0x2003u);
+    ZT_ItemTypeStore::InitialiseStatic();
+
+    ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
+    ZT_Tagging_Neighbours::FocusActor xFocus;
+    EXPECT_FALSE(rxN.GetFocusActor(kuGuid, xFocus));
+    m_pxActor.reset(new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, kuGuid));
+    m_pxActor->InitialiseHealth(100.0f);
+    ASSERT_TRUE(rxN.GetFocusActor(kuGuid, xFocus));
+    EXPECT_FALSE(xFocus.abWeapons[0]) << "no inventory";
+    EXPECT_TRUE(xFocus.axItems.empty());
+    EXPECT_EQ(xFocus.uBoobyTrapOwner, 999u);
+
+    ZT_Inventory_Interface& rxInventory = m_pxActor->GetInventory();
+    rxInventory.CreateNew(*m_pxActor, true);
+    rxInventory.InitialiseFromLoadout(0u, 1.0f, 1.0f, 0);
+    ASSERT_EQ(rxInventory.GiveQuantity(kuRifle, 1), 1u);
+    // The corpse items as the server sends them: generated, two entries
+    // (the medkit twice over and an unknown item), the collector.
+    std::vector<unsigned char> aucItems(9 + 24, 0);
+    aucItems[0] = 1;
+    auto const Put = [&aucItems](unsigned int uAt, unsigned int uValue) { std::memcpy(&aucItems[uAt], &uValue, 4); };
+    Put(1, 2);
+    Put(5, kuMedkit);
+    Put(13, 2);
+    Put(17, 0xBADu);
+    Put(25, 1);
+    Tolva_Message xMessage;
+    xMessage.usMsgID = 0x812E;
+    xMessage.pData = aucItems.data();
+    xMessage.uDataSize = static_cast<unsigned int>(aucItems.size());
+    xMessage.uEntityGuid = xMessage.uTargetGuid = kuGuid;
+    m_pxActor->HandleMessage(&xMessage);
+    ASSERT_EQ(m_pxActor->GetCarriedCorpseItemCount(), 2u);
+    EXPECT_FALSE(xFocus.bKnockedOut);
+    Tolva_Message xKnockOut;
+    xKnockOut.usMsgID = 0x8161;
+    xKnockOut.uEntityGuid = xKnockOut.uTargetGuid = kuGuid;
+    m_pxActor->HandleMessage(&xKnockOut);
+
+    ASSERT_TRUE(rxN.GetFocusActor(kuGuid, xFocus));
+    ASSERT_TRUE(xFocus.abWeapons[0]);
+    EXPECT_EQ(xFocus.axWeapons[0].uPage, 0x1001u);
+    EXPECT_EQ(xFocus.axWeapons[0].uString, 0x2001u);
+    EXPECT_FALSE(xFocus.abWeapons[1]);
+    EXPECT_FALSE(xFocus.abWeapons[2]);
+    ASSERT_EQ(xFocus.axItems.size(), 2u);
+    EXPECT_TRUE(xFocus.axItems[0].bItemType && xFocus.axItems[0].bItemBlueprint);
+    EXPECT_EQ(xFocus.axItems[0].xText.uPage, 0x1003u);
+    EXPECT_EQ(xFocus.axItems[0].xText.uString, 0x2003u);
+    EXPECT_EQ(xFocus.axItems[0].uCount, 2u);
+    EXPECT_EQ(xFocus.axItems[0].uCategory, static_cast<unsigned int>(ZT_ItemTypeStore::GetItemType(kuMedkit)->GetCategory()));
+    EXPECT_FALSE(xFocus.axItems[1].bItemType || xFocus.axItems[1].bItemBlueprint) << "an unknown item";
+    EXPECT_TRUE(xFocus.bKnockedOut);
+
+    // A trap's planter: its owner, known while its actor is there.
+    ZT_ClientEntity_Trap xTrap(kuGuid + 1);
+    ZT_Tagging_Neighbours::FocusTrap xTrapFocus;
+    ASSERT_TRUE(rxN.GetFocusTrap(kuGuid + 1, xTrapFocus));
+    EXPECT_FALSE(xTrapFocus.bPlanter);
+    xTrap.SetOwnerGuid(kuGuid + 2);
+    ASSERT_TRUE(rxN.GetFocusTrap(kuGuid + 1, xTrapFocus));
+    EXPECT_FALSE(xTrapFocus.bPlanter) << "its actor is not there";
+    xTrap.SetOwnerGuid(kuGuid);
+    ASSERT_TRUE(rxN.GetFocusTrap(kuGuid + 1, xTrapFocus));
+    EXPECT_TRUE(xTrapFocus.bPlanter);
+    EXPECT_EQ(xTrapFocus.uPlanter, kuGuid);
+
+    rxInventory.Shutdown();
+    m_pxActor.reset();
+    ZT_ItemTypeStore::ShutdownStatic();
+    Tolva_Blueprint_System::Reset();
 }
 } // namespace zt_tagging_worldanswers_test

@@ -21,6 +21,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
@@ -621,6 +623,53 @@ TEST_F(ClientPartsTest, TheActorsInteractionsFindMarkersAndRemoveTheOfferingTrig
     rxDefault.RemoveInteractionTrigger(pxTrigger->GetGuid());
     EXPECT_TRUE(pxTrigger->IsDestroyed());
     EXPECT_FALSE(pxTrigger->IsEntityActive());
+}
+
+// A tagged container's awareness icon stands at its models' TagMarker
+// marker; without one the awareness system raises its position instead.
+TEST_F(ClientPartsTest, TheAwarenessIconOfAContainerStandsAtItsTagMarker)
+{
+    constexpr unsigned int kuTagMarker = 0x9382B854u;
+    m_xModels.m_uLocatedMarker = kuTagMarker + 1;
+    m_xModels.m_xMarkerPosition = Tolva_Vector_3(2.0f, -1.0f, 3.0f);
+    Build();
+    ZT_HUD_Awareness_Neighbours xDefault;
+    ZT_HUD_Awareness_Neighbours::Container xContainer;
+    ASSERT_TRUE(xDefault.GetContainer(kuGuid, xContainer));
+    EXPECT_FALSE(xContainer.bHasTagMarker) << "another marker";
+    m_xModels.m_uLocatedMarker = kuTagMarker;
+    ASSERT_TRUE(xDefault.GetContainer(kuGuid, xContainer));
+    EXPECT_TRUE(xContainer.bHasTagMarker);
+    EXPECT_FLOAT_EQ(xContainer.xTagMarker.x, 2.0f);
+    EXPECT_FLOAT_EQ(xContainer.xTagMarker.y, -1.0f);
+    EXPECT_FLOAT_EQ(xContainer.xTagMarker.z, 3.0f);
+    EXPECT_FALSE(xDefault.GetContainer(kuGuid + 1, xContainer));
+}
+
+// A container's focus status is the "tagging" blueprint its enabled
+// blueprint part names: none while the part names another type, or names a
+// blueprint that is not loaded.
+TEST_F(ClientPartsTest, AContainersFocusStatusIsItsTaggingBlueprintParts)
+{
+    constexpr unsigned int kuTagging = Tolva_GetHashID("tagging");
+    ZT_Tagging_Neighbours xDefault;
+    ZT_Tagging_Neighbours::FocusContainer xFocus;
+    EXPECT_FALSE(xDefault.GetFocusContainer(kuGuid, xFocus)) << "no container yet";
+    Build();
+    ASSERT_TRUE(xDefault.GetFocusContainer(kuGuid, xFocus));
+    EXPECT_FALSE(xFocus.bStatusBlueprint) << "a resistance blueprint part";
+    m_pxResistance->m_uBlueprintTypeHash = kuTagging;
+    Build();
+    ASSERT_TRUE(xDefault.GetFocusContainer(kuGuid, xFocus));
+    EXPECT_FALSE(xFocus.bStatusBlueprint) << "not loaded";
+    Tolva_Blueprint& rxStatus = ZT_TestBlueprints::Add(kuTagging, kuResistance);
+    ZT_TestBlueprints::Set(rxStatus, 0xBF738AB0u, 0x5A6Eu);
+    ZT_TestBlueprints::Set(rxStatus, 0xB6EB03F2u, 0x5717u);
+    ASSERT_TRUE(xDefault.GetFocusContainer(kuGuid, xFocus));
+    ASSERT_TRUE(xFocus.bStatusBlueprint);
+    EXPECT_EQ(xFocus.xStatus.uPage, 0x5A6Eu);
+    EXPECT_EQ(xFocus.xStatus.uString, 0x5717u);
+    EXPECT_EQ(xFocus.uFocusKind, 0u);
 }
 
 TEST_F(ClientPartsTest, TheLineOfSightBoxIsContainerLocalOverTheMeshesKeptInIt)

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance_Bullet_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
@@ -607,6 +608,50 @@ TEST_F(ZTClientVehicle, PostCreateAddsTheNamedAttachmentsAndTheWeakSpotModels)
         ZT_Bullet_VictimFacts xWhole;
         xBulletWorld.DescribeVictim(xVehicle.GetGuid(), -1, xWhole);
         EXPECT_FALSE(xWhole.bDelayDamageNode) << "no attachment hit";
+    }
+    Tolva_ClassifiedList_System::Shutdown();
+    Tolva_Blueprint_System::Reset();
+}
+
+// The tagging focus reads a vehicle's weak spots (their descriptions through
+// the vehicle blueprint, their states), its actor driver and main gunner
+// with their killed flags, and its type.
+TEST_F(ZTClientVehicle, TheFocusDetailsAreTheWeakSpotsAndTheCrew)
+{
+    using namespace tolva_testblueprints;
+    constexpr unsigned int kuVehicle = 0x7110, kuSpotModel = 0x7113, kuSpot = 0x21338DFDu, kuBare = 0x21338DFEu;
+    Tolva_Blueprint& rxVehicle = Add(ZT_ClientEntity_Vehicle::kuBlueprintType, kuVehicle);
+    Set(rxVehicle, kuSpot, kuSpotModel);
+    Set(rxVehicle, ZT_ClientEntity_Vehicle::kuParamHasActorDriver, true);
+    Set(rxVehicle, ZT_ClientEntity_Vehicle::kuParamHasActorMainGunner, true);
+    Set(Add(ZT_ClientEntity_Vehicle::kuBlueprintType, kuSpotModel), ZT_ClientEntity_Vehicle::kuParamWeakSpotDescription, 0xDE5Cu);
+
+    Tolva_ClassifiedList_System::Initialise();
+    {
+        ZT_Tagging_Neighbours xTagging;
+        ZT_Tagging_Neighbours::FocusVehicle xFocus;
+        EXPECT_FALSE(xTagging.GetFocusVehicle(9010u, xFocus));
+        ZT_Vehicle_ClientCreateData xData;
+        xData.axWeakSpots = {{kuSpot, Tolva_GetHashID("Attached"), 10.0f}, {kuBare, 5u, 0.0f}};
+        xData.auPassengerGuids[0] = 4000;
+        xData.bMainGunnerKilled = true;
+        ZT_ClientEntity_Vehicle xVehicle(kusTruck, 9010u);
+        xVehicle.SetBlueprint(ZT_ClientEntity_Vehicle::kuBlueprintType, kuVehicle);
+        xVehicle.InitialiseFromBlueprint(rxVehicle);
+        ASSERT_TRUE(ReadStream(xVehicle, CreateStream(xData), static_cast<unsigned int>(CreateStream(xData).size())));
+        EXPECT_EQ(xVehicle.GetWeakSpotDescriptionHash(0), 0xDE5Cu);
+        EXPECT_EQ(xVehicle.GetWeakSpotDescriptionHash(1), 0u) << "no blueprint of its own";
+        EXPECT_EQ(xVehicle.GetWeakSpotDescriptionHash(2), 0u) << "past the weak spots";
+        ASSERT_TRUE(xTagging.GetFocusVehicle(9010u, xFocus));
+        ASSERT_EQ(xFocus.axWeakSpots.size(), 2u);
+        EXPECT_EQ(xFocus.axWeakSpots[0].uDescription, 0xDE5Cu);
+        EXPECT_FALSE(xFocus.axWeakSpots[0].bDestroyed);
+        EXPECT_TRUE(xFocus.axWeakSpots[1].bDestroyed);
+        EXPECT_TRUE(xFocus.bActorDriver);
+        EXPECT_FALSE(xFocus.bDriverDead);
+        EXPECT_TRUE(xFocus.bGunner);
+        EXPECT_TRUE(xFocus.bGunnerDead);
+        EXPECT_EQ(xFocus.uVehicleType, xVehicle.GetVehicleType());
     }
     Tolva_ClassifiedList_System::Shutdown();
     Tolva_Blueprint_System::Reset();
