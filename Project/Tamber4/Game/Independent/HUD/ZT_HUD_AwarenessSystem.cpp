@@ -266,10 +266,25 @@ void ZT_HUD_AwarenessSystem::ProcessActors()
     if (!puGuids || uCount == 0)
         return;
     m_xActorsToRead.clear();
+    // The actors mostly come in the order their indicators were added, so
+    // the live list is followed alongside: a guid found at the next place
+    // there has its indicator without a look in the table.
+    size_t uNextLive = 0;
     for (unsigned int u = 0; u < uCount; ++u)
     {
         unsigned int const uGuid = puGuids[u];
-        if (!bWalked || !FindIndicator(uGuid))
+        bool bHasIndicator = false;
+        if (bWalked)
+        {
+            if (uNextLive < m_xLiveGuids.size() && m_xLiveGuids[uNextLive] == uGuid)
+            {
+                bHasIndicator = true;
+                ++uNextLive;
+            }
+            else
+                bHasIndicator = FindIndicator(uGuid) != nullptr;
+        }
+        if (!bHasIndicator)
             m_xActorsToRead.push_back(uGuid);
         else if (!m_xWalkUntaggedSnipers.empty() &&
                  std::find(m_xWalkUntaggedSnipers.begin(), m_xWalkUntaggedSnipers.end(), uGuid) != m_xWalkUntaggedSnipers.end())

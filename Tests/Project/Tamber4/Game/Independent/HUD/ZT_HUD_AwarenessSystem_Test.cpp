@@ -287,6 +287,36 @@ TEST_F(ZT_HUD_AwarenessTest, UntaggedSnipersNeverAndSwitchDRemovesAll)
     EXPECT_FALSE(m_pxSystem->CanAddIndicator(kuSoldier + 1));
 }
 
+// The actors' list need not follow the order their indicators were made
+// in: reordered, with a newcomer in the middle and a sniper whose tag ends
+// (its indicator goes mid-list), every soldier keeps exactly one indicator
+// and the newcomer gets its own.
+TEST_F(ZT_HUD_AwarenessTest, ActorsInAnyOrderKeepOneIndicatorEach)
+{
+    N::Target xSniper = Soldier(I::kuTypeSniper);
+    xSniper.bTagged = true;
+    xSniper.uTagger = kuLocalPlayer;
+    for (unsigned int u = 0; u < 6; ++u)
+        AddSoldier(kuSoldier + u, u == 2 ? xSniper : Soldier());
+    Run(2);
+    ASSERT_EQ(m_pxSystem->GetIndicatorCount(), 6u);
+
+    m_xWorld.xTargets[kuSoldier + 2].bTagged = false;
+    m_xWorld.xTargets[kuSoldier + 2].uTagger = N::kuNoGuid;
+    m_xWorld.xTargets[kuSoldier + 10] = Soldier();
+    m_xWorld.xActors = {kuSoldier + 5, kuSoldier + 1, kuSoldier + 10, kuSoldier + 2, kuSoldier + 0, kuSoldier + 4, kuSoldier + 3};
+    Run(1);
+    EXPECT_EQ(Indicator(kuSoldier + 2), nullptr);
+    for (unsigned int uGuid : {kuSoldier + 0, kuSoldier + 1, kuSoldier + 3, kuSoldier + 4, kuSoldier + 5, kuSoldier + 10})
+        EXPECT_NE(Indicator(uGuid), nullptr) << uGuid;
+    EXPECT_EQ(m_pxSystem->GetIndicatorCount(), 6u);
+    // Back in the order they were made: nothing changes.
+    m_xWorld.xActors = {kuSoldier + 0, kuSoldier + 1, kuSoldier + 3, kuSoldier + 4, kuSoldier + 5, kuSoldier + 10, kuSoldier + 2};
+    Run(2);
+    EXPECT_EQ(m_pxSystem->GetIndicatorCount(), 6u);
+    EXPECT_EQ(Indicator(kuSoldier + 2), nullptr);
+}
+
 TEST_F(ZT_HUD_AwarenessTest, AlertNotificationsOncePerChange)
 {
     struct Step
