@@ -132,6 +132,20 @@ void EmptyWorld(bool bStarted)
     Body::Test_Reset();
 }
 
+// One fixed step of the world with every body kept awake, as Bullet's are
+// (DISABLE_DEACTIVATION): the body's touched-by-an-awake-body flag lasts a
+// step only (the step's moves clear it), so a still body would fall asleep
+// after its sleep delay and the steps after that would skip its solve. Each
+// body's sleep clock is started again after the step instead.
+void StepAwake(const std::vector<Body*>& rapxBodies)
+{
+    Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, kfStep);
+    Tolva_Physics_System::LateUpdateStart();
+    Tolva_Physics_System::LateUpdateEnd();
+    for (Body* pxBody : rapxBodies)
+        pxBody->WakeUp();
+}
+
 // --- The standing scenes ---
 
 // The sample level's pyramid of uLayers: unit boxes with faces touching,
@@ -274,14 +288,8 @@ unsigned int EngineStanding(int64_t iScene)
     const std::vector<Tolva_OBB>& rxBoxes = GetSceneBoxes(iScene);
     Tolva_Task_System::InitialiseForHardwareThreads(2);
     const std::vector<Body*> apxBodies = MakeWorld(GetPyramidFloor(), rxBoxes, true);
-    for (Body* pxBody : apxBodies)
-        pxBody->SetFlags(pxBody->GetFlags() | Body::uFLAG_KEPT_AWAKE);
     for (int i = 0; i < 90; ++i)
-    {
-        Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, kfStep);
-        Tolva_Physics_System::LateUpdateStart();
-        Tolva_Physics_System::LateUpdateEnd();
-    }
+        StepAwake(apxBodies);
     ruStanding = CountStanding(rxBoxes, [&](size_t i) { return AV(apxBodies[i]->GetCentreOfMass()); });
     EmptyWorld(true);
     Tolva_Task_System::Shutdown();
@@ -471,14 +479,7 @@ void RunEngineSteps(benchmark::State& state, const bench_EnvironmentMesh::Quads&
     Tolva_Task_System::InitialiseForHardwareThreads(uWorkers + 1);
     // Kept awake, as Bullet's bodies are: every step does the whole work.
     const std::vector<Body*> apxBodies = MakeWorld(rxFloor, rxBoxes, true);
-    for (Body* pxBody : apxBodies)
-        pxBody->SetFlags(pxBody->GetFlags() | Body::uFLAG_KEPT_AWAKE);
-    auto Step = []
-    {
-        Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, kfStep);
-        Tolva_Physics_System::LateUpdateStart();
-        Tolva_Physics_System::LateUpdateEnd();
-    };
+    auto Step = [&apxBodies] { StepAwake(apxBodies); };
     for (int i = 0; i < 30; ++i)
         Step();
     for (auto _ : state)

@@ -187,16 +187,120 @@ private:
     bool m_bSubmitted = false;
 };
 
+// A pass over costly items (the islands): each is claimed by itself, so that
+// a thread the system takes off its processor, or one that wakes late, holds
+// back at most the one item it is working on, and every thread that comes
+// finds what is left. The items are cut into one stretch a thread; a thread
+// works through its own stretch first (the array task's lanes, by thread: the
+// same islands on the same worker step after step) and then takes single
+// items from the others' stretches, one fetch-and-add on a stretch's cursor
+// a claim. The task's batches only bring threads in: every batch runs the
+// claims until no item is left, so those after the first return at once.
+// Short arrays, and a pool of fewer than two workers, run on the step's
+// thread in order.
+template <class T>
+class ItemPass
+{
+public:
+    typedef void (*RangeFunction)(T* const* apxItems, unsigned uFirst, unsigned uCount);
+
+    explicit ItemPass(unsigned uMinimumShared)
+        : m_xTask(uPROFILE_PHYSICS, 0, 1, &RunBatch, this), m_uMinimumShared(uMinimumShared)
+    {
+        m_xTask.SetLanesByThread(true);
+    }
+
+    void Start(T* const* apxItems, unsigned uCount, RangeFunction pfnRange)
+    {
+        m_apxItems = apxItems;
+        m_pfnRange = pfnRange;
+        unsigned uThreads = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
+        m_bSubmitted =
+            uCount >= m_uMinimumShared && uThreads >= 3 && !Tolva_Task_System::IsRunningSynchronously();
+        if (!m_bSubmitted)
+        {
+            if (uCount != 0)
+                pfnRange(apxItems, 0, uCount);
+            return;
+        }
+        if (uThreads > kMaxStretches)
+            uThreads = kMaxStretches;
+        if (uThreads > uCount)
+            uThreads = uCount;
+        m_uStretches = uThreads;
+        for (unsigned i = 0; i < uThreads; ++i)
+        {
+            m_axStretches[i].m_uNext.store(uCount * i / uThreads, std::memory_order_relaxed);
+            m_axStretches[i].m_uEnd = uCount * (i + 1) / uThreads;
+        }
+        // A few batches a stretch, so that the task's lanes line up with the
+        // stretches and a thread arriving late still finds a batch to claim.
+        m_xTask.SetTotal(uThreads * kBatchesAStretch);
+        m_xTask.SetBatchSize(1);
+        Tolva_Task_System::SubmitTask(&m_xTask);
+        OfferToMainThread(&m_xTask);
+    }
+    void Finish()
+    {
+        if (!m_bSubmitted)
+            return;
+        m_xTask.YieldUntilTaskFinished(true);
+        WithdrawFromMainThread();
+        m_bSubmitted = false;
+    }
+    void Run(T* const* apxItems, unsigned uCount, RangeFunction pfnRange)
+    {
+        Start(apxItems, uCount, pfnRange);
+        Finish();
+    }
+
+private:
+    static constexpr unsigned kMaxStretches = 16;
+    static constexpr unsigned kBatchesAStretch = 4;
+
+    struct alignas(64) Stretch
+    {
+        std::atomic<unsigned> m_uNext{0};
+        unsigned m_uEnd = 0;
+    };
+
+    // Claims items one at a time, from the batch's own stretch and then
+    // from the others in turn, until every stretch is used up. A cursor
+    // runs past its end by at most one claim a batch.
+    static void RunBatch(unsigned uBatch, unsigned, unsigned, void* pUser)
+    {
+        ItemPass* const pxPass = static_cast<ItemPass*>(pUser);
+        const unsigned uStretches = pxPass->m_uStretches;
+        const unsigned uOwn = (uBatch / kBatchesAStretch) % uStretches;
+        for (unsigned k = 0; k < uStretches; ++k)
+        {
+            Stretch& rxStretch = pxPass->m_axStretches[(uOwn + k) % uStretches];
+            if (rxStretch.m_uNext.load(std::memory_order_relaxed) >= rxStretch.m_uEnd)
+                continue;
+            for (unsigned uItem = rxStretch.m_uNext.fetch_add(1, std::memory_order_relaxed); uItem < rxStretch.m_uEnd;
+                 uItem = rxStretch.m_uNext.fetch_add(1, std::memory_order_relaxed))
+                pxPass->m_pfnRange(pxPass->m_apxItems, uItem, 1);
+        }
+    }
+
+    Tolva_Task_Array m_xTask;
+    T* const* m_apxItems = nullptr;
+    RangeFunction m_pfnRange = nullptr;
+    unsigned m_uMinimumShared;
+    unsigned m_uStretches = 1;
+    bool m_bSubmitted = false;
+    Stretch m_axStretches[kMaxStretches];
+};
+
 typedef RangePass<Body> BodyPass;
-typedef RangePass<Tolva_Physics_Island> IslandPass;
+typedef ItemPass<Tolva_Physics_Island> IslandPass;
 // A body costs little: a pass needs 32 of them and a range 16 before it is
 // shared, and a thread takes two ranges. Two islands are enough, each island
-// a range of its own (solving the smallest costs some µs).
+// claimed by itself (solving the smallest costs some µs).
 constexpr unsigned kBodiesShared = 32;
 constexpr unsigned kBodiesARange = 16;
 constexpr unsigned kBodyRangesPerThread = 2;
 constexpr unsigned kIslandsShared = 2;
-constexpr unsigned kIslandsARange = 1;
 
 std::unique_ptr<IslandQueue> g_pxActorMovementTask;
 std::unique_ptr<IslandPass> g_pxIslandPass;
@@ -594,8 +698,8 @@ void Tolva_Physics_System::Initialise()
     Tolva_Physics_System_Local::g_fPhysicsGravityScalar = 10.0f;
     s_fGameTimeScale = 1.0f;
     Tolva_Physics_System_Local::g_uPhysicsUpdateCount = 0;
-    Tolva_Physics_System_Local::g_pxIslandPass = std::make_unique<Tolva_Physics_System_Local::IslandPass>(
-        Tolva_Physics_System_Local::kIslandsShared, Tolva_Physics_System_Local::kIslandsARange, 0);
+    Tolva_Physics_System_Local::g_pxIslandPass =
+        std::make_unique<Tolva_Physics_System_Local::IslandPass>(Tolva_Physics_System_Local::kIslandsShared);
     Tolva_Physics_System_Local::g_pxBodyPass = std::make_unique<Tolva_Physics_System_Local::BodyPass>(
         Tolva_Physics_System_Local::kBodiesShared, Tolva_Physics_System_Local::kBodiesARange,
         Tolva_Physics_System_Local::kBodyRangesPerThread);

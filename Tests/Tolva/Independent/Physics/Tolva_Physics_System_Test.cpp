@@ -17,6 +17,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tolva_physics_system_test
@@ -555,15 +556,18 @@ public:
     }
 };
 
-// iBodies boxes placed at random in a cube of side fExtent.
-std::string RunScene(unsigned uHardwareThreads, int& riMoved, int iBodies = 60, float fExtent = 20.0f)
+// iBodies boxes placed at random in a cube of side fExtent (pxFake: the
+// neighbours to use instead of a plain PairingFake).
+std::string RunScene(unsigned uHardwareThreads, int& riMoved, int iBodies = 60, float fExtent = 20.0f,
+                     PairingFake* pxFake = nullptr)
 {
     if (uHardwareThreads > 1)
         Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
     Tolva_Physics_RigidBodyInstance::Test_Reset();
     Tolva_Physics_System::Test_Reset();
     Tolva_Physics_System::Initialise();
-    PairingFake xFake;
+    PairingFake xOwnFake;
+    PairingFake& xFake = pxFake != nullptr ? *pxFake : xOwnFake;
     Tolva_Physics_System::SetNeighbours(&xFake);
     Tolva_Physics_Broadphase_System::SetNeighbours(&xFake);
     std::mt19937 xRandom(54);
@@ -636,6 +640,55 @@ TEST(Tolva_Physics_SystemThreads, RunsOfBodiesAndIslandsClaimedTogetherStillRunE
         const std::string xLine = xAlone.substr(uAt + 8, xAlone.find('\n', uAt) - uAt - 8);
         const size_t uOf = xLine.find(" of ");
         EXPECT_EQ(xLine.substr(0, uOf), xLine.substr(uOf + 4)) << "every island solved once";
+    }
+}
+
+// The first island a step starts is held until every other island of that
+// step is solved: the other threads must be able to take every island but
+// the held one, whatever the held thread had claimed (a thread the system
+// takes off its processor, or one that wakes late). A pass that hands out
+// several islands in one claim never finishes here.
+class HoldingFirstIslandFake : public PairingFake
+{
+public:
+    std::atomic<int> m_iStarted{0};
+    std::atomic<int> m_iFinished{0};
+    std::atomic<int> m_iHeld{0};
+
+    void SolveIsland(Tolva_Physics_Island* pxIsland) override
+    {
+        if (m_iStarted.fetch_add(1) == 0)
+        {
+            int iIslands = 0;
+            for (Tolva_Physics_Island* pxEach = Tolva_Physics_Island::GetFirstIsland(); pxEach;
+                 pxEach = pxEach->GetNextIsland())
+                ++iIslands;
+            while (m_iFinished.load() < iIslands - 1)
+                std::this_thread::yield();
+            ++m_iHeld;
+        }
+        ++m_iFinished;
+        PairingFake::SolveIsland(pxIsland);
+    }
+    void SolverEnd() override
+    {
+        m_iStarted = 0;
+        m_iFinished = 0;
+        PairingFake::SolverEnd();
+    }
+};
+
+TEST(Tolva_Physics_SystemThreads, AnIslandHeldOnItsThreadHoldsBackNoOtherIsland)
+{
+    constexpr int kBodies = 640;
+    int iMovedAlone = 0;
+    const std::string xAlone = RunScene(1, iMovedAlone, kBodies, 45.0f);
+    for (unsigned uThreads : {3u, 5u})
+    {
+        HoldingFirstIslandFake xFake;
+        int iMovedShared = 0;
+        EXPECT_EQ(RunScene(uThreads, iMovedShared, kBodies, 45.0f, &xFake), xAlone) << uThreads << " threads";
+        EXPECT_EQ(xFake.m_iHeld.load(), 7) << "one island held in each of the 7 steps";
     }
 }
 
