@@ -33,6 +33,7 @@ void Tolva_Cutscene_Actor::Initialise()
     m_xOrientation.SetIdentity();
     m_bHidden = false;
     m_fAlpha = 1.0f;
+    HideEntityToReplace(true);
     if (m_iKind == KIND_HIERARCHY && !m_xTracks.empty() && m_xTracks.front())
     {
         m_xTracks.front()->GetPositionFromTime(0.0f, m_afPosition, GetNextTrack());
@@ -44,6 +45,9 @@ void Tolva_Cutscene_Actor::Initialise()
 
 void Tolva_Cutscene_Actor::Update(float fDeltaTime)
 {
+    // The entity stood in for may have come into being since.
+    if (m_bHidePending)
+        HideEntityToReplace(true);
     if (!m_xTracks.empty() && !m_bAttached)
     {
         if (!(m_uControlFlags & kuControlExternalTrack))
@@ -76,6 +80,7 @@ void Tolva_Cutscene_Actor::UpdateAttachments(float fDeltaTime)
 
 void Tolva_Cutscene_Actor::Finish()
 {
+    HideEntityToReplace(false);
     for (std::unique_ptr<Tolva_Cutscene_Attachment> const& rxAttachment : m_xAttachments)
         if (rxAttachment)
             rxAttachment->Finish();

@@ -67,10 +67,10 @@ public:
     // Flags for tracks of old chunks that carry none.
     virtual unsigned int GetDefaultTrackFlags() const { return 0; }
     // Playback: Initialise puts the actor at the start of its first track
-    // (track time 0), Update moves its track time on (unless the track is
-    // controlled from outside) and places it on the current track; the
-    // cutscene system's steps (Tolva_Cutscene_Playback) run inside each.
-    // The engine hides no replaced entity of its own.
+    // (track time 0) and hides the entity it stands in for, Update moves
+    // its track time on (unless the track is controlled from outside) and
+    // places it on the current track; the cutscene system's steps
+    // (Tolva_Cutscene_Playback) run inside each.
     virtual void Initialise();
     virtual void Update(float fDeltaTime);
     // The track time; a lower time goes back to the first track, then the
@@ -80,7 +80,8 @@ public:
     int GetCurrentTrackIndex() const { return m_iCurrentTrack; }
     // Where the tracks put the actor (all -1e30 before it is placed).
     float const* GetPosition() const { return m_afPosition; }
-    // Switches every attachment off (what they made goes).
+    // Shows the entity stood in for again and switches every attachment
+    // off (what they made goes).
     virtual void Finish();
     // Hierarchy actors: the attachment with the identifier switched on or
     // off (nothing for identifier 0 or none such), a container
@@ -123,7 +124,14 @@ public:
     // The player's look offset of cutscene cameras (yaw, pitch, roll).
     static inline float s_afPlayerControlEuler[3] = {};
     static void ResetPlayerControlEuler() { s_afPlayerControlEuler[0] = s_afPlayerControlEuler[1] = s_afPlayerControlEuler[2] = 0.0f; }
-    virtual void HideEntityToReplace(bool /*bHide*/) {}
+    // Hides (or shows again) the entity the actor stands in for: nothing
+    // without one (kuNoEntityToReplace). A server-run cutscene's is the
+    // server physical object of that guid, else the puppet of the server
+    // actor controller of that guid; a client's the client physical object,
+    // else the client actor controller's puppet, and when neither exists
+    // yet hiding waits (m_bHidePending) and is tried again on each update.
+    // Initialise hides, Finish shows (Tolva_Cutscene_Actor_Replace.cpp).
+    virtual void HideEntityToReplace(bool bHide);
     // The first and second skins shown: the override while set, else the
     // skin references' first two.
     unsigned int GetSkinHash(unsigned int uIndex) const;
