@@ -159,12 +159,12 @@ public:
     // actor's body is linked to (999 none), the
     // actors' ignore-nudge time in seconds, whether a segment crosses an AI
     // vision-restriction volume (the engine's instance test, which guards its
-    // own reads), and whether a cutscene holds the camera (the renderer's
-    // count, ZT_Cutscene_CameraHoldAnswers.cpp).
+    // own reads), and whether a cutscene
+    // camera has the view while cutscenes control the camera (never).
     virtual unsigned int GetLinkedActorGuid(unsigned int) { return 999; }
     virtual float GetIgnoreNudgeTime() { return 0.0f; }
     virtual bool CrossesVisionRestriction(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxEnd);
-    virtual bool IsCutsceneCameraControlling();
+    virtual bool IsCutsceneCameraControlling() { return false; }
     // The actor brain of a server actor takes the difficulty's sniper
     // values; false when the guid has no actor brain.
     virtual bool UpdateBrainDifficulty(unsigned int uGuid);

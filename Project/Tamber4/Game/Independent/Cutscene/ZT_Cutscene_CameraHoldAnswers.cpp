@@ -1,17 +1,12 @@
 // Whether a cutscene holds the camera, as the game's systems ask it: the
 // renderer's count of the cutscenes controlling the camera is not 0. The
 // input handler then makes the cutscene map current, the client actor's
-// damage steps refuse ordinary hits, the HUD closes, squads keep their
-// barks and the AI's line of sight does not reach a player.
-//
-// The line-of-sight jobs ask on the workers, inside the AI's job pass: the
-// count changes only in the cutscenes' own steps on the main thread, which
-// waits for that pass.
+// damage steps refuse ordinary hits, the HUD closes and squads keep their
+// barks.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadBarkHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
-#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 namespace ZT_Cutscene_CameraHoldAnswers_Local
@@ -28,4 +23,3 @@ bool ZT_Actor_InputHandler_Neighbours::IsCutsceneControllingCamera() { return Is
 bool ZT_ClientActor_DamageNeighbours::IsCutsceneControllingCamera() { return IsCameraHeld(); }
 bool ZT_Actor_HUDHandler_Neighbours::IsCutsceneControllingCamera() { return IsCameraHeld(); }
 bool ZT_SquadBark_Neighbours::IsCutsceneControllingCamera() const { return IsCameraHeld(); }
-bool Kovo_Project_Neighbours::IsCutsceneCameraControlling() { return IsCameraHeld(); }

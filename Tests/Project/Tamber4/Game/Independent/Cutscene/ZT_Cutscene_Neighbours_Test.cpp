@@ -4,7 +4,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadBarkHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
-#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
@@ -99,7 +98,6 @@ TEST(ZT_CutsceneCameraHoldAnswers, EverySystemHearsTheRenderersCount)
     ZT_ClientActor_DamageNeighbours xDamage;
     ZT_Actor_HUDHandler_Neighbours xHUD;
     ZT_SquadBark_Neighbours xBarks;
-    Kovo_Project_Neighbours xAI;
     for (unsigned int uCount : {0u, 1u, 2u, 0u})
     {
         Tolva_Render::Test_SetNumCutscenesControllingCamera(uCount);
@@ -108,7 +106,6 @@ TEST(ZT_CutsceneCameraHoldAnswers, EverySystemHearsTheRenderersCount)
         EXPECT_EQ(bHeld, xDamage.IsCutsceneControllingCamera()) << uCount;
         EXPECT_EQ(bHeld, xHUD.IsCutsceneControllingCamera()) << uCount;
         EXPECT_EQ(bHeld, xBarks.IsCutsceneControllingCamera()) << uCount;
-        EXPECT_EQ(bHeld, xAI.IsCutsceneCameraControlling()) << uCount;
     }
 }
 } // namespace zt_cutscene_neighbours_test
