@@ -21,6 +21,7 @@
 //
 // Threads: main thread, or the thread that loads archives.
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Camera_Shake.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_SkinReferences.h"
@@ -121,9 +122,10 @@ public:
     float GetLastPointTime() const;
     // The identifier dialogue, facial animation and shakes find the actor by.
     unsigned int GetIdentifier() const { return m_uWord1; }
-    // The player's look offset of cutscene cameras (yaw, pitch, roll).
-    static inline float s_afPlayerControlEuler[3] = {};
-    static void ResetPlayerControlEuler() { s_afPlayerControlEuler[0] = s_afPlayerControlEuler[1] = s_afPlayerControlEuler[2] = 0.0f; }
+    // The player's look offset of cutscene cameras (pitch, heading, roll),
+    // which the menu cutscenes' look input moves.
+    static inline Tolva_Euler_3 s_xPlayerControlEuler{0.0f, 0.0f, 0.0f};
+    static void ResetPlayerControlEuler() { s_xPlayerControlEuler = Tolva_Euler_3(0.0f, 0.0f, 0.0f); }
     // Hides (or shows again) the entity the actor stands in for: nothing
     // without one (kuNoEntityToReplace). A server-run cutscene's is the
     // server physical object of that guid, else the puppet of the server
