@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor_Camera.h"
 
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
@@ -121,6 +122,21 @@ Tolva_Cutscene_Track const* Tolva_Cutscene_Actor::GetNextTrack() const
 {
     size_t const uNext = static_cast<size_t>(m_iCurrentTrack) + 1;
     return uNext < m_xTracks.size() ? m_xTracks[uNext].get() : nullptr;
+}
+
+bool Tolva_Cutscene_Actor::GetCoarseBoundingBox(Tolva_Bounding_Box& rxBox) const
+{
+    if (m_xTracks.empty())
+        return false;
+    if (m_iKind == KIND_HIERARCHY)
+        if (Tolva_Animation const* const pxAnimation = Tolva_Cutscene_Playback::Get().GetAnimation(*this))
+        {
+            pxAnimation->GetCoarseBoundingBox(rxBox);
+            return true;
+        }
+    Tolva_Vector_3 const xAt(m_afPosition[0], m_afPosition[1], m_afPosition[2]);
+    rxBox = Tolva_Bounding_Box(xAt, xAt);
+    return true;
 }
 
 void Tolva_Cutscene_Actor::UpdateOrientation()

@@ -20,6 +20,7 @@
 // The words without a name here are kept in m_xWords in stored order.
 //
 // Threads: main thread, or the thread that loads archives.
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
@@ -118,6 +119,10 @@ public:
     // The animation flags its last frame raised (events with this actor as
     // their trigger actor test them); none without an animation.
     virtual unsigned long long GetAnimationFlagsForLastFrame() const { return 0; }
+    // The actor's coarse box: false without tracks; a hierarchy actor's
+    // animation's box while it has one; else a box of no size at the
+    // position.
+    virtual bool GetCoarseBoundingBox(Tolva_Bounding_Box& rxBox) const;
     // The end time of the last track's last point (0 without tracks).
     float GetLastPointTime() const;
     // The identifier dialogue, facial animation and shakes find the actor by.
