@@ -30,7 +30,7 @@ TEST(Tolva_Program_SampleOpeningCutscene, PlaysFromTheStartAndIsSkipped)
     std::string const szCommand =
         std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" +
         TOLVA_TAMBER4_CONTENT +
-        "/../program-test-opening-cutscene' --frames 20 --dev-console"
+        "/../program-test-opening-cutscene' --frames 20 --hash-every 100 --dev-console"
         " --console '12:Cutscene.IsPlayingAny' --console '13:Cutscene.IsPlayingCameraControlled' --console '14:Cutscene.CanBeSkipped'"
         " --console '15:Cutscene.Skip' --console '17:Cutscene.IsPlayingAny' --console '18:Cutscene.IsPlayingCameraControlled'"
         " -- 'level=Samples\\sample_level.tlx' 2>&1";

@@ -53,7 +53,7 @@ void WriteOpening(Tolva_Chunk_Stream& out)
                                         Tolva_Cutscene::kuFlagSoundTrackFromStart | Tolva_Cutscene::kuFlagSoundTrackPlaysOn);
     opening.m_fEndTime = kfOpeningEnd;
     opening.m_xActors.emplace_back(MakeCamera());
-    opening.m_xEvents.emplace_back(MakeShakeTrigger(1.0f));
+    opening.m_xEvents.emplace_back(MakeShakeTrigger(kfOpeningShakeTime));
     Tolva_StaticMessage fire;
     fire.m_usMessageID = Tolva_CutsceneController_Messages::kusMsgActivate;
     fire.m_uTargetGuid = kuMessagesControllerGuid;

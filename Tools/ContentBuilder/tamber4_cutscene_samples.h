@@ -1,8 +1,8 @@
 #pragma once
 // The sample level's cutscenes: an opening camera cutscene (kszOpening:
-// opening flag, widescreen bars, skippable, kfOpeningEnd seconds; at 1 s a
-// trigger's message 118 starts the sample shake kszWalkShake) with its
-// controller (kuOpeningControllerGuid), which starts it on its first update,
+// opening flag, widescreen bars, skippable, kfOpeningEnd seconds; at
+// kfOpeningShakeTime a trigger's message 118 starts the sample shake
+// kszWalkShake) with its controller (kuOpeningControllerGuid), which starts it on its first update,
 // and a messages-only controller (kuMessagesControllerGuid) for the cutscene
 // kszMessages, fired by the opening cutscene's end messages: it sends that
 // cutscene's messages without playing it.
@@ -26,7 +26,10 @@ namespace Tamber4_CutsceneSamples
 {
 char const* const kszOpening = "sample_opening";
 char const* const kszMessages = "sample_messages";
-constexpr float kfOpeningEnd = 2.0f;
+// Short enough to end before the sample player's first touch: while it
+// holds the camera the player's input goes to the cutscene map.
+constexpr float kfOpeningEnd = 0.5f;
+constexpr float kfOpeningShakeTime = 0.25f;
 constexpr unsigned int kuOpeningControllerGuid = 13400;
 constexpr unsigned int kuMessagesControllerGuid = 13401;
 // The two controllers' server halves.

@@ -20,6 +20,7 @@
 // name hash of its slot (0 for an empty slot or an index outside the list).
 //
 // Threads: main thread, or the thread that loads archives.
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 
@@ -121,6 +122,9 @@ public:
     // Flag bit 13 clear and at least one camera actor.
     bool ControlsCamera() const;
     int GetNumberOfCameras() const;
+    // The union of the actors' coarse boxes as the last update left it
+    // (zero before any actor gave one).
+    Tolva_Bounding_Box const& GetCoarseBoundingBox() const { return m_xCoarseBoundingBox; }
     bool WouldCutsceneBePlayingAtThisTime(float fTime) const;
     bool ShouldKeepCutscenePaused() const;
     // The first actor with that identifier, or null.
@@ -240,6 +244,7 @@ private:
     bool m_bWaitingForSoundTrack = false;
     bool m_bAdvancing = false;
     mutable int m_iCameraCount = -1;
+    Tolva_Bounding_Box m_xCoarseBoundingBox{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     bool m_bControllingCamera = false;
     bool m_bUpdatedOnce = false;
     bool m_bUpdatedByInitialise = false;

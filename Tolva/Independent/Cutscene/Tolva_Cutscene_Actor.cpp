@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor_Camera.h"
 
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
@@ -33,6 +34,7 @@ void Tolva_Cutscene_Actor::Initialise()
     m_xOrientation.SetIdentity();
     m_bHidden = false;
     m_fAlpha = 1.0f;
+    HideEntityToReplace(true);
     if (m_iKind == KIND_HIERARCHY && !m_xTracks.empty() && m_xTracks.front())
     {
         m_xTracks.front()->GetPositionFromTime(0.0f, m_afPosition, GetNextTrack());
@@ -44,6 +46,9 @@ void Tolva_Cutscene_Actor::Initialise()
 
 void Tolva_Cutscene_Actor::Update(float fDeltaTime)
 {
+    // The entity stood in for may have come into being since.
+    if (m_bHidePending)
+        HideEntityToReplace(true);
     if (!m_xTracks.empty() && !m_bAttached)
     {
         if (!(m_uControlFlags & kuControlExternalTrack))
@@ -76,6 +81,7 @@ void Tolva_Cutscene_Actor::UpdateAttachments(float fDeltaTime)
 
 void Tolva_Cutscene_Actor::Finish()
 {
+    HideEntityToReplace(false);
     for (std::unique_ptr<Tolva_Cutscene_Attachment> const& rxAttachment : m_xAttachments)
         if (rxAttachment)
             rxAttachment->Finish();
@@ -116,6 +122,21 @@ Tolva_Cutscene_Track const* Tolva_Cutscene_Actor::GetNextTrack() const
 {
     size_t const uNext = static_cast<size_t>(m_iCurrentTrack) + 1;
     return uNext < m_xTracks.size() ? m_xTracks[uNext].get() : nullptr;
+}
+
+bool Tolva_Cutscene_Actor::GetCoarseBoundingBox(Tolva_Bounding_Box& rxBox) const
+{
+    if (m_xTracks.empty())
+        return false;
+    if (m_iKind == KIND_HIERARCHY)
+        if (Tolva_Animation const* const pxAnimation = Tolva_Cutscene_Playback::Get().GetAnimation(*this))
+        {
+            pxAnimation->GetCoarseBoundingBox(rxBox);
+            return true;
+        }
+    Tolva_Vector_3 const xAt(m_afPosition[0], m_afPosition[1], m_afPosition[2]);
+    rxBox = Tolva_Bounding_Box(xAt, xAt);
+    return true;
 }
 
 void Tolva_Cutscene_Actor::UpdateOrientation()

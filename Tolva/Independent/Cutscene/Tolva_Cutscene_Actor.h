@@ -20,7 +20,9 @@
 // The words without a name here are kept in m_xWords in stored order.
 //
 // Threads: main thread, or the thread that loads archives.
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Camera_Shake.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_SkinReferences.h"
@@ -67,10 +69,10 @@ public:
     // Flags for tracks of old chunks that carry none.
     virtual unsigned int GetDefaultTrackFlags() const { return 0; }
     // Playback: Initialise puts the actor at the start of its first track
-    // (track time 0), Update moves its track time on (unless the track is
-    // controlled from outside) and places it on the current track; the
-    // cutscene system's steps (Tolva_Cutscene_Playback) run inside each.
-    // The engine hides no replaced entity of its own.
+    // (track time 0) and hides the entity it stands in for, Update moves
+    // its track time on (unless the track is controlled from outside) and
+    // places it on the current track; the cutscene system's steps
+    // (Tolva_Cutscene_Playback) run inside each.
     virtual void Initialise();
     virtual void Update(float fDeltaTime);
     // The track time; a lower time goes back to the first track, then the
@@ -80,7 +82,8 @@ public:
     int GetCurrentTrackIndex() const { return m_iCurrentTrack; }
     // Where the tracks put the actor (all -1e30 before it is placed).
     float const* GetPosition() const { return m_afPosition; }
-    // Switches every attachment off (what they made goes).
+    // Shows the entity stood in for again and switches every attachment
+    // off (what they made goes).
     virtual void Finish();
     // Hierarchy actors: the attachment with the identifier switched on or
     // off (nothing for identifier 0 or none such), a container
@@ -116,14 +119,26 @@ public:
     // The animation flags its last frame raised (events with this actor as
     // their trigger actor test them); none without an animation.
     virtual unsigned long long GetAnimationFlagsForLastFrame() const { return 0; }
+    // The actor's coarse box: false without tracks; a hierarchy actor's
+    // animation's box while it has one; else a box of no size at the
+    // position.
+    virtual bool GetCoarseBoundingBox(Tolva_Bounding_Box& rxBox) const;
     // The end time of the last track's last point (0 without tracks).
     float GetLastPointTime() const;
     // The identifier dialogue, facial animation and shakes find the actor by.
     unsigned int GetIdentifier() const { return m_uWord1; }
-    // The player's look offset of cutscene cameras (yaw, pitch, roll).
-    static inline float s_afPlayerControlEuler[3] = {};
-    static void ResetPlayerControlEuler() { s_afPlayerControlEuler[0] = s_afPlayerControlEuler[1] = s_afPlayerControlEuler[2] = 0.0f; }
-    virtual void HideEntityToReplace(bool /*bHide*/) {}
+    // The player's look offset of cutscene cameras (pitch, heading, roll),
+    // which the menu cutscenes' look input moves.
+    static inline Tolva_Euler_3 s_xPlayerControlEuler{0.0f, 0.0f, 0.0f};
+    static void ResetPlayerControlEuler() { s_xPlayerControlEuler = Tolva_Euler_3(0.0f, 0.0f, 0.0f); }
+    // Hides (or shows again) the entity the actor stands in for: nothing
+    // without one (kuNoEntityToReplace). A server-run cutscene's is the
+    // server physical object of that guid, else the puppet of the server
+    // actor controller of that guid; a client's the client physical object,
+    // else the client actor controller's puppet, and when neither exists
+    // yet hiding waits (m_bHidePending) and is tried again on each update.
+    // Initialise hides, Finish shows (Tolva_Cutscene_Actor_Replace.cpp).
+    virtual void HideEntityToReplace(bool bHide);
     // The first and second skins shown: the override while set, else the
     // skin references' first two.
     unsigned int GetSkinHash(unsigned int uIndex) const;

@@ -254,8 +254,8 @@ void Tolva_Cutscene_Actor_Camera::ApplyPlayerLook()
     if (((m_uCameraFlags & kuFlagPlayerLook) == 0 && !Tolva_Cutscene_System::GetDeveloperFreeLook()) || m_fLookStrength == 0.0f)
         return;
     float const fL = m_fLookStrength;
-    float* const afEuler = s_afPlayerControlEuler;   // yaw, pitch, roll
-    float const fPitch = afEuler[1] * fL, fYaw = afEuler[0] * fL;
+    Tolva_Euler_3& rxEuler = s_xPlayerControlEuler;
+    float const fPitch = rxEuler.x * fL, fYaw = rxEuler.y * fL;
     float const fP = m_afLookLimits[LIMIT_PITCH] * kfCameraDegreesToRadians, fPf = m_afLookLimits[LIMIT_PITCH_FALLOFF] * kfCameraDegreesToRadians;
     float const fY = m_afLookLimits[LIMIT_YAW] * kfCameraDegreesToRadians, fYf = m_afLookLimits[LIMIT_YAW_FALLOFF] * kfCameraDegreesToRadians;
     float fOutPitch = 0.0f, fOutYaw = 0.0f, fReachPitch = 0.0f, fReachYaw = 0.0f;
@@ -278,8 +278,8 @@ void Tolva_Cutscene_Actor_Camera::ApplyPlayerLook()
         fReachPitch = std::fabs(c * fReach);
         fReachYaw = std::fabs(s * fReach);
     }
-    afEuler[1] = std::clamp(fPitch, -fReachPitch, fReachPitch) / fL;
-    afEuler[0] = std::clamp(fYaw, -fReachYaw, fReachYaw) / fL;
+    rxEuler.x = std::clamp(fPitch, -fReachPitch, fReachPitch) / fL;
+    rxEuler.y = std::clamp(fYaw, -fReachYaw, fReachYaw) / fL;
     TurnRows(m_xOrientation, fOutPitch, fOutYaw);
 }
 

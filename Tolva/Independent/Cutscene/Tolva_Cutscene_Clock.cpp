@@ -181,14 +181,24 @@ void Tolva_Cutscene::UpdateEventsAndActors(float fTimeStep)
     for (size_t u = 0; u < m_xEvents.size() && m_bPlaying; ++u)
         if (m_xEvents[u])
             m_xEvents[u]->Update(this);
+    bool bFirstBox = true;
     for (int iPass = 0; iPass < 2; ++iPass)
         for (std::unique_ptr<Tolva_Cutscene_Actor> const& rxActor : m_xActors)
         {
             if (!rxActor)
                 continue;
             bool const bCameraPass = rxActor->GetKind() != Tolva_Cutscene_Actor::KIND_HIERARCHY;
-            if (bCameraPass == (iPass == 0))
-                rxActor->Update(fTimeStep);
+            if (bCameraPass != (iPass == 0))
+                continue;
+            rxActor->Update(fTimeStep);
+            Tolva_Bounding_Box xBox;
+            if (!rxActor->GetCoarseBoundingBox(xBox))
+                continue;
+            if (bFirstBox)
+                m_xCoarseBoundingBox = xBox;
+            else
+                m_xCoarseBoundingBox.Expand(xBox);
+            bFirstBox = false;
         }
 }
 

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
 #include "Tolva/Independent/Entity/Cutscene/Tolva_ServerEntity_CutsceneController.h"
 #include "Tolva/Independent/Entity/Tolva_Entity.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -16,6 +17,8 @@ void Tolva_GUIMenu_Cutscenes_Neighbours::Install(Tolva_GUIMenu_Cutscenes_Neighbo
 {
     s_pxInstalled = pxNeighbours ? pxNeighbours : &s_xDefaults;
 }
+
+Tolva_Euler_3& Tolva_GUIMenu_Cutscenes_Neighbours::PlayerControlEuler() { return Tolva_Cutscene_Actor::s_xPlayerControlEuler; }
 
 unsigned int Tolva_GUIMenu_Cutscenes_Neighbours::FindCutsceneController(char const* szName)
 {

@@ -5,7 +5,8 @@
 // activation is engine message 3 to its guid, sent and destroyed), skipping
 // a cutscene to its end is the cutscene's own skip, and the cutscene
 // camera's look offset (pitch, heading, roll by which the player turns the
-// camera away from its scripted view) is kept here (no cutscene camera yet).
+// camera away from its scripted view) is the cutscene cameras' own
+// (Tolva_Cutscene_Actor::s_xPlayerControlEuler).
 //
 //   Tolva_GUIMenu_Cutscenes_Neighbours::Install(&xRecorder);   // tests
 //   Tolva_GUIMenu_Cutscenes_Neighbours::Install(nullptr);      // the defaults again
@@ -30,14 +31,12 @@ public:
     // guid, both send switches on).
     virtual void ActivateController(unsigned int uGuid);
     virtual void SkipToEndOfCutscene(Tolva_Cutscene& rxCutscene);
-    virtual Tolva_Euler_3& PlayerControlEuler() { return m_xPlayerControlEuler; }
+    virtual Tolva_Euler_3& PlayerControlEuler();
 
     static Tolva_GUIMenu_Cutscenes_Neighbours& Get() { return *s_pxInstalled; }
     static void Install(Tolva_GUIMenu_Cutscenes_Neighbours* pxNeighbours);
 
 private:
-    Tolva_Euler_3 m_xPlayerControlEuler{0.0f, 0.0f, 0.0f};
-
     static Tolva_GUIMenu_Cutscenes_Neighbours s_xDefaults;
     static Tolva_GUIMenu_Cutscenes_Neighbours* s_pxInstalled;
 };

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Presentation.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
@@ -310,6 +311,49 @@ TEST_F(Tolva_CutscenePlaybackTest, FinishingSoundTrackFadesOutInOneSecondWhilePa
 
 // The end time is met on the update after the one reaching it, without
 // moving the clock; a loop with bit 15 restarts at the start time.
+// Each update the cutscene's coarse box becomes the union of the boxes of
+// its actors on tracks: a point each where no animation gives more.
+TEST_F(Tolva_CutscenePlaybackTest, TheCoarseBoxSpansTheActorsOnTracks)
+{
+    Tolva_Cutscene& rxCutscene = Make("spread", false);
+    rxCutscene.m_fEndTime = 10.0f;
+    auto const AddActor = [&rxCutscene](float fX, float fY, float fStartZ, float fEndZ) {
+        auto* const pxActor = new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_CAMERA_TARGET);
+        auto* const pxTrack = new Tolva_Cutscene_Track;
+        pxTrack->m_xPoints.resize(2);
+        for (auto& rxPoint : pxTrack->m_xPoints)
+        {
+            rxPoint.m_afPosition[0] = fX;
+            rxPoint.m_afPosition[1] = fY;
+        }
+        pxTrack->m_xPoints[0].m_afPosition[2] = fStartZ;
+        pxTrack->m_xPoints[1].m_afPosition[2] = fEndZ;
+        pxTrack->m_xPoints[1].m_fTime = 8.0f;
+        pxActor->m_xTracks.emplace_back(pxTrack);
+        rxCutscene.m_xActors.emplace_back(pxActor);
+    };
+    AddActor(0.0f, 0.0f, 0.0f, 8.0f);   // walks up z
+    AddActor(2.0f, 1.0f, 4.0f, 4.0f);   // stands
+    rxCutscene.m_xActors.emplace_back(new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_CAMERA_TARGET));   // no track: no box
+    Tolva_Bounding_Box const& rxBox = rxCutscene.GetCoarseBoundingBox();
+    EXPECT_EQ(rxBox.GetSize(), Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    rxCutscene.Initialise(false);
+    rxCutscene.Update(1.0f);
+    rxCutscene.Update(1.0f);
+    EXPECT_FLOAT_EQ(rxBox.minX, 0.0f);
+    EXPECT_FLOAT_EQ(rxBox.maxX, 2.0f);
+    EXPECT_FLOAT_EQ(rxBox.minY, 0.0f);
+    EXPECT_FLOAT_EQ(rxBox.maxY, 1.0f);
+    EXPECT_GT(rxBox.minZ, 0.0f);   // the walker, on its way
+    EXPECT_LT(rxBox.minZ, 4.0f);
+    EXPECT_FLOAT_EQ(rxBox.maxZ, 4.0f);
+    for (int i = 0; i < 5; ++i)
+        rxCutscene.Update(1.0f);
+    // Rebuilt each update: the walker is past the stander now.
+    EXPECT_FLOAT_EQ(rxBox.minZ, 4.0f);
+    EXPECT_GT(rxBox.maxZ, 4.0f);
+}
+
 TEST_F(Tolva_CutscenePlaybackTest, EndsOnTheNextUpdateAndLoopsBackToTheStart)
 {
     Tolva_Cutscene& rxCutscene = Make("ending", true);

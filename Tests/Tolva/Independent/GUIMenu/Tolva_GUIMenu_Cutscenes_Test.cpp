@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Cutscenes.h"
@@ -479,6 +480,19 @@ TEST_F(GUIMenuCutscenesTest, LookInputWaitsTurnsAndCentresBack)
     EXPECT_TRUE(Cutscenes::IsAutoCentering());
     Cutscenes::HandleLookInput(kfStep, 1.0f, 0.0f);
     EXPECT_FALSE(Cutscenes::IsAutoCentering());
+}
+
+// Without a recorder the look turns the cutscene cameras' own offset.
+TEST_F(GUIMenuCutscenesTest, ByDefaultTheLookTurnsTheCutsceneCameras)
+{
+    Tolva_GUIMenu_Cutscenes_Neighbours::Install(nullptr);
+    Tolva_Cutscene_Actor::ResetPlayerControlEuler();
+    Cutscenes::HandleLookInput(2.0f, 0.0f, 0.0f);   // past the input pause
+    Cutscenes::HandleLookInput(0.25f, 0.5f, 1.0f);
+    EXPECT_FLOAT_EQ(Tolva_Cutscene_Actor::s_xPlayerControlEuler.x, -0.25f);
+    EXPECT_FLOAT_EQ(Tolva_Cutscene_Actor::s_xPlayerControlEuler.y, -0.125f);
+    Tolva_Cutscene_Actor::ResetPlayerControlEuler();
+    Tolva_GUIMenu_Cutscenes_Neighbours::Install(&m_xRecorder);
 }
 
 TEST_F(GUIMenuCutscenesTest, AnActivationTakesTheOffsetAwayForAScene)

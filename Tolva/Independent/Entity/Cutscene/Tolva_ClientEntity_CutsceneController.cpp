@@ -165,3 +165,8 @@ void Tolva_ClientEntity_CutsceneController::Update()
 void Tolva_ClientEntity_CutsceneController::Render() {}
 
 void Tolva_ClientEntity_CutsceneController::SetTexturePriority() {}
+
+void Tolva_ClientEntity_CutsceneController::GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const
+{
+    rxBox = m_pxCutscene ? m_pxCutscene->GetCoarseBoundingBox() : Tolva_Bounding_Box(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+}

@@ -27,6 +27,8 @@ public:
     void Update() override;
     void Render() override;
     void SetTexturePriority() override;
+    // The cutscene's coarse box; a box of no size at the origin without one.
+    void GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const override;
 
     Tolva_Cutscene* GetCutscene() const { return m_pxCutscene; }
     bool IsPlaying() const { return m_bPlaying; }

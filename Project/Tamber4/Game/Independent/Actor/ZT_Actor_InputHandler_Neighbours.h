@@ -2,8 +2,9 @@
 // ZT_Actor_InputHandler_Neighbours: what the player's input handler asks of
 // systems that are not its own, and what it tells them. Installable; the
 // default answers from the built systems where they exist (the game core,
-// timers, movies, the profile, the client actor) and neutrally otherwise
-// (no cutscene controls the camera, no menu or radial menu is open, no
+// timers, movies, the profile, the client actor, the renderer's count of
+// cutscenes holding the camera) and neutrally otherwise
+// (no menu or radial menu is open, no
 // skip page, every stance change allowed); the equipment is the actor's
 // hands (its equipment copy 0). Tests
 // install a recording fake.
@@ -37,7 +38,7 @@ public:
     // Game time scale 0 or the system pause.
     virtual bool IsHalted();
     virtual bool IsPauseMenuOpen();
-    virtual bool IsCutsceneControllingCamera() { return false; }
+    virtual bool IsCutsceneControllingCamera();
     virtual bool IsMoviePlaying();
     virtual bool IsBulletCamActive();
     virtual bool IsBulletCamShared();

@@ -17,6 +17,7 @@ namespace
 {
 // The kill cameras' full-screen effect ("KillCam"), which the x-ray shares.
 constexpr unsigned int kuKillCamTemplate = 0xD58C1FB1u;
+constexpr unsigned short kusXRayActorClass = 0x8001;
 
 void ZeroRadii(ZT_MeshRenderEffect_XRay& rxEffect)
 {
@@ -54,6 +55,8 @@ void ZT_Cutscene_Event_Xray::Initialise()
     Tolva_Animation* const pxAnimation = pxActor ? pxActor->GetAnimation() : nullptr;
     if (!pxAnimation)
         return;
+    // The x-ray lights its actor with the actor rig (a person's class).
+    ZT_MeshRenderEffect_XRay::InitaliseValues(kusXRayActorClass);
     rxGame.GetMeshRenderEffect(*pxAnimation, true);
     rxGame.SetProjectDataRenders(*pxAnimation, true);
     if (ZT_MeshRenderEffect_XRay* const pxEffect = pxActor->GetXRayEffect())

@@ -4,15 +4,16 @@
 // The defaults ask the built systems for the core state, the camera, the
 // lobby (ZT_Settings' neighbours: players, host, binoculars) and the server
 // flag, and the physical objects that hide for a cutscene; they answer for
-// a game with no player actor, no item store, no player-info entities and
-// no server actors; the hierarchy actors' project data carry the x-ray; the
-// effect template override goes to the full-screen effect system; the rest
-// of what they are told to do is dropped.
+// a game with no player actor, no item store and no player-info entities;
+// the server actors are the live ones; the hierarchy actors' project data
+// carry the x-ray; the effect template override goes to the full-screen
+// effect system; the rest of what they are told to do is dropped.
 //
 // Threads: main thread only; install only while no cutscene plays.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <cstdint>
+#include <vector>
 
 class Tolva_Animation;
 class ZT_MeshRenderEffect;
@@ -82,12 +83,17 @@ public:
 
     // Server actors: their count, whether one is active and its state word
     // (bits 20 and 21 its cutscene state); the engine's activate message
-    // (type 3, to itself, reliably).
-    virtual unsigned int GetNumServerActors() const { return 0; }
-    virtual bool IsServerActorActive(unsigned int /*uActor*/) const { return true; }
-    virtual uint32_t GetServerActorState(unsigned int /*uActor*/) const { return 0; }
-    virtual void SetServerActorState(unsigned int /*uActor*/, uint32_t /*uState*/) {}
-    virtual void SendServerActorActivate(unsigned int /*uActor*/) {}
+    // (type 3, to itself, reliably). By default the live server actors:
+    // GetNumServerActors takes them in guid order and the others answer by
+    // that index (an actor gone since answers active, state 0, and takes no
+    // message); the cutscene state is 2 while the actor is deactivated for
+    // a cutscene, else 0, and a state word whose cutscene state is not 2
+    // clears that mark (ZT_Cutscene_ServerActorAnswers.cpp).
+    virtual unsigned int GetNumServerActors() const;
+    virtual bool IsServerActorActive(unsigned int uActor) const;
+    virtual uint32_t GetServerActorState(unsigned int uActor) const;
+    virtual void SetServerActorState(unsigned int uActor, uint32_t uState);
+    virtual void SendServerActorActivate(unsigned int uActor);
 
     // An analytics report of the category for the event, with its damage
     // type, to which every client player's actor adds its recon data.
@@ -121,4 +127,7 @@ public:
 
     static ZT_Cutscene_Neighbours& Get();
     static void Install(ZT_Cutscene_Neighbours* pxNeighbours);
+
+private:
+    mutable std::vector<unsigned int> m_auServerActorGuids;
 };

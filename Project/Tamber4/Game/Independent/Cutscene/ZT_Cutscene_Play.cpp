@@ -215,7 +215,9 @@ void ZT_Cutscene::Update(float fDeltaTime)
 void ZT_Cutscene::Finish()
 {
     Tolva_Cutscene::Finish();
-    if (!Tolva_Cutscene_Playback::Get().ControlsCamera(*this))
+    // Once finished, a cutscene holds the camera no longer (the engine's
+    // finish gives it back), whatever its data says of cameras.
+    if (!Tolva_Cutscene_Playback::Get().ControlsCamera(*this) || !IsControllingCamera())
         ReactivateServerActors();
     if (m_bFinalCampaignCutscene && ZT_Settings::IsCampaignCoop() && ZT_Cutscene_Neighbours::Get().IsServer())
         ZT_Game_Core::SetHostInFinalCampaignCutscene(false);

@@ -3,8 +3,9 @@
 // systems that are not its own, and what it tells them. Installable; the
 // default answers from the built systems where they exist (settings, timers,
 // the blueprints, the player's fixed camera, the client actor's facts, the
-// multiplayer scoreboard page and the mode's full-screen scoreboard) and
-// neutrally otherwise: no cutscene controls the camera, no pause menu, map
+// multiplayer scoreboard page and the mode's full-screen scoreboard, the
+// renderer's count of cutscenes holding the camera) and
+// neutrally otherwise: no pause menu, map
 // or menu page is open, no full-screen fade, pages open and close
 // at once, the components' and gauges' steps (RunStep) run the handler's
 // parts (the objective tracker and heavy units do nothing),
@@ -124,7 +125,7 @@ public:
     virtual void SetModeEnemiesRemaining(int iRemaining);
     virtual bool IsAdversarial() { return false; }
     virtual bool IsGameEnding();
-    virtual bool IsCutsceneControllingCamera() { return false; }
+    virtual bool IsCutsceneControllingCamera();
     virtual bool IsFixCamEnabled();
     // The local player is using the spectator camera (its camera step's
     // mark; ZT_HUD_PlayerCameraAnswers.cpp).

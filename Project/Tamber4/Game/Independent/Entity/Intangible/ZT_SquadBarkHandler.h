@@ -69,7 +69,7 @@ public:
     virtual bool FindActor(unsigned int uGuid, Actor& rxActor) const;
     // The positions of the players' client actors.
     virtual void GetPlayerPositions(std::vector<Tolva_Vector_3>& raxPositions) const;
-    virtual bool IsCutsceneControllingCamera() const { return false; }
+    virtual bool IsCutsceneControllingCamera() const;
     // The member records of the actor's squad (the squads'); none without a
     // squad.
     virtual void GetSquadMembers(unsigned int uActorGuid, std::vector<Member>& raxMembers) const;

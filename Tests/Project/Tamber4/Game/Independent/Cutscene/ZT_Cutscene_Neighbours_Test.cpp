@@ -1,6 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadBarkHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
@@ -85,5 +88,24 @@ TEST(ZT_CutsceneSkipAnswers, TheInputHandlerSkipsThroughTheCutsceneSystem)
     ZT_Actor_InputHandler_Neighbours::Get().RequestCutsceneSkip();
     EXPECT_EQ(Tolva_Render::GetNumCutscenesControllingCamera(), 0u);
     Tolva_Cutscene_System::Reset();
+}
+
+// The game's systems hear that a cutscene holds the camera from the
+// renderer's count, whichever number of cutscenes holds it.
+TEST(ZT_CutsceneCameraHoldAnswers, EverySystemHearsTheRenderersCount)
+{
+    ZT_Actor_InputHandler_Neighbours xInput;
+    ZT_ClientActor_DamageNeighbours xDamage;
+    ZT_Actor_HUDHandler_Neighbours xHUD;
+    ZT_SquadBark_Neighbours xBarks;
+    for (unsigned int uCount : {0u, 1u, 2u, 0u})
+    {
+        Tolva_Render::Test_SetNumCutscenesControllingCamera(uCount);
+        bool const bHeld = uCount != 0;
+        EXPECT_EQ(bHeld, xInput.IsCutsceneControllingCamera()) << uCount;
+        EXPECT_EQ(bHeld, xDamage.IsCutsceneControllingCamera()) << uCount;
+        EXPECT_EQ(bHeld, xHUD.IsCutsceneControllingCamera()) << uCount;
+        EXPECT_EQ(bHeld, xBarks.IsCutsceneControllingCamera()) << uCount;
+    }
 }
 } // namespace zt_cutscene_neighbours_test

@@ -457,9 +457,12 @@ TEST_F(ZT_CutscenePlayTest, XRayDrivesItsLayer)
     xInner.m_uMarkerA = 2;
     xInner.m_uMarkerB = 6;
     xInner.m_pxInterpolationCurve = std::make_unique<Tolva_Graph<float>>(2u, 0.0f, 1.0f, 0.0f, 1.0f);
+    ZT_MeshRenderEffect_XRay::InitaliseValues(0x8017);   // a tank's kill camera before
     xInner.Initialise();
-    // The x-ray looks through the kill cameras' override of the effects.
+    // The x-ray looks through the kill cameras' override of the effects,
+    // under the actor rig.
     EXPECT_EQ(Tolva_FSFX_System::GetCurrentOverride(), 0xD58C1FB1u);
+    EXPECT_EQ(ZT_MeshRenderEffect_XRay::GetVictimClassification(), 0x8001u);
     ZT_MeshRenderEffect_XRay* const pxEffect = m_xGame.XRay(rxAnimation);
     ASSERT_NE(pxEffect, nullptr);
     EXPECT_TRUE(pxEffect->IsInUse());

@@ -3,8 +3,8 @@
 // death and ragdoll steps (ZT_ClientEntity_Actor_Damage.cpp,
 // ZT_ClientEntity_Actor_Death.cpp) ask of systems that are not built yet,
 // behind one installable object. The defaults answer as those systems'
-// absence would: no cutscene camera (the bullet and cut-away cameras are
-// the local player's), no
+// absence would (a cutscene holding the camera is the renderer's count; the
+// bullet and cut-away cameras are the local player's): no
 // incapacitation or respawn protection windows, no gamescene template taking
 // a hit (the prop a template attached is the template handler's), no HUD or tutorials, no ragdoll pushes,
 // no equipment or multiplayer game; the flinch handler, its blocked mark,
@@ -22,7 +22,6 @@
 //   incapacitation protection            the interactions (revives)
 //   respawn protection                   the spawn system, the match flow
 //   ragdoll build, pushes, contact, layer handler   the animation layer
-//   cutscene camera                      the cutscene playback
 //   HUD, tutorials, notifications        the HUD
 //   local player's death                 the local player
 //   equipment (aiming, weapon idle)      the actor frame, the equipment
@@ -65,7 +64,7 @@ public:
     // A tank (vehicle type 4) and its hatch (false: no such tank); the
     // client vehicles' (ZT_ClientVehicle_ActorAnswers.cpp).
     virtual bool GetTank(unsigned int uGuid, bool& rbHatchOpen);
-    virtual bool IsCutsceneControllingCamera() { return false; }
+    virtual bool IsCutsceneControllingCamera();
     // The local player's cut-away melee camera (the game core's answer).
     virtual bool IsCutawayCameraRunning();
     // The local player's bullet camera plays a shared sequence.

@@ -490,6 +490,10 @@ public:
     void UpdateCutsceneDeactivation();
     void SetCutsceneExemptions(unsigned int uBits) { m_uCutsceneExemptions = uBits & 3u; }
     bool IsDeactivatedForCutscene() const { return m_bDeactivatedForCutscene; }
+    void SetDeactivatedForCutscene(bool bDeactivated) { m_bDeactivatedForCutscene = bDeactivated; }
+    // The activate message to itself, sent reliably: how a cutscene's
+    // finish brings back the actors it deactivated.
+    void SendActivateToSelf() { SendToEntity(kusMsgActivate, GetGuid(), true); }
     // The threaded update's environment queries are skipped while set.
     void SetThreadedQueriesSuppressed(bool bSuppressed) { m_bThreadedQueriesSuppressed = bSuppressed; }
     // The threaded steps 3 to 5: the targeted player, the brain's aim and

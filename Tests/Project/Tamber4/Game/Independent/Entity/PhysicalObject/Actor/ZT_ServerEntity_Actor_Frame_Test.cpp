@@ -4,6 +4,8 @@
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
+#include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
@@ -22,6 +24,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -1082,6 +1085,60 @@ TEST_F(ZTServerActorFrameMessages, ControlReturnAndCutsceneStepAside)
     rxDoomed.Update();
     EXPECT_TRUE(rxDoomed.IsDestroyed());
     EXPECT_TRUE(m_xRecorder.m_axSteps.empty());
+}
+
+// A cutscene's finish brings back, by the activate message to itself, each
+// actor a cutscene deactivated and only those, through the cutscene layer's
+// default answers; an actor gone since the count is not asked about.
+TEST_F(ZTServerActorFrameMessages, ACutscenesFinishBringsBackTheActorsItDeactivated)
+{
+    m_xRecorder.m_bCutscene = true;
+    ZT_ServerEntity_Actor& rxSteppedAside = MakeServer(5030);
+    rxSteppedAside.SetEntityActive(true);
+    rxSteppedAside.UpdateCutsceneDeactivation();
+    ASSERT_TRUE(rxSteppedAside.IsDeactivatedForCutscene());
+    rxSteppedAside.SetEntityActive(false);   // the deactivate message, delivered
+    ZT_ServerEntity_Actor& rxOff = MakeServer(5031);   // inactive for another reason
+    rxOff.SetEntityActive(false);
+    ZT_ServerEntity_Actor& rxOn = MakeServer(5032);
+    rxOn.SetEntityActive(true);
+
+    ZT_Cutscene_Neighbours& rxGame = ZT_Cutscene_Neighbours::Get();
+    ASSERT_EQ(3u, rxGame.GetNumServerActors());   // guid order: 5030, 5031, 5032
+    EXPECT_FALSE(rxGame.IsServerActorActive(0));
+    EXPECT_EQ(2u << 20, rxGame.GetServerActorState(0));
+    EXPECT_FALSE(rxGame.IsServerActorActive(1));
+    EXPECT_EQ(0u, rxGame.GetServerActorState(1));
+    EXPECT_TRUE(rxGame.IsServerActorActive(2));
+    EXPECT_TRUE(rxGame.IsServerActorActive(3));   // past the count: nothing to bring back
+    EXPECT_EQ(0u, rxGame.GetServerActorState(3));
+
+    // A camera cutscene: its data holds cameras, and once finished it holds
+    // the camera no longer.
+    g_ausSent.clear();
+    ZT_Cutscene xScene{Tolva_String("scene")};
+    xScene.m_xActors.emplace_back(new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_CAMERA));
+    ASSERT_TRUE(xScene.ControlsCamera());
+    xScene.Finish();
+    EXPECT_EQ((std::vector<unsigned short>{ZT_ServerEntity_Actor::kusMsgActivate}), g_ausSent);
+    EXPECT_FALSE(rxSteppedAside.IsDeactivatedForCutscene());
+    EXPECT_FALSE(rxOff.IsDeactivatedForCutscene());
+
+    // Finished again: nobody is marked any more, nothing is sent.
+    g_ausSent.clear();
+    xScene.Finish();
+    EXPECT_TRUE(g_ausSent.empty());
+
+    // Counted, then gone: its index answers as nobody's.
+    rxOn.SetEntityActive(false);
+    ASSERT_EQ(3u, rxGame.GetNumServerActors());
+    m_axServers.back()->ShutdownAndDestroyBrain();
+    m_axServers.pop_back();
+    EXPECT_TRUE(rxGame.IsServerActorActive(2));
+    EXPECT_EQ(0u, rxGame.GetServerActorState(2));
+    rxGame.SendServerActorActivate(2);
+    rxGame.SetServerActorState(2, 2u << 20);
+    EXPECT_TRUE(g_ausSent.empty());
 }
 
 TEST_F(ZTServerActorFrame, UpdateStepsByRole)

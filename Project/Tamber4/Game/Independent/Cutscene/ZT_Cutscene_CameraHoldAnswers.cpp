@@ -1,0 +1,25 @@
+// Whether a cutscene holds the camera, as the game's systems ask it: the
+// renderer's count of the cutscenes controlling the camera is not 0. The
+// input handler then makes the cutscene map current, the client actor's
+// damage steps refuse ordinary hits, the HUD closes and squads keep their
+// barks.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadBarkHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
+
+namespace ZT_Cutscene_CameraHoldAnswers_Local
+{
+namespace
+{
+bool IsCameraHeld() { return Tolva_Render::GetNumCutscenesControllingCamera() != 0; }
+} // namespace
+} // namespace ZT_Cutscene_CameraHoldAnswers_Local
+
+using ZT_Cutscene_CameraHoldAnswers_Local::IsCameraHeld;
+
+bool ZT_Actor_InputHandler_Neighbours::IsCutsceneControllingCamera() { return IsCameraHeld(); }
+bool ZT_ClientActor_DamageNeighbours::IsCutsceneControllingCamera() { return IsCameraHeld(); }
+bool ZT_Actor_HUDHandler_Neighbours::IsCutsceneControllingCamera() { return IsCameraHeld(); }
+bool ZT_SquadBark_Neighbours::IsCutsceneControllingCamera() const { return IsCameraHeld(); }
