@@ -189,6 +189,9 @@ public:
     // whether a lobby player of that guid is connected and present.
     virtual bool HasLobby() const { return false; }
     virtual bool IsLobbyPlayerPresent(unsigned int) const { return false; }
+    // The player's index among the engine lobby's players: 8 when it lists
+    // no such player, 0 without a lobby.
+    virtual int GetLobbyIndex(unsigned int uPlayerGuid) const;
 
     // The AI brain's knowledge (false: no project brain or no knowledge;
     // by default the actor brain's answers, over the first four player
