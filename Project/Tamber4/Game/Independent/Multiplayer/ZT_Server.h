@@ -149,6 +149,9 @@ public:
     virtual bool IsContinuingFromCheckpoint() const;
     virtual unsigned int GetBaseMissionHash() const;
     virtual void SendLobbyProjectMessage(unsigned int uID, void const* pData, unsigned int uSize);
+    // The player's first tag of the enemy goes on its player info's enemy
+    // record (nothing without a player info or for an enemy tagged before).
+    virtual void RecordFirstTag(unsigned int uPlayerGuid, unsigned int uEnemyGuid);
 
     // Null installs the default.
     static void Install(ZT_Server_Neighbours* pxNeighbours);
@@ -315,6 +318,9 @@ private:
     static void UpdateWaitingRecord(AwaitingInitialisationData& rxRecord, bool bInPlay, float fFrameTime);
     static void StartMatchForConnectedClients();
     static bool DeliverToInteractionUser(Tolva_Message const& rxMessage);
+    // A player's add tag (0x80C3, not relayed, not of the environment) is
+    // recorded as the player's first tag of that enemy.
+    static void RecordPlayersFirstTag(Tolva_Message const& rxMessage);
     static bool MaySendLobbyNotice();
 
     // New records go to the front.

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -135,4 +136,10 @@ unsigned int ZT_Server_Neighbours::GetBaseMissionHash() const { return ZT_Settin
 void ZT_Server_Neighbours::SendLobbyProjectMessage(unsigned int uID, void const* pData, unsigned int uSize)
 {
     Tolva_Lobby_System::SendProjectMessageToAll(static_cast<unsigned short>(uID), pData, uSize);
+}
+void ZT_Server_Neighbours::RecordFirstTag(unsigned int uPlayerGuid, unsigned int uEnemyGuid)
+{
+    ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Find(uPlayerGuid);
+    if (pxInfo && !pxInfo->HasEnemyEverBeenTagged(uEnemyGuid))
+        pxInfo->RecordEnemyTagged(uEnemyGuid);
 }

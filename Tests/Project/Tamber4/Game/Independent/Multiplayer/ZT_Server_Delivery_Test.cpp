@@ -1,6 +1,7 @@
 // The server's delivery hook (the interaction user's target 500, installed
 // as the entity system's hook) and its restart and rotate notices through the
 // lobby, against a recording fake of its neighbours.
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -69,6 +70,9 @@ public:
         m_axLobby.push_back({uID, aucPayload});
     }
 
+    bool IsPlayerOnSendersMachine(Tolva_Message const&, unsigned int uGuid) const override { return uGuid == 1000; }
+    void RecordFirstTag(unsigned int uPlayer, unsigned int uEnemy) override { m_axTags.push_back({uPlayer, static_cast<int>(uEnemy)}); }
+
     struct Forwarded
     {
         unsigned short usID;
@@ -92,7 +96,7 @@ public:
     std::map<unsigned int, bool> m_xEntityAnswers;
     std::vector<unsigned short> m_ausSent;
     std::vector<Forwarded> m_axForwarded;
-    std::vector<Pair> m_axAwards, m_axDelivered;
+    std::vector<Pair> m_axAwards, m_axDelivered, m_axTags;
     std::vector<Lobby> m_axLobby;
 };
 
@@ -222,6 +226,50 @@ TEST_F(ZT_ServerDeliveryTest, RestartAndRotateNoticesGoThroughTheLobbyOnlyWhereO
         EXPECT_TRUE(m_xN.m_axLobby[0].aucPayload.empty());
         EXPECT_EQ(ZT_Server::kuLobbyMsgTerminatedRotate, m_xN.m_axLobby[1].uID);
         EXPECT_EQ(m_xN.m_axLobby[1].aucPayload, (std::vector<unsigned char>{1, 0, 0, 0, 0xD4, 0xC3, 0xB2, 0xA1}));
+    }
+}
+// A player's first tag of an enemy is recorded for that player; a relayed
+// copy, an environment tag, a tag that is not the player's own add, a claim
+// on another player and a cut payload record nothing.
+TEST_F(ZT_ServerDeliveryTest, APlayersOwnAddTagIsRecordedAsItsFirstTagOfTheEnemy)
+{
+    using Pair = FakeNeighbours::Pair;
+    using Tag = ZT_Message_Tag_Complete;
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uOwner;
+        unsigned char ucFlags;
+        unsigned int uBytes;
+        std::vector<Pair> axTags;
+    } const axCases[] = {
+        {"the player's add", 1000, Tag::kucAdd | Tag::kucByPlayer, Tag::kuSize, {{1000, 3000}}},
+        {"a shot's add", 1000, Tag::kucAdd | Tag::kucByPlayer | Tag::kucShot, Tag::kuSize, {{1000, 3000}}},
+        {"a removal", 1000, Tag::kucByPlayer, Tag::kuSize, {}},
+        {"an automatic add", 1000, Tag::kucAdd | Tag::kucAuto, Tag::kuSize, {}},
+        {"relayed", 1000, Tag::kucAdd | Tag::kucByPlayer | Tag::kucRelayed, Tag::kuSize, {}},
+        {"the environment", 1000, Tag::kucAdd | Tag::kucByPlayer | Tag::kucEnvironment, Tag::kuSize, {}},
+        {"another player's", 1001, Tag::kucAdd | Tag::kucByPlayer, Tag::kuSize, {}},
+        {"cut", 1000, Tag::kucAdd | Tag::kucByPlayer, Tag::kuSize - 1, {}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        m_xN.m_axTags.clear();
+        Tag xTag;
+        xTag.uTarget = 3000;
+        xTag.uOwner = rxCase.uOwner;
+        xTag.ucFlags = rxCase.ucFlags;
+        unsigned char aucPayload[Tag::kuSize];
+        xTag.Encode(aucPayload);
+        Tolva_Message xMessage;
+        xMessage.usMsgID = Tag::kusMessage;
+        xMessage.uTargetGuid = TOLVA_MSGTARGET_SERVER;
+        xMessage.uEntityGuid = 1000;
+        xMessage.pData = aucPayload;
+        xMessage.uDataSize = rxCase.uBytes;
+        EXPECT_TRUE(ZT_Server::MessageHandler(&xMessage));
+        EXPECT_EQ(rxCase.axTags, m_xN.m_axTags);
     }
 }
 } // namespace zt_server_delivery_test
