@@ -227,9 +227,11 @@ void ZT_StatTracker_Neighbours::Set(ZT_StatTracker_Neighbours* pxNeighbours)
     ZT_StatTracker_Local::g_pxNeighbours = pxNeighbours ? pxNeighbours : &ZT_StatTracker_Local::g_xDefaultNeighbours;
 }
 ZT_StatTracker_Neighbours& ZT_StatTracker_Neighbours::Get() { return *ZT_StatTracker_Local::g_pxNeighbours; }
-bool ZT_StatTracker_Neighbours::IsSenderOfMessage(unsigned int uPlayerGuid) const
+bool ZT_StatTracker_Neighbours::IsSenderOfMessage(Tolva_Message const& rxMessage, unsigned int uPlayerGuid) const
 {
-    return ZT_Game_Core::IsLocalPlayer(uPlayerGuid);
+    if (rxMessage.sFromMachine == Tolva_Message::kiThisMachine)
+        return ZT_Game_Core::IsLocalPlayer(uPlayerGuid) || Tolva_Network::GetMachineForPlayer(uPlayerGuid, false) == 0;
+    return rxMessage.sFromMachine > 0 && Tolva_Network::GetMachineForPlayer(uPlayerGuid, false) == rxMessage.sFromMachine;
 }
 bool ZT_StatTracker_Neighbours::IsLevelPlaying() const
 {

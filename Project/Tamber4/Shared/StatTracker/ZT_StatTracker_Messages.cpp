@@ -72,7 +72,7 @@ void ScoreboardXP(Tolva_Message const& rxMessage)
         return;
     ZT_StatTracker_Neighbours& rxNeighbours = ZT_StatTracker_Neighbours::Get();
     unsigned int const uSender = rxMessage.uEntityGuid;
-    if (!rxNeighbours.IsSenderOfMessage(uSender))
+    if (!rxNeighbours.IsSenderOfMessage(rxMessage, uSender))
     {
         Tolva_CommandConsole::Printf("Statistics: scoreboard XP for player %u from another machine: refused", uSender);
         return;

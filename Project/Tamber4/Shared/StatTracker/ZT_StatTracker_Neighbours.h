@@ -9,6 +9,7 @@
 // Tests install recording ones; the built systems replace the calls.
 //
 // Threads: main thread.
+class Tolva_Message;
 class ZT_EntityDamage_RequestVictim;
 class ZT_EntityDamage_ApplyToEntity;
 struct ZT_StatTracker_KillFacts;
@@ -74,10 +75,11 @@ public:
     virtual void AddLocalRecordChallengeBonus(int iXP);
     // The sender's server player-info entity adds XP to its counter.
     virtual void AddPlayerInfoXP(unsigned int /*uPlayerGuid*/, unsigned int /*uXP*/) {}
-    // Whether the machine a message came from is the one of the player its
-    // header names as sender. Without the transport's sender every message
-    // is this machine's own: only the local player's guid passes.
-    virtual bool IsSenderOfMessage(unsigned int uPlayerGuid) const;
+    // Whether the machine the message came from is the one of the player its
+    // header names as sender: a message made here for a player of this
+    // machine, or one a remote machine sent for its own player (the
+    // network's machine of that player).
+    virtual bool IsSenderOfMessage(Tolva_Message const& rxMessage, unsigned int uPlayerGuid) const;
 
     // One campaign level's progress as the profile records it: completed in
     // co-op at the campaign difficulty, its primary and optional objectives

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
@@ -37,6 +38,11 @@ bool ZT_Bullet_Camera_Neighbours::GetEntityPose(unsigned int uGuid, Tolva_Vector
 bool ZT_Bullet_Camera_Neighbours::IsPhysicalObject(unsigned int uGuid) { return ZT_ClientEntity_PhysicalObject::Find(uGuid) != nullptr; }
 
 bool ZT_Bullet_Camera_Neighbours::IsActor(unsigned int uGuid) { return ZT_ClientEntity_Actor::FindActor(uGuid) != nullptr; }
+
+void ZT_Bullet_Camera_Neighbours::RemoveBufferedMessage(unsigned short usMessageID, unsigned int uTicket, unsigned int uNodeIndex)
+{
+    ZT_MessageBuffer::RemoveMessage(usMessageID, uTicket, uNodeIndex);
+}
 
 void ZT_Bullet_Camera_Neighbours::PlaySoundEvent(unsigned int uEvent, Tolva_Vector_3 const& rxPosition)
 {

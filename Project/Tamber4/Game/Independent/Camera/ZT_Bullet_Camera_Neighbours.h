@@ -107,8 +107,9 @@ public:
     // A full-screen effect's value in the game's handler, faded over the
     // time (the game core's effect values).
     virtual void SetFullScreenEffect(unsigned int uTemplate, float fValue, float fFadeTime);
-    // A buffered game message of the shot dropped (the message buffer).
-    virtual void RemoveBufferedMessage(unsigned short, unsigned int, unsigned int) {}
+    // The shot's buffered game messages of that identifier due at the node
+    // dropped (the message buffer's; node 0: at any node).
+    virtual void RemoveBufferedMessage(unsigned short usMessageID, unsigned int uTicket, unsigned int uNodeIndex);
     // An attached explosion container moved to its end state.
     virtual void EndExplosionContainer(unsigned int) {}
 

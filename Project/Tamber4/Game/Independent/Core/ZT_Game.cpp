@@ -406,6 +406,8 @@ void ZT_Game_GameState_StartingPlaying::Execute(float)
 
 void ZT_Game_GameState_Resetting::Enter()
 {
+    // The other machines of the lobby restart with the server.
+    ZT_Server::SendRestartMessage();
     ZT_Challenge_Activation_Handler::ResetValues();
     ZT_Game::EndLevel(true);
     ZT_Multiplayer_Game::Reset();
@@ -481,6 +483,8 @@ void ZT_Game_GameState_EndGame::Execute(float fFrameTime)
 }
 
 void ZT_Game_GameState_Terminated::Execute(float) { ZT_Core::QuitToFrontEnd(); }
+
+void ZT_Game_GameState_TerminatedRotate::Enter() { ZT_Server::SendTerminatedRotateMessage(); }
 
 void ZT_Game_GameState_TerminatedRotate::Execute(float)
 {

@@ -265,6 +265,7 @@ public:
         : ZT_Game_GameState(uStateIndex, szName)
     {
     }
+    void Enter() override;
     void Execute(float fFrameTime) override;
 };
 

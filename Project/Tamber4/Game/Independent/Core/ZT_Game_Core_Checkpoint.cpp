@@ -6,6 +6,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_KillZone_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
@@ -110,6 +111,7 @@ bool ZT_Game_Core::Initialise()
     Tolva_ClientEntity_Objective::s_pfnGetPositionCallback = &ZT_Game_Core::SetObjectiveVolumeTestPosition;
     ZT_ServerEntity_PlayerInfo::InitialiseAIStateManager();
     ZT_KillZone_System::Initialise();
+    ZT_Server::OnGameCoreInitialise();
     return true;
 }
 
@@ -121,6 +123,7 @@ void ZT_Game_Core::Shutdown()
     Tolva_Shake_System::Reset();
     ZT_ServerEntity_PlayerInfo::ShutdownAIStateManager();
     ZT_KillZone_System::Reset();
+    ZT_Server::OnGameCoreShutdown();
     TOLVA_TRACED_CALL(Tolva_PFX_Group::Shutdown());
     TOLVA_TRACED_CALL(ZT_BulletTrail_Manager::Shutdown());
     ZT_GenericProjectileData::EmptyCache();

@@ -58,8 +58,8 @@ public:
     virtual bool IsKeyboardAndMouse() const { return false; }
     // Slot 1 is passed over by next and previous (game mode 3 in player
     // slot 0; elsewhere the server setting without sub-machine guns). By
-    // default the current game's settings (ZT_Equipment_InputSettingsAnswers.cpp);
-    // in game mode 3 the player-info slot is not asked (never skipped).
+    // default the local player's client player info and the current game's
+    // settings (ZT_Equipment_InputSettingsAnswers.cpp).
     virtual bool SkipsSlotOne() const;
     // The current game's bullet-drop setting.
     virtual bool BulletDropOn() const;

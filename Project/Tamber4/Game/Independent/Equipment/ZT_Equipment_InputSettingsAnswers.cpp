@@ -1,10 +1,13 @@
 // The equipment input adapter's default answers from the current game's
-// settings: the sub-machine-gun server setting's slot skipping and the
-// bullet-drop setting.
+// settings: the slot skipping (in overwatch the local player's player-info
+// slot, elsewhere the sub-machine-gun server setting) and the bullet-drop
+// setting.
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 
 namespace ZT_Equipment_InputSettingsAnswers_Local
 {
@@ -17,7 +20,12 @@ constexpr unsigned int kuInputSettingsOverwatchMode = 3;
 bool ZT_Equipment_InputNeighbours::SkipsSlotOne() const
 {
     if (ZT_Settings::GetGameMode() == ZT_Equipment_InputSettingsAnswers_Local::kuInputSettingsOverwatchMode)
-        return false;
+    {
+        // The overwatch player in slot 0 has no slot-1 weapon to go to.
+        ZT_ClientEntity_PlayerInfo const* const pxInfo =
+            ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(ZT_Game_Core::GetPlayerGuid(), true);
+        return pxInfo && pxInfo->GetPlayerSlot() == 0;
+    }
     return !ZT_Settings::s_xGame.m_bSMGs;
 }
 

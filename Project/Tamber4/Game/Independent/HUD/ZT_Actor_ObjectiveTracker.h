@@ -43,11 +43,13 @@ public:
 
     // ---- challenges ----------------------------------------------------
     // The challenge statistics report (0x8136, 64 bytes) goes to the server
-    // from the player object; false without one (nothing is sent). By
-    // default there is no player object.
+    // from the player object (the game core's local player: its guid);
+    // false without one (nothing is sent).
+    static constexpr unsigned short kusMsgChallengeReport = 0x8136;
     virtual bool SendChallengeReport(unsigned char const (&aucPayload)[64]);
-    // The local player's lobby index (0 without a lobby).
-    virtual unsigned char GetLobbyPlayerIndex() { return 0; }
+    // The local player's index among the lobby's players (0 without a lobby
+    // or a local lobby player).
+    virtual unsigned char GetLobbyPlayerIndex();
     // A statistic's current value; by default the statistics tracker's.
     virtual float GetStatisticValue(unsigned int uStatistic);
     virtual bool IsServer();

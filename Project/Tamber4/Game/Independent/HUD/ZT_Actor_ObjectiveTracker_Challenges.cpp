@@ -5,6 +5,7 @@
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_CheckedFormat.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -14,6 +15,10 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <cmath>
 #include <cstring>
@@ -253,7 +258,31 @@ bool ZT_Actor_ObjectiveTracker::AreAnyChallengesTracked()
 
 // ---- the challenge statistics report -------------------------------------------
 
-bool ZT_Actor_ObjectiveTracker_Neighbours::SendChallengeReport(unsigned char const (&)[64]) { return false; }
+bool ZT_Actor_ObjectiveTracker_Neighbours::SendChallengeReport(unsigned char const (&aucPayload)[64])
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    if (!pxPlayer)
+        return false;
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgChallengeReport, sizeof aucPayload, 0, nullptr);
+    if (!pxMessage)
+        return false;
+    std::memcpy(pxMessage->pData, aucPayload, sizeof aucPayload);
+    pxMessage->uTargetGuid = TOLVA_MSGTARGET_SERVER;
+    pxMessage->uEntityGuid = pxPlayer->GetGuid();
+    pxMessage->bGuaranteed = true;
+    Tolva_Network::Send(pxMessage, true, true);
+    return true;
+}
+
+unsigned char ZT_Actor_ObjectiveTracker_Neighbours::GetLobbyPlayerIndex()
+{
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    Tolva_Lobby_Player const* const pxLocal = pxLobby ? pxLobby->GetLocalPlayer() : nullptr;
+    for (unsigned int u = 0; pxLocal && u < pxLobby->GetNumPlayers(); ++u)
+        if (pxLobby->FindPlayerByIndex(u) == pxLocal)
+            return static_cast<unsigned char>(u);
+    return 0;
+}
 
 float ZT_Actor_ObjectiveTracker_Neighbours::GetStatisticValue(unsigned int uStatistic)
 {

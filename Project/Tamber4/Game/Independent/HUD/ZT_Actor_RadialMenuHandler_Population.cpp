@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -208,7 +209,11 @@ void ZT_Actor_RadialMenu_Neighbours::Set(ZT_Actor_RadialMenu_Neighbours* pxNeigh
 float ZT_Actor_RadialMenu_Neighbours::GetFrameTime() { return Tolva_Timers::GetFrameTime(); }
 float ZT_Actor_RadialMenu_Neighbours::GetServerAbsoluteTime() { return Tolva_Timers::GetServerAbsoluteTime(); }
 unsigned int ZT_Actor_RadialMenu_Neighbours::GetGameMode() { return ZT_Settings::GetGameMode(); }
-unsigned int ZT_Actor_RadialMenu_Neighbours::GetLocalPlayerSlot() { return 0; }
+unsigned int ZT_Actor_RadialMenu_Neighbours::GetLocalPlayerSlot()
+{
+    ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(ZT_Game_Core::GetPlayerGuid(), true);
+    return pxInfo ? pxInfo->GetPlayerSlot() : 0;
+}
 
 bool ZT_Actor_RadialMenu_Neighbours::IsItemCategoryAllowed(unsigned int uCategory)
 {

@@ -5,8 +5,11 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -27,7 +30,14 @@ void ZT_Challenge_Activation_Neighbours::Set(ZT_Challenge_Activation_Neighbours*
 bool ZT_Challenge_Activation_Neighbours::GetLobbyMissionCompleted(bool& rbAnyCompleted)
 {
     rbAnyCompleted = false;
-    return false;
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    if (!pxLobby)
+        return false;
+    for (unsigned int u = 0; u < pxLobby->GetNumPlayers() && !rbAnyCompleted; ++u)
+        if (Tolva_Lobby_Player const* const pxPlayer = pxLobby->FindPlayerByIndex(u))
+            rbAnyCompleted = (ZT_Lobby_Player_Data::FromBytes(pxPlayer->GetData().aucClientData, ZT_Lobby_Player_Data::kuBytes).m_uFlags &
+                              ZT_Lobby_Player_Data::kuFlagLevelCompleted) != 0;
+    return true;
 }
 
 bool ZT_Challenge_Activation_Neighbours::HasCurrentMissionBeenCompleted()

@@ -26,7 +26,7 @@ public:
     static void Set(ZT_Challenge_Activation_Neighbours* pxNeighbours);
 
     // True with a lobby; rbAnyCompleted: a lobby player's client data has its
-    // mission-completed bit. By default there is no lobby.
+    // mission-completed bit (the engine lobby's players).
     virtual bool GetLobbyMissionCompleted(bool& rbAnyCompleted);
     // Without a lobby: the current mission has a visible name and has been
     // completed (the player profile's record).

@@ -124,13 +124,10 @@ public:
     // squared distance to the camera), the collision effect and the shake.
     virtual bool IsLocalPlayer(unsigned int uGuid) const;
     virtual bool IsLocalBulletCameraActive() const;
-    virtual bool IsDamageTypeExplosive(unsigned int /*uDamageTypeHash*/) const { return false; }
+    virtual bool IsDamageTypeExplosive(unsigned int uDamageTypeHash) const;
+    // No item type carries a cull-by-view switch yet: none is culled.
     virtual bool IsItemCulledByView(unsigned int /*uItemHash*/) const { return false; }
-    virtual bool IsInCameraView(float const (&/*afPosition*/)[3], float& rfDistanceSq) const
-    {
-        rfDistanceSq = 0.0f;
-        return true;
-    }
+    virtual bool IsInCameraView(float const (&afPosition)[3], float& rfDistanceSq) const;
     struct CollisionEffect
     {
         float afPosition[3], afDirection[3], afNormal[3];

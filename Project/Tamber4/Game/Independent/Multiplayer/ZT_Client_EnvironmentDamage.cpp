@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
@@ -82,6 +83,20 @@ bool ZT_Client::ApplyDamage(ZT_EntityDamage_ApplyToEnvironment const& rxDamage)
 
 bool ZT_Client_Neighbours::IsLocalPlayer(unsigned int uGuid) const { return ZT_Game_Core::IsLocalPlayer(uGuid); }
 bool ZT_Client_Neighbours::IsLocalBulletCameraActive() const { return ZT_Game_Core::IsBulletCamActive(); }
+bool ZT_Client_Neighbours::IsDamageTypeExplosive(unsigned int uDamageTypeHash) const
+{
+    return ZT_EntityDamage_RequestVictim::GetDamageTypeSwitch(uDamageTypeHash, ZT_EntityDamage_RequestVictim::kuParamIsExplosive);
+}
+bool ZT_Client_Neighbours::IsInCameraView(float const (&afPosition)[3], float& rfDistanceSq) const
+{
+    Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
+    Tolva_Vector_3 const xOffset = Tolva_Vector_3(afPosition[0], afPosition[1], afPosition[2]) - rxCamera.m_xPosition;
+    rfDistanceSq = xOffset.x * xOffset.x + xOffset.y * xOffset.y + xOffset.z * xOffset.z;
+    // In the camera's frame z is the depth ahead of it.
+    Tolva_Vector_3 const xLocal = rxCamera.m_xOrientation.TransformByTranspose(xOffset);
+    return xLocal.z > 0.0f && std::fabs(xLocal.x) <= xLocal.z * rxCamera.m_fTanHalfHorizontalFOV &&
+           std::fabs(xLocal.y) <= xLocal.z * rxCamera.m_fTanHalfVerticalFOV;
+}
 void ZT_Client_Neighbours::StartCameraShake(unsigned int uShakeHash, float const (&afPosition)[3])
 {
     Tolva_Shake_System::StartShake(uShakeHash, Tolva_Vector_3(afPosition[0], afPosition[1], afPosition[2]));

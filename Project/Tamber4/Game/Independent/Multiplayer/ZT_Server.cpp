@@ -12,6 +12,27 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
+#include <cstring>
+
+void ZT_Server::RecordPlayersFirstTag(Tolva_Message const& rxMessage)
+{
+    // Only a whole tag its own player sent; the relay checks and refuses the
+    // rest. The record is the player's first tag of that enemy.
+    if (!rxMessage.pData || rxMessage.uDataSize != ZT_Message_Tag_Complete::kuSize || rxMessage.uTargetGuid != TOLVA_MSGTARGET_SERVER)
+        return;
+    unsigned char const* const pucData = static_cast<unsigned char const*>(rxMessage.pData);
+    unsigned int uTarget = 0;
+    unsigned int uOwner = 0;
+    std::memcpy(&uTarget, pucData, sizeof uTarget);
+    std::memcpy(&uOwner, pucData + 4, sizeof uOwner);
+    unsigned char const ucFlags = pucData[32];
+    unsigned char const ucFirstTag = ZT_Message_Tag_Complete::kucAdd | ZT_Message_Tag_Complete::kucByPlayer;
+    if (uOwner != rxMessage.uEntityGuid || (ucFlags & ucFirstTag) != ucFirstTag ||
+        (ucFlags & (ZT_Message_Tag_Complete::kucEnvironment | ZT_Message_Tag_Complete::kucRelayed | ZT_Message_Tag_Complete::kucReserved)))
+        return;
+    ZT_Server_Neighbours::Get().RecordFirstTag(uOwner, uTarget);
+}
+
 bool ZT_Server::MessageHandler(Tolva_Message const* pxMessage)
 {
     if (!pxMessage)
@@ -51,6 +72,8 @@ bool ZT_Server::MessageHandler(Tolva_Message const* pxMessage)
                                      pxMessage->uEntityGuid, pxMessage->sFromMachine);
         return true;
     }
+    if (pxMessage->usMsgID == ZT_Message_Tag_Complete::kusMessage)
+        RecordPlayersFirstTag(*pxMessage);
     if (ZT_Actor_Tagging_System::RelayTagMessageOnServer(pxMessage))
         return true;
     // A shot's trail goes on to the other clients.

@@ -132,6 +132,26 @@ public:
     // who sees the spot (a bullet impact, no observer, the source).
     virtual void RegisterAISound(unsigned int uSourceGuid, float const (&afPosition)[3], unsigned int uKind);
     virtual void RegisterImpactVisualEvent(unsigned int uSourceGuid, float const (&afPosition)[3]);
+    // The delivery hook's target 500 (ZT_Server_Delivery.cpp): the user of
+    // the interaction trigger (false without the trigger or a user), the
+    // player driving an actor (999 for none), the experience award, and a
+    // server entity's answer to the message (false without the entity).
+    virtual bool GetInteractionTriggerUser(unsigned int uTriggerGuid, unsigned int& ruUserGuid) const;
+    virtual unsigned int GetActorPlayerGuid(unsigned int uActorGuid) const;
+    virtual void AwardExperience(unsigned int uPlayerGuid, int iExperience);
+    virtual bool DeliverToServerEntity(unsigned int uGuid, Tolva_Message const& rxMessage);
+    // The restart and rotate notices (ZT_Server_Delivery.cpp): the game's
+    // kind, the lobby, and the lobby's project message to every machine.
+    virtual bool IsSinglePlayer() const;
+    virtual bool IsCampaignCoopWithClient() const;
+    virtual bool IsPausableCoop() const;
+    virtual bool HasLobby() const;
+    virtual bool IsContinuingFromCheckpoint() const;
+    virtual unsigned int GetBaseMissionHash() const;
+    virtual void SendLobbyProjectMessage(unsigned int uID, void const* pData, unsigned int uSize);
+    // The player's first tag of the enemy goes on its player info's enemy
+    // record (nothing without a player info or for an enemy tagged before).
+    virtual void RecordFirstTag(unsigned int uPlayerGuid, unsigned int uEnemyGuid);
 
     // Null installs the default.
     static void Install(ZT_Server_Neighbours* pxNeighbours);
@@ -189,6 +209,10 @@ public:
     static constexpr unsigned int kuTargetInteractionUser = 500;
     static constexpr unsigned int kuTargetSlot0Player = 504;
     static constexpr unsigned int kuTargetSlot1Player = 505;
+    static constexpr unsigned short kusMsgAwardXP = 0x8046;
+    static constexpr unsigned int kuLobbyMsgRestart = 24;
+    static constexpr unsigned int kuLobbyMsgTerminatedRotate = 28;
+    static constexpr unsigned int kuTerminatedRotateBytes = 8;
 
     struct AwaitingInitialisationData
     {
@@ -200,8 +224,14 @@ public:
 
     static bool MessageHandler(Tolva_Message const* pxMessage);
     // The delivery hook for a message to a server entity: true when it was
-    // wholly handled here (targets 500, 504, 505).
+    // wholly handled here. 504 and 505 (the players in slots 0 and 1) are
+    // copied to the client of that player and delivered on; 500 (the user of
+    // the interaction trigger the message's guid names) goes to the user: a
+    // player's experience award (0x8046) is given and sent to that player's
+    // machine, anything else is handled by the user's server entity.
     static bool DeliverMessageToServerEntity(Tolva_Message const* pxMessage);
+    // Installs the delivery hook as the entity system's.
+    static void OnGameCoreInitialise();
 
     // Client initialisation.
     static void PlayerConnected(unsigned int uGuid);
@@ -268,18 +298,30 @@ public:
     // guid 0, direct).
     static void SendRotateMapMessage();
     static void SendClearWaveChallengeMessage();
+    // Server only, through the lobby: the restart (project message 24, no
+    // data) and the terminated rotation (28: the continue-from-checkpoint
+    // byte, three zero bytes, the base mission hash). Nothing without a
+    // lobby, nor in single player unless a co-operative campaign has a client
+    // or the game is neither single player nor a pausable co-op.
+    static void SendRestartMessage();
+    static void SendTerminatedRotateMessage();
 
     static std::vector<AwaitingInitialisationData> const& GetClientsInitialising() { return s_axClientsInitialising; }
     static bool AreClientsInitialised() { return s_bClientsInitialised; }
     static bool IsHostInitialisationComplete() { return s_bHostInitialisationComplete; }
     static float GetAllClientsInitialisedDelay() { return s_fAllClientsInitialisedDelay; }
-    static void OnGameCoreShutdown() { s_axClientsInitialising.clear(); }
+    static void OnGameCoreShutdown();
     static void Test_Reset();
 
 private:
     static AwaitingInitialisationData* FindRecord(unsigned int uGuid);
     static void UpdateWaitingRecord(AwaitingInitialisationData& rxRecord, bool bInPlay, float fFrameTime);
     static void StartMatchForConnectedClients();
+    static bool DeliverToInteractionUser(Tolva_Message const& rxMessage);
+    // A player's add tag (0x80C3, not relayed, not of the environment) is
+    // recorded as the player's first tag of that enemy.
+    static void RecordPlayersFirstTag(Tolva_Message const& rxMessage);
+    static bool MaySendLobbyNotice();
 
     // New records go to the front.
     static inline std::vector<AwaitingInitialisationData> s_axClientsInitialising;

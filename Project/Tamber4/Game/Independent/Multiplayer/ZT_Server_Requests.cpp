@@ -152,23 +152,3 @@ bool ZT_Server::ProcessTeamChangeRequest(Tolva_Message const& rxMessage)
     rxN.ChangeTeam(uSender, uNew);
     return true;
 }
-
-bool ZT_Server::DeliverMessageToServerEntity(Tolva_Message const* pxMessage)
-{
-    if (!pxMessage || (pxMessage->uTargetGuid != kuTargetSlot0Player && pxMessage->uTargetGuid != kuTargetSlot1Player))
-        return false;
-    ZT_Server_Neighbours& rxN = ZT_Server_Neighbours::Get();
-    unsigned int uSlot = 0;
-    bool const bLocalSlot = rxN.GetPlayerSlot(rxN.GetLocalPlayerGuid(), uSlot) &&
-                            uSlot == (pxMessage->uTargetGuid == kuTargetSlot1Player ? 1u : 0u);
-    Tolva_Message* pxCopy = Tolva_Network::DuplicateMessage(pxMessage, false);
-    if (pxCopy)
-    {
-        pxCopy->uTargetGuid = bLocalSlot ? TOLVA_MSGTARGET_CLIENT : TOLVA_MSGTARGET_REMOTE_CLIENTS;
-        pxCopy->uEntityGuid = 0;
-        pxCopy->bGuaranteed = true;
-        rxN.Send(pxCopy);
-    }
-    // Normal delivery goes on.
-    return false;
-}

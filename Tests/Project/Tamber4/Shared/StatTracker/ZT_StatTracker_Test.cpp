@@ -61,7 +61,7 @@ struct Recorder : ZT_StatTracker_Neighbours
     void AddLocalRecordXP(unsigned int uXP, unsigned int) override { auLocal.push_back(uXP); }
     void AddPlayerInfoXP(unsigned int uGuid, unsigned int uXP) override { axInfo.push_back({uGuid, static_cast<int>(uXP)}); }
     bool HasLobby() const override { return bLobby; }
-    bool IsSenderOfMessage(unsigned int uGuid) const override { return uGuid == uSender; }
+    bool IsSenderOfMessage(Tolva_Message const&, unsigned int uGuid) const override { return uGuid == uSender; }
     bool IsLevelPlaying() const override { return bPlaying; }
     unsigned int GetLocalPlayerSlot() const override { return uSlot; }
     void GetCampaignLevelProgress(unsigned int uLevel, CampaignLevelProgress& rxOut) const override

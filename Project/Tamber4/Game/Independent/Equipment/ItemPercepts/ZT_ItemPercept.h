@@ -114,7 +114,8 @@ public:
     // the segment's far node), or applied here at once.
     virtual void SendEnvironmentDamage(ZT_EntityDamage_ApplyToEnvironment const& rxRecord, unsigned int uGuid,
                                        float fDelay, unsigned int uPathIndex);
-    virtual void ApplyEnvironmentDamage(ZT_EntityDamage_ApplyToEnvironment const&) {}
+    // By default the client's own presentation of it (ZT_Client::ApplyDamage).
+    virtual void ApplyEnvironmentDamage(ZT_EntityDamage_ApplyToEnvironment const& rxRecord);
     // A random value in [fLow, fHigh).
     virtual float Random(float fLow, float fHigh);
 

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 
 namespace ZT_ItemPercept_ImpactsLocal
@@ -37,6 +38,11 @@ void ZT_ItemPercept_Neighbours::SendEnvironmentDamage(ZT_EntityDamage_ApplyToEnv
 {
     ZT_Message_EntityDamage_ApplyToEnvironment::Send(rxRecord, uGuid, ZT_ItemPercept_ImpactsLocal::kuDestinationClients,
                                                      fDelay, uPathIndex);
+}
+
+void ZT_ItemPercept_Neighbours::ApplyEnvironmentDamage(ZT_EntityDamage_ApplyToEnvironment const& rxRecord)
+{
+    ZT_Client::ApplyDamage(rxRecord);
 }
 
 void ZT_ItemPercept::DisplayNonBallisticEnvironmentPenetration(unsigned int uTicket, ZT_Ballistics_PathNode const* pxNodes,

@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ShootingRangeSystem.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -455,6 +456,31 @@ TEST(ZTEquipmentInputSettings, SlotSkippingAndBulletDropAreTheGamesSettings)
         EXPECT_EQ(c.bSkips, xInput.SkipsSlotOne()) << c.uMode << c.bSMGs;
         EXPECT_EQ(c.bBulletDrop, xInput.BulletDropOn()) << c.uMode;
     }
+    ZT_Settings::s_xGame = xSaved;
+}
+
+// In overwatch the local player's player-info slot decides: the player in
+// slot 0 passes slot 1 over; the radial menu reads the same slot.
+TEST(ZTEquipmentInputSettings, OverwatchSlotSkippingAndTheRadialMenusSlotAreTheLocalPlayerInfos)
+{
+    NoControls const xInput;
+    ZT_Actor_RadialMenu_Neighbours xRadial;
+    ZT_Game_Settings const xSaved = ZT_Settings::s_xGame;
+    ZT_Settings::s_xGame.m_uGameMode = 3;
+    ZT_Player* const pxWas = ZT_Game_Core::GetLocalPlayer();
+    ZT_Player xPlayer(14090);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    EXPECT_FALSE(xInput.SkipsSlotOne()) << "no player info";
+    EXPECT_EQ(0u, xRadial.GetLocalPlayerSlot());
+    auto* const pxInfo = new ZT_ClientEntity_PlayerInfo(xPlayer.GetPlayerGuid());
+    for (unsigned int const uSlot : {0u, 1u})
+    {
+        pxInfo->SetPlayerSlot(uSlot);
+        EXPECT_EQ(uSlot == 0, xInput.SkipsSlotOne()) << uSlot;
+        EXPECT_EQ(uSlot, xRadial.GetLocalPlayerSlot());
+    }
+    delete pxInfo;
+    ZT_Game_Core::SetLocalPlayer(pxWas);
     ZT_Settings::s_xGame = xSaved;
 }
 } // namespace zt_hud_equipmentanswers_test

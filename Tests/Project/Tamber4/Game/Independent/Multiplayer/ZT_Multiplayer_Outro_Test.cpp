@@ -1,6 +1,7 @@
 // The survival outro's state answers from the level's cutscenes: none, not
 // yet played (or playing), played.
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 

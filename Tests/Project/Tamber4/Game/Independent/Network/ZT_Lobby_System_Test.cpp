@@ -340,6 +340,8 @@ TEST(ZT_LobbySystemTest, HostLeavesUnknownAndClientOnlyMessagesToTheEngine)
 
 TEST(ZT_LobbySystemTest, DifficultyMessageOutOfRangeOrFromTheHostSideIsIgnored)
 {
+    // The taken message's binary settings reach the current game: put back.
+    ZT_Game_Settings const xSaved = ZT_Settings::s_xGame;
     ZT_Lobby_FakeNeighbours xWorld;
     xWorld.bHost = false;
     unsigned char aucMessage[36] = {};
@@ -356,6 +358,7 @@ TEST(ZT_LobbySystemTest, DifficultyMessageOutOfRangeOrFromTheHostSideIsIgnored)
     ZT_Lobby_System::LobbyClientMessageCallback(33, 0, nullptr);
     xWorld.bHost = true;
     ZT_Lobby_System::LobbyClientMessageCallback(33, 36, aucMessage);
+    ZT_Settings::s_xGame = xSaved;
     ASSERT_EQ(1u, xWorld.axDifficulties.size());
     EXPECT_EQ(4u, xWorld.axDifficulties[0]);
 }

@@ -3,6 +3,7 @@
 // step's clocks and the followed shot, the bullet camera's path nodes (its
 // triggers, a node taken out, removals), the camera's start, the checkpoint
 // check, the life cycle and a handler that holds more while the step sends.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -349,6 +350,18 @@ TEST_F(ZT_MessageBufferTest, RemoveMessageDestroysOneKindOfAShotAtANodeOrAtAny)
         EXPECT_EQ(std::vector<unsigned int>{}, Sent());
         Buffer::Test_Reset();
     }
+}
+
+// The first-generation bullet camera's hit drops the shot's environment
+// damage due at the victim's node through its neighbours' default.
+TEST_F(ZT_MessageBufferTest, TheBulletCamerasDefaultRemovalIsTheBuffersOwn)
+{
+    Hold(1, kuT, 1.0f, 1);
+    Hold(2, kuT, 1.0f, 2);
+    ZT_Bullet_Camera_Neighbours xDefault;
+    xDefault.RemoveBufferedMessage(kusPlain, kuT, 2);
+    ASSERT_EQ(1u, Buffer::GetNumMessagesInBuffer());
+    EXPECT_EQ(1u, Buffer::GetBufferedMessage(0)->pxMessage->uEntityGuid);
 }
 
 // ---- the bullet camera's start ----

@@ -94,7 +94,6 @@ bool ZT_Actor_Neighbours::GetBrainView(ZT_ServerEntity_Actor const& rxActor, Bra
         return false;
     BrainViewPlayer axPlayers[kuMaxPlayers];
     unsigned int uNumPlayers = 0;
-    bool const bLobby = HasLobby();
     for (Tolva_EntityHashTable_ConstIt<ZT_ServerEntity_PlayerInfo> xIt(ZT_ServerEntity_PlayerInfo::s_xList, true);
          xIt.GetCurrent() && uNumPlayers < kuMaxPlayers; xIt.Next())
     {
@@ -103,8 +102,7 @@ bool ZT_Actor_Neighbours::GetBrainView(ZT_ServerEntity_Actor const& rxActor, Bra
         rxPlayer.uPlayerGuid = pxInfo->GetGuid();
         unsigned int const uPuppet = pxInfo->GetPuppetGuid();
         rxPlayer.uActorGuid = uPuppet == TOLVA_GUID_NONE ? kuNoGuid : uPuppet;
-        // No lobby is kept yet: with one, a player it does not list is slot 8.
-        rxPlayer.iSlot = bLobby ? 8 : 0;
+        rxPlayer.iSlot = ZT_ServerEntity_Actor::GetPlayerIndexForAwareness(pxInfo->GetGuid());
     }
     FillBrainView(*pxBrain, axPlayers, uNumPlayers, rxView);
     return true;

@@ -185,10 +185,13 @@ public:
     virtual unsigned int GetUniqueItemSlots(ZT_ServerEntity_Actor const& rxActor) const;
     virtual void SwapOnHandToSlot(ZT_ServerEntity_Actor& rxActor, int iSlot);
 
-    // A lobby (the message spine's lobby player data): whether one runs, and
-    // whether a lobby player of that guid is connected and present.
-    virtual bool HasLobby() const { return false; }
-    virtual bool IsLobbyPlayerPresent(unsigned int) const { return false; }
+    // A lobby (ZT_Actor_Neighbours_Lobby.cpp): whether the engine lobby
+    // runs, and whether it lists a player of that guid.
+    virtual bool HasLobby() const;
+    virtual bool IsLobbyPlayerPresent(unsigned int uPlayerGuid) const;
+    // The player's index among the engine lobby's players: 8 when it lists
+    // no such player, 0 without a lobby.
+    virtual int GetLobbyIndex(unsigned int uPlayerGuid) const;
 
     // The AI brain's knowledge (false: no project brain or no knowledge;
     // by default the actor brain's answers, over the first four player

@@ -44,10 +44,11 @@ public:
     // The carried body's collectibles and level items go to the carrier (by
     // default through the local player's corpse search).
     virtual void CollectCollectiblesFromActor(ZT_ClientEntity_Actor& rxCarrier, ZT_ClientEntity_Actor& rxBody);
-    // The carrier's multiplayer team (false without a player-info entity),
-    // and whether it has a lobby entry.
-    virtual bool GetMultiplayerTeam(ZT_ClientEntity_Actor const&, unsigned int& /*ruTeam*/) { return false; }
-    virtual bool IsInLobby(ZT_ClientEntity_Actor const&) { return false; }
+    // The carrier's multiplayer team (its client player info's; false
+    // without one), and whether the engine lobby lists its player
+    // (ZT_ClientActor_CarryNeighbours_Lobby.cpp).
+    virtual bool GetMultiplayerTeam(ZT_ClientEntity_Actor const& rxCarrier, unsigned int& ruTeam);
+    virtual bool IsInLobby(ZT_ClientEntity_Actor const& rxCarrier);
     // Plays an animation on a flag attachment's animation (controller
     // animation, flags 0x1000D, tweens of 0.2 s, state 2); false when the
     // attachment has no such animation.

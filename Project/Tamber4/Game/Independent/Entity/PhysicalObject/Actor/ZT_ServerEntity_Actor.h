@@ -133,6 +133,9 @@ public:
     static void SetConstructPlaceholder(ConstructFn pfnConstruct) { s_pfnConstructOverride = pfnConstruct; }
     // The live (not destroyed) actor of that guid, or null.
     static ZT_ServerEntity_Actor* FindActor(unsigned int uGuid);
+    // The player's index in the lobby (the awareness slot): 8 for a player
+    // the lobby does not list, 0 without a lobby.
+    static int GetPlayerIndexForAwareness(unsigned int uPlayerInfoGuid);
     // The same through a lookup the caller keeps (Tolva_EntityFindCache.h).
     static ZT_ServerEntity_Actor* FindActor(unsigned int uGuid, Tolva_EntityFindCache& rxCache);
 
