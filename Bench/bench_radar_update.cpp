@@ -219,8 +219,8 @@ Listed const& ListedByTheRadar()
 // active and AI flags, health, vehicle (a passenger is left off), hidden
 // flag, position and tag; for each listed one also its guid, orientation,
 // status bits, allegiance, combat and alert states. For each vehicle its
-// active and destroyed flags, position and tag; for each listed one also
-// its guid, type, combat and alert states and roused flag. No test decides
+// active and destroyed flags, position, tag and guid; for each listed one
+// also its type, combat and alert states and roused flag. No test decides
 // anything and no dot is made or placed.
 void BM_Radar_Update_FieldReadFloor(benchmark::State& rxState)
 {
@@ -263,9 +263,9 @@ void BM_Radar_Update_FieldReadFloor(benchmark::State& rxState)
             Tolva_Vector_3 const& rxPosition = pxVehicle->GetCurrentPosition();
             fSum += rxPosition.x + rxPosition.y + rxPosition.z;
             uBits += pxVehicle->HasState(ZT_ClientEntity_PhysicalObject::kusStateTagged) ? 8u : 0u;
+            uBits += pxVehicle->GetGuid();
             if (uVehicle >= rxListed.xVehicles.size() || !rxListed.xVehicles[uVehicle])
                 continue;
-            uBits += pxVehicle->GetGuid();
             uBits += pxVehicle->GetVehicleType();
             uBits += pxVehicle->IsInCombat() ? 16u : 0u;
             uBits += static_cast<unsigned int>(pxVehicle->GetCurrentAlertState());
