@@ -1,7 +1,11 @@
 // The radar's per-frame update over a busy level: 1,000 NPCs and 100
 // vehicles around the player (validity, the 64 NPC dots, the vehicle dots,
 // positioning and the rim test), against a hand-written loop over
-// std::vectors doing the same maths on the same positions.
+// std::vectors doing the same maths on the same positions. Two floors: the
+// walk over the entity tables reading each entity's active flag and
+// position, and the same walk reading every field the radar reads; the
+// radar is to be weighed against the second floor plus the plain loop's
+// maths.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
@@ -179,6 +183,107 @@ void BM_Radar_Update_EntityWalkFloor(benchmark::State& rxState)
     rxState.counters["actors_walked"] = static_cast<double>(s_uActors);
 }
 BENCHMARK(BM_Radar_Update_EntityWalkFloor);
+
+// Which of the walked entities the radar lists (an NPC dot, a vehicle dot
+// refreshed), found once outside the timing so that the floor below reads
+// their dots' fields without the radar's tests.
+struct Listed
+{
+    std::vector<unsigned char> xNPCs, xVehicles;
+};
+Listed const& ListedByTheRadar()
+{
+    static Listed const s_xListed = [] {
+        World& rxWorld = GetWorld();
+        Tolva_Vector_3 const xPlayer = rxWorld.pxPlayer->GetCurrentPosition();
+        Listed xListed;
+        unsigned int uValid = 0;
+        for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(ZT_ClientEntity_Actor::GetList(), true);
+             xIt.GetCurrent() && uValid < ZT_Actor_Map::kuNPCDotCapacity; xIt.Next())
+        {
+            bool const bValid = rxWorld.pxRadar->IsValidNPC(xIt.GetCurrent(), xPlayer);
+            xListed.xNPCs.push_back(bValid ? 1 : 0);
+            uValid += bValid ? 1u : 0u;
+        }
+        for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Vehicle> xIt(ZT_ClientEntity_Vehicle::GetList(), true); xIt.GetCurrent();
+             xIt.Next())
+            xListed.xVehicles.push_back(rxWorld.pxRadar->IsValidVehicle(xIt.GetCurrent(), xPlayer) ? 1 : 0);
+        return xListed;
+    }();
+    return s_xListed;
+}
+
+// The floor of the fields: the same walk, reading through the entity
+// classes' accessors (and the map's neighbours, where the radar asks them)
+// every field the radar reads of each entity: for each walked actor its
+// active and AI flags, health, vehicle (a passenger is left off), hidden
+// flag, position and tag; for each listed one also its guid, orientation,
+// status bits, allegiance, combat and alert states. For each vehicle its
+// active and destroyed flags, position, tag and guid; for each listed one
+// also its type, combat and alert states and roused flag. No test decides
+// anything and no dot is made or placed.
+void BM_Radar_Update_FieldReadFloor(benchmark::State& rxState)
+{
+    Listed const& rxListed = ListedByTheRadar();
+    ZT_Actor_Map_Neighbours const& rxNeighbours = ZT_Actor_Map_Neighbours::Get();
+    unsigned int const uActors = static_cast<unsigned int>(rxListed.xNPCs.size());
+    for (auto _ : rxState)
+    {
+        float fSum = 0.0f;
+        unsigned int uBits = 0, uWalked = 0;
+        for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(ZT_ClientEntity_Actor::GetList(), true);
+             xIt.GetCurrent() && uWalked < uActors; xIt.Next(), ++uWalked)
+        {
+            ZT_ClientEntity_Actor const* const pxActor = xIt.GetCurrent();
+            uBits += pxActor->IsEntityActive() ? 1u : 0u;
+            uBits += pxActor->IsAIActor() ? 2u : 0u;
+            fSum += pxActor->GetHealth();
+            uBits += pxActor->GetVehicleType();
+            uBits += rxNeighbours.IsHidden(*pxActor) ? 4u : 0u;
+            Tolva_Vector_3 const& rxPosition = pxActor->GetCurrentPosition();
+            fSum += rxPosition.x + rxPosition.y + rxPosition.z;
+            uBits += pxActor->HasState(ZT_ClientEntity_PhysicalObject::kusStateTagged) ? 8u : 0u;
+            if (!rxListed.xNPCs[uWalked])
+                continue;
+            uBits += pxActor->GetGuid();
+            Tolva_Matrix_3x3 const& rxOri = pxActor->GetCurrentOrientation();
+            fSum += rxOri(0, 2) + rxOri(2, 2);
+            uBits += rxNeighbours.GetStatusBits(*pxActor);
+            uBits += pxActor->GetAllegianceID();
+            uBits += pxActor->IsInCombat() ? 16u : 0u;
+            uBits += static_cast<unsigned int>(pxActor->GetAlertState());
+        }
+        unsigned int uVehicle = 0;
+        for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Vehicle> xIt(ZT_ClientEntity_Vehicle::GetList(), true); xIt.GetCurrent();
+             xIt.Next(), ++uVehicle)
+        {
+            ZT_ClientEntity_Vehicle const* const pxVehicle = xIt.GetCurrent();
+            uBits += pxVehicle->IsEntityActive() ? 1u : 0u;
+            uBits += pxVehicle->IsDestroyed() ? 2u : 0u;
+            Tolva_Vector_3 const& rxPosition = pxVehicle->GetCurrentPosition();
+            fSum += rxPosition.x + rxPosition.y + rxPosition.z;
+            uBits += pxVehicle->HasState(ZT_ClientEntity_PhysicalObject::kusStateTagged) ? 8u : 0u;
+            uBits += pxVehicle->GetGuid();
+            if (uVehicle >= rxListed.xVehicles.size() || !rxListed.xVehicles[uVehicle])
+                continue;
+            uBits += pxVehicle->GetVehicleType();
+            uBits += pxVehicle->IsInCombat() ? 16u : 0u;
+            uBits += static_cast<unsigned int>(pxVehicle->GetCurrentAlertState());
+            uBits += pxVehicle->IsRoused() ? 32u : 0u;
+        }
+        benchmark::DoNotOptimize(fSum);
+        benchmark::DoNotOptimize(uBits);
+    }
+    unsigned int uNPCs = 0, uVehicles = 0;
+    for (unsigned char c : rxListed.xNPCs)
+        uNPCs += c;
+    for (unsigned char c : rxListed.xVehicles)
+        uVehicles += c;
+    rxState.counters["actors_walked"] = static_cast<double>(uActors);
+    rxState.counters["npc_dots"] = static_cast<double>(uNPCs);
+    rxState.counters["vehicle_dots"] = static_cast<double>(uVehicles);
+}
+BENCHMARK(BM_Radar_Update_FieldReadFloor);
 
 // The baseline: the same facts in plain vectors, the same tests and maths.
 struct PlainEntity

@@ -169,6 +169,19 @@ public:
     float GetFocusElapsed() const { return m_fFocusElapsed; }
     float GetFocusDuration() const { return m_fFocusDuration; }
     float GetInvestigationTimeline() const { return m_fInvestigationTimeline; }
+    float GetInRoused() const { return m_fInRousedStateTimeline; }
+    float GetInAcquired() const { return m_fInAcquiredStateTimeline; }
+    float GetReturnToPassive() const { return m_fReturnToPassiveTimeline; }
+    float GetReAcquiring() const { return m_fReAcquiringTimeline; }
+    float GetReAcquired() const { return m_fReAcquiredTimeline; }
+    float GetBeginReAcquiring() const { return m_fBeginReAcquiringTimeline; }
+    float GetAttacking() const { return m_fAttackingTimeline; }
+    float GetFound() const { return m_fFoundTimeline; }
+    float GetAcquired() const { return m_fAcquiredTimeline; }
+    float GetPlayerLOSBroken() const { return m_fPlayerLOSBrokenTimeline; }
+    float GetContactTime() const { return m_fContactTime; }
+    float GetHiddenSince() const { return m_fHiddenSince; }
+    unsigned int GetFlags() const { return m_ucFlags; }
     bool IsFocusComplete() const { return (m_uState & kuBitFocusComplete) != 0; }
     bool IsFlashing() const { return (m_ucFlags & kucFlagFlashing) != 0; }
     unsigned int GetStateBits() const { return m_uState; }
