@@ -3020,7 +3020,8 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
 
 // A player who shoots from further off: the actor walks out a few steps,
 // draws its rifle, looks through the scope and fires at the third soldier
-// from past 10 units once the opening cutscene has given the camera back.
+// from past 10 units once the opening cutscene has given the camera back
+// (the round goes through it and kills the soldier behind it too).
 // The kill plays the bullet camera to its end: its report is posted,
 // validated, in the second it ends, and no other follows.
 constexpr char kszFarShotScript[] = "34 0 150 300 began\n35 0 150 280 moved\n36 0 150 260 moved\n"
@@ -3039,9 +3040,14 @@ TEST(Tolva_Program_SampleLevelFarShot, AShotFromPastTenUnitsPlaysTheBulletCamera
     ASSERT_EQ(xRun.axBulletCamLines.size(), xRun.axShotLines.size());
     ASSERT_GE(xRun.axBulletCamLines.size(), 5u);
     size_t uKill = xRun.axShotLines.size();
+    // The round goes on through what it kills: one shot may kill more than one.
     for (size_t u = 0; u < xRun.axShotLines.size() && uKill == xRun.axShotLines.size(); ++u)
-        if (xRun.axShotLines[u].find(", 1 kills, ") != std::string::npos)
+    {
+        unsigned int uKills = 0;
+        if (std::sscanf(xRun.axShotLines[u].c_str(), "Shots: %*u modelled, %*u path nodes, %*u hits, %u kills", &uKills) == 1 &&
+            uKills > 0)
             uKill = u;
+    }
     ASSERT_LT(uKill, xRun.axShotLines.size());
     // Nothing before the kill; once reported, the count stays at one.
     for (size_t u = 0; u <= uKill; ++u)
