@@ -177,6 +177,7 @@ struct ProgramRun
     std::vector<std::string> axVolumeTriggerLines;
     // The bullet camera's per-second lines.
     std::vector<std::string> axBulletCamLines;
+    std::vector<std::string> axBulletCamSectionLines;
     // The animals' per-second lines.
     std::vector<std::string> axAnimalLines;
     // The snuff boxes' per-second lines (capture-box play only).
@@ -275,6 +276,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axVolumeTriggerLines.push_back(szLine);
         if (szLine.rfind("Bullet-camera score: ", 0) == 0)
             xRun.axBulletCamLines.push_back(szLine);
+        if (szLine.rfind("Bullet-camera sections: ", 0) == 0)
+            xRun.axBulletCamSectionLines.push_back(szLine);
         if (szLine.rfind("Animals: ", 0) == 0)
             xRun.axAnimalLines.push_back(szLine);
         if (szLine.rfind("Snuff box: ", 0) == 0)
@@ -2126,6 +2129,14 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheWalkingShotPlaysTheBulletCameraToItsEn
     EXPECT_LE(KillCameraReports(s_xRun.axBulletCamLines[uKill + 1]).first, 1u) << s_xRun.axBulletCamLines[uKill + 1];
     for (size_t u = uKill + 2; u < s_xRun.axBulletCamLines.size(); ++u)
         EXPECT_EQ(KillCameraReports(s_xRun.axBulletCamLines[u]), std::make_pair(1u, 1u)) << s_xRun.axBulletCamLines[u];
+    // Its hit section, set up in the second of the kill, finds the chest and
+    // the head on the round's way through the soldier and looks into the
+    // body with its x-ray; no other second sets one up.
+    ASSERT_EQ(s_xRun.axBulletCamSectionLines.size(), s_xRun.axShotLines.size());
+    for (size_t u = 0; u < s_xRun.axBulletCamSectionLines.size(); ++u)
+        EXPECT_EQ(s_xRun.axBulletCamSectionLines[u], u == uKill ? "Bullet-camera sections: 1 hits, 2 body parts, 1 x-rays"
+                                                                : "Bullet-camera sections: 0 hits, 0 body parts, 0 x-rays")
+            << u;
 }
 
 // The player's sprint runs onto the edge of a ledge facing out: walking and
