@@ -32,7 +32,8 @@ echo "== running tamber4"
 # blueprint's loadout (a scoped rifle, drawn), tags soldier 5503 through its
 # binoculars, then taps the scope toggle and the fire button: its shot
 # kills 5503, before the pyramid, from past 10 units (the "Shots:" line of
-# that second counts the shot, its hit and its kill), so the bullet camera
+# that second counts the shot, its hits (its round goes through the soldier
+# and the objects behind it) and its kill), so the bullet camera
 # plays, holding the player still until it ends, and its report is posted,
 # validated (the "Bullet-camera score:" line's kill-camera reports); a
 # console line steps the scope in one more zoom level before the shot. The

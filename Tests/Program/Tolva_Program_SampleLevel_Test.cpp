@@ -177,6 +177,7 @@ struct ProgramRun
     std::vector<std::string> axVolumeTriggerLines;
     // The bullet camera's per-second lines.
     std::vector<std::string> axBulletCamLines;
+    std::vector<std::string> axBulletCamSectionLines;
     // The animals' per-second lines.
     std::vector<std::string> axAnimalLines;
     // The snuff boxes' per-second lines (capture-box play only).
@@ -275,6 +276,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axVolumeTriggerLines.push_back(szLine);
         if (szLine.rfind("Bullet-camera score: ", 0) == 0)
             xRun.axBulletCamLines.push_back(szLine);
+        if (szLine.rfind("Bullet-camera sections: ", 0) == 0)
+            xRun.axBulletCamSectionLines.push_back(szLine);
         if (szLine.rfind("Animals: ", 0) == 0)
             xRun.axAnimalLines.push_back(szLine);
         if (szLine.rfind("Snuff box: ", 0) == 0)
@@ -2126,6 +2129,14 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheWalkingShotPlaysTheBulletCameraToItsEn
     EXPECT_LE(KillCameraReports(s_xRun.axBulletCamLines[uKill + 1]).first, 1u) << s_xRun.axBulletCamLines[uKill + 1];
     for (size_t u = uKill + 2; u < s_xRun.axBulletCamLines.size(); ++u)
         EXPECT_EQ(KillCameraReports(s_xRun.axBulletCamLines[u]), std::make_pair(1u, 1u)) << s_xRun.axBulletCamLines[u];
+    // Its hit section, set up in the second of the kill, finds the chest and
+    // the head on the round's way through the soldier and looks into the
+    // body with its x-ray; no other second sets one up.
+    ASSERT_EQ(s_xRun.axBulletCamSectionLines.size(), s_xRun.axShotLines.size());
+    for (size_t u = 0; u < s_xRun.axBulletCamSectionLines.size(); ++u)
+        EXPECT_EQ(s_xRun.axBulletCamSectionLines[u], u == uKill ? "Bullet-camera sections: 1 hits, 2 body parts, 1 x-rays"
+                                                                : "Bullet-camera sections: 0 hits, 0 body parts, 0 x-rays")
+            << u;
 }
 
 // The player's sprint runs onto the edge of a ledge facing out: walking and
@@ -3021,7 +3032,8 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
 
 // A player who shoots from further off: the actor walks out a few steps,
 // draws its rifle, looks through the scope and fires at the third soldier
-// from past 10 units once the opening cutscene has given the camera back.
+// from past 10 units once the opening cutscene has given the camera back
+// (the round goes through it and kills the soldier behind it too).
 // The kill plays the bullet camera to its end: its report is posted,
 // validated, in the second it ends, and no other follows.
 constexpr char kszFarShotScript[] = "34 0 150 300 began\n35 0 150 280 moved\n36 0 150 260 moved\n"
@@ -3040,9 +3052,14 @@ TEST(Tolva_Program_SampleLevelFarShot, AShotFromPastTenUnitsPlaysTheBulletCamera
     ASSERT_EQ(xRun.axBulletCamLines.size(), xRun.axShotLines.size());
     ASSERT_GE(xRun.axBulletCamLines.size(), 5u);
     size_t uKill = xRun.axShotLines.size();
+    // The round goes on through what it kills: one shot may kill more than one.
     for (size_t u = 0; u < xRun.axShotLines.size() && uKill == xRun.axShotLines.size(); ++u)
-        if (xRun.axShotLines[u].find(", 1 kills, ") != std::string::npos)
+    {
+        unsigned int uKills = 0;
+        if (std::sscanf(xRun.axShotLines[u].c_str(), "Shots: %*u modelled, %*u path nodes, %*u hits, %u kills", &uKills) == 1 &&
+            uKills > 0)
             uKill = u;
+    }
     ASSERT_LT(uKill, xRun.axShotLines.size());
     // Nothing before the kill; once reported, the count stays at one.
     for (size_t u = 0; u <= uKill; ++u)

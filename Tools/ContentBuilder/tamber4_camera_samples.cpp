@@ -259,6 +259,8 @@ void WriteBulletCamSections(Tolva_Chunk_Stream& out)
     AddFloat(*pxImpact, Name("TimeScale"), 0.05f);
     AddFloat(*pxImpact, 0x301611F9u, -1.0f);
     AddFloat(*pxImpact, 0x41ACA56Bu, 0.5f);
+    // It looks into the victim: the x-ray over the body parts crossed.
+    AddBool(*pxImpact, 0x92BD37C1u, true);
     AddFloat(*pxImpact, Name("Camera.Offset.Initial"), 1.5f);
     AddFloat(*pxImpact, Name("Camera.Offset.Final"), 1.0f);
     AddHash(*pxImpact, Name("StartSet"), Name("BulletCam.StartSet"));
@@ -307,8 +309,8 @@ void WriteBulletCamVictimParts(Tolva_Chunk_Stream& out)
         unsigned int uMarker;
         float fX, fY, fZ, fRadius, fInner;
     } const axParts[] = {
-        {"BulletCamVictim.Chest", Tamber4_CharacterSamples::kuChestMarkerHash, 0.2f, 0.3f, 0.15f, 0.45f, 0.15f},
-        {"BulletCamVictim.Head", Tolva_GetHashID(Tamber4_CharacterKitSamples::kszHelmetMarker), 0.12f, 0.14f, 0.12f, 0.3f, 0.1f},
+        {"BulletCamVictim.Chest", Tamber4_CharacterSamples::kuChestMarkerHash, 0.25f, 0.45f, 0.2f, 0.45f, 0.15f},
+        {"BulletCamVictim.Head", Tolva_GetHashID(Tamber4_CharacterKitSamples::kszHelmetMarker), 0.12f, 0.17f, 0.12f, 0.3f, 0.1f},
     };
     for (Part const& rxPart : axParts)
     {

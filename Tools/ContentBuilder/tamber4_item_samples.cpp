@@ -122,8 +122,9 @@ void Firearm(Tolva_Blueprint& rxItem, int iMagazine)
 
 // What a fired rifle shot needs: a semi-automatic action at 60 rounds a
 // minute, 150 damage (more than a soldier's health: one hit kills) out to
-// 300 units, a muzzle velocity of 800 units a second and a gunshot the AI
-// hears over 60 units.
+// 300 units, a muzzle velocity of 800 units a second, a penetration power
+// of 40 to 60 (through a body, so its shots have an exit) and a gunshot the
+// AI hears over 60 units.
 void FiringTuning(Tolva_Blueprint& rxItem)
 {
     Set(rxItem, 0x2E8CBEF5u, true);      // semi-automatic
@@ -131,6 +132,8 @@ void FiringTuning(Tolva_Blueprint& rxItem)
     Set(rxItem, 0x3AD72068u, 150.0f);    // base damage
     Set(rxItem, 0xB32DBDABu, 300.0f);    // range
     Set(rxItem, 0x7FEBC0C6u, 800.0f);    // muzzle velocity
+    Set(rxItem, 0x139C1C92u, 60.0f);     // penetration power, highest
+    Set(rxItem, 0x139C1D80u, 40.0f);     // and lowest
     Set(rxItem, 0xE3B4B5D6u, 60.0f);     // gunshot loudness
 }
 
@@ -244,6 +247,10 @@ void WriteItems(Tolva_Chunk_Stream& out)
     // Rounds of kind 2: a player's shots with them are classified by body
     // part and may play the bullet camera.
     Set(rxRounds, kuAmmoKind, 2);
+    // Their shots are modelled past their first impact (through what they
+    // penetrate, with the power drawn from their firearm's range).
+    Set(rxRounds, 0x9866AE38u, true);
+    Set(rxRounds, 0xFEA052E1u, true);
     Set(Item(rxType, kuTracers, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCATEGORY_AMMUNITION, 7), kuMaxQuantity, 20);
     Item(rxType, kuJacket, ZT_ITEMMETATYPE_CLOTHING, ZT_ITEMCATEGORY_NONE, 5);
     Set(Item(rxType, kuScope, ZT_ITEMMETATYPE_PLAIN, ZT_ITEMCATEGORY_SCOPE_UPGRADE, 7), ZT_ItemTypeInitialiser::kuIsDefaultHash, true);

@@ -682,6 +682,9 @@ bool ZT_Ballistics_Model::GenerateExit(ZT_ModelWorkingValues& rxWork, ZT_Ballist
     rxWork.pxResistance = pxRecord;
     rxWork.xPosition = xGeometry.xPoint + rxWork.xDirection * kfExitStep;
     FillExitNode(rxWork, rxImpact, xGeometry, rxExit);
+    // The flight goes on from the exit: the way through counts towards the
+    // range, or a shot through several objects would fly past it.
+    rxWork.fDistance = rxExit.m_fDistance + kfExitStep;
     return true;
 }
 

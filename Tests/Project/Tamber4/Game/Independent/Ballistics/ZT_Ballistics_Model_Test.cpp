@@ -153,6 +153,23 @@ TEST_F(ZT_Ballistics_ModelTest, ThinSurfacesCostTheStrengthsOnly)
     }
 }
 
+// The way through thick surfaces counts towards the range: each node's
+// distance is its way along the path, and the flight ends at the range,
+// however many surfaces it went through.
+TEST_F(ZT_Ballistics_ModelTest, TheWayThroughThickSurfacesCountsTowardsTheRange)
+{
+    Surface(kuThickMaterial, Tolva_GetHashID("plank"), {.fMaterialStrength = 1.0f, .fStrengthPerMetre = 1.0f});
+    s_axWalls.clear();
+    for (float x : {10.0f, 20.0f, 30.0f, 40.0f})
+        s_axWalls.push_back({x, kuThickMaterial, 1.0f, 0});
+    EXPECT_EQ((Types{0x0001, 0x0022, 0x0042, 0x0022, 0x0042, 0x0022, 0x0042, 0x0022, 0x0042, 0x0010}), Fire(Shot{}));
+    for (unsigned int u = 1; u < m_xModel.GetNodeCount(); ++u)
+        EXPECT_NEAR(Node(u).m_xPosition.x, Node(u).m_fDistance, 0.01f) << u;
+    EXPECT_NEAR(11.0f, Node(2).m_fDistance, 0.01f);
+    EXPECT_NEAR(20.0f, Node(3).m_fDistance, 0.01f);
+    EXPECT_NEAR(100.0f, Node(9).m_xPosition.x, 0.01f);
+}
+
 // Speed never drops below 100 after a reduction, even when the power is
 // nearly spent; a spent power ends the flight at that node.
 TEST_F(ZT_Ballistics_ModelTest, SpeedFloorAndSpentPower)
