@@ -24,7 +24,9 @@
 // or after 100 refits; otherwise each frame refits one half of its nodes.
 //
 // Threads: main thread; the tree may be walked by several threads once
-// UpdateRenderableBVH has run for the frame.
+// UpdateRenderableBVH has run for the frame. The pose getters may be called
+// from any thread (the workers' threaded updates read each other's poses),
+// and TeleportInterpolatorFromNextFrame from the entity's own worker.
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
