@@ -9,6 +9,8 @@
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -24,6 +26,16 @@ std::mutex g_xRebuildMutex;
 // The drawable entities of the frame, reused so that the steady state
 // allocates nothing.
 std::vector<Tolva_Entity_Renderable*> g_xDrawable;
+// The pose caches' locks, shared out by address: one is held while an
+// entity's pose is taken from its interpolator for a frame, and while a
+// worker moves that interpolator at once.
+constexpr std::size_t kuPoseLocks = 64;
+std::mutex g_axPoseLocks[kuPoseLocks];
+std::mutex& PoseLock(Tolva_Entity_Renderable const* pxEntity)
+{
+    return g_axPoseLocks[(reinterpret_cast<std::uintptr_t>(pxEntity) / alignof(std::max_align_t)) % kuPoseLocks];
+}
+constexpr uint64_t FrameTag(uint32_t uFrame) { return (static_cast<uint64_t>(uFrame) << 1) | 1u; }
 
 Tolva_Bounding_Box RenderBox(Tolva_Entity_Renderable& rxEntity)
 {
@@ -62,8 +74,8 @@ void Tolva_Entity_Renderable::SetInterpolator(Tolva_PosAndOriInterpolator* pxInt
         return;
     delete m_pxInterpolator;
     m_pxInterpolator = pxInterpolator;
-    m_bPositionCached = false;
-    m_bOrientationCached = false;
+    m_uPositionTag.store(0, std::memory_order_relaxed);
+    m_uOrientationTag.store(0, std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------------------
@@ -143,14 +155,34 @@ void Tolva_Entity_Renderable::SetInvisibleInternal(bool bInvisible, bool bAnyRea
 // ---------------------------------------------------------------------------
 // Pose
 
+void Tolva_Entity_Renderable::CachePosition(uint32_t uFrame) const
+{
+    uint64_t const uTag = Tolva_Entity_Renderable_Local::FrameTag(uFrame);
+    if (m_uPositionTag.load(std::memory_order_relaxed) == uTag)
+        return;
+    m_pxInterpolator->GetCurrentPosition(m_xPosition, m_xVelocity);
+    m_uPositionTag.store(uTag, std::memory_order_release);
+}
+
+void Tolva_Entity_Renderable::CacheOrientation(uint32_t uFrame) const
+{
+    uint64_t const uTag = Tolva_Entity_Renderable_Local::FrameTag(uFrame);
+    if (m_uOrientationTag.load(std::memory_order_relaxed) == uTag)
+        return;
+    m_pxInterpolator->GetCurrentOrientation(m_xOrientation);
+    m_uOrientationTag.store(uTag, std::memory_order_release);
+}
+
+// Two threads may ask in one frame (an entity's worker and another's that
+// looks at it): the first takes the pose under the lock, so a worker moving
+// the interpolator at once never lands between its check and its store.
 Tolva_Vector_3 const& Tolva_Entity_Renderable::GetCurrentPosition() const
 {
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
-    if (m_pxInterpolator && (!m_bPositionCached || m_uPositionFrame != uFrame))
+    if (m_pxInterpolator && m_uPositionTag.load(std::memory_order_acquire) != Tolva_Entity_Renderable_Local::FrameTag(uFrame))
     {
-        m_pxInterpolator->GetCurrentPosition(m_xPosition, m_xVelocity);
-        m_uPositionFrame = uFrame;
-        m_bPositionCached = true;
+        std::lock_guard<std::mutex> const xLock(Tolva_Entity_Renderable_Local::PoseLock(this));
+        CachePosition(uFrame);
     }
     return m_xPosition;
 }
@@ -158,13 +190,24 @@ Tolva_Vector_3 const& Tolva_Entity_Renderable::GetCurrentPosition() const
 Tolva_Matrix_3x3 const& Tolva_Entity_Renderable::GetCurrentOrientation() const
 {
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
-    if (m_pxInterpolator && (!m_bOrientationCached || m_uOrientationFrame != uFrame))
+    if (m_pxInterpolator && m_uOrientationTag.load(std::memory_order_acquire) != Tolva_Entity_Renderable_Local::FrameTag(uFrame))
     {
-        m_pxInterpolator->GetCurrentOrientation(m_xOrientation);
-        m_uOrientationFrame = uFrame;
-        m_bOrientationCached = true;
+        std::lock_guard<std::mutex> const xLock(Tolva_Entity_Renderable_Local::PoseLock(this));
+        CacheOrientation(uFrame);
     }
     return m_xOrientation;
+}
+
+void Tolva_Entity_Renderable::TeleportInterpolatorFromNextFrame(Tolva_Vector_3 const& xPosition, Tolva_Quat const& xOrientation,
+                                                                float fServerTime, Tolva_Vector_3 const* pxVelocity)
+{
+    if (!m_pxInterpolator)
+        return;
+    uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
+    std::lock_guard<std::mutex> const xLock(Tolva_Entity_Renderable_Local::PoseLock(this));
+    CachePosition(uFrame);
+    CacheOrientation(uFrame);
+    m_pxInterpolator->TeleportTo(xPosition, xOrientation, fServerTime, pxVelocity);
 }
 
 void Tolva_Entity_Renderable::GetCurrentVelocity(Tolva_Vector_3& rxVelocity) const
@@ -194,16 +237,15 @@ void Tolva_Entity_Renderable::GetCurrentAngularVelocity(Tolva_Euler_3& rxAngular
 
 void Tolva_Entity_Renderable::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation)
 {
+    uint64_t const uTag = Tolva_Entity_Renderable_Local::FrameTag(Tolva_Timers::GetFrameNumber());
+    std::lock_guard<std::mutex> const xLock(Tolva_Entity_Renderable_Local::PoseLock(this));
     if (m_pxInterpolator)
         m_pxInterpolator->TeleportTo(xPosition, xOrientation, Tolva_Timers::GetServerAbsoluteTime(), nullptr);
-    uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
-    m_uPositionFrame = uFrame;
-    m_uOrientationFrame = uFrame;
-    m_bPositionCached = true;
-    m_bOrientationCached = true;
     m_xPosition = xPosition;
     m_xOrientation = xOrientation;
     m_xVelocity = Tolva_Vector_3();
+    m_uPositionTag.store(uTag, std::memory_order_release);
+    m_uOrientationTag.store(uTag, std::memory_order_release);
 }
 
 void Tolva_Entity_Renderable::InitialiseMovingObject(Tolva_Vector_3 const& xPosition, Tolva_Quat const& xOrientation,

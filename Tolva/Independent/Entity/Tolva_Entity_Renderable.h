@@ -24,7 +24,9 @@
 // or after 100 refits; otherwise each frame refits one half of its nodes.
 //
 // Threads: main thread; the tree may be walked by several threads once
-// UpdateRenderableBVH has run for the frame.
+// UpdateRenderableBVH has run for the frame. The pose getters may be called
+// from any thread (the workers' threaded updates read each other's poses),
+// and TeleportInterpolatorFromNextFrame from the entity's own worker.
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
@@ -73,13 +75,21 @@ public:
     void OnEntityDeactivate() override;
     bool GetPositionForDialogue(Tolva_Vector_3& rxPosition) const override;
 
-    // The interpolated pose, computed at most once per frame number.
+    // The interpolated pose, computed at most once per frame number (by the
+    // first thread to ask; any thread may ask).
     virtual Tolva_Vector_3 const& GetCurrentPosition() const;
     virtual Tolva_Matrix_3x3 const& GetCurrentOrientation() const;
     // Zero without an interpolator.
     virtual void GetCurrentVelocity(Tolva_Vector_3& rxVelocity) const;
     // Moves at once (no smoothing) at the current server time.
     virtual void TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation);
+    // The interpolator moved at once from a worker while other threads may
+    // read the pose: this frame's pose stays the one from before (taken now
+    // when nobody has asked yet), whichever thread asks first and whether
+    // before or after; the new one shows from the next frame. Nothing
+    // without an interpolator.
+    void TeleportInterpolatorFromNextFrame(Tolva_Vector_3 const& xPosition, Tolva_Quat const& xOrientation, float fServerTime,
+                                           Tolva_Vector_3 const* pxVelocity);
     virtual void OnVisibilityChanged() {}
     virtual void Render() = 0;
     virtual void RenderShadow() {}
@@ -157,16 +167,19 @@ private:
     // differs from before (and visibility drives the list).
     void SetInvisibleInternal(bool bInvisible, bool bAnyReasonBefore);
 
+    // The cached pose's frames: the frame number times two plus one once
+    // set, 0 for none (0xFFFFFFFF is also a frame the counter reaches). A
+    // reader that finds its frame's tag reads the pose without a lock; the
+    // pose is written under the entity's pose lock before its tag.
+    void CachePosition(uint32_t uFrame) const;
+    void CacheOrientation(uint32_t uFrame) const;
+
     Tolva_PosAndOriInterpolator* m_pxInterpolator = nullptr;
-    mutable uint32_t m_uPositionFrame = 0xFFFFFFFFu;
-    mutable uint32_t m_uOrientationFrame = 0xFFFFFFFFu;
+    mutable std::atomic<uint64_t> m_uPositionTag{0};
+    mutable std::atomic<uint64_t> m_uOrientationTag{0};
     mutable Tolva_Vector_3 m_xPosition;
     mutable Tolva_Matrix_3x3 m_xOrientation;
     mutable Tolva_Vector_3 m_xVelocity;
-    // The frame numbers above mean something only once set: 0xFFFFFFFF is
-    // also a frame the counter reaches.
-    mutable bool m_bPositionCached = false;
-    mutable bool m_bOrientationCached = false;
     unsigned char m_ucRenderableFlags = 0;
     unsigned char m_ucInvisibilityReasons = 0;
 

@@ -268,6 +268,53 @@ TEST_F(Tolva_Entity_RenderableTest, PoseCachedPerFrame)
     }
 }
 
+// A worker's teleport of the interpolator shows from the next frame: the
+// frame's pose is the one from before whether or not anything read it before
+// the teleport, and whichever of several threads reads first.
+TEST_F(Tolva_Entity_RenderableTest, AWorkersTeleportShowsFromTheNextFrame)
+{
+    Tolva_Quat const xTurn(0, std::sqrt(0.5f), 0, std::sqrt(0.5f));
+    for (int iReadsBefore : {0, 1, 8})
+    {
+        SCOPED_TRACE(iReadsBefore);
+        m_xShapes.clear();
+        SetFrame(70);
+        Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
+        Shape* const pxShape = Make(600, {0, 0, 0});
+        pxShape->TeleportTo({5, 0, 0}, Tolva_Matrix_3x3());
+        SetFrame(71);
+        Tolva_TimersTestAccess::SetServerAbsoluteTime(10.1f);
+        // iReadsBefore threads read before the teleport (8: they run beside
+        // it, before or after it as they come).
+        std::vector<float> xSeenX(static_cast<size_t>(iReadsBefore), -1.0f), xSeenTurn(static_cast<size_t>(iReadsBefore), -1.0f);
+        std::vector<std::thread> xReaders;
+        for (size_t i = 0; i < xSeenX.size(); ++i)
+        {
+            auto const Read = [pxShape, &xSeenX, &xSeenTurn, i] {
+                xSeenX[i] = pxShape->GetCurrentPosition().x;
+                xSeenTurn[i] = pxShape->GetCurrentOrientation().m[2];
+            };
+            if (iReadsBefore == 1)
+                Read();
+            else
+                xReaders.emplace_back(Read);
+        }
+        Tolva_Vector_3 const xVelocity(1, 0, 0);
+        pxShape->TeleportInterpolatorFromNextFrame({9, 0, 0}, xTurn, 10.1f, &xVelocity);
+        for (std::thread& rxReader : xReaders)
+            rxReader.join();
+        EXPECT_EQ(std::vector<float>(xSeenX.size(), 5.0f), xSeenX);
+        EXPECT_EQ(std::vector<float>(xSeenTurn.size(), 0.0f), xSeenTurn);
+        EXPECT_FLOAT_EQ(5.0f, pxShape->GetCurrentPosition().x);
+        EXPECT_FLOAT_EQ(0.0f, pxShape->GetCurrentOrientation().m[2]);
+        SetFrame(72);
+        Tolva_Matrix_3x3 xTurned;
+        xTurn.ToMatrix(xTurned);
+        EXPECT_NEAR(9.0f, pxShape->GetCurrentPosition().x, 1e-3f);
+        EXPECT_NEAR(xTurned.m[2], pxShape->GetCurrentOrientation().m[2], 1e-5f);
+    }
+}
+
 // Moving notices follow the interpolator; without one the pose is stored as
 // reported and bit 2 decides bit 1.
 TEST_F(Tolva_Entity_RenderableTest, MovingAndReportedPoses)

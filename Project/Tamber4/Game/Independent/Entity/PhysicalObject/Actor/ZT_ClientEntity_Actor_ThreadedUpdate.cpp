@@ -159,8 +159,10 @@ void ZT_ClientEntity_Actor::StepDriver()
             m_afDrivenRotation[3] = xRotation.w;
             m_bDrivenRotationSet = true;
         }
+        // Other workers may read this actor's pose meanwhile: the frame's
+        // pose stays the one from before, whoever asks first.
         Tolva_Quat const xRotation(m_afDrivenRotation[0], m_afDrivenRotation[1], m_afDrivenRotation[2], m_afDrivenRotation[3]);
-        pxInterpolator->TeleportTo(pxPose->xPosition, xRotation, Tolva_Timers::GetServerAbsoluteTime(), &pxPose->xVelocity);
+        TeleportInterpolatorFromNextFrame(pxPose->xPosition, xRotation, Tolva_Timers::GetServerAbsoluteTime(), &pxPose->xVelocity);
         return;
     }
     if (!IsPlayer())
@@ -543,6 +545,8 @@ void ZT_ClientEntity_Actor::UpdateMovement_NonClientSide()
     Tolva_PosAndOriInterpolator* const pxInterpolator = GetInterpolator();
     float const fNow = Tolva_Timers::GetServerAbsoluteTime();
     ZT_ClientActor_FrameNeighbours::SequenceControl xControl;
+    // The interpolator moves at once on this worker while others may read
+    // this actor's pose: the frame's pose stays the one from before.
     if (rxNeighbours.GetSequenceControl(*this, xControl) && xControl.bPositionSet)
     {
         Tolva_Matrix_3x3 const xOrientation = xControl.bOrientationSet ? xControl.xOrientation : GetCurrentOrientation();
@@ -552,14 +556,14 @@ void ZT_ClientEntity_Actor::UpdateMovement_NonClientSide()
         Tolva_Vector_3 const xVelocity = bMelee ? xControl.xVelocity : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
         if (pxInterpolator && ZT_ClientEntity_Actor_ThreadedUpdate_Local::IsFinite(xControl.xPosition) &&
             ZT_ClientEntity_Actor_ThreadedUpdate_Local::IsFinite(xVelocity))
-            pxInterpolator->TeleportTo(xControl.xPosition, xOrientation, fNow, &xVelocity);
+            TeleportInterpolatorFromNextFrame(xControl.xPosition, Tolva_Quat(xOrientation), fNow, &xVelocity);
     }
     else if (m_uTraversalState == OBSTACLETRAVERSAL_ON_LADDER && IsAIActor())
     {
         using namespace ZT_ClientEntity_Actor_ThreadedUpdate_Local;
         if (ZT_ServerEntity_Actor::PoseSnapshot const* const pxServer = ServerPose(GetGuid(), m_xServerHalfLookup))
             if (pxInterpolator && IsFinite(pxServer->xPosition))
-                pxInterpolator->TeleportTo(pxServer->xPosition, pxServer->xOrientation, fNow, nullptr);
+                TeleportInterpolatorFromNextFrame(pxServer->xPosition, Tolva_Quat(pxServer->xOrientation), fNow, nullptr);
     }
     if (m_pxPhysicsHandler)
         rxNeighbours.FollowInterpolator(*this);
