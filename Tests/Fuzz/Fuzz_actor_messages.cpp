@@ -101,6 +101,8 @@ void DeliverToClientTable(unsigned char ucPick, unsigned char const* pucData, un
     // Twice: a second pick-up drops, a second search ends.
     for (int i = 0; i < 2; ++i)
     {
+        // The corpse items are read only by the copy that asked for them.
+        xActor.SetCorpseItemsRequested(xMessage.usMsgID == 0x812E);
         if (xMessage.usMsgID == 168)
             xActor.TeleportFromClientUpdate(&xMessage);   // an inactive actor's update pose
         else

@@ -174,8 +174,9 @@ void ZT_Actor_CorpseSearch::GenerateCorpseItems(ZT_CorpseSearch_Corpse& rxCorpse
     PutU32(aucPayload + 4, uForcedGuid);
     PutF32(aucPayload + 8, m_fLootMultiplier);
     PutF32(aucPayload + 12, m_fEmptyWeightOverride);
-    m_rxNeighbours.SendToCorpse(rxCorpse.uGuid, kusMsgGenerateCorpseItems, aucPayload, sizeof aucPayload);
+    // Marked before sending: an answer delivered at once finds the request.
     rxCorpse.bItemsRequested = true;
+    m_rxNeighbours.SendToCorpse(rxCorpse.uGuid, kusMsgGenerateCorpseItems, aucPayload, sizeof aucPayload);
 }
 
 void ZT_Actor_CorpseSearch::SendDiscover(unsigned int uCorpse, unsigned int uItem, bool bCollectible)

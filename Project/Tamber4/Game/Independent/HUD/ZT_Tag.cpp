@@ -131,26 +131,6 @@ void ZT_Tag::CopyImage(unsigned int uPage, unsigned int uId)
     m_uImageWidget = uId;
 }
 
-void ZT_Tag::Update()
-{
-    if (m_eRequestedState != m_eState)
-        OnStateChange();
-    switch (m_eState)
-    {
-    case ZT_TAG_STATE_INITIALISE:
-        Update_StateInitialise();
-        break;
-    case ZT_TAG_STATE_ALIVE:
-        Update_StateAlive();
-        break;
-    case ZT_TAG_STATE_DEAD:
-        Update_StateDead();
-        break;
-    default:
-        break;
-    }
-}
-
 void ZT_Tag::RequestState(ZT_Tag_State const& reState)
 {
     if (reState != m_eState)
@@ -259,6 +239,8 @@ void ZT_Tag::Update_InternalFor()
     bool bDead;
     if constexpr (std::is_same_v<TKind, ZT_Tag>)
         bDead = IsDead();
+    else if constexpr (requires(TKind const& rxKind) { rxKind.IsDeadWith(rxFacts); })
+        bDead = static_cast<TKind const*>(this)->IsDeadWith(rxFacts);
     else
         bDead = static_cast<TKind const*>(this)->TKind::IsDead();
     if (bDead)
@@ -364,19 +346,11 @@ ZT_Tag_Actor::ZT_Tag_Actor(unsigned int uTargetGuid, unsigned int uOwnerGuid, fl
     CopyImage(kuPagePlayerTags, xGame.bTeamBased && xTarget.uTeam == 1 ? 340 : 339);
 }
 
-bool ZT_Tag_Actor::IsDead() const
-{
-    if (m_eState == ZT_TAG_STATE_DEAD)
-        return true;
-    ZT_Tagging_Neighbours::TagFacts const& rxFacts = GetTargetFacts();
-    return rxFacts.bFound && rxFacts.eKind == Target::Kind::Actor && rxFacts.fHealth <= 0.0f;
-}
-
 bool ZT_Tag_Actor::ShowSilhouette() const
 {
-    ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
     if (Pass const* const pxPass = GetPass(); pxPass && !pxPass->bAdversarial)
         return pxPass->bTagSilhouette;
+    ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
     ZT_Tagging_Neighbours::Game const xGame = rxN.GetGame();
     if (!xGame.bAdversarial)
         return xGame.bTagSilhouette;
@@ -402,12 +376,6 @@ ZT_Tag_Vehicle::ZT_Tag_Vehicle(unsigned int uTargetGuid, unsigned int uOwnerGuid
     if (xTarget.uAllegiance != 0)
         SetAllegiance(xTarget.uAllegiance);
     CopyImage(kuPageHUD, IsFriendly() ? 31 : 75);
-}
-
-bool ZT_Tag_Vehicle::IsDead() const
-{
-    ZT_Tagging_Neighbours::TagFacts const& rxFacts = GetTargetFacts();
-    return !rxFacts.bFound || rxFacts.bDestroyed;
 }
 
 ZT_Tag_Environment::ZT_Tag_Environment(unsigned int uPseudoGuid, float fLifeSeconds, Tolva_Vector_3 xPosition, Tolva_Vector_3 xNormal)

@@ -105,8 +105,27 @@ public:
     virtual unsigned int GetSilhouetteColour1() const { return 0xFFFFFFFFu; }
     virtual unsigned int GetGUIMenuWidgetBackgroundID() const { return 33; }
 
-    // Applies a pending state change, then runs the current state's update.
-    void Update();
+    // Applies a pending state change, then runs the current state's update
+    // (inline: the tag pass calls it for every tag each frame).
+    void Update()
+    {
+        if (m_eRequestedState != m_eState)
+            OnStateChange();
+        switch (m_eState)
+        {
+        case ZT_TAG_STATE_INITIALISE:
+            Update_StateInitialise();
+            break;
+        case ZT_TAG_STATE_ALIVE:
+            Update_StateAlive();
+            break;
+        case ZT_TAG_STATE_DEAD:
+            Update_StateDead();
+            break;
+        default:
+            break;
+        }
+    }
     void RequestState(ZT_Tag_State const& reState);
     bool IsShotTag() const;
     bool IsFriendly() const;
@@ -197,7 +216,13 @@ class ZT_Tag_Actor final : public ZT_Tag
 {
 public:
     ZT_Tag_Actor(unsigned int uTargetGuid, unsigned int uOwnerGuid, float fLifeSeconds);
-    bool IsDead() const override;
+    bool IsDead() const override { return m_eState == ZT_TAG_STATE_DEAD || IsDeadWith(GetTargetFacts()); }
+    // IsDead from the target's facts already at hand.
+    bool IsDeadWith(ZT_Tagging_Neighbours::TagFacts const& rxFacts) const
+    {
+        return m_eState == ZT_TAG_STATE_DEAD ||
+               (rxFacts.bFound && rxFacts.eKind == ZT_Tagging_Neighbours::Target::Kind::Actor && rxFacts.fHealth <= 0.0f);
+    }
     bool ShowSilhouette() const override;
     unsigned int GetGUIMenuWidgetBackgroundID() const override { return IsFriendly() ? 34 : 33; }
 protected:
@@ -212,7 +237,8 @@ class ZT_Tag_Vehicle final : public ZT_Tag
 {
 public:
     ZT_Tag_Vehicle(unsigned int uTargetGuid, unsigned int uOwnerGuid, float fLifeSeconds);
-    bool IsDead() const override;
+    bool IsDead() const override { return IsDeadWith(GetTargetFacts()); }
+    bool IsDeadWith(ZT_Tagging_Neighbours::TagFacts const& rxFacts) const { return !rxFacts.bFound || rxFacts.bDestroyed; }
     unsigned int GetGUIMenuWidgetBackgroundID() const override { return 76; }
 protected:
     // A final kind: its state updates run the shared update directly.

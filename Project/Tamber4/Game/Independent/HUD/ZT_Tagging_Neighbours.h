@@ -299,8 +299,10 @@ public:
     // part or else its first enabled blueprint part of that type; no
     // container keeps a focus kind, objective text or information text yet.
     virtual bool GetFocusContainer(unsigned int uGuid, FocusContainer& rxOut);
-    // The target's carried items are made for the player's actor.
-    virtual void GenerateCorpseItems(unsigned int /*uGuid*/, unsigned int /*uPlayerActor*/) {}
+    // The target's carried items are asked for through the player actor's
+    // corpse search (once; the target's items-generated flag says when they
+    // came); nothing without either actor or a search of the player's.
+    virtual void GenerateCorpseItems(unsigned int uGuid, unsigned int uPlayerActor);
     // The name of the player behind an actor (the profile's without a lobby,
     // the lobby player's with one); false when none is known.
     virtual bool GetPlayerName(unsigned int /*uActor*/, wchar_t* /*wszOut*/, unsigned int /*uCapacity*/) { return false; }

@@ -4,6 +4,7 @@
 // events.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
@@ -396,11 +397,20 @@ bool ZT_Tagging_Neighbours::GetFocusActor(unsigned int uGuid, FocusActor& rxOut)
     rxOut.uBoobyTrapOwner = pxActor->GetBoobyTrapGuid();
     // A knocked-out body carries the special-search (corpse) flag.
     rxOut.bKnockedOut = pxActor->GetCorpseFlag();
-    // The items the body carries are made for the looting player; an AI
-    // actor's are asked for through GenerateCorpseItems, which has no built
-    // owner yet, so they count as made.
-    rxOut.bItemsGenerated = true;
+    // The items the body carries are drawn by its server half when first
+    // asked for (GenerateCorpseItems); until the answer came none are known.
+    rxOut.bItemsGenerated = pxActor->AreCorpseItemsGenerated();
     return true;
+}
+
+void ZT_Tagging_Neighbours::GenerateCorpseItems(unsigned int uGuid, unsigned int uPlayerActor)
+{
+    ZT_ClientEntity_Actor* const pxTarget = ZT_ClientEntity_Actor::FindActor(uGuid);
+    ZT_ClientEntity_Actor* const pxPlayer = ZT_ClientEntity_Actor::FindActor(uPlayerActor);
+    if (!pxTarget || !pxPlayer || pxTarget->AreCorpseItemsGenerated())
+        return;
+    if (ZT_Actor_CorpseSearch* const pxSearch = pxPlayer->GetCorpseSearch())
+        pxSearch->GenerateCorpseItems(pxTarget->GetCorpseSearchRecord(), ZT_Actor_CorpseSearch::kuNoGuid);
 }
 
 // The planter is the trap's owner, while its actor is there.

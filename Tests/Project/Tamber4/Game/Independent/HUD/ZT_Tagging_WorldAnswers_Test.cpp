@@ -15,11 +15,13 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zt_tagging_worldanswers_test
@@ -146,6 +148,30 @@ TEST_F(TaggingWorldAnswers, TheFocusDetailsAreTheActorsWeaponsCarriedItemsAndThe
     rxInventory.CreateNew(*m_pxActor, true);
     rxInventory.InitialiseFromLoadout(0u, 1.0f, 1.0f, 0);
     ASSERT_EQ(rxInventory.GiveQuantity(kuRifle, 1), 1u);
+    // The items are not known until asked for through the local player's
+    // search and answered: asked once, an answer nobody asked for ignored.
+    EXPECT_FALSE(xFocus.bItemsGenerated);
+    // Each request sent: its id and the searcher it names.
+    static std::vector<std::pair<unsigned short, unsigned int>> s_axSent;
+    s_axSent.clear();
+    Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = [](Tolva_Message const* pxSent) {
+        unsigned int uSearcher = 0;
+        if (pxSent->pData && pxSent->uDataSize >= 4)
+            std::memcpy(&uSearcher, pxSent->pData, 4);
+        s_axSent.push_back({pxSent->usMsgID, uSearcher});
+        return true;
+    };
+    ZT_ClientEntity_Actor xPlayer(ZT_ClientEntity_Actor::kusClassID, kuGuid + 5);
+    rxN.GenerateCorpseItems(kuGuid, kuGuid + 5);
+    EXPECT_TRUE(s_axSent.empty()) << "not the local player: no search of its own";
+    xPlayer.SetLocalPlayer(true);
+    xPlayer.MakePlayer(1000);
+    rxN.GenerateCorpseItems(kuGuid + 7, kuGuid + 5);
+    rxN.GenerateCorpseItems(kuGuid, kuGuid + 5);
+    rxN.GenerateCorpseItems(kuGuid, kuGuid + 5);
+    Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = nullptr;
+    ASSERT_EQ(s_axSent.size(), 1u);
+    EXPECT_EQ(s_axSent[0], (std::pair<unsigned short, unsigned int>{0x812D, kuGuid + 5}));
     // The corpse items as the server sends them: generated, two entries
     // (the medkit twice over and an unknown item), the collector.
     std::vector<unsigned char> aucItems(9 + 24, 0);
@@ -163,6 +189,11 @@ TEST_F(TaggingWorldAnswers, TheFocusDetailsAreTheActorsWeaponsCarriedItemsAndThe
     xMessage.uEntityGuid = xMessage.uTargetGuid = kuGuid;
     m_pxActor->HandleMessage(&xMessage);
     ASSERT_EQ(m_pxActor->GetCarriedCorpseItemCount(), 2u);
+    ASSERT_TRUE(rxN.GetFocusActor(kuGuid, xFocus));
+    EXPECT_TRUE(xFocus.bItemsGenerated);
+    Put(1, 1);
+    m_pxActor->HandleMessage(&xMessage);
+    EXPECT_EQ(m_pxActor->GetCarriedCorpseItemCount(), 2u) << "not asked for again";
     EXPECT_FALSE(xFocus.bKnockedOut);
     Tolva_Message xKnockOut;
     xKnockOut.usMsgID = 0x8161;

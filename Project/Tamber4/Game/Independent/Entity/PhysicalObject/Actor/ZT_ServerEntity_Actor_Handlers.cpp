@@ -676,10 +676,12 @@ void ZT_ServerEntity_Actor::HandleCorpseItemsRequest(Tolva_Message const* pxMess
     Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
     if (!FindActor(uSearcher) || !pxBlueprint || !std::isfinite(fFirst) || !std::isfinite(fSecond))
         return;
+    // A body whose blueprint names no item list carries nothing: the answer
+    // lists what is stored (nothing unless loaded), so the asker never waits
+    // on a reply that would not come; the draw is left for a list to name.
     unsigned int const uItemsBlueprint = pxBlueprint->GetParameterAsHash(kuParamCorpseItemBlueprint, 0);
-    if (!Tolva_Blueprint_System::GetBlueprintByHashID(kuCorpseItemBlueprintType, uItemsBlueprint))
-        return;
-    if (!(m_uFlags & kuFlagCorpseItemsGenerated))
+    bool const bItemList = Tolva_Blueprint_System::GetBlueprintByHashID(kuCorpseItemBlueprintType, uItemsBlueprint) != nullptr;
+    if (bItemList && !(m_uFlags & kuFlagCorpseItemsGenerated))
     {
         unsigned int auHashes[kuMaxCorpseItems] = {}, auQuantities[kuMaxCorpseItems] = {};
         float afReveal[kuMaxCorpseItems];

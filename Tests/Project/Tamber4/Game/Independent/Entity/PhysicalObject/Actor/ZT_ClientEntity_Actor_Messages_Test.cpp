@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -408,9 +409,10 @@ TEST_F(ZTClientActorMessages, CorpseSearchStartAndEnd)
     EXPECT_EQ(10, m_xRecorder.m_iSleep);
 }
 
-// Corpse items: at most 20 entries, each in the payload; a reply that was
-// requested is skipped once.
-TEST_F(ZTClientActorMessages, CorpseItemsAreBounded)
+// Corpse items: read by the copy that asked for them, at most 20 entries,
+// each in the payload; a damaged reply keeps what was there and ends the
+// request (it may be asked again); a reply nobody asked for is left alone.
+TEST_F(ZTClientActorMessages, CorpseItemsAreReadWhenAskedForAndBounded)
 {
     Actor& rxCorpse = Make(9500);
     auto const items = [&](unsigned int uCount, unsigned int uEntries, unsigned int uCut) {
@@ -427,22 +429,29 @@ TEST_F(ZTClientActorMessages, CorpseItemsAreBounded)
         auc.resize(auc.size() - uCut);
         return auc;
     };
+    Send(rxCorpse, 0x812E, items(2, 2, 0));
+    EXPECT_EQ(0u, rxCorpse.GetCarriedCorpseItemCount());
+    EXPECT_FALSE(rxCorpse.AreCorpseItemsGenerated());
     struct Case
     {
         unsigned int uCount, uEntries, uCut, uKept;
     };
-    for (Case const& c : {Case{2, 2, 0, 2}, Case{3, 2, 0, 2}, Case{2, 2, 1, 2}, Case{21, 21, 0, 2}, Case{0xFFFFFFFFu, 1, 0, 2}, Case{20, 20, 0, 20}})
+    for (Case const& c : {Case{2, 2, 0, 2}, Case{3, 2, 0, 2}, Case{2, 2, 1, 2}, Case{2, 2, 4, 2}, Case{21, 21, 0, 2}, Case{0xFFFFFFFFu, 1, 0, 2},
+                          Case{20, 20, 0, 20}})
     {
+        rxCorpse.SetCorpseItemsRequested(true);
         Send(rxCorpse, 0x812E, items(c.uCount, c.uEntries, c.uCut));
+        EXPECT_EQ(c.uKept, rxCorpse.GetCarriedCorpseItemCount()) << c.uCount << " " << c.uCut;
+        Send(rxCorpse, 0x812E, items(1, 1, 0));   // no longer asked for
         EXPECT_EQ(c.uKept, rxCorpse.GetCarriedCorpseItemCount()) << c.uCount << " " << c.uCut;
     }
     EXPECT_EQ(0x113u, rxCorpse.GetCarriedCorpseItem(19).uItemHash);
-    rxCorpse.SetCorpseItemsRequested(true);
-    Send(rxCorpse, 0x812E, items(1, 1, 0));
-    EXPECT_EQ(20u, rxCorpse.GetCarriedCorpseItemCount());
+    EXPECT_TRUE(rxCorpse.AreCorpseItemsGenerated());
+    // The body's search record asking counts as asking.
+    rxCorpse.GetCorpseSearchRecord().bItemsRequested = true;
     Send(rxCorpse, 0x812E, items(1, 1, 0));
     EXPECT_EQ(1u, rxCorpse.GetCarriedCorpseItemCount());
-    EXPECT_TRUE(rxCorpse.AreCorpseItemsGenerated());
+    EXPECT_FALSE(rxCorpse.GetCorpseSearchRecord().bItemsRequested);
 }
 
 // A melee response links attacker and victim and starts both; its end

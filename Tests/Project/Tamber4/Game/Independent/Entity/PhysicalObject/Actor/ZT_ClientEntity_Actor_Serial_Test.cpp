@@ -1011,6 +1011,45 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersCorpseSearchTakesABodysItems)
     ZT_ItemTypeStore::ShutdownStatic();
 }
 
+// A forced collection (a trap set on a body whose items are not there yet)
+// asks for them naming the collector; the answer hands the collector every
+// item revealed at the threshold and tells the body it was emptied.
+TEST_F(ZTClientActorSerial, AForcedCollectionIsFinishedByTheAnswerNamingTheCollector)
+{
+    constexpr unsigned int kuRounds = 0xC1000011u;
+    Tolva_Blueprint& rxType = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRounds);
+    tolva_testblueprints::Set(rxType, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxType, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_AMMO));
+    tolva_testblueprints::Set(rxType, 0xBCE50C5Du, 30);   // the maximum quantity
+    ZT_ItemTypeStore::InitialiseStatic();
+    Actor& rxBody = Make(5100);
+    Actor& rxPlayer = MakeLocal(5002);
+    if (!rxPlayer.GetInventory().Exists())
+        rxPlayer.GetInventory().CreateNew(rxPlayer, true);
+    ZT_Actor_CorpseSearch* const pxSearch = rxPlayer.GetCorpseSearch();
+    ASSERT_NE(nullptr, pxSearch);
+    pxSearch->ForceCorpseCollection(rxBody.GetCorpseSearchRecord());
+    ASSERT_EQ(std::vector<unsigned short>{0x812D}, SentIDs());
+    unsigned int uForced = 0;
+    std::memcpy(&uForced, g_axSent[0].aucData.data() + 4, 4);
+    EXPECT_EQ(5002u, uForced);
+
+    std::vector<unsigned char> aucItems(1, 1);
+    PutAt(aucItems, 1, 1u);
+    PutAt(aucItems, 5, kuRounds);
+    PutAt(aucItems, 9, -1.0f);
+    PutAt(aucItems, 13, 7u);
+    PutAt(aucItems, 17, 5002u);
+    g_axSent.clear();
+    Deliver(rxBody, 0x812E, aucItems);
+    EXPECT_EQ(7u, rxPlayer.GetInventory().GetItemQuantity(kuRounds));
+    EXPECT_EQ((std::vector<unsigned short>{0x812F, 0x80CC}), SentIDs());
+    ASSERT_EQ(2u, g_axSent.size());
+    EXPECT_EQ(1, g_axSent[1].aucData[4]) << "emptied";
+    rxPlayer.GetInventory().Shutdown();
+    ZT_ItemTypeStore::ShutdownStatic();
+}
+
 // The corpse search move's end reaches the searcher's own search (0x80CC
 // to the body, which counts as searched) and, in network games, the body tells its server
 // half from its own record.

@@ -673,7 +673,9 @@ TEST_F(ZT_ServerEntity_ActorHandlersTest, CarriedBodiesAndSpecialItems)
         EXPECT_EQ(std::vector<unsigned int>{0x11223344u}, pxInfo->GetSpecialItems());
 }
 // Corpse items: generated once, listed in the reply; a taken item's hash
-// is cleared. Without the corpse-item blueprint or searcher: nothing.
+// is cleared. Without the corpse-item blueprint the reply lists nothing
+// (the asker does not wait) and a list named later is still drawn; without
+// the searcher: no reply.
 TEST_F(ZT_ServerEntity_ActorHandlersTest, CorpseItemsAreGeneratedOnceListedAndTaken)
 {
     using namespace tolva_testblueprints;
@@ -690,6 +692,10 @@ TEST_F(ZT_ServerEntity_ActorHandlersTest, CorpseItemsAreGeneratedOnceListedAndTa
     };
     request(7202, 999);   // no corpse-item blueprint yet
     EXPECT_EQ(0, m_xNeighbours.m_iGenerated);
+    ASSERT_EQ(1u, rxClient.m_axReceived.size());
+    EXPECT_EQ(Actor::kusMsgCorpseItems, rxClient.m_axReceived[0].usID);
+    EXPECT_EQ((std::vector<unsigned char>{1, 0, 0, 0, 0, 0xE7, 0x03, 0, 0}), rxClient.m_axReceived[0].aucPayload);
+    rxClient.m_axReceived.clear();
     Add(Actor::kuCorpseItemBlueprintType, 0x7300u);
     request(7999, 999);   // no such searcher
     EXPECT_EQ(0, m_xNeighbours.m_iGenerated);
