@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 
 namespace ZT_AnimationEvent_System_Local
 {
@@ -67,6 +68,14 @@ ZT_AnimationEvent_Neighbours& ZT_AnimationEvent_Neighbours::Get()
 {
     static ZT_AnimationEvent_Neighbours s_xDefault;
     return ZT_AnimationEvent_System_Local::s_pxInstalled ? *ZT_AnimationEvent_System_Local::s_pxInstalled : s_xDefault;
+}
+
+void ZT_AnimationEvent_Neighbours::CreateParticleEffect(unsigned int uEffect, Tolva_Vector_3 const& rxPosition,
+                                                        Tolva_Matrix_3x3 const& rxOrientation)
+{
+    constexpr uint16_t kusPriority = 15;
+    constexpr unsigned int kuNoOwner = 999;
+    Tolva_PFX_EffectHost::Get().Create(rxPosition, rxOrientation, uEffect, nullptr, kusPriority, kuNoOwner, nullptr);
 }
 
 void ZT_AnimationEvent_Neighbours::StartShake(unsigned int uShake, Tolva_Vector_3 const& rxPosition)

@@ -24,9 +24,10 @@ class Tolva_LOS_InputData;
 class Tolva_LOS_OutputData;
 
 // What the events ask of other systems. Installable; by default the
-// particle effects and contact effects go nowhere (their systems are not
-// built), the probe is the engine's environment test, the shake the shake
-// system's and the camera the current one.
+// particle effects are the effect host's (priority 15, no owner), the
+// contacts the game's collision effects, the probe is the engine's
+// environment test, the shake the shake system's and the camera the
+// current one.
 class ZT_AnimationEvent_Neighbours
 {
 public:
@@ -34,7 +35,7 @@ public:
     static void Install(ZT_AnimationEvent_Neighbours* pxNeighbours);
     static ZT_AnimationEvent_Neighbours& Get();
 
-    virtual void CreateParticleEffect(unsigned int, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) {}
+    virtual void CreateParticleEffect(unsigned int uEffect, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation);
     // The collision effects' animation-event contact (the game's collision effects by default).
     virtual void RegisterAnimationEventCollision(Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
                                                  Tolva_Vector_3 const& rxNormal, unsigned int uEffect, unsigned int uMaterial,

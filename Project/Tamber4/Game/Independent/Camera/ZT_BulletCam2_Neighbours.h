@@ -5,15 +5,15 @@
 // Installable: tests install a recording fake, the program runs on the
 // neutral default.
 //
-// Neutral answers: particle effects started at ricochets go nowhere; a body the
+// Neutral answers: a body the
 // rescue manager has being carried ends the sections (every actor counts
 // as male, so no groin shot does); the firer's equipment
 // has no percept markers, muzzle or suppressor and plays no muzzle flash;
 // animations are not stepped for the camera; a hit attachment has no facing
 // and takes no state; every camera box can
-// be placed where its sweep starts; no in-game menu page exists to hide; no
-// mixer preset or particle effect is started (trails, hit effects). What is
-// real by default: the cameras and impact sounds that game client traps,
+// be placed where its sweep starts; no in-game menu page exists to hide. What is
+// real by default: the particle effects (the effect host's: trails,
+// explosions, ricochets; ZT_BulletCam2_EffectAnswers.cpp), the cameras and impact sounds that game client traps,
 // generic projectiles and game client containers name (a hit container is
 // a game client container, a hit vehicle a client vehicle), a trap's
 // explosion, a hit object's or container's preferred camera direction,
@@ -108,10 +108,10 @@ public:
     virtual void QueueMixerPreset(unsigned int uPreset, float fFade, float fMinimumTime);
     virtual void UnqueueMixerPreset(unsigned int uPreset);
     // A kept particle effect (flags 15, owner 999) at a point facing a
-    // direction: its handle, 0 when none started; its stop; one attached
-    // to an animation.
-    virtual unsigned int CreateParticleEffect(unsigned int, Tolva_Vector_3 const&, Tolva_Vector_3 const&) { return 0; }
-    virtual void StopParticleEffect(unsigned int) {}
+    // direction: its handle, 0 when none started; its gentle stop; one
+    // carried by an animation (none: no marker is named to carry it).
+    virtual unsigned int CreateParticleEffect(unsigned int uHash, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection);
+    virtual void StopParticleEffect(unsigned int uHandle);
     virtual void AttachParticleEffect(Tolva_Animation&, unsigned int) {}
     // The entity's server half sends its static messages for the event.
     virtual void SendEntityEvent(unsigned int uGuid, int iEvent);
@@ -127,7 +127,8 @@ public:
     virtual Tolva_Vector_3 GetPreferredBulletCamDirection(unsigned int uEntityGuid, Tolva_Vector_3 const& rxPosition);
     // A particle effect at a point along a normal (flags 15, owner 999),
     // its time scale overridden.
-    virtual void StartParticleEffect(unsigned int, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float) {}
+    virtual void StartParticleEffect(unsigned int uHash, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxNormal,
+                                     float fTimeScale);
     // The physics movement query (render meshes included).
     virtual Tolva_Vector_3 SweepBox(Sweep const& rxSweep);
 

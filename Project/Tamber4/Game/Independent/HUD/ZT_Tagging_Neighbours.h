@@ -5,8 +5,9 @@
 // it. Installable; the default answers from the client actors, containers,
 // traps and vehicles, the local player's actor, its equipment and camera,
 // the game's tagging line of sight, sound events, the built timers,
-// blueprints and settings, and neutrally where nothing is built to ask: no
-// stored widget, effects are never made, nothing is sent or queued (see
+// blueprints and settings, the effect host's particle effects
+// (ZT_Tagging_EffectAnswers.cpp), and neutrally where nothing is built to
+// ask: no stored widget, nothing is sent or queued (see
 // ZT_Tagging_WorldAnswers.cpp). Tests install a recording fake.
 //
 //   ZT_Tagging_Neighbours::Set(&xFake);   // until Set(nullptr)
@@ -163,16 +164,14 @@ public:
     // Sound events: played once, unpositioned, owner 999; a hash with no
     // event plays nothing.
     virtual void PlaySound(unsigned int uHash);
-    // Particle effects: a handle (0: none made). A scale of 0 to 1 is written
-    // into both of the new effect's scale parameters; below 0 nothing is.
-    virtual unsigned int CreateEffect(unsigned int /*uHash*/, Tolva_Vector_3 const& /*xPosition*/, Tolva_Vector_3 const& /*xDirection*/,
-                                      unsigned int /*uOwner*/, float /*fScale*/)
-    {
-        return 0;
-    }
-    virtual bool EffectExists(unsigned int /*uHandle*/) { return false; }
-    virtual void DestroyEffect(unsigned int /*uHandle*/, bool /*bStopNow*/) {}
-    virtual void SetEffectHidden(unsigned int /*uHandle*/, bool /*bHidden*/) {}
+    // Particle effects (priority 15, facing the direction): a handle (0: none
+    // made). A scale of 0 to 1 is written into both of the new effect's scale
+    // parameters (its size and release-rate scales); below 0 nothing is.
+    virtual unsigned int CreateEffect(unsigned int uHash, Tolva_Vector_3 const& xPosition, Tolva_Vector_3 const& xDirection,
+                                      unsigned int uOwner, float fScale);
+    virtual bool EffectExists(unsigned int uHandle);
+    virtual void DestroyEffect(unsigned int uHandle, bool bStopNow);
+    virtual void SetEffectHidden(unsigned int uHandle, bool bHidden);
     // The bullet or melee kill camera is active, or a cutscene controls the
     // camera.
     virtual bool IsSpecialCameraActive() { return false; }

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
 
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
@@ -10,6 +12,7 @@ namespace
 {
 ZT_ClientVehicle_Neighbours g_xNeutralClientVehicleWorld;
 ZT_ClientVehicle_Neighbours* g_pxInstalledClientVehicleWorld = nullptr;
+constexpr unsigned int kuNoOwner = 999;
 } // namespace
 } // namespace ZT_ClientVehicle_Neighbours_Local
 
@@ -74,4 +77,39 @@ void ZT_ClientVehicle_Neighbours::PlaySoundEvent(unsigned int uEvent, Tolva_Vect
 {
     if (Tolva_Sound_Event const* const pxEvent = Tolva_Sound_Event_Storage::FindEvent(uEvent))
         Tolva_Sound_Event_System::PlayEvent(pxEvent, nullptr, &xPosition, 1.0f, uGuid, 1.0f);
+}
+
+// ---- particle effects ------------------------------------------------------------------
+
+int ZT_ClientVehicle_Neighbours::CreateEffect(unsigned int uEffect, Tolva_Vector_3 const& xPosition, unsigned int uFlags)
+{
+    Tolva_Matrix_3x3 const xUpright;
+    unsigned int const uHandle = Tolva_PFX_EffectHost::Get().Create(xPosition, xUpright, uEffect, nullptr, static_cast<uint16_t>(uFlags),
+                                                                    ZT_ClientVehicle_Neighbours_Local::kuNoOwner, nullptr);
+    return uHandle == 0 ? -1 : static_cast<int>(uHandle);
+}
+
+void ZT_ClientVehicle_Neighbours::MoveEffect(int iEffect, Tolva_Vector_3 const& xPosition)
+{
+    if (iEffect <= 0)
+        return;
+    unsigned int uHandle = static_cast<unsigned int>(iEffect);
+    Tolva_Matrix_3x3 const xUpright;
+    Tolva_PFX_EffectHost::Get().SetEffectPosition(uHandle, xPosition, xUpright, false);
+}
+
+void ZT_ClientVehicle_Neighbours::SetEffectRunning(int iEffect, bool bRunning)
+{
+    if (iEffect <= 0)
+        return;
+    if (bRunning)
+        Tolva_PFX_EffectHost::Get().StartEffect(static_cast<unsigned int>(iEffect));
+    else
+        Tolva_PFX_EffectHost::Get().StopEffect(static_cast<unsigned int>(iEffect), false);
+}
+
+void ZT_ClientVehicle_Neighbours::DestroyEffect(int iEffect)
+{
+    if (iEffect > 0)
+        Tolva_PFX_EffectHost::Get().StopEffect(static_cast<unsigned int>(iEffect), true);
 }

@@ -3,8 +3,8 @@
 // systems outside it. By default the looping sounds are parameter
 // automation instances of the event's preset (a handle into this object's
 // table; -1 when no preset has the hash) and the one-shot sounds play through
-// the sound event system; the driving shake is the shake system's; no
-// particle effect runs (-1), the HUD tutorial is the tutorial
+// the sound event system; the driving shake is the shake system's; the
+// particle effects are the effect host's, the HUD tutorial is the tutorial
 // triggers' of the vehicle type (a heavy unit goes to the live HUD
 // handler's tracker), and no track is destroyed (no vehicle animation handler yet).
 // Installable (tests install recorders).
@@ -43,11 +43,12 @@ public:
     // The driving shake of the blueprint on the guid (-1: none runs).
     virtual int StartShake(unsigned int uShake, unsigned int uGuid);
     virtual void StopShake(int iShake);
-    // A particle effect (-1: none made), moved, stopped and restarted.
-    virtual int CreateEffect(unsigned int /*uEffect*/, Tolva_Vector_3 const& /*xPosition*/, unsigned int /*uFlags*/) { return -1; }
-    virtual void MoveEffect(int /*iEffect*/, Tolva_Vector_3 const& /*xPosition*/) {}
-    virtual void SetEffectRunning(int /*iEffect*/, bool /*bRunning*/) {}
-    virtual void DestroyEffect(int /*iEffect*/) {}
+    // A particle effect, upright and owned by no entity (-1: none made),
+    // moved, stopped gently and restarted, and ended at once.
+    virtual int CreateEffect(unsigned int uEffect, Tolva_Vector_3 const& xPosition, unsigned int uFlags);
+    virtual void MoveEffect(int iEffect, Tolva_Vector_3 const& xPosition);
+    virtual void SetEffectRunning(int iEffect, bool bRunning);
+    virtual void DestroyEffect(int iEffect);
 
     // ---- HUD, crew and animation --------------------------------------------
     // The tutorial triggers' tutorial of the vehicle type (none for a type without one).

@@ -2,7 +2,8 @@
 // What the client pickup asks of the systems around it: the HUD's flag
 // notices (told the HUD by default) and adversarial-play notifications, effects at a place and the
 // local player's team and its scope or binocular zoom. The default shows
-// nothing, makes no effect (handle 0) and answers no team and zoom 1; tests
+// no notification, makes its effects through the effect host
+// (ZT_ClientPickup_Neighbours.cpp) and answers no team and zoom 1; tests
 // install their own.
 class Tolva_Matrix_3x3;
 class Tolva_Vector_3;
@@ -26,9 +27,10 @@ public:
     virtual void QueueNotification(unsigned int /*uText*/, int /*iNumber*/) {}
     // An effect at the pose (played once, or running until stopped): its
     // handle, 0 for none; Move follows a running one.
-    virtual unsigned int StartEffect(unsigned int /*uHash*/, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, bool /*bOnce*/) { return 0; }
-    virtual void MoveEffect(unsigned int /*uHandle*/, Tolva_Vector_3 const&) {}
-    virtual void StopEffect(unsigned int /*uHandle*/) {}
+    virtual unsigned int StartEffect(unsigned int uHash, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                     bool bOnce);
+    virtual void MoveEffect(unsigned int uHandle, Tolva_Vector_3 const& rxPosition);
+    virtual void StopEffect(unsigned int uHandle);
     // The local player's team (2: none).
     virtual unsigned int GetLocalPlayerTeam() const { return 2; }
     // The zoom of the local player's actor while it aims through a scope or

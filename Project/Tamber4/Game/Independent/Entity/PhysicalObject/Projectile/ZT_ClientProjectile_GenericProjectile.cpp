@@ -259,14 +259,21 @@ void ZT_ClientProjectile_GenericProjectile::Update()
     m_fAge += Tolva_Timers::GetGameTime();
 }
 
+// Made on the first launched frame, then following the projectile.
 void ZT_ClientProjectile_GenericProjectile::CreateTrails(bool bTriggered)
 {
-    if (!m_pxData || m_bTrail || IsDestroyed() || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
+    if (!m_pxData || IsDestroyed() || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
         return;
+    if (m_bTrail)
+    {
+        if (m_uTrailEffect != 0)
+            ZT_Projectile_Neighbours::Get().MoveTrail(*this, m_uTrailEffect);
+        return;
+    }
     unsigned int const uEffect = bTriggered ? m_pxData->m_uTriggeredTrailPFXHash : m_pxData->m_uTrailPFXHash;
     if (!uEffect)
         return;
-    ZT_Projectile_Neighbours::Get().CreateTrail(*this, uEffect);
+    m_uTrailEffect = ZT_Projectile_Neighbours::Get().CreateTrail(*this, uEffect);
     m_bTrail = true;
     m_bTrailTriggered = bTriggered;
 }
@@ -275,7 +282,8 @@ void ZT_ClientProjectile_GenericProjectile::DestroyTrails()
 {
     if (!m_bTrail)
         return;
-    ZT_Projectile_Neighbours::Get().DestroyTrail(*this);
+    ZT_Projectile_Neighbours::Get().DestroyTrail(*this, m_uTrailEffect);
+    m_uTrailEffect = 0;
     m_bTrail = false;
 }
 

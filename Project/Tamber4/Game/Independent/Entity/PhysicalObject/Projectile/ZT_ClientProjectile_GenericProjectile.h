@@ -114,6 +114,8 @@ public:
     float GetEffectScale() const { return m_fEffectScale; }
     float GetAge() const { return m_fAge; }
     bool HasTrail() const { return m_bTrail; }
+    // The trail effect's handle (0: none made, or it ran out).
+    unsigned int GetTrailEffect() const { return m_uTrailEffect; }
     bool IsTrailTriggered() const { return m_bTrailTriggered; }
 
     static Tolva_EntityHashTable<ZT_ClientProjectile_GenericProjectile>& GetGenericList() { return s_xGenericList; }
@@ -144,6 +146,7 @@ private:
     bool m_bExplosive = false;
     bool m_bTrail = false;
     bool m_bTrailTriggered = false;
+    unsigned int m_uTrailEffect = 0;
     int m_iTimerSound = -1;    // the fuse sound's handle
     int m_iFlightSound = -1;
     bool m_bHoldsData = false;

@@ -62,9 +62,13 @@ public:
     // that handle (-1: not a container, or no such part).
     virtual int FindContainerPart(unsigned int uGuid, int iRigidBodyHandle) const;
 
-    // The client's presentation: trail (bTriggered: the triggered trail;
-    // its fuse and flight sounds are the projectile's own, through the sound
-    // events, and so is its explosive marker, drawn by the HUD's pass).
-    virtual void CreateTrail(ZT_ClientProjectile_GenericProjectile&, unsigned int /*uEffectHash*/) {}
-    virtual void DestroyTrail(ZT_ClientProjectile_GenericProjectile&) {}
+    // The client's presentation: its trail effect (the triggered trail or
+    // the plain one; its fuse and flight sounds are the projectile's own,
+    // through the sound events, and so is its explosive marker, drawn by the
+    // HUD's pass). By default the effect host's: made at the projectile's
+    // pose (priority 15, the thrower's, the projectile's effect scale; its
+    // handle, 0 for none), following it, and stopped gently.
+    virtual unsigned int CreateTrail(ZT_ClientProjectile_GenericProjectile& rxProjectile, unsigned int uEffectHash);
+    virtual void MoveTrail(ZT_ClientProjectile_GenericProjectile& rxProjectile, unsigned int& ruHandle);
+    virtual void DestroyTrail(ZT_ClientProjectile_GenericProjectile& rxProjectile, unsigned int uHandle);
 };

@@ -14,7 +14,9 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 #include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
 
 namespace ZT_ClientTrap_Neighbours_Local
@@ -153,4 +155,23 @@ void ZT_ClientTrap_Neighbours::ClearInteractStateFromDefuse(ZT_ClientEntity_Acto
 {
     rxActor.GetPropertyMembers().bDefuseCompletion = false;
     rxActor.SetInteractState(0);
+}
+
+// ---- particle effects ------------------------------------------------------------------
+
+int ZT_ClientTrap_Neighbours::CreateParticleEffect(unsigned int uHash, Tolva_Vector_3 const& xPosition, Tolva_Vector_3 const& xUp,
+                                                   float fScale, unsigned int uOwnerGuid)
+{
+    constexpr uint16_t kusPriority = 15;
+    Tolva_Matrix_3x3 xOrientation;
+    Tolva_Maths::OrientationFromDirection(xOrientation, xUp);
+    Tolva_PFX_Effect_PostCreateFunctor_Scale xScale(fScale);
+    unsigned int const uHandle = Tolva_PFX_EffectHost::Get().Create(xPosition, xOrientation, uHash, nullptr, kusPriority, uOwnerGuid, &xScale);
+    return uHandle == 0 ? -1 : static_cast<int>(uHandle);
+}
+
+void ZT_ClientTrap_Neighbours::StopParticleEffect(int iHandle)
+{
+    if (iHandle > 0)
+        Tolva_PFX_EffectHost::Get().StopEffect(static_cast<unsigned int>(iHandle), false);
 }

@@ -6,9 +6,10 @@
 // defuse handler answer from the real systems by default, and so does the
 // HUD (the live HUD handler's binoculars state, trap marker alpha and
 // settings colours; the icon drawn through the HUD's marker page,
-// ZT_HUD_TrapMarkerAnswers.cpp); what is not built yet answers neutrally:
-// particle effects start nothing (handle -1), and skin effects are never
-// enabled; collision effects go to the game's collision effects.
+// ZT_HUD_TrapMarkerAnswers.cpp); the particle effects are the effect
+// host's; skin effects are never enabled (the settings' switch) and the
+// game core keeps no delayed effect destruction (the stop that follows it
+// ends the effect); collision effects go to the game's collision effects.
 // Installable (tests install recorders).
 //
 //   ZT_ClientTrap_Neighbours::Install(&xRecorder);   // tests
@@ -52,12 +53,11 @@ public:
 
     // ---- effects ------------------------------------------------------------
     // A particle effect (priority 15) owned by the trap: its handle, -1 for none.
-    virtual int CreateParticleEffect(unsigned int /*uHash*/, Tolva_Vector_3 const& /*xPosition*/, Tolva_Vector_3 const& /*xUp*/,
-                                     float /*fScale*/, unsigned int /*uOwnerGuid*/)
-    {
-        return -1;
-    }
-    virtual void StopParticleEffect(int /*iHandle*/) {}
+    // Its up axis along xUp, scaled by fScale.
+    virtual int CreateParticleEffect(unsigned int uHash, Tolva_Vector_3 const& xPosition, Tolva_Vector_3 const& xUp, float fScale,
+                                     unsigned int uOwnerGuid);
+    // A gentle stop: what was released runs out.
+    virtual void StopParticleEffect(int iHandle);
     // The game core's delayed destruction of a running effect.
     virtual void DestroyParticleEffectDelayed(int /*iHandle*/) {}
     // By default the game's collision effects (ZT_CollisionFX_Callers.cpp).

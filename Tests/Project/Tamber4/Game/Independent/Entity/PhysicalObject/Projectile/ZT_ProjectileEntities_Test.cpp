@@ -28,6 +28,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Entity/PFX/Tolva_PFX_EffectTestHost.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
@@ -141,7 +142,12 @@ public:
     std::vector<std::pair<unsigned int, unsigned int>> m_axWhizzBys;
     std::vector<float> m_afRayHits;
     mutable std::vector<std::pair<Tolva_Vector_3, Tolva_Vector_3>> m_axRays;
-    void CreateTrail(Client&, unsigned int uEffect) override { m_auTrails.push_back(uEffect); }
+    unsigned int CreateTrail(Client& rxClient, unsigned int uEffect) override
+    {
+        m_auTrails.push_back(uEffect);
+        return m_bDefaultTrail ? ZT_Projectile_Neighbours::CreateTrail(rxClient, uEffect) : 0;
+    }
+    bool m_bDefaultTrail = false; // the effect host's trail, as in the game
     unsigned int m_uHitTicket = 0;
     int m_iExplosions = 0;
     int m_iStrikes = 0;
@@ -887,6 +893,58 @@ TEST_F(ZT_ProjectileEntitiesTest, ClientRefusesShortMessages)
     EXPECT_TRUE(pxClient->IsTrailTriggered());
     EXPECT_EQ(m_xRecorder.m_auTrails, (std::vector<unsigned int>{0x7A11u, 0x7A12u}));
 }
+// The trail is the effect host's: made on the first launched frame at the
+// drawn pose (priority 15, the thrower's, the effect scale), moved with the
+// projectile on later frames, stopped gently when the triggered trail
+// replaces it; a trail the host refuses is never moved.
+TEST_F(ZT_ProjectileEntitiesTest, ClientTrailIsMadeMovedAndStoppedThroughTheEffectHost)
+{
+    Tolva_PFX_EffectTestHost::RecordingHost xHost;
+    xHost.AddTemplate(0x7A11u, false);
+    xHost.AddTemplate(0x7A12u, false);
+    m_xRecorder.m_bDefaultTrail = true;
+    Tolva_Blueprint& rxBP = Blueprint({0, 1, 3.0f, 0.0f});
+    Set(rxBP, kuTrail, 0x7A11u);
+    Set(rxBP, kuTriggeredTrail, 0x7A12u);
+    Server& rxGrenade = Launch();
+    Client* pxClient = MakeClient(rxGrenade);
+    ASSERT_NE(pxClient, nullptr);
+    Tolva_TimersTestAccess::SetGameTime(0.25f);
+    pxClient->Update();
+    ASSERT_EQ(xHost.m_xCreated.size(), 1u);
+    EXPECT_EQ(xHost.m_xCreated[0].m_usFlags, 15u);
+    EXPECT_EQ(xHost.m_xCreated[0].m_uOwner, kuOwner);
+    unsigned int const uTrail = pxClient->GetTrailEffect();
+    ASSERT_NE(uTrail, 0u);
+    ASSERT_NE(xHost.GetEffect(uTrail), nullptr);
+    EXPECT_FLOAT_EQ(xHost.GetEffect(uTrail)->GetSizeScale(), pxClient->GetEffectScale());
+    EXPECT_EQ(xHost.m_uMovedHandle, 0u) << "made where it is, not moved";
+    // The trail moves first in the frame, to the pose the last frame drew.
+    Tolva_Vector_3 const xDrawn = pxClient->GetCurrentPosition();
+    pxClient->Update();
+    EXPECT_EQ(xHost.m_uMovedHandle, uTrail);
+    EXPECT_NEAR((xHost.m_xMovedTo - xDrawn).Magnitude(), 0.0f, 1e-5f);
+    Tolva_Message xTriggered;
+    xTriggered.usMsgID = Client::kusMsgTriggered;
+    pxClient->HandleMessage(&xTriggered);
+    ASSERT_EQ(xHost.m_xStops.size(), 1u);
+    EXPECT_EQ(xHost.m_xStops[0].m_uHandle, uTrail);
+    EXPECT_FALSE(xHost.m_xStops[0].m_bForget);
+    EXPECT_NE(pxClient->GetTrailEffect(), uTrail);
+    EXPECT_EQ(xHost.m_xCreated.back().m_uHash, 0x7A12u);
+
+    // Refused: no handle, nothing moved or stopped later.
+    xHost.m_bFull = true;
+    Server& rxSecond = Launch(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    Client* pxRefused = MakeClient(rxSecond);
+    ASSERT_NE(pxRefused, nullptr);
+    xHost.m_uMovedHandle = 0;
+    pxRefused->Update();
+    pxRefused->Update();
+    EXPECT_EQ(pxRefused->GetTrailEffect(), 0u);
+    EXPECT_EQ(xHost.m_uMovedHandle, 0u);
+}
+
 // ---- Trigger effects ------------------------------------------------------------
 
 constexpr unsigned int kuExplosiveDamage = 0x7D86C198u, kuExplosiveImpulse = 0x507E33ECu;

@@ -1,0 +1,37 @@
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientPickup_Neighbours.h"
+
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
+
+namespace ZT_ClientPickup_Neighbours_Local
+{
+namespace
+{
+constexpr uint16_t kusEffectFlags = 15;
+constexpr unsigned int kuNoOwner = 999;
+} // namespace
+} // namespace ZT_ClientPickup_Neighbours_Local
+
+// A one-shot effect is left to run out by itself; only a running one's
+// handle is worth keeping, but both are answered.
+unsigned int ZT_ClientPickup_Neighbours::StartEffect(unsigned int uHash, Tolva_Vector_3 const& rxPosition,
+                                                     Tolva_Matrix_3x3 const& rxOrientation, bool /*bOnce*/)
+{
+    using namespace ZT_ClientPickup_Neighbours_Local;
+    return Tolva_PFX_EffectHost::Get().Create(rxPosition, rxOrientation, uHash, nullptr, kusEffectFlags, kuNoOwner, nullptr);
+}
+
+void ZT_ClientPickup_Neighbours::MoveEffect(unsigned int uHandle, Tolva_Vector_3 const& rxPosition)
+{
+    if (uHandle == 0)
+        return;
+    Tolva_Matrix_3x3 const xUpright;
+    Tolva_PFX_EffectHost::Get().SetEffectPosition(uHandle, rxPosition, xUpright, false);
+}
+
+void ZT_ClientPickup_Neighbours::StopEffect(unsigned int uHandle)
+{
+    if (uHandle != 0)
+        Tolva_PFX_EffectHost::Get().StopEffect(uHandle, false);
+}
