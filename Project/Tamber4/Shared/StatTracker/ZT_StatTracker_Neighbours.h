@@ -10,6 +10,7 @@
 //
 // Threads: main thread.
 class Tolva_Message;
+struct ZT_Message_ApplyAttackScore;
 class ZT_EntityDamage_RequestVictim;
 class ZT_EntityDamage_ApplyToEntity;
 struct ZT_StatTracker_KillFacts;
@@ -270,8 +271,9 @@ public:
     // Stores a long shot as the local player's and answers the experience
     // of its long-shot rank.
     virtual int StoreLocalLongShot(float /*fDistance*/) { return 0; }
-    // Queues the HUD's shot-score notification of an attack's XP.
-    virtual void QueueShotScoreNotification(int /*iXP*/) {}
+    // Queues the HUD's shot-score notification of an attack and its XP
+    // (ZT_HUD_ShotScoreCallers.cpp).
+    virtual void QueueShotScoreNotification(ZT_Message_ApplyAttackScore const& rxMessage, int iXP);
     // The distance between a player info's actor and another actor: false
     // when either is missing.
     virtual bool GetDistanceToActor(unsigned int /*uPlayerInfo*/, unsigned int /*uActorGuid*/, float& /*rfOut*/) const

@@ -23,6 +23,7 @@
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_RewardNeighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -404,9 +405,11 @@ TEST_F(ZT_HUD_TutorialsTest, TriggerKindsFromTheTriggerList)
     System::RequestTutorialFromMessage(100u, false, false);
     EXPECT_TRUE(Queued(100));
 
-    // The statistic requests: type 3, type 4 below its mission, the second showing.
+    // The statistic requests: type 3 (through the rewards' default request),
+    // type 4 below its mission, the second showing.
     Later();
-    System::RequestTutorial_StatTracker(0xBBBBu);
+    ZT_StatTracker_RewardNeighbours xRewards;
+    xRewards.RequestTutorial(0xBBBBu);
     EXPECT_TRUE(Queued(104));
     EXPECT_FALSE(Queued(105));
     Later();
