@@ -41,9 +41,12 @@ public:
     // ribbons 144, range targets 145 and misses 146 by their hash;
     // ZT_HUD_PlayerFeedCallers.cpp) and its tutorial prompts.
     virtual void QueuePlayerFeedNotification(unsigned int uPrompt, unsigned int uTextHash, unsigned int uTableHash, int iValue);
-    virtual void RequestTutorialPrompt(unsigned int /*uPrompt*/, bool /*bFlag*/) {}
-    // The rewards' notification queue: (blueprint, reward type, value).
-    virtual void QueueRewardNotification(unsigned int /*uBlueprint*/, unsigned int /*uType*/, int /*iValue*/) {}
+    // A tutorial prompt's first or second showing, by default the tutorial
+    // triggers' request (ZT_HUD_RewardCallers.cpp).
+    virtual void RequestTutorialPrompt(unsigned int uPrompt, bool bSecondShowing);
+    // The rewards' notification queue: (blueprint, reward type, value); by
+    // default the HUD's reward notice without a level (ZT_HUD_RewardCallers.cpp).
+    virtual void QueueRewardNotification(unsigned int uBlueprint, unsigned int uType, int iValue);
     // Analytics: an XP award (earned, description hash, multiplier, XP
     // total) and a rank gained, reported by default
     // (ZT_StatTracker_ReconAnswers.cpp).

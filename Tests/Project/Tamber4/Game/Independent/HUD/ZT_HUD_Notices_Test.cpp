@@ -1,6 +1,7 @@
 // The AMP, rivalry, collectible and reward notices: which notifications are
 // made, which fields they carry and how formats from the texts are filled.
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_CommandPost_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_RewardNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientPickup_Neighbours.h"
@@ -351,6 +352,11 @@ TEST_F(ZT_HUD_NoticesTest, RewardsByType)
     auto const* pxIcon = static_cast<ZT_HUD_NotificationField_TiledTexture const*>(Front<Reward>()->GetField(1));
     ASSERT_NE(pxIcon, nullptr);
     EXPECT_EQ(pxIcon->GetParameterHash(), Tolva_GetHashID("SmallIcon1"));
+    Reward::GetNotificationHandler()->RemoveAllNotifications_Internal();
+    // The statistics' rank reward: no level, the rank-reward format.
+    ZT_StatTracker_Neighbours xStatistics;
+    xStatistics.QueueRewardNotification(0x9999u, 11, 12);
+    EXPECT_EQ(Text(Front<Reward>(), 2), L"Rank 12");
 }
 TEST_F(ZT_HUD_NoticesTest, TheEventDisplaysNoticesReachTheAMPAndRivalryPolicies)
 {

@@ -23,6 +23,7 @@
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_RewardNeighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -365,6 +366,19 @@ TEST_F(ZT_HUD_TutorialsTest, InstantRequests)
     System::RequestTutorial(97u, false, true);
     EXPECT_TRUE(Queued(97));
     EXPECT_EQ(m_xN.iViewerRequests, 1);
+}
+
+// The statistics' prompt requests are systemic ones by default.
+TEST_F(ZT_HUD_TutorialsTest, TheStatisticsPromptRequestsAreSystemic)
+{
+    Prompt(98);
+    Later();
+    ZT_StatTracker_Neighbours xStatistics;
+    xStatistics.RequestTutorialPrompt(98u, true); // the reminder before the first showing: nothing
+    EXPECT_FALSE(Queued(98));
+    xStatistics.RequestTutorialPrompt(98u, false);
+    EXPECT_TRUE(Queued(98));
+    EXPECT_NE(Sys().GetLastSystemicTriggerTime(), System::kfNeverTriggered);
 }
 
 TEST_F(ZT_HUD_TutorialsTest, TriggerKindsFromTheTriggerList)
