@@ -1,6 +1,7 @@
 // The tutorial triggers and the tutorial prompt policy: which requests get
 // through (time-out, showings, difficulty, kinds of trigger), what they
 // queue or open, and how a tutorial counts as shown or viewed.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -19,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -343,8 +345,11 @@ TEST_F(ZT_HUD_TutorialsTest, InstantRequests)
     EXPECT_EQ(Policy::GetInstantTutorialID(), GetPromptBPFromEnumValue(95));
     EXPECT_EQ(Queue().GetCount(), 0u);
     EXPECT_EQ(Sys().GetLastSystemicTriggerTime(), System::kfNeverTriggered);
+    ZT_BulletCam_Score_Neighbours xBulletCam; // the bullet camera waits while it shows
+    EXPECT_TRUE(xBulletCam.IsInstantTutorialShowing());
     // The viewer page clears it: shown once.
     Policy::SetInstantTutorialID(0);
+    EXPECT_FALSE(xBulletCam.IsInstantTutorialShowing());
     EXPECT_EQ(Settings().GetNumTimesTutorialPromptShown(95), 1u);
 
     // Without a viewer link, nothing.
@@ -379,6 +384,15 @@ TEST_F(ZT_HUD_TutorialsTest, TheStatisticsPromptRequestsAreSystemic)
     xStatistics.RequestTutorialPrompt(98u, false);
     EXPECT_TRUE(Queued(98));
     EXPECT_NE(Sys().GetLastSystemicTriggerTime(), System::kfNeverTriggered);
+
+    // So are the tagging system's, 20 seconds apart.
+    Prompt(99);
+    ZT_Tagging_Neighbours xTagging;
+    xTagging.RequestTutorial(99u, false, false);
+    EXPECT_FALSE(Queued(99));
+    Later();
+    xTagging.RequestTutorial(99u, false, false);
+    EXPECT_TRUE(Queued(99));
 }
 
 TEST_F(ZT_HUD_TutorialsTest, TriggerKindsFromTheTriggerList)
