@@ -391,7 +391,7 @@ void AwardAttackXP(Attack& rx)
     }
     if (rxState.m_iXPAwarded > 0)
     {
-        rxNeighbours.QueueShotScoreNotification(rxState.m_iXPAwarded);
+        rxNeighbours.QueueShotScoreNotification(p, rxState.m_iXPAwarded);
         RaiseAlone(144u, rxState.m_iXPAwarded);
     }
 }

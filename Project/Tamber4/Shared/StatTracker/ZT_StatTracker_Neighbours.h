@@ -10,6 +10,7 @@
 //
 // Threads: main thread.
 class Tolva_Message;
+struct ZT_Message_ApplyAttackScore;
 class ZT_EntityDamage_RequestVictim;
 class ZT_EntityDamage_ApplyToEntity;
 struct ZT_StatTracker_KillFacts;
@@ -40,9 +41,12 @@ public:
     // ribbons 144, range targets 145 and misses 146 by their hash;
     // ZT_HUD_PlayerFeedCallers.cpp) and its tutorial prompts.
     virtual void QueuePlayerFeedNotification(unsigned int uPrompt, unsigned int uTextHash, unsigned int uTableHash, int iValue);
-    virtual void RequestTutorialPrompt(unsigned int /*uPrompt*/, bool /*bFlag*/) {}
-    // The rewards' notification queue: (blueprint, reward type, value).
-    virtual void QueueRewardNotification(unsigned int /*uBlueprint*/, unsigned int /*uType*/, int /*iValue*/) {}
+    // A tutorial prompt's first or second showing, by default the tutorial
+    // triggers' request (ZT_HUD_RewardCallers.cpp).
+    virtual void RequestTutorialPrompt(unsigned int uPrompt, bool bSecondShowing);
+    // The rewards' notification queue: (blueprint, reward type, value); by
+    // default the HUD's reward notice without a level (ZT_HUD_RewardCallers.cpp).
+    virtual void QueueRewardNotification(unsigned int uBlueprint, unsigned int uType, int iValue);
     // Analytics: an XP award (earned, description hash, multiplier, XP
     // total) and a rank gained, reported by default
     // (ZT_StatTracker_ReconAnswers.cpp).
@@ -270,8 +274,9 @@ public:
     // Stores a long shot as the local player's and answers the experience
     // of its long-shot rank.
     virtual int StoreLocalLongShot(float /*fDistance*/) { return 0; }
-    // Queues the HUD's shot-score notification of an attack's XP.
-    virtual void QueueShotScoreNotification(int /*iXP*/) {}
+    // Queues the HUD's shot-score notification of an attack and its XP
+    // (ZT_HUD_ShotScoreCallers.cpp).
+    virtual void QueueShotScoreNotification(ZT_Message_ApplyAttackScore const& rxMessage, int iXP);
     // The distance between a player info's actor and another actor: false
     // when either is missing.
     virtual bool GetDistanceToActor(unsigned int /*uPlayerInfo*/, unsigned int /*uActorGuid*/, float& /*rfOut*/) const

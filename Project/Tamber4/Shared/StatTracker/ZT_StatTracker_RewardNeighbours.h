@@ -7,24 +7,28 @@
 // The defaults grant ribbons through ZT_StatTracker::AwardRibbon, report
 // the upgrade to analytics, send the swap to the local player's client actor
 // (ZT_StatTracker_PlayerAnswers.cpp), read the medical-item flag from the
-// local client player info and answer for the rest as a game without
-// them: nothing shown. Tests install recording ones.
+// local client player info, show the reward and progress notices and ask
+// for tutorials through the HUD (ZT_HUD_RewardCallers.cpp), and answer for
+// the rest as a game without them. Tests install recording ones.
 //
 // Threads: main thread.
+class Tolva_Value;
+
 class ZT_StatTracker_RewardNeighbours
 {
 public:
     virtual ~ZT_StatTracker_RewardNeighbours() = default;
 
     virtual void AwardRibbon(unsigned int uRibbon);
-    // The reward notification: (reward, type, XP or -1, medal tier or -1).
-    virtual void QueueRewardNotification(unsigned int /*uReward*/, unsigned int /*uType*/, int /*iXP*/, int /*iTier*/) {}
+    // The reward notification: (reward, type, XP or -1, medal tier or -1);
+    // by default the HUD's reward notice (ZT_HUD_RewardCallers.cpp).
+    virtual void QueueRewardNotification(unsigned int uReward, unsigned int uType, int iXP, int iTier);
     // A milestone: (reward, progress, target, type); integer or float sums.
-    virtual void QueueProgressNotification(unsigned int /*uReward*/, float /*fProgress*/, float /*fTarget*/,
-                                           unsigned int /*uType*/)
-    {
-    }
-    virtual void RequestTutorial(unsigned int /*uTutorialReward*/) {}
+    // By default the HUD's progress notice (ZT_HUD_RewardCallers.cpp).
+    virtual void QueueProgressNotification(unsigned int uReward, Tolva_Value const& rxProgress, Tolva_Value const& rxTarget,
+                                           unsigned int uType);
+    // By default the tutorial triggers' statistics request (ZT_HUD_RewardCallers.cpp).
+    virtual void RequestTutorial(unsigned int uTutorialReward);
     virtual void AddNewMedal() {}
     // Bit 9 of the local client player-info entity's client update (false
     // without one; ZT_StatTracker_ActorAnswers.cpp).

@@ -23,6 +23,8 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Rewards/Tolva_Rewards_System.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
@@ -315,6 +317,16 @@ struct MixedSum
             m_lInt += pxValue->GetInt();
     }
     float AsFloat() const { return m_bFloat ? m_fFloat : static_cast<float>(m_lInt); }
+    // An integer sum past the int range is clamped to it.
+    Tolva_Value AsValue() const
+    {
+        Tolva_Value xValue;
+        if (m_bFloat)
+            xValue.SetValue(m_fFloat);
+        else
+            xValue.SetValue(static_cast<int>(std::clamp<long long>(m_lInt, INT_MIN, INT_MAX)));
+        return xValue;
+    }
 };
 
 bool MilestoneReached(MixedSum const& xProgress, Tolva_Value const* pxThreshold)
@@ -694,7 +706,7 @@ void ZT_StatTracker::CheckAndQueueProgressNotification(unsigned int uRewardHash,
     }
     if (!MilestoneReached(xProgress, pxB->GetParameterValueByHashID(kuMilestoneBase + static_cast<unsigned>(k))))
         return;
-    N().QueueProgressNotification(uRewardHash, xProgress.AsFloat(), xTarget.AsFloat(), uType);
+    N().QueueProgressNotification(uRewardHash, xProgress.AsValue(), xTarget.AsValue(), uType);
     Shared_StatTracker::HandleEventImmediate(112u, 1, xBag);
 }
 

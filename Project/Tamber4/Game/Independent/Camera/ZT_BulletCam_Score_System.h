@@ -156,7 +156,8 @@ public:
     // The first-generation camera's force switch.
     virtual bool IsBulletCamForceEnabled();
     virtual bool IsMenuPausingGame() { return false; }
-    virtual bool IsInstantTutorialShowing() { return false; }
+    // By default the HUD tutorial notices' instant tutorial (ZT_BulletCam_Score_FrontEndAnswers.cpp).
+    virtual bool IsInstantTutorialShowing();
     // By default whether the in-game front end holds queued page requests
     // (ZT_BulletCam_Score_FrontEndAnswers.cpp).
     virtual bool IsFrontEndPageRequestActive();

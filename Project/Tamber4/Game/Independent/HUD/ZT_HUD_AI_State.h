@@ -44,8 +44,8 @@ public:
     virtual void GetFacts(Facts& rxFacts);
     // The player's triangulation value: the client player info keeps none, 0.
     virtual float GetTriangulationValue() { return 0.0f; }
-    // A statistics event of the local player (the scoring layer's hand-over, not built).
-    virtual void SendStatisticEvent(unsigned int /*uEvent*/, int /*iCount*/) {}
+    // A statistics event of the local player with its count (ZT_HUD_StatisticsAnswers.cpp).
+    virtual void SendStatisticEvent(unsigned int uEvent, int iCount);
     // The cover-blown analytics report with the player actor's recon data,
     // when the player actor exists (ZT_Recon_GameReports.cpp).
     virtual void ReportCoverBlown();

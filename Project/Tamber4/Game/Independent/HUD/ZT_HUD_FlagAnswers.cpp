@@ -1,5 +1,6 @@
 // The HUD's flag status notices by default: the client pickups tell the
-// event displays of a flag announced, returned home or taken, and the
+// event displays of a flag announced, returned home or taken, queue their
+// return warnings as AMP notices, and the
 // displays read the flag, the players' teams and the mode from the client
 // pickups, player infos, actors and the current game mode.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -11,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientPickup_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
 namespace ZT_HUD_FlagAnswers_Local
@@ -36,6 +38,15 @@ void ZT_ClientPickup_Neighbours::TellFlagReturned(ZT_ClientEntity_Pickup const& 
 void ZT_ClientPickup_Neighbours::TellFlagTaken(ZT_ClientEntity_Pickup const& rxFlag)
 {
     ZT_Actor_HUDEventDisplays::HandleFlagStatusChanged(false, false, false, rxFlag.GetGuid(), 0.0f, false);
+}
+
+// A flag return's format takes the number where others take a player's guid.
+void ZT_ClientPickup_Neighbours::QueueNotification(unsigned int uText, int iNumber)
+{
+    if (ZT_HUD_NotificationPolicy_AMP::FlagReturnNotification(uText))
+        ZT_HUD_NotificationPolicy_AMP::CreateAndQueueNotification(uText, static_cast<unsigned int>(iNumber), 0.0f);
+    else
+        ZT_HUD_NotificationPolicy_AMP::CreateAndQueueNotification(uText, 999u, static_cast<float>(iNumber));
 }
 
 // ---- the displays' side -------------------------------------------------------

@@ -592,8 +592,8 @@ void ZT_HUD_ScopeAid_Neighbours::Set(ZT_HUD_ScopeAid_Neighbours* pxNeighbours)
     ZT_HUD_ScopeAid_Local::g_pxNeighbours = pxNeighbours;
 }
 
-// The player, shot, entity, ray, game-mode, mission and clock answers are
-// ZT_HUD_ScopeAid_WorldAnswers.cpp's.
+// The player, shot, entity, ray, game-mode, mission and clock answers and the
+// scope hits' drawing are ZT_HUD_ScopeAid_WorldAnswers.cpp's.
 bool ZT_HUD_ScopeAid_Neighbours::IsContainerDamageableAtPart(unsigned int, unsigned int) { return false; }
 unsigned int ZT_HUD_ScopeAid_Neighbours::GetSpecialVehicles(SpecialVehicle const*& rpxList)
 {
@@ -606,5 +606,4 @@ Tolva_Vector_2 ZT_HUD_ScopeAid_Neighbours::ProjectToScreen(Tolva_Vector_3 const&
     ZT_Maths::ProjectWorldSpaceCoordinatesToScreenSpace(xPoint);
     return Tolva_Vector_2(xPoint.x, xPoint.y);
 }
-void ZT_HUD_ScopeAid_Neighbours::RenderScopeHitIndicators() {}
 float ZT_HUD_ScopeAid_Neighbours::GetStereoOffset() { return 0.0f; }

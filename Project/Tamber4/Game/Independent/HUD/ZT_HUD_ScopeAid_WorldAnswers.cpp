@@ -23,6 +23,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Options.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerDraw.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
@@ -281,4 +282,11 @@ bool ZT_HUD_ScopeAid_Neighbours::HasActorTag(unsigned int uGuid)
         if (pxTag->GetTargetGuid() == uGuid && pxTag->GetKind() == ZT_Tag::kuKindActor)
             return true;
     return false;
+}
+
+// The scope hits are the live HUD handler's; without one nothing is drawn.
+void ZT_HUD_ScopeAid_Neighbours::RenderScopeHitIndicators()
+{
+    if (ZT_Actor_HUDHandler* const pxHandler = ZT_Actor_HUDHandler::GetLive())
+        pxHandler->RenderScopeHitIndicators();
 }

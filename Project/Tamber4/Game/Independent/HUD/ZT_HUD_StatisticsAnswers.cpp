@@ -1,11 +1,12 @@
-// The HUD's default answers that reach the statistics: the gauges' and event
-// displays' statistics events, the flag notices' experience, and the
+// The HUD's default answers that reach the statistics: the gauges', event
+// displays' and AI-state text's statistics events, the flag notices' experience, and the
 // statistics' killer display, which is the event displays' killer record
 // that the respawn screen's console commands read, and the statistics
 // commands' wave index, the event displays' clamped wave.
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -16,6 +17,8 @@
 void ZT_HUD_GaugeNeighbours::RaiseStatisticsEvent(unsigned int uEvent) { Shared_StatTracker::HandleEvent(uEvent, 1); }
 
 void ZT_HUD_EventNeighbours::RaiseStatisticsEvent(unsigned int uEvent) { Shared_StatTracker::HandleEvent(uEvent, 1); }
+
+void ZT_HUD_AI_StateNeighbours::SendStatisticEvent(unsigned int uEvent, int iCount) { Shared_StatTracker::HandleEvent(uEvent, iCount); }
 
 // The event at once, then the experience it awarded, counted unscaled.
 void ZT_HUD_EventNeighbours::AwardFlagExperience(unsigned int uEvent)

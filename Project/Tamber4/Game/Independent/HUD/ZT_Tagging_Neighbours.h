@@ -185,7 +185,9 @@ public:
     // Through the HUD's action-prompt policy.
     virtual void QueuePrompt(unsigned int uPrompt);
     virtual void RemovePrompt(unsigned int uPrompt);
-    virtual void RequestTutorial(unsigned int /*uTutorial*/, bool /*bFirst*/, bool /*bSecond*/) {}
+    // A prompt's first or second showing (never instant here): by default the
+    // tutorial triggers' systemic request.
+    virtual void RequestTutorial(unsigned int uTutorial, bool bSecondShowing, bool bInstant);
     // Analytics: an object or environment tag by the local player.
     virtual void ReportTag(unsigned int /*uTarget*/, bool /*bEnvironment*/, Tolva_Vector_3 const& /*xPosition*/) {}
 

@@ -22,6 +22,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -343,6 +344,11 @@ void ZT_Tagging_Neighbours::QueuePrompt(unsigned int uPrompt)
 }
 
 void ZT_Tagging_Neighbours::RemovePrompt(unsigned int uPrompt) { ZT_HUD_NotificationPolicy_ActionPrompt::RemoveNotification(static_cast<int>(uPrompt)); }
+
+void ZT_Tagging_Neighbours::RequestTutorial(unsigned int uTutorial, bool bSecondShowing, bool bInstant)
+{
+    ZT_HUD_TutorialTriggerSystem::RequestTutorial(uTutorial, bSecondShowing, bInstant);
+}
 
 bool ZT_Tagging_Neighbours::TestTaggingLOS(Tolva_Vector_3 const& xPosition, Tolva_Vector_3 const& xDirection, unsigned int uIgnore,
                                            unsigned int uFlags, LOSResult& rxOut)

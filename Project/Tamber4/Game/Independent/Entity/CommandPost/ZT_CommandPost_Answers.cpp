@@ -1,5 +1,5 @@
 // What the actors, squads, spawners and the game mode ask of command posts,
-// answered by the posts.
+// answered by the posts, and the client posts' HUD notices, the AMP notices'.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_ClientEntity_CommandPostVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_CommandPost_Neighbours.h"
@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SpawnManager_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_Spawning_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 
 bool ZT_ServerActor_DeathNeighbours::IsInCommandPostVolume(Tolva_Vector_3 const& rxPoint)
 {
@@ -87,4 +88,11 @@ void ZT_GameMode_Neighbours::ResetClientCommandPostsState()
     Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_CommandPostVolume> xIt(ZT_ClientEntity_CommandPostVolume::GetList(), true);
     for (; xIt.GetCurrent(); xIt.Next())
         xIt.GetCurrent()->ResetState();
+}
+
+void ZT_CommandPost_Neighbours::ClearNotifications() { ZT_HUD_NotificationPolicy_AMP::RemoveAllNotifications(); }
+
+void ZT_CommandPost_Neighbours::QueueNotification(unsigned int uHash)
+{
+    ZT_HUD_NotificationPolicy_AMP::CreateAndQueueNotification(uHash, 999u, 0.0f);
 }

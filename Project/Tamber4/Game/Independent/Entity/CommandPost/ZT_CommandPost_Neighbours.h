@@ -83,8 +83,10 @@ public:
     virtual void ForwardToClient(Tolva_Message const& rxMessage, unsigned int uGuid);
 
     // Client side.
-    virtual void ClearNotifications() {}
-    virtual void QueueNotification(unsigned int /*uHash*/) {}
+    // The HUD notices go through the AMP notices, with no player and no
+    // value (ZT_CommandPost_Answers.cpp).
+    virtual void ClearNotifications();
+    virtual void QueueNotification(unsigned int uHash);
     virtual void PlaySound(unsigned int uHash);
 
     // Null installs the default.

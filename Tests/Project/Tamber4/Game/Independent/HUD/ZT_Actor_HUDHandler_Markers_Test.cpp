@@ -29,6 +29,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopeAid_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HeavyUnitTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -1161,6 +1162,11 @@ TEST_F(HUDMarkers, ScopeHitIndicatorsTurnOneImageToEachHit)
     EXPECT_FLOAT_EQ(xImage.afRotations[0], rxGauges.GetScopeHitIndicators()[0].fAngle);
     EXPECT_FLOAT_EQ(xImage.afRotations[1], rxGauges.GetScopeHitIndicators()[1].fAngle);
     EXPECT_NE(xImage.afRotations[0], xImage.afRotations[1]);
+
+    // The scope aid's default asks the live handler, this one.
+    ZT_HUD_ScopeAid_Neighbours xScopeAid;
+    xScopeAid.RenderScopeHitIndicators();
+    EXPECT_EQ(xImage.afRotations.size(), 4u);
 
     // A widget that is not an image draws nothing.
     RecordingGroup xNotAnImage;

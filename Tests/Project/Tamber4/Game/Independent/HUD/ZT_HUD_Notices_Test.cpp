@@ -1,5 +1,10 @@
 // The AMP, rivalry, collectible and reward notices: which notifications are
 // made, which fields they carry and how formats from the texts are filled.
+#include "Project/Tamber4/Game/Independent/Entity/CommandPost/ZT_CommandPost_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_RewardNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientPickup_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
@@ -146,6 +151,14 @@ TEST_F(ZT_HUD_NoticesTest, AMPReplacementValuesAndFlagReturns)
     Set(*Tolva_Blueprint_System::GetBlueprintByHashID(ZT_HUD_Notification::GetBlueprintTypeHash(), 0x8274FAA7u), AMP::kuMessageTextParam, 0x11u);
     AMP::CreateAndQueueNotification(0xEF011A1Eu, 42u, 1.0f);
     EXPECT_EQ(Text(Front<AMP>(), 0), L"Flag returned by 42");
+    // A client flag's return warning fills the format with its seconds; another text takes them as the value.
+    ZT_ClientPickup_Neighbours xPickups;
+    xPickups.QueueNotification(0xEF011A1Eu, 30);
+    EXPECT_EQ(Text(Front<AMP>(), 0), L"Flag returned by 30");
+    AMP::RemoveAllNotifications();
+    xPickups.QueueNotification(0x1234u, 40);
+    EXPECT_EQ(Text(Front<AMP>(), 2), L"+40");
+    AMP::RemoveAllNotifications();
     AMP::CreateAndQueueNotification(0x8274FAA7u, 42u, 1.0f);
     EXPECT_EQ(Text(Front<AMP>(), 0), L"Flag returned by %ls");
     EXPECT_EQ(AMP::GetNotificationHandler()->GetCount(), 1u); // the CTF rule removed the first
@@ -167,6 +180,23 @@ TEST_F(ZT_HUD_NoticesTest, AMPReplacementValuesAndFlagReturns)
     Rivalry::CreateAndQueueNotification(0x4321u);
     Rivalry::CreateAndQueueNotification(0x9999u); // no blueprint
     EXPECT_EQ(Rivalry::GetNotificationHandler()->GetCount(), 1u);
+}
+
+// A client command post's notices are AMP notices by default: queued with
+// no player and no value, and cleared together.
+TEST_F(ZT_HUD_NoticesTest, TheCommandPostsNoticesAreAMPNotices)
+{
+    HUD(0x5919B5A4u);
+    HUD(0x0936B6A1u);
+    ZT_CommandPost_Neighbours xPosts;
+    xPosts.QueueNotification(0x5919B5A4u);
+    xPosts.QueueNotification(0x0936B6A1u);
+    xPosts.QueueNotification(0x7777u); // no blueprint: none
+    ASSERT_EQ(AMP::GetNotificationHandler()->GetCount(), 2u);
+    EXPECT_EQ(Text(Front<AMP>(), 1), L"<none>"); // no player's name
+    EXPECT_EQ(Text(Front<AMP>(), 2), L"<none>"); // no value
+    xPosts.ClearNotifications();
+    EXPECT_EQ(AMP::GetNotificationHandler()->GetCount(), 0u);
 }
 
 // By default the collectible's blueprint is the loaded "collectibles"
@@ -228,6 +258,14 @@ TEST_F(ZT_HUD_NoticesTest, CollectiblePickUpsAndProgress)
     EXPECT_EQ(m_xN.iPopUpIndex, 4);
     EXPECT_EQ(Collectible::GetNotificationHandler()->GetCount(), 0u);
 
+    // A client actor's pick-up reaches this notice by default; a type past 8 makes none.
+    ZT_ClientActor_MessageNeighbours xActorDefault;
+    xActorDefault.QueueCollectibleNotification(9, 4);
+    EXPECT_EQ(Collectible::GetNotificationHandler()->GetCount(), 0u);
+    xActorDefault.QueueCollectibleNotification(2, 4);
+    EXPECT_EQ(Collectible::GetNotificationHandler()->GetCount(), 1u);
+    Collectible::SetPopupCollectibleData();
+
     // Progress: floats, integers, a zero maximum, other reward types.
     Set(HUD(Collectible::kuProgressBlueprint), "AllowDuplicates", true);
     Tolva_Blueprint& rxAchievement = Add(Reward::kuStatsType, 0x8888u);
@@ -248,6 +286,16 @@ TEST_F(ZT_HUD_NoticesTest, CollectiblePickUpsAndProgress)
     Collectible::CreateAndQueueNotification(&rxAchievement, xValue, xMaximum, 3);
     Collectible::CreateAndQueueNotification(nullptr, xValue, xMaximum, 6);
     EXPECT_EQ(Collectible::GetNotificationHandler()->GetCount(), 0u);
+
+    // The rewards' milestone reaches it by default through the reward's
+    // statistics blueprint; an unknown reward shows nothing.
+    ZT_StatTracker_RewardNeighbours xRewards;
+    xMaximum.SetValue(8);
+    xRewards.QueueProgressNotification(0x8889u, xValue, xMaximum, 6);
+    EXPECT_EQ(Collectible::GetNotificationHandler()->GetCount(), 0u);
+    xRewards.QueueProgressNotification(0x8888u, xValue, xMaximum, 6);
+    ASSERT_EQ(Collectible::GetNotificationHandler()->GetCount(), 1u);
+    EXPECT_EQ(Text(Front<Collectible>(), 3), L"3/8");
 }
 
 TEST_F(ZT_HUD_NoticesTest, RewardsByType)
@@ -294,6 +342,21 @@ TEST_F(ZT_HUD_NoticesTest, RewardsByType)
     Reward::CreateAndQueueNotification(0x9999u, 12, 0, 0);
     EXPECT_EQ(Int(Front<Reward>(), 3), 12);
     EXPECT_EQ(Front<Reward>()->GetField(0), nullptr);
+    Reward::GetNotificationHandler()->RemoveAllNotifications_Internal();
+
+    // The rewards' default: a medal's XP is the count, its tier the level icon.
+    ZT_StatTracker_RewardNeighbours xRewards;
+    xRewards.QueueRewardNotification(0x9999u, 4, 7, 2);
+    ASSERT_EQ(Reward::GetNotificationHandler()->GetCount(), 1u);
+    EXPECT_EQ(Text(Front<Reward>(), 2), L"x7");
+    auto const* pxIcon = static_cast<ZT_HUD_NotificationField_TiledTexture const*>(Front<Reward>()->GetField(1));
+    ASSERT_NE(pxIcon, nullptr);
+    EXPECT_EQ(pxIcon->GetParameterHash(), Tolva_GetHashID("SmallIcon1"));
+    Reward::GetNotificationHandler()->RemoveAllNotifications_Internal();
+    // The statistics' rank reward: no level, the rank-reward format.
+    ZT_StatTracker_Neighbours xStatistics;
+    xStatistics.QueueRewardNotification(0x9999u, 11, 12);
+    EXPECT_EQ(Text(Front<Reward>(), 2), L"Rank 12");
 }
 TEST_F(ZT_HUD_NoticesTest, TheEventDisplaysNoticesReachTheAMPAndRivalryPolicies)
 {

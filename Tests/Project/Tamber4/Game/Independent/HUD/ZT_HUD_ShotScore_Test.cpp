@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
@@ -202,5 +203,23 @@ TEST_F(ZT_HUD_ShotScoreTest, GameModesLongShotsAndAdversarialCallouts)
     Shot::InterpretAttackScoreMessage(xAll);
     for (unsigned int const uSlot : auSlots)
         EXPECT_FALSE(Shot::IsActive(uSlot)) << uSlot;
+}
+} // namespace zt_hud_shot_score_test
+
+namespace zt_hud_shot_score_test
+{
+// The statistics' default hands an attack that earned experience to these
+// notices with its message.
+TEST_F(ZT_HUD_ShotScoreTest, TheStatisticsDefaultQueuesTheAttacksNotice)
+{
+    Callout(1, true, 10, 0x20u);
+    Start();
+    ZT_Message_ApplyAttackScore xMessage;
+    xMessage.m_fDistance = 40.0f;
+    ZT_StatTracker_Neighbours xStatistics;
+    xStatistics.QueueShotScoreNotification(xMessage, 75);
+    ASSERT_EQ(Shot::GetNotificationHandler()->GetCount(), 1u);
+    EXPECT_EQ(Text(0), L"40.0 m");
+    EXPECT_EQ(Text(3), L"+75 XP");
 }
 } // namespace zt_hud_shot_score_test

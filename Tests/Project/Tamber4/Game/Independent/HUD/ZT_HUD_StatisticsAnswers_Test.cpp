@@ -5,6 +5,7 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
@@ -59,6 +60,16 @@ TEST_F(HUDStatisticsAnswers, TheGaugesAndEventDisplaysRaiseTheirEventsOnce)
         rxCase.pfnRaise(xGauges, xEvents);
         EXPECT_EQ(g_axEvents, (std::vector<std::pair<unsigned int, int>>{{rxCase.uEvent, 1}})) << rxCase.szName;
     }
+}
+
+// The AI-state text's heard and cover-blown events reach the store with their count.
+TEST_F(HUDStatisticsAnswers, TheAIStateTextsEventsCarryTheirCount)
+{
+    ZT_HUD_AI_StateNeighbours xAIState;
+    xAIState.SendStatisticEvent(116, 1);
+    xAIState.SendStatisticEvent(147, 1);
+    xAIState.SendStatisticEvent(116, 3);
+    EXPECT_EQ(g_axEvents, (std::vector<std::pair<unsigned int, int>>{{116, 1}, {147, 1}, {116, 3}}));
 }
 
 TEST_F(HUDStatisticsAnswers, TheStatisticsKillerDisplayIsTheKillerRecordWithThePlayersName)

@@ -1,6 +1,7 @@
 // The tutorial triggers and the tutorial prompt policy: which requests get
 // through (time-out, showings, difficulty, kinds of trigger), what they
 // queue or open, and how a tutorial counts as shown or viewed.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -19,10 +20,13 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_RewardNeighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -341,8 +345,11 @@ TEST_F(ZT_HUD_TutorialsTest, InstantRequests)
     EXPECT_EQ(Policy::GetInstantTutorialID(), GetPromptBPFromEnumValue(95));
     EXPECT_EQ(Queue().GetCount(), 0u);
     EXPECT_EQ(Sys().GetLastSystemicTriggerTime(), System::kfNeverTriggered);
+    ZT_BulletCam_Score_Neighbours xBulletCam; // the bullet camera waits while it shows
+    EXPECT_TRUE(xBulletCam.IsInstantTutorialShowing());
     // The viewer page clears it: shown once.
     Policy::SetInstantTutorialID(0);
+    EXPECT_FALSE(xBulletCam.IsInstantTutorialShowing());
     EXPECT_EQ(Settings().GetNumTimesTutorialPromptShown(95), 1u);
 
     // Without a viewer link, nothing.
@@ -364,6 +371,28 @@ TEST_F(ZT_HUD_TutorialsTest, InstantRequests)
     System::RequestTutorial(97u, false, true);
     EXPECT_TRUE(Queued(97));
     EXPECT_EQ(m_xN.iViewerRequests, 1);
+}
+
+// The statistics' prompt requests are systemic ones by default.
+TEST_F(ZT_HUD_TutorialsTest, TheStatisticsPromptRequestsAreSystemic)
+{
+    Prompt(98);
+    Later();
+    ZT_StatTracker_Neighbours xStatistics;
+    xStatistics.RequestTutorialPrompt(98u, true); // the reminder before the first showing: nothing
+    EXPECT_FALSE(Queued(98));
+    xStatistics.RequestTutorialPrompt(98u, false);
+    EXPECT_TRUE(Queued(98));
+    EXPECT_NE(Sys().GetLastSystemicTriggerTime(), System::kfNeverTriggered);
+
+    // So are the tagging system's, 20 seconds apart.
+    Prompt(99);
+    ZT_Tagging_Neighbours xTagging;
+    xTagging.RequestTutorial(99u, false, false);
+    EXPECT_FALSE(Queued(99));
+    Later();
+    xTagging.RequestTutorial(99u, false, false);
+    EXPECT_TRUE(Queued(99));
 }
 
 TEST_F(ZT_HUD_TutorialsTest, TriggerKindsFromTheTriggerList)
@@ -404,9 +433,11 @@ TEST_F(ZT_HUD_TutorialsTest, TriggerKindsFromTheTriggerList)
     System::RequestTutorialFromMessage(100u, false, false);
     EXPECT_TRUE(Queued(100));
 
-    // The statistic requests: type 3, type 4 below its mission, the second showing.
+    // The statistic requests: type 3 (through the rewards' default request),
+    // type 4 below its mission, the second showing.
     Later();
-    System::RequestTutorial_StatTracker(0xBBBBu);
+    ZT_StatTracker_RewardNeighbours xRewards;
+    xRewards.RequestTutorial(0xBBBBu);
     EXPECT_TRUE(Queued(104));
     EXPECT_FALSE(Queued(105));
     Later();

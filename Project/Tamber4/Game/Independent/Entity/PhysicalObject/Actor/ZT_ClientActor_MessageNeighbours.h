@@ -143,7 +143,8 @@ public:
     // the local player's player-feed notice (141: item and quantity).
     virtual void GiveWeapon(ZT_ClientEntity_Actor& rxActor, unsigned int uType, unsigned int uSlot, unsigned int uCount);
     virtual void GiveItem(ZT_ClientEntity_Actor& rxActor, unsigned int uItem, unsigned int uQuantity);
-    virtual void ShowPickupNotice(ZT_ClientEntity_Actor&, unsigned int /*uNotice*/, unsigned int /*uItem*/, unsigned int /*uQuantity*/) {}
+    // By default a line of the HUD's player feed (ZT_ClientActor_NoticeAnswers.cpp).
+    virtual void ShowPickupNotice(ZT_ClientEntity_Actor& rxActor, unsigned int uNotice, unsigned int uItem, unsigned int uQuantity);
     // Touch the flag: the local player's camera follows the zone the flag's
     // team controls (false: no such zone).
     virtual bool AttachCameraToFlagZone(ZT_ClientEntity_Actor&, unsigned int /*uTeam*/) { return false; }
@@ -155,7 +156,8 @@ public:
     // sound and notice).
     virtual unsigned int FindCollectibleBlueprint(unsigned int uType, int iId);
     virtual void NewCollectiblesFound(unsigned int uCollectible, unsigned int uType, unsigned int uLevel);
-    virtual void QueueCollectibleNotification(unsigned int /*uType*/, int /*iId*/) {}
+    // By default the HUD's collectible notice of (type, id) (ZT_ClientActor_NoticeAnswers.cpp).
+    virtual void QueueCollectibleNotification(unsigned int uType, int iId);
     virtual bool AreNotificationsSuppressed() { return false; }
     virtual void QueueNotification(unsigned int /*uNotification*/) {}
 

@@ -23,8 +23,9 @@ public:
     virtual void AnnounceFlagStatus(ZT_ClientEntity_Pickup const& rxFlag);
     virtual void TellFlagReturned(ZT_ClientEntity_Pickup const& rxFlag);
     virtual void TellFlagTaken(ZT_ClientEntity_Pickup const& rxFlag);
-    // An adversarial-play notification with a number.
-    virtual void QueueNotification(unsigned int /*uText*/, int /*iNumber*/) {}
+    // An adversarial-play notification with a number: by default the AMP
+    // notice, the number filling a flag return's format (ZT_HUD_FlagAnswers.cpp).
+    virtual void QueueNotification(unsigned int uText, int iNumber);
     // An effect at the pose (played once, or running until stopped): its
     // handle, 0 for none; Move follows a running one.
     virtual unsigned int StartEffect(unsigned int uHash, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
