@@ -382,6 +382,17 @@ bool Tolva_Lobby::FindPlayerIndex(Tolva_ReliableConnectionID uID, unsigned int& 
     return false;
 }
 
+bool Tolva_Lobby::FindPlayerIndex(Tolva_Lobby_Player const* pxPlayer, unsigned int& ruIndex) const
+{
+    for (unsigned int u = 0; pxPlayer && u < m_uNumPlayers; ++u)
+        if (m_apxPlayers[u] == pxPlayer)
+        {
+            ruIndex = u;
+            return true;
+        }
+    return false;
+}
+
 Tolva_Lobby_Player* Tolva_Lobby::FindPlayerBySlot(unsigned int uSlot) const
 {
     for (unsigned int u = 0; u < m_uNumPlayers; ++u)

@@ -149,6 +149,9 @@ public:
     Tolva_Lobby_Player* FindPlayerByNetID(unsigned char const (&aucID)[16]) const;
     Tolva_Lobby_Player* FindPlayerByGuid(unsigned int uGuid) const;
     bool FindPlayerIndex(Tolva_ReliableConnectionID uID, unsigned int& ruIndex) const;
+    // The index of that very player among the lobby's players (false for
+    // none, or one the lobby does not hold).
+    bool FindPlayerIndex(Tolva_Lobby_Player const* pxPlayer, unsigned int& ruIndex) const;
     Tolva_Lobby_Player* FindPlayerByIndex(unsigned int uIndex) const { return uIndex < m_uNumPlayers ? m_apxPlayers[uIndex] : nullptr; }
     Tolva_Lobby_Player* FindPlayerBySlot(unsigned int uSlot) const;
     Tolva_Lobby_Player* GetLocalPlayer() const { return m_pxLocalPlayer; }

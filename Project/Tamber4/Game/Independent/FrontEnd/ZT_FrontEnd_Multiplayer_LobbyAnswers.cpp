@@ -63,10 +63,8 @@ ZT_Lobby_Server_Data const* ZT_FrontEnd_Multiplayer_Neighbours::GetLobbyServerDa
 int ZT_FrontEnd_Multiplayer_Neighbours::GetLocalLobbyPlayerIndex() const
 {
     Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
-    for (unsigned int u = 0; pxLobby && u < pxLobby->GetNumPlayers(); ++u)
-        if (pxLobby->FindPlayerByIndex(u) == pxLobby->GetLocalPlayer())
-            return static_cast<int>(u);
-    return -1;
+    unsigned int uIndex = 0;
+    return pxLobby && pxLobby->FindPlayerIndex(pxLobby->GetLocalPlayer(), uIndex) ? static_cast<int>(uIndex) : -1;
 }
 unsigned int ZT_FrontEnd_Multiplayer_Neighbours::GetLobbyPlayerRank(unsigned int uIndex) const
 {

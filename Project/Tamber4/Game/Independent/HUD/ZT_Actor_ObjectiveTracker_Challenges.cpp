@@ -277,11 +277,8 @@ bool ZT_Actor_ObjectiveTracker_Neighbours::SendChallengeReport(unsigned char con
 unsigned char ZT_Actor_ObjectiveTracker_Neighbours::GetLobbyPlayerIndex()
 {
     Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
-    Tolva_Lobby_Player const* const pxLocal = pxLobby ? pxLobby->GetLocalPlayer() : nullptr;
-    for (unsigned int u = 0; pxLocal && u < pxLobby->GetNumPlayers(); ++u)
-        if (pxLobby->FindPlayerByIndex(u) == pxLocal)
-            return static_cast<unsigned char>(u);
-    return 0;
+    unsigned int uIndex = 0;
+    return pxLobby && pxLobby->FindPlayerIndex(pxLobby->GetLocalPlayer(), uIndex) ? static_cast<unsigned char>(uIndex) : 0;
 }
 
 float ZT_Actor_ObjectiveTracker_Neighbours::GetStatisticValue(unsigned int uStatistic)

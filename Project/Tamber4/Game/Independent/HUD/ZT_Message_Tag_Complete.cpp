@@ -35,9 +35,20 @@ void ZT_Message_Tag_Complete::Encode(unsigned char (&aucOut)[kuSize]) const
 
 bool ZT_Message_Tag_Complete::Decode(void const* pData, unsigned int uSize, unsigned int uSender, bool bFromServer)
 {
+    return Read(pData, uSize, uSender, bFromServer, true);
+}
+
+bool ZT_Message_Tag_Complete::DecodeQuietly(void const* pData, unsigned int uSize, unsigned int uSender, bool bFromServer)
+{
+    return Read(pData, uSize, uSender, bFromServer, false);
+}
+
+bool ZT_Message_Tag_Complete::Read(void const* pData, unsigned int uSize, unsigned int uSender, bool bFromServer, bool bReport)
+{
     if (!pData || uSize != kuSize)
     {
-        Tolva_CommandConsole::Printf("Tag message: %u bytes, %u expected; dropped\n", uSize, kuSize);
+        if (bReport)
+            Tolva_CommandConsole::Printf("Tag message: %u bytes, %u expected; dropped\n", uSize, kuSize);
         return false;
     }
     unsigned char const* const pucData = static_cast<unsigned char const*>(pData);
@@ -50,17 +61,20 @@ bool ZT_Message_Tag_Complete::Decode(void const* pData, unsigned int uSize, unsi
     unsigned char const ucNewFlags = pucData[32];
     if (!IsFinite(xNewPosition) || !IsFinite(xNewNormal))
     {
-        Tolva_CommandConsole::Printf("Tag message: position or normal not finite; dropped\n");
+        if (bReport)
+            Tolva_CommandConsole::Printf("Tag message: position or normal not finite; dropped\n");
         return false;
     }
     if (ucNewFlags & kucReserved)
     {
-        Tolva_CommandConsole::Printf("Tag message: reserved flag bit set; dropped\n");
+        if (bReport)
+            Tolva_CommandConsole::Printf("Tag message: reserved flag bit set; dropped\n");
         return false;
     }
     if (!bFromServer && uNewOwner != uSender)
     {
-        Tolva_CommandConsole::Printf("Tag message: owner %u claimed by player %u; dropped\n", uNewOwner, uSender);
+        if (bReport)
+            Tolva_CommandConsole::Printf("Tag message: owner %u claimed by player %u; dropped\n", uNewOwner, uSender);
         return false;
     }
     uTarget = uNewTarget;

@@ -37,4 +37,10 @@ struct ZT_Message_Tag_Complete
     // is the sender's claim (uSender: the sending peer's player guid;
     // bFromServer: the server sent or relayed it and may name any owner).
     bool Decode(void const* pData, unsigned int uSize, unsigned int uSender, bool bFromServer);
+    // Decode's checks without its console line: for a second look at a
+    // message whose own reader reports what it refuses.
+    bool DecodeQuietly(void const* pData, unsigned int uSize, unsigned int uSender, bool bFromServer);
+
+private:
+    bool Read(void const* pData, unsigned int uSize, unsigned int uSender, bool bFromServer, bool bReport);
 };

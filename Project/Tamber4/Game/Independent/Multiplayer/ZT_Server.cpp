@@ -12,25 +12,21 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
-#include <cstring>
-
 void ZT_Server::RecordPlayersFirstTag(Tolva_Message const& rxMessage)
 {
-    // Only a whole tag its own player sent; the relay checks and refuses the
-    // rest. The record is the player's first tag of that enemy.
-    if (!rxMessage.pData || rxMessage.uDataSize != ZT_Message_Tag_Complete::kuSize || rxMessage.uTargetGuid != TOLVA_MSGTARGET_SERVER)
+    // Only a whole tag its own player sent, read with the relay's checks
+    // (the relay reports and refuses the rest): a tag it drops as damaged
+    // records nothing either. The record is the player's first tag of that
+    // enemy.
+    using Tag = ZT_Message_Tag_Complete;
+    Tag xTag;
+    if (rxMessage.uTargetGuid != TOLVA_MSGTARGET_SERVER ||
+        !xTag.DecodeQuietly(rxMessage.pData, rxMessage.uDataSize, rxMessage.uEntityGuid, false))
         return;
-    unsigned char const* const pucData = static_cast<unsigned char const*>(rxMessage.pData);
-    unsigned int uTarget = 0;
-    unsigned int uOwner = 0;
-    std::memcpy(&uTarget, pucData, sizeof uTarget);
-    std::memcpy(&uOwner, pucData + 4, sizeof uOwner);
-    unsigned char const ucFlags = pucData[32];
-    unsigned char const ucFirstTag = ZT_Message_Tag_Complete::kucAdd | ZT_Message_Tag_Complete::kucByPlayer;
-    if (uOwner != rxMessage.uEntityGuid || (ucFlags & ucFirstTag) != ucFirstTag ||
-        (ucFlags & (ZT_Message_Tag_Complete::kucEnvironment | ZT_Message_Tag_Complete::kucRelayed | ZT_Message_Tag_Complete::kucReserved)))
+    unsigned char const ucFirstTag = Tag::kucAdd | Tag::kucByPlayer;
+    if ((xTag.ucFlags & ucFirstTag) != ucFirstTag || (xTag.ucFlags & (Tag::kucEnvironment | Tag::kucRelayed)))
         return;
-    ZT_Server_Neighbours::Get().RecordFirstTag(uOwner, uTarget);
+    ZT_Server_Neighbours::Get().RecordFirstTag(xTag.uOwner, xTag.uTarget);
 }
 
 bool ZT_Server::MessageHandler(Tolva_Message const* pxMessage)

@@ -1,6 +1,7 @@
 // The online API manager's levels with a test back end in the factories,
 // and the lobby's self-contained pieces: reason tables, latency bars, the
 // host score, the blacklist ring, the search filter, the password block.
+#include "Tests/Support/Tolva_TestLobbyBackend.h"
 #include "Tests/Support/Tolva_TestOnlineBackend.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
@@ -218,5 +219,38 @@ TEST(Tolva_Lobby_Pieces, MessageLengths)
     for (unsigned short us = 0; us < 12; ++us)
         EXPECT_EQ(Tolva_Lobby_System::GetMessageLength(us), aiLengths[us]);
     EXPECT_EQ(Tolva_Lobby_System::GetMessageLength(12), -1);
+}
+
+// A player's index is its place among the lobby's players, found by the
+// player itself (not by its connection); none for no player or another
+// lobby's, and the places close up when a player leaves.
+TEST(Tolva_Lobby_Pieces, APlayersIndexIsItsPlaceAmongTheLobbysPlayers)
+{
+    Tolva_TestLobby xLobby(8, 0, nullptr, nullptr, false);
+    Tolva_TestLobby xOther(8, 0, nullptr, nullptr, false);
+    xLobby.PostCreate();
+    xOther.PostCreate();
+    Tolva_Lobby_Player* apxPlayers[3] = {};
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        Tolva_Lobby_PlayerData xData;
+        xData.uConnectionID = 10 + u;
+        apxPlayers[u] = xLobby.AddPlayer(xData);
+        ASSERT_NE(apxPlayers[u], nullptr);
+    }
+    Tolva_Lobby_PlayerData xData;
+    xData.uConnectionID = 11;   // the same connection as the lobby's second player
+    Tolva_Lobby_Player const* const pxElsewhere = xOther.AddPlayer(xData);
+    ASSERT_NE(pxElsewhere, nullptr);
+    unsigned int uIndex = 99;
+    EXPECT_TRUE(xLobby.FindPlayerIndex(static_cast<Tolva_Lobby_Player const*>(apxPlayers[2]), uIndex));
+    EXPECT_EQ(uIndex, 2u);
+    uIndex = 99;
+    EXPECT_FALSE(xLobby.FindPlayerIndex(static_cast<Tolva_Lobby_Player const*>(nullptr), uIndex));
+    EXPECT_FALSE(xLobby.FindPlayerIndex(pxElsewhere, uIndex));
+    EXPECT_EQ(uIndex, 99u);
+    xLobby.RemovePlayerAtIndex(0, 0);
+    EXPECT_TRUE(xLobby.FindPlayerIndex(static_cast<Tolva_Lobby_Player const*>(apxPlayers[2]), uIndex));
+    EXPECT_EQ(uIndex, 1u);
 }
 } // namespace tolva_lobby_pieces_test

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -230,7 +231,8 @@ TEST_F(ZT_ServerDeliveryTest, RestartAndRotateNoticesGoThroughTheLobbyOnlyWhereO
 }
 // A player's first tag of an enemy is recorded for that player; a relayed
 // copy, an environment tag, a tag that is not the player's own add, a claim
-// on another player and a cut payload record nothing.
+// on another player, a cut payload and one the relay refuses as damaged (a
+// position that is not finite) record nothing.
 TEST_F(ZT_ServerDeliveryTest, APlayersOwnAddTagIsRecordedAsItsFirstTagOfTheEnemy)
 {
     using Pair = FakeNeighbours::Pair;
@@ -242,6 +244,7 @@ TEST_F(ZT_ServerDeliveryTest, APlayersOwnAddTagIsRecordedAsItsFirstTagOfTheEnemy
         unsigned char ucFlags;
         unsigned int uBytes;
         std::vector<Pair> axTags;
+        float fPositionX = 0.0f;
     } const axCases[] = {
         {"the player's add", 1000, Tag::kucAdd | Tag::kucByPlayer, Tag::kuSize, {{1000, 3000}}},
         {"a shot's add", 1000, Tag::kucAdd | Tag::kucByPlayer | Tag::kucShot, Tag::kuSize, {{1000, 3000}}},
@@ -251,6 +254,7 @@ TEST_F(ZT_ServerDeliveryTest, APlayersOwnAddTagIsRecordedAsItsFirstTagOfTheEnemy
         {"the environment", 1000, Tag::kucAdd | Tag::kucByPlayer | Tag::kucEnvironment, Tag::kuSize, {}},
         {"another player's", 1001, Tag::kucAdd | Tag::kucByPlayer, Tag::kuSize, {}},
         {"cut", 1000, Tag::kucAdd | Tag::kucByPlayer, Tag::kuSize - 1, {}},
+        {"a position not finite", 1000, Tag::kucAdd | Tag::kucByPlayer, Tag::kuSize, {}, std::numeric_limits<float>::quiet_NaN()},
     };
     for (Case const& rxCase : axCases)
     {
@@ -260,6 +264,7 @@ TEST_F(ZT_ServerDeliveryTest, APlayersOwnAddTagIsRecordedAsItsFirstTagOfTheEnemy
         xTag.uTarget = 3000;
         xTag.uOwner = rxCase.uOwner;
         xTag.ucFlags = rxCase.ucFlags;
+        xTag.xPosition.x = rxCase.fPositionX;
         unsigned char aucPayload[Tag::kuSize];
         xTag.Encode(aucPayload);
         Tolva_Message xMessage;

@@ -18,11 +18,8 @@ int ZT_Actor_Neighbours::GetLobbyIndex(unsigned int uPlayerGuid) const
     Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
     if (!pxLobby)
         return 0;
-    Tolva_Lobby_Player const* const pxPlayer = pxLobby->FindPlayerByGuid(uPlayerGuid);
-    for (unsigned int u = 0; pxPlayer && u < pxLobby->GetNumPlayers(); ++u)
-        if (pxLobby->FindPlayerByIndex(u) == pxPlayer)
-            return static_cast<int>(u);
-    return 8;
+    unsigned int uIndex = 0;
+    return pxLobby->FindPlayerIndex(pxLobby->FindPlayerByGuid(uPlayerGuid), uIndex) ? static_cast<int>(uIndex) : 8;
 }
 
 int ZT_ServerEntity_Actor::GetPlayerIndexForAwareness(unsigned int uPlayerInfoGuid)
