@@ -150,10 +150,10 @@ public:
     // override while set) with the other slots' skins, made at initialise
     // when that skin is loaded and deleted at finish, so every play builds
     // it anew; the default animation plays on it from the start. Each
-    // update places it on the actor, advances it by the cutscene clock
-    // (not the frame time), at the track's speed unless the main animation
-    // says otherwise, takes its root motion while the track stands still
-    // (speed exactly 0) and poses its bones. Nothing on a server-run
+    // update places it on the actor, gives it the actor's alpha, advances
+    // it by the cutscene clock (not the frame time), at the track's speed
+    // unless the main animation says otherwise, takes its root motion while
+    // the track stands still (speed exactly 0) and poses its bones. Nothing on a server-run
     // cutscene or for other kinds.
     void InitialiseBody();
     void UpdateBody();

@@ -163,6 +163,8 @@ void Tolva_Cutscene_Actor::UpdateBody()
         m_pxBody->SetPositionAndOrientation(xAt, m_xOrientation);
     };
     Place();
+    if (m_pxBody->GetAlpha() != m_fAlpha)
+        m_pxBody->SetAlpha(m_fAlpha, true);
     if (!UpdateBodyTimers())
         return;
     if (!m_bNoRootMotion && !m_bAttached)
