@@ -117,6 +117,15 @@ public:
     bool IsPlaying() const { return m_bPlaying; }
     bool HasStarted() const { return m_bStarted; }
     float GetCurrentTime() const { return m_fCurrentTime; }
+    // The texture-priority pass (while playing): every hierarchy actor's
+    // body, then the materials of the timed entries (m_xTimedTriples: time,
+    // material hash, priority) less than kfTexturePriorityLookAhead seconds
+    // ahead, each at TexturePriorityFor its time ahead; entries already
+    // past are passed by a cursor that goes back only at Initialise.
+    static constexpr float kfTexturePriorityLookAhead = 5.0f;
+    void SetTexturePriority();
+    static unsigned int TexturePriorityFor(float fAhead, unsigned int uPriority);
+    unsigned int GetTexturePriorityCursor() const { return m_uTexturePriorityCursor; }
     bool HasFlag(unsigned int uFlag) const { return (static_cast<unsigned int>(m_iFlags) & uFlag) != 0; }
     bool IsLooping() const { return HasFlag(kuFlagLooping); }
     // Flag bit 13 clear and at least one camera actor.
@@ -230,6 +239,7 @@ private:
     bool Transfer(A& a, int iVersion);
 
     bool m_bPlaying = false;
+    unsigned int m_uTexturePriorityCursor = 0;
     bool m_bStarted = false;
     float m_fCurrentTime = 0.0f;
     bool m_bUseSoundTrack = false;

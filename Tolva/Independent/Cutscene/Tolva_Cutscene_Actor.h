@@ -169,6 +169,9 @@ public:
     void StopBodySecondaryAnimation(unsigned int uController, float fBlendOut);
     void RemoveBodySecondaryAnimation(unsigned int uController);
     void ChangeBodyTextureAnimation(int iSequence, float fValue, unsigned int uFlags);
+    // The texture-priority pass: the body's textures, unless the actor is
+    // attached, has no tracks or no body, or DontRender is set.
+    void SetBodyTexturePriority() const;
     unsigned int GetBodyController() const { return m_uBodyController; }
     float GetBodySpeedMultiplier() const { return m_fBodySpeedMultiplier; }
     // While set, no body advances its animation.

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 
 #include <algorithm>
 
@@ -263,4 +264,10 @@ void Tolva_Cutscene_Actor::ChangeBodyTextureAnimation(int iSequence, float fValu
         m_pxBody->m_xTextureAnimationController.SetSequence(static_cast<unsigned int>(std::max(iSequence, 0)));
     if ((uFlags & 2u) != 0)
         m_pxBody->m_xTextureAnimationController.m_fTime = fValue;
+}
+
+void Tolva_Cutscene_Actor::SetBodyTexturePriority() const
+{
+    if (m_pxBody && !m_bAttached && !m_xTracks.empty() && !s_bDontRender)
+        Tolva_Texture_Streaming_System::SetTexturePriority(m_pxBody.get(), 1.0f);
 }

@@ -16,6 +16,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 #include <algorithm>
@@ -44,6 +45,33 @@ void Tolva_Cutscene::ResetPlayState()
     m_fSoundTrackStartOffset = HasFlag(kuFlagSoundTrackFromStart) ? m_fStartTime : 0.0f;
     m_bStopMusicAtEnd = false;
     m_fSavedNearClip = m_fSavedFarClip = -1.0f;
+    m_uTexturePriorityCursor = 0;
+}
+
+unsigned int Tolva_Cutscene::TexturePriorityFor(float fAhead, unsigned int uPriority)
+{
+    return static_cast<unsigned int>(static_cast<int>((fAhead / 10.0f + 0.5f) * static_cast<float>(uPriority)));
+}
+
+void Tolva_Cutscene::SetTexturePriority()
+{
+    if (!m_bPlaying)
+        return;
+    for (std::unique_ptr<Tolva_Cutscene_Actor> const& rxActor : m_xActors)
+        if (rxActor)
+            rxActor->SetBodyTexturePriority();
+    size_t uCursor = m_uTexturePriorityCursor;
+    while (uCursor < m_xTimedTriples.size() && m_xTimedTriples[uCursor].m_fTime < m_fCurrentTime)
+        ++uCursor;
+    m_uTexturePriorityCursor = static_cast<unsigned int>(uCursor);
+    for (size_t u = uCursor; u < m_xTimedTriples.size(); ++u)
+    {
+        float const fAhead = m_xTimedTriples[u].m_fTime - m_fCurrentTime;
+        if (!(fAhead < kfTexturePriorityLookAhead))
+            break;
+        Tolva_Texture_Streaming_System::SetMaterialTexturePriority(m_xTimedTriples[u].m_uFirst,
+                                                                   TexturePriorityFor(fAhead, m_xTimedTriples[u].m_uSecond), true);
+    }
 }
 
 void Tolva_Cutscene::UpdateClipPlanes(float fNear, float fFar)

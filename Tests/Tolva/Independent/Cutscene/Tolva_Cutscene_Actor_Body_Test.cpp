@@ -193,4 +193,25 @@ TEST_F(Tolva_CutsceneActorBody, RootMotionMovesOnlyAnActorStandingOnItsTrack)
         Tolva_Cutscene_System::Reset();
     }
 }
+// Timed texture priorities: entries already past are passed once (the cursor
+// goes back only at a new start); the nearer an entry, the lower its share.
+TEST_F(Tolva_CutsceneActorBody, TexturePriorityEntriesArePassedByACursorAndScaledByTimeAhead)
+{
+    EXPECT_EQ(70u, Tolva_Cutscene::TexturePriorityFor(2.0f, 100));
+    EXPECT_EQ(50u, Tolva_Cutscene::TexturePriorityFor(0.0f, 100));
+    EXPECT_EQ(0u, Tolva_Cutscene::TexturePriorityFor(4.0f, 0));
+    Tolva_Cutscene& rxCutscene = Make(Tolva_Cutscene_Actor::KIND_HIERARCHY, kszSkin, 8.0f);
+    rxCutscene.m_xTimedTriples = {{1.0f, 11, 100}, {3.0f, 12, 100}, {9.0f, 13, 100}};
+    rxCutscene.SetTexturePriority();   // not playing: nothing moves
+    EXPECT_EQ(0u, rxCutscene.GetTexturePriorityCursor());
+    rxCutscene.Initialise(false);
+    rxCutscene.Update(2.0f);
+    rxCutscene.SetTexturePriority();
+    EXPECT_EQ(1u, rxCutscene.GetTexturePriorityCursor());
+    rxCutscene.Update(2.0f);
+    rxCutscene.SetTexturePriority();
+    EXPECT_EQ(2u, rxCutscene.GetTexturePriorityCursor());
+    rxCutscene.Initialise(false);
+    EXPECT_EQ(0u, rxCutscene.GetTexturePriorityCursor());
+}
 } // namespace tolva_cutscene_actor_body_test

@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Entity/Cutscene/Tolva_ClientEntity_CutsceneController.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
 
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
@@ -164,7 +165,11 @@ void Tolva_ClientEntity_CutsceneController::Update()
 
 void Tolva_ClientEntity_CutsceneController::Render() {}
 
-void Tolva_ClientEntity_CutsceneController::SetTexturePriority() {}
+void Tolva_ClientEntity_CutsceneController::SetTexturePriority()
+{
+    if (m_bPlaying && m_pxCutscene && Tolva_Cutscene_Playback::Get().IsRunning(*m_pxCutscene))
+        m_pxCutscene->SetTexturePriority();
+}
 
 void Tolva_ClientEntity_CutsceneController::GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const
 {
