@@ -14,8 +14,10 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Presentation.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 #include <gtest/gtest.h>
@@ -213,5 +215,46 @@ TEST_F(Tolva_CutsceneActorBody, TexturePriorityEntriesArePassedByACursorAndScale
     EXPECT_EQ(2u, rxCutscene.GetTexturePriorityCursor());
     rxCutscene.Initialise(false);
     EXPECT_EQ(0u, rxCutscene.GetTexturePriorityCursor());
+}
+// Profiling runs only on a client: each update adds its frame's figures,
+// the finish reports them and stops the profile; switching on again starts
+// from zero.
+struct CountingPresentation : Tolva_Cutscene_Presentation
+{
+    unsigned int uTriangles = 0;
+    unsigned int GetTrianglesRendered() const override { return uTriangles; }
+};
+
+TEST_F(Tolva_CutsceneActorBody, ProfilingGathersFrameFiguresOnAClientUntilTheFinish)
+{
+    CountingPresentation xPresentation;
+    Tolva_Cutscene_Presentation::Install(&xPresentation);
+    Tolva_Cutscene& rxCutscene = Make(Tolva_Cutscene_Actor::KIND_CAMERA_TARGET, kszSkin, 8.0f);
+    Tolva_Network::MessageHandler const pfnSaved = Tolva_Network::GetProjectClientMessageHandler();
+    Tolva_Network::SetProjectClientMessageHandler(nullptr);
+    rxCutscene.SetProfiling(true);
+    EXPECT_EQ(nullptr, rxCutscene.GetProfile());   // not a client
+    Tolva_Network::SetProjectClientMessageHandler([](Tolva_Message const*) { return true; });
+    rxCutscene.SetProfiling(true);
+    rxCutscene.Initialise(false);
+    unsigned int const auTriangles[] = {100, 300, 200};
+    float const afRates[] = {30.0f, 20.0f, 40.0f};
+    for (int i = 0; i < 3; ++i)
+    {
+        xPresentation.uTriangles = auTriangles[i];
+        Tolva_TimersTestAccess::SetFrameRate(afRates[i]);
+        rxCutscene.Update(0.5f);
+    }
+    ASSERT_NE(nullptr, rxCutscene.GetProfile());
+    Tolva_Cutscene::Profile const xSeen = *rxCutscene.GetProfile();
+    rxCutscene.Finish();
+    Tolva_Network::SetProjectClientMessageHandler(pfnSaved);
+    Tolva_Cutscene_Presentation::Install(nullptr);
+    EXPECT_EQ(3u, xSeen.m_uFrames);
+    EXPECT_EQ(600u, xSeen.m_uTotalTriangles);
+    EXPECT_EQ(300u, xSeen.m_uMaxTriangles);
+    EXPECT_FLOAT_EQ(20.0f, xSeen.m_fMinFrameRate);
+    EXPECT_FLOAT_EQ(90.0f, xSeen.m_fTotalFrameRate);
+    EXPECT_FALSE(rxCutscene.GetProfile()->m_bActive);
 }
 } // namespace tolva_cutscene_actor_body_test
