@@ -257,4 +257,31 @@ TEST_F(Tolva_CutsceneActorBody, ProfilingGathersFrameFiguresOnAClientUntilTheFin
     EXPECT_FLOAT_EQ(90.0f, xSeen.m_fTotalFrameRate);
     EXPECT_FALSE(rxCutscene.GetProfile()->m_bActive);
 }
+// A client's profile request is refused off the server, while a cutscene
+// holds the camera, and for a cutscene or controller that does not exist.
+TEST_F(Tolva_CutsceneActorBody, ProfileRequestsNeedTheServerAFreeCameraAndAController)
+{
+    Make(Tolva_Cutscene_Actor::KIND_CAMERA_TARGET, kszSkin, 8.0f);
+    unsigned int const uHash = Tolva_GetHashID("body");
+    Tolva_Network::MessageHandler const pfnSaved = Tolva_Network::GetProjectServerMessageHandler();
+    struct Case
+    {
+        char const* szName;
+        bool bServer;
+        unsigned int uCameraHolders;
+        unsigned int uHash;
+    } const axCases[] = {
+        {"not the server", false, 0, uHash},
+        {"camera held", true, 1, uHash},
+        {"no such cutscene", true, 0, Tolva_GetHashID("none")},
+        {"no controller", true, 0, uHash},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Network::SetProjectServerMessageHandler(rxCase.bServer ? [](Tolva_Message const*) { return true; } : nullptr);
+        Tolva_Render::Test_SetNumCutscenesControllingCamera(rxCase.uCameraHolders);
+        EXPECT_FALSE(Tolva_Cutscene_System::CutsceneProfileRequestedByClient(rxCase.uHash)) << rxCase.szName;
+    }
+    Tolva_Network::SetProjectServerMessageHandler(pfnSaved);
+}
 } // namespace tolva_cutscene_actor_body_test

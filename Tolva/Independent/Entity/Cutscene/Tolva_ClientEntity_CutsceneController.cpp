@@ -107,7 +107,7 @@ bool Tolva_ClientEntity_CutsceneController::HandleStart(Tolva_Message const* pxM
     return true;
 }
 
-void Tolva_ClientEntity_CutsceneController::Start(Tolva_CutsceneController_Messages::StartRecord const& rxStart, bool)
+void Tolva_ClientEntity_CutsceneController::Start(Tolva_CutsceneController_Messages::StartRecord const& rxStart, bool bProfiled)
 {
     Tolva_Cutscene& rxCutscene = *m_pxCutscene;
     rxCutscene.m_uEnabledEventFlags = rxStart.uEnabledEventFlags;
@@ -126,6 +126,7 @@ void Tolva_ClientEntity_CutsceneController::Start(Tolva_CutsceneController_Messa
         Tolva_Cutscene_System::SetCutsceneCameraDisabled(true);
     }
     rxCutscene.Initialise(fTime == 0.0f);
+    rxCutscene.SetProfiling(bProfiled);
     m_bPlaying = true;
     AddToUpdateableList();
     if (fTime != 0.0f)
