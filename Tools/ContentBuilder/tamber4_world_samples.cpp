@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
+#include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_writers.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
@@ -242,7 +243,9 @@ void WriteCutsceneAndSky(Tolva_Chunk_Stream& out, Tolva_StaticMessage message)
     auto* guard = new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_HIERARCHY);
     guard->m_xName = "Guard";
     guard->m_xSkins.m_uNumSkins = 1;
-    guard->m_xSkins.m_auSkinHashes[0] = Tolva_GetHashID("guard_skin");
+    // The guard wears the sample character's model and walks as it does.
+    guard->m_xSkins.m_auSkinHashes[0] = Tolva_GetHashID(Tamber4_CharacterSamples::kszCharacterSkin);
+    guard->m_xSkins.m_uAnimationHash = Tolva_GetHashID(Tamber4_CharacterSamples::kszWalkClip);
     auto* path = new Tolva_Cutscene_Track;
     path->m_xName = "path";
     path->m_xPoints.resize(2);
@@ -641,6 +644,9 @@ void CheckWorldSampleEntities(ExpectFn const& Expect)
     Tolva_Cutscene const* walk = Tolva_Cutscene_System::s_xHandler.GetCutsceneByHash(Tolva_GetHashID(kszCutscene));
     Tolva_Cutscene_Actor const* guard =
         walk && walk->m_xActors.size() == 1 + Tamber4_CutsceneSamples::kuWalkActors ? walk->m_xActors[0].get() : nullptr;
+    Expect(guard && guard->m_xSkins.m_auSkinHashes[0] == Tolva_GetHashID(Tamber4_CharacterSamples::kszCharacterSkin) &&
+               guard->m_xSkins.m_uAnimationHash == Tolva_GetHashID(Tamber4_CharacterSamples::kszWalkClip),
+           "the sample cutscene's guard body");
     Expect(guard && guard->m_xTracks.size() == 1 && guard->m_xTracks[0]->m_xPoints[1].m_afPosition[2] == 8.0f &&
                guard->m_xAttachments.size() == 1 + Tamber4_CutsceneSamples::kuWalkAttachments && guard->m_xAttachments[0]->m_xWords.GetWord(0) == kuRackClass &&
                walk->m_xEvents.size() == kuEngineCutsceneEvents + Tamber4_CutsceneSamples::kuWalkEvents + Tamber4_CutsceneSamples::kuWalkAttachmentEvents && walk->m_xEvents[0]->m_pxFirstActor == guard &&

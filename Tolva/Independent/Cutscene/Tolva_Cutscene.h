@@ -117,6 +117,30 @@ public:
     bool IsPlaying() const { return m_bPlaying; }
     bool HasStarted() const { return m_bStarted; }
     float GetCurrentTime() const { return m_fCurrentTime; }
+    // The texture-priority pass (while playing): every hierarchy actor's
+    // body, then the materials of the timed entries (m_xTimedTriples: time,
+    // material hash, priority) less than kfTexturePriorityLookAhead seconds
+    // ahead, each at TexturePriorityFor its time ahead; entries already
+    // past are passed by a cursor that goes back only at Initialise.
+    static constexpr float kfTexturePriorityLookAhead = 5.0f;
+    void SetTexturePriority();
+    static unsigned int TexturePriorityFor(float fAhead, unsigned int uPriority);
+    unsigned int GetTexturePriorityCursor() const { return m_uTexturePriorityCursor; }
+    // Frame-rate profiling of a client's play: each update adds the frame's
+    // triangles and frame rate; the finish prints the figures to the
+    // console once and the profile stops. Only on a client (switching on
+    // elsewhere does nothing); made on first use, zeroed when switched on.
+    struct Profile
+    {
+        bool m_bActive = false;
+        unsigned int m_uTotalTriangles = 0;
+        unsigned int m_uMaxTriangles = 0;
+        float m_fMinFrameRate = 1e30f;
+        float m_fTotalFrameRate = 0.0f;
+        unsigned int m_uFrames = 0;
+    };
+    void SetProfiling(bool bOn);
+    Profile const* GetProfile() const { return m_pxProfile.get(); }
     bool HasFlag(unsigned int uFlag) const { return (static_cast<unsigned int>(m_iFlags) & uFlag) != 0; }
     bool IsLooping() const { return HasFlag(kuFlagLooping); }
     // Flag bit 13 clear and at least one camera actor.
@@ -230,6 +254,10 @@ private:
     bool Transfer(A& a, int iVersion);
 
     bool m_bPlaying = false;
+    unsigned int m_uTexturePriorityCursor = 0;
+    std::unique_ptr<Profile> m_pxProfile;
+    void UpdateProfile();
+    void ReportProfile();
     bool m_bStarted = false;
     float m_fCurrentTime = 0.0f;
     bool m_bUseSoundTrack = false;

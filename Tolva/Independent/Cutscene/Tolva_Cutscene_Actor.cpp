@@ -24,7 +24,12 @@ Tolva_Cutscene_Actor::Tolva_Cutscene_Actor(int iKind) : m_iKind(iKind)
         m_fFieldOfView = Tolva_Cutscene::Project_GetDefaultInitialFOV();
 }
 
-Tolva_Cutscene_Actor::~Tolva_Cutscene_Actor() = default;
+// The attachments let go of the body before it goes.
+Tolva_Cutscene_Actor::~Tolva_Cutscene_Actor()
+{
+    m_xAttachments.clear();
+    m_pxBody.reset();
+}
 
 void Tolva_Cutscene_Actor::Initialise()
 {
@@ -85,6 +90,7 @@ void Tolva_Cutscene_Actor::Finish()
     for (std::unique_ptr<Tolva_Cutscene_Attachment> const& rxAttachment : m_xAttachments)
         if (rxAttachment)
             rxAttachment->Finish();
+    FinishBody();
 }
 
 Tolva_Cutscene_Attachment* Tolva_Cutscene_Actor::FindAttachment(unsigned int uIdentifier) const

@@ -25,12 +25,14 @@
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Camera_Shake.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_SkinReferences.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Words.h"
 
 #include <memory>
 #include <vector>
 
+class Tolva_Animation;
 class Tolva_Chunk_Stream;
 class Tolva_Cutscene;
 class Tolva_Cutscene_Attachment;
@@ -143,6 +145,40 @@ public:
     // skin references' first two.
     unsigned int GetSkinHash(unsigned int uIndex) const;
 
+    // The body of a hierarchy actor played on a client
+    // (Tolva_Cutscene_Actor_Body.cpp): an animation of its main skin (the
+    // override while set) with the other slots' skins, made at initialise
+    // when that skin is loaded and deleted at finish, so every play builds
+    // it anew; the default animation plays on it from the start. Each
+    // update places it on the actor, gives it the actor's alpha, advances
+    // it by the cutscene clock (not the frame time), at the track's speed
+    // unless the main animation says otherwise, takes its root motion while
+    // the track stands still (speed exactly 0) and poses its bones. Nothing on a server-run
+    // cutscene or for other kinds.
+    void InitialiseBody();
+    void UpdateBody();
+    void FinishBody();
+    Tolva_Animation* GetBody() const { return m_pxBody.get(); }
+    // The main animation (a new one blends in over the blend time and
+    // becomes the current controller), layered animations (their
+    // controller identifier, 0 for none; stopped by fading out over a time,
+    // or removed at once) and texture sequences on the body; nothing
+    // without a body or with hash 0.
+    void ChangeBodyAnimation(Tolva_Cutscene_Playback::AnimationRequest const& rxRequest);
+    unsigned int PlayBodySecondaryAnimation(Tolva_Cutscene_Playback::AnimationRequest const& rxRequest);
+    void StopBodySecondaryAnimation(unsigned int uController, float fBlendOut);
+    void RemoveBodySecondaryAnimation(unsigned int uController);
+    void ChangeBodyTextureAnimation(int iSequence, float fValue, unsigned int uFlags);
+    // The texture-priority pass: the body's textures, unless the actor is
+    // attached, has no tracks or no body, or DontRender is set.
+    void SetBodyTexturePriority() const;
+    unsigned int GetBodyController() const { return m_uBodyController; }
+    float GetBodySpeedMultiplier() const { return m_fBodySpeedMultiplier; }
+    // While set, no body advances its animation.
+    static void SetDontRender(bool bOn) { s_bDontRender = bOn; }
+    static bool GetDontRender() { return s_bDontRender; }
+    static void Test_Reset() { s_bDontRender = false; }
+
     void SetExternalTrackControl(bool bOn) { SetControlFlag(kuControlExternalTrack, bOn); }
     void SetCollisions(bool bOn) { SetControlFlag(kuControlCollisions, bOn); }
     int GetKind() const { return m_iKind; }
@@ -177,6 +213,16 @@ public:
     unsigned int m_auSkinOverrides[2] = {};
 
 private:
+    // The animation timers by the cutscene clock; false when nothing moved.
+    bool UpdateBodyTimers();
+    void TakeRootMotion();
+
+    std::unique_ptr<Tolva_Animation> m_pxBody;
+    unsigned int m_uBodyController = 0;
+    float m_fBodySpeedMultiplier = 1.0f;
+    float m_fLastBodyUpdateTime = 0.0f;
+    static inline bool s_bDontRender = false;
+
     void InitialiseAttachments();
     void UpdateAttachments(float fDeltaTime);
 

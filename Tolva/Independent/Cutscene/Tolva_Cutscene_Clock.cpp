@@ -14,8 +14,10 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
 
 #include <algorithm>
@@ -44,6 +46,33 @@ void Tolva_Cutscene::ResetPlayState()
     m_fSoundTrackStartOffset = HasFlag(kuFlagSoundTrackFromStart) ? m_fStartTime : 0.0f;
     m_bStopMusicAtEnd = false;
     m_fSavedNearClip = m_fSavedFarClip = -1.0f;
+    m_uTexturePriorityCursor = 0;
+}
+
+unsigned int Tolva_Cutscene::TexturePriorityFor(float fAhead, unsigned int uPriority)
+{
+    return static_cast<unsigned int>(static_cast<int>((fAhead / 10.0f + 0.5f) * static_cast<float>(uPriority)));
+}
+
+void Tolva_Cutscene::SetTexturePriority()
+{
+    if (!m_bPlaying)
+        return;
+    for (std::unique_ptr<Tolva_Cutscene_Actor> const& rxActor : m_xActors)
+        if (rxActor)
+            rxActor->SetBodyTexturePriority();
+    size_t uCursor = m_uTexturePriorityCursor;
+    while (uCursor < m_xTimedTriples.size() && m_xTimedTriples[uCursor].m_fTime < m_fCurrentTime)
+        ++uCursor;
+    m_uTexturePriorityCursor = static_cast<unsigned int>(uCursor);
+    for (size_t u = uCursor; u < m_xTimedTriples.size(); ++u)
+    {
+        float const fAhead = m_xTimedTriples[u].m_fTime - m_fCurrentTime;
+        if (!(fAhead < kfTexturePriorityLookAhead))
+            break;
+        Tolva_Texture_Streaming_System::SetMaterialTexturePriority(m_xTimedTriples[u].m_uFirst,
+                                                                   TexturePriorityFor(fAhead, m_xTimedTriples[u].m_uSecond), true);
+    }
 }
 
 void Tolva_Cutscene::UpdateClipPlanes(float fNear, float fFar)
@@ -231,7 +260,51 @@ void Tolva_Cutscene::Update(float fTimeStep)
         return;
     UpdateEventsAndActors(fTimeStep);
     Tolva_Cutscene_Playback::Get().UpdateCutscene(*this, fTimeStep);
+    UpdateProfile();
     m_bUpdatedOnce = true;
+}
+
+void Tolva_Cutscene::SetProfiling(bool bOn)
+{
+    if (!bOn)
+    {
+        if (m_pxProfile)
+            m_pxProfile->m_bActive = false;
+        return;
+    }
+    if (!Tolva_Network::GetProjectClientMessageHandler())
+        return;
+    if (!m_pxProfile)
+        m_pxProfile = std::make_unique<Profile>();
+    *m_pxProfile = Profile{};
+    m_pxProfile->m_bActive = true;
+}
+
+void Tolva_Cutscene::UpdateProfile()
+{
+    if (!m_pxProfile || !m_pxProfile->m_bActive)
+        return;
+    Profile& rxProfile = *m_pxProfile;
+    unsigned int const uTriangles = Tolva_Cutscene_Presentation::Get().GetTrianglesRendered();
+    float const fFrameRate = Tolva_Timers::GetFrameRate();
+    rxProfile.m_uTotalTriangles += uTriangles;
+    rxProfile.m_uMaxTriangles = std::max(rxProfile.m_uMaxTriangles, uTriangles);
+    rxProfile.m_fMinFrameRate = std::min(rxProfile.m_fMinFrameRate, fFrameRate);
+    rxProfile.m_fTotalFrameRate += fFrameRate;
+    ++rxProfile.m_uFrames;
+}
+
+void Tolva_Cutscene::ReportProfile()
+{
+    if (!m_pxProfile || !m_pxProfile->m_bActive)
+        return;
+    Profile const& rxProfile = *m_pxProfile;
+    float const fAverage = rxProfile.m_uFrames ? rxProfile.m_fTotalFrameRate / static_cast<float>(rxProfile.m_uFrames) : 0.0f;
+    unsigned int const uAverageTriangles = rxProfile.m_uTotalTriangles / std::max(rxProfile.m_uFrames, 1u);
+    Tolva_CommandConsole::Printf("Cutscene '%s' finished. Average FPS: %.1f. Min FPS: %.1f. Max tris: %u. Avg tris: %u.", m_xName.c_str(),
+                                 static_cast<double>(fAverage), static_cast<double>(rxProfile.m_fMinFrameRate), rxProfile.m_uMaxTriangles,
+                                 uAverageTriangles);
+    m_pxProfile->m_bActive = false;
 }
 
 void Tolva_Cutscene::ReleaseSoundTrack()
@@ -266,6 +339,7 @@ void Tolva_Cutscene::Finish()
     m_uQueuedPreset = 0;
     UpdateClipPlanes(-1.0f, -1.0f);
     StopCameraControl();
+    ReportProfile();
     Tolva_Cutscene_Playback::Get().FinishCutscene(*this);
     Tolva_Cutscene_System::s_xHandler.CutsceneFinished(this);
 }

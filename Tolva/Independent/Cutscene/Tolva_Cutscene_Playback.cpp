@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
 
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
 
 namespace Tolva_Cutscene_Playback_Local
 {
@@ -24,3 +25,27 @@ bool Tolva_Cutscene_Playback::ControlsCamera(Tolva_Cutscene const& rxCutscene) c
 bool Tolva_Cutscene_Playback::IsServerSide(Tolva_Cutscene const& rxCutscene) const { return rxCutscene.m_bServerRun; }
 float Tolva_Cutscene_Playback::GetTime(Tolva_Cutscene const& rxCutscene) const { return rxCutscene.GetCurrentTime(); }
 int Tolva_Cutscene_Playback::GetSoundTrackVoice(Tolva_Cutscene const& rxCutscene) const { return rxCutscene.GetSoundTrackVoice(); }
+
+void Tolva_Cutscene_Playback::InitialiseActor(Tolva_Cutscene_Actor& rxActor) { rxActor.InitialiseBody(); }
+void Tolva_Cutscene_Playback::UpdateActor(Tolva_Cutscene_Actor& rxActor, float /*fDeltaTime*/) { rxActor.UpdateBody(); }
+Tolva_Animation* Tolva_Cutscene_Playback::GetAnimation(Tolva_Cutscene_Actor const& rxActor) const { return rxActor.GetBody(); }
+void Tolva_Cutscene_Playback::ChangeAnimation(Tolva_Cutscene_Actor& rxActor, AnimationRequest const& rxRequest)
+{
+    rxActor.ChangeBodyAnimation(rxRequest);
+}
+unsigned int Tolva_Cutscene_Playback::PlaySecondaryAnimation(Tolva_Cutscene_Actor& rxActor, AnimationRequest const& rxRequest)
+{
+    return rxActor.PlayBodySecondaryAnimation(rxRequest);
+}
+void Tolva_Cutscene_Playback::StopSecondaryAnimation(Tolva_Cutscene_Actor& rxActor, unsigned int uController, float fBlendOut)
+{
+    rxActor.StopBodySecondaryAnimation(uController, fBlendOut);
+}
+void Tolva_Cutscene_Playback::RemoveSecondaryAnimation(Tolva_Cutscene_Actor& rxActor, unsigned int uController)
+{
+    rxActor.RemoveBodySecondaryAnimation(uController);
+}
+void Tolva_Cutscene_Playback::ChangeTextureAnimation(Tolva_Cutscene_Actor& rxActor, int iSequence, float fValue, unsigned int uFlags)
+{
+    rxActor.ChangeBodyTextureAnimation(iSequence, fValue, uFlags);
+}

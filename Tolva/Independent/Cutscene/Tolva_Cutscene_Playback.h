@@ -3,8 +3,9 @@
 // are not built yet, and what the game's cutscene reads of playback (running,
 // camera, time, sound-track voice, actor animations). Installable (Install;
 // null puts the default back). The default's state answers are the
-// cutscene's own clock (Tolva_Cutscene_Clock.cpp); its steps do nothing: no
-// event fires by time, actors have no animation.
+// cutscene's own clock (Tolva_Cutscene_Clock.cpp); its actor steps and
+// animation requests are the hierarchy actors' bodies
+// (Tolva_Cutscene_Actor_Body.cpp); its other steps do nothing.
 //
 // The cutscene, actor and event classes call it from their Initialise,
 // Update, Trigger and Finish; the game's classes run their own steps around
@@ -26,8 +27,8 @@ public:
     virtual void InitialiseCutscene(Tolva_Cutscene& /*rxCutscene*/, bool /*bArg*/) {}
     virtual void UpdateCutscene(Tolva_Cutscene& /*rxCutscene*/, float /*fDeltaTime*/) {}
     virtual void FinishCutscene(Tolva_Cutscene& /*rxCutscene*/) {}
-    virtual void InitialiseActor(Tolva_Cutscene_Actor& /*rxActor*/) {}
-    virtual void UpdateActor(Tolva_Cutscene_Actor& /*rxActor*/, float /*fDeltaTime*/) {}
+    virtual void InitialiseActor(Tolva_Cutscene_Actor& rxActor);
+    virtual void UpdateActor(Tolva_Cutscene_Actor& rxActor, float fDeltaTime);
     virtual void InitialiseEvent(Tolva_Cutscene_Event& /*rxEvent*/) {}
     virtual void TriggerEvent(Tolva_Cutscene_Event& /*rxEvent*/, Tolva_Cutscene* /*pxCutscene*/) {}
     virtual void UpdateEventAfterTrigger(Tolva_Cutscene_Event& /*rxEvent*/, Tolva_Cutscene* /*pxCutscene*/) {}
@@ -52,13 +53,13 @@ public:
 
     // Playback state of an actor: its animation (hierarchy actors), and
     // whether its engine state has finished.
-    virtual Tolva_Animation* GetAnimation(Tolva_Cutscene_Actor const& /*rxActor*/) const { return nullptr; }
+    virtual Tolva_Animation* GetAnimation(Tolva_Cutscene_Actor const& rxActor) const;
     virtual bool IsActorFinished(Tolva_Cutscene_Actor const& /*rxActor*/) const { return false; }
     // Hierarchy actors' animations, as the animation events ask for them:
     // the main animation, layered animations (the controller identifier
     // made, 0 for none; stopped with a blend-out, or removed at once),
     // texture sequences and face animations. Times are on the cutscene's
-    // clock; the default plays nothing.
+    // clock; the default plays them on the actor's body.
     struct AnimationRequest
     {
         unsigned int m_uHash = 0;
@@ -78,11 +79,11 @@ public:
         float m_fBlendOut = 0.0f;
         bool m_bSelfEnding = false;
     };
-    virtual void ChangeAnimation(Tolva_Cutscene_Actor& /*rxActor*/, AnimationRequest const& /*rxRequest*/) {}
-    virtual unsigned int PlaySecondaryAnimation(Tolva_Cutscene_Actor& /*rxActor*/, AnimationRequest const& /*rxRequest*/) { return 0; }
-    virtual void StopSecondaryAnimation(Tolva_Cutscene_Actor& /*rxActor*/, unsigned int /*uController*/, float /*fBlendOut*/) {}
-    virtual void RemoveSecondaryAnimation(Tolva_Cutscene_Actor& /*rxActor*/, unsigned int /*uController*/) {}
-    virtual void ChangeTextureAnimation(Tolva_Cutscene_Actor& /*rxActor*/, int /*iSequence*/, float /*fValue*/, unsigned int /*uFlags*/) {}
+    virtual void ChangeAnimation(Tolva_Cutscene_Actor& rxActor, AnimationRequest const& rxRequest);
+    virtual unsigned int PlaySecondaryAnimation(Tolva_Cutscene_Actor& rxActor, AnimationRequest const& rxRequest);
+    virtual void StopSecondaryAnimation(Tolva_Cutscene_Actor& rxActor, unsigned int uController, float fBlendOut);
+    virtual void RemoveSecondaryAnimation(Tolva_Cutscene_Actor& rxActor, unsigned int uController);
+    virtual void ChangeTextureAnimation(Tolva_Cutscene_Actor& rxActor, int iSequence, float fValue, unsigned int uFlags);
     virtual void PlayFacialAnimation(Tolva_Cutscene_Actor& /*rxActor*/, unsigned int /*uHash*/, float /*fStartTime*/, bool /*bLoop*/,
                                      float /*fWeight*/) {}
     // Clears bits of the event's playback flags (fade events: bit 1 fades

@@ -35,6 +35,10 @@ public:
     virtual void RenderFSFX(Tolva_FSFX_Template const& rxTemplate, float fIntensity, int* piCounts, int const* piFirst,
                             int const* piLimits);
 
+    // Triangles the renderer drew this frame, for profiling (the
+    // renderer's per-frame count, which no draw path adds to yet: 0).
+    virtual unsigned int GetTrianglesRendered() const { return 0; }
+
     // Sound-track voices (-1: none).
     virtual int CreateSoundTrackVoice(unsigned int /*uNameHash*/, float /*fStartOffset*/) { return -1; }
     virtual bool IsVoiceValid(int /*iVoice*/) const { return false; }

@@ -5,6 +5,8 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Presentation.h"
+#include "Tolva/Independent/Core/Tolva_StringUtil.h"
+#include "Tolva/Independent/Entity/Cutscene/Tolva_ServerEntity_CutsceneController.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Player.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -224,6 +226,32 @@ void Tolva_Cutscene_System::RequestSkipCutscenes()
     s_uLastSkippedCutsceneFrame = Tolva_Timers::GetFrameNumber();
     s_bSkippedOnce = true;
     s_xHandler.SkipCutscenes();
+}
+
+bool Tolva_Cutscene_System::CutsceneProfileRequestedByClient(unsigned int uHash)
+{
+    if (!Tolva_Network::GetProjectServerMessageHandler() || Tolva_Render::GetNumCutscenesControllingCamera() != 0)
+        return false;
+    Tolva_Cutscene const* const pxCutscene = s_xHandler.GetCutsceneByHash(uHash);
+    if (!pxCutscene)
+        return false;
+    unsigned int uController = Tolva_Network::kuNoGuid;
+    Tolva_ServerEntity_CutsceneController::GetList().ForEach([&](Tolva_ServerEntity_CutsceneController* pxController) {
+        if (uController == Tolva_Network::kuNoGuid && pxController &&
+            Tolva_StringUtil::Compare(pxController->GetCutsceneName().c_str(), pxCutscene->m_xName.c_str(), true) == 0)
+            uController = pxController->GetGuid();
+    });
+    if (uController == Tolva_Network::kuNoGuid)
+        return false;
+    Tolva_Message* const pxMessage =
+        Tolva_Network::CreateMessage(Tolva_CutsceneController_Messages::kusMsgProfile, 0, Tolva_CutsceneController_Messages::kusClassID, nullptr);
+    if (!pxMessage)
+        return false;
+    pxMessage->uTargetGuid = uController;
+    pxMessage->uEntityGuid = 0;
+    pxMessage->bGuaranteed = true;
+    Tolva_Network::Send(pxMessage, true, true);
+    return true;
 }
 
 bool Tolva_Cutscene_System::SkippedAnyCutscenesThisFrame()

@@ -75,6 +75,12 @@ public:
     // Skips without a check (message 194 reaching a client).
     static void RequestSkipCutscenes();
     static bool SkippedAnyCutscenesThisFrame();
+    // On the server while no cutscene holds the camera: asks the controller
+    // of the cutscene with that name hash (the first server cutscene
+    // controller naming it, case aside) to replay it from the start with
+    // profiling (message 177). False when not on the server, a cutscene
+    // holds the camera, or no such cutscene or controller exists.
+    static bool CutsceneProfileRequestedByClient(unsigned int uHash);
     static float GetCutsceneSkipTime() { return s_fCutsceneSkipTime; }
 
     static void TraverseAllCutscenes(Tolva_Cutscene_Handler::TraverseCallbackUser pfnCallback, void* pUser, bool)

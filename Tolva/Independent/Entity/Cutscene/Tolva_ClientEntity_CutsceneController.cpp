@@ -1,4 +1,5 @@
 #include "Tolva/Independent/Entity/Cutscene/Tolva_ClientEntity_CutsceneController.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
 
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
@@ -106,7 +107,7 @@ bool Tolva_ClientEntity_CutsceneController::HandleStart(Tolva_Message const* pxM
     return true;
 }
 
-void Tolva_ClientEntity_CutsceneController::Start(Tolva_CutsceneController_Messages::StartRecord const& rxStart, bool)
+void Tolva_ClientEntity_CutsceneController::Start(Tolva_CutsceneController_Messages::StartRecord const& rxStart, bool bProfiled)
 {
     Tolva_Cutscene& rxCutscene = *m_pxCutscene;
     rxCutscene.m_uEnabledEventFlags = rxStart.uEnabledEventFlags;
@@ -125,6 +126,7 @@ void Tolva_ClientEntity_CutsceneController::Start(Tolva_CutsceneController_Messa
         Tolva_Cutscene_System::SetCutsceneCameraDisabled(true);
     }
     rxCutscene.Initialise(fTime == 0.0f);
+    rxCutscene.SetProfiling(bProfiled);
     m_bPlaying = true;
     AddToUpdateableList();
     if (fTime != 0.0f)
@@ -164,7 +166,11 @@ void Tolva_ClientEntity_CutsceneController::Update()
 
 void Tolva_ClientEntity_CutsceneController::Render() {}
 
-void Tolva_ClientEntity_CutsceneController::SetTexturePriority() {}
+void Tolva_ClientEntity_CutsceneController::SetTexturePriority()
+{
+    if (m_bPlaying && m_pxCutscene && Tolva_Cutscene_Playback::Get().IsRunning(*m_pxCutscene))
+        m_pxCutscene->SetTexturePriority();
+}
 
 void Tolva_ClientEntity_CutsceneController::GetLineOfSightAABB(Tolva_Bounding_Box& rxBox) const
 {
