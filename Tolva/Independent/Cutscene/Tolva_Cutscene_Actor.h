@@ -131,7 +131,7 @@ public:
     unsigned int GetIdentifier() const { return m_uWord1; }
     // The player's look offset of cutscene cameras (pitch, heading, roll),
     // which the menu cutscenes' look input moves.
-    static inline Tolva_Euler_3 s_xPlayerControlEuler{0.0f, 0.0f, 0.0f};
+    static Tolva_Euler_3& PlayerControlEuler() { return s_xPlayerControlEuler; }
     static void ResetPlayerControlEuler() { s_xPlayerControlEuler = Tolva_Euler_3(0.0f, 0.0f, 0.0f); }
     // Hides (or shows again) the entity the actor stands in for: nothing
     // without one (kuNoEntityToReplace). A server-run cutscene's is the
@@ -177,7 +177,11 @@ public:
     // While set, no body advances its animation.
     static void SetDontRender(bool bOn) { s_bDontRender = bOn; }
     static bool GetDontRender() { return s_bDontRender; }
-    static void Test_Reset() { s_bDontRender = false; }
+    static void Test_Reset()
+    {
+        s_bDontRender = false;
+        ResetPlayerControlEuler();
+    }
 
     void SetExternalTrackControl(bool bOn) { SetControlFlag(kuControlExternalTrack, bOn); }
     void SetCollisions(bool bOn) { SetControlFlag(kuControlCollisions, bOn); }
@@ -222,6 +226,7 @@ private:
     float m_fBodySpeedMultiplier = 1.0f;
     float m_fLastBodyUpdateTime = 0.0f;
     static inline bool s_bDontRender = false;
+    static inline Tolva_Euler_3 s_xPlayerControlEuler{0.0f, 0.0f, 0.0f};
 
     void InitialiseAttachments();
     void UpdateAttachments(float fDeltaTime);

@@ -254,7 +254,7 @@ void Tolva_Cutscene_Actor_Camera::ApplyPlayerLook()
     if (((m_uCameraFlags & kuFlagPlayerLook) == 0 && !Tolva_Cutscene_System::GetDeveloperFreeLook()) || m_fLookStrength == 0.0f)
         return;
     float const fL = m_fLookStrength;
-    Tolva_Euler_3& rxEuler = s_xPlayerControlEuler;
+    Tolva_Euler_3& rxEuler = PlayerControlEuler();
     float const fPitch = rxEuler.x * fL, fYaw = rxEuler.y * fL;
     float const fP = m_afLookLimits[LIMIT_PITCH] * kfCameraDegreesToRadians, fPf = m_afLookLimits[LIMIT_PITCH_FALLOFF] * kfCameraDegreesToRadians;
     float const fY = m_afLookLimits[LIMIT_YAW] * kfCameraDegreesToRadians, fYf = m_afLookLimits[LIMIT_YAW_FALLOFF] * kfCameraDegreesToRadians;

@@ -3,7 +3,7 @@
 // tracks and looks at its target actor (blending from the previous target),
 // shakes (blending between two shakes), lets the player look around within
 // soft limits (elliptical, or rectangular with flag bit 4; the offset is the
-// actors' s_xPlayerControlEuler, pitch and heading) and, with flag bit
+// actors' PlayerControlEuler(), pitch and heading) and, with flag bit
 // 3, keeps its distance to the target. Tolva_ClientCutscene_Actor_Camera,
 // the kind that is made, also drives the engine camera while it is the
 // active camera of a cutscene that holds the camera: easing in from where

@@ -18,7 +18,7 @@ void Tolva_GUIMenu_Cutscenes_Neighbours::Install(Tolva_GUIMenu_Cutscenes_Neighbo
     s_pxInstalled = pxNeighbours ? pxNeighbours : &s_xDefaults;
 }
 
-Tolva_Euler_3& Tolva_GUIMenu_Cutscenes_Neighbours::PlayerControlEuler() { return Tolva_Cutscene_Actor::s_xPlayerControlEuler; }
+Tolva_Euler_3& Tolva_GUIMenu_Cutscenes_Neighbours::PlayerControlEuler() { return Tolva_Cutscene_Actor::PlayerControlEuler(); }
 
 unsigned int Tolva_GUIMenu_Cutscenes_Neighbours::FindCutsceneController(char const* szName)
 {

@@ -6,7 +6,7 @@
 // a cutscene to its end is the cutscene's own skip, and the cutscene
 // camera's look offset (pitch, heading, roll by which the player turns the
 // camera away from its scripted view) is the cutscene cameras' own
-// (Tolva_Cutscene_Actor::s_xPlayerControlEuler).
+// (Tolva_Cutscene_Actor::PlayerControlEuler()).
 //
 //   Tolva_GUIMenu_Cutscenes_Neighbours::Install(&xRecorder);   // tests
 //   Tolva_GUIMenu_Cutscenes_Neighbours::Install(nullptr);      // the defaults again

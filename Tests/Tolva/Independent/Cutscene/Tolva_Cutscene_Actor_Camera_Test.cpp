@@ -120,9 +120,9 @@ TEST_F(Tolva_Cutscene_Actor_CameraTest, RectangularLookLimitsClampTheStoredInput
     };
     for (Case const& c : {Case{5.0f, 5.0f, 10.0f}, Case{30.0f, 20.0f, 30.0f}})
     {
-        Tolva_Cutscene_Actor::s_xPlayerControlEuler.y = c.fYawIn * kfDegrees;
+        Tolva_Cutscene_Actor::PlayerControlEuler().y = c.fYawIn * kfDegrees;
         To(m_pxCutscene->GetCurrentTime() + 0.1f);
-        EXPECT_NEAR(Tolva_Cutscene_Actor::s_xPlayerControlEuler.y, c.fStored * kfDegrees, 1e-5f) << c.fYawIn;
+        EXPECT_NEAR(Tolva_Cutscene_Actor::PlayerControlEuler().y, c.fStored * kfDegrees, 1e-5f) << c.fYawIn;
         // The first row turned by the yaw: (cos, 0, sin).
         EXPECT_NEAR(std::asin(rxCamera.GetOrientation()(0, 2)), c.fTurn * kfDegrees, 1e-4f) << c.fYawIn;
     }

@@ -489,8 +489,8 @@ TEST_F(GUIMenuCutscenesTest, ByDefaultTheLookTurnsTheCutsceneCameras)
     Tolva_Cutscene_Actor::ResetPlayerControlEuler();
     Cutscenes::HandleLookInput(2.0f, 0.0f, 0.0f);   // past the input pause
     Cutscenes::HandleLookInput(0.25f, 0.5f, 1.0f);
-    EXPECT_FLOAT_EQ(Tolva_Cutscene_Actor::s_xPlayerControlEuler.x, -0.25f);
-    EXPECT_FLOAT_EQ(Tolva_Cutscene_Actor::s_xPlayerControlEuler.y, -0.125f);
+    EXPECT_FLOAT_EQ(Tolva_Cutscene_Actor::PlayerControlEuler().x, -0.25f);
+    EXPECT_FLOAT_EQ(Tolva_Cutscene_Actor::PlayerControlEuler().y, -0.125f);
     Tolva_Cutscene_Actor::ResetPlayerControlEuler();
     Tolva_GUIMenu_Cutscenes_Neighbours::Install(&m_xRecorder);
 }
