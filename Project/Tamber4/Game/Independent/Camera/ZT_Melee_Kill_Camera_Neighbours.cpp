@@ -1,17 +1,21 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
@@ -149,6 +153,32 @@ bool ZT_Melee_Kill_Camera_Neighbours::GetBonePose(unsigned int uGuid, int iBone,
 {
     ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
     return pxActor && pxActor->GetBonePosition(iBone, rxPosition, &rxOrientation);
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::PlayBoneEffect(unsigned int uGuid, unsigned int uEffect, int iBone,
+                                                     Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection)
+{
+    ZT_ClientEntity_Actor* const pxActor = uEffect && iBone >= 0 ? ZT_ClientEntity_Actor::FindActor(uGuid) : nullptr;
+    Tolva_Animation* const pxAnimation = pxActor ? pxActor->GetAnimation() : nullptr;
+    Tolva_Vector_3 xBonePosition;
+    Tolva_Matrix_3x3 xBoneOrientation;
+    if (!pxAnimation || !pxActor->GetBonePosition(iBone, xBonePosition, &xBoneOrientation))
+        return;
+    // World = bone x local, so the local part is the bone's transpose times
+    // the world part.
+    Tolva_Vector_3 const xOffset = xBoneOrientation.TransformByTranspose(rxPosition - xBonePosition);
+    Tolva_Matrix_3x3 xTurn;
+    if (rxDirection.MagnitudeSqd() > 1e-8f)
+    {
+        Tolva_Matrix_3x3 xFacing;
+        Tolva_Maths::OrientationFromDirection(xFacing, rxDirection);
+        for (int iColumn = 0; iColumn < 3; ++iColumn)
+            xTurn.SetColumn(iColumn, xBoneOrientation.TransformByTranspose(xFacing.GetColumn(iColumn)));
+    }
+    auto* const pxEffect = new (std::nothrow)
+        Tolva_AnimationAttachment_BoneRelativePFX(uEffect, ZT_PhysicalObject_AttachmentManager::kusEffectFlags, uGuid);
+    if (pxEffect && !pxEffect->LinkAttachment_BoneRelative(pxAnimation, xOffset, Tolva_Quat(xTurn), iBone, true))
+        delete pxEffect;
 }
 
 ZT_Melee_Kill_Camera_Neighbours::~ZT_Melee_Kill_Camera_Neighbours() = default;

@@ -137,7 +137,12 @@ public:
     virtual bool GetAttachmentMarkerPosition(unsigned int, unsigned int, unsigned int, Tolva_Vector_3&) { return false; }
     // A particle effect attached to an actor at a body-rig bone, placed at
     // a world position facing a direction (a zero direction: the bone's).
-    virtual void PlayBoneEffect(unsigned int, unsigned int, int, Tolva_Vector_3 const&, Tolva_Vector_3 const&) {}
+    // By default a bone-relative effect attachment on the client actor's
+    // animation, its offset and turn taken in the bone's frame from the
+    // bone's pose now; nothing for no effect, no actor, no animation or a
+    // bone the actor does not know.
+    virtual void PlayBoneEffect(unsigned int uGuid, unsigned int uEffect, int iBone, Tolva_Vector_3 const& rxPosition,
+                                Tolva_Vector_3 const& rxDirection);
     // Bone damage on the victim: by default the client actor's own.
     virtual void ApplyBoneDamage(unsigned int uGuid, int iBone, float fValue);
 

@@ -28,6 +28,7 @@
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_Neighbours.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -1180,6 +1181,109 @@ TEST_F(ZT_MeleeKillCamera, TheDefaultsFindTheHitMarkerOnItsBone)
         ZT_Melee_Kill_Camera_Neighbours xShortLived;
         ASSERT_TRUE(xShortLived.AttachContainer(kuVictim, H("Heart"), H("Wound"), 0, uId));
     }
+    Tolva_NetMsg::UnregisterAll();
+}
+
+namespace
+{
+// Hands out effect handles and keeps what each was made with; installed
+// for its lifetime.
+class EffectRecorder final : public Tolva_AnimationAttachment_Neighbours
+{
+public:
+    EffectRecorder() { Tolva_AnimationAttachment_Neighbours::Install(this); }
+    ~EffectRecorder() override { Tolva_AnimationAttachment_Neighbours::Install(nullptr); }
+    EffectRecorder(EffectRecorder const&) = delete;
+    EffectRecorder& operator=(EffectRecorder const&) = delete;
+    unsigned int CreateEffect(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, unsigned int uEffectHash, unsigned int,
+                              unsigned int uExtra) override
+    {
+        m_auHashes.push_back(uEffectHash);
+        m_auExtras.push_back(uExtra);
+        return static_cast<unsigned int>(m_auHashes.size()) + 40u;
+    }
+    std::vector<unsigned int> m_auHashes;
+    std::vector<unsigned int> m_auExtras;
+};
+
+int CountAttachments(Tolva_Animation const& rxAnimation)
+{
+    int iCount = 0;
+    for (Tolva_AnimationAttachment const* px = rxAnimation.GetAttachments(); px; px = px->GetNext())
+        ++iCount;
+    return iCount;
+}
+} // namespace
+
+// The default bone effect rides the actor's bone: its offset and turn are
+// the world place and facing taken into the bone's frame (a turned bone
+// shows a wrong frame at once); no effect, a bone outside the skin, a
+// negative bone or a guid without an actor attach nothing.
+TEST_F(ZT_MeleeKillCamera, TheDefaultBoneEffectRidesTheBone)
+{
+    ZT_Melee_Kill_Camera_Neighbours xDefaults;
+    EffectRecorder xRecorder;
+    using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+    Store const xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    Tolva_Hierarchy_Skin* pxSkin = nullptr;
+    ASSERT_TRUE(Tolva_Animation_System::NewSkin("melee_fx_skin", pxSkin));
+    pxSkin->Initialise(0, 1);
+    pxSkin->m_piParents[0] = -1;
+    // A quarter turn about y, so the bone's frame differs from the world's.
+    pxSkin->m_pxRestPose[0] = {{0.0f, 1.0f, 0.0f}, {0.0f, 0.70710678f, 0.0f, 0.70710678f}};
+    Tolva_Message_PhysicalObject_ClientUpdate::RegisterFields(168, ZT_ServerEntity_Actor::kusClassID);
+    Tolva_Message_PhysicalObject_ClientUpdate xUpdate;
+    xUpdate.fHealth = 1.0f;
+    xUpdate.xPosition = Tolva_Vector_3(4.0f, 0.0f, 2.0f);
+    xUpdate.auSkinIDs[0] = H("melee_fx_skin");
+    xUpdate.uAnimHash = Store::Still();
+    m_pxVictim->Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+    Tolva_Animation* const pxAnimation = m_pxVictim->GetAnimation();
+    ASSERT_NE(nullptr, pxAnimation);
+    Tolva_Vector_3 xBone;
+    Tolva_Matrix_3x3 xBoneTurn;
+    ASSERT_TRUE(m_pxVictim->GetBonePosition(0, xBone, &xBoneTurn));
+    int const iBefore = CountAttachments(*pxAnimation);
+
+    struct Case
+    {
+        unsigned int uGuid;
+        unsigned int uEffect;
+        int iBone;
+    };
+    for (Case const& rxCase : {Case{kuVictim, 0u, 0}, Case{kuVictim, H("Spark"), 500}, Case{kuVictim, H("Spark"), -1},
+                               Case{kuVictim + 77u, H("Spark"), 0}})
+        xDefaults.PlayBoneEffect(rxCase.uGuid, rxCase.uEffect, rxCase.iBone, xBone, Tolva_Vector_3());
+    EXPECT_EQ(iBefore, CountAttachments(*pxAnimation));
+    EXPECT_TRUE(xRecorder.m_auHashes.empty());
+
+    Tolva_Vector_3 const xPlace = xBone + Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    xDefaults.PlayBoneEffect(kuVictim, H("Spark"), 0, xPlace, Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    ASSERT_EQ(iBefore + 1, CountAttachments(*pxAnimation));
+    ASSERT_EQ(1u, xRecorder.m_auHashes.size());
+    EXPECT_EQ(H("Spark"), xRecorder.m_auHashes[0]);
+    EXPECT_EQ(kuVictim, xRecorder.m_auExtras[0]);
+    Tolva_AnimationAttachment_BoneRelativePFX const* pxEffect = nullptr;
+    for (Tolva_AnimationAttachment* px = pxAnimation->GetAttachments(); px; px = px->GetNext())
+        if (px->GetClassHash() == Tolva_AnimationAttachment_BoneRelativePFX::kuClassHash)
+            pxEffect = static_cast<Tolva_AnimationAttachment_BoneRelativePFX const*>(px);
+    ASSERT_NE(nullptr, pxEffect);
+    EXPECT_EQ(0, pxEffect->GetBoneID());
+    EXPECT_EQ(41u, pxEffect->GetEffectHandle());
+    // Back through the bone's pose, the offset lands on the place and the
+    // turn's forward axis on the facing.
+    Tolva_Vector_3 const xBack = xBone + xBoneTurn.Transform(pxEffect->GetBoneRelativePosition());
+    EXPECT_NEAR(xPlace.x, xBack.x, 1e-4f);
+    EXPECT_NEAR(xPlace.y, xBack.y, 1e-4f);
+    EXPECT_NEAR(xPlace.z, xBack.z, 1e-4f);
+    Tolva_Vector_3 const xForward =
+        xBoneTurn.Transform(Tolva_AnimationAttachment_QuatMatrix(pxEffect->GetBoneRelativeOrientation()).GetColumn(2));
+    EXPECT_NEAR(0.0f, xForward.x, 1e-4f);
+    EXPECT_NEAR(0.0f, xForward.y, 1e-4f);
+    EXPECT_NEAR(1.0f, xForward.z, 1e-4f);
+    const_cast<Tolva_AnimationAttachment_BoneRelativePFX*>(pxEffect)->UnlinkAttachment(true);
+    EXPECT_EQ(iBefore, CountAttachments(*pxAnimation));
     Tolva_NetMsg::UnregisterAll();
 }
 
