@@ -160,24 +160,25 @@ void ZT_Melee_Kill_Camera_Neighbours::PlayBoneEffect(unsigned int uGuid, unsigne
 {
     ZT_ClientEntity_Actor* const pxActor = uEffect && iBone >= 0 ? ZT_ClientEntity_Actor::FindActor(uGuid) : nullptr;
     Tolva_Animation* const pxAnimation = pxActor ? pxActor->GetAnimation() : nullptr;
-    Tolva_Vector_3 xBonePosition;
-    Tolva_Matrix_3x3 xBoneOrientation;
-    if (!pxAnimation || !pxActor->GetBonePosition(iBone, xBonePosition, &xBoneOrientation))
+    if (!pxAnimation)
         return;
-    // World = bone x local, so the local part is the bone's transpose times
-    // the world part.
-    Tolva_Vector_3 const xOffset = xBoneOrientation.TransformByTranspose(rxPosition - xBonePosition);
-    Tolva_Matrix_3x3 xTurn;
-    if (rxDirection.MagnitudeSqd() > 1e-8f)
-    {
-        Tolva_Matrix_3x3 xFacing;
+    // The place and facing in the bone's frame; no direction keeps the
+    // bone's own turn.
+    bool const bFacing = rxDirection.MagnitudeSqd() > 1e-8f;
+    Tolva_Vector_3 xPosition = rxPosition;
+    Tolva_Matrix_3x3 xFacing;
+    if (bFacing)
         Tolva_Maths::OrientationFromDirection(xFacing, rxDirection);
-        for (int iColumn = 0; iColumn < 3; ++iColumn)
-            xTurn.SetColumn(iColumn, xBoneOrientation.TransformByTranspose(xFacing.GetColumn(iColumn)));
-    }
+    pxAnimation->ConvertToCompassSpace(&xPosition, &xFacing);
+    Tolva_Vector_3 xOffset;
+    Tolva_Quat xTurn;
+    if (!pxAnimation->GetBoneRelativePositionAndOrientation(xPosition, Tolva_Quat(xFacing), iBone, xOffset, xTurn))
+        return;
+    if (!bFacing)
+        xTurn = Tolva_Quat();
     auto* const pxEffect = new (std::nothrow)
         Tolva_AnimationAttachment_BoneRelativePFX(uEffect, ZT_PhysicalObject_AttachmentManager::kusEffectFlags, uGuid);
-    if (pxEffect && !pxEffect->LinkAttachment_BoneRelative(pxAnimation, xOffset, Tolva_Quat(xTurn), iBone, true))
+    if (pxEffect && !pxEffect->LinkAttachment_BoneRelative(pxAnimation, xOffset, xTurn, iBone, true))
         delete pxEffect;
 }
 
