@@ -335,6 +335,8 @@ public:
 protected:
     // For kinds of effect that run their own sources and states.
     void SetStateValue(uint32_t uState) { m_uState = uState; }
+    // The effect's place alone (its sources and box are the kind's own).
+    void SetPositionValue(Tolva_Vector_3 const& rxPosition) { m_xPosition = rxPosition; }
     // The dynamic lights of a kind of effect that keeps its own sources: the
     // photon update over those sources (entry i is record i % uRecordCount,
     // null entries skipped) with the given template as the effect's template

@@ -245,7 +245,8 @@ void ZT_PFX_SkinEffect::UpdatePosition(Tolva_Animation const* pxAnimation)
     Tolva_Vector_3 xBone;
     if (pxAnimation->GetBoneLocation(0, &xBone, nullptr, true))
         xPosition = xBone;
-    SetPosAndOri(xPosition, nullptr, false);
+    // Its sources are its own, placed below: only the effect's place moves.
+    SetPositionValue(xPosition);
     if (!pxAnimation->GetSkin())
         return;
     if (m_bSoundsPending)
