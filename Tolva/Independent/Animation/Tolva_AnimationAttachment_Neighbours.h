@@ -1,10 +1,9 @@
 #pragma once
-// Tolva_AnimationAttachment_Neighbours: what the attachments ask of systems
-// this program does not have yet: particle effects behind their handles,
-// coronas behind theirs, and the client physical object that owns a carried
-// animation (teleported with its carrier). Installable; the defaults answer
-// that no effect, corona or owner exists, so attachments carrying them draw
-// and move nothing.
+// Tolva_AnimationAttachment_Neighbours: what the attachments ask of other
+// systems: particle effects behind their handles (by default the effect
+// host, Tolva_PFX_EffectHost), coronas behind theirs (the corona system's
+// pool), and the client physical object that owns a carried animation
+// (teleported with its carrier; none by default). Installable.
 //
 //   Tolva_AnimationAttachment_Neighbours::Install(&xRecorder);   // tests
 //   Tolva_AnimationAttachment_Neighbours::Install(nullptr);      // the defaults again
@@ -20,25 +19,20 @@ class Tolva_AnimationAttachment_Neighbours
 public:
     virtual ~Tolva_AnimationAttachment_Neighbours() = default;
 
-    // Particle effects. A handle of 0 is none.
-    virtual unsigned int CreateEffect(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, unsigned int /*uEffectHash*/,
-                                      unsigned int /*uEffectFlags*/, unsigned int /*uExtra*/)
-    {
-        return 0;
-    }
-    virtual bool EffectExists(unsigned int /*uHandle*/) const { return false; }
-    virtual void StartEffect(unsigned int /*uHandle*/) {}
-    virtual void StopEffect(unsigned int /*uHandle*/, bool /*bAttachmentStop*/) {}
+    // Particle effects. A handle of 0 is none. The extra value is the new
+    // effect's owner guid.
+    virtual unsigned int CreateEffect(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uEffectHash,
+                                      unsigned int uEffectFlags, unsigned int uExtra);
+    virtual bool EffectExists(unsigned int uHandle) const;
+    virtual void StartEffect(unsigned int uHandle);
+    // Stops at once when the attachment stops it.
+    virtual void StopEffect(unsigned int uHandle, bool bAttachmentStop);
     // Queues the destruction and clears the handle.
-    virtual void DestroyEffect(unsigned int& ruHandle) { ruHandle = 0; }
+    virtual void DestroyEffect(unsigned int& ruHandle);
     // False, clearing the handle, when the effect no longer exists.
-    virtual bool SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&,
-                                   bool /*bNotStarted*/)
-    {
-        ruHandle = 0;
-        return false;
-    }
-    virtual void SetEffectInvisibleByAttachment(unsigned int /*uHandle*/, bool /*bHidden*/) {}
+    virtual bool SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                   bool bNotStarted);
+    virtual void SetEffectInvisibleByAttachment(unsigned int uHandle, bool bHidden);
 
     // Coronas (by default the corona system's pool). A negative handle is
     // none.

@@ -13,6 +13,10 @@
 
 #include "Tests/Tolva/Independent/Animation/Tolva_TestAttachments.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TestFrame.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 
 #include <gtest/gtest.h>
 
@@ -470,6 +474,58 @@ TEST_F(Tolva_AnimationAttachmentTest, EffectsStartStopAndExpire)
     pxWrapped->UnlinkAttachment(true);
     EXPECT_EQ(m_xFX.m_auStopped.back(), uMade + 50u);
     EXPECT_TRUE(m_xFX.m_auDestroyed.empty());
+}
+
+// Without installed neighbours the effects are the particle system's: made
+// dormant, started once linked, moved with the marker, destroyed with their
+// owner; a wrapped effect that is gone makes its attachment leave.
+TEST_F(Tolva_AnimationAttachmentTest, TheDefaultEffectsAreTheParticleSystems)
+{
+    Tolva_AnimationAttachment_Neighbours::Install(nullptr);
+    Tolva_PFX_System::Initialise();
+    auto* pxParticle = new Tolva_PFX_Particle_Template;
+    pxParticle->m_fLifetime = 1.0f;
+    Tolva_PFX_ParticleTemplateStorage::GetResourceSet().AddResource(0xAB02u, pxParticle);
+    auto* pxSource = new Tolva_PFX_Source_Template;
+    pxSource->m_uParticleTemplateHash = 0xAB02u;
+    pxSource->m_fSourceLifetime = 100.0f;
+    Tolva_PFX_SourceTemplateStorage::GetResourceSet().AddResource(0xAB01u, pxSource);
+    auto* pxTemplate = new Tolva_PFX_Effect_Template;
+    pxTemplate->m_fDuration = 100.0f;
+    pxTemplate->m_xSources.resize(1);
+    pxTemplate->m_xSources[0].m_uTemplateHash = 0xAB01u;
+    Tolva_PFX_EffectTemplateStorage::GetResourceSet().AddResource(0xABCDu, pxTemplate);
+
+    Tolva_TestPosedAnimation xActor(m_xSkin, {10, 0, 0});
+    auto* pxMade = new Tolva_AnimationAttachment_PFX(0xABCDu, static_cast<unsigned short>(0x20), 0u);
+    unsigned int const uMade = pxMade->GetEffectHandle();
+    Tolva_PFX_Effect const* const pxEffect = Tolva_PFX_System::GetEffect(uMade);
+    ASSERT_NE(pxEffect, nullptr);
+    EXPECT_EQ(pxEffect->GetState(), Tolva_PFX_Effect::STATE_DORMANT);
+    EXPECT_EQ(pxEffect->GetCreationFlags() & 0x1FFu, 0x12Fu);
+    Tolva_AnimationAttachment_PFX const xNone(0u, static_cast<unsigned short>(0), 0u);
+    EXPECT_EQ(xNone.GetEffectHandle(), 0u) << "hash 0: none";
+
+    ASSERT_TRUE(pxMade->LinkAttachment(&xActor, kuHand, true));
+    xActor.UpdateTimers(0.1f, true);
+    xActor.Pose();
+    Tolva_PFX_TestFrame(0.1f);
+    EXPECT_EQ(pxEffect->GetState(), Tolva_PFX_Effect::STATE_PLAYING);
+    EXPECT_NEAR(pxEffect->GetPosition().x, 13.0f, 1e-5f) << "on the hand";
+
+    auto* pxWrapped = new Tolva_AnimationAttachment_BoneRelativePFX(uMade + 50u, false);
+    ASSERT_TRUE(pxWrapped->LinkAttachment_BoneRelative(&xActor, {0, 0, 1}, Tolva_Quat{}, 1, true));
+    EXPECT_TRUE(pxWrapped->NeedsDeleting()) << "no such effect";
+    xActor.UnlinkExpiredAttachments();
+    EXPECT_EQ(CountInList(xActor, pxWrapped), 0);
+
+    pxMade->UnlinkAttachment(true);
+    Tolva_PFX_TestFrame(0.1f);
+    Tolva_PFX_TestFrame(0.1f);
+    EXPECT_EQ(Tolva_PFX_System::GetEffect(uMade), nullptr) << "its owner destroyed it";
+    EXPECT_EQ(Tolva_PFX_System::GetNumEffects(), 0u);
+    Tolva_PFX_System::Shutdown();
+    Tolva_AnimationAttachment_Neighbours::Install(&m_xFX);
 }
 
 // Coronas face along the attachment's z axis and go with the parent when

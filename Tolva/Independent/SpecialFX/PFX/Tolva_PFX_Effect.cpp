@@ -36,6 +36,7 @@ unsigned int Tolva_PFX_EffectHost::Create(Tolva_Vector_3 const& rxPosition, Tolv
 Tolva_PFX_Effect* Tolva_PFX_EffectHost::GetEffect(unsigned int uHandle) { return Tolva_PFX_System::GetEffect(uHandle); }
 void Tolva_PFX_EffectHost::StartEffect(unsigned int uHandle) { Tolva_PFX_System::StartEffect(uHandle); }
 void Tolva_PFX_EffectHost::StopEffect(unsigned int uHandle, bool bForget) { Tolva_PFX_System::StopEffect(uHandle, bForget); }
+void Tolva_PFX_EffectHost::DestroyEffect(unsigned int& ruHandle) { Tolva_PFX_System::DestroyEffect(ruHandle); }
 void Tolva_PFX_EffectHost::SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
                                              bool bFlag)
 {
@@ -358,6 +359,15 @@ void Tolva_PFX_Effect::SetPosAndOri(Tolva_Vector_3 const& rxPosition, Tolva_Matr
     m_xPosition = rxPosition;
     if (pxOrientation)
         m_xOrientation = *pxOrientation;
+}
+
+void Tolva_PFX_Effect::Render()
+{
+    if (m_uNumSources == 0 || m_bInvisibleByAttachment)
+        return;
+    for (uint32_t u = m_uNumSources; u-- > 0;)
+        if (m_apxSources[u])
+            m_apxSources[u]->Render();
 }
 
 void Tolva_PFX_Effect::Update(float fDeltaTime)

@@ -100,6 +100,10 @@ public:
     void OnFinish();
     void ProcessDeferredCommand(uint32_t uCode, float fValue);
     void SetPosAndOri(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const* pxOrientation, bool bCarry);
+    // Draws every source at once, last source first, unless the effect has
+    // none or is hidden by its attachment (the frame's passes draw the
+    // sources the update queued instead).
+    virtual void Render();
     // One frame of dt seconds: swept bounds, camera visibility, the age over
     // the template's duration (a looping template restarts a playing effect,
     // otherwise it stops), lighting, the sources, and a stopping effect
@@ -331,6 +335,14 @@ public:
 protected:
     // For kinds of effect that run their own sources and states.
     void SetStateValue(uint32_t uState) { m_uState = uState; }
+    // The effect's place alone (its sources and box are the kind's own).
+    void SetPositionValue(Tolva_Vector_3 const& rxPosition) { m_xPosition = rxPosition; }
+    // The dynamic lights of a kind of effect that keeps its own sources: the
+    // photon update over those sources (entry i is record i % uRecordCount,
+    // null entries skipped) with the given template as the effect's template
+    // for that update only.
+    bool UpdatePhotonsOf(Tolva_PFX_Effect_Template const* pxTemplate, Tolva_PFX_Source* const* ppxSources, uint32_t uCount,
+                         uint32_t uRecordCount);
     void SetMovement(Tolva_Vector_3 const& rxMovement) { m_xMovement = rxMovement; }
     void SetTimeSlice(float fTimeSlice) { m_fTimeSlice = fTimeSlice; }
 
@@ -385,6 +397,7 @@ private:
     void FinishInitialisation();
     bool IsSoundPlaying() const;
     bool UpdateSingleLight();
+    bool UpdatePhotonsOver(Tolva_PFX_Source* const* ppxSources, uint32_t uCount, uint32_t uRecordCount);
 
     mutable Tolva_RandomGenerator m_xRandom;
     std::atomic<uint8_t> m_ucVisibleCameraMask{0xFF};
@@ -468,6 +481,8 @@ public:
     virtual Tolva_PFX_Effect* GetEffect(unsigned int uHandle);
     virtual void StartEffect(unsigned int uHandle);
     virtual void StopEffect(unsigned int uHandle, bool bForget);
+    // Queues the end of a non-zero handle (gone at the next first step) and sets it to 0.
+    virtual void DestroyEffect(unsigned int& ruHandle);
     virtual void SetEffectPosition(unsigned int& ruHandle, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
                                    bool bFlag);
     virtual float GetEffectAge(unsigned int uHandle);

@@ -521,7 +521,21 @@ bool Tolva_PFX_Effect::UpdateSingleLight()
     return true;
 }
 
-bool Tolva_PFX_Effect::UpdatePhotons()
+bool Tolva_PFX_Effect::UpdatePhotons() { return UpdatePhotonsOver(m_apxSources, m_uNumSources, m_uNumSources); }
+
+bool Tolva_PFX_Effect::UpdatePhotonsOf(Tolva_PFX_Effect_Template const* pxTemplate, Tolva_PFX_Source* const* ppxSources, uint32_t uCount,
+                                       uint32_t uRecordCount)
+{
+    // The sources read the effect's template for their lights' graphs; the
+    // photon update only reads it.
+    Tolva_PFX_Effect_Template* const pxOwn = m_pxTemplate;
+    m_pxTemplate = const_cast<Tolva_PFX_Effect_Template*>(pxTemplate);
+    bool const bKeep = UpdatePhotonsOver(ppxSources, uCount, uRecordCount);
+    m_pxTemplate = pxOwn;
+    return bKeep;
+}
+
+bool Tolva_PFX_Effect::UpdatePhotonsOver(Tolva_PFX_Source* const* ppxSources, uint32_t uCount, uint32_t uRecordCount)
 {
     if (!m_pxTemplate)
         return false;
@@ -537,11 +551,12 @@ bool Tolva_PFX_Effect::UpdatePhotons()
     InitialisePhotons();
     if (!bPerParticle)
         return UpdateSingleLight();
-    uint32_t uCount = 0;
-    for (uint32_t u = 0; u < m_uNumSources; ++u)
-        if (m_apxSources[u] && (m_pxTemplate->m_iLightSourceIndex < 0 || static_cast<uint32_t>(m_pxTemplate->m_iLightSourceIndex) == u))
-            m_apxSources[u]->UpdatePhotons(m_xLights, uCount);
-    while (m_xLights.size() > uCount)
+    int32_t const iLightRecord = m_pxTemplate->m_iLightSourceIndex;
+    uint32_t uLights = 0;
+    for (uint32_t u = 0; u < uCount; ++u)
+        if (ppxSources[u] && (iLightRecord < 0 || static_cast<uint32_t>(iLightRecord) == u % std::max(uRecordCount, 1u)))
+            ppxSources[u]->UpdatePhotons(m_xLights, uLights);
+    while (m_xLights.size() > uLights)
     {
         if (m_xLights.back())
             Tolva_Photon_System::DestroyPhoton(m_xLights.back());

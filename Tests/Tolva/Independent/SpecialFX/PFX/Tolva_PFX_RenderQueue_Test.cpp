@@ -7,6 +7,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Particle_Source.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
@@ -171,4 +172,23 @@ TEST_F(PFXRenderMeshQueue, SkinsStartEvenRunsPastTheBudgetAreDroppedAndForwardCo
     EXPECT_EQ(m_xDraws[2].uCount, 4u);
     EXPECT_EQ(xForward.GetCount(), 0u);
 }
+TEST(PFXRenderQueue, AnEffectDrawsItsSourcesAtOnceLastFirstUnlessHiddenByItsAttachment)
+{
+    KeyedSource xFirst(1, 0);
+    KeyedSource xSecond(2, 0);
+    Tolva_PFX_Effect xEffect;
+    g_xDrawn.clear();
+    xEffect.Render();
+    EXPECT_TRUE(g_xDrawn.empty()) << "no sources";
+    ASSERT_TRUE(xEffect.Test_AddSource(&xFirst));
+    ASSERT_TRUE(xEffect.Test_AddSource(&xSecond));
+    Tolva_PFX_Effect& rxAsBase = xEffect;
+    rxAsBase.Render();
+    EXPECT_EQ(g_xDrawn, (std::vector<int>{2, 1}));
+    xEffect.ProcessDeferredCommand(TOLVA_PFX_COMMAND_INVISIBLE_BY_ATTACHMENT, 0.0f);
+    g_xDrawn.clear();
+    xEffect.Render();
+    EXPECT_TRUE(g_xDrawn.empty()) << "hidden by its attachment";
+}
+
 } // namespace tolva_pfx_render_queue_test

@@ -149,8 +149,8 @@ void ZT_PFX_SkinEffect::CreateSources(Tolva_Animation const* pxAnimation)
         return;
     Tolva_PFX_Volume xVolume;
     xVolume.m_iType = Tolva_PFX_Volume::TYPE_BOX;
-    float const afBox[6] = {m_xBoundingBox.minX, m_xBoundingBox.maxX, m_xBoundingBox.minY,
-                            m_xBoundingBox.maxY, m_xBoundingBox.minZ, m_xBoundingBox.maxZ};
+    Tolva_Bounding_Box const& rxBox = GetBoundingBox();
+    float const afBox[6] = {rxBox.minX, rxBox.maxX, rxBox.minY, rxBox.maxY, rxBox.minZ, rxBox.maxZ};
     for (int i = 0; i < 6; ++i)
         xVolume.m_afShape[i] = afBox[i];
     uint32_t const uSlots = GetSlotCount();
@@ -233,7 +233,7 @@ void ZT_PFX_SkinEffect::PlaceSources(Tolva_Animation const& rxAnimation)
     if (!xAll.IsEmpty())
     {
         xAll.Grow(kfBoundsMargin);
-        m_xBoundingBox = xAll;
+        SetBoundingBox(xAll);
     }
 }
 
@@ -245,7 +245,8 @@ void ZT_PFX_SkinEffect::UpdatePosition(Tolva_Animation const* pxAnimation)
     Tolva_Vector_3 xBone;
     if (pxAnimation->GetBoneLocation(0, &xBone, nullptr, true))
         xPosition = xBone;
-    SetPosAndOri(xPosition, nullptr, false);
+    // Its sources are its own, placed below: only the effect's place moves.
+    SetPositionValue(xPosition);
     if (!pxAnimation->GetSkin())
         return;
     if (m_bSoundsPending)
@@ -275,7 +276,7 @@ void ZT_PFX_SkinEffect::Update(float fDeltaTime)
     if (uState != STATE_PLAYING && uState != STATE_STOPPING)
         return;
     SetTimeSlice(fDeltaTime * (GetTimeScale() >= 0.0f ? GetTimeScale() : 1.0f));
-    bool const bVisible = !IsInvisibleByAttachment();
+    bool const bVisible = GetVisibleCameraMask() != 0 && !IsInvisibleByAttachment();
     uint32_t const uRenderType = static_cast<uint32_t>(GetFlags() >> 12);
     for (uint32_t u = 0; u < m_xSources.size(); ++u)
     {
@@ -324,15 +325,29 @@ void ZT_PFX_SkinEffect::SetState(uint32_t uState)
         break;
     case STATE_PLAYING:
         // Playing again: the sound events start anew at the next position
-        // update. (The photon-update table has no entry for the photon
-        // template's lights yet.)
+        // update, and the lights (gone while dormant) come back.
         if (GetState() != STATE_PLAYING)
+        {
             m_bSoundsPending = true;
+            if (m_pxPhotonTemplate)
+                Tolva_PFX_System::AddEffectToPhotonUpdate(this);
+        }
         SetStateValue(uState);
         break;
     default:
         break;
     }
+}
+
+bool ZT_PFX_SkinEffect::UpdatePhotons()
+{
+    if (!m_pxPhotonTemplate)
+        return false;
+    m_xPhotonSources.clear();
+    for (SourceEntry const& rxEntry : m_xSources)
+        m_xPhotonSources.push_back(rxEntry.m_pxSource);
+    return UpdatePhotonsOf(m_pxPhotonTemplate, m_xPhotonSources.data(), static_cast<uint32_t>(m_xPhotonSources.size()),
+                           GetSlotCount());
 }
 
 void ZT_PFX_SkinEffect::StopSoundEvents(bool bImmediately)

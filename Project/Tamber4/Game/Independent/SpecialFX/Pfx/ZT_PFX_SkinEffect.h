@@ -13,7 +13,8 @@
 //   px->SetState(Tolva_PFX_Effect::STATE_PLAYING);
 //
 // The model's actors get no sources (their skin effects draw no particles).
-// No bone past the skin's bone count is read.
+// No bone past the skin's bone count is read. The effect's box (the particle
+// effect's own) is the bones' boxes about the model.
 //
 // Threads: main thread only (it is a main-thread effect).
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -24,6 +25,7 @@
 
 class Tolva_Animation;
 class Tolva_PFX_Particle_Source;
+class Tolva_PFX_Source;
 
 class ZT_PFX_SkinEffect : public Tolva_PFX_Effect
 {
@@ -81,9 +83,14 @@ public:
 
     void Update(float fDeltaTime) override;
     // Unless dormant, every source is drawn.
-    void Render();
-    // 0 playing (sounds pending when it was not playing), 1 stopping, 2
-    // dormant, 3 dead; any other value is ignored.
+    void Render() override;
+    // The photon template's lights over this effect's own sources (an entry
+    // lights as its slot's record); false, leaving the photon table, without
+    // a photon template or once dormant.
+    bool UpdatePhotons() override;
+    // 0 playing (sounds pending when it was not playing; with a photon
+    // template it joins the photon table), 1 stopping, 2 dormant (its lights
+    // go), 3 dead; any other value is ignored.
     void SetState(uint32_t uState);
     void StopSoundEvents(bool bImmediately);
     // The point its sources attract toward: each source its own position
@@ -97,7 +104,6 @@ public:
     uint32_t GetSetCount() const { return m_uSetCount; }
     uint32_t GetSlotCount() const;
     Tolva_PFX_Effect_Template const* GetPhotonTemplate() const { return m_pxPhotonTemplate; }
-    Tolva_Bounding_Box const& GetBoundingBox() const { return m_xBoundingBox; }
     bool AreSoundsPending() const { return m_bSoundsPending; }
     void SetKeepFinishedSources(bool bKeep) { m_bKeepFinishedSources = bKeep; }
 
@@ -119,5 +125,6 @@ private:
     Tolva_PFX_Effect_Template const* m_pxPhotonTemplate = nullptr;
     bool m_bKeepFinishedSources = false;
     bool m_bSoundsPending = false;
-    Tolva_Bounding_Box m_xBoundingBox;
+    // The sources in entry order for the photon update, kept between frames.
+    std::vector<Tolva_PFX_Source*> m_xPhotonSources;
 };

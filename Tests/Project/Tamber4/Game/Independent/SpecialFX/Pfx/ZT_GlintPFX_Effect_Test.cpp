@@ -72,6 +72,7 @@ TEST_F(ZT_GlintPFX_EffectTest, CreationAddsTheMainThreadFlagAndTheScaleAndRefuse
     ZT_GlintPFX_Effect* const pxGlint = Make(0.5f, 0.0f, 0x000F);
     ASSERT_NE(pxGlint, nullptr);
     EXPECT_EQ(pxGlint->GetCreationFlags(), 0x040Fu) << "flags without 0x400 still give a main-thread effect";
+    EXPECT_EQ(Tolva_PFX_System::GetEffectFromMainUpdate(pxGlint->GetHandle()), pxGlint) << "not the update tasks'";
     EXPECT_EQ(pxGlint->GetSizeScale(), 2.0f);
     EXPECT_EQ(pxGlint->GetOwnerGuid(), 15300u);
     ASSERT_EQ(pxGlint->GetGlintSources().size(), 1u);

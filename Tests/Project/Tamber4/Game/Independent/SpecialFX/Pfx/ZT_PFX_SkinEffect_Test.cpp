@@ -12,7 +12,11 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
+#include "Tests/Tolva/Independent/SpecialFX/PFX/Tolva_PFX_TestFrame.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_RenderQueue.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
@@ -77,7 +81,7 @@ protected:
         return dynamic_cast<Effect*>(Tolva_PFX_System::GetEffect(Effect::Create()));
     }
     // An effect template of two source records (slots 0 and 1) and a sound.
-    Tolva_PFX_Effect_Template* AddTemplate(uint32_t uFlags)
+    Tolva_PFX_Effect_Template* AddTemplate(uint32_t uFlags, uint32_t uHash = 0xE1u)
     {
         auto* pxTemplate = new Tolva_PFX_Effect_Template;
         pxTemplate->m_xSources.resize(2);
@@ -85,7 +89,7 @@ protected:
         pxTemplate->m_xSources[1].m_uTemplateHash = 0x52u;
         pxTemplate->m_uSoundEventHash = m_uSound;
         pxTemplate->m_uFlags = uFlags;
-        Tolva_PFX_EffectTemplateStorage::GetResourceSet().AddResource(0xE1u, pxTemplate);
+        Tolva_PFX_EffectTemplateStorage::GetResourceSet().AddResource(uHash, pxTemplate);
         return pxTemplate;
     }
 
@@ -148,8 +152,11 @@ TEST_F(ZT_PFX_SkinEffectTest, BonesAboveTheMinimumVolumeGetASetEachAndTheBoxTake
         EXPECT_EQ(rxSources[u].m_uBone, auBones[u]) << u;
         EXPECT_NE(rxSources[u].m_pxSource, nullptr) << u;
     }
-    // The bones' boxes are where the model is (no pose): -1..1 with 0..1, grown 0.1.
-    Tolva_Bounding_Box const& rxBox = pxEffect->GetBoundingBox();
+    // The bones' boxes are where the model is (no pose): -1..1 with 0..1,
+    // grown 0.1, as the particle effect's own box.
+    Tolva_PFX_Effect const& rxBase = *pxEffect;
+    EXPECT_TRUE(rxBase.IsBoundingBoxValid());
+    Tolva_Bounding_Box const& rxBox = rxBase.GetBoundingBox();
     EXPECT_FLOAT_EQ(rxBox.minX, -1.1f);
     EXPECT_FLOAT_EQ(rxBox.maxX, 1.1f);
     EXPECT_FLOAT_EQ(rxBox.minZ, -1.1f);
@@ -228,5 +235,136 @@ TEST_F(ZT_PFX_SkinEffectTest, PlayingTwiceStartsTheSoundOnceAndStoppingFinishesD
     pxEffect->SetState(Tolva_PFX_Effect::STATE_PLAYING);
     pxEffect->UpdatePosition(&m_xModel);
     EXPECT_EQ(m_xSounds.m_iPlays, 2);
+}
+
+// The two source records loaded (10 and 20 particles a second, each living
+// a second) and the photon template's light: radius 4 all its life.
+class ZT_PFX_SkinEffectFrameTest : public ZT_PFX_SkinEffectTest
+{
+protected:
+    void SetUp() override
+    {
+        ZT_PFX_SkinEffectTest::SetUp();
+        Tolva_Photon_System::Initialise();
+        auto* pxParticle = new Tolva_PFX_Particle_Template;
+        pxParticle->m_fLifetime = 1.0f;
+        Tolva_PFX_ParticleTemplateStorage::GetResourceSet().AddResource(0x61u, pxParticle);
+        AddSource(0x51u, 10.0f);
+        AddSource(0x52u, 20.0f);
+        m_xModel.SetPositionAndOrientation(Tolva_Vector_3(5.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    }
+    void TearDown() override
+    {
+        ZT_PFX_SkinEffectTest::TearDown();
+        Tolva_Photon_System::Shutdown();
+    }
+    static void AddSource(uint32_t uHash, float fRate)
+    {
+        auto* pxSource = new Tolva_PFX_Source_Template;
+        pxSource->m_uParticleTemplateHash = 0x61u;
+        pxSource->m_fReleaseRateScale = 1.0f;
+        pxSource->m_fSourceLifetime = 100.0f;
+        pxSource->m_uMaxParticles = 40;
+        pxSource->m_xReleaseProbabilityGraph.Initialise(2, 1.0f, 1.0f, 0.0f, 1.0f);
+        pxSource->m_xReleaseRateGraph.Initialise(2, fRate, fRate, 0.0f, 1.0f);
+        pxSource->m_xSpeedGraph.Initialise(2, 1.0f, 1.0f, 0.0f, 1.0f);
+        Tolva_PFX_SourceTemplateStorage::GetResourceSet().AddResource(uHash, pxSource);
+    }
+    // Each under a hash of its own.
+    Tolva_PFX_Effect_Template* AddLitTemplate(uint32_t uFlags, int32_t iLightSource)
+    {
+        Tolva_PFX_Effect_Template* const pxTemplate = AddTemplate(uFlags, 0xE100u + m_uNextTemplate++);
+        pxTemplate->m_iLightSourceIndex = iLightSource;
+        pxTemplate->m_xLightColourGraph.Initialise(2, Tolva_RGBA(1.0f, 1.0f, 1.0f, 1.0f), Tolva_RGBA(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 1.0f);
+        pxTemplate->m_xLightRadiusGraph.Initialise(2, 4.0f, 4.0f, 0.0f, 1.0f);
+        pxTemplate->m_xLightRadiusGraph.SetNumDiscreteSamples(2);
+        float* const pf = pxTemplate->m_xLightRadiusGraph.GetDiscreteSamplesForEdit();
+        pf[0] = pf[1] = 4.0f;
+        return pxTemplate;
+    }
+    // Played and run for the frames, following the model.
+    void Play(Effect& rxEffect, int iFrames)
+    {
+        rxEffect.SetState(Tolva_PFX_Effect::STATE_PLAYING);
+        for (int i = 0; i < iFrames; ++i)
+        {
+            rxEffect.UpdatePosition(&m_xModel);
+            Tolva_PFX_TestFrame(0.1f);
+        }
+    }
+    uint32_t m_uNextTemplate = 0;
+    static uint32_t PhotonTable() { return Tolva_PFX_System::GetTableCount(Tolva_PFX_System::TABLE_PHOTON_UPDATE); }
+};
+
+TEST_F(ZT_PFX_SkinEffectFrameTest, APlayingPartWithAPhotonTemplateLightsAtTheModelUntilDormant)
+{
+    for (bool bLights : {false, true})
+    {
+        Effect* const pxEffect = Make();
+        pxEffect->AddPFXEffectTemplate(AddLitTemplate(bLights ? Tolva_PFX_Effect_Template::kuFlagLights : 0u, -1), 0.001f);
+        EXPECT_EQ(PhotonTable(), 0u) << "not before it plays";
+        Play(*pxEffect, 2);
+        EXPECT_EQ(pxEffect->GetPosition(), Tolva_Vector_3(5.0f, 0.0f, 0.0f)) << "at the model (no pose for bone 0)";
+        ASSERT_EQ(PhotonTable(), bLights ? 1u : 0u) << bLights;
+        ASSERT_EQ(pxEffect->GetLights().size(), bLights ? 1u : 0u) << bLights;
+        if (!bLights)
+            continue;
+        ASSERT_NE(pxEffect->GetLights()[0], nullptr);
+        EXPECT_EQ(pxEffect->GetLights()[0]->m_xPosition, Tolva_Vector_3(5.0f, 0.0f, 0.0f));
+        EXPECT_FLOAT_EQ(pxEffect->GetLights()[0]->m_fRange, 4.0f);
+        EXPECT_EQ(pxEffect->GetTemplate(), nullptr) << "the photon template is lent for the light's update only";
+
+        pxEffect->SetState(Tolva_PFX_Effect::STATE_DORMANT);
+        EXPECT_TRUE(pxEffect->GetLights().empty()) << "gone at once";
+        Tolva_PFX_TestFrame(0.1f);
+        EXPECT_EQ(PhotonTable(), 0u);
+        Play(*pxEffect, 1);
+        EXPECT_EQ(PhotonTable(), 1u) << "played again: lit again";
+        EXPECT_EQ(pxEffect->GetLights().size(), 1u);
+        Tolva_PFX_System::ClearAllEffects();
+    }
+}
+
+TEST_F(ZT_PFX_SkinEffectFrameTest, LightsPerParticleComeFromTheEntriesOfTheLightsRecord)
+{
+    struct Case
+    {
+        int32_t iLightSource;
+        bool bSlot0;
+        bool bSlot1;
+    };
+    Case const axCases[] = {{-1, true, true}, {0, true, false}, {1, false, true}};
+    for (Case const& rxCase : axCases)
+    {
+        Effect* const pxEffect = Make();
+        pxEffect->AddPFXEffectTemplate(
+            AddLitTemplate(Tolva_PFX_Effect_Template::kuFlagLights | Tolva_PFX_Effect::kuTemplateFlagLightPerParticle, rxCase.iLightSource),
+            0.001f);
+        Play(*pxEffect, 4);
+        // Two bone sets of the two slots: entries 0 and 2 are slot 0, 1 and 3 slot 1.
+        std::vector<Effect::SourceEntry> const& rxSources = pxEffect->GetSources();
+        ASSERT_EQ(rxSources.size(), 4u);
+        uint32_t uExpected = 0;
+        for (size_t u = 0; u < rxSources.size(); ++u)
+            if ((u % 2 == 0) ? rxCase.bSlot0 : rxCase.bSlot1)
+                uExpected += rxSources[u].m_pxSource->GetCount();
+        ASSERT_GT(rxSources[0].m_pxSource->GetCount(), 0u);
+        ASSERT_NE(rxSources[0].m_pxSource->GetCount(), rxSources[1].m_pxSource->GetCount()) << "the slots release at other rates";
+        // The lights were laid at the frame's start, before its particles moved on.
+        pxEffect->UpdatePhotons();
+        EXPECT_EQ(pxEffect->GetLights().size(), uExpected) << rxCase.iLightSource;
+        Tolva_PFX_System::ClearAllEffects();
+    }
+}
+
+TEST_F(ZT_PFX_SkinEffectFrameTest, APlayingPartsSourcesAreQueuedForItsRenderType)
+{
+    Effect* const pxEffect = Make();
+    pxEffect->AddPFXEffectTemplate(AddTemplate(0), 0.001f);
+    Play(*pxEffect, 3);
+    EXPECT_EQ(Tolva_PFX_System::GetRenderQueue(0).GetCount(), 4u) << "every source of both bone sets";
+    EXPECT_TRUE(Tolva_PFX_System::SetEffectInvisibleByAttachment(pxEffect->GetHandle(), true));
+    Play(*pxEffect, 1);
+    EXPECT_EQ(Tolva_PFX_System::GetRenderQueue(0).GetCount(), 0u) << "hidden by its attachment";
 }
 } // namespace ZT_PFX_SkinEffect_Test
