@@ -129,6 +129,8 @@ struct ProgramRun
     std::vector<size_t> auClipAfterHashes;
     // The item type and loadout stores' start-up lines.
     std::vector<std::string> axStoreLines;
+    // The answers to the console's "is a cutscene holding the camera" questions.
+    std::vector<std::string> axCutsceneAnswers;
     // The surface resistance table's start-up line and the per-second shot lines.
     std::vector<std::string> axSurfaceLines;
     std::vector<std::string> axMarkupLines;
@@ -214,6 +216,7 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
     if (!pxPipe)
         return xRun;
     std::string szLine;
+    bool bCutsceneQuestion = false;
     while (Tolva_Program_Tamber4Lines::ReadLine(pxPipe, szLine))
     {
         if (szLine.rfind("Tagging: ", 0) == 0)
@@ -278,6 +281,9 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axBulletCamLines.push_back(szLine);
         if (szLine.rfind("Bullet-camera sections: ", 0) == 0)
             xRun.axBulletCamSectionLines.push_back(szLine);
+        if (bCutsceneQuestion)
+            xRun.axCutsceneAnswers.push_back(szLine);
+        bCutsceneQuestion = szLine == "> Cutscene.IsPlayingCameraControlled";
         if (szLine.rfind("Animals: ", 0) == 0)
             xRun.axAnimalLines.push_back(szLine);
         if (szLine.rfind("Snuff box: ", 0) == 0)
@@ -2134,8 +2140,8 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheWalkingShotPlaysTheBulletCameraToItsEn
     // body with its x-ray; no other second sets one up.
     ASSERT_EQ(s_xRun.axBulletCamSectionLines.size(), s_xRun.axShotLines.size());
     for (size_t u = 0; u < s_xRun.axBulletCamSectionLines.size(); ++u)
-        EXPECT_EQ(s_xRun.axBulletCamSectionLines[u], u == uKill ? "Bullet-camera sections: 1 hits, 2 body parts, 1 x-rays"
-                                                                : "Bullet-camera sections: 0 hits, 0 body parts, 0 x-rays")
+        EXPECT_EQ(s_xRun.axBulletCamSectionLines[u], u == uKill ? "Bullet-camera sections: 1 hits, 2 body parts, 1 x-rays, 0 cutscenes"
+                                                                : "Bullet-camera sections: 0 hits, 0 body parts, 0 x-rays, 0 cutscenes")
             << u;
 }
 
@@ -3033,9 +3039,14 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
 // A player who shoots from further off: the actor walks out a few steps,
 // draws its rifle, looks through the scope and fires at the third soldier
 // from past 10 units once the opening cutscene has given the camera back
-// (the round goes through it and kills the soldier behind it too).
-// The kill plays the bullet camera to its end: its report is posted,
-// validated, in the second it ends, and no other follows.
+// (the round goes through it and kills the crouching sentry behind the
+// pyramid too). The kill plays the bullet camera to its end: its report is
+// posted, validated, in the second it ends, and no other follows. The
+// soldier's kill is filmed round the impact; the sentry's hit list weighs
+// the cutscene section against that one, all to the cutscene: once the
+// bullet's flight to the sentry is over, the section hands the sequence
+// over to the sample's bullet-camera cutscene, which then holds the camera
+// for its second.
 constexpr char kszFarShotScript[] = "34 0 150 300 began\n35 0 150 280 moved\n36 0 150 260 moved\n"
                                     "70 1 500 330 began\n72 1 500 330 ended\n"
                                     "78 1 500 220 began\n80 1 500 220 ended\n"
@@ -3048,7 +3059,11 @@ TEST(Tolva_Program_SampleLevelFarShot, AShotFromPastTenUnitsPlaysTheBulletCamera
     std::filesystem::create_directories(HomePath("program-test-home-far-shot"));
     std::string const szScript = HomePath("program-test-home-far-shot") + "/far_shot_touch_script.txt";
     std::ofstream(szScript) << kszFarShotScript;
-    ProgramRun const xRun = RunProgram("program-test-home-far-shot", "--random-seed 3 --touch-script '" + szScript + "'", 240);
+    ProgramRun const xRun = RunProgram("program-test-home-far-shot",
+                                       "--random-seed 3 --dev-console --console '120:Cutscene.IsPlayingCameraControlled' "
+                                       "--console '145:Cutscene.IsPlayingCameraControlled' "
+                                       "--console '200:Cutscene.IsPlayingCameraControlled' --touch-script '" + szScript + "'",
+                                       240);
     ASSERT_EQ(xRun.axBulletCamLines.size(), xRun.axShotLines.size());
     ASSERT_GE(xRun.axBulletCamLines.size(), 5u);
     size_t uKill = xRun.axShotLines.size();
@@ -3067,6 +3082,25 @@ TEST(Tolva_Program_SampleLevelFarShot, AShotFromPastTenUnitsPlaysTheBulletCamera
     EXPECT_EQ(KillCameraReports(xRun.axBulletCamLines.back()), std::make_pair(1u, 1u)) << xRun.axBulletCamLines.back();
     for (size_t u = uKill + 1; u < xRun.axBulletCamLines.size(); ++u)
         EXPECT_LE(KillCameraReports(xRun.axBulletCamLines[u]).first, 1u) << xRun.axBulletCamLines[u];
+    // One hit section (the soldier's, looking into its chest) and one
+    // handover, the sentry's, over the run.
+    unsigned int auSum[4] = {};
+    for (std::string const& rxLine : xRun.axBulletCamSectionLines)
+    {
+        unsigned int au[4] = {};
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Bullet-camera sections: %u hits, %u body parts, %u x-rays, %u cutscenes", &au[0], &au[1],
+                              &au[2], &au[3]),
+                  4)
+            << rxLine;
+        for (unsigned int u = 0; u < 4; ++u)
+            auSum[u] += au[u];
+    }
+    EXPECT_EQ(auSum[0], 1u) << "hit sections";
+    EXPECT_EQ(auSum[2], 1u) << "x-rays";
+    EXPECT_EQ(auSum[3], 1u) << "handovers to the cutscene";
+    // The camera is the bullet camera's while the sequence plays, the
+    // cutscene's just after, and the player's again once it is over.
+    EXPECT_EQ(xRun.axCutsceneAnswers, (std::vector<std::string>{"0", "1", "0"}));
 }
 
 // The marksman's squad holds the team's watch goal all run. The marksman

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Cutscene.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
@@ -16,6 +17,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
+#include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
 
 namespace Tamber4_CameraSamples
 {
@@ -233,6 +235,18 @@ void WriteBulletCamSections(Tolva_Chunk_Stream& out)
     Tolva_Blueprint* const pxHits = Make(pxCams, "BulletCam.Hits");
     AddHash(*pxHits, Name("Hit.00"), Name("Hit.CircleImpact"));
     AddFloat(*pxHits, Name("Hit.00.Weight"), 1.0f);
+    // The sentry's own: the same sections, but its hit list weighs the
+    // handover to the cutscene against the circle round the impact, all
+    // to the cutscene.
+    Tolva_Blueprint* const pxSentry = Make(pxCams, kszBulletCamSentry);
+    AddHash(*pxSentry, 0xBC673582u, Name("BulletCam.Sentry.Sets"));
+    Tolva_Blueprint* const pxSentrySets = Make(pxCams, "BulletCam.Sentry.Sets");
+    AddHash(*pxSentrySets, Name("Hits"), Name("BulletCam.Sentry.Hits"));
+    Tolva_Blueprint* const pxSentryHits = Make(pxCams, "BulletCam.Sentry.Hits");
+    AddHash(*pxSentryHits, Name("Hit.00"), Name("Hit.Cutscene"));
+    AddFloat(*pxSentryHits, Name("Hit.00.Weight"), 1.0f);
+    AddHash(*pxSentryHits, Name("Hit.01"), Name("Hit.CircleImpact"));
+    AddFloat(*pxSentryHits, Name("Hit.01.Weight"), 0.0f);
     Tolva_Blueprint* const pxStarts = Make(pxCams, "BulletCam.StartSet");
     AddHash(*pxStarts, Name("00"), Name("Startup.ViewFirer"));
     AddFloat(*pxStarts, Name("00.Weight"), 1.0f);
@@ -265,6 +279,12 @@ void WriteBulletCamSections(Tolva_Chunk_Stream& out)
     AddFloat(*pxImpact, Name("Camera.Offset.Final"), 1.0f);
     AddHash(*pxImpact, Name("StartSet"), Name("BulletCam.StartSet"));
     AddHash(*pxImpact, Name("StretchSet"), Name("BulletCam.StretchSet"));
+    // The bullet flies on (chased) and the cutscene takes the camera over.
+    Tolva_Blueprint* const pxHandover = Make(pxPhases, "Hit.Cutscene");
+    AddHash(*pxHandover, uClass, ZT_BulletCam2_Guaranteed_Cutscene::kuClassHash);
+    AddHash(*pxHandover, ZT_BulletCam2_Guaranteed_Cutscene::kuCutsceneParameter, Name(Tamber4_CutsceneSamples::kszBulletCamHandover));
+    AddHash(*pxHandover, Name("StartSet"), Name("BulletCam.StartSet"));
+    AddHash(*pxHandover, Name("StretchSet"), Name("BulletCam.StretchSet"));
     // The flight between them, chased from behind with one swing.
     Tolva_Blueprint* const pxChase = Make(pxPhases, "Stretch.Chase");
     AddHash(*pxChase, uClass, ZT_BulletCam2_Stretch_Chase::kuClassHash);

@@ -7,8 +7,9 @@
 // writes the bullet-camera score types and thresholds
 // ("BulletCamTriggering", WriteBulletCamTriggering) and the bullet
 // camera's sections (WriteBulletCamSections): the "BulletCam" main
-// blueprint, its hit set, startup and stretch sets, and the view-firer,
-// circle-impact and chase "BulletCamPhase" sections and the character's
+// blueprint, its hit set, startup and stretch sets, the sentry's main
+// blueprint and hit set, and the view-firer, circle-impact, cutscene and
+// chase "BulletCamPhase" sections and the character's
 // body parts
 // ("BulletCamVictim", WriteBulletCamVictimParts: the group
 // kszBulletCamVictimParts, which the soldiers' actor blueprint names,
@@ -24,6 +25,10 @@ namespace Tamber4_CameraSamples
 // The bullet camera's main blueprint (type "BulletCam"), which the
 // soldiers' actor blueprint names as their bullet camera.
 constexpr char const* kszBulletCamMain = "BulletCam";
+// The sentry's main blueprint: its hit list sends a kill to the cutscene
+// section ("Hit.Cutscene"), which hands over to the sample's bullet-camera
+// cutscene once the bullet's flight is over.
+constexpr char const* kszBulletCamSentry = "BulletCam.Sentry";
 // The character's "BulletCamVictim" body parts' group.
 constexpr char const* kszBulletCamVictimParts = "BulletCamVictim.Character";
 void WriteBlueprints(Tolva_Chunk_Stream& out);

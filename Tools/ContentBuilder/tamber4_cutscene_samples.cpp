@@ -28,10 +28,10 @@ namespace Tamber4_CutsceneSamples
 namespace
 {
 // A camera sweeping along a two-point track over the level's start.
-Tolva_Cutscene_Actor* MakeCamera()
+Tolva_Cutscene_Actor* MakeCamera(char const* szName = "OpeningCamera", float fEnd = kfOpeningEnd)
 {
     auto* camera = new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_CAMERA);
-    camera->m_xName = "OpeningCamera";
+    camera->m_xName = szName;
     camera->m_xTargetName = "Camera Target";
     auto* track = new Tolva_Cutscene_Track;
     track->m_xName = "sweep";
@@ -39,12 +39,24 @@ Tolva_Cutscene_Actor* MakeCamera()
     track->m_xPoints[0].m_afPosition[1] = 3.0f;
     track->m_xPoints[1].m_afPosition[1] = 3.0f;
     track->m_xPoints[1].m_afPosition[2] = 6.0f;
-    track->m_xPoints[1].m_fTime = kfOpeningEnd;
+    track->m_xPoints[1].m_fTime = fEnd;
     camera->m_xTracks.emplace_back(track);
     return camera;
 }
 
 Tolva_Cutscene_Event* MakeShakeTrigger(float fTime);
+
+// The bullet camera hands over to this one: its record names its
+// controller, the entity the camera's activation message goes to.
+void WriteHandover(Tolva_Chunk_Stream& out)
+{
+    Tamber4_Cutscene handover{Tolva_String(kszBulletCamHandover)};
+    handover.m_iFlags = static_cast<int>(Tolva_Cutscene::kuFlagWidescreenBars | Tolva_Cutscene::kuFlagSkippable);
+    handover.m_fEndTime = kfHandoverEnd;
+    handover.m_auWords[2] = kuHandoverControllerGuid;
+    handover.m_xActors.emplace_back(MakeCamera("HandoverCamera", kfHandoverEnd));
+    Tolva_Chunk_Cutscene::Create(out, handover);
+}
 
 void WriteOpening(Tolva_Chunk_Stream& out)
 {
@@ -64,6 +76,7 @@ void WriteOpening(Tolva_Chunk_Stream& out)
     Tamber4_Cutscene messages{Tolva_String(kszMessages)};
     messages.m_fEndTime = 1.0f;
     Tolva_Chunk_Cutscene::Create(out, messages);
+    WriteHandover(out);
 }
 } // namespace
 
@@ -119,6 +132,9 @@ void Write(Tolva_Chunk_Stream& out)
                                                    kuMessagesControllerGuid);
     messages.SetControllerFlags(Tolva_ServerEntity_CutsceneController::kuFlagMessagesOnly);
     Tamber4_WorldSamples::WriteServerHalf(out, messages);
+    Tolva_ServerEntity_CutsceneController handover(Tolva_ServerEntity_CutsceneController::kusClassID, Tolva_String(kszBulletCamHandover),
+                                                   kuHandoverControllerGuid);
+    Tamber4_WorldSamples::WriteServerHalf(out, handover);
 }
 
 namespace

@@ -5,7 +5,11 @@
 // kszWalkShake) with its controller (kuOpeningControllerGuid), which starts it on its first update,
 // and a messages-only controller (kuMessagesControllerGuid) for the cutscene
 // kszMessages, fired by the opening cutscene's end messages: it sends that
-// cutscene's messages without playing it.
+// cutscene's messages without playing it; and the bullet camera's handover
+// cutscene (kszBulletCamHandover: a camera sweeping for kfHandoverEnd
+// seconds) with its controller (kuHandoverControllerGuid), which the
+// cutscene's record names as its entity: a bullet-camera cutscene section
+// sends that controller its activation message when its stretch is over.
 //
 // AddWalkCamera gives the level's walking cutscene a camera (blending in
 // and out over 1 s, shaking, within look limits) that looks at the guard,
@@ -32,8 +36,11 @@ constexpr float kfOpeningEnd = 0.5f;
 constexpr float kfOpeningShakeTime = 0.25f;
 constexpr unsigned int kuOpeningControllerGuid = 13400;
 constexpr unsigned int kuMessagesControllerGuid = 13401;
-// The two controllers' server halves.
-constexpr unsigned int kuEntities = 2;
+char const* const kszBulletCamHandover = "sample_bullet_handover";
+constexpr float kfHandoverEnd = 1.0f;
+constexpr unsigned int kuHandoverControllerGuid = 13402;
+// The three controllers' server halves.
+constexpr unsigned int kuEntities = 3;
 
 constexpr unsigned int kuWalkActors = 1;
 constexpr unsigned int kuWalkEvents = 4;

@@ -252,8 +252,10 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
 {
     // uGraph: the layer graph the soldier plays; bEnemy: of the enemy side
     // (else of the player's, the default).
-    auto const soldierPlaying = [](unsigned int uGraph, bool bEnemy = true) {
-      return [uGraph, bEnemy](Tolva_Blueprint& b) {
+    // uBulletCam: the bullet camera a player's killing shot on it plays.
+    auto const soldierPlaying = [](unsigned int uGraph, bool bEnemy = true,
+                                   unsigned int uBulletCam = Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamMain)) {
+      return [uGraph, bEnemy, uBulletCam](Tolva_Blueprint& b) {
         AddParameter(b, kuParamMaxHealth, kfSoldierHealth);
         AddParameter(b, kuParamEnemyType, Tolva_GetHashID(kszEnemyType));
         if (bEnemy)
@@ -272,7 +274,7 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
         AddParameter(b, kuParamAnimationSet, uGraph);
         // A player's killing shot on a soldier may play the bullet camera's
         // sample sequences.
-        AddParameter(b, ZT_ClientEntity_PhysicalObject::kuParamBulletCam, Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamMain));
+        AddParameter(b, ZT_ClientEntity_PhysicalObject::kuParamBulletCam, uBulletCam);
         // Its body parts, which a hit section shows the bullet crossing.
         AddParameter(b, ZT_BulletCam2_Guaranteed_Hit::kuBodyPartGroupParameter, Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamVictimParts));
         // Which reaction each event starts.
@@ -282,6 +284,8 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
       };
     };
     auto const soldier = soldierPlaying(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph));
+    auto const sentry = soldierPlaying(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph), true,
+                                       Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamSentry));
     // The player's actor blueprint (the default one): its exertion and
     // recover vocals, the locomotion whose root motion moves it, and its
     // loadout.
@@ -320,6 +324,7 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
     };
     namespace C = Tamber4_ConversationSamples;
     WriteBlueprintType(out, Tolva_GetHashID(kszActorBlueprintType), std::make_pair(Tolva_GetHashID(kszSoldierBlueprint), soldier),
+                       std::make_pair(Tolva_GetHashID(kszSentryBlueprint), sentry),
                        std::make_pair(ZT_Player_Manager::kuDefaultActorBlueprint, player),
                        std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszVIPBlueprint), vip),
                        std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszFollowerBlueprint), follower),

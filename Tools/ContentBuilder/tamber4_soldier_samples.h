@@ -14,6 +14,8 @@
 //           maximum health kfSoldierHealth, enemy
 //           type "Grunt" and the vocal timings kfVocalRepeat and kfVocalDelay
 //           and its senses' settings blueprints (AI.Vision, AI.Hearing)
+//   "BLUE"  the sentry's actor blueprint kszSentryBlueprint: the soldiers'
+//           with the sentry's bullet camera
 //   "BLUE"  the player's actor blueprint (the game's default actor
 //           blueprint, same type): the exertion and recover vocals' sound
 //           events (Tamber4_SoundSamples::kszPlayerExertion, kszPlayerRecover)
@@ -71,6 +73,9 @@ constexpr float kafSoldierY[kuSoldiers] = {0.0f, 0.0f, 0.0f};
 constexpr float kafSoldierZ[kuSoldiers] = {-19.5f, kfPlayerStopZ + 1.2f, kfPlayerStopZ + 5.2f};
 char const* const kszActorBlueprintType = "actor";
 char const* const kszSoldierBlueprint = "sample_soldier";
+// The crouching sentry's: the soldiers' but for its bullet camera
+// (Tamber4_CameraSamples::kszBulletCamSentry).
+char const* const kszSentryBlueprint = "sample_sentry";
 char const* const kszEnemyType = "Grunt";
 char const* const kszEnemyTypeA = "sample_grunt_a";
 char const* const kszEnemyTypeB = "sample_grunt_b";

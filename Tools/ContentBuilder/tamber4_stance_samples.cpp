@@ -12,7 +12,8 @@ namespace Tamber4_StanceSamples
 void Write(Tolva_Chunk_Stream& out)
 {
     WriteStanceTree(out);
-    Tamber4_SoldierSamples::WriteSoldier(out, kuSoldierGuid, kuSquadGuid, Tolva_Vector_3(kafSoldierAt[0], kafSoldierAt[1], kafSoldierAt[2]), 0,
+    Tamber4_SoldierSamples::WriteSoldier(out, kuSoldierGuid, kuSquadGuid, Tolva_Vector_3(kafSoldierAt[0], kafSoldierAt[1], kafSoldierAt[2]),
+                                         Tolva_GetHashID(Tamber4_SoldierSamples::kszSentryBlueprint),
                                          Tolva_GetHashID(kszStanceTree));
     Tamber4_SquadSamples::WriteSquad(out, kuSquadGuid, kuSoldierGuid, kuSoldiers);
 }

@@ -10,7 +10,8 @@
 //           crouching, and u32 enumeration type hash kuStanceEnumType),
 //           then an idle that runs to the end
 //   "ENTI"  one soldier (class 0x8001, guid kuSoldierGuid, server half
-//           only) of the sample soldier blueprint just behind the pyramid
+//           only) of the sentry's blueprint (the sample soldier's, with
+//           a bullet camera of its own) just behind the pyramid
 //           (hidden by it from the player's start and its camera), facing
 //           down z with its back to the player's walk; its brain names the
 //           sentry's tree as its initial tree

@@ -13,8 +13,13 @@ namespace
 {
 Tolva_AbstractClassFactory_CreationFunctor<ZT_BulletCam2_Guaranteed_Cutscene, ZT_BulletCam2_Guaranteed_Section>
     s_xCutsceneFunctor(ZT_BulletCam2_Guaranteed_Section::GetClassFactory(), ZT_BulletCam2_Guaranteed_Cutscene::kuClassHash);
+unsigned int s_uHandovers = 0;
 } // namespace
 } // namespace ZT_BulletCam2_Guaranteed_Cutscene_Local
+
+unsigned int ZT_BulletCam2_Guaranteed_Cutscene::GetNumHandovers() { return ZT_BulletCam2_Guaranteed_Cutscene_Local::s_uHandovers; }
+
+void ZT_BulletCam2_Guaranteed_Cutscene::Test_Reset() { ZT_BulletCam2_Guaranteed_Cutscene_Local::s_uHandovers = 0; }
 
 bool ZT_BulletCam2_Guaranteed_Cutscene::Initialise(ZT_BulletCam2* pxCamera, Tolva_Blueprint const& rxBP,
                                                    unsigned int uNodeIndex, bool)
@@ -44,6 +49,7 @@ bool ZT_BulletCam2_Guaranteed_Cutscene::Update(float fTime, float fStep)
             pxMessage->uEntityGuid = kuNoEntity;
             pxMessage->bGuaranteed = true;
             Tolva_Network::Send(pxMessage, true, true);
+            ++ZT_BulletCam2_Guaranteed_Cutscene_Local::s_uHandovers;
         }
     return false;
 }

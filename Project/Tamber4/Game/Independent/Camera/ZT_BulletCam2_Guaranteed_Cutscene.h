@@ -30,6 +30,10 @@ public:
     float GetFieldOfView(float) const override { return ZT_BulletCam2_Guaranteed_Section::GetFieldOfView(0.0f); }
 
     unsigned int GetCutscene() const { return m_uCutscene; }
+    // The activation messages sent since the start (or the last Test_Reset):
+    // the sequences handed over to their cutscene.
+    static unsigned int GetNumHandovers();
+    static void Test_Reset();
     unsigned int GetCutsceneEntity() const { return m_uCutsceneEntity; }
 
 private:

@@ -36,6 +36,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_Model.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Cutscene.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -357,6 +358,7 @@ unsigned int s_uLastAnimationEvents = 0;
 unsigned int s_uLastBulletCamHits = 0;
 unsigned int s_uLastBulletCamBodyParts = 0;
 unsigned int s_uLastBulletCamXRays = 0;
+unsigned int s_uLastBulletCamCutscenes = 0;
 unsigned int s_uLastValidations = 0;
 // The searches started and patrol nodes used up to the last second's line.
 unsigned int s_uLastSquadSearches = 0;
@@ -936,11 +938,13 @@ void PrintCamera()
                                      ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().m_uBulletCamFrequency),
                                  pxBulletCam ? pxBulletCam->GetReportsPosted() : 0u, pxBulletCam ? pxBulletCam->GetValidatedReports() : 0u);
     // Its hit sections: those set up on a victim, the victim's body parts
-    // they found in the bullet's path, the x-rays they looked inside with.
-    Tolva_CommandConsole::Printf("Bullet-camera sections: %u hits, %u body parts, %u x-rays",
+    // they found in the bullet's path, the x-rays they looked inside with;
+    // then the sequences its cutscene sections handed over to a cutscene.
+    Tolva_CommandConsole::Printf("Bullet-camera sections: %u hits, %u body parts, %u x-rays, %u cutscenes",
                                  SinceLastLine(ZT_BulletCam2_Guaranteed_Hit::GetNumHitsSetUp(), s_uLastBulletCamHits),
                                  SinceLastLine(ZT_BulletCam2_Guaranteed_Hit::GetNumBodyPartsFound(), s_uLastBulletCamBodyParts),
-                                 SinceLastLine(ZT_BulletCam2_Guaranteed_Hit::GetNumXRaysBegun(), s_uLastBulletCamXRays));
+                                 SinceLastLine(ZT_BulletCam2_Guaranteed_Hit::GetNumXRaysBegun(), s_uLastBulletCamXRays),
+                                 SinceLastLine(ZT_BulletCam2_Guaranteed_Cutscene::GetNumHandovers(), s_uLastBulletCamCutscenes));
     if (!pxHandler->HasPublished())
     {
         Tolva_CommandConsole::Printf("Camera: follows nothing (guid %u)", pxHandler->GetFocusedGuid());
@@ -1713,6 +1717,7 @@ void ZT_WorldReport::Test_Reset()
     ZT_WorldReport_Local::s_uLastBulletCamHits = ZT_BulletCam2_Guaranteed_Hit::GetNumHitsSetUp();
     ZT_WorldReport_Local::s_uLastBulletCamBodyParts = ZT_BulletCam2_Guaranteed_Hit::GetNumBodyPartsFound();
     ZT_WorldReport_Local::s_uLastBulletCamXRays = ZT_BulletCam2_Guaranteed_Hit::GetNumXRaysBegun();
+    ZT_WorldReport_Local::s_uLastBulletCamCutscenes = ZT_BulletCam2_Guaranteed_Cutscene::GetNumHandovers();
     s_uLastMelees = ZT_ServerEntity_Actor::GetNumMelees();
     s_uLastDeaths = ZT_ClientEntity_Actor::GetNumDeaths();
     s_uLastRagdolls = ZT_ClientEntity_Actor::GetNumRagdolls();

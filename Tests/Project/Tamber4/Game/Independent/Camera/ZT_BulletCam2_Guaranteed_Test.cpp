@@ -451,7 +451,9 @@ TEST_F(ZT_BulletCam2Guaranteed, CutsceneHandsOverAtOnceWithoutAStretch)
     // The first update activates the cutscene's entity and ends the sequence.
     m_xEntities.Create();
     Tolva_TestNetwork::g_xLog.clear();
+    ZT_BulletCam2_Guaranteed_Cutscene::Test_Reset();
     EXPECT_FALSE(pxSection->Update(0.1f, 0.1f));
+    EXPECT_EQ(1u, ZT_BulletCam2_Guaranteed_Cutscene::GetNumHandovers());
     Tolva_Network::Update();
     std::string strLog;
     for (std::string const& rxLine : Tolva_TestNetwork::g_xLog)
