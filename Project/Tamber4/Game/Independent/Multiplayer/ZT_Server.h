@@ -243,6 +243,14 @@ public:
     // A joining client (its guid) has every create message.
     static void ClientCreateMessagesSent(unsigned int uGuid);
     static bool AnyClientsWaiting() { return !s_axClientsInitialising.empty() && !s_bClientsInitialised; }
+    // What the wait for clients holds for: another machine's client not yet
+    // connected, or one of this machine's own players not yet sighted with
+    // its player info. This machine's own players get their create messages
+    // when this machine starts its game (the finishing initialisation sets
+    // them up just before), so they finish their initialisation in play.
+    static bool AnyClientsHoldingTheGameStart();
+    // A record of the guid is being initialised.
+    static bool IsClientInitialising(unsigned int uGuid) { return FindRecord(uGuid) != nullptr; }
     static void ClearInitialisationData();
     static bool ProcessPlayerConnectedMessage(Tolva_Message const& rxMessage);
     static bool ProcessPlayerDisconnectedMessage(Tolva_Message const& rxMessage);
@@ -310,6 +318,8 @@ public:
     static bool AreClientsInitialised() { return s_bClientsInitialised; }
     static bool IsHostInitialisationComplete() { return s_bHostInitialisationComplete; }
     static float GetAllClientsInitialisedDelay() { return s_fAllClientsInitialisedDelay; }
+    // Player-connected messages (0x00AF) taken since start-up.
+    static unsigned int GetPlayerConnectedMessagesTaken() { return s_uPlayerConnectedTaken; }
     static void OnGameCoreShutdown();
     static void Test_Reset();
 
@@ -328,4 +338,5 @@ private:
     static inline bool s_bClientsInitialised = false;
     static inline bool s_bHostInitialisationComplete = false;
     static inline float s_fAllClientsInitialisedDelay = 1.0f;
+    static inline unsigned int s_uPlayerConnectedTaken = 0;
 };
