@@ -59,6 +59,11 @@ public:
     virtual void SetGameStartTime(float fTime);
     virtual bool IsHostInFinalCampaignCutscene() const;
     virtual void EndPlayerInitialisation();
+    // A player reported itself connected: every network player is
+    // registered with the teleport system (in overwatch by its slot, 0 or 1;
+    // otherwise the i-th network player as teleport player i) and the AI's
+    // investigations are told (ZT_Server_Neighbours.cpp).
+    virtual void OnPlayerConnected();
     // Sends the message and frees it.
     virtual void Send(Tolva_Message* pxMessage);
     // A copy to the target (guid 999 keeps the message's), stamped now.

@@ -212,7 +212,7 @@ void ZT_Server::ClearInitialisationData()
 
 bool ZT_Server::ProcessPlayerConnectedMessage(Tolva_Message const& rxMessage)
 {
-    ZT_Server_Neighbours const& rxN = ZT_Server_Neighbours::Get();
+    ZT_Server_Neighbours& rxN = ZT_Server_Neighbours::Get();
     if (!rxN.IsServer())
         return false;
     // The payload names the connected player (the message's guid without
@@ -227,6 +227,7 @@ bool ZT_Server::ProcessPlayerConnectedMessage(Tolva_Message const& rxMessage)
         pxRecord->m_uState = 3;
     if (rxN.IsLocalPlayer(uGuid))
         s_bHostInitialisationComplete = true;
+    rxN.OnPlayerConnected();
     return true;
 }
 
