@@ -644,9 +644,16 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
             EXPECT_EQ(rxLine.rfind("Reactions: 4 registered, ", 0), 0u) << rxLine;
         EXPECT_NE(pxRun->axReactionLines[0].find(", " + std::to_string(F::kuReactionsAtStart) + " started"), std::string::npos)
             << pxRun->axReactionLines[0];
-        // The level's local player (the stand-in until players are spawned).
+        // The level's local player is this machine's network player (the
+        // first guid the server's network gives), brought into the game by
+        // the server's client initialisation: its join confirmed (0x8097),
+        // its answer that it is connected (0x00AF) and the start of its
+        // match (0x80B8), each once, through this machine's handlers.
         for (std::string const& rxLine : pxRun->axWorldLines)
-            EXPECT_TRUE(rxLine.size() > 22 && rxLine.compare(rxLine.size() - 22, 22, ", local player 9999999") == 0) << rxLine;
+            EXPECT_TRUE(rxLine.size() > 19 && rxLine.compare(rxLine.size() - 19, 19, ", local player 1000") == 0) << rxLine;
+        for (std::string const& rxLine : pxRun->axHashLines)
+            if (rxLine.rfind("World: frame ", 0) == 0)
+                EXPECT_NE(rxLine.find(" connected 1 confirmed 1 started 1 "), std::string::npos) << rxLine;
         EXPECT_TRUE(pxRun->axNoPipelineLines.empty())
             << pxRun->axNoPipelineLines.size() << " draws without a pipeline, the first: " << pxRun->axNoPipelineLines[0];
         // Every character's tree and kit loaded, so each is placed.

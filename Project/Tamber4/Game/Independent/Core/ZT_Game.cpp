@@ -299,6 +299,11 @@ void ZT_Game_GameState_Loading::Execute(float)
             ZT_Game_Core::RequestCheckPointLoad();
     }
     ZT_Game::InitialisePlayers();
+    // The server's own machine is past its wait for a server: its players
+    // (the lobby's taking part, else the local one) are brought into the
+    // game from here.
+    if (ZT_Core::IsServer())
+        ZT_Server::BeginClientInitialisation();
     ZT_Game::SetPendingGameState(ZT_Core::IsServer()
                                      ? static_cast<ZT_Game_GameState*>(ZT_Game::GetWaitForClientsState())
                                      : ZT_Game::GetWaitForDedicatedServerState());
@@ -351,10 +356,12 @@ void ZT_Game_GameState_WaitForClients::Execute(float fFrameTime)
     ZT_Game_GameState_Wait::Execute(fFrameTime);
 }
 
-// Without a lobby there are no other machines to wait for.
+// Without a lobby there are no other machines to wait for but those being
+// brought in; this machine's own players, once seen with their player
+// infos, finish theirs as the game starts.
 bool ZT_Game_GameState_WaitForClients::IsDone() const
 {
-    return !Tolva_Lobby_System::IsConnected() && !ZT_Server::AnyClientsWaiting();
+    return !Tolva_Lobby_System::IsConnected() && !ZT_Server::AnyClientsHoldingTheGameStart();
 }
 
 ZT_Game_GameState* ZT_Game_GameState_WaitForClients::GetNextState() const
@@ -379,8 +386,10 @@ void ZT_Game_GameState_FinishingInitialisation::Execute(float fFrameTime)
     if (ZT_Core::IsServer())
         ZT_Server::UpdateClientInitialisation(false, fFrameTime);
     // The local player joins the game it hosts: starting the game sends it
-    // the create messages of the level's active entities.
-    if (ZT_Core::IsServer())
+    // the create messages of the level's active entities (the client
+    // initialisation's update above set its record up and registered it; a
+    // server without a record for it registers it here).
+    if (ZT_Core::IsServer() && !ZT_Server::IsClientInitialising(Tolva_Network::GetClientID()))
         Tolva_Network::RegisterClientForCreateMessages(Tolva_Network::GetClientID());
     Tolva_Network::StartGame();
     ZT_Multiplayer_Game::BeginMultiplayerMatch();

@@ -325,7 +325,9 @@ public:
     // is already the next state. The playing state's step.
     static void FinishPlayingWhenGameEnding();
     static void Terminate();
-    static void JoinRequestConfirmed() { s_bJoinConfirmed = true; }
+    // The server confirmed this machine's join: its local player answers
+    // that it is connected (0x00AF), which starts the match for it.
+    static void JoinRequestConfirmed();
     static bool IsJoinConfirmed() { return s_bJoinConfirmed; }
     static void StartNextGame();
 

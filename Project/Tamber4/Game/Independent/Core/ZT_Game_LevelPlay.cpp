@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Game_Recon.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
@@ -37,6 +38,13 @@ void ZT_Game::InitialisePlayers()
     TOLVA_TRACED_CALL(ZT_Game_Core::EndPlayerInitialisation());
     // The level's first texture streaming runs until play starts.
     ZT_Cutscene::s_bDoingInitialTextureStreamingLoad = true;
+}
+
+void ZT_Game::JoinRequestConfirmed()
+{
+    s_bJoinConfirmed = true;
+    if (ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer())
+        pxPlayer->SendPlayerConnectedMsg(true);
 }
 
 void ZT_Game::OnStartPlaying()

@@ -2,6 +2,8 @@
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_CollisionFX_System.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport_Knowledge.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
@@ -1431,11 +1433,17 @@ void ZT_WorldReport::FrameStep()
     ZT_WorldReport_Local::ReportScripting();
     if (s_uHashEvery && s_uFrames % s_uHashEvery == 0)
     {
-        Tolva_CommandConsole::Printf("World: frame %u hash %016llx server %016llx xp %d rank %u dlc %u%s", s_uFrames,
-                                     static_cast<unsigned long long>(HashWorld()), static_cast<unsigned long long>(HashServerWorld()),
+        // The client initialisation's messages through this machine's
+        // handlers: players connected (0x00AF, server), joins confirmed
+        // (0x8097) and matches started (0x80B8).
+        Tolva_CommandConsole::Printf("World: frame %u hash %016llx server %016llx xp %d rank %u dlc %u connected %u confirmed %u started %u%s",
+                                     s_uFrames, static_cast<unsigned long long>(HashWorld()),
+                                     static_cast<unsigned long long>(HashServerWorld()),
                                      Shared_StatTracker::GetTotalStatisticAsInt(uZT_STAT_XP, 0),
                                      static_cast<unsigned int>(ZT_StatTracker::GetCurrentRank()),
-                                     ZT_DLC_System::GetTotalNumberOfDLCPackages(), GameObjectHealths().c_str());
+                                     ZT_DLC_System::GetTotalNumberOfDLCPackages(), ZT_Server::GetPlayerConnectedMessagesTaken(),
+                                     ZT_Client::GetJoinConfirmationsTaken(), ZT_Client::GetMatchStartsTaken(),
+                                     GameObjectHealths().c_str());
         PrintBrains();
         ZT_WorldReport_PrintKnowledge();
         PrintSquadThreats();

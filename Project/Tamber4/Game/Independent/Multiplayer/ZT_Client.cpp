@@ -39,8 +39,11 @@ bool ZT_Client::MessageHandler(Tolva_Message const* pxMessage)
     {
     case kusMsgSaveCheckpoint: return ZT_Client_Local::HandleSaveCheckpoint(*pxMessage);
     case kusMsgRivalryUpdate: ZT_Actor_HUDEventDisplays::HandleRivalryUpdateMessage(pxMessage); return true;
-    case kusMsgJoinRequestConfirmed: ZT_Client_Neighbours::Get().JoinRequestConfirmed(); return true;
-    case kusMsgStartMultiplayerMatch: return HandleStartOfMatch(*pxMessage);
+    case kusMsgJoinRequestConfirmed:
+        ++s_uJoinConfirmationsTaken;
+        ZT_Client_Neighbours::Get().JoinRequestConfirmed();
+        return true;
+    case kusMsgStartMultiplayerMatch: ++s_uMatchStartsTaken; return HandleStartOfMatch(*pxMessage);
     case kusMsgEndOfGame: return HandleEndOfGame(*pxMessage);
     case kusMsgWaveStarted:
     case kusMsgWaveEnding: return HandleWaveMessage(*pxMessage);
@@ -59,4 +62,10 @@ bool ZT_Client::MessageHandler(Tolva_Message const* pxMessage)
             return true;
         return bStatistics;
     }
+}
+
+void ZT_Client::Test_Reset()
+{
+    s_uJoinConfirmationsTaken = 0;
+    s_uMatchStartsTaken = 0;
 }

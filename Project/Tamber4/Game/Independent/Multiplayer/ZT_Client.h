@@ -192,4 +192,14 @@ public:
 
     // True when the message was the game's (taken, or refused as damaged).
     static bool MessageHandler(Tolva_Message const* pxMessage);
+
+    // Join confirmations (0x8097) and starts of match (0x80B8) taken since
+    // start-up.
+    static unsigned int GetJoinConfirmationsTaken() { return s_uJoinConfirmationsTaken; }
+    static unsigned int GetMatchStartsTaken() { return s_uMatchStartsTaken; }
+    static void Test_Reset();
+
+private:
+    static inline unsigned int s_uJoinConfirmationsTaken = 0;
+    static inline unsigned int s_uMatchStartsTaken = 0;
 };

@@ -45,12 +45,16 @@ class ZT_LanMatch_HostNeighbours final : public ZT_Server_Neighbours
 public:
     bool UsesExternalNetwork() const override { return true; }
     bool CanJoinInProgress() const override { return true; }
-    // Each joiner's start of the match is said as it goes out.
+    // Each joiner's start of the match is said as it goes out (the host's
+    // own player's is not a joiner's).
     void Send(Tolva_Message* pxMessage) override
     {
-        if (pxMessage && pxMessage->usMsgID == ZT_Server::kusMsgStartMultiplayerMatch)
+        if (pxMessage && pxMessage->usMsgID == ZT_Server::kusMsgStartMultiplayerMatch &&
+            Tolva_Network::GetMachineForPlayer(pxMessage->uTargetGuid, false) != 0)
+        {
             ZT_LanMatch::ReportMatchStarted(pxMessage->uTargetGuid);
-        ZT_Multiplayer_RoundReport::PrintIfStartOfMatch(pxMessage);
+            ZT_Multiplayer_RoundReport::PrintIfStartOfMatch(pxMessage);
+        }
         ZT_Server_Neighbours::Send(pxMessage);
     }
     // A joining player's actor goes to a start point the spawn system picks.
@@ -328,12 +332,11 @@ void ZT_LanMatch::UpdateJoined()
         pxPlayer->SendLoadoutConfirmMessage(true);
         s_bLoadoutConfirmed = true;
     }
-    // The join confirmed, the player answers that it is connected: the host
-    // then starts the match for it.
+    // The join confirmed, the player has answered that it is connected
+    // (ZT_Game::JoinRequestConfirmed): the host then starts the match for it.
     if (s_bLoadoutConfirmed && !s_bJoinConfirmedReported && ZT_Game::IsJoinConfirmed() && pxPlayer)
     {
         Tolva_CommandConsole::Printf("Match: in the match as player %u", Tolva_Network::GetClientID());
-        pxPlayer->SendPlayerConnectedMsg(true);
         s_bJoinConfirmedReported = true;
     }
 }

@@ -59,6 +59,11 @@ public:
     virtual void SetGameStartTime(float fTime);
     virtual bool IsHostInFinalCampaignCutscene() const;
     virtual void EndPlayerInitialisation();
+    // A player reported itself connected: every network player is
+    // registered with the teleport system (in overwatch by its slot, 0 or 1;
+    // otherwise the i-th network player as teleport player i) and the AI's
+    // investigations are told (ZT_Server_Neighbours.cpp).
+    virtual void OnPlayerConnected();
     // Sends the message and frees it.
     virtual void Send(Tolva_Message* pxMessage);
     // A copy to the target (guid 999 keeps the message's), stamped now.
@@ -243,6 +248,14 @@ public:
     // A joining client (its guid) has every create message.
     static void ClientCreateMessagesSent(unsigned int uGuid);
     static bool AnyClientsWaiting() { return !s_axClientsInitialising.empty() && !s_bClientsInitialised; }
+    // What the wait for clients holds for: another machine's client not yet
+    // connected, or one of this machine's own players not yet sighted with
+    // its player info. This machine's own players get their create messages
+    // when this machine starts its game (the finishing initialisation sets
+    // them up just before), so they finish their initialisation in play.
+    static bool AnyClientsHoldingTheGameStart();
+    // A record of the guid is being initialised.
+    static bool IsClientInitialising(unsigned int uGuid) { return FindRecord(uGuid) != nullptr; }
     static void ClearInitialisationData();
     static bool ProcessPlayerConnectedMessage(Tolva_Message const& rxMessage);
     static bool ProcessPlayerDisconnectedMessage(Tolva_Message const& rxMessage);
@@ -310,6 +323,8 @@ public:
     static bool AreClientsInitialised() { return s_bClientsInitialised; }
     static bool IsHostInitialisationComplete() { return s_bHostInitialisationComplete; }
     static float GetAllClientsInitialisedDelay() { return s_fAllClientsInitialisedDelay; }
+    // Player-connected messages (0x00AF) taken since start-up.
+    static unsigned int GetPlayerConnectedMessagesTaken() { return s_uPlayerConnectedTaken; }
     static void OnGameCoreShutdown();
     static void Test_Reset();
 
@@ -328,4 +343,5 @@ private:
     static inline bool s_bClientsInitialised = false;
     static inline bool s_bHostInitialisationComplete = false;
     static inline float s_fAllClientsInitialisedDelay = 1.0f;
+    static inline unsigned int s_uPlayerConnectedTaken = 0;
 };

@@ -76,6 +76,18 @@ void ZT_Server::BeginClientInitialisation()
         s_bHostInitialisationComplete = true;
 }
 
+bool ZT_Server::AnyClientsHoldingTheGameStart()
+{
+    if (!AnyClientsWaiting())
+        return false;
+    ZT_Server_Neighbours const& rxN = ZT_Server_Neighbours::Get();
+    return std::any_of(s_axClientsInitialising.begin(), s_axClientsInitialising.end(), [&rxN](AwaitingInitialisationData const& r) {
+        if (rxN.IsLocalPlayer(r.m_uGuid))
+            return r.m_uState == 0 && !r.m_bSighted;
+        return r.m_uState != 3;
+    });
+}
+
 void ZT_Server::UpdateWaitingRecord(AwaitingInitialisationData& rxRecord, bool bInPlay, float fFrameTime)
 {
     ZT_Server_Neighbours& rxN = ZT_Server_Neighbours::Get();
@@ -200,7 +212,7 @@ void ZT_Server::ClearInitialisationData()
 
 bool ZT_Server::ProcessPlayerConnectedMessage(Tolva_Message const& rxMessage)
 {
-    ZT_Server_Neighbours const& rxN = ZT_Server_Neighbours::Get();
+    ZT_Server_Neighbours& rxN = ZT_Server_Neighbours::Get();
     if (!rxN.IsServer())
         return false;
     // The payload names the connected player (the message's guid without
@@ -210,10 +222,12 @@ bool ZT_Server::ProcessPlayerConnectedMessage(Tolva_Message const& rxMessage)
         std::memcpy(&uGuid, rxMessage.pData, sizeof(uGuid));
     if (!rxN.IsPlayerOnSendersMachine(rxMessage, uGuid))
         return true;
+    ++s_uPlayerConnectedTaken;
     if (AwaitingInitialisationData* pxRecord = FindRecord(uGuid))
         pxRecord->m_uState = 3;
     if (rxN.IsLocalPlayer(uGuid))
         s_bHostInitialisationComplete = true;
+    rxN.OnPlayerConnected();
     return true;
 }
 
@@ -285,4 +299,5 @@ void ZT_Server::Test_Reset()
     s_bClientsInitialised = false;
     s_bHostInitialisationComplete = false;
     s_fAllClientsInitialisedDelay = 1.0f;
+    s_uPlayerConnectedTaken = 0;
 }

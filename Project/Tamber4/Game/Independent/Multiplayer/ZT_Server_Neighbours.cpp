@@ -1,13 +1,17 @@
 // ZT_Server_Neighbours' default answers: the network, the game settings'
 // mode, the game core and the player infos.
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 
 namespace ZT_Server_Neighbours_Local
 {
@@ -44,6 +48,20 @@ float ZT_Server_Neighbours::GetGameStartTime() const { return ZT_Game_Core::GetG
 void ZT_Server_Neighbours::SetGameStartTime(float fTime) { ZT_Game_Core::SetGameStartTime(fTime); }
 bool ZT_Server_Neighbours::IsHostInFinalCampaignCutscene() const { return ZT_Game_Core::IsHostInFinalCampaignCutscene(); }
 void ZT_Server_Neighbours::EndPlayerInitialisation() { ZT_Game_Core::EndPlayerInitialisation(); }
+void ZT_Server_Neighbours::OnPlayerConnected()
+{
+    bool const bOverwatch = GetGameMode() == GAMEMODE_OVERWATCH;
+    for (unsigned int u = 0; u < Tolva_Network::GetNumberOfPlayers(); ++u)
+    {
+        unsigned int const uGuid = Tolva_Network::GetPlayerGuid(u);
+        unsigned int uSlot = 0;
+        if (!bOverwatch)
+            Tolva_Teleport_System::RegisterPlayerGuid(u, uGuid);
+        else if (GetPlayerSlot(uGuid, uSlot) && uSlot <= 1)
+            Tolva_Teleport_System::RegisterPlayerGuid(uSlot, uGuid);
+    }
+    Kovo_Project_System::GetInvestigationManager().OnPlayerConnected();
+}
 void ZT_Server_Neighbours::Send(Tolva_Message* pxMessage) { Tolva_Network::Send(pxMessage, true, true); }
 void ZT_Server_Neighbours::Forward(Tolva_Message const& rxMessage, unsigned int uTarget, unsigned int uGuid, bool bDirect)
 {

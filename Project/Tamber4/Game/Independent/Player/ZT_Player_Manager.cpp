@@ -178,9 +178,19 @@ void ZT_Player_Manager::SpawnStandInActor(ZT_Player& rxPlayer)
     rxPlayer.SetActive(true);
 }
 
+unsigned int ZT_Player_Manager::GetThisMachinesPlayerGuid()
+{
+    // The server's network gives its own machine (machine 0) its local
+    // players' guids as it starts; the first is this player's.
+    unsigned int const uGuid = Tolva_Network::GetClientID();
+    if (Tolva_Network::IsServer() && uGuid != Tolva_Network::kuNoGuid && Tolva_Network::GetMachineForPlayer(uGuid, false) == 0)
+        return uGuid;
+    return kuStandInPlayerGuid;
+}
+
 ZT_Player* ZT_Player_Manager::CreateLocalPlayer()
 {
-    return CreateLocalPlayer(ZT_LanMatch::GetLocalPlayerGuid(kuStandInPlayerGuid), !ZT_LanMatch::IsJoining());
+    return CreateLocalPlayer(ZT_LanMatch::GetLocalPlayerGuid(GetThisMachinesPlayerGuid()), !ZT_LanMatch::IsJoining());
 }
 
 ZT_Player* ZT_Player_Manager::CreateLocalPlayer(unsigned int uPlayerGuid, bool bMakePairs)

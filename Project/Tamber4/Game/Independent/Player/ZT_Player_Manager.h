@@ -3,9 +3,12 @@
 // the early update that reads input, cameras, the players' update, their
 // rendering and light values).
 //
-// The local player stand-in: until players are spawned, the level-play
-// states make one local player when a level's players are initialised
-// (CreateLocalPlayer: player-info guid kuStandInPlayerGuid, its actor's
+// The local player: until players are spawned, the level-play states make
+// one local player when a level's players are initialised
+// (CreateLocalPlayer: the network player of this machine, the guid the
+// server's network gave its own machine (GetThisMachinesPlayerGuid; a
+// machine without a network, or a joiner the host has not yet named its
+// player, plays the stand-in guid kuStandInPlayerGuid), its actor's
 // place the level's start position 0, the player-info pair of that guid,
 // which the entity system updates, and its actor pair, guid
 // kuStandInActorGuid: a server actor made a player of the stand-in's guid,
@@ -45,9 +48,13 @@ class ZT_Player;
 class ZT_Player_Manager
 {
 public:
-    // The stand-in's guid (and its player info's), below the run-time
-    // guids and above any level's.
+    // The guid of a local player no network machine hosts (no network yet,
+    // or a joiner not yet named by its host), below the run-time guids and
+    // above any level's.
     static constexpr unsigned int kuStandInPlayerGuid = 9999999;
+    // This machine's first network player (the server's machine 0), else
+    // kuStandInPlayerGuid.
+    static unsigned int GetThisMachinesPlayerGuid();
     // The guid of the stand-in's actor pair.
     static constexpr unsigned int kuStandInActorGuid = 5515;
     // The actor blueprint a player without a chosen character plays (of the

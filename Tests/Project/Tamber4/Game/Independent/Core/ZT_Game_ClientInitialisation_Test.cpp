@@ -102,21 +102,31 @@ TEST_F(ZT_GameClientInitialisationTest, TheWaitForClientsHoldsUntilEachClientIsC
     ZT_Server::AddClientForInitialisation(1001);
     Frames(6); // loading (an empty world), then waiting for the client
     ASSERT_EQ(ZT_Game::GetGameState(), ZT_Game::GetWaitForClientsState());
-    // Sighted on one frame, spawned out of play and registered on the next.
-    EXPECT_EQ(m_xServer.m_axSpawned, (std::vector<std::pair<unsigned int, bool>>{{1001u, false}}));
-    EXPECT_EQ(m_xServer.m_auRegistered, std::vector<unsigned int>{1001u});
+    // The loading began the host's own player's initialisation (the guid its
+    // network gave it); each is sighted on one frame, spawned out of play and
+    // registered on the next.
+    unsigned int const uHost = Tolva_Network::GetClientID();
+    ASSERT_EQ(ZT_Game_Core::GetPlayerGuid(), uHost);
+    EXPECT_EQ(m_xServer.m_axSpawned, (std::vector<std::pair<unsigned int, bool>>{{uHost, false}, {1001u, false}}));
+    EXPECT_EQ(m_xServer.m_auRegistered, (std::vector<unsigned int>{uHost, 1001u}));
     Frames(3);
     EXPECT_EQ(ZT_Game::GetGameState(), ZT_Game::GetWaitForClientsState()) << "moved on before the client connected";
 
+    // The other machine's client connected: the wait ends (the host's own
+    // player gets its create messages with the game's start).
     Connect(1001);
-    // The settle delay (nothing to settle without an external network) runs
-    // out, the match starts for the client and the wait ends.
-    Frames(3);
+    Frames(2);
     EXPECT_NE(ZT_Game::GetGameState(), ZT_Game::GetWaitForClientsState());
+    EXPECT_FALSE(ZT_Server::AreClientsInitialised()) << "started before the host's player connected";
+    // The host's player connects too: the settle delay (nothing to settle
+    // without an external network) runs out and the match starts for both.
+    Connect(uHost);
+    Frames(8);
     EXPECT_TRUE(ZT_Server::AreClientsInitialised());
     EXPECT_TRUE(ZT_Server::GetClientsInitialising().empty());
     EXPECT_EQ(m_xServer.m_ausSent,
-              (std::vector<unsigned short>{ZT_Server::kusMsgJoinRequestConfirmed, ZT_Server::kusMsgStartMultiplayerMatch}));
+              (std::vector<unsigned short>{ZT_Server::kusMsgJoinRequestConfirmed, ZT_Server::kusMsgJoinRequestConfirmed,
+                                           ZT_Server::kusMsgStartMultiplayerMatch, ZT_Server::kusMsgStartMultiplayerMatch}));
 }
 
 TEST_F(ZT_GameClientInitialisationTest, APlayingServerTakesAJoiningMachineInPlay)
@@ -125,7 +135,13 @@ TEST_F(ZT_GameClientInitialisationTest, APlayingServerTakesAJoiningMachineInPlay
     for (int i = 0; i < 20 && ZT_Game::GetGameState() != ZT_Game::GetPlayingState(); ++i)
         Frames(1);
     ASSERT_EQ(ZT_Game::GetGameState(), ZT_Game::GetPlayingState());
-    EXPECT_TRUE(m_xServer.m_axSpawned.empty()) << "nobody to bring in";
+    // Only the host's own player, out of play.
+    unsigned int const uHost = Tolva_Network::GetClientID();
+    EXPECT_EQ(m_xServer.m_axSpawned, (std::vector<std::pair<unsigned int, bool>>{{uHost, false}}));
+    Connect(uHost);
+    Frames(1);
+    ASSERT_TRUE(ZT_Server::GetClientsInitialising().empty());
+    m_xServer.m_axSpawned.clear();
 
     ZT_Server::AddClientForInitialisation(1002);
     Frames(2);

@@ -99,7 +99,9 @@ TEST_F(ZT_GameLevelPlayTest, EachLevelStartMakesOneLocalPlayerAndItsEndTakesItAw
         ZT_Player const* const pxFirst = ZT_Game_Core::GetLocalPlayer();
         ASSERT_NE(pxFirst, nullptr);
         EXPECT_EQ(ZT_Player_Manager::GetPlayersMade(), 1u);
-        EXPECT_EQ(ZT_Game_Core::GetPlayerGuid(), ZT_Player_Manager::kuStandInPlayerGuid);
+        // This machine's network player, the guid the server's network gave it.
+        EXPECT_EQ(ZT_Game_Core::GetPlayerGuid(), Tolva_Network::GetClientID());
+        EXPECT_NE(ZT_Game_Core::GetPlayerGuid(), ZT_Player_Manager::kuStandInPlayerGuid);
         EXPECT_EQ(ZT_Game_Core::GetPlayerActorGuid(), ZT_Player_Manager::kuStandInActorGuid);
         EXPECT_NE(pxFirst->GetInputHandler(), nullptr);   // the stand-in's own
         ASSERT_NE(pxFirst->GetCameraHandler(), nullptr);
@@ -150,7 +152,7 @@ TEST_F(ZT_GameLevelPlayTest, TheLevelsEndEmptiesTheMessageBufferAndTheNetworkTak
     RunTo(ZT_Game::GetPlayingState());
     ASSERT_TRUE(Tolva_Network::HasMessagePool());
     EXPECT_TRUE(ZT_MessageBuffer::IsInitialised());
-    unsigned int const uOwner = ZT_Player_Manager::kuStandInPlayerGuid & 0xFFu;
+    unsigned int const uOwner = Tolva_Network::GetClientID() & 0xFFu;
     EXPECT_EQ(uOwner, ZT_MessageBuffer::GetCurrentShotTicket());
     ZT_MessageBuffer::TakeShotTicket(false);
     Hold();

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
+
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -100,6 +102,8 @@ public:
     float GetWarmupTime() const override { return 0.0f; }
     void GetStartOfMatchRules(unsigned char (&aucRules)[4]) const override { std::memcpy(aucRules, "\x01\x02\x03\x04", 4); }
     void SpawnPlayer(unsigned int uGuid, bool) override { m_auSpawned.push_back(uGuid); }
+    unsigned int m_uConnectedNotices = 0;
+    void OnPlayerConnected() override { ++m_uConnectedNotices; }
     bool GetLobbyTeam(unsigned int uGuid, unsigned int& ruTeams, unsigned int& ruTeam) const override
     {
         auto xIt = m_xTeams.find(uGuid);
@@ -217,6 +221,70 @@ TEST_F(ZT_ServerTest, ConnectionsMakeOneRecordPerGuidOnlyWhereGamesCanBeJoined)
     m_xN.m_uMode = GAMEMODE_SHOOTING_RANGE;
     ZT_Server::PlayerConnected(2001);
     EXPECT_TRUE(ZT_Server::GetClientsInitialising().empty());
+}
+
+// The wait for clients holds for another machine's client until it is
+// connected, and for this machine's own player (1000) only until it has
+// been seen with its player info: its create messages come with this
+// machine's game start, after the wait.
+TEST_F(ZT_ServerTest, TheWaitHoldsForOtherMachinesClientsAndThisMachinesUnseenPlayers)
+{
+    EXPECT_FALSE(ZT_Server::AnyClientsHoldingTheGameStart()) << "nobody to wait for";
+    ZT_Server::BeginClientInitialisation();
+    ASSERT_TRUE(ZT_Server::IsClientInitialising(1000));
+    EXPECT_TRUE(ZT_Server::AnyClientsHoldingTheGameStart()) << "the local player's info not seen yet";
+    ZT_Server::UpdateClientInitialisation(false, 0.1f);
+    EXPECT_TRUE(ZT_Server::AnyClientsHoldingTheGameStart()) << "still no player info";
+    m_xN.m_auPlayerInfos = {1000, 2001};
+    ZT_Server::UpdateClientInitialisation(false, 0.1f); // sighted
+    EXPECT_FALSE(ZT_Server::AnyClientsHoldingTheGameStart());
+
+    ZT_Server::PlayerConnected(2001);
+    for (int i = 0; i < 2; ++i)
+        ZT_Server::UpdateClientInitialisation(false, 0.1f); // both set up
+    EXPECT_EQ(m_xN.m_auSpawned, (std::vector<unsigned int>{1000, 2001}));
+    EXPECT_TRUE(ZT_Server::AnyClientsHoldingTheGameStart()) << "another machine's client set up but not connected";
+    ZT_Server::ClientCreateMessagesSent(2001);
+    Connect(2001, 1);
+    EXPECT_FALSE(ZT_Server::AnyClientsHoldingTheGameStart()) << "only the local player, set up, is left";
+    EXPECT_TRUE(ZT_Server::AnyClientsWaiting());
+    // The local player's creates go out as the game starts; it answers.
+    ZT_Server::ClientCreateMessagesSent(1000);
+    Connect(1000, 0);
+    EXPECT_EQ(2u, ZT_Server::GetPlayerConnectedMessagesTaken());
+    EXPECT_EQ(2u, m_xN.m_uConnectedNotices);
+    ZT_Server::UpdateClientInitialisation(false, 1.0f);
+    EXPECT_EQ(2u, m_xN.Count(ZT_Server::kusMsgStartMultiplayerMatch));
+    EXPECT_FALSE(ZT_Server::AnyClientsWaiting());
+}
+
+// A connected player's notice registers the network's players with the
+// teleport system: by slot in overwatch (a slot past 1 is nobody's),
+// otherwise in the network's order.
+TEST_F(ZT_ServerTest, AConnectedPlayerRegistersTheNetworksPlayersForTeleports)
+{
+    struct Case
+    {
+        unsigned int uMode;
+        unsigned int uSlot;
+        unsigned int auExpected[2];
+    } const axCases[] = {
+        {GAMEMODE_SURVIVAL, 1, {1000, 999}},
+        {GAMEMODE_OVERWATCH, 1, {999, 1000}},
+        {GAMEMODE_OVERWATCH, 0, {1000, 999}},
+        {GAMEMODE_OVERWATCH, 2, {999, 999}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(::testing::Message() << "mode " << rxCase.uMode << " slot " << rxCase.uSlot);
+        Tolva_Teleport_System::Reset();
+        m_xN.m_uMode = rxCase.uMode;
+        m_xN.m_xSlots = {{1000, rxCase.uSlot}};
+        m_xN.ZT_Server_Neighbours::OnPlayerConnected();
+        EXPECT_EQ(rxCase.auExpected[0], Tolva_Teleport_System::GetPlayerData(0).uGuid);
+        EXPECT_EQ(rxCase.auExpected[1], Tolva_Teleport_System::GetPlayerData(1).uGuid);
+    }
+    Tolva_Teleport_System::Reset();
 }
 
 // The fake's lobby allows joining; the default neighbours have no lobby.

@@ -1,4 +1,5 @@
-// The local player stand-in: one at a time, the game core's while it lives,
+// The local player: this machine's network player (else the stand-in guid),
+// one at a time, the game core's while it lives,
 // its actor's place the level's first start position (none in an empty
 // world), and the light-values step.
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
@@ -8,16 +9,20 @@
 #include <vector>
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SpawnManager_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 
@@ -39,6 +44,55 @@ protected:
         Tolva_Environment_System::Shutdown();
     }
 };
+
+// The local player is this machine's network player: the first guid the
+// server's network gives its own machine. Without a server's network (none,
+// or a client its host has not yet named a player) it plays the stand-in
+// guid. A confirmed join makes it answer that it is connected (0x00AF),
+// which the server's client initialisation takes for its record.
+TEST_F(ZT_Player_ManagerTest, TheLocalPlayerIsThisMachinesNetworkPlayer)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bNetwork;
+        bool bServer;
+        unsigned int uExpected;
+    } const axCases[] = {
+        {"no network", false, false, ZT_Player_Manager::kuStandInPlayerGuid},
+        {"server", true, true, 1000},
+        {"client not yet named", true, false, ZT_Player_Manager::kuStandInPlayerGuid},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_Server::Test_Reset();
+        if (rxCase.bNetwork)
+            Tolva_Network::Initialise(false, rxCase.bServer, rxCase.bServer ? &ZT_Server::MessageHandler : nullptr,
+                                      &ZT_Client::MessageHandler, 1, 1, 1, nullptr);
+        ZT_Player* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+        ASSERT_NE(pxPlayer, nullptr);
+        EXPECT_EQ(pxPlayer->GetPlayerGuid(), rxCase.uExpected);
+        EXPECT_EQ(pxPlayer->GetNetworkGuid(), rxCase.uExpected);
+        EXPECT_NE(ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(rxCase.uExpected, true), nullptr);
+        if (rxCase.bServer)
+        {
+            ZT_Server::BeginClientInitialisation();
+            ASSERT_TRUE(ZT_Server::IsClientInitialising(rxCase.uExpected));
+            ZT_Game::JoinRequestConfirmed();
+            EXPECT_TRUE(ZT_Game::IsJoinConfirmed());
+            Tolva_Network::Update();
+            EXPECT_EQ(ZT_Server::GetPlayerConnectedMessagesTaken(), 1u);
+            ASSERT_EQ(ZT_Server::GetClientsInitialising().size(), 1u);
+            EXPECT_EQ(ZT_Server::GetClientsInitialising()[0].m_uState, 3u);
+        }
+        ZT_Player_Manager::DestroyLocalPlayer();
+        ZT_Game::Test_Reset();
+        ZT_Server::Test_Reset();
+        if (rxCase.bNetwork)
+            Tolva_Network::Shutdown();
+    }
+}
 
 TEST_F(ZT_Player_ManagerTest, ALocalPlayerAtATimeStandingAtTheFirstStart)
 {

@@ -463,9 +463,9 @@ TEST_F(PlayerInfoTest, ServerFillsTheCreateMessageAndTheClientTakesOnlyNewerUpda
 
 namespace ZT_PlayerInfo_Test
 {
-TEST_F(PlayerInfoTest, TheLocalPlayerStandInMakesItsPairAndTakesItAway)
+TEST_F(PlayerInfoTest, TheLocalPlayerMakesItsPairAndTakesItAway)
 {
-    unsigned int const uGuid = ZT_Player_Manager::kuStandInPlayerGuid;
+    unsigned int const uGuid = ZT_Player_Manager::GetThisMachinesPlayerGuid();
     ZT_Player_Manager::CreateLocalPlayer();
     Server* const pxInfo = Server::s_xList.FindEntity(uGuid, true);
     ASSERT_NE(pxInfo, nullptr);
