@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_CheckedFormat.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ObjectiveNotifications.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -127,6 +128,11 @@ void ZT_Actor_ObjectiveTracker_Neighbours::Set(ZT_Actor_ObjectiveTracker_Neighbo
 }
 
 void ZT_Actor_ObjectiveTracker_Neighbours::StorePriority(unsigned int, bool) {}
+
+void ZT_Actor_ObjectiveTracker_Neighbours::RequestTutorialPrompt(unsigned int uPrompt, bool bForced, bool bDelayed)
+{
+    ZT_HUD_TutorialTriggerSystem::RequestTutorial(uPrompt, bForced, bDelayed);
+}
 
 void ZT_Actor_ObjectiveTracker_Neighbours::TellMainMapObjectiveChanged(ZT_ClientEntity_Objective const&) { ZT_Actor_MainMap::HandleObjectiveChanged(); }
 void ZT_Actor_ObjectiveTracker_Neighbours::SaveObjectiveData() { ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().SaveObjectiveData(false); }

@@ -32,6 +32,7 @@ class Tolva_ClientEntity_Objective;
 class Tolva_Vector_3;
 class ZT_Actor_ObjectiveTracker;
 class ZT_ClientEntity_Objective;
+class ZT_ClientEntity_ObjectiveMarker;
 
 class ZT_Actor_ObjectiveTracker_Neighbours
 {
@@ -65,8 +66,9 @@ public:
     virtual bool IsNotificationFront(unsigned int uKind);
     virtual void UpdateNotificationFront();
     virtual bool IsNotificationQueued(unsigned int uKind);
-    // A tutorial prompt (forced: shown even when seen).
-    virtual void RequestTutorialPrompt(unsigned int /*uPrompt*/, bool /*bForced*/, bool /*bDelayed*/) {}
+    // A tutorial prompt, by default the tutorial triggers' systemic request
+    // (the two flags are its second-showing and instant flags).
+    virtual void RequestTutorialPrompt(unsigned int uPrompt, bool bForced, bool bDelayed);
 
     // ---- priorities ----------------------------------------------------
     // The objective's stored priority flag (new markers start prioritised).
@@ -142,6 +144,12 @@ struct ZT_DisplayMarker
     bool bHUDHidden = false;
     bool bShowing = false;
     uint8_t ucCategory = 3;
+
+    // The screen-edge timeline moves 6 a second of the step while short of
+    // its end (the last step may pass it).
+    static constexpr float kfScreenEdgeRate = 6.0f;
+    void ProgressScreenEdgeTimeline(float fStep);
+    void RegressScreenEdgeTimeline(float fStep);
 };
 
 struct ZT_DisplayObjective
@@ -262,6 +270,29 @@ public:
     static unsigned int GetCategory(ZT_ClientEntity_Objective const& rxObjective);
 
     // ---- markers on screen ---------------------------------------------
+    // Draws the showing markers of the primary, then the optional list on
+    // the marker page (9): widget 42 bounds them; 43 and 44 (area) are a
+    // primary objective's markers, 45 and 46 (area) the others', 47 a
+    // special marker, each with the children "icon" (coloured by priority),
+    // "distance" and "description" (texts while on screen).
+    void Render();
+    void RenderObjective(ZT_DisplayObjective& rxDisplay, unsigned int uCategory);
+    void RenderObjectiveMarker(ZT_ClientEntity_ObjectiveMarker const* pxEntity, ZT_DisplayMarker& rxMarker);
+    static constexpr int kiMarkerPage = 9;
+    static constexpr int kiMarkerBoundsWidget = 42;
+    static constexpr int kiWidgetPrimaryMarker = 43;
+    static constexpr int kiWidgetPrimaryAreaMarker = 44;
+    static constexpr int kiWidgetMarker = 45;
+    static constexpr int kiWidgetAreaMarker = 46;
+    static constexpr int kiWidgetSpecialMarker = 47;
+    static constexpr unsigned int kuChildIcon = 0x00313C79u;
+    static constexpr unsigned int kuChildDistance = 0x11318BF5u;
+    static constexpr unsigned int kuChildDescription = 0x993583FCu;
+    static constexpr unsigned int kuDistancePage = 0x0033155Fu;
+    static constexpr unsigned int kuDistanceFormat = 0x1C4F633Du;
+    static float GetScreenEdgeTimeline() { return s_fScreenEdgeTimeline; }
+    static float GetIconPopulationTimeline() { return s_fIconPopulationTimeline; }
+    static ZT_ObjectiveTracker_Colour GetDefaultMarkerColour() { return s_xDefaultMarkerColour; }
     // The showing flags and display timers (challenge markers never show).
     void ThreadedUpdate();
     // The new marker, the nearby objective and its notification.

@@ -3,6 +3,13 @@
 // objectives list-box rows with their groups, templates, counts and icons,
 // and the mission blueprint's group counts taken with care.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
@@ -726,6 +733,197 @@ TEST_F(ZT_ObjectiveTrackerTest, NearbyObjective)
         m_pxTracker.reset();
     }
     ZT_ObjectiveMarker_Neighbours::Install(nullptr);
+}
+
+// ---- drawing the markers -------------------------------------------------------
+
+namespace zt_objectivetracker_test
+{
+// The marker page's widgets: the bounds, a primary objective's marker and
+// an optional objective's, each with its icon, distance and description.
+class RenderFixture : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        ZT_FrontEnd_InGame::Test_Reset();
+        Tolva_Viewport::Test_SetSize(1280, 720);
+        Tolva_Camera::SelectCamera(0);
+        Tolva_Camera::SetPosition(Tolva_Vector_3(0, 0, 0));
+        Tolva_Camera::SetOrientation(Tolva_Matrix_3x3());
+        auto* pxPage = new Tolva_HashedLocalisedText_Page(8, 64);
+        AddText(*pxPage, Tracker::kuDistanceFormat, L"%d m");
+        AddText(*pxPage, kuShortText, L"Radio");
+        ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(Tracker::kuDistancePage, pxPage, true));
+        m_xBounds.SetVirtualScreenRect(Tolva_Bounding_Rectangle(40, 40, 1240, 680));
+        Store(Tracker::kiMarkerBoundsWidget, &m_xBounds);
+        for (int const iWidget : {Tracker::kiWidgetPrimaryMarker, Tracker::kiWidgetMarker})
+        {
+            Widgets& rxW = m_axWidgets[iWidget];
+            rxW.xGroup.SetVirtualScreenRect(Tolva_Bounding_Rectangle(0, 0, 32, 32));
+            rxW.pxIcon = Child<Tolva_GUIMenu_Element_Image>(rxW.xGroup, Tracker::kuChildIcon);
+            rxW.pxDistance = Child<Tolva_GUIMenu_Element_Text>(rxW.xGroup, Tracker::kuChildDistance);
+            rxW.pxDescription = Child<Tolva_GUIMenu_Element_Text>(rxW.xGroup, Tracker::kuChildDescription);
+            Store(iWidget, &rxW.xGroup);
+        }
+        Tolva_Blueprint& rxRenderer = ZT_TestBlueprints::Add(Tolva_GetHashID("HUD"), 0x94FD5E8Fu);
+        ZT_TestBlueprints::Set(rxRenderer, 0x6C8B9BC3u, static_cast<int>(0x80FF0000u));  // priority: red
+        ZT_TestBlueprints::Set(rxRenderer, 0x5AF74C4Du, static_cast<int>(0xFF0000FFu));  // partner: blue
+        m_pxActor = std::make_unique<ZT_ClientEntity_Actor>(ZT_ClientEntity_Actor::kusClassID, 77u);
+        m_pxActor->TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    }
+    void TearDown() override
+    {
+        m_pxActor.reset();
+        ZT_FrontEnd_InGame::Test_Reset();
+        Tolva_HashedLocalisedText::Shutdown();
+        Fixture::TearDown();
+    }
+    static void AddText(Tolva_HashedLocalisedText_Page& rxPage, unsigned int uHash, wchar_t const* wszText)
+    {
+        wchar_t* const pwcText = rxPage.AllocateChars(static_cast<unsigned int>(std::wcslen(wszText) + 1));
+        std::wcscpy(pwcText, wszText);
+        rxPage.AddString(uHash, pwcText);
+    }
+    static void Store(int iWidget, Tolva_GUIMenu_Root* pxWidget)
+    {
+        ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(iWidget), static_cast<GUIMENU_ID>(Tracker::kiMarkerPage), pxWidget);
+    }
+    template <class T>
+    static T* Child(Tolva_GUIMenu_Root& rxGroup, unsigned int uName)
+    {
+        T* const pxChild = new T;
+        pxChild->SetNameHash(uName);
+        EXPECT_TRUE(rxGroup.AddToThisContainer(pxChild));
+        return pxChild;
+    }
+    static std::wstring TextOf(Tolva_GUIMenu_Element_Text const* pxText)
+    {
+        return pxText->GetText() ? std::wstring(pxText->GetText()) : L"<none>";
+    }
+    struct Widgets
+    {
+        Tolva_GUIMenu_Widget_Group xGroup;
+        Tolva_GUIMenu_Element_Image* pxIcon = nullptr;
+        Tolva_GUIMenu_Element_Text* pxDistance = nullptr;
+        Tolva_GUIMenu_Element_Text* pxDescription = nullptr;
+    };
+    static constexpr unsigned int kuShortText = 0x5407u;
+
+    Tolva_GUIMenu_Widget_Group m_xBounds;
+    std::map<int, Widgets> m_axWidgets;
+    std::unique_ptr<ZT_ClientEntity_Actor> m_pxActor;
+};
+}   // namespace zt_objectivetracker_test
+
+using ZT_ObjectiveTrackerRenderTest = zt_objectivetracker_test::RenderFixture;
+
+// A showing marker of a primary objective is drawn on its widget: its icon
+// coloured by whose priority it is, and on screen its distance in whole
+// units (cut, not rounded) and short text, the screen-edge timeline rising
+// 6 a second; off screen the texts stay and the timeline falls. An optional
+// objective's marker takes the other widget; a hidden one draws nothing.
+TEST_F(ZT_ObjectiveTrackerRenderTest, ShowingMarkersAreDrawnOnTheirWidgets)
+{
+    using namespace zt_objectivetracker_test;
+    ZT_ClientEntity_ObjectiveMarker& rxAhead = Marker(1401, false, {});
+    rxAhead.SetPosition(Tolva_Vector_3(0.0f, 0.0f, 12.9f));
+    ZT_ServerEntity_ObjectiveMarker xNamed(1402);
+    xNamed.GetPresentation().auShortText[0] = Tracker::kuDistancePage;
+    xNamed.GetPresentation().auShortText[1] = kuShortText;
+    m_xMarkers.push_back(std::make_unique<ZT_ClientEntity_ObjectiveMarker>(1402));
+    ZT_ClientEntity_ObjectiveMarker& rxOptional = *m_xMarkers.back();
+    ASSERT_TRUE(ReadCreate(rxOptional, CreateStream(xNamed)));
+    rxOptional.SetPosition(Tolva_Vector_3(1.0f, 0.0f, 30.0f));
+    Tracker& rxTracker = Make();
+    rxTracker.Initialise();
+    ZT_ClientEntity_Objective& rxPrimary = Objective({.uGuid = 7401, .xMarkers = {1401}});
+    ZT_ClientEntity_Objective& rxSecond = Objective({.uGuid = 7402, .bOptional = true, .xMarkers = {1402}});
+    rxTracker.HandleObjectiveChanged(&rxPrimary, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    rxTracker.HandleObjectiveChanged(&rxSecond, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    rxTracker.ThreadedUpdate();
+    ASSERT_TRUE(rxTracker.IsMarkerShowing(1401));
+    ASSERT_TRUE(rxTracker.IsMarkerShowing(1402));
+    Widgets& rxPrimaryW = m_axWidgets[Tracker::kiWidgetPrimaryMarker];
+    Widgets& rxOptionalW = m_axWidgets[Tracker::kiWidgetMarker];
+
+    struct Case
+    {
+        char const* szName;
+        int iPriority;   // 0 none, 1 the local player's, 2 the partner's
+        float afColour[3];
+    };
+    Case const axCases[] = {
+        {"no priority", 0, {1.0f, 1.0f, 1.0f}},
+        {"the local player's", 1, {1.0f, 0.0f, 0.0f}},
+        {"the partner's", 2, {0.0f, 0.0f, 1.0f}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        rxTracker.ResetPriorityInfo(true);
+        rxTracker.ResetPriorityInfo(false);
+        if (rxCase.iPriority)
+            rxTracker.MakeObjectiveMarkerPriority(7401, 1401, true, rxCase.iPriority == 1);
+        rxTracker.Render();
+        for (unsigned int u = 0; u < 3; ++u)
+            EXPECT_FLOAT_EQ(rxPrimaryW.pxIcon->GetColour()[u], rxCase.afColour[u]) << u;
+        // Every child then takes the display marker's alpha.
+        EXPECT_FLOAT_EQ(rxPrimaryW.pxIcon->GetColour()[3], 1.0f);
+    }
+    EXPECT_EQ(TextOf(rxPrimaryW.pxDistance), L"12 m");
+    EXPECT_EQ(TextOf(rxPrimaryW.pxDescription), L"");
+    EXPECT_EQ(TextOf(rxOptionalW.pxDistance), L"30 m");
+    EXPECT_EQ(TextOf(rxOptionalW.pxDescription), L"Radio");
+    // The game step is 1 s in the fake: one step passes the end.
+    EXPECT_FLOAT_EQ(rxTracker.GetObjectiveFromIndex(0, 0)->xMarkers.GetHead()->m_xData.fScreenEdgeTimeline, 6.0f);
+
+    // Behind the camera: clamped to the edge, the texts kept, the timeline
+    // falling.
+    rxAhead.SetPosition(Tolva_Vector_3(0.0f, 0.0f, -20.0f));
+    rxPrimaryW.pxDistance->SetText(L"kept");
+    rxTracker.Render();
+    EXPECT_EQ(TextOf(rxPrimaryW.pxDistance), L"kept");
+    EXPECT_FLOAT_EQ(rxTracker.GetObjectiveFromIndex(0, 0)->xMarkers.GetHead()->m_xData.fScreenEdgeTimeline, 0.0f);
+
+    // Hidden objectives draw nothing.
+    rxOptionalW.pxDistance->SetText(L"kept");
+    rxOptional.SetPosition(Tolva_Vector_3(1.0f, 0.0f, 8.0f));
+    rxTracker.SetDisplayObjectiveHidden(rxSecond, true);
+    rxTracker.Render();
+    EXPECT_EQ(TextOf(rxOptionalW.pxDistance), L"kept");
+}
+
+// Without the bounds widget or the player's actor nothing is drawn; the new
+// marker is drawn for its lifetime, then forgotten on the next drawing.
+TEST_F(ZT_ObjectiveTrackerRenderTest, NothingIsDrawnWithoutTheBoundsOrTheActorAndTheNewMarkerRunsOut)
+{
+    using namespace zt_objectivetracker_test;
+    Marker(1411, false, {}).SetPosition(Tolva_Vector_3(0.0f, 0.0f, 10.0f));
+    Tracker& rxTracker = Make();
+    ZT_ClientEntity_Objective& rxObjective = Objective({.uGuid = 7411, .xMarkers = {1411}});
+    rxTracker.HandleObjectiveChanged(&rxObjective, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    rxTracker.ThreadedUpdate();
+    Widgets& rxW = m_axWidgets[Tracker::kiWidgetPrimaryMarker];
+
+    m_pxActor.reset();
+    rxTracker.Render();
+    EXPECT_EQ(TextOf(rxW.pxDistance), L"<none>");
+    m_pxActor = std::make_unique<ZT_ClientEntity_Actor>(ZT_ClientEntity_Actor::kusClassID, 77u);
+    Store(Tracker::kiMarkerBoundsWidget, nullptr);
+    rxTracker.Render();
+    EXPECT_EQ(TextOf(rxW.pxDistance), L"<none>");
+    Store(Tracker::kiMarkerBoundsWidget, &m_xBounds);
+
+    Marker(1412, false, {}).SetPosition(Tolva_Vector_3(0.0f, 0.0f, 11.0f));
+    rxTracker.SetNewObjectiveMarker(7411, 1412);
+    ASSERT_NE(rxTracker.GetNewMarker(), nullptr);
+    rxTracker.Render();   // the lifetime (1 s) counts down by the 1 s step
+    EXPECT_EQ(TextOf(rxW.pxDistance), L"10 m");
+    EXPECT_NE(rxTracker.GetNewMarker(), nullptr);
+    rxTracker.Render();
+    EXPECT_EQ(rxTracker.GetNewMarker(), nullptr);
 }
 
 // ---- the objective notifications ---------------------------------------------
