@@ -28,6 +28,7 @@
 #include <cstdint>
 
 class Tolva_Blueprint;
+class Tolva_Bounding_Rectangle;
 class Tolva_ClientEntity_Objective;
 class Tolva_Vector_3;
 class ZT_Actor_ObjectiveTracker;
@@ -144,6 +145,9 @@ struct ZT_DisplayMarker
     bool bHUDHidden = false;
     bool bShowing = false;
     uint8_t ucCategory = 3;
+    // The last line-of-sight answer of the list opacity pass (kept, not
+    // applied to the drawing).
+    bool bInLineOfSight = false;
 
     // The screen-edge timeline moves 6 a second of the step while short of
     // its end (the last step may pass it).
@@ -290,6 +294,17 @@ public:
     static constexpr unsigned int kuChildDescription = 0x993583FCu;
     static constexpr unsigned int kuDistancePage = 0x0033155Fu;
     static constexpr unsigned int kuDistanceFormat = 0x1C4F633Du;
+    // Every third frame while the view is not quiet (a notification
+    // showing, new objectives pending, binoculars): each marker's line of
+    // sight from the camera.
+    void UpdateObjectiveListOpacity(unsigned int uCategory);
+    // From the camera to the centre of the attached object's box (else the
+    // marker), the player's actor ignored: the first thing hit is that
+    // object, or nothing is hit.
+    static bool IsMarkerInLOSOfPlayer(ZT_ClientEntity_ObjectiveMarker const& rxMarker, unsigned int uActorGuid);
+    // Projected in place; in front of the camera and inside the rectangle
+    // (edges included).
+    static bool IsIndicatorOnScreen(Tolva_Vector_3& rxPosition, Tolva_Bounding_Rectangle const& rxRectangle);
     static float GetScreenEdgeTimeline() { return s_fScreenEdgeTimeline; }
     static float GetIconPopulationTimeline() { return s_fIconPopulationTimeline; }
     static ZT_ObjectiveTracker_Colour GetDefaultMarkerColour() { return s_xDefaultMarkerColour; }

@@ -1,7 +1,8 @@
 // The objective tracker's drawing of its markers: each showing marker of the
 // primary and optional objectives is clamped into the marker page's bounds
 // widget, its icon coloured by whose priority it is, and while on screen it
-// shows its distance from the player and its short text.
+// shows its distance from the player and its short text; and the markers'
+// line of sight from the camera.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
@@ -9,7 +10,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_CheckedFormat.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerDraw.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
@@ -142,4 +146,50 @@ void ZT_Actor_ObjectiveTracker::RenderObjectiveMarker(ZT_ClientEntity_ObjectiveM
     ZT_HUD_MarkerDraw::SetItemsAlpha(*pxWidget, rxMarker.fAlpha);
     s_fScreenEdgeTimeline = rxMarker.fScreenEdgeTimeline;
     ZT_HUD_MarkerDraw::Draw(*pxWidget, xClamp, 0);
+}
+
+void ZT_Actor_ObjectiveTracker::UpdateObjectiveListOpacity(unsigned int uCategory)
+{
+    ZT_Actor_ObjectiveTracker_Neighbours& rxN = ZT_Actor_ObjectiveTracker_Neighbours::Get();
+    if (uCategory >= kuNumLists ||
+        (!m_bObjectiveNotificationShowing && m_uPendingNewObjectives == 0 && !rxN.IsAimingThroughBinoculars()))
+        return;
+    for (ZT_DisplayObjective* pxDisplay : m_axObjectiveLists[uCategory])
+        for (ZT_DisplayMarker& rxMarker : pxDisplay->xMarkers)
+            if (ZT_ClientEntity_ObjectiveMarker const* const pxEntity =
+                    ZT_ClientEntity_ObjectiveMarker::GetList().FindEntity(rxMarker.uMarkerGuid, true))
+                rxMarker.bInLineOfSight = IsMarkerInLOSOfPlayer(*pxEntity, m_uActorGuid);
+}
+
+bool ZT_Actor_ObjectiveTracker::IsMarkerInLOSOfPlayer(ZT_ClientEntity_ObjectiveMarker const& rxMarker, unsigned int uActorGuid)
+{
+    using namespace ZT_Actor_ObjectiveTracker_RenderLocal;
+    unsigned int const uAttached = rxMarker.GetAttachToGuid();
+    ZT_ClientEntity_PhysicalObject const* const pxObject =
+        uAttached != kuNoGuid ? ZT_ClientEntity_PhysicalObject::Find(uAttached) : nullptr;
+    Tolva_Vector_3 xTarget = rxMarker.GetCurrentPosition();
+    if (pxObject)
+    {
+        Tolva_Bounding_Box xBox;
+        pxObject->GetRenderAABB(xBox);
+        xTarget = xBox.GetCentre();
+    }
+    Tolva_Vector_3 const xFrom = Tolva_Camera::GetCurrentCamera().m_xPosition;
+    Tolva_Vector_3 const xD = xTarget - xFrom;
+    float const fDistance = std::sqrt(xD.x * xD.x + xD.y * xD.y + xD.z * xD.z);
+    if (!(fDistance > 0.0f))
+        return true;
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(xFrom, Tolva_Vector_3(xD.x / fDistance, xD.y / fDistance, xD.z / fDistance), uActorGuid, fDistance);
+    Tolva_LOS_OutputData xHit;
+    Tolva_LOS::TestAgainstEverything(&xQuery, &xHit);
+    bool const bNothingHit = !(xHit.fHitDistance < fDistance) && xHit.uHitGuid == 0;
+    return bNothingHit || (pxObject && xHit.uHitGuid == uAttached);
+}
+
+bool ZT_Actor_ObjectiveTracker::IsIndicatorOnScreen(Tolva_Vector_3& rxPosition, Tolva_Bounding_Rectangle const& rxRectangle)
+{
+    ZT_Maths::ProjectWorldSpaceCoordinatesToScreenSpace(rxPosition);
+    return rxPosition.z > 0.0f && rxPosition.x >= rxRectangle.x0 && rxPosition.x <= rxRectangle.x1 && rxPosition.y >= rxRectangle.y0 &&
+           rxPosition.y <= rxRectangle.y1;
 }

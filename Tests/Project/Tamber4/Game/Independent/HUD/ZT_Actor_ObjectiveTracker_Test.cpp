@@ -926,6 +926,40 @@ TEST_F(ZT_ObjectiveTrackerRenderTest, NothingIsDrawnWithoutTheBoundsOrTheActorAn
     EXPECT_EQ(rxTracker.GetNewMarker(), nullptr);
 }
 
+// The list opacity pass runs only while the view is not quiet: right after
+// an objective arrives (new objectives pending) its markers take their line
+// of sight (an empty world hides nothing); once the display time is over
+// they keep the last answer. A point ahead of the camera inside the
+// rectangle is on screen, one behind it is not.
+TEST_F(ZT_ObjectiveTrackerRenderTest, LineOfSightIsTakenWhileTheViewIsNotQuiet)
+{
+    using namespace zt_objectivetracker_test;
+    Marker(1421, false, {}).SetPosition(Tolva_Vector_3(0.0f, 0.0f, 10.0f));
+    Marker(1422, false, {}).SetPosition(Tolva_Vector_3(0.0f, 0.0f, 12.0f));
+    Tracker& rxTracker = Make();
+    ZT_ClientEntity_Objective& rxObjective = Objective({.uGuid = 7421, .xMarkers = {1421}});
+    rxTracker.HandleObjectiveChanged(&rxObjective, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    ASSERT_EQ(1u, rxTracker.GetPendingNewObjectives());
+    ZT_DisplayMarker const& rxMarker = rxTracker.GetObjectiveFromIndex(0, 0)->xMarkers.GetHead()->m_xData;
+    rxTracker.UpdateObjectiveListOpacity(Tracker::ZT_OBJECTIVE_CATEGORY_PRIMARY);
+    EXPECT_TRUE(rxMarker.bInLineOfSight);
+    for (unsigned int u = 0; u < 6; ++u)
+        rxTracker.ThreadedUpdate();
+    rxTracker.HandleInput();   // no current-objective notification at the front
+    ASSERT_EQ(0u, rxTracker.GetPendingNewObjectives());
+    rxTracker.SetNewObjectiveMarker(7421, 1422);
+    rxTracker.UpdateObjectiveListOpacity(Tracker::ZT_OBJECTIVE_CATEGORY_PRIMARY);
+    EXPECT_FALSE(rxTracker.GetObjectiveFromIndex(0, 0)->FindMarker(1422)->bInLineOfSight);
+    m_xRecorder.bBinoculars = true;
+    rxTracker.UpdateObjectiveListOpacity(Tracker::ZT_OBJECTIVE_CATEGORY_PRIMARY);
+    EXPECT_TRUE(rxTracker.GetObjectiveFromIndex(0, 0)->FindMarker(1422)->bInLineOfSight);
+
+    Tolva_Bounding_Rectangle const xRect(40, 40, 1240, 680);
+    Tolva_Vector_3 xAhead(0.0f, 0.0f, 10.0f), xBehind(0.0f, 0.0f, -10.0f);
+    EXPECT_TRUE(Tracker::IsIndicatorOnScreen(xAhead, xRect));
+    EXPECT_FALSE(Tracker::IsIndicatorOnScreen(xBehind, xRect));
+}
+
 // ---- the objective notifications ---------------------------------------------
 
 namespace zt_objectivetracker_test
