@@ -72,8 +72,9 @@ public:
     virtual void RequestTutorialPrompt(unsigned int uPrompt, bool bForced, bool bDelayed);
 
     // ---- priorities ----------------------------------------------------
-    // The objective's stored priority flag (new markers start prioritised).
-    virtual bool GetStoredPriority(unsigned int /*uObjectiveGuid*/) { return false; }
+    // The objective's stored priority flag (new markers start prioritised):
+    // by default the server objective's on this machine, false without one.
+    virtual bool GetStoredPriority(unsigned int uObjectiveGuid);
     // The server objective on this machine keeps the flag; by default the
     // game's server objective when it exists.
     virtual void StorePriority(unsigned int uObjectiveGuid, bool bMake);

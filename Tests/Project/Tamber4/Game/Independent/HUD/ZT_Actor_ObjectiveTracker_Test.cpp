@@ -33,6 +33,8 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 #include <gtest/gtest.h>
 
@@ -696,6 +698,34 @@ TEST_F(ZT_ObjectiveTrackerTest, MarkersShowByTimerViewAndPriority)
     EXPECT_EQ(1u, rxTracker.GetObjectiveFromIndex(0, 0)->xMarkers.GetCount());
 }
 
+// The local player's priority is stored on the host's server objective,
+// so display objectives made later start with their markers prioritised;
+// taking it back clears the flag. Without the server objective nothing is
+// kept.
+TEST_F(ZT_ObjectiveTrackerTest, ThePriorityIsKeptOnTheHostsServerObjective)
+{
+    using namespace zt_objectivetracker_test;
+    Marker(1501, false, {});
+    ZT_ClientEntity_Objective& rxObjective = Objective({.uGuid = 7501, .xMarkers = {1501}});
+    ZT_Actor_ObjectiveTracker_Neighbours& rxN = ZT_Actor_ObjectiveTracker_Neighbours::Get();
+    Tracker* pxTracker = &Make();
+    pxTracker->HandleObjectiveChanged(&rxObjective, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    pxTracker->MakeObjectiveMarkerPriority(7501, 1501, true, true);
+    EXPECT_FALSE(rxN.GetStoredPriority(7501));
+    {
+        ZT_ServerEntity_Objective xHost(7501);
+        pxTracker->MakeObjectiveMarkerPriority(7501, 1501, true, true);
+        EXPECT_TRUE(xHost.GetPriority());
+        EXPECT_TRUE(rxN.GetStoredPriority(7501));
+        pxTracker = &Make();
+        pxTracker->HandleObjectiveChanged(&rxObjective, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+        EXPECT_TRUE(pxTracker->GetObjectiveFromIndex(0, 0)->xMarkers.GetHead()->m_xData.bPriority);
+        pxTracker->MakeObjectiveMarkerPriority(7501, 1501, false, true);
+        EXPECT_FALSE(xHost.GetPriority());
+    }
+    EXPECT_FALSE(rxN.GetStoredPriority(7501));
+}
+
 // Standing in an area marker's range makes its objective the nearby one and
 // raises the nearby notification; on the authentic settings the marker
 // itself stays hidden.
@@ -1204,4 +1234,43 @@ TEST_F(ZT_ObjectiveTrackerTest, MapMarkerColoursFromTheTracker)
     };
     EXPECT_EQ(Expected(Tracker::GetPriorityMarkerColour()), rxMap.GetMarkerColour(Colour::Priority));
     EXPECT_EQ(Expected(Tracker::GetCoopPriorityColour()), rxMap.GetMarkerColour(Colour::CoopPriority));
+}
+
+namespace zt_objectivetracker_test
+{
+// The notifications' sounds, recorded with whether each had a place.
+struct SoundRecorder final : Tolva_Sound_Event_System::Placeholder
+{
+    void PlayEvent(Tolva_Sound_Event const* pxEvent, int*, Tolva_Vector_3 const* pxAt, float, unsigned int uOwner, float) override
+    {
+        xPlayed.push_back(pxEvent->GetHash());
+        bPlaced = bPlaced || pxAt != nullptr || uOwner != 999u;
+    }
+    bool IsPlaying(int) override { return false; }
+    void Release(int) override {}
+    void Stop(int, float, bool) override {}
+    std::vector<unsigned int> xPlayed;
+    bool bPlaced = false;
+};
+}   // namespace zt_objectivetracker_test
+
+// The notifications' front sounds play as sound events without a place or
+// an owner; no event (0) or one the sound events do not know plays nothing.
+TEST(ZT_ObjectiveNotificationSounds, TheFrontSoundsAreTwoDimensionalSoundEvents)
+{
+    using namespace zt_objectivetracker_test;
+    constexpr unsigned int kuSound = 0x50B1u;
+    bool bExists = false;
+    Tolva_Sound_Event_Storage::CreateEvent("objective_update", bExists, kuSound);
+    SoundRecorder xSounds;
+    Tolva_Sound_Event_System::s_pxPlaceholder = &xSounds;
+    ZT_HUD_ObjectiveNotifications_Neighbours::Set(nullptr);
+    ZT_HUD_ObjectiveNotifications_Neighbours& rxN = ZT_HUD_ObjectiveNotifications_Neighbours::Get();
+    rxN.PlaySoundEvent(0);
+    rxN.PlaySoundEvent(0x0BADu);
+    rxN.PlaySoundEvent(kuSound);
+    EXPECT_EQ(xSounds.xPlayed, std::vector<unsigned int>{kuSound});
+    EXPECT_FALSE(xSounds.bPlaced);
+    Tolva_Sound_Event_System::s_pxPlaceholder = nullptr;
+    Tolva_Sound_Event_Storage::Shutdown();
 }
