@@ -10,7 +10,9 @@ class Tolva_Chunk_Stream;
 
 namespace Tamber4_ObjectiveHUDSamples
 {
-// The sample objectives' blueprints (type "Objectives").
+// The objectives' blueprint type, and the two sample objectives' blueprints
+// (the level's first two objectives name them).
+constexpr unsigned int kuObjectivesType = 0x3FA06E5Au;
 constexpr char const* kszPrimaryObjective = "Sample_Objective_Primary";
 constexpr char const* kszChallengeObjective = "Sample_Objective_Challenge";
 // Into the HUD type the HUD samples write.

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_objective_samples.h"
+#include "Tools/ContentBuilder/tamber4_objective_hud_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
@@ -128,9 +129,11 @@ void AddMarkerSwitchOff(Tolva_StaticMessageBlock& rxBlock, unsigned int uMarkerG
 }
 
 void WriteGameObjective(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uNumber, unsigned int uMarkerGuid, unsigned int uState,
-                        unsigned short usCompletedBlock, bool bChallenge)
+                        unsigned short usCompletedBlock, bool bChallenge, unsigned int uBlueprint)
 {
     GameObjective xObjective(uGuid, bChallenge);
+    if (uBlueprint != 0)
+        xObjective.SetBlueprint(Tamber4_ObjectiveHUDSamples::kuObjectivesType, uBlueprint);
     xObjective.RequestObjectiveState(uState);
     xObjective.SetNumber(uNumber);
     xObjective.AddMarker(uMarkerGuid);
@@ -164,7 +167,9 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usFirstBlock, unsigned short 
 {
     for (unsigned int u = 0; u < kuObjectives; ++u)
         WriteGameObjective(out, kuFirstObjectiveGuid + u, u + 1, kuFirstMarkerGuid + u, TOLVA_OBJECTIVE_STATE_PENDING,
-                           u == 0 ? usCompletedBlock : static_cast<unsigned short>(0xFFFFu), u == 1);
+                           u == 0 ? usCompletedBlock : static_cast<unsigned short>(0xFFFFu), u == 1,
+                           Tolva_GetHashID(u == 0 ? Tamber4_ObjectiveHUDSamples::kszPrimaryObjective
+                                                  : Tamber4_ObjectiveHUDSamples::kszChallengeObjective));
     for (unsigned int u = 0; u < kuObjectives; ++u)
         WriteGameMarker(out, kuFirstMarkerGuid + u, -6.0f + 12.0f * static_cast<float>(u), 0.0f, 4.0f, kfMarkerRange);
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuTimelineGuid);

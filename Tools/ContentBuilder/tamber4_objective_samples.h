@@ -56,9 +56,10 @@ void AddMarkerSwitchOff(Tolva_StaticMessageBlock& rxBlock, unsigned int uMarkerG
 // the stored objective payload to uObjectiveGuid, added to rxBlock.
 void AddObjectiveMessage(Tolva_StaticMessageBlock& rxBlock, unsigned short usMsgID, unsigned int uObjectiveGuid);
 // A game objective (class kusObjectiveClass) in state uState with one
-// marker; it sends usCompletedBlock when it completes (0xFFFF: nothing).
+// marker; it sends usCompletedBlock when it completes (0xFFFF: nothing);
+// uBlueprint names its blueprint of the "Objectives" type (0: none).
 void WriteGameObjective(Tolva_Chunk_Stream& out, unsigned int uGuid, unsigned int uNumber, unsigned int uMarkerGuid, unsigned int uState,
-                        unsigned short usCompletedBlock, bool bChallenge = false);
+                        unsigned short usCompletedBlock, bool bChallenge = false, unsigned int uBlueprint = 0);
 // The game's marker (class 9) at (fX, fY, fZ) of radius fRange.
 void WriteGameMarker(Tolva_Chunk_Stream& out, unsigned int uGuid, float fX, float fY, float fZ, float fRange);
 

@@ -5,7 +5,8 @@
 // pop-up, the HUD's user-requested tutorial and clamped wave index, the
 // local player's name and inventory, and the lobby's first player. The
 // defaults answer as a game without them: no image set, no pop-up, wave 0,
-// no lobby player; the local player's name and slot-0 item are the
+// no lobby player; the user-requested tutorial is the HUD's tutorial
+// policy's; the local player's name and slot-0 item are the
 // profile's and the player actor's. Tests install recording ones.
 //
 // Threads: main thread.
@@ -23,8 +24,9 @@ public:
     // The front end's collectible pop-up: the collectible's type (-1 none),
     // its id and its index (-1 none).
     virtual void OpenCollectiblePopUp(int /*iType*/, unsigned int /*uCollectible*/, int /*iIndex*/) {}
-    // The HUD's user-requested tutorial (a Tutorials blueprint).
-    virtual void SetUserRequestedTutorial(unsigned int /*uPrompt*/) {}
+    // The HUD's user-requested tutorial (a Tutorials blueprint); by default
+    // the tutorial policy's (ZT_HUD_StatisticsAnswers.cpp).
+    virtual void SetUserRequestedTutorial(unsigned int uPrompt);
     // The HUD's wave index, clamped to the waves a survival block holds.
     virtual unsigned int GetHUDWaveIndex() const;
     // Survival played alone (no lobby of players).

@@ -332,7 +332,8 @@ public:
     // By default the online statistics' read (ZT_StatTracker_OnlineStatsAnswers.cpp).
     virtual void RequestOnlineSinglePlayerStats();
     virtual void ShowShootingRangeResult(int iHeadShots, int iOrganShots, int iMissed, int iFinalScore);
-    virtual void EmptyPlayerFeed() {}
+    // By default the HUD's player-feed queue (ZT_HUD_PlayerFeedCallers.cpp).
+    virtual void EmptyPlayerFeed();
     virtual void EndShootingRangeHUD(bool bResultsPending);
     virtual void OpenShootingRangeResults();
 

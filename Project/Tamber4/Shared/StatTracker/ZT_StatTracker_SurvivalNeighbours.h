@@ -67,8 +67,10 @@ public:
     virtual void SaveSinglePlayerStatistics();
 
     // The base mission's profile objective data: false without it; else
-    // whether every objective is complete.
-    virtual bool GetMissionObjectivesComplete(bool& /*rbAll*/) const { return false; }
+    // whether every objective is complete. By default the profile's records
+    // of the base mission in the three objective categories
+    // (ZT_StatTracker_ProfileObjectiveAnswers.cpp).
+    virtual bool GetMissionObjectivesComplete(bool& rbAll) const;
     // The session's lowest difficulty index; -1 when none is recorded.
     virtual int GetSessionLowestDifficulty() const { return -1; }
     // The local client player info's campaign summary (the 24-byte

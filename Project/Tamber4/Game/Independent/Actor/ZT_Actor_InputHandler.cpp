@@ -13,7 +13,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ClientEntity_SearchTrigger.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -21,6 +23,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
@@ -114,6 +117,17 @@ bool ZT_Actor_InputHandler_Neighbours::IsActionPromptUnavailable(unsigned int uA
 {
     return ZT_HUD_NotificationPolicy_ActionPrompt::IsContextualControlBlocked(uAction);
 }
+
+bool ZT_Actor_InputHandler_Neighbours::IsTutorialShowing() { return ZT_HUD_NotificationPolicy_Tutorial::IsTutorialNotificationShowing(); }
+void ZT_Actor_InputHandler_Neighbours::ShowTutorial() { ZT_HUD_NotificationPolicy_Tutorial::OnUserRequestTutorial(); }
+bool ZT_Actor_InputHandler_Neighbours::IsCollectibleShowing() { return ZT_HUD_NotificationPolicy_Collectible::IsCollectibleNotificationShowing(); }
+void ZT_Actor_InputHandler_Neighbours::SetPopupCollectibleData() { ZT_HUD_NotificationPolicy_Collectible::SetPopupCollectibleData(); }
+bool ZT_Actor_InputHandler_Neighbours::IsCollectibleViewerOpen()
+{
+    return ZT_FrontEnd_InGame::IsMenuPageOpen(GUIMENU_COLLECTIBLE_VIEWER, false, false);
+}
+void ZT_Actor_InputHandler_Neighbours::RequestCollectibleViewer() { ZT_FrontEnd_InGame::RequestCollectibleViewer(); }
+void ZT_Actor_InputHandler_Neighbours::FireActionTrigger(unsigned int uHash) { Tolva_ServerEntity_ActionTrigger::TriggerAction(uHash); }
 
 // ---------------------------------------------------------------------------
 // Sensitivity curves
@@ -598,8 +612,13 @@ void ZT_Actor_InputHandler::UpdateMenus(bool bGameInput)
     {
         if (rxN.IsTutorialShowing())
             rxN.ShowTutorial();
-        else
+        else if (rxN.IsCollectibleShowing())
+        {
+            if (!rxN.IsCollectibleViewerOpen())
+                rxN.SetPopupCollectibleData();
             rxN.FireActionTrigger(kuTriggerCollectible);
+            rxN.RequestCollectibleViewer();
+        }
     }
     if (rxN.HasScoreboard())
     {

@@ -88,11 +88,21 @@ public:
     // and objectives page requested.
     virtual void RequestMap();
     virtual void RequestChat(bool /*bTeam*/) {}
-    virtual bool IsTutorialShowing() { return false; }
-    virtual void ShowTutorial() {}
+    // The HUD's tutorial prompt is showing; showing the tutorial opens the
+    // tutorial viewer at the prompt's page (the tutorial policy's).
+    virtual bool IsTutorialShowing();
+    virtual void ShowTutorial();
+    // The HUD's collectible pick-up is showing; its pop-up data is handed
+    // to the front end's collectible details (the collectible policy's).
+    virtual bool IsCollectibleShowing();
+    virtual void SetPopupCollectibleData();
+    // The in-game front end's collectible viewer: open, and requested.
+    virtual bool IsCollectibleViewerOpen();
+    virtual void RequestCollectibleViewer();
     // A contextual action control whose prompt is not on screen (the action prompts' answer).
     virtual bool IsActionPromptUnavailable(unsigned int uAction);
-    virtual void FireActionTrigger(unsigned int /*uHash*/) {}
+    // The level's action triggers of that key.
+    virtual void FireActionTrigger(unsigned int uHash);
 
     // ---- the actor -----------------------------------------------------
     // A live client actor of that guid; null for none.

@@ -8,10 +8,12 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ClientEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ObjectiveMarker.h"
+#include "Project/Tamber4/Game/Independent/Entity/Objective/ZT_ServerEntity_Objective.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_CheckedFormat.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ObjectiveNotifications.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -126,7 +128,22 @@ void ZT_Actor_ObjectiveTracker_Neighbours::Set(ZT_Actor_ObjectiveTracker_Neighbo
     g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
 }
 
-void ZT_Actor_ObjectiveTracker_Neighbours::StorePriority(unsigned int, bool) {}
+bool ZT_Actor_ObjectiveTracker_Neighbours::GetStoredPriority(unsigned int uObjectiveGuid)
+{
+    ZT_ServerEntity_Objective const* const pxObjective = ZT_ServerEntity_Objective::GetList().FindEntity(uObjectiveGuid, true);
+    return pxObjective && pxObjective->GetPriority();
+}
+
+void ZT_Actor_ObjectiveTracker_Neighbours::StorePriority(unsigned int uObjectiveGuid, bool bMake)
+{
+    if (ZT_ServerEntity_Objective* const pxObjective = ZT_ServerEntity_Objective::GetList().FindEntity(uObjectiveGuid, true))
+        pxObjective->SetPriority(bMake);
+}
+
+void ZT_Actor_ObjectiveTracker_Neighbours::RequestTutorialPrompt(unsigned int uPrompt, bool bForced, bool bDelayed)
+{
+    ZT_HUD_TutorialTriggerSystem::RequestTutorial(uPrompt, bForced, bDelayed);
+}
 
 void ZT_Actor_ObjectiveTracker_Neighbours::TellMainMapObjectiveChanged(ZT_ClientEntity_Objective const&) { ZT_Actor_MainMap::HandleObjectiveChanged(); }
 void ZT_Actor_ObjectiveTracker_Neighbours::SaveObjectiveData() { ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().SaveObjectiveData(false); }

@@ -28,10 +28,12 @@
 #include <cstdint>
 
 class Tolva_Blueprint;
+class Tolva_Bounding_Rectangle;
 class Tolva_ClientEntity_Objective;
 class Tolva_Vector_3;
 class ZT_Actor_ObjectiveTracker;
 class ZT_ClientEntity_Objective;
+class ZT_ClientEntity_ObjectiveMarker;
 
 class ZT_Actor_ObjectiveTracker_Neighbours
 {
@@ -65,12 +67,14 @@ public:
     virtual bool IsNotificationFront(unsigned int uKind);
     virtual void UpdateNotificationFront();
     virtual bool IsNotificationQueued(unsigned int uKind);
-    // A tutorial prompt (forced: shown even when seen).
-    virtual void RequestTutorialPrompt(unsigned int /*uPrompt*/, bool /*bForced*/, bool /*bDelayed*/) {}
+    // A tutorial prompt, by default the tutorial triggers' systemic request
+    // (the two flags are its second-showing and instant flags).
+    virtual void RequestTutorialPrompt(unsigned int uPrompt, bool bForced, bool bDelayed);
 
     // ---- priorities ----------------------------------------------------
-    // The objective's stored priority flag (new markers start prioritised).
-    virtual bool GetStoredPriority(unsigned int /*uObjectiveGuid*/) { return false; }
+    // The objective's stored priority flag (new markers start prioritised):
+    // by default the server objective's on this machine, false without one.
+    virtual bool GetStoredPriority(unsigned int uObjectiveGuid);
     // The server objective on this machine keeps the flag; by default the
     // game's server objective when it exists.
     virtual void StorePriority(unsigned int uObjectiveGuid, bool bMake);
@@ -142,6 +146,15 @@ struct ZT_DisplayMarker
     bool bHUDHidden = false;
     bool bShowing = false;
     uint8_t ucCategory = 3;
+    // The last line-of-sight answer of the list opacity pass (kept, not
+    // applied to the drawing).
+    bool bInLineOfSight = false;
+
+    // The screen-edge timeline moves 6 a second of the step while short of
+    // its end (the last step may pass it).
+    static constexpr float kfScreenEdgeRate = 6.0f;
+    void ProgressScreenEdgeTimeline(float fStep);
+    void RegressScreenEdgeTimeline(float fStep);
 };
 
 struct ZT_DisplayObjective
@@ -262,6 +275,40 @@ public:
     static unsigned int GetCategory(ZT_ClientEntity_Objective const& rxObjective);
 
     // ---- markers on screen ---------------------------------------------
+    // Draws the showing markers of the primary, then the optional list on
+    // the marker page (9): widget 42 bounds them; 43 and 44 (area) are a
+    // primary objective's markers, 45 and 46 (area) the others', 47 a
+    // special marker, each with the children "icon" (coloured by priority),
+    // "distance" and "description" (texts while on screen).
+    void Render();
+    void RenderObjective(ZT_DisplayObjective& rxDisplay, unsigned int uCategory);
+    void RenderObjectiveMarker(ZT_ClientEntity_ObjectiveMarker const* pxEntity, ZT_DisplayMarker& rxMarker);
+    static constexpr int kiMarkerPage = 9;
+    static constexpr int kiMarkerBoundsWidget = 42;
+    static constexpr int kiWidgetPrimaryMarker = 43;
+    static constexpr int kiWidgetPrimaryAreaMarker = 44;
+    static constexpr int kiWidgetMarker = 45;
+    static constexpr int kiWidgetAreaMarker = 46;
+    static constexpr int kiWidgetSpecialMarker = 47;
+    static constexpr unsigned int kuChildIcon = 0x00313C79u;
+    static constexpr unsigned int kuChildDistance = 0x11318BF5u;
+    static constexpr unsigned int kuChildDescription = 0x993583FCu;
+    static constexpr unsigned int kuDistancePage = 0x0033155Fu;
+    static constexpr unsigned int kuDistanceFormat = 0x1C4F633Du;
+    // Every third frame while the view is not quiet (a notification
+    // showing, new objectives pending, binoculars): each marker's line of
+    // sight from the camera.
+    void UpdateObjectiveListOpacity(unsigned int uCategory);
+    // From the camera to the centre of the attached object's box (else the
+    // marker), the player's actor ignored: the first thing hit is that
+    // object, or nothing is hit.
+    static bool IsMarkerInLOSOfPlayer(ZT_ClientEntity_ObjectiveMarker const& rxMarker, unsigned int uActorGuid);
+    // Projected in place; in front of the camera and inside the rectangle
+    // (edges included).
+    static bool IsIndicatorOnScreen(Tolva_Vector_3& rxPosition, Tolva_Bounding_Rectangle const& rxRectangle);
+    static float GetScreenEdgeTimeline() { return s_fScreenEdgeTimeline; }
+    static float GetIconPopulationTimeline() { return s_fIconPopulationTimeline; }
+    static ZT_ObjectiveTracker_Colour GetDefaultMarkerColour() { return s_xDefaultMarkerColour; }
     // The showing flags and display timers (challenge markers never show).
     void ThreadedUpdate();
     // The new marker, the nearby objective and its notification.

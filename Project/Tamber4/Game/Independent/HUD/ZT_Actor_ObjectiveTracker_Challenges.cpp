@@ -290,6 +290,11 @@ bool ZT_Actor_ObjectiveTracker_Neighbours::IsServer() { return ZT_Core::IsServer
 
 void ZT_Actor_ObjectiveTracker::Update()
 {
+    if (Tolva_Timers::GetFrameNumber() % 3 == 0)
+    {
+        UpdateObjectiveListOpacity(ZT_OBJECTIVE_CATEGORY_PRIMARY);
+        UpdateObjectiveListOpacity(ZT_OBJECTIVE_CATEGORY_OPTIONAL);
+    }
     UpdateChallengeObjectivesStatValues(Tolva_Timers::GetFrameTime());
     UpdateMarkerDisplayStatus();
 }

@@ -34,8 +34,8 @@ public:
         GhostImageMarker,
         Count
     };
-    // By default the projectiles and the ghost image draw their markers; the
-    // objective tracker draws nothing.
+    // By default the objective tracker, the projectiles and the ghost image
+    // draw their markers.
     virtual void RenderKind(ZT_Actor_HUDHandler& rxHandler, Kind eKind);
 
     // The current difficulty's projectile-marker HUD switch.

@@ -65,6 +65,8 @@ public:
 
     static unsigned int GetFrontBPHash() { return s_uFrontBPHash; }
     static unsigned int GetUserRequestedTutorialID() { return s_uUserRequestedTutorialID; }
+    // The statistics menus' recent-reward list opens a tutorial's page.
+    static void SetUserRequestedTutorialID(unsigned int uBlueprintHash) { s_uUserRequestedTutorialID = uBlueprintHash; }
     static unsigned int GetInstantTutorialID() { return s_uInstantTutorialID; }
     static void Test_Reset() { s_uFrontBPHash = s_uUserRequestedTutorialID = s_uInstantTutorialID = 0; }
 

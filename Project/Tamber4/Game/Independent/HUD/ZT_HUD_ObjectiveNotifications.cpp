@@ -20,6 +20,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 #include <cmath>
 
@@ -92,6 +93,14 @@ static float TextHeight(ZT_HUD_NotificationField const* pxField)
     return ZT_Actor_ObjectiveTracker_Neighbours::Get().GetTextHeight(pxText->GetPageHash(), pxText->GetStringHash());
 }
 }   // namespace ZT_HUD_ObjectiveNotifications_Local
+
+void ZT_HUD_ObjectiveNotifications_Neighbours::PlaySoundEvent(unsigned int uEventHash)
+{
+    if (uEventHash == 0)
+        return;
+    if (Tolva_Sound_Event const* const pxEvent = Tolva_Sound_Event_Lookup::FindEvent_CalledByMacro(uEventHash, false))
+        Tolva_Sound_Event_System::PlayEvent(pxEvent, nullptr, nullptr, 1.0f, TOLVA_GUID_NONE, 1.0f);
+}
 
 ZT_HUD_ObjectiveNotifications_Neighbours& ZT_HUD_ObjectiveNotifications_Neighbours::Get()
 {

@@ -14,7 +14,7 @@
 // 7 the experience line (at most 31 characters).
 //
 // Sounds go through ZT_HUD_ObjectiveNotifications_Neighbours (installable;
-// by default nothing plays).
+// by default the sound events play them).
 //
 // Threads: main thread.
 
@@ -28,8 +28,9 @@ public:
     static ZT_HUD_ObjectiveNotifications_Neighbours& Get();
     // Null restores the default.
     static void Set(ZT_HUD_ObjectiveNotifications_Neighbours* pxNeighbours);
-    // A two-dimensional sound event without position (0: none).
-    virtual void PlaySoundEvent(unsigned int /*uEventHash*/) {}
+    // A two-dimensional sound event without position or owner, at scale 1
+    // (nothing for 0 or an event the sound events do not know).
+    virtual void PlaySoundEvent(unsigned int uEventHash);
 };
 
 class ZT_HUD_ObjectiveNotifications

@@ -2,13 +2,15 @@
 // displays' and AI-state text's statistics events, the flag notices' experience, and the
 // statistics' killer display, which is the event displays' killer record
 // that the respawn screen's console commands read, and the statistics
-// commands' wave index, the event displays' clamped wave.
+// commands' wave index, the event displays' clamped wave, and their
+// user-requested tutorial, the tutorial policy's.
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ConsoleNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
@@ -51,4 +53,9 @@ ZT_HUD_ConsoleNeighbours::KillerInfo ZT_HUD_ConsoleNeighbours::GetKillerInfo()
 unsigned int ZT_StatTracker_ConsoleNeighbours::GetHUDWaveIndex() const
 {
     return static_cast<unsigned int>(ZT_Actor_HUDEventDisplays::GetClampedWaveNumberArrayIndex());
+}
+
+void ZT_StatTracker_ConsoleNeighbours::SetUserRequestedTutorial(unsigned int uPrompt)
+{
+    ZT_HUD_NotificationPolicy_Tutorial::SetUserRequestedTutorialID(uPrompt);
 }

@@ -138,6 +138,10 @@ public:
     void SetPlayerSlotMode(int iMode) { m_iPlayerSlotMode = iMode; }
     void SetStatisticEventValue(int iValue) { m_iStatisticEventValue = iValue; }
     void SetMarkerDisplayFlag(bool bFlag) { m_bMarkerDisplayFlag = bFlag; }
+    // A player gave the objective's marker priority (the HUD's tracker on
+    // the host writes it; markers made later start prioritised).
+    void SetPriority(bool bPriority) { m_bPriority = bPriority; }
+    bool GetPriority() const { return m_bPriority; }
 
     static Tolva_EntityHashTable<ZT_ServerEntity_Objective>& GetList() { return s_xList; }
 
@@ -160,6 +164,7 @@ private:
     bool m_bNoNotification = false;
     bool m_bNotifyWhenHidden = false;
     bool m_bMarkerDisplayFlag = false;
+    bool m_bPriority = false;
 
 private:
     static Tolva_EntityHashTable<ZT_ServerEntity_Objective> s_xList;

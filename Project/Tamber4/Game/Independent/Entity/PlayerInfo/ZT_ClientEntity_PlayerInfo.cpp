@@ -222,8 +222,11 @@ bool ZT_ClientEntity_PlayerInfo::HandleMessage(Tolva_Message const* pxMessage)
         if (uSize >= 8)
         {
             m_uPriorityObjective = Word(pxMessage, 1);
-            if (!ZT_Game_Core::IsLocalPlayer(GetGuid()))
-                ZT_PlayerInfo_Neighbours::Get().SetPriorityObjectiveMarker(m_uPriorityObjective);
+            // The make flag follows the two guids: a payload cut before it
+            // changes no marker.
+            if (uSize > 8 && !ZT_Game_Core::IsLocalPlayer(GetGuid()))
+                ZT_PlayerInfo_Neighbours::Get().SetPriorityObjectiveMarker(
+                    Word(pxMessage, 0), m_uPriorityObjective, static_cast<unsigned char const*>(pxMessage->pData)[8] != 0);
         }
         return true;
     default:

@@ -84,11 +84,15 @@ public:
     virtual void AttachLocalCameraTo(unsigned int uGuid);
 
     // -- the local player's HUD and front end (and its loadout pages) -------
-    // The tutorial of a HUD notification request, and its removal (by the
-    // prompt's HUD identifier).
-    virtual void RequestTutorial(ZT_Message_Add_Tutorial_Prompt const& /*rxPrompt*/) {}
-    virtual void RemoveHUDNotification(unsigned int /*uPrompt*/) {}
-    virtual void QueueHUDNotification(unsigned int /*uNotification*/, unsigned int /*uValue*/) {}
+    // By default the HUD's (ZT_PlayerInfo_HUDAnswers.cpp): the tutorial of a
+    // HUD notification request goes to the tutorial triggers as a
+    // designer-placed request with the payload's first flag, and its removal
+    // (by the prompt's HUD identifier) takes the tutorial prompts of that
+    // prompt's blueprint off the queue; a notification with a value is a
+    // player-feed line of that identifier with the value as its subject.
+    virtual void RequestTutorial(ZT_Message_Add_Tutorial_Prompt const& rxPrompt);
+    virtual void RemoveHUDNotification(unsigned int uPrompt);
+    virtual void QueueHUDNotification(unsigned int uNotification, unsigned int uValue);
     // The shooting range: a target went, the player entered (with the
     // volume's value) or left its HUD display volume, the loadout screen.
     // By default the range's HUD takes them and the in-game front end opens
@@ -96,8 +100,10 @@ public:
     virtual void ShootingRangeTargetRemoved();
     virtual void ShootingRangeDisplayVolume(bool bEntered, unsigned int uValue);
     virtual void RequestShootingRangeLoadout(unsigned int uValue);
-    // Another player gave an objective marker priority.
-    virtual void SetPriorityObjectiveMarker(unsigned int /*uObjective*/) {}
+    // Another player gave an objective's marker priority (or took it back):
+    // by default the local HUD's objective tracker makes it the partner's
+    // priority.
+    virtual void SetPriorityObjectiveMarker(unsigned int uObjectiveGuid, unsigned int uMarkerGuid, bool bMake);
 
     // Null installs the neutral default.
     static void Install(ZT_PlayerInfo_Neighbours* pxNeighbours);

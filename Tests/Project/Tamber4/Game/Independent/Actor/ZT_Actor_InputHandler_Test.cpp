@@ -26,6 +26,7 @@
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace ZT_Actor_InputHandler_Test
@@ -101,6 +102,14 @@ struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
     void CloseSkipPage() override { bSkipPage = false; }
     void RequestCutsceneSkip() override { ++uSkips; }
     void FireActionTrigger(unsigned int uHash) override { auTriggers.push_back(uHash); }
+    bool bTutorialShowing = false, bCollectibleShowing = false, bCollectibleViewerOpen = false;
+    std::vector<char const*> aszMenuCalls;
+    bool IsTutorialShowing() override { return bTutorialShowing; }
+    void ShowTutorial() override { aszMenuCalls.push_back("tutorial"); }
+    bool IsCollectibleShowing() override { return bCollectibleShowing; }
+    void SetPopupCollectibleData() override { aszMenuCalls.push_back("pop-up"); }
+    bool IsCollectibleViewerOpen() override { return bCollectibleViewerOpen; }
+    void RequestCollectibleViewer() override { aszMenuCalls.push_back("viewer"); }
     ZT_ClientEntity_Actor* FindActor(unsigned int uGuid) override { return uGuid == 7 ? kpxActor : nullptr; }
     // The stand-in actor has no hands: the equipment is idle.
     unsigned int GetEquipmentRequestedState(ZT_ClientEntity_Actor*) override { return 0; }
@@ -672,5 +681,46 @@ TEST_F(ZT_Actor_InputHandlerTest, PauseAndMapButtonsReachTheInGamePagesAndTheFra
     }
     Tolva_GUIMenu_System::Reset();
     ZT_FrontEnd_InGame::Test_Reset();
+}
+
+// The tutorial button re-shows the HUD's tutorial prompt; without one it
+// opens the collectible being shown (its pop-up data handed over unless the
+// viewer is already open); with neither, and while paused, it does nothing.
+TEST_F(ZT_Actor_InputHandlerTest, TheTutorialButtonOpensTheShownTutorialElseTheShownCollectible)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bTutorial, bCollectible, bViewerOpen, bPaused;
+        std::vector<std::string> asCalls;
+        unsigned int uTriggers;
+    };
+    Case const axCases[] = {
+        {"tutorial showing", true, true, false, false, {"tutorial"}, 0u},
+        {"collectible showing", false, true, false, false, {"pop-up", "viewer"}, 1u},
+        {"collectible, viewer open", false, true, true, false, {"viewer"}, 1u},
+        {"nothing showing", false, false, false, false, {}, 0u},
+        {"paused", true, true, false, true, {}, 0u},
+    };
+    m_pxHandler->DisableControlSafetyLock();
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_xN.aszMenuCalls.clear();
+        m_xN.auTriggers.clear();
+        m_xN.bTutorialShowing = rxCase.bTutorial;
+        m_xN.bCollectibleShowing = rxCase.bCollectible;
+        m_xN.bCollectibleViewerOpen = rxCase.bViewerOpen;
+        m_xN.bPauseMenu = rxCase.bPaused;
+        Set(H::INPUT_TUTORIAL, 1.0f);
+        Frame();
+        Set(H::INPUT_TUTORIAL, 0.0f);
+        std::vector<std::string> const asCalls(m_xN.aszMenuCalls.begin(), m_xN.aszMenuCalls.end());
+        EXPECT_EQ(asCalls, rxCase.asCalls);
+        ASSERT_EQ(m_xN.auTriggers.size(), rxCase.uTriggers);
+        if (rxCase.uTriggers)
+            EXPECT_EQ(m_xN.auTriggers[0], 0xA833B8B3u);
+    }
+    m_xN.bPauseMenu = false;
 }
 }  // namespace ZT_Actor_InputHandler_Test

@@ -3,6 +3,13 @@
 // objectives list-box rows with their groups, templates, counts and icons,
 // and the mission blueprint's group counts taken with care.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
@@ -26,6 +33,8 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 #include <gtest/gtest.h>
 
@@ -689,6 +698,34 @@ TEST_F(ZT_ObjectiveTrackerTest, MarkersShowByTimerViewAndPriority)
     EXPECT_EQ(1u, rxTracker.GetObjectiveFromIndex(0, 0)->xMarkers.GetCount());
 }
 
+// The local player's priority is stored on the host's server objective,
+// so display objectives made later start with their markers prioritised;
+// taking it back clears the flag. Without the server objective nothing is
+// kept.
+TEST_F(ZT_ObjectiveTrackerTest, ThePriorityIsKeptOnTheHostsServerObjective)
+{
+    using namespace zt_objectivetracker_test;
+    Marker(1501, false, {});
+    ZT_ClientEntity_Objective& rxObjective = Objective({.uGuid = 7501, .xMarkers = {1501}});
+    ZT_Actor_ObjectiveTracker_Neighbours& rxN = ZT_Actor_ObjectiveTracker_Neighbours::Get();
+    Tracker* pxTracker = &Make();
+    pxTracker->HandleObjectiveChanged(&rxObjective, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    pxTracker->MakeObjectiveMarkerPriority(7501, 1501, true, true);
+    EXPECT_FALSE(rxN.GetStoredPriority(7501));
+    {
+        ZT_ServerEntity_Objective xHost(7501);
+        pxTracker->MakeObjectiveMarkerPriority(7501, 1501, true, true);
+        EXPECT_TRUE(xHost.GetPriority());
+        EXPECT_TRUE(rxN.GetStoredPriority(7501));
+        pxTracker = &Make();
+        pxTracker->HandleObjectiveChanged(&rxObjective, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+        EXPECT_TRUE(pxTracker->GetObjectiveFromIndex(0, 0)->xMarkers.GetHead()->m_xData.bPriority);
+        pxTracker->MakeObjectiveMarkerPriority(7501, 1501, false, true);
+        EXPECT_FALSE(xHost.GetPriority());
+    }
+    EXPECT_FALSE(rxN.GetStoredPriority(7501));
+}
+
 // Standing in an area marker's range makes its objective the nearby one and
 // raises the nearby notification; on the authentic settings the marker
 // itself stays hidden.
@@ -726,6 +763,231 @@ TEST_F(ZT_ObjectiveTrackerTest, NearbyObjective)
         m_pxTracker.reset();
     }
     ZT_ObjectiveMarker_Neighbours::Install(nullptr);
+}
+
+// ---- drawing the markers -------------------------------------------------------
+
+namespace zt_objectivetracker_test
+{
+// The marker page's widgets: the bounds, a primary objective's marker and
+// an optional objective's, each with its icon, distance and description.
+class RenderFixture : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        ZT_FrontEnd_InGame::Test_Reset();
+        Tolva_Viewport::Test_SetSize(1280, 720);
+        Tolva_Camera::SelectCamera(0);
+        Tolva_Camera::SetPosition(Tolva_Vector_3(0, 0, 0));
+        Tolva_Camera::SetOrientation(Tolva_Matrix_3x3());
+        auto* pxPage = new Tolva_HashedLocalisedText_Page(8, 64);
+        AddText(*pxPage, Tracker::kuDistanceFormat, L"%d m");
+        AddText(*pxPage, kuShortText, L"Radio");
+        ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(Tracker::kuDistancePage, pxPage, true));
+        m_xBounds.SetVirtualScreenRect(Tolva_Bounding_Rectangle(40, 40, 1240, 680));
+        Store(Tracker::kiMarkerBoundsWidget, &m_xBounds);
+        for (int const iWidget : {Tracker::kiWidgetPrimaryMarker, Tracker::kiWidgetMarker})
+        {
+            Widgets& rxW = m_axWidgets[iWidget];
+            rxW.xGroup.SetVirtualScreenRect(Tolva_Bounding_Rectangle(0, 0, 32, 32));
+            rxW.pxIcon = Child<Tolva_GUIMenu_Element_Image>(rxW.xGroup, Tracker::kuChildIcon);
+            rxW.pxDistance = Child<Tolva_GUIMenu_Element_Text>(rxW.xGroup, Tracker::kuChildDistance);
+            rxW.pxDescription = Child<Tolva_GUIMenu_Element_Text>(rxW.xGroup, Tracker::kuChildDescription);
+            Store(iWidget, &rxW.xGroup);
+        }
+        Tolva_Blueprint& rxRenderer = ZT_TestBlueprints::Add(Tolva_GetHashID("HUD"), 0x94FD5E8Fu);
+        ZT_TestBlueprints::Set(rxRenderer, 0x6C8B9BC3u, static_cast<int>(0x80FF0000u));  // priority: red
+        ZT_TestBlueprints::Set(rxRenderer, 0x5AF74C4Du, static_cast<int>(0xFF0000FFu));  // partner: blue
+        m_pxActor = std::make_unique<ZT_ClientEntity_Actor>(ZT_ClientEntity_Actor::kusClassID, 77u);
+        m_pxActor->TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    }
+    void TearDown() override
+    {
+        m_pxActor.reset();
+        ZT_FrontEnd_InGame::Test_Reset();
+        Tolva_HashedLocalisedText::Shutdown();
+        Fixture::TearDown();
+    }
+    static void AddText(Tolva_HashedLocalisedText_Page& rxPage, unsigned int uHash, wchar_t const* wszText)
+    {
+        wchar_t* const pwcText = rxPage.AllocateChars(static_cast<unsigned int>(std::wcslen(wszText) + 1));
+        std::wcscpy(pwcText, wszText);
+        rxPage.AddString(uHash, pwcText);
+    }
+    static void Store(int iWidget, Tolva_GUIMenu_Root* pxWidget)
+    {
+        ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(iWidget), static_cast<GUIMENU_ID>(Tracker::kiMarkerPage), pxWidget);
+    }
+    template <class T>
+    static T* Child(Tolva_GUIMenu_Root& rxGroup, unsigned int uName)
+    {
+        T* const pxChild = new T;
+        pxChild->SetNameHash(uName);
+        EXPECT_TRUE(rxGroup.AddToThisContainer(pxChild));
+        return pxChild;
+    }
+    static std::wstring TextOf(Tolva_GUIMenu_Element_Text const* pxText)
+    {
+        return pxText->GetText() ? std::wstring(pxText->GetText()) : L"<none>";
+    }
+    struct Widgets
+    {
+        Tolva_GUIMenu_Widget_Group xGroup;
+        Tolva_GUIMenu_Element_Image* pxIcon = nullptr;
+        Tolva_GUIMenu_Element_Text* pxDistance = nullptr;
+        Tolva_GUIMenu_Element_Text* pxDescription = nullptr;
+    };
+    static constexpr unsigned int kuShortText = 0x5407u;
+
+    Tolva_GUIMenu_Widget_Group m_xBounds;
+    std::map<int, Widgets> m_axWidgets;
+    std::unique_ptr<ZT_ClientEntity_Actor> m_pxActor;
+};
+}   // namespace zt_objectivetracker_test
+
+using ZT_ObjectiveTrackerRenderTest = zt_objectivetracker_test::RenderFixture;
+
+// A showing marker of a primary objective is drawn on its widget: its icon
+// coloured by whose priority it is, and on screen its distance in whole
+// units (cut, not rounded) and short text, the screen-edge timeline rising
+// 6 a second; off screen the texts stay and the timeline falls. An optional
+// objective's marker takes the other widget; a hidden one draws nothing.
+TEST_F(ZT_ObjectiveTrackerRenderTest, ShowingMarkersAreDrawnOnTheirWidgets)
+{
+    using namespace zt_objectivetracker_test;
+    ZT_ClientEntity_ObjectiveMarker& rxAhead = Marker(1401, false, {});
+    rxAhead.SetPosition(Tolva_Vector_3(0.0f, 0.0f, 12.9f));
+    ZT_ServerEntity_ObjectiveMarker xNamed(1402);
+    xNamed.GetPresentation().auShortText[0] = Tracker::kuDistancePage;
+    xNamed.GetPresentation().auShortText[1] = kuShortText;
+    m_xMarkers.push_back(std::make_unique<ZT_ClientEntity_ObjectiveMarker>(1402));
+    ZT_ClientEntity_ObjectiveMarker& rxOptional = *m_xMarkers.back();
+    ASSERT_TRUE(ReadCreate(rxOptional, CreateStream(xNamed)));
+    rxOptional.SetPosition(Tolva_Vector_3(1.0f, 0.0f, 30.0f));
+    Tracker& rxTracker = Make();
+    rxTracker.Initialise();
+    ZT_ClientEntity_Objective& rxPrimary = Objective({.uGuid = 7401, .xMarkers = {1401}});
+    ZT_ClientEntity_Objective& rxSecond = Objective({.uGuid = 7402, .bOptional = true, .xMarkers = {1402}});
+    rxTracker.HandleObjectiveChanged(&rxPrimary, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    rxTracker.HandleObjectiveChanged(&rxSecond, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    rxTracker.ThreadedUpdate();
+    ASSERT_TRUE(rxTracker.IsMarkerShowing(1401));
+    ASSERT_TRUE(rxTracker.IsMarkerShowing(1402));
+    Widgets& rxPrimaryW = m_axWidgets[Tracker::kiWidgetPrimaryMarker];
+    Widgets& rxOptionalW = m_axWidgets[Tracker::kiWidgetMarker];
+
+    struct Case
+    {
+        char const* szName;
+        int iPriority;   // 0 none, 1 the local player's, 2 the partner's
+        float afColour[3];
+    };
+    Case const axCases[] = {
+        {"no priority", 0, {1.0f, 1.0f, 1.0f}},
+        {"the local player's", 1, {1.0f, 0.0f, 0.0f}},
+        {"the partner's", 2, {0.0f, 0.0f, 1.0f}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        rxTracker.ResetPriorityInfo(true);
+        rxTracker.ResetPriorityInfo(false);
+        if (rxCase.iPriority)
+            rxTracker.MakeObjectiveMarkerPriority(7401, 1401, true, rxCase.iPriority == 1);
+        rxTracker.Render();
+        for (unsigned int u = 0; u < 3; ++u)
+            EXPECT_FLOAT_EQ(rxPrimaryW.pxIcon->GetColour()[u], rxCase.afColour[u]) << u;
+        // Every child then takes the display marker's alpha.
+        EXPECT_FLOAT_EQ(rxPrimaryW.pxIcon->GetColour()[3], 1.0f);
+    }
+    EXPECT_EQ(TextOf(rxPrimaryW.pxDistance), L"12 m");
+    EXPECT_EQ(TextOf(rxPrimaryW.pxDescription), L"");
+    EXPECT_EQ(TextOf(rxOptionalW.pxDistance), L"30 m");
+    EXPECT_EQ(TextOf(rxOptionalW.pxDescription), L"Radio");
+    // The game step is 1 s in the fake: one step passes the end.
+    EXPECT_FLOAT_EQ(rxTracker.GetObjectiveFromIndex(0, 0)->xMarkers.GetHead()->m_xData.fScreenEdgeTimeline, 6.0f);
+
+    // Behind the camera: clamped to the edge, the texts kept, the timeline
+    // falling.
+    rxAhead.SetPosition(Tolva_Vector_3(0.0f, 0.0f, -20.0f));
+    rxPrimaryW.pxDistance->SetText(L"kept");
+    rxTracker.Render();
+    EXPECT_EQ(TextOf(rxPrimaryW.pxDistance), L"kept");
+    EXPECT_FLOAT_EQ(rxTracker.GetObjectiveFromIndex(0, 0)->xMarkers.GetHead()->m_xData.fScreenEdgeTimeline, 0.0f);
+
+    // Hidden objectives draw nothing.
+    rxOptionalW.pxDistance->SetText(L"kept");
+    rxOptional.SetPosition(Tolva_Vector_3(1.0f, 0.0f, 8.0f));
+    rxTracker.SetDisplayObjectiveHidden(rxSecond, true);
+    rxTracker.Render();
+    EXPECT_EQ(TextOf(rxOptionalW.pxDistance), L"kept");
+}
+
+// Without the bounds widget or the player's actor nothing is drawn; the new
+// marker is drawn for its lifetime, then forgotten on the next drawing.
+TEST_F(ZT_ObjectiveTrackerRenderTest, NothingIsDrawnWithoutTheBoundsOrTheActorAndTheNewMarkerRunsOut)
+{
+    using namespace zt_objectivetracker_test;
+    Marker(1411, false, {}).SetPosition(Tolva_Vector_3(0.0f, 0.0f, 10.0f));
+    Tracker& rxTracker = Make();
+    ZT_ClientEntity_Objective& rxObjective = Objective({.uGuid = 7411, .xMarkers = {1411}});
+    rxTracker.HandleObjectiveChanged(&rxObjective, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    rxTracker.ThreadedUpdate();
+    Widgets& rxW = m_axWidgets[Tracker::kiWidgetPrimaryMarker];
+
+    m_pxActor.reset();
+    rxTracker.Render();
+    EXPECT_EQ(TextOf(rxW.pxDistance), L"<none>");
+    m_pxActor = std::make_unique<ZT_ClientEntity_Actor>(ZT_ClientEntity_Actor::kusClassID, 77u);
+    Store(Tracker::kiMarkerBoundsWidget, nullptr);
+    rxTracker.Render();
+    EXPECT_EQ(TextOf(rxW.pxDistance), L"<none>");
+    Store(Tracker::kiMarkerBoundsWidget, &m_xBounds);
+
+    Marker(1412, false, {}).SetPosition(Tolva_Vector_3(0.0f, 0.0f, 11.0f));
+    rxTracker.SetNewObjectiveMarker(7411, 1412);
+    ASSERT_NE(rxTracker.GetNewMarker(), nullptr);
+    rxTracker.Render();   // the lifetime (1 s) counts down by the 1 s step
+    EXPECT_EQ(TextOf(rxW.pxDistance), L"10 m");
+    EXPECT_NE(rxTracker.GetNewMarker(), nullptr);
+    rxTracker.Render();
+    EXPECT_EQ(rxTracker.GetNewMarker(), nullptr);
+}
+
+// The list opacity pass runs only while the view is not quiet: right after
+// an objective arrives (new objectives pending) its markers take their line
+// of sight (an empty world hides nothing); once the display time is over
+// they keep the last answer. A point ahead of the camera inside the
+// rectangle is on screen, one behind it is not.
+TEST_F(ZT_ObjectiveTrackerRenderTest, LineOfSightIsTakenWhileTheViewIsNotQuiet)
+{
+    using namespace zt_objectivetracker_test;
+    Marker(1421, false, {}).SetPosition(Tolva_Vector_3(0.0f, 0.0f, 10.0f));
+    Marker(1422, false, {}).SetPosition(Tolva_Vector_3(0.0f, 0.0f, 12.0f));
+    Tracker& rxTracker = Make();
+    ZT_ClientEntity_Objective& rxObjective = Objective({.uGuid = 7421, .xMarkers = {1421}});
+    rxTracker.HandleObjectiveChanged(&rxObjective, false, TOLVA_OBJECTIVE_STATE_READY, 0);
+    ASSERT_EQ(1u, rxTracker.GetPendingNewObjectives());
+    ZT_DisplayMarker const& rxMarker = rxTracker.GetObjectiveFromIndex(0, 0)->xMarkers.GetHead()->m_xData;
+    rxTracker.UpdateObjectiveListOpacity(Tracker::ZT_OBJECTIVE_CATEGORY_PRIMARY);
+    EXPECT_TRUE(rxMarker.bInLineOfSight);
+    for (unsigned int u = 0; u < 6; ++u)
+        rxTracker.ThreadedUpdate();
+    rxTracker.HandleInput();   // no current-objective notification at the front
+    ASSERT_EQ(0u, rxTracker.GetPendingNewObjectives());
+    rxTracker.SetNewObjectiveMarker(7421, 1422);
+    rxTracker.UpdateObjectiveListOpacity(Tracker::ZT_OBJECTIVE_CATEGORY_PRIMARY);
+    EXPECT_FALSE(rxTracker.GetObjectiveFromIndex(0, 0)->FindMarker(1422)->bInLineOfSight);
+    m_xRecorder.bBinoculars = true;
+    rxTracker.UpdateObjectiveListOpacity(Tracker::ZT_OBJECTIVE_CATEGORY_PRIMARY);
+    EXPECT_TRUE(rxTracker.GetObjectiveFromIndex(0, 0)->FindMarker(1422)->bInLineOfSight);
+
+    Tolva_Bounding_Rectangle const xRect(40, 40, 1240, 680);
+    Tolva_Vector_3 xAhead(0.0f, 0.0f, 10.0f), xBehind(0.0f, 0.0f, -10.0f);
+    EXPECT_TRUE(Tracker::IsIndicatorOnScreen(xAhead, xRect));
+    EXPECT_FALSE(Tracker::IsIndicatorOnScreen(xBehind, xRect));
 }
 
 // ---- the objective notifications ---------------------------------------------
@@ -972,4 +1234,43 @@ TEST_F(ZT_ObjectiveTrackerTest, MapMarkerColoursFromTheTracker)
     };
     EXPECT_EQ(Expected(Tracker::GetPriorityMarkerColour()), rxMap.GetMarkerColour(Colour::Priority));
     EXPECT_EQ(Expected(Tracker::GetCoopPriorityColour()), rxMap.GetMarkerColour(Colour::CoopPriority));
+}
+
+namespace zt_objectivetracker_test
+{
+// The notifications' sounds, recorded with whether each had a place.
+struct SoundRecorder final : Tolva_Sound_Event_System::Placeholder
+{
+    void PlayEvent(Tolva_Sound_Event const* pxEvent, int*, Tolva_Vector_3 const* pxAt, float, unsigned int uOwner, float) override
+    {
+        xPlayed.push_back(pxEvent->GetHash());
+        bPlaced = bPlaced || pxAt != nullptr || uOwner != 999u;
+    }
+    bool IsPlaying(int) override { return false; }
+    void Release(int) override {}
+    void Stop(int, float, bool) override {}
+    std::vector<unsigned int> xPlayed;
+    bool bPlaced = false;
+};
+}   // namespace zt_objectivetracker_test
+
+// The notifications' front sounds play as sound events without a place or
+// an owner; no event (0) or one the sound events do not know plays nothing.
+TEST(ZT_ObjectiveNotificationSounds, TheFrontSoundsAreTwoDimensionalSoundEvents)
+{
+    using namespace zt_objectivetracker_test;
+    constexpr unsigned int kuSound = 0x50B1u;
+    bool bExists = false;
+    Tolva_Sound_Event_Storage::CreateEvent("objective_update", bExists, kuSound);
+    SoundRecorder xSounds;
+    Tolva_Sound_Event_System::s_pxPlaceholder = &xSounds;
+    ZT_HUD_ObjectiveNotifications_Neighbours::Set(nullptr);
+    ZT_HUD_ObjectiveNotifications_Neighbours& rxN = ZT_HUD_ObjectiveNotifications_Neighbours::Get();
+    rxN.PlaySoundEvent(0);
+    rxN.PlaySoundEvent(0x0BADu);
+    rxN.PlaySoundEvent(kuSound);
+    EXPECT_EQ(xSounds.xPlayed, std::vector<unsigned int>{kuSound});
+    EXPECT_FALSE(xSounds.bPlaced);
+    Tolva_Sound_Event_System::s_pxPlaceholder = nullptr;
+    Tolva_Sound_Event_Storage::Shutdown();
 }

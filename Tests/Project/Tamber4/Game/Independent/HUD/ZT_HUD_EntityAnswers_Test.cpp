@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientEntity_SnuffBox.h"
@@ -278,6 +279,24 @@ TEST_F(HUDEntityAnswers, TheActorsKillStreaksQueueTheHUDsAdversarialNotices)
     ZT_ClientActor_DamageNeighbours::Get().QueueHUDNotification(0x0BADu, 1000, 3); // no such notice: nothing queued
     EXPECT_EQ(AMP::GetNotificationHandler()->GetNotificationByIndex(1), nullptr);
     AMP::Shutdown();
+}
+
+// The client actor's found notice (a collectible of type 0 picked up) is the
+// HUD's central message of that blueprint; nothing suppresses it.
+TEST_F(HUDEntityAnswers, TheActorsFoundNoticeIsACentralMessage)
+{
+    using Central = ZT_HUD_NotificationPolicy_CentralMessage;
+    ZT_TestBlueprints::Add(ZT_HUD_Notification::GetBlueprintTypeHash(), ZT_ClientEntity_Actor::kuCollectibleFoundNotice);
+    Central::Initialise();
+    ZT_ClientActor_MessageNeighbours& rxN = ZT_ClientActor_MessageNeighbours::Get();
+    EXPECT_FALSE(rxN.AreNotificationsSuppressed());
+    rxN.QueueNotification(ZT_ClientEntity_Actor::kuCollectibleFoundNotice);
+    ZT_HUD_Notification const* const pxQueued = Central::GetNotificationHandler()->GetNotificationByIndex(0);
+    ASSERT_NE(pxQueued, nullptr);
+    EXPECT_EQ(pxQueued->GetBlueprintHash(), ZT_ClientEntity_Actor::kuCollectibleFoundNotice);
+    rxN.QueueNotification(0x0BADu); // no such blueprint: nothing queued
+    EXPECT_EQ(Central::GetNotificationHandler()->GetNotificationByIndex(1), nullptr);
+    Central::Shutdown();
 }
 
 } // namespace zt_hud_entity_answers_test

@@ -1,7 +1,10 @@
 // The player feed: requests wait and become lines one per feed delay; the
 // list box reads them newest first.
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -34,7 +37,7 @@ protected:
         ZT_HUD_Manager::AddCmdsAndVars();
         auto* pxPage = new Tolva_HashedLocalisedText_Page(8, 512);
         for (auto const& rxText : std::vector<std::pair<unsigned int, wchar_t const*>>{
-                 {0x10u, L"%ls x%d"}, {0x11u, L"Missed by %d m%ls"}, {0x12u, L"+%d %ls"}, {0x20u, L"Ammunition"}})
+                 {0x10u, L"%ls x%d"}, {0x11u, L"Missed by %d m%ls"}, {0x12u, L"+%d %ls"}, {0x20u, L"Ammunition"}, {0x13u, L"%ls received"}})
         {
             wchar_t* pwcText = pxPage->AllocateChars(static_cast<unsigned int>(std::wcslen(rxText.second) + 1));
             std::wcscpy(pwcText, rxText.second);
@@ -165,6 +168,41 @@ TEST_F(ZT_HUD_PlayerFeedTest, TheStatisticsLinesReachTheFeed)
     EXPECT_EQ(Feed::GetNumWaiting(), 2u);
     Frame();
     EXPECT_EQ(Run(L"ZT.HUD.Notifications.PopulatePlayerFeed 0"), L"Ammunition x50");
+    // The end of a range session empties the feed's lines; the missed shot
+    // still waiting is made later.
+    xStatistics.EmptyPlayerFeed();
+    EXPECT_EQ(Feed::GetNotificationHandler()->GetNotificationByIndex(0), nullptr);
+    EXPECT_EQ(Feed::GetNumWaiting(), 1u);
+}
+
+// An item the item store knows, by the name it gives.
+struct KnownItem : ZT_HUD_PlayerFeedNeighbours
+{
+    bool GetItemFacts(unsigned int uItemHash, ItemFacts& rxFacts) override
+    {
+        if (uItemHash != 0xAB0u)
+            return false;
+        rxFacts.uNamePage = kuPage;
+        rxFacts.uNameString = 0x20u;
+        return true;
+    }
+};
+
+// A special item the local player's info receives is a feed line naming
+// the item (the line's format takes the name only); an unknown item makes
+// none.
+TEST_F(ZT_HUD_PlayerFeedTest, ASpecialItemReceivedIsALineNamingTheItem)
+{
+    KnownItem xItems;
+    ZT_HUD_PlayerFeedNeighbours::Set(&xItems);
+    Line(143, 0x13u, 20.0f);
+    ZT_PlayerInfo_Neighbours::Get().QueueHUDNotification(143, 0xBADu);
+    EXPECT_EQ(Feed::GetNumWaiting(), 0u);
+    ZT_PlayerInfo_Neighbours::Get().QueueHUDNotification(143, 0xAB0u);
+    EXPECT_EQ(Feed::GetNumWaiting(), 1u);
+    Frame();
+    EXPECT_EQ(Run(L"ZT.HUD.Notifications.PopulatePlayerFeed 0"), L"Ammunition received");
+    ZT_HUD_PlayerFeedNeighbours::Set(nullptr);
 }
 
 } // namespace zt_hud_player_feed_test

@@ -1,6 +1,7 @@
 // The tutorial triggers and the tutorial prompt policy: which requests get
 // through (time-out, showings, difficulty, kinds of trigger), what they
 // queue or open, and how a tutorial counts as shown or viewed.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -9,11 +10,13 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientVehicle_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ActionPrompt_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
@@ -24,6 +27,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ConsoleNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Identifiers.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_RewardNeighbours.h"
@@ -70,6 +74,15 @@ struct FakeNeighbours : ZT_HUD_TutorialNeighbours
 };
 
 constexpr unsigned int kuPage = 0x5000u;
+
+// A designer's tutorial request naming the prompt, first showing.
+ZT_Message_Add_Tutorial_Prompt PromptMessage(unsigned int uID)
+{
+    ZT_Message_Add_Tutorial_Prompt xPrompt{};
+    xPrompt.m_uPromptHash = ZT_Message_HUD_Notification_Request_Base::GetPromptHashList()[uID];
+    xPrompt.m_abFlags[0] = xPrompt.m_abFlags[1] = false;
+    return xPrompt;
+}
 constexpr unsigned int kuText = 0x100u;
 
 class ZT_HUD_TutorialsTest : public ZT_TestBlueprints::Fixture
@@ -231,6 +244,8 @@ TEST_F(ZT_HUD_TutorialsTest, NeighboursDefaultsRequestTutorialsOfTheTriggers)
          [](unsigned int) { ZT_ClientActor_DamageNeighbours::Get().RequestEnemyTutorial(ZT_ENEMY_TYPE_SNIPER); }},
         {"the client vehicle, by vehicle type", ZT_HUD_TutorialTriggerSystem::GetVehicleTutorial(ZT_VEHICLE_TYPE_TANK),
          [](unsigned int) { ZT_ClientVehicle_Neighbours::Get().RequestVehicleTutorial(ZT_VEHICLE_TYPE_TANK); }},
+        {"the objective tracker", 91, [](unsigned int uID) { ZT_Actor_ObjectiveTracker_Neighbours::Get().RequestTutorialPrompt(uID, false, false); }},
+        {"the player infos' designer messages", 92, [](unsigned int uID) { ZT_PlayerInfo_Neighbours::Get().RequestTutorial(PromptMessage(uID)); }},
     };
     for (Case const& rxCase : axCases)
     {
@@ -239,6 +254,37 @@ TEST_F(ZT_HUD_TutorialsTest, NeighboursDefaultsRequestTutorialsOfTheTriggers)
         rxCase.fnRequest(rxCase.uID);
         EXPECT_TRUE(Queued(rxCase.uID)) << rxCase.szFrom;
     }
+}
+
+// A designer message's removal takes its prompt off the queue (a hash that
+// names no prompt removes nothing); the tutorial button's defaults re-show
+// the front prompt's viewer page; the statistics menus set the HUD's
+// user-requested tutorial.
+TEST_F(ZT_HUD_TutorialsTest, PlayerInfoRemovalsTheTutorialButtonAndTheStatisticsMenusReachThePromptPolicy)
+{
+    ZT_PlayerInfo_Neighbours& rxInfo = ZT_PlayerInfo_Neighbours::Get();
+    rxInfo.RequestTutorial(PromptMessage(93));
+    rxInfo.RequestTutorial(PromptMessage(94));
+    ASSERT_TRUE(Queued(93));
+    rxInfo.RemoveHUDNotification(HUD_PROMPT_NONE);
+    rxInfo.RemoveHUDNotification(93);
+    EXPECT_FALSE(Queued(93));
+    EXPECT_TRUE(Queued(94));
+
+    ZT_Actor_InputHandler_Neighbours xInput;
+    Set(Prompt(94), Policy::kuViewerLinkParam, 0x4546u);
+    Add(System::kuTutorialsType, 0x4546u);
+    EXPECT_TRUE(xInput.IsTutorialShowing());
+    EXPECT_FALSE(xInput.IsCollectibleShowing());
+    xInput.ShowTutorial();
+    EXPECT_EQ(m_xN.iViewerRequests, 1);
+    EXPECT_EQ(Policy::GetUserRequestedTutorialID(), GetPromptBPFromEnumValue(94));
+    Policy::RemoveNotification(GetPromptBPFromEnumValue(94));
+    EXPECT_FALSE(xInput.IsTutorialShowing());
+
+    ZT_StatTracker_ConsoleNeighbours xConsole;
+    xConsole.SetUserRequestedTutorial(0x4546u);
+    EXPECT_EQ(Policy::GetUserRequestedTutorialID(), 0x4546u);
 }
 
 TEST_F(ZT_HUD_TutorialsTest, SystemicTimeoutAndMessageRequests)

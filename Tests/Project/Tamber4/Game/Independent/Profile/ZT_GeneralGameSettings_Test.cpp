@@ -1,7 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_SurvivalNeighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -268,3 +270,26 @@ TEST(ZT_GeneralGameSettings, MaxCollectiblesPerMissionAndInAll)
     EXPECT_EQ(ZT_GeneralGameSettings::GetMaxCollectibles(2, 0), 0u);
 }
 } // namespace zt_generalgamesettings_test
+
+// The statistics read the base mission's records of every objective
+// category: none of the mission's gives no answer; any record short of
+// complete (state 2) in any category makes the answer "not all".
+TEST(ZT_GeneralGameSettings, TheStatisticsReadTheBaseMissionsObjectiveRecords)
+{
+    using Record = ZT_GeneralGameSettings::ObjectiveRecord;
+    ZT_GeneralGameSettings& rxSettings = ZT_Player::s_xPlayerProfile.GetGeneralGameSettings();
+    rxSettings = ZT_GeneralGameSettings();
+    ZT_Settings::s_xBaseMissionHashID = 0xB45Eu;
+    ZT_StatTracker_SurvivalNeighbours const xStatistics;
+    bool bAll = true;
+    rxSettings.SetProfileObjectiveData(0x07E4u, 0, {Record{2, 1, 0, 0.0f}});   // another mission's
+    EXPECT_FALSE(xStatistics.GetMissionObjectivesComplete(bAll));
+    rxSettings.SetProfileObjectiveData(0xB45Eu, 0, {Record{2, 1, 0, 0.0f}, Record{2, 2, 0, 0.0f}});
+    ASSERT_TRUE(xStatistics.GetMissionObjectivesComplete(bAll));
+    EXPECT_TRUE(bAll);
+    rxSettings.SetProfileObjectiveData(0xB45Eu, 2, {Record{2, 3, 0, 0.0f}, Record{1, 4, 0, 0.0f}});
+    ASSERT_TRUE(xStatistics.GetMissionObjectivesComplete(bAll));
+    EXPECT_FALSE(bAll);
+    rxSettings = ZT_GeneralGameSettings();
+    ZT_Settings::s_xBaseMissionHashID = 0;
+}

@@ -153,13 +153,15 @@ public:
     // none; by default the front end's collectible details' name of it),
     // the front end's catalogue told of a new find (its blueprint, type and
     // level), the HUD's notifications (suppressed: none for type 0's found
-    // sound and notice).
+    // sound and notice; nothing suppresses them by default).
     virtual unsigned int FindCollectibleBlueprint(unsigned int uType, int iId);
     virtual void NewCollectiblesFound(unsigned int uCollectible, unsigned int uType, unsigned int uLevel);
-    // By default the HUD's collectible notice of (type, id) (ZT_ClientActor_NoticeAnswers.cpp).
+    // By default the HUD's collectible notice of (type, id), and a
+    // notification by blueprint the HUD's central message of that blueprint
+    // (ZT_ClientActor_NoticeAnswers.cpp).
     virtual void QueueCollectibleNotification(unsigned int uType, int iId);
     virtual bool AreNotificationsSuppressed() { return false; }
-    virtual void QueueNotification(unsigned int /*uNotification*/) {}
+    virtual void QueueNotification(unsigned int uNotification);
 
     // -- The equipment: the weapon asked to idle and equipment use cancelled
     // (the all-controls lock's swap back from binoculars).

@@ -63,7 +63,10 @@ public:
     void ShootingRangeTargetRemoved() override { Log("target removed"); }
     void ShootingRangeDisplayVolume(bool bEntered, unsigned int uValue) override { Log("volume", bEntered, uValue); }
     void RequestShootingRangeLoadout(unsigned int uValue) override { Log("loadout", uValue); }
-    void SetPriorityObjectiveMarker(unsigned int uObjective) override { Log("marker", uObjective); }
+    void SetPriorityObjectiveMarker(unsigned int uObjective, unsigned int uMarker, bool bMake) override
+    {
+        Log("marker", uObjective, uMarker, bMake);
+    }
     bool ClientActorExists(unsigned int uActor) const override { return uActor < m_uFirstMissingActor; }
     bool IsClientActorRagdoll(unsigned int uActor) const override { return uActor == m_uRagdoll; }
     void ClientDisconnectPlayer(unsigned int uActor) override { Log("client disconnect", uActor); }
@@ -424,15 +427,17 @@ TEST_F(PlayerInfoBehaviourTest, OnlyTheLocalPlayersHalfTakesHUDProfileAndStatist
     EXPECT_TRUE(ConsoleSays(L"too short"));
 
     // Another player's objective marker is the HUD's priority; the local
-    // player's own is not told to the HUD again.
-    unsigned int auMarker[2] = {0, 7};
-    for (Client* pxClient : {&xLocal, &xOther})
-    {
-        Tolva_Message xMarker = Message(0x8148, pxClient->GetGuid(), auMarker, 8);
-        pxClient->HandleMessage(&xMarker);
-        EXPECT_EQ(pxClient->GetPriorityObjective(), 7u);
-    }
-    EXPECT_EQ(m_xRecorder.m_axLog, std::vector<std::string>{"marker 7"});
+    // player's own is not told to the HUD again, and a payload cut before
+    // the make flag keeps the marker but changes no priority.
+    unsigned int auMarker[3] = {40, 7, 1};
+    for (unsigned int const uSize : {12u, 8u})
+        for (Client* pxClient : {&xLocal, &xOther})
+        {
+            Tolva_Message xMarker = Message(0x8148, pxClient->GetGuid(), auMarker, uSize);
+            pxClient->HandleMessage(&xMarker);
+            EXPECT_EQ(pxClient->GetPriorityObjective(), 7u);
+        }
+    EXPECT_EQ(m_xRecorder.m_axLog, std::vector<std::string>{"marker 40 7 1"});
 
     // A special item is announced to the local player once.
     m_xRecorder.m_axLog.clear();
