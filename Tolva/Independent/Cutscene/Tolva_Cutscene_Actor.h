@@ -205,7 +205,7 @@ public:
     // Where its speech comes from: without a body its position; else the
     // body's "mouth" marker, else its "eyes" marker, else its first bone.
     Tolva_Vector_3 GetPositionForDialogue() const;
-    // The collision body of an actor with the collisions flag: a physics
+    // The collision body of a hierarchy actor with the collisions flag: a physics
     // object moved with the actor, made on the first update that can give
     // it a collision object (the body skin's own, else a box of the skin's
     // collision box) and tried again each update until then; gone at finish.

@@ -138,7 +138,8 @@ bool Tolva_Cutscene_Actor::SetCollisionObject()
 
 void Tolva_Cutscene_Actor::UpdateCollisionBody()
 {
-    if ((m_uControlFlags & kuControlCollisions) == 0)
+    // Only a hierarchy actor can be given a collision object.
+    if ((m_uControlFlags & kuControlCollisions) == 0 || m_iKind != KIND_HIERARCHY)
         return;
     if (!m_pxPhysicsObject)
     {
