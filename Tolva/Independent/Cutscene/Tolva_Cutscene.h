@@ -117,13 +117,17 @@ public:
     bool IsPlaying() const { return m_bPlaying; }
     bool HasStarted() const { return m_bStarted; }
     float GetCurrentTime() const { return m_fCurrentTime; }
-    // The texture-priority pass (while playing): every hierarchy actor's
-    // body, then the materials of the timed entries (m_xTimedTriples: time,
+    // The texture-priority pass (while playing): every actor's
+    // SetTexturePriority, then the materials of the timed entries (m_xTimedTriples: time,
     // material hash, priority) less than kfTexturePriorityLookAhead seconds
     // ahead, each at TexturePriorityFor its time ahead; entries already
     // past are passed by a cursor that goes back only at Initialise.
     static constexpr float kfTexturePriorityLookAhead = 5.0f;
     void SetTexturePriority();
+    // The render and shadow passes (while playing): every actor's
+    // Render or RenderShadow, in actor order.
+    void Render();
+    void RenderShadows();
     static unsigned int TexturePriorityFor(float fAhead, unsigned int uPriority);
     unsigned int GetTexturePriorityCursor() const { return m_uTexturePriorityCursor; }
     // Frame-rate profiling of a client's play: each update adds the frame's

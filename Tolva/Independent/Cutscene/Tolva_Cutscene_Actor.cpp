@@ -1,5 +1,9 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
+#include "Tolva/Independent/Animation/IK/Tolva_Animation_IK_Solver.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_BoneDataModifier.h"
+#include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_AnimationHandler.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor_Camera.h"
 
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
@@ -28,7 +32,9 @@ Tolva_Cutscene_Actor::Tolva_Cutscene_Actor(int iKind) : m_iKind(iKind)
 Tolva_Cutscene_Actor::~Tolva_Cutscene_Actor()
 {
     m_xAttachments.clear();
+    FinishFace();
     m_pxBody.reset();
+    FinishCollisionBody();
 }
 
 void Tolva_Cutscene_Actor::Initialise()
@@ -37,7 +43,8 @@ void Tolva_Cutscene_Actor::Initialise()
     m_fTrackTime = 0.0f;
     m_afPosition[0] = m_afPosition[1] = m_afPosition[2] = -1e30f;
     m_xOrientation.SetIdentity();
-    m_bHidden = false;
+    // A hierarchy actor's model flag bit 1 starts it hidden.
+    m_bHidden = m_iKind == KIND_HIERARCHY && (m_uHierarchyFlags & kuModelFlagStartsHidden) != 0;
     m_fAlpha = 1.0f;
     HideEntityToReplace(true);
     if (m_iKind == KIND_HIERARCHY && !m_xTracks.empty() && m_xTracks.front())
@@ -63,6 +70,8 @@ void Tolva_Cutscene_Actor::Update(float fDeltaTime)
         if (m_iKind == KIND_HIERARCHY)
             UpdateOrientation();
     }
+    if (!m_xTracks.empty())
+        UpdateCollisionBody();
     Tolva_Cutscene_Playback::Get().UpdateActor(*this, fDeltaTime);
     UpdateAttachments(fDeltaTime);
 }
@@ -91,6 +100,7 @@ void Tolva_Cutscene_Actor::Finish()
         if (rxAttachment)
             rxAttachment->Finish();
     FinishBody();
+    FinishCollisionBody();
 }
 
 Tolva_Cutscene_Attachment* Tolva_Cutscene_Actor::FindAttachment(unsigned int uIdentifier) const
@@ -265,11 +275,11 @@ bool Tolva_Cutscene_Actor::Transfer(A& a, int v, Tolva_Cutscene const& rxCutscen
         if (v >= 11 && v <= 24)
             a.Skip(4);
         if (v >= 18)
-            m_xWords.Transfer(a);
+            a.V(m_uIKTemplate);
         if (v >= 21)
-            m_xWords.Transfer(a);
+            a.V(m_uFacialAnimation);
         if (v >= 34)
-            m_xWords.Transfer(a);
+            a.V(m_iCollisionProxy);
         if constexpr (A::kbReading)
             if (v <= 25 && (m_uHierarchyFlags & 1u))
                 m_uHierarchyFlags |= 1u << 5;

@@ -15,8 +15,9 @@
 //   floats; v >= 27 and v >= 31 one float each; v >= 32 a dropped bool;
 // - hierarchy: skin references (hash form from v 35, index form from v 19,
 //   else single), i32 value, f32, i32 attachment slot count, u32 flags; v 11
-//   to 24 a dropped word; v >= 18, 21 a word each; v >= 34 an i32. Up to v 25
-//   flags bit 0 also sets bit 5.
+//   to 24 a dropped word; v >= 18 the IK template hash; v >= 21 the face
+//   animation value; v >= 34 the i32 collision proxy. Up to v 25 flags bit 0
+//   also sets bit 5.
 // The words without a name here are kept in m_xWords in stored order.
 //
 // Threads: main thread, or the thread that loads archives.
@@ -29,11 +30,17 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_SkinReferences.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Words.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class Tolva_Animation;
+class Tolva_Animation_BoneDataModifier;
+class Tolva_Animation_IK_Solver;
 class Tolva_Chunk_Stream;
+class Tolva_Collision_Box;
+class Tolva_FacialAnimation_AnimationHandler_Cutscene;
+class Tolva_Physics_Object;
 class Tolva_Cutscene;
 class Tolva_Cutscene_Attachment;
 class Tolva_Cutscene_Track;
@@ -50,6 +57,11 @@ public:
     static constexpr int kiVersion = 35;
     static constexpr unsigned int kuControlExternalTrack = 1;
     static constexpr unsigned int kuControlCollisions = 2;
+    // Model flags of a hierarchy actor (m_uHierarchyFlags).
+    static constexpr unsigned int kuModelFlagNoLightShadows = 1u << 0;
+    static constexpr unsigned int kuModelFlagStartsHidden = 1u << 1;
+    static constexpr unsigned int kuModelFlagFlatLighting = 1u << 2;
+    static constexpr unsigned int kuModelFlagNoSunShadows = 1u << 5;
     // Attachment slots a hierarchy actor may ask for.
     static constexpr int kiMaxAttachments = 256;
 
@@ -169,12 +181,48 @@ public:
     void StopBodySecondaryAnimation(unsigned int uController, float fBlendOut);
     void RemoveBodySecondaryAnimation(unsigned int uController);
     void ChangeBodyTextureAnimation(int iSequence, float fValue, unsigned int uFlags);
-    // The texture-priority pass: the body's textures, unless the actor is
-    // attached, has no tracks or no body, or DontRender is set.
-    void SetBodyTexturePriority() const;
+    // The render, shadow and texture-priority passes of a body
+    // (Tolva_Cutscene_Actor_Render.cpp); nothing while the actor is attached
+    // (its attachment's pass draws it), without tracks or a body, or with
+    // DontRender set. Render puts the body on the animation render list
+    // when its coarse box is inside the current camera's planes and, at the
+    // occlusion test's turn, visible: a visible body is tested again 15 to
+    // 25 frames on, a hidden one on the next frame. RenderShadow registers
+    // the body as a shadow caster unless it is hidden or its model flags
+    // switch off both shadows. SetTexturePriority raises its textures'
+    // streaming priority. Each pass then runs every attachment's.
+    void Render();
+    void RenderShadow();
+    void SetTexturePriority();
+    // The render-list flags of the model flags (m_uHierarchyFlags) and
+    // hidden: bit 0 no light shadows, bit 5 no sun shadows, bit 2 flat
+    // lighting, hidden posed but not drawn.
+    unsigned int GetBodyRenderFlags() const;
+    uint32_t GetNextVisibilityTestFrame() const { return m_uNextVisibilityTestFrame; }
+    // Where the actor's sounds come from: its position, moved by the body's
+    // offset from its compass point while it has a body.
+    Tolva_Vector_3 GetSoundPosition() const;
+    // Where its speech comes from: without a body its position; else the
+    // body's "mouth" marker, else its "eyes" marker, else its first bone.
+    Tolva_Vector_3 GetPositionForDialogue() const;
+    // The collision body of a hierarchy actor with the collisions flag: a physics
+    // object moved with the actor, made on the first update that can give
+    // it a collision object (the body skin's own, else a box of the skin's
+    // collision box) and tried again each update until then; gone at finish.
+    Tolva_Physics_Object* GetPhysicsObject() const { return m_pxPhysicsObject; }
+    bool SetCollisionObject();
+    // The body's IK solver (made from the IK template, run on the body's
+    // bones after they are mixed) and face (made for the face animation
+    // value, under the actor's identifier); both null without a body or the
+    // value, gone at finish.
+    Tolva_Animation_IK_Solver* GetIKSolver() const { return m_pxIKSolver.get(); }
+    Tolva_FacialAnimation_AnimationHandler_Cutscene* GetFacialHandler() const { return m_pxFacialHandler.get(); }
+    // A face animation on the body's face: nothing without one.
+    void PlayBodyFacialAnimation(unsigned int uHash, float fStartTime, bool bLoop, float fWeight);
     unsigned int GetBodyController() const { return m_uBodyController; }
     float GetBodySpeedMultiplier() const { return m_fBodySpeedMultiplier; }
-    // While set, no body advances its animation.
+    // While set, no body advances its animation, renders, casts a shadow or
+    // raises its textures' priority.
     static void SetDontRender(bool bOn) { s_bDontRender = bOn; }
     static bool GetDontRender() { return s_bDontRender; }
     static void Test_Reset()
@@ -200,6 +248,11 @@ public:
     int m_iValue = 0;
     float m_fValue = 0.0f;
     unsigned int m_uHierarchyFlags = 0;
+    // The IK template hash, the face animation value and the collision
+    // proxy (0 when the record is older than they are).
+    unsigned int m_uIKTemplate = 0;
+    unsigned int m_uFacialAnimation = 0;
+    int m_iCollisionProxy = 0;
     std::vector<std::unique_ptr<Tolva_Cutscene_Attachment>> m_xAttachments;
 
     Tolva_Cutscene_Words m_xWords;
@@ -225,6 +278,18 @@ private:
     unsigned int m_uBodyController = 0;
     float m_fBodySpeedMultiplier = 1.0f;
     float m_fLastBodyUpdateTime = 0.0f;
+    void UpdateCollisionBody();
+    void FinishCollisionBody();
+    void InitialiseFace();
+    void FinishFace();
+
+    std::unique_ptr<Tolva_Animation_IK_Solver> m_pxIKSolver;
+    // Runs the solver in the body's bone update, on the bones just mixed.
+    std::unique_ptr<Tolva_Animation_BoneDataModifier> m_pxIKStep;
+    std::unique_ptr<Tolva_FacialAnimation_AnimationHandler_Cutscene> m_pxFacialHandler;
+    Tolva_Physics_Object* m_pxPhysicsObject = nullptr;
+    std::unique_ptr<Tolva_Collision_Box> m_pxCollisionBox;
+    uint32_t m_uNextVisibilityTestFrame = 0;
     static inline bool s_bDontRender = false;
     static inline Tolva_Euler_3 s_xPlayerControlEuler{0.0f, 0.0f, 0.0f};
 

@@ -5,11 +5,15 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/IK/Tolva_Animation_IK_Solver.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_BoneDataModifier.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Track.h"
-#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
+#include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_AnimationHandler.h"
+#include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_System.h"
 
 #include <algorithm>
 
@@ -29,6 +33,26 @@ constexpr unsigned int kuCutsceneFlagCameraRelative = 1u << 14;
 // The main animation's flags: no root motion, no speed from the track.
 constexpr unsigned int kuNoRootMotion = 1u << 30;
 constexpr unsigned int kuNotFromTrackSpeed = 1u << 28;
+
+// The body's IK solver in its bone update.
+class IKStep : public Tolva_Animation_BoneDataModifier
+{
+public:
+    IKStep(Tolva_Animation* pxBody, Tolva_Animation_IK_Solver& rxSolver)
+        : Tolva_Animation_BoneDataModifier(pxBody, kuNoList, 0), m_rxSolver(rxSolver)
+    {
+    }
+    void UpdateBoneData(int, int) override
+    {
+        Tolva_Animation* const pxBody = GetAnimation();
+        Tolva_AnimationController_Group* const pxRoot = pxBody ? pxBody->GetControllerData().GetRootGroup() : nullptr;
+        if (pxRoot && pxRoot->GetTweenStore())
+            m_rxSolver.UpdateBones(*pxBody, *pxRoot->GetTweenStore());
+    }
+
+private:
+    Tolva_Animation_IK_Solver& m_rxSolver;
+};
 
 bool IsReversed(Tolva_Cutscene_Playback::AnimationRequest const& rxRequest, unsigned int uFlags)
 {
@@ -88,6 +112,7 @@ void Tolva_Cutscene_Actor::InitialiseBody()
                 m_pxBody->SetSkin(uSkin, u);
         }
     }
+    InitialiseFace();
     m_fBodySpeedMultiplier = 1.0f;
     m_fLastBodyUpdateTime = 0.0f;
     m_uBodyController = 0;
@@ -111,6 +136,7 @@ void Tolva_Cutscene_Actor::InitialiseBody()
 
 void Tolva_Cutscene_Actor::FinishBody()
 {
+    FinishFace();
     m_pxBody.reset();
     m_uBodyController = 0;
 }
@@ -266,8 +292,45 @@ void Tolva_Cutscene_Actor::ChangeBodyTextureAnimation(int iSequence, float fValu
         m_pxBody->m_xTextureAnimationController.m_fTime = fValue;
 }
 
-void Tolva_Cutscene_Actor::SetBodyTexturePriority() const
+void Tolva_Cutscene_Actor::PlayBodyFacialAnimation(unsigned int uHash, float fStartTime, bool bLoop, float fWeight)
 {
-    if (m_pxBody && !m_bAttached && !m_xTracks.empty() && !s_bDontRender)
-        Tolva_Texture_Streaming_System::SetTexturePriority(m_pxBody.get(), 1.0f);
+    if (!m_pxFacialHandler)
+        return;
+    m_pxFacialHandler->SetActive(true);
+    m_pxFacialHandler->Cutscene_PlayFacialAnimation(uHash, fStartTime, bLoop, fWeight);
+}
+
+// The body's IK solver and face. A face whose identifier another face
+// already holds is not made (the other keeps it).
+void Tolva_Cutscene_Actor::InitialiseFace()
+{
+    if (m_uIKTemplate != 0 && !m_pxIKSolver)
+    {
+        m_pxIKSolver.reset(Tolva_Animation_IK_Solver::CreateFromTemplate(m_uIKTemplate, m_pxBody.get()));
+        if (m_pxIKSolver)
+            m_pxIKStep = std::make_unique<Tolva_Cutscene_Actor_Body_Local::IKStep>(m_pxBody.get(), *m_pxIKSolver);
+    }
+    if (m_uFacialAnimation == 0 || m_pxFacialHandler)
+        return;
+    if (!Tolva_FacialAnimation_AnimationHandler_Cutscene::s_pfnGetActorTime)
+        Tolva_FacialAnimation_AnimationHandler_Cutscene::s_pfnGetActorTime = [](Tolva_Cutscene_Actor const* pxActor)
+        { return pxActor && pxActor->m_pxCutscene ? pxActor->m_pxCutscene->GetCurrentTime() : 0.0f; };
+    auto pxFace = std::make_unique<Tolva_FacialAnimation_AnimationHandler_Cutscene>(m_uFacialAnimation, this);
+    if (!Tolva_FacialAnimation_System::AddAnimationHandler(GetIdentifier(), pxFace.get()))
+        return;
+    m_pxBody->SetFacialAnimationHandler(pxFace.get());
+    m_pxFacialHandler = std::move(pxFace);
+}
+
+void Tolva_Cutscene_Actor::FinishFace()
+{
+    if (m_pxFacialHandler)
+    {
+        Tolva_FacialAnimation_System::RemoveAnimationHandler(GetIdentifier());
+        if (m_pxBody && m_pxBody->GetFacialAnimationHandler() == m_pxFacialHandler.get())
+            m_pxBody->SetFacialAnimationHandler(nullptr);
+        m_pxFacialHandler.reset();
+    }
+    m_pxIKStep.reset();
+    m_pxIKSolver.reset();
 }

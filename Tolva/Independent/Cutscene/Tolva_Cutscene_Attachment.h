@@ -88,6 +88,14 @@ public:
     virtual void Initialise();
     virtual void Finish();
     virtual void Update(float fTimeStep);
+    // The actor's render, shadow and texture-priority passes: an actor
+    // attachment runs its target actor's own pass while switched on (the
+    // target does not draw itself while attached); a model attachment
+    // raises its own model's textures' priority (its drawing is the actor's
+    // body's, which carries it); other kinds do nothing.
+    virtual void Render();
+    virtual void RenderShadow();
+    virtual void SetTexturePriority();
     void Activate(bool bActive);
     bool IsActive() const { return m_bActive; }
     unsigned int GetIdentifier() const { return m_uWord; }
@@ -151,6 +159,8 @@ private:
     void InitialiseModel();
     void SwitchModel();
     Tolva_Container_InputState InputState() const;
+    template <class F>
+    void RunTargetPass(F const& rfnPass);
 
     int m_iKind;
     Tolva_Cutscene_Actor* m_pxActor = nullptr;

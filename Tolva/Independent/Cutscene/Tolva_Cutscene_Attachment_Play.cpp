@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Streaming_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Attachment_Neighbours.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
 #include "Tolva/Independent/SpecialFX/Tolva_Corona.h"
@@ -91,6 +92,34 @@ void Tolva_Cutscene_Attachment::Finish()
     }
     delete m_pxOwnModel;
     m_pxOwnModel = nullptr;
+}
+
+// The target is let loose for its own pass only.
+template <class F>
+void Tolva_Cutscene_Attachment::RunTargetPass(F const& rfnPass)
+{
+    if (m_iKind != KIND_ACTOR || !m_bActive || !m_pxTargetActor)
+        return;
+    m_pxTargetActor->SetAttached(false);
+    rfnPass(*m_pxTargetActor);
+    m_pxTargetActor->SetAttached(true);
+}
+
+void Tolva_Cutscene_Attachment::Render()
+{
+    RunTargetPass([](Tolva_Cutscene_Actor& rxTarget) { rxTarget.Render(); });
+}
+
+void Tolva_Cutscene_Attachment::RenderShadow()
+{
+    RunTargetPass([](Tolva_Cutscene_Actor& rxTarget) { rxTarget.RenderShadow(); });
+}
+
+void Tolva_Cutscene_Attachment::SetTexturePriority()
+{
+    if (m_pxOwnModel)
+        Tolva_Texture_Streaming_System::SetTexturePriority(m_pxOwnModel, 1.0f);
+    RunTargetPass([](Tolva_Cutscene_Actor& rxTarget) { rxTarget.SetTexturePriority(); });
 }
 
 void Tolva_Cutscene_Attachment::Activate(bool bActive)

@@ -60,7 +60,7 @@ void Tolva_Cutscene::SetTexturePriority()
         return;
     for (std::unique_ptr<Tolva_Cutscene_Actor> const& rxActor : m_xActors)
         if (rxActor)
-            rxActor->SetBodyTexturePriority();
+            rxActor->SetTexturePriority();
     size_t uCursor = m_uTexturePriorityCursor;
     while (uCursor < m_xTimedTriples.size() && m_xTimedTriples[uCursor].m_fTime < m_fCurrentTime)
         ++uCursor;
@@ -73,6 +73,24 @@ void Tolva_Cutscene::SetTexturePriority()
         Tolva_Texture_Streaming_System::SetMaterialTexturePriority(m_xTimedTriples[u].m_uFirst,
                                                                    TexturePriorityFor(fAhead, m_xTimedTriples[u].m_uSecond), true);
     }
+}
+
+void Tolva_Cutscene::Render()
+{
+    if (!m_bPlaying)
+        return;
+    for (std::unique_ptr<Tolva_Cutscene_Actor> const& rxActor : m_xActors)
+        if (rxActor)
+            rxActor->Render();
+}
+
+void Tolva_Cutscene::RenderShadows()
+{
+    if (!m_bPlaying)
+        return;
+    for (std::unique_ptr<Tolva_Cutscene_Actor> const& rxActor : m_xActors)
+        if (rxActor)
+            rxActor->RenderShadow();
 }
 
 void Tolva_Cutscene::UpdateClipPlanes(float fNear, float fFar)

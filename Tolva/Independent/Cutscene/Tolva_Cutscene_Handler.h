@@ -8,7 +8,10 @@
 // Tables are small vectors of (name hash, cutscene) in insertion order, so
 // every walk visits cutscenes in the order they were loaded or started.
 //
-// Threads: main thread, or the thread that loads archives while a level loads.
+// Threads: main thread, or the thread that loads archives while a level loads;
+// the shadow system's update task walks the current table (and only reads)
+// while nothing starts or finishes cutscenes.
+#include <atomic>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -44,7 +47,7 @@ public:
     bool IsCurrent(unsigned int uNameHash) const { return Find(m_xCurrent, uNameHash) != nullptr; }
     unsigned int GetNumPendingAdditions() const { return static_cast<unsigned int>(m_xPendingAdditions.size()); }
     unsigned int GetNumPendingRemovals() const { return static_cast<unsigned int>(m_xPendingRemovals.size()); }
-    int GetWalkDepth() const { return m_iWalkDepth; }
+    int GetWalkDepth() const { return m_iWalkDepth.load(); }
 
     void AddToCurrentCutscenes(unsigned int uNameHash, Tolva_Cutscene* pxCutscene);
     void RemoveFromCurrentCutscenes(unsigned int uNameHash);
@@ -111,5 +114,7 @@ private:
     Table m_xCurrent;
     Table m_xPendingAdditions;
     Table m_xPendingRemovals;
-    int m_iWalkDepth = 0;
+    // Atomic: the shadow system's update task walks the current table on a
+    // worker (read only) while the main thread may walk it too.
+    std::atomic<int> m_iWalkDepth{0};
 };

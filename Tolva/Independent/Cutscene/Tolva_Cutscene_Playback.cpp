@@ -49,3 +49,8 @@ void Tolva_Cutscene_Playback::ChangeTextureAnimation(Tolva_Cutscene_Actor& rxAct
 {
     rxActor.ChangeBodyTextureAnimation(iSequence, fValue, uFlags);
 }
+void Tolva_Cutscene_Playback::PlayFacialAnimation(Tolva_Cutscene_Actor& rxActor, unsigned int uHash, float fStartTime, bool bLoop,
+                                                  float fWeight)
+{
+    rxActor.PlayBodyFacialAnimation(uHash, fStartTime, bLoop, fWeight);
+}

@@ -4,7 +4,7 @@
 // camera, time, sound-track voice, actor animations). Installable (Install;
 // null puts the default back). The default's state answers are the
 // cutscene's own clock (Tolva_Cutscene_Clock.cpp); its actor steps and
-// animation requests are the hierarchy actors' bodies
+// animation requests (face animations too) are the hierarchy actors' bodies
 // (Tolva_Cutscene_Actor_Body.cpp); its other steps do nothing.
 //
 // The cutscene, actor and event classes call it from their Initialise,
@@ -84,8 +84,7 @@ public:
     virtual void StopSecondaryAnimation(Tolva_Cutscene_Actor& rxActor, unsigned int uController, float fBlendOut);
     virtual void RemoveSecondaryAnimation(Tolva_Cutscene_Actor& rxActor, unsigned int uController);
     virtual void ChangeTextureAnimation(Tolva_Cutscene_Actor& rxActor, int iSequence, float fValue, unsigned int uFlags);
-    virtual void PlayFacialAnimation(Tolva_Cutscene_Actor& /*rxActor*/, unsigned int /*uHash*/, float /*fStartTime*/, bool /*bLoop*/,
-                                     float /*fWeight*/) {}
+    virtual void PlayFacialAnimation(Tolva_Cutscene_Actor& rxActor, unsigned int uHash, float fStartTime, bool bLoop, float fWeight);
     // Clears bits of the event's playback flags (fade events: bit 1 fades
     // the sound with the picture).
     virtual void ClearEventFlags(Tolva_Cutscene_Event& /*rxEvent*/, unsigned int /*uBits*/) {}

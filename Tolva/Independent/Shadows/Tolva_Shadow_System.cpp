@@ -1,4 +1,6 @@
 #include "Tolva/Independent/Shadows/Tolva_Shadow_System.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 
 #include <algorithm>
 #include <cmath>
@@ -344,11 +346,12 @@ void Tolva_Shadow_System::UpdateTask()
     g_uNumberOfShadowCasters = 0;
     if (!AreShadowsEnabled())
         return;
-    // Renderable client entities and running cutscenes register their
-    // casters here once those systems have them.
+    // Running cutscenes register their actors' casters here (renderable
+    // client entities will once they have them).
     const Tolva_CameraData& rxCamera = Tolva_Camera::GetCurrentCamera();
     g_xCameraViewFrustum.Set(rxCamera.m_fTanHalfHorizontalFOV, rxCamera.m_fTanHalfVerticalFOV, rxCamera.m_xPosition,
                              rxCamera.m_xOrientation);
+    Tolva_Cutscene_System::TraverseCurrentCutscenes(&Traverse_RenderCutsceneShadows, false);
     Tolva_CSM::UpdateObjects();
 }
 
@@ -373,9 +376,10 @@ Tolva_ShadowCaster* Tolva_Shadow_System::GetShadowCaster(unsigned int uIndex)
     return uIndex < g_uNumberOfShadowCasters ? &g_axShadowCasters[uIndex] : nullptr;
 }
 
-void Tolva_Shadow_System::Traverse_RenderCutsceneShadows(unsigned int, Tolva_Cutscene**)
+void Tolva_Shadow_System::Traverse_RenderCutsceneShadows(unsigned int, Tolva_Cutscene** ppxCutscene)
 {
-    // Cutscenes register no casters of their own yet.
+    if (ppxCutscene && *ppxCutscene)
+        (*ppxCutscene)->RenderShadows();
 }
 
 int Tolva_Shadow_System::SortEnvShadowCasters(const void* pA, const void* pB)

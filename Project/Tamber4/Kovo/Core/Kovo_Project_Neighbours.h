@@ -160,11 +160,13 @@ public:
     // actors' ignore-nudge time in seconds, whether a segment crosses an AI
     // vision-restriction volume (the engine's instance test, which guards its
     // own reads), and whether a cutscene
-    // camera has the view while cutscenes control the camera (never).
+    // camera has the view while cutscenes control the camera (the
+    // renderer's count of them is not 0 and a cutscene camera is the
+    // active one, ZT_Cutscene_CameraHoldAnswers.cpp).
     virtual unsigned int GetLinkedActorGuid(unsigned int) { return 999; }
     virtual float GetIgnoreNudgeTime() { return 0.0f; }
     virtual bool CrossesVisionRestriction(Tolva_Vector_3 const& rxStart, Tolva_Vector_3 const& rxEnd);
-    virtual bool IsCutsceneCameraControlling() { return false; }
+    virtual bool IsCutsceneCameraControlling();
     // The actor brain of a server actor takes the difficulty's sniper
     // values; false when the guid has no actor brain.
     virtual bool UpdateBrainDifficulty(unsigned int uGuid);

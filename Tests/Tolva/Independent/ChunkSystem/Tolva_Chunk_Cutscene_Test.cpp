@@ -118,8 +118,9 @@ TEST_F(Tolva_ChunkCutsceneTest, WrittenCutsceneLoadsBack)
     pxModel->m_xSkins.m_uNumSkins = 2;
     pxModel->m_xSkins.m_auSkinHashes[1] = 0x5C1Du;
     pxModel->m_xSkins.m_uAnimationHash = 0xA11Du;
-    for (unsigned int u = 0; u < 3; ++u)
-        pxModel->m_xWords.Add(10 + u);
+    pxModel->m_uIKTemplate = 10;
+    pxModel->m_uFacialAnimation = 11;
+    pxModel->m_iCollisionProxy = 12;
     auto* pxTrack = new Tolva_Cutscene_Track;
     pxTrack->m_xName = "walk";
     pxTrack->m_xPoints.resize(2);
@@ -179,7 +180,9 @@ TEST_F(Tolva_ChunkCutsceneTest, WrittenCutsceneLoadsBack)
     EXPECT_EQ(pxGuard->m_xSkins.m_uNumSkins, 2u);
     EXPECT_EQ(pxGuard->m_xSkins.m_auSkinHashes[1], 0x5C1Du);
     EXPECT_EQ(pxGuard->m_xSkins.m_uAnimationHash, 0xA11Du);
-    EXPECT_EQ(pxGuard->m_xWords.GetWord(2), 12u);
+    EXPECT_EQ(pxGuard->m_uIKTemplate, 10u);
+    EXPECT_EQ(pxGuard->m_uFacialAnimation, 11u);
+    EXPECT_EQ(pxGuard->m_iCollisionProxy, 12);
     ASSERT_EQ(pxGuard->m_xTracks.size(), 1u);
     EXPECT_EQ(pxGuard->m_xTracks[0]->m_xPoints.size(), 2u);
     EXPECT_EQ(pxGuard->m_xTracks[0]->m_xPoints[1].m_afPosition[2], 4.0f);

@@ -164,7 +164,11 @@ void Tolva_ClientEntity_CutsceneController::Update()
             pxServer->UpdatePlayingFlag();
 }
 
-void Tolva_ClientEntity_CutsceneController::Render() {}
+void Tolva_ClientEntity_CutsceneController::Render()
+{
+    if (m_bPlaying && m_pxCutscene && Tolva_Cutscene_Playback::Get().IsRunning(*m_pxCutscene))
+        m_pxCutscene->Render();
+}
 
 void Tolva_ClientEntity_CutsceneController::SetTexturePriority()
 {

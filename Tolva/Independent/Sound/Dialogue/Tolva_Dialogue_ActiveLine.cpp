@@ -131,8 +131,7 @@ bool Tolva_Dialogue_ActiveLine::FindSpeakerPosition(unsigned int uGuid, Tolva_Ve
             return true;
     if (Tolva_Cutscene_Actor const* const pxActor = Tolva_Cutscene_System::s_xHandler.FindCutsceneActor(uGuid))
     {
-        float const* const pfPosition = pxActor->GetPosition();
-        rxPosition = Tolva_Vector_3(pfPosition[0], pfPosition[1], pfPosition[2]);
+        rxPosition = pxActor->GetPositionForDialogue();
         return true;
     }
     Tolva_Entity_Player const* const pxPlayer = Tolva_Entity_Player::s_xList.FindEntity(uGuid, true);

@@ -2,11 +2,14 @@
 // renderer's count of the cutscenes controlling the camera is not 0. The
 // input handler then makes the cutscene map current, the client actor's
 // damage steps refuse ordinary hits, the HUD closes and squads keep their
-// barks.
+// barks; and while a cutscene camera is also the active camera, the AI's
+// line-of-sight rays at players are not cast.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadBarkHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 namespace ZT_Cutscene_CameraHoldAnswers_Local
@@ -23,3 +26,7 @@ bool ZT_Actor_InputHandler_Neighbours::IsCutsceneControllingCamera() { return Is
 bool ZT_ClientActor_DamageNeighbours::IsCutsceneControllingCamera() { return IsCameraHeld(); }
 bool ZT_Actor_HUDHandler_Neighbours::IsCutsceneControllingCamera() { return IsCameraHeld(); }
 bool ZT_SquadBark_Neighbours::IsCutsceneControllingCamera() const { return IsCameraHeld(); }
+bool Kovo_Project_Neighbours::IsCutsceneCameraControlling()
+{
+    return IsCameraHeld() && Tolva_Cutscene_System::GetActiveCamera() != nullptr;
+}

@@ -179,6 +179,37 @@ TEST_F(Tolva_CutsceneControllerTest, SavedWhilePlayingResumesAtTheSavedTime)
     EXPECT_FALSE(xNewerController.ReadFromChunkStream(xNewerIn));
 }
 
+// An opening cutscene starts at its controller's first update only: a
+// controller saved after that (the cutscene over) loads without starting it
+// again, while one saved before its first update starts it once loaded.
+TEST_F(Tolva_CutsceneControllerTest, AnOpeningCutscenePlaysAgainOnlyForAControllerSavedBeforeItsFirstUpdate)
+{
+    Tolva_Cutscene& rxCutscene = Make("opening", 0.5f, Tolva_Cutscene::kiDefaultFlags | static_cast<int>(Tolva_Cutscene::kuFlagOpening));
+    for (bool bUpdatedFirst : {true, false})
+    {
+        Tolva_Chunk_Memory_Stream xOut(256);
+        {
+            Controller xController(Msg::kusClassID, Tolva_String("opening"), 9006u);
+            if (bUpdatedFirst)
+            {
+                xController.Update();
+                ASSERT_TRUE(rxCutscene.IsPlaying());
+                for (int i = 0; i < 4 && rxCutscene.IsPlaying(); ++i)
+                    rxCutscene.Update(0.25f);
+                ASSERT_FALSE(rxCutscene.IsPlaying());
+            }
+            xController.WriteToChunkStream(xOut);
+        }
+        Tolva_Cutscene_System::s_xHandler.StopAllCutscenes();
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        Controller xLoaded(Msg::kusClassID, 9006u);
+        ASSERT_TRUE(xLoaded.ReadFromChunkStream(xIn));
+        xLoaded.Update();
+        EXPECT_EQ(!bUpdatedFirst, rxCutscene.IsPlaying()) << bUpdatedFirst;
+        Tolva_Cutscene_System::s_xHandler.StopAllCutscenes();
+    }
+}
+
 // A messages-only controller sends the cutscene's trigger messages without
 // playing it.
 TEST_F(Tolva_CutsceneControllerTest, MessagesOnlySendsWithoutPlaying)

@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadBarkHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
@@ -107,5 +109,27 @@ TEST(ZT_CutsceneCameraHoldAnswers, EverySystemHearsTheRenderersCount)
         EXPECT_EQ(bHeld, xHUD.IsCutsceneControllingCamera()) << uCount;
         EXPECT_EQ(bHeld, xBarks.IsCutsceneControllingCamera()) << uCount;
     }
+}
+
+// The AI's sight of players stops only while a cutscene holds the camera
+// and one of its cameras is the active camera.
+TEST(ZT_CutsceneCameraHoldAnswers, TheAIsSightStopsWhileACutsceneCameraHasTheView)
+{
+    Kovo_Project_Neighbours xAI;
+    Tolva_Cutscene_Actor xCamera(Tolva_Cutscene_Actor::KIND_CAMERA);
+    struct Case
+    {
+        unsigned int uCount;
+        bool bActiveCamera;
+        bool bStopped;
+    } const axCases[] = {{0, false, false}, {0, true, false}, {1, false, false}, {1, true, true}, {2, true, true}};
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Render::Test_SetNumCutscenesControllingCamera(rxCase.uCount);
+        Tolva_Cutscene_System::SetActiveCamera(rxCase.bActiveCamera ? &xCamera : nullptr);
+        EXPECT_EQ(rxCase.bStopped, xAI.IsCutsceneCameraControlling()) << rxCase.uCount << " " << rxCase.bActiveCamera;
+    }
+    Tolva_Cutscene_System::SetActiveCamera(nullptr);
+    Tolva_Render::Test_SetNumCutscenesControllingCamera(0);
 }
 } // namespace zt_cutscene_neighbours_test
