@@ -2137,6 +2137,10 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheWalkingShotPlaysTheBulletCameraToItsEn
         if (s_xRun.axShotLines[u].find(", 1 kills, ") != std::string::npos)
             uKill = u;
     ASSERT_LT(uKill + 1, s_xRun.axShotLines.size());
+    // The soldier's body ("body") takes most of the round's power and the
+    // first crate behind it ("wood") stops it: the muzzle, the impact and
+    // exit on the soldier, the impact on the crate.
+    EXPECT_EQ(s_xRun.axShotLines[uKill], "Shots: 1 modelled, 4 path nodes, 2 hits, 1 kills, 0 throws, 0 placements");
     for (size_t u = 0; u <= uKill; ++u)
         EXPECT_EQ(KillCameraReports(s_xRun.axBulletCamLines[u]), std::make_pair(0u, 0u)) << s_xRun.axBulletCamLines[u];
     EXPECT_LE(KillCameraReports(s_xRun.axBulletCamLines[uKill + 1]).first, 1u) << s_xRun.axBulletCamLines[uKill + 1];
@@ -3045,15 +3049,15 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
 
 // A player who shoots from further off: the actor walks out a few steps,
 // draws its rifle, looks through the scope and fires at the third soldier
-// from past 10 units once the opening cutscene has given the camera back
-// (the round goes through it and kills the crouching sentry behind the
-// pyramid too). The kill plays the bullet camera to its end: its report is
-// posted, validated, in the second it ends, and no other follows. The
-// soldier's kill is filmed round the impact; the sentry's hit list weighs
-// the cutscene section against that one, all to the cutscene: once the
-// bullet's flight to the sentry is over, the section hands the sequence
-// over to the sample's bullet-camera cutscene, which then holds the camera
-// for its second.
+// from past 10 units once the opening cutscene has given the camera back.
+// The round loses power to the soldier's body and stops in the first crate
+// of the pyramid behind it (4 path nodes: the muzzle, the impact and exit
+// on the soldier, the impact on the crate), so the crouching sentry behind
+// the pyramid lives. The kill plays the bullet camera to its end: its
+// report is posted, validated, in the second it ends, and no other
+// follows. The soldier's kill is filmed round the impact; no cutscene
+// section is chosen (only the sentry's hit list holds one), so the camera
+// is the player's again after the sequence and no cutscene plays.
 constexpr char kszFarShotScript[] = "34 0 150 300 began\n35 0 150 280 moved\n36 0 150 260 moved\n"
                                     "70 1 500 330 began\n72 1 500 330 ended\n"
                                     "78 1 500 220 began\n80 1 500 220 ended\n"
@@ -3074,23 +3078,19 @@ TEST(Tolva_Program_SampleLevelFarShot, AShotFromPastTenUnitsPlaysTheBulletCamera
     ASSERT_EQ(xRun.axBulletCamLines.size(), xRun.axShotLines.size());
     ASSERT_GE(xRun.axBulletCamLines.size(), 5u);
     size_t uKill = xRun.axShotLines.size();
-    // The round goes on through what it kills: one shot may kill more than one.
     for (size_t u = 0; u < xRun.axShotLines.size() && uKill == xRun.axShotLines.size(); ++u)
-    {
-        unsigned int uKills = 0;
-        if (std::sscanf(xRun.axShotLines[u].c_str(), "Shots: %*u modelled, %*u path nodes, %*u hits, %u kills", &uKills) == 1 &&
-            uKills > 0)
+        if (xRun.axShotLines[u].find(" 1 modelled, ") != std::string::npos)
             uKill = u;
-    }
     ASSERT_LT(uKill, xRun.axShotLines.size());
+    EXPECT_EQ(xRun.axShotLines[uKill], "Shots: 1 modelled, 4 path nodes, 2 hits, 1 kills, 0 throws, 0 placements");
     // Nothing before the kill; once reported, the count stays at one.
     for (size_t u = 0; u <= uKill; ++u)
         EXPECT_EQ(KillCameraReports(xRun.axBulletCamLines[u]), std::make_pair(0u, 0u)) << xRun.axBulletCamLines[u];
     EXPECT_EQ(KillCameraReports(xRun.axBulletCamLines.back()), std::make_pair(1u, 1u)) << xRun.axBulletCamLines.back();
     for (size_t u = uKill + 1; u < xRun.axBulletCamLines.size(); ++u)
         EXPECT_LE(KillCameraReports(xRun.axBulletCamLines[u]).first, 1u) << xRun.axBulletCamLines[u];
-    // One hit section (the soldier's, looking into its chest) and one
-    // handover, the sentry's, over the run.
+    // One hit section (the soldier's, looking into its chest) and no
+    // handover over the run.
     unsigned int auSum[4] = {};
     for (std::string const& rxLine : xRun.axBulletCamSectionLines)
     {
@@ -3104,10 +3104,10 @@ TEST(Tolva_Program_SampleLevelFarShot, AShotFromPastTenUnitsPlaysTheBulletCamera
     }
     EXPECT_EQ(auSum[0], 1u) << "hit sections";
     EXPECT_EQ(auSum[2], 1u) << "x-rays";
-    EXPECT_EQ(auSum[3], 1u) << "handovers to the cutscene";
-    // The camera is the bullet camera's while the sequence plays, the
-    // cutscene's just after, and the player's again once it is over.
-    EXPECT_EQ(xRun.axCutsceneAnswers, (std::vector<std::string>{"0", "1", "0"}));
+    EXPECT_EQ(auSum[3], 0u) << "handovers to the cutscene";
+    // No cutscene holds the camera: the bullet camera's while the sequence
+    // plays, the player's after it.
+    EXPECT_EQ(xRun.axCutsceneAnswers, (std::vector<std::string>{"0", "0", "0"}));
 }
 
 // The marksman's squad holds the team's watch goal all run. The marksman

@@ -377,6 +377,9 @@ void WriteCrates(Tolva_Chunk_Stream& out)
         pxCrate->SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
         pxCrate->SetSkinID(0, Tolva_GetHashID(kszCrateSkin));
         pxCrate->m_uCFXHash = Tolva_GetHashID(Tamber4_CollisionEffectSamples::kszCrateEffect);
+        // What a bullet meets in it: its body is the model's box, so the
+        // crate's own surface type, not its material's, resists the round.
+        pxCrate->m_uSurfaceTypeHash = Tolva_GetHashID("wood");
         if (Tolva_Physics_Object* const pxObject = pxCrate->GetPhysicsObject())
         {
             pxObject->SetCollisionProxy(COLLISION_PROXY_BOX);

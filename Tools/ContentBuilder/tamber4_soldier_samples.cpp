@@ -208,6 +208,10 @@ constexpr unsigned int kuParamAnimationSet = 0xDC70AECFu;
 // The bodyset an actor is dressed from; the player's shows the sample
 // character's model alone.
 constexpr unsigned int kuParamBodyset = 0x76B57373u;
+// The surface type a bullet meets in an actor's body ("surfacetype"), and
+// the one it meets once the body is a ragdoll.
+constexpr unsigned int kuParamSurfaceType = 0xAC705D67u;
+constexpr unsigned int kuParamRagdollSurfaceType = 0x86C2BC8Bu;
 char const* const kszPlayerBodyset = "PlayerBodyset";
 
 template <class T>
@@ -277,6 +281,10 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
         AddParameter(b, ZT_ClientEntity_PhysicalObject::kuParamBulletCam, uBulletCam);
         // Its body parts, which a hit section shows the bullet crossing.
         AddParameter(b, ZT_BulletCam2_Guaranteed_Hit::kuBodyPartGroupParameter, Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamVictimParts));
+        // A round going through the body loses power to it as to "body"
+        // (alive or fallen), not nothing.
+        AddParameter(b, kuParamSurfaceType, Tolva_GetHashID("body"));
+        AddParameter(b, kuParamRagdollSurfaceType, Tolva_GetHashID("body"));
         // Which reaction each event starts.
         AddParameter(b, kuParamReactionMap, Tolva_GetHashID(kszReactionMap));
         // What a searcher finds on the body.
