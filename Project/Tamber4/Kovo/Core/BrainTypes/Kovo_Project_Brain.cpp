@@ -36,6 +36,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 
 #include <cmath>
 #include <cstring>

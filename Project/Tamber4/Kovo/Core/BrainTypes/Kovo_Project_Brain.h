@@ -36,6 +36,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 class Tolva_Vector_3;
@@ -51,6 +52,7 @@ class ZT_ServerNode_GS2Node;
 class ZT_Behaviour_Movement;
 class ZT_Behaviour_Helper_CoverPeek;
 class Tolva_RecordReader;
+class Tolva_Physics_EnvironmentCache;
 
 // The weapon the range test reads: whether it has a range limit and its
 // reach. By default a weapon with firearm data and a positive range
@@ -604,6 +606,25 @@ public:
     // The point ahead on the path the pitch is taken at: 0.3 m up to speed
     // value 1, 1.2 m faster.
     static float PitchLookAheadDistance(int iSpeedValue) { return iSpeedValue <= 1 ? 0.3f : 1.2f; }
+    // Each threaded update of an AI actor: while the movement behaviour
+    // follows a path, the pitch from the actor to the walkable surface
+    // (face flag 0x10) nearest the point that far along the path; else 0.
+    void UpdateLookAheadForPitch(ZT_ServerEntity_Actor const& rxActor);
+    // The pitch from rxFrom to the surface nearest rxAhead, searched in the
+    // box of the test params' query half size around rxAhead (this brain's
+    // environment cache refilled over it); 0 with no surface in it.
+    void UpdatePitchOverSurface(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxAhead);
+    // The point of a cached face carrying a flag of uFlags nearest rxPoint
+    // (false: none nearer than 1e30).
+    static bool FindNearestFlaggedSurfacePoint(Tolva_Physics_EnvironmentCache const& rxCache, Tolva_Vector_3 const& rxPoint,
+                                               unsigned int uFlags, Tolva_Vector_3& rxNearest);
+    // The angle between the horizontal and the direction to the point:
+    // positive up the slope, negative down it (the world's up is -y); 0
+    // straight above or below, or for a non-finite point.
+    static float PitchToPoint(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxPoint);
+    static constexpr unsigned int kuPitchSurfaceFlag = 0x10u;
+    static unsigned int GetNumPitchUpdates();
+    static void Test_ResetPitchUpdates();
 
     // Stops and starts. The path the stop may slide along: its points from
     // the actor on (null or fewer than two: no path).
@@ -1081,6 +1102,7 @@ private:
     bool m_bLookOverride = false;   // the proxy record's look-override flag, read each frame
     unsigned int m_uLastAnimSequence = 0;
     float m_fPitchLookAhead = 0.0f;
+    std::unique_ptr<Tolva_Physics_EnvironmentCache> m_pxPitchCache;   // made at the first pitch update
     float m_fLookAheadValue = 2.0f;
     bool m_bSlideStopRequested = false;
     bool m_bMovementTransitionStarted = false;
