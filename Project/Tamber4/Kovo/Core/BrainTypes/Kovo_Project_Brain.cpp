@@ -121,6 +121,13 @@ bool Kovo_Project_BrainNeighbours::IsAware(unsigned int uObserver) const
     return pxBrain && pxBrain->IsAwareOf(999u, 0.0f);
 }
 
+bool Kovo_Project_BrainNeighbours::IsInCombat(unsigned int uObserver) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserver);
+    Kovo_Project_Brain const* const pxBrain = pxActor ? dynamic_cast<Kovo_Project_Brain const*>(pxActor->GetBrain()) : nullptr;
+    return pxBrain && pxBrain->IsInCombat(999u);
+}
+
 bool Kovo_Project_BrainNeighbours::GetLKPFacts(unsigned int uTarget, unsigned int uObserver, LKPFacts& rxOut) const
 {
     Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);

@@ -199,9 +199,11 @@ public:
     virtual bool GetPassengerVehicleAlertState(unsigned int uObserver, unsigned int& ruState) const;
     // A delayed visual event registered with the target's vision record.
     virtual void RegisterDelayedVisualEvent(unsigned int /*uObserver*/, unsigned int /*uTarget*/, Tolva_Vector_3 const&) {}
-    // Whether the observer is in combat (the brain's threats); whether its running
-    // reaction belongs to an event (by default its brain's reaction map).
-    virtual bool IsInCombat(unsigned int /*uObserver*/) const { return false; }
+    // Whether the observer is in combat (by default its actor brain's own
+    // answer, IsInCombat(999): its best threat is an AI actor or known in
+    // combat); whether its running reaction belongs to an event (by default
+    // its brain's reaction map).
+    virtual bool IsInCombat(unsigned int uObserver) const;
     virtual bool IsRunningReactionOfEvent(unsigned int uObserver, unsigned int uEvent) const;
 
     // Positions the look, dressing and threat answers fall back on (false:
@@ -657,6 +659,11 @@ public:
     // The start transition began playing (or will not): no longer pending.
     void ClearMovementTransitionStarted() { m_bMovementTransitionStarted = false; }
     static unsigned int GetNumMovementMessagesQueued();
+    // The queued-message flush notes each layer request it sends; the start
+    // and stop transitions among them are counted.
+    static void NoteLayerRequestSent(unsigned int uSequence);
+    static unsigned int GetNumMovementTransitionsSent();
+    static void Test_ResetMovementTransitionsSent();
 
     // The actor's aim from its client half, then the movement direction,
     // both sent to the actor: each threaded update of an AI actor's brain.
@@ -750,6 +757,8 @@ public:
     bool IsReAcquiring(unsigned int uGuid) const { return CheckVisionSystemHasTimer(uGuid, 2); }
     bool IsPropagating(unsigned int uGuid) const { return CheckVisionSystemHasTimer(uGuid, 3); }
     bool IsInCombat(unsigned int uGuid) const;
+    // No other living, active actor's actor brain is in combat.
+    bool IsLastAIInCombat() const;
     bool ShouldSniperReactToLastThreat() const;
     // What the grenade checks read of the brain's inventory and equipment.
     struct GrenadeFacts
@@ -838,6 +847,10 @@ public:
     unsigned int GetDangerZoneGuid() const { return m_uDangerZoneGuid; }
     static bool ShouldStandToFire(unsigned int uEnemyType, int iSlot);
     static bool RequiresReloadSoon(unsigned int uEnemyType, int iAmmunition);
+    // The master equipment's current item is nearly empty (the rule above
+    // over the actor's enemy type and the item's ammunition); false without
+    // an actor or a current item.
+    bool RequiresReloadSoon() const;
     static constexpr float kfIndoorsRayLength = 50.0f;
     // A ray straight up from the position hits the environment within 50 m.
     static bool IsPositionIndoors(Tolva_Vector_3 const& rxPosition);

@@ -365,6 +365,7 @@ TEST_F(Kovo_Project_BrainThreatsTest, GrenadesAndNodeAndWeaponRules)
     EXPECT_FALSE(Brain::RequiresReloadSoon(0, 2));
     EXPECT_TRUE(Brain::RequiresReloadSoon(4, 0));
     EXPECT_FALSE(Brain::RequiresReloadSoon(4, 1));
+    EXPECT_FALSE(m_xBrain.RequiresReloadSoon()) << "no actor: no weapon to reload";
 }
 // A ceiling at a height above the origin (none at 0), hit by rays going up.
 struct Ceiling
