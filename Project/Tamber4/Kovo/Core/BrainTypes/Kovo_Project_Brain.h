@@ -133,7 +133,8 @@ public:
     virtual bool CanLearn(unsigned int uObserver) const;
     virtual bool GetLKPFacts(unsigned int uTarget, unsigned int uObserver, LKPFacts& rxOut) const;
     virtual bool HasDueSoundFrom(unsigned int /*uObserver*/, unsigned int /*uTarget*/, bool /*bAny*/) const { return false; }
-    virtual void PropagateHearing(unsigned int /*uObserver*/) {}
+    // By default hearing's own (ZT_Knowledge_Hearing::PropagateNPCSoundData).
+    virtual void PropagateHearing(unsigned int uObserver);
     // By default vision's own records (PropagateVisionToNearbySquadsAsRadial
     // of the target's record).
     virtual void PropagateVisionRadial(unsigned int uObserver, unsigned int uTarget, float fRadiusSq);
@@ -215,7 +216,9 @@ public:
     virtual bool GetInvestigationPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const;
     virtual bool GetFirstPlayerSeenByAI(Tolva_Vector_3& /*rxAt*/) const { return false; }
     virtual bool GetTrackedPlayerSighting(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
-    virtual bool GetLastHeardSoundPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
+    // By default hearing's most recent sound the observer heard (where it
+    // perceived it).
+    virtual bool GetLastHeardSoundPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const;
     virtual bool GetSquadBestThreatPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
     virtual bool GetSurvivalTargetPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
     // The weapon in the observer's inventory slot (7: the current item of

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
@@ -163,5 +165,22 @@ TEST_F(Kovo_Project_BrainPitchOnPathTest, AWalkingActorPitchesUpTheRampAhead)
     pxMove->StopPathTraversal();
     ZT_ServerActor_FrameNeighbours::Get().BrainLookAheadForPitch(rxActor);
     EXPECT_EQ(rxBrain.GetPitchLookAhead(), 0.0f);
+}
+
+// The start message marks the brain; the layer's transition, once it plays
+// on the server, clears the mark through the sequence neighbours.
+TEST_F(Kovo_Project_BrainPitchOnPathTest, TheLayersTransitionClearsTheBrainsStartMark)
+{
+    m_pxActor.reset(ZT_ServerEntity_Actor::Create(8712u));
+    auto& rxActor = dynamic_cast<ZT_ServerEntity_Actor&>(*m_pxActor);
+    Kovo_Project_Brain& rxBrain = *rxActor.GetProjectBrain();
+    ASSERT_TRUE(rxBrain.SendStartMessage(1.0f, 2, 999, Tolva_Vector_3(), Tolva_Matrix_3x3()));
+    EXPECT_TRUE(rxBrain.HasMovementTransitionStarted());
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    ZT_AnimLayer_SequenceNeighbours xLayer;
+    xLayer.ClearStartTransitionMark(8799u);
+    EXPECT_TRUE(rxBrain.HasMovementTransitionStarted()) << "another actor's transition";
+    xLayer.ClearStartTransitionMark(8712u);
+    EXPECT_FALSE(rxBrain.HasMovementTransitionStarted());
 }
 } // namespace kovo_project_brain_pitch_test
