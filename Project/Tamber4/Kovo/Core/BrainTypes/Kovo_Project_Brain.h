@@ -683,6 +683,10 @@ public:
     // viewpoint's position when none is); without a record the owner's
     // position.
     static Tolva_Vector_3 ChooseEyePoint(ZT_ProxyEntityData const* pxRecord, bool bAiming, Tolva_Vector_3 const& rxOwnerPosition);
+    // Whether the look starts from the aim marker: the actor's equipment in
+    // aiming states 1 to 3 while the binoculars bit of its second flag word
+    // is clear (through binoculars it looks from its eyes).
+    static bool IsAimingForLook(unsigned int uAimingState, unsigned int uActorFlags2);
     // The direction from the eye to the position, accepted as a look
     // direction is; a position at the eye changes nothing.
     void SetLookPosition(Tolva_Vector_3 const& rxPosition, SetParams const& rxParams) override;
