@@ -389,6 +389,12 @@ void Kovo_Project_Brain::CheckCombatAgainstOtherAI()
         rxNeighbours.StopCurrentReaction(GetOwnerGuid(), false);
 }
 
+void Kovo_Project_Brain::SetOwnerPhysicsObjectType(int iType)
+{
+    Kovo_Brain::SetOwnerPhysicsObjectType(iType);
+    m_iPendingPhysicsObjectType = GetNumPushedPhysicsObjectTypes() != 0 ? iType : -1;
+}
+
 void Kovo_Project_Brain::PostLoadInitialise()
 {
     // The physics type the record kept goes back on the owner while a

@@ -977,6 +977,9 @@ public:
     // (-1 none), the four stored values and the charge switch.
     unsigned int GetModeValue() const { return m_uModeValue; }
     int GetPendingPhysicsObjectType() const { return m_iPendingPhysicsObjectType; }
+    // Every push and pop of the owner's physics type comes through here: the
+    // type now on top is kept for saving (-1 once the stack is empty).
+    void SetOwnerPhysicsObjectType(int iType) override;
     struct StoredValues
     {
         unsigned int uFirst = 0;
