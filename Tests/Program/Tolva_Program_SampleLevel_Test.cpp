@@ -435,6 +435,28 @@ TEST_F(Tolva_Program_SampleLevel, ThePlayerLineCountsTheMovesStarted)
     EXPECT_EQ(uLast, 0u);
 }
 
+// The soldiers' brains queue their start and stop transitions from their
+// workers; the AI line counts those the flush sent on, each one a message
+// the second's line counts as sent.
+TEST_F(Tolva_Program_SampleLevel, TheSoldiersStartAndStopTransitionsPassTheFlush)
+{
+    ASSERT_FALSE(s_xDefault.axAILines.empty());
+    unsigned int uTransitions = 0;
+    for (std::string const& rxLine : s_xDefault.axAILines)
+    {
+        size_t const uSentAt = rxLine.find(" peeks, ");
+        size_t const uAt = rxLine.find(" awareness indicators, ");
+        ASSERT_NE(uSentAt, std::string::npos) << rxLine;
+        ASSERT_NE(uAt, std::string::npos) << rxLine;
+        unsigned int uSent = 0, uLine = 0;
+        ASSERT_EQ(std::sscanf(rxLine.c_str() + uSentAt, " peeks, %u messages sent", &uSent), 1) << rxLine;
+        ASSERT_EQ(std::sscanf(rxLine.c_str() + uAt, " awareness indicators, %u movement transitions", &uLine), 1) << rxLine;
+        EXPECT_LE(uLine, uSent) << rxLine;
+        uTransitions += uLine;
+    }
+    EXPECT_GE(uTransitions, 1u);
+}
+
 // The player line ends with the vocals asked for and the mixer presets
 // queued: none for a player that stands still at full health without an
 // optic (it listens only when crouched or prone).

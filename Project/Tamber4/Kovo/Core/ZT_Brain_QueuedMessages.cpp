@@ -21,6 +21,7 @@
 // Threads: main thread (the framework's flush after the brains' update).
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -84,8 +85,11 @@ bool Kovo_Brain_StorageSystem::Project_SendQueuedMessage(Kovo_Brain_QueuedMessag
     {
         auto* pxData = static_cast<Tolva_AnimLayer_SequenceData_Base*>(rxRecord.m_pData);
         if (pxData)
+        {
             ZT_Animation_Layer_SequenceManager::SendStartSequenceMessage(rxRecord.m_uFirstGuid, rxRecord.m_uThirdWord, rxRecord.m_bFlag, pxData,
                                                                          false, kuNoMachine);
+            Kovo_Project_Brain::NoteLayerRequestSent(rxRecord.m_uThirdWord);
+        }
         delete pxData;
         rxRecord.m_pData = nullptr;
         return true;

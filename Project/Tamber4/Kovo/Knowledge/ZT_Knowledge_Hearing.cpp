@@ -95,6 +95,15 @@ void ZT_Knowledge_HearingNeighbours::TriggerReaction(unsigned int uListener, uns
         pxBrain->TriggerAIReaction(uReaction, bForced);
 }
 
+void ZT_Knowledge_HearingNeighbours::FlinchReaction(unsigned int uListener, Tolva_Vector_3 const& rxSoundPosition,
+                                                    Tolva_Vector_3 const& rxSourcePosition)
+{
+    Kovo_Project_Brain* const pxBrain = ZT_AIReaction_FindBrain(uListener);
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uListener);
+    if (pxBrain && pxActor)
+        pxBrain->AttemptBehaviourDressingFlinchReaction(rxSoundPosition, rxSourcePosition - pxActor->GetPosition());
+}
+
 unsigned int ZT_Knowledge_HearingNeighbours::GetCurrentReaction(unsigned int uListener)
 {
     // The event the current reaction was started for: what the sounds trigger.

@@ -159,7 +159,7 @@ private:
 // object. By default: a source is a player when its server physical object
 // is one; perceived positions resolve onto the navigation space; squads are
 // the snapshot's squad guids (no squad passes sounds on yet: the squads do
-// that); reactions are the listeners' actor brains' (no flinch is asked),
+// that); reactions are the listeners' actor brains' (their dressing flinch too),
 // the dialogue plays no bark (the dialogue manager), investigations are the
 // AI system's manager's, vehicles and their wreck containers are the server
 // vehicles' and no container has an
@@ -193,7 +193,10 @@ public:
     // for (0: none, or no brain).
     virtual void TriggerReaction(unsigned int uListener, unsigned int uReaction, bool bForced);
     virtual unsigned int GetCurrentReaction(unsigned int uListener);
-    virtual void FlinchReaction(unsigned int /*uListener*/, Tolva_Vector_3 const&, Tolva_Vector_3 const&) {}
+    // The listener's actor brain's dressing flinch at a sound that near it,
+    // turning toward the sound's source (Kovo_Project_Brain::
+    // AttemptBehaviourDressingFlinchReaction; nothing without a brain).
+    virtual void FlinchReaction(unsigned int uListener, Tolva_Vector_3 const& rxSoundPosition, Tolva_Vector_3 const& rxSourcePosition);
     virtual void PlayBark(unsigned int uListener, unsigned int uCategory); // the dialogue manager's
     // The AI system's investigation manager's (ZT_Knowledge_HearingInvestigations.cpp).
     virtual void RegisterNewSound(unsigned int uSoundID);

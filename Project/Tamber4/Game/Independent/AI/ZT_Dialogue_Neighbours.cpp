@@ -68,6 +68,7 @@ bool ZT_Dialogue_Neighbours::FindActor(unsigned int uGuid, Speaker& rxSpeaker) c
     {
         rxSpeaker.bHasBrain = true;
         rxSpeaker.bInCombat = pxBrain->IsInCombat(ZT_Dialogue_Manager::kuNoGuid);
+        rxSpeaker.bLastAIInCombat = rxSpeaker.bInCombat && pxBrain->IsLastAIInCombat();
         rxSpeaker.uConversationRole = pxBrain->GetConversationRole();
         rxSpeaker.uVoice = pxBrain->GetVoice();
         rxSpeaker.fVoiceTime = pxBrain->GetVoiceTime();

@@ -205,6 +205,8 @@ unsigned int s_uLastPathsStarted = 0;
 unsigned int s_uLastSoundsHeard = 0;
 
 unsigned int s_uLastPeeks = 0;
+// The soldiers' start and stop transitions the brains' flush sent.
+unsigned int s_uLastTransitionsSent = 0;
 
 // The traps live and the explosions since the last line.
 void PrintTraps()
@@ -1328,7 +1330,8 @@ void ZT_WorldReport::PrintAISecond()
     unsigned int const uSounds = Kovo_Project_System::GetNumSoundsRegistered();
     unsigned int const uHeard = Kovo_Project_System::GetNumSoundsHeard();
     Tolva_CommandConsole::Printf("AI: %u jobs run, %u proxy records, %u alert, %u passive, %u vision targets, %u vision timers, "
-                                 "%u aims, %u bursts, %u peeks, %u messages sent, %u sounds registered, %u heard, %s, %u awareness indicators",
+                                 "%u aims, %u bursts, %u peeks, %u messages sent, %u sounds registered, %u heard, %s, %u awareness indicators, "
+                                 "%u movement transitions",
                                  uJobsRun - s_uLastAIJobsRun, Kovo_Project_Neighbours::Get().GetNumProxyRecords(),
                                  Kovo_Project_System::GetNumAlertAI(), Kovo_Project_System::GetNumPassiveAI(),
                                  ZT_Knowledge_Vision::GetNumTargets(), ZT_Knowledge_Vision::GetNumTimersInUse(), uAims - s_uLastAimUpdates,
@@ -1336,7 +1339,9 @@ void ZT_WorldReport::PrintAISecond()
                                  ZT_WorldReport_Local::SinceLastLine(ZT_Behaviour_Helper_CoverPeek::GetNumPeeksStarted(), ZT_WorldReport_Local::s_uLastPeeks),
                                  uSent - s_uLastBrainMessagesSent, uSounds - ZT_WorldReport_Local::s_uLastSoundsRegistered,
                                  uHeard - ZT_WorldReport_Local::s_uLastSoundsHeard,
-                                 ZT_WorldReport_Local::VisionLKPStatesText().c_str(), AwarenessIndicatorCount());
+                                 ZT_WorldReport_Local::VisionLKPStatesText().c_str(), AwarenessIndicatorCount(),
+                                 ZT_WorldReport_Local::SinceLastLine(Kovo_Project_Brain::GetNumMovementTransitionsSent(),
+                                                                     ZT_WorldReport_Local::s_uLastTransitionsSent));
     ZT_WorldReport_Local::s_uLastSoundsRegistered = uSounds;
     ZT_WorldReport_Local::s_uLastSoundsHeard = uHeard;
     Tolva_CommandConsole::Printf("Reactions: %u registered, %u running, %u started, %u investigations (%u started)",
@@ -1707,6 +1712,7 @@ void ZT_WorldReport::Test_Reset()
     std::fill(ZT_WorldReport_Local::s_auLastScripting, ZT_WorldReport_Local::s_auLastScripting + 3, 0u);
     ZT_WorldReport_Local::s_uLastSoundsRegistered = Kovo_Project_System::GetNumSoundsRegistered();
     ZT_WorldReport_Local::s_uLastBursts = ZT_Behaviour_BTA_FireWeapon::GetNumBurstsStarted();
+    ZT_WorldReport_Local::s_uLastTransitionsSent = Kovo_Project_Brain::GetNumMovementTransitionsSent();
     ZT_WorldReport_Local::s_uLastSoundsHeard = Kovo_Project_System::GetNumSoundsHeard();
     ZT_WorldReport_Local::s_uLastProjectilesTriggered = ZT_ServerProjectile_GenericProjectile::GetNumTriggered();
     ZT_WorldReport_Local::s_uLastProjectileBlasts = ZT_ServerProjectile_GenericProjectile::GetNumBlasts();

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Settings.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 
 #include <algorithm>
@@ -33,6 +34,11 @@ void ZT_DeadBodyNeighbours::RefreshLightValue(unsigned int uDeadActor)
     ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uDeadActor);
     if (pxActor && pxActor->IsADeadBody())
         pxActor->UpdateLightValue();
+}
+
+unsigned int ZT_DeadBodyNeighbours::CountVisionRestrictionsAt(Tolva_Vector_3 const& rxAt)
+{
+    return Tolva_Instance_System::GetNumAIVisionRestrictionInstancesPointIsInside(rxAt);
 }
 
 bool ZT_DeadBodyNeighbours::RaySeesBody(Tolva_Vector_3 const& rxEyes, Tolva_Vector_3 const& rxDirection, unsigned int uObserver,

@@ -79,15 +79,16 @@ private:
 };
 
 // What the dead-body job asks of the world. By default: a dead client
-// actor's light value is refreshed, no vision-restriction volume holds a
-// point (those volumes come with vision) and the ray is the engine's test
+// actor's light value is refreshed, the vision-restriction volumes holding a
+// point are the engine's AI vision-restriction instances (its instance
+// query, which guards its own reads) and the ray is the engine's test
 // against everything.
 class ZT_DeadBodyNeighbours
 {
 public:
     virtual ~ZT_DeadBodyNeighbours() = default;
     virtual void RefreshLightValue(unsigned int uDeadActor);
-    virtual unsigned int CountVisionRestrictionsAt(Tolva_Vector_3 const&) { return 0; }
+    virtual unsigned int CountVisionRestrictionsAt(Tolva_Vector_3 const& rxAt);
     // Whether the ray from the eyes sees the body at distance d.
     virtual bool RaySeesBody(Tolva_Vector_3 const& rxEyes, Tolva_Vector_3 const& rxDirection, unsigned int uObserver,
                              unsigned int uBody, float fDistance);

@@ -24,6 +24,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
@@ -36,6 +37,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 
 #include <cmath>
 #include <cstring>
@@ -118,6 +120,24 @@ bool Kovo_Project_BrainNeighbours::IsAware(unsigned int uObserver) const
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserver);
     Kovo_Project_Brain const* const pxBrain = pxActor ? dynamic_cast<Kovo_Project_Brain const*>(pxActor->GetBrain()) : nullptr;
     return pxBrain && pxBrain->IsAwareOf(999u, 0.0f);
+}
+
+void Kovo_Project_BrainNeighbours::PropagateHearing(unsigned int uObserver) { ZT_Knowledge_Hearing::Get().PropagateNPCSoundData(uObserver); }
+
+bool Kovo_Project_BrainNeighbours::GetLastHeardSoundPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const
+{
+    ZT_Knowledge_Hearing::SoundData const* const pxSound = ZT_Knowledge_Hearing::Get().GetMostRecentSoundForEntity(uObserver);
+    if (!pxSound)
+        return false;
+    rxAt = pxSound->xPerceivedPosition;
+    return true;
+}
+
+bool Kovo_Project_BrainNeighbours::IsInCombat(unsigned int uObserver) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserver);
+    Kovo_Project_Brain const* const pxBrain = pxActor ? dynamic_cast<Kovo_Project_Brain const*>(pxActor->GetBrain()) : nullptr;
+    return pxBrain && pxBrain->IsInCombat(999u);
 }
 
 bool Kovo_Project_BrainNeighbours::GetLKPFacts(unsigned int uTarget, unsigned int uObserver, LKPFacts& rxOut) const
@@ -367,6 +387,12 @@ void Kovo_Project_Brain::CheckCombatAgainstOtherAI()
         TriggerAIReaction(kuCombatAgainstAIEvent, false);
     else if (rxNeighbours.IsRunningReactionOfEvent(GetOwnerGuid(), kuCombatAgainstAIEvent))
         rxNeighbours.StopCurrentReaction(GetOwnerGuid(), false);
+}
+
+void Kovo_Project_Brain::SetOwnerPhysicsObjectType(int iType)
+{
+    Kovo_Brain::SetOwnerPhysicsObjectType(iType);
+    m_iPendingPhysicsObjectType = GetNumPushedPhysicsObjectTypes() != 0 ? iType : -1;
 }
 
 void Kovo_Project_Brain::PostLoadInitialise()

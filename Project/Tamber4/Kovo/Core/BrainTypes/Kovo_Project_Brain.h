@@ -36,6 +36,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 class Tolva_Vector_3;
@@ -51,6 +52,7 @@ class ZT_ServerNode_GS2Node;
 class ZT_Behaviour_Movement;
 class ZT_Behaviour_Helper_CoverPeek;
 class Tolva_RecordReader;
+class Tolva_Physics_EnvironmentCache;
 
 // The weapon the range test reads: whether it has a range limit and its
 // reach. By default a weapon with firearm data and a positive range
@@ -131,7 +133,8 @@ public:
     virtual bool CanLearn(unsigned int uObserver) const;
     virtual bool GetLKPFacts(unsigned int uTarget, unsigned int uObserver, LKPFacts& rxOut) const;
     virtual bool HasDueSoundFrom(unsigned int /*uObserver*/, unsigned int /*uTarget*/, bool /*bAny*/) const { return false; }
-    virtual void PropagateHearing(unsigned int /*uObserver*/) {}
+    // By default hearing's own (ZT_Knowledge_Hearing::PropagateNPCSoundData).
+    virtual void PropagateHearing(unsigned int uObserver);
     // By default vision's own records (PropagateVisionToNearbySquadsAsRadial
     // of the target's record).
     virtual void PropagateVisionRadial(unsigned int uObserver, unsigned int uTarget, float fRadiusSq);
@@ -197,9 +200,11 @@ public:
     virtual bool GetPassengerVehicleAlertState(unsigned int uObserver, unsigned int& ruState) const;
     // A delayed visual event registered with the target's vision record.
     virtual void RegisterDelayedVisualEvent(unsigned int /*uObserver*/, unsigned int /*uTarget*/, Tolva_Vector_3 const&) {}
-    // Whether the observer is in combat (the brain's threats); whether its running
-    // reaction belongs to an event (by default its brain's reaction map).
-    virtual bool IsInCombat(unsigned int /*uObserver*/) const { return false; }
+    // Whether the observer is in combat (by default its actor brain's own
+    // answer, IsInCombat(999): its best threat is an AI actor or known in
+    // combat); whether its running reaction belongs to an event (by default
+    // its brain's reaction map).
+    virtual bool IsInCombat(unsigned int uObserver) const;
     virtual bool IsRunningReactionOfEvent(unsigned int uObserver, unsigned int uEvent) const;
 
     // Positions the look, dressing and threat answers fall back on (false:
@@ -211,7 +216,9 @@ public:
     virtual bool GetInvestigationPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const;
     virtual bool GetFirstPlayerSeenByAI(Tolva_Vector_3& /*rxAt*/) const { return false; }
     virtual bool GetTrackedPlayerSighting(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
-    virtual bool GetLastHeardSoundPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
+    // By default hearing's most recent sound the observer heard (where it
+    // perceived it).
+    virtual bool GetLastHeardSoundPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const;
     virtual bool GetSquadBestThreatPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
     virtual bool GetSurvivalTargetPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
     // The weapon in the observer's inventory slot (7: the current item of
@@ -604,6 +611,25 @@ public:
     // The point ahead on the path the pitch is taken at: 0.3 m up to speed
     // value 1, 1.2 m faster.
     static float PitchLookAheadDistance(int iSpeedValue) { return iSpeedValue <= 1 ? 0.3f : 1.2f; }
+    // Each threaded update of an AI actor: while the movement behaviour
+    // follows a path, the pitch from the actor to the walkable surface
+    // (face flag 0x10) nearest the point that far along the path; else 0.
+    void UpdateLookAheadForPitch(ZT_ServerEntity_Actor const& rxActor);
+    // The pitch from rxFrom to the surface nearest rxAhead, searched in the
+    // box of the test params' query half size around rxAhead (this brain's
+    // environment cache refilled over it); 0 with no surface in it.
+    void UpdatePitchOverSurface(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxAhead);
+    // The point of a cached face carrying a flag of uFlags nearest rxPoint
+    // (false: none nearer than 1e30).
+    static bool FindNearestFlaggedSurfacePoint(Tolva_Physics_EnvironmentCache const& rxCache, Tolva_Vector_3 const& rxPoint,
+                                               unsigned int uFlags, Tolva_Vector_3& rxNearest);
+    // The angle between the horizontal and the direction to the point:
+    // positive up the slope, negative down it (the world's up is -y); 0
+    // straight above or below, or for a non-finite point.
+    static float PitchToPoint(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxPoint);
+    static constexpr unsigned int kuPitchSurfaceFlag = 0x10u;
+    static unsigned int GetNumPitchUpdates();
+    static void Test_ResetPitchUpdates();
 
     // Stops and starts. The path the stop may slide along: its points from
     // the actor on (null or fewer than two: no path).
@@ -636,6 +662,11 @@ public:
     // The start transition began playing (or will not): no longer pending.
     void ClearMovementTransitionStarted() { m_bMovementTransitionStarted = false; }
     static unsigned int GetNumMovementMessagesQueued();
+    // The queued-message flush notes each layer request it sends; the start
+    // and stop transitions among them are counted.
+    static void NoteLayerRequestSent(unsigned int uSequence);
+    static unsigned int GetNumMovementTransitionsSent();
+    static void Test_ResetMovementTransitionsSent();
 
     // The actor's aim from its client half, then the movement direction,
     // both sent to the actor: each threaded update of an AI actor's brain.
@@ -652,6 +683,10 @@ public:
     // viewpoint's position when none is); without a record the owner's
     // position.
     static Tolva_Vector_3 ChooseEyePoint(ZT_ProxyEntityData const* pxRecord, bool bAiming, Tolva_Vector_3 const& rxOwnerPosition);
+    // Whether the look starts from the aim marker: the actor's equipment in
+    // aiming states 1 to 3 while the binoculars bit of its second flag word
+    // is clear (through binoculars it looks from its eyes).
+    static bool IsAimingForLook(unsigned int uAimingState, unsigned int uActorFlags2);
     // The direction from the eye to the position, accepted as a look
     // direction is; a position at the eye changes nothing.
     void SetLookPosition(Tolva_Vector_3 const& rxPosition, SetParams const& rxParams) override;
@@ -729,6 +764,8 @@ public:
     bool IsReAcquiring(unsigned int uGuid) const { return CheckVisionSystemHasTimer(uGuid, 2); }
     bool IsPropagating(unsigned int uGuid) const { return CheckVisionSystemHasTimer(uGuid, 3); }
     bool IsInCombat(unsigned int uGuid) const;
+    // No other living, active actor's actor brain is in combat.
+    bool IsLastAIInCombat() const;
     bool ShouldSniperReactToLastThreat() const;
     // What the grenade checks read of the brain's inventory and equipment.
     struct GrenadeFacts
@@ -817,6 +854,10 @@ public:
     unsigned int GetDangerZoneGuid() const { return m_uDangerZoneGuid; }
     static bool ShouldStandToFire(unsigned int uEnemyType, int iSlot);
     static bool RequiresReloadSoon(unsigned int uEnemyType, int iAmmunition);
+    // The master equipment's current item is nearly empty (the rule above
+    // over the actor's enemy type and the item's ammunition); false without
+    // an actor or a current item.
+    bool RequiresReloadSoon() const;
     static constexpr float kfIndoorsRayLength = 50.0f;
     // A ray straight up from the position hits the environment within 50 m.
     static bool IsPositionIndoors(Tolva_Vector_3 const& rxPosition);
@@ -936,6 +977,9 @@ public:
     // (-1 none), the four stored values and the charge switch.
     unsigned int GetModeValue() const { return m_uModeValue; }
     int GetPendingPhysicsObjectType() const { return m_iPendingPhysicsObjectType; }
+    // Every push and pop of the owner's physics type comes through here: the
+    // type now on top is kept for saving (-1 once the stack is empty).
+    void SetOwnerPhysicsObjectType(int iType) override;
     struct StoredValues
     {
         unsigned int uFirst = 0;
@@ -1081,6 +1125,7 @@ private:
     bool m_bLookOverride = false;   // the proxy record's look-override flag, read each frame
     unsigned int m_uLastAnimSequence = 0;
     float m_fPitchLookAhead = 0.0f;
+    std::unique_ptr<Tolva_Physics_EnvironmentCache> m_pxPitchCache;   // made at the first pitch update
     float m_fLookAheadValue = 2.0f;
     bool m_bSlideStopRequested = false;
     bool m_bMovementTransitionStarted = false;

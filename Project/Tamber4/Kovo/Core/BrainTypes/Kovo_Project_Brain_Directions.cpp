@@ -30,6 +30,7 @@ constexpr unsigned int kuContextFirst = 1000;
 constexpr unsigned int kuContextSecond = 1001;
 std::atomic<unsigned int> s_uMovementMessages{0};
 std::atomic<unsigned int> s_uAimUpdates{0};
+std::atomic<unsigned int> s_uTransitionsSent{0};
 
 bool IsUsable(Tolva_Vector_3 const& rxVector)
 {
@@ -269,6 +270,22 @@ bool Kovo_Project_Brain::SendStopMessage(float fSpeedValue, int iMovementSpeed, 
 unsigned int Kovo_Project_Brain::GetNumMovementMessagesQueued()
 {
     return Kovo_Project_Brain_Directions_Local::s_uMovementMessages.load(std::memory_order_relaxed);
+}
+
+void Kovo_Project_Brain::NoteLayerRequestSent(unsigned int uSequence)
+{
+    if (uSequence == kuStartSequence || uSequence == kuStopSequence)
+        Kovo_Project_Brain_Directions_Local::s_uTransitionsSent.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned int Kovo_Project_Brain::GetNumMovementTransitionsSent()
+{
+    return Kovo_Project_Brain_Directions_Local::s_uTransitionsSent.load(std::memory_order_relaxed);
+}
+
+void Kovo_Project_Brain::Test_ResetMovementTransitionsSent()
+{
+    Kovo_Project_Brain_Directions_Local::s_uTransitionsSent.store(0, std::memory_order_relaxed);
 }
 
 void Kovo_Project_Brain::UpdateActorAim(ZT_ServerEntity_Actor& rxActor, float fTimeStep)

@@ -8,6 +8,7 @@
 
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_StanceAndTag_Neighbours.h"
 
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -44,8 +45,7 @@ bool IsAiming(unsigned int uOwner)
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uOwner);
     if (!pxActor || pxActor->GetEquipmentCount() == 0)
         return false;
-    unsigned int const uState = pxActor->GetEquipment(0).CurrentAimingState();
-    return uState >= 1 && uState <= 3;
+    return Kovo_Project_Brain::IsAimingForLook(pxActor->GetEquipment(0).CurrentAimingState(), pxActor->GetFlags2());
 }
 } // namespace
 } // namespace Kovo_Project_Brain_Look_Local
@@ -61,6 +61,11 @@ Tolva_Vector_3 Kovo_Project_Brain::ChooseEyePoint(ZT_ProxyEntityData const* pxRe
         if (pxViewpoints[u].m_bActive)
             return pxViewpoints[u].m_xPosition;
     return pxViewpoints[0].m_xPosition;
+}
+
+bool Kovo_Project_Brain::IsAimingForLook(unsigned int uAimingState, unsigned int uActorFlags2)
+{
+    return uAimingState >= 1 && uAimingState <= 3 && (uActorFlags2 & ZT_StanceAndTag_Neighbours::kuFlag2Binoculars) == 0;
 }
 
 void Kovo_Project_Brain::SetLookPosition(Tolva_Vector_3 const& rxPosition, SetParams const& rxParams)

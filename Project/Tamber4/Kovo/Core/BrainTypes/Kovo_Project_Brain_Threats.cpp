@@ -157,6 +157,18 @@ bool Kovo_Project_Brain::IsInCombat(unsigned int uGuid) const
     return TargetIsAIActor(uTarget) || GetKnownLKPState(uTarget) == kuCombatState;
 }
 
+bool Kovo_Project_Brain::IsLastAIInCombat() const
+{
+    bool bOtherInCombat = false;
+    ZT_ServerEntity_Actor::GetList().ForEach([this, &bOtherInCombat](ZT_ServerEntity_Actor const* pxActor) {
+        if (bOtherInCombat || !pxActor->IsEntityActive() || !(pxActor->GetHealth() > 0.0f))
+            return;
+        Kovo_Project_Brain const* const pxBrain = pxActor->GetProjectBrain();
+        bOtherInCombat = pxBrain && pxBrain != this && pxBrain->IsInCombat(Kovo_Project_Brain_Threats_Local::kuNoGuid);
+    });
+    return !bOtherInCombat;
+}
+
 bool Kovo_Project_Brain::ShouldSniperReactToLastThreat() const
 {
     constexpr float kfSniperWindow = 3.0f;
@@ -232,6 +244,15 @@ bool Kovo_Project_Brain::ShouldStandToFire(unsigned int uEnemyType, int iSlot)
 bool Kovo_Project_Brain::RequiresReloadSoon(unsigned int uEnemyType, int iAmmunition)
 {
     return iAmmunition < (uEnemyType == 4 ? 1 : 2);
+}
+
+bool Kovo_Project_Brain::RequiresReloadSoon() const
+{
+    ZT_Equipment_Interface const* const pxEquipment = GetMasterEquipment();
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(GetOwnerGuid());
+    if (!pxEquipment || !pxActor || !pxEquipment->HasCurrentItem())
+        return false;
+    return RequiresReloadSoon(pxActor->GetEnemyType(), static_cast<int>(std::min(pxEquipment->CurrentAmmoQuantity(), 0x7FFFFFFFu)));
 }
 
 bool Kovo_Project_Brain::IsPositionIndoors(Tolva_Vector_3 const& rxPosition)

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_DeadBody.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
@@ -72,6 +73,12 @@ void ZT_AIContainerReaction_Neighbours::GetSoldiersInBox(Tolva_Vector_3 const& r
         xSoldier.uAnimAlertState = pxBrain ? pxBrain->GetAnimAlertState() : 0u;
         rxOut.push_back(xSoldier);
     }
+}
+
+void ZT_AIContainerReaction_Neighbours::OnLightChanged(unsigned int uContainer, float fValue)
+{
+    if (ZT_ServerEntity_Container const* const pxContainer = ZT_ServerEntity_Container::Find(uContainer))
+        Kovo_Project_System::GetDeadBodyAgent().UpdateDeadActorsLightValue(pxContainer->GetPosition(), fValue);
 }
 
 bool ZT_AIContainerReaction_Neighbours::CanSeeWaypoint(unsigned int uFrom, unsigned int uTo) const

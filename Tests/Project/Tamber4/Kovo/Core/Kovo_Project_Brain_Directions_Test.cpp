@@ -3,7 +3,9 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -365,7 +367,36 @@ TEST_F(Kovo_Project_BrainThreatsTest, GrenadesAndNodeAndWeaponRules)
     EXPECT_FALSE(Brain::RequiresReloadSoon(0, 2));
     EXPECT_TRUE(Brain::RequiresReloadSoon(4, 0));
     EXPECT_FALSE(Brain::RequiresReloadSoon(4, 1));
+    EXPECT_FALSE(m_xBrain.RequiresReloadSoon()) << "no actor: no weapon to reload";
 }
+// The brain's neighbours by default: the last sound an observer heard is
+// hearing's most recent one for it, where it was perceived; combat and the
+// last AI in combat need the observer's own actor brain.
+TEST_F(Kovo_Project_BrainThreatsTest, DefaultNeighboursAskHearingAndTheObserversBrain)
+{
+    // Hearing keeps sounds of players only: source 12 is one here.
+    struct PlayerSources : ZT_Knowledge_HearingNeighbours
+    {
+        unsigned int GetPlayerGuidFromSourceGuid(unsigned int uGuid) override { return uGuid; }
+    } xSources;
+    ZT_Knowledge_HearingNeighbours::Install(&xSources);
+    Kovo_Project_BrainNeighbours const xDefault;
+    ZT_Knowledge_Hearing& rxHearing = ZT_Knowledge_Hearing::Get();
+    rxHearing.Reset();
+    Tolva_Vector_3 xAt;
+    EXPECT_FALSE(xDefault.GetLastHeardSoundPosition(kuOwner, xAt)) << "nothing heard";
+    Tolva_TimersTestAccess::SetLocalScaledTime(5.0f);
+    rxHearing.RegisterSoundInternally(12, 12, kuOwner, Tolva_Vector_3(1, 0, 1), Tolva_Vector_3(3, 0, 4), 0x10000, 71, 5.0f, 0.0f);
+    EXPECT_TRUE(xDefault.GetLastHeardSoundPosition(kuOwner, xAt));
+    EXPECT_EQ(xAt, Tolva_Vector_3(3, 0, 4));
+    EXPECT_FALSE(xDefault.GetLastHeardSoundPosition(kuOwner + 1, xAt)) << "another listener's sound";
+    rxHearing.Reset();
+    Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
+    ZT_Knowledge_HearingNeighbours::Install(nullptr);
+    EXPECT_FALSE(xDefault.IsInCombat(kuOwner)) << "no server actor, no actor brain";
+    EXPECT_TRUE(m_xBrain.IsLastAIInCombat()) << "no other actor's brain is in combat";
+}
+
 // A ceiling at a height above the origin (none at 0), hit by rays going up.
 struct Ceiling
 {

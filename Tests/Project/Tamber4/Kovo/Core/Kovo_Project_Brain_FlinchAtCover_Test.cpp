@@ -5,6 +5,7 @@
 // cover's forward axis.
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierOnGridTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,35 @@ TEST_F(FlinchAtCoverTest, AFlinchAtTheCoverPointMarksItUnderThreat)
         Tolva_Vector_3 const xSource = Tolva_Vector_3(2.0f, 0.0f, 2.0f) + Tolva_Vector_3(rxCase.fSourceDistance, 0.0f, 0.0f);
         m_pxBrain->AttemptBehaviourDressingFlinchReaction(xSource, Tolva_Vector_3(-1.0f, 0.0f, 0.0f));
         EXPECT_EQ(rxPeek.underThreat, rxCase.bThreatened) << rxCase.szName;
+        rxPeek.Reset();
+        m_pxCover.reset();
+    }
+}
+
+// Hearing's flinch request reaches the listener's brain: a sound within 4 m
+// of the soldier at its cover point marks it threatened; a farther one, or a
+// listener without a brain, does nothing.
+TEST_F(FlinchAtCoverTest, HearingsFlinchRequestGoesToTheListenersBrain)
+{
+    constexpr unsigned int kuCover = 8764;
+    ZT_Knowledge_HearingNeighbours xHearing;
+    struct Case
+    {
+        float fSoundDistance;
+        unsigned int uListener;
+        bool bThreatened;
+    };
+    Case const axCases[] = {{3.0f, m_pxBrain->GetOwnerGuid(), true}, {4.5f, m_pxBrain->GetOwnerGuid(), false}, {1.0f, 8765, false}};
+    for (Case const& rxCase : axCases)
+    {
+        m_pxCover = std::make_unique<ZT_ServerNode_Coverpoint>(ZT_ServerNode_Coverpoint::kusClassID, kuCover);
+        m_pxCover->SetPosition(Tolva_Vector_3(2.5f, 0.0f, 2.0f));
+        ZT_Behaviour_Helper_CoverPeek& rxPeek = m_pxBrain->GetCoverPeekHelper();
+        rxPeek.Reset();
+        rxPeek.RegisterUsingCoverpoint(kuCover);
+        Tolva_Vector_3 const xSound = Tolva_Vector_3(2.0f, 0.0f, 2.0f + rxCase.fSoundDistance);
+        xHearing.FlinchReaction(rxCase.uListener, xSound, Tolva_Vector_3(2.0f, 0.0f, 20.0f));
+        EXPECT_EQ(rxPeek.underThreat, rxCase.bThreatened) << rxCase.fSoundDistance << " m, listener " << rxCase.uListener;
         rxPeek.Reset();
         m_pxCover.reset();
     }

@@ -101,6 +101,20 @@ TEST(Kovo_Project_BrainLook, EyePointByAimingAndActiveViewpoints)
     EXPECT_EQ(xBrain.GetLookContext(), 3u);
 }
 
+// The look starts from the aim marker while aiming (states 1 to 3), but not
+// while the binoculars bit (the second flag word's bit 2) is set.
+TEST(Kovo_Project_BrainLook, AimingLooksFromTheAimMarkerUnlessThroughBinoculars)
+{
+    struct Case
+    {
+        unsigned int uState, uFlags2;
+        bool bAiming;
+    };
+    Case const axCases[] = {{0, 0, false}, {1, 0, true}, {3, 0, true}, {4, 0, false}, {3, 4, false}, {2, 0xFB, true}, {0, 4, false}};
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(Brain::IsAimingForLook(rxCase.uState, rxCase.uFlags2), rxCase.bAiming) << rxCase.uState << " " << rxCase.uFlags2;
+}
+
 TEST(Kovo_Project_BrainLook, LookOverrideTakesRequestsAsGivenFromTheNextFrame)
 {
     ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();

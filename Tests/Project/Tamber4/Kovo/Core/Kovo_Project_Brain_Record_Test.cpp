@@ -363,6 +363,30 @@ TEST_F(Kovo_Project_BrainRecordTest, AfterLoadingTheKeptPhysicsTypeGoesBackWhile
     }
 }
 
+// Pushes and pops keep the type now on top for the record: the pushed one,
+// the one below it after a pop, none once the stack is empty.
+TEST_F(Kovo_Project_BrainRecordTest, ThePhysicsTypeOnTopIsKeptForSaving)
+{
+    class PhysicsOwner : public Owner
+    {
+    public:
+        void GetPhysicsObjectType(int& riType) const override { riType = m_iType; }
+        void SetPhysicsObjectType(int iType) override { m_iType = iType; }
+        int m_iType = 4;
+    } xOwner;
+    Brain xBrain(&xOwner);
+    EXPECT_EQ(xBrain.GetPendingPhysicsObjectType(), -1);
+    ASSERT_TRUE(xBrain.PushOwnerPhysicsObjectType(3));
+    EXPECT_EQ(xBrain.GetPendingPhysicsObjectType(), 3);
+    ASSERT_TRUE(xBrain.PushOwnerPhysicsObjectType(5));
+    EXPECT_EQ(xBrain.GetPendingPhysicsObjectType(), 5);
+    xBrain.PopOwnerPhysicsObjectType();
+    EXPECT_EQ(xBrain.GetPendingPhysicsObjectType(), 3);
+    xBrain.PopOwnerPhysicsObjectType();
+    EXPECT_EQ(xBrain.GetPendingPhysicsObjectType(), -1);
+    EXPECT_EQ(xOwner.m_iType, 4);
+}
+
 TEST(ZT_TacticalNavDataRecord, ARouteReadsBackAndAnotherVersionOrALengthPastTheBytesChangesNothing)
 {
     ZT_TacticalNavData xRoute;

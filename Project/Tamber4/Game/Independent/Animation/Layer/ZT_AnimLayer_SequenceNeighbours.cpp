@@ -221,6 +221,13 @@ bool ZT_AnimLayer_SequenceNeighbours::RequestStopFiring(unsigned int uGuid)
     return true;
 }
 
+void ZT_AnimLayer_SequenceNeighbours::ClearStartTransitionMark(unsigned int uGuid)
+{
+    ZT_ServerEntity_Actor* const pxActor = ServerActor(uGuid);
+    if (Kovo_Project_Brain* const pxBrain = pxActor ? pxActor->GetProjectBrain() : nullptr)
+        pxBrain->ClearMovementTransitionStarted();
+}
+
 void ZT_AnimLayer_SequenceNeighbours::SetServerAimingState(unsigned int uGuid, int iState)
 {
     if (ZT_ServerEntity_Actor* const pxActor = ServerActor(uGuid))

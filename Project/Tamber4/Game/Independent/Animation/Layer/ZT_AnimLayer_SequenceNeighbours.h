@@ -130,7 +130,9 @@ public:
     // The brain's aiming behaviour stops firing, and aiming (false: no brain
     // or behaviour).
     virtual bool RequestStopFiring(unsigned int uGuid);
-    virtual void ClearStartTransitionMark(unsigned int /*uGuid*/) {}
+    // The server actor's brain's start-transition mark (set when it queued
+    // the start message) is cleared: the transition is playing.
+    virtual void ClearStartTransitionMark(unsigned int uGuid);
     virtual void ClearServerAimMove(unsigned int uGuid);
     virtual void ClearBrainAimMoveMark(unsigned int /*uGuid*/) {}
     // The physics-object handler a sequence takes over: the server actor's

@@ -1,4 +1,5 @@
 // The HUD gauges and the event displays (with the live handler's indicators).
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ConsoleNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
@@ -580,6 +581,10 @@ protected:
     {
         HUDGauges::TearDown();
         ZT_Actor_HUDHandler::Test_Reset();
+        // The handler's frame may leave an instant tutorial stored, or a
+        // front-end page request queued.
+        ZT_HUD_NotificationPolicy_Tutorial::Test_Reset();
+        ZT_FrontEnd_InGame::Test_Reset();
     }
     static Tolva_Message Message(void const* pData, unsigned int uSize)
     {

@@ -2,6 +2,9 @@
 // restriction volumes), the ten newest sightings and the light refresh.
 #include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_DeadBody.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 
 #include <gtest/gtest.h>
@@ -121,5 +124,23 @@ TEST_F(ZT_Agent_DeadBodyTest, DeadActorsNearAContainerHaveTheirLightRefreshedOnc
     EXPECT_EQ(m_xWorld.m_auRefreshed, (std::vector<unsigned int>{60}));
     m_xAgent.Execute();
     EXPECT_EQ(m_xWorld.m_auRefreshed.size(), 1u) << "the list empties once done";
+}
+
+// A container's announced light change reaches the AI system's dead-body
+// agent: the dead actors within the announced value of the container have
+// their light refreshed at its next pass; an unknown container changes
+// nothing.
+TEST_F(ZT_Agent_DeadBodyTest, AContainersLightChangeRefreshesTheDeadActorsAroundIt)
+{
+    Body(60, Tolva_Vector_3(0, 0, 3));
+    Body(61, Tolva_Vector_3(0, 0, 30));
+    ZT_ServerEntity_Container xContainer(4700u);
+    ASSERT_EQ(ZT_ServerEntity_Container::Find(4700u), &xContainer);
+    ZT_AIContainerReaction_Neighbours xDefault;
+    xDefault.OnLightChanged(4799u, 100.0f);
+    xDefault.OnLightChanged(4700u, 10.0f);
+    Kovo_Project_System::GetDeadBodyAgent().Execute();
+    EXPECT_EQ(m_xWorld.m_auRefreshed, (std::vector<unsigned int>{60}));
+    Kovo_Project_System::GetDeadBodyAgent().Reset();
 }
 } // namespace zt_agent_dead_body_test

@@ -303,12 +303,16 @@ public:
     virtual bool SquadExists(unsigned int uSquadGuid) const;
     virtual void SetTurretToMount(ZT_ServerEntity_Actor& rxActor, unsigned int uTurretGuid);
     virtual void TellSquadOfTurret(unsigned int uSquadGuid, unsigned int uActorGuid);
-    // Hearing: a player heard by this actor with relocation data (the
-    // hearing knowledge: nothing yet); a near miss's sound from the shooter,
-    // registered with the value 5 (false when masked); a whizz-by past this
-    // actor (by default the AI system's).
-    virtual void RegisterHeardPlayer(ZT_ServerEntity_Actor&, unsigned int /*uPlayerInfoGuid*/, unsigned int /*uRelocation1*/,
-                                     unsigned int /*uRelocation2*/, bool /*bOnlySeen*/) {}
+    // Hearing: a player heard by this actor with relocation data (by default
+    // the hearing knowledge's: a sound of kind 0x10009 from the player's
+    // actor at its position, a new unique identifier, and its relocation
+    // data; with bOnlySeen only a player whose actor has a vision-target
+    // record); a near miss's sound from the shooter, registered with the
+    // value 5 (false when masked); a whizz-by past this actor (by default
+    // the AI system's).
+    static constexpr unsigned int kuHeardPlayerSoundKind = 0x10009u;
+    virtual void RegisterHeardPlayer(ZT_ServerEntity_Actor& rxActor, unsigned int uPlayerInfoGuid, unsigned int uRelocation1,
+                                     unsigned int uRelocation2, bool bOnlySeen);
     virtual bool RegisterNearMissSound(ZT_ServerEntity_Actor&, unsigned int uShooterGuid, Tolva_Vector_3 const& rxPosition,
                                        unsigned int uKind);
     virtual void RegisterWhizzBy(ZT_ServerEntity_Actor& rxActor, unsigned int uSenderGuid);

@@ -305,7 +305,8 @@ public:
     // -- ThreadedUpdate (the actor's worker).
     // The actor's own capture (ZT_ServerEntity_Actor_Light.cpp).
     virtual void GetPositionsForLuminanceCalculations(ZT_ServerEntity_Actor& rxActor);
-    virtual void BrainLookAheadForPitch(ZT_ServerEntity_Actor&) {}
+    // By default the actor brain's own (ZT_ServerEntity_Actor_AIHooks.cpp).
+    virtual void BrainLookAheadForPitch(ZT_ServerEntity_Actor& rxActor);
     // The brain's best threat (false: no brain or no threat); whether its
     // aim wants updating, and that update.
     // By default the actor brain's own (ZT_ServerEntity_Actor_AIHooks.cpp).

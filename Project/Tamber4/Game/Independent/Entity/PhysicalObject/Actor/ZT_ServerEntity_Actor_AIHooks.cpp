@@ -116,6 +116,12 @@ void ZT_ServerActor_FrameNeighbours::UpdateBrainAim(ZT_ServerEntity_Actor& rxAct
         pxBrain->UpdateActorAim(rxActor, fStep);
 }
 
+void ZT_ServerActor_FrameNeighbours::BrainLookAheadForPitch(ZT_ServerEntity_Actor& rxActor)
+{
+    if (Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain())
+        pxBrain->UpdateLookAheadForPitch(rxActor);
+}
+
 void ZT_ServerActor_FrameNeighbours::ResetBrainMovement(ZT_ServerEntity_Actor& rxActor)
 {
     if (Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain())

@@ -5,6 +5,7 @@
 // vehicle dismount.
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -780,6 +781,22 @@ void ZT_Actor_Neighbours::RegisterVisualEventTest(ZT_ServerEntity_Actor& rxActor
 void ZT_Actor_Neighbours::RegisterSound(ZT_ServerEntity_Actor& rxActor, Tolva_Vector_3 const& rxPosition, unsigned int uKind)
 {
     Kovo_Project_System::RegisterSound(rxActor.GetGuid(), rxPosition, uKind, 0.0f);
+}
+
+void ZT_Actor_Neighbours::RegisterHeardPlayer(ZT_ServerEntity_Actor& rxActor, unsigned int uPlayerInfoGuid, unsigned int uRelocation1,
+                                              unsigned int uRelocation2, bool bOnlySeen)
+{
+    ZT_ServerEntity_PlayerInfo const* const pxInfo = ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(uPlayerInfoGuid, true);
+    ZT_ServerEntity_Actor const* const pxPlayer = pxInfo ? ZT_ServerEntity_Actor::FindActor(pxInfo->GetPuppetGuid()) : nullptr;
+    if (!pxPlayer || (bOnlySeen && !ZT_Knowledge_Vision::Find(pxPlayer->GetGuid())))
+        return;
+    ZT_Knowledge_Hearing& rxHearing = ZT_Knowledge_Hearing::Get();
+    unsigned int const uPlayer = pxPlayer->GetGuid();
+    Tolva_Vector_3 const& rxAt = pxPlayer->GetPosition();
+    rxHearing.RegisterSoundInternally(uPlayer, uPlayer, rxActor.GetGuid(), rxAt, rxAt, kuHeardPlayerSoundKind,
+                                      Kovo_Project_System::TakeUniqueSoundID(), 0.0f, 0.0f);
+    rxHearing.RegisterSoundWithRelocationData(rxActor.GetGuid(), uPlayer, rxAt, kuHeardPlayerSoundKind, static_cast<float>(uRelocation1),
+                                              static_cast<float>(uRelocation2));
 }
 
 bool ZT_Actor_Neighbours::RegisterNearMissSound(ZT_ServerEntity_Actor&, unsigned int uShooterGuid, Tolva_Vector_3 const& rxPosition,

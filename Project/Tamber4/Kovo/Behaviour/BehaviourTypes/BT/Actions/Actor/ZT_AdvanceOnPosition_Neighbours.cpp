@@ -138,7 +138,9 @@ bool ZT_AdvanceOnPosition_Neighbours::IsThreatInRange(Kovo_Project_Brain& rxBrai
     return rxBrain.TargetIsInRange(uThreat, iSlot);
 }
 
-bool ZT_AdvanceOnPosition_Neighbours::NeedsReloadSoon(Kovo_Project_Brain const& /*rxBrain*/) const { return false; }
+bool ZT_AdvanceOnPosition_Neighbours::IsLastAIInCombat(Kovo_Project_Brain const& rxBrain) const { return rxBrain.IsLastAIInCombat(); }
+
+bool ZT_AdvanceOnPosition_Neighbours::NeedsReloadSoon(Kovo_Project_Brain const& rxBrain) const { return rxBrain.RequiresReloadSoon(); }
 
 bool ZT_AdvanceOnPosition_Neighbours::CanThrowGrenade(Kovo_Project_Brain const& rxBrain) const { return rxBrain.CanThrowGrenade(); }
 

@@ -8,8 +8,8 @@
 // sequence still plays), the valid cover points, the waypoint line-of-fire
 // data, the lock space and the navigation functors (2009 and 511 toward the
 // destination, 2015 cover, 2004 open positions, 2009 and 2010 for the walked
-// route). Not built yet and neutral: barks (nothing played), the last-AI-in-combat
-// count (never the last), reload warnings (none), the game settings'
+// route), the brain's last-AI-in-combat and reload-soon answers. Not built
+// yet and neutral: barks (nothing played), the game settings'
 // grenade interval (the shared grenade timer is left as it is) and the
 // vision record's route and unreachable flags (not set).
 //
@@ -117,7 +117,7 @@ public:
     virtual bool IsAwareOf(Kovo_Project_Brain const& rxBrain, unsigned int uThreat, float fTime) const;
     virtual bool IsInCombat(Kovo_Project_Brain const& rxBrain) const;
     // This actor is the last AI in combat (no such count is kept yet: false).
-    virtual bool IsLastAIInCombat(Kovo_Project_Brain const& /*rxBrain*/) const { return false; }
+    virtual bool IsLastAIInCombat(Kovo_Project_Brain const& rxBrain) const;
     virtual bool HasSeenThreatRecently(Kovo_Project_Brain const& rxBrain, unsigned int uThreat) const;
     // The look toward the threat; false without one.
     virtual bool GetThreatLookDirection(Kovo_Project_Brain& rxBrain, unsigned int uThreat, Tolva_Vector_3& rxOut) const;

@@ -129,6 +129,7 @@ void ZT_CloseCombat_Neighbours::GetWeapon(Kovo_Project_Brain const& rxBrain, Wea
     if (pxEquipment)
     {
         rxOut.bFull = pxEquipment->IsCurrentFull();
+        rxOut.bReloadSoon = rxBrain.RequiresReloadSoon();
         rxOut.iCurrentCategory = static_cast<int>(pxEquipment->OnHandCategory());
         rxOut.iAimingState = static_cast<int>(pxEquipment->CurrentAimingState());
     }

@@ -309,6 +309,7 @@ void ZT_LocationDefend_Neighbours::GetWeapon(Kovo_Project_Brain const& rxBrain, 
         rxOut.bAiming = pxFire->IsAimingRequested();
         rxOut.bIdle = pxFire->IsWeaponIdle();
     }
+    rxOut.bReloadSoon = rxBrain.RequiresReloadSoon();
 }
 
 bool ZT_LocationDefend_Neighbours::ResumeCover(Kovo_Project_Brain& rxBrain) { return rxBrain.GetCoverPeekHelper().Resume(); }

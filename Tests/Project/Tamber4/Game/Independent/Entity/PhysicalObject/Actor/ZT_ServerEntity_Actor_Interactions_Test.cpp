@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -500,5 +501,33 @@ TEST_F(ZTServerEntityActorInteractions, AnimationTemplateDataIsKeptAndShortOnesR
     EXPECT_EQ(77u, xData.m_uTemplateID);
     EXPECT_FLOAT_EQ(2.5f, xData.m_fStartTime);
     EXPECT_FLOAT_EQ(3.0f, xData.m_xPosition.z);
+}
+
+// By default a heard player reaches hearing: the listener keeps a sound of
+// kind 0x10009 from the player's actor at its position (a player's actor
+// has a vision-target record, so it counts when only seen players do); a
+// player info without an actor in the level is not heard.
+TEST_F(ZTServerEntityActorInteractions, AHeardPlayerIsASoundFromItsActor)
+{
+    ZT_Knowledge_Hearing& rxHearing = ZT_Knowledge_Hearing::Get();
+    rxHearing.Reset();
+    ZT_ServerEntity_PlayerInfo xInfo(8960u, false), xGone(8962u, false);
+    Actor xPlayer(Actor::kusClassID, 8961u);
+    xPlayer.TeleportTo(Tolva_Vector_3(4.0f, 0.0f, 3.0f), Tolva_Matrix_3x3(), false);
+    xPlayer.MakePlayer(8960u);
+    xInfo.ChangePuppetGuid(8961u);
+    xGone.ChangePuppetGuid(8963u);
+    ZT_Actor_Neighbours xDefault;
+    xDefault.RegisterHeardPlayer(*m_pxActor, 8962u, 5u, 6u, false);
+    xDefault.RegisterHeardPlayer(*m_pxActor, 8969u, 5u, 6u, false);
+    EXPECT_EQ(rxHearing.GetSoundListForEntity(kuActor), nullptr) << "no actor, or no such player info";
+    xDefault.RegisterHeardPlayer(*m_pxActor, 8960u, 5u, 6u, true);
+    ZT_Knowledge_Hearing::SoundList const* const pxList = rxHearing.GetSoundListForEntity(kuActor);
+    ASSERT_NE(pxList, nullptr);
+    ASSERT_EQ(pxList->size(), 1u);
+    EXPECT_EQ(pxList->front().uType, ZT_Actor_Neighbours::kuHeardPlayerSoundKind);
+    EXPECT_EQ(pxList->front().uSourceGuid, 8961u);
+    EXPECT_EQ(pxList->front().xPosition, Tolva_Vector_3(4.0f, 0.0f, 3.0f));
+    rxHearing.Reset();
 }
 } // namespace zt_serverentity_actor_interactions_test
