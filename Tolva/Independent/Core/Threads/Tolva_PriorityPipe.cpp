@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 
+#include <chrono>
 #include <mutex>
 #include <new>
 
@@ -12,13 +13,24 @@ namespace Tolva_PriorityPipe_Local
 namespace
 {
 // How long an idle worker keeps looking before it parks: passes over the
-// half's queues, each followed by a pause step (together some µs). A burst of
-// small tasks then reaches awake workers without the cost of a wake-up for
-// each one, while a worker that has run dry soon stops taking processor time
-// from the threads that still have work (the waiting thread, other programs).
-// The processor is never given up while looking: that only hands it to
-// whoever else is runnable, which is what parking does at lower cost.
+// half's queues, each followed by a pause step. A burst of small tasks then
+// reaches awake workers without the cost of a wake-up for each one. The
+// processor is never given up while looking: that only hands it to whoever
+// else is runnable, which is what parking does at lower cost.
+// The low-priority workers park after this many passes (some µs), so that
+// they soon stop taking processor time from the threads that still have work.
 constexpr unsigned kSpinSteps = 256;
+// The normal workers go on looking until this long after they started
+// (reading the clock every kClockEvery passes): a worker that parks gives its
+// processor to whatever else is runnable, and when work comes it first has
+// to be scheduled again, which on a machine shared with other programs can
+// take milliseconds; meanwhile the instance it would have run waits, or the
+// others run its share. Between the passes of a frame's work the normal
+// workers stay awake; once the frame's work is done they park.
+constexpr int64_t kLookNanoseconds = 100000;
+constexpr unsigned kClockEvery = 64;
+static_assert(kSpinSteps % kClockEvery == 0, "the last pass of the low-priority workers reads the clock");
+
 // Every how many passes a looking worker also tries the other workers'
 // queues: every kStealEvery passes for each other worker, so that the reads
 // each queue gets from the others stay about the same however many there are.
@@ -34,6 +46,12 @@ constexpr uint32_t kParkedMask = 0xFFFu;
 constexpr uint32_t kEpochStep = 0x1000u;
 
 constexpr unsigned kNone = ~0u;
+
+inline int64_t NowNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // The slot the calling thread owns, and in which pipe and half; set by
 // RegisterWorker. A thread owns at most one slot.
@@ -608,17 +626,23 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
         // Stay awake for a short while: during a burst the next entry comes
         // soon, and a worker that parked would cost a wake-up call. Looking
         // writes nothing shared.
-        for (unsigned i = 0; i < Tolva_PriorityPipe_Local::kSpinSteps; ++i)
+        int64_t const iLookUntil =
+            (uMode & 1) == 0 ? Tolva_PriorityPipe_Local::NowNanoseconds() + Tolva_PriorityPipe_Local::kLookNanoseconds : 0;
+        for (unsigned i = 0;; ++i)
         {
             if (m_bStopping.load(std::memory_order_relaxed))
                 return nullptr;
             // The last pass looks everywhere and takes lone entries too, so
             // that nothing the check below finds is left for a later pass.
-            bool const bLast = i + 1 == Tolva_PriorityPipe_Local::kSpinSteps;
+            bool const bLast = i + 1 >= Tolva_PriorityPipe_Local::kSpinSteps &&
+                               (i + 1) % Tolva_PriorityPipe_Local::kClockEvery == 0 &&
+                               Tolva_PriorityPipe_Local::NowNanoseconds() >= iLookUntil;
             bool const bFromOthers = bLast || i % uStealEvery == 0;
             bool const bLoneEntries = bLast || (bFromOthers && (i / uStealEvery) % uLooks == uLooks - 1);
             if (Tolva_Task* pxTask = TakeForWorker(xHalf, uOwn, bFromOthers, bLoneEntries))
                 return pxTask;
+            if (bLast)
+                break;
             Tolva_CpuPause();
         }
         // Park: register in the current epoch, look at every queue once more
