@@ -51,8 +51,8 @@ inline uint64_t NextClaimSize(uint64_t uRan, int64_t iNanoseconds)
     uint64_t const uMost = uRan * kArrayClaimGrowth;
     if (iNanoseconds <= 0)
         return uMost;
-    uint64_t const uFit = static_cast<uint64_t>(
-        (static_cast<unsigned __int128>(uRan) * kArrayClaimNanoseconds) / static_cast<uint64_t>(iNanoseconds));
+    // uRan < 2^32: the product fits.
+    uint64_t const uFit = uRan * static_cast<uint64_t>(kArrayClaimNanoseconds) / static_cast<uint64_t>(iNanoseconds);
     return uFit < 1 ? 1 : (uFit > uMost ? uMost : uFit);
 }
 
@@ -106,15 +106,14 @@ void Tolva_Task::YieldUntilTaskFinished(bool bRunHere)
     // little before sleeping, since waking a sleeping thread costs far more.
     bool bTaken = false;
     int64_t const iLookUntil = Tolva_Task_Local::NowNanoseconds() + Tolva_Task_Local::kWaitLookNanoseconds;
-    for (unsigned i = 0; !bTaken; ++i)
+    for (unsigned i = 0;; ++i)
     {
-        if (!IsRunning())
-            bTaken = m_xFinishedSemaphore.Platform_TryWait();
-        else if (i + 1 >= Tolva_Task_Local::kWaitPauseSteps && (i + 1) % Tolva_Task_Local::kWaitClockEvery == 0 &&
-                 Tolva_Task_Local::NowNanoseconds() >= iLookUntil)
+        if (!IsRunning() && (bTaken = m_xFinishedSemaphore.Platform_TryWait()))
             break;
-        else
-            Tolva_CpuPause();
+        if (i + 1 >= Tolva_Task_Local::kWaitPauseSteps && (i + 1) % Tolva_Task_Local::kWaitClockEvery == 0 &&
+            Tolva_Task_Local::NowNanoseconds() >= iLookUntil)
+            break;
+        Tolva_CpuPause();
     }
     if (!bTaken)
         m_xFinishedSemaphore.Platform_Wait();
