@@ -20,8 +20,8 @@ namespace
 // The low-priority workers park after this many passes (some µs), so that
 // they soon stop taking processor time from the threads that still have work.
 constexpr unsigned kSpinSteps = 256;
-// The normal workers go on looking until this long after they started
-// (reading the clock every kClockEvery passes): a worker that parks gives its
+// The normal workers then go on looking for about this long (reading the
+// clock every kClockEvery passes): a worker that parks gives its
 // processor to whatever else is runnable, and when work comes it first has
 // to be scheduled again, which on a machine shared with other programs can
 // take milliseconds; meanwhile the instance it would have run waits, or the
@@ -626,17 +626,29 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
         // Stay awake for a short while: during a burst the next entry comes
         // soon, and a worker that parked would cost a wake-up call. Looking
         // writes nothing shared.
-        int64_t const iLookUntil =
-            (uMode & 1) == 0 ? Tolva_PriorityPipe_Local::NowNanoseconds() + Tolva_PriorityPipe_Local::kLookNanoseconds : 0;
+        // The clock is read from the end of the first kSpinSteps passes on
+        // (a worker that finds work soon reads it never).
+        int64_t iLookUntil = 0;
         for (unsigned i = 0;; ++i)
         {
             if (m_bStopping.load(std::memory_order_relaxed))
                 return nullptr;
             // The last pass looks everywhere and takes lone entries too, so
             // that nothing the check below finds is left for a later pass.
-            bool const bLast = i + 1 >= Tolva_PriorityPipe_Local::kSpinSteps &&
-                               (i + 1) % Tolva_PriorityPipe_Local::kClockEvery == 0 &&
-                               Tolva_PriorityPipe_Local::NowNanoseconds() >= iLookUntil;
+            bool bLast = false;
+            if (i + 1 >= Tolva_PriorityPipe_Local::kSpinSteps && (i + 1) % Tolva_PriorityPipe_Local::kClockEvery == 0)
+            {
+                if ((uMode & 1) != 0)
+                    bLast = true;
+                else
+                {
+                    int64_t const iNow = Tolva_PriorityPipe_Local::NowNanoseconds();
+                    if (i + 1 == Tolva_PriorityPipe_Local::kSpinSteps)
+                        iLookUntil = iNow + Tolva_PriorityPipe_Local::kLookNanoseconds;
+                    else
+                        bLast = iNow >= iLookUntil;
+                }
+            }
             bool const bFromOthers = bLast || i % uStealEvery == 0;
             bool const bLoneEntries = bLast || (bFromOthers && (i / uStealEvery) % uLooks == uLooks - 1);
             if (Tolva_Task* pxTask = TakeForWorker(xHalf, uOwn, bFromOthers, bLoneEntries))

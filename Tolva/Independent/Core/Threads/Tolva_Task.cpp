@@ -17,12 +17,13 @@ namespace
 // see the completion late, when the system runs it again; asleep, it is
 // woken by the completion itself.
 constexpr unsigned kWaitPauseSteps = 256;
-// It goes on looking until this long after it started, reading the clock
-// every kWaitClockEvery steps: the instances that are still running on
+// It then goes on looking for about this long, reading the clock every
+// kWaitClockEvery steps (a multiple of kWaitPauseSteps): the instances that are still running on
 // workers usually finish within a batch or two of each other, and a waiter
 // that sleeps sees their completion only once the system runs it again.
 constexpr int64_t kWaitLookNanoseconds = 50000;
 constexpr unsigned kWaitClockEvery = 64;
+static_assert(kWaitPauseSteps % kWaitClockEvery == 0, "the clock is first read as the pause steps end");
 
 // An array task's instance claims at most 1 / this of the batches left in
 // its lane at a time (at least one batch), so that the last claims are
@@ -104,15 +105,22 @@ void Tolva_Task::YieldUntilTaskFinished(bool bRunHere)
         Tolva_Task_System::RunInstancesHere(this);
     // Instances still running elsewhere are often about to finish: look a
     // little before sleeping, since waking a sleeping thread costs far more.
+    // The clock is read only once the pause steps are done: a run already
+    // complete (one that ran on its submitter) costs no clock read.
     bool bTaken = false;
-    int64_t const iLookUntil = Tolva_Task_Local::NowNanoseconds() + Tolva_Task_Local::kWaitLookNanoseconds;
-    for (unsigned i = 0;; ++i)
+    int64_t iLookUntil = 0;
+    for (unsigned i = 1;; ++i)
     {
         if (!IsRunning() && (bTaken = m_xFinishedSemaphore.Platform_TryWait()))
             break;
-        if (i + 1 >= Tolva_Task_Local::kWaitPauseSteps && (i + 1) % Tolva_Task_Local::kWaitClockEvery == 0 &&
-            Tolva_Task_Local::NowNanoseconds() >= iLookUntil)
-            break;
+        if (i >= Tolva_Task_Local::kWaitPauseSteps && i % Tolva_Task_Local::kWaitClockEvery == 0)
+        {
+            int64_t const iNow = Tolva_Task_Local::NowNanoseconds();
+            if (i == Tolva_Task_Local::kWaitPauseSteps)
+                iLookUntil = iNow + Tolva_Task_Local::kWaitLookNanoseconds;
+            else if (iNow >= iLookUntil)
+                break;
+        }
         Tolva_CpuPause();
     }
     if (!bTaken)
