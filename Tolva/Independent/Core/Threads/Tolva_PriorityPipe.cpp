@@ -20,8 +20,12 @@ namespace
 // The low-priority workers park after this many passes (some µs), so that
 // they soon stop taking processor time from the threads that still have work.
 constexpr unsigned kSpinSteps = 256;
-// The normal workers then go on looking for about this long (reading the
-// clock every kClockEvery passes): a worker that parks gives its
+// The normal workers then go on looking for up to this long (reading the
+// clock every kClockEvery passes), and never for more than 1 / kBusyShare of
+// the time they spent running entries since they last parked, so that
+// workers that are mostly idle (a frame whose work is mostly on the main
+// thread) park soon and leave the processors to the threads that have work,
+// while workers kept busy by a run of passes stay awake between them: a worker that parks gives its
 // processor to whatever else is runnable, and when work comes it first has
 // to be scheduled again, which on a machine shared with other programs can
 // take milliseconds; meanwhile the instance it would have run waits, or the
@@ -29,6 +33,7 @@ constexpr unsigned kSpinSteps = 256;
 // workers stay awake; once the frame's work is done they park.
 constexpr int64_t kLookNanoseconds = 100000;
 constexpr unsigned kClockEvery = 64;
+constexpr int64_t kBusyShare = 8;
 static_assert(kSpinSteps % kClockEvery == 0, "the last pass of the low-priority workers reads the clock");
 
 // Every how many passes a looking worker also tries the other workers'
@@ -61,6 +66,10 @@ thread_local unsigned tl_uOwnSlot = 0;
 // Where a thread that owns no slot puts its next entry, and where it starts
 // looking when it helps: spread over the slots in turn.
 thread_local unsigned tl_uCursor = 0;
+// A normal worker's time running entries since it last parked, and when it
+// took the entry it runs now (0: none).
+thread_local int64_t tl_iBusySinceParkNanoseconds = 0;
+thread_local int64_t tl_iEntryTakenNanoseconds = 0;
 // How many pause steps a waiting locker spins before it sleeps.
 constexpr unsigned kLockSpinSteps = 512;
 
@@ -621,14 +630,23 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
         return nullptr;
     }
     unsigned const uLooks = Tolva_PriorityPipe_Local::kLoneEntryLooks;
+    bool const bNormal = (uMode & 1) == 0;
     for (;;)
     {
         // Stay awake for a short while: during a burst the next entry comes
         // soon, and a worker that parked would cost a wake-up call. Looking
         // writes nothing shared.
-        // The clock is read from the end of the first kSpinSteps passes on
-        // (a worker that finds work soon reads it never).
+        int64_t iNow = 0;
         int64_t iLookUntil = 0;
+        if (bNormal)
+        {
+            using namespace Tolva_PriorityPipe_Local;
+            iNow = NowNanoseconds();
+            if (tl_iEntryTakenNanoseconds != 0)
+                tl_iBusySinceParkNanoseconds += iNow - tl_iEntryTakenNanoseconds;
+            int64_t const iShare = tl_iBusySinceParkNanoseconds / kBusyShare;
+            iLookUntil = iNow + (iShare < kLookNanoseconds ? iShare : kLookNanoseconds);
+        }
         for (unsigned i = 0;; ++i)
         {
             if (m_bStopping.load(std::memory_order_relaxed))
@@ -638,25 +656,24 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
             bool bLast = false;
             if (i + 1 >= Tolva_PriorityPipe_Local::kSpinSteps && (i + 1) % Tolva_PriorityPipe_Local::kClockEvery == 0)
             {
-                if ((uMode & 1) != 0)
-                    bLast = true;
-                else
-                {
-                    int64_t const iNow = Tolva_PriorityPipe_Local::NowNanoseconds();
-                    if (i + 1 == Tolva_PriorityPipe_Local::kSpinSteps)
-                        iLookUntil = iNow + Tolva_PriorityPipe_Local::kLookNanoseconds;
-                    else
-                        bLast = iNow >= iLookUntil;
-                }
+                if (bNormal && i + 1 > Tolva_PriorityPipe_Local::kSpinSteps)
+                    iNow = Tolva_PriorityPipe_Local::NowNanoseconds();
+                bLast = !bNormal || iNow >= iLookUntil;
             }
             bool const bFromOthers = bLast || i % uStealEvery == 0;
             bool const bLoneEntries = bLast || (bFromOthers && (i / uStealEvery) % uLooks == uLooks - 1);
             if (Tolva_Task* pxTask = TakeForWorker(xHalf, uOwn, bFromOthers, bLoneEntries))
+            {
+                Tolva_PriorityPipe_Local::tl_iEntryTakenNanoseconds = iNow;
                 return pxTask;
+            }
             if (bLast)
                 break;
             Tolva_CpuPause();
         }
+        // Parked: the busy time starts again.
+        Tolva_PriorityPipe_Local::tl_iBusySinceParkNanoseconds = 0;
+        Tolva_PriorityPipe_Local::tl_iEntryTakenNanoseconds = 0;
         // Park: register in the current epoch, look at every queue once more
         // and wait until the epoch ends. An addition publishes its entry and
         // then reads the park word (both sequentially consistent): either
