@@ -27,7 +27,9 @@
 // entry on to the next slot, and when every slot is full the entry is left
 // out (the submitter then runs the task itself).
 //
-// Parking: an idle worker looks over the queues for a few µs, then registers
+// Parking: an idle worker looks over the queues for a while (a low-priority
+// one a few µs, a normal one up to an eighth of the time it ran entries since
+// it last parked, at most about 100 µs), then registers
 // as parked in the current epoch of its half, looks at every queue of the
 // half once more and waits for the epoch to end. An addition that finds
 // nobody registered does nothing more (a read of a line that only changes as
