@@ -630,7 +630,9 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
         return nullptr;
     }
     unsigned const uLooks = Tolva_PriorityPipe_Local::kLoneEntryLooks;
-    bool const bNormal = (uMode & 1) == 0;
+    // Only the normal workers look on past the pause steps, and only while
+    // every thread of the pool has a processor of its own (see SetLongLooks).
+    bool const bNormal = (uMode & 1) == 0 && m_bLongLooks;
     for (;;)
     {
         // Stay awake for a short while: during a burst the next entry comes

@@ -107,6 +107,8 @@ void Tolva_Task::YieldUntilTaskFinished(bool bRunHere)
     // little before sleeping, since waking a sleeping thread costs far more.
     // The clock is read only once the pause steps are done: a run already
     // complete (one that ran on its submitter) costs no clock read.
+    // The longer look only where every thread of the pool has a processor.
+    bool const bLookLong = Tolva_Task_System::AreLongLooksWorthwhile();
     bool bTaken = false;
     int64_t iLookUntil = 0;
     for (unsigned i = 1;; ++i)
@@ -115,6 +117,8 @@ void Tolva_Task::YieldUntilTaskFinished(bool bRunHere)
             break;
         if (i >= Tolva_Task_Local::kWaitPauseSteps && i % Tolva_Task_Local::kWaitClockEvery == 0)
         {
+            if (!bLookLong)
+                break;
             int64_t const iNow = Tolva_Task_Local::NowNanoseconds();
             if (i == Tolva_Task_Local::kWaitPauseSteps)
                 iLookUntil = iNow + Tolva_Task_Local::kWaitLookNanoseconds;
@@ -211,12 +215,24 @@ void Tolva_Task_Array::DoTaskCallback()
     // unclaimed is what another instance may still take, a claimed one only
     // its claimer. The finished flag is set only once every batch is claimed,
     // so that no instance stops while work it could take is still in a lane.
-    uint64_t uClaim = 1;
+    // Claims are sized by their batches' time only where every thread of
+    // the pool has a processor of its own. With more threads than processors
+    // the clock also counts the time a thread waited for one, so a claim
+    // sized on it says little, and the growing claims only add
+    // compare-and-swaps while the threads that are off their processors
+    // leave their lanes to be stolen: there a claim is a quarter of the lane.
+    bool const bTimedClaims = Tolva_Task_System::AreLongLooksWorthwhile();
+    uint64_t uClaim = bTimedClaims ? 1 : ~uint64_t(0);
     while (!HasFinished())
     {
         uint64_t uFirst = 0, uEnd = 0;
         if (ClaimFromLane(m_axLanes[uOwn], uClaim, &uFirst, &uEnd) || Steal(uOwn, uClaim, &uFirst, &uEnd))
         {
+            if (!bTimedClaims)
+            {
+                RunBatches(uFirst, uEnd);
+                continue;
+            }
             int64_t const iStart = Tolva_Task_Local::NowNanoseconds();
             RunBatches(uFirst, uEnd);
             uClaim = Tolva_Task_Local::NextClaimSize(uEnd - uFirst, Tolva_Task_Local::NowNanoseconds() - iStart);

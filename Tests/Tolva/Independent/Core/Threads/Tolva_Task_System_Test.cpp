@@ -291,9 +291,50 @@ TEST_F(Tolva_Task_SystemTest, ArrayLanesHandOutEveryBatchOnceWhateverTheWidth)
     }
 }
 
+// Workers and waiters look on before they sleep only while the pool's
+// threads (its workers and one waiting thread) each have a processor of the
+// process's own; a pool with more, and one shut down, sleeps after a few µs.
+// Either way every batch of a run is handed out once.
+TEST_F(Tolva_Task_SystemTest, LongLooksOnlyWhereEveryThreadOfThePoolHasAProcessor)
+{
+    unsigned const uProcessors = Tolva_Thread_System::Platform_GetNumHardwareThreads();
+    ASSERT_GE(uProcessors, 1u);
+    struct Case
+    {
+        unsigned uWorkers;
+        bool bLongLooks;
+    };
+    Case const axCases[] = {{uProcessors - 1, true}, {uProcessors, false}, {uProcessors + 3, false}};
+    for (Case const& xCase : axCases)
+    {
+        if (xCase.uWorkers == 0)
+            continue;   // a one-processor process has no pool that fits it
+        StartPool(xCase.uWorkers);
+        EXPECT_EQ(Tolva_Task_System::AreLongLooksWorthwhile(), xCase.bLongLooks) << xCase.uWorkers << " workers";
+        std::vector<std::atomic<int>> aiHits(5000);
+        auto pfnHit = [](unsigned uStart, unsigned uCount, unsigned, void* pUser) {
+            auto* piHits = static_cast<std::atomic<int>*>(pUser);
+            for (unsigned i = uStart; i < uStart + uCount; ++i)
+                piHits[i].fetch_add(1, std::memory_order_relaxed);
+        };
+        Tolva_Task_Array xTask(0, static_cast<unsigned>(aiHits.size()), 3, pfnHit, aiHits.data());
+        for (int iRound = 1; iRound <= 2; ++iRound)
+        {
+            Tolva_Task_System::SubmitTask(&xTask);
+            xTask.YieldUntilTaskFinished(iRound == 1);
+        }
+        EXPECT_TRUE(std::all_of(aiHits.begin(), aiHits.end(), [](std::atomic<int> const& i) { return i.load() == 2; }))
+            << xCase.uWorkers << " workers";
+        Tolva_Task_System::Shutdown();
+        EXPECT_FALSE(Tolva_Task_System::AreLongLooksWorthwhile());
+        Tolva_Task_System::Test_Reset();
+    }
+}
+
 // An instance stuck in its first batch holds back only that batch (a first
-// claim is a single batch): the others take the rest of its lane, and the
-// lane of an instance no worker gets to.
+// claim is a single batch; a quarter of its lane on a machine with fewer
+// processors than the pool has threads): the others take the rest of its
+// lane, and the lane of an instance no worker gets to.
 TEST_F(Tolva_Task_SystemTest, ArrayLaneOfAStuckInstanceIsTakenByTheOthers)
 {
     constexpr unsigned kWorkers = 3;
@@ -303,13 +344,16 @@ TEST_F(Tolva_Task_SystemTest, ArrayLaneOfAStuckInstanceIsTakenByTheOthers)
     {
         std::atomic<unsigned> uRun{0};
         std::atomic<bool> bStuckDone{false};
+        unsigned uHeld = 1;
     } xProgress;
+    if (!Tolva_Task_System::AreLongLooksWorthwhile())
+        xProgress.uHeld = kBatches / (kWorkers + 1) / 4;
     auto pfnBatch = [](unsigned uStart, unsigned, unsigned, void* pUser) {
         Progress* pxProgress = static_cast<Progress*>(pUser);
         if (uStart == 0)
         {
-            // Every other batch runs elsewhere meanwhile.
-            WaitUntil([pxProgress] { return pxProgress->uRun.load() == kBatches - 1; });
+            // Every batch but those of this claim runs elsewhere meanwhile.
+            WaitUntil([pxProgress] { return pxProgress->uRun.load() == kBatches - pxProgress->uHeld; });
             pxProgress->bStuckDone.store(true);
         }
         pxProgress->uRun.fetch_add(1);
