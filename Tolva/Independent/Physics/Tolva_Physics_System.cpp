@@ -301,6 +301,11 @@ constexpr unsigned kBodiesShared = 32;
 constexpr unsigned kBodiesARange = 16;
 constexpr unsigned kBodyRangesPerThread = 2;
 constexpr unsigned kIslandsShared = 2;
+// A sleep check costs some ns a body: the pass is handed out only from this
+// many bodies. Below that the step's thread does it sooner by itself than the
+// workers, which first have to be woken and then fetch the bodies' lines (440
+// bodies: 4 µs alone, 35 to 65 µs shared by four threads).
+constexpr unsigned kSleepChecksShared = 4096;
 
 std::unique_ptr<IslandQueue> g_pxActorMovementTask;
 std::unique_ptr<IslandPass> g_pxIslandPass;
@@ -558,7 +563,10 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
     Tolva_Physics_Pairing::ApplySharedBodyNotices();
     g_pxNeighbours->SolverEnd();
 
-    RunBodyPass(apxBodies, uBodies, &CheckSleepRange);
+    if (uBodies < kSleepChecksShared)
+        CheckSleepRange(apxBodies, 0, uBodies);
+    else
+        RunBodyPass(apxBodies, uBodies, &CheckSleepRange);
 }
 
 struct LifeCycleCall
