@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Semaphore.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_Queue.h"
@@ -25,6 +26,7 @@
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -87,6 +89,39 @@ void OfferToMainThread(Tolva_Task* pxTask)
 }
 
 void WithdrawFromMainThread() { g_pxOfferedTask.store(nullptr, std::memory_order_release); }
+
+// While every thread of the pool has a processor of its own, the main thread
+// looks for the step's signals instead of sleeping on them, for up to this
+// long a frame (the clock read every kMainLookClockEvery pause steps): it
+// has nothing else to do meanwhile, and asleep it would take each offer, and
+// the step's end, only once the system ran it again, which on a machine
+// shared with other programs often comes late (the sample level's frame took
+// about 0.5 ms longer with three workers, sleeping). A step that runs longer
+// than that sleeps through the rest.
+constexpr int64_t kMainLookNanoseconds = 8000000;
+constexpr unsigned kMainLookClockEvery = 64;
+
+int64_t NowNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The next signal of the step, looked for until iLookUntil (0: not looked
+// for at all) and then waited for.
+void TakeWaiterSignal(int64_t iLookUntil)
+{
+    Tolva_Semaphore& rxSignal = GetWaiterSignal();
+    for (unsigned i = 1; iLookUntil != 0; ++i)
+    {
+        if (rxSignal.Platform_TryWait())
+            return;
+        if (i % kMainLookClockEvery == 0 && NowNanoseconds() >= iLookUntil)
+            break;
+        Tolva_CpuPause();
+    }
+    rxSignal.Platform_Wait();
+}
 
 // The step's list queues offer each run to the main thread while it waits.
 template <class T, T* (*pfnNext)(const T*)>
@@ -301,6 +336,11 @@ constexpr unsigned kBodiesShared = 32;
 constexpr unsigned kBodiesARange = 16;
 constexpr unsigned kBodyRangesPerThread = 2;
 constexpr unsigned kIslandsShared = 2;
+// A sleep check costs some ns a body: the pass is handed out only from this
+// many bodies. Below that the step's thread does it sooner by itself than the
+// workers, which first have to be woken and then fetch the bodies' lines (440
+// bodies: 4 µs alone, 35 to 65 µs shared by four threads).
+constexpr unsigned kSleepChecksShared = 4096;
 
 std::unique_ptr<IslandQueue> g_pxActorMovementTask;
 std::unique_ptr<IslandPass> g_pxIslandPass;
@@ -558,7 +598,10 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
     Tolva_Physics_Pairing::ApplySharedBodyNotices();
     g_pxNeighbours->SolverEnd();
 
-    RunBodyPass(apxBodies, uBodies, &CheckSleepRange);
+    if (uBodies < kSleepChecksShared)
+        CheckSleepRange(apxBodies, 0, uBodies);
+    else
+        RunBodyPass(apxBodies, uBodies, &CheckSleepRange);
 }
 
 struct LifeCycleCall
@@ -821,9 +864,12 @@ void Tolva_Physics_System::LateUpdateEnd()
 {
     // Until the step ends, this thread runs instances of what it offers.
     namespace Local = Tolva_Physics_System_Local;
+    const int64_t iLookUntil = Tolva_Task_System::AreLongLooksWorthwhile()
+                                   ? Local::NowNanoseconds() + Local::kMainLookNanoseconds
+                                   : 0;
     while (Local::g_bMainThreadWaits.load(std::memory_order_acquire))
     {
-        Local::GetWaiterSignal().Platform_Wait();
+        Local::TakeWaiterSignal(iLookUntil);
         if (Tolva_Task* pxTask = Local::g_pxOfferedTask.load(std::memory_order_acquire))
             Tolva_Task_System::DoTask(pxTask);
     }

@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 
+#include <chrono>
 #include <mutex>
 #include <new>
 
@@ -12,13 +13,29 @@ namespace Tolva_PriorityPipe_Local
 namespace
 {
 // How long an idle worker keeps looking before it parks: passes over the
-// half's queues, each followed by a pause step (together some µs). A burst of
-// small tasks then reaches awake workers without the cost of a wake-up for
-// each one, while a worker that has run dry soon stops taking processor time
-// from the threads that still have work (the waiting thread, other programs).
-// The processor is never given up while looking: that only hands it to
-// whoever else is runnable, which is what parking does at lower cost.
+// half's queues, each followed by a pause step. A burst of small tasks then
+// reaches awake workers without the cost of a wake-up for each one. The
+// processor is never given up while looking: that only hands it to whoever
+// else is runnable, which is what parking does at lower cost.
+// The low-priority workers park after this many passes (some µs), so that
+// they soon stop taking processor time from the threads that still have work.
 constexpr unsigned kSpinSteps = 256;
+// The normal workers then go on looking for up to this long (reading the
+// clock every kClockEvery passes), and never for more than 1 / kBusyShare of
+// the time they spent running entries since they last parked, so that
+// workers that are mostly idle (a frame whose work is mostly on the main
+// thread) park soon and leave the processors to the threads that have work,
+// while workers kept busy by a run of passes stay awake between them: a worker that parks gives its
+// processor to whatever else is runnable, and when work comes it first has
+// to be scheduled again, which on a machine shared with other programs can
+// take milliseconds; meanwhile the instance it would have run waits, or the
+// others run its share. Between the passes of a frame's work the normal
+// workers stay awake; once the frame's work is done they park.
+constexpr int64_t kLookNanoseconds = 100000;
+constexpr unsigned kClockEvery = 64;
+constexpr int64_t kBusyShare = 8;
+static_assert(kSpinSteps % kClockEvery == 0, "the last pass of the low-priority workers reads the clock");
+
 // Every how many passes a looking worker also tries the other workers'
 // queues: every kStealEvery passes for each other worker, so that the reads
 // each queue gets from the others stay about the same however many there are.
@@ -35,6 +52,12 @@ constexpr uint32_t kEpochStep = 0x1000u;
 
 constexpr unsigned kNone = ~0u;
 
+inline int64_t NowNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // The slot the calling thread owns, and in which pipe and half; set by
 // RegisterWorker. A thread owns at most one slot.
 thread_local void const* tl_pOwnPipe = nullptr;
@@ -43,6 +66,10 @@ thread_local unsigned tl_uOwnSlot = 0;
 // Where a thread that owns no slot puts its next entry, and where it starts
 // looking when it helps: spread over the slots in turn.
 thread_local unsigned tl_uCursor = 0;
+// A normal worker's time running entries since it last parked, and when it
+// took the entry it runs now (0: none).
+thread_local int64_t tl_iBusySinceParkNanoseconds = 0;
+thread_local int64_t tl_iEntryTakenNanoseconds = 0;
 // How many pause steps a waiting locker spins before it sleeps.
 constexpr unsigned kLockSpinSteps = 512;
 
@@ -603,24 +630,52 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
         return nullptr;
     }
     unsigned const uLooks = Tolva_PriorityPipe_Local::kLoneEntryLooks;
+    // Only the normal workers look on past the pause steps, and only while
+    // every thread of the pool has a processor of its own (see SetLongLooks).
+    bool const bNormal = (uMode & 1) == 0 && m_bLongLooks;
     for (;;)
     {
         // Stay awake for a short while: during a burst the next entry comes
         // soon, and a worker that parked would cost a wake-up call. Looking
         // writes nothing shared.
-        for (unsigned i = 0; i < Tolva_PriorityPipe_Local::kSpinSteps; ++i)
+        int64_t iNow = 0;
+        int64_t iLookUntil = 0;
+        if (bNormal)
+        {
+            using namespace Tolva_PriorityPipe_Local;
+            iNow = NowNanoseconds();
+            if (tl_iEntryTakenNanoseconds != 0)
+                tl_iBusySinceParkNanoseconds += iNow - tl_iEntryTakenNanoseconds;
+            int64_t const iShare = tl_iBusySinceParkNanoseconds / kBusyShare;
+            iLookUntil = iNow + (iShare < kLookNanoseconds ? iShare : kLookNanoseconds);
+        }
+        for (unsigned i = 0;; ++i)
         {
             if (m_bStopping.load(std::memory_order_relaxed))
                 return nullptr;
             // The last pass looks everywhere and takes lone entries too, so
             // that nothing the check below finds is left for a later pass.
-            bool const bLast = i + 1 == Tolva_PriorityPipe_Local::kSpinSteps;
+            bool bLast = false;
+            if (i + 1 >= Tolva_PriorityPipe_Local::kSpinSteps && (i + 1) % Tolva_PriorityPipe_Local::kClockEvery == 0)
+            {
+                if (bNormal && i + 1 > Tolva_PriorityPipe_Local::kSpinSteps)
+                    iNow = Tolva_PriorityPipe_Local::NowNanoseconds();
+                bLast = !bNormal || iNow >= iLookUntil;
+            }
             bool const bFromOthers = bLast || i % uStealEvery == 0;
             bool const bLoneEntries = bLast || (bFromOthers && (i / uStealEvery) % uLooks == uLooks - 1);
             if (Tolva_Task* pxTask = TakeForWorker(xHalf, uOwn, bFromOthers, bLoneEntries))
+            {
+                Tolva_PriorityPipe_Local::tl_iEntryTakenNanoseconds = iNow;
                 return pxTask;
+            }
+            if (bLast)
+                break;
             Tolva_CpuPause();
         }
+        // Parked: the busy time starts again.
+        Tolva_PriorityPipe_Local::tl_iBusySinceParkNanoseconds = 0;
+        Tolva_PriorityPipe_Local::tl_iEntryTakenNanoseconds = 0;
         // Park: register in the current epoch, look at every queue once more
         // and wait until the epoch ends. An addition publishes its entry and
         // then reads the park word (both sequentially consistent): either

@@ -27,7 +27,10 @@
 // entry on to the next slot, and when every slot is full the entry is left
 // out (the submitter then runs the task itself).
 //
-// Parking: an idle worker looks over the queues for a few µs, then registers
+// Parking: an idle worker looks over the queues for a while (a low-priority
+// one a few µs, a normal one up to an eighth of the time it ran entries since
+// it last parked, at most about 100 µs, or a few µs too where the pool has
+// more threads than processors), then registers
 // as parked in the current epoch of its half, looks at every queue of the
 // half once more and waits for the epoch to end. An addition that finds
 // nobody registered does nothing more (a read of a line that only changes as
@@ -170,6 +173,11 @@ public:
     // before queued ones, the caller's own queue before the others'); waits
     // while there is none. Null once the pipe is stopping.
     Tolva_Task* Remove(unsigned uMode);
+    // Whether the normal workers look on past the pause steps before they
+    // park (on by default). Off where the pool has more threads than the
+    // processors it may run on: a looking worker then holds a processor
+    // that a thread with work is waiting for. Set before the workers start.
+    void SetLongLooks(bool bLongLooks) { m_bLongLooks = bLongLooks; }
     // Takes an entry of that priority that is not a no-helping task, or null;
     // never waits.
     Tolva_Task* TryGetWork(unsigned uPriority, unsigned uMode);
@@ -332,5 +340,6 @@ private:
 
     Half m_axHalves[2];
     std::atomic<bool> m_bStopping{false};
+    bool m_bLongLooks = true;
     PriorityPipe_SubmitterQueues* m_pxSubmitterQueues = nullptr;
 };

@@ -4,24 +4,58 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 
+#include <chrono>
 #include <new>
 
 namespace Tolva_Task_Local
 {
 namespace
 {
-// Pause steps a waiting thread looks for completion before it sleeps on the
-// task's semaphore (some µs). It never gives up the processor meanwhile:
+// Pause steps a waiting thread looks for completion at least before it
+// sleeps on the task's semaphore. It never gives up the processor meanwhile:
 // that would only hand it to whoever else is runnable, and the thread would
 // see the completion late, when the system runs it again; asleep, it is
 // woken by the completion itself.
 constexpr unsigned kWaitPauseSteps = 256;
-// An array task's instance claims 1 / this of the batches left in its lane
-// at a time (at least one batch): the first claims are a sixteenth of the
-// work on four instances, so that an instance the system takes off its
-// processor holds back little of it, and the last claims are single batches,
-// so that the instances finish together.
+// It then goes on looking for about this long, reading the clock every
+// kWaitClockEvery steps (a multiple of kWaitPauseSteps): the instances that are still running on
+// workers usually finish within a batch or two of each other, and a waiter
+// that sleeps sees their completion only once the system runs it again.
+constexpr int64_t kWaitLookNanoseconds = 50000;
+constexpr unsigned kWaitClockEvery = 64;
+static_assert(kWaitPauseSteps % kWaitClockEvery == 0, "the clock is first read as the pause steps end");
+
+// An array task's instance claims at most 1 / this of the batches left in
+// its lane at a time (at least one batch), so that the last claims are
+// single batches and the instances finish together.
 constexpr uint64_t kArrayShareDivisor = 4;
+// Within that, a claim is as many batches as the instance ran in about this
+// long on its last claim (its first claim is a single batch): batches of a few
+// hundred cycles go in runs long enough that a claim costs next to nothing,
+// while long batches go one at a time, so that an instance slowed down by
+// another program on its processor holds back only the batch it is in.
+constexpr int64_t kArrayClaimNanoseconds = 8000;
+// A claim grows at most this many times over the last one: one fast batch
+// (its data still in the cache) does not make the next claim a long one.
+constexpr uint64_t kArrayClaimGrowth = 4;
+
+inline int64_t NowNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The batches of the next claim after a claim of uRan batches that took
+// iNanoseconds.
+inline uint64_t NextClaimSize(uint64_t uRan, int64_t iNanoseconds)
+{
+    uint64_t const uMost = uRan * kArrayClaimGrowth;
+    if (iNanoseconds <= 0)
+        return uMost;
+    // uRan < 2^32: the product fits.
+    uint64_t const uFit = uRan * static_cast<uint64_t>(kArrayClaimNanoseconds) / static_cast<uint64_t>(iNanoseconds);
+    return uFit < 1 ? 1 : (uFit > uMost ? uMost : uFit);
+}
 
 // A lane's range: first batch in the low 32 bits, end in the high ones (a
 // run has at most 2^32 − 1 batches).
@@ -71,13 +105,27 @@ void Tolva_Task::YieldUntilTaskFinished(bool bRunHere)
         Tolva_Task_System::RunInstancesHere(this);
     // Instances still running elsewhere are often about to finish: look a
     // little before sleeping, since waking a sleeping thread costs far more.
+    // The clock is read only once the pause steps are done: a run already
+    // complete (one that ran on its submitter) costs no clock read.
+    // The longer look only where every thread of the pool has a processor.
+    bool const bLookLong = Tolva_Task_System::AreLongLooksWorthwhile();
     bool bTaken = false;
-    for (unsigned i = 0; i < Tolva_Task_Local::kWaitPauseSteps && !bTaken; ++i)
+    int64_t iLookUntil = 0;
+    for (unsigned i = 1;; ++i)
     {
-        if (!IsRunning())
-            bTaken = m_xFinishedSemaphore.Platform_TryWait();
-        else
-            Tolva_CpuPause();
+        if (!IsRunning() && (bTaken = m_xFinishedSemaphore.Platform_TryWait()))
+            break;
+        if (i >= Tolva_Task_Local::kWaitPauseSteps && i % Tolva_Task_Local::kWaitClockEvery == 0)
+        {
+            if (!bLookLong)
+                break;
+            int64_t const iNow = Tolva_Task_Local::NowNanoseconds();
+            if (i == Tolva_Task_Local::kWaitPauseSteps)
+                iLookUntil = iNow + Tolva_Task_Local::kWaitLookNanoseconds;
+            else if (iNow >= iLookUntil)
+                break;
+        }
+        Tolva_CpuPause();
     }
     if (!bTaken)
         m_xFinishedSemaphore.Platform_Wait();
@@ -167,12 +215,27 @@ void Tolva_Task_Array::DoTaskCallback()
     // unclaimed is what another instance may still take, a claimed one only
     // its claimer. The finished flag is set only once every batch is claimed,
     // so that no instance stops while work it could take is still in a lane.
+    // Claims are sized by their batches' time only where every thread of
+    // the pool has a processor of its own. With more threads than processors
+    // the clock also counts the time a thread waited for one, so a claim
+    // sized on it says little, and the growing claims only add
+    // compare-and-swaps while the threads that are off their processors
+    // leave their lanes to be stolen: there a claim is a quarter of the lane.
+    bool const bTimedClaims = Tolva_Task_System::AreLongLooksWorthwhile();
+    uint64_t uClaim = bTimedClaims ? 1 : ~uint64_t(0);
     while (!HasFinished())
     {
         uint64_t uFirst = 0, uEnd = 0;
-        if (ClaimFromLane(m_axLanes[uOwn], &uFirst, &uEnd) || Steal(uOwn, &uFirst, &uEnd))
+        if (ClaimFromLane(m_axLanes[uOwn], uClaim, &uFirst, &uEnd) || Steal(uOwn, uClaim, &uFirst, &uEnd))
         {
+            if (!bTimedClaims)
+            {
+                RunBatches(uFirst, uEnd);
+                continue;
+            }
+            int64_t const iStart = Tolva_Task_Local::NowNanoseconds();
             RunBatches(uFirst, uEnd);
+            uClaim = Tolva_Task_Local::NextClaimSize(uEnd - uFirst, Tolva_Task_Local::NowNanoseconds() - iStart);
             continue;
         }
         // Nothing seen to take. Batches in the middle of a steal are the
@@ -183,7 +246,7 @@ void Tolva_Task_Array::DoTaskCallback()
     }
 }
 
-bool Tolva_Task_Array::ClaimFromLane(Lane& xLane, uint64_t* puFirst, uint64_t* puEnd)
+bool Tolva_Task_Array::ClaimFromLane(Lane& xLane, uint64_t uMost, uint64_t* puFirst, uint64_t* puEnd)
 {
     using namespace Tolva_Task_Local;
     uint64_t uRange = xLane.m_uRange.load(std::memory_order_relaxed);
@@ -193,6 +256,8 @@ bool Tolva_Task_Array::ClaimFromLane(Lane& xLane, uint64_t* puFirst, uint64_t* p
         if (uLeft == 0)
             return false;
         uint64_t uTake = uLeft / kArrayShareDivisor;
+        if (uTake > uMost)
+            uTake = uMost;
         if (uTake == 0)
             uTake = 1;
         uint64_t const uFirst = RangeFirst(uRange);
@@ -208,7 +273,7 @@ bool Tolva_Task_Array::ClaimFromLane(Lane& xLane, uint64_t* puFirst, uint64_t* p
     }
 }
 
-bool Tolva_Task_Array::Steal(unsigned uOwn, uint64_t* puFirst, uint64_t* puEnd)
+bool Tolva_Task_Array::Steal(unsigned uOwn, uint64_t uMost, uint64_t* puFirst, uint64_t* puEnd)
 {
     using namespace Tolva_Task_Local;
     for (;;)
@@ -245,7 +310,7 @@ bool Tolva_Task_Array::Steal(unsigned uOwn, uint64_t* puFirst, uint64_t* puEnd)
             uint64_t const uHalf = PackRange(uSplit, RangeEnd(uVictimRange));
             if (RangeSize(uOwnRange) == 0 &&
                 m_axLanes[uOwn].m_uRange.compare_exchange_strong(uOwnRange, uHalf, std::memory_order_seq_cst))
-                bStolen = ClaimFromLane(m_axLanes[uOwn], puFirst, puEnd);
+                bStolen = ClaimFromLane(m_axLanes[uOwn], uMost, puFirst, puEnd);
             else
             {
                 *puFirst = uSplit;

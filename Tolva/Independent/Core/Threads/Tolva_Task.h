@@ -172,9 +172,11 @@ private:
 // the function exactly once as (start, count, total, user), spread over all
 // instances without locks. Each submission splits the batches into one
 // contiguous lane per instance; an instance works through its own lane from
-// the front, claiming a quarter of what is left there at a time, and when
-// its lane is empty takes the back half of the fullest other lane as its new
-// lane. The function is called once per batch of a claim.
+// the front and, when its lane is empty, takes the back half of the fullest
+// other lane as its new lane. A claim is a run of batches from the front of
+// the lane: one batch first, then about as many as the instance ran in a few
+// µs on its last claim, and never more than a quarter of what is left there.
+// The function is called once per batch of a claim, with that batch's bounds.
 class Tolva_Task_Array : public Tolva_Task
 {
 public:
@@ -213,12 +215,13 @@ private:
         std::atomic<uint64_t> m_uRange{0};
     };
     uint64_t GetBatchCount() const { return (uint64_t(m_uTotal) + m_uBatchSize - 1) / m_uBatchSize; }
-    // Claims the front of the lane; false when it is empty.
-    bool ClaimFromLane(Lane& xLane, uint64_t* puFirst, uint64_t* puEnd);
+    // Claims up to uMost batches from the front of the lane; false when it
+    // is empty.
+    bool ClaimFromLane(Lane& xLane, uint64_t uMost, uint64_t* puFirst, uint64_t* puEnd);
     // Moves the back half of the fullest other lane into lane uOwn (or, when
     // another instance of the lane filled it first, into *puFirst … *puEnd,
     // claimed). False when every lane was seen empty.
-    bool Steal(unsigned uOwn, uint64_t* puFirst, uint64_t* puEnd);
+    bool Steal(unsigned uOwn, uint64_t uMost, uint64_t* puFirst, uint64_t* puEnd);
     // True when no batch is left unclaimed: every lane empty and no steal
     // under way while they were read.
     bool IsEveryBatchClaimed() const;

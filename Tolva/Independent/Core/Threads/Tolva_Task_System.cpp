@@ -18,6 +18,7 @@ Tolva_Semaphore* Tolva_Task_System::s_pxThreadsTerminated = nullptr;
 std::atomic<bool> Tolva_Task_System::s_bTerminateThreads{false};
 std::atomic<bool> Tolva_Task_System::s_bExclusiveMode{false};
 unsigned Tolva_Task_System::s_uThreadsStarted = 0;
+std::atomic<bool> Tolva_Task_System::s_bLongLooks{false};
 
 namespace Tolva_Task_System_Local
 {
@@ -112,13 +113,20 @@ void Tolva_Task_System::InitialiseForHardwareThreads(unsigned uHardwareThreads)
     if (Tolva_CommandLine::GetUintArgument("maxworkerthreads", &uRequested) && uRequested > 0 && uRequested < uWorkers)
         uWorkers = uRequested;
     s_uNumberOfWorkerThreads = uWorkers;
+    s_bLongLooks.store(false, std::memory_order_relaxed);
     if (uWorkers == 0)
         return;   // every submission runs on its submitter
+    // The workers and one waiting thread, each on a processor of its own.
+    bool const bLongLooks = uWorkers + 1 <= Tolva_Thread_System::Platform_GetNumHardwareThreads();
 
     s_pxPipe = new (std::nothrow) PriorityPipe(uWorkers);
     s_pxThreadsTerminated = new (std::nothrow) Tolva_Semaphore("ATS_ThreadsTerminated", 0, 2 * uWorkers);
     if (s_pxPipe)
+    {
         s_pxPipe->SetSubmitterQueues(&Tolva_Task_System_Local::g_xSubmitterQueues);
+        s_pxPipe->SetLongLooks(bLongLooks);
+        s_bLongLooks.store(bLongLooks, std::memory_order_relaxed);
+    }
     if (!s_pxPipe || !s_pxThreadsTerminated)
     {
         Tolva_CommandConsole::Printf("Tolva_Task_System: out of memory, tasks run on their submitter");
@@ -152,6 +160,7 @@ void Tolva_Task_System::InitialiseForHardwareThreads(unsigned uHardwareThreads)
 void Tolva_Task_System::Shutdown()
 {
     s_bTerminateThreads.store(true, std::memory_order_release);
+    s_bLongLooks.store(false, std::memory_order_relaxed);
     if (s_pxPipe)
     {
         s_pxPipe->Stop();

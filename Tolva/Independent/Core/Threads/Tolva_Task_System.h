@@ -72,7 +72,17 @@ public:
     static bool IsTerminating() { return s_bTerminateThreads.load(std::memory_order_relaxed); }
     // Tests only: back to the never-initialised state after a Shutdown, in
     // which submissions run on their submitter.
-    static void Test_Reset() { s_bTerminateThreads.store(false, std::memory_order_relaxed); }
+    static void Test_Reset()
+    {
+        s_bTerminateThreads.store(false, std::memory_order_relaxed);
+        s_bLongLooks.store(false, std::memory_order_relaxed);
+    }
+    // True while the pool's threads (its workers and one thread that waits)
+    // each have a processor of their own: only then do idle workers and
+    // waiting threads look on for a while before they sleep. With more
+    // threads than processors a thread that looks holds a processor that a
+    // thread with work is waiting for, so they sleep after a few µs.
+    static bool AreLongLooksWorthwhile() { return s_bLongLooks.load(std::memory_order_relaxed); }
 
     static unsigned s_uNumberOfWorkerThreads;
     static Tolva_Platform_Thread* s_pxThreads;   // 2 × (hardware threads − 1) entries
@@ -92,4 +102,6 @@ private:
     static unsigned s_uThreadsStarted;
     // Set at shut-down: workers leave and task callbacks stop early.
     static std::atomic<bool> s_bTerminateThreads;
+    // See AreLongLooksWorthwhile; set before the workers start.
+    static std::atomic<bool> s_bLongLooks;
 };

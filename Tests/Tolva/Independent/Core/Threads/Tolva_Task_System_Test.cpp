@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -253,8 +255,13 @@ TEST_F(Tolva_Task_SystemTest, ArrayLanesHandOutEveryBatchOnceWhateverTheWidth)
     {
         unsigned uWorkers, uTotal, uBatch;
     };
+    // Three workers run four instances: no items, one, one fewer than the
+    // instances, as many, one more (in batches of one and of two), then
+    // wider pools and longer runs.
     Case const axCases[] = {
-        {2, 1, 1}, {3, 2, 1}, {3, 5, 2}, {3, 64, 1}, {5, 1000, 3}, {Tolva_Task_Array::kMaxLanes + 3, 100000, 7},
+        {3, 0, 1},    {3, 1, 1},    {3, 3, 1},     {3, 4, 1},   {3, 5, 1},
+        {3, 3, 2},    {3, 4, 2},    {3, 5, 2},     {2, 1, 1},   {3, 2, 1},
+        {3, 64, 1},   {5, 1000, 3}, {3, 1u << 17, 1}, {Tolva_Task_Array::kMaxLanes + 3, 100000, 7},
     };
     auto pfnHit = [](unsigned uStart, unsigned uCount, unsigned uTotal, void* pUser) {
         auto* piHits = static_cast<std::atomic<int>*>(pUser);
@@ -284,26 +291,69 @@ TEST_F(Tolva_Task_SystemTest, ArrayLanesHandOutEveryBatchOnceWhateverTheWidth)
     }
 }
 
-// An instance stuck in its first batch holds back only what it claimed (a
-// quarter of its lane): the others take the rest of its lane, and the lane
-// of an instance no worker gets to.
+// Workers and waiters look on before they sleep only while the pool's
+// threads (its workers and one waiting thread) each have a processor of the
+// process's own; a pool with more, and one shut down, sleeps after a few µs.
+// Either way every batch of a run is handed out once.
+TEST_F(Tolva_Task_SystemTest, LongLooksOnlyWhereEveryThreadOfThePoolHasAProcessor)
+{
+    unsigned const uProcessors = Tolva_Thread_System::Platform_GetNumHardwareThreads();
+    ASSERT_GE(uProcessors, 1u);
+    struct Case
+    {
+        unsigned uWorkers;
+        bool bLongLooks;
+    };
+    Case const axCases[] = {{uProcessors - 1, true}, {uProcessors, false}, {uProcessors + 3, false}};
+    for (Case const& xCase : axCases)
+    {
+        if (xCase.uWorkers == 0)
+            continue;   // a one-processor process has no pool that fits it
+        StartPool(xCase.uWorkers);
+        EXPECT_EQ(Tolva_Task_System::AreLongLooksWorthwhile(), xCase.bLongLooks) << xCase.uWorkers << " workers";
+        std::vector<std::atomic<int>> aiHits(5000);
+        auto pfnHit = [](unsigned uStart, unsigned uCount, unsigned, void* pUser) {
+            auto* piHits = static_cast<std::atomic<int>*>(pUser);
+            for (unsigned i = uStart; i < uStart + uCount; ++i)
+                piHits[i].fetch_add(1, std::memory_order_relaxed);
+        };
+        Tolva_Task_Array xTask(0, static_cast<unsigned>(aiHits.size()), 3, pfnHit, aiHits.data());
+        for (int iRound = 1; iRound <= 2; ++iRound)
+        {
+            Tolva_Task_System::SubmitTask(&xTask);
+            xTask.YieldUntilTaskFinished(iRound == 1);
+        }
+        EXPECT_TRUE(std::all_of(aiHits.begin(), aiHits.end(), [](std::atomic<int> const& i) { return i.load() == 2; }))
+            << xCase.uWorkers << " workers";
+        Tolva_Task_System::Shutdown();
+        EXPECT_FALSE(Tolva_Task_System::AreLongLooksWorthwhile());
+        Tolva_Task_System::Test_Reset();
+    }
+}
+
+// An instance stuck in its first batch holds back only that batch (a first
+// claim is a single batch; a quarter of its lane on a machine with fewer
+// processors than the pool has threads): the others take the rest of its
+// lane, and the lane of an instance no worker gets to.
 TEST_F(Tolva_Task_SystemTest, ArrayLaneOfAStuckInstanceIsTakenByTheOthers)
 {
     constexpr unsigned kWorkers = 3;
-    constexpr unsigned kBatches = 64;   // lanes of 16 batches over 4 instances; a first claim is 4
+    constexpr unsigned kBatches = 64;   // lanes of 16 batches over 4 instances
     StartPool(kWorkers);
     struct Progress
     {
         std::atomic<unsigned> uRun{0};
         std::atomic<bool> bStuckDone{false};
+        unsigned uHeld = 1;
     } xProgress;
+    if (!Tolva_Task_System::AreLongLooksWorthwhile())
+        xProgress.uHeld = kBatches / (kWorkers + 1) / 4;
     auto pfnBatch = [](unsigned uStart, unsigned, unsigned, void* pUser) {
         Progress* pxProgress = static_cast<Progress*>(pUser);
         if (uStart == 0)
         {
-            // Everything but the rest of this instance's first claim runs
-            // elsewhere meanwhile.
-            WaitUntil([pxProgress] { return pxProgress->uRun.load() >= kBatches - kBatches / (kWorkers + 1) / 4; });
+            // Every batch but those of this claim runs elsewhere meanwhile.
+            WaitUntil([pxProgress] { return pxProgress->uRun.load() == kBatches - pxProgress->uHeld; });
             pxProgress->bStuckDone.store(true);
         }
         pxProgress->uRun.fetch_add(1);
@@ -313,6 +363,89 @@ TEST_F(Tolva_Task_SystemTest, ArrayLaneOfAStuckInstanceIsTakenByTheOthers)
     xTask.YieldUntilTaskFinished(false);   // three workers run four instances
     EXPECT_TRUE(xProgress.bStuckDone.load());
     EXPECT_EQ(xProgress.uRun.load(), kBatches);
+}
+
+// Array runs nest: each batch of an outer run submits an inner run of its
+// own and waits for it (running what no worker has claimed itself). Every
+// inner item runs once per round, and what the runs work out (each item's
+// value, and a total added up in batch order from per-batch partial sums) is
+// the same to the bit with no worker, one, three and seven.
+TEST_F(Tolva_Task_SystemTest, NestedArrayRunsCoverEveryItemOnceAndGiveTheSameBitsOnAnyWorkerCount)
+{
+    constexpr unsigned kOuter = 24;   // outer items, in batches of one
+    constexpr unsigned kInner = 1000; // inner items of each outer item
+    constexpr unsigned kInnerBatch = 7;
+    constexpr unsigned kInnerBatches = (kInner + kInnerBatch - 1) / kInnerBatch;
+    constexpr int kRounds = 3;
+    struct Nest;
+    struct InnerUser
+    {
+        Nest* pxNest;
+        unsigned uOuter;
+    };
+    struct Nest
+    {
+        std::vector<std::atomic<int>> aiHits = std::vector<std::atomic<int>>(kOuter * kInner);
+        std::vector<float> afValues = std::vector<float>(kOuter * kInner);
+        std::vector<float> afPartials = std::vector<float>(kOuter * kInnerBatches);
+        std::vector<InnerUser> axInnerUsers;
+        std::vector<std::unique_ptr<Tolva_Task_Array>> axInner;
+    };
+    auto pfnInner = [](unsigned uStart, unsigned uCount, unsigned, void* pUser) {
+        InnerUser const* pxUser = static_cast<InnerUser const*>(pUser);
+        Nest* pxNest = pxUser->pxNest;
+        float fPartial = 0.0f;
+        for (unsigned i = uStart; i < uStart + uCount; ++i)
+        {
+            unsigned const uItem = pxUser->uOuter * kInner + i;
+            pxNest->aiHits[uItem].fetch_add(1, std::memory_order_relaxed);
+            float const fValue = static_cast<float>(uItem % 97) * 0.37f + 1.0f / (1.0f + static_cast<float>(uItem));
+            pxNest->afValues[uItem] = fValue;
+            fPartial += fValue;
+        }
+        pxNest->afPartials[pxUser->uOuter * kInnerBatches + uStart / kInnerBatch] = fPartial;
+    };
+    auto pfnOuter = [](unsigned uStart, unsigned uCount, unsigned, void* pUser) {
+        Nest* pxNest = static_cast<Nest*>(pUser);
+        for (unsigned uOuter = uStart; uOuter < uStart + uCount; ++uOuter)
+        {
+            Tolva_Task_System::SubmitTask(pxNest->axInner[uOuter].get());
+            pxNest->axInner[uOuter]->YieldUntilTaskFinished(true);
+        }
+    };
+    std::vector<uint32_t> auReferenceBits;
+    for (unsigned uWorkers : {0u, 1u, 3u, 7u})
+    {
+        StartPool(uWorkers);
+        {
+            Nest xNest;
+            for (unsigned uOuter = 0; uOuter < kOuter; ++uOuter)
+                xNest.axInnerUsers.push_back({&xNest, uOuter});
+            for (unsigned uOuter = 0; uOuter < kOuter; ++uOuter)
+                xNest.axInner.push_back(
+                    std::make_unique<Tolva_Task_Array>(0, kInner, kInnerBatch, pfnInner, &xNest.axInnerUsers[uOuter]));
+            Tolva_Task_Array xOuter(0, kOuter, 1, pfnOuter, &xNest);
+            for (int iRound = 1; iRound <= kRounds; ++iRound)
+            {
+                Tolva_Task_System::SubmitTask(&xOuter);
+                xOuter.YieldUntilTaskFinished(iRound != 2);
+                ASSERT_TRUE(std::all_of(xNest.aiHits.begin(), xNest.aiHits.end(),
+                                        [iRound](std::atomic<int> const& i) { return i.load() == iRound; }))
+                    << uWorkers << " workers, round " << iRound;
+                float fTotal = 0.0f;
+                for (float const fPartial : xNest.afPartials)
+                    fTotal += fPartial;
+                std::vector<uint32_t> auBits(xNest.afValues.size() + 1);
+                std::memcpy(auBits.data(), xNest.afValues.data(), xNest.afValues.size() * sizeof(float));
+                std::memcpy(&auBits.back(), &fTotal, sizeof fTotal);
+                if (auReferenceBits.empty())
+                    auReferenceBits = auBits;
+                EXPECT_EQ(auBits, auReferenceBits) << uWorkers << " workers, round " << iRound;
+            }
+        }
+        Tolva_Task_System::Shutdown();
+        Tolva_Task_System::Test_Reset();
+    }
 }
 
 TEST_F(Tolva_Task_SystemTest, FollowUpIsSubmittedOncePerCompletionAfterTheLastInstance)
