@@ -356,7 +356,8 @@ public:
     // squad's brain, the spooking to the server actor (OnSpooked), a state
     // to the NPC's actor brain, to every member of its squad or to its
     // vehicle brain as the known state of the target; the relocation
-    // messages and the player info's LKP tell nothing.
+    // messages and the raw LKP to the target's player info (its relocation
+    // flags, its last known position).
     virtual void OnNotice(unsigned int uTargetGuid, ZT_Knowledge_RelocationData::Notice const& rxNotice);
 
     // Squads and vehicles as the time-driven side sees them, in list order.

@@ -4,7 +4,9 @@
 // team events, HUD notices and checkpoint requests handed to the Axis team
 // entity, the HUD AI state manager and the game core, the vehicles and the
 // team's hold goals as the main thread's frame snapshot holds them, the
-// published figures as the target's player info's detection values.
+// published figures, the relocation messages and the raw LKP as the
+// target's player info's detection values, relocation flags and last known
+// position.
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
@@ -36,6 +38,12 @@ Kovo_Project_Brain* ActorBrain(unsigned int uGuid)
 {
     ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
     return pxActor ? dynamic_cast<Kovo_Project_Brain*>(pxActor->GetBrain()) : nullptr;
+}
+// The player info the target's server actor names, or null.
+ZT_ServerEntity_PlayerInfo* TargetPlayerInfo(unsigned int uTargetGuid)
+{
+    ZT_ServerEntity_Actor const* const pxTarget = ZT_ServerEntity_Actor::FindActor(uTargetGuid);
+    return pxTarget ? ZT_ServerEntity_PlayerInfo::Find(pxTarget->GetPlayerInfoGuid()) : nullptr;
 }
 } // namespace
 } // namespace RelocationNeighboursLocal
@@ -181,10 +189,7 @@ bool ZT_Knowledge_RelocationNeighbours::GetVehicle(unsigned int uIndex, unsigned
 void ZT_Knowledge_RelocationNeighbours::PublishFigures(unsigned int uTargetGuid, int iRelocatedPercent,
                                                        int iTriangulationPercent, float fDetectionRatio)
 {
-    ZT_ServerEntity_Actor const* const pxTarget = ZT_ServerEntity_Actor::FindActor(uTargetGuid);
-    if (!pxTarget)
-        return;
-    if (ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Find(pxTarget->GetPlayerInfoGuid()))
+    if (ZT_ServerEntity_PlayerInfo* const pxInfo = RelocationNeighboursLocal::TargetPlayerInfo(uTargetGuid))
         pxInfo->SetDetectionValues(iRelocatedPercent, iTriangulationPercent, fDetectionRatio);
 }
 
@@ -203,6 +208,14 @@ void ZT_Knowledge_RelocationNeighbours::OnNotice(unsigned int uTargetGuid, ZT_Kn
         break;
     case ZT_Knowledge_RelocationData::NOTICE_HUD_STATE_CHANGE:
         ZT_ServerEntity_PlayerInfo::HandleNewLKPValidateStateChange((rxNotice.uValue >> 8) & 0xFFu, rxNotice.uValue & 0xFFu);
+        break;
+    case ZT_Knowledge_RelocationData::NOTICE_RELOCATION_MESSAGES:
+        if (ZT_ServerEntity_PlayerInfo* const pxInfo = RelocationNeighboursLocal::TargetPlayerInfo(uTargetGuid))
+            pxInfo->SetRelocationRequired(rxNotice.uValue != 0);
+        break;
+    case ZT_Knowledge_RelocationData::NOTICE_PLAYER_INFO_LKP:
+        if (ZT_ServerEntity_PlayerInfo* const pxInfo = RelocationNeighboursLocal::TargetPlayerInfo(uTargetGuid))
+            pxInfo->SetLastKnownPosition(rxNotice.xPosition);
         break;
     case ZT_Knowledge_RelocationData::NOTICE_CHECKPOINT_SAVE:
         ZT_Game_Core::RequestAIStateCheckpointSave();

@@ -1256,6 +1256,58 @@ TEST_F(ZT_Knowledge_RelocationBuiltTest, ASoldierSeeingThePlayerRaisesThePlayerI
     ZT_Game_Core::SetLocalPlayer(nullptr);
     delete pxInfo;
 }
+// The relocation messages and the raw LKP reach the player info of the
+// target's actor on the main pass, and its client update carries the flags
+// and the position; a target without a player info changes nothing.
+TEST_F(ZT_Knowledge_RelocationBuiltTest, RelocationMessagesAndTheRawLKPReachTheTargetsPlayerInfo)
+{
+    using Update = ZT_Message_PlayerInfo_ClientUpdate;
+    constexpr unsigned int kuInfo = 1000, kuPlayer = 0x40007121u;
+    ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Create(kuInfo, 0, 2, false);
+    ASSERT_NE(pxInfo, nullptr);
+    ZT_ServerEntity_Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, kuPlayer);
+    xPlayer.MakePlayer(kuInfo);
+    m_xRecord.m_uTargetGuid = kuPlayer;
+    auto const Flags = [&] {
+        ZT_PlayerInfo_UpdatePayload xPayload;
+        pxInfo->PeekUpdateData(xPayload);
+        return xPayload.m_uFlags & (Update::FLAG_RELOCATION_REQUIRED | Update::FLAG_RELOCATION_CLEAR);
+    };
+    ASSERT_EQ(Flags(), 0u);
+    struct Case
+    {
+        bool bOn;
+        unsigned int uFlags;
+    };
+    for (Case const& rxCase : {Case{true, Update::FLAG_RELOCATION_REQUIRED}, Case{false, Update::FLAG_RELOCATION_CLEAR},
+                               Case{true, Update::FLAG_RELOCATION_REQUIRED}})
+    {
+        m_xRecord.SendRelocationMessages(rxCase.bOn);
+        EXPECT_NE(Flags(), rxCase.uFlags) << "queued until the main pass";
+        m_xRecord.ApplyNotices();
+        EXPECT_EQ(Flags(), rxCase.uFlags);
+        EXPECT_EQ(pxInfo->IsRelocationRequired(), rxCase.bOn);
+        EXPECT_EQ(pxInfo->IsRelocationClear(), !rxCase.bOn);
+    }
+
+    Tolva_Vector_3 const xRaw(12.0f, 1.0f, -7.0f);
+    m_xRecord.UpdateLKP(xRaw);
+    m_xRecord.ApplyNotices();
+    EXPECT_EQ(pxInfo->GetLastKnownPosition(), xRaw) << "the raw position, not the resolved one";
+    ZT_PlayerInfo_UpdatePayload xPayload;
+    pxInfo->PeekUpdateData(xPayload);
+    EXPECT_EQ(xPayload.m_xLastKnownPosition, xRaw);
+
+    // The actor no longer a player's: the player info keeps what it has.
+    xPlayer.DisconnectPlayer();
+    m_xRecord.SendRelocationMessages(false);
+    m_xRecord.UpdateLKP(Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    m_xRecord.ApplyNotices();
+    EXPECT_TRUE(pxInfo->IsRelocationRequired());
+    EXPECT_EQ(pxInfo->GetLastKnownPosition(), xRaw);
+    delete pxInfo;
+}
+
 // The reactions the brains are asked for (none starts).
 class AskedReactions final : public Kovo_Project_BrainNeighbours
 {

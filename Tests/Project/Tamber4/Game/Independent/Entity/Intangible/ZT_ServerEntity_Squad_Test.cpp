@@ -6,6 +6,7 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -597,6 +598,13 @@ TEST_F(ZT_ServerEntity_SquadTest, ActorsAndTheSquadBrainReachTheirSquad)
     unsigned int auMembers[1] = {};
     EXPECT_EQ(1u, xVision.GetSquadMembers(7700, auMembers, 1));
     EXPECT_EQ(1201u, auMembers[0]);
+    // The brain interface answers the live squad of the actor's squad guid.
+    Actor& rxLoner = *Actor::GetList().FindEntity(1203, true);
+    EXPECT_EQ(&rxSquad, ZT_Actor_BrainInterface(*Actor::GetList().FindEntity(1201, true)).GetSquad());
+    EXPECT_EQ(nullptr, ZT_Actor_BrainInterface(rxLoner).GetSquad()) << "no squad";
+    rxLoner.SetSquadGuid(7701);
+    EXPECT_EQ(nullptr, ZT_Actor_BrainInterface(rxLoner).GetSquad()) << "a squad nobody holds";
+    rxLoner.SetSquadGuid(999);
 
     // The turret's squad message adds the actor; a death removes it.
     ZT_Actor_Neighbours xActorDefaults;
