@@ -299,9 +299,16 @@ public:
     void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
     void PostLoadInitialise() override;
     void CreateInitialBehaviours() override;
+    // Activation and unpausing join the actor's squad (when it exists, takes
+    // the actor and does not hold it yet); deactivation and pausing leave it
+    // (Kovo_Project_Brain_Squad.cpp).
     void OnActivate() override;
     void ResumeAfterLoad() override;
     void OnDeactivate() override;
+    void OnPause() override;
+    void OnUnpause() override;
+    void AddToSquad();
+    void RemoveFromSquad();
     // A player actor's brain updates its behaviours every scheduler update.
     float GetBehaviourUpdatePeriod() const override;
     void RegisterCallbacks() override;
