@@ -432,6 +432,7 @@ void Kovo_Project_Brain::ResumeAfterLoad()
 void Kovo_Project_Brain::OnDeactivate()
 {
     Kovo_Brain::OnDeactivate();
+    ForgetSniperWarnings();
     RemoveFromSquad();
     Kovo_Project_BrainNeighbours::Get().StopCurrentReaction(GetOwnerGuid(), false);
     m_pxReactionMap->ClearCurrentReactions();

@@ -301,7 +301,8 @@ public:
     void CreateInitialBehaviours() override;
     // Activation and unpausing join the actor's squad (when it exists, takes
     // the actor and does not hold it yet); deactivation and pausing leave it
-    // (Kovo_Project_Brain_Squad.cpp).
+    // (Kovo_Project_Brain_Activation.cpp). A deactivated sniper (enemy type
+    // 1) also leaves every player info's sniper warning table.
     void OnActivate() override;
     void ResumeAfterLoad() override;
     void OnDeactivate() override;
@@ -309,6 +310,7 @@ public:
     void OnUnpause() override;
     void AddToSquad();
     void RemoveFromSquad();
+    void ForgetSniperWarnings();
     // A player actor's brain updates its behaviours every scheduler update.
     float GetBehaviourUpdatePeriod() const override;
     void RegisterCallbacks() override;

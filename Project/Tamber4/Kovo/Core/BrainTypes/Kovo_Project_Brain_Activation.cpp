@@ -1,9 +1,11 @@
-// The actor brain's place in its squad: an active brain is a member of the
-// squad its actor names; deactivating or pausing it takes it out.
+// What the actor brain's activation changes around it: an active brain is a
+// member of the squad its actor names, and deactivating or pausing it takes
+// it out; a deactivated sniper's warnings leave every player's table.
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 
 namespace Kovo_Project_Brain_SquadLocal
 {
@@ -29,6 +31,16 @@ void Kovo_Project_Brain::RemoveFromSquad()
 {
     if (ZT_ServerEntity_Squad* const pxSquad = Kovo_Project_Brain_SquadLocal::SquadOf(GetOwnerGuid()))
         pxSquad->RemoveMember(GetOwnerGuid());
+}
+
+void Kovo_Project_Brain::ForgetSniperWarnings()
+{
+    unsigned int const uOwner = GetOwnerGuid();
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uOwner);
+    if (!pxActor || pxActor->GetEnemyType() != 1)
+        return;
+    ZT_ServerEntity_PlayerInfo::s_xList.ForEach(
+        [uOwner](ZT_ServerEntity_PlayerInfo* pxInfo) { pxInfo->SetSniperAcquiringTimer(uOwner, 1.0f); });
 }
 
 void Kovo_Project_Brain::OnPause()
