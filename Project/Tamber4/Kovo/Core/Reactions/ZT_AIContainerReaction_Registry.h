@@ -67,11 +67,12 @@ public:
     virtual unsigned int GetNumWaypoints() const;
     // A soldier's notice: an investigation of the container (by default the
     // AI system's investigation manager's, neither refocused nor of a
-    // sound); the player info's note of a destroyed container and the
-    // dead-body agent's light change are not built yet (nothing).
+    // sound); a destroyed container noticed is a new last-known-position
+    // detection of cause 19 for the player infos' HUD AI state manager; the
+    // dead-body agent's light change is not built yet (nothing).
     virtual void AddInvestigation(unsigned int uSoldier, unsigned int uContainer, Tolva_Vector_3 const& rxAt, unsigned int uCause,
                                   float fTime);
-    virtual void OnDestroyedContainerNoticed(unsigned int /*uSoldier*/) {}
+    virtual void OnDestroyedContainerNoticed(unsigned int uSoldier);
     virtual void OnLightChanged(unsigned int /*uContainer*/, float /*fValue*/) {}
 
     static void Install(ZT_AIContainerReaction_Neighbours* pxNeighbours);
