@@ -1553,6 +1553,32 @@ TEST_F(ZT_Knowledge_VisionRousingTest, ASnipersAcquiringProgressReachesTheTarget
     EXPECT_EQ(pxInfo->GetSniperAcquiringTimerCount(), 1u) << "no player info behind the target";
 }
 
+// The knowledge defaults: a player info's guid resolves to the actor it
+// controls (its puppet), a guid naming none stays as it is; without a lobby
+// one player is in the game.
+TEST_F(ZT_Knowledge_VisionRousingTest, APlayerInfoResolvesToItsPuppetAndOnePlayerPlaysWithoutALobby)
+{
+    constexpr unsigned int kuInfo = 1001;
+    std::unique_ptr<ZT_ServerEntity_PlayerInfo> const pxInfo(ZT_ServerEntity_PlayerInfo::Create(kuInfo, 0, 2, false));
+    ASSERT_NE(pxInfo, nullptr);
+    ZT_ServerEntity_Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, kuTarget);
+    ASSERT_TRUE(pxInfo->ChangePuppetGuid(kuTarget));
+    ZT_Knowledge_Neighbours const& rxDefaults = ZT_Knowledge_Neighbours::Get();
+    unsigned int uActor = 0;
+    ASSERT_TRUE(rxDefaults.GetPlayerInfoActor(kuInfo, uActor));
+    EXPECT_EQ(uActor, kuTarget);
+    EXPECT_FALSE(rxDefaults.GetPlayerInfoActor(1002, uActor)) << "no player info";
+    ASSERT_NE(m_pxSoldier->GetBrain(), nullptr);
+    ZT_Knowledge_System_Actor const* const pxKnowledge =
+        dynamic_cast<Kovo_Project_Brain*>(m_pxSoldier->GetBrain())->GetKnowledgeSystem();
+    ASSERT_NE(pxKnowledge, nullptr);
+    EXPECT_EQ(pxKnowledge->GetResolvedGuid(kuInfo), kuTarget);
+    EXPECT_EQ(pxKnowledge->GetResolvedGuid(1002), 1002u);
+    EXPECT_EQ(pxKnowledge->GetResolvedGuid(kuSoldier), kuSoldier);
+    EXPECT_EQ(rxDefaults.GetNumPlayers(), 1u);
+    pxInfo->ChangePuppetGuid(TOLVA_GUID_NONE);
+}
+
 // The brain's answer decides: taken, or refused while the soldier runs an
 // investigating reaction, moves its investigation; refused otherwise does
 // not; an owner that is no actor is sent the reaction and moves.
