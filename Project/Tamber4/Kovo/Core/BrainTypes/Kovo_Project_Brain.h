@@ -212,8 +212,11 @@ public:
     virtual bool GetFirstPlayerSeenByAI(Tolva_Vector_3& /*rxAt*/) const { return false; }
     virtual bool GetTrackedPlayerSighting(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
     virtual bool GetLastHeardSoundPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
-    virtual bool GetSquadBestThreatPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
-    virtual bool GetSurvivalTargetPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
+    // By default the observer's squad's best-threat position (its threat's
+    // last known position, zero without one), and in survival the position
+    // of the actor its squad keeps as survival target (false without one).
+    virtual bool GetSquadBestThreatPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const;
+    virtual bool GetSurvivalTargetPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const;
     // The weapon in the observer's inventory slot (7: the current item of
     // its master equipment, else the unique slot's item; false: no server
     // actor or no weapon there) and whether it has a range limit; the

@@ -4,6 +4,8 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
@@ -584,6 +586,24 @@ TEST_F(ZT_ServerEntity_SquadTest, ActorsAndTheSquadBrainReachTheirSquad)
     MakeActor(1203);
     EXPECT_EQ(77u, Kovo_Project_BrainNeighbours::Get().GetSquadBestThreat(1201));
     EXPECT_EQ(999u, Kovo_Project_BrainNeighbours::Get().GetSquadBestThreat(1203));
+    // The squad's threat position (its threat's last known position: none
+    // known here) and, in survival only, its survival target's position.
+    Kovo_Project_BrainNeighbours const& rxBrains = Kovo_Project_BrainNeighbours::Get();
+    Tolva_Vector_3 xAt(1.0f, 1.0f, 1.0f);
+    EXPECT_TRUE(rxBrains.GetSquadBestThreatPosition(1201, xAt));
+    EXPECT_EQ(xAt, Tolva_Vector_3());
+    EXPECT_FALSE(rxBrains.GetSquadBestThreatPosition(1203, xAt)) << "no squad";
+    Actor::GetList().FindEntity(1203, true)->SetPosition(Tolva_Vector_3(5.0f, 0.0f, 2.0f));
+    rxSquad.SetSurvivalTargetGuid(1203);
+    EXPECT_FALSE(rxBrains.GetSurvivalTargetPosition(1201, xAt)) << "not survival";
+    unsigned int const uOldMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    ASSERT_TRUE(rxBrains.GetSurvivalTargetPosition(1201, xAt));
+    EXPECT_EQ(xAt, Tolva_Vector_3(5.0f, 0.0f, 2.0f));
+    EXPECT_FALSE(rxBrains.GetSurvivalTargetPosition(1203, xAt)) << "no squad";
+    rxSquad.SetSurvivalTargetGuid(999);
+    EXPECT_FALSE(rxBrains.GetSurvivalTargetPosition(1201, xAt)) << "no target";
+    ZT_Settings::SetGameMode(uOldMode);
     unsigned int uStrength = 0;
     EXPECT_TRUE(ZT_Squad_BrainNeighbours::Get().FindSquad(7700, uStrength));
     EXPECT_EQ(2u, uStrength);
