@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -25,6 +26,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 
@@ -117,6 +119,7 @@ ZT_Knowledge_RelocationNeighbours::FrameSnapshot ZT_Knowledge_RelocationNeighbou
 void ZT_Knowledge_RelocationNeighbours::ClearFrameSnapshot()
 {
     s_xFrameSnapshot.axVehicles.clear();
+    s_xFrameSnapshot.axSquads.clear();
     s_xFrameSnapshot.uHeldGoalBits = 0;
     s_xFrameSnapshot.axCurrentReactions.clear();
     s_xFrameSnapshot.auFlinching.clear();
@@ -129,9 +132,78 @@ unsigned int ZT_Knowledge_RelocationNeighbours::GetSnapshotCurrentReaction(unsig
     return itFound != rxReactions.end() && itFound->first == uActorGuid ? itFound->second : 0u;
 }
 
+void ZT_Knowledge_RelocationNeighbours::TakeSquadSnapshot()
+{
+    std::vector<SquadSnapshot>& raxSquads = s_xFrameSnapshot.axSquads;
+    raxSquads.clear();
+    unsigned int const uTargets = ZT_Knowledge_Vision::GetNumTargets();
+    ZT_ServerEntity_Squad::GetList().ForEach([&raxSquads, uTargets](ZT_ServerEntity_Squad* pxSquad) {
+        if (pxSquad->IsDestroyed())
+            return;
+        SquadSnapshot xEntry;
+        xEntry.xFacts.uGuid = pxSquad->GetGuid();
+        xEntry.xFacts.bLive = pxSquad->IsEntityActive() && pxSquad->GetNumMembers() > 0;
+        xEntry.xFacts.xPosition = pxSquad->GetPosition();
+        for (unsigned int u = 0; u < pxSquad->GetNumMembers(); ++u)
+            if (ZT_SquadMember const* const pxMember = pxSquad->GetMember(u))
+                xEntry.axMemberPositions.push_back(pxMember->GetLastPosition());
+        for (unsigned int u = 0; u < uTargets; ++u)
+            if (ZT_Knowledge_Vision const* const pxTarget = ZT_Knowledge_Vision::GetTarget(u))
+                if (unsigned char const ucState = pxSquad->DetermineHighestMemberKnownLKPState(pxTarget->GetTargetGuid()))
+                    xEntry.axKnownStates.emplace_back(pxTarget->GetTargetGuid(), ucState);
+        raxSquads.push_back(std::move(xEntry));
+    });
+}
+
+ZT_Knowledge_RelocationNeighbours::SquadSnapshot const* ZT_Knowledge_RelocationNeighbours::FindSnapshotSquad(unsigned int uSquadGuid)
+{
+    for (SquadSnapshot const& rxEntry : s_xFrameSnapshot.axSquads)
+        if (rxEntry.xFacts.uGuid == uSquadGuid)
+            return &rxEntry;
+    return nullptr;
+}
+
+unsigned char ZT_Knowledge_RelocationNeighbours::SnapshotKnownState(SquadSnapshot const& rxEntry, unsigned int uTargetGuid)
+{
+    for (auto const& rxKnown : rxEntry.axKnownStates)
+        if (rxKnown.first == uTargetGuid)
+            return rxKnown.second;
+    return 0;
+}
+
+unsigned int ZT_Knowledge_RelocationNeighbours::GetNumSquads() { return static_cast<unsigned int>(s_xFrameSnapshot.axSquads.size()); }
+
+bool ZT_Knowledge_RelocationNeighbours::GetSquad(unsigned int uIndex, unsigned int uTargetGuid, SquadFacts& rxOut)
+{
+    if (uIndex >= s_xFrameSnapshot.axSquads.size())
+        return false;
+    SquadSnapshot const& rxEntry = s_xFrameSnapshot.axSquads[uIndex];
+    rxOut = rxEntry.xFacts;
+    rxOut.ucHighestKnownState = SnapshotKnownState(rxEntry, uTargetGuid);
+    return true;
+}
+
+bool ZT_Knowledge_RelocationNeighbours::AnySquadMemberWithin(unsigned int uSquadGuid, Tolva_Vector_3 const& rxPoint, float fSquaredRadius)
+{
+    SquadSnapshot const* const pxEntry = FindSnapshotSquad(uSquadGuid);
+    if (!pxEntry)
+        return false;
+    for (Tolva_Vector_3 const& rxAt : pxEntry->axMemberPositions)
+        if ((rxAt - rxPoint).MagnitudeSqd() <= fSquaredRadius)
+            return true;
+    return false;
+}
+
+unsigned char ZT_Knowledge_RelocationNeighbours::GetSquadHighestKnownState(unsigned int uSquadGuid, unsigned int uTargetGuid)
+{
+    SquadSnapshot const* const pxEntry = FindSnapshotSquad(uSquadGuid);
+    return pxEntry ? SnapshotKnownState(*pxEntry, uTargetGuid) : 0;
+}
+
 void ZT_Knowledge_RelocationNeighbours::TakeFrameSnapshot()
 {
     FrameSnapshot& rxSnapshot = s_xFrameSnapshot;
+    TakeSquadSnapshot();
     rxSnapshot.axVehicles.clear();
     ZT_ServerEntity_Vehicle::GetList().ForEach([&rxSnapshot](ZT_ServerEntity_Vehicle* pxVehicle) {
         if (pxVehicle->IsDestroyed())

@@ -1308,6 +1308,89 @@ TEST_F(ZT_Knowledge_RelocationBuiltTest, RelocationMessagesAndTheRawLKPReachTheT
     delete pxInfo;
 }
 
+// The squads as the workers see them: the frame snapshot holds each squad's
+// liveness, position, members' last positions and the highest state its
+// living members know of each registered target; hiding again tells the
+// squads that knew more than validated.
+TEST_F(ZT_Knowledge_RelocationBuiltTest, TheSquadsReachTheWorkersThroughTheFrameSnapshot)
+{
+    using V = ZT_Knowledge_Vision;
+    constexpr unsigned int kuSquad = 0x40007130u, kuEmpty = 0x40007131u, kuMemberA = 0x40007132u, kuMemberB = 0x40007133u;
+    constexpr unsigned int kuPlayer = 0x40007134u;
+    ZT_ServerEntity_Squad::InitialiseMempools();
+    ZT_ServerEntity_Actor xMemberA(ZT_ServerEntity_Actor::kusClassID, kuMemberA);
+    ZT_ServerEntity_Actor xMemberB(ZT_ServerEntity_Actor::kusClassID, kuMemberB);
+    ZT_ServerEntity_Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, kuPlayer);
+    xMemberA.SetPosition(Tolva_Vector_3(10.0f, 0.0f, 0.0f));
+    xMemberB.SetPosition(Tolva_Vector_3(30.0f, 0.0f, 0.0f));
+    for (ZT_ServerEntity_Actor* pxActor : {&xMemberA, &xMemberB})
+    {
+        pxActor->SetHealth(100.0f);
+        pxActor->CreateAndInitialiseBrain();
+    }
+    auto const Brain = [](ZT_ServerEntity_Actor& rxActor) { return dynamic_cast<Kovo_Project_Brain*>(rxActor.GetBrain()); };
+    ASSERT_TRUE(Brain(xMemberA) && Brain(xMemberB));
+    V::Reset();
+    V::RegisterTarget(kuPlayer);
+    N& rxBuilt = N::Get();
+    {
+        ZT_ServerEntity_Squad xSquad(ZT_ServerEntity_Squad::kusClassID, kuSquad);
+        ZT_ServerEntity_Squad xEmpty(ZT_ServerEntity_Squad::kusClassID, kuEmpty);
+        xSquad.AddMember(kuMemberA);
+        xSquad.AddMember(kuMemberB);
+        ASSERT_EQ(xSquad.GetNumMembers(), 2u);
+        xSquad.UpdateTransientData();
+        xSquad.UpdateSquadPosition();
+        Brain(xMemberA)->SetKnownLKPState(kuPlayer, LKP_STATE_VALIDATED);
+        Brain(xMemberB)->SetKnownLKPState(kuPlayer, LKP_STATE_TRIANGULATED);
+        EXPECT_EQ(rxBuilt.GetNumSquads(), 0u) << "nothing before the snapshot";
+
+        rxBuilt.TakeFrameSnapshot();
+        ASSERT_EQ(rxBuilt.GetNumSquads(), 2u);
+        N::SquadFacts xFacts;
+        ASSERT_TRUE(rxBuilt.GetSquad(0, kuPlayer, xFacts));
+        EXPECT_EQ(xFacts.uGuid, kuSquad);
+        EXPECT_TRUE(xFacts.bLive);
+        EXPECT_EQ(xFacts.ucHighestKnownState, LKP_STATE_TRIANGULATED);
+        EXPECT_EQ(xFacts.xPosition, Tolva_Vector_3(20.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(rxBuilt.GetSquad(1, kuPlayer, xFacts));
+        EXPECT_EQ(xFacts.uGuid, kuEmpty);
+        EXPECT_FALSE(xFacts.bLive) << "no member";
+        EXPECT_FALSE(rxBuilt.GetSquad(2, kuPlayer, xFacts));
+        ASSERT_TRUE(rxBuilt.GetSquad(0, 0x40007199u, xFacts));
+        EXPECT_EQ(xFacts.ucHighestKnownState, 0u) << "a target nobody knows";
+        EXPECT_EQ(rxBuilt.GetSquadHighestKnownState(kuSquad, kuPlayer), LKP_STATE_TRIANGULATED);
+        EXPECT_EQ(rxBuilt.GetSquadHighestKnownState(0x40007199u, kuPlayer), 0u) << "no such squad";
+        struct Near
+        {
+            Tolva_Vector_3 xPoint;
+            float fRadius;
+            bool bWithin;
+        };
+        for (Near const& rxCase : {Near{Tolva_Vector_3(0.0f, 0.0f, 0.0f), 10.0f, true}, Near{Tolva_Vector_3(0.0f, 0.0f, 0.0f), 9.9f, false},
+                                   Near{Tolva_Vector_3(35.0f, 0.0f, 0.0f), 5.0f, true}})
+            EXPECT_EQ(rxBuilt.AnySquadMemberWithin(kuSquad, rxCase.xPoint, rxCase.fRadius * rxCase.fRadius), rxCase.bWithin)
+                << rxCase.xPoint.x << " " << rxCase.fRadius;
+        EXPECT_FALSE(rxBuilt.AnySquadMemberWithin(kuEmpty, Tolva_Vector_3(), 1.0e6f));
+
+        // Hiding again: the squad knew more than validated, so every member
+        // is told unvalidated on the main pass.
+        R& rxRecord = V::Find(kuPlayer)->GetRelocationData();
+        rxRecord.DeescalateToHide();
+        rxRecord.ApplyNotices();
+        EXPECT_EQ(Brain(xMemberA)->GetKnownLKPState(kuPlayer), LKP_STATE_UNVALIDATED);
+        EXPECT_EQ(Brain(xMemberB)->GetKnownLKPState(kuPlayer), LKP_STATE_UNVALIDATED);
+        xSquad.PreDestructionShutdown();
+        xEmpty.PreDestructionShutdown();
+    }
+    N::ClearFrameSnapshot();
+    EXPECT_EQ(rxBuilt.GetNumSquads(), 0u);
+    V::Reset();
+    for (ZT_ServerEntity_Actor* pxActor : {&xMemberA, &xMemberB})
+        pxActor->ShutdownAndDestroyBrain();
+    ZT_ServerEntity_Squad::ShutdownMempools();
+}
+
 // The reactions the brains are asked for (none starts).
 class AskedReactions final : public Kovo_Project_BrainNeighbours
 {
