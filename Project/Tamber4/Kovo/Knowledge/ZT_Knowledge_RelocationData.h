@@ -320,8 +320,9 @@ public:
     // whether it is an actor with a brain or a server vehicle, that brain's
     // known state for the target, the actor's squad and whether that squad
     // has its squad brain, and its current reaction from the frame
-    // snapshot; it is busy while the snapshot saw its client half flinch;
-    // no squad surprise holds it.
+    // snapshot; it is busy while the snapshot saw its client half flinch,
+    // and held while the snapshot saw its squad's running squad surprise
+    // hold it.
     virtual NPCFacts GetNPC(unsigned int uNPCGuid, unsigned int uTargetGuid);
     // By default the frame snapshot's squad of that guid (0: none).
     virtual unsigned char GetSquadHighestKnownState(unsigned int uSquadGuid, unsigned int uTargetGuid);
@@ -413,6 +414,7 @@ public:
         SquadFacts xFacts;
         std::vector<std::pair<unsigned int, unsigned char>> axKnownStates;   // target, highest member state
         std::vector<Tolva_Vector_3> axMemberPositions;
+        std::vector<unsigned int> auSurpriseHeld;   // members its running squad surprise registered
     };
     struct FrameSnapshot
     {

@@ -22,6 +22,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSurprise.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
@@ -71,6 +72,9 @@ ZT_Knowledge_RelocationNeighbours::NPCFacts ZT_Knowledge_RelocationNeighbours::G
     {
         ZT_ServerEntity_Squad const* const pxSquad = ZT_ServerEntity_Squad::FindSquad(xFacts.uSquadGuid);
         xFacts.bSquadHasBrain = pxSquad && pxSquad->GetBrain();
+        if (SquadSnapshot const* const pxEntry = FindSnapshotSquad(xFacts.uSquadGuid))
+            xFacts.bHeldBySquadSurprise = std::find(pxEntry->auSurpriseHeld.begin(), pxEntry->auSurpriseHeld.end(), uNPCGuid) !=
+                                          pxEntry->auSurpriseHeld.end();
     }
     if (Kovo_Project_Brain const* const pxBrain = dynamic_cast<Kovo_Project_Brain const*>(pxObject->GetBrain()))
     {
@@ -147,6 +151,17 @@ void ZT_Knowledge_RelocationNeighbours::TakeSquadSnapshot()
         for (unsigned int u = 0; u < pxSquad->GetNumMembers(); ++u)
             if (ZT_SquadMember const* const pxMember = pxSquad->GetMember(u))
                 xEntry.axMemberPositions.push_back(pxMember->GetLastPosition());
+        // The members a running squad surprise has registered.
+        Kovo_Behaviour const* const pxTracked = pxSquad->GetCurrentTrackedBehaviour();
+        ZT_Behaviour_BTA_SquadSurprise const* const pxSurprise =
+            pxTracked && pxTracked->GetTypeID() == ZT_Behaviour_BTA_SquadSurprise::kuTypeID && pxTracked->IsActive()
+                ? dynamic_cast<ZT_Behaviour_BTA_SquadSurprise const*>(pxTracked)
+                : nullptr;
+        float fReactionTime = 0.0f;
+        for (unsigned int u = 0; pxSurprise && u < pxSquad->GetNumMembers(); ++u)
+            if (ZT_SquadMember const* const pxMember = pxSquad->GetMember(u);
+                pxMember && pxSurprise->FindReactionTime(pxMember->GetActorGuid(), fReactionTime))
+                xEntry.auSurpriseHeld.push_back(pxMember->GetActorGuid());
         for (unsigned int u = 0; u < uTargets; ++u)
             if (ZT_Knowledge_Vision const* const pxTarget = ZT_Knowledge_Vision::GetTarget(u))
                 if (unsigned char const ucState = pxSquad->DetermineHighestMemberKnownLKPState(pxTarget->GetTargetGuid()))

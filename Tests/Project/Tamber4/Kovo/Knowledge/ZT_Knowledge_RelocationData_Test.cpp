@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSurprise.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
@@ -1372,6 +1374,24 @@ TEST_F(ZT_Knowledge_RelocationBuiltTest, TheSquadsReachTheWorkersThroughTheFrame
             EXPECT_EQ(rxBuilt.AnySquadMemberWithin(kuSquad, rxCase.xPoint, rxCase.fRadius * rxCase.fRadius), rxCase.bWithin)
                 << rxCase.xPoint.x << " " << rxCase.fRadius;
         EXPECT_FALSE(rxBuilt.AnySquadMemberWithin(kuEmpty, Tolva_Vector_3(), 1.0e6f));
+
+        // A running squad surprise holds the members it registered.
+        xSquad.CreateAndInitialiseBrain();
+        ASSERT_NE(xSquad.GetBrain(), nullptr);
+        {
+            ZT_Behaviour_BTA_SquadSurprise xSurprise(*xSquad.GetBrain());
+            xSurprise.DoActivate();
+            xSurprise.RegisterNPC(kuMemberB);
+            xSquad.SetTrackedBehaviour(&xSurprise);
+            EXPECT_FALSE(rxBuilt.GetNPC(kuMemberB, kuPlayer).bHeldBySquadSurprise) << "not in the snapshot yet";
+            rxBuilt.TakeFrameSnapshot();
+            EXPECT_TRUE(rxBuilt.GetNPC(kuMemberB, kuPlayer).bHeldBySquadSurprise);
+            EXPECT_FALSE(rxBuilt.GetNPC(kuMemberA, kuPlayer).bHeldBySquadSurprise) << "not registered";
+            xSurprise.DoDeactivate();
+            rxBuilt.TakeFrameSnapshot();
+            EXPECT_FALSE(rxBuilt.GetNPC(kuMemberB, kuPlayer).bHeldBySquadSurprise) << "no longer running";
+            xSquad.SetTrackedBehaviour(nullptr);
+        }
 
         // Hiding again: the squad knew more than validated, so every member
         // is told unvalidated on the main pass.

@@ -37,6 +37,9 @@ struct Neighbours : ZT_BulletCam_Score_Neighbours
 {
     bool IsBulletCamForceEnabled() override { return m_bForce; }
     bool IsMenuPausingGame() override { return m_bMenuPause; }
+    // No tutorial or page left over from another test holds the camera back.
+    bool IsInstantTutorialShowing() override { return false; }
+    bool IsFrontEndPageRequestActive() override { return false; }
     bool IsClientVehicle(unsigned int uGuid) override { return uGuid == kuVehicle || uGuid == kuOtherVehicle; }
     unsigned int GetLongShotRank(float fDistance) override { return fDistance >= 300.0f ? 1u : 0u; }
     bool AllLobbyPlayersAllowSharing() override { return true; }
