@@ -37,9 +37,6 @@ struct Neighbours : ZT_BulletCam_Score_Neighbours
 {
     bool IsBulletCamForceEnabled() override { return m_bForce; }
     bool IsMenuPausingGame() override { return m_bMenuPause; }
-    // No tutorial or page left over from another test holds the camera back.
-    bool IsInstantTutorialShowing() override { return false; }
-    bool IsFrontEndPageRequestActive() override { return false; }
     bool IsClientVehicle(unsigned int uGuid) override { return uGuid == kuVehicle || uGuid == kuOtherVehicle; }
     unsigned int GetLongShotRank(float fDistance) override { return fDistance >= 300.0f ? 1u : 0u; }
     bool AllLobbyPlayersAllowSharing() override { return true; }
@@ -99,6 +96,8 @@ protected:
         m_uSavedFrequency = Frequency();
         Frequency() = 3;
         ZT_Game_Core::SetLocalPlayer(&m_xPlayer);
+        // No page request another test left queued holds the camera back.
+        ZT_FrontEnd_InGame::ClearPageRequests();
         Score::Test_Reset();
         Score::InitialiseFromBlueprint();
     }
