@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/ChunkSystem/ZT_ChunkLoading_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 
@@ -619,7 +620,10 @@ void Kovo_Project_System::UpdateThis(float fTimeStep)
     if (!rxNeighbours.AxisTeamGoalAssigned(25) && !rxNeighbours.AxisTeamGoalAssigned(27) &&
         !rxNeighbours.AxisTeamGoalAssigned(26) && rxNeighbours.AxisTeamGoalAssigned(28) &&
         !rxNeighbours.AxisTeamGoalAssigned(30))
+    {
         rxNeighbours.OnEvent(Neighbours::PLAYER_INFO_FLAG_RESET);
+        ZT_ServerEntity_PlayerInfo::ClearRelocationClearForAll();
+    }
     ZT_Navigation_System::UpdateWaypointWeights();
     UpdateMortars(fGameStep);
     rxNeighbours.OnEvent(Neighbours::BIRDS_UPDATE);

@@ -7,7 +7,8 @@
 // manager's) and the target's last-known-position state, squads, goal
 // volumes and player infos (the squads and goals'). With none installed (or
 // the default) every answer of those is neutral: no squad, no goal volume;
-// the entity lookups (the brain's own actor, physical-object classes,
+// the player count and a player info's actor answer from the engine lobby
+// and the server player infos; the entity lookups (the brain's own actor, physical-object classes,
 // actors, positions and eyes) answer from the built server entities. Tests
 // install a recording object (docs/ARCHITECTURE.md, the placeholder table).
 //
@@ -106,7 +107,9 @@ public:
     // An actor's eyes position; false for anything else.
     virtual bool GetEyesPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition) const;
     virtual bool GetSquad(unsigned int /*uOwnerGuid*/, SquadFacts&) const { return false; }
-    virtual unsigned int GetNumPlayers() const { return 1; }
+    // The players in the game: the engine lobby's count, 1 without a lobby
+    // (ZT_Knowledge_PlayerAnswers.cpp).
+    virtual unsigned int GetNumPlayers() const;
     virtual void SetSquadGoalVolume(unsigned int /*uOwnerGuid*/, unsigned int /*uVolumeGuid*/) {}
     // Goal volumes in level order: guid, active, and whether the owner's actor is inside.
     virtual unsigned int GetNumGoalVolumes() const { return 0; }
@@ -122,8 +125,9 @@ public:
         ruCount = 0;
         return false;
     }
-    // The actor guid a player info (guids 1,000 to 99,999) holds; false without one.
-    virtual bool GetPlayerInfoActor(unsigned int /*uPlayerInfoGuid*/, unsigned int& /*ruActorGuid*/) const { return false; }
+    // The actor guid a player info (guids 1,000 to 99,999) holds: by default
+    // the live server player info's puppet; false without one.
+    virtual bool GetPlayerInfoActor(unsigned int uPlayerInfoGuid, unsigned int& ruActorGuid) const;
 
     static void Install(ZT_Knowledge_Neighbours* pxNeighbours);
     static ZT_Knowledge_Neighbours const& Get();

@@ -320,10 +320,12 @@ public:
     // whether it is an actor with a brain or a server vehicle, that brain's
     // known state for the target, the actor's squad and whether that squad
     // has its squad brain, and its current reaction from the frame
-    // snapshot; it is busy while the snapshot saw its client half flinch;
-    // no squad surprise holds it.
+    // snapshot; it is busy while the snapshot saw its client half flinch,
+    // and held while the snapshot saw its squad's running squad surprise
+    // hold it.
     virtual NPCFacts GetNPC(unsigned int uNPCGuid, unsigned int uTargetGuid);
-    virtual unsigned char GetSquadHighestKnownState(unsigned int /*uSquadGuid*/, unsigned int /*uTargetGuid*/) { return 0; }
+    // By default the frame snapshot's squad of that guid (0: none).
+    virtual unsigned char GetSquadHighestKnownState(unsigned int uSquadGuid, unsigned int uTargetGuid);
     // By default the game mode rules' survival flag; the escalation test is
     // the record's own: the buffered causes hold one outside
     // s_xSurvivalDontEscalateEventsBitset (none buffered: no).
@@ -356,7 +358,8 @@ public:
     // squad's brain, the spooking to the server actor (OnSpooked), a state
     // to the NPC's actor brain, to every member of its squad or to its
     // vehicle brain as the known state of the target; the relocation
-    // messages and the player info's LKP tell nothing.
+    // messages and the raw LKP to the target's player info (its relocation
+    // flags, its last known position).
     virtual void OnNotice(unsigned int uTargetGuid, ZT_Knowledge_RelocationData::Notice const& rxNotice);
 
     // Squads and vehicles as the time-driven side sees them, in list order.
@@ -377,12 +380,12 @@ public:
         unsigned char ucKnownState = 0;
         Tolva_Vector_3 xPosition;
     };
-    virtual unsigned int GetNumSquads() { return 0; }
-    virtual bool GetSquad(unsigned int /*uIndex*/, unsigned int /*uTargetGuid*/, SquadFacts&) { return false; }
-    virtual bool AnySquadMemberWithin(unsigned int /*uSquadGuid*/, Tolva_Vector_3 const& /*rxPoint*/, float /*fSquaredRadius*/)
-    {
-        return false;
-    }
+    // By default the squads of the frame snapshot (read on the workers):
+    // their highest member known states for the registered targets, their
+    // positions and their members' last positions.
+    virtual unsigned int GetNumSquads();
+    virtual bool GetSquad(unsigned int uIndex, unsigned int uTargetGuid, SquadFacts& rxOut);
+    virtual bool AnySquadMemberWithin(unsigned int uSquadGuid, Tolva_Vector_3 const& rxPoint, float fSquaredRadius);
     // By default from the frame snapshot (read on the workers).
     virtual unsigned int GetNumVehicles();
     virtual bool GetVehicle(unsigned int uIndex, unsigned int uTargetGuid, VehicleFacts& rxOut);
@@ -391,7 +394,10 @@ public:
     // goals 25-27; false for any other type).
     virtual bool IsTeamGoalAssigned(unsigned int uGoalType);
 
-    // Before the worker pass, on the thread that starts it: the vehicles (in list order: a
+    // Before the worker pass, on the thread that starts it: the squads (in
+    // guid order: live while active with a member, position, members' last
+    // positions, the highest known state of the registered targets among
+    // the living members with brains), the vehicles (in list order: a
     // vehicle brain, the vehicle's active test, destroyed or its destruction
     // pending, position, the brain's known states), the German team's
     // hold goals, the actors' running reactions and the actors flinching
@@ -403,9 +409,17 @@ public:
         VehicleFacts xFacts;
         std::vector<std::pair<unsigned int, unsigned char>> axKnownStates;   // target, state
     };
+    struct SquadSnapshot
+    {
+        SquadFacts xFacts;
+        std::vector<std::pair<unsigned int, unsigned char>> axKnownStates;   // target, highest member state
+        std::vector<Tolva_Vector_3> axMemberPositions;
+        std::vector<unsigned int> auSurpriseHeld;   // members its running squad surprise registered
+    };
     struct FrameSnapshot
     {
         std::vector<VehicleSnapshot> axVehicles;
+        std::vector<SquadSnapshot> axSquads;   // the squads in guid order
         unsigned int uHeldGoalBits = 0;   // bit (type - 25) for goals 25-27
         // Actor guid and the reaction its brain runs, for the actors running
         // one, in guid order.
@@ -418,6 +432,7 @@ public:
     static constexpr unsigned int kuFirstSnapshotGoal = 25;
     static constexpr unsigned int kuNumSnapshotGoals = 3;
     static FrameSnapshot const& GetFrameSnapshot() { return s_xFrameSnapshot; }
+    static void TakeSquadSnapshot();
     static void ClearFrameSnapshot();
     static void Test_Reset() { ClearFrameSnapshot(); }
     // Main thread: the figures for the target's player info (nothing when
@@ -437,5 +452,7 @@ public:
     static ZT_Knowledge_RelocationNeighbours& Get();
 
 private:
+    static SquadSnapshot const* FindSnapshotSquad(unsigned int uSquadGuid);
+    static unsigned char SnapshotKnownState(SquadSnapshot const& rxEntry, unsigned int uTargetGuid);
     static FrameSnapshot s_xFrameSnapshot;
 };

@@ -4,7 +4,9 @@
 // team events, HUD notices and checkpoint requests handed to the Axis team
 // entity, the HUD AI state manager and the game core, the vehicles and the
 // team's hold goals as the main thread's frame snapshot holds them, the
-// published figures as the target's player info's detection values.
+// published figures, the relocation messages and the raw LKP as the
+// target's player info's detection values, relocation flags and last known
+// position.
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
@@ -14,15 +16,18 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSurprise.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 
@@ -36,6 +41,12 @@ Kovo_Project_Brain* ActorBrain(unsigned int uGuid)
 {
     ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
     return pxActor ? dynamic_cast<Kovo_Project_Brain*>(pxActor->GetBrain()) : nullptr;
+}
+// The player info the target's server actor names, or null.
+ZT_ServerEntity_PlayerInfo* TargetPlayerInfo(unsigned int uTargetGuid)
+{
+    ZT_ServerEntity_Actor const* const pxTarget = ZT_ServerEntity_Actor::FindActor(uTargetGuid);
+    return pxTarget ? ZT_ServerEntity_PlayerInfo::Find(pxTarget->GetPlayerInfoGuid()) : nullptr;
 }
 } // namespace
 } // namespace RelocationNeighboursLocal
@@ -61,6 +72,9 @@ ZT_Knowledge_RelocationNeighbours::NPCFacts ZT_Knowledge_RelocationNeighbours::G
     {
         ZT_ServerEntity_Squad const* const pxSquad = ZT_ServerEntity_Squad::FindSquad(xFacts.uSquadGuid);
         xFacts.bSquadHasBrain = pxSquad && pxSquad->GetBrain();
+        if (SquadSnapshot const* const pxEntry = FindSnapshotSquad(xFacts.uSquadGuid))
+            xFacts.bHeldBySquadSurprise = std::find(pxEntry->auSurpriseHeld.begin(), pxEntry->auSurpriseHeld.end(), uNPCGuid) !=
+                                          pxEntry->auSurpriseHeld.end();
     }
     if (Kovo_Project_Brain const* const pxBrain = dynamic_cast<Kovo_Project_Brain const*>(pxObject->GetBrain()))
     {
@@ -109,6 +123,7 @@ ZT_Knowledge_RelocationNeighbours::FrameSnapshot ZT_Knowledge_RelocationNeighbou
 void ZT_Knowledge_RelocationNeighbours::ClearFrameSnapshot()
 {
     s_xFrameSnapshot.axVehicles.clear();
+    s_xFrameSnapshot.axSquads.clear();
     s_xFrameSnapshot.uHeldGoalBits = 0;
     s_xFrameSnapshot.axCurrentReactions.clear();
     s_xFrameSnapshot.auFlinching.clear();
@@ -121,9 +136,89 @@ unsigned int ZT_Knowledge_RelocationNeighbours::GetSnapshotCurrentReaction(unsig
     return itFound != rxReactions.end() && itFound->first == uActorGuid ? itFound->second : 0u;
 }
 
+void ZT_Knowledge_RelocationNeighbours::TakeSquadSnapshot()
+{
+    std::vector<SquadSnapshot>& raxSquads = s_xFrameSnapshot.axSquads;
+    raxSquads.clear();
+    unsigned int const uTargets = ZT_Knowledge_Vision::GetNumTargets();
+    ZT_ServerEntity_Squad::GetList().ForEach([&raxSquads, uTargets](ZT_ServerEntity_Squad* pxSquad) {
+        if (pxSquad->IsDestroyed())
+            return;
+        SquadSnapshot xEntry;
+        xEntry.xFacts.uGuid = pxSquad->GetGuid();
+        xEntry.xFacts.bLive = pxSquad->IsEntityActive() && pxSquad->GetNumMembers() > 0;
+        xEntry.xFacts.xPosition = pxSquad->GetPosition();
+        for (unsigned int u = 0; u < pxSquad->GetNumMembers(); ++u)
+            if (ZT_SquadMember const* const pxMember = pxSquad->GetMember(u))
+                xEntry.axMemberPositions.push_back(pxMember->GetLastPosition());
+        // The members a running squad surprise has registered.
+        Kovo_Behaviour const* const pxTracked = pxSquad->GetCurrentTrackedBehaviour();
+        ZT_Behaviour_BTA_SquadSurprise const* const pxSurprise =
+            pxTracked && pxTracked->GetTypeID() == ZT_Behaviour_BTA_SquadSurprise::kuTypeID && pxTracked->IsActive()
+                ? dynamic_cast<ZT_Behaviour_BTA_SquadSurprise const*>(pxTracked)
+                : nullptr;
+        float fReactionTime = 0.0f;
+        for (unsigned int u = 0; pxSurprise && u < pxSquad->GetNumMembers(); ++u)
+            if (ZT_SquadMember const* const pxMember = pxSquad->GetMember(u);
+                pxMember && pxSurprise->FindReactionTime(pxMember->GetActorGuid(), fReactionTime))
+                xEntry.auSurpriseHeld.push_back(pxMember->GetActorGuid());
+        for (unsigned int u = 0; u < uTargets; ++u)
+            if (ZT_Knowledge_Vision const* const pxTarget = ZT_Knowledge_Vision::GetTarget(u))
+                if (unsigned char const ucState = pxSquad->DetermineHighestMemberKnownLKPState(pxTarget->GetTargetGuid()))
+                    xEntry.axKnownStates.emplace_back(pxTarget->GetTargetGuid(), ucState);
+        raxSquads.push_back(std::move(xEntry));
+    });
+}
+
+ZT_Knowledge_RelocationNeighbours::SquadSnapshot const* ZT_Knowledge_RelocationNeighbours::FindSnapshotSquad(unsigned int uSquadGuid)
+{
+    for (SquadSnapshot const& rxEntry : s_xFrameSnapshot.axSquads)
+        if (rxEntry.xFacts.uGuid == uSquadGuid)
+            return &rxEntry;
+    return nullptr;
+}
+
+unsigned char ZT_Knowledge_RelocationNeighbours::SnapshotKnownState(SquadSnapshot const& rxEntry, unsigned int uTargetGuid)
+{
+    for (auto const& rxKnown : rxEntry.axKnownStates)
+        if (rxKnown.first == uTargetGuid)
+            return rxKnown.second;
+    return 0;
+}
+
+unsigned int ZT_Knowledge_RelocationNeighbours::GetNumSquads() { return static_cast<unsigned int>(s_xFrameSnapshot.axSquads.size()); }
+
+bool ZT_Knowledge_RelocationNeighbours::GetSquad(unsigned int uIndex, unsigned int uTargetGuid, SquadFacts& rxOut)
+{
+    if (uIndex >= s_xFrameSnapshot.axSquads.size())
+        return false;
+    SquadSnapshot const& rxEntry = s_xFrameSnapshot.axSquads[uIndex];
+    rxOut = rxEntry.xFacts;
+    rxOut.ucHighestKnownState = SnapshotKnownState(rxEntry, uTargetGuid);
+    return true;
+}
+
+bool ZT_Knowledge_RelocationNeighbours::AnySquadMemberWithin(unsigned int uSquadGuid, Tolva_Vector_3 const& rxPoint, float fSquaredRadius)
+{
+    SquadSnapshot const* const pxEntry = FindSnapshotSquad(uSquadGuid);
+    if (!pxEntry)
+        return false;
+    for (Tolva_Vector_3 const& rxAt : pxEntry->axMemberPositions)
+        if ((rxAt - rxPoint).MagnitudeSqd() <= fSquaredRadius)
+            return true;
+    return false;
+}
+
+unsigned char ZT_Knowledge_RelocationNeighbours::GetSquadHighestKnownState(unsigned int uSquadGuid, unsigned int uTargetGuid)
+{
+    SquadSnapshot const* const pxEntry = FindSnapshotSquad(uSquadGuid);
+    return pxEntry ? SnapshotKnownState(*pxEntry, uTargetGuid) : 0;
+}
+
 void ZT_Knowledge_RelocationNeighbours::TakeFrameSnapshot()
 {
     FrameSnapshot& rxSnapshot = s_xFrameSnapshot;
+    TakeSquadSnapshot();
     rxSnapshot.axVehicles.clear();
     ZT_ServerEntity_Vehicle::GetList().ForEach([&rxSnapshot](ZT_ServerEntity_Vehicle* pxVehicle) {
         if (pxVehicle->IsDestroyed())
@@ -181,10 +276,7 @@ bool ZT_Knowledge_RelocationNeighbours::GetVehicle(unsigned int uIndex, unsigned
 void ZT_Knowledge_RelocationNeighbours::PublishFigures(unsigned int uTargetGuid, int iRelocatedPercent,
                                                        int iTriangulationPercent, float fDetectionRatio)
 {
-    ZT_ServerEntity_Actor const* const pxTarget = ZT_ServerEntity_Actor::FindActor(uTargetGuid);
-    if (!pxTarget)
-        return;
-    if (ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Find(pxTarget->GetPlayerInfoGuid()))
+    if (ZT_ServerEntity_PlayerInfo* const pxInfo = RelocationNeighboursLocal::TargetPlayerInfo(uTargetGuid))
         pxInfo->SetDetectionValues(iRelocatedPercent, iTriangulationPercent, fDetectionRatio);
 }
 
@@ -203,6 +295,14 @@ void ZT_Knowledge_RelocationNeighbours::OnNotice(unsigned int uTargetGuid, ZT_Kn
         break;
     case ZT_Knowledge_RelocationData::NOTICE_HUD_STATE_CHANGE:
         ZT_ServerEntity_PlayerInfo::HandleNewLKPValidateStateChange((rxNotice.uValue >> 8) & 0xFFu, rxNotice.uValue & 0xFFu);
+        break;
+    case ZT_Knowledge_RelocationData::NOTICE_RELOCATION_MESSAGES:
+        if (ZT_ServerEntity_PlayerInfo* const pxInfo = RelocationNeighboursLocal::TargetPlayerInfo(uTargetGuid))
+            pxInfo->SetRelocationRequired(rxNotice.uValue != 0);
+        break;
+    case ZT_Knowledge_RelocationData::NOTICE_PLAYER_INFO_LKP:
+        if (ZT_ServerEntity_PlayerInfo* const pxInfo = RelocationNeighboursLocal::TargetPlayerInfo(uTargetGuid))
+            pxInfo->SetLastKnownPosition(rxNotice.xPosition);
         break;
     case ZT_Knowledge_RelocationData::NOTICE_CHECKPOINT_SAVE:
         ZT_Game_Core::RequestAIStateCheckpointSave();

@@ -452,7 +452,9 @@ public:
     // vehicle is told its stage: suspicious when roused, alert when it
     // acquires, passive when its rousing runs out
     // (ZT_ServerEntity_Vehicle::OnVehicleSuspicious, OnVehicleAlert,
-    // OnVehiclePassive); the other events tell nothing yet.
+    // OnVehiclePassive); the sniper warning timer goes to the target
+    // actor's player info (SetSniperAcquiringTimer with the observer; at 0
+    // or below also its message 0x8103); the other events tell nothing.
     static constexpr unsigned int kuRousedReaction = 0xE7F68DBAu;
     static constexpr unsigned int kuAcquiredReaction = 0x98D0BA4Eu;
     static constexpr unsigned int kuPropagatedReaction = 0xC156AE5Bu;

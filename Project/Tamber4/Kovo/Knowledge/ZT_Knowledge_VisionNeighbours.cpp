@@ -2,12 +2,14 @@
 // found as a server actor, and its actor brain (none for a brain a test
 // gave it, or for other owners) answers for itself; an observer's barks go
 // to the dialogue manager; the stages tell the actors and brains, and a
-// rousing moves the observer's investigation (the investigation manager).
+// rousing moves the observer's investigation (the investigation manager);
+// an enemy sniper's acquiring progress reaches the target's player info.
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -27,6 +29,27 @@ Kovo_Project_Brain* ActorBrain(unsigned int uGuid)
 {
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
     return pxActor ? pxActor->GetProjectBrain() : nullptr;
+}
+
+// The enemy sniper's acquiring progress goes to the target's player info's
+// warning table; at 0 or below the player info is also sent the sniper's
+// warning (0x8103, the sniper's guid), which it passes to its client half.
+constexpr unsigned short kusMsgSniperWarning = 0x8103;
+void SendSniperWarning(unsigned int uTargetGuid, unsigned int uSniperGuid, float fProgress)
+{
+    ZT_ServerEntity_Actor const* const pxTarget = ZT_ServerEntity_Actor::FindActor(uTargetGuid);
+    ZT_ServerEntity_PlayerInfo* const pxInfo = pxTarget ? ZT_ServerEntity_PlayerInfo::Find(pxTarget->GetPlayerInfoGuid()) : nullptr;
+    if (!pxInfo)
+        return;
+    pxInfo->SetSniperAcquiringTimer(uSniperGuid, fProgress);
+    if (!(fProgress <= 0.0f))
+        return;
+    Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(kusMsgSniperWarning, sizeof(uSniperGuid), 0, &uSniperGuid);
+    if (!pxMessage)
+        return;
+    pxMessage->uTargetGuid = pxInfo->GetGuid();
+    pxMessage->uEntityGuid = pxInfo->GetGuid();
+    Tolva_Network::Send(pxMessage, true, true);
 }
 
 // Message 0x8036 {reaction, no force} to an owner that is no actor.
@@ -140,6 +163,9 @@ void ZT_Knowledge_VisionNeighbours::OnVisionEvent(VisionEvent eEvent, unsigned i
         break;
     case EVENT_PASSIVE:
         ZT_ServerEntity_Vehicle::OnVehiclePassive(uObserverGuid);
+        return;
+    case EVENT_SNIPER_TIMER:
+        SendSniperWarning(uTargetGuid, uObserverGuid, fValue);
         return;
     default:
         return;

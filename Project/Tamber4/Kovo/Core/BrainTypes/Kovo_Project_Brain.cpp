@@ -430,6 +430,7 @@ void Kovo_Project_Brain::OnActivate()
     if (!IsActive() && GetTopBehaviour())
         CreateStaticBehaviours();
     Kovo_Brain::OnActivate();
+    AddToSquad();
     CreateStaticBehaviours();
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && !pxStatic->IsActive())
@@ -457,6 +458,8 @@ void Kovo_Project_Brain::ResumeAfterLoad()
 void Kovo_Project_Brain::OnDeactivate()
 {
     Kovo_Brain::OnDeactivate();
+    ForgetSniperWarnings();
+    RemoveFromSquad();
     Kovo_Project_BrainNeighbours::Get().StopCurrentReaction(GetOwnerGuid(), false);
     m_pxReactionMap->ClearCurrentReactions();
     for (Kovo_Behaviour* pxStatic : m_apxStatic)

@@ -219,8 +219,11 @@ public:
     // By default hearing's most recent sound the observer heard (where it
     // perceived it).
     virtual bool GetLastHeardSoundPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const;
-    virtual bool GetSquadBestThreatPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
-    virtual bool GetSurvivalTargetPosition(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
+    // By default the observer's squad's best-threat position (its threat's
+    // last known position, zero without one), and in survival the position
+    // of the actor its squad keeps as survival target (false without one).
+    virtual bool GetSquadBestThreatPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const;
+    virtual bool GetSurvivalTargetPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const;
     // The weapon in the observer's inventory slot (7: the current item of
     // its master equipment, else the unique slot's item; false: no server
     // actor or no weapon there) and whether it has a range limit; the
@@ -306,9 +309,18 @@ public:
     void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
     void PostLoadInitialise() override;
     void CreateInitialBehaviours() override;
+    // Activation and unpausing join the actor's squad (when it exists, takes
+    // the actor and does not hold it yet); deactivation and pausing leave it
+    // (Kovo_Project_Brain_Activation.cpp). A deactivated sniper (enemy type
+    // 1) also leaves every player info's sniper warning table.
     void OnActivate() override;
     void ResumeAfterLoad() override;
     void OnDeactivate() override;
+    void OnPause() override;
+    void OnUnpause() override;
+    void AddToSquad();
+    void RemoveFromSquad();
+    void ForgetSniperWarnings();
     // A player actor's brain updates its behaviours every scheduler update.
     float GetBehaviourUpdatePeriod() const override;
     void RegisterCallbacks() override;

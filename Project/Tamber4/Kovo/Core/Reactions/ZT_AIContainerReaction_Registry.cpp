@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/Agents/ZT_Agent_DeadBody.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
@@ -97,6 +98,11 @@ void ZT_AIContainerReaction_Neighbours::AddInvestigation(unsigned int uSoldier, 
                                                          unsigned int uCause, float fTime)
 {
     Kovo_Project_System::GetInvestigationManager().AddInvestigationData(uSoldier, uContainer, rxAt, uCause, false, 0, fTime);
+}
+
+void ZT_AIContainerReaction_Neighbours::OnDestroyedContainerNoticed(unsigned int /*uSoldier*/)
+{
+    ZT_ServerEntity_PlayerInfo::HandleNewLKPDetectionEvent(ZT_AIContainerReaction_Registry::kuDetectionCause);
 }
 
 // ---- Registry -------------------------------------------------------------------

@@ -67,12 +67,13 @@ public:
     virtual unsigned int GetNumWaypoints() const;
     // A soldier's notice: an investigation of the container (by default the
     // AI system's investigation manager's, neither refocused nor of a
-    // sound); the player info's note of a destroyed container is not built
-    // yet (nothing). A light change tells the AI system's dead-body agent to
-    // refresh the light of the dead actors within the value of the container.
+    // sound); a destroyed container noticed is a new last-known-position
+    // detection of cause 19 for the player infos' HUD AI state manager. A
+    // light change tells the AI system's dead-body agent to refresh the light
+    // of the dead actors within the value of the container.
     virtual void AddInvestigation(unsigned int uSoldier, unsigned int uContainer, Tolva_Vector_3 const& rxAt, unsigned int uCause,
                                   float fTime);
-    virtual void OnDestroyedContainerNoticed(unsigned int /*uSoldier*/) {}
+    virtual void OnDestroyedContainerNoticed(unsigned int uSoldier);
     virtual void OnLightChanged(unsigned int uContainer, float fValue);
 
     static void Install(ZT_AIContainerReaction_Neighbours* pxNeighbours);

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -72,6 +74,10 @@ public:
         return true;
     }
     void ConstructProxyRecords(unsigned int, unsigned int) override { m_uParts.fetch_add(1); }
+    bool AxisTeamGoalAssigned(unsigned int uGoalType) override
+    {
+        return std::find(m_auAssignedGoals.begin(), m_auAssignedGoals.end(), uGoalType) != m_auAssignedGoals.end();
+    }
 
     struct Sound
     {
@@ -83,6 +89,7 @@ public:
     std::vector<Sound> m_axSounds;
     std::vector<ProxyRecord> m_axRecords;
     std::vector<unsigned int> m_auDifficulty;
+    std::vector<unsigned int> m_auAssignedGoals;
     std::atomic<unsigned int> m_uParts{0};
 };
 
@@ -400,6 +407,42 @@ TEST_P(Kovo_Project_SystemTest, LifeCycleRunsItsNeighboursInOrder)
     m_xRecorder.m_aeEvents.clear();
     Kovo_System::Update();
     EXPECT_TRUE(m_xRecorder.m_aeEvents.empty()) << "a reset waits for the next pass again";
+}
+
+TEST_P(Kovo_Project_SystemTest, OnlyTheLastStandGoalClearsThePlayerInfosRelocationClearFlag)
+{
+    ZT_ServerEntity_PlayerInfo xFirst(1000, false), xSecond(0x40000100u, true);
+    Kovo_System::PostLoadInitialise();
+    Kovo_System::Update();
+    Frame();
+    struct Case
+    {
+        char const* pszName;
+        std::vector<unsigned int> auAssigned;
+        bool bCleared;
+    };
+    Case const axCases[] = {
+        {"none assigned", {}, false},         {"28 alone", {28}, true},
+        {"28 with 25", {28, 25}, false},      {"28 with 26", {28, 26}, false},
+        {"28 with 27", {28, 27}, false},      {"28 with 30", {28, 30}, false},
+        {"28 with 29", {28, 29}, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.pszName);
+        xFirst.SetRelocationRequired(false);
+        xSecond.SetRelocationRequired(false);
+        ASSERT_TRUE(xFirst.IsRelocationClear() && xSecond.IsRelocationClear());
+        m_xRecorder.m_auAssignedGoals = rxCase.auAssigned;
+        m_xRecorder.m_aeEvents.clear();
+        Kovo_System::Update();
+        bool const bAsked = std::find(m_xRecorder.m_aeEvents.begin(), m_xRecorder.m_aeEvents.end(),
+                                      Neighbours::PLAYER_INFO_FLAG_RESET) != m_xRecorder.m_aeEvents.end();
+        EXPECT_EQ(bAsked, rxCase.bCleared);
+        EXPECT_EQ(xFirst.IsRelocationClear(), !rxCase.bCleared);
+        EXPECT_EQ(xSecond.IsRelocationClear(), !rxCase.bCleared) << "every player info";
+        EXPECT_FALSE(xFirst.IsRelocationRequired()) << "only the clear flag goes";
+    }
 }
 
 TEST_P(Kovo_Project_SystemTest, TheTeamBrainsLoadAndGoWithTheAISystem)

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadSurprise.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
@@ -1256,6 +1258,159 @@ TEST_F(ZT_Knowledge_RelocationBuiltTest, ASoldierSeeingThePlayerRaisesThePlayerI
     ZT_Game_Core::SetLocalPlayer(nullptr);
     delete pxInfo;
 }
+// The relocation messages and the raw LKP reach the player info of the
+// target's actor on the main pass, and its client update carries the flags
+// and the position; a target without a player info changes nothing.
+TEST_F(ZT_Knowledge_RelocationBuiltTest, RelocationMessagesAndTheRawLKPReachTheTargetsPlayerInfo)
+{
+    using Update = ZT_Message_PlayerInfo_ClientUpdate;
+    constexpr unsigned int kuInfo = 1000, kuPlayer = 0x40007121u;
+    ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Create(kuInfo, 0, 2, false);
+    ASSERT_NE(pxInfo, nullptr);
+    ZT_ServerEntity_Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, kuPlayer);
+    xPlayer.MakePlayer(kuInfo);
+    m_xRecord.m_uTargetGuid = kuPlayer;
+    auto const Flags = [&] {
+        ZT_PlayerInfo_UpdatePayload xPayload;
+        pxInfo->PeekUpdateData(xPayload);
+        return xPayload.m_uFlags & (Update::FLAG_RELOCATION_REQUIRED | Update::FLAG_RELOCATION_CLEAR);
+    };
+    ASSERT_EQ(Flags(), 0u);
+    struct Case
+    {
+        bool bOn;
+        unsigned int uFlags;
+    };
+    for (Case const& rxCase : {Case{true, Update::FLAG_RELOCATION_REQUIRED}, Case{false, Update::FLAG_RELOCATION_CLEAR},
+                               Case{true, Update::FLAG_RELOCATION_REQUIRED}})
+    {
+        m_xRecord.SendRelocationMessages(rxCase.bOn);
+        EXPECT_NE(Flags(), rxCase.uFlags) << "queued until the main pass";
+        m_xRecord.ApplyNotices();
+        EXPECT_EQ(Flags(), rxCase.uFlags);
+        EXPECT_EQ(pxInfo->IsRelocationRequired(), rxCase.bOn);
+        EXPECT_EQ(pxInfo->IsRelocationClear(), !rxCase.bOn);
+    }
+
+    Tolva_Vector_3 const xRaw(12.0f, 1.0f, -7.0f);
+    m_xRecord.UpdateLKP(xRaw);
+    m_xRecord.ApplyNotices();
+    EXPECT_EQ(pxInfo->GetLastKnownPosition(), xRaw) << "the raw position, not the resolved one";
+    ZT_PlayerInfo_UpdatePayload xPayload;
+    pxInfo->PeekUpdateData(xPayload);
+    EXPECT_EQ(xPayload.m_xLastKnownPosition, xRaw);
+
+    // The actor no longer a player's: the player info keeps what it has.
+    xPlayer.DisconnectPlayer();
+    m_xRecord.SendRelocationMessages(false);
+    m_xRecord.UpdateLKP(Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+    m_xRecord.ApplyNotices();
+    EXPECT_TRUE(pxInfo->IsRelocationRequired());
+    EXPECT_EQ(pxInfo->GetLastKnownPosition(), xRaw);
+    delete pxInfo;
+}
+
+// The squads as the workers see them: the frame snapshot holds each squad's
+// liveness, position, members' last positions and the highest state its
+// living members know of each registered target; hiding again tells the
+// squads that knew more than validated.
+TEST_F(ZT_Knowledge_RelocationBuiltTest, TheSquadsReachTheWorkersThroughTheFrameSnapshot)
+{
+    using V = ZT_Knowledge_Vision;
+    constexpr unsigned int kuSquad = 0x40007130u, kuEmpty = 0x40007131u, kuMemberA = 0x40007132u, kuMemberB = 0x40007133u;
+    constexpr unsigned int kuPlayer = 0x40007134u;
+    ZT_ServerEntity_Squad::InitialiseMempools();
+    ZT_ServerEntity_Actor xMemberA(ZT_ServerEntity_Actor::kusClassID, kuMemberA);
+    ZT_ServerEntity_Actor xMemberB(ZT_ServerEntity_Actor::kusClassID, kuMemberB);
+    ZT_ServerEntity_Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, kuPlayer);
+    xMemberA.SetPosition(Tolva_Vector_3(10.0f, 0.0f, 0.0f));
+    xMemberB.SetPosition(Tolva_Vector_3(30.0f, 0.0f, 0.0f));
+    for (ZT_ServerEntity_Actor* pxActor : {&xMemberA, &xMemberB})
+    {
+        pxActor->SetHealth(100.0f);
+        pxActor->CreateAndInitialiseBrain();
+    }
+    auto const Brain = [](ZT_ServerEntity_Actor& rxActor) { return dynamic_cast<Kovo_Project_Brain*>(rxActor.GetBrain()); };
+    ASSERT_TRUE(Brain(xMemberA) && Brain(xMemberB));
+    V::Reset();
+    V::RegisterTarget(kuPlayer);
+    N& rxBuilt = N::Get();
+    {
+        ZT_ServerEntity_Squad xSquad(ZT_ServerEntity_Squad::kusClassID, kuSquad);
+        ZT_ServerEntity_Squad xEmpty(ZT_ServerEntity_Squad::kusClassID, kuEmpty);
+        xSquad.AddMember(kuMemberA);
+        xSquad.AddMember(kuMemberB);
+        ASSERT_EQ(xSquad.GetNumMembers(), 2u);
+        xSquad.UpdateTransientData();
+        xSquad.UpdateSquadPosition();
+        Brain(xMemberA)->SetKnownLKPState(kuPlayer, LKP_STATE_VALIDATED);
+        Brain(xMemberB)->SetKnownLKPState(kuPlayer, LKP_STATE_TRIANGULATED);
+        EXPECT_EQ(rxBuilt.GetNumSquads(), 0u) << "nothing before the snapshot";
+
+        rxBuilt.TakeFrameSnapshot();
+        ASSERT_EQ(rxBuilt.GetNumSquads(), 2u);
+        N::SquadFacts xFacts;
+        ASSERT_TRUE(rxBuilt.GetSquad(0, kuPlayer, xFacts));
+        EXPECT_EQ(xFacts.uGuid, kuSquad);
+        EXPECT_TRUE(xFacts.bLive);
+        EXPECT_EQ(xFacts.ucHighestKnownState, LKP_STATE_TRIANGULATED);
+        EXPECT_EQ(xFacts.xPosition, Tolva_Vector_3(20.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(rxBuilt.GetSquad(1, kuPlayer, xFacts));
+        EXPECT_EQ(xFacts.uGuid, kuEmpty);
+        EXPECT_FALSE(xFacts.bLive) << "no member";
+        EXPECT_FALSE(rxBuilt.GetSquad(2, kuPlayer, xFacts));
+        ASSERT_TRUE(rxBuilt.GetSquad(0, 0x40007199u, xFacts));
+        EXPECT_EQ(xFacts.ucHighestKnownState, 0u) << "a target nobody knows";
+        EXPECT_EQ(rxBuilt.GetSquadHighestKnownState(kuSquad, kuPlayer), LKP_STATE_TRIANGULATED);
+        EXPECT_EQ(rxBuilt.GetSquadHighestKnownState(0x40007199u, kuPlayer), 0u) << "no such squad";
+        struct Near
+        {
+            Tolva_Vector_3 xPoint;
+            float fRadius;
+            bool bWithin;
+        };
+        for (Near const& rxCase : {Near{Tolva_Vector_3(0.0f, 0.0f, 0.0f), 10.0f, true}, Near{Tolva_Vector_3(0.0f, 0.0f, 0.0f), 9.9f, false},
+                                   Near{Tolva_Vector_3(35.0f, 0.0f, 0.0f), 5.0f, true}})
+            EXPECT_EQ(rxBuilt.AnySquadMemberWithin(kuSquad, rxCase.xPoint, rxCase.fRadius * rxCase.fRadius), rxCase.bWithin)
+                << rxCase.xPoint.x << " " << rxCase.fRadius;
+        EXPECT_FALSE(rxBuilt.AnySquadMemberWithin(kuEmpty, Tolva_Vector_3(), 1.0e6f));
+
+        // A running squad surprise holds the members it registered.
+        xSquad.CreateAndInitialiseBrain();
+        ASSERT_NE(xSquad.GetBrain(), nullptr);
+        {
+            ZT_Behaviour_BTA_SquadSurprise xSurprise(*xSquad.GetBrain());
+            xSurprise.DoActivate();
+            xSurprise.RegisterNPC(kuMemberB);
+            xSquad.SetTrackedBehaviour(&xSurprise);
+            EXPECT_FALSE(rxBuilt.GetNPC(kuMemberB, kuPlayer).bHeldBySquadSurprise) << "not in the snapshot yet";
+            rxBuilt.TakeFrameSnapshot();
+            EXPECT_TRUE(rxBuilt.GetNPC(kuMemberB, kuPlayer).bHeldBySquadSurprise);
+            EXPECT_FALSE(rxBuilt.GetNPC(kuMemberA, kuPlayer).bHeldBySquadSurprise) << "not registered";
+            xSurprise.DoDeactivate();
+            rxBuilt.TakeFrameSnapshot();
+            EXPECT_FALSE(rxBuilt.GetNPC(kuMemberB, kuPlayer).bHeldBySquadSurprise) << "no longer running";
+            xSquad.SetTrackedBehaviour(nullptr);
+        }
+
+        // Hiding again: the squad knew more than validated, so every member
+        // is told unvalidated on the main pass.
+        R& rxRecord = V::Find(kuPlayer)->GetRelocationData();
+        rxRecord.DeescalateToHide();
+        rxRecord.ApplyNotices();
+        EXPECT_EQ(Brain(xMemberA)->GetKnownLKPState(kuPlayer), LKP_STATE_UNVALIDATED);
+        EXPECT_EQ(Brain(xMemberB)->GetKnownLKPState(kuPlayer), LKP_STATE_UNVALIDATED);
+        xSquad.PreDestructionShutdown();
+        xEmpty.PreDestructionShutdown();
+    }
+    N::ClearFrameSnapshot();
+    EXPECT_EQ(rxBuilt.GetNumSquads(), 0u);
+    V::Reset();
+    for (ZT_ServerEntity_Actor* pxActor : {&xMemberA, &xMemberB})
+        pxActor->ShutdownAndDestroyBrain();
+    ZT_ServerEntity_Squad::ShutdownMempools();
+}
+
 // The reactions the brains are asked for (none starts).
 class AskedReactions final : public Kovo_Project_BrainNeighbours
 {

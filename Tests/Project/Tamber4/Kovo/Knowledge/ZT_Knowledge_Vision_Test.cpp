@@ -6,6 +6,8 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_InvestigationData.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Kovo/Knowledge/Kovo_Knowledge_System.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -1502,6 +1504,80 @@ protected:
     }
     std::unique_ptr<ZT_ServerEntity_Actor> m_pxSoldier;
 };
+
+// An enemy sniper's acquiring progress reaches the warning table of the
+// player info its target's actor names: below 1 it is kept (the client
+// update carries the lowest), 1 clears it; a target without a player info
+// keeps nothing.
+TEST_F(ZT_Knowledge_VisionRousingTest, ASnipersAcquiringProgressReachesTheTargetsPlayerInfo)
+{
+    constexpr unsigned int kuInfo = 1000;
+    std::unique_ptr<ZT_ServerEntity_PlayerInfo> const pxInfo(ZT_ServerEntity_PlayerInfo::Create(kuInfo, 0, 2, false));
+    ASSERT_NE(pxInfo, nullptr);
+    ZT_ServerEntity_Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, kuTarget);
+    xPlayer.MakePlayer(kuInfo);
+    ZT_Knowledge_VisionNeighbours& rxVision = ZT_Knowledge_VisionNeighbours::Get();
+    struct Case
+    {
+        float fProgress;
+        unsigned int uKept;
+        float fLowest;
+    };
+    for (Case const& rxCase : {Case{0.4f, 1, 0.4f}, Case{0.25f, 1, 0.25f}, Case{1.0f, 0, 1.0f}, Case{0.0f, 1, 0.0f}})
+    {
+        rxVision.OnVisionEvent(ZT_Knowledge_VisionNeighbours::EVENT_SNIPER_TIMER, kuTarget, kuSoldier, rxCase.fProgress);
+        EXPECT_EQ(pxInfo->GetSniperAcquiringTimerCount(), rxCase.uKept) << rxCase.fProgress;
+        ZT_PlayerInfo_UpdatePayload xPayload;
+        pxInfo->PeekUpdateData(xPayload);
+        EXPECT_FLOAT_EQ(xPayload.m_fLowestSniperTimer, rxCase.fLowest);
+        EXPECT_EQ(xPayload.m_uAcquiringSniper, rxCase.uKept ? kuSoldier : TOLVA_GUID_NONE);
+    }
+    // A sniper's brain going inactive takes its warning out of every table;
+    // another soldier's does not.
+    auto const Send = [&](unsigned short usID) {
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        m_pxSoldier->GetBrain()->HandleMessage(&xMessage);
+    };
+    for (unsigned char ucType : {0, 1})
+    {
+        rxVision.OnVisionEvent(ZT_Knowledge_VisionNeighbours::EVENT_SNIPER_TIMER, kuTarget, kuSoldier, 0.5f);
+        m_pxSoldier->SetEnemyType(ucType);
+        Send(3);
+        Send(4);
+        EXPECT_EQ(pxInfo->GetSniperAcquiringTimerCount(), ucType == 1 ? 0u : 1u) << int(ucType);
+    }
+    rxVision.OnVisionEvent(ZT_Knowledge_VisionNeighbours::EVENT_SNIPER_TIMER, kuTarget, kuSoldier, 0.5f);
+    xPlayer.DisconnectPlayer();
+    rxVision.OnVisionEvent(ZT_Knowledge_VisionNeighbours::EVENT_SNIPER_TIMER, kuTarget, kuSoldier, 1.0f);
+    EXPECT_EQ(pxInfo->GetSniperAcquiringTimerCount(), 1u) << "no player info behind the target";
+}
+
+// The knowledge defaults: a player info's guid resolves to the actor it
+// controls (its puppet), a guid naming none stays as it is; without a lobby
+// one player is in the game.
+TEST_F(ZT_Knowledge_VisionRousingTest, APlayerInfoResolvesToItsPuppetAndOnePlayerPlaysWithoutALobby)
+{
+    constexpr unsigned int kuInfo = 1001;
+    std::unique_ptr<ZT_ServerEntity_PlayerInfo> const pxInfo(ZT_ServerEntity_PlayerInfo::Create(kuInfo, 0, 2, false));
+    ASSERT_NE(pxInfo, nullptr);
+    ZT_ServerEntity_Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, kuTarget);
+    ASSERT_TRUE(pxInfo->ChangePuppetGuid(kuTarget));
+    ZT_Knowledge_Neighbours const& rxDefaults = ZT_Knowledge_Neighbours::Get();
+    unsigned int uActor = 0;
+    ASSERT_TRUE(rxDefaults.GetPlayerInfoActor(kuInfo, uActor));
+    EXPECT_EQ(uActor, kuTarget);
+    EXPECT_FALSE(rxDefaults.GetPlayerInfoActor(1002, uActor)) << "no player info";
+    ASSERT_NE(m_pxSoldier->GetBrain(), nullptr);
+    ZT_Knowledge_System_Actor const* const pxKnowledge =
+        dynamic_cast<Kovo_Project_Brain*>(m_pxSoldier->GetBrain())->GetKnowledgeSystem();
+    ASSERT_NE(pxKnowledge, nullptr);
+    EXPECT_EQ(pxKnowledge->GetResolvedGuid(kuInfo), kuTarget);
+    EXPECT_EQ(pxKnowledge->GetResolvedGuid(1002), 1002u);
+    EXPECT_EQ(pxKnowledge->GetResolvedGuid(kuSoldier), kuSoldier);
+    EXPECT_EQ(rxDefaults.GetNumPlayers(), 1u);
+    pxInfo->ChangePuppetGuid(TOLVA_GUID_NONE);
+}
 
 // The brain's answer decides: taken, or refused while the soldier runs an
 // investigating reaction, moves its investigation; refused otherwise does

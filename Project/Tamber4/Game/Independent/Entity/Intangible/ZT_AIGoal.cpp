@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
@@ -35,6 +36,12 @@ void ZT_AIGoal_Neighbours::RemoveLocksOfType(uint16_t usType) { ZT_LockSpace::Re
 bool ZT_AIGoal_Neighbours::GoalVolumeContains(unsigned int uVolumeGuid, Tolva_Vector_3 const& rxPosition, bool& rbInside) const
 {
     return ZT_Navigation_Neighbours::Get().GoalVolumeContains(uVolumeGuid, rxPosition, rbInside);
+}
+
+void ZT_AIGoal_Neighbours::SetGoalVolumeOccupied(unsigned int uVolumeGuid, bool bOccupied)
+{
+    if (ZT_ServerEntity_GoalVolume* const pxVolume = ZT_ServerEntity_GoalVolume::GetList().FindEntity(uVolumeGuid, true))
+        pxVolume->SetOccupied(bOccupied);
 }
 
 bool ZT_AIGoal_Neighbours::GetPlayerInfoActorGuid(unsigned int uPlayerInfoGuid, unsigned int& ruActorGuid) const

@@ -71,10 +71,11 @@ public:
     virtual bool PushSquadGoalBT(unsigned int uSquadGuid, unsigned int uTreeHash);
     virtual void OnSquadGoalAssigned(unsigned int uSquadGuid, unsigned int uGoalType);
     virtual void OnSquadGoalUnassigned(unsigned int uSquadGuid, unsigned int uGoalType);
-    // Goal volumes: the occupied flag (none by default), and whether the
-    // volume holds a position (false: no such volume; by default the
-    // navigation's answer, ZT_Navigation_Neighbours::GoalVolumeContains).
-    virtual void SetGoalVolumeOccupied(unsigned int /*uVolumeGuid*/, bool /*bOccupied*/) {}
+    // Goal volumes: the occupied flag (by default the live goal volume's;
+    // nothing for a guid naming none), and whether the volume holds a
+    // position (false: no such volume; by default the navigation's answer,
+    // ZT_Navigation_Neighbours::GoalVolumeContains).
+    virtual void SetGoalVolumeOccupied(unsigned int uVolumeGuid, bool bOccupied);
     virtual bool GoalVolumeContains(unsigned int uVolumeGuid, Tolva_Vector_3 const& rxPosition, bool& rbInside) const;
     // By default the lock space's.
     virtual void RemoveLocksOfType(uint16_t usType);

@@ -2,6 +2,8 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
@@ -577,6 +579,30 @@ unsigned int Kovo_Project_BrainNeighbours::GetSquadBestThreat(unsigned int uObse
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::GetList().FindEntity(uObserver, true);
     ZT_ServerEntity_Squad const* const pxSquad = pxActor ? ZT_ServerEntity_Squad::FindSquad(pxActor->GetSquadGuid()) : nullptr;
     return pxSquad ? pxSquad->GetBestThreatGuid() : ZT_ServerEntity_Squad::kuNoGuid;
+}
+
+bool Kovo_Project_BrainNeighbours::GetSquadBestThreatPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::GetList().FindEntity(uObserver, true);
+    ZT_ServerEntity_Squad const* const pxSquad = pxActor ? ZT_ServerEntity_Squad::FindSquad(pxActor->GetSquadGuid()) : nullptr;
+    if (!pxSquad)
+        return false;
+    rxAt = pxSquad->GetSquadBestThreatPosition();
+    return true;
+}
+
+bool Kovo_Project_BrainNeighbours::GetSurvivalTargetPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const
+{
+    if (!ZT_Settings::GetGameModeRules().IsSurvival())
+        return false;
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::GetList().FindEntity(uObserver, true);
+    ZT_ServerEntity_Squad const* const pxSquad = pxActor ? ZT_ServerEntity_Squad::FindSquad(pxActor->GetSquadGuid()) : nullptr;
+    ZT_ServerEntity_Actor const* const pxTarget =
+        pxSquad ? ZT_ServerEntity_Actor::GetList().FindEntity(pxSquad->GetSurvivalTargetGuid(), true) : nullptr;
+    if (!pxTarget)
+        return false;
+    rxAt = pxTarget->GetPosition();
+    return true;
 }
 
 // -- What vision's propagation asks of squads ----------------------------------

@@ -230,6 +230,10 @@ public:
     unsigned int GetVIPGuid() const { return m_uVIPGuid; }
     Tolva_Vector_3 const& GetPosition() const { return m_xPosition; }
     bool IsAlerted() const { return m_ucAlerted != 0; }
+    // Set while one of its soldiers operates a search light (not saved: the
+    // operator's mount sets it again).
+    bool IsSearchLightManned() const { return m_bSearchLightManned; }
+    void SetSearchLightManned(bool bManned) { m_bSearchLightManned = bManned; }
     unsigned char GetHighestKnownLKPState() const { return m_ucHighestKnownLKPState; }
     unsigned int GetNumRelaxed() const { return m_uNumRelaxed; }
     unsigned int GetNumSuspicious() const { return m_uNumSuspicious; }
@@ -335,6 +339,7 @@ private:
     unsigned int m_uVIPGuid = kuNoGuid;
     unsigned char m_ucHighestKnownLKPState = 0;
     unsigned char m_ucAlerted = 0;
+    bool m_bSearchLightManned = false;
     unsigned int m_uNumRelaxed = 0;
     unsigned int m_uNumSuspicious = 0;
     unsigned int m_uNumInCombat = 0;

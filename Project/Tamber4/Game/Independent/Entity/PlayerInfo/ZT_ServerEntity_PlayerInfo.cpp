@@ -207,6 +207,11 @@ void ZT_ServerEntity_PlayerInfo::ResetMultiplayerInfoForAllPlayers()
     s_xList.ForEach([](ZT_ServerEntity_PlayerInfo* pxInfo) { pxInfo->m_bReadyToSpawn = true; });
 }
 
+void ZT_ServerEntity_PlayerInfo::ClearRelocationClearForAll()
+{
+    s_xList.ForEach([](ZT_ServerEntity_PlayerInfo* pxInfo) { pxInfo->m_bRelocationClear = false; });
+}
+
 void ZT_ServerEntity_PlayerInfo::SetPlayerLevelSkill(unsigned int uSkill, unsigned int uLevel)
 {
     if (uSkill < kuSkills && !m_bSkillsLocked)

@@ -206,6 +206,18 @@ public:
     // This player killed rxOther.
     void UpdateRivalries(ZT_ServerEntity_PlayerInfo& rxOther, bool& rbPayback, bool& rbPunisher);
     bool IsRivalrySettled() const { return m_bRivalrySettled; }
+    // The AI's relocation messages: relocation required, and relocation
+    // clear its reverse (client update flag bits 7 and 5).
+    void SetRelocationRequired(bool bRequired)
+    {
+        m_bRelocationRequired = bRequired;
+        m_bRelocationClear = !bRequired;
+    }
+    bool IsRelocationRequired() const { return m_bRelocationRequired; }
+    bool IsRelocationClear() const { return m_bRelocationClear; }
+    // Every server player info's relocation-clear flag goes (the AI system
+    // does so while the Axis team holds only its last-stand goals).
+    static void ClearRelocationClearForAll();
     // An AI holds this player's actor as its best threat: written by AI
     // actors' threaded updates on any worker.
     void SetTargetedByAI(bool bTargeted) { m_bTargetedByAI.store(bTargeted, std::memory_order_relaxed); }

@@ -96,6 +96,8 @@ protected:
         m_uSavedFrequency = Frequency();
         Frequency() = 3;
         ZT_Game_Core::SetLocalPlayer(&m_xPlayer);
+        // No page request another test left queued holds the camera back.
+        ZT_FrontEnd_InGame::ClearPageRequests();
         Score::Test_Reset();
         Score::InitialiseFromBlueprint();
     }

@@ -1,5 +1,9 @@
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIContainerReaction_Registry.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_HUD_AI_State_Manager.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
@@ -186,5 +190,23 @@ TEST_F(ZT_AIContainerReactionTest, RecordRoundTripsAndRefusesDamage)
             EXPECT_EQ(xRead.GetEntry(1)->fRadius, 9.0f);
         }
     }
+}
+// By default a soldier noticing a destroyed container is a new detection of
+// cause 19 for the HUD AI state manager (none without the manager).
+TEST(ZT_AIContainerReactionDefaults, ADestroyedContainerNoticedReachesTheHUDAsItsCause)
+{
+    Neighbours xDefaults;
+    xDefaults.OnDestroyedContainerNoticed(5);   // no manager: nothing to tell
+    ZT_Settings::Test_Reset();
+    ZT_ServerEntity_PlayerInfo::InitialiseAIStateManager();
+    ZT_HUD_AI_State_Manager* const pxManager = ZT_ServerEntity_PlayerInfo::GetAIStateManager();
+    ASSERT_NE(pxManager, nullptr);
+    unsigned char const ucWanted = ZT_HUD_AI_State_Manager::EventForDetectionCause(Registry::kuDetectionCause);
+    ASSERT_NE(ucWanted, ZT_HUD_AI_State_Manager::kucNoEvent);
+    ASSERT_EQ(pxManager->GetNextEvent(), ZT_HUD_AI_State_Manager::kucNoEvent);
+    xDefaults.OnDestroyedContainerNoticed(5);
+    EXPECT_EQ(pxManager->GetNextEvent(), ucWanted);
+    EXPECT_GT(pxManager->GetDelay(), 0.0f) << "the burst's delay started";
+    ZT_ServerEntity_PlayerInfo::ShutdownAIStateManager();
 }
 } // namespace zt_aicontainerreaction_test

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
@@ -55,3 +56,5 @@ void ZT_Actor_BrainInterface::SetPhysicsObjectType(int iType)
 }
 
 bool ZT_Actor_BrainInterface::IsFlinching(bool bAny) const { return ZT_Actor_Neighbours::Get().IsClientFlinching(m_rxActor.GetGuid(), bAny); }
+
+ZT_ServerEntity_Squad* ZT_Actor_BrainInterface::GetSquad() const { return ZT_ServerEntity_Squad::FindSquad(m_rxActor.GetSquadGuid()); }

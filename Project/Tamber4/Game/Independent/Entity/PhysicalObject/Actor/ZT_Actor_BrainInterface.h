@@ -9,8 +9,8 @@
 // Threads: the thread that runs the brain.
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_BrainInterface.h"
 
-class Tolva_Entity_Server;
 class ZT_ServerEntity_Actor;
+class ZT_ServerEntity_Squad;
 
 class ZT_Actor_BrainInterface : public Tolva_PhysicalObject_BrainInterface
 {
@@ -31,9 +31,9 @@ public:
     void SetPhysicsObjectType(int iType) override;
     // Whether the client half plays a flinch (bAny: its flinch-active flag).
     bool IsFlinching(bool bAny) const;
-    // The squad entity of the actor's squad guid: squads are not built yet,
-    // so there is none.
-    Tolva_Entity_Server* GetSquad() const { return nullptr; }
+    // The live squad of the actor's squad guid; none for 999 or a squad
+    // that is gone.
+    ZT_ServerEntity_Squad* GetSquad() const;
 
 private:
     ZT_ServerEntity_Actor& m_rxActor;

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
@@ -434,6 +435,27 @@ TEST_F(ZT_AIGoalTest, AGoalStoredWithoutAStateGetsTheDefaultOne)
         EXPECT_EQ(pxGoal->GetAssignedSquadGuid(), 7u) << "the goal works on its default state";
         pxGoal->UnassignGoal(999);
     }
+}
+
+// By default a goal's current state marks its live goal volume occupied and
+// the state it leaves frees its own; a guid naming no volume changes nothing.
+TEST_F(ZT_AIGoalTest, TheCurrentStateOccupiesItsGoalVolumeByDefault)
+{
+    ZT_AIGoal_Neighbours::Install(nullptr);
+    ZT_ServerEntity_GoalVolume xFirst(600), xSecond(601);
+    ZT_AIGoal xGoal(55);
+    xGoal.GetCurrentState()->uGoalVolumeGuid = 600;
+    ZT_GoalState* const pxNext = xGoal.AddState(std::make_unique<ZT_GoalState>());
+    pxNext->uGoalVolumeGuid = 601;
+    ZT_GoalState* const pxNowhere = xGoal.AddState(std::make_unique<ZT_GoalState>());
+    pxNowhere->uGoalVolumeGuid = 602;
+    xFirst.SetOccupied(true);
+    xGoal.SetCurrentState(pxNext);
+    EXPECT_FALSE(xFirst.IsOccupied());
+    EXPECT_TRUE(xSecond.IsOccupied());
+    xGoal.SetCurrentState(pxNowhere);
+    EXPECT_FALSE(xSecond.IsOccupied());
+    EXPECT_FALSE(xFirst.IsOccupied());
 }
 
 TEST_F(ZT_AIGoalTest, TheTeamBrainMakesAndKeepsRealGoalsByDefault)

@@ -4,11 +4,15 @@
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_MountSearchLight_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
@@ -582,6 +586,24 @@ TEST_F(ZT_ServerEntity_SquadTest, ActorsAndTheSquadBrainReachTheirSquad)
     MakeActor(1203);
     EXPECT_EQ(77u, Kovo_Project_BrainNeighbours::Get().GetSquadBestThreat(1201));
     EXPECT_EQ(999u, Kovo_Project_BrainNeighbours::Get().GetSquadBestThreat(1203));
+    // The squad's threat position (its threat's last known position: none
+    // known here) and, in survival only, its survival target's position.
+    Kovo_Project_BrainNeighbours const& rxBrains = Kovo_Project_BrainNeighbours::Get();
+    Tolva_Vector_3 xAt(1.0f, 1.0f, 1.0f);
+    EXPECT_TRUE(rxBrains.GetSquadBestThreatPosition(1201, xAt));
+    EXPECT_EQ(xAt, Tolva_Vector_3());
+    EXPECT_FALSE(rxBrains.GetSquadBestThreatPosition(1203, xAt)) << "no squad";
+    Actor::GetList().FindEntity(1203, true)->SetPosition(Tolva_Vector_3(5.0f, 0.0f, 2.0f));
+    rxSquad.SetSurvivalTargetGuid(1203);
+    EXPECT_FALSE(rxBrains.GetSurvivalTargetPosition(1201, xAt)) << "not survival";
+    unsigned int const uOldMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    ASSERT_TRUE(rxBrains.GetSurvivalTargetPosition(1201, xAt));
+    EXPECT_EQ(xAt, Tolva_Vector_3(5.0f, 0.0f, 2.0f));
+    EXPECT_FALSE(rxBrains.GetSurvivalTargetPosition(1203, xAt)) << "no squad";
+    rxSquad.SetSurvivalTargetGuid(999);
+    EXPECT_FALSE(rxBrains.GetSurvivalTargetPosition(1201, xAt)) << "no target";
+    ZT_Settings::SetGameMode(uOldMode);
     unsigned int uStrength = 0;
     EXPECT_TRUE(ZT_Squad_BrainNeighbours::Get().FindSquad(7700, uStrength));
     EXPECT_EQ(2u, uStrength);
@@ -597,6 +619,21 @@ TEST_F(ZT_ServerEntity_SquadTest, ActorsAndTheSquadBrainReachTheirSquad)
     unsigned int auMembers[1] = {};
     EXPECT_EQ(1u, xVision.GetSquadMembers(7700, auMembers, 1));
     EXPECT_EQ(1201u, auMembers[0]);
+    // The brain interface answers the live squad of the actor's squad guid.
+    Actor& rxLoner = *Actor::GetList().FindEntity(1203, true);
+    EXPECT_EQ(&rxSquad, ZT_Actor_BrainInterface(*Actor::GetList().FindEntity(1201, true)).GetSquad());
+    EXPECT_EQ(nullptr, ZT_Actor_BrainInterface(rxLoner).GetSquad()) << "no squad";
+    rxLoner.SetSquadGuid(7701);
+    EXPECT_EQ(nullptr, ZT_Actor_BrainInterface(rxLoner).GetSquad()) << "a squad nobody holds";
+    rxLoner.SetSquadGuid(999);
+    // A member mounting a search light marks the squad manned until it leaves.
+    ZT_MountSearchLight_Neighbours xLights;
+    xLights.SetSquadSearchLightManned(1203, true);
+    EXPECT_FALSE(rxSquad.IsSearchLightManned()) << "the loner has no squad";
+    xLights.SetSquadSearchLightManned(1202, true);
+    EXPECT_TRUE(rxSquad.IsSearchLightManned());
+    xLights.SetSquadSearchLightManned(1201, false);
+    EXPECT_FALSE(rxSquad.IsSearchLightManned());
 
     // The turret's squad message adds the actor; a death removes it.
     ZT_Actor_Neighbours xActorDefaults;
@@ -608,6 +645,59 @@ TEST_F(ZT_ServerEntity_SquadTest, ActorsAndTheSquadBrainReachTheirSquad)
     EXPECT_EQ((std::vector<unsigned int>{1201, 1203}), Members(rxSquad));
     EXPECT_EQ((std::vector<int>{10044}), rxSquad.m_aiEvents);
 }
+// An actor brain is a member of its actor's squad while it is active and
+// not paused; a brain whose actor the squad does not take stays out.
+TEST_F(ZT_ServerEntity_SquadTest, AnActorBrainJoinsItsSquadWhileActiveAndUnpaused)
+{
+    EventSquad& rxSquad = MakeSquad(7900, {1401});
+    Actor& rxSoldier = MakeActor(1402);
+    Actor& rxStranger = MakeActor(1403, Tolva_Vector_3(), 0x1234u);
+    Actor& rxLoner = MakeActor(1404);
+    for (Actor* pxActor : {&rxSoldier, &rxStranger, &rxLoner})
+    {
+        pxActor->SetHealth(100.0f);
+        pxActor->CreateAndInitialiseBrain();
+        ASSERT_NE(pxActor->GetBrain(), nullptr);
+    }
+    rxSoldier.SetSquadGuid(7900);
+    rxStranger.SetSquadGuid(7900);
+    auto const Send = [](Actor& rxActor, unsigned short usID, unsigned char ucSwitch = 0) {
+        unsigned char aucPayload[8] = {0, 0, 0, 0, ucSwitch};
+        Tolva_Message xMessage;
+        xMessage.usMsgID = usID;
+        xMessage.pData = aucPayload;
+        xMessage.uDataSize = sizeof aucPayload;
+        rxActor.GetBrain()->HandleMessage(&xMessage);
+    };
+    struct Step
+    {
+        char const* pszName;
+        Actor* pxActor;
+        unsigned short usID;
+        unsigned char ucSwitch;
+        std::vector<unsigned int> auMembers;
+    };
+    Step const axSteps[] = {
+        {"activated", &rxSoldier, 3, 0, {1401, 1402}},
+        {"activated again", &rxSoldier, 3, 0, {1401, 1402}},
+        {"paused", &rxSoldier, 42, 1, {1401}},
+        {"unpaused", &rxSoldier, 42, 0, {1401, 1402}},
+        {"deactivated", &rxSoldier, 4, 0, {1401}},
+        {"another allegiance", &rxStranger, 3, 0, {1401}},
+        {"no squad", &rxLoner, 3, 0, {1401}},
+        {"back", &rxSoldier, 3, 0, {1401, 1402}},
+    };
+    for (Step const& rxStep : axSteps)
+    {
+        Send(*rxStep.pxActor, rxStep.usID, rxStep.ucSwitch);
+        EXPECT_EQ(rxStep.auMembers, Members(rxSquad)) << rxStep.pszName;
+    }
+    EXPECT_EQ(rxSoldier.GetSquadGuid(), 7900u);
+    for (Actor* pxActor : {&rxSoldier, &rxStranger, &rxLoner})
+        pxActor->ShutdownAndDestroyBrain();
+    EXPECT_EQ((std::vector<unsigned int>{1401}), Members(rxSquad)) << "a brain going away leaves";
+}
+
 TEST_F(ZT_ServerEntity_SquadTest, CasualtyDialogueByVictimAndLosses)
 {
     EventSquad& rxSquad = MakeSquad(7800, {1301, 1302, 1303});

@@ -141,6 +141,7 @@ bool ZT_Patrol_Neighbours::GetSquad(unsigned int uActor, Squad& rxOut) const
     if (!pxSquad)
         return false;
     rxOut.bAlerted = pxSquad->IsAlerted();
+    rxOut.bThreatConfirmed = (pxSquad->GetFlags() & ZT_ServerEntity_Squad::kuFlagTargetFullySeen) != 0;
     rxOut.bHasVIP = pxSquad->GetVIPGuid() != kuNoGuid && pxSquad->GetVIPGuid() != 0;
     rxOut.uMembers = pxSquad->GetStrength();
     return true;

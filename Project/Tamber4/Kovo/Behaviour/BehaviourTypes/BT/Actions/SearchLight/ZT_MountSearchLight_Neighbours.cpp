@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_MountSearchLight_Neighbours.h"
 
 #include "Project/Kovo/Behaviour/BehaviourTypes/Gamescene/Kovo_Behaviour_GS2Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
@@ -85,6 +86,13 @@ void ZT_MountSearchLight_Neighbours::PlayAimMove(unsigned int uActor, unsigned i
 {
     if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uActor))
         pxActor->PlayAimMove(uMove, false);
+}
+
+void ZT_MountSearchLight_Neighbours::SetSquadSearchLightManned(unsigned int uActor, bool bManned)
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uActor);
+    if (ZT_ServerEntity_Squad* const pxSquad = pxActor ? ZT_ServerEntity_Squad::FindSquad(pxActor->GetSquadGuid()) : nullptr)
+        pxSquad->SetSearchLightManned(bManned);
 }
 
 void ZT_MountSearchLight_Neighbours::CancelAimMove(unsigned int uActor)

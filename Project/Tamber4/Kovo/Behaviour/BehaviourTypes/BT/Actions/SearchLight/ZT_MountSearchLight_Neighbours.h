@@ -7,8 +7,8 @@
 // soldier's movement behaviour (a from-to search refined by 511), its
 // brain's awareness and look, and its aim moves. Not built yet, so neutral
 // by default: the light's client half plays no animations (a light with a
-// client half counts as ready), the light keeps no operated flag, the squad
-// no search-light-manned flag; the light's search-light brain tells whether
+// client half counts as ready) and the light keeps no operated flag; the
+// squad's search-light-manned flag is the squad entity's; the light's search-light brain tells whether
 // the player is out of range, and a soldier investigating is disturbed (the
 // AI system's investigation manager answers).
 //
@@ -41,7 +41,8 @@ public:
     virtual void ClearLightOperated(unsigned int /*uLight*/) {}
     // The light's search-light brain's answer (false without one).
     virtual bool IsPlayerOutOfRange(unsigned int uLight) const;
-    virtual void SetSquadSearchLightManned(unsigned int /*uActor*/, bool /*bManned*/) {}
+    // The actor's squad's flag (nothing without a squad).
+    virtual void SetSquadSearchLightManned(unsigned int uActor, bool bManned);
     // Moves the point onto the ground along the axis when a surface is found.
     virtual void FollowSurface(Tolva_Vector_3& rxPoint, Tolva_Vector_3 const& rxAxis) const;
     // Investigating or aware of anything.

@@ -6,6 +6,7 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -192,5 +193,38 @@ TEST_F(ZT_Patrol_NeighboursTest, ReactionStartsInTheActorsBrain)
     Kovo_Project_System::GetReactionRegistry().Reset();
     Kovo_System::Reset();
     Kovo_System::Shutdown();
+}
+// The patrol's squad facts come from the actor's squad: threat-confirmed is
+// the squad's flag of a best threat once seen with certainty.
+TEST_F(ZT_Patrol_NeighboursTest, TheSquadsThreatConfirmedFlagIsItsFullySeenFlag)
+{
+    using Squad = ZT_ServerEntity_Squad;
+    Squad::InitialiseMempools();
+    Make(0x6101, Tolva_Vector_3()).SetHealth(100.0f);
+    Make(0x6102, Tolva_Vector_3()).SetHealth(100.0f);
+    {
+        Squad xSquad(Squad::kusClassID, 0x6100);
+        xSquad.SetAllegiance(Squad::kuAxisAllegiance);
+        m_axActors[0]->SetAllegiance(Squad::kuAxisAllegiance);
+        xSquad.AddMember(0x6101);
+        ASSERT_EQ(xSquad.GetNumMembers(), 1u);
+        struct Case
+        {
+            unsigned int uFlags;
+            bool bConfirmed;
+        };
+        for (Case const& rxCase : {Case{0u, false}, Case{Squad::kuFlagTargetFullySeen, true},
+                                   Case{Squad::kuFlagEscalated | Squad::kuFlagDesignerSwitch, false}})
+        {
+            xSquad.SetFlags(rxCase.uFlags);
+            ZT_Patrol_Neighbours::Squad xFacts;
+            ASSERT_TRUE(m_xWorld.GetSquad(0x6101, xFacts));
+            EXPECT_EQ(xFacts.bThreatConfirmed, rxCase.bConfirmed) << rxCase.uFlags;
+        }
+        ZT_Patrol_Neighbours::Squad xNone;
+        EXPECT_FALSE(m_xWorld.GetSquad(0x6102, xNone)) << "no squad";
+        xSquad.PreDestructionShutdown();
+    }
+    Squad::ShutdownMempools();
 }
 } // namespace zt_patrol_neighbours_test
