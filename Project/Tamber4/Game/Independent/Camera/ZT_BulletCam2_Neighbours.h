@@ -144,15 +144,17 @@ public:
     virtual bool CrossesAIVisionRestriction(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB);
     // A sweep's box can be placed where it starts (the placement test).
     virtual bool CanPlaceBox(Sweep const&) { return true; }
-    // A marker of the firer's equipment percept (its current item's model);
-    // false when not found.
-    virtual bool GetPerceptMarker(unsigned int, unsigned int, Tolva_Vector_3&, Tolva_Matrix_3x3*) { return false; }
+    // A marker of the firer's equipment percept (its current item's model,
+    // else the firer's); false when not found. By default the hands
+    // (equipment 0) of the firer's client actor.
+    virtual bool GetPerceptMarker(unsigned int uFirerGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                  Tolva_Matrix_3x3* pxOrientation);
     // The muzzle marker of the firer's current firearm; false when not found.
-    virtual bool GetMuzzlePosition(unsigned int, Tolva_Vector_3&) { return false; }
-    // The firer's equipment: whether its current item has a suppressor, and
-    // the muzzle flash it plays.
-    virtual bool CurrentHasSuppressorAttached(unsigned int) { return false; }
-    virtual void PlayMuzzleFlashEffect(unsigned int, unsigned int) {}
+    virtual bool GetMuzzlePosition(unsigned int uFirerGuid, Tolva_Vector_3& rxPosition);
+    // The firer's equipment: whether its current item shows a suppressor, and
+    // the muzzle flash it plays (nothing without a firer or a percept).
+    virtual bool CurrentHasSuppressorAttached(unsigned int uFirerGuid);
+    virtual void PlayMuzzleFlashEffect(unsigned int uFirerGuid, unsigned int uEffect);
     // An entity's animation stepped by fStep seconds while the camera holds it.
     virtual void AdvanceAnimation(unsigned int, float) {}
     // The guid of the entity that plays a cutscene (999 none).

@@ -591,6 +591,60 @@ TEST_F(ZT_EquipmentTest, AnUnaimedShotLeavesFromTheMuzzleOnTheHoldersModel)
     System::SetNeighbours(&m_xNeighbours);
 }
 
+// What others ask of the hands' percept (the bullet camera's startup: the
+// muzzle, the suppressor, the flash): the current firearm's muzzle marker on
+// the shown model, the suppressor shown, and the flash played there (the
+// type names none of its own, so only a given effect plays); nothing
+// without the marker.
+TEST_F(ZT_EquipmentTest, TheHandsPerceptGivesTheMuzzleAndPlaysItsFlash)
+{
+    struct Effects final : ZT_ItemPercept_Neighbours
+    {
+        bool MarkerLocation(ZT_ItemPercept const&, unsigned int uAttachment, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                            Tolva_Matrix_3x3& rxOrientation) const override
+        {
+            if (!m_bMuzzle || uAttachment != 0 || uMarker != ZT_ItemPercept::kuDefaultMuzzleMarker)
+                return false;
+            rxPosition = Tolva_Vector_3(3.0f, -1.2f, 4.0f);
+            rxOrientation = Tolva_Matrix_3x3();
+            return true;
+        }
+        unsigned int CreateEffect(unsigned int uEffect, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const&,
+                                  unsigned int) override
+        {
+            m_axEffects.emplace_back(uEffect, rxPosition.x);
+            return 1u;
+        }
+        bool m_bMuzzle = true;
+        std::vector<std::pair<unsigned int, float>> m_axEffects;
+    } xEffects;
+    ZT_ItemPercept_Neighbours::Set(&xEffects);
+    ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4504u};
+    ZT_Inventory_Interface xInventory;
+    xInventory.CreateNew(xClientOwner, true)->InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+    xInventory.Get()->DoAddItem(kuLoadedRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    ZT_Equipment_Interface xFacade;
+    Tolva_Vector_3 xMuzzle;
+    EXPECT_FALSE(xFacade.GetMuzzlePositionFromPercept(xMuzzle));
+    EXPECT_FALSE(xFacade.CurrentHasSuppressorAttached());
+    xFacade.PlayMuzzleFlashEffect(0x77u);
+    xFacade.CreateNew(xClientOwner, xInventory, 0);
+    System& rxSystem = *xFacade.GetSystem();
+    rxSystem.SetOnHandItem(dynamic_cast<ZT_ActiveItem*>(xInventory.Get()->GetActiveItem(kuLoadedRifle, false)));
+    rxSystem.MakeOnHandCurrent();
+    ASSERT_TRUE(xFacade.GetMuzzlePositionFromPercept(xMuzzle));
+    EXPECT_FLOAT_EQ(xMuzzle.x, 3.0f);
+    EXPECT_FLOAT_EQ(xMuzzle.y, -1.2f);
+    EXPECT_FALSE(xFacade.CurrentHasSuppressorAttached());
+    xFacade.PlayMuzzleFlashEffect(0u);
+    xFacade.PlayMuzzleFlashEffect(0x77u);
+    xEffects.m_bMuzzle = false;
+    EXPECT_FALSE(xFacade.GetMuzzlePositionFromPercept(xMuzzle));
+    xFacade.PlayMuzzleFlashEffect(0x78u);
+    EXPECT_EQ(xEffects.m_axEffects, (std::vector<std::pair<unsigned int, float>>{{0x77u, 3.0f}}));
+    ZT_ItemPercept_Neighbours::Set(nullptr);
+}
+
 // The probe that turns a player's unaimed shot onto what the camera looks at
 // is the world's line of sight: the nearest of the environment and the
 // entities within its length, the holder itself passed through.
