@@ -53,8 +53,10 @@ public:
     virtual bool IsPauseMenuOpen() { return false; }
     virtual bool IsSystemPaused() { return false; }
     virtual bool IsCutsceneControllingCamera() { return false; }
-    virtual bool IsAimingThroughScope(unsigned int) { return false; }
-    virtual void ReturnHeldItemToIdle(unsigned int) {}
+    // The actor aims through a scope (its input handler's answer for its
+    // hands); a firing held item goes back to idle (the hands' weapon idle).
+    virtual bool IsAimingThroughScope(unsigned int uGuid);
+    virtual void ReturnHeldItemToIdle(unsigned int uGuid);
     // The current mission's base hash (0 none): the game settings'.
     virtual unsigned int GetMissionBaseHash();
     virtual bool IsGamePlaying() { return true; }
@@ -133,8 +135,10 @@ public:
     // An actor's bone pose in the world (by default the client actor's own
     // bone query); false when not known.
     virtual bool GetBonePose(unsigned int uGuid, int iBone, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
-    // A marker's world location on the attacker's attachment uId.
-    virtual bool GetAttachmentMarkerPosition(unsigned int, unsigned int, unsigned int, Tolva_Vector_3&) { return false; }
+    // A marker's world location on the attacker's attachment uId (the model
+    // the attachment carries); false without the attachment or the marker.
+    virtual bool GetAttachmentMarkerPosition(unsigned int uAttacker, unsigned int uId, unsigned int uMarker,
+                                             Tolva_Vector_3& rxPosition);
     // A particle effect attached to an actor at a body-rig bone, placed at
     // a world position facing a direction (a zero direction: the bone's).
     // By default a bone-relative effect attachment on the client actor's
