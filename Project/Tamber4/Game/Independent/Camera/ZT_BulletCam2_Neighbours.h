@@ -7,9 +7,7 @@
 //
 // Neutral answers: a body the
 // rescue manager has being carried ends the sections (every actor counts
-// as male, so no groin shot does); the firer's equipment
-// has no percept markers, muzzle or suppressor and plays no muzzle flash;
-// animations are not stepped for the camera; a hit attachment has no facing
+// as male, so no groin shot does); animations are not stepped for the camera; a hit attachment has no facing
 // and takes no state; every camera box can
 // be placed where its sweep starts; no in-game menu page exists to hide. What is
 // real by default: the particle effects (the effect host's: trails,
@@ -17,7 +15,8 @@
 // generic projectiles and game client containers name (a hit container is
 // a game client container, a hit vehicle a client vehicle), a trap's
 // explosion, a hit object's or container's preferred camera direction,
-// whether the firer's shot is quiet (its hands'), the x-ray view of a
+// whether the firer's shot is quiet, its percept markers, muzzle,
+// suppressor and muzzle flash (its hands'), the x-ray view of a
 // victim (its x-ray mesh render effect), its skin elements and organ
 // containers, the x-ray textures'
 // streaming priority, the overlay

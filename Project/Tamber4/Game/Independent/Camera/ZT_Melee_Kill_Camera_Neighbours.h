@@ -10,11 +10,12 @@
 // The body-part containers are client container attachments on the victim.
 // The victim's x-ray view is the victim's x-ray mesh render effect on its
 // project data (ZT_KillCamera_XRayView), the attacker's weapon attachment's
-// model in its list.
+// model in its list and its markers; the scope test and the return of a
+// firing held item to idle are the actor's hands'.
 // Neutral answers: the placement sweeps are free, no x-ray
 // skin is set, no body-rig bone position is known (chest positions
-// stand in), no attachment marker, no particle effect is played, no attacker plays a melee sequence, no pause menu, cutscene or
-// scope; in-game menu pages do nothing. The sound events and the mixer
+// stand in), no particle effect is played, no attacker plays a melee
+// sequence, no pause menu or cutscene; in-game menu pages do nothing. The sound events and the mixer
 // preset are the sound systems'.
 //
 // Threads: main thread.

@@ -101,10 +101,10 @@ public:
     static constexpr unsigned int kuShotProbeFlags = 0x8000u;
     virtual bool ProbeLineOfSight(ZT_Equipment_System const& rxSystem, Tolva_Vector_3 const& rxFrom,
                                   Tolva_Vector_3 const& rxDirection, float fLength, float& rfDistance) const;
-    // Where a shot of the server's copy leaves while the client copy's item
-    // has no percept markers to ask (the equipment percepts): from an actor
-    // owner's eyes along its aim direction; false for any other owner or a
-    // zero aim.
+    // Where a shot of the server's copy leaves: from an actor owner's eyes
+    // along its aim direction (the server does not yet ask the owner's client
+    // half, which a dedicated server does not have); false for any other
+    // owner or a zero aim.
     virtual bool ServerShotPose(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxOrigin, Tolva_Vector_3& rxDirection) const;
     // A marker on the item's percept: its location and orientation (the
     // percept's model, else the owner's model; false without a percept or
