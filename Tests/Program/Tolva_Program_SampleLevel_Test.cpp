@@ -3132,6 +3132,45 @@ TEST(Tolva_Program_SampleLevelFarShot, AShotFromPastTenUnitsPlaysTheBulletCamera
     EXPECT_EQ(xRun.axCutsceneAnswers, (std::vector<std::string>{"0", "0", "0"}));
 }
 
+// A player who fires from the hip: the actor walks out a few steps, draws
+// its rifle and fires at the third soldier without raising the scope. The
+// round leaves from the muzzle at the character's hip towards what the
+// camera looks at (not from its feet into the floor) and kills the soldier
+// (in the sample it goes on through the objects behind it, as the aimed
+// shot does, and kills the crouching sentry behind the pyramid too). No
+// bullet camera plays for it.
+constexpr char kszHipShotScript[] = "34 0 150 300 began\n35 0 150 280 moved\n36 0 150 260 moved\n"
+                                    "70 1 500 330 began\n72 1 500 330 ended\n"
+                                    "86 1 500 100 began\n88 1 500 100 ended\n"
+                                    "150 0 150 300 ended\n";
+
+TEST(Tolva_Program_SampleLevelHipShot, AShotFromTheHipLeavesFromTheMuzzleAndKillsTheSoldierAhead)
+{
+    std::filesystem::remove_all(HomePath("program-test-home-hip-shot"));
+    std::filesystem::create_directories(HomePath("program-test-home-hip-shot"));
+    std::string const szScript = HomePath("program-test-home-hip-shot") + "/hip_shot_touch_script.txt";
+    std::ofstream(szScript) << kszHipShotScript;
+    ProgramRun const xRun =
+        RunProgram("program-test-home-hip-shot", "--random-seed 3 --dev-console --touch-script '" + szScript + "'", 150);
+    unsigned int auSum[4] = {};
+    for (std::string const& rxLine : xRun.axShotLines)
+    {
+        unsigned int au[4] = {};
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Shots: %u modelled, %u path nodes, %u hits, %u kills", &au[0], &au[1], &au[2], &au[3]),
+                  4)
+            << rxLine;
+        for (unsigned int u = 0; u < 4; ++u)
+            auSum[u] += au[u];
+    }
+    EXPECT_EQ(auSum[0], 1u) << "shots";
+    // Into the floor the path would be the muzzle and the floor: 2 nodes.
+    EXPECT_GT(auSum[1], 2u) << "path nodes";
+    EXPECT_GE(auSum[2], 1u) << "hits";
+    EXPECT_GE(auSum[3], 1u) << "kills";
+    for (std::string const& rxLine : xRun.axBulletCamLines)
+        EXPECT_EQ(KillCameraReports(rxLine), std::make_pair(0u, 0u)) << rxLine;
+}
+
 // The marksman's squad holds the team's watch goal all run. The marksman
 // starts on its sniper point (holding it: no walk), stands as the point
 // says and scans its sweep from edge to edge until its squad's knowledge

@@ -174,6 +174,7 @@ void WriteModel(Tolva_Chunk_Stream& out, uint32_t uMaterial)
     xModel.axMarkers.push_back({Kit::kszHelmetMarker, Kit::kiHelmetMarkerBone,
                                 {Kit::kafHelmetMarker[0], Kit::kafHelmetMarker[1], Kit::kafHelmetMarker[2]}});
     xModel.axMarkers.push_back({kszChestMarker, kiChestMarkerBone, {kafChestMarker[0], kafChestMarker[1], kafChestMarker[2]}});
+    xModel.axMarkers.push_back({kszMuzzleMarker, kiMuzzleMarkerBone, {kafMuzzleMarker[0], kafMuzzleMarker[1], kafMuzzleMarker[2]}});
     xModel.axStrips.push_back({uMaterial, static_cast<uint32_t>(xModel.ausIndices.size())});
     Tamber4_SkinSamples::Write(out, xModel);
 }

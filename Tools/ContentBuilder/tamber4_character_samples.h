@@ -104,6 +104,12 @@ char const* const kszChestMarker = "chest_hyjdrrl";
 constexpr unsigned int kuChestMarkerHash = 0xE5A85D03u;
 constexpr int kiChestMarkerBone = 1;
 constexpr float kafChestMarker[3] = {0.0f, 0.04f, 0.0f};
+// Where a character's firearm leaves from while it is not aimed (its
+// firearms name this marker as their muzzle and shot origin): on the spine,
+// at the right hip and 0.7 m ahead, facing ahead as the spine does.
+char const* const kszMuzzleMarker = "sample_muzzle";
+constexpr int kiMuzzleMarkerBone = 1;
+constexpr float kafMuzzleMarker[3] = {0.2f, 0.15f, 0.7f};
 constexpr float kfWalkSeconds = 1.1f;
 constexpr float kfIdleSeconds = 2.3f;
 constexpr float kfTurnSeconds = 0.8f;

@@ -31,6 +31,9 @@ constexpr unsigned int kuMaxQuantity = 0xBCE50C5Du;        // "Inventory.MaxQuan
 constexpr unsigned int kuMagazineSize = 0xA3476A93u;
 constexpr unsigned int kuDefaultAmmo = 0xDA90BA63u;
 constexpr unsigned int kuOffHand = 0xA3B01E5Eu;       // held in the off hand
+constexpr unsigned int kuMuzzleMarker = 0xE94AE30Du;   // a firearm's muzzle (its flash)
+constexpr unsigned int kuShotOriginMarker = 0x96DA70E4u; // where its shots leave from
+constexpr unsigned int kuFireSoundMarker = 0x4F4B2383u;  // where its gunshot sounds
 constexpr unsigned int kuWiredTrap = 0x3A2F9EB5u;     // "Placeable.IsWiredTrap"
 constexpr unsigned int kuMaxWireLength = 0xC3CF9BC2u; // "Placeable.MaxWireLength"
 // A wired trap's wire model (the item's own blueprint names it).
@@ -118,6 +121,12 @@ void Firearm(Tolva_Blueprint& rxItem, int iMagazine)
 {
     Set(rxItem, kuMagazineSize, iMagazine);
     Set(rxItem, kuDefaultAmmo, kuRounds);
+    // The firearms have no model of their own: their shots, flashes and
+    // gunshots leave from the muzzle marker on the character holding them.
+    unsigned int const uMuzzle = Tolva_GetHashID(Tamber4_CharacterSamples::kszMuzzleMarker);
+    Set(rxItem, kuMuzzleMarker, uMuzzle);
+    Set(rxItem, kuShotOriginMarker, uMuzzle);
+    Set(rxItem, kuFireSoundMarker, uMuzzle);
 }
 
 // What a fired rifle shot needs: a semi-automatic action at 60 rounds a

@@ -40,6 +40,36 @@ bool ZT_BulletCam2_Neighbours::FindQuietShot(unsigned int uFirerGuid, bool& rbQu
     return true;
 }
 
+bool ZT_BulletCam2_Neighbours::GetPerceptMarker(unsigned int uFirerGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                                Tolva_Matrix_3x3* pxOrientation)
+{
+    ZT_ClientEntity_Actor const* const pxFirer = ZT_ClientEntity_Actor::FindActor(uFirerGuid);
+    Tolva_Matrix_3x3 xOrientation;
+    if (!pxFirer || !pxFirer->GetEquipment(0).GetMarkerPositionFromPercept(uMarker, rxPosition, xOrientation))
+        return false;
+    if (pxOrientation)
+        *pxOrientation = xOrientation;
+    return true;
+}
+
+bool ZT_BulletCam2_Neighbours::GetMuzzlePosition(unsigned int uFirerGuid, Tolva_Vector_3& rxPosition)
+{
+    ZT_ClientEntity_Actor const* const pxFirer = ZT_ClientEntity_Actor::FindActor(uFirerGuid);
+    return pxFirer && pxFirer->GetEquipment(0).GetMuzzlePositionFromPercept(rxPosition);
+}
+
+bool ZT_BulletCam2_Neighbours::CurrentHasSuppressorAttached(unsigned int uFirerGuid)
+{
+    ZT_ClientEntity_Actor const* const pxFirer = ZT_ClientEntity_Actor::FindActor(uFirerGuid);
+    return pxFirer && pxFirer->GetEquipment(0).CurrentHasSuppressorAttached();
+}
+
+void ZT_BulletCam2_Neighbours::PlayMuzzleFlashEffect(unsigned int uFirerGuid, unsigned int uEffect)
+{
+    if (ZT_ClientEntity_Actor const* const pxFirer = ZT_ClientEntity_Actor::FindActor(uFirerGuid))
+        pxFirer->GetEquipment(0).PlayMuzzleFlashEffect(uEffect);
+}
+
 Tolva_Vector_3 ZT_BulletCam2_Neighbours::GetPreferredBulletCamDirection(unsigned int uEntityGuid, Tolva_Vector_3 const& rxPosition)
 {
     if (ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uEntityGuid))

@@ -7,9 +7,7 @@
 //
 // Neutral answers: a body the
 // rescue manager has being carried ends the sections (every actor counts
-// as male, so no groin shot does); the firer's equipment
-// has no percept markers, muzzle or suppressor and plays no muzzle flash;
-// animations are not stepped for the camera; a hit attachment has no facing
+// as male, so no groin shot does); animations are not stepped for the camera; a hit attachment has no facing
 // and takes no state; every camera box can
 // be placed where its sweep starts; no in-game menu page exists to hide. What is
 // real by default: the particle effects (the effect host's: trails,
@@ -17,7 +15,8 @@
 // generic projectiles and game client containers name (a hit container is
 // a game client container, a hit vehicle a client vehicle), a trap's
 // explosion, a hit object's or container's preferred camera direction,
-// whether the firer's shot is quiet (its hands'), the x-ray view of a
+// whether the firer's shot is quiet, its percept markers, muzzle,
+// suppressor and muzzle flash (its hands'), the x-ray view of a
 // victim (its x-ray mesh render effect), its skin elements and organ
 // containers, the x-ray textures'
 // streaming priority, the overlay
@@ -144,15 +143,17 @@ public:
     virtual bool CrossesAIVisionRestriction(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB);
     // A sweep's box can be placed where it starts (the placement test).
     virtual bool CanPlaceBox(Sweep const&) { return true; }
-    // A marker of the firer's equipment percept (its current item's model);
-    // false when not found.
-    virtual bool GetPerceptMarker(unsigned int, unsigned int, Tolva_Vector_3&, Tolva_Matrix_3x3*) { return false; }
+    // A marker of the firer's equipment percept (its current item's model,
+    // else the firer's); false when not found. By default the hands
+    // (equipment 0) of the firer's client actor.
+    virtual bool GetPerceptMarker(unsigned int uFirerGuid, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                  Tolva_Matrix_3x3* pxOrientation);
     // The muzzle marker of the firer's current firearm; false when not found.
-    virtual bool GetMuzzlePosition(unsigned int, Tolva_Vector_3&) { return false; }
-    // The firer's equipment: whether its current item has a suppressor, and
-    // the muzzle flash it plays.
-    virtual bool CurrentHasSuppressorAttached(unsigned int) { return false; }
-    virtual void PlayMuzzleFlashEffect(unsigned int, unsigned int) {}
+    virtual bool GetMuzzlePosition(unsigned int uFirerGuid, Tolva_Vector_3& rxPosition);
+    // The firer's equipment: whether its current item shows a suppressor, and
+    // the muzzle flash it plays (nothing without a firer or a percept).
+    virtual bool CurrentHasSuppressorAttached(unsigned int uFirerGuid);
+    virtual void PlayMuzzleFlashEffect(unsigned int uFirerGuid, unsigned int uEffect);
     // An entity's animation stepped by fStep seconds while the camera holds it.
     virtual void AdvanceAnimation(unsigned int, float) {}
     // The guid of the entity that plays a cutscene (999 none).

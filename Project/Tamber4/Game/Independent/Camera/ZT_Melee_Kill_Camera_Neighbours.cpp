@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -66,6 +67,27 @@ Tolva_Animation* FindWeaponModel(unsigned int uAttacker, unsigned int uId)
 }
 } // namespace
 } // namespace ZT_Melee_Kill_Camera_Neighbours_Local
+
+bool ZT_Melee_Kill_Camera_Neighbours::IsAimingThroughScope(unsigned int uGuid)
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxActor && ZT_Actor_InputHandler_Neighbours::Get().IsAimingThroughScope(pxActor);
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::ReturnHeldItemToIdle(unsigned int uGuid)
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    if (pxActor && ZT_Actor_InputHandler_Neighbours::Get().IsFiring(pxActor))
+        pxActor->GetEquipment(0).RequestWeaponIdle();
+}
+
+bool ZT_Melee_Kill_Camera_Neighbours::GetAttachmentMarkerPosition(unsigned int uAttacker, unsigned int uId, unsigned int uMarker,
+                                                                  Tolva_Vector_3& rxPosition)
+{
+    Tolva_Animation const* const pxModel = ZT_Melee_Kill_Camera_Neighbours_Local::FindWeaponModel(uAttacker, uId);
+    Tolva_Matrix_3x3 xOrientation;
+    return pxModel && pxModel->MarkerExists(uMarker) && pxModel->GetMarkerLocationInWorldSpace(uMarker, rxPosition, xOrientation);
+}
 
 ZT_Melee_Kill_Camera_Neighbours& ZT_Melee_Kill_Camera_Neighbours::Get()
 {

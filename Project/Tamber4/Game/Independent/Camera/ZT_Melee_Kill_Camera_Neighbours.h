@@ -10,11 +10,12 @@
 // The body-part containers are client container attachments on the victim.
 // The victim's x-ray view is the victim's x-ray mesh render effect on its
 // project data (ZT_KillCamera_XRayView), the attacker's weapon attachment's
-// model in its list.
+// model in its list and its markers; the scope test and the return of a
+// firing held item to idle are the actor's hands'.
 // Neutral answers: the placement sweeps are free, no x-ray
 // skin is set, no body-rig bone position is known (chest positions
-// stand in), no attachment marker, no particle effect is played, no attacker plays a melee sequence, no pause menu, cutscene or
-// scope; in-game menu pages do nothing. The sound events and the mixer
+// stand in), no particle effect is played, no attacker plays a melee
+// sequence, no pause menu or cutscene; in-game menu pages do nothing. The sound events and the mixer
 // preset are the sound systems'.
 //
 // Threads: main thread.
@@ -53,8 +54,10 @@ public:
     virtual bool IsPauseMenuOpen() { return false; }
     virtual bool IsSystemPaused() { return false; }
     virtual bool IsCutsceneControllingCamera() { return false; }
-    virtual bool IsAimingThroughScope(unsigned int) { return false; }
-    virtual void ReturnHeldItemToIdle(unsigned int) {}
+    // The actor aims through a scope (its input handler's answer for its
+    // hands); a firing held item goes back to idle (the hands' weapon idle).
+    virtual bool IsAimingThroughScope(unsigned int uGuid);
+    virtual void ReturnHeldItemToIdle(unsigned int uGuid);
     // The current mission's base hash (0 none): the game settings'.
     virtual unsigned int GetMissionBaseHash();
     virtual bool IsGamePlaying() { return true; }
@@ -133,8 +136,10 @@ public:
     // An actor's bone pose in the world (by default the client actor's own
     // bone query); false when not known.
     virtual bool GetBonePose(unsigned int uGuid, int iBone, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
-    // A marker's world location on the attacker's attachment uId.
-    virtual bool GetAttachmentMarkerPosition(unsigned int, unsigned int, unsigned int, Tolva_Vector_3&) { return false; }
+    // A marker's world location on the attacker's attachment uId (the model
+    // the attachment carries); false without the attachment or the marker.
+    virtual bool GetAttachmentMarkerPosition(unsigned int uAttacker, unsigned int uId, unsigned int uMarker,
+                                             Tolva_Vector_3& rxPosition);
     // A particle effect attached to an actor at a body-rig bone, placed at
     // a world position facing a direction (a zero direction: the bone's).
     // By default a bone-relative effect attachment on the client actor's

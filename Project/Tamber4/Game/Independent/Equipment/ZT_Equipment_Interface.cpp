@@ -374,6 +374,29 @@ bool ZT_Equipment_Interface::GetMarkerPositionFromPercept(unsigned int uMarker, 
     return pxPercept && pxPercept->GetMarkerLocationFromAttachment(uMarker, uMarker, rxPosition, rxOrientation);
 }
 
+bool ZT_Equipment_Interface::GetMuzzlePositionFromPercept(Tolva_Vector_3& rxPosition) const
+{
+    ZT_ActiveItem const* const pxItem = Current();
+    ZT_ActiveType const* const pxType = pxItem ? pxItem->GetActiveType() : nullptr;
+    ZT_ActiveType_Firearm const* const pxFirearm = pxType ? pxType->GetFirearm() : nullptr;
+    Tolva_Matrix_3x3 xOrientation;
+    return pxFirearm && GetMarkerPositionFromPercept(pxFirearm->GetHash(ZT_ActiveType_Firearm::H_MARKER_MUZZLE), rxPosition, xOrientation);
+}
+
+bool ZT_Equipment_Interface::CurrentHasSuppressorAttached() const
+{
+    ZT_ActiveItem const* const pxItem = Current();
+    ZT_ActiveItem_Percept const* const pxPercept = pxItem ? pxItem->GetPercept() : nullptr;
+    return pxPercept && pxPercept->IsSuppressorShown();
+}
+
+void ZT_Equipment_Interface::PlayMuzzleFlashEffect(unsigned int uEffect) const
+{
+    ZT_ActiveItem const* const pxItem = Current();
+    if (ZT_ActiveItem_Percept* const pxPercept = pxItem ? pxItem->GetPercept() : nullptr)
+        pxPercept->PlayMuzzleFlashEffect(uEffect);
+}
+
 unsigned int ZT_Equipment_Interface::CurrentPerceptTypeID() const { return m_pxSystem ? PerceptTypeIDOf(Current()) : 0u; }
 unsigned int ZT_Equipment_Interface::OnHandPerceptTypeID() const { return PerceptTypeIDOf(OnHand()); }
 unsigned int ZT_Equipment_Interface::OffHandPerceptTypeID() const { return PerceptTypeIDOf(OffHand()); }

@@ -176,6 +176,14 @@ public:
     // A marker of the current item's shown model (false without a percept
     // or the marker).
     bool GetMarkerPositionFromPercept(unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
+    // The current firearm's muzzle (its type's muzzle marker) on its shown
+    // model; false without a firearm, a percept or the marker.
+    bool GetMuzzlePositionFromPercept(Tolva_Vector_3& rxPosition) const;
+    // The current item's percept shows its suppressor (false without one),
+    // and plays the muzzle flash (uEffect 0: the firearm's own; nothing
+    // without a percept).
+    bool CurrentHasSuppressorAttached() const;
+    void PlayMuzzleFlashEffect(unsigned int uEffect) const;
 
     // On-hand and off-hand items.
     unsigned int OnHandTypeID() const;

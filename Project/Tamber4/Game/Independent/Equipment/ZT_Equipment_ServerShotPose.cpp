@@ -1,11 +1,13 @@
-// The server's shot pose of an actor's equipment and the camera a player's
-// copy aims with (see ZT_Equipment_Neighbours), and the actor's stance,
-// speed and heart rate its firearm's spread reads.
+// The server's shot pose of an actor's equipment, the camera a player's copy
+// aims with, the probe that turns an unaimed shot onto what the camera looks
+// at and the muzzle on the item's percept (see ZT_Equipment_Neighbours), and
+// the actor's stance, speed and heart rate its firearm's spread reads.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 
 bool ZT_Equipment_Neighbours::ServerShotPose(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxOrigin,
                                              Tolva_Vector_3& rxDirection) const
@@ -24,6 +26,34 @@ bool ZT_Equipment_Neighbours::ServerShotPose(ZT_Equipment_System const& rxSystem
     ZT_ClientEntity_Actor::GetApproximateEyesPosition(ZT_ClientEntity_Actor::FindActor(rxActor.GetGuid()), rxActor.GetOrientation(),
                                                       rxOrigin);
     rxDirection = xAim;
+    return true;
+}
+
+bool ZT_Equipment_Neighbours::ProbeLineOfSight(ZT_Equipment_System const& rxSystem, Tolva_Vector_3 const& rxFrom,
+                                               Tolva_Vector_3 const& rxDirection, float fLength, float& rfDistance) const
+{
+    if (!(fLength > 0.0f))
+        return false;
+    Tolva_LOS_InputData xRay;
+    xRay.Initialise(rxFrom, rxDirection, rxSystem.GetOwnerGuid(), fLength);
+    xRay.uFlags = kuShotProbeFlags;
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(fLength);
+    Tolva_LOS::TestAgainstEverything(&xRay, &xHit);
+    if (!(xHit.fHitDistance < fLength))
+        return false;
+    rfDistance = xHit.fHitDistance;
+    return true;
+}
+
+bool ZT_Equipment_Neighbours::MarkerOnPercept(ZT_ActiveItem const& rxItem, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                              Tolva_Quat& rxOrientation) const
+{
+    ZT_ActiveItem_Percept const* const pxPercept = rxItem.GetPercept();
+    Tolva_Matrix_3x3 xOrientation;
+    if (!pxPercept || !pxPercept->GetMarkerLocationFromAttachment(uMarker, uMarker, rxPosition, xOrientation))
+        return false;
+    rxOrientation = Tolva_Quat(xOrientation);
     return true;
 }
 

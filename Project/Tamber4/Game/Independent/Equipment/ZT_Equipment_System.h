@@ -75,9 +75,9 @@ enum ZT_EEQUIPMENTUPDATEMODE : unsigned int
 };
 
 // What the system asks of systems built elsewhere (installable; the defaults
-// read the owner halves and the engine's current camera where they answer,
-// and otherwise: no line of sight hit, no percept marker, the engine's shared
-// random generator).
+// read the owner halves, the engine's current camera, the world's line of
+// sight and the current item's percept where they answer, and the engine's
+// shared random generator).
 class ZT_Equipment_Neighbours
 {
 public:
@@ -96,19 +96,21 @@ public:
     // a camera is selected.
     virtual bool CameraPose(Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxForward) const;
     // A line of sight from xFrom along xDirection, fLength long, that ignores
-    // the owner: true with the hit's distance when it hits something.
-    virtual bool ProbeLineOfSight(ZT_Equipment_System const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float,
-                                  float&) const
-    {
-        return false;
-    }
-    // Where a shot of the server's copy leaves while the client copy's item
-    // has no percept markers to ask (the equipment percepts): from an actor
-    // owner's eyes along its aim direction; false for any other owner or a
-    // zero aim.
+    // the owner: true with the hit's distance when it hits something (the
+    // environment or an entity, kuShotProbeFlags).
+    static constexpr unsigned int kuShotProbeFlags = 0x8000u;
+    virtual bool ProbeLineOfSight(ZT_Equipment_System const& rxSystem, Tolva_Vector_3 const& rxFrom,
+                                  Tolva_Vector_3 const& rxDirection, float fLength, float& rfDistance) const;
+    // Where a shot of the server's copy leaves: from an actor owner's eyes
+    // along its aim direction (the server does not yet ask the owner's client
+    // half, which a dedicated server does not have); false for any other
+    // owner or a zero aim.
     virtual bool ServerShotPose(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxOrigin, Tolva_Vector_3& rxDirection) const;
-    // A marker on the item's percept: its location and orientation.
-    virtual bool MarkerOnPercept(ZT_ActiveItem const&, unsigned int, Tolva_Vector_3&, Tolva_Quat&) const { return false; }
+    // A marker on the item's percept: its location and orientation (the
+    // percept's model, else the owner's model; false without a percept or
+    // when neither carries the marker).
+    virtual bool MarkerOnPercept(ZT_ActiveItem const& rxItem, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                 Tolva_Quat& rxOrientation) const;
     virtual unsigned int DifficultyHash() const;
     // The next draw of the shared random generator.
     virtual uint32_t NextRandom() const;

@@ -277,7 +277,8 @@ public:
                      ZT_Ballistics_PathNode const* pxNodes, ZT_AmmoType const* pxAmmo, bool bAllPointsFlagged,
                      bool bLastRound);
     void PlayFireSound(bool bAlternative, bool bSilenced, bool bMaster, bool bRestart, int* piHandle, float fVolume);
-    void PlayMuzzleFlashEffect(unsigned int uEffect);
+    void PlayMuzzleFlashEffect(unsigned int uEffect) override;
+    bool IsSuppressorShown() const override { return HasFlag(FLAG_SUPPRESSOR); }
     void PlayCameraShake(unsigned int uShake, bool bRestart);
     void StopCameraShake();
     void StopFireSound();

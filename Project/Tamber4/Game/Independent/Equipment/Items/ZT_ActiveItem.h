@@ -262,6 +262,10 @@ public:
     virtual void DisplayReplayedShot(Tolva_Vector_3 const*, unsigned int, bool /*bLastRound*/, float /*fSpeed*/) {}
     // A replayed launch: muzzle flash and fire sound.
     virtual void PlayLaunchEffects() {}
+    // The muzzle flash (0: the firearm's own, or its suppressed one while the
+    // suppressor is shown), and whether the suppressor is shown.
+    virtual void PlayMuzzleFlashEffect(unsigned int /*uEffect*/) {}
+    virtual bool IsSuppressorShown() const { return false; }
     // The item's current marker in the world; false without one.
     virtual bool GetCurrentMarkerLocation(Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
     // The on-screen indication of an action in progress (a placement being

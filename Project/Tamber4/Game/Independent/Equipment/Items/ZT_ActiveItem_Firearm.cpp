@@ -521,7 +521,9 @@ bool ZT_ActiveItem_Firearm::InitShotModel(ZT_Ballistics_Model& rxModel, ZT_Balli
         return false;
     Tolva_Vector_3 xShotOrigin(0.0f, 10000.0f, 0.0f);
     Tolva_Vector_3 xPathOrigin(0.0f, 10000.0f, 0.0f);
-    Tolva_Vector_3 xDirection(0.0f, 1.0f, 0.0f);
+    // Straight up (the world's y axis points down) until the holder says
+    // otherwise: a holder without a muzzle to ask leaves it.
+    Tolva_Vector_3 xDirection(0.0f, -1.0f, 0.0f);
     unsigned int const uAiming = pxHolder->GetRequestedAimingState();
     bool const bFromCamera = bIsPlayer && (uAiming == kuAimingDownSights || uAiming == kuAimingScoped);
     pxHolder->GetShotAndPathOriginsAndOrientations(pxType->GetHash(F::H_MARKER_BULLET_FIRE), bIsActor ? kuEyesMarker : 0u,

@@ -1063,6 +1063,50 @@ TEST_F(ZT_MeleeKillCamera, ASupportCallFilmsItsSoldierThroughThePlayersActor)
     ZT_Game_Core::SetLocalPlayer(nullptr);
     Tolva_Environment_System::Shutdown();
 }
+// The attacker's weapon model: a marker's place is the one its attachment's
+// model gives (none for a missing marker, an unknown attachment or a guid
+// without an actor); an actor without hands neither aims through a scope
+// nor has a firing item to return to idle.
+TEST_F(ZT_MeleeKillCamera, TheDefaultsReadTheWeaponAttachmentsMarker)
+{
+    using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+    Store const xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    Tolva_Message_PhysicalObject_ClientUpdate::RegisterFields(168, ZT_ServerEntity_Actor::kusClassID);
+    Tolva_Message_PhysicalObject_ClientUpdate xUpdate;
+    xUpdate.fHealth = 1.0f;
+    xUpdate.xPosition = Tolva_Vector_3(-3.0f, 0.0f, 6.0f);
+    xUpdate.auSkinIDs[0] = Store::Skin();
+    xUpdate.uAnimHash = Store::Still();
+    m_pxAttacker->Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+    auto* const pxManager = static_cast<ZT_PhysicalObject_AttachmentManager*>(m_pxAttacker->CreateAttachmentManager());
+    ASSERT_NE(nullptr, pxManager);
+    Tolva_Blueprint xWeapon;
+    xWeapon.SetHashIDs(31, 0);
+    AddHash(xWeapon, ZT_PhysicalObject_AttachmentManager::kuParamSkin, Store::Skin());
+    ASSERT_EQ(31u, pxManager->AddAttachment(&xWeapon, 31, Store::Marker(), 0));
+    Tolva_Animation* const pxWeaponModel = pxManager->GetAnimationAttachment(31)->GetAttachedAnimation();
+    ASSERT_NE(nullptr, pxWeaponModel);
+    Tolva_Vector_3 xExpected;
+    Tolva_Matrix_3x3 xTurn;
+    ASSERT_TRUE(pxWeaponModel->GetMarkerLocationInWorldSpace(Store::Marker(), xExpected, xTurn));
+    ZT_Melee_Kill_Camera_Neighbours xDefaults;
+    Tolva_Vector_3 xGot(9.0f, 9.0f, 9.0f);
+    ASSERT_TRUE(xDefaults.GetAttachmentMarkerPosition(kuAttacker, 31, Store::Marker(), xGot));
+    EXPECT_FLOAT_EQ(xExpected.x, xGot.x);
+    EXPECT_FLOAT_EQ(xExpected.y, xGot.y);
+    EXPECT_FLOAT_EQ(xExpected.z, xGot.z);
+    EXPECT_FALSE(xDefaults.GetAttachmentMarkerPosition(kuAttacker, 31, Tolva_GetHashID("no_such_marker"), xGot));
+    EXPECT_FALSE(xDefaults.GetAttachmentMarkerPosition(kuAttacker, 32, Store::Marker(), xGot));
+    EXPECT_FALSE(xDefaults.GetAttachmentMarkerPosition(kuAttacker + 77u, 31, Store::Marker(), xGot));
+    EXPECT_FALSE(xDefaults.IsAimingThroughScope(kuAttacker));
+    EXPECT_FALSE(xDefaults.IsAimingThroughScope(kuAttacker + 77u));
+    xDefaults.ReturnHeldItemToIdle(kuAttacker);
+    xDefaults.ReturnHeldItemToIdle(kuAttacker + 77u);
+    pxManager->DestroyAttachment(31);
+    Tolva_NetMsg::UnregisterAll();
+}
+
 // The defaults that are the built systems': the victim's skin markers are
 // the client actor's world-space marker points (none for marker 0 or a
 // guid with no actor), the mission's base hash the game settings'.

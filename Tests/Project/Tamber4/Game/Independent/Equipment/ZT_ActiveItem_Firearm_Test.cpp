@@ -105,9 +105,13 @@ struct Holder final : ZT_ActiveItem_Holder
                                               Tolva_Vector_3& rxDirection, bool) const override
     {
         m_uMarker = uMarker;
+        if (m_bNoMuzzle)
+            return;
         rxShot = rxPath = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
         rxDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
     }
+    // Says nothing of the shot (a holder with no muzzle to ask).
+    bool m_bNoMuzzle = false;
     unsigned int GetOwnerGuid() const override { return 4600u; }
     ZT_Ballistics_NodeHandler* GetBulletNodeHandler() const override
     {
@@ -1017,6 +1021,23 @@ TEST_F(ZT_ActiveItem_FirearmTest, ShotsAreModelled)
     ASSERT_TRUE(GunOf(rxItem).InitShotModel(xModel, &xHandler, false, true, 50.0f));
     EXPECT_GE(xModel.GetDirection().z, std::cos(0.1f) - 1e-5f);
     EXPECT_FLOAT_EQ(xModel.GetRange(), 50.0f);
+}
+
+// A holder that says nothing of the shot leaves it straight up (the world's
+// y axis points down) from the far placeholder origin: never into the floor
+// at the holder's feet.
+TEST_F(ZT_ActiveItem_FirearmTest, AShotTheHolderSaysNothingOfGoesStraightUp)
+{
+    NodeHandler xHandler;
+    m_xHolder.m_bNoMuzzle = true;
+    Item& rxItem = Make(kuSemi, false, 10);
+    GunOf(rxItem).SetEffectiveSpread(0.0f);
+    ZT_Ballistics_Model xModel;
+    ASSERT_TRUE(GunOf(rxItem).InitShotModel(xModel, &xHandler, false, false, 50.0f));
+    EXPECT_NEAR(xModel.GetDirection().y, -1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(xModel.GetShotOrigin().y, 10000.0f);
+    EXPECT_FLOAT_EQ(xModel.GetPathOrigin().y, 10000.0f);
+    m_xHolder.m_bNoMuzzle = false;
 }
 
 // A processed bullet instance spends the round only when it is the shot's

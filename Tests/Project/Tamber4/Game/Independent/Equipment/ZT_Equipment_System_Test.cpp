@@ -18,6 +18,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_ItemPercept.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Records.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
@@ -28,6 +29,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -509,6 +511,174 @@ TEST_F(ZT_EquipmentTest, AimedShotWithoutACameraLeavesFromTheMuzzle)
         EXPECT_NEAR(xDirection.z, 1.0f, 1e-5f) << bCamera;
     }
     m_xNeighbours.m_bCamera = true;
+}
+
+// The muzzle is asked of the item's percept by default, which finds it on
+// the item's model or else on the holder's (the sample's firearms have no
+// model of their own, so theirs is on the character). A shot from the hip
+// leaves from it along its forward axis; a holder without one shoots from
+// its position and leaves the caller's direction (straight up), never the
+// floor at its feet along whatever it was given.
+TEST_F(ZT_EquipmentTest, AnUnaimedShotLeavesFromTheMuzzleOnTheHoldersModel)
+{
+    struct HoldersModel final : ZT_ItemPercept_Neighbours
+    {
+        bool MarkerLocation(ZT_ItemPercept const&, unsigned int uAttachment, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                            Tolva_Matrix_3x3& rxOrientation) const override
+        {
+            if (uAttachment != 0 || uMarker != m_uCarried)
+                return false;
+            rxPosition = Tolva_Vector_3(0.2f, -1.15f, 5.7f);
+            rxOrientation = m_xTurn.GetMatrix();
+            return true;
+        }
+        unsigned int m_uCarried = 0;
+        Tolva_Quat m_xTurn = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0.5f);
+    } xModel;
+    // The holder stands at (0, 0, 5); there is no camera to probe from.
+    struct Holder final : ZT_Equipment_Neighbours
+    {
+        bool OwnerPose(System const&, Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxForward) const override
+        {
+            rxPosition = Tolva_Vector_3(0.0f, 0.0f, 5.0f);
+            rxForward = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+            return true;
+        }
+        bool CameraPose(Tolva_Vector_3&, Tolva_Vector_3&) const override { return false; }
+    } xHolder;
+    System::SetNeighbours(&xHolder);
+    ZT_ItemPercept_Neighbours::Set(&xModel);
+    ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4503u};
+    ZT_Inventory xInventory(xClientOwner, true);
+    xInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+    xInventory.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    System xSystem(xClientOwner, xInventory, 0);
+    ZT_ActiveItem* const pxRifle = dynamic_cast<ZT_ActiveItem*>(xInventory.GetActiveItem(kuRifle, false));
+    ASSERT_NE(pxRifle, nullptr);
+    ASSERT_NE(pxRifle->GetPercept(), nullptr);
+    xSystem.SetOnHandItem(pxRifle);
+    xSystem.MakeOnHandCurrent();
+    constexpr unsigned int kuMuzzle = 0x5A3E11C7u;
+    Tolva_Vector_3 const xAhead = xModel.m_xTurn.Rotate(Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    struct Case
+    {
+        unsigned int m_uCarried;
+        Tolva_Vector_3 m_xOrigin, m_xDirection;
+    } const axCases[] = {{kuMuzzle, Tolva_Vector_3(0.2f, -1.15f, 5.7f), xAhead},
+                         {0x1234u, Tolva_Vector_3(0.0f, 0.0f, 5.0f), Tolva_Vector_3(0.0f, -1.0f, 0.0f)}};
+    for (Case const& rxCase : axCases)
+    {
+        xModel.m_uCarried = rxCase.m_uCarried;
+        Tolva_Vector_3 xShot(0.0f, 10000.0f, 0.0f), xPath(0.0f, 10000.0f, 0.0f), xDirection(0.0f, -1.0f, 0.0f);
+        xSystem.GetShotAndPathOriginsAndOrientations(kuMuzzle, 0, xShot, xPath, xDirection, false);
+        for (Tolva_Vector_3 const* pxOrigin : {&xShot, &xPath})
+        {
+            EXPECT_NEAR(pxOrigin->x, rxCase.m_xOrigin.x, 1e-5f) << rxCase.m_uCarried;
+            EXPECT_NEAR(pxOrigin->y, rxCase.m_xOrigin.y, 1e-5f) << rxCase.m_uCarried;
+            EXPECT_NEAR(pxOrigin->z, rxCase.m_xOrigin.z, 1e-5f) << rxCase.m_uCarried;
+        }
+        EXPECT_NEAR(xDirection.x, rxCase.m_xDirection.x, 1e-5f) << rxCase.m_uCarried;
+        EXPECT_NEAR(xDirection.y, rxCase.m_xDirection.y, 1e-5f) << rxCase.m_uCarried;
+        EXPECT_NEAR(xDirection.z, rxCase.m_xDirection.z, 1e-5f) << rxCase.m_uCarried;
+    }
+    // An item without a percept (the server's) has no muzzle to give.
+    Tolva_Vector_3 xPosition;
+    Tolva_Quat xOrientation;
+    Make();
+    EXPECT_EQ(Item(kuRifle).GetPercept(), nullptr);
+    EXPECT_FALSE(xHolder.MarkerOnPercept(Item(kuRifle), kuMuzzle, xPosition, xOrientation));
+    ZT_ItemPercept_Neighbours::Set(nullptr);
+    System::SetNeighbours(&m_xNeighbours);
+}
+
+// What others ask of the hands' percept (the bullet camera's startup: the
+// muzzle, the suppressor, the flash): the current firearm's muzzle marker on
+// the shown model, the suppressor shown, and the flash played there (the
+// type names none of its own, so only a given effect plays); nothing
+// without the marker.
+TEST_F(ZT_EquipmentTest, TheHandsPerceptGivesTheMuzzleAndPlaysItsFlash)
+{
+    struct Effects final : ZT_ItemPercept_Neighbours
+    {
+        bool MarkerLocation(ZT_ItemPercept const&, unsigned int uAttachment, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                            Tolva_Matrix_3x3& rxOrientation) const override
+        {
+            if (!m_bMuzzle || uAttachment != 0 || uMarker != ZT_ItemPercept::kuDefaultMuzzleMarker)
+                return false;
+            rxPosition = Tolva_Vector_3(3.0f, -1.2f, 4.0f);
+            rxOrientation = Tolva_Matrix_3x3();
+            return true;
+        }
+        unsigned int CreateEffect(unsigned int uEffect, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const&,
+                                  unsigned int) override
+        {
+            m_axEffects.emplace_back(uEffect, rxPosition.x);
+            return 1u;
+        }
+        bool m_bMuzzle = true;
+        std::vector<std::pair<unsigned int, float>> m_axEffects;
+    } xEffects;
+    ZT_ItemPercept_Neighbours::Set(&xEffects);
+    ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4504u};
+    ZT_Inventory_Interface xInventory;
+    xInventory.CreateNew(xClientOwner, true)->InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+    xInventory.Get()->DoAddItem(kuLoadedRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    ZT_Equipment_Interface xFacade;
+    Tolva_Vector_3 xMuzzle;
+    EXPECT_FALSE(xFacade.GetMuzzlePositionFromPercept(xMuzzle));
+    EXPECT_FALSE(xFacade.CurrentHasSuppressorAttached());
+    xFacade.PlayMuzzleFlashEffect(0x77u);
+    xFacade.CreateNew(xClientOwner, xInventory, 0);
+    System& rxSystem = *xFacade.GetSystem();
+    rxSystem.SetOnHandItem(dynamic_cast<ZT_ActiveItem*>(xInventory.Get()->GetActiveItem(kuLoadedRifle, false)));
+    rxSystem.MakeOnHandCurrent();
+    ASSERT_TRUE(xFacade.GetMuzzlePositionFromPercept(xMuzzle));
+    EXPECT_FLOAT_EQ(xMuzzle.x, 3.0f);
+    EXPECT_FLOAT_EQ(xMuzzle.y, -1.2f);
+    EXPECT_FALSE(xFacade.CurrentHasSuppressorAttached());
+    xFacade.PlayMuzzleFlashEffect(0u);
+    xFacade.PlayMuzzleFlashEffect(0x77u);
+    xEffects.m_bMuzzle = false;
+    EXPECT_FALSE(xFacade.GetMuzzlePositionFromPercept(xMuzzle));
+    xFacade.PlayMuzzleFlashEffect(0x78u);
+    EXPECT_EQ(xEffects.m_axEffects, (std::vector<std::pair<unsigned int, float>>{{0x77u, 3.0f}}));
+    ZT_ItemPercept_Neighbours::Set(nullptr);
+}
+
+// The probe that turns a player's unaimed shot onto what the camera looks at
+// is the world's line of sight: the nearest of the environment and the
+// entities within its length, the holder itself passed through.
+TEST_F(ZT_EquipmentTest, TheShotProbeIsTheWorldsLineOfSightPastTheHolder)
+{
+    namespace World = Tolva_LOS_TestWorld;
+    World::Install();
+    System& rxSystem = Make(true);
+    World::s_axWalls = {{20.0f, 0}};
+    struct Case
+    {
+        std::vector<World::Body> m_axBodies;
+        float m_fLength;
+        bool m_bHit;
+        float m_fDistance;
+    } const axCases[] = {
+        {{}, 50.0f, true, 20.0f},
+        {{{rxSystem.GetOwnerGuid(), 2.0f, 1, true}}, 50.0f, true, 20.0f},
+        {{{rxSystem.GetOwnerGuid(), 2.0f, 1, true}, {4800u, 8.0f, 1, true}}, 50.0f, true, 8.0f},
+        {{}, 10.0f, false, 0.0f},
+    };
+    ZT_Equipment_Neighbours const xDefaults;
+    for (Case const& rxCase : axCases)
+    {
+        World::s_axBodies = rxCase.m_axBodies;
+        float fDistance = 0.0f;
+        EXPECT_EQ(xDefaults.ProbeLineOfSight(rxSystem, Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Vector_3(1.0f, 0.0f, 0.0f),
+                                             rxCase.m_fLength, fDistance),
+                  rxCase.m_bHit)
+            << rxCase.m_axBodies.size() << " " << rxCase.m_fLength;
+        if (rxCase.m_bHit)
+            EXPECT_NEAR(fDistance, rxCase.m_fDistance, 1e-4f);
+    }
+    World::Uninstall();
 }
 
 // The drop ammunition: minimum plus a draw over the range, the range counted
