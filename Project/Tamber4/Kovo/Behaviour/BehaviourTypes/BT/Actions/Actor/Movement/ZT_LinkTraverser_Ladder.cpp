@@ -73,6 +73,18 @@ void ZT_LinkTraverser_Ladder::Initialise()
         m_afDistances[u] = rxWorld.GetTuning(kauDistanceParameters[u], u < UP_WALKING ? kfDownDistance : kfUpDistance);
 }
 
+Tolva_Navigation::PathElt const* ZT_LinkTraverser_Ladder::GetLadderStartPoint() const
+{
+    ZT_Behaviour_Movement const* const pxMovement = GetSEMovement();
+    return pxMovement ? ZT_LinkTraverser_Ladder_Local::FindPointOnWaypoint(*pxMovement, m_uStart) : nullptr;
+}
+
+Tolva_Navigation::PathElt const* ZT_LinkTraverser_Ladder::GetLadderEndPoint() const
+{
+    ZT_Behaviour_Movement const* const pxMovement = GetSEMovement();
+    return pxMovement ? ZT_LinkTraverser_Ladder_Local::FindPointOnWaypoint(*pxMovement, m_uEnd) : nullptr;
+}
+
 void ZT_LinkTraverser_Ladder::ClearLadderWaypointList() { m_auWaypoints.fill(kuNoWaypoint); }
 
 Tolva_Vector_3 ZT_LinkTraverser_Ladder::GetEndOfLadderPoint() const
@@ -119,8 +131,8 @@ bool ZT_LinkTraverser_Ladder::TestFollowPointForEnvHook(Tolva_Navigation::PathEl
         if (IsValidPathPointToTraverse(pxElt) && ZT_LinkTraverser_Links::HasSpecialLinkToNext(pxElt, kusLadderLinkFlags) &&
             ZT_LinkTraverser_Links::GetMoveType(pxElt->m_xData.m_usWaypoint, pxElt->m_pNext->m_xData.m_usWaypoint) == kiMoveTypeLadder)
         {
-            m_pxStart = pxElt;
-            m_pxEnd = pxElt->m_pNext;
+            m_uStart = pxElt->m_xData.m_usWaypoint;
+            m_uEnd = pxElt->m_pNext->m_xData.m_usWaypoint;
             return true;
         }
         if (pxElt == pxElement)
@@ -155,12 +167,13 @@ bool ZT_LinkTraverser_Ladder::ShouldStart()
     if (!UpdateFollowPoint(pxElement, bWalking) || !TestFollowPointForEnvHook(pxElement))
         return false;
     Tolva_Navigation::PathElt const* const pxCurrent = pxMovement->GetCurrentPathPoint();
-    if (pxCurrent == m_pxStart || pxCurrent->m_xData.m_usWaypoint == m_pxStart->m_xData.m_usWaypoint)
+    if (pxCurrent->m_xData.m_usWaypoint == m_uStart)
         return true;
     Tolva_Vector_3 xPosition, xReached;
     rxBrain.GetPosition(xPosition, 0);
-    return ZT_LinkTraverser_Links::FindLookAheadElement(pxMovement->GetCurrentPathPoint(), xPosition,
-                                                        m_afDistances[bWalking ? UP_WALKING : UP_RUNNING], xReached) == m_pxStart;
+    Tolva_Navigation::PathElt const* const pxReached = ZT_LinkTraverser_Links::FindLookAheadElement(
+        pxMovement->GetCurrentPathPoint(), xPosition, m_afDistances[bWalking ? UP_WALKING : UP_RUNNING], xReached);
+    return pxReached && pxReached->m_xData.m_usWaypoint == m_uStart;
 }
 
 // ---------------------------------------------------------------------------
@@ -185,10 +198,10 @@ void ZT_LinkTraverser_Ladder::Start()
     if (m_iState == kiStateUsing)
         return;
     Tolva_Vector_3 xFrom, xTo;
-    if (m_pxStart && m_pxEnd && ZT_LinkTraverser_Links::GetWaypointPosition(m_pxStart->m_xData.m_usWaypoint, xFrom) &&
-        ZT_LinkTraverser_Links::GetWaypointPosition(m_pxEnd->m_xData.m_usWaypoint, xTo))
+    if (m_uStart != kuNoWaypoint && m_uEnd != kuNoWaypoint && ZT_LinkTraverser_Links::GetWaypointPosition(m_uStart, xFrom) &&
+        ZT_LinkTraverser_Links::GetWaypointPosition(m_uEnd, xTo))
     {
-        unsigned int const uFrom = m_pxStart->m_xData.m_usWaypoint, uTo = m_pxEnd->m_xData.m_usWaypoint;
+        unsigned int const uFrom = m_uStart, uTo = m_uEnd;
         ClearLadderWaypointList();
         if (ZT_LinkTraverser_Links::GetMoveType(uFrom, uTo) == kiMoveTypeLadder)
         {
@@ -256,13 +269,17 @@ void ZT_LinkTraverser_Ladder::UpdateUsing()
         return;
     // The climb has ended.
     ZT_LinkTraverser_Ladder_Local::g_uLadderClimbs.fetch_add(1, std::memory_order_relaxed);
-    GetSEMovement()->SetCurrentPathPoint(m_pxEnd);
+    ZT_Behaviour_Movement& rxMovement = *GetSEMovement();
+    // The route may have been replaced or emptied since the climb began: the
+    // top is looked up on the route walked now (none: the current point
+    // stays, and leaving finishes the walk).
+    Tolva_Navigation::PathElt* const pxTop = ZT_LinkTraverser_Ladder_Local::FindPointOnWaypoint(rxMovement, m_uEnd);
+    if (pxTop)
+        rxMovement.SetCurrentPathPoint(pxTop);
     m_bMoveRequested = false;
     m_iState = kiStateSettling;
-    if (m_pxStart)
-        m_pxStart = m_pxStart->m_pNext;
-    if (m_pxEnd)
-        m_pxEnd = m_pxEnd->m_pNext;
+    m_uStart = m_uEnd;
+    m_uEnd = pxTop && pxTop->m_pNext ? pxTop->m_pNext->m_xData.m_usWaypoint : kuNoWaypoint;
 }
 
 void ZT_LinkTraverser_Ladder::UpdateSettling(float fTimeStep)
@@ -461,7 +478,8 @@ bool ZT_LinkTraverser_Ladder::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     m_bSettleTimerStarted = bTimerStarted;
     m_bTeleported = false;
     ZT_Behaviour_Movement const* const pxMovement = GetSEMovement();
-    m_pxStart = pxMovement ? pxMovement->GetCurrentPathPoint() : nullptr;
-    m_pxEnd = m_pxStart ? m_pxStart->m_pNext : nullptr;
+    Tolva_Navigation::PathElt const* const pxCurrent = pxMovement ? pxMovement->GetCurrentPathPoint() : nullptr;
+    m_uStart = pxCurrent ? pxCurrent->m_xData.m_usWaypoint : kuNoWaypoint;
+    m_uEnd = pxCurrent && pxCurrent->m_pNext ? pxCurrent->m_pNext->m_xData.m_usWaypoint : kuNoWaypoint;
     return true;
 }

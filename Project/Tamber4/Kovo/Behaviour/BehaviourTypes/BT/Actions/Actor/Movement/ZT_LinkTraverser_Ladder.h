@@ -24,6 +24,11 @@
 // a waypoint in range or 0xFFFF, a state other than 0, 1, 3 or 4, a settle
 // timer that is not finite.
 //
+// The ladder is remembered by its waypoints, never by points of the
+// movement's route: the movement frees its route when it stops, deactivates
+// or finds a new path (a ladder it dropped half way keeps its state), so
+// each point is looked up again on the route it walks now.
+//
 // Threads: inside the owning movement behaviour's update (an AI worker);
 // the stance, teleport and weapon requests of forced termination wait for
 // the main thread (ApplyDeferredRequests).
@@ -106,8 +111,12 @@ public:
     float GetSettleTimer() const { return m_fSettleTimer; }
     float GetDistance(EDistance eWhich) const { return m_afDistances[eWhich]; }
     std::array<unsigned int, kuNumWaypoints> const& GetWaypointList() const { return m_auWaypoints; }
-    Tolva_Navigation::PathElt const* GetLadderStartPoint() const { return m_pxStart; }
-    Tolva_Navigation::PathElt const* GetLadderEndPoint() const { return m_pxEnd; }
+    // The ladder's two waypoints (kuNoWaypoint unset) and their points on
+    // the movement's current route (null when it has none there).
+    unsigned int GetLadderStartWaypoint() const { return m_uStart; }
+    unsigned int GetLadderEndWaypoint() const { return m_uEnd; }
+    Tolva_Navigation::PathElt const* GetLadderStartPoint() const;
+    Tolva_Navigation::PathElt const* GetLadderEndPoint() const;
 
 private:
     ZT_Behaviour_Movement* GetSEMovement() const { return m_xGameOwner.Get(GetOwner()); }
@@ -128,8 +137,8 @@ private:
     bool m_bMoveRequested = false;
     bool m_bForceTerminatePending = false;
     bool m_bTeleported = false;
-    Tolva_Navigation::PathElt* m_pxStart = nullptr;
-    Tolva_Navigation::PathElt* m_pxEnd = nullptr;
+    unsigned int m_uStart = kuNoWaypoint;
+    unsigned int m_uEnd = kuNoWaypoint;
     int m_iDirection = kiDirectionNone;
     Tolva_Vector_3 m_xFollowPoint{};
     float m_fSettleTimer = 0.0f;

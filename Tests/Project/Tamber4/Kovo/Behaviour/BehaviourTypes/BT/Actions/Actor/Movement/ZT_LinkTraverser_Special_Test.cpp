@@ -266,6 +266,62 @@ TEST_F(ZT_LinkTraverserSpecialTest, LadderSettlesByDirectionUnlessAlert)
     }
 }
 
+// A movement that stops, deactivates or finds a new path frees the route the
+// climb began on while the ladder keeps its state; when the ladder is taken
+// up again its points are the route's walked now.
+TEST_F(ZT_LinkTraverserSpecialTest, LadderTakenUpAgainReadsTheRouteWalkedNow)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bNewPath;
+    };
+    constexpr Case kaxCases[] = {{"a new path found", true}, {"the route emptied", false}};
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ClientWithHandler(false);
+        ZT_LinkTraverser_Ladder& rxLadder = StartLadder(-1.0f);
+        rxLadder.PerFrameUpdate(0.1f);
+        ASSERT_TRUE(rxLadder.IsMoveRequested()) << "the climb is asked for";
+        m_pxMove->SetCurrentPathPoint(nullptr);
+        m_pxMove->GetRefinedPathToEdit().Clear();
+        if (rxCase.bNewPath)
+        {
+            ASSERT_TRUE(m_pxMove->FindPathTo(Tolva_Vector_3(9.0f, 0.0f, 1.0f), false));
+            m_pxMove->SetCurrentPathPoint(m_pxMove->GetRefinedPathToEdit().GetHead());
+        }
+        EXPECT_TRUE(rxLadder.ShouldStart()) << "the ladder is still active";
+        rxLadder.Start();
+        EXPECT_EQ(ZT_LinkTraverser_Ladder::kiStateUsing, rxLadder.GetState());
+        rxLadder.PerFrameUpdate(0.1f);
+        EXPECT_EQ(ZT_LinkTraverser_Ladder::kiStateSettling, rxLadder.GetState()) << "the climb sequence is over";
+        Tolva_Navigation::PathElt const* const pxCurrent = m_pxMove->GetCurrentPathPoint();
+        if (rxCase.bNewPath)
+        {
+            bool bOnRoute = false;
+            for (Tolva_Navigation::PathElt const* pxElt = m_pxMove->GetRefinedPath().GetHead(); pxElt; pxElt = pxElt->m_pNext)
+                bOnRoute = bOnRoute || pxElt == pxCurrent;
+            EXPECT_TRUE(bOnRoute) << "the top is a point of the new path";
+            ASSERT_NE(nullptr, pxCurrent);
+            EXPECT_EQ(kuTop, pxCurrent->m_xData.m_usWaypoint);
+            EXPECT_EQ(kuTop, rxLadder.GetLadderStartWaypoint()) << "the ladder moves on to the point after its top";
+        }
+        else
+        {
+            EXPECT_EQ(nullptr, pxCurrent);
+            EXPECT_EQ(nullptr, rxLadder.GetLadderEndPoint());
+        }
+        m_xWorld.m_uAlert = 2;
+        rxLadder.PerFrameUpdate(0.1f);
+        rxLadder.PerFrameUpdate(0.1f);
+        EXPECT_TRUE(rxLadder.IsDone());
+        EXPECT_EQ(!rxCase.bNewPath, m_pxMove->IsFinished()) << "with no route left the walk is over";
+        m_xWorld.m_uAlert = 0;
+        ZT_Navigation_System::Test_Reset();
+    }
+}
+
 TEST_F(ZT_LinkTraverserSpecialTest, LadderForcedEndPutsTheActorAtTheEndWaypointOnceItCan)
 {
     ZT_LinkTraverser_Ladder& rxLadder = StartLadder(-1.0f);
