@@ -347,6 +347,7 @@ TEST_F(ZT_Game_CoreTest, MaterialResponseCallbacksAskTheirHooksInOrder)
     EXPECT_EQ(fIntensity, 2.0f);
 
     static bool s_bGhostAnswers = false;
+    s_bGhostAnswers = false;
     ZT_Game_Core::SetGhostImageAlbedoModifier([](Tolva_Animation const*, unsigned int, Tolva_RGBA&) {
         s_xAsked.push_back('g');
         return s_bGhostAnswers;
