@@ -1,5 +1,6 @@
 // The game core: local-player queries, the game time scale, the AI audio
 // flags, and the checkpoint blocks with their requests.
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -417,6 +418,8 @@ protected:
     }
     void TearDown() override
     {
+        // Loading a checkpoint starts the statistics store with what it holds.
+        Shared_StatTracker::Shutdown();
         Tolva_Entity_System::DestroyAllEntities();
         Tolva_EntityClass_Registry::Shutdown();
         Tolva_Network::SetProjectServerMessageHandler(nullptr);
