@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CFX_Effect_DefaultImplementation.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CFX_Handles.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
@@ -39,6 +40,9 @@ protected:
     void TearDown() override
     {
         Tolva_CollisionFX_System::Shutdown();
+        // The client's copies start particle effects of their own, which
+        // outlive the copies until the particle system next clears.
+        Tolva_PFX_System::Reset();
         Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
         Tolva_TimersTestAccess::SetServerAbsoluteTime(0.0f);
     }
