@@ -96,6 +96,8 @@ protected:
         m_uSavedFrequency = Frequency();
         Frequency() = 3;
         ZT_Game_Core::SetLocalPlayer(&m_xPlayer);
+        // A menu page asked for holds the trigger back: none is asked for here.
+        ZT_FrontEnd_InGame::ClearPageRequests();
         Score::Test_Reset();
         Score::InitialiseFromBlueprint();
     }
