@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -189,6 +190,8 @@ protected:
         ZT_ServerEntity_Actor::ResetCachedPlayerFlags();
         ZT_Game_Core::SetLocalPlayer(nullptr);
         ZT_Settings::s_bIsSinglePlayer = true;
+        // A local player using a crate asks for the crate's page.
+        ZT_FrontEnd_InGame::ClearPageRequests();
         Tolva_Blueprint_System::Shutdown();
         Tolva_Timers::Test_Reset();
         Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
