@@ -473,7 +473,7 @@ void Tolva_Cutscene::StartSoundTrack()
     UpdateVolume();
     if (rxSound.IsVoicePreparing(m_iSoundTrackVoice))
         rxSound.WaitWhileVoicePreparing(m_iSoundTrackVoice, Tolva_Cutscene_Clock_Local::kfSoundTrackPrepareWait);
-    if (ShouldPauseSoundTrackUntilFirstFrame())
+    if (ShouldPauseSoundTrackUntilFirstFrame() && rxSound.IsVoiceValid(m_iSoundTrackVoice))
         m_bWaitingForSoundTrack = true;
     else if (!m_bHoldSoundTrackStart)
         rxSound.StartVoice(m_iSoundTrackVoice);
