@@ -3071,6 +3071,17 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
     }
 }
 
+// An emptied home folder for a scripted run, holding the run's touch
+// script under the name given; the script's path.
+std::string FreshHomeWithScript(char const* pszHome, char const* pszFile, char const* pszScript)
+{
+    std::filesystem::remove_all(HomePath(pszHome));
+    std::filesystem::create_directories(HomePath(pszHome));
+    std::string const szScript = HomePath(pszHome) + "/" + pszFile;
+    std::ofstream(szScript) << pszScript;
+    return szScript;
+}
+
 // A player who shoots from further off: the actor walks out a few steps,
 // draws its rifle, looks through the scope and fires at the third soldier
 // from past 10 units once the opening cutscene has given the camera back.
@@ -3090,10 +3101,7 @@ constexpr char kszFarShotScript[] = "34 0 150 300 began\n35 0 150 280 moved\n36 
 
 TEST(Tolva_Program_SampleLevelFarShot, AShotFromPastTenUnitsPlaysTheBulletCameraToItsEnd)
 {
-    std::filesystem::remove_all(HomePath("program-test-home-far-shot"));
-    std::filesystem::create_directories(HomePath("program-test-home-far-shot"));
-    std::string const szScript = HomePath("program-test-home-far-shot") + "/far_shot_touch_script.txt";
-    std::ofstream(szScript) << kszFarShotScript;
+    std::string const szScript = FreshHomeWithScript("program-test-home-far-shot", "far_shot_touch_script.txt", kszFarShotScript);
     ProgramRun const xRun = RunProgram("program-test-home-far-shot",
                                        "--random-seed 3 --dev-console --console '120:Cutscene.IsPlayingCameraControlled' "
                                        "--console '145:Cutscene.IsPlayingCameraControlled' "
@@ -3146,10 +3154,7 @@ constexpr char kszHipShotScript[] = "34 0 150 300 began\n35 0 150 280 moved\n36 
 
 TEST(Tolva_Program_SampleLevelHipShot, AShotFromTheHipLeavesFromTheMuzzleAndKillsTheSoldierAhead)
 {
-    std::filesystem::remove_all(HomePath("program-test-home-hip-shot"));
-    std::filesystem::create_directories(HomePath("program-test-home-hip-shot"));
-    std::string const szScript = HomePath("program-test-home-hip-shot") + "/hip_shot_touch_script.txt";
-    std::ofstream(szScript) << kszHipShotScript;
+    std::string const szScript = FreshHomeWithScript("program-test-home-hip-shot", "hip_shot_touch_script.txt", kszHipShotScript);
     ProgramRun const xRun =
         RunProgram("program-test-home-hip-shot", "--random-seed 3 --dev-console --touch-script '" + szScript + "'", 150);
     unsigned int auSum[4] = {};
@@ -3190,10 +3195,8 @@ constexpr char kszSentryShotScript[] = "40 1 500 330 began\n42 1 500 330 ended\n
 
 TEST(Tolva_Program_SampleLevelSentryShot, TheSentrysKillIsHandedOverToTheCutscene)
 {
-    std::filesystem::remove_all(HomePath("program-test-home-sentry-shot"));
-    std::filesystem::create_directories(HomePath("program-test-home-sentry-shot"));
-    std::string const szScript = HomePath("program-test-home-sentry-shot") + "/sentry_shot_touch_script.txt";
-    std::ofstream(szScript) << kszSentryShotScript;
+    std::string const szScript =
+        FreshHomeWithScript("program-test-home-sentry-shot", "sentry_shot_touch_script.txt", kszSentryShotScript);
     ProgramRun const xRun = RunProgram("program-test-home-sentry-shot",
                                        "--random-seed 3 --dev-console --console '300:Cutscene.IsPlayingCameraControlled' "
                                        "--console '338:Cutscene.IsPlayingCameraControlled' "
