@@ -28,7 +28,7 @@ run_once() {
     taskset -c "$cpus" build/run/tamber4 --content build/run/content --home "$home" --frames 300 "$@" \
         --hash-every 30 --random-seed 1 --touch-script scripts/sample_touch_script.txt \
         -- 'level=Samples\sample_level.tlx' 'framestages=150' 2>&1 |
-        grep -E '^(Frame stages:|Frame floor:)'
+        grep -E '^(Frame stages:|Frame floor:|Frame physics:)'
 }
 
 median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
@@ -43,7 +43,9 @@ for ((i = 1; i <= runs; ++i)); do
     fd=$(sed -n 's/^Frame floor: \([0-9.]*\) ms.*/\1/p' <<<"$outd")
     echo "run $i: one worker $m1 ms, default workers $md ms, floor $fd ms (from the one-worker run $f1 ms)"
     echo "  one worker:      $(grep '^Frame floor:' <<<"$out1")"
+    echo "                   $(grep '^Frame physics:' <<<"$out1")"
     echo "  default workers: $(grep '^Frame floor:' <<<"$outd")"
+    echo "                   $(grep '^Frame physics:' <<<"$outd")"
     one+=("$m1") default+=("$md") floor+=("$fd") floorone+=("$f1")
 done
 m1=$(printf '%s\n' "${one[@]}" | median)

@@ -41,6 +41,9 @@ unsigned int g_uFrameStagesFrames = 0;
 unsigned int g_uFrameStagesHeaviestFrame = 0;
 float g_fFrameStagesHeaviestMS = -1.0f;
 double g_dFrameStagesTotalMS = 0.0;
+// Physics updates the pool ran inline in the step that starts them (on this
+// thread, so in that step's time), over the measured frames.
+double g_dFrameStagesInlinePhysicsMS = 0.0;
 std::vector<StepTime> g_axFrameStagesCurrent;
 std::vector<StepTime> g_axFrameStagesHeaviest;
 // Each measured step's summed time, in the order the steps first ran.
@@ -116,7 +119,8 @@ void PrintFloor(unsigned int uMeasured)
         if (rxTotal.uID == Tolva_MainLoop_StepID::kuPhysicsUpdateLateStart)
             bBeside = true;
     }
-    dOwn -= static_cast<double>(xPhysics.iOwnThreadUpdateNanoseconds) * dToMS;
+    double const dInline = g_dFrameStagesInlinePhysicsMS / dFrames;
+    dOwn -= dInline;
     if (dOwn < 0.0)
         dOwn = 0.0;
     double const dSerial = static_cast<double>(Tolva_Physics_StepTimes::GetSerialNanoseconds(xPhysics)) * dToMS;
@@ -124,10 +128,12 @@ void PrintFloor(unsigned int uMeasured)
     double const dPhysics = dSerial + dIsland;
     double const dFloor = dOwn - dBeside + std::max(dBeside, dPhysics);
     Tolva_CommandConsole::Printf("Frame floor: %.3f ms (main thread's own steps %.3f ms, %.3f ms of them beside the "
-                                 "physics step; physics step %.3f ms, floor %.3f ms: serial %.3f ms, largest islands "
-                                 "%.3f ms, their pair tests %.3f ms)",
-                                 dFloor, dOwn, dBeside, static_cast<double>(xPhysics.iUpdateNanoseconds) * dToMS,
-                                 dPhysics, dSerial, dIsland,
+                                 "physics step; physics floor %.3f ms)",
+                                 dFloor, dOwn, dBeside, dPhysics);
+    Tolva_CommandConsole::Printf("Frame physics: %.3f ms, %.3f ms inline, %.2f steps, serial %.3f ms, largest islands "
+                                 "%.3f ms, their pair tests %.3f ms",
+                                 static_cast<double>(xPhysics.iUpdateNanoseconds) * dToMS, dInline,
+                                 static_cast<double>(xPhysics.uSteps) / dFrames, dSerial, dIsland,
                                  static_cast<double>(xPhysics.iLargestIslandTestsNanoseconds) * dToMS);
 }
 } // namespace
@@ -143,6 +149,7 @@ void Tolva_FrameStages::Initialise()
     g_uFrameStagesHeaviestFrame = 0;
     g_fFrameStagesHeaviestMS = -1.0f;
     g_dFrameStagesTotalMS = 0.0;
+    g_dFrameStagesInlinePhysicsMS = 0.0;
     g_axFrameStagesCurrent.clear();
     g_axFrameStagesHeaviest.clear();
     g_axFrameStagesTotals.clear();
@@ -169,6 +176,7 @@ void Tolva_FrameStages::Test_Reset()
     g_uFrameStagesSkip = g_uFrameStagesFrames = g_uFrameStagesHeaviestFrame = 0;
     g_fFrameStagesHeaviestMS = -1.0f;
     g_dFrameStagesTotalMS = 0.0;
+    g_dFrameStagesInlinePhysicsMS = 0.0;
 }
 
 void Tolva_FrameStages::NameStep(unsigned int uID, char const* szName)
@@ -215,12 +223,18 @@ void Tolva_FrameStages::ExecuteTimed(Tolva_FunctionSequencer const& rxSequence, 
     using Clock = std::chrono::steady_clock;
     g_axFrameStagesCurrent.clear();
     float fTotal = 0.0f;
+    int64_t iInline = 0;
     for (Tolva_FunctionSequencer::Step const& rxStep : rxSequence.GetSteps())
     {
         if (!rxStep.m_bEnabled || (rxStep.m_uFlags & uMask) == 0)
             continue;
+        bool const bPhysicsStart = rxStep.m_uID == Tolva_MainLoop_StepID::kuPhysicsUpdateLateStart;
+        if (bPhysicsStart)
+            iInline -= Tolva_Physics_StepTimes::Get().iOwnThreadUpdateNanoseconds;
         Clock::time_point const xStart = Clock::now();
         rxStep.m_xCallback.Execute();
+        if (bPhysicsStart)
+            iInline += Tolva_Physics_StepTimes::Get().iOwnThreadUpdateNanoseconds;
         float const fMS = std::chrono::duration<float, std::milli>(Clock::now() - xStart).count();
         g_axFrameStagesCurrent.push_back({rxStep.m_uID, fMS});
         fTotal += fMS;
@@ -231,6 +245,7 @@ void Tolva_FrameStages::ExecuteTimed(Tolva_FunctionSequencer const& rxSequence, 
         return;
     }
     g_dFrameStagesTotalMS += fTotal;
+    g_dFrameStagesInlinePhysicsMS += static_cast<double>(iInline) * 1e-6;
     AddToTotals(g_axFrameStagesCurrent);
     if (fTotal > g_fFrameStagesHeaviestMS)
     {
