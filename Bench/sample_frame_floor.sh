@@ -5,7 +5,8 @@
 #
 # Plays the sample mission (the touch script; fixed 1/30 s frames, so the
 # same frames every run) on the release tree build/run that scripts/run.sh
-# builds, held to the processors BENCH_CPUS (default 0-3), RUNS times each
+# builds (TAMBER4: another build of the program on that tree's content, for
+# a baseline; one without the floor line prints no floor), held to the processors BENCH_CPUS (default 0-3), RUNS times each
 # (default 3, one-worker and default runs taken in turn). The engine's
 # "framestages=150" times frames 150 to 300 (the level loaded and the pile
 # settled under the player's walk) and prints their mean ("Frame stages:")
@@ -21,14 +22,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cpus="${BENCH_CPUS:-0-3}"
 runs="${RUNS:-3}"
+program="${TAMBER4:-build/run/tamber4}"
 home="build/run/bench-floor-home"
 
 run_once() {
     rm -rf "$home"
-    taskset -c "$cpus" build/run/tamber4 --content build/run/content --home "$home" --frames 300 "$@" \
+    taskset -c "$cpus" "$program" --content build/run/content --home "$home" --frames 300 "$@" \
         --hash-every 30 --random-seed 1 --touch-script scripts/sample_touch_script.txt \
         -- 'level=Samples\sample_level.tlx' 'framestages=150' 2>&1 |
-        grep -E '^(Frame stages:|Frame floor:|Frame physics:)'
+        grep -E '^(Frame stages:|Frame floor:|Frame physics:)' || true
 }
 
 median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
