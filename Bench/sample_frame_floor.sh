@@ -54,6 +54,9 @@ m1=$(printf '%s\n' "${one[@]}" | median)
 md=$(printf '%s\n' "${default[@]}" | median)
 fd=$(printf '%s\n' "${floor[@]}" | median)
 f1=$(printf '%s\n' "${floorone[@]}" | median)
+floorpart="no floor line"
+if [ -n "$fd" ]; then
+    floorpart="floor $fd ms ($(awk -v a="$fd" -v b="$m1" 'BEGIN { printf "%.2f", a / b }')x; from the one-worker runs $f1 ms)"
+fi
 echo "medians of $runs: one worker $m1 ms, default workers $md ms ($(awk -v a="$md" -v b="$m1" 'BEGIN { printf "%.2f", a / b }')x)," \
-    "floor $fd ms ($(awk -v a="$fd" -v b="$m1" 'BEGIN { printf "%.2f", a / b }')x; from the one-worker runs $f1 ms)," \
-    "load $(cut -d' ' -f1 /proc/loadavg)"
+    "$floorpart, load $(cut -d' ' -f1 /proc/loadavg)"
