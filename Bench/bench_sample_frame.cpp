@@ -11,6 +11,16 @@
 //   its caller), as tamber4 --workers 1 does.
 //   Settled step: the same step once the pile has come to rest (300 steps
 //   in), the cost of most of the run's frames, /0 and /1 as above.
+//   Physics step floor, settled step floor: the same steps, each
+//   iteration's time the step's own floor from its clock
+//   (Tolva_Physics_StepTimes): its serial part (what it does on its own
+//   thread besides the parts its passes share out) plus its largest
+//   island's set-up and solve (the pyramid; less its wait for pair tests
+//   worked out on the workers), which no number of workers takes below.
+//   /0 and /1 as above; counters serial_us, island_us, tests_us (the
+//   island's pair tests worked out on the workers), step_us (the whole
+//   step). The whole frame's floor beside it (the main thread's own
+//   stages too) comes from the program itself: Bench/sample_frame_floor.sh.
 //   Entity update: the entity system's update pass over the level's two
 //   placed entities (the objective marker over the pyramid and the proxy
 //   volume round its foot).
@@ -21,6 +31,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_PlacedBodies.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_StepTimes.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include "Bench/bench_EntityWorld.h"
@@ -148,6 +159,64 @@ void BM_SampleFrame_SettledStep(benchmark::State& state)
     StopWorld();
 }
 
+// One step timed by the step's own clock; the iteration's time is its floor.
+struct FloorSums
+{
+    Tolva_Physics_StepTimes::Totals xSum;
+
+    void TimedStep(benchmark::State& state)
+    {
+        Tolva_Physics_StepTimes::Reset();
+        Step();
+        Tolva_Physics_StepTimes::Totals const xStep = Tolva_Physics_StepTimes::Get();
+        state.SetIterationTime(static_cast<double>(Tolva_Physics_StepTimes::GetFloorNanoseconds(xStep)) * 1e-9);
+        xSum.iUpdateNanoseconds += xStep.iUpdateNanoseconds;
+        xSum.iSharedNanoseconds += xStep.iSharedNanoseconds;
+        xSum.iLargestIslandNanoseconds += xStep.iLargestIslandNanoseconds;
+        xSum.iLargestIslandTestsNanoseconds += xStep.iLargestIslandTestsNanoseconds;
+    }
+    void Report(benchmark::State& state) const
+    {
+        double const dPerStep = 1e-3 / static_cast<double>(state.iterations() ? state.iterations() : 1);
+        state.counters["serial_us"] = static_cast<double>(Tolva_Physics_StepTimes::GetSerialNanoseconds(xSum)) * dPerStep;
+        state.counters["island_us"] = static_cast<double>(xSum.iLargestIslandNanoseconds) * dPerStep;
+        state.counters["tests_us"] = static_cast<double>(xSum.iLargestIslandTestsNanoseconds) * dPerStep;
+        state.counters["step_us"] = static_cast<double>(xSum.iUpdateNanoseconds) * dPerStep;
+        state.counters["workers"] = static_cast<double>(Tolva_Task_System::GetNumberOfWorkerThreads());
+    }
+};
+
+void BM_SampleFrame_PhysicsStepFloor(benchmark::State& state)
+{
+    StartWorld(static_cast<unsigned>(state.range(0)));
+    Tolva_Physics_StepTimes::SetOn(true);
+    FloorSums xSums;
+    for (auto _ : state)
+    {
+        ClearBodies();
+        PlaceBodies();
+        xSums.TimedStep(state);
+    }
+    xSums.Report(state);
+    Tolva_Physics_StepTimes::SetOn(false);
+    StopWorld();
+}
+
+void BM_SampleFrame_SettledStepFloor(benchmark::State& state)
+{
+    StartWorld(static_cast<unsigned>(state.range(0)));
+    PlaceBodies();
+    for (int i = 0; i < 300; ++i)
+        Step();
+    Tolva_Physics_StepTimes::SetOn(true);
+    FloorSums xSums;
+    for (auto _ : state)
+        xSums.TimedStep(state);
+    xSums.Report(state);
+    Tolva_Physics_StepTimes::SetOn(false);
+    StopWorld();
+}
+
 void BM_SampleFrame_EntityUpdate(benchmark::State& state)
 {
     bench_EntityWorld::Ensure();
@@ -201,6 +270,8 @@ void BM_SampleFrame_EnvironmentRecording(benchmark::State& state)
 BENCHMARK(bench_sample_frame::BM_SampleFrame_Placing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bench_sample_frame::BM_SampleFrame_PhysicsStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(bench_sample_frame::BM_SampleFrame_SettledStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bench_sample_frame::BM_SampleFrame_PhysicsStepFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(bench_sample_frame::BM_SampleFrame_SettledStepFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 BENCHMARK(bench_sample_frame::BM_SampleFrame_EntityUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bench_sample_frame::BM_SampleFrame_EnvironmentRecording)->Unit(benchmark::kMicrosecond);

@@ -46,6 +46,18 @@
 //                  (a worker fewer than the processors, the caller the
 //                  fourth thread); /4 runs five threads, so on four cores one
 //                  of them always waits for a processor;
+//   Engine step floor/N: the same steps on a pool of N workers, each step
+//                  timed by the step's own clock (Tolva_Physics_StepTimes):
+//                  the row's time is what no number of workers takes below,
+//                  the step's serial part (all it does on its own thread
+//                  besides the parts its passes share out) plus its largest
+//                  island's own set-up and solve (less its wait for pair
+//                  tests worked out on the workers). /1 times them with
+//                  everything on the caller, /3 on the program's own pool
+//                  (its serial stages then read what the workers wrote);
+//                  counters: serial_us, island_us (the largest island),
+//                  shared_us (the shared parts' time on the step's thread),
+//                  step_us (the whole step);
 //   Bullet stacks: btDiscreteDynamicsWorld::stepSimulation of the same stacks
 //                  on the same floor (one thread, 20 iterations).
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
@@ -57,6 +69,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver_CPU.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_StepTimes.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include "Bench/bench_BoxPyramid.h"
@@ -529,6 +542,38 @@ void BM_EngineStep_Stacks(benchmark::State& state)
     RunEngineSteps(state, GetStacksFloor(), GetStacksBoxes(), unsigned(state.range(0)));
 }
 
+// The stacks' steps as above, each iteration's time the step's floor.
+void BM_EngineStep_StacksFloor(benchmark::State& state)
+{
+    Tolva_Task_System::InitialiseForHardwareThreads(unsigned(state.range(0)) + 1);
+    const std::vector<Body*> apxBodies = MakeWorld(GetStacksFloor(), GetStacksBoxes(), true);
+    for (int i = 0; i < 30; ++i)
+        StepAwake(apxBodies);
+    Tolva_Physics_StepTimes::SetOn(true);
+    Tolva_Physics_StepTimes::Totals xSum;
+    for (auto _ : state)
+    {
+        Tolva_Physics_StepTimes::Reset();
+        StepAwake(apxBodies);
+        const Tolva_Physics_StepTimes::Totals xStep = Tolva_Physics_StepTimes::Get();
+        state.SetIterationTime(double(Tolva_Physics_StepTimes::GetFloorNanoseconds(xStep)) * 1e-9);
+        xSum.iUpdateNanoseconds += xStep.iUpdateNanoseconds;
+        xSum.iSharedNanoseconds += xStep.iSharedNanoseconds;
+        xSum.iLargestIslandNanoseconds += xStep.iLargestIslandNanoseconds;
+    }
+    Tolva_Physics_StepTimes::SetOn(false);
+    const double dPerStep = 1e-3 / double(state.iterations() ? state.iterations() : 1);
+    state.counters["serial_us"] = double(Tolva_Physics_StepTimes::GetSerialNanoseconds(xSum)) * dPerStep;
+    state.counters["island_us"] = double(xSum.iLargestIslandNanoseconds) * dPerStep;
+    state.counters["shared_us"] = double(xSum.iSharedNanoseconds) * dPerStep;
+    state.counters["step_us"] = double(xSum.iUpdateNanoseconds) * dPerStep;
+    state.counters["standing"] =
+        double(CountStanding(GetStacksBoxes(), [&](size_t i) { return AV(apxBodies[i]->GetCentreOfMass()); }));
+    EmptyWorld(true);
+    Tolva_Task_System::Shutdown();
+    Tolva_Task_System::Test_Reset();
+}
+
 #if TOLVA_BENCH_HAVE_BULLET
 // Bullet's world is y up: positions, axes and normals mirrored in y.
 inline btVector3 Mirror(const AV& v) { return btVector3(v.x, -v.y, v.z); }
@@ -739,6 +784,7 @@ BENCHMARK(BM_Bullet_Step_Stacks)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_EngineStep_Pyramid)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_EngineStep_Stacks)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_EngineStep_StacksFloor)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 } // namespace bench_solver
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop_Default.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_StepTimes.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,6 +41,9 @@ unsigned int g_uFrameStagesFrames = 0;
 unsigned int g_uFrameStagesHeaviestFrame = 0;
 float g_fFrameStagesHeaviestMS = -1.0f;
 double g_dFrameStagesTotalMS = 0.0;
+// Physics updates the pool ran inline in the step that starts them (on this
+// thread, so in that step's time), over the measured frames.
+double g_dFrameStagesInlinePhysicsMS = 0.0;
 std::vector<StepTime> g_axFrameStagesCurrent;
 std::vector<StepTime> g_axFrameStagesHeaviest;
 // Each measured step's summed time, in the order the steps first ran.
@@ -86,6 +90,52 @@ void PrintStepLine(char const* szPrefix, unsigned int uID, char const* szTimes)
     else
         Tolva_CommandConsole::Printf("%s step 0x%08X %s", szPrefix, uID, szTimes);
 }
+
+// The least a measured frame could take with any number of workers, from the
+// means: the main thread's own steps (all but its wait for the physics step,
+// and without the physics updates the pool ran on this thread), of which
+// those between the physics step's start and its wait run beside the step,
+// and the step's own floor (its serial part and largest islands).
+void PrintFloor(unsigned int uMeasured)
+{
+    Tolva_Physics_StepTimes::Totals const xPhysics = Tolva_Physics_StepTimes::Get();
+    if (uMeasured == 0 || xPhysics.uUpdates == 0)
+        return;
+    double const dFrames = static_cast<double>(uMeasured);
+    double const dToMS = 1e-6 / dFrames;
+    double dOwn = g_dFrameStagesTotalMS / dFrames;
+    double dBeside = 0.0;
+    bool bBeside = false;
+    for (StepTime const& rxTotal : g_axFrameStagesTotals)
+    {
+        double const dMean = static_cast<double>(rxTotal.fMS) / dFrames;
+        if (rxTotal.uID == Tolva_MainLoop_StepID::kuPhysicsUpdateLateEnd)
+        {
+            dOwn -= dMean;
+            bBeside = false;
+        }
+        else if (bBeside)
+            dBeside += dMean;
+        if (rxTotal.uID == Tolva_MainLoop_StepID::kuPhysicsUpdateLateStart)
+            bBeside = true;
+    }
+    double const dInline = g_dFrameStagesInlinePhysicsMS / dFrames;
+    dOwn -= dInline;
+    if (dOwn < 0.0)
+        dOwn = 0.0;
+    double const dSerial = static_cast<double>(Tolva_Physics_StepTimes::GetSerialNanoseconds(xPhysics)) * dToMS;
+    double const dIsland = static_cast<double>(xPhysics.iLargestIslandNanoseconds) * dToMS;
+    double const dPhysics = dSerial + dIsland;
+    double const dFloor = dOwn - dBeside + std::max(dBeside, dPhysics);
+    Tolva_CommandConsole::Printf("Frame floor: %.3f ms (main thread's own steps %.3f ms, %.3f ms of them beside the "
+                                 "physics step; physics floor %.3f ms)",
+                                 dFloor, dOwn, dBeside, dPhysics);
+    Tolva_CommandConsole::Printf("Frame physics: %.3f ms, %.3f ms inline, %.2f steps, serial %.3f ms, largest islands "
+                                 "%.3f ms, their pair tests %.3f ms",
+                                 static_cast<double>(xPhysics.iUpdateNanoseconds) * dToMS, dInline,
+                                 static_cast<double>(xPhysics.uSteps) / dFrames, dSerial, dIsland,
+                                 static_cast<double>(xPhysics.iLargestIslandTestsNanoseconds) * dToMS);
+}
 } // namespace
 } // namespace Tolva_FrameStages_Local
 
@@ -99,14 +149,19 @@ void Tolva_FrameStages::Initialise()
     g_uFrameStagesHeaviestFrame = 0;
     g_fFrameStagesHeaviestMS = -1.0f;
     g_dFrameStagesTotalMS = 0.0;
+    g_dFrameStagesInlinePhysicsMS = 0.0;
     g_axFrameStagesCurrent.clear();
     g_axFrameStagesHeaviest.clear();
     g_axFrameStagesTotals.clear();
+    if (g_bFrameStagesOn)
+        Tolva_Physics_StepTimes::SetOn(true);
 }
 
 void Tolva_FrameStages::Shutdown()
 {
     using namespace Tolva_FrameStages_Local;
+    if (g_bFrameStagesOn)
+        Tolva_Physics_StepTimes::SetOn(false);
     g_bFrameStagesOn = false;
     g_axFrameStagesCurrent = {};
     g_axFrameStagesHeaviest = {};
@@ -121,6 +176,7 @@ void Tolva_FrameStages::Test_Reset()
     g_uFrameStagesSkip = g_uFrameStagesFrames = g_uFrameStagesHeaviestFrame = 0;
     g_fFrameStagesHeaviestMS = -1.0f;
     g_dFrameStagesTotalMS = 0.0;
+    g_dFrameStagesInlinePhysicsMS = 0.0;
 }
 
 void Tolva_FrameStages::NameStep(unsigned int uID, char const* szName)
@@ -167,19 +223,29 @@ void Tolva_FrameStages::ExecuteTimed(Tolva_FunctionSequencer const& rxSequence, 
     using Clock = std::chrono::steady_clock;
     g_axFrameStagesCurrent.clear();
     float fTotal = 0.0f;
+    int64_t iInline = 0;
     for (Tolva_FunctionSequencer::Step const& rxStep : rxSequence.GetSteps())
     {
         if (!rxStep.m_bEnabled || (rxStep.m_uFlags & uMask) == 0)
             continue;
+        bool const bPhysicsStart = rxStep.m_uID == Tolva_MainLoop_StepID::kuPhysicsUpdateLateStart;
+        if (bPhysicsStart)
+            iInline -= Tolva_Physics_StepTimes::Get().iOwnThreadUpdateNanoseconds;
         Clock::time_point const xStart = Clock::now();
         rxStep.m_xCallback.Execute();
+        if (bPhysicsStart)
+            iInline += Tolva_Physics_StepTimes::Get().iOwnThreadUpdateNanoseconds;
         float const fMS = std::chrono::duration<float, std::milli>(Clock::now() - xStart).count();
         g_axFrameStagesCurrent.push_back({rxStep.m_uID, fMS});
         fTotal += fMS;
     }
     if (++g_uFrameStagesFrames <= g_uFrameStagesSkip)
+    {
+        Tolva_Physics_StepTimes::Reset();   // the physics updates of measured frames only
         return;
+    }
     g_dFrameStagesTotalMS += fTotal;
+    g_dFrameStagesInlinePhysicsMS += static_cast<double>(iInline) * 1e-6;
     AddToTotals(g_axFrameStagesCurrent);
     if (fTotal > g_fFrameStagesHeaviestMS)
     {
@@ -215,4 +281,5 @@ void Tolva_FrameStages::PrintHeaviest()
         std::snprintf(acTimes, sizeof(acTimes), "heaviest %.3f ms, mean %.3f ms", static_cast<double>(fHeaviest), static_cast<double>(fMean));
         PrintStepLine("Frame step:", rxTotal.uID, acTimes);
     }
+    PrintFloor(uMeasured);
 }

@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_StepTimes.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
@@ -1155,6 +1156,7 @@ void Tolva_Physics_Broadphase_System::PrepareDynamicTests(Tolva_Physics_RigidBod
     const unsigned int uBatches = (uIn + uBatch - 1) / uBatch;
     if (rxPrepared.axRangeCandidates.size() < uBatches)
         rxPrepared.axRangeCandidates.resize(uBatches);
+    const int64_t iSince = Tolva_Physics_StepTimes::Now();
     if (bShared)
     {
         Tolva_Task_Array& rxTask = Local::PrepareTask();
@@ -1171,6 +1173,7 @@ void Tolva_Physics_Broadphase_System::PrepareDynamicTests(Tolva_Physics_RigidBod
         for (unsigned int uStart = 0; uStart < uIn; uStart += uBatch)
             Local::PrepareBatch(uStart, std::min(uBatch, uIn - uStart), uIn, nullptr);
     }
+    Tolva_Physics_StepTimes::NoteShared(iSince);
     rxPrepared.bActive = true;
 }
 

@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver_Data.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_StepTimes.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <atomic>
@@ -707,8 +708,14 @@ bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_Pairin
     Local::g_uPreparedCount = uCount;
     Tolva_Task_Array& rxTask = Local::PrepareTask();
     rxTask.SetTotal(uCount);
+    const int64_t iSince = Tolva_Physics_StepTimes::Now();
     Tolva_Task_System::SubmitTask(&rxTask);
+    // The thread waiting for the step helps too (a lone island is solved on
+    // the step's own thread, and it would sleep through its tests).
+    Tolva_Task* const pxPrevious = Tolva_Physics_System::OfferInPlaceOfCurrent(&rxTask);
     rxTask.YieldUntilTaskFinished(true);
+    Tolva_Physics_System::PutBackOffer(&rxTask, pxPrevious);
+    Tolva_Physics_StepTimes::NoteIslandTests(iSince);
     return true;
 }
 

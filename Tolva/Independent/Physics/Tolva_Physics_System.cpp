@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_CollisionFX_Report.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_StepTimes.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_PlacedBodies.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
@@ -88,6 +89,23 @@ void OfferToMainThread(Tolva_Task* pxTask)
 }
 
 void WithdrawFromMainThread() { g_pxOfferedTask.store(nullptr, std::memory_order_release); }
+
+Tolva_Task* OfferInPlaceOf(Tolva_Task* pxTask)
+{
+    if (!g_bMainThreadWaits.load(std::memory_order_acquire))
+        return nullptr;
+    Tolva_Task* const pxPrevious = g_pxOfferedTask.exchange(pxTask, std::memory_order_acq_rel);
+    GetWaiterSignal().Platform_Signal();
+    return pxPrevious;
+}
+
+void PutBackOffer(Tolva_Task* pxTask, Tolva_Task* pxPrevious)
+{
+    if (!g_pxOfferedTask.compare_exchange_strong(pxTask, pxPrevious, std::memory_order_acq_rel))
+        return;
+    if (pxPrevious != nullptr && g_bMainThreadWaits.load(std::memory_order_acquire))
+        GetWaiterSignal().Platform_Signal();
+}
 
 // While every thread of the pool has a processor of its own, the main thread
 // looks for the step's signals instead of sleeping on them, for up to this
@@ -376,8 +394,11 @@ void SolveIslands(Tolva_Physics_Island* const* apxIslands, unsigned uFirst, unsi
 {
     for (unsigned i = uFirst; i < uFirst + uCount; ++i)
     {
+        const int64_t iSince = Tolva_Physics_StepTimes::Now();
+        Tolva_Physics_StepTimes::BeginIsland();
         apxIslands[i]->SortPairings();
         g_pxNeighbours->SolveIsland(apxIslands[i]);
+        Tolva_Physics_StepTimes::EndIsland(iSince);
     }
 }
 
@@ -390,10 +411,12 @@ void SolveEveryIsland()
          pxIsland = pxIsland->GetNextIsland())
         g_apxStepIslands.push_back(pxIsland);
     const unsigned uIslands = static_cast<unsigned>(g_apxStepIslands.size());
+    const int64_t iSince = Tolva_Physics_StepTimes::Now();
     if (g_pxIslandPass != nullptr)
         g_pxIslandPass->Run(g_apxStepIslands.data(), uIslands, &SolveIslands);
     else if (uIslands != 0)
         SolveIslands(g_apxStepIslands.data(), 0, uIslands);
+    Tolva_Physics_StepTimes::NoteShared(iSince);
 }
 
 // A body's sleep check reads and writes that body alone (a constraint's
@@ -410,16 +433,19 @@ void CheckSleepRange(Body* const* apxBodies, unsigned uFirst, unsigned uCount)
 // Without the pass (before Initialise) the bodies are done here in order.
 void RunBodyPass(Body* const* apxBodies, unsigned uCount, BodyPass::RangeFunction pfnRange)
 {
+    const int64_t iSince = Tolva_Physics_StepTimes::Now();
     if (g_pxBodyPass != nullptr)
         g_pxBodyPass->Run(apxBodies, uCount, pfnRange);
     else if (uCount != 0)
         pfnRange(apxBodies, 0, uCount);
+    Tolva_Physics_StepTimes::NoteShared(iSince);
 }
 
 // Without the queues (before Initialise) the items run here in list order.
 template <class T, T* (*pfnNext)(const T*)>
 void RunQueue(Tolva_Task_Queue<T, pfnNext>* pxQueue, T* pxFirst, void (*pfnCallback)(T*))
 {
+    const int64_t iSince = Tolva_Physics_StepTimes::Now();
     if (pxQueue != nullptr)
         pxQueue->Run(pxFirst);
     else
@@ -429,6 +455,7 @@ void RunQueue(Tolva_Task_Queue<T, pfnNext>* pxQueue, T* pxFirst, void (*pfnCallb
             pfnCallback(pxItem);
             pxItem = pxNext;
         }
+    Tolva_Physics_StepTimes::NoteShared(iSince);
 }
 
 Tolva_Task_Function& GetMainTask()
@@ -534,6 +561,7 @@ void ActorPass(double dStep, float fGravityScalar)
 
 void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravityDirection)
 {
+    Tolva_Physics_StepTimes::BeginStep();
     g_pxNeighbours->SolverBegin();
     g_pxNeighbours->UpdateForceFields();
     const float fStepSquared = static_cast<float>(dStep * dStep);
@@ -548,13 +576,21 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
     // which the bodies do not touch.
     g_pxNeighbours->BeginDynamicCells(apxBodies, uBodies);
     if (g_pxBodyPass != nullptr)
+    {
+        const int64_t iSince = Tolva_Physics_StepTimes::Now();
         g_pxBodyPass->Start(apxBodies, uBodies, &MoveRange);
+        Tolva_Physics_StepTimes::NoteShared(iSince);
+    }
     g_pxNeighbours->EmptyRagdollBroadphase();
     g_pxNeighbours->TriggerRagdollUpdate();
     Tolva_Physics_Island::EmptyArena();
     g_pxNeighbours->EmptyDynamicBroadphase();
     if (g_pxBodyPass != nullptr)
+    {
+        const int64_t iSince = Tolva_Physics_StepTimes::Now();
         g_pxBodyPass->Finish();
+        Tolva_Physics_StepTimes::NoteShared(iSince);
+    }
     else
         RunBodyPass(apxBodies, uBodies, &MoveRange);
 
@@ -595,6 +631,7 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
         CheckSleepRange(apxBodies, 0, uBodies);
     else
         RunBodyPass(apxBodies, uBodies, &CheckSleepRange);
+    Tolva_Physics_StepTimes::EndStep();
 }
 
 struct LifeCycleCall
@@ -874,6 +911,7 @@ void Tolva_Physics_System::LateUpdateEnd()
 void Tolva_Physics_System::UpdateThread()
 {
     Tolva_Physics_System_Local::g_bPhysicsMainTaskStarted.store(true, std::memory_order_release);
+    Tolva_Physics_StepTimes::BeginUpdate();
     const double dStep = GetTimeStep();
     const float fGravityScalar = Tolva_Physics_System_Local::g_fPhysicsGravityScalar;
     const Tolva_AVector3 xGravityDirection = Tolva_Physics_System_Local::g_xGravityDirection;
@@ -909,6 +947,7 @@ void Tolva_Physics_System::UpdateThread()
     // in one order.
     if (uSteps > 0)
         Tolva_Physics_RigidBodyInstance::SortAllCollisionReports();
+    Tolva_Physics_StepTimes::EndUpdate();
     // The main thread's last wake-up: the step is over.
     if (Tolva_Physics_System_Local::g_bMainThreadWaits.exchange(false, std::memory_order_acq_rel))
         Tolva_Physics_System_Local::GetWaiterSignal().Platform_Signal();
@@ -951,6 +990,14 @@ void Tolva_Physics_System::MoveActorIsland(Tolva_Physics_Island* pxIsland)
 
 void Tolva_Physics_System::OfferToWaitingThread(Tolva_Task* pxTask) { Tolva_Physics_System_Local::OfferToMainThread(pxTask); }
 void Tolva_Physics_System::WithdrawFromWaitingThread() { Tolva_Physics_System_Local::WithdrawFromMainThread(); }
+Tolva_Task* Tolva_Physics_System::OfferInPlaceOfCurrent(Tolva_Task* pxTask)
+{
+    return Tolva_Physics_System_Local::OfferInPlaceOf(pxTask);
+}
+void Tolva_Physics_System::PutBackOffer(Tolva_Task* pxTask, Tolva_Task* pxPrevious)
+{
+    Tolva_Physics_System_Local::PutBackOffer(pxTask, pxPrevious);
+}
 
 float Tolva_Physics_System::GetTimeLeft() { return Tolva_Physics_System_Local::g_fTimeLeft; }
 

@@ -134,6 +134,13 @@ public:
     // back once the task is waited for. Outside a step, nothing happens.
     static void OfferToWaitingThread(Tolva_Task* pxTask);
     static void WithdrawFromWaitingThread();
+    // For a task submitted inside another offered task's run (an island's
+    // pair tests inside the islands' pass): offered in place of the current
+    // offer, which it returns (null if none) for PutBackOffer once the task
+    // is waited for. PutBackOffer offers it again only while pxTask is still
+    // the offer. Outside a step, nothing happens (and null is returned).
+    static Tolva_Task* OfferInPlaceOfCurrent(Tolva_Task* pxTask);
+    static void PutBackOffer(Tolva_Task* pxTask, Tolva_Task* pxPrevious);
     // Task callbacks.
     static void MoveDynamicObject(Tolva_Physics_RigidBodyInstance* pxBody);
     static void MoveActorIsland(Tolva_Physics_Island* pxIsland);

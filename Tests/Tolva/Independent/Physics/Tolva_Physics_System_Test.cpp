@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_StepTimes.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <gtest/gtest.h>
@@ -690,6 +691,47 @@ TEST(Tolva_Physics_SystemThreads, AnIslandHeldOnItsThreadHoldsBackNoOtherIsland)
         EXPECT_EQ(RunScene(uThreads, iMovedShared, kBodies, 45.0f, &xFake), xAlone) << uThreads << " threads";
         EXPECT_EQ(xFake.m_iHeld.load(), 7) << "one island held in each of the 7 steps";
     }
+}
+
+// The step's clock counts each update and step of the scene (3 frames of 2, 3
+// and 2 steps) on one and many threads; what it puts in the shared parts
+// lies inside the update, and on the step's thread alone the largest island
+// lies inside the shared parts, so the floor is never above the update.
+// Off, it adds nothing.
+TEST(Tolva_Physics_SystemThreads, TheStepClockSplitsEachUpdateIntoSharedPartsSerialPartAndLargestIsland)
+{
+    int iMoved = 0;
+    RunScene(1, iMoved);
+    EXPECT_EQ(Tolva_Physics_StepTimes::Get().uUpdates, 0u) << "off";
+    for (unsigned uThreads : {1u, 4u})
+    {
+        struct StepTimesOn
+        {
+            StepTimesOn() { Tolva_Physics_StepTimes::SetOn(true); }
+            ~StepTimesOn() { Tolva_Physics_StepTimes::Test_Reset(); }
+        } xOn;
+        RunScene(uThreads, iMoved, 640, 45.0f);
+        const Tolva_Physics_StepTimes::Totals xTimes = Tolva_Physics_StepTimes::Get();
+        EXPECT_EQ(xTimes.uUpdates, 3u) << uThreads;
+        EXPECT_EQ(xTimes.uSteps, 7u) << uThreads;
+        EXPECT_GT(xTimes.iUpdateNanoseconds, 0) << uThreads;
+        EXPECT_GT(xTimes.iSharedNanoseconds, 0) << uThreads;
+        EXPECT_LE(xTimes.iSharedNanoseconds, xTimes.iUpdateNanoseconds) << uThreads;
+        EXPECT_EQ(Tolva_Physics_StepTimes::GetSerialNanoseconds(xTimes),
+                  xTimes.iUpdateNanoseconds - xTimes.iSharedNanoseconds)
+            << uThreads;
+        EXPECT_EQ(xTimes.iLargestIslandTestsNanoseconds, 0) << "the fake's islands test no pairs";
+        if (uThreads == 1)
+        {
+            EXPECT_EQ(xTimes.uUpdatesOnOwnThread, 3u) << "run inline";
+            EXPECT_EQ(xTimes.iOwnThreadUpdateNanoseconds, xTimes.iUpdateNanoseconds);
+            EXPECT_LE(xTimes.iLargestIslandNanoseconds, xTimes.iSharedNanoseconds);
+            EXPECT_LE(Tolva_Physics_StepTimes::GetFloorNanoseconds(xTimes), xTimes.iUpdateNanoseconds);
+        }
+        else
+            EXPECT_EQ(xTimes.uUpdatesOnOwnThread, 0u) << "the step runs on a worker";
+    }
+    EXPECT_FALSE(Tolva_Physics_StepTimes::IsOn());
 }
 
 TEST_F(Tolva_Physics_SystemStepTest, LifeCycleRunsTheOtherServicesInOrderAndResetKeepsGravityAndScale)
