@@ -1,7 +1,8 @@
 // What the actor knowledge's best-target pass asks of the squads and goal
 // volumes, answered from the built server entities: the owner actor's squad
 // and the goal volume its members' knowledge remembers, the goal volumes in
-// level order, and the actors inside one with the owner brain's cover test.
+// level order, and the actors of one's enclosing box (the actors' box tree)
+// with the owner brain's cover test.
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
@@ -10,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
 
 namespace ZT_Knowledge_SquadAnswers_Local
@@ -78,18 +80,20 @@ bool ZT_Knowledge_Neighbours::GetGoalVolumeActors(unsigned int uVolumeGuid, unsi
     ZT_ServerEntity_Actor* const pxOwner = ZT_ServerEntity_Actor::FindActor(uOwnerGuid);
     Kovo_Project_Brain const* const pxBrain = pxOwner ? dynamic_cast<Kovo_Project_Brain const*>(pxOwner->GetBrain()) : nullptr;
     ZT_ServerNode_Coverpoint const* const pxCover = pxBrain ? pxBrain->GetCoverPeekHelper().GetCoverpoint() : nullptr;
-    ZT_ServerEntity_Actor::GetList().ForEach([&](ZT_ServerEntity_Actor* pxActor) {
-        Tolva_Vector_3 const xAt = pxActor->GetPosition();
-        if (ruCount >= uMax || pxActor->IsDestroyed() || xBox.IsEmpty() || !xBox.Contains(xAt))
+    if (xBox.IsEmpty())
+        return true;
+    ZT_ServerEntity_Actor::GetBVH().QueryBox(xBox, [&](ZT_ServerEntity_Actor& rxActor) {
+        if (ruCount >= uMax || rxActor.IsDestroyed())
             return;
+        Tolva_Vector_3 const xAt = rxActor.GetPosition();
         GoalVolumeActor& rxOut = pxOut[ruCount++];
         rxOut = GoalVolumeActor();
-        rxOut.uGuid = pxActor->GetGuid();
-        rxOut.bHasProjectBrain = dynamic_cast<Kovo_Project_Brain const*>(pxActor->GetBrain()) != nullptr;
-        rxOut.bActive = pxActor->IsEntityActive();
-        rxOut.bPlayer = pxActor->IsPlayer();
-        rxOut.fHealth = pxActor->GetHealth();
-        rxOut.uAllegiance = pxActor->GetAllegianceID();
+        rxOut.uGuid = rxActor.GetGuid();
+        rxOut.bHasProjectBrain = dynamic_cast<Kovo_Project_Brain const*>(rxActor.GetBrain()) != nullptr;
+        rxOut.bActive = rxActor.IsEntityActive();
+        rxOut.bPlayer = rxActor.IsPlayer();
+        rxOut.fHealth = rxActor.GetHealth();
+        rxOut.uAllegiance = rxActor.GetAllegianceID();
         rxOut.bInside = pxVolume->Contains(xAt);
         rxOut.xPosition = xAt;
         rxOut.bCoverAnswers = pxCover && pxCover->ProvidesCoverFrom(xAt, false);
