@@ -172,15 +172,15 @@ public:
     virtual unsigned int GetPlayerGuidFromSourceGuid(unsigned int uGuid);
     virtual void ResolvePosition(Tolva_Vector_3& rxPosition);
     virtual unsigned int GetSquadGuid(unsigned int uGuid);
-    // The squads, by default as the frame snapshot took them (read on the
-    // workers; ZT_Knowledge_HearingSquadAnswers.cpp). The NPC's squad is
-    // the one that lists it among its members with an actor.
+    // The squads, by default the live server squads (main thread;
+    // ZT_Knowledge_HearingSquadAnswers.cpp). The NPC's squad is the one
+    // its server actor names.
     // Squad members with an actor (other than the NPC) of the NPC's squad
     // when that squad passes sounds on (it has escalated); none otherwise.
     virtual void GetPropagatingSquadMembers(unsigned int uNPC, std::vector<unsigned int>& rauMembers);
     // The NPC's squad's current target, its best threat (999 none), and the
-    // other live squads (active, with a member) of the NPC's squad's
-    // allegiance in list order, each with its position and its members'
+    // other live squads (active, with a member) of the NPC's allegiance in
+    // list order, each with its position and its members'
     // guids and positions.
     struct NearbySquad
     {

@@ -1,24 +1,29 @@
 // What hearing's passing of sounds asks of the squads, answered from the
-// frame snapshot the knowledge workers read (the squads themselves change
-// only on the main thread).
+// live squads: the brains' knowledge updates that pass sounds on run on the
+// main thread, where the squads change.
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
-#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
 namespace ZT_Knowledge_HearingSquadAnswers_Local
 {
 namespace
 {
-using Snapshot = ZT_Knowledge_RelocationNeighbours::SquadSnapshot;
-
-Snapshot const* SquadOf(unsigned int uNPC)
+ZT_ServerEntity_Squad const* SquadOf(ZT_ServerEntity_Actor const* pxNPC)
 {
-    for (Snapshot const& rxSquad : ZT_Knowledge_RelocationNeighbours::GetFrameSnapshot().axSquads)
-        for (auto const& rxMember : rxSquad.axActorMembers)
-            if (rxMember.first == uNPC)
-                return &rxSquad;
-    return nullptr;
+    return pxNPC ? ZT_ServerEntity_Squad::GetList().FindEntity(pxNPC->GetSquadGuid(), true) : nullptr;
+}
+
+ZT_ServerEntity_Squad const* SquadOf(unsigned int uNPC) { return SquadOf(ZT_ServerEntity_Actor::FindActor(uNPC)); }
+
+// The squad's members that have an actor, with their last positions.
+void MembersWithActors(ZT_ServerEntity_Squad const& rxSquad, std::vector<std::pair<unsigned int, Tolva_Vector_3>>& raxOut)
+{
+    for (unsigned int u = 0; u < rxSquad.GetNumMembers(); ++u)
+        if (ZT_SquadMember const* const pxMember = rxSquad.GetMember(u); pxMember && pxMember->GetActor())
+            raxOut.emplace_back(pxMember->GetActorGuid(), pxMember->GetLastPosition());
 }
 } // namespace
 } // namespace ZT_Knowledge_HearingSquadAnswers_Local
@@ -26,34 +31,37 @@ Snapshot const* SquadOf(unsigned int uNPC)
 void ZT_Knowledge_HearingNeighbours::GetPropagatingSquadMembers(unsigned int uNPC, std::vector<unsigned int>& rauMembers)
 {
     using namespace ZT_Knowledge_HearingSquadAnswers_Local;
-    Snapshot const* const pxSquad = SquadOf(uNPC);
-    if (!pxSquad || !(pxSquad->uFlags & ZT_ServerEntity_Squad::kuFlagEscalated))
+    ZT_ServerEntity_Squad const* const pxSquad = SquadOf(uNPC);
+    if (!pxSquad || !(pxSquad->GetFlags() & ZT_ServerEntity_Squad::kuFlagEscalated))
         return;
-    for (auto const& rxMember : pxSquad->axActorMembers)
+    std::vector<std::pair<unsigned int, Tolva_Vector_3>> axMembers;
+    MembersWithActors(*pxSquad, axMembers);
+    for (auto const& rxMember : axMembers)
         if (rxMember.first != uNPC)
             rauMembers.push_back(rxMember.first);
 }
 
 unsigned int ZT_Knowledge_HearingNeighbours::GetSquadTarget(unsigned int uNPC)
 {
-    using namespace ZT_Knowledge_HearingSquadAnswers_Local;
-    Snapshot const* const pxSquad = SquadOf(uNPC);
-    return pxSquad ? pxSquad->uBestThreatGuid : ZT_Knowledge_Hearing::kuNoGuid;
+    ZT_ServerEntity_Squad const* const pxSquad = ZT_Knowledge_HearingSquadAnswers_Local::SquadOf(uNPC);
+    return pxSquad ? pxSquad->GetBestThreatGuid() : ZT_Knowledge_Hearing::kuNoGuid;
 }
 
 void ZT_Knowledge_HearingNeighbours::GetOtherSquads(unsigned int uNPC, std::vector<NearbySquad>& raxSquads)
 {
     using namespace ZT_Knowledge_HearingSquadAnswers_Local;
-    Snapshot const* const pxOwn = SquadOf(uNPC);
+    ZT_ServerEntity_Actor const* const pxNPC = ZT_ServerEntity_Actor::FindActor(uNPC);
+    ZT_ServerEntity_Squad const* const pxOwn = SquadOf(pxNPC);
     if (!pxOwn)
         return;
-    for (Snapshot const& rxSquad : ZT_Knowledge_RelocationNeighbours::GetFrameSnapshot().axSquads)
-    {
-        if (&rxSquad == pxOwn || !rxSquad.xFacts.bLive || rxSquad.uAllegiance != pxOwn->uAllegiance)
-            continue;
+    unsigned int const uAllegiance = pxNPC->GetAllegianceID();
+    ZT_ServerEntity_Squad::GetList().ForEach([&](ZT_ServerEntity_Squad* pxSquad) {
+        if (pxSquad == pxOwn || pxSquad->IsDestroyed() || !pxSquad->IsEntityActive() || pxSquad->GetNumMembers() == 0 ||
+            pxSquad->GetAllegiance() != uAllegiance)
+            return;
         NearbySquad xNearby;
-        xNearby.xPosition = rxSquad.xFacts.xPosition;
-        xNearby.axMembers = rxSquad.axActorMembers;
+        xNearby.xPosition = pxSquad->GetPosition();
+        MembersWithActors(*pxSquad, xNearby.axMembers);
         raxSquads.push_back(std::move(xNearby));
-    }
+    });
 }

@@ -415,13 +415,6 @@ public:
         std::vector<std::pair<unsigned int, unsigned char>> axKnownStates;   // target, highest member state
         std::vector<Tolva_Vector_3> axMemberPositions;
         std::vector<unsigned int> auSurpriseHeld;   // members its running squad surprise registered
-        // What hearing's passing reads: the squad's flags, allegiance and
-        // best threat, and its members that have an actor (guid, last
-        // position), in member order.
-        unsigned int uFlags = 0;
-        unsigned int uAllegiance = 0;
-        unsigned int uBestThreatGuid = 999;
-        std::vector<std::pair<unsigned int, Tolva_Vector_3>> axActorMembers;
     };
     struct FrameSnapshot
     {

@@ -148,16 +148,9 @@ void ZT_Knowledge_RelocationNeighbours::TakeSquadSnapshot()
         xEntry.xFacts.uGuid = pxSquad->GetGuid();
         xEntry.xFacts.bLive = pxSquad->IsEntityActive() && pxSquad->GetNumMembers() > 0;
         xEntry.xFacts.xPosition = pxSquad->GetPosition();
-        xEntry.uFlags = pxSquad->GetFlags();
-        xEntry.uAllegiance = pxSquad->GetAllegiance();
-        xEntry.uBestThreatGuid = pxSquad->GetBestThreatGuid();
         for (unsigned int u = 0; u < pxSquad->GetNumMembers(); ++u)
             if (ZT_SquadMember const* const pxMember = pxSquad->GetMember(u))
-            {
                 xEntry.axMemberPositions.push_back(pxMember->GetLastPosition());
-                if (pxMember->GetActor())
-                    xEntry.axActorMembers.emplace_back(pxMember->GetActorGuid(), pxMember->GetLastPosition());
-            }
         // The members a running squad surprise has registered.
         Kovo_Behaviour const* const pxTracked = pxSquad->GetCurrentTrackedBehaviour();
         ZT_Behaviour_BTA_SquadSurprise const* const pxSurprise =
