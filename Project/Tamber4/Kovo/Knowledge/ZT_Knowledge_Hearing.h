@@ -172,18 +172,23 @@ public:
     virtual unsigned int GetPlayerGuidFromSourceGuid(unsigned int uGuid);
     virtual void ResolvePosition(Tolva_Vector_3& rxPosition);
     virtual unsigned int GetSquadGuid(unsigned int uGuid);
-    // Squad members (other than the NPC) of a squad that passes sounds on.
-    virtual void GetPropagatingSquadMembers(unsigned int /*uNPC*/, std::vector<unsigned int>& /*rauMembers*/) {}
-    // The NPC's squad's current target (999 none), and the other live
-    // squads of the NPC's allegiance in list order, each with its position
-    // and its members' guids and positions.
+    // The squads, by default the live server squads (main thread;
+    // ZT_Knowledge_HearingSquadAnswers.cpp). The NPC's squad is the one
+    // its server actor names.
+    // Squad members with an actor (other than the NPC) of the NPC's squad
+    // when that squad passes sounds on (it has escalated); none otherwise.
+    virtual void GetPropagatingSquadMembers(unsigned int uNPC, std::vector<unsigned int>& rauMembers);
+    // The NPC's squad's current target, its best threat (999 none), and the
+    // other live squads (active, with a member) of the NPC's allegiance in
+    // list order, each with its position and its members'
+    // guids and positions.
     struct NearbySquad
     {
         Tolva_Vector_3 xPosition{};
         std::vector<std::pair<unsigned int, Tolva_Vector_3>> axMembers;
     };
-    virtual unsigned int GetSquadTarget(unsigned int /*uNPC*/) { return 999; }
-    virtual void GetOtherSquads(unsigned int /*uNPC*/, std::vector<NearbySquad>& /*raxSquads*/) {}
+    virtual unsigned int GetSquadTarget(unsigned int uNPC);
+    virtual void GetOtherSquads(unsigned int uNPC, std::vector<NearbySquad>& raxSquads);
     // Whether the waypoints nearest the two positions see each other by the
     // level's line-of-fire data; false without the data.
     virtual bool HasWaypointLineOfFire();

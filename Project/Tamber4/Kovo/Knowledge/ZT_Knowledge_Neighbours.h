@@ -5,10 +5,12 @@
 // store) with the last sound heard from each (from the built hearing
 // knowledge), the observer's investigation (the built investigation
 // manager's) and the target's last-known-position state, squads, goal
-// volumes and player infos (the squads and goals'). With none installed (or
-// the default) every answer of those is neutral: no squad, no goal volume;
-// the player count and a player info's actor answer from the engine lobby
-// and the server player infos; the entity lookups (the brain's own actor, physical-object classes,
+// volumes and player infos. With none installed (or the default) the squad
+// is the owner actor's (no focus or scripted target; the goal volume its
+// members' knowledge remembers), the goal volumes and the actors in them
+// the built goal volumes' and the actors' box tree's; the player count and
+// a player info's actor answer from the engine lobby and the server player
+// infos; the entity lookups (the brain's own actor, physical-object classes,
 // actors, positions and eyes) answer from the built server entities. Tests
 // install a recording object (docs/ARCHITECTURE.md, the placeholder table).
 //
@@ -106,25 +108,26 @@ public:
     virtual bool GetEntityPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition, bool& rbVector) const;
     // An actor's eyes position; false for anything else.
     virtual bool GetEyesPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition) const;
-    virtual bool GetSquad(unsigned int /*uOwnerGuid*/, SquadFacts&) const { return false; }
+    // The owner actor's squad (false without one, or when it is gone). The
+    // squad keeps no multiplayer focus or scripted target, so both answer
+    // none; the goal volume is the one its members' knowledge remembers
+    // (ZT_Knowledge_SquadAnswers.cpp, as the goal-volume answers below).
+    virtual bool GetSquad(unsigned int uOwnerGuid, SquadFacts& rxFacts) const;
     // The players in the game: the engine lobby's count, 1 without a lobby
     // (ZT_Knowledge_PlayerAnswers.cpp).
     virtual unsigned int GetNumPlayers() const;
-    virtual void SetSquadGoalVolume(unsigned int /*uOwnerGuid*/, unsigned int /*uVolumeGuid*/) {}
-    // Goal volumes in level order: guid, active, and whether the owner's actor is inside.
-    virtual unsigned int GetNumGoalVolumes() const { return 0; }
-    virtual bool GetGoalVolume(unsigned int /*uIndex*/, unsigned int /*uOwnerGuid*/, unsigned int& /*ruGuid*/, bool& /*rbActive*/,
-                               bool& /*rbContainsOwner*/) const
-    {
-        return false;
-    }
-    // The actors in a volume's enclosing box; false when the volume has no shape group.
-    virtual bool GetGoalVolumeActors(unsigned int /*uVolumeGuid*/, unsigned int /*uOwnerGuid*/, GoalVolumeActor* /*pxOut*/,
-                                     unsigned int /*uMax*/, unsigned int& ruCount) const
-    {
-        ruCount = 0;
-        return false;
-    }
+    virtual void SetSquadGoalVolume(unsigned int uOwnerGuid, unsigned int uVolumeGuid);
+    // Goal volumes in level order (the goal volumes' class list): guid,
+    // active, and whether the owner's actor is inside.
+    virtual unsigned int GetNumGoalVolumes() const;
+    virtual bool GetGoalVolume(unsigned int uIndex, unsigned int uOwnerGuid, unsigned int& ruGuid, bool& rbActive,
+                               bool& rbContainsOwner) const;
+    // The server actors in a volume's enclosing box, from the actors' box
+    // tree (at most uMax); false when the volume is gone or has no shape group. The cover
+    // answer is whether the owner brain's cover-peek cover point (none: no)
+    // gives cover from the actor's position.
+    virtual bool GetGoalVolumeActors(unsigned int uVolumeGuid, unsigned int uOwnerGuid, GoalVolumeActor* pxOut, unsigned int uMax,
+                                     unsigned int& ruCount) const;
     // The actor guid a player info (guids 1,000 to 99,999) holds: by default
     // the live server player info's puppet; false without one.
     virtual bool GetPlayerInfoActor(unsigned int uPlayerInfoGuid, unsigned int& ruActorGuid) const;

@@ -1,11 +1,13 @@
-// The HUD handler's last-man-standing place: with a lobby, in game mode 13,
-// the local player's team from its client player info and its index in that
-// team's scoreboard.
+// The HUD handler's answers from the client player infos: the last-man-
+// standing place (with a lobby, in game mode 13, the local player's team from
+// its client player info and its index in that team's scoreboard) and an
+// actor's triangulation.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -23,4 +25,16 @@ bool ZT_Actor_HUDHandler_Neighbours::GetLastManStandingPlace(unsigned int& ruTea
     ruTeam = pxInfo->GetMultiplayerTeam();
     ruIndex = ZT_Multiplayer_ScoreBoard::GetIndexInTeam(ruTeam, pxPlayer->GetPlayerGuid());
     return true;
+}
+
+ZT_Actor_HUDHandler_Neighbours::TriangulationFacts ZT_Actor_HUDHandler_Neighbours::GetTriangulation(ZT_ClientEntity_Actor const& rxActor)
+{
+    TriangulationFacts xFacts;
+    ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(rxActor.GetPlayerInfoGuid(), true);
+    if (!pxInfo)
+        return xFacts;
+    xFacts.bFound = true;
+    xFacts.fLKPPercentage = static_cast<float>(pxInfo->GetLKPTriangulationPercentage());
+    xFacts.fPlayerPercentage = static_cast<float>(pxInfo->GetPlayerTriangulationPercentage());
+    return xFacts;
 }

@@ -191,8 +191,10 @@ public:
     // The current position of the client physical object of that guid;
     // false when there is none.
     virtual bool FindPhysicalObjectPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition);
-    // The player info keeps no triangulation yet: none found.
-    virtual TriangulationFacts GetTriangulation(ZT_ClientEntity_Actor const&) { return {}; }
+    // The actor's client player info's triangulation percentages (none
+    // found without one; the warning flag stays false: the client player
+    // info carries none) (ZT_Actor_HUDHandler_LastManStanding.cpp).
+    virtual TriangulationFacts GetTriangulation(ZT_ClientEntity_Actor const& rxActor);
     // The stat tracker's event (value 1) and the tutorial system's request.
     virtual void RaiseStatisticsEvent(unsigned int uEvent);
     virtual void RequestTutorial(unsigned int uID, bool bSecondShowing, bool bInstant);

@@ -57,11 +57,8 @@ public:
         }
         ZT_Server_Neighbours::Send(pxMessage);
     }
-    // A joining player's actor goes to a start point the spawn system picks.
-    void SpawnPlayer(unsigned int uGuid, bool bInPlay) override
-    {
-        ZT_SpawnSystem::SpawnPlayer(uGuid, false, bInPlay, Tolva_Vector_3(), Tolva_Matrix_3x3());
-    }
+    // A joining player's actor goes to a start point the spawn system picks
+    // (the default's spawning).
 };
 ZT_LanMatch_HostNeighbours g_xLanMatchHostNeighbours;
 

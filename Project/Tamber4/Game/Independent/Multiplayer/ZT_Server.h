@@ -83,7 +83,11 @@ public:
     // every remote client (ZT_Server_RespawnQueueAnswers.cpp).
     virtual bool UsesRespawnQueue() const;
     virtual void UpdateRespawnQueue();
-    virtual void SpawnPlayer(unsigned int /*uGuid*/, bool /*bInPlay*/) {}
+    // A player whose client initialisation is done is spawned by the spawn
+    // system (ZT_SpawnSystem::SpawnPlayer, not a respawn, joining in
+    // progress while in play, placed by its choice): a living actor of the
+    // player's is kept (ZT_Server_Neighbours.cpp).
+    virtual void SpawnPlayer(unsigned int uGuid, bool bInPlay);
     // The lobby (ZT_Server_LobbyAnswers.cpp): whether it lets players join
     // a game in progress; which of its players take part is not marked yet
     // (none listed: the local player is initialised alone).

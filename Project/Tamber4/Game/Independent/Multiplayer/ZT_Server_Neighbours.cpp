@@ -1,5 +1,5 @@
 // ZT_Server_Neighbours' default answers: the network, the game settings'
-// mode, the game core and the player infos.
+// mode, the game core, the player infos and the spawn system.
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -7,6 +7,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -108,4 +110,9 @@ bool ZT_Server_Neighbours::GetPlayerSlot(unsigned int uGuid, unsigned int& ruSlo
         return false;
     ruSlot = pxInfo->GetPlayerSlot();
     return true;
+}
+
+void ZT_Server_Neighbours::SpawnPlayer(unsigned int uGuid, bool bInPlay)
+{
+    ZT_SpawnSystem::SpawnPlayer(uGuid, false, bInPlay, Tolva_Vector_3(), Tolva_Matrix_3x3());
 }

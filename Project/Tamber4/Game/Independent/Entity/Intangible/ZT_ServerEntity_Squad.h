@@ -41,6 +41,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <atomic>
 #include <vector>
 
 class Kovo_Behaviour;
@@ -211,6 +212,11 @@ public:
     unsigned int GetAllegiance() const { return m_uAllegianceHash; }
     void SetAllegiance(unsigned int uHash) { m_uAllegianceHash = uHash; }
     unsigned int GetBestThreatGuid() const { return m_uBestThreatGuid; }
+    // The goal volume in which a member's knowledge last found its best
+    // target, a non-player actor (999 none; not saved). The members'
+    // knowledge updates write and read it, on AI workers too.
+    unsigned int GetKnowledgeGoalVolumeGuid() const { return m_uKnowledgeGoalVolumeGuid.load(std::memory_order_relaxed); }
+    void SetKnowledgeGoalVolumeGuid(unsigned int uGuid) { m_uKnowledgeGoalVolumeGuid.store(uGuid, std::memory_order_relaxed); }
     unsigned int GetPreviousBestThreatGuid() const { return m_uPreviousBestThreatGuid; }
     unsigned int GetShootAtTargetGuid() const { return m_uShootAtTargetGuid; }
     unsigned int GetAttackTargetGuid() const { return m_uAttackTargetGuid; }
@@ -325,6 +331,7 @@ private:
     ZT_AIGoal* m_pxAssignedGoal = nullptr;
     ZT_SquadBarkHandler m_xBarkHandler;
     unsigned int m_uBestThreatGuid = kuNoGuid;
+    std::atomic<unsigned int> m_uKnowledgeGoalVolumeGuid{kuNoGuid};
     unsigned int m_uPreviousBestThreatGuid = kuNoGuid;
     unsigned int m_uEngageTargetGuid = kuNoGuid;
     unsigned int m_uAttackTargetGuid = kuNoGuid;

@@ -82,6 +82,13 @@ public:
     ZT_PlayerInfo_UpdatePayload const& GetLastUpdate() const { return m_xUpdate; }
     // The server half's healing-item-used flag, as its last update carried it.
     bool HasUsedHealingItem() const { return (m_xUpdate.m_uFlags & ZT_Message_PlayerInfo_ClientUpdate::FLAG_HEALING_ITEM_USED) != 0; }
+    // The enemy's triangulation of this player, as the last update carried
+    // the server's detection values: the last known position's (relocated)
+    // percentage, the player's own percentage (the detection level) and the
+    // located value (the detection ratio, 1 when located).
+    int GetLKPTriangulationPercentage() const { return m_xUpdate.m_iDetectionFirst; }
+    int GetPlayerTriangulationPercentage() const { return m_xUpdate.m_iDetectionLevel; }
+    float GetLocatedValue() const { return m_xUpdate.m_fDetectionFraction; }
     bool IsDetectionReached100() const { return m_bDetectionReached100; }
     bool IsDetectionComplete() const { return m_bDetectionComplete; }
 

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_GhostImageHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleStatics.h"
@@ -242,6 +243,38 @@ TEST_F(GhostWorldAnswers, TheAIStatesDetectionFactsFromThePlayersInfo)
 // player object), its actor's last-known-position state (triangulating while
 // not 0, triangulated at 3), the HUD handler's AI flags and LKP value; the
 // full-screen map's selection is kept by the live HUD handler.
+// The HUD handler reads an actor's triangulation from its client player
+// info's last update: the first detection value is the last known
+// position's percentage, the detection level the player's.
+TEST_F(GhostWorldAnswers, TheHUDHandlersTriangulationIsThePlayerInfosDetectionValues)
+{
+    ZT_Actor_HUDHandler_Neighbours::Set(nullptr);
+    ZT_Actor_HUDHandler_Neighbours& rxN = ZT_Actor_HUDHandler_Neighbours::Get();
+    struct Case
+    {
+        int iLKP, iPlayer;
+    } const axCases[] = {{0, 0}, {40, 70}, {100, 100}, {35, 0}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.iLKP);
+        ZT_PlayerInfo_UpdatePayload xPayload;
+        xPayload.m_uPuppetGuid = kuOwnActor;
+        xPayload.m_iDetectionFirst = rxCase.iLKP;
+        xPayload.m_iDetectionLevel = rxCase.iPlayer;
+        xPayload.m_fDetectionFraction = 0.5f;
+        m_pxOwnInfo->ProcessClientUpdate(xPayload, 0.0f);
+        ZT_Actor_HUDHandler_Neighbours::TriangulationFacts const xFacts = rxN.GetTriangulation(*m_pxOwn);
+        EXPECT_TRUE(xFacts.bFound);
+        EXPECT_FLOAT_EQ(xFacts.fLKPPercentage, static_cast<float>(rxCase.iLKP));
+        EXPECT_FLOAT_EQ(xFacts.fPlayerPercentage, static_cast<float>(rxCase.iPlayer));
+        EXPECT_FALSE(xFacts.bWarning) << "the client player info carries no warning flag";
+        EXPECT_FLOAT_EQ(m_pxOwnInfo->GetLocatedValue(), 0.5f);
+    }
+    EXPECT_FALSE(rxN.GetTriangulation(*m_pxSoldier).bFound) << "an actor without a player info";
+    // The partner's info is its own: nothing of the local player's.
+    EXPECT_FLOAT_EQ(rxN.GetTriangulation(*m_pxPartner).fLKPPercentage, 0.0f);
+}
+
 TEST_F(GhostWorldAnswers, TheMapsThreatTriangulationAndRememberedSelection)
 {
     ZT_Actor_Map_Neighbours::Set(nullptr);

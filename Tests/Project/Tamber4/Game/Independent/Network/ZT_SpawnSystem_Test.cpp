@@ -137,6 +137,35 @@ TEST_F(ZT_SpawnSystemTest, ALivingActorIsKeptUnlessRespawnedOrSwappingTeam)
     EXPECT_FALSE(m_pxInfo->IsSwappingTeam());
 }
 
+// The server's client initialisation spawns a player through the spawn
+// system: an actor for a player without one (joining in progress while in
+// play), a living one kept.
+TEST_F(ZT_SpawnSystemTest, TheServersInitialisedPlayerIsSpawnedByTheSpawnSystem)
+{
+    ZT_Server_Neighbours& rxServer = m_xServer;   // the default spawning
+    struct Case
+    {
+        ZT_ServerEntity_PlayerInfo* pxInfo;
+        bool bInPlay;
+    } const axCases[] = {{m_pxInfo, false}, {m_pxOther, true}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.bInPlay);
+        EXPECT_EQ(ActorOf(rxCase.pxInfo), nullptr);
+        rxServer.SpawnPlayer(rxCase.pxInfo->GetGuid(), rxCase.bInPlay);
+        ZT_ServerEntity_Actor* const pxActor = ActorOf(rxCase.pxInfo);
+        ASSERT_NE(pxActor, nullptr);
+        Remember(pxActor->GetGuid());
+        EXPECT_TRUE(rxCase.pxInfo->HasSpawned());
+        EXPECT_EQ(rxCase.pxInfo->IsJoinInProgress(), rxCase.bInPlay);
+        pxActor->SetHealth(50.0f);
+        unsigned int const uFirst = pxActor->GetGuid();
+        rxServer.SpawnPlayer(rxCase.pxInfo->GetGuid(), rxCase.bInPlay);
+        EXPECT_EQ(rxCase.pxInfo->GetPuppetGuid(), uFirst) << "a living actor is kept";
+    }
+    rxServer.SpawnPlayer(kuInfo + 100, false);   // no such player: nothing
+}
+
 TEST_F(ZT_SpawnSystemTest, NothingIsMadeOffTheServerOrWithoutAPlayerOrLevel)
 {
     m_xServer.m_bServer = false;

@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/SearchLight/ZT_MountSearchLight_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_VisualEvents.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -750,5 +752,56 @@ TEST_F(ZT_ServerEntity_SquadTest, CasualtyDialogueByVictimAndLosses)
     xEvents.PlayCasualtyDialogue(1500, 1303);
     EXPECT_EQ(1u, m_xRecorder.m_auDialogue.size());
     (void)rxVictim;
+}
+// Hearing passes a sound through the live squads: to the other members of
+// an escalated squad, with the squad's best threat as its target, and on to
+// the other live squads of its side.
+TEST_F(ZT_ServerEntity_SquadTest, HearingsSquadPassingReadsTheLiveSquads)
+{
+    for (unsigned int const uGuid : {8101u, 8102u, 8103u})
+        m_xRecorder.m_xFacts[uGuid].uThreat = 8900;
+    EventSquad& rxOwn = MakeSquad(8100, {8101, 8102, 8103}, Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    rxOwn.UpdateSquadThreat();
+    MakeSquad(8200, {8201}, Tolva_Vector_3(30.0f, 0.0f, 0.0f));
+    MakeSquad(8300, {}, Tolva_Vector_3(5.0f, 0.0f, 0.0f));   // no members: not live
+    MakeSquad(8600, {8601}, Tolva_Vector_3(6.0f, 0.0f, 0.0f)).SetEntityActive(false);
+    MakeActor(8401, Tolva_Vector_3(), 0xABAAAD87u);
+    EventSquad& rxOther = MakeSquad(8400);
+    rxOther.SetAllegiance(0xABAAAD87u);   // another side
+    rxOther.AddMember(8401);
+    Tick(rxOther);
+    ZT_Knowledge_HearingNeighbours xHearing;
+    std::vector<unsigned int> auMembers;
+    std::vector<ZT_Knowledge_HearingNeighbours::NearbySquad> axSquads;
+    auto const Read = [&](unsigned int uNPC) {
+        auMembers.clear();
+        axSquads.clear();
+        xHearing.GetPropagatingSquadMembers(uNPC, auMembers);
+        xHearing.GetOtherSquads(uNPC, axSquads);
+    };
+
+    Read(8101);
+    EXPECT_TRUE(auMembers.empty()) << "a squad that has not escalated passes nothing on";
+    rxOwn.SetFlags(rxOwn.GetFlags() | Squad::kuFlagEscalated);
+    Read(8102);
+    EXPECT_EQ(auMembers, (std::vector<unsigned int>{8101, 8103}));
+    EXPECT_EQ(xHearing.GetSquadTarget(8102), 8900u);
+    ASSERT_EQ(axSquads.size(), 1u) << "only the live, active squad of its side";
+    EXPECT_EQ(axSquads[0].xPosition, Tolva_Vector_3(30.0f, 0.0f, 0.0f));
+    ASSERT_EQ(axSquads[0].axMembers.size(), 1u);
+    EXPECT_EQ(axSquads[0].axMembers[0].first, 8201u);
+    EXPECT_EQ(axSquads[0].axMembers[0].second, Tolva_Vector_3(30.0f, 0.0f, 0.0f));
+
+    // A member whose actor is gone is not passed to.
+    m_apxActors.erase(std::find_if(m_apxActors.begin(), m_apxActors.end(),
+                                   [](std::unique_ptr<Actor> const& rpxActor) { return rpxActor->GetGuid() == 8103; }));
+    Read(8102);
+    EXPECT_EQ(auMembers, (std::vector<unsigned int>{8101}));
+
+    // Not in a squad: nothing.
+    MakeActor(8501);
+    Read(8501);
+    EXPECT_TRUE(auMembers.empty() && axSquads.empty());
+    EXPECT_EQ(xHearing.GetSquadTarget(8501), 999u);
 }
 } // namespace zt_serverentity_squad_test
