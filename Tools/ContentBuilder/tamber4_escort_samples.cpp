@@ -149,12 +149,8 @@ Kovo_BehaviourTree* MakeCoverTree()
     for (unsigned int u = 0; u < kuPhases; ++u)
         pxCover->m_auTrees[u] = Tolva_GetHashID(kaszPhaseTrees[u]);
     pxCover->m_xCoverPoint = Kovo_MetaValue(Tolva_Any_Type(Tolva_Guid_Wrapper{kuCoverPointGuid}), Kovo_MetaValue::kuLiteral);
-    // Stepping aside for a cutscene pauses the manager, which gives up the
-    // cover; the loop takes it up again when he comes back.
-    auto* pxLoop = new Kovo_BehaviourParams_BTD_Loop();
-    pxLoop->LinkChild(pxCover);
     auto* pxTree = new Kovo_BehaviourTree(Tolva_GetHashID(kszCoverTree));
-    pxTree->AdoptNodes(pxLoop);
+    pxTree->AdoptNodes(pxCover);
     return pxTree;
 }
 
@@ -267,9 +263,9 @@ bool HasTrees()
 {
     Kovo_BehaviourTree const* const pxCover = Kovo_BehaviourTree_System::GetBT(Tolva_GetHashID(kszCoverTree));
     Kovo_BehaviourTree const* const pxFollow = Kovo_BehaviourTree_System::GetBT(Tolva_GetHashID(kszFollowTree));
-    Kovo_BehaviourParams const* const pxFound =
-        pxCover ? Kovo_BehaviourParams::GetChildWithType(pxCover->GetRootParams(), CoverRecord::kuTypeID, true) : nullptr;
-    auto const* const pxRecord = pxFound && pxFound->GetTypeID() == CoverRecord::kuTypeID ? static_cast<CoverRecord const*>(pxFound) : nullptr;
+    auto const* const pxRecord = pxCover && pxCover->GetRootParams() && pxCover->GetRootParams()->GetTypeID() == CoverRecord::kuTypeID
+                                     ? static_cast<CoverRecord const*>(pxCover->GetRootParams())
+                                     : nullptr;
     if (!pxRecord || !pxFollow || !pxFollow->GetRootParams() || pxFollow->GetRootParams()->GetTypeID() != FollowRecord::kuTypeID)
         return false;
     Tolva_Guid_Wrapper const* const pxPoint = pxRecord->m_xCoverPoint.GetValue().GetValuePointer<Tolva_Guid_Wrapper>();

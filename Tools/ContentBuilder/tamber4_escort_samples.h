@@ -2,15 +2,13 @@
 // The sample level's cover user and escort, written into
 // samples/sample_level.tlx after the enemy squad:
 //
-//   "KVBT"  the cover user's trees: kszCoverTree, a loop round a cover
-//           manager (the game's record 2000, written here in the game's
-//           format: the builder does not link the game) at the game's cover
-//           point kuCoverPointGuid, and its six phase trees (enter, second
-//           to fifth, exit), each a kfPhaseTime idle; so the manager enters,
+//   "KVBT"  the cover user's trees: kszCoverTree, a cover manager (the
+//           game's record 2000, written here in the game's format: the
+//           builder does not link the game) at the game's cover point
+//           kuCoverPointGuid, and its six phase trees (enter, second to
+//           fifth, exit), each a kfPhaseTime idle; so the manager enters,
 //           then goes round the second to fifth phases for ever, one phase
-//           a kfPhaseTime. Stepping aside for a cutscene pauses the manager,
-//           which gives up the cover and finishes; the loop starts it again
-//           (entering anew) when he comes back, so his tree never ends. And the follower's tree kszFollowTree: a
+//           a kfPhaseTime. And the follower's tree kszFollowTree: a
 //           follow-VIP action (the game's record 1085, the same way).
 //   "BLUE"  (in the soldiers' actor blueprint chunk) the VIP's blueprint
 //           kszVIPBlueprint: the sample soldier's with the VIP flag set;

@@ -32,10 +32,10 @@ Kovo_BehaviourParams* LadderMoveTo(float const (&rafAt)[3])
     return pxMove;
 }
 
-Kovo_BehaviourParams* LadderWait(float fSeconds = kfWaitSeconds)
+Kovo_BehaviourParams* LadderWait()
 {
     auto* pxTimer = new Kovo_BehaviourParams_BTD_Timer();
-    pxTimer->m_xDuration = Kovo_MetaValue::MakeLiteral(fSeconds);
+    pxTimer->m_xDuration = Kovo_MetaValue::MakeLiteral(kfWaitSeconds);
     pxTimer->LinkChild(new Kovo_BehaviourParams_BTA_Idle());
     return pxTimer;
 }
@@ -49,13 +49,10 @@ void WriteLadderTree(Tolva_Chunk_Stream& out)
     pxSteps->LinkChild(LadderWait());
     auto* pxLoop = new Kovo_BehaviourParams_BTD_Loop();
     pxLoop->LinkChild(pxSteps);
-    auto* pxTree = new Kovo_BehaviourParams_BTM_Serial();
-    pxTree->LinkChild(LadderWait(kfStartWaitSeconds));
-    pxTree->LinkChild(pxLoop);
     out.WriteChunk_Start(static_cast<int>(Kovo_Chunk_BehaviourTrees::kuChunkID), 0, 0);
     out << static_cast<int>(kuTrees);
     Kovo_BehaviourTree xTree(Tolva_GetHashID(kszLadderTree));
-    xTree.AdoptNodes(pxTree);
+    xTree.AdoptNodes(pxLoop);
     xTree.WriteToChunkStream(out);
     out.WriteChunk_End();
 }

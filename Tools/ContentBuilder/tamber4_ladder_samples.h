@@ -11,9 +11,8 @@
 //   "navn"  an attractor waypoint record for each direction of the link:
 //           move type 27 (the ladder), the foot as its move position, the
 //           ladder's face as its normal, attractor kuAttractorID
-//   "KVBT"  the climber's tree kszLadderTree: a start wait as long as the
-//           opening cutscene, then for ever, to the top, a wait, to the
-//           foot, a wait
+//   "KVBT"  the climber's tree kszLadderTree: for ever, to the top, a wait,
+//           to the foot, a wait
 //   "ENTI"  the soldier (class 0x8001, guid kuSoldierGuid, server half
 //           only) of the sample soldier blueprint just before the foot; his
 //           brain names the tree as its initial tree
@@ -34,15 +33,7 @@
 // He waits there, walks back to the top waypoint's link and climbs down the
 // same way; the "Ladders:" line counts the starts and the climbs.
 //
-// While the opening cutscene holds the camera every soldier steps aside
-// (deactivates) until it finishes; the start wait keeps the climber at the
-// foot until then, off the ladder (a climb cut short by stepping aside
-// would leave him at the ladder's top, and his walk there would take the
-// ladder again from the top).
-//
 // Threads: the builder's main thread.
-#include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
-
 #include <vector>
 
 class Tolva_Attractor_Compiled;
@@ -65,9 +56,6 @@ constexpr float kfHeight = 3.0f;
 constexpr float kafTop[3] = {-19.0f, -kfHeight, -18.9f};
 constexpr float kafSoldierAt[3] = {-19.0f, 0.0f, -20.0f};
 constexpr float kfWaitSeconds = 2.0f;
-// The brain's time the tree waits before its first walk: the opening
-// cutscene's length (the wait does not run while he has stepped aside).
-constexpr float kfStartWaitSeconds = Tamber4_CutsceneSamples::kfOpeningEnd;
 constexpr unsigned int kuWaypoints = 2;
 constexpr unsigned short kusSpecialPointFlag = 0x100;
 constexpr unsigned short kusLadderLinkFlag = 0x400;

@@ -36,16 +36,10 @@ void WriteVaultTree(Tolva_Chunk_Stream& out)
     pxSteps->LinkChild(pxTimer);
     auto* pxLoop = new Kovo_BehaviourParams_BTD_Loop();
     pxLoop->LinkChild(pxSteps);
-    auto* pxStartWait = new Kovo_BehaviourParams_BTD_Timer();
-    pxStartWait->m_xDuration = Kovo_MetaValue::MakeLiteral(kfStartWaitSeconds);
-    pxStartWait->LinkChild(new Kovo_BehaviourParams_BTA_Idle());
-    auto* pxTree = new Kovo_BehaviourParams_BTM_Serial();
-    pxTree->LinkChild(pxStartWait);
-    pxTree->LinkChild(pxLoop);
     out.WriteChunk_Start(static_cast<int>(Kovo_Chunk_BehaviourTrees::kuChunkID), 0, 0);
     out << static_cast<int>(kuTrees);
     Kovo_BehaviourTree xTree(Tolva_GetHashID(kszVaultTree));
-    xTree.AdoptNodes(pxTree);
+    xTree.AdoptNodes(pxLoop);
     xTree.WriteToChunkStream(out);
     out.WriteChunk_End();
 }

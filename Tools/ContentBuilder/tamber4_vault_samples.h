@@ -15,10 +15,9 @@
 //   "navn"  an attractor waypoint record for each direction of the hook
 //           link: move type 1 (a vault), the middle of the link as its move
 //           position, the way over as its normal
-//   "KVBT"  the vaulter's tree kszVaultTree: a start wait as long as the
-//           opening cutscene, then for ever, to the waypoint beyond, a wait
-//           (the first walk crosses the vault; the later ones start where
-//           he stands)
+//   "KVBT"  the vaulter's tree kszVaultTree: for ever, to the waypoint
+//           beyond, a wait (the first walk crosses the vault; the later
+//           ones start where he stands)
 //   "ENTI"  the soldier (class 0x8001, guid kuSoldierGuid) of the sample
 //           soldier blueprint just before the near end, facing the vault
 //           down z (and away from the player's start); his brain names the tree
@@ -35,14 +34,7 @@
 // walks on to the waypoint beyond. The "Hooks:" line counts the starts and
 // the hooks passed.
 //
-// While the opening cutscene holds the camera every soldier steps aside
-// (deactivates) until it finishes; the start wait keeps the vaulter where
-// he stands until then (a vault cut short by stepping aside would start
-// again when he comes back).
-//
 // Threads: the builder's main thread.
-#include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
-
 #include <vector>
 
 class Tolva_Chunk_Stream;
@@ -63,9 +55,6 @@ constexpr float kafFar[3] = {19.0f, 0.0f, -4.8f + kfVaultLength};
 constexpr float kafBeyond[3] = {19.0f, 0.0f, -1.3f};
 constexpr float kafSoldierAt[3] = {19.0f, 0.0f, -5.4f};
 constexpr float kfWaitSeconds = 2.0f;
-// The brain's time the tree waits before its first walk: the opening
-// cutscene's length (the wait does not run while he has stepped aside).
-constexpr float kfStartWaitSeconds = Tamber4_CutsceneSamples::kfOpeningEnd;
 constexpr unsigned int kuWaypoints = 3;
 constexpr unsigned short kusSpecialPointFlag = 0x100;
 constexpr unsigned short kusHookLinkFlag = 0x200;

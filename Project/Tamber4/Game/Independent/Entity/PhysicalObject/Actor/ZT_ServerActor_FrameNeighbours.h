@@ -39,8 +39,7 @@
 //   matrix for the luminance samples           the animation layer
 //   animation flags                            the animation handler
 //   the brain's pitch look-ahead               the brain's aim
-//   (a cutscene holding the camera is the
-//   renderer's count of such cutscenes)
+//   the cutscene holding the camera            the cutscene playback
 //   the client half's vehicle, sequence and
 //   stance facts                               the animation layer
 //
@@ -299,9 +298,7 @@ public:
     virtual bool IsClientMeleeSynchronised(ZT_ClientEntity_Actor const&) { return false; }
     // By default the actor's own step (tests record the call instead).
     virtual void UpdateResuscitation(ZT_ServerEntity_Actor& rxActor);
-    // The renderer's count of the cutscenes controlling the camera is not 0
-    // (ZT_Cutscene_CameraHoldAnswers.cpp).
-    virtual bool IsCutsceneControllingCamera();
+    virtual bool IsCutsceneControllingCamera() { return false; }
     // Whether a dead actor's body is kept on clients (the actor's death).
     virtual bool ShouldKeepDeadBody(ZT_ServerEntity_Actor const&) { return true; }
 
