@@ -3,6 +3,7 @@
 // light, focus, scope glint and small queries ask of systems that are not
 // built yet, behind one installable object. The current item, its optic
 // aiming and forced stance are the hands' (the actor's equipment copy 0);
+// a cutscene's active camera hides the players and the bodies they carry;
 // the other defaults answer as their absence would: no glint marker, no
 // glint effect, no spectating and cutscene cameras (the bullet camera's
 // control is the actor's own mark; whether it or the melee kill camera runs
@@ -74,7 +75,11 @@ public:
     // scope or binocular menu); a cutscene's active camera hides it (players
     // and the bodies they carry); the bullet camera controls it.
     virtual bool IsHiddenByCamera(ZT_ClientEntity_Actor const&) { return false; }
-    virtual bool IsHiddenByCutscene(ZT_ClientEntity_Actor const&) { return false; }
+    // While a cutscene holds the camera (the renderer's count) and one of its
+    // cameras is the active camera: a player's actor, or an actor a player
+    // carries (both hold the carried state), is hidden
+    // (ZT_Cutscene_CameraHoldAnswers.cpp).
+    virtual bool IsHiddenByCutscene(ZT_ClientEntity_Actor const& rxActor);
     virtual bool IsControlledByBulletCamera(ZT_ClientEntity_Actor const& rxActor);
     // The held items' boxes added to the render box (the percepts' models
     // have no boxes yet).

@@ -18,7 +18,10 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +323,46 @@ TEST_F(ZTClientActorLight, DrawingRules)
     ZT_Settings::s_bExternalNetwork = false;
     ZT_Settings::SetGameMode(uMode);
     ZT_ClientPhysicalObject_Neighbours::Set(nullptr);
+}
+
+// By default a cutscene hides only while it holds the camera with one of its
+// cameras active, and then only the players' actors and the bodies a player
+// carries (a body an AI carries, or one merely grabbed, stays drawn).
+TEST_F(ZTClientActorLight, ACutsceneCameraHidesThePlayersAndTheBodiesTheyCarry)
+{
+    ZT_ClientActor_PresentationNeighbours xDefault;
+    Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, 7601);
+    xPlayer.SetRoleFlag(Actor::kuRolePlayer, true);
+    Actor xSoldier(ZT_ServerEntity_Actor::kusClassID, 7602);
+    Actor xCarriedByPlayer(ZT_ServerEntity_Actor::kusClassID, 7603);
+    xCarriedByPlayer.SetCarrier(7601, Actor::kuCarryCarrying);
+    Actor xGrabbedByPlayer(ZT_ServerEntity_Actor::kusClassID, 7604);
+    xGrabbedByPlayer.SetCarrier(7601, 0);
+    Actor xCarriedBySoldier(ZT_ServerEntity_Actor::kusClassID, 7605);
+    xCarriedBySoldier.SetCarrier(7602, Actor::kuCarryCarrying);
+    Actor xCarrierGone(ZT_ServerEntity_Actor::kusClassID, 7606);
+    xCarrierGone.SetCarrier(7699, Actor::kuCarryCarrying);
+    Tolva_Cutscene_Actor xCamera(Tolva_Cutscene_Actor::KIND_CAMERA);
+    struct Case
+    {
+        unsigned int uCount;
+        bool bActiveCamera;
+        bool bHides;
+    } const axCases[] = {{0, false, false}, {0, true, false}, {1, false, false}, {1, true, true}, {2, true, true}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << rxCase.uCount << " " << rxCase.bActiveCamera);
+        Tolva_Render::Test_SetNumCutscenesControllingCamera(rxCase.uCount);
+        Tolva_Cutscene_System::SetActiveCamera(rxCase.bActiveCamera ? &xCamera : nullptr);
+        EXPECT_EQ(rxCase.bHides, xDefault.IsHiddenByCutscene(xPlayer));
+        EXPECT_EQ(rxCase.bHides, xDefault.IsHiddenByCutscene(xCarriedByPlayer));
+        EXPECT_FALSE(xDefault.IsHiddenByCutscene(xSoldier));
+        EXPECT_FALSE(xDefault.IsHiddenByCutscene(xGrabbedByPlayer));
+        EXPECT_FALSE(xDefault.IsHiddenByCutscene(xCarriedBySoldier));
+        EXPECT_FALSE(xDefault.IsHiddenByCutscene(xCarrierGone));
+    }
+    Tolva_Cutscene_System::SetActiveCamera(nullptr);
+    Tolva_Render::Test_SetNumCutscenesControllingCamera(0);
 }
 
 // The continuous glint flickers within the limit and turns at it.
