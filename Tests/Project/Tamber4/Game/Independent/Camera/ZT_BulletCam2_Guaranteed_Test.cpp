@@ -42,6 +42,8 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_PSA_Instance.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
 
 namespace ZT_BulletCam2_Guaranteed_Test
 {
@@ -675,6 +677,69 @@ TEST_F(ZT_BulletCam2Hit, TimesExitNoEarlierThanImpactAndScaleAfterIt)
     EXPECT_TRUE(pxHit->IsImpactProcessed());
     EXPECT_EQ(0.1f, pxHit->GetGameTimeScale(0.3f));
     delete pxHit;
+}
+
+// The impact PSA plays from the start to the impact, its parameter the
+// share of the way there; a quiet shot plays the quiet one when it has
+// one; a copy holds none of its own, so the original's is destroyed once.
+TEST_F(ZT_BulletCam2Hit, TheImpactPSAPlaysUpToTheImpact)
+{
+    constexpr unsigned int kuLoud = 0x1A0Du, kuQuiet = 0x1A0Eu;
+    Tolva_Audio_PSA_System::s_xPSAPresets[kuLoud] = std::make_unique<Tolva_Audio_PSA_Preset>();
+    Tolva_Blueprint& rxBP = HitBP("PSA", 0.2f, 0.6f);
+    AddHash(rxBP, 0xEC646429u, kuLoud);
+    struct Case
+    {
+        char const* szName;
+        bool bQuiet;
+        unsigned int uQuietPreset; // the quiet PSA named by the section (0: none)
+        bool bPlays;
+    } const axCases[] = {
+        {"a loud shot", false, 0, true},
+        {"a quiet shot without a quiet PSA", true, 0, true},
+        {"a quiet shot with one that does not exist", true, kuQuiet, false},
+    };
+    for (Case const& c : axCases)
+    {
+        Tolva_Blueprint& rxCaseBP = HitBP((std::string("PSA.") + c.szName).c_str(), 0.2f, 0.6f);
+        AddHash(rxCaseBP, 0xEC646429u, kuLoud);
+        if (c.uQuietPreset)
+            AddHash(rxCaseBP, 0x52FECC08u, c.uQuietPreset);
+        m_xCamera.SetQuietShot(c.bQuiet);
+        PlainHit* const pxHit = Hit(rxCaseBP);
+        ASSERT_NE(nullptr, pxHit) << c.szName;
+        pxHit->Begin();
+        ASSERT_EQ(c.bPlays, pxHit->GetPSAInstance() != nullptr) << c.szName;
+        EXPECT_EQ(c.bPlays ? 1u : 0u, Tolva_Audio_PSA_System::GetNumInstances()) << c.szName;
+        if (c.bPlays)
+        {
+            EXPECT_EQ(0.0f, pxHit->GetPSAInstance()->GetParameter()) << c.szName;
+            pxHit->Update(0.1f, 0.1f);
+            ASSERT_NE(nullptr, pxHit->GetPSAInstance()) << c.szName;
+            EXPECT_NEAR(0.5f, pxHit->GetPSAInstance()->GetParameter(), 1e-6f) << c.szName;
+            {
+                PlainHit xCopy(*pxHit);
+                xCopy.ResetOnCopy();
+                EXPECT_EQ(nullptr, xCopy.GetPSAInstance()) << c.szName;
+            }
+            EXPECT_EQ(1u, Tolva_Audio_PSA_System::GetNumInstances()) << c.szName;
+            // The impact ends it.
+            pxHit->Update(0.3f, 0.2f);
+            EXPECT_TRUE(pxHit->IsImpactProcessed()) << c.szName;
+            EXPECT_EQ(nullptr, pxHit->GetPSAInstance()) << c.szName;
+        }
+        EXPECT_EQ(0u, Tolva_Audio_PSA_System::GetNumInstances()) << c.szName;
+        delete pxHit;
+    }
+    // Ended with the section when the impact never came.
+    m_xCamera.SetQuietShot(false);
+    PlainHit* const pxHit = Hit(rxBP);
+    ASSERT_NE(nullptr, pxHit);
+    pxHit->Begin();
+    EXPECT_EQ(1u, Tolva_Audio_PSA_System::GetNumInstances());
+    delete pxHit;
+    EXPECT_EQ(0u, Tolva_Audio_PSA_System::GetNumInstances());
+    Tolva_Audio_PSA_System::Shutdown();
 }
 
 TEST_F(ZT_BulletCam2Hit, AttachmentHitsAreRefusedFromBehindOrPastTheirAngle)
