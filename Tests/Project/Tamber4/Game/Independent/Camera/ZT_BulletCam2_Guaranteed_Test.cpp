@@ -1570,7 +1570,10 @@ TEST_F(ZT_BulletCam2Shrapnel, FragmentsFlyFromTheBlastIntoTheVictimsParts)
     ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0x4D4F652Bu, 0.1f);
     ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill* const pxSection = Shrapnel(rxBP);
     ASSERT_NE(nullptr, pxSection);
+    ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::Test_Reset();
     pxSection->Begin();
+    // One kill shown, on its victim.
+    EXPECT_EQ(1u, ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::GetNumKillsShown());
     std::vector<ZT_BulletCam2_Shrapnel_Effect> const& rxFragments = pxSection->GetFragments();
     ASSERT_EQ(11u, rxFragments.size());
     // The first from the first group, without delay; only eight are timed parts.
