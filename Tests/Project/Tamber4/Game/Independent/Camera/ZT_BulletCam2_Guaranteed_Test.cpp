@@ -26,7 +26,10 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Statistics.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Synchronisation.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -69,7 +72,11 @@ struct Neighbours : ZT_BulletCam2_Neighbours
         ++m_uSweeps;
         return rxSweep.xMove * (rxSweep.xMove.x < 0.0f ? m_fForward : m_fBackward);
     }
-    bool IsLineClear(Tolva_Vector_3 const&, Tolva_Vector_3 const&, unsigned int) override { return m_bLinesClear; }
+    // A line reaching below the floor (m_fFloor; up is -y) is blocked.
+    bool IsLineClear(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, unsigned int) override
+    {
+        return m_bLinesClear && !(rxFrom.y > m_fFloor) && !(rxTo.y > m_fFloor);
+    }
     bool CrossesAIVisionRestriction(Tolva_Vector_3 const&, Tolva_Vector_3 const&) override { return false; }
     void PlayMuzzleFlashEffect(unsigned int uGuid, unsigned int uEffect) override { m_auFlashes.push_back(uGuid ^ uEffect); }
     bool CurrentHasSuppressorAttached(unsigned int) override { return m_bSuppressed; }
@@ -213,6 +220,7 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     float m_fForward = 1.0f;
     float m_fBackward = 1.0f;
     bool m_bLinesClear = true;
+    float m_fFloor = 1e30f;
     bool m_bSuppressed = false;
     unsigned int m_uSweeps = 0;
     std::vector<unsigned int> m_auFlashes;
@@ -1546,6 +1554,30 @@ TEST_F(ZT_BulletCam2Shrapnel, TheNearestKillableBystanderIsTheVictim)
     EXPECT_EQ(nullptr, Shrapnel(ShrapnelBP("Bare", "NoShards")));
     m_xNeighbours.m_axDamageContainers[0].uType = 3;
     EXPECT_EQ(nullptr, Shrapnel(rxBP));
+}
+
+// The camera must see the victim's body from its animation's root down: a
+// character's own position is at its feet, and samples lowered from there
+// lie in the floor. Without an animation the position stands in.
+TEST_F(ZT_BulletCam2Shrapnel, TheCameraSeesTheVictimsBodyDownFromItsRoot)
+{
+    Tolva_Blueprint const& rxBP = ShrapnelBP("Body");
+    m_xNeighbours.m_fFloor = 0.01f;
+    EXPECT_EQ(nullptr, Shrapnel(rxBP)) << "from the feet down";
+    // A body whose one bone, its root, rests 0.95 m over its feet.
+    struct RootSkin : Tolva_TestSkin
+    {
+        RootSkin() : Tolva_TestSkin(1) { m_pxRestPose[0].m_afPosition[1] = -0.95f; }
+    } xSkin;
+    auto* const pxBody = new Tolva_Animation(&xSkin);
+    m_pxBystander->GetRenderInstance().SetAnimationPointer(pxBody);
+    pxBody->SetPositionAndOrientation(m_pxBystander->GetCurrentPosition(), Tolva_Matrix_3x3());
+    pxBody->UpdateTimers(0.0f, true);
+    pxBody->UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill* const pxSection = Shrapnel(rxBP);
+    EXPECT_NE(nullptr, pxSection) << "from the root down";
+    delete pxSection;
+    m_pxBystander->GetRenderInstance().SetAnimationPointer(nullptr);
 }
 
 TEST_F(ZT_BulletCam2Shrapnel, FragmentsFlyFromTheBlastIntoTheVictimsParts)
