@@ -51,9 +51,11 @@ constexpr char const* kszShardSkins[2] = {"sample_barrel_shard_a", "sample_barre
 constexpr char const* kszBarrelBlueprint = "sample_barrel";
 constexpr char const* kszBarrelForce = "sample_barrel_blast";
 constexpr char const* kszBlastDamageType = "sample_blast";
-// On the floor (up is -y), a metre and a half right of the radio operator's
-// tower area and ahead of it, so the operator (Tamber4_SupportCallSamples)
-// stands inside the blast and the ladder's climber beside him outside it.
+// On the floor (up is -y), just off the near right corner of the radio
+// operator's tower area, so the operator (Tamber4_SupportCallSamples, 2.9 m
+// off) stands inside the blast and the ladder's climber beside him (3.8 m
+// off on his ladder, more at its foot) outside it. The gamescene pair by the
+// left wall stand 2 m from it early in the run and walk on after.
 constexpr float kafBarrelPosition[3] = {-16.5f, 0.0f, -15.5f};
 // The model: a tall drum, 0.7 m across, 1.8 m tall.
 constexpr float kafBarrelMin[3] = {-0.35f, -1.8f, -0.35f};
