@@ -2175,8 +2175,8 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheWalkingShotPlaysTheBulletCameraToItsEn
     // body with its x-ray; no other second sets one up.
     ASSERT_EQ(s_xRun.axBulletCamSectionLines.size(), s_xRun.axShotLines.size());
     for (size_t u = 0; u < s_xRun.axBulletCamSectionLines.size(); ++u)
-        EXPECT_EQ(s_xRun.axBulletCamSectionLines[u], u == uKill ? "Bullet-camera sections: 1 hits, 2 body parts, 1 x-rays, 0 cutscenes"
-                                                                : "Bullet-camera sections: 0 hits, 0 body parts, 0 x-rays, 0 cutscenes")
+        EXPECT_EQ(s_xRun.axBulletCamSectionLines[u], u == uKill ? "Bullet-camera sections: 1 hits, 2 body parts, 1 x-rays, 0 cutscenes, 0 shrapnel kills"
+                                                                : "Bullet-camera sections: 0 hits, 0 body parts, 0 x-rays, 0 cutscenes, 0 shrapnel kills")
             << u;
 }
 
@@ -3243,6 +3243,68 @@ TEST(Tolva_Program_SampleLevelSentryShot, TheSentrysKillIsHandedOverToTheCutscen
     EXPECT_EQ(auSum[0], 0u) << "hit sections";
     EXPECT_EQ(auSum[3], 1u) << "handovers to the cutscene";
     EXPECT_EQ(xRun.axCutsceneAnswers, (std::vector<std::string>{"0", "1", "0"}));
+}
+
+// A player who sets off the explosive barrel by the radio operator's tower:
+// the actor draws its rifle, turns left with the right-hand stick until the
+// barrel is in its sights, levels its aim (the gamescene pair by the left
+// wall, in the line of fire early on, has walked on by then), looks
+// through the scope and fires. The round strikes the barrel's mesh and
+// destroys it; its blast kills the operator standing inside it, not the
+// ladder's climber beside him, and not through the round (the round's
+// kills stay 0). The barrel's own bullet camera plays the shrapnel kill on
+// the operator: one shrapnel kill on the sections line, no other section,
+// and its kill-camera report, validated.
+constexpr char kszBarrelShotScript[] = "40 1 500 330 began\n42 1 500 330 ended\n"
+                                       "60 2 380 150 began\n61 2 284 150 moved\n91 2 380 150 ended\n"
+                                       "250 2 380 150 began\n251 2 380 170 moved\n254 2 380 150 ended\n"
+                                       "290 1 500 220 began\n292 1 500 220 ended\n"
+                                       "300 1 500 100 began\n302 1 500 100 ended\n";
+
+TEST(Tolva_Program_SampleLevelBarrelShot, TheBarrelsBlastKillsTheOperatorAndTheBulletCameraFilmsIt)
+{
+    std::string const szScript =
+        FreshHomeWithScript("program-test-home-barrel-shot", "barrel_shot_touch_script.txt", kszBarrelShotScript);
+    ProgramRun const xRun =
+        RunProgram("program-test-home-barrel-shot", "--random-seed 3 --dev-console --touch-script '" + szScript + "'", 400);
+    unsigned int auShots[3] = {};
+    for (std::string const& rxLine : xRun.axShotLines)
+    {
+        unsigned int au[3] = {};
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Shots: %u modelled, %*u path nodes, %u hits, %u kills", &au[0], &au[1], &au[2]), 3)
+            << rxLine;
+        for (unsigned int u = 0; u < 3; ++u)
+            auShots[u] += au[u];
+    }
+    EXPECT_EQ(auShots[0], 1u) << "shots";
+    EXPECT_EQ(auShots[1], 1u) << "hits: the barrel";
+    EXPECT_EQ(auShots[2], 0u) << "kills by the round";
+    std::string szOperator, szClimber;
+    for (std::string const& rxLine : xRun.axHashLines)
+    {
+        if (rxLine.rfind("World: actor " + std::to_string(Tamber4_SupportCallSamples::kuSoldierGuid) + " at ", 0) == 0)
+            szOperator = rxLine;
+        if (rxLine.rfind("World: actor " + std::to_string(Tamber4_LadderSamples::kuSoldierGuid) + " at ", 0) == 0)
+            szClimber = rxLine;
+    }
+    EXPECT_NE(szOperator.find(" health 0.0 "), std::string::npos) << szOperator;
+    EXPECT_NE(szClimber.find(" health 120.0 "), std::string::npos) << szClimber;
+    ASSERT_FALSE(xRun.axBulletCamLines.empty());
+    EXPECT_EQ(KillCameraReports(xRun.axBulletCamLines.back()), std::make_pair(1u, 1u)) << xRun.axBulletCamLines.back();
+    unsigned int auSum[5] = {};
+    for (std::string const& rxLine : xRun.axBulletCamSectionLines)
+    {
+        unsigned int au[5] = {};
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Bullet-camera sections: %u hits, %u body parts, %u x-rays, %u cutscenes, %u shrapnel kills",
+                              &au[0], &au[1], &au[2], &au[3], &au[4]),
+                  5)
+            << rxLine;
+        for (unsigned int u = 0; u < 5; ++u)
+            auSum[u] += au[u];
+    }
+    EXPECT_EQ(auSum[4], 1u) << "shrapnel kills";
+    EXPECT_EQ(auSum[0], 0u) << "other hit sections";
+    EXPECT_EQ(auSum[3], 0u) << "handovers to the cutscene";
 }
 
 // The marksman's squad holds the team's watch goal all run. The marksman

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Cutscene.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_ShrapnelKill.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Stretch_Chase.h"
@@ -15,6 +16,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
+#include "Tools/ContentBuilder/tamber4_barrel_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
@@ -225,7 +227,7 @@ void WriteBulletCamSections(Tolva_Chunk_Stream& out)
 
     unsigned int const uCamType = ZT_BulletCam2_Neighbours::kuBulletCamType;
     Tolva_BlueprintType* const pxCams = Tolva_Blueprint_System::CreateType(uCamType);
-    pxCams->GetBlueprints().AllocateBuckets(8);
+    pxCams->GetBlueprints().AllocateBuckets(16);
     // The main blueprint, its section set (one list of hit candidates), the
     // startup and stretch sets.
     Tolva_Blueprint* const pxMain = Make(pxCams, kszBulletCamMain);
@@ -247,6 +249,18 @@ void WriteBulletCamSections(Tolva_Chunk_Stream& out)
     AddFloat(*pxSentryHits, Name("Hit.00.Weight"), 1.0f);
     AddHash(*pxSentryHits, Name("Hit.01"), Name("Hit.CircleImpact"));
     AddFloat(*pxSentryHits, Name("Hit.01.Weight"), 0.0f);
+    // The barrel's: its one hit, the shrapnel kill, always played.
+    Tolva_Blueprint* const pxBarrel = Make(pxCams, kszBulletCamBarrel);
+    AddHash(*pxBarrel, 0xBC673582u, Name("BulletCam.Barrel.Sets"));
+    AddBool(*pxBarrel, 0x73D1506Bu, true);
+    Tolva_Blueprint* const pxBarrelSets = Make(pxCams, "BulletCam.Barrel.Sets");
+    AddHash(*pxBarrelSets, Name("Hits"), Name("BulletCam.Barrel.Hits"));
+    Tolva_Blueprint* const pxBarrelHits = Make(pxCams, "BulletCam.Barrel.Hits");
+    AddHash(*pxBarrelHits, Name("Hit.00"), Name("Hit.Shrapnel"));
+    AddFloat(*pxBarrelHits, Name("Hit.00.Weight"), 1.0f);
+    Tolva_Blueprint* const pxFragments = Make(pxCams, kszShrapnelFragments);
+    for (char const* szShard : Tamber4_BarrelSamples::kszShardSkins)
+        AddHash(*pxFragments, Name(szShard), Name(szShard));
     Tolva_Blueprint* const pxStarts = Make(pxCams, "BulletCam.StartSet");
     AddHash(*pxStarts, Name("00"), Name("Startup.ViewFirer"));
     AddFloat(*pxStarts, Name("00.Weight"), 1.0f);
@@ -260,7 +274,7 @@ void WriteBulletCamSections(Tolva_Chunk_Stream& out)
     unsigned int const uPhaseType = ZT_BulletCam2_Neighbours::kuPhaseType;
     unsigned int const uClass = ZT_BulletCam2_Guaranteed_Section::kuClassParameter;
     Tolva_BlueprintType* const pxPhases = Tolva_Blueprint_System::CreateType(uPhaseType);
-    pxPhases->GetBlueprints().AllocateBuckets(4);
+    pxPhases->GetBlueprints().AllocateBuckets(8);
     // The firer pulls the trigger, slowed.
     Tolva_Blueprint* const pxViewFirer = Make(pxPhases, "Startup.ViewFirer");
     AddHash(*pxViewFirer, uClass, Name("Startup.ViewFirer"));
@@ -285,6 +299,31 @@ void WriteBulletCamSections(Tolva_Chunk_Stream& out)
     AddHash(*pxHandover, ZT_BulletCam2_Guaranteed_Cutscene::kuCutsceneParameter, Name(Tamber4_CutsceneSamples::kszBulletCamHandover));
     AddHash(*pxHandover, Name("StartSet"), Name("BulletCam.StartSet"));
     AddHash(*pxHandover, Name("StretchSet"), Name("BulletCam.StretchSet"));
+    // The round sets off the barrel: the camera beside the nearest soldier
+    // the blast kills, facing the blast, watches the fragments fly from it
+    // into his body parts, slowed.
+    Tolva_Blueprint* const pxShrapnel = Make(pxPhases, "Hit.Shrapnel");
+    AddHash(*pxShrapnel, uClass, ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::kuClassHash);
+    AddFloat(*pxShrapnel, Name("Duration"), 1.5f);
+    AddFloat(*pxShrapnel, Name("TimeScale"), 0.1f);
+    AddFloat(*pxShrapnel, Name("Duration.ImpactTime"), 0.3f);
+    AddFloat(*pxShrapnel, Name("Duration.ExitTime"), 0.9f);
+    AddFloat(*pxShrapnel, Name("Camera.Offset.Initial"), -0.5f);
+    AddFloat(*pxShrapnel, Name("Camera.Offset.Final"), -1.0f);
+    AddHash(*pxShrapnel, 0xFB68191Du, Tamber4_CharacterSamples::kuChestMarkerHash); // the camera's anchor on the victim
+    AddHash(*pxShrapnel, 0xD5E5D4A4u, Name(kszShrapnelFragments));
+    AddFloat(*pxShrapnel, 0x2769AB69u, 2.0f);   // side offset at the start
+    AddFloat(*pxShrapnel, 0x5EF7DADBu, 1.5f);   // and at the end
+    AddFloat(*pxShrapnel, 0x7C234E42u, 0.5f);   // the victim's least distance from the blast
+    AddFloat(*pxShrapnel, 0xFCBEFBDEu, 1.0f);   // the fragments' x-ray radius
+    AddFloat(*pxShrapnel, 0x4D4F652Bu, 0.1f);   // the fragments' greatest delay
+    AddFloat(*pxShrapnel, 0xDB7E25C8u, 0.3f);   // their spread in the blast
+    AddFloat(*pxShrapnel, 0xE2E99833u, 0.2f);   // the time scale after the exit
+    Tolva_Value xFragments;
+    xFragments.SetValue(8);
+    pxShrapnel->AddParameter(0xAA031610u, xFragments);
+    AddHash(*pxShrapnel, Name("StartSet"), Name("BulletCam.StartSet"));
+    AddHash(*pxShrapnel, Name("StretchSet"), Name("BulletCam.StretchSet"));
     // The flight between them, chased from behind with one swing.
     Tolva_Blueprint* const pxChase = Make(pxPhases, "Stretch.Chase");
     AddHash(*pxChase, uClass, ZT_BulletCam2_Stretch_Chase::kuClassHash);

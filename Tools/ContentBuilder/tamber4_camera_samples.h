@@ -8,8 +8,9 @@
 // ("BulletCamTriggering", WriteBulletCamTriggering) and the bullet
 // camera's sections (WriteBulletCamSections): the "BulletCam" main
 // blueprint, its hit set, startup and stretch sets, the sentry's main
-// blueprint and hit set, and the view-firer, circle-impact, cutscene and
-// chase "BulletCamPhase" sections and the character's
+// blueprint and hit set, the explosive barrel's main blueprint, hit set
+// and fragment models, and the view-firer, circle-impact, cutscene,
+// shrapnel-kill and chase "BulletCamPhase" sections and the character's
 // body parts
 // ("BulletCamVictim", WriteBulletCamVictimParts: the group
 // kszBulletCamVictimParts, which the soldiers' actor blueprint names,
@@ -29,6 +30,13 @@ constexpr char const* kszBulletCamMain = "BulletCam";
 // section ("Hit.Cutscene"), which hands over to the sample's bullet-camera
 // cutscene once the bullet's flight is over.
 constexpr char const* kszBulletCamSentry = "BulletCam.Sentry";
+// The explosive barrel's main blueprint: its hit list sends the barrel's
+// destruction to the shrapnel-kill section ("Hit.Shrapnel"), which films
+// the blast killing the nearest soldier it reaches; a shot that destroys
+// the barrel always plays it.
+constexpr char const* kszBulletCamBarrel = "BulletCam.Barrel";
+// The shrapnel kill's fragment models.
+constexpr char const* kszShrapnelFragments = "BulletCam.Barrel.Fragments";
 // The character's "BulletCamVictim" body parts' group.
 constexpr char const* kszBulletCamVictimParts = "BulletCamVictim.Character";
 void WriteBlueprints(Tolva_Chunk_Stream& out);

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
+#include "Tools/ContentBuilder/tamber4_barrel_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 #include "Tools/ContentBuilder/tamber4_stats_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
@@ -107,7 +108,7 @@ void WriteBlueprint(Tolva_Chunk_Stream& out)
     Tolva_Blueprint_System::DestroyType(uType);
 }
 
-// The impulse blueprint of the blast: 40 damage and an impulse of 1 up to
+// The impulse blueprints: the kit's blast, 40 damage and an impulse of 1 up to
 // 1 m, reaching 3 m.
 void WriteBlastBlueprint(Tolva_Chunk_Stream& out)
 {
@@ -131,6 +132,8 @@ void WriteBlastBlueprint(Tolva_Chunk_Stream& out)
     }
     pxType->GetBlueprints().AllocateBuckets(4);
     pxType->GetBlueprints().Insert(uBlast, pxBlast);
+    // The explosive barrel's blast shares the type's one chunk.
+    Tamber4_BarrelSamples::AddForceBlueprint(*pxType);
     Tolva_Chunk_Blueprints::Create(out, uType);
     Tolva_Blueprint_System::DestroyType(uType);
 }

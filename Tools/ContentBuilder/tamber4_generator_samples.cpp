@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_generator_samples.h"
+#include "Tools/ContentBuilder/tamber4_barrel_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -64,6 +65,8 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     xType.SetValue(kiGeneratorContainerType);
     pxBP->AddParameter(kuParamContainerType, xType);
     pxType->GetBlueprints().Insert(uHash, pxBP);
+    // The explosive barrel's shares the type's one chunk.
+    Tamber4_BarrelSamples::AddGameBlueprint(*pxType);
     Tolva_Blueprint_System::EstablishAllLinkage(kuGameBlueprintType);
     Tolva_Chunk_Blueprints::Create(out, kuGameBlueprintType);
     Tolva_Blueprint_System::DestroyType(kuGameBlueprintType);

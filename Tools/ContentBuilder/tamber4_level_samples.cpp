@@ -28,6 +28,7 @@
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_generator_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_mesh_samples.h"
+#include "Tools/ContentBuilder/tamber4_barrel_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_effect_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_samples.h"
 #include "Tools/ContentBuilder/tamber4_spawn_request_samples.h"
@@ -619,6 +620,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_ContainerSamples::Write(out);
     Tamber4_GeneratorSamples::Write(out);
     Tamber4_ContainerMeshSamples::Write(out);
+    Tamber4_BarrelSamples::Write(out, kuCrateMaterial);
     Tamber4_SkinEffectSamples::Write(out, static_cast<unsigned short>(uKitBlocks + kuSkinEffectBlock));
     Tamber4_SpawnSamples::Write(out);
     Tamber4_SpawningSamples::Write(out);
@@ -803,6 +805,7 @@ int Check()
     iFailures += Tamber4_ContainerSamples::Check();
     iFailures += Tamber4_GeneratorSamples::Check();
     iFailures += Tamber4_ContainerMeshSamples::Check();
+    iFailures += Tamber4_BarrelSamples::Check();
     iFailures += Tamber4_SkinEffectSamples::Check();
     iFailures += Tamber4_SpawnSamples::Check();
     iFailures += Tamber4_SpawningSamples::Check();

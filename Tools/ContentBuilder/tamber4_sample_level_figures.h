@@ -15,6 +15,7 @@
 #include "Tools/ContentBuilder/tamber4_nest_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_samples.h"
 #include "Tools/ContentBuilder/tamber4_container_mesh_samples.h"
+#include "Tools/ContentBuilder/tamber4_barrel_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_effect_samples.h"
 #include "Tools/ContentBuilder/tamber4_generator_samples.h"
 #include "Tools/ContentBuilder/tamber4_defend_samples.h"
@@ -128,7 +129,7 @@ constexpr unsigned int kuAnimationInstances = kuCrates + kuCharacters + kuSoldie
 // soldiers, the talking soldiers with their lanes, squad and allied team,
 // the statistics' triggers, the loadout
 // slots, the local player's player info, the checkpoint trigger, the
-// loadout holder, the container prop, the generator with its interaction trigger, the anchor point, the Axis team, the spawn manager,
+// loadout holder, the container prop, the generator with its interaction trigger, the explosive barrel, the anchor point, the Axis team, the spawn manager,
 // the relay tower, the spawn controller with its spawn points, the
 // objectives with their markers and timeline, the goal volume and danger
 // zone with their timeline, the patrol markup round the gamescene (a goal
@@ -155,6 +156,7 @@ constexpr unsigned int kuOtherEntities = 1 + 1 + Tamber4_LevelSamples::kuLights 
                                          Tamber4_StatsSamples::kuTriggers + Tamber4_FrontEndSamples::kuSlots + 1 +
                                          Tamber4_SaveGameSamples::kuTriggers + Tamber4_ItemSamples::kuEntities +
                                          Tamber4_ContainerSamples::kuEntities + Tamber4_GeneratorSamples::kuEntities + Tamber4_ContainerMeshSamples::kuEntities +
+                                         Tamber4_BarrelSamples::kuEntities +
                                          Tamber4_SkinEffectSamples::kuEntities +
                                          Tamber4_AIOrganisationSamples::kuEntities +
                                          Tamber4_SpawnSamples::kuEntities + Tamber4_SpawningSamples::kuEntities +

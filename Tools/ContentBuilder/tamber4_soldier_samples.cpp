@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
+#include "Tools/ContentBuilder/tamber4_barrel_samples.h"
 #include "Tools/ContentBuilder/tamber4_corpse_item_samples.h"
 
 #include "Tools/ContentBuilder/tamber4_actor_brain_samples.h"
@@ -535,11 +536,14 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usDamageBlock, unsigned short
     WriteReactions(out);
     Tamber4_SoundSamples::WritePlayerVocals(out);
     // The damage types in one chunk (a second chunk of a type replaces the
-    // first): the designer's, the melee's and the rounds' impact.
+    // first): the designer's, the melee's, the rounds' impact and the
+    // explosive barrel's blast.
     auto const standard = [](Tolva_Blueprint&) {};
     WriteBlueprintType(out, kuDamageTypeBlueprintType, std::pair(Tolva_GetHashID(kszDesignDamage), standard),
                        std::pair(kuMeleeDamageType, standard),
-                       std::pair(Tolva_GetHashID(Tamber4_ItemSamples::kszBulletDamageType), standard));
+                       std::pair(Tolva_GetHashID(Tamber4_ItemSamples::kszBulletDamageType), standard),
+                       std::pair(Tolva_GetHashID(Tamber4_BarrelSamples::kszBlastDamageType),
+                                 [](Tolva_Blueprint& b) { AddParameter(b, Tolva_GetHashID("IsExplosive"), true); }));
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuDamageTimelineGuid);
     Tolva_TimelineTrigger_MessageBlock axEntries[1];
     axEntries[0].uNameHash = Tolva_GetHashID(kszDesignDamage);

@@ -39,7 +39,17 @@ bool OrdinaryPhysicalObjectTest(void const* pEntity, Tolva_LOS_InputData const* 
 bool OrdinaryContainerTest(void const* pEntity, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)
 {
     auto* pxContainer = const_cast<ZT_ClientEntity_Container*>(static_cast<ZT_ClientEntity_Container const*>(pEntity));
-    return pxContainer->Tolva_ClientEntity_Container::LOSTest(pxInput, pxOutput);
+    if (!pxContainer->Tolva_ClientEntity_Container::LOSTest(pxInput, pxOutput))
+        return false;
+    // The container's test names the part struck in the first part slot; to
+    // the round that part is the attachment it hit, the one its damage goes
+    // to (left as a bone, the round's damage named no part and was lost).
+    if (pxOutput && pxOutput->aiPartIndex[1] < 0 && pxOutput->aiPartIndex[0] >= 0)
+    {
+        pxOutput->aiPartIndex[1] = pxOutput->aiPartIndex[0];
+        pxOutput->aiPartIndex[0] = -1;
+    }
+    return true;
 }
 } // namespace
 } // namespace ZT_Ballistics_DetailedLOSTest_Local

@@ -18,6 +18,8 @@
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_PSA_Instance.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
 
 namespace ZT_BulletCam2_Guaranteed_Hit_Local
 {
@@ -133,7 +135,11 @@ void ZT_BulletCam2_Guaranteed_Hit::Test_Reset()
 
 ZT_BulletCam2_Guaranteed_Hit::ZT_BulletCam2_Guaranteed_Hit() { m_xInternalParts.reserve(kuMaxInternalParts); }
 
-ZT_BulletCam2_Guaranteed_Hit::~ZT_BulletCam2_Guaranteed_Hit() { ShutdownXRay(); }
+ZT_BulletCam2_Guaranteed_Hit::~ZT_BulletCam2_Guaranteed_Hit()
+{
+    ShutdownXRay();
+    Tolva_Audio_PSA_System::DestroyInstance(m_pxPSA);
+}
 
 void ZT_BulletCam2_Guaranteed_Hit::ResetOnCopy()
 {
@@ -143,6 +149,7 @@ void ZT_BulletCam2_Guaranteed_Hit::ResetOnCopy()
     for (ZT_BulletCam2_DamagedBodyPart& rxPart : m_xRadialParts)
         rxPart.m_uContainer = 0;
     m_pxExplosiveAttachmentBP = nullptr;
+    m_pxPSA = nullptr;
     m_bBodyPartContainer = false;
     m_bXRayOn = false;
     m_uXRayVictim = kuNoVictim;
@@ -672,6 +679,13 @@ float ZT_BulletCam2_Guaranteed_Hit::GetPSAParameter(float fTime) const
 void ZT_BulletCam2_Guaranteed_Hit::Begin()
 {
     ZT_BulletCam2_Guaranteed_Section::Begin();
+    // The impact PSA (a quiet shot's own when it has one) plays up to the
+    // impact, its parameter rising with the section's time.
+    unsigned int const uPSA = m_pxCamera && m_pxCamera->IsQuietShot() && m_uQuietImpactPSA ? m_uQuietImpactPSA : m_uImpactPSA;
+    if (uPSA && !m_pxPSA)
+        m_pxPSA = Tolva_Audio_PSA_System::CreateInstance(uPSA);
+    if (m_pxPSA)
+        m_pxPSA->SetParameter(0.0f);
     if (m_bXRay)
         InitialiseXRay(0);
 }
@@ -725,6 +739,7 @@ void ZT_BulletCam2_Guaranteed_Hit::ProcessImpact(Tolva_Vector_3 const& rxBulletP
     ZT_Ballistics_PathNodeExtended const* const pxNode = GetImpactNode();
     unsigned int const uVictim = GetVictimGuid();
     m_bImpactProcessed = true;
+    Tolva_Audio_PSA_System::DestroyInstance(m_pxPSA);
     if (m_bBodyPartContainer)
         rxNeighbours.SetBodyPartContainerState(uVictim, kuBodyPartContainerIdentifier,
                                                ZT_BulletCam2_Guaranteed_Hit_Local::kuStateDestroyed);
@@ -923,6 +938,8 @@ bool ZT_BulletCam2_Guaranteed_Hit::Update(float fTime, float fStep)
     TriggerExternalDamageEffects(uDue);
     if (!m_bExitProcessed && m_bImpactProcessed && fLocal - fStep < m_fExitTime && m_fExitTime <= fLocal)
         ProcessExit(xBullet);
+    if (m_pxPSA)
+        m_pxPSA->SetParameter(GetPSAParameter(fTime));
     return true;
 }
 

@@ -50,6 +50,8 @@ struct ZT_BulletCam2_BodyPartBox
     Tolva_Vector_3 m_xHalfExtents;
 };
 
+class Tolva_Audio_PSA_Instance;
+
 class ZT_BulletCam2_Guaranteed_Hit : public ZT_BulletCam2_Guaranteed_Section
 {
 public:
@@ -109,6 +111,9 @@ public:
     // The PSA's parameter at section time t: t / (impact time + stretch),
     // clamped to [0, 1]; 0 when that sum is not positive.
     float GetPSAParameter(float fTime) const;
+    // The impact PSA playing from the section's start to the impact (null
+    // when none plays).
+    Tolva_Audio_PSA_Instance const* GetPSAInstance() const { return m_pxPSA; }
 
     // -- Body parts --------------------------------------------------------------
     // The part's box from its "Location" marker on the entity (+ offset);
@@ -254,6 +259,7 @@ protected:
     bool m_bRagdolled = false;
     unsigned int m_uImpactPSA = 0;
     unsigned int m_uQuietImpactPSA = 0;
+    Tolva_Audio_PSA_Instance* m_pxPSA = nullptr; // owned; a copy holds none
     unsigned int m_uRadiusGraph = 0;
     float m_fSectionImpulseScale = 1.0f;
     unsigned int m_uNumSynchronisedParts = 0;

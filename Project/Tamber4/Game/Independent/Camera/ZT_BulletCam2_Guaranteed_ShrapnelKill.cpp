@@ -310,7 +310,16 @@ bool ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::ValidateAndFixCameraPath()
         !rxNeighbours.IsLineClear(m_xCameraEnd, m_xCameraStart, uExplosive) ||
         !rxNeighbours.IsLineClear(m_xCameraStart, m_xExplosionCentre + ZT_BulletCam2_Neighbours::kxUp * 0.3f, uExplosive))
         return false;
-    Tolva_Vector_3 const xVictim = pxVictim->GetCurrentPosition();
+    // The samples go down the victim's body from its animation's root (a
+    // character's own position is at its feet: lowered from there every
+    // sample lay in the floor, and no standing victim was ever filmed).
+    Tolva_Vector_3 xVictim = pxVictim->GetCurrentPosition();
+    if (Tolva_Animation const* const pxAnimation = pxVictim->GetAnimation())
+    {
+        Tolva_Vector_3 xRoot;
+        if (pxAnimation->GetBoneLocation(0, &xRoot, nullptr, true))
+            xVictim = xRoot;
+    }
     for (int i = 0; i < 4; ++i)
     {
         Tolva_Vector_3 const xSample = xVictim - ZT_BulletCam2_Neighbours::kxUp * (0.25f * static_cast<float>(i));
@@ -360,6 +369,8 @@ void ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::Begin()
     ZT_BulletCam2_Guaranteed_Hit::Begin();
     ZT_ClientEntity_Actor* const pxVictim = GetExplosionVictim();
     Tolva_Blueprint const* const pxVictimBP = pxVictim ? pxVictim->GetBlueprint() : nullptr;
+    if (pxVictim)
+        ++s_uKillsShown;
     if (!pxVictim || !m_bXRay || !pxVictimBP)
         return;
     // The blast's x-ray radius is the view's, inner and outer.

@@ -121,7 +121,14 @@ public:
     // falling off linearly to 0 at the radius).
     static float PredictDamage(float fDistance, float fDamage, float fInnerRadius, float fRadius);
 
+    // The shrapnel kills begun on a victim since the start (or the last
+    // Test_Reset).
+    static unsigned int GetNumKillsShown() { return s_uKillsShown; }
+    static void Test_Reset() { s_uKillsShown = 0; }
+
 private:
+    static inline unsigned int s_uKillsShown = 0;
+
     void ReadShrapnelParameters(Tolva_Blueprint const& rxBlueprint);
     bool PredictExplosionDetail();
     bool GetExplosiveSettings(float& rfDamage, float& rfInnerRadius, float& rfRadius);

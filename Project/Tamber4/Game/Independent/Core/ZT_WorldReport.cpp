@@ -39,6 +39,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Cutscene.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_ShrapnelKill.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -363,6 +364,7 @@ unsigned int s_uLastBulletCamHits = 0;
 unsigned int s_uLastBulletCamBodyParts = 0;
 unsigned int s_uLastBulletCamXRays = 0;
 unsigned int s_uLastBulletCamCutscenes = 0;
+unsigned int s_uLastBulletCamShrapnelKills = 0;
 unsigned int s_uLastValidations = 0;
 // The searches started and patrol nodes used up to the last second's line.
 unsigned int s_uLastSquadSearches = 0;
@@ -943,12 +945,14 @@ void PrintCamera()
                                  pxBulletCam ? pxBulletCam->GetReportsPosted() : 0u, pxBulletCam ? pxBulletCam->GetValidatedReports() : 0u);
     // Its hit sections: those set up on a victim, the victim's body parts
     // they found in the bullet's path, the x-rays they looked inside with;
-    // then the sequences its cutscene sections handed over to a cutscene.
-    Tolva_CommandConsole::Printf("Bullet-camera sections: %u hits, %u body parts, %u x-rays, %u cutscenes",
+    // then the sequences its cutscene sections handed over to a cutscene,
+    // and the blasts its shrapnel-kill sections filmed killing a bystander.
+    Tolva_CommandConsole::Printf("Bullet-camera sections: %u hits, %u body parts, %u x-rays, %u cutscenes, %u shrapnel kills",
                                  SinceLastLine(ZT_BulletCam2_Guaranteed_Hit::GetNumHitsSetUp(), s_uLastBulletCamHits),
                                  SinceLastLine(ZT_BulletCam2_Guaranteed_Hit::GetNumBodyPartsFound(), s_uLastBulletCamBodyParts),
                                  SinceLastLine(ZT_BulletCam2_Guaranteed_Hit::GetNumXRaysBegun(), s_uLastBulletCamXRays),
-                                 SinceLastLine(ZT_BulletCam2_Guaranteed_Cutscene::GetNumHandovers(), s_uLastBulletCamCutscenes));
+                                 SinceLastLine(ZT_BulletCam2_Guaranteed_Cutscene::GetNumHandovers(), s_uLastBulletCamCutscenes),
+                                 SinceLastLine(ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::GetNumKillsShown(), s_uLastBulletCamShrapnelKills));
     if (!pxHandler->HasPublished())
     {
         Tolva_CommandConsole::Printf("Camera: follows nothing (guid %u)", pxHandler->GetFocusedGuid());
@@ -1732,6 +1736,7 @@ void ZT_WorldReport::Test_Reset()
     ZT_WorldReport_Local::s_uLastBulletCamBodyParts = ZT_BulletCam2_Guaranteed_Hit::GetNumBodyPartsFound();
     ZT_WorldReport_Local::s_uLastBulletCamXRays = ZT_BulletCam2_Guaranteed_Hit::GetNumXRaysBegun();
     ZT_WorldReport_Local::s_uLastBulletCamCutscenes = ZT_BulletCam2_Guaranteed_Cutscene::GetNumHandovers();
+    ZT_WorldReport_Local::s_uLastBulletCamShrapnelKills = ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::GetNumKillsShown();
     s_uLastMelees = ZT_ServerEntity_Actor::GetNumMelees();
     s_uLastDeaths = ZT_ClientEntity_Actor::GetNumDeaths();
     s_uLastRagdolls = ZT_ClientEntity_Actor::GetNumRagdolls();

@@ -26,7 +26,10 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Statistics.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Synchronisation.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -42,6 +45,8 @@
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_PSA_Instance.h"
+#include "Tolva/Independent/Sound/Tolva_Audio_PSA_System.h"
 
 namespace ZT_BulletCam2_Guaranteed_Test
 {
@@ -67,7 +72,11 @@ struct Neighbours : ZT_BulletCam2_Neighbours
         ++m_uSweeps;
         return rxSweep.xMove * (rxSweep.xMove.x < 0.0f ? m_fForward : m_fBackward);
     }
-    bool IsLineClear(Tolva_Vector_3 const&, Tolva_Vector_3 const&, unsigned int) override { return m_bLinesClear; }
+    // A line reaching below the floor (m_fFloor; up is -y) is blocked.
+    bool IsLineClear(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, unsigned int) override
+    {
+        return m_bLinesClear && !(rxFrom.y > m_fFloor) && !(rxTo.y > m_fFloor);
+    }
     bool CrossesAIVisionRestriction(Tolva_Vector_3 const&, Tolva_Vector_3 const&) override { return false; }
     void PlayMuzzleFlashEffect(unsigned int uGuid, unsigned int uEffect) override { m_auFlashes.push_back(uGuid ^ uEffect); }
     bool CurrentHasSuppressorAttached(unsigned int) override { return m_bSuppressed; }
@@ -211,6 +220,7 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     float m_fForward = 1.0f;
     float m_fBackward = 1.0f;
     bool m_bLinesClear = true;
+    float m_fFloor = 1e30f;
     bool m_bSuppressed = false;
     unsigned int m_uSweeps = 0;
     std::vector<unsigned int> m_auFlashes;
@@ -675,6 +685,69 @@ TEST_F(ZT_BulletCam2Hit, TimesExitNoEarlierThanImpactAndScaleAfterIt)
     EXPECT_TRUE(pxHit->IsImpactProcessed());
     EXPECT_EQ(0.1f, pxHit->GetGameTimeScale(0.3f));
     delete pxHit;
+}
+
+// The impact PSA plays from the start to the impact, its parameter the
+// share of the way there; a quiet shot plays the quiet one when it has
+// one; a copy holds none of its own, so the original's is destroyed once.
+TEST_F(ZT_BulletCam2Hit, TheImpactPSAPlaysUpToTheImpact)
+{
+    constexpr unsigned int kuLoud = 0x1A0Du, kuQuiet = 0x1A0Eu;
+    Tolva_Audio_PSA_System::s_xPSAPresets[kuLoud] = std::make_unique<Tolva_Audio_PSA_Preset>();
+    Tolva_Blueprint& rxBP = HitBP("PSA", 0.2f, 0.6f);
+    AddHash(rxBP, 0xEC646429u, kuLoud);
+    struct Case
+    {
+        char const* szName;
+        bool bQuiet;
+        unsigned int uQuietPreset; // the quiet PSA named by the section (0: none)
+        bool bPlays;
+    } const axCases[] = {
+        {"a loud shot", false, 0, true},
+        {"a quiet shot without a quiet PSA", true, 0, true},
+        {"a quiet shot with one that does not exist", true, kuQuiet, false},
+    };
+    for (Case const& c : axCases)
+    {
+        Tolva_Blueprint& rxCaseBP = HitBP((std::string("PSA.") + c.szName).c_str(), 0.2f, 0.6f);
+        AddHash(rxCaseBP, 0xEC646429u, kuLoud);
+        if (c.uQuietPreset)
+            AddHash(rxCaseBP, 0x52FECC08u, c.uQuietPreset);
+        m_xCamera.SetQuietShot(c.bQuiet);
+        PlainHit* const pxHit = Hit(rxCaseBP);
+        ASSERT_NE(nullptr, pxHit) << c.szName;
+        pxHit->Begin();
+        ASSERT_EQ(c.bPlays, pxHit->GetPSAInstance() != nullptr) << c.szName;
+        EXPECT_EQ(c.bPlays ? 1u : 0u, Tolva_Audio_PSA_System::GetNumInstances()) << c.szName;
+        if (c.bPlays)
+        {
+            EXPECT_EQ(0.0f, pxHit->GetPSAInstance()->GetParameter()) << c.szName;
+            pxHit->Update(0.1f, 0.1f);
+            ASSERT_NE(nullptr, pxHit->GetPSAInstance()) << c.szName;
+            EXPECT_NEAR(0.5f, pxHit->GetPSAInstance()->GetParameter(), 1e-6f) << c.szName;
+            {
+                PlainHit xCopy(*pxHit);
+                xCopy.ResetOnCopy();
+                EXPECT_EQ(nullptr, xCopy.GetPSAInstance()) << c.szName;
+            }
+            EXPECT_EQ(1u, Tolva_Audio_PSA_System::GetNumInstances()) << c.szName;
+            // The impact ends it.
+            pxHit->Update(0.3f, 0.2f);
+            EXPECT_TRUE(pxHit->IsImpactProcessed()) << c.szName;
+            EXPECT_EQ(nullptr, pxHit->GetPSAInstance()) << c.szName;
+        }
+        EXPECT_EQ(0u, Tolva_Audio_PSA_System::GetNumInstances()) << c.szName;
+        delete pxHit;
+    }
+    // Ended with the section when the impact never came.
+    m_xCamera.SetQuietShot(false);
+    PlainHit* const pxHit = Hit(rxBP);
+    ASSERT_NE(nullptr, pxHit);
+    pxHit->Begin();
+    EXPECT_EQ(1u, Tolva_Audio_PSA_System::GetNumInstances());
+    delete pxHit;
+    EXPECT_EQ(0u, Tolva_Audio_PSA_System::GetNumInstances());
+    Tolva_Audio_PSA_System::Shutdown();
 }
 
 TEST_F(ZT_BulletCam2Hit, AttachmentHitsAreRefusedFromBehindOrPastTheirAngle)
@@ -1483,6 +1556,30 @@ TEST_F(ZT_BulletCam2Shrapnel, TheNearestKillableBystanderIsTheVictim)
     EXPECT_EQ(nullptr, Shrapnel(rxBP));
 }
 
+// The camera must see the victim's body from its animation's root down: a
+// character's own position is at its feet, and samples lowered from there
+// lie in the floor. Without an animation the position stands in.
+TEST_F(ZT_BulletCam2Shrapnel, TheCameraSeesTheVictimsBodyDownFromItsRoot)
+{
+    Tolva_Blueprint const& rxBP = ShrapnelBP("Body");
+    m_xNeighbours.m_fFloor = 0.01f;
+    EXPECT_EQ(nullptr, Shrapnel(rxBP)) << "from the feet down";
+    // A body whose one bone, its root, rests 0.95 m over its feet.
+    struct RootSkin : Tolva_TestSkin
+    {
+        RootSkin() : Tolva_TestSkin(1) { m_pxRestPose[0].m_afPosition[1] = -0.95f; }
+    } xSkin;
+    auto* const pxBody = new Tolva_Animation(&xSkin);
+    m_pxBystander->GetRenderInstance().SetAnimationPointer(pxBody);
+    pxBody->SetPositionAndOrientation(m_pxBystander->GetCurrentPosition(), Tolva_Matrix_3x3());
+    pxBody->UpdateTimers(0.0f, true);
+    pxBody->UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill* const pxSection = Shrapnel(rxBP);
+    EXPECT_NE(nullptr, pxSection) << "from the root down";
+    delete pxSection;
+    m_pxBystander->GetRenderInstance().SetAnimationPointer(nullptr);
+}
+
 TEST_F(ZT_BulletCam2Shrapnel, FragmentsFlyFromTheBlastIntoTheVictimsParts)
 {
     // The victim's parts: one under the first group, ten under "actor".
@@ -1505,7 +1602,10 @@ TEST_F(ZT_BulletCam2Shrapnel, FragmentsFlyFromTheBlastIntoTheVictimsParts)
     ZT_BulletCam2_Guaranteed_Test::Add(rxBP, 0x4D4F652Bu, 0.1f);
     ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill* const pxSection = Shrapnel(rxBP);
     ASSERT_NE(nullptr, pxSection);
+    ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::Test_Reset();
     pxSection->Begin();
+    // One kill shown, on its victim.
+    EXPECT_EQ(1u, ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::GetNumKillsShown());
     std::vector<ZT_BulletCam2_Shrapnel_Effect> const& rxFragments = pxSection->GetFragments();
     ASSERT_EQ(11u, rxFragments.size());
     // The first from the first group, without delay; only eight are timed parts.

@@ -494,6 +494,8 @@ public:
     float m_fWallX = 5.0f;
 };
 
+// The part the container's test reports is, to the round, the attachment it
+// struck.
 TEST_F(ClientPartsTest, ADetailedRequestRunsTheContainersOwnTestAndTheNearestEntityWins)
 {
     WallMeshAnimation xWall;
@@ -532,6 +534,10 @@ TEST_F(ClientPartsTest, ADetailedRequestRunsTheContainersOwnTestAndTheNearestEnt
         EXPECT_FLOAT_EQ(xTest.GetValues().m_fBestDistance, 5.0f) << c.szName;
         EXPECT_FLOAT_EQ(xTest.GetValues().m_xEntityPosition.x, 5.0f) << c.szName;
         EXPECT_FALSE(xTest.GetValues().m_bHit) << c.szName; // no bones walked
+        // The part struck is the attachment the round hit (its damage goes
+        // to that part), not a bone.
+        EXPECT_EQ(xTest.aiPartIndex[1], static_cast<int>(Part(0)->GetUniqueID())) << c.szName;
+        EXPECT_EQ(xTest.aiPartIndex[0], -1) << c.szName;
     }
     m_pxClient.reset();
     Tolva_ContainerMeshAnimation::Set(&m_xModels);
