@@ -101,11 +101,13 @@ public:
     static constexpr unsigned int kuShotProbeFlags = 0x8000u;
     virtual bool ProbeLineOfSight(ZT_Equipment_System const& rxSystem, Tolva_Vector_3 const& rxFrom,
                                   Tolva_Vector_3 const& rxDirection, float fLength, float& rfDistance) const;
-    // Where a shot of the server's copy leaves: from an actor owner's eyes
-    // along its aim direction (the server does not yet ask the owner's client
-    // half, which a dedicated server does not have); false for any other
-    // owner or a zero aim.
-    virtual bool ServerShotPose(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxOrigin, Tolva_Vector_3& rxDirection) const;
+    // Where a shot of the server's copy leaves: by default the owner's
+    // client half's equipment of the same index answers (its
+    // GetShotAndPathOriginsAndOrientations for the same markers; only a
+    // master copy aims from this machine's camera); false, the outputs
+    // untouched, when the owner has no client half here.
+    virtual bool ServerShotPose(ZT_Equipment_System const& rxSystem, unsigned int uMarker, unsigned int uMarker2, bool bFromCamera,
+                                Tolva_Vector_3& rxShotOrigin, Tolva_Vector_3& rxPathOrigin, Tolva_Vector_3& rxDirection) const;
     // A marker on the item's percept: its location and orientation (the
     // percept's model, else the owner's model; false without a percept or
     // when neither carries the marker).

@@ -25,6 +25,7 @@
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -511,6 +512,49 @@ TEST_F(ZT_EquipmentTest, AimedShotWithoutACameraLeavesFromTheMuzzle)
         EXPECT_NEAR(xDirection.z, 1.0f, 1e-5f) << bCamera;
     }
     m_xNeighbours.m_bCamera = true;
+}
+
+// The server's copy shoots from where its owner's client half's equipment
+// of the same index would (its muzzle, not the eyes); without a client half
+// here nothing is moved; a copy that is not the master never aims from this
+// machine's camera.
+TEST_F(ZT_EquipmentTest, TheServersShotLeavesFromTheClientHalfsMuzzle)
+{
+    System& rxServer = Make();
+    Draw(rxServer, kuRifle);
+    struct Case
+    {
+        bool m_bClientHalf, m_bFromCamera;
+        float m_fX;
+    } const axCases[] = {{false, false, 7.0f}, {true, false, 1.0f}, {true, true, 1.0f}};
+    // The client half must be found by its guid: the entity lists' pools.
+    Tolva_ClassifiedList_System::Initialise();
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Inventory_Interface xInventory;
+        std::unique_ptr<ZT_ClientEntity_PhysicalObject> pxClient;
+        if (rxCase.m_bClientHalf)
+        {
+            pxClient = std::make_unique<ZT_ClientEntity_PhysicalObject>(ZT_ClientEntity_PhysicalObject::kusClassID, m_xOwner.GetGuid());
+            xInventory.CreateNew(*pxClient, false);
+            xInventory.Get()->Initialise(nullptr, 1.0f);
+            xInventory.Get()->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+            ZT_Equipment_Interface& xHands = pxClient->GetEquipment(0);
+            xHands.CreateNew(*pxClient, xInventory, 0);
+            ASSERT_TRUE(xHands.Initialise(true));
+            // A copy that is not the master takes what it holds from the
+            // master's syncs; here it is handed the rifle.
+            xHands.GetSystem()->SetOnHandItem(dynamic_cast<ZT_ActiveItem*>(xInventory.Get()->GetActiveItem(kuRifle, false)));
+            xHands.GetSystem()->MakeOnHandCurrent();
+            ASSERT_NE(xHands.GetSystem()->GetCurrentItem(), nullptr);
+        }
+        Tolva_Vector_3 xShot(7.0f, 7.0f, 7.0f), xPath(7.0f, 7.0f, 7.0f), xDirection(0.0f, -1.0f, 0.0f);
+        rxServer.GetShotAndPathOriginsAndOrientations(0, 0, xShot, xPath, xDirection, rxCase.m_bFromCamera);
+        EXPECT_FLOAT_EQ(xShot.x, rxCase.m_fX) << rxCase.m_bClientHalf << rxCase.m_bFromCamera;
+        EXPECT_FLOAT_EQ(xPath.x, rxCase.m_fX) << rxCase.m_bClientHalf << rxCase.m_bFromCamera;
+        EXPECT_NEAR(xDirection.z, rxCase.m_bClientHalf ? 1.0f : 0.0f, 1e-5f) << rxCase.m_bClientHalf;
+    }
+    Tolva_ClassifiedList_System::Shutdown();
 }
 
 // The muzzle is asked of the item's percept by default, which finds it on
