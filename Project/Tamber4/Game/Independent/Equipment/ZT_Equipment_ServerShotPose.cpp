@@ -16,11 +16,28 @@ bool ZT_Equipment_Neighbours::ServerShotPose(ZT_Equipment_System const& rxSystem
 {
     ZT_ClientEntity_PhysicalObject const* const pxClient = ZT_ClientEntity_PhysicalObject::Find(rxSystem.GetOwnerGuid());
     ZT_Equipment_System const* const pxHands = pxClient ? pxClient->GetEquipment(rxSystem.GetIndex()).GetSystem() : nullptr;
-    if (!pxHands || pxHands == &rxSystem)
+    if (pxHands && pxHands != &rxSystem)
+    {
+        // Another machine's player aims with its own camera, not this one's.
+        pxHands->GetShotAndPathOriginsAndOrientations(uMarker, uMarker2, rxShotOrigin, rxPathOrigin, rxDirection,
+                                                      bFromCamera && pxHands->IsMaster());
+        return true;
+    }
+    // No client half here (a dedicated server): an actor shoots from its
+    // approximate eyes along its aim, not from the caller's placeholder
+    // high above the world.
+    ZT_ServerEntity_PhysicalObject const* pxOwner = rxSystem.GetServerOwner();
+    if (!pxOwner || pxOwner->GetClassID() != ZT_ServerEntity_Actor::kusClassID)
         return false;
-    // Another machine's player aims with its own camera, not this one's.
-    pxHands->GetShotAndPathOriginsAndOrientations(uMarker, uMarker2, rxShotOrigin, rxPathOrigin, rxDirection,
-                                                  bFromCamera && pxHands->IsMaster());
+    ZT_ServerEntity_Actor const& rxActor = static_cast<ZT_ServerEntity_Actor const&>(*pxOwner);
+    Tolva_Vector_3 xAim = rxActor.GetAimDirection(0);
+    if (xAim.Dot(xAim) <= 1e-12f)
+        return false;
+    xAim.Normalise();
+    rxShotOrigin = rxActor.GetPosition();
+    ZT_ClientEntity_Actor::GetApproximateEyesPosition(nullptr, rxActor.GetOrientation(), rxShotOrigin);
+    rxPathOrigin = rxShotOrigin;
+    rxDirection = xAim;
     return true;
 }
 

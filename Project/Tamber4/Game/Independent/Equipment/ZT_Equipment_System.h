@@ -104,8 +104,10 @@ public:
     // Where a shot of the server's copy leaves: by default the owner's
     // client half's equipment of the same index answers (its
     // GetShotAndPathOriginsAndOrientations for the same markers; only a
-    // master copy aims from this machine's camera); false, the outputs
-    // untouched, when the owner has no client half here.
+    // master copy aims from this machine's camera); without a client half
+    // here (a dedicated server) an actor owner's approximate eyes along its
+    // aim direction; false, the outputs untouched, for any other owner or a
+    // zero aim.
     virtual bool ServerShotPose(ZT_Equipment_System const& rxSystem, unsigned int uMarker, unsigned int uMarker2, bool bFromCamera,
                                 Tolva_Vector_3& rxShotOrigin, Tolva_Vector_3& rxPathOrigin, Tolva_Vector_3& rxDirection) const;
     // A marker on the item's percept: its location and orientation (the
