@@ -998,8 +998,11 @@ void ZT_Equipment_System::SetVisibleAimingState(unsigned int uState)
 {
     if (uState == m_uVisibleAiming)
         return;
+    HandleAimstateChange(m_uVisibleAiming, uState);
     m_fVisibleAimingTime = Tolva_Timers::GetServerAbsoluteTime();
     m_uVisibleAiming = uState;
+    if (uState == 0 && m_bPlayer)
+        ChangeWeaponVisibilityState(OnHandSlotForVisibility(), true);
 }
 
 bool ZT_Equipment_System::HoldFire() const

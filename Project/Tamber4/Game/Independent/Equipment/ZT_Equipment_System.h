@@ -85,6 +85,9 @@ public:
     virtual bool IsOwnerInTraversal(ZT_Equipment_System const& rxSystem) const;
     virtual bool IsOwnerInTraversalType(ZT_Equipment_System const& rxSystem, unsigned int uType) const;
     virtual bool IsOwnerIncapacitated(ZT_Equipment_System const& rxSystem) const;
+    // The owner hides the weapons it carries on its body (no actor keeps
+    // that flag yet: false).
+    virtual bool OwnerHidesCarriedWeapons(ZT_Equipment_System const&) const { return false; }
     virtual bool OwnerIgnoresUnstow(ZT_Equipment_System const& rxSystem) const;
     virtual float OwnerHealth(ZT_Equipment_System const& rxSystem) const;
     virtual Tolva_Blueprint const* OwnerBlueprint(ZT_Equipment_System const& rxSystem) const;
@@ -259,6 +262,20 @@ public:
     void SetVisibleAimingState(unsigned int uState);
     void UpdateVisibleAimingState() { SetVisibleAimingState(GetNextVisibleAimingState()); }
     void SetCameraOffsetSwap(bool bSwapped) { m_bCameraOffsetSwapped = bSwapped; }
+    // A player's client copy shows or hides the weapons carried on the body
+    // as its visible aiming state changes (ZT_Equipment_System_Weapons.cpp):
+    // hidden while the owner hides its carried weapons, else, with the
+    // camera offset swapped, hidden going from 0 or 3 to 2 and shown going
+    // from 2 to 0 or from 1; shown with it not swapped. Nothing while a
+    // projectile launcher is on hand.
+    void HandleAimstateChange(unsigned int uOld, unsigned int uNew);
+    // The weapons of slots 0 and 1, other than uSlot's, shown or hidden on
+    // the body (their firearms' SetWeaponAttachmentVisibility).
+    void ChangeWeaponVisibilityState(unsigned int uSlot, bool bVisible);
+    void SetPerceptWeaponAttachmentVisibility(unsigned int uTypeHash, bool bVisible);
+    // The on-hand item's inventory slot as the visibility rules read it: 9
+    // with no on-hand item, 7 when it has no type.
+    unsigned int OnHandSlotForVisibility() const;
     bool HoldFire() const;
     Tolva_Vector_3 CurrentAimDirection(unsigned int uCategory) const;
     Tolva_Vector_3 CacheAdjustedAimDirection(float fPitch);

@@ -281,8 +281,8 @@ public:
     // ---- models --------------------------------------------------------------
     void StowAttachment(bool bHide) override;
     void UnstowAttachment(bool bToHand, bool bUnused);
-    void ShowAttachment();
-    void HideAttachment();
+    void ShowAttachment() override;
+    void HideAttachment() override;
     void ApplySuppressor();
     void HideMagazine();
     void MoveMagazineToWeapon();

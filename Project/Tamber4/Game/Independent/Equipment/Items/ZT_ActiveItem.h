@@ -277,6 +277,10 @@ public:
     virtual bool IsGlintValidForUpdate() const { return false; }
     virtual unsigned int GetGlintMarkerID() const { return 0; }
     virtual void StopGlintEffect() {}
+    // The item's model shown or hidden where it hangs (the weapon carried on
+    // the body while another is in hand).
+    virtual void ShowAttachment() {}
+    virtual void HideAttachment() {}
     // The item's current marker in the world; false without one.
     virtual bool GetCurrentMarkerLocation(Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
     // The on-screen indication of an action in progress (a placement being

@@ -2,12 +2,12 @@
 // ZT_ClientActor_PresentationNeighbours: what the client actor's sounds,
 // light, focus, scope glint and small queries ask of systems that are not
 // built yet, behind one installable object. The current item, its optic
-// aiming and forced stance are the hands' (the actor's equipment copy 0);
-// so is the scope glint (its current item's percept);
-// the other defaults answer as their absence would: no spectating and cutscene cameras (the bullet camera's
-// control is the actor's own mark; whether it or the melee kill camera runs
-// is the game core's answer), no
-// focus history, no foliage instances (the HUD's AI alert is the event
+// aiming and forced stance are the hands' (the actor's equipment copy 0),
+// and so is the scope glint (its current item's percept); the other
+// defaults answer as their absence would: no spectating and cutscene
+// cameras (the bullet camera's control is the actor's own mark; whether it
+// or the melee kill camera runs is the game core's answer), no focus
+// history, no foliage instances (the HUD's AI alert is the event
 // displays', heavy units go to the live HUD handler's tracker),
 // no sound automation, no dialogue events, no lobby, no analytics, no
 // spawn system. Each system replaces its part when it is built
