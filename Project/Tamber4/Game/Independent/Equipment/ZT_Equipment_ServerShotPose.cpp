@@ -41,6 +41,12 @@ bool ZT_Equipment_Neighbours::ServerShotPose(ZT_Equipment_System const& rxSystem
     return true;
 }
 
+void ZT_Equipment_Neighbours::OwnerClientForward(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxForward) const
+{
+    if (ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(rxSystem.GetOwnerGuid()))
+        rxForward = pxActor->GetCurrentOrientation().GetColumn(2);
+}
+
 bool ZT_Equipment_Neighbours::ProbeLineOfSight(ZT_Equipment_System const& rxSystem, Tolva_Vector_3 const& rxFrom,
                                                Tolva_Vector_3 const& rxDirection, float fLength, float& rfDistance) const
 {

@@ -125,6 +125,9 @@ public:
     // property uHash (the full-body data's entry for it; nothing when the
     // owner has no layer handler or its graph no such property).
     virtual void RefreshLayerBlueprint(ZT_Equipment_System const& rxSystem, unsigned int uHash) const;
+    // The forward axis of the owner's client actor; rxForward untouched
+    // without one.
+    virtual void OwnerClientForward(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxForward) const;
     // ZT_Inventory::DoRemoveItem into a pickup.
     virtual void RemoveIntoPickup(ZT_Equipment_System const& rxSystem, unsigned int uType, unsigned int uAmmo,
                                   Tolva_Vector_3 const& xVelocity, float fSpin) const;
@@ -454,6 +457,11 @@ public:
     // made); a received one (20 bytes, else refused with a console line)
     // goes to DoGiveItem.
     void SendGiveItemMessage(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra) const;
+    // 0x80AA (four words: unread, type, ammunition type, quantity): the
+    // server drops that pickup from the inventory along the owner's facing
+    // (a short payload refused with a console line); a client passes it on
+    // to the owner's server half.
+    void ReceiveDropRequest(Tolva_Message const& rxMessage);
     void ReceiveGiveItemMessage(Tolva_Message const& rxMessage);
     unsigned int GetCallbackCount() const { return m_uCallbackCount; }
 
