@@ -237,10 +237,11 @@ struct Hands final : ZT_Equipment_Neighbours
 {
     float OwnerHealth(ZT_Equipment_System const&) const override { return 100.0f; }
     Tolva_Blueprint const* OwnerBlueprint(ZT_Equipment_System const&) const override { return nullptr; }
-    bool ServerShotPose(ZT_Equipment_System const&, Tolva_Vector_3& rxOrigin, Tolva_Vector_3& rxDirection) const override
+    bool ServerShotPose(ZT_Equipment_System const&, unsigned int, unsigned int, bool, Tolva_Vector_3& rxShotOrigin,
+                        Tolva_Vector_3& rxPathOrigin, Tolva_Vector_3& rxDirection) const override
     {
         Shots const& rxShots = GetShots();
-        rxOrigin = rxShots.axOrigins[uShot % kuShots];
+        rxShotOrigin = rxPathOrigin = rxShots.axOrigins[uShot % kuShots];
         rxDirection = rxShots.axDirections[uShot % kuShots];
         return true;
     }

@@ -146,6 +146,15 @@ void FiringTuning(Tolva_Blueprint& rxItem)
     Set(rxItem, 0xE3B4B5D6u, 60.0f);     // gunshot loudness
 }
 
+// What a fired pistol shot needs to go anywhere: its rounds fly out to 50
+// units at 350 units a second (a type names no range or speed of its own,
+// so without them a shot would end where it starts).
+void PistolTuning(Tolva_Blueprint& rxItem)
+{
+    Set(rxItem, 0xB32DBDABu, 50.0f);  // range
+    Set(rxItem, 0x7FEBC0C6u, 350.0f); // muzzle velocity
+}
+
 // The rifle's scope: three zoom levels (45 to 5 degrees through 25 and 15),
 // the first as default, and five ranges of 100 to 500 m.
 void Scope(Tolva_Blueprint& rxItem)
@@ -217,7 +226,9 @@ void WriteItems(Tolva_Chunk_Stream& out)
     Firearm(rxRifle, 5);
     FiringTuning(rxRifle);
     Scope(rxRifle);
-    Firearm(Item(rxType, kuPistol, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_PISTOL, 2, ZT_ITEMCOMPONENT_FIREARM), 8);
+    Tolva_Blueprint& rxPistol = Item(rxType, kuPistol, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_PISTOL, 2, ZT_ITEMCOMPONENT_FIREARM);
+    Firearm(rxPistol, 8);
+    PistolTuning(rxPistol);
     Item(rxType, kuBinoculars, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_BINOCULARS, 4, ZT_ITEMCOMPONENT_OPTICAL);
     Grenade(rxType, kuGrenade);
     // The crate's grenade (launched by the run's console): the same, with a

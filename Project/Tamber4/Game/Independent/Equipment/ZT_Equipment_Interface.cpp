@@ -397,6 +397,41 @@ void ZT_Equipment_Interface::PlayMuzzleFlashEffect(unsigned int uEffect) const
         pxPercept->PlayMuzzleFlashEffect(uEffect);
 }
 
+bool ZT_Equipment_Interface::PlayGlintEffect(float fStrength, float fSpread, float fLifetime, unsigned int uEffect) const
+{
+    ZT_ActiveItem const* const pxItem = Current();
+    ZT_ActiveItem_Percept* const pxPercept = pxItem ? pxItem->GetPercept() : nullptr;
+    return pxPercept && pxPercept->PlayGlintEffect(fStrength, fSpread, fLifetime, uEffect);
+}
+
+bool ZT_Equipment_Interface::IsGlintValidForUpdate() const
+{
+    ZT_ActiveItem const* const pxItem = Current();
+    ZT_ActiveItem_Percept const* const pxPercept = pxItem ? pxItem->GetPercept() : nullptr;
+    return pxPercept && pxPercept->IsGlintValidForUpdate();
+}
+
+void ZT_Equipment_Interface::UpdateGlintEffect(float fLimit, float fValue, bool bFading) const
+{
+    ZT_ActiveItem const* const pxItem = Current();
+    if (ZT_ActiveItem_Percept* const pxPercept = pxItem ? pxItem->GetPercept() : nullptr)
+        pxPercept->UpdateGlintEffect(fLimit, fValue, bFading);
+}
+
+unsigned int ZT_Equipment_Interface::GetGlintMarkerID() const
+{
+    ZT_ActiveItem const* const pxItem = Current();
+    ZT_ActiveItem_Percept const* const pxPercept = pxItem ? pxItem->GetPercept() : nullptr;
+    return pxPercept ? pxPercept->GetGlintMarkerID() : 0u;
+}
+
+void ZT_Equipment_Interface::StopGlintEffect() const
+{
+    ZT_ActiveItem const* const pxItem = Current();
+    if (ZT_ActiveItem_Percept* const pxPercept = pxItem ? pxItem->GetPercept() : nullptr)
+        pxPercept->StopGlintEffect();
+}
+
 unsigned int ZT_Equipment_Interface::CurrentPerceptTypeID() const { return m_pxSystem ? PerceptTypeIDOf(Current()) : 0u; }
 unsigned int ZT_Equipment_Interface::OnHandPerceptTypeID() const { return PerceptTypeIDOf(OnHand()); }
 unsigned int ZT_Equipment_Interface::OffHandPerceptTypeID() const { return PerceptTypeIDOf(OffHand()); }

@@ -184,6 +184,13 @@ public:
     // without a percept).
     bool CurrentHasSuppressorAttached() const;
     void PlayMuzzleFlashEffect(unsigned int uEffect) const;
+    // The current item's scope glint (ZT_ItemPercept::PlayGlintEffect and
+    // the rest): false, 0 or nothing without a percept.
+    bool PlayGlintEffect(float fStrength, float fSpread, float fLifetime, unsigned int uEffect) const;
+    bool IsGlintValidForUpdate() const;
+    void UpdateGlintEffect(float fLimit, float fValue, bool bFading) const;
+    unsigned int GetGlintMarkerID() const;
+    void StopGlintEffect() const;
 
     // On-hand and off-hand items.
     unsigned int OnHandTypeID() const;

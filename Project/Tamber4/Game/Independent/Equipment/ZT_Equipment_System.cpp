@@ -998,8 +998,11 @@ void ZT_Equipment_System::SetVisibleAimingState(unsigned int uState)
 {
     if (uState == m_uVisibleAiming)
         return;
+    HandleAimstateChange(m_uVisibleAiming, uState);
     m_fVisibleAimingTime = Tolva_Timers::GetServerAbsoluteTime();
     m_uVisibleAiming = uState;
+    if (uState == 0 && m_bPlayer)
+        ChangeWeaponVisibilityState(OnHandSlotForVisibility(), true);
 }
 
 bool ZT_Equipment_System::HoldFire() const
@@ -1046,7 +1049,7 @@ Tolva_Vector_3 ZT_Equipment_System::CacheAdjustedAimDirection(float fPitch)
     return m_xAdjustedAim;
 }
 
-void ZT_Equipment_System::GetShotAndPathOriginsAndOrientations(unsigned int uMarker, unsigned int, Tolva_Vector_3& rxShotOrigin,
+void ZT_Equipment_System::GetShotAndPathOriginsAndOrientations(unsigned int uMarker, unsigned int uMarker2, Tolva_Vector_3& rxShotOrigin,
                                                                Tolva_Vector_3& rxPathOrigin, Tolva_Vector_3& rxDirection,
                                                                bool bFromCamera) const
 {
@@ -1056,12 +1059,7 @@ void ZT_Equipment_System::GetShotAndPathOriginsAndOrientations(unsigned int uMar
     ZT_Equipment_Neighbours const& rxNeighbours = Neighbours();
     if (m_bServer)
     {
-        Tolva_Vector_3 xOrigin, xDirection;
-        if (rxNeighbours.ServerShotPose(*this, xOrigin, xDirection))
-        {
-            rxShotOrigin = rxPathOrigin = xOrigin;
-            rxDirection = xDirection;
-        }
+        rxNeighbours.ServerShotPose(*this, uMarker, uMarker2, bFromCamera, rxShotOrigin, rxPathOrigin, rxDirection);
         return;
     }
     Tolva_Quat xMarker;

@@ -85,6 +85,9 @@ public:
     virtual bool IsOwnerInTraversal(ZT_Equipment_System const& rxSystem) const;
     virtual bool IsOwnerInTraversalType(ZT_Equipment_System const& rxSystem, unsigned int uType) const;
     virtual bool IsOwnerIncapacitated(ZT_Equipment_System const& rxSystem) const;
+    // The owner hides the weapons it carries on its body (no actor keeps
+    // that flag yet: false).
+    virtual bool OwnerHidesCarriedWeapons(ZT_Equipment_System const&) const { return false; }
     virtual bool OwnerIgnoresUnstow(ZT_Equipment_System const& rxSystem) const;
     virtual float OwnerHealth(ZT_Equipment_System const& rxSystem) const;
     virtual Tolva_Blueprint const* OwnerBlueprint(ZT_Equipment_System const& rxSystem) const;
@@ -101,11 +104,15 @@ public:
     static constexpr unsigned int kuShotProbeFlags = 0x8000u;
     virtual bool ProbeLineOfSight(ZT_Equipment_System const& rxSystem, Tolva_Vector_3 const& rxFrom,
                                   Tolva_Vector_3 const& rxDirection, float fLength, float& rfDistance) const;
-    // Where a shot of the server's copy leaves: from an actor owner's eyes
-    // along its aim direction (the server does not yet ask the owner's client
-    // half, which a dedicated server does not have); false for any other
-    // owner or a zero aim.
-    virtual bool ServerShotPose(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxOrigin, Tolva_Vector_3& rxDirection) const;
+    // Where a shot of the server's copy leaves: by default the owner's
+    // client half's equipment of the same index answers (its
+    // GetShotAndPathOriginsAndOrientations for the same markers; only a
+    // master copy aims from this machine's camera); without a client half
+    // here (a dedicated server) an actor owner's approximate eyes along its
+    // aim direction; false, the outputs untouched, for any other owner or a
+    // zero aim.
+    virtual bool ServerShotPose(ZT_Equipment_System const& rxSystem, unsigned int uMarker, unsigned int uMarker2, bool bFromCamera,
+                                Tolva_Vector_3& rxShotOrigin, Tolva_Vector_3& rxPathOrigin, Tolva_Vector_3& rxDirection) const;
     // A marker on the item's percept: its location and orientation (the
     // percept's model, else the owner's model; false without a percept or
     // when neither carries the marker).
@@ -118,6 +125,9 @@ public:
     // property uHash (the full-body data's entry for it; nothing when the
     // owner has no layer handler or its graph no such property).
     virtual void RefreshLayerBlueprint(ZT_Equipment_System const& rxSystem, unsigned int uHash) const;
+    // The forward axis of the owner's client actor; rxForward untouched
+    // without one.
+    virtual void OwnerClientForward(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxForward) const;
     // ZT_Inventory::DoRemoveItem into a pickup.
     virtual void RemoveIntoPickup(ZT_Equipment_System const& rxSystem, unsigned int uType, unsigned int uAmmo,
                                   Tolva_Vector_3 const& xVelocity, float fSpin) const;
@@ -255,6 +265,20 @@ public:
     void SetVisibleAimingState(unsigned int uState);
     void UpdateVisibleAimingState() { SetVisibleAimingState(GetNextVisibleAimingState()); }
     void SetCameraOffsetSwap(bool bSwapped) { m_bCameraOffsetSwapped = bSwapped; }
+    // A player's client copy shows or hides the weapons carried on the body
+    // as its visible aiming state changes (ZT_Equipment_System_Weapons.cpp):
+    // hidden while the owner hides its carried weapons, else, with the
+    // camera offset swapped, hidden going from 0 or 3 to 2 and shown going
+    // from 2 to 0 or from 1; shown with it not swapped. Nothing while a
+    // projectile launcher is on hand.
+    void HandleAimstateChange(unsigned int uOld, unsigned int uNew);
+    // The weapons of slots 0 and 1, other than uSlot's, shown or hidden on
+    // the body (their firearms' SetWeaponAttachmentVisibility).
+    void ChangeWeaponVisibilityState(unsigned int uSlot, bool bVisible);
+    void SetPerceptWeaponAttachmentVisibility(unsigned int uTypeHash, bool bVisible);
+    // The on-hand item's inventory slot as the visibility rules read it: 9
+    // with no on-hand item, 7 when it has no type.
+    unsigned int OnHandSlotForVisibility() const;
     bool HoldFire() const;
     Tolva_Vector_3 CurrentAimDirection(unsigned int uCategory) const;
     Tolva_Vector_3 CacheAdjustedAimDirection(float fPitch);
@@ -433,6 +457,11 @@ public:
     // made); a received one (20 bytes, else refused with a console line)
     // goes to DoGiveItem.
     void SendGiveItemMessage(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra) const;
+    // 0x80AA (four words: unread, type, ammunition type, quantity): the
+    // server drops that pickup from the inventory along the owner's facing
+    // (a short payload refused with a console line); a client passes it on
+    // to the owner's server half.
+    void ReceiveDropRequest(Tolva_Message const& rxMessage);
     void ReceiveGiveItemMessage(Tolva_Message const& rxMessage);
     unsigned int GetCallbackCount() const { return m_uCallbackCount; }
 

@@ -350,11 +350,33 @@ bool ZT_Equipment_System::HandleMessage(Tolva_Message const& rxMessage)
     case MSG_GIVE_ITEM: ReceiveGiveItemMessage(rxMessage); return true;
     case MSG_OPTICAL_UNCOMPRESSED:
     case MSG_OPTICAL_COMPRESSED: ReceiveOpticalMessage(rxMessage); return true;
-    // The drop request has no receiver yet (the inventory's pickup drop):
-    // handled, nothing done.
-    case MSG_DROP_REQUEST: return true;
+    case MSG_DROP_REQUEST: ReceiveDropRequest(rxMessage); return true;
     default: return HandleControlMessage(uId);
     }
+}
+
+void ZT_Equipment_System::ReceiveDropRequest(Tolva_Message const& rxMessage)
+{
+    constexpr unsigned int kuWords = 4;
+    constexpr float kfDropSpeed = 1.0f;
+    constexpr float kfDropSpin = 5.0f;
+    if (!m_bServer)
+    {
+        // A client's request goes on to its owner's server half.
+        Tolva_Network::Forward(&rxMessage, 0, GetOwnerGuid(), false, true);
+        return;
+    }
+    if (!rxMessage.pData || rxMessage.uDataSize < kuWords * sizeof(uint32_t))
+    {
+        Tolva_CommandConsole::Printf("Equipment: drop request of %u bytes refused (16 wanted)", rxMessage.uDataSize);
+        return;
+    }
+    uint32_t auWords[kuWords];
+    std::memcpy(auWords, rxMessage.pData, sizeof auWords);
+    Tolva_Vector_3 xDirection(0.0f, 0.0f, 1.0f);
+    Neighbours().OwnerClientForward(*this, xDirection);
+    // Words 1-3: the type, the ammunition type and the quantity.
+    m_rxInventory.DropPickup(auWords[1], auWords[3], auWords[2], xDirection, kfDropSpeed, kfDropSpin);
 }
 
 void ZT_Equipment_System::SendGiveItemMessage(unsigned int uTypeHash, unsigned int uQuantity, bool bFlag, unsigned int uExtra) const

@@ -34,6 +34,12 @@ void ZT_HUD_EnemySniperNeighbours::Set(ZT_HUD_EnemySniperNeighbours* pxNeighbour
 
 bool ZT_HUD_EnemySniperNeighbours::IsPlayerActorPresent() { return ZT_Game_Core::GetPlayerActor() != nullptr; }
 
+void ZT_HUD_EnemySniperNeighbours::PlayGlintEffect(unsigned int uGuid, unsigned int uEffectHash)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
+        pxActor->GetEquipment(0).PlayGlintEffect(-1.0f, 1.0f, 0.0f, uEffectHash);
+}
+
 void ZT_HUD_EnemySniperNeighbours::GetActors(std::vector<ActorFacts>& rxActors)
 {
     unsigned int const uPlayer = ZT_Game_Core::GetPlayerGuid();

@@ -37,8 +37,10 @@ public:
     // aiming state 1), its acquiring stage towards the local player and its
     // combat flag.
     virtual void GetActors(std::vector<ActorFacts>& rxActors);
-    // The glint effect on the sniper's equipment (not built: nothing shows).
-    virtual void PlayGlintEffect(unsigned int /*uGuid*/, unsigned int /*uEffectHash*/) {}
+    // The glint effect on the sniper's equipment: by default the plain glint
+    // of his hands' current item (its percept's, at the item's glint marker;
+    // nothing without the actor, a percept or the marker).
+    virtual void PlayGlintEffect(unsigned int uGuid, unsigned int uEffectHash);
     // The sting through the local player's info; false without one.
     virtual bool PlaySniperAudioSting(unsigned int uGuid);
 };

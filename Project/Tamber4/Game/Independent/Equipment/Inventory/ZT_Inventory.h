@@ -103,6 +103,15 @@ public:
     // tumbling at kfDropSpin); no pickup is made.
     virtual void Drop(ZT_Inventory& rxInventory, unsigned int uType, unsigned int uQuantity, ZT_EINVENTORY_DROPTYPE eDrop,
                       unsigned int uUserValue, unsigned int uExtraValue, Tolva_Vector_3 const& rxDirection, float fSpeed) const;
+    // A marker's place on the owner (default: its client half's marker;
+    // false without one).
+    virtual bool OwnerMarkerPosition(ZT_Inventory const& rxInventory, unsigned int uMarker, Tolva_Vector_3& rxPosition) const;
+    // The server pickup a drop makes (default: ZT_ServerEntity_Pickup::Create
+    // with a new game guid, team 2, not transient, keeping physics, dropped
+    // by nobody (999)); false when none was made.
+    virtual bool CreatePickup(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxVelocity,
+                              Tolva_Vector_3 const& rxSpin, unsigned int uBlueprint, unsigned int uQuantity, unsigned int uAmmoType,
+                              unsigned int uItemType) const;
     // The client ephemeron of a dropped item, type 0 (default:
     // ZT_ClientEntity_Ephemeron::Create, which may refuse it).
     virtual void CreateEphemeron(ZT_ItemType const& rxType, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
@@ -247,6 +256,18 @@ public:
     // thrown along the direction at the speed, tumbling at fSpin radians a
     // second about direction x up (none for a vertical direction).
     void DropEphemeron(ZT_Inventory_Item const* pxItem, Tolva_Vector_3 const& rxDirection, float fSpeed, float fSpin) const;
+    // The server's drop of a carried item as a pickup (ZT_Inventory_Pickups.cpp;
+    // nothing on a client or for an item held in the off hand): an active
+    // item's pickup blueprint ("Inventory.Pickup"; other items have none, so
+    // no pickup is made) at its right-hand marker on the owner when out,
+    // else its stowed marker, else the owner's place; thrown along the
+    // direction at the speed, spinning about it at fSpin; team 2, kept
+    // physics, the player-owned item's type. The type form takes that
+    // type's entry.
+    void DropPickup(ZT_Inventory_Item const* pxItem, unsigned int uQuantity, unsigned int uAmmoType, Tolva_Vector_3 const& rxDirection,
+                    float fSpeed, float fSpin) const;
+    void DropPickup(unsigned int uType, unsigned int uQuantity, unsigned int uAmmoType, Tolva_Vector_3 const& rxDirection, float fSpeed,
+                    float fSpin) const;
     // Switches the entry of the old base type to the new type of the same
     // base (a server side tells its clients). True when it switched.
     bool DoChangeItem(unsigned int uOldBaseType, unsigned int uNewType, unsigned int uExtraValue);

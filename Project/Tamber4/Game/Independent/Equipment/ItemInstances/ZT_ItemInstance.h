@@ -49,6 +49,7 @@ struct ZT_Bullet_ServerActorFacts;
 class ZT_ItemInstance_Bullet_Neighbours;
 class ZT_ItemInstance_Health_Neighbours;
 class ZT_ItemInstance_Sound_Neighbours;
+class ZT_ItemInstance_Placement_Neighbours;
 
 // What a bullet does to the entity it hits (ZT_ItemInstance_Bullet::ComputeDamage).
 struct ZT_Bullet_ComputeDamageResults
@@ -390,7 +391,19 @@ public:
     void PackData(Tolva_BitPacker& rxPacker) const override;
     bool UnpackData(Tolva_BitUnpacker& rxUnpacker) override;
     ZT_EINSTANCETYPE InstanceType() const override { return ZT_INSTANCETYPE_PLACEMENT; }
-    bool DoProcess() override { return true; }
+    // The server places the trap of a landmine, tripwire mine, flint and
+    // tinder, S-mine or dynamite (ZT_ItemInstance_Placement_Process.cpp):
+    // both ends set down on the ground below them, the trap made (chained
+    // to the owner's last trap while that one waits for its next part), the
+    // item used up; a tripwire mine whose ends meet, or that sits at the
+    // origin, places nothing (false). A master client reports the use.
+    bool DoProcess() override;
+    // The point set down on the environment or a container up to 10 units
+    // below a point 1 unit above it, standing on the hit's normal with its
+    // forward kept; false (nothing changed) without a hit.
+    bool AdjustPlacement(Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) const;
+    // Null puts the default back; the object is not owned.
+    static void SetNeighbours(ZT_ItemInstance_Placement_Neighbours const* pxNeighbours);
     Data m_xData;
 
 protected:

@@ -5,8 +5,8 @@
 // network and lowers the client actor's heart rate through its handler).
 // ZT_ItemInstance_Sound_Neighbours: what an item sound asks (the default
 // registers with the AI's sound registry, plays events through the sound
-// event system and reports to the analytics; a server actor's dialogue is
-// not built, so no line is spoken).
+// event system, has the owner's server actor say an alerting item's line
+// and reports to the analytics).
 //
 //   class Recorder : public ZT_ItemInstance_Health_Neighbours { ... };
 //   Recorder xRecorder;
@@ -42,7 +42,9 @@ public:
     virtual bool OwnerPosition(unsigned int uOwnerGuid, bool bServer, Tolva_Vector_3& rxPosition) const;
     virtual void RegisterSound(unsigned int uOwnerGuid, Tolva_Vector_3 const& rxPosition, unsigned int uKind,
                                float fRadius) const;
-    virtual void PlayDialogue(unsigned int, unsigned int /*uLine*/) const {}
+    // The owner's server actor says the line, forced (nothing without one
+    // or for line 0).
+    virtual void PlayDialogue(unsigned int uOwnerGuid, unsigned int uLine) const;
     virtual void PlayEvent(unsigned int uEvent, Tolva_Vector_3 const& rxPosition, unsigned int uOwnerGuid) const;
     // The analytics event xITEM_USED (category 1) naming the item's type
     // by its blueprint (unknown without one).

@@ -124,6 +124,13 @@ bool ZT_ItemInstance_Sound_Neighbours::OwnerPosition(unsigned int uOwnerGuid, bo
     return pxActor != nullptr;
 }
 
+void ZT_ItemInstance_Sound_Neighbours::PlayDialogue(unsigned int uOwnerGuid, unsigned int uLine) const
+{
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::GetList().FindEntity(uOwnerGuid, true);
+    if (pxActor && uLine)
+        pxActor->PlayDialogue(uLine, true);
+}
+
 void ZT_ItemInstance_Sound_Neighbours::RegisterSound(unsigned int uOwnerGuid, Tolva_Vector_3 const& rxPosition,
                                                      unsigned int uKind, float fRadius) const
 {

@@ -31,6 +31,7 @@ ZT_ItemPercept::~ZT_ItemPercept()
     DestroyGhost();
     m_pxTripmineGhost.reset();
     StopPlacementValidityPFX();
+    StopGlintEffect();
     // Children first: the magazine and suppressor hang on the main model.
     for (unsigned int uID : {m_uSuppressorAttachment, m_uMagazineAttachment})
         if (uID)
@@ -258,6 +259,7 @@ void ZT_ItemPercept::EnterState(int iState)
     case ZT_ITEMSTATE_STOWED:
         if (m_pxActiveType && m_pxActiveType->GetPlaceable())
             DestroyGhostTripmine();
+        StopGlintEffect();
         EndIndicatingCurrentAction();
         if (m_uMagazineAttachment)
             MoveMagazineToWeapon();

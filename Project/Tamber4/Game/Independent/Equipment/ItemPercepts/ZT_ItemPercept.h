@@ -86,6 +86,24 @@ public:
     // Effects: a handle, 0 when none was made.
     virtual unsigned int CreateEffect(unsigned int uEffect, Tolva_Vector_3 const& rxPosition,
                                       Tolva_Matrix_3x3 const& rxOrientation, unsigned int uGuid);
+    // The scope glint: a glint effect held at fAge (its particles do not
+    // age by themselves; a positive fLifeLimit ends it at that age) or a
+    // plain effect, both at fScale; 0 when none was made. SetGlint moves a
+    // live one to the marker and sets its age (a glint effect's) and scale;
+    // GlintAlive answers whether the effect still runs (a null position
+    // leaves it where it is).
+    virtual unsigned int CreateGlint(unsigned int uEffect, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                     float fAge, float fLifeLimit, float fScale, unsigned int uGuid);
+    virtual unsigned int CreateScaledEffect(unsigned int uEffect, Tolva_Vector_3 const& rxPosition,
+                                            Tolva_Matrix_3x3 const& rxOrientation, float fScale, unsigned int uGuid);
+    virtual void SetGlint(unsigned int uHandle, Tolva_Vector_3 const* pxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                          float fAge, float fScale);
+    virtual bool GlintAlive(unsigned int uHandle) const;
+    virtual void StopGlint(unsigned int uHandle);
+    // The glint's fade and grow steps (the "Base" glint blueprint's; 1 and 1
+    // without one).
+    virtual void GlintSteps(float& rfFade, float& rfGrow) const;
+    virtual bool IsAdversarialMultiplayer() const;
     // Camera shakes (the shake system's): a handle, -1 when none started.
     virtual int StartShake(unsigned int uShake, unsigned int uGuid);
     virtual void StopShake(int iShake);
@@ -263,8 +281,8 @@ public:
     // ---- models --------------------------------------------------------------
     void StowAttachment(bool bHide) override;
     void UnstowAttachment(bool bToHand, bool bUnused);
-    void ShowAttachment();
-    void HideAttachment();
+    void ShowAttachment() override;
+    void HideAttachment() override;
     void ApplySuppressor();
     void HideMagazine();
     void MoveMagazineToWeapon();
@@ -279,6 +297,20 @@ public:
     void PlayFireSound(bool bAlternative, bool bSilenced, bool bMaster, bool bRestart, int* piHandle, float fVolume);
     void PlayMuzzleFlashEffect(unsigned int uEffect) override;
     bool IsSuppressorShown() const override { return HasFlag(FLAG_SUPPRESSOR); }
+    // The scope glint (ZT_ItemPercept_Glint.cpp) at the firearm's glint
+    // marker: a negative strength makes a plain effect at fSpread's scale,
+    // otherwise a glint effect whose particles stand at the strength (0 for
+    // a glint without a lifetime, which then grows by UpdateGlintEffect).
+    // Only a glint without a lifetime (any in adversarial play) is kept,
+    // replacing the kept one; a kept glint follows the marker as it is
+    // updated.
+    bool PlayGlintEffect(float fStrength, float fSpread, float fLifetime, unsigned int uEffect) override;
+    void UpdateGlintEffect(float fLimit, float fValue, bool bFading) override;
+    bool IsGlintValidForUpdate() const override;
+    unsigned int GetGlintMarkerID() const override;
+    void StopGlintEffect() override;
+    unsigned int GetGlintEffect() const { return m_uGlintEffect; }
+    float GetGlintAge() const { return m_fGlintAge; }
     void PlayCameraShake(unsigned int uShake, bool bRestart);
     void StopCameraShake();
     void StopFireSound();
@@ -339,6 +371,8 @@ private:
     unsigned int m_uMainAttachment = 0;
     int m_iFireSound = -1;
     int m_iCameraShake = -1;
+    unsigned int m_uGlintEffect = 0;
+    float m_fGlintAge = 0.0f;
     unsigned char m_ucFlags = 0;
     WhizzSlot m_axWhizz[kuNumWhizzSlots];
     float m_fFireSoundTimer = 0.0f;

@@ -266,6 +266,21 @@ public:
     // suppressor is shown), and whether the suppressor is shown.
     virtual void PlayMuzzleFlashEffect(unsigned int /*uEffect*/) {}
     virtual bool IsSuppressorShown() const { return false; }
+    // The scope glint: started (uEffect 0: the firearm's own; true when an
+    // effect was made), grown or faded while it is kept, its marker (0
+    // without one) and its stop.
+    virtual bool PlayGlintEffect(float /*fStrength*/, float /*fSpread*/, float /*fLifetime*/, unsigned int /*uEffect*/)
+    {
+        return false;
+    }
+    virtual void UpdateGlintEffect(float /*fLimit*/, float /*fValue*/, bool /*bFading*/) {}
+    virtual bool IsGlintValidForUpdate() const { return false; }
+    virtual unsigned int GetGlintMarkerID() const { return 0; }
+    virtual void StopGlintEffect() {}
+    // The item's model shown or hidden where it hangs (the weapon carried on
+    // the body while another is in hand).
+    virtual void ShowAttachment() {}
+    virtual void HideAttachment() {}
     // The item's current marker in the world; false without one.
     virtual bool GetCurrentMarkerLocation(Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
     // The on-screen indication of an action in progress (a placement being

@@ -130,6 +130,9 @@ public:
     // removed from the inventory whole (kuDiscardQuantity, not dropped).
     static constexpr unsigned int kuDiscardQuantity = 0x10000u;
     void UseUpAmmo(unsigned int uRounds);
+    // The weapon's model where it is carried on the body, shown or hidden
+    // (its percept's; nothing without one).
+    void SetWeaponAttachmentVisibility(bool bVisible);
     void BinkReload() { FillCurrentMagazine(); }
     unsigned int CurrentAmmoTypeIndex() const { return m_uAmmoIndex; }
     // How hard gravity pulls this type's bullets of that ammunition down

@@ -251,3 +251,14 @@ bool ZT_ActiveItem_Firearm::ApplyAmmoChangeInstance(unsigned int uIndex, unsigne
         pxOptical->RefreshRangeAdjustment();
     return true;
 }
+
+void ZT_ActiveItem_Firearm::SetWeaponAttachmentVisibility(bool bVisible)
+{
+    ZT_ActiveItem_Percept* const pxPercept = m_rxItem.GetPercept();
+    if (!pxPercept)
+        return;
+    if (bVisible)
+        pxPercept->ShowAttachment();
+    else
+        pxPercept->HideAttachment();
+}

@@ -7,7 +7,9 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance_Placement_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance_Projectile_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Messages.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_EffectiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
@@ -37,6 +39,9 @@ using Item = ZT_ActiveItem;
 constexpr unsigned int kuGrenade = 0xB6000001u, kuRock = 0xB6000002u, kuMedkit = 0xB6000003u, kuWhistle = 0xB6000004u;
 constexpr unsigned int kuTripmine = 0xB6000005u, kuLandmine = 0xB6000006u, kuEndless = 0xB6000007u, kuJacket = 0xB6000008u;
 constexpr unsigned int kuRounds = 0xB6000009u, kuEndlessTrip = 0xB600000Au;
+// Traps of their categories (landmine 10, tripwire mine 11), for the
+// placement's processing.
+constexpr unsigned int kuFieldMine = 0xB600000Bu, kuFieldTripmine = 0xB600000Cu;
 constexpr unsigned int kuMaxQuantityHash = 0xBCE50C5Du, kuOffHandHash = 0xA3B01E5Eu, kuInfiniteHash = 0x2381A8F1u;
 constexpr unsigned int kuFullHealthHash = 0x9BD8193Cu, kuWiredHash = 0x3A2F9EB5u, kuMaxWireHash = 0xC3CF9BC2u;
 constexpr unsigned int kuMarkerPointHash = 0x0E875596u;
@@ -208,6 +213,10 @@ protected:
         Set(rxEndless, kuMaxWireHash, 20.0f);
         Set(rxEndless, kuInfiniteHash, true);
         Type(kuLandmine, ZT_ITEMCOMPONENT_PLACEABLE);
+        Set(Type(kuFieldMine, ZT_ITEMCOMPONENT_PLACEABLE), ZT_ItemType::kuCategoryHash, static_cast<int>(ZT_ITEMCATEGORY_LANDMINE));
+        Tolva_Blueprint& rxFieldTripmine = Type(kuFieldTripmine, ZT_ITEMCOMPONENT_PLACEABLE);
+        Set(rxFieldTripmine, ZT_ItemType::kuCategoryHash, static_cast<int>(ZT_ITEMCATEGORY_TRIPWIRE_MINE));
+        Set(rxFieldTripmine, kuWiredHash, true);
         Set(Type(kuJacket, 0, ZT_ITEMMETATYPE_CLOTHING), kuMarkerPointHash, 0x1234u);
         Type(kuRounds, 0, ZT_ITEMMETATYPE_AMMO);
         Store::InitialiseStatic();
@@ -792,5 +801,97 @@ TEST_F(ZT_ActiveItemPartsTest, ServerFinishesChain)
         EXPECT_EQ(m_xWorld.m_xUnchained, rxCase.m_xUnchained);
         EXPECT_FALSE(Placeable(rxCopy).IsChainPending());
     }
+}
+// The server places the trap: each end set down on the ground below it
+// (the wire end only when it has an orientation), the type's blueprint,
+// chained to the owner's last trap only while that one waits for its next
+// part; the trap becomes the last created entity and the item is used up.
+// A tripwire mine whose ends meet or that sits at the origin places nothing
+// and keeps its item; a master client only reports the use.
+TEST_F(ZT_ActiveItemPartsTest, TheServerPlacesTheTrapOnTheGround)
+{
+    struct Field final : ZT_ItemInstance_Placement_Neighbours
+    {
+        // Flat ground at y = 2 (up is -y).
+        bool ProbeGround(unsigned int, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxDirection, float fLength,
+                         float& rfDistance, Tolva_Vector_3& rxNormal) const override
+        {
+            rfDistance = (2.0f - rxFrom.y) / rxDirection.y;
+            rxNormal = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+            return m_bGround && rfDistance >= 0.0f && rfDistance <= fLength;
+        }
+        bool IsWaitingChainedTrap(unsigned int uGuid) const override { return uGuid == 77u; }
+        unsigned int CreateTrap(ZT_Message_CreateTrap const& rxMessage, unsigned int) const override
+        {
+            m_xMade.push_back(rxMessage);
+            return 500u + static_cast<unsigned int>(m_xMade.size());
+        }
+        void ReportItemUsed(unsigned int uType) const override { m_auReported.push_back(uType); }
+        bool m_bGround = true;
+        mutable std::vector<ZT_Message_CreateTrap> m_xMade;
+        mutable std::vector<unsigned int> m_auReported;
+    } xField;
+    ZT_ItemInstance_Placement::SetNeighbours(&xField);
+    Tolva_Quat const xTurned = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0.5f);
+    struct Case
+    {
+        unsigned int m_uType;
+        Side m_eSide;
+        Tolva_Vector_3 m_xAt, m_xWireEnd;
+        bool m_bWireTurned, m_bGround;
+        unsigned int m_uLast;
+        bool m_bResult, m_bMade;
+        float m_fY, m_fWireY;
+        unsigned int m_uPartner;
+    } const axCases[] = {
+        {kuFieldMine, SERVER_MASTER, {1.0f, 0.0f, 2.0f}, {}, false, true, 999u, true, true, 2.0f, 0.0f, 999u},
+        {kuFieldMine, SERVER_MASTER, {1.0f, 0.0f, 2.0f}, {}, false, false, 999u, true, true, 0.0f, 0.0f, 999u},
+        {kuFieldTripmine, SERVER_MASTER, {1.0f, 0.0f, 2.0f}, {4.0f, 0.5f, 2.0f}, true, true, 77u, true, true, 2.0f, 2.0f, 77u},
+        {kuFieldTripmine, SERVER_MASTER, {1.0f, 0.0f, 2.0f}, {4.0f, 0.5f, 2.0f}, false, true, 78u, true, true, 2.0f, 0.5f, 999u},
+        {kuFieldTripmine, SERVER_MASTER, {1.0f, 0.0f, 2.0f}, {1.0f, 0.0f, 2.0005f}, true, true, 999u, false, false, 0.0f, 0.0f, 0u},
+        {kuFieldTripmine, SERVER_MASTER, {0.0f, 0.0f, 0.0005f}, {4.0f, 0.5f, 2.0f}, true, true, 999u, false, false, 0.0f, 0.0f, 0u},
+        {kuFieldMine, CLIENT_MASTER, {1.0f, 0.0f, 2.0f}, {}, false, true, 999u, true, false, 0.0f, 0.0f, 0u},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        xField.m_xMade.clear();
+        xField.m_auReported.clear();
+        xField.m_bGround = rxCase.m_bGround;
+        m_xHolder.m_uLastCreated = rxCase.m_uLast;
+        Item& rxMine = Make(rxCase.m_uType, rxCase.m_eSide, 2);
+        ZT_ItemInstance_Placement* pxPlacement = ZT_ItemInstance_Placement::Create();
+        ASSERT_NE(pxPlacement, nullptr);
+        pxPlacement->ReadFromActiveItem(rxMine, false);
+        pxPlacement->m_xData.m_xPosition = rxCase.m_xAt;
+        pxPlacement->m_xData.m_xOrientation = xTurned;
+        pxPlacement->m_xData.m_xWireEndPosition = rxCase.m_xWireEnd;
+        if (rxCase.m_bWireTurned)
+            pxPlacement->m_xData.m_xWireEndOrientation = xTurned;
+        pxPlacement->m_xData.m_ucChainedTripwire = 1;
+        EXPECT_EQ(pxPlacement->Process(), rxCase.m_bResult) << rxCase.m_uType << " " << rxCase.m_xAt.z;
+        ASSERT_EQ(xField.m_xMade.size(), rxCase.m_bMade ? 1u : 0u) << rxCase.m_uType << " " << rxCase.m_xAt.z;
+        bool const bServer = rxCase.m_eSide == SERVER_MASTER;
+        EXPECT_EQ(rxMine.GetQuantity(), bServer && rxCase.m_bResult ? 1u : 2u);
+        EXPECT_EQ(xField.m_auReported.size(), bServer ? 0u : 1u);
+        if (rxCase.m_bMade)
+        {
+            ZT_Message_CreateTrap const& rxTrap = xField.m_xMade[0];
+            EXPECT_EQ(rxTrap.uBlueprintHash, rxCase.m_uType);
+            EXPECT_FLOAT_EQ(rxTrap.xPosition.x, rxCase.m_xAt.x);
+            EXPECT_FLOAT_EQ(rxTrap.xPosition.y, rxCase.m_fY);
+            EXPECT_FLOAT_EQ(rxTrap.xWireEndPosition.y, rxCase.m_fWireY);
+            EXPECT_EQ(rxTrap.uChainedPartnerGuid, rxCase.m_uPartner);
+            EXPECT_TRUE(rxTrap.bChained);
+            EXPECT_EQ(m_xHolder.m_uLastCreated, 501u);
+            // Set down on flat ground the mine stands upright, facing as it did.
+            Tolva_Matrix_3x3 xStanding, xAsPlaced;
+            rxTrap.xOrientation.ToMatrix(xStanding);
+            xTurned.ToMatrix(xAsPlaced);
+            EXPECT_NEAR(xStanding.GetColumn(2).Dot(xAsPlaced.GetColumn(2)), 1.0f, 1e-4f);
+            EXPECT_NEAR(xStanding.GetColumn(1).y, 1.0f, 1e-4f);
+        }
+        ZT_ItemInstanceFactory::DestroyInstance(pxPlacement);
+    }
+    ZT_ItemInstance_Placement::SetNeighbours(nullptr);
 }
 } // namespace zt_activeitem_parts_test

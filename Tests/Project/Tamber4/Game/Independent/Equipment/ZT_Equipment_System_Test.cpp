@@ -25,6 +25,7 @@
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -511,6 +512,107 @@ TEST_F(ZT_EquipmentTest, AimedShotWithoutACameraLeavesFromTheMuzzle)
         EXPECT_NEAR(xDirection.z, 1.0f, 1e-5f) << bCamera;
     }
     m_xNeighbours.m_bCamera = true;
+}
+
+// A drop request on the server drops the named item as a pickup of its
+// type's pickup blueprint (the quantity and ammunition type asked; the
+// type itself only for a player's), thrown at 1 along the owner's facing
+// ((0, 0, 1) without a client actor) and spinning at 5; nothing for an
+// off-hand item; a short request is refused.
+TEST_F(ZT_EquipmentTest, ADropRequestDropsThePickup)
+{
+    struct Ground final : ZT_Inventory_Neighbours
+    {
+        bool CreatePickup(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, Tolva_Vector_3 const& rxVelocity, Tolva_Vector_3 const& rxSpin,
+                          unsigned int uBlueprint, unsigned int uQuantity, unsigned int uAmmoType, unsigned int uItemType) const override
+        {
+            m_axMade.push_back({uBlueprint, uQuantity, uAmmoType, uItemType, rxVelocity.z, rxSpin.z});
+            return true;
+        }
+        struct Made
+        {
+            unsigned int uBlueprint, uQuantity, uAmmoType, uItemType;
+            float fSpeed, fSpin;
+        };
+        mutable std::vector<Made> m_axMade;
+    } xGround;
+    ZT_Inventory::SetNeighbours(&xGround);
+    constexpr unsigned int kuPickup = 0xC0FFEE01u;
+    Set(*Tolva_Blueprint_System::GetBlueprintByHashID(Store::kuItemBlueprintType, kuRifle), Tolva_GetHashID("Inventory.Pickup"), kuPickup);
+    Set(*Tolva_Blueprint_System::GetBlueprintByHashID(Store::kuItemBlueprintType, kuGrenade), Tolva_GetHashID("Inventory.Pickup"), kuPickup);
+    struct Case
+    {
+        bool m_bPlayer;
+        unsigned int m_uType, m_uBytes;
+        bool m_bMade;
+    } const axCases[] = {{true, kuRifle, 16, true}, {false, kuRifle, 16, true}, {true, kuRifle, 12, false}, {true, kuGrenade, 16, false}};
+    for (Case const& rxCase : axCases)
+    {
+        xGround.m_axMade.clear();
+        System& rxSystem = Make(rxCase.m_bPlayer);
+        uint32_t auWords[4] = {0u, rxCase.m_uType, 0xABu, 3u};
+        Tolva_Message xMessage;
+        xMessage.usMsgID = ZT_Equipment_Sync::MSG_DROP_REQUEST;
+        xMessage.pData = reinterpret_cast<unsigned char*>(auWords);
+        xMessage.uDataSize = rxCase.m_uBytes;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(rxSystem.HandleMessage(xMessage));
+        std::string const xPrinted = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(xPrinted.find("drop request of 12 bytes refused") != std::string::npos, rxCase.m_uBytes < 16);
+        ASSERT_EQ(xGround.m_axMade.size(), rxCase.m_bMade ? 1u : 0u) << rxCase.m_bPlayer << rxCase.m_uType << rxCase.m_uBytes;
+        if (!rxCase.m_bMade)
+            continue;
+        EXPECT_EQ(xGround.m_axMade[0].uBlueprint, kuPickup);
+        EXPECT_EQ(xGround.m_axMade[0].uQuantity, 3u);
+        EXPECT_EQ(xGround.m_axMade[0].uAmmoType, 0xABu);
+        EXPECT_EQ(xGround.m_axMade[0].uItemType, rxCase.m_bPlayer ? kuRifle : 0u);
+        EXPECT_FLOAT_EQ(xGround.m_axMade[0].fSpeed, 1.0f);
+        EXPECT_FLOAT_EQ(xGround.m_axMade[0].fSpin, 5.0f);
+    }
+    ZT_Inventory::SetNeighbours(nullptr);
+}
+
+// The server's copy shoots from where its owner's client half's equipment
+// of the same index would (its muzzle, not the eyes); without a client half
+// here nothing is moved; a copy that is not the master never aims from this
+// machine's camera.
+TEST_F(ZT_EquipmentTest, TheServersShotLeavesFromTheClientHalfsMuzzle)
+{
+    System& rxServer = Make();
+    Draw(rxServer, kuRifle);
+    struct Case
+    {
+        bool m_bClientHalf, m_bFromCamera;
+        float m_fX;
+    } const axCases[] = {{false, false, 7.0f}, {true, false, 1.0f}, {true, true, 1.0f}};
+    // The client half must be found by its guid: the entity lists' pools.
+    Tolva_ClassifiedList_System::Initialise();
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Inventory_Interface xInventory;
+        std::unique_ptr<ZT_ClientEntity_PhysicalObject> pxClient;
+        if (rxCase.m_bClientHalf)
+        {
+            pxClient = std::make_unique<ZT_ClientEntity_PhysicalObject>(ZT_ClientEntity_PhysicalObject::kusClassID, m_xOwner.GetGuid());
+            xInventory.CreateNew(*pxClient, false);
+            xInventory.Get()->Initialise(nullptr, 1.0f);
+            xInventory.Get()->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+            ZT_Equipment_Interface& xHands = pxClient->GetEquipment(0);
+            xHands.CreateNew(*pxClient, xInventory, 0);
+            ASSERT_TRUE(xHands.Initialise(true));
+            // A copy that is not the master takes what it holds from the
+            // master's syncs; here it is handed the rifle.
+            xHands.GetSystem()->SetOnHandItem(dynamic_cast<ZT_ActiveItem*>(xInventory.Get()->GetActiveItem(kuRifle, false)));
+            xHands.GetSystem()->MakeOnHandCurrent();
+            ASSERT_NE(xHands.GetSystem()->GetCurrentItem(), nullptr);
+        }
+        Tolva_Vector_3 xShot(7.0f, 7.0f, 7.0f), xPath(7.0f, 7.0f, 7.0f), xDirection(0.0f, -1.0f, 0.0f);
+        rxServer.GetShotAndPathOriginsAndOrientations(0, 0, xShot, xPath, xDirection, rxCase.m_bFromCamera);
+        EXPECT_FLOAT_EQ(xShot.x, rxCase.m_fX) << rxCase.m_bClientHalf << rxCase.m_bFromCamera;
+        EXPECT_FLOAT_EQ(xPath.x, rxCase.m_fX) << rxCase.m_bClientHalf << rxCase.m_bFromCamera;
+        EXPECT_NEAR(xDirection.z, rxCase.m_bClientHalf ? 1.0f : 0.0f, 1e-5f) << rxCase.m_bClientHalf;
+    }
+    Tolva_ClassifiedList_System::Shutdown();
 }
 
 // The muzzle is asked of the item's percept by default, which finds it on

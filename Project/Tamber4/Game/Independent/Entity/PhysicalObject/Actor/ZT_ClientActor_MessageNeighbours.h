@@ -100,9 +100,11 @@ public:
     // The equipment takes aiming state 2 (aim) or 0.
     virtual void SetAimingState(ZT_ClientEntity_Actor& rxActor, int iState);
 
-    // The equipment's glint effect (false: the held item has no percept);
-    // the weapon-upgrade information of an item type brought up to date.
-    virtual bool PlayScopeGlint(ZT_ClientEntity_Actor&) { return false; }
+    // The equipment's glint effect (by default the hands' plain glint of the
+    // current firearm, kept until stopped; false: the held item has no
+    // percept or nothing was shown); the weapon-upgrade information of an
+    // item type brought up to date.
+    virtual bool PlayScopeGlint(ZT_ClientEntity_Actor& rxActor);
     virtual void UpdateWeaponUpgradeInfo(ZT_ClientEntity_Actor& rxActor, unsigned int uItemType);
 
     // -- Carrying: the body is detached from its carrier (by default its

@@ -2,13 +2,13 @@
 // ZT_ClientActor_PresentationNeighbours: what the client actor's sounds,
 // light, focus, scope glint and small queries ask of systems that are not
 // built yet, behind one installable object. The current item, its optic
-// aiming and forced stance are the hands' (the actor's equipment copy 0);
-// a cutscene's active camera hides the players and the bodies they carry;
-// the other defaults answer as their absence would: no glint marker, no
-// glint effect, no spectating and cutscene cameras (the bullet camera's
-// control is the actor's own mark; whether it or the melee kill camera runs
-// is the game core's answer), no
-// focus history, no foliage instances (the HUD's AI alert is the event
+// aiming and forced stance are the hands' (the actor's equipment copy 0),
+// and so is the scope glint (its current item's percept); a cutscene's
+// active camera hides the players and the bodies they carry; the other
+// defaults answer as their absence would: no spectating and cutscene
+// cameras (the bullet camera's control is the actor's own mark; whether it
+// or the melee kill camera runs is the game core's answer), no focus
+// history, no foliage instances (the HUD's AI alert is the event
 // displays', heavy units go to the live HUD handler's tracker),
 // no sound automation, no dialogue events, no lobby, no analytics, no
 // spawn system. Each system replaces its part when it is built
@@ -46,13 +46,14 @@ public:
     // The equipment's forced stance (-1: none).
     virtual int GetForcedStance(ZT_ClientEntity_Actor const& rxActor);
     // The glint: being updated, the marker (position and the direction it
-    // points), a one-shot start (true when it started), the update of a
-    // running one and its stop.
-    virtual bool IsGlintValidForUpdate(ZT_ClientEntity_Actor const&) { return false; }
-    virtual bool GetGlintMarker(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Vector_3&) { return false; }
-    virtual bool PlayGlintEffect(ZT_ClientEntity_Actor&, float /*fIntensity*/, float /*fSize*/, float /*fDuration*/) { return false; }
-    virtual void UpdateGlintEffect(ZT_ClientEntity_Actor&, float /*fIntensity*/, float /*fSize*/, bool /*bStop*/) {}
-    virtual void StopGlint(ZT_ClientEntity_Actor&) {}
+    // points: its third axis), a start (true when it started), the update
+    // of a running one and its stop. By default the hands' current item's
+    // glint (its percept's).
+    virtual bool IsGlintValidForUpdate(ZT_ClientEntity_Actor const& rxActor);
+    virtual bool GetGlintMarker(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxAxis);
+    virtual bool PlayGlintEffect(ZT_ClientEntity_Actor& rxActor, float fIntensity, float fSize, float fDuration);
+    virtual void UpdateGlintEffect(ZT_ClientEntity_Actor& rxActor, float fIntensity, float fSize, bool bStop);
+    virtual void StopGlint(ZT_ClientEntity_Actor& rxActor);
     virtual bool IsUsingMeleeAction(ZT_ClientEntity_Actor const&) { return false; }
     // Without a current move: the active layer sequence manager's rule of
     // that move flag's meaning (ZT_Move::kuFlagAllowsWeapon, _StanceChange,

@@ -152,6 +152,11 @@ void ZT_ClientActor_MessageNeighbours::StopAimingAndEquipmentUse(ZT_ClientEntity
 void ZT_ClientActor_MessageNeighbours::SetEquipmentIdle(ZT_ClientEntity_Actor& rxActor) { rxActor.GetEquipment(0).RequestWeaponIdle(); }
 void ZT_ClientActor_MessageNeighbours::UnstowWeapon(ZT_ClientEntity_Actor& rxActor) { rxActor.GetEquipment(0).UnstowWeapon(); }
 
+bool ZT_ClientActor_MessageNeighbours::PlayScopeGlint(ZT_ClientEntity_Actor& rxActor)
+{
+    return rxActor.GetEquipment(0).PlayGlintEffect(-1.0f, 1.0f, 0.0f, 0u);
+}
+
 void ZT_ClientActor_MessageNeighbours::SetAimingState(ZT_ClientEntity_Actor& rxActor, int iState)
 {
     rxActor.GetEquipment(0).TakeAim(iState > 0 ? static_cast<unsigned int>(iState) : 0u);

@@ -141,6 +141,35 @@ bool ZT_ClientActor_PresentationNeighbours::IsAimingThroughOptic(ZT_ClientEntity
            (rxHands.CurrentCategory() == kuBinocularsCategory) == bBinoculars;
 }
 
+bool ZT_ClientActor_PresentationNeighbours::IsGlintValidForUpdate(ZT_ClientEntity_Actor const& rxActor)
+{
+    return rxActor.GetEquipment(0).IsGlintValidForUpdate();
+}
+
+bool ZT_ClientActor_PresentationNeighbours::GetGlintMarker(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxPosition,
+                                                           Tolva_Vector_3& rxAxis)
+{
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    unsigned int const uMarker = rxHands.GetGlintMarkerID();
+    Tolva_Matrix_3x3 xOrientation;
+    if (!uMarker || !rxHands.GetMarkerPositionFromPercept(uMarker, rxPosition, xOrientation))
+        return false;
+    rxAxis = xOrientation.GetColumn(2);
+    return true;
+}
+
+bool ZT_ClientActor_PresentationNeighbours::PlayGlintEffect(ZT_ClientEntity_Actor& rxActor, float fIntensity, float fSize, float fDuration)
+{
+    return rxActor.GetEquipment(0).PlayGlintEffect(fIntensity, fSize, fDuration, 0);
+}
+
+void ZT_ClientActor_PresentationNeighbours::UpdateGlintEffect(ZT_ClientEntity_Actor& rxActor, float fIntensity, float fSize, bool bStop)
+{
+    rxActor.GetEquipment(0).UpdateGlintEffect(fIntensity, fSize, bStop);
+}
+
+void ZT_ClientActor_PresentationNeighbours::StopGlint(ZT_ClientEntity_Actor& rxActor) { rxActor.GetEquipment(0).StopGlintEffect(); }
+
 int ZT_ClientActor_PresentationNeighbours::GetForcedStance(ZT_ClientEntity_Actor const& rxActor)
 {
     constexpr int kiNoForcedStance = 4;
