@@ -1,0 +1,200 @@
+// What other systems' default neighbours answer from the live actors: the
+// HUD's incapacitation facts, the player info's puppet aiming state, the
+// equipment input's cover and prone facts, the squads' actor facts.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <gtest/gtest.h>
+
+namespace zt_actor_neighbour_answers_test
+{
+class ZT_ActorNeighbourAnswersTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_ClassifiedList_System::Initialise();
+        Tolva_CommandConsole::EarlyInitialise();
+    }
+    void TearDown() override
+    {
+        ZT_Settings::Test_Reset();
+        Tolva_CommandConsole::Shutdown();
+        Tolva_ClassifiedList_System::Shutdown();
+    }
+};
+
+// ---- the HUD's incapacitation facts --------------------------------------
+
+// The local actor's facts: down and bleeding out (the blueprint's 20 s
+// counted down to 15 s left is 5 s elapsed), reviving someone (state flag
+// 20: its own duration), being revived by a partner who exists (the
+// partner's duration) or by one who has gone; no actor answers false.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheLocalActorsIncapacitationFactsAreItsOwn)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    using Facts = ZT_HUD_EventNeighbours::LocalFacts;
+    Actor xLocal(Actor::kusClassID, 13100);
+    Actor xReviver(Actor::kusClassID, 13101);
+    ZT_HUD_EventNeighbours& rxN = ZT_HUD_EventNeighbours::Get();
+
+    Facts xNone;
+    EXPECT_FALSE(rxN.GetLocalFacts(13199, xNone));
+    EXPECT_FALSE(xNone.bIncapacitated);
+    EXPECT_EQ(999u, xNone.uResuscitationPartner);
+
+    xLocal.SetStance(Actor::kuStanceIncapacitated);
+    xLocal.SetIncapacitationTimer(15.0f);
+    Facts xDown;
+    ASSERT_TRUE(rxN.GetLocalFacts(13100, xDown));
+    EXPECT_TRUE(xDown.bIncapacitated);
+    EXPECT_FALSE(xDown.bResuscitating);
+    EXPECT_EQ(999u, xDown.uResuscitationPartner);
+    EXPECT_FALSE(xDown.bPartnerFound);
+    EXPECT_FLOAT_EQ(xLocal.GetIncapacitatedTime(), xDown.fBleedoutDuration);
+    EXPECT_FLOAT_EQ(xLocal.GetIncapacitatedTime() - 15.0f, xDown.fBleedoutElapsed);
+    EXPECT_FLOAT_EQ(xLocal.GetHealth(), xDown.fHealth);
+
+    // A timer beyond the duration (a late message) counts as none elapsed.
+    xLocal.SetIncapacitationTimer(xLocal.GetIncapacitatedTime() + 3.0f);
+    Facts xEarly;
+    ASSERT_TRUE(rxN.GetLocalFacts(13100, xEarly));
+    EXPECT_FLOAT_EQ(0.0f, xEarly.fBleedoutElapsed);
+
+    xLocal.SetStance(0);
+    xLocal.SetStateFlags(Actor::kuStateResuscitating);
+    Facts xReviving;
+    ASSERT_TRUE(rxN.GetLocalFacts(13100, xReviving));
+    EXPECT_FALSE(xReviving.bIncapacitated);
+    EXPECT_TRUE(xReviving.bResuscitating);
+    EXPECT_FLOAT_EQ(xLocal.GetResuscitationTime(), xReviving.fOwnResuscitationDuration);
+
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uReviver;
+        bool bFound;
+    };
+    for (Case const& c : {Case{"partner present", 13101, true}, Case{"partner gone", 13150, false}})
+    {
+        SCOPED_TRACE(c.szWhat);
+        xLocal.SetStateFlags(0);
+        xLocal.SetReviverGuid(c.uReviver);
+        Facts xRevived;
+        ASSERT_TRUE(rxN.GetLocalFacts(13100, xRevived));
+        EXPECT_EQ(c.uReviver, xRevived.uResuscitationPartner);
+        EXPECT_EQ(c.bFound, xRevived.bPartnerFound);
+        EXPECT_FLOAT_EQ(c.bFound ? xReviver.GetResuscitationTime() : 0.0f, xRevived.fPartnerResuscitationDuration);
+    }
+}
+
+// The partners are the other player infos' actors, the local player's own
+// and a player info without an actor left out; the count stops at the room.
+TEST_F(ZT_ActorNeighbourAnswersTest, ThePartnersAreTheOtherPlayersActors)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    Actor xLocal(Actor::kusClassID, 13110);
+    xLocal.SetLocalPlayer(true);
+    Actor xDown(Actor::kusClassID, 13111);
+    xDown.SetStance(Actor::kuStanceIncapacitated);
+    Actor xUp(Actor::kusClassID, 13112);
+    ZT_ClientEntity_PlayerInfo xInfoLocal(13120), xInfoDown(13121), xInfoUp(13122), xInfoNoActor(13123);
+    xInfoLocal.Tolva_ClientEntity_ActorController::ChangePuppetGuid(13110);
+    xInfoDown.Tolva_ClientEntity_ActorController::ChangePuppetGuid(13111);
+    xInfoUp.Tolva_ClientEntity_ActorController::ChangePuppetGuid(13112);
+    xInfoNoActor.Tolva_ClientEntity_ActorController::ChangePuppetGuid(13199);
+
+    ZT_HUD_EventNeighbours::PartnerFacts axOut[4];
+    unsigned int const uCount = ZT_HUD_EventNeighbours::Get().GetPartners(axOut, 4);
+    ASSERT_EQ(2u, uCount);
+    EXPECT_NE(axOut[0].bIncapacitated, axOut[1].bIncapacitated);
+    EXPECT_FLOAT_EQ(xDown.GetHealth(), axOut[0].fHealth);
+    EXPECT_EQ(1u, ZT_HUD_EventNeighbours::Get().GetPartners(axOut, 1));
+}
+
+// ---- the equipment input's actor facts ------------------------------------
+
+// Cover and prone are the owner actor's own: its cover state, its stance 1;
+// a crouching or standing actor is not prone, a missing owner neither.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheInputsCoverAndProneAreTheActorsOwn)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    Actor xActor(Actor::kusClassID, 13200);
+    ZT_Equipment_InputNeighbours const& rxN = ZT_Equipment_InputNeighbours::Get();
+    struct Case
+    {
+        unsigned int uStance;
+        unsigned int uCover;
+        bool bProne;
+        bool bCover;
+    } const axCases[] = {
+        {ZT_ACTORSTANCE_STANDING, 0, false, false},
+        {ZT_ACTORSTANCE_PRONE, 0, true, false},
+        {ZT_ACTORSTANCE_CROUCHING, 2, false, true},
+        {ZT_ACTORSTANCE_PRONE, 1, true, true},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.uStance << " " << c.uCover);
+        xActor.SetStance(c.uStance);
+        xActor.SetCoverState(c.uCover);
+        EXPECT_EQ(c.bProne, rxN.IsProne(13200));
+        EXPECT_EQ(c.bCover, rxN.IsInCover(13200));
+        EXPECT_FALSE(rxN.IsProne(13299));
+        EXPECT_FALSE(rxN.IsInCover(13299));
+    }
+}
+
+// ---- the squads' actor facts -----------------------------------------------
+
+// The squads read the member's own marks, busy byte and category; the
+// escort mark is the squad's to set. A busy member, or one of category 1,
+// cannot merge into another squad; category 2 can.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheSquadsReadTheMembersMarksAndBytes)
+{
+    using Actor = ZT_ServerEntity_Actor;
+    Actor xActor(Actor::kusClassID, 13300);
+    xActor.SetHealth(100.0f);
+    ZT_Squad_Neighbours& rxN = ZT_Squad_Neighbours::Get();
+    EXPECT_FALSE(rxN.IsCheapAI(xActor));
+    EXPECT_FALSE(rxN.IsCoopOnly(xActor));
+    EXPECT_EQ(0u, rxN.GetBusyByte(xActor));
+    EXPECT_EQ(0u, rxN.GetCharacterCategory(xActor));
+    EXPECT_TRUE(ZT_ServerEntity_Squad::CanSquadMemberMergeInto(xActor));
+
+    xActor.SetSquadMark(Actor::kucSquadMarkCheapAI, true);
+    xActor.SetSquadMark(Actor::kucSquadMarkCoopOnly, true);
+    EXPECT_TRUE(rxN.IsCheapAI(xActor));
+    EXPECT_TRUE(rxN.IsCoopOnly(xActor));
+    rxN.SetVIPEscort(xActor, true);
+    EXPECT_TRUE(xActor.HasSquadMark(Actor::kucSquadMarkVIPEscort));
+    rxN.SetVIPEscort(xActor, false);
+    EXPECT_FALSE(xActor.HasSquadMark(Actor::kucSquadMarkVIPEscort));
+    EXPECT_TRUE(rxN.IsCheapAI(xActor)) << "the escort mark leaves the others";
+
+    struct Case
+    {
+        unsigned char ucBusy;
+        unsigned char ucCategory;
+        bool bMerges;
+    } const axCases[] = {{1, 0, false}, {0, 1, false}, {0, 2, true}, {0, 0, true}};
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << int(c.ucBusy) << " " << int(c.ucCategory));
+        xActor.SetBusyByte(c.ucBusy);
+        xActor.SetCharacterCategory(c.ucCategory);
+        EXPECT_EQ(c.ucBusy, rxN.GetBusyByte(xActor));
+        EXPECT_EQ(c.ucCategory, rxN.GetCharacterCategory(xActor));
+        EXPECT_EQ(c.bMerges, ZT_ServerEntity_Squad::CanSquadMemberMergeInto(xActor));
+    }
+}
+} // namespace zt_actor_neighbour_answers_test
