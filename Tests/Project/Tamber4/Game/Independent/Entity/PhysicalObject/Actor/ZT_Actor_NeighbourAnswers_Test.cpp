@@ -9,11 +9,19 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
+#include "Tests/Support/Tolva_TestLobbyBackend.h"
+#include "Tests/Support/ZT_LobbyAnswersTestAccess.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace zt_actor_neighbour_answers_test
 {
@@ -119,6 +127,50 @@ TEST_F(ZT_ActorNeighbourAnswersTest, ThePartnersAreTheOtherPlayersActors)
     EXPECT_NE(axOut[0].bIncapacitated, axOut[1].bIncapacitated);
     EXPECT_FLOAT_EQ(xDown.GetHealth(), axOut[0].fHealth);
     EXPECT_EQ(1u, ZT_HUD_EventNeighbours::Get().GetPartners(axOut, 1));
+}
+
+// ---- the tag silhouettes' team-mates ---------------------------------------
+
+// In survival the lobby's players' actors that are down are drawn, at most
+// four; a player up, one without an actor, a lobby player without a player
+// info and, outside co-operative and survival play, everyone, are not.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheSilhouettesTeamMatesAreTheLobbysDownActors)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    std::vector<std::unique_ptr<Actor>> axActors;
+    std::vector<std::unique_ptr<ZT_ClientEntity_PlayerInfo>> axInfos;
+    Tolva_TestLobby* const pxLobby = new Tolva_TestLobby(8, 0, nullptr, nullptr, false);
+    ASSERT_TRUE(pxLobby->PostCreate());
+    // Player infos 13401-13407 with actors 13411-13417; 13402 is up, 13403
+    // has no actor, 13408 is listed by the lobby alone.
+    for (unsigned int uInfo = 13401; uInfo <= 13408; ++uInfo)
+    {
+        Tolva_Lobby_PlayerData xData;
+        xData.uConnectionID = uInfo - 13400;
+        xData.aucPlayerID[0] = static_cast<unsigned char>(uInfo);
+        xData.uGuid = uInfo;
+        xData.ucGuidAssigned = 1;
+        ASSERT_NE(nullptr, pxLobby->AddPlayer(xData));
+        if (uInfo == 13408)
+            continue;
+        axInfos.push_back(std::make_unique<ZT_ClientEntity_PlayerInfo>(uInfo));
+        axInfos.back()->Tolva_ClientEntity_ActorController::ChangePuppetGuid(uInfo + 10);
+        if (uInfo == 13403)
+            continue;
+        axActors.push_back(std::make_unique<Actor>(Actor::kusClassID, uInfo + 10));
+        axActors.back()->SetStance(uInfo == 13402 ? ZT_ACTORSTANCE_STANDING : ZT_ACTORSTANCE_INCAPACITATED);
+    }
+    ZT_LobbyAnswersTestAccess::HoldJoined(pxLobby);
+    std::vector<unsigned int> auOut{1, 2, 3};
+    ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
+    rxN.ListIncapacitatedTeamMates(auOut);
+    EXPECT_TRUE(auOut.empty()) << "a campaign game";
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    rxN.ListIncapacitatedTeamMates(auOut);
+    EXPECT_EQ((std::vector<unsigned int>{13411, 13414, 13415, 13416}), auOut);
+    Tolva_Lobby_System::Test_Reset();
+    rxN.ListIncapacitatedTeamMates(auOut);
+    EXPECT_TRUE(auOut.empty()) << "no lobby";
 }
 
 // ---- the equipment input's actor facts ------------------------------------
