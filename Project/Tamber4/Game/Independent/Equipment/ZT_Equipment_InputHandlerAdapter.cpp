@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -97,6 +98,12 @@ bool ZT_Equipment_InputNeighbours::IsProne(unsigned int uOwner) const
 {
     ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uOwner);
     return pxActor && pxActor->GetStance() == static_cast<unsigned int>(ZT_ACTORSTANCE_PRONE);
+}
+
+bool ZT_Equipment_InputNeighbours::CanGetUpFromProne(unsigned int uOwner) const
+{
+    ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uOwner);
+    return !pxActor || ZT_ClientActor_MessageNeighbours::Get().CanDoProneToCrouchOrStand(*pxActor, false);
 }
 
 bool ZT_Equipment_InputNeighbours::IsBulletCamActive() const { return ZT_Game_Core::IsBulletCamActive(); }

@@ -48,7 +48,9 @@ public:
     virtual bool IsInProtectedZone(unsigned int) const { return false; }
     // The owner actor's stance is prone (1).
     virtual bool IsProne(unsigned int uOwner) const;
-    virtual bool CanGetUpFromProne(unsigned int) const { return true; }
+    // The owner actor's move tests allow prone to crouch (without an actor:
+    // yes).
+    virtual bool CanGetUpFromProne(unsigned int uOwner) const;
     // The HUD shows that the stance cannot change.
     virtual void ShowCannotChangeStance(unsigned int uOwner) const;
     virtual bool LayersLockProperties(unsigned int) const { return false; }

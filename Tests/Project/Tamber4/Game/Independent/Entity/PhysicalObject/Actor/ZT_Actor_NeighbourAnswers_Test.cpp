@@ -1,6 +1,7 @@
 // What other systems' default neighbours answer from the live actors: the
 // HUD's incapacitation facts, the player info's puppet aiming state, the
 // equipment input's cover and prone facts, the squads' actor facts.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
@@ -204,6 +205,39 @@ TEST_F(ZT_ActorNeighbourAnswersTest, TheInputsCoverAndProneAreTheActorsOwn)
         EXPECT_FALSE(rxN.IsProne(13299));
         EXPECT_FALSE(rxN.IsInCover(13299));
     }
+}
+
+// ---- the cameras' actor state ---------------------------------------------
+
+// The cameras read the actor's own stance history, cover and emerge flags
+// and posture code; a prone actor without move tests cannot crouch (the
+// tight prone view), any other stance can.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheCamerasActorStateIsTheActorsOwn)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    Actor xActor(Actor::kusClassID, 13500);
+    ZT_Camera_Neighbours& rxN = ZT_Camera_Neighbours::Get();
+    ZT_Camera_Neighbours::ActorState xFresh = rxN.GetActorState(xActor);
+    EXPECT_EQ(2u, xFresh.uPreviousStance);
+    EXPECT_FALSE(xFresh.bEmergedFromCover);
+    EXPECT_EQ(0u, xFresh.uCoverMovementFlags);
+    EXPECT_TRUE(xFresh.bCanCrouchFromStance);
+    EXPECT_TRUE(xFresh.bEmergeMoveAllowed);
+    EXPECT_FALSE(xFresh.bAimingOverLedge);
+
+    xActor.SetStance(ZT_ACTORSTANCE_CROUCHING, false);
+    xActor.SetStance(ZT_ACTORSTANCE_PRONE, false);
+    xActor.SetStateFlags(Actor::kuStateEmergeRight | Actor::kuStateEmerged | Actor::kuStateResuscitating);
+    xActor.SetRoleFlag(0x1u, false);   // the posture code's two bits read 2
+    ZT_Camera_Neighbours::ActorState const xState = rxN.GetActorState(xActor);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ACTORSTANCE_CROUCHING), xState.uPreviousStance);
+    EXPECT_FLOAT_EQ(xActor.GetStanceTimer(), xState.fTimeInStance);
+    EXPECT_TRUE(xState.bEmergedFromCover);
+    EXPECT_FALSE(xState.bEmergePossible);
+    EXPECT_TRUE(xState.bSecondEmerge);
+    EXPECT_EQ(Actor::kuStateEmergeRight | Actor::kuStateEmerged, xState.uCoverMovementFlags);
+    EXPECT_EQ(2u, xState.uPostureCode);
+    EXPECT_FALSE(xState.bCanCrouchFromStance) << "prone, no move tests";
 }
 
 // ---- the squads' actor facts -----------------------------------------------
