@@ -3,10 +3,9 @@
 // systems, behind one installable object. With none installed (or the
 // default one) the puppet calls reach the server and client actors of the
 // puppet's guid (nothing when there is none; the puppet's aiming state is
-// its first equipment's),
-// the respawn queues are the match's, and every call to a system not built
-// yet is neutral: the camera follows nothing, the scoreboard, camera, trap
-// and HUD calls do nothing.
+// its first equipment's), the respawn queues are the match's, and every
+// call to a system not built yet is neutral: the camera follows nothing,
+// the scoreboard, camera, trap and HUD calls do nothing.
 // Tests install a recording object; each built system takes its calls over
 // (see docs/ARCHITECTURE.md, the placeholder table).
 //

@@ -7,10 +7,10 @@
 // nodes, the master equipment and inventory (on-hand category, aiming
 // state, item categories, swaps), the server actors (player flag, position,
 // enemy type, stance, specialist weaponry; the player is the first player
-// info's actor; stance changes and the aim-move cancel), the AI lock space, the threat's
-// vision record (its last-known-position record's traversal state and
-// attractor, the observer's detection start distance) and the current
-// weapon's fullness. Systems not built yet are neutral: no animation
+// info's actor; stance changes and the aim-move cancel), the AI lock
+// space, the threat's vision record (its last-known-position record's
+// traversal state and attractor, the observer's detection start distance)
+// and the current weapon's fullness. Systems not built yet are neutral: no animation
 // sequences, layer handler or dressing animations, no barks, no cover
 // search (the node then holds and fires).
 //

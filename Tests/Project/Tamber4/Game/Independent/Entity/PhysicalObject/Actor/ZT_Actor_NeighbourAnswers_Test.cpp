@@ -1,6 +1,7 @@
 // What other systems' default neighbours answer from the live actors: the
 // HUD's incapacitation facts, the player info's puppet aiming state, the
 // equipment input's cover and prone facts, the squads' actor facts.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
@@ -238,6 +239,30 @@ TEST_F(ZT_ActorNeighbourAnswersTest, TheCamerasActorStateIsTheActorsOwn)
     EXPECT_EQ(Actor::kuStateEmergeRight | Actor::kuStateEmerged, xState.uCoverMovementFlags);
     EXPECT_EQ(2u, xState.uPostureCode);
     EXPECT_FALSE(xState.bCanCrouchFromStance) << "prone, no move tests";
+}
+
+// A client actor whose tagged bit a test sets.
+class TaggableActor final : public ZT_ClientEntity_Actor
+{
+public:
+    explicit TaggableActor(unsigned int uGuid)
+        : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_Actor(kusClassID, uGuid)
+    {
+    }
+    void SetTagged(bool bOn) { SetState(kusStateTagged, bOn); }
+};
+
+// The bullet camera's score sees the local player's actor as tagged while
+// its tagged state bit is set.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheBulletCameraSeesTheActorsTaggedBit)
+{
+    TaggableActor xActor(13550);
+    ZT_BulletCam_Score_Neighbours xScore;
+    EXPECT_FALSE(xScore.IsTagged(xActor));
+    xActor.SetTagged(true);
+    EXPECT_TRUE(xScore.IsTagged(xActor));
+    xActor.SetTagged(false);
+    EXPECT_FALSE(xScore.IsTagged(xActor));
 }
 
 // ---- the squads' actor facts -----------------------------------------------
