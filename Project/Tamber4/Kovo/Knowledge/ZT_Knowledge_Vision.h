@@ -419,8 +419,9 @@ public:
     // Whether the observer's proxy record lists the target among the (up to
     // four) players aiming at it (none listed).
     virtual bool IsAimingAtObserver(unsigned int /*uObserverGuid*/, unsigned int /*uTargetGuid*/) const { return false; }
-    // The actors' floor of a target's visibility factor (0: none).
-    virtual float GetPlayerVisibilityMinimumMultiplier() { return 0.0f; }
+    // The actors' floor of a target's visibility factor (the server actor's,
+    // ZT_ServerEntity_Actor::GetPlayerVisibilityMinimumMultiplier).
+    virtual float GetPlayerVisibilityMinimumMultiplier();
     // What a detection stage tells the observer's brain, the dialogue
     // manager, vehicles and the player's HUD: stage starts (fValue the timer
     // type), stage ends, barks (fValue the category) and the sniper warning

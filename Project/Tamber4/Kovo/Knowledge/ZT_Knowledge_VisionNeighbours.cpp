@@ -210,3 +210,8 @@ void ZT_Knowledge_VisionNeighbours::UpdateInvestigationPosition(unsigned int uIn
 }
 
 bool ZT_Knowledge_VisionNeighbours::IsThreatOnLedge(int iTraversalState) { return Kovo_Project_Brain::IsThreatOnLedge(iTraversalState); }
+
+float ZT_Knowledge_VisionNeighbours::GetPlayerVisibilityMinimumMultiplier()
+{
+    return ZT_ServerEntity_Actor::GetPlayerVisibilityMinimumMultiplier();
+}

@@ -542,6 +542,11 @@ float ZT_BulletCam_Score_Neighbours::GetTimeSinceWhizzBy(ZT_ClientEntity_Actor c
     return Tolva_Timers::GetServerAbsoluteTime() - rxActor.GetNearMissTime();
 }
 
+bool ZT_BulletCam_Score_Neighbours::IsTagged(ZT_ClientEntity_Actor const& rxActor)
+{
+    return rxActor.HasState(ZT_ClientEntity_PhysicalObject::kusStateTagged);
+}
+
 bool ZT_BulletCam_Score_Neighbours::IsEmptyLungOn(ZT_ClientEntity_Actor const& rxActor)
 {
     ZT_Actor_HeartRateHandler const* const pxHeart = rxActor.GetHeartRateHandler();

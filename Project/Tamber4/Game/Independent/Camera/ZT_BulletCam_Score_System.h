@@ -167,7 +167,8 @@ public:
     virtual bool IsClientTrap(unsigned int uGuid);
     // The actor's heart-rate handler holds its breath (none: no).
     virtual bool IsEmptyLungOn(ZT_ClientEntity_Actor const& rxActor);
-    virtual bool IsTagged(ZT_ClientEntity_Actor const&) { return false; }
+    // The actor's tagged state bit (set while it is tagged for a player).
+    virtual bool IsTagged(ZT_ClientEntity_Actor const& rxActor);
     // Seconds of server time since the actor's last near-miss (whizz-by)
     // message (1e30 before the first).
     virtual float GetTimeSinceWhizzBy(ZT_ClientEntity_Actor const& rxActor);

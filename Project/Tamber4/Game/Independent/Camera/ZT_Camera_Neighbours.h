@@ -51,7 +51,12 @@ public:
     // client actor's own field).
     virtual unsigned int GetRequestedCameraType(ZT_ClientEntity_Actor const& rxActor);
     virtual void RequestCameraType(ZT_ClientEntity_Actor& rxActor, unsigned int uType);
-    virtual ActorState GetActorState(ZT_ClientEntity_Actor const&) { return ActorState(); }
+    // By default the client actor's own (ZT_Camera_ActorAnswers.cpp): its
+    // previous stance and stance timer, cover and emerge flags, the emerge
+    // in progress, the posture code (its role flags' low two bits) and, when
+    // prone, its move tests' prone-to-crouch test; emerge moves are allowed
+    // and nobody aims over a ledge.
+    virtual ActorState GetActorState(ZT_ClientEntity_Actor const& rxActor);
     virtual bool IsGrappleKilling(ZT_ClientEntity_Actor const&) { return false; }
     // The move-tests handler's emerged position; false without a handler
     // or a position.

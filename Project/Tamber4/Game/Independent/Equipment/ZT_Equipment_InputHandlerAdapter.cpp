@@ -3,6 +3,8 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -84,6 +86,24 @@ bool ZT_Equipment_InputNeighbours::IsIncapacitated(unsigned int uOwner) const
 {
     ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uOwner);
     return pxActor && pxActor->IsIncapacitated();
+}
+
+bool ZT_Equipment_InputNeighbours::IsInCover(unsigned int uOwner) const
+{
+    ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uOwner);
+    return pxActor && pxActor->IsInCover(false);
+}
+
+bool ZT_Equipment_InputNeighbours::IsProne(unsigned int uOwner) const
+{
+    ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uOwner);
+    return pxActor && pxActor->GetStance() == static_cast<unsigned int>(ZT_ACTORSTANCE_PRONE);
+}
+
+bool ZT_Equipment_InputNeighbours::CanGetUpFromProne(unsigned int uOwner) const
+{
+    ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uOwner);
+    return !pxActor || ZT_ClientActor_MessageNeighbours::Get().CanDoProneToCrouchOrStand(*pxActor, false);
 }
 
 bool ZT_Equipment_InputNeighbours::IsBulletCamActive() const { return ZT_Game_Core::IsBulletCamActive(); }

@@ -41,12 +41,16 @@ public:
     virtual unsigned int TraversalState(unsigned int uOwner) const;
     virtual bool IsIncapacitated(unsigned int uOwner) const;
     virtual bool IsDownedAimBlocked(unsigned int) const { return false; }
-    virtual bool IsInCover(unsigned int) const { return false; }
+    // The owner actor's own cover state (a cover move's override counts).
+    virtual bool IsInCover(unsigned int uOwner) const;
     virtual bool IsMeleeRequested(unsigned int) const { return false; }
     virtual bool IsPlayingSequence(unsigned int) const { return false; }
     virtual bool IsInProtectedZone(unsigned int) const { return false; }
-    virtual bool IsProne(unsigned int) const { return false; }
-    virtual bool CanGetUpFromProne(unsigned int) const { return true; }
+    // The owner actor's stance is prone (1).
+    virtual bool IsProne(unsigned int uOwner) const;
+    // The owner actor's move tests allow prone to crouch (without an actor:
+    // yes).
+    virtual bool CanGetUpFromProne(unsigned int uOwner) const;
     // The HUD shows that the stance cannot change.
     virtual void ShowCannotChangeStance(unsigned int uOwner) const;
     virtual bool LayersLockProperties(unsigned int) const { return false; }

@@ -354,6 +354,14 @@ public:
     bool GetOwnerStanceAndSpeed(unsigned int& ruStance, unsigned int& ruSpeed) const override;
     bool GetOwnerHeartRate(float& rfRate, float& rfResting, float& rfLargest) const override;
     bool IsFireHeld() const override { return HoldFire(); }
+    // The client owner actor's facts (ZT_Equipment_OwnerActorAnswers.cpp):
+    // whether it is this machine's local player, its scope-sway facts (its
+    // heart-rate handler is needed), the end of its held breath, and whether
+    // it is in cover without emerging.
+    bool IsOwnerLocalPlayer() const override;
+    bool GetOwnerSwayFacts(ZT_ActiveItem_SwayFacts& rxFacts) const override;
+    void EndEmptyLung() const override;
+    bool IsOwnerInCoverWithoutEmerging() const override;
     // The aiming arc's facts: the client owner's aim (else the server
     // owner's), the owner's pose, the projectile target, a percept marker.
     bool GetOwnerAimDirection(Tolva_Vector_3& rxAim) const override;

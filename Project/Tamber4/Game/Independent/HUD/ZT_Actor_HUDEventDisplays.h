@@ -96,16 +96,20 @@ public:
     virtual void RestartAutomaticTagging();
     // The local player's tagging system (if any) removes all its tags.
     virtual void RemoveLocalPlayersTags();
-    // Incapacitation: the game is a campaign co-operative game with a client.
-    virtual bool IsCampaignCOOPWithClient() { return false; }
-    // The other players' actors (at most uMax written; the count is returned).
+    // Incapacitation: the game is a campaign co-operative game with a client
+    // (the game settings' by default).
+    virtual bool IsCampaignCOOPWithClient();
+    // The other players' actors (at most uMax written; the count is
+    // returned). By default the client actors of the client player infos
+    // other than the local player's (ZT_HUD_IncapacitationAnswers.cpp).
     struct PartnerFacts
     {
         float fHealth = 0.0f;
         bool bIncapacitated = false;
     };
-    virtual unsigned int GetPartners(PartnerFacts* /*pxOut*/, unsigned int /*uMax*/) { return 0; }
-    // The local actor's incapacitation and resuscitation.
+    virtual unsigned int GetPartners(PartnerFacts* pxOut, unsigned int uMax);
+    // The local actor's incapacitation and resuscitation: by default the
+    // client actor of the guid (false, the facts untouched, without one).
     struct LocalFacts
     {
         bool bIncapacitated = false;
@@ -118,7 +122,7 @@ public:
         float fBleedoutDuration = 0.0f; // the player value (the AI value for AI actors)
         float fBleedoutElapsed = 0.0f;
     };
-    virtual bool GetLocalFacts(unsigned int /*uActorGuid*/, LocalFacts&) { return false; }
+    virtual bool GetLocalFacts(unsigned int uActorGuid, LocalFacts& rxOut);
     virtual void RequestTutorial(unsigned int /*uTutorial*/, bool /*bA*/, bool /*bB*/) {}
     virtual void QueueWarning(unsigned int /*uId*/, bool /*bArg*/) {}
     virtual void RemoveWarning(unsigned int /*uId*/) {}

@@ -313,11 +313,14 @@ public:
     virtual unsigned int GetEnemyType(unsigned int uGuid);
 
     // Silhouettes.
-    // The killer shown by the kill camera (camera type 10), or 999.
-    virtual unsigned int GetShownKiller() { return 999; }
+    // The killer shown by the kill camera, or 999: while the game mode shows
+    // the player's killer and the local player's camera handler looks at the
+    // player's actor through the death camera (type 10), that actor's killer
+    // (ZT_Tagging_SilhouetteAnswers.cpp).
+    virtual unsigned int GetShownKiller();
     // Incapacitated team-mates' actors in co-operative or survival play (at
-    // most 4).
-    virtual void ListIncapacitatedTeamMates(std::vector<unsigned int>& rxOut) { rxOut.clear(); }
+    // most 4): the lobby's players' actors, through their player infos.
+    virtual void ListIncapacitatedTeamMates(std::vector<unsigned int>& rxOut);
     // One thing to draw: an animation, its coarse bounding box (centre, half
     // extents) and its colour.
     struct SilhouetteDraw

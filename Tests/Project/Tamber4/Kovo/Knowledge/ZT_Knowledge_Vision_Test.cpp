@@ -1033,6 +1033,11 @@ TEST_F(ZT_Knowledge_VisionTest, NonActorsNeedAnOperatorAndTheBestTypeIsKept)
     EXPECT_FLOAT_EQ(V::GetDistanceScaleFactor(3.0f, 1.0f, 1.0f, 0.2f, 0.1f, false), 0.6f);
     EXPECT_FLOAT_EQ(V::GetDistanceScaleFactor(1.0f, 1.0f, 1.0f, 0.2f, 0.1f, true), 0.5f);
     EXPECT_FLOAT_EQ(V::GetDistanceScaleFactor(1.0f, 1.0f, 1.0f, 0.6f, 0.1f, true), 1.0f) << "capped at 1";
+    // By default the floor is the actors' own: a target behind a restriction
+    // that takes all of the observer's vision is still seen at that share.
+    float const fFloor = ZT_Knowledge_VisionNeighbours::Get().GetPlayerVisibilityMinimumMultiplier();
+    EXPECT_FLOAT_EQ(ZT_ServerEntity_Actor::GetPlayerVisibilityMinimumMultiplier(), fFloor);
+    EXPECT_FLOAT_EQ(V::GetDistanceScaleFactor(1.0f, 1.0f, 0.0f, 0.5f, fFloor, false), 0.1f);
 }
 } // namespace zt_knowledge_vision_test
 

@@ -54,6 +54,28 @@ unsigned int ZT_Squad_Neighbours::GetMountedGuid(ZT_ServerEntity_Actor const& rx
 
 bool ZT_Squad_Neighbours::IsVIP(ZT_ServerEntity_Actor const& rxActor) const { return rxActor.IsVIP(); }
 
+bool ZT_Squad_Neighbours::IsCheapAI(ZT_ServerEntity_Actor const& rxActor) const
+{
+    return rxActor.HasSquadMark(ZT_ServerEntity_Actor::kucSquadMarkCheapAI);
+}
+
+void ZT_Squad_Neighbours::SetVIPEscort(ZT_ServerEntity_Actor& rxActor, bool bEscort)
+{
+    rxActor.SetSquadMark(ZT_ServerEntity_Actor::kucSquadMarkVIPEscort, bEscort);
+}
+
+bool ZT_Squad_Neighbours::IsCoopOnly(ZT_ServerEntity_Actor const& rxActor) const
+{
+    return rxActor.HasSquadMark(ZT_ServerEntity_Actor::kucSquadMarkCoopOnly);
+}
+
+unsigned int ZT_Squad_Neighbours::GetCharacterCategory(ZT_ServerEntity_Actor const& rxActor) const
+{
+    return rxActor.GetCharacterCategory();
+}
+
+unsigned int ZT_Squad_Neighbours::GetBusyByte(ZT_ServerEntity_Actor const& rxActor) const { return rxActor.GetBusyByte(); }
+
 void ZT_Squad_Neighbours::OnMemberAdded(Kovo_Behaviour& rxBehaviour, unsigned int uGuid)
 {
     if (auto* const pxAction = dynamic_cast<ZT_Behaviour_BTA_SquadBase*>(&rxBehaviour))

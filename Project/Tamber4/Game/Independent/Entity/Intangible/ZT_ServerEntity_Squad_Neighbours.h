@@ -3,10 +3,10 @@
 // not built yet, or that tests replace with recording fakes. Installable;
 // the defaults answer from the built systems where there are any (the actor
 // brain, its knowledge, vision knowledge, goals, barks) and are neutral elsewhere:
-//   - actor facts the server actor keeps no field for yet: cheap AI, VIP
-//     escort, co-operative-only, character category, busy byte (none,
-//     never set); the VIP is the actor's VIP flag, the mounted object the
-//     actor's turret;
+//   - actor facts: the server actor's cheap-AI, co-operative-only and
+//     VIP-escort marks, busy byte and character category (the escort mark
+//     set by the squad, the others clear: nothing sets them); the VIP is the
+//     actor's VIP flag, the mounted object the actor's turret;
 //   - the member brains' tree restart (a brain not busy takes its own
 //     root's tree as its pending tree), squad-flag mirror (the brain is
 //     marked alerted), movement (its movement behaviour traverses) and
@@ -40,14 +40,14 @@ public:
     virtual ~ZT_Squad_Neighbours() = default;
 
     // Actor facts.
-    virtual bool IsCheapAI(ZT_ServerEntity_Actor const&) const { return false; }
+    virtual bool IsCheapAI(ZT_ServerEntity_Actor const& rxActor) const;
     // The actor's VIP flag (its blueprint's IsVIP switch).
     virtual bool IsVIP(ZT_ServerEntity_Actor const& rxActor) const;
-    virtual void SetVIPEscort(ZT_ServerEntity_Actor&, bool) {}
-    virtual bool IsCoopOnly(ZT_ServerEntity_Actor const&) const { return false; }
-    virtual unsigned int GetCharacterCategory(ZT_ServerEntity_Actor const&) const { return 0; }
+    virtual void SetVIPEscort(ZT_ServerEntity_Actor& rxActor, bool bEscort);
+    virtual bool IsCoopOnly(ZT_ServerEntity_Actor const& rxActor) const;
+    virtual unsigned int GetCharacterCategory(ZT_ServerEntity_Actor const& rxActor) const;
     virtual unsigned int GetMountedGuid(ZT_ServerEntity_Actor const& rxActor) const;
-    virtual unsigned int GetBusyByte(ZT_ServerEntity_Actor const&) const { return 0; }
+    virtual unsigned int GetBusyByte(ZT_ServerEntity_Actor const& rxActor) const;
     virtual bool IsCoopGame() const;
 
     // Member brains (the actor brain and its knowledge by default). A member

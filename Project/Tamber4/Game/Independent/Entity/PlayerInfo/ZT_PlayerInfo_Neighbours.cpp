@@ -48,6 +48,12 @@ ZT_PlayerInfo_Neighbours& ZT_PlayerInfo_Neighbours::Get() { return *ZT_PlayerInf
 // -------------------------------------------------------------------------
 // The server puppet actor.
 
+unsigned int ZT_PlayerInfo_Neighbours::GetAimingState(unsigned int uActorGuid) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uActorGuid);
+    return pxActor && pxActor->GetEquipmentCount() ? pxActor->GetEquipment(0).CurrentAimingState() : 0u;
+}
+
 bool ZT_PlayerInfo_Neighbours::IsFlagCarrier(unsigned int uActorGuid) const
 {
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uActorGuid);

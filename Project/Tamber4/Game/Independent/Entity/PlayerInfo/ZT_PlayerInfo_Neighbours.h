@@ -2,10 +2,10 @@
 // ZT_PlayerInfo_Neighbours: what the two player-info halves ask of other
 // systems, behind one installable object. With none installed (or the
 // default one) the puppet calls reach the server and client actors of the
-// puppet's guid (nothing when there is none; the puppet aims in no state),
-// the respawn queues are the match's, and every call to a system not built
-// yet is neutral: the camera follows nothing, the scoreboard, camera, trap
-// and HUD calls do nothing.
+// puppet's guid (nothing when there is none; the puppet's aiming state is
+// its first equipment's), the respawn queues are the match's, and every
+// call to a system not built yet is neutral: the camera follows nothing,
+// the scoreboard, camera, trap and HUD calls do nothing.
 // Tests install a recording object; each built system takes its calls over
 // (see docs/ARCHITECTURE.md, the placeholder table).
 //
@@ -32,9 +32,9 @@ public:
 
     // -- the server puppet actor --------------------------------------------
     // The calls reach the server actor of that guid (nothing without one).
-    // The aiming state of the actor's equipment (0: not aiming; the actor
-    // frame's aim arbitration).
-    virtual unsigned int GetAimingState(unsigned int /*uActorGuid*/) const { return 0; }
+    // The aiming state its first equipment asks for (0: not aiming, also
+    // without an actor or equipment).
+    virtual unsigned int GetAimingState(unsigned int uActorGuid) const;
     virtual bool IsFlagCarrier(unsigned int uActorGuid) const;
     // The carried flag comes off: the own team's flag or the other's, where
     // the actor stands or back at its base.

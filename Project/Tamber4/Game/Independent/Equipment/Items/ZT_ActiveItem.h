@@ -334,12 +334,9 @@ public:
     // A warning of that identifier (kept once while already queued).
     virtual void RaiseHudNotification(ZT_ActiveItem const& rxItem, unsigned int uWarning) const;
     // False without a local player actor; else whether it may reload now
-    // (not in traversal, client interaction state not 2).
-    virtual bool LocalPlayerMayReload(bool& rbMay) const
-    {
-        rbMay = false;
-        return false;
-    }
+    // (not in traversal, client interaction state not 2). By default the
+    // local player's client actor (ZT_Equipment_OwnerActorAnswers.cpp).
+    virtual bool LocalPlayerMayReload(bool& rbMay) const;
     virtual bool AutomaticReloadOn() const;
     // The optical part's range adjustment angle (radians) a scoped rifle's
     // shot is raised by (0 without an optical part).

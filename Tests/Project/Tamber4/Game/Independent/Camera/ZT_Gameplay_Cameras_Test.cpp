@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -346,6 +347,35 @@ TEST_F(ZT_GameplayCameras, DeathWithoutAKillerRestsAfterTheLongerOfMoveAndRotate
     EXPECT_TRUE(Death().IsPhaseListEmpty());
     EXPECT_EQ(xRest, m_pxHandler->GetCameraPosition());
     EXPECT_EQ(ZT_Camera::kuNoGuid, Death().GetKillerGuid());
+}
+
+// The tag silhouettes draw the killer the death camera shows: the local
+// player's actor's killer while the game mode shows killers and the
+// player's handler looks at that actor through the death camera; no one in
+// the third-person camera, with killers hidden, or without a local player.
+TEST_F(ZT_GameplayCameras, TheSilhouettesKillerIsTheOneTheDeathCameraShows)
+{
+    AddDeathBlueprint(2.0f, 1.0f, 1.0f);
+    ZT_Player xPlayer(1);
+    xPlayer.SetActor(kuActor, m_pxActor.get());
+    xPlayer.SetCameraHandler(m_pxHandler.get());
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    m_pxActor->GetDamageState().uKiller = kuKiller;
+    m_xNeighbours.m_bShowKiller = true;
+    ZT_Tagging_Neighbours& rxTagging = ZT_Tagging_Neighbours::Get();
+    m_xNeighbours.m_uRequested = CAMERA_THIRDPERSON;
+    Frames(2);
+    EXPECT_EQ(999u, rxTagging.GetShownKiller()) << "third-person camera";
+    BeginDeath();
+    Frames(1);
+    ASSERT_EQ(CAMERA_DEATH, m_pxHandler->GetCurrentCameraType());
+    EXPECT_EQ(kuKiller, rxTagging.GetShownKiller());
+    m_xNeighbours.m_bShowKiller = false;
+    EXPECT_EQ(999u, rxTagging.GetShownKiller()) << "killers hidden";
+    m_xNeighbours.m_bShowKiller = true;
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    EXPECT_EQ(999u, rxTagging.GetShownKiller()) << "no local player";
+    xPlayer.SetCameraHandler(nullptr);
 }
 
 TEST_F(ZT_GameplayCameras, DeathCameraTurnsToTheKillerAndGivesUpOrRestoresTheView)

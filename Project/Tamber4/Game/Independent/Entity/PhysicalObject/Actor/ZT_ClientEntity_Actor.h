@@ -589,7 +589,9 @@ public:
     void SetResuscitating(bool bStart);
     static constexpr unsigned int kuStateResuscitatingAlly = 1u << 18;
     float GetReviveOffset() const { return m_fReviveOffset; }
+    // The partner reviving this actor (999 none), as the client update carries it.
     unsigned int GetReviverGuid() const { return m_uReviverGuid; }
+    void SetReviverGuid(unsigned int uGuid) { m_uReviverGuid = uGuid; }
     // The ally the input handler's revive search found (999 none); the
     // revive move turns away from it.
     unsigned int GetReviveTargetGuid() const { return m_uReviveTargetGuid; }

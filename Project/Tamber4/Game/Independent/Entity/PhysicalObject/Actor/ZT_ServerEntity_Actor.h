@@ -879,6 +879,20 @@ public:
     unsigned int GetFlags2() const { return m_uFlags2; }
     bool IsVIP() const { return (m_uFlags2 & kuFlag2VIP) != 0; }
     void SetFlags(unsigned int uFlags) { m_uFlags = uFlags; }
+    // What the squads read of a member: the cheap-AI, co-operative-only and
+    // VIP-escort marks (the escort mark is the squad's: set while its VIP
+    // lives), the busy byte (a busy member does not merge) and the character
+    // category (1 never merges, 2 is mourned by its squad). All clear until
+    // set; the actor's blueprint and record carry none of them.
+    static constexpr unsigned char kucSquadMarkCheapAI = 1u << 0;
+    static constexpr unsigned char kucSquadMarkCoopOnly = 1u << 1;
+    static constexpr unsigned char kucSquadMarkVIPEscort = 1u << 2;
+    bool HasSquadMark(unsigned char ucMark) const { return (m_ucSquadMarks & ucMark) != 0; }
+    void SetSquadMark(unsigned char ucMark, bool bOn) { m_ucSquadMarks = static_cast<unsigned char>(bOn ? m_ucSquadMarks | ucMark : m_ucSquadMarks & ~ucMark); }
+    unsigned char GetBusyByte() const { return m_ucBusy; }
+    void SetBusyByte(unsigned char ucBusy) { m_ucBusy = ucBusy; }
+    unsigned char GetCharacterCategory() const { return m_ucCharacterCategory; }
+    void SetCharacterCategory(unsigned char ucCategory) { m_ucCharacterCategory = ucCategory; }
     unsigned short GetVehicleSeatWord() const { return m_usVehicleSeat; }
     void SetVehicleSeat(unsigned int uType, unsigned int uSeat) { m_usVehicleSeat = static_cast<unsigned short>((uType & 63u) | ((uSeat & 63u) << 6)); }
     bool IsInVehicleSeat() const { return (m_usVehicleSeat & 63u) != 63u && ((m_usVehicleSeat >> 6) & 63u) != 63u; }
@@ -1378,6 +1392,9 @@ private:
 
     unsigned int m_uFlags = 0;
     unsigned int m_uFlags2 = 0;
+    unsigned char m_ucSquadMarks = 0;
+    unsigned char m_ucBusy = 0;
+    unsigned char m_ucCharacterCategory = 0;
     int m_iStance = 2;
     Tolva_Vector_3 m_xSpawnPosition;
     int m_iAimingState = 0;

@@ -95,12 +95,10 @@ public:
     // Barks (ZT_AI_BARK_CATEGORIES numbers).
     virtual void PlayDialogue(unsigned int uCategory, unsigned int uActor); // the dialogue manager's
     virtual bool IsInSquad(unsigned int /*uActor*/) const { return false; }
-    // False: no client half.
-    virtual bool GetClientFacts(unsigned int /*uActor*/, ZT_SuspiciousSearch_ClientFacts& rxFacts) const
-    {
-        rxFacts = ZT_SuspiciousSearch_ClientFacts();
-        return true;
-    }
+    // False: no client half. By default the client actor's animation flags,
+    // its hands' state and its melee phase (ZT_Search_ClientActorAnswers.cpp);
+    // no sequence or dressing animation is reported.
+    virtual bool GetClientFacts(unsigned int uActor, ZT_SuspiciousSearch_ClientFacts& rxFacts) const;
     // The best threat's vision level for the actor: by default its vision
     // record's detection ratio (0 without a record).
     virtual float GetThreatVisionLevel(unsigned int uActor, unsigned int uThreat) const;

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -11,6 +12,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChangeWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierCommands.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
@@ -56,9 +58,11 @@ Tolva_Vector_3 ZT_CloseCombat_Neighbours::GetBestThreatPosition(Kovo_Project_Bra
 
 float ZT_CloseCombat_Neighbours::GetTime() const { return Tolva_Timers::GetLocalScaledTime(); }
 
-bool ZT_CloseCombat_Neighbours::GetActor(Kovo_Project_Brain const& /*rxBrain*/, unsigned int uGuid, Actor& rxOut) const
+namespace ZT_CloseCombat_Neighbours_Local
 {
-    rxOut = Actor();
+static bool FillActor(unsigned int uGuid, ZT_CloseCombat_Neighbours::Actor& rxOut)
+{
+    rxOut = ZT_CloseCombat_Neighbours::Actor();
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
     if (!pxActor)
         return false;
@@ -71,11 +75,23 @@ bool ZT_CloseCombat_Neighbours::GetActor(Kovo_Project_Brain const& /*rxBrain*/, 
     rxOut.bSpecialistWeaponry = pxActor->IsUsingSpecialistWeaponry();
     return true;
 }
+} // namespace ZT_CloseCombat_Neighbours_Local
+
+bool ZT_CloseCombat_Neighbours::GetActor(Kovo_Project_Brain const& /*rxBrain*/, unsigned int uGuid, Actor& rxOut) const
+{
+    return ZT_CloseCombat_Neighbours_Local::FillActor(uGuid, rxOut);
+}
 
 bool ZT_CloseCombat_Neighbours::GetPlayer(Actor& rxOut) const
 {
-    rxOut = Actor();
-    return false;
+    constexpr unsigned int kuFirstPlayerInfo = 1000;
+    ZT_ServerEntity_PlayerInfo const* const pxInfo = ZT_ServerEntity_PlayerInfo::Find(kuFirstPlayerInfo);
+    if (!pxInfo)
+    {
+        rxOut = Actor();
+        return false;
+    }
+    return ZT_CloseCombat_Neighbours_Local::FillActor(pxInfo->GetPuppetGuid(), rxOut);
 }
 
 bool ZT_CloseCombat_Neighbours::GetThreatVision(Kovo_Project_Brain const& rxBrain, unsigned int uThreat, ThreatVision& rxOut) const
@@ -409,6 +425,17 @@ void ZT_CloseCombat_Neighbours::StopOnLeaving(Kovo_Project_Brain& rxBrain, Tolva
 
 // ---------------------------------------------------------------------------
 // Weapons, aiming, look.
+
+void ZT_CloseCombat_Neighbours::SetStance(Kovo_Project_Brain& rxBrain, int iStance)
+{
+    ZT_SoldierCommands::SetStance(rxBrain.GetOwnerGuid(), iStance);
+}
+
+void ZT_CloseCombat_Neighbours::CancelAimMove(Kovo_Project_Brain& rxBrain)
+{
+    if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(rxBrain.GetOwnerGuid()))
+        pxActor->CancelAimMove();
+}
 
 void ZT_CloseCombat_Neighbours::StartFiring(Kovo_Project_Brain& rxBrain, bool bFromPosition)
 {

@@ -6,10 +6,11 @@
 // and away from one, the path walked), its fire-weapon and change-weapon
 // nodes, the master equipment and inventory (on-hand category, aiming
 // state, item categories, swaps), the server actors (player flag, position,
-// enemy type, stance, specialist weaponry), the AI lock space, the threat's
-// vision record (its last-known-position record's traversal state and
-// attractor, the observer's detection start distance) and the current
-// weapon's fullness. Systems not built yet are neutral: no animation
+// enemy type, stance, specialist weaponry; the player is the first player
+// info's actor; stance changes and the aim-move cancel), the AI lock
+// space, the threat's vision record (its last-known-position record's
+// traversal state and attractor, the observer's detection start distance)
+// and the current weapon's fullness. Systems not built yet are neutral: no animation
 // sequences, layer handler or dressing animations, no barks, no cover
 // search (the node then holds and fires).
 //
@@ -145,6 +146,7 @@ public:
     virtual Tolva_Vector_3 GetBestThreatPosition(Kovo_Project_Brain& rxBrain) const;
     virtual float GetTime() const;
     virtual bool GetActor(Kovo_Project_Brain const& rxBrain, unsigned int uGuid, Actor& rxOut) const;
+    // The player's actor: the first player info's (guid 1000) puppet.
     virtual bool GetPlayer(Actor& rxOut) const;
     // False without a vision record of the threat.
     virtual bool GetThreatVision(Kovo_Project_Brain const& rxBrain, unsigned int uThreat, ThreatVision& rxOut) const;
@@ -215,13 +217,15 @@ public:
     // The stop on deactivation: look at the threat, no continuous movement,
     // the traversal stopped when at the final destination.
     virtual void StopOnLeaving(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxLookAt);
-    virtual void SetStance(Kovo_Project_Brain& /*rxBrain*/, int /*iStance*/) {}
+    // The server actor's stance (ZT_SoldierCommands).
+    virtual void SetStance(Kovo_Project_Brain& rxBrain, int iStance);
 
     // ---- Weapons, aiming, look ----
     virtual void StartFiring(Kovo_Project_Brain& rxBrain, bool bFromPosition);
     virtual void StopFiring(Kovo_Project_Brain& rxBrain);
     virtual void StartAiming(Kovo_Project_Brain& rxBrain);
-    virtual void CancelAimMove(Kovo_Project_Brain& /*rxBrain*/) {}
+    // The server actor's aim move is cancelled.
+    virtual void CancelAimMove(Kovo_Project_Brain& rxBrain);
     virtual void ChangeWeapon(Kovo_Project_Brain& rxBrain, bool bForce);
     virtual void SwapOnHandToSlot(Kovo_Project_Brain& rxBrain, unsigned int uSlot);
     virtual void SwapOnHandToCategory(Kovo_Project_Brain& rxBrain, int iCategory);

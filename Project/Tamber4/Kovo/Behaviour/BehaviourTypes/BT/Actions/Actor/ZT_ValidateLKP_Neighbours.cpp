@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_Aggressive_Search.h"
@@ -125,6 +126,13 @@ void ZT_ValidateLKP_Neighbours::GetActor(Kovo_Project_Brain const& rxBrain, Acto
     rxOut.xVelocity = pxActor->GetVelocity();
     rxOut.xForward = pxActor->GetOrientation().GetColumn(2);
     rxOut.fProxyHeight = rxOut.xPosition.y;
+    rxOut.iStance = pxActor->GetCurrentStance();
+    // The client half: that it exists and whether it walks; its layer's
+    // state and sequences are its animation's.
+    constexpr unsigned int kuSpeedWalk = 1;
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(pxActor->GetGuid());
+    rxOut.bClient = pxClient != nullptr;
+    rxOut.bWalking = pxClient && pxClient->GetMovementSpeed() == kuSpeedWalk;
 }
 
 bool ZT_ValidateLKP_Neighbours::GetActorPosition(unsigned int uGuid, Tolva_Vector_3& rxOut) const

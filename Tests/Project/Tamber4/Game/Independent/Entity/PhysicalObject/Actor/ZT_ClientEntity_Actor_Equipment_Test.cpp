@@ -4,11 +4,13 @@
 // the item in hand from it.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
@@ -237,6 +239,78 @@ TEST_F(ZTClientActorEquipment, ADownedPlayerDrawsThePistol)
     Actor xBare(Actor::kusClassID, 5219);
     ZT_ClientActor_FrameNeighbours::Get().RunStep(xBare, Step::IncapacitatedWeaponSwap);
     EXPECT_FALSE(xBare.GetEquipment(0).Exists());
+}
+
+// The hands ask their owner actor: whether it is the local player, the
+// scope sway's facts from its heart-rate handler (a remote player has none),
+// the end of its held breath, and whether it sits in cover not emerging.
+TEST_F(ZTClientActorEquipment, TheHandsAskTheOwnerActorForSwayBreathAndCover)
+{
+    Actor& rxLocal = Player(5280, true, kuRifle);
+    Actor& rxRemote = Player(5281, false, kuRifle);
+    ZT_Equipment_System const& rxHands = *rxLocal.GetEquipment(0).GetSystem();
+    ZT_Equipment_System const& rxRemoteHands = *rxRemote.GetEquipment(0).GetSystem();
+    EXPECT_TRUE(rxHands.IsOwnerLocalPlayer());
+    EXPECT_FALSE(rxRemoteHands.IsOwnerLocalPlayer());
+
+    ZT_Actor_HeartRateHandler* const pxHeart = rxLocal.GetHeartRateHandler();
+    ASSERT_NE(nullptr, pxHeart);
+    pxHeart->SetHeartRate(55.0f); // below the breath-hold limit
+    pxHeart->SetIsEmptyLung(true);
+    ASSERT_TRUE(pxHeart->IsEmptyLung());
+    rxLocal.SetStance(ZT_ACTORSTANCE_STANDING);
+    ZT_ActiveItem_SwayFacts xFacts;
+    ASSERT_TRUE(rxHands.GetOwnerSwayFacts(xFacts));
+    EXPECT_FLOAT_EQ(55.0f, xFacts.m_fHeartRate);
+    EXPECT_FLOAT_EQ(pxHeart->GetRestingRate(), xFacts.m_fRestingRate);
+    EXPECT_FLOAT_EQ(100.0f, xFacts.m_fHealth);
+    EXPECT_TRUE(xFacts.m_bBreathHeld);
+    EXPECT_EQ(pxHeart->IsEmptyLungRequested(), xFacts.m_bBreathFlag);
+    EXPECT_TRUE(xFacts.m_bStanding);
+    rxHands.EndEmptyLung();
+    EXPECT_FALSE(pxHeart->IsEmptyLung());
+    rxLocal.SetStance(ZT_ACTORSTANCE_PRONE);
+    ASSERT_TRUE(rxHands.GetOwnerSwayFacts(xFacts));
+    EXPECT_FALSE(xFacts.m_bBreathHeld);
+    EXPECT_FALSE(xFacts.m_bStanding);
+    EXPECT_FALSE(rxRemoteHands.GetOwnerSwayFacts(xFacts)) << "no heart-rate handler";
+
+    EXPECT_FALSE(rxHands.IsOwnerInCoverWithoutEmerging());
+    rxLocal.SetCoverState(2);
+    EXPECT_TRUE(rxHands.IsOwnerInCoverWithoutEmerging());
+    rxLocal.SetCoverState(0);
+    EXPECT_FALSE(rxHands.IsOwnerInCoverWithoutEmerging());
+}
+
+// A player's weapon may reload only through the local player's actor: not
+// while it traverses or searches a corpse (interaction state 2); without a
+// local player's actor nothing is answered.
+TEST_F(ZTClientActorEquipment, TheLocalPlayersActorDecidesWhetherItMayReload)
+{
+    Actor& rxLocal = Player(5285, true, kuRifle);
+    ZT_ActiveItem_Neighbours const xDefault;
+    bool bMay = true;
+    EXPECT_FALSE(xDefault.LocalPlayerMayReload(bMay));
+    EXPECT_FALSE(bMay);
+    ZT_Player xPlayer(1000);
+    xPlayer.SetActor(5285, &rxLocal);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uTraversal;
+        unsigned int uInteract;
+        bool bMay;
+    } const axCases[] = {{"free", 0, 0, true}, {"hanging from a ledge", 2, 0, false}, {"searching a corpse", 0, 2, false}, {"defuse interrupted", 0, 5, true}};
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        rxLocal.SetTraversalState(c.uTraversal);
+        rxLocal.SetInteractState(c.uInteract);
+        EXPECT_TRUE(xDefault.LocalPlayerMayReload(bMay));
+        EXPECT_EQ(c.bMay, bMay);
+    }
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 
 // The actor's slot and message requests go to its hands and inventory: the

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
@@ -658,6 +659,31 @@ TEST_F(ZT_ServerEntity_ActorControlTest, PlayersReportTheirEquipmentsActionsToTh
     }
     for (unsigned int u = 0; u < 2; ++u)
         rxActor.GetEquipment(u).Shutdown();
+    rxActor.GetInventory().Shutdown();
+}
+// The player info times its puppet's aiming states from the actor's first
+// equipment; an actor with no equipment, or no actor, aims in none.
+TEST_F(ZT_ServerEntity_ActorControlTest, ThePuppetsAimingStateIsItsFirstEquipments)
+{
+    Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x102u);
+    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
+    tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x55u);
+    TestActor& rxActor = Make(5102);
+    rxActor.ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(rxArmed);
+    ASSERT_EQ(1u, rxActor.GetEquipmentCount());
+    rxActor.GetEquipment(0).Initialise(true);
+    ASSERT_NE(nullptr, rxActor.GetEquipment(0).GetSystem());
+    Make(5103);
+    ZT_PlayerInfo_Neighbours const& rxN = ZT_PlayerInfo_Neighbours::Get();
+    for (unsigned int const uState : {2u, 3u, 0u})
+    {
+        rxActor.GetEquipment(0).TakeAim(uState);
+        EXPECT_EQ(uState, rxN.GetAimingState(5102)) << uState;
+    }
+    rxActor.GetEquipment(0).TakeAim(2);
+    EXPECT_EQ(0u, rxN.GetAimingState(5103)) << "no equipment";
+    EXPECT_EQ(0u, rxN.GetAimingState(5199)) << "no actor";
+    rxActor.GetEquipment(0).Shutdown();
     rxActor.GetInventory().Shutdown();
 }
 } // namespace zt_serverentity_actor_control_test

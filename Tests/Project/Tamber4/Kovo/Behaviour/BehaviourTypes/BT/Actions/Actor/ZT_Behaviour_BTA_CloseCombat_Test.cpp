@@ -5,6 +5,9 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -493,6 +496,28 @@ TEST(CloseCombatDefaults, ABareBrainWithTheBuiltNeighboursHoldsWithoutAThreat)
     EXPECT_EQ(xNode.GetEvaluationState(), Node::EvalIdle);
     EXPECT_FALSE(xNode.HasFailed());
     xNode.Deactivate();
+}
+
+// The player whose back the soldier may stand behind is the first player
+// info's actor; without that player info there is none.
+TEST(CloseCombatDefaults, ThePlayerIsTheFirstPlayerInfosActor)
+{
+    ZT_CloseCombat_Neighbours::Install(nullptr);
+    ZT_CloseCombat_Neighbours const& rxWorld = ZT_CloseCombat_Neighbours::Get();
+    ZT_CloseCombat_Neighbours::Actor xPlayer;
+    EXPECT_FALSE(rxWorld.GetPlayer(xPlayer));
+    EXPECT_FALSE(xPlayer.bExists);
+    ZT_ServerEntity_Actor xActor(ZT_ServerEntity_Actor::kusClassID, 13600);
+    xActor.SetPosition(Tolva_Vector_3(3.0f, 0.0f, 4.0f));
+    ZT_ServerEntity_PlayerInfo xSecond(1001, false);
+    xSecond.Tolva_ServerEntity_ActorController::ChangePuppetGuid(13600);
+    EXPECT_FALSE(rxWorld.GetPlayer(xPlayer)) << "only the first player counts";
+    ASSERT_TRUE(xSecond.Tolva_ServerEntity_ActorController::ChangePuppetGuid(TOLVA_GUID_NONE));
+    ZT_ServerEntity_PlayerInfo xFirst(1000, false);
+    ASSERT_TRUE(xFirst.Tolva_ServerEntity_ActorController::ChangePuppetGuid(13600));
+    ASSERT_TRUE(rxWorld.GetPlayer(xPlayer));
+    EXPECT_TRUE(xPlayer.bExists);
+    EXPECT_EQ(Tolva_Vector_3(3.0f, 0.0f, 4.0f), xPlayer.xPosition);
 }
 
 // ---------------------------------------------------------------------------

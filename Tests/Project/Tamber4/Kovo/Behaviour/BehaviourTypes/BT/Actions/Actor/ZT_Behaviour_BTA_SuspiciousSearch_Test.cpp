@@ -35,8 +35,15 @@ public:
     void InvestigationFinished(unsigned int) override { ++m_iFinished; }
     void SetReactingToLastEvent(unsigned int) override { ++m_iReacting; }
     void PlayDialogue(unsigned int uCategory, unsigned int) override { m_auBarks.push_back(uCategory); }
+    // The soldier's client half is there, idle.
+    bool GetClientFacts(unsigned int, ZT_SuspiciousSearch_ClientFacts& rxFacts) const override
+    {
+        rxFacts = m_xClient;
+        return true;
+    }
 
     bool m_bHas = true;
+    ZT_SuspiciousSearch_ClientFacts m_xClient;
     Investigation m_xInvestigation;
     int m_iFinished = 0;
     int m_iReacting = 0;

@@ -3,6 +3,9 @@
 // it sends reach the squad's node.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_ValidateLKP_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadValidateLKP.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadTallyTestFixture.h"
 
@@ -77,6 +80,40 @@ TEST_F(ValidateLKPNeighboursTest, TheDefaultsGiveTheSoldiersOrdersToItsActor)
     xDefault.RequestWeapon(xNobodysBrain, 0);
     xDefault.SwapToLastWeapon(xNobodysBrain);
     xDefault.RequestWeapon(xBrain, 0);
+}
+
+// The validator's facts: its server actor's stance, and of its client half
+// whether there is one and whether it walks; the suspicious search likewise
+// waits for a client half and reads its hands' state.
+TEST_F(ValidateLKPNeighboursTest, TheDefaultsReadTheSoldiersClientHalf)
+{
+    MakeSquadOf({{8507, {0, 0, 10}}});
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(8507);
+    ASSERT_NE(pxActor, nullptr);
+    Owner xOwner(8507);
+    Kovo_Project_Brain xBrain(&xOwner);
+    ZT_ValidateLKP_Neighbours xDefault;
+    pxActor->SetStance(ZT_ACTORSTANCE_CROUCHING, false, false);
+    ZT_ValidateLKP_Neighbours::Actor xFacts;
+    xDefault.GetActor(xBrain, xFacts);
+    EXPECT_FALSE(xFacts.bClient);
+    EXPECT_FALSE(xFacts.bWalking);
+    EXPECT_EQ(static_cast<int>(ZT_ACTORSTANCE_CROUCHING), xFacts.iStance);
+    ZT_SuspiciousSearch_ClientFacts xSearch;
+    EXPECT_FALSE(ZT_SuspiciousSearch_Neighbours().GetClientFacts(8507, xSearch));
+
+    ZT_ClientEntity_Actor xClient(ZT_ClientEntity_Actor::kusClassID, 8507);
+    for (unsigned int const uSpeed : {0u, 1u, 2u})
+    {
+        xClient.SetMovementSpeed(uSpeed);
+        xDefault.GetActor(xBrain, xFacts);
+        EXPECT_TRUE(xFacts.bClient);
+        EXPECT_EQ(uSpeed == 1u, xFacts.bWalking) << uSpeed;
+    }
+    ASSERT_TRUE(ZT_SuspiciousSearch_Neighbours().GetClientFacts(8507, xSearch));
+    EXPECT_EQ(0, xSearch.iEquipmentState);
+    EXPECT_FALSE(xSearch.bInMelee);
+    EXPECT_EQ(0u, xSearch.uAnimationFlags);
 }
 } // namespace
 } // namespace zt_validatelkp_neighbours_test

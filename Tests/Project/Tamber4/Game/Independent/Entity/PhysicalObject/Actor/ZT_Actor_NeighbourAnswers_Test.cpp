@@ -1,0 +1,311 @@
+// What other systems' default neighbours answer from the live actors: the
+// HUD's incapacitation facts, the player info's puppet aiming state, the
+// equipment input's cover and prone facts, the squads' actor facts.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
+#include "Tests/Support/Tolva_TestLobbyBackend.h"
+#include "Tests/Support/ZT_LobbyAnswersTestAccess.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace zt_actor_neighbour_answers_test
+{
+class ZT_ActorNeighbourAnswersTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_ClassifiedList_System::Initialise();
+        Tolva_CommandConsole::EarlyInitialise();
+    }
+    void TearDown() override
+    {
+        ZT_Settings::Test_Reset();
+        Tolva_CommandConsole::Shutdown();
+        Tolva_ClassifiedList_System::Shutdown();
+    }
+};
+
+// ---- the HUD's incapacitation facts --------------------------------------
+
+// The local actor's facts: down and bleeding out (the blueprint's 20 s
+// counted down to 15 s left is 5 s elapsed), reviving someone (state flag
+// 20: its own duration), being revived by a partner who exists (the
+// partner's duration) or by one who has gone; no actor answers false.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheLocalActorsIncapacitationFactsAreItsOwn)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    using Facts = ZT_HUD_EventNeighbours::LocalFacts;
+    Actor xLocal(Actor::kusClassID, 13100);
+    Actor xReviver(Actor::kusClassID, 13101);
+    ZT_HUD_EventNeighbours& rxN = ZT_HUD_EventNeighbours::Get();
+
+    Facts xNone;
+    EXPECT_FALSE(rxN.GetLocalFacts(13199, xNone));
+    EXPECT_FALSE(xNone.bIncapacitated);
+    EXPECT_EQ(999u, xNone.uResuscitationPartner);
+
+    xLocal.SetStance(Actor::kuStanceIncapacitated);
+    xLocal.SetIncapacitationTimer(15.0f);
+    Facts xDown;
+    ASSERT_TRUE(rxN.GetLocalFacts(13100, xDown));
+    EXPECT_TRUE(xDown.bIncapacitated);
+    EXPECT_FALSE(xDown.bResuscitating);
+    EXPECT_EQ(999u, xDown.uResuscitationPartner);
+    EXPECT_FALSE(xDown.bPartnerFound);
+    EXPECT_FLOAT_EQ(xLocal.GetIncapacitatedTime(), xDown.fBleedoutDuration);
+    EXPECT_FLOAT_EQ(xLocal.GetIncapacitatedTime() - 15.0f, xDown.fBleedoutElapsed);
+    EXPECT_FLOAT_EQ(xLocal.GetHealth(), xDown.fHealth);
+
+    // A timer beyond the duration (a late message) counts as none elapsed.
+    xLocal.SetIncapacitationTimer(xLocal.GetIncapacitatedTime() + 3.0f);
+    Facts xEarly;
+    ASSERT_TRUE(rxN.GetLocalFacts(13100, xEarly));
+    EXPECT_FLOAT_EQ(0.0f, xEarly.fBleedoutElapsed);
+
+    xLocal.SetStance(0);
+    xLocal.SetStateFlags(Actor::kuStateResuscitating);
+    Facts xReviving;
+    ASSERT_TRUE(rxN.GetLocalFacts(13100, xReviving));
+    EXPECT_FALSE(xReviving.bIncapacitated);
+    EXPECT_TRUE(xReviving.bResuscitating);
+    EXPECT_FLOAT_EQ(xLocal.GetResuscitationTime(), xReviving.fOwnResuscitationDuration);
+
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uReviver;
+        bool bFound;
+    };
+    for (Case const& c : {Case{"partner present", 13101, true}, Case{"partner gone", 13150, false}})
+    {
+        SCOPED_TRACE(c.szWhat);
+        xLocal.SetStateFlags(0);
+        xLocal.SetReviverGuid(c.uReviver);
+        Facts xRevived;
+        ASSERT_TRUE(rxN.GetLocalFacts(13100, xRevived));
+        EXPECT_EQ(c.uReviver, xRevived.uResuscitationPartner);
+        EXPECT_EQ(c.bFound, xRevived.bPartnerFound);
+        EXPECT_FLOAT_EQ(c.bFound ? xReviver.GetResuscitationTime() : 0.0f, xRevived.fPartnerResuscitationDuration);
+    }
+}
+
+// The partners are the other player infos' actors, the local player's own
+// and a player info without an actor left out; the count stops at the room.
+TEST_F(ZT_ActorNeighbourAnswersTest, ThePartnersAreTheOtherPlayersActors)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    Actor xLocal(Actor::kusClassID, 13110);
+    xLocal.SetLocalPlayer(true);
+    Actor xDown(Actor::kusClassID, 13111);
+    xDown.SetStance(Actor::kuStanceIncapacitated);
+    Actor xUp(Actor::kusClassID, 13112);
+    ZT_ClientEntity_PlayerInfo xInfoLocal(13120), xInfoDown(13121), xInfoUp(13122), xInfoNoActor(13123);
+    xInfoLocal.Tolva_ClientEntity_ActorController::ChangePuppetGuid(13110);
+    xInfoDown.Tolva_ClientEntity_ActorController::ChangePuppetGuid(13111);
+    xInfoUp.Tolva_ClientEntity_ActorController::ChangePuppetGuid(13112);
+    xInfoNoActor.Tolva_ClientEntity_ActorController::ChangePuppetGuid(13199);
+
+    ZT_HUD_EventNeighbours::PartnerFacts axOut[4];
+    unsigned int const uCount = ZT_HUD_EventNeighbours::Get().GetPartners(axOut, 4);
+    ASSERT_EQ(2u, uCount);
+    EXPECT_NE(axOut[0].bIncapacitated, axOut[1].bIncapacitated);
+    EXPECT_FLOAT_EQ(xDown.GetHealth(), axOut[0].fHealth);
+    EXPECT_EQ(1u, ZT_HUD_EventNeighbours::Get().GetPartners(axOut, 1));
+}
+
+// ---- the tag silhouettes' team-mates ---------------------------------------
+
+// In survival the lobby's players' actors that are down are drawn, at most
+// four; a player up, one without an actor, a lobby player without a player
+// info and, outside co-operative and survival play, everyone, are not.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheSilhouettesTeamMatesAreTheLobbysDownActors)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    std::vector<std::unique_ptr<Actor>> axActors;
+    std::vector<std::unique_ptr<ZT_ClientEntity_PlayerInfo>> axInfos;
+    Tolva_TestLobby* const pxLobby = new Tolva_TestLobby(8, 0, nullptr, nullptr, false);
+    ASSERT_TRUE(pxLobby->PostCreate());
+    // Player infos 13401-13407 with actors 13411-13417; 13402 is up, 13403
+    // has no actor, 13408 is listed by the lobby alone.
+    for (unsigned int uInfo = 13401; uInfo <= 13408; ++uInfo)
+    {
+        Tolva_Lobby_PlayerData xData;
+        xData.uConnectionID = uInfo - 13400;
+        xData.aucPlayerID[0] = static_cast<unsigned char>(uInfo);
+        xData.uGuid = uInfo;
+        xData.ucGuidAssigned = 1;
+        ASSERT_NE(nullptr, pxLobby->AddPlayer(xData));
+        if (uInfo == 13408)
+            continue;
+        axInfos.push_back(std::make_unique<ZT_ClientEntity_PlayerInfo>(uInfo));
+        axInfos.back()->Tolva_ClientEntity_ActorController::ChangePuppetGuid(uInfo + 10);
+        if (uInfo == 13403)
+            continue;
+        axActors.push_back(std::make_unique<Actor>(Actor::kusClassID, uInfo + 10));
+        axActors.back()->SetStance(uInfo == 13402 ? ZT_ACTORSTANCE_STANDING : ZT_ACTORSTANCE_INCAPACITATED);
+    }
+    ZT_LobbyAnswersTestAccess::HoldJoined(pxLobby);
+    std::vector<unsigned int> auOut{1, 2, 3};
+    ZT_Tagging_Neighbours& rxN = ZT_Tagging_Neighbours::Get();
+    rxN.ListIncapacitatedTeamMates(auOut);
+    EXPECT_TRUE(auOut.empty()) << "a campaign game";
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    rxN.ListIncapacitatedTeamMates(auOut);
+    EXPECT_EQ((std::vector<unsigned int>{13411, 13414, 13415, 13416}), auOut);
+    Tolva_Lobby_System::Test_Reset();
+    rxN.ListIncapacitatedTeamMates(auOut);
+    EXPECT_TRUE(auOut.empty()) << "no lobby";
+}
+
+// ---- the equipment input's actor facts ------------------------------------
+
+// Cover and prone are the owner actor's own: its cover state, its stance 1;
+// a crouching or standing actor is not prone, a missing owner neither.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheInputsCoverAndProneAreTheActorsOwn)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    Actor xActor(Actor::kusClassID, 13200);
+    ZT_Equipment_InputNeighbours const& rxN = ZT_Equipment_InputNeighbours::Get();
+    struct Case
+    {
+        unsigned int uStance;
+        unsigned int uCover;
+        bool bProne;
+        bool bCover;
+    } const axCases[] = {
+        {ZT_ACTORSTANCE_STANDING, 0, false, false},
+        {ZT_ACTORSTANCE_PRONE, 0, true, false},
+        {ZT_ACTORSTANCE_CROUCHING, 2, false, true},
+        {ZT_ACTORSTANCE_PRONE, 1, true, true},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.uStance << " " << c.uCover);
+        xActor.SetStance(c.uStance);
+        xActor.SetCoverState(c.uCover);
+        EXPECT_EQ(c.bProne, rxN.IsProne(13200));
+        EXPECT_EQ(c.bCover, rxN.IsInCover(13200));
+        EXPECT_FALSE(rxN.IsProne(13299));
+        EXPECT_FALSE(rxN.IsInCover(13299));
+    }
+}
+
+// ---- the cameras' actor state ---------------------------------------------
+
+// The cameras read the actor's own stance history, cover and emerge flags
+// and posture code; a prone actor without move tests cannot crouch (the
+// tight prone view), any other stance can.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheCamerasActorStateIsTheActorsOwn)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    Actor xActor(Actor::kusClassID, 13500);
+    ZT_Camera_Neighbours& rxN = ZT_Camera_Neighbours::Get();
+    ZT_Camera_Neighbours::ActorState xFresh = rxN.GetActorState(xActor);
+    EXPECT_EQ(2u, xFresh.uPreviousStance);
+    EXPECT_FALSE(xFresh.bEmergedFromCover);
+    EXPECT_EQ(0u, xFresh.uCoverMovementFlags);
+    EXPECT_TRUE(xFresh.bCanCrouchFromStance);
+    EXPECT_TRUE(xFresh.bEmergeMoveAllowed);
+    EXPECT_FALSE(xFresh.bAimingOverLedge);
+
+    xActor.SetStance(ZT_ACTORSTANCE_CROUCHING, false);
+    xActor.SetStance(ZT_ACTORSTANCE_PRONE, false);
+    xActor.SetStateFlags(Actor::kuStateEmergeRight | Actor::kuStateEmerged | Actor::kuStateResuscitating);
+    xActor.SetRoleFlag(0x1u, false);   // the posture code's two bits read 2
+    ZT_Camera_Neighbours::ActorState const xState = rxN.GetActorState(xActor);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ACTORSTANCE_CROUCHING), xState.uPreviousStance);
+    EXPECT_FLOAT_EQ(xActor.GetStanceTimer(), xState.fTimeInStance);
+    EXPECT_TRUE(xState.bEmergedFromCover);
+    EXPECT_FALSE(xState.bEmergePossible);
+    EXPECT_TRUE(xState.bSecondEmerge);
+    EXPECT_EQ(Actor::kuStateEmergeRight | Actor::kuStateEmerged, xState.uCoverMovementFlags);
+    EXPECT_EQ(2u, xState.uPostureCode);
+    EXPECT_FALSE(xState.bCanCrouchFromStance) << "prone, no move tests";
+}
+
+// A client actor whose tagged bit a test sets.
+class TaggableActor final : public ZT_ClientEntity_Actor
+{
+public:
+    explicit TaggableActor(unsigned int uGuid)
+        : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), ZT_ClientEntity_Actor(kusClassID, uGuid)
+    {
+    }
+    void SetTagged(bool bOn) { SetState(kusStateTagged, bOn); }
+};
+
+// The bullet camera's score sees the local player's actor as tagged while
+// its tagged state bit is set.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheBulletCameraSeesTheActorsTaggedBit)
+{
+    TaggableActor xActor(13550);
+    ZT_BulletCam_Score_Neighbours xScore;
+    EXPECT_FALSE(xScore.IsTagged(xActor));
+    xActor.SetTagged(true);
+    EXPECT_TRUE(xScore.IsTagged(xActor));
+    xActor.SetTagged(false);
+    EXPECT_FALSE(xScore.IsTagged(xActor));
+}
+
+// ---- the squads' actor facts -----------------------------------------------
+
+// The squads read the member's own marks, busy byte and category; the
+// escort mark is the squad's to set. A busy member, or one of category 1,
+// cannot merge into another squad; category 2 can.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheSquadsReadTheMembersMarksAndBytes)
+{
+    using Actor = ZT_ServerEntity_Actor;
+    Actor xActor(Actor::kusClassID, 13300);
+    xActor.SetHealth(100.0f);
+    ZT_Squad_Neighbours& rxN = ZT_Squad_Neighbours::Get();
+    EXPECT_FALSE(rxN.IsCheapAI(xActor));
+    EXPECT_FALSE(rxN.IsCoopOnly(xActor));
+    EXPECT_EQ(0u, rxN.GetBusyByte(xActor));
+    EXPECT_EQ(0u, rxN.GetCharacterCategory(xActor));
+    EXPECT_TRUE(ZT_ServerEntity_Squad::CanSquadMemberMergeInto(xActor));
+
+    xActor.SetSquadMark(Actor::kucSquadMarkCheapAI, true);
+    xActor.SetSquadMark(Actor::kucSquadMarkCoopOnly, true);
+    EXPECT_TRUE(rxN.IsCheapAI(xActor));
+    EXPECT_TRUE(rxN.IsCoopOnly(xActor));
+    rxN.SetVIPEscort(xActor, true);
+    EXPECT_TRUE(xActor.HasSquadMark(Actor::kucSquadMarkVIPEscort));
+    rxN.SetVIPEscort(xActor, false);
+    EXPECT_FALSE(xActor.HasSquadMark(Actor::kucSquadMarkVIPEscort));
+    EXPECT_TRUE(rxN.IsCheapAI(xActor)) << "the escort mark leaves the others";
+
+    struct Case
+    {
+        unsigned char ucBusy;
+        unsigned char ucCategory;
+        bool bMerges;
+    } const axCases[] = {{1, 0, false}, {0, 1, false}, {0, 2, true}, {0, 0, true}};
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << int(c.ucBusy) << " " << int(c.ucCategory));
+        xActor.SetBusyByte(c.ucBusy);
+        xActor.SetCharacterCategory(c.ucCategory);
+        EXPECT_EQ(c.ucBusy, rxN.GetBusyByte(xActor));
+        EXPECT_EQ(c.ucCategory, rxN.GetCharacterCategory(xActor));
+        EXPECT_EQ(c.bMerges, ZT_ServerEntity_Squad::CanSquadMemberMergeInto(xActor));
+    }
+}
+} // namespace zt_actor_neighbour_answers_test
