@@ -1016,11 +1016,12 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 ++uSentriesSeen;
                 continue;
             }
-            // The radio operator stands in his tower's area, unhurt.
+            // The radio operator, a sniper by his blueprint, stands in his
+            // tower's area, unhurt.
             if (uGuid == Tamber4_SupportCallSamples::kuSoldierGuid)
             {
                 namespace R = Tamber4_SupportCallSamples;
-                EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
+                EXPECT_NE(rxLine.find(" stance Standing enemy type 1, client made"), std::string::npos) << rxLine;
                 EXPECT_NEAR(std::hypot(fX - R::kafSoldierAt[0], fZ - R::kafSoldierAt[2]), 0.0f, 0.05f) << rxLine;
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 continue;

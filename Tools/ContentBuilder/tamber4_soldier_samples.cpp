@@ -12,6 +12,7 @@
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_samples.h"
+#include "Tools/ContentBuilder/tamber4_support_call_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_vault_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
@@ -256,12 +257,14 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
 {
     // uGraph: the layer graph the soldier plays; bEnemy: of the enemy side
     // (else of the player's, the default).
-    // uBulletCam: the bullet camera a player's killing shot on it plays.
+    // uBulletCam: the bullet camera a player's killing shot on it plays;
+    // uEnemyType: its enemy type's name.
     auto const soldierPlaying = [](unsigned int uGraph, bool bEnemy = true,
-                                   unsigned int uBulletCam = Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamMain)) {
-      return [uGraph, bEnemy, uBulletCam](Tolva_Blueprint& b) {
+                                   unsigned int uBulletCam = Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamMain),
+                                   unsigned int uEnemyType = Tolva_GetHashID(kszEnemyType)) {
+      return [uGraph, bEnemy, uBulletCam, uEnemyType](Tolva_Blueprint& b) {
         AddParameter(b, kuParamMaxHealth, kfSoldierHealth);
-        AddParameter(b, kuParamEnemyType, Tolva_GetHashID(kszEnemyType));
+        AddParameter(b, kuParamEnemyType, uEnemyType);
         if (bEnemy)
             AddParameter(b, kuParamAllegiance, kuEnemyAllegiance);
         AddParameter(b, kuParamVocalRepeat, kfVocalRepeat);
@@ -294,6 +297,10 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
     auto const soldier = soldierPlaying(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph));
     auto const sentry = soldierPlaying(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph), true,
                                        Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamSentry));
+    // The radio operator's: the soldiers' but of the sniper enemy type.
+    auto const sniper = soldierPlaying(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph), true,
+                                       Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamMain),
+                                       Tolva_GetHashID(Tamber4_SupportCallSamples::kszSniperEnemyType));
     // The player's actor blueprint (the default one): its exertion and
     // recover vocals, the locomotion whose root motion moves it, and its
     // loadout.
@@ -333,6 +340,7 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
     namespace C = Tamber4_ConversationSamples;
     WriteBlueprintType(out, Tolva_GetHashID(kszActorBlueprintType), std::make_pair(Tolva_GetHashID(kszSoldierBlueprint), soldier),
                        std::make_pair(Tolva_GetHashID(kszSentryBlueprint), sentry),
+                       std::make_pair(Tolva_GetHashID(Tamber4_SupportCallSamples::kszSniperBlueprint), sniper),
                        std::make_pair(ZT_Player_Manager::kuDefaultActorBlueprint, player),
                        std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszVIPBlueprint), vip),
                        std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszFollowerBlueprint), follower),

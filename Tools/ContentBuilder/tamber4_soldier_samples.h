@@ -16,6 +16,9 @@
 //           and its senses' settings blueprints (AI.Vision, AI.Hearing)
 //   "BLUE"  the sentry's actor blueprint kszSentryBlueprint: the soldiers'
 //           with the sentry's bullet camera
+//   "BLUE"  the radio operator's actor blueprint
+//           (Tamber4_SupportCallSamples::kszSniperBlueprint): the soldiers'
+//           of the enemy type "Sniper"
 //   "BLUE"  the player's actor blueprint (the game's default actor
 //           blueprint, same type): the exertion and recover vocals' sound
 //           events (Tamber4_SoundSamples::kszPlayerExertion, kszPlayerRecover)

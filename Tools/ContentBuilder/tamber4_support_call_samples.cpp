@@ -56,8 +56,8 @@ void Write(Tolva_Chunk_Stream& out)
     WriteRadioTree(out);
     float const* const pfArea = kafTowerArea;
     Tamber4_SpawnSamples::WriteRelayTower(out, kuTowerGuid, Tolva_Bounding_Box(pfArea[0], pfArea[1], pfArea[2], pfArea[3], pfArea[4], pfArea[5]));
-    Tamber4_SoldierSamples::WriteSoldier(out, kuSoldierGuid, kuSquadGuid, Tolva_Vector_3(kafSoldierAt[0], kafSoldierAt[1], kafSoldierAt[2]), 0,
-                                         Tolva_GetHashID(kszRadioTree));
+    Tamber4_SoldierSamples::WriteSoldier(out, kuSoldierGuid, kuSquadGuid, Tolva_Vector_3(kafSoldierAt[0], kafSoldierAt[1], kafSoldierAt[2]),
+                                         Tolva_GetHashID(kszSniperBlueprint), Tolva_GetHashID(kszRadioTree));
     Tamber4_SquadSamples::WriteSquad(out, kuSquadGuid, kuSoldierGuid, kuSoldiers);
 }
 } // namespace Tamber4_SupportCallSamples

@@ -14,9 +14,10 @@
 //           grenade's safety radius off wherever the player goes, so no
 //           thrower holds back for him)
 //   "ENTI"  the soldier (class 0x8001, guid kuSoldierGuid, server half
-//           only) of the sample soldier blueprint in the middle of that
-//           box, facing down z; his brain names the tree as its initial
-//           tree
+//           only) of the sniper blueprint kszSniperBlueprint (the sample
+//           soldier's, of enemy type kszSniperEnemyType) in the middle of
+//           that box, facing down z; his brain names the tree as its
+//           initial tree
 //   "ENTI"  his Axis squad (class 0x8010, guid kuSquadGuid) of that one
 //           soldier, written by the squads' own writer
 //
@@ -24,6 +25,13 @@
 // talks for the radio time and then asks the tower for reinforcements,
 // which the level's spawn manager answers; the "Support calls:" line counts
 // the call.
+//
+// He is the level's enemy sniper too: his rifle drawn, and once the player
+// walks ahead into his view his vision acquires the player's actor through
+// the acquiring timer, then propagates. The sample run's console line
+// (Sample.Equip aim) stands in for his aim down the sights at the player,
+// so the player's HUD warns of the sniper at those stages (the world
+// report's "Sniper warnings:" line).
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
@@ -38,6 +46,8 @@ constexpr unsigned int kuTowerGuid = 19052u;
 constexpr float kafTowerArea[6] = {-20.0f, -16.0f, -4.0f, 1.0f, -20.0f, -16.0f};
 constexpr float kafSoldierAt[3] = {-18.0f, 0.0f, -18.0f};
 constexpr char const* kszRadioTree = "sample_radio_call";
+char const* const kszSniperBlueprint = "sample_sniper";
+char const* const kszSniperEnemyType = "Sniper";
 constexpr unsigned int kuTrees = 1;
 // The idle before the call, seconds.
 constexpr float kfCallDelay = 1.0f;
