@@ -130,7 +130,10 @@ TEST_F(Tolva_Program_SampleFrame, ThePyramidOfCratesStandsAgainstTheSky)
     // The bottom layer, a little above the floor's far edge.
     uint32_t const yBase = 56 * h / 100;
     uint32_t auTop[3] = {};
-    uint32_t const auColumn[3] = {465 * w / 1000, 49 * w / 100, 53 * w / 100};
+    // (The middle column keeps clear of the soldier standing before the
+    // pyramid just right of the apex: the view starts from the player's
+    // created look direction, a fraction of a degree off +z.)
+    uint32_t const auColumn[3] = {465 * w / 1000, 48 * w / 100, 53 * w / 100};
     for (int i = 0; i < 3; ++i)
     {
         uint32_t const x = auColumn[i];

@@ -31,6 +31,8 @@
 #include "Tools/ContentBuilder/tamber4_vehicle_samples.h"
 #include "Tools/ContentBuilder/tamber4_support_call_samples.h"
 #include "Tools/ContentBuilder/tamber4_ladder_samples.h"
+#include "Tools/ContentBuilder/tamber4_scenery_samples.h"
+#include "Tools/ContentBuilder/tamber4_stance_samples.h"
 #include "Tools/ContentBuilder/tamber4_vault_samples.h"
 #include "Tools/ContentBuilder/tamber4_conversation_samples.h"
 #include "Tools/ContentBuilder/tamber4_vehicle_spawn_samples.h"
@@ -3070,6 +3072,17 @@ TEST_F(Tolva_Program_SampleLevel, TheVehiclesStandAndTheAutosaveHoldsThem)
     }
 }
 
+// An emptied home folder for a scripted run, holding the run's touch
+// script under the name given; the script's path.
+std::string FreshHomeWithScript(char const* pszHome, char const* pszFile, char const* pszScript)
+{
+    std::filesystem::remove_all(HomePath(pszHome));
+    std::filesystem::create_directories(HomePath(pszHome));
+    std::string const szScript = HomePath(pszHome) + "/" + pszFile;
+    std::ofstream(szScript) << pszScript;
+    return szScript;
+}
+
 // A player who shoots from further off: the actor walks out a few steps,
 // draws its rifle, looks through the scope and fires at the third soldier
 // from past 10 units once the opening cutscene has given the camera back.
@@ -3089,10 +3102,7 @@ constexpr char kszFarShotScript[] = "34 0 150 300 began\n35 0 150 280 moved\n36 
 
 TEST(Tolva_Program_SampleLevelFarShot, AShotFromPastTenUnitsPlaysTheBulletCameraToItsEnd)
 {
-    std::filesystem::remove_all(HomePath("program-test-home-far-shot"));
-    std::filesystem::create_directories(HomePath("program-test-home-far-shot"));
-    std::string const szScript = HomePath("program-test-home-far-shot") + "/far_shot_touch_script.txt";
-    std::ofstream(szScript) << kszFarShotScript;
+    std::string const szScript = FreshHomeWithScript("program-test-home-far-shot", "far_shot_touch_script.txt", kszFarShotScript);
     ProgramRun const xRun = RunProgram("program-test-home-far-shot",
                                        "--random-seed 3 --dev-console --console '120:Cutscene.IsPlayingCameraControlled' "
                                        "--console '145:Cutscene.IsPlayingCameraControlled' "
@@ -3136,10 +3146,8 @@ TEST(Tolva_Program_SampleLevelFarShot, AShotFromPastTenUnitsPlaysTheBulletCamera
 // A player who fires from the hip: the actor walks out a few steps, draws
 // its rifle and fires at the third soldier without raising the scope. The
 // round leaves from the muzzle at the character's hip towards what the
-// camera looks at (not from its feet into the floor) and kills the soldier
-// (in the sample it goes on through the objects behind it, as the aimed
-// shot does, and kills the crouching sentry behind the pyramid too). No
-// bullet camera plays for it.
+// camera looks at (not from its feet into the floor) and kills the soldier.
+// No bullet camera plays for it.
 constexpr char kszHipShotScript[] = "34 0 150 300 began\n35 0 150 280 moved\n36 0 150 260 moved\n"
                                     "70 1 500 330 began\n72 1 500 330 ended\n"
                                     "86 1 500 100 began\n88 1 500 100 ended\n"
@@ -3147,10 +3155,7 @@ constexpr char kszHipShotScript[] = "34 0 150 300 began\n35 0 150 280 moved\n36 
 
 TEST(Tolva_Program_SampleLevelHipShot, AShotFromTheHipLeavesFromTheMuzzleAndKillsTheSoldierAhead)
 {
-    std::filesystem::remove_all(HomePath("program-test-home-hip-shot"));
-    std::filesystem::create_directories(HomePath("program-test-home-hip-shot"));
-    std::string const szScript = HomePath("program-test-home-hip-shot") + "/hip_shot_touch_script.txt";
-    std::ofstream(szScript) << kszHipShotScript;
+    std::string const szScript = FreshHomeWithScript("program-test-home-hip-shot", "hip_shot_touch_script.txt", kszHipShotScript);
     ProgramRun const xRun =
         RunProgram("program-test-home-hip-shot", "--random-seed 3 --dev-console --touch-script '" + szScript + "'", 150);
     unsigned int auSum[4] = {};
@@ -3170,6 +3175,75 @@ TEST(Tolva_Program_SampleLevelHipShot, AShotFromTheHipLeavesFromTheMuzzleAndKill
     EXPECT_GE(auSum[3], 1u) << "kills";
     for (std::string const& rxLine : xRun.axBulletCamLines)
         EXPECT_EQ(KillCameraReports(rxLine), std::make_pair(0u, 0u)) << rxLine;
+}
+
+// A player who goes round the pyramid to the crouching sentry behind it:
+// the actor draws its rifle, sprints up the pyramid's right side to the
+// far wall, turns left with the right-hand stick until the sentry is in
+// its sights past 10 units off (the scenery defender crouching beside it
+// stays out of the line), looks through the scope and fires. The round kills the
+// sentry alone; the sentry's hit list sends its kill to the cutscene
+// section, which hands the sequence over to the level's bullet-camera
+// cutscene once the bullet's flight is over: the camera is the bullet
+// camera's just after the shot, the cutscene's for its second, and the
+// player's again after it.
+constexpr char kszSentryShotScript[] = "40 1 500 330 began\n42 1 500 330 ended\n"
+                                       "50 0 150 300 began\n51 0 165 270 moved\n52 0 193 211 moved\n"
+                                       "175 0 150 201 moved\n226 0 150 300 moved\n228 0 150 300 ended\n"
+                                       "235 2 380 150 began\n236 2 284 150 moved\n272 2 380 150 ended\n"
+                                       "282 1 500 220 began\n284 1 500 220 ended\n"
+                                       "290 1 500 100 began\n292 1 500 100 ended\n";
+
+TEST(Tolva_Program_SampleLevelSentryShot, TheSentrysKillIsHandedOverToTheCutscene)
+{
+    std::string const szScript =
+        FreshHomeWithScript("program-test-home-sentry-shot", "sentry_shot_touch_script.txt", kszSentryShotScript);
+    ProgramRun const xRun = RunProgram("program-test-home-sentry-shot",
+                                       "--random-seed 3 --dev-console --console '300:Cutscene.IsPlayingCameraControlled' "
+                                       "--console '338:Cutscene.IsPlayingCameraControlled' "
+                                       "--console '390:Cutscene.IsPlayingCameraControlled' --touch-script '" + szScript + "'",
+                                       400);
+    // One shot, one kill.
+    unsigned int auShots[2] = {};
+    for (std::string const& rxLine : xRun.axShotLines)
+    {
+        unsigned int uShots = 0, uKills = 0;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Shots: %u modelled, %*u path nodes, %*u hits, %u kills", &uShots, &uKills), 2) << rxLine;
+        auShots[0] += uShots;
+        auShots[1] += uKills;
+    }
+    EXPECT_EQ(auShots[0], 1u) << "shots";
+    EXPECT_EQ(auShots[1], 1u) << "kills";
+    // The kill is the sentry's; the defender beside it lives.
+    namespace St = Tamber4_StanceSamples;
+    std::string szSentry, szMate;
+    for (std::string const& rxLine : xRun.axHashLines)
+    {
+        if (rxLine.rfind("World: actor " + std::to_string(St::kuSoldierGuid) + " at ", 0) == 0)
+            szSentry = rxLine;
+        if (rxLine.rfind("World: actor " + std::to_string(Tamber4_ScenerySamples::kuDefenderGuid) + " at ", 0) == 0)
+            szMate = rxLine;
+    }
+    EXPECT_NE(szSentry.find(" health 0.0 "), std::string::npos) << szSentry;
+    EXPECT_NE(szMate.find(" health 120.0 "), std::string::npos) << szMate;
+    ASSERT_FALSE(xRun.axBulletCamLines.empty());
+    EXPECT_EQ(KillCameraReports(xRun.axBulletCamLines.back()), std::make_pair(1u, 1u)) << xRun.axBulletCamLines.back();
+    // No hit section (the sentry's list holds only the handover's weight),
+    // one handover.
+    unsigned int auSum[4] = {};
+    for (std::string const& rxLine : xRun.axBulletCamSectionLines)
+    {
+        unsigned int au[4] = {};
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Bullet-camera sections: %u hits, %u body parts, %u x-rays, %u cutscenes", &au[0], &au[1],
+                              &au[2], &au[3]),
+                  4)
+            << rxLine;
+        for (unsigned int u = 0; u < 4; ++u)
+            auSum[u] += au[u];
+    }
+    EXPECT_EQ(auSum[0], 0u) << "hit sections";
+    EXPECT_EQ(auSum[3], 1u) << "handovers to the cutscene";
+    EXPECT_EQ(xRun.axCutsceneAnswers, (std::vector<std::string>{"0", "1", "0"}));
 }
 
 // The marksman's squad holds the team's watch goal all run. The marksman

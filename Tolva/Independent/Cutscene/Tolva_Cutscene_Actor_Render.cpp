@@ -128,10 +128,12 @@ bool Tolva_Cutscene_Actor::SetCollisionObject()
         pxObject = m_pxCollisionBox.get();
     }
     m_pxPhysicsObject->SetCollisionObject(pxObject, false);
-    // A body without a collision mesh cannot be tested as one.
+    // A body without a collision mesh cannot be tested as one, and a proxy
+    // kind the physics does not know (a damaged record) is tested as a box.
     Tolva_Physics_RigidBodyInstance const* const pxBody = m_pxPhysicsObject->GetInstance();
     bool const bMesh = pxBody && pxBody->GetDefinition() && pxBody->GetDefinition()->GetCollisionMesh();
-    int const iProxy = m_iCollisionProxy == COLLISION_PROXY_COLLISION_MESH && !bMesh ? COLLISION_PROXY_BOX : m_iCollisionProxy;
+    bool const bKnown = m_iCollisionProxy >= COLLISION_PROXY_BOX && m_iCollisionProxy <= COLLISION_PROXY_COMPOUND_PROXY;
+    int const iProxy = !bKnown || (m_iCollisionProxy == COLLISION_PROXY_COLLISION_MESH && !bMesh) ? COLLISION_PROXY_BOX : m_iCollisionProxy;
     m_pxPhysicsObject->SetCollisionProxy(static_cast<Tolva_Physics_Object::COLLISION_PROXY>(iProxy));
     return true;
 }

@@ -30,6 +30,9 @@ namespace
 constexpr float kfSubtitleFadeRate = 4.0f;
 constexpr float kfSkipOvershoot = 1.0f;
 constexpr unsigned int kuDefaultChannel = 0xBF8D2A62u;
+// Real seconds a starting cutscene waits for its sound track to prepare;
+// one still preparing then holds the clock from the first update.
+constexpr float kfSoundTrackPrepareWait = 1.0f;
 } // namespace
 } // namespace Tolva_Cutscene_Clock_Local
 
@@ -468,7 +471,9 @@ void Tolva_Cutscene::StartSoundTrack()
     if (m_iSoundTrackVoice == -1)
         return;
     UpdateVolume();
-    if (ShouldPauseSoundTrackUntilFirstFrame())
+    if (rxSound.IsVoicePreparing(m_iSoundTrackVoice))
+        rxSound.WaitWhileVoicePreparing(m_iSoundTrackVoice, Tolva_Cutscene_Clock_Local::kfSoundTrackPrepareWait);
+    if (ShouldPauseSoundTrackUntilFirstFrame() && rxSound.IsVoiceValid(m_iSoundTrackVoice))
         m_bWaitingForSoundTrack = true;
     else if (!m_bHoldSoundTrackStart)
         rxSound.StartVoice(m_iSoundTrackVoice);

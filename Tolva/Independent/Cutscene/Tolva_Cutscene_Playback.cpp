@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Presentation.h"
 
 namespace Tolva_Cutscene_Playback_Local
 {
@@ -25,6 +26,12 @@ bool Tolva_Cutscene_Playback::ControlsCamera(Tolva_Cutscene const& rxCutscene) c
 bool Tolva_Cutscene_Playback::IsServerSide(Tolva_Cutscene const& rxCutscene) const { return rxCutscene.m_bServerRun; }
 float Tolva_Cutscene_Playback::GetTime(Tolva_Cutscene const& rxCutscene) const { return rxCutscene.GetCurrentTime(); }
 int Tolva_Cutscene_Playback::GetSoundTrackVoice(Tolva_Cutscene const& rxCutscene) const { return rxCutscene.GetSoundTrackVoice(); }
+
+bool Tolva_Cutscene_Playback::IsVoicePlaying(int iVoice) const { return Tolva_Cutscene_Presentation::Get().IsVoicePlaying(iVoice); }
+
+void Tolva_Cutscene_Playback::SetVoicePaused(int iVoice, bool bPaused) { Tolva_Cutscene_Presentation::Get().SetVoicePaused(iVoice, bPaused); }
+
+void Tolva_Cutscene_Playback::StartVoice(int iVoice) { Tolva_Cutscene_Presentation::Get().StartVoice(iVoice); }
 
 void Tolva_Cutscene_Playback::InitialiseActor(Tolva_Cutscene_Actor& rxActor) { rxActor.InitialiseBody(); }
 void Tolva_Cutscene_Playback::UpdateActor(Tolva_Cutscene_Actor& rxActor, float /*fDeltaTime*/) { rxActor.UpdateBody(); }

@@ -47,9 +47,10 @@ public:
     virtual void SetStreaming(Tolva_Cutscene& /*rxCutscene*/, bool /*bStreaming*/) {}
     // The sound track's voice handle, -1 for none.
     virtual int GetSoundTrackVoice(Tolva_Cutscene const& rxCutscene) const;
-    virtual bool IsVoicePlaying(int /*iVoice*/) const { return false; }
-    virtual void SetVoicePaused(int /*iVoice*/, bool /*bPaused*/) {}
-    virtual void StartVoice(int /*iVoice*/) {}
+    // The voice operations are the cutscene presentation's.
+    virtual bool IsVoicePlaying(int iVoice) const;
+    virtual void SetVoicePaused(int iVoice, bool bPaused);
+    virtual void StartVoice(int iVoice);
 
     // Playback state of an actor: its animation (hierarchy actors), and
     // whether its engine state has finished.

@@ -6,10 +6,11 @@
 // Installable (Install; null puts the default back).
 //
 // The default draws the bars through the render front end's overlay quad and
-// the subtitle through the font system; the full-screen effect's template
-// is drawn inside its own viewport (the device takes no viewport: every
-// pass covers the screen); there is no sound-track voice (the cutscene
-// plays silent and its clock never waits for one).
+// the subtitle through the font system (the "Cutscene" text page's line);
+// the full-screen effect's template is drawn inside its own viewport (the
+// device takes no viewport: every pass covers the screen); the sound track
+// is a streaming voice of the audio system on the cutscene mixer channel
+// (else the default channel), and the triangle count is the renderer's.
 //
 // Threads: main thread only; install only while nothing plays.
 
@@ -35,18 +36,26 @@ public:
     virtual void RenderFSFX(Tolva_FSFX_Template const& rxTemplate, float fIntensity, int* piCounts, int const* piFirst,
                             int const* piLimits);
 
-    // Triangles the renderer drew this frame, for profiling (the
-    // renderer's per-frame count, which no draw path adds to yet: 0).
-    virtual unsigned int GetTrianglesRendered() const { return 0; }
+    // Triangles the renderer drew this frame, for profiling
+    // (Tolva_Render's per-frame count).
+    virtual unsigned int GetTrianglesRendered() const;
 
-    // Sound-track voices (-1: none).
-    virtual int CreateSoundTrackVoice(unsigned int /*uNameHash*/, float /*fStartOffset*/) { return -1; }
-    virtual bool IsVoiceValid(int /*iVoice*/) const { return false; }
-    virtual bool IsVoicePlaying(int /*iVoice*/) const { return false; }
-    virtual bool IsVoicePreparing(int /*iVoice*/) const { return false; }
-    virtual void StartVoice(int /*iVoice*/) {}
-    virtual void SetVoiceVolume(int /*iVoice*/, float /*fVolume*/) {}
-    virtual void DestroyVoice(int /*iVoice*/) {}
+    // Sound-track voices: the handle's 32-bit value, -1 for none. Creating
+    // stops the lowest-priority sound event when no voice is free; the voice
+    // is not started, its pitch follows the game's time scale unless the
+    // channel ignores game speed, and its master-effect mix is the
+    // channel's. A handle whose voice is gone answers false and is ignored.
+    virtual int CreateSoundTrackVoice(unsigned int uNameHash, float fStartOffset);
+    virtual bool IsVoiceValid(int iVoice) const;
+    virtual bool IsVoicePlaying(int iVoice) const;
+    virtual bool IsVoicePreparing(int iVoice) const;
+    virtual void StartVoice(int iVoice);
+    virtual void SetVoicePaused(int iVoice, bool bPaused);
+    virtual void SetVoiceVolume(int iVoice, float fVolume);
+    virtual void DestroyVoice(int iVoice);
+    // Blocks while the voice prepares, for at most fSeconds of real time,
+    // updating the audio streams and yielding the thread meanwhile.
+    virtual void WaitWhileVoicePreparing(int iVoice, float fSeconds);
 
     static Tolva_Cutscene_Presentation& Get();
     static void Install(Tolva_Cutscene_Presentation* pxPresentation);

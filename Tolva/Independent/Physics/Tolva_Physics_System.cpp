@@ -26,7 +26,6 @@
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -101,12 +100,6 @@ void WithdrawFromMainThread() { g_pxOfferedTask.store(nullptr, std::memory_order
 constexpr int64_t kMainLookNanoseconds = 8000000;
 constexpr unsigned kMainLookClockEvery = 64;
 
-int64_t NowNanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // The next signal of the step, looked for until iLookUntil (0: not looked
 // for at all) and then waited for.
 void TakeWaiterSignal(int64_t iLookUntil)
@@ -116,7 +109,7 @@ void TakeWaiterSignal(int64_t iLookUntil)
     {
         if (rxSignal.Platform_TryWait())
             return;
-        if (i % kMainLookClockEvery == 0 && NowNanoseconds() >= iLookUntil)
+        if (i % kMainLookClockEvery == 0 && Tolva_SpinClockNanoseconds() >= iLookUntil)
             break;
         Tolva_CpuPause();
     }
@@ -865,7 +858,7 @@ void Tolva_Physics_System::LateUpdateEnd()
     // Until the step ends, this thread runs instances of what it offers.
     namespace Local = Tolva_Physics_System_Local;
     const int64_t iLookUntil = Tolva_Task_System::AreLongLooksWorthwhile()
-                                   ? Local::NowNanoseconds() + Local::kMainLookNanoseconds
+                                   ? Tolva_SpinClockNanoseconds() + Local::kMainLookNanoseconds
                                    : 0;
     while (Local::g_bMainThreadWaits.load(std::memory_order_acquire))
     {

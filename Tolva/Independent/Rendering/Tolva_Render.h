@@ -167,6 +167,8 @@ public:
     static bool GetEnableWaterScreenSpaceReflections() { return s_bEnableWaterScreenSpaceReflections; }
     static void SetEnableWaterScreenSpaceReflections(bool bEnable) { s_bEnableWaterScreenSpaceReflections = bEnable; }
     // Cutscenes that hold the camera (screen overlays stay hidden meanwhile).
+    // Triangles drawn since the frame (or render to texture) began.
+    static unsigned int GetNumberOfTrianglesRendered() { return s_uNumberOfTrianglesRendered; }
     static unsigned int GetNumCutscenesControllingCamera() { return s_uNumCutscenesControllingCamera; }
     // A cutscene taking (+1) or giving back (-1) the camera; never below 0.
     static void AddCutsceneControllingCamera(int iChange) { s_uNumCutscenesControllingCamera = iChange > 0 ? s_uNumCutscenesControllingCamera + 1 : (s_uNumCutscenesControllingCamera ? s_uNumCutscenesControllingCamera - 1 : 0); }

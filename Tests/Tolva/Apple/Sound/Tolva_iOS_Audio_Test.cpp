@@ -14,9 +14,14 @@
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Presentation.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 
 #include "Tests/Tolva/Independent/ChunkSystem/Tolva_TestArchive.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/FileAccess/Tolva_TestContentRoots.h"
 
 #include <gtest/gtest.h>
@@ -536,6 +541,68 @@ TEST_F(Tolva_iOS_StreamingTest, StreamingVoicesStartAtTheirTime)
         axHandles.push_back(Tolva_iOS_Audio::CreateVoice(Tolva_GetHashID("filler")));
     EXPECT_TRUE(Tolva_iOS_Audio::CreateStreamingVoice(uStream, 0.0f).IsNone());
     EXPECT_EQ(Tolva_iOS_WaveBuffer::GetNumAlive(), iAlive + 1);  // the filler wave
+}
+
+// A cutscene's sound track is a streaming voice of this output: made at the
+// start, started by the first update (which holds the clock), paused and
+// resumed through playback, destroyed at the finish. A track with no stream
+// leaves the cutscene silent and its clock free.
+TEST_F(Tolva_iOS_StreamingTest, ACutscenePlaysItsSoundTrackOnAStreamingVoice)
+{
+    Tolva_Cutscene_System::Reset();
+    Tolva_TimersTestAccess::SetGameTime(1.0f / 30.0f);
+    auto const xMake = [](char const* szName, char const* szTrack) -> Tolva_Cutscene& {
+        Tolva_Cutscene* const pxCutscene = new Tolva_Cutscene(Tolva_String(szName));
+        pxCutscene->m_fEndTime = 10.0f;
+        pxCutscene->SetSoundTrackName(Tolva_String(szTrack));
+        Tolva_Cutscene_System::s_xHandler.AddCutscene(pxCutscene);
+        return *pxCutscene;
+    };
+    Tolva_Cutscene_Presentation& rxSound = Tolva_Cutscene_Presentation::Get();
+    Tolva_Cutscene& rxCutscene = xMake("scored", "Music.Stream");
+    int const iFree = Tolva_iOS_Audio::CountFreeVoices();
+    rxCutscene.Initialise(false);
+    int const iVoice = rxCutscene.GetSoundTrackVoice();
+    ASSERT_NE(-1, iVoice);
+    Tolva_Audio_VoiceID const xHandle = Tolva_Audio_VoiceID::FromValue(static_cast<uint32_t>(iVoice));
+    EXPECT_EQ(iFree - 1, Tolva_iOS_Audio::CountFreeVoices());
+    EXPECT_TRUE(rxCutscene.IsWaitingForSoundTrack());
+    EXPECT_FALSE(rxSound.IsVoicePlaying(iVoice));
+    rxCutscene.Update(1.0f);
+    EXPECT_FALSE(rxSound.IsVoicePlaying(iVoice)) << "started only once the cutscene has updated";
+    rxCutscene.Update(1.0f);
+    EXPECT_TRUE(rxSound.IsVoicePlaying(iVoice));
+    EXPECT_EQ(Mixer(xHandle)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PLAYING);
+    EXPECT_EQ(0.0f, rxCutscene.GetCurrentTime()) << "the updates up to the voice's start hold the clock";
+    rxCutscene.Update(1.0f);
+    EXPECT_EQ(1.0f, rxCutscene.GetCurrentTime());
+
+    Tolva_Cutscene_Playback& rxPlayback = Tolva_Cutscene_Playback::Get();
+    rxPlayback.SetVoicePaused(iVoice, true);
+    EXPECT_EQ(Mixer(xHandle)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PAUSED);
+    rxPlayback.SetVoicePaused(iVoice, false);
+    EXPECT_EQ(Mixer(xHandle)->GetState(), Tolva_iOS_AudioUnitVoice::STATE_PLAYING);
+    // The default flags let the track play on past the finish, until its
+    // cutscene goes.
+    rxCutscene.Finish();
+    EXPECT_EQ(-1, rxCutscene.GetSoundTrackVoice());
+    EXPECT_EQ(iVoice, Tolva_Cutscene_System::GetFinishingSoundtrack(0).m_iVoice);
+    EXPECT_TRUE(rxSound.IsVoicePlaying(iVoice));
+    Tolva_Cutscene_System::s_xHandler.DeleteCutsceneByHash(rxCutscene.m_uNameHash);
+    EXPECT_FALSE(rxSound.IsVoiceValid(iVoice));
+    EXPECT_EQ(iFree, Tolva_iOS_Audio::CountFreeVoices());
+
+    Tolva_Cutscene& rxSilent = xMake("silent", "Music.Unknown");
+    rxSilent.Initialise(false);
+    EXPECT_EQ(-1, rxSilent.GetSoundTrackVoice());
+    EXPECT_FALSE(rxSilent.IsWaitingForSoundTrack());
+    rxSilent.Update(1.0f);
+    rxSilent.Update(1.0f);
+    EXPECT_EQ(2.0f, rxSilent.GetCurrentTime()) << "nothing holds the clock";
+    EXPECT_FALSE(rxSound.IsVoiceValid(-1));
+    EXPECT_FALSE(rxSound.IsVoiceValid(iVoice + 1)) << "a handle no voice was made for";
+    Tolva_Cutscene_System::Reset();
+    Tolva_Timers::Test_Reset();
 }
 
 TEST_F(Tolva_iOS_StreamingTest, AStreamingBufferIsFreedOnlyAfterTheRenderThreadLetsGo)

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Network/Tolva_NetTransport_System.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO.h"
 
@@ -57,6 +58,8 @@ protected:
         // The engine's shut-down leaves the task pool terminating, which makes
         // every later task a no-op in this process.
         Tolva_Task_System::Test_Reset();
+        // The engine's start sets the menus' virtual screen and viewport.
+        Tolva_GUIMenu_System::Test_Reset();
         Tolva_Core_Test_Local::g_szGameVersion = "";
         Tolva_Core_Test_Local::g_bGameKeepsRunning = true;
         Tolva_Core_Test_Local::g_uNetworkVersionID = 0;

@@ -339,7 +339,8 @@ TEST_F(Tolva_CutsceneActorRender, SpeechComesFromTheMouthThenTheEyesThenTheFirst
 
 // With the collisions flag the actor gets a collision body on its first
 // update: externally moved, at the actor, shaped by the skin's collision box;
-// a mesh proxy without a mesh is tested as a box. It goes at the finish.
+// a mesh proxy without a mesh, or a proxy kind the physics does not know, is
+// tested as a box. It goes at the finish.
 TEST_F(Tolva_CutsceneActorRender, TheCollisionBodyFollowsTheActorUntilTheFinish)
 {
     Tolva_Cutscene& rxCutscene = Make();
@@ -356,6 +357,28 @@ TEST_F(Tolva_CutsceneActorRender, TheCollisionBodyFollowsTheActorUntilTheFinish)
     EXPECT_EQ(COLLISION_PROXY_BOX, pxObject->GetCollisionProxy());
     rxCutscene.Finish();
     EXPECT_EQ(nullptr, rxActor.GetPhysicsObject());
+
+    // The record's proxy kind: a known one is kept, a mesh without a mesh
+    // and a kind the physics does not know are tested as a box.
+    struct Case
+    {
+        int iStored;
+        unsigned int uExpected;
+    };
+    constexpr Case kaxCases[] = {{COLLISION_PROXY_SPHERE, COLLISION_PROXY_SPHERE},
+                                 {COLLISION_PROXY_COLLISION_MESH, COLLISION_PROXY_BOX},
+                                 {COLLISION_PROXY_COMPOUND_PROXY + 1, COLLISION_PROXY_BOX},
+                                 {-1, COLLISION_PROXY_BOX}};
+    for (Case const& rxCase : kaxCases)
+    {
+        rxActor.m_iCollisionProxy = rxCase.iStored;
+        rxCutscene.Initialise(false);
+        rxCutscene.Update(0.1f);
+        ASSERT_NE(nullptr, rxActor.GetPhysicsObject()) << rxCase.iStored;
+        EXPECT_EQ(rxCase.uExpected, static_cast<unsigned int>(rxActor.GetPhysicsObject()->GetCollisionProxy())) << rxCase.iStored;
+        rxCutscene.Finish();
+    }
+    rxActor.m_iCollisionProxy = COLLISION_PROXY_BOX;
 
     // No body (the skin is not loaded): nothing is kept, tried again later.
     rxActor.m_xSkins.m_auSkinHashes[0] = Tolva_GetHashID("no_such_skin");

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tolva_cutscene_playback_test
@@ -53,6 +54,9 @@ struct RecordingPresentation : Tolva_Cutscene_Presentation
     bool IsVoicePlaying(int iVoice) const override { return IsVoiceValid(iVoice) && xVoices.at(iVoice).bPlaying; }
     bool IsVoicePreparing(int iVoice) const override { return IsVoiceValid(iVoice) && xVoices.at(iVoice).bPreparing; }
     void StartVoice(int iVoice) override { xVoices[iVoice].bStarted = true; }
+    // The start's real-time wait, asked of the presentation: logged, never waited.
+    void WaitWhileVoicePreparing(int iVoice, float fSeconds) override { xWaits.emplace_back(iVoice, fSeconds); }
+    std::vector<std::pair<int, float>> xWaits;
     void SetVoiceVolume(int iVoice, float fVolume) override { xVolumeLog[iVoice].push_back(fVolume); }
     void DestroyVoice(int iVoice) override
     {
@@ -403,6 +407,7 @@ TEST_F(Tolva_CutscenePlaybackTest, PreparingSoundTrackHoldsTheClock)
     rxCutscene.SetSoundTrackName(Tolva_String("track"));
     rxCutscene.Initialise(true);
     int const iVoice = rxCutscene.GetSoundTrackVoice();
+    EXPECT_EQ((std::vector<std::pair<int, float>>{{iVoice, 1.0f}}), m_xPresentation.xWaits) << "the start waits a second for it";
     rxCutscene.Update(1.0f);
     EXPECT_EQ(0.0f, rxCutscene.GetCurrentTime()) << "the second update in the initialising frame does nothing";
     for (int i = 0; i < 3; ++i)

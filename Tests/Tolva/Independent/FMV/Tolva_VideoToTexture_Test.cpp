@@ -222,7 +222,12 @@ protected:
         AddText(*pxPage, "FORCED", L"}Forced");
         ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(Tolva_FMVSubtitles::kuTextPageHash, pxPage, true));
     }
-    void TearDown() override { Tolva_FMVSubtitles::Clear(); }
+    void TearDown() override
+    {
+        Tolva_FMVSubtitles::Clear();
+        // The text page goes too: the text store starts empty for the next test.
+        Tolva_HashedLocalisedText::Shutdown();
+    }
     static void AddText(Tolva_HashedLocalisedText_Page& rxPage, char const* szID, wchar_t const* wszText)
     {
         wchar_t* const pwcText = rxPage.AllocateChars(unsigned(std::wcslen(wszText) + 1));

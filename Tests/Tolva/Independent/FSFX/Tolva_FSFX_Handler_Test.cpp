@@ -26,6 +26,9 @@ class Tolva_FSFX_HandlerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Started afresh: a default handler an earlier test left standing
+        // would be taken over with its items.
+        Tolva_FSFX_System::Shutdown();
         Tolva_FSFX_System::Initialise();
         Tolva_TimersTestAccess::SetFrameTime(0.25f);
         Tolva_FSFX_TestComponent::Draws().clear();

@@ -89,6 +89,7 @@ protected:
     void SetUp() override
     {
         System::Reset();
+        System::Test_Reset(); // no virtual screen: pages keep the sizes they are given
         Tolva_Timers::Test_Reset(); // frame time 0: transitions end only when a test ends them
         m_bHUDWas = Tolva_Render::IsSystemEnabled(Page::kuHUDRenderSwitch);
         m_bGUIWas = Tolva_Render::IsSystemEnabled(18);

@@ -6,6 +6,8 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CFX_Effect_DefaultImplementation.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CFX_Handles.h"
 #include "Tolva/Independent/SpecialFX/Tolva_CollisionFX_System.h"
@@ -29,6 +31,8 @@ class Tolva_CollisionFX_ReplicationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A client takes the server's messages: no network, so no server.
+        Tolva_Network::Test_Reset();
         Tolva_CollisionFX_System::Test_Install(new PlainSystem());
         Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
         Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
@@ -36,6 +40,9 @@ protected:
     void TearDown() override
     {
         Tolva_CollisionFX_System::Shutdown();
+        // The client's copies start particle effects of their own, which
+        // outlive the copies until the particle system next clears.
+        Tolva_PFX_System::Reset();
         Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
         Tolva_TimersTestAccess::SetServerAbsoluteTime(0.0f);
     }

@@ -8,7 +8,13 @@
 //   while (!xFlag.load(std::memory_order_acquire))
 //       Tolva_CpuPause();
 //
+// A look that must end on time reads Tolva_SpinClockNanoseconds now and then
+// (the monotonic clock, in ns), never at every step.
+//
 // Threads: any thread.
+
+#include <chrono>
+#include <cstdint>
 
 inline void Tolva_CpuPause()
 {
@@ -17,4 +23,10 @@ inline void Tolva_CpuPause()
 #elif defined(__aarch64__)
     __asm__ __volatile__("yield");
 #endif
+}
+
+inline int64_t Tolva_SpinClockNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }

@@ -4,7 +4,6 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 
-#include <chrono>
 #include <mutex>
 #include <new>
 
@@ -51,12 +50,6 @@ constexpr uint32_t kParkedMask = 0xFFFu;
 constexpr uint32_t kEpochStep = 0x1000u;
 
 constexpr unsigned kNone = ~0u;
-
-inline int64_t NowNanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // The slot the calling thread owns, and in which pipe and half; set by
 // RegisterWorker. A thread owns at most one slot.
@@ -643,7 +636,7 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
         if (bNormal)
         {
             using namespace Tolva_PriorityPipe_Local;
-            iNow = NowNanoseconds();
+            iNow = Tolva_SpinClockNanoseconds();
             if (tl_iEntryTakenNanoseconds != 0)
                 tl_iBusySinceParkNanoseconds += iNow - tl_iEntryTakenNanoseconds;
             int64_t const iShare = tl_iBusySinceParkNanoseconds / kBusyShare;
@@ -659,7 +652,7 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
             if (i + 1 >= Tolva_PriorityPipe_Local::kSpinSteps && (i + 1) % Tolva_PriorityPipe_Local::kClockEvery == 0)
             {
                 if (bNormal && i + 1 > Tolva_PriorityPipe_Local::kSpinSteps)
-                    iNow = Tolva_PriorityPipe_Local::NowNanoseconds();
+                    iNow = Tolva_SpinClockNanoseconds();
                 bLast = !bNormal || iNow >= iLookUntil;
             }
             bool const bFromOthers = bLast || i % uStealEvery == 0;

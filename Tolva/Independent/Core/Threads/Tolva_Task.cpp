@@ -4,7 +4,6 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 
-#include <chrono>
 #include <new>
 
 namespace Tolva_Task_Local
@@ -38,12 +37,6 @@ constexpr int64_t kArrayClaimNanoseconds = 8000;
 // A claim grows at most this many times over the last one: one fast batch
 // (its data still in the cache) does not make the next claim a long one.
 constexpr uint64_t kArrayClaimGrowth = 4;
-
-inline int64_t NowNanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // The batches of the next claim after a claim of uRan batches that took
 // iNanoseconds.
@@ -119,7 +112,7 @@ void Tolva_Task::YieldUntilTaskFinished(bool bRunHere)
         {
             if (!bLookLong)
                 break;
-            int64_t const iNow = Tolva_Task_Local::NowNanoseconds();
+            int64_t const iNow = Tolva_SpinClockNanoseconds();
             if (i == Tolva_Task_Local::kWaitPauseSteps)
                 iLookUntil = iNow + Tolva_Task_Local::kWaitLookNanoseconds;
             else if (iNow >= iLookUntil)
@@ -233,9 +226,9 @@ void Tolva_Task_Array::DoTaskCallback()
                 RunBatches(uFirst, uEnd);
                 continue;
             }
-            int64_t const iStart = Tolva_Task_Local::NowNanoseconds();
+            int64_t const iStart = Tolva_SpinClockNanoseconds();
             RunBatches(uFirst, uEnd);
-            uClaim = Tolva_Task_Local::NextClaimSize(uEnd - uFirst, Tolva_Task_Local::NowNanoseconds() - iStart);
+            uClaim = Tolva_Task_Local::NextClaimSize(uEnd - uFirst, Tolva_SpinClockNanoseconds() - iStart);
             continue;
         }
         // Nothing seen to take. Batches in the middle of a steal are the

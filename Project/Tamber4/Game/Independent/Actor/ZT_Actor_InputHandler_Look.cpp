@@ -3,6 +3,7 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -130,8 +131,16 @@ Tolva_Vector_3 ZT_Actor_InputHandler_Neighbours::GetCameraDirection(ZT_ClientEnt
 }
 void ZT_Actor_InputHandler_Neighbours::SetCameraDirection(ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 const& rxDirection)
 {
-    if (pxActor)
-        pxActor->SetCameraDirection(rxDirection);
+    if (!pxActor)
+        return;
+    // The local player's camera handler takes the look first: its camera
+    // hands its direction back to the actor each frame, so a look the
+    // handler never received would be undone by the next frame.
+    if (ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer())
+        if (pxPlayer->GetActorGuid() == pxActor->GetGuid())
+            if (ZT_Camera_Handler* const pxHandler = pxPlayer->GetCameraHandler())
+                pxHandler->SetCameraDirection(rxDirection);
+    pxActor->SetCameraDirection(rxDirection);
 }
 Tolva_Vector_3 ZT_Actor_InputHandler_Neighbours::GetPosition(ZT_ClientEntity_Actor* pxActor)
 {

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
@@ -207,7 +208,15 @@ void ZT_Ballistics_Model::ModelShot()
         }
         else
         {
+            // A segment that met nothing records its average direction, but
+            // the flight goes on along the velocity at its end: carrying the
+            // average on would bend the path by half the gravity and wind.
+            Tolva_Vector_3 const xArrival = xWork.xDirection;
             DeflectAndReduce(xWork, rxNode);
+            Tolva_Vector_3 const xBend = xWork.xEndVelocity - xWork.xStartVelocity;
+            bool const bBent = xBend.x != 0.0f || xBend.y != 0.0f || xBend.z != 0.0f;
+            if (rxNode.m_usType == ZT_PATHNODE_END && xWork.uStage == 0 && bBent)
+                xWork.xDirection = xArrival;
             HandleNode(xWork, rxNode);
             if (m_ucCurrentNode < kuMaxNodes && !(rxNode.m_usType & ZT_PATHNODE_END) && !xWork.bFlightOver)
             {
@@ -264,7 +273,9 @@ void ZT_Ballistics_Model::FindImpact(ZT_ModelWorkingValues& rxWork)
         }
         if (Has(SWITCH_SEGMENTED) && ZT_Settings::s_xGame.m_bBulletDrop &&
             ZT_Settings::GetDifficulty().GetOptionDifficultyAsBool(ZT_DIFFICULTY_OPTION_GRAVITY))
-            rxWork.xEndVelocity.y += m_fGravity * fSegmentTime;
+            // The gravity is an acceleration along the world's up (negative
+            // pulls down); the world's y axis points down.
+            rxWork.xEndVelocity += Tolva_Maths::UpVector3 * (m_fGravity * fSegmentTime);
         rxWork.xAverageDirection = ((rxWork.xStartVelocity + rxWork.xEndVelocity) * 0.5f).GetNormalised();
     }
     else

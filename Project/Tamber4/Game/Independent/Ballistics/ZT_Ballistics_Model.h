@@ -19,9 +19,11 @@
 // exits, ricochets, flight times, the last-point rule); without it the path
 // is the muzzle and one more node. Bit 1 segmented flight (range / node
 // limit per segment) with gravity when the game settings and difficulty
-// allow bullet drop. Bit 2 wind (when the settings enable it). Bit 3
-// ricochets, bit 4 detailed entity tests with motion compensation (both
-// only with bit 0).
+// allow bullet drop (the gravity argument is an acceleration along the
+// world's up, so a negative one pulls the bullet down, towards +y; a
+// segment that meets nothing hands the velocity at its end on to the next).
+// Bit 2 wind (when the settings enable it). Bit 3 ricochets, bit 4 detailed
+// entity tests with motion compensation (both only with bit 0).
 //
 // Limits: node limit 1 to 32 (InitShot clamps); a range or muzzle speed of
 // 0 or less gives the muzzle node only; a flight whose power reaches 0 ends
@@ -79,6 +81,7 @@ public:
     Tolva_Vector_3 const& GetDirection() const { return m_xDirection; }
     float GetRange() const { return m_fRange; }
     float GetMuzzleSpeed() const { return m_fMuzzleSpeed; }
+    float GetGravity() const { return m_fGravity; }
 
     // Shots modelled and nodes produced since start-up (the per-second line).
     static unsigned int GetShotsModelled();

@@ -621,4 +621,9 @@ void ZT_Core::Test_Reset()
     s_xZT_GAMESTATE_FRONT_END.Test_Reset();
     ZT_Core_Movies::Test_Reset();
     ZT_Core_FrontEndCalls::Test_Reset();
+    // The front end starts the game's lobby layer and the engine lobby under
+    // it, and leaving the front end keeps both.
+    ZT_Lobby_System::Shutdown(false);
+    ZT_Lobby_System::Test_Reset();
+    Tolva_Lobby_System::Test_Reset();
 }

@@ -92,7 +92,9 @@ protected:
         Tolva_Dialogue_System::Shutdown();
         Tolva_Dialogue_System::SetProjectCreateActiveLine(nullptr);
         Tolva_Network::SetProjectServerMessageHandler(nullptr);
-        Tolva_Network::Shutdown();
+        // A shut-down network keeps its role: the reset makes this machine
+        // no server again for the tests that follow.
+        Tolva_Network::Test_Reset();
         Tolva_Audio_System::Shutdown();
         Tolva_Resource_System::DestroyAllResourceBanks();
         Tolva_Resource_System::Shutdown();

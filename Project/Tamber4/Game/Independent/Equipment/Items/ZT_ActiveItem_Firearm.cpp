@@ -30,22 +30,21 @@ constexpr unsigned int kuCountBits = 8;
 
 constexpr unsigned int kuEyesMarker = Tolva_GetHashID("Eyes");
 constexpr unsigned int kuAimingDownSights = 2;
-// The bullets' fall (m/s², up is +y), scaled by the ammunition and the type.
-constexpr float kfGravity = -9.81f;
 constexpr unsigned int kuAimingScoped = 3;
 
 static bool IsFire(int iState) { return iState == ZT_ITEMSTATE_FIRE || iState == ZT_ITEMSTATE_FIRE_ADJUSTED; }
 static unsigned int Clamp8(unsigned int uValue) { return uValue > 0xFFu ? 0xFFu : uValue; }
-// The direction turned up by fAngle (radians; pitch counts toward +y), its
-// heading kept; a vertical direction stays as it is.
+// The direction turned up by fAngle (radians; the elevation counts toward
+// the world's up, -y, as the world's y axis points down), its heading kept;
+// a vertical direction stays as it is.
 static Tolva_Vector_3 RaisePitch(Tolva_Vector_3 const& rxDirection, float fAngle)
 {
     float const fFlat = std::sqrt(rxDirection.x * rxDirection.x + rxDirection.z * rxDirection.z);
     if (fAngle == 0.0f || fFlat < 1e-6f || !std::isfinite(fAngle))
         return rxDirection;
-    float const fPitch = std::atan2(rxDirection.y, fFlat) + fAngle;
-    float const fScale = std::cos(fPitch) / fFlat;
-    return Tolva_Vector_3(rxDirection.x * fScale, std::sin(fPitch), rxDirection.z * fScale);
+    float const fElevation = std::atan2(-rxDirection.y, fFlat) + fAngle;
+    float const fScale = std::cos(fElevation) / fFlat;
+    return Tolva_Vector_3(rxDirection.x * fScale, -std::sin(fElevation), rxDirection.z * fScale);
 }
 } // namespace ZT_ActiveItem_Firearm_Local
 
@@ -509,6 +508,11 @@ bool ZT_ActiveItem_Firearm::ModelShot(ZT_Ballistics_NodeHandler* pxHandler, floa
     return true;
 }
 
+float ZT_ActiveItem_Firearm::BulletFall(ZT_ActiveType_Firearm const& rxType, ZT_AmmoType const& rxAmmo)
+{
+    return rxType.Get(ZT_ActiveType_Firearm::F_GRAVITY_MULTIPLIER) * rxAmmo.GetModifier(ZT_AmmoType::MODIFIER_GRAVITY);
+}
+
 bool ZT_ActiveItem_Firearm::InitShotModel(ZT_Ballistics_Model& rxModel, ZT_Ballistics_NodeHandler* pxHandler, bool bIsPlayer,
                                           bool bIsActor, float fRangeOverride)
 {
@@ -552,7 +556,7 @@ bool ZT_ActiveItem_Firearm::InitShotModel(ZT_Ballistics_Model& rxModel, ZT_Balli
                             pxAmmo->Supports(ZT_AmmoType::SUPPORTS_RICOCHET), bIsPlayer || pxType->HasFlag(1u << 26),
                             pxType->Get(F::F_MUZZLE_VELOCITY) * pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_MUZZLE_VELOCITY),
                             fRange, fPower * pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_PENETRATION), pxType->GetCurve(0),
-                            kfGravity * pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_GRAVITY) * pxType->Get(F::F_GRAVITY_MULTIPLIER),
+                            -BulletFall(*pxType, *pxAmmo), // the model's gravity is along the world's up
                             pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_WIND), pxType->Get(F::F_CLOSE_RANGE), ucNodes);
 }
 

@@ -45,6 +45,7 @@
 class Tolva_Euler_3;
 class Tolva_Vector_3;
 class ZT_ActiveType_Firearm;
+class ZT_AmmoType;
 class ZT_Ballistics_Model;
 class ZT_Ballistics_NodeHandler;
 class ZT_ItemInstance;
@@ -131,6 +132,10 @@ public:
     void UseUpAmmo(unsigned int uRounds);
     void BinkReload() { FillCurrentMagazine(); }
     unsigned int CurrentAmmoTypeIndex() const { return m_uAmmoIndex; }
+    // How hard gravity pulls this type's bullets of that ammunition down
+    // (the type's gravity factor times the ammunition's): the drop the shot
+    // model applies and the scope's range angle makes up for.
+    static float BulletFall(ZT_ActiveType_Firearm const& rxType, ZT_AmmoType const& rxAmmo);
     // Ammunition types: how many the type loads (its ammunition group, or
     // its magazine count when larger), the neighbours of the current one,
     // and whether one may be loaded (a drilling type also when the magazine

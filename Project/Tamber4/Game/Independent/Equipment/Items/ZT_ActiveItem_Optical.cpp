@@ -208,7 +208,7 @@ float ZT_ActiveItem_Optical::CalculateNewRangeAdjustment(unsigned int uRange) co
     float const fRange = static_cast<float>(uRange);
     float const fSpeed = pxType->Get(ZT_ActiveType_Firearm::F_MUZZLE_VELOCITY) * pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_MUZZLE_VELOCITY);
     float const fTime = fSpeed != 0.0f ? fRange / fSpeed : 0.0f;
-    float const fGravity = pxType->Get(ZT_ActiveType_Firearm::F_GRAVITY_MULTIPLIER) * pxAmmo->GetModifier(ZT_AmmoType::MODIFIER_GRAVITY);
+    float const fGravity = ZT_ActiveItem_Firearm::BulletFall(*pxType, *pxAmmo);
     float const fSine = 0.5f * fGravity * fTime * fTime / fRange;
     // A non-finite sine (a speed of a non-finite type value) raises nothing.
     return std::isfinite(fSine) ? std::asin(std::clamp(fSine, -1.0f, 1.0f)) : 0.0f;

@@ -210,9 +210,70 @@ TEST_F(ZT_Ballistics_ModelTest, GravityOnlyWhenBulletDropIsAllowed)
         EXPECT_EQ((Types{0x0001, 0x0010, 0x0010, 0x0010}), Fire(s));
         EXPECT_NEAR(75.0f, Node(3).m_fDistance, 1e-3f);
         if (c.bDrops)
-            EXPECT_LT(Node(3).m_xPosition.y, -0.5f);
+            EXPECT_GT(Node(3).m_xPosition.y, 0.5f); // the world's y axis points down
         else
             EXPECT_EQ(0.0f, Node(3).m_xPosition.y);
+    }
+}
+
+// A negative gravity pulls the bullet down the world's +y (its up is -y):
+// a long flat shot sinks ever faster below its start, about g t^2 / 2 by
+// its end; a shot raised by the scope's range angle, asin(g t^2 / 2r) with
+// t = r / speed, rises above the line of sight and crosses it again at its
+// zero range r, below it after.
+TEST_F(ZT_Ballistics_ModelTest, GravityPullsDownAndTheZeroedShotCrossesTheLineOfSightAtItsRange)
+{
+    ZT_Settings::s_xGame.m_bBulletDrop = true;
+    ZT_Settings::GetDifficulty().SetGravity(true);
+    constexpr float kfSpeed = 400.0f;
+    constexpr float kfGravity = 9.8f;
+    struct Case
+    {
+        char const* szWhat;
+        float fZero; // 0: a flat shot
+    };
+    for (Case const& c : {Case{"flat", 0.0f}, Case{"zeroed at 150", 150.0f}, Case{"zeroed at 250", 250.0f}})
+    {
+        SCOPED_TRACE(c.szWhat);
+        float const fTime = c.fZero / kfSpeed;
+        float const fAngle = c.fZero > 0.0f ? std::asin(0.5f * kfGravity * fTime * fTime / c.fZero) : 0.0f;
+        Shot s;
+        s.bSegmented = true;
+        s.fSpeed = kfSpeed;
+        s.fRange = 300.0f;
+        s.fGravity = -kfGravity;
+        s.xDirection = Tolva_Vector_3(std::cos(fAngle), -std::sin(fAngle), 0.0f);
+        Fire(s);
+        ASSERT_EQ(32u, m_xModel.GetNodeCount());
+        Tolva_Vector_3 const& rxEnd = Node(31).m_xPosition;
+        if (c.fZero == 0.0f)
+        {
+            float const fFlight = rxEnd.x / kfSpeed;
+            EXPECT_NEAR(rxEnd.y, 0.5f * kfGravity * fFlight * fFlight, 0.1f * 0.5f * kfGravity * fFlight * fFlight);
+            for (unsigned int i = 1; i < 32; ++i)
+                EXPECT_GT(Node(i).m_xPosition.y, Node(i - 1).m_xPosition.y) << i;
+            continue;
+        }
+        // Where the path passes the zero range, its height is the line of
+        // sight's (0) to within a small part of the drop it made up for.
+        float const fDrop = 0.5f * kfGravity * fTime * fTime;
+        bool bCrossed = false;
+        for (unsigned int i = 1; i < 32; ++i)
+        {
+            Tolva_Vector_3 const& a = Node(i - 1).m_xPosition;
+            Tolva_Vector_3 const& b = Node(i).m_xPosition;
+            if (a.x < c.fZero && b.x >= c.fZero)
+            {
+                float const fHeight = a.y + (b.y - a.y) * (c.fZero - a.x) / (b.x - a.x);
+                EXPECT_NEAR(fHeight, 0.0f, 0.05f * fDrop);
+                bCrossed = true;
+            }
+            if (b.x < 0.8f * c.fZero)
+                EXPECT_LT(b.y, 0.0f) << i; // above the line of sight
+            if (b.x > 1.2f * c.fZero)
+                EXPECT_GT(b.y, 0.0f) << i; // below it
+        }
+        EXPECT_TRUE(bCrossed);
     }
 }
 

@@ -330,6 +330,8 @@ TEST(ZTPlayerHitStatistics, AStruckStatisticsPartsEventIsKeptPerItemType)
     SetParameter(*pxStat, "RecordPerAttribute", ValueOf(2));
     pxType->GetBlueprints().Insert(uStat, pxStat);
     Tolva_Blueprint_System::EstablishAllLinkage(ZT_StatTracker::kuStatsType);
+    // Started over these blueprints even where a store already runs.
+    Shared_StatTracker::Shutdown();
     Shared_StatTracker::Initialise();
 
     ZT_Ballistics_PlayerHit_Neighbours xDefault;

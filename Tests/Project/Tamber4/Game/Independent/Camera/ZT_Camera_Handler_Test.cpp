@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -95,6 +98,38 @@ protected:
     std::unique_ptr<ZT_ClientEntity_Actor> m_pxActor;
     std::unique_ptr<ZT_Camera_Handler> m_pxHandler;
 };
+
+// The look input reaches the local player's camera handler as well as its
+// actor: the third-person camera turns with it, so the direction the
+// handler publishes (and hands back to the actor each frame) is the look's.
+// Another actor's look leaves the handler alone.
+TEST_F(ZT_CameraHandler, TheLocalPlayersLookTurnsItsCamera)
+{
+    m_pxHandler->Reset();
+    m_pxHandler->Update();
+    ASSERT_EQ(Tolva_Vector_3(0.0f, 0.0f, 1.0f), m_pxHandler->GetCameraDirection());
+    ZT_Player xPlayer(42);
+    xPlayer.SetActor(kuActor, m_pxActor.get());
+    xPlayer.SetCameraHandler(m_pxHandler.get());
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    ZT_ClientEntity_Actor xOther(ZT_ClientEntity_Actor::kusClassID, kuActor + 1);
+    ZT_Actor_InputHandler_Neighbours xInput;
+    Tolva_Vector_3 const xLeft(-1.0f, 0.0f, 0.0f);
+    xInput.SetCameraDirection(&xOther, xLeft);
+    m_pxHandler->Update();
+    EXPECT_NEAR(1.0f, m_pxHandler->GetCameraDirection().z, 1e-5f) << "another actor's look";
+    Tolva_Vector_3 const xTurned = Tolva_Vector_3(-1.0f, 0.0f, 1.0f).GetNormalised();
+    xInput.SetCameraDirection(m_pxActor.get(), xTurned);
+    m_pxHandler->Update();
+    Tolva_Vector_3 const xPublished = m_pxHandler->GetCameraDirection();
+    EXPECT_NEAR(xTurned.x, xPublished.x, 1e-4f);
+    EXPECT_NEAR(xTurned.z, xPublished.z, 1e-4f);
+    EXPECT_NEAR(xTurned.x, m_pxActor->GetCameraDirection().x, 1e-5f);
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    xPlayer.SetCameraHandler(nullptr);
+    xPlayer.SetActor(ZT_Player::kuNoGuid, nullptr);
+    xOther.PreDestructionShutdown();
+}
 
 TEST_F(ZT_CameraHandler, ResetFollowsTheActorAndNothingToFollowPublishesNothing)
 {

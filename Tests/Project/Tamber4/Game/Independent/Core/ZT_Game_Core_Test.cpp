@@ -1,5 +1,6 @@
 // The game core: local-player queries, the game time scale, the AI audio
 // flags, and the checkpoint blocks with their requests.
+#include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -347,6 +348,7 @@ TEST_F(ZT_Game_CoreTest, MaterialResponseCallbacksAskTheirHooksInOrder)
     EXPECT_EQ(fIntensity, 2.0f);
 
     static bool s_bGhostAnswers = false;
+    s_bGhostAnswers = false;
     ZT_Game_Core::SetGhostImageAlbedoModifier([](Tolva_Animation const*, unsigned int, Tolva_RGBA&) {
         s_xAsked.push_back('g');
         return s_bGhostAnswers;
@@ -416,6 +418,8 @@ protected:
     }
     void TearDown() override
     {
+        // Loading a checkpoint starts the statistics store with what it holds.
+        Shared_StatTracker::Shutdown();
         Tolva_Entity_System::DestroyAllEntities();
         Tolva_EntityClass_Registry::Shutdown();
         Tolva_Network::SetProjectServerMessageHandler(nullptr);

@@ -71,6 +71,8 @@ constexpr unsigned int kuReturnFactorAHash = 0xDA8BB27Bu, kuBounceFactorAHash = 
 constexpr unsigned int kuBounceFactorBHash = 0x0485927Bu, kuScopeKickMinHash = 0xA4E0F78Cu, kuScopeKickMaxHash = 0xA4E0F69Eu;
 constexpr unsigned int kuAISpreadAHash = 0x00F2A4FEu, kuAISpreadBHash = 0x00F2A5ECu;
 constexpr unsigned int kuRevolver = 0xA7000030u, kuRoundRevolver = 0xA7000031u, kuTurretGun = 0xA7000032u;
+constexpr unsigned int kuGravityRifle = 0xA7000033u, kuHeavyRounds = 0xA7000034u;
+constexpr unsigned int kuGravityFactorHash = 0xFFEBCB07u, kuAmmoGravityHash = 0x54D5BE37u;
 constexpr float kfDegree = 3.14159265f / 180.0f;
 constexpr unsigned int kuCapacity = 30;
 // 600 rounds a minute: one shot each 0.1 s.
@@ -255,6 +257,8 @@ protected:
         Set(rxBurst, kuPauseAHash, 0.5f);
         Set(rxBurst, kuPauseBHash, 0.8f);
         Rifle(kuBolt, kuBoltHash);
+        Set(Type(kuHeavyRounds, 7, 0, ZT_ITEMMETATYPE_AMMO), kuAmmoGravityHash, 2.0f);
+        Set(Rifle(kuGravityRifle, kuSemiHash, kuHeavyRounds), kuGravityFactorHash, 9.81f);
         Set(Rifle(kuKeepClip, kuFullHash), kuKeepClipSwitchHash, true);
         Set(Rifle(kuAnimReload, kuFullHash), kuReloadFollowsAnimationHash, true);
         Set(Rifle(kuRoundByRound, kuSemiHash), kuRoundByRoundHash, true);
@@ -1334,6 +1338,30 @@ TEST_F(ZT_ActiveItem_FirearmTest, SpreadTargets)
     EXPECT_NEAR(GunOf(rxAI).GetEffectiveSpread(), 2.0f * kfDegree, 1e-5f);
 }
 
+// A shot's gravity is the pull the scope's range angle makes up for (the
+// type's gravity factor times the ammunition's, nothing more), given to the
+// model as an acceleration along the world's up: negative, pulling down.
+TEST_F(ZT_ActiveItem_FirearmTest, ShotGravityIsTheScopesPullDownwards)
+{
+    NodeHandler xHandler;
+    struct Case
+    {
+        unsigned int uType;
+        float fPull;
+    };
+    for (Case const& c : {Case{kuSemi, 1.0f}, Case{kuGravityRifle, 19.62f}})
+    {
+        Item& rxItem = Make(c.uType, true, 10);
+        Gun& rxGun = GunOf(rxItem);
+        ZT_Ballistics_Model xModel;
+        ASSERT_TRUE(rxGun.InitShotModel(xModel, &xHandler, true, true, 0.0f));
+        EXPECT_FLOAT_EQ(xModel.GetGravity(), -c.fPull) << std::hex << c.uType;
+        ZT_ActiveType_Firearm const* pxType = rxGun.GetFirearmType();
+        ASSERT_NE(pxType, nullptr);
+        EXPECT_FLOAT_EQ(Gun::BulletFall(*pxType, *pxType->AmmoType(rxGun.CurrentAmmoTypeIndex())), c.fPull);
+    }
+}
+
 // A player's scoped rifle counts as unaimed for 0.1 s after the scope comes
 // up (its shots are spread); then its shots take the scope's range angle
 // instead of spread and model up to 32 nodes (the type's 8 otherwise).
@@ -1364,7 +1392,7 @@ TEST_F(ZT_ActiveItem_FirearmTest, ScopedRifleTakesTheRangeAngle)
     EXPECT_FLOAT_EQ(rxGun.GetNoAimTime(), 0.0f);
     rxGun.SetEffectiveSpread(0.2f);
     ASSERT_TRUE(rxGun.InitShotModel(xModel, &xHandler, true, true, 0.0f));
-    EXPECT_NEAR(xModel.GetDirection().y, std::sin(0.05f), 1e-5f);
+    EXPECT_NEAR(xModel.GetDirection().y, -std::sin(0.05f), 1e-5f); // raised: the world's up is -y
     EXPECT_NEAR(xModel.GetDirection().z, std::cos(0.05f), 1e-5f);
     EXPECT_EQ(xModel.GetNodeLimit(), 32u);
     m_xHolder.m_uAiming = 0;

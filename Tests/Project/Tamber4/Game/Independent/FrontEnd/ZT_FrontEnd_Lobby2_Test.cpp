@@ -17,6 +17,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,9 @@ protected:
         Tolva_CommandConsole::Shutdown();
         ZT_FrontEnd_Lobby2_Neighbours::Set(nullptr);
         Lobby::Test_Reset();
+        // Without neighbours of its own the pages drive the engine lobby,
+        // which keeps the reason its last game did not start.
+        Tolva_Lobby_System::Test_Reset();
     }
     static std::wstring Run(std::wstring const& rxLine, bool* pbResult = nullptr)
     {

@@ -101,6 +101,9 @@ protected:
         ZT_Game::SetTimeInSave(0.0f);
         ZT_Game_Core::SetAutoSavesEnabled(true);
         ZT_Challenge_Activation_Handler::ResetValues();
+        // Reading a checkpoint's statistics starts the statistics store;
+        // a later test starting it over its own blueprints needs it stopped.
+        Shared_StatTracker::Shutdown();
     }
 };
 

@@ -91,5 +91,8 @@ TEST_F(OnlineStatsAnswers, ABestScoreWithNothingRunningWrites)
     ZT_StatTracker_Neighbours::Get().RequestOnlineSinglePlayerStats();
     EXPECT_TRUE(Tolva_SinglePlayerStats::IsReadQueued());
     EXPECT_EQ(xStats.m_xCalls, "write ");
+    // Ended while the back end lives: without one a reset leaves the write
+    // standing for the next test.
+    Tolva_SinglePlayerStats::Reset();
 }
 } // namespace zt_stattracker_onlinestats_test

@@ -36,13 +36,21 @@ protected:
         ZT_Player_Manager::Test_Reset();
         ZT_Game_Core::SetLocalPlayer(nullptr);
         Tolva_Environment_System::Initialise();
+        m_uSavedCameraIndex = Tolva_Camera::GetCameraIndex();
+        m_xSavedCamera = Tolva_Camera::GetCameraStorage(0);
     }
     void TearDown() override
     {
         ZT_Player_Manager::Test_Reset();
         ZT_Game_Core::SetLocalPlayer(nullptr);
         Tolva_Environment_System::Shutdown();
+        // The first camera goes back where it was, and so does the choice.
+        Tolva_Camera::GetCameraStorage(0) = m_xSavedCamera;
+        if (m_uSavedCameraIndex < Tolva_Camera::kuMaxCameras)
+            Tolva_Camera::SelectCamera(m_uSavedCameraIndex);
     }
+    unsigned int m_uSavedCameraIndex = 0;
+    Tolva_CameraData m_xSavedCamera;
 };
 
 // The local player is this machine's network player: the first guid the

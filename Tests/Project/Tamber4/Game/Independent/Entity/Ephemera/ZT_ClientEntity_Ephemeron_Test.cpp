@@ -47,6 +47,9 @@ protected:
     {
         LocalServerWithPhysics::SetUp();
         m_xSavedCamera = Tolva_Camera::GetCurrentCamera();
+        // A fresh record: its 90 degree view is what the reaches below are
+        // worked from, whatever view an earlier test's game left.
+        Tolva_Camera::GetCurrentCamera() = Tolva_CameraData();
         Tolva_Camera::GetCurrentCamera().SetPosition(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
         Tolva_Camera::GetCurrentCamera().SetOrientation(Tolva_Matrix_3x3());
         Game::s_bOnFloor = false;

@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
@@ -123,6 +124,8 @@ protected:
         ZT_ItemTypeStore::ShutdownStatic();
         Tolva_Blueprint_System::Reset();
         Tolva_Timers::Test_Reset();
+        // A local player's update may ask for a menu page.
+        ZT_FrontEnd_InGame::ClearPageRequests();
         Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
     }
     static void Firearm(unsigned int uHash, int iSlot, int iCategory)

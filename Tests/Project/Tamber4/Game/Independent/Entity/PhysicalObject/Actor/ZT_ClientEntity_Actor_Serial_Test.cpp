@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -189,6 +190,8 @@ protected:
         ZT_ServerEntity_Actor::ResetCachedPlayerFlags();
         ZT_Game_Core::SetLocalPlayer(nullptr);
         ZT_Settings::s_bIsSinglePlayer = true;
+        // A local player using a crate asks for the crate's page.
+        ZT_FrontEnd_InGame::ClearPageRequests();
         Tolva_Blueprint_System::Shutdown();
         Tolva_Timers::Test_Reset();
         Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
@@ -817,13 +820,23 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersPickupSearchAndCrateUseRunInTheUpdate
     EXPECT_EQ(1u, xWorld.m_uCrateLookups);
 }
 
+namespace
+{
+// A published item type of the kind with its maximum quantity.
+Tolva_Blueprint& PublishedItemType(unsigned int uHash, ZT_EITEMMETATYPE eMetaType, int iMaximum)
+{
+    Tolva_Blueprint& rxType = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, uHash);
+    tolva_testblueprints::Set(rxType, ZT_ItemTypeStore::kuPublishedHash, true);
+    tolva_testblueprints::Set(rxType, ZT_ItemType::kuMetaTypeHash, static_cast<int>(eMetaType));
+    tolva_testblueprints::Set(rxType, 0xBCE50C5Du, iMaximum);   // the maximum quantity
+    return rxType;
+}
+} // namespace
+
 TEST_F(ZTClientActorSerial, TheLocalPlayersPickupSystemFillsItsOwnInventory)
 {
     constexpr unsigned int kuRounds = 0xC1000011u;
-    Tolva_Blueprint& rxType = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRounds);
-    tolva_testblueprints::Set(rxType, ZT_ItemTypeStore::kuPublishedHash, true);
-    tolva_testblueprints::Set(rxType, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_AMMO));
-    tolva_testblueprints::Set(rxType, 0xBCE50C5Du, 30);   // the maximum quantity
+    PublishedItemType(kuRounds, ZT_ITEMMETATYPE_AMMO, 30);
     ZT_ItemTypeStore::InitialiseStatic();
     Actor& rxPlayer = MakeLocal(5002);
     if (!rxPlayer.GetInventory().Exists())
@@ -914,10 +927,7 @@ std::vector<unsigned short> SentIDs()
 TEST_F(ZTClientActorSerial, TheLocalPlayersCorpseSearchTakesABodysItems)
 {
     constexpr unsigned int kuRounds = 0xC1000011u;
-    Tolva_Blueprint& rxType = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRounds);
-    tolva_testblueprints::Set(rxType, ZT_ItemTypeStore::kuPublishedHash, true);
-    tolva_testblueprints::Set(rxType, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_AMMO));
-    tolva_testblueprints::Set(rxType, 0xBCE50C5Du, 30);   // the maximum quantity
+    PublishedItemType(kuRounds, ZT_ITEMMETATYPE_AMMO, 30);
     ZT_ItemTypeStore::InitialiseStatic();
     Actor& rxBody = Make(5100);
     EXPECT_EQ(nullptr, rxBody.GetCorpseSearch());
@@ -1017,10 +1027,7 @@ TEST_F(ZTClientActorSerial, TheLocalPlayersCorpseSearchTakesABodysItems)
 TEST_F(ZTClientActorSerial, AForcedCollectionIsFinishedByTheAnswerNamingTheCollector)
 {
     constexpr unsigned int kuRounds = 0xC1000011u;
-    Tolva_Blueprint& rxType = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, kuRounds);
-    tolva_testblueprints::Set(rxType, ZT_ItemTypeStore::kuPublishedHash, true);
-    tolva_testblueprints::Set(rxType, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_AMMO));
-    tolva_testblueprints::Set(rxType, 0xBCE50C5Du, 30);   // the maximum quantity
+    PublishedItemType(kuRounds, ZT_ITEMMETATYPE_AMMO, 30);
     ZT_ItemTypeStore::InitialiseStatic();
     Actor& rxBody = Make(5100);
     Actor& rxPlayer = MakeLocal(5002);
@@ -1186,11 +1193,7 @@ private:
 
 void ItemType(unsigned int uHash, ZT_EITEMMETATYPE eMetaType, int iComponents, int iMaximum)
 {
-    Tolva_Blueprint& rxType = tolva_testblueprints::Add(ZT_ItemTypeStore::kuItemBlueprintType, uHash);
-    tolva_testblueprints::Set(rxType, ZT_ItemTypeStore::kuPublishedHash, true);
-    tolva_testblueprints::Set(rxType, ZT_ItemType::kuMetaTypeHash, static_cast<int>(eMetaType));
-    tolva_testblueprints::Set(rxType, ZT_ItemType::kuComponentsHash, iComponents);
-    tolva_testblueprints::Set(rxType, 0xBCE50C5Du, iMaximum);   // the maximum quantity
+    tolva_testblueprints::Set(PublishedItemType(uHash, eMetaType, iMaximum), ZT_ItemType::kuComponentsHash, iComponents);
 }
 } // namespace
 
