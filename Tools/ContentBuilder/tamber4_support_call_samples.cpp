@@ -12,6 +12,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 namespace Tamber4_SupportCallSamples
@@ -23,6 +24,19 @@ class RadioCallRecord final : public Kovo_BehaviourParams_BTA_Base
 {
 public:
     RadioCallRecord() : Kovo_BehaviourParams_BTA_Base(kuRadioCallType, kuRadioCallType) {}
+};
+
+// The game's suspicious-search record (version 5): its version word, then
+// the action base record.
+class SuspiciousSearchRecord final : public Kovo_BehaviourParams_BTA_Base
+{
+public:
+    SuspiciousSearchRecord() : Kovo_BehaviourParams_BTA_Base(kuSuspiciousSearchType, kuSuspiciousSearchType) {}
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        rxStream << kuSuspiciousSearchVersion;
+        WriteBaseRecord(rxStream);
+    }
 };
 
 // Idle for the delay, call (a failed call does not end the tree), then idle.
@@ -47,6 +61,10 @@ void WriteRadioTree(Tolva_Chunk_Stream& out)
     Kovo_BehaviourTree xTree(Tolva_GetHashID(kszRadioTree));
     MakeRadioTree(xTree);
     xTree.WriteToChunkStream(out);
+    // His investigation's: a suspicious search.
+    Kovo_BehaviourTree xSearch(Tolva_GetHashID(Tamber4_SoldierSamples::kszSearchTree));
+    xSearch.AdoptNodes(new SuspiciousSearchRecord());
+    xSearch.WriteToChunkStream(out);
     out.WriteChunk_End();
 }
 } // namespace
@@ -56,8 +74,12 @@ void Write(Tolva_Chunk_Stream& out)
     WriteRadioTree(out);
     float const* const pfArea = kafTowerArea;
     Tamber4_SpawnSamples::WriteRelayTower(out, kuTowerGuid, Tolva_Bounding_Box(pfArea[0], pfArea[1], pfArea[2], pfArea[3], pfArea[4], pfArea[5]));
-    Tamber4_SoldierSamples::WriteSoldier(out, kuSoldierGuid, kuSquadGuid, Tolva_Vector_3(kafSoldierAt[0], kafSoldierAt[1], kafSoldierAt[2]),
-                                         Tolva_GetHashID(kszSniperBlueprint), Tolva_GetHashID(kszRadioTree));
+    Tolva_Vector_3 const xAt(kafSoldierAt[0], kafSoldierAt[1], kafSoldierAt[2]);
+    Tolva_Vector_3 xLook(kafLookAt[0] - xAt.x, 0.0f, kafLookAt[1] - xAt.z);
+    xLook.Normalise();
+    Tolva_Quat const xFacing = Tolva_Quat::ShortestArc(Tolva_Vector_3(0.0f, 0.0f, 1.0f), xLook);
+    Tamber4_SoldierSamples::WriteSoldier(out, kuSoldierGuid, kuSquadGuid, xAt, Tolva_GetHashID(kszSniperBlueprint),
+                                         Tolva_GetHashID(kszRadioTree), &xFacing);
     Tamber4_SquadSamples::WriteSquad(out, kuSquadGuid, kuSoldierGuid, kuSoldiers);
 }
 } // namespace Tamber4_SupportCallSamples
