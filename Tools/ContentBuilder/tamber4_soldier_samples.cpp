@@ -536,10 +536,10 @@ void WriteReactions(Tolva_Chunk_Stream& out)
         static_cast<PushTreeNode*>(add(kuPushTreeNodeType))->m_uTree = Tolva_GetHashID(kszRescueTree);
     });
     out << kszRescueReaction;
-    // A sniper's investigation: the search tree, for as long as it runs.
+    // A sniper's investigation: a moment's wait, his tree running on.
     out << 1u << Tolva_GetHashID(kszSearchReaction) << kuSearchReactionPriority << true;
     WriteReactionGraph(out, [](auto const& add) {
-        static_cast<PushTreeNode*>(add(kuPushTreeNodeType))->m_uTree = Tolva_GetHashID(kszSearchTree);
+        static_cast<Tolva_FlowGraph_PauseNode*>(add(Tolva_FlowGraph_PauseNode::kuTypeHash))->SetDuration(kfSearchReactionTime, true);
     });
     out << kszSearchReaction;
     out.WriteChunk_End();

@@ -36,7 +36,7 @@
 //           node runs kszRescueTree, the combat samples' rescue tree, and
 //           the reaction lasts while that tree runs), kszConverseReaction
 //           (the tree kszConverseTree pushed and waited on) and
-//           kszSearchReaction (the tree kszSearchTree pushed and waited on)
+//           kszSearchReaction (a wait of kfSearchReactionTime)
 //   "BLUE"  the reaction map kszReactionMap (type kuReactionMapBlueprintType)
 //           the soldier blueprint names: kaxReactionEvents; and the sniper
 //           blueprint's kszSniperReactionMap: the same but for the
@@ -116,15 +116,15 @@ constexpr unsigned int kuRescueReactionPriority = 30;
 constexpr unsigned int kuAlertReactionPriority = 50;
 constexpr unsigned int kuDownReactionPriority = 10;
 constexpr char const* kszConverseReaction = "sample_reaction_converse";
-// A sniper's investigation: the search tree pushed and waited on (one
-// suspicious search, Tamber4_SupportCallSamples writes it), before the
-// alert's pause in priority, so that a sniper roused by a sight of the
-// player looks into it, suspicious, and his next sight acquires. His
-// reaction map is the soldiers' with the investigation's event
-// (kuInvestigateEvent) starting it.
+// A sniper's investigation: a wait of kfSearchReactionTime that leaves his
+// tree running, before the alert's pause in priority, so that the rousing
+// of a sniper (a sight of the player) starts an investigation his tree's
+// suspicious search looks into (Tamber4_SupportCallSamples). His reaction
+// map is the soldiers' with the investigation's event (kuInvestigateEvent)
+// starting it.
 constexpr char const* kszSearchReaction = "sample_reaction_search";
-constexpr char const* kszSearchTree = "sample_sniper_search";
 constexpr unsigned int kuSearchReactionPriority = 40;
+constexpr float kfSearchReactionTime = 0.5f;
 constexpr char const* kszSniperReactionMap = "sample_sniper_reaction_map";
 constexpr unsigned int kuInvestigateEvent = 0xEC1481DFu;
 // A conversation: the tree the converse reaction pushes, waiting while it

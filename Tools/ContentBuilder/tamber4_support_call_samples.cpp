@@ -39,7 +39,9 @@ public:
     }
 };
 
-// Idle for the delay, call (a failed call does not end the tree), then idle.
+// Idle for the delay, call (a failed call does not end the tree), then
+// idle; alongside, a suspicious search (its end does not end the tree
+// either), then idle.
 void MakeRadioTree(Kovo_BehaviourTree& rxTree)
 {
     auto* pxDelay = new Kovo_BehaviourParams_BTD_Timer();
@@ -51,7 +53,16 @@ void MakeRadioTree(Kovo_BehaviourTree& rxTree)
     pxSteps->LinkChild(pxDelay);
     pxSteps->LinkChild(pxCall);
     pxSteps->LinkChild(new Kovo_BehaviourParams_BTA_Idle());
-    rxTree.AdoptNodes(pxSteps);
+    auto* pxSearch = new Kovo_BehaviourParams_BTD_AlwaysSucceed();
+    pxSearch->LinkChild(new SuspiciousSearchRecord());
+    auto* pxLook = new Kovo_BehaviourParams_BTM_Serial();
+    pxLook->LinkChild(pxSearch);
+    pxLook->LinkChild(new Kovo_BehaviourParams_BTA_Idle());
+    auto* pxBoth = new Kovo_BehaviourParams_BTM_Parallel();
+    pxBoth->SetPolicy(kiBothRun);
+    pxBoth->LinkChild(pxSteps);
+    pxBoth->LinkChild(pxLook);
+    rxTree.AdoptNodes(pxBoth);
 }
 
 void WriteRadioTree(Tolva_Chunk_Stream& out)
@@ -61,10 +72,6 @@ void WriteRadioTree(Tolva_Chunk_Stream& out)
     Kovo_BehaviourTree xTree(Tolva_GetHashID(kszRadioTree));
     MakeRadioTree(xTree);
     xTree.WriteToChunkStream(out);
-    // His investigation's: a suspicious search.
-    Kovo_BehaviourTree xSearch(Tolva_GetHashID(Tamber4_SoldierSamples::kszSearchTree));
-    xSearch.AdoptNodes(new SuspiciousSearchRecord());
-    xSearch.WriteToChunkStream(out);
     out.WriteChunk_End();
 }
 } // namespace

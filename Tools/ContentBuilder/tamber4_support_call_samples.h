@@ -3,13 +3,13 @@
 // in the area of a relay tower of his own and calls reinforcements over the
 // radio once, written into samples/sample_level.tlx:
 //
-//   "KVBT"  the operator's tree kszRadioTree: a second's idle, then the
-//           game's radio call (action 1067; its record is the action base
-//           record alone, written here as the game reads it), always
-//           succeeding, then idle for the rest of the run; and the tree of
-//           his investigation's reaction (Tamber4_SoldierSamples::
-//           kszSearchTree): one suspicious search (action 1055, its record
-//           written here as the game reads it)
+//   "KVBT"  the operator's tree kszRadioTree, two branches at once: a
+//           second's idle, then the game's radio call (action 1067; its
+//           record is the action base record alone, written here as the
+//           game reads it), always succeeding, then idle for the rest of
+//           the run; and a suspicious search (action 1055, its record
+//           written here as the game reads it), always succeeding, then
+//           idle
 //   "ENTI"  the tower (class 0x803C, guid kuTowerGuid, server half only,
 //           written by Tamber4_SpawnSamples::WriteRelayTower), switched
 //           on, serving a 4 m box in the floor's near left corner, behind
@@ -31,8 +31,9 @@
 //
 // He is the level's enemy sniper too, his rifle drawn, and the player's
 // start lies in his view. Half a second in, a sight of the player rouses
-// him; the rousing's investigation starts his search (the sniper
-// blueprint's reaction map), which makes him suspicious where he stands,
+// him; the rousing starts an investigation (the sniper blueprint's reaction
+// map answers its event), which his tree's search looks into, making him
+// suspicious where he stands,
 // so his next sight starts the acquiring timer
 // (Tamber4_SoldierSamples::kfSniperAcquireTime), well before the level's
 // fight reaches him through the nearby squads (which would put him in
@@ -59,7 +60,7 @@ constexpr float kafLookAt[2] = {0.0f, -10.0f};
 constexpr char const* kszRadioTree = "sample_radio_call";
 char const* const kszSniperBlueprint = "sample_sniper";
 char const* const kszSniperEnemyType = "Sniper";
-constexpr unsigned int kuTrees = 2;
+constexpr unsigned int kuTrees = 1;
 // The idle before the call, seconds.
 constexpr float kfCallDelay = 1.0f;
 // The game's radio call action.
@@ -67,6 +68,9 @@ constexpr unsigned int kuRadioCallType = 1067;
 // The game's suspicious search action and its record's version.
 constexpr unsigned int kuSuspiciousSearchType = 1055;
 constexpr unsigned int kuSuspiciousSearchVersion = 5;
+// The parallel composite's policy: it finishes when a child does (neither
+// does).
+constexpr int kiBothRun = 0;
 // The entities the level holds for this sample: the tower, the soldier and
 // his squad.
 constexpr unsigned int kuEntities = 1 + kuSoldiers + 1;
