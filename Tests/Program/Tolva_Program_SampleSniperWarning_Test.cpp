@@ -1,9 +1,9 @@
 // tamber4 on the sample level, the player walking ahead by the sample touch
 // script: the radio operator, a soldier of the sniper enemy type with his
 // rifle drawn, takes aim down its sights at the player's actor (the
-// console's hands aid standing in for his aim); once the player is in his
-// view his vision acquires the player through the acquiring timer and then
-// propagates, and the HUD's enemy-sniper warnings warn at both stages: the
+// console's hands aid standing in for his aim); the player's start lies
+// in his view, and once a sight has made him suspicious his vision acquires
+// the player through the acquiring timer and then propagates, and the HUD's enemy-sniper warnings warn at both stages: the
 // world line's warning counts grow, the first at the acquiring level, then
 // at the acquired level. The mission still ends in success.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"

@@ -40,8 +40,8 @@ public:
 };
 
 // Idle for the delay, call (a failed call does not end the tree), then
-// idle; alongside, a suspicious search (its end does not end the tree
-// either), then idle.
+// idle; alongside, search for at most the search's time (its end does not
+// end the tree either), then idle.
 void MakeRadioTree(Kovo_BehaviourTree& rxTree)
 {
     auto* pxDelay = new Kovo_BehaviourParams_BTD_Timer();
@@ -53,8 +53,11 @@ void MakeRadioTree(Kovo_BehaviourTree& rxTree)
     pxSteps->LinkChild(pxDelay);
     pxSteps->LinkChild(pxCall);
     pxSteps->LinkChild(new Kovo_BehaviourParams_BTA_Idle());
+    auto* pxSearchTime = new Kovo_BehaviourParams_BTD_Timer();
+    pxSearchTime->m_xDuration = Kovo_MetaValue::MakeLiteral(kfSearchTime);
+    pxSearchTime->LinkChild(new SuspiciousSearchRecord());
     auto* pxSearch = new Kovo_BehaviourParams_BTD_AlwaysSucceed();
-    pxSearch->LinkChild(new SuspiciousSearchRecord());
+    pxSearch->LinkChild(pxSearchTime);
     auto* pxLook = new Kovo_BehaviourParams_BTM_Serial();
     pxLook->LinkChild(pxSearch);
     pxLook->LinkChild(new Kovo_BehaviourParams_BTA_Idle());

@@ -63,6 +63,10 @@ char const* const kszSniperEnemyType = "Sniper";
 constexpr unsigned int kuTrees = 1;
 // The idle before the call, seconds.
 constexpr float kfCallDelay = 1.0f;
+// How long his search runs at most, seconds: long enough for a sight of
+// the player at the start to rouse him and for the search to turn him to
+// it (which makes him suspicious), short of walking him there.
+constexpr float kfSearchTime = 1.2f;
 // The game's radio call action.
 constexpr unsigned int kuRadioCallType = 1067;
 // The game's suspicious search action and its record's version.
