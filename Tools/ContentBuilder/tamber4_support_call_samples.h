@@ -8,8 +8,8 @@
 //           record is the action base record alone, written here as the
 //           game reads it), always succeeding, then idle for the rest of
 //           the run; and a suspicious search (action 1055, its record
-//           written here as the game reads it), always succeeding, then
-//           idle
+//           written here as the game reads it) for at most kfSearchTime,
+//           always succeeding, then idle
 //   "ENTI"  the tower (class 0x803C, guid kuTowerGuid, server half only,
 //           written by Tamber4_SpawnSamples::WriteRelayTower), switched
 //           on, serving a 4 m box in the floor's near left corner, behind
@@ -33,15 +33,14 @@
 // start lies in his view. Half a second in, a sight of the player rouses
 // him; the rousing starts an investigation (the sniper blueprint's reaction
 // map answers its event), which his tree's search looks into, making him
-// suspicious where he stands,
-// so his next sight starts the acquiring timer
+// suspicious where he stands, so his next sight starts the acquiring timer
 // (Tamber4_SoldierSamples::kfSniperAcquireTime), well before the level's
 // fight reaches him through the nearby squads (which would put him in
-// combat, and an observer in combat starts no acquiring timer). The timer runs out, he acquires the player, then propagates. The
-// sample run's console line (Sample.Equip aim) stands in for his aim down
-// the sights at the player, so the player's HUD warns of the sniper at the
-// acquiring and the acquired stages (the world report's "Sniper warnings:"
-// line).
+// combat, and an observer in combat starts no acquiring timer). The timer
+// runs out, he acquires the player, then propagates. The sample run's
+// console line (Sample.Equip aim) stands in for his aim down the sights at
+// the player, so the player's HUD warns of the sniper at the acquiring and
+// the acquired stages (the world report's "Sniper warnings:" line).
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
