@@ -58,6 +58,11 @@ echo "== running tamber4"
 # spike at the wire's far end (the line's placements; each second "place"
 # of a pair stands in for the animation's release); 5501 draws again
 # and steps its rifle's scope in one zoom level.
+# At frame 15 the radio operator 19051, an enemy sniper by his blueprint,
+# takes aim down his rifle's sights at the player's actor (Sample.Equip aim
+# stands in for his aim): once the player walks into his view and his
+# vision acquires the player, the HUD's enemy-sniper warnings warn at the
+# acquiring and the acquired stages (the "Sniper warnings:" line).
 # The player's camera is asked whether it spectates (it follows the
 # player's own actor: "0").
 # Two seconds in, soldier 5503 asks its server half for a grenade of its
@@ -91,7 +96,7 @@ echo "== running tamber4"
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --random-seed 1 --hash-every 100 --dev-console --signed-in \
     --touch-script scripts/sample_touch_script.txt \
     --event 290:resign --event 291:background --event 298:foreground --event 299:active \
-    --console '34:Sample.Equip 5501 stow' --console '79:Sample.Equip 5502 swap 0' --console '94:Sample.Equip 5502 fire 5501' \
+    --console '15:Sample.Equip 19051 aim 5515' --console '34:Sample.Equip 5501 stow' --console '79:Sample.Equip 5502 swap 0' --console '94:Sample.Equip 5502 fire 5501' \
     --console '134:Sample.Equip 5502 throw' --console '144:Sample.Equip 5502 throw' \
     --console '164:Sample.Equip 5502 place' --console '174:Sample.Equip 5502 place' --console '184:Sample.Equip 5502 place' \
     --console '194:Sample.Equip 5502 place' --console '204:Sample.Equip 5502 place' \

@@ -574,10 +574,13 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
         // actor within their automatic range: each acquires it and rouses
         // (alerted while its propagating timer runs). The designer's damage
         // kills the first before that first propagation ends; the soldiers
-        // ahead stand with their backs to the player (passive).
+        // ahead stand with their backs to the player (passive). The radio
+        // operator, roused by his sight of the player, is suspicious.
         std::string const xAlert = std::to_string(F::kuSoldiersAlertAtStart);
-        std::string const xPassive = std::to_string(uObservers - F::kuSoldiersAlertAtStart);
-        EXPECT_NE(pxRun->axAILines[0].find(", " + xAlert + " alert, " + xPassive + " passive, "), std::string::npos)
+        unsigned int const uAlertOrSuspicious = F::kuSoldiersAlertAtStart + F::kuSnipersSuspiciousAtStart;
+        std::string const xPassive = std::to_string(uObservers - uAlertOrSuspicious);
+        EXPECT_NE(pxRun->axAILines[0].find(", " + std::to_string(uAlertOrSuspicious) + " alert, " + xPassive + " passive, "),
+                  std::string::npos)
             << pxRun->axAILines[0];
         EXPECT_NE(pxRun->axAILines[0].find(", " + xAlert + " vision timers, "), std::string::npos) << pxRun->axAILines[0];
         EXPECT_NE(pxRun->axAILines[0].find(" heard, LKP state 0"), std::string::npos) << pxRun->axAILines[0];
@@ -659,13 +662,14 @@ TEST_F(Tolva_Program_SampleLevel, TheWorldHashIsTheSameOnOneWorkerAsOnTheDefault
             uCoverMoves += uMoves;
         }
         EXPECT_EQ(uCoverMoves, Tamber4_DefendSamples::kuSoldiers) << pxRun->axNavigationLines.back();
-        // The level's four reactions (the alert, going down, the rescue and
-        // a conversation) are registered through the run; the soldiers that
-        // rouse on seeing the player's actor and the escort's follower
-        // react in the first second.
+        // The level's five reactions (the alert, going down, the rescue, a
+        // conversation and the sniper's investigation) are registered
+        // through the run; the soldiers that rouse on seeing the player's
+        // actor, the escort's follower and the radio operator react in the
+        // first second.
         ASSERT_EQ(pxRun->axReactionLines.size(), pxRun->axWorldLines.size());
         for (std::string const& rxLine : pxRun->axReactionLines)
-            EXPECT_EQ(rxLine.rfind("Reactions: 4 registered, ", 0), 0u) << rxLine;
+            EXPECT_EQ(rxLine.rfind("Reactions: 5 registered, ", 0), 0u) << rxLine;
         EXPECT_NE(pxRun->axReactionLines[0].find(", " + std::to_string(F::kuReactionsAtStart) + " started"), std::string::npos)
             << pxRun->axReactionLines[0];
         // The level's local player is this machine's network player (the
@@ -1018,11 +1022,12 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 ++uSentriesSeen;
                 continue;
             }
-            // The radio operator stands in his tower's area, unhurt.
+            // The radio operator, a sniper by his blueprint, stands in his
+            // tower's area, unhurt.
             if (uGuid == Tamber4_SupportCallSamples::kuSoldierGuid)
             {
                 namespace R = Tamber4_SupportCallSamples;
-                EXPECT_NE(rxLine.find(" stance Standing enemy type 0, client made"), std::string::npos) << rxLine;
+                EXPECT_NE(rxLine.find(" stance Standing enemy type 1, client made"), std::string::npos) << rxLine;
                 EXPECT_NEAR(std::hypot(fX - R::kafSoldierAt[0], fZ - R::kafSoldierAt[2]), 0.0f, 0.05f) << rxLine;
                 EXPECT_EQ(fHealth, S::kfSoldierHealth) << rxLine;
                 continue;

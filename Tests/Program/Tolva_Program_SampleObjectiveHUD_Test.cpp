@@ -1,6 +1,6 @@
 // tamber4 on the sample level: the HUD's objective tracker takes the level's
-// first two objectives (a primary and a challenge, named in the mission's
-// objective list) when the timeline readies them, raising the new-objective
+// first two objectives (both primary, named in the mission's objective
+// list's one primary group) when the timeline readies them, raising the new-objective
 // notification on the objective-update list, and their completion raises the
 // objective-complete notification on the major list.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
@@ -36,11 +36,11 @@ TEST(Tolva_Program_SampleObjectiveHUD, TheSampleObjectivesRaiseTheirNotification
     EXPECT_EQ(iStatus, 0);
     ASSERT_NE(std::find(axLines.begin(), axLines.end(), "tamber4: ran 112 frames"), axLines.end());
     std::vector<std::string>::const_iterator itEcho = axLines.begin();
-    // Readied: one primary objective and one challenge on the HUD, the
+    // Readied: two primary objectives and no challenge on the HUD, the
     // new-objective line up.
     EXPECT_EQ(AnswerAfter(axLines, axLines.begin(), "ZT.HUD.ObjectiveTracker.TotalPrimaryObjectives", itEcho),
-              "ZT.HUD.ObjectiveTracker.TotalPrimaryObjectives: 1");
-    EXPECT_EQ(AnswerAfter(axLines, itEcho, "ZT.HUD.ObjectiveTracker.TotalChallenges", itEcho), "ZT.HUD.ObjectiveTracker.TotalChallenges: 1");
+              "ZT.HUD.ObjectiveTracker.TotalPrimaryObjectives: 2");
+    EXPECT_EQ(AnswerAfter(axLines, itEcho, "ZT.HUD.ObjectiveTracker.TotalChallenges", itEcho), "ZT.HUD.ObjectiveTracker.TotalChallenges: 0");
     EXPECT_EQ(AnswerAfter(axLines, itEcho, "ZT.HUD.Notifications.ObjectiveUpdate.FieldPopulation 0", itEcho), "New objective");
     // Completed (the objectives' completion experience sends them to the
     // major list).

@@ -1,6 +1,6 @@
 // The sample level's objectives as the game reads them (the game's classes
 // and static-message types registered as tamber4 registers them): the
-// class-0x803E records make the game's objectives, one a challenge, the
+// class-0x803E records make the game's objectives (neither a challenge), the
 // class-9 records the game's markers (the level's first marker too), and
 // the timeline readies both objectives at its first time and completes them
 // at its second.
@@ -53,7 +53,7 @@ TEST(Tolva_Program_SampleObjectives, TheTimelineReadiesAndCompletesTheObjectives
     {
         auto* const pxObjective = dynamic_cast<ZT_ServerEntity_Objective*>(Tolva_Entity_Server::s_xList.FindEntity(O::kuFirstObjectiveGuid + u, true));
         ASSERT_NE(pxObjective, nullptr);
-        EXPECT_EQ(u == 1, pxObjective->IsChallenge());
+        EXPECT_FALSE(pxObjective->IsChallenge());
         EXPECT_EQ(O::kuFirstMarkerGuid + u, pxObjective->GetMarker(0));
         EXPECT_EQ(TOLVA_OBJECTIVE_STATE_PENDING, pxObjective->GetState());
         pxObjective->PostLoadInitialise();

@@ -95,7 +95,7 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
 
     // The sample objectives (both in the group: their headings are its key).
     int iSortOrder = 2;
-    for (char const* szObjective : {kszPrimaryObjective, kszChallengeObjective})
+    for (char const* szObjective : {kszPrimaryObjective, kszSecondPrimaryObjective})
     {
         Tolva_Blueprint& rxObjective = Make(*pxType, Tolva_GetHashID(szObjective), uBase);
         Add(rxObjective, 0x88E593F2u, uGroupKey);

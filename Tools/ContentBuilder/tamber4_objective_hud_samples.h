@@ -11,10 +11,11 @@ class Tolva_Chunk_Stream;
 namespace Tamber4_ObjectiveHUDSamples
 {
 // The objectives' blueprint type, and the two sample objectives' blueprints
-// (the level's first two objectives name them).
+// (the level's first two objectives name them, both primary objectives of
+// the one primary group).
 constexpr unsigned int kuObjectivesType = 0x3FA06E5Au;
 constexpr char const* kszPrimaryObjective = "Sample_Objective_Primary";
-constexpr char const* kszChallengeObjective = "Sample_Objective_Challenge";
+constexpr char const* kszSecondPrimaryObjective = "Sample_Objective_Primary_Second";
 // Into the HUD type the HUD samples write.
 void AddNotificationBlueprints(Tolva_BlueprintType& rxHUDType);
 void WriteBlueprints(Tolva_Chunk_Stream& out);

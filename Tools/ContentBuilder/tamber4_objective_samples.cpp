@@ -167,9 +167,9 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usFirstBlock, unsigned short 
 {
     for (unsigned int u = 0; u < kuObjectives; ++u)
         WriteGameObjective(out, kuFirstObjectiveGuid + u, u + 1, kuFirstMarkerGuid + u, TOLVA_OBJECTIVE_STATE_PENDING,
-                           u == 0 ? usCompletedBlock : static_cast<unsigned short>(0xFFFFu), u == 1,
+                           u == 0 ? usCompletedBlock : static_cast<unsigned short>(0xFFFFu), false,
                            Tolva_GetHashID(u == 0 ? Tamber4_ObjectiveHUDSamples::kszPrimaryObjective
-                                                  : Tamber4_ObjectiveHUDSamples::kszChallengeObjective));
+                                                  : Tamber4_ObjectiveHUDSamples::kszSecondPrimaryObjective));
     for (unsigned int u = 0; u < kuObjectives; ++u)
         WriteGameMarker(out, kuFirstMarkerGuid + u, -6.0f + 12.0f * static_cast<float>(u), 0.0f, 4.0f, kfMarkerRange);
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuTimelineGuid);

@@ -5,8 +5,8 @@
 //   "ENTI"  objective kuFirstObjectiveGuid (class 0x803E, game record version
 //           8, state pending, number 1, marker kuFirstMarkerGuid)
 //   "ENTI"  objective kuFirstObjectiveGuid + 1 (the same, number 2, marker
-//           kuFirstMarkerGuid + 1), a challenge objective: it updates every
-//           frame from post-load on
+//           kuFirstMarkerGuid + 1); both primary objectives, named in the
+//           mission's objective list's one primary group
 //   "ENTI"  the two markers (class 9, the engine's record then the game's,
 //           version 11; radius kfMarkerRange, either side of the pyramid's
 //           front)

@@ -195,13 +195,18 @@ constexpr unsigned int kuSoldiersOnAtStart = kuSoldiers - 1;
 // Of those, the one behind the start and the defender see the player's
 // actor (the others stand with their backs to it).
 constexpr unsigned int kuSoldiersAlertAtStart = 1 + Tamber4_DefendSamples::kuSoldiers;
+// The radio operator, a sniper, sees it too from where he stands: roused,
+// his search makes him suspicious (alert, no vision timer left at the first
+// line and no indicator over him).
+constexpr unsigned int kuSnipersSuspiciousAtStart = 1;
 // The two search lights, the manned one in the far right corner and the
 // paused one by the turret, watch for the player's actor as well: each has
 // a line-of-sight job on it from the first frame, in the soldiers' windows.
 constexpr unsigned int kuSearchLights = 2;
 // The reactions started in the first second: those two soldiers' and the
-// escort's follower's, which turns left along its path as it sets off.
-constexpr unsigned int kuReactionsAtStart = kuSoldiersAlertAtStart + 1;
+// escort's follower's, which turns left along its path as it sets off, and
+// the radio operator's two (his rousing's alert and his investigation's).
+constexpr unsigned int kuReactionsAtStart = kuSoldiersAlertAtStart + 1 + 2 * kuSnipersSuspiciousAtStart;
 // The manned search light's brain, the walking animal's and the driven
 // truck's, each written with its record, tick from the first frame too, and
 // so does the unmanned light's (its record carries none: the light makes it

@@ -13,6 +13,7 @@
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_samples.h"
+#include "Tools/ContentBuilder/tamber4_support_call_samples.h"
 #include "Tools/ContentBuilder/tamber4_tactical_samples.h"
 #include "Tools/ContentBuilder/tamber4_vault_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
@@ -39,6 +40,7 @@
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_TimelineTrigger.h"
 #include "Tolva/Independent/Core/Tolva_FlowGraph.h"
 #include "Tolva/Independent/Core/Tolva_FlowGraph_Nodes.h"
+#include "Tolva/Independent/Core/Tolva_Graph.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -257,12 +259,16 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
 {
     // uGraph: the layer graph the soldier plays; bEnemy: of the enemy side
     // (else of the player's, the default).
-    // uBulletCam: the bullet camera a player's killing shot on it plays.
+    // uBulletCam: the bullet camera a player's killing shot on it plays;
+    // uEnemyType: its enemy type's name.
     auto const soldierPlaying = [](unsigned int uGraph, bool bEnemy = true,
-                                   unsigned int uBulletCam = Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamMain)) {
-      return [uGraph, bEnemy, uBulletCam](Tolva_Blueprint& b) {
+                                   unsigned int uBulletCam = Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamMain),
+                                   unsigned int uEnemyType = Tolva_GetHashID(kszEnemyType),
+                                   unsigned int uReactionMap = Tolva_GetHashID(kszReactionMap),
+                                   unsigned int uVision = Tolva_GetHashID(kszVisionSettings)) {
+      return [uGraph, bEnemy, uBulletCam, uEnemyType, uReactionMap, uVision](Tolva_Blueprint& b) {
         AddParameter(b, kuParamMaxHealth, kfSoldierHealth);
-        AddParameter(b, kuParamEnemyType, Tolva_GetHashID(kszEnemyType));
+        AddParameter(b, kuParamEnemyType, uEnemyType);
         if (bEnemy)
             AddParameter(b, kuParamAllegiance, kuEnemyAllegiance);
         AddParameter(b, kuParamVocalRepeat, kfVocalRepeat);
@@ -272,7 +278,7 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
         AddParameter(b, kuParamLoadout, Tamber4_ItemSamples::CharacterLoadoutHash(0));
         AddParameter(b, kuParamEquipmentCount, 1);
         // The soldiers' senses: their vision and hearing settings.
-        AddParameter(b, Tolva_GetHashID("AI.Vision"), Tolva_GetHashID(kszVisionSettings));
+        AddParameter(b, Tolva_GetHashID("AI.Vision"), uVision);
         AddParameter(b, Tolva_GetHashID("AI.Hearing"), Tolva_GetHashID(kszHearingSettings));
         // The bodyset the soldiers are dressed from.
         AddParameter(b, kuParamBodyset, Tolva_GetHashID("SoldierBodyset"));
@@ -287,7 +293,7 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
         AddParameter(b, kuParamSurfaceType, Tolva_GetHashID("body"));
         AddParameter(b, kuParamRagdollSurfaceType, Tolva_GetHashID("body"));
         // Which reaction each event starts.
-        AddParameter(b, kuParamReactionMap, Tolva_GetHashID(kszReactionMap));
+        AddParameter(b, kuParamReactionMap, uReactionMap);
         // What a searcher finds on the body.
         AddParameter(b, Tamber4_CorpseItemSamples::kuParamItemList, Tolva_GetHashID(Tamber4_CorpseItemSamples::kszSoldierItems));
       };
@@ -295,6 +301,12 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
     auto const soldier = soldierPlaying(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph));
     auto const sentry = soldierPlaying(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph), true,
                                        Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamSentry));
+    // The radio operator's: the soldiers' but of the sniper enemy type,
+    // with the sniper's reaction map and vision.
+    auto const sniper = soldierPlaying(Tolva_GetHashID(Tamber4_CharacterAnimation::kszGraph), true,
+                                       Tolva_GetHashID(Tamber4_CameraSamples::kszBulletCamMain),
+                                       Tolva_GetHashID(Tamber4_SupportCallSamples::kszSniperEnemyType),
+                                       Tolva_GetHashID(kszSniperReactionMap), Tolva_GetHashID(kszSniperVisionSettings));
     // The player's actor blueprint (the default one): its exertion and
     // recover vocals, the locomotion whose root motion moves it, and its
     // loadout.
@@ -334,6 +346,7 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
     namespace C = Tamber4_ConversationSamples;
     WriteBlueprintType(out, Tolva_GetHashID(kszActorBlueprintType), std::make_pair(Tolva_GetHashID(kszSoldierBlueprint), soldier),
                        std::make_pair(Tolva_GetHashID(kszSentryBlueprint), sentry),
+                       std::make_pair(Tolva_GetHashID(Tamber4_SupportCallSamples::kszSniperBlueprint), sniper),
                        std::make_pair(ZT_Player_Manager::kuDefaultActorBlueprint, player),
                        std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszVIPBlueprint), vip),
                        std::make_pair(Tolva_GetHashID(Tamber4_EscortSamples::kszFollowerBlueprint), follower),
@@ -375,26 +388,37 @@ void WriteBodysets(Tolva_Chunk_Stream& out)
     Tolva_Blueprint_System::DestroyType(kuBodysetType);
 }
 
-// The AI settings blueprints of one type: a vision blueprint with its
-// acquire ranges and two cones, and a hearing blueprint.
+// The AI settings blueprints of one type: the soldiers' vision blueprint
+// with its acquire ranges and two cones, the sniper's (the same with an
+// acquiring timer of kfSniperAcquireTime at every distance, its curve in
+// the type's store), and a hearing blueprint.
 void WriteAISettings(Tolva_Chunk_Stream& out)
 {
     Tolva_BlueprintType* const pxSettings = Tolva_Blueprint_System::CreateType(kuAISettingsBlueprintType);
     pxSettings->GetBlueprints().AllocateBuckets(4);
-    auto* const pxVision = new Tolva_Blueprint();
-    pxVision->SetHashIDs(Tolva_GetHashID(kszVisionSettings), 0);
     float const fReach = s_fSensesReach;
-    AddParameter(*pxVision, Tolva_GetHashID("Distance.Acquire"), kfVisionAcquireRange * fReach);
-    AddParameter(*pxVision, Tolva_GetHashID("Distance.Acquire.Automatic"), 15.0f * fReach);
-    for (unsigned int uCone = 0; uCone < 2; ++uCone)
-    {
-        char acName[64];
-        std::snprintf(acName, sizeof acName, "Cone.%02u.Range", uCone);
-        AddParameter(*pxVision, Tolva_GetHashID(acName), (uCone == 0 ? 30.0f : kfVisionAcquireRange) * fReach);
-        std::snprintf(acName, sizeof acName, "Cone.%02u.Angle.Horizontal", uCone);
-        AddParameter(*pxVision, Tolva_GetHashID(acName), uCone == 0 ? 120.0f : 60.0f);
-    }
-    pxSettings->GetBlueprints().Insert(Tolva_GetHashID(kszVisionSettings), pxVision);
+    auto const addVision = [pxSettings, fReach](char const* szName) {
+        auto* const pxVision = new Tolva_Blueprint();
+        pxVision->SetHashIDs(Tolva_GetHashID(szName), 0);
+        AddParameter(*pxVision, Tolva_GetHashID("Distance.Acquire"), kfVisionAcquireRange * fReach);
+        AddParameter(*pxVision, Tolva_GetHashID("Distance.Acquire.Automatic"), 15.0f * fReach);
+        for (unsigned int uCone = 0; uCone < 2; ++uCone)
+        {
+            char acName[64];
+            std::snprintf(acName, sizeof acName, "Cone.%02u.Range", uCone);
+            AddParameter(*pxVision, Tolva_GetHashID(acName), (uCone == 0 ? 30.0f : kfVisionAcquireRange) * fReach);
+            std::snprintf(acName, sizeof acName, "Cone.%02u.Angle.Horizontal", uCone);
+            AddParameter(*pxVision, Tolva_GetHashID(acName), uCone == 0 ? 120.0f : 60.0f);
+        }
+        pxSettings->GetBlueprints().Insert(Tolva_GetHashID(szName), pxVision);
+        return pxVision;
+    };
+    addVision(kszVisionSettings);
+    Tolva_Blueprint* const pxSniperVision = addVision(kszSniperVisionSettings);
+    AddParameter(*pxSniperVision, Tolva_GetHashID("Timer.Acquire"), Tolva_GetHashID(kszSniperAcquireCurve));
+    auto* const pxAcquire = new Tolva_GraphStoreNode_Graph<float>();
+    pxAcquire->GetGraph().Initialise(2, kfSniperAcquireTime, kfSniperAcquireTime, 0.0f, 1.0f);
+    pxSettings->GetGraphStore().AddNode(Tolva_GetHashID(kszSniperAcquireCurve), pxAcquire);
     auto* const pxHearing = new Tolva_Blueprint();
     pxHearing->SetHashIDs(Tolva_GetHashID(kszHearingSettings), 0);
     AddParameter(*pxHearing, kuParamHearBulletAlertRatio, 0.5f);
@@ -486,7 +510,7 @@ void MakeDamageBlock(Tolva_StaticMessageBlock& rxBlock)
 void WriteReactions(Tolva_Chunk_Stream& out)
 {
     out.WriteChunk_Start(static_cast<int>(Tolva_ChunkID("aire")), 0, 0);
-    out << 0u << 4u;
+    out << 0u << 5u;
     // The alert: the soldier's trees pause for a second.
     out << 1u << Tolva_GetHashID(kszAlertReaction) << kuAlertReactionPriority << true;
     WriteReactionGraph(out, [](auto const& add) {
@@ -513,11 +537,22 @@ void WriteReactions(Tolva_Chunk_Stream& out)
         static_cast<PushTreeNode*>(add(kuPushTreeNodeType))->m_uTree = Tolva_GetHashID(kszRescueTree);
     });
     out << kszRescueReaction;
-    out.WriteChunk_End();
-    WriteBlueprintType(out, kuReactionMapBlueprintType, Tolva_GetHashID(kszReactionMap), [](Tolva_Blueprint& b) {
-        for (ReactionEvent const& rxEvent : kaxReactionEvents)
-            AddParameter(b, rxEvent.uEvent, Tolva_GetHashID(rxEvent.szReaction));
+    // A sniper's investigation: a moment's wait, his tree running on.
+    out << 1u << Tolva_GetHashID(kszSearchReaction) << kuSearchReactionPriority << true;
+    WriteReactionGraph(out, [](auto const& add) {
+        static_cast<Tolva_FlowGraph_PauseNode*>(add(Tolva_FlowGraph_PauseNode::kuTypeHash))->SetDuration(kfSearchReactionTime, true);
     });
+    out << kszSearchReaction;
+    out.WriteChunk_End();
+    auto const reactionMap = [](bool bSniper) {
+        return [bSniper](Tolva_Blueprint& b) {
+            for (ReactionEvent const& rxEvent : kaxReactionEvents)
+                AddParameter(b, rxEvent.uEvent,
+                             Tolva_GetHashID(bSniper && rxEvent.uEvent == kuInvestigateEvent ? kszSearchReaction : rxEvent.szReaction));
+        };
+    };
+    WriteBlueprintType(out, kuReactionMapBlueprintType, std::make_pair(Tolva_GetHashID(kszReactionMap), reactionMap(false)),
+                       std::make_pair(Tolva_GetHashID(kszSniperReactionMap), reactionMap(true)));
 }
 
 void WriteActorBlueprints(Tolva_Chunk_Stream& out) { WriteBlueprints(out); }

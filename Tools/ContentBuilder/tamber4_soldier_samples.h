@@ -16,11 +16,16 @@
 //           and its senses' settings blueprints (AI.Vision, AI.Hearing)
 //   "BLUE"  the sentry's actor blueprint kszSentryBlueprint: the soldiers'
 //           with the sentry's bullet camera
+//   "BLUE"  the radio operator's actor blueprint
+//           (Tamber4_SupportCallSamples::kszSniperBlueprint): the soldiers'
+//           of the enemy type "Sniper"
 //   "BLUE"  the player's actor blueprint (the game's default actor
 //           blueprint, same type): the exertion and recover vocals' sound
 //           events (Tamber4_SoundSamples::kszPlayerExertion, kszPlayerRecover)
 //   "BLUE"  the AI settings blueprints (type kuAISettingsBlueprintType):
-//           kszVisionSettings (acquire ranges, two vision cones) and
+//           kszVisionSettings (acquire ranges, two vision cones),
+//           kszSniperVisionSettings (the same with the acquiring timer's
+//           curve kszSniperAcquireCurve, in the type's store) and
 //           kszHearingSettings
 //   "BLUE"  the enemy-type blueprint "Grunt" (type 0xAB844762) with the
 //           enemy-type hashes of kszEnemyTypeA and kszEnemyTypeB
@@ -29,10 +34,14 @@
 //           pause for kfAlertReactionTime), kszDownReaction (a wait of
 //           kfDownReactionTime), kszRescueReaction (the game's push-tree
 //           node runs kszRescueTree, the combat samples' rescue tree, and
-//           the reaction lasts while that tree runs) and kszConverseReaction
-//           (the tree kszConverseTree pushed and waited on)
+//           the reaction lasts while that tree runs), kszConverseReaction
+//           (the tree kszConverseTree pushed and waited on) and
+//           kszSearchReaction (a wait of kfSearchReactionTime)
 //   "BLUE"  the reaction map kszReactionMap (type kuReactionMapBlueprintType)
-//           the soldier blueprint names: kaxReactionEvents
+//           the soldier blueprint names: kaxReactionEvents; and the sniper
+//           blueprint's kszSniperReactionMap: the same but for the
+//           investigation's event (kuInvestigateEvent), which starts
+//           kszSearchReaction
 //
 //   "BLUE"  the designer's damage type kszDesignDamage (damage-type
 //           blueprint type 0x9643CB29, no switches: a standard attack)
@@ -85,6 +94,11 @@ constexpr unsigned int kuAISettingsBlueprintType = 0xF9288956u;
 char const* const kszVisionSettings = "sample_soldier_vision";
 char const* const kszHearingSettings = "sample_soldier_hearing";
 constexpr float kfVisionAcquireRange = 60.0f;
+// The sniper's vision: the soldiers' with an acquiring timer (seconds at
+// every distance, the curve kszSniperAcquireCurve).
+char const* const kszSniperVisionSettings = "sample_sniper_vision";
+char const* const kszSniperAcquireCurve = "sample_sniper_acquire";
+constexpr float kfSniperAcquireTime = 0.4f;
 constexpr float kfVocalRepeat = 4.0f;
 constexpr float kfVocalDelay = 0.4f;
 // The soldiers' reactions: the reaction map blueprint their actor
@@ -102,6 +116,17 @@ constexpr unsigned int kuRescueReactionPriority = 30;
 constexpr unsigned int kuAlertReactionPriority = 50;
 constexpr unsigned int kuDownReactionPriority = 10;
 constexpr char const* kszConverseReaction = "sample_reaction_converse";
+// A sniper's investigation: a wait of kfSearchReactionTime that leaves his
+// tree running, before the alert's pause in priority, so that the rousing
+// of a sniper (a sight of the player) starts an investigation his tree's
+// suspicious search looks into (Tamber4_SupportCallSamples). His reaction
+// map is the soldiers' with the investigation's event (kuInvestigateEvent)
+// starting it.
+constexpr char const* kszSearchReaction = "sample_reaction_search";
+constexpr unsigned int kuSearchReactionPriority = 40;
+constexpr float kfSearchReactionTime = 0.5f;
+constexpr char const* kszSniperReactionMap = "sample_sniper_reaction_map";
+constexpr unsigned int kuInvestigateEvent = 0xEC1481DFu;
 // A conversation: the tree the converse reaction pushes, waiting while it
 // runs (one converse node, Tamber4_SquadPatrolSamples writes it), and the
 // event a patrol sets off in both soldiers it pairs.
@@ -121,7 +146,7 @@ constexpr ReactionEvent kaxReactionEvents[] = {{0xE7F68DBAu, kszAlertReaction}, 
                                                {0x255482ECu, kszAlertReaction}, {0x89A9BC2Cu, kszAlertReaction},
                                                {0xAF6089ECu, kszDownReaction},
                                                {0x78DB1575u, kszRescueReaction}, // a comrade down: rescue
-                                               {0xEC1481DFu, kszAlertReaction}, // investigating
+                                               {kuInvestigateEvent, kszAlertReaction}, // investigating
                                                {kuConversationEvent, kszConverseReaction}};
 // The designer's damage that kills the first soldier.
 char const* const kszDesignDamage = "sample_design_damage";

@@ -12,6 +12,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 namespace Tamber4_SupportCallSamples
@@ -25,7 +26,22 @@ public:
     RadioCallRecord() : Kovo_BehaviourParams_BTA_Base(kuRadioCallType, kuRadioCallType) {}
 };
 
-// Idle for the delay, call (a failed call does not end the tree), then idle.
+// The game's suspicious-search record (version 5): its version word, then
+// the action base record.
+class SuspiciousSearchRecord final : public Kovo_BehaviourParams_BTA_Base
+{
+public:
+    SuspiciousSearchRecord() : Kovo_BehaviourParams_BTA_Base(kuSuspiciousSearchType, kuSuspiciousSearchType) {}
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override
+    {
+        rxStream << kuSuspiciousSearchVersion;
+        WriteBaseRecord(rxStream);
+    }
+};
+
+// Idle for the delay, call (a failed call does not end the tree), then
+// idle; alongside, search for at most the search's time (its end does not
+// end the tree either), then idle.
 void MakeRadioTree(Kovo_BehaviourTree& rxTree)
 {
     auto* pxDelay = new Kovo_BehaviourParams_BTD_Timer();
@@ -37,7 +53,19 @@ void MakeRadioTree(Kovo_BehaviourTree& rxTree)
     pxSteps->LinkChild(pxDelay);
     pxSteps->LinkChild(pxCall);
     pxSteps->LinkChild(new Kovo_BehaviourParams_BTA_Idle());
-    rxTree.AdoptNodes(pxSteps);
+    auto* pxSearchTime = new Kovo_BehaviourParams_BTD_Timer();
+    pxSearchTime->m_xDuration = Kovo_MetaValue::MakeLiteral(kfSearchTime);
+    pxSearchTime->LinkChild(new SuspiciousSearchRecord());
+    auto* pxSearch = new Kovo_BehaviourParams_BTD_AlwaysSucceed();
+    pxSearch->LinkChild(pxSearchTime);
+    auto* pxLook = new Kovo_BehaviourParams_BTM_Serial();
+    pxLook->LinkChild(pxSearch);
+    pxLook->LinkChild(new Kovo_BehaviourParams_BTA_Idle());
+    auto* pxBoth = new Kovo_BehaviourParams_BTM_Parallel();
+    pxBoth->SetPolicy(kiBothRun);
+    pxBoth->LinkChild(pxSteps);
+    pxBoth->LinkChild(pxLook);
+    rxTree.AdoptNodes(pxBoth);
 }
 
 void WriteRadioTree(Tolva_Chunk_Stream& out)
@@ -56,8 +84,12 @@ void Write(Tolva_Chunk_Stream& out)
     WriteRadioTree(out);
     float const* const pfArea = kafTowerArea;
     Tamber4_SpawnSamples::WriteRelayTower(out, kuTowerGuid, Tolva_Bounding_Box(pfArea[0], pfArea[1], pfArea[2], pfArea[3], pfArea[4], pfArea[5]));
-    Tamber4_SoldierSamples::WriteSoldier(out, kuSoldierGuid, kuSquadGuid, Tolva_Vector_3(kafSoldierAt[0], kafSoldierAt[1], kafSoldierAt[2]), 0,
-                                         Tolva_GetHashID(kszRadioTree));
+    Tolva_Vector_3 const xAt(kafSoldierAt[0], kafSoldierAt[1], kafSoldierAt[2]);
+    Tolva_Vector_3 xLook(kafLookAt[0] - xAt.x, 0.0f, kafLookAt[1] - xAt.z);
+    xLook.Normalise();
+    Tolva_Quat const xFacing = Tolva_Quat::ShortestArc(Tolva_Vector_3(0.0f, 0.0f, 1.0f), xLook);
+    Tamber4_SoldierSamples::WriteSoldier(out, kuSoldierGuid, kuSquadGuid, xAt, Tolva_GetHashID(kszSniperBlueprint),
+                                         Tolva_GetHashID(kszRadioTree), &xFacing);
     Tamber4_SquadSamples::WriteSquad(out, kuSquadGuid, kuSoldierGuid, kuSoldiers);
 }
 } // namespace Tamber4_SupportCallSamples

@@ -11,6 +11,8 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AwarenessSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_EnemySniperSystem.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenuHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
@@ -1032,13 +1034,16 @@ bool SampleOffHandUse(unsigned int uGuid, ZT_Inventory_Interface const& rxInvent
 // and view). "fire T" stands in for the AI's aim and trigger: it
 // turns the character's aim from its eyes to character T's chest and asks
 // the weapon in hand to fire (the server's copy fires it, as an AI's does);
-// "throw" and "place" drive the off-hand (SampleOffHandUse).
+// "aim T" stands in for the AI's aim alone: the same turn, and the hands
+// take aim down the sights (as an AI's fire-weapon node does while it
+// waits), held until something else changes it; "throw" and "place" drive
+// the off-hand (SampleOffHandUse).
 bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
 {
     if (bHelp || bNoArgument || !szArgument)
     {
-        Tolva_CommandConsole::Printf("Sample.Equip <character guid> draw|stow|zoom|swap <weapon slot>|fire <target guid>|throw|place: "
-                                     "drives the character's hands");
+        Tolva_CommandConsole::Printf("Sample.Equip <character guid> draw|stow|zoom|swap <weapon slot>|fire <target guid>|aim <target guid>|"
+                                     "throw|place: drives the character's hands");
         return true;
     }
     unsigned int uGuid = 0, uSlot = 0;
@@ -1046,13 +1051,15 @@ bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
     int const iRead = std::sscanf(szArgument, "%u %7s %u", &uGuid, acVerb, &uSlot);
     bool const bSwap = iRead >= 2 && !std::strcmp(acVerb, "swap");
     bool const bFire = iRead >= 2 && !std::strcmp(acVerb, "fire");
-    bool const bNumber = bSwap || bFire;
+    bool const bAim = iRead >= 2 && !std::strcmp(acVerb, "aim");
+    bool const bNumber = bSwap || bFire || bAim;
     bool const bThrow = !std::strcmp(acVerb, "throw");
     if (iRead < 2 || (bNumber && iRead != 3) || (!bNumber && iRead != 2) ||
         (!bNumber && std::strcmp(acVerb, "draw") && std::strcmp(acVerb, "stow") && std::strcmp(acVerb, "zoom") && !bThrow && std::strcmp(acVerb, "place")))
     {
         Tolva_CommandConsole::Printf(
-            "Sample.Equip: \"%s\" is not <character guid> draw|stow|zoom|swap <weapon slot>|fire <target guid>|throw|place", szArgument);
+            "Sample.Equip: \"%s\" is not <character guid> draw|stow|zoom|swap <weapon slot>|fire <target guid>|aim <target guid>|throw|place",
+            szArgument);
         return false;
     }
     ZT_ServerEntity_Actor* pxActor = ZT_ServerEntity_Actor::GetList().FindEntity(uGuid, true);
@@ -1069,7 +1076,7 @@ bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
     ZT_Equipment_Interface& rxHands = bClientMaster ? pxClient->GetEquipment(0) : pxActor->GetEquipment(0);
     if (bThrow || !std::strcmp(acVerb, "place"))
         return SampleOffHandUse(uGuid, bClientMaster ? pxClient->GetInventory() : pxActor->GetInventory(), rxHands, bThrow);
-    if (bFire)
+    if (bFire || bAim)
     {
         ZT_ServerEntity_Actor const* pxTarget = ZT_ServerEntity_Actor::GetList().FindEntity(uSlot, true);
         if (!pxTarget || pxTarget == pxActor)
@@ -1086,8 +1093,11 @@ bool CmdSampleEquip(char const* szArgument, bool bNoArgument, bool bHelp)
             xAim.Normalise();
             pxActor->SetAimDirection(xAim);
         }
-        rxHands.RequestWeaponFire();
-        Tolva_CommandConsole::Printf("Sample.Equip: character %u fire %u", uGuid, uSlot);
+        if (bAim)
+            rxHands.TakeAim(ZT_AIMINGSTATE_WITHOUT_OPTICAL);
+        else
+            rxHands.RequestWeaponFire();
+        Tolva_CommandConsole::Printf("Sample.Equip: character %u %s %u", uGuid, acVerb, uSlot);
         return true;
     }
     if (!std::strcmp(acVerb, "zoom"))
@@ -1197,6 +1207,14 @@ void PrintTagging()
     Tolva_CommandConsole::Printf("Tagging: %u tags, %u by the player", ZT_Tag::GetList().GetCount(), uPlayers);
 }
 
+// The HUD's enemy-sniper warnings since start-up: all of them, and those
+// given once a sniper had acquired the player.
+void PrintSniperWarnings()
+{
+    Tolva_CommandConsole::Printf("Sniper warnings: %u, %u acquired", ZT_HUD_EnemySniperSystem::GetNumWarnings(),
+                                 ZT_HUD_EnemySniperSystem::GetNumAcquiredWarnings());
+}
+
 // The pickups (their server halves live, their client halves collected),
 // the searchable crates and those searched, the bodies searched and the
 // bodies on a carrier's shoulder.
@@ -1244,6 +1262,7 @@ void PrintProjectilesTrapsAndVolumes()
     PrintVolumes();
     PrintZones();
     PrintTagging();
+    PrintSniperWarnings();
     PrintPickups();
 }
 } // namespace

@@ -115,7 +115,7 @@ public:
 
     static constexpr unsigned int kuStepID = Tolva_GetHashID("World Report");
     // The test aid that drives the sample characters' hands (registered
-    // with the step): "Sample.Equip <character guid> draw|stow|zoom|swap N|fire T".
+    // with the step): "Sample.Equip <character guid> draw|stow|zoom|swap N|fire T|aim T".
     static constexpr wchar_t const* kwszSampleEquip = L"Sample.Equip";
     static constexpr float kfHashFrameRate = 30.0f;
 

@@ -80,9 +80,19 @@ void ZT_HUD_EnemySniperSystem::RemoveCmdsAndVars()
     Tolva_CommandConsole::RemoveVar(kwszShine);
 }
 
+void ZT_HUD_EnemySniperSystem::Test_Reset()
+{
+    s_fMaxAcquiringTimer = 0.0f;
+    s_bShineVisible = true;
+    s_uWarnings = s_uAcquiredWarnings = 0;
+}
+
 void ZT_HUD_EnemySniperSystem::Warn(unsigned int uGuid)
 {
     ZT_HUD_EnemySniperNeighbours& rxN = ZT_HUD_EnemySniperNeighbours::Get();
+    ++s_uWarnings;
+    if (s_fMaxAcquiringTimer >= kfLevelAcquired)
+        ++s_uAcquiredWarnings;
     ZT_HUD_TutorialTriggerSystem::RequestTutorial(kuTutorial, false, false);
     rxN.PlayGlintEffect(uGuid, kuGlintEffect);
     rxN.PlaySniperAudioSting(uGuid);

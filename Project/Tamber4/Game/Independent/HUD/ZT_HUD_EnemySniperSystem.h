@@ -63,6 +63,11 @@ public:
     std::vector<unsigned int> const& GetTracked() const { return m_xTracked; }
     static float GetMaxAcquiringTimer() { return s_fMaxAcquiringTimer; }
     static bool IsShineVisible() { return s_bShineVisible; }
+    // The warnings given since start-up (or Test_Reset), and those of them
+    // given at the acquired level.
+    static unsigned int GetNumWarnings() { return s_uWarnings; }
+    static unsigned int GetNumAcquiredWarnings() { return s_uAcquiredWarnings; }
+    static void Test_Reset();
 
 private:
     void Warn(unsigned int uGuid);
@@ -70,4 +75,6 @@ private:
     std::vector<unsigned int> m_xTracked;
     static inline float s_fMaxAcquiringTimer = 0.0f;
     static inline bool s_bShineVisible = true;
+    static inline unsigned int s_uWarnings = 0;
+    static inline unsigned int s_uAcquiredWarnings = 0;
 };

@@ -117,11 +117,13 @@ TEST_F(ZT_WorldReportHands, TheHandsAidRefusesBadLines)
         wchar_t const* m_wszLine;
         wchar_t const* m_wszPrinted;
     } const axCases[] = {
-        {L"Sample.Equip 5501 shoot 5502", L"Sample.Equip: \"5501 shoot 5502\" is not <character guid> draw|stow|zoom|swap <weapon slot>|fire <target guid>|throw|place"},
-        {L"Sample.Equip 5501 fire", L"Sample.Equip: \"5501 fire\" is not <character guid> draw|stow|zoom|swap <weapon slot>|fire <target guid>|throw|place"},
-        {L"Sample.Equip 5501 draw 3", L"Sample.Equip: \"5501 draw 3\" is not <character guid> draw|stow|zoom|swap <weapon slot>|fire <target guid>|throw|place"},
-        {L"Sample.Equip 5501 place 2", L"Sample.Equip: \"5501 place 2\" is not <character guid> draw|stow|zoom|swap <weapon slot>|fire <target guid>|throw|place"},
+        {L"Sample.Equip 5501 shoot 5502", L"Sample.Equip: \"5501 shoot 5502\" is not <character guid> draw|stow|zoom|swap <weapon slot>|fire <target guid>|aim <target guid>|throw|place"},
+        {L"Sample.Equip 5501 fire", L"Sample.Equip: \"5501 fire\" is not <character guid> draw|stow|zoom|swap <weapon slot>|fire <target guid>|aim <target guid>|throw|place"},
+        {L"Sample.Equip 5501 draw 3", L"Sample.Equip: \"5501 draw 3\" is not <character guid> draw|stow|zoom|swap <weapon slot>|fire <target guid>|aim <target guid>|throw|place"},
+        {L"Sample.Equip 5501 place 2", L"Sample.Equip: \"5501 place 2\" is not <character guid> draw|stow|zoom|swap <weapon slot>|fire <target guid>|aim <target guid>|throw|place"},
+        {L"Sample.Equip 5501 aim", L"Sample.Equip: \"5501 aim\" is not <character guid> draw|stow|zoom|swap <weapon slot>|fire <target guid>|aim <target guid>|throw|place"},
         {L"Sample.Equip 5501 fire 5502", L"Sample.Equip: character 5501 has no equipment"},
+        {L"Sample.Equip 5501 aim 5515", L"Sample.Equip: character 5501 has no equipment"},
         {L"Sample.Equip 5501 throw", L"Sample.Equip: character 5501 has no equipment"},
     };
     for (Case const& rxCase : axCases)

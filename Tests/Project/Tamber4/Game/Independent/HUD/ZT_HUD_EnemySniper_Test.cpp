@@ -38,10 +38,15 @@ struct FakeNeighbours : ZT_HUD_EnemySniperNeighbours
 class ZT_HUD_EnemySniperTest : public testing::Test
 {
 protected:
-    void SetUp() override { ZT_HUD_EnemySniperNeighbours::Set(&m_xN); }
+    void SetUp() override
+    {
+        ZT_HUD_EnemySniperNeighbours::Set(&m_xN);
+        ZT_HUD_EnemySniperSystem::Test_Reset();
+    }
     void TearDown() override
     {
         ZT_HUD_EnemySniperNeighbours::Set(nullptr);
+        ZT_HUD_EnemySniperSystem::Test_Reset();
         ZT_Settings::Test_Reset();
         ZT_Settings::s_xGame.m_bSniperScopeGlint = true;
     }
@@ -87,6 +92,10 @@ TEST_F(ZT_HUD_EnemySniperTest, StagesWarnOnceOnEntry)
     EXPECT_FLOAT_EQ(ZT_HUD_EnemySniperSystem::GetMaxAcquiringTimer(), 1.0f);
     EXPECT_EQ(m_xN.axGlints, (std::vector<unsigned int>{7}));
     EXPECT_TRUE(m_xSystem.GetTracked().empty());
+    // The counts the world report prints: the table's one warning and the
+    // two of the second entry, one of them at the acquired level.
+    EXPECT_EQ(ZT_HUD_EnemySniperSystem::GetNumWarnings(), 3u);
+    EXPECT_EQ(ZT_HUD_EnemySniperSystem::GetNumAcquiredWarnings(), 1u);
 }
 
 TEST_F(ZT_HUD_EnemySniperTest, LevelCategoriesSwitchesAndSting)
