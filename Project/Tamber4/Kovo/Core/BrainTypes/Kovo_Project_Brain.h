@@ -116,10 +116,12 @@ public:
     };
 
     virtual ~Kovo_Project_BrainNeighbours() = default;
-    // The combat facts of the observer against a target (vision, the
-    // brain's threats, the equipment and the reactions): false when there
-    // are none to be had.
-    virtual bool GetCombatFacts(unsigned int /*uObserver*/, unsigned int /*uTarget*/, CombatFacts&) const { return false; }
+    // The combat facts of the observer against a target: by default its
+    // server actor, the target's vision record, the brain's own answers,
+    // equipment and reactions (Kovo_Project_Brain_CombatFacts.cpp); false
+    // without an actor brain. The client actor's blocking states and the
+    // call-artillery action's state are not read (both clear).
+    virtual bool GetCombatFacts(unsigned int uObserver, unsigned int uTarget, CombatFacts& rxFacts) const;
     // Learning (vision, hearing, the actor frame): whether the observer's
     // actor lives and takes knowledge; the target's active
     // last-known-position record (false: none); whether a due sound from the

@@ -1,0 +1,72 @@
+// The actor brain's combat facts by default: the actor, its target's vision
+// record as this brain knows it, and the brain's own answers.
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+
+#include <gtest/gtest.h>
+
+namespace kovo_project_brain_combat_facts_test
+{
+constexpr unsigned int kuSoldier = 0x40007201u;
+constexpr unsigned int kuPlayer = 0x40007202u;
+
+// A sniper knows a target it could see lately; others one they were aware
+// of lately (a sighting through optics or rousing only makes them aware).
+// The facts carry the record's state and where the target was seen.
+TEST(Kovo_Project_BrainCombatFactsTest, TheFactsAreTheActorTheTargetsRecordAndTheBrain)
+{
+    Kovo_Project_BrainNeighbours::Install(nullptr);
+    ZT_Knowledge_Vision::Reset();
+    Kovo_Project_BrainNeighbours const& rxDefault = Kovo_Project_BrainNeighbours::Get();
+    Kovo_Project_BrainNeighbours::CombatFacts xFacts;
+    EXPECT_FALSE(rxDefault.GetCombatFacts(kuSoldier, kuPlayer, xFacts)) << "no actor";
+    ZT_ServerEntity_Actor xSoldier(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
+    EXPECT_FALSE(rxDefault.GetCombatFacts(kuSoldier, kuPlayer, xFacts)) << "no brain";
+    xSoldier.CreateAndInitialiseBrain();
+    xSoldier.TeleportTo(Tolva_Vector_3(1.0f, 0.0f, 2.0f), Tolva_Matrix_3x3(), false);
+    ASSERT_TRUE(rxDefault.GetCombatFacts(kuSoldier, kuPlayer, xFacts));
+    EXPECT_FALSE(xFacts.bSighting) << "no record";
+    EXPECT_FLOAT_EQ(xFacts.afOwnPosition[2], 2.0f);
+    EXPECT_FALSE(xFacts.bReactionRunning);
+
+    ZT_Knowledge_Vision::RegisterTarget(kuPlayer);
+    ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(kuPlayer);
+    ASSERT_NE(pxRecord, nullptr);
+    pxRecord->GetRelocationData().m_eState = LKP_STATE_COMBAT;
+    ZT_Knowledge_Vision::SightingKnowledge* const pxSighting = pxRecord->AllocateSightingKnowledge(kuSoldier);
+    ASSERT_NE(pxSighting, nullptr);
+    pxSighting->xPosition = Tolva_Vector_3(7.0f, 0.0f, 8.0f);
+    // Handled at 12 s: aware since 10 s, last seen unaided at 5 s.
+    pxSighting->fLastHandledTime = 12.0f;
+    pxSighting->fLastSightingTime = 10.0f;
+    pxSighting->fLastUnaidedSightingTime = 5.0f;
+    struct Case
+    {
+        char const* szWhat;
+        unsigned char ucEnemyType;
+        bool bRecent;
+    };
+    for (Case const& rxCase : {Case{"a grunt, aware 2 s ago", 0, true}, Case{"a sniper, last saw it 7 s ago", 1, false}})
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        xSoldier.SetEnemyType(rxCase.ucEnemyType);
+        ASSERT_TRUE(rxDefault.GetCombatFacts(kuSoldier, kuPlayer, xFacts));
+        EXPECT_EQ(xFacts.uEnemyType, rxCase.ucEnemyType);
+        EXPECT_TRUE(xFacts.bSighting);
+        EXPECT_EQ(xFacts.bRecentSighting, rxCase.bRecent);
+        EXPECT_TRUE(xFacts.bAwareWithin10s);
+        EXPECT_EQ(xFacts.uValidationState, static_cast<unsigned int>(LKP_STATE_COMBAT));
+        EXPECT_FLOAT_EQ(xFacts.afSightingPosition[0], 7.0f);
+        EXPECT_FLOAT_EQ(xFacts.fLastSightingTime, 10.0f);
+    }
+    xSoldier.GetProjectBrain()->GetReactionMap().PushReaction(0x1234u, new Tolva_FlowGraph(&ZT_AIReaction::GetNodeFactory()));
+    ASSERT_TRUE(rxDefault.GetCombatFacts(kuSoldier, kuPlayer, xFacts));
+    EXPECT_TRUE(xFacts.bReactionRunning);
+    xSoldier.ShutdownAndDestroyBrain();
+    ZT_Knowledge_Vision::Reset();
+}
+} // namespace kovo_project_brain_combat_facts_test
