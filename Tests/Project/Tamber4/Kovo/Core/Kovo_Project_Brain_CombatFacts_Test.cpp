@@ -2,12 +2,17 @@
 // record as this brain knows it, and the brain's own answers.
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace kovo_project_brain_combat_facts_test
 {
@@ -68,5 +73,64 @@ TEST(Kovo_Project_BrainCombatFactsTest, TheFactsAreTheActorTheTargetsRecordAndTh
     EXPECT_TRUE(xFacts.bReactionRunning);
     xSoldier.ShutdownAndDestroyBrain();
     ZT_Knowledge_Vision::Reset();
+}
+
+// The squad's threat, at a place of the test's choosing.
+class SquadThreat : public Kovo_Project_BrainNeighbours
+{
+public:
+    unsigned int GetSquadBestThreat(unsigned int) const override { return kuPlayer; }
+    bool GetSquadBestThreatPosition(unsigned int, Tolva_Vector_3& rxAt) const override
+    {
+        rxAt = m_xAt;
+        return true;
+    }
+    Tolva_Vector_3 m_xAt;
+};
+
+// At the end of a dismount the brain is alarmed by a threat more than 30
+// degrees off its look (a dot below about 0.866); none without a threat.
+TEST(Kovo_Project_BrainCombatFactsTest, AThreatOffTheLookIsOutsideIt)
+{
+    SquadThreat xWorld;
+    Kovo_Project_BrainNeighbours::Install(&xWorld);
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    rxTable.Reset();
+    ZT_ServerEntity_Actor xSoldier(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
+    xSoldier.CreateAndInitialiseBrain();
+    Kovo_Project_Brain& rxBrain = *xSoldier.GetProjectBrain();
+    rxBrain.CreateKnowledgeSystem();
+    xSoldier.SetAimDirection(Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    ZT_Actor_Neighbours const& rxActors = ZT_Actor_Neighbours::Get();
+    constexpr float kfDot = 0.8660254f;
+    EXPECT_FALSE(rxActors.IsBestThreatOutsideLook(xSoldier, kfDot)) << "no threat";
+    ZT_ProxyEntityData* const pxPlayer = rxTable.AllocateProxyEntityData();
+    ASSERT_NE(pxPlayer, nullptr);
+    pxPlayer->m_uGuid = kuPlayer;
+    pxPlayer->m_uFlags = ZT_ProxyEntityData::kuFlagPlayer;
+    rxTable.Publish(*pxPlayer);
+    rxBrain.SetKnownLKPState(kuPlayer, 2);
+    ASSERT_EQ(rxBrain.GetBestThreatGuid(false), kuPlayer);
+    struct Case
+    {
+        char const* szWhat;
+        Tolva_Vector_3 xAt;
+        bool bOutside;
+    };
+    Case const axCases[] = {
+        {"straight ahead", Tolva_Vector_3(0.0f, 0.0f, 10.0f), false},
+        {"29 degrees off", Tolva_Vector_3(std::tan(0.506f) * 10.0f, 0.0f, 10.0f), false},
+        {"31 degrees off", Tolva_Vector_3(std::tan(0.541f) * 10.0f, 0.0f, 10.0f), true},
+        {"behind", Tolva_Vector_3(0.0f, 0.0f, -10.0f), true},
+        {"where the actor stands", Tolva_Vector_3(0.0f, 0.0f, 0.0f), false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        xWorld.m_xAt = rxCase.xAt;
+        EXPECT_EQ(rxActors.IsBestThreatOutsideLook(xSoldier, kfDot), rxCase.bOutside) << rxCase.szWhat;
+    }
+    rxTable.Reset();
+    xSoldier.ShutdownAndDestroyBrain();
+    Kovo_Project_BrainNeighbours::Install(nullptr);
 }
 } // namespace kovo_project_brain_combat_facts_test
