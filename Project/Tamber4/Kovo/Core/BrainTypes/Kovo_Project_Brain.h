@@ -217,7 +217,9 @@ public:
     // the last sound the observer heard (hearing), the squad's best-threat
     // position and the survival target's (the squads and goals).
     virtual bool GetInvestigationPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const;
-    virtual bool GetFirstPlayerSeenByAI(Tolva_Vector_3& /*rxAt*/) const { return false; }
+    // By default the first player (the player infos' order) whose actor an
+    // observer of any kind could see in the last vision frame: its position.
+    virtual bool GetFirstPlayerSeenByAI(Tolva_Vector_3& rxAt) const;
     virtual bool GetTrackedPlayerSighting(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
     // By default hearing's most recent sound the observer heard (where it
     // perceived it).

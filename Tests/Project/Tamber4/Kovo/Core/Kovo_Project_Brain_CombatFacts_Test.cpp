@@ -4,6 +4,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
@@ -132,5 +133,34 @@ TEST(Kovo_Project_BrainCombatFactsTest, AThreatOffTheLookIsOutsideIt)
     rxTable.Reset();
     xSoldier.ShutdownAndDestroyBrain();
     Kovo_Project_BrainNeighbours::Install(nullptr);
+}
+
+// The dressing angle's first player seen: the first player whose actor an
+// observer could see in the last vision frame.
+TEST(Kovo_Project_BrainCombatFactsTest, TheFirstPlayerSeenIsOneAnObserverCouldSee)
+{
+    constexpr unsigned int kuInfo = 0x40007211u, kuPuppet = 0x40007212u;
+    Kovo_Project_BrainNeighbours::Install(nullptr);
+    ZT_Knowledge_Vision::Reset();
+    ZT_ServerEntity_PlayerInfo xInfo(kuInfo, false);
+    ASSERT_TRUE(xInfo.ChangePuppetGuid(kuPuppet));
+    ZT_ServerEntity_Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, kuPuppet);
+    xPlayer.TeleportTo(Tolva_Vector_3(6.0f, 0.0f, 9.0f), Tolva_Matrix_3x3(), false);
+    Kovo_Project_BrainNeighbours const& rxDefault = Kovo_Project_BrainNeighbours::Get();
+    Tolva_Vector_3 xAt;
+    EXPECT_FALSE(rxDefault.GetFirstPlayerSeenByAI(xAt)) << "no vision record";
+    ZT_Knowledge_Vision::RegisterTarget(kuPuppet);
+    ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(kuPuppet);
+    ASSERT_NE(pxRecord, nullptr);
+    ZT_Knowledge_Vision::ZT_Vision_Data xEntry;
+    xEntry.uObserverGuid = kuSoldier;
+    ASSERT_TRUE(pxRecord->AddVisionData(0, xEntry));
+    EXPECT_FALSE(rxDefault.GetFirstPlayerSeenByAI(xAt)) << "looked at, not seen";
+    xEntry.bCanSee = true;
+    ASSERT_TRUE(pxRecord->AddVisionData(1, xEntry));
+    ASSERT_TRUE(rxDefault.GetFirstPlayerSeenByAI(xAt));
+    EXPECT_FLOAT_EQ(xAt.x, 6.0f);
+    EXPECT_FLOAT_EQ(xAt.z, 9.0f);
+    ZT_Knowledge_Vision::Reset();
 }
 } // namespace kovo_project_brain_combat_facts_test
