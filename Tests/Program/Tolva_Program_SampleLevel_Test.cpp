@@ -1915,9 +1915,10 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheDeadSoldiersFindersStartOneInvestigati
 
 // Through the raised binoculars (frames 40-58 of the touch script) the
 // tagging line of sight meets a soldier ahead, an AI actor and so taggable,
-// and the tap on the tag button tags it: one tag, the player's, from the
-// second second until the player's shot kills that soldier (the dead tag
-// goes in the pass that sees the death, in the fifth).
+// and the tap on the tag button tags it: the player's tag from the second
+// second until the player's shot kills that soldier (the dead tag goes in
+// the pass that sees the death, in the fifth); the soldier that shot flies
+// past is the player's second tag meanwhile.
 TEST_F(Tolva_Program_SampleLevelMelee, TheBinocularsTagTheSoldierAheadUntilItDies)
 {
     std::vector<unsigned int> auTags;
@@ -1930,7 +1931,10 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheBinocularsTagTheSoldierAheadUntilItDie
     }
     ASSERT_GE(auTags.size(), 8u);
     std::vector<unsigned int> auExpected(auTags.size(), 0u);
-    auExpected[1] = auExpected[2] = auExpected[3] = 1;
+    auExpected[1] = 1;
+    // The player's shot in the third second flies past a second soldier
+    // within its whizz-by range, and shot tagging tags that one too.
+    auExpected[2] = auExpected[3] = 2;
     EXPECT_EQ(auTags, auExpected);
 }
 

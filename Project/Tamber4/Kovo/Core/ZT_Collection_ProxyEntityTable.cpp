@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_Vehicle_Crew.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_SearchLight.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
@@ -88,8 +89,15 @@ void ZT_ProxyEntityData::Reset()
     m_fLastStillTime = -1.0f;
     m_fVisibilityScale = 1.0f;
     m_fSpeedProportion = 0.0f;
+    for (unsigned int& ruAiming : m_auAimingPlayers)
+        ruAiming = 0;
     m_pxKnowledgeSystem = nullptr;
     m_uFlags = 0;
+}
+
+bool ZT_ProxyEntityData::IsAimedAtBy(unsigned int uGuid) const
+{
+    return uGuid != 0 && std::find(std::begin(m_auAimingPlayers), std::end(m_auAimingPlayers), uGuid) != std::end(m_auAimingPlayers);
 }
 
 ZT_Collection_ProxyEntityTable::ZT_Collection_ProxyEntityTable()
@@ -135,6 +143,7 @@ void ZT_Collection_ProxyEntityTable::PreConstruct()
 void ZT_Collection_ProxyEntityTable::PreConstruct(ZT_ServerEntity_PhysicalObject const* const* ppxEntities, unsigned int uCount)
 {
     Reset();
+    CollectPlayerActors();
     m_apxActors.assign(ppxEntities, ppxEntities + uCount);
     // Every collected entity up to the limit gets the record of its
     // position: the count is known before any is filled, and so is the guid
@@ -156,6 +165,34 @@ void ZT_Collection_ProxyEntityTable::PreConstruct(ZT_ServerEntity_PhysicalObject
         for (unsigned int u = 0; u < uRun; ++u)
             if (ZT_ServerEntity_Vehicle::IsAVehicle(m_apxActors[uFirst + u]->GetClassID()))
                 m_xVehicles.Insert(auGuids[u], apxRecords[u]);
+    }
+}
+
+void ZT_Collection_ProxyEntityTable::CollectPlayerActors()
+{
+    m_auPlayerActors.clear();
+    for (Tolva_EntityHashTable_ConstIt<ZT_ServerEntity_PlayerInfo> xIt(ZT_ServerEntity_PlayerInfo::s_xList, true); xIt.GetCurrent(); xIt.Next())
+    {
+        unsigned int const uPuppet = xIt.GetCurrent()->GetPuppetGuid();
+        if (uPuppet != TOLVA_GUID_NONE && uPuppet != 999)
+            m_auPlayerActors.push_back(uPuppet);
+    }
+}
+
+// The players' actors the AI actor's brain takes to be aiming at it, the
+// first four in the player infos' order.
+void ZT_Collection_ProxyEntityTable::FillAimingPlayers(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor) const
+{
+    Kovo_Project_Brain const* const pxBrain = dynamic_cast<Kovo_Project_Brain const*>(rxActor.GetBrain());
+    if (!pxBrain)
+        return;
+    unsigned int uSlot = 0;
+    for (unsigned int const uPlayer : m_auPlayerActors)
+    {
+        if (uSlot == ZT_ProxyEntityData::kuNumAimingPlayers)
+            break;
+        if (pxBrain->IsBeingAimedAtByThreat(uPlayer))
+            rxRecord.m_auAimingPlayers[uSlot++] = uPlayer;
     }
 }
 
@@ -206,7 +243,12 @@ void ZT_Collection_ProxyEntityTable::Fill(ZT_ProxyEntityData& rxRecord, ZT_Serve
     rxRecord.m_fSeeDeadBodyMax = kfDefaultSeeDeadBodyRange;
     rxRecord.m_fSeeDeadBodyMaxAlert = kfDefaultSeeDeadBodyRange;
     if (rxEntity.GetClassID() == ZT_ServerEntity_Actor::kusClassID)
-        FillActor(rxRecord, static_cast<ZT_ServerEntity_Actor const&>(rxEntity));
+    {
+        ZT_ServerEntity_Actor const& rxActor = static_cast<ZT_ServerEntity_Actor const&>(rxEntity);
+        FillActor(rxRecord, rxActor);
+        if (!rxActor.IsPlayer())
+            FillAimingPlayers(rxRecord, rxActor);
+    }
     else if (ZT_ServerEntity_Vehicle::IsAVehicle(rxEntity.GetClassID()))
         if (ZT_ServerEntity_Vehicle const* const pxVehicle = dynamic_cast<ZT_ServerEntity_Vehicle const*>(&rxEntity))
             FillVehicle(rxRecord, *pxVehicle);

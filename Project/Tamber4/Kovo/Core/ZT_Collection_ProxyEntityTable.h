@@ -68,6 +68,7 @@ struct ZT_ProxyEntityData
         kuVisionGateMask = 0x43082u,
     };
     static constexpr unsigned int kuNumViewpoints = 3;
+    static constexpr unsigned int kuNumAimingPlayers = 4;
     struct Viewpoint
     {
         Tolva_Vector_3 m_xPosition;
@@ -111,6 +112,10 @@ struct ZT_ProxyEntityData
     float m_fLastStillTime;     // players: local scaled time last stood still
     float m_fVisibilityScale;   // players: the light-and-stance factor
     float m_fSpeedProportion;   // vehicles: velocity over maximum velocity
+    // AI actors: the actors of the first four players (in the player
+    // infos' order) aiming at this one (its brain's IsBeingAimedAtByThreat);
+    // 0 in the slots left over.
+    unsigned int m_auAimingPlayers[kuNumAimingPlayers];
     // The owner brain's knowledge system (its settings with it); none for
     // players and brainless entities.
     ZT_Knowledge_System* m_pxKnowledgeSystem;
@@ -120,6 +125,7 @@ struct ZT_ProxyEntityData
     void Reset();
     bool IsDead() const { return (m_uFlags & kuFlagDead) != 0; }
     bool IsPlayer() const { return (m_uFlags & kuFlagPlayer) != 0; }
+    bool IsAimedAtBy(unsigned int uGuid) const;
 };
 
 class ZT_Collection_ProxyEntityTable
@@ -178,6 +184,8 @@ private:
     static void FillActor(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
     static void FillBounds(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
     static void FillBrainFacts(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
+    void FillAimingPlayers(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor) const;
+    void CollectPlayerActors();
     static void FillVehicle(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Vehicle const& rxVehicle);
     static void FillSearchLight(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_SearchLight const& rxLight);
 
@@ -186,5 +194,8 @@ private:
     std::atomic<unsigned int> m_uNumRecords{0};
     ZT_ProxyEntityData m_axRecords[kuMaxRecords];
     std::vector<ZT_ServerEntity_PhysicalObject const*> m_apxActors;
+    // The player infos' actors, in their order, taken by PreConstruct so that
+    // the filling threads do not walk the player list.
+    std::vector<unsigned int> m_auPlayerActors;
     std::atomic<unsigned int> m_uActorCursor{0};
 };

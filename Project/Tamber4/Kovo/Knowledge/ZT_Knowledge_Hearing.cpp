@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_WaypointLOFData.h"
+#include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -122,8 +123,10 @@ ZT_Knowledge_HearingNeighbours& ZT_Knowledge_HearingNeighbours::Get() { return Z
 
 unsigned int ZT_Knowledge_HearingNeighbours::GetPlayerGuidFromSourceGuid(unsigned int uGuid)
 {
-    ZT_ServerEntity_PhysicalObject const* const pxObject = ZT_ServerEntity_PhysicalObject::Find(uGuid);
-    return pxObject && pxObject->IsPlayer() ? uGuid : ZT_Knowledge_Hearing::kuNoGuid;
+    // A container's sound is its owner's; any other source is its own.
+    if (uGuid == ZT_Knowledge_Hearing::kuNoGuid)
+        return uGuid;
+    return ZT_ServerEntity_Container::Find(uGuid) ? GetContainerOwner(uGuid) : uGuid;
 }
 
 void ZT_Knowledge_HearingNeighbours::ResolvePosition(Tolva_Vector_3& rxPosition)

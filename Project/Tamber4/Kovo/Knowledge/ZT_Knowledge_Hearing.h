@@ -6,8 +6,10 @@
 // after the next), turns it into a detection of its source in the source's
 // last-known-position record with the listener's settings, and starts the
 // type's side effects (reactions, barks, investigations, dead-body reports)
-// through ZT_Knowledge_HearingNeighbours. Only sounds whose source resolves
-// to a player are remembered.
+// through ZT_Knowledge_HearingNeighbours. A sound whose source resolves to
+// no one (999, or a container without an owner) is not remembered; any
+// other source's is, a soldier's or a trigger's as well as a player's, but
+// only a source with vision knowledge (a player) takes a detection.
 //
 //   ZT_Knowledge_Hearing& rxHearing = ZT_Knowledge_Hearing::Get();
 //   rxHearing.RegisterSoundInternally(uPlayer, uPlayer, uSoldier, xAt, xAt, 0x10000, uId, 0.0f, 0.0f);
@@ -156,8 +158,8 @@ private:
 };
 
 // What hearing asks of systems not built yet, behind one installable
-// object. By default: a source is a player when its server physical object
-// is one; perceived positions resolve onto the navigation space; squads are
+// object. By default: a source resolves to itself, a server container to
+// its owner; perceived positions resolve onto the navigation space; squads are
 // the snapshot's squad guids (no squad passes sounds on yet: the squads do
 // that); reactions are the listeners' actor brains' (their dressing flinch too),
 // the dialogue plays no bark (the dialogue manager), investigations are the

@@ -302,6 +302,8 @@ float ZT_Knowledge_Settings::GetNPCHitPropagationTime() const
 }
 float ZT_Knowledge_Settings::GetDeadEnemyAlertRatio() const { return ZT_Knowledge_Settings_Local::Float(m_pxHearing, 0x0B59FC47u, 0.26f); }
 float ZT_Knowledge_Settings::GetWhizzByAlertRatio() const { return ZT_Knowledge_Settings_Local::Float(m_pxHearing, 0xFD5AD2B2u, 0.1f); }
+float ZT_Knowledge_Settings::GetWhizzByChestRange() const { return ZT_Knowledge_Settings_Local::Float(m_pxHearing, 0xA61DC223u, 0.65f); }
+float ZT_Knowledge_Settings::GetWhizzByHeadRange() const { return ZT_Knowledge_Settings_Local::Float(m_pxHearing, 0x055E067Eu, 0.3f); }
 float ZT_Knowledge_Settings::GetPerShotTriangulation(unsigned int uItemCategory, float fX) const
 {
     if (!m_pxHearing)

@@ -95,6 +95,10 @@ public:
     float GetHearBulletEventTriangulation(float fX) const;
     float GetDeadEnemyAlertRatio() const;
     float GetWhizzByAlertRatio() const;
+    // How near a bullet's path passes the chest, or the head, to be heard
+    // going by.
+    float GetWhizzByChestRange() const;
+    float GetWhizzByHeadRange() const;
     float GetPerShotTriangulation(unsigned int uItemCategory, float fX) const;
     // Damage taken: the triangulation distance (metres), the alert ratio,
     // the triangulation at a normalised distance (0 past 1) and how long

@@ -124,6 +124,32 @@ bool Kovo_Project_BrainNeighbours::IsAware(unsigned int uObserver) const
 
 void Kovo_Project_BrainNeighbours::PropagateHearing(unsigned int uObserver) { ZT_Knowledge_Hearing::Get().PropagateNPCSoundData(uObserver); }
 
+bool Kovo_Project_BrainNeighbours::HasDueSoundFrom(unsigned int uObserver, unsigned int uTarget, bool bAny) const
+{
+    ZT_Knowledge_Hearing::SoundList const* const pxSounds = ZT_Knowledge_Hearing::Get().GetSoundListForEntity(uObserver);
+    if (!pxSounds)
+        return false;
+    float const fNow = Tolva_Timers::GetLocalScaledTime();
+    for (ZT_Knowledge_Hearing::SoundData const& rxSound : *pxSounds)
+    {
+        if (rxSound.uSourceGuid != uTarget || rxSound.fTime >= fNow)
+            continue;
+        // Only a cause the target would have to hide from (a shot, a hit,
+        // a blast, the target itself heard) gives its state away; footsteps
+        // and noises alone do not.
+        if (bAny || ZT_Knowledge_RelocationData::s_xHideEventsBitset.Test(ZT_Knowledge_Hearing::GetDetectionCauseFromSoundType(rxSound.uType)))
+            return true;
+    }
+    return false;
+}
+
+void Kovo_Project_BrainNeighbours::RegisterHeardSound(unsigned int uObserver, unsigned int uSource, unsigned int uSoundType,
+                                                      Tolva_Vector_3 const& rxAt)
+{
+    ZT_Knowledge_Hearing::Get().RegisterSoundInternally(uSource, uSource, uObserver, rxAt, rxAt, uSoundType,
+                                                        Kovo_Project_System::TakeUniqueSoundID(), 0.0f, 0.0f);
+}
+
 bool Kovo_Project_BrainNeighbours::GetLastHeardSoundPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const
 {
     ZT_Knowledge_Hearing::SoundData const* const pxSound = ZT_Knowledge_Hearing::Get().GetMostRecentSoundForEntity(uObserver);

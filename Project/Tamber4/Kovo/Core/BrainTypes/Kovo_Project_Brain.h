@@ -64,8 +64,7 @@ struct Kovo_Project_Brain_WeaponReach
     float fRange = 0.0f;
 };
 // What the aimed-at test reads of the target's client half and this
-// brain's equipment (the actor frame's client state, the equipment
-// system's items: none by default, so nobody is aimed at).
+// brain's equipment.
 struct Kovo_Project_Brain_AimedAtFacts
 {
     bool bTargetClient = false;
@@ -117,14 +116,16 @@ public:
     };
 
     virtual ~Kovo_Project_BrainNeighbours() = default;
-    // The combat facts of the observer against a target (vision, the
-    // brain's threats, the equipment and the reactions): false when there
-    // are none to be had.
-    virtual bool GetCombatFacts(unsigned int /*uObserver*/, unsigned int /*uTarget*/, CombatFacts&) const { return false; }
+    // The combat facts of the observer against a target: by default its
+    // server actor, the target's vision record, the brain's own answers,
+    // equipment and reactions (Kovo_Project_Brain_CombatFacts.cpp); false
+    // without an actor brain. The client actor's blocking states and the
+    // call-artillery action's state are not read (both clear).
+    virtual bool GetCombatFacts(unsigned int uObserver, unsigned int uTarget, CombatFacts& rxFacts) const;
     // Learning (vision, hearing, the actor frame): whether the observer's
     // actor lives and takes knowledge; the target's active
     // last-known-position record (false: none); whether a due sound from the
-    // target that its detection cause does not hide (any due sound with
+    // target whose detection cause is one it hides from (any due sound with
     // bAny) is in the observer's hearing list; the hearing knowledge's
     // propagation of the observer's sound data; vision's radial propagation
     // to nearby squads.
@@ -132,7 +133,9 @@ public:
     // target's record is vision's own (its relocation data while active).
     virtual bool CanLearn(unsigned int uObserver) const;
     virtual bool GetLKPFacts(unsigned int uTarget, unsigned int uObserver, LKPFacts& rxOut) const;
-    virtual bool HasDueSoundFrom(unsigned int /*uObserver*/, unsigned int /*uTarget*/, bool /*bAny*/) const { return false; }
+    // By default the observer's (or its squad's) hearing list: a sound from
+    // the target made before now whose cause is one the target hides from.
+    virtual bool HasDueSoundFrom(unsigned int uObserver, unsigned int uTarget, bool bAny) const;
     // By default hearing's own (ZT_Knowledge_Hearing::PropagateNPCSoundData).
     virtual void PropagateHearing(unsigned int uObserver);
     // By default vision's own records (PropagateVisionToNearbySquadsAsRadial
@@ -214,7 +217,9 @@ public:
     // the last sound the observer heard (hearing), the squad's best-threat
     // position and the survival target's (the squads and goals).
     virtual bool GetInvestigationPosition(unsigned int uObserver, Tolva_Vector_3& rxAt) const;
-    virtual bool GetFirstPlayerSeenByAI(Tolva_Vector_3& /*rxAt*/) const { return false; }
+    // By default the first player (the player infos' order) whose actor an
+    // observer of any kind could see in the last vision frame: its position.
+    virtual bool GetFirstPlayerSeenByAI(Tolva_Vector_3& rxAt) const;
     virtual bool GetTrackedPlayerSighting(unsigned int /*uObserver*/, Tolva_Vector_3& /*rxAt*/) const { return false; }
     // By default hearing's most recent sound the observer heard (where it
     // perceived it).
@@ -227,13 +232,12 @@ public:
     // The weapon in the observer's inventory slot (7: the current item of
     // its master equipment, else the unique slot's item; false: no server
     // actor or no weapon there) and whether it has a range limit; the
-    // aimed-at facts of a target and observer (the actor frame, the
-    // equipment system: none); the user of a turret of that guid.
+    // aimed-at facts of a target and observer (by default the target's
+    // client half and the observer's server actor's master equipment,
+    // Kovo_Project_Brain_AimedAt.cpp; false without either); the user of a
+    // turret of that guid.
     virtual bool GetWeaponReach(unsigned int uObserver, int iSlot, Kovo_Project_Brain_WeaponReach& rxReach) const;
-    virtual bool GetAimedAtFacts(unsigned int /*uTarget*/, unsigned int /*uObserver*/, Kovo_Project_Brain_AimedAtFacts& /*rxFacts*/) const
-    {
-        return false;
-    }
+    virtual bool GetAimedAtFacts(unsigned int uTarget, unsigned int uObserver, Kovo_Project_Brain_AimedAtFacts& rxFacts) const;
     // By default the server turret's occupier; the guid itself for anything
     // else or a turret nobody uses.
     virtual unsigned int GetTurretUser(unsigned int uGuid) const;
@@ -257,12 +261,9 @@ public:
     // grenade with a throwable part, so the default 50 m).
     virtual bool IsObjectiveMarkerNear(Tolva_Vector_3 const& rxAt, float fDistanceSq) const;
     virtual bool GetGrenadeApexHeight(unsigned int uObserver, float fDistance, float& rfHeight) const;
-    // A sound the observer hears from a source (the hearing knowledge:
-    // nothing is kept).
-    virtual void RegisterHeardSound(unsigned int /*uObserver*/, unsigned int /*uSource*/, unsigned int /*uSoundType*/,
-                                    Tolva_Vector_3 const& /*rxAt*/)
-    {
-    }
+    // A sound the observer hears from a source: by default remembered in
+    // its hearing list with a new unique identifier (ZT_Knowledge_Hearing).
+    virtual void RegisterHeardSound(unsigned int uObserver, unsigned int uSource, unsigned int uSoundType, Tolva_Vector_3 const& rxAt);
     // The observer's physics object for its collision avoider: its
     // collision groups and its handle to ignore; false without one (by
     // default its server actor's physics object, Kovo_Project_Brain_Avoider.cpp).

@@ -13,7 +13,10 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
 #include <cmath>
@@ -47,8 +50,35 @@ bool IsAiming(unsigned int uOwner)
         return false;
     return Kovo_Project_Brain::IsAimingForLook(pxActor->GetEquipment(0).CurrentAimingState(), pxActor->GetFlags2());
 }
+// Whether an observer of any kind could see the target in the last vision
+// frame (its vision record's frame entries).
+bool AnyObserverSees(ZT_Knowledge_Vision const& rxRecord)
+{
+    for (unsigned int uKind = 0; uKind < 3; ++uKind)
+        for (unsigned int u = 0, uCount = rxRecord.GetNumVisionData(uKind); u < uCount; ++u)
+            if (ZT_Knowledge_Vision::ZT_Vision_Data const* const pxData = rxRecord.GetVisionData(uKind, u); pxData && pxData->bCanSee)
+                return true;
+    return false;
+}
 } // namespace
 } // namespace Kovo_Project_Brain_Look_Local
+
+bool Kovo_Project_BrainNeighbours::GetFirstPlayerSeenByAI(Tolva_Vector_3& rxAt) const
+{
+    Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);
+    for (Tolva_EntityHashTable_ConstIt<ZT_ServerEntity_PlayerInfo> xIt(ZT_ServerEntity_PlayerInfo::s_xList, true); xIt.GetCurrent(); xIt.Next())
+    {
+        unsigned int const uPuppet = xIt.GetCurrent()->GetPuppetGuid();
+        ZT_ServerEntity_Actor const* const pxActor = uPuppet == TOLVA_GUID_NONE ? nullptr : ZT_ServerEntity_Actor::FindActor(uPuppet);
+        ZT_Knowledge_Vision const* const pxRecord = pxActor ? ZT_Knowledge_Vision::Find(uPuppet) : nullptr;
+        if (pxRecord && Kovo_Project_Brain_Look_Local::AnyObserverSees(*pxRecord))
+        {
+            rxAt = pxActor->GetPosition();
+            return true;
+        }
+    }
+    return false;
+}
 
 Tolva_Vector_3 Kovo_Project_Brain::ChooseEyePoint(ZT_ProxyEntityData const* pxRecord, bool bAiming, Tolva_Vector_3 const& rxOwnerPosition)
 {

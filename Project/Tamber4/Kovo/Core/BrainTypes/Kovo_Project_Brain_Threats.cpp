@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -593,8 +594,13 @@ bool Kovo_Project_Brain::IsThrowSafe(Tolva_Vector_3 const& rxTarget) const
     for (unsigned int u = 0; u < rxTable.GetNumRecords(); ++u)
     {
         ZT_ProxyEntityData const* const pxRecord = rxTable.GetRecord(u);
-        if (pxRecord && pxRecord->m_uAllegiance == pxOwn->m_uAllegiance && !pxRecord->IsDead() &&
-            IsFriendTooCloseToThrow(rxTarget, &pxRecord->m_xPosition, 1))
+        if (!pxRecord || pxRecord->m_uAllegiance != pxOwn->m_uAllegiance || pxRecord->IsDead() ||
+            !IsFriendTooCloseToThrow(rxTarget, &pxRecord->m_xPosition, 1))
+            continue;
+        // A vehicle standing in its idle behaviour does not count.
+        ZT_ServerEntity_Vehicle const* const pxVehicle =
+            ZT_ServerEntity_Vehicle::IsAVehicle(pxRecord->m_usClassID) ? ZT_ServerEntity_Vehicle::Find(pxRecord->m_uGuid) : nullptr;
+        if (!pxVehicle || !pxVehicle->IsUsingIdleBehaviour())
             return false;
     }
     Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();

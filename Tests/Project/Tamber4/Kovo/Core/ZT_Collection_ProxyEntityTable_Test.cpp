@@ -3,11 +3,14 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -187,5 +190,96 @@ TEST(ZT_Collection_ProxyEntityTable, ReactableActorsAndTheBrainsCombatAndAwarene
     for (ZT_ServerEntity_Actor* px : {&xFighting, &xPropagating, &xAware})
         px->ShutdownAndDestroyBrain();
     Kovo_Project_BrainNeighbours::Install(nullptr);
+}
+
+// Players aiming at the observer: their camera line passes right by it.
+class Aimers : public Kovo_Project_BrainNeighbours
+{
+public:
+    bool GetAimedAtFacts(unsigned int uTarget, unsigned int, Kovo_Project_Brain_AimedAtFacts& rxFacts) const override
+    {
+        rxFacts = Kovo_Project_Brain_AimedAtFacts();
+        rxFacts.bTargetClient = rxFacts.bOwnEquipment = true;
+        rxFacts.bSightsOrScope = std::find(m_auAiming.begin(), m_auAiming.end(), uTarget) != m_auAiming.end();
+        rxFacts.xCamera = Tolva_Vector_3(0.0f, 0.0f, -10.0f);
+        rxFacts.xCameraForward = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+        rxFacts.fEquipmentRange = 100.0f;
+        return true;
+    }
+    std::vector<unsigned int> m_auAiming;
+};
+
+// An AI actor's record names the players' actors aiming at it, the first
+// four in the player infos' order and 0 after them; the cover peek helper
+// reads them as its threat slots; players and brainless actors name none.
+TEST(ZT_Collection_ProxyEntityTable, AnAIActorsRecordNamesThePlayersAimingAtIt)
+{
+    constexpr unsigned int kuInfoBase = 0x40006201u, kuPuppetBase = 0x40006211u;
+    constexpr unsigned int kuSoldier = 0x40006221u, kuBrainless = 0x40006222u;
+    std::vector<std::unique_ptr<ZT_ServerEntity_PlayerInfo>> axInfos;
+    for (unsigned int u = 0; u < 6; ++u)
+    {
+        axInfos.push_back(std::make_unique<ZT_ServerEntity_PlayerInfo>(kuInfoBase + u, false));
+        ASSERT_TRUE(axInfos.back()->ChangePuppetGuid(kuPuppetBase + u));
+    }
+    std::vector<unsigned int> auInOrder;
+    for (Tolva_EntityHashTable_ConstIt<ZT_ServerEntity_PlayerInfo> xIt(ZT_ServerEntity_PlayerInfo::s_xList, true); xIt.GetCurrent(); xIt.Next())
+        auInOrder.push_back(xIt.GetCurrent()->GetPuppetGuid());
+    ASSERT_EQ(auInOrder.size(), 6u);
+    Aimers xAimers;
+    // Five of the six aim; the one the list gives second does not.
+    for (unsigned int u = 0; u < 6; ++u)
+        if (u != 1)
+            xAimers.m_auAiming.push_back(auInOrder[u]);
+    Kovo_Project_BrainNeighbours::Install(&xAimers);
+    ZT_ServerEntity_Actor xSoldier(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
+    xSoldier.CreateAndInitialiseBrain();
+    xSoldier.TeleportTo(Tolva_Vector_3(0.0f, -1.0f, 0.0f), Tolva_Matrix_3x3(), false);
+    ZT_ServerEntity_Actor xBrainless(ZT_ServerEntity_Actor::kusClassID, kuBrainless);
+    ZT_ServerEntity_PhysicalObject const* apxEntities[] = {&xSoldier, &xBrainless};
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    rxTable.PreConstruct(apxEntities, 2);
+    rxTable.Construct();
+    ZT_ProxyEntityData const* const pxSoldier = rxTable.Find(kuSoldier);
+    ASSERT_NE(pxSoldier, nullptr);
+    unsigned int const auExpected[] = {auInOrder[0], auInOrder[2], auInOrder[3], auInOrder[4]};
+    for (unsigned int u = 0; u < ZT_ProxyEntityData::kuNumAimingPlayers; ++u)
+        EXPECT_EQ(pxSoldier->m_auAimingPlayers[u], auExpected[u]) << "slot " << u;
+    ZT_ProxyEntityData const* const pxBrainless = rxTable.Find(kuBrainless);
+    ASSERT_NE(pxBrainless, nullptr);
+    EXPECT_EQ(pxBrainless->m_auAimingPlayers[0], 0u);
+    ZT_Behaviour_Helper_CoverPeek_Neighbours const& rxPeek = ZT_Behaviour_Helper_CoverPeek_Neighbours::Get();
+    EXPECT_TRUE(rxPeek.IsInThreatSlots(kuSoldier, auInOrder[4]));
+    EXPECT_FALSE(rxPeek.IsInThreatSlots(kuSoldier, auInOrder[1])) << "not aiming";
+    EXPECT_FALSE(rxPeek.IsInThreatSlots(kuSoldier, auInOrder[5])) << "aiming, past the four slots";
+    EXPECT_FALSE(rxPeek.IsInThreatSlots(kuBrainless, 0)) << "an empty slot names no one";
+    EXPECT_FALSE(rxPeek.IsInThreatSlots(0x40006299u, auInOrder[0])) << "not in the snapshot";
+    rxTable.Reset();
+    xSoldier.ShutdownAndDestroyBrain();
+    Kovo_Project_BrainNeighbours::Install(nullptr);
+}
+
+// By default the facts come from the target's client half (its eyes and
+// camera direction, its hands' aiming) and the observer's own equipment; a
+// target without a client half gives none.
+TEST(ZT_Collection_ProxyEntityTable, TheAimedAtFactsAreTheTargetsClientHalfAndTheObserversEquipment)
+{
+    constexpr unsigned int kuTarget = 0x40006231u, kuObserver = 0x40006232u;
+    ZT_ServerEntity_Actor xObserver(ZT_ServerEntity_Actor::kusClassID, kuObserver);
+    xObserver.TeleportTo(Tolva_Vector_3(3.0f, 0.0f, 4.0f), Tolva_Matrix_3x3(), false);
+    Kovo_Project_BrainNeighbours const& rxDefault = Kovo_Project_BrainNeighbours::Get();
+    Kovo_Project_Brain_AimedAtFacts xFacts;
+    EXPECT_FALSE(rxDefault.GetAimedAtFacts(kuTarget, kuObserver, xFacts)) << "no client half";
+    ZT_ClientEntity_Actor xTarget(ZT_ClientEntity_Actor::kusClassID, kuTarget);
+    xTarget.SetMarkerPositions(Tolva_Vector_3(1.0f, -1.7f, 2.0f), Tolva_Vector_3(1.0f, -1.3f, 2.0f));
+    xTarget.SetCameraDirection(Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(rxDefault.GetAimedAtFacts(kuTarget, kuObserver, xFacts));
+    EXPECT_TRUE(xFacts.bTargetClient);
+    EXPECT_FLOAT_EQ(xFacts.xCamera.y, -1.7f) << "from its eyes";
+    EXPECT_FLOAT_EQ(xFacts.xCameraForward.z, xTarget.GetCameraDirection().z);
+    EXPECT_FLOAT_EQ(xFacts.xOwnPosition.x, 3.0f);
+    EXPECT_FALSE(xFacts.bSightsOrScope) << "no hands, no sights";
+    EXPECT_FALSE(xFacts.bOwnEquipment) << "no equipment of its own";
+    EXPECT_FALSE(Kovo_Project_Brain::IsAimedAt(xFacts));
 }
 } // namespace proxy_entity_table_test

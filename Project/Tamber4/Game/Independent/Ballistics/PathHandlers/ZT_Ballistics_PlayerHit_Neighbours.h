@@ -301,12 +301,12 @@ struct ZT_Ballistics_PlayerHit_Neighbours
     // ZT_Actor_MoveTestsHandler::IsVolumeFree for the victim's body at the point.
     virtual bool IsVolumeFree(unsigned int /*uGuid*/, Tolva_Vector_3 const&) { return true; }
 
-    // Actors whose bounding volumes meet the box; at most uMax written.
-    virtual unsigned int FindWhizzByCandidates(Tolva_Vector_3 const& /*rxMin*/, Tolva_Vector_3 const& /*rxMax*/,
-                                               ZT_Ballistics_WhizzByCandidate* /*pxOut*/, unsigned int /*uMax*/)
-    {
-        return 0;
-    }
+    // Actors whose bounding volumes meet the box; at most uMax written. By
+    // default the server actors' box tree, each with its snapshot record
+    // (its AI data: the record's chest and eyes as its head, its brain's
+    // knowledge settings' ranges; no deaf switch is kept, so none ignores).
+    virtual unsigned int FindWhizzByCandidates(Tolva_Vector_3 const& rxMin, Tolva_Vector_3 const& rxMax, ZT_Ballistics_WhizzByCandidate* pxOut,
+                                               unsigned int uMax);
     // The whizz-by message (0x8137) to the actor, naming the firer, through
     // the message buffer: held for the segment's time.
     virtual void SendWhizzBy(unsigned int uActor, unsigned int uFirer, float fTime);

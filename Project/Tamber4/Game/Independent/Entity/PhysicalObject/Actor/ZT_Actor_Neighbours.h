@@ -401,9 +401,11 @@ public:
     // brain): the brain's vehicle
     // component told, the engine object's physics type 1 and no ignored
     // handle; whether the brain's best threat lies outside the look
-    // direction by that dot product (false: none), and its dismount alert.
+    // direction by that dot product (by default the actor brain's best
+    // threat and look direction; false without a threat, or with either
+    // direction of no length), and its dismount alert.
     virtual void FinishVehicleDismount(ZT_ServerEntity_Actor&) {}
-    virtual bool IsBestThreatOutsideLook(ZT_ServerEntity_Actor const&, float /*fDot*/) const { return false; }
+    virtual bool IsBestThreatOutsideLook(ZT_ServerEntity_Actor const& rxActor, float fDot) const;
     virtual void SetBrainDismountAlert(ZT_ServerEntity_Actor&) {}
     // A player's conversion: the client half hands its physics-object
     // handler and object to the server half, or takes them back (by default

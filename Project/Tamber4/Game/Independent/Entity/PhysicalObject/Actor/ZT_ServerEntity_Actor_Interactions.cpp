@@ -5,6 +5,7 @@
 // vehicle dismount.
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -699,6 +700,19 @@ void ZT_ServerEntity_Actor::ProcessInteractionMessage(Tolva_Message const* pxMes
 
 // -------------------------------------------------------------------------
 // The end of a vehicle dismount.
+
+bool ZT_Actor_Neighbours::IsBestThreatOutsideLook(ZT_ServerEntity_Actor const& rxActor, float fDot) const
+{
+    Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain();
+    if (!pxBrain || pxBrain->GetBestThreatGuid(false) == 999u)
+        return false;
+    Tolva_Vector_3 xLook;
+    pxBrain->GetLookDirection(xLook);
+    Tolva_Vector_3 const xToThreat = pxBrain->GetBestThreatPosition(false) - rxActor.GetPosition();
+    if (!(xLook.MagnitudeSqd() > 1e-12f) || !(xToThreat.MagnitudeSqd() > 1e-12f))
+        return false;
+    return xLook.GetNormalised().Dot(xToThreat.GetNormalised()) < fDot;
+}
 
 void ZT_ServerEntity_Actor::HandleDismountFinished(bool bAlerted)
 {

@@ -153,6 +153,12 @@ ZT_Behaviour_Helper_CoverPeek_Neighbours& ZT_Behaviour_Helper_CoverPeek_Neighbou
     return *ZT_Behaviour_Helper_CoverPeek_Local::g_pxNeighbours;
 }
 
+bool ZT_Behaviour_Helper_CoverPeek_Neighbours::IsInThreatSlots(unsigned int uActorGuid, unsigned int uThreatGuid) const
+{
+    ZT_ProxyEntityData const* const pxRecord = ZT_Collection_ProxyEntityTable::Get().Find(uActorGuid);
+    return pxRecord && pxRecord->IsAimedAtBy(uThreatGuid);
+}
+
 ZT_Behaviour_Helper_CoverPeek_WeightPropCallback::ZT_Behaviour_Helper_CoverPeek_WeightPropCallback(Tolva_Vector_3 const& rxOrigin)
     : m_xOrigin(rxOrigin)
 {

@@ -83,16 +83,15 @@ public:
     Tolva_Collection_Vector<unsigned int> m_xGuids;
 };
 
-// What the helper asks of systems not built yet, neutral by default: the
-// proxy record keeps no threat slots (so no threat engages an Elite at
-// cover).
+// What the helper asks of the world, installable: by default the actor's
+// proxy record's threat slots (the players' actors aiming at it).
 class ZT_Behaviour_Helper_CoverPeek_Neighbours
 {
 public:
     virtual ~ZT_Behaviour_Helper_CoverPeek_Neighbours() = default;
     // Whether the guid fills the primary or one of the three further threat
     // slots of the actor's proxy record.
-    virtual bool IsInThreatSlots(unsigned int /*uActorGuid*/, unsigned int /*uThreatGuid*/) const { return false; }
+    virtual bool IsInThreatSlots(unsigned int uActorGuid, unsigned int uThreatGuid) const;
 
     // Null installs the neutral default.
     static void Install(ZT_Behaviour_Helper_CoverPeek_Neighbours* pxNeighbours);

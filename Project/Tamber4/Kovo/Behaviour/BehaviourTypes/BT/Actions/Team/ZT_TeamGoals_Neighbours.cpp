@@ -80,6 +80,9 @@ void ZT_TeamGoals_Neighbours::GetSquads(std::vector<Squad>& raxOut) const
                 continue;
             xSquad.bTooBusy = xSquad.bTooBusy || pxActor->IsInVehicleSeat() || pxActor->GetTurretGuid() != kuNoGuid;
             xSquad.bHasRocketMan = xSquad.bHasRocketMan || pxActor->GetEnemyType() == kucRocketMan;
+            // A member fighting another AI (its alert target an AI actor).
+            if (Kovo_Project_Brain const* const pxBrain = pxActor->GetProjectBrain())
+                xSquad.bMemberHasAIThreat = xSquad.bMemberHasAIThreat || pxBrain->TargetIsAIActor(pxBrain->GetAlertTarget());
         }
         raxOut.push_back(xSquad);
     });

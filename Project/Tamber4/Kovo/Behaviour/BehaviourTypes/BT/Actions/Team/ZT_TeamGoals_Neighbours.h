@@ -9,13 +9,14 @@
 //
 // By default the built systems answer: the squad entities (strength, side,
 // position, best threat, members in vehicle seats or on turrets, rocket
-// men, their brains' known states and current waypoints), the vision
+// men, their brains' known states and current waypoints, whether a
+// member's brain has an AI threat: its alert target is an AI actor), the vision
 // knowledge's targets (validation state, deadlock, last known position and
 // its waypoint, read behind the collection's gate), the waypoint graph's
 // zones, the goal and engagement volumes. A squad's current goal is always
 // read live through ZT_AIGoal_Neighbours (an assignment changes it within
 // one update). Not built yet and neutral: the squad's status bit 0x0001 and
-// goal-exempt byte (clear), the members' brains' AI threat record (none).
+// goal-exempt byte (clear).
 //
 // Threads: main thread (the team brain's update).
 #include "Tolva/Independent/Core/Tolva_Vector.h"
