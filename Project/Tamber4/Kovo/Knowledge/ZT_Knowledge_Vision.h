@@ -417,8 +417,9 @@ public:
     // and 11 always do).
     virtual bool IsThreatOnLedge(int iTraversalState);
     // Whether the observer's proxy record lists the target among the (up to
-    // four) players aiming at it (none listed).
-    virtual bool IsAimingAtObserver(unsigned int /*uObserverGuid*/, unsigned int /*uTargetGuid*/) const { return false; }
+    // four) players aiming at it (by default the AI's snapshot, read by the
+    // vision workers while the build that filled it stands).
+    virtual bool IsAimingAtObserver(unsigned int uObserverGuid, unsigned int uTargetGuid) const;
     // The actors' floor of a target's visibility factor (the server actor's,
     // ZT_ServerEntity_Actor::GetPlayerVisibilityMinimumMultiplier).
     virtual float GetPlayerVisibilityMinimumMultiplier();

@@ -209,6 +209,12 @@ void ZT_Knowledge_VisionNeighbours::UpdateInvestigationPosition(unsigned int uIn
                                           0, 0.0f);
 }
 
+bool ZT_Knowledge_VisionNeighbours::IsAimingAtObserver(unsigned int uObserverGuid, unsigned int uTargetGuid) const
+{
+    ZT_ProxyEntityData const* const pxRecord = ZT_Collection_ProxyEntityTable::Get().Find(uObserverGuid);
+    return pxRecord && pxRecord->IsAimedAtBy(uTargetGuid);
+}
+
 bool ZT_Knowledge_VisionNeighbours::IsThreatOnLedge(int iTraversalState) { return Kovo_Project_Brain::IsThreatOnLedge(iTraversalState); }
 
 float ZT_Knowledge_VisionNeighbours::GetPlayerVisibilityMinimumMultiplier()

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
+#include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,12 @@ TEST(ZT_Collection_ProxyEntityTable, AnAIActorsRecordNamesThePlayersAimingAtIt)
     EXPECT_FALSE(rxPeek.IsInThreatSlots(kuSoldier, auInOrder[5])) << "aiming, past the four slots";
     EXPECT_FALSE(rxPeek.IsInThreatSlots(kuBrainless, 0)) << "an empty slot names no one";
     EXPECT_FALSE(rxPeek.IsInThreatSlots(0x40006299u, auInOrder[0])) << "not in the snapshot";
+    // Vision's aiming multiplier reads the same slots.
+    ZT_Knowledge_VisionNeighbours const xVision;
+    EXPECT_TRUE(xVision.IsAimingAtObserver(kuSoldier, auInOrder[0]));
+    EXPECT_FALSE(xVision.IsAimingAtObserver(kuSoldier, auInOrder[1])) << "not aiming";
+    EXPECT_FALSE(xVision.IsAimingAtObserver(kuSoldier, auInOrder[5])) << "past the four slots";
+    EXPECT_FALSE(xVision.IsAimingAtObserver(0x40006299u, auInOrder[0])) << "not in the snapshot";
     rxTable.Reset();
     xSoldier.ShutdownAndDestroyBrain();
     Kovo_Project_BrainNeighbours::Install(nullptr);
