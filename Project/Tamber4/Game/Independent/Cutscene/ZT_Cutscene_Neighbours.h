@@ -86,9 +86,10 @@ public:
     // (type 3, to itself, reliably). By default the live server actors:
     // GetNumServerActors takes them in guid order and the others answer by
     // that index (an actor gone since answers active, state 0, and takes no
-    // message); the cutscene state is 2 while the actor is deactivated for
-    // a cutscene, else 0, and a state word whose cutscene state is not 2
-    // clears that mark (ZT_Cutscene_ServerActorAnswers.cpp).
+    // message); the state word is the actor's first flag word, and setting
+    // it changes only its cutscene state (bit 20 the blueprint's switch that
+    // keeps the actor in play, bit 21 the mark of an actor deactivated for a
+    // cutscene; ZT_Cutscene_ServerActorAnswers.cpp).
     virtual unsigned int GetNumServerActors() const;
     virtual bool IsServerActorActive(unsigned int uActor) const;
     virtual uint32_t GetServerActorState(unsigned int uActor) const;

@@ -1,6 +1,7 @@
 // The cutscene layer's server actors: the live ones, taken in guid order
 // when counted and found again by guid, so that an actor destroyed between
-// the count and a question is no longer asked about.
+// the count and a question is no longer asked about. An actor's state is its
+// first flag word, whose bits 20 and 21 are its cutscene state.
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
@@ -8,10 +9,6 @@ namespace ZT_Cutscene_ServerActorAnswers_Local
 {
 namespace
 {
-constexpr unsigned int kuCutsceneStateShift = 20;
-constexpr uint32_t kuCutsceneStateMask = 3u;
-constexpr uint32_t kuCutsceneStateDeactivated = 2u;
-
 ZT_ServerEntity_Actor* Find(std::vector<unsigned int> const& rauGuids, unsigned int uActor)
 {
     return uActor < rauGuids.size() ? ZT_ServerEntity_Actor::FindActor(rauGuids[uActor]) : nullptr;
@@ -40,13 +37,17 @@ bool ZT_Cutscene_Neighbours::IsServerActorActive(unsigned int uActor) const
 uint32_t ZT_Cutscene_Neighbours::GetServerActorState(unsigned int uActor) const
 {
     ZT_ServerEntity_Actor const* const pxActor = ZCSA::Find(m_auServerActorGuids, uActor);
-    return pxActor && pxActor->IsDeactivatedForCutscene() ? ZCSA::kuCutsceneStateDeactivated << ZCSA::kuCutsceneStateShift : 0u;
+    return pxActor ? pxActor->GetFlags() : 0u;
 }
 
 void ZT_Cutscene_Neighbours::SetServerActorState(unsigned int uActor, uint32_t uState)
 {
     if (ZT_ServerEntity_Actor* const pxActor = ZCSA::Find(m_auServerActorGuids, uActor))
-        pxActor->SetDeactivatedForCutscene(((uState >> ZCSA::kuCutsceneStateShift) & ZCSA::kuCutsceneStateMask) == ZCSA::kuCutsceneStateDeactivated);
+    {
+        // Only the cutscene state is the cutscene's to change.
+        unsigned int const uCutscene = ZT_ServerEntity_Actor::kuFlagsCutsceneState;
+        pxActor->SetFlags((pxActor->GetFlags() & ~uCutscene) | (uState & uCutscene));
+    }
 }
 
 void ZT_Cutscene_Neighbours::SendServerActorActivate(unsigned int uActor)

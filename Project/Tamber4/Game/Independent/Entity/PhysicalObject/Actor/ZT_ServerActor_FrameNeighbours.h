@@ -39,7 +39,8 @@
 //   matrix for the luminance samples           the animation layer
 //   animation flags                            the animation handler
 //   the brain's pitch look-ahead               the brain's aim
-//   the cutscene holding the camera            the cutscene playback
+//   (a cutscene holding the camera is the
+//   renderer's count of such cutscenes)
 //   the client half's vehicle, sequence and
 //   stance facts                               the animation layer
 //
@@ -298,7 +299,9 @@ public:
     virtual bool IsClientMeleeSynchronised(ZT_ClientEntity_Actor const&) { return false; }
     // By default the actor's own step (tests record the call instead).
     virtual void UpdateResuscitation(ZT_ServerEntity_Actor& rxActor);
-    virtual bool IsCutsceneControllingCamera() { return false; }
+    // The renderer's count of the cutscenes controlling the camera is not 0
+    // (ZT_Cutscene_CameraHoldAnswers.cpp).
+    virtual bool IsCutsceneControllingCamera();
     // Whether a dead actor's body is kept on clients (the actor's death).
     virtual bool ShouldKeepDeadBody(ZT_ServerEntity_Actor const&) { return true; }
 

@@ -51,7 +51,7 @@ constexpr FlagParam kaxFlagParams[] = {
     {0xE1CF125Au, false, true, 1u << 12},  {0x8A848F30u, false, false, ZT_ServerEntity_Actor::kuFlagExternalControl},
     {0x05FDB2B3u, false, true, ZT_ServerEntity_Actor::kuFlag2VIP},  {0xFAA98B2Eu, false, true, 1u << 27},
     {0x67AB52CDu, false, true, 1u << 30},  {0x47FE2028u, true, true, 1u << 31},
-    {0x3659C0A9u, false, true, ZT_ServerEntity_Actor::kuFlag2BodyAlertRange},  {0xEF321B57u, true, false, 1u << 20},
+    {0x3659C0A9u, false, true, ZT_ServerEntity_Actor::kuFlag2BodyAlertRange},  {0xEF321B57u, true, false, ZT_ServerEntity_Actor::kuFlagStaysThroughCutscenes},
 };
 
 float Clamped(float f) { return f < -1.0f ? -1.0f : f > 1.0f ? 1.0f : f; }

@@ -103,6 +103,14 @@ public:
     static constexpr unsigned int kuFlagExternalControl = 1u << 16;
     static constexpr unsigned int kuFlagCountsAsEnemy = 1u << 18;
     static constexpr unsigned int kuFlagDeactivateAfterLoad = 1u << 19;
+    // The actor's cutscene state, two bits: the blueprint's switch that keeps
+    // it in play while a cutscene holds the camera (on unless the blueprint
+    // turns it off), and the mark of an actor that stepped aside for one.
+    // An AI steps aside only while both are clear; a cutscene's finish brings
+    // back the actors whose state is the mark alone.
+    static constexpr unsigned int kuFlagStaysThroughCutscenes = 1u << 20;
+    static constexpr unsigned int kuFlagDeactivatedForCutscene = 1u << 21;
+    static constexpr unsigned int kuFlagsCutsceneState = kuFlagStaysThroughCutscenes | kuFlagDeactivatedForCutscene;
     static constexpr unsigned int kuFlagInvulnerable = 1u << 24;
     static constexpr unsigned int kuFlagStowAfterLoad = 1u << 28;
     // Second flag word.
@@ -489,11 +497,14 @@ public:
     void UpdateLoudestSound();
     unsigned int GetLoudestSoundKind() const { return m_uLoudestSoundKind; }
     // An active AI steps aside (deactivates itself) while a cutscene holds
-    // the camera, unless exempt or in a vehicle.
+    // the camera, unless its cutscene state is not clear or it is in a
+    // vehicle.
     void UpdateCutsceneDeactivation();
-    void SetCutsceneExemptions(unsigned int uBits) { m_uCutsceneExemptions = uBits & 3u; }
-    bool IsDeactivatedForCutscene() const { return m_bDeactivatedForCutscene; }
-    void SetDeactivatedForCutscene(bool bDeactivated) { m_bDeactivatedForCutscene = bDeactivated; }
+    bool IsDeactivatedForCutscene() const { return (m_uFlags & kuFlagDeactivatedForCutscene) != 0; }
+    void SetDeactivatedForCutscene(bool bDeactivated)
+    {
+        m_uFlags = bDeactivated ? (m_uFlags | kuFlagDeactivatedForCutscene) : (m_uFlags & ~kuFlagDeactivatedForCutscene);
+    }
     // The activate message to itself, sent reliably: how a cutscene's
     // finish brings back the actors it deactivated.
     void SendActivateToSelf() { SendToEntity(kusMsgActivate, GetGuid(), true); }
@@ -1563,8 +1574,6 @@ private:
     bool m_bMarkedForDestruction = false;
     bool m_bBodyLockRefresh = false;
     unsigned int m_uLoudestSoundKind = 0;
-    unsigned int m_uCutsceneExemptions = 0;
-    bool m_bDeactivatedForCutscene = false;
     bool m_bThreadedQueriesSuppressed = false;
     bool m_bSequencePositioned = false;
     bool m_bNoVehicle = true;

@@ -267,11 +267,11 @@ void ZT_ServerEntity_Actor::UpdateLoudestSound()
 
 void ZT_ServerEntity_Actor::UpdateCutsceneDeactivation()
 {
-    if (IsPlayer() || !IsEntityActive() || m_uCutsceneExemptions != 0 || m_uVehicleGuid != kuNoGuid ||
+    if (IsPlayer() || !IsEntityActive() || (m_uFlags & kuFlagsCutsceneState) != 0 || m_uVehicleGuid != kuNoGuid ||
         !ZT_ServerActor_FrameNeighbours::Get().IsCutsceneControllingCamera())
         return;
     SendToEntity(kusMsgDeactivate, GetGuid(), false);
-    m_bDeactivatedForCutscene = true;
+    m_uFlags |= kuFlagDeactivatedForCutscene;
 }
 
 void ZT_ServerEntity_Actor::ResetCachedPlayerFlags()

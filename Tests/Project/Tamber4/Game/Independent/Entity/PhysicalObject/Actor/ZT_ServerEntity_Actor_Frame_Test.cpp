@@ -1050,14 +1050,18 @@ TEST_F(ZTServerActorFrameMessages, ControlReturnAndCutsceneStepAside)
         char const* szName;
         bool bPlayer;
         bool bActive;
-        unsigned int uExemptions;
+        unsigned int uCutsceneState;
         unsigned int uVehicle;
         bool bExpectDeactivate;
     };
+    unsigned int const kuStays = ZT_ServerEntity_Actor::kuFlagStaysThroughCutscenes;
+    unsigned int const kuMarked = ZT_ServerEntity_Actor::kuFlagDeactivatedForCutscene;
     Case const kaxCases[] = {
         {"active AI", false, true, 0, ZT_ServerEntity_Actor::kuNoGuid, true},
         {"inactive AI", false, false, 0, ZT_ServerEntity_Actor::kuNoGuid, false},
-        {"exempt AI", false, true, 2, ZT_ServerEntity_Actor::kuNoGuid, false},
+        {"AI whose blueprint keeps it in play", false, true, kuStays, ZT_ServerEntity_Actor::kuNoGuid, false},
+        {"AI still marked from an earlier cutscene", false, true, kuMarked, ZT_ServerEntity_Actor::kuNoGuid, false},
+        {"AI with both bits", false, true, kuStays | kuMarked, ZT_ServerEntity_Actor::kuNoGuid, false},
         {"AI in a vehicle", false, true, 0, 6001, false},
         {"player", true, true, 0, ZT_ServerEntity_Actor::kuNoGuid, false},
     };
@@ -1071,10 +1075,13 @@ TEST_F(ZTServerActorFrameMessages, ControlReturnAndCutsceneStepAside)
             rxActor.MakePlayer(1000);
         g_ausSent.clear();   // what MakePlayer sends its player
         rxActor.SetEntityActive(rxCase.bActive);
-        rxActor.SetCutsceneExemptions(rxCase.uExemptions);
+        rxActor.SetFlags((rxActor.GetFlags() & ~ZT_ServerEntity_Actor::kuFlagsCutsceneState) | rxCase.uCutsceneState);
         rxActor.SetVehicleGuid(rxCase.uVehicle);
+        unsigned int const uOtherFlags = rxActor.GetFlags() & ~ZT_ServerEntity_Actor::kuFlagsCutsceneState;
         rxActor.UpdateCutsceneDeactivation();
-        EXPECT_EQ(rxCase.bExpectDeactivate, rxActor.IsDeactivatedForCutscene()) << rxCase.szName;
+        unsigned int const uExpectedState = rxCase.bExpectDeactivate ? kuMarked : rxCase.uCutsceneState;
+        EXPECT_EQ(uExpectedState, rxActor.GetFlags() & ZT_ServerEntity_Actor::kuFlagsCutsceneState) << rxCase.szName;
+        EXPECT_EQ(uOtherFlags, rxActor.GetFlags() & ~ZT_ServerEntity_Actor::kuFlagsCutsceneState) << rxCase.szName;
         EXPECT_EQ(rxCase.bExpectDeactivate ? 1u : 0u, g_ausSent.size()) << rxCase.szName;
     }
 
@@ -1105,10 +1112,13 @@ TEST_F(ZTServerActorFrameMessages, ACutscenesFinishBringsBackTheActorsItDeactiva
 
     ZT_Cutscene_Neighbours& rxGame = ZT_Cutscene_Neighbours::Get();
     ASSERT_EQ(3u, rxGame.GetNumServerActors());   // guid order: 5030, 5031, 5032
+    // An actor's state is its first flag word, its cutscene state in bits 20
+    // and 21.
     EXPECT_FALSE(rxGame.IsServerActorActive(0));
-    EXPECT_EQ(2u << 20, rxGame.GetServerActorState(0));
+    EXPECT_EQ(rxSteppedAside.GetFlags(), rxGame.GetServerActorState(0));
+    EXPECT_EQ(2u, (rxGame.GetServerActorState(0) >> 20) & 3u);
     EXPECT_FALSE(rxGame.IsServerActorActive(1));
-    EXPECT_EQ(0u, rxGame.GetServerActorState(1));
+    EXPECT_EQ(0u, (rxGame.GetServerActorState(1) >> 20) & 3u);
     EXPECT_TRUE(rxGame.IsServerActorActive(2));
     EXPECT_TRUE(rxGame.IsServerActorActive(3));   // past the count: nothing to bring back
     EXPECT_EQ(0u, rxGame.GetServerActorState(3));
@@ -1119,9 +1129,12 @@ TEST_F(ZTServerActorFrameMessages, ACutscenesFinishBringsBackTheActorsItDeactiva
     ZT_Cutscene xScene{Tolva_String("scene")};
     xScene.m_xActors.emplace_back(new Tolva_Cutscene_Actor(Tolva_Cutscene_Actor::KIND_CAMERA));
     ASSERT_TRUE(xScene.ControlsCamera());
+    unsigned int const uFlagsBefore = rxSteppedAside.GetFlags();
     xScene.Finish();
     EXPECT_EQ((std::vector<unsigned short>{ZT_ServerEntity_Actor::kusMsgActivate}), g_ausSent);
     EXPECT_FALSE(rxSteppedAside.IsDeactivatedForCutscene());
+    EXPECT_EQ(uFlagsBefore & ~ZT_ServerEntity_Actor::kuFlagDeactivatedForCutscene, rxSteppedAside.GetFlags())
+        << "only the mark is cleared";
     EXPECT_FALSE(rxOff.IsDeactivatedForCutscene());
 
     // Finished again: nobody is marked any more, nothing is sent.

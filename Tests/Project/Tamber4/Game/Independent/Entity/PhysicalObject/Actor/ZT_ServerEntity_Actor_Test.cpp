@@ -319,6 +319,14 @@ TEST_F(ZT_ServerEntity_ActorTest, BlueprintTableWithDefaultsAndEnemyTypeFallback
     EXPECT_TRUE(rxActor.GetFlags() & (1u << 20));
     EXPECT_TRUE(rxActor.GetFlags2() & (1u << 31));
     EXPECT_FALSE(rxActor.GetFlags2() & (1u << 12));
+    // The switch that keeps an actor in play while a cutscene holds the
+    // camera: on by default, off only when the blueprint says so.
+    Tolva_Blueprint& rxStepsAside = Add(0x350046D6u, 0x5504u);
+    Set(rxStepsAside, 0xEF321B57u, false);
+    TestActor& rxSoldier = Make(5504);
+    rxSoldier.InitialiseFromBlueprint(rxStepsAside);
+    EXPECT_EQ(0u, rxSoldier.GetFlags() & Actor::kuFlagsCutsceneState);
+    EXPECT_EQ(Actor::kuFlagStaysThroughCutscenes, rxPlain.GetFlags() & Actor::kuFlagsCutsceneState);
 }
 
 TEST_F(ZT_ServerEntity_ActorTest, StanceChangesByRoleCurrentStanceAndForce)
