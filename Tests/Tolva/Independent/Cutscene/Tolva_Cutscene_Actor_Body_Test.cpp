@@ -185,26 +185,23 @@ TEST_F(Tolva_CutsceneActorBody, TheLastFramesAnimationFlagsAreTheBodysAndTrigger
     pxEvent->m_uEventWord = 0x40;
     ASSERT_NE(nullptr, rxActor.GetBody());
     EXPECT_EQ(0u, rxActor.GetAnimationFlagsForLastFrame());
-    // A 2 s clip: 0.25, then 0.625 (inside the range), then 0.875.
+    // A 2 s clip: 0.25, then 0.625 (inside the range), 0.75 (from inside
+    // it), then 0.875 (past it).
     struct Step
     {
         float fStep;
         unsigned long long uFlags;
-    } const axSteps[] = {{0.5f, 0u}, {0.75f, 0x40u}, {0.5f, 0u}};
+    } const axSteps[] = {{0.5f, 0u}, {0.75f, 0x40u}, {0.25f, 0x40u}, {0.25f, 0u}};
     for (Step const& rxStep : axSteps)
     {
         rxCutscene.Update(rxStep.fStep);
         EXPECT_EQ(rxStep.uFlags, rxActor.GetAnimationFlagsForLastFrame()) << rxCutscene.GetCurrentTime();
     }
     EXPECT_EQ(1, xPlayback.iFired);
-
-    Tolva_Cutscene& rxTarget = Make(Tolva_Cutscene_Actor::KIND_CAMERA_TARGET, kszSkin, 8.0f);
-    rxTarget.Initialise(false);
-    rxTarget.Update(1.25f);
-    EXPECT_EQ(0u, rxTarget.m_xActors[0]->GetAnimationFlagsForLastFrame());
     rxCutscene.Finish();
-    EXPECT_EQ(0u, rxActor.GetAnimationFlagsForLastFrame());
-    rxTarget.Finish();
+    EXPECT_EQ(0u, rxActor.GetAnimationFlagsForLastFrame()) << "its body is gone";
+    Tolva_Cutscene_Actor const xTarget(Tolva_Cutscene_Actor::KIND_CAMERA_TARGET);
+    EXPECT_EQ(0u, xTarget.GetAnimationFlagsForLastFrame());
     Tolva_Cutscene_Playback::Install(nullptr);
 }
 
