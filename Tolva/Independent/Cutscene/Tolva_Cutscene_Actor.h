@@ -131,8 +131,9 @@ public:
     // next track; nothing without tracks.
     void UpdateOrientation();
     // The animation flags its last frame raised (events with this actor as
-    // their trigger actor test them); none without an animation.
-    virtual unsigned long long GetAnimationFlagsForLastFrame() const { return 0; }
+    // their trigger actor test them): its body's, none without a body
+    // (Tolva_Cutscene_Actor_Body.cpp).
+    virtual unsigned long long GetAnimationFlagsForLastFrame() const;
     // The actor's coarse box: false without tracks; a hierarchy actor's
     // animation's box while it has one; else a box of no size at the
     // position.

@@ -177,6 +177,11 @@ void Tolva_Cutscene_Actor::TakeRootMotion()
     m_xOrientation = m_xOrientation * xTurnMatrix;
 }
 
+unsigned long long Tolva_Cutscene_Actor::GetAnimationFlagsForLastFrame() const
+{
+    return m_pxBody ? m_pxBody->GetControllerData().GetFlagsForLastFrame() : 0u;
+}
+
 void Tolva_Cutscene_Actor::UpdateBody()
 {
     using namespace Tolva_Cutscene_Actor_Body_Local;

@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
+#include "Tolva/Independent/Cutscene/Tolva_Cutscene_Event.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Playback.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Presentation.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
@@ -50,6 +51,7 @@ protected:
         Tolva_Hierarchy_Anim* pxClip = nullptr;
         ASSERT_TRUE(Tolva_Animation_System::NewAnimation(kszClip, pxClip));
         xBuilder.BuildInto(*pxClip, true, 2.0f);
+        m_pxClip = pxClip;
     }
     void TearDown() override
     {
@@ -88,6 +90,7 @@ protected:
         Tolva_Cutscene_System::s_xHandler.AddCutscene(pxCutscene);
         return *pxCutscene;
     }
+    Tolva_Hierarchy_Anim* m_pxClip = nullptr;
     static Tolva_AnimationController_Animation* MainController(Tolva_Cutscene_Actor const& rxActor)
     {
         Tolva_Animation* const pxBody = rxActor.GetBody();
@@ -153,6 +156,53 @@ TEST_F(Tolva_CutsceneActorBody, AnimationsAdvanceByTheCutsceneClock)
     // Caught up from the last update on the clock (1 s), a 2 s clip.
     rxCutscene.Update(0.25f);
     EXPECT_NEAR(0.875f, pxPlay->GetParametricTimer(), 1e-3f);
+}
+
+// Counts the events that fire.
+struct FiringPlayback : Tolva_Cutscene_Playback
+{
+    int iFired = 0;
+    void TriggerEvent(Tolva_Cutscene_Event&, Tolva_Cutscene*) override { ++iFired; }
+};
+
+// The flags of the body's last frame are its actor's: those of the clip's
+// ranges crossed by the last step (forward ranges only while playing
+// forward), none before a step and none for an actor without a body; an
+// event triggered by the actor fires on them.
+TEST_F(Tolva_CutsceneActorBody, TheLastFramesAnimationFlagsAreTheBodysAndTriggerEvents)
+{
+    m_pxClip->m_uNumFlagRanges = 2;
+    m_pxClip->m_pxFlagRanges = new Tolva_Hierarchy_Anim_FlagRange[2]{{0x40, 0.6f, 0.7f, 2u}, {0x80, 0.0f, 1.0f, 4u}};
+    FiringPlayback xPlayback;
+    Tolva_Cutscene_Playback::Install(&xPlayback);
+    Tolva_Cutscene& rxCutscene = Make(Tolva_Cutscene_Actor::KIND_HIERARCHY, kszSkin, 8.0f);
+    Tolva_Cutscene_Actor& rxActor = *rxCutscene.m_xActors[0];
+    auto* const pxEvent = new Tolva_Cutscene_Event(Tolva_Cutscene_Event::KIND_TEMPLATE_WRAPPER);
+    pxEvent->m_fTime = 0.0f;
+    rxCutscene.m_xEvents.emplace_back(pxEvent);
+    rxCutscene.Initialise(false);
+    pxEvent->m_pxSecondActor = &rxActor;
+    pxEvent->m_uEventWord = 0x40;
+    ASSERT_NE(nullptr, rxActor.GetBody());
+    EXPECT_EQ(0u, rxActor.GetAnimationFlagsForLastFrame());
+    // A 2 s clip: 0.25, then 0.625 (inside the range), 0.75 (from inside
+    // it), then 0.875 (past it).
+    struct Step
+    {
+        float fStep;
+        unsigned long long uFlags;
+    } const axSteps[] = {{0.5f, 0u}, {0.75f, 0x40u}, {0.25f, 0x40u}, {0.25f, 0u}};
+    for (Step const& rxStep : axSteps)
+    {
+        rxCutscene.Update(rxStep.fStep);
+        EXPECT_EQ(rxStep.uFlags, rxActor.GetAnimationFlagsForLastFrame()) << rxCutscene.GetCurrentTime();
+    }
+    EXPECT_EQ(1, xPlayback.iFired);
+    rxCutscene.Finish();
+    EXPECT_EQ(0u, rxActor.GetAnimationFlagsForLastFrame()) << "its body is gone";
+    Tolva_Cutscene_Actor const xTarget(Tolva_Cutscene_Actor::KIND_CAMERA_TARGET);
+    EXPECT_EQ(0u, xTarget.GetAnimationFlagsForLastFrame());
+    Tolva_Cutscene_Playback::Install(nullptr);
 }
 
 // Root motion moves an actor whose track stands still, never one whose

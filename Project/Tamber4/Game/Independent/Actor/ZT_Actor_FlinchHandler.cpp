@@ -15,6 +15,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <cmath>
 #include <typeinfo>
@@ -118,6 +119,13 @@ void ZT_Actor_FlinchNeighbours::GatherFacts(ZT_ClientEntity_Actor const& rxActor
     if (rxFacts.bSeated && rxFacts.uVehicleType == 1)
         if (Tolva_Blueprint const* const pxBlueprint = rxActor.GetBlueprint())
             rxFacts.uSeatOverrideAnimation = pxBlueprint->GetParameterAsHash(ZT_Actor_FlinchHandler::kuSeatOverrideParameter, 0);
+    // The fall speed is the body's own fall velocity (per second, y down).
+    if (Tolva_Physics_Object const* const pxBody = rxActor.GetPhysicsObject())
+    {
+        Tolva_Vector_3 xFall;
+        pxBody->GetActorJumpVelocity(xFall);
+        rxFacts.fFallSpeed = std::isfinite(xFall.y) ? xFall.y : 0.0f;
+    }
     Tolva_Matrix_3x3 const& rxOrientation = rxActor.GetCurrentOrientation();
     rxFacts.xRight = rxOrientation.GetColumn(0);
     rxFacts.xFacing = rxOrientation.GetColumn(2);

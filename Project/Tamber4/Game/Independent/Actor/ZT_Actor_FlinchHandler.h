@@ -52,7 +52,7 @@ struct ZT_Actor_FlinchFacts
     bool bLinkedActorAlive = true;     // linked guid 999, or that actor missing or alive
     bool bBlockingSequence = false;    // the AI sequence 0x1DA0153B runs on the actor
     bool bBulletCameraRunning = false; // the local player's bullet camera is running
-    float fFallSpeed = 0.0f;           // kept by the fall handling
+    float fFallSpeed = 0.0f;           // the body's fall velocity, y down (0 without a body)
     unsigned int uSeatOverrideAnimation = 0; // the actor blueprint's 0x90A704AB
     bool bRagdoll = false;
     Tolva_Vector_3 xRight{1.0f, 0.0f, 0.0f};   // orientation column 0
@@ -73,8 +73,8 @@ public:
     // alive (no actor of the game is linked to another); the local player's
     // bullet camera runs as the game core says; what no built system holds
     // yet stays at the facts' defaults: no blocking AI sequence and no move
-    // or sequence in progress (the animation layer's), no fall speed (the
-    // move tests'); firing as IsFiring.
+    // or sequence in progress (the animation layer's); the fall speed is the
+    // body's fall velocity; firing as IsFiring.
     virtual void GatherFacts(ZT_ClientEntity_Actor const& rxActor, ZT_Actor_FlinchFacts& rxFacts);
 
     // -- The actor's full-body layer set (the engine's layer handlers).

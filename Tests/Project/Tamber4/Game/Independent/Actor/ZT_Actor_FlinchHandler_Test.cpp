@@ -13,6 +13,7 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <gtest/gtest.h>
 
@@ -395,6 +396,28 @@ TEST_F(ZTActorFlinchHandler, TheDefaultRagdollAnswersKeepTheActorsDeathState)
     xUpdate.m_uStateBitsB = ZT_ClientEntity_Actor::kuStateBInvulnerable;
     m_pxActor->ProcessClientUpdate(xUpdate, 1.0f, true);
     EXPECT_TRUE(xDamage.IsInvulnerable(*m_pxActor));
+}
+
+// The default fall speed is the body's fall velocity along y (down), and 0
+// for an actor without a body (an AI's client half on the server).
+TEST_F(ZTActorFlinchHandler, TheDefaultFallSpeedIsTheBodysFallVelocity)
+{
+    ZT_Actor_FlinchNeighbours xDefaults;
+    ZT_Actor_FlinchFacts xNoBody;
+    ASSERT_EQ(nullptr, m_pxActor->GetPhysicsObject());
+    xDefaults.GatherFacts(*m_pxActor, xNoBody);
+    EXPECT_EQ(0.0f, xNoBody.fFallSpeed);
+
+    ZT_Settings::s_bIsServer = false;
+    ZT_ClientEntity_Actor xClient(ZT_ClientEntity_Actor::kusClassID, 6101);
+    xClient.MakeAI(999);
+    Tolva_Physics_Object* const pxBody = xClient.GetPhysicsObject();
+    ASSERT_NE(nullptr, pxBody);
+    pxBody->SetActorJumpVelocity(Tolva_Vector_3(1.0f, 6.0f, 2.0f));
+    ZT_Actor_FlinchFacts xFalling;
+    xDefaults.GatherFacts(xClient, xFalling);
+    EXPECT_FLOAT_EQ(6.0f, xFalling.fFallSpeed);
+    ZT_Settings::s_bIsServer = true;
 }
 
 TEST_F(ZTActorFlinchHandler, HeavyDamagePlaysOnThePrimaryLayerAtFullWeight)

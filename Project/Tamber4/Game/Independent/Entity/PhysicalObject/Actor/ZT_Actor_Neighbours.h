@@ -123,13 +123,14 @@ public:
 
     // Melee requests (the move tests, the animation layer, the brain and the
     // rescue manager answer them): the client half's current
-    // attractor kind (false without a client half or attractor), the
+    // attractor kind, its type hash (ZT_ClientEntity_Actor_Traversal.cpp;
+    // false without a client half or attractor), the
     // over-cover test and its cover state (failed without a client half),
     // the safe-animation test (true without one), the desired height
     // adjustment of the attacker's position (0), the rescue manager's
     // wounded carrier or pick-up (the manager's) and whether an alerted AI victim
     // turns the attack into a fail by the game settings (never).
-    virtual bool GetClientAttractorKind(unsigned int /*uGuid*/, unsigned int& /*ruKind*/) const { return false; }
+    virtual bool GetClientAttractorKind(unsigned int uGuid, unsigned int& ruKind) const;
     // The over-cover test is the move tests' opposing test over the two
     // positions (ZT_ServerEntity_Actor_Melee.cpp; failed without the
     // attacker's client half).

@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
@@ -184,6 +185,16 @@ void ZT_ClientActor_FrameNeighbours::UpdateMeleeThreaded(ZT_ClientEntity_Actor& 
 bool ZT_ClientActor_FrameNeighbours::IsReleaseFlagRaised(ZT_ClientEntity_Actor const& rxActor)
 {
     return (rxActor.GetAnimationFlags() & ZT_ANIMFLAG_RELEASE) != 0;
+}
+
+bool ZT_ServerActor_FrameNeighbours::GetClientAnimFlags(ZT_ClientEntity_Actor const& rxClient, unsigned int& ruFlags)
+{
+    ZT_ClientActor_AnimFlagNeighbours& rxFlags = ZT_ClientActor_AnimFlagNeighbours::Get();
+    uint64_t uFlags = 0;
+    if (!rxFlags.GetAnimationFlags(rxClient, uFlags))
+        return false;
+    ruFlags = static_cast<unsigned int>(uFlags | rxFlags.GetItemAnimFlags(rxClient));
+    return true;
 }
 
 uint64_t ZT_ClientEntity_Actor::GetAnimationFlags() const

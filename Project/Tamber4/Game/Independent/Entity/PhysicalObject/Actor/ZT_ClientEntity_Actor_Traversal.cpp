@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
@@ -169,6 +170,17 @@ bool WallFacing(Tolva_Vector_3 const& rxNormal, Tolva_Matrix_3x3& rxOut)
 }
 } // namespace
 } // namespace ZT_ClientEntity_Actor_Traversal_Local
+
+bool ZT_Actor_Neighbours::GetClientAttractorKind(unsigned int uGuid, unsigned int& ruKind) const
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    int const iAttractor = pxClient ? pxClient->GetTraversalAttractor() : -1;
+    Tolva_Attractor_Compiled const* const pxAttractor = iAttractor >= 0 ? Tolva_Attractor_System::GetAttractor(iAttractor) : nullptr;
+    if (!pxAttractor)
+        return false;
+    ruKind = pxAttractor->GetTypeHash();
+    return true;
+}
 
 void ZT_ClientActor_TraversalNeighbours::Set(ZT_ClientActor_TraversalNeighbours* pxNeighbours)
 {

@@ -288,9 +288,11 @@ public:
         return false;
     }
     virtual bool GetClientChestMarker(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
-    // The client's animation flags or-ed with its equipment's item flags
-    // (false: no animation), handed to the server equipment.
-    virtual bool GetClientAnimFlags(ZT_ClientEntity_Actor const&, unsigned int&) { return false; }
+    // The client's animation flags of the last frame or-ed with its
+    // equipment's item flags (false: no animation), by default through the
+    // client's flag answers (ZT_ClientEntity_Actor_AnimFlags.cpp), handed to
+    // the server equipment.
+    virtual bool GetClientAnimFlags(ZT_ClientEntity_Actor const& rxClient, unsigned int& ruFlags);
     virtual void HandleAnimFlags(ZT_ServerEntity_Actor&, unsigned int) {}
     // By default the actor's own melee step (tests record the call instead).
     virtual void UpdateMelee(ZT_ServerEntity_Actor& rxActor, unsigned int uAnimFlags);

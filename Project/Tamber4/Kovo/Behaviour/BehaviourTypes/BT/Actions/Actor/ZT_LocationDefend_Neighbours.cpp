@@ -162,6 +162,12 @@ bool ZT_LocationDefend_Neighbours::GetActor(Kovo_Project_Brain const& /*rxBrain*
     rxOut.iDressing = pxActor->GetBehaviourDressingAnimation();
     ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
     rxOut.bDressingPlaying = pxClient && pxClient->IsSequenceActiveForAI(ZT_ServerEntity_Actor::kuDressingSequence, true);
+    if (pxClient)
+    {
+        rxOut.bClient = true;
+        rxOut.bClientSequence = pxClient->IsSequenceActiveForAI(false);
+        rxOut.uAnimationFlags = static_cast<unsigned int>(pxClient->GetAnimationFlags());
+    }
     // Its brain's running reaction and the investigation manager's answers,
     // both kept by the main thread: a worker's read answers none.
     if (!Tolva_Thread_System::IsMainThread())
@@ -200,6 +206,13 @@ bool ZT_LocationDefend_Neighbours::GetThreatRecord(Kovo_Project_Brain const& /*r
     rxOut.uValidator = rxRecord.m_uAssociatedGuid;
     rxOut.uWhistler = rxRecord.m_uOfficerWhistleGuid;
     return true;
+}
+
+void ZT_LocationDefend_Neighbours::RegisterWhistle(Kovo_Project_Brain& rxBrain, unsigned int uThreat)
+{
+    Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);
+    if (ZT_Knowledge_Vision* const pxVision = ZT_Knowledge_Vision::Find(uThreat))
+        pxVision->GetRelocationData().RegisterOfficerWhistle(rxBrain.GetOwnerGuid());
 }
 
 bool ZT_LocationDefend_Neighbours::GetSquad(Kovo_Project_Brain const& rxBrain, Squad& rxOut) const

@@ -11,8 +11,10 @@
 // the client half plays the dressing sequence or waits for it); an actor's
 // running reaction is its brain's and its investigation facts the AI
 // system's investigation manager's, and a stopped reaction is the brain's.
-// Systems not built yet are neutral: no client half or animation flags, no
-// whistles. The searches are the navigation's (see Searches).
+// The client half is the actor's client actor in this process: whether it
+// plays a sequence that holds the AI, its animation flags of the last frame;
+// an officer's whistle goes on the threat's vision record. The searches are
+// the navigation's (see Searches).
 //
 //   ZT_LocationDefend_Neighbours& rxWorld = ZT_LocationDefend_Neighbours::Get();
 //   ZT_LocationDefend_Neighbours::Actor xActor;
@@ -51,7 +53,7 @@ public:
         float fProxyHeight = 0.0f;      // the AI entity data's vertical position
         bool bClient = false;           // a client half exists
         bool bClientSequence = false;   // it plays a sequence that blocks the AI
-        unsigned int uAnimationFlags = 0;
+        unsigned int uAnimationFlags = 0; // its animation flags of the last frame (low word)
         bool bDressingPlaying = false;  // the client half holds the dressing sequence
         int iDressing = -1;             // the dressing animation last asked for (0: cancelled)
         bool bReacting = false;
@@ -216,7 +218,9 @@ public:
     virtual void SetDressingAngle(Kovo_Project_Brain& rxBrain, float fAngle);
     virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
     virtual void DeregisterBarkPair(Kovo_Project_Brain& /*rxBrain*/) {}
-    virtual void RegisterWhistle(Kovo_Project_Brain& /*rxBrain*/, unsigned int /*uThreat*/) {}
+    // The brain's owner whistled at the threat: its vision record's officer
+    // whistle (nothing without a record).
+    virtual void RegisterWhistle(Kovo_Project_Brain& rxBrain, unsigned int uThreat);
     // The brain's current reaction stopped (by default the brain
     // neighbours' StopCurrentReaction, not only important ones).
     virtual void StopReaction(Kovo_Project_Brain& rxBrain);

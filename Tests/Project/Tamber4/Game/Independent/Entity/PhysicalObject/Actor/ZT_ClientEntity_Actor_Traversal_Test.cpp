@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
@@ -305,6 +306,30 @@ TEST_F(ZTClientActorTraversal, LedgeNeighboursBothSidesWithinReachAndFacing)
     rxActor.UpdateObstacleTraversalAttractorAdjacencies();
     EXPECT_FALSE(rxActor.HasLeftAdjacentTraversalAttractor());
     EXPECT_FALSE(rxActor.HasRightAdjacentTraversalAttractor());
+}
+
+// A melee request reads the kind of the attacker's client half's current
+// attractor: none without a client half, an attractor, or with one gone.
+TEST_F(ZTClientActorTraversal, TheClientHalfsAttractorKindIsItsTraversalAttractorsType)
+{
+    LoadAttractors(LedgeRow());
+    ZT_Actor_Neighbours const xDefaults;
+    Actor& rxActor = MakeLocal(HangingAt(0.0f));
+    struct Case
+    {
+        int iAttractor;
+        bool bKnown;
+        unsigned int uKind;
+    } const axCases[] = {{-1, false, 0u}, {0, true, ZT_AttractorKind::kuLedge}, {2, true, ZT_AttractorKind::kuVaultLedge}, {40, false, 0u}};
+    for (Case const& rxCase : axCases)
+    {
+        rxActor.SetTraversalAttractor(rxCase.iAttractor);
+        unsigned int uKind = 0;
+        EXPECT_EQ(rxCase.bKnown, xDefaults.GetClientAttractorKind(rxActor.GetGuid(), uKind)) << rxCase.iAttractor;
+        EXPECT_EQ(rxCase.uKind, uKind) << rxCase.iAttractor;
+    }
+    unsigned int uKind = 0;
+    EXPECT_FALSE(xDefaults.GetClientAttractorKind(rxActor.GetGuid() + 100u, uKind)) << "no client half";
 }
 
 TEST_F(ZTClientActorTraversal, LedgeAndCylinderLadderFindEachOther)

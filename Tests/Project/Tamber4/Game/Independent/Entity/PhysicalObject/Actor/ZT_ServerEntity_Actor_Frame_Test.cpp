@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
@@ -317,6 +318,39 @@ protected:
     std::vector<std::unique_ptr<ZT_ClientEntity_Actor>> m_axClients;
     bool m_bOldServer = false;
 };
+
+// Answers the client's animation and item flags, or no animation.
+class ClientFlags final : public ZT_ClientActor_AnimFlagNeighbours
+{
+public:
+    bool GetAnimationFlags(ZT_ClientEntity_Actor const&, uint64_t& ruFlags) override
+    {
+        ruFlags = m_uFlags;
+        return m_bAnimation;
+    }
+    uint64_t GetItemAnimFlags(ZT_ClientEntity_Actor const&) override { return m_uItemFlags; }
+    uint64_t m_uFlags = 0;
+    uint64_t m_uItemFlags = 0;
+    bool m_bAnimation = false;
+};
+
+// The default client flags for the server's step are the client's
+// animation flags of the last frame with its equipment's item flags.
+TEST_F(ZTServerActorFrame, TheClientAnimFlagsAreTheClientsLastFrameWithItsItemFlags)
+{
+    ZT_ServerActor_FrameNeighbours xDefaults;
+    ZT_ClientEntity_Actor& rxClient = MakeClient(7301);
+    unsigned int uFlags = 5;
+    EXPECT_FALSE(xDefaults.GetClientAnimFlags(rxClient, uFlags)) << "no animation";
+    ClientFlags xFlags;
+    xFlags.m_bAnimation = true;
+    xFlags.m_uFlags = 0x8000000u | 0x100000000ull;   // the release bit, and one past the word
+    xFlags.m_uItemFlags = 0x10u;
+    ZT_ClientActor_AnimFlagNeighbours::Set(&xFlags);
+    EXPECT_TRUE(xDefaults.GetClientAnimFlags(rxClient, uFlags));
+    EXPECT_EQ(0x8000010u, uFlags);
+    ZT_ClientActor_AnimFlagNeighbours::Set(nullptr);
+}
 
 TEST_F(ZTServerActorFrame, DeadActorsDropTheirWeaponsOnce)
 {

@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
@@ -20,7 +21,9 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_SoldierOnGridTestFixture.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +187,13 @@ TEST_F(LocationDefendWorldTest, TheThreatRecordAndTheLearnedStateAreVisionsOwnRe
     ASSERT_TRUE(rxBrainWorld.GetLKPFacts(kuThreat, kuSoldier, xFacts));
     EXPECT_EQ(xFacts.uState, 4u);
     EXPECT_FALSE(xFacts.bSawSinceLastSighting) << "the soldier has no sighting of it";
+    // An officer's whistle goes on the record, by him and now.
+    Tolva_TimersTestAccess::SetLocalScaledTime(12.5f);
+    World::Get().RegisterWhistle(*m_pxBrain, kuThreat);
+    EXPECT_EQ(rxLKP.m_uOfficerWhistleGuid, kuSoldier);
+    EXPECT_FLOAT_EQ(rxLKP.m_fOfficerWhistleTime, 12.5f);
+    Tolva_Timers::Test_Reset();
+    World::Get().RegisterWhistle(*m_pxBrain, kuThreat + 1);   // no record: nothing
     rxLKP.m_bActive = false;
     EXPECT_FALSE(rxBrainWorld.GetLKPFacts(kuThreat, kuSoldier, xFacts)) << "a record no longer active teaches nothing";
     ZT_Knowledge_Vision::UnregisterTarget(kuThreat);
@@ -290,8 +300,21 @@ TEST_F(LocationDefendWorldTest, TheStanceAndTheDressingsReachTheSoldierAndHisFac
     EXPECT_NEAR(xOwn.xForward.z, 0.0f, 1e-5f);
 }
 
+// Answers fixed animation flags for every client actor.
+class FixedAnimFlags final : public ZT_ClientActor_AnimFlagNeighbours
+{
+public:
+    bool GetAnimationFlags(ZT_ClientEntity_Actor const&, uint64_t& ruFlags) override
+    {
+        ruFlags = m_uFlags;
+        return true;
+    }
+    uint64_t m_uFlags = 0;
+};
+
 // The dressing plays while the client half's layers hold the dressing
-// sequence, never for another sequence.
+// sequence, never for another sequence; any sequence holds the AI; the
+// client half's animation flags are its last frame's.
 TEST_F(LocationDefendWorldTest, TheDressingPlaysWhileTheClientHalfHoldsTheDressingSequence)
 {
     struct Case
@@ -299,11 +322,12 @@ TEST_F(LocationDefendWorldTest, TheDressingPlaysWhileTheClientHalfHoldsTheDressi
         char const* szWhat;
         unsigned int uSequence;
         bool bPlaying;
+        bool bSequence;
     };
     constexpr Case kaxCases[] = {
-        {"no sequence", 0u, false},
-        {"the dressing sequence", ZT_ServerEntity_Actor::kuDressingSequence, true},
-        {"another sequence", 0x376BEB7Eu, false},
+        {"no sequence", 0u, false, false},
+        {"the dressing sequence", ZT_ServerEntity_Actor::kuDressingSequence, true, true},
+        {"another sequence", 0x376BEB7Eu, false, true},
     };
     for (Case const& rxCase : kaxCases)
     {
@@ -313,8 +337,24 @@ TEST_F(LocationDefendWorldTest, TheDressingPlaysWhileTheClientHalfHoldsTheDressi
             Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xClient.m_xLayers, rxCase.uSequence, 0);
         World::Actor xOwn;
         ASSERT_TRUE(World::Get().GetActor(*m_pxBrain, kuSoldier, xOwn));
+        EXPECT_TRUE(xOwn.bClient);
         EXPECT_EQ(xOwn.bDressingPlaying, rxCase.bPlaying);
+        EXPECT_EQ(xOwn.bClientSequence, rxCase.bSequence);
     }
+    World::Actor xOwn;
+    ASSERT_TRUE(World::Get().GetActor(*m_pxBrain, kuSoldier, xOwn));
+    EXPECT_FALSE(xOwn.bClient) << "its client half is gone";
+    EXPECT_EQ(xOwn.uAnimationFlags, 0u);
+
+    FixedAnimFlags xFlags;
+    xFlags.m_uFlags = 0x1000u;   // cover ready
+    ZT_ClientActor_AnimFlagNeighbours::Set(&xFlags);
+    {
+        LayeredClient xClient(kuSoldier);
+        ASSERT_TRUE(World::Get().GetActor(*m_pxBrain, kuSoldier, xOwn));
+        EXPECT_EQ(xOwn.uAnimationFlags, 0x1000u);
+    }
+    ZT_ClientActor_AnimFlagNeighbours::Set(nullptr);
 }
 } // namespace
 } // namespace zt_location_defend_neighbours_test
