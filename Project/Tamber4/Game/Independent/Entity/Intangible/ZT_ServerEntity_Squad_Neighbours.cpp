@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_ViewPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
@@ -216,4 +217,12 @@ void ZT_Squad_Neighbours::ShutdownBarks(ZT_ServerEntity_Squad& rxSquad) { rxSqua
 Kovo_Brain_OwnerInterface* ZT_Squad_Neighbours::CreateBrainOwner(ZT_ServerEntity_Squad& rxSquad)
 {
     return new (std::nothrow) ZT_Squad_BrainInterface(rxSquad);
+}
+
+bool ZT_Squad_Neighbours::ResolveShootAtMarker(unsigned int uMarker, unsigned int& ruTarget) const
+{
+    if (!ZT_ServerEntity_ShootAt::Find(uMarker))
+        return false;
+    ruTarget = ZT_ServerEntity_ShootAt::GetAimGuid(uMarker);
+    return ruTarget != ZT_ServerEntity_ShootAt::kuNoGuid;
 }
