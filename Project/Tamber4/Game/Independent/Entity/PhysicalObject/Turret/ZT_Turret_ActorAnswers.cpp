@@ -62,3 +62,16 @@ unsigned int Kovo_Project_BrainNeighbours::GetTurretUser(unsigned int uGuid) con
     ZT_ServerEntity_Turret const* const pxTurret = ZT_ServerEntity_Turret::Find(uGuid);
     return pxTurret && pxTurret->GetOccupierGuid() != ZT_ServerEntity_Turret::kuNoGuid ? pxTurret->GetOccupierGuid() : uGuid;
 }
+
+bool Kovo_Project_BrainNeighbours::GetTurret(unsigned int uGuid, TurretFacts& rxFacts) const
+{
+    ZT_ServerEntity_Turret const* const pxTurret = ZT_ServerEntity_Turret::Find(uGuid);
+    if (!pxTurret)
+        return false;
+    rxFacts = TurretFacts();
+    rxFacts.uUser = pxTurret->GetOccupierGuid();
+    rxFacts.xPosition = pxTurret->GetPosition();
+    rxFacts.xForward = pxTurret->GetOrientation().GetColumn(2);
+    rxFacts.fTraverse = pxTurret->GetHorizontalFieldOfFire();
+    return true;
+}

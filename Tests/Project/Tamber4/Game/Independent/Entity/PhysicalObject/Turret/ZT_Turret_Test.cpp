@@ -263,6 +263,32 @@ TEST_F(ZT_TurretTest, TheActorsNeighboursAnswerFromTheTurrets)
     ASSERT_TRUE(xClientAnswers.GetTurretUser(700, uUser));
     EXPECT_EQ(999u, uUser);
 }
+// The actor brain's turret to mount: the server turret's occupier, place,
+// forward axis and traverse; an unmanned turret is free to take, one manned
+// by another is forgotten.
+TEST_F(ZT_TurretTest, TheBrainsTurretFactsAreTheServerTurrets)
+{
+    Kovo_Project_BrainNeighbours xBrainAnswers;
+    Kovo_Project_BrainNeighbours::TurretFacts xFacts;
+    EXPECT_FALSE(xBrainAnswers.GetTurret(710, xFacts)) << "no turret";
+    Server xServer(710);
+    xServer.SetPosition(Tolva_Vector_3(3.0f, 0.0f, 4.0f));
+    // A quarter turn about up: forward along +x.
+    xServer.SetOrientation(Tolva_Matrix_3x3::FromColumns(Tolva_Vector_3(0.0f, 0.0f, -1.0f), Tolva_Vector_3(0.0f, 1.0f, 0.0f),
+                                                         Tolva_Vector_3(1.0f, 0.0f, 0.0f)));
+    xServer.SetFieldsOfFire(1.0f, 0.5f);
+    ASSERT_TRUE(xBrainAnswers.GetTurret(710, xFacts));
+    EXPECT_EQ(999u, xFacts.uUser);
+    EXPECT_EQ(999u, xFacts.uMountedBy);
+    EXPECT_FLOAT_EQ(3.0f, xFacts.xPosition.x);
+    EXPECT_FLOAT_EQ(4.0f, xFacts.xPosition.z);
+    EXPECT_NEAR(1.0f, xFacts.xForward.x, 1e-5f);
+    EXPECT_NEAR(0.0f, xFacts.xForward.z, 1e-5f);
+    EXPECT_FLOAT_EQ(1.0f, xFacts.fTraverse);
+    xServer.SetOccupierGuid(12);
+    ASSERT_TRUE(xBrainAnswers.GetTurret(710, xFacts));
+    EXPECT_EQ(12u, xFacts.uUser);
+}
 // The actor's message handling lets a turret go through the client turret:
 // its own seat is cleared, another actor's is kept, no turret is nothing.
 TEST_F(ZT_TurretTest, TheActorsDismountAsksTheClientTurret)
