@@ -1,5 +1,6 @@
 // Turrets: the field of fire on both halves, reach, mount arbitration and
 // who may ask, the answers on the client half, records and create data.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
@@ -288,6 +289,22 @@ TEST_F(ZT_TurretTest, TheBrainsTurretFactsAreTheServerTurrets)
     xServer.SetOccupierGuid(12);
     ASSERT_TRUE(xBrainAnswers.GetTurret(710, xFacts));
     EXPECT_EQ(12u, xFacts.uUser);
+}
+// The turret camera's anchor is the client turret of the actor's guid.
+TEST_F(ZT_TurretTest, TheTurretCameraFindsTheClientTurret)
+{
+    ZT_Camera_Neighbours xCameraAnswers;
+    Tolva_Vector_3 xAt;
+    Tolva_Matrix_3x3 xOrientation;
+    EXPECT_FALSE(xCameraAnswers.FindTurret(720, xAt, xOrientation)) << "no turret";
+    Client xClient(720);
+    // A quarter turn about up: forward along +x.
+    xClient.TeleportTo(Tolva_Vector_3(2.0f, 1.0f, -3.0f), Tolva_Matrix_3x3::FromColumns(Tolva_Vector_3(0.0f, 0.0f, -1.0f), Tolva_Vector_3(0.0f, 1.0f, 0.0f),
+                                                                                      Tolva_Vector_3(1.0f, 0.0f, 0.0f)));
+    ASSERT_TRUE(xCameraAnswers.FindTurret(720, xAt, xOrientation));
+    EXPECT_FLOAT_EQ(2.0f, xAt.x);
+    EXPECT_FLOAT_EQ(-3.0f, xAt.z);
+    EXPECT_NEAR(1.0f, xOrientation.GetColumn(2).x, 1e-5f);
 }
 // The actor's message handling lets a turret go through the client turret:
 // its own seat is cleared, another actor's is kept, no turret is nothing.
