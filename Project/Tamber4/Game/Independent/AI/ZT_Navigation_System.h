@@ -72,11 +72,11 @@ public:
     virtual void FindCurrentCover(unsigned int uGuid, Tolva_Navigation::ZT_BreadthFirst_Cover_Functor& rxSearch);
     // The positions of the cover point nodes within the radius that are not
     // flagged unusable, lie in the zone of waypoint usZoneWaypoint and
-    // provide cover from xFrom by their full cover data.
-    virtual void FindInvestigationCoverPoints(Tolva_Vector_3 const& /*rxPosition*/, float /*fRadius*/, uint16_t /*usZoneWaypoint*/,
-                                              Tolva_Vector_3 const& /*xFrom*/, std::vector<Tolva_Vector_3>& /*rxOut*/)
-    {
-    }
+    // provide cover from xFrom by their full cover data. By default the
+    // live, active game cover points of the engine's cover-point tree
+    // (G/Entity/Locations/ZT_ServerNode_Coverpoint.cpp).
+    virtual void FindInvestigationCoverPoints(Tolva_Vector_3 const& rxPosition, float fRadius, uint16_t usZoneWaypoint,
+                                              Tolva_Vector_3 const& xFrom, std::vector<Tolva_Vector_3>& rxOut);
     // False when no goal volume has the guid; else rbInside says whether it
     // holds the position (by default the game's goal volumes answer).
     virtual bool GoalVolumeContains(unsigned int uGuid, Tolva_Vector_3 const& rxPosition, bool& rbInside);

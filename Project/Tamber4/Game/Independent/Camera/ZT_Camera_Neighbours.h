@@ -14,7 +14,8 @@
 // camera sees the held item's zoom (its optical part's field of view, 45
 // degrees without one), no cutscene holding the camera, and the local
 // player's scope as its input handler tells it; ragdolls ahead are the
-// game's ragdoll line of sight. No turret is found.
+// game's ragdoll line of sight. A turret is the client turret of its guid
+// (G/Entity/PhysicalObject/Turret/ZT_Turret_ActorAnswers.cpp).
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -104,7 +105,7 @@ public:
     virtual bool IsShakeStateFlagSet(ZT_ClientEntity_Actor const&) { return false; }
     virtual bool IsSequenceActive(ZT_ClientEntity_Actor const&) { return false; }
     // The client turret's pose; false when no turret has the guid.
-    virtual bool FindTurret(unsigned int, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
+    virtual bool FindTurret(unsigned int uGuid, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
     // The input handler's pitch limits (radians).
     virtual float GetAimLimitUp() { return 1.5707964f; }
     virtual float GetAimLimitDown() { return 1.5707964f; }

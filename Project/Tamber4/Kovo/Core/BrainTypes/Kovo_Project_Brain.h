@@ -241,9 +241,10 @@ public:
     // By default the server turret's occupier; the guid itself for anything
     // else or a turret nobody uses.
     virtual unsigned int GetTurretUser(unsigned int uGuid) const;
-    // A turret of that guid (the turrets: none): its user (999 unmanned),
-    // the actor mounting it (999 none), position, facing and traverse
-    // (radians).
+    // A turret of that guid: its user (999 unmanned), the actor mounting it
+    // (999 none), position, facing and traverse (radians). By default the
+    // server turret's occupier, place, forward axis and horizontal field of
+    // fire; a turret records no actor mounting it apart from its occupier.
     struct TurretFacts
     {
         unsigned int uUser = 999;
@@ -252,7 +253,7 @@ public:
         Tolva_Vector_3 xForward{0.0f, 0.0f, 1.0f};
         float fTraverse = 0.0f;
     };
-    virtual bool GetTurret(unsigned int /*uGuid*/, TurretFacts& /*rxFacts*/) const { return false; }
+    virtual bool GetTurret(unsigned int uGuid, TurretFacts& rxFacts) const;
     // For the throw's safety: an active objective marker within the squared
     // distance of a position (by default the live server markers',
     // ZT_ObjectiveMarker.cpp) and the apex height of the observer's

@@ -1,10 +1,13 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_AIGoal.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_ViewPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_Behaviour_BTA_SquadBase.h"
@@ -12,6 +15,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Squad.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Organisation_BrainInterfaces.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
@@ -42,6 +46,12 @@ ZT_Squad_Neighbours& ZT_Squad_Neighbours::Get()
 
 void ZT_Squad_Neighbours::DeescalateSearchLightsAndVehicles()
 {
+    // Each active light gives up its investigation, then each active
+    // vehicle's brain de-escalates.
+    ZT_ServerEntity_SearchLight::GetList().ForEach([](ZT_ServerEntity_SearchLight* pxLight) {
+        if (!pxLight->IsDestroyed() && pxLight->IsEntityActive())
+            Kovo_Project_System::GetInvestigationManager().InvestigationFailed(pxLight->GetGuid());
+    });
     ZT_ServerEntity_Vehicle::GetList().ForEach([](ZT_ServerEntity_Vehicle* pxVehicle) {
         if (pxVehicle->IsDestroyed() || !pxVehicle->IsEntityActive())
             return;
@@ -238,4 +248,12 @@ void ZT_Squad_Neighbours::ShutdownBarks(ZT_ServerEntity_Squad& rxSquad) { rxSqua
 Kovo_Brain_OwnerInterface* ZT_Squad_Neighbours::CreateBrainOwner(ZT_ServerEntity_Squad& rxSquad)
 {
     return new (std::nothrow) ZT_Squad_BrainInterface(rxSquad);
+}
+
+bool ZT_Squad_Neighbours::ResolveShootAtMarker(unsigned int uMarker, unsigned int& ruTarget) const
+{
+    if (!ZT_ServerEntity_ShootAt::Find(uMarker))
+        return false;
+    ruTarget = ZT_ServerEntity_ShootAt::GetAimGuid(uMarker);
+    return ruTarget != ZT_ServerEntity_ShootAt::kuNoGuid;
 }

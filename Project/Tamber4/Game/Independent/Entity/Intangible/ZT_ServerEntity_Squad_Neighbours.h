@@ -130,8 +130,10 @@ public:
     // The post no longer has a squad sent to capture it; false when the
     // guid names no command post.
     virtual bool FreeCommandPost(unsigned int uGuid);
-    // False when the marker is missing or ignored; else the target to shoot.
-    virtual bool ResolveShootAtMarker(unsigned int /*uMarker*/, unsigned int& /*ruTarget*/) const { return false; }
+    // False when the marker is missing or ignored; else the target to shoot
+    // (by default the shoot-at marker's aim: its redirect guid when it
+    // redirects, else the marker itself, G/Entity/Locations).
+    virtual bool ResolveShootAtMarker(unsigned int uMarker, unsigned int& ruTarget) const;
 
     // The squad brain's owner (owned by the squad).
     virtual Kovo_Brain_OwnerInterface* CreateBrainOwner(ZT_ServerEntity_Squad& rxSquad);

@@ -9,6 +9,8 @@
 #include "Tolva/Independent/Entity/Tolva_EntityFromRecord.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <vector>
+
 namespace ZT_ServerNode_Coverpoint_Local
 {
 namespace
@@ -75,6 +77,22 @@ void ZT_Navigation_Neighbours::FindCurrentCover(unsigned int uGuid, Tolva_Naviga
     Tolva_ServerNode_Coverpoint const* const pxCover = Tolva_ServerNode_Coverpoint::FindCoverpoint(uGuid);
     if (pxCover && pxCover->IsEntityActive())
         rxSearch.SetCurrentCover(ZT_ServerNode_Coverpoint_Local::CoverTreeCandidate(*pxCover));
+}
+
+void ZT_Navigation_Neighbours::FindInvestigationCoverPoints(Tolva_Vector_3 const& rxPosition, float fRadius, uint16_t usZoneWaypoint,
+                                                            Tolva_Vector_3 const& xFrom, std::vector<Tolva_Vector_3>& rxOut)
+{
+    // Only the game's own cover points; the engine's plain ones are never
+    // searched by an investigator.
+    Tolva_ServerNode_Coverpoint::GetCoverNodeKDTree().FindAllInRange(rxPosition, fRadius, [&](Tolva_KDTree::Entry const& rxEntry) {
+        Tolva_ServerNode_Coverpoint const* const pxCover = Tolva_ServerNode_Coverpoint::FindCoverpoint(rxEntry.m_uGuid);
+        if (!pxCover || !pxCover->IsEntityActive() || !pxCover->IsBaseOrDerivativeOf(ZT_ServerNode_Coverpoint::kusClassID))
+            return;
+        if (!ZT_ServerNode_Coverpoint_Local::InOneZone(pxCover->GetNearestWaypoint(), usZoneWaypoint))
+            return;
+        if (pxCover->ProvidesCoverFrom(xFrom, false))
+            rxOut.push_back(pxCover->GetPosition());
+    });
 }
 
 Tolva_Entity_Server* ZT_ServerNode_Coverpoint::Create(unsigned int uGuid) { return new ZT_ServerNode_Coverpoint(kusClassID, uGuid); }

@@ -1,11 +1,14 @@
 // The attractor searches: which "Vault" or "Ledge" a soldier crosses, where
 // it lands, the locks that refuse a landing, the reservation of landing
-// points and the search's output record.
+// points and the search's output record; close combat's search about the
+// attractor a threat's ledge names.
 #include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_SampleCommand.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CloseCombat_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
@@ -248,6 +251,47 @@ TEST_F(ZT_Attractors_SystemTest, NearestAttractorWinsAndLocksRefuse)
     EXPECT_EQ(0u, xOut.m_uFoundType);
     EXPECT_TRUE(xOut.HasFoundAttractor(true));
     EXPECT_FALSE(xOut.HasFoundAttractor(false));
+}
+
+// Close combat looks for an AI attractor within 2 m of the attractor the
+// threat's vision record names (id 1, a marker of no AI kind, here 1 m short
+// of a vault); the named one must exist, and one farther off finds nothing.
+TEST_F(ZT_Attractors_SystemTest, CloseCombatSearchesAboutTheNamedAttractor)
+{
+    constexpr unsigned int kuMarker = 0x12345678u;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uNamedID;
+        float fNamedZ;
+        bool bEngineAttractor;
+        bool bFound;
+    };
+    Case const axCases[] = {
+        {"a vault 1 m off", 1, -1.0f, true, true},
+        {"a vault 6 m off", 1, -6.0f, true, false},
+        {"no such attractor", 7, -1.0f, false, false},
+        {"none named", 0, -1.0f, false, false},
+    };
+    Kovo_Project_Brain xBrain(nullptr);
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        g_axGround.clear();
+        AddGround(-20, 20, -20, 20, 0.0f);
+        Load({{kuMarker, {-1, 0, rxCase.fNamedZ}, {1, 0, rxCase.fNamedZ}, {0, 0, 1}}, {kuVault, {-1, -1, 0}, {1, -1, 0}, {0, 0, 1}}});
+        ZT_CloseCombat_Neighbours::ThreatVision xVision;
+        xVision.uAttractorID = rxCase.uNamedID;
+        ZT_CloseCombat_Neighbours::Attractor xFound;
+        ZT_CloseCombat_Neighbours xWorld;
+        xWorld.FindAttractor(xBrain, xVision, xFound);
+        EXPECT_EQ(xFound.bEngineAttractor, rxCase.bEngineAttractor);
+        EXPECT_EQ(xFound.bFound, rxCase.bFound);
+        if (!rxCase.bFound)
+            continue;
+        EXPECT_NEAR(1.25f, xFound.xPosition.z, 1e-4f) << "the vault's landing";
+        EXPECT_EQ(1.0f, xFound.xDirection.z) << "the vault's normal";
+    }
 }
 
 TEST_F(ZT_Attractors_SystemTest, HorizontalBestPosition)

@@ -3,6 +3,7 @@
 // messages, both save records and the behaviours' default answers.
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Social_Neighbours.h"
@@ -290,6 +291,30 @@ TEST_F(InvestigationTest, ADeescalatedVehicleFailsItsInvestigation)
     EXPECT_FALSE(rxManager.IsInvestigating(kuVehicle));
     xDefaults.OnVehicleDeescalated(kuVehicle);   // nothing left to fail
     EXPECT_FALSE(rxManager.IsInvestigating(kuVehicle));
+    rxManager.Reset();
+}
+
+// A squad's de-escalation makes every active search light give up its
+// investigation in the AI system's manager; a light switched off keeps it.
+TEST_F(InvestigationTest, ADeescalationFailsTheActiveSearchLightsInvestigations)
+{
+    ZT_Investigation_Manager& rxManager = Kovo_Project_System::GetInvestigationManager();
+    rxManager.Reset();
+    constexpr unsigned int kuOn = 81, kuOff = 82;
+    m_xWorld.AddSoldier(kuOn, {0, 0, 0});
+    m_xWorld.AddSoldier(kuOff, {1, 0, 0});
+    ZT_ServerEntity_SearchLight xOn(kuOn);
+    xOn.SetEntityActive(true);
+    ZT_ServerEntity_SearchLight xOff(kuOff);
+    xOff.SetEntityActive(false);
+    rxManager.AddInvestigationData(kuOn, 9, {6, 0, 2}, 10, false, 0, 0.0f);
+    rxManager.AddInvestigationData(kuOff, 9, {6, 0, 3}, 10, false, 0, 0.0f);
+    ASSERT_TRUE(rxManager.IsInvestigating(kuOn));
+    ASSERT_TRUE(rxManager.IsInvestigating(kuOff));
+    ZT_Squad_Neighbours xDefaults;
+    xDefaults.DeescalateSearchLightsAndVehicles();
+    EXPECT_FALSE(rxManager.IsInvestigating(kuOn));
+    EXPECT_TRUE(rxManager.IsInvestigating(kuOff));
     rxManager.Reset();
 }
 

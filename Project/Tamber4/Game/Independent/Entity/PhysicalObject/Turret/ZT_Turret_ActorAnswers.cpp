@@ -1,5 +1,6 @@
-// The actor and AI neighbours' default answers about turrets, from the
-// built turret entities.
+// The actor, AI and camera neighbours' default answers about turrets, from
+// the built turret entities.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
@@ -61,4 +62,27 @@ unsigned int Kovo_Project_BrainNeighbours::GetTurretUser(unsigned int uGuid) con
 {
     ZT_ServerEntity_Turret const* const pxTurret = ZT_ServerEntity_Turret::Find(uGuid);
     return pxTurret && pxTurret->GetOccupierGuid() != ZT_ServerEntity_Turret::kuNoGuid ? pxTurret->GetOccupierGuid() : uGuid;
+}
+
+bool Kovo_Project_BrainNeighbours::GetTurret(unsigned int uGuid, TurretFacts& rxFacts) const
+{
+    ZT_ServerEntity_Turret const* const pxTurret = ZT_ServerEntity_Turret::Find(uGuid);
+    if (!pxTurret)
+        return false;
+    rxFacts = TurretFacts();
+    rxFacts.uUser = pxTurret->GetOccupierGuid();
+    rxFacts.xPosition = pxTurret->GetPosition();
+    rxFacts.xForward = pxTurret->GetOrientation().GetColumn(2);
+    rxFacts.fTraverse = pxTurret->GetHorizontalFieldOfFire();
+    return true;
+}
+
+bool ZT_Camera_Neighbours::FindTurret(unsigned int uGuid, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation)
+{
+    ZT_ClientEntity_Turret const* const pxTurret = ZT_ClientEntity_Turret::Find(uGuid);
+    if (!pxTurret)
+        return false;
+    rxPosition = pxTurret->GetCurrentPosition();
+    rxOrientation = pxTurret->GetCurrentOrientation();
+    return true;
 }

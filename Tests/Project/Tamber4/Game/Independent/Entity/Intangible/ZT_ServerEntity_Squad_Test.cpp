@@ -1,5 +1,6 @@
 // The squad entity: members and the pool, the best-threat election, merging,
-// the alert counts and their latched events, properties and the record.
+// the alert counts and their latched events, properties and the record, the
+// shoot-at message's target from the level's shoot-at markers.
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
@@ -8,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadMember.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_ViewPoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
@@ -698,6 +700,41 @@ TEST_F(ZT_ServerEntity_SquadTest, AnActorBrainJoinsItsSquadWhileActiveAndUnpause
     for (Actor* pxActor : {&rxSoldier, &rxStranger, &rxLoner})
         pxActor->ShutdownAndDestroyBrain();
     EXPECT_EQ((std::vector<unsigned int>{1401}), Members(rxSquad)) << "a brain going away leaves";
+}
+
+// The shoot-at message names a marker: the squad's target is the marker, or
+// where it redirects, and is known to vision; an ignored or missing marker
+// leaves no target and lets the last one go.
+TEST_F(ZT_ServerEntity_SquadTest, TheShootAtTargetIsTheMarkersAim)
+{
+    EventSquad& rxSquad = MakeSquad(8600);
+    ZT_ServerEntity_ShootAt xPlain(ZT_ServerEntity_ShootAt::kusClassID, 8610);
+    ZT_ServerEntity_ShootAt xRedirect(ZT_ServerEntity_ShootAt::kusClassID, 8611);
+    xRedirect.Set(false, true, 8615);
+    ZT_ServerEntity_ShootAt xIgnored(ZT_ServerEntity_ShootAt::kusClassID, 8612);
+    xIgnored.Set(true, true, 8615);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uMarker;
+        unsigned int uTarget;
+    };
+    for (Case const& rxCase : {Case{"the marker itself", 8610, 8610}, Case{"redirected", 8611, 8615}, Case{"ignored, though redirecting", 8612, 999},
+                               Case{"the marker again", 8610, 8610}, Case{"no such marker", 8613, 999}})
+    {
+        SCOPED_TRACE(rxCase.szName);
+        unsigned int const uPrevious = rxSquad.GetShootAtTargetGuid();
+        Tolva_Message xMessage;
+        xMessage.usMsgID = Squad::kusMsgShootAt;
+        xMessage.uDataSize = sizeof rxCase.uMarker;
+        xMessage.pData = const_cast<unsigned int*>(&rxCase.uMarker);
+        EXPECT_TRUE(rxSquad.HandleMessage(&xMessage));
+        EXPECT_EQ(rxSquad.GetShootAtTargetGuid(), rxCase.uTarget);
+        if (rxCase.uTarget != 999)
+            EXPECT_NE(ZT_Knowledge_Vision::Find(rxCase.uTarget), nullptr) << "known to vision";
+        if (uPrevious != 999 && uPrevious != rxCase.uTarget)
+            EXPECT_EQ(ZT_Knowledge_Vision::Find(uPrevious), nullptr) << "the last target let go";
+    }
 }
 
 TEST_F(ZT_ServerEntity_SquadTest, CasualtyDialogueByVictimAndLosses)

@@ -1,7 +1,9 @@
 // The game's cover points, oriented nodes and sniper points: the allegiance
-// rule and its counters, the waypoint zone test, the turned orientation,
+// rule and its counters, the waypoint zone test, the investigator's cover
+// points from the cover-point tree, the turned orientation,
 // the records and their versions; the sniper point's sectors, trims, sweeps
 // and queries over a line-of-sight world of walls and bodies by heading.
+#include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_System.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_OrientedNode.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_SniperPoint.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace ZT_ServerNode_Markup_Test
@@ -133,6 +136,55 @@ TEST(ZT_ServerNode_CoverpointTest, SameWaypointZoneNeedsBothWaypoints)
         EXPECT_EQ(xCover.IsInSameWaypointZoneAs(c.uWaypoint), c.bSame) << c.uWaypoint;
     xCover.SetFlags(7u << Tolva_ServerNode_Coverpoint::kuFlagWaypointShift);
     EXPECT_FALSE(xCover.IsInSameWaypointZoneAs(0)) << "a nearest waypoint past the graph";
+    Tolva_AI_Navigation_System::Test_Reset();
+}
+
+// An investigator near waypoint 0 looks from the cover points within the
+// radius that are the game's own, switched on, in waypoint 0's zone and
+// facing the search start; each case changes one of those.
+TEST(ZT_ServerNode_CoverpointTest, TheInvestigatorIsOfferedTheGamesLiveCoverInItsZoneFacingTheStart)
+{
+    auto* pxWaypoints = new Tolva_AI_NavVertex[3];
+    pxWaypoints[0].m_usWord = 4;
+    pxWaypoints[1].m_usWord = 4;
+    pxWaypoints[2].m_usWord = 9;
+    Tolva_AI_Navigation_System::TakeWaypoints(pxWaypoints, 3, nullptr, 0, new unsigned char[3](), Tolva_StaticBVH());
+    Tolva_Vector_3 const xStart(10.0f, 0.0f, 0.0f);
+    Tolva_Quat const xFacingPlusX(0.0f, 0.70710678f, 0.0f, 0.70710678f);
+    Tolva_Quat const xFacingMinusX(0.0f, -0.70710678f, 0.0f, 0.70710678f);
+    struct Case
+    {
+        char const* szWhat;
+        bool bGameCover;
+        bool bActive;
+        unsigned int uWaypoint;
+        Tolva_Quat xFacing;
+        float fX;
+        bool bOffered;
+    };
+    for (Case const& c : {Case{"taken", true, true, 1, xFacingPlusX, 1.0f, true},
+                          Case{"an engine cover point", false, true, 1, xFacingPlusX, 1.0f, false},
+                          Case{"switched off", true, false, 1, xFacingPlusX, 1.0f, false},
+                          Case{"another zone", true, true, 2, xFacingPlusX, 1.0f, false},
+                          Case{"no nearest waypoint", true, true, 0xFFFF, xFacingPlusX, 1.0f, false},
+                          Case{"facing away", true, true, 1, xFacingMinusX, 1.0f, false},
+                          Case{"beyond the radius", true, true, 1, xFacingPlusX, 3.0f, false}})
+    {
+        std::unique_ptr<Tolva_ServerNode_Coverpoint> const pxCover =
+            c.bGameCover ? std::make_unique<ZT_ServerNode_Coverpoint>(ZT_ServerNode_Coverpoint::kusClassID, 7010u)
+                         : std::make_unique<Tolva_ServerNode_Coverpoint>(Tolva_ServerNode_Coverpoint::kusClassID, 7010u);
+        pxCover->SetPosition(Tolva_Vector_3(c.fX, 0.0f, 0.0f));
+        pxCover->SetOrientation(c.xFacing);
+        pxCover->SetFlags(c.uWaypoint << Tolva_ServerNode_Coverpoint::kuFlagWaypointShift);
+        pxCover->SetEntityActive(c.bActive);
+        Tolva_ServerNode_Coverpoint::BuildKDTree();
+        std::vector<Tolva_Vector_3> xFound;
+        ZT_Navigation_Neighbours::Get().FindInvestigationCoverPoints(Tolva_Vector_3(), 2.0f, 0, xStart, xFound);
+        ASSERT_EQ(xFound.size(), c.bOffered ? 1u : 0u) << c.szWhat;
+        if (c.bOffered)
+            EXPECT_FLOAT_EQ(xFound[0].x, c.fX);
+    }
+    Tolva_ServerNode_Coverpoint::BuildKDTree();
     Tolva_AI_Navigation_System::Test_Reset();
 }
 

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CloseCombat_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/AI/ZT_Attractors_System.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
@@ -16,6 +17,8 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -27,6 +30,8 @@ namespace ZT_CloseCombat_Neighbours_Local
 namespace
 {
 constexpr unsigned char kucCloseCombatLockKinds = 247;
+// How far about the named attractor the AI attractors are looked for.
+constexpr float kfAttractorReach = 2.0f;
 
 ZT_CloseCombat_Neighbours s_xCloseCombatDefault;
 
@@ -320,6 +325,25 @@ void ZT_CloseCombat_Neighbours::StartRouteTo(Kovo_Project_Brain& rxBrain, Tolva_
     std::unique_ptr<Tolva_Navigation::TestParams> const pxParams(rxBrain.GetTestParams().Clone());
     pxParams->m_bResolveDestination = false;
     s_xCloseCombatSearches.StartRoute(rxBrain, rxTo, *pxParams, *pxParams, *pxParams);
+}
+
+void ZT_CloseCombat_Neighbours::FindAttractor(Kovo_Project_Brain const& rxBrain, ThreatVision const& rxVision, Attractor& rxOut) const
+{
+    rxOut = Attractor();
+    if (rxVision.uAttractorID == 0)
+        return;
+    Tolva_Attractor_Compiled const* const pxNamed =
+        Tolva_Attractor_System::GetAttractor(Tolva_Attractor_System::GetIndexFromID(rxVision.uAttractorID));
+    if (!pxNamed)
+        return;
+    rxOut.bEngineAttractor = true;
+    ZT_Attractors_System_AI::ZT_Attractors_AICallbackData xSearch;
+    xSearch.CollectAttractors(rxBrain.GetOwnerGuid(), (pxNamed->GetStart() + pxNamed->GetEnd()) * 0.5f, Tolva_Vector_3(), kfAttractorReach);
+    if (xSearch.m_uFoundType == 0)
+        return;
+    rxOut.bFound = true;
+    rxOut.xPosition = xSearch.m_xFoundPosition;
+    rxOut.xDirection = xSearch.m_xFoundNormal;
 }
 
 bool ZT_CloseCombat_Neighbours::StartCoverSearch(Kovo_Project_Brain& rxBrain, CoverSearch const& rxSearch)

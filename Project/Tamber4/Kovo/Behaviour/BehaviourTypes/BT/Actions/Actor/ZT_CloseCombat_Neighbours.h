@@ -9,10 +9,10 @@
 // enemy type, stance, specialist weaponry; the player is the first player
 // info's actor; stance changes and the aim-move cancel), the AI lock
 // space, the threat's vision record (its last-known-position record's
-// traversal state and attractor, the observer's detection start distance)
-// and the current weapon's fullness. Systems not built yet are neutral: no animation
-// sequences, layer handler or dressing animations, no barks, no cover
-// search (the node then holds and fires).
+// traversal state and attractor, the observer's detection start distance),
+// the current weapon's fullness, the navigation's cover search and the AI
+// attractors near the threat's ledge. Systems not built yet are neutral: no
+// animation sequences, layer handler or dressing animations, no barks.
 //
 //   ZT_CloseCombat_Neighbours& rxWorld = ZT_CloseCombat_Neighbours::Get();
 //   ZT_CloseCombat_Neighbours::Actor xActor;
@@ -198,10 +198,9 @@ public:
     virtual void GetRoute(Kovo_Project_Brain const& rxBrain, Route& rxOut) const;
     // The threat's position moved to a valid, then an unlocked waypoint position.
     virtual Tolva_Vector_3 ResolveApproach(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3 const& rxAt) const;
-    virtual void FindAttractor(Kovo_Project_Brain const& /*rxBrain*/, ThreatVision const& /*rxVision*/, Attractor& rxOut) const
-    {
-        rxOut = Attractor();
-    }
+    // By default the game's attractor search for this actor, from any
+    // approach, in the box of 2 m about the middle of the named attractor.
+    virtual void FindAttractor(Kovo_Project_Brain const& rxBrain, ThreatVision const& rxVision, Attractor& rxOut) const;
 
     // ---- Movement ----
     // False when the movement refused to stop.

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CombatReaction_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -436,6 +437,8 @@ void ZT_CombatReaction_Neighbours::GetCover(Kovo_Project_Brain const& rxBrain, C
     rxOut.xPosition = xCover.xPosition;
     rxOut.xOrientation = xCover.xOrientation;
     rxOut.bAtCover = xCover.bAtCover;
+    if (ZT_ServerNode_Coverpoint const* const pxCover = rxBrain.GetCoverPeekHelper().GetCoverpoint())
+        rxOut.bLinkedEntity = pxCover->GetLinkedEntityGuid() != ZT_ServerNode_Coverpoint::kuNoEntity;
 }
 
 void ZT_CombatReaction_Neighbours::RegisterCover(Kovo_Project_Brain& rxBrain, unsigned int uCover)

@@ -1,5 +1,6 @@
 // Turrets: the field of fire on both halves, reach, mount arbitration and
 // who may ask, the answers on the client half, records and create data.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
@@ -262,6 +263,48 @@ TEST_F(ZT_TurretTest, TheActorsNeighboursAnswerFromTheTurrets)
     EXPECT_FALSE(xServerAnswers.TurretIsActive(700));
     ASSERT_TRUE(xClientAnswers.GetTurretUser(700, uUser));
     EXPECT_EQ(999u, uUser);
+}
+// The actor brain's turret to mount: the server turret's occupier, place,
+// forward axis and traverse; an unmanned turret is free to take, one manned
+// by another is forgotten.
+TEST_F(ZT_TurretTest, TheBrainsTurretFactsAreTheServerTurrets)
+{
+    Kovo_Project_BrainNeighbours xBrainAnswers;
+    Kovo_Project_BrainNeighbours::TurretFacts xFacts;
+    EXPECT_FALSE(xBrainAnswers.GetTurret(710, xFacts)) << "no turret";
+    Server xServer(710);
+    xServer.SetPosition(Tolva_Vector_3(3.0f, 0.0f, 4.0f));
+    // A quarter turn about up: forward along +x.
+    xServer.SetOrientation(Tolva_Matrix_3x3::FromColumns(Tolva_Vector_3(0.0f, 0.0f, -1.0f), Tolva_Vector_3(0.0f, 1.0f, 0.0f),
+                                                         Tolva_Vector_3(1.0f, 0.0f, 0.0f)));
+    xServer.SetFieldsOfFire(1.0f, 0.5f);
+    ASSERT_TRUE(xBrainAnswers.GetTurret(710, xFacts));
+    EXPECT_EQ(999u, xFacts.uUser);
+    EXPECT_EQ(999u, xFacts.uMountedBy);
+    EXPECT_FLOAT_EQ(3.0f, xFacts.xPosition.x);
+    EXPECT_FLOAT_EQ(4.0f, xFacts.xPosition.z);
+    EXPECT_NEAR(1.0f, xFacts.xForward.x, 1e-5f);
+    EXPECT_NEAR(0.0f, xFacts.xForward.z, 1e-5f);
+    EXPECT_FLOAT_EQ(1.0f, xFacts.fTraverse);
+    xServer.SetOccupierGuid(12);
+    ASSERT_TRUE(xBrainAnswers.GetTurret(710, xFacts));
+    EXPECT_EQ(12u, xFacts.uUser);
+}
+// The turret camera's anchor is the client turret of the actor's guid.
+TEST_F(ZT_TurretTest, TheTurretCameraFindsTheClientTurret)
+{
+    ZT_Camera_Neighbours xCameraAnswers;
+    Tolva_Vector_3 xAt;
+    Tolva_Matrix_3x3 xOrientation;
+    EXPECT_FALSE(xCameraAnswers.FindTurret(720, xAt, xOrientation)) << "no turret";
+    Client xClient(720);
+    // A quarter turn about up: forward along +x.
+    xClient.TeleportTo(Tolva_Vector_3(2.0f, 1.0f, -3.0f), Tolva_Matrix_3x3::FromColumns(Tolva_Vector_3(0.0f, 0.0f, -1.0f), Tolva_Vector_3(0.0f, 1.0f, 0.0f),
+                                                                                      Tolva_Vector_3(1.0f, 0.0f, 0.0f)));
+    ASSERT_TRUE(xCameraAnswers.FindTurret(720, xAt, xOrientation));
+    EXPECT_FLOAT_EQ(2.0f, xAt.x);
+    EXPECT_FLOAT_EQ(-3.0f, xAt.z);
+    EXPECT_NEAR(1.0f, xOrientation.GetColumn(2).x, 1e-5f);
 }
 // The actor's message handling lets a turret go through the client turret:
 // its own seat is cleared, another actor's is kept, no turret is nothing.

@@ -1,16 +1,20 @@
 // The combat reactions' firing reaches the soldier's own fire-weapon node:
 // a real actor brain, the reactions' built world for firing, and only the
-// threat and the route answered by the test.
+// threat and the route answered by the test. The built world's cover is the
+// soldier's cover peek helper's, with its cover point's linked entity.
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ChargeReaction.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SecondaryThreat.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_CombatReaction_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadActionTestFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace zt_combat_reaction_firing_test
@@ -119,5 +123,34 @@ TEST_F(ZT_CombatReactionFiringTest, TheSecondaryThreatFiresAtTheSecondThreat)
     EXPECT_EQ(m_pxFire->GetTargetGuid(), kuThreat);
     xSecondary.Deactivate();
     EXPECT_FALSE(m_pxFire->IsFiringRequested());
+}
+
+// The walk to cover ends standing only at a cover point that names a linked
+// entity: the world reads it from the cover the soldier registered.
+TEST_F(ZT_CombatReactionFiringTest, TheCoverNamesItsLinkedEntityFromTheRegisteredCoverPoint)
+{
+    constexpr unsigned int kuCover = 8745;
+    struct Case
+    {
+        char const* szName;
+        bool bCover;
+        unsigned int uLinked;
+        bool bLinked;
+    };
+    for (Case const& rxCase : {Case{"a linked entity", true, 8746u, true}, Case{"none linked", true, ZT_ServerNode_Coverpoint::kuNoEntity, false},
+                               Case{"no cover point registered", false, 8746u, false}})
+    {
+        SCOPED_TRACE(rxCase.szName);
+        auto const pxCover = std::make_unique<ZT_ServerNode_Coverpoint>(ZT_ServerNode_Coverpoint::kusClassID, kuCover);
+        pxCover->SetPosition(Tolva_Vector_3(1.0f, 0.0f, 1.5f));
+        pxCover->SetLinkedEntityGuid(rxCase.uLinked);
+        if (rxCase.bCover)
+            m_pxBrain->GetCoverPeekHelper().RegisterUsingCoverpoint(kuCover);
+        ZT_CombatReaction_Neighbours::Cover xCover;
+        m_xWorld.GetCover(*m_pxBrain, xCover);
+        EXPECT_EQ(xCover.bRegistered, rxCase.bCover);
+        EXPECT_EQ(xCover.bLinkedEntity, rxCase.bLinked);
+        m_pxBrain->GetCoverPeekHelper().Reset();
+    }
 }
 } // namespace zt_combat_reaction_firing_test
