@@ -230,11 +230,13 @@ void Tolva_FrameStages::ExecuteTimed(Tolva_FunctionSequencer const& rxSequence, 
             continue;
         bool const bPhysicsStart = rxStep.m_uID == Tolva_MainLoop_StepID::kuPhysicsUpdateLateStart;
         if (bPhysicsStart)
-            iInline -= Tolva_Physics_StepTimes::Get().iOwnThreadUpdateNanoseconds;
+            iInline -= Tolva_Physics_StepTimes::GetOwnThreadUpdateNanoseconds();
         Clock::time_point const xStart = Clock::now();
         rxStep.m_xCallback.Execute();
+        // The step may still be running on a worker: only the sum this
+        // thread adds to is read.
         if (bPhysicsStart)
-            iInline += Tolva_Physics_StepTimes::Get().iOwnThreadUpdateNanoseconds;
+            iInline += Tolva_Physics_StepTimes::GetOwnThreadUpdateNanoseconds();
         float const fMS = std::chrono::duration<float, std::milli>(Clock::now() - xStart).count();
         g_axFrameStagesCurrent.push_back({rxStep.m_uID, fMS});
         fTotal += fMS;

@@ -36,6 +36,11 @@ bool Tolva_Physics_StepTimes::IsOn() { return Tolva_Physics_StepTimes_Local::g_b
 
 Tolva_Physics_StepTimes::Totals Tolva_Physics_StepTimes::Get() { return Tolva_Physics_StepTimes_Local::g_xTotals; }
 
+int64_t Tolva_Physics_StepTimes::GetOwnThreadUpdateNanoseconds()
+{
+    return Tolva_Physics_StepTimes_Local::g_xTotals.iOwnThreadUpdateNanoseconds;
+}
+
 void Tolva_Physics_StepTimes::Reset() { Tolva_Physics_StepTimes_Local::g_xTotals = Totals(); }
 
 int64_t Tolva_Physics_StepTimes::GetSerialNanoseconds(Totals const& rxTotals)

@@ -26,7 +26,8 @@
 //   int64_t const iFloor = Tolva_Physics_StepTimes::GetFloorNanoseconds(xTimes);
 //
 // Threads: SetOn, Get and Reset on the thread that runs the physics updates'
-// frames (between updates); the Note and island calls on the threads that run
+// frames (between updates; GetOwnThreadUpdateNanoseconds on it at any time);
+// the Note and island calls on the threads that run
 // the update's parts.
 #include <cstdint>
 
@@ -53,6 +54,10 @@ public:
     static bool IsOn();
     // The sums since the last Reset (or SetOn).
     static Totals Get();
+    // Totals::iOwnThreadUpdateNanoseconds alone: only the thread that
+    // switched the times on adds to it, so that thread may read it while an
+    // update runs on another (which Get, copying every sum, may not).
+    static int64_t GetOwnThreadUpdateNanoseconds();
     static void Reset();
     // The serial part plus the largest islands' shares.
     static int64_t GetFloorNanoseconds(Totals const& rxTotals);

@@ -721,6 +721,8 @@ TEST(Tolva_Physics_SystemThreads, TheStepClockSplitsEachUpdateIntoSharedPartsSer
                   xTimes.iUpdateNanoseconds - xTimes.iSharedNanoseconds)
             << uThreads;
         EXPECT_EQ(xTimes.iLargestIslandTestsNanoseconds, 0) << "the fake's islands test no pairs";
+        // The frame printout's read while a step may run: the same sum.
+        EXPECT_EQ(Tolva_Physics_StepTimes::GetOwnThreadUpdateNanoseconds(), xTimes.iOwnThreadUpdateNanoseconds) << uThreads;
         if (uThreads == 1)
         {
             EXPECT_EQ(xTimes.uUpdatesOnOwnThread, 3u) << "run inline";

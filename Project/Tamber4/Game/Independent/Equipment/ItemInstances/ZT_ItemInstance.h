@@ -396,7 +396,8 @@ public:
     // both ends set down on the ground below them, the trap made (chained
     // to the owner's last trap while that one waits for its next part), the
     // item used up; a tripwire mine whose ends meet, or that sits at the
-    // origin, places nothing (false). A master client reports the use.
+    // origin, places nothing (false), and so does a place or turn that is
+    // not finite. A master client reports the use.
     bool DoProcess() override;
     // The point set down on the environment or a container up to 10 units
     // below a point 1 unit above it, standing on the hit's normal with its

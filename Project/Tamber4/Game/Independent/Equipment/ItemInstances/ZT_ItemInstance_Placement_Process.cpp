@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cmath>
 
@@ -27,6 +28,20 @@ constexpr unsigned int kuProbeFlags = 0x8000;
 constexpr float kfProbeLength = 10.0f;
 // Closer than 0.001 (squared) is one point.
 constexpr float kfSamePointSqd = 1e-6f;
+
+bool IsFinite(Tolva_Vector_3 const& rx) { return std::isfinite(rx.x) && std::isfinite(rx.y) && std::isfinite(rx.z); }
+bool IsFinite(Tolva_Quat const& rx)
+{
+    return std::isfinite(rx.x) && std::isfinite(rx.y) && std::isfinite(rx.z) && std::isfinite(rx.w);
+}
+
+// A client's placement names both ends' places and turns: a value that is
+// not finite would put the trap nowhere and the clients' copies with it.
+bool IsDataSound(ZT_ItemInstance_Placement::Data const& rxData)
+{
+    return IsFinite(rxData.m_xPosition) && IsFinite(rxData.m_xOrientation) && IsFinite(rxData.m_xWireEndPosition) &&
+           IsFinite(rxData.m_xWireEndOrientation);
+}
 
 bool IsIdentity(Tolva_Quat const& rxQuat)
 {
@@ -75,6 +90,11 @@ bool ZT_ItemInstance_Placement::DoProcess()
     if (uCategory < ZT_ITEMCATEGORY_LANDMINE || uCategory > ZT_ITEMCATEGORY_DYNAMITE)
         return true;
     Data& rxData = m_xData;
+    if (!IsDataSound(rxData))
+    {
+        Tolva_CommandConsole::Printf("Placement instance of %u refused: a place or turn that is not finite\n", GetOwnerGuid());
+        return false;
+    }
     if (uCategory == ZT_ITEMCATEGORY_TRIPWIRE_MINE &&
         ((rxData.m_xPosition - rxData.m_xWireEndPosition).MagnitudeSqd() < kfSamePointSqd ||
          rxData.m_xPosition.MagnitudeSqd() < kfSamePointSqd))

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -890,6 +891,35 @@ TEST_F(ZT_ActiveItemPartsTest, TheServerPlacesTheTrapOnTheGround)
             EXPECT_NEAR(xStanding.GetColumn(2).Dot(xAsPlaced.GetColumn(2)), 1.0f, 1e-4f);
             EXPECT_NEAR(xStanding.GetColumn(1).y, 1.0f, 1e-4f);
         }
+        ZT_ItemInstanceFactory::DestroyInstance(pxPlacement);
+    }
+    // A client's instance whose place or turn is not finite places nothing
+    // and keeps the item.
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    float const fInf = std::numeric_limits<float>::infinity();
+    for (unsigned int uField = 0; uField < 4; ++uField)
+    {
+        xField.m_xMade.clear();
+        Item& rxMine = Make(kuFieldTripmine, SERVER_MASTER, 2);
+        ZT_ItemInstance_Placement* pxPlacement = ZT_ItemInstance_Placement::Create();
+        ASSERT_NE(pxPlacement, nullptr);
+        pxPlacement->ReadFromActiveItem(rxMine, false);
+        ZT_ItemInstance_Placement::Data& rxData = pxPlacement->m_xData;
+        rxData.m_xPosition = Tolva_Vector_3(1.0f, 0.0f, 2.0f);
+        rxData.m_xOrientation = xTurned;
+        rxData.m_xWireEndPosition = Tolva_Vector_3(4.0f, 0.5f, 2.0f);
+        rxData.m_xWireEndOrientation = xTurned;
+        if (uField == 0)
+            rxData.m_xPosition.x = fNaN;
+        else if (uField == 1)
+            rxData.m_xOrientation.w = fInf;
+        else if (uField == 2)
+            rxData.m_xWireEndPosition.y = -fInf;
+        else
+            rxData.m_xWireEndOrientation.x = fNaN;
+        EXPECT_FALSE(pxPlacement->Process()) << uField;
+        EXPECT_TRUE(xField.m_xMade.empty()) << uField;
+        EXPECT_EQ(rxMine.GetQuantity(), 2u) << uField;
         ZT_ItemInstanceFactory::DestroyInstance(pxPlacement);
     }
     ZT_ItemInstance_Placement::SetNeighbours(nullptr);
