@@ -216,6 +216,11 @@ void ZT_Equipment_Interface::NotifyDeletion(ZT_ActiveItem const* pxItem)
         m_pxSystem->NotifyDeletion(pxItem);
 }
 
+bool ZT_Equipment_Interface::TakeDamage(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_ComputeDamageResults const& rxResults)
+{
+    return m_pxSystem && m_pxSystem->TakeDamage(rxRequest, rxResults);
+}
+
 unsigned int ZT_Equipment_Interface::GetLastCreatedEntityGUID() const
 {
     return m_pxSystem ? m_pxSystem->GetLastCreatedEntityGuid() : kuNoEntity;

@@ -47,6 +47,8 @@ struct ZT_Equipment_SyncData;
 enum ZT_EAIMINGSTATE : int;
 enum ZT_EINSTANCETYPE : unsigned int;
 enum ZT_EITEMSTATE : int;
+class ZT_EntityDamage_RequestVictim;
+struct ZT_ComputeDamageResults;
 
 class ZT_Equipment_Interface
 {
@@ -98,6 +100,9 @@ public:
     void GiveWeapon(unsigned int uTypeHash, unsigned int uExtra, unsigned int uQuantity);
     void GiveItem(unsigned int uTypeHash, unsigned int uQuantity);
     void NotifyDeletion(ZT_ActiveItem const* pxItem);
+    // A hit on the owner's carried items (the system's inventory takes it);
+    // true when the hit was consumed, false without a system.
+    bool TakeDamage(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_ComputeDamageResults const& rxResults);
     unsigned int GetLastCreatedEntityGUID() const;
     void SetProjectileTarget(Tolva_Vector_3 const& xPosition);
     void ClearProjectileTarget();

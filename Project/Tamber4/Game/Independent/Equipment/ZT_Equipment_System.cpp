@@ -808,6 +808,11 @@ void ZT_Equipment_System::MakeEmptyHandsCurrent()
     m_pxCurrent = nullptr;
 }
 
+bool ZT_Equipment_System::TakeDamage(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_ComputeDamageResults const& rxResults)
+{
+    return m_rxInventory.TakeDamage(rxRequest, rxResults);
+}
+
 void ZT_Equipment_System::NotifyDeletion(ZT_ActiveItem const* pxItem)
 {
     using namespace ZT_Equipment_System_Local;

@@ -46,6 +46,8 @@ class ZT_Ballistics_BulletNodeHandler;
 class ZT_ClientEntity_PhysicalObject;
 class ZT_Equipment_System;
 class ZT_Inventory;
+class ZT_EntityDamage_RequestVictim;
+struct ZT_ComputeDamageResults;
 class ZT_ItemInstance;
 class Tolva_Message;
 struct ZT_Equipment_SyncData_OnhandOnly;
@@ -237,6 +239,8 @@ public:
     void SetOnHandItem(ZT_ActiveItem* pxItem);
     void SetOffHandItem(ZT_ActiveItem* pxItem);
     void NotifyDeletion(ZT_ActiveItem const* pxItem);
+    // A hit on the owner's carried items: the inventory's TakeDamage.
+    bool TakeDamage(ZT_EntityDamage_RequestVictim const& rxRequest, ZT_ComputeDamageResults const& rxResults);
     bool IsSwapping() const { return m_eUpdateMode == ZT_EQUIPMENTUPDATE_SWAP_ONHAND || m_eUpdateMode == ZT_EQUIPMENTUPDATE_SWAP_OFFHAND; }
     bool IsSwappingOnHandTo(unsigned int uTypeHash) const;
     bool IsSwappingOffHandTo(unsigned int uTypeHash) const;

@@ -131,7 +131,8 @@ public:
     virtual void StopSound(int& riHandle) { riHandle = -1; }
     // The lobby's longest shot of a player (false when the lobby does not know it).
     virtual bool GetLobbyLongestShot(unsigned int /*uGuid*/, float& /*rfShot*/) { return false; }
-    // By default the killer's player info and name; no lobby or weapon facts.
+    // By default the killer's player info and name, the lobby's rank and the
+    // item type store's type of the weapon hash (ZT_HUD_PlayerNameAnswers.cpp).
     virtual KillerFacts GetKillerFacts(unsigned int uKillerGuid, unsigned int uWeaponTypeHash);
 };
 

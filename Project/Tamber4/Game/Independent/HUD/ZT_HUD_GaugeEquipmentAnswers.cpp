@@ -1,9 +1,12 @@
 // The gauges' default optics, reticule and weapon facts: the actor's hands
 // (equipment copy 0 of the client actor of the guid) and its inventory. The
 // binoculars page's open state is the HUD handler's page query; spectating
-// is not asked here (the facts are the named actor's own). The item data
-// carry no low-ammunition percentage, chamber flag, unlimited clip or store
-// flag and the hands no cancellable launch or placement: those stay 0.
+// is not asked here (the facts are the named actor's own). A bolt action
+// (action kind 1) is the one that chambers a round after each shot, the
+// firearm's infinite-magazine switch is the unlimited clip, and a launch and
+// a placement can be cancelled as the input adapter cancels them (a throw
+// drawn or held; a tripmine being planted). The item data carry no
+// low-ammunition percentage or unlimited-store flag: those stay 0.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
@@ -12,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -87,6 +91,11 @@ void GaugeHandFacts(ZT_ClientEntity_Actor const& rxActor, ZT_Equipment_Interface
     rxFacts.bAimsThroughScope = rxHands.CurrentAimingState() == kuGaugeThroughOptic;
     rxFacts.uScopeRangeAdjustment = static_cast<unsigned int>(rxHands.ScopeRangeAdjustment());
     rxFacts.bFiring = rxHands.IsCurrentFiring(false);
+    if (ZT_ActiveType_Firearm const* const pxFirearm = rxHands.CurrentType() ? rxHands.CurrentType()->GetFirearm() : nullptr)
+    {
+        rxFacts.bReloadsIntoChamber = pxFirearm->m_uActionKind == ZT_ActiveType_Firearm::ACTION_BOLT;
+        rxFacts.bUnlimitedClip = pxFirearm->HasFlag(ZT_ActiveItem_Firearm::SW_INFINITE_MAGAZINE);
+    }
 }
 
 void GaugeOffHandFacts(ZT_Equipment_Interface const& rxHands, ZT_Inventory_Interface const& rxInventory,
@@ -99,6 +108,8 @@ void GaugeOffHandFacts(ZT_Equipment_Interface const& rxHands, ZT_Inventory_Inter
     rxFacts.uOffhandItems = pxOffHand && rxInventory.Exists() ? rxInventory.GetItemQuantity(rxHands.OffHandTypeID()) : 0u;
     rxFacts.bThrowingOffhand = rxHands.IsCurrentBeingThrown(true, true, true, true);
     rxFacts.bHeldForThrow = rxHands.IsCurrentHeldForThrow();
+    rxFacts.bLaunchCancellable = rxHands.IsCurrentBeingThrown(true, false, false, true);
+    rxFacts.bPlacementCancellable = rxHands.IsPlantingTripmine();
     rxFacts.bHoldingTripmine = rxHands.IsHoldingTripmine();
     rxFacts.bPlantingTripmine = rxHands.IsPlantingTripmine();
     rxFacts.bHoldingFlareGun = rxHands.IsHoldingFlareGun();

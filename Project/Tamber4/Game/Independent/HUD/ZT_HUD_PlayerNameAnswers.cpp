@@ -1,7 +1,11 @@
-// The event displays' default player names (the client player infos') and
-// the killer's rank (the engine lobby's record of the killer's player, its
-// rank name and icon the statistics').
+// The event displays' default player names (the client player infos'), the
+// killer's rank (the engine lobby's record of the killer's player, its rank
+// name and icon the statistics') and the killer's weapon (the item type
+// store's type of the hash: its small image, long name and inventory slot,
+// as the kill feed shows a weapon).
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -19,7 +23,7 @@ bool ZT_HUD_EventNeighbours::GetPlayerName(unsigned int uPlayerGuid, wchar_t* ws
     return true;
 }
 
-ZT_HUD_EventNeighbours::KillerFacts ZT_HUD_EventNeighbours::GetKillerFacts(unsigned int uKillerGuid, unsigned int /*uWeaponTypeHash*/)
+ZT_HUD_EventNeighbours::KillerFacts ZT_HUD_EventNeighbours::GetKillerFacts(unsigned int uKillerGuid, unsigned int uWeaponTypeHash)
 {
     KillerFacts xFacts;
     xFacts.bHasPlayerInfo = GetPlayerName(uKillerGuid, xFacts.awcName, sizeof(xFacts.awcName) / sizeof(xFacts.awcName[0]));
@@ -30,6 +34,14 @@ ZT_HUD_EventNeighbours::KillerFacts ZT_HUD_EventNeighbours::GetKillerFacts(unsig
         xFacts.uRank = uRank > 1 ? uRank : 1u;
         xFacts.uRankNameHash = ZT_StatTracker::GetRankNameHash(static_cast<unsigned char>(xFacts.uRank));
         xFacts.uRankSmallIconHash = ZT_StatTracker::GetRankSmallIconHash(static_cast<unsigned char>(xFacts.uRank));
+    }
+    ZT_ItemTypeStore const* const pxStore = uWeaponTypeHash ? ZT_ItemTypeStore::Instance() : nullptr;
+    if (ZT_ItemType const* const pxWeapon = pxStore ? pxStore->GetType(uWeaponTypeHash) : nullptr)
+    {
+        xFacts.bWeaponKnown = true;
+        xFacts.uWeaponImageHash = pxWeapon->GetPresentation().m_uImageSmall;
+        xFacts.uWeaponNameStringHash = pxWeapon->GetPresentation().m_uLongName;
+        xFacts.uWeaponClass = static_cast<unsigned int>(pxWeapon->GetInventorySlot());
     }
     return xFacts;
 }

@@ -7,7 +7,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaMessages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ServerEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -35,6 +38,23 @@ unsigned int ZT_EntityDamage_IntakeNeighbours::GetNetworkPlayerCount() const
     for (unsigned int uMachine = 0; uMachine < Tolva_Network::GetNumberOfMachines(); ++uMachine)
         uPlayers += Tolva_Network::GetNumPlayersOnMachine(static_cast<int>(uMachine));
     return uPlayers;
+}
+
+bool ZT_EntityDamage_IntakeNeighbours::GetItemHealth(ZT_ServerEntity_PhysicalObject const& rxObject, int iAttachment,
+                                                     float& rfHealth) const
+{
+    ZT_Inventory_Interface const& rxInventory = rxObject.GetInventory();
+    if (!rxInventory.Exists())
+        return false;
+    rfHealth = rxInventory.GetItemHealth(static_cast<unsigned int>(iAttachment));
+    return true;
+}
+
+bool ZT_EntityDamage_IntakeNeighbours::EquipmentTakeDamage(ZT_ServerEntity_PhysicalObject& rxObject,
+                                                           ZT_EntityDamage_RequestVictim const& rxRequest,
+                                                           ZT_ComputeDamageResults const& rxResults)
+{
+    return rxObject.GetEquipmentCount() > 0 && rxObject.GetEquipment(0).TakeDamage(rxRequest, rxResults);
 }
 
 bool ZT_EntityDamage_IntakeNeighbours::GetItemType(unsigned int uHash, ZT_EntityDamage_IntakeItemType& rxOut) const

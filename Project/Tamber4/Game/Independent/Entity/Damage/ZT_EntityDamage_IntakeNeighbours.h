@@ -88,18 +88,14 @@ public:
     virtual unsigned int GetNetworkPlayerCount() const;
 
     // -- Items (the inventory) and the bullet camera ---------------------------
-    // The health of the item an attachment is; false: the object has no
+    // The health of the item an attachment is (the attachment names the item
+    // type; 0 for one the object does not carry); false: the object has no
     // inventory to ask.
-    virtual bool GetItemHealth(ZT_ServerEntity_PhysicalObject const& /*rxObject*/, int /*iAttachment*/, float& /*rfHealth*/) const
-    {
-        return false;
-    }
-    // Equipment interface 0 takes the hit; true when it consumed it.
-    virtual bool EquipmentTakeDamage(ZT_ServerEntity_PhysicalObject& /*rxObject*/, ZT_EntityDamage_RequestVictim const&,
-                                     ZT_ComputeDamageResults const&)
-    {
-        return false;
-    }
+    virtual bool GetItemHealth(ZT_ServerEntity_PhysicalObject const& rxObject, int iAttachment, float& rfHealth) const;
+    // Equipment interface 0 takes the hit (its inventory's TakeDamage); true
+    // when it consumed it.
+    virtual bool EquipmentTakeDamage(ZT_ServerEntity_PhysicalObject& rxObject, ZT_EntityDamage_RequestVictim const& rxRequest,
+                                     ZT_ComputeDamageResults const& rxResults);
     // The item type of that hash in the item type store (false: none). The
     // explosive flag is the type's explosive component, the gate its item
     // health, the explosion its explosive record.

@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ComputeDamageResults.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -6,6 +7,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Item.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -396,5 +399,43 @@ TEST_F(ZT_InventoryMessagesTest, HitsOnTheInventory)
     ASSERT_EQ(1u, m_xNeighbours.m_xBlasts.size());
     EXPECT_EQ(88u, m_xNeighbours.m_xBlasts[0].uAttacker);
     EXPECT_FALSE(rxInv.TakeDamage(xHit, xDirect)); // nothing of that type is left
+}
+// The damage intake's default item answers: an object without an inventory
+// has no item health to give and no hands to take a hit; with one, the
+// health of the carried item the attachment names (0 for one not carried).
+// The hands' share of a direct hit is the inventory's: the grenade goes.
+TEST_F(ZT_InventoryMessagesTest, TheIntakeAsksTheObjectsInventoryAndHands)
+{
+    ZT_EntityDamage_IntakeNeighbours xIntake;
+    ZT_EntityDamage_RequestVictim xHit;
+    xHit.m_fDamage = 20.0f;
+    xHit.m_iAttachment = static_cast<int>(kuGrenade);
+    ZT_ComputeDamageResults xDirect;
+    xDirect.m_bItemHit = true;
+    ZT_ServerEntity_PhysicalObject xObject(ZT_ServerEntity_PhysicalObject::kusClassID, kuOwner + 1);
+    float fHealth = -5.0f;
+    EXPECT_FALSE(xIntake.GetItemHealth(xObject, xHit.m_iAttachment, fHealth));
+    EXPECT_FLOAT_EQ(-5.0f, fHealth);
+    EXPECT_FALSE(xIntake.EquipmentTakeDamage(xObject, xHit, xDirect));
+    EXPECT_FALSE(xObject.GetEquipment(0).TakeDamage(xHit, xDirect)); // no system
+
+    ZT_Inventory* const pxInventory = xObject.GetInventory().CreateNew(xObject, true, false);
+    ASSERT_NE(nullptr, pxInventory);
+    pxInventory->Initialise(nullptr, 1.0f);
+    pxInventory->DoAddItem(kuGrenade, 2, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, false);
+    ASSERT_TRUE(xIntake.GetItemHealth(xObject, xHit.m_iAttachment, fHealth));
+    EXPECT_FLOAT_EQ(10.0f, fHealth);
+    ASSERT_TRUE(xIntake.GetItemHealth(xObject, static_cast<int>(kuRounds), fHealth));
+    EXPECT_FLOAT_EQ(0.0f, fHealth);
+
+    {
+        ZT_Equipment_System xHands(xObject, *pxInventory, 0);
+        EXPECT_TRUE(xHands.TakeDamage(xHit, xDirect));
+        EXPECT_FALSE(pxInventory->HasItem(kuGrenade));
+        ASSERT_TRUE(xIntake.GetItemHealth(xObject, xHit.m_iAttachment, fHealth));
+        EXPECT_FLOAT_EQ(0.0f, fHealth);
+        EXPECT_FALSE(xHands.TakeDamage(xHit, xDirect)); // nothing of that type is left
+    }
+    xObject.GetInventory().Shutdown();
 }
 } // namespace zt_inventory_messages_test

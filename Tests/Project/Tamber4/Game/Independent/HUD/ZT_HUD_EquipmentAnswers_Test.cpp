@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
@@ -363,6 +364,76 @@ TEST_F(ZTHUDEquipmentAnswers, TheWeaponReadoutsReadTheHandsAndInventory)
     EXPECT_FALSE(xStowed.bInHand);
     EXPECT_EQ(kuRifle, xStowed.uWeaponType);
     EXPECT_EQ(0u, xStowed.uHandState);
+}
+
+// The chamber and unlimited-clip readouts are the firearm type's: a bolt
+// action chambers after each shot, the infinite-magazine switch is the
+// unlimited clip; the fixture's semi-automatic rifle has neither.
+TEST_F(ZTHUDEquipmentAnswers, TheChamberAndUnlimitedClipAreTheFirearmTypes)
+{
+    constexpr unsigned int kuBolt = 0xAC000005u, kuBoltHash = 0x65BA6793u, kuInfiniteMagazineHash = 0xB6010176u;
+    Tolva_Blueprint& rxBolt = Firearm(kuBolt, 0, ZT_ITEMCATEGORY_RIFLE);
+    Set(rxBolt, kuSemiHash, false);
+    Set(rxBolt, kuBoltHash, true);
+    Set(rxBolt, kuInfiniteMagazineHash, true);
+    ZT_ItemTypeStore::ShutdownStatic();
+    ZT_ItemTypeStore::InitialiseStatic();
+    Actor& rxActor = Player(5311);
+    ZT_HUD_GaugeNeighbours::WeaponFacts xSemi;
+    ASSERT_TRUE(ZT_HUD_GaugeNeighbours::Get().GetWeaponFacts(5311, xSemi));
+    EXPECT_FALSE(xSemi.bReloadsIntoChamber);
+    EXPECT_FALSE(xSemi.bUnlimitedClip);
+    EXPECT_FALSE(xSemi.bLaunchCancellable);
+    EXPECT_FALSE(xSemi.bPlacementCancellable);
+
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    rxActor.GetInventory().Get()->DoAddItem(kuBolt, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    rxHands.SwapOnHandToTypeID(kuBolt);
+    ASSERT_TRUE(Settle(rxHands, [&] { return rxHands.CurrentTypeID() == kuBolt && rxHands.CurrentState() == ZT_ITEMSTATE_HOLD; }));
+    ZT_HUD_GaugeNeighbours::WeaponFacts xBolt;
+    ASSERT_TRUE(ZT_HUD_GaugeNeighbours::Get().GetWeaponFacts(5311, xBolt));
+    EXPECT_EQ(kuBolt, xBolt.uWeaponType);
+    EXPECT_TRUE(xBolt.bReloadsIntoChamber);
+    EXPECT_TRUE(xBolt.bUnlimitedClip);
+}
+
+// The killer's weapon is the item type store's type of the hash: its small
+// image, long name and whether its inventory slot is above 2 (the pistol's
+// slot 2 is not); an unknown or zero hash gives no weapon facts.
+TEST_F(ZTHUDEquipmentAnswers, TheKillersWeaponIsTheItemTypeStores)
+{
+    constexpr unsigned int kuSmallImageHash = 0xD6AA2122u, kuImage = 0xAC0000B1u, kuLantern = 0xAC000030u, kuCarbine = 0xAC000006u;
+    Tolva_Blueprint& rxCarbine = Firearm(kuCarbine, 0, ZT_ITEMCATEGORY_RIFLE);
+    Set(rxCarbine, kuSmallImageHash, kuImage);
+    Set(rxCarbine, kuLongNameHash, kuRifleName);
+    Set(zt_equipment_testtypes::ItemType(kuLantern, 9, 0, ZT_ITEMMETATYPE_ACTIVE), kuSmallImageHash, kuImage + 1);
+    ZT_ItemTypeStore::ShutdownStatic();
+    ZT_ItemTypeStore::InitialiseStatic();
+    struct Row
+    {
+        unsigned int uWeapon;
+        bool bKnown;
+        unsigned int uImage, uName;
+        bool bClassFlag;
+    } const axRows[] = {
+        {kuCarbine, true, kuImage, kuRifleName, false},
+        {kuPistol, true, 0, 0, false},
+        {kuLantern, true, kuImage + 1, 0, true},
+        {0xAC0000FFu, false, 0, 0, false},
+        {0, false, 0, 0, false},
+    };
+    for (Row const& rxRow : axRows)
+    {
+        SCOPED_TRACE(rxRow.uWeapon);
+        ZT_HUD_EventNeighbours::KillerFacts const xFacts = ZT_HUD_EventNeighbours::Get().GetKillerFacts(12, rxRow.uWeapon);
+        EXPECT_EQ(rxRow.bKnown, xFacts.bWeaponKnown);
+        EXPECT_EQ(rxRow.uImage, xFacts.uWeaponImageHash);
+        EXPECT_EQ(rxRow.uName, xFacts.uWeaponNameStringHash);
+        ZT_Actor_HUDEventDisplays::SetKillerInfo(12, rxRow.uWeapon);
+        EXPECT_EQ(rxRow.uImage, ZT_Actor_HUDEventDisplays::GetKillerInfo().uWeaponImageHash);
+        EXPECT_EQ(rxRow.bClassFlag, ZT_Actor_HUDEventDisplays::GetKillerInfo().bWeaponClass);
+    }
+    ZT_Actor_HUDEventDisplays::SetKillerInfo(999, 0);
 }
 
 // The shooting range reads the local player's inventory slots (the rifle in

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
@@ -314,6 +315,21 @@ unsigned int ZT_SupportCall_Neighbours::GetGeneralItem(Kovo_Project_Brain const&
 {
     ZT_Inventory_Interface const* const pxInventory = rxBrain.GetMasterInventory();
     return pxInventory ? pxInventory->GetGeneralItemHash(0) : 0u;
+}
+
+float ZT_SupportCall_Neighbours::LaunchHeightOf(ZT_ItemType const* pxType)
+{
+    constexpr float kfNoLaunchHeight = 10.0f;
+    if (!pxType || pxType->GetMetaType() != ZT_ITEMMETATYPE_ACTIVE)
+        return kfNoLaunchHeight;
+    ZT_ActiveType_Throwable const* const pxThrowable = static_cast<ZT_ActiveType const*>(pxType)->GetThrowable();
+    return pxThrowable ? pxThrowable->m_fApexHeight : kfNoLaunchHeight;
+}
+
+float ZT_SupportCall_Neighbours::GetLaunchHeight(Kovo_Project_Brain const& rxBrain) const
+{
+    ZT_Inventory_Interface const* const pxInventory = rxBrain.GetMasterInventory();
+    return LaunchHeightOf(pxInventory ? pxInventory->GetGeneralItemType(0) : nullptr);
 }
 
 unsigned int ZT_SupportCall_Neighbours::GetOffHandItem(Kovo_Project_Brain const& rxBrain) const

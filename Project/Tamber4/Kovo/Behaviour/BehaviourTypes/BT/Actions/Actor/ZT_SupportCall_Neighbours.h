@@ -8,9 +8,9 @@
 // fire-weapon node, the server and client actors, the master equipment and
 // inventory, the environment rays, the objective markers, the relay towers,
 // the sound events, the static messages and the server vehicles. Systems
-// not built yet are neutral: no artillery strike exists, no item type
-// carries a launch height (10 is taken) and barks play nothing (the
-// dialogue manager). The melee kill camera is the local player's actor's.
+// not built yet are neutral: no artillery strike exists and barks play
+// nothing (the dialogue manager). The launch height is the general item's
+// throwable apex height (10 without a throwable general item). The melee kill camera is the local player's actor's.
 //
 //   ZT_SupportCall_Neighbours& rxWorld = ZT_SupportCall_Neighbours::Get();
 //   if (rxWorld.AreFriendliesNear(xTarget)) ...
@@ -22,6 +22,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Kovo_Project_Brain;
+class ZT_ItemType;
 
 class ZT_SupportCall_Neighbours
 {
@@ -119,7 +120,11 @@ public:
     // ---- Equipment ----
     // The general item's type hash (inventory general slot 0); 0 none.
     virtual unsigned int GetGeneralItem(Kovo_Project_Brain const& rxBrain) const;
-    virtual float GetLaunchHeight(Kovo_Project_Brain const& /*rxBrain*/) const { return 10.0f; }
+    // The master inventory's general item (slot 0) through LaunchHeightOf.
+    virtual float GetLaunchHeight(Kovo_Project_Brain const& rxBrain) const;
+    // An item type's launch height: its throwable part's apex height, 10
+    // for no type or one that is not thrown.
+    static float LaunchHeightOf(ZT_ItemType const* pxType);
     virtual unsigned int GetOffHandItem(Kovo_Project_Brain const& rxBrain) const;
     virtual void SwapOffHandTo(Kovo_Project_Brain& rxBrain, unsigned int uItem);
     // The projectile target, then one tapped use of the item in hand.

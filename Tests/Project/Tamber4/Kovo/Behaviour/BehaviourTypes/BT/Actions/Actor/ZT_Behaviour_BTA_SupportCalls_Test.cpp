@@ -6,6 +6,10 @@
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_TestActorBrain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 
 #include <gtest/gtest.h>
 
@@ -640,5 +644,32 @@ TEST(ZT_SupportCallDefaultWorldTest, WithoutAnActorBothCallsFailQuietly)
     xArtillery.Deactivate();
     EXPECT_EQ(Kovo_Project_System::ArtilleryTimer(), 5.0f);
     Kovo_Project_System::ArtilleryTimer() = 0.0f;
+}
+// The arc's launch height is the general item's throwable apex height: a
+// thrown type's own value or its default 10; 10 for no type, an item not
+// thrown and an ammunition type.
+TEST(ZT_SupportCallDefaultWorldTest, TheLaunchHeightIsTheGeneralItemsApexHeight)
+{
+    constexpr unsigned int kuFlare = 0xAD000001u, kuSmoke = 0xAD000002u, kuRadio = 0xAD000003u, kuShells = 0xAD000004u;
+    constexpr unsigned int kuApexHash = 0xFA4AB1EEu;
+    tolva_testblueprints::Set(zt_equipment_testtypes::ItemType(kuFlare, 7, ZT_ITEMCOMPONENT_THROWABLE), kuApexHash, 4.5f);
+    zt_equipment_testtypes::ItemType(kuSmoke, 7, ZT_ITEMCOMPONENT_THROWABLE);
+    zt_equipment_testtypes::ItemType(kuRadio, 7, 0);
+    zt_equipment_testtypes::ItemType(kuShells, 7, 0, ZT_ITEMMETATYPE_AMMO);
+    ZT_ItemTypeStore::InitialiseStatic();
+    struct Row
+    {
+        unsigned int uType;
+        float fHeight;
+    } const axRows[] = {{kuFlare, 4.5f}, {kuSmoke, 10.0f}, {kuRadio, 10.0f}, {kuShells, 10.0f}, {0, 10.0f}};
+    for (Row const& rxRow : axRows)
+    {
+        SCOPED_TRACE(rxRow.uType);
+        ZT_ItemType const* const pxType = ZT_ItemTypeStore::GetItemType(rxRow.uType);
+        EXPECT_EQ(rxRow.uType != 0, pxType != nullptr);
+        EXPECT_FLOAT_EQ(rxRow.fHeight, ZT_SupportCall_Neighbours::LaunchHeightOf(pxType));
+    }
+    ZT_ItemTypeStore::ShutdownStatic();
+    Tolva_Blueprint_System::Reset();
 }
 } // namespace zt_support_calls_test
