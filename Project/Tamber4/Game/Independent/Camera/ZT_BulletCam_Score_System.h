@@ -146,8 +146,8 @@ public:
 // hostile actor is around, a physical object forces or shares the camera by
 // its create stream's carried flags (a game client container by its create
 // data's flags), long-shot ranks are the local player's, no
-// lobby player's client data allows a shared camera and no other player is
-// busy. The lobby itself is the settings' (ZT_Settings::Neighbours).
+// lobby player's client data allows a shared camera and another player's
+// busy state is its client actor's. The lobby itself is the settings' (ZT_Settings::Neighbours).
 class ZT_BulletCam_Score_Neighbours
 {
 public:
@@ -187,8 +187,13 @@ public:
     virtual unsigned int GetLongShotRank(float fDistance);
     // Every lobby player's client data allows a shared bullet camera.
     virtual bool AllLobbyPlayersAllowSharing() { return false; }
-    // Another player's actor is busy or took damage in the last 5 seconds.
-    virtual bool IsAnotherPlayerBusy() { return false; }
+    // Another player's client actor (not the local player's) is busy or
+    // took damage in the last 5 seconds of unscaled time: by default from
+    // the actor's hands, interact state and flags, melee request and target,
+    // the layer's melee and corpse-search sequences, its traversal, item use
+    // and stance (ZT_BulletCam_Score_PlayerAnswers.cpp). The defusing byte
+    // a corpse-search sequence's start would set is not kept yet.
+    virtual bool IsAnotherPlayerBusy();
 
     static ZT_BulletCam_Score_Neighbours& Get();
     static void Install(ZT_BulletCam_Score_Neighbours* pxNeighbours) { s_pxInstalled = pxNeighbours; }

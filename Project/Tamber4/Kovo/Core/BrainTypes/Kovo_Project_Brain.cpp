@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -113,6 +114,18 @@ bool Kovo_Project_BrainNeighbours::CanLearn(unsigned int uObserver) const
 {
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserver);
     return pxActor && pxActor->GetHealth() > 0.0f && (pxActor->GetFlags() & ZT_ServerEntity_Actor::kuFlagDeadBody) == 0;
+}
+
+bool Kovo_Project_BrainNeighbours::IsAIActor(unsigned int uGuid) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
+    return pxActor && pxActor->IsAIActor();
+}
+
+bool Kovo_Project_BrainNeighbours::IsIncapacitated(unsigned int uObserver) const
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uObserver);
+    return pxActor && pxActor->GetCurrentStance() == ZT_ACTORSTANCE_INCAPACITATED;
 }
 
 bool Kovo_Project_BrainNeighbours::IsAware(unsigned int uObserver) const

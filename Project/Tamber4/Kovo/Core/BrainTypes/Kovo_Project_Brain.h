@@ -158,8 +158,9 @@ public:
     // holds the first.
     virtual bool FindRelayTower(Tolva_Vector_3 const& rxAt, Tolva_Vector_3 const& rxOther, unsigned int& ruOperators, bool& rbActive,
                                 bool& rbHoldsOther) const;
-    // Whether the observer's actor is incapacitated (stance 3).
-    virtual bool IsIncapacitated(unsigned int /*uObserver*/) const { return false; }
+    // Whether the observer's actor is incapacitated (by default its server
+    // actor's stance 3).
+    virtual bool IsIncapacitated(unsigned int uObserver) const;
     // Whether the observer's actor may not start a reaction now: it rides a
     // vehicle (its seat), its movement is on a ladder (the ladder
     // traverser's flag; both ZT_LinkTraverser_ReactionBlock.cpp) or it
@@ -193,12 +194,12 @@ public:
     // The best threat of the observer's actor's squad (999 none; by default
     // the squad's own, ZT_ServerEntity_Squad.cpp).
     virtual unsigned int GetSquadBestThreat(unsigned int uObserver) const;
-    // Actors: whether a guid is an AI-run actor; whether the observer's
-    // actor is alive and accepts a damage message (neither yet); a
-    // passenger's vehicle alert state: the alert state of the server vehicle
-    // the observer's actor rides (false when it rides none,
-    // ZT_ServerEntity_Vehicle_AI.cpp).
-    virtual bool IsAIActor(unsigned int /*uGuid*/) const { return false; }
+    // Actors: whether a guid is an AI-run actor (by default a server actor
+    // without the player flag); whether the observer's actor is alive and
+    // accepts a damage message (not yet); a passenger's vehicle alert state:
+    // the alert state of the server vehicle the observer's actor rides
+    // (false when it rides none, ZT_ServerEntity_Vehicle_AI.cpp).
+    virtual bool IsAIActor(unsigned int uGuid) const;
     virtual bool AcceptsDamageMessage(unsigned int /*uObserver*/) const { return false; }
     virtual bool GetPassengerVehicleAlertState(unsigned int uObserver, unsigned int& ruState) const;
     // A delayed visual event registered with the target's vision record.

@@ -1323,6 +1323,7 @@ TEST_F(ZT_Knowledge_RelocationBuiltTest, TheSquadsReachTheWorkersThroughTheFrame
     ZT_ServerEntity_Actor xMemberA(ZT_ServerEntity_Actor::kusClassID, kuMemberA);
     ZT_ServerEntity_Actor xMemberB(ZT_ServerEntity_Actor::kusClassID, kuMemberB);
     ZT_ServerEntity_Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, kuPlayer);
+    xPlayer.SetFlags(xPlayer.GetFlags() | ZT_ServerEntity_Actor::kuFlagPlayer);   // an AI target keeps no record
     xMemberA.SetPosition(Tolva_Vector_3(10.0f, 0.0f, 0.0f));
     xMemberB.SetPosition(Tolva_Vector_3(30.0f, 0.0f, 0.0f));
     for (ZT_ServerEntity_Actor* pxActor : {&xMemberA, &xMemberB})

@@ -1,0 +1,52 @@
+// The actor brain's default answer to whether a guid is an AI actor: a
+// server actor without the player flag; a player's actor or a guid no
+// server actor has is not. A brain fighting another AI keeps its threat in
+// combat without a last-known-position record. An actor is incapacitated
+// in its downed stance.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadActionTestFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kovo_project_brain_actors_test
+{
+namespace
+{
+class KovoProjectBrainActors : public ZT_SquadActionTestFixture
+{
+};
+
+TEST_F(KovoProjectBrainActors, AnAIActorIsAServerActorWithoutThePlayerFlag)
+{
+    ZT_ServerEntity_Actor& rxSoldier = MakeActor(8300);
+    ZT_ServerEntity_Actor& rxOther = MakeActor(8301);
+    Kovo_Project_BrainNeighbours const& rxN = Kovo_Project_BrainNeighbours::Get();
+    EXPECT_TRUE(rxN.IsAIActor(8301));
+    EXPECT_FALSE(rxN.IsAIActor(8302)) << "no actor";
+    EXPECT_FALSE(rxN.IsAIActor(999));
+    Kovo_Project_Brain const* const pxBrain = rxSoldier.GetProjectBrain();
+    ASSERT_NE(pxBrain, nullptr);
+    EXPECT_TRUE(pxBrain->TargetIsAIActor(8301));
+    EXPECT_EQ(pxBrain->GetKnownLKPState(8301), 4u) << "combat against another AI keeps no record";
+    rxOther.SetFlags(rxOther.GetFlags() | ZT_ServerEntity_Actor::kuFlagPlayer);
+    EXPECT_FALSE(rxN.IsAIActor(8301)) << "a player's actor";
+    EXPECT_FALSE(pxBrain->TargetIsAIActor(8301));
+    EXPECT_EQ(pxBrain->GetKnownLKPState(8301), 0u);
+}
+
+TEST_F(KovoProjectBrainActors, AnActorIsIncapacitatedInItsDownedStance)
+{
+    ZT_ServerEntity_Actor& rxActor = MakeActor(8310);
+    Kovo_Project_BrainNeighbours const& rxN = Kovo_Project_BrainNeighbours::Get();
+    EXPECT_FALSE(rxN.IsIncapacitated(8310)) << "standing";
+    rxActor.SetFlags(rxActor.GetFlags() | ZT_ServerEntity_Actor::kuFlagPlayer);
+    rxActor.SetStance(ZT_ACTORSTANCE_INCAPACITATED, false, true);
+    EXPECT_TRUE(rxN.IsIncapacitated(8310));
+    rxActor.SetStance(ZT_ACTORSTANCE_PRONE, false, true);
+    EXPECT_FALSE(rxN.IsIncapacitated(8310)) << "prone is not downed";
+    EXPECT_FALSE(rxN.IsIncapacitated(8311)) << "no actor";
+}
+} // namespace
+} // namespace kovo_project_brain_actors_test
