@@ -6,7 +6,7 @@
 // (ZT_Actor_FlinchHandler) and the move-tests handler
 // (ZT_Actor_MoveTestsHandler) are empty records of
 // their kind (ZT_ClientActor_Handler), no ragdoll, no HUD, no
-// equipment slots, no mixer presets queued, no perk blueprints. Each system
+// equipment slots, no mixer presets queued. Each system
 // replaces its part here when it is built (see docs/ARCHITECTURE.md,
 // placeholders; on the right, the system that will answer):
 //
@@ -76,8 +76,9 @@ public:
     virtual void CompleteHandler(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler& rxHandler);
     virtual void ShutdownHandler(ZT_ClientEntity_Actor&, ZT_ClientActor_Handler&) {}
 
-    // -- Perks: the perk blueprint of a skill (null: none).
-    virtual Tolva_Blueprint const* GetPerkBlueprint(unsigned int) { return nullptr; }
+    // -- Perks: the perk blueprint of a skill level's skill (null: none); by
+    // default the profile's perk table's (ZT_ClientEntity_Actor_Blueprint.cpp).
+    virtual Tolva_Blueprint const* GetPerkBlueprint(unsigned int uLevel, unsigned int uSkill);
     // The player info's target focus skill = the focus handler's skill for
     // the perk value; the default sets the actor's client player info's
     // (ZT_Tagging_ActorAnswers.cpp).

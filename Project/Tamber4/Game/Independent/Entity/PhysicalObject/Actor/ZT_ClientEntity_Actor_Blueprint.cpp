@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile_PlayerProgress.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -222,7 +223,7 @@ void ZT_ClientEntity_Actor::InitialiseCharacterSkillTreePerks()
         unsigned int const uSkill = pxInfo->GetPlayerSkillForLevel(uLevel);
         if (!uSkill)
             continue;
-        Tolva_Blueprint const* const pxPerk = rxNeighbours.GetPerkBlueprint(uSkill);
+        Tolva_Blueprint const* const pxPerk = rxNeighbours.GetPerkBlueprint(uLevel, uSkill);
         if (!pxPerk)
             continue;
         unsigned int const uType = static_cast<unsigned int>(pxPerk->GetParameterAsInt(0x245579EBu, 0)) & 0xFFu;
@@ -230,6 +231,11 @@ void ZT_ClientEntity_Actor::InitialiseCharacterSkillTreePerks()
     }
     if (Handler(kHandlerHeartRate))
         rxNeighbours.InitialiseHeartRate(*this);
+}
+
+Tolva_Blueprint const* ZT_ClientActor_Neighbours::GetPerkBlueprint(unsigned int uLevel, unsigned int uSkill)
+{
+    return ZT_PlayerProfile_PlayerProgress::GetCharacterPerkBP(uLevel, uSkill);
 }
 
 void ZT_ClientEntity_Actor::ApplyPerk(unsigned int uType, float fValue, Tolva_Blueprint const& rxPerk)

@@ -71,7 +71,7 @@ public:
         m_axCalls.push_back(std::string("-") + KindName(pxHandler->eKind));
         ZT_ClientActor_Neighbours::DeleteHandler(rxActor, pxHandler);
     }
-    Tolva_Blueprint const* GetPerkBlueprint(unsigned int uSkill) override
+    Tolva_Blueprint const* GetPerkBlueprint(unsigned int, unsigned int uSkill) override
     {
         return Tolva_Blueprint_System::GetBlueprintByHashID(0x1234u, uSkill);
     }
