@@ -6,6 +6,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 
 namespace ZT_PlayerInfo_Neighbours_Local
 {
@@ -130,3 +131,5 @@ bool ZT_PlayerInfo_Neighbours::OfferMessageToClientActor(unsigned int uActorGuid
     ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uActorGuid);
     return pxActor && pxActor->HandleMessage(pxMessage);
 }
+
+void ZT_PlayerInfo_Neighbours::DestroyOwnedTraps(unsigned int uPlayerGuid) { ZT_ServerEntity_Trap::CleanupTrapsOwnedBy(uPlayerGuid); }

@@ -5,7 +5,8 @@
 // puppet's guid (nothing when there is none; the puppet's aiming state is
 // its first equipment's), the respawn queues are the match's, and every
 // call to a system not built yet is neutral: the camera follows nothing,
-// the scoreboard, camera, trap and HUD calls do nothing.
+// the scoreboard, camera and HUD calls do nothing; a player's owned traps
+// are the server traps placed under its player info.
 // Tests install a recording object; each built system takes its calls over
 // (see docs/ARCHITECTURE.md, the placeholder table).
 //
@@ -57,9 +58,10 @@ public:
     // A message the client player info does not take; true when the actor took it.
     virtual bool OfferMessageToClientActor(unsigned int uActorGuid, Tolva_Message const* pxMessage);
 
-    // -- what players own in the world (traps 147, game containers) ----
-    // Destroys every server trap the player owns, with its clients.
-    virtual void DestroyOwnedTraps(unsigned int /*uPlayerGuid*/) {}
+    // -- what players own in the world (traps, game containers) ----
+    // Destroys every server trap the player owns, with its clients (by
+    // default the server traps placed under this player info).
+    virtual void DestroyOwnedTraps(unsigned int uPlayerGuid);
     // Every game server container forgets the player as a tag owner
     // (ZT_ServerEntity_Container.cpp).
     virtual void RemoveContainerTagOwner(unsigned int uPlayerGuid);

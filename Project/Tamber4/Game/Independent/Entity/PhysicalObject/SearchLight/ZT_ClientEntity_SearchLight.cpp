@@ -4,7 +4,13 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_Message_SearchLight_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ServerEntity_SearchLight.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -112,9 +118,116 @@ void ZT_ClientEntity_SearchLight::InitialiseFromBlueprint(Tolva_Blueprint const&
 void ZT_ClientEntity_SearchLight::PostCreateInitialise()
 {
     ZT_ClientEntity_PhysicalObject::PostCreateInitialise();
+    CreateLampModel();
     Tolva_Vector_3 const xForward = GetCurrentOrientation().GetColumn(2);
     if (ZT_ClientEntity_SearchLight_Local::IsNumber(xForward))
         ResetPointAtDirection(xForward);
+    AddLampAttachment();
+    SetUpMovementGroups();
+}
+
+// -- The lamp ---------------------------------------------------------------------
+
+void ZT_ClientEntity_SearchLight::CreateLampModel()
+{
+    Tolva_Blueprint const* const pxBlueprint =
+        Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ServerEntity_SearchLight::kuBlueprintType, ZT_ServerEntity_SearchLight::kuBlueprintHash);
+    unsigned int const uSkin = pxBlueprint ? pxBlueprint->GetParameterAsHash(kuParamSkin, 0) : 0u;
+    if (uSkin != 0)
+        GetRenderInstance().SetSkinAndAnimID(uSkin, 0, 0, 0.0f, GetCurrentPosition(), GetCurrentOrientation());
+}
+
+void ZT_ClientEntity_SearchLight::AddLampAttachment()
+{
+    Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
+    unsigned int const uName = pxBlueprint ? pxBlueprint->GetParameterAsHash(kuLampAttachment, 0) : 0u;
+    Tolva_Blueprint const* const pxLamp =
+        uName ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ServerEntity_SearchLight::kuBlueprintType, uName) : nullptr;
+    if (!pxLamp)
+        return;
+    Tolva_PhysicalObject_AttachmentManager* pxManager = GetAttachmentManager();
+    if (!pxManager)
+        pxManager = CreateAttachmentManager();
+    if (!pxManager || pxManager->DoesAttachmentExist(kuLampAttachment))
+        return;
+    if (pxManager->AddAttachment(pxLamp, kuLampAttachment, pxLamp->GetParameterAsHash(kuParamLampMarker, 0), 0) != 0)
+        SetContainerAttachmentState(kuLampAttachment, m_bDestroyed ? kuStateBroken : kuStateWorking);
+}
+
+bool ZT_ClientEntity_SearchLight::SetContainerAttachmentState(unsigned int uAttachment, unsigned int uStateParameter)
+{
+    Tolva_Blueprint const* const pxBlueprint = GetBlueprint();
+    unsigned int const uName = pxBlueprint ? pxBlueprint->GetParameterAsHash(uAttachment, 0) : 0u;
+    Tolva_Blueprint const* const pxNamed =
+        uName ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ServerEntity_SearchLight::kuBlueprintType, uName) : nullptr;
+    unsigned int const uState = pxNamed ? pxNamed->GetParameterAsHash(uStateParameter, 0) : 0u;
+    Tolva_PhysicalObject_AttachmentManager* const pxManager = GetAttachmentManager();
+    return uState != 0 && pxManager && pxManager->ChangeAttachmentState(uAttachment, uState, 0);
+}
+
+void ZT_ClientEntity_SearchLight::SetUpMovementGroups()
+{
+    using Tween = Tolva_AnimationBlend_Tween;
+    Tolva_Animation* const pxAnimation = GetAnimation();
+    if (!pxAnimation)
+        return;
+    Tolva_Animation_ControllerData& rxData = pxAnimation->GetControllerData();
+    struct Group
+    {
+        unsigned int uID, uOrder;
+    };
+    for (Group const& rxGroup : {Group{kuYawGroup, kuYawGroupOrder}, Group{kuPitchGroup, kuPitchGroupOrder}})
+    {
+        if (rxData.FindControllerGroup(rxGroup.uID))
+            continue;
+        Tolva_AnimationBlend* const pxBlend = new (std::nothrow) Tolva_AnimationBlend(1.0f);
+        if (pxBlend && !rxData.CreateControllerGroup(rxGroup.uID, Tolva_AnimationController::kuFlagActive, rxGroup.uOrder, pxBlend, nullptr,
+                                                     pxAnimation))
+            delete pxBlend;
+    }
+    if (m_uBaseController != 0 && rxData.FindController(m_uBaseController))
+        return;
+    Tween* const pxTween = new (std::nothrow) Tween(kfLampTween, false);
+    Tolva_AnimationController_Animation* const pxBase =
+        pxTween ? rxData.CreateControllerAnimation(Tolva_AnimationController::kuFlagActive, 0, kuBaseAnimation, pxTween, nullptr, pxAnimation)
+                : nullptr;
+    if (!pxBase)
+    {
+        delete pxTween;
+        return;
+    }
+    pxBase->ChangeState(Tolva_AnimationController_Animation::STATE_PLAYING);
+    m_uBaseController = pxBase->GetID();
+}
+
+void ZT_ClientEntity_SearchLight::DriveParametric(unsigned int& ruController, unsigned int uGroup, unsigned int uClip, float fPosition)
+{
+    using Animation = Tolva_AnimationController_Animation;
+    Tolva_Animation* const pxAnimation = GetAnimation();
+    if (!pxAnimation)
+        return;
+    Tolva_Animation_ControllerData& rxData = pxAnimation->GetControllerData();
+    if (ruController != 0)
+    {
+        if (Animation* const pxController = rxData.FindControllerAnimation(ruController))
+        {
+            pxController->SetParametricTimer(fPosition, false);
+            return;
+        }
+        ruController = 0;
+    }
+    Tolva_AnimationController_Group* const pxGroup = rxData.FindControllerGroup(uGroup);
+    Tolva_AnimationBlend_Tween* const pxTween = pxGroup ? new (std::nothrow) Tolva_AnimationBlend_Tween(kfLampTween, false) : nullptr;
+    Animation* const pxController =
+        pxTween ? rxData.CreateControllerAnimation(Tolva_AnimationController::kuFlagActive, 0, uClip, pxTween, pxGroup, pxAnimation) : nullptr;
+    if (!pxController)
+    {
+        delete pxTween;
+        return;
+    }
+    pxController->SetParametricTimer(fPosition, false);
+    pxController->ChangeState(Animation::STATE_FINISHED);
+    ruController = pxController->GetID();
 }
 
 bool ZT_ClientEntity_SearchLight::ShouldHandleDamage(ZT_EntityDamage_RequestVictim const& rxRequest, bool) const
@@ -133,6 +246,7 @@ bool ZT_ClientEntity_SearchLight::HandleMessage(Tolva_Message const* pxMessage)
     if (pxMessage && pxMessage->usMsgID == kusMsgShotOut)
     {
         m_bDestroyed = true;
+        SetContainerAttachmentState(kuLampAttachment, kuStateBroken);
         return true;
     }
     if (pxMessage && pxMessage->usMsgID == Tolva_Message_PhysicalObject_ClientUpdate::kusMsgID)
@@ -200,6 +314,10 @@ void ZT_ClientEntity_SearchLight::UpdateLampMovement()
     float const fYaw = std::atan2(xLocal.x, xLocal.z);
     m_fYawParametric = ParametricPosition(fYaw, m_fYawTravelLimit, m_fYawRange);
     m_fPitchParametric = ParametricPosition(fPitch, m_fPitchTravelLimit, m_fPitchRange);
+    DriveParametric(m_uYawController, kuYawGroup, kuYawAnimation, m_fYawParametric);
+    DriveParametric(m_uPitchController, kuPitchGroup, kuPitchAnimation, m_fPitchParametric);
+    if (Tolva_Animation* const pxAnimation = GetAnimation())
+        pxAnimation->ForceUpdateBonesThisFrame();
 }
 
 void ZT_ClientEntity_SearchLight::Update()

@@ -5,6 +5,10 @@
 // ahead), replaying each change over the time between the two newest
 // direction samples, and shows the lamp broken once the light is shot out
 // (0x8102, or destroyed in the create data of a late-joining client).
+// After creation the lamp model (the light blueprint's "Skin") is shown at
+// the light's pose with its base pose playing, a yaw and a pitch group
+// under its root take the two parametric animations (made on the first
+// update), and the lamp attachment hangs at its marker, working or broken.
 //
 //   xLight.SetPointAtDirection(xDirection, fServerTime);  // older samples dropped
 //   xLight.Update();            // the parametrics follow the interpolated direction
@@ -39,6 +43,14 @@ public:
     static constexpr unsigned int kuLampAttachment = 0x8AF75923u;
     static constexpr unsigned int kuStateBroken = 0x9972ECD9u;
     static constexpr unsigned int kuStateWorking = 0xACA6EACEu;
+    static constexpr unsigned int kuParamSkin = 0x0035E57Du;        // "Skin"
+    static constexpr unsigned int kuParamLampMarker = 0x0E875596u;  // on the attachment's blueprint
+    // The movement groups under the lamp's root: identifier and order key.
+    static constexpr unsigned int kuYawGroup = 0xE777294Cu;
+    static constexpr unsigned int kuYawGroupOrder = 0x2800u;
+    static constexpr unsigned int kuPitchGroup = 0x8F745F1Eu;
+    static constexpr unsigned int kuPitchGroupOrder = 0x3800u;
+    static constexpr float kfLampTween = 0.2f;
     // Damage that shoots the light out.
     static constexpr unsigned char kucShootingAttack = 2;
 
@@ -78,8 +90,24 @@ public:
     Tolva_Vector_3 const& GetTargetDirection() const { return m_xTargetDirection; }
     unsigned int GetLampState() const { return m_bDestroyed ? kuStateBroken : kuStateWorking; }
 
+    // The light blueprint's hash parameter uAttachment names a blueprint of
+    // the light's type whose hash parameter uStateParameter is the state;
+    // a state other than 0 goes to that attachment. False when nothing was
+    // applied.
+    bool SetContainerAttachmentState(unsigned int uAttachment, unsigned int uStateParameter);
+    // The lamp's controllers (0 until made).
+    unsigned int GetYawControllerID() const { return m_uYawController; }
+    unsigned int GetPitchControllerID() const { return m_uPitchController; }
+    unsigned int GetBaseControllerID() const { return m_uBaseController; }
+
 private:
     void UpdateLampMovement();
+    void CreateLampModel();
+    void AddLampAttachment();
+    void SetUpMovementGroups();
+    // The parametric controller of the clip in the group, made on first use
+    // (0.2 s tween, state 3); then only its parametric timer is set.
+    void DriveParametric(unsigned int& ruController, unsigned int uGroup, unsigned int uClip, float fPosition);
     // Message 168: the physical object's part and the direction sample.
     void ProcessSearchLightUpdate(Tolva_Message const& rxMessage);
 
@@ -93,4 +121,7 @@ private:
     float m_fPitchParametric = 0.5f;
     float m_fConeAngle = 0.3f;
     bool m_bDestroyed = false;
+    unsigned int m_uYawController = 0;
+    unsigned int m_uPitchController = 0;
+    unsigned int m_uBaseController = 0;
 };

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 Tolva_EntityHashTable<ZT_ServerEntity_Trap> ZT_ServerEntity_Trap::s_xTrapList(16);
 
@@ -100,6 +101,20 @@ void ZT_ServerEntity_Trap::CleanupAllTraps()
         if (!pxTrap->IsDestroyed())
             pxTrap->SetThisAndClientsAsDestroyed();
     });
+}
+
+void ZT_ServerEntity_Trap::CleanupTrapsOwnedBy(unsigned int uPlayerInfoGuid)
+{
+    if (uPlayerInfoGuid == kuNoGuid)
+        return;
+    // Collected first: destroying a trap may change the list.
+    std::vector<ZT_ServerEntity_Trap*> axOwned;
+    s_xTrapList.ForEach([&](ZT_ServerEntity_Trap* pxTrap) {
+        if (!pxTrap->IsDestroyed() && pxTrap->m_uOwnerPlayerInfoGuid == uPlayerInfoGuid)
+            axOwned.push_back(pxTrap);
+    });
+    for (ZT_ServerEntity_Trap* pxTrap : axOwned)
+        pxTrap->SetThisAndClientsAsDestroyed();
 }
 
 unsigned int ZT_ServerEntity_Trap::GetNumExplosions() { return ZT_ServerEntity_Trap_Local::g_uExplosions; }

@@ -103,6 +103,9 @@ public:
     static Tolva_Entity_Server* CreateForChunkRead(unsigned int uGuid);
     // Every live trap destroyed with its client halves.
     static void CleanupAllTraps();
+    // Every live trap a player (by player info guid) placed, destroyed with
+    // its clients; traps of AI and of other players stay.
+    static void CleanupTrapsOwnedBy(unsigned int uPlayerInfoGuid);
     static ZT_ServerEntity_Trap* Find(unsigned int uGuid) { return s_xTrapList.FindEntity(uGuid, true); }
     static Tolva_EntityHashTable<ZT_ServerEntity_Trap> const& GetList() { return s_xTrapList; }
     // Explosions since start-up.
@@ -152,6 +155,8 @@ public:
     void SetTriggerEndOrientation(Tolva_Quat const& xOrientation) { m_xWireEndOrientation = xOrientation; }
 
     unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
+    // The placing player's info guid; 999 for a trap no player placed.
+    unsigned int GetOwnerPlayerInfoGuid() const { return m_uOwnerPlayerInfoGuid; }
     unsigned int GetTriggeringGuid() const { return m_uTriggeringGuid; }
     unsigned int GetDefusingActorGuid() const { return m_uDefusingActorGuid; }
     unsigned int GetChainedPartnerGuid() const { return m_uChainedPartnerGuid; }

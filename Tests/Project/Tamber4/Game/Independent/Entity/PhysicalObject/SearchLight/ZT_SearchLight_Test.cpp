@@ -10,7 +10,17 @@
 
 #include "Tests/Project/Tamber4/Game/Independent/Entity/ZT_EntityStreamTestSupport.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -18,6 +28,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ZT_SearchLight_Test
 {
@@ -191,6 +203,119 @@ TEST_F(ZT_SearchLightTest, ShotOutOnlyByAnotherSide)
     Tolva_Chunk_Memory_Stream xIn = View(xCreate);
     ASSERT_TRUE(xLate.ReadFromClientCreateStream(xIn, 0.0f));
     EXPECT_EQ(Client::kuStateBroken, xLate.GetLampState());
+}
+
+// The attachments a light adds and the states it switches them to.
+class LampRecorder final : public Tolva_PhysicalObject_AttachmentManager
+{
+public:
+    using Tolva_PhysicalObject_AttachmentManager::Tolva_PhysicalObject_AttachmentManager;
+    unsigned int AddAttachment(Tolva_Blueprint const* pxBlueprint, unsigned int uID, unsigned int uMarker, unsigned int) override
+    {
+        m_axAdded.push_back({pxBlueprint ? pxBlueprint->GetHashID() : 0u, uMarker});
+        m_uID = uID;
+        return uID;
+    }
+    bool DoesAttachmentExist(unsigned int uID) const override { return m_uID != 0 && uID == m_uID; }
+    bool ChangeAttachmentState(unsigned int uID, unsigned int uState, unsigned int) override
+    {
+        m_axStates.push_back({uID, uState});
+        return true;
+    }
+    std::vector<std::pair<unsigned int, unsigned int>> m_axAdded;  // blueprint, marker
+    std::vector<std::pair<unsigned int, unsigned int>> m_axStates; // attachment, state
+    unsigned int m_uID = 0;
+};
+
+class RecordedLight final : public Client
+{
+public:
+    explicit RecordedLight(unsigned int uGuid)
+        : Tolva_Entity(kusClassID, uGuid), Tolva_ClientEntity_PhysicalObject(kusClassID, uGuid), Client(uGuid)
+    {
+    }
+    Tolva_PhysicalObject_AttachmentManager* NewAttachmentManager() override { return new LampRecorder(this); }
+    LampRecorder* Recorder() const { return static_cast<LampRecorder*>(GetAttachmentManager()); }
+};
+
+// The lamp model, its base pose, its two movement groups and their
+// parametric controllers, and the lamp attachment, working and then broken.
+TEST_F(ZT_SearchLightTest, TheLampModelMovesAndBreaks)
+{
+    using tolva_testblueprints::Add;
+    using tolva_testblueprints::Set;
+    Tolva_PhysicalObjectTestFixture::AnimationStore xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    for (unsigned int uClip : {Client::kuBaseAnimation, Client::kuYawAnimation, Client::kuPitchAnimation})
+    {
+        auto* const pxClip = new Tolva_Hierarchy_Anim();
+        pxClip->m_uNameHash = uClip;
+        ASSERT_TRUE(pxClip->InitialiseCompressedSingleFrameAnim(1));
+        pxClip->CalculateSingleFrameAnimFlag();
+        ASSERT_TRUE(Tolva_Animation_System::AddAnimation(pxClip));
+    }
+    unsigned int const uLampBP = Tolva_GetHashID("test_lamp"), uMarker = Tolva_GetHashID("lamp_marker");
+    unsigned int const uWorking = Tolva_GetHashID("lamp_on"), uBroken = Tolva_GetHashID("lamp_off");
+    Tolva_Blueprint& rxLight = Add(Server::kuBlueprintType, Server::kuBlueprintHash);
+    Set(rxLight, Client::kuParamSkin, Tolva_PhysicalObjectTestFixture::AnimationStore::Skin());
+    Set(rxLight, Client::kuLampAttachment, uLampBP);
+    Tolva_Blueprint& rxLamp = Add(Server::kuBlueprintType, uLampBP);
+    Set(rxLamp, Client::kuParamLampMarker, uMarker);
+    Set(rxLamp, Client::kuStateWorking, uWorking);
+    Set(rxLamp, Client::kuStateBroken, uBroken);
+
+    {
+        RecordedLight xLight(810);
+        xLight.SetTravel(140.0f * kfDegrees, 140.0f * kfDegrees, 80.0f * kfDegrees, 80.0f * kfDegrees);
+        xLight.PostCreateInitialise();
+        Tolva_Animation* const pxAnimation = xLight.GetAnimation();
+        ASSERT_NE(pxAnimation, nullptr) << "the lamp model";
+        Tolva_Animation_ControllerData& rxData = pxAnimation->GetControllerData();
+        EXPECT_NE(rxData.FindControllerGroup(Client::kuYawGroup), nullptr);
+        EXPECT_NE(rxData.FindControllerGroup(Client::kuPitchGroup), nullptr);
+        Tolva_AnimationController_Animation const* const pxBase = rxData.FindControllerAnimation(xLight.GetBaseControllerID());
+        ASSERT_NE(pxBase, nullptr);
+        EXPECT_EQ(pxBase->GetClipHash(), Client::kuBaseAnimation);
+        EXPECT_EQ(xLight.GetYawControllerID(), 0u) << "made on first use";
+
+        LampRecorder* const pxRecorder = xLight.Recorder();
+        ASSERT_NE(pxRecorder, nullptr);
+        ASSERT_EQ(pxRecorder->m_axAdded.size(), 1u);
+        EXPECT_EQ(pxRecorder->m_axAdded[0], std::make_pair(uLampBP, uMarker));
+        ASSERT_EQ(pxRecorder->m_axStates.size(), 1u);
+        EXPECT_EQ(pxRecorder->m_axStates[0], std::make_pair(Client::kuLampAttachment, uWorking));
+
+        // Straight ahead, then 90 degrees to the light's +x side.
+        xLight.Update();
+        Tolva_AnimationController_Animation* const pxYaw = rxData.FindControllerAnimation(xLight.GetYawControllerID());
+        Tolva_AnimationController_Animation* const pxPitch = rxData.FindControllerAnimation(xLight.GetPitchControllerID());
+        ASSERT_NE(pxYaw, nullptr);
+        ASSERT_NE(pxPitch, nullptr);
+        EXPECT_EQ(pxYaw->GetClipHash(), Client::kuYawAnimation);
+        EXPECT_EQ(pxPitch->GetClipHash(), Client::kuPitchAnimation);
+        EXPECT_NEAR(pxYaw->GetParametricTimer(), 0.5f, 1e-4f);
+        unsigned int const uYaw = xLight.GetYawControllerID();
+        xLight.ResetPointAtDirection(Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+        xLight.Update();
+        EXPECT_EQ(xLight.GetYawControllerID(), uYaw) << "the controller is kept";
+        EXPECT_NEAR(pxYaw->GetParametricTimer(), 0.0f, 1e-4f);
+        EXPECT_NEAR(pxPitch->GetParametricTimer(), 0.5f, 1e-4f);
+
+        Tolva_Message xShotOut{};
+        xShotOut.usMsgID = Client::kusMsgShotOut;
+        xShotOut.uEntityGuid = 810;
+        xLight.HandleMessage(&xShotOut);
+        ASSERT_EQ(pxRecorder->m_axStates.size(), 2u);
+        EXPECT_EQ(pxRecorder->m_axStates[1], std::make_pair(Client::kuLampAttachment, uBroken));
+    }
+    // Without a lamp blueprint or skin nothing is made, and nothing fails.
+    Tolva_Blueprint_System::Reset();
+    RecordedLight xBare(811);
+    xBare.PostCreateInitialise();
+    xBare.Update();
+    EXPECT_EQ(xBare.GetAnimation(), nullptr);
+    EXPECT_EQ(xBare.GetYawControllerID(), 0u);
+    EXPECT_FALSE(xBare.SetContainerAttachmentState(Client::kuLampAttachment, Client::kuStateBroken));
 }
 
 TEST_F(ZT_SearchLightTest, RecordsOfEveryVersion)

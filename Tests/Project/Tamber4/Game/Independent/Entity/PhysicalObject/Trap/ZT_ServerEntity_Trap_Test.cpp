@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
@@ -208,7 +209,8 @@ protected:
         return rxBP;
     }
     Trap& Place(Tolva_Vector_3 const& xAt = Tolva_Vector_3(), Tolva_Vector_3 const& xWireEnd = Tolva_Vector_3(),
-                Tolva_Quat const& xWireOrientation = Tolva_Quat(), bool bChained = false, unsigned int uPartner = 999)
+                Tolva_Quat const& xWireOrientation = Tolva_Quat(), bool bChained = false, unsigned int uPartner = 999,
+                unsigned int uOwner = kuOwner)
     {
         ZT_Message_CreateTrap xPlacement;
         xPlacement.xPosition = xAt;
@@ -217,7 +219,7 @@ protected:
         xPlacement.xWireEndOrientation = xWireOrientation;
         xPlacement.bChained = bChained;
         xPlacement.uChainedPartnerGuid = uPartner;
-        Trap* pxTrap = Trap::Create(&xPlacement, kuOwner, false);
+        Trap* pxTrap = Trap::Create(&xPlacement, uOwner, false);
         EXPECT_NE(pxTrap, nullptr);
         m_axTraps.emplace_back(pxTrap);
         return *pxTrap;
@@ -653,6 +655,37 @@ TEST_F(ZT_ServerEntityTrapTest, TheRoundEndCleansUpEveryTrap)
     xDefault.CleanUpForRoundEnd();
     EXPECT_TRUE(rxFirst.IsDestroyed());
     EXPECT_TRUE(rxSecond.IsDestroyed());
+}
+
+// A player's traps go with the player (the player info's clean-up, by
+// default through the server traps); another player's and an AI's stay.
+TEST_F(ZT_ServerEntityTrapTest, APlayersCleanUpTakesOnlyTheTrapsItPlaced)
+{
+    Blueprint(Tuning());
+    constexpr unsigned int kuInfoA = 9590, kuInfoB = 9591;
+    Soldier& rxA = Enlist(9592, Tolva_Vector_3(50.0f, 0.0f, 0.0f), Tolva_Vector_3());
+    Soldier& rxB = Enlist(9593, Tolva_Vector_3(60.0f, 0.0f, 0.0f), Tolva_Vector_3());
+    Soldier& rxAI = Enlist(9594, Tolva_Vector_3(70.0f, 0.0f, 0.0f), Tolva_Vector_3());
+    rxA.NamePlayer(kuInfoA);
+    rxB.NamePlayer(kuInfoB);
+    rxA.m_bPlayer = rxB.m_bPlayer = true;
+    Tolva_Vector_3 const xAt;
+    Trap& rxOfA1 = Place(xAt, xAt, Tolva_Quat(), false, 999, rxA.GetGuid());
+    Trap& rxOfA2 = Place(Tolva_Vector_3(0.0f, 0.0f, 5.0f), xAt, Tolva_Quat(), false, 999, rxA.GetGuid());
+    Trap& rxOfB = Place(Tolva_Vector_3(0.0f, 0.0f, 10.0f), xAt, Tolva_Quat(), false, 999, rxB.GetGuid());
+    Trap& rxOfAI = Place(Tolva_Vector_3(0.0f, 0.0f, 15.0f), xAt, Tolva_Quat(), false, 999, rxAI.GetGuid());
+    ASSERT_EQ(rxOfA1.GetOwnerPlayerInfoGuid(), kuInfoA);
+    EXPECT_EQ(rxOfAI.GetOwnerPlayerInfoGuid(), Trap::kuNoGuid);
+
+    ZT_PlayerInfo_Neighbours xDefault;
+    xDefault.DestroyOwnedTraps(kuInfoA);
+    EXPECT_TRUE(rxOfA1.IsDestroyed());
+    EXPECT_TRUE(rxOfA2.IsDestroyed());
+    EXPECT_FALSE(rxOfB.IsDestroyed());
+    EXPECT_FALSE(rxOfAI.IsDestroyed());
+    // No player (999) owns the AI's trap.
+    xDefault.DestroyOwnedTraps(Trap::kuNoGuid);
+    EXPECT_FALSE(rxOfAI.IsDestroyed());
 }
 
 // A trap whose health the damage takes to 0 explodes at its next update,
