@@ -21,6 +21,9 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_cutscene_samples.h"
 
+#include <cstdio>
+#include <initializer_list>
+
 namespace Tamber4_CameraSamples
 {
 namespace
@@ -30,6 +33,17 @@ constexpr unsigned int kuMeleeNormalPercentageParam = 0x77EFF1AFu;
 // A body part's box half extents and x-ray radius.
 constexpr unsigned int kuHalfExtentX = 0xF1543DD3u, kuHalfExtentY = 0x263A7914u, kuHalfExtentZ = 0x5B20B455u;
 constexpr unsigned int kuXRayRadius = 0x46713247u;
+// A bullet camera's section sets.
+constexpr unsigned int kuSectionSetsParam = 0xBC673582u;
+
+// A blueprint named szName (its parent uParent) made in the type.
+Tolva_Blueprint* MakeBlueprint(Tolva_BlueprintType& rxType, char const* szName, unsigned int uParent = 0)
+{
+    auto* const pxBP = new Tolva_Blueprint();
+    pxBP->SetHashIDs(Tolva_GetHashID(szName), uParent);
+    rxType.GetBlueprints().Insert(Tolva_GetHashID(szName), pxBP);
+    return pxBP;
+}
 
 void AddFloat(Tolva_Blueprint& rxBP, unsigned int uHash, float fValue)
 {
@@ -178,12 +192,7 @@ void WriteMeleeCamera(Tolva_Chunk_Stream& out)
     unsigned int const uType = ZT_Melee_Kill_Camera::kuMeleeBlueprintType;
     Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(uType);
     pxType->GetBlueprints().AllocateBuckets(16);
-    auto Make = [pxType](char const* szName) {
-        auto* const pxBP = new Tolva_Blueprint();
-        pxBP->SetHashIDs(Tolva_GetHashID(szName), 0);
-        pxType->GetBlueprints().Insert(Tolva_GetHashID(szName), pxBP);
-        return pxBP;
-    };
+    auto Make = [pxType](char const* szName) { return MakeBlueprint(*pxType, szName); };
     // Every standing melee type films one variant: a close shot beside the
     // victim for 1 s, then a wide one from the other side, ending at 3 s.
     // The time scale stays 1, so the world runs as without the camera
@@ -215,94 +224,73 @@ void WriteMeleeCamera(Tolva_Chunk_Stream& out)
     Tolva_Blueprint_System::DestroyType(uType);
 }
 
-void WriteBulletCamSections(Tolva_Chunk_Stream& out)
+namespace
 {
-    auto Make = [](Tolva_BlueprintType* pxType, char const* szName) {
-        auto* const pxBP = new Tolva_Blueprint();
-        pxBP->SetHashIDs(Tolva_GetHashID(szName), 0);
-        pxType->GetBlueprints().Insert(Tolva_GetHashID(szName), pxBP);
-        return pxBP;
-    };
-    auto Name = [](char const* szName) { return Tolva_GetHashID(szName); };
+// A bullet camera whose one section set holds one list of hit candidates:
+// szCamera -> szSets -> szHits, each hit "Hit.NN" with its "Hit.NN.Weight".
+struct HitCandidate
+{
+    char const* szSection;
+    float fWeight;
+};
+Tolva_Blueprint* MakeHitCamera(Tolva_BlueprintType& rxCams, char const* szCamera, char const* szSets, char const* szHits,
+                               std::initializer_list<HitCandidate> axHits)
+{
+    Tolva_Blueprint* const pxCamera = MakeBlueprint(rxCams, szCamera);
+    AddHash(*pxCamera, kuSectionSetsParam, Tolva_GetHashID(szSets));
+    AddHash(*MakeBlueprint(rxCams, szSets), Tolva_GetHashID("Hits"), Tolva_GetHashID(szHits));
+    Tolva_Blueprint* const pxHits = MakeBlueprint(rxCams, szHits);
+    unsigned int uIndex = 0;
+    for (HitCandidate const& rxHit : axHits)
+    {
+        char szKey[16], szWeight[24];
+        std::snprintf(szKey, sizeof szKey, "Hit.%02u", uIndex);
+        std::snprintf(szWeight, sizeof szWeight, "Hit.%02u.Weight", uIndex++);
+        AddHash(*pxHits, Tolva_GetHashID(szKey), Tolva_GetHashID(rxHit.szSection));
+        AddFloat(*pxHits, Tolva_GetHashID(szWeight), rxHit.fWeight);
+    }
+    return pxCamera;
+}
 
+// The bullet cameras: the main one, the sentry's and the barrel's, and the
+// startup and stretch sets their sections name.
+void WriteBulletCams(Tolva_Chunk_Stream& out)
+{
+    auto Name = [](char const* szName) { return Tolva_GetHashID(szName); };
     unsigned int const uCamType = ZT_BulletCam2_Neighbours::kuBulletCamType;
     Tolva_BlueprintType* const pxCams = Tolva_Blueprint_System::CreateType(uCamType);
     pxCams->GetBlueprints().AllocateBuckets(16);
-    // The main blueprint, its section set (one list of hit candidates), the
-    // startup and stretch sets.
-    Tolva_Blueprint* const pxMain = Make(pxCams, kszBulletCamMain);
-    AddHash(*pxMain, 0xBC673582u, Name("BulletCam.Sets"));
-    Tolva_Blueprint* const pxSets = Make(pxCams, "BulletCam.Sets");
-    AddHash(*pxSets, Name("Hits"), Name("BulletCam.Hits"));
-    Tolva_Blueprint* const pxHits = Make(pxCams, "BulletCam.Hits");
-    AddHash(*pxHits, Name("Hit.00"), Name("Hit.CircleImpact"));
-    AddFloat(*pxHits, Name("Hit.00.Weight"), 1.0f);
+    MakeHitCamera(*pxCams, kszBulletCamMain, "BulletCam.Sets", "BulletCam.Hits", {{"Hit.CircleImpact", 1.0f}});
     // The sentry's own: the same sections, but its hit list weighs the
     // handover to the cutscene against the circle round the impact, all
     // to the cutscene.
-    Tolva_Blueprint* const pxSentry = Make(pxCams, kszBulletCamSentry);
-    AddHash(*pxSentry, 0xBC673582u, Name("BulletCam.Sentry.Sets"));
-    Tolva_Blueprint* const pxSentrySets = Make(pxCams, "BulletCam.Sentry.Sets");
-    AddHash(*pxSentrySets, Name("Hits"), Name("BulletCam.Sentry.Hits"));
-    Tolva_Blueprint* const pxSentryHits = Make(pxCams, "BulletCam.Sentry.Hits");
-    AddHash(*pxSentryHits, Name("Hit.00"), Name("Hit.Cutscene"));
-    AddFloat(*pxSentryHits, Name("Hit.00.Weight"), 1.0f);
-    AddHash(*pxSentryHits, Name("Hit.01"), Name("Hit.CircleImpact"));
-    AddFloat(*pxSentryHits, Name("Hit.01.Weight"), 0.0f);
+    MakeHitCamera(*pxCams, kszBulletCamSentry, "BulletCam.Sentry.Sets", "BulletCam.Sentry.Hits",
+                  {{"Hit.Cutscene", 1.0f}, {"Hit.CircleImpact", 0.0f}});
     // The barrel's: its one hit, the shrapnel kill, always played.
-    Tolva_Blueprint* const pxBarrel = Make(pxCams, kszBulletCamBarrel);
-    AddHash(*pxBarrel, 0xBC673582u, Name("BulletCam.Barrel.Sets"));
+    Tolva_Blueprint* const pxBarrel =
+        MakeHitCamera(*pxCams, kszBulletCamBarrel, "BulletCam.Barrel.Sets", "BulletCam.Barrel.Hits", {{"Hit.Shrapnel", 1.0f}});
     AddBool(*pxBarrel, 0x73D1506Bu, true);
-    Tolva_Blueprint* const pxBarrelSets = Make(pxCams, "BulletCam.Barrel.Sets");
-    AddHash(*pxBarrelSets, Name("Hits"), Name("BulletCam.Barrel.Hits"));
-    Tolva_Blueprint* const pxBarrelHits = Make(pxCams, "BulletCam.Barrel.Hits");
-    AddHash(*pxBarrelHits, Name("Hit.00"), Name("Hit.Shrapnel"));
-    AddFloat(*pxBarrelHits, Name("Hit.00.Weight"), 1.0f);
-    Tolva_Blueprint* const pxFragments = Make(pxCams, kszShrapnelFragments);
+    Tolva_Blueprint* const pxFragments = MakeBlueprint(*pxCams, kszShrapnelFragments);
     for (char const* szShard : Tamber4_BarrelSamples::kszShardSkins)
         AddHash(*pxFragments, Name(szShard), Name(szShard));
-    Tolva_Blueprint* const pxStarts = Make(pxCams, "BulletCam.StartSet");
+    Tolva_Blueprint* const pxStarts = MakeBlueprint(*pxCams, "BulletCam.StartSet");
     AddHash(*pxStarts, Name("00"), Name("Startup.ViewFirer"));
     AddFloat(*pxStarts, Name("00.Weight"), 1.0f);
-    Tolva_Blueprint* const pxStretches = Make(pxCams, "BulletCam.StretchSet");
+    Tolva_Blueprint* const pxStretches = MakeBlueprint(*pxCams, "BulletCam.StretchSet");
     AddHash(*pxStretches, Name("00"), Name("Stretch.Chase"));
     AddFloat(*pxStretches, Name("00.Weight"), 1.0f);
     Tolva_Blueprint_System::EstablishAllLinkage(uCamType);
     Tolva_Chunk_Blueprints::Create(out, uCamType);
     Tolva_Blueprint_System::DestroyType(uCamType);
+}
 
-    unsigned int const uPhaseType = ZT_BulletCam2_Neighbours::kuPhaseType;
-    unsigned int const uClass = ZT_BulletCam2_Guaranteed_Section::kuClassParameter;
-    Tolva_BlueprintType* const pxPhases = Tolva_Blueprint_System::CreateType(uPhaseType);
-    pxPhases->GetBlueprints().AllocateBuckets(8);
-    // The firer pulls the trigger, slowed.
-    Tolva_Blueprint* const pxViewFirer = Make(pxPhases, "Startup.ViewFirer");
-    AddHash(*pxViewFirer, uClass, Name("Startup.ViewFirer"));
-    AddFloat(*pxViewFirer, Name("Duration"), 0.6f);
-    AddFloat(*pxViewFirer, Name("TimeScale"), 0.3f);
-    // The bullet reaches the victim: a circle around the impact.
-    Tolva_Blueprint* const pxImpact = Make(pxPhases, "Hit.CircleImpact");
-    AddHash(*pxImpact, uClass, 0x5DC43F94u);
-    AddFloat(*pxImpact, Name("Duration"), 1.5f);
-    AddFloat(*pxImpact, Name("TimeScale"), 0.05f);
-    AddFloat(*pxImpact, 0x301611F9u, -1.0f);
-    AddFloat(*pxImpact, 0x41ACA56Bu, 0.5f);
-    // It looks into the victim: the x-ray over the body parts crossed.
-    AddBool(*pxImpact, 0x92BD37C1u, true);
-    AddFloat(*pxImpact, Name("Camera.Offset.Initial"), 1.5f);
-    AddFloat(*pxImpact, Name("Camera.Offset.Final"), 1.0f);
-    AddHash(*pxImpact, Name("StartSet"), Name("BulletCam.StartSet"));
-    AddHash(*pxImpact, Name("StretchSet"), Name("BulletCam.StretchSet"));
-    // The bullet flies on (chased) and the cutscene takes the camera over.
-    Tolva_Blueprint* const pxHandover = Make(pxPhases, "Hit.Cutscene");
-    AddHash(*pxHandover, uClass, ZT_BulletCam2_Guaranteed_Cutscene::kuClassHash);
-    AddHash(*pxHandover, ZT_BulletCam2_Guaranteed_Cutscene::kuCutsceneParameter, Name(Tamber4_CutsceneSamples::kszBulletCamHandover));
-    AddHash(*pxHandover, Name("StartSet"), Name("BulletCam.StartSet"));
-    AddHash(*pxHandover, Name("StretchSet"), Name("BulletCam.StretchSet"));
+void MakeShrapnelPhase(Tolva_BlueprintType& rxPhases, unsigned int uClass)
+{
+    auto Name = [](char const* szName) { return Tolva_GetHashID(szName); };
     // The round sets off the barrel: the camera beside the nearest soldier
     // the blast kills, facing the blast, watches the fragments fly from it
     // into his body parts, slowed.
-    Tolva_Blueprint* const pxShrapnel = Make(pxPhases, "Hit.Shrapnel");
+    Tolva_Blueprint* const pxShrapnel = MakeBlueprint(rxPhases, "Hit.Shrapnel");
     AddHash(*pxShrapnel, uClass, ZT_BulletCam2_Guaranteed_Hit_ShrapnelKill::kuClassHash);
     AddFloat(*pxShrapnel, Name("Duration"), 1.5f);
     AddFloat(*pxShrapnel, Name("TimeScale"), 0.1f);
@@ -324,8 +312,13 @@ void WriteBulletCamSections(Tolva_Chunk_Stream& out)
     pxShrapnel->AddParameter(0xAA031610u, xFragments);
     AddHash(*pxShrapnel, Name("StartSet"), Name("BulletCam.StartSet"));
     AddHash(*pxShrapnel, Name("StretchSet"), Name("BulletCam.StretchSet"));
+}
+
+void MakeChasePhase(Tolva_BlueprintType& rxPhases, unsigned int uClass)
+{
+    auto Name = [](char const* szName) { return Tolva_GetHashID(szName); };
     // The flight between them, chased from behind with one swing.
-    Tolva_Blueprint* const pxChase = Make(pxPhases, "Stretch.Chase");
+    Tolva_Blueprint* const pxChase = MakeBlueprint(rxPhases, "Stretch.Chase");
     AddHash(*pxChase, uClass, ZT_BulletCam2_Stretch_Chase::kuClassHash);
     AddFloat(*pxChase, Name("Duration"), 1.0f);
     AddFloat(*pxChase, Name("TimeScale"), 0.1f);
@@ -340,9 +333,53 @@ void WriteBulletCamSections(Tolva_Chunk_Stream& out)
     xSwings.SetValue(1);
     pxChase->AddParameter(0x02FAA6F6u, xSwings);
     AddFloat(*pxChase, 0x3D28DFDFu, 0.8f);
+}
+
+// The sections: the firer's startup, the hits (the circle round the
+// impact, the cutscene handover, the shrapnel kill) and the chase between.
+void WriteBulletCamPhases(Tolva_Chunk_Stream& out)
+{
+    auto Name = [](char const* szName) { return Tolva_GetHashID(szName); };
+    unsigned int const uPhaseType = ZT_BulletCam2_Neighbours::kuPhaseType;
+    unsigned int const uClass = ZT_BulletCam2_Guaranteed_Section::kuClassParameter;
+    Tolva_BlueprintType* const pxPhases = Tolva_Blueprint_System::CreateType(uPhaseType);
+    pxPhases->GetBlueprints().AllocateBuckets(8);
+    // The firer pulls the trigger, slowed.
+    Tolva_Blueprint* const pxViewFirer = MakeBlueprint(*pxPhases, "Startup.ViewFirer");
+    AddHash(*pxViewFirer, uClass, Name("Startup.ViewFirer"));
+    AddFloat(*pxViewFirer, Name("Duration"), 0.6f);
+    AddFloat(*pxViewFirer, Name("TimeScale"), 0.3f);
+    // The bullet reaches the victim: a circle around the impact.
+    Tolva_Blueprint* const pxImpact = MakeBlueprint(*pxPhases, "Hit.CircleImpact");
+    AddHash(*pxImpact, uClass, 0x5DC43F94u);
+    AddFloat(*pxImpact, Name("Duration"), 1.5f);
+    AddFloat(*pxImpact, Name("TimeScale"), 0.05f);
+    AddFloat(*pxImpact, 0x301611F9u, -1.0f);
+    AddFloat(*pxImpact, 0x41ACA56Bu, 0.5f);
+    // It looks into the victim: the x-ray over the body parts crossed.
+    AddBool(*pxImpact, 0x92BD37C1u, true);
+    AddFloat(*pxImpact, Name("Camera.Offset.Initial"), 1.5f);
+    AddFloat(*pxImpact, Name("Camera.Offset.Final"), 1.0f);
+    AddHash(*pxImpact, Name("StartSet"), Name("BulletCam.StartSet"));
+    AddHash(*pxImpact, Name("StretchSet"), Name("BulletCam.StretchSet"));
+    // The bullet flies on (chased) and the cutscene takes the camera over.
+    Tolva_Blueprint* const pxHandover = MakeBlueprint(*pxPhases, "Hit.Cutscene");
+    AddHash(*pxHandover, uClass, ZT_BulletCam2_Guaranteed_Cutscene::kuClassHash);
+    AddHash(*pxHandover, ZT_BulletCam2_Guaranteed_Cutscene::kuCutsceneParameter, Name(Tamber4_CutsceneSamples::kszBulletCamHandover));
+    AddHash(*pxHandover, Name("StartSet"), Name("BulletCam.StartSet"));
+    AddHash(*pxHandover, Name("StretchSet"), Name("BulletCam.StretchSet"));
+    MakeShrapnelPhase(*pxPhases, uClass);
+    MakeChasePhase(*pxPhases, uClass);
     Tolva_Blueprint_System::EstablishAllLinkage(uPhaseType);
     Tolva_Chunk_Blueprints::Create(out, uPhaseType);
     Tolva_Blueprint_System::DestroyType(uPhaseType);
+}
+} // namespace
+
+void WriteBulletCamSections(Tolva_Chunk_Stream& out)
+{
+    WriteBulletCams(out);
+    WriteBulletCamPhases(out);
     WriteBulletCamVictimParts(out);
 }
 
@@ -351,12 +388,7 @@ void WriteBulletCamVictimParts(Tolva_Chunk_Stream& out)
     unsigned int const uType = ZT_BulletCam2_Guaranteed_Hit::kuBodyPartType;
     Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(uType);
     pxType->GetBlueprints().AllocateBuckets(4);
-    auto Make = [pxType](char const* szName, unsigned int uParent) {
-        auto* const pxBP = new Tolva_Blueprint();
-        pxBP->SetHashIDs(Tolva_GetHashID(szName), uParent);
-        pxType->GetBlueprints().Insert(Tolva_GetHashID(szName), pxBP);
-        return pxBP;
-    };
+    auto Make = [pxType](char const* szName, unsigned int uParent) { return MakeBlueprint(*pxType, szName, uParent); };
     unsigned int const uGroup = Tolva_GetHashID(kszBulletCamVictimParts);
     Make(kszBulletCamVictimParts, 0);
     // {name, marker, half extents across, up, along; x-ray radius, inner
