@@ -2158,6 +2158,50 @@ std::pair<unsigned int, unsigned int> KillCameraReports(std::string const& rxLin
     return {uPosted, uValidated};
 }
 
+// The bullet-camera sections lines' counts summed over a run: hit sections,
+// body parts, x-rays, handovers to the cutscene and shrapnel kills.
+void SumSectionCounts(std::vector<std::string> const& axLines, std::array<unsigned int, 5>& rauSum)
+{
+    rauSum = {};
+    for (std::string const& rxLine : axLines)
+    {
+        unsigned int au[5] = {};
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Bullet-camera sections: %u hits, %u body parts, %u x-rays, %u cutscenes, %u shrapnel kills",
+                              &au[0], &au[1], &au[2], &au[3], &au[4]),
+                  5)
+            << rxLine;
+        for (unsigned int u = 0; u < 5; ++u)
+            rauSum[u] += au[u];
+    }
+}
+
+// The shots lines' counts summed over a run: shots modelled, path nodes,
+// hits and kills.
+void SumShotCounts(std::vector<std::string> const& axLines, std::array<unsigned int, 4>& rauSum)
+{
+    rauSum = {};
+    for (std::string const& rxLine : axLines)
+    {
+        unsigned int au[4] = {};
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Shots: %u modelled, %u path nodes, %u hits, %u kills", &au[0], &au[1], &au[2], &au[3]),
+                  4)
+            << rxLine;
+        for (unsigned int u = 0; u < 4; ++u)
+            rauSum[u] += au[u];
+    }
+}
+
+// The run's last world line of an actor (empty without one).
+std::string LastActorLine(ProgramRun const& rxRun, unsigned int uGuid)
+{
+    std::string const szPrefix = "World: actor " + std::to_string(uGuid) + " at ";
+    std::string szLast;
+    for (std::string const& rxLine : rxRun.axHashLines)
+        if (rxLine.rfind(szPrefix, 0) == 0)
+            szLast = rxLine;
+    return szLast;
+}
+
 // The run's scoped shot, fired on the walk to the ledge, kills the third
 // soldier from past the 10 units a kill camera needs: the bullet camera
 // plays to its end, and its one report is posted, validated, after the
@@ -3132,17 +3176,8 @@ TEST(Tolva_Program_SampleLevelFarShot, AShotFromPastTenUnitsPlaysTheBulletCamera
         EXPECT_LE(KillCameraReports(xRun.axBulletCamLines[u]).first, 1u) << xRun.axBulletCamLines[u];
     // One hit section (the soldier's, looking into its chest) and no
     // handover over the run.
-    unsigned int auSum[4] = {};
-    for (std::string const& rxLine : xRun.axBulletCamSectionLines)
-    {
-        unsigned int au[4] = {};
-        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Bullet-camera sections: %u hits, %u body parts, %u x-rays, %u cutscenes", &au[0], &au[1],
-                              &au[2], &au[3]),
-                  4)
-            << rxLine;
-        for (unsigned int u = 0; u < 4; ++u)
-            auSum[u] += au[u];
-    }
+    std::array<unsigned int, 5> auSum{};
+    ASSERT_NO_FATAL_FAILURE(SumSectionCounts(xRun.axBulletCamSectionLines, auSum));
     EXPECT_EQ(auSum[0], 1u) << "hit sections";
     EXPECT_EQ(auSum[2], 1u) << "x-rays";
     EXPECT_EQ(auSum[3], 0u) << "handovers to the cutscene";
@@ -3166,16 +3201,8 @@ TEST(Tolva_Program_SampleLevelHipShot, AShotFromTheHipLeavesFromTheMuzzleAndKill
     std::string const szScript = FreshHomeWithScript("program-test-home-hip-shot", "hip_shot_touch_script.txt", kszHipShotScript);
     ProgramRun const xRun =
         RunProgram("program-test-home-hip-shot", "--random-seed 3 --dev-console --touch-script '" + szScript + "'", 150);
-    unsigned int auSum[4] = {};
-    for (std::string const& rxLine : xRun.axShotLines)
-    {
-        unsigned int au[4] = {};
-        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Shots: %u modelled, %u path nodes, %u hits, %u kills", &au[0], &au[1], &au[2], &au[3]),
-                  4)
-            << rxLine;
-        for (unsigned int u = 0; u < 4; ++u)
-            auSum[u] += au[u];
-    }
+    std::array<unsigned int, 4> auSum{};
+    ASSERT_NO_FATAL_FAILURE(SumShotCounts(xRun.axShotLines, auSum));
     EXPECT_EQ(auSum[0], 1u) << "shots";
     // Into the floor the path would be the muzzle and the floor: 2 nodes.
     EXPECT_GT(auSum[1], 2u) << "path nodes";
@@ -3212,43 +3239,21 @@ TEST(Tolva_Program_SampleLevelSentryShot, TheSentrysKillIsHandedOverToTheCutscen
                                        "--console '390:Cutscene.IsPlayingCameraControlled' --touch-script '" + szScript + "'",
                                        400);
     // One shot, one kill.
-    unsigned int auShots[2] = {};
-    for (std::string const& rxLine : xRun.axShotLines)
-    {
-        unsigned int uShots = 0, uKills = 0;
-        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Shots: %u modelled, %*u path nodes, %*u hits, %u kills", &uShots, &uKills), 2) << rxLine;
-        auShots[0] += uShots;
-        auShots[1] += uKills;
-    }
+    std::array<unsigned int, 4> auShots{};
+    ASSERT_NO_FATAL_FAILURE(SumShotCounts(xRun.axShotLines, auShots));
     EXPECT_EQ(auShots[0], 1u) << "shots";
-    EXPECT_EQ(auShots[1], 1u) << "kills";
+    EXPECT_EQ(auShots[3], 1u) << "kills";
     // The kill is the sentry's; the defender beside it lives.
-    namespace St = Tamber4_StanceSamples;
-    std::string szSentry, szMate;
-    for (std::string const& rxLine : xRun.axHashLines)
-    {
-        if (rxLine.rfind("World: actor " + std::to_string(St::kuSoldierGuid) + " at ", 0) == 0)
-            szSentry = rxLine;
-        if (rxLine.rfind("World: actor " + std::to_string(Tamber4_ScenerySamples::kuDefenderGuid) + " at ", 0) == 0)
-            szMate = rxLine;
-    }
+    std::string const szSentry = LastActorLine(xRun, Tamber4_StanceSamples::kuSoldierGuid);
+    std::string const szMate = LastActorLine(xRun, Tamber4_ScenerySamples::kuDefenderGuid);
     EXPECT_NE(szSentry.find(" health 0.0 "), std::string::npos) << szSentry;
     EXPECT_NE(szMate.find(" health 120.0 "), std::string::npos) << szMate;
     ASSERT_FALSE(xRun.axBulletCamLines.empty());
     EXPECT_EQ(KillCameraReports(xRun.axBulletCamLines.back()), std::make_pair(1u, 1u)) << xRun.axBulletCamLines.back();
     // No hit section (the sentry's list holds only the handover's weight),
     // one handover.
-    unsigned int auSum[4] = {};
-    for (std::string const& rxLine : xRun.axBulletCamSectionLines)
-    {
-        unsigned int au[4] = {};
-        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Bullet-camera sections: %u hits, %u body parts, %u x-rays, %u cutscenes", &au[0], &au[1],
-                              &au[2], &au[3]),
-                  4)
-            << rxLine;
-        for (unsigned int u = 0; u < 4; ++u)
-            auSum[u] += au[u];
-    }
+    std::array<unsigned int, 5> auSum{};
+    ASSERT_NO_FATAL_FAILURE(SumSectionCounts(xRun.axBulletCamSectionLines, auSum));
     EXPECT_EQ(auSum[0], 0u) << "hit sections";
     EXPECT_EQ(auSum[3], 1u) << "handovers to the cutscene";
     EXPECT_EQ(xRun.axCutsceneAnswers, (std::vector<std::string>{"0", "1", "0"}));
@@ -3276,41 +3281,19 @@ TEST(Tolva_Program_SampleLevelBarrelShot, TheBarrelsBlastKillsTheOperatorAndTheB
         FreshHomeWithScript("program-test-home-barrel-shot", "barrel_shot_touch_script.txt", kszBarrelShotScript);
     ProgramRun const xRun =
         RunProgram("program-test-home-barrel-shot", "--random-seed 3 --dev-console --touch-script '" + szScript + "'", 400);
-    unsigned int auShots[3] = {};
-    for (std::string const& rxLine : xRun.axShotLines)
-    {
-        unsigned int au[3] = {};
-        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Shots: %u modelled, %*u path nodes, %u hits, %u kills", &au[0], &au[1], &au[2]), 3)
-            << rxLine;
-        for (unsigned int u = 0; u < 3; ++u)
-            auShots[u] += au[u];
-    }
+    std::array<unsigned int, 4> auShots{};
+    ASSERT_NO_FATAL_FAILURE(SumShotCounts(xRun.axShotLines, auShots));
     EXPECT_EQ(auShots[0], 1u) << "shots";
-    EXPECT_EQ(auShots[1], 1u) << "hits: the barrel";
-    EXPECT_EQ(auShots[2], 0u) << "kills by the round";
-    std::string szOperator, szClimber;
-    for (std::string const& rxLine : xRun.axHashLines)
-    {
-        if (rxLine.rfind("World: actor " + std::to_string(Tamber4_SupportCallSamples::kuSoldierGuid) + " at ", 0) == 0)
-            szOperator = rxLine;
-        if (rxLine.rfind("World: actor " + std::to_string(Tamber4_LadderSamples::kuSoldierGuid) + " at ", 0) == 0)
-            szClimber = rxLine;
-    }
+    EXPECT_EQ(auShots[2], 1u) << "hits: the barrel";
+    EXPECT_EQ(auShots[3], 0u) << "kills by the round";
+    std::string const szOperator = LastActorLine(xRun, Tamber4_SupportCallSamples::kuSoldierGuid);
+    std::string const szClimber = LastActorLine(xRun, Tamber4_LadderSamples::kuSoldierGuid);
     EXPECT_NE(szOperator.find(" health 0.0 "), std::string::npos) << szOperator;
     EXPECT_NE(szClimber.find(" health 120.0 "), std::string::npos) << szClimber;
     ASSERT_FALSE(xRun.axBulletCamLines.empty());
     EXPECT_EQ(KillCameraReports(xRun.axBulletCamLines.back()), std::make_pair(1u, 1u)) << xRun.axBulletCamLines.back();
-    unsigned int auSum[5] = {};
-    for (std::string const& rxLine : xRun.axBulletCamSectionLines)
-    {
-        unsigned int au[5] = {};
-        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Bullet-camera sections: %u hits, %u body parts, %u x-rays, %u cutscenes, %u shrapnel kills",
-                              &au[0], &au[1], &au[2], &au[3], &au[4]),
-                  5)
-            << rxLine;
-        for (unsigned int u = 0; u < 5; ++u)
-            auSum[u] += au[u];
-    }
+    std::array<unsigned int, 5> auSum{};
+    ASSERT_NO_FATAL_FAILURE(SumSectionCounts(xRun.axBulletCamSectionLines, auSum));
     EXPECT_EQ(auSum[4], 1u) << "shrapnel kills";
     EXPECT_EQ(auSum[0], 0u) << "other hit sections";
     EXPECT_EQ(auSum[3], 0u) << "handovers to the cutscene";
