@@ -263,6 +263,21 @@ protected:
     // weight, inner radius 10 (n + 1), muscle radius 20 (n + 1), SH
     // multiplier 2 (n + 1), SH offset n + 1 and sphere fade width 101 + n.
     Tolva_Blueprint& XRayPhase(std::vector<PartSpec> const& rxParts);
+    // Hangs the attacker's weapon (attachment 31, the animation store's skin
+    // at its marker) and hands back its model; the store must be ready.
+    void AttachWeaponModel(Tolva_Animation*& rpxModel)
+    {
+        using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+        auto* const pxManager = static_cast<ZT_PhysicalObject_AttachmentManager*>(m_pxAttacker->CreateAttachmentManager());
+        ASSERT_NE(nullptr, pxManager);
+        m_xWeapon.SetHashIDs(31, 0);
+        AddHash(m_xWeapon, ZT_PhysicalObject_AttachmentManager::kuParamSkin, Store::Skin());
+        ASSERT_EQ(31u, pxManager->AddAttachment(&m_xWeapon, 31, Store::Marker(), 0));
+        m_pxWeaponManager = pxManager;
+        rpxModel = pxManager->GetAnimationAttachment(31)->GetAttachedAnimation();
+        ASSERT_NE(nullptr, rpxModel);
+    }
+    void DetachWeapon() { m_pxWeaponManager->DestroyAttachment(31); }
     // Sets the back melee up and begins it between the two soldiers.
     bool Begin()
     {
@@ -274,6 +289,9 @@ protected:
     ZT_Melee_Kill_Camera m_xCamera;
     ZT_ClientEntity_Actor* m_pxAttacker = nullptr;
     ZT_ClientEntity_Actor* m_pxVictim = nullptr;
+    // The weapon blueprint an attachment made by AttachWeaponModel names.
+    Tolva_Blueprint m_xWeapon;
+    ZT_PhysicalObject_AttachmentManager* m_pxWeaponManager = nullptr;
 };
 
 Tolva_Blueprint& ZT_MeleeKillCamera::XRayPhase(std::vector<PartSpec> const& rxParts)
@@ -889,14 +907,8 @@ TEST_F(ZT_MeleeKillCamera, TheDefaultXRayViewIsMadeAndRemoved)
         xUpdate.uAnimHash = Store::Still();
         pxActor->Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate, 1.0f, true, 168);
     }
-    auto* const pxManager = static_cast<ZT_PhysicalObject_AttachmentManager*>(m_pxAttacker->CreateAttachmentManager());
-    ASSERT_NE(nullptr, pxManager);
-    Tolva_Blueprint xWeapon;
-    xWeapon.SetHashIDs(31, 0);
-    AddHash(xWeapon, ZT_PhysicalObject_AttachmentManager::kuParamSkin, Store::Skin());
-    ASSERT_EQ(31u, pxManager->AddAttachment(&xWeapon, 31, Store::Marker(), 0));
-    Tolva_Animation* const pxWeaponModel = pxManager->GetAnimationAttachment(31)->GetAttachedAnimation();
-    ASSERT_NE(nullptr, pxWeaponModel);
+    Tolva_Animation* pxWeaponModel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AttachWeaponModel(pxWeaponModel));
 
     ZT_Melee_Kill_Camera_Neighbours xDefaults;
     ZT_Melee_Kill_Camera_Neighbours::Install(&xDefaults);
@@ -915,7 +927,7 @@ TEST_F(ZT_MeleeKillCamera, TheDefaultXRayViewIsMadeAndRemoved)
     EXPECT_EQ(nullptr, m_pxVictim->GetAnimation()->GetCustomRenderer());
     EXPECT_EQ(0u, xDefaults.GetHeldXRayWeaponCount());
     ZT_Melee_Kill_Camera_Neighbours::Install(&m_xWorld);
-    pxManager->DestroyAttachment(31);
+    DetachWeapon();
     Tolva_NetMsg::UnregisterAll();
 }
 
@@ -1079,14 +1091,8 @@ TEST_F(ZT_MeleeKillCamera, TheDefaultsReadTheWeaponAttachmentsMarker)
     xUpdate.auSkinIDs[0] = Store::Skin();
     xUpdate.uAnimHash = Store::Still();
     m_pxAttacker->Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate, 1.0f, true, 168);
-    auto* const pxManager = static_cast<ZT_PhysicalObject_AttachmentManager*>(m_pxAttacker->CreateAttachmentManager());
-    ASSERT_NE(nullptr, pxManager);
-    Tolva_Blueprint xWeapon;
-    xWeapon.SetHashIDs(31, 0);
-    AddHash(xWeapon, ZT_PhysicalObject_AttachmentManager::kuParamSkin, Store::Skin());
-    ASSERT_EQ(31u, pxManager->AddAttachment(&xWeapon, 31, Store::Marker(), 0));
-    Tolva_Animation* const pxWeaponModel = pxManager->GetAnimationAttachment(31)->GetAttachedAnimation();
-    ASSERT_NE(nullptr, pxWeaponModel);
+    Tolva_Animation* pxWeaponModel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AttachWeaponModel(pxWeaponModel));
     Tolva_Vector_3 xExpected;
     Tolva_Matrix_3x3 xTurn;
     ASSERT_TRUE(pxWeaponModel->GetMarkerLocationInWorldSpace(Store::Marker(), xExpected, xTurn));
@@ -1103,7 +1109,7 @@ TEST_F(ZT_MeleeKillCamera, TheDefaultsReadTheWeaponAttachmentsMarker)
     EXPECT_FALSE(xDefaults.IsAimingThroughScope(kuAttacker + 77u));
     xDefaults.ReturnHeldItemToIdle(kuAttacker);
     xDefaults.ReturnHeldItemToIdle(kuAttacker + 77u);
-    pxManager->DestroyAttachment(31);
+    DetachWeapon();
     Tolva_NetMsg::UnregisterAll();
 }
 
