@@ -1211,12 +1211,12 @@ void PrintTagging()
     Tolva_CommandConsole::Printf("Tagging: %u tags, %u by the player", ZT_Tag::GetList().GetCount(), uPlayers);
 }
 
-// The HUD's enemy-sniper warnings since start-up: all of them, and those
-// given once a sniper had acquired the player.
+// The HUD's enemy-sniper warnings since start-up: all of them, those given
+// once a sniper had acquired the player, and those that made his glint.
 void PrintSniperWarnings()
 {
-    Tolva_CommandConsole::Printf("Sniper warnings: %u, %u acquired", ZT_HUD_EnemySniperSystem::GetNumWarnings(),
-                                 ZT_HUD_EnemySniperSystem::GetNumAcquiredWarnings());
+    Tolva_CommandConsole::Printf("Sniper warnings: %u, %u acquired, %u glints shown", ZT_HUD_EnemySniperSystem::GetNumWarnings(),
+                                 ZT_HUD_EnemySniperSystem::GetNumAcquiredWarnings(), ZT_HUD_EnemySniperSystem::GetNumGlintsShown());
 }
 
 // The pickups (their server halves live, their client halves collected),
