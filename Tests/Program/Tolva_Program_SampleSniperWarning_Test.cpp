@@ -5,7 +5,8 @@
 // in his view, and once a sight has made him suspicious his vision acquires
 // the player through the acquiring timer and then propagates, and the HUD's enemy-sniper warnings warn at both stages: the
 // world line's warning counts grow, the first at the acquiring level, then
-// at the acquired level. The mission still ends in success.
+// at the acquired level, each warning making the glint on his scope. The
+// mission still ends in success.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tools/ContentBuilder/tamber4_support_call_samples.h"
 
@@ -61,9 +62,14 @@ TEST(Tolva_Program_SampleSniperWarning, TheAimingSniperRaisesTheSniperWarnings)
     std::vector<std::pair<unsigned int, unsigned int>> axCounts;
     for (std::string const& rxLine : axLines)
     {
-        unsigned int uAll = 0, uAcquired = 0;
-        if (std::sscanf(rxLine.c_str(), "Sniper warnings: %u, %u acquired", &uAll, &uAcquired) == 2)
+        unsigned int uAll = 0, uAcquired = 0, uGlints = 0;
+        if (std::sscanf(rxLine.c_str(), "Sniper warnings: %u, %u acquired, %u glints shown", &uAll, &uAcquired, &uGlints) == 3)
+        {
             axCounts.emplace_back(uAll, uAcquired);
+            // Each warning glints on his scope: the rifle's glint marker is
+            // on him and the level holds the glint effect.
+            EXPECT_EQ(uGlints, uAll) << rxLine;
+        }
     }
     ASSERT_GE(axCounts.size(), 4u);
     for (size_t u = 1; u < axCounts.size(); ++u)

@@ -34,6 +34,7 @@ constexpr unsigned int kuOffHand = 0xA3B01E5Eu;       // held in the off hand
 constexpr unsigned int kuMuzzleMarker = 0xE94AE30Du;   // a firearm's muzzle (its flash)
 constexpr unsigned int kuShotOriginMarker = 0x96DA70E4u; // where its shots leave from
 constexpr unsigned int kuFireSoundMarker = 0x4F4B2383u;  // where its gunshot sounds
+constexpr unsigned int kuGlintMarker = 0xD5A142BEu;      // where its scope glints
 constexpr unsigned int kuWiredTrap = 0x3A2F9EB5u;     // "Placeable.IsWiredTrap"
 constexpr unsigned int kuMaxWireLength = 0xC3CF9BC2u; // "Placeable.MaxWireLength"
 // A wired trap's wire model (the item's own blueprint names it).
@@ -156,7 +157,7 @@ void PistolTuning(Tolva_Blueprint& rxItem)
 }
 
 // The rifle's scope: three zoom levels (45 to 5 degrees through 25 and 15),
-// the first as default, and five ranges of 100 to 500 m.
+// the first as default, five ranges of 100 to 500 m, and its glint marker.
 void Scope(Tolva_Blueprint& rxItem)
 {
     Set(rxItem, 0x3967CEF4u, 3);     // zoom levels
@@ -165,6 +166,9 @@ void Scope(Tolva_Blueprint& rxItem)
     Set(rxItem, 0x3967CEB3u, 15.0f); // level 2's view
     for (unsigned int u = 0; u < 5; ++u)
         Set(rxItem, 0x967A29BAu + u, static_cast<int>(100 * (u + 1)));
+    // Its glint shows where its shots leave: the muzzle marker on the
+    // character holding it (the rifle has no model of its own).
+    Set(rxItem, kuGlintMarker, Tolva_GetHashID(Tamber4_CharacterSamples::kszMuzzleMarker));
 }
 
 // The substitute's rules, first match wins. A slot test passes on an empty

@@ -9,11 +9,13 @@
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Managers/Kovo_BehaviourParams_BTM_Base.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree.h"
 #include "Project/Kovo/ChunkSystem/Kovo_Chunk_BehaviourTrees.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 
 namespace Tamber4_SupportCallSamples
 {
@@ -77,11 +79,38 @@ void WriteRadioTree(Tolva_Chunk_Stream& out)
     xTree.WriteToChunkStream(out);
     out.WriteChunk_End();
 }
+// The glint the HUD's sniper warning shows on his scope: one small bright
+// flare, gone in a quarter of a second.
+void WriteScopeGlint(Tolva_Chunk_Stream& out)
+{
+    Tolva_PFX_Particle_Template flare;
+    flare.m_xColourGraph.Initialise(2, Tolva_RGBA(1.0f, 1.0f, 0.9f, 1.0f), Tolva_RGBA(1.0f, 1.0f, 1.0f, 0.0f), 0.0f, 1.0f);
+    flare.m_xSizeGraph.Initialise(2, Tolva_Vector_2(0.05f, 0.05f), Tolva_Vector_2(0.3f, 0.3f), 0.0f, 1.0f);
+    flare.m_fLifetime = kfGlintSeconds;
+    flare.m_xTexture.m_xTextureName = "smoke.dds";
+    Tolva_Chunk_PFX_ParticleTemp::Create(out, Tolva_GetHashID(kszGlintFlare), kszGlintFlare, flare, Tolva_PFX_Particle_Template::kiMaxVersion);
+
+    Tolva_PFX_Source_Template source;
+    source.m_uParticleTemplateHash = Tolva_GetHashID(kszGlintFlare);
+    source.m_uMaxParticles = 1;
+    source.m_fReleaseRateScale = 1.0f;
+    source.m_fSourceLifetime = kfGlintSeconds;
+    source.m_xReleaseRateGraph.Initialise(2, 60.0f, 60.0f, 0.0f, 1.0f);
+    source.m_xReleaseProbabilityGraph.Initialise(2, 1.0f, 1.0f, 0.0f, 1.0f);
+    Tolva_Chunk_PFX_SourceTemp::Create(out, Tolva_GetHashID(kszGlintSource), kszGlintSource, source, Tolva_PFX_Source_Template::kiMaxVersion);
+
+    Tolva_PFX_Effect_Template glint;
+    glint.m_xSources.resize(1);
+    glint.m_xSources[0].m_uTemplateHash = Tolva_GetHashID(kszGlintSource);
+    glint.m_fDuration = kfGlintSeconds;
+    Tolva_Chunk_PFX_EffectTemp::Create(out, kuGlintEffectHash, kszGlintEffect, glint, Tolva_PFX_Effect_Template::kiMaxVersion);
+}
 } // namespace
 
 void Write(Tolva_Chunk_Stream& out)
 {
     WriteRadioTree(out);
+    WriteScopeGlint(out);
     float const* const pfArea = kafTowerArea;
     Tamber4_SpawnSamples::WriteRelayTower(out, kuTowerGuid, Tolva_Bounding_Box(pfArea[0], pfArea[1], pfArea[2], pfArea[3], pfArea[4], pfArea[5]));
     Tolva_Vector_3 const xAt(kafSoldierAt[0], kafSoldierAt[1], kafSoldierAt[2]);

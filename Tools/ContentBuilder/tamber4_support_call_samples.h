@@ -23,6 +23,9 @@
 //           ahead; his brain names the radio tree as its initial tree
 //   "ENTI"  his Axis squad (class 0x8010, guid kuSquadGuid) of that one
 //           soldier, written by the squads' own writer
+//   "FXPT" kszGlintFlare, "FXST" kszGlintSource, "FXET" kszGlintEffect
+//           (hash kuGlintEffectHash, the HUD's sniper-warning glint): a
+//           single flare of kfGlintSeconds, not looping
 //
 // The call sends the tower its radio-in-use, plays the radio animation,
 // talks for the radio time and then asks the tower for reinforcements,
@@ -57,6 +60,13 @@ constexpr float kafSoldierAt[3] = {-18.0f, 0.0f, -18.0f};
 // The floor point (x, z) he faces: on the player's walk ahead.
 constexpr float kafLookAt[2] = {0.0f, -10.0f};
 constexpr char const* kszRadioTree = "sample_radio_call";
+// The glint the HUD's sniper warning plays on his scope (the sample rifle's
+// glint marker is the character's muzzle marker: the rifle has no model).
+constexpr unsigned int kuGlintEffectHash = 0x96F1F4FEu;
+constexpr char const* kszGlintEffect = "sample_scope_glint";
+constexpr char const* kszGlintSource = "sample_scope_glint_source";
+constexpr char const* kszGlintFlare = "sample_scope_glint_flare";
+constexpr float kfGlintSeconds = 0.25f;
 char const* const kszSniperBlueprint = "sample_sniper";
 char const* const kszSniperEnemyType = "Sniper";
 constexpr unsigned int kuTrees = 1;

@@ -47,6 +47,9 @@ float s_afMuzzleVelocity[M::kuMaxTrails] = {};
 // A running tracer that reached its spline's end has been told to stop.
 bool s_abTracerStopped[M::kuMaxTrails] = {};
 Data s_axDelayedCoopBulletTrails[M::kuMaxDelayedTrails];
+// Trails given a slot since the manager was initialised (ricochet halves not
+// counted).
+unsigned int s_uTrailsLaid = 0;
 
 ZT_BulletTrail_Neighbours s_xDefaultNeighbours;
 ZT_BulletTrail_Neighbours* s_pxNeighbours = nullptr;
@@ -177,6 +180,7 @@ void ZT_BulletTrail_Manager::Initialise()
         ClearSlot(i);
     }
     EmptyDelayedSlots();
+    s_uTrailsLaid = 0;
 }
 
 void ZT_BulletTrail_Manager::Shutdown()
@@ -189,6 +193,13 @@ void ZT_BulletTrail_Manager::Shutdown()
 }
 
 bool ZT_BulletTrail_Manager::IsInitialised() { return ZT_BulletTrail_Manager_Local::s_pxSplines != nullptr; }
+
+void ZT_BulletTrail_Manager::Test_Reset()
+{
+    Shutdown();
+    ZT_BulletTrail_Manager_Local::s_uTrailsLaid = 0;
+    ZT_BulletTrail_Neighbours::Set(nullptr);
+}
 
 // ---- adding ------------------------------------------------------------------
 
@@ -233,6 +244,7 @@ bool ZT_BulletTrail_Manager::AddNewTrail(ZT_BulletTrail_Data const& rxData, bool
     unsigned int const uSlot = GetNewSplineIndex();
     if (uSlot == kuNoSlot)
         return true;
+    ++s_uTrailsLaid;
     ZT_Vector3_Spline& rxSpline = s_pxSplines[uSlot];
     bool const bRicochet = HasRicochetPoint(rxData);
     SetPoints(rxSpline, bRicochet ? rxData.m_uRicochetIndex + 1 : rxData.m_uPointCount, rxData.m_axPoints);
@@ -499,6 +511,8 @@ unsigned int ZT_BulletTrail_Manager::GetNumTrailsInUse()
         uCount += uHandle != 0;
     return uCount;
 }
+
+unsigned int ZT_BulletTrail_Manager::GetNumTrailsLaid() { return ZT_BulletTrail_Manager_Local::s_uTrailsLaid; }
 
 unsigned int ZT_BulletTrail_Manager::GetDelayedOwner(unsigned int uPlayerIndex)
 {

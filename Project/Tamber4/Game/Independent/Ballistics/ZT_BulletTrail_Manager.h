@@ -83,6 +83,8 @@ public:
     static void Initialise();
     static void Shutdown();
     static bool IsInitialised();
+    // Shut down, the count of trails laid zeroed and the default neighbours back.
+    static void Test_Reset();
     // Refused (false, with a console line) when the trail is malformed;
     // true when it was taken (shown, held, or dropped for want of a slot or
     // with trails switched off).
@@ -114,6 +116,8 @@ public:
     static unsigned int GetSlotHandle(unsigned int uSlot);
     static float GetSlotAge(unsigned int uSlot);
     static unsigned int GetNumTrailsInUse();
+    // Trails given a slot since Initialise (a ricochet's second slot not counted).
+    static unsigned int GetNumTrailsLaid();
     static unsigned int GetDelayedOwner(unsigned int uPlayerIndex);
 
 private:

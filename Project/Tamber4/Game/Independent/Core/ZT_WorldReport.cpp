@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Dialogue_Manager.h"
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_CollisionFX_System.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
@@ -641,7 +642,8 @@ void HashActors(uint64_t& ruHash, bool bWithRigs)
 }
 
 // The actors' client copies of their equipment, and how many of them hold
-// the item their server copy holds (the same current type, or both none).
+// the item their server copy holds (the same current type, or both none);
+// then the bullet trails laid so far and those whose effect still runs.
 void PrintClientEquipment()
 {
     unsigned int uCopies = 0, uInStep = 0, uReceived = 0;
@@ -660,8 +662,10 @@ void PrintClientEquipment()
             uReceived += rxClient.GetSystem()->GetNumInstancesReceived();
         }
     });
-    Tolva_CommandConsole::Printf("Equipment: %u client copies, %u hold their master's item, %u item instances received", uCopies,
-                                 uInStep, uReceived);
+    Tolva_CommandConsole::Printf("Equipment: %u client copies, %u hold their master's item, %u item instances received, "
+                                 "%u bullet trails laid, %u in use",
+                                 uCopies, uInStep, uReceived, ZT_BulletTrail_Manager::GetNumTrailsLaid(),
+                                 ZT_BulletTrail_Manager::GetNumTrailsInUse());
 }
 
 unsigned int CountItemsInHand()
@@ -1207,12 +1211,12 @@ void PrintTagging()
     Tolva_CommandConsole::Printf("Tagging: %u tags, %u by the player", ZT_Tag::GetList().GetCount(), uPlayers);
 }
 
-// The HUD's enemy-sniper warnings since start-up: all of them, and those
-// given once a sniper had acquired the player.
+// The HUD's enemy-sniper warnings since start-up: all of them, those given
+// once a sniper had acquired the player, and those that made his glint.
 void PrintSniperWarnings()
 {
-    Tolva_CommandConsole::Printf("Sniper warnings: %u, %u acquired", ZT_HUD_EnemySniperSystem::GetNumWarnings(),
-                                 ZT_HUD_EnemySniperSystem::GetNumAcquiredWarnings());
+    Tolva_CommandConsole::Printf("Sniper warnings: %u, %u acquired, %u glints shown", ZT_HUD_EnemySniperSystem::GetNumWarnings(),
+                                 ZT_HUD_EnemySniperSystem::GetNumAcquiredWarnings(), ZT_HUD_EnemySniperSystem::GetNumGlintsShown());
 }
 
 // The pickups (their server halves live, their client halves collected),

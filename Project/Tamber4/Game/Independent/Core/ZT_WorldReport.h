@@ -19,10 +19,12 @@
 //     path nodes they made, the hits their bullets sent to entities and the
 //     killing shots among them, the projectiles thrown and the placements
 //     made by items in hand, over the second), "Equipment: C client copies,
-//     S hold their master's item, I item instances received" (the actors'
-//     client equipment copies, those whose current item has their server
-//     copy's type, both empty included, and the instances their received
-//     batches brought so far), then, while the local player's
+//     S hold their master's item, I item instances received, T bullet
+//     trails laid, R in use" (the actors' client equipment copies, those
+//     whose current item has their server copy's type, both empty
+//     included, the instances their received batches brought so far, the
+//     trails the bullet-trail manager laid since the player initialisation
+//     and those whose effect still runs), then, while the local player's
 //     actor has its client half, "Player: actor A M, S, C commands sent"
 //     (M still, walking, running or sprinting; S crouched, prone or
 //     standing; C the player-commands messages sent so far), then its

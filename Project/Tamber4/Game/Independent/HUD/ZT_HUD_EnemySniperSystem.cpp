@@ -34,10 +34,10 @@ void ZT_HUD_EnemySniperNeighbours::Set(ZT_HUD_EnemySniperNeighbours* pxNeighbour
 
 bool ZT_HUD_EnemySniperNeighbours::IsPlayerActorPresent() { return ZT_Game_Core::GetPlayerActor() != nullptr; }
 
-void ZT_HUD_EnemySniperNeighbours::PlayGlintEffect(unsigned int uGuid, unsigned int uEffectHash)
+bool ZT_HUD_EnemySniperNeighbours::PlayGlintEffect(unsigned int uGuid, unsigned int uEffectHash)
 {
-    if (ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
-        pxActor->GetEquipment(0).PlayGlintEffect(-1.0f, 1.0f, 0.0f, uEffectHash);
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxActor && pxActor->GetEquipment(0).PlayGlintEffect(-1.0f, 1.0f, 0.0f, uEffectHash);
 }
 
 void ZT_HUD_EnemySniperNeighbours::GetActors(std::vector<ActorFacts>& rxActors)
@@ -84,7 +84,7 @@ void ZT_HUD_EnemySniperSystem::Test_Reset()
 {
     s_fMaxAcquiringTimer = 0.0f;
     s_bShineVisible = true;
-    s_uWarnings = s_uAcquiredWarnings = 0;
+    s_uWarnings = s_uAcquiredWarnings = s_uGlintsShown = 0;
 }
 
 void ZT_HUD_EnemySniperSystem::Warn(unsigned int uGuid)
@@ -94,7 +94,8 @@ void ZT_HUD_EnemySniperSystem::Warn(unsigned int uGuid)
     if (s_fMaxAcquiringTimer >= kfLevelAcquired)
         ++s_uAcquiredWarnings;
     ZT_HUD_TutorialTriggerSystem::RequestTutorial(kuTutorial, false, false);
-    rxN.PlayGlintEffect(uGuid, kuGlintEffect);
+    if (rxN.PlayGlintEffect(uGuid, kuGlintEffect))
+        ++s_uGlintsShown;
     rxN.PlaySniperAudioSting(uGuid);
 }
 

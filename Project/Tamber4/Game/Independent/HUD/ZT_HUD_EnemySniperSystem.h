@@ -39,8 +39,9 @@ public:
     virtual void GetActors(std::vector<ActorFacts>& rxActors);
     // The glint effect on the sniper's equipment: by default the plain glint
     // of his hands' current item (its percept's, at the item's glint marker;
-    // nothing without the actor, a percept or the marker).
-    virtual void PlayGlintEffect(unsigned int uGuid, unsigned int uEffectHash);
+    // nothing without the actor, a percept or the marker); true when the
+    // glint was made.
+    virtual bool PlayGlintEffect(unsigned int uGuid, unsigned int uEffectHash);
     // The sting through the local player's info; false without one.
     virtual bool PlaySniperAudioSting(unsigned int uGuid);
 };
@@ -67,6 +68,8 @@ public:
     // given at the acquired level.
     static unsigned int GetNumWarnings() { return s_uWarnings; }
     static unsigned int GetNumAcquiredWarnings() { return s_uAcquiredWarnings; }
+    // The warnings whose glint was made on the sniper's scope.
+    static unsigned int GetNumGlintsShown() { return s_uGlintsShown; }
     static void Test_Reset();
 
 private:
@@ -77,4 +80,5 @@ private:
     static inline bool s_bShineVisible = true;
     static inline unsigned int s_uWarnings = 0;
     static inline unsigned int s_uAcquiredWarnings = 0;
+    static inline unsigned int s_uGlintsShown = 0;
 };

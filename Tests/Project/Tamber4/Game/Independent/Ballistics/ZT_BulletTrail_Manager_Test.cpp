@@ -78,7 +78,7 @@ protected:
     }
     void TearDown() override
     {
-        M::Shutdown();
+        M::Test_Reset();
         ZT_Settings::s_bUseAMPTracersInSP = false;
         ZT_Multiplayer_Game::SetCOOPGame(false);
     }
@@ -123,6 +123,11 @@ TEST_F(BulletTrailTest, The101stTrailReplacesTheOldestAndDestroysItsEffect)
     EXPECT_EQ(M::GetSpline(0)->GetNumPoints(), 3u);
     EXPECT_EQ(M::GetSlotAge(1), fSecondAge);
     EXPECT_EQ(M::GetNumTrailsInUse(), M::kuMaxTrails);
+    // Every trail laid counts, a reused slot's too; initialising starts over.
+    EXPECT_EQ(M::GetNumTrailsLaid(), M::kuMaxTrails + 1);
+    M::Initialise();
+    EXPECT_EQ(M::GetNumTrailsLaid(), 0u);
+    EXPECT_EQ(M::GetNumTrailsInUse(), 0u);
 }
 
 TEST_F(BulletTrailTest, ARicochetTrailNeverTakesItsOwnTrailsSlot)
@@ -138,6 +143,8 @@ TEST_F(BulletTrailTest, ARicochetTrailNeverTakesItsOwnTrailsSlot)
     EXPECT_EQ(m_xHost.m_xStops[1].m_uHandle, uSecond);
     EXPECT_NE(m_xHost.GetEffect(M::GetSlotHandle(0)), nullptr);
     EXPECT_NE(m_xHost.GetEffect(M::GetSlotHandle(1)), nullptr);
+    // The ricochet's second slot is no trail of its own.
+    EXPECT_EQ(M::GetNumTrailsLaid(), M::kuMaxTrails + 1);
 }
 
 TEST_F(BulletTrailTest, EndedEffectsFreeTheirSlotsAndTrailsAreSwitchedOffBySetting)
@@ -155,6 +162,7 @@ TEST_F(BulletTrailTest, EndedEffectsFreeTheirSlotsAndTrailsAreSwitchedOffBySetti
     ZT_Settings::s_xGame.m_bBulletTrails = true;
     EXPECT_EQ(M::GetNumTrailsInUse(), 0u);
     EXPECT_EQ(m_xHost.m_xCreated.size(), 1u);
+    EXPECT_EQ(M::GetNumTrailsLaid(), 1u);
 }
 
 TEST_F(BulletTrailTest, MalformedTrailsAreRefusedAndNothingIsShown)

@@ -18,10 +18,11 @@ struct FakeNeighbours : ZT_HUD_EnemySniperNeighbours
 {
     bool IsPlayerActorPresent() override { return true; }
     void GetActors(std::vector<Facts>& rxActors) override { rxActors = xActors; }
-    void PlayGlintEffect(unsigned int uGuid, unsigned int uEffect) override
+    bool PlayGlintEffect(unsigned int uGuid, unsigned int uEffect) override
     {
         axGlints.push_back(uGuid);
         EXPECT_EQ(uEffect, 0x96F1F4FEu);
+        return bGlintMade;
     }
     bool PlaySniperAudioSting(unsigned int uGuid) override
     {
@@ -33,6 +34,7 @@ struct FakeNeighbours : ZT_HUD_EnemySniperNeighbours
     std::vector<unsigned int> axGlints;
     std::vector<unsigned int> axStings;
     bool bHasPlayerInfo = true;
+    bool bGlintMade = true;
 };
 
 class ZT_HUD_EnemySniperTest : public testing::Test
@@ -115,6 +117,14 @@ TEST_F(ZT_HUD_EnemySniperTest, LevelCategoriesSwitchesAndSting)
     m_xSystem.Update();
     EXPECT_EQ(m_xN.axGlints, (std::vector<unsigned int>{5}));
     EXPECT_TRUE(m_xN.axStings.empty());
+    // A glint the scope could not show (no marker, no effect) still warns,
+    // but only the glints made are counted.
+    EXPECT_EQ(ZT_HUD_EnemySniperSystem::GetNumGlintsShown(), 3u);
+    m_xN.bGlintMade = false;
+    m_xN.xActors = {Sniper(6, 1)};
+    m_xSystem.Update();
+    EXPECT_EQ(ZT_HUD_EnemySniperSystem::GetNumWarnings(), 4u);
+    EXPECT_EQ(ZT_HUD_EnemySniperSystem::GetNumGlintsShown(), 3u);
 
     // The game's glint setting off: nothing tracked, level 0.
     ZT_HUD_EnemySniperSystem xFresh;

@@ -85,9 +85,13 @@ public:
     // The held items' boxes added to the render box (the percepts' models
     // have no boxes yet).
     virtual void ExpandRenderAABB(ZT_ClientEntity_Actor const&, Tolva_Bounding_Box&) {}
-    // A clear line of sight from the glint to the camera (mask 0x8008,
-    // ignoring the actor; nothing but the player's actor in the way).
-    virtual bool IsGlintLineOfSightClear(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&) { return true; }
+    // A clear line of sight from the glint to the camera: by default the
+    // world's line of sight (surfaces of the exclude mask 0x8008 passed
+    // through, the actor itself too) meets nothing short of the camera but
+    // the local player's actor.
+    static constexpr unsigned int kuGlintLineOfSightExcludeMask = 0x8008u;
+    virtual bool IsGlintLineOfSightClear(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxSource,
+                                         Tolva_Vector_3 const& rxCamera);
 
     // -- Sounds: the sound automation of that hash (by default the dynamic
     // music's automation: begun, and stopped whatever runs).

@@ -12,6 +12,7 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
@@ -23,6 +24,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
@@ -31,6 +33,8 @@
 #include "Tolva/Independent/Sound/Tolva_DMS_Automation.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
+
+#include <cmath>
 
 namespace ZT_ClientEntity_Actor_Sounds_Local
 {
@@ -156,6 +160,23 @@ bool ZT_ClientActor_PresentationNeighbours::GetGlintMarker(ZT_ClientEntity_Actor
         return false;
     rxAxis = xOrientation.GetColumn(2);
     return true;
+}
+
+bool ZT_ClientActor_PresentationNeighbours::IsGlintLineOfSightClear(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxSource,
+                                                                    Tolva_Vector_3 const& rxCamera)
+{
+    Tolva_Vector_3 const xToCamera = rxCamera - rxSource;
+    float const fDistance = xToCamera.Magnitude();
+    if (!(fDistance > 0.0f) || !std::isfinite(fDistance))
+        return true;
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxSource, xToCamera / fDistance, rxActor.GetGuid(), fDistance, false, kuGlintLineOfSightExcludeMask);
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(fDistance);
+    Tolva_LOS::TestAgainstEverything(&xQuery, &xHit);
+    if (!(xHit.fHitDistance < fDistance))
+        return true;
+    return !xHit.ucEnvironmentHit && xHit.uHitGuid != 0 && xHit.uHitGuid == ZT_Game_Core::GetPlayerActorGuid();
 }
 
 bool ZT_ClientActor_PresentationNeighbours::PlayGlintEffect(ZT_ClientEntity_Actor& rxActor, float fIntensity, float fSize, float fDuration)

@@ -12,6 +12,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActorTestSupport.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -384,6 +387,64 @@ TEST_F(ZTClientActorLight, FlickerTurnsAtTheLimit)
     EXPECT_GE(fLowest, -0.3f - 1e-4f);
     Actor xFresh(ZT_ServerEntity_Actor::kusClassID, 7501);
     EXPECT_FLOAT_EQ(1.0f, xFresh.FlickerGlintIntensity(1.0f, 0.2f, 0.25f, 100.0f));   // clamped
+}
+
+// The default glint line of sight is the world's, from the glint to the
+// camera: walls and other actors in between block it, the glinting actor
+// himself and the local player's actor do not, nor anything past the camera;
+// its surfaces' exclude mask is 0x8008.
+namespace GlintSight
+{
+unsigned int s_uExcludeMask = 0;
+bool Environment(Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* pxAnswer)
+{
+    s_uExcludeMask = pxQuery->uExcludeMask;
+    return Tolva_LOS_TestWorld::Environment(pxQuery, pxAnswer);
+}
+} // namespace GlintSight
+
+TEST_F(ZTClientActorLight, TheGlintsLineOfSightIsTheWorldsToTheCamera)
+{
+    namespace World = Tolva_LOS_TestWorld;
+    constexpr unsigned int kuSniper = 7510, kuPlayerActor = 7520, kuOther = 7530;
+    World::Install();
+    Tolva_LOS::s_xPopulations.pfnEnvironment = &GlintSight::Environment;
+    ZT_Player xPlayer(0x7000u);
+    xPlayer.SetActor(kuPlayerActor, nullptr);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    Actor xSniper(ZT_ServerEntity_Actor::kusClassID, kuSniper);
+    ZT_ClientActor_PresentationNeighbours xDefaults;
+    struct Case
+    {
+        char const* pszName;
+        std::vector<World::Wall> axWalls;
+        std::vector<World::Body> axBodies;
+        bool bClear;
+    };
+    Case const axCases[] = {
+        {"nothing", {}, {}, true},
+        {"a wall between", {{10.0f, 0}}, {}, false},
+        {"a wall past the camera", {{40.0f, 0}}, {}, true},
+        {"the player's actor by the camera", {}, {{kuPlayerActor, 29.0f, 1, true}}, true},
+        {"another actor between", {}, {{kuOther, 15.0f, 1, true}}, false},
+        {"the sniper himself", {}, {{kuSniper, 0.5f, 1, true}}, true},
+        {"a wall behind the player's actor", {{29.5f, 0}}, {{kuPlayerActor, 29.0f, 1, true}}, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        World::s_axWalls = rxCase.axWalls;
+        World::s_axBodies = rxCase.axBodies;
+        GlintSight::s_uExcludeMask = 0;
+        EXPECT_EQ(xDefaults.IsGlintLineOfSightClear(xSniper, Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Vector_3(30.0f, 0.0f, 0.0f)),
+                  rxCase.bClear)
+            << rxCase.pszName;
+        EXPECT_EQ(GlintSight::s_uExcludeMask, 0x8008u) << rxCase.pszName;
+    }
+    // The glint at the camera itself: nothing to cross.
+    World::s_axWalls = {{0.0f, 0}};
+    EXPECT_TRUE(xDefaults.IsGlintLineOfSightClear(xSniper, Tolva_Vector_3(), Tolva_Vector_3()));
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    World::Uninstall();
 }
 
 // A level without light data, or with a maximum of 0 or below, lights every
