@@ -632,16 +632,7 @@ public:
     void CheckLookInputLimitation(Tolva_Vector_3& rxLook, LimitFacts const& rxFacts) const;
 
     // -- World checks: turrets to mount and a carried body to drop.
-    struct TurretCandidate
-    {
-        unsigned int uGuid = 999;
-        bool bHasHitPoints = true;
-        bool bHasUser = false;
-        Tolva_Vector_3 xPosition;
-        Tolva_Matrix_3x3 xOrientation;
-        float fDeviation = 0.0f;   // the turret animation's yaw away from its forward
-        int iBodyHandle = -1;
-    };
+    using TurretCandidate = ZT_Actor_MoveTestsHandler_Neighbours::TurretCandidate;
     // Offers the first free turret of the list (in list order) whose mount
     // point can be reached; the guid of the turret to mount, 999 for none.
     unsigned int CheckTurret(TurretCandidate const* pxTurrets, int iCount);
@@ -1001,8 +992,10 @@ private:
     static constexpr unsigned char kuCheckSkipBodies = 1u << 0;
     static constexpr unsigned char kuCheckEmergeValid = 1u << 4;
     static constexpr unsigned char kuCheckMeleeDone = 1u << 2;
+    static constexpr unsigned char kuCheckTurretDone = 1u << 1;
     ZT_Actor_MoveTestsHandler_Probes const& Probes() const;
-    void SearchAttractors(FrameFacts const& rxFacts);
+    // True when a best attractor was found (and its results processed).
+    bool SearchAttractors(FrameFacts const& rxFacts);
     void ProcessVault(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
     void ProcessLadder(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
     void ProcessLedge(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
