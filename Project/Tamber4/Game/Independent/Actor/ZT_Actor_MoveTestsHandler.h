@@ -633,6 +633,10 @@ public:
 
     // -- World checks: turrets to mount and a carried body to drop.
     using TurretCandidate = ZT_Actor_MoveTestsHandler_Neighbours::TurretCandidate;
+    // The turrets the next threaded share's turret check reads, taken on
+    // the main share (from ZT_Actor_MoveTestsHandler_Neighbours).
+    void GatherTurretCandidates(ZT_ClientEntity_Actor const& rxOwner);
+    std::vector<TurretCandidate> const& GetTurretCandidates() const { return m_axTurretCandidates; }
     // Offers the first free turret of the list (in list order) whose mount
     // point can be reached; the guid of the turret to mount, 999 for none.
     unsigned int CheckTurret(TurretCandidate const* pxTurrets, int iCount);
@@ -1034,6 +1038,7 @@ private:
     float m_fMeleeWindowDistance = 0.0f;
     MeleeAttacker m_xMeleeAttacker;
     std::vector<MeleeVictim> m_axMeleeVictims;
+    std::vector<TurretCandidate> m_axTurretCandidates;
 
     FallingBackstop m_xFallingBackstop;
     unsigned int m_uAccessibleBodyGuid = 999;

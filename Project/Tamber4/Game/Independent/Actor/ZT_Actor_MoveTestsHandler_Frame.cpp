@@ -227,6 +227,12 @@ void ZT_Actor_MoveTestsHandler::UpdateMain()
     }
     Update(GatherFrameFacts(*m_pxOwner));
     GatherMeleeFacts(*m_pxOwner);
+    GatherTurretCandidates(*m_pxOwner);
+}
+
+void ZT_Actor_MoveTestsHandler::GatherTurretCandidates(ZT_ClientEntity_Actor const& rxOwner)
+{
+    ZT_Actor_MoveTestsHandler_Neighbours::Get().GetTurretCandidates(rxOwner, m_axTurretCandidates);
 }
 
 void ZT_Actor_MoveTestsHandler::UpdateActorData(FrameFacts const& rxFacts)
@@ -280,14 +286,10 @@ void ZT_Actor_MoveTestsHandler::ThreadedUpdate(FrameFacts const& rxFacts)
         bool bAttractor = false;
         if (rxFacts.eTraversalState != 14 && rxFacts.fHitPoints > 0.0f && !rxFacts.bTraversalSequenceQueued)
             bAttractor = SearchAttractors(rxFacts);
-        // Without an attractor to use, a turret the actor can walk up to.
+        // Without an attractor to use, a turret the actor can walk up to
+        // (of those the main share took).
         if (!bAttractor && !(m_uCheckFlags & kuCheckTurretDone))
-        {
-            std::vector<TurretCandidate> axTurrets;
-            if (m_pxOwner)
-                ZT_Actor_MoveTestsHandler_Neighbours::Get().GetTurretCandidates(*m_pxOwner, axTurrets);
-            CheckTurret(axTurrets.data(), static_cast<int>(axTurrets.size()));
-        }
+            CheckTurret(m_axTurretCandidates.data(), static_cast<int>(m_axTurretCandidates.size()));
     }
     if (rxFacts.xFrame.uMovementSpeed != ZT_MOVEMENTSPEED_IDLE)
         UpdateAdjacentTransitions(rxFacts);

@@ -117,10 +117,10 @@ public:
         Tolva_Vector_3 xFacing;
     };
     virtual bool GetTurretMount(unsigned int uTurretGuid, TurretMount& rxMount);
-    // The turrets the actor might walk up to, in the turret list's order:
-    // by default every client turret, with its hit points, its user, its
-    // place and orientation, its animation's yaw away from its forward and
-    // its body (ZT_Turret_ActorAnswers.cpp).
+    // The turrets the actor might walk up to, in the turret list's order
+    // (asked on the main share): by default every client turret, with its
+    // hit points, its user, its place and orientation, its animation's yaw
+    // away from its forward and its body (ZT_Turret_ActorAnswers.cpp).
     struct TurretCandidate
     {
         unsigned int uGuid = 999;

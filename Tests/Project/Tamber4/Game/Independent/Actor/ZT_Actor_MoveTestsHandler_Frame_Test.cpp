@@ -674,9 +674,10 @@ TEST_F(MoveTestsFrame, MountStartsTheMountSequenceAtTheTurret)
     EXPECT_EQ(2u, xNeighbours.axStarts.size());
 }
 
-// Without an attractor to use, the frame offers a free turret the actor
-// can walk up to and names it as the actor's turret to mount; an attractor
-// in reach, or the actor already on a turret, leaves turrets alone.
+// Without an attractor to use, the threaded share offers a free turret of
+// those the main share took that the actor can walk up to, and names it as
+// the actor's turret to mount; an attractor in reach, or the actor already
+// on a turret, leaves turrets alone.
 TEST_F(MoveTestsFrame, WithoutAnAttractorTheFrameOffersATurret)
 {
     // A turret 2 m behind the actor, facing away from it.
@@ -712,6 +713,7 @@ TEST_F(MoveTestsFrame, WithoutAnAttractorTheFrameOffersATurret)
         ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4420);
         xActor.SetTurretToMount(555u);
         Handler xHandler(&xActor);
+        xHandler.GatherTurretCandidates(xActor);
         Handler::FrameFacts xFacts = Walking(true);
         xFacts.bOnTurret = rxCase.bOnTurret;
         xHandler.UpdateActorData(xFacts);
@@ -719,7 +721,7 @@ TEST_F(MoveTestsFrame, WithoutAnAttractorTheFrameOffersATurret)
         Handler::Slot const& rxSlot = xHandler.GetSlot(Handler::ACTIVATION_CONTEXT);
         EXPECT_EQ(rxCase.eMove, rxSlot.eMove) << rxCase.szName;
         EXPECT_EQ(rxCase.uToMount, xActor.GetTurretToMount()) << rxCase.szName;
-        EXPECT_EQ(rxCase.eMove == Handler::MOVE_MOUNT ? 1 : 0, xNeighbours.iAsked) << rxCase.szName;
+        EXPECT_EQ(1, xNeighbours.iAsked) << "taken on the main share: " << rxCase.szName;
         if (rxCase.eMove == Handler::MOVE_MOUNT)
             EXPECT_EQ(700u, rxSlot.uTargetGuid);
     }
