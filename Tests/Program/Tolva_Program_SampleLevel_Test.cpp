@@ -1001,8 +1001,8 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
                 ++uDefendersSeen;
                 continue;
             }
-            // The turret gunner stands where it was placed (its mount move
-            // finds no mount place), unhurt, with its client half.
+            // The turret gunner stands where it was placed (its mount
+            // sequence plays nothing yet), unhurt, with its client half.
             if (uGuid == Tamber4_TurretGunnerSamples::kuGunnerGuid)
             {
                 namespace G = Tamber4_TurretGunnerSamples;

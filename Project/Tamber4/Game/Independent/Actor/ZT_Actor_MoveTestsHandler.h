@@ -632,16 +632,11 @@ public:
     void CheckLookInputLimitation(Tolva_Vector_3& rxLook, LimitFacts const& rxFacts) const;
 
     // -- World checks: turrets to mount and a carried body to drop.
-    struct TurretCandidate
-    {
-        unsigned int uGuid = 999;
-        bool bHasHitPoints = true;
-        bool bHasUser = false;
-        Tolva_Vector_3 xPosition;
-        Tolva_Matrix_3x3 xOrientation;
-        float fDeviation = 0.0f;   // the turret animation's yaw away from its forward
-        int iBodyHandle = -1;
-    };
+    using TurretCandidate = ZT_Actor_MoveTestsHandler_Neighbours::TurretCandidate;
+    // The turrets the next threaded share's turret check reads, taken on
+    // the main share (from ZT_Actor_MoveTestsHandler_Neighbours).
+    void GatherTurretCandidates(ZT_ClientEntity_Actor const& rxOwner);
+    std::vector<TurretCandidate> const& GetTurretCandidates() const { return m_axTurretCandidates; }
     // Offers the first free turret of the list (in list order) whose mount
     // point can be reached; the guid of the turret to mount, 999 for none.
     unsigned int CheckTurret(TurretCandidate const* pxTurrets, int iCount);
@@ -1001,8 +996,10 @@ private:
     static constexpr unsigned char kuCheckSkipBodies = 1u << 0;
     static constexpr unsigned char kuCheckEmergeValid = 1u << 4;
     static constexpr unsigned char kuCheckMeleeDone = 1u << 2;
+    static constexpr unsigned char kuCheckTurretDone = 1u << 1;
     ZT_Actor_MoveTestsHandler_Probes const& Probes() const;
-    void SearchAttractors(FrameFacts const& rxFacts);
+    // True when a best attractor was found (and its results processed).
+    bool SearchAttractors(FrameFacts const& rxFacts);
     void ProcessVault(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
     void ProcessLadder(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
     void ProcessLedge(AttractorCallbackData const& rxData, FrameFacts const& rxFacts, Tolva_Vector_3 const& rxNormal);
@@ -1041,6 +1038,7 @@ private:
     float m_fMeleeWindowDistance = 0.0f;
     MeleeAttacker m_xMeleeAttacker;
     std::vector<MeleeVictim> m_axMeleeVictims;
+    std::vector<TurretCandidate> m_axTurretCandidates;
 
     FallingBackstop m_xFallingBackstop;
     unsigned int m_uAccessibleBodyGuid = 999;

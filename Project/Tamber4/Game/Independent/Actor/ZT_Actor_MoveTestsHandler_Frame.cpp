@@ -197,6 +197,7 @@ ZT_Actor_MoveTestsHandler::FrameFacts ZT_Actor_MoveTestsHandler::GatherFrameFact
     xFacts.bAtWindow = rxActor.GetCoverFlags().bAtWindow;
     xFacts.bEndOfCover = rxActor.GetCoverFlags().bEndOfCover;
     xFacts.bUsesTurret = rxActor.GetMountedTurret() != ZT_ClientEntity_Actor::kuNoGuid;
+    xFacts.bOnTurret = xFacts.bUsesTurret;
     xFacts.bCarryingBody = rxActor.GetCarriedBodyGuid() != ZT_ClientEntity_Actor::kuNoGuid;
     xFacts.bEmergePossibleLeft = rxActor.IsEmergePossibleLeft();
     xFacts.bEmergePossibleRight = rxActor.IsEmergePossibleRight();
@@ -226,6 +227,12 @@ void ZT_Actor_MoveTestsHandler::UpdateMain()
     }
     Update(GatherFrameFacts(*m_pxOwner));
     GatherMeleeFacts(*m_pxOwner);
+    GatherTurretCandidates(*m_pxOwner);
+}
+
+void ZT_Actor_MoveTestsHandler::GatherTurretCandidates(ZT_ClientEntity_Actor const& rxOwner)
+{
+    ZT_Actor_MoveTestsHandler_Neighbours::Get().GetTurretCandidates(rxOwner, m_axTurretCandidates);
 }
 
 void ZT_Actor_MoveTestsHandler::UpdateActorData(FrameFacts const& rxFacts)
@@ -276,8 +283,13 @@ void ZT_Actor_MoveTestsHandler::ThreadedUpdate(FrameFacts const& rxFacts)
         if (rxFacts.eTraversalState != 10 && rxFacts.eTraversalState != 11 && rxFacts.xRawMovement.MagnitudeSqd() >= 1e-6f)
             xProbe = IntoCameraFrame(rxFacts.xRawMovement, rxFacts.xFrame.xCameraForward);
         SetProbeDirection(xProbe);
+        bool bAttractor = false;
         if (rxFacts.eTraversalState != 14 && rxFacts.fHitPoints > 0.0f && !rxFacts.bTraversalSequenceQueued)
-            SearchAttractors(rxFacts);
+            bAttractor = SearchAttractors(rxFacts);
+        // Without an attractor to use, a turret the actor can walk up to
+        // (of those the main share took).
+        if (!bAttractor && !(m_uCheckFlags & kuCheckTurretDone))
+            CheckTurret(m_axTurretCandidates.data(), static_cast<int>(m_axTurretCandidates.size()));
     }
     if (rxFacts.xFrame.uMovementSpeed != ZT_MOVEMENTSPEED_IDLE)
         UpdateAdjacentTransitions(rxFacts);
@@ -328,7 +340,7 @@ void ZT_Actor_MoveTestsHandler::ApplyCoverResult(ZT_ClientEntity_Actor& rxActor)
     }
 }
 
-void ZT_Actor_MoveTestsHandler::SearchAttractors(FrameFacts const& rxFacts)
+bool ZT_Actor_MoveTestsHandler::SearchAttractors(FrameFacts const& rxFacts)
 {
     using namespace ZT_Actor_MoveTestsHandler_Frame_Local;
     Tuning const& rxTuning = s_xTuning;
@@ -359,8 +371,10 @@ void ZT_Actor_MoveTestsHandler::SearchAttractors(FrameFacts const& rxFacts)
     xData.xReference = IsAirborne(rxFacts.eTraversalState) ? m_xFrame.xActorForward : m_xProbeDirection;
     Tolva_Callback_UserData_1Arg<void, Tolva_Attractor_Compiled&, AttractorCallbackData*> const xCallback(&CheckAttractor, &xData);
     Tolva_Attractor_System::CollectAttractors(xRegion, xCallback, true);
-    if (xData.pxBest)
-        ProcessAttractorResults(xData, rxFacts);
+    if (!xData.pxBest)
+        return false;
+    ProcessAttractorResults(xData, rxFacts);
+    return true;
 }
 
 void ZT_Actor_MoveTestsHandler::CheckAttractorResult(Tolva_Attractor_Compiled const& rxAttractor, AttractorCallbackData& rxData) const

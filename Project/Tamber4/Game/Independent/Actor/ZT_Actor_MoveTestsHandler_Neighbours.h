@@ -10,7 +10,10 @@
 // Tests install a recording fake (Set) for its lifetime.
 //
 // Threads: main thread (the handler's main update).
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <vector>
 
 class ZT_ClientEntity_Actor;
 struct ZT_Msg_MoveStart;
@@ -104,15 +107,31 @@ public:
         bool bAdversarialBulletCam = false;   // adversarial multiplayer with the bullet camera active
     };
     virtual EmergeItemFacts GetEmergeItemFacts(ZT_ClientEntity_Actor const& rxActor);
-    // A turret's mount place and facing (false: no such turret; turrets
-    // belong to the AI markup), and a sequence started with a move-start
-    // record (no target; the layer's sequence start).
+    // A turret's mount place and facing: by default the client turret's
+    // own place and the forward axis of its mount orientation (false: no
+    // such turret); and a sequence started with a move-start record (no
+    // target; the layer's sequence start).
     struct TurretMount
     {
         Tolva_Vector_3 xPosition;
         Tolva_Vector_3 xFacing;
     };
-    virtual bool GetTurretMount(unsigned int /*uTurretGuid*/, TurretMount&) { return false; }
+    virtual bool GetTurretMount(unsigned int uTurretGuid, TurretMount& rxMount);
+    // The turrets the actor might walk up to, in the turret list's order
+    // (asked on the main share): by default every client turret, with its
+    // hit points, its user, its place and orientation, its animation's yaw
+    // away from its forward and its body (ZT_Turret_ActorAnswers.cpp).
+    struct TurretCandidate
+    {
+        unsigned int uGuid = 999;
+        bool bHasHitPoints = true;
+        bool bHasUser = false;
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        float fDeviation = 0.0f;   // the turret animation's yaw away from its forward
+        int iBodyHandle = -1;
+    };
+    virtual void GetTurretCandidates(ZT_ClientEntity_Actor const& rxActor, std::vector<TurretCandidate>& raxOut);
     virtual void StartMoveStartSequence(ZT_ClientEntity_Actor&, unsigned int /*uSequenceHash*/, ZT_Msg_MoveStart const&, bool /*bQueued*/) {}
     // Sends the body-control message (0x813B) reliably from the actor to
     // the body over the network (the default does so).

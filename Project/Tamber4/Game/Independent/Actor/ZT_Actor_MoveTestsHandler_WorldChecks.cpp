@@ -15,7 +15,6 @@ typedef ZT_Actor_MoveTestsHandler_Probes ProbeSet;
 namespace ZT_Actor_MoveTestsHandler_WorldChecks_Local
 {
 constexpr float kfMountDistance = 0.59f;
-constexpr unsigned char kuCheckTurretDone = 1u << 1;
 }  // namespace ZT_Actor_MoveTestsHandler_WorldChecks_Local
 
 unsigned int Handler::CheckTurret(TurretCandidate const* pxTurrets, int iCount)

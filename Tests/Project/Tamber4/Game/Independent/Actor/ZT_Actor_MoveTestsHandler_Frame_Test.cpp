@@ -674,6 +674,59 @@ TEST_F(MoveTestsFrame, MountStartsTheMountSequenceAtTheTurret)
     EXPECT_EQ(2u, xNeighbours.axStarts.size());
 }
 
+// Without an attractor to use, the threaded share offers a free turret of
+// those the main share took that the actor can walk up to, and names it as
+// the actor's turret to mount; an attractor in reach, or the actor already
+// on a turret, leaves turrets alone.
+TEST_F(MoveTestsFrame, WithoutAnAttractorTheFrameOffersATurret)
+{
+    // A turret 2 m behind the actor, facing away from it.
+    struct TurretNeighbours : RecordingNeighbours
+    {
+        void GetTurretCandidates(ZT_ClientEntity_Actor const&, std::vector<TurretCandidate>& raxOut) override
+        {
+            ++iAsked;
+            TurretCandidate xTurret;
+            xTurret.uGuid = 700u;
+            xTurret.xPosition = Tolva_Vector_3(0.0f, 0.0f, -2.0f);
+            xTurret.xOrientation = Tolva_Matrix_3x3::FromColumns({-1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+            raxOut.assign(1, xTurret);
+        }
+        int iAsked = 0;
+    } xNeighbours;
+    struct Case
+    {
+        char const* szName;
+        bool bVault;
+        bool bOnTurret;
+        int eMove;
+        unsigned int uToMount;
+    };
+    for (Case const& rxCase : {Case{"nothing else", false, false, Handler::MOVE_MOUNT, 700u},
+                               Case{"a vault in reach", true, false, Handler::MOVE_VAULT_LONG, 555u},
+                               Case{"already on a turret", false, true, Handler::MOVE_NONE, 555u}})
+    {
+        Tolva_Attractor_System::Reset();
+        if (rxCase.bVault)
+            LoadAttractors({Vault()});
+        xNeighbours.iAsked = 0;
+        ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4420);
+        xActor.SetTurretToMount(555u);
+        Handler xHandler(&xActor);
+        xHandler.GatherTurretCandidates(xActor);
+        Handler::FrameFacts xFacts = Walking(true);
+        xFacts.bOnTurret = rxCase.bOnTurret;
+        xHandler.UpdateActorData(xFacts);
+        xHandler.ThreadedUpdate(xFacts);
+        Handler::Slot const& rxSlot = xHandler.GetSlot(Handler::ACTIVATION_CONTEXT);
+        EXPECT_EQ(rxCase.eMove, rxSlot.eMove) << rxCase.szName;
+        EXPECT_EQ(rxCase.uToMount, xActor.GetTurretToMount()) << rxCase.szName;
+        EXPECT_EQ(1, xNeighbours.iAsked) << "taken on the main share: " << rxCase.szName;
+        if (rxCase.eMove == Handler::MOVE_MOUNT)
+            EXPECT_EQ(700u, rxSlot.uTargetGuid);
+    }
+}
+
 TEST_F(MoveTestsFrame, HangAndLadderTransitionsToTheirNeighbours)
 {
     // The 4 m ladder at z = 0.5 (exits 0.375 up from its foot and 1.89 down

@@ -171,8 +171,10 @@ public:
     virtual bool BrainPlaysSequence(ZT_ServerEntity_Actor const& rxActor, unsigned int uSequence) const;
     virtual bool IsReloading(ZT_ServerEntity_Actor const&) const { return false; }
     virtual int GetMovementBehaviourMode(ZT_ServerEntity_Actor const&) const { return 0; }
-    // The brain asks to dismount the turret it uses.
-    virtual void RequestTurretDismount(ZT_ServerEntity_Actor&) {}
+    // The brain asks to dismount the turret it uses: by default the actor
+    // brain's dismount request (ZT_Turret_ActorAnswers.cpp; nothing
+    // without a brain).
+    virtual void RequestTurretDismount(ZT_ServerEntity_Actor& rxActor);
     // The client half's animation layer handler (null without one).
     virtual Tolva_Animation_Layer_Handler const* GetClientAnimLayerHandler(unsigned int /*uGuid*/) const { return nullptr; }
     // A new shot ticket (the local player's shot tickets): 0 without one.

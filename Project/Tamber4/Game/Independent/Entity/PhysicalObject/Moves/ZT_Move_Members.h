@@ -626,6 +626,11 @@ private:
     bool m_bReturning = false;
 };
 
+// Links the actor to the turret the start record names (the actor's turret
+// to mount) and, where the actor is controlled, asks the client turret to
+// mount it; finishes once the turret reports the actor as its occupier.
+// Refused for a missing turret or one another actor occupies. Behaviours:
+// ZT_Move_TurretMoves.cpp.
 class ZT_Move_PreMount final : public ZT_Move_Member<ZT_Move>
 {
 public:
@@ -633,6 +638,14 @@ public:
     static constexpr unsigned int kuTableIndex = 27;
 
     explicit ZT_Move_PreMount(ZT_Actor_Movement_System& rxSystem);
+    bool Start(Tolva_Message const* pxMessage) override;
+    Tolva_Move* Update() override;
+    bool HasFinished() const override;
+    void Abort() override;
+    unsigned int GetTurretGuid() const { return GetRecord().GetU32(0); }
+
+private:
+    bool m_bSequenceCancelled = false;
 };
 
 class ZT_Move_Mount final : public ZT_Move_Member<ZT_Move>

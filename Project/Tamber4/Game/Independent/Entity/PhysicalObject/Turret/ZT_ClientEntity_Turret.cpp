@@ -68,6 +68,8 @@ ZT_ClientEntity_Turret* ZT_ClientEntity_Turret::Find(unsigned int uGuid)
     return nullptr;
 }
 
+std::vector<ZT_ClientEntity_Turret*> const& ZT_ClientEntity_Turret::GetList() { return ZT_ClientEntity_Turret_Local::Turrets(); }
+
 bool ZT_ClientEntity_Turret::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime)
 {
     Tolva_RecordReader xIn(rxStream);

@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 
 #include <memory>
+#include <vector>
 
 class ZT_ClientEntity_Actor;
 struct ZT_TurretAnswer;
@@ -35,6 +36,9 @@ public:
     // Message 169 with a payload: the turret, which then reads it.
     static Tolva_Entity* Create(Tolva_Message const* pxMessage);
     static ZT_ClientEntity_Turret* Find(unsigned int uGuid);
+    // Every client turret, in the order they were made (destroyed ones
+    // included until they go).
+    static std::vector<ZT_ClientEntity_Turret*> const& GetList();
 
     // False (a console line, the turret unchanged) when refused.
     bool ReadFromClientCreateStream(Tolva_Chunk_Stream& rxStream, float fTime) override;

@@ -1,5 +1,6 @@
 // The actor, AI and camera neighbours' default answers about turrets, from
 // the built turret entities.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
@@ -22,6 +23,12 @@ void ZT_Actor_Neighbours::SetTurretToMount(ZT_ServerEntity_Actor& rxActor, unsig
 {
     if (Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain())
         pxBrain->SetTurretToMountGuid(uTurretGuid, true);
+}
+
+void ZT_Actor_Neighbours::RequestTurretDismount(ZT_ServerEntity_Actor& rxActor)
+{
+    if (Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain())
+        pxBrain->RequestDismountTurret();
 }
 
 bool ZT_ClientActor_DamageNeighbours::GetTurretUser(unsigned int uTurretGuid, unsigned int& ruUserGuid)
@@ -85,4 +92,40 @@ bool ZT_Camera_Neighbours::FindTurret(unsigned int uGuid, Tolva_Vector_3& rxPosi
     rxPosition = pxTurret->GetCurrentPosition();
     rxOrientation = pxTurret->GetCurrentOrientation();
     return true;
+}
+
+// The mounting actor is put at the turret's own place, facing along the
+// forward axis of its mount orientation.
+bool ZT_Actor_MoveTestsHandler_Neighbours::GetTurretMount(unsigned int uTurretGuid, TurretMount& rxMount)
+{
+    ZT_ClientEntity_Turret const* const pxTurret = ZT_ClientEntity_Turret::Find(uTurretGuid);
+    if (!pxTurret)
+        return false;
+    Tolva_Matrix_3x3 xOrientation;
+    pxTurret->GetMountOrientation(xOrientation);
+    Tolva_Vector_3 xFacing = xOrientation.GetColumn(2);
+    float const fLength = xFacing.Magnitude();
+    rxMount.xPosition = pxTurret->GetCurrentPosition();
+    rxMount.xFacing = fLength > 1e-6f ? xFacing * (1.0f / fLength) : Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    return true;
+}
+
+void ZT_Actor_MoveTestsHandler_Neighbours::GetTurretCandidates(ZT_ClientEntity_Actor const&, std::vector<TurretCandidate>& raxOut)
+{
+    raxOut.clear();
+    for (ZT_ClientEntity_Turret const* pxTurret : ZT_ClientEntity_Turret::GetList())
+    {
+        if (pxTurret->IsDestroyed())
+            continue;
+        TurretCandidate xCandidate;
+        xCandidate.uGuid = pxTurret->Tolva_Entity::GetGuid();
+        xCandidate.bHasHitPoints = pxTurret->GetHealth() > 0.0f;
+        xCandidate.bHasUser = pxTurret->GetOccupierGuid() != ZT_ClientEntity_Turret::kuNoGuid;
+        xCandidate.xPosition = pxTurret->GetCurrentPosition();
+        xCandidate.xOrientation = pxTurret->GetCurrentOrientation();
+        if (ZT_Turret_AnimationHandler const* const pxAnimation = pxTurret->GetTurretAnimationHandler())
+            xCandidate.fDeviation = pxAnimation->GetRLEulerDeviation();
+        xCandidate.iBodyHandle = pxTurret->GetPhysicsObjectHandle();
+        raxOut.push_back(xCandidate);
+    }
 }

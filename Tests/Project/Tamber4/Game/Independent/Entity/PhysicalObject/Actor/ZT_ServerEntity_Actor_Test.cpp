@@ -949,8 +949,8 @@ TEST_F(ZT_ServerEntity_ActorTest, AlertStatesComeFromTheActorBrains)
 }
 
 // The use-turret order's turret goes to the actor brain as its turret to
-// mount, with the mount order; an actor without an actor brain is left as
-// it is.
+// mount, with the mount order, and the leave order's dismount request to
+// the same brain; an actor without an actor brain is left as it is.
 TEST_F(ZT_ServerEntity_ActorTest, TheTurretToMountGoesToTheActorBrain)
 {
     std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
@@ -964,6 +964,11 @@ TEST_F(ZT_ServerEntity_ActorTest, TheTurretToMountGoesToTheActorBrain)
     Actor xPlain(Actor::kusClassID, 5599);
     xDefaults.SetTurretToMount(xPlain, 700);
     EXPECT_EQ(nullptr, xPlain.GetProjectBrain());
+    // Leaving asks the actor brain to dismount: the turret is forgotten.
+    xDefaults.RequestTurretDismount(rxAI);
+    EXPECT_EQ(999u, pxBrain->GetTurretToMountGuid());
+    EXPECT_TRUE(pxBrain->ShouldDismountTurret());
+    xDefaults.RequestTurretDismount(xPlain);
     rxAI.ShutdownAndDestroyBrain();
 }
 

@@ -1,5 +1,6 @@
 // Turrets: the field of fire on both halves, reach, mount arbitration and
 // who may ask, the answers on the client half, records and create data.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
@@ -306,6 +307,52 @@ TEST_F(ZT_TurretTest, TheTurretCameraFindsTheClientTurret)
     EXPECT_FLOAT_EQ(2.0f, xAt.x);
     EXPECT_FLOAT_EQ(-3.0f, xAt.z);
     EXPECT_NEAR(1.0f, xOrientation.GetColumn(2).x, 1e-5f);
+}
+// The move tests' mount place is the client turret's own place and mount
+// facing; the turrets an actor might walk up to are the client turrets in
+// the order they were made, with their hit points and users.
+TEST_F(ZT_TurretTest, TheMoveTestsMountAndCandidatesAreTheClientTurrets)
+{
+    ZT_Actor_MoveTestsHandler_Neighbours xAnswers;
+    ZT_Actor_MoveTestsHandler_Neighbours::TurretMount xMount;
+    EXPECT_FALSE(xAnswers.GetTurretMount(730, xMount)) << "no turret";
+    EXPECT_FALSE(xAnswers.GetTurretMount(999, xMount));
+    Tolva_Matrix_3x3 const xQuarterTurn = Tolva_Matrix_3x3::FromColumns(Tolva_Vector_3(0.0f, 0.0f, -1.0f), Tolva_Vector_3(0.0f, 1.0f, 0.0f),
+                                                                        Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    Client xFree(730);
+    xFree.TeleportTo(Tolva_Vector_3(2.0f, 1.0f, -3.0f), xQuarterTurn);
+    xFree.InitialiseHealth(50.0f);
+    Client xBroken(731);
+    Client xManned(732);
+    xManned.InitialiseHealth(50.0f);
+    xManned.SetOccupierGuid(10);
+    ASSERT_TRUE(xAnswers.GetTurretMount(730, xMount));
+    EXPECT_FLOAT_EQ(2.0f, xMount.xPosition.x);
+    EXPECT_FLOAT_EQ(1.0f, xMount.xPosition.y);
+    EXPECT_FLOAT_EQ(-3.0f, xMount.xPosition.z);
+    EXPECT_NEAR(1.0f, xMount.xFacing.x, 1e-5f);
+    EXPECT_NEAR(0.0f, xMount.xFacing.z, 1e-5f);
+
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 10);
+    std::vector<ZT_Actor_MoveTestsHandler_Neighbours::TurretCandidate> axCandidates(3);
+    xAnswers.GetTurretCandidates(xActor, axCandidates);
+    ASSERT_EQ(3u, axCandidates.size()) << "the list replaces what was there";
+    struct Case
+    {
+        unsigned int uGuid;
+        bool bHasHitPoints, bHasUser;
+    };
+    Case const axExpected[] = {{730, true, false}, {731, false, false}, {732, true, true}};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(axExpected[i].uGuid, axCandidates[i].uGuid);
+        EXPECT_EQ(axExpected[i].bHasHitPoints, axCandidates[i].bHasHitPoints) << axExpected[i].uGuid;
+        EXPECT_EQ(axExpected[i].bHasUser, axCandidates[i].bHasUser) << axExpected[i].uGuid;
+        EXPECT_EQ(-1, axCandidates[i].iBodyHandle) << "no body";
+        EXPECT_FLOAT_EQ(0.0f, axCandidates[i].fDeviation) << "no animation";
+    }
+    EXPECT_FLOAT_EQ(2.0f, axCandidates[0].xPosition.x);
+    EXPECT_NEAR(1.0f, axCandidates[0].xOrientation.GetColumn(2).x, 1e-5f);
 }
 // The actor's message handling lets a turret go through the client turret:
 // its own seat is cleared, another actor's is kept, no turret is nothing.
