@@ -201,6 +201,8 @@ public:
         xFacts.bInventoryMaster = m_rxActor.GetInventory().IsMaster();
         xFacts.bContextMovesAllowed = m_rxActor.DoesMoveAllowContextMoves();
         xFacts.bRadialMenuBlocks = ZT_Actor_HUDHandler::IsRadialMenuBlockingInput();
+        xFacts.bMeleeActive = ZT_ClientActor_PickupWorld::IsMeleeUnderWay(m_rxActor);
+        xFacts.bMeleeAttacker = m_rxActor.GetMeleeAttacker() != ZT_ClientEntity_Actor::kuNoGuid;
         return xFacts;
     }
     bool CanCollect(unsigned int uItem) const override { return m_rxActor.GetInventory().CanCollect(uItem); }
@@ -312,6 +314,17 @@ public:
     {
         if (ZT_ClientEntity_SnuffBox const* const pxBox = ZT_ClientEntity_SnuffBox::Find(uBox))
             pxBox->UpdatePrompt(m_rxActor.GetPlayerInfoGuid());
+    }
+    // The move tests decide from where the actor stands (no move tests: no use).
+    bool CheckSnuffBoxUse(ZT_PickupSnuffBox const& rxBox, Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxDirection) override
+    {
+        ZT_Actor_MoveTestsHandler const* const pxTests = MoveTests();
+        return pxTests && ZT_ClientActor_PickupWorld::CheckSnuffBoxUse(*pxTests, rxBox, rxPosition, rxDirection);
+    }
+    bool CheckCrateUse(ZT_PickupCrate const& rxCrate) override
+    {
+        ZT_Actor_MoveTestsHandler const* const pxTests = MoveTests();
+        return pxTests && ZT_ClientActor_PickupWorld::CheckCrateUse(*pxTests, rxCrate);
     }
     bool SnuffBoxExists(unsigned int uBox) const override { return ZT_ClientEntity_SnuffBox::Find(uBox) != nullptr; }
     void AbortSnuffBoxInteraction(unsigned int uBox) override

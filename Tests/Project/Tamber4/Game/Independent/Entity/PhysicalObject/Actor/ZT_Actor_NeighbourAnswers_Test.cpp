@@ -208,6 +208,37 @@ TEST_F(ZT_ActorNeighbourAnswersTest, TheInputsCoverAndProneAreTheActorsOwn)
     }
 }
 
+// A melee of the owner actor, requested or under way (a target taken),
+// holds its hands' input; without the actor the input is held anyway.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheOwnersMeleeHoldsTheInput)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    Actor xActor(Actor::kusClassID, 13210);
+    xActor.InitialiseHealth(100.0f);
+    ZT_Equipment_InputNeighbours const& rxN = ZT_Equipment_InputNeighbours::Get();
+    struct Case
+    {
+        bool bPending;
+        unsigned int uTarget;
+        bool bMelee;
+    } const axCases[] = {
+        {false, Actor::kuNoGuid, false},
+        {true, Actor::kuNoGuid, true},
+        {false, 13211, true},
+        {true, 13211, true},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.bPending << " " << c.uTarget);
+        xActor.SetMeleeRequestPending(c.bPending);
+        xActor.SetMeleeTarget(c.uTarget);
+        EXPECT_EQ(c.bMelee, rxN.IsMeleeRequested(13210));
+        EXPECT_EQ(c.bMelee, rxN.IsInputBlocked(13210));
+    }
+    EXPECT_FALSE(rxN.IsMeleeRequested(13299));
+    EXPECT_TRUE(rxN.IsInputBlocked(13299));
+}
+
 // ---- the cameras' actor state ---------------------------------------------
 
 // The cameras read the actor's own stance history, cover and emerge flags
