@@ -1,6 +1,7 @@
 // What other systems' default neighbours answer from the live actors: the
 // HUD's incapacitation facts, the player info's puppet aiming state, the
 // equipment input's cover and prone facts, the squads' actor facts.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -240,6 +241,17 @@ TEST_F(ZT_ActorNeighbourAnswersTest, TheOwnersMeleeHoldsTheInput)
 }
 
 // ---- the cameras' actor state ---------------------------------------------
+
+// The look-at point's pitch limits are the input handler's aim limits (85
+// degrees up, 75 down by default), not a quarter turn each way.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheCamerasPitchLimitsAreTheInputHandlersAimLimits)
+{
+    ZT_Camera_Neighbours& rxN = ZT_Camera_Neighbours::Get();
+    EXPECT_FLOAT_EQ(ZT_Actor_InputHandler::GetAimLimitUp(), rxN.GetAimLimitUp());
+    EXPECT_FLOAT_EQ(ZT_Actor_InputHandler::GetAimLimitDown(), rxN.GetAimLimitDown());
+    EXPECT_NEAR(85.0f * 0.017453292f, rxN.GetAimLimitUp(), 1e-5f);
+    EXPECT_NEAR(75.0f * 0.017453292f, rxN.GetAimLimitDown(), 1e-5f);
+}
 
 // The cameras read the actor's own stance history, cover and emerge flags
 // and posture code; a prone actor without move tests cannot crouch (the
