@@ -2,6 +2,7 @@
 // HUD's incapacitation facts, the player info's puppet aiming state, the
 // equipment input's cover and prone facts, the squads' actor facts.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -238,6 +239,21 @@ TEST_F(ZT_ActorNeighbourAnswersTest, TheOwnersMeleeHoldsTheInput)
     }
     EXPECT_FALSE(rxN.IsMeleeRequested(13299));
     EXPECT_TRUE(rxN.IsInputBlocked(13299));
+}
+
+// The input handler moves an actor only through its own move tests: the
+// local player's actor has them, a bare actor (or none) does not.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheInputHandlerAsksForTheActorsOwnMoveTests)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    ZT_Actor_InputHandler_Neighbours& rxN = ZT_Actor_InputHandler_Neighbours::Get();
+    Actor xBare(Actor::kusClassID, 13220);
+    Actor xPlayer(Actor::kusClassID, 13221);
+    xPlayer.SetLocalPlayer(true);
+    xPlayer.MakePlayer(1000);
+    EXPECT_FALSE(rxN.HasMoveTests(nullptr));
+    EXPECT_FALSE(rxN.HasMoveTests(&xBare));
+    EXPECT_TRUE(rxN.HasMoveTests(&xPlayer));
 }
 
 // ---- the cameras' actor state ---------------------------------------------
