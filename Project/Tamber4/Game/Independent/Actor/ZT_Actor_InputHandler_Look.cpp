@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -257,6 +258,12 @@ bool ZT_Actor_InputHandler_Neighbours::IsCarryingBody(ZT_ClientEntity_Actor* pxA
 {
     return pxActor && (pxActor->GetStateFlags() & ZT_ClientEntity_Actor::kuStateCarryingBody) != 0;
 }
+
+bool ZT_Actor_InputHandler_Neighbours::HasMoveTests(ZT_ClientEntity_Actor* pxActor)
+{
+    return pxActor && pxActor->GetHandler(ZT_ClientActor_HandlerKind::MoveTests) != nullptr;
+}
+
 void ZT_Actor_InputHandler_Neighbours::SendToServerHalf(ZT_ClientEntity_Actor* pxActor, unsigned short usMsgID, void const* pData,
                                                         unsigned int uSize)
 {

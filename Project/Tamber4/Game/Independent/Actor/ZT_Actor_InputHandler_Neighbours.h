@@ -126,7 +126,8 @@ public:
     virtual bool IsIncapacitated(ZT_ClientEntity_Actor*) { return false; }
     virtual bool UsesTurret(ZT_ClientEntity_Actor* pxActor);
     virtual bool IsCarryingBody(ZT_ClientEntity_Actor* pxActor);
-    virtual bool HasMoveTests(ZT_ClientEntity_Actor*) { return true; }
+    // The actor owns move tests (the local player's actor does).
+    virtual bool HasMoveTests(ZT_ClientEntity_Actor* pxActor);
     virtual bool HasHUD(ZT_ClientEntity_Actor*) { return true; }
 
     // ---- the equipment (aiming state: 0 none, 1 cover, 2 down sights, 3

@@ -365,6 +365,8 @@ public:
         Tolva_Vector_3 xRawMovement;
         bool bContextHeld = false;
         bool bMeleePressed = false;        // the melee control (action 95)
+        bool bBodyPressed = false;         // the body control (action 49)
+        bool bThrowPressed = false;        // the throw control (action 90)
         bool bInteractionsBlocked = false; // AreInteractionsBlocked
         int eTraversalState = 0;           // ZT_ACTOR_OBSTACLETRAVERSAL_MOVEMENTSTATE
         bool bCurrentMoveAllowsContext = true;

@@ -34,6 +34,8 @@ typedef ZT_Actor_MoveTestsHandler Handler;
 
 constexpr unsigned int kuContextAction = 37;
 constexpr unsigned int kuMeleeAction = 95;
+constexpr unsigned int kuBodyAction = 49;
+constexpr unsigned int kuThrowAction = 90;
 constexpr unsigned char kuCheckFlagsPerFrame = 0x7;   // bits 0 to 2: set again by each frame's tests
 constexpr unsigned int kuPlayerTraversalSequence = Handler::kuPlayerTraversalLayer;
 constexpr unsigned int kuAITraversalSequence = Handler::kuAITraversalLayer;
@@ -188,6 +190,8 @@ ZT_Actor_MoveTestsHandler::FrameFacts ZT_Actor_MoveTestsHandler::GatherFrameFact
         xFacts.xRawMovement = pxInput->GetRawMovementInput();
         xFacts.bContextHeld = pxInput->GetControlMapValue(kuContextAction) > 0.0f;
         xFacts.bMeleePressed = pxInput->GetControlMapValue(kuMeleeAction) > 0.0f;
+        xFacts.bBodyPressed = pxInput->GetControlMapValue(kuBodyAction) > 0.0f;
+        xFacts.bThrowPressed = pxInput->GetControlMapValue(kuThrowAction) > 0.0f;
     }
     rxFrame.xMovementDirection = IntoCameraFrame(xFacts.xRawMovement, rxFrame.xCameraForward);
     xFacts.bCoverFacts = true;
@@ -649,6 +653,12 @@ void ZT_Actor_MoveTestsHandler::Update(FrameFacts const& rxFacts)
         return;
     if (rxFacts.bMeleePressed)
         RequestMelee();
+    // The body control picks a body up (a start ends the frame); the throw
+    // control throws the one carried, once.
+    if (rxFacts.bBodyPressed && RequestMoveStart(ACTIVATION_BODY))
+        return;
+    if (rxFacts.bThrowPressed && rxFacts.bCarryingBody && m_eLastStartedMove != MOVE_THROW_BODY)
+        RequestMoveStart(ACTIVATION_BODY_THROW);
     if (ZT_Actor_MoveTestsHandler_Frame_Local::IsAirborne(rxFacts.eTraversalState) || rxFacts.bContextHeld)
         RequestMoveStart(ACTIVATION_CONTEXT);
     RequestMoveStart(ACTIVATION_AUTOMATIC);

@@ -135,6 +135,8 @@ struct ZT_PickupCrate
     float fUseTime = 0.0f, fUseDuration = 1.0f;
     float fStartDelay = 0.0f, fSearchDuration = 5.0f, fLastGivenTime = 0.0f;
     unsigned int uRestockedSound = 0, uNothingGivenSound = 0;
+    // Where it may be used from: two lateral extents and a depth.
+    float afUseBounds[3] = {0.575f, 0.415f, 0.0f};
     ZT_CorpseSearch_Corpse xSearch;   // items, progress, reveal threshold, searched, collectible
 
     bool IsExcludedAmmoType(unsigned int uAmmo) const;

@@ -106,9 +106,10 @@ public:
     virtual bool IsSequenceActive(ZT_ClientEntity_Actor const&) { return false; }
     // The client turret's pose; false when no turret has the guid.
     virtual bool FindTurret(unsigned int uGuid, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
-    // The input handler's pitch limits (radians).
-    virtual float GetAimLimitUp() { return 1.5707964f; }
-    virtual float GetAimLimitDown() { return 1.5707964f; }
+    // The input handler's pitch limits (radians; by default its tuning,
+    // ZT_Camera_OpticalAnswers.cpp).
+    virtual float GetAimLimitUp();
+    virtual float GetAimLimitDown();
 
     // The installed neighbours; null restores the neutral default.
     static ZT_Camera_Neighbours& Get();

@@ -1,9 +1,11 @@
 // The first-person camera's optics: the held item's zoom is its hands'
 // current zoom (the optical part's smoothed field of view, 45 degrees for an
 // item without one or an actor without hands), and the local player aims
-// through a scope when its input handler says so for its actor.
+// through a scope when its input handler says so for its actor; the look-at
+// point's pitch limits are the input handler's aim limits.
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -21,3 +23,7 @@ bool ZT_Camera_Neighbours::IsLocalPlayerAimingThroughScope()
     ZT_ClientEntity_Actor* const pxActor = ZT_Game_Core::GetPlayerActor();
     return pxActor && ZT_Actor_InputHandler_Neighbours::Get().IsAimingThroughScope(pxActor);
 }
+
+float ZT_Camera_Neighbours::GetAimLimitUp() { return ZT_Actor_InputHandler::GetAimLimitUp(); }
+
+float ZT_Camera_Neighbours::GetAimLimitDown() { return ZT_Actor_InputHandler::GetAimLimitDown(); }

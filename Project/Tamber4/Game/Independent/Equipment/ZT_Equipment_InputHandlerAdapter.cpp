@@ -73,7 +73,13 @@ bool ZT_Equipment_InputNeighbours::IsInputBlocked(unsigned int uOwner) const
     // A melee kill being filmed holds the hands (one played as script only
     // does not).
     bool const bMeleeKill = ZT_Melee_Kill_Camera::GetInitialMeleeType() != ZT_Melee_Kill_Camera::kiTypeNone && !ZT_Melee_Kill_Camera::IsRunScriptOnly();
-    return !pxActor || pxActor->GetHealth() <= 0.0f || bMeleeKill || ZT_Game_Core::IsWarmup();
+    return !pxActor || pxActor->GetHealth() <= 0.0f || bMeleeKill || IsMeleeRequested(uOwner) || ZT_Game_Core::IsWarmup();
+}
+
+bool ZT_Equipment_InputNeighbours::IsMeleeRequested(unsigned int uOwner) const
+{
+    ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uOwner);
+    return pxActor && (pxActor->IsMeleeRequestPending() || pxActor->GetMeleeTarget() != ZT_ClientEntity_Actor::kuNoGuid);
 }
 
 unsigned int ZT_Equipment_InputNeighbours::TraversalState(unsigned int uOwner) const

@@ -43,7 +43,9 @@ public:
     virtual bool IsDownedAimBlocked(unsigned int) const { return false; }
     // The owner actor's own cover state (a cover move's override counts).
     virtual bool IsInCover(unsigned int uOwner) const;
-    virtual bool IsMeleeRequested(unsigned int) const { return false; }
+    // A melee move of the owner actor requested or under way (its request
+    // pending or its target taken).
+    virtual bool IsMeleeRequested(unsigned int uOwner) const;
     virtual bool IsPlayingSequence(unsigned int) const { return false; }
     virtual bool IsInProtectedZone(unsigned int) const { return false; }
     // The owner actor's stance is prone (1).

@@ -138,6 +138,7 @@ struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
     bool IsInTraversal(ZT_ClientEntity_Actor*) override { return false; }
     bool UsesTurret(ZT_ClientEntity_Actor*) override { return false; }
     bool IsCarryingBody(ZT_ClientEntity_Actor*) override { return false; }
+    bool HasMoveTests(ZT_ClientEntity_Actor*) override { return true; }
     unsigned int GetAimingState(ZT_ClientEntity_Actor*) override { return uAimingState; }
     bool IsAimingDownSights(ZT_ClientEntity_Actor*) override { return bAiming; }
     bool IsFiring(ZT_ClientEntity_Actor*) override { return bFiring; }

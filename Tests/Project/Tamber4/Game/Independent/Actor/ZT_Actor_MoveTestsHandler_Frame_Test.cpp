@@ -852,6 +852,57 @@ TEST_F(MoveTestsFrame, ATraversalStateChangeForgetsTheLastStartedMove)
     xActor.PreDestructionShutdown();
 }
 
+// The body control starts the body slot's move and a start ends the frame;
+// the throw control throws a carried body once.
+TEST_F(MoveTestsFrame, TheBodyAndThrowControlsStartTheBodySlots)
+{
+    struct Bodies final : RecordingNeighbours
+    {
+        unsigned int GetBodyOfInterest(ZT_ClientEntity_Actor const&) override { return 4439; }
+        void SendBodyControl(ZT_ClientEntity_Actor&, unsigned int, unsigned char const (&)[12]) override { ++iSent; }
+        int iSent = 0;
+    };
+    struct Case
+    {
+        bool bBody, bThrow, bCarrying;
+        int eStarted;
+    } const axCases[] = {
+        {true, false, false, Handler::MOVE_GRAB_BODY},
+        {false, true, true, Handler::MOVE_THROW_BODY},
+        {false, true, false, Handler::MOVE_NONE},       // nothing carried, nothing thrown
+        {true, true, true, Handler::MOVE_GRAB_BODY},    // the body move's start ends the frame
+        {false, false, true, Handler::MOVE_NONE},
+    };
+    unsigned int uGuid = 4440;
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.bBody << c.bThrow << c.bCarrying);
+        Bodies xBodies;
+        ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, ++uGuid);
+        xActor.SetLocalPlayer(true);
+        xActor.MakePlayer(1005);
+        auto* const pxHandler = dynamic_cast<Handler*>(xActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+        ASSERT_NE(pxHandler, nullptr);
+        Tolva_Vector_3 const xAt(0.0f, 0.0f, 1.0f), xAlong(0.0f, 0.0f, 1.0f);
+        pxHandler->SetSlot(Handler::ACTIVATION_BODY, Handler::MOVE_GRAB_BODY, xAt, xAlong, 0);
+        pxHandler->SetSlot(Handler::ACTIVATION_BODY_THROW, Handler::MOVE_THROW_BODY, xAt, xAlong, 0);
+        Handler::FrameFacts xFacts = Walking(false);
+        xFacts.bBodyPressed = c.bBody;
+        xFacts.bThrowPressed = c.bThrow;
+        xFacts.bCarryingBody = c.bCarrying;
+        pxHandler->UpdateActorData(xFacts);
+        pxHandler->Update(xFacts);
+        EXPECT_EQ(c.eStarted, pxHandler->GetLastStartedMove());
+        EXPECT_EQ(c.eStarted == Handler::MOVE_NONE ? 0 : 1, xBodies.iSent);
+        if (c.eStarted == Handler::MOVE_THROW_BODY)
+        {
+            pxHandler->Update(xFacts);   // still held: no second throw
+            EXPECT_EQ(1, xBodies.iSent);
+        }
+        xActor.PreDestructionShutdown();
+    }
+}
+
 TEST_F(MoveTestsFrame, ContinuationsGoOnlyWhenTheStateChangeNeedsTelling)
 {
     ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4403);

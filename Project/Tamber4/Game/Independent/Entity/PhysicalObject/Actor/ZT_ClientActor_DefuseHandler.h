@@ -53,6 +53,9 @@ public:
     void RequestDefuseStart(unsigned int uTrap, unsigned int uActor) override;
     void RequestDefuseComplete(unsigned int uTrap, unsigned int uActor, bool bCompleted) override;
     void RequestDestroyByDefuse(unsigned int uTrap, unsigned int uActor) override;
+    // The defuse move starts through the move tests at the trap, facing
+    // along the ground from the trap to the actor.
+    void StartDefuseMove(unsigned int uActor, unsigned int uTrap) override;
     unsigned int GetActorTeam(unsigned int uActor) const override;
     bool IsTeamGame() const override;
     // The actor's defuse perk multiplier (1 without perks or without the actor).

@@ -94,7 +94,7 @@ ZT_Actor_MoveTestsHandler::BodyCheckFacts ZT_ClientActor_PickupWorld::GetBodyChe
     ZT_Actor_MoveTestsHandler::BodyCheckFacts xFacts;
     xFacts.bSkipBodyChecks = rxTests.AreBodyChecksSkipped();
     xFacts.bInTraversal = rxActor.IsInTraversal();
-    xFacts.bMelee = rxActor.IsMeleeRequestPending() || rxActor.GetMeleeTarget() != kuNoGuid;
+    xFacts.bMelee = IsMeleeUnderWay(rxActor);
     return xFacts;
 }
 
@@ -111,4 +111,34 @@ void ZT_ClientActor_PickupWorld::CheckBody(ZT_ClientEntity_Actor& rxActor, ZT_Ac
     ZT_ClientEntity_Actor* const pxBody = ZT_ClientEntity_Actor::FindActor(uBody);
     if (bThrown && !xBody.bThrown && pxBody)
         pxBody->SetInteractionFlags(pxBody->GetInteractionFlags() & ~ZT_ClientEntity_Actor::kuInteractThrown);
+}
+
+bool ZT_ClientActor_PickupWorld::IsMeleeUnderWay(ZT_ClientEntity_Actor const& rxActor)
+{
+    return rxActor.IsMeleeRequestPending() || rxActor.GetMeleeTarget() != kuNoGuid;
+}
+
+bool ZT_ClientActor_PickupWorld::CheckCrateUse(ZT_Actor_MoveTestsHandler const& rxTests, ZT_PickupCrate const& rxCrate)
+{
+    ZT_Actor_MoveTestsHandler::CrateFacts xCrate;
+    xCrate.xPosition = rxCrate.xPosition;
+    xCrate.xOrientation = rxCrate.xOrientation;
+    xCrate.fExtent1 = rxCrate.afUseBounds[0];
+    xCrate.fExtent2 = rxCrate.afUseBounds[1];
+    xCrate.fDepth = rxCrate.afUseBounds[2];
+    Tolva_Vector_3 xDirection, xPosition;
+    return rxTests.CheckCrateUse(&xCrate, xDirection, xPosition);
+}
+
+bool ZT_ClientActor_PickupWorld::CheckSnuffBoxUse(ZT_Actor_MoveTestsHandler const& rxTests, ZT_PickupSnuffBox const& rxBox,
+                                                  Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxDirection)
+{
+    ZT_Actor_MoveTestsHandler::SnuffBoxFacts xBox;
+    xBox.xPosition = rxBox.xPosition;
+    for (int i = 0; i < 3; ++i)
+        xBox.xOrientation.SetColumn(i, Tolva_Vector_3(rxBox.xBox.axes[i].x, rxBox.xBox.axes[i].y, rxBox.xBox.axes[i].z));
+    Tolva_Vector_3 const xHalf(rxBox.xBox.halfExtents.x, rxBox.xBox.halfExtents.y, rxBox.xBox.halfExtents.z);
+    xBox.xLocalMin = Tolva_Vector_3(-xHalf.x, -xHalf.y, -xHalf.z);
+    xBox.xLocalMax = xHalf;
+    return rxTests.CheckSnuffBoxUse(&xBox, rxDirection, rxPosition);
 }

@@ -68,4 +68,16 @@ public:
     static void GenerateCrateItems(ZT_ClientEntity_Actor const& rxActor, ZT_PickupCrate const& rxCrate, float fLootMultiplier,
                                    float fEmptyWeightOverride);
     static void SendCrateSearchedMsg(ZT_ClientEntity_Actor const& rxActor, ZT_PickupCrate const& rxCrate);
+
+    // A melee requested of the actor or under way (its request pending or
+    // a target taken).
+    static bool IsMeleeUnderWay(ZT_ClientEntity_Actor const& rxActor);
+    // The move tests' use checks from where the actor stands: a crate by its
+    // use bounds (the search places the crate moves itself, so no stand-off
+    // or half length is asked of the crate), a snuff box by its local box
+    // with no use distance of its own; the box's use place and facing are
+    // written.
+    static bool CheckCrateUse(ZT_Actor_MoveTestsHandler const& rxTests, ZT_PickupCrate const& rxCrate);
+    static bool CheckSnuffBoxUse(ZT_Actor_MoveTestsHandler const& rxTests, ZT_PickupSnuffBox const& rxBox, Tolva_Vector_3& rxPosition,
+                                 Tolva_Vector_3& rxDirection);
 };

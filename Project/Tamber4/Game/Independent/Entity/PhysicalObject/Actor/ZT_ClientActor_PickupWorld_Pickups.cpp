@@ -116,6 +116,7 @@ void TakeOver(ZT_ClientEntity_AmmoCrate const& rxCrate, ZT_PickupCrate& rxEntry,
     rxEntry.uType = rxCrate.GetKind() == ZT_ServerEntity_AmmoCrate::KIND_SUPPLY ? ZT_PickupCrate::kuSearchable : ZT_PickupCrate::kuInfinite;
     rxEntry.xPosition = rxCrate.GetCurrentPosition();
     rxEntry.xOrientation = rxCrate.GetCurrentOrientation();
+    rxCrate.GetCrateUseBounds(rxEntry.afUseBounds[0], rxEntry.afUseBounds[1], rxEntry.afUseBounds[2]);
     for (unsigned int u = 0; u < 4; ++u)
         rxEntry.auExcludedAmmo[u] = rxCrate.GetExcludedAmmo(u);
     rxEntry.fUseDuration = rxCrate.GetSearchDuration();

@@ -3,8 +3,10 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
@@ -27,6 +29,20 @@ float ZT_ClientActor_DefuseNeighbours::GetDefuseMultiplier(unsigned int uActor) 
 {
     ZT_ClientEntity_Actor const* const pxActor = uActor == ZT_ClientEntity_Actor::kuNoGuid ? nullptr : ZT_ClientEntity_Actor::FindActor(uActor);
     return pxActor ? pxActor->GetPerkMultiplier(kuPerkDefuse) : 1.0f;
+}
+
+void ZT_ClientActor_DefuseNeighbours::StartDefuseMove(unsigned int uActor, unsigned int uTrap)
+{
+    ZT_ClientEntity_Actor* const pxActor = Own(uActor);
+    ZT_ClientEntity_Trap const* const pxTrap = uTrap == ZT_ClientEntity_Trap::kuNoGuid ? nullptr : ZT_ClientEntity_Trap::Find(uTrap);
+    if (!pxActor || !pxTrap)
+        return;
+    Tolva_Vector_3 const xTrap = pxTrap->GetCurrentPosition();
+    Tolva_Vector_3 xFacing = pxActor->GetCurrentPosition() - xTrap;
+    xFacing.y = 0.0f;
+    if (xFacing.MagnitudeSqd() > 0.0f)
+        xFacing.Normalise();
+    ZT_Actor_MoveTestsHandler::StartMove(ZT_Actor_MoveTestsHandler::MOVE_DEFUSE_TRAP, pxActor, xTrap, xFacing, 0);
 }
 
 bool ZT_ClientActor_DefuseNeighbours::AllowsContextMoves(unsigned int uActor) const

@@ -33,6 +33,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -201,6 +202,8 @@ public:
         xFacts.bInventoryMaster = m_rxActor.GetInventory().IsMaster();
         xFacts.bContextMovesAllowed = m_rxActor.DoesMoveAllowContextMoves();
         xFacts.bRadialMenuBlocks = ZT_Actor_HUDHandler::IsRadialMenuBlockingInput();
+        xFacts.bMeleeActive = ZT_ClientActor_PickupWorld::IsMeleeUnderWay(m_rxActor);
+        xFacts.bMeleeAttacker = m_rxActor.GetMeleeAttacker() != ZT_ClientEntity_Actor::kuNoGuid;
         return xFacts;
     }
     bool CanCollect(unsigned int uItem) const override { return m_rxActor.GetInventory().CanCollect(uItem); }
@@ -312,6 +315,24 @@ public:
     {
         if (ZT_ClientEntity_SnuffBox const* const pxBox = ZT_ClientEntity_SnuffBox::Find(uBox))
             pxBox->UpdatePrompt(m_rxActor.GetPlayerInfoGuid());
+    }
+    // The interaction moves start through the move tests (their sequences
+    // are the actor's layer's); the level's action triggers hear the action.
+    bool StartMove(unsigned int uMove, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection) override
+    {
+        return ZT_Actor_MoveTestsHandler::StartMove(static_cast<int>(uMove), &m_rxActor, rxPosition, rxDirection, 0);
+    }
+    void TriggerAction(unsigned int uAction) override { Tolva_ServerEntity_ActionTrigger::TriggerAction(uAction); }
+    // The move tests decide from where the actor stands (no move tests: no use).
+    bool CheckSnuffBoxUse(ZT_PickupSnuffBox const& rxBox, Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxDirection) override
+    {
+        ZT_Actor_MoveTestsHandler const* const pxTests = MoveTests();
+        return pxTests && ZT_ClientActor_PickupWorld::CheckSnuffBoxUse(*pxTests, rxBox, rxPosition, rxDirection);
+    }
+    bool CheckCrateUse(ZT_PickupCrate const& rxCrate) override
+    {
+        ZT_Actor_MoveTestsHandler const* const pxTests = MoveTests();
+        return pxTests && ZT_ClientActor_PickupWorld::CheckCrateUse(*pxTests, rxCrate);
     }
     bool SnuffBoxExists(unsigned int uBox) const override { return ZT_ClientEntity_SnuffBox::Find(uBox) != nullptr; }
     void AbortSnuffBoxInteraction(unsigned int uBox) override

@@ -21,6 +21,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -246,6 +247,11 @@ void ZT_ClientActor_FrameNeighbours::RunStep(ZT_ClientEntity_Actor& rxActor, Ste
             pxGhost->Update();
         break;
     case Step::AnimFlags: rxActor.HandleAnimFlags(); break;
+    // The animated body pushes the foliage about it.
+    case Step::Affector:
+        if (Tolva_Animation const* const pxAnimation = rxActor.GetAnimation())
+            Tolva_Instance_System::RegisterAffector(pxAnimation->GetBoundsData().GetCentre(), pxAnimation->GetBoundsData().GetRadius());
+        break;
     case Step::GroundCheck:
         if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetPhysicsObjectHandler())
             rxActor.SetGroundType(pxHandler->PerformOnGroundCheck());

@@ -1,6 +1,8 @@
 // What other systems' default neighbours answer from the live actors: the
 // HUD's incapacitation facts, the player info's puppet aiming state, the
 // equipment input's cover and prone facts, the squads' actor facts.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -208,7 +210,64 @@ TEST_F(ZT_ActorNeighbourAnswersTest, TheInputsCoverAndProneAreTheActorsOwn)
     }
 }
 
+// A melee of the owner actor, requested or under way (a target taken),
+// holds its hands' input; without the actor the input is held anyway.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheOwnersMeleeHoldsTheInput)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    Actor xActor(Actor::kusClassID, 13210);
+    xActor.InitialiseHealth(100.0f);
+    ZT_Equipment_InputNeighbours const& rxN = ZT_Equipment_InputNeighbours::Get();
+    struct Case
+    {
+        bool bPending;
+        unsigned int uTarget;
+        bool bMelee;
+    } const axCases[] = {
+        {false, Actor::kuNoGuid, false},
+        {true, Actor::kuNoGuid, true},
+        {false, 13211, true},
+        {true, 13211, true},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.bPending << " " << c.uTarget);
+        xActor.SetMeleeRequestPending(c.bPending);
+        xActor.SetMeleeTarget(c.uTarget);
+        EXPECT_EQ(c.bMelee, rxN.IsMeleeRequested(13210));
+        EXPECT_EQ(c.bMelee, rxN.IsInputBlocked(13210));
+    }
+    EXPECT_FALSE(rxN.IsMeleeRequested(13299));
+    EXPECT_TRUE(rxN.IsInputBlocked(13299));
+}
+
+// The input handler moves an actor only through its own move tests: the
+// local player's actor has them, a bare actor (or none) does not.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheInputHandlerAsksForTheActorsOwnMoveTests)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    ZT_Actor_InputHandler_Neighbours& rxN = ZT_Actor_InputHandler_Neighbours::Get();
+    Actor xBare(Actor::kusClassID, 13220);
+    Actor xPlayer(Actor::kusClassID, 13221);
+    xPlayer.SetLocalPlayer(true);
+    xPlayer.MakePlayer(1000);
+    EXPECT_FALSE(rxN.HasMoveTests(nullptr));
+    EXPECT_FALSE(rxN.HasMoveTests(&xBare));
+    EXPECT_TRUE(rxN.HasMoveTests(&xPlayer));
+}
+
 // ---- the cameras' actor state ---------------------------------------------
+
+// The look-at point's pitch limits are the input handler's aim limits (85
+// degrees up, 75 down by default), not a quarter turn each way.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheCamerasPitchLimitsAreTheInputHandlersAimLimits)
+{
+    ZT_Camera_Neighbours& rxN = ZT_Camera_Neighbours::Get();
+    EXPECT_FLOAT_EQ(ZT_Actor_InputHandler::GetAimLimitUp(), rxN.GetAimLimitUp());
+    EXPECT_FLOAT_EQ(ZT_Actor_InputHandler::GetAimLimitDown(), rxN.GetAimLimitDown());
+    EXPECT_NEAR(85.0f * 0.017453292f, rxN.GetAimLimitUp(), 1e-5f);
+    EXPECT_NEAR(75.0f * 0.017453292f, rxN.GetAimLimitDown(), 1e-5f);
+}
 
 // The cameras read the actor's own stance history, cover and emerge flags
 // and posture code; a prone actor without move tests cannot crouch (the

@@ -62,6 +62,76 @@ TEST(ZTClientActorPickupWorld, TheLineOfSightMeetsThePickupUnlessSomethingIsInTh
     EXPECT_EQ(321u, World::FirstHit({0.0f, -0.7f, 0.0f}, {0.0f, -0.2f, 3.1f}, rxBlocker.GetHandle()));
 }
 
+// The crate and snuff-box use checks are the move tests' from where the
+// actor stands: a crate from in front or behind within its (uneven) lateral
+// extents, never from its ends; a snuff box only within its own local box,
+// facing along its first axis toward the box.
+TEST(ZTClientActorPickupWorld, CratesAndSnuffBoxesAreUsedFromWhereTheMoveTestsSayTheActorStands)
+{
+    typedef ZT_Actor_MoveTestsHandler Handler;
+    auto const Tests = [](Tolva_Vector_3 const& rxAt) {
+        Handler xTests;
+        Handler::ActorFrame xFrame;
+        xFrame.xPosition = rxAt;
+        xFrame.iOwnHandle = 1;
+        xTests.SetActorFrame(xFrame);
+        return xTests;
+    };
+    ZT_PickupCrate xCrate;   // at the origin facing +z: extents 0.575 and 0.415, depth 0
+    struct CrateCase
+    {
+        Tolva_Vector_3 xAt;
+        bool bUse;
+    } const axCrateCases[] = {
+        {{0.0f, 0.0f, 1.0f}, true},     // in front
+        {{0.0f, 0.0f, -1.0f}, true},    // behind
+        {{0.5f, 0.0f, 1.0f}, true},     // in front, within the first extent
+        {{-0.5f, 0.0f, 1.0f}, false},   // in front, past the second
+        {{-0.5f, 0.0f, -1.0f}, true},   // behind, the extents swap
+        {{0.5f, 0.0f, -1.0f}, false},
+        {{1.0f, 0.0f, 0.05f}, false},   // at its end
+    };
+    for (CrateCase const& c : axCrateCases)
+        EXPECT_EQ(c.bUse, World::CheckCrateUse(Tests(c.xAt), xCrate)) << c.xAt.x << ", " << c.xAt.z;
+    xCrate.afUseBounds[2] = 1.5f;   // a deeper use bound keeps the actor further off
+    EXPECT_FALSE(World::CheckCrateUse(Tests({0.0f, 0.0f, 1.0f}), xCrate));
+
+    ZT_PickupSnuffBox xBox;
+    xBox.xPosition = Tolva_Vector_3(5.0f, 0.0f, 5.0f);
+    xBox.xBox.halfExtents = Tolva_AVector3(0.5f, 0.5f, 1.0f);
+    xBox.xBox.centre = Tolva_AVector3(xBox.xPosition);
+    struct BoxCase
+    {
+        Tolva_Vector_3 xAt;
+        bool bUse;
+        float fFacingX;
+    } const axBoxCases[] = {
+        {{5.4f, 0.0f, 5.0f}, true, 1.0f},
+        {{4.6f, 0.0f, 5.0f}, true, -1.0f},
+        {{5.0f, 0.0f, 5.9f}, true, 1.0f},   // along its long side
+        {{5.6f, 0.0f, 5.0f}, false, 0.0f},  // outside: the box has no use distance
+        {{5.0f, -0.6f, 5.0f}, false, 0.0f},
+    };
+    for (BoxCase const& c : axBoxCases)
+    {
+        Tolva_Vector_3 xPosition, xDirection;
+        ASSERT_EQ(c.bUse, World::CheckSnuffBoxUse(Tests(c.xAt), xBox, xPosition, xDirection)) << c.xAt.x << ", " << c.xAt.z;
+        if (!c.bUse)
+            continue;
+        EXPECT_FLOAT_EQ(c.fFacingX, xDirection.x);
+        EXPECT_FLOAT_EQ(5.0f, xPosition.x);
+        EXPECT_FLOAT_EQ(5.0f, xPosition.z);
+    }
+    // Turned a quarter about the vertical: its first axis along +z.
+    xBox.xBox.axes[0] = Tolva_AVector3(0.0f, 0.0f, 1.0f);
+    xBox.xBox.axes[2] = Tolva_AVector3(-1.0f, 0.0f, 0.0f);
+    Tolva_Vector_3 xPosition, xDirection;
+    EXPECT_TRUE(World::CheckSnuffBoxUse(Tests({5.6f, 0.0f, 5.0f}), xBox, xPosition, xDirection));
+    ASSERT_TRUE(World::CheckSnuffBoxUse(Tests({5.0f, 0.0f, 4.6f}), xBox, xPosition, xDirection));
+    EXPECT_FLOAT_EQ(-1.0f, xDirection.z);
+    EXPECT_FALSE(World::CheckSnuffBoxUse(Tests({5.0f, 0.0f, 5.6f}), xBox, xPosition, xDirection));
+}
+
 class ZTClientActorPickupBodies : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
 {
 protected:

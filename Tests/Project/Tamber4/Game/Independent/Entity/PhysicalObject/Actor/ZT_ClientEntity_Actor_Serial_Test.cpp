@@ -21,7 +21,9 @@
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -1501,4 +1503,29 @@ TEST_F(ZTClientActorSerial, ASpectatingJoinerWatchesThePlayerThroughItsHUD)
     ZT_Settings::SetGameMode(uSavedMode);
     xPlayer.SetCameraHandler(nullptr);
 }
+// The affector step registers an animated actor's bounding sphere with the
+// foliage; an actor without an animation registers nothing.
+TEST(ZTClientActorSerialSteps, TheAnimatedBodyPushesTheFoliage)
+{
+    typedef ZT_ClientActor_FrameNeighbours::Step Step;
+    Tolva_Instance_System::Initialise();
+    ZT_ClientEntity_Actor xBare(ZT_ClientEntity_Actor::kusClassID, 5901);
+    ZT_ClientEntity_Actor xAnimated(ZT_ClientEntity_Actor::kusClassID, 5902);
+    xAnimated.GetRenderInstance().SetAnimationPointer(new Tolva_Animation());   // the render instance owns it
+    ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
+    rxFrame.RunStep(xBare, Step::Affector);
+    Tolva_Instance_System::Update();
+    Tolva_Instance_System::FinishedRendering();
+    EXPECT_EQ(0u, Tolva_Instance_System::GetNumActiveAffectors());
+    rxFrame.RunStep(xAnimated, Step::Affector);
+    rxFrame.RunStep(xBare, Step::Affector);
+    Tolva_Instance_System::Update();
+    Tolva_Instance_System::FinishedRendering();
+    ASSERT_EQ(1u, Tolva_Instance_System::GetNumActiveAffectors());
+    Tolva_Vector_3 const& rxCentre = xAnimated.GetAnimation()->GetBoundsData().GetCentre();
+    EXPECT_FLOAT_EQ(rxCentre.x, Tolva_Instance_System::GetActiveAffector(0).x);
+    EXPECT_FLOAT_EQ(rxCentre.z, Tolva_Instance_System::GetActiveAffector(0).z);
+    Tolva_Instance_System::Shutdown();
+}
+
 } // namespace zt_cliententity_actor_serial_test

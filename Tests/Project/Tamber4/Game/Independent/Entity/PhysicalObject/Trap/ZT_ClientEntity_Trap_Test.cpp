@@ -1,6 +1,8 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_SkinEffect.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
@@ -500,6 +502,28 @@ TEST_F(ZT_ClientTrapTest, DefuseSystemAndTreeSeeTheTraps)
     Tolva_Message const xUpdate = Message(Trap::kusMsgClientUpdate, axUpdate);
     xAI.HandleMessage(&xUpdate);
     EXPECT_TRUE(xAnswers.TrapHidden(kuTrapGuid));
+
+    // The defuse move starts its interaction at the trap, facing from the
+    // trap to the player along the ground; not for another actor or a
+    // missing trap.
+    struct Moves final : ZT_Actor_MoveTestsHandler_Neighbours
+    {
+        Moves() { Set(this); }
+        ~Moves() override { Set(nullptr); }
+        void StartSequence(ZT_ClientEntity_Actor&, unsigned int, MoveRecord const& rxRecord) override { axStarted.push_back(rxRecord); }
+        std::vector<MoveRecord> axStarted;
+    } xMoves;
+    m_pxPlayer->TeleportTo(Tolva_Vector_3(0.0f, -0.5f, 2.0f), Tolva_Matrix_3x3());
+    xAnswers.StartDefuseMove(kuSoldierGuid, kuTrapGuid);
+    xAnswers.StartDefuseMove(kuPlayerGuid, kuTrapGuid + 7);
+    EXPECT_TRUE(xMoves.axStarted.empty());
+    xAnswers.StartDefuseMove(kuPlayerGuid, kuTrapGuid);
+    ASSERT_EQ(1u, xMoves.axStarted.size());
+    EXPECT_EQ(ZT_Actor_MoveTestsHandler::MOVE_DEFUSE_TRAP, xMoves.axStarted[0].eMove);
+    EXPECT_EQ(3u, xMoves.axStarted[0].uInteractState);
+    EXPECT_FLOAT_EQ(0.0f, xMoves.axStarted[0].xPosition.z);
+    EXPECT_FLOAT_EQ(0.0f, xMoves.axStarted[0].xDirection.y);
+    EXPECT_FLOAT_EQ(1.0f, xMoves.axStarted[0].xDirection.z);
 }
 
 // Create data cut short anywhere is refused and leaves the trap as it was.
