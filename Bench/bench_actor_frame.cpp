@@ -14,6 +14,9 @@
 //   objects: each half found once per update by guid (through a kept
 //   lookup, as the actors find theirs), the gates of every step read where
 //   the actors keep them, and the actor tree refitted once.
+//   SerialInCache, FloorInCache: the Serial and Floor rows on 50 pairs,
+//   whose objects stay in the second-level cache from frame to frame: per
+//   pair, what the frame costs without the misses of the large rows.
 //
 //   taskset -c 4-7 build/bench/Bench/bench_actor_frame --benchmark_repetitions=3
 #include "Bench/bench_EntityWorld.h"
@@ -61,7 +64,7 @@ struct Actors
     std::vector<std::unique_ptr<ZT_ClientEntity_Actor>> axClients;
 };
 
-Actors MakeActors()
+Actors MakeActors(unsigned int uCount = kuActors)
 {
     bench_EntityWorld::Ensure();
     ZT_Settings::s_bIsServer = true;
@@ -70,7 +73,7 @@ Actors MakeActors()
     Tolva_TimersTestAccess::SetFrameTime(kfStep);
     Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
     Actors xActors;
-    for (unsigned int u = 0; u < kuActors; ++u)
+    for (unsigned int u = 0; u < uCount; ++u)
     {
         unsigned int const uGuid = 300000u + u;
         xActors.axServers.emplace_back(new ZT_ServerEntity_Actor(ZT_ServerEntity_Actor::kusClassID, uGuid));
@@ -126,9 +129,9 @@ void BM_ActorFrame_Threaded(benchmark::State& state)
 }
 BENCHMARK(BM_ActorFrame_Threaded)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_ActorFrame_Serial(benchmark::State& state)
+void RunSerial(benchmark::State& state, unsigned int uCount)
 {
-    Actors xActors = MakeActors();
+    Actors xActors = MakeActors(uCount);
     uint32_t uFrame = 100;
     float fTime = 10.0f;
     for (auto _ : state)
@@ -141,9 +144,15 @@ void BM_ActorFrame_Serial(benchmark::State& state)
         SerialPass(xActors);
     }
     benchmark::DoNotOptimize(xActors.axClients.front()->GetTargetMoveDirectionAngle());
-    state.SetItemsProcessed(state.iterations() * kuActors);
+    state.SetItemsProcessed(state.iterations() * uCount);
 }
+
+void BM_ActorFrame_Serial(benchmark::State& state) { RunSerial(state, kuActors); }
 BENCHMARK(BM_ActorFrame_Serial)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+constexpr unsigned int kuActorsInCache = 50;
+void BM_ActorFrame_SerialInCache(benchmark::State& state) { RunSerial(state, kuActorsInCache); }
+BENCHMARK(BM_ActorFrame_SerialInCache)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The maths both the baseline and the floor do per actor: the velocity
 // turned into world space, the direction's two samples blended, the body
@@ -286,10 +295,10 @@ void FloorSerial(ZT_ServerEntity_Actor const& rxServer, ZT_ClientEntity_Actor co
     rxOut.uGates += uGates;
 }
 
-void BM_ActorFrame_Floor(benchmark::State& state)
+void RunFloor(benchmark::State& state, unsigned int uCount)
 {
-    Actors xActors = MakeActors();
-    std::vector<FloorOut> axOut(kuActors);
+    Actors xActors = MakeActors(uCount);
+    std::vector<FloorOut> axOut(uCount);
     for (FloorOut& rxOut : axOut)
     {
         rxOut.axDirections[0] = Tolva_Vector_3(0.6f, 0.0f, 0.8f);
@@ -302,18 +311,23 @@ void BM_ActorFrame_Floor(benchmark::State& state)
     for (auto _ : state)
     {
         NextFrame(uFrame, fTime);
-        for (unsigned int u = 0; u < kuActors; ++u)
+        for (unsigned int u = 0; u < uCount; ++u)
             FloorClientThreaded(*xActors.axClients[u], axOut[u], fTime);
-        for (unsigned int u = 0; u < kuActors; ++u)
+        for (unsigned int u = 0; u < uCount; ++u)
             FloorServerThreaded(*xActors.axServers[u], axOut[u]);
-        for (unsigned int u = 0; u < kuActors; ++u)
+        for (unsigned int u = 0; u < uCount; ++u)
             FloorSerial(*xActors.axServers[u], *xActors.axClients[u], axOut[u]);
         benchmark::DoNotOptimize(&ZT_ClientEntity_Actor::GetActorBVH());
         benchmark::DoNotOptimize(axOut.data());
     }
-    state.SetItemsProcessed(state.iterations() * kuActors);
+    state.SetItemsProcessed(state.iterations() * uCount);
 }
+
+void BM_ActorFrame_Floor(benchmark::State& state) { RunFloor(state, kuActors); }
 BENCHMARK(BM_ActorFrame_Floor)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_ActorFrame_FloorInCache(benchmark::State& state) { RunFloor(state, kuActorsInCache); }
+BENCHMARK(BM_ActorFrame_FloorInCache)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace bench_actor_frame_Local
 
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace Tolva_Entity_Renderable_Local
@@ -26,15 +27,25 @@ std::mutex g_xRebuildMutex;
 // The drawable entities of the frame, reused so that the steady state
 // allocates nothing.
 std::vector<Tolva_Entity_Renderable*> g_xDrawable;
-// The pose caches' locks, shared out by address: one is held while an
-// entity's pose is taken from its interpolator for a frame, and while a
-// worker moves that interpolator at once.
-constexpr std::size_t kuPoseLocks = 64;
-std::mutex g_axPoseLocks[kuPoseLocks];
-std::mutex& PoseLock(Tolva_Entity_Renderable const* pxEntity)
+// Holds an entity's pose lock for a scope. The sections it guards are a
+// few sums on the entity's interpolator: a waiter gives its time slice away
+// rather than sleep.
+class PoseLockScope
 {
-    return g_axPoseLocks[(reinterpret_cast<std::uintptr_t>(pxEntity) / alignof(std::max_align_t)) % kuPoseLocks];
-}
+public:
+    explicit PoseLockScope(std::atomic<bool>& rbLocked) : m_rbLocked(rbLocked)
+    {
+        while (m_rbLocked.exchange(true, std::memory_order_acquire))
+            while (m_rbLocked.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+    }
+    ~PoseLockScope() { m_rbLocked.store(false, std::memory_order_release); }
+    PoseLockScope(PoseLockScope const&) = delete;
+    PoseLockScope& operator=(PoseLockScope const&) = delete;
+
+private:
+    std::atomic<bool>& m_rbLocked;
+};
 constexpr uint64_t FrameTag(uint32_t uFrame) { return (static_cast<uint64_t>(uFrame) << 1) | 1u; }
 
 Tolva_Bounding_Box RenderBox(Tolva_Entity_Renderable& rxEntity)
@@ -181,7 +192,7 @@ Tolva_Vector_3 const& Tolva_Entity_Renderable::GetCurrentPosition() const
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
     if (m_pxInterpolator && m_uPositionTag.load(std::memory_order_acquire) != Tolva_Entity_Renderable_Local::FrameTag(uFrame))
     {
-        std::lock_guard<std::mutex> const xLock(Tolva_Entity_Renderable_Local::PoseLock(this));
+        Tolva_Entity_Renderable_Local::PoseLockScope const xLock(m_bPoseLocked);
         CachePosition(uFrame);
     }
     return m_xPosition;
@@ -192,7 +203,7 @@ Tolva_Matrix_3x3 const& Tolva_Entity_Renderable::GetCurrentOrientation() const
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
     if (m_pxInterpolator && m_uOrientationTag.load(std::memory_order_acquire) != Tolva_Entity_Renderable_Local::FrameTag(uFrame))
     {
-        std::lock_guard<std::mutex> const xLock(Tolva_Entity_Renderable_Local::PoseLock(this));
+        Tolva_Entity_Renderable_Local::PoseLockScope const xLock(m_bPoseLocked);
         CacheOrientation(uFrame);
     }
     return m_xOrientation;
@@ -204,7 +215,7 @@ void Tolva_Entity_Renderable::TeleportInterpolatorFromNextFrame(Tolva_Vector_3 c
     if (!m_pxInterpolator)
         return;
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
-    std::lock_guard<std::mutex> const xLock(Tolva_Entity_Renderable_Local::PoseLock(this));
+    Tolva_Entity_Renderable_Local::PoseLockScope const xLock(m_bPoseLocked);
     CachePosition(uFrame);
     CacheOrientation(uFrame);
     m_pxInterpolator->TeleportTo(xPosition, xOrientation, fServerTime, pxVelocity);
@@ -238,7 +249,7 @@ void Tolva_Entity_Renderable::GetCurrentAngularVelocity(Tolva_Euler_3& rxAngular
 void Tolva_Entity_Renderable::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation)
 {
     uint64_t const uTag = Tolva_Entity_Renderable_Local::FrameTag(Tolva_Timers::GetFrameNumber());
-    std::lock_guard<std::mutex> const xLock(Tolva_Entity_Renderable_Local::PoseLock(this));
+    Tolva_Entity_Renderable_Local::PoseLockScope const xLock(m_bPoseLocked);
     if (m_pxInterpolator)
         m_pxInterpolator->TeleportTo(xPosition, xOrientation, Tolva_Timers::GetServerAbsoluteTime(), nullptr);
     m_xPosition = xPosition;

@@ -170,7 +170,9 @@ private:
     // The cached pose's frames: the frame number times two plus one once
     // set, 0 for none (0xFFFFFFFF is also a frame the counter reaches). A
     // reader that finds its frame's tag reads the pose without a lock; the
-    // pose is written under the entity's pose lock before its tag.
+    // pose is written under the entity's pose lock before its tag. The lock
+    // is the entity's own flag, on the line of the tags it guards: a lock
+    // shared with other entities would move between the workers' caches.
     void CachePosition(uint32_t uFrame) const;
     void CacheOrientation(uint32_t uFrame) const;
 
@@ -182,6 +184,7 @@ private:
     mutable Tolva_Vector_3 m_xVelocity;
     unsigned char m_ucRenderableFlags = 0;
     unsigned char m_ucInvisibilityReasons = 0;
+    mutable std::atomic<bool> m_bPoseLocked{false};
 
     static std::atomic<bool> s_bRenderableListChanged;
     static bool s_bRenderableBVHInUse;

@@ -60,12 +60,24 @@ struct Lists
     std::vector<ZT_ServerEntity_SoundMasker*> apxInOrder;
     std::vector<Shape> axShapes;  // beside apxInOrder, index for index
     std::vector<ZT_ServerEntity_SoundMasker::TransientMask> axTransient;
+    // Whether each list holds anything, set under the lock as it changes:
+    // the questions every actor asks each frame skip the lock when a list
+    // is empty (most of the time there are no transient masks).
+    std::atomic<bool> bAnyMaskers{false};
+    std::atomic<bool> bAnyTransient{false};
 };
 
 Lists& GetLists()
 {
     static Lists s_xLists;
     return s_xLists;
+}
+
+// Under the lists' lock, after a list changed.
+void NoteWhatTheListsHold(Lists& rxLists)
+{
+    rxLists.bAnyMaskers.store(!rxLists.apxInOrder.empty(), std::memory_order_release);
+    rxLists.bAnyTransient.store(!rxLists.axTransient.empty(), std::memory_order_release);
 }
 
 constexpr unsigned int Bit(unsigned int u) { return 1u << u; }
@@ -118,9 +130,13 @@ bool InTransientMask(Lists& rxLists, Tolva_Vector_3 const& rxPosition)
             continue;
         }
         if (WithinRadius(xIt->xCentre, xIt->fRadius, rxPosition))
+        {
+            NoteWhatTheListsHold(rxLists);
             return true;
+        }
         ++xIt;
     }
+    NoteWhatTheListsHold(rxLists);
     return false;
 }
 } // namespace
@@ -137,6 +153,7 @@ ZT_ServerEntity_SoundMasker::ZT_ServerEntity_SoundMasker(unsigned short usClassI
         std::lock_guard<SpinLock> xLock(GetLists().xLock);
         GetLists().apxInOrder.push_back(this);
         GetLists().axShapes.emplace_back();
+        NoteWhatTheListsHold(GetLists());
     }
     RefreshShape();
 }
@@ -152,6 +169,7 @@ ZT_ServerEntity_SoundMasker::~ZT_ServerEntity_SoundMasker()
         return;
     GetLists().axShapes.erase(GetLists().axShapes.begin() + (xAt - rapxOrder.begin()));
     rapxOrder.erase(xAt);
+    NoteWhatTheListsHold(GetLists());
 }
 
 void ZT_ServerEntity_SoundMasker::RefreshShape()
@@ -327,6 +345,8 @@ ZT_ServerEntity_SoundMasker* ZT_ServerEntity_SoundMasker::GetVolumeThatContainsP
     ZT_ServerEntity_SoundMasker* const pxNamed = Find(uGuid);
     if (pxNamed && pxNamed->IsEntityActive() && pxNamed->Contains(rxPosition))
         return pxNamed;
+    if (!GetLists().bAnyMaskers.load(std::memory_order_acquire))
+        return nullptr;
     std::lock_guard<SpinLock> xLock(GetLists().xLock);
     for (ZT_ServerEntity_SoundMasker* pxMasker : GetLists().apxInOrder)
         if (!pxMasker->IsDestroyed() && pxMasker->IsEntityActive() && pxMasker->Contains(rxPosition))
@@ -351,12 +371,15 @@ void ZT_ServerEntity_SoundMasker::AddTransientMask(Tolva_Vector_3 const& rxPosit
     if (rxLists.axTransient.size() >= kuMaxTransientMasks)
         rxLists.axTransient.erase(rxLists.axTransient.begin());
     rxLists.axTransient.push_back({rxPosition, fRadius, Tolva_Timers::GetLocalScaledTime() + fDuration});
+    NoteWhatTheListsHold(rxLists);
 }
 
 bool ZT_ServerEntity_SoundMasker::IsPositionInTransientMask(Tolva_Vector_3 const& rxPosition)
 {
     using namespace ZT_ServerEntity_SoundMasker_Local;
     Lists& rxLists = GetLists();
+    if (!rxLists.bAnyTransient.load(std::memory_order_acquire))
+        return false;
     std::lock_guard<SpinLock> xLock(rxLists.xLock);
     return InTransientMask(rxLists, rxPosition);
 }
@@ -373,6 +396,7 @@ void ZT_ServerEntity_SoundMasker::ClearTransientMasks()
     using namespace ZT_ServerEntity_SoundMasker_Local;
     std::lock_guard<SpinLock> xLock(GetLists().xLock);
     GetLists().axTransient.clear();
+    NoteWhatTheListsHold(GetLists());
 }
 
 // The default answers of the actor's frame and the statistics come from the

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ZT_Actor_PhysicsObjectHandler_Local
 {
@@ -497,6 +498,18 @@ void ZT_Actor_PhysicsObjectHandler::MoveExternallyControlled(float fDt, Tolva_Ve
     m_pxObject->SetPosition(xPosition);
 }
 
+Tolva_Quat ZT_Actor_PhysicsObjectHandler::GetBodyOrientationQuat()
+{
+    Tolva_Matrix_3x3 const xMatrix = m_pxObject->GetOrientation();
+    if (!m_bBodyQuatKept || std::memcmp(xMatrix.m, m_afBodyQuatMatrix, sizeof(m_afBodyQuatMatrix)) != 0)
+    {
+        std::memcpy(m_afBodyQuatMatrix, xMatrix.m, sizeof(m_afBodyQuatMatrix));
+        m_xBodyQuat = Tolva_Quat(xMatrix);
+        m_bBodyQuatKept = true;
+    }
+    return m_xBodyQuat;
+}
+
 void ZT_Actor_PhysicsObjectHandler::CalculateMovementUsingAngAndLinVelocity(float fDt, Tolva_Vector_3 const& rxAxis, float fAngularSpeed,
                                                                             Tolva_Vector_3 const& rxVelocity, bool bFeelsGravity,
                                                                             bool bVelocityIsLocal)
@@ -508,7 +521,7 @@ void ZT_Actor_PhysicsObjectHandler::CalculateMovementUsingAngAndLinVelocity(floa
         return;
     }
     fDt = std::min(fDt, 1.0f);
-    Tolva_Quat xOrientation = m_pxObject ? Tolva_Quat(m_pxObject->GetOrientation()) : m_xOrientation;
+    Tolva_Quat xOrientation = m_pxObject ? GetBodyOrientationQuat() : m_xOrientation;
     Tolva_Vector_3 xAxis = rxAxis;
     float const fAngle = fAngularSpeed * fDt;
     // A zero-length axis turns nothing.

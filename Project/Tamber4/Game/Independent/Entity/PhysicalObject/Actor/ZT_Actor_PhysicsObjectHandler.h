@@ -170,9 +170,15 @@ private:
     unsigned int MeasureGroundState() const;
     void MoveExternallyControlled(float fDt, Tolva_Vector_3 const& rxVelocity, bool bFollowsPath);
     Tolva_Vector_3 GetStepVelocity() const;
+    Tolva_Quat GetBodyOrientationQuat();
 
     Tolva_Physics_Object* m_pxObject = nullptr;
     Tolva_Quat m_xOrientation;
+    // The body's last orientation matrix asked for and its quaternion: a
+    // body that did not turn since gives the same bits back.
+    Tolva_Quat m_xBodyQuat;
+    float m_afBodyQuatMatrix[9] = {};
+    bool m_bBodyQuatKept = false;
     unsigned int m_uOwnerGuid = 0;
     unsigned int m_uBaseType = 3;
     int m_iType = TYPE_OTHER;

@@ -130,6 +130,24 @@ TEST_F(ZT_SoundMaskerTest, TransientMasksPassTheirSixTypesAndExpire)
     // No life: nothing added.
     Masker::AddTransientMask(Tolva_Vector_3(), 5.0f, 0.0f);
     EXPECT_EQ(0u, Masker::GetNumTransientMasks());
+    // The list the question emptied takes a new mask, which the next one sees.
+    Masker::AddTransientMask(Tolva_Vector_3(), 5.0f, 2.0f);
+    EXPECT_TRUE(Masker::IsPositionInTransientMask(xNear));
+}
+
+TEST_F(ZT_SoundMaskerTest, TheContainerQuestionFollowsMaskersComingAndGoing)
+{
+    Tolva_Vector_3 const xAt(-8, 0, 0);
+    EXPECT_EQ(nullptr, Masker::GetVolumeThatContainsPosition(xAt, 999));
+    {
+        std::unique_ptr<Masker> const pxFirst = Make(111, 1u << 2, Tolva_Vector_3(-10, 0, 0), 3.0f);
+        Masker const* const pxFound = Masker::GetVolumeThatContainsPosition(xAt, 999);
+        EXPECT_EQ(111u, pxFound ? pxFound->GetGuid() : 999u);
+    }
+    EXPECT_EQ(nullptr, Masker::GetVolumeThatContainsPosition(xAt, 999));
+    std::unique_ptr<Masker> const pxSecond = Make(114, 1u << 2, Tolva_Vector_3(-10, 0, 0), 3.0f);
+    Masker const* const pxFound = Masker::GetVolumeThatContainsPosition(xAt, 999);
+    EXPECT_EQ(114u, pxFound ? pxFound->GetGuid() : 999u);
 }
 
 TEST_F(ZT_SoundMaskerTest, TheTransientListKeepsTheNewestAndEmptiesOnReset)

@@ -377,6 +377,13 @@ TEST_F(ZTActorPhysicsObjectHandler, MovementWritesTheBodyAndRefusesWhatIsNotFini
     xOther.CalculateMovementUsingAngAndLinVelocity(1.0f, Tolva_Vector_3(0.0f, 2.0f, 0.0f), kHalfPi, Tolva_Vector_3(0.0f, 0.0f, 1.0f), true, true);
     EXPECT_NEAR(std::sqrt(0.5f), std::fabs(xOther.GetOrientationPassedIntoPhysics().y), 1e-5f);
     EXPECT_NEAR(1.0f, std::fabs(rxPlaced.GetLinVelocity().x), 1e-5f);
+    // A body turned by another between two moves is taken as it stands now.
+    rxPlaced.SetOrientation(Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f));
+    xOther.CalculateMovementUsingAngAndLinVelocity(0.1f, Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0.0f, Tolva_Vector_3(), true, true);
+    EXPECT_FLOAT_EQ(1.0f, std::fabs(xOther.GetOrientationPassedIntoPhysics().w));
+    rxPlaced.SetOrientation(Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), kHalfPi));
+    xOther.CalculateMovementUsingAngAndLinVelocity(0.1f, Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0.0f, Tolva_Vector_3(), true, true);
+    EXPECT_NEAR(std::sqrt(0.5f), std::fabs(xOther.GetOrientationPassedIntoPhysics().y), 1e-5f);
 
     // Not finite: refused, the body keeps its place.
     Tolva_CommandConsole_TestSupport::TakeLines();
