@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Synchronisation.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
@@ -29,7 +30,6 @@
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
-#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
@@ -50,6 +50,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace ZT_ClientEntity_Actor_Messages_Local
 {
@@ -354,13 +355,15 @@ void ZT_ClientEntity_Actor::MarkDefusingFromSequenceData(Tolva_Message const* px
 {
     using namespace ZT_ClientEntity_Actor_Messages_Local;
     Tolva_AnimLayer_StartSequencePayload xStart;
-    if (!pxMessage->pData || pxMessage->uDataSize <= kuStartSequenceFixedBytes || !Tolva_AnimLayer_Messages::ReadStartSequence(pxMessage->pData, pxMessage->uDataSize, xStart) || !xStart.m_puData)
+    if (!pxMessage->pData || pxMessage->uDataSize <= kuStartSequenceFixedBytes ||
+        !Tolva_AnimLayer_Messages::ReadStartSequence(pxMessage->pData, pxMessage->uDataSize, xStart) || !xStart.m_puData)
         return;
-    Tolva_AnimLayer_SequenceData_Base* pxData = Tolva_Animation_Layer_System::CreateSequenceDataInstance(xStart.m_puData, xStart.m_uDataLength);
-    auto const* const pxInteract = dynamic_cast<ZT_AnimLayer_SequenceData_ObjectInteract const*>(pxData);
+    // A record made for the look only, and let go at once.
+    std::unique_ptr<Tolva_AnimLayer_SequenceData_Base> const pxData(
+        Tolva_Animation_Layer_System::CreateSequenceDataInstance(xStart.m_puData, xStart.m_uDataLength));
+    auto const* const pxInteract = dynamic_cast<ZT_AnimLayer_SequenceData_ObjectInteract const*>(pxData.get());
     if (pxInteract && pxInteract->GetType() == ZT_SEQUENCEDATA_OBJECTINTERACT && pxInteract->m_iInteractionKind == kiInteractDefuse)
         m_bDefusing = true;
-    delete pxData;
 }
 
 bool ZT_ClientEntity_Actor::HandleStartSequence(Tolva_Message const* pxMessage)
