@@ -217,9 +217,9 @@ public:
     virtual ScreenFacts GetScreenFacts(unsigned int uActorGuid);
     // The live AI actors (health above 0, active), in the actor table's
     // order; the visitor returns false to stop the walk. By default the
-    // client actors, in combat by their last client update; the awareness
-    // bits (attacking, investigating, hiding) reach no client actor, so they
-    // stay clear (ZT_HUD_GaugeNeighbours.cpp).
+    // client actors in guid order, in combat by their last client update;
+    // the awareness bits (attacking, investigating, hiding) reach no client
+    // actor, so they stay clear (ZT_HUD_GaugeNeighbours.cpp).
     struct AIActorFacts
     {
         bool bAttacking = false; // awareness bit 9
