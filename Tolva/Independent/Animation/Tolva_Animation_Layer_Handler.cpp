@@ -359,6 +359,33 @@ bool Tolva_Animation_Layer_Handler::IsInDesiredState(bool bAllowBlendOut) const
     return uPrevious == 0xFFFF || (bAllowBlendOut && uPrevious == uCurrent);
 }
 
+bool Tolva_Animation_Layer_Handler::IsPropertyValueSpecified(Tolva_Animation_Layer_State const& rxState, int iKeyIndex, int iRelativeValue)
+{
+    for (unsigned int u = 0; u < Tolva_Animation_Layer_State::kuNumSpecified; ++u)
+        if (rxState.m_auSpecifiedKeys[u] != 0xFF && rxState.m_auSpecifiedKeys[u] == iKeyIndex && rxState.m_auSpecifiedValues[u] == iRelativeValue)
+            return true;
+    return false;
+}
+
+bool Tolva_Animation_Layer_Handler::IsPropertyValueSpecifiedForCurrentState(unsigned int uPropertyHash, int iValue, bool bCheckNext) const
+{
+    Tolva_Animation_Layer_Graph const* const pxGraph = (m_uFlags & FLAG_ACTIVE) ? GetGraph() : nullptr;
+    int const iKey = pxGraph ? pxGraph->m_xLookupTable.FindKeyIndex(uPropertyHash) : -1;
+    if (iKey < 0)
+        return false;
+    int const iRelative = iValue - pxGraph->m_xLookupTable.m_xKeys[static_cast<unsigned int>(iKey)].m_iMinimum;
+    Tolva_Animation_Layer_State const* const pxCurrent = GetState(*pxGraph, m_xLayerData.GetCurrent());
+    if (!pxCurrent || !IsPropertyValueSpecified(*pxCurrent, iKey, iRelative))
+        return false;
+    uint16_t const uNext = m_xLayerData.GetNext();
+    if (!bCheckNext || uNext == 0xFFFF)
+        return true;
+    Tolva_Animation_Layer_State const* const pxNext = GetState(*pxGraph, uNext);
+    if (!pxNext)
+        return false;
+    return pxNext->m_uKind == Tolva_Animation_Layer_State::KIND_SEQUENCE || IsPropertyValueSpecified(*pxNext, iKey, iRelative);
+}
+
 void Tolva_Animation_Layer_Handler::UpdateSyncedLayerGraphs()
 {
     for (Tolva_Animation_Layer_Handler* pxHandler = m_pxNextSyncedHandler; pxHandler; pxHandler = pxHandler->m_pxNextSyncedHandler)

@@ -348,6 +348,13 @@ public:
     Tolva_AnimLayer_AStar::Context GetPropertyContext() const;
 
     bool IsInDesiredState(bool bAllowBlendOut) const;
+    // An active handler's current state lists the property's key with the
+    // value (relative to the key's minimum); with bCheckNext a valid next
+    // state that is not a sequence state must list it too (a next index
+    // outside the graph: false).
+    bool IsPropertyValueSpecifiedForCurrentState(unsigned int uPropertyHash, int iValue, bool bCheckNext) const;
+    // The state lists the key index with the relative value.
+    static bool IsPropertyValueSpecified(Tolva_Animation_Layer_State const& rxState, int iKeyIndex, int iRelativeValue);
     bool IsSequenceStatePlaying() const;
     Tolva_Animation_Layer_State const* GetState(Tolva_Animation_Layer_Graph const& rxGraph, unsigned int uIndex) const
     {

@@ -287,6 +287,9 @@ public:
                         bool bPromoted, float fTime);
     VisionTimer* GetVisionTimer(unsigned int uObserverGuid);
     VisionTimer& AddVisionTimer(unsigned int uObserverGuid, ZT_VISION_TIMER_TYPE eType);
+    // The observer has acquired this target at once: its timer on it ends
+    // and the acquired event goes out.
+    void MarkAcquired(unsigned int uObserverGuid) { Acquired(uObserverGuid); }
     void RemoveVisionTimer(unsigned int uObserverGuid) { m_xTimers.erase(uObserverGuid); }
     unsigned int GetNumVisionTimers() const { return static_cast<unsigned int>(m_xTimers.size()); }
     // Whether some observer runs a timer of that type on this target (4: any type).

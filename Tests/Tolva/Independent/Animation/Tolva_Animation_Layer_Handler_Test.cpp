@@ -272,3 +272,62 @@ TEST_F(Tolva_Animation_Layer_HandlerTest, LinksPreferTheExitHash)
     EXPECT_EQ(Handler::GetLinkFromGraph(xGraph, 9, 2, 0), nullptr);
 }
 } // namespace tolva_animation_layer_handler_test
+
+namespace tolva_animation_layer_handler_test
+{
+// A body graph whose second key (minimum 1) state 0 lists as 2 and state 1
+// as 3; state 2 is a sequence state.
+TEST_F(Tolva_Animation_Layer_HandlerTest, TheCurrentStateSpecifiesAPropertyValueAndTheNextMayHaveTo)
+{
+    constexpr unsigned int kuStance = 0xF59BE7A6u;
+    ASSERT_TRUE(System::InitialiseArrays(1, 1, 0));
+    Tolva_Animation_Layer_Graph xBody;
+    SetName(xBody, "Body");
+    Tolva_TestLayerGraphs::AddStates(xBody, 3);
+    xBody.m_xLookupTable.m_xKeys.PushBack({100u, 0, 1});
+    xBody.m_xLookupTable.m_xKeys.PushBack({kuStance, 1, 4});
+    xBody.m_xStates[0].m_auSpecifiedKeys[0] = 0;
+    xBody.m_xStates[0].m_auSpecifiedValues[0] = 0;
+    xBody.m_xStates[0].m_auSpecifiedKeys[1] = 1;
+    xBody.m_xStates[0].m_auSpecifiedValues[1] = 1;
+    xBody.m_xStates[1].m_auSpecifiedKeys[0] = 1;
+    xBody.m_xStates[1].m_auSpecifiedValues[0] = 2;
+    xBody.m_xStates[2].m_uKind = Tolva_Animation_Layer_State::KIND_SEQUENCE;
+    System::s_xLayerList.PushBack(std::move(xBody));
+    System::PostLoadInitialise();
+
+    struct Case
+    {
+        bool bActive;
+        uint16_t uCurrent, uNext;
+        unsigned int uHash;
+        int iValue;
+        bool bCheckNext, bSpecified;
+    };
+    Case const axCases[] = {
+        {true, 0, 0xFFFF, kuStance, 2, false, true},
+        {false, 0, 0xFFFF, kuStance, 2, false, false},  // inactive
+        {true, 0, 0xFFFF, kuStance, 1, false, false},   // the raw relative value is not the value
+        {true, 0, 0xFFFF, 0x1234u, 2, false, false},    // no such key
+        {true, 1, 0xFFFF, kuStance, 3, false, true},
+        {true, 2, 0xFFFF, kuStance, 2, false, false},   // lists nothing
+        {true, 9, 0xFFFF, kuStance, 2, false, false},   // outside the graph
+        {true, 0, 1, kuStance, 2, false, true},         // the next one not asked
+        {true, 0, 1, kuStance, 2, true, false},         // the next lists another value
+        {true, 0, 0, kuStance, 2, true, true},
+        {true, 0, 0xFFFF, kuStance, 2, true, true},     // no next state
+        {true, 0, 2, kuStance, 2, true, true},          // a sequence state next
+        {true, 0, 9, kuStance, 2, true, false},         // a next index outside the graph
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << rxCase.uCurrent << " " << rxCase.uNext << " " << rxCase.iValue << " " << rxCase.bCheckNext);
+        Handler xHandler(nullptr);
+        xHandler.GetLayerData().m_uGraphIndex = 0;
+        xHandler.GetLayerData().m_auStates[1] = rxCase.uCurrent;
+        xHandler.GetLayerData().m_auStates[2] = rxCase.uNext;
+        xHandler.SetFlags(rxCase.bActive ? (xHandler.GetFlags() | Handler::FLAG_ACTIVE) : (xHandler.GetFlags() & ~Handler::FLAG_ACTIVE));
+        EXPECT_EQ(xHandler.IsPropertyValueSpecifiedForCurrentState(rxCase.uHash, rxCase.iValue, rxCase.bCheckNext), rxCase.bSpecified);
+    }
+}
+} // namespace tolva_animation_layer_handler_test

@@ -29,8 +29,9 @@ static bool IsPlaying(ZT_ClientEntity_Actor const& rxActor, unsigned int uSequen
 }
 
 // Aiming, a throwable held ready (binoculars aim too), a pick-up or search,
-// melee requested or under way, the corpse-search sequence, falling,
-// dropping, entering a traversal, using an item, downed, or hit lately.
+// melee requested or under way, the corpse-search sequence or a defuse,
+// falling, dropping, entering a traversal, using an item, downed, or hit
+// lately.
 static bool IsBusy(ZT_ClientEntity_Actor const& rxActor)
 {
     ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
@@ -40,7 +41,8 @@ static bool IsBusy(ZT_ClientEntity_Actor const& rxActor)
     if (uInteract == kuInteractCorpseSearch || uInteract == kuInteractCrateSearch || (rxActor.GetInteractionFlags() & kuInteractTrapPickUp))
         return true;
     if (rxActor.IsMeleeRequestPending() || rxActor.GetMeleeTarget() != ZT_ClientEntity_Actor::kuNoGuid ||
-        IsPlaying(rxActor, ZT_ClientEntity_Actor::kuSequenceMelee) || IsPlaying(rxActor, ZT_ClientEntity_Actor::kuSequenceCorpseSearch))
+        IsPlaying(rxActor, ZT_ClientEntity_Actor::kuSequenceMelee) || IsPlaying(rxActor, ZT_ClientEntity_Actor::kuSequenceCorpseSearch) ||
+        rxActor.IsDefusing())
         return true;
     if (rxActor.IsFalling() || rxActor.IsDropping() || rxActor.IsInTraversalEntry() || rxActor.IsUsingItem() || rxActor.IsIncapacitated())
         return true;

@@ -190,9 +190,8 @@ public:
     // Another player's client actor (not the local player's) is busy or
     // took damage in the last 5 seconds of unscaled time: by default from
     // the actor's hands, interact state and flags, melee request and target,
-    // the layer's melee and corpse-search sequences, its traversal, item use
-    // and stance (ZT_BulletCam_Score_PlayerAnswers.cpp). The defusing byte
-    // a corpse-search sequence's start would set is not kept yet.
+    // the layer's melee and corpse-search sequences, its defusing byte, its
+    // traversal, item use and stance (ZT_BulletCam_Score_PlayerAnswers.cpp).
     virtual bool IsAnotherPlayerBusy();
 
     static ZT_BulletCam_Score_Neighbours& Get();

@@ -112,6 +112,19 @@ bool ZT_Equipment_InputNeighbours::CanGetUpFromProne(unsigned int uOwner) const
     return !pxActor || ZT_ClientActor_MessageNeighbours::Get().CanDoProneToCrouchOrStand(*pxActor, false);
 }
 
+bool ZT_Equipment_InputNeighbours::GetScopeSwitchFlag(unsigned int uOwner) const
+{
+    ZT_Actor_InputHandler const* pxHandler = ZT_Equipment_InputLocal::Handler(uOwner);
+    return pxHandler && pxHandler->GetScopeToggleState();
+}
+
+void ZT_Equipment_InputNeighbours::SetScopeSwitchFlag(unsigned int uOwner, bool bOn) const
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uOwner);
+    if (ZT_Actor_InputHandler* const pxHandler = pxActor ? pxActor->GetInputHandler() : nullptr)
+        pxHandler->SetScopeToggleState(bOn);
+}
+
 bool ZT_Equipment_InputNeighbours::IsBulletCamActive() const { return ZT_Game_Core::IsBulletCamActive(); }
 
 bool ZT_Equipment_InputNeighbours::ReloadPromptShown() const

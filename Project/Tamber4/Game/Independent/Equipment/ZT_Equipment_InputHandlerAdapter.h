@@ -57,9 +57,12 @@ public:
     virtual void ShowCannotChangeStance(unsigned int uOwner) const;
     virtual bool LayersLockProperties(unsigned int) const { return false; }
     virtual bool IsFireBlocked(unsigned int) const { return false; }
-    // The input handler's scope-switch flag (keyboard and mouse).
-    virtual bool GetScopeSwitchFlag(unsigned int) const { return false; }
-    virtual void SetScopeSwitchFlag(unsigned int, bool) const {}
+    // The input handler's scope-switch flag (keyboard and mouse): its scope
+    // toggle state (false and nothing kept without a handler).
+    virtual bool GetScopeSwitchFlag(unsigned int uOwner) const;
+    virtual void SetScopeSwitchFlag(unsigned int uOwner, bool bOn) const;
+    // The kind of the input device used last: neither by default (the
+    // sample's scripted player is written for the other devices' toggles).
     virtual bool IsTouchDevice() const { return false; }
     virtual bool IsKeyboardAndMouse() const { return false; }
     // Slot 1 is passed over by next and previous (game mode 3 in player

@@ -85,6 +85,18 @@ bool ZT_HUD_GaugeNeighbours::GetActorFacts(unsigned int uGuid, ActorFacts& rxFac
     return true;
 }
 
+void ZT_HUD_GaugeNeighbours::ForEachLiveAIActor(AIVisitor pfnVisit, void* pContext)
+{
+    bool bGoOn = true;
+    ZT_ClientEntity_Actor::GetList().ForEach([&](ZT_ClientEntity_Actor* pxActor) {
+        if (!bGoOn || pxActor->IsDestroyed() || !pxActor->IsAIActor() || !pxActor->IsEntityActive() || !(pxActor->GetHealth() > 0.0f))
+            return;
+        AIActorFacts xFacts;
+        xFacts.bInCombat = pxActor->IsInCombat();
+        bGoOn = pfnVisit(pContext, xFacts);
+    });
+}
+
 bool ZT_HUD_GaugeNeighbours::GetPhysicalObjectPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition)
 {
     ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);

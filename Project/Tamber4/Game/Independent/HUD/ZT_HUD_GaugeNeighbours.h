@@ -216,7 +216,10 @@ public:
     };
     virtual ScreenFacts GetScreenFacts(unsigned int uActorGuid);
     // The live AI actors (health above 0, active), in the actor table's
-    // order; the visitor returns false to stop the walk.
+    // order; the visitor returns false to stop the walk. By default the
+    // client actors in guid order, in combat by their last client update;
+    // the awareness bits (attacking, investigating, hiding) reach no client
+    // actor, so they stay clear (ZT_HUD_GaugeNeighbours.cpp).
     struct AIActorFacts
     {
         bool bAttacking = false; // awareness bit 9
@@ -225,7 +228,7 @@ public:
         bool bHiding = false;        // bit 5
     };
     using AIVisitor = bool (*)(void* pContext, AIActorFacts const& rxFacts);
-    virtual void ForEachLiveAIActor(AIVisitor /*pfnVisit*/, void* /*pContext*/) {}
+    virtual void ForEachLiveAIActor(AIVisitor pfnVisit, void* pContext);
     // The active client projectiles whose item type has category 26.
     struct FlareFacts
     {

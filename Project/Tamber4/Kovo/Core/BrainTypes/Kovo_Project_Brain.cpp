@@ -272,6 +272,13 @@ bool Kovo_Project_BrainNeighbours::HasPropagatingTimer(unsigned int uObserver) c
     return ZT_Knowledge_Vision::ObserverHasTimer(uObserver, ZT_Knowledge_Vision::TIMER_PROPAGATING);
 }
 
+void Kovo_Project_BrainNeighbours::MarkAcquired(unsigned int uAttacker, unsigned int uObserver)
+{
+    Tolva_ReaderGate::ReadScope xRead(ZT_Knowledge_Vision::GetCollectionGate(), false);
+    if (ZT_Knowledge_Vision* const pxRecord = ZT_Knowledge_Vision::Find(uAttacker))
+        pxRecord->MarkAcquired(uObserver);
+}
+
 bool Kovo_Project_BrainNeighbours::HasAcquiringTimer(unsigned int uObserver) const
 {
     return ZT_Knowledge_Vision::ObserverHasTimer(uObserver, ZT_Knowledge_Vision::TIMER_ACQUIRING);

@@ -181,7 +181,7 @@ public:
     virtual bool GetPredictedValidationState(unsigned int uTarget, unsigned int uObserver, unsigned int& ruState) const;
     virtual bool HasPropagatingTimer(unsigned int uObserver) const;
     virtual bool HasAcquiringTimer(unsigned int uObserver) const;
-    virtual void MarkAcquired(unsigned int /*uAttacker*/, unsigned int /*uObserver*/) {}
+    virtual void MarkAcquired(unsigned int uAttacker, unsigned int uObserver);
     // Investigations: started, and failed (the AI system's investigation
     // manager's, Kovo_Project_Brain_Investigations.cpp).
     virtual bool HasStartedInvestigation(unsigned int uObserver) const;

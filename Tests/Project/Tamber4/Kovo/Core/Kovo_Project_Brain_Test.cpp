@@ -379,6 +379,16 @@ TEST(Kovo_Project_BrainVision, TheNeutralNeighboursAnswerFromVisionsRecords)
     ZT_Knowledge_Vision::Find(7)->GetRelocationData().RegisterDetection(1.0f, 1.0f, Tolva_Vector_3(), kuOwner, 1, 0.0f);
     EXPECT_TRUE(rxNeutral.GetPredictedValidationState(7, kuOwner, uState));
     EXPECT_EQ(uState, 4u);
+
+    // The attacker's record marked acquired ends this observer's timer on
+    // it; a guid with no record marks nothing.
+    Kovo_Project_BrainNeighbours& rxMarks = Kovo_Project_BrainNeighbours::Get();
+    rxMarks.MarkAcquired(9, kuOwner);
+    EXPECT_TRUE(rxNeutral.HasAcquiringTimer(kuOwner));
+    rxMarks.MarkAcquired(8, kuOwner + 1);
+    EXPECT_TRUE(rxNeutral.HasAcquiringTimer(kuOwner)) << "another observer's mark";
+    rxMarks.MarkAcquired(8, kuOwner);
+    EXPECT_FALSE(rxNeutral.HasAcquiringTimer(kuOwner));
     ZT_Knowledge_Vision::Reset();
     EXPECT_FALSE(rxNeutral.HasAcquiringTimer(kuOwner));
 }

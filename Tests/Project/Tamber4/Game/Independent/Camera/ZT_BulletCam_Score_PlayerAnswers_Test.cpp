@@ -69,6 +69,7 @@ TEST_F(ZTBulletCamScorePlayers, EachBusyStateOfAnotherPlayerCounts)
         {"crate search", [](Actor& a) { a.SetInteractState(10); }, true},
         {"crate use", [](Actor& a) { a.SetInteractState(9); }, false},
         {"trap pick-up", [](Actor& a) { a.SetInteractionFlags(1u << 11); }, true},
+        {"defusing", [](Actor& a) { a.SetDefusing(true); }, true},
         {"dropping", [](Actor& a) { a.SetInteractionFlags(1u << 10); }, true},
         {"melee requested", [](Actor& a) { a.SetMeleeRequestPending(true); }, true},
         {"melee under way", [](Actor& a) { a.SetMeleeTarget(6200); }, true},

@@ -204,6 +204,15 @@ TEST(ZT_EquipmentHoldAndToggle, Steps)
     }
 }
 
+// Without an owner's input handler the scope-switch flag stays clear and
+// nothing is kept.
+TEST(ZT_EquipmentInputScopeSwitch, WithoutAnInputHandlerTheFlagStaysClear)
+{
+    ZT_Equipment_InputNeighbours const& rxN = ZT_Equipment_InputNeighbours::Get();
+    rxN.SetScopeSwitchFlag(7777, true);
+    EXPECT_FALSE(rxN.GetScopeSwitchFlag(7777));
+}
+
 // Only a client's master copy gets the adapter, and blocked input does
 // nothing.
 TEST_F(ZT_EquipmentInputTest, MadeForTheClientMasterOnly)

@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/StaticMessages/ZT_StaticMessage_Payloads.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -30,7 +31,9 @@
 #include <cstring>
 #include <cwchar>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace ZT_HUD_Gauges_Test
 {
@@ -453,6 +456,74 @@ TEST_F(HUDGauges, AIAwarenessWalkStopsAtAnAttacker)
     m_xGauges.UpdateAIAwarenessFlags(); // still alert: no second statistic or sting
     EXPECT_EQ(std::count(m_xN.axLog.begin(), m_xN.axLog.end(), "statistic 81"), 1);
     EXPECT_EQ(std::count(m_xN.axLog.begin(), m_xN.axLog.end(), "sound " + std::to_string(0xE5F23774u)), 1);
+}
+
+// By default the walk visits the living, active AI client actors, in
+// combat as their client update says; players, the dead and the inactive
+// are passed over, and a visitor's false ends the walk.
+class HUDLiveAI : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    void TearDown() override
+    {
+        m_apxActors.clear();
+        LocalServerWithPhysics::TearDown();
+    }
+    ZT_ClientEntity_Actor& Make(unsigned int uGuid, bool bAI, float fHealth, bool bActive, bool bInCombat)
+    {
+        m_apxActors.emplace_back(new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, uGuid));
+        ZT_ClientEntity_Actor& rxActor = *m_apxActors.back();
+        if (bAI)
+            rxActor.MakeAI(999);
+        rxActor.InitialiseHealth(fHealth);
+        rxActor.SetEntityActive(bActive);
+        rxActor.SetInteractionFlags(bInCombat ? ZT_ClientEntity_Actor::kuInteractInCombat : 0u);
+        return rxActor;
+    }
+    std::vector<std::unique_ptr<ZT_ClientEntity_Actor>> m_apxActors;
+};
+
+TEST_F(HUDLiveAI, TheWalkVisitsTheLivingActiveAIActors)
+{
+    struct Walk
+    {
+        std::vector<bool> abInCombat;
+        unsigned int uStopAfter = 100;
+    };
+    auto Visit = [](void* pContext, ZT_HUD_GaugeNeighbours::AIActorFacts const& rxFacts) {
+        Walk& rxWalk = *static_cast<Walk*>(pContext);
+        EXPECT_FALSE(rxFacts.bAttacking || rxFacts.bInvestigating || rxFacts.bHiding);
+        rxWalk.abInCombat.push_back(rxFacts.bInCombat);
+        return rxWalk.abInCombat.size() < rxWalk.uStopAfter;
+    };
+    ZT_HUD_GaugeNeighbours& rxN = ZT_HUD_GaugeNeighbours::Get();
+    Walk xNone;
+    rxN.ForEachLiveAIActor(Visit, &xNone);
+    EXPECT_TRUE(xNone.abInCombat.empty());
+    Make(7101, true, 100.0f, true, false);
+    Make(7102, true, 0.0f, true, true);     // dead
+    Make(7103, false, 100.0f, true, true);  // a player
+    Make(7104, true, 100.0f, false, true);  // inactive
+    Make(7105, true, 50.0f, true, true);
+    Walk xAll;
+    rxN.ForEachLiveAIActor(Visit, &xAll);
+    EXPECT_EQ(xAll.abInCombat, (std::vector<bool>{false, true}));
+    Walk xFirst;
+    xFirst.uStopAfter = 1;
+    rxN.ForEachLiveAIActor(Visit, &xFirst);
+    EXPECT_EQ(xFirst.abInCombat.size(), 1u);
+
+    // The gauges: an AI in combat is an alert, and someone is alive.
+    ZT_Actor_HUDGauges::Test_Reset();
+    ZT_Actor_HUDEventDisplays::Test_Reset();
+    ZT_Actor_DamageIndicationSystem xDamage;
+    ZT_Actor_HUDGauges xGauges{60, xDamage};
+    xGauges.UpdateAIAwarenessFlags();
+    EXPECT_FALSE(ZT_Actor_HUDGauges::IsAIDead());
+    EXPECT_TRUE(ZT_Actor_HUDEventDisplays::IsAIAlert());
+    EXPECT_TRUE(ZT_Actor_HUDGauges::IsAIPassive());
+    ZT_Actor_HUDGauges::Test_Reset();
+    ZT_Actor_HUDEventDisplays::Test_Reset();
 }
 
 TEST_F(HUDGauges, ArtilleryWarningAtTwentyMetres)

@@ -101,7 +101,10 @@ public:
     virtual void UpdateScopeGlint(ZT_ClientEntity_Actor& rxActor);
     // By default the actor's melee phase (ZT_ClientEntity_Actor_AnimFlags.cpp).
     virtual void UpdateMeleeThreaded(ZT_ClientEntity_Actor& rxActor);
-    virtual bool IsMeleeRequestedOrActive(ZT_ClientEntity_Actor const&) { return false; }
+    // The layers play the melee sequence or a melee request waits for its
+    // answer (by default the actor's layer handler and request flag; the
+    // answer's handling runs on the main thread, never beside this one).
+    virtual bool IsMeleeRequestedOrActive(ZT_ClientEntity_Actor const& rxActor);
     virtual void UpdateMoveTests(ZT_ClientEntity_Actor&) {}
     virtual void UpdateFlinch(ZT_ClientEntity_Actor& rxActor);
     virtual void UpdateFocusDistances(ZT_ClientEntity_Actor& rxActor);
@@ -137,13 +140,19 @@ public:
     // an off-hand launcher held or in adjusted fire.
     virtual bool IsAimingItemWhileMoving(ZT_ClientEntity_Actor const& rxActor);
     virtual bool ItemWantsLookDirection(ZT_ClientEntity_Actor const& rxActor);
-    virtual bool IsStanceTransitioning(ZT_ClientEntity_Actor const&) { return false; }
+    // A stance move (to prone, stand or crouch, on or off a ladder) in
+    // progress; without a move, layers short of their desired state, outside
+    // a sequence, whose current state does not yet hold the target stance
+    // (the equipment's forced stance, else the actor's) in its stance
+    // property. By default from the actor's movement system and layer
+    // handler (ZT_ClientEntity_Actor_Stance.cpp; false without layers).
+    virtual bool IsStanceTransitioning(ZT_ClientEntity_Actor const& rxActor);
     virtual void SetStanceCrouching(ZT_ClientEntity_Actor&) {}
 
     // -- Camera requests (players' serial update).
     // The equipment's aiming state and the current item's facts (false: no
     // equipment). By default the hands' (equipment copy 0) and the actor's
-    // downed-weapon flag; the defusing flag stays clear.
+    // downed-weapon flag and defusing byte.
     struct ItemCameraFacts
     {
         int iAimingState = 0;

@@ -1119,6 +1119,13 @@ public:
     // carried or picked-up body).
     void CollectCollectiblesFrom(ZT_ClientEntity_Actor& rxBody);
     void SetSettingBoobyTrap(bool bSetting) { m_bSettingBoobyTrap = bSetting; }
+    // The defusing byte: set as the local player's defuse starts, or for
+    // another actor when its object-interaction sequence of kind 3 starts;
+    // cleared with the defuse state.
+    bool IsDefusing() const { return m_bDefusing; }
+    void SetDefusing(bool bDefusing) { m_bDefusing = bDefusing; }
+    // The object-interaction kind of a defuse.
+    static constexpr int kiInteractDefuse = 3;
     bool IsSettingBoobyTrap() const { return m_bSettingBoobyTrap; }
     bool IsInFlagZone() const { return m_bInFlagZone; }
     void SetIncapacitatedWeapon(bool bWeapon) { m_bIncapacitatedWeapon = bWeapon; }
@@ -1726,6 +1733,10 @@ private:
     void HandleStaticTeleport(Tolva_Message const* pxMessage);
     bool HandleMoveStart(Tolva_Message const* pxMessage);
     bool HandleStartSequence(Tolva_Message const* pxMessage);
+    // A corpse-search sequence started with object-interaction data of the
+    // defuse kind (3) marks the actor defusing (a payload without data, or
+    // data that does not read, marks nothing).
+    void MarkDefusingFromSequenceData(Tolva_Message const* pxMessage);
     void HandleForceState(Tolva_Message const* pxMessage);
     // A running corpse search (or defuse too) is cancelled.
     void CancelInteractSequence(bool bDefuseToo);
@@ -2032,6 +2043,7 @@ private:
     ZT_CorpseSearch_Corpse* m_pxCorpseSearchRecord = nullptr;
     static inline ZT_Actor_Pickups_Neighbours* s_pxPickupNeighbours = nullptr;
     bool m_bSettingBoobyTrap = false;
+    bool m_bDefusing = false;
     bool m_bInFlagZone = false;
     int m_iPreviousAimingState = 0;
     int m_iLadderKind = 0;

@@ -182,6 +182,14 @@ unsigned long long ZT_ClientActor_TraversalNeighbours::GetAnimationFlags(ZT_Clie
 
 void ZT_ClientActor_FrameNeighbours::UpdateMeleeThreaded(ZT_ClientEntity_Actor& rxActor) { rxActor.UpdateMeleeThreaded(); }
 
+bool ZT_ClientActor_FrameNeighbours::IsMeleeRequestedOrActive(ZT_ClientEntity_Actor const& rxActor)
+{
+    unsigned int uRunning = 0;
+    bool bValid = false;
+    return rxActor.IsMeleeRequestPending() ||
+           (GetActiveSequence(rxActor, uRunning, bValid) && uRunning == ZT_ClientEntity_Actor::kuSequenceMelee);
+}
+
 bool ZT_ClientActor_FrameNeighbours::IsReleaseFlagRaised(ZT_ClientEntity_Actor const& rxActor)
 {
     return (rxActor.GetAnimationFlags() & ZT_ANIMFLAG_RELEASE) != 0;

@@ -88,10 +88,13 @@ bool ZT_ClientActor_DefuseNeighbours::IsTraversingFallingOrInMelee(unsigned int 
     return pxActor && (pxActor->GetTraversalState() != 0 || pxActor->GetMeleeAttacker() != ZT_ClientEntity_Actor::kuNoGuid);
 }
 
-void ZT_ClientActor_DefuseNeighbours::SetDefusingBytes(unsigned int uActor, bool /*bDefusing*/, bool bCompletion)
+void ZT_ClientActor_DefuseNeighbours::SetDefusingBytes(unsigned int uActor, bool bDefusing, bool bCompletion)
 {
     if (ZT_ClientEntity_Actor* const pxActor = Own(uActor))
+    {
+        pxActor->SetDefusing(bDefusing);
         pxActor->GetPropertyMembers().bDefuseCompletion = bCompletion;
+    }
 }
 
 void ZT_ClientActor_DefuseNeighbours::ClearCompletionByte(unsigned int uActor)
@@ -104,6 +107,7 @@ void ZT_ClientActor_DefuseNeighbours::ClearInteractState(unsigned int uActor)
 {
     if (ZT_ClientEntity_Actor* const pxActor = Own(uActor))
     {
+        pxActor->SetDefusing(false);
         pxActor->GetPropertyMembers().bDefuseCompletion = false;
         pxActor->SetInteractState(0);
     }

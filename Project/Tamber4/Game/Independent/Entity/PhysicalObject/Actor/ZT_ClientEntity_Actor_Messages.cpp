@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Synchronisation.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
@@ -29,6 +30,7 @@
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -48,6 +50,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace ZT_ClientEntity_Actor_Messages_Local
 {
@@ -61,6 +64,8 @@ constexpr unsigned short kusMsgDeactivated = 4;
 constexpr unsigned short kusMsgEngineTeleport = 197;
 constexpr unsigned short kusMsgMoveStart = 199;
 constexpr unsigned short kusMsgStartSequence = 230;
+// The start-sequence payload's fixed part; sequence data follows it.
+constexpr unsigned int kuStartSequenceFixedBytes = 20;
 constexpr unsigned int kuTeleportBytes = 28;
 constexpr unsigned int kuSequenceFirstSpecial = 0xF9CB93D7u;
 constexpr unsigned int kuSequenceSecondSpecial = 0x6E772C60u;
@@ -346,6 +351,21 @@ bool ZT_ClientEntity_Actor::HandleMoveStart(Tolva_Message const* pxMessage)
     return false;
 }
 
+void ZT_ClientEntity_Actor::MarkDefusingFromSequenceData(Tolva_Message const* pxMessage)
+{
+    using namespace ZT_ClientEntity_Actor_Messages_Local;
+    Tolva_AnimLayer_StartSequencePayload xStart;
+    if (!pxMessage->pData || pxMessage->uDataSize <= kuStartSequenceFixedBytes ||
+        !Tolva_AnimLayer_Messages::ReadStartSequence(pxMessage->pData, pxMessage->uDataSize, xStart) || !xStart.m_puData)
+        return;
+    // A record made for the look only, and let go at once.
+    std::unique_ptr<Tolva_AnimLayer_SequenceData_Base> const pxData(
+        Tolva_Animation_Layer_System::CreateSequenceDataInstance(xStart.m_puData, xStart.m_uDataLength));
+    auto const* const pxInteract = dynamic_cast<ZT_AnimLayer_SequenceData_ObjectInteract const*>(pxData.get());
+    if (pxInteract && pxInteract->GetType() == ZT_SEQUENCEDATA_OBJECTINTERACT && pxInteract->m_iInteractionKind == kiInteractDefuse)
+        m_bDefusing = true;
+}
+
 bool ZT_ClientEntity_Actor::HandleStartSequence(Tolva_Message const* pxMessage)
 {
     using namespace ZT_ClientEntity_Actor_Messages_Local;
@@ -359,6 +379,8 @@ bool ZT_ClientEntity_Actor::HandleStartSequence(Tolva_Message const* pxMessage)
         m_afSpecialSequenceStart[0] = pxMessage->fTime;
     else if (uSequence == kuSequenceSecondSpecial)
         m_afSpecialSequenceStart[1] = pxMessage->fTime;
+    else if (uSequence == kuSequenceCorpseSearch && !GetDefuseSystem())
+        MarkDefusingFromSequenceData(pxMessage);
     unsigned int const uContext = IsAIActor() ? kuSequenceTraversalAI : kuSequenceTraversalPlayer;
     if (GetHealth() > 0.0f && m_uCarriedBodyGuid != kuNoGuid && uSequence == uContext)
         ForceDropBody(true);

@@ -297,6 +297,7 @@ bool ZT_ClientActor_FrameNeighbours::GetItemCameraFacts(ZT_ClientEntity_Actor co
     rxFacts.bHeldForThrow = rxHands.IsCurrentHeldForThrow();
     rxFacts.bBeingPlaced = rxHands.IsCurrentBeingPlaced();
     rxFacts.bIncapacitatedWeapon = rxActor.IsIncapacitatedWeapon();
+    rxFacts.bDefusing = rxActor.IsDefusing();
     return true;
 }
 

@@ -14,7 +14,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 
 namespace ZT_ClientEntity_Actor_Stance_Local
@@ -190,6 +192,24 @@ bool ZT_Actor_Neighbours::ClientReportsCover(unsigned int uGuid) const
 {
     ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
     return pxClient && pxClient->IsInCover(false);
+}
+
+bool ZT_ClientActor_FrameNeighbours::IsStanceTransitioning(ZT_ClientEntity_Actor const& rxActor)
+{
+    using Moves = ZT_Actor_MoveTestsHandler;
+    constexpr unsigned int kuStanceProperty = 0xF59BE7A6u;
+    constexpr int kiNoForcedStance = 4;
+    unsigned int uMove = 0;
+    if (rxActor.GetCurrentMoveID(uMove))
+        return uMove == Moves::MOVE_TO_PRONE || uMove == Moves::MOVE_TO_STAND || uMove == Moves::MOVE_TO_CROUCH ||
+               uMove == Moves::MOVE_LADDER_ON || uMove == Moves::MOVE_LADDER_OFF;
+    Tolva_Animation_Layer_Handler const* const pxLayers = rxActor.GetLayerHandler();
+    if (!pxLayers || pxLayers->IsInDesiredState(false) || rxActor.IsSequenceActive())
+        return false;
+    int const iForced = rxActor.GetEquipment(0).CurrentForcedStance();
+    int const iTarget = iForced == kiNoForcedStance ? static_cast<int>(rxActor.GetStance()) : iForced;
+    return iTarget >= ZT_ACTORSTANCE_CROUCHING && iTarget <= ZT_ACTORSTANCE_STANDING &&
+           !pxLayers->IsPropertyValueSpecifiedForCurrentState(kuStanceProperty, iTarget, false);
 }
 
 bool ZT_Actor_Neighbours::StandClientIfTransitioning(unsigned int uGuid)

@@ -45,8 +45,8 @@ void ZT_Behaviour_BTA_FollowActor::BeginMovement()
         pxMove->StopPathTraversalWithAnim();
         return;
     }
-    // The built movement keeps no separate continuous-movement switch: its
-    // follow mode carries the walk on.
+    // Continuous movement: a stop between legs keeps the brain's velocity.
+    pxMove->SetKeepVelocityOnStop(true);
     pxMove->SetFollowMode(true);
     pxMove->SetSpeed(fSpeed);
     pxMove->StartPathTraversal();

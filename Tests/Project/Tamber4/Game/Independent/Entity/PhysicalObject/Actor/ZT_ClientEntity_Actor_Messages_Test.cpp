@@ -21,7 +21,13 @@
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -314,6 +320,78 @@ TEST_F(ZTClientActorMessages, StartSequenceFilter)
     EXPECT_TRUE(m_xRecorder.m_axCalls.empty());
     EXPECT_FALSE(Send(rxActor, 230, aucStart, 10.5f).bDecided);
     EXPECT_EQ(std::vector<std::string>{"cancel 9200"}, m_xRecorder.m_axCalls);
+}
+
+// Another actor's corpse-search sequence started with object-interaction
+// data of the defuse kind marks it defusing; any other data, sequence or a
+// start without data marks nothing; the defuse state's clearing clears it.
+TEST_F(ZTClientActorMessages, ADefuseKindInteractionStartMarksTheActorDefusing)
+{
+    Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = &ZT_Animation_Layer_SequenceManager::CreateSequenceData;
+    auto Data = [](Tolva_AnimLayer_SequenceData_Base const& rxData) {
+        Tolva_Chunk_Memory_Stream xOut(64u);
+        Tolva_Animation_Layer_System::WriteSequenceDataToStream(rxData, xOut);
+        auto const* puc = static_cast<unsigned char const*>(xOut.GetBuffer());
+        return std::vector<unsigned char>(puc, puc + xOut.GetPosition());
+    };
+    auto Start = [](unsigned int uSequence, std::vector<unsigned char> const& aucData) {
+        Tolva_AnimLayer_StartSequencePayload xStart;
+        xStart.m_uSequenceHash = uSequence;
+        xStart.m_puData = aucData.empty() ? nullptr : aucData.data();
+        xStart.m_uDataLength = static_cast<unsigned int>(aucData.size());
+        return Tolva_AnimLayer_Messages::WriteStartSequence(xStart);
+    };
+    ZT_AnimLayer_SequenceData_ObjectInteract xDefuse;
+    xDefuse.m_iInteractionKind = Actor::kiInteractDefuse;
+    xDefuse.m_uObjectGuid = 9310;
+    ZT_AnimLayer_SequenceData_ObjectInteract xOther = xDefuse;
+    xOther.m_iInteractionKind = 2;
+    std::vector<unsigned char> const aucDefuse = Data(xDefuse);
+    std::vector<unsigned char> aucCut = aucDefuse;
+    aucCut.pop_back();
+    struct Case
+    {
+        char const* pszWhat;
+        unsigned int uSequence;
+        std::vector<unsigned char> aucData;
+        bool bDefusing;
+    };
+    Case const axCases[] = {
+        {"defuse interaction", Actor::kuSequenceCorpseSearch, aucDefuse, true},
+        {"another interaction", Actor::kuSequenceCorpseSearch, Data(xOther), false},
+        {"a context sequence", Actor::kuSequenceCorpseSearch, Data(ZT_AnimLayer_SequenceData_ContextSequence()), false},
+        {"another sequence", 0x2222u, aucDefuse, false},
+        {"no data", Actor::kuSequenceCorpseSearch, {}, false},
+        {"data cut short", Actor::kuSequenceCorpseSearch, aucCut, false},
+    };
+    unsigned int uGuid = 9300;
+    for (Case const& c : axCases)
+    {
+        Actor& rxActor = Make(uGuid++);
+        Send(rxActor, 230, Start(c.uSequence, c.aucData));
+        EXPECT_EQ(c.bDefusing, rxActor.IsDefusing()) << c.pszWhat;
+    }
+    Actor& rxActor = Make(9310);
+    ZT_ClientActor_DefuseNeighbours xDefuseState(rxActor);
+    xDefuseState.SetDefusingBytes(9310, true, true);
+    EXPECT_TRUE(rxActor.IsDefusing());
+    xDefuseState.ClearInteractState(9310);
+    EXPECT_FALSE(rxActor.IsDefusing());
+    EXPECT_FALSE(rxActor.GetPropertyMembers().bDefuseCompletion);
+    Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = nullptr;
+}
+
+// The frame holds the body's own movement while a melee request waits for
+// its answer (without layers no melee sequence plays).
+TEST_F(ZTClientActorMessages, AWaitingMeleeRequestCountsAsMelee)
+{
+    Actor& rxActor = Make(9320);
+    ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
+    EXPECT_FALSE(rxFrame.IsMeleeRequestedOrActive(rxActor));
+    rxActor.SetMeleeRequestPending(true);
+    EXPECT_TRUE(rxFrame.IsMeleeRequestedOrActive(rxActor));
+    rxActor.SetMeleeRequestPending(false);
+    EXPECT_FALSE(rxFrame.IsMeleeRequestedOrActive(rxActor));
 }
 
 // Force state: stance 4 keeps the stance, a valid stance is taken; slots

@@ -11,6 +11,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_TestMoves.h"
 #include "Tests/Project/Tamber4/Game/Independent/Animation/Layer/ZT_TestSequenceNeighbours.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -359,4 +361,75 @@ TEST_F(ZTClientActorSequences, TheFootstepFlagsAreThoseTheLayersGroupPlays)
     EXPECT_FALSE(Handler().GetFootStepFlags(uFlags));
 }
 
+
+// Stance transitions: a stance or ladder move in progress says so at once;
+// without a move the layers short of their desired state, outside a
+// sequence, are in transition until their current state's stance property
+// holds the actor's stance (crouching to standing only).
+TEST_F(ZTClientActorSequences, AStanceMoveOrLayersShortOfTheStanceAreInTransition)
+{
+    constexpr unsigned int kuStance = 0xF59BE7A6u;
+    ZT_ClientEntity_Actor& rxActor = MakeActor("Body");
+    Tolva_Animation_Layer_Handler* const pxLayer = rxActor.GetLayerHandler();
+    ASSERT_NE(nullptr, pxLayer);
+    ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
+    // State 0 holds standing (2), state 1 crouching (0).
+    Tolva_Animation_Layer_Graph& rxGraph = Tolva_Animation_Layer_System::s_xLayerList[0];
+    rxGraph.m_xLookupTable.m_xKeys.PushBack({kuStance, 0, 3});
+    rxGraph.m_xStates[0].m_auSpecifiedKeys[0] = 0;
+    rxGraph.m_xStates[0].m_auSpecifiedValues[0] = 2;
+    rxGraph.m_xStates[1].m_auSpecifiedKeys[0] = 0;
+    rxGraph.m_xStates[1].m_auSpecifiedValues[0] = 0;
+    pxLayer->GetLayerData().m_uGraphIndex = 0;
+    pxLayer->GetLayerData().m_auStates[0] = 0xFFFF;   // no blend-out
+    pxLayer->SetFlags((pxLayer->GetFlags() | Tolva_Animation_Layer_Handler::FLAG_ACTIVE) & ~Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE);
+    struct Case
+    {
+        uint16_t uCurrent, uDesired;
+        unsigned int uStance;
+        bool bSequence, bTransition;
+    };
+    Case const axCases[] = {
+        {0, 0, 2, false, false},   // in its desired state
+        {0, 1, 2, false, false},   // the current state holds standing
+        {1, 0, 2, false, true},    // crouching still
+        {0, 1, 0, false, true},
+        {1, 0, 0, false, false},
+        {0, 1, 1, false, true},    // prone is held by neither
+        {1, 0, 3, false, false},   // downed: no stance to reach
+        {1, 0, 2, true, false},    // a sequence runs
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << rxCase.uCurrent << " to " << rxCase.uDesired << " stance " << rxCase.uStance);
+        pxLayer->GetLayerData().m_auStates[1] = rxCase.uCurrent;
+        pxLayer->GetLayerData().m_auStates[Tolva_Animation_Layer_Data::kuDesired] = rxCase.uDesired;
+        unsigned int const uFlags = pxLayer->GetFlags() & ~Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE;
+        pxLayer->SetFlags(rxCase.bSequence ? (uFlags | Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE) : uFlags);
+        rxActor.SetStance(rxCase.uStance);
+        EXPECT_EQ(rxCase.bTransition, rxFrame.IsStanceTransitioning(rxActor));
+    }
+    pxLayer->SetFlags(pxLayer->GetFlags() & ~Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE);
+    pxLayer->GetLayerData().m_auStates[1] = 0;
+    pxLayer->GetLayerData().m_auStates[Tolva_Animation_Layer_Data::kuDesired] = 0;
+    rxActor.SetStance(2);
+    // A move decides by its kind, whatever the layers hold.
+    ZT_Actor_Movement_System* const pxSystem = new ZT_Actor_Movement_System(&rxActor, &rxActor);
+    rxActor.SetMovementSystem(pxSystem);
+    struct MoveCase
+    {
+        unsigned int uMove;
+        bool bTransition;
+    };
+    MoveCase const axMoves[] = {{8, true}, {9, true}, {10, true}, {27, true}, {30, true}, {15, false}, {12, false}, {28, false}};
+    for (MoveCase const& rxMove : axMoves)
+    {
+        SCOPED_TRACE(rxMove.uMove);
+        auto* const pxMove = new Tolva_TestMoves::Move(*pxSystem, rxMove.uMove);
+        pxMove->m_bStaysCurrent = true;
+        ASSERT_TRUE(pxSystem->StartMove(pxMove, nullptr));
+        EXPECT_EQ(rxMove.bTransition, rxFrame.IsStanceTransitioning(rxActor));
+        pxSystem->AbortCurrentMove(true, false);
+    }
+}
 } // namespace zt_clientactor_sequences_test

@@ -7,7 +7,10 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_LookAt.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MoveAwayFrom.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_MoveTo.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_FrameworkForms_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/ZT_BehaviourTypes.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +170,70 @@ TEST_F(FrameworkFormsTest, TheMovementFormsMakeNoMovementChildOfTheirOwn)
     EXPECT_EQ(xAway.GetFirstChild(), nullptr);
     EXPECT_EQ(xTo.GetFirstChild(), nullptr);
     EXPECT_EQ(xFollow.GetFirstChild(), nullptr);
+}
+
+// The actor brain's one movement, recording the walks started and stopped
+// (no route search ends).
+struct FollowMovement : ZT_Behaviour_Movement
+{
+    using ZT_Behaviour_Movement::ZT_Behaviour_Movement;
+    int AsynchFindPath(Tolva_Navigation::SearchFunctor*, Tolva_Navigation::PathRefineFunctor*) override { return 2; }
+    bool StartPathTraversal() override
+    {
+        ++iStarts;
+        return true;
+    }
+    bool IsContinuous() const { return (GetMovementFlags() & kuFlagKeepVelocityOnStop) != 0; }
+    int iStarts = 0;
+};
+struct FollowOwner : Kovo_Brain_OwnerInterface
+{
+    unsigned int GetOwnerGuid() const override { return 8640; }
+};
+struct FollowOwnerHolder
+{
+    FollowOwner m_xOwner;
+};
+struct FollowBrain : FollowOwnerHolder, Kovo_Project_Brain
+{
+    FollowBrain() : Kovo_Project_Brain(&m_xOwner) { CreateStaticBehaviours(); }
+    unsigned int GetBehaviourSize(unsigned int uType) const override
+    {
+        return uType == ZT_BehaviourTypes::kuMovement ? static_cast<unsigned int>(sizeof(FollowMovement))
+                                                      : Kovo_Project_Brain::GetBehaviourSize(uType);
+    }
+    Kovo_Behaviour* CreateBehaviourHere(unsigned int uType, void* pMemory) override
+    {
+        if (uType == ZT_BehaviourTypes::kuMovement)
+            return GetMovementBehaviour() ? nullptr : new (pMemory) FollowMovement(*this);
+        return Kovo_Project_Brain::CreateBehaviourHere(uType, pMemory);
+    }
+    FollowMovement& Move() const { return static_cast<FollowMovement&>(*GetMovementBehaviour()); }
+};
+
+// A follower that walks drives the brain's movement in follow mode with
+// continuous movement; one that is to stop starts no walk.
+TEST(ZT_Behaviour_BTA_FollowActorTest, AWalkingFollowerMovesContinuouslyInFollowMode)
+{
+    struct Case
+    {
+        int iState;
+        bool bWalks;
+    };
+    Case const axCases[] = {{Kovo_Behaviour_BTA_FollowActor::STATE_WAIT, false}, {Kovo_Behaviour_BTA_FollowActor::STATE_PATH_TO_TARGET, true}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.iState);
+        FollowBrain xBrain;
+        ASSERT_NE(xBrain.GetMovementBehaviour(), nullptr);
+        ZT_Behaviour_BTA_FollowActor xNode(xBrain);
+        xNode.SwitchToState(rxCase.iState);
+        ASSERT_EQ(xNode.GetState(), rxCase.iState);
+        xNode.BeginMovement();
+        EXPECT_EQ(xBrain.Move().IsContinuous(), rxCase.bWalks);
+        EXPECT_EQ(xBrain.Move().IsFollowMode(), rxCase.bWalks);
+        EXPECT_EQ(xBrain.Move().iStarts, rxCase.bWalks ? 1 : 0);
+    }
 }
 
 TEST(ZT_Behaviour_BTA_FollowActorTest, SpeedsByFollowState)
