@@ -105,12 +105,15 @@ public:
     static void ApplySharedBodyNotices();
 
     // The overlap tests and contact points of a large island's convex
-    // pairings (neither body a mesh or a compound proxy), worked out on the
-    // workers before the island's Updates run. An Update takes a prepared
-    // result only while both bodies still stand exactly where it was worked
-    // out (a fast body rewound or an actor pushed by an earlier pairing is
-    // tested again), so the results are the same floats on any number of
-    // workers. False, with nothing prepared, for fewer than two workers, an
+    // pairings (neither body a mesh, a compound proxy or an actor), worked
+    // out on the workers. An Update takes a prepared result only while both
+    // bodies still stand exactly where it was worked out (a fast body
+    // rewound by an earlier pairing is tested again), so the results are the
+    // same floats on any number of workers. While no pair of the island is
+    // fast enough to be tested swept, no Update moves a body a prepared test
+    // reads: the Updates then start at once, each waiting only for its own
+    // pairing's batch (or working out the next batches itself); otherwise
+    // every test is done before the first Update. False, with nothing prepared, for fewer than two workers, an
     // island of few pairings, or while another island holds the prepass
     // (islands solve in parallel; one at a time uses it). After the island's
     // Updates, FinishIslandTests drops the results and lets the prepass go.
@@ -121,6 +124,9 @@ public:
     static constexpr unsigned int kuPreparedCapacity = 4096;
     // How many Updates took a prepared result since the last Test_Reset.
     static unsigned int Test_GetPreparedHits();
+    // Prepasses run, and those whose Updates started beside the tests.
+    static unsigned int Test_GetPrepasses();
+    static unsigned int Test_GetPrepassesAhead();
 
     static uint64_t MakeKey(int iFirstHandle, int iSecondHandle);
     // The pair's place in its island's pairing order: its bodies' order
