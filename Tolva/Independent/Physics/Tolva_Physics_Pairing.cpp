@@ -106,10 +106,16 @@ bool IsFast(const Tolva_AVector3& rxMotion, const Body* pxA, const Body* pxB)
 
 // Takes back the fraction of the body's last move; only bodies that are
 // neither static, externally controlled nor actors.
+void CompletePreparedTests();
+bool IsUpdatingBesidePreparedTests();
+
 void Rewind(Body* pxBody, float fFraction)
 {
     if (pxBody->GetFlags() & (Body::uFLAG_STATIC | Body::uFLAG_EXTERNALLY_CONTROLLED | Body::uFLAG_ACTOR))
         return;
+    // The body may be one a prepared test is still reading.
+    if (IsUpdatingBesidePreparedTests())
+        CompletePreparedTests();
     Tolva_AVector3& rxCentre = pxBody->GetBodyState().m_xCentreOfMass;
     rxCentre = rxCentre - StepMotion(pxBody) * fFraction;
 }
@@ -210,14 +216,16 @@ PreparedStore* g_pxStore = nullptr;
 unsigned int g_uPreparedCount = 0;
 // The island's Updates run while the workers still work out later batches
 // (each Update first waits for its own pairing's batch); false: the tests
-// are all done before the first Update.
+// are all done. Read by the island's own thread only (the one thread whose
+// pairings have prepared results), which tl_bUpdatingAhead marks.
 bool g_bPreparedAhead = false;
+thread_local bool tl_bUpdatingAhead = false;
 // The offer the prepass took the place of, given back at its end.
 Tolva_Task* g_pxOfferedBefore = nullptr;
 std::atomic<bool> g_bPrepassHeld{false};
 std::atomic<unsigned int> g_uPreparedHits{0};
 std::atomic<unsigned int> g_uPrepasses{0};
-std::atomic<unsigned int> g_uPrepassesAhead{0};
+std::atomic<unsigned int> g_uPrepassesCompletedEarly{0};
 
 bool SameBits(float fA, float fB) { return std::bit_cast<uint32_t>(fA) == std::bit_cast<uint32_t>(fB); }
 bool SameBits(const Tolva_AVector3& rxA, const Tolva_AVector3& rxB)
@@ -729,21 +737,24 @@ void AwaitPreparedBatch(int iPrepared)
     Tolva_Physics_StepTimes::NoteIslandTests(iSince);
 }
 
-// Whether an Update of the pair could move one of its bodies other than an
-// actor (a fast pair is tested swept and may rewind its bodies). An Update
-// moves no other body (it pushes actors out, and pairs with an actor are
-// never prepared): while no pair of the island could, the Updates change
-// nothing a prepared test reads, and may run beside the tests of later pairs.
-bool MayMoveBodies(const Body* pxFirst, const Body* pxSecond)
-{
-    if (pxFirst == nullptr || pxSecond == nullptr)
-        return false;
-    return IsFast(StepMotion(pxFirst) - StepMotion(pxSecond), pxFirst, pxSecond);
-}
-
 bool HasActor(const Body* pxFirst, const Body* pxSecond)
 {
     return ((pxFirst->GetFlags() | pxSecond->GetFlags()) & Body::uFLAG_ACTOR) != 0;
+}
+
+bool IsUpdatingBesidePreparedTests() { return tl_bUpdatingAhead; }
+
+// Before an Update moves a body other than an actor (a fast pair rewinds
+// its bodies): every batch is worked out first, and the later Updates take
+// the results as stamped (a moved body's are tested again).
+void CompletePreparedTests()
+{
+    const int64_t iSince = Tolva_Physics_StepTimes::Now();
+    WaitForPreparedTests(PrepareTask());
+    g_bPreparedAhead = false;
+    tl_bUpdatingAhead = false;
+    g_uPrepassesCompletedEarly.fetch_add(1, std::memory_order_relaxed);
+    Tolva_Physics_StepTimes::NoteIslandTests(iSince);
 }
 } // namespace
 } // namespace Tolva_Physics_Pairing_Local
@@ -773,17 +784,14 @@ bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_Pairin
     // Only pairs whose Update would test them convex against convex; a pair
     // of sleeping bodies or of boxes apart is left to Update, which skips it,
     // and a pair with an actor, which an earlier pair's Update may push out.
-    // Every pair is looked at for one whose Update could move a body.
     unsigned int uCount = 0;
-    bool bAhead = true;
-    for (const Tolva_Physics_Island_PairingNode* pxNode = pxPairings; pxNode; pxNode = pxNode->m_pxNext)
+    for (const Tolva_Physics_Island_PairingNode* pxNode = pxPairings; pxNode && uCount < kuPreparedCapacity;
+         pxNode = pxNode->m_pxNext)
     {
         Tolva_Physics_Pairing* const pxPairing = pxNode->m_pxPairing;
         Body* const pxFirst = pxPairing->m_pxFirst;
         Body* const pxSecond = pxPairing->m_pxSecond;
-        if (bAhead && Local::MayMoveBodies(pxFirst, pxSecond))
-            bAhead = false;
-        if (uCount == kuPreparedCapacity || pxFirst == nullptr || pxSecond == nullptr ||
+        if (pxFirst == nullptr || pxSecond == nullptr ||
             (pxFirst->IsAsleep() && pxSecond->IsAsleep()) || pxFirst->IsIgnore() || pxSecond->IsIgnore() ||
             Local::HasActor(pxFirst, pxSecond) || !Local::IsConvexProxy(pxFirst) || !Local::IsConvexProxy(pxSecond) ||
             !pxFirst->GetCollisionTestAABB().Intersects(pxSecond->GetCollisionTestAABB()))
@@ -793,10 +801,9 @@ bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_Pairin
     }
     Local::PreparedStore& rxStore = *Local::g_pxStore;
     Local::g_uPreparedCount = uCount;
-    Local::g_bPreparedAhead = bAhead;
+    Local::g_bPreparedAhead = true;
+    Local::tl_bUpdatingAhead = true;
     Local::g_uPrepasses.fetch_add(1, std::memory_order_relaxed);
-    if (bAhead)
-        Local::g_uPrepassesAhead.fetch_add(1, std::memory_order_relaxed);
     rxStore.uBatches = (uCount + Local::kuPrepareBatch - 1) / Local::kuPrepareBatch;
     for (unsigned int i = 0; i < rxStore.uBatches; ++i)
         rxStore.abDone[i].store(0, std::memory_order_relaxed);
@@ -808,8 +815,6 @@ bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_Pairin
     // The thread waiting for the step helps too (a lone island is solved on
     // the step's own thread, and it would sleep through its tests).
     Local::g_pxOfferedBefore = Tolva_Physics_System::OfferInPlaceOfCurrent(&rxTask);
-    if (!bAhead)
-        Local::WaitForPreparedTests(rxTask);
     Tolva_Physics_StepTimes::NoteIslandTests(iSince);
     return true;
 }
@@ -830,6 +835,7 @@ void Tolva_Physics_Pairing::FinishIslandTests()
         Local::g_pxStore->apxPairings[i]->m_iPrepared = -1;
     Local::g_uPreparedCount = 0;
     Local::g_bPreparedAhead = false;
+    Local::tl_bUpdatingAhead = false;
     Local::g_bPrepassHeld.store(false, std::memory_order_release);
 }
 
@@ -843,9 +849,9 @@ unsigned int Tolva_Physics_Pairing::Test_GetPrepasses()
     return Tolva_Physics_Pairing_Local::g_uPrepasses.load(std::memory_order_relaxed);
 }
 
-unsigned int Tolva_Physics_Pairing::Test_GetPrepassesAhead()
+unsigned int Tolva_Physics_Pairing::Test_GetPrepassesCompletedEarly()
 {
-    return Tolva_Physics_Pairing_Local::g_uPrepassesAhead.load(std::memory_order_relaxed);
+    return Tolva_Physics_Pairing_Local::g_uPrepassesCompletedEarly.load(std::memory_order_relaxed);
 }
 
 bool Tolva_Physics_Pairing::Update(Tolva_Physics_Solver_Data* pxSolverData)
@@ -1023,7 +1029,7 @@ void Tolva_Physics_Pairing::Test_Reset()
 {
     Tolva_Physics_Pairing_Local::g_uPreparedHits.store(0, std::memory_order_relaxed);
     Tolva_Physics_Pairing_Local::g_uPrepasses.store(0, std::memory_order_relaxed);
-    Tolva_Physics_Pairing_Local::g_uPrepassesAhead.store(0, std::memory_order_relaxed);
+    Tolva_Physics_Pairing_Local::g_uPrepassesCompletedEarly.store(0, std::memory_order_relaxed);
     Reset();
     SetNeighbours(nullptr);
 }

@@ -1027,12 +1027,11 @@ TEST(Tolva_Physics_SolverThreads, ThePyramidEndsBitIdenticalOnAnyHeapLayout)
     }
 }
 
-// A large island's pair tests are worked out on the workers; a body a
-// swept pair rewinds (the fast box) or that an earlier pairing moved is
-// tested again, so the island ends the same as on one thread, which
-// prepares nothing. Without a fast pair the pairings update beside the
-// tests of later ones; while the fast box flies, its island's tests are
-// all done first.
+// A large island's pair tests are worked out on the workers while its
+// pairings update; a body a swept pair rewinds (the fast box) or that an
+// earlier pairing moved is tested again, so the island ends the same as on
+// one thread, which prepares nothing. Only the fast box's rewinds make a
+// prepass complete its tests before the island's last Updates.
 TEST(Tolva_Physics_SolverThreads, PairTestsPreparedOnTheWorkersLeaveTheIslandBitIdentical)
 {
     for (bool bFastBox : {false, true})
@@ -1047,9 +1046,9 @@ TEST(Tolva_Physics_SolverThreads, PairTestsPreparedOnTheWorkersLeaveTheIslandBit
         EXPECT_GT(xShared.uPreparedHits, 0u) << bFastBox;
         EXPECT_GT(xShared.uPrepasses, 0u) << bFastBox;
         if (bFastBox)
-            EXPECT_LT(xShared.uPrepassesAhead, xShared.uPrepasses);
+            EXPECT_GT(xShared.uPrepassesCompletedEarly, 0u);
         else
-            EXPECT_EQ(xShared.uPrepassesAhead, xShared.uPrepasses);
+            EXPECT_EQ(xShared.uPrepassesCompletedEarly, 0u);
     }
 }
 } // namespace tolva_physics_solver_test
