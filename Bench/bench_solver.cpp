@@ -537,6 +537,13 @@ void BM_EngineStep_Pyramid(benchmark::State& state)
     RunEngineSteps(state, GetPyramidFloor(), GetPyramidBoxes(), 1);
 }
 
+// The pyramid's steps on the program's pool (one worker, three): one island
+// whose pair tests are worked out on the workers while its pairings update.
+void BM_EngineStep_PyramidOnWorkers(benchmark::State& state)
+{
+    RunEngineSteps(state, GetPyramidFloor(), GetPyramidBoxes(), unsigned(state.range(0)));
+}
+
 void BM_EngineStep_Stacks(benchmark::State& state)
 {
     RunEngineSteps(state, GetStacksFloor(), GetStacksBoxes(), unsigned(state.range(0)));
@@ -783,6 +790,7 @@ BENCHMARK(BM_Bullet_Step_Stacks)->Unit(benchmark::kMillisecond);
 #endif
 
 BENCHMARK(BM_EngineStep_Pyramid)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_EngineStep_PyramidOnWorkers)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
 BENCHMARK(BM_EngineStep_Stacks)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 BENCHMARK(BM_EngineStep_StacksFloor)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 } // namespace bench_solver

@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexSweep.h"
+#include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -17,6 +18,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_StepTimes.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -104,10 +106,16 @@ bool IsFast(const Tolva_AVector3& rxMotion, const Body* pxA, const Body* pxB)
 
 // Takes back the fraction of the body's last move; only bodies that are
 // neither static, externally controlled nor actors.
+void CompletePreparedTests();
+bool IsUpdatingBesidePreparedTests();
+
 void Rewind(Body* pxBody, float fFraction)
 {
     if (pxBody->GetFlags() & (Body::uFLAG_STATIC | Body::uFLAG_EXTERNALLY_CONTROLLED | Body::uFLAG_ACTOR))
         return;
+    // The body may be one a prepared test is still reading.
+    if (IsUpdatingBesidePreparedTests())
+        CompletePreparedTests();
     Tolva_AVector3& rxCentre = pxBody->GetBodyState().m_xCentreOfMass;
     rxCentre = rxCentre - StepMotion(pxBody) * fFraction;
 }
@@ -188,18 +196,36 @@ struct PreparedTest
 constexpr unsigned int kuPrepareBatch = 16;
 constexpr Tolva_CPUProfileIndex kuPrepareProfile = 8;
 
+constexpr unsigned int kuPreparedBatches =
+    (Tolva_Physics_Pairing::kuPreparedCapacity + kuPrepareBatch - 1) / kuPrepareBatch;
+
 // One island at a time owns the store: the pairings it prepared, in island
-// order, and their results at the same index. Made at the first prepass and
-// kept.
+// order, and their results at the same index, worked out in batches of
+// kuPrepareBatch claimed in order from one cursor (by the workers and by the
+// island's own thread, whichever comes first); a batch's flag is set once
+// its results are written. Made at the first prepass and kept.
 struct PreparedStore
 {
     Tolva_Physics_Pairing* apxPairings[Tolva_Physics_Pairing::kuPreparedCapacity];
     PreparedTest axTests[Tolva_Physics_Pairing::kuPreparedCapacity];
+    alignas(64) std::atomic<unsigned int> uNextBatch{0};
+    unsigned int uBatches = 0;
+    alignas(64) std::atomic<uint8_t> abDone[kuPreparedBatches];
 };
 PreparedStore* g_pxStore = nullptr;
 unsigned int g_uPreparedCount = 0;
+// The island's Updates run while the workers still work out later batches
+// (each Update first waits for its own pairing's batch); false: the tests
+// are all done. Read by the island's own thread only (the one thread whose
+// pairings have prepared results), which tl_bUpdatingAhead marks.
+bool g_bPreparedAhead = false;
+thread_local bool tl_bUpdatingAhead = false;
+// The offer the prepass took the place of, given back at its end.
+Tolva_Task* g_pxOfferedBefore = nullptr;
 std::atomic<bool> g_bPrepassHeld{false};
 std::atomic<unsigned int> g_uPreparedHits{0};
+std::atomic<unsigned int> g_uPrepasses{0};
+std::atomic<unsigned int> g_uPrepassesCompletedEarly{0};
 
 bool SameBits(float fA, float fB) { return std::bit_cast<uint32_t>(fA) == std::bit_cast<uint32_t>(fB); }
 bool SameBits(const Tolva_AVector3& rxA, const Tolva_AVector3& rxB)
@@ -658,10 +684,77 @@ void PrepareBatch(unsigned int uStart, unsigned int uCount, unsigned int, void*)
     }
 }
 
+// Claims the next batch and works it out; false when none is left.
+bool ClaimPreparedBatch()
+{
+    PreparedStore& rxStore = *g_pxStore;
+    const unsigned int uBatch = rxStore.uNextBatch.fetch_add(1, std::memory_order_relaxed);
+    if (uBatch >= rxStore.uBatches)
+        return false;
+    const unsigned int uStart = uBatch * kuPrepareBatch;
+    PrepareBatch(uStart, std::min(kuPrepareBatch, g_uPreparedCount - uStart), g_uPreparedCount, nullptr);
+    rxStore.abDone[uBatch].store(1, std::memory_order_release);
+    return true;
+}
+
+// The task's instances only bring threads in: each claims batches until
+// none is left, so those after the first return at once.
+void RunPreparedClaims(unsigned int, unsigned int, unsigned int, void*)
+{
+    while (ClaimPreparedBatch())
+    {
+    }
+}
+
 Tolva_Task_Array& PrepareTask()
 {
-    static Tolva_Task_Array s_xTask(kuPrepareProfile, 0, kuPrepareBatch, &PrepareBatch, nullptr);
+    static Tolva_Task_Array s_xTask(kuPrepareProfile, 0, 1, &RunPreparedClaims, nullptr);
     return s_xTask;
+}
+
+// Waits for the task's instances (this thread running those not started),
+// and gives the waiting thread back its earlier offer.
+void WaitForPreparedTests(Tolva_Task_Array& rxTask)
+{
+    rxTask.YieldUntilTaskFinished(true);
+    Tolva_Physics_System::PutBackOffer(&rxTask, g_pxOfferedBefore);
+    g_pxOfferedBefore = nullptr;
+}
+
+// Before the pairing's Update reads its prepared result: until its batch is
+// done, this thread claims and works out batches itself, or, with none left
+// to claim, waits for the thread that claimed it.
+void AwaitPreparedBatch(int iPrepared)
+{
+    PreparedStore& rxStore = *g_pxStore;
+    const unsigned int uBatch = static_cast<unsigned int>(iPrepared) / kuPrepareBatch;
+    if (rxStore.abDone[uBatch].load(std::memory_order_acquire) != 0)
+        return;
+    const int64_t iSince = Tolva_Physics_StepTimes::Now();
+    while (rxStore.abDone[uBatch].load(std::memory_order_acquire) == 0)
+        if (!ClaimPreparedBatch())
+            Tolva_CpuPause();
+    Tolva_Physics_StepTimes::NoteIslandTests(iSince);
+}
+
+bool HasActor(const Body* pxFirst, const Body* pxSecond)
+{
+    return ((pxFirst->GetFlags() | pxSecond->GetFlags()) & Body::uFLAG_ACTOR) != 0;
+}
+
+bool IsUpdatingBesidePreparedTests() { return tl_bUpdatingAhead; }
+
+// Before an Update moves a body other than an actor (a fast pair rewinds
+// its bodies): every batch is worked out first, and the later Updates take
+// the results as stamped (a moved body's are tested again).
+void CompletePreparedTests()
+{
+    const int64_t iSince = Tolva_Physics_StepTimes::Now();
+    WaitForPreparedTests(PrepareTask());
+    g_bPreparedAhead = false;
+    tl_bUpdatingAhead = false;
+    g_uPrepassesCompletedEarly.fetch_add(1, std::memory_order_relaxed);
+    Tolva_Physics_StepTimes::NoteIslandTests(iSince);
 }
 } // namespace
 } // namespace Tolva_Physics_Pairing_Local
@@ -689,7 +782,8 @@ bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_Pairin
     }
 
     // Only pairs whose Update would test them convex against convex; a pair
-    // of sleeping bodies or of boxes apart is left to Update, which skips it.
+    // of sleeping bodies or of boxes apart is left to Update, which skips it,
+    // and a pair with an actor, which an earlier pair's Update may push out.
     unsigned int uCount = 0;
     for (const Tolva_Physics_Island_PairingNode* pxNode = pxPairings; pxNode && uCount < kuPreparedCapacity;
          pxNode = pxNode->m_pxNext)
@@ -697,24 +791,30 @@ bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_Pairin
         Tolva_Physics_Pairing* const pxPairing = pxNode->m_pxPairing;
         Body* const pxFirst = pxPairing->m_pxFirst;
         Body* const pxSecond = pxPairing->m_pxSecond;
-        if (pxFirst == nullptr || pxSecond == nullptr || (pxFirst->IsAsleep() && pxSecond->IsAsleep()) ||
-            pxFirst->IsIgnore() || pxSecond->IsIgnore() || !Local::IsConvexProxy(pxFirst) ||
-            !Local::IsConvexProxy(pxSecond) ||
+        if (pxFirst == nullptr || pxSecond == nullptr ||
+            (pxFirst->IsAsleep() && pxSecond->IsAsleep()) || pxFirst->IsIgnore() || pxSecond->IsIgnore() ||
+            Local::HasActor(pxFirst, pxSecond) || !Local::IsConvexProxy(pxFirst) || !Local::IsConvexProxy(pxSecond) ||
             !pxFirst->GetCollisionTestAABB().Intersects(pxSecond->GetCollisionTestAABB()))
             continue;
         pxPairing->m_iPrepared = static_cast<int>(uCount);
         Local::g_pxStore->apxPairings[uCount++] = pxPairing;
     }
+    Local::PreparedStore& rxStore = *Local::g_pxStore;
     Local::g_uPreparedCount = uCount;
+    Local::g_bPreparedAhead = true;
+    Local::tl_bUpdatingAhead = true;
+    Local::g_uPrepasses.fetch_add(1, std::memory_order_relaxed);
+    rxStore.uBatches = (uCount + Local::kuPrepareBatch - 1) / Local::kuPrepareBatch;
+    for (unsigned int i = 0; i < rxStore.uBatches; ++i)
+        rxStore.abDone[i].store(0, std::memory_order_relaxed);
+    rxStore.uNextBatch.store(0, std::memory_order_relaxed);
     Tolva_Task_Array& rxTask = Local::PrepareTask();
-    rxTask.SetTotal(uCount);
+    rxTask.SetTotal(rxStore.uBatches);
     const int64_t iSince = Tolva_Physics_StepTimes::Now();
     Tolva_Task_System::SubmitTask(&rxTask);
     // The thread waiting for the step helps too (a lone island is solved on
     // the step's own thread, and it would sleep through its tests).
-    Tolva_Task* const pxPrevious = Tolva_Physics_System::OfferInPlaceOfCurrent(&rxTask);
-    rxTask.YieldUntilTaskFinished(true);
-    Tolva_Physics_System::PutBackOffer(&rxTask, pxPrevious);
+    Local::g_pxOfferedBefore = Tolva_Physics_System::OfferInPlaceOfCurrent(&rxTask);
     Tolva_Physics_StepTimes::NoteIslandTests(iSince);
     return true;
 }
@@ -722,9 +822,20 @@ bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_Pairin
 void Tolva_Physics_Pairing::FinishIslandTests()
 {
     namespace Local = Tolva_Physics_Pairing_Local;
+    if (Local::g_bPreparedAhead)
+    {
+        // Batches left unclaimed (the island's block filled before its last
+        // Updates) are not worked out.
+        const int64_t iSince = Tolva_Physics_StepTimes::Now();
+        Local::g_pxStore->uNextBatch.store(Local::g_pxStore->uBatches, std::memory_order_relaxed);
+        Local::WaitForPreparedTests(Local::PrepareTask());
+        Tolva_Physics_StepTimes::NoteIslandTests(iSince);
+    }
     for (unsigned int i = 0; i < Local::g_uPreparedCount; ++i)
         Local::g_pxStore->apxPairings[i]->m_iPrepared = -1;
     Local::g_uPreparedCount = 0;
+    Local::g_bPreparedAhead = false;
+    Local::tl_bUpdatingAhead = false;
     Local::g_bPrepassHeld.store(false, std::memory_order_release);
 }
 
@@ -733,8 +844,20 @@ unsigned int Tolva_Physics_Pairing::Test_GetPreparedHits()
     return Tolva_Physics_Pairing_Local::g_uPreparedHits.load(std::memory_order_relaxed);
 }
 
+unsigned int Tolva_Physics_Pairing::Test_GetPrepasses()
+{
+    return Tolva_Physics_Pairing_Local::g_uPrepasses.load(std::memory_order_relaxed);
+}
+
+unsigned int Tolva_Physics_Pairing::Test_GetPrepassesCompletedEarly()
+{
+    return Tolva_Physics_Pairing_Local::g_uPrepassesCompletedEarly.load(std::memory_order_relaxed);
+}
+
 bool Tolva_Physics_Pairing::Update(Tolva_Physics_Solver_Data* pxSolverData)
 {
+    if (m_iPrepared >= 0 && Tolva_Physics_Pairing_Local::g_bPreparedAhead)
+        Tolva_Physics_Pairing_Local::AwaitPreparedBatch(m_iPrepared);
     m_pxSolverData = pxSolverData;
     Body* const pxFirst = m_pxFirst;
     Body* const pxSecond = m_pxSecond;
@@ -905,6 +1028,8 @@ void Tolva_Physics_Functor_DoHitTriangleCallback(Tolva_Physics_Functor_RigidBody
 void Tolva_Physics_Pairing::Test_Reset()
 {
     Tolva_Physics_Pairing_Local::g_uPreparedHits.store(0, std::memory_order_relaxed);
+    Tolva_Physics_Pairing_Local::g_uPrepasses.store(0, std::memory_order_relaxed);
+    Tolva_Physics_Pairing_Local::g_uPrepassesCompletedEarly.store(0, std::memory_order_relaxed);
     Reset();
     SetNeighbours(nullptr);
 }

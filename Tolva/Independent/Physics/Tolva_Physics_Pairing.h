@@ -105,15 +105,18 @@ public:
     static void ApplySharedBodyNotices();
 
     // The overlap tests and contact points of a large island's convex
-    // pairings (neither body a mesh or a compound proxy), worked out on the
-    // workers before the island's Updates run. An Update takes a prepared
-    // result only while both bodies still stand exactly where it was worked
-    // out (a fast body rewound or an actor pushed by an earlier pairing is
-    // tested again), so the results are the same floats on any number of
-    // workers. False, with nothing prepared, for fewer than two workers, an
-    // island of few pairings, or while another island holds the prepass
-    // (islands solve in parallel; one at a time uses it). After the island's
-    // Updates, FinishIslandTests drops the results and lets the prepass go.
+    // pairings (neither body a mesh, a compound proxy or an actor), worked
+    // out on the workers while the island's Updates run: each Update first
+    // waits for its own pairing's batch (or works out the next batches
+    // itself). An Update moves no body a prepared test reads but for a fast
+    // pair's rewind, and before one every test is completed. An Update takes
+    // a prepared result only while both bodies still stand exactly where it
+    // was worked out (a body rewound by an earlier pairing is tested again),
+    // so the results are the same floats on any number of workers. False,
+    // with nothing prepared, for fewer than two workers, an island of few
+    // pairings, or while another island holds the prepass (islands solve in
+    // parallel; one at a time uses it). After the island's Updates,
+    // FinishIslandTests drops the results and lets the prepass go.
     // Threads: both from the island's task.
     static bool PrepareIslandTests(const Tolva_Physics_Island_PairingNode* pxPairings);
     static void FinishIslandTests();
@@ -121,6 +124,9 @@ public:
     static constexpr unsigned int kuPreparedCapacity = 4096;
     // How many Updates took a prepared result since the last Test_Reset.
     static unsigned int Test_GetPreparedHits();
+    // Prepasses run, and those completed before a rewind.
+    static unsigned int Test_GetPrepasses();
+    static unsigned int Test_GetPrepassesCompletedEarly();
 
     static uint64_t MakeKey(int iFirstHandle, int iSecondHandle);
     // The pair's place in its island's pairing order: its bodies' order

@@ -170,6 +170,8 @@ struct Result
     // Every box within fTolerance of its start both ways.
     bool Stands(float fTolerance) const { return fHeightDrift <= fTolerance && fFloorDrift <= fTolerance; }
     unsigned int uPreparedHits = 0;   // pair tests taken from the workers' prepass
+    unsigned int uPrepasses = 0;              // prepasses run, and those
+    unsigned int uPrepassesCompletedEarly = 0; // completed before a rewind
 };
 
 // Steps the boxes xBuild makes (it returns them, and may add static bodies)
@@ -217,6 +219,8 @@ inline Result RunScene(unsigned int uHardwareThreads, unsigned int uSteps, BUILD
     }
     xResult.uPairContacts = xStep.uPairContacts.load();
     xResult.uPreparedHits = Tolva_Physics_Pairing::Test_GetPreparedHits();
+    xResult.uPrepasses = Tolva_Physics_Pairing::Test_GetPrepasses();
+    xResult.uPrepassesCompletedEarly = Tolva_Physics_Pairing::Test_GetPrepassesCompletedEarly();
 
     StopWorld(uHardwareThreads);
     return xResult;
