@@ -298,6 +298,9 @@ public:
     virtual bool CheckSearchCorpse(Tolva_Vector_3 const& /*rxDirection*/) { return false; }
     virtual unsigned int GetOffHandBoobyTrapType() const { return 0; }
     virtual void SetInteractionFlag(unsigned int /*uFlag*/) {}
+    virtual void ClearInteractionFlag(unsigned int /*uFlag*/) {}
+    // The item of the trap of that guid (its blueprint hash); false without the trap.
+    virtual bool FindTrapItem(unsigned int /*uTrap*/, unsigned int& /*ruItem*/) const { return false; }
     virtual void StartCorpseSearch(unsigned int /*uBody*/) {}
     virtual void StartBoobyTrap(unsigned int /*uBody*/, unsigned int /*uOffHandType*/) {}
     // A body's booby-trap marker (0x888689A4) in the world; false without one.
@@ -330,6 +333,8 @@ public:
     static constexpr unsigned int kuCrateIndicator = 11, kuCrateIndicatorName = 0xE013471Bu, kuCrateSearchAction = 0x1B2E2BACu;
     static constexpr unsigned int kuCrateFoundDialogue = 0x7AFF456Du;
     static constexpr float kfPickupDelay = 0.1f;
+    static constexpr unsigned int kuInteractTrapPickUp = 1u << 11, kuPromptTrapNotTaken = 137;
+    static constexpr unsigned short kusMsgDestroy = 2;
     static constexpr float kfTrapOnBodySqd = 0.001f;
 
     explicit ZT_Actor_Pickups(ZT_Actor_Pickups_Neighbours& rxNeighbours,
@@ -353,6 +358,14 @@ public:
     void DiscoverCrateItems(ZT_PickupCrate& rxCrate, float fProgress);
     void OnCrateSearched();
     void UpdateSnuffboxUse();
+    // The trap of that guid picked up (the trap pick-up move's moment): the
+    // trap pick-up interaction bit cleared, one item of the trap's kind
+    // given to a master inventory; when not exactly one was given, info
+    // prompt 137 and nothing more; otherwise the inventory shown, the
+    // feed's line (141, one item), the pickup delay restarted and the
+    // trap's server half told to destroy it (message 2). Nothing without
+    // the trap. True when the item was given.
+    bool OnTrapPickedUp(unsigned int uTrap);
 
     bool SendPickupMessage(unsigned int uPickup);
     bool SendPickupQuantityChangeMessage(unsigned int uPickup, unsigned int uQuantity);

@@ -149,8 +149,9 @@ public:
     // The server container of the guid takes the single-entry state,
     // telling its clients at once (false: no such container).
     virtual bool SetContainerState(unsigned int uContainerGuid, unsigned int uState);
-    // Unpauses the first searchlight the actor operates (false: none).
-    virtual bool UnpauseSearchlight(unsigned int /*uOperatorGuid*/) { return false; }
+    // Unpauses the first searchlight the actor operates (false: none; by
+    // default the server searchlights', ZT_SearchLight_SequenceAnswers.cpp).
+    virtual bool UnpauseSearchlight(unsigned int uOperatorGuid);
 
     // Null installs the default.
     static void Install(ZT_AnimLayer_SequenceNeighbours* pxNeighbours);

@@ -67,6 +67,9 @@ public:
     unsigned int uAccessible = 999, uOffHandTrap = 0;
     std::vector<unsigned int> axTrapBodies;
     Tolva_Vector_3 xTrapMarker;
+    std::map<unsigned int, unsigned int> xTrapItems;
+    std::vector<unsigned int> axClearedFlags;
+    unsigned int uInventoryShown = 0;
     unsigned int uBoobyTrapClears = 0, uFlagStatistics = 0, uAborts = 0, uEndInteractions = 0, uSnuffAborts = 0, uPouchDraws = 0;
 
     Facts GetFacts() const override { return xFacts; }
@@ -173,6 +176,16 @@ public:
     }
     unsigned int GetOffHandBoobyTrapType() const override { return uOffHandTrap; }
     void SetInteractionFlag(unsigned int uFlag) override { axFlags.push_back(uFlag); }
+    void ClearInteractionFlag(unsigned int uFlag) override { axClearedFlags.push_back(uFlag); }
+    bool FindTrapItem(unsigned int uTrap, unsigned int& ruItem) const override
+    {
+        auto const it = xTrapItems.find(uTrap);
+        if (it == xTrapItems.end())
+            return false;
+        ruItem = it->second;
+        return true;
+    }
+    void DisplayInventoryInfo() override { ++uInventoryShown; }
     void StartCorpseSearch(unsigned int uBody) override { axSearchStarts.push_back(uBody); }
     void StartBoobyTrap(unsigned int uBody, unsigned int) override { axTrapStarts.push_back(uBody); }
     void PlaySound(unsigned int uSound) override { axSounds.push_back(uSound); }
@@ -639,6 +652,53 @@ TEST_F(PickupsTest, GivingFromAnInfiniteCrateTreatsAStockAboveItsMaximumAsFull)
     EXPECT_FALSE(xPickups.GiveAmmoFromInfiniteCrate(kuShells));
     EXPECT_EQ(xWorld.Have(kuShells), 25u);
     EXPECT_EQ(xWorld.axInfo.size(), 1u);
+}
+
+// The trap pick-up move's moment: one item of the trap's kind, or the
+// not-taken prompt; the trap is destroyed only once its item was given.
+TEST_F(PickupsTest, APickedUpTrapGivesOneOfItsItemThenGoes)
+{
+    constexpr unsigned int kuMine = 0xA1000005u, kuTrap = 610;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uTrap;
+        bool bMaster;
+        unsigned int uHave;
+        bool bGiven, bPrompted, bFlagCleared;
+    };
+    Case const axCases[] = {
+        {"taken", kuTrap, true, 0, true, false, true},
+        {"a full stock", kuTrap, true, 2, false, true, true},
+        {"not the master inventory", kuTrap, false, 0, false, true, true},
+        {"no such trap", 611, true, 0, false, false, false},
+        {"no trap being defused", 999, true, 0, false, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        FakeNeighbours xOwn;
+        Pickups xOwnPickups{xOwn, xSettings};
+        xOwn.xFacts.bInventoryMaster = rxCase.bMaster;
+        xOwn.xTrapItems[kuTrap] = kuMine;
+        xOwn.xMax[kuMine] = 2;
+        xOwn.xHave[kuMine] = rxCase.uHave;
+        EXPECT_EQ(rxCase.bGiven, xOwnPickups.OnTrapPickedUp(rxCase.uTrap));
+        EXPECT_EQ(rxCase.uHave + (rxCase.bGiven ? 1u : 0u), xOwn.Have(kuMine));
+        EXPECT_EQ(rxCase.bFlagCleared ? std::vector<unsigned int>{Pickups::kuInteractTrapPickUp} : std::vector<unsigned int>{},
+                  xOwn.axClearedFlags);
+        EXPECT_EQ((rxCase.bPrompted ? std::vector<Shown>{Shown{Pickups::kuPromptTrapNotTaken, 0}} : std::vector<Shown>{}), xOwn.axInfo);
+        EXPECT_EQ((rxCase.bGiven ? std::vector<Shown>{Shown{Pickups::kuNoticeGiven, kuMine}} : std::vector<Shown>{}), xOwn.axNotices);
+        EXPECT_EQ(rxCase.bGiven ? 1u : 0u, xOwn.uInventoryShown);
+        EXPECT_EQ(rxCase.bGiven ? Pickups::kfPickupDelay : 0.0f, xOwnPickups.GetPickupDelayTimer());
+        ASSERT_EQ(rxCase.bGiven ? 1u : 0u, xOwn.axSent.size());
+        if (rxCase.bGiven)
+        {
+            EXPECT_EQ(kuTrap, xOwn.axSent[0].uTarget);
+            EXPECT_EQ(Pickups::kusMsgDestroy, xOwn.axSent[0].usID);
+            EXPECT_TRUE(xOwn.axSent[0].aucPayload.empty());
+        }
+    }
 }
 
 TEST_F(PickupsTest, ASearchableCrateRevealsItsItemsOverTheSearchAndThenOffersNothing)

@@ -64,14 +64,6 @@ protected:
     }
 };
 
-// A game row whose class is not built yet (the first one without a creator).
-unsigned short UnbuiltClass()
-{
-    for (unsigned int u = 0; u < ZT_EntityClasses::kuNumServerRows; ++u)
-        if (!ZT_EntityClasses::GetServerRows()[u].pfnCreate && ZT_EntityClasses::GetServerRows()[u].usClassID >= 0x8000)
-            return ZT_EntityClasses::GetServerRows()[u].usClassID;
-    return 0;
-}
 } // namespace ZT_EntityClasses_Test
 
 using namespace ZT_EntityClasses_Test;
@@ -121,6 +113,44 @@ TEST_F(ZT_EntityClassesTest, RowsKeepTheirOrderAndEachHalfItsName)
     }
 }
 
+// Every row's class is built: each identifier is served by its row's
+// creator (the repeated 0x8001 row aside), each client half by the one
+// function its way of creation uses.
+TEST_F(ZT_EntityClassesTest, EveryRowIsBuiltAndServesItsIdentifier)
+{
+    using namespace ZT_EntityClasses;
+    for (unsigned int u = 0; u < kuNumServerRows; ++u)
+    {
+        ServerRow const& rxRow = GetServerRows()[u];
+        SCOPED_TRACE(rxRow.szName);
+        EXPECT_NE(nullptr, rxRow.pfnCreate);
+        Tolva_EntityClass_Registration_Server const* const pxServer = Tolva_EntityClass_Registry::GetServerRegistration(rxRow.usClassID);
+        ASSERT_NE(nullptr, pxServer);
+        EXPECT_EQ(rxRow.pfnCreate, pxServer->pfnCreate);
+    }
+    for (unsigned int u = 0; u < kuNumClientRows; ++u)
+    {
+        ClientRow const& rxRow = GetClientRows()[u];
+        SCOPED_TRACE(rxRow.szName);
+        Tolva_EntityClass_Registration_Client const* const pxClient = Tolva_EntityClass_Registry::GetClientRegistration(rxRow.usClassID);
+        ASSERT_NE(nullptr, pxClient);
+        switch (rxRow.eCreation)
+        {
+        case ClientCreation::CreateMessage:
+            EXPECT_NE(nullptr, rxRow.pfnFromMessage);
+            EXPECT_EQ(rxRow.pfnFromMessage, pxClient->pfnCreateFromCreateMessage);
+            break;
+        case ClientCreation::UpdateMessage:
+            EXPECT_NE(nullptr, rxRow.pfnFromMessage);
+            EXPECT_EQ(rxRow.pfnFromMessage, pxClient->pfnCreateFromUpdateMessage);
+            break;
+        case ClientCreation::LevelData:
+            EXPECT_NE(nullptr, rxRow.pfnFromLevelData);
+            break;
+        }
+    }
+}
+
 TEST_F(ZT_EntityClassesTest, FirstRegistrationWins)
 {
     Tolva_EntityClass_Registration_Server const* const pxActor = Tolva_EntityClass_Registry::GetServerRegistration(0x8001);
@@ -154,8 +184,8 @@ TEST_F(ZT_EntityClassesTest, ClassesBuildTheirGameObjects)
     Tolva_EntityClass_Registry::CreateServerEntity(0x8001, 7102u);
     std::vector<std::pair<unsigned short, unsigned int>> const axExpected = {{0x8001, 7101u}, {0x8001, 7102u}};
     EXPECT_EQ(axExpected, s_axConstructed);
-    // A game class not built yet is named but builds nothing.
-    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::CreateServerEntity(UnbuiltClass(), 7103u));
+    // An identifier no row names builds nothing.
+    EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::CreateServerEntity(0x8004, 7103u));
     std::unique_ptr<Tolva_Entity_Server> pxAnchor(Tolva_EntityClass_Registry::CreateServerEntity(0x800E, 7105u));
     EXPECT_NE(nullptr, dynamic_cast<ZT_ServerEntity_AnchorPoint*>(pxAnchor.get()));
 
@@ -233,13 +263,6 @@ TEST_F(ZT_EntityClassesTest, EngineIdentifiersServedByTheGameClasses)
     // The game's look-at trigger serves the engine's identifier 35.
     std::unique_ptr<Tolva_Entity_Server> const pxLookAt(Tolva_EntityClass_Registry::CreateServerEntity(0x0023, 7114u));
     EXPECT_EQ(ZT_ServerEntity_LookAtTrigger::GetList().FindEntity(7114u, true), pxLookAt.get());
-    // Game identifiers register their names before their classes exist
-    // (while any game row is still without its class).
-    if (unsigned short const usUnbuilt = UnbuiltClass())
-    {
-        ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(usUnbuilt));
-        EXPECT_EQ(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(usUnbuilt)->pfnCreate);
-    }
     ASSERT_NE(nullptr, Tolva_EntityClass_Registry::GetServerRegistration(0x8010));
     EXPECT_EQ(&ZT_ServerEntity_Squad::Create, Tolva_EntityClass_Registry::GetServerRegistration(0x8010)->pfnCreate);
 }

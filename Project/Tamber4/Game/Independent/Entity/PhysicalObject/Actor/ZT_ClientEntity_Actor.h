@@ -1103,6 +1103,10 @@ public:
     ZT_Actor_CorpseSearch* GetCorpseSearch();
     // The local player's defuse system (its defuse handler; null without one).
     ZT_Actor_DefuseSystem* GetDefuseSystem() const;
+    // The trap being defused has been picked up (the trap pick-up move's
+    // moment): the pickup search takes it (nothing without a defuse system,
+    // a pickup search or a trap being defused).
+    void OnTrapPickedUp();
     // One frame with the search control (88) or item-hold control (78)
     // read from the input handler, or with the value given.
     void UpdateCorpseSearch();

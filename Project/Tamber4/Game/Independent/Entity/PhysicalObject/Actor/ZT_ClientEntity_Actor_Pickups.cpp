@@ -249,6 +249,16 @@ public:
     }
     unsigned int GetInteractState() const override { return m_rxActor.GetInteractState(); }
     void SetInteractState(unsigned int uState) override { m_rxActor.SetInteractState(uState); }
+    void ClearInteractionFlag(unsigned int uFlag) override { m_rxActor.SetInteractionFlags(m_rxActor.GetInteractionFlags() & ~uFlag); }
+    // The client trap's blueprint names its item.
+    bool FindTrapItem(unsigned int uTrap, unsigned int& ruItem) const override
+    {
+        ZT_ClientEntity_Trap const* const pxTrap = uTrap == ZT_ClientEntity_Trap::kuNoGuid ? nullptr : ZT_ClientEntity_Trap::Find(uTrap);
+        if (!pxTrap)
+            return false;
+        ruItem = pxTrap->GetBlueprintHash();
+        return true;
+    }
     unsigned int GetSnuffBoxGuid() const override { return m_rxActor.GetSnuffBoxGuid(); }
     void SetSnuffBoxGuid(unsigned int uGuid) override { m_rxActor.SetSnuffBoxGuid(uGuid); }
     float GetControlValue(unsigned int uControl) const override { return ZT_ClientEntity_Actor_Pickups_Local::ControlValue(m_rxActor, uControl); }
@@ -691,6 +701,14 @@ void ZT_ClientEntity_Actor::UpdateSnuffboxUse()
 {
     if (ZT_Actor_Pickups* const pxPickups = GetPickups())
         pxPickups->UpdateSnuffboxUse();
+}
+
+void ZT_ClientEntity_Actor::OnTrapPickedUp()
+{
+    ZT_Actor_DefuseSystem const* const pxDefuse = GetDefuseSystem();
+    ZT_Actor_Pickups* const pxPickups = pxDefuse ? GetPickups() : nullptr;
+    if (pxPickups)
+        pxPickups->OnTrapPickedUp(pxDefuse->GetTrapGuid());
 }
 
 void ZT_ClientEntity_Actor::PickUpCollectible(int iId, unsigned int uType)

@@ -145,6 +145,8 @@ void ZT_Move_Neighbours::OnCorpseSearched(ZT_ClientEntity_Actor& rxSearcher)
         pxSearch->OnCorpseSearched();
 }
 
+void ZT_Move_Neighbours::OnTrapPickedUp(ZT_ClientEntity_Actor& rxActor) { rxActor.OnTrapPickedUp(); }
+
 void ZT_Move_Neighbours::ClearAccessibleBody(ZT_ClientEntity_Actor& rxActor)
 {
     if (auto* const pxTests = dynamic_cast<ZT_Actor_MoveTestsHandler*>(rxActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests)))

@@ -96,8 +96,9 @@ public:
     virtual void OnCorpseSearched(ZT_ClientEntity_Actor& rxSearcher);
     // The actor's layer handler cancels the sequence it plays.
     virtual void CancelSequence(ZT_ClientEntity_Actor&) {}
-    // The actor has picked up the trap it was at.
-    virtual void OnTrapPickedUp(ZT_ClientEntity_Actor&) {}
+    // The actor has picked up the trap it was at: by default the actor's
+    // own OnTrapPickedUp (its defuse system's trap).
+    virtual void OnTrapPickedUp(ZT_ClientEntity_Actor& rxActor);
     // A downward probe from the point; true with the ground's point. By
     // default the move tests' distance probe (dynamic hits ignored, the
     // actor's own body ignored) down to their longest ledge drop.

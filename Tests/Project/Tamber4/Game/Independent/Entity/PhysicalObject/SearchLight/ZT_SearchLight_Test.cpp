@@ -1,6 +1,7 @@
 // Search lights: the lamp's parametric positions, the direction samples and
 // their aligned blend, the pause from load, shooting out and the records.
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_ClientEntity_SearchLight.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SearchLight/ZT_Message_SearchLight_ClientUpdate.h"
@@ -171,6 +172,34 @@ TEST_F(ZT_SearchLightTest, ALevelsLightWithoutABrainGetsAnActivePausedOne)
     rxLight.SendSearchlightPauseMsg(false);
     EXPECT_TRUE(rxLight.GetBrain()->IsActive());
     EXPECT_FALSE(rxLight.GetBrain()->IsPaused());
+}
+
+// An operator's sequence command unpauses the light he operates, and no
+// other.
+TEST_F(ZT_SearchLightTest, AnOperatorsSequenceUnpausesHisLightAlone)
+{
+    std::unique_ptr<Tolva_Entity_Server> const pxFirst(Server::Create(800));
+    std::unique_ptr<Tolva_Entity_Server> const pxSecond(Server::Create(801));
+    Server& rxFirst = dynamic_cast<Server&>(*pxFirst);
+    Server& rxSecond = dynamic_cast<Server&>(*pxSecond);
+    rxFirst.SetOperatorGuid(55);
+    rxSecond.SetOperatorGuid(56);
+    rxFirst.SetEntityActive(true);
+    rxSecond.SetEntityActive(true);
+    rxFirst.PostLoadInitialise();
+    rxSecond.PostLoadInitialise();
+    ASSERT_TRUE(rxFirst.IsPaused());
+    ASSERT_TRUE(rxSecond.IsPaused());
+    ZT_AnimLayer_SequenceNeighbours::Install(nullptr);
+    ZT_AnimLayer_SequenceNeighbours& rxNeighbours = ZT_AnimLayer_SequenceNeighbours::Get();
+    for (unsigned int const uNobody : {57u, 999u})
+        EXPECT_FALSE(rxNeighbours.UnpauseSearchlight(uNobody)) << uNobody;
+    EXPECT_TRUE(rxFirst.IsPaused());
+    EXPECT_TRUE(rxSecond.IsPaused());
+    EXPECT_TRUE(rxNeighbours.UnpauseSearchlight(56));
+    EXPECT_TRUE(rxFirst.IsPaused());
+    EXPECT_FALSE(rxSecond.IsPaused());
+    EXPECT_FALSE(rxSecond.GetBrain()->IsPaused());
 }
 
 TEST_F(ZT_SearchLightTest, ShotOutOnlyByAnotherSide)
