@@ -96,6 +96,13 @@ public:
     virtual void OnCorpseSearched(ZT_ClientEntity_Actor& rxSearcher);
     // The actor's layer handler cancels the sequence it plays.
     virtual void CancelSequence(ZT_ClientEntity_Actor&) {}
+    // The local player's turret prompt (38) shown or removed. By default
+    // the HUD's action prompts.
+    virtual void ShowTurretPrompt(ZT_ClientEntity_Actor& rxActor, bool bShow);
+    // The animation layer handler brings its sequence up to date.
+    virtual void UpdateLayerSequence(ZT_ClientEntity_Actor&) {}
+    // The animation handler sets its inverse-kinematics solver up afresh.
+    virtual void ReinitialiseIKSolver(ZT_ClientEntity_Actor&) {}
     // The actor has picked up the trap it was at.
     virtual void OnTrapPickedUp(ZT_ClientEntity_Actor&) {}
     // A downward probe from the point; true with the ground's point. By
