@@ -320,4 +320,56 @@ TEST_F(ZT_Move_TurretTest, DismountReturnsTheCameraAsksToLeaveAndClearsTheTurret
         EXPECT_EQ(1, xNeighbours.iSolverResets);
     }
 }
+
+TEST_F(ZT_Move_TurretTest, MountAndOperationLeaveTheTurretOnAbortOrTeleportAndWaitForItAfterALoad)
+{
+    ZT_ClientEntity_Turret xTurret(700);
+    GiveAnimations(xTurret, 0xA1u, 0xA2u, 0xA3u);
+    Cancels xNeighbours;
+    for (int iCase = 0; iCase < 3; ++iCase) // mount aborted, mount teleported, operation teleported
+    {
+        ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 10);
+        xActor.SetLocalPlayer(true);
+        xTurret.SetOccupierGuid(10);
+        System xSystem(&xActor, true);
+        ZT_Move* const pxMove = iCase < 2 ? static_cast<ZT_Move*>(new ZT_Move_Mount(xSystem)) : new ZT_Move_TurretParam(xSystem);
+        Tolva_Message const xMessage = StartMessage(700, pxMove->GetMoveID());
+        ASSERT_TRUE(pxMove->Start(&xMessage)) << iCase;
+        xActor.RequestCameraType(8);
+        xActor.SetAimDirectionUsage(3, 4);
+        xNeighbours.iPrompt = 1;
+        if (iCase == 0)
+            pxMove->Abort();
+        else
+            pxMove->OnTeleportByStaticMessage();
+        EXPECT_EQ(0, xActor.GetRequestedCameraType()) << iCase;
+        EXPECT_NE(0, pxMove->GetFlags() & Tolva_Move::kuFlagFinished) << iCase;
+        if (iCase == 0)
+        {
+            EXPECT_EQ(999u, xTurret.GetOccupierGuid()) << "the controlling side lets the turret go";
+            continue;
+        }
+        EXPECT_EQ(0, xNeighbours.iPrompt) << iCase;
+        EXPECT_EQ(999u, xActor.GetTurretToMount()) << iCase;
+        EXPECT_EQ(0, xActor.GetAimDirectionUsage()) << "the turret aim let go: " << iCase;
+        EXPECT_EQ(0u, pxMove->GetPositionControl()) << iCase;
+        EXPECT_EQ(0u, pxMove->GetOrientationControl()) << iCase;
+    }
+
+    // Restored before its turret is made: the operation waits, frame after
+    // frame, and goes on once the turret exists.
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 10);
+    System xSystem(&xActor, false);
+    ZT_Move_TurretParam* const pxMove = new ZT_Move_TurretParam(xSystem);
+    pxMove->GetRecord().SetU32(0, 703);
+    pxMove->AddMoveFlags(ZT_Move::kuFlagPostLoadPending);
+    pxMove->Update();
+    pxMove->Update();
+    EXPECT_TRUE(pxMove->HasMoveFlag(ZT_Move::kuFlagPostLoadPending)) << "still waiting";
+    ZT_ClientEntity_Turret xLate(703);
+    GiveAnimations(xLate, 0xA1u, 0xA2u, 0xA3u);
+    ASSERT_NE(nullptr, xLate.GetTurretAnimationHandler());
+    pxMove->Update();
+    EXPECT_FALSE(pxMove->HasMoveFlag(ZT_Move::kuFlagPostLoadPending));
+}
 } // namespace ZT_Move_Turret_Test
