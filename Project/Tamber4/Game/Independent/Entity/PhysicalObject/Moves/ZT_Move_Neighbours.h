@@ -12,7 +12,8 @@
 // aiming and swapping with the equipment (by default the actor keeps aiming); the
 // ground probe
 // with the move tests' probes). The timed actions are the live HUD
-// handler's action indicator's. The accessible body is cleared on the
+// handler's action indicator's, and the turret prompt the HUD's action
+// prompts. The accessible body is cleared on the
 // actor's own move tests, and the corpse search's end goes to the corpse's
 // server half and the searcher's own corpse search.
 // Tests install a recording fake.
