@@ -383,6 +383,8 @@ public:
     static unsigned int GetImpactClass(float fFallDistance);
     unsigned int GetTraversalState() const { return m_uTraversalState; }
     unsigned int GetMountedTurret() const { return m_uMountedTurret; }
+    // Set by the turret moves once the actor is on (or off) the turret.
+    void SetMountedTurret(unsigned int uGuid) { m_uMountedTurret = uGuid; }
     // The turret the move tests' turret check offers (999: none).
     unsigned int GetTurretToMount() const { return m_uTurretToMount; }
     void SetTurretToMount(unsigned int uGuid) { m_uTurretToMount = uGuid; }

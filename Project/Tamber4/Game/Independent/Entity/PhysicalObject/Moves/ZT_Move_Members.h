@@ -657,6 +657,31 @@ public:
     explicit ZT_Move_Mount(ZT_Actor_Movement_System& rxSystem);
     // False only for a message starting this same move.
     bool CanBeAborted(Tolva_Message const* pxMessage) const override;
+    // The turret the start record names (refused when missing or another
+    // actor's) plays its mount animation, which the actor plays too (the
+    // turret's first animation); the actor blends to the start record's
+    // place and facing over 0.3 x the animation length, is linked to the
+    // turret and, where controlled, asks to mount it.
+    bool Start(Tolva_Message const* pxMessage) override;
+    // Past half of the animation the turret becomes the actor's mounted
+    // turret (the local player's HUD shows the turret prompt).
+    Tolva_Move* Update() override;
+    // The switch at the animation's parametric time (once, past 0.5).
+    void FollowAnimation(float fParametricTime);
+    // An AI actor's aim (requester 3) keeps to half the turret's arcs about
+    // its forward axis; the layer handler brings its sequence up to date.
+    void Finish() override;
+    // The actor is forced off the turret, the local player's camera goes
+    // back to 0, the controlling side asks for the dismount; finished.
+    void Abort() override;
+    void OnTeleportByStaticMessage() override;
+    // The turret plays its mount animation again once it exists.
+    void PostLoadInitialise() override;
+    unsigned int GetTurretGuid() const { return GetRecord().GetU32(0); }
+    bool IsInUse() const { return m_bInUse; }
+
+private:
+    bool m_bInUse = false;
 };
 
 class ZT_Move_TurretParam final : public ZT_Move_Member<ZT_Move>
@@ -666,6 +691,33 @@ public:
     static constexpr unsigned int kuTableIndex = 29;
 
     explicit ZT_Move_TurretParam(ZT_Actor_Movement_System& rxSystem);
+    static constexpr unsigned int kuContextControl = 37;
+    static constexpr float kfAimBlendTime = 0.2f;
+    // Operating the turret the start record names (refused when missing or
+    // another actor's): the turret's turn animation (its second), the aim
+    // kept to half the turret's arcs.
+    bool Start(Tolva_Message const* pxMessage) override;
+    // The parametric times follow the actor's aim about the turret's
+    // facing at the start, at most one full turn a second, and drive the
+    // animation and the turret; the move ends on the context control, an
+    // AI brain naming another turret, or the turret letting the actor go.
+    Tolva_Move* Update() override;
+    bool HasFinished() const override;
+    void OnTeleportByStaticMessage() override;
+    void PostLoadInitialise() override;
+    unsigned int GetTurretGuid() const { return GetRecord().GetU32(0); }
+    float GetHorizontalTime() const { return GetRecord().GetF32(1); }
+    float GetVerticalTime() const { return GetRecord().GetF32(2); }
+    // The parametric time of an aim angle over the arc the animation
+    // shows: 0.5 + clamp(angle, +-half the arc) / the animated angle
+    // (fHalfArc is half the turret's range; 0.5 without an animated angle).
+    static float ParametricTimeForAngle(float fAngle, float fHalfArc, float fAnimatedAngle);
+    // One step toward the target: no more than a full turn (2 pi) a second
+    // of the animated angle.
+    static float StepTowards(float fFrom, float fTo, float fTimeStep, float fAnimatedAngle);
+
+private:
+    bool m_bEnded = false;
 };
 
 class ZT_Move_Dismount final : public ZT_Move_Member<ZT_Move>
@@ -675,6 +727,21 @@ public:
     static constexpr unsigned int kuTableIndex = 30;
 
     explicit ZT_Move_Dismount(ZT_Actor_Movement_System& rxSystem);
+    // The turret the start record names must have a dismount animation (its
+    // third); the turret plays its own, the local player's camera goes back
+    // to 0 and the controlling side asks for the dismount.
+    bool Start(Tolva_Message const* pxMessage) override;
+    // Past half of the animation the actor's mounted turret is cleared (the
+    // local player's turret prompt removed), its requester-3 aim is let go
+    // and its solver re-initialised.
+    Tolva_Move* Update() override;
+    // The switch at the animation's parametric time (once, past 0.5).
+    void FollowAnimation(float fParametricTime);
+    unsigned int GetTurretGuid() const { return GetRecord().GetU32(0); }
+    bool HasLeft() const { return m_bLeft; }
+
+private:
+    bool m_bLeft = false;
 };
 
 class ZT_Move_MoveWithTargetPosAndOri final : public ZT_Move_Member<ZT_Move>

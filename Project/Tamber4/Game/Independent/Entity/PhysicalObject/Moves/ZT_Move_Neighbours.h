@@ -12,7 +12,8 @@
 // aiming and swapping with the equipment (by default the actor keeps aiming); the
 // ground probe
 // with the move tests' probes). The timed actions are the live HUD
-// handler's action indicator's. The accessible body is cleared on the
+// handler's action indicator's, and the turret prompt the HUD's action
+// prompts. The accessible body is cleared on the
 // actor's own move tests, and the corpse search's end goes to the corpse's
 // server half and the searcher's own corpse search.
 // Tests install a recording fake.
@@ -99,6 +100,13 @@ public:
     // The actor has picked up the trap it was at: by default the actor's
     // own OnTrapPickedUp (its defuse system's trap).
     virtual void OnTrapPickedUp(ZT_ClientEntity_Actor& rxActor);
+    // The local player's turret prompt (38) shown or removed. By default
+    // the HUD's action prompts.
+    virtual void ShowTurretPrompt(ZT_ClientEntity_Actor& rxActor, bool bShow);
+    // The animation layer handler brings its sequence up to date.
+    virtual void UpdateLayerSequence(ZT_ClientEntity_Actor&) {}
+    // The animation handler sets its inverse-kinematics solver up afresh.
+    virtual void ReinitialiseIKSolver(ZT_ClientEntity_Actor&) {}
     // A downward probe from the point; true with the ground's point. By
     // default the move tests' distance probe (dynamic hits ignored, the
     // actor's own body ignored) down to their longest ledge drop.
