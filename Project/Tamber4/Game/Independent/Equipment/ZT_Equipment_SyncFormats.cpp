@@ -234,8 +234,7 @@ bool ReadUncompressedBatch(void const* pData, unsigned int uBytes, ZT_ItemInstan
         ZT_ItemInstance* pxInstance = ZT_ItemInstanceFactory::CreateInstance(uType);
         if (!pxInstance)
             return RefuseBatch("uncompressed", "the instance pool is empty", ruCount);
-        pxInstance->ReadBlock(pucIn + uAt + 4);
-        pxInstance->ResetNonMessageFields();
+        pxInstance->ReadBlock(pucIn + uAt + 4); // a new instance: its local fields are already unset
         uAt += 4 + uSize;
         KeepIfSound(pxInstance, apxOut, ruCount);
     }

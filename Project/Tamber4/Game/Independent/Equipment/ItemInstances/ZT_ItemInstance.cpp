@@ -119,25 +119,50 @@ bool ZT_ItemInstance::Process()
     return IsTypeValid(pxType) && DoProcess();
 }
 
+template <class TKind>
+void ZT_ItemInstance::WriteBlockOf(unsigned char* pucOut) const
+{
+    // The kind is final: its body and length are known here, not looked up.
+    TKind& rxKind = const_cast<TKind&>(static_cast<TKind const&>(*this));
+    std::memcpy(pucOut, &m_xMessage, kuMessageHeaderBytes);
+    std::memcpy(pucOut + kuMessageHeaderBytes, rxKind.Body(), TKind::kuMessageLength - kuMessageHeaderBytes);
+}
+
+template <class TKind>
+void ZT_ItemInstance::ReadBlockOf(unsigned char const* pucIn)
+{
+    TKind& rxKind = static_cast<TKind&>(*this);
+    std::memcpy(&m_xMessage, pucIn, kuMessageHeaderBytes);
+    std::memcpy(rxKind.Body(), pucIn + kuMessageHeaderBytes, TKind::kuMessageLength - kuMessageHeaderBytes);
+    rxKind.NormaliseBody();
+}
+
 void ZT_ItemInstance::WriteBlock(unsigned char* pucOut) const
 {
-    unsigned int const uLength = MessageLength();
-    if (uLength < kuMessageHeaderBytes)
-        return;
-    std::memcpy(pucOut, &m_xMessage, kuMessageHeaderBytes);
-    if (unsigned char const* pucBody = Body())
-        std::memcpy(pucOut + kuMessageHeaderBytes, pucBody, uLength - kuMessageHeaderBytes);
+    switch (InstanceType())
+    {
+    case ZT_INSTANCETYPE_BULLET: return WriteBlockOf<ZT_ItemInstance_Bullet>(pucOut);
+    case ZT_INSTANCETYPE_PROJECTILE: return WriteBlockOf<ZT_ItemInstance_Projectile>(pucOut);
+    case ZT_INSTANCETYPE_RELOAD: return WriteBlockOf<ZT_ItemInstance_Reload>(pucOut);
+    case ZT_INSTANCETYPE_PLACEMENT: return WriteBlockOf<ZT_ItemInstance_Placement>(pucOut);
+    case ZT_INSTANCETYPE_HEALTH: return WriteBlockOf<ZT_ItemInstance_Health>(pucOut);
+    case ZT_INSTANCETYPE_SOUND: return WriteBlockOf<ZT_ItemInstance_Sound>(pucOut);
+    case ZT_INSTANCETYPE_AMMOCHANGE: return WriteBlockOf<ZT_ItemInstance_AmmoChange>(pucOut);
+    }
 }
 
 void ZT_ItemInstance::ReadBlock(unsigned char const* pucIn)
 {
-    unsigned int const uLength = MessageLength();
-    if (uLength < kuMessageHeaderBytes)
-        return;
-    std::memcpy(&m_xMessage, pucIn, kuMessageHeaderBytes);
-    if (unsigned char* pucBody = Body())
-        std::memcpy(pucBody, pucIn + kuMessageHeaderBytes, uLength - kuMessageHeaderBytes);
-    NormaliseBody();
+    switch (InstanceType())
+    {
+    case ZT_INSTANCETYPE_BULLET: return ReadBlockOf<ZT_ItemInstance_Bullet>(pucIn);
+    case ZT_INSTANCETYPE_PROJECTILE: return ReadBlockOf<ZT_ItemInstance_Projectile>(pucIn);
+    case ZT_INSTANCETYPE_RELOAD: return ReadBlockOf<ZT_ItemInstance_Reload>(pucIn);
+    case ZT_INSTANCETYPE_PLACEMENT: return ReadBlockOf<ZT_ItemInstance_Placement>(pucIn);
+    case ZT_INSTANCETYPE_HEALTH: return ReadBlockOf<ZT_ItemInstance_Health>(pucIn);
+    case ZT_INSTANCETYPE_SOUND: return ReadBlockOf<ZT_ItemInstance_Sound>(pucIn);
+    case ZT_INSTANCETYPE_AMMOCHANGE: return ReadBlockOf<ZT_ItemInstance_AmmoChange>(pucIn);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -139,6 +139,13 @@ protected:
     virtual void NormaliseBody() {}
 
 private:
+    // WriteBlock and ReadBlock for a kind known here: its body reached
+    // directly, so a copy costs no virtual call.
+    template <class TKind>
+    void WriteBlockOf(unsigned char* pucOut) const;
+    template <class TKind>
+    void ReadBlockOf(unsigned char const* pucIn);
+
     unsigned int m_uOwnerGuid = kuNoOwner;
     bool m_bPlayerOwned = false;
     ZT_ActiveItem* m_pxItem = nullptr;
@@ -151,6 +158,8 @@ private:
 // One bullet path node of interest.
 class ZT_ItemInstance_Bullet final : public ZT_ItemInstance
 {
+    friend class ZT_ItemInstance; // the block copies reach the body without a virtual call
+
 public:
     static constexpr unsigned int kuMessageLength = 100;
     struct Data
@@ -312,6 +321,8 @@ private:
 // A projectile launch or a throw's release.
 class ZT_ItemInstance_Projectile final : public ZT_ItemInstance
 {
+    friend class ZT_ItemInstance; // the block copies reach the body without a virtual call
+
 public:
     static constexpr unsigned int kuMessageLength = 116;
     struct Data
@@ -325,6 +336,7 @@ public:
         Tolva_Vector_3 m_xSpawnPosition;
         Tolva_Quat m_xSpawnOrientation;
         unsigned char m_ucThrowRelease = 0;
+        unsigned char m_aucPadding[3] = {}; // sent: the block's last three bytes
     };
     static ZT_ItemInstance_Projectile* Create();
     unsigned int MessageLength() const override { return kuMessageLength; }
@@ -352,6 +364,8 @@ protected:
 // A finished reload.
 class ZT_ItemInstance_Reload final : public ZT_ItemInstance
 {
+    friend class ZT_ItemInstance; // the block copies reach the body without a virtual call
+
 public:
     static constexpr unsigned int kuMessageLength = 20;
     struct Data
@@ -376,6 +390,8 @@ protected:
 // A trap or mine placed.
 class ZT_ItemInstance_Placement final : public ZT_ItemInstance
 {
+    friend class ZT_ItemInstance; // the block copies reach the body without a virtual call
+
 public:
     static constexpr unsigned int kuMessageLength = 73;
     struct Data
@@ -415,6 +431,8 @@ protected:
 // A medical item used.
 class ZT_ItemInstance_Health final : public ZT_ItemInstance
 {
+    friend class ZT_ItemInstance; // the block copies reach the body without a virtual call
+
 public:
     static constexpr unsigned int kuMessageLength = 20;
     static constexpr unsigned short kusMsgHeal = 0x80A8;
@@ -438,6 +456,8 @@ protected:
 // A sound-making item used, or a firearm's item sound.
 class ZT_ItemInstance_Sound final : public ZT_ItemInstance
 {
+    friend class ZT_ItemInstance; // the block copies reach the body without a virtual call
+
 public:
     static constexpr unsigned int kuMessageLength = 24;
     struct Data
@@ -472,6 +492,8 @@ protected:
 // A firearm's ammunition type switched.
 class ZT_ItemInstance_AmmoChange final : public ZT_ItemInstance
 {
+    friend class ZT_ItemInstance; // the block copies reach the body without a virtual call
+
 public:
     static constexpr unsigned int kuMessageLength = 36;
     struct Data

@@ -20,10 +20,12 @@ static_assert(sizeof(ZT_ItemInstance_Sound) <= ZT_ItemInstanceFactory::kuElement
 static_assert(sizeof(ZT_ItemInstance_AmmoChange) <= ZT_ItemInstanceFactory::kuElementSize);
 static_assert(ZT_ItemInstanceFactory::kuElementSize % alignof(ZT_ItemInstance_Bullet) == 0);
 
+// Default-initialised: every field has its initialiser, so the element is
+// not cleared first (a value-initialised kind would be zeroed whole).
 template <class T>
 ZT_ItemInstance* Construct(void* pvElement)
 {
-    return new (pvElement) T();
+    return new (pvElement) T;
 }
 } // namespace ZT_ItemInstanceFactory_Local
 
