@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,8 @@ constexpr unsigned int kuCountBits = 8;
 constexpr unsigned int kuTypeBits = 8;
 // The header of the uncompressed form: the index word and the count byte.
 constexpr unsigned int kuUncompressedHeader = 5;
+// The type word and the shortest block (a reload's or a medical use's).
+constexpr unsigned int kuSmallestUncompressedEntry = 4 + 20;
 
 constexpr unsigned int Field(unsigned int uWord, unsigned int uFirst, unsigned int uBits)
 {
@@ -190,6 +193,9 @@ bool ReadCompressedBatch(void const* pData, unsigned int uBytes, ZT_ItemInstance
         return RefuseBatch("compressed", "the payload is shorter than its header", 0);
     if (uCount > kuMaxCompressed)
         return RefuseBatch("compressed", "the count is past 16", 0);
+    // Room for the whole batch in one go; without it each instance on its own.
+    ZT_ItemInstanceReservation xRoom;
+    xRoom.Reserve(uCount);
     for (unsigned int i = 0; i < uCount; ++i)
     {
         int iType = 0;
@@ -197,7 +203,10 @@ bool ReadCompressedBatch(void const* pData, unsigned int uBytes, ZT_ItemInstance
             return RefuseBatch("compressed", "the count is past the payload", ruCount);
         if (GetInstanceDataSize(static_cast<unsigned int>(iType)) == 0)
             return RefuseBatch("compressed", "an unknown instance type", ruCount);
-        ZT_ItemInstance* pxInstance = ZT_ItemInstanceFactory::CreateInstance(static_cast<unsigned int>(iType));
+        unsigned int const uType = static_cast<unsigned int>(iType);
+        ZT_ItemInstance* pxInstance = xRoom.Create(uType);
+        if (!pxInstance)
+            pxInstance = ZT_ItemInstanceFactory::CreateInstance(uType);
         if (!pxInstance)
             return RefuseBatch("compressed", "the instance pool is empty", ruCount);
         if (!pxInstance->UnpackData(xIn))
@@ -219,6 +228,10 @@ bool ReadUncompressedBatch(void const* pData, unsigned int uBytes, ZT_ItemInstan
     unsigned int const uCount = pucIn[4];
     if (uCount > kuMaxUncompressed)
         return RefuseBatch("uncompressed", "the count is past 32", 0);
+    // Room in one go for as many as the payload can hold (the smallest
+    // entry is 24 bytes); without it, or past it, each instance on its own.
+    ZT_ItemInstanceReservation xRoom;
+    xRoom.Reserve(std::min(uCount, (uBytes - kuUncompressedHeader) / kuSmallestUncompressedEntry));
     unsigned int uAt = kuUncompressedHeader;
     for (unsigned int i = 0; i < uCount; ++i)
     {
@@ -231,7 +244,9 @@ bool ReadUncompressedBatch(void const* pData, unsigned int uBytes, ZT_ItemInstan
             return RefuseBatch("uncompressed", "an unknown instance type", ruCount);
         if (uBytes - uAt - 4 < uSize)
             return RefuseBatch("uncompressed", "the count is past the payload", ruCount);
-        ZT_ItemInstance* pxInstance = ZT_ItemInstanceFactory::CreateInstance(uType);
+        ZT_ItemInstance* pxInstance = xRoom.Create(uType);
+        if (!pxInstance)
+            pxInstance = ZT_ItemInstanceFactory::CreateInstance(uType);
         if (!pxInstance)
             return RefuseBatch("uncompressed", "the instance pool is empty", ruCount);
         pxInstance->ReadBlock(pucIn + uAt + 4); // a new instance: its local fields are already unset

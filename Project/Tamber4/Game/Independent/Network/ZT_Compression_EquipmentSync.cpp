@@ -80,19 +80,22 @@ bool ZT_Compression::UnpackEquipmentSyncData(Tolva_BitUnpacker& rxUnpacker, ZT_E
     using namespace ZT_Compression_EquipmentSync_Local;
     constexpr unsigned int kuOnHandBits = TotalBits(kaxOnHandFields);
     static_assert(kuOnHandBits + kuSlotBits <= 32, "the on-hand run and the slot are one read");
+    // The reader's copy stays in registers through the record's reads.
+    Tolva_BitUnpacker xIn = rxUnpacker;
     ZT_Equipment_SyncData xRead = rxValue;
-    xRead.m_uOnHandHash = UnpackHashID(rxUnpacker);
-    unsigned int const uOnAndSlot = rxUnpacker.Unpack(kuOnHandBits + kuSlotBits);
+    xRead.m_uOnHandHash = UnpackHashID(xIn);
+    unsigned int const uOnAndSlot = xIn.Unpack(kuOnHandBits + kuSlotBits);
     xRead.m_uOnHandState = PlaceRun(xRead.m_uOnHandState & ~kuOnHandWideField, uOnAndSlot >> kuSlotBits, kaxOnHandFields);
     unsigned int const uMagnitude = uOnAndSlot & ((1u << (kuSlotBits - 1)) - 1u);
     bool const bNotNegative = (uOnAndSlot >> (kuSlotBits - 1) & 1u) != 0;
     unsigned int const uSlot = bNotNegative ? uMagnitude : 0u - uMagnitude;
     xRead.m_uOffHandState = (xRead.m_uOffHandState & ~FieldMask(kxOffHandSlot)) |
                             ((uSlot << kxOffHandSlot.uShift) & FieldMask(kxOffHandSlot));
-    xRead.m_uOffHandHash = UnpackHashID(rxUnpacker);
+    xRead.m_uOffHandHash = UnpackHashID(xIn);
     xRead.m_uOffHandState =
-        PlaceRun(xRead.m_uOffHandState, rxUnpacker.Unpack(TotalBits(kaxOffHandFields)), kaxOffHandFields);
-    if (rxUnpacker.HasOverrun())
+        PlaceRun(xRead.m_uOffHandState, xIn.Unpack(TotalBits(kaxOffHandFields)), kaxOffHandFields);
+    rxUnpacker = xIn;
+    if (xIn.HasOverrun())
         return false;
     rxValue = xRead;
     return true;
