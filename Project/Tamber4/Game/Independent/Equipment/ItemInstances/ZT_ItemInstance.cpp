@@ -121,24 +121,6 @@ bool ZT_ItemInstance::Process()
     return IsTypeValid(pxType) && DoProcess();
 }
 
-template <class TKind>
-void ZT_ItemInstance::WriteBlockOf(unsigned char* pucOut) const
-{
-    // The kind is final: its body and length are known here, not looked up.
-    TKind& rxKind = const_cast<TKind&>(static_cast<TKind const&>(*this));
-    std::memcpy(pucOut, &m_xMessage, kuMessageHeaderBytes);
-    std::memcpy(pucOut + kuMessageHeaderBytes, rxKind.Body(), TKind::kuMessageLength - kuMessageHeaderBytes);
-}
-
-template <class TKind>
-void ZT_ItemInstance::ReadBlockOf(unsigned char const* pucIn)
-{
-    TKind& rxKind = static_cast<TKind&>(*this);
-    std::memcpy(&m_xMessage, pucIn, kuMessageHeaderBytes);
-    std::memcpy(rxKind.Body(), pucIn + kuMessageHeaderBytes, TKind::kuMessageLength - kuMessageHeaderBytes);
-    rxKind.NormaliseBody();
-}
-
 void ZT_ItemInstance::WriteBlock(unsigned char* pucOut) const
 {
     switch (InstanceType())

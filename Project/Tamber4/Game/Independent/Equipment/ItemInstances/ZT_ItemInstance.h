@@ -33,6 +33,9 @@
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <cstring>
+#include <type_traits>
+
 class Tolva_BitPacker;
 class Tolva_BitUnpacker;
 class ZT_ActiveItem;
@@ -121,6 +124,26 @@ public:
     void WriteBlock(unsigned char* pucOut) const;
     // Copies MessageLength() bytes over the message fields.
     void ReadBlock(unsigned char const* pucIn);
+    // WriteBlock and ReadBlock for a caller that knows the kind (TKind is
+    // this instance's own class): the body is reached directly, so a copy
+    // costs no virtual call.
+    template <class TKind>
+    void WriteBlockOf(unsigned char* pucOut) const
+    {
+        static_assert(std::is_final_v<TKind> && std::is_base_of_v<ZT_ItemInstance, TKind>);
+        TKind& rxKind = const_cast<TKind&>(static_cast<TKind const&>(*this));
+        std::memcpy(pucOut, &m_xMessage, kuMessageHeaderBytes);
+        std::memcpy(pucOut + kuMessageHeaderBytes, rxKind.Body(), TKind::kuMessageLength - kuMessageHeaderBytes);
+    }
+    template <class TKind>
+    void ReadBlockOf(unsigned char const* pucIn)
+    {
+        static_assert(std::is_final_v<TKind> && std::is_base_of_v<ZT_ItemInstance, TKind>);
+        TKind& rxKind = static_cast<TKind&>(*this);
+        std::memcpy(&m_xMessage, pucIn, kuMessageHeaderBytes);
+        std::memcpy(rxKind.Body(), pucIn + kuMessageHeaderBytes, TKind::kuMessageLength - kuMessageHeaderBytes);
+        rxKind.NormaliseBody();
+    }
 
     unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
     bool IsPlayerOwned() const { return m_bPlayerOwned; }
@@ -139,13 +162,6 @@ protected:
     virtual void NormaliseBody() {}
 
 private:
-    // WriteBlock and ReadBlock for a kind known here: its body reached
-    // directly, so a copy costs no virtual call.
-    template <class TKind>
-    void WriteBlockOf(unsigned char* pucOut) const;
-    template <class TKind>
-    void ReadBlockOf(unsigned char const* pucIn);
-
     unsigned int m_uOwnerGuid = kuNoOwner;
     bool m_bPlayerOwned = false;
     ZT_ActiveItem* m_pxItem = nullptr;

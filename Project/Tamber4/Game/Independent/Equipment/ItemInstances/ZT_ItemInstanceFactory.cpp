@@ -70,6 +70,30 @@ static ConstructFn ConstructorOf(unsigned int uType)
     }
 }
 
+template <class T>
+ZT_ItemInstance* ConstructFromBlock(void* pvElement, unsigned char const* pucBlock)
+{
+    T* pxInstance = new (pvElement) T;
+    pxInstance->template ReadBlockOf<T>(pucBlock);
+    return pxInstance;
+}
+using ConstructFromBlockFn = ZT_ItemInstance* (*)(void*, unsigned char const*);
+
+static ConstructFromBlockFn BlockConstructorOf(unsigned int uType)
+{
+    switch (uType)
+    {
+    case ZT_INSTANCETYPE_BULLET: return &ConstructFromBlock<ZT_ItemInstance_Bullet>;
+    case ZT_INSTANCETYPE_PROJECTILE: return &ConstructFromBlock<ZT_ItemInstance_Projectile>;
+    case ZT_INSTANCETYPE_RELOAD: return &ConstructFromBlock<ZT_ItemInstance_Reload>;
+    case ZT_INSTANCETYPE_PLACEMENT: return &ConstructFromBlock<ZT_ItemInstance_Placement>;
+    case ZT_INSTANCETYPE_HEALTH: return &ConstructFromBlock<ZT_ItemInstance_Health>;
+    case ZT_INSTANCETYPE_SOUND: return &ConstructFromBlock<ZT_ItemInstance_Sound>;
+    case ZT_INSTANCETYPE_AMMOCHANGE: return &ConstructFromBlock<ZT_ItemInstance_AmmoChange>;
+    default: return nullptr;
+    }
+}
+
 static bool IsAligned(void const* pvElement)
 {
     return reinterpret_cast<uintptr_t>(pvElement) % alignof(ZT_ItemInstance_Bullet) == 0;
@@ -131,4 +155,13 @@ ZT_ItemInstance* ZT_ItemInstanceReservation::Create(unsigned int uType)
     if (!pfnConstruct || m_uMade == m_uTaken || !IsAligned(m_apvElements[m_uMade]))
         return nullptr;
     return pfnConstruct(m_apvElements[m_uMade++]);
+}
+
+ZT_ItemInstance* ZT_ItemInstanceReservation::CreateFromBlock(unsigned int uType, unsigned char const* pucBlock)
+{
+    using namespace ZT_ItemInstanceFactory_Local;
+    ConstructFromBlockFn const pfnConstruct = BlockConstructorOf(uType);
+    if (!pfnConstruct || m_uMade == m_uTaken || !IsAligned(m_apvElements[m_uMade]))
+        return nullptr;
+    return pfnConstruct(m_apvElements[m_uMade++], pucBlock);
 }

@@ -58,6 +58,8 @@ public:
     // The next instance of the kind; null for a number that names no kind
     // or with every reserved element made.
     ZT_ItemInstance* Create(unsigned int uType);
+    // The same, its message fields then read from pucBlock as ReadBlock does.
+    ZT_ItemInstance* CreateFromBlock(unsigned int uType, unsigned char const* pucBlock);
 
 private:
     void* m_apvElements[kuMaxReserved];

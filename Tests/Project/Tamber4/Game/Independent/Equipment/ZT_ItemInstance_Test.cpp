@@ -208,6 +208,23 @@ TEST_F(ZT_ItemInstanceTest, AReservationGivesBackWhatItDidNotMake)
     EXPECT_NE(pxOnly, nullptr);
     EXPECT_EQ(xOne.Create(ZT_INSTANCETYPE_SOUND), nullptr) << "every reserved element made";
     Factory::DestroyInstance(pxOnly);
+
+    // Made from a block: its fields as ReadBlock reads them, a flag byte as 0 or 1.
+    std::vector<unsigned char> xBlock(ZT_ItemInstance_Projectile::kuMessageLength, 0);
+    ZT_ItemInstance::Message const xSent = {4.0f, 0x77u, 9, 1};
+    std::memcpy(xBlock.data(), &xSent, sizeof(xSent));
+    xBlock[xBlock.size() - 4] = 0x7F; // the throw-release byte
+    ZT_ItemInstanceReservation xBlocks;
+    ASSERT_TRUE(xBlocks.Reserve(1));
+    EXPECT_EQ(xBlocks.CreateFromBlock(3, xBlock.data()), nullptr);
+    auto* pxRead = static_cast<ZT_ItemInstance_Projectile*>(xBlocks.CreateFromBlock(ZT_INSTANCETYPE_PROJECTILE, xBlock.data()));
+    ASSERT_NE(pxRead, nullptr);
+    EXPECT_EQ(pxRead->InstanceType(), ZT_INSTANCETYPE_PROJECTILE);
+    EXPECT_EQ(pxRead->GetMessage().m_uItemHash, 0x77u);
+    EXPECT_EQ(pxRead->GetMessage().m_iItemState, 9);
+    EXPECT_EQ(pxRead->m_xData.m_ucThrowRelease, 1u);
+    EXPECT_EQ(xBlocks.CreateFromBlock(ZT_INSTANCETYPE_PROJECTILE, xBlock.data()), nullptr);
+    Factory::DestroyInstance(pxRead);
     Factory::DestroyInstance(pxMade);
     EXPECT_EQ(Factory::GetFactoryMempoolCount(), 0u);
 
