@@ -136,7 +136,9 @@ void Tolva_Mempool::Deallocate(void* element)
     if (!element)
         return;
     unsigned char* const slot = static_cast<unsigned char*>(element);
-    uint32_t const index = uint32_t(uint64_t(slot - m_pStorage) / m_uStride);
+    // The storage is at most 4 GiB (the constructor's check), so the offset
+    // fits 32 bits and the division is the short one.
+    uint32_t const index = uint32_t(slot - m_pStorage) / m_uStride;
     uint64_t head = m_uHead.load(std::memory_order_acquire);
     for (;;)
     {
