@@ -10,8 +10,8 @@
 //   BM_Copies/Baseline_Memcpy: the same 64 records and 256 100-byte blocks
 //   copied into one message and out again with memcpy.
 //   BM_Copies/Floor_Frame: what any reader must do beyond the copies: the
-//   same copies plus taking each received instance from the pool and
-//   giving it back.
+//   same copies plus taking each player's received instances from the pool
+//   (one reservation, as the readers take them) and giving each back.
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
@@ -215,8 +215,10 @@ void BM_Copies(benchmark::State& rxState, bool bPool)
         for (unsigned int p = 0; bPool && p < kuPlayers; ++p)
         {
             ZT_ItemInstance* apxRead[kuShots];
+            ZT_ItemInstanceReservation xRoom;
+            xRoom.Reserve(kuShots);
             for (unsigned int s = 0; s < kuShots; ++s)
-                apxRead[s] = ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_BULLET);
+                apxRead[s] = xRoom.Create(ZT_INSTANCETYPE_BULLET);
             benchmark::DoNotOptimize(apxRead[kuShots - 1]);
             for (ZT_ItemInstance* pxRead : apxRead)
                 ZT_ItemInstanceFactory::DestroyInstance(pxRead);

@@ -94,12 +94,51 @@ void* Tolva_Mempool::Allocate()
     }
 }
 
+bool Tolva_Mempool::AllocateMany(void** elements, unsigned int count)
+{
+    if (count == 0)
+        return true;
+    uint64_t head = m_uHead.load(std::memory_order_acquire);
+    for (;;)
+    {
+        // Walk count links from the head. A link read while another thread
+        // changes the list may be stale or out of range: the walk then stops
+        // or ends wrong, and the swap fails on the changed tag.
+        uint32_t index = IndexOf(head);
+        unsigned int taken = 0;
+        for (; taken < count && index < m_uCount; ++taken)
+        {
+            unsigned char* const slot = m_pStorage + uint64_t(index) * m_uStride;
+            elements[taken] = slot;
+            index = uint32_t(Tolva_Mempool_Local::LoadLink(slot)) & m_uNone;
+        }
+        if (taken < count)
+        {
+            // The list ran out: fewer are free, unless it changed meanwhile.
+            uint64_t const now = m_uHead.load(std::memory_order_acquire);
+            if (now == head)
+                return false;
+            head = now;
+            continue;
+        }
+        uint64_t const wanted = Head(index, head, m_uCountStep * count);
+        if (m_uHead.compare_exchange_weak(head, wanted, std::memory_order_acq_rel, std::memory_order_acquire))
+        {
+            if (!m_uCountStep)
+                m_uNumAllocatedApart.fetch_add(count, std::memory_order_relaxed);
+            return true;
+        }
+    }
+}
+
 void Tolva_Mempool::Deallocate(void* element)
 {
     if (!element)
         return;
     unsigned char* const slot = static_cast<unsigned char*>(element);
-    uint32_t const index = uint32_t(uint64_t(slot - m_pStorage) / m_uStride);
+    // The storage is at most 4 GiB (the constructor's check), so the offset
+    // fits 32 bits and the division is the short one.
+    uint32_t const index = uint32_t(slot - m_pStorage) / m_uStride;
     uint64_t head = m_uHead.load(std::memory_order_acquire);
     for (;;)
     {

@@ -28,6 +28,9 @@ public:
     Tolva_Mempool& operator=(Tolva_Mempool const&) = delete;
 
     void* Allocate();
+    // count elements at once, in one exchange with the free list, into
+    // elements[0, count). False, nothing taken, when fewer are free.
+    bool AllocateMany(void** elements, unsigned int count);
     // The pointer must be one this pool handed out; null is ignored.
     void Deallocate(void* element);
 

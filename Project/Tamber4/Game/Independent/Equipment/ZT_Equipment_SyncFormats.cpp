@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,8 @@ constexpr unsigned int kuCountBits = 8;
 constexpr unsigned int kuTypeBits = 8;
 // The header of the uncompressed form: the index word and the count byte.
 constexpr unsigned int kuUncompressedHeader = 5;
+// The type word and the shortest block (a reload's or a medical use's).
+constexpr unsigned int kuSmallestUncompressedEntry = 4 + 20;
 
 constexpr unsigned int Field(unsigned int uWord, unsigned int uFirst, unsigned int uBits)
 {
@@ -26,6 +29,16 @@ static void SetField(unsigned int& ruWord, unsigned int uFirst, unsigned int uBi
     unsigned int const uMask = ((1u << uBits) - 1u) << uFirst;
     ruWord = (ruWord & ~uMask) | ((uValue << uFirst) & uMask);
 }
+
+// The value's low bits in their field of a word, the word's other bits clear.
+constexpr unsigned int Place(unsigned int uFirst, unsigned int uBits, unsigned int uValue)
+{
+    return (uValue << uFirst) & (((1u << uBits) - 1u) << uFirst);
+}
+// The bits the record's fields take: all of the on-hand state word but bit
+// 31, and bits 0-19 of the off-hand one.
+constexpr unsigned int kuOnHandEncoded = 0x7FFFFFFFu;
+constexpr unsigned int kuOffHandEncoded = 0x000FFFFFu;
 
 // The instance's header values a reader may take from outside.
 static bool IsSound(ZT_ItemInstance const& rxInstance)
@@ -49,6 +62,24 @@ static void KeepIfSound(ZT_ItemInstance* pxInstance, ZT_ItemInstance** apxOut, u
     ZT_ItemInstanceFactory::DestroyInstance(pxInstance);
 }
 
+// The instance's block as the kind it is (uType, its own InstanceType), with
+// no further virtual call; answers the block's length.
+static unsigned int WriteKindBlock(ZT_ItemInstance const& rxInstance, unsigned int uType, unsigned char* pucOut)
+{
+    switch (uType)
+    {
+    case ZT_INSTANCETYPE_BULLET: rxInstance.WriteBlockOf<ZT_ItemInstance_Bullet>(pucOut); break;
+    case ZT_INSTANCETYPE_PROJECTILE: rxInstance.WriteBlockOf<ZT_ItemInstance_Projectile>(pucOut); break;
+    case ZT_INSTANCETYPE_RELOAD: rxInstance.WriteBlockOf<ZT_ItemInstance_Reload>(pucOut); break;
+    case ZT_INSTANCETYPE_PLACEMENT: rxInstance.WriteBlockOf<ZT_ItemInstance_Placement>(pucOut); break;
+    case ZT_INSTANCETYPE_HEALTH: rxInstance.WriteBlockOf<ZT_ItemInstance_Health>(pucOut); break;
+    case ZT_INSTANCETYPE_SOUND: rxInstance.WriteBlockOf<ZT_ItemInstance_Sound>(pucOut); break;
+    case ZT_INSTANCETYPE_AMMOCHANGE: rxInstance.WriteBlockOf<ZT_ItemInstance_AmmoChange>(pucOut); break;
+    default: return 0;
+    }
+    return ZT_Equipment_Sync::GetInstanceDataSize(uType);
+}
+
 static bool RefuseBatch(char const* szForm, char const* szWhy, unsigned int uTaken)
 {
     Tolva_CommandConsole::Printf("Equipment: %s instance batch refused after %u instances: %s\n", szForm, uTaken, szWhy);
@@ -64,24 +95,22 @@ void EncodeSyncRecord(SyncFields const& rxFields, ZT_Equipment_SyncData& rxWords
 {
     HandFields const& rxOn = rxFields.m_xOnHand;
     HandFields const& rxOff = rxFields.m_xOffHand;
-    rxWords.m_uOnHandHash = rxOn.m_uTypeHash;
-    unsigned int& ruOn = rxWords.m_uOnHandState;
-    SetField(ruOn, 0, 1, rxOn.m_bCurrent);
-    SetField(ruOn, 1, 5, static_cast<unsigned int>(rxOn.m_iState));
-    SetField(ruOn, 6, 4, rxOn.m_uUsageMode);
-    SetField(ruOn, 10, 1, rxOn.m_bFiringInput);
-    SetField(ruOn, 11, 8, rxOn.m_auRounds[0]);
-    SetField(ruOn, 19, 8, rxOn.m_auRounds[1]);
-    SetField(ruOn, 27, 1, rxOn.m_bManyMagazines);
-    SetField(ruOn, 28, 3, static_cast<unsigned int>(rxFields.m_iAimingState));
-    rxWords.m_uOffHandHash = rxOff.m_uTypeHash;
-    unsigned int& ruOff = rxWords.m_uOffHandState;
-    SetField(ruOff, 0, 1, rxOff.m_bCurrent);
-    SetField(ruOff, 1, 5, static_cast<unsigned int>(rxOff.m_iState));
-    SetField(ruOff, 6, 2, rxOff.m_uUsageMode);
-    SetField(ruOff, 8, 1, rxOff.m_bFiringInput);
-    SetField(ruOff, 9, 8, rxOff.m_auRounds[0]);
-    SetField(ruOff, 17, 3, rxFields.m_uLastUsedSlot);
+    // The fields of a word do not overlap: each is placed on its own and the
+    // lot joined into the word's other bits at once, not one after another.
+    unsigned int const uOn = Place(0, 1, rxOn.m_bCurrent) | Place(1, 5, static_cast<unsigned int>(rxOn.m_iState)) |
+                             Place(6, 4, rxOn.m_uUsageMode) | Place(10, 1, rxOn.m_bFiringInput) |
+                             Place(11, 8, rxOn.m_auRounds[0]) | Place(19, 8, rxOn.m_auRounds[1]) |
+                             Place(27, 1, rxOn.m_bManyMagazines) |
+                             Place(28, 3, static_cast<unsigned int>(rxFields.m_iAimingState));
+    unsigned int const uOff = Place(0, 1, rxOff.m_bCurrent) | Place(1, 5, static_cast<unsigned int>(rxOff.m_iState)) |
+                              Place(6, 2, rxOff.m_uUsageMode) | Place(8, 1, rxOff.m_bFiringInput) |
+                              Place(9, 8, rxOff.m_auRounds[0]) | Place(17, 3, rxFields.m_uLastUsedSlot);
+    unsigned int const uOnHash = rxOn.m_uTypeHash;
+    unsigned int const uOffHash = rxOff.m_uTypeHash;
+    rxWords.m_uOnHandHash = uOnHash;
+    rxWords.m_uOnHandState = (rxWords.m_uOnHandState & ~kuOnHandEncoded) | uOn;
+    rxWords.m_uOffHandHash = uOffHash;
+    rxWords.m_uOffHandState = (rxWords.m_uOffHandState & ~kuOffHandEncoded) | uOff;
 }
 
 bool DecodeSyncRecord(ZT_Equipment_SyncData const& rxWords, SyncFields& rxFields)
@@ -173,8 +202,7 @@ unsigned int WriteUncompressedBatch(unsigned char* pucOut, unsigned int& ruBytes
     {
         unsigned int const uType = ppxInstances[i]->InstanceType();
         std::memcpy(pucOut + uAt, &uType, 4);
-        ppxInstances[i]->WriteBlock(pucOut + uAt + 4);
-        uAt += 4 + GetInstanceDataSize(uType);
+        uAt += 4 + WriteKindBlock(*ppxInstances[i], uType, pucOut + uAt + 4);
     }
     ruBytes = uAt;
     return uSent;
@@ -190,6 +218,9 @@ bool ReadCompressedBatch(void const* pData, unsigned int uBytes, ZT_ItemInstance
         return RefuseBatch("compressed", "the payload is shorter than its header", 0);
     if (uCount > kuMaxCompressed)
         return RefuseBatch("compressed", "the count is past 16", 0);
+    // Room for the whole batch in one go; without it each instance on its own.
+    ZT_ItemInstanceReservation xRoom;
+    xRoom.Reserve(uCount);
     for (unsigned int i = 0; i < uCount; ++i)
     {
         int iType = 0;
@@ -197,7 +228,10 @@ bool ReadCompressedBatch(void const* pData, unsigned int uBytes, ZT_ItemInstance
             return RefuseBatch("compressed", "the count is past the payload", ruCount);
         if (GetInstanceDataSize(static_cast<unsigned int>(iType)) == 0)
             return RefuseBatch("compressed", "an unknown instance type", ruCount);
-        ZT_ItemInstance* pxInstance = ZT_ItemInstanceFactory::CreateInstance(static_cast<unsigned int>(iType));
+        unsigned int const uType = static_cast<unsigned int>(iType);
+        ZT_ItemInstance* pxInstance = xRoom.Create(uType);
+        if (!pxInstance)
+            pxInstance = ZT_ItemInstanceFactory::CreateInstance(uType);
         if (!pxInstance)
             return RefuseBatch("compressed", "the instance pool is empty", ruCount);
         if (!pxInstance->UnpackData(xIn))
@@ -219,6 +253,10 @@ bool ReadUncompressedBatch(void const* pData, unsigned int uBytes, ZT_ItemInstan
     unsigned int const uCount = pucIn[4];
     if (uCount > kuMaxUncompressed)
         return RefuseBatch("uncompressed", "the count is past 32", 0);
+    // Room in one go for as many as the payload can hold (the smallest
+    // entry is 24 bytes); without it, or past it, each instance on its own.
+    ZT_ItemInstanceReservation xRoom;
+    xRoom.Reserve(std::min(uCount, (uBytes - kuUncompressedHeader) / kuSmallestUncompressedEntry));
     unsigned int uAt = kuUncompressedHeader;
     for (unsigned int i = 0; i < uCount; ++i)
     {
@@ -231,11 +269,12 @@ bool ReadUncompressedBatch(void const* pData, unsigned int uBytes, ZT_ItemInstan
             return RefuseBatch("uncompressed", "an unknown instance type", ruCount);
         if (uBytes - uAt - 4 < uSize)
             return RefuseBatch("uncompressed", "the count is past the payload", ruCount);
-        ZT_ItemInstance* pxInstance = ZT_ItemInstanceFactory::CreateInstance(uType);
+        // A new instance: its local fields are already unset.
+        ZT_ItemInstance* pxInstance = xRoom.CreateFromBlock(uType, pucIn + uAt + 4);
+        if (!pxInstance && (pxInstance = ZT_ItemInstanceFactory::CreateInstance(uType)) != nullptr)
+            pxInstance->ReadBlock(pucIn + uAt + 4);
         if (!pxInstance)
             return RefuseBatch("uncompressed", "the instance pool is empty", ruCount);
-        pxInstance->ReadBlock(pucIn + uAt + 4);
-        pxInstance->ResetNonMessageFields();
         uAt += 4 + uSize;
         KeepIfSound(pxInstance, apxOut, ruCount);
     }

@@ -31,22 +31,21 @@ namespace
     }
     static_assert(TotalBits(kaxOnHandFields) <= 32 && TotalBits(kaxOffHandFields) <= 32, "each run of fields is one packer field");
 
-    // A run of fields goes as one packer field, the first field in its
-    // highest bits: the same bits as field by field, one write.
+    // A run of fields as one value, the first field in its highest bits.
     template <unsigned int N>
-    void PackFields(Tolva_BitPacker& rxPacker, unsigned int uWord, BitField const (&axFields)[N])
+    constexpr unsigned int RunOf(unsigned int uWord, BitField const (&axFields)[N])
     {
         unsigned int uRun = 0;
         for (BitField const& rxField : axFields)
             uRun = (uRun << rxField.uBits) | ((uWord & FieldMask(rxField)) >> rxField.uShift);
-        rxPacker.Pack(uRun, TotalBits(axFields));
+        return uRun;
     }
 
+    // The run's fields put back into uWord; its other bits stay.
     template <unsigned int N>
-    unsigned int UnpackFields(Tolva_BitUnpacker& rxUnpacker, unsigned int uWord, BitField const (&axFields)[N])
+    constexpr unsigned int PlaceRun(unsigned int uWord, unsigned int uRun, BitField const (&axFields)[N])
     {
         unsigned int uLeft = TotalBits(axFields);
-        unsigned int const uRun = rxUnpacker.Unpack(uLeft);
         for (BitField const& rxField : axFields)
         {
             uLeft -= rxField.uBits;
@@ -57,31 +56,46 @@ namespace
 }
 }
 
+// The on-hand run and the slot go as one field (the slot's sign bit, always
+// set, and its magnitude after the run), and the off-hand hash with its run
+// as another: the same bits as field by field, fewer writes and reads.
 void ZT_Compression::PackEquipmentSyncData(Tolva_BitPacker& rxPacker, ZT_Equipment_SyncData const& rxValue)
 {
     using namespace ZT_Compression_EquipmentSync_Local;
+    constexpr unsigned int kuOnHandBits = TotalBits(kaxOnHandFields);
+    constexpr unsigned int kuOffHandBits = TotalBits(kaxOffHandFields);
     PackHashID(rxPacker, rxValue.m_uOnHandHash);
-    PackFields(rxPacker, rxValue.m_uOnHandState, kaxOnHandFields);
-    int const iSlot = static_cast<int>((rxValue.m_uOffHandState & FieldMask(kxOffHandSlot)) >> kxOffHandSlot.uShift);
-    PackIntBits(rxPacker, iSlot, kuSlotBits);
-    PackHashID(rxPacker, rxValue.m_uOffHandHash);
-    PackFields(rxPacker, rxValue.m_uOffHandState, kaxOffHandFields);
+    unsigned int const uSlot = (rxValue.m_uOffHandState & FieldMask(kxOffHandSlot)) >> kxOffHandSlot.uShift;
+    unsigned int const uSlotField = (1u << (kuSlotBits - 1)) | uSlot; // not negative, then the magnitude
+    rxPacker.Pack(RunOf(rxValue.m_uOnHandState, kaxOnHandFields) << kuSlotBits | uSlotField, kuOnHandBits + kuSlotBits);
+    unsigned long long const uOffRun = RunOf(rxValue.m_uOffHandState, kaxOffHandFields);
+    if (rxValue.m_uOffHandHash == 0)
+        rxPacker.Pack(static_cast<unsigned int>(uOffRun), 1 + kuOffHandBits); // the 0 bit, then the run
+    else
+        rxPacker.PackWide(((1ull << 32 | rxValue.m_uOffHandHash) << kuOffHandBits) | uOffRun, 33 + kuOffHandBits);
 }
 
 bool ZT_Compression::UnpackEquipmentSyncData(Tolva_BitUnpacker& rxUnpacker, ZT_Equipment_SyncData& rxValue)
 {
     using namespace ZT_Compression_EquipmentSync_Local;
+    constexpr unsigned int kuOnHandBits = TotalBits(kaxOnHandFields);
+    static_assert(kuOnHandBits + kuSlotBits <= 32, "the on-hand run and the slot are one read");
+    // The reader's copy stays in registers through the record's reads.
+    Tolva_BitUnpacker xIn = rxUnpacker;
     ZT_Equipment_SyncData xRead = rxValue;
-    xRead.m_uOnHandHash = UnpackHashID(rxUnpacker);
-    xRead.m_uOnHandState &= ~kuOnHandWideField;
-    xRead.m_uOnHandState = UnpackFields(rxUnpacker, xRead.m_uOnHandState, kaxOnHandFields);
-    int iSlot = 0;
-    bool const bSlot = UnpackIntBits(rxUnpacker, iSlot, kuSlotBits);
+    xRead.m_uOnHandHash = UnpackHashID(xIn);
+    unsigned int const uOnAndSlot = xIn.Unpack(kuOnHandBits + kuSlotBits);
+    xRead.m_uOnHandState = PlaceRun(xRead.m_uOnHandState & ~kuOnHandWideField, uOnAndSlot >> kuSlotBits, kaxOnHandFields);
+    unsigned int const uMagnitude = uOnAndSlot & ((1u << (kuSlotBits - 1)) - 1u);
+    bool const bNotNegative = (uOnAndSlot >> (kuSlotBits - 1) & 1u) != 0;
+    unsigned int const uSlot = bNotNegative ? uMagnitude : 0u - uMagnitude;
     xRead.m_uOffHandState = (xRead.m_uOffHandState & ~FieldMask(kxOffHandSlot)) |
-                            ((static_cast<unsigned int>(iSlot) << kxOffHandSlot.uShift) & FieldMask(kxOffHandSlot));
-    xRead.m_uOffHandHash = UnpackHashID(rxUnpacker);
-    xRead.m_uOffHandState = UnpackFields(rxUnpacker, xRead.m_uOffHandState, kaxOffHandFields);
-    if (!bSlot || rxUnpacker.HasOverrun())
+                            ((uSlot << kxOffHandSlot.uShift) & FieldMask(kxOffHandSlot));
+    xRead.m_uOffHandHash = UnpackHashID(xIn);
+    xRead.m_uOffHandState =
+        PlaceRun(xRead.m_uOffHandState, xIn.Unpack(TotalBits(kaxOffHandFields)), kaxOffHandFields);
+    rxUnpacker = xIn;
+    if (xIn.HasOverrun())
         return false;
     rxValue = xRead;
     return true;

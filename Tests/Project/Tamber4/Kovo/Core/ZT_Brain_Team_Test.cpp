@@ -89,7 +89,14 @@ struct TwoPlayerLobby final : ZT_Settings_Neighbours
 class ZT_Brain_TeamTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ZT_Team_BrainNeighbours::Install(&m_xTeams); }
+    void SetUp() override
+    {
+        // A game test run before may leave its team brains behind (they are
+        // statics); each test here makes its own.
+        ZT_Brain_Team::DestroyAxisBrain();
+        ZT_Brain_Team::DestroyAlliedBrain();
+        ZT_Team_BrainNeighbours::Install(&m_xTeams);
+    }
     void TearDown() override
     {
         ZT_Brain_Team::DestroyAxisBrain();

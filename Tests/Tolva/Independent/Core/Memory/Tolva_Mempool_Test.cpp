@@ -182,6 +182,78 @@ TEST(Tolva_Mempool, CountsEverySlotOfTheLargestPackedAndTheSmallestApartPool)
     }
 }
 
+// A run taken at once is the slots one take after another would give, in
+// that order, and counted; a run longer than what is free takes nothing.
+TEST(Tolva_Mempool, ARunIsTakenWholeOrNotAtAll)
+{
+    for (unsigned int const kSlots : {8u, 0x10000u})
+    {
+        Tolva_Mempool pool(16, kSlots, Tolva_Allocator::DefaultAllocator(), false);
+        std::vector<void*> order;
+        while (void* slot = pool.Allocate())
+            order.push_back(slot);
+        for (unsigned int i : {5u, 2u, 7u, 0u}) // free list: 0, 7, 2, 5
+            pool.Deallocate(order[i]);
+        unsigned int const kOut = kSlots - 4;
+
+        void* run[4] = {};
+        EXPECT_TRUE(pool.AllocateMany(run, 0)) << kSlots;
+        EXPECT_FALSE(pool.AllocateMany(run, 5)) << kSlots;
+        EXPECT_EQ(pool.GetNumAllocated(), kOut) << kSlots;
+        ASSERT_TRUE(pool.AllocateMany(run, 3)) << kSlots;
+        EXPECT_EQ(std::vector<void*>(run, run + 3), (std::vector<void*>{order[0], order[7], order[2]})) << kSlots;
+        EXPECT_EQ(pool.GetNumAllocated(), kOut + 3) << kSlots;
+        EXPECT_FALSE(pool.AllocateMany(run, 2)) << kSlots;
+        ASSERT_TRUE(pool.AllocateMany(run, 1)) << kSlots;
+        EXPECT_EQ(run[0], order[5]) << kSlots;
+        EXPECT_EQ(pool.Allocate(), nullptr) << kSlots;
+        EXPECT_FALSE(pool.AllocateMany(run, 1)) << kSlots;
+        pool.Reset();
+        EXPECT_EQ(pool.GetNumAllocated(), 0u) << kSlots;
+    }
+    RefusingAllocator refusing;
+    Tolva_Mempool empty(16, 4, refusing, false);
+    void* none[1] = {};
+    EXPECT_FALSE(empty.AllocateMany(none, 1));
+}
+
+// Threads taking runs and single slots and giving them back one by one never
+// share a slot, and every slot comes back.
+TEST(Tolva_Mempool, ThreadsTakingRunsNeverShareASlot)
+{
+    constexpr unsigned int kSlots = 48;
+    constexpr int kThreads = 6, kRounds = 4000;
+    Tolva_Mempool pool(sizeof(int), kSlots, Tolva_Allocator::DefaultAllocator(), false);
+    std::atomic<int> collisions{0};
+    auto worker = [&](int id) {
+        for (int round = 0; round < kRounds; ++round)
+        {
+            void* run[5] = {};
+            unsigned int const count = 1u + unsigned(round + id) % 5u;
+            bool const taken = (round & 1) ? pool.AllocateMany(run, count) : (run[0] = pool.Allocate()) != nullptr;
+            unsigned int const held = taken ? ((round & 1) ? count : 1u) : 0u;
+            for (unsigned int i = 0; i < held; ++i)
+                *static_cast<int*>(run[i]) = id;
+            for (unsigned int i = 0; i < held; ++i)
+            {
+                if (*static_cast<int*>(run[i]) != id)
+                    ++collisions;
+                pool.Deallocate(run[i]);
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(worker, t);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(collisions.load(), 0);
+    EXPECT_EQ(pool.GetNumAllocated(), 0u);
+    std::vector<void*> all(kSlots);
+    ASSERT_TRUE(pool.AllocateMany(all.data(), kSlots));
+    EXPECT_EQ(std::set<void*>(all.begin(), all.end()).size(), kSlots);
+}
+
 // ---------------------------------------------------------------------------
 
 // 128-byte aligned, so the block after the first 16 bytes never is.

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
@@ -29,6 +30,11 @@ constexpr float kfMinTimeStep = 0.0001f;
 bool SkinLoaded(unsigned int uHash) { return uHash != 0 && Tolva_Animation_System::GetSkin(uHash) != nullptr; }
 } // namespace
 } // namespace ZT_Vertebrate_AnimationHandler_Local
+
+bool ZT_Vertebrate_AnimationNeighbours::HasCurrentItem(ZT_ClientEntity_Actor const& rxActor)
+{
+    return rxActor.GetEquipment(0).HasCurrentItem();
+}
 
 void ZT_Vertebrate_AnimationNeighbours::Set(ZT_Vertebrate_AnimationNeighbours* pxNeighbours)
 {

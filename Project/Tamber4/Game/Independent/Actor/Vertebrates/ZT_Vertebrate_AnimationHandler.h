@@ -37,8 +37,8 @@ struct ZT_Vertebrate_SkinHashes
 
 class ZT_Vertebrate_AnimationHandler;
 
-// What the handler asks of unbuilt systems; neutral by default: no current
-// item.
+// What the handler asks of other systems: by default, whether the actor's
+// hands (its equipment copy 0) hold a current item.
 class ZT_Vertebrate_AnimationNeighbours
 {
 public:
@@ -46,7 +46,7 @@ public:
     static void Set(ZT_Vertebrate_AnimationNeighbours* pxNeighbours);   // null: the defaults
     static ZT_Vertebrate_AnimationNeighbours& Get();
 
-    virtual bool HasCurrentItem(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool HasCurrentItem(ZT_ClientEntity_Actor const& rxActor);
 };
 
 class ZT_Vertebrate_AnimationHandler : public ZT_Actor_AnimationHandler

@@ -31,6 +31,8 @@ static_assert(sizeof(ZT_ItemInstance_AmmoChange::Data) == 36 - kuHeader);
 // The bits of the node flag word sent as bools, in the order sent.
 constexpr unsigned int kauBulletFlagBits[13] = {8, 9, 10, 11, 12, 13, 17, 18, 19, 16, 14, 15, 20};
 constexpr unsigned int kuShotLocationBits = 5, kuPathIndexBits = 5, kuSurfaceFlagBits = 16, kuBoneBits = 9, kuAimBits = 3;
+constexpr unsigned int kuFlagRunBits = kuBoneBits + unsigned(sizeof(kauBulletFlagBits) / sizeof(kauBulletFlagBits[0])) + kuAimBits;
+static_assert(kuFlagRunBits <= 32 && kuPathIndexBits + kuSurfaceFlagBits <= 32);
 
 static void Renormalise(Tolva_Vector_3& rxValue)
 {
@@ -121,23 +123,30 @@ bool ZT_ItemInstance::Process()
 
 void ZT_ItemInstance::WriteBlock(unsigned char* pucOut) const
 {
-    unsigned int const uLength = MessageLength();
-    if (uLength < kuMessageHeaderBytes)
-        return;
-    std::memcpy(pucOut, &m_xMessage, kuMessageHeaderBytes);
-    if (unsigned char const* pucBody = Body())
-        std::memcpy(pucOut + kuMessageHeaderBytes, pucBody, uLength - kuMessageHeaderBytes);
+    switch (InstanceType())
+    {
+    case ZT_INSTANCETYPE_BULLET: return WriteBlockOf<ZT_ItemInstance_Bullet>(pucOut);
+    case ZT_INSTANCETYPE_PROJECTILE: return WriteBlockOf<ZT_ItemInstance_Projectile>(pucOut);
+    case ZT_INSTANCETYPE_RELOAD: return WriteBlockOf<ZT_ItemInstance_Reload>(pucOut);
+    case ZT_INSTANCETYPE_PLACEMENT: return WriteBlockOf<ZT_ItemInstance_Placement>(pucOut);
+    case ZT_INSTANCETYPE_HEALTH: return WriteBlockOf<ZT_ItemInstance_Health>(pucOut);
+    case ZT_INSTANCETYPE_SOUND: return WriteBlockOf<ZT_ItemInstance_Sound>(pucOut);
+    case ZT_INSTANCETYPE_AMMOCHANGE: return WriteBlockOf<ZT_ItemInstance_AmmoChange>(pucOut);
+    }
 }
 
 void ZT_ItemInstance::ReadBlock(unsigned char const* pucIn)
 {
-    unsigned int const uLength = MessageLength();
-    if (uLength < kuMessageHeaderBytes)
-        return;
-    std::memcpy(&m_xMessage, pucIn, kuMessageHeaderBytes);
-    if (unsigned char* pucBody = Body())
-        std::memcpy(pucBody, pucIn + kuMessageHeaderBytes, uLength - kuMessageHeaderBytes);
-    NormaliseBody();
+    switch (InstanceType())
+    {
+    case ZT_INSTANCETYPE_BULLET: return ReadBlockOf<ZT_ItemInstance_Bullet>(pucIn);
+    case ZT_INSTANCETYPE_PROJECTILE: return ReadBlockOf<ZT_ItemInstance_Projectile>(pucIn);
+    case ZT_INSTANCETYPE_RELOAD: return ReadBlockOf<ZT_ItemInstance_Reload>(pucIn);
+    case ZT_INSTANCETYPE_PLACEMENT: return ReadBlockOf<ZT_ItemInstance_Placement>(pucIn);
+    case ZT_INSTANCETYPE_HEALTH: return ReadBlockOf<ZT_ItemInstance_Health>(pucIn);
+    case ZT_INSTANCETYPE_SOUND: return ReadBlockOf<ZT_ItemInstance_Sound>(pucIn);
+    case ZT_INSTANCETYPE_AMMOCHANGE: return ReadBlockOf<ZT_ItemInstance_AmmoChange>(pucIn);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -242,19 +251,24 @@ void ZT_ItemInstance_Bullet::PackData(Tolva_BitPacker& rxPacker) const
     ZT_Compression::PackVector(rxPacker, d.m_xPosition);
     ZT_Compression::PackFloat(rxPacker, d.m_fTime);
     ZT_Compression::PackFloat(rxPacker, d.m_fDistance);
-    ZT_Compression::PackUIntBits(rxPacker, d.m_uShotTicket, 32);
-    ZT_Compression::PackUIntBits(rxPacker, d.m_uPathIndex, kuPathIndexBits);
-    ZT_Compression::PackUIntBits(rxPacker, d.m_uSurfaceFlags, kuSurfaceFlagBits);
+    // The ticket, path index and surface flags as one field: the same bits, one write.
+    unsigned long long const uTicketRun =
+        (static_cast<unsigned long long>(d.m_uShotTicket) << (kuPathIndexBits + kuSurfaceFlagBits)) |
+        ((d.m_uPathIndex & ((1u << kuPathIndexBits) - 1u)) << kuSurfaceFlagBits) |
+        (d.m_uSurfaceFlags & ((1u << kuSurfaceFlagBits) - 1u));
+    rxPacker.PackWide(uTicketRun, 32 + kuPathIndexBits + kuSurfaceFlagBits);
     ZT_Compression::PackHashID(rxPacker, d.m_uSurfaceMaterial);
     ZT_Compression::PackHashID(rxPacker, d.m_uHitEntityGuid);
     ZT_Compression::PackUIntBits(rxPacker, unsigned(d.m_iShotLocation + 1), kuShotLocationBits);
     ZT_Compression::PackHashID(rxPacker, d.m_uAttachmentID);
     ZT_Compression::PackHashID(rxPacker, d.m_uHitSurfaceType);
     ZT_Compression::PackFloat(rxPacker, d.m_fDamageModifier);
-    ZT_Compression::PackUIntBits(rxPacker, d.m_uNodeFlags & 0xFFu, kuBoneBits);
+    // The bone, the flag bits in their order and the aiming state as one field.
+    unsigned int uFlagRun = d.m_uNodeFlags & 0xFFu;
     for (unsigned int uBit : kauBulletFlagBits)
-        ZT_Compression::PackBool(rxPacker, (d.m_uNodeFlags >> uBit) & 1u);
-    ZT_Compression::PackUIntBits(rxPacker, (d.m_uNodeFlags >> 21) & 7u, kuAimBits);
+        uFlagRun = (uFlagRun << 1) | ((d.m_uNodeFlags >> uBit) & 1u);
+    uFlagRun = (uFlagRun << kuAimBits) | ((d.m_uNodeFlags >> 21) & 7u);
+    rxPacker.Pack(uFlagRun, kuFlagRunBits);
 }
 
 bool ZT_ItemInstance_Bullet::UnpackData(Tolva_BitUnpacker& rxUnpacker)
@@ -269,18 +283,21 @@ bool ZT_ItemInstance_Bullet::UnpackData(Tolva_BitUnpacker& rxUnpacker)
     d.m_fTime = ZT_Compression::UnpackFloat(rxUnpacker);
     d.m_fDistance = ZT_Compression::UnpackFloat(rxUnpacker);
     d.m_uShotTicket = rxUnpacker.Unpack(32);
-    d.m_uPathIndex = rxUnpacker.Unpack(kuPathIndexBits);
-    d.m_uSurfaceFlags = rxUnpacker.Unpack(kuSurfaceFlagBits);
+    unsigned int const uPathAndSurface = rxUnpacker.Unpack(kuPathIndexBits + kuSurfaceFlagBits);
+    d.m_uPathIndex = uPathAndSurface >> kuSurfaceFlagBits;
+    d.m_uSurfaceFlags = uPathAndSurface & ((1u << kuSurfaceFlagBits) - 1u);
     d.m_uSurfaceMaterial = ZT_Compression::UnpackHashID(rxUnpacker);
     d.m_uHitEntityGuid = ZT_Compression::UnpackHashID(rxUnpacker);
     d.m_iShotLocation = static_cast<int>(rxUnpacker.Unpack(kuShotLocationBits)) - 1;
     d.m_uAttachmentID = ZT_Compression::UnpackHashID(rxUnpacker);
     d.m_uHitSurfaceType = ZT_Compression::UnpackHashID(rxUnpacker);
     d.m_fDamageModifier = ZT_Compression::UnpackFloat(rxUnpacker);
-    d.m_uNodeFlags = rxUnpacker.Unpack(kuBoneBits) & 0xFFu;
+    unsigned int const uFlagRun = rxUnpacker.Unpack(kuFlagRunBits);
+    unsigned int uLeft = kuFlagRunBits - kuBoneBits;
+    d.m_uNodeFlags = (uFlagRun >> uLeft) & 0xFFu;
     for (unsigned int uBit : kauBulletFlagBits)
-        d.m_uNodeFlags |= (rxUnpacker.Unpack(1) & 1u) << uBit;
-    d.m_uNodeFlags |= rxUnpacker.Unpack(kuAimBits) << 21;
+        d.m_uNodeFlags |= ((uFlagRun >> --uLeft) & 1u) << uBit;
+    d.m_uNodeFlags |= (uFlagRun & 7u) << 21;
     if (rxUnpacker.HasOverrun())
         return false;
     Renormalise(d.m_xDirection);

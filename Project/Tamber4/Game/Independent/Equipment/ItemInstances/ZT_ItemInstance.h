@@ -33,6 +33,9 @@
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <cstring>
+#include <type_traits>
+
 class Tolva_BitPacker;
 class Tolva_BitUnpacker;
 class ZT_ActiveItem;
@@ -121,6 +124,26 @@ public:
     void WriteBlock(unsigned char* pucOut) const;
     // Copies MessageLength() bytes over the message fields.
     void ReadBlock(unsigned char const* pucIn);
+    // WriteBlock and ReadBlock for a caller that knows the kind (TKind is
+    // this instance's own class): the body is reached directly, so a copy
+    // costs no virtual call.
+    template <class TKind>
+    void WriteBlockOf(unsigned char* pucOut) const
+    {
+        static_assert(std::is_final_v<TKind> && std::is_base_of_v<ZT_ItemInstance, TKind>);
+        TKind& rxKind = const_cast<TKind&>(static_cast<TKind const&>(*this));
+        std::memcpy(pucOut, &m_xMessage, kuMessageHeaderBytes);
+        std::memcpy(pucOut + kuMessageHeaderBytes, rxKind.Body(), TKind::kuMessageLength - kuMessageHeaderBytes);
+    }
+    template <class TKind>
+    void ReadBlockOf(unsigned char const* pucIn)
+    {
+        static_assert(std::is_final_v<TKind> && std::is_base_of_v<ZT_ItemInstance, TKind>);
+        TKind& rxKind = static_cast<TKind&>(*this);
+        std::memcpy(&m_xMessage, pucIn, kuMessageHeaderBytes);
+        std::memcpy(rxKind.Body(), pucIn + kuMessageHeaderBytes, TKind::kuMessageLength - kuMessageHeaderBytes);
+        rxKind.NormaliseBody();
+    }
 
     unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
     bool IsPlayerOwned() const { return m_bPlayerOwned; }
@@ -151,6 +174,8 @@ private:
 // One bullet path node of interest.
 class ZT_ItemInstance_Bullet final : public ZT_ItemInstance
 {
+    friend class ZT_ItemInstance; // the block copies reach the body without a virtual call
+
 public:
     static constexpr unsigned int kuMessageLength = 100;
     struct Data
@@ -312,6 +337,8 @@ private:
 // A projectile launch or a throw's release.
 class ZT_ItemInstance_Projectile final : public ZT_ItemInstance
 {
+    friend class ZT_ItemInstance; // the block copies reach the body without a virtual call
+
 public:
     static constexpr unsigned int kuMessageLength = 116;
     struct Data
@@ -325,6 +352,7 @@ public:
         Tolva_Vector_3 m_xSpawnPosition;
         Tolva_Quat m_xSpawnOrientation;
         unsigned char m_ucThrowRelease = 0;
+        unsigned char m_aucPadding[3] = {}; // sent: the block's last three bytes
     };
     static ZT_ItemInstance_Projectile* Create();
     unsigned int MessageLength() const override { return kuMessageLength; }
@@ -352,6 +380,8 @@ protected:
 // A finished reload.
 class ZT_ItemInstance_Reload final : public ZT_ItemInstance
 {
+    friend class ZT_ItemInstance; // the block copies reach the body without a virtual call
+
 public:
     static constexpr unsigned int kuMessageLength = 20;
     struct Data
@@ -376,6 +406,8 @@ protected:
 // A trap or mine placed.
 class ZT_ItemInstance_Placement final : public ZT_ItemInstance
 {
+    friend class ZT_ItemInstance; // the block copies reach the body without a virtual call
+
 public:
     static constexpr unsigned int kuMessageLength = 73;
     struct Data
@@ -415,6 +447,8 @@ protected:
 // A medical item used.
 class ZT_ItemInstance_Health final : public ZT_ItemInstance
 {
+    friend class ZT_ItemInstance; // the block copies reach the body without a virtual call
+
 public:
     static constexpr unsigned int kuMessageLength = 20;
     static constexpr unsigned short kusMsgHeal = 0x80A8;
@@ -438,6 +472,8 @@ protected:
 // A sound-making item used, or a firearm's item sound.
 class ZT_ItemInstance_Sound final : public ZT_ItemInstance
 {
+    friend class ZT_ItemInstance; // the block copies reach the body without a virtual call
+
 public:
     static constexpr unsigned int kuMessageLength = 24;
     struct Data
@@ -472,6 +508,8 @@ protected:
 // A firearm's ammunition type switched.
 class ZT_ItemInstance_AmmoChange final : public ZT_ItemInstance
 {
+    friend class ZT_ItemInstance; // the block copies reach the body without a virtual call
+
 public:
     static constexpr unsigned int kuMessageLength = 36;
     struct Data

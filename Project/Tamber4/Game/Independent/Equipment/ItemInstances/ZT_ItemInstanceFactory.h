@@ -31,3 +31,38 @@ public:
     static unsigned int GetFactoryMempoolCount();
     static bool HasMempool();
 };
+
+// Elements taken from the pool in one exchange for a reader that knows how
+// many instances follow; Create makes each in the next element, and the
+// elements left unmade go back to the pool when the reservation ends.
+//
+//   ZT_ItemInstanceReservation xRoom;
+//   bool const bRoom = xRoom.Reserve(uCount);
+//   ZT_ItemInstance* px = bRoom ? xRoom.Create(uType) : ZT_ItemInstanceFactory::CreateInstance(uType);
+//
+// The instances made are the caller's, given back one by one with
+// DestroyInstance as any other. Threads: the reservation is its thread's.
+class ZT_ItemInstanceReservation
+{
+public:
+    static constexpr unsigned int kuMaxReserved = 32;
+
+    ZT_ItemInstanceReservation() = default;
+    ZT_ItemInstanceReservation(ZT_ItemInstanceReservation const&) = delete;
+    ZT_ItemInstanceReservation& operator=(ZT_ItemInstanceReservation const&) = delete;
+    ~ZT_ItemInstanceReservation();
+
+    // False, nothing taken, without a pool, for more than kuMaxReserved, with
+    // fewer free or after an earlier reservation.
+    bool Reserve(unsigned int uCount);
+    // The next instance of the kind; null for a number that names no kind
+    // or with every reserved element made.
+    ZT_ItemInstance* Create(unsigned int uType);
+    // The same, its message fields then read from pucBlock as ReadBlock does.
+    ZT_ItemInstance* CreateFromBlock(unsigned int uType, unsigned char const* pucBlock);
+
+private:
+    void* m_apvElements[kuMaxReserved];
+    unsigned int m_uTaken = 0;
+    unsigned int m_uMade = 0;
+};

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,95 @@ TEST(ZT_Equipment_SyncRecord, StatesPastSeventeenAreRefused)
         {
             EXPECT_EQ(x.m_uLastUsedSlot, 4u) << "a refused record changes nothing";
         }
+    }
+}
+
+// The record's packed form is its fields one after another: the on-hand
+// hash, the on-hand fields in wire order, the last slot as a signed 5-bit
+// field, the off-hand hash and fields. A slot read with its sign bit clear
+// lands as its negation's low three bits.
+TEST(ZT_Equipment_SyncRecord, ThePackedRecordIsItsFieldsInOrder)
+{
+    struct Field
+    {
+        unsigned int uShift, uBits;
+    };
+    Field const axOn[] = {{0, 1}, {1, 5}, {6, 4}, {11, 8}, {19, 2}, {27, 1}, {28, 3}};
+    Field const axOff[] = {{0, 1}, {1, 5}, {6, 2}};
+    auto const Reference = [&](ZT_Equipment_SyncData const& x, Tolva_BitPacker& rxOut, bool bSlotNegative) {
+        ZT_Compression::PackHashID(rxOut, x.m_uOnHandHash);
+        for (Field const& f : axOn)
+            rxOut.Pack((x.m_uOnHandState >> f.uShift) & ((1u << f.uBits) - 1u), f.uBits);
+        int const iSlot = static_cast<int>((x.m_uOffHandState >> 17) & 7u);
+        ZT_Compression::PackIntBits(rxOut, bSlotNegative ? -iSlot : iSlot, 5);
+        ZT_Compression::PackHashID(rxOut, x.m_uOffHandHash);
+        for (Field const& f : axOff)
+            rxOut.Pack((x.m_uOffHandState >> f.uShift) & ((1u << f.uBits) - 1u), f.uBits);
+    };
+    ZT_Equipment_SyncData const axRecords[] = {
+        {0u, 0u, 0u, 0u},
+        {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu},
+        {0x5E1F0003u, 0x2AAAAAAAu, 0u, 0x00055555u},
+        {0u, 0x15555555u, 0x6A7E0001u, 0x000AAAAAu},
+        DefaultSyncRecord(),
+    };
+    for (ZT_Equipment_SyncData const& x : axRecords)
+    {
+        Tolva_BitPacker xExpected(64), xPacked(64);
+        Reference(x, xExpected, false);
+        ZT_Compression::PackEquipmentSyncData(xPacked, x);
+        unsigned int uExpected = 0, uPacked = 0;
+        unsigned char const* pucExpected = xExpected.GetResult(uExpected);
+        unsigned char const* pucPacked = xPacked.GetResult(uPacked);
+        ASSERT_EQ(xPacked.GetBitPosition(), xExpected.GetBitPosition()) << std::hex << x.m_uOnHandState;
+        EXPECT_EQ(std::vector<unsigned char>(pucPacked, pucPacked + uPacked),
+                  std::vector<unsigned char>(pucExpected, pucExpected + uExpected))
+            << std::hex << x.m_uOnHandState;
+
+        // Read from a stream whose slot went negative (never written so, but
+        // a reader takes what arrives).
+        Tolva_BitPacker xNegative(64);
+        Reference(x, xNegative, true);
+        unsigned int uNegative = 0;
+        unsigned char const* pucNegative = xNegative.GetResult(uNegative);
+        Tolva_BitUnpacker xIn(pucNegative, uNegative);
+        ZT_Equipment_SyncData xRead = {1u, 0u, 2u, 0u};
+        ASSERT_TRUE(ZT_Compression::UnpackEquipmentSyncData(xIn, xRead));
+        unsigned int const uSlot = (x.m_uOffHandState >> 17) & 7u;
+        EXPECT_EQ((xRead.m_uOffHandState >> 17) & 7u, (0u - uSlot) & 7u) << std::hex << x.m_uOffHandState;
+        EXPECT_EQ(xIn.GetBitsRemaining(), uNegative * 8 - xNegative.GetBitPosition());
+    }
+}
+
+// With fewer free elements than the batch holds, the reader still takes the
+// instances one by one until the pool runs out, and keeps those.
+TEST_F(ZT_Equipment_SyncFormatsTest, ABatchLargerThanThePoolsRoomTakesWhatFits)
+{
+    ZT_ItemInstance* apxSent[4] = {Make(ZT_INSTANCETYPE_RELOAD, 1), Make(ZT_INSTANCETYPE_RELOAD, 2),
+                                   Make(ZT_INSTANCETYPE_RELOAD, 3), Make(ZT_INSTANCETYPE_RELOAD, 4)};
+    std::vector<unsigned char> aucRaw(kuUncompressedBytes);
+    unsigned int uRawBytes = 0;
+    WriteUncompressedBatch(aucRaw.data(), uRawBytes, 0, apxSent, 4);
+    Tolva_BitPacker xPacker(kuCompressedBytes);
+    WriteCompressedBatch(xPacker, 0, apxSent, 4);
+    unsigned int uPackedBytes = 0;
+    unsigned char const* pucPacked = xPacker.GetResult(uPackedBytes);
+    std::vector<ZT_ItemInstance*> xFill;
+    while (ZT_ItemInstanceFactory::GetFactoryMempoolCount() + 2 < ZT_ItemInstanceFactory::GetFactoryMempoolMaxCount())
+        xFill.push_back(ZT_ItemInstanceFactory::CreateInstance(ZT_INSTANCETYPE_HEALTH));
+    Keep(xFill.data(), unsigned(xFill.size()));
+    for (bool const bCompressed : {false, true})
+    {
+        ZT_ItemInstance* apxIn[kuMaxUncompressed] = {};
+        unsigned int uRead = 0;
+        bool const bRead = bCompressed ? ReadCompressedBatch(pucPacked, uPackedBytes, apxIn, uRead)
+                                       : ReadUncompressedBatch(aucRaw.data(), uRawBytes, apxIn, uRead);
+        EXPECT_FALSE(bRead) << bCompressed;
+        ASSERT_EQ(uRead, 2u) << bCompressed;
+        EXPECT_EQ(apxIn[1]->GetMessage().m_uItemHash, 2u) << bCompressed;
+        EXPECT_EQ(ZT_ItemInstanceFactory::GetFactoryMempoolCount(), ZT_ItemInstanceFactory::GetFactoryMempoolMaxCount());
+        for (unsigned int i = 0; i < uRead; ++i)
+            ZT_ItemInstanceFactory::DestroyInstance(apxIn[i]);
     }
 }
 

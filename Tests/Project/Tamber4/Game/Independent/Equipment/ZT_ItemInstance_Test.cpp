@@ -4,11 +4,13 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeInitialiser.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -170,6 +172,158 @@ TEST_F(ZT_ItemInstanceTest, NetworkForms)
                                         static_cast<ZT_ItemInstance*>(pxCut), static_cast<ZT_ItemInstance*>(pxProjectile),
                                         static_cast<ZT_ItemInstance*>(pxCopy)})
         Factory::DestroyInstance(pxInstance);
+}
+
+// A reservation takes its room from the pool at once, makes each instance in
+// the next element, and gives back what it did not make so the pool's next
+// take is the element it would have been.
+TEST_F(ZT_ItemInstanceTest, AReservationGivesBackWhatItDidNotMake)
+{
+    ZT_ItemInstance* pxFirst = Factory::CreateInstance(ZT_INSTANCETYPE_RELOAD);
+    ZT_ItemInstance* pxSecond = Factory::CreateInstance(ZT_INSTANCETYPE_RELOAD);
+    Factory::DestroyInstance(pxSecond);
+    Factory::DestroyInstance(pxFirst);
+    ZT_ItemInstance* pxMade = nullptr;
+    {
+        ZT_ItemInstanceReservation xRoom;
+        EXPECT_FALSE(xRoom.Reserve(ZT_ItemInstanceReservation::kuMaxReserved + 1));
+        ASSERT_TRUE(xRoom.Reserve(3));
+        EXPECT_FALSE(xRoom.Reserve(1)) << "one reservation each";
+        EXPECT_EQ(Factory::GetFactoryMempoolCount(), 3u);
+        EXPECT_EQ(xRoom.Create(3), nullptr) << "no kind: nothing made, nothing used";
+        pxMade = xRoom.Create(ZT_INSTANCETYPE_BULLET);
+        ASSERT_EQ(static_cast<void*>(pxMade), static_cast<void*>(pxFirst));
+        EXPECT_EQ(pxMade->InstanceType(), ZT_INSTANCETYPE_BULLET);
+        EXPECT_EQ(pxMade->GetOwnerGuid(), ZT_ItemInstance::kuNoOwner);
+        EXPECT_EQ(static_cast<ZT_ItemInstance_Bullet*>(pxMade)->m_xData.m_uHitEntityGuid, 999u);
+    }
+    EXPECT_EQ(Factory::GetFactoryMempoolCount(), 1u);
+    ZT_ItemInstance* pxNext = Factory::CreateInstance(ZT_INSTANCETYPE_HEALTH);
+    EXPECT_EQ(static_cast<void*>(pxNext), static_cast<void*>(pxSecond));
+    Factory::DestroyInstance(pxNext);
+
+    ZT_ItemInstanceReservation xOne;
+    ASSERT_TRUE(xOne.Reserve(1));
+    ZT_ItemInstance* pxOnly = xOne.Create(ZT_INSTANCETYPE_SOUND);
+    EXPECT_NE(pxOnly, nullptr);
+    EXPECT_EQ(xOne.Create(ZT_INSTANCETYPE_SOUND), nullptr) << "every reserved element made";
+    Factory::DestroyInstance(pxOnly);
+
+    // Made from a block: its fields as ReadBlock reads them, a flag byte as 0 or 1.
+    std::vector<unsigned char> xBlock(ZT_ItemInstance_Projectile::kuMessageLength, 0);
+    ZT_ItemInstance::Message const xSent = {4.0f, 0x77u, 9, 1};
+    std::memcpy(xBlock.data(), &xSent, sizeof(xSent));
+    xBlock[xBlock.size() - 4] = 0x7F; // the throw-release byte
+    ZT_ItemInstanceReservation xBlocks;
+    ASSERT_TRUE(xBlocks.Reserve(1));
+    EXPECT_EQ(xBlocks.CreateFromBlock(3, xBlock.data()), nullptr);
+    auto* pxRead = static_cast<ZT_ItemInstance_Projectile*>(xBlocks.CreateFromBlock(ZT_INSTANCETYPE_PROJECTILE, xBlock.data()));
+    ASSERT_NE(pxRead, nullptr);
+    EXPECT_EQ(pxRead->InstanceType(), ZT_INSTANCETYPE_PROJECTILE);
+    EXPECT_EQ(pxRead->GetMessage().m_uItemHash, 0x77u);
+    EXPECT_EQ(pxRead->GetMessage().m_iItemState, 9);
+    EXPECT_EQ(pxRead->m_xData.m_ucThrowRelease, 1u);
+    EXPECT_EQ(xBlocks.CreateFromBlock(ZT_INSTANCETYPE_PROJECTILE, xBlock.data()), nullptr);
+    Factory::DestroyInstance(pxRead);
+    Factory::DestroyInstance(pxMade);
+    EXPECT_EQ(Factory::GetFactoryMempoolCount(), 0u);
+
+    Factory::DestroyMempool();
+    ZT_ItemInstanceReservation xNoPool;
+    EXPECT_FALSE(xNoPool.Reserve(1));
+    EXPECT_EQ(xNoPool.Create(ZT_INSTANCETYPE_BULLET), nullptr);
+}
+
+// The bullet's compressed form is its fields one after another in the
+// documented order (the base, the vectors and floats, ticket, look-ahead
+// index, surface flags, the four hashes around the shot location, the
+// modifier, the bone byte in 9 bits, the 13 flag bits, the aiming state),
+// and reads back from that stream.
+TEST_F(ZT_ItemInstanceTest, TheBulletsCompressedFormIsItsFieldsInOrder)
+{
+    unsigned int const kauFlagBits[13] = {8, 9, 10, 11, 12, 13, 17, 18, 19, 16, 14, 15, 20};
+    auto const Reference = [&](ZT_ItemInstance_Bullet const& rx, Tolva_BitPacker& rxOut) {
+        ZT_ItemInstance::Message const& m = rx.GetMessage();
+        ZT_ItemInstance_Bullet::Data const& d = rx.m_xData;
+        ZT_Compression::PackHashID(rxOut, std::bit_cast<unsigned int>(m.m_fTimestamp));
+        ZT_Compression::PackHashID(rxOut, m.m_uItemHash);
+        ZT_Compression::PackIntBits(rxOut, m.m_iItemState, 6);
+        ZT_Compression::PackUIntBits(rxOut, m.m_uUsageMode, 2);
+        ZT_Compression::PackUnitVector(rxOut, d.m_xDirection);
+        ZT_Compression::PackUnitVector(rxOut, d.m_xNormal);
+        ZT_Compression::PackVector(rxOut, d.m_xPosition);
+        ZT_Compression::PackFloat(rxOut, d.m_fTime);
+        ZT_Compression::PackFloat(rxOut, d.m_fDistance);
+        rxOut.Pack(d.m_uShotTicket, 32);
+        rxOut.Pack(d.m_uPathIndex, 5);
+        rxOut.Pack(d.m_uSurfaceFlags, 16);
+        ZT_Compression::PackHashID(rxOut, d.m_uSurfaceMaterial);
+        ZT_Compression::PackHashID(rxOut, d.m_uHitEntityGuid);
+        rxOut.Pack(unsigned(d.m_iShotLocation + 1), 5);
+        ZT_Compression::PackHashID(rxOut, d.m_uAttachmentID);
+        ZT_Compression::PackHashID(rxOut, d.m_uHitSurfaceType);
+        ZT_Compression::PackFloat(rxOut, d.m_fDamageModifier);
+        rxOut.Pack(d.m_uNodeFlags & 0xFFu, 9);
+        for (unsigned int uBit : kauFlagBits)
+            rxOut.Pack((d.m_uNodeFlags >> uBit) & 1u, 1);
+        rxOut.Pack((d.m_uNodeFlags >> 21) & 7u, 3);
+    };
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uTicket, uPathIndex, uSurfaceFlags, uNodeFlags;
+        unsigned int uMaterial, uGuid, uAttachment;
+        int iShotLocation;
+    } const axCases[] = {
+        {"all clear", 0u, 0u, 0u, 0u, 0u, 0u, 0u, -1},
+        {"every field full", 0xFFFFFFFFu, 31u, 0xFFFFu, 0x00FFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 19},
+        {"alternate flags", 0x80000001u, 17u, 0x8001u, 0x00AAAA55u, 0u, 4400u, 0u, 3},
+        {"other alternate flags", 0x12345678u, 1u, 0x7FFEu, 0x00555502u, 0x9E3779B9u, 999u, 5u, 0},
+    };
+    for (Case const& c : axCases)
+    {
+        ZT_ItemInstance_Bullet* pxBullet = ZT_ItemInstance_Bullet::Create();
+        ASSERT_NE(pxBullet, nullptr);
+        pxBullet->GetMessage() = {2.25f, 0xC0FFEEu, 7, 3};
+        ZT_ItemInstance_Bullet::Data& d = pxBullet->m_xData;
+        d.m_xDirection = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+        d.m_xPosition = Tolva_Vector_3(-3.5f, 12.0f, 700.25f);
+        d.m_fTime = 0.125f;
+        d.m_fDistance = 33.0f;
+        d.m_fDamageModifier = 1.5f;
+        d.m_uShotTicket = c.uTicket;
+        d.m_uPathIndex = c.uPathIndex;
+        d.m_uSurfaceFlags = c.uSurfaceFlags;
+        d.m_uNodeFlags = c.uNodeFlags;
+        d.m_uSurfaceMaterial = c.uMaterial;
+        d.m_uHitEntityGuid = c.uGuid;
+        d.m_uAttachmentID = c.uAttachment;
+        d.m_uHitSurfaceType = c.uMaterial ^ 0x5A5A5A5Au;
+        d.m_iShotLocation = c.iShotLocation;
+
+        Tolva_BitPacker xExpected(256u);
+        Reference(*pxBullet, xExpected);
+        unsigned int uExpected = 0;
+        unsigned char const* pucExpected = xExpected.GetResult(uExpected);
+        std::vector<unsigned char> xBytes;
+        EXPECT_EQ(PackedBits(*pxBullet, xBytes), xExpected.GetBitPosition()) << c.szWhat;
+        EXPECT_EQ(xBytes, std::vector<unsigned char>(pucExpected, pucExpected + uExpected)) << c.szWhat;
+
+        ZT_ItemInstance_Bullet* pxBack = ZT_ItemInstance_Bullet::Create();
+        Tolva_BitUnpacker xIn(pucExpected, uExpected);
+        ASSERT_TRUE(pxBack->UnpackData(xIn)) << c.szWhat;
+        ZT_ItemInstance_Bullet::Data const& b = pxBack->m_xData;
+        EXPECT_EQ(b.m_uShotTicket, c.uTicket) << c.szWhat;
+        EXPECT_EQ(b.m_uPathIndex, c.uPathIndex) << c.szWhat;
+        EXPECT_EQ(b.m_uSurfaceFlags, c.uSurfaceFlags) << c.szWhat;
+        EXPECT_EQ(b.m_uNodeFlags, c.uNodeFlags) << c.szWhat;
+        EXPECT_EQ(b.m_uHitEntityGuid, c.uGuid) << c.szWhat;
+        EXPECT_EQ(b.m_iShotLocation, c.iShotLocation) << c.szWhat;
+        EXPECT_EQ(b.m_uAttachmentID, c.uAttachment) << c.szWhat;
+        EXPECT_EQ(xIn.GetBitsRemaining(), uExpected * 8 - xExpected.GetBitPosition()) << c.szWhat;
+        Factory::DestroyInstance(pxBack);
+        Factory::DestroyInstance(pxBullet);
+    }
 }
 
 // Processing needs a type; a negative InstanceType value stops every kind,

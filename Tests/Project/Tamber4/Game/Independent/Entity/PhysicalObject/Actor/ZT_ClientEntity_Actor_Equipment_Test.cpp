@@ -42,6 +42,8 @@
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -239,6 +241,24 @@ TEST_F(ZTClientActorEquipment, ADownedPlayerDrawsThePistol)
     Actor xBare(Actor::kusClassID, 5219);
     ZT_ClientActor_FrameNeighbours::Get().RunStep(xBare, Step::IncapacitatedWeaponSwap);
     EXPECT_FALSE(xBare.GetEquipment(0).Exists());
+}
+
+// The animation handler's "no item" is the hands': an armed actor holds a
+// current item, one whose hands are empty or absent does not.
+TEST_F(ZTClientActorEquipment, TheAnimationHandlerAsksTheHandsForACurrentItem)
+{
+    ZT_Vertebrate_AnimationNeighbours& rxDefault = ZT_Vertebrate_AnimationNeighbours::Get();
+    Actor& rxArmed = Player(5230, false, kuRifle);
+    EXPECT_TRUE(rxDefault.HasCurrentItem(rxArmed));
+    rxArmed.GetEquipment(0).StowCurrent(true);
+    for (unsigned int u = 0; u < 12 && rxArmed.GetEquipment(0).HasCurrentItem(); ++u)
+    {
+        rxArmed.GetEquipment(0).ThreadedUpdate();
+        rxArmed.GetEquipment(0).Update();
+    }
+    EXPECT_FALSE(rxDefault.HasCurrentItem(rxArmed)) << "stowed";
+    Actor xBare(Actor::kusClassID, 5231);
+    EXPECT_FALSE(rxDefault.HasCurrentItem(xBare));
 }
 
 // The hands ask their owner actor: whether it is the local player, the
