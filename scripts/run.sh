@@ -41,13 +41,15 @@ echo "== running tamber4"
 # loadout also holds a grenade and two tripwire mines: console lines ready
 # the mine (Sample.Equip on the player's actor drives its own client copy,
 # the master), the touch script holds the use button (the strip over the
-# fire button) while the mine and then, at the let-go, the spike at the
-# wire's far end are laid (the console's lines of each pair stand in for
+# fire button) while the mine is laid and then, as a touch screen's player
+# does, presses the fire button to lay the spike at the wire's far end
+# (the console's lines of each pair stand in for
 # the animation's release; the line's placements; once the mine is down
 # those lines show the ghosts and the wire between them), and after the melee
 # readies the grenade, holds the use button to aim it and throws it along
-# its aiming arc (the console line printing the arc's points and landing
-# stands in for the let-go; the line's throws). The host also drives the
+# its aiming arc with a tap on the fire button (the console line printing
+# the arc's points and landing stands in for the release; the line's
+# throws). The host also drives the
 # soldiers' hands through console lines (--console): each draws its rifle
 # once switched on (5501 at post-load, 5502 when the level's designer block
 # switches it on two seconds in); 5501 puts its rifle away, 5502 swaps to

@@ -3,8 +3,11 @@
 // soldier's on the server (the console's hands aid puts his rifle away,
 // draws it again and fires at the first soldier), the local player's on its
 // client copy (the sample touch script raises the binoculars, fires the
-// scoped shot, throws the grenade and lays the tripwire mine). At every
-// frame's actor lines the copy that follows must pass through the same
+// scoped shot, throws the grenade and lays the tripwire mine; without the
+// sample run's console lines that ready the mine, the use button draws the
+// grenade, so the fire press that throws it is a short tap: a finger kept
+// on it as for the mine's spike would fire the rifle once back in hand).
+// At every frame's actor lines the copy that follows must pass through the same
 // held, firing, throwing and placing states as its master, in the same
 // order and soon after it; the soldier's shot reaches his client copy and
 // is shown there as the one bullet trail of the run (the player's is filmed
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -101,10 +105,27 @@ void ExpectFollows(Track const& rxMaster, Track const& rxFollower, char const* p
 TEST(Tolva_Program_SampleEquipmentSync, EachClientCopyFollowsItsMastersDrawsAndShots)
 {
     std::string const szSoldier = std::to_string(kuSoldier);
+    std::string const szTouches = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-equipment-sync-touches.txt";
+    {
+        std::ifstream xIn(TOLVA_TAMBER4_TOUCH_SCRIPT);
+        std::ofstream xOut(szTouches);
+        std::string szLine;
+        bool bShortened = false;
+        while (std::getline(xIn, szLine))
+        {
+            if (szLine == "207 3 500 100 ended")
+            {
+                szLine = "202 3 500 100 ended";
+                bShortened = true;
+            }
+            xOut << szLine << '\n';
+        }
+        ASSERT_TRUE(bShortened) << "the fire press after the use button's hold";
+    }
     std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
                                   "' --home '" + TOLVA_TAMBER4_CONTENT +
                                   "/../program-test-equipment-sync' --frames 300 --hash-every 1 --random-seed 1 --dev-console "
-                                  "--touch-script '" + TOLVA_TAMBER4_TOUCH_SCRIPT + "' "
+                                  "--touch-script '" + szTouches + "' "
                                   "--console '74:Sample.Equip " + szSoldier + " stow' "
                                   "--console '104:Sample.Equip " + szSoldier + " draw' "
                                   "--console '114:Sample.Equip " + szSoldier + " fire " +

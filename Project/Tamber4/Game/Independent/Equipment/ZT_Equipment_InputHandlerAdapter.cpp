@@ -16,6 +16,7 @@
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
+#include "Tolva/Independent/Input/Tolva_Input.h"
 
 namespace ZT_Equipment_InputLocal
 {
@@ -123,6 +124,13 @@ void ZT_Equipment_InputNeighbours::SetScopeSwitchFlag(unsigned int uOwner, bool 
     ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uOwner);
     if (ZT_Actor_InputHandler* const pxHandler = pxActor ? pxActor->GetInputHandler() : nullptr)
         pxHandler->SetScopeToggleState(bOn);
+}
+
+bool ZT_Equipment_InputNeighbours::IsTouchDevice() const { return Tolva_Input::Platform_IsTouch(Tolva_Input::GetLastInputDeviceType()); }
+
+bool ZT_Equipment_InputNeighbours::IsKeyboardAndMouse() const
+{
+    return Tolva_Input::Platform_IsKeyboardAndMouse(Tolva_Input::GetLastInputDeviceType());
 }
 
 bool ZT_Equipment_InputNeighbours::IsBulletCamActive() const { return ZT_Game_Core::IsBulletCamActive(); }

@@ -61,10 +61,9 @@ public:
     // toggle state (false and nothing kept without a handler).
     virtual bool GetScopeSwitchFlag(unsigned int uOwner) const;
     virtual void SetScopeSwitchFlag(unsigned int uOwner, bool bOn) const;
-    // The kind of the input device used last: neither by default (the
-    // sample's scripted player is written for the other devices' toggles).
-    virtual bool IsTouchDevice() const { return false; }
-    virtual bool IsKeyboardAndMouse() const { return false; }
+    // The kind of the input device used last (the engine's last device type).
+    virtual bool IsTouchDevice() const;
+    virtual bool IsKeyboardAndMouse() const;
     // Slot 1 is passed over by next and previous (game mode 3 in player
     // slot 0; elsewhere the server setting without sub-machine guns). By
     // default the local player's client player info and the current game's

@@ -13,6 +13,7 @@
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Input/Tolva_Input.h"
 
 #include <gtest/gtest.h>
 
@@ -204,11 +205,24 @@ TEST(ZT_EquipmentHoldAndToggle, Steps)
     }
 }
 
-// Without an owner's input handler the scope-switch flag stays clear and
-// nothing is kept.
-TEST(ZT_EquipmentInputScopeSwitch, WithoutAnInputHandlerTheFlagStaysClear)
+// By default the device kind is the engine's last input device type
+// (0 keyboard and mouse, 1 and 3 touch, 2 a pad); the scope-switch flag of
+// an owner without an input handler stays clear.
+TEST(ZT_EquipmentInputDevice, TheLastInputDeviceTypeDecidesTouchOrKeyboardAndMouse)
 {
+    struct Case
+    {
+        unsigned int uDevice;
+        bool bTouch, bKeyboardAndMouse;
+    } const axCases[] = {{0, false, true}, {1, true, false}, {2, false, false}, {3, true, false}};
     ZT_Equipment_InputNeighbours const& rxN = ZT_Equipment_InputNeighbours::Get();
+    for (Case const& c : axCases)
+    {
+        Tolva_Input::SetLastInputDeviceType(c.uDevice);
+        EXPECT_EQ(c.bTouch, rxN.IsTouchDevice()) << c.uDevice;
+        EXPECT_EQ(c.bKeyboardAndMouse, rxN.IsKeyboardAndMouse()) << c.uDevice;
+    }
+    Tolva_Input::Test_Reset();
     rxN.SetScopeSwitchFlag(7777, true);
     EXPECT_FALSE(rxN.GetScopeSwitchFlag(7777));
 }
