@@ -703,6 +703,11 @@ public:
         bool bVaultLedge = false;
         float fServerTime = 0.0f;
         float fMeleeProtectionDelay = 0.0f;  // the game settings'
+        // The local player's melee kill camera as the main share saw it:
+        // current (camera type 9) with a target, and run script-only. The
+        // actor's threaded melee phase step reads these, not the camera.
+        bool bKillCameraTargeting = false;
+        bool bKillCameraScriptOnly = false;
     };
     // One client actor of the actor list, as the search sees it.
     struct MeleeVictim

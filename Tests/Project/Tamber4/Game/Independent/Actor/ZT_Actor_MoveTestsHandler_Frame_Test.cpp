@@ -8,6 +8,9 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -1173,6 +1176,39 @@ protected:
         Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
     }
 };
+
+// The main share takes the local player's melee kill camera facts with the
+// search's; the flag step's neighbours read that snapshot, not the camera.
+TEST_F(MoveTestsMelee, TheKillCameraFactsAreTheLocalPlayersSnapshot)
+{
+    ZT_Player_Manager::Test_Reset();
+    ASSERT_NE(nullptr, ZT_Player_Manager::CreateLocalPlayer());
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4401);
+    Handler xHandler(&xActor);
+    ZT_ClientActor_AnimFlagNeighbours xDefaults;
+    struct Case
+    {
+        bool bLocal;
+        bool bScriptOnly;
+        bool bExpectScriptOnly;
+    };
+    for (Case const& rxCase : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}})
+    {
+        xActor.SetLocalPlayer(rxCase.bLocal);
+        ZT_Melee_Kill_Camera::Test_SetRunScriptOnly(rxCase.bScriptOnly);
+        xHandler.GatherMeleeFacts(xActor);
+        ZT_Melee_Kill_Camera::Test_SetRunScriptOnly(!rxCase.bScriptOnly);   // a later change is not seen
+        EXPECT_EQ(rxCase.bExpectScriptOnly, xHandler.GetMeleeAttackerFacts().bKillCameraScriptOnly) << rxCase.bLocal;
+        EXPECT_FALSE(xHandler.GetMeleeAttackerFacts().bKillCameraTargeting) << "the third-person camera";
+    }
+    // An actor without move tests never sees the camera.
+    ZT_Melee_Kill_Camera::Test_SetRunScriptOnly(true);
+    EXPECT_FALSE(xDefaults.IsMeleeKillCameraScriptOnly(xActor));
+    EXPECT_FALSE(xDefaults.IsMeleeKillCameraTargeting(xActor));
+    ZT_Melee_Kill_Camera::Test_Reset();
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Player_Manager::Test_Reset();
+}
 
 TEST_F(MoveTestsMelee, TheSearchUsesTheTakenFactsAndTheControlAsksOnce)
 {

@@ -79,7 +79,9 @@ public:
     virtual bool CanCreateCurrentSequenceData(ZT_ClientEntity_Actor const& rxActor);
     virtual void HandleMeleeCameraAttachment(ZT_ClientEntity_Actor& rxActor, unsigned int uAttachment);
     // The local player's melee kill camera: current (camera type 9) with a
-    // target, and run in script-only mode.
-    virtual bool IsMeleeKillCameraTargeting(ZT_ClientEntity_Actor const&) { return false; }
-    virtual bool IsMeleeKillCameraScriptOnly() { return false; }
+    // target, and run in script-only mode. Asked from a worker: by default
+    // what the actor's move tests took of the camera in their main share
+    // (false without move tests).
+    virtual bool IsMeleeKillCameraTargeting(ZT_ClientEntity_Actor const& rxActor);
+    virtual bool IsMeleeKillCameraScriptOnly(ZT_ClientEntity_Actor const& rxActor);
 };
