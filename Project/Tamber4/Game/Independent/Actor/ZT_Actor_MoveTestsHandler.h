@@ -548,6 +548,10 @@ public:
     // while the actor may emerge (or is at a window, idle), and a change
     // starts the emerge move (or the return). True: the frame ends there.
     bool UpdateCoverEmerge(FrameFacts const& rxFacts);
+    // The main step's end: the prompts of slots 0 to 5 (cover while emerged
+    // or emerging and the context slot while traversing aside; none while
+    // incapacitated or prone) and the tutorials of all the slots' moves.
+    void UpdatePromptsAndTutorials(FrameFacts const& rxFacts);
     // The cover facts of a frame's facts (the item's aim, throw and emerge
     // permission are the equipment's: not aimed, not held, allowed).
     static CoverFacts MakeCoverFacts(FrameFacts const& rxFacts);
