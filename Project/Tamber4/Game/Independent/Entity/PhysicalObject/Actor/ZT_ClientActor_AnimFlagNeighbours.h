@@ -4,13 +4,13 @@
 // behind one installable object. The defaults answer from the built systems
 // where they exist (the animation's last-frame flags, the layer handler's
 // full-body layers, the shake system, the vertebrate handler's footsteps,
-// the local player's bullet camera)
+// the local player's bullet camera, the melee kill camera's facts as the
+// actor's move tests took them on the main thread)
 // and as the absence of the others would (docs/ARCHITECTURE.md,
 // placeholders; on the right, the system that will answer):
 //
 //   animation events from flags                    the animation layer
 //   the equipment's item flags and its flag step   the equipment sync
-//   the melee kill camera's target and script mode the melee kill camera
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
