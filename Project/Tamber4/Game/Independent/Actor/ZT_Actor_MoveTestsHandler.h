@@ -548,6 +548,10 @@ public:
     // while the actor may emerge (or is at a window, idle), and a change
     // starts the emerge move (or the return). True: the frame ends there.
     bool UpdateCoverEmerge(FrameFacts const& rxFacts);
+    // The main step's end: the prompts of slots 0 to 5 (cover while emerged
+    // or emerging and the context slot while traversing aside; none while
+    // incapacitated or prone) and the tutorials of all the slots' moves.
+    void UpdatePromptsAndTutorials(FrameFacts const& rxFacts);
     // The cover facts of a frame's facts (the item's aim, throw and emerge
     // permission are the equipment's: not aimed, not held, allowed).
     static CoverFacts MakeCoverFacts(FrameFacts const& rxFacts);
@@ -703,6 +707,11 @@ public:
         bool bVaultLedge = false;
         float fServerTime = 0.0f;
         float fMeleeProtectionDelay = 0.0f;  // the game settings'
+        // The local player's melee kill camera as the main share saw it:
+        // current (camera type 9) with a target, and run script-only. The
+        // actor's threaded melee phase step reads these, not the camera.
+        bool bKillCameraTargeting = false;
+        bool bKillCameraScriptOnly = false;
     };
     // One client actor of the actor list, as the search sees it.
     struct MeleeVictim

@@ -662,6 +662,7 @@ void ZT_Actor_MoveTestsHandler::Update(FrameFacts const& rxFacts)
     if (ZT_Actor_MoveTestsHandler_Frame_Local::IsAirborne(rxFacts.eTraversalState) || rxFacts.bContextHeld)
         RequestMoveStart(ACTIVATION_CONTEXT);
     RequestMoveStart(ACTIVATION_AUTOMATIC);
+    UpdatePromptsAndTutorials(rxFacts);
 }
 
 ZT_Actor_MoveTestsHandler_Neighbours::InteractionBlockFacts

@@ -9,10 +9,14 @@
 
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
@@ -389,6 +393,13 @@ void Handler::GatherMeleeFacts(ZT_ClientEntity_Actor const& rxOwner)
     a.uCoverState = rxOwner.GetCoverState();
     a.iTraversalState = static_cast<int>(rxOwner.GetTraversalState());
     a.bTraversing = a.iTraversalState != 0;
+    if (rxOwner.IsLocalPlayer())
+    {
+        ZT_Player* const pxPlayer = ZT_Player_Manager::GetLocalPlayer();
+        if (ZT_Camera_Handler* const pxCameras = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr)
+            a.bKillCameraTargeting = pxCameras->GetCurrentCameraType() == CAMERA_MELEE_KILL && pxCameras->GetMeleeKillCamera().HasTarget();
+        a.bKillCameraScriptOnly = ZT_Melee_Kill_Camera::IsRunScriptOnly();
+    }
     m_axMeleeVictims.clear();
     for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Actor> xIt(ZT_ClientEntity_Actor::GetList(), true); xIt.GetCurrent(); xIt.Next())
     {

@@ -92,6 +92,21 @@ public:
     virtual InteractionBlockFacts GetInteractionBlockFacts(ZT_ClientEntity_Actor const& rxActor);
     // Queued validated.
     virtual void ShowActionPrompt(ZT_ClientEntity_Actor& rxActor, int iPrompt);
+    // A slot's move offered this frame: the HUD's action prompt of the move
+    // (the knock-out prompt instead when asked), and a tutorial request (by
+    // default the HUD's event displays and tutorial triggers,
+    // ZT_Actor_MoveTestsHandler_Prompts.cpp). Prompts last a frame: one not
+    // shown again is gone.
+    virtual void ShowMovePrompt(ZT_ClientEntity_Actor& rxActor, unsigned int uMove, bool bKnockOut);
+    virtual void RequestTutorial(unsigned int uTutorial, bool bSecondShowing);
+    // The melee victim of that guid: incapacitated, and taking a non-lethal
+    // melee (false, false without one).
+    struct MeleeVictimPromptFacts
+    {
+        bool bIncapacitated = false;
+        bool bNonLethal = false;
+    };
+    virtual MeleeVictimPromptFacts GetMeleeVictimPromptFacts(unsigned int uVictimGuid);
     // What the cover emerge reads of the current item and of the bullet
     // camera. By default the actor's hands (its equipment copy 0; without
     // one emerging is allowed and nothing is aimed) and the game core's

@@ -4,6 +4,8 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 
 #include <atomic>
@@ -66,7 +68,7 @@ int Probes::GetPlayerBodyHandles(int32_t[4]) const
 
 bool Probes::IsCoopSurvival() const
 {
-    return false;
+    return ZT_Settings::IsCoop() && ZT_Settings::GetGameModeRules().IsSurvival();
 }
 
 Probes const& Probes::Get()

@@ -118,7 +118,8 @@ public:
     // The physics bodies of the players' actors, in the player-info list's
     // order (four at most); how many were written.
     virtual int GetPlayerBodyHandles(int32_t aiOut[4]) const;
-    // Whether the game is co-operative survival play.
+    // Whether the game is co-operative survival play (a co-operative game
+    // whose mode rules are survival's).
     virtual bool IsCoopSurvival() const;
 
     // The installed probes (the engine's when none is installed).

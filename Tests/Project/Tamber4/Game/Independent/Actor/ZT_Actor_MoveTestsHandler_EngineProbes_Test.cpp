@@ -3,6 +3,9 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
@@ -233,5 +236,26 @@ TEST(EngineProbesBoxes, CollisionBoxesComeFromDescriptorsThenBoxBlueprints)
     EXPECT_FALSE(xProbes.GetBox(0x1003u, xBox));
     Tolva_Blueprint_System::DestroyType(EngineProbes::kuBoxBlueprintType);
     EXPECT_FALSE(xProbes.GetBox(0x1001u, xBox));
+}
+// Co-operative survival play: a co-operative game in the survival mode.
+TEST(EngineProbesGame, CoopSurvivalIsACoopGameInTheSurvivalMode)
+{
+    unsigned int const uOldMode = ZT_Settings::GetGameMode();
+    bool const bOldCoop = ZT_Multiplayer_Game::IsCOOPGame();
+    struct Case
+    {
+        bool bCoop;
+        unsigned int uMode;
+        bool bExpected;
+    };
+    for (Case const& rxCase : {Case{true, GAMEMODE_SURVIVAL, true}, Case{false, GAMEMODE_SURVIVAL, false},
+                               Case{true, GAMEMODE_CAMPAIGN, false}, Case{false, GAMEMODE_CAMPAIGN, false}})
+    {
+        ZT_Multiplayer_Game::SetCOOPGame(rxCase.bCoop);
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        EXPECT_EQ(rxCase.bExpected, ZT_Actor_MoveTestsHandler_Probes::Get().IsCoopSurvival()) << rxCase.bCoop << " " << rxCase.uMode;
+    }
+    ZT_Multiplayer_Game::SetCOOPGame(bOldCoop);
+    ZT_Settings::SetGameMode(uOldMode);
 }
 }  // namespace

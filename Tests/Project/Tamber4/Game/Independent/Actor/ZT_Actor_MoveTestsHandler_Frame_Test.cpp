@@ -8,6 +8,11 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -1174,6 +1179,39 @@ protected:
     }
 };
 
+// The main share takes the local player's melee kill camera facts with the
+// search's; the flag step's neighbours read that snapshot, not the camera.
+TEST_F(MoveTestsMelee, TheKillCameraFactsAreTheLocalPlayersSnapshot)
+{
+    ZT_Player_Manager::Test_Reset();
+    ASSERT_NE(nullptr, ZT_Player_Manager::CreateLocalPlayer());
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4401);
+    Handler xHandler(&xActor);
+    ZT_ClientActor_AnimFlagNeighbours xDefaults;
+    struct Case
+    {
+        bool bLocal;
+        bool bScriptOnly;
+        bool bExpectScriptOnly;
+    };
+    for (Case const& rxCase : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}})
+    {
+        xActor.SetLocalPlayer(rxCase.bLocal);
+        ZT_Melee_Kill_Camera::Test_SetRunScriptOnly(rxCase.bScriptOnly);
+        xHandler.GatherMeleeFacts(xActor);
+        ZT_Melee_Kill_Camera::Test_SetRunScriptOnly(!rxCase.bScriptOnly);   // a later change is not seen
+        EXPECT_EQ(rxCase.bExpectScriptOnly, xHandler.GetMeleeAttackerFacts().bKillCameraScriptOnly) << rxCase.bLocal;
+        EXPECT_FALSE(xHandler.GetMeleeAttackerFacts().bKillCameraTargeting) << "the third-person camera";
+    }
+    // An actor without move tests never sees the camera.
+    ZT_Melee_Kill_Camera::Test_SetRunScriptOnly(true);
+    EXPECT_FALSE(xDefaults.IsMeleeKillCameraScriptOnly(xActor));
+    EXPECT_FALSE(xDefaults.IsMeleeKillCameraTargeting(xActor));
+    ZT_Melee_Kill_Camera::Test_Reset();
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_Player_Manager::Test_Reset();
+}
+
 TEST_F(MoveTestsMelee, TheSearchUsesTheTakenFactsAndTheControlAsksOnce)
 {
     ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4401);
@@ -1220,6 +1258,100 @@ TEST_F(MoveTestsMelee, TheSearchUsesTheTakenFactsAndTheControlAsksOnce)
     xHandler.Update(xFacts);
     EXPECT_TRUE(xActor.IsMeleeRequestPending());
     EXPECT_EQ(g_ausMeleeSent, std::vector<unsigned short>{ZT_ClientEntity_Actor::kusMsgRequestMelee});
+}
+
+// The prompts of the offered moves each frame: the melee slot's by its
+// victim (a downed one is killed from the front, a non-lethal one knocked
+// out), none while prone or incapacitated, the cover slot's not while
+// emerged; the moves' tutorials whatever the prompts do.
+struct PromptNeighbours : ZT_Actor_MoveTestsHandler_Neighbours
+{
+    PromptNeighbours() { Set(this); }
+    ~PromptNeighbours() override { Set(nullptr); }
+    void ShowMovePrompt(ZT_ClientEntity_Actor&, unsigned int uMove, bool bKnockOut) override { axPrompts.push_back({uMove, bKnockOut}); }
+    void RequestTutorial(unsigned int uTutorial, bool bSecond) override { axTutorials.push_back({uTutorial, bSecond}); }
+    MeleeVictimPromptFacts GetMeleeVictimPromptFacts(unsigned int) override { return xVictim; }
+    std::vector<std::pair<unsigned int, bool>> axPrompts;
+    std::vector<std::pair<unsigned int, bool>> axTutorials;
+    MeleeVictimPromptFacts xVictim;
+};
+
+TEST_F(MoveTestsMelee, TheOfferedMovesPromptAndAskForTheirTutorials)
+{
+    using Prompts = std::vector<std::pair<unsigned int, bool>>;
+    unsigned int const uOldMode = ZT_Settings::GetGameMode();
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4401);
+    Handler xHandler(&xActor);
+    Handler::MeleeAttacker a;
+    a.uGuid = 4401;
+    a.fServerTime = 100.0f;
+    Handler::MeleeVictim v;
+    v.uGuid = 4402;
+    v.xPosition = Tolva_Vector_3(0.0f, 0.0f, 1.2f);
+    xHandler.SetMeleeFacts(a, {v});
+    unsigned int const uBack = Handler::MOVE_MELEE_KILL_BACK;
+    unsigned int const uFront = Handler::MOVE_MELEE_KILL_FRONT;
+    unsigned int const uCover = Handler::MOVE_COVER_EMERGE;
+    struct Case
+    {
+        char const* pcName;
+        bool bVictimDown;
+        bool bNonLethal;
+        bool bProne;
+        bool bIncapacitated;
+        bool bEmerged;
+        Prompts axExpected;
+    };
+    Case const axCases[] = {
+        {"a standing victim", false, false, false, false, false, {{uBack, false}, {uCover, false}}},
+        {"a downed victim", true, false, false, false, false, {{uFront, false}, {uCover, false}}},
+        {"a non-lethal melee", false, true, false, false, false, {{uBack, true}, {uCover, false}}},
+        {"a downed non-lethal victim", true, true, false, false, false, {{uFront, false}, {uCover, false}}},
+        {"emerged from cover", false, false, false, false, true, {{uBack, false}}},
+        {"prone", false, false, true, false, false, {}},
+        {"incapacitated", false, false, false, true, false, {}},
+    };
+    for (unsigned int uMode : {static_cast<unsigned int>(GAMEMODE_CAMPAIGN), uOldMode == GAMEMODE_CAMPAIGN ? 0u : uOldMode})
+    {
+        ZT_Settings::SetGameMode(uMode);
+        for (Case const& rxCase : axCases)
+        {
+            PromptNeighbours xNeighbours;
+            xNeighbours.xVictim.bIncapacitated = rxCase.bVictimDown;
+            xNeighbours.xVictim.bNonLethal = rxCase.bNonLethal;
+            Handler::FrameFacts xFacts;
+            xFacts.bHasInputHandler = true;
+            xHandler.ThreadedUpdate(xFacts);
+            ASSERT_EQ(xHandler.GetSlot(Handler::ACTIVATION_MELEE).uTargetGuid, 4402u) << rxCase.pcName;
+            xHandler.SetSlot(Handler::ACTIVATION_COVER, Handler::MOVE_COVER_EMERGE, {}, {0.0f, 0.0f, 1.0f}, 0);
+            xHandler.SetSlot(Handler::ACTIVATION_AUTOMATIC, Handler::MOVE_NONE, {}, {0.0f, 0.0f, 1.0f}, 0);
+            xFacts.xFrame.eStance = rxCase.bProne ? ZT_ACTORSTANCE_PRONE : ZT_ACTORSTANCE_STANDING;
+            xFacts.bIncapacitated = rxCase.bIncapacitated;
+            xFacts.bEmerged = rxCase.bEmerged;
+            xHandler.Update(xFacts);
+            EXPECT_EQ(rxCase.axExpected, xNeighbours.axPrompts) << rxCase.pcName;
+            Prompts const axTutorials = uMode == GAMEMODE_CAMPAIGN ? Prompts{{104u, false}, {104u, true}} : Prompts{};
+            EXPECT_EQ(axTutorials, xNeighbours.axTutorials) << rxCase.pcName << " in mode " << uMode;
+        }
+    }
+    ZT_Settings::SetGameMode(uOldMode);
+
+    // The corpse search and the body grab ask for theirs; an empty slot
+    // shows nothing, so last frame's prompt is gone.
+    PromptNeighbours xNeighbours;
+    Handler xOther(&xActor);
+    Handler::FrameFacts xFacts;
+    xFacts.bHasInputHandler = true;
+    xOther.SetSlot(Handler::ACTIVATION_BODY, Handler::MOVE_GRAB_BODY, {}, {0.0f, 0.0f, 1.0f}, 0);
+    xOther.SetSlot(Handler::ACTIVATION_CONTEXT, Handler::MOVE_SEARCH_CORPSE, {}, {0.0f, 0.0f, 1.0f}, 0);
+    xOther.Update(xFacts);
+    EXPECT_EQ((Prompts{{Handler::MOVE_GRAB_BODY, false}, {Handler::MOVE_SEARCH_CORPSE, false}}), xNeighbours.axPrompts);
+    EXPECT_EQ((Prompts{{99u, false}, {99u, true}, {90u, false}, {98u, false}, {98u, true}}), xNeighbours.axTutorials);
+    xNeighbours.axPrompts.clear();
+    xOther.SetSlot(Handler::ACTIVATION_BODY, Handler::MOVE_NONE, {}, {0.0f, 0.0f, 1.0f}, 0);
+    xOther.SetSlot(Handler::ACTIVATION_CONTEXT, Handler::MOVE_NONE, {}, {0.0f, 0.0f, 1.0f}, 0);
+    xOther.Update(xFacts);
+    EXPECT_TRUE(xNeighbours.axPrompts.empty());
 }
 
 // The melee request's report: the attacker's stance, the victim's stance

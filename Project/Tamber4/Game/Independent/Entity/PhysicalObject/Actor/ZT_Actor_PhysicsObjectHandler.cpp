@@ -797,9 +797,13 @@ bool ZT_Actor_PhysicsObjectHandler_Neighbours::ArePlayerControlsLocked() const
     ZT_Actor_InputHandler const* const pxInput = pxPlayer ? pxPlayer->GetInputHandler() : nullptr;
     if (!pxInput || !pxInput->GetAreControlsDisabled())
         return false;
-    // A sequence placing the player directly keeps it moving.
+    // A sequence placing the player directly, or the player's context move
+    // (its layer playing the context sequence), keeps it moving.
+    ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
     ZT_ClientActor_FrameNeighbours::SequenceControl xControl;
-    return !(ZT_ClientActor_FrameNeighbours::Get().GetSequenceControl(*pxPlayer, xControl) && xControl.bPositionSet);
+    if (rxFrame.GetSequenceControl(*pxPlayer, xControl) && xControl.bPositionSet)
+        return false;
+    return !rxFrame.IsContextSequenceInProgress(*pxPlayer);
 }
 
 bool ZT_Actor_PhysicsObjectHandler_Neighbours::GetAirlockBlock(Tolva_Vector_3& rxInto) const

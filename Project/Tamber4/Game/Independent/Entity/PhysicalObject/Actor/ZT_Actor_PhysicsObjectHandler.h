@@ -196,8 +196,8 @@ private:
 
 // What the handler asks of the actor it moves and of other systems, by the
 // owner's guid. The defaults answer from the built actors, input handler and
-// settings, and the path from the actor brain's movement behaviour; the
-// local player's context moves are not built (see docs/ARCHITECTURE.md).
+// settings, the path from the actor brain's movement behaviour, and the
+// local player's context move from its layer's context sequence.
 class ZT_Actor_PhysicsObjectHandler_Neighbours
 {
 public:

@@ -4,13 +4,13 @@
 // behind one installable object. The defaults answer from the built systems
 // where they exist (the animation's last-frame flags, the layer handler's
 // full-body layers, the shake system, the vertebrate handler's footsteps,
-// the local player's bullet camera)
+// the local player's bullet camera, the melee kill camera's facts as the
+// actor's move tests took them on the main thread)
 // and as the absence of the others would (docs/ARCHITECTURE.md,
 // placeholders; on the right, the system that will answer):
 //
 //   animation events from flags                    the animation layer
 //   the equipment's item flags and its flag step   the equipment sync
-//   the melee kill camera's target and script mode the melee kill camera
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -79,7 +79,9 @@ public:
     virtual bool CanCreateCurrentSequenceData(ZT_ClientEntity_Actor const& rxActor);
     virtual void HandleMeleeCameraAttachment(ZT_ClientEntity_Actor& rxActor, unsigned int uAttachment);
     // The local player's melee kill camera: current (camera type 9) with a
-    // target, and run in script-only mode.
-    virtual bool IsMeleeKillCameraTargeting(ZT_ClientEntity_Actor const&) { return false; }
-    virtual bool IsMeleeKillCameraScriptOnly() { return false; }
+    // target, and run in script-only mode. Asked from a worker: by default
+    // what the actor's move tests took of the camera in their main share
+    // (false without move tests).
+    virtual bool IsMeleeKillCameraTargeting(ZT_ClientEntity_Actor const& rxActor);
+    virtual bool IsMeleeKillCameraScriptOnly(ZT_ClientEntity_Actor const& rxActor);
 };

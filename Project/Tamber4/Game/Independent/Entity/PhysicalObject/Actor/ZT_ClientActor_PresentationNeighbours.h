@@ -54,7 +54,9 @@ public:
     virtual bool PlayGlintEffect(ZT_ClientEntity_Actor& rxActor, float fIntensity, float fSize, float fDuration);
     virtual void UpdateGlintEffect(ZT_ClientEntity_Actor& rxActor, float fIntensity, float fSize, bool bStop);
     virtual void StopGlint(ZT_ClientEntity_Actor& rxActor);
-    virtual bool IsUsingMeleeAction(ZT_ClientEntity_Actor const&) { return false; }
+    // In a melee action: by default a melee request of the actor's is
+    // pending or its melee response set it a target (ZT_ClientEntity_Actor_Light.cpp).
+    virtual bool IsUsingMeleeAction(ZT_ClientEntity_Actor const& rxActor);
     // Without a current move: the active layer sequence manager's rule of
     // that move flag's meaning (ZT_Move::kuFlagAllowsWeapon, _StanceChange,
     // _ContextMoves; true: no sequence manager); the grapple flag (the

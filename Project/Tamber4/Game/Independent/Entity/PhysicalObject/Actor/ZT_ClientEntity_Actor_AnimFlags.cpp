@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
@@ -429,6 +430,26 @@ void ZT_ClientActor_AnimFlagNeighbours::HandleMeleeCameraAttachment(ZT_ClientEnt
         pxHandler->GetMeleeKillCamera().HandleAttachment(uAttachment);
 }
 
+namespace ZT_ClientEntity_Actor_AnimFlags_Local
+{
+static ZT_Actor_MoveTestsHandler const* MoveTestsOf(ZT_ClientEntity_Actor const& rxActor)
+{
+    return dynamic_cast<ZT_Actor_MoveTestsHandler const*>(rxActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests));
+}
+} // namespace ZT_ClientEntity_Actor_AnimFlags_Local
+
+bool ZT_ClientActor_AnimFlagNeighbours::IsMeleeKillCameraTargeting(ZT_ClientEntity_Actor const& rxActor)
+{
+    ZT_Actor_MoveTestsHandler const* const pxTests = ZT_ClientEntity_Actor_AnimFlags_Local::MoveTestsOf(rxActor);
+    return pxTests && pxTests->GetMeleeAttackerFacts().bKillCameraTargeting;
+}
+
+bool ZT_ClientActor_AnimFlagNeighbours::IsMeleeKillCameraScriptOnly(ZT_ClientEntity_Actor const& rxActor)
+{
+    ZT_Actor_MoveTestsHandler const* const pxTests = ZT_ClientEntity_Actor_AnimFlags_Local::MoveTestsOf(rxActor);
+    return pxTests && pxTests->GetMeleeAttackerFacts().bKillCameraScriptOnly;
+}
+
 unsigned int ZT_ClientEntity_Actor::GetMeleeTypeHash(unsigned int uType)
 {
     using namespace ZT_ClientEntity_Actor_AnimFlags_Local;
@@ -495,7 +516,7 @@ void ZT_ClientEntity_Actor::UpdateMeleeThreaded()
         m_uMeleePhase = 1;
     else if (uFlags & ZT_ANIMFLAG_ATTACH)
         m_uMeleePhase = 2;
-    if ((uFlags & ZT_ANIMFLAG_END_MELEE_CAMERA) && IsLocalPlayer() && rxNeighbours.IsMeleeKillCameraScriptOnly())
+    if ((uFlags & ZT_ANIMFLAG_END_MELEE_CAMERA) && IsLocalPlayer() && rxNeighbours.IsMeleeKillCameraScriptOnly(*this))
         ZT_ClientActor_FrameNeighbours::Get().EndMeleeKillCamera(*this);
     if (uFlags & ZT_ANIMFLAG_MELEE_STRIKE)
         m_uMeleePhase = 3;

@@ -203,6 +203,11 @@ float ZT_ClientEntity_Actor::GetTotalVisibilityScaleFactor() const
 // -------------------------------------------------------------------------
 // Scope glint.
 
+bool ZT_ClientActor_PresentationNeighbours::IsUsingMeleeAction(ZT_ClientEntity_Actor const& rxActor)
+{
+    return rxActor.IsMeleeRequestPending() || rxActor.GetMeleeTarget() != ZT_ClientEntity_Actor::kuNoGuid;
+}
+
 float ZT_ClientEntity_Actor::GetScopeGlintIntensity(float fAngle, float fInner, float fOuter, float fInnerIntensity, float fOuterIntensity)
 {
     if (!(fAngle <= fOuter) && !(fAngle <= fInner))

@@ -4,8 +4,7 @@
 // behind one installable object, neutral by default (a squad hears of its
 // member's death, the relay towers, command posts and airlocks answer
 // from the built entities, a driver's vehicle from the server vehicle): no
-// relocation bonus hears of it;
-// every waypoint is free. Each
+// relocation bonus hears of it. Each
 // system takes its calls over when it is built (docs/ARCHITECTURE.md, the
 // placeholder table).
 //
@@ -47,8 +46,13 @@ public:
     // ZT_Airlock_Answers.cpp).
     virtual void PushOutOfAirlocks(Tolva_Vector_3& rxPoint);
     // The move tests' free-volume test of the actor's collision box at the
-    // waypoint, and the waypoint not blocked.
-    virtual bool IsSpawnPlaceFree(ZT_ServerEntity_Actor const&, Tolva_AI_NavVertex const&) { return true; }
+    // waypoint, and the waypoint not blocked: by default the move tests'
+    // probes place the box of the client half's body (its collision
+    // descriptor's; a zero box without one) at the waypoint, turned as the
+    // actor is, and it must meet no static object, environment, actor or
+    // externally controlled body other than the actor's own bodies
+    // (ZT_ServerActor_SpawnPlace.cpp).
+    virtual bool IsSpawnPlaceFree(ZT_ServerEntity_Actor const& rxActor, Tolva_AI_NavVertex const& rxWaypoint);
 
     // Null installs the neutral default.
     static void Install(ZT_ServerActor_DeathNeighbours* pxNeighbours);

@@ -65,7 +65,7 @@ public:
     void HandleEquipmentAnimFlags(ZT_ClientEntity_Actor&, uint64_t uFlags) override { m_auEquipment.push_back(uFlags); }
     void ShutdownLayerHandler(ZT_ClientEntity_Actor&) override { ++m_uShutdowns; }
     bool IsMeleeKillCameraTargeting(ZT_ClientEntity_Actor const&) override { return m_bCameraTarget; }
-    bool IsMeleeKillCameraScriptOnly() override { return m_bScriptOnly; }
+    bool IsMeleeKillCameraScriptOnly(ZT_ClientEntity_Actor const&) override { return m_bScriptOnly; }
     bool CanCreateCurrentSequenceData(ZT_ClientEntity_Actor const&) override
     {
         ++m_uSequenceDataAsks;

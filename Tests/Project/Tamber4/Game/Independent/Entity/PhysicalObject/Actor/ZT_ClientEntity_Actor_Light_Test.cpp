@@ -672,6 +672,26 @@ TEST_F(ZTClientActorLight, DefaultAutomationAndDialogueEventAnswers)
     EXPECT_EQ(7u, uCategory);
 }
 
+// By default an actor is in a melee action while its request is pending or
+// its response gave it a target.
+TEST_F(ZTClientActorLight, DefaultMeleeActionIsTheActorsRequestOrTarget)
+{
+    ZT_ClientActor_PresentationNeighbours xDefaults;
+    struct Case
+    {
+        bool bPending;
+        unsigned int uTarget;
+        bool bExpected;
+    };
+    for (Case const& rxCase : {Case{false, 999u, false}, Case{true, 999u, true}, Case{false, 7546u, true}, Case{true, 7546u, true}})
+    {
+        Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7545);
+        xActor.SetMeleeRequestPending(rxCase.bPending);
+        xActor.SetMeleeTarget(rxCase.uTarget);
+        EXPECT_EQ(rxCase.bExpected, xDefaults.IsUsingMeleeAction(xActor)) << rxCase.bPending << " " << rxCase.uTarget;
+    }
+}
+
 // The small hooks: damage effects off with interaction flag 9; item use
 // refused while a melee holds the actor; an item of component 4 or 2 in a
 // state other than 0 is in use; the respawn command's help changes nothing.

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -403,6 +404,51 @@ TEST_F(ZT_ServerEntity_ActorHealthTest, NearestSpawnLocationSkipsOccupiedAndBloc
     if (bOwnNavigation)
         Tolva_AI_Navigation_System::Shutdown();
     ZT_ServerActor_DeathNeighbours::Install(nullptr);
+}
+
+// By default a waypoint is free when the actor's box placed there meets no
+// static object, environment or other actor's body; the nearest spawn
+// location then moves along the links past an occupied one.
+TEST_F(ZT_ServerEntity_ActorHealthTest, DefaultSpawnPlaceTestMeetsWorldAndBodies)
+{
+    bool const bOwnNavigation = Tolva_AI_Navigation_System::GetThis() == nullptr;
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(3, 3);   // waypoint x + 3z at (x, 0, z)
+    Actor& rxActor = MakeServer(5001);
+    rxActor.TeleportTo(Tolva_Vector_3(1.1f, 0.0f, 1.0f), Tolva_Matrix_3x3(), false);
+    auto Id = [](Tolva_AI_NavVertex const* pxWaypoint) { return pxWaypoint ? static_cast<int>(pxWaypoint->GetID()) : -1; };
+    using World = ZT_Actor_MoveTestsHandler_TestWorld::World;
+    struct Case
+    {
+        char const* pcName;
+        bool bActor;
+        int iHandle;
+        int eKind;
+        Tolva_Vector_3 xMin;
+        Tolva_Vector_3 xMax;
+        int iExpected;   // the nearest spawn location with airlocks respected
+    };
+    Case const axCases[] = {
+        {"floor only", false, -1, -1, {-5.0f, 0.0f, -5.0f}, {5.0f, 1.0f, 5.0f}, 4},
+        {"a wall over the waypoint", false, -1, -1, {0.9f, -2.0f, 0.9f}, {1.1f, 0.1f, 1.1f}, 3},
+        {"another actor standing there", true, 7, -1, {0.9f, -2.0f, 0.9f}, {1.1f, 0.1f, 1.1f}, 3},
+        {"a physics object standing there", false, 8, 0, {0.9f, -2.0f, 0.9f}, {1.1f, 0.1f, 1.1f}, 3},
+        {"a body beside it", true, 7, -1, {1.3f, -2.0f, 0.9f}, {1.5f, 0.1f, 1.1f}, 4},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        World xWorld;
+        xWorld.AddFloor();
+        World::Block& rxBlock = xWorld.Add(rxCase.xMin, rxCase.xMax);
+        rxBlock.bActor = rxCase.bActor;
+        rxBlock.iHandle = rxCase.iHandle;
+        rxBlock.eKind = rxCase.eKind;
+        EXPECT_EQ(rxCase.iExpected, Id(rxActor.GetNearestSpawnLocation(true))) << rxCase.pcName;
+        EXPECT_EQ(4, Id(rxActor.GetNearestSpawnLocation(false))) << rxCase.pcName << ": no airlocks, no test";
+    }
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Shutdown();
 }
 
 } // namespace zt_serverentity_actor_health_test

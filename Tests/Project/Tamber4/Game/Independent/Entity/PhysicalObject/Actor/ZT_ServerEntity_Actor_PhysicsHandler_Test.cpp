@@ -9,6 +9,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -420,6 +423,54 @@ TEST_F(ZTServerActorPhysicsHandler, TheDriversReadTheClientsSequence)
         EXPECT_EQ(rxCase.bNoGravity, xDrivers.bNoGravity);
         EXPECT_FALSE(xDrivers.bAbortRequested);
     }
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+
+// The local player's locked controls stop its body unless a sequence places
+// it or it is in a context move (its layer plays the context sequence).
+class ContextSequenceDrivers final : public ZT_ClientActor_FrameNeighbours
+{
+public:
+    bool GetSequenceControl(ZT_ClientEntity_Actor const&, SequenceControl& rxControl) override
+    {
+        rxControl.bPositionSet = m_bPlaced;
+        return m_bPlaced;
+    }
+    bool IsContextSequenceInProgress(ZT_ClientEntity_Actor const&) override { return m_bContext; }
+    bool m_bPlaced = false;
+    bool m_bContext = false;
+};
+
+TEST_F(ZTServerActorPhysicsHandler, LockedControlsLetAContextMoveOrAPlacingSequenceMove)
+{
+    ContextSequenceDrivers xDrivers;
+    ZT_ClientActor_FrameNeighbours::Set(&xDrivers);
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 6101);
+    xActor.SetLocalPlayer(true);
+    ZT_Player xPlayer(6100);
+    ZT_Actor_InputHandler xInput(6100);
+    xPlayer.SetInputHandler(&xInput);
+    xPlayer.SetActor(6101, &xActor);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    ZT_Actor_PhysicsObjectHandler_Neighbours const& rxDefaults = ZT_Actor_PhysicsObjectHandler_Neighbours::Get();
+    ASSERT_NE(nullptr, xActor.GetInputHandler());
+    ASSERT_TRUE(xActor.GetInputHandler()->GetAreControlsDisabled()) << "a new handler starts locked";
+    struct Case
+    {
+        bool bPlaced;
+        bool bContext;
+        bool bLocked;
+    };
+    for (Case const& rxCase : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}, Case{true, true, false}})
+    {
+        xDrivers.m_bPlaced = rxCase.bPlaced;
+        xDrivers.m_bContext = rxCase.bContext;
+        EXPECT_EQ(rxCase.bLocked, rxDefaults.ArePlayerControlsLocked()) << rxCase.bPlaced << " " << rxCase.bContext;
+    }
+    xActor.GetInputHandler()->DisableControlSafetyLock();
+    EXPECT_FALSE(rxDefaults.ArePlayerControlsLocked()) << "controls free";
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    xPlayer.SetInputHandler(nullptr);
     ZT_ClientActor_FrameNeighbours::Set(nullptr);
 }
 } // namespace zt_serverentity_actor_physicshandler_test
