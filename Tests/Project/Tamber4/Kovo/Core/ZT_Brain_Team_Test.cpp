@@ -89,7 +89,14 @@ struct TwoPlayerLobby final : ZT_Settings_Neighbours
 class ZT_Brain_TeamTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ZT_Team_BrainNeighbours::Install(&m_xTeams); }
+    void SetUp() override
+    {
+        // The team brains are made once and kept: one an earlier test's
+        // loaded level made would be handed back with its own tree.
+        ZT_Brain_Team::DestroyAxisBrain();
+        ZT_Brain_Team::DestroyAlliedBrain();
+        ZT_Team_BrainNeighbours::Install(&m_xTeams);
+    }
     void TearDown() override
     {
         ZT_Brain_Team::DestroyAxisBrain();
