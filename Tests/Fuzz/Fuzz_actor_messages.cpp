@@ -12,10 +12,13 @@
 // size and one byte short, and a melee request against the victim; the
 // turret, hearing, near-miss, projectile, pickup, crate, booby-trap,
 // interaction, traversal, whizz-by, start-sequence, animation-template and
-// conversion messages too.
+// conversion messages too, and a client corpse-search start whose data is a
+// defuse interaction, whole and cut short.
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cmath>
@@ -98,6 +101,9 @@ void DeliverToClientTable(unsigned char ucPick, unsigned char const* pucData, un
     xMessage.pData = uBytes ? const_cast<unsigned char*>(pucData) : nullptr;
     xMessage.uDataSize = uBytes;
     bool bResult = false;
+    // The game's sequence data types are known, so a start's data reaches
+    // the record types the actor looks into (an interaction's kind).
+    Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = &ZT_Animation_Layer_SequenceManager::CreateSequenceData;
     // Twice: a second pick-up drops, a second search ends.
     for (int i = 0; i < 2; ++i)
     {
@@ -112,6 +118,7 @@ void DeliverToClientTable(unsigned char ucPick, unsigned char const* pucData, un
     }
     xActor.ForceDropBody(false);
     CheckClient(xOther);
+    Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = nullptr;
 }
 
 void Deliver(unsigned char ucPick, unsigned char const* pucData, unsigned int uBytes)
