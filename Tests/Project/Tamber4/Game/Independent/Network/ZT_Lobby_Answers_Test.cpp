@@ -37,6 +37,8 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ConsoleNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_SurvivalNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Tests/Support/Tolva_TestLobbyBackend.h"
 #include "Tests/Support/ZT_LobbyAnswersTestAccess.h"
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
@@ -56,6 +58,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zt_lobby_answers_test
@@ -898,6 +901,63 @@ TEST_F(ZT_LobbyAnswersTest, TheStatisticsWriteTheScoreFieldsOfTheLobbysServerDat
     EXPECT_EQ(ZT_Lobby_Server_Data::FromBytes(aucData, 336).m_iTotalPoints, 30);
     EXPECT_FALSE(xStats.GetLobbyServerData(555, aucData));
 }
+TEST_F(ZT_LobbyAnswersTest, TheSurvivalStatisticsReadAndStoreTheLobbyPlayersBlocksInLobbyOrder)
+{
+    ZT_StatTracker_SurvivalNeighbours xSurvival;
+    ZT_StatTracker_ConsoleNeighbours xConsole;
+    unsigned char aucBlock[336] = {};
+    // Without a lobby: no players, no blocks, guid 999; the callers use the local record.
+    EXPECT_EQ(0u, xSurvival.GetNumLobbyPlayers());
+    EXPECT_FALSE(xSurvival.IsLobbyPlayerLocal(0));
+    EXPECT_FALSE(xSurvival.GetLobbyPlayerBlock(0, aucBlock));
+    xSurvival.SetLobbyPlayerBlock(0, aucBlock); // nothing to store into
+    EXPECT_EQ(999u, xSurvival.GetLocalPlayerGuid());
+    EXPECT_FALSE(xConsole.GetFirstLobbyPlayerServerData(aucBlock));
+
+    JoinLobby(g_axThreePlayers);
+    EXPECT_EQ(3u, xSurvival.GetNumLobbyPlayers());
+    EXPECT_EQ(101u, xSurvival.GetLocalPlayerGuid()) << "Bob is this machine's player";
+    struct Row
+    {
+        unsigned int uPlayer;
+        bool bLocal;
+        bool bBlock;
+        std::int32_t iWaveScore;
+    };
+    for (Row const& rxRow : {Row{0, false, true, 40}, Row{1, true, true, 90}, Row{2, false, true, 60}, Row{3, false, false, 0}})
+    {
+        std::memset(aucBlock, 0, sizeof aucBlock);
+        EXPECT_EQ(rxRow.bLocal, xSurvival.IsLobbyPlayerLocal(rxRow.uPlayer)) << rxRow.uPlayer;
+        EXPECT_EQ(rxRow.bBlock, xSurvival.GetLobbyPlayerBlock(rxRow.uPlayer, aucBlock)) << rxRow.uPlayer;
+        EXPECT_EQ(rxRow.iWaveScore, ZT_Lobby_Server_Data::FromBytes(aucBlock, 336).m_aiWaveScores[0]) << rxRow.uPlayer;
+    }
+    // A block stored back reaches that player's server data only.
+    ASSERT_TRUE(xSurvival.GetLobbyPlayerBlock(2, aucBlock));
+    aucBlock[328] = 7;
+    xSurvival.SetLobbyPlayerBlock(2, aucBlock);
+    xSurvival.SetLobbyPlayerBlock(3, aucBlock); // past the players: nothing
+    EXPECT_EQ(7u, Tolva_Lobby_System::GetLobby()->FindPlayerByGuid(102)->GetData().aucServerData[328]);
+    EXPECT_EQ(0u, Tolva_Lobby_System::GetLobby()->FindPlayerByGuid(100)->GetData().aucServerData[328]);
+    // The wave-bonus commands read the first lobby player's (Ann's) data.
+    ASSERT_TRUE(xConsole.GetFirstLobbyPlayerServerData(aucBlock));
+    EXPECT_EQ(40, ZT_Lobby_Server_Data::FromBytes(aucBlock, 336).m_aiWaveScores[0]);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheStatisticsRoundNumberIsTheCurrentModesFromOne)
+{
+    ZT_GameMode_System::Test_Reset();
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    ZT_GameMode* const pxMode = ZT_GameMode_System::GetGameMode(GAMEMODE_SURVIVAL);
+    ASSERT_NE(nullptr, pxMode);
+    ZT_StatTracker_SurvivalNeighbours xSurvival;
+    for (auto const [uRound, uExpected] : {std::pair{0u, 1u}, std::pair{1u, 1u}, std::pair{4u, 4u}})
+    {
+        pxMode->SetRoundNumber(uRound);
+        EXPECT_EQ(uExpected, xSurvival.GetRoundNumber()) << "round " << uRound << " (0: before the first)";
+    }
+    ZT_GameMode_System::Test_Reset();
+}
+
 // The game's lobby layer with the engine lobby's defaults, save that the
 // "Menu" texts are the test's and nothing is installed in the engine.
 class MenuTexts : public ZT_Lobby_Neighbours
