@@ -92,7 +92,9 @@ public:
     virtual bool IsEpilogueMission() const { return false; }
     // The local player's match as the lobby scores it: his score, whether he
     // won, a team draw, holding a leader score (free-for-all), the mode's
-    // end-game state, whether he left the match himself.
+    // end-game state, whether he left the match himself. By default the
+    // local lobby player's server data, the match and its scoreboard
+    // (ZT_StatTracker_MatchResultAnswers.cpp).
     struct MatchResult
     {
         int m_iScore = 0;
@@ -102,11 +104,12 @@ public:
         int m_iEndGameState = 0;
         bool m_bExitedManually = false;
     };
-    virtual MatchResult GetMatchResult() const { return {}; }
+    virtual MatchResult GetMatchResult() const;
     // A single-player campaign mission of the active campaign filter
     // completed for the first time at the current difficulty.
     virtual bool IsFirstCampaignCompletionAtDifficulty() const { return false; }
-    // The local player's guid (the lobby's with a lobby); 999 without one.
+    // The local player's guid: the lobby's local player's with a lobby, else
+    // the local player object's; 999 without either.
     virtual unsigned int GetLocalPlayerGuid() const;
     virtual bool IsLocalActorAlive() const { return false; }
 

@@ -1,9 +1,11 @@
 // The statistics' default lobby answers for survival and end of play: the
 // engine lobby's players in lobby order, their 336-byte project server data
-// (read whole and stored back whole), the local lobby player's guid (999
-// without one) and the current mode's round number. Without a lobby there
+// (read whole and stored back whole), the local lobby player's guid (else
+// the local player object's, 999 without either) and the current mode's
+// round number. Without a lobby there
 // are no players, and the callers fall back to the local survival record.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ConsoleNeighbours.h"
@@ -63,7 +65,7 @@ unsigned int ZT_StatTracker_SurvivalNeighbours::GetLocalPlayerGuid() const
 {
     Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
     Tolva_Lobby_Player const* const pxLocal = pxLobby ? pxLobby->GetLocalPlayer() : nullptr;
-    return pxLocal ? pxLocal->GetData().uGuid : 999u;
+    return pxLocal ? pxLocal->GetData().uGuid : ZT_Game_Core::GetPlayerGuid();
 }
 
 unsigned int ZT_StatTracker_SurvivalNeighbours::GetRoundNumber() const

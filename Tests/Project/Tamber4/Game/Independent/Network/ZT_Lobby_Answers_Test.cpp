@@ -39,6 +39,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_SurvivalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Tests/Support/Tolva_TestLobbyBackend.h"
 #include "Tests/Support/ZT_LobbyAnswersTestAccess.h"
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
@@ -941,6 +942,45 @@ TEST_F(ZT_LobbyAnswersTest, TheSurvivalStatisticsReadAndStoreTheLobbyPlayersBloc
     // The wave-bonus commands read the first lobby player's (Ann's) data.
     ASSERT_TRUE(xConsole.GetFirstLobbyPlayerServerData(aucBlock));
     EXPECT_EQ(40, ZT_Lobby_Server_Data::FromBytes(aucBlock, 336).m_aiWaveScores[0]);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheStatisticsMatchResultIsTheLocalLobbyPlayersScoreAndTheMatchsEnd)
+{
+    ZT_StatTracker_SurvivalNeighbours xSurvival;
+    ZT_Multiplayer_ScoreBoard::Test_Reset();
+    ZT_Multiplayer_Game::Test_Reset();
+    EXPECT_EQ(0, xSurvival.GetMatchResult().m_iScore) << "no lobby player";
+    JoinLobby(g_axThreePlayers);
+    ZT_Lobby_Server_Data xBob = ZT_Lobby_Server_Data::FromBytes(Tolva_Lobby_System::GetLobby()->FindPlayerByGuid(101)->GetData().aucServerData, 336);
+    xBob.m_iScore = 35;
+    unsigned char aucBytes[336];
+    std::memcpy(aucBytes, static_cast<void const*>(&xBob), sizeof aucBytes);
+    Tolva_Lobby_System::GetLobby()->FindPlayerByGuid(101)->SetProjectServerData(aucBytes);
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    struct Case
+    {
+        ZT_Team_Index eWinner;
+        unsigned int uEndState;
+        bool bManual;
+        bool bDraw;
+    };
+    for (Case const& rxCase : {Case{ZT_Multiplayer_ScoreBoard::kuNoTeam, 4, false, true}, Case{0, 3, true, false}, Case{1, 10, false, false}})
+    {
+        ZT_Multiplayer_ScoreBoard::SetWinningTeam(rxCase.eWinner);
+        ZT_Multiplayer_Game::SetEndGameState(rxCase.uEndState);
+        ZT_Core::SetManualExitGame(rxCase.bManual);
+        ZT_StatTracker_SurvivalNeighbours::MatchResult const xResult = xSurvival.GetMatchResult();
+        EXPECT_EQ(35, xResult.m_iScore) << "Bob's, this machine's";
+        EXPECT_EQ(rxCase.bDraw, xResult.m_bDraw) << rxCase.eWinner;
+        EXPECT_EQ(static_cast<int>(rxCase.uEndState), xResult.m_iEndGameState);
+        EXPECT_EQ(rxCase.bManual, xResult.m_bExitedManually);
+        if (rxCase.bDraw)
+            EXPECT_FALSE(xResult.m_bWon) << "nobody wins a draw";
+        EXPECT_FALSE(xResult.m_bLeaderScore) << "a team mode has no leader score";
+    }
+    ZT_Core::SetManualExitGame(false);
+    ZT_Multiplayer_ScoreBoard::Test_Reset();
+    ZT_Multiplayer_Game::Test_Reset();
 }
 
 TEST_F(ZT_LobbyAnswersTest, TheStatisticsRoundNumberIsTheCurrentModesFromOne)
