@@ -902,6 +902,78 @@ TEST_F(ZT_LobbyAnswersTest, TheStatisticsWriteTheScoreFieldsOfTheLobbysServerDat
     EXPECT_EQ(ZT_Lobby_Server_Data::FromBytes(aucData, 336).m_iTotalPoints, 30);
     EXPECT_FALSE(xStats.GetLobbyServerData(555, aucData));
 }
+TEST_F(ZT_LobbyAnswersTest, AnAttacksScoreAndAssistsReachTheAttackersBlockAndTheTeamsCopies)
+{
+    ZT_StatTracker_Neighbours xStats;
+    unsigned int const uWave = std::min(ZT_StatTracker_ConsoleNeighbours::Get().GetHUDWaveIndex(), ZT_Lobby_Server_Data::kuWaves - 1);
+    using Score = ZT_StatTracker_Neighbours::AttackScore;
+    Score xKill;
+    xKill.m_iScore = 10;
+    xKill.m_uKills = 2;
+    xKill.m_uWaveKills = 3;
+    xKill.m_iDistanceTenths = 155;
+    xKill.m_bLivesExhausted = true;
+    xKill.m_bTeamTotal = true;
+    // Without a lobby only survival keeps the attack, in the local record.
+    ZT_Lobby_Server_Data& rxLocal = ZT_Lobby_Server_Data::s_xLocalPlayerSurvivalScores;
+    ZT_Lobby_Server_Data const xSavedLocal = rxLocal;
+    rxLocal = ZT_Lobby_Server_Data();
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    xStats.AddAttackToServerData(101, xKill);
+    EXPECT_EQ(0, rxLocal.m_iScore);
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    xStats.AddAttackToServerData(101, xKill);
+    EXPECT_EQ(10, rxLocal.m_iScore);
+    EXPECT_EQ(3u, rxLocal.m_aucWaveKills[uWave]);
+    EXPECT_EQ(0, rxLocal.m_aiTeamScores[0]) << "no lobby players to copy a team total to";
+    rxLocal = xSavedLocal;
+
+    JoinLobby(g_axThreePlayers);
+    auto const Server = [](unsigned int uGuid) {
+        return ZT_Lobby_Server_Data::FromBytes(Tolva_Lobby_System::GetLobby()->FindPlayerByGuid(uGuid)->GetData().aucServerData, 336);
+    };
+    Score xShort = xKill;
+    xShort.m_iDistanceTenths = 100;
+    xShort.m_bLivesExhausted = false;
+    xShort.m_bTeamTotal = false;
+    struct Row
+    {
+        Score xScore;
+        int iScore;
+        unsigned int uKills, uWaveKills, uLongest, uTotal, uEliminations;
+        int iTeam0Copy; // every player's copy of team 0's score
+    };
+    for (Row const& rxRow : {Row{xKill, 10, 7, 3, 155, 155, 1, 17}, Row{xShort, 20, 9, 6, 155, 255, 1, 17}})
+    {
+        xStats.AddAttackToServerData(101, rxRow.xScore); // Bob, team 0
+        ZT_Lobby_Server_Data const xBob = Server(101);
+        EXPECT_EQ(rxRow.iScore, xBob.m_iScore);
+        EXPECT_EQ(rxRow.uKills, xBob.m_usKills) << "5 before";
+        EXPECT_EQ(rxRow.uWaveKills, xBob.m_aucWaveKills[uWave]);
+        EXPECT_EQ(rxRow.uLongest, xBob.m_uLongestShotTenths) << "the longest is kept";
+        EXPECT_EQ(rxRow.uTotal, xBob.m_uTotalShotTenths);
+        EXPECT_EQ(rxRow.uEliminations, xBob.m_ucModeCounterA);
+        for (unsigned int uGuid : {100u, 101u, 102u})
+            EXPECT_EQ(rxRow.iTeam0Copy, Server(uGuid).m_aiTeamScores[0]) << uGuid;
+    }
+    EXPECT_EQ(0, Server(100).m_iScore) << "a team-mate's own score is not the attacker's";
+    xStats.AddAttackToServerData(555, xKill); // no such lobby player: nothing
+    EXPECT_EQ(20, Server(101).m_iScore);
+
+    struct Assist
+    {
+        bool bTag, bDamage;
+        unsigned int uAssists, uTagAssists;
+    };
+    for (Assist const& rxCase : {Assist{true, false, 0, 1}, Assist{false, true, 1, 1}, Assist{true, true, 2, 2}, Assist{false, false, 2, 2}})
+    {
+        xStats.AddLobbyAssists(102, rxCase.bTag, rxCase.bDamage, true);
+        EXPECT_EQ(rxCase.uAssists, Server(102).m_ucAssists) << rxCase.bTag << rxCase.bDamage;
+        EXPECT_EQ(rxCase.uTagAssists, Server(102).m_ucTagAssists) << rxCase.bTag << rxCase.bDamage;
+    }
+    xStats.AddLobbyAssists(555, true, true, false); // no such player: nothing
+}
+
 TEST_F(ZT_LobbyAnswersTest, TheSurvivalStatisticsReadAndStoreTheLobbyPlayersBlocksInLobbyOrder)
 {
     ZT_StatTracker_SurvivalNeighbours xSurvival;
