@@ -229,3 +229,9 @@ void ZT_StatTracker_Neighbours::AddLobbyAssists(unsigned int uPlayerGuid, bool b
         ++xData.m_ucTagAssists;
     WriteServerData(*pxPlayer, xData);
 }
+
+int ZT_StatTracker_Neighbours::GetScoreLimit() const
+{
+    unsigned int const uLimit = ZT_Settings::s_xGame.m_uScoreLimit;
+    return uLimit < 2147483647u ? static_cast<int>(uLimit) : 2147483647;
+}

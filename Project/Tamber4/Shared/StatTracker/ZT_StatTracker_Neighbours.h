@@ -291,8 +291,9 @@ public:
     }
     // The ribbons page counts a newly earned ribbon.
     virtual void CountNewRibbon() {}
-    // The game's score limit (0: none).
-    virtual int GetScoreLimit() const { return 0; }
+    // The game's score limit (0: none); by default the current game
+    // settings' (ZT_StatTracker_LobbyAnswers.cpp).
+    virtual int GetScoreLimit() const;
 
     // -- Equipment use, the local player's frame, deaths -------------------------
     // The server actor's weapon-fired and artillery-fired notices, and the

@@ -972,6 +972,15 @@ TEST_F(ZT_LobbyAnswersTest, AnAttacksScoreAndAssistsReachTheAttackersBlockAndThe
         EXPECT_EQ(rxCase.uTagAssists, Server(102).m_ucTagAssists) << rxCase.bTag << rxCase.bDamage;
     }
     xStats.AddLobbyAssists(555, true, true, false); // no such player: nothing
+
+    // The score-limit ribbon's limit is the game settings'.
+    unsigned int const uSavedLimit = ZT_Settings::s_xGame.m_uScoreLimit;
+    for (unsigned int uLimit : {0u, 750u})
+    {
+        ZT_Settings::s_xGame.m_uScoreLimit = uLimit;
+        EXPECT_EQ(static_cast<int>(uLimit), xStats.GetScoreLimit());
+    }
+    ZT_Settings::s_xGame.m_uScoreLimit = uSavedLimit;
 }
 
 TEST_F(ZT_LobbyAnswersTest, TheSurvivalStatisticsReadAndStoreTheLobbyPlayersBlocksInLobbyOrder)
