@@ -973,6 +973,13 @@ TEST_F(ZT_LobbyAnswersTest, AnAttacksScoreAndAssistsReachTheAttackersBlockAndThe
     }
     xStats.AddLobbyAssists(555, true, true, false); // no such player: nothing
 
+    // The HUD's new-longest-shot notice reads the lobby's tenths.
+    ZT_HUD_EventNeighbours xEvents;
+    float fShot = -1.0f;
+    EXPECT_TRUE(xEvents.GetLobbyLongestShot(101, fShot));
+    EXPECT_EQ(155.0f, fShot);
+    EXPECT_FALSE(xEvents.GetLobbyLongestShot(555, fShot)) << "not in the lobby";
+
     // The score-limit ribbon's limit is the game settings'.
     unsigned int const uSavedLimit = ZT_Settings::s_xGame.m_uScoreLimit;
     for (unsigned int uLimit : {0u, 750u})
@@ -1064,7 +1071,7 @@ TEST_F(ZT_LobbyAnswersTest, TheStatisticsMatchResultIsTheLocalLobbyPlayersScoreA
     ZT_Multiplayer_Game::Test_Reset();
 }
 
-TEST_F(ZT_LobbyAnswersTest, TheStatisticsRoundNumberIsTheCurrentModesFromOne)
+TEST_F(ZT_LobbyAnswersTest, TheStatisticsRoundAndTheHUDsWaveAreTheCurrentModes)
 {
     ZT_GameMode_System::Test_Reset();
     ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
@@ -1075,6 +1082,12 @@ TEST_F(ZT_LobbyAnswersTest, TheStatisticsRoundNumberIsTheCurrentModesFromOne)
     {
         pxMode->SetRoundNumber(uRound);
         EXPECT_EQ(uExpected, xSurvival.GetRoundNumber()) << "round " << uRound << " (0: before the first)";
+    }
+    // The per-wave tables' index is the mode's wave, clamped to 15 waves.
+    for (auto const [uWave, iIndex] : {std::pair{0u, 0}, std::pair{3u, 2}, std::pair{40u, 14}})
+    {
+        pxMode->SetCurrentWave(uWave);
+        EXPECT_EQ(iIndex, ZT_Actor_HUDEventDisplays::GetClampedWaveNumberArrayIndex()) << "wave " << uWave;
     }
     ZT_GameMode_System::Test_Reset();
 }
