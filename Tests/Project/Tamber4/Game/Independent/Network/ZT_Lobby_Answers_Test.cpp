@@ -40,6 +40,8 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_SurvivalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tests/Support/Tolva_TestLobbyBackend.h"
 #include "Tests/Support/ZT_LobbyAnswersTestAccess.h"
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
@@ -988,6 +990,18 @@ TEST_F(ZT_LobbyAnswersTest, AnAttacksScoreAndAssistsReachTheAttackersBlockAndThe
         EXPECT_EQ(static_cast<int>(uLimit), xStats.GetScoreLimit());
     }
     ZT_Settings::s_xGame.m_uScoreLimit = uSavedLimit;
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheFocusLinesPlayerNameIsTheProfilesWithoutALobbyAndNoneForAnActorOutsideIt)
+{
+    ZT_Tagging_Neighbours xTagging;
+    wchar_t awcName[8];
+    EXPECT_FALSE(xTagging.GetPlayerName(5515, awcName, 0)) << "no room";
+    ASSERT_TRUE(xTagging.GetPlayerName(5515, awcName, 8));
+    EXPECT_EQ(std::wstring(ZT_PlayerProfile::GetLocalPlayerName()).substr(0, 7), std::wstring(awcName)) << "cut to the room";
+    JoinLobby(g_axThreePlayers);
+    Tolva_Lobby_System::Initialise();
+    EXPECT_FALSE(xTagging.GetPlayerName(5515, awcName, 8)) << "no client actor of that guid";
 }
 
 TEST_F(ZT_LobbyAnswersTest, TheSurvivalStatisticsReadAndStoreTheLobbyPlayersBlocksInLobbyOrder)
