@@ -1097,6 +1097,13 @@ TEST_F(ZT_LobbyAnswersTest, TheStatisticsRoundAndTheHUDsWaveAreTheCurrentModes)
         pxMode->SetRoundNumber(uRound);
         EXPECT_EQ(uExpected, xSurvival.GetRoundNumber()) << "round " << uRound << " (0: before the first)";
     }
+    // The HUD's wave-complete page follows the mode's wave state.
+    ZT_Actor_HUDHandler_Neighbours xHUD;
+    for (bool bComplete : {true, false})
+    {
+        pxMode->SetWaveComplete(bComplete);
+        EXPECT_EQ(bComplete, xHUD.IsWaveComplete());
+    }
     // The per-wave tables' index is the mode's wave, clamped to 15 waves.
     for (auto const [uWave, iIndex] : {std::pair{0u, 0}, std::pair{3u, 2}, std::pair{40u, 14}})
     {
