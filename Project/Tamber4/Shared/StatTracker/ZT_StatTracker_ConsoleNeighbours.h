@@ -4,10 +4,11 @@
 // texture, a tiled texture or a rank's icon, or blanked), its collectible
 // pop-up, the HUD's user-requested tutorial and clamped wave index, the
 // local player's name and inventory, and the lobby's first player. The
-// defaults answer as a game without them: no image set, no pop-up, wave 0,
-// no lobby player; the user-requested tutorial is the HUD's tutorial
-// policy's; the local player's name and slot-0 item are the
-// profile's and the player actor's. Tests install recording ones.
+// defaults answer as a game without them: no image set, no pop-up, wave 0;
+// the user-requested tutorial is the HUD's tutorial policy's; the local
+// player's name and slot-0 item are the profile's and the player actor's;
+// the lobby's first player is the engine lobby's. Tests install recording
+// ones.
 //
 // Threads: main thread.
 class ZT_StatTracker_ConsoleNeighbours
@@ -32,8 +33,9 @@ public:
     // Survival played alone (no lobby of players).
     virtual bool IsSoloSurvival() const;
     // The first lobby player's project server data (336 bytes): false
-    // without a lobby player.
-    virtual bool GetFirstLobbyPlayerServerData(unsigned char (& /*aucOut*/)[336]) const { return false; }
+    // without a lobby player. By default the engine lobby's
+    // (ZT_StatTracker_SurvivalLobbyAnswers.cpp).
+    virtual bool GetFirstLobbyPlayerServerData(unsigned char (&aucOut)[336]) const;
     // The local player's name (the profile's, in UTF-8; empty without one)
     // and the unique item of the local player actor's inventory slot 0 (0
     // without a player or actor) (ZT_StatTracker_PlayerAnswers.cpp).

@@ -1,7 +1,8 @@
 // ZT_StatTracker_Neighbours' lobby answers: the local client record's slot
-// and rank byte, and the score, XP and challenge-bonus fields of the lobby
-// players' server data (the engine lobby's records; without a lobby the
-// local record ZT_Lobby_Server_Data::s_xLocalPlayerSurvivalScores).
+// and rank byte, and the score, XP, challenge-bonus, attack and assist
+// fields of the lobby players' server data (the engine lobby's records;
+// without a lobby the local record
+// ZT_Lobby_Server_Data::s_xLocalPlayerSurvivalScores).
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -41,6 +42,19 @@ Tolva_Lobby_Player* FindStatsLobbyPlayer(unsigned int uPlayerGuid)
 {
     Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
     return pxLobby ? pxLobby->FindPlayerByGuid(uPlayerGuid) : nullptr;
+}
+
+// Every lobby player's copy of a team's score.
+void SetEveryTeamScore(unsigned int uTeam, int iTeamScore)
+{
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    for (unsigned int u = 0; pxLobby && u < pxLobby->GetNumPlayers(); ++u)
+        if (Tolva_Lobby_Player* const pxOther = pxLobby->FindPlayerByIndex(u))
+        {
+            ZT_Lobby_Server_Data xOther = ReadServerData(*pxOther);
+            xOther.m_aiTeamScores[uTeam] = iTeamScore;
+            WriteServerData(*pxOther, xOther);
+        }
 }
 
 std::uint16_t AddToCounter(std::uint16_t usCounter, int iAmount)
@@ -104,15 +118,7 @@ void ZT_StatTracker_Neighbours::AddLobbyPlayerScore(unsigned int uPlayerGuid, in
     if (!bTeamScore || uTeam > 1)
         return;
     // Every player's copy of the team's score takes the awarding player's, raised.
-    int const iTeamScore = xData.m_aiTeamScores[uTeam] + iScore;
-    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
-    for (unsigned int u = 0; u < pxLobby->GetNumPlayers(); ++u)
-        if (Tolva_Lobby_Player* const pxOther = pxLobby->FindPlayerByIndex(u))
-        {
-            ZT_Lobby_Server_Data xOther = ReadServerData(*pxOther);
-            xOther.m_aiTeamScores[uTeam] = iTeamScore;
-            WriteServerData(*pxOther, xOther);
-        }
+    SetEveryTeamScore(uTeam, xData.m_aiTeamScores[uTeam] + iScore);
 }
 
 void ZT_StatTracker_Neighbours::AddLocalRecordScore(int iScore)
@@ -170,4 +176,62 @@ void ZT_StatTracker_Neighbours::SetLobbyServerData(unsigned int uPlayerGuid, uns
 unsigned char* ZT_StatTracker_Neighbours::GetLocalSurvivalScores()
 {
     return reinterpret_cast<unsigned char*>(&ZT_Lobby_Server_Data::s_xLocalPlayerSurvivalScores);
+}
+
+void ZT_StatTracker_Neighbours::AddAttackToServerData(unsigned int uPlayerInfo, AttackScore const& rxScore)
+{
+    using namespace ZT_StatTracker_LobbyAnswers_Local;
+    bool const bSurvival = ZT_GameMode::IsSurvival(ZT_Settings::GetGameMode());
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    Tolva_Lobby_Player* const pxPlayer = pxLobby ? pxLobby->FindPlayerByGuid(uPlayerInfo) : nullptr;
+    if (pxLobby ? !pxPlayer : !bSurvival)
+        return;
+    ZT_Lobby_Server_Data xData = pxPlayer ? ReadServerData(*pxPlayer) : ZT_Lobby_Server_Data::s_xLocalPlayerSurvivalScores;
+    xData.m_iScore += rxScore.m_iScore;
+    xData.m_usKills = static_cast<std::uint16_t>(xData.m_usKills + rxScore.m_uKills);
+    if (bSurvival)
+    {
+        std::uint8_t& rucWaveKills = xData.m_aucWaveKills[CurrentWaveIndex()];
+        rucWaveKills = static_cast<std::uint8_t>(rucWaveKills + rxScore.m_uWaveKills);
+    }
+    if (rxScore.m_iDistanceTenths > 0)
+    {
+        unsigned int const uTenths = static_cast<unsigned int>(rxScore.m_iDistanceTenths);
+        if (uTenths > xData.m_uLongestShotTenths)
+            xData.m_uLongestShotTenths = uTenths;
+        xData.m_uTotalShotTenths += uTenths;
+    }
+    // A kill that used up the victim's lives counts as an elimination.
+    if (rxScore.m_bLivesExhausted)
+        ++xData.m_ucModeCounterA;
+    if (!pxPlayer)
+    {
+        ZT_Lobby_Server_Data::s_xLocalPlayerSurvivalScores = xData;
+        return;
+    }
+    WriteServerData(*pxPlayer, xData);
+    unsigned int const uTeam = pxPlayer->GetData().ucTeam;
+    if (!rxScore.m_bTeamTotal || uTeam > 1)
+        return;
+    SetEveryTeamScore(uTeam, xData.m_aiTeamScores[uTeam] + rxScore.m_iScore);
+}
+
+void ZT_StatTracker_Neighbours::AddLobbyAssists(unsigned int uPlayerGuid, bool bTag, bool bDamage, bool /*bFurther*/)
+{
+    using namespace ZT_StatTracker_LobbyAnswers_Local;
+    Tolva_Lobby_Player* const pxPlayer = FindStatsLobbyPlayer(uPlayerGuid);
+    if (!pxPlayer || (!bTag && !bDamage))
+        return;
+    ZT_Lobby_Server_Data xData = ReadServerData(*pxPlayer);
+    if (bDamage)
+        ++xData.m_ucAssists;
+    if (bTag)
+        ++xData.m_ucTagAssists;
+    WriteServerData(*pxPlayer, xData);
+}
+
+int ZT_StatTracker_Neighbours::GetScoreLimit() const
+{
+    unsigned int const uLimit = ZT_Settings::s_xGame.m_uScoreLimit;
+    return uLimit < 2147483647u ? static_cast<int>(uLimit) : 2147483647;
 }

@@ -198,8 +198,10 @@ public:
     // reports a first use.
     virtual bool RegisterWeaponUsed(unsigned int /*uItemHash*/) { return false; }
     // A lobby player's assist counters (tag, damage, and the flag-touch
-    // mode's further one).
-    virtual void AddLobbyAssists(unsigned int /*uPlayerGuid*/, bool /*bTag*/, bool /*bDamage*/, bool /*bFurther*/) {}
+    // mode's further one). By default the engine lobby player's tag-assist
+    // and assist bytes (ZT_StatTracker_LobbyAnswers.cpp); the further
+    // counter has no byte of its own in the block, so it is not kept.
+    virtual void AddLobbyAssists(unsigned int uPlayerGuid, bool bTag, bool bDamage, bool bFurther);
     // A message of the statistics to a player (destination word, player guid).
     virtual void SendToPlayer(unsigned short usMsgID, unsigned int uDestination, unsigned int uPlayerGuid,
                               void const* pPayload, unsigned int uSize);
@@ -239,7 +241,11 @@ public:
         bool m_bLivesExhausted = false;
         bool m_bTeamTotal = false;
     };
-    virtual void AddAttackToServerData(unsigned int /*uPlayerInfo*/, AttackScore const& /*rxScore*/) {}
+    // By default the engine lobby player's block, or in survival without a
+    // lobby the local survival scores (ZT_StatTracker_LobbyAnswers.cpp); a
+    // kill that used up the victim's lives counts in the mode counter that
+    // the scoreboard reads as eliminations.
+    virtual void AddAttackToServerData(unsigned int uPlayerInfo, AttackScore const& rxScore);
     // The attacker's server player-info statistics: kills, unseen kills,
     // explosive kills, distance, head shots, a hit or a miss (when counted).
     struct AttackStats
@@ -285,8 +291,9 @@ public:
     }
     // The ribbons page counts a newly earned ribbon.
     virtual void CountNewRibbon() {}
-    // The game's score limit (0: none).
-    virtual int GetScoreLimit() const { return 0; }
+    // The game's score limit (0: none); by default the current game
+    // settings' (ZT_StatTracker_LobbyAnswers.cpp).
+    virtual int GetScoreLimit() const;
 
     // -- Equipment use, the local player's frame, deaths -------------------------
     // The server actor's weapon-fired and artillery-fired notices, and the

@@ -1,14 +1,14 @@
 #pragma once
 // ZT_StatTracker_SurvivalNeighbours: what the survival, wave-challenge,
 // shooting-range and end-of-play scoring reach that is not built yet: the
-// client command-post volumes, the lobby's players and their scoreboard
-// blocks, the HUD's shooting-range system, the profile's objective data and
+// client command-post volumes, the HUD's shooting-range system, the profile's objective data and
 // the session's difficulty record, the local client player info's campaign
-// summary. The defaults answer as a game without them: no posts, no lobby
-// players, nothing shown, no summary; the wave and match leaders and the
-// wave data answer from the match's scoreboard
-// (ZT_StatTracker_SurvivalTallyAnswers.cpp in the game). Tests install
-// recording ones.
+// summary. The defaults answer as a game without them: no posts, nothing
+// shown, no summary; the wave and match leaders and the wave data answer
+// from the match's scoreboard (ZT_StatTracker_SurvivalTallyAnswers.cpp in
+// the game), the lobby's players, their blocks, the local guid and the
+// round number from the engine lobby and the current mode
+// (ZT_StatTracker_SurvivalLobbyAnswers.cpp). Tests install recording ones.
 //
 // Threads: main thread.
 class ZT_StatTracker_SurvivalNeighbours
@@ -32,11 +32,13 @@ public:
 
     // The local player joined in progress and has no actor yet.
     virtual bool HasLocalPlayerJIP() const { return false; }
-    // Lobby players (in lobby order) and their 336-byte project server data.
-    virtual unsigned int GetNumLobbyPlayers() const { return 0; }
-    virtual bool IsLobbyPlayerLocal(unsigned int /*uPlayer*/) const { return false; }
-    virtual bool GetLobbyPlayerBlock(unsigned int /*uPlayer*/, unsigned char (& /*aucOut*/)[336]) const { return false; }
-    virtual void SetLobbyPlayerBlock(unsigned int /*uPlayer*/, unsigned char const (& /*aucBlock*/)[336]) {}
+    // Lobby players (in lobby order) and their 336-byte project server data;
+    // by default the engine lobby's players (none without a lobby), the
+    // block false past them (ZT_StatTracker_SurvivalLobbyAnswers.cpp).
+    virtual unsigned int GetNumLobbyPlayers() const;
+    virtual bool IsLobbyPlayerLocal(unsigned int uPlayer) const;
+    virtual bool GetLobbyPlayerBlock(unsigned int uPlayer, unsigned char (&aucOut)[336]) const;
+    virtual void SetLobbyPlayerBlock(unsigned int uPlayer, unsigned char const (&aucBlock)[336]);
     // The local player leads the wave's (or the match's) scoreboard.
     struct Leads
     {
@@ -52,8 +54,9 @@ public:
     virtual Leads GetMatchLeads() const;
     // The local actor's incapacitations of the wave, cleared by the call.
     virtual unsigned int TakeWaveIncapacitations() { return 0; }
-    // The game mode's round number (1 and up).
-    virtual unsigned int GetRoundNumber() const { return 1; }
+    // The game mode's round number (1 and up); by default the current
+    // mode's, 1 without a mode or before its first round.
+    virtual unsigned int GetRoundNumber() const;
     // The scoreboard stores the wave's data (by default the match's).
     virtual void StoreWaveData();
 
@@ -89,7 +92,9 @@ public:
     virtual bool IsEpilogueMission() const { return false; }
     // The local player's match as the lobby scores it: his score, whether he
     // won, a team draw, holding a leader score (free-for-all), the mode's
-    // end-game state, whether he left the match himself.
+    // end-game state, whether he left the match himself. By default the
+    // local lobby player's server data, the match and its scoreboard
+    // (ZT_StatTracker_MatchResultAnswers.cpp).
     struct MatchResult
     {
         int m_iScore = 0;
@@ -99,12 +104,13 @@ public:
         int m_iEndGameState = 0;
         bool m_bExitedManually = false;
     };
-    virtual MatchResult GetMatchResult() const { return {}; }
+    virtual MatchResult GetMatchResult() const;
     // A single-player campaign mission of the active campaign filter
     // completed for the first time at the current difficulty.
     virtual bool IsFirstCampaignCompletionAtDifficulty() const { return false; }
-    // The local player's guid (the lobby's with a lobby); 999 without one.
-    virtual unsigned int GetLocalPlayerGuid() const { return 999; }
+    // The local player's guid: the lobby's local player's with a lobby, else
+    // the local player object's; 999 without either.
+    virtual unsigned int GetLocalPlayerGuid() const;
     virtual bool IsLocalActorAlive() const { return false; }
 
     // Null restores the defaults.

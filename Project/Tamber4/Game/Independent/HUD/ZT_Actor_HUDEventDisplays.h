@@ -31,7 +31,8 @@ public:
     virtual bool IsFlagBasedMode();
     virtual bool IsSinglePlayer();
     virtual unsigned int GetLocalPlayerGuid();
-    virtual int GetWaveNumber() { return 0; }
+    // The current mode's wave number (0 without a mode; ZT_HUD_WaveAnswers.cpp).
+    virtual int GetWaveNumber();
     virtual void PlaySound(unsigned int /*uEvent*/) {}
     // By default counted once by the statistics (ZT_HUD_StatisticsAnswers.cpp).
     virtual void RaiseStatisticsEvent(unsigned int uEvent);
@@ -129,8 +130,10 @@ public:
     // A looping sound (-1 when none plays) and its stop.
     virtual int PlayLoopSound(unsigned int /*uEvent*/) { return -1; }
     virtual void StopSound(int& riHandle) { riHandle = -1; }
-    // The lobby's longest shot of a player (false when the lobby does not know it).
-    virtual bool GetLobbyLongestShot(unsigned int /*uGuid*/, float& /*rfShot*/) { return false; }
+    // The lobby's longest shot of a player, in the tenths its server data
+    // holds (false when the lobby does not know it); by default the engine
+    // lobby's player of that guid (ZT_HUD_PlayerNameAnswers.cpp).
+    virtual bool GetLobbyLongestShot(unsigned int uGuid, float& rfShot);
     // By default the killer's player info and name, the lobby's rank and the
     // item type store's type of the weapon hash (ZT_HUD_PlayerNameAnswers.cpp).
     virtual KillerFacts GetKillerFacts(unsigned int uKillerGuid, unsigned int uWeaponTypeHash);

@@ -140,7 +140,8 @@ public:
     virtual bool IsCutawayCamActive() { return false; }
     // A full-screen fade is on (the full-screen effects' fade).
     virtual bool IsFadeActive();
-    virtual bool IsWaveComplete() { return false; }
+    // The current mode's wave is complete (ZT_HUD_ScoreboardAnswers.cpp).
+    virtual bool IsWaveComplete();
     // The current mode shows a full-screen scoreboard (ZT_HUD_ScoreboardAnswers.cpp).
     virtual bool HasFullScreenScoreboard();
     // Seconds the local player has been held in a locked airlock (the input

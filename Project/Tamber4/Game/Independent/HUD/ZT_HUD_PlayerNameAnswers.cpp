@@ -2,13 +2,16 @@
 // killer's rank (the engine lobby's record of the killer's player, its rank
 // name and icon the statistics') and the killer's weapon (the item type
 // store's type of the hash: its small image, long name and inventory slot,
-// as the kill feed shows a weapon).
+// as the kill feed shows a weapon), and a player's longest shot (the
+// engine lobby's record of that player).
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 
 bool ZT_HUD_EventNeighbours::GetPlayerName(unsigned int uPlayerGuid, wchar_t* wszName, unsigned int uCapacity)
 {
@@ -44,4 +47,15 @@ ZT_HUD_EventNeighbours::KillerFacts ZT_HUD_EventNeighbours::GetKillerFacts(unsig
         xFacts.uWeaponClass = static_cast<unsigned int>(pxWeapon->GetInventorySlot());
     }
     return xFacts;
+}
+
+bool ZT_HUD_EventNeighbours::GetLobbyLongestShot(unsigned int uGuid, float& rfShot)
+{
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    Tolva_Lobby_Player const* const pxPlayer = pxLobby ? pxLobby->FindPlayerByGuid(uGuid) : nullptr;
+    if (!pxPlayer)
+        return false;
+    Tolva_Lobby_PlayerData const& rxData = pxPlayer->GetData();
+    rfShot = static_cast<float>(ZT_Lobby_Server_Data::FromBytes(rxData.aucServerData, sizeof rxData.aucServerData).m_uLongestShotTenths);
+    return true;
 }

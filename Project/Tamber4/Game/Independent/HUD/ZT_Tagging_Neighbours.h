@@ -305,8 +305,10 @@ public:
     // came); nothing without either actor or a search of the player's.
     virtual void GenerateCorpseItems(unsigned int uGuid, unsigned int uPlayerActor);
     // The name of the player behind an actor (the profile's without a lobby,
-    // the lobby player's with one); false when none is known.
-    virtual bool GetPlayerName(unsigned int /*uActor*/, wchar_t* /*wszOut*/, unsigned int /*uCapacity*/) { return false; }
+    // the lobby player's of the client actor's player info with one, once
+    // the lobby system is initialised); false when none is known
+    // (ZT_Tagging_PlayerNameAnswers.cpp).
+    virtual bool GetPlayerName(unsigned int uActor, wchar_t* wszOut, unsigned int uCapacity);
     // A localised text; the empty string for page 0 or a text not on its page.
     virtual wchar_t const* GetText(unsigned int uPage, unsigned int uString);
     // The physical object's enemy type (for the entity-type indicator).

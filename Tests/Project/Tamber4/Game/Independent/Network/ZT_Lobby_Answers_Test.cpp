@@ -37,6 +37,11 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ConsoleNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_SurvivalNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tests/Support/Tolva_TestLobbyBackend.h"
 #include "Tests/Support/ZT_LobbyAnswersTestAccess.h"
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
@@ -56,6 +61,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zt_lobby_answers_test
@@ -898,6 +904,215 @@ TEST_F(ZT_LobbyAnswersTest, TheStatisticsWriteTheScoreFieldsOfTheLobbysServerDat
     EXPECT_EQ(ZT_Lobby_Server_Data::FromBytes(aucData, 336).m_iTotalPoints, 30);
     EXPECT_FALSE(xStats.GetLobbyServerData(555, aucData));
 }
+TEST_F(ZT_LobbyAnswersTest, AnAttacksScoreAndAssistsReachTheAttackersBlockAndTheTeamsCopies)
+{
+    ZT_StatTracker_Neighbours xStats;
+    unsigned int const uWave = std::min(ZT_StatTracker_ConsoleNeighbours::Get().GetHUDWaveIndex(), ZT_Lobby_Server_Data::kuWaves - 1);
+    using Score = ZT_StatTracker_Neighbours::AttackScore;
+    Score xKill;
+    xKill.m_iScore = 10;
+    xKill.m_uKills = 2;
+    xKill.m_uWaveKills = 3;
+    xKill.m_iDistanceTenths = 155;
+    xKill.m_bLivesExhausted = true;
+    xKill.m_bTeamTotal = true;
+    // Without a lobby only survival keeps the attack, in the local record.
+    ZT_Lobby_Server_Data& rxLocal = ZT_Lobby_Server_Data::s_xLocalPlayerSurvivalScores;
+    ZT_Lobby_Server_Data const xSavedLocal = rxLocal;
+    rxLocal = ZT_Lobby_Server_Data();
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    xStats.AddAttackToServerData(101, xKill);
+    EXPECT_EQ(0, rxLocal.m_iScore);
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    xStats.AddAttackToServerData(101, xKill);
+    EXPECT_EQ(10, rxLocal.m_iScore);
+    EXPECT_EQ(3u, rxLocal.m_aucWaveKills[uWave]);
+    EXPECT_EQ(0, rxLocal.m_aiTeamScores[0]) << "no lobby players to copy a team total to";
+    rxLocal = xSavedLocal;
+
+    JoinLobby(g_axThreePlayers);
+    auto const Server = [](unsigned int uGuid) {
+        return ZT_Lobby_Server_Data::FromBytes(Tolva_Lobby_System::GetLobby()->FindPlayerByGuid(uGuid)->GetData().aucServerData, 336);
+    };
+    Score xShort = xKill;
+    xShort.m_iDistanceTenths = 100;
+    xShort.m_bLivesExhausted = false;
+    xShort.m_bTeamTotal = false;
+    struct Row
+    {
+        Score xScore;
+        int iScore;
+        unsigned int uKills, uWaveKills, uLongest, uTotal, uEliminations;
+        int iTeam0Copy; // every player's copy of team 0's score
+    };
+    for (Row const& rxRow : {Row{xKill, 10, 7, 3, 155, 155, 1, 17}, Row{xShort, 20, 9, 6, 155, 255, 1, 17}})
+    {
+        xStats.AddAttackToServerData(101, rxRow.xScore); // Bob, team 0
+        ZT_Lobby_Server_Data const xBob = Server(101);
+        EXPECT_EQ(rxRow.iScore, xBob.m_iScore);
+        EXPECT_EQ(rxRow.uKills, xBob.m_usKills) << "5 before";
+        EXPECT_EQ(rxRow.uWaveKills, xBob.m_aucWaveKills[uWave]);
+        EXPECT_EQ(rxRow.uLongest, xBob.m_uLongestShotTenths) << "the longest is kept";
+        EXPECT_EQ(rxRow.uTotal, xBob.m_uTotalShotTenths);
+        EXPECT_EQ(rxRow.uEliminations, xBob.m_ucModeCounterA);
+        for (unsigned int uGuid : {100u, 101u, 102u})
+            EXPECT_EQ(rxRow.iTeam0Copy, Server(uGuid).m_aiTeamScores[0]) << uGuid;
+    }
+    EXPECT_EQ(0, Server(100).m_iScore) << "a team-mate's own score is not the attacker's";
+    xStats.AddAttackToServerData(555, xKill); // no such lobby player: nothing
+    EXPECT_EQ(20, Server(101).m_iScore);
+
+    struct Assist
+    {
+        bool bTag, bDamage;
+        unsigned int uAssists, uTagAssists;
+    };
+    for (Assist const& rxCase : {Assist{true, false, 0, 1}, Assist{false, true, 1, 1}, Assist{true, true, 2, 2}, Assist{false, false, 2, 2}})
+    {
+        xStats.AddLobbyAssists(102, rxCase.bTag, rxCase.bDamage, true);
+        EXPECT_EQ(rxCase.uAssists, Server(102).m_ucAssists) << rxCase.bTag << rxCase.bDamage;
+        EXPECT_EQ(rxCase.uTagAssists, Server(102).m_ucTagAssists) << rxCase.bTag << rxCase.bDamage;
+    }
+    xStats.AddLobbyAssists(555, true, true, false); // no such player: nothing
+
+    // The HUD's new-longest-shot notice reads the lobby's tenths.
+    ZT_HUD_EventNeighbours xEvents;
+    float fShot = -1.0f;
+    EXPECT_TRUE(xEvents.GetLobbyLongestShot(101, fShot));
+    EXPECT_EQ(155.0f, fShot);
+    EXPECT_FALSE(xEvents.GetLobbyLongestShot(555, fShot)) << "not in the lobby";
+
+    // The score-limit ribbon's limit is the game settings'.
+    unsigned int const uSavedLimit = ZT_Settings::s_xGame.m_uScoreLimit;
+    for (unsigned int uLimit : {0u, 750u})
+    {
+        ZT_Settings::s_xGame.m_uScoreLimit = uLimit;
+        EXPECT_EQ(static_cast<int>(uLimit), xStats.GetScoreLimit());
+    }
+    ZT_Settings::s_xGame.m_uScoreLimit = uSavedLimit;
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheFocusLinesPlayerNameIsTheProfilesWithoutALobbyAndNoneForAnActorOutsideIt)
+{
+    ZT_Tagging_Neighbours xTagging;
+    wchar_t awcName[8];
+    EXPECT_FALSE(xTagging.GetPlayerName(5515, awcName, 0)) << "no room";
+    ASSERT_TRUE(xTagging.GetPlayerName(5515, awcName, 8));
+    EXPECT_EQ(std::wstring(ZT_PlayerProfile::GetLocalPlayerName()).substr(0, 7), std::wstring(awcName)) << "cut to the room";
+    JoinLobby(g_axThreePlayers);
+    Tolva_Lobby_System::Initialise();
+    EXPECT_FALSE(xTagging.GetPlayerName(5515, awcName, 8)) << "no client actor of that guid";
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheSurvivalStatisticsReadAndStoreTheLobbyPlayersBlocksInLobbyOrder)
+{
+    ZT_StatTracker_SurvivalNeighbours xSurvival;
+    ZT_StatTracker_ConsoleNeighbours xConsole;
+    unsigned char aucBlock[336] = {};
+    // Without a lobby: no players, no blocks, guid 999; the callers use the local record.
+    EXPECT_EQ(0u, xSurvival.GetNumLobbyPlayers());
+    EXPECT_FALSE(xSurvival.IsLobbyPlayerLocal(0));
+    EXPECT_FALSE(xSurvival.GetLobbyPlayerBlock(0, aucBlock));
+    xSurvival.SetLobbyPlayerBlock(0, aucBlock); // nothing to store into
+    EXPECT_EQ(999u, xSurvival.GetLocalPlayerGuid());
+    EXPECT_FALSE(xConsole.GetFirstLobbyPlayerServerData(aucBlock));
+
+    JoinLobby(g_axThreePlayers);
+    EXPECT_EQ(3u, xSurvival.GetNumLobbyPlayers());
+    EXPECT_EQ(101u, xSurvival.GetLocalPlayerGuid()) << "Bob is this machine's player";
+    struct Row
+    {
+        unsigned int uPlayer;
+        bool bLocal;
+        bool bBlock;
+        std::int32_t iWaveScore;
+    };
+    for (Row const& rxRow : {Row{0, false, true, 40}, Row{1, true, true, 90}, Row{2, false, true, 60}, Row{3, false, false, 0}})
+    {
+        std::memset(aucBlock, 0, sizeof aucBlock);
+        EXPECT_EQ(rxRow.bLocal, xSurvival.IsLobbyPlayerLocal(rxRow.uPlayer)) << rxRow.uPlayer;
+        EXPECT_EQ(rxRow.bBlock, xSurvival.GetLobbyPlayerBlock(rxRow.uPlayer, aucBlock)) << rxRow.uPlayer;
+        EXPECT_EQ(rxRow.iWaveScore, ZT_Lobby_Server_Data::FromBytes(aucBlock, 336).m_aiWaveScores[0]) << rxRow.uPlayer;
+    }
+    // A block stored back reaches that player's server data only.
+    ASSERT_TRUE(xSurvival.GetLobbyPlayerBlock(2, aucBlock));
+    aucBlock[328] = 7;
+    xSurvival.SetLobbyPlayerBlock(2, aucBlock);
+    xSurvival.SetLobbyPlayerBlock(3, aucBlock); // past the players: nothing
+    EXPECT_EQ(7u, Tolva_Lobby_System::GetLobby()->FindPlayerByGuid(102)->GetData().aucServerData[328]);
+    EXPECT_EQ(0u, Tolva_Lobby_System::GetLobby()->FindPlayerByGuid(100)->GetData().aucServerData[328]);
+    // The wave-bonus commands read the first lobby player's (Ann's) data.
+    ASSERT_TRUE(xConsole.GetFirstLobbyPlayerServerData(aucBlock));
+    EXPECT_EQ(40, ZT_Lobby_Server_Data::FromBytes(aucBlock, 336).m_aiWaveScores[0]);
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheStatisticsMatchResultIsTheLocalLobbyPlayersScoreAndTheMatchsEnd)
+{
+    ZT_StatTracker_SurvivalNeighbours xSurvival;
+    ZT_Multiplayer_ScoreBoard::Test_Reset();
+    ZT_Multiplayer_Game::Test_Reset();
+    EXPECT_EQ(0, xSurvival.GetMatchResult().m_iScore) << "no lobby player";
+    JoinLobby(g_axThreePlayers);
+    ZT_Lobby_Server_Data xBob = ZT_Lobby_Server_Data::FromBytes(Tolva_Lobby_System::GetLobby()->FindPlayerByGuid(101)->GetData().aucServerData, 336);
+    xBob.m_iScore = 35;
+    unsigned char aucBytes[336];
+    std::memcpy(aucBytes, static_cast<void const*>(&xBob), sizeof aucBytes);
+    Tolva_Lobby_System::GetLobby()->FindPlayerByGuid(101)->SetProjectServerData(aucBytes);
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    struct Case
+    {
+        ZT_Team_Index eWinner;
+        unsigned int uEndState;
+        bool bManual;
+        bool bDraw;
+    };
+    for (Case const& rxCase : {Case{ZT_Multiplayer_ScoreBoard::kuNoTeam, 4, false, true}, Case{0, 3, true, false}, Case{1, 10, false, false}})
+    {
+        ZT_Multiplayer_ScoreBoard::SetWinningTeam(rxCase.eWinner);
+        ZT_Multiplayer_Game::SetEndGameState(rxCase.uEndState);
+        ZT_Core::SetManualExitGame(rxCase.bManual);
+        ZT_StatTracker_SurvivalNeighbours::MatchResult const xResult = xSurvival.GetMatchResult();
+        EXPECT_EQ(35, xResult.m_iScore) << "Bob's, this machine's";
+        EXPECT_EQ(rxCase.bDraw, xResult.m_bDraw) << rxCase.eWinner;
+        EXPECT_EQ(static_cast<int>(rxCase.uEndState), xResult.m_iEndGameState);
+        EXPECT_EQ(rxCase.bManual, xResult.m_bExitedManually);
+        if (rxCase.bDraw)
+            EXPECT_FALSE(xResult.m_bWon) << "nobody wins a draw";
+        EXPECT_FALSE(xResult.m_bLeaderScore) << "a team mode has no leader score";
+    }
+    ZT_Core::SetManualExitGame(false);
+    ZT_Multiplayer_ScoreBoard::Test_Reset();
+    ZT_Multiplayer_Game::Test_Reset();
+}
+
+TEST_F(ZT_LobbyAnswersTest, TheStatisticsRoundAndTheHUDsWaveAreTheCurrentModes)
+{
+    ZT_GameMode_System::Test_Reset();
+    ZT_Settings::SetGameMode(GAMEMODE_SURVIVAL);
+    ZT_GameMode* const pxMode = ZT_GameMode_System::GetGameMode(GAMEMODE_SURVIVAL);
+    ASSERT_NE(nullptr, pxMode);
+    ZT_StatTracker_SurvivalNeighbours xSurvival;
+    for (auto const [uRound, uExpected] : {std::pair{0u, 1u}, std::pair{1u, 1u}, std::pair{4u, 4u}})
+    {
+        pxMode->SetRoundNumber(uRound);
+        EXPECT_EQ(uExpected, xSurvival.GetRoundNumber()) << "round " << uRound << " (0: before the first)";
+    }
+    // The HUD's wave-complete page follows the mode's wave state.
+    ZT_Actor_HUDHandler_Neighbours xHUD;
+    for (bool bComplete : {true, false})
+    {
+        pxMode->SetWaveComplete(bComplete);
+        EXPECT_EQ(bComplete, xHUD.IsWaveComplete());
+    }
+    // The per-wave tables' index is the mode's wave, clamped to 15 waves.
+    for (auto const [uWave, iIndex] : {std::pair{0u, 0}, std::pair{3u, 2}, std::pair{40u, 14}})
+    {
+        pxMode->SetCurrentWave(uWave);
+        EXPECT_EQ(iIndex, ZT_Actor_HUDEventDisplays::GetClampedWaveNumberArrayIndex()) << "wave " << uWave;
+    }
+    ZT_GameMode_System::Test_Reset();
+}
+
 // The game's lobby layer with the engine lobby's defaults, save that the
 // "Menu" texts are the test's and nothing is installed in the engine.
 class MenuTexts : public ZT_Lobby_Neighbours

@@ -2,6 +2,8 @@
 // where it is placed, and the spawn messages with the sender checks.
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -63,6 +65,8 @@ protected:
         delete m_pxOther;
         for (Tolva_ServerEntity_StartPoint* pxStart : m_apxStarts)
             delete pxStart;
+        // A replaced actor is only marked destroyed: later tests must not meet it.
+        Tolva_Entity_System::ResetBeforeLoad();
         ZT_Settings::s_bIsSinglePlayer = m_bSavedSingle;
         Tolva_Environment_System::Shutdown();
         ZT_Server_Neighbours::Install(nullptr);
