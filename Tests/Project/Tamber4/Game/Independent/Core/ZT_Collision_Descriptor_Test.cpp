@@ -14,6 +14,11 @@ using ZT_TestBlueprints::Set;
 class ZT_Collision_DescriptorTest : public ZT_TestBlueprints::Fixture
 {
 protected:
+    void SetUp() override
+    {
+        ZT_TestBlueprints::Fixture::SetUp();
+        ZT_Collision_Descriptor::Shutdown();  // descriptors an earlier test asked for
+    }
     void TearDown() override
     {
         ZT_Collision_Descriptor::Shutdown();

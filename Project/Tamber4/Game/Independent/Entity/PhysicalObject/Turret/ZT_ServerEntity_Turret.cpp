@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Collision_Descriptor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -118,7 +119,14 @@ void ZT_ServerEntity_Turret::CreateStaticBody()
         return; // it still arbitrates occupancy
     pxBody->SetCollisionGroups(kuCollisionGroup);
     pxBody->SetCollisionGroupsToCollideWith(0xFFFFFFFFu);
+    pxBody->SetActorsDontPushMe(true);
     pxBody->SetAssociatedEntityGuid(GetGuid());
+    // The "Turret" collision descriptor gives the mount its box.
+    if (ZT_Collision_Descriptor const* const pxDescriptor = ZT_Collision_Descriptor::GetDataByHash(kuBlueprintType))
+    {
+        pxBody->SetCollisionObject(&pxDescriptor->GetBox(), false);
+        pxBody->SetCollisionProxy(static_cast<Tolva_Physics_Object::COLLISION_PROXY>(0));
+    }
     SetPhysicsObject(pxBody);
 }
 

@@ -3,6 +3,7 @@
 // the actor, the cancelled sequence when the link goes, and its abort; the
 // turret moves' start refusals, the mount's and dismount's switch half way
 // through their animations, the turret operation's parametric aim and ends.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Collision_Descriptor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -61,6 +62,7 @@ protected:
     void TearDown() override
     {
         Tolva_Blueprint_System::Shutdown();
+        ZT_Collision_Descriptor::Shutdown();  // the turrets' "Turret" descriptor
         LocalServerWithPhysics::TearDown();
     }
     // The turret's blueprint (its own name) names its mount, turn and

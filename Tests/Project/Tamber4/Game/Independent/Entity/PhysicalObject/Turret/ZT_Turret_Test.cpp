@@ -1,5 +1,6 @@
 // Turrets: the field of fire on both halves, reach, mount arbitration and
 // who may ask, the answers on the client half, records and create data.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Collision_Descriptor.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
@@ -63,6 +64,7 @@ protected:
     void TearDown() override
     {
         m_axActors.clear();
+        ZT_Collision_Descriptor::Shutdown();  // the turrets' "Turret" descriptor
         LocalServerWithPhysics::TearDown();
     }
     std::vector<std::unique_ptr<ZT_ServerEntity_Actor>> m_axActors;
@@ -372,5 +374,19 @@ TEST_F(ZT_TurretTest, TheActorsDismountAsksTheClientTurret)
         xAnswers.DismountTurret(xActor, 700);
         EXPECT_EQ(rxCase.uAfter, xClient.GetOccupierGuid()) << rxCase.uOccupier;
     }
+}
+
+TEST_F(ZT_TurretTest, TheStaticBodyTakesTheTurretDescriptorsBoxAndIsNotPushed)
+{
+    Server xTurret(700);
+    Tolva_Physics_Object const* const pxBody = xTurret.GetPhysicsObject();
+    ASSERT_NE(nullptr, pxBody);
+    ZT_Collision_Descriptor const* const pxDescriptor = ZT_Collision_Descriptor::GetDataByHash(Server::kuBlueprintType);
+    ASSERT_NE(nullptr, pxDescriptor);
+    EXPECT_EQ(&pxDescriptor->GetBox(), pxBody->GetCollisionObject());
+    EXPECT_EQ(0, static_cast<int>(pxBody->GetCollisionProxy()));
+    EXPECT_TRUE(pxBody->GetActorsDontPushMe());
+    EXPECT_EQ(Server::kuCollisionGroup, pxBody->GetCollisionGroups());
+    EXPECT_EQ(700u, pxBody->GetAssociatedEntityGuid());
 }
 } // namespace ZT_Turret_Test
