@@ -247,6 +247,12 @@ public:
                            Tolva_Animation* pxBulletModel);
     // The victim's animation back to its normal state, the effect removed.
     virtual void EndXRay(unsigned int uVictim);
+    // An actor victim's skin slots 2 and 3 set to its two x-ray skins (false:
+    // cleared): by default the skins its server half read from its
+    // blueprint (appearance hashes 2 and 3); nothing for another entity or
+    // an actor whose server half is not in this process.
+    virtual void SetXRaySkins(unsigned int uVictim, bool bSet);
+    static void SetActorXRaySkins(unsigned int uGuid, bool bSet);
     // The section's x-ray positions for one frame (the camera's Render).
     struct XRayFeed
     {

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
@@ -90,6 +91,27 @@ void ZT_BulletCam2_Neighbours::SetAttachmentState(unsigned int uGuid, int iAttac
     ZT_ClientEntity_PhysicalObject* const pxObject = iAttachment >= 0 ? ZT_ClientEntity_PhysicalObject::Find(uGuid) : nullptr;
     if (Tolva_PhysicalObject_AttachmentManager* const pxManager = pxObject ? pxObject->GetAttachmentManager() : nullptr)
         pxManager->ChangeAttachmentState(static_cast<unsigned int>(iAttachment), uState, 0);
+}
+
+// ---- x-ray skins ---------------------------------------------------------------
+
+void ZT_BulletCam2_Neighbours::SetActorXRaySkins(unsigned int uGuid, bool bSet)
+{
+    constexpr unsigned int kuFirstXRaySlot = 2;
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    ZT_ServerEntity_Actor const* const pxServer = pxActor ? ZT_ServerEntity_Actor::FindActor(uGuid) : nullptr;
+    Tolva_Animation* const pxAnimation = pxActor ? pxActor->GetAnimation() : nullptr;
+    if (!pxServer || !pxAnimation)
+        return;
+    for (unsigned int u = 0; u < 2; ++u)
+        pxAnimation->SetSkin(bSet ? pxServer->GetSkinHash(kuFirstXRaySlot + u) : 0u, kuFirstXRaySlot + u);
+}
+
+void ZT_BulletCam2_Neighbours::SetXRaySkins(unsigned int uVictim, bool bSet) { SetActorXRaySkins(uVictim, bSet); }
+
+void ZT_Melee_Kill_Camera_Neighbours::SetXRaySkins(unsigned int uGuid, bool bSet)
+{
+    ZT_BulletCam2_Neighbours::SetActorXRaySkins(uGuid, bSet);
 }
 
 // ---- the melee kill camera ----------------------------------------------------------

@@ -14,8 +14,8 @@
 // firing held item to idle are the actor's hands'.
 // The body-rig bones and the attacker's melee sequence are the client
 // actors' (ZT_KillCamera_AnimationAnswers.cpp).
-// Neutral answers: the placement sweeps are free, no x-ray
-// skin is set (an actor names no x-ray skins), no pause menu or cutscene;
+// The victim's two x-ray skins are its server half's (ZT_BulletCam2_Neighbours).
+// Neutral answers: the placement sweeps are free, no pause menu or cutscene;
 // in-game menu pages do nothing. The sound events and the mixer
 // preset are the sound systems'.
 //
@@ -128,8 +128,9 @@ public:
     virtual void RemoveXRayAttachment(unsigned int uVictim, unsigned int uAttacker, unsigned int uId);
     unsigned int GetHeldXRayWeaponCount() const { return static_cast<unsigned int>(m_axWeapons.size()); }
     // The victim's skin slots 2 and 3 set to its two x-ray skins (false:
-    // cleared), and an element of them shown or hidden.
-    virtual void SetXRaySkins(unsigned int, bool) {}
+    // cleared): by default as the bullet camera sets them.
+    virtual void SetXRaySkins(unsigned int uGuid, bool bSet);
+    // An element of the victim's skins shown or hidden.
     // By default the element of the victim animation's element array.
     virtual void SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible);
     // A marker of the victim's skin (by default the skin in slot 2 when one

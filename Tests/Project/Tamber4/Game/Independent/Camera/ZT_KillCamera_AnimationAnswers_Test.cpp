@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -350,6 +351,45 @@ TEST_F(ZT_KillCameraAnimationAnswers, TheLineOfSightSkinTakesSlotFive)
         EXPECT_EQ(nullptr, rxAnimation.GetSkinSlot(5));
     }
     EXPECT_EQ(RigSkin(), rxAnimation.GetSkinHashID());
+}
+
+// Both cameras give an actor victim the two x-ray skins its server half
+// read from its blueprint, in slots 2 and 3, and clear them; an actor
+// without a server half here, or an unknown guid, keeps its slots.
+TEST_F(ZT_KillCameraAnimationAnswers, TheXRaySkinsAreTheServerHalfsBlueprintSkins)
+{
+    ZT_Actor_Neighbours xActorNeighbours;
+    ZT_Actor_Neighbours::Install(&xActorNeighbours);
+    {
+        Tolva_Blueprint xActorBP;
+        xActorBP.SetHashIDs(0x3021u, 0);
+        for (unsigned int const uParam : {0x4CB25225u, 0xB246CB02u})
+        {
+            Tolva_Value xSkin;
+            xSkin.SetValue(RigSkin());
+            xActorBP.AddParameter(uParam, xSkin);
+        }
+        ZT_ServerEntity_Actor xServer(ZT_ServerEntity_Actor::kusClassID, kuVictim);
+        xServer.InitialiseSkinsFromBlueprint(xActorBP);
+        ZT_BulletCam2_Neighbours xSecond;
+        ZT_Melee_Kill_Camera_Neighbours xMelee;
+        Tolva_Animation const& rxVictim = *m_pxVictim->GetAnimation();
+        Tolva_Animation const& rxAttacker = *m_pxAttacker->GetAnimation();
+        auto const Slots = [](Tolva_Animation const& rx) { return (rx.GetSkinSlot(2) ? 1 : 0) + (rx.GetSkinSlot(3) ? 2 : 0); };
+        xSecond.SetXRaySkins(kuVictim, true);
+        EXPECT_EQ(3, Slots(rxVictim));
+        xSecond.SetXRaySkins(kuVictim, false);
+        EXPECT_EQ(0, Slots(rxVictim));
+        xMelee.SetXRaySkins(kuVictim, true);
+        EXPECT_EQ(3, Slots(rxVictim));
+        EXPECT_EQ(RigSkin(), rxVictim.GetSkinSlot(2)->m_uNameHash);
+        xMelee.SetXRaySkins(kuVictim, false);
+        EXPECT_EQ(0, Slots(rxVictim));
+        xSecond.SetXRaySkins(kuAttacker, true);
+        xSecond.SetXRaySkins(kuMissing, true);
+        EXPECT_EQ(0, Slots(rxAttacker));
+    }
+    ZT_Actor_Neighbours::Install(nullptr);
 }
 
 } // namespace ZT_KillCamera_AnimationAnswers_Test
