@@ -71,9 +71,10 @@ public:
     // -- Presentation ------------------------------------------------------
     // The x-ray view of a victim (begun false when it refuses: not a
     // physical object with an animation that supports the x-ray; begun, the
-    // x-ray's light set is chosen for the victim's class); its end
-    // (the material overrides restored, the effect removed, the custom
-    // renderer cleared).
+    // x-ray's light set is chosen for the victim's class and an actor shows
+    // its two x-ray skins, ZT_BulletCam2_Neighbours::SetActorXRaySkins);
+    // its end (the skins cleared, the material overrides restored, the
+    // effect removed, the custom renderer cleared).
     virtual bool BeginXRay(unsigned int uVictim);
     virtual void EndXRay(unsigned int uVictim);
     // The victim's x-ray render effect fed for the frame: the outer and inner

@@ -353,7 +353,7 @@ TEST_F(ZT_KillCameraAnimationAnswers, TheLineOfSightSkinTakesSlotFive)
     EXPECT_EQ(RigSkin(), rxAnimation.GetSkinHashID());
 }
 
-// Both cameras give an actor victim the two x-ray skins its server half
+// The cameras give an actor victim the two x-ray skins its server half
 // read from its blueprint, in slots 2 and 3, and clear them; an actor
 // without a server half here, or an unknown guid, keeps its slots.
 TEST_F(ZT_KillCameraAnimationAnswers, TheXRaySkinsAreTheServerHalfsBlueprintSkins)
@@ -384,6 +384,12 @@ TEST_F(ZT_KillCameraAnimationAnswers, TheXRaySkinsAreTheServerHalfsBlueprintSkin
         EXPECT_EQ(3, Slots(rxVictim));
         EXPECT_EQ(RigSkin(), rxVictim.GetSkinSlot(2)->m_uNameHash);
         xMelee.SetXRaySkins(kuVictim, false);
+        EXPECT_EQ(0, Slots(rxVictim));
+        // The first-generation camera's view carries them while it lasts.
+        ZT_Bullet_Camera_Neighbours xFirst;
+        ASSERT_TRUE(xFirst.BeginXRay(kuVictim));
+        EXPECT_EQ(3, Slots(rxVictim));
+        xFirst.EndXRay(kuVictim);
         EXPECT_EQ(0, Slots(rxVictim));
         xSecond.SetXRaySkins(kuAttacker, true);
         xSecond.SetXRaySkins(kuMissing, true);
