@@ -22,7 +22,8 @@
 // page, the entities' static messages and markers, the line-of-sight and
 // AI-vision tests, the impact sounds, the shot's deferred messages, the
 // cutscenes' entities and the kill-camera report (the analytics front);
-// the animations the camera steps, the skins' marker bones and the hit
+// the animations the camera steps, the skins' marker bones, the fragments
+// stuck in a victim, an actor victim's x-ray skins and the hit
 // attachment's state change (ZT_KillCamera_AnimationAnswers.cpp).
 //
 // Threads: main thread.
