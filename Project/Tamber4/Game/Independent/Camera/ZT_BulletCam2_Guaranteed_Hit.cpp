@@ -570,6 +570,7 @@ void ZT_BulletCam2_Guaranteed_Hit::InitialiseXRay(unsigned int uGuid)
         return;
     m_bXRayOn = true;
     m_uXRayVictim = uVictim;
+    rxNeighbours.SetXRaySkins(uVictim, true);
     ++s_uXRaysBegun;
     for (unsigned int u = 0; u < m_xInternalParts.size(); ++u)
     {
@@ -599,7 +600,10 @@ void ZT_BulletCam2_Guaranteed_Hit::ShutdownXRay()
     m_xInternalParts.clear();
     m_xRadialParts.clear();
     if (m_bXRayOn)
+    {
+        ZT_BulletCam2_Neighbours::Get().SetXRaySkins(m_uXRayVictim, false);
         ZT_BulletCam2_Neighbours::Get().EndXRay(m_uXRayVictim);
+    }
     m_bXRayOn = false;
     m_uXRayVictim = kuNoVictim;
 }

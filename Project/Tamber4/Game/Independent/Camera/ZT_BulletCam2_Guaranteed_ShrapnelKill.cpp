@@ -97,8 +97,25 @@ void ZT_BulletCam2_Shrapnel_Effect::Update(float fTime, float fPower)
         float const fS = fSpan > 0.0f ? (fTime - m_fArrivalTime) / fSpan : 1.0f;
         m_xPosition = m_xTarget + m_xDirection * (fS * m_fTravelAfterArrival);
     }
-    // In flight (or flying on) it tumbles; one that would stick does not
-    // (its attachment to the victim's bone is the animation layer's).
+    // Arrived, a fragment that sticks rides the victim's bone from now on.
+    if (m_bAttach && fTime > m_fArrivalTime)
+    {
+        using Stick = ZT_BulletCam2_Neighbours::FragmentStick;
+        switch (ZT_BulletCam2_Neighbours::Get().StickFragment(m_uVictim, *m_pxAnimation, m_uOrganMarker))
+        {
+        case Stick::NoMarker:
+            return;
+        case Stick::Stuck:
+            MarkAnimationAsLinkedToParent();
+            return;
+        case Stick::Failed:
+            m_pxAnimation = new Tolva_Animation(m_uModel);
+            break;
+        case Stick::NoVictim:
+            break;
+        }
+    }
+    // In flight (or flying on) it tumbles; an arrived one that sticks does not.
     if (fTime < m_fArrivalTime || !m_bAttach)
     {
         float const fDt = Tolva_Timers::GetFrameTime();

@@ -7,8 +7,7 @@
 //
 // Neutral answers: a body the
 // rescue manager has being carried ends the sections (every actor counts
-// as male, so no groin shot does); animations are not stepped for the camera; a hit attachment has no facing
-// and takes no state; every camera box can
+// as male, so no groin shot does); a hit attachment has no facing; every camera box can
 // be placed where its sweep starts; no in-game menu page exists to hide. What is
 // real by default: the particle effects (the effect host's: trails,
 // explosions, ricochets; ZT_BulletCam2_EffectAnswers.cpp), the cameras and impact sounds that game client traps,
@@ -22,7 +21,10 @@
 // streaming priority, the overlay
 // page, the entities' static messages and markers, the line-of-sight and
 // AI-vision tests, the impact sounds, the shot's deferred messages, the
-// cutscenes' entities and the kill-camera report (the analytics front).
+// cutscenes' entities and the kill-camera report (the analytics front);
+// the animations the camera steps, the skins' marker bones, the fragments
+// stuck in a victim, an actor victim's x-ray skins and the hit
+// attachment's state change (ZT_KillCamera_AnimationAnswers.cpp).
 //
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_HeldContainers.h"
@@ -155,7 +157,11 @@ public:
     virtual bool CurrentHasSuppressorAttached(unsigned int uFirerGuid);
     virtual void PlayMuzzleFlashEffect(unsigned int uFirerGuid, unsigned int uEffect);
     // An entity's animation stepped by fStep seconds while the camera holds it.
-    virtual void AdvanceAnimation(unsigned int, float) {}
+    // By default the client physical object's animation: its timers
+    // advanced (a step that is not above 0 advances nothing) and its bones
+    // posed at once; nothing without the object or its animation.
+    virtual void AdvanceAnimation(unsigned int uGuid, float fStep);
+    static void AdvanceEntityAnimation(unsigned int uGuid, float fStep);
     // The guid of the entity that plays a cutscene (999 none).
     virtual unsigned int GetCutsceneEntityGuid(unsigned int uCutsceneHash);
 
@@ -193,8 +199,10 @@ public:
     // The struck attachment is removed from the entity (by default its
     // client physical object's attachment manager destroys it).
     virtual void DestroyAttachment(unsigned int uGuid, int iAttachment);
-    // The hit attachment changes state ("Destroyed").
-    virtual void SetAttachmentState(unsigned int, int, unsigned int) {}
+    // The hit attachment changes state ("Destroyed"): by default its client
+    // physical object's attachment manager changes the attachment's first
+    // state word.
+    virtual void SetAttachmentState(unsigned int uGuid, int iAttachment, unsigned int uState);
     // An impact sound at the bullet: the main one (its handle kept when
     // asked) or another.
     virtual void PlayImpactSound(unsigned int uSound, Tolva_Vector_3 const& rxPosition, bool bMain, bool bKeepHandle);
@@ -240,6 +248,12 @@ public:
                            Tolva_Animation* pxBulletModel);
     // The victim's animation back to its normal state, the effect removed.
     virtual void EndXRay(unsigned int uVictim);
+    // An actor victim's skin slots 2 and 3 set to its two x-ray skins (false:
+    // cleared): by default the skins its server half read from its
+    // blueprint (appearance hashes 2 and 3); nothing for another entity or
+    // an actor whose server half is not in this process.
+    virtual void SetXRaySkins(unsigned int uVictim, bool bSet);
+    static void SetActorXRaySkins(unsigned int uGuid, bool bSet);
     // The section's x-ray positions for one frame (the camera's Render).
     struct XRayFeed
     {
@@ -294,8 +308,23 @@ public:
     virtual unsigned int FindActorsInBox(Tolva_Vector_3 const& rxMin, Tolva_Vector_3 const& rxMax, unsigned int* puOut,
                                          unsigned int uMax);
     // The bone of a marker on the entity's skin (-1 when the skin has no
-    // such marker).
-    virtual int GetMarkerBone(unsigned int, unsigned int) { return -1; }
+    // such marker): by default the marker point of the main skin of the
+    // client physical object's animation.
+    virtual int GetMarkerBone(unsigned int uGuid, unsigned int uMarker);
+    // A shrapnel fragment's model stuck in the victim at a marker of its
+    // skin: a bone-relative attachment on the marker's bone at the marker's
+    // offset and turn. Stuck: the victim's animation owns the model from
+    // now on. Failed: the model went with the attachment that could not
+    // link. By default on the client actor's animation; a marker on no
+    // bone of the skin counts as missing.
+    enum class FragmentStick
+    {
+        NoVictim,   // no such actor or no animation: the model flies on
+        NoMarker,   // the skin lacks the marker: the model is held where it is
+        Stuck,
+        Failed,
+    };
+    virtual FragmentStick StickFragment(unsigned int uVictim, Tolva_Animation& rxModel, unsigned int uMarker);
     // A live actor an explosion may kill (active, not a ragdoll, the player
     // or incapacitated, standing in its death state's sense).
     virtual bool IsKillableByExplosion(unsigned int uGuid);

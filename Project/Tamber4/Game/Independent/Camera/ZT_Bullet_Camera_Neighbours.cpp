@@ -62,10 +62,16 @@ bool ZT_Bullet_Camera_Neighbours::BeginXRay(unsigned int uVictim)
     // The light set for the victim's kind (the vehicle rig for vehicles).
     if (ZT_ClientEntity_PhysicalObject const* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uVictim))
         ZT_MeshRenderEffect_XRay::InitaliseValues(pxObject->GetClassID());
+    // An actor shows its two x-ray skins while the view lasts.
+    ZT_BulletCam2_Neighbours::SetActorXRaySkins(uVictim, true);
     return true;
 }
 
-void ZT_Bullet_Camera_Neighbours::EndXRay(unsigned int uVictim) { ZT_KillCamera_XRayView::End(uVictim); }
+void ZT_Bullet_Camera_Neighbours::EndXRay(unsigned int uVictim)
+{
+    ZT_BulletCam2_Neighbours::SetActorXRaySkins(uVictim, false);
+    ZT_KillCamera_XRayView::End(uVictim);
+}
 
 void ZT_Bullet_Camera_Neighbours::FeedXRay(unsigned int uVictim, XRayFeed const& rxFeed)
 {

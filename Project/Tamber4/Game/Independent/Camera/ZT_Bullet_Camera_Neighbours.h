@@ -15,8 +15,9 @@
 // single-player server game (not adversarial, not co-operative, no skip
 // pressed, the player keeps its permission); a victim has no body parts,
 // blueprint or preferred direction of its own; no wound
-// effect, animation step or container plays, and the player's bullet-camera
-// threshold goes nowhere.
+// effect or container plays, and the player's bullet-camera
+// threshold goes nowhere. The animation steps and an actor's own animation
+// updates are the animations' (ZT_KillCamera_AnimationAnswers.cpp).
 //
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -51,9 +52,11 @@ public:
     virtual unsigned int GetVictimBulletCamBlueprint(unsigned int) { return 0; }
     // The victim's preferred camera direction at the hit; false: keep the given one.
     virtual bool GetPreferredInitialDirection(unsigned int, Tolva_Vector_3&) { return false; }
-    // Animations advanced by the camera (firer, victims).
-    virtual void AdvanceAnimation(unsigned int, float) {}
-    virtual void SetBulletCamAnimUpdates(unsigned int, bool) {}
+    // Animations advanced by the camera (firer, victims): by default as the
+    // second-generation camera advances them; an actor's own animation
+    // updates while the camera holds it switched on or off (its role flag).
+    virtual void AdvanceAnimation(unsigned int uGuid, float fStep);
+    virtual void SetBulletCamAnimUpdates(unsigned int uGuid, bool bActive);
     virtual void RegisterControlledByBulletCam(unsigned int, bool) {}
     // The player-info guid of an actor's player; 999 none.
     virtual unsigned int GetPlayerInfoGuid(unsigned int) { return 999; }
@@ -68,9 +71,10 @@ public:
     // -- Presentation ------------------------------------------------------
     // The x-ray view of a victim (begun false when it refuses: not a
     // physical object with an animation that supports the x-ray; begun, the
-    // x-ray's light set is chosen for the victim's class); its end
-    // (the material overrides restored, the effect removed, the custom
-    // renderer cleared).
+    // x-ray's light set is chosen for the victim's class and an actor shows
+    // its two x-ray skins, ZT_BulletCam2_Neighbours::SetActorXRaySkins);
+    // its end (the skins cleared, the material overrides restored, the
+    // effect removed, the custom renderer cleared).
     virtual bool BeginXRay(unsigned int uVictim);
     virtual void EndXRay(unsigned int uVictim);
     // The victim's x-ray render effect fed for the frame: the outer and inner

@@ -12,10 +12,11 @@
 // project data (ZT_KillCamera_XRayView), the attacker's weapon attachment's
 // model in its list and its markers; the scope test and the return of a
 // firing held item to idle are the actor's hands'.
-// Neutral answers: the placement sweeps are free, no x-ray
-// skin is set, no body-rig bone position is known (chest positions
-// stand in), no particle effect is played, no attacker plays a melee
-// sequence, no pause menu or cutscene; in-game menu pages do nothing. The sound events and the mixer
+// The body-rig bones and the attacker's melee sequence are the client
+// actors' (ZT_KillCamera_AnimationAnswers.cpp).
+// The victim's two x-ray skins are its server half's (ZT_BulletCam2_Neighbours).
+// Neutral answers: the placement sweeps are free, no pause menu or cutscene;
+// in-game menu pages do nothing. The sound events and the mixer
 // preset are the sound systems'.
 //
 // Threads: main thread.
@@ -46,11 +47,14 @@ public:
         rbHit = rbBlocked = false;
         rxReached = rxTo;
     }
-    // An actor's body-rig bone in the world; false when not known.
-    virtual bool GetBonePosition(unsigned int, int, Tolva_Vector_3&) { return false; }
+    // An actor's body-rig bone in the world; false when not known. By
+    // default the client actor's bone query.
+    virtual bool GetBonePosition(unsigned int uGuid, int iBone, Tolva_Vector_3& rxPosition);
     // The attacker still plays its melee sequence (or a positioned one in
-    // its melee layer state).
-    virtual bool IsPlayingMeleeSequence(unsigned int) { return false; }
+    // its melee layer state). By default its layer handler's: the melee
+    // sequence in progress, or its context sequence in progress with the
+    // sequence manager placing it.
+    virtual bool IsPlayingMeleeSequence(unsigned int uGuid);
     virtual bool IsPauseMenuOpen() { return false; }
     virtual bool IsSystemPaused() { return false; }
     virtual bool IsCutsceneControllingCamera() { return false; }
@@ -124,8 +128,9 @@ public:
     virtual void RemoveXRayAttachment(unsigned int uVictim, unsigned int uAttacker, unsigned int uId);
     unsigned int GetHeldXRayWeaponCount() const { return static_cast<unsigned int>(m_axWeapons.size()); }
     // The victim's skin slots 2 and 3 set to its two x-ray skins (false:
-    // cleared), and an element of them shown or hidden.
-    virtual void SetXRaySkins(unsigned int, bool) {}
+    // cleared): by default as the bullet camera sets them.
+    virtual void SetXRaySkins(unsigned int uGuid, bool bSet);
+    // An element of the victim's skins shown or hidden.
     // By default the element of the victim animation's element array.
     virtual void SetSkinElementVisible(unsigned int uGuid, int iElement, bool bVisible);
     // A marker of the victim's skin (by default the skin in slot 2 when one

@@ -138,7 +138,9 @@ public:
     virtual bool GetPlayerInfoSpeakerHash(unsigned int /*uPlayerInfoGuid*/, unsigned int&) { return false; }
     // -- Animation layer: that sequence active on the actor.
     virtual bool IsSequenceActive(ZT_ClientEntity_Actor const&, unsigned int) { return false; }
-    virtual void SetLineOfSightSkin(ZT_ClientEntity_Actor&, unsigned int) {}
+    // The animation's line-of-sight skin (skin slot 5) set to a skin, or
+    // cleared with 0 (ZT_ClientEntity_Actor_Queries.cpp).
+    virtual void SetLineOfSightSkin(ZT_ClientEntity_Actor& rxActor, unsigned int uSkin);
     // -- Analytics: the spawn event of the local player, reported
     // (ZT_Recon_GameReports.cpp).
     virtual void ReportSpawnPlayer(ZT_ClientEntity_Actor const& rxActor);

@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -108,6 +109,13 @@ void ZT_ClientEntity_Actor::UnsetDetailedLOSSkin()
 {
     if (m_uDetailedLOSSkin && GetAnimationHandler())
         ZT_ClientActor_PresentationNeighbours::Get().SetLineOfSightSkin(*this, 0);
+}
+
+void ZT_ClientActor_PresentationNeighbours::SetLineOfSightSkin(ZT_ClientEntity_Actor& rxActor, unsigned int uSkin)
+{
+    constexpr unsigned int kuLineOfSightSkinSlot = 5;
+    if (Tolva_Animation* const pxAnimation = rxActor.GetAnimation())
+        pxAnimation->SetSkin(uSkin, kuLineOfSightSkinSlot);
 }
 
 bool ZT_ClientEntity_Actor::CanSeePlayer(unsigned int uPlayerInfoGuid) const
