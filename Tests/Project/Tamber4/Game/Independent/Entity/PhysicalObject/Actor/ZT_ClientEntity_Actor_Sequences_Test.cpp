@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_StanceAndTag_Neighbours.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_TestMoves.h"
 #include "Tests/Project/Tamber4/Game/Independent/Animation/Layer/ZT_TestSequenceNeighbours.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
@@ -431,5 +432,54 @@ TEST_F(ZTClientActorSequences, AStanceMoveOrLayersShortOfTheStanceAreInTransitio
         EXPECT_EQ(rxMove.bTransition, rxFrame.IsStanceTransitioning(rxActor));
         pxSystem->AbortCurrentMove(true, false);
     }
+}
+
+// The set-stance action's world reads a held stance off the layers' current
+// state, not off the actor's stance property: a crouching actor whose layers
+// still stand holds standing.
+TEST_F(ZTClientActorSequences, TheStanceActionsWorldReadsTheHeldStanceOffTheLayers)
+{
+    constexpr unsigned int kuStance = ZT_StanceAndTag_Neighbours::kuStanceProperty;
+    constexpr unsigned int kuGuid = 6300;
+    ZT_ClientEntity_Actor& rxActor = MakeActor("Body");
+    Tolva_Animation_Layer_Handler* const pxLayer = rxActor.GetLayerHandler();
+    ASSERT_NE(nullptr, pxLayer);
+    ZT_StanceAndTag_Neighbours const& rxWorld = ZT_StanceAndTag_Neighbours::Get();
+    // State 0 lists standing (2), state 1 crouching (0) and prone (1).
+    Tolva_Animation_Layer_Graph& rxGraph = Tolva_Animation_Layer_System::s_xLayerList[0];
+    rxGraph.m_xLookupTable.m_xKeys.PushBack({kuStance, 0, 3});
+    rxGraph.m_xStates[0].m_auSpecifiedKeys[0] = 0;
+    rxGraph.m_xStates[0].m_auSpecifiedValues[0] = 2;
+    rxGraph.m_xStates[1].m_auSpecifiedKeys[0] = 0;
+    rxGraph.m_xStates[1].m_auSpecifiedValues[0] = 0;
+    rxGraph.m_xStates[1].m_auSpecifiedKeys[1] = 0;
+    rxGraph.m_xStates[1].m_auSpecifiedValues[1] = 1;
+    pxLayer->GetLayerData().m_uGraphIndex = 0;
+    pxLayer->SetFlags(pxLayer->GetFlags() | Tolva_Animation_Layer_Handler::FLAG_ACTIVE);
+    rxActor.SetStance(0);
+    struct Case
+    {
+        uint16_t uCurrent;
+        int iStance;
+        bool bActive, bHolds;
+    };
+    Case const axCases[] = {
+        {0, 0, true, false},  // crouching asked for, the layers still stand
+        {0, 2, true, true},
+        {1, 0, true, true},
+        {1, 1, true, true},
+        {1, 2, true, false},
+        {1, 3, true, false},  // down is listed by neither
+        {1, 0, false, false}, // layers not running
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << "state " << rxCase.uCurrent << " stance " << rxCase.iStance << " active " << rxCase.bActive);
+        pxLayer->GetLayerData().m_auStates[1] = rxCase.uCurrent;
+        unsigned int const uFlags = pxLayer->GetFlags() & ~Tolva_Animation_Layer_Handler::FLAG_ACTIVE;
+        pxLayer->SetFlags(rxCase.bActive ? (uFlags | Tolva_Animation_Layer_Handler::FLAG_ACTIVE) : uFlags);
+        EXPECT_EQ(rxCase.bHolds, rxWorld.AnimationHoldsStance(kuGuid, rxCase.iStance));
+    }
+    EXPECT_FALSE(rxWorld.AnimationHoldsStance(kuGuid + 1, 0)) << "no such client actor";
 }
 } // namespace zt_clientactor_sequences_test
