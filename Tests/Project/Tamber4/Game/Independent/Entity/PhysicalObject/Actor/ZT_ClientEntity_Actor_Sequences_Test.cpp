@@ -12,7 +12,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_StanceAndTag_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_ValidateLKP_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_TestMoves.h"
 #include "Tests/Project/Tamber4/Game/Independent/Animation/Layer/ZT_TestSequenceNeighbours.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
@@ -481,5 +484,34 @@ TEST_F(ZTClientActorSequences, TheStanceActionsWorldReadsTheHeldStanceOffTheLaye
         EXPECT_EQ(rxCase.bHolds, rxWorld.AnimationHoldsStance(kuGuid, rxCase.iStance));
     }
     EXPECT_FALSE(rxWorld.AnimationHoldsStance(kuGuid + 1, 0)) << "no such client actor";
+
+    // The validator arriving at a position searches once the same layers are
+    // in their desired state and that state lists standing.
+    struct Owner : Kovo_Brain_OwnerInterface
+    {
+        unsigned int GetOwnerGuid() const override { return kuGuid; }
+    } xOwner;
+    ZT_ServerEntity_Actor xServer(ZT_ServerEntity_Actor::kusClassID, kuGuid);
+    Kovo_Project_Brain xBrain(&xOwner);
+    ZT_ValidateLKP_Neighbours const xValidate;
+    pxLayer->SetFlags(pxLayer->GetFlags() | Tolva_Animation_Layer_Handler::FLAG_ACTIVE);
+    pxLayer->GetLayerData().m_auStates[0] = 0xFFFF;
+    struct Arrival
+    {
+        uint16_t uCurrent, uDesired;
+        bool bDesired, bStanding;
+    };
+    Arrival const axArrivals[] = {{0, 0, true, true}, {0, 1, false, true}, {1, 1, true, false}};
+    for (Arrival const& rxArrival : axArrivals)
+    {
+        SCOPED_TRACE(testing::Message() << "state " << rxArrival.uCurrent << " desired " << rxArrival.uDesired);
+        pxLayer->GetLayerData().m_auStates[1] = rxArrival.uCurrent;
+        pxLayer->GetLayerData().m_auStates[Tolva_Animation_Layer_Data::kuDesired] = rxArrival.uDesired;
+        ZT_ValidateLKP_Neighbours::Actor xFacts;
+        xValidate.GetActor(xBrain, xFacts);
+        EXPECT_TRUE(xFacts.bClient);
+        EXPECT_EQ(rxArrival.bDesired, xFacts.bInDesiredState);
+        EXPECT_EQ(rxArrival.bStanding, xFacts.bSearchStance);
+    }
 }
 } // namespace zt_clientactor_sequences_test
