@@ -7,6 +7,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Animation.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -63,12 +64,15 @@ constexpr uint16_t kauPlayerCells[NUM_PLAYER_STATES] = {PLAYER_IDLE, PLAYER_WALK
 constexpr unsigned int kuLooping = 0x10000u;
 constexpr unsigned int kuRootMotionFlags = kuLooping | 0x400000u;
 
-// A state plays its clip, or (uSequence not 0) stands for that layer sequence.
+// A state plays its clip, or (uSequence not 0) stands for that layer sequence;
+// uStances has bit n set for each stance value n the state lists for the
+// stance property (the value the game's set-stance waits for).
 struct StateSpec
 {
     char const* szClip;
     unsigned int uFlags;
     unsigned int uSequence = 0;
+    unsigned int uStances = 0;
 };
 
 struct GraphSpec
@@ -85,12 +89,16 @@ struct GraphSpec
 };
 
 namespace C = Tamber4_CharacterSamples;
+// Crouching (0), prone (1) and standing (2) share the idle, the walk and the
+// turn, and those states list all three; the lie lists down (3).
+constexpr unsigned int kuUprightStances = 0x7u;
+constexpr unsigned int kuDownStance = 0x8u;
 // The turn plays once and must reach its end.
 StateSpec const kaxStates[NUM_STATES] = {
-    {C::kszIdleClip, kuRootMotionFlags},
-    {C::kszWalkClip, kuRootMotionFlags},
-    {C::kszTurnClip, State::kuMustFinish},
-    {C::kszLieClip, kuLooping},
+    {C::kszIdleClip, kuRootMotionFlags, 0, kuUprightStances},
+    {C::kszWalkClip, kuRootMotionFlags, 0, kuUprightStances},
+    {C::kszTurnClip, State::kuMustFinish, 0, kuUprightStances},
+    {C::kszLieClip, kuLooping, 0, kuDownStance},
     {nullptr, 0, Tamber4_LayerSequenceSamples::kuDressingSequence},
     {nullptr, 0, Tamber4_LayerSequenceSamples::kuAITraversalSequence}};
 
@@ -110,6 +118,27 @@ GraphSpec const kaxGraphs[] = {
      kauPlayerCells, std::size(kauPlayerCells)},
 };
 
+// Lists the stance values uStances names on the state, under the graph's
+// stance key (none without one).
+void ListStances(State& rxState, GraphSpec const& rxSpec, unsigned int uStances)
+{
+    for (unsigned int uKey = 0; uKey < rxSpec.uKeys; ++uKey)
+    {
+        if (rxSpec.pxKeys[uKey].m_uPropertyHash != kuStanceProperty)
+            continue;
+        unsigned int uSlot = 0;
+        for (unsigned int uValue = 0; uValue < 32 && uSlot < State::kuNumSpecified; ++uValue)
+        {
+            if (!(uStances & (1u << uValue)))
+                continue;
+            rxState.m_auSpecifiedKeys[uSlot] = static_cast<uint8_t>(uKey);
+            rxState.m_auSpecifiedValues[uSlot] = static_cast<uint8_t>(uValue - static_cast<unsigned int>(rxSpec.pxKeys[uKey].m_iMinimum));
+            ++uSlot;
+        }
+        return;
+    }
+}
+
 Tolva_Animation_Layer_Graph MakeGraph(GraphSpec const& rxSpec)
 {
     Tolva_Animation_Layer_Graph xGraph;
@@ -122,6 +151,7 @@ Tolva_Animation_Layer_Graph MakeGraph(GraphSpec const& rxSpec)
         xState.m_uKind = rxStateSpec.uSequence ? State::KIND_SEQUENCE : State::KIND_ANIMATION;
         xState.m_uContentHash = rxStateSpec.uSequence ? rxStateSpec.uSequence : rxStateSpec.szClip ? Tolva_GetHashID(rxStateSpec.szClip) : 0u;
         xState.m_uAnimationFlags = rxStateSpec.uFlags;
+        ListStances(xState, rxSpec, rxStateSpec.uStances);
         xGraph.m_xStates.PushBack(xState);
     }
     for (unsigned int u = 0; u < rxSpec.uLinks; ++u)
@@ -220,7 +250,9 @@ bool IsTheGraph(Tolva_Animation_Layer_Graph const& rxGraph)
         State const& rxWant = xWritten.m_xStates[u];
         if (rxRead.m_uKind != rxWant.m_uKind || rxRead.m_uContentHash != rxWant.m_uContentHash ||
             rxRead.m_uAnimationFlags != rxWant.m_uAnimationFlags || rxRead.m_uFirstLink != rxWant.m_uFirstLink ||
-            rxRead.m_uLastLink != rxWant.m_uLastLink)
+            rxRead.m_uLastLink != rxWant.m_uLastLink ||
+            !std::equal(std::begin(rxRead.m_auSpecifiedKeys), std::end(rxRead.m_auSpecifiedKeys), std::begin(rxWant.m_auSpecifiedKeys)) ||
+            !std::equal(std::begin(rxRead.m_auSpecifiedValues), std::end(rxRead.m_auSpecifiedValues), std::begin(rxWant.m_auSpecifiedValues)))
             return false;
     }
     for (unsigned int u = 0; u < xWritten.GetNumLinks(); ++u)

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -61,8 +62,9 @@ bool ZT_StanceAndTag_Neighbours::ClientStance(unsigned int uOwner, int& riStance
 
 bool ZT_StanceAndTag_Neighbours::AnimationHoldsStance(unsigned int uOwner, int iStance) const
 {
-    int iHeld = -1;
-    return ClientStance(uOwner, iHeld) && iHeld == iStance;
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uOwner);
+    Tolva_Animation_Layer_Handler const* const pxLayers = pxClient ? pxClient->GetLayerHandler() : nullptr;
+    return pxLayers && pxLayers->IsPropertyValueSpecifiedForCurrentState(kuStanceProperty, iStance, false);
 }
 
 bool ZT_StanceAndTag_Neighbours::StopMovement(Kovo_Brain& rxBrain)

@@ -41,7 +41,8 @@ public:
     virtual bool HasClientActor(unsigned int uOwner) const;
     // The client half's stance property; false when it gives none.
     virtual bool ClientStance(unsigned int uOwner, int& riStance) const;
-    // The client's animation layers' current state holds the stance.
+    // The current state of the client's animation layers lists the stance
+    // property with this value (false without a client or its layers).
     virtual bool AnimationHoldsStance(unsigned int uOwner, int iStance) const;
 
     // The brain's movement behaviour asked to stop; true once it has

@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 
@@ -127,12 +128,19 @@ void ZT_ValidateLKP_Neighbours::GetActor(Kovo_Project_Brain const& rxBrain, Acto
     rxOut.xForward = pxActor->GetOrientation().GetColumn(2);
     rxOut.fProxyHeight = rxOut.xPosition.y;
     rxOut.iStance = pxActor->GetCurrentStance();
-    // The client half: that it exists and whether it walks; its layer's
-    // state and sequences are its animation's.
+    // The client half: that it exists, whether it walks, whether it plays
+    // the behaviour-dressing sequence, and whether its layers have settled
+    // in a state that lists standing.
     constexpr unsigned int kuSpeedWalk = 1;
+    constexpr unsigned int kuStanceProperty = 0xF59BE7A6u;
+    constexpr int kiStanding = 2;
     ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(pxActor->GetGuid());
     rxOut.bClient = pxClient != nullptr;
     rxOut.bWalking = pxClient && pxClient->GetMovementSpeed() == kuSpeedWalk;
+    rxOut.bDressingPlaying = pxClient && pxClient->IsSequenceActiveForAI(ZT_ServerEntity_Actor::kuDressingSequence, false);
+    Tolva_Animation_Layer_Handler const* const pxLayers = pxClient ? pxClient->GetLayerHandler() : nullptr;
+    rxOut.bInDesiredState = !pxLayers || pxLayers->IsInDesiredState(false);
+    rxOut.bSearchStance = pxLayers && pxLayers->IsPropertyValueSpecifiedForCurrentState(kuStanceProperty, kiStanding, false);
 }
 
 bool ZT_ValidateLKP_Neighbours::GetActorPosition(unsigned int uGuid, Tolva_Vector_3& rxOut) const

@@ -12,6 +12,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_StanceAndTag_Neighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_ValidateLKP_Neighbours.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_TestMoves.h"
 #include "Tests/Project/Tamber4/Game/Independent/Animation/Layer/ZT_TestSequenceNeighbours.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
@@ -430,6 +434,84 @@ TEST_F(ZTClientActorSequences, AStanceMoveOrLayersShortOfTheStanceAreInTransitio
         ASSERT_TRUE(pxSystem->StartMove(pxMove, nullptr));
         EXPECT_EQ(rxMove.bTransition, rxFrame.IsStanceTransitioning(rxActor));
         pxSystem->AbortCurrentMove(true, false);
+    }
+}
+
+// The set-stance action's world reads a held stance off the layers' current
+// state, not off the actor's stance property: a crouching actor whose layers
+// still stand holds standing.
+TEST_F(ZTClientActorSequences, TheStanceActionsWorldReadsTheHeldStanceOffTheLayers)
+{
+    constexpr unsigned int kuStance = ZT_StanceAndTag_Neighbours::kuStanceProperty;
+    constexpr unsigned int kuGuid = 6300;
+    ZT_ClientEntity_Actor& rxActor = MakeActor("Body");
+    Tolva_Animation_Layer_Handler* const pxLayer = rxActor.GetLayerHandler();
+    ASSERT_NE(nullptr, pxLayer);
+    ZT_StanceAndTag_Neighbours const& rxWorld = ZT_StanceAndTag_Neighbours::Get();
+    // State 0 lists standing (2), state 1 crouching (0) and prone (1).
+    Tolva_Animation_Layer_Graph& rxGraph = Tolva_Animation_Layer_System::s_xLayerList[0];
+    rxGraph.m_xLookupTable.m_xKeys.PushBack({kuStance, 0, 3});
+    rxGraph.m_xStates[0].m_auSpecifiedKeys[0] = 0;
+    rxGraph.m_xStates[0].m_auSpecifiedValues[0] = 2;
+    rxGraph.m_xStates[1].m_auSpecifiedKeys[0] = 0;
+    rxGraph.m_xStates[1].m_auSpecifiedValues[0] = 0;
+    rxGraph.m_xStates[1].m_auSpecifiedKeys[1] = 0;
+    rxGraph.m_xStates[1].m_auSpecifiedValues[1] = 1;
+    pxLayer->GetLayerData().m_uGraphIndex = 0;
+    pxLayer->SetFlags(pxLayer->GetFlags() | Tolva_Animation_Layer_Handler::FLAG_ACTIVE);
+    rxActor.SetStance(0);
+    struct Case
+    {
+        uint16_t uCurrent;
+        int iStance;
+        bool bActive, bHolds;
+    };
+    Case const axCases[] = {
+        {0, 0, true, false},  // crouching asked for, the layers still stand
+        {0, 2, true, true},
+        {1, 0, true, true},
+        {1, 1, true, true},
+        {1, 2, true, false},
+        {1, 3, true, false},  // down is listed by neither
+        {1, 0, false, false}, // layers not running
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << "state " << rxCase.uCurrent << " stance " << rxCase.iStance << " active " << rxCase.bActive);
+        pxLayer->GetLayerData().m_auStates[1] = rxCase.uCurrent;
+        unsigned int const uFlags = pxLayer->GetFlags() & ~Tolva_Animation_Layer_Handler::FLAG_ACTIVE;
+        pxLayer->SetFlags(rxCase.bActive ? (uFlags | Tolva_Animation_Layer_Handler::FLAG_ACTIVE) : uFlags);
+        EXPECT_EQ(rxCase.bHolds, rxWorld.AnimationHoldsStance(kuGuid, rxCase.iStance));
+    }
+    EXPECT_FALSE(rxWorld.AnimationHoldsStance(kuGuid + 1, 0)) << "no such client actor";
+
+    // The validator arriving at a position searches once the same layers are
+    // in their desired state and that state lists standing.
+    struct Owner : Kovo_Brain_OwnerInterface
+    {
+        unsigned int GetOwnerGuid() const override { return kuGuid; }
+    } xOwner;
+    ZT_ServerEntity_Actor xServer(ZT_ServerEntity_Actor::kusClassID, kuGuid);
+    Kovo_Project_Brain xBrain(&xOwner);
+    ZT_ValidateLKP_Neighbours const xValidate;
+    pxLayer->SetFlags(pxLayer->GetFlags() | Tolva_Animation_Layer_Handler::FLAG_ACTIVE);
+    pxLayer->GetLayerData().m_auStates[0] = 0xFFFF;
+    struct Arrival
+    {
+        uint16_t uCurrent, uDesired;
+        bool bDesired, bStanding;
+    };
+    Arrival const axArrivals[] = {{0, 0, true, true}, {0, 1, false, true}, {1, 1, true, false}};
+    for (Arrival const& rxArrival : axArrivals)
+    {
+        SCOPED_TRACE(testing::Message() << "state " << rxArrival.uCurrent << " desired " << rxArrival.uDesired);
+        pxLayer->GetLayerData().m_auStates[1] = rxArrival.uCurrent;
+        pxLayer->GetLayerData().m_auStates[Tolva_Animation_Layer_Data::kuDesired] = rxArrival.uDesired;
+        ZT_ValidateLKP_Neighbours::Actor xFacts;
+        xValidate.GetActor(xBrain, xFacts);
+        EXPECT_TRUE(xFacts.bClient);
+        EXPECT_EQ(rxArrival.bDesired, xFacts.bInDesiredState);
+        EXPECT_EQ(rxArrival.bStanding, xFacts.bSearchStance);
     }
 }
 } // namespace zt_clientactor_sequences_test
