@@ -8,12 +8,35 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 
 #include <algorithm>
+
+bool ZT_ClientActor_PickupWorld::HoldsEquivalentWeapon(unsigned int uHeld, ZT_ActiveType const* pxHeld, unsigned int uPickup,
+                                                       ZT_ActiveType const* pxPickup)
+{
+    if (uHeld == uPickup)
+        return true;
+    if (!pxHeld || !pxPickup || pxHeld->GetBaseTypeID() != pxPickup->GetBaseTypeID())
+        return false;
+    constexpr int kiLastUpgradeSlot = 3;
+    if (pxHeld->GetUpgradeAppliedForSlot(kiLastUpgradeSlot) != pxPickup->GetUpgradeAppliedForSlot(kiLastUpgradeSlot))
+        return false;
+    for (int iSlot = 0; iSlot < kiLastUpgradeSlot; ++iSlot)
+        if (pxPickup->IsUpgradeAppliedForSlot(iSlot) && pxHeld->GetUpgradeAppliedForSlot(iSlot) != pxPickup->GetUpgradeAppliedForSlot(iSlot))
+            return false;
+    return true;
+}
+
+unsigned int ZT_ClientActor_PickupWorld::GetItemSlot(unsigned int uWeapon)
+{
+    ZT_ItemType const* const pxType = uWeapon ? ZT_ItemTypeStore::GetItemType(uWeapon) : nullptr;
+    return pxType ? static_cast<unsigned int>(pxType->GetInventorySlot()) : static_cast<unsigned int>(ZT_INVENTORYSLOT_NONE);
+}
 
 bool ZT_ClientActor_PickupWorld::FillCandidate(ZT_ClientEntity_Pickup const& rxPickup, ZT_PickupCandidate& rxOut)
 {
