@@ -53,6 +53,14 @@ public:
     // upgrade in slot 3 and every upgrade of the lying one also on the held
     // one. Either type missing: only the same hash counts.
     static bool HoldsEquivalentWeapon(unsigned int uHeld, ZT_ActiveType const* pxHeld, unsigned int uPickup, ZT_ActiveType const* pxPickup);
+    // The same rule over a weapon's base type and its upgrades in slots 0-3.
+    struct WeaponBuild
+    {
+        unsigned int uBase = 0;
+        unsigned int auUpgrades[4] = {};
+    };
+    static WeaponBuild BuildOf(ZT_ActiveType const& rxType);
+    static bool IsEquivalentBuild(WeaponBuild const& rxHeld, WeaponBuild const& rxPickup);
     // The weapon's unique inventory slot (7, none, without an item type).
     static unsigned int GetItemSlot(unsigned int uWeapon);
 

@@ -16,20 +16,32 @@
 
 #include <algorithm>
 
+ZT_ClientActor_PickupWorld::WeaponBuild ZT_ClientActor_PickupWorld::BuildOf(ZT_ActiveType const& rxType)
+{
+    WeaponBuild xBuild;
+    xBuild.uBase = rxType.GetBaseTypeID();
+    for (int iSlot = 0; iSlot < 4; ++iSlot)
+        xBuild.auUpgrades[iSlot] = rxType.GetUpgradeAppliedForSlot(iSlot);
+    return xBuild;
+}
+
+bool ZT_ClientActor_PickupWorld::IsEquivalentBuild(WeaponBuild const& rxHeld, WeaponBuild const& rxPickup)
+{
+    constexpr int kiLastUpgradeSlot = 3;
+    if (rxHeld.uBase != rxPickup.uBase || rxHeld.auUpgrades[kiLastUpgradeSlot] != rxPickup.auUpgrades[kiLastUpgradeSlot])
+        return false;
+    for (int iSlot = 0; iSlot < kiLastUpgradeSlot; ++iSlot)
+        if (rxPickup.auUpgrades[iSlot] != 0 && rxHeld.auUpgrades[iSlot] != rxPickup.auUpgrades[iSlot])
+            return false;
+    return true;
+}
+
 bool ZT_ClientActor_PickupWorld::HoldsEquivalentWeapon(unsigned int uHeld, ZT_ActiveType const* pxHeld, unsigned int uPickup,
                                                        ZT_ActiveType const* pxPickup)
 {
     if (uHeld == uPickup)
         return true;
-    if (!pxHeld || !pxPickup || pxHeld->GetBaseTypeID() != pxPickup->GetBaseTypeID())
-        return false;
-    constexpr int kiLastUpgradeSlot = 3;
-    if (pxHeld->GetUpgradeAppliedForSlot(kiLastUpgradeSlot) != pxPickup->GetUpgradeAppliedForSlot(kiLastUpgradeSlot))
-        return false;
-    for (int iSlot = 0; iSlot < kiLastUpgradeSlot; ++iSlot)
-        if (pxPickup->IsUpgradeAppliedForSlot(iSlot) && pxHeld->GetUpgradeAppliedForSlot(iSlot) != pxPickup->GetUpgradeAppliedForSlot(iSlot))
-            return false;
-    return true;
+    return pxHeld && pxPickup && IsEquivalentBuild(BuildOf(*pxHeld), BuildOf(*pxPickup));
 }
 
 unsigned int ZT_ClientActor_PickupWorld::GetItemSlot(unsigned int uWeapon)

@@ -95,14 +95,22 @@ TEST(ZTClientActorPickupWorld, AHeldWeaponWithTheSameBaseAndAtLeastItsUpgradesMa
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.szName);
-        ZT_ActiveType xHeld(rxCase.uHeldBase, 0x0C000001u), xPickup(kuBase, 0x0C000002u);
+        World::WeaponBuild xHeld, xPickup;
+        xHeld.uBase = rxCase.uHeldBase;
+        xPickup.uBase = kuBase;
         for (int iSlot = 0; iSlot < 4; ++iSlot)
         {
-            xHeld.SetUpgradeAppliedForSlot(iSlot, rxCase.xHeld.au[iSlot]);
-            xPickup.SetUpgradeAppliedForSlot(iSlot, rxCase.xPickup.au[iSlot]);
+            xHeld.auUpgrades[iSlot] = rxCase.xHeld.au[iSlot];
+            xPickup.auUpgrades[iSlot] = rxCase.xPickup.au[iSlot];
         }
-        EXPECT_EQ(rxCase.bEquivalent, World::HoldsEquivalentWeapon(0x0C000001u, &xHeld, 0x0C000002u, &xPickup));
+        EXPECT_EQ(rxCase.bEquivalent, World::IsEquivalentBuild(xHeld, xPickup));
     }
+    // A type's build is its base and its applied upgrades.
+    ZT_ActiveType xScoped;
+    xScoped.SetUpgradeAppliedForSlot(3, kuScope);
+    World::WeaponBuild const xBuilt = World::BuildOf(xScoped);
+    EXPECT_EQ(kuScope, xBuilt.auUpgrades[3]);
+    EXPECT_EQ(0u, xBuilt.auUpgrades[0]);
     // The very same type counts even without its type; otherwise a missing
     // type never does.
     ZT_ActiveType xType(kuBase, 0x0C000001u);
