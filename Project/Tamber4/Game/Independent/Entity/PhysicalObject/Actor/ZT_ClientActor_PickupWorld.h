@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class ZT_ActiveType;
 class ZT_ClientEntity_Pickup;
 
 class ZT_ClientActor_PickupWorld
@@ -46,6 +47,22 @@ public:
     // a thrown body whose ragdoll has gone to sleep loses its thrown flag.
     static void CheckBody(ZT_ClientEntity_Actor& rxActor, ZT_Actor_MoveTestsHandler& rxTests, unsigned int uBody,
                           std::vector<ZT_Actor_MoveTestsHandler::PickUpVariant> const& raxVariants);
+
+    // Whether the weapon held in a slot makes taking the lying one
+    // pointless: the very same type, or the same base weapon with the same
+    // upgrade in slot 3 and every upgrade of the lying one also on the held
+    // one. Either type missing: only the same hash counts.
+    static bool HoldsEquivalentWeapon(unsigned int uHeld, ZT_ActiveType const* pxHeld, unsigned int uPickup, ZT_ActiveType const* pxPickup);
+    // The same rule over a weapon's base type and its upgrades in slots 0-3.
+    struct WeaponBuild
+    {
+        unsigned int uBase = 0;
+        unsigned int auUpgrades[4] = {};
+    };
+    static WeaponBuild BuildOf(ZT_ActiveType const& rxType);
+    static bool IsEquivalentBuild(WeaponBuild const& rxHeld, WeaponBuild const& rxPickup);
+    // The weapon's unique inventory slot (7, none, without an item type).
+    static unsigned int GetItemSlot(unsigned int uWeapon);
 
     // A client pickup as the search reads it; false for the kinds nobody
     // collects (none, static props, effect markers).

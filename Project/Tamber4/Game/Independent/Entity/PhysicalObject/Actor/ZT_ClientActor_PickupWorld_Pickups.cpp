@@ -8,12 +8,47 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 
 #include <algorithm>
+
+ZT_ClientActor_PickupWorld::WeaponBuild ZT_ClientActor_PickupWorld::BuildOf(ZT_ActiveType const& rxType)
+{
+    WeaponBuild xBuild;
+    xBuild.uBase = rxType.GetBaseTypeID();
+    for (int iSlot = 0; iSlot < 4; ++iSlot)
+        xBuild.auUpgrades[iSlot] = rxType.GetUpgradeAppliedForSlot(iSlot);
+    return xBuild;
+}
+
+bool ZT_ClientActor_PickupWorld::IsEquivalentBuild(WeaponBuild const& rxHeld, WeaponBuild const& rxPickup)
+{
+    constexpr int kiLastUpgradeSlot = 3;
+    if (rxHeld.uBase != rxPickup.uBase || rxHeld.auUpgrades[kiLastUpgradeSlot] != rxPickup.auUpgrades[kiLastUpgradeSlot])
+        return false;
+    for (int iSlot = 0; iSlot < kiLastUpgradeSlot; ++iSlot)
+        if (rxPickup.auUpgrades[iSlot] != 0 && rxHeld.auUpgrades[iSlot] != rxPickup.auUpgrades[iSlot])
+            return false;
+    return true;
+}
+
+bool ZT_ClientActor_PickupWorld::HoldsEquivalentWeapon(unsigned int uHeld, ZT_ActiveType const* pxHeld, unsigned int uPickup,
+                                                       ZT_ActiveType const* pxPickup)
+{
+    if (uHeld == uPickup)
+        return true;
+    return pxHeld && pxPickup && IsEquivalentBuild(BuildOf(*pxHeld), BuildOf(*pxPickup));
+}
+
+unsigned int ZT_ClientActor_PickupWorld::GetItemSlot(unsigned int uWeapon)
+{
+    ZT_ItemType const* const pxType = uWeapon ? ZT_ItemTypeStore::GetItemType(uWeapon) : nullptr;
+    return pxType ? static_cast<unsigned int>(pxType->GetInventorySlot()) : static_cast<unsigned int>(ZT_INVENTORYSLOT_NONE);
+}
 
 bool ZT_ClientActor_PickupWorld::FillCandidate(ZT_ClientEntity_Pickup const& rxPickup, ZT_PickupCandidate& rxOut)
 {

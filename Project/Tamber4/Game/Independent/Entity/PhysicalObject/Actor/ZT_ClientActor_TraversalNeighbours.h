@@ -12,7 +12,6 @@
 //   layer handler, its sequence abort, animation
 //   flags, body contact, the floor probe, the
 //   drop-safety box sweep                           the animation layer
-//   equipment use cancelled by a traversal          the equipment sync
 //   the move tests' last started move, move starts  the move tests
 //   bird-and-animal reactions                       the AI reactions
 //   AI context-move requests                        the interactions
@@ -69,7 +68,8 @@ public:
     // -- State-change reactions of other handlers.
     // By default the local player's heart-rate handler takes the state's boost.
     virtual void BoostHeartRateForTraversal(ZT_ClientEntity_Actor& rxActor, unsigned int uState);
-    virtual void CancelEquipmentUse(ZT_ClientEntity_Actor&) {}
+    // By default the hands (equipment copy 0) cancel their current use.
+    virtual void CancelEquipmentUse(ZT_ClientEntity_Actor& rxActor);
     // By default the actor's move-tests handler forgets its last started move.
     virtual void ResetLastStartedMove(ZT_ClientEntity_Actor& rxActor);
     // By default the move tests' probe (ZT_Actor_MoveTestsHandler).

@@ -22,6 +22,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_CarryNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
@@ -242,6 +243,23 @@ public:
     {
         return m_rxActor.GetInventory().GetItemHashOfCategory(static_cast<ZT_EITEMCATEGORY>(uCategory));
     }
+    // The weapon held in the weapon's own unique slot (none without one).
+    unsigned int HeldInSlotOf(unsigned int uWeapon) const
+    {
+        unsigned int const uSlot = GetItemSlot(uWeapon);
+        return uSlot < ZT_INVENTORYSLOT_NONE ? m_rxActor.GetInventory().GetUniqueItemHash(static_cast<ZT_EINVENTORYSLOT>(uSlot)) : 0u;
+    }
+    bool IsUniqueSlotItem(unsigned int uWeapon) const override { return uWeapon != 0 && HeldInSlotOf(uWeapon) == uWeapon; }
+    bool HoldsEquivalentWeapon(ZT_PickupCandidate const& rxPickup) const override
+    {
+        unsigned int const uHeld = HeldInSlotOf(rxPickup.uItemHash);
+        if (uHeld == 0 || !m_rxActor.GetInventory().HasUniqueItem(static_cast<ZT_EINVENTORYSLOT>(GetItemSlot(rxPickup.uItemHash))))
+            return false;
+        ZT_ItemTypeStore const* const pxStore = ZT_ItemTypeStore::Instance();
+        return ZT_ClientActor_PickupWorld::HoldsEquivalentWeapon(uHeld, pxStore ? pxStore->GetActiveType(uHeld) : nullptr, rxPickup.uItemHash,
+                                                              pxStore ? pxStore->GetActiveType(rxPickup.uItemHash) : nullptr);
+    }
+    unsigned int GetItemSlot(unsigned int uWeapon) const override { return ZT_ClientActor_PickupWorld::GetItemSlot(uWeapon); }
     void SetCanPickUp(bool bCan) override
     {
         unsigned int const uFlags = m_rxActor.GetStateFlags() & ~ZT_ClientEntity_Actor::kuStateCanPickUp;

@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
@@ -216,6 +217,8 @@ void ZT_ClientActor_TraversalNeighbours::BoostHeartRateForTraversal(ZT_ClientEnt
     if (ZT_Actor_HeartRateHandler* const pxHeart = rxActor.GetHeartRateHandler())
         pxHeart->BoostHeartRate(uState);
 }
+
+void ZT_ClientActor_TraversalNeighbours::CancelEquipmentUse(ZT_ClientEntity_Actor& rxActor) { rxActor.GetEquipment(0).RequestEquipmentUseCancellation(); }
 
 ZT_ClientActor_TraversalNeighbours& ZT_ClientActor_TraversalNeighbours::Get()
 {

@@ -1,5 +1,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientPickup_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
@@ -34,4 +39,15 @@ void ZT_ClientPickup_Neighbours::StopEffect(unsigned int uHandle)
 {
     if (uHandle != 0)
         Tolva_PFX_EffectHost::Get().StopEffect(uHandle, false);
+}
+
+// Aiming state 3 is aiming through an optic: the scope, or the binoculars.
+float ZT_ClientPickup_Neighbours::GetLocalScopeZoom() const
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_ClientEntity_Actor const* const pxActor = pxPlayer ? pxPlayer->GetActor() : nullptr;
+    if (!pxActor)
+        return 1.0f;
+    ZT_Equipment_Interface const& rxHands = pxActor->GetEquipment(0);
+    return rxHands.CurrentAimingState() == 3 ? rxHands.CurrentZoomMagnification() : 1.0f;
 }

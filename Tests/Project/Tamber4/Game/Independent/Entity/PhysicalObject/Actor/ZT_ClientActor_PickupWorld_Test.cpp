@@ -4,6 +4,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
@@ -60,6 +61,64 @@ TEST(ZTClientActorPickupWorld, TheLineOfSightMeetsThePickupUnlessSomethingIsInTh
     rxBlocker.SetAssociatedEntityGuid(400);
     EXPECT_EQ(400u, World::FirstHit({0.0f, -0.7f, 0.0f}, {0.0f, -0.2f, 3.1f}, -1));
     EXPECT_EQ(321u, World::FirstHit({0.0f, -0.7f, 0.0f}, {0.0f, -0.2f, 3.1f}, rxBlocker.GetHandle()));
+}
+
+// A lying weapon is not worth a swap when the held one is the same type, or
+// the same base with the same slot-3 upgrade and at least the lying one's
+// other upgrades; anything less, another base or a missing type makes the
+// swap worth offering.
+TEST(ZTClientActorPickupWorld, AHeldWeaponWithTheSameBaseAndAtLeastItsUpgradesMakesTheSwapPointless)
+{
+    constexpr unsigned int kuBase = 0x0A000001u, kuOtherBase = 0x0A000002u;
+    constexpr unsigned int kuScope = 0x0B000001u, kuOtherScope = 0x0B000002u, kuBarrel = 0x0B000003u, kuStock = 0x0B000004u;
+    struct Upgrades
+    {
+        unsigned int au[4];
+    };
+    struct Case
+    {
+        char const* szName;
+        unsigned int uHeldBase;
+        Upgrades xHeld;
+        Upgrades xPickup;
+        bool bEquivalent;
+    } const axCases[] = {
+        {"no upgrades on either", kuBase, {{0, 0, 0, 0}}, {{0, 0, 0, 0}}, true},
+        {"the held one has more", kuBase, {{kuBarrel, kuStock, 0, 0}}, {{kuBarrel, 0, 0, 0}}, true},
+        {"the lying one has more", kuBase, {{kuBarrel, 0, 0, 0}}, {{kuBarrel, kuStock, 0, 0}}, false},
+        {"another upgrade in a slot", kuBase, {{kuScope, 0, 0, 0}}, {{kuOtherScope, 0, 0, 0}}, false},
+        {"the same slot-3 upgrade", kuBase, {{0, 0, 0, kuScope}}, {{0, 0, 0, kuScope}}, true},
+        {"only the held one has slot 3", kuBase, {{0, 0, 0, kuScope}}, {{0, 0, 0, 0}}, false},
+        {"another slot-3 upgrade", kuBase, {{0, 0, 0, kuScope}}, {{0, 0, 0, kuOtherScope}}, false},
+        {"another base weapon", kuOtherBase, {{0, 0, 0, 0}}, {{0, 0, 0, 0}}, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        World::WeaponBuild xHeld, xPickup;
+        xHeld.uBase = rxCase.uHeldBase;
+        xPickup.uBase = kuBase;
+        for (int iSlot = 0; iSlot < 4; ++iSlot)
+        {
+            xHeld.auUpgrades[iSlot] = rxCase.xHeld.au[iSlot];
+            xPickup.auUpgrades[iSlot] = rxCase.xPickup.au[iSlot];
+        }
+        EXPECT_EQ(rxCase.bEquivalent, World::IsEquivalentBuild(xHeld, xPickup));
+    }
+    // A type's build is its base and its applied upgrades.
+    ZT_ActiveType xScoped;
+    xScoped.SetUpgradeAppliedForSlot(3, kuScope);
+    World::WeaponBuild const xBuilt = World::BuildOf(xScoped);
+    EXPECT_EQ(kuScope, xBuilt.auUpgrades[3]);
+    EXPECT_EQ(0u, xBuilt.auUpgrades[0]);
+    // The very same type counts even without its type; otherwise a missing
+    // type never does.
+    ZT_ActiveType xType(kuBase, 0x0C000001u);
+    EXPECT_TRUE(World::HoldsEquivalentWeapon(0x0C000001u, nullptr, 0x0C000001u, nullptr));
+    EXPECT_FALSE(World::HoldsEquivalentWeapon(0x0C000001u, &xType, 0x0C000002u, nullptr));
+    EXPECT_FALSE(World::HoldsEquivalentWeapon(0x0C000002u, nullptr, 0x0C000001u, &xType));
+    // No item type: no unique slot.
+    EXPECT_EQ(7u, World::GetItemSlot(0x0C0000FFu));
 }
 
 // The crate and snuff-box use checks are the move tests' from where the

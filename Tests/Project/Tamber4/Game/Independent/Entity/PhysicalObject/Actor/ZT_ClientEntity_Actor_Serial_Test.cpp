@@ -870,6 +870,10 @@ TEST_F(ZTClientActorSerial, AWeaponOnOfferStartsTheHUDsPickupComparison)
         explicit Installed(ZT_Actor_MoveTestsHandler_Probes const* pxProbes) { ZT_Actor_MoveTestsHandler_Probes::Install(pxProbes); }
         ~Installed() { ZT_Actor_MoveTestsHandler_Probes::Install(nullptr); }
     } const xInstalled(&xProbes);
+    // A weapon of the rifle slot: only the weapon slots are compared.
+    Tolva_Blueprint& rxRifle = PublishedItemType(0xC1000022u, ZT_ITEMMETATYPE_ACTIVE, 1);
+    tolva_testblueprints::Set(rxRifle, 0xFB538350u, 0);   // the inventory slot
+    ZT_ItemTypeStore::InitialiseStatic();
     Actor& rxPlayer = MakeLocal(5002);
     if (!rxPlayer.GetInventory().Exists())
         rxPlayer.GetInventory().CreateNew(rxPlayer, true);
@@ -889,6 +893,7 @@ TEST_F(ZTClientActorSerial, AWeaponOnOfferStartsTheHUDsPickupComparison)
     EXPECT_FALSE(pxPickups->Pickup(xWeapon, false));
     EXPECT_EQ(1u, rxGauges.GetPickupComparisonState());
     rxPlayer.GetInventory().Shutdown();
+    ZT_ItemTypeStore::ShutdownStatic();
 }
 
 namespace
