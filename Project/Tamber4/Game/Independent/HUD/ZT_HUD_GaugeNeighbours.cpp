@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
@@ -12,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 
@@ -22,6 +24,8 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
+
+#include <limits>
 
 namespace ZT_HUD_GaugeNeighbours_Local
 {
@@ -93,6 +97,30 @@ void ZT_HUD_GaugeNeighbours::ForEachLiveAIActor(AIVisitor pfnVisit, void* pConte
             return;
         AIActorFacts xFacts;
         xFacts.bInCombat = pxActor->IsInCombat();
+        bGoOn = pfnVisit(pContext, xFacts);
+    });
+}
+
+void ZT_HUD_GaugeNeighbours::ForEachArtilleryFlare(FlareVisitor pfnVisit, void* pContext)
+{
+    constexpr unsigned int kuArtilleryFlareCategory = 26;
+    unsigned int const uPlayerGuid = GetLocalActorGuid();
+    ZT_ClientEntity_Actor const* const pxPlayer = ZT_ClientEntity_Actor::FindActor(uPlayerGuid);
+    bool bGoOn = true;
+    ZT_ClientEntity_Projectile::GetList().ForEach([&](ZT_ClientEntity_Projectile* pxProjectile) {
+        if (!bGoOn || pxProjectile->IsDestroyed() || !pxProjectile->IsEntityActive())
+            return;
+        unsigned int uCategory = 0;
+        if (!ZT_HUD_MarkerNeighbours::Get().GetActiveItemCategory(pxProjectile->GetBlueprintHash(), uCategory) ||
+            uCategory != kuArtilleryFlareCategory)
+            return;
+        FlareFacts xFacts;
+        unsigned int const uParent = pxProjectile->GetParentGuid();
+        xFacts.bAttached = uParent != ZT_HUD_GaugeNeighbours_Local::kuNoGuid;
+        xFacts.bAttachedToPlayer = xFacts.bAttached && pxPlayer && uParent == uPlayerGuid;
+        // Without a player actor nothing is near.
+        xFacts.fDistanceSqd = pxPlayer ? (pxProjectile->GetCurrentPosition() - pxPlayer->GetCurrentPosition()).MagnitudeSqd()
+                                       : std::numeric_limits<float>::max();
         bGoOn = pfnVisit(pContext, xFacts);
     });
 }

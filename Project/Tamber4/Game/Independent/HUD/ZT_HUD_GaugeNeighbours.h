@@ -229,7 +229,9 @@ public:
     };
     using AIVisitor = bool (*)(void* pContext, AIActorFacts const& rxFacts);
     virtual void ForEachLiveAIActor(AIVisitor pfnVisit, void* pContext);
-    // The active client projectiles whose item type has category 26.
+    // The active client projectiles whose item type has category 26. By
+    // default the client projectiles in guid order: attached when linked to
+    // a parent, distances to the local player's actor (ZT_HUD_GaugeNeighbours.cpp).
     struct FlareFacts
     {
         bool bAttached = false;
@@ -237,7 +239,7 @@ public:
         float fDistanceSqd = 0.0f; // to the player's actor
     };
     using FlareVisitor = bool (*)(void* pContext, FlareFacts const& rxFacts);
-    virtual void ForEachArtilleryFlare(FlareVisitor /*pfnVisit*/, void* /*pContext*/) {}
+    virtual void ForEachArtilleryFlare(FlareVisitor pfnVisit, void* pContext);
     // By default counted once by the statistics (ZT_HUD_StatisticsAnswers.cpp).
     virtual void RaiseStatisticsEvent(unsigned int uEvent);
     // The pickup comparison: action prompt 26 shows and the pause menu is closed.

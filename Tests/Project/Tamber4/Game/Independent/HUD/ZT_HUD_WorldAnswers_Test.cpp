@@ -1,8 +1,9 @@
 // The HUD as the client traps and the AI's sound registration reach it
 // through their neighbours' defaults: a friendly trap draws its icon on the
 // marker page in the settings' colour with the trap band's alpha, an
-// explosive projectile its warning by its item category, the traps
-// read the live handler's binoculars state and colours, a player's sound
+// explosive projectile its warning by its item category, the gauges'
+// artillery walk sees the category 26 projectiles, the traps read the live
+// handler's binoculars state and colours, a player's sound
 // pulses the live handler's noise meter, and the zones' kill-zone notices
 // reach the HUD's kill-zone display; the settings read the HUD handler's
 // binoculars, scope and enabled states.
@@ -19,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -36,6 +38,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace zt_hud_world_answers_test
 {
@@ -228,6 +231,70 @@ TEST_F(HUDWorldAnswers, ExplosiveProjectilesWarnByCategoryAndDistanceAndThePlaye
             EXPECT_EQ(axIcons[i].iRenders, i == rxCase.iIcon ? 1 : 0) << rxCase.szName << ", widget " << aiWidgets[i];
         if (rxCase.iIcon >= 0)
             EXPECT_NEAR(axIcons[rxCase.iIcon].afLast[3], rxCase.fAlpha, 1e-5f) << rxCase.szName;
+    }
+}
+
+// The gauges' artillery walk sees the client projectiles of category 26
+// only, attached when linked to a parent, with their distance to the local
+// player's actor.
+TEST_F(HUDWorldAnswers, TheArtilleryWalkSeesCategory26ProjectilesTheirLinkAndDistance)
+{
+    using Facts = ZT_HUD_GaugeNeighbours::FlareFacts;
+    ItemCategories xCategories;
+    ZT_ClientEntity_Actor xOther{ZT_ClientEntity_Actor::kusClassID, 11345};
+    xOther.TeleportTo(Tolva_Vector_3(50.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    struct Case
+    {
+        char const* szName;
+        unsigned int uCategory;
+        unsigned int uParent;
+        bool bLocalPlayer;
+        int iSeen; // flares walked
+        bool bAttached, bAttachedToPlayer;
+        float fMetres; // the player's distance; < 0: no player actor
+    } const axCases[] = {
+        {"a flare 5 m away", 26, 999, true, 1, false, false, 5.0f},
+        {"a flare 30 m away", 26, 999, true, 1, false, false, 30.0f},
+        {"a grenade", 15, 999, true, 0, false, false, 5.0f},
+        {"a flare on the player's actor", 26, 11340, true, 1, true, true, 0.0f},
+        {"a flare on another actor", 26, 11345, true, 1, true, false, 0.0f},
+        {"a flare without a local player", 26, 999, false, 1, false, false, -1.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Game_Core::SetLocalPlayer(rxCase.bLocalPlayer ? &m_xPlayer : nullptr);
+        ZT_Message_GenericProjectileClientUpdate xUpdate;
+        xUpdate.xProjectile.uBlueprintTypeHash = 0x7A12u;
+        xUpdate.xProjectile.xPhysical.uBlueprintHash = 0x5100u | rxCase.uCategory;
+        xUpdate.xProjectile.xPhysical.uParentGuid = rxCase.uParent;
+        xUpdate.xProjectile.xVisualStartPosition = xUpdate.xProjectile.xPhysical.xPosition = Tolva_Vector_3(0.0f, 0.5f, 0.0f);
+        Tolva_Message xMessage;
+        xMessage.usMsgID = 168;
+        xMessage.uEntityGuid = xMessage.uTargetGuid = 11344;
+        xMessage.fTime = 1.0f;
+        xMessage.pData = &xUpdate;
+        xMessage.uDataSize = sizeof xUpdate;
+        std::unique_ptr<Tolva_Entity> pxMade(ZT_ClientProjectile_GenericProjectile::Create(&xMessage));
+        auto* const pxProjectile = dynamic_cast<ZT_ClientProjectile_GenericProjectile*>(pxMade.get());
+        ASSERT_NE(pxProjectile, nullptr) << rxCase.szName;
+        Tolva_Vector_3 const xAt = pxProjectile->GetCurrentPosition();
+        m_xActor.TeleportTo(Tolva_Vector_3(xAt.x, xAt.y, xAt.z - (rxCase.fMetres > 0.0f ? rxCase.fMetres : 0.0f)), Tolva_Matrix_3x3());
+        std::vector<Facts> axSeen;
+        ZT_HUD_GaugeNeighbours::Get().ForEachArtilleryFlare(
+            [](void* pContext, Facts const& rxFacts) {
+                static_cast<std::vector<Facts>*>(pContext)->push_back(rxFacts);
+                return true;
+            },
+            &axSeen);
+        ASSERT_EQ(static_cast<int>(axSeen.size()), rxCase.iSeen) << rxCase.szName;
+        if (axSeen.empty())
+            continue;
+        EXPECT_EQ(axSeen[0].bAttached, rxCase.bAttached) << rxCase.szName;
+        EXPECT_EQ(axSeen[0].bAttachedToPlayer, rxCase.bAttachedToPlayer) << rxCase.szName;
+        if (rxCase.fMetres < 0.0f)
+            EXPECT_GE(axSeen[0].fDistanceSqd, 400.0f) << rxCase.szName;
+        else if (!rxCase.bAttached)
+            EXPECT_NEAR(axSeen[0].fDistanceSqd, rxCase.fMetres * rxCase.fMetres, 1e-2f) << rxCase.szName;
     }
 }
 
