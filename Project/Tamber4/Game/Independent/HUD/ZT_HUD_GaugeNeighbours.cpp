@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Affectors/ZT_Affector_Wind.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
@@ -99,6 +100,26 @@ void ZT_HUD_GaugeNeighbours::ForEachLiveAIActor(AIVisitor pfnVisit, void* pConte
         xFacts.bInCombat = pxActor->IsInCombat();
         bGoOn = pfnVisit(pContext, xFacts);
     });
+}
+
+float ZT_HUD_GaugeNeighbours::GetHearingValue(unsigned int uActorGuid)
+{
+    ZT_ClientEntity_Actor::PropertyState xState;
+    return ZT_ClientEntity_Actor::FindLivePropertyState(uActorGuid, xState) ? xState.fHearingLevel : 0.0f;
+}
+
+bool ZT_HUD_GaugeNeighbours::GetWindFacts(unsigned int uActorGuid, WindFacts& rxFacts)
+{
+    if (!ZT_Settings::IsWindEnabled())
+        return false;
+    rxFacts.bHasWind = ZT_ClientEntity_Affector_Wind::HasInstance();
+    rxFacts.xVelocity = ZT_ClientEntity_Affector_Wind::GetVelocity();
+    if (ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uActorGuid))
+    {
+        rxFacts.xAimDirection = pxActor->GetAimDirection();
+        rxFacts.xActorPosition = pxActor->GetCurrentPosition();
+    }
+    return true;
 }
 
 void ZT_HUD_GaugeNeighbours::ForEachArtilleryFlare(FlareVisitor pfnVisit, void* pContext)

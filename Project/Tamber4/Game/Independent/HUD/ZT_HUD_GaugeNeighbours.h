@@ -145,9 +145,11 @@ public:
     };
     // By default the actor's hands and inventory.
     virtual bool GetWeaponFacts(unsigned int uActorGuid, WeaponFacts& rxFacts);
-    // The live actor's hearing value.
-    virtual float GetHearingValue(unsigned int /*uActorGuid*/) { return 0.0f; }
-    // The wind as the wind meter sees it; false when the game settings switch it off.
+    // The live actor's hearing value: by default the hearing level the
+    // global properties read of the client actor (0 without one).
+    virtual float GetHearingValue(unsigned int uActorGuid);
+    // The wind as the wind meter sees it; false when the game settings switch
+    // it off. By default the level's client wind and the actor's aim.
     struct WindFacts
     {
         bool bHasWind = false;
@@ -155,7 +157,7 @@ public:
         Tolva_Vector_3 xAimDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
         Tolva_Vector_3 xActorPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     };
-    virtual bool GetWindFacts(unsigned int /*uActorGuid*/, WindFacts&) { return false; }
+    virtual bool GetWindFacts(unsigned int uActorGuid, WindFacts& rxFacts);
     // The mode's remaining enemies (survival or score mode 1).
     struct ModeFacts
     {

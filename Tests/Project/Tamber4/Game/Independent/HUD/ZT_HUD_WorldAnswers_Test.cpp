@@ -2,7 +2,8 @@
 // through their neighbours' defaults: a friendly trap draws its icon on the
 // marker page in the settings' colour with the trap band's alpha, an
 // explosive projectile its warning by its item category, the gauges'
-// artillery walk sees the category 26 projectiles, the traps read the live
+// artillery walk sees the category 26 projectiles, the wind meter the
+// level's wind and the hearing bar the actor's hearing, the traps read the live
 // handler's binoculars state and colours, a player's sound
 // pulses the live handler's noise meter, and the zones' kill-zone notices
 // reach the HUD's kill-zone display; the settings read the HUD handler's
@@ -10,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Affectors/ZT_Affector_Wind.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_Zone_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -296,6 +298,45 @@ TEST_F(HUDWorldAnswers, TheArtilleryWalkSeesCategory26ProjectilesTheirLinkAndDis
         else if (!rxCase.bAttached)
             EXPECT_NEAR(axSeen[0].fDistanceSqd, rxCase.fMetres * rxCase.fMetres, 1e-2f) << rxCase.szName;
     }
+}
+
+// The gauges read the level's client wind under the game settings' switch
+// and the hearing level the global properties read of the actor.
+TEST_F(HUDWorldAnswers, TheGaugesReadTheLevelsWindAndTheActorsHearing)
+{
+    ZT_HUD_GaugeNeighbours& rxN = ZT_HUD_GaugeNeighbours::Get();
+    unsigned int const uStrength = ZT_Settings::s_xGame.m_uWindStrength;
+    bool const bWindOption = ZT_Settings::GetDifficulty().GetOptionDifficultyAsBool(ZT_DIFFICULTY_OPTION_WIND);
+    ZT_Settings::GetDifficulty().SetWind(true);
+    ZT_HUD_GaugeNeighbours::WindFacts xFacts;
+    ZT_Settings::s_xGame.m_uWindStrength = 0;
+    EXPECT_FALSE(rxN.GetWindFacts(m_xActor.GetGuid(), xFacts)) << "switched off";
+    ZT_Settings::s_xGame.m_uWindStrength = 2;
+    ASSERT_TRUE(rxN.GetWindFacts(m_xActor.GetGuid(), xFacts));
+    EXPECT_FALSE(xFacts.bHasWind) << "no wind in the level";
+    {
+        ZT_ClientEntity_Affector_Wind xWind(11346);
+        xWind.SetVelocity(Tolva_Vector_3(3.0f, 0.0f, 0.0f));
+        m_xActor.TeleportTo(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Matrix_3x3());
+        ZT_HUD_GaugeNeighbours::WindFacts xWindy;
+        ASSERT_TRUE(rxN.GetWindFacts(m_xActor.GetGuid(), xWindy));
+        EXPECT_TRUE(xWindy.bHasWind);
+        EXPECT_FLOAT_EQ(xWindy.xVelocity.x, 3.0f);
+        EXPECT_FLOAT_EQ(xWindy.xActorPosition.y, 2.0f);
+        Tolva_Vector_3 const xAim = m_xActor.GetAimDirection();
+        EXPECT_FLOAT_EQ(xWindy.xAimDirection.z, xAim.z);
+    }
+    ZT_Settings::s_xGame.m_uWindStrength = uStrength;
+    ZT_Settings::GetDifficulty().SetWind(bWindOption);
+
+    EXPECT_FLOAT_EQ(rxN.GetHearingValue(m_xActor.GetGuid()), 0.0f) << "no senses: nothing heard";
+    ZT_ClientEntity_Actor::SetFindPropertyStatePlaceholder([](unsigned int uGuid, ZT_ClientEntity_Actor::PropertyState& rxOut) {
+        rxOut.fHearingLevel = 1.5f;
+        return uGuid == 11340u;
+    });
+    EXPECT_FLOAT_EQ(rxN.GetHearingValue(11340), 1.5f);
+    EXPECT_FLOAT_EQ(rxN.GetHearingValue(11399), 0.0f) << "no such actor";
+    ZT_ClientEntity_Actor::SetFindPropertyStatePlaceholder(nullptr);
 }
 
 TEST_F(HUDWorldAnswers, TrapsReadTheHandlersColoursBinocularsAndTrapBand)
