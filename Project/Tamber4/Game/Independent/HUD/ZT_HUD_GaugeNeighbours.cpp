@@ -122,6 +122,12 @@ bool ZT_HUD_GaugeNeighbours::GetWindFacts(unsigned int uActorGuid, WindFacts& rx
     return true;
 }
 
+bool ZT_HUD_GaugeNeighbours::IsPickupPromptActive()
+{
+    constexpr unsigned int kuPickupPrompt = 26;
+    return ZT_HUD_NotificationPolicy_ActionPrompt::IsNotificationActive(kuPickupPrompt, 0);
+}
+
 void ZT_HUD_GaugeNeighbours::ForEachArtilleryFlare(FlareVisitor pfnVisit, void* pContext)
 {
     constexpr unsigned int kuArtilleryFlareCategory = 26;

@@ -245,7 +245,9 @@ public:
     // By default counted once by the statistics (ZT_HUD_StatisticsAnswers.cpp).
     virtual void RaiseStatisticsEvent(unsigned int uEvent);
     // The pickup comparison: action prompt 26 shows and the pause menu is closed.
-    virtual bool IsPickupPromptActive() { return false; }
+    // By default the action-prompt queue holds prompt 26 (the pause menu is
+    // the caller's).
+    virtual bool IsPickupPromptActive();
     virtual bool IsWeaponComparisonEnabled() { return true; }
     // The loadout page's bars compare the two (ZT_FrontEnd_Loadout_WeaponTexts.cpp).
     virtual void PrepareWeaponComparison(unsigned int uOldItem, unsigned int uNewItem);
