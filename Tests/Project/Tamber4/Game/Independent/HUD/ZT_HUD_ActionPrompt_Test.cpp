@@ -324,6 +324,7 @@ TEST_F(ZT_HUD_ActionPromptTest, VariantTextsGoThroughTheCheckedFormat)
     AP::CreateAndQueueNotification(10, kuPage, 0xECA5CC0Au, false);
     EXPECT_EQ(m_xPlayer.uTutorialRequested, 89u);
 }
+
 // The gauges' weapon comparison runs while the pickup prompt (26) is queued.
 TEST_F(ZT_HUD_ActionPromptTest, TheGaugesSeeThePickupPromptWhileItIsQueued)
 {
