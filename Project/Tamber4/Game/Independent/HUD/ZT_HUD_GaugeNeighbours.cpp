@@ -3,8 +3,10 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Affectors/ZT_Affector_Wind.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ClientProjectile_GenericProjectile.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
@@ -12,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 
@@ -22,6 +25,8 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
+
+#include <limits>
 
 namespace ZT_HUD_GaugeNeighbours_Local
 {
@@ -93,6 +98,56 @@ void ZT_HUD_GaugeNeighbours::ForEachLiveAIActor(AIVisitor pfnVisit, void* pConte
             return;
         AIActorFacts xFacts;
         xFacts.bInCombat = pxActor->IsInCombat();
+        bGoOn = pfnVisit(pContext, xFacts);
+    });
+}
+
+float ZT_HUD_GaugeNeighbours::GetHearingValue(unsigned int uActorGuid)
+{
+    ZT_ClientEntity_Actor::PropertyState xState;
+    return ZT_ClientEntity_Actor::FindLivePropertyState(uActorGuid, xState) ? xState.fHearingLevel : 0.0f;
+}
+
+bool ZT_HUD_GaugeNeighbours::GetWindFacts(unsigned int uActorGuid, WindFacts& rxFacts)
+{
+    if (!ZT_Settings::IsWindEnabled())
+        return false;
+    rxFacts.bHasWind = ZT_ClientEntity_Affector_Wind::HasInstance();
+    rxFacts.xVelocity = ZT_ClientEntity_Affector_Wind::GetVelocity();
+    if (ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uActorGuid))
+    {
+        rxFacts.xAimDirection = pxActor->GetAimDirection();
+        rxFacts.xActorPosition = pxActor->GetCurrentPosition();
+    }
+    return true;
+}
+
+bool ZT_HUD_GaugeNeighbours::IsPickupPromptActive()
+{
+    constexpr unsigned int kuPickupPrompt = 26;
+    return ZT_HUD_NotificationPolicy_ActionPrompt::IsNotificationActive(kuPickupPrompt, 0);
+}
+
+void ZT_HUD_GaugeNeighbours::ForEachArtilleryFlare(FlareVisitor pfnVisit, void* pContext)
+{
+    constexpr unsigned int kuArtilleryFlareCategory = 26;
+    unsigned int const uPlayerGuid = GetLocalActorGuid();
+    ZT_ClientEntity_Actor const* const pxPlayer = ZT_ClientEntity_Actor::FindActor(uPlayerGuid);
+    bool bGoOn = true;
+    ZT_ClientEntity_Projectile::GetList().ForEach([&](ZT_ClientEntity_Projectile* pxProjectile) {
+        if (!bGoOn || pxProjectile->IsDestroyed() || !pxProjectile->IsEntityActive())
+            return;
+        unsigned int uCategory = 0;
+        if (!ZT_HUD_MarkerNeighbours::Get().GetActiveItemCategory(pxProjectile->GetBlueprintHash(), uCategory) ||
+            uCategory != kuArtilleryFlareCategory)
+            return;
+        FlareFacts xFacts;
+        unsigned int const uParent = pxProjectile->GetParentGuid();
+        xFacts.bAttached = uParent != ZT_HUD_GaugeNeighbours_Local::kuNoGuid;
+        xFacts.bAttachedToPlayer = xFacts.bAttached && pxPlayer && uParent == uPlayerGuid;
+        // Without a player actor nothing is near.
+        xFacts.fDistanceSqd = pxPlayer ? (pxProjectile->GetCurrentPosition() - pxPlayer->GetCurrentPosition()).MagnitudeSqd()
+                                       : std::numeric_limits<float>::max();
         bGoOn = pfnVisit(pContext, xFacts);
     });
 }

@@ -145,9 +145,11 @@ public:
     };
     // By default the actor's hands and inventory.
     virtual bool GetWeaponFacts(unsigned int uActorGuid, WeaponFacts& rxFacts);
-    // The live actor's hearing value.
-    virtual float GetHearingValue(unsigned int /*uActorGuid*/) { return 0.0f; }
-    // The wind as the wind meter sees it; false when the game settings switch it off.
+    // The live actor's hearing value: by default the hearing level the
+    // global properties read of the client actor (0 without one).
+    virtual float GetHearingValue(unsigned int uActorGuid);
+    // The wind as the wind meter sees it; false when the game settings switch
+    // it off. By default the level's client wind and the actor's aim.
     struct WindFacts
     {
         bool bHasWind = false;
@@ -155,7 +157,7 @@ public:
         Tolva_Vector_3 xAimDirection = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
         Tolva_Vector_3 xActorPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     };
-    virtual bool GetWindFacts(unsigned int /*uActorGuid*/, WindFacts&) { return false; }
+    virtual bool GetWindFacts(unsigned int uActorGuid, WindFacts& rxFacts);
     // The mode's remaining enemies (survival or score mode 1).
     struct ModeFacts
     {
@@ -229,7 +231,9 @@ public:
     };
     using AIVisitor = bool (*)(void* pContext, AIActorFacts const& rxFacts);
     virtual void ForEachLiveAIActor(AIVisitor pfnVisit, void* pContext);
-    // The active client projectiles whose item type has category 26.
+    // The active client projectiles whose item type has category 26. By
+    // default the client projectiles in guid order: attached when linked to
+    // a parent, distances to the local player's actor (ZT_HUD_GaugeNeighbours.cpp).
     struct FlareFacts
     {
         bool bAttached = false;
@@ -237,11 +241,13 @@ public:
         float fDistanceSqd = 0.0f; // to the player's actor
     };
     using FlareVisitor = bool (*)(void* pContext, FlareFacts const& rxFacts);
-    virtual void ForEachArtilleryFlare(FlareVisitor /*pfnVisit*/, void* /*pContext*/) {}
+    virtual void ForEachArtilleryFlare(FlareVisitor pfnVisit, void* pContext);
     // By default counted once by the statistics (ZT_HUD_StatisticsAnswers.cpp).
     virtual void RaiseStatisticsEvent(unsigned int uEvent);
     // The pickup comparison: action prompt 26 shows and the pause menu is closed.
-    virtual bool IsPickupPromptActive() { return false; }
+    // By default the action-prompt queue holds prompt 26 (the pause menu is
+    // the caller's).
+    virtual bool IsPickupPromptActive();
     virtual bool IsWeaponComparisonEnabled() { return true; }
     // The loadout page's bars compare the two (ZT_FrontEnd_Loadout_WeaponTexts.cpp).
     virtual void PrepareWeaponComparison(unsigned int uOldItem, unsigned int uNewItem);

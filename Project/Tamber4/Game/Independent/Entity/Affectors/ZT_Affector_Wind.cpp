@@ -337,6 +337,8 @@ Tolva_Vector_3 ZT_ClientEntity_Affector_Wind::GetVelocity()
     return pxWind ? pxWind->m_xVelocity : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
 }
 
+bool ZT_ClientEntity_Affector_Wind::HasInstance() { return ZT_Affector_Wind_Local::g_pxClientWind != nullptr; }
+
 float ZT_ClientEntity_Affector_Wind::GetMaxGustSpeed()
 {
     ZT_ClientEntity_Affector_Wind const* const pxWind = ZT_Affector_Wind_Local::g_pxClientWind;

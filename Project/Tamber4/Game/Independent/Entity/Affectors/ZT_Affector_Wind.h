@@ -128,6 +128,8 @@ public:
     // it; otherwise nothing.
     static Tolva_Entity* Create(Tolva_Message const* pxMessage);
     static Tolva_Vector_3 GetVelocity();
+    // Whether the level's client wind exists.
+    static bool HasInstance();
     static float GetMaxGustSpeed();
     static int GetAffectorHandle();
     static void AddVars() {}

@@ -2,6 +2,7 @@
 // in progress, the contextual controls and the texts of the prompt variants.
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ActionPrompt_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
@@ -323,4 +324,21 @@ TEST_F(ZT_HUD_ActionPromptTest, VariantTextsGoThroughTheCheckedFormat)
     AP::CreateAndQueueNotification(10, kuPage, 0xECA5CC0Au, false);
     EXPECT_EQ(m_xPlayer.uTutorialRequested, 89u);
 }
+
+// The gauges' weapon comparison runs while the pickup prompt (26) is queued.
+TEST_F(ZT_HUD_ActionPromptTest, TheGaugesSeeThePickupPromptWhileItIsQueued)
+{
+    Prompt(26, 0x13u, 1);
+    Prompt(10, 0x13u, 1);
+    AP::Initialise();
+    ZT_HUD_GaugeNeighbours& rxN = ZT_HUD_GaugeNeighbours::Get();
+    EXPECT_FALSE(rxN.IsPickupPromptActive()) << "nothing queued";
+    AP::CreateAndQueueNotification(10, 0u, false);
+    EXPECT_FALSE(rxN.IsPickupPromptActive()) << "another prompt";
+    AP::CreateAndQueueNotification(26, 0u, false);
+    EXPECT_TRUE(rxN.IsPickupPromptActive());
+    NextFrame();
+    EXPECT_FALSE(rxN.IsPickupPromptActive()) << "the next frame without it";
+}
+
 } // namespace zt_hud_action_prompt_test

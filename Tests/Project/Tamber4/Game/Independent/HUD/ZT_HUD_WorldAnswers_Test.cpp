@@ -1,14 +1,17 @@
 // The HUD as the client traps and the AI's sound registration reach it
 // through their neighbours' defaults: a friendly trap draws its icon on the
 // marker page in the settings' colour with the trap band's alpha, an
-// explosive projectile its warning by its item category, the traps
-// read the live handler's binoculars state and colours, a player's sound
+// explosive projectile its warning by its item category, the gauges'
+// artillery walk sees the category 26 projectiles, the wind meter the
+// level's wind and the hearing bar the actor's hearing, the traps read the live
+// handler's binoculars state and colours, a player's sound
 // pulses the live handler's noise meter, and the zones' kill-zone notices
 // reach the HUD's kill-zone display; the settings read the HUD handler's
 // binoculars, scope and enabled states.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/Affectors/ZT_Affector_Wind.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_Zone_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -19,6 +22,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
@@ -36,6 +40,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace zt_hud_world_answers_test
 {
@@ -229,6 +234,103 @@ TEST_F(HUDWorldAnswers, ExplosiveProjectilesWarnByCategoryAndDistanceAndThePlaye
         if (rxCase.iIcon >= 0)
             EXPECT_NEAR(axIcons[rxCase.iIcon].afLast[3], rxCase.fAlpha, 1e-5f) << rxCase.szName;
     }
+}
+
+// The gauges' artillery walk sees the client projectiles of category 26
+// only, with their distance to the local player's actor (none near without
+// one). A link needs both objects' animations, which these have not.
+TEST_F(HUDWorldAnswers, TheArtilleryWalkSeesCategory26ProjectilesAndTheirDistance)
+{
+    using Facts = ZT_HUD_GaugeNeighbours::FlareFacts;
+    ItemCategories xCategories;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uCategory;
+        bool bLocalPlayer;
+        int iSeen; // flares walked
+        bool bAttached, bAttachedToPlayer;
+        float fMetres; // the player's distance; < 0: no player actor
+    } const axCases[] = {
+        {"a flare 5 m away", 26, true, 1, false, false, 5.0f},
+        {"a flare 30 m away", 26, true, 1, false, false, 30.0f},
+        {"a grenade", 15, true, 0, false, false, 5.0f},
+        {"a flare without a local player", 26, false, 1, false, false, -1.0f},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Game_Core::SetLocalPlayer(rxCase.bLocalPlayer ? &m_xPlayer : nullptr);
+        ZT_Message_GenericProjectileClientUpdate xUpdate;
+        xUpdate.xProjectile.uBlueprintTypeHash = 0x7A12u;
+        xUpdate.xProjectile.xPhysical.uBlueprintHash = 0x5100u | rxCase.uCategory;
+        xUpdate.xProjectile.xVisualStartPosition = xUpdate.xProjectile.xPhysical.xPosition = Tolva_Vector_3(0.0f, 0.5f, 0.0f);
+        Tolva_Message xMessage;
+        xMessage.usMsgID = 168;
+        xMessage.uEntityGuid = xMessage.uTargetGuid = 11344;
+        xMessage.fTime = 1.0f;
+        xMessage.pData = &xUpdate;
+        xMessage.uDataSize = sizeof xUpdate;
+        std::unique_ptr<Tolva_Entity> pxMade(ZT_ClientProjectile_GenericProjectile::Create(&xMessage));
+        auto* const pxProjectile = dynamic_cast<ZT_ClientProjectile_GenericProjectile*>(pxMade.get());
+        ASSERT_NE(pxProjectile, nullptr) << rxCase.szName;
+        Tolva_Vector_3 const xAt = pxProjectile->GetCurrentPosition();
+        m_xActor.TeleportTo(Tolva_Vector_3(xAt.x, xAt.y, xAt.z - (rxCase.fMetres > 0.0f ? rxCase.fMetres : 0.0f)), Tolva_Matrix_3x3());
+        std::vector<Facts> axSeen;
+        ZT_HUD_GaugeNeighbours::Get().ForEachArtilleryFlare(
+            [](void* pContext, Facts const& rxFacts) {
+                static_cast<std::vector<Facts>*>(pContext)->push_back(rxFacts);
+                return true;
+            },
+            &axSeen);
+        ASSERT_EQ(static_cast<int>(axSeen.size()), rxCase.iSeen) << rxCase.szName;
+        if (axSeen.empty())
+            continue;
+        EXPECT_EQ(axSeen[0].bAttached, rxCase.bAttached) << rxCase.szName;
+        EXPECT_EQ(axSeen[0].bAttachedToPlayer, rxCase.bAttachedToPlayer) << rxCase.szName;
+        if (rxCase.fMetres < 0.0f)
+            EXPECT_GE(axSeen[0].fDistanceSqd, 400.0f) << rxCase.szName;
+        else if (!rxCase.bAttached)
+            EXPECT_NEAR(axSeen[0].fDistanceSqd, rxCase.fMetres * rxCase.fMetres, 1e-2f) << rxCase.szName;
+    }
+}
+
+// The gauges read the level's client wind under the game settings' switch
+// and the hearing level the global properties read of the actor.
+TEST_F(HUDWorldAnswers, TheGaugesReadTheLevelsWindAndTheActorsHearing)
+{
+    ZT_HUD_GaugeNeighbours& rxN = ZT_HUD_GaugeNeighbours::Get();
+    unsigned int const uStrength = ZT_Settings::s_xGame.m_uWindStrength;
+    bool const bWindOption = ZT_Settings::GetDifficulty().GetOptionDifficultyAsBool(ZT_DIFFICULTY_OPTION_WIND);
+    ZT_Settings::GetDifficulty().SetWind(true);
+    ZT_HUD_GaugeNeighbours::WindFacts xFacts;
+    ZT_Settings::s_xGame.m_uWindStrength = 0;
+    EXPECT_FALSE(rxN.GetWindFacts(m_xActor.GetGuid(), xFacts)) << "switched off";
+    ZT_Settings::s_xGame.m_uWindStrength = 2;
+    ASSERT_TRUE(rxN.GetWindFacts(m_xActor.GetGuid(), xFacts));
+    EXPECT_FALSE(xFacts.bHasWind) << "no wind in the level";
+    {
+        ZT_ClientEntity_Affector_Wind xWind(11346);
+        xWind.SetVelocity(Tolva_Vector_3(3.0f, 0.0f, 0.0f));
+        m_xActor.TeleportTo(Tolva_Vector_3(1.0f, 2.0f, 3.0f), Tolva_Matrix_3x3());
+        ZT_HUD_GaugeNeighbours::WindFacts xWindy;
+        ASSERT_TRUE(rxN.GetWindFacts(m_xActor.GetGuid(), xWindy));
+        EXPECT_TRUE(xWindy.bHasWind);
+        EXPECT_FLOAT_EQ(xWindy.xVelocity.x, 3.0f);
+        EXPECT_FLOAT_EQ(xWindy.xActorPosition.y, 2.0f);
+        Tolva_Vector_3 const xAim = m_xActor.GetAimDirection();
+        EXPECT_FLOAT_EQ(xWindy.xAimDirection.z, xAim.z);
+    }
+    ZT_Settings::s_xGame.m_uWindStrength = uStrength;
+    ZT_Settings::GetDifficulty().SetWind(bWindOption);
+
+    EXPECT_FLOAT_EQ(rxN.GetHearingValue(m_xActor.GetGuid()), 0.0f) << "no senses: nothing heard";
+    ZT_ClientEntity_Actor::SetFindPropertyStatePlaceholder([](unsigned int uGuid, ZT_ClientEntity_Actor::PropertyState& rxOut) {
+        rxOut.fHearingLevel = 1.5f;
+        return uGuid == 11340u;
+    });
+    EXPECT_FLOAT_EQ(rxN.GetHearingValue(11340), 1.5f);
+    EXPECT_FLOAT_EQ(rxN.GetHearingValue(11399), 0.0f) << "no such actor";
+    ZT_ClientEntity_Actor::SetFindPropertyStatePlaceholder(nullptr);
 }
 
 TEST_F(HUDWorldAnswers, TrapsReadTheHandlersColoursBinocularsAndTrapBand)
