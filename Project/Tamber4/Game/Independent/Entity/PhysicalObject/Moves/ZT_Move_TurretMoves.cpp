@@ -90,6 +90,16 @@ ZT_Turret_AnimationHandler* TurretHandler(unsigned int uTurretGuid)
     ZT_ClientEntity_Turret* const pxTurret = ZT_ClientEntity_Turret::Find(uTurretGuid);
     return pxTurret ? pxTurret->GetTurretAnimationHandler() : nullptr;
 }
+
+// The turret plays its mount animation again; false while it is not made.
+bool PlayMountAnim(unsigned int uTurretGuid)
+{
+    ZT_Turret_AnimationHandler* const pxHandler = TurretHandler(uTurretGuid);
+    if (!pxHandler)
+        return false;
+    pxHandler->PlayMountAnim();
+    return true;
+}
 } // namespace
 } // namespace ZT_Move_TurretMoves_Local
 
@@ -251,13 +261,8 @@ void ZT_Move_Mount::OnTeleportByStaticMessage()
 void ZT_Move_Mount::PostLoadInitialise()
 {
     // The turret may not be made yet after a load: wait for it.
-    ZT_Turret_AnimationHandler* const pxHandler = ZT_Move_TurretMoves_Local::TurretHandler(GetTurretGuid());
-    if (!pxHandler)
-    {
+    if (!ZT_Move_TurretMoves_Local::PlayMountAnim(GetTurretGuid()))
         AddMoveFlags(kuFlagPostLoadPending);
-        return;
-    }
-    pxHandler->PlayMountAnim();
 }
 
 // ---------------------------------------------------------------- turret operation
@@ -379,14 +384,9 @@ void ZT_Move_TurretParam::OnTeleportByStaticMessage()
 
 void ZT_Move_TurretParam::PostLoadInitialise()
 {
-    // Until the turret exists after a load the move waits for it.
-    ZT_Turret_AnimationHandler* const pxHandler = ZT_Move_TurretMoves_Local::TurretHandler(GetTurretGuid());
-    if (!pxHandler)
-    {
+    // The turret may not be made yet after a load: wait for it.
+    if (!ZT_Move_TurretMoves_Local::PlayMountAnim(GetTurretGuid()))
         AddMoveFlags(kuFlagPostLoadPending);
-        return;
-    }
-    pxHandler->PlayMountAnim();
 }
 
 // ---------------------------------------------------------------- dismount
