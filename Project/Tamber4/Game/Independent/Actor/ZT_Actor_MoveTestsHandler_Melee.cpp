@@ -437,7 +437,7 @@ bool Handler::RequestMelee()
     Slot const& rxSlot = m_axSlots[ACTIVATION_MELEE];
     if (!m_pxOwner || rxSlot.eMove == MOVE_NONE || rxSlot.uTargetGuid == 999)
         return false;
-    if (m_pxOwner->IsMeleeRequestPending() || m_pxOwner->GetMeleeTarget() != 999 || m_pxOwner->GetMeleeAttacker() != 999)
+    if (m_pxOwner->IsMeleeUnderWay() || m_pxOwner->GetMeleeAttacker() != 999)
         return false;
     m_pxOwner->SendRequestMelee(rxSlot.uTargetGuid);
     if (!m_pxOwner->IsMeleeRequestPending())

@@ -40,7 +40,7 @@ static bool IsBusy(ZT_ClientEntity_Actor const& rxActor)
     unsigned int const uInteract = rxActor.GetInteractState();
     if (uInteract == kuInteractCorpseSearch || uInteract == kuInteractCrateSearch || (rxActor.GetInteractionFlags() & kuInteractTrapPickUp))
         return true;
-    if (rxActor.IsMeleeRequestPending() || rxActor.GetMeleeTarget() != ZT_ClientEntity_Actor::kuNoGuid ||
+    if (rxActor.IsMeleeUnderWay() ||
         IsPlaying(rxActor, ZT_ClientEntity_Actor::kuSequenceMelee) || IsPlaying(rxActor, ZT_ClientEntity_Actor::kuSequenceCorpseSearch) ||
         rxActor.IsDefusing())
         return true;

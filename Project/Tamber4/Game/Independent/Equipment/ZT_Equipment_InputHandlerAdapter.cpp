@@ -80,7 +80,7 @@ bool ZT_Equipment_InputNeighbours::IsInputBlocked(unsigned int uOwner) const
 bool ZT_Equipment_InputNeighbours::IsMeleeRequested(unsigned int uOwner) const
 {
     ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uOwner);
-    return pxActor && (pxActor->IsMeleeRequestPending() || pxActor->GetMeleeTarget() != ZT_ClientEntity_Actor::kuNoGuid);
+    return pxActor && pxActor->IsMeleeUnderWay();
 }
 
 unsigned int ZT_Equipment_InputNeighbours::TraversalState(unsigned int uOwner) const

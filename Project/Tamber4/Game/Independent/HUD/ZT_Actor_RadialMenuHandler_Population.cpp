@@ -318,7 +318,7 @@ ZT_Actor_RadialMenu_Neighbours::CanOpenFacts ZT_Actor_RadialMenu_Neighbours::Get
     xFacts.bDownOrMoving = rxActor.GetHealth() <= 0.0f || rxActor.IsIncapacitated() || (uStateFlags & Actor::kuStateResuscitatingAlly) != 0 ||
                            rxActor.IsFalling() || rxActor.IsPlayingFallMove();
     xFacts.bInteracting = rxActor.GetInteractState() == kuInteractCorpseSearch || (uStateFlags & Actor::kuStateCarryingBody) != 0;
-    xFacts.bMelee = rxActor.IsMeleeRequestPending() || rxActor.GetMeleeTarget() != Actor::kuNoGuid;
+    xFacts.bMelee = rxActor.IsMeleeUnderWay();
     xFacts.bBulletCam = ZT_Game_Core::IsBulletCamActive();
     xFacts.bWarmUp = ZT_Game_Core::IsWarmup();
     return xFacts;

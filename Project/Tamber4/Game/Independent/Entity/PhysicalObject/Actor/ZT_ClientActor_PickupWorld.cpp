@@ -115,7 +115,7 @@ void ZT_ClientActor_PickupWorld::CheckBody(ZT_ClientEntity_Actor& rxActor, ZT_Ac
 
 bool ZT_ClientActor_PickupWorld::IsMeleeUnderWay(ZT_ClientEntity_Actor const& rxActor)
 {
-    return rxActor.IsMeleeRequestPending() || rxActor.GetMeleeTarget() != kuNoGuid;
+    return rxActor.IsMeleeUnderWay();
 }
 
 bool ZT_ClientActor_PickupWorld::CheckCrateUse(ZT_Actor_MoveTestsHandler const& rxTests, ZT_PickupCrate const& rxCrate)

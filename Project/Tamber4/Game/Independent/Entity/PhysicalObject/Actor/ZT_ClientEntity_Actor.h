@@ -1022,6 +1022,8 @@ public:
     static constexpr unsigned short kusMsgRequestMelee = 0x811D;
     static constexpr unsigned int kuRequestMeleeBytes = 28;
     bool IsMeleeRequestPending() const { return m_bMeleeRequestPending; }
+    // A melee under way: its request sent and not answered yet, or a target taken.
+    bool IsMeleeUnderWay() const { return m_bMeleeRequestPending || m_uMeleeTarget != kuNoGuid; }
     void SetMeleeRequestPending(bool bPending) { m_bMeleeRequestPending = bPending; }
     // Reviving someone runs the revive timer down; incapacitated, the
     // incapacitation timer and (network, local player with the weapon) the

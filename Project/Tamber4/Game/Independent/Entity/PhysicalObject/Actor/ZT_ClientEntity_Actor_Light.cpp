@@ -205,7 +205,7 @@ float ZT_ClientEntity_Actor::GetTotalVisibilityScaleFactor() const
 
 bool ZT_ClientActor_PresentationNeighbours::IsUsingMeleeAction(ZT_ClientEntity_Actor const& rxActor)
 {
-    return rxActor.IsMeleeRequestPending() || rxActor.GetMeleeTarget() != ZT_ClientEntity_Actor::kuNoGuid;
+    return rxActor.IsMeleeUnderWay();
 }
 
 float ZT_ClientEntity_Actor::GetScopeGlintIntensity(float fAngle, float fInner, float fOuter, float fInnerIntensity, float fOuterIntensity)
