@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
@@ -243,4 +244,23 @@ ZT_HUD_GaugeNeighbours::ScreenFacts ZT_HUD_GaugeNeighbours::GetScreenFacts(unsig
     if (ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uActorGuid))
         xFacts.fLightValue = pxActor->GetLightValue();
     return xFacts;
+}
+
+ZT_HUD_GaugeNeighbours::ProbeHit ZT_HUD_GaugeNeighbours::ProbeReticule(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxDirection,
+                                                                       float fLength, unsigned int uIgnoreGuid)
+{
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxFrom, rxDirection, uIgnoreGuid, fLength);
+    xQuery.uExcludeMask |= kuReticuleExcludeBit;
+    Tolva_LOS_OutputData xHit;
+    Tolva_LOS::TestAgainstEverything(&xQuery, &xHit);
+    if (xHit.uHitGuid == 0)
+        return xHit.ucEnvironmentHit != 0 ? ProbeHit::StaticEnvironment : ProbeHit::Nothing;
+    ZT_ClientEntity_Actor const* const pxTarget = ZT_ClientEntity_Actor::FindActor(xHit.uHitGuid);
+    if (!pxTarget || pxTarget->IsADeadBody() || pxTarget->GetHealth() <= 0.0f)
+        return ProbeHit::Other;
+    // The actor looking through the reticule is the one whose damage counts;
+    // without it the target's own rule answers for no attacker.
+    ZT_ClientEntity_Actor const* const pxShooter = ZT_ClientEntity_Actor::FindActor(uIgnoreGuid);
+    return pxTarget->AlliegenceAllowsDamage(pxShooter) ? ProbeHit::DamageableActor : ProbeHit::ProtectedActor;
 }

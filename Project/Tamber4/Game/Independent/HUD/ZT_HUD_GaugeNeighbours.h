@@ -189,8 +189,10 @@ public:
     };
     // By default the client actor and its hands (false without them).
     virtual bool GetReticuleFacts(unsigned int uActorGuid, ReticuleFacts& rxFacts);
-    // The reticule's line-of-sight probe against everything (input flag
-    // 0x8000 added), ignoring the actor.
+    // The reticule's line-of-sight probe against everything (exclude-mask
+    // bit 0x8000 added), ignoring the actor, whose allegiance decides between
+    // a damageable and a protected actor. By default the line-of-sight
+    // service and the client actors (ZT_HUD_GaugeNeighbours.cpp).
     enum class ProbeHit : unsigned char
     {
         Nothing,
@@ -199,11 +201,9 @@ public:
         ProtectedActor,  // a live client actor that does not
         Other
     };
-    virtual ProbeHit ProbeReticule(Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3 const& /*rxDirection*/, float /*fLength*/,
-                                   unsigned int /*uIgnoreGuid*/)
-    {
-        return ProbeHit::Nothing;
-    }
+    static constexpr unsigned int kuReticuleExcludeBit = 0x8000u;
+    virtual ProbeHit ProbeReticule(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxDirection, float fLength,
+                                   unsigned int uIgnoreGuid);
     // What the screen effects read.
     struct ScreenFacts
     {

@@ -7,7 +7,8 @@
 // handler's binoculars state and colours, a player's sound
 // pulses the live handler's noise meter, and the zones' kill-zone notices
 // reach the HUD's kill-zone display; the settings read the HUD handler's
-// binoculars, scope and enabled states.
+// binoculars, scope and enabled states; the reticule's probe tells a
+// damageable actor from a protected one by the shooter's allegiance.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -26,6 +27,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
@@ -499,4 +501,68 @@ TEST(HUDWorldAnswersSettings, ApplyingTheDifficultyRecomputesTheHUDsSwitches)
     ZT_Actor_HUDHandler::UpdateDifficulty();
     ZT_Actor_HUDHandler::Test_Reset();
 }
+// The reticule's probe: the nearest hit along the aim within the length,
+// never the shooter itself; a live actor is damageable or protected by its
+// allegiance rule against the shooter (a same-side soldier only with friendly
+// fire on), a dead one or any other entity is neither.
+bool ReticuleProbeExcludes(Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* pxAnswer)
+{
+    EXPECT_EQ(pxQuery->uExcludeMask, Tolva_LOS_InputData::kuDefaultExcludeMask | ZT_HUD_GaugeNeighbours::kuReticuleExcludeBit);
+    return Tolva_LOS_TestWorld::Environment(pxQuery, pxAnswer);
+}
+
+TEST_F(HUDWorldAnswers, TheReticuleProbeTellsDamageableFromProtectedActors)
+{
+    using Hit = ZT_HUD_GaugeNeighbours::ProbeHit;
+    using Body = Tolva_LOS_TestWorld::Body;
+    constexpr unsigned int kuSoldier = 11350, kuNoActor = 11360;
+    bool const bFriendlyFire = ZT_Settings::s_xGame.m_bFriendlyFire;
+    m_xActor.MakePlayer(11341);
+    ZT_ClientEntity_Actor xSoldier{ZT_ClientEntity_Actor::kusClassID, kuSoldier};
+    xSoldier.MakeAI(kuSoldier + 1000);
+    Tolva_LOS_TestWorld::Install();
+    Tolva_LOS::s_xPopulations.pfnEnvironment = &ReticuleProbeExcludes;
+    struct Case
+    {
+        char const* szName;
+        float fWall; // 0: none
+        unsigned int uBody;
+        float fHealth;
+        bool bDeadBody;
+        bool bFriendlyFire;
+        float fLength;
+        Hit eHit;
+    } const axCases[] = {
+        {"nothing along the aim", 0.0f, 0, 100.0f, false, false, 100.0f, Hit::Nothing},
+        {"a wall", 5.0f, 0, 100.0f, false, false, 100.0f, Hit::StaticEnvironment},
+        {"a same-side soldier, friendly fire off", 0.0f, kuSoldier, 100.0f, false, false, 100.0f, Hit::ProtectedActor},
+        {"a same-side soldier, friendly fire on", 0.0f, kuSoldier, 100.0f, false, true, 100.0f, Hit::DamageableActor},
+        {"a soldier behind a wall", 5.0f, kuSoldier, 100.0f, false, true, 100.0f, Hit::StaticEnvironment},
+        {"a soldier beyond the length", 0.0f, kuSoldier, 100.0f, false, true, 8.0f, Hit::Nothing},
+        {"a dead soldier", 0.0f, kuSoldier, 0.0f, false, true, 100.0f, Hit::Other},
+        {"a placed dead body", 0.0f, kuSoldier, 100.0f, true, true, 100.0f, Hit::Other},
+        {"an entity that is no actor", 0.0f, kuNoActor, 100.0f, false, true, 100.0f, Hit::Other},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_LOS_TestWorld::s_axWalls.clear();
+        Tolva_LOS_TestWorld::s_axBodies.clear();
+        if (rxCase.fWall > 0.0f)
+            Tolva_LOS_TestWorld::s_axWalls.push_back({rxCase.fWall, 0});
+        // The shooter stands in its own aim, nearer than anything.
+        Tolva_LOS_TestWorld::s_axBodies.push_back(Body{m_xActor.GetGuid(), 1.0f, ZT_ClientEntity_Actor::kusClassID, true});
+        if (rxCase.uBody)
+            Tolva_LOS_TestWorld::s_axBodies.push_back(Body{rxCase.uBody, 10.0f, ZT_ClientEntity_Actor::kusClassID, true});
+        xSoldier.InitialiseHealth(rxCase.fHealth);
+        xSoldier.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleDeadBody, rxCase.bDeadBody);
+        ZT_Settings::s_xGame.m_bFriendlyFire = rxCase.bFriendlyFire;
+        EXPECT_EQ(ZT_HUD_GaugeNeighbours::Get().ProbeReticule(Tolva_Vector_3(0, 0, 0), Tolva_Vector_3(1, 0, 0), rxCase.fLength,
+                                                             m_xActor.GetGuid()),
+                  rxCase.eHit)
+            << rxCase.szName;
+    }
+    ZT_Settings::s_xGame.m_bFriendlyFire = bFriendlyFire;
+    Tolva_LOS_TestWorld::Uninstall();
+}
+
 } // namespace zt_hud_world_answers_test
