@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_conversation_samples.h"
 
 #include "Tools/ContentBuilder/tamber4_gamescene_markup_samples.h"
+#include "Tools/ContentBuilder/tamber4_gamescene_samples.h"
 #include "Tools/ContentBuilder/tamber4_markup_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_patrol_samples.h"
@@ -61,6 +62,7 @@ void WriteLanes(Tolva_Chunk_Stream& out)
         {
             Tamber4_GamesceneMarkupSamples::GameNode xNode(NodeGuid(uLane, uEnd), true);
             xNode.SetPosition(NodeAt(uLane, uEnd));
+            xNode.SetTreeHash(Tamber4_GamesceneSamples::NodeTreeHash(0));
             unsigned int const uSpline = SplineGuid(uLane, uEnd);
             xNode.SetLinks(&uSpline, 1);
             Tamber4_WorldSamples::WriteServerHalf(out, xNode);
