@@ -1482,8 +1482,11 @@ TEST_F(Tolva_Program_SampleLevel, TwoCharactersPlayTheGamesceneOnceAndWalkOn)
 {
     namespace C = Tamber4_CharacterSamples;
     namespace G = Tamber4_GamesceneSamples;
-    std::string const szStarted = "Gamescene started: actor " + std::to_string(C::kuFirstCharacterGuid + G::kauActors[0]) +
-                                  " at node " + std::to_string(G::kuFirstNodeGuid);
+    namespace S = Tamber4_ConversationSamples;
+    // The first talking soldier stands on its lane's near node from the
+    // start, and the lanes' nodes play a tree: the scene starts with it.
+    std::string const szStarted =
+        "Gamescene started: actor " + std::to_string(S::kuFirstSoldierGuid) + " at node " + std::to_string(S::kuFirstNodeGuid);
     // The patrolling squad's soldiers play their patrol nodes' scenes too
     // and walk from node to node to the end of the run, so some node is in
     // use on every frame: the scene does not end within the run.

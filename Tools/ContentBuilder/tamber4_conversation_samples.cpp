@@ -43,14 +43,21 @@ Tolva_Vector_3 NodeAt(unsigned int uLane, unsigned int uEnd)
     return Tolva_Vector_3(kfLaneNearX + kfLaneLength * static_cast<float>(uEnd), 0.0f, kafLaneZ[uLane]);
 }
 
-// The lanes' splines' tree: one gamescene spline node, walking it.
-void WriteLaneTree(Tolva_Chunk_Stream& out)
+// The lanes' splines' tree (one gamescene spline node, walking it) and their
+// nodes' tree (one gamescene node that does not hold the soldier: it walks
+// on at once, with no animation, having stopped there).
+void WriteLaneTrees(Tolva_Chunk_Stream& out)
 {
     out.WriteChunk_Start(static_cast<int>(Kovo_Chunk_BehaviourTrees::kuChunkID), 0, 0);
-    out << 1;
-    Kovo_BehaviourTree xTree(Tolva_GetHashID(kszLaneTree));
-    xTree.AdoptNodes(new Kovo_BehaviourParams_GS2Spline());
-    xTree.WriteToChunkStream(out);
+    out << static_cast<int>(kuTrees);
+    Kovo_BehaviourTree xSplineTree(Tolva_GetHashID(kszLaneTree));
+    xSplineTree.AdoptNodes(new Kovo_BehaviourParams_GS2Spline());
+    xSplineTree.WriteToChunkStream(out);
+    Kovo_BehaviourTree xNodeTree(Tolva_GetHashID(kszLaneNodeTree));
+    auto* pxNode = new Kovo_BehaviourParams_GS2Node();
+    pxNode->m_bStopAtNode = false;
+    xNodeTree.AdoptNodes(pxNode);
+    xNodeTree.WriteToChunkStream(out);
     out.WriteChunk_End();
 }
 
@@ -61,6 +68,7 @@ void WriteLanes(Tolva_Chunk_Stream& out)
         {
             Tamber4_GamesceneMarkupSamples::GameNode xNode(NodeGuid(uLane, uEnd), true);
             xNode.SetPosition(NodeAt(uLane, uEnd));
+            xNode.SetTreeHash(Tolva_GetHashID(kszLaneNodeTree));
             unsigned int const uSpline = SplineGuid(uLane, uEnd);
             xNode.SetLinks(&uSpline, 1);
             Tamber4_WorldSamples::WriteServerHalf(out, xNode);
@@ -121,7 +129,7 @@ void AddSpeakerParameters(Tolva_Blueprint& rxBlueprint, unsigned int uSpeaker)
 
 void Write(Tolva_Chunk_Stream& out)
 {
-    WriteLaneTree(out);
+    WriteLaneTrees(out);
     WriteLanes(out);
     unsigned int const uTree = Tolva_GetHashID(Tamber4_SquadPatrolSamples::kszMemberTree);
     // The guard on the first lane's near node, the sentry on the second

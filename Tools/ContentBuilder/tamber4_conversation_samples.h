@@ -4,10 +4,11 @@
 // use):
 //
 //   "KVBT"  the lanes' tree kszLaneTree (one gamescene spline node: walk
-//           the spline)
+//           the spline) and their nodes' tree kszLaneNodeTree (one
+//           gamescene node that does not stop the soldier at the node)
 //   "ENTI"  four gamescene nodes (class 80, guids kuFirstNodeGuid on, the
 //           game's record, usable by the AI, kept for nobody, each playing
-//           the sample gamescene's first node tree) in two lanes on the
+//           kszLaneNodeTree) in two lanes on the
 //           floor right of the player's way, kfLaneLength long and
 //           kfLaneGap apart, each lane's near end linked to a spline to its
 //           far end and the far end to a spline back (class 81, guids
@@ -57,7 +58,10 @@ constexpr unsigned int kuSplines = 4;
 constexpr int kiGoalId = 1;
 // The tree each lane's splines run: one gamescene spline node.
 constexpr char const* kszLaneTree = "sample_speaker_lane";
-constexpr unsigned int kuTrees = 1;
+// The tree each lane's nodes play: a node that lets the soldier walk on.
+// A walk ends with a stop transition only at a node with a tree.
+constexpr char const* kszLaneNodeTree = "sample_speaker_lane_node";
+constexpr unsigned int kuTrees = 2;
 // The two lanes run along x, from kfLaneNearX on, at z kafLaneZ (the first
 // nearer the floor's near edge): kfLaneGap apart and kfLaneLength long,
 // further apart than they are long, so that from either end of his lane a

@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_Behaviour_Movement.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_LinkTraverser_Standard.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2AttractorEnRoute.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_GS2Node.h"
@@ -521,6 +522,72 @@ TEST_F(ZT_GamesceneTrees, AOneLinkNodeIsDrivenThroughUnder45Degrees)
 
     pxSpline->RequestTerminate();
     EXPECT_EQ(pxSpline->GetState(), Kovo_Behaviour_GS2Spline::STATE_DONE);
+}
+
+// The standard traverser's stop transition on a gamescene: the spline the
+// running gamescene actor is on decides, by its length and its end node.
+TEST_F(ZT_GamesceneTrees, TheStopTransitionOnAGamesceneFollowsTheActorsSplineAndItsEndNode)
+{
+    using Traverser = ZT_LinkTraverser_Standard;
+    ZT_ServerNode_GS2Node* pxS = Node(8141, {0, 0, 0});
+    ZT_ServerNode_GS2Node* pxE = Node(8142, {0, 0, 10});
+    ZT_ServerNode_GS2Spline* pxLink = Link(8151, pxS, pxE);
+    pxLink->SetTreeHash(kuSplineTree);
+    ZT_Behaviour_Movement* pxMove = m_xBrain.GetMovementBehaviour();
+    ASSERT_NE(pxMove, nullptr);
+    ZT_Behaviour_GS2Actor& rxActor = StartActor();
+    rxActor.SwitchToState(ZT_Behaviour_GS2Actor::STATE_ON_LINK, 8151);
+    ASSERT_NE(rxActor.GetFirstChild(), nullptr) << "the spline behaviour runs under the actor";
+    ASSERT_TRUE(m_xBrain.IsOnGamescene());
+
+    auto Shape = [&](std::vector<float> const& afZ) {
+        std::vector<Tolva_Vector_3> axPoints;
+        for (float const fZ : afZ)
+            axPoints.emplace_back(0.0f, 0.0f, fZ);
+        pxLink->GetSpline().SetPointPositions(static_cast<unsigned int>(axPoints.size()), axPoints.data());
+    };
+    Shape({0.0f, 10.0f});
+    pxMove->SetFollowMode(false);
+    EXPECT_TRUE(Traverser::IsValidToPlayStop(m_xBrain, *pxMove)) << "the actor is not the running tree yet";
+    Shape({0.0f});
+    EXPECT_TRUE(Traverser::IsValidToPlayStop(m_xBrain, *pxMove)) << "nor is a short spline asked";
+    ASSERT_TRUE(m_xBrain.PushBehaviour(m_pxActor, false));
+
+    struct Case
+    {
+        char const* szName;
+        std::vector<float> afZ;
+        unsigned int uEnd;
+        unsigned int uEndTree;
+        bool bFollow;
+        bool bValid;
+    };
+    Case const axCases[] = {
+        {"a node with a tree's parameters", {0.0f, 10.0f}, 8142, kuNodeTree, false, true},
+        {"the same, followed through", {0.0f, 10.0f}, 8142, kuNodeTree, true, false},
+        {"a node without parameters", {0.0f, 10.0f}, 8142, 0, false, false},
+        {"one point", {0.0f}, 8142, kuNodeTree, false, false},
+        {"shorter than half a metre", {0.0f, 0.2f, 0.45f}, 8142, kuNodeTree, false, false},
+        {"half a metre", {0.0f, 0.5f}, 8142, kuNodeTree, false, true},
+        {"no end node", {0.0f, 10.0f}, kuNone, 0, true, true},
+        {"an end node that does not exist", {0.0f, 10.0f}, 8199, 0, true, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Shape(rxCase.afZ);
+        pxLink->SetEndNodeGuid(rxCase.uEnd);
+        pxE->SetTreeHash(rxCase.uEndTree);
+        pxMove->SetFollowMode(rxCase.bFollow);
+        EXPECT_EQ(rxCase.bValid, Traverser::IsValidToPlayStop(m_xBrain, *pxMove));
+    }
+
+    // Off the spline (the actor at a node) nothing is asked of it.
+    Shape({0.0f});
+    rxActor.SwitchToState(ZT_Behaviour_GS2Actor::STATE_AT_NODE, 8142);
+    EXPECT_TRUE(Traverser::IsValidToPlayStop(m_xBrain, *pxMove));
+    m_xBrain.PopDeactivateAndDestroyTopBehaviour();
+    m_pxActor = nullptr;
 }
 
 TEST_F(ZT_GamesceneTrees, AttractorApproachSearchesWithItsOwnFunctorsAndFailsWithoutAPath)

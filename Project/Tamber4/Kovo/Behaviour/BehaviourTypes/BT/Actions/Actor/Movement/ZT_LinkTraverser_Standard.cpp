@@ -1,6 +1,9 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_LinkTraverser_Standard.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Gamescene/Kovo_Behaviour_GS2Spline.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -73,6 +76,21 @@ Tolva_AI_NavConnection const* OutgoingLink(Tolva_Navigation::PathElt const& rxPo
     if (!pxWaypoint || !pxWaypoint->m_pxConnections || rxPoint.m_xData.m_ucLink >= pxWaypoint->m_ucNumConnections)
         return nullptr;
     return &pxWaypoint->m_pxConnections[rxPoint.m_xData.m_ucLink];
+}
+
+// The gamescene actor the brain runs: the top tree's root when it is one,
+// else the first one below it; null unless root and actor are active.
+Kovo_Behaviour_GS2Actor const* FindRunningGS2Actor(Kovo_Brain const& rxBrain)
+{
+    Kovo_Behaviour const* const pxRoot = rxBrain.GetTopBehaviour();
+    if (!pxRoot || !pxRoot->IsActive())
+        return nullptr;
+    Kovo_Behaviour const* const pxActor = pxRoot->GetTypeID() == Kovo_Behaviour_GS2Actor::kuTypeID
+                                              ? pxRoot
+                                              : Kovo_Behaviour::GetChildWithType(pxRoot, Kovo_Behaviour_GS2Actor::kuTypeID, true);
+    if (!pxActor || !pxActor->IsActive() || !pxActor->IsBaseOrDerivativeOf(Kovo_Behaviour_GS2Actor::kuTypeID))
+        return nullptr;
+    return static_cast<Kovo_Behaviour_GS2Actor const*>(pxActor);
 }
 } // namespace
 } // namespace ZT_LinkTraverser_Standard_Local
@@ -489,11 +507,29 @@ void ZT_LinkTraverser_Standard::PlayStop(Kovo_Project_Brain& rxBrain, ZT_Behavio
     rxBrain.SendStopMessage(fAngle, iSpeed, kuNoGuid, m_xActor.xPosition, xStop, Tolva_Quat(xFinal));
 }
 
-bool ZT_LinkTraverser_Standard::IsValidToPlayStop(Kovo_Project_Brain const& rxBrain, ZT_Behaviour_Movement const& rxMovement) const
+bool ZT_LinkTraverser_Standard::IsValidToPlayStop(Kovo_Project_Brain const& rxBrain, ZT_Behaviour_Movement const& rxMovement)
 {
-    // On a gamescene the stop plays unless the gamescene's spline says
-    // otherwise; no spline entity is built to ask, so it plays.
-    return rxBrain.IsOnGamescene() || !rxMovement.IsFollowMode();
+    using namespace ZT_LinkTraverser_Standard_Local;
+    if (!rxBrain.IsOnGamescene())
+        return !rxMovement.IsFollowMode();
+    Kovo_Behaviour_GS2Actor const* const pxActor = FindRunningGS2Actor(rxBrain);
+    if (!pxActor || !Kovo_Behaviour::GetChildWithType(pxActor, Kovo_Behaviour_GS2Spline::kuTypeID, true))
+        return true;
+    unsigned int const uSpline = pxActor->GetCurrentObject();
+    Tolva_ServerNode_GS2Spline const* const pxSpline =
+        uSpline == Kovo_Behaviour_GS2Actor::kuNoGuid ? nullptr : Kovo_Behaviour_GS2Interface::FindGS2Spline(uSpline);
+    if (!pxSpline)
+        return true;
+    Tolva_Spline<Tolva_Vector_3> const& rxShape = pxSpline->GetSpline();
+    unsigned int const uPoints = rxShape.GetNumPoints();
+    if (uPoints < 2 || !(rxShape.GetPoint(uPoints - 1).m_fDistance >= kfShortestStopSpline))
+        return false;
+    unsigned int const uEnd = pxSpline->GetEndNodeGuid();
+    Tolva_ServerNode_GS2Node const* const pxEnd =
+        uEnd == Kovo_Behaviour_GS2Actor::kuNoGuid ? nullptr : Kovo_Behaviour_GS2Interface::FindGS2Node(uEnd);
+    if (!pxEnd)
+        return true;
+    return pxEnd->GetBespokeBTParams() != nullptr && !rxMovement.IsFollowMode();
 }
 
 void ZT_LinkTraverser_Standard::HandleExpectedEndStanceAndSpeed(ZT_Behaviour_Movement const& rxMovement, int& riSpeed,

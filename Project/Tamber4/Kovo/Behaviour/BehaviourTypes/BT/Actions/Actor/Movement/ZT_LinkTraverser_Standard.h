@@ -137,6 +137,18 @@ public:
     static bool HasStraightRoom(Tolva_Navigation::PathElt const* pxFrom, float fRemaining, float fNeed, float fLookAhead);
     // Whether no link from pxFrom to the path's end forbids a stop transition.
     static bool HasNoStopBarrier(Tolva_Navigation::PathElt const* pxFrom);
+    // Whether a stop transition may play. Off a gamescene: unless the
+    // movement follows. On one, the spline the brain's running gamescene
+    // actor is on decides (the top tree's root, or its first gamescene actor
+    // below, active, with a gamescene spline behaviour under it): a spline of
+    // fewer than two points or shorter than 0.5 m never stops with one; a
+    // spline ending at a node with a tree's parameters stops with one unless
+    // the movement follows; one ending at a node without them never does.
+    // Without such an actor, spline or end node it plays. The gamescene
+    // entities are read only (their tables change on the main thread alone,
+    // which waits while the brains' workers run).
+    static bool IsValidToPlayStop(Kovo_Project_Brain const& rxBrain, ZT_Behaviour_Movement const& rxMovement);
+    static constexpr float kfShortestStopSpline = 0.5f;
 
 protected:
     // The actor and its client half as they are now (nothing without them).
@@ -164,7 +176,6 @@ protected:
     int UpdateArrived(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, int iSpeed);
     void HandleExpectedEndStanceAndSpeed(ZT_Behaviour_Movement const& rxMovement, int& riSpeed, float fRemaining);
     void CheckForStop(Kovo_Project_Brain& rxBrain, ZT_Behaviour_Movement& rxMovement, float fRemaining);
-    bool IsValidToPlayStop(Kovo_Project_Brain const& rxBrain, ZT_Behaviour_Movement const& rxMovement) const;
     void PlayStart(Kovo_Project_Brain& rxBrain, int iSpeed);
     // The stop transition; a quick stop (or one without a stop orientation)
     // stops a stopping distance ahead, facing as the actor does.
