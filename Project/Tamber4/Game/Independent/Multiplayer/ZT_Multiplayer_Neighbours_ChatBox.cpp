@@ -1,6 +1,6 @@
 // The chat box's default answers: the input system's last device, the game's
-// state, the menu system's chat-entry page, and a player's rivalry status
-// from its client player info.
+// state, the menu system's chat-entry page, a text's width in the default
+// font, and a player's rivalry status from its client player info.
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
@@ -8,12 +8,17 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Rendering/Tolva_Font_System.h"
+
+#include <cwchar>
 
 namespace ZT_Multiplayer_Neighbours_ChatBox_Local
 {
 namespace
 {
 constexpr unsigned int kuChatEntryPage = 0x62FABC4Du;
+constexpr float kfUnwrapped = 1.0e9f;
+constexpr float kfWidthWithoutFont = 10.0f; // a character, when no default font is loaded
 } // namespace
 } // namespace ZT_Multiplayer_Neighbours_ChatBox_Local
 
@@ -39,4 +44,22 @@ void ZT_Multiplayer_Neighbours::PrintRivalryStatus(unsigned int uPlayerGuid) con
     if (!pxInfo)
         return;
     Tolva_CommandConsole::PrintRaw(pxInfo->GetRivalryFlag(0) ? L"1" : pxInfo->GetRivalryFlag(1) ? L"2" : L"0");
+}
+
+// At scale 1.0 on one unwrapped line; the current font is left as it was.
+float ZT_Multiplayer_Neighbours::MeasureTextWidth(wchar_t const* wszText) const
+{
+    using namespace ZT_Multiplayer_Neighbours_ChatBox_Local;
+    if (!wszText)
+        return 0.0f;
+    int const iKept = Tolva_Font_System::GetCurrentFontHandle();
+    Tolva_Font_System::SetFontToDefault();
+    if (!Tolva_Font_System::GetCurrentFont())
+    {
+        Tolva_Font_System::SetFont(iKept);
+        return kfWidthWithoutFont * static_cast<float>(std::wcslen(wszText));
+    }
+    float const fWidth = Tolva_Font_System::GetTextWidth(wszText, 0u, kfUnwrapped, 1.0f);
+    Tolva_Font_System::SetFont(iKept);
+    return fWidth;
 }

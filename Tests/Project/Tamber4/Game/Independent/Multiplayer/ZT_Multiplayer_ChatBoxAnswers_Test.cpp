@@ -1,10 +1,12 @@
 // The match neighbours' default chat-box answers: a player's rivalry status
-// printed from its client player info, and the game-state test that holds
-// the spam messages before play starts.
+// printed from its client player info, the game-state test that holds the
+// spam messages before play starts, and a sender name's width.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/Rendering/Tolva_Font_TestSupport.h"
+#include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 
 #include <gtest/gtest.h>
 
@@ -54,5 +56,27 @@ TEST_F(ZT_MultiplayerChatBoxAnswersTest, NoGameStateIsNotBeforeStartingPlaying)
     ZT_Multiplayer_Neighbours const xDefaults;
     ASSERT_EQ(ZT_Game::GetGameState(), ZT_Game::GetInvalidState());
     EXPECT_FALSE(xDefaults.IsBeforeStartingPlaying());
+}
+// A name is measured in the default font, whichever font is current, and
+// the current font is left as it was; without a loaded font each character
+// counts 10 units.
+TEST_F(ZT_MultiplayerChatBoxAnswersTest, TextWidthIsTheDefaultFontsAndTenUnitsACharacterWithoutOne)
+{
+    ZT_Multiplayer_Neighbours const xDefaults;
+    Tolva_Font_System::Test_Reset();
+    EXPECT_FLOAT_EQ(xDefaults.MeasureTextWidth(L"abcd"), 40.0f);
+    EXPECT_FLOAT_EQ(xDefaults.MeasureTextWidth(nullptr), 0.0f);
+
+    Tolva_Font_System::Initialise();
+    int const iDefault = Tolva_Font_TestSupport::Store({Tolva_Font_TestSupport::DensePage(32, 126, 6.0f)}, "\\fonts\\Narrow");
+    int const iWide = Tolva_Font_TestSupport::Store({Tolva_Font_TestSupport::DensePage(32, 126, 14.0f)}, "\\fonts\\Wide");
+    ASSERT_GE(iDefault, 0);
+    ASSERT_GE(iWide, 0);
+    Tolva_Font_System::SetDefaultFontHandle(iDefault);
+    Tolva_Font_System::SetFont(iWide);
+    EXPECT_FLOAT_EQ(xDefaults.MeasureTextWidth(L"abcd"), 24.0f);
+    EXPECT_EQ(Tolva_Font_System::GetCurrentFontHandle(), iWide);
+    Tolva_Font_System::Shutdown();
+    Tolva_Font_System::Test_Reset();
 }
 } // namespace zt_multiplayer_chatbox_answers_test
