@@ -202,8 +202,10 @@ public:
     virtual wchar_t const* GetText(unsigned int uHash) const;
     // The width of a text in the default font at scale 1.0.
     virtual float MeasureTextWidth(wchar_t const* wszText) const;
-    // A menu list box's maximum allowed entries (no menu system yet).
-    virtual void SetListBoxMaxEntries(unsigned int /*uWidget*/, unsigned int /*uEntries*/) {}
+    // A menu list box's maximum allowed entries: the menu system's list box
+    // widget of that identifier; nothing when there is none
+    // (ZT_Multiplayer_Neighbours_ListBoxes.cpp).
+    virtual void SetListBoxMaxEntries(unsigned int uWidget, unsigned int uEntries);
     // The chat system and the kill feed's looks: whether the last input
     // device is a gamepad, whether the game is in a state from loading up to
     // (not including) the starting-playing state, and whether the chat-entry

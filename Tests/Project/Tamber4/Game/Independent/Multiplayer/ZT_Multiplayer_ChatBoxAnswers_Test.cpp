@@ -1,11 +1,16 @@
 // The match neighbours' default chat-box answers: a player's rivalry status
 // printed from its client player info, the game-state test that holds the
-// spam messages before play starts, and a sender name's width.
+// spam messages before play starts, a sender name's width, and the
+// scoreboard's list-box sizing.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Rendering/Tolva_Font_TestSupport.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Rendering/Tolva_Font_System.h"
 
 #include <gtest/gtest.h>
@@ -78,5 +83,33 @@ TEST_F(ZT_MultiplayerChatBoxAnswersTest, TextWidthIsTheDefaultFontsAndTenUnitsAC
     EXPECT_EQ(Tolva_Font_System::GetCurrentFontHandle(), iWide);
     Tolva_Font_System::Shutdown();
     Tolva_Font_System::Test_Reset();
+}
+// The scoreboard's sizing reaches a loaded list box of the identifier; a
+// widget of another kind and an identifier no widget has change nothing.
+TEST_F(ZT_MultiplayerChatBoxAnswersTest, ListBoxSizingReachesTheMenuSystemsListBox)
+{
+    constexpr unsigned int kuList = 0xD092BE8Eu, kuText = 0x95417E40u;
+    Tolva_GUIMenu_System::Test_Reset();
+    Tolva_GUIMenu_System::Reset();
+    auto* pxPage = new Tolva_GUIMenu_Menu_Page();
+    pxPage->SetName("Scores");
+    pxPage->SetID(0x5C0E5u);
+    auto* pxList = new Tolva_GUIMenu_Widget_ListBox();
+    pxList->SetID(kuList);
+    pxList->SetMaxAllowedEntries(3);
+    pxPage->AddToThisContainer(pxList);
+    auto* pxText = new Tolva_GUIMenu_Element_Text();
+    pxText->SetID(kuText);
+    pxPage->AddToThisContainer(pxText);
+    ASSERT_TRUE(Tolva_GUIMenu_System::AddToMenuList(pxPage));
+
+    ZT_Multiplayer_Neighbours xDefaults;
+    xDefaults.SetListBoxMaxEntries(kuList, 12);
+    EXPECT_EQ(pxList->GetMaxAllowedEntries(), 12u);
+    xDefaults.SetListBoxMaxEntries(kuText, 5);
+    xDefaults.SetListBoxMaxEntries(0x0BADF00Du, 5);
+    EXPECT_EQ(pxList->GetMaxAllowedEntries(), 12u);
+    Tolva_GUIMenu_System::Reset();
+    Tolva_GUIMenu_System::Test_Reset();
 }
 } // namespace zt_multiplayer_chatbox_answers_test
