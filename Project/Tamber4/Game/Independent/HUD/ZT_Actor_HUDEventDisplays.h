@@ -33,7 +33,8 @@ public:
     virtual unsigned int GetLocalPlayerGuid();
     // The current mode's wave number (0 without a mode; ZT_HUD_WaveAnswers.cpp).
     virtual int GetWaveNumber();
-    virtual void PlaySound(unsigned int /*uEvent*/) {}
+    // Unpositioned, through the sound event system (ZT_HUD_EventPromptAnswers.cpp).
+    virtual void PlaySound(unsigned int uEvent);
     // By default counted once by the statistics (ZT_HUD_StatisticsAnswers.cpp).
     virtual void RaiseStatisticsEvent(unsigned int uEvent);
     // The AMP and rivalry policies (ZT_HUD_EventNoticeAnswers.cpp by default).
@@ -49,10 +50,11 @@ public:
     virtual void SetRivalryFlag(unsigned int uPlayerGuid, unsigned int uFlag, bool bSet);
     // A "Menu" page string (null when there is none).
     virtual wchar_t const* GetMenuString(unsigned int uStringHash);
-    // The difficulty's move-prompt switches.
-    virtual bool AreMovePromptsOn() { return true; }
-    virtual bool IsSecondMovePromptOn() { return true; }
-    virtual void QueueActionPrompt(unsigned int /*uMove*/, unsigned int /*uArgument*/, bool /*bArg*/) {}
+    // The difficulty's move-prompt and context move-prompt switches; the
+    // prompt goes to the action-prompt policy (ZT_HUD_EventPromptAnswers.cpp).
+    virtual bool AreMovePromptsOn();
+    virtual bool IsSecondMovePromptOn();
+    virtual void QueueActionPrompt(unsigned int uMove, unsigned int uArgument, bool bValidate);
     // The killer's facts: its player's name, the lobby's rank and rank
     // hashes, the weapon's image, name and class.
     struct KillerFacts
@@ -124,12 +126,14 @@ public:
         float fBleedoutElapsed = 0.0f;
     };
     virtual bool GetLocalFacts(unsigned int uActorGuid, LocalFacts& rxOut);
-    virtual void RequestTutorial(unsigned int /*uTutorial*/, bool /*bA*/, bool /*bB*/) {}
-    virtual void QueueWarning(unsigned int /*uId*/, bool /*bArg*/) {}
-    virtual void RemoveWarning(unsigned int /*uId*/) {}
-    // A looping sound (-1 when none plays) and its stop.
-    virtual int PlayLoopSound(unsigned int /*uEvent*/) { return -1; }
-    virtual void StopSound(int& riHandle) { riHandle = -1; }
+    // The tutorial triggers and the warning policy (ZT_HUD_EventPromptAnswers.cpp).
+    virtual void RequestTutorial(unsigned int uTutorial, bool bSecondShowing, bool bInstant);
+    virtual void QueueWarning(unsigned int uId, bool bResetIfQueued);
+    virtual void RemoveWarning(unsigned int uId);
+    // A looping sound (-1 when none plays) and its stop, which leaves the
+    // handle -1.
+    virtual int PlayLoopSound(unsigned int uEvent);
+    virtual void StopSound(int& riHandle);
     // The lobby's longest shot of a player, in the tenths its server data
     // holds (false when the lobby does not know it); by default the engine
     // lobby's player of that guid (ZT_HUD_PlayerNameAnswers.cpp).

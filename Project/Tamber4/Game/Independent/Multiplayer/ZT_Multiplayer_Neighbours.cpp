@@ -146,12 +146,6 @@ void ZT_Multiplayer_Neighbours::SendGameMessage(unsigned int uId, unsigned int u
 
 void ZT_Multiplayer_Neighbours::SendGameMessagesNow() { Tolva_Network::SendBufferedMessagesNow(); }
 
-float ZT_Multiplayer_Neighbours::MeasureTextWidth(wchar_t const* wszText) const
-{
-    // Without a font: ten units a character.
-    return wszText ? 10.0f * static_cast<float>(std::wcslen(wszText)) : 0.0f;
-}
-
 void ZT_Multiplayer_Neighbours::SpawnMPFlags() { ZT_MPFlag_Placement::SpawnMPFlags(); }
 
 void ZT_Multiplayer_Neighbours::GetTeamIconHashes(unsigned int uTeam, unsigned int& ruIcon, unsigned int& ruSmallIcon) const

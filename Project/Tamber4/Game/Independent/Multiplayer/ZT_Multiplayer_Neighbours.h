@@ -202,12 +202,17 @@ public:
     virtual wchar_t const* GetText(unsigned int uHash) const;
     // The width of a text in the default font at scale 1.0.
     virtual float MeasureTextWidth(wchar_t const* wszText) const;
-    // A menu list box's maximum allowed entries (no menu system yet).
-    virtual void SetListBoxMaxEntries(unsigned int /*uWidget*/, unsigned int /*uEntries*/) {}
-    // The chat system and the kill feed's looks.
-    virtual bool IsUsingGamePad() const { return false; }
-    virtual bool IsBeforeStartingPlaying() const { return false; }
-    virtual bool IsChatPageOpen() const { return false; }
+    // A menu list box's maximum allowed entries: the menu system's list box
+    // widget of that identifier; nothing when there is none
+    // (ZT_Multiplayer_Neighbours_ListBoxes.cpp).
+    virtual void SetListBoxMaxEntries(unsigned int uWidget, unsigned int uEntries);
+    // The chat system and the kill feed's looks: whether the last input
+    // device is a gamepad, whether the game is in a state from loading up to
+    // (not including) the starting-playing state, and whether the chat-entry
+    // menu page 0x62FABC4D is open (ZT_Multiplayer_Neighbours_ChatBox.cpp).
+    virtual bool IsUsingGamePad() const;
+    virtual bool IsBeforeStartingPlaying() const;
+    virtual bool IsChatPageOpen() const;
     // The team byte of the lobby player who sent a chat line; false when
     // none matches.
     virtual bool GetSenderLobbyTeam(unsigned char const (&aucSender)[16], unsigned int& ruTeam) const;
@@ -268,7 +273,7 @@ public:
     virtual bool CloseTeamChangeConfirmation();
     // "1", "2" or "0" from the client info's rivalry flags; nothing
     // without the info.
-    virtual void PrintRivalryStatus(unsigned int /*uPlayerGuid*/) const {}
+    virtual void PrintRivalryStatus(unsigned int uPlayerGuid) const;
     // The wave-complete list: the current wave, the count of client
     // command-post volumes not in state 2 and the two statistics.
     virtual unsigned int GetClampedWaveIndex() const;

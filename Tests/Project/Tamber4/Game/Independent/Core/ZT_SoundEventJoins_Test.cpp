@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_AI_State.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
@@ -105,6 +106,7 @@ TEST_F(ZTSoundEventJoins, EachDefaultPlaysItsEventWhereItsCallerAsks)
     ZT_HUD_GaugeNeighbours xGauges;
     ZT_HUD_Awareness_Neighbours xAwareness;
     ZT_StatTracker_Neighbours xStats;
+    ZT_HUD_EventNeighbours xEvents;
     ZT_ClientEntity_Actor& rxActor = *m_pxActor;
     Case const axCases[] = {
         {"heartbeat on the actor", [&](unsigned int u) { xHeart.PlaySoundEvent(kuActor, u, 1.25f, true); }, true,
@@ -115,6 +117,7 @@ TEST_F(ZTSoundEventJoins, EachDefaultPlaysItsEventWhereItsCallerAsks)
         {"usage-swap sound", [&](unsigned int u) { xRadial.PlaySound(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
         {"gauge sound", [&](unsigned int u) { xGauges.PlaySound(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
         {"statistics sound", [&](unsigned int u) { xStats.PlaySoundEvent(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
+        {"event display sound", [&](unsigned int u) { xEvents.PlaySound(u); }, false, Tolva_Vector_3(), kuNoGuid, 1.0f},
         {"awareness sound at its position", [&](unsigned int u) { xAwareness.PlaySound(u, xShot); }, true, xShot, kuNoGuid, 1.0f},
         {"positional sound at its position", [&](unsigned int u) { xMessages.PlaySoundAt(rxActor, u, &xShot); }, true, xShot, kuActor,
          1.0f},
@@ -166,6 +169,28 @@ TEST_F(ZTSoundEventJoins, WindSoundIsHeldFollowedAndStopped)
     EXPECT_EQ(-1, iWind);
     std::vector<std::string> const axExpected = {"position 7 6.000000", "volume 7 0.750000", "pitch 7 1.250000", "stop 7 -1.000000 outro"};
     EXPECT_EQ(axExpected, m_xRecorder.axCalls);
+}
+// The event displays' loop (a partner down) is held unpositioned until its
+// stop, which clears the handle; an unknown event holds nothing and a
+// stop without a handle stops nothing.
+TEST_F(ZTSoundEventJoins, EventDisplayLoopIsHeldAndStopped)
+{
+    ZT_HUD_EventNeighbours xEvents;
+    int iNone = xEvents.PlayLoopSound(0x0BADF00Du);
+    EXPECT_EQ(-1, iNone);
+    xEvents.StopSound(iNone);
+    EXPECT_TRUE(m_xRecorder.axPlayed.empty());
+    EXPECT_TRUE(m_xRecorder.axCalls.empty());
+
+    int iLoop = xEvents.PlayLoopSound(m_uEvent);
+    ASSERT_EQ(7, iLoop);
+    ASSERT_EQ(1u, m_xRecorder.axPlayed.size());
+    EXPECT_FALSE(m_xRecorder.axPlayed[0].bPositioned);
+    EXPECT_EQ(Tolva_Sound_Event_System::kuNoGuid, m_xRecorder.axPlayed[0].uGuid);
+    xEvents.StopSound(iLoop);
+    EXPECT_EQ(-1, iLoop);
+    xEvents.StopSound(iLoop);
+    EXPECT_EQ(std::vector<std::string>{"stop 7 -1.000000 outro"}, m_xRecorder.axCalls);
 }
 // The melee kill camera's sounds are held the same way: played at the hand
 // for no owner, asked whether they play, moved, and stopped by handle.

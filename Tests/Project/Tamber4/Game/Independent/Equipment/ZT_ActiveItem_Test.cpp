@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
@@ -269,6 +270,12 @@ TEST_F(ZT_ActiveItemTest, TheDryFireWarningIsTheHUDsWarning)
     EXPECT_EQ(rxQueue.GetNotificationByIndex(0), nullptr);
     ZT_Actor_HUDHandler_Neighbours::Get().QueueWarning(Item::kuOutOfAmmoNotification, true);
     EXPECT_NE(rxQueue.GetNotificationByIndex(0), nullptr);
+    // And so are the HUD event displays' (a partner's or the player's bleed-out).
+    ZT_HUD_EventNeighbours::Get().RemoveWarning(Item::kuOutOfAmmoNotification);
+    EXPECT_EQ(rxQueue.GetNotificationByIndex(0), nullptr);
+    ZT_HUD_EventNeighbours::Get().QueueWarning(Item::kuOutOfAmmoNotification, false);
+    ASSERT_NE(rxQueue.GetNotificationByIndex(0), nullptr);
+    EXPECT_EQ(rxQueue.GetNotificationByIndex(0)->GetBlueprintHash(), Item::kuOutOfAmmoNotification);
     Warning::Shutdown();
     Warning::SetWarningsEnabled(bWarnings);
 }

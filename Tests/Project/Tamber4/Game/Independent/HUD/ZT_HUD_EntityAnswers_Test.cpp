@@ -185,6 +185,7 @@ TEST_F(HUDEntityAnswers, PromptsGoToTheActionPromptQueue)
          ZT_Interaction::kuPromptID, 1},
         {"trigger, no text", [&] { rxTrigger.QueuePrompt(ZT_Interaction::kuPromptID, kuPage, 0u, false); }, ZT_Interaction::kuPromptID, 0},
         {"HUD gauges, unvalidated", [] { ZT_HUD_GaugeNeighbours::Get().QueueActionPrompt(kuClimbPrompt, 0u, false); }, kuClimbPrompt, 1},
+        {"HUD event displays, by move", [] { ZT_Actor_HUDEventDisplays::SetActionPromptIndex(kuClimbPrompt); }, kuClimbPrompt, 1},
         {"move tests, validated by the prompt's own text",
          [&] { ZT_Actor_MoveTestsHandler_Neighbours::Get().ShowActionPrompt(xActor, static_cast<int>(kuClimbPrompt)); }, kuClimbPrompt, 1},
     };

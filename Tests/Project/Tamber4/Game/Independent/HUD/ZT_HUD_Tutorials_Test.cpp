@@ -239,6 +239,7 @@ TEST_F(ZT_HUD_TutorialsTest, NeighboursDefaultsRequestTutorialsOfTheTriggers)
         {"the defuse system", 87, [&](unsigned int uID) { xDefuse.Tutorial(uID); }},
         {"the HUD markers", 90, [](unsigned int uID) { ZT_HUD_MarkerNeighbours::Get().RequestTutorial(uID); }},
         {"the HUD gauges", 89, [](unsigned int uID) { ZT_HUD_GaugeNeighbours::Get().RequestTutorial(uID, false, false); }},
+        {"the HUD's event displays", 93, [](unsigned int uID) { ZT_HUD_EventNeighbours::Get().RequestTutorial(uID, false, false); }},
         {"the actor's damage", 88, [](unsigned int uID) { ZT_ClientActor_DamageNeighbours::Get().RequestTutorial(uID); }},
         {"the actor's damage, by enemy type", ZT_HUD_TutorialTriggerSystem::GetEnemyTutorial(ZT_ENEMY_TYPE_SNIPER),
          [](unsigned int) { ZT_ClientActor_DamageNeighbours::Get().RequestEnemyTutorial(ZT_ENEMY_TYPE_SNIPER); }},
