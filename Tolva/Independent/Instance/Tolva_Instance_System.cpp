@@ -241,6 +241,7 @@ void Tolva_Instance_System::Initialise()
     for (Tolva_Instance_RenderPacket& rx : s_pxStaticRenderQueue->m_axTemplates)
         rx.m_puInstances = nullptr;
     s_pxStaticRenderQueue->Reset();
+    ResetFrameState();  // nothing an earlier run registered carries over
     CreateTasks();
     DeleteStaticBuffers();
     DeleteDynamicBuffers();
