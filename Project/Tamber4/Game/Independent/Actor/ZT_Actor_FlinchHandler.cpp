@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
@@ -115,6 +116,12 @@ void ZT_Actor_FlinchNeighbours::GatherFacts(ZT_ClientEntity_Actor const& rxActor
     rxFacts.bRagdoll = IsRagdoll(rxActor);
     rxFacts.bFiring = IsFiring(rxActor);
     rxFacts.bBulletCameraRunning = ZT_Game_Core::IsBulletCamActive();
+    // Moves never run on this platform, so the layer's active sequence alone
+    // answers; the AI's stop sequence blocks light hits.
+    unsigned int uSequence = 0;
+    bool bValid = false;
+    rxFacts.bMoveOrSequence = ZT_ClientActor_FrameNeighbours::Get().GetActiveSequence(rxActor, uSequence, bValid);
+    rxFacts.bBlockingSequence = rxFacts.bMoveOrSequence && uSequence == ZT_Actor_FlinchHandler::kuBlockingSequence;
     // Only a passenger of a vehicle of type 1 plays its seat animation.
     if (rxFacts.bSeated && rxFacts.uVehicleType == 1)
         if (Tolva_Blueprint const* const pxBlueprint = rxActor.GetBlueprint())

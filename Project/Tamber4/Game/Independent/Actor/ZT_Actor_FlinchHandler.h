@@ -71,10 +71,10 @@ public:
     // turret, seat, health, aiming, orientation, blueprint, the three
     // gamescene-template flags of its create stream); the linked actor stays
     // alive (no actor of the game is linked to another); the local player's
-    // bullet camera runs as the game core says; what no built system holds
-    // yet stays at the facts' defaults: no blocking AI sequence and no move
-    // or sequence in progress (the animation layer's); the fall speed is the
-    // body's fall velocity; firing as IsFiring.
+    // bullet camera runs as the game core says; a sequence in progress and
+    // the blocking AI sequence are the layer's active sequence (the client
+    // frame neighbours' answer; no move runs on this platform); the fall
+    // speed is the body's fall velocity; firing as IsFiring.
     virtual void GatherFacts(ZT_ClientEntity_Actor const& rxActor, ZT_Actor_FlinchFacts& rxFacts);
 
     // -- The actor's full-body layer set (the engine's layer handlers).

@@ -103,7 +103,7 @@ bool ZT_Actor_HeartRateHandler_Neighbours::GetFacts(unsigned int uGuid, ZT_Actor
     unsigned int uSequence = 0;
     bool bLooping = false;
     rxFacts.bSequence = rxFrame.GetActiveSequence(*pxActor, uSequence, bLooping);
-    rxFacts.bClimbing = false;   // the sequence's climb flag: animation layer
+    rxFacts.bClimbing = pxActor->IsClimbing();
     rxFacts.bCarryingBody = pxActor->GetCarryState() == ZT_ClientEntity_Actor::kuCarryCarrying;
     rxFacts.bMeleeTarget = pxActor->GetMeleeTarget() != ZT_ClientEntity_Actor::kuNoGuid;
     ZT_Equipment_Interface const& rxHands = pxActor->GetEquipment(0);

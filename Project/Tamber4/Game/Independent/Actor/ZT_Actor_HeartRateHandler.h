@@ -60,8 +60,9 @@ public:
 
     // The actor's facts (false: no such actor; the handler then does
     // nothing this frame). By default from the client actor of that guid;
-    // its sequences and climbing are the animation layer's (climbing not
-    // built: none), its equipment use its hands' (an item past holding).
+    // its sequences are the animation layer's, climbing its climb sequence
+    // running (`IsClimbing`), its equipment use its hands' (an item past
+    // holding).
     virtual bool GetFacts(unsigned int uGuid, ZT_Actor_HeartRateFacts& rxFacts);
     // The skill perks' threshold (A), fall (B) and rise (C) multipliers.
     virtual void GetMultipliers(unsigned int uGuid, float& rfA, float& rfB, float& rfC);

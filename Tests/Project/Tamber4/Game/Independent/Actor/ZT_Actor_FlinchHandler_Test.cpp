@@ -134,6 +134,7 @@ protected:
         Flinch::Shutdown();
         ZT_Settings::s_bIsServer = m_bOldServer;
         ZT_Actor_FlinchNeighbours::Set(nullptr);
+        ZT_ClientActor_FrameNeighbours::Set(nullptr);
         Tolva_Blueprint_System::Shutdown();
         Tolva_Timers::Test_Reset();
         Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
@@ -418,6 +419,49 @@ TEST_F(ZTActorFlinchHandler, TheDefaultFallSpeedIsTheBodysFallVelocity)
     xDefaults.GatherFacts(xClient, xFalling);
     EXPECT_FLOAT_EQ(6.0f, xFalling.fFallSpeed);
     ZT_Settings::s_bIsServer = true;
+}
+
+// The default sequence facts are the layer's active sequence: any sequence is
+// one in progress, and only the AI's stop sequence blocks light hits.
+TEST_F(ZTActorFlinchHandler, TheDefaultSequenceFactsAreTheLayersActiveSequence)
+{
+    struct Frame final : ZT_ClientActor_FrameNeighbours
+    {
+        bool m_bActive = false;
+        unsigned int m_uSequence = 0;
+        bool m_bValid = false;
+        bool GetActiveSequence(ZT_ClientEntity_Actor const&, unsigned int& ruSequence, bool& rbValid) override
+        {
+            ruSequence = m_uSequence;
+            rbValid = m_bValid;
+            return m_bActive;
+        }
+    } xFrame;
+    ZT_ClientActor_FrameNeighbours::Set(&xFrame);
+    struct Case
+    {
+        bool bActive;
+        unsigned int uSequence;
+        bool bValid, bMove, bBlocking;
+    };
+    Case const kaxCases[] = {
+        {false, 0u, false, false, false},
+        {false, Flinch::kuBlockingSequence, true, false, false},   // not active: nothing
+        {true, 0x12345678u, true, true, false},
+        {true, Flinch::kuBlockingSequence, true, true, true},
+        {true, Flinch::kuBlockingSequence, false, true, true},     // waiting for its index
+    };
+    ZT_Actor_FlinchNeighbours xDefaults;
+    for (Case const& rxCase : kaxCases)
+    {
+        xFrame.m_bActive = rxCase.bActive;
+        xFrame.m_uSequence = rxCase.uSequence;
+        xFrame.m_bValid = rxCase.bValid;
+        ZT_Actor_FlinchFacts xFacts;
+        xDefaults.GatherFacts(*m_pxActor, xFacts);
+        EXPECT_EQ(rxCase.bMove, xFacts.bMoveOrSequence) << std::hex << rxCase.uSequence;
+        EXPECT_EQ(rxCase.bBlocking, xFacts.bBlockingSequence) << std::hex << rxCase.uSequence;
+    }
 }
 
 TEST_F(ZTActorFlinchHandler, HeavyDamagePlaysOnThePrimaryLayerAtFullWeight)

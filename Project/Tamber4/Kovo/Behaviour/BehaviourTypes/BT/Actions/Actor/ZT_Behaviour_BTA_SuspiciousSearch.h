@@ -96,8 +96,9 @@ public:
     virtual void PlayDialogue(unsigned int uCategory, unsigned int uActor); // the dialogue manager's
     virtual bool IsInSquad(unsigned int /*uActor*/) const { return false; }
     // False: no client half. By default the client actor's animation flags,
-    // its hands' state and its melee phase (ZT_Search_ClientActorAnswers.cpp);
-    // no sequence or dressing animation is reported.
+    // its hands' state, its melee phase and its layer's active sequence (the
+    // dressing playing when that is the behaviour-dressing sequence; the AI's
+    // view its IsSequenceActiveForAI) (ZT_Search_ClientActorAnswers.cpp).
     virtual bool GetClientFacts(unsigned int uActor, ZT_SuspiciousSearch_ClientFacts& rxFacts) const;
     // The best threat's vision level for the actor: by default its vision
     // record's detection ratio (0 without a record).

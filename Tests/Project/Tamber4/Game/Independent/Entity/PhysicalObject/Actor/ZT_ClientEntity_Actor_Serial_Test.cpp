@@ -1513,6 +1513,8 @@ TEST_F(ZTClientActorSerial, ASpectatingJoinerWatchesThePlayerThroughItsHUD)
 TEST(ZTClientActorSerialSteps, TheAnimatedBodyPushesTheFoliage)
 {
     typedef ZT_ClientActor_FrameNeighbours::Step Step;
+    // Affectors an earlier test registered would count here.
+    Tolva_Instance_System::Test_Reset();
     Tolva_Instance_System::Initialise();
     ZT_ClientEntity_Actor xBare(ZT_ClientEntity_Actor::kusClassID, 5901);
     ZT_ClientEntity_Actor xAnimated(ZT_ClientEntity_Actor::kusClassID, 5902);

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -11,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
+#include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_SuspiciousSearch.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
@@ -910,10 +912,51 @@ TEST_F(ZTClientActorTraversal, SequenceTestsReadTheLayersSequence)
         EXPECT_EQ(rxCase.bMantle, rxActor.IsMantling()) << std::hex << rxCase.uSequence;
         EXPECT_EQ(rxCase.bClimb, rxActor.IsClimbing()) << std::hex << rxCase.uSequence;
         EXPECT_EQ(rxCase.bFall, rxActor.IsPlayingFallMove()) << std::hex << rxCase.uSequence;
+        // The heart rate's climbing fact is the same climb sequence.
+        ZT_Actor_HeartRateFacts xFacts;
+        ASSERT_TRUE(ZT_Actor_HeartRateHandler_Neighbours::Get().GetFacts(rxActor.GetGuid(), xFacts));
+        EXPECT_EQ(rxCase.bClimb, xFacts.bClimbing) << std::hex << rxCase.uSequence;
     }
     m_xFrame.m_uSequence = 0xB65A7044u;
     m_xFrame.m_bRunning = false;
     EXPECT_FALSE(rxActor.IsVaulting());
+    m_xFrame.m_uSequence = 0xAE857DA2u;
+    ZT_Actor_HeartRateFacts xStopped;
+    ASSERT_TRUE(ZT_Actor_HeartRateHandler_Neighbours::Get().GetFacts(rxActor.GetGuid(), xStopped));
+    EXPECT_FALSE(xStopped.bClimbing) << "a climb sequence no longer running";
+}
+
+// The suspicious search sees the layer's active sequence, running or waiting,
+// and a dressing only while the behaviour-dressing sequence is that one.
+TEST_F(ZTClientActorTraversal, TheSearchSeesTheLayersActiveSequence)
+{
+    Actor& rxActor = MakeLocal(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    ZT_SuspiciousSearch_Neighbours xDefaults;
+    struct Case
+    {
+        unsigned int uSequence;
+        bool bRunning;
+        unsigned int uPlaying;
+        bool bDressing;
+    };
+    Case const kaxCases[] = {
+        {0u, false, 0u, false},
+        {0xAE857DA2u, true, 0xAE857DA2u, false},
+        {Actor::kuSequenceBehaviourDressing, true, Actor::kuSequenceBehaviourDressing, true},
+        {Actor::kuSequenceBehaviourDressing, false, Actor::kuSequenceBehaviourDressing, true},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        m_xFrame.m_uSequence = rxCase.uSequence;
+        m_xFrame.m_bRunning = rxCase.bRunning;
+        ZT_SuspiciousSearch_ClientFacts xFacts;
+        ASSERT_TRUE(xDefaults.GetClientFacts(rxActor.GetGuid(), xFacts));
+        EXPECT_EQ(rxCase.uPlaying, xFacts.uPlayingSequence) << std::hex << rxCase.uSequence;
+        EXPECT_EQ(rxCase.bDressing, xFacts.bDressingPlaying) << std::hex << rxCase.uSequence;
+        EXPECT_FALSE(xFacts.bSequenceActiveForAI) << "no layer handler: nothing blocks the AI";
+    }
+    ZT_SuspiciousSearch_ClientFacts xMissing;
+    EXPECT_FALSE(xDefaults.GetClientFacts(rxActor.GetGuid() + 100u, xMissing)) << "no client half";
 }
 
 // Five fall classes (thresholds 1, 3, 5, 7, 9; damages 10, 30, 100, 200, 400).
