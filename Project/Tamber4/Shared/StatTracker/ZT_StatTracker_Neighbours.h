@@ -1,11 +1,12 @@
 #pragma once
 // ZT_StatTracker_Neighbours: what the game's statistics reach that is not
 // built yet: the HUD's player feed and tutorial prompts, the rewards'
-// notification queue, analytics, the lobby and its records, the server
-// player-info entities' XP counters. The defaults answer as a game without
-// any of them: no lobby, nothing shown; the sounds play through the sound
-// events and the XP and rank reports go to analytics; the bullet camera is
-// the local player's and a cutscene's hold on the camera the renderer's.
+// notification queue, analytics, the lobby and its records. The defaults
+// answer as a game without any of them: no lobby, nothing shown; the sounds
+// play through the sound events and the XP and rank reports go to
+// analytics; the bullet camera is the local player's and a cutscene's hold
+// on the camera the renderer's; the player-info counters, lists and longest
+// shots are the server player infos' (ZT_StatTracker_PlayerInfoAnswers.cpp).
 // Tests install recording ones; the built systems replace the calls.
 //
 // Threads: main thread.
@@ -77,8 +78,9 @@ public:
     // challenge bonus and team score; or the local record's.
     virtual void AddLobbyChallengeBonus(int iXP);
     virtual void AddLocalRecordChallengeBonus(int iXP);
-    // The sender's server player-info entity adds XP to its counter.
-    virtual void AddPlayerInfoXP(unsigned int /*uPlayerGuid*/, unsigned int /*uXP*/) {}
+    // The sender's server player-info entity adds XP to its counter (by
+    // default the server player info's, ZT_StatTracker_PlayerInfoAnswers.cpp).
+    virtual void AddPlayerInfoXP(unsigned int uPlayerGuid, unsigned int uXP);
     // Whether the machine the message came from is the one of the player its
     // header names as sender: a message made here for a player of this
     // machine, or one a remote machine sent for its own player (the
@@ -164,10 +166,12 @@ public:
     // The shooting range: whether a session runs (the statistics' range
     // type is not "none"), the player info of an actor (999 none), whether a
     // player info is the local player's, and the range's score of a
-    // destroyed target (the rewards' range scoring).
+    // destroyed target (the rewards' range scoring). By default the server
+    // actor's player info, and the local player object's guid
+    // (ZT_StatTracker_PlayerInfoAnswers.cpp).
     virtual bool IsShootingRangeSessionRunning() const;
-    virtual unsigned int GetPlayerInfoOfActor(unsigned int /*uActorGuid*/) const { return 999; }
-    virtual bool IsLocalPlayerInfo(unsigned int /*uPlayerInfo*/) const { return false; }
+    virtual unsigned int GetPlayerInfoOfActor(unsigned int uActorGuid) const;
+    virtual bool IsLocalPlayerInfo(unsigned int uPlayerInfo) const;
     // (By default the range's own scoring, ZT_StatTracker::ApplyShootingRangeScore.)
     virtual void ApplyShootingRangeScore(ZT_StatTracker_RangeScore const& rxRecord, unsigned int uPlayerInfo);
     // An item type's ZT_EITEMCATEGORY (the item type store's); -1 for an
@@ -189,14 +193,15 @@ public:
     };
     virtual RivalryResult UpdateRivalries(unsigned int uAttackerInfo, unsigned int uVictimInfo);
     // Adds the victim to the attacker's unique-players-killed list: true
-    // when new.
-    virtual bool AddUniquePlayerKilled(unsigned int /*uAttackerInfo*/, unsigned int /*uVictimInfo*/) { return false; }
+    // when new. By default the server player infos' lists, longest shots
+    // and long-shot ranks (ZT_StatTracker_PlayerInfoAnswers.cpp).
+    virtual bool AddUniquePlayerKilled(unsigned int uAttackerInfo, unsigned int uVictimInfo);
     // A player info's longest shot; storing one sets its long-shot rank.
-    virtual float GetLongestShot(unsigned int /*uPlayerInfo*/) const { return 0.0f; }
-    virtual void SetLongestShot(unsigned int /*uPlayerInfo*/, float /*fDistance*/) {}
+    virtual float GetLongestShot(unsigned int uPlayerInfo) const;
+    virtual void SetLongestShot(unsigned int uPlayerInfo, float fDistance);
     // Every server player info registers the item as used: true when any
     // reports a first use.
-    virtual bool RegisterWeaponUsed(unsigned int /*uItemHash*/) { return false; }
+    virtual bool RegisterWeaponUsed(unsigned int uItemHash);
     // A lobby player's assist counters (tag, damage, and the flag-touch
     // mode's further one). By default the engine lobby player's tag-assist
     // and assist bytes (ZT_StatTracker_LobbyAnswers.cpp); the further
@@ -257,7 +262,8 @@ public:
         unsigned int m_uHeadShots = 0;
         int m_iHit = -1; // -1 not counted, 0 a miss, 1 a hit
     };
-    virtual void AddPlayerInfoAttackStats(unsigned int /*uPlayerInfo*/, AttackStats const& /*rxStats*/) {}
+    // By default the server player info's (ZT_StatTracker_PlayerInfoAnswers.cpp).
+    virtual void AddPlayerInfoAttackStats(unsigned int uPlayerInfo, AttackStats const& rxStats);
 
     // -- Applying an attack's score (the attacker's machine) ---------------------
     // The local player actor's heart rate (0 without its heart-rate handler).
@@ -278,8 +284,9 @@ public:
     // Tags every opposing player (an elimination VIP's kill).
     virtual void TagAllOpposingPlayers() {}
     // Stores a long shot as the local player's and answers the experience
-    // of its long-shot rank.
-    virtual int StoreLocalLongShot(float /*fDistance*/) { return 0; }
+    // of its long-shot rank (by default ZT_Player's long-shot data,
+    // ZT_StatTracker_PlayerInfoAnswers.cpp).
+    virtual int StoreLocalLongShot(float fDistance);
     // Queues the HUD's shot-score notification of an attack and its XP
     // (ZT_HUD_ShotScoreCallers.cpp).
     virtual void QueueShotScoreNotification(ZT_Message_ApplyAttackScore const& rxMessage, int iXP);

@@ -632,6 +632,26 @@ bool ZT_ServerEntity_PlayerInfo::AddUniquePlayerKilled(unsigned int uGuid)
     return true;
 }
 
+void ZT_ServerEntity_PlayerInfo::AddAttackStatistics(unsigned int uKills, unsigned int uUnseenKills,
+                                                     unsigned int uExplosiveKills, float fDistance,
+                                                     unsigned int uHeadShots, int iHit)
+{
+    m_usKills = static_cast<unsigned short>(m_usKills + uKills);
+    m_usUnseenKills = static_cast<unsigned short>(m_usUnseenKills + uUnseenKills);
+    m_usExplosiveKills = static_cast<unsigned short>(m_usExplosiveKills + uExplosiveKills);
+    m_usHeadShots = static_cast<unsigned short>(m_usHeadShots + uHeadShots);
+    if (fDistance > m_fLongestAttackDistance)
+        m_fLongestAttackDistance = fDistance;
+    if (iHit < 0)
+        return;
+    if (iHit > 0)
+        ++m_usHits;
+    else
+        ++m_usMisses;
+    unsigned int const uAttacks = static_cast<unsigned int>(m_usHits) + m_usMisses;
+    m_ucAccuracy = uAttacks ? static_cast<unsigned char>(static_cast<unsigned int>(m_usHits) * 100u / uAttacks) : 0u;
+}
+
 bool ZT_ServerEntity_PlayerInfo::CheckAndAddWeaponsUsed(unsigned int uHash)
 {
     if (std::find(m_auWeaponsUsed.begin(), m_auWeaponsUsed.end(), uHash) != m_auWeaponsUsed.end())

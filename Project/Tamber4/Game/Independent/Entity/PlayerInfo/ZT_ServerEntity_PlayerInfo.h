@@ -188,6 +188,22 @@ public:
     // A match's score of the player (its experience) and kills, sent with
     // the client update.
     void SetMatchScore(unsigned int uScore, unsigned short usKills) { m_uXP = uScore; m_usKills = usKills; }
+    // Scoreboard XP the player earned (the statistics' XP message).
+    void AddXP(unsigned int uXP) { m_uXP += uXP; }
+    unsigned int GetXP() const { return m_uXP; }
+    // One processed attack's statistics: the counts are added, the longest
+    // attack distance is the largest seen; iHit 1 counts a hit, 0 a miss,
+    // -1 neither, and the accuracy follows hits and misses.
+    void AddAttackStatistics(unsigned int uKills, unsigned int uUnseenKills, unsigned int uExplosiveKills, float fDistance,
+                             unsigned int uHeadShots, int iHit);
+    unsigned int GetKills() const { return m_usKills; }
+    unsigned int GetUnseenKills() const { return m_usUnseenKills; }
+    unsigned int GetExplosiveKills() const { return m_usExplosiveKills; }
+    unsigned int GetHeadShots() const { return m_usHeadShots; }
+    unsigned int GetHits() const { return m_usHits; }
+    unsigned int GetMisses() const { return m_usMisses; }
+    unsigned int GetAccuracy() const { return m_ucAccuracy; }
+    float GetLongestAttackDistance() const { return m_fLongestAttackDistance; }
     void ResetEnemyDamaged(unsigned int uGuid);
     void RecordEnemyTagged(unsigned int uGuid);
     float GetDamageDoneToEnemy(unsigned int uGuid) const;

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
@@ -156,6 +157,19 @@ TEST_F(ZT_MessageBufferTest, TicketsStartFromTheLocalPlayersOwnerByte)
     EXPECT_EQ(kuU, Buffer::TakeShotTicket(false));
     Buffer::Reset();
     EXPECT_EQ(0x34u, Buffer::GetCurrentShotTicket());
+}
+
+// A server actor's own damage requests take whole shots from the same
+// counter as the player's shots, so no two attacks share a ticket.
+TEST_F(ZT_MessageBufferTest, ActorAttacksTakeWholeShotsFromTheSameCounter)
+{
+    ZT_Player xPlayer(0x12345634u);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    Buffer::Initialise();
+    ZT_Actor_Neighbours xActors;
+    EXPECT_EQ(kuT, xActors.TakeShotTicket());
+    EXPECT_EQ(kuT | 0x01000000u, Buffer::TakeShotTicket(true));
+    EXPECT_EQ(kuU, xActors.TakeShotTicket());
 }
 
 // ---- holding or sending ----

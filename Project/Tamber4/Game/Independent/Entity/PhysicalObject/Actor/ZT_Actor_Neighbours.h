@@ -177,8 +177,9 @@ public:
     virtual void RequestTurretDismount(ZT_ServerEntity_Actor& rxActor);
     // The client half's animation layer handler (null without one).
     virtual Tolva_Animation_Layer_Handler const* GetClientAnimLayerHandler(unsigned int /*uGuid*/) const { return nullptr; }
-    // A new shot ticket (the local player's shot tickets): 0 without one.
-    virtual unsigned int TakeShotTicket() { return 0; }
+    // A new shot ticket: by default the next of this machine's shot
+    // tickets (ZT_MessageBuffer::TakeShotTicket, ZT_Actor_Neighbours_ShotTickets.cpp).
+    virtual unsigned int TakeShotTicket();
 
     // The inventory's slots: the last on-hand slot of the actor's first
     // equipment (7 when none was used; -1 without equipment), the slots

@@ -18,6 +18,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
@@ -886,7 +887,8 @@ TEST_F(ZTServerActorFrame, FallDamageByTheLastClassExceeded)
         EXPECT_FLOAT_EQ(fHeight, rxFaller.GetFallHeight());
     }
     ASSERT_EQ(1u, ZT_StatTracker::GetNumScoreNodes());
-    ZT_StatTracker::ScoreNode const* const pxNode = ZT_StatTracker::FindScoreNode(0);
+    // The damaging fall's request carries the actor's newest shot ticket.
+    ZT_StatTracker::ScoreNode const* const pxNode = ZT_StatTracker::FindScoreNode(ZT_MessageBuffer::GetCurrentShotTicket());
     ASSERT_NE(nullptr, pxNode);
     EXPECT_EQ(static_cast<unsigned int>(ZT_ATTACK_TYPE_FALL_TO_DEATH), (pxNode->m_usFlags & ZT_AttackFlags::kuAttackTypeMask) >> ZT_AttackFlags::kuAttackTypeShift);
     EXPECT_EQ(FallAttacker::kuPlayerInfo, pxNode->m_uPlayerInfo);

@@ -1,0 +1,172 @@
+// The statistics' default player answers: the server player infos' attack
+// statistics and accuracy, XP counter, longest shot and its rank, weapons
+// used by every player and unique kills; players the statistics name that
+// have no player info change nothing.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
+#include "Tolva/Independent/Network/Tolva_NetMsg.h"
+
+#include <gtest/gtest.h>
+
+namespace zt_stattracker_playerinfo_answers_test
+{
+using Server = ZT_ServerEntity_PlayerInfo;
+using N = ZT_StatTracker_Neighbours;
+
+constexpr unsigned int kuA = 1000;
+constexpr unsigned int kuB = 1001;
+constexpr unsigned int kuNobody = 4321;
+
+class StatTrackerPlayerInfoAnswers : public Tolva_TestNetwork::NetworkFixture
+{
+protected:
+    void SetUp() override
+    {
+        Tolva_ClassifiedList_System::Initialise();
+        NetworkFixture::SetUp();
+        Tolva_Timers::Test_Reset();
+        Tolva_CommandConsole::EarlyInitialise();
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        Tolva_Blueprint_System::Initialise();
+        m_bWasServer = ZT_Settings::s_bIsServer;
+        ZT_Settings::s_bIsServer = true;
+        ZT_Player::Test_ResetLongShots();
+        StartExternal(true);
+        m_pxA = Server::Create(kuA, 0, 0, false);
+        m_pxB = Server::Create(kuB, 1, 1, false);
+    }
+    void TearDown() override
+    {
+        ZT_Player::Test_ResetLongShots();
+        Tolva_Entity_System::ResetBeforeLoad();
+        Tolva_NetMsg::UnregisterAll();
+        Tolva_Blueprint_System::Shutdown();
+        ZT_Settings::s_bIsServer = m_bWasServer;
+        Tolva_CommandConsole::Shutdown();
+        NetworkFixture::TearDown();
+        Tolva_ClassifiedList_System::Shutdown();
+        Tolva_Timers::Test_Reset();
+    }
+
+    N m_xStatistics;
+    Server* m_pxA = nullptr;
+    Server* m_pxB = nullptr;
+    bool m_bWasServer = true;
+};
+
+// Attacks add up on the attacker's player info: counts summed, the longest
+// distance the largest, hits and misses only for attacks that count, and
+// the accuracy following them.
+TEST_F(StatTrackerPlayerInfoAnswers, AttackStatisticsAddUpWithTheAccuracy)
+{
+    struct Attack
+    {
+        unsigned int uKills, uUnseen, uExplosive;
+        float fDistance;
+        unsigned int uHeadShots;
+        int iHit;
+    };
+    Attack const axAttacks[] = {{1, 1, 0, 40.0f, 1, 1}, {2, 0, 2, 120.0f, 0, 0}, {0, 0, 0, 80.0f, 2, -1}, {1, 0, 0, 10.0f, 0, 1}};
+    for (Attack const& rxAttack : axAttacks)
+    {
+        N::AttackStats xStats;
+        xStats.m_uKills = rxAttack.uKills;
+        xStats.m_uUnseenKills = rxAttack.uUnseen;
+        xStats.m_uExplosiveKills = rxAttack.uExplosive;
+        xStats.m_fDistance = rxAttack.fDistance;
+        xStats.m_uHeadShots = rxAttack.uHeadShots;
+        xStats.m_iHit = rxAttack.iHit;
+        m_xStatistics.AddPlayerInfoAttackStats(kuA, xStats);
+        m_xStatistics.AddPlayerInfoAttackStats(kuNobody, xStats);
+    }
+    EXPECT_EQ(4u, m_pxA->GetKills());
+    EXPECT_EQ(1u, m_pxA->GetUnseenKills());
+    EXPECT_EQ(2u, m_pxA->GetExplosiveKills());
+    EXPECT_EQ(3u, m_pxA->GetHeadShots());
+    EXPECT_FLOAT_EQ(120.0f, m_pxA->GetLongestAttackDistance());
+    EXPECT_EQ(2u, m_pxA->GetHits());
+    EXPECT_EQ(1u, m_pxA->GetMisses());
+    EXPECT_EQ(66u, m_pxA->GetAccuracy());
+    EXPECT_EQ(0u, m_pxB->GetKills());
+    EXPECT_EQ(0u, m_pxB->GetAccuracy());
+}
+
+// The XP message's award reaches the sender's counter, and nobody else's.
+TEST_F(StatTrackerPlayerInfoAnswers, XPGoesToTheSendersCounter)
+{
+    m_xStatistics.AddPlayerInfoXP(kuB, 150);
+    m_xStatistics.AddPlayerInfoXP(kuB, 25);
+    m_xStatistics.AddPlayerInfoXP(kuNobody, 999);
+    EXPECT_EQ(175u, m_pxB->GetXP());
+    EXPECT_EQ(0u, m_pxA->GetXP());
+}
+
+// A longer shot is stored with the rank of its distance, a shorter one is
+// not a new longest shot; a player without a player info keeps none.
+TEST_F(StatTrackerPlayerInfoAnswers, LongestShotKeepsItsRank)
+{
+    ZT_Player::SetLongShotTable({0.0f, 100.0f, 200.0f, 300.0f, 1e30f}, {0u, 10u, 20u, 30u, 40u});
+    struct Shot
+    {
+        float fDistance;
+        bool bNew;
+        float fLongest;
+        unsigned int uRank;
+    };
+    Shot const axShots[] = {{250.0f, true, 250.0f, 2}, {120.0f, false, 250.0f, 2}, {300.0f, true, 300.0f, 3}};
+    for (Shot const& rxShot : axShots)
+    {
+        EXPECT_EQ(rxShot.bNew, ZT_StatTracker::RecordLongShotOnServerPlayerInfo(kuA, rxShot.fDistance)) << rxShot.fDistance;
+        EXPECT_FLOAT_EQ(rxShot.fLongest, m_pxA->GetLongShotDistance());
+        EXPECT_EQ(rxShot.uRank, m_pxA->GetLongShotRank());
+    }
+    m_xStatistics.SetLongestShot(kuNobody, 500.0f);
+    EXPECT_FLOAT_EQ(0.0f, m_xStatistics.GetLongestShot(kuNobody));
+    EXPECT_FLOAT_EQ(0.0f, m_pxB->GetLongShotDistance());
+}
+
+// The local player's long shot is rewarded once per rank reached: ranks 1
+// and 2 at 250 m, nothing more at the same rank, rank 3 alone at 300 m.
+TEST_F(StatTrackerPlayerInfoAnswers, LocalLongShotRewardsEachRankOnce)
+{
+    ZT_Player::SetLongShotTable({0.0f, 100.0f, 200.0f, 300.0f, 1e30f}, {0u, 10u, 20u, 30u, 40u});
+    EXPECT_EQ(30, m_xStatistics.StoreLocalLongShot(250.0f));
+    EXPECT_EQ(0, m_xStatistics.StoreLocalLongShot(260.0f));
+    EXPECT_EQ(30, m_xStatistics.StoreLocalLongShot(300.0f));
+    EXPECT_EQ(3u, ZT_Player::GetCurrentLongShotRank());
+}
+
+// Each player info keeps its own weapons-used list: a first use anywhere
+// is reported, a weapon every player has used is not; a player who joins
+// later still has his first use of it.
+TEST_F(StatTrackerPlayerInfoAnswers, WeaponsUsedAndUniqueKillsAreEachPlayersOwn)
+{
+    EXPECT_TRUE(m_xStatistics.RegisterWeaponUsed(0xABCDu));
+    EXPECT_FALSE(m_xStatistics.RegisterWeaponUsed(0xABCDu));
+    Server::Create(1002, 2, 0, false);
+    EXPECT_TRUE(m_xStatistics.RegisterWeaponUsed(0xABCDu));
+    EXPECT_EQ(1u, m_pxB->GetWeaponsUsed().size());
+
+    EXPECT_TRUE(m_xStatistics.AddUniquePlayerKilled(kuA, kuB));
+    EXPECT_FALSE(m_xStatistics.AddUniquePlayerKilled(kuA, kuB));
+    EXPECT_TRUE(m_xStatistics.AddUniquePlayerKilled(kuB, kuA));
+    EXPECT_FALSE(m_xStatistics.AddUniquePlayerKilled(kuNobody, kuA));
+}
+
+// Without a server actor there is no player info to name, and without a
+// local player object no player info is this machine's.
+TEST_F(StatTrackerPlayerInfoAnswers, NoActorOrLocalPlayerNamesNoPlayerInfo)
+{
+    EXPECT_EQ(999u, m_xStatistics.GetPlayerInfoOfActor(5000));
+    EXPECT_FALSE(m_xStatistics.IsLocalPlayerInfo(kuA));
+    EXPECT_FALSE(m_xStatistics.IsLocalPlayerInfo(999));
+}
+} // namespace zt_stattracker_playerinfo_answers_test
