@@ -4,6 +4,9 @@
 // menus' recent-reward, rank and career commands are in
 // ZT_StatTracker_ConsoleMenus.cpp.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
+#include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+#include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
@@ -344,6 +347,15 @@ ZT_StatTracker_ConsoleNeighbours* g_pxNeighbours = &g_xDefaultNeighbours;
 } // namespace ZT_StatTracker_Console_Local
 
 bool ZT_StatTracker_ConsoleNeighbours::SetMenuImageToRankIcon(unsigned int uRank) { return ZT_FrontEnd_Multiplayer::PopulateGUIRankImageWithRankIcon(uRank); }
+void ZT_StatTracker_ConsoleNeighbours::SetMenuImage(unsigned int uTexture) { Shared_GUIMenu_Utils::PopulateIconFromHash(uTexture); }
+void ZT_StatTracker_ConsoleNeighbours::SetMenuImageBlank() { ZT_FrontEnd_Multiplayer::PopulateGUIRankImageWithBlank(); }
+
+void ZT_StatTracker_ConsoleNeighbours::SetMenuImageTiled(unsigned int uTexture)
+{
+    Tolva_TiledTextureInfo xTile;
+    if (uTexture != 0 && Tolva_TiledTextureManagement::GetTileInfoByHash(uTexture, xTile))
+        Tolva_GUIMenu_Element_Image::ImagePopulationCallback(Tolva_GUIMenu_ImageDesc(xTile));
+}
 
 bool ZT_StatTracker_ConsoleNeighbours::IsSoloSurvival() const
 {

@@ -4,7 +4,8 @@
 // texture, a tiled texture or a rank's icon, or blanked), its collectible
 // pop-up, the HUD's user-requested tutorial and clamped wave index, the
 // local player's name and inventory, and the lobby's first player. The
-// defaults answer as a game without them: no image set, no pop-up, wave 0;
+// defaults answer as a game without them: no pop-up, wave 0; the image is
+// the menu system's current population image;
 // the user-requested tutorial is the HUD's tutorial policy's; the local
 // player's name and slot-0 item are the profile's and the player actor's;
 // the lobby's first player is the engine lobby's. Tests install recording
@@ -16,12 +17,14 @@ class ZT_StatTracker_ConsoleNeighbours
 public:
     virtual ~ZT_StatTracker_ConsoleNeighbours() = default;
 
-    // The current menu image: a texture by hash, a tiled texture's tile by
-    // hash, the icon of a rank (false when the front end has none), blank.
-    virtual void SetMenuImage(unsigned int /*uTexture*/) {}
-    virtual void SetMenuImageTiled(unsigned int /*uTexture*/) {}
+    // The current menu image (the menu system's population image): an icon
+    // by hash (a texture, else a tile), a tiled texture's tile by hash, the
+    // icon of a rank (false when the front end has none), blank. An unknown
+    // hash leaves the image as it was.
+    virtual void SetMenuImage(unsigned int uTexture);
+    virtual void SetMenuImageTiled(unsigned int uTexture);
     virtual bool SetMenuImageToRankIcon(unsigned int uRank);
-    virtual void SetMenuImageBlank() {}
+    virtual void SetMenuImageBlank();
     // The front end's collectible pop-up: the collectible's type (-1 none),
     // its id and its index (-1 none).
     virtual void OpenCollectiblePopUp(int /*iType*/, unsigned int /*uCollectible*/, int /*iIndex*/) {}

@@ -8,7 +8,7 @@
 // Neutral answers: a body the
 // rescue manager has being carried ends the sections (every actor counts
 // as male, so no groin shot does); a hit attachment has no facing; every camera box can
-// be placed where its sweep starts; no in-game menu page exists to hide. What is
+// be placed where its sweep starts. What is
 // real by default: the particle effects (the effect host's: trails,
 // explosions, ricochets; ZT_BulletCam2_EffectAnswers.cpp), the cameras and impact sounds that game client traps,
 // generic projectiles and game client containers name (a hit container is
@@ -19,7 +19,7 @@
 // victim (its x-ray mesh render effect), its skin elements and organ
 // containers, the x-ray textures'
 // streaming priority, the overlay
-// page, the entities' static messages and markers, the line-of-sight and
+// page and the in-game menu pages it hides (ZT_KillCamera_MenuAnswers.cpp), the entities' static messages and markers, the line-of-sight and
 // AI-vision tests, the impact sounds, the shot's deferred messages, the
 // cutscenes' entities and the kill-camera report (the analytics front);
 // the animations the camera steps, the skins' marker bones, the fragments
@@ -103,8 +103,9 @@ public:
     virtual bool IsMenuPageOpen(unsigned int uPageHash);
     // The in-game menu page of an identifier (0-33) and its
     // rendering-disabled flag; false: no such page.
-    virtual bool GetMenuPageRenderingDisabled(unsigned int, bool&) { return false; }
-    virtual void SetMenuPageRenderingDisabled(unsigned int, bool) {}
+    // By default the in-game front end's pages (ZT_KillCamera_MenuAnswers.cpp).
+    virtual bool GetMenuPageRenderingDisabled(unsigned int uID, bool& rbDisabled);
+    virtual void SetMenuPageRenderingDisabled(unsigned int uID, bool bDisabled);
     // The sound mixer's queue (fade and minimum time; below 0 the preset's).
     virtual void QueueMixerPreset(unsigned int uPreset, float fFade, float fMinimumTime);
     virtual void UnqueueMixerPreset(unsigned int uPreset);

@@ -138,8 +138,8 @@ public:
 // What the score system asks of systems that are not built yet.
 // Installable: tests install a recording fake, the program runs on the
 // neutral default: the bullet camera is forced as the first-generation
-// camera says (never), no menu pauses the game
-// and no tutorial note shows (a front-end page request is the in-game front
+// camera says (never), the menus pause the game when an open page asks it
+// (the menu system's), no tutorial note shows (a front-end page request is the in-game front
 // end's queued one), no entity is a
 // vehicle but a client vehicle (a trap is the game's client trap), no actor
 // is tagged (a bullet's whizz-by is the actor's last near-miss message), no
@@ -155,7 +155,9 @@ public:
 
     // The first-generation camera's force switch.
     virtual bool IsBulletCamForceEnabled();
-    virtual bool IsMenuPausingGame() { return false; }
+    // By default whether an open menu page asks the game to pause
+    // (ZT_KillCamera_MenuAnswers.cpp).
+    virtual bool IsMenuPausingGame();
     // By default the HUD tutorial notices' instant tutorial (ZT_BulletCam_Score_FrontEndAnswers.cpp).
     virtual bool IsInstantTutorialShowing();
     // By default whether the in-game front end holds queued page requests

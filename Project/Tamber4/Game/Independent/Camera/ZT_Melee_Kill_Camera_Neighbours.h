@@ -15,8 +15,10 @@
 // The body-rig bones and the attacker's melee sequence are the client
 // actors' (ZT_KillCamera_AnimationAnswers.cpp).
 // The victim's two x-ray skins are its server half's (ZT_BulletCam2_Neighbours).
-// Neutral answers: the placement sweeps are free, no pause menu or cutscene;
-// in-game menu pages do nothing. The sound events and the mixer
+// Neutral answers: the placement sweeps are free. The pause menu, the system
+// pause, the cutscenes holding the camera and the in-game menu pages'
+// rendering flags are the front end's, timers' and renderer's
+// (ZT_KillCamera_MenuAnswers.cpp). The sound events and the mixer
 // preset are the sound systems'.
 //
 // Threads: main thread.
@@ -55,9 +57,12 @@ public:
     // sequence in progress, or its context sequence in progress with the
     // sequence manager placing it.
     virtual bool IsPlayingMeleeSequence(unsigned int uGuid);
-    virtual bool IsPauseMenuOpen() { return false; }
-    virtual bool IsSystemPaused() { return false; }
-    virtual bool IsCutsceneControllingCamera() { return false; }
+    // By default the in-game pause menu's open state, the timers' system
+    // pause (ZT_KillCamera_MenuAnswers.cpp) and the renderer's count of
+    // cutscenes holding the camera (ZT_Cutscene_CameraHoldAnswers.cpp).
+    virtual bool IsPauseMenuOpen();
+    virtual bool IsSystemPaused();
+    virtual bool IsCutsceneControllingCamera();
     // The actor aims through a scope (its input handler's answer for its
     // hands); a firing held item goes back to idle (the hands' weapon idle).
     virtual bool IsAimingThroughScope(unsigned int uGuid);
@@ -76,9 +81,10 @@ public:
     virtual void QueueMixerPreset(unsigned int uPreset);
     virtual void UnqueueMixerPreset(unsigned int uPreset);
 
-    // In-game menu page 0..33's rendering-disabled flag.
-    virtual bool IsMenuPageRenderingDisabled(unsigned int) { return false; }
-    virtual void SetMenuPageRenderingDisabled(unsigned int, bool) {}
+    // In-game menu page 0..33's rendering-disabled flag (the in-game front
+    // end's page; a page not loaded reads clear and takes nothing).
+    virtual bool IsMenuPageRenderingDisabled(unsigned int uID);
+    virtual void SetMenuPageRenderingDisabled(unsigned int uID, bool bDisabled);
 
     // The x-ray values a body part gives the victim's x-ray render effect
     // (the heaviest part's: its weight the largest). The SH multiplier and

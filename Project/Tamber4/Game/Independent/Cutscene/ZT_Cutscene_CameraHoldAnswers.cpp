@@ -1,13 +1,15 @@
 // Whether a cutscene holds the camera, as the game's systems ask it: the
 // renderer's count of the cutscenes controlling the camera is not 0. The
 // input handler then makes the cutscene map current, the client actor's
-// damage steps refuse ordinary hits, the HUD closes, squads keep their
+// damage steps refuse ordinary hits, the HUD closes, the melee kill camera
+// ends, squads keep their
 // barks and the AI soldiers whose cutscene state is clear step aside
 // (deactivate themselves) until it finishes; and while a cutscene camera is
 // also the active camera, the AI's line-of-sight rays at players are not
 // cast and the players' actors, with the bodies they carry, are neither
 // drawn nor cast shadows.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadBarkHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
@@ -33,6 +35,7 @@ using ZT_Cutscene_CameraHoldAnswers_Local::IsCameraHeld;
 bool ZT_Actor_InputHandler_Neighbours::IsCutsceneControllingCamera() { return IsCameraHeld(); }
 bool ZT_ClientActor_DamageNeighbours::IsCutsceneControllingCamera() { return IsCameraHeld(); }
 bool ZT_Actor_HUDHandler_Neighbours::IsCutsceneControllingCamera() { return IsCameraHeld(); }
+bool ZT_Melee_Kill_Camera_Neighbours::IsCutsceneControllingCamera() { return IsCameraHeld(); }
 bool ZT_SquadBark_Neighbours::IsCutsceneControllingCamera() const { return IsCameraHeld(); }
 bool ZT_ServerActor_FrameNeighbours::IsCutsceneControllingCamera() { return IsCameraHeld(); }
 bool Kovo_Project_Neighbours::IsCutsceneCameraControlling() { return HasCutsceneCamera(); }

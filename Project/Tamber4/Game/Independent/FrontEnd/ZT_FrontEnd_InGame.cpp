@@ -152,6 +152,26 @@ void ZT_FrontEnd_InGame::SetPagesHidden(GUIMENU_ID const* peIDs, unsigned int uC
             pxPage->SetRenderingDisabledFlag(bHidden, true);
 }
 
+bool ZT_FrontEnd_InGame::GetPageRenderingDisabled(unsigned int uID, bool& rbDisabled)
+{
+    if (uID >= GUIMENU_COUNT)
+        return false;
+    Tolva_GUIMenu_Menu_Page const* const pxPage =
+        Tolva_GUIMenu_System::GetMenuPageByID(GetMenuPageHash(static_cast<GUIMENU_ID>(uID)));
+    if (!pxPage)
+        return false;
+    rbDisabled = (pxPage->GetFlags() & Tolva_GUIMenu_Root::kuFlagRenderingDisabled) != 0;
+    return true;
+}
+
+void ZT_FrontEnd_InGame::SetPageRenderingDisabled(unsigned int uID, bool bDisabled)
+{
+    if (uID >= GUIMENU_COUNT)
+        return;
+    GUIMENU_ID const eID = static_cast<GUIMENU_ID>(uID);
+    SetPagesHidden(&eID, 1, bDisabled);
+}
+
 void ZT_FrontEnd_InGame::SetHUDScreenHidden(bool bHidden)
 {
     static constexpr GUIMENU_ID kaeIDs[] = {GUIMENU_HUD, GUIMENU_OVERLAY_COMMON, GUIMENU_TAG_MARKERS};

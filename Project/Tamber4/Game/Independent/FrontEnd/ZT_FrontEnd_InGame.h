@@ -185,6 +185,10 @@ public:
     static int GetPauseMenuPage() { return s_eCurrentPauseMenuID; }
 
     static void SetHUDScreenHidden(bool bHidden);
+    // The rendering-disabled flag of in-game page uID (0-33): false when the
+    // id is past 33 or the page is not loaded (nothing set then).
+    static bool GetPageRenderingDisabled(unsigned int uID, bool& rbDisabled);
+    static void SetPageRenderingDisabled(unsigned int uID, bool bDisabled);
     static void SetScopeScreenHidden(bool bHidden);
     static void SetBinocularsScreenHidden(bool bHidden);
     static void SetRadialScreenHidden(bool bHidden);

@@ -156,10 +156,12 @@ public:
     virtual Game GetGame();
     virtual float GetGameTimeStep();
     virtual Tolva_Blueprint const* FindBlueprint(unsigned int uTypeHash, unsigned int uBlueprintHash);
-    // A stored widget of an in-game page; null when missing.
-    virtual Tolva_GUIMenu_Root* FindStoredWidget(unsigned int /*uPage*/, unsigned int /*uId*/) { return nullptr; }
-    // The capacity of a list-box widget; 0 without it.
-    virtual unsigned int GetListBoxCapacity(unsigned int /*uWidget*/) { return 0; }
+    // A stored widget of an in-game page (the in-game front end's cached
+    // lookup); null when missing. The capacity (most entries allowed) of
+    // the loaded list-box widget of that id; 0 without it
+    // (ZT_Tagging_MenuAnswers.cpp).
+    virtual Tolva_GUIMenu_Root* FindStoredWidget(unsigned int uPage, unsigned int uId);
+    virtual unsigned int GetListBoxCapacity(unsigned int uWidget);
 
     // Sound events: played once, unpositioned, owner 999; a hash with no
     // event plays nothing.

@@ -14,6 +14,9 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Text.h"
 #include "Tests/Project/Shared/Independent/StatTracker/Shared_StatTracker_TestFixture.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 
 #include <gtest/gtest.h>
 
@@ -481,3 +484,32 @@ TEST_F(ZT_StatTrackerConsoleTest, DataFormatsTakeOnlyNumbers)
     EXPECT_EQ(std::wstring(L"123"), std::wstring(awcSmall));
 }
 } // namespace zt_stattracker_console_test
+
+// The default menu-image answers fill the menu system's population image: an
+// icon hash is a texture before a tile, the tiled answer takes tiles only,
+// an unknown hash leaves the image alone and blank clears its colour.
+TEST(ZT_StatTrackerConsoleImageTest, TheDefaultsFillTheCurrentMenuImage)
+{
+    int const iTexture = Tolva_Texture_Management::AddTextureWithResetGroup("stat_console_icon", 4);
+    ASSERT_GE(iTexture, 0);
+    Tolva_TiledTextureInfo xTile;
+    xTile.m_uTileHash = Tolva_GetHashID("stat_console_tile");
+    ASSERT_TRUE(Tolva_TiledTextureManagement::AddTile(xTile));
+    ZT_StatTracker_ConsoleNeighbours xDefaults;
+    Tolva_GUIMenu_Element_Image xImage;
+    {
+        Tolva_GUIMenu_Root::PopulationObjectScoper xScope(&xImage);
+        xDefaults.SetMenuImage(Tolva_GetHashID("stat_console_icon"));
+        EXPECT_EQ(xImage.GetTextureIndex(), iTexture);
+        xDefaults.SetMenuImageTiled(Tolva_GetHashID("stat_console_icon")); // a texture, not a tile
+        EXPECT_EQ(xImage.GetTileHash(), 0u);
+        xDefaults.SetMenuImageTiled(Tolva_GetHashID("stat_console_tile"));
+        EXPECT_EQ(xImage.GetTileHash(), Tolva_GetHashID("stat_console_tile"));
+        xDefaults.SetMenuImage(Tolva_GetHashID("stat_console_nothing"));
+        xDefaults.SetMenuImageTiled(0u);
+        EXPECT_EQ(xImage.GetTileHash(), Tolva_GetHashID("stat_console_tile"));
+        xDefaults.SetMenuImageBlank();
+        EXPECT_EQ(xImage.GetColour()[3], 0.0f);
+    }
+    Tolva_TiledTextureManagement::Reset();
+}
