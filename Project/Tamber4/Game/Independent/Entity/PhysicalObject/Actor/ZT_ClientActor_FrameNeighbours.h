@@ -239,8 +239,8 @@ public:
     // ended for the local player.
     virtual bool GetLastMeleeTest(ZT_ClientEntity_Actor const&, float&, Tolva_Vector_3&) { return false; }
     virtual bool IsReleaseFlagRaised(ZT_ClientEntity_Actor const& rxActor);
-    virtual void HandleMeleeHit(ZT_ClientEntity_Actor&, ZT_ClientEntity_Actor&) {}
-    // By default the actor's own attachment (ZT_ClientEntity_Actor_AnimFlags.cpp).
+    // By default the actor's own hit and attachment (ZT_ClientEntity_Actor_AnimFlags.cpp).
+    virtual void HandleMeleeHit(ZT_ClientEntity_Actor& rxActor, ZT_ClientEntity_Actor& rxVictim);
     virtual void AddMeleeAttachment(ZT_ClientEntity_Actor& rxActor);
     virtual void RemoveMeleeAttachment(ZT_ClientEntity_Actor& rxActor);
     virtual void DropCurrentItem(ZT_ClientEntity_Actor&) {}
