@@ -243,7 +243,9 @@ public:
     virtual void HandleMeleeHit(ZT_ClientEntity_Actor& rxActor, ZT_ClientEntity_Actor& rxVictim);
     virtual void AddMeleeAttachment(ZT_ClientEntity_Actor& rxActor);
     virtual void RemoveMeleeAttachment(ZT_ClientEntity_Actor& rxActor);
-    virtual void DropCurrentItem(ZT_ClientEntity_Actor&) {}
+    // By default the hands (equipment copy 0) drop the current item straight
+    // down at speed 1.
+    virtual void DropCurrentItem(ZT_ClientEntity_Actor& rxActor);
     // The local player's melee kill camera ends when it runs its script
     // only for a set-up melee.
     virtual void EndMeleeKillCamera(ZT_ClientEntity_Actor&);

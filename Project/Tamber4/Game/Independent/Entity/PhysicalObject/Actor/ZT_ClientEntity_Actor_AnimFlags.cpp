@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
@@ -598,6 +599,12 @@ bool ZT_ClientActor_AnimFlagNeighbours::AttachBoneRelativeEffect(ZT_ClientEntity
 
 void ZT_ClientActor_FrameNeighbours::AddMeleeAttachment(ZT_ClientEntity_Actor& rxActor) { rxActor.AddMeleeAttachment(); }
 void ZT_ClientActor_FrameNeighbours::RemoveMeleeAttachment(ZT_ClientEntity_Actor& rxActor) { rxActor.RemoveMeleeAttachment(); }
+
+void ZT_ClientActor_FrameNeighbours::DropCurrentItem(ZT_ClientEntity_Actor& rxActor)
+{
+    // Straight down: the world's down is +y.
+    rxActor.GetEquipment(0).DropCurrent(false, Tolva_Vector_3(0.0f, 1.0f, 0.0f), 1.0f);
+}
 
 void ZT_ClientEntity_Actor::UpdateMeleeThreaded()
 {
