@@ -138,6 +138,16 @@ public:
         return m_bMove;
     }
     void AbortMove(ZT_ClientEntity_Actor&) override { ++m_uAborts; }
+    bool HasFlinchHandler(ZT_ClientEntity_Actor const&) override { return m_bFlinch; }
+    bool HandleFlinch(ZT_ClientEntity_Actor&, DamageResult const& rxResult, bool bFatal, bool, bool) override
+    {
+        m_axFlinches.push_back(rxResult);
+        m_abFatal.push_back(bFatal);
+        return true;
+    }
+    bool m_bFlinch = false;
+    std::vector<DamageResult> m_axFlinches;
+    std::vector<bool> m_abFatal;
     bool m_bMove = false;
     unsigned int m_uAborts = 0;
 };
@@ -678,5 +688,19 @@ TEST_F(ZTClientActorAnimFlags, BoneRelativeEffectNeedsAnAnimationAndABone)
     Tolva_Vector_3 xPosition;
     Tolva_Matrix_3x3 xOrientation;
     EXPECT_FALSE(xDefault.GetAttachmentMarkerLocation(rxVictim, 0x77u, 0xB1u, xPosition, xOrientation));
+}
+// Dead in a seat: the death plays as a fatal blow of 200 from no one at
+// the actor's place.
+TEST_F(ZTClientActorAnimFlags, DeathInASeatPlaysAsAFatalBlowWithoutAnAttacker)
+{
+    Actor& rxActor = MakeSoldier(1200, 0.0f);
+    m_xDamage.m_bFlinch = true;
+    m_xRagdolls.PlayDeathAnimationInSeat(rxActor);
+    ASSERT_EQ(1u, m_xDamage.m_axFlinches.size());
+    EXPECT_TRUE(m_xDamage.m_abFatal[0]);
+    EXPECT_EQ(200.0f, m_xDamage.m_axFlinches[0].fDamage);
+    EXPECT_EQ(999u, m_xDamage.m_axFlinches[0].uSourceGuid);
+    EXPECT_EQ(rxActor.GetCurrentPosition(), m_xDamage.m_axFlinches[0].xPosition);
+    EXPECT_FALSE(IsRagdoll(rxActor));
 }
 } // namespace zt_cliententity_actor_animflags_test
