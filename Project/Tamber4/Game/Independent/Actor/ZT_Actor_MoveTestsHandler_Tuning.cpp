@@ -165,31 +165,6 @@ void ReadInteractionTuning(Tolva_Blueprint const* pxA, Tolva_Blueprint const* px
         *rxSide.pfRotation = Read(*pxSide, ZT_Actor_MoveTestsHandler::kuOffsetRotationParam, 0.0f);
     }
 }
-
-// The melee search's members of the two blueprints (each default is the
-// member's current value unless noted).
-void ReadMeleeTuning(Tolva_Blueprint const* pxA, Tolva_Blueprint const* pxB, float fDistanceToEmergeSide,
-                     ZT_Actor_MoveTestsHandler::MeleeTuning& rx)
-{
-    if (pxA)
-    {
-        Tolva_Blueprint const& rxA = *pxA;
-        // Never farther out than the emerge side itself.
-        rx.fDistanceToMeleeEmergeSide = std::fmin(Read(rxA, 0x309B321Eu, fDistanceToEmergeSide), fDistanceToEmergeSide);
-        rx.fMeleeMaxDistance = Read(rxA, 0x0BAB415Bu, rx.fMeleeMaxDistance);
-        rx.fMeleeProneMaxDistance = Read(rxA, 0x3F804056u, rx.fMeleeProneMaxDistance);
-        rx.fMeleeCoverDistance = Read(rxA, 0xC8A671A8u, rx.fMeleeCoverDistance);
-        rx.fMeleeOverCoverDistance = Read(rxA, 0x55C5EEFDu, rx.fMeleeOverCoverDistance);
-        rx.fMeleeLedgeDistance = Read(rxA, 0x9FE54D76u, rx.fMeleeLedgeDistance);
-        rx.fCosineMeleeFacingAngle = ReadCosine(rxA, 0x958FDEEEu, 0.0f);
-        rx.fCosineMeleeLedgeFacingAngle = ReadCosine(rxA, 0xAD63C418u, 0.0f);
-        rx.fMeleeSafeAllowanceWidth = Read(rxA, 0x962F5018u, rx.fMeleeSafeAllowanceWidth);
-        rx.fMeleeSafeAllowanceDepth = Read(rxA, 0x9521ED15u, rx.fMeleeSafeAllowanceDepth);
-        rx.fMeleeSafeAllowanceHeight = Read(rxA, 0x15EBB915u, 0.5f);
-    }
-    if (pxB)
-        rx.fCornerCoverRangeMultiplier = Read(*pxB, 0x868EF905u, rx.fCornerCoverRangeMultiplier);
-}
 }  // namespace
 }  // namespace ZT_Actor_MoveTestsHandler_Tuning_Local
 
@@ -209,7 +184,6 @@ void ZT_Actor_MoveTestsHandler::Initialise(bool bForce)
     if (pxB)
         ReadBlueprintB(*pxB, xTuning);
     ReadInteractionTuning(Tolva_Blueprint_System::GetBlueprintByHashID(kuType, kuBlueprintA), pxB, s_xInteractionTuning);
-    ReadMeleeTuning(Tolva_Blueprint_System::GetBlueprintByHashID(kuType, kuBlueprintA), pxB, xTuning.fDistanceToEmergeSide, s_xMeleeTuning);
     s_xTuning = xTuning;
     s_bRead = true;
 }

@@ -1475,47 +1475,4 @@ TEST(ZT_Actor_MoveTestsHandler_Tuning, BlueprintsGiveTheirValuesOrTheDefaultsOnc
     Tolva_Blueprint_System::DestroyType(kuType);
     Handler::Test_Reset();
 }
-// The melee search's members: the melee emerge side never lies beyond the
-// emerge side (and is it when missing), missing facing angles are 0
-// degrees, the other missing members keep their values.
-TEST(ZT_Actor_MoveTestsHandler_Tuning, MeleeMembersFromBothBlueprints)
-{
-    constexpr unsigned int kuType = 0x43563E73u;
-    auto const Load = [&](std::vector<std::pair<unsigned int, float>> const& raxA) {
-        Tolva_Blueprint_System::DestroyType(kuType);
-        Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(kuType);
-        ASSERT_NE(pxType, nullptr);
-        pxType->GetBlueprints().AllocateBuckets(4);
-        std::pair<unsigned int, std::vector<std::pair<unsigned int, float>>> const axBlueprints[] = {
-            {0x090A20D2u, raxA}, {0xCB825BC4u, {{0x868EF905u, 2.0f}}}};
-        for (auto const& rxBlueprint : axBlueprints)
-        {
-            Tolva_Blueprint* const pxBlueprint = new Tolva_Blueprint();
-            pxBlueprint->SetHashIDs(rxBlueprint.first, 0);
-            for (auto const& rxValue : rxBlueprint.second)
-            {
-                Tolva_Value xValue;
-                xValue.SetValue(rxValue.second);
-                pxBlueprint->AddParameter(rxValue.first, xValue);
-            }
-            pxType->GetBlueprints().Insert(rxBlueprint.first, pxBlueprint);
-        }
-        Handler::Test_Reset();
-        Handler::Initialise(true);
-    };
-    Load({{0xCE99C0E9u, 0.8f}, {0x309B321Eu, 1.2f}, {0x0BAB415Bu, 2.5f}, {0x958FDEEEu, 60.0f}, {0x15EBB915u, 0.9f}});
-    Handler::MeleeTuning const& rx = Handler::GetMeleeTuning();
-    EXPECT_FLOAT_EQ(rx.fDistanceToMeleeEmergeSide, 0.8f);
-    EXPECT_FLOAT_EQ(rx.fMeleeMaxDistance, 2.5f);
-    EXPECT_NEAR(rx.fCosineMeleeFacingAngle, 0.5f, 1e-5f);
-    EXPECT_FLOAT_EQ(rx.fCosineMeleeLedgeFacingAngle, 1.0f);
-    EXPECT_FLOAT_EQ(rx.fMeleeCoverDistance, 1.5f);
-    EXPECT_FLOAT_EQ(rx.fMeleeSafeAllowanceHeight, 0.9f);
-    EXPECT_FLOAT_EQ(rx.fCornerCoverRangeMultiplier, 2.0f);
-    Load({{0xCE99C0E9u, 0.7f}, {0x0BAB415Bu, 2.5f}});
-    EXPECT_FLOAT_EQ(Handler::GetMeleeTuning().fDistanceToMeleeEmergeSide, 0.7f);
-    EXPECT_FLOAT_EQ(Handler::GetMeleeTuning().fMeleeSafeAllowanceHeight, 0.5f);
-    Tolva_Blueprint_System::DestroyType(kuType);
-    Handler::Test_Reset();
-}
 }  // namespace
