@@ -22,6 +22,7 @@
 
 class ZT_ClientEntity_Actor;
 class Tolva_Vector_3;
+class Tolva_Matrix_3x3;
 
 class ZT_ClientActor_AnimFlagNeighbours
 {
@@ -84,4 +85,17 @@ public:
     // (false without move tests).
     virtual bool IsMeleeKillCameraTargeting(ZT_ClientEntity_Actor const& rxActor);
     virtual bool IsMeleeKillCameraScriptOnly(ZT_ClientEntity_Actor const& rxActor);
+    // The melee hit, on the main thread: whether the local player's current
+    // camera is the melee kill camera (type 9), and its phase trigger (by
+    // default the local player's camera handler's); a marker's world place
+    // on an attachment's animation (false: no such attachment, animation
+    // or marker); a particle effect started at a world point and direction
+    // and carried by a bone of the actor's animation (false: no animation,
+    // no such bone, or the effect would not attach).
+    virtual bool IsMeleeKillCameraCurrent();
+    virtual void TriggerMeleeCameraPhase();
+    virtual bool GetAttachmentMarkerLocation(ZT_ClientEntity_Actor const& rxActor, unsigned int uAttachment, unsigned int uMarker,
+                                             Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
+    virtual bool AttachBoneRelativeEffect(ZT_ClientEntity_Actor& rxActor, unsigned int uEffect, int iBone, Tolva_Vector_3 const& rxPosition,
+                                          Tolva_Vector_3 const& rxDirection);
 };

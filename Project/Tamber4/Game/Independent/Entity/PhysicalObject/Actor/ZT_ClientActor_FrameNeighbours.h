@@ -239,11 +239,13 @@ public:
     // ended for the local player.
     virtual bool GetLastMeleeTest(ZT_ClientEntity_Actor const&, float&, Tolva_Vector_3&) { return false; }
     virtual bool IsReleaseFlagRaised(ZT_ClientEntity_Actor const& rxActor);
-    virtual void HandleMeleeHit(ZT_ClientEntity_Actor&, ZT_ClientEntity_Actor&) {}
-    // By default the actor's own attachment (ZT_ClientEntity_Actor_AnimFlags.cpp).
+    // By default the actor's own hit and attachment (ZT_ClientEntity_Actor_AnimFlags.cpp).
+    virtual void HandleMeleeHit(ZT_ClientEntity_Actor& rxActor, ZT_ClientEntity_Actor& rxVictim);
     virtual void AddMeleeAttachment(ZT_ClientEntity_Actor& rxActor);
     virtual void RemoveMeleeAttachment(ZT_ClientEntity_Actor& rxActor);
-    virtual void DropCurrentItem(ZT_ClientEntity_Actor&) {}
+    // By default the hands (equipment copy 0) drop the current item straight
+    // down at speed 1.
+    virtual void DropCurrentItem(ZT_ClientEntity_Actor& rxActor);
     // The local player's melee kill camera ends when it runs its script
     // only for a set-up melee.
     virtual void EndMeleeKillCamera(ZT_ClientEntity_Actor&);

@@ -109,7 +109,9 @@ public:
     virtual void MakeRagdoll(ZT_ClientEntity_Actor&) {}
     virtual void SleepRagdoll(ZT_ClientEntity_Actor&) {}
     virtual void InitialiseAnimations(ZT_ClientEntity_Actor&) {}
-    virtual void PlayDeathAnimationInSeat(ZT_ClientEntity_Actor&) {}
+    // By default the actor's own death animation, for a blow of 200 with no
+    // attacker at its position.
+    virtual void PlayDeathAnimationInSeat(ZT_ClientEntity_Actor& rxActor);
     // The layer handler's current sequence is a ladder one (0x88467263,
     // 0x42CE9ED9, 0x8EC95699; by default the frame neighbours' active
     // sequence); the ladder sequence plays with the fall.

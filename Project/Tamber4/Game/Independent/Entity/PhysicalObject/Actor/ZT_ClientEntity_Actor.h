@@ -997,6 +997,16 @@ public:
     void AddMeleeAttachment();
     void RemoveMeleeAttachment();
     unsigned int GetMeleeAttachment() const { return m_uMeleeAttachment; }
+    void Test_SetMeleeAttachment(unsigned int uID) { m_uMeleeAttachment = uID; }
+    // The blow lands on the victim: the melee kill camera's phase advances
+    // and the variant's hit effect starts on the victim's bone at the
+    // weapon's marker (only while the victim plays the melee sequence; a
+    // prone melee only advances the local player's camera).
+    void HandleMeleeHit(ZT_ClientEntity_Actor& rxVictim);
+    static constexpr unsigned int kuMeleeTypeProne = 10;
+    static constexpr unsigned int kuMeleeHitEffectParameter = 0xABE6C0F8u;
+    static constexpr unsigned int kuMeleeHitBoneParameter = 0xDD46EFEBu;
+    static constexpr unsigned int kuMeleeHitMarkerParameter = 0xB94C9BA1u;
     static constexpr unsigned int kuMeleeBlueprintType = 0x062F8D74u;
     static constexpr unsigned int kuMeleeAttachmentParameter = 0x5E65FA5Eu;
     static constexpr unsigned int kuAttachmentBlueprintType = 0xD3F3CBB0u;

@@ -10,7 +10,9 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Section.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
@@ -26,6 +28,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
@@ -499,8 +502,109 @@ void ZT_ClientEntity_Actor::RemoveMeleeAttachment()
     m_uMeleeAttachment = kuNoGuid;
 }
 
+void ZT_ClientEntity_Actor::HandleMeleeHit(ZT_ClientEntity_Actor& rxVictim)
+{
+    ZT_ClientActor_AnimFlagNeighbours& rxNeighbours = ZT_ClientActor_AnimFlagNeighbours::Get();
+    bool const bCamera = rxNeighbours.IsMeleeKillCameraCurrent() || ZT_Melee_Kill_Camera::IsRunScriptOnly();
+    if (m_xPropertyMembers.uMeleeType == kuMeleeTypeProne)
+    {
+        if (IsLocalPlayer() && bCamera)
+            rxNeighbours.TriggerMeleeCameraPhase();
+        return;
+    }
+    unsigned int uSequence = 0;
+    bool bRunning = false;
+    if (!rxNeighbours.GetActiveSequence(rxVictim, uSequence, bRunning) || uSequence != kuSequenceMelee || !bRunning ||
+        !rxNeighbours.CanCreateCurrentSequenceData(rxVictim))
+        return;
+    Tolva_Blueprint const* const pxMelee =
+        Tolva_Blueprint_System::GetBlueprintByHashID(kuMeleeBlueprintType, GetMeleeTypeHash(m_xPropertyMembers.uMeleeType));
+    unsigned int const uVariantParameter = GetMeleeVariantHash(m_xPropertyMembers.uMeleeVariant, false);
+    Tolva_Blueprint const* const pxVariant =
+        pxMelee && uVariantParameter
+            ? Tolva_Blueprint_System::GetBlueprintByHashID(kuMeleeBlueprintType, pxMelee->GetParameterAsHash(uVariantParameter, 0))
+            : nullptr;
+    if (!pxVariant)
+        return;
+    if (bCamera)
+        rxNeighbours.TriggerMeleeCameraPhase();
+    unsigned int const uEffect = pxVariant->GetParameterAsHash(kuMeleeHitEffectParameter, 0);
+    unsigned int const uMarker = pxVariant->GetParameterAsHash(kuMeleeHitMarkerParameter, 0);
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    if (!uEffect || !uMarker || m_uMeleeAttachment == kuNoGuid ||
+        !rxNeighbours.GetAttachmentMarkerLocation(*this, m_uMeleeAttachment, uMarker, xPosition, xOrientation))
+        return;
+    rxNeighbours.AttachBoneRelativeEffect(rxVictim, uEffect, pxVariant->GetParameterAsInt(kuMeleeHitBoneParameter, 0), xPosition,
+                                          xOrientation.GetColumn(0));
+}
+
+void ZT_ClientActor_FrameNeighbours::HandleMeleeHit(ZT_ClientEntity_Actor& rxActor, ZT_ClientEntity_Actor& rxVictim)
+{
+    rxActor.HandleMeleeHit(rxVictim);
+}
+
+bool ZT_ClientActor_AnimFlagNeighbours::IsMeleeKillCameraCurrent()
+{
+    ZT_Player* const pxPlayer = ZT_Player_Manager::GetLocalPlayer();
+    ZT_Camera_Handler const* const pxHandler = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr;
+    return pxHandler && pxHandler->GetCurrentCameraType() == CAMERA_MELEE_KILL;
+}
+
+void ZT_ClientActor_AnimFlagNeighbours::TriggerMeleeCameraPhase()
+{
+    ZT_Player* const pxPlayer = ZT_Player_Manager::GetLocalPlayer();
+    if (ZT_Camera_Handler* const pxHandler = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr)
+        pxHandler->GetMeleeKillCamera().HandlePhaseTrigger();
+}
+
+bool ZT_ClientActor_AnimFlagNeighbours::GetAttachmentMarkerLocation(ZT_ClientEntity_Actor const& rxActor, unsigned int uAttachment,
+                                                                    unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                                                    Tolva_Matrix_3x3& rxOrientation)
+{
+    Tolva_PhysicalObject_AttachmentManager const* const pxManager = rxActor.GetAttachmentManager();
+    Tolva_PhysicalObject_AttachmentManager::Tolva_PhysicalObject_Attachment const* const pxAttachment =
+        pxManager ? pxManager->GetAttachment(uAttachment) : nullptr;
+    Tolva_AnimationAttachment const* const pxCarrier = pxAttachment ? pxAttachment->GetAnimationAttachment() : nullptr;
+    Tolva_Animation const* const pxAnimation = pxCarrier ? pxCarrier->GetAttachedAnimation() : nullptr;
+    return pxAnimation && pxAnimation->GetMarkerLocationInWorldSpace(uMarker, rxPosition, rxOrientation);
+}
+
+bool ZT_ClientActor_AnimFlagNeighbours::AttachBoneRelativeEffect(ZT_ClientEntity_Actor& rxActor, unsigned int uEffect, int iBone,
+                                                                 Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection)
+{
+    Tolva_Animation* const pxAnimation = rxActor.GetAnimation();
+    if (!pxAnimation || !uEffect || iBone < 0 || !rxActor.IsEntityActive())
+        return false;
+    // Into the animation's frame; the effect's local z axis runs along the
+    // direction.
+    Tolva_Vector_3 xLocal = rxPosition;
+    pxAnimation->ConvertToCompassSpace(&xLocal, nullptr);
+    Tolva_Vector_3 xDirection = pxAnimation->GetOrientation().TransformByTranspose(rxDirection);
+    // A marker without a direction gives the effect no axis.
+    if (!(xDirection.Normalise() > 0.0f))
+        return false;
+    Tolva_Quat const xTurn = Tolva_Quat::ShortestArc(Tolva_Vector_3(0.0f, 0.0f, 1.0f), xDirection);
+    Tolva_Vector_3 xOffset;
+    Tolva_Quat xRotation;
+    if (!pxAnimation->GetBoneRelativePositionAndOrientation(xLocal, xTurn, iBone, xOffset, xRotation))
+        return false;
+    auto pxEffect = std::make_unique<Tolva_AnimationAttachment_BoneRelativePFX>(uEffect, static_cast<unsigned short>(0), rxActor.GetGuid());
+    if (!pxEffect->LinkAttachment_BoneRelative(pxAnimation, xOffset, xRotation, iBone, true))
+        return false;
+    // The animation owns a linked attachment.
+    pxEffect.release();
+    return true;
+}
+
 void ZT_ClientActor_FrameNeighbours::AddMeleeAttachment(ZT_ClientEntity_Actor& rxActor) { rxActor.AddMeleeAttachment(); }
 void ZT_ClientActor_FrameNeighbours::RemoveMeleeAttachment(ZT_ClientEntity_Actor& rxActor) { rxActor.RemoveMeleeAttachment(); }
+
+void ZT_ClientActor_FrameNeighbours::DropCurrentItem(ZT_ClientEntity_Actor& rxActor)
+{
+    // Straight down: the world's down is +y.
+    rxActor.GetEquipment(0).DropCurrent(false, Tolva_Vector_3(0.0f, 1.0f, 0.0f), 1.0f);
+}
 
 void ZT_ClientEntity_Actor::UpdateMeleeThreaded()
 {

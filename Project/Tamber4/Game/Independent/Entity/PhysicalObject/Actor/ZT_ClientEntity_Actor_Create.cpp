@@ -196,6 +196,15 @@ bool ZT_ClientActor_Neighbours::SlotHoldsUniqueItem(ZT_ClientEntity_Actor const&
 
 void ZT_ClientActor_Neighbours::SelectSlot(ZT_ClientEntity_Actor& rxActor, unsigned int uSlot) { rxActor.GetEquipment(0).SwapOnHandToSlot(uSlot); }
 
+void ZT_ClientActor_Neighbours::PlayDeathAnimationInSeat(ZT_ClientEntity_Actor& rxActor)
+{
+    ZT_ClientEntity_Actor::DamageResult xBlow;
+    xBlow.fDamage = 200.0f;
+    xBlow.fDamageDealt = 200.0f;
+    xBlow.xPosition = rxActor.GetCurrentPosition();
+    rxActor.PlayDeathAnimation(xBlow, false, false, false);
+}
+
 unsigned int ZT_ClientActor_Neighbours::GetAimingState(ZT_ClientEntity_Actor const& rxActor) { return rxActor.GetEquipment(0).CurrentAimingState(); }
 
 void ZT_ClientActor_Neighbours::StowCurrentItem(ZT_ClientEntity_Actor& rxActor) { rxActor.GetEquipment(0).StowCurrent(false); }

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -71,6 +72,35 @@ public:
         ++m_uSequenceDataAsks;
         return m_bSequenceData;
     }
+    bool IsMeleeKillCameraCurrent() override { return m_bCameraCurrent; }
+    void TriggerMeleeCameraPhase() override { ++m_uPhaseTriggers; }
+    bool GetAttachmentMarkerLocation(ZT_ClientEntity_Actor const& rxActor, unsigned int uAttachment, unsigned int uMarker,
+                                     Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) override
+    {
+        m_axMarkerAsks.push_back({rxActor.GetGuid(), uAttachment, uMarker});
+        rxPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+        rxOrientation = Tolva_Matrix_3x3(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+        return m_bMarker;
+    }
+    struct Effect
+    {
+        unsigned int uActor;
+        unsigned int uEffect;
+        int iBone;
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xDirection;
+    };
+    bool AttachBoneRelativeEffect(ZT_ClientEntity_Actor& rxActor, unsigned int uEffect, int iBone, Tolva_Vector_3 const& rxPosition,
+                                  Tolva_Vector_3 const& rxDirection) override
+    {
+        m_axEffects.push_back({rxActor.GetGuid(), uEffect, iBone, rxPosition, rxDirection});
+        return true;
+    }
+    bool m_bCameraCurrent = false;
+    bool m_bMarker = true;
+    unsigned int m_uPhaseTriggers = 0;
+    std::vector<std::vector<unsigned int>> m_axMarkerAsks;
+    std::vector<Effect> m_axEffects;
     bool m_bSequenceData = false;
     unsigned int m_uSequenceDataAsks = 0;
 
@@ -108,6 +138,16 @@ public:
         return m_bMove;
     }
     void AbortMove(ZT_ClientEntity_Actor&) override { ++m_uAborts; }
+    bool HasFlinchHandler(ZT_ClientEntity_Actor const&) override { return m_bFlinch; }
+    bool HandleFlinch(ZT_ClientEntity_Actor&, DamageResult const& rxResult, bool bFatal, bool, bool) override
+    {
+        m_axFlinches.push_back(rxResult);
+        m_abFatal.push_back(bFatal);
+        return true;
+    }
+    bool m_bFlinch = false;
+    std::vector<DamageResult> m_axFlinches;
+    std::vector<bool> m_abFatal;
     bool m_bMove = false;
     unsigned int m_uAborts = 0;
 };
@@ -553,5 +593,114 @@ TEST_F(ZTClientActorAnimFlags, MeleeAttachmentBlueprintChain)
     EXPECT_EQ(Actor::kuNoGuid, rxActor.GetMeleeAttachment());
     rxActor.RemoveMeleeAttachment();
     EXPECT_EQ(Actor::kuNoGuid, rxActor.GetMeleeAttachment());
+}
+// The blow advances the melee kill camera (current, or run script-only)
+// and starts the variant's hit effect on the victim's bone at the marker of
+// the attacker's melee weapon, only while the victim plays the melee
+// sequence; a prone melee only advances the local player's camera.
+TEST_F(ZTClientActorAnimFlags, MeleeHitAdvancesTheCameraAndStartsTheVariantsEffectOnTheVictim)
+{
+    constexpr unsigned int kuVariant = 0x4444u;
+    Tolva_Blueprint& rxMelee = tolva_testblueprints::Add(Actor::kuMeleeBlueprintType, Tolva_GetHashID("Front"));
+    tolva_testblueprints::Set(rxMelee, Tolva_GetHashID("Variant_01"), kuVariant);
+    Tolva_Blueprint& rxVariant = tolva_testblueprints::Add(Actor::kuMeleeBlueprintType, kuVariant);
+    tolva_testblueprints::Set(rxVariant, Actor::kuMeleeHitEffectParameter, 0xE1u);
+    tolva_testblueprints::Set(rxVariant, Actor::kuMeleeHitMarkerParameter, 0xB1u);
+    tolva_testblueprints::Set(rxVariant, Actor::kuMeleeHitBoneParameter, 7);
+    Actor& rxLocal = MakeLocal(1000);
+    Actor& rxVictim = MakeSoldier(1001, 100.0f);
+    rxLocal.GetPropertyMembers().uMeleeType = 1;
+    rxLocal.GetPropertyMembers().bSafeMelee = true;
+    rxLocal.Test_SetMeleeAttachment(0x77u);
+    m_xFlags.m_bSequenceData = true;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uSequence;
+        bool bRunning;
+        bool bCamera;
+        bool bScriptOnly;
+        bool bMarker;
+        unsigned int uPhases;
+        bool bEffect;
+    };
+    Case const axCases[] = {
+        {"victim not in the melee sequence", kuInteractionSequence, true, true, false, true, 0, false},
+        {"melee sequence not running", Actor::kuSequenceMelee, false, true, false, true, 0, false},
+        {"camera elsewhere", Actor::kuSequenceMelee, true, false, false, true, 0, true},
+        {"melee kill camera", Actor::kuSequenceMelee, true, true, false, true, 1, true},
+        {"script only", Actor::kuSequenceMelee, true, false, true, true, 1, true},
+        {"weapon without the marker", Actor::kuSequenceMelee, true, true, false, false, 1, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xFlags.m_uPhaseTriggers = 0;
+        m_xFlags.m_axEffects.clear();
+        m_xFlags.m_uSequence = rxCase.uSequence;
+        m_xFlags.m_bRunning = rxCase.bRunning;
+        m_xFlags.m_bCameraCurrent = rxCase.bCamera;
+        m_xFlags.m_bMarker = rxCase.bMarker;
+        ZT_Melee_Kill_Camera::Test_SetRunScriptOnly(rxCase.bScriptOnly);
+        rxLocal.HandleMeleeHit(rxVictim);
+        EXPECT_EQ(rxCase.uPhases, m_xFlags.m_uPhaseTriggers) << rxCase.szName;
+        ASSERT_EQ(rxCase.bEffect ? 1u : 0u, m_xFlags.m_axEffects.size()) << rxCase.szName;
+        if (!rxCase.bEffect)
+            continue;
+        FlagRecorder::Effect const& rxEffect = m_xFlags.m_axEffects[0];
+        EXPECT_EQ(1001u, rxEffect.uActor);
+        EXPECT_EQ(0xE1u, rxEffect.uEffect);
+        EXPECT_EQ(7, rxEffect.iBone);
+        EXPECT_EQ(Tolva_Vector_3(1.0f, 2.0f, 3.0f), rxEffect.xPosition);
+        // The marker's first column.
+        EXPECT_EQ(Tolva_Vector_3(0.0f, 1.0f, 0.0f), rxEffect.xDirection);
+    }
+    // The marker is looked up on the attacker's melee weapon; without one,
+    // no effect.
+    ASSERT_FALSE(m_xFlags.m_axMarkerAsks.empty());
+    EXPECT_EQ((std::vector<unsigned int>{1000u, 0x77u, 0xB1u}), m_xFlags.m_axMarkerAsks.back());
+    m_xFlags.m_axEffects.clear();
+    m_xFlags.m_bMarker = true;
+    rxLocal.Test_SetMeleeAttachment(Actor::kuNoGuid);
+    rxLocal.HandleMeleeHit(rxVictim);
+    EXPECT_TRUE(m_xFlags.m_axEffects.empty());
+
+    // Prone: the local player's camera only, whatever the victim plays.
+    m_xFlags.m_uSequence = 0;
+    m_xFlags.m_bCameraCurrent = true;
+    ZT_Melee_Kill_Camera::Test_SetRunScriptOnly(false);
+    m_xFlags.m_uPhaseTriggers = 0;
+    rxLocal.GetPropertyMembers().uMeleeType = Actor::kuMeleeTypeProne;
+    rxLocal.HandleMeleeHit(rxVictim);
+    Actor& rxAI = MakeSoldier(1002, 100.0f);
+    rxAI.GetPropertyMembers().uMeleeType = Actor::kuMeleeTypeProne;
+    rxAI.HandleMeleeHit(rxVictim);
+    EXPECT_EQ(1u, m_xFlags.m_uPhaseTriggers);
+    EXPECT_TRUE(m_xFlags.m_axEffects.empty());
+}
+// The default effect needs the victim's animation and a bone.
+TEST_F(ZTClientActorAnimFlags, BoneRelativeEffectNeedsAnAnimationAndABone)
+{
+    ZT_ClientActor_AnimFlagNeighbours xDefault;
+    Actor& rxVictim = MakeSoldier(1100, 100.0f);
+    Tolva_Vector_3 const xAt(0.0f, 1.0f, 0.0f);
+    EXPECT_FALSE(xDefault.AttachBoneRelativeEffect(rxVictim, 0xE1u, -1, xAt, Tolva_Vector_3(0.0f, 0.0f, 1.0f)));
+    EXPECT_FALSE(xDefault.AttachBoneRelativeEffect(rxVictim, 0u, 0, xAt, Tolva_Vector_3(0.0f, 0.0f, 1.0f)));
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    EXPECT_FALSE(xDefault.GetAttachmentMarkerLocation(rxVictim, 0x77u, 0xB1u, xPosition, xOrientation));
+}
+// Dead in a seat: the death plays as a fatal blow of 200 from no one at
+// the actor's place.
+TEST_F(ZTClientActorAnimFlags, DeathInASeatPlaysAsAFatalBlowWithoutAnAttacker)
+{
+    Actor& rxActor = MakeSoldier(1200, 0.0f);
+    m_xDamage.m_bFlinch = true;
+    m_xRagdolls.PlayDeathAnimationInSeat(rxActor);
+    ASSERT_EQ(1u, m_xDamage.m_axFlinches.size());
+    EXPECT_TRUE(m_xDamage.m_abFatal[0]);
+    EXPECT_EQ(200.0f, m_xDamage.m_axFlinches[0].fDamage);
+    EXPECT_EQ(999u, m_xDamage.m_axFlinches[0].uSourceGuid);
+    EXPECT_EQ(rxActor.GetCurrentPosition(), m_xDamage.m_axFlinches[0].xPosition);
+    EXPECT_FALSE(IsRagdoll(rxActor));
 }
 } // namespace zt_cliententity_actor_animflags_test
