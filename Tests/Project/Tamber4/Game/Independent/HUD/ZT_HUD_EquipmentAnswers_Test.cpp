@@ -5,6 +5,8 @@
 // ammunition and the gauges read the hands and the inventory.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -505,6 +507,42 @@ TEST_F(ZTHUDEquipmentAnswers, TheConsoleReadsThePlayersHands)
     EXPECT_EQ(1u, xFacts.uOffHandUsageCount);
     EXPECT_FALSE(rxN.ShowOffHandLargeImage(1));
     Tolva_HashedLocalisedText::Shutdown();
+}
+
+// The pickup search's own facts: an actor without hands or a defuse system
+// is neutral; the player's hands stop the search and the body check while
+// firing; its turret and prone stance are its own.
+TEST_F(ZTHUDEquipmentAnswers, ThePickupSearchReadsTheActorAndItsHands)
+{
+    using Facts = ZT_Actor_Pickups_Neighbours::Facts;
+    Actor xBare(Actor::kusClassID, 5319);
+    xBare.InitialiseHealth(100.0f);
+    Facts xFacts;
+    ZT_ClientActor_PickupWorld::ReadOwnFacts(xBare, xFacts);
+    EXPECT_FALSE(xFacts.bHasDefuseSystem || xFacts.bOnTurret || xFacts.bProne || xFacts.bReloading || xFacts.bFiring);
+    EXPECT_EQ(0u, xFacts.uAimingState);
+
+    Actor& rxActor = Player(5318);
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    xFacts = Facts();
+    ZT_ClientActor_PickupWorld::ReadOwnFacts(rxActor, xFacts);
+    EXPECT_TRUE(xFacts.bHasDefuseSystem);
+    EXPECT_FALSE(xFacts.bFiring || xFacts.bReloading || xFacts.bThrowing || xFacts.bScopeOrBinoculars || xFacts.bUsingMedkit);
+    EXPECT_EQ(0u, xFacts.uOffHandState);
+    ZT_Actor_MoveTestsHandler const xTests;
+    EXPECT_FALSE(ZT_ClientActor_PickupWorld::GetBodyCheckFacts(rxActor, xTests).bFiring);
+
+    rxHands.RequestWeaponFire();
+    ASSERT_TRUE(Settle(rxHands, [&] { return rxHands.IsCurrentFiring(false); }));
+    ZT_ClientActor_PickupWorld::ReadOwnFacts(rxActor, xFacts);
+    EXPECT_TRUE(xFacts.bFiring);
+    EXPECT_TRUE(ZT_ClientActor_PickupWorld::GetBodyCheckFacts(rxActor, xTests).bFiring);
+    rxActor.SetMountedTurret(7700);
+    rxActor.SetStance(static_cast<unsigned int>(ZT_ACTORSTANCE_PRONE));
+    ZT_ClientActor_PickupWorld::ReadOwnFacts(rxActor, xFacts);
+    EXPECT_TRUE(xFacts.bOnTurret);
+    EXPECT_TRUE(xFacts.bProne);
+    rxActor.SetMountedTurret(999);
 }
 
 // The input adapter's slot skipping and bullet drop are the current game's

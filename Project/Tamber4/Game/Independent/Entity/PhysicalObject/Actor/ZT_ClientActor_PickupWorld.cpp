@@ -5,6 +5,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 
@@ -95,6 +100,8 @@ ZT_Actor_MoveTestsHandler::BodyCheckFacts ZT_ClientActor_PickupWorld::GetBodyChe
     xFacts.bSkipBodyChecks = rxTests.AreBodyChecksSkipped();
     xFacts.bInTraversal = rxActor.IsInTraversal();
     xFacts.bMelee = IsMeleeUnderWay(rxActor);
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    xFacts.bFiring = rxHands.Exists() && rxHands.IsCurrentFiring(true);
     return xFacts;
 }
 
@@ -116,6 +123,28 @@ void ZT_ClientActor_PickupWorld::CheckBody(ZT_ClientEntity_Actor& rxActor, ZT_Ac
 bool ZT_ClientActor_PickupWorld::IsMeleeUnderWay(ZT_ClientEntity_Actor const& rxActor)
 {
     return rxActor.IsMeleeUnderWay();
+}
+
+void ZT_ClientActor_PickupWorld::ReadOwnFacts(ZT_ClientEntity_Actor const& rxActor, ZT_Actor_Pickups_Neighbours::Facts& rxFacts)
+{
+    rxFacts.bOnTurret = rxActor.GetMountedTurret() != kuNoGuid;
+    rxFacts.bDismounting = rxActor.IsDismounting();
+    rxFacts.bProne = rxActor.GetStance() == static_cast<unsigned int>(ZT_ACTORSTANCE_PRONE);
+    rxFacts.bHasDefuseSystem = rxActor.GetDefuseSystem() != nullptr;
+    rxFacts.bInSurvival = ZT_GameMode::IsSurvival(ZT_Settings::GetGameMode());
+    rxFacts.uSurvivalCrateSound = rxActor.IsLocalPlayer() ? rxActor.GetSurvivalCrateSound() : 0u;
+    rxFacts.bPauseMenuOpen = ZT_FrontEnd_InGame::IsPauseMenuOpen();
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    if (!rxHands.Exists())
+        return;
+    rxFacts.bReloading = rxHands.IsCurrentReloading(true);
+    rxFacts.uAimingState = rxHands.CurrentAimingState();
+    rxFacts.bScopeOrBinoculars = rxFacts.uAimingState == static_cast<unsigned int>(ZT_AIMINGSTATE_WITH_OPTICAL);
+    rxFacts.bThrowing = rxHands.IsCurrentBeingThrown(true, false, true, true);
+    rxFacts.bFiring = rxHands.IsCurrentFiring(true);
+    rxFacts.bCancellationRequested = rxHands.IsCancellationRequested();
+    rxFacts.bUsingMedkit = rxHands.IsUsingMedkit();
+    rxFacts.uOffHandState = static_cast<unsigned int>(rxHands.OffHandState());
 }
 
 bool ZT_ClientActor_PickupWorld::CheckCrateUse(ZT_Actor_MoveTestsHandler const& rxTests, ZT_PickupCrate const& rxCrate)

@@ -39,8 +39,7 @@ public:
     // the actor.
     static bool GetBodyCandidate(unsigned int uGuid, ZT_Actor_MoveTestsHandler::BodyCandidate& rxOut);
     // What the check asks of the actor: the move tests' skipped body checks,
-    // a traversal, a melee requested or under way; firing comes with the
-    // equipment (never firing).
+    // a traversal, a melee requested or under way, the hands firing.
     static ZT_Actor_MoveTestsHandler::BodyCheckFacts GetBodyCheckFacts(ZT_ClientEntity_Actor const& rxActor,
                                                                         ZT_Actor_MoveTestsHandler const& rxTests);
     // The move tests check the body for the actor with the pick-up variants;
@@ -89,6 +88,12 @@ public:
     // A melee requested of the actor or under way (its request pending or
     // a target taken).
     static bool IsMeleeUnderWay(ZT_ClientEntity_Actor const& rxActor);
+    // The search's facts of the actor's own state and its hands (equipment
+    // copy 0; neutral without one): turret, dismount, prone, the defuse
+    // system, the survival crate sound, and the item in hand's reload, aim,
+    // optics, throw, fire, cancellation, medkit and off-hand state. The
+    // pause menu is the in-game front end's.
+    static void ReadOwnFacts(ZT_ClientEntity_Actor const& rxActor, ZT_Actor_Pickups_Neighbours::Facts& rxFacts);
     // The move tests' use checks from where the actor stands: a crate by its
     // use bounds (the search places the crate moves itself, so no stand-off
     // or half length is asked of the crate), a snuff box by its local box

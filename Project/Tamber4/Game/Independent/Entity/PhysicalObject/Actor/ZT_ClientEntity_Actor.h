@@ -1581,6 +1581,8 @@ public:
     void SetAuralMode(int iMode);
     int GetAuralMode() const { return m_xPresentation.iAuralMode; }
     float GetStillnessTimer() const { return m_xPresentation.fStillnessTimer; }
+    // The sound a crate's restock plays for the local player in survival.
+    unsigned int GetSurvivalCrateSound() const { return m_xPresentation.uSurvivalCrateSound; }
     // The local player's: listening after the listening time (10 s) still
     // in an unchanged, non-standing stance; any movement, the current
     // item's component 1, a stance change or standing ends it.
@@ -2143,6 +2145,7 @@ private:
         float fLowHealthLoopThreshold = 20.0f;
         unsigned int uLowHealthLoopSound = 0;
         unsigned int uHeavyUnitSound = 0;
+        unsigned int uSurvivalCrateSound = 0;
         float fLightValue = 1.0f;
         float fNearFocus = 0.0f;
         float fFarFocus = 0.0f;

@@ -205,6 +205,7 @@ public:
         xFacts.bRadialMenuBlocks = ZT_Actor_HUDHandler::IsRadialMenuBlockingInput();
         xFacts.bMeleeActive = ZT_ClientActor_PickupWorld::IsMeleeUnderWay(m_rxActor);
         xFacts.bMeleeAttacker = m_rxActor.GetMeleeAttacker() != ZT_ClientEntity_Actor::kuNoGuid;
+        ZT_ClientActor_PickupWorld::ReadOwnFacts(m_rxActor, xFacts);
         return xFacts;
     }
     bool CanCollect(unsigned int uItem) const override { return m_rxActor.GetInventory().CanCollect(uItem); }

@@ -324,6 +324,7 @@ void ZT_ClientEntity_Actor::InitialisePresentationFromBlueprint()
     rxState.fLowHealthLoopThreshold = pxTuning ? pxTuning->GetParameterAsFloat(0xA71D9722u, 20.0f) : 20.0f;
     rxState.uLowHealthLoopSound = pxTuning ? pxTuning->GetParameterAsHash(0xE5BBD6B0u, 0) : 0u;
     rxState.uHeavyUnitSound = pxTuning ? pxTuning->GetParameterAsHash(0xFA4AD38Fu, 0) : 0u;
+    rxState.uSurvivalCrateSound = pxTuning ? pxTuning->GetParameterAsHash(0xD99857D5u, 0) : 0u;
 }
 
 // -------------------------------------------------------------------------
