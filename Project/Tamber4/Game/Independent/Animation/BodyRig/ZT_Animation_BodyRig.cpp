@@ -7,6 +7,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_System.h"
 
@@ -91,7 +93,26 @@ ZT_BodyRig_Facts ZT_BodyRig_Neighbours::GatherFacts(ZT_ClientEntity_Actor const&
     xFacts.bTurnBlocked = xFacts.bSequenceRunning && !rxActor.IsSequenceInProgress(ZT_Animation_NPCBodyRig::kuFreeTurnSequenceHash);
     if (ZT_Actor_PhysicsObjectHandler const* const pxPhysics = rxActor.GetPhysicsObjectHandler())
         xFacts.fPhysicsCountdown = pxPhysics->GetCountdown();
+    GatherItemFacts(rxActor.GetEquipment(0), xFacts);
     return xFacts;
+}
+
+// The current item's: its recoil bounce, a visible aim, its use (firing,
+// reloading or a throw), the optic it aims through, a throw held ready and
+// whether it interrupts turns. Without hands all stay neutral.
+void ZT_BodyRig_Neighbours::GatherItemFacts(ZT_Equipment_Interface const& rxHands, ZT_BodyRig_Facts& rxFacts)
+{
+    if (!rxHands.Exists())
+        return;
+    rxFacts.fRecoilBounce = rxHands.CurrentRecoilBounce();
+    rxFacts.bItemAimingVisible = rxHands.CurrentAimingStateVisible(false) != 0;
+    rxFacts.bUsingItem = rxHands.IsCurrentFiring(true) || rxHands.IsCurrentReloading(true) || rxHands.IsCurrentBeingThrown(false, false, true, false);
+    bool const bThroughOptic = rxHands.CurrentAimingState() == static_cast<unsigned int>(ZT_AIMINGSTATE_WITH_OPTICAL);
+    bool const bBinoculars = rxHands.CurrentCategory() == static_cast<unsigned int>(ZT_ITEMCATEGORY_BINOCULARS);
+    rxFacts.bBinoculars = bThroughOptic && bBinoculars;
+    rxFacts.bScope = bThroughOptic && !bBinoculars;
+    rxFacts.bThrowReady = rxHands.IsCurrentHeldForThrow();
+    rxFacts.bItemInterruptsTurns = rxHands.CurrentInteruptsTurns();
 }
 
 // -------------------------------------------------------------------------

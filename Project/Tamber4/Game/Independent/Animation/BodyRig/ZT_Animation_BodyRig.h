@@ -23,6 +23,7 @@
 #include <memory>
 
 class ZT_ClientEntity_Actor;
+class ZT_Equipment_Interface;
 
 // The actor's situation as the rig reads it.
 struct ZT_BodyRig_Facts
@@ -72,9 +73,11 @@ public:
     static void Set(ZT_BodyRig_Neighbours* pxNeighbours);   // null: the defaults
     static ZT_BodyRig_Neighbours& Get();
     // The actor's own state, its flinch handler's, its full-body layer's
-    // sequence and its physics-object handler's floor countdown; equipment,
-    // busy sub-objects, turn blockers and the turn layer are neutral.
+    // sequence, its physics-object handler's floor countdown and its hands'
+    // item facts; busy sub-objects, turn blockers and the turn layer are
+    // neutral.
     virtual ZT_BodyRig_Facts GatherFacts(ZT_ClientEntity_Actor const& rxActor);
+    static void GatherItemFacts(ZT_Equipment_Interface const& rxHands, ZT_BodyRig_Facts& rxFacts);
 };
 
 struct ZT_BodyRig_Clamps

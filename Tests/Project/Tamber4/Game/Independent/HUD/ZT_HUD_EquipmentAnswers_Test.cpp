@@ -4,7 +4,9 @@
 // heart rate, the HUD handler's emerge permission, the player feed's
 // ammunition and the gauges read the hands and the inventory.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
@@ -231,6 +233,18 @@ TEST_F(ZTHUDEquipmentAnswers, TheRadialMenusChangesReachTheHands)
     EXPECT_TRUE(Settle(rxHands, [&] { return rxHands.OffHandTypeID() == kuGrenade; }));
     EXPECT_EQ(kuGrenade, rxN.GetEquipmentFacts().uOffHandItem);
     EXPECT_EQ(rxHands.OffHandEffectiveTypeID(), rxN.GetOffHandEffectiveType());
+    // The console's off-hand question names the grenade's inventory slot.
+    ZT_ClientActor_Neighbours& rxActorN = ZT_ClientActor_Neighbours::Get();
+    unsigned int const uSlot = rxHands.OffHandInventorySlot();
+    EXPECT_FALSE(rxActorN.IsOffHandItemInUse(rxActor, static_cast<int>(uSlot))) << "chosen, not drawn";
+    ZT_ActiveItem& rxGrenade = *rxHands.GetSystem()->GetOffHandItem();
+    rxGrenade.ForceRequestState(ZT_ITEMSTATE_EQUIP);
+    for (unsigned int u = 0; u < 4 && rxGrenade.GetState() == ZT_ITEMSTATE_STOWED; ++u)
+        rxGrenade.Update();
+    ASSERT_GT(rxHands.OffHandState(), static_cast<int>(ZT_ITEMSTATE_STOW));
+    EXPECT_TRUE(rxActorN.IsOffHandItemInUse(rxActor, static_cast<int>(uSlot)));
+    EXPECT_FALSE(rxActorN.IsOffHandItemInUse(rxActor, static_cast<int>(uSlot) + 1));
+    EXPECT_FALSE(rxActorN.IsOffHandItemInUse(rxActor, -1));
 }
 
 // The heart rate counts the hands' use: a held rifle is not in use, a
@@ -543,6 +557,25 @@ TEST_F(ZTHUDEquipmentAnswers, ThePickupSearchReadsTheActorAndItsHands)
     EXPECT_TRUE(xFacts.bOnTurret);
     EXPECT_TRUE(xFacts.bProne);
     rxActor.SetMountedTurret(999);
+}
+
+// The body rig's item facts: neutral without hands; a held rifle is not in
+// use and aims through no optic; a firing one is in use.
+TEST_F(ZTHUDEquipmentAnswers, TheBodyRigReadsTheCurrentItem)
+{
+    Actor& rxActor = Player(5317);
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    ZT_BodyRig_Facts xFacts;
+    ZT_BodyRig_Neighbours::GatherItemFacts(Actor(Actor::kusClassID, 5316).GetEquipment(0), xFacts);
+    EXPECT_FALSE(xFacts.bUsingItem || xFacts.bItemAimingVisible || xFacts.bThrowReady || xFacts.bItemInterruptsTurns);
+    ZT_BodyRig_Neighbours::GatherItemFacts(rxHands, xFacts);
+    EXPECT_FALSE(xFacts.bUsingItem || xFacts.bScope || xFacts.bBinoculars || xFacts.bThrowReady);
+    EXPECT_EQ(rxHands.CurrentInteruptsTurns(), xFacts.bItemInterruptsTurns);
+    rxHands.RequestWeaponFire();
+    ASSERT_TRUE(Settle(rxHands, [&] { return rxHands.IsCurrentFiring(false); }));
+    ZT_BodyRig_Neighbours::GatherItemFacts(rxHands, xFacts);
+    EXPECT_TRUE(xFacts.bUsingItem);
+    EXPECT_EQ(rxHands.CurrentRecoilBounce(), xFacts.fRecoilBounce);
 }
 
 // The input adapter's slot skipping and bullet drop are the current game's

@@ -121,11 +121,12 @@ public:
 
     // -- Equipment: by default the actor's hands (equipment copy 0; without
     // them slot 7, aiming state 0 and nothing done) and its inventory. The
-    // off-hand item's use is not reported (false).
+    // off-hand item of an inventory slot is in use while its state is past
+    // stowing.
     virtual unsigned int GetLastOnHandSlot(ZT_ClientEntity_Actor const& rxActor);
     virtual bool SlotHoldsUniqueItem(ZT_ClientEntity_Actor const& rxActor, unsigned int uSlot);
     virtual void SelectSlot(ZT_ClientEntity_Actor& rxActor, unsigned int uSlot);
-    virtual bool IsOffHandItemInUse(ZT_ClientEntity_Actor const&, int) { return false; }
+    virtual bool IsOffHandItemInUse(ZT_ClientEntity_Actor const& rxActor, int iSlot);
     virtual unsigned int GetAimingState(ZT_ClientEntity_Actor const& rxActor);
     virtual void StowCurrentItem(ZT_ClientEntity_Actor& rxActor);
 

@@ -5,6 +5,7 @@
 #include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -203,6 +204,13 @@ void ZT_ClientActor_Neighbours::PlayDeathAnimationInSeat(ZT_ClientEntity_Actor& 
     xBlow.fDamageDealt = 200.0f;
     xBlow.xPosition = rxActor.GetCurrentPosition();
     rxActor.PlayDeathAnimation(xBlow, false, false, false);
+}
+
+bool ZT_ClientActor_Neighbours::IsOffHandItemInUse(ZT_ClientEntity_Actor const& rxActor, int iSlot)
+{
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    return iSlot >= 0 && rxHands.Exists() && rxHands.OffHandTypeID() != 0 &&
+           rxHands.OffHandInventorySlot() == static_cast<unsigned int>(iSlot) && rxHands.OffHandState() > ZT_ITEMSTATE_STOW;
 }
 
 unsigned int ZT_ClientActor_Neighbours::GetAimingState(ZT_ClientEntity_Actor const& rxActor) { return rxActor.GetEquipment(0).CurrentAimingState(); }
