@@ -56,6 +56,7 @@ constexpr RescueSampleParam kaxRescueSampleParams[] = {
     {0x0A1461D0u, &Tuning::fCoverDetectionDistanceFront, kV},
     {0x0F8C5693u, &Tuning::fMaxDistDetectionContextMoves, kV},
     {0xB37DC800u, &Tuning::fCoverMinimumHeight, kV},
+    {0xF5950BC6u, &Tuning::fCoverCornerStopToleranceCosAngle, kC},
     {0x6415DD27u, &Tuning::fDistanceInCover, kV},
     {0xE8BDB16Du, &Tuning::fDistanceToEmerge, kV},
     {0xCE99C0E9u, &Tuning::fDistanceToEmergeSide, kV},
@@ -80,6 +81,28 @@ constexpr RescueSampleParam kaxRescueSampleParams[] = {
     {0x22506575u, &Tuning::fCosineHookApproachingAngle, kC},
     {0x28C98FA3u, &Tuning::fWithinHookExtentsTolerance, kV},
     {0x4CE61E46u, &Tuning::fCosineLedgeHookFacingAngle, kC},
+};
+
+struct RescueSampleMeleeParam
+{
+    unsigned int uHash;
+    float Handler::MeleeTuning::*pfMember;
+    RescueSampleKind eKind;
+};
+
+// Every melee member blueprint A gives, by its parameter.
+constexpr RescueSampleMeleeParam kaxRescueSampleMeleeParams[] = {
+    {0x0BAB415Bu, &Handler::MeleeTuning::fMeleeMaxDistance, kV},
+    {0x3F804056u, &Handler::MeleeTuning::fMeleeProneMaxDistance, kV},
+    {0xC8A671A8u, &Handler::MeleeTuning::fMeleeCoverDistance, kV},
+    {0x55C5EEFDu, &Handler::MeleeTuning::fMeleeOverCoverDistance, kV},
+    {0x9FE54D76u, &Handler::MeleeTuning::fMeleeLedgeDistance, kV},
+    {0x309B321Eu, &Handler::MeleeTuning::fDistanceToMeleeEmergeSide, kV},
+    {0x958FDEEEu, &Handler::MeleeTuning::fCosineMeleeFacingAngle, kC},
+    {0xAD63C418u, &Handler::MeleeTuning::fCosineMeleeLedgeFacingAngle, kC},
+    {0x962F5018u, &Handler::MeleeTuning::fMeleeSafeAllowanceWidth, kV},
+    {0x9521ED15u, &Handler::MeleeTuning::fMeleeSafeAllowanceDepth, kV},
+    {0x15EBB915u, &Handler::MeleeTuning::fMeleeSafeAllowanceHeight, kV},
 };
 
 constexpr unsigned int kuRescueSampleEmergedLeft = 0x59B3DB3Bu;
@@ -116,14 +139,37 @@ Tolva_Blueprint& RescueSampleAdd(Tolva_BlueprintType& rxType, unsigned int uName
     return *pxBlueprint;
 }
 
+// Writes each listed member at its starting value (an angle in degrees).
+template <class Params, class Start>
+void RescueSampleWriteEach(Tolva_Blueprint& rxA, Params const& raxParams, Start const& rxStart)
+{
+    for (auto const& rxParam : raxParams)
+    {
+        float const fHeld = rxStart.*rxParam.pfMember;
+        RescueSampleSet(rxA, rxParam.uHash, rxParam.eKind == kC ? RescueSampleDegrees(fHeld) : fHeld);
+    }
+}
+
+// Whether each listed member reads back at its starting value.
+template <class Params, class Start>
+bool RescueSampleCheckEach(Tolva_Blueprint const& rxA, Params const& raxParams, Start const& rxStart)
+{
+    bool bOk = true;
+    for (auto const& rxParam : raxParams)
+    {
+        float const fHeld = rxStart.*rxParam.pfMember;
+        float const fRead = rxA.GetParameterAsFloat(rxParam.uHash, std::nanf(""));
+        float const fAsHeld = rxParam.eKind == kC ? std::cos(fRead * (3.14159265f / 180.0f)) : fRead;
+        bOk = bOk && std::fabs(fAsHeld - fHeld) <= 1e-5f;
+    }
+    return bOk;
+}
+
 void RescueSampleWriteA(Tolva_Blueprint& rxA)
 {
     Tuning const xStart;
-    for (RescueSampleParam const& rxParam : kaxRescueSampleParams)
-    {
-        float const fHeld = xStart.*rxParam.pfMember;
-        RescueSampleSet(rxA, rxParam.uHash, rxParam.eKind == kC ? RescueSampleDegrees(fHeld) : fHeld);
-    }
+    RescueSampleWriteEach(rxA, kaxRescueSampleParams, xStart);
+    RescueSampleWriteEach(rxA, kaxRescueSampleMeleeParams, Handler::MeleeTuning());
     RescueSampleSetVector(rxA, kuRescueSampleEmergedLeft, xStart.xEmergedLeftOffset);
     RescueSampleSetVector(rxA, kuRescueSampleEmergedRight, xStart.xEmergedRightOffset);
     RescueSampleSet(rxA, kuRescueSampleResuscitateAngle,
@@ -152,14 +198,8 @@ bool RescueSampleNear(Tolva_Blueprint const& rxBlueprint, unsigned int uHash, fl
 bool RescueSampleCheckA(Tolva_Blueprint const& rxA)
 {
     Tuning const xStart;
-    bool bOk = true;
-    for (RescueSampleParam const& rxParam : kaxRescueSampleParams)
-    {
-        float const fHeld = xStart.*rxParam.pfMember;
-        float const fRead = rxA.GetParameterAsFloat(rxParam.uHash, std::nanf(""));
-        float const fAsHeld = rxParam.eKind == kC ? std::cos(fRead * (3.14159265f / 180.0f)) : fRead;
-        bOk = bOk && std::fabs(fAsHeld - fHeld) <= 1e-5f;
-    }
+    bool bOk = RescueSampleCheckEach(rxA, kaxRescueSampleParams, xStart) &&
+               RescueSampleCheckEach(rxA, kaxRescueSampleMeleeParams, Handler::MeleeTuning());
     for (int i = 0; i < 3; ++i)
         bOk = bOk && RescueSampleNear(rxA, kuRescueSampleEmergedLeft + i, (&xStart.xEmergedLeftOffset.x)[i]) &&
               RescueSampleNear(rxA, kuRescueSampleEmergedRight + i, (&xStart.xEmergedRightOffset.x)[i]);

@@ -4,8 +4,8 @@
 //
 //   "BLUE"  type kuMoveTestsType: the tuning blueprint A (kuBlueprintA)
 //           holding every value it is read for at the handler's own
-//           starting value, so the run moves, vaults and takes cover as it
-//           did without the blueprint, and naming the two incapacitated
+//           starting value, so the run moves, vaults, takes cover and
+//           strikes in melee as it did without the blueprint, and naming the two incapacitated
 //           pick-up blueprints; those two (kszPickupLeft, kszPickupRight)
 //           give the place a rescuer stands to lift a downed soldier: beside
 //           his chest, kfPickupSide metres to his left or right, turned to
@@ -24,7 +24,7 @@ constexpr float kfPickupSide = 0.7f;
 
 void Write(Tolva_Chunk_Stream& out);
 // Reads the blueprints back from Samples\sample_level.tlx: blueprint A
-// gives every value at the handler's starting value and names the sides,
+// gives every value (the melee search's too) at the handler's starting value and names the sides,
 // each side its offset and turn; prints a console line and answers the
 // number of failures (0 or 1).
 int Check();

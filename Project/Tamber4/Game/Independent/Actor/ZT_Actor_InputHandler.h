@@ -299,6 +299,7 @@ public:
     static unsigned int GetPlatformControllerType() { return s_uPlatformControllerType; }
     static void SetPlatformControllerType(unsigned int uType) { s_uPlatformControllerType = uType; }
     static bool IsRunAtWallEnabled() { return s_bRunAtWallEnabled; }
+    static void SetRunAtWallEnabled(bool bEnabled) { s_bRunAtWallEnabled = bEnabled; }
     static void Test_Reset();
 
 private:
@@ -307,6 +308,11 @@ private:
     Tolva_Vector_3 ApplyTargetLock(ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 xNew) const;
     Tolva_Vector_3 HoldInputDirection(ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 xInput, float fCameraYaw);
     bool ApplyAirlocks(ZT_ClientEntity_Actor* pxActor, float fCameraYaw, Tolva_Vector_3& xInput, unsigned int& uCap, float& fSprint);
+    // The cap at an open cover end and along walls for the stick's world
+    // direction and the speed it asks for; sets or clears input-flag bit 4
+    // and gives the direction to slide along a wall.
+    unsigned int CapAtCoverEndAndWalls(ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 const& rxWorld, unsigned int uAsked, unsigned int uCap,
+                                       Tolva_Vector_3& rxSlide);
     void CreateMaps();
     void DestroyMaps();
     void ActivateCurrentMap();

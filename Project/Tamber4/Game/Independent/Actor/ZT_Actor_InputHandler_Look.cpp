@@ -2,6 +2,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -262,6 +263,28 @@ bool ZT_Actor_InputHandler_Neighbours::IsCarryingBody(ZT_ClientEntity_Actor* pxA
 bool ZT_Actor_InputHandler_Neighbours::HasMoveTests(ZT_ClientEntity_Actor* pxActor)
 {
     return pxActor && pxActor->GetHandler(ZT_ClientActor_HandlerKind::MoveTests) != nullptr;
+}
+
+ZT_Actor_InputHandler_Neighbours::CoverEnd ZT_Actor_InputHandler_Neighbours::GetCoverEnd(ZT_ClientEntity_Actor* pxActor)
+{
+    CoverEnd xEnd;
+    if (!pxActor)
+        return xEnd;
+    xEnd.uCoverState = pxActor->GetCoverState();
+    xEnd.xCoverNormal = pxActor->GetCoverNormal();
+    if (auto const* const pxTests = dynamic_cast<ZT_Actor_MoveTestsHandler const*>(pxActor->GetHandler(ZT_ClientActor_HandlerKind::MoveTests)))
+        xEnd.fDistanceToEmerge = pxTests->GetCoverMovementRelativeDistanceToEmergePos();
+    return xEnd;
+}
+
+unsigned int ZT_Actor_InputHandler_Neighbours::CanMoveInDirection(ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 const& rxDirection,
+                                                                  unsigned int uSpeed, Tolva_Vector_3& rxSlide)
+{
+    auto* const pxTests = pxActor ? dynamic_cast<ZT_Actor_MoveTestsHandler*>(pxActor->GetHandler(ZT_ClientActor_HandlerKind::MoveTests)) : nullptr;
+    if (!pxTests)
+        return uSpeed;
+    pxTests->RefreshActorData();
+    return pxTests->CanMoveInDir(rxDirection, uSpeed, &rxSlide);
 }
 
 void ZT_Actor_InputHandler_Neighbours::SendToServerHalf(ZT_ClientEntity_Actor* pxActor, unsigned short usMsgID, void const* pData,
@@ -552,6 +575,41 @@ bool ZT_Actor_InputHandler::ApplyAirlocks(ZT_ClientEntity_Actor* pxActor, float 
     return bPushed;
 }
 
+unsigned int ZT_Actor_InputHandler::CapAtCoverEndAndWalls(ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 const& rxWorld, unsigned int uAsked,
+                                                          unsigned int uCap, Tolva_Vector_3& rxSlide)
+{
+    ZT_Actor_InputHandler_Neighbours& rxN = ZT_Actor_InputHandler_Neighbours::Get();
+    ZT_Actor_MoveTestsHandler::Tuning const& t = ZT_Actor_MoveTestsHandler::GetTuning();
+    // Pressing into the wall towards the open end of the cover stops the
+    // actor at the corner, within the overshoot past the emerge point.
+    ZT_Actor_InputHandler_Neighbours::CoverEnd const xCover = rxN.GetCoverEnd(pxActor);
+    if (xCover.uCoverState == 1 || xCover.uCoverState == 2)
+    {
+        unsigned int const uMostAsked = t.bCoverCornerStopRequireWalkInput ? kuSpeedWalk : kuSpeedRun;
+        float fTowardsEnd = Dot(rxWorld, xCover.xCoverNormal.Cross(Tolva_Vector_3(0.0f, -1.0f, 0.0f)));
+        if (xCover.uCoverState == 1)
+            fTowardsEnd = -fTowardsEnd;
+        float const fDistance = xCover.fDistanceToEmerge;
+        if (uAsked <= uMostAsked && Dot(rxWorld, xCover.xCoverNormal) <= -t.fCoverCornerStopToleranceCosAngle && fTowardsEnd > 0.0f &&
+            fDistance <= 0.0f && -fDistance < t.fDistanceToEmergeSideMaxOvershoot)
+            uCap = 0;
+    }
+    if (!s_bRunAtWallEnabled)
+        return uCap;
+    unsigned int const uWanted = uAsked < uCap ? uAsked : uCap;
+    rxSlide = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    unsigned int const uFree = rxN.CanMoveInDirection(pxActor, rxWorld, uWanted, rxSlide);
+    if (uFree >= uWanted && LengthSqd(rxSlide) == 0.0f)
+        m_ucInputFlags = static_cast<unsigned char>(m_ucInputFlags & ~kucFlagWallAdjusted);
+    else
+    {
+        m_ucInputFlags = static_cast<unsigned char>(m_ucInputFlags | kucFlagWallAdjusted);
+        if (uFree <= kuSpeedWalk && uFree < uCap)
+            uCap = uFree;
+    }
+    return uCap;
+}
+
 void ZT_Actor_InputHandler::UpdateMovementInput(ZT_ClientEntity_Actor* pxActor)
 {
     ZT_Actor_InputHandler_Neighbours& rxN = ZT_Actor_InputHandler_Neighbours::Get();
@@ -601,6 +659,11 @@ void ZT_Actor_InputHandler::UpdateMovementInput(ZT_ClientEntity_Actor* pxActor)
     float const fLimit = rxN.GetMovementSpeedLimit(pxActor);
     if (fLimit < static_cast<float>(uCap))
         uCap = fLimit <= 0.0f ? 0u : static_cast<unsigned int>(fLimit);
+    // Cover ends and walls.
+    Tolva_Vector_3 xWallSlide(0.0f, 0.0f, 0.0f);
+    if (LengthSqd(xInput) >= 0.01f && !rxN.IsInTraversal(pxActor))
+        uCap = CapAtCoverEndAndWalls(pxActor, Normalised(RotateYaw(xInput, fCameraYaw)), GetSpeedForInput(LengthSqd(xInput), fSprint > 0.0f, fWalk),
+                                     uCap, xWallSlide);
     if (uCap == 0)
     {
         xInput = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
@@ -630,6 +693,8 @@ void ZT_Actor_InputHandler::UpdateMovementInput(ZT_ClientEntity_Actor* pxActor)
     }
     m_xMovementInput = xInput;
     Tolva_Vector_3 xWorld = RotateYaw(xInput, fCameraYaw);
+    if ((m_ucInputFlags & kucFlagWallAdjusted) && uSpeed >= kuSpeedWalk)
+        xWorld = xWallSlide;
     if (LengthSqd(xWorld) < 1e-6f)
         xWorld = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     rxN.SetMovementSpeed(pxActor, uSpeed);

@@ -194,6 +194,23 @@ public:
         return 0;
     }
     virtual bool LocksInputDirection(ZT_ClientEntity_Actor*) { return false; }
+    // The cover the actor is at: its cover state (1 and 2 at the cover's
+    // ends), the wall's normal and the move tests' distance from the actor
+    // to the emerge point along the wall (999 without one). By default the
+    // actor's and its move tests'; out of cover without an actor.
+    struct CoverEnd
+    {
+        unsigned int uCoverState = 0;
+        Tolva_Vector_3 xCoverNormal{0.0f, 0.0f, 0.0f};
+        float fDistanceToEmerge = 999.0f;
+    };
+    virtual CoverEnd GetCoverEnd(ZT_ClientEntity_Actor* pxActor);
+    // The highest speed, up to the one given, that a move along the world
+    // direction keeps, and the direction to slide along what it meets
+    // (left as it is when none). By default the actor's move tests, their
+    // actor facts refreshed first; the speed given without them.
+    virtual unsigned int CanMoveInDirection(ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 const& rxDirection, unsigned int uSpeed,
+                                            Tolva_Vector_3& rxSlide);
 
     // ---- touch -----------------------------------------------------------
     // Until the in-game front end opens its views, the binoculars view (7)

@@ -110,6 +110,11 @@ public:
         float fAllowanceForCover = 0.15f;
         float fCoverDetectionDistanceFront = 1.5f;
         float fCoverMinimumHeight = 1.0f;
+        // The movement input's stop at an open cover end: the stick must
+        // point away from the wall by at least this cosine, and (when set)
+        // ask for no more than a walk.
+        float fCoverCornerStopToleranceCosAngle = 0.1f;
+        bool bCoverCornerStopRequireWalkInput = false;
         float fDistanceInCover = 0.56f;
         float fDistanceToEmerge = 1.75f;
         float fDistanceToEmergeSide = 1.0f;
@@ -409,6 +414,9 @@ public:
     // The threaded step: the actor's facts, then the tests that fill the
     // slots (nothing without an input handler).
     void UpdateActorData(FrameFacts const& rxFacts);
+    // The owner's facts taken again outside the frame's steps (the
+    // movement input's wall test asks for them).
+    void RefreshActorData();
     void ThreadedUpdate(FrameFacts const& rxFacts);
     // The main step: starts the slots' moves the controls and the
     // automatic moves ask for (nothing without an input handler).

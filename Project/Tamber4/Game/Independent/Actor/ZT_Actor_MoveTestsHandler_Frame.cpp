@@ -245,6 +245,12 @@ void ZT_Actor_MoveTestsHandler::UpdateActorData(FrameFacts const& rxFacts)
     m_bIncapacitated = rxFacts.bIncapacitated;
 }
 
+void ZT_Actor_MoveTestsHandler::RefreshActorData()
+{
+    if (m_pxOwner)
+        UpdateActorData(GatherFrameFacts(*m_pxOwner));
+}
+
 void ZT_Actor_MoveTestsHandler::SetSlot(int eActivation, int eMove, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxDirection,
                                         unsigned int uAttractorId)
 {

@@ -537,9 +537,10 @@ bool Handler::AIMoveRequest(int eMove, ZT_ClientEntity_Actor* pxActor, unsigned 
                                                                      ZT_Actor_MoveTestsHandler_Interactions_Local::kuNoGuid);
         return true;
     }
+    case MOVE_MOUNT:
+        return ActorMoveRequest(MOVE_MOUNT, pxActor, uTargetGuid);
     default:
-        // Turret mounts start with the mount move's own request; the
-        // dismount's sequence is none, so nothing is sent.
+        // The dismount's sequence is none, so nothing is sent.
         return false;
     }
 }

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ZT_Actor_MoveTestsHandler_Tuning_Local
@@ -62,6 +63,8 @@ void ReadBlueprintA(Tolva_Blueprint const& rxA, ZT_Actor_MoveTestsHandler::Tunin
     rx.fCoverDetectionDistanceFront = Read(rxA, 0x0A1461D0u, 0.0f);
     rx.fMaxDistDetectionContextMoves = Read(rxA, 0x0F8C5693u, 3.0f);
     rx.fCoverMinimumHeight = Read(rxA, 0xB37DC800u, 0.0f);
+    rx.fCoverCornerStopToleranceCosAngle = ReadCosine(rxA, 0xF5950BC6u, 84.0f);
+    rx.bCoverCornerStopRequireWalkInput = rxA.GetParameterAsBool(0x2E6406BCu, false);
     rx.fDistanceInCover = Read(rxA, 0x6415DD27u, 0.56f);
     rx.fDistanceToEmerge = Read(rxA, 0xE8BDB16Du, 1.75f);
     rx.fDistanceToEmergeSide = Read(rxA, 0xCE99C0E9u, 1.0f);
@@ -91,6 +94,23 @@ void ReadBlueprintA(Tolva_Blueprint const& rxA, ZT_Actor_MoveTestsHandler::Tunin
     rx.fWithinHookExtentsTolerance = Read(rxA, 0x28C98FA3u, rx.fWithinHookExtentsTolerance);
     // Read as degrees, its default the value held read as degrees too.
     rx.fCosineLedgeHookFacingAngle = ReadCosine(rxA, 0x4CE61E46u, rx.fCosineLedgeHookFacingAngle);
+}
+
+// The melee search's members of blueprint A; the distance to the emerge
+// side it strikes from never exceeds the cover's own.
+void ReadMeleeTuning(Tolva_Blueprint const& rxA, float fDistanceToEmergeSide, ZT_Actor_MoveTestsHandler::MeleeTuning& rx)
+{
+    rx.fDistanceToMeleeEmergeSide = std::min(Read(rxA, 0x309B321Eu, fDistanceToEmergeSide), fDistanceToEmergeSide);
+    rx.fMeleeMaxDistance = Read(rxA, 0x0BAB415Bu, rx.fMeleeMaxDistance);
+    rx.fMeleeProneMaxDistance = Read(rxA, 0x3F804056u, rx.fMeleeProneMaxDistance);
+    rx.fMeleeCoverDistance = Read(rxA, 0xC8A671A8u, rx.fMeleeCoverDistance);
+    rx.fMeleeOverCoverDistance = Read(rxA, 0x55C5EEFDu, rx.fMeleeOverCoverDistance);
+    rx.fMeleeLedgeDistance = Read(rxA, 0x9FE54D76u, rx.fMeleeLedgeDistance);
+    rx.fCosineMeleeFacingAngle = ReadCosine(rxA, 0x958FDEEEu, 0.0f);
+    rx.fCosineMeleeLedgeFacingAngle = ReadCosine(rxA, 0xAD63C418u, 0.0f);
+    rx.fMeleeSafeAllowanceWidth = Read(rxA, 0x962F5018u, rx.fMeleeSafeAllowanceWidth);
+    rx.fMeleeSafeAllowanceDepth = Read(rxA, 0x9521ED15u, rx.fMeleeSafeAllowanceDepth);
+    rx.fMeleeSafeAllowanceHeight = Read(rxA, 0x15EBB915u, 0.5f);
 }
 
 void ReadBlueprintB(Tolva_Blueprint const& rxB, ZT_Actor_MoveTestsHandler::Tuning& rx)
@@ -174,17 +194,25 @@ void ZT_Actor_MoveTestsHandler::Initialise(bool bForce)
     if (Tolva_Blueprint_System::GetNumBlueprintsInType(kuType) == 0 || (s_bRead && !bForce))
         return;
     Tuning xTuning = s_xTuning;
+    MeleeTuning xMelee = s_xMeleeTuning;
     if (Tolva_Blueprint const* const pxA = Tolva_Blueprint_System::GetBlueprintByHashID(kuType, kuBlueprintA))
+    {
         ReadBlueprintA(*pxA, xTuning);
+        ReadMeleeTuning(*pxA, xTuning.fDistanceToEmergeSide, xMelee);
+    }
     ZT_Actor_MoveTestsHandler_Probes::Box xHooks;
     xTuning.bHooksDetectBox = ZT_Actor_MoveTestsHandler_EngineProbes::BoxFromBlueprint(kuHooksDetectBox, xHooks);
     xTuning.xHooksDetectMin = xHooks.xMin;
     xTuning.xHooksDetectMax = xHooks.xMax;
     Tolva_Blueprint const* const pxB = Tolva_Blueprint_System::GetBlueprintByHashID(kuType, kuBlueprintB);
     if (pxB)
+    {
         ReadBlueprintB(*pxB, xTuning);
+        xMelee.fCornerCoverRangeMultiplier = Read(*pxB, 0x868EF905u, xMelee.fCornerCoverRangeMultiplier);
+    }
     ReadInteractionTuning(Tolva_Blueprint_System::GetBlueprintByHashID(kuType, kuBlueprintA), pxB, s_xInteractionTuning);
     s_xTuning = xTuning;
+    s_xMeleeTuning = xMelee;
     s_bRead = true;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
@@ -161,6 +162,22 @@ struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
         return uAirlock;
     }
     bool LocksInputDirection(ZT_ClientEntity_Actor*) override { return bLocksDirection; }
+    CoverEnd xCoverEnd;
+    // A wall ahead answers uWallSpeed and the slide xWallSlide; none lets
+    // the speed asked for through.
+    bool bWall = false;
+    unsigned int uWallSpeed = 0;
+    Tolva_Vector_3 xWallSlide;
+    unsigned int uWallAsked = 99;
+    CoverEnd GetCoverEnd(ZT_ClientEntity_Actor*) override { return xCoverEnd; }
+    unsigned int CanMoveInDirection(ZT_ClientEntity_Actor*, Tolva_Vector_3 const&, unsigned int uSpeed, Tolva_Vector_3& rxSlide) override
+    {
+        uWallAsked = uSpeed;
+        if (!bWall)
+            return uSpeed;
+        rxSlide = xWallSlide;
+        return uWallSpeed;
+    }
     bool IsFatalFall(ZT_ClientEntity_Actor*) override { return false; }
     bool IsTopDownMapActive() override { return bTopDownMap; }
     void CloseRadialMenu() override { bRadialClosed = true; }
@@ -520,6 +537,97 @@ TEST_F(ZT_Actor_InputHandlerTest, AirlockPushesOutAndCountsLockedTime)
     Frame();
     Frame();
     EXPECT_EQ(m_xN.uSpeed, H::kuSpeedSprint);
+}
+
+// At an open cover end (the wall ahead along +z, its normal -z; the right
+// end, cover state 2, lies along -x), a stick pressed into the wall towards
+// that end stops the actor once it is at the emerge point, within the
+// overshoot past it; any other press, or the other end, moves on.
+TEST_F(ZT_Actor_InputHandlerTest, CoverEndStopsAStickPressedTowardsTheOpenSide)
+{
+    struct Case
+    {
+        char const* szName;
+        unsigned int uCoverState;
+        float fDistance, fStrafe, fForward, fWalk;
+        bool bRequireWalk, bStops;
+    };
+    Case const axCases[] = {
+        {"into the wall towards the end", 2, -0.1f, -0.6f, 0.8f, 0.0f, false, true},
+        {"at the emerge point", 2, 0.0f, -0.6f, 0.8f, 0.0f, false, true},
+        {"the other end", 1, -0.1f, -0.6f, 0.8f, 0.0f, false, false},
+        {"the other end, pressed its way", 1, -0.1f, 0.6f, 0.8f, 0.0f, false, true},
+        {"before the emerge point", 2, 0.05f, -0.6f, 0.8f, 0.0f, false, false},
+        {"past the overshoot", 2, -0.25f, -0.6f, 0.8f, 0.0f, false, false},
+        {"along the wall", 2, -0.1f, -1.0f, 0.0f, 0.0f, false, false},
+        {"out of cover", 0, -0.1f, -0.6f, 0.8f, 0.0f, false, false},
+        {"running when a walk is required", 2, -0.1f, -0.6f, 0.8f, 0.0f, true, false},
+        {"walking when a walk is required", 2, -0.1f, -0.6f, 0.8f, 1.0f, true, true},
+    };
+    m_pxHandler->DisableControlSafetyLock();
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szName);
+        ZT_Actor_MoveTestsHandler::Tuning xTuning;
+        xTuning.bCoverCornerStopRequireWalkInput = c.bRequireWalk;
+        ZT_Actor_MoveTestsHandler::SetTuning(xTuning);
+        m_xN.xCoverEnd.uCoverState = c.uCoverState;
+        m_xN.xCoverEnd.xCoverNormal = Tolva_Vector_3(0.0f, 0.0f, -1.0f);
+        m_xN.xCoverEnd.fDistanceToEmerge = c.fDistance;
+        Set(H::INPUT_MOVE_STRAFE, c.fStrafe);
+        Set(H::INPUT_MOVE_FORWARD, c.fForward);
+        Set(H::INPUT_WALK, c.fWalk);
+        Frame();
+        EXPECT_EQ(m_xN.uSpeed, c.bStops ? H::kuSpeedIdle : (c.fWalk != 0.0f ? H::kuSpeedWalk : H::kuSpeedRun));
+        EXPECT_EQ(m_pxHandler->GetMovementInput().MagnitudeSqd() == 0.0f, c.bStops);
+    }
+    ZT_Actor_MoveTestsHandler::Test_Reset();
+}
+
+// Along walls the move tests' answer caps the speed at a walk or stops the
+// actor, and a slide they give becomes the direction; a clear way leaves
+// the stick alone; with the wall tests off nothing is asked.
+TEST_F(ZT_Actor_InputHandlerTest, WallsAheadLowerTheSpeedAndSlideTheDirection)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bEnabled, bWall;
+        unsigned int uWallSpeed;
+        float fWalk;
+        unsigned int uSpeed;
+        Tolva_Vector_3 xDirection;
+        bool bAdjusted;
+        unsigned int uAsked;
+    };
+    Tolva_Vector_3 const xSlide(0.8f, 0.0f, 0.6f);
+    Tolva_Vector_3 const xAhead(0.0f, 0.0f, 1.0f);
+    Case const axCases[] = {
+        {"clear", true, false, 0, 0.0f, H::kuSpeedRun, xAhead, false, H::kuSpeedRun},
+        {"clear, walking", true, false, 0, 1.0f, H::kuSpeedWalk, xAhead, false, H::kuSpeedWalk},
+        {"head on", true, true, H::kuSpeedIdle, 0.0f, H::kuSpeedIdle, Tolva_Vector_3(), true, H::kuSpeedRun},
+        {"steep slide", true, true, H::kuSpeedWalk, 0.0f, H::kuSpeedWalk, xSlide, true, H::kuSpeedRun},
+        {"shallow slide", true, true, H::kuSpeedRun, 0.0f, H::kuSpeedRun, xSlide, true, H::kuSpeedRun},
+        {"tests off", false, true, H::kuSpeedIdle, 0.0f, H::kuSpeedRun, xAhead, false, 99},
+    };
+    m_pxHandler->DisableControlSafetyLock();
+    Set(H::INPUT_MOVE_FORWARD, 1.0f);
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szName);
+        H::SetRunAtWallEnabled(c.bEnabled);
+        m_xN.bWall = c.bWall;
+        m_xN.uWallSpeed = c.uWallSpeed;
+        m_xN.xWallSlide = xSlide;
+        m_xN.uWallAsked = 99;
+        Set(H::INPUT_WALK, c.fWalk);
+        Frame();
+        EXPECT_EQ(m_xN.uSpeed, c.uSpeed);
+        EXPECT_NEAR(m_xN.xMoveDirection.x, c.xDirection.x, 1e-5f);
+        EXPECT_NEAR(m_xN.xMoveDirection.z, c.xDirection.z, 1e-5f);
+        EXPECT_EQ((m_pxHandler->GetInputFlags() & H::kucFlagWallAdjusted) != 0, c.bAdjusted);
+        EXPECT_EQ(m_xN.uWallAsked, c.uAsked);
+    }
 }
 
 // The controls page's stance button: a tap shorter than 0.3 s crouches on

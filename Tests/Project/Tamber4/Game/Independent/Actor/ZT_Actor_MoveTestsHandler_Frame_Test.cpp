@@ -637,7 +637,7 @@ TEST_F(MoveTestsFrame, MovesFindTheGroundBelowThroughTheDistanceProbe)
 }
 
 // The Mount move: the actor's request (and the move tests' start of the
-// offered turret) plays the Mount sequence with a move-start record at the
+// offered turret, and an AI actor's brain request) plays the Mount sequence with a move-start record at the
 // turret's mount place, unless the turret is missing or the actor already
 // uses one.
 TEST_F(MoveTestsFrame, MountStartsTheMountSequenceAtTheTurret)
@@ -677,6 +677,17 @@ TEST_F(MoveTestsFrame, MountStartsTheMountSequenceAtTheTurret)
     xActor.SetTurretToMount(700u);
     EXPECT_TRUE(Handler::StartMove(Handler::MOVE_MOUNT, &xActor, {}, {}, 0));
     EXPECT_EQ(2u, xNeighbours.axStarts.size());
+    // A brain's mount request is the same mount, for an AI actor only.
+    ZT_ClientEntity_Actor xAI(ZT_ClientEntity_Actor::kusClassID, 4416);
+    xAI.MakeAI(999);
+    EXPECT_FALSE(Handler::AIMoveRequest(Handler::MOVE_MOUNT, &xActor, 700u, nullptr, true));
+    EXPECT_FALSE(Handler::AIMoveRequest(Handler::MOVE_MOUNT, &xAI, 701u, nullptr, true));
+    EXPECT_EQ(2u, xNeighbours.axStarts.size());
+    ASSERT_TRUE(Handler::AIMoveRequest(Handler::MOVE_MOUNT, &xAI, 700u, nullptr, true));
+    ASSERT_EQ(3u, xNeighbours.axStarts.size());
+    EXPECT_EQ(0x230449BBu, xNeighbours.auHashes[2]);
+    EXPECT_EQ(700u, xNeighbours.axStarts[2].m_uOtherGuid);
+    EXPECT_EQ(Handler::kuMountParameter, xNeighbours.axStarts[2].m_xHeader.m_uMoveID);
 }
 
 // Without an attractor to use, the threaded share offers a free turret of
@@ -1110,7 +1121,7 @@ TEST_F(MoveTestsFrame, AILadderRequestsQueueAStartOrAContinuation)
 }
 
 // The AI's revive starts for an AI actor with its hands free; one carrying
-// a body, a player and the turret moves are refused.
+// a body, a player, a mount of no turret and the dismount are refused.
 TEST_F(MoveTestsFrame, AIReviveRequestsNeedAFreeAIActor)
 {
     ZT_ClientEntity_Actor xAI(ZT_ClientEntity_Actor::kusClassID, 4412);

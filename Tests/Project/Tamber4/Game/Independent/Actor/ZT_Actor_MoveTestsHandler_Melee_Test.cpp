@@ -2,11 +2,14 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace zt_actor_movetestshandler_melee_test
@@ -94,6 +97,66 @@ TEST(ZT_Actor_MoveTestsHandler_Melee, ReachHeightAndCone)
     EXPECT_EQ(0.0f, rxSlot.xPosition.y);
     EXPECT_EQ(1.0f, rxSlot.xPosition.z);
     EXPECT_LT(rxSlot.xDirection.z, 0.0f);
+}
+
+// The melee members come from tuning blueprint A (angles in degrees; an
+// absent distance keeps the value held, an absent facing angle reads 0
+// degrees) and the corner range from blueprint B; the distance to the
+// emerge side struck from follows the cover's own and never exceeds it.
+TEST(ZT_Actor_MoveTestsHandler_Melee, TuningFromTheBlueprints)
+{
+    constexpr unsigned int kuType = 0x43563E73u;
+    using Params = std::vector<std::pair<unsigned int, float>>;
+    struct Case
+    {
+        char const* szName;
+        Params axA, axB;
+        float fFacing, fLedgeFacing, fMaxDistance, fProneDistance, fEmergeSide, fCorner, fSafeHeight;
+    };
+    Case const axCases[] = {
+        {"all given",
+         {{0x958FDEEEu, 60.0f}, {0xAD63C418u, 90.0f}, {0x0BAB415Bu, 2.0f}, {0x3F804056u, 1.2f}, {0x309B321Eu, 0.8f}, {0x15EBB915u, 0.7f}},
+         {{0x868EF905u, 2.0f}}, 0.5f, 0.0f, 2.0f, 1.2f, 0.8f, 2.0f, 0.7f},
+        {"none given", {}, {}, 1.0f, 1.0f, 1.5f, 1.5f, 1.0f, 1.5f, 0.5f},
+        {"emerge side follows the cover's", {{0xCE99C0E9u, 1.6f}}, {}, 1.0f, 1.0f, 1.5f, 1.5f, 1.6f, 1.5f, 0.5f},
+        {"emerge side held to the cover's", {{0xCE99C0E9u, 0.6f}, {0x309B321Eu, 0.9f}}, {}, 1.0f, 1.0f, 1.5f, 1.5f, 0.6f, 1.5f, 0.5f},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szName);
+        Handler::Test_Reset();
+        Tolva_Blueprint& rxA = tolva_testblueprints::Add(kuType, 0x090A20D2u);
+        for (auto const& rxParam : c.axA)
+            tolva_testblueprints::Set(rxA, rxParam.first, rxParam.second);
+        if (!c.axB.empty())
+        {
+            Tolva_Blueprint& rxB = tolva_testblueprints::Add(kuType, 0xCB825BC4u);
+            for (auto const& rxParam : c.axB)
+                tolva_testblueprints::Set(rxB, rxParam.first, rxParam.second);
+        }
+        Handler::Initialise(true);
+        Handler::MeleeTuning const& t = Handler::GetMeleeTuning();
+        EXPECT_NEAR(c.fFacing, t.fCosineMeleeFacingAngle, 1e-6f);
+        EXPECT_NEAR(c.fLedgeFacing, t.fCosineMeleeLedgeFacingAngle, 1e-6f);
+        EXPECT_FLOAT_EQ(c.fMaxDistance, t.fMeleeMaxDistance);
+        EXPECT_FLOAT_EQ(c.fProneDistance, t.fMeleeProneMaxDistance);
+        EXPECT_FLOAT_EQ(c.fEmergeSide, t.fDistanceToMeleeEmergeSide);
+        EXPECT_FLOAT_EQ(c.fCorner, t.fCornerCoverRangeMultiplier);
+        EXPECT_FLOAT_EQ(c.fSafeHeight, t.fMeleeSafeAllowanceHeight);
+        EXPECT_FLOAT_EQ(2.0f, t.fMeleeOverCoverDistance);   // held
+        Tolva_Blueprint_System::Reset();
+    }
+    // The search strikes within the cone read: 50 degrees off the facing
+    // is in a 60-degree cone, not in the 45-degree one held before.
+    ZT_Actor_MoveTestsHandler_TestWorld::World xWorld;
+    float const fSin50 = std::sin(50.0f * 3.14159265f / 180.0f), fCos50 = std::cos(50.0f * 3.14159265f / 180.0f);
+    Handler::Test_Reset();
+    EXPECT_EQ(Handler::MOVE_NONE, Search().Run({At({fSin50, 0.0f, fCos50})}).eMove);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(kuType, 0x090A20D2u), 0x958FDEEEu, 60.0f);
+    Handler::Initialise(true);
+    EXPECT_EQ(Handler::MOVE_MELEE_KILL_BACK, Search().Run({At({fSin50, 0.0f, fCos50})}).eMove);
+    Tolva_Blueprint_System::Reset();
+    Handler::Test_Reset();
 }
 
 // At a cover corner the origin moves to the open side and the reach grows:

@@ -49,8 +49,5 @@ bool ZT_TurretMount_Neighbours::RequestMove(unsigned int uGuid, int iMove, unsig
     ZT_ClientEntity_Actor* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
     if (!pxClient)
         return false;
-    if (ZT_Actor_MoveTestsHandler::AIMoveRequest(iMove, pxClient, uTargetGuid, nullptr, true))
-        return true;
-    // The move tests leave a turret mount to the Mount move's own request.
-    return iMove == kiMoveMount && ZT_Actor_MoveTestsHandler::ActorMoveRequest(iMove, pxClient, uTargetGuid);
+    return ZT_Actor_MoveTestsHandler::AIMoveRequest(iMove, pxClient, uTargetGuid, nullptr, true);
 }

@@ -254,6 +254,19 @@ TEST_F(ZT_ActorNeighbourAnswersTest, TheInputHandlerAsksForTheActorsOwnMoveTests
     EXPECT_FALSE(rxN.HasMoveTests(nullptr));
     EXPECT_FALSE(rxN.HasMoveTests(&xBare));
     EXPECT_TRUE(rxN.HasMoveTests(&xPlayer));
+    // The cover end is the actor's cover with its move tests' distance to
+    // the emerge point (none yet); their wall test finds no body to sweep,
+    // so no way on, and without move tests the speed asked for passes.
+    xPlayer.SetCoverState(2);
+    xPlayer.SetCoverNormal(Tolva_Vector_3(0.0f, 0.0f, -1.0f));
+    ZT_Actor_InputHandler_Neighbours::CoverEnd const xEnd = rxN.GetCoverEnd(&xPlayer);
+    EXPECT_EQ(2u, xEnd.uCoverState);
+    EXPECT_FLOAT_EQ(-1.0f, xEnd.xCoverNormal.z);
+    EXPECT_FLOAT_EQ(999.0f, xEnd.fDistanceToEmerge);
+    EXPECT_EQ(0u, rxN.GetCoverEnd(nullptr).uCoverState);
+    Tolva_Vector_3 xSlide(0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(2u, rxN.CanMoveInDirection(&xBare, Tolva_Vector_3(0.0f, 0.0f, 1.0f), 2, xSlide));
+    EXPECT_EQ(0u, rxN.CanMoveInDirection(&xPlayer, Tolva_Vector_3(0.0f, 0.0f, 1.0f), 2, xSlide));
 }
 
 // ---- the cameras' actor state ---------------------------------------------
