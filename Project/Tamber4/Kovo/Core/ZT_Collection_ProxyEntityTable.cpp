@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_SearchLight.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
@@ -374,6 +375,19 @@ void ZT_Collection_ProxyEntityTable::FillVehicle(ZT_ProxyEntityData& rxRecord, Z
 // speed and light value, its brain's knowledge, alert state and senses, and
 // for players their visibility and the last known position the enemy holds
 // of them.
+// The item in hand's category, and whether the actor aims visibly: down
+// the sights, with an item whose aiming state shows, or throwing.
+void ZT_Collection_ProxyEntityTable::FillItemInHand(ZT_ProxyEntityData& rxRecord, ZT_ClientEntity_Actor const& rxClient)
+{
+    ZT_Equipment_Interface const& rxHands = rxClient.GetEquipment(0);
+    if (!rxHands.Exists())
+        return;
+    rxRecord.m_uItemCategory = rxHands.CurrentCategory();
+    if (rxClient.IsAimingDownSights(false) || rxHands.CurrentAimingStateVisible(false) != 0 ||
+        rxHands.IsCurrentBeingThrown(false, false, true, false))
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagAimingVisibly;
+}
+
 void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor)
 {
     rxRecord.m_uSquadGuid = rxActor.GetSquadGuid();
@@ -400,6 +414,7 @@ void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_
             ZT_ClientEntity_Actor::GetApproximateChestPosition(pxClient, rxActor.GetOrientation(), rxRecord.m_xChestPosition);
         }
         rxRecord.m_axViewpoints[0] = ZT_ProxyEntityData::Viewpoint{xEyes, rxActor.GetOrientation(), true};
+        FillItemInHand(rxRecord, *pxClient);
     }
     Kovo_Project_Brain const* const pxBrain =
         rxActor.IsPlayer() ? nullptr : dynamic_cast<Kovo_Project_Brain const*>(rxActor.GetBrain());

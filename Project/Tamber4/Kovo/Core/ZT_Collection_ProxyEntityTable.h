@@ -32,6 +32,7 @@
 #include <atomic>
 #include <vector>
 
+class ZT_ClientEntity_Actor;
 class ZT_Knowledge_System;
 class ZT_ServerEntity_PhysicalObject;
 class ZT_ServerEntity_Actor;
@@ -178,6 +179,9 @@ public:
 
     // The AI system's table.
     static ZT_Collection_ProxyEntityTable& Get();
+    // An actor record's item category and aiming-visibly flag from its
+    // client half's hands (left at their reset values without them).
+    static void FillItemInHand(ZT_ProxyEntityData& rxRecord, ZT_ClientEntity_Actor const& rxClient);
 
 private:
     void Fill(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_PhysicalObject const& rxEntity) const;

@@ -4,6 +4,7 @@
 // heart rate, the HUD handler's emerge permission, the player feed's
 // ammunition and the gauges read the hands and the inventory.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
+#include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
@@ -576,6 +577,29 @@ TEST_F(ZTHUDEquipmentAnswers, TheBodyRigReadsTheCurrentItem)
     ZT_BodyRig_Neighbours::GatherItemFacts(rxHands, xFacts);
     EXPECT_TRUE(xFacts.bUsingItem);
     EXPECT_EQ(rxHands.CurrentRecoilBounce(), xFacts.fRecoilBounce);
+}
+
+// The AI's snapshot of an actor takes the item in hand's category and
+// shows it aiming visibly once its aim shows; without hands
+// the record keeps its reset values.
+TEST_F(ZTHUDEquipmentAnswers, TheAISnapshotTakesTheItemInHand)
+{
+    ZT_ProxyEntityData xRecord;
+    xRecord.Reset();
+    Actor xBare(Actor::kusClassID, 5315);
+    ZT_Collection_ProxyEntityTable::FillItemInHand(xRecord, xBare);
+    EXPECT_EQ(0u, xRecord.m_uItemCategory);
+    EXPECT_EQ(0u, xRecord.m_uFlags & ZT_ProxyEntityData::kuFlagAimingVisibly);
+
+    Actor& rxActor = Player(5314);
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    ZT_Collection_ProxyEntityTable::FillItemInHand(xRecord, rxActor);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ITEMCATEGORY_RIFLE), xRecord.m_uItemCategory);
+    EXPECT_EQ(0u, xRecord.m_uFlags & ZT_ProxyEntityData::kuFlagAimingVisibly) << "held, not aimed";
+    rxHands.TakeAim(static_cast<unsigned int>(ZT_AIMINGSTATE_FROM_HIP));
+    ASSERT_TRUE(Settle(rxHands, [&] { return rxHands.CurrentAimingStateVisible(false) != 0; }));
+    ZT_Collection_ProxyEntityTable::FillItemInHand(xRecord, rxActor);
+    EXPECT_NE(0u, xRecord.m_uFlags & ZT_ProxyEntityData::kuFlagAimingVisibly);
 }
 
 // The input adapter's slot skipping and bullet drop are the current game's
