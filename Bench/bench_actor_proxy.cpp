@@ -31,7 +31,7 @@ constexpr float kfDt = 1.0f / 30.0f;
 
 struct Neighbours : ZT_Actor_PhysicsObjectHandler_Neighbours
 {
-    bool HasClientHalf(unsigned int) const override { return true; }
+    bool HasClientHalf(unsigned int, Tolva_EntityFindCache&) const override { return true; }
     bool IsVaultingAndFalling(unsigned int) const override { return false; }
     bool IsAIControlled(unsigned int) const override { return false; }
     bool IsNetworkedGame() const override { return false; }

@@ -156,7 +156,8 @@ bool ZT_HUD_GaugeNeighbours::GetReticuleFacts(unsigned int uActorGuid, ReticuleF
     rxFacts.bItemSupportsReticle = pxHands->CurrentSupportsReticle();
     rxFacts.fSpread = pxHands->CurrentSpread();
     rxFacts.fFirearmRange = GaugeEquipment::GaugeFirearmRange(*pxHands);
-    rxFacts.xCameraPosition = pxActor->GetCurrentPosition();
+    Tolva_Matrix_3x3 xCameraOrientation;
+    pxActor->GetCameraPosAndOri(rxFacts.xCameraPosition, xCameraOrientation);
     rxFacts.xAimDirection = pxActor->GetAimDirection();
     unsigned int const uHUD = ZT_Settings::GetDifficulty().GetHUDSetting();
     rxFacts.bAuthenticHUD = uHUD == ZT_Difficulty::kuAuthentic || uHUD == ZT_Difficulty::kuAuthenticPlus;

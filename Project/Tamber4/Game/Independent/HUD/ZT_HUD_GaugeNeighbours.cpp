@@ -81,10 +81,8 @@ bool ZT_HUD_GaugeNeighbours::GetActorFacts(unsigned int uGuid, ActorFacts& rxFac
     rxFacts.bRagdoll = pxActor->IsRagdoll();
     if (Tolva_Blueprint const* const pxBP = pxActor->GetBlueprint())
         rxFacts.fMaximumHealthParameter = pxBP->GetParameterAsFloat(Tolva_GetHashID("MaximumHealth"), 100.0f);
-    // The player's camera sits on the actor and looks along its aim.
-    rxFacts.xCameraPosition = pxActor->GetCurrentPosition();
     Tolva_Matrix_3x3 xOrientation;
-    Tolva_Maths::OrientationFromDirection(xOrientation, pxActor->GetAimDirection());
+    pxActor->GetCameraPosAndOri(rxFacts.xCameraPosition, xOrientation);
     rxFacts.xCameraAxisX = xOrientation.GetColumn(0);
     rxFacts.xCameraAxisZ = xOrientation.GetColumn(2);
     rxFacts.uAimingState = pxActor->GetEquipment(0).CurrentAimingState();

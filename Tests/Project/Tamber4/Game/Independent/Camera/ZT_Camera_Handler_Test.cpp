@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
@@ -129,6 +130,65 @@ TEST_F(ZT_CameraHandler, TheLocalPlayersLookTurnsItsCamera)
     xPlayer.SetCameraHandler(nullptr);
     xPlayer.SetActor(ZT_Player::kuNoGuid, nullptr);
     xOther.PreDestructionShutdown();
+}
+
+// The actor's camera is the local player's camera once its handler has
+// published a pose, and only for the local player's own actor; else the
+// actor's presented pose stands. The HUD gauges read it.
+TEST_F(ZT_CameraHandler, TheActorsCameraIsThePublishedPoseOfTheLocalPlayersHandler)
+{
+    Tolva_Matrix_3x3 xTurned;
+    xTurned.SetColumn(0, Tolva_Vector_3(0.0f, 0.0f, -1.0f));
+    xTurned.SetColumn(1, Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+    xTurned.SetColumn(2, Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    m_pxActor->TeleportTo(Tolva_Vector_3(2.0f, 0.0f, 3.0f), xTurned);
+    ZT_Player xPlayer(42);
+    xPlayer.SetActor(kuActor, m_pxActor.get());
+    ZT_Actor_InputHandler_Neighbours xInput;
+    struct Case
+    {
+        bool bLocalActor;
+        bool bLocalPlayer;
+        bool bHandler;
+        bool bPublished;
+        bool bHandlersPose;
+    } const axCases[] = {
+        {false, true, true, true, false}, {true, false, true, true, false}, {true, true, false, false, false},
+        {true, true, true, false, false}, {true, true, true, true, true},
+    };
+    for (Case const& c : axCases)
+    {
+        m_pxHandler = std::make_unique<ZT_Camera_Handler>();
+        m_pxHandler->SetOwnerGuid(kuActor);
+        m_pxActor->SetLocalPlayer(c.bLocalActor);
+        xPlayer.SetCameraHandler(c.bHandler ? m_pxHandler.get() : nullptr);
+        ZT_Game_Core::SetLocalPlayer(c.bLocalPlayer ? &xPlayer : nullptr);
+        if (c.bPublished)
+        {
+            m_pxHandler->Reset();
+            xInput.SetCameraDirection(m_pxActor.get(), Tolva_Vector_3(0.0f, 0.0f, -1.0f));
+            m_pxHandler->Update();
+            ASSERT_TRUE(m_pxHandler->HasPublished());
+        }
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        m_pxActor->GetCameraPosAndOri(xPosition, xOrientation);
+        Tolva_Vector_3 const xWantPosition = c.bHandlersPose ? m_pxHandler->GetCameraPosition() : m_pxActor->GetCurrentPosition();
+        Tolva_Matrix_3x3 const& rxWant = c.bHandlersPose ? m_pxHandler->GetCameraOrientation() : m_pxActor->GetCurrentOrientation();
+        EXPECT_EQ(xWantPosition, xPosition) << c.bLocalActor << c.bLocalPlayer << c.bHandler << c.bPublished;
+        EXPECT_EQ(rxWant.GetColumn(2), xOrientation.GetColumn(2)) << c.bLocalActor << c.bLocalPlayer << c.bHandler << c.bPublished;
+        ZT_HUD_GaugeNeighbours::ActorFacts xFacts;
+        ASSERT_TRUE(ZT_HUD_GaugeNeighbours::Get().GetActorFacts(kuActor, xFacts));
+        EXPECT_EQ(xWantPosition, xFacts.xCameraPosition);
+        EXPECT_EQ(rxWant.GetColumn(0), xFacts.xCameraAxisX);
+        EXPECT_EQ(rxWant.GetColumn(2), xFacts.xCameraAxisZ);
+    }
+    // The handler turned the camera away from the body.
+    EXPECT_NEAR(-1.0f, m_pxHandler->GetCameraOrientation().GetColumn(2).z, 1e-4f);
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    xPlayer.SetCameraHandler(nullptr);
+    xPlayer.SetActor(ZT_Player::kuNoGuid, nullptr);
+    m_pxActor->SetLocalPlayer(false);
 }
 
 TEST_F(ZT_CameraHandler, ResetFollowsTheActorAndNothingToFollowPublishesNothing)

@@ -405,7 +405,7 @@ Tolva_Vector_3 ZT_Actor_PhysicsObjectHandler::VelocityOnFloor(float fDt, Tolva_V
     using namespace ZT_Actor_PhysicsObjectHandler_Local;
     if (m_fCountdown > 0.0f)
         m_fCountdown -= fDt;
-    if (!m_pxObject || !g_pxNeighbours->HasClientHalf(m_uOwnerGuid))
+    if (!m_pxObject || !g_pxNeighbours->HasClientHalf(m_uOwnerGuid, m_xClientHalfLookup))
         return xWanted;
     Tolva_Vector_3 xNormal;
     if (!FindFloorNormal(*m_pxObject, xNormal) || xNormal.Normalise() <= 0.0f)
@@ -470,7 +470,7 @@ void ZT_Actor_PhysicsObjectHandler::CalculateMovementUsingOrientationAndLinVeloc
         return;
     }
     fDt = std::min(fDt, 1.0f);
-    bool const bFollowsPath = g_pxNeighbours->IsFollowingPath(m_uOwnerGuid);
+    bool const bFollowsPath = g_pxNeighbours->IsFollowingPath(m_uOwnerGuid, m_xServerHalfLookup);
     if (!m_pxObject)
         return;
     Tolva_Vector_3 xVelocity =
@@ -734,16 +734,18 @@ void ZT_Actor_PhysicsObjectHandler_Neighbours::Set(ZT_Actor_PhysicsObjectHandler
     g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
 }
 
-bool ZT_Actor_PhysicsObjectHandler_Neighbours::HasClientHalf(unsigned int uGuid) const { return ZT_ClientEntity_Actor::FindActor(uGuid) != nullptr; }
+bool ZT_Actor_PhysicsObjectHandler_Neighbours::HasClientHalf(unsigned int uGuid, Tolva_EntityFindCache& rxLookup) const
+{
+    return ZT_ClientEntity_Actor::FindActor(uGuid, rxLookup) != nullptr;
+}
 
 namespace ZT_Actor_PhysicsObjectHandler_Local
 {
 namespace
 {
 // The actor brain's movement behaviour while it walks a path.
-ZT_Behaviour_Movement const* WalkingMovementOf(unsigned int uGuid)
+ZT_Behaviour_Movement const* WalkingMovementOf(ZT_ServerEntity_Actor* pxActor)
 {
-    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uGuid);
     Kovo_Project_Brain const* const pxBrain = pxActor ? pxActor->GetProjectBrain() : nullptr;
     ZT_Behaviour_Movement const* const pxMovement = pxBrain ? pxBrain->GetMovementBehaviour() : nullptr;
     return pxMovement && pxMovement->IsTraversing() ? pxMovement : nullptr;
@@ -751,12 +753,15 @@ ZT_Behaviour_Movement const* WalkingMovementOf(unsigned int uGuid)
 } // namespace
 } // namespace ZT_Actor_PhysicsObjectHandler_Local
 
-bool ZT_Actor_PhysicsObjectHandler_Neighbours::IsFollowingPath(unsigned int uGuid) const { return ZT_Actor_PhysicsObjectHandler_Local::WalkingMovementOf(uGuid) != nullptr; }
+bool ZT_Actor_PhysicsObjectHandler_Neighbours::IsFollowingPath(unsigned int uGuid, Tolva_EntityFindCache& rxLookup) const
+{
+    return ZT_Actor_PhysicsObjectHandler_Local::WalkingMovementOf(ZT_ServerEntity_Actor::FindActor(uGuid, rxLookup)) != nullptr;
+}
 
 bool ZT_Actor_PhysicsObjectHandler_Neighbours::GetNearestPointOnPath(unsigned int uGuid, Tolva_Vector_3 const& /*rxFrom*/,
                                                                      Tolva_Vector_3& rxPoint) const
 {
-    ZT_Behaviour_Movement const* const pxMovement = ZT_Actor_PhysicsObjectHandler_Local::WalkingMovementOf(uGuid);
+    ZT_Behaviour_Movement const* const pxMovement = ZT_Actor_PhysicsObjectHandler_Local::WalkingMovementOf(ZT_ServerEntity_Actor::FindActor(uGuid));
     if (!pxMovement)
         return false;
     rxPoint = pxMovement->GetNearestPointOnPath();

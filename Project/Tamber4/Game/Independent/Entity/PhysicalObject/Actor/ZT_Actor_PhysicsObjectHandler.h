@@ -36,6 +36,7 @@
 // under external control against other users of the same lock.
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
 
 class Tolva_Collision_Object;
 class Tolva_Matrix_3x3;
@@ -180,6 +181,9 @@ private:
     float m_afBodyQuatMatrix[9] = {};
     bool m_bBodyQuatKept = false;
     unsigned int m_uOwnerGuid = 0;
+    // The owner's halves as the movement finds them each frame.
+    Tolva_EntityFindCache m_xClientHalfLookup;
+    Tolva_EntityFindCache m_xServerHalfLookup;
     unsigned int m_uBaseType = 3;
     int m_iType = TYPE_OTHER;
     unsigned int m_uCollisionProxy = 0;
@@ -206,12 +210,14 @@ public:
     // Null restores the defaults.
     static void Set(ZT_Actor_PhysicsObjectHandler_Neighbours* pxNeighbours);
 
-    // The actor has a client half (the floor adaption runs only then).
-    virtual bool HasClientHalf(unsigned int uGuid) const;
+    // The actor has a client half (the floor adaption runs only then);
+    // found through the caller's kept lookup.
+    virtual bool HasClientHalf(unsigned int uGuid, Tolva_EntityFindCache& rxLookup) const;
     // The server actor follows its path (its brain's movement behaviour
-    // traverses one); rxPoint: the nearest point on that path (false: none;
-    // the zero vector while no standard traverser walks it).
-    virtual bool IsFollowingPath(unsigned int uGuid) const;
+    // traverses one; the actor found through the caller's kept lookup);
+    // rxPoint: the nearest point on that path (false: none; the zero vector
+    // while no standard traverser walks it).
+    virtual bool IsFollowingPath(unsigned int uGuid, Tolva_EntityFindCache& rxLookup) const;
     virtual bool GetNearestPointOnPath(unsigned int uGuid, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3& rxPoint) const;
     // A client actor's position (false: no such actor).
     virtual bool GetClientActorPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition) const;

@@ -406,9 +406,16 @@ void ZT_ClientEntity_Actor::GetApproximateChestPosition(ZT_ClientEntity_Actor co
 {
     using namespace ZT_ClientEntity_Actor_Local;
     Tolva_Vector_3 const xFrom = pxActor ? pxActor->GetCurrentPosition() : rxOut;
+    rxOut = ApproximateChestFrom(pxActor, xFrom, rxOrientation);
+}
+
+Tolva_Vector_3 ZT_ClientEntity_Actor::ApproximateChestFrom(ZT_ClientEntity_Actor const* pxActor, Tolva_Vector_3 const& rxFrom,
+                                                           Tolva_Matrix_3x3 const& rxOrientation)
+{
+    using namespace ZT_ClientEntity_Actor_Local;
     float fHeight = 0.0f;
     float fOffset = -1.0f;
     if (GetAnimationHeight(pxActor, fHeight))
         fOffset = (pxActor->GetStance() == 0 ? -0.3f : -0.7f) * fHeight;
-    rxOut = AlongDownAxis(xFrom, rxOrientation, fOffset);
+    return AlongDownAxis(rxFrom, rxOrientation, fOffset);
 }

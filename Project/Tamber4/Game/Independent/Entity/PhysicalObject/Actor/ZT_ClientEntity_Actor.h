@@ -38,6 +38,7 @@
 enum ZT_BODY_PART : int;
 enum class ZT_ClientActor_HandlerKind : unsigned char;
 class ZT_Actor_InputHandler;
+class ZT_Camera_Handler;
 class ZT_Actor_HeartRateHandler;
 struct ZT_ClientActor_Handler;
 struct ZT_Message_Actor_ClientUpdate;
@@ -398,6 +399,13 @@ public:
     unsigned int GetControlBits() const { return m_ucControlBits; }
     // Another actor's player direction, where it has one.
     Tolva_Vector_3 GetCameraDirection() const;
+    // The local player's camera handler when this is the local player's
+    // actor, else null.
+    ZT_Camera_Handler const* GetCameraHandler() const;
+    // Where this actor's camera is and how it is turned (third axis
+    // forward): the local player's camera once its handler has published a
+    // pose, else the actor's presented position and orientation.
+    void GetCameraPosAndOri(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
     Tolva_Vector_3 const& GetMovementDirection() const { return m_xMovementDirection; }
     Tolva_Vector_3 const& GetFacingDirection() const { return m_xFacingDirection; }
     Tolva_Animation_Layer_SaveData const* GetLayerSaveData() const { return m_pxLayerSaveData; }
@@ -475,6 +483,9 @@ public:
     void UpdateEyesMarkerLocation();
     void UpdateChestMarkerLocation();
     void UpdateTagMarkerPosition();
+    // The three in one step, the chest's first: the fallbacks share one read
+    // of the actor's pose.
+    void UpdateMarkerLocations();
     void GetEyesOrientation(Tolva_Matrix_3x3& rxOut) const { rxOut = m_xEyesOrientation; }
     // The tag marker as the marker step last stored it (the step runs once
     // at creation too, so it is never the origin's placeholder); the tag
@@ -488,6 +499,8 @@ public:
     // animation's height, or by 1 without an animation; without an actor
     // rxOut's incoming value is the position, lifted by 1.
     static void GetApproximateChestPosition(ZT_ClientEntity_Actor const* pxActor, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3& rxOut);
+    // The same from a position already read (the actor's, when there is one).
+    static Tolva_Vector_3 ApproximateChestFrom(ZT_ClientEntity_Actor const* pxActor, Tolva_Vector_3 const& rxFrom, Tolva_Matrix_3x3 const& rxOrientation);
     // A player's sound is masked (client-update state bit A13, taken while
     // the actor has health).
     bool IsSoundMasked() const { return m_bSoundMasked; }

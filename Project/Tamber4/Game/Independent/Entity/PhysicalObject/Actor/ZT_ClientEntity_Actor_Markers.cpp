@@ -13,14 +13,58 @@ namespace
 constexpr unsigned int kuActorEyesMarker = 0x002FBC62u;
 constexpr unsigned int kuActorChestMarker = 0xE5A85D03u;
 constexpr unsigned int kuActorTagMarker = 0x0BCAF07Fu;
+
+// The actor's pose, read once on first use.
+struct PoseOnce
+{
+    ZT_ClientEntity_Actor const& rxActor;
+    bool bRead = false;
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    void Read()
+    {
+        if (bRead)
+            return;
+        xOrientation = rxActor.GetCurrentOrientation();
+        xPosition = rxActor.GetCurrentPosition();
+        bRead = true;
+    }
+};
 } // namespace
 } // namespace ZT_ClientEntity_Actor_Markers_Local
 
-void ZT_ClientActor_FrameNeighbours::UpdateMarkers(ZT_ClientEntity_Actor& rxActor)
+void ZT_ClientActor_FrameNeighbours::UpdateMarkers(ZT_ClientEntity_Actor& rxActor) { rxActor.UpdateMarkerLocations(); }
+
+// As the chest, eyes and tag steps one after the other: nothing between them
+// moves the actor, so one read of its pose serves every fallback, and a tag
+// without its marker is lifted as the eyes were, from the same pose.
+void ZT_ClientEntity_Actor::UpdateMarkerLocations()
 {
-    rxActor.UpdateChestMarkerLocation();
-    rxActor.UpdateEyesMarkerLocation();
-    rxActor.UpdateTagMarkerPosition();
+    using namespace ZT_ClientEntity_Actor_Markers_Local;
+    PoseOnce xPose{*this};
+    if (!GetMarkerPosition(kuActorChestMarker, m_xChestPosition))
+    {
+        xPose.Read();
+        m_xChestPosition = ApproximateChestFrom(this, xPose.xPosition, xPose.xOrientation);
+    }
+    bool const bEyesMarker = GetMarkerLocation(kuActorEyesMarker, m_xEyesPosition, m_xEyesOrientation);
+    if (!bEyesMarker)
+    {
+        xPose.Read();
+        m_xEyesOrientation = xPose.xOrientation;
+        m_xEyesPosition = xPose.xPosition;
+        GetApproximateEyesPosition(this, m_xEyesOrientation, m_xEyesPosition);
+    }
+    if (GetMarkerPosition(kuActorTagMarker, m_xTagMarkerPosition))
+        return;
+    if (!bEyesMarker)
+    {
+        m_xTagMarkerPosition = m_xEyesPosition;
+        return;
+    }
+    xPose.Read();
+    m_xTagMarkerPosition = xPose.xPosition;
+    GetApproximateEyesPosition(this, xPose.xOrientation, m_xTagMarkerPosition);
 }
 
 void ZT_ClientEntity_Actor::UpdateEyesMarkerLocation()

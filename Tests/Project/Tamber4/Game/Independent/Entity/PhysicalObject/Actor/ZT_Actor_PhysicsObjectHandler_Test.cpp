@@ -28,7 +28,7 @@ constexpr unsigned int kuGuid = 5001;
 
 struct FakeNeighbours : ZT_Actor_PhysicsObjectHandler_Neighbours
 {
-    bool HasClientHalf(unsigned int) const override { return true; }
+    bool HasClientHalf(unsigned int, Tolva_EntityFindCache&) const override { return true; }
     bool GetClientActorPosition(unsigned int uGuid, Tolva_Vector_3& rxPosition) const override
     {
         rxPosition = m_xOtherActor;

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace ZT_ClientEntity_Actor_Markers_Test_Local
 {
 constexpr unsigned int kuChestMarker = 0xE5A85D03u;
@@ -143,5 +145,42 @@ TEST_F(ZTClientActorMarkers, TheSkeletonsMarkersGiveTheChestAndEyes)
     Tolva_Vector_3 xApproximateEyes = xActor.GetCurrentPosition();
     ZT_ClientEntity_Actor::GetApproximateEyesPosition(&xActor, xActor.GetCurrentOrientation(), xApproximateEyes);
     ExpectNear(xApproximateEyes, xTag, "tag");
+}
+// The frame's marker step gives, bit for bit, what the chest, eyes and tag
+// steps give one after the other, with and without the skeleton's markers.
+TEST_F(ZTClientActorMarkers, TheFramesStepIsTheThreeStepsBitForBit)
+{
+    MarkerSkinStore const xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    Tolva_Matrix_3x3 xTurned;
+    xTurned.SetColumn(0, Tolva_Vector_3(0.6f, 0.0f, -0.8f));
+    xTurned.SetColumn(1, Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+    xTurned.SetColumn(2, Tolva_Vector_3(0.8f, 0.0f, 0.6f));
+    for (bool const bSkeleton : {false, true})
+    {
+        ZT_ClientEntity_Actor xActor(ZT_ServerEntity_Actor::kusClassID, bSkeleton ? 8193u : 8192u);
+        if (bSkeleton)
+            Animate(xActor, Tolva_Vector_3(1.3f, 0.7f, 2.9f));
+        else
+            xActor.TeleportTo(Tolva_Vector_3(1.3f, 0.7f, 2.9f), xTurned);
+        ASSERT_EQ(bSkeleton, xActor.GetAnimation() != nullptr);
+        xActor.UpdateChestMarkerLocation();
+        xActor.UpdateEyesMarkerLocation();
+        xActor.UpdateTagMarkerPosition();
+        Tolva_Vector_3 axWant[3], axGot[3];
+        Tolva_Matrix_3x3 xWantEyes, xGotEyes;
+        xActor.GetChestPosition(axWant[0]);
+        xActor.GetEyesPosition(axWant[1]);
+        xActor.GetStoredTagMarkerPosition(axWant[2]);
+        xActor.GetEyesOrientation(xWantEyes);
+        xActor.SetMarkerPositions(Tolva_Vector_3(9.0f, 9.0f, 9.0f), Tolva_Vector_3(9.0f, 9.0f, 9.0f));
+        ZT_ClientActor_FrameNeighbours::Get().UpdateMarkers(xActor);
+        xActor.GetChestPosition(axGot[0]);
+        xActor.GetEyesPosition(axGot[1]);
+        xActor.GetStoredTagMarkerPosition(axGot[2]);
+        xActor.GetEyesOrientation(xGotEyes);
+        EXPECT_EQ(0, std::memcmp(axWant, axGot, sizeof axWant)) << bSkeleton;
+        EXPECT_EQ(0, std::memcmp(&xWantEyes, &xGotEyes, sizeof xWantEyes)) << bSkeleton;
+    }
 }
 } // namespace ZT_ClientEntity_Actor_Markers_Test_Local

@@ -263,14 +263,15 @@ TEST_F(ZT_AggressiveSearchWorldTest, TheBodyFollowsThePathTheMovementWalks)
 {
     ZT_Actor_PhysicsObjectHandler_Neighbours const& rxBody = ZT_Actor_PhysicsObjectHandler_Neighbours::Get();
     Tolva_Vector_3 xOnPath;
-    EXPECT_FALSE(rxBody.IsFollowingPath(kuSoldier));
+    Tolva_EntityFindCache xLookup;
+    EXPECT_FALSE(rxBody.IsFollowingPath(kuSoldier, xLookup));
     EXPECT_FALSE(rxBody.GetNearestPointOnPath(kuSoldier, Tolva_Vector_3(), xOnPath));
     StartWalk(Tolva_Vector_3(9.0f, 0.0f, 2.0f));
     ZT_Behaviour_Movement& rxMovement = *m_pxBrain->GetMovementBehaviour();
-    EXPECT_TRUE(rxBody.IsFollowingPath(kuSoldier));
+    EXPECT_TRUE(rxBody.IsFollowingPath(kuSoldier, xLookup)) << "the kept lookup sees the walk start";
     ASSERT_TRUE(rxBody.GetNearestPointOnPath(kuSoldier, Tolva_Vector_3(), xOnPath));
     EXPECT_EQ(xOnPath.x, rxMovement.GetNearestPointOnPath().x);
-    EXPECT_FALSE(rxBody.IsFollowingPath(kuSoldier + 1)) << "nobody";
+    EXPECT_FALSE(rxBody.IsFollowingPath(kuSoldier + 1, xLookup)) << "nobody";
 }
 
 // Look processing measures beside the path the movement walks, and the look
