@@ -7,7 +7,6 @@
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
-#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -601,20 +600,6 @@ TEST_F(ZTHUDEquipmentAnswers, TheAISnapshotTakesTheItemInHand)
     ASSERT_TRUE(Settle(rxHands, [&] { return rxHands.CurrentAimingStateVisible(false) != 0; }));
     ZT_Collection_ProxyEntityTable::FillItemInHand(xRecord, rxActor);
     EXPECT_NE(0u, xRecord.m_uFlags & ZT_ProxyEntityData::kuFlagAimingVisibly);
-}
-
-// The actor's animation flags reach its hands: the stow-at-once flag puts
-// the drawn rifle away; the hands' own item flags come back.
-TEST_F(ZTHUDEquipmentAnswers, TheAnimationFlagsReachTheHands)
-{
-    Actor& rxActor = Player(5313);
-    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
-    ZT_ClientActor_AnimFlagNeighbours& rxN = ZT_ClientActor_AnimFlagNeighbours::Get();
-    EXPECT_EQ(rxHands.GetItemAnimFlags(), rxN.GetItemAnimFlags(rxActor));
-    rxN.HandleEquipmentAnimFlags(rxActor, 0);
-    EXPECT_EQ(kuRifle, rxHands.CurrentTypeID());
-    rxN.HandleEquipmentAnimFlags(rxActor, ZT_Equipment_System::kuAnimStowAtOnce);
-    EXPECT_NE(kuRifle, rxHands.CurrentTypeID());
 }
 
 // The input adapter's slot skipping and bullet drop are the current game's

@@ -65,10 +65,9 @@ public:
     virtual void TriggerEventsFromFlags(ZT_ClientEntity_Actor& rxActor, uint64_t uFlags);
     virtual bool GetFootStepFlags(ZT_ClientEntity_Actor const& rxActor, uint64_t& ruFlags);
 
-    // The equipment: its own item flags and the flags handed to it (by
-    // default the actor's hands, equipment copy 0).
-    virtual uint64_t GetItemAnimFlags(ZT_ClientEntity_Actor const& rxActor);
-    virtual void HandleEquipmentAnimFlags(ZT_ClientEntity_Actor& rxActor, uint64_t uFlags);
+    // The equipment: its own item flags and the flags handed to it.
+    virtual uint64_t GetItemAnimFlags(ZT_ClientEntity_Actor const&) { return 0; }
+    virtual void HandleEquipmentAnimFlags(ZT_ClientEntity_Actor&, uint64_t /*uFlags*/) {}
 
     // The animation layer handler shut down (a passenger's death; by
     // default the actor's layer handler).

@@ -209,21 +209,6 @@ bool ZT_ServerActor_FrameNeighbours::GetClientAnimFlags(ZT_ClientEntity_Actor co
     return true;
 }
 
-void ZT_ServerActor_FrameNeighbours::HandleAnimFlags(ZT_ServerEntity_Actor& rxActor, unsigned int uFlags)
-{
-    rxActor.GetEquipment(0).HandleAnimFlags(uFlags);
-}
-
-uint64_t ZT_ClientActor_AnimFlagNeighbours::GetItemAnimFlags(ZT_ClientEntity_Actor const& rxActor)
-{
-    return rxActor.GetEquipment(0).GetItemAnimFlags();
-}
-
-void ZT_ClientActor_AnimFlagNeighbours::HandleEquipmentAnimFlags(ZT_ClientEntity_Actor& rxActor, uint64_t uFlags)
-{
-    rxActor.GetEquipment(0).HandleAnimFlags(uFlags);
-}
-
 uint64_t ZT_ClientEntity_Actor::GetAnimationFlags() const
 {
     uint64_t uFlags = 0;

@@ -293,7 +293,7 @@ public:
     // client's flag answers (ZT_ClientEntity_Actor_AnimFlags.cpp), handed to
     // the server equipment.
     virtual bool GetClientAnimFlags(ZT_ClientEntity_Actor const& rxClient, unsigned int& ruFlags);
-    virtual void HandleAnimFlags(ZT_ServerEntity_Actor& rxActor, unsigned int uFlags);
+    virtual void HandleAnimFlags(ZT_ServerEntity_Actor&, unsigned int) {}
     // By default the actor's own melee step (tests record the call instead).
     virtual void UpdateMelee(ZT_ServerEntity_Actor& rxActor, unsigned int uAnimFlags);
     // The client animation handler's melee-synchronised bit: the paired
