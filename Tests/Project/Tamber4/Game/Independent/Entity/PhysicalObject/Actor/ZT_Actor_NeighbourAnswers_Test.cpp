@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
@@ -239,6 +240,49 @@ TEST_F(ZT_ActorNeighbourAnswersTest, TheOwnersMeleeHoldsTheInput)
     }
     EXPECT_FALSE(rxN.IsMeleeRequested(13299));
     EXPECT_TRUE(rxN.IsInputBlocked(13299));
+}
+
+// The owner actor's layer handler holds the hands' input while it is in a
+// sequence, queued or playing, and locks the input's properties while it
+// tweens out of one; no layer handler, or no actor, neither; an actor
+// without an input handler has no fire block.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheInputsSequenceAndPropertyLockAreTheActorsLayers)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    using FullBody = Tolva_Animation_Layer_FullBodyData;
+    Actor xActor(Actor::kusClassID, 13230);
+    ZT_Equipment_InputNeighbours const& rxN = ZT_Equipment_InputNeighbours::Get();
+    EXPECT_FALSE(rxN.IsPlayingSequence(13230));
+    EXPECT_FALSE(rxN.LayersLockProperties(13230));
+    Tolva_Animation_Layer_Handler xLayers;
+    xActor.SetLayerHandler(&xLayers);
+    struct Case
+    {
+        unsigned int uSequence;
+        uint16_t uState;
+        bool bTweeningOut;
+        bool bSequence, bLocked;
+    } const axCases[] = {
+        {0, 0, false, false, false},
+        {0x1234u, 0xFFFF, false, true, false},
+        {0x1234u, 3, false, true, false},
+        {0, 0, true, false, true},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.uSequence << " " << c.uState << " " << c.bTweeningOut);
+        if (c.uSequence)
+            Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xLayers, c.uSequence, c.uState);
+        else
+            xLayers.SetFlags(xLayers.GetFlags() & ~Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE);
+        xLayers.GetFullBodyData().SetFlags(c.bTweeningOut ? FullBody::FLAG_TWEENING_OUT : 0);
+        EXPECT_EQ(c.bSequence, rxN.IsPlayingSequence(13230));
+        EXPECT_EQ(c.bLocked, rxN.LayersLockProperties(13230));
+    }
+    xActor.SetLayerHandler(nullptr);
+    EXPECT_FALSE(rxN.IsPlayingSequence(13299));
+    EXPECT_FALSE(rxN.LayersLockProperties(13299));
+    EXPECT_FALSE(rxN.IsFireBlocked(13230));
 }
 
 // The input handler moves an actor only through its own move tests: the
