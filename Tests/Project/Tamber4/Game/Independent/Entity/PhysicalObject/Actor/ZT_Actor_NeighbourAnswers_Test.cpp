@@ -242,11 +242,11 @@ TEST_F(ZT_ActorNeighbourAnswersTest, TheOwnersMeleeHoldsTheInput)
     EXPECT_TRUE(rxN.IsInputBlocked(13299));
 }
 
-// The owner actor's layer handler holds the hands' input while it is in a
-// sequence, queued or playing, and locks the input's properties while it
-// tweens out of one; no layer handler, or no actor, neither; an actor
-// without an input handler has no fire block.
-TEST_F(ZT_ActorNeighbourAnswersTest, TheInputsSequenceAndPropertyLockAreTheActorsLayers)
+// The owner actor's layer handler holds the hands' input, and the camera's
+// movement shake, while it is in a sequence, queued or playing, and locks
+// the input's properties while it tweens out of one; no layer handler, or
+// no actor, neither; an actor without an input handler has no fire block.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheInputsAndCamerasSequenceAndTheInputsLockAreTheActorsLayers)
 {
     using Actor = ZT_ClientEntity_Actor;
     using FullBody = Tolva_Animation_Layer_FullBodyData;
@@ -277,9 +277,11 @@ TEST_F(ZT_ActorNeighbourAnswersTest, TheInputsSequenceAndPropertyLockAreTheActor
             xLayers.SetFlags(xLayers.GetFlags() & ~Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE);
         xLayers.GetFullBodyData().SetFlags(c.bTweeningOut ? FullBody::FLAG_TWEENING_OUT : 0);
         EXPECT_EQ(c.bSequence, rxN.IsPlayingSequence(13230));
+        EXPECT_EQ(c.bSequence, ZT_Camera_Neighbours::Get().IsSequenceActive(xActor));
         EXPECT_EQ(c.bLocked, rxN.LayersLockProperties(13230));
     }
     xActor.SetLayerHandler(nullptr);
+    EXPECT_FALSE(ZT_Camera_Neighbours::Get().IsSequenceActive(xActor));
     EXPECT_FALSE(rxN.IsPlayingSequence(13299));
     EXPECT_FALSE(rxN.LayersLockProperties(13299));
     EXPECT_FALSE(rxN.IsFireBlocked(13230));
