@@ -595,7 +595,12 @@ void ZT_BulletCam2_Guaranteed_Hit::ShutdownXRay()
 {
     DetachContainers();
     if (m_bBodyPartContainer)
+    {
+        // A charge worn on the body itself marks the body around where it hung.
+        if (!m_bThroughAttachment)
+            ZT_BulletCam2_Neighbours::Get().ApplyDamageMapsNearContainer(GetVictimGuid(), kuBodyPartContainerIdentifier);
         ZT_BulletCam2_Neighbours::Get().DetachBodyPartContainer(GetVictimGuid(), kuBodyPartContainerIdentifier);
+    }
     m_bBodyPartContainer = false;
     m_xInternalParts.clear();
     m_xRadialParts.clear();

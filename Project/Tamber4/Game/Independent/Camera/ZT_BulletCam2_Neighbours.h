@@ -182,6 +182,10 @@ public:
                                          unsigned int uIdentifier);
     virtual void SetBodyPartContainerState(unsigned int uGuid, unsigned int uIdentifier, unsigned int uState);
     virtual void DetachBodyPartContainer(unsigned int uGuid, unsigned int uIdentifier);
+    // The victim actor's whole-body-part damage maps applied at its bone
+    // nearest the held container's place; nothing for another entity, a
+    // container not held or a model without bones.
+    virtual void ApplyDamageMapsNearContainer(unsigned int uGuid, unsigned int uIdentifier);
     unsigned int GetHeldBodyPartContainerCount() const { return m_xContainers.GetCount(); }
     // A wound at a bone of the victim's model (0 to 134): the wound model
     // (a skin; 0 none) and a container (state on; 0 none) riding the bone
