@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
@@ -285,6 +286,37 @@ TEST_F(ZT_ActorNeighbourAnswersTest, TheInputsAndCamerasSequenceAndTheInputsLock
     EXPECT_FALSE(rxN.IsPlayingSequence(13299));
     EXPECT_FALSE(rxN.LayersLockProperties(13299));
     EXPECT_FALSE(rxN.IsFireBlocked(13230));
+}
+
+// The moves reach the actor's own layer handler: its activity, the abort
+// of its sequence (the pending one dropped with it) and the cancel of the
+// one it plays; an actor without one is passed over.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheMovesAbortAndCancelTheActorsLayerSequence)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    Actor xActor(Actor::kusClassID, 13240);
+    ZT_Move_Neighbours& rxN = ZT_Move_Neighbours::Get();
+    rxN.AbortLayerSequence(xActor);
+    rxN.CancelSequence(xActor);
+    EXPECT_FALSE(rxN.IsLayerHandlerActive(xActor));
+    Tolva_Animation_Layer_Handler xLayers;
+    xActor.SetLayerHandler(&xLayers);
+    EXPECT_FALSE(rxN.IsLayerHandlerActive(xActor));
+    xLayers.SetFlags(xLayers.GetFlags() | Tolva_Animation_Layer_Handler::FLAG_ACTIVE);
+    EXPECT_TRUE(rxN.IsLayerHandlerActive(xActor));
+    for (bool const bCancel : {false, true})
+    {
+        SCOPED_TRACE(bCancel ? "cancel" : "abort");
+        Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xLayers, 0x1234u, 2);
+        ASSERT_TRUE(xActor.IsSequenceActive());
+        if (bCancel)
+            rxN.CancelSequence(xActor);
+        else
+            rxN.AbortLayerSequence(xActor);
+        EXPECT_FALSE(xActor.IsSequenceActive());
+        EXPECT_EQ(0u, xLayers.GetFullBodyData().GetPendingSequence().GetSequenceHash());
+    }
+    xActor.SetLayerHandler(nullptr);
 }
 
 // The input handler moves an actor only through its own move tests: the
