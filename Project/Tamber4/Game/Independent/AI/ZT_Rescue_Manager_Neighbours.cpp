@@ -167,6 +167,12 @@ void ZT_Rescue_Manager_Neighbours::SetFlags(unsigned int uGuid, bool bClientHalf
         pxServer->SetRescueFlags(rxFlags);
 }
 
+void ZT_Rescue_Manager_Neighbours::MakeRagdoll(unsigned int uGuid, float fImpactBoneFactor)
+{
+    if (ZT_ClientEntity_Actor* const pxClient = uGuid == kuNoGuid ? nullptr : ZT_ClientEntity_Actor::FindActor(uGuid))
+        pxClient->MakeRagdollWithImpactBoneID(fImpactBoneFactor);
+}
+
 void ZT_Rescue_Manager_Neighbours::CancelDrop(unsigned int uGuid)
 {
     ZT_ClientEntity_Actor* const pxClient = uGuid == kuNoGuid ? nullptr : ZT_ClientEntity_Actor::FindActor(uGuid);

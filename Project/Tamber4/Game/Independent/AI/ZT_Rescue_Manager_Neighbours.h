@@ -8,8 +8,8 @@
 // play and the cancelled drop (its sequence state and the sequence's
 // cancel). Not built yet (neutral): the fall's settling (settled as soon
 // as the client half exists), the bleed-out pause (never paused), the
-// salute flag (never), the ragdoll switch and the squad's bark (nothing
-// done). Standing up is forced (a downed AI actor leaves his stance only
+// salute flag (never) and the squad's bark (nothing done). A dropped
+// wounded who is dead falls as his client half's ragdoll. Standing up is forced (a downed AI actor leaves his stance only
 // so), ends his AI-incapacitated mark and brings his weapon back to the
 // hand (the actor's own return to idle: the master copy idles its current
 // item, or unstows without one).
@@ -77,7 +77,9 @@ public:
     // Damage of the actor's maximum health, no attacker, a new shot
     // ticket, counted as an attack of kind 3.
     virtual void Kill(unsigned int uGuid);
-    virtual void MakeRagdoll(unsigned int /*uGuid*/, float /*fImpactBoneFactor*/) {}
+    // The client half made a ragdoll with that impact-bone factor (nothing
+    // without one, or while it cannot ragdoll).
+    virtual void MakeRagdoll(unsigned int uGuid, float fImpactBoneFactor);
     // The rescuer's drop sequence: its client half's rescue sequence state
     // set to 5 and the sequence cancelled.
     virtual void CancelDrop(unsigned int uGuid);

@@ -418,9 +418,15 @@ void ZT_BulletCam2::DropDeadIntoRagdolls()
         ZT_Ballistics_PathNodeExtended& rxNode = m_axPathNodes[u];
         if (rxNode.m_usType & ZT_BulletCam2_Control_Local::kusEntityHit)
             if (ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(rxNode.m_uEntityGuid))
+            {
                 if (!(pxActor->GetHealth() > 0.0f) && !pxActor->IsRagdoll() &&
                     pxActor->GetCarryState() == ZT_ClientEntity_Actor::kuCarryNone)
                     pxActor->MakeRagdollWithImpactBoneID(1.0f);
+                // A body that went to sleep while the camera held the scene
+                // moves on again.
+                if (pxActor->IsRagDollAsleep())
+                    pxActor->WakeUpRagDoll();
+            }
         delete rxNode.m_pxEntityHit;
         rxNode.m_pxEntityHit = nullptr;
     }

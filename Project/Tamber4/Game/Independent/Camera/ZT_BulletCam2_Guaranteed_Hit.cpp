@@ -570,7 +570,7 @@ void ZT_BulletCam2_Guaranteed_Hit::InitialiseXRay(unsigned int uGuid)
         return;
     m_bXRayOn = true;
     m_uXRayVictim = uVictim;
-    rxNeighbours.SetXRaySkins(uVictim, true);
+    rxNeighbours.SetXRaySkins(uVictim, true, m_pxCamera);
     ++s_uXRaysBegun;
     for (unsigned int u = 0; u < m_xInternalParts.size(); ++u)
     {
@@ -595,13 +595,18 @@ void ZT_BulletCam2_Guaranteed_Hit::ShutdownXRay()
 {
     DetachContainers();
     if (m_bBodyPartContainer)
+    {
+        // A charge worn on the body itself marks the body around where it hung.
+        if (!m_bThroughAttachment)
+            ZT_BulletCam2_Neighbours::Get().ApplyDamageMapsNearContainer(GetVictimGuid(), kuBodyPartContainerIdentifier);
         ZT_BulletCam2_Neighbours::Get().DetachBodyPartContainer(GetVictimGuid(), kuBodyPartContainerIdentifier);
+    }
     m_bBodyPartContainer = false;
     m_xInternalParts.clear();
     m_xRadialParts.clear();
     if (m_bXRayOn)
     {
-        ZT_BulletCam2_Neighbours::Get().SetXRaySkins(m_uXRayVictim, false);
+        ZT_BulletCam2_Neighbours::Get().SetXRaySkins(m_uXRayVictim, false, m_pxCamera);
         ZT_BulletCam2_Neighbours::Get().EndXRay(m_uXRayVictim);
     }
     m_bXRayOn = false;

@@ -378,6 +378,21 @@ void ZT_BulletCam2_Neighbours::SetBodyPartContainerState(unsigned int uGuid, uns
 
 void ZT_BulletCam2_Neighbours::DetachBodyPartContainer(unsigned int uGuid, unsigned int uIdentifier) { m_xContainers.Detach(uGuid, uIdentifier); }
 
+void ZT_BulletCam2_Neighbours::ApplyDamageMapsNearContainer(unsigned int uGuid, unsigned int uIdentifier)
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    Tolva_Animation const* const pxAnimation = pxActor ? pxActor->GetAnimation() : nullptr;
+    Tolva_AnimationAttachment_ClientContainerInstance const* const pxContainer = m_xContainers.Find(uGuid, uIdentifier);
+    if (!pxAnimation || !pxContainer)
+        return;
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    pxContainer->GetCachedPositionAndOrient(xPosition, xOrientation);
+    int const iBone = pxAnimation->GetClosestBone(xPosition);
+    if (iBone >= 0)
+        pxActor->ApplyWholeBodyPartDamageMaps(iBone, true);
+}
+
 void ZT_BulletCam2_Neighbours::DestroyAttachment(unsigned int uGuid, int iAttachment)
 {
     ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uGuid);

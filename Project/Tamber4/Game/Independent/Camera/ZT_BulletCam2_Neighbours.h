@@ -23,7 +23,7 @@
 // AI-vision tests, the impact sounds, the shot's deferred messages, the
 // cutscenes' entities and the kill-camera report (the analytics front);
 // the animations the camera steps, the skins' marker bones, the fragments
-// stuck in a victim, an actor victim's x-ray skins and the hit
+// stuck in a victim, an actor's or a vehicle's x-ray skins and the hit
 // attachment's state change (ZT_KillCamera_AnimationAnswers.cpp).
 //
 // Threads: main thread.
@@ -36,6 +36,7 @@
 #include <vector>
 
 class ZT_MeshRenderEffect_XRay;
+class ZT_BulletCam2;
 class ZT_ClientEntity_Actor;
 class Tolva_AnimationAttachment_ClientContainerInstance;
 class Tolva_VolumeGroup;
@@ -181,6 +182,10 @@ public:
                                          unsigned int uIdentifier);
     virtual void SetBodyPartContainerState(unsigned int uGuid, unsigned int uIdentifier, unsigned int uState);
     virtual void DetachBodyPartContainer(unsigned int uGuid, unsigned int uIdentifier);
+    // The victim actor's whole-body-part damage maps applied at its bone
+    // nearest the held container's place; nothing for another entity, a
+    // container not held or a model without bones.
+    virtual void ApplyDamageMapsNearContainer(unsigned int uGuid, unsigned int uIdentifier);
     unsigned int GetHeldBodyPartContainerCount() const { return m_xContainers.GetCount(); }
     // A wound at a bone of the victim's model (0 to 134): the wound model
     // (a skin; 0 none) and a container (state on; 0 none) riding the bone
@@ -249,12 +254,19 @@ public:
                            Tolva_Animation* pxBulletModel);
     // The victim's animation back to its normal state, the effect removed.
     virtual void EndXRay(unsigned int uVictim);
-    // An actor victim's skin slots 2 and 3 set to its two x-ray skins (false:
-    // cleared): by default the skins its server half read from its
-    // blueprint (appearance hashes 2 and 3); nothing for another entity or
-    // an actor whose server half is not in this process.
-    virtual void SetXRaySkins(unsigned int uVictim, bool bSet);
+    // A victim's skin slots 2 and 3 set to its two x-ray skins (false:
+    // cleared). By default an actor takes the skins its server half read
+    // from its blueprint (appearance hashes 2 and 3; nothing when its server
+    // half is not in this process); a client vehicle the skins its blueprint
+    // names, continued by "." and the attachment suffix the camera (null:
+    // none) gives it; nothing for another entity.
+    virtual void SetXRaySkins(unsigned int uVictim, bool bSet, ZT_BulletCam2 const* pxCamera);
     static void SetActorXRaySkins(unsigned int uGuid, bool bSet);
+    // A client vehicle's slots 2 and 3 from its blueprint's parameters
+    // kuVehicleXRaySkinParams (each continued by "." and szSuffix when that
+    // is neither null nor empty); a parameter it lacks leaves its slot empty.
+    static void SetVehicleXRaySkins(unsigned int uGuid, bool bSet, char const* szSuffix);
+    static constexpr unsigned int kuVehicleXRaySkinParams[2] = {0x4CB25225u, 0xB246CB02u};
     // The section's x-ray positions for one frame (the camera's Render).
     struct XRayFeed
     {

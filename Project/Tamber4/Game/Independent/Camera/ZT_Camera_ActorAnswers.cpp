@@ -1,6 +1,6 @@
 // ZT_Camera_Neighbours' actor state from the client actor: what the
 // third-person, first-person and aiming cameras read of stance, cover and
-// emerging.
+// emerging, and the movement shake's test for a sequence on the actor.
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -26,3 +26,5 @@ ZT_Camera_Neighbours::ActorState ZT_Camera_Neighbours::GetActorState(ZT_ClientEn
     xState.bEmergingFromCover = rxActor.IsEmergingFromCover();
     return xState;
 }
+
+bool ZT_Camera_Neighbours::IsSequenceActive(ZT_ClientEntity_Actor const& rxActor) { return rxActor.IsSequenceActive(); }

@@ -97,13 +97,14 @@ public:
     virtual char const* GetViewPointCaption() { return "Viewpoint"; }
     // Shakes: the blueprint exists, start one on a source (999: none; a
     // handle, -1 when none started), stop one: the shake system's
-    // (ZT_Camera_ShakeAnswers.cpp); the actor's server-reported shake flag
-    // and sequence.
+    // (ZT_Camera_ShakeAnswers.cpp); the actor's server-reported shake flag;
+    // a sequence on the actor's layer handler, queued or playing (by default
+    // the client actor's own, ZT_Camera_ActorAnswers.cpp).
     virtual bool HasShakeBlueprint(unsigned int uShake);
     virtual int StartShake(unsigned int uShake, unsigned int uSourceGuid);
     virtual void StopShake(int iShake);
     virtual bool IsShakeStateFlagSet(ZT_ClientEntity_Actor const&) { return false; }
-    virtual bool IsSequenceActive(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsSequenceActive(ZT_ClientEntity_Actor const& rxActor);
     // The client turret's pose; false when no turret has the guid.
     virtual bool FindTurret(unsigned int uGuid, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
     // The input handler's pitch limits (radians; by default its tuning,

@@ -1,8 +1,9 @@
 // The kill cameras' default answers that come from the entities'
 // animations: the steps the bullet cameras give the animations they hold,
 // the bones of skin markers, shrapnel stuck in a victim, the hit
-// attachment's state change, and the
+// attachment's state change, the actors' and vehicles' x-ray skins, and the
 // melee kill camera's body-rig bones and the attacker's melee sequence.
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
@@ -10,10 +11,13 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
@@ -107,7 +111,38 @@ void ZT_BulletCam2_Neighbours::SetActorXRaySkins(unsigned int uGuid, bool bSet)
         pxAnimation->SetSkin(bSet ? pxServer->GetSkinHash(kuFirstXRaySlot + u) : 0u, kuFirstXRaySlot + u);
 }
 
-void ZT_BulletCam2_Neighbours::SetXRaySkins(unsigned int uVictim, bool bSet) { SetActorXRaySkins(uVictim, bSet); }
+void ZT_BulletCam2_Neighbours::SetVehicleXRaySkins(unsigned int uGuid, bool bSet, char const* szSuffix)
+{
+    constexpr unsigned int kuFirstXRaySlot = 2;
+    ZT_ClientEntity_Vehicle* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uGuid);
+    Tolva_Animation* const pxAnimation = pxVehicle ? pxVehicle->GetAnimation() : nullptr;
+    if (!pxAnimation)
+        return;
+    Tolva_Blueprint const* const pxBlueprint = bSet ? pxVehicle->GetBlueprint() : nullptr;
+    bool const bSuffix = szSuffix && *szSuffix;
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        unsigned int uParameter = kuVehicleXRaySkinParams[u];
+        if (bSuffix)
+            uParameter = Tolva_ConcatenateHashID(Tolva_ConcatenateHashID(uParameter, '.'), szSuffix);
+        pxAnimation->SetSkin(pxBlueprint ? pxBlueprint->GetParameterAsHash(uParameter, 0u) : 0u, kuFirstXRaySlot + u);
+    }
+}
+
+void ZT_BulletCam2_Neighbours::SetXRaySkins(unsigned int uVictim, bool bSet, ZT_BulletCam2 const* pxCamera)
+{
+    if (ZT_ClientEntity_Actor::FindActor(uVictim))
+    {
+        SetActorXRaySkins(uVictim, bSet);
+        return;
+    }
+    ZT_ClientEntity_Vehicle const* const pxVehicle = ZT_ClientEntity_Vehicle::Find(uVictim);
+    if (!pxVehicle)
+        return;
+    Tolva_Blueprint const* const pxBlueprint = pxVehicle->GetBlueprint();
+    char const* const szSuffix = bSet && pxCamera && pxBlueprint ? pxCamera->GetAttachmentSuffix(*pxBlueprint, uVictim) : nullptr;
+    SetVehicleXRaySkins(uVictim, bSet, szSuffix);
+}
 
 void ZT_Melee_Kill_Camera_Neighbours::SetXRaySkins(unsigned int uGuid, bool bSet)
 {

@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker_EventAttributeData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
@@ -81,6 +82,25 @@ bool ZT_Equipment_InputNeighbours::IsMeleeRequested(unsigned int uOwner) const
 {
     ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uOwner);
     return pxActor && pxActor->IsMeleeUnderWay();
+}
+
+bool ZT_Equipment_InputNeighbours::IsPlayingSequence(unsigned int uOwner) const
+{
+    ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uOwner);
+    return pxActor && pxActor->IsSequenceActive();
+}
+
+bool ZT_Equipment_InputNeighbours::LayersLockProperties(unsigned int uOwner) const
+{
+    ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uOwner);
+    Tolva_Animation_Layer_Handler const* const pxLayers = pxActor ? pxActor->GetLayerHandler() : nullptr;
+    return pxLayers && pxLayers->IsLockingProperties();
+}
+
+bool ZT_Equipment_InputNeighbours::IsFireBlocked(unsigned int uOwner) const
+{
+    ZT_Actor_InputHandler const* pxHandler = ZT_Equipment_InputLocal::Handler(uOwner);
+    return pxHandler && (pxHandler->GetInputFlags() & ZT_Actor_InputHandler::kucFlagFireBlocked) != 0;
 }
 
 unsigned int ZT_Equipment_InputNeighbours::TraversalState(unsigned int uOwner) const

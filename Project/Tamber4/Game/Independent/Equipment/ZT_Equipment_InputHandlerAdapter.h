@@ -25,9 +25,10 @@ class ZT_Inventory_Interface;
 // What the adapter asks of the actor and the systems around it. The default
 // reads the client actor of the owner's guid (class 0x8001), its input
 // handler's controls, health, incapacitation and traversal state, the melee
-// kill camera's filmed kill, the game core's warm-up and bullet camera,
-// fires the level's action triggers and reports the statistics event; the
-// rest answers neutrally (see the placeholder table).
+// kill camera's filmed kill, its layer handler's sequence and property
+// lock, its input handler's fire block, the game core's warm-up and bullet
+// camera, fires the level's action triggers and reports the statistics
+// event; the rest answers neutrally (see the placeholder table).
 class ZT_Equipment_InputNeighbours
 {
 public:
@@ -46,7 +47,8 @@ public:
     // A melee move of the owner actor requested or under way (its request
     // pending or its target taken).
     virtual bool IsMeleeRequested(unsigned int uOwner) const;
-    virtual bool IsPlayingSequence(unsigned int) const { return false; }
+    // The owner actor's layer handler is in a sequence (queued or playing).
+    virtual bool IsPlayingSequence(unsigned int uOwner) const;
     virtual bool IsInProtectedZone(unsigned int) const { return false; }
     // The owner actor's stance is prone (1).
     virtual bool IsProne(unsigned int uOwner) const;
@@ -55,8 +57,10 @@ public:
     virtual bool CanGetUpFromProne(unsigned int uOwner) const;
     // The HUD shows that the stance cannot change.
     virtual void ShowCannotChangeStance(unsigned int uOwner) const;
-    virtual bool LayersLockProperties(unsigned int) const { return false; }
-    virtual bool IsFireBlocked(unsigned int) const { return false; }
+    // The owner actor's layer handler locks its properties.
+    virtual bool LayersLockProperties(unsigned int uOwner) const;
+    // The owner actor's input handler has its fire-block bit set.
+    virtual bool IsFireBlocked(unsigned int uOwner) const;
     // The input handler's scope-switch flag (keyboard and mouse): its scope
     // toggle state (false and nothing kept without a handler).
     virtual bool GetScopeSwitchFlag(unsigned int uOwner) const;

@@ -318,7 +318,11 @@ ZT_Actor_RadialMenu_Neighbours::CanOpenFacts ZT_Actor_RadialMenu_Neighbours::Get
     xFacts.bDownOrMoving = rxActor.GetHealth() <= 0.0f || rxActor.IsIncapacitated() || (uStateFlags & Actor::kuStateResuscitatingAlly) != 0 ||
                            rxActor.IsFalling() || rxActor.IsPlayingFallMove();
     xFacts.bInteracting = rxActor.GetInteractState() == kuInteractCorpseSearch || (uStateFlags & Actor::kuStateCarryingBody) != 0;
+    xFacts.bPlayingBlockingSequence = rxActor.IsSequenceActive(Actor::kuSequenceCorpseSearch);
     xFacts.bMelee = rxActor.IsMeleeUnderWay();
+    // The sequence flag: the defusing byte, raised as the object-interaction
+    // sequence starts for a defuse.
+    xFacts.bSequenceFlags = rxActor.IsDefusing();
     xFacts.bBulletCam = ZT_Game_Core::IsBulletCamActive();
     xFacts.bWarmUp = ZT_Game_Core::IsWarmup();
     return xFacts;

@@ -102,8 +102,10 @@ public:
     };
     // By default the actor's own state: its hands' uninterruptible action and
     // optic; its health, incapacitation, revive, fall and fall move; its
-    // corpse search and carried body; its melee request or target; and the
-    // game's bullet camera and warm-up. The sequences answer false.
+    // corpse search and carried body; its layer handler's object-interaction
+    // sequence 0x0D9946E4 (queued or playing); its melee request or target;
+    // its defusing byte as the sequence flag; and the game's bullet camera
+    // and warm-up.
     virtual CanOpenFacts GetCanOpenFacts(ZT_ClientEntity_Actor const& rxActor);
 
     // ---- input ---------------------------------------------------------------

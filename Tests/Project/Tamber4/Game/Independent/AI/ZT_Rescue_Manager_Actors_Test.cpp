@@ -8,6 +8,8 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_Rescue_Manager_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -123,6 +125,48 @@ TEST_F(ZT_Rescue_ManagerActors, ACancelledDropLeavesTheRescuersClientHalfInState
     EXPECT_EQ(pxRescuerClient->GetRescueSequenceState(), 5);
     EXPECT_EQ(pxWoundedClient->GetRescueSequenceState(), 0);
 }
+// A dead wounded dropped by his rescuer falls as his client half's ragdoll;
+// an unknown guid is passed over.
+TEST_F(ZT_Rescue_ManagerActors, ADroppedDeadWoundedBecomesHisClientHalfsRagdoll)
+{
+    struct Ragdolls : ZT_ClientActor_Neighbours
+    {
+        bool IsRagdoll(ZT_ClientEntity_Actor const& rxActor) override { return m_bMade && rxActor.GetGuid() == kuRescueActorsWounded; }
+        void MakeRagdoll(ZT_ClientEntity_Actor&) override { m_bMade = true; }
+        bool m_bMade = false;
+    };
+    struct RagdollsAllowed : ZT_ClientActor_DamageNeighbours
+    {
+        bool CanRagdoll(ZT_ClientEntity_Actor const&) override { return true; }
+    };
+    // Installed for the test only: the fixture's actors outlive it.
+    struct Installed
+    {
+        Ragdolls xRagdolls;
+        RagdollsAllowed xDamage;
+        Installed()
+        {
+            ZT_ClientActor_Neighbours::Set(&xRagdolls);
+            ZT_ClientActor_DamageNeighbours::Set(&xDamage);
+        }
+        ~Installed()
+        {
+            ZT_ClientActor_DamageNeighbours::Set(nullptr);
+            ZT_ClientActor_Neighbours::Set(nullptr);
+        }
+    } xInstalled;
+    pxWoundedClient->InitialiseHealth(100.0f);
+    pxWoundedClient->MakeAI(kuRescueActorsWounded + 1000);
+    pxWoundedClient->SetBlueprint(0x1111u, 0x2222u);
+    pxWoundedClient->PostCreateInitialise();
+    pxWoundedClient->InitialiseHealth(0.0f);
+    ASSERT_FALSE(pxWoundedClient->IsRagdoll());
+    ZT_Rescue_Manager_Neighbours::Get().MakeRagdoll(kuRescueActorsWounded + 77u, 1.0f);
+    EXPECT_FALSE(xInstalled.xRagdolls.m_bMade);
+    ZT_Rescue_Manager_Neighbours::Get().MakeRagdoll(kuRescueActorsWounded, 1.0f);
+    EXPECT_TRUE(pxWoundedClient->IsRagdoll());
+}
+
 // The client halves' layers answer the manager: the wounded plays the
 // pickup, the rescuer the drop, each only once at a state of its own
 // sequence; the cancelled drop also lets the rescuer's drop sequence go.

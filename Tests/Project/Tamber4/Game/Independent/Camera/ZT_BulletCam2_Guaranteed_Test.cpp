@@ -110,6 +110,7 @@ struct Neighbours : ZT_BulletCam2_Neighbours
         return true;
     }
     void DetachBodyPartContainer(unsigned int, unsigned int uIdentifier) override { m_auDetached.push_back(uIdentifier); }
+    void ApplyDamageMapsNearContainer(unsigned int, unsigned int uIdentifier) override { m_auDamageMaps.push_back(uIdentifier); }
     void SetBodyPartContainerState(unsigned int, unsigned int uIdentifier, unsigned int uState) override
     {
         m_axStates.push_back({uIdentifier, uState});
@@ -155,6 +156,7 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     Tolva_Vector_3 m_xAttachmentFacing{0.0f, 0.0f, -1.0f};
     std::vector<Container> m_axContainers;
     std::vector<unsigned int> m_auDetached;
+    std::vector<unsigned int> m_auDamageMaps;
     std::vector<unsigned int> m_auSounds;
     std::vector<int> m_aiReleased;
     // The explosive's damage containers and the bystanders near it.
@@ -1119,8 +1121,9 @@ TEST_F(ZT_BulletCam2Hit, RadialPartsAroundTheImpactOpenAsTheSpreadReachesThem)
 
 // A struck charge of an explosive item type: its part data give the x-ray
 // values and the radial parts, its remains ride the victim (destroyed at the
-// impact, detached with the section), the path moves onto the victim's
-// explosive marker and the charge itself is destroyed. A plain attachment
+// impact, detached with the section, marking the body about them as they
+// go), the path moves onto the victim's explosive marker and the charge
+// itself is destroyed. A plain attachment
 // is none of this.
 TEST_F(ZT_BulletCam2Hit, AStruckExplosiveAttachmentLeavesItsContainerOnTheVictim)
 {
@@ -1152,10 +1155,13 @@ TEST_F(ZT_BulletCam2Hit, AStruckExplosiveAttachmentLeavesItsContainerOnTheVictim
     ASSERT_FALSE(m_xNeighbours.m_axStates.empty());
     EXPECT_EQ(ZT_BulletCam2_Guaranteed_Hit::kuBodyPartContainerIdentifier, m_xNeighbours.m_axStates[0].first);
     EXPECT_EQ(Tolva_GetHashID("Destroyed"), m_xNeighbours.m_axStates[0].second);
+    EXPECT_TRUE(m_xNeighbours.m_auDamageMaps.empty());
     delete pxHit;
     EXPECT_NE(std::find(m_xNeighbours.m_auDetached.begin(), m_xNeighbours.m_auDetached.end(),
                         ZT_BulletCam2_Guaranteed_Hit::kuBodyPartContainerIdentifier),
               m_xNeighbours.m_auDetached.end());
+    EXPECT_EQ(std::vector<unsigned int>{ZT_BulletCam2_Guaranteed_Hit::kuBodyPartContainerIdentifier}, m_xNeighbours.m_auDamageMaps)
+        << "worn on the body: its remains mark the body as they go";
     // The through attachment belongs to no explosive type.
     SetShot(1);
     m_xNeighbours.m_aiDestroyed.clear();

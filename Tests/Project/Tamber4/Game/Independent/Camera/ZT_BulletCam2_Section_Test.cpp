@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <memory>
+#include <set>
 #include <vector>
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
@@ -30,6 +32,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
@@ -1640,5 +1643,72 @@ TEST_F(ZT_BulletCam2Start, SoundsHitReactionsAndAttachmentSuffixesForTheSections
     EXPECT_STREQ("_turret", szSuffix);
     EXPECT_EQ(nullptr, m_xCamera.GetAttachmentSuffix(xSection, 500)) << "no attachment hit";
     m_xCamera.Shutdown(false);
+}
+} // namespace ZT_BulletCam2_Section_Test
+
+namespace ZT_BulletCam2_Section_Test
+{
+// Ragdolls are made at once and kept by guid; the damage side lets every
+// actor ragdoll and keeps which ragdolls sleep.
+struct RagdollWorld : ZT_ClientActor_Neighbours
+{
+    bool IsRagdoll(ZT_ClientEntity_Actor const& rxActor) override { return m_auRagdolls.count(rxActor.GetGuid()) != 0; }
+    void MakeRagdoll(ZT_ClientEntity_Actor& rxActor) override { m_auRagdolls.insert(rxActor.GetGuid()); }
+    std::set<unsigned int> m_auRagdolls;
+};
+struct SleepingRagdolls : ZT_ClientActor_DamageNeighbours
+{
+    bool CanRagdoll(ZT_ClientEntity_Actor const&) override { return true; }
+    bool IsRagdollAsleep(ZT_ClientEntity_Actor const& rxActor) override { return m_auAsleep.count(rxActor.GetGuid()) != 0; }
+    void SetRagdollAsleep(ZT_ClientEntity_Actor& rxActor, bool bAsleep) override
+    {
+        if (bAsleep)
+            m_auAsleep.insert(rxActor.GetGuid());
+        else
+            m_auAsleep.erase(rxActor.GetGuid());
+    }
+    std::set<unsigned int> m_auAsleep;
+};
+
+// At the end a dead actor the shot hit falls into a ragdoll and a hit
+// ragdoll that had gone to sleep is woken; a sleeping ragdoll the shot
+// never hit sleeps on.
+TEST_F(ZT_BulletCam2Start, TheEndWakesTheSleepingRagdollsItHit)
+{
+    RagdollWorld xWorld;
+    SleepingRagdolls xSleep;
+    ZT_ClientActor_Neighbours::Set(&xWorld);
+    ZT_ClientActor_DamageNeighbours::Set(&xSleep);
+    Tolva_ClassifiedList_System::Initialise();
+    {
+        std::vector<std::unique_ptr<ZT_ClientEntity_Actor>> apxActors;
+        for (unsigned int const uGuid : {500u, 600u, 800u})
+        {
+            apxActors.push_back(std::make_unique<ZT_ClientEntity_Actor>(ZT_ServerEntity_Actor::kusClassID, uGuid));
+            ZT_ClientEntity_Actor& rxActor = *apxActors.back();
+            rxActor.MakeAI(uGuid + 1000);
+            rxActor.SetBlueprint(0x1111u, 0x2222u);
+            rxActor.PostCreateInitialise();
+            rxActor.InitialiseHealth(0.0f);
+        }
+        ZT_ClientEntity_Actor& rxDead = *apxActors[0];
+        ZT_ClientEntity_Actor& rxAsleep = *apxActors[1];
+        ZT_ClientEntity_Actor& rxMissed = *apxActors[2];
+        for (ZT_ClientEntity_Actor* const pxActor : {&rxAsleep, &rxMissed})
+        {
+            ASSERT_TRUE(pxActor->MakeRagdollWithImpactBoneID(1.0f));
+            pxActor->SetRagDollAsleep();
+            ASSERT_TRUE(pxActor->IsRagDollAsleep());
+        }
+        std::vector<ZT_Ballistics_PathNodeExtended> axNodes = Shot({500, 600}, true);
+        ASSERT_TRUE(m_xCamera.TryInitialise(axNodes.data(), 3, 7, 77, 0, false, 0.0f));
+        m_xCamera.Shutdown(false);
+        EXPECT_TRUE(rxDead.IsRagdoll());
+        EXPECT_FALSE(rxAsleep.IsRagDollAsleep());
+        EXPECT_TRUE(rxMissed.IsRagDollAsleep());
+    }
+    Tolva_ClassifiedList_System::Shutdown();
+    ZT_ClientActor_DamageNeighbours::Set(nullptr);
+    ZT_ClientActor_Neighbours::Set(nullptr);
 }
 } // namespace ZT_BulletCam2_Section_Test

@@ -19,6 +19,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
+#include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
@@ -28,6 +29,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
@@ -43,6 +45,7 @@ constexpr unsigned int kuMissing = 4321;
 constexpr unsigned int kuGearId = 0x41;
 
 unsigned int RigSkin() { return Tolva_GetHashID("kc_rig"); }
+unsigned int MuscleSkin() { return Tolva_GetHashID("kc_rig_muscle"); }
 unsigned int OnBoneTwo() { return Tolva_GetHashID("kc_on_bone_two"); }
 unsigned int OnRoot() { return Tolva_GetHashID("kc_on_root"); }
 unsigned int OnNoBone() { return Tolva_GetHashID("kc_on_no_bone"); }
@@ -86,16 +89,23 @@ protected:
     }
     // Three bones in a column, one metre apart; markers on bone 2, on the
     // root, on no bone and on a bone the rig does not have.
-    static bool MakeRig()
+    static Tolva_Hierarchy_Skin* MakeColumn(char const* szName)
     {
         Tolva_Hierarchy_Skin* pxSkin = nullptr;
-        if (!Tolva_Animation_System::NewSkin("kc_rig", pxSkin) || !pxSkin->Initialise(0, 3))
-            return false;
+        if (!Tolva_Animation_System::NewSkin(szName, pxSkin) || !pxSkin->Initialise(0, 3))
+            return nullptr;
         for (int i = 0; i < 3; ++i)
         {
             pxSkin->m_piParents[i] = i - 1;
             pxSkin->m_pxRestPose[i] = {{0.0f, i ? 1.0f : 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
         }
+        return pxSkin;
+    }
+    static bool MakeRig()
+    {
+        Tolva_Hierarchy_Skin* const pxSkin = MakeColumn("kc_rig");
+        if (!pxSkin || !MakeColumn("kc_rig_muscle"))
+            return false;
         auto* const pxMarkers = new Tolva_Hierarchy_Marker[4]{
             {{0.0f, 0.1f, 0.0f}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 2u, OnBoneTwo()},
             {{0.0f, 0.0f, 0.0f}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0u, OnRoot()},
@@ -376,9 +386,9 @@ TEST_F(ZT_KillCameraAnimationAnswers, TheXRaySkinsAreTheServerHalfsBlueprintSkin
         Tolva_Animation const& rxVictim = *m_pxVictim->GetAnimation();
         Tolva_Animation const& rxAttacker = *m_pxAttacker->GetAnimation();
         auto const Slots = [](Tolva_Animation const& rx) { return (rx.GetSkinSlot(2) ? 1 : 0) + (rx.GetSkinSlot(3) ? 2 : 0); };
-        xSecond.SetXRaySkins(kuVictim, true);
+        xSecond.SetXRaySkins(kuVictim, true, nullptr);
         EXPECT_EQ(3, Slots(rxVictim));
-        xSecond.SetXRaySkins(kuVictim, false);
+        xSecond.SetXRaySkins(kuVictim, false, nullptr);
         EXPECT_EQ(0, Slots(rxVictim));
         xMelee.SetXRaySkins(kuVictim, true);
         EXPECT_EQ(3, Slots(rxVictim));
@@ -391,11 +401,91 @@ TEST_F(ZT_KillCameraAnimationAnswers, TheXRaySkinsAreTheServerHalfsBlueprintSkin
         EXPECT_EQ(3, Slots(rxVictim));
         xFirst.EndXRay(kuVictim);
         EXPECT_EQ(0, Slots(rxVictim));
-        xSecond.SetXRaySkins(kuAttacker, true);
-        xSecond.SetXRaySkins(kuMissing, true);
+        xSecond.SetXRaySkins(kuAttacker, true, nullptr);
+        xSecond.SetXRaySkins(kuMissing, true, nullptr);
         EXPECT_EQ(0, Slots(rxAttacker));
     }
     ZT_Actor_Neighbours::Install(nullptr);
+}
+
+// A client vehicle takes the skins its blueprint names for slots 2 and 3,
+// the parameter names continued by "." and the hit attachment's suffix
+// when there is one (no fallback to the plain names); clearing empties
+// both slots; a blueprint without the parameters, or none, sets nothing.
+TEST_F(ZT_KillCameraAnimationAnswers, AVehicleTakesTheXRaySkinsItsBlueprintNames)
+{
+    constexpr unsigned short kusTruck = 0x8016;
+    constexpr unsigned int kuTruck = 900;
+    unsigned int const uType = Tolva_GetHashID("Vehicle");
+    Tolva_Blueprint_System::Initialise();
+    unsigned int const uPlainBP = Tolva_GetHashID("kc_truck"), uBareBP = Tolva_GetHashID("kc_bare_truck");
+    auto const Suffixed = [](unsigned int uParameter) { return Tolva_ConcatenateHashID(Tolva_ConcatenateHashID(uParameter, '.'), "_turret"); };
+    Tolva_BlueprintType* const pxVehicles = Tolva_Blueprint_System::CreateType(uType);
+    ASSERT_NE(nullptr, pxVehicles);
+    pxVehicles->GetBlueprints().AllocateBuckets(4);
+    auto* const pxPlain = new Tolva_Blueprint();
+    pxPlain->SetHashIDs(uPlainBP, 0);
+    auto const AddSkin = [](Tolva_Blueprint& rxBP, unsigned int uParameter, unsigned int uSkin) {
+        Tolva_Value xSkin;
+        xSkin.SetValue(uSkin);
+        rxBP.AddParameter(uParameter, xSkin);
+    };
+    AddSkin(*pxPlain, ZT_BulletCam2_Neighbours::kuVehicleXRaySkinParams[0], RigSkin());
+    AddSkin(*pxPlain, ZT_BulletCam2_Neighbours::kuVehicleXRaySkinParams[1], MuscleSkin());
+    AddSkin(*pxPlain, Suffixed(ZT_BulletCam2_Neighbours::kuVehicleXRaySkinParams[0]), MuscleSkin());
+    pxVehicles->GetBlueprints().Insert(uPlainBP, pxPlain);
+    auto* const pxBare = new Tolva_Blueprint();
+    pxBare->SetHashIDs(uBareBP, 0);
+    pxVehicles->GetBlueprints().Insert(uBareBP, pxBare);
+
+    Update::RegisterFields(168, kusTruck);
+    ZT_ClientEntity_Vehicle xTruck(kusTruck, kuTruck);
+    Update xUpdate;
+    xUpdate.fHealth = 1.0f;
+    xUpdate.auSkinIDs[0] = RigSkin();
+    xUpdate.uAnimHash = Store::Still();
+    xTruck.Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+    ASSERT_NE(nullptr, xTruck.GetAnimation());
+    Tolva_Animation const& rxAnimation = *xTruck.GetAnimation();
+    auto const Slot = [&rxAnimation](unsigned int uSlot) {
+        return rxAnimation.GetSkinSlot(uSlot) ? rxAnimation.GetSkinSlot(uSlot)->m_uNameHash : 0u;
+    };
+    struct Case
+    {
+        char const* szName;
+        unsigned int uBlueprint;
+        char const* szSuffix;
+        unsigned int uSlot2, uSlot3;
+    };
+    Case const axCases[] = {
+        {"plain names", uPlainBP, nullptr, RigSkin(), MuscleSkin()},
+        {"an empty suffix is none", uPlainBP, "", RigSkin(), MuscleSkin()},
+        {"suffixed names, one missing", uPlainBP, "_turret", MuscleSkin(), 0u},
+        {"no such parameters", uBareBP, nullptr, 0u, 0u},
+        {"no blueprint", 0u, nullptr, 0u, 0u},
+    };
+    ZT_BulletCam2_Neighbours xSecond;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        xTruck.SetBlueprint(rxCase.uBlueprint ? uType : 0u, rxCase.uBlueprint);
+        ZT_BulletCam2_Neighbours::SetVehicleXRaySkins(kuTruck, true, rxCase.szSuffix);
+        EXPECT_EQ(rxCase.uSlot2, Slot(2));
+        EXPECT_EQ(rxCase.uSlot3, Slot(3));
+        xSecond.SetXRaySkins(kuTruck, false, nullptr);
+        EXPECT_EQ(0u, Slot(2) | Slot(3));
+    }
+    // Without a camera the neighbours' default takes the plain names.
+    xTruck.SetBlueprint(uType, uPlainBP);
+    xSecond.SetXRaySkins(kuTruck, true, nullptr);
+    EXPECT_EQ(RigSkin(), Slot(2));
+    EXPECT_EQ(MuscleSkin(), Slot(3));
+    xSecond.SetXRaySkins(kuTruck, false, nullptr);
+    EXPECT_EQ(0u, Slot(2) | Slot(3));
+    EXPECT_EQ(0u, Slot(1)) << "the vehicle's own second skin slot is left alone";
+    EXPECT_EQ(RigSkin(), rxAnimation.GetSkinHashID());
+    xTruck.SetBlueprint(0, 0);
+    Tolva_Blueprint_System::Shutdown();
 }
 
 } // namespace ZT_KillCamera_AnimationAnswers_Test

@@ -381,6 +381,25 @@ TEST_F(ZT_KillCameraXRayView, TheSecondBulletCamerasOrganContainersRideTheVictim
     }
 }
 
+// A charge's remains held on the victim mark the victim's whole body from
+// the bone nearest them (the skin's only bone here); a container not held
+// marks nothing.
+TEST_F(ZT_KillCameraXRayView, TheChargesRemainsMarkTheVictimsBodyFromTheNearestBone)
+{
+    unsigned int const uId = ZT_BulletCam2_Guaranteed_Hit::kuBodyPartContainerIdentifier;
+    ZT_BulletCam2_Neighbours xDefaults;
+    Tolva_Animation const& rxAnimation = *m_pxVictim->GetAnimation();
+    ASSERT_TRUE(xDefaults.AttachBodyPartContainer(kuVictim, Tolva_GetHashID("Charge.Organ"), Store::Marker(), 0x0688A6ABu, uId));
+    xDefaults.ApplyDamageMapsNearContainer(kuVictim, uId + 1);
+    xDefaults.ApplyDamageMapsNearContainer(kuVictim + 77u, uId);
+    EXPECT_FALSE(rxAnimation.IsDamageMapSet());
+    xDefaults.ApplyDamageMapsNearContainer(kuVictim, uId);
+    EXPECT_TRUE(rxAnimation.IsDamageMapSet());
+    EXPECT_GE(rxAnimation.GetBoneDamageMapValue(0), 0.6f);
+    EXPECT_LE(rxAnimation.GetBoneDamageMapValue(0), 1.0f);
+    xDefaults.DetachBodyPartContainer(kuVictim, uId);
+}
+
 // A wound rides a bone of the victim's model (the wound model, a
 // container, or both); none for a bone past 134, an object without a model
 // or nothing to show.

@@ -153,6 +153,27 @@ void ZT_Move_Neighbours::ClearAccessibleBody(ZT_ClientEntity_Actor& rxActor)
         pxTests->ClearAccessibleBody();
 }
 
+void ZT_Move_Neighbours::AbortLayerSequence(ZT_ClientEntity_Actor& rxActor)
+{
+    if (Tolva_Animation_Layer_Handler* const pxLayers = rxActor.GetLayerHandler())
+    {
+        pxLayers->ClearPendingSequence();
+        pxLayers->AbortSequence();
+    }
+}
+
+void ZT_Move_Neighbours::CancelSequence(ZT_ClientEntity_Actor& rxActor)
+{
+    if (Tolva_Animation_Layer_Handler* const pxLayers = rxActor.GetLayerHandler())
+        pxLayers->RequestCancelSequence();
+}
+
+bool ZT_Move_Neighbours::IsLayerHandlerActive(ZT_ClientEntity_Actor& rxActor)
+{
+    Tolva_Animation_Layer_Handler const* const pxLayers = rxActor.GetLayerHandler();
+    return pxLayers && pxLayers->IsActive();
+}
+
 // ---------------------------------------------------------------- animation part
 
 ZT_MoveData_Animation::ZT_MoveData_Animation(ZT_ClientEntity_Actor* pxActor, unsigned int uAnimationHash)

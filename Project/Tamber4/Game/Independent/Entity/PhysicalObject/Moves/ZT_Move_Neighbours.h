@@ -42,8 +42,9 @@ public:
     virtual void SetIKSolverEnabled(ZT_ClientEntity_Actor&, bool /*bEnabled*/) {}
     // The flinch handler stops one of its layers.
     virtual void StopFlinchLayer(ZT_ClientEntity_Actor&, unsigned int /*uLayerHash*/) {}
-    // The layer handler clears its pending sequence and aborts its sequence.
-    virtual void AbortLayerSequence(ZT_ClientEntity_Actor&) {}
+    // The layer handler clears its pending sequence and aborts its sequence
+    // (by default the actor's own; nothing without one).
+    virtual void AbortLayerSequence(ZT_ClientEntity_Actor& rxActor);
     // The physics object handler derives the actor's movement from the
     // movement system's final orientation and position.
     virtual void CalculateMovementUsingOrientationAndPosition(ZT_ClientEntity_Actor&, bool /*bGravity*/) {}
@@ -72,7 +73,7 @@ public:
     // an actor without them counts as aiming (it returns when told).
     virtual bool IsAimingOrSwapping(ZT_ClientEntity_Actor& rxActor);
     // Whether the actor's own animation layer handler is active.
-    virtual bool IsLayerHandlerActive(ZT_ClientEntity_Actor&) { return false; }
+    virtual bool IsLayerHandlerActive(ZT_ClientEntity_Actor& rxActor);
     // A layer handler of the body's own on the layer, owned by the carrier
     // (handler flag 0x40000); false when it cannot be made.
     virtual bool CreateCarriedLayerHandler(ZT_ClientEntity_Actor& /*rxBody*/, ZT_ClientEntity_Actor& /*rxCarrier*/, unsigned int /*uLayer*/)
@@ -95,8 +96,9 @@ public:
     virtual void SendCorpseSearchedMsg(ZT_ClientEntity_Actor& rxCorpse, ZT_ClientEntity_Actor& rxSearcher);
     // The searcher's own corpse search is complete.
     virtual void OnCorpseSearched(ZT_ClientEntity_Actor& rxSearcher);
-    // The actor's layer handler cancels the sequence it plays.
-    virtual void CancelSequence(ZT_ClientEntity_Actor&) {}
+    // The actor's layer handler cancels the sequence it plays (its pending
+    // one dropped too).
+    virtual void CancelSequence(ZT_ClientEntity_Actor& rxActor);
     // The actor has picked up the trap it was at: by default the actor's
     // own OnTrapPickedUp (its defuse system's trap).
     virtual void OnTrapPickedUp(ZT_ClientEntity_Actor& rxActor);

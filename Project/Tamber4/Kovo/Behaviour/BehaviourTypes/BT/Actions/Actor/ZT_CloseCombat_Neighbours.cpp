@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/AI/ZT_LockSpace.h"
 #include "Project/Tamber4/Game/Independent/AI/ZT_Navigation_Functors.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerNode_Coverpoint.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
@@ -19,6 +20,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -138,6 +140,11 @@ bool ZT_CloseCombat_Neighbours::CanFireAt(Kovo_Project_Brain& rxBrain, unsigned 
 
 bool ZT_CloseCombat_Neighbours::IsPropagating(Kovo_Project_Brain const& rxBrain) const { return rxBrain.IsPropagating(kuNoGuid); }
 
+bool ZT_CloseCombat_Neighbours::IsPlayingSequence(Kovo_Project_Brain const& rxBrain, unsigned int uHash) const
+{
+    return !rxBrain.AnimSequenceIsFinished(uHash);
+}
+
 bool ZT_CloseCombat_Neighbours::HasHitMaxAimingAngle(Kovo_Project_Brain const& rxBrain) const { return rxBrain.HaveHitMaxAimingAngle(); }
 
 void ZT_CloseCombat_Neighbours::GetWeapon(Kovo_Project_Brain const& rxBrain, Weapon& rxOut) const
@@ -154,6 +161,10 @@ void ZT_CloseCombat_Neighbours::GetWeapon(Kovo_Project_Brain const& rxBrain, Wea
         rxOut.iCurrentCategory = static_cast<int>(pxEquipment->OnHandCategory());
         rxOut.iAimingState = static_cast<int>(pxEquipment->CurrentAimingState());
     }
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxBrain.GetOwnerGuid());
+    Tolva_Animation_Layer_Handler const* const pxLayers = pxClient ? pxClient->GetLayerHandler() : nullptr;
+    rxOut.bLayerHandler = pxLayers != nullptr;
+    rxOut.bInDesiredState = !pxLayers || pxLayers->IsInDesiredState(false);
     if (ZT_Inventory_Interface const* const pxInventory = rxBrain.GetMasterInventory())
     {
         for (unsigned int uCategory = 3; uCategory <= 5; ++uCategory)
@@ -502,4 +513,25 @@ void ZT_CloseCombat_Neighbours::Look(Kovo_Project_Brain& rxBrain, Tolva_Vector_3
     Kovo_Brain::SetParams xParams;
     xParams.m_uContext = 4;
     rxBrain.SetLookDirection(rxDirection, bStandard ? Kovo_Brain::s_xStandardSetParams : xParams);
+}
+
+// ---- The actor's dressing animations ----
+
+void ZT_CloseCombat_Neighbours::PlayDressing(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle)
+{
+    ZT_SoldierCommands::PlayDressing(rxBrain.GetOwnerGuid(), iAnimation, fAngle);
+}
+
+void ZT_CloseCombat_Neighbours::MarkDressing(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle)
+{
+    if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(rxBrain.GetOwnerGuid()))
+        pxActor->SetBehaviourDressingAnimation(iAnimation);
+    rxBrain.SetAndSendAIBehaviourDressingAngleToClient(fAngle);
+}
+
+void ZT_CloseCombat_Neighbours::CancelDressing(Kovo_Project_Brain& rxBrain) { ZT_SoldierCommands::CancelDressing(rxBrain.GetOwnerGuid()); }
+
+void ZT_CloseCombat_Neighbours::SetDressingAngle(Kovo_Project_Brain& rxBrain, float fAngle)
+{
+    rxBrain.SetAndSendAIBehaviourDressingAngleToClient(fAngle);
 }

@@ -11,8 +11,11 @@
 // space, the threat's vision record (its last-known-position record's
 // traversal state and attractor, the observer's detection start distance),
 // the current weapon's fullness, the navigation's cover search and the AI
-// attractors near the threat's ledge. Systems not built yet are neutral: no
-// animation sequences, layer handler or dressing animations, no barks.
+// attractors near the threat's ledge, the client half's layer handler
+// (its sequences, whether it exists and has settled in its desired state)
+// and the server actor's dressing animations with the brain's dressing
+// angle. Systems not built yet are neutral: a layer handler is never
+// blocked.
 //
 //   ZT_CloseCombat_Neighbours& rxWorld = ZT_CloseCombat_Neighbours::Get();
 //   ZT_CloseCombat_Neighbours::Actor xActor;
@@ -157,7 +160,9 @@ public:
     virtual bool CanFireAt(Kovo_Project_Brain& rxBrain, unsigned int uGuid) const;
     virtual bool IsPropagating(Kovo_Project_Brain const& rxBrain) const;
     virtual bool HasHitMaxAimingAngle(Kovo_Project_Brain const& rxBrain) const;
-    virtual bool IsPlayingSequence(Kovo_Project_Brain const& /*rxBrain*/, unsigned int /*uHash*/) const { return false; }
+    // The client half's layer handler holds the sequence (in it, on its way
+    // in, or pending).
+    virtual bool IsPlayingSequence(Kovo_Project_Brain const& rxBrain, unsigned int uHash) const;
     virtual void GetWeapon(Kovo_Project_Brain const& rxBrain, Weapon& rxOut) const;
     virtual void GetCover(Kovo_Project_Brain const& rxBrain, Cover& rxOut) const;
     virtual bool CoverGivesCoverFrom(Kovo_Project_Brain const& rxBrain, Tolva_Vector_3 const& rxFrom) const;
@@ -232,10 +237,13 @@ public:
     virtual void Look(Kovo_Project_Brain& rxBrain, Tolva_Vector_3 const& rxDirection, bool bStandard);
 
     // ---- The actor's animation and voice ----
-    virtual void PlayDressing(Kovo_Project_Brain& /*rxBrain*/, int /*iAnimation*/, float /*fAngle*/) {}
-    virtual void MarkDressing(Kovo_Project_Brain& /*rxBrain*/, int /*iAnimation*/, float /*fAngle*/) {}
-    virtual void CancelDressing(Kovo_Project_Brain& /*rxBrain*/) {}
-    virtual void SetDressingAngle(Kovo_Project_Brain& /*rxBrain*/, float /*fAngle*/) {}
+    // The server actor plays, records as its current one (without playing
+    // it) or cancels a behaviour-dressing animation; the dressing angle is
+    // the brain's, kept and sent to the client half.
+    virtual void PlayDressing(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle);
+    virtual void MarkDressing(Kovo_Project_Brain& rxBrain, int iAnimation, float fAngle);
+    virtual void CancelDressing(Kovo_Project_Brain& rxBrain);
+    virtual void SetDressingAngle(Kovo_Project_Brain& rxBrain, float fAngle);
     virtual void Bark(Kovo_Project_Brain& rxBrain, unsigned int uCategory); // the dialogue manager's
 
     // Null restores the default.

@@ -48,17 +48,22 @@ void ZT_FrameworkForms_Neighbours::Install(ZT_FrameworkForms_Neighbours* pxNeigh
 
 ZT_FrameworkForms_Neighbours& ZT_FrameworkForms_Neighbours::Get() { return *ZT_FrameworkForms_Neighbours_Local::s_pxCurrentFrameworkForms; }
 
+bool ZT_FrameworkForms_Neighbours::GetMuzzleReference(unsigned int uOwner, Tolva_Vector_3& rxOut)
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uOwner);
+    Tolva_Vector_3 xMuzzle;
+    Tolva_Matrix_3x3 xOrientation;
+    if (!pxClient || !pxClient->GetWorldSpaceMarkerPoint(kuMuzzleMarker, &xMuzzle, &xOrientation))
+        return false;
+    rxOut = xMuzzle - Tolva_Vector_3(xOrientation(0, 2), xOrientation(1, 2), xOrientation(2, 2));
+    return true;
+}
+
 void ZT_FrameworkForms_Neighbours::GetLookReference(Kovo_Brain const& rxBrain, Tolva_Vector_3& rxOut) const
 {
-    if (!ZT_FrameworkForms_Neighbours_Local::IsAiming(rxBrain.GetOwnerGuid()))
-    {
+    unsigned int const uOwner = rxBrain.GetOwnerGuid();
+    if (!ZT_FrameworkForms_Neighbours_Local::IsAiming(uOwner) || !GetMuzzleReference(uOwner, rxOut))
         rxBrain.GetPosition(rxOut, Kovo_Behaviour_BTA_LookAt::kuEyesMarker);
-        return;
-    }
-    Tolva_Matrix_3x3 xOrientation;
-    rxBrain.GetOrientation(xOrientation);
-    rxBrain.GetPosition(rxOut, kuMuzzleMarker);
-    rxOut = rxOut - Tolva_Vector_3(xOrientation(0, 2), xOrientation(1, 2), xOrientation(2, 2));
 }
 
 bool ZT_FrameworkForms_Neighbours::GetSquadMates(Kovo_Brain const& rxBrain, std::vector<Mate>& raxOut) const

@@ -10,11 +10,9 @@
 //   Tolva_Vector_3 xFrom;
 //   ZT_FrameworkForms_Neighbours::Get().GetLookReference(rxBrain, xFrom);
 //
-// Not built yet (docs/ARCHITECTURE.md, the placeholder table): while the
-// soldier aims, the look is measured from its muzzle marker less the
-// owner's forward axis (the marker's own axes are not read here).
-//
-// Threads: the brain's thread (GetLookReference from the threaded update);
+// Threads: the brain's thread (GetLookReference from the threaded update,
+// reading the client half's marker as the brain interface's marker
+// positions do);
 // the commands from the main thread.
 #include <vector>
 
@@ -43,8 +41,12 @@ public:
     virtual ~ZT_FrameworkForms_Neighbours() = default;
 
     // The owner's "Eyes" position; while its weapon aims (aiming state 1 to
-    // 3) the muzzle marker's position one metre back along the owner's forward axis.
+    // 3) its client half's muzzle marker position one metre back along that
+    // marker's forward axis ("Eyes" again without the marker).
     virtual void GetLookReference(Kovo_Brain const& rxBrain, Tolva_Vector_3& rxOut) const;
+    // The owner's client half's muzzle marker one metre back along the
+    // marker's forward axis (false, rxOut kept, without either).
+    static bool GetMuzzleReference(unsigned int uOwner, Tolva_Vector_3& rxOut);
     // The owner's squad mates with an actor brain, in squad order, the owner
     // left out; false when the owner has no squad.
     virtual bool GetSquadMates(Kovo_Brain const& rxBrain, std::vector<Mate>& raxOut) const;

@@ -11,7 +11,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
@@ -239,6 +241,82 @@ TEST_F(ZT_ActorNeighbourAnswersTest, TheOwnersMeleeHoldsTheInput)
     }
     EXPECT_FALSE(rxN.IsMeleeRequested(13299));
     EXPECT_TRUE(rxN.IsInputBlocked(13299));
+}
+
+// The owner actor's layer handler holds the hands' input, and the camera's
+// movement shake, while it is in a sequence, queued or playing, and locks
+// the input's properties while it tweens out of one; no layer handler, or
+// no actor, neither; an actor without an input handler has no fire block.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheInputsAndCamerasSequenceAndTheInputsLockAreTheActorsLayers)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    using FullBody = Tolva_Animation_Layer_FullBodyData;
+    Actor xActor(Actor::kusClassID, 13230);
+    ZT_Equipment_InputNeighbours const& rxN = ZT_Equipment_InputNeighbours::Get();
+    EXPECT_FALSE(rxN.IsPlayingSequence(13230));
+    EXPECT_FALSE(rxN.LayersLockProperties(13230));
+    Tolva_Animation_Layer_Handler xLayers;
+    xActor.SetLayerHandler(&xLayers);
+    struct Case
+    {
+        unsigned int uSequence;
+        uint16_t uState;
+        bool bTweeningOut;
+        bool bSequence, bLocked;
+    } const axCases[] = {
+        {0, 0, false, false, false},
+        {0x1234u, 0xFFFF, false, true, false},
+        {0x1234u, 3, false, true, false},
+        {0, 0, true, false, true},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.uSequence << " " << c.uState << " " << c.bTweeningOut);
+        if (c.uSequence)
+            Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xLayers, c.uSequence, c.uState);
+        else
+            xLayers.SetFlags(xLayers.GetFlags() & ~Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE);
+        xLayers.GetFullBodyData().SetFlags(c.bTweeningOut ? FullBody::FLAG_TWEENING_OUT : 0);
+        EXPECT_EQ(c.bSequence, rxN.IsPlayingSequence(13230));
+        EXPECT_EQ(c.bSequence, ZT_Camera_Neighbours::Get().IsSequenceActive(xActor));
+        EXPECT_EQ(c.bLocked, rxN.LayersLockProperties(13230));
+    }
+    xActor.SetLayerHandler(nullptr);
+    EXPECT_FALSE(ZT_Camera_Neighbours::Get().IsSequenceActive(xActor));
+    EXPECT_FALSE(rxN.IsPlayingSequence(13299));
+    EXPECT_FALSE(rxN.LayersLockProperties(13299));
+    EXPECT_FALSE(rxN.IsFireBlocked(13230));
+}
+
+// The moves reach the actor's own layer handler: its activity, the abort
+// of its sequence (the pending one dropped with it) and the cancel of the
+// one it plays; an actor without one is passed over.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheMovesAbortAndCancelTheActorsLayerSequence)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    Actor xActor(Actor::kusClassID, 13240);
+    ZT_Move_Neighbours& rxN = ZT_Move_Neighbours::Get();
+    rxN.AbortLayerSequence(xActor);
+    rxN.CancelSequence(xActor);
+    EXPECT_FALSE(rxN.IsLayerHandlerActive(xActor));
+    Tolva_Animation_Layer_Handler xLayers;
+    xActor.SetLayerHandler(&xLayers);
+    EXPECT_FALSE(rxN.IsLayerHandlerActive(xActor));
+    xLayers.SetFlags(xLayers.GetFlags() | Tolva_Animation_Layer_Handler::FLAG_ACTIVE);
+    EXPECT_TRUE(rxN.IsLayerHandlerActive(xActor));
+    for (bool const bCancel : {false, true})
+    {
+        SCOPED_TRACE(bCancel ? "cancel" : "abort");
+        Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xLayers, 0x1234u, 2);
+        ASSERT_TRUE(xActor.IsSequenceActive());
+        if (bCancel)
+            rxN.CancelSequence(xActor);
+        else
+            rxN.AbortLayerSequence(xActor);
+        EXPECT_FALSE(xActor.IsSequenceActive());
+        EXPECT_EQ(0u, xLayers.GetFullBodyData().GetPendingSequence().GetSequenceHash());
+    }
+    xActor.SetLayerHandler(nullptr);
 }
 
 // The input handler moves an actor only through its own move tests: the

@@ -21,7 +21,9 @@
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -1310,11 +1312,22 @@ TEST_F(ZTClientActorSerial, TheBodyOfInterestIsTheCarriedOrTheAccessibleBody)
 }
 
 // The radial menu cannot open over the actor's own states: down, reviving
-// or falling; searching a body or carrying one; in a melee.
+// or falling; searching a body or carrying one; in a melee; its layer
+// handler holding the object-interaction sequence, queued or playing; its
+// defusing byte (the sequence flag).
 TEST_F(ZTClientActorSerial, TheRadialMenuReadsTheActorsStates)
 {
     using Facts = ZT_Actor_RadialMenu_Neighbours::CanOpenFacts;
     ZT_Actor_RadialMenu_Neighbours xDefaults;
+    Tolva_Animation_Layer_Handler axLayers[3];
+    std::vector<Actor*> apxLayered;
+    auto const WithSequence = [&](unsigned int uLayer, unsigned int uSequence, uint16_t uState) {
+        return [&, uLayer, uSequence, uState](Actor& rx) {
+            rx.SetLayerHandler(&axLayers[uLayer]);
+            apxLayered.push_back(&rx);
+            Tolva_Animation_Layer_HandlerTestAccess::SetSequence(axLayers[uLayer], uSequence, uState);
+        };
+    };
     struct Case
     {
         char const* szWhat;
@@ -1329,21 +1342,30 @@ TEST_F(ZTClientActorSerial, TheRadialMenuReadsTheActorsStates)
         {"carrying a body", [](Actor& rx) { rx.SetStateFlags(Actor::kuStateCarryingBody); }, &Facts::bInteracting},
         {"melee asked for", [](Actor& rx) { rx.SetMeleeRequestPending(true); }, &Facts::bMelee},
         {"melee on a target", [](Actor& rx) { rx.SetMeleeTarget(5400); }, &Facts::bMelee},
+        {"interaction sequence queued", WithSequence(0, Actor::kuSequenceCorpseSearch, 0xFFFF), &Facts::bPlayingBlockingSequence},
+        {"interaction sequence playing", WithSequence(1, Actor::kuSequenceCorpseSearch, 2), &Facts::bPlayingBlockingSequence},
+        {"defusing", [](Actor& rx) { rx.SetDefusing(true); }, &Facts::bSequenceFlags},
     };
     unsigned int uGuid = 5300;
-    Facts const xFree = xDefaults.GetCanOpenFacts(Make(uGuid++));
-    EXPECT_FALSE(xFree.bDownOrMoving || xFree.bInteracting || xFree.bMelee);
+    auto const Count = [](Facts const& rx) {
+        return int(rx.bDownOrMoving) + int(rx.bInteracting) + int(rx.bMelee) + int(rx.bPlayingBlockingSequence) + int(rx.bSequenceFlags);
+    };
+    EXPECT_EQ(0, Count(xDefaults.GetCanOpenFacts(Make(uGuid++))));
     for (Case const& rxCase : axCases)
     {
         Actor& rxActor = Make(uGuid++);
         rxCase.fnSet(rxActor);
         Facts const xFacts = xDefaults.GetCanOpenFacts(rxActor);
         EXPECT_TRUE(xFacts.*rxCase.pbFact) << rxCase.szWhat;
-        EXPECT_EQ(1, int(xFacts.bDownOrMoving) + int(xFacts.bInteracting) + int(xFacts.bMelee)) << rxCase.szWhat;
+        EXPECT_EQ(1, Count(xFacts)) << rxCase.szWhat;
     }
     Actor& rxOther = Make(uGuid++);
     rxOther.SetInteractState(10);   // a crate's search is no body's
     EXPECT_FALSE(xDefaults.GetCanOpenFacts(rxOther).bInteracting);
+    WithSequence(2, 0xABCDu, 2)(rxOther);   // another sequence blocks nothing
+    EXPECT_EQ(0, Count(xDefaults.GetCanOpenFacts(rxOther)));
+    for (Actor* const pxActor : apxLayered)
+        pxActor->SetLayerHandler(nullptr);
 }
 
 // The local player's searches and defuse run their timed actions on the live

@@ -1,7 +1,7 @@
 // The soldiers' actions' default answers from the built vision records and
 // client actors: the threat's vision level (its last-known-position record's
 // detection ratio) for the suspicious search and the validation, the threat's
-// vision record for close combat, the client half and its AI sequence for
+// vision record, client layers and dressings for close combat, the client half and its AI sequence for
 // the advance on position, the threat's camera and the members' render times
 // for the squad tally.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -150,6 +151,58 @@ TEST_F(ZT_ThreatAndClientAnswersTest, CloseCombatReadsTheThreatsRecordAndThisObs
     ASSERT_TRUE(rxClose.GetThreatVision(Brain(), kuThreat, xVision));
     EXPECT_TRUE(xVision.bObserverEntry);
     EXPECT_FLOAT_EQ(xVision.fObserverValue, 400.0f);
+}
+
+// Close combat reads the client half's layer handler: whether there is one,
+// the sequences it holds (in one, on its way in, or pending) and whether it
+// has settled; it plays, marks and cancels the server actor's dressing
+// animations and sends the brain's dressing angle.
+TEST_F(ZT_ThreatAndClientAnswersTest, CloseCombatReadsTheClientLayersAndDressesTheServerActor)
+{
+    constexpr unsigned int kuSurprise = 0x1DA0153Bu;
+    ZT_CloseCombat_Neighbours& rxClose = ZT_CloseCombat_Neighbours::Get();
+    ZT_CloseCombat_Neighbours::Weapon xWeapon;
+    rxClose.GetWeapon(Brain(), xWeapon);
+    EXPECT_FALSE(xWeapon.bLayerHandler) << "no client half";
+    EXPECT_TRUE(xWeapon.bInDesiredState);
+    EXPECT_FALSE(rxClose.IsPlayingSequence(Brain(), kuSurprise));
+
+    ZT_ClientEntity_Actor& rxClient = Client(kuSoldier);
+    Tolva_Animation_Layer_Handler xLayers;
+    rxClient.SetLayerHandler(&xLayers);
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uSequence;
+        uint16_t uState;
+        bool bPlaying;
+    } const axCases[] = {
+        {"playing", kuSurprise, 2, true},
+        {"on its way in", kuSurprise, 0xFFFF, true},
+        {"another sequence", 0x96625E49u, 2, false},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xLayers, c.uSequence, c.uState);
+        EXPECT_EQ(c.bPlaying, rxClose.IsPlayingSequence(Brain(), kuSurprise));
+    }
+    rxClose.GetWeapon(Brain(), xWeapon);
+    EXPECT_TRUE(xWeapon.bLayerHandler);
+    EXPECT_FALSE(xWeapon.bLayerHandlerBlocked);
+    EXPECT_EQ(xLayers.IsInDesiredState(false), xWeapon.bInDesiredState);
+    rxClient.SetLayerHandler(nullptr);
+
+    rxClose.MarkDressing(Brain(), 25, 0.5f);
+    EXPECT_EQ(25, Soldier().GetBehaviourDressingAnimation());
+    EXPECT_FLOAT_EQ(0.5f, Brain().GetDressingAngle());
+    rxClose.SetDressingAngle(Brain(), -0.25f);
+    EXPECT_FLOAT_EQ(-0.25f, Brain().GetDressingAngle());
+    rxClose.CancelDressing(Brain());
+    EXPECT_EQ(0, Soldier().GetBehaviourDressingAnimation());
+    rxClose.PlayDressing(Brain(), 12, 0.75f);
+    EXPECT_EQ(12, Soldier().GetBehaviourDressingAnimation());
+    EXPECT_FLOAT_EQ(0.75f, Soldier().GetDressingParameter());
 }
 
 TEST_F(ZT_ThreatAndClientAnswersTest, TheAdvanceSeesTheClientHalfAndTheTallyItsCameraAndRenderTime)
