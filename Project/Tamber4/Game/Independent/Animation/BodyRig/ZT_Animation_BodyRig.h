@@ -72,8 +72,9 @@ public:
     static void Set(ZT_BodyRig_Neighbours* pxNeighbours);   // null: the defaults
     static ZT_BodyRig_Neighbours& Get();
     // The actor's own state, its flinch handler's, its full-body layer's
-    // sequence and its physics-object handler's floor countdown; equipment,
-    // busy sub-objects, turn blockers and the turn layer are neutral.
+    // sequence, its physics-object handler's floor countdown and its
+    // animation's angular velocity; equipment, busy sub-objects, turn
+    // blockers and the turn layer are neutral.
     virtual ZT_BodyRig_Facts GatherFacts(ZT_ClientEntity_Actor const& rxActor);
 };
 
