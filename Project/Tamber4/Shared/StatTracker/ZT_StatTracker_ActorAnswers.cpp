@@ -135,6 +135,16 @@ ZT_StatTracker_Neighbours::AttackerFacts ZT_StatTracker_Neighbours::GetPlayerInf
     return xFacts;
 }
 
+unsigned int ZT_StatTracker_Neighbours::TellRelocationKill(unsigned int uAttackerGuid, bool bScoped)
+{
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uAttackerGuid);
+    ZT_Actor_RelocationBonusHandler* const pxBonus = pxActor ? pxActor->GetRelocationBonusHandler() : nullptr;
+    if (!pxBonus)
+        return 1;
+    pxBonus->OnKill(bScoped);
+    return pxBonus->m_ucMultiplier;
+}
+
 void ZT_StatTracker_Neighbours::NotifyWeaponFired(unsigned int uActorGuid)
 {
     if (ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(uActorGuid))

@@ -178,8 +178,9 @@ public:
     // item without a type.
     virtual int GetItemCategory(unsigned int uItemHash) const;
     // The attacker's relocation bonus told of a kill (scoped or not): his
-    // bonus level after it.
-    virtual unsigned int TellRelocationKill(unsigned int /*uAttackerGuid*/, bool /*bScoped*/) { return 1; }
+    // bonus level after it (by default the server actor's own handler's
+    // multiplier; 1 for an attacker without one).
+    virtual unsigned int TellRelocationKill(unsigned int uAttackerGuid, bool bScoped);
     // An entity's awareness of the attacker's source: false without its
     // client actor.
     virtual bool GetAwareness(unsigned int /*uGuid*/, unsigned int /*uSourceGuid*/, float& /*rfOut*/) const { return false; }

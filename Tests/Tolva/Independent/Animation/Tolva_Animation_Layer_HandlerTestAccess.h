@@ -1,6 +1,6 @@
 #pragma once
 // Test-only access to the layer handler, its full-body data and the layer
-// system: the sequence a handler plays, the owner guid without an owner
+// system: the sequence a handler plays and its flags, the owner guid without an owner
 // object, the animation and controllers it plays, and the parallel-update
 // switch.
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
@@ -17,6 +17,7 @@ struct Tolva_Animation_Layer_HandlerTestAccess
         rxHandler.m_uSequenceState = uState;
         rxHandler.m_uFlags |= Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE;
     }
+    static void SetFlags(Tolva_Animation_Layer_Handler& rxHandler, unsigned int uFlags) { rxHandler.m_uFlags = uFlags; }
     // The animation and the controllers the handler plays, without a graph.
     static void SetPlaying(Tolva_Animation_Layer_Handler& rxHandler, Tolva_Animation* pxAnimation, unsigned int uBestController,
                            unsigned int uBlendFirst = 0, unsigned int uBlendSecond = 0)

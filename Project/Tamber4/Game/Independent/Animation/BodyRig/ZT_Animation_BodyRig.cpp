@@ -93,6 +93,11 @@ ZT_BodyRig_Facts ZT_BodyRig_Neighbours::GatherFacts(ZT_ClientEntity_Actor const&
     xFacts.bTurnBlocked = xFacts.bSequenceRunning && !rxActor.IsSequenceInProgress(ZT_Animation_NPCBodyRig::kuFreeTurnSequenceHash);
     if (ZT_Actor_PhysicsObjectHandler const* const pxPhysics = rxActor.GetPhysicsObjectHandler())
         xFacts.fPhysicsCountdown = pxPhysics->GetCountdown();
+    // The animation's root motion turns the body.
+    Tolva_Vector_3 xTurnAxis;
+    float fTurnRate = 0.0f;
+    rxActor.GetAngularVelocityFromAnimation(xTurnAxis, fTurnRate);
+    xFacts.bAnimationTurning = fTurnRate != 0.0f;
     GatherItemFacts(rxActor.GetEquipment(0), xFacts);
     return xFacts;
 }

@@ -9,6 +9,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_FireWeapon.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 
+#include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <algorithm>
@@ -181,6 +183,19 @@ bool ZT_AnimLayer_SequenceNeighbours::GetMovementInput(unsigned int uGuid, float
 
 // ---------------------------------------------------------------------------
 // The server actor.
+
+bool ZT_AnimLayer_SequenceNeighbours::GetGuidProperty(unsigned int uGuid, unsigned int uPropertyHash, unsigned int& ruValue) const
+{
+    Tolva_Entity_Server const* const pxOwner = Tolva_Entity_Server::s_xList.FindEntity(uGuid, true);
+    Tolva_Any_Type xValue;
+    if (!pxOwner || !pxOwner->GetProperty(uPropertyHash, xValue, Tolva_Any_Type()))
+        return false;
+    Tolva_GuidAndUserData const* const pxGuid = xValue.GetValuePointer<Tolva_GuidAndUserData>();
+    if (!pxGuid)
+        return false;
+    ruValue = pxGuid->m_uGuid;
+    return true;
+}
 
 bool ZT_AnimLayer_SequenceNeighbours::HasServerActor(unsigned int uGuid) const { return ServerActor(uGuid) != nullptr; }
 

@@ -144,8 +144,10 @@ public:
     virtual bool SetExternalControl(unsigned int uGuid, unsigned int uRequester, bool bOn, bool bKeepPosition);
 
     // ----------------------------------------------------------- the world
-    // The owner's server entity's property as a guid (false: not a guid).
-    virtual bool GetGuidProperty(unsigned int /*uGuid*/, unsigned int /*uPropertyHash*/, unsigned int& /*ruValue*/) const { return false; }
+    // The owner's server entity's property as a guid: its value when it is
+    // a guid with user data (false: no such entity or property, or another
+    // kind of value).
+    virtual bool GetGuidProperty(unsigned int uGuid, unsigned int uPropertyHash, unsigned int& ruValue) const;
     // The server container of the guid takes the single-entry state,
     // telling its clients at once (false: no such container).
     virtual bool SetContainerState(unsigned int uContainerGuid, unsigned int uState);

@@ -50,6 +50,13 @@ ZT_ClientEntity_Actor* ZT_InteractionTrigger_Neighbours::GetPlayerActor() { retu
 
 ZT_ClientEntity_Actor* ZT_InteractionTrigger_Neighbours::FindClientActor(unsigned int uGuid) { return ZT_ClientEntity_Actor::FindActor(uGuid); }
 
+// A server actor's model is its client half's (the same guid).
+bool ZT_InteractionTrigger_Neighbours::FindActorMarker(unsigned int uActorGuid, unsigned int uNameHash, Tolva_Vector_3& rxOut)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uActorGuid);
+    return pxActor && pxActor->GetWorldSpaceMarkerPoint(uNameHash, &rxOut, nullptr);
+}
+
 bool ZT_InteractionTrigger_Neighbours::GetPlayerSlot(ZT_ClientEntity_Actor& rxActor, unsigned int& ruSlot)
 {
     ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(rxActor.GetPlayerInfoGuid(), true);

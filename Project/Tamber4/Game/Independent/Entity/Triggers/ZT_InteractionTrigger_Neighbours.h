@@ -44,8 +44,10 @@ public:
     virtual bool IsLobbyHost();
 
     // ---- the line-of-sight rule (both halves) ----------------------------
-    // An actor's model marker of that name (client or server actor).
-    virtual bool FindActorMarker(unsigned int /*uActorGuid*/, unsigned int /*uNameHash*/, Tolva_Vector_3& /*rxOut*/) { return false; }
+    // An actor's model marker of that name in the world (client or server
+    // actor; by default the marker of the client half's animation, false
+    // without a client half, an animation or that marker).
+    virtual bool FindActorMarker(unsigned int uActorGuid, unsigned int uNameHash, Tolva_Vector_3& rxOut);
     // A client game container's position and type byte.
     virtual bool FindContainer(unsigned int uGuid, Tolva_Vector_3& rxPosition, unsigned int& ruType);
     // The guid of the first thing hit from the origin along the unit

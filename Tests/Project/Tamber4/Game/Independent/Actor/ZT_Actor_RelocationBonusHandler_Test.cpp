@@ -3,12 +3,16 @@
 // notices the clients receive.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_RelocationBonusHandler.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_ActorPlayerCommands.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
@@ -218,5 +222,47 @@ TEST(ZT_Actor_RelocationBonusNotice, AShortPayloadIsRefused)
     ASSERT_TRUE(Handler::ReadNotification(xMessage, xOut));
     EXPECT_EQ(4u, xOut.ucMultiplier);
     EXPECT_EQ(12u, xOut.uDistance);
+}
+
+// A player's actor in adversarial play makes its own handler after loading,
+// from the blueprint; its commands' moves, the statistics' kills and its
+// death reach it. Outside adversarial play, or for an AI, there is none.
+TEST_F(ZT_Actor_RelocationBonusHandlerTest, APlayersActorOwnsItsHandlerInAdversarialPlay)
+{
+    Tolva_Blueprint& rxBlueprint = tolva_testblueprints::Add(ZT_ServerEntity_Actor::kuRelocationBonusType,
+                                                             ZT_ServerEntity_Actor::kuRelocationBonusBlueprint);
+    tolva_testblueprints::Set(rxBlueprint, Handler::kuRelocationNumKillsHash, 1);
+    unsigned int const uOldMode = ZT_Settings::GetGameMode();
+    ZT_StatTracker_Neighbours xStatistics;
+    EXPECT_EQ(1u, xStatistics.TellRelocationKill(kuGuid, true)) << "no handler: the plain multiplier";
+
+    // Named for its player, as a spawned player's actor is while it loads.
+    m_pxActor->NamePlayer(6102);
+    ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    m_pxActor->PostLoadInitialise();
+    EXPECT_FALSE(m_pxActor->HasRelocationBonusHandler()) << "not adversarial play";
+    ZT_Settings::SetGameMode(GAMEMODE_DEATHMATCH);
+    m_pxActor->PostLoadInitialise();
+    ZT_Actor_RelocationBonusHandler const* const pxHandler = m_pxActor->GetRelocationBonusHandler();
+    ASSERT_NE(nullptr, pxHandler);
+    EXPECT_EQ(1u, pxHandler->GetKillsNeeded()) << "from the blueprint";
+    m_pxActor->PostLoadInitialise();
+    EXPECT_EQ(pxHandler, m_pxActor->GetRelocationBonusHandler()) << "made once";
+
+    // One kill asks for a move; the commands carry the player 11 m away.
+    EXPECT_EQ(1u, xStatistics.TellRelocationKill(kuGuid, true));
+    EXPECT_EQ(Handler::STATE_RELOCATION_REQUESTED, pxHandler->GetState());
+    ZT_Message_ActorPlayerCommands xCommands;
+    xCommands.m_xPosition = Tolva_Vector_3(11.0f, 0.0f, 0.0f);
+    m_pxActor->ApplyPlayerCommands(xCommands, 1.0f);
+    EXPECT_EQ(2u, pxHandler->m_ucMultiplier);
+    EXPECT_EQ(Handler::kusMsgRelocationSuccessful, g_axNotices.back().usMsgID);
+    EXPECT_EQ(2u, xStatistics.TellRelocationKill(kuGuid, true)) << "the level after the kill";
+
+    // Death loses the bonus.
+    m_pxActor->MakeDead();
+    EXPECT_EQ(1u, pxHandler->m_ucMultiplier);
+    EXPECT_EQ(Handler::kusMsgBonusLost, g_axNotices.back().usMsgID);
+    ZT_Settings::SetGameMode(uOldMode);
 }
 } // namespace zt_actor_relocationbonushandler_test

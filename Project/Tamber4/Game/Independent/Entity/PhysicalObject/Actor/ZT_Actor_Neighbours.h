@@ -220,15 +220,12 @@ public:
     // system's ray test, ignoring the actor): false when nothing is hit.
     virtual bool CastSlopeRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3& /*rxHit*/) const { return false; }
 
-    // Completion after loading: a player's relocation-bonus handler in
-    // adversarial play (false: none made) and its release, a lock-space lock
-    // at a position for a guid and kind (the game navigation's lock space;
+    // Completion after loading (a player's relocation-bonus handler in
+    // adversarial play is the actor's own): a lock-space lock at a position for a guid and kind (the game navigation's lock space;
     // 0: none held), the statistics callback on a player's equipment (the
     // default registers it), the actor brain's animation alert state (-1
     // without one) and the refresh of its best knowledge (nothing without a
     // knowledge object).
-    virtual bool CreateRelocationBonusHandler(ZT_ServerEntity_Actor&, unsigned int /*uBlueprintHash*/, unsigned int /*uTypeHash*/) { return false; }
-    virtual void DeleteRelocationBonusHandler(ZT_ServerEntity_Actor&) {}
     // By default the lock space's: a body lock of no owner (kind 2, guid
     // 999, the dead body's) lives 120 s, every other lock until removed.
     virtual unsigned int RegisterLockSpaceLock(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const& rxPosition, unsigned int uGuid, int iKind);

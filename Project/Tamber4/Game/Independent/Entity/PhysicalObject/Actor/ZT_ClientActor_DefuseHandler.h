@@ -29,6 +29,10 @@ public:
     bool ActorExists(unsigned int uActor) const override;
     float GetDefuseAction(unsigned int uActor) const override;
     bool IsTraversingFallingOrInMelee(unsigned int uActor) const override;
+    // The actor's own layers play a sequence (running or waited for), and
+    // its animation's last frame raised the release flag.
+    bool PlaysSequence(unsigned int uActor) const override;
+    bool AnimationReleased(unsigned int uActor) const override;
     void SetDefusingBytes(unsigned int uActor, bool bDefusing, bool bCompletion) override;
     void ClearCompletionByte(unsigned int uActor) override;
     void ClearInteractState(unsigned int uActor) override;

@@ -103,9 +103,10 @@ public:
     virtual void UpdateAnimationOnceForBulletCam(ZT_ClientEntity_Actor&) {}
     virtual void ReleaseBulletCamControl(ZT_ClientEntity_Actor&) {}
     // The full-body layer (0x6018E200) has stopped: its layer animation has
-    // finished, or its flags 0x20100 are not both set. False without a layer
-    // handler or that layer.
-    virtual bool GetFullBodyLayerStopped(ZT_ClientEntity_Actor const&, bool& /*rbStopped*/) { return false; }
+    // finished, or, playing none, its flags 0x20100 are not both set. False
+    // without a layer handler or that layer (by default the actor's own
+    // layers, ZT_ClientEntity_Actor_Setters.cpp).
+    virtual bool GetFullBodyLayerStopped(ZT_ClientEntity_Actor const& rxActor, bool& rbStopped);
     virtual void MakeRagdoll(ZT_ClientEntity_Actor&) {}
     virtual void SleepRagdoll(ZT_ClientEntity_Actor&) {}
     virtual void InitialiseAnimations(ZT_ClientEntity_Actor&) {}

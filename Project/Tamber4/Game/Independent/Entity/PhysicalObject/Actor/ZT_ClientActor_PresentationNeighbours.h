@@ -136,8 +136,9 @@ public:
     // -- Lobby and player info (the match flow, the local player).
     virtual unsigned char GetLobbyProjectClientByte() { return 0; }
     virtual bool GetPlayerInfoSpeakerHash(unsigned int /*uPlayerInfoGuid*/, unsigned int&) { return false; }
-    // -- Animation layer: that sequence active on the actor.
-    virtual bool IsSequenceActive(ZT_ClientEntity_Actor const&, unsigned int) { return false; }
+    // -- Animation layer: that sequence active on the actor (by default
+    // its layer handler plays it or waits for it).
+    virtual bool IsSequenceActive(ZT_ClientEntity_Actor const& rxActor, unsigned int uSequence);
     // The animation's line-of-sight skin (skin slot 5) set to a skin, or
     // cleared with 0 (ZT_ClientEntity_Actor_Queries.cpp).
     virtual void SetLineOfSightSkin(ZT_ClientEntity_Actor& rxActor, unsigned int uSkin);

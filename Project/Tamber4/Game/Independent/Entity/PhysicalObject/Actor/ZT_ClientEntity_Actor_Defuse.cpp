@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ClientEntity_Trap.h"
@@ -86,6 +88,19 @@ bool ZT_ClientActor_DefuseNeighbours::IsTraversingFallingOrInMelee(unsigned int 
 {
     ZT_ClientEntity_Actor const* const pxActor = Own(uActor);
     return pxActor && (pxActor->GetTraversalState() != 0 || pxActor->GetMeleeAttacker() != ZT_ClientEntity_Actor::kuNoGuid);
+}
+
+bool ZT_ClientActor_DefuseNeighbours::PlaysSequence(unsigned int uActor) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = Own(uActor);
+    return pxActor && pxActor->IsSequenceActive();
+}
+
+bool ZT_ClientActor_DefuseNeighbours::AnimationReleased(unsigned int uActor) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = Own(uActor);
+    uint64_t uFlags = 0;
+    return pxActor && ZT_ClientActor_AnimFlagNeighbours::Get().GetAnimationFlags(*pxActor, uFlags) && (uFlags & ZT_ANIMFLAG_RELEASE) != 0;
 }
 
 void ZT_ClientActor_DefuseNeighbours::SetDefusingBytes(unsigned int uActor, bool bDefusing, bool bCompletion)

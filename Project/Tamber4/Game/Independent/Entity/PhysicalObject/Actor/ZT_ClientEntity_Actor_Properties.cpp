@@ -14,6 +14,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
@@ -44,6 +46,17 @@ int SignedSixBits(unsigned int uValue)
 }
 
 bool Bit(unsigned int uWord, unsigned int uBit) { return ((uWord >> uBit) & 1u) != 0; }
+
+// A remote player's cover emerge leads with the next aiming state when its
+// sequence graph carries flag bit 7 and has entered a state.
+bool LeadsWithNextAimingState(ZT_ClientEntity_Actor const& rxActor)
+{
+    constexpr unsigned int kuLeadingAimFlag = 1u << 7;
+    if (!rxActor.IsPlayer() || rxActor.IsLocalPlayer() || !rxActor.IsSequenceInProgress(ZT_ClientEntity_Actor::kuSequenceCoverEmerge))
+        return false;
+    Tolva_Animation_Layer_SequenceGraph const* const pxGraph = Tolva_Animation_Layer_System::FindSequence(ZT_ClientEntity_Actor::kuSequenceCoverEmerge);
+    return pxGraph && (pxGraph->m_uSequenceFlags & kuLeadingAimFlag) != 0;
+}
 
 int CategoryClass(unsigned int uCategory)
 {
@@ -169,9 +182,7 @@ bool ZT_ClientEntity_Actor::GetLowHashPropertyValue(unsigned int uHash, Tolva_Va
     case 0x18BC8966u: rxOut.SetValue(m.iLadderContext); return true;
     // Aim, body rig and animation: without a rig or layer handler, the
     // neutral answers.
-    // The remote emerge's next aiming state needs the layer's sequence flags,
-    // which no layer handler gives yet: the current one is read.
-    case 0x17A2FCFCu: rxOut.SetValue(static_cast<int>(GetEquipment(0).CurrentAimingStateForAnimLayer(false))); return true;
+    case 0x17A2FCFCu: rxOut.SetValue(static_cast<int>(GetEquipment(0).CurrentAimingStateForAnimLayer(LeadsWithNextAimingState(*this)))); return true;
     case 0x2D6FF464u:
     case 0x0CF58F5Cu:
     case 0x10E2DF9Bu:

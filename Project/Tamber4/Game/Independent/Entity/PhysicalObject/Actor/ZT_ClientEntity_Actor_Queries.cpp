@@ -111,6 +111,11 @@ void ZT_ClientEntity_Actor::UnsetDetailedLOSSkin()
         ZT_ClientActor_PresentationNeighbours::Get().SetLineOfSightSkin(*this, 0);
 }
 
+bool ZT_ClientActor_PresentationNeighbours::IsSequenceActive(ZT_ClientEntity_Actor const& rxActor, unsigned int uSequence)
+{
+    return rxActor.IsSequenceActive(uSequence);
+}
+
 void ZT_ClientActor_PresentationNeighbours::SetLineOfSightSkin(ZT_ClientEntity_Actor& rxActor, unsigned int uSkin)
 {
     constexpr unsigned int kuLineOfSightSkinSlot = 5;

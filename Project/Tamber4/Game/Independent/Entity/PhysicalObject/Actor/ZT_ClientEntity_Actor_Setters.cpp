@@ -11,6 +11,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -203,6 +205,25 @@ bool ZT_ClientEntity_Actor::IsDeadAndHasStoppedMoving() const
     if (!rxNeighbours.GetFullBodyLayerStopped(*this, bStopped))
         return true;
     return bStopped;
+}
+
+bool ZT_ClientActor_Neighbours::GetFullBodyLayerStopped(ZT_ClientEntity_Actor const& rxActor, bool& rbStopped)
+{
+    constexpr unsigned int kuFullBodyLayer = 0x6018E200u;
+    constexpr unsigned int kuMovingFlags = Tolva_Animation_Layer_Handler::FLAG_ACTIVE | Tolva_Animation_Layer_Handler::FLAG_TRIGGER_PENDING;
+    Tolva_Animation_Layer_Handler const* const pxPrimary = rxActor.GetLayerHandler();
+    Tolva_Animation_Layer_Handler const* const pxLayer = pxPrimary ? pxPrimary->GetFullBodyData().FindHandler(kuFullBodyLayer) : nullptr;
+    if (!pxLayer)
+        return false;
+    // A layer animation plays while the layer is active with a clip of its own.
+    if (pxLayer->IsActive() && pxLayer->GetBestAnimController())
+    {
+        float fRemaining = 1e30f;
+        rbStopped = pxLayer->HasAnimFinishedPlaying(fRemaining);
+        return true;
+    }
+    rbStopped = (pxLayer->GetFlags() & kuMovingFlags) != kuMovingFlags;
+    return true;
 }
 
 bool ZT_ClientEntity_Actor::DoesntUpdateRemotePositionWhenDeadAndIsDead() const

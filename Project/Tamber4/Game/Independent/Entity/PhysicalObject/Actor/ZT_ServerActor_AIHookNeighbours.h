@@ -1,9 +1,10 @@
 #pragma once
 // ZT_ServerActor_AIHookNeighbours: what the server actor's AI hooks (the
 // dressing animations, the aim moves and the perception events) ask of
-// systems not built yet, behind one installable object, neutral by default:
-// no dressing is blocked, the client's layers play no sequence (the cover
-// point is the actor brain's cover peek helper's). Each system takes
+// systems not built yet, behind one installable object: by default no
+// dressing is blocked, the sequences are those of the client's own layer
+// handler and the cover point is the actor brain's cover peek helper's.
+// Each system takes
 // its calls over when it is built (docs/ARCHITECTURE.md, the placeholder
 // table).
 //
@@ -24,11 +25,13 @@ public:
 
     // The client half's dressing-blocked bit (the animation layer).
     virtual bool IsDressingBlocked(ZT_ClientEntity_Actor const&) { return false; }
-    // Whether the client's layer handler has the sequence active, and
-    // whether it has marked the sequence's data changed since.
-    virtual bool IsSequenceActive(ZT_ClientEntity_Actor const&, unsigned int /*uSequenceHash*/, bool& /*rbDataChanged*/) { return false; }
-    // Whether it plays the sequence in a running state or waits for it.
-    virtual bool IsSequenceRunningOrWaiting(ZT_ClientEntity_Actor const&, unsigned int /*uSequenceHash*/) { return false; }
+    // Whether the client's layer handler has the sequence active (playing
+    // it or waiting for it), and whether its active sequence manager has
+    // marked its data changed since the layer save data last took it
+    // (untouched when the sequence is not active; false without a manager).
+    virtual bool IsSequenceActive(ZT_ClientEntity_Actor const& rxClient, unsigned int uSequenceHash, bool& rbDataChanged);
+    // Whether it plays the sequence in a state or waits for it.
+    virtual bool IsSequenceRunningOrWaiting(ZT_ClientEntity_Actor const& rxClient, unsigned int uSequenceHash);
     // The cover point the actor brain's cover peek helper holds (false:
     // none; by default the helper's own, ZT_Behaviour_Helper_CoverPeek.cpp).
     virtual bool GetCoverPeekPoint(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);

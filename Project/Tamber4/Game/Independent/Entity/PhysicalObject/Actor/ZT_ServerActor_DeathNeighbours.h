@@ -3,8 +3,7 @@
 // and its choice of a spawn place tell or ask of systems not built yet,
 // behind one installable object, neutral by default (a squad hears of its
 // member's death, the relay towers, command posts and airlocks answer
-// from the built entities, a driver's vehicle from the server vehicle): no
-// relocation bonus hears of it. Each
+// from the built entities, a driver's vehicle from the server vehicle). Each
 // system takes its calls over when it is built (docs/ARCHITECTURE.md, the
 // placeholder table).
 //
@@ -36,8 +35,6 @@ public:
     // The actor brain's cover peek helper lets its cover point go (by
     // default the helper's own Reset, ZT_Behaviour_Helper_CoverPeek.cpp).
     virtual void ResetCoverPeek(ZT_ServerEntity_Actor& rxActor);
-    // The actor's relocation-bonus handler hears of the death.
-    virtual void OnRelocationBonusOwnerDeath(ZT_ServerEntity_Actor&) {}
     // Whether any command post volume holds the point (the built posts).
     virtual bool IsInCommandPostVolume(Tolva_Vector_3 const& rxPoint);
 

@@ -206,8 +206,6 @@ ZT_ServerEntity_Actor::~ZT_ServerEntity_Actor()
     // that names nothing, or the next entity to take it.
     if (m_bRegisteredAsAITarget)
         Kovo_Project_System::UnregisterTarget(GetGuid());
-    if (m_bRelocationBonusHandler)
-        g_pxNeighbours->DeleteRelocationBonusHandler(*this);
     if (m_uAnchorPointGuid != kuNoGuid)
         g_pxNeighbours->ClearAnchorPointActor(m_uAnchorPointGuid, *this);
     Tolva_Entity_MultiThreadSystem::RemoveFromList(this);

@@ -34,6 +34,7 @@
 //
 // Threads: main thread (construction, messages, loading, stance); the
 // tables and FindEnemyType on any thread.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_RelocationBonusHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_RescueFlags.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
@@ -856,7 +857,9 @@ public:
     static constexpr unsigned short kusHandlerIgnoredPolyFlags = 260;
     static constexpr float kfHandlerGravityScale = 2.0f;
     static constexpr float kfHandlerInverseMass = 0.0125f;
-    bool HasRelocationBonusHandler() const { return m_bRelocationBonusHandler; }
+    bool HasRelocationBonusHandler() const { return m_pxRelocationBonusHandler != nullptr; }
+    // A player's in adversarial play, made after loading (null otherwise).
+    ZT_Actor_RelocationBonusHandler* GetRelocationBonusHandler() const { return m_pxRelocationBonusHandler.get(); }
     // The client half's answer; false without one.
     bool IsRagdoll() const;
     // The client half's eyes or chest; without one, the client actor's
@@ -1528,7 +1531,7 @@ private:
     bool m_bPlayerInitialiseMessageSent = false;
     bool m_bAITargetRegistrationSuppressed = false;
     bool m_bRegisteredAsAITarget = false;
-    bool m_bRelocationBonusHandler = false;
+    std::unique_ptr<ZT_Actor_RelocationBonusHandler> m_pxRelocationBonusHandler;
     unsigned int m_uExtCtrlRequests = 0;
     int m_iBehaviourDressingAnimation = 0;
     float m_afDressingTimers[2] = {0.0f, 0.0f};

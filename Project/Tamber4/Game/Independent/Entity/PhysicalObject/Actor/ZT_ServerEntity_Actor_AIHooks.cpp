@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Core/ZT_Agent_LOS.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -90,6 +91,20 @@ void ZT_ServerActor_AIHookNeighbours::Install(ZT_ServerActor_AIHookNeighbours* p
 }
 
 ZT_ServerActor_AIHookNeighbours& ZT_ServerActor_AIHookNeighbours::Get() { return *ZT_ServerEntity_Actor_AIHooks_Local::g_pxNeighbours; }
+
+bool ZT_ServerActor_AIHookNeighbours::IsSequenceActive(ZT_ClientEntity_Actor const& rxClient, unsigned int uSequenceHash, bool& rbDataChanged)
+{
+    if (!rxClient.IsSequenceActive(uSequenceHash))
+        return false;
+    Tolva_Animation_Layer_SequenceManager const* const pxManager = rxClient.GetActiveSequenceManager();
+    rbDataChanged = pxManager && pxManager->HasDataChanged();
+    return true;
+}
+
+bool ZT_ServerActor_AIHookNeighbours::IsSequenceRunningOrWaiting(ZT_ClientEntity_Actor const& rxClient, unsigned int uSequenceHash)
+{
+    return rxClient.IsSequenceActive(uSequenceHash);
+}
 
 Kovo_Project_Brain* ZT_ServerEntity_Actor::GetProjectBrain() const
 {

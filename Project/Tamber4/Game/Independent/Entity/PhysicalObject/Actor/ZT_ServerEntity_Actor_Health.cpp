@@ -272,8 +272,8 @@ void ZT_ServerEntity_Actor::MakeDead()
             m_iObstacleTraversalState = 0;
     }
     m_iMovementSpeed = ZT_MOVEMENTSPEED_IDLE;
-    if (m_bRelocationBonusHandler)
-        rxDeath.OnRelocationBonusOwnerDeath(*this);
+    if (m_pxRelocationBonusHandler)
+        m_pxRelocationBonusHandler->OnDeath();
     if (IsAIActor() && !rxDeath.IsInCommandPostVolume(GetPosition()))
     {
         m_uLockSpaceLock = ZT_Actor_Neighbours::Get().RegisterLockSpaceLock(*this, GetPosition(), kuNoGuid, kiLockSpaceKindBody);

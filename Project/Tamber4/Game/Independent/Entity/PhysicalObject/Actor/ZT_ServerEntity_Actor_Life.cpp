@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 // -------------------------------------------------------------------------
 // After loading.
@@ -69,8 +71,9 @@ void ZT_ServerEntity_Actor::PostLoadIgnoredBody()
 void ZT_ServerEntity_Actor::PostLoadPlayer()
 {
     ZT_Actor_Neighbours& rxNeighbours = ZT_Actor_Neighbours::Get();
-    if (ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()) && !m_bRelocationBonusHandler)
-        m_bRelocationBonusHandler = rxNeighbours.CreateRelocationBonusHandler(*this, kuRelocationBonusBlueprint, kuRelocationBonusType);
+    if (ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()) && !m_pxRelocationBonusHandler)
+        m_pxRelocationBonusHandler = std::make_unique<ZT_Actor_RelocationBonusHandler>(
+            *this, Tolva_Blueprint_System::GetBlueprintByHashID(kuRelocationBonusType, kuRelocationBonusBlueprint));
     InitialiseCharacterSkillTreePerks();
     if (m_uLockSpaceLock == 0)
         m_uLockSpaceLock = rxNeighbours.RegisterLockSpaceLock(*this, GetPosition(), GetGuid(), kiLockSpaceKindPlayer);

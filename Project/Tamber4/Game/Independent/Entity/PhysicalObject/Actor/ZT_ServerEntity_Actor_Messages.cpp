@@ -257,6 +257,8 @@ void ZT_ServerEntity_Actor::ApplyPlayerCommands(ZT_Message_ActorPlayerCommands c
         m_xMovementDirection = Tolva_Vector_3(c.m_xMovement.x * fScale, c.m_xMovement.y * fScale, c.m_xMovement.z * fScale);
     }
     SetPosition(c.m_xPosition);
+    if (m_pxRelocationBonusHandler)
+        m_pxRelocationBonusHandler->OnMove();
     m_xFacingDirection = c.m_xFacingDirection;
     Tolva_Matrix_3x3 xOrientation;
     c.m_xOrientation.ToMatrix(xOrientation);

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_NPCBodyRig.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_PlayerBodyRig.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -388,5 +389,43 @@ TEST_F(ZTAnimationBodyRig, StanceRecordsComeFromThePlayerBlueprints)
     for (unsigned int u = 0; u < Player::STANCE_COUNT; ++u)
         Player::SetStanceData(u, {});
     Tolva_Blueprint_System::Shutdown();
+}
+
+// The default facts: the animation turns the body while its root motion
+// reports a turn rate; none, zero or not a number is no turn.
+TEST_F(ZTAnimationBodyRig, TheAnimationTurnsTheBodyWhileItsRootMotionTurns)
+{
+    struct Turning final : ZT_ClientActor_FrameNeighbours
+    {
+        bool GetAnimationAngularVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxAxis, float& rfSpeed) override
+        {
+            rxAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+            rfSpeed = m_fSpeed;
+            return m_bAnswers;
+        }
+        bool m_bAnswers = false;
+        float m_fSpeed = 0.0f;
+    } xFrame;
+    ZT_ClientActor_FrameNeighbours::Set(&xFrame);
+    ZT_BodyRig_Neighbours xDefaults;
+    struct Case
+    {
+        bool bAnswers;
+        float fSpeed;
+        bool bTurning;
+    } const axCases[] = {
+        {false, 2.0f, false},
+        {true, 0.0f, false},
+        {true, 2.0f, true},
+        {true, -0.5f, true},
+        {true, std::numeric_limits<float>::quiet_NaN(), false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        xFrame.m_bAnswers = rxCase.bAnswers;
+        xFrame.m_fSpeed = rxCase.fSpeed;
+        EXPECT_EQ(rxCase.bTurning, xDefaults.GatherFacts(*m_pxActor).bAnimationTurning) << rxCase.bAnswers << " " << rxCase.fSpeed;
+    }
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
 }
 } // namespace zt_animation_bodyrig_test

@@ -33,8 +33,12 @@
 #include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
 #include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
@@ -422,6 +426,53 @@ TEST_F(ZTClientActorEquipment, ThePropertiesReadTheItemInHand)
     EXPECT_EQ(static_cast<int>(ZT_Equipment_Interface::kuNoSlot), Read(xBare, 0x2B4DC7C9u).GetInt());
     EXPECT_EQ(ZT_Equipment_Interface::kiNoVisibleState, Read(xBare, 0x6E77CC1Du).GetInt());
     EXPECT_TRUE(Read(xBare, 0xF6F9B08Du).GetBool());
+}
+
+// The layers' aiming state leads with the hands' next one only for a remote
+// player whose cover emerge has entered a state of a sequence graph with
+// flag bit 7; otherwise it is the current one.
+TEST_F(ZTClientActorEquipment, ARemoteCoverEmergeLeadsTheLayersAimingState)
+{
+    constexpr unsigned int kuLeadingAim = 1u << 7;
+    ASSERT_TRUE(Tolva_Animation_Layer_System::InitialiseArrays(0, 0, 1));
+    Tolva_Animation_Layer_SequenceGraph xEmerge;
+    xEmerge.m_uNameHash = Actor::kuSequenceCoverEmerge;
+    Tolva_Animation_Layer_System::s_xSequenceList.PushBack(std::move(xEmerge));
+    Tolva_Animation_Layer_SequenceGraph& rxEmerge = Tolva_Animation_Layer_System::s_xSequenceList[0];
+    Actor& rxRemote = Player(5240, false, kuRifle);
+    Actor& rxLocal = Player(5241, true, kuRifle);
+    for (Actor* pxActor : {&rxRemote, &rxLocal})
+        pxActor->GetEquipment(0).TakeAim(2);
+    ZT_Equipment_Interface const& rxHands = rxRemote.GetEquipment(0);
+    int const iCurrent = static_cast<int>(rxHands.CurrentAimingStateForAnimLayer(false));
+    int const iNext = static_cast<int>(rxHands.CurrentAimingStateForAnimLayer(true));
+    ASSERT_NE(iCurrent, iNext) << "the hands are on their way to aim";
+    struct Case
+    {
+        char const* szName;
+        Actor* pxActor;
+        unsigned int uSequence;
+        uint16_t uState;
+        unsigned int uFlags;
+        bool bNext;
+    } const axCases[] = {
+        {"remote, emerging, flagged", &rxRemote, Actor::kuSequenceCoverEmerge, 1, kuLeadingAim, true},
+        {"the local player", &rxLocal, Actor::kuSequenceCoverEmerge, 1, kuLeadingAim, false},
+        {"no flag", &rxRemote, Actor::kuSequenceCoverEmerge, 1, 1u, false},
+        {"waiting for the emerge", &rxRemote, Actor::kuSequenceCoverEmerge, 0xFFFF, kuLeadingAim, false},
+        {"another sequence", &rxRemote, Actor::kuSequenceBehaviourDressing, 1, kuLeadingAim, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        rxEmerge.m_uSequenceFlags = rxCase.uFlags;
+        Tolva_Animation_Layer_Handler xLayers;
+        Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xLayers, rxCase.uSequence, rxCase.uState);
+        rxCase.pxActor->SetLayerHandler(&xLayers);
+        int const iExpected = static_cast<int>(rxCase.pxActor->GetEquipment(0).CurrentAimingStateForAnimLayer(rxCase.bNext));
+        EXPECT_EQ(iExpected, Read(*rxCase.pxActor, 0x17A2FCFCu).GetInt()) << rxCase.szName;
+        rxCase.pxActor->SetLayerHandler(nullptr);
+    }
+    Tolva_Animation_Layer_System::Shutdown();
 }
 
 // The cover emerge, the interaction block and the bullet trails take the

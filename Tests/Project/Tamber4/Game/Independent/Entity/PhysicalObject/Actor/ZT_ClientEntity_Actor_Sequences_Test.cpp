@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
@@ -18,6 +19,7 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_TestMoves.h"
 #include "Tests/Project/Tamber4/Game/Independent/Animation/Layer/ZT_TestSequenceNeighbours.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
@@ -28,6 +30,7 @@
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Anim.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -513,5 +516,50 @@ TEST_F(ZTClientActorSequences, TheStanceActionsWorldReadsTheHeldStanceOffTheLaye
         EXPECT_EQ(rxArrival.bDesired, xFacts.bInDesiredState);
         EXPECT_EQ(rxArrival.bStanding, xFacts.bSearchStance);
     }
+}
+
+// A dead body has stopped moving once its full-body layer (0x6018E200)
+// has: playing no layer animation, unless it is both active and waiting
+// for its trigger. Without that layer it counts as still.
+TEST_F(ZTClientActorSequences, TheFullBodyLayerSaysWhetherTheBodyHasStopped)
+{
+    typedef Tolva_Animation_Layer_Handler Layer;
+    constexpr unsigned int kuFullBody = 0x6018E200u;
+    ZT_ClientEntity_Actor& rxActor = MakeActor("Default");
+    ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    bool bStopped = false;
+    EXPECT_FALSE(rxNeighbours.GetFullBodyLayerStopped(rxActor, bStopped)) << "no layer handler";
+
+    Tolva_Animation_Layer_Graph xGraph;
+    xGraph.m_uNameHash = Tolva_GetHashID("Body");
+    xGraph.m_xLayerHashes.PushBack(xGraph.m_uNameHash);
+    xGraph.m_xLayerHashes.PushBack(Tolva_GetHashID("Upper"));
+    Layer xPrimary;
+    Layer xUpper;
+    xPrimary.GetFullBodyData().SetGraph(&xGraph);
+    xPrimary.GetFullBodyData().GetHandlerList().Append(&xPrimary);
+    xPrimary.GetFullBodyData().GetHandlerList().Append(&xUpper);
+    rxActor.SetLayerHandler(&xPrimary);
+    EXPECT_FALSE(rxNeighbours.GetFullBodyLayerStopped(rxActor, bStopped)) << "no full-body layer";
+
+    xGraph.m_xLayerHashes[1] = kuFullBody;
+    struct Case
+    {
+        unsigned int uFlags;
+        bool bStopped;
+    } const axCases[] = {
+        {Layer::FLAG_ACTIVE | Layer::FLAG_TRIGGER_PENDING, false},
+        {Layer::FLAG_ACTIVE, true},
+        {Layer::FLAG_TRIGGER_PENDING, true},
+        {0u, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Animation_Layer_HandlerTestAccess::SetFlags(xUpper, rxCase.uFlags);
+        bStopped = !rxCase.bStopped;
+        ASSERT_TRUE(rxNeighbours.GetFullBodyLayerStopped(rxActor, bStopped)) << std::hex << rxCase.uFlags;
+        EXPECT_EQ(rxCase.bStopped, bStopped) << std::hex << rxCase.uFlags;
+    }
+    rxActor.SetLayerHandler(nullptr);
 }
 } // namespace zt_clientactor_sequences_test

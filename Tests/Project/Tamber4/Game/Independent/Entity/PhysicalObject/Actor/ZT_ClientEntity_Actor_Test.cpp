@@ -7,7 +7,9 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
@@ -19,9 +21,11 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActorTestSupport.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
@@ -435,6 +439,43 @@ TEST_F(ZTClientEntityActor, PerksByType)
     rxActor.InitialiseCharacterSkillTreePerks();
     EXPECT_FLOAT_EQ(2.0f, xDefuse.GetDefuseMultiplier(5001));
     EXPECT_FLOAT_EQ(1.0f, xDefuse.GetDefuseMultiplier(999));
+}
+
+// The defuse system's sequence answers are its actor's own: a sequence its
+// layers play or wait for, and the release flag of its animation's last
+// frame; another actor's guid answers neither.
+TEST_F(ZTClientEntityActor, TheDefuseReadsTheActorsLayersAndReleaseFlag)
+{
+    struct Flags final : ZT_ClientActor_AnimFlagNeighbours
+    {
+        bool GetAnimationFlags(ZT_ClientEntity_Actor const&, uint64_t& ruFlags) override
+        {
+            ruFlags = m_uFlags;
+            return true;
+        }
+        uint64_t m_uFlags = 0;
+    } xFlags;
+    ZT_ClientActor_AnimFlagNeighbours::Set(&xFlags);
+    Actor& rxActor = Make(5310);
+    ZT_ClientActor_DefuseNeighbours const xDefuse(rxActor);
+    EXPECT_FALSE(xDefuse.PlaysSequence(5310)) << "no layer handler";
+    Tolva_Animation_Layer_Handler xLayers;
+    rxActor.SetLayerHandler(&xLayers);
+    EXPECT_FALSE(xDefuse.PlaysSequence(5310)) << "layers in no sequence";
+    for (uint16_t uState : {uint16_t(0xFFFF), uint16_t(2)})
+    {
+        Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xLayers, 0x0D9946E4u, uState);
+        EXPECT_TRUE(xDefuse.PlaysSequence(5310)) << uState;
+        EXPECT_FALSE(xDefuse.PlaysSequence(5311)) << uState;
+    }
+    rxActor.SetLayerHandler(nullptr);
+    EXPECT_FALSE(xDefuse.AnimationReleased(5310));
+    xFlags.m_uFlags = ZT_ANIMFLAG_RELEASE | ZT_ANIMFLAG_ATTACH;
+    EXPECT_TRUE(xDefuse.AnimationReleased(5310));
+    EXPECT_FALSE(xDefuse.AnimationReleased(5311));
+    xFlags.m_uFlags = ZT_ANIMFLAG_ATTACH;
+    EXPECT_FALSE(xDefuse.AnimationReleased(5310));
+    ZT_ClientActor_AnimFlagNeighbours::Set(nullptr);
 }
 
 TEST_F(ZTClientEntityActor, FallTables)

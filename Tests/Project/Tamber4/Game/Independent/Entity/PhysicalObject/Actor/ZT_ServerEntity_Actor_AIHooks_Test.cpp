@@ -2,6 +2,7 @@
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -10,9 +11,12 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_AIHookNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_TestNumberedEvents.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 
@@ -370,6 +374,83 @@ TEST_F(ZT_ServerEntity_ActorAIHooksTest, AimMoveWaitsForTheRunningOne)
     EXPECT_EQ(0u, rxAI.GetAimMoveType());
     rxAI.SetStance(ZT_ACTORSTANCE_INCAPACITATED, false, true);
     EXPECT_FALSE(rxAI.PlayAimMove(4, true));
+}
+
+// By default the sequences are the client's own layers': a sequence counts
+// while the layer handler plays it or waits for it, and its data has changed
+// while the started manager carries the mark the layer save data clears.
+TEST_F(ZT_ServerEntity_ActorAIHooksTest, TheDefaultsReadTheClientsLayers)
+{
+    constexpr uint16_t kuWaiting = 0xFFFF;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uPlaying;   // 0: the layers play no sequence
+        uint16_t uState;
+        bool bManager, bStarted, bMarked;
+        bool bActive, bChanged;
+    } const axCases[] = {
+        {"no sequence", 0u, 0, false, false, false, false, false},
+        {"another sequence", Actor::kuAimMoveSequence, 2, true, true, true, false, false},
+        {"playing, no manager", Actor::kuDressingSequence, 2, false, false, false, true, false},
+        {"waiting, unmarked", Actor::kuDressingSequence, kuWaiting, true, true, false, true, false},
+        {"playing, marked", Actor::kuDressingSequence, 0, true, true, true, true, true},
+        {"marked, manager not started", Actor::kuDressingSequence, 1, true, false, true, true, false},
+    };
+    ZT_ServerActor_AIHookNeighbours::Install(nullptr);
+    ZT_ServerActor_AIHookNeighbours& rxHooks = ZT_ServerActor_AIHookNeighbours::Get();
+    ZT_ClientActor_PresentationNeighbours xPresentation;
+    ZT_ClientEntity_Actor& rxClient = MakeClient(5001);
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Animation_Layer_Handler xLayers;
+        if (rxCase.uPlaying)
+            Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xLayers, rxCase.uPlaying, rxCase.uState);
+        if (rxCase.bManager)
+        {
+            auto* const pxManager = new ZT_Animation_Layer_SequenceManager(nullptr);
+            xLayers.SetSequenceManager(pxManager);
+            pxManager->SetStateFlag(Tolva_Animation_Layer_SequenceManager::STATE_STARTED, rxCase.bStarted);
+            if (rxCase.bMarked)
+                pxManager->SetDataChanged();
+            else
+                pxManager->ClearDataChanged();
+        }
+        rxClient.SetLayerHandler(&xLayers);
+        bool bChanged = !rxCase.bChanged;
+        EXPECT_EQ(rxCase.bActive, rxHooks.IsSequenceActive(rxClient, Actor::kuDressingSequence, bChanged)) << rxCase.szName;
+        if (rxCase.bActive)
+            EXPECT_EQ(rxCase.bChanged, bChanged) << rxCase.szName;
+        EXPECT_EQ(rxCase.bActive, rxHooks.IsSequenceRunningOrWaiting(rxClient, Actor::kuDressingSequence)) << rxCase.szName;
+        EXPECT_EQ(rxCase.bActive, xPresentation.IsSequenceActive(rxClient, Actor::kuDressingSequence)) << rxCase.szName;
+        rxClient.SetLayerHandler(nullptr);
+    }
+    ZT_ServerActor_AIHookNeighbours::Install(&m_xLayers);
+}
+
+// The same dressing is not asked for again while the client's layers play
+// it unchanged.
+TEST_F(ZT_ServerEntity_ActorAIHooksTest, TheSameDressingWaitsWhileTheLayersPlayIt)
+{
+    ZT_ServerActor_AIHookNeighbours::Install(nullptr);
+    Actor& rxAI = MakeServer(5001);
+    ZT_ClientEntity_Actor& rxClient = MakeClient(5001);
+    Tolva_Animation_Layer_Handler xLayers;
+    auto* const pxManager = new ZT_Animation_Layer_SequenceManager(nullptr);
+    xLayers.SetSequenceManager(pxManager);
+    pxManager->SetStateFlag(Tolva_Animation_Layer_SequenceManager::STATE_STARTED, true);
+    rxClient.SetLayerHandler(&xLayers);
+    unsigned int const uQueued = Kovo_Brain_StorageSystem::GetNumQueuedMessages();
+    EXPECT_TRUE(rxAI.PlayAIBehaviourDressingAnimation(5, 0.5f, false)) << "the layers play nothing yet";
+    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xLayers, Actor::kuDressingSequence, 0);
+    pxManager->SetDataChanged();
+    EXPECT_TRUE(rxAI.PlayAIBehaviourDressingAnimation(5, 0.5f, false)) << "playing, but its data changed since";
+    pxManager->ClearDataChanged();
+    EXPECT_FALSE(rxAI.PlayAIBehaviourDressingAnimation(5, 0.5f, false)) << "playing unchanged";
+    EXPECT_TRUE(rxAI.PlayAIBehaviourDressingAnimation(6, 0.5f, false)) << "another animation";
+    EXPECT_EQ(uQueued + 3, Kovo_Brain_StorageSystem::GetNumQueuedMessages());
+    rxClient.SetLayerHandler(nullptr);
+    ZT_ServerActor_AIHookNeighbours::Install(&m_xLayers);
 }
 
 // The perception hooks' events: most for AI only, three for anyone.
