@@ -203,7 +203,11 @@ void Tolva_GUIMenu_MessageBox_System::Shutdown()
 
 void Tolva_GUIMenu_MessageBox_System::Test_Reset()
 {
+    std::vector<Tolva_GUIMenu_MessageBox*> const xOpen = s_xActiveMessageBoxes;
     s_xActiveMessageBoxes.clear();
+    for (Tolva_GUIMenu_MessageBox* pxBox : xOpen)
+        if (pxBox->IsSelfDeleting())
+            delete pxBox;
     s_xState = State();
 }
 

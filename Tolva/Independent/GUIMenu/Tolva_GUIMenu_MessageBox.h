@@ -51,6 +51,20 @@ public:
     // The elapsed fraction of the time-out (0 to 1), -1 without one.
     virtual float GetProgress();
 
+    // Makes a self-deleting box of class T (constructed from these arguments,
+    // the last one its time-out) and opens it at once; it deletes itself when
+    // it closes.
+    //
+    //   Tolva_GUIMenu_MessageBox::OpenGenericBox(128, 1, uText, 0, nullptr, 0);
+    template <class T = Tolva_GUIMenu_MessageBox>
+    static bool OpenGenericBox(unsigned int flags, int priority, unsigned int textId, unsigned int textPage,
+                               char const* name, unsigned int value)
+    {
+        T* const pxBox = new T(flags, priority, textId, textPage, name, value);
+        pxBox->Open(true);
+        return true;
+    }
+
     static bool AreFlagsValid(unsigned int flags);
     bool SetFlags(unsigned int flags);
 
@@ -67,6 +81,7 @@ public:
     unsigned int GetTextId() const { return m_uTextId; }
     unsigned int GetTextPage() const { return m_uTextPage; }
     unsigned int GetId() const { return m_uId; }
+    bool IsSelfDeleting() const { return m_bSelfDeleting; }
 
 private:
     unsigned int m_uFlags = 0;
@@ -157,7 +172,7 @@ public:
     static State const& GetState() { return s_xState; }
 
     // Tests only: the state above as a fresh process has it (open boxes are
-    // dropped without being closed).
+    // dropped without being closed; the self-deleting ones are deleted).
     static void Test_Reset();
 
 private:

@@ -44,6 +44,19 @@ public:
     bool m_bShouldOpen = false;
 };
 
+// A generic box's class, counting its live instances.
+class CountedBox : public Box
+{
+public:
+    CountedBox(unsigned int uFlags, int iPriority, unsigned int uText, unsigned int uPage, char const* szName, unsigned int uTimeOut)
+        : Box(uFlags, iPriority, uText, uPage, szName, uTimeOut)
+    {
+        ++s_iAlive;
+    }
+    ~CountedBox() override { --s_iAlive; }
+    static inline int s_iAlive = 0;
+};
+
 std::wstring g_wszOutput;
 void Capture(wchar_t const* wszText) { g_wszOutput += wszText; }
 std::wstring RunLine(wchar_t const* wszLine)
@@ -395,4 +408,42 @@ TEST_F(GUIMenuMessageBoxTest, TheRegistryHoldsThirtyTwoBoxes)
     EXPECT_EQ(System::GetList().size(), 31u);
 }
 
+} // namespace tolva_guimenu_messagebox_test
+
+namespace tolva_guimenu_messagebox_test
+{
+TEST_F(GUIMenuMessageBoxTest, AGenericBoxOpensAtOnceAndDeletesItselfWhenItCloses)
+{
+    size_t const uRegistered = System::GetList().size();
+    ASSERT_TRUE(Box::OpenGenericBox<CountedBox>(0x80, 1, 0xCB61226Du, 0, "Loading", 0));
+    EXPECT_EQ(CountedBox::s_iAlive, 1);
+    ASSERT_EQ(System::GetActiveList().size(), 1u);
+    Box const& rxLoading = *System::GetActiveList().front();
+    EXPECT_EQ(rxLoading.GetFlags(), 0x80u);
+    EXPECT_EQ(rxLoading.GetPriority(), 1);
+    EXPECT_EQ(rxLoading.GetTextId(), 0xCB61226Du);
+    EXPECT_EQ(rxLoading.GetTextPage(), Box::kuDefaultTextPage);
+    EXPECT_EQ(rxLoading.GetId(), Tolva_GetHashID("Loading"));
+    EXPECT_TRUE(System::IsMsgBoxMenuPageOpen());
+    EXPECT_EQ(System::GetList().size(), uRegistered + 1);
+
+    // A plain one of higher priority shows first; its OK closes and deletes it.
+    ASSERT_TRUE(Box::OpenGenericBox(0x1, 3, 0x10, 0x20, nullptr, 0));
+    EXPECT_EQ(System::GetActiveList().front()->GetPriority(), 3);
+    System::AcceptOK();
+    ASSERT_EQ(System::GetActiveList().size(), 1u);
+    EXPECT_EQ(System::GetActiveList().front(), &rxLoading);
+    EXPECT_EQ(System::GetList().size(), uRegistered + 1);
+
+    System::CloseAllMessageBoxes();
+    EXPECT_EQ(CountedBox::s_iAlive, 0);
+    EXPECT_TRUE(System::GetActiveList().empty());
+    EXPECT_EQ(System::GetList().size(), uRegistered);
+
+    // One left open goes with the tests' reset.
+    ASSERT_TRUE(Box::OpenGenericBox<CountedBox>(0x80, 1, 0x10, 0, nullptr, 0));
+    System::Test_Reset();
+    EXPECT_EQ(CountedBox::s_iAlive, 0);
+    EXPECT_EQ(System::GetList().size(), uRegistered);
+}
 } // namespace tolva_guimenu_messagebox_test

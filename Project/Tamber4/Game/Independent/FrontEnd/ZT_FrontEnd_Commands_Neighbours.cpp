@@ -12,7 +12,10 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Cutscenes.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
@@ -23,11 +26,16 @@
 #include "Tolva/Independent/Interface/Tolva_Cursor.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager_Helper.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon_System.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
 
 namespace ZT_FrontEnd_Commands_Neighbours_Local
 {
 namespace
 {
+// The texture the menus are drawn into when a page renders to texture.
+constexpr unsigned int kuMenuOutputTexture = Tolva_GetHashID_IgnoreExtension("\\GUIMenu_Output.bmp");
 ZT_FrontEnd_Commands_Neighbours* g_pxNeighbours = nullptr;
 
 // The main menu's carousel: stored widget 569 of in-game page 33.
@@ -118,11 +126,69 @@ void ZT_FrontEnd_Commands_Neighbours::AdvanceCarousel()
         pxCarousel->AutoScrollIncrement();
 }
 
+bool ZT_FrontEnd_Commands_Neighbours::IsRenderToTextureMenuActive() const
+{
+    return Tolva_GUIMenu_System::FindFirstActiveRenderToTexturePage() != nullptr;
+}
+
 void ZT_FrontEnd_Commands_Neighbours::GetCursorRay(Tolva_Vector_3& rxOrigin, Tolva_Vector_3& rxVector) const
 {
-    // No camera is asked yet: the ray leaves the origin along the view.
-    rxOrigin = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
-    Tolva_Cursor::GetLOSDirection(rxVector);
+    Tolva_Vector_3 xLocal;
+    Tolva_Cursor::GetLOSDirection(xLocal);
+    if (Tolva_Camera::GetCameraIndex() == Tolva_Camera::kuNoCamera)
+    {
+        rxOrigin = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        rxVector = xLocal;
+        return;
+    }
+    Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
+    rxOrigin = rxCamera.m_xPosition;
+    rxVector = Tolva_Vector_3(rxCamera.m_xOrientation.GetRow(0).Dot(xLocal), rxCamera.m_xOrientation.GetRow(1).Dot(xLocal),
+                              rxCamera.m_xOrientation.GetRow(2).Dot(xLocal));
+}
+
+bool ZT_FrontEnd_Commands_Neighbours::CastLineOfSight(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxVector,
+                                                      float& rfFraction) const
+{
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxOrigin, rxVector, 0);
+    Tolva_LOS_OutputData xAnswer;
+    xAnswer.Reset(Tolva_LOS_InputData::kfUnlimited);
+    Tolva_LOS::TestAgainstEnvironment(&xQuery, &xAnswer);
+    if (!(xAnswer.fHitDistance < Tolva_LOS_InputData::kfUnlimited))
+        return false;
+    rfFraction = xAnswer.fHitDistance;
+    return true;
+}
+
+bool ZT_FrontEnd_Commands_Neighbours::FindProjectorLight(Tolva_Vector_3 const& rxPoint, ProjectorLight& rxLight) const
+{
+    struct Search
+    {
+        Tolva_Vector_3 xPoint;
+        int iTexture;
+        Tolva_Photon const* pxFound;
+    };
+    Search xSearch{rxPoint, Tolva_Texture_Management::FindTexture(ZT_FrontEnd_Commands_Neighbours_Local::kuMenuOutputTexture), nullptr};
+    if (xSearch.iTexture < 0)
+        return false;
+    Tolva_Photon_System::TraverseAll(
+        [](Tolva_Photon& rxPhoton, void* pUser) {
+            Search& rxSearch = *static_cast<Search*>(pUser);
+            if (!rxSearch.pxFound && rxPhoton.HasFlag(Tolva_Photon::kuActive) && rxPhoton.HasFlag(Tolva_Photon::kuFrustum) &&
+                rxPhoton.m_iProjectedTexture == rxSearch.iTexture && rxPhoton.IsVisible() && rxPhoton.PointInFrustum(rxSearch.xPoint, 0.0f))
+                rxSearch.pxFound = &rxPhoton;
+        },
+        &xSearch, false, true);
+    if (!xSearch.pxFound)
+        return false;
+    // The far plane's quad is corners 4 to 7 of the light's frustum.
+    rxLight.xPosition = xSearch.pxFound->m_xPosition;
+    rxLight.fFarDistance = xSearch.pxFound->m_fRange;
+    rxLight.xCorner0 = xSearch.pxFound->m_axFrustumCorners[4];
+    rxLight.xCorner1 = xSearch.pxFound->m_axFrustumCorners[5];
+    rxLight.xCorner3 = xSearch.pxFound->m_axFrustumCorners[7];
+    return true;
 }
 
 float ZT_FrontEnd_Commands_Neighbours::GetViewWidth() const { return Tolva_Cursor::GetViewWidth(); }

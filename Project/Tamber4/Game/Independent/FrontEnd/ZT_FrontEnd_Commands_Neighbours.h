@@ -3,12 +3,12 @@
 // netlink gates, carousel and projected cursor ask of the systems around
 // them. Installable; the default answers from the built systems (localised
 // text, blueprints, the menu pages, the netlink manager and its gates, the
-// game core's downloads, the local unscaled clock, the pointer and the
-// viewport) and leaves the unbuilt ones neutral: no second lobby request,
-// no render-to-texture menu page, no environment hit and no projector light
-// (the cursor stays where it is), the initial set-up, achievements and
-// leaderboards views, the lobby-ping flag and the online menu state only
-// recorded by tests' fakes.
+// game core's downloads, the local unscaled clock, the pointer, the
+// viewport, the current camera, the menu system's render-to-texture pages,
+// the environment's line of sight, the dynamic lights and the platform's
+// achievements and leaderboards views) and leaves the unbuilt ones neutral:
+// no second lobby request, the initial set-up, the lobby-ping flag and the
+// online menu state only recorded by tests' fakes.
 //
 //   ZT_FrontEnd_Commands_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -74,8 +74,9 @@ public:
     // -- Game, profile, platform ---------------------------------------------
     virtual bool AreBlocksDownloaded(char const* szLevel) const;
     virtual void SetInitialSetupCompleted();
-    virtual void ShowAchievements() {}
-    virtual void ShowLeaderboards() {}
+    // The platform game service's achievements and leaderboards views.
+    virtual void ShowAchievements();
+    virtual void ShowLeaderboards();
     virtual float GetLocalUnscaledTime() const;
 
     // -- Carousel (the main menu's list box) ---------------------------------
@@ -85,22 +86,18 @@ public:
     virtual void SetCarouselEntryIcon(unsigned int uIcon);
 
     // -- Projected cursor ----------------------------------------------------
-    virtual bool IsRenderToTextureMenuActive() const { return false; }
+    // Whether a menu page draws into the menus' render target.
+    virtual bool IsRenderToTextureMenuActive() const;
     // The camera position and the world-space line-of-sight vector through
-    // the current cursor.
+    // the current cursor (the camera-space direction turned by the camera's
+    // orientation; from the origin, unturned, without a camera).
     virtual void GetCursorRay(Tolva_Vector_3& rxOrigin, Tolva_Vector_3& rxVector) const;
     // The fraction along the vector of the first environment hit.
-    virtual bool CastLineOfSight(Tolva_Vector_3 const& /*rxOrigin*/, Tolva_Vector_3 const& /*rxVector*/,
-                                 float& /*rfFraction*/) const
-    {
-        return false;
-    }
+    virtual bool CastLineOfSight(Tolva_Vector_3 const& rxOrigin, Tolva_Vector_3 const& rxVector, float& rfFraction) const;
     // The first active, visible projector light of the menu's texture
-    // ("\GUIMenu_Output.bmp") whose frustum holds the point.
-    virtual bool FindProjectorLight(Tolva_Vector_3 const& /*rxPoint*/, ProjectorLight& /*rxLight*/) const
-    {
-        return false;
-    }
+    // ("\GUIMenu_Output.bmp") whose frustum holds the point, in the
+    // dynamic lights' order.
+    virtual bool FindProjectorLight(Tolva_Vector_3 const& rxPoint, ProjectorLight& rxLight) const;
     virtual float GetViewWidth() const;
     virtual float GetViewHeight() const;
     virtual float GetPhysicalAspectRatio() const;

@@ -58,6 +58,8 @@ unsigned int ZT_FrontEnd_LoadingScreen_Neighbours::GetGameModeHintSet() const
     return ZT_GameMode_System::GetGameModeBPHash(ZT_Settings::GetGameMode());
 }
 
+bool ZT_FrontEnd_LoadingScreen_Neighbours::IsSoloSurvival() const { return ZT_Settings::IsSoloSurvival(); }
+
 float ZT_FrontEnd_LoadingScreen_Neighbours::GetFrameTime() const { return Tolva_Timers::GetFrameTime(); }
 
 unsigned int ZT_FrontEnd_LoadingScreen_Neighbours::NextRandom() { return Tolva_Random::s_xSharedGenerator.Step(); }

@@ -42,7 +42,8 @@ public:
     virtual unsigned int GetBaseMission() const;
     // The current game mode's hint blueprint (0 for a mode above 16).
     virtual unsigned int GetGameModeHintSet() const;
-    virtual bool IsSoloSurvival() const { return false; }
+    // A single-player survival game (ZT_Settings::IsSoloSurvival).
+    virtual bool IsSoloSurvival() const;
     virtual float GetFrameTime() const;
     // The base mission's loading image index (negative: none).
     virtual int GetLoadingImageIndex() const;

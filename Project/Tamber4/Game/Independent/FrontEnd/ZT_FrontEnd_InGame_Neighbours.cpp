@@ -9,6 +9,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Pause.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_TopDownMapControlMap.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -31,6 +33,7 @@ constexpr unsigned int kuHUDBlueprintType = 0x000194F7u;
 constexpr unsigned int kuGameOverMusicBlueprint = 0x94FD5E8Fu;
 constexpr unsigned int kuGameOverMusicParameter = 0x692715B7u;
 constexpr unsigned int kuMenuTextPage = 0x0033155Fu;
+unsigned int CatalogueCount(unsigned int uCount) { return uCount == ZT_FrontEnd_Collectibles::kuNotInTable ? 0u : uCount; }
 } // namespace
 } // namespace ZT_FrontEnd_InGame_Neighbours_Local
 
@@ -43,6 +46,26 @@ ZT_FrontEnd_InGame_Neighbours& ZT_FrontEnd_InGame_Neighbours::Get()
 void ZT_FrontEnd_InGame_Neighbours::Set(ZT_FrontEnd_InGame_Neighbours* pxNeighbours)
 {
     ZT_FrontEnd_InGame_Neighbours_Local::g_pxNeighbours = pxNeighbours;
+}
+
+float ZT_FrontEnd_InGame_Neighbours::GetMapControlMapValue(unsigned int uAction) const
+{
+    return ZT_FrontEnd_TopDownMapControlMap::GetMapControlMapValue(uAction);
+}
+
+bool ZT_FrontEnd_InGame_Neighbours::HasCollectibleLevelData() const
+{
+    return ZT_FrontEnd_Collectibles::GetCollectibleLevelData(ZT_FrontEnd_InGame_Pause::s_uCurrentMissionHash) != nullptr;
+}
+
+unsigned int ZT_FrontEnd_InGame_Neighbours::GetCollectiblesInLevel(unsigned int uType) const
+{
+    return ZT_FrontEnd_InGame_Neighbours_Local::CatalogueCount(ZT_FrontEnd_Collectibles::GetTotalCollectiblesInLevelByType(ZT_FrontEnd_InGame_Pause::s_uCurrentMissionHash, uType));
+}
+
+unsigned int ZT_FrontEnd_InGame_Neighbours::GetFoundCollectiblesInLevel(unsigned int uType) const
+{
+    return ZT_FrontEnd_InGame_Neighbours_Local::CatalogueCount(ZT_FrontEnd_Collectibles::GetFoundCollectiblesInLevelByType(ZT_FrontEnd_InGame_Pause::s_uCurrentMissionHash, uType));
 }
 
 void ZT_FrontEnd_InGame_Neighbours::InitialiseCollectibleCatalogue()

@@ -16,9 +16,6 @@
 //   cancel it);
 // - the lobby page's request is the lobby page's own (the multiplayer
 //   message feed is the multiplayer front end's spam box);
-// - the top-down map control map (front-end commands): no action active;
-// - the collectible catalogue: no collectible data (0 found, 0 in total),
-//   nothing is built on the in-game entry or dropped on its exit;
 // - the shared confirm prompt: none opens, none is open;
 // - the mission-complete page's subtitle and flags go to the page and are
 //   kept here too (GetMissionCompleteSubtitle, CanContinueToLoading,
@@ -63,7 +60,8 @@ public:
     virtual void RequestSpamBox();
     virtual void ReleaseSpamBox(bool bInstant);
     virtual bool IsLobbyRequested() const;
-    virtual float GetMapControlMapValue(unsigned int) const { return 0.0f; }
+    // The full-screen map's control map action (ZT_FrontEnd_TopDownMapControlMap).
+    virtual float GetMapControlMapValue(unsigned int uAction) const;
     virtual void TriggerAction(unsigned int uKey);
     // The game-over music: the dynamic-music trigger of the HUD blueprint
     // 0x94FD5E8F (0: none), started.
@@ -81,10 +79,13 @@ public:
     virtual void SaveProfile();
     virtual void SetGameOverSaveMenu(bool bGameOver);
     virtual void ManualGameExit();
-    // The level's collectibles of a type (0 to 8).
-    virtual bool HasCollectibleLevelData() const { return false; }
-    virtual unsigned int GetCollectiblesInLevel(unsigned int) const { return 0; }
-    virtual unsigned int GetFoundCollectiblesInLevel(unsigned int) const { return 0; }
+    // The collectible catalogue's entry for the level the pause page opened
+    // on (ZT_FrontEnd_InGame_Pause::s_uCurrentMissionHash): whether it holds
+    // the level, and the level's collectibles of a type (0 to 8) in total and
+    // found (0 for a level or type it lacks).
+    virtual bool HasCollectibleLevelData() const;
+    virtual unsigned int GetCollectiblesInLevel(unsigned int uType) const;
+    virtual unsigned int GetFoundCollectiblesInLevel(unsigned int uType) const;
     virtual int GetMissionImage1Index(unsigned int uMission) const;
     // The collectible catalogue is built again when a game starts and
     // dropped when it ends (the core's in-game state's entry and exit).

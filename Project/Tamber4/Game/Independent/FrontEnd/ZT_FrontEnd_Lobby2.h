@@ -166,9 +166,8 @@ public:
     virtual void OpenLeaveBox();
     // The local player's requested team.
     virtual void RequestLocalTeam(unsigned int uTeam);
-    // A "Menu" text in a message box (the game has no generic message box
-    // yet: nothing opens).
-    virtual void OpenMenuMessageBox(unsigned int /*uText*/, unsigned int /*uFlags*/, unsigned int /*uPriority*/) {}
+    // A "Menu" text in a generic message box of these flags and priority.
+    virtual void OpenMenuMessageBox(unsigned int uText, unsigned int uFlags, unsigned int uPriority);
 };
 
 class ZT_FrontEnd_Lobby2

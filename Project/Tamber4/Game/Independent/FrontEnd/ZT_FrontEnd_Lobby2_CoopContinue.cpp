@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_VarRepository.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
@@ -105,6 +106,11 @@ bool ZT_FrontEnd_Lobby2_Neighbours::LoadCoopContinueSlot()
     return true;
 }
 void ZT_FrontEnd_Lobby2_Neighbours::StartLobbyGame() { Tolva_Lobby_System::StartGame(); }
+
+void ZT_FrontEnd_Lobby2_Neighbours::OpenMenuMessageBox(unsigned int uText, unsigned int uFlags, unsigned int uPriority)
+{
+    Tolva_GUIMenu_MessageBox::OpenGenericBox(uFlags, static_cast<int>(uPriority), uText, 0, nullptr, 0);
+}
 
 void ZT_FrontEnd_Lobby_Create_Neighbours::SetCoopGrouping(unsigned int uGrouping) { ZT_FrontEnd_Lobby2_Neighbours::Get().SetCoopGrouping(uGrouping); }
 void ZT_FrontEnd_Lobby_Create_Neighbours::UpdatePostToggleCoopContinue(unsigned int uMission, unsigned int uDifficulty)

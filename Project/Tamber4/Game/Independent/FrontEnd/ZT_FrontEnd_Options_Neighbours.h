@@ -43,8 +43,9 @@ public:
     virtual void OpenConfirm(Action pfnOnOK, Action pfnOnCancel, unsigned int uFlags, unsigned int uText);
     virtual bool IsConfirmBoxOpen() const;
     virtual void CloseConfirmBox();
-    // The message-box page's start-up widget (no accessor yet: nothing).
-    virtual void SetMessageBoxStartUpWidget(unsigned int /*uWidget*/) {}
+    // The message-box page's start-up widget (when the page is loaded and
+    // holds it).
+    virtual void SetMessageBoxStartUpWidget(unsigned int uWidget);
     virtual void BackOutOfPage(unsigned int uPage);
     // The page and its child pages resized when open (not built: nothing).
     virtual void ResizePageAndChildren(unsigned int /*uPage*/) {}
@@ -62,17 +63,20 @@ public:
     virtual void BeginMusicAutomation(unsigned int uAutomation);
     virtual void StopMusicAutomation();
 
-    // -- Widgets of the focused page (not joined yet: none) --------------------------------
+    // -- Widgets of the focused page, found by local name (ZT_FrontEnd_Options_WidgetAnswers.cpp)
     // The slider's state, 0 when there is no slider of that local name.
-    virtual unsigned int GetSliderState(unsigned int /*uSlider*/) const { return 0; }
-    // The layout list box: false when there is none.
-    virtual bool UpdateListBox(unsigned int /*uList*/, float /*fTime*/) { return false; }
-    virtual int GetListBoxSelection(unsigned int /*uList*/) const { return -1; }
-    virtual void SelectAndFocusListBox(unsigned int /*uList*/, int /*iIndex*/) {}
-    virtual void LimitListBox(unsigned int /*uList*/, unsigned int /*uEntries*/) {}
-    // A button widget (type 2001) of that local name on the page marked,
-    // selected and made the start-up widget; false when there is none.
-    virtual bool SelectPageButton(unsigned int /*uPage*/, unsigned int /*uButton*/) { return false; }
+    virtual unsigned int GetSliderState(unsigned int uSlider) const;
+    // The list box updated by the time; false when there is none.
+    virtual bool UpdateListBox(unsigned int uList, float fTime);
+    // The list box's selection, -1 without one.
+    virtual int GetListBoxSelection(unsigned int uList) const;
+    // Selects the entry (when the index is not negative) and focuses the list on it.
+    virtual void SelectAndFocusListBox(unsigned int uList, int iIndex);
+    virtual void LimitListBox(unsigned int uList, unsigned int uEntries);
+    // A button widget (type 2001) of that local name on the page (loaded,
+    // not only focused) selected and made its start-up widget; false when
+    // there is none.
+    virtual bool SelectPageButton(unsigned int uPage, unsigned int uButton);
     virtual float GetGameTime() const;
 
     // -- Display ---------------------------------------------------------------------------

@@ -118,7 +118,8 @@ void ZT_FrontEnd_Neighbours::CreateBank(unsigned int uBank, char const* szName, 
 }
 void ZT_FrontEnd_Neighbours::DestroyBank(unsigned int uBank) { Tolva_Resource_System::DestroyResourceBank(uBank); }
 bool ZT_FrontEnd_Neighbours::IsMessageBoxPageLoaded() { return Tolva_GUIMenu_MessageBox_System::IsMessageBoxPageLoaded(); }
-// The downloaded-content system's file list: not built (none).
+// The downloaded-content system's file list: this platform supplies no
+// content packages, so it is empty.
 unsigned int ZT_FrontEnd_Neighbours::GetDLCFileCount() { return 0; }
 char const* ZT_FrontEnd_Neighbours::GetDLCFileName(unsigned int) { return nullptr; }
 void ZT_FrontEnd_Neighbours::AddDLCAssetLoadingCallback()

@@ -56,18 +56,19 @@ public:
     virtual bool IsMultiplayerOrCoOp() const;
     virtual bool IsCoOp() const;
     virtual bool HasGameStarted() const;
-    // The level-play state is finishing initialisation, joining or waiting
-    // for clients.
-    virtual bool IsLevelPlayJoining() const { return false; }
-    virtual bool IsLevelPlayFinishingPlaying() const { return false; }
-    virtual bool IsPendingLevelPlayRotation() const { return false; }
+    // The level play's (ZT_GUIMenu_MessageBox_GameAnswers.cpp): the state is
+    // finishing initialisation, joining or waiting for clients; it is
+    // finishing playing; the pending state is one of the three rotations.
+    virtual bool IsLevelPlayJoining() const;
+    virtual bool IsLevelPlayFinishingPlaying() const;
+    virtual bool IsPendingLevelPlayRotation() const;
     // The core's quit to the front end (the action the confirmation box
     // closes itself for while a co-operative game is being joined).
-    virtual Action GetQuitToFrontEndAction() const { return nullptr; }
+    virtual Action GetQuitToFrontEndAction() const;
     // The display page's resolution or window-mode revert.
     virtual bool IsDisplayRevert(Action pfnAction) const;
     // Terminates the game into the level-play state of a terminated game.
-    virtual void TerminateGame() {}
+    virtual void TerminateGame();
 
     // -- Multiplayer, lobby, netlink ---------------------------------------
     // The match flow's end-game state, and whether fewer lobby players are

@@ -93,6 +93,11 @@ Tolva_Blueprint const* ZT_HUD_NoticeNeighbours::FindSpecificCollectibleBP(unsign
                                       ZT_FrontEnd_CollectableDetails::FindSpecificCollectibleBP(uType, iIndex));
 }
 
+void ZT_HUD_NoticeNeighbours::SetPopUpCollectible(unsigned int uBlueprintHash, unsigned int uType, int iIndex)
+{
+    ZT_FrontEnd_CollectableDetails::SetPopupCollectible(ZT_CollectibleData{uBlueprintHash, static_cast<int>(uType), iIndex, 0});
+}
+
 int ZT_HUD_NoticeNeighbours::GetCurrentRank() { return Shared_StatTracker::GetTotalStatisticAsInt(ZT_HUD_Notices_Local::kuRankStat, 0); }
 
 unsigned int ZT_HUD_NoticeNeighbours::GetCharacterSkillLevel()

@@ -133,9 +133,10 @@ public:
 
     // The front end's collectible details: the "collectibles" blueprint of a
     // kind and index (the details' name of it; null when no such blueprint
-    // is loaded), and the pop-up hand-over (nothing yet).
+    // is loaded), and the pop-up hand-over (the details' pop-up collectible,
+    // with no list).
     virtual Tolva_Blueprint const* FindSpecificCollectibleBP(unsigned int uType, int iIndex);
-    virtual void SetPopUpCollectible(unsigned int /*uBlueprintHash*/, unsigned int /*uType*/, int /*iIndex*/) {}
+    virtual void SetPopUpCollectible(unsigned int uBlueprintHash, unsigned int uType, int iIndex);
     // The player's current rank (the "Rank" total) and character skill level (the profile's progress).
     virtual int GetCurrentRank();
     virtual unsigned int GetCharacterSkillLevel();

@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
@@ -90,6 +91,8 @@ bool ZT_HUD_TutorialNeighbours::StatsPrerequisitesHold(unsigned int uStatsHash)
         Tolva_Blueprint_System::GetBlueprintByHashID(ZT_HUD_TutorialTriggerSystem::kuStatsType, uStatsHash);
     return pxStats && Shared_StatTracker::CheckPrerequisites(pxStats, ZT_HUD_TutorialTriggerSystem_Local::kuPrerequisitePrefix);
 }
+
+void ZT_HUD_TutorialNeighbours::RequestTutorialViewer() { ZT_FrontEnd_InGame::RequestTutorialViewer(); }
 
 // -- the system ------------------------------------------------------------------
 

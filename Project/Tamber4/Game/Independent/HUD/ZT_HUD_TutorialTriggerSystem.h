@@ -60,8 +60,8 @@ public:
     virtual float GetTotalStatistic(unsigned int uStat);
     // Whether the prerequisites of the "Stats" blueprint hold (false without it).
     virtual bool StatsPrerequisitesHold(unsigned int uStatsHash);
-    // The in-game front end's tutorial viewer: not built (the in-game front end), nothing opens.
-    virtual void RequestTutorialViewer() {}
+    // Opens the in-game front end's tutorial viewer (ZT_FrontEnd_InGame::RequestTutorialViewer).
+    virtual void RequestTutorialViewer();
 };
 
 class ZT_HUD_TutorialTriggerSystem

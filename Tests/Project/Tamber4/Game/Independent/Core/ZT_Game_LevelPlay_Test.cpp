@@ -2,6 +2,7 @@
 // one local player per level start, gone at the level's end, a new one on a
 // restart; the level's filter once per start of play; the level-end calls
 // once per level; the save system's update in the loading and waiting states.
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 
 #include <gtest/gtest.h>
@@ -389,5 +390,35 @@ TEST_F(ZT_GameLevelPlayTest, TheLoadingAndWaitingStatesRunTheSaveSystemsUpdate)
     EXPECT_EQ(ZT_SaveGame_System::GetUpdates(), 2u);
     RunTo(ZT_Game::GetPlayingState());
     EXPECT_EQ(ZT_SaveGame_System::GetUpdates(), 2u);  // playing: its frame step's
+}
+TEST_F(ZT_GameLevelPlayTest, TheGameBoxesReadTheLevelPlayStates)
+{
+    ZT_GUIMenu_MessageBox_Neighbours const xBoxes;
+    EXPECT_EQ(xBoxes.GetQuitToFrontEndAction(), &ZT_Core::QuitToFrontEnd);
+    ZT_Game::Initialise();
+    ZT_Game::Update(1.0f / 30.0f);  // loading
+    EXPECT_FALSE(xBoxes.IsLevelPlayJoining());
+    ZT_Game::Update(1.0f / 30.0f);  // waiting for clients
+    EXPECT_TRUE(xBoxes.IsLevelPlayJoining());
+    EXPECT_FALSE(xBoxes.IsLevelPlayFinishingPlaying());
+    RunTo(ZT_Game::GetPlayingState());
+    EXPECT_FALSE(xBoxes.IsLevelPlayJoining());
+    for (ZT_Game_GameState* pxPending : {static_cast<ZT_Game_GameState*>(ZT_Game::GetTerminatedRotateState()),
+                                         static_cast<ZT_Game_GameState*>(ZT_Game::GetTerminatedRotateToCheckpointState()),
+                                         static_cast<ZT_Game_GameState*>(ZT_Game::GetTerminatedRotateMidLevelState())})
+    {
+        ZT_Game::SetPendingGameState(pxPending);
+        EXPECT_TRUE(xBoxes.IsPendingLevelPlayRotation());
+    }
+    ZT_Game::SetPendingGameState(ZT_Game::GetResettingState());
+    EXPECT_FALSE(xBoxes.IsPendingLevelPlayRotation());
+    ZT_Game::SetPendingGameState(nullptr);
+    EXPECT_FALSE(xBoxes.IsPendingLevelPlayRotation());
+    ZT_GUIMenu_MessageBox_Neighbours xTerminating;
+    xTerminating.TerminateGame();
+    EXPECT_EQ(ZT_Game::GetPendingGameState(), ZT_Game::GetTerminatedState());
+    ZT_Game::SetPendingGameState(ZT_Game::GetFinishingPlayingState());
+    RunTo(ZT_Game::GetFinishingPlayingState());
+    EXPECT_TRUE(xBoxes.IsLevelPlayFinishingPlaying());
 }
 }  // namespace ZT_Game_LevelPlay_Test

@@ -1,4 +1,6 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Pause.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -128,11 +130,19 @@ TEST_F(Catalogue, CountsByLevelAndTypeSkippingWhatIsNotACollectible)
         {kuLevelA, 9, 0xFFFFFFFFu, 0xFFFFFFFFu},
         {0xC000u, 2, 0xFFFFFFFFu, 0xFFFFFFFFu}, // a level without collectibles
     };
+    ZT_FrontEnd_InGame_Neighbours const xInGame;
+    auto const Shown = [](unsigned int uCount) { return uCount == 0xFFFFFFFFu ? 0u : uCount; };
     for (Case const& rxCase : axCases)
     {
         EXPECT_EQ(ZT_FrontEnd_Collectibles::GetTotalCollectiblesInLevelByType(rxCase.uLevel, rxCase.uType), rxCase.uTotal);
         EXPECT_EQ(ZT_FrontEnd_Collectibles::GetFoundCollectiblesInLevelByType(rxCase.uLevel, rxCase.uType), rxCase.uFound);
+        // The pause page reads the level it opened on, a missing count as 0.
+        ZT_FrontEnd_InGame_Pause::s_uCurrentMissionHash = rxCase.uLevel;
+        EXPECT_EQ(xInGame.GetCollectiblesInLevel(rxCase.uType), Shown(rxCase.uTotal));
+        EXPECT_EQ(xInGame.GetFoundCollectiblesInLevel(rxCase.uType), Shown(rxCase.uFound));
+        EXPECT_EQ(xInGame.HasCollectibleLevelData(), rxCase.uLevel != 0xC000u);
     }
+    ZT_FrontEnd_InGame_Pause::s_uCurrentMissionHash = 0;
     EXPECT_EQ(ZT_FrontEnd_Collectibles::GetMaxCollectibles(), 4u);
     EXPECT_EQ(ZT_FrontEnd_Collectibles::GetCollectiblesObtained(), 2u);
     EXPECT_EQ(ZT_FrontEnd_Collectibles::GetNumNewCollectibles(), 1u);

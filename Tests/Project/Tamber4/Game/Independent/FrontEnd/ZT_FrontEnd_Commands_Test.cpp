@@ -1,7 +1,12 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Commands_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Cursor.h"
+#include "Tests/Tolva/Independent/Rendering/Tolva_Photon_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Rendering/Tolva_Photon.h"
+#include "Tolva/Independent/Rendering/Tolva_Texture_Management.h"
+#include "Tolva/Independent/Visibility/Tolva_Visibility_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
@@ -461,5 +466,117 @@ TEST_F(FrontEndCommands, ProjectedCursorMovesOnlyWhenALitMenuIsHit)
     m_xWorld.bLight = false;
     ZT_FrontEnd::UpdateProjectedCursor();
     EXPECT_EQ(m_xWorld.xCursor, (std::vector<std::pair<int, int>>{{50, 50}}));
+}
+// The built answers of the projected cursor: the dynamic lights and the
+// environment in front of a camera at the origin looking down +z.
+class FrontEndProjectedCursorWorld : public Tolva_Photon_TestSupport::Fixture
+{
+protected:
+    FrontEndProjectedCursorWorld() : Fixture(100) {}
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        Tolva_Texture_Management::Initialise();
+        m_iMenuTexture = Tolva_Texture_Management::AddTextureWithResetGroup("\\GUIMenu_Output.bmp", 2);
+        m_iOtherTexture = Tolva_Texture_Management::AddTextureWithResetGroup("\\Other.bmp", 2);
+    }
+    void TearDown() override
+    {
+        Tolva_LOS::s_xPopulations = Tolva_LOS::kxEnginePopulations;
+        Tolva_Visibility_System::s_pfnOcclusionTest = nullptr;
+        Tolva_Texture_Management::Shutdown();
+        Fixture::TearDown();
+    }
+    // A projector at (0, 0, 2) down +z, 10 deep, its far quad 10 wide and high.
+    Tolva_Photon* MakeProjector(int iTexture) const
+    {
+        Tolva_Photon* const pxLight = Tolva_Photon_System::CreatePhoton();
+        EXPECT_NE(pxLight, nullptr);
+        pxLight->m_uFlags |= Tolva_Photon::kuFrustum;
+        pxLight->m_fRange = 10.0f;
+        pxLight->m_fFieldOfView = 2.0f * std::atan(0.5f);
+        pxLight->m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 2.0f);
+        pxLight->m_iProjectedTexture = iTexture;
+        pxLight->UpdateVertices();
+        pxLight->m_uVisibleUntil = 200; // seen recently: no occlusion test
+        return pxLight;
+    }
+    static bool Occluded(Tolva_Bounding_Box const&, bool, bool) { return false; }
+    // A wall across z = 10.
+    static bool Wall(Tolva_LOS_InputData const* pxQuery, Tolva_LOS_OutputData* pxAnswer)
+    {
+        EXPECT_EQ(pxQuery->uFlags, 0u);
+        if (!(pxQuery->direction.z > 0.0f))
+            return false;
+        float const fT = (10.0f - pxQuery->origin.z) / pxQuery->direction.z;
+        if (!(fT < pxAnswer->fHitDistance))
+            return false;
+        pxAnswer->fHitDistance = fT;
+        return true;
+    }
+    ZT_FrontEnd_Commands_Neighbours const m_xWorld;
+    int m_iMenuTexture = -1;
+    int m_iOtherTexture = -1;
+};
+
+TEST_F(FrontEndProjectedCursorWorld, TheFirstLitProjectorOfTheMenusTextureHoldingThePointIsTaken)
+{
+    struct Case
+    {
+        char const* szName;
+        void (*pfnChange)(Tolva_Photon&, int iOtherTexture);
+        Tolva_Vector_3 xPoint;
+        bool bFound;
+    };
+    Case const axCases[] = {
+        {"lit, holding the point", [](Tolva_Photon&, int) {}, {1.0f, 1.0f, 8.0f}, true},
+        {"outside its frustum", [](Tolva_Photon&, int) {}, {6.0f, 0.0f, 8.0f}, false},
+        {"switched off", [](Tolva_Photon& rxLight, int) { rxLight.m_uFlags &= ~Tolva_Photon::kuActive; }, {1.0f, 1.0f, 8.0f}, false},
+        {"not a projector", [](Tolva_Photon& rxLight, int) { rxLight.m_uFlags &= ~Tolva_Photon::kuFrustum; }, {1.0f, 1.0f, 8.0f}, false},
+        {"another texture", [](Tolva_Photon& rxLight, int iOther) { rxLight.m_iProjectedTexture = iOther; }, {1.0f, 1.0f, 8.0f}, false},
+        {"hidden", [](Tolva_Photon& rxLight, int) { rxLight.m_uVisibleUntil = 0; }, {1.0f, 1.0f, 8.0f}, false},
+    };
+    Tolva_Visibility_System::s_pfnOcclusionTest = &Occluded;
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_Photon* const pxLight = MakeProjector(m_iMenuTexture);
+        ASSERT_NE(pxLight, nullptr);
+        rxCase.pfnChange(*pxLight, m_iOtherTexture);
+        ZT_FrontEnd_Commands_Neighbours::ProjectorLight xFound;
+        EXPECT_EQ(m_xWorld.FindProjectorLight(rxCase.xPoint, xFound), rxCase.bFound) << rxCase.szName;
+        if (rxCase.bFound)
+        {
+            EXPECT_EQ(xFound.xPosition.z, 2.0f);
+            EXPECT_EQ(xFound.fFarDistance, 10.0f);
+            // Far corners 0, 1 and 3 of the quad at z = 12.
+            for (Tolva_Vector_3 const& rxCorner : {xFound.xCorner0, xFound.xCorner1, xFound.xCorner3})
+            {
+                EXPECT_NEAR(rxCorner.z, 12.0f, 1e-4f);
+                EXPECT_NEAR(std::fabs(rxCorner.x), 5.0f, 1e-4f);
+                EXPECT_NEAR(std::fabs(rxCorner.y), 5.0f, 1e-4f);
+            }
+            EXPECT_NEAR((xFound.xCorner1 - xFound.xCorner0).Magnitude(), 10.0f, 1e-4f);
+            EXPECT_NEAR((xFound.xCorner3 - xFound.xCorner0).Magnitude(), 10.0f, 1e-4f);
+        }
+        Tolva_Photon_System::DestroyPhoton(pxLight);
+    }
+    // Without the menus' texture nothing is searched.
+    Tolva_Photon* const pxLight = MakeProjector(m_iMenuTexture);
+    Tolva_Texture_Management::Shutdown();
+    Tolva_Texture_Management::Initialise();
+    ZT_FrontEnd_Commands_Neighbours::ProjectorLight xFound;
+    EXPECT_FALSE(m_xWorld.FindProjectorLight({1.0f, 1.0f, 8.0f}, xFound));
+    Tolva_Photon_System::DestroyPhoton(pxLight);
+}
+
+TEST_F(FrontEndProjectedCursorWorld, TheCursorRayMeetsTheEnvironmentAtAFractionOfItsVector)
+{
+    Tolva_LOS::s_xPopulations.pfnEnvironment = &Wall;
+    float fFraction = -1.0f;
+    EXPECT_TRUE(m_xWorld.CastLineOfSight({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 2.0f}, fFraction));
+    EXPECT_FLOAT_EQ(fFraction, 5.0f);
+    fFraction = -1.0f;
+    EXPECT_FALSE(m_xWorld.CastLineOfSight({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, fFraction));
+    EXPECT_EQ(fFraction, -1.0f);
 }
 } // namespace zt_frontend_commands_test

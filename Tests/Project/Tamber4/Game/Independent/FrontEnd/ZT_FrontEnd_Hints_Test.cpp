@@ -1,4 +1,6 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Hints.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -39,6 +41,8 @@ struct FakeGame : ZT_FrontEnd_LoadingScreen_Neighbours
     unsigned int GetBaseMission() const override { return uMission; }
     unsigned int GetGameModeHintSet() const override { return uMode; }
     float GetFrameTime() const override { return fFrame; }
+    bool IsSoloSurvival() const override { return bSolo; }
+    bool bSolo = false;
     // Sort keys in reading order: 0, 2, 4, ... (the key is (value >> 1) % 1001).
     unsigned int NextRandom() override { return (uRandom++) * 4u; }
 };
@@ -185,5 +189,56 @@ TEST_F(LoadingHints, NoHintsAtAllSelectNothingAndEnd)
     EXPECT_EQ(Exec(L"Frontend.LoadingScreen.PopulateHintText"), L" ");
     // Each empty selection rebuilt the (empty) lists once, which starts the count again.
     EXPECT_EQ(ZT_FrontEnd_LoadingScreen::GetNumHintsShown(), 1);
+}
+TEST_F(LoadingHints, SoloSurvivalTakesTheSurvivalHintsWhenTheyAreLoaded)
+{
+    struct Case
+    {
+        bool bSolo;
+        bool bSurvivalHints;
+        unsigned int uModeHints;
+        wchar_t const* wszFirst;
+    };
+    Case const axCases[] = {{true, true, 3, L"S0"}, {true, false, 2, L"R0"}, {false, true, 2, L"R0"}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << rxCase.bSolo << rxCase.bSurvivalHints);
+        if (&rxCase != axCases)
+        {
+            TearDown(); // a fresh blueprint store and text page for each case
+            SetUp();
+        }
+        m_xGame.uGeneral = 0;
+        m_xGame.uMode = kuMode;
+        m_xGame.bSolo = rxCase.bSolo;
+        AddHints(kuMode, "R", 2, false);
+        if (rxCase.bSurvivalHints)
+            AddHints(ZT_FrontEnd_LoadingScreen::kuSoloSurvivalHints, "S", 3, false);
+        Publish();
+        Exec(L"Frontend.LoadingScreen.OnInit"); // the only list left gives the first hint
+        EXPECT_EQ(Exec(L"Frontend.LoadingScreen.PopulateHintText"), rxCase.wszFirst);
+        EXPECT_EQ(ZT_FrontEnd_LoadingScreen::GetNumHints(ZT_HINT_TYPE_GAME_MODE) + 1, rxCase.uModeHints);
+    }
+}
+
+TEST(LoadingHintsGame, SoloSurvivalIsASinglePlayerSurvivalGame)
+{
+    bool const bWasSingle = ZT_Settings::s_bIsSinglePlayer;
+    unsigned int const uWasMode = ZT_Settings::s_xGame.m_uGameMode;
+    ZT_FrontEnd_LoadingScreen_Neighbours const xGame;
+    struct Case
+    {
+        bool bSingle;
+        unsigned int uMode;
+        bool bSolo;
+    };
+    for (Case const& rxCase : {Case{true, GAMEMODE_SURVIVAL, true}, Case{false, GAMEMODE_SURVIVAL, false}, Case{true, GAMEMODE_CAMPAIGN, false}})
+    {
+        ZT_Settings::s_bIsSinglePlayer = rxCase.bSingle;
+        ZT_Settings::s_xGame.m_uGameMode = rxCase.uMode;
+        EXPECT_EQ(xGame.IsSoloSurvival(), rxCase.bSolo) << rxCase.bSingle << " " << rxCase.uMode;
+    }
+    ZT_Settings::s_bIsSinglePlayer = bWasSingle;
+    ZT_Settings::s_xGame.m_uGameMode = uWasMode;
 }
 } // namespace zt_frontend_hints_test

@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_GameOver.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Pause.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
 #include "Tests/Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_TestFake.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
@@ -300,6 +301,17 @@ TEST_F(FrontEndInGameTest, TheMapClosesOnItsActionAtMostOncePerHalfSecond)
         EXPECT_EQ(FE::IsMapAndObjectivesScreenOpen(true, false), !rxCase.bCloses);
         EXPECT_EQ(m_xGame.m_abPausedMessages, rxCase.bCloses ? std::vector<bool>{false} : std::vector<bool>{});
     }
+}
+
+TEST_F(FrontEndInGameTest, TheTutorialsAskThisFrontEndForTheirViewer)
+{
+    ZT_HUD_TutorialNeighbours xTutorials;
+    xTutorials.RequestTutorialViewer();
+    EXPECT_EQ(FE::GetPauseMenuPage(), GUIMENU_TUTORIAL_VIEWER);
+    EXPECT_EQ(m_xGame.m_abPausedMessages, (std::vector<bool>{true}));
+    m_xGame.m_bAnyPaused = true;
+    xTutorials.RequestTutorialViewer();
+    EXPECT_EQ(Queued(), (std::vector<int>{GUIMENU_TUTORIAL_VIEWER}));
 }
 
 TEST_F(FrontEndInGameTest, ThePausingViewersPickThePausePageAndTheCollectibleViewerRemembersWhereItCameFrom)

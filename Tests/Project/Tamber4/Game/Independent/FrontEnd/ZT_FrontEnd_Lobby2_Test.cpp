@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServerSettings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -830,6 +831,23 @@ TEST_F(FrontEndLobby2, ContinueCoopCampaignLoadsTheSlotOnlyForItsMission)
         EXPECT_EQ(m_xWorld.iGameStarts, rxCase.bLoads ? 0 : 1) << rxCase.uMode << " " << rxCase.uCurrent;
         EXPECT_EQ(m_xWorld.xBoxes, rxCase.bLoads ? std::vector<unsigned int>{Lobby::kuLoadingCampaignText} : std::vector<unsigned int>{});
     }
+}
+
+TEST_F(FrontEndLobby2, TheLoadingBoxIsAGenericBoxOfTheMenuText)
+{
+    using Boxes = Tolva_GUIMenu_MessageBox_System;
+    Boxes::Test_Reset();
+    ZT_FrontEnd_Lobby2_Neighbours xDefault;
+    xDefault.OpenMenuMessageBox(Lobby::kuLoadingCampaignText, 128, 1);
+    ASSERT_EQ(Boxes::GetActiveList().size(), 1u);
+    Tolva_GUIMenu_MessageBox const& rxBox = *Boxes::GetActiveList().front();
+    EXPECT_EQ(rxBox.GetFlags(), 128u);
+    EXPECT_EQ(rxBox.GetPriority(), 1);
+    EXPECT_EQ(rxBox.GetTextId(), Lobby::kuLoadingCampaignText);
+    EXPECT_EQ(rxBox.GetTextPage(), 0x0033155Fu); // "Menu"
+    Boxes::CloseAllMessageBoxes();
+    EXPECT_TRUE(Boxes::GetActiveList().empty());
+    Boxes::Test_Reset();
 }
 
 TEST_F(FrontEndLobby2, InitialiseCachesTheMapAndDifficultyAndShutdownCancelsMatchmaking)

@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientPickup_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CollectableDetails.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
@@ -264,7 +265,17 @@ TEST_F(ZT_HUD_NoticesTest, CollectiblePickUpsAndProgress)
     EXPECT_EQ(Collectible::GetNotificationHandler()->GetCount(), 0u);
     xActorDefault.QueueCollectibleNotification(2, 4);
     EXPECT_EQ(Collectible::GetNotificationHandler()->GetCount(), 1u);
+    // By default the inspected collectible becomes the details' pop-up collectible.
+    ZT_FrontEnd_CollectableDetails::Test_Reset();
+    ZT_HUD_NoticeNeighbours::Set(nullptr);
     Collectible::SetPopupCollectibleData();
+    ZT_HUD_NoticeNeighbours::Set(&m_xN);
+    ZT_CollectibleData const& rxPopUp = ZT_FrontEnd_CollectableDetails::GetPopupCollectible();
+    EXPECT_EQ(rxPopUp.uBlueprint, 0x7777u);
+    EXPECT_EQ(rxPopUp.iType, 2);
+    EXPECT_EQ(rxPopUp.iIndex, 4);
+    EXPECT_EQ(Collectible::GetNotificationHandler()->GetCount(), 0u);
+    ZT_FrontEnd_CollectableDetails::Test_Reset();
 
     // Progress: floats, integers, a zero maximum, other reward types.
     Set(HUD(Collectible::kuProgressBlueprint), "AllowDuplicates", true);
