@@ -66,7 +66,9 @@ public:
     virtual Tolva_Vector_3 GetPositionForDialogue(ZT_ClientEntity_Actor const& rxActor);
     // The viewpoint with the guid (ZT_ClientEntity_ViewPoint::Find).
     virtual ZT_ClientEntity_ViewPoint const* FindViewPoint(unsigned int uGuid);
-    virtual bool IsPauseMenuOpen() { return false; }
+    // The in-game pause menu (ZT_FrontEnd_InGame; ZT_KillCamera_MenuAnswers.cpp):
+    // the cameras keep their offsets while it is open.
+    virtual bool IsPauseMenuOpen();
     // The first-person camera's reads: the held item's current zoom
     // (degrees: the field of view of its optical part, 45 without one; the
     // actor's hands answer, ZT_Camera_OpticalAnswers.cpp), a cutscene

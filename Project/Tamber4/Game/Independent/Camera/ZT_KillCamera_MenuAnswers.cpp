@@ -1,11 +1,13 @@
-// The kill cameras' default menu answers: the in-game pages a camera hides
-// while it plays (and gives back their rendering flags afterwards) are the
-// in-game front end's pages; the melee camera holds its offsets while the
-// in-game pause menu is open and its phase clock while the timers are
-// system-paused; the bullet camera's score refuses a shot while an open menu
-// page asks the game to pause.
+// The cameras' default menu answers: the player's cameras and the melee
+// camera hold their offsets while the in-game pause menu is open; the
+// in-game pages a kill camera hides while it plays (and gives back their
+// rendering flags afterwards) are the in-game front end's pages; the melee
+// camera holds its phase clock while the timers are system-paused; the
+// bullet camera's score refuses a shot while an open menu page asks the
+// game to pause.
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -32,6 +34,7 @@ void ZT_Melee_Kill_Camera_Neighbours::SetMenuPageRenderingDisabled(unsigned int 
     ZT_FrontEnd_InGame::SetPageRenderingDisabled(uID, bDisabled);
 }
 
+bool ZT_Camera_Neighbours::IsPauseMenuOpen() { return ZT_FrontEnd_InGame::IsPauseMenuOpen(); }
 bool ZT_Melee_Kill_Camera_Neighbours::IsPauseMenuOpen() { return ZT_FrontEnd_InGame::IsPauseMenuOpen(); }
 bool ZT_Melee_Kill_Camera_Neighbours::IsSystemPaused() { return Tolva_Timers::IsSystemPaused(); }
 

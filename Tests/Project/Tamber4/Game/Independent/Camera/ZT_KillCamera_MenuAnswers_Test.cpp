@@ -3,6 +3,7 @@
 // melee camera.
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Tests/Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_TestFake.h"
@@ -84,9 +85,12 @@ TEST_F(KillCameraMenuAnswersTest, BothCamerasHideAndGiveBackOnlyLoadedInGamePage
     EXPECT_FALSE(Disabled(*pxHUD));
 }
 
+// The player's cameras and the melee camera read the same pause menu.
 TEST_F(KillCameraMenuAnswersTest, PausesAndTheCutsceneCameraAreTheFrontEndsTimersAndRenderers)
 {
+    ZT_Camera_Neighbours xPlayerCameras;
     EXPECT_FALSE(m_xMelee.IsPauseMenuOpen());
+    EXPECT_FALSE(xPlayerCameras.IsPauseMenuOpen());
     EXPECT_FALSE(m_xMelee.IsSystemPaused());
     EXPECT_FALSE(m_xMelee.IsCutsceneControllingCamera());
 
@@ -95,6 +99,7 @@ TEST_F(KillCameraMenuAnswersTest, PausesAndTheCutsceneCameraAreTheFrontEndsTimer
     m_xGame.m_bAnyPaused = true;
     FE::UpdatePauseMenuState();
     EXPECT_TRUE(m_xMelee.IsPauseMenuOpen());
+    EXPECT_TRUE(xPlayerCameras.IsPauseMenuOpen());
 
     Tolva_Timers::SetSystemPause(true);
     EXPECT_TRUE(m_xMelee.IsSystemPaused());

@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
@@ -203,6 +204,7 @@ public:
         xFacts.bInventoryMaster = m_rxActor.GetInventory().IsMaster();
         xFacts.bContextMovesAllowed = m_rxActor.DoesMoveAllowContextMoves();
         xFacts.bRadialMenuBlocks = ZT_Actor_HUDHandler::IsRadialMenuBlockingInput();
+        xFacts.bPauseMenuOpen = ZT_FrontEnd_InGame::IsPauseMenuOpen();
         xFacts.bMeleeActive = ZT_ClientActor_PickupWorld::IsMeleeUnderWay(m_rxActor);
         xFacts.bMeleeAttacker = m_rxActor.GetMeleeAttacker() != ZT_ClientEntity_Actor::kuNoGuid;
         return xFacts;
