@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Tests/Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_TestFake.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
@@ -115,9 +116,22 @@ TEST_F(KillCameraMenuAnswersTest, TheScoreSeesTheMenusPauseOnlyFromAPausingPage)
     Fake::MakePage(0xA11u);
     OpenNow(0xA11u);
     EXPECT_FALSE(xScore.IsMenuPausingGame());
+    EXPECT_FALSE(m_xBullet.IsMenuPausingGame());
     Tolva_GUIMenu_Menu_Page* const pxPausing = Fake::MakePage(0xA12u);
     pxPausing->SetMenuPageFlags(Tolva_GUIMenu_Menu_Page::kuDefaultPageFlags | 0x40u);
     OpenNow(0xA12u);
     EXPECT_TRUE(xScore.IsMenuPausingGame());
+    EXPECT_TRUE(m_xBullet.IsMenuPausingGame());
+}
+
+// The bullet camera's end asks for the HUD overlay again.
+TEST_F(KillCameraMenuAnswersTest, TheBulletCameraGivesTheHUDOverlayBack)
+{
+    using HUD = ZT_Actor_HUDHandler;
+    HUD::CloseOverlay(HUD::OVERLAY_HUD);
+    EXPECT_FALSE(HUD::IsOverlayOpen(HUD::OVERLAY_HUD));
+    m_xBullet.OpenHUDOverlay();
+    EXPECT_TRUE(HUD::IsOverlayOpen(HUD::OVERLAY_HUD));
+    HUD::InitialiseHUDOverlay();
 }
 } // namespace zt_killcamera_menuanswers_test
