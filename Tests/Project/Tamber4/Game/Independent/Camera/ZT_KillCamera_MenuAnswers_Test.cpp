@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_TestFake.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
@@ -20,6 +21,7 @@ namespace zt_killcamera_menuanswers_test
 using FE = ZT_FrontEnd_InGame;
 using Menus = Tolva_GUIMenu_System;
 using Fake = ZT_FrontEnd_InGame_TestFake;
+constexpr unsigned int kuNoStoredWidget = 9999; // past the table
 
 class KillCameraMenuAnswersTest : public testing::Test
 {
@@ -133,5 +135,24 @@ TEST_F(KillCameraMenuAnswersTest, TheBulletCameraGivesTheHUDOverlayBack)
     m_xBullet.OpenHUDOverlay();
     EXPECT_TRUE(HUD::IsOverlayOpen(HUD::OVERLAY_HUD));
     HUD::InitialiseHUDOverlay();
+}
+// The radial menu's slot choice selects its stored widget on the loaded
+// radial page; a widget the page lacks, or no page, selects nothing.
+TEST_F(KillCameraMenuAnswersTest, TheRadialMenuSelectsItsSlotsWidgetOnItsPage)
+{
+    ZT_Actor_RadialMenu_Neighbours xRadial;
+    unsigned int const uSlotWidget = 267; // slot 3
+    unsigned int const uHash = FE::GetStoredWidgetHash(static_cast<STORED_WIDGETS>(uSlotWidget));
+    xRadial.SelectMenuWidget(uSlotWidget); // no page: nothing
+    Tolva_GUIMenu_Menu_Page* const pxRadial = Fake::MakePage(FE::GetMenuPageHash(GUIMENU_RADIAL));
+    auto* const pxWidget = new Tolva_GUIMenu_Element_Base(2000);
+    pxWidget->SetID(uHash);
+    pxRadial->AddToThisContainer(pxWidget);
+    xRadial.SelectMenuWidget(uSlotWidget);
+    EXPECT_EQ(pxRadial->GetActiveWidgetID(), uHash);
+    xRadial.SelectMenuWidget(268); // not on the page: the selection is cleared
+    EXPECT_EQ(pxRadial->GetActiveWidgetID(), 0u);
+    xRadial.SelectMenuWidget(kuNoStoredWidget);
+    EXPECT_EQ(pxRadial->GetActiveWidgetID(), 0u);
 }
 } // namespace zt_killcamera_menuanswers_test
