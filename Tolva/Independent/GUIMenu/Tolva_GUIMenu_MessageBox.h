@@ -59,16 +59,6 @@ public:
     // self-deleting box deletes itself when closed.
     void Open(bool selfDeleting);
     bool Close();
-    // A box of the class made with these values and opened, deleting
-    // itself when it closes.
-    template <class T = Tolva_GUIMenu_MessageBox>
-    static T& OpenGenericBox(unsigned int flags, int priority, unsigned int textId, unsigned int textPage, char const* name,
-                             unsigned int timeOutMs)
-    {
-        T* const pxBox = new T(flags, priority, textId, textPage, name, timeOutMs);
-        pxBox->Open(true);
-        return *pxBox;
-    }
     bool IsOpen() const;
     void ResetTimeOpened();
 

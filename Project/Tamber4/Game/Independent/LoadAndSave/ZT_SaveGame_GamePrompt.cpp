@@ -1,5 +1,5 @@
 // The save and load pages' yes/no prompt and message boxes in the running
-// game: the shared confirm box, generic boxes, the game's boxes.
+// game: the shared confirm box and the game's boxes.
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_GamePrompt.h"
 
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
@@ -26,11 +26,6 @@ void ZT_SaveGame_GamePrompt::CloseConfirmationPrompt()
     ZT_GUIMenu_MessageBox_Confirm& rxBox = ZT_GUIMenu_MessageBox_Confirm::Get();
     if (rxBox.IsOpen())
         rxBox.Close();
-}
-
-void ZT_SaveGame_GamePrompt::OpenMessageBox(unsigned int uText, unsigned int uFlags, unsigned int uPriority)
-{
-    Tolva_GUIMenu_MessageBox::OpenGenericBox(uFlags, static_cast<int>(uPriority), uText, 0, nullptr, 0);
 }
 
 void ZT_SaveGame_GamePrompt::CloseAllMessageBoxes() { Tolva_GUIMenu_MessageBox_System::CloseAllMessageBoxes(); }

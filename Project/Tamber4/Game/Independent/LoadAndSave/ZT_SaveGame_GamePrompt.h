@@ -4,10 +4,10 @@
 // open no prompt or box, so nothing they ask is ever confirmed; the game
 // installs this one at start-up so that saving over a row, deleting it and
 // loading it ask through the game's shared confirm box
-// (ZT_GUIMenu_MessageBox_Confirm), whose yes runs the page's action; their
-// notices are generic boxes of the menus' text page, the missing level
-// files the game's files-not-available box, and closing the boxes closes
-// every open one. Everything else stays the neighbours' neutral default.
+// (ZT_GUIMenu_MessageBox_Confirm), whose yes runs the page's action; the
+// missing level files open the game's files-not-available box, and closing
+// the boxes closes every open one. The pages' own notices (the unavailable
+// level, the load under way) stay the neutral default: none opens.
 //
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
@@ -17,7 +17,6 @@ class ZT_SaveGame_GamePrompt : public ZT_SaveGame_Neighbours
 public:
     void OpenConfirmationPrompt(unsigned int uText, void (*pfnConfirmed)()) override;
     void CloseConfirmationPrompt() override;
-    void OpenMessageBox(unsigned int uText, unsigned int uFlags, unsigned int uPriority) override;
     void CloseAllMessageBoxes() override;
     void OpenLevelFilesNotAvailableBox() override;
 

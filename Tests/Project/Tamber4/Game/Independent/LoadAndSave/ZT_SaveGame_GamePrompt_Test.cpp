@@ -1,7 +1,7 @@
 // The running game's prompt for the save and load pages: the pages' yes/no
 // question goes to the shared confirm box, and only the box's yes runs the
-// page's action (the neutral neighbours confirm nothing); their notices are
-// generic boxes, closed with every other open box.
+// page's action (the neutral neighbours confirm nothing); the missing files
+// open the game's box, and closing the boxes closes every open one.
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_GamePrompt.h"
@@ -69,27 +69,20 @@ TEST_F(ZT_SaveGame_GamePromptTest, WithoutTheBoxesPageTheYesRunsAtOnceAndUninsta
     ZT_SaveGame_Neighbours::Get().OpenConfirmationPrompt(0x997D5E2Bu, &OnConfirmed);
     EXPECT_EQ(g_iConfirmed, 1);
 }
-// The pages' notices: a generic box of the menus' text page with the page's
-// text, buttons and priority; the missing files the game's box; closing all
-// takes both away (the generic one deletes itself).
-TEST_F(ZT_SaveGame_GamePromptTest, NoticesAreOpenBoxesThatCloseTogether)
+// The missing level files open the game's box; closing all takes every
+// open box away; the pages' notices open nothing here.
+TEST_F(ZT_SaveGame_GamePromptTest, TheFilesBoxOpensAndEveryBoxClosesTogether)
 {
-    constexpr unsigned int kuLoadingText = 0xCB61226Du;
     std::vector<Tolva_GUIMenu_MessageBox*> const& rxActive = Tolva_GUIMenu_MessageBox_System::GetActiveList();
-    ZT_SaveGame_Neighbours::Get().OpenMessageBox(kuLoadingText, 128, 1);
-    ASSERT_EQ(rxActive.size(), 1u);
-    Tolva_GUIMenu_MessageBox const& rxNotice = *rxActive[0];
-    EXPECT_EQ(rxNotice.GetTextId(), kuLoadingText);
-    EXPECT_EQ(rxNotice.GetFlags(), 128u);
-    EXPECT_EQ(rxNotice.GetPriority(), 1);
-    EXPECT_EQ(rxNotice.GetTextPage(), Tolva_GUIMenu_MessageBox::kuDefaultTextPage);
+    ZT_SaveGame_Neighbours::Get().OpenMessageBox(0xCB61226Du, 128, 1);
+    EXPECT_TRUE(rxActive.empty());
     ZT_SaveGame_Neighbours::Get().OpenLevelFilesNotAvailableBox();
     EXPECT_TRUE(ZT_GUIMenu_MessageBox_LevelFilesNotAvailable::Get().IsOpen());
+    ZT_SaveGame_Neighbours::Get().OpenConfirmationPrompt(0x997D5E2Bu, &OnConfirmed);
     EXPECT_EQ(rxActive.size(), 2u);
-    size_t const uRegistered = Tolva_GUIMenu_MessageBox_System::GetList().size();
     ZT_SaveGame_Neighbours::Get().CloseAllMessageBoxes();
     EXPECT_TRUE(rxActive.empty());
     EXPECT_FALSE(ZT_GUIMenu_MessageBox_LevelFilesNotAvailable::Get().IsOpen());
-    EXPECT_EQ(Tolva_GUIMenu_MessageBox_System::GetList().size(), uRegistered - 1); // the notice is gone
+    EXPECT_EQ(g_iConfirmed, 0);
 }
 } // namespace ZT_SaveGame_GamePrompt_Test_Local
