@@ -1,15 +1,14 @@
 #pragma once
 // ZT_StatTracker_ConsoleNeighbours: what the statistics menu commands reach
-// that is not built yet: the front end's current menu image (filled from a
+// outside the statistics: the front end's current menu image (filled from a
 // texture, a tiled texture or a rank's icon, or blanked), its collectible
 // pop-up, the HUD's user-requested tutorial and clamped wave index, the
 // local player's name and inventory, and the lobby's first player. The
-// defaults answer as a game without them: no pop-up, wave 0; the image is
-// the menu system's current population image;
-// the user-requested tutorial is the HUD's tutorial policy's; the local
-// player's name and slot-0 item are the profile's and the player actor's;
-// the lobby's first player is the engine lobby's. Tests install recording
-// ones.
+// defaults: the image is the menu system's current population image; the
+// pop-up is the service record's collectible pop-up; the user-requested
+// tutorial is the HUD's tutorial policy's; the local player's name and
+// slot-0 item are the profile's and the player actor's; the lobby's first
+// player is the engine lobby's. Tests install recording ones.
 //
 // Threads: main thread.
 class ZT_StatTracker_ConsoleNeighbours
@@ -26,8 +25,9 @@ public:
     virtual bool SetMenuImageToRankIcon(unsigned int uRank);
     virtual void SetMenuImageBlank();
     // The front end's collectible pop-up: the collectible's type (-1 none),
-    // its id and its index (-1 none).
-    virtual void OpenCollectiblePopUp(int /*iType*/, unsigned int /*uCollectible*/, int /*iIndex*/) {}
+    // its id and its index (-1 none) become the pop-up's collectible, which
+    // opens when found (ZT_FrontEnd_CollectableDetails.cpp).
+    virtual void OpenCollectiblePopUp(int iType, unsigned int uCollectible, int iIndex);
     // The HUD's user-requested tutorial (a Tutorials blueprint); by default
     // the tutorial policy's (ZT_HUD_StatisticsAnswers.cpp).
     virtual void SetUserRequestedTutorial(unsigned int uPrompt);

@@ -4,8 +4,8 @@
 // notifications, the front end's new-medal counter, the local client
 // player-info entity's medical-item flag, analytics' upgrade report and the
 // local player's client actor (the upgraded weapon's swap, message 0x8082).
-// The defaults grant ribbons through ZT_StatTracker::AwardRibbon, report
-// the upgrade to analytics, send the swap to the local player's client actor
+// The defaults grant ribbons through ZT_StatTracker::AwardRibbon, count a
+// first medal tier on the medals page, report the upgrade to analytics, send the swap to the local player's client actor
 // (ZT_StatTracker_PlayerAnswers.cpp), read the medical-item flag from the
 // local client player info, show the reward and progress notices and ask
 // for tutorials through the HUD (ZT_HUD_RewardCallers.cpp), and answer for
@@ -29,7 +29,8 @@ public:
                                            unsigned int uType);
     // By default the tutorial triggers' statistics request (ZT_HUD_RewardCallers.cpp).
     virtual void RequestTutorial(unsigned int uTutorialReward);
-    virtual void AddNewMedal() {}
+    // The medals page's new-medal counter (ZT_FrontEnd_Medals.cpp).
+    virtual void AddNewMedal();
     // Bit 9 of the local client player-info entity's client update (false
     // without one; ZT_StatTracker_ActorAnswers.cpp).
     virtual bool HasUsedMedicalItem() const;

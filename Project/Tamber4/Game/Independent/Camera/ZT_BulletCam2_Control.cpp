@@ -356,6 +356,8 @@ void ZT_BulletCam2::ReleaseControl(bool bValidated)
         rxNeighbours.ReleaseDeferredMessages(m_uShotTicket);
     DropDeadIntoRagdolls();
     ZT_Rotating_Camera_Analyser::Shutdown();
+    if (!rxNeighbours.IsMenuPausingGame())
+        rxNeighbours.OpenHUDOverlay();
     RestoreMenuPages();
 }
 

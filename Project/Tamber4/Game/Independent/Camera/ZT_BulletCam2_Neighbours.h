@@ -107,6 +107,11 @@ public:
     // By default the in-game front end's pages (ZT_KillCamera_MenuAnswers.cpp).
     virtual bool GetMenuPageRenderingDisabled(unsigned int uID, bool& rbDisabled);
     virtual void SetMenuPageRenderingDisabled(unsigned int uID, bool bDisabled);
+    // At the end the HUD overlay comes back unless an open menu page pauses
+    // the game: the menus' pause and the HUD handler's overlay request
+    // (ZT_KillCamera_MenuAnswers.cpp).
+    virtual bool IsMenuPausingGame();
+    virtual void OpenHUDOverlay();
     // The sound mixer's queue (fade and minimum time; below 0 the preset's).
     virtual void QueueMixerPreset(unsigned int uPreset, float fFade, float fMinimumTime);
     virtual void UnqueueMixerPreset(unsigned int uPreset);

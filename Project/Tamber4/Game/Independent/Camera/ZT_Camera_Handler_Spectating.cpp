@@ -67,7 +67,10 @@ bool CmdSpectatedPlayerName(bool bHelp)
         }
     }
     else if (rxNeighbours.FindViewPoint(uFocus))
-        Tolva_CommandConsole::Printf("%s", rxNeighbours.GetViewPointCaption());
+    {
+        if (wchar_t const* const wszCaption = rxNeighbours.GetViewPointCaption())
+            Tolva_CommandConsole::Printf(L"%ls", wszCaption);
+    }
     return true;
 }
 

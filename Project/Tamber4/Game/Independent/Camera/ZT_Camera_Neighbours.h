@@ -66,7 +66,9 @@ public:
     virtual Tolva_Vector_3 GetPositionForDialogue(ZT_ClientEntity_Actor const& rxActor);
     // The viewpoint with the guid (ZT_ClientEntity_ViewPoint::Find).
     virtual ZT_ClientEntity_ViewPoint const* FindViewPoint(unsigned int uGuid);
-    virtual bool IsPauseMenuOpen() { return false; }
+    // The in-game pause menu (ZT_FrontEnd_InGame; ZT_KillCamera_MenuAnswers.cpp):
+    // the cameras keep their offsets while it is open.
+    virtual bool IsPauseMenuOpen();
     // The first-person camera's reads: the held item's current zoom
     // (degrees: the field of view of its optical part, 45 without one; the
     // actor's hands answer, ZT_Camera_OpticalAnswers.cpp), a cutscene
@@ -89,12 +91,13 @@ public:
     // the Survival wave preparation, the spectator overlays
     // for a focused actor (null: close both; the HUD's), the lobby name of
     // the player owning an actor (false without a lobby) and the viewpoint
-    // caption (page "Menu", 0xA32AFA0B).
+    // caption (the localised text 0xA32AFA0B of page "Menu", null while the
+    // page lacks it; ZT_KillCamera_MenuAnswers.cpp).
     virtual unsigned int GetScoreBoardTeamCount(unsigned int uTeam);
     virtual bool IsWavePreparation();
     virtual void UpdateSpectatorOverlays(ZT_ClientEntity_Actor const*) {}
     virtual bool GetLobbyName(ZT_ClientEntity_Actor const&, char*, unsigned int) { return false; }
-    virtual char const* GetViewPointCaption() { return "Viewpoint"; }
+    virtual wchar_t const* GetViewPointCaption();
     // Shakes: the blueprint exists, start one on a source (999: none; a
     // handle, -1 when none started), stop one: the shake system's
     // (ZT_Camera_ShakeAnswers.cpp); the actor's server-reported shake flag;

@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cmath>
@@ -340,6 +341,7 @@ void ZT_Settings::SetAddressToConnectTo(unsigned int const& ruAddress, unsigned 
                   ruAddress >> 8 & 0xFFu, ruAddress & 0xFFu, uPort & 0xFFFFu);
 }
 
+bool ZT_Settings_Neighbours::IsFullScreenFadeActive() const { return Tolva_FullScreenSFX_System::IsFadeActive(); }
 bool ZT_Settings_Neighbours::IsScoreboardOpen() const { return ZT_FrontEnd_Multiplayer::IsScoreboardOpen(); }
 void ZT_Settings_Neighbours::ReleaseScoreboardMenu() { ZT_FrontEnd_Multiplayer::ReleaseScoreboardMenu(false); }
 

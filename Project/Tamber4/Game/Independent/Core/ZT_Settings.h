@@ -69,7 +69,9 @@ public:
     virtual void RequestScoreLimit(unsigned int /*uLimit*/) {}
     virtual void ValidateCurrentSetup() {}
 
-    virtual bool IsFullScreenFadeActive() const { return false; }
+    // The engine's screen fade runs (Tolva_FullScreenSFX_System; a finished
+    // fade to a colour still covers the screen, so it stays active).
+    virtual bool IsFullScreenFadeActive() const;
     // The HUD handler's enabled, binoculars and scope states
     // (ZT_HUD_SettingsAnswers.cpp).
     virtual bool IsHUDEnabled() const;

@@ -37,6 +37,7 @@ void ZT_FrontEnd_Collectibles::BuildCollectibleData()
     s_uCollectiblesObtained = 0;
     s_uNumNewCollectibles = 0;
     s_xCollectibleData.clear();
+    ZT_GeneralGameSettings::ClearMaxCollectibles();
     std::fill(std::begin(s_aiCollectibleTypeOrder), std::end(s_aiCollectibleTypeOrder), -1);
     Tolva_Blueprint const* const pxRoot =
         Tolva_Blueprint_System::GetBlueprintByHashID(kuCollectiblesBlueprintType, kuCatalogueRoot);
@@ -47,6 +48,17 @@ void ZT_FrontEnd_Collectibles::BuildCollectibleData()
     unsigned int uBase = 0;
     for (unsigned int uPosition = 0; uPosition < xGroups.GetCount(); ++uPosition)
         uBase += AddGroup(xGroups[uPosition], uPosition, uBase);
+    PublishLevelMaximums();
+}
+
+void ZT_FrontEnd_Collectibles::PublishLevelMaximums()
+{
+    // Every profile reads the levels' counts from the general settings; a
+    // collectible that names no level is in no level's count.
+    for (auto const& [uLevel, rxLevel] : s_xCollectibleData)
+        for (unsigned int uType = 0; uType < kuNumTypes; ++uType)
+            if (uLevel != 0 && rxLevel.auTotal[uType] != 0)
+                ZT_GeneralGameSettings::SetMaxCollectibles(uType, uLevel, rxLevel.auTotal[uType]);
 }
 
 unsigned int ZT_FrontEnd_Collectibles::AddGroup(unsigned int uGroup, unsigned int uPosition, unsigned int uBase)

@@ -48,7 +48,10 @@ public:
         std::vector<ZT_CollectibleData> xCollectibles;
     };
 
-    // Builds the catalogue again from the blueprints.
+    // Builds the catalogue again from the blueprints; the levels' counts by
+    // type become the general game settings' maximums
+    // (ZT_GeneralGameSettings::GetMaxCollectibles), which the table's
+    // shut-down keeps.
     static void Initialise();
     // Empties the table; the three counters keep their values.
     static void Shutdown();
@@ -79,6 +82,7 @@ private:
     // Counts the group's children in; answers how many counted.
     static unsigned int AddGroup(unsigned int uGroup, unsigned int uPosition, unsigned int uBase);
     static bool AddCollectible(unsigned int uChild, unsigned int uPosition, unsigned int uBase);
+    static void PublishLevelMaximums();
 
     static inline std::map<unsigned int, LevelCollectibleData> s_xCollectibleData;
     static inline unsigned int s_uMaxCollectibles = 0;

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ConsoleNeighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -114,6 +115,12 @@ void ZT_FrontEnd_CollectableDetails::BuildPages()
     s_xCollectibleText = SplitPages(wszText ? std::wstring(wszText) : std::wstring());
     if (!s_xCollectibleText.empty())
         s_ucTotalNumPages = static_cast<unsigned char>(s_xCollectibleText.size());
+}
+
+void ZT_StatTracker_ConsoleNeighbours::OpenCollectiblePopUp(int iType, unsigned int uCollectible, int iIndex)
+{
+    ZT_FrontEnd_CollectableDetails::SetPopupCollectible(ZT_CollectibleData{uCollectible, iType, iIndex, 0});
+    ZT_FrontEnd_CollectableDetails::OpenPopup();
 }
 
 void ZT_FrontEnd_CollectableDetails::OpenPopup()

@@ -207,6 +207,7 @@ void ZT_FrontEnd_InGame_MissionComplete::Initialise()
     ReadWeights();
     CalculateOverallMissionProgress();
     s_uHighestTotalScore = s_uHighestTotalXP = 0;
+    s_bReceivedOtherPlayerCampaignDataForLastMission = false;
     unsigned int const uSeconds = std::min(ZT_FrontEnd_InGame_MissionComplete_Local::CompleteWorld().GetLevelSeconds(), 0xFFFFu);
     s_ucSeconds = static_cast<unsigned char>(uSeconds % 60);
     s_ucMinutes = static_cast<unsigned char>((uSeconds / 60) % 60);
@@ -320,6 +321,7 @@ void ZT_FrontEnd_InGame_MissionComplete::Test_Reset()
     s_bWasManualExit = false;
     s_bWasDLCMission = false;
     s_bCanContinueToLoading = false;
+    s_bReceivedOtherPlayerCampaignDataForLastMission = false;
     s_uMissionCompleteSubtitleTextHashID = 0;
     s_uLocalPlayerFinishPosition = s_uLocalPlayerNumPlayersInTeam = 8;
     EmptyPlayerRows();

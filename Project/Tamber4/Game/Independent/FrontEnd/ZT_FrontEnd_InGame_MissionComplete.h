@@ -161,6 +161,15 @@ public:
     // (ignored for a guid with no row); ghost kills, explosive kills and
     // total experience are left as they are.
     static void SetPlayerSurvivalData(ZT_StatTracker::LobbySurvivalStatData const& rxMessage);
+    // A player's end-of-level campaign statistics, the 24 bytes as they
+    // travel (accuracy; kills, ghost kills, rank, head-shot kills, explosive
+    // kills; experience, guid; longest kill), into the row of his guid:
+    // downs, deaths, revives and the scores are left as they are. In an
+    // epilogue mission only one other player's is taken, never a rank of 0
+    // nor, on the host or without a lobby, the local player's own. False
+    // when not taken (a size other than 24 included).
+    static bool SetPlayerCampaignData(void const* pData, unsigned int uSize);
+    static bool HasOtherPlayerCampaignData() { return s_bReceivedOtherPlayerCampaignDataForLastMission; }
     static constexpr unsigned int kuNumPlayerRows = 4;
 
     static void Test_Reset();
@@ -210,6 +219,7 @@ private:
     static inline bool s_bWasDLCMission = false;
     static inline bool s_bWasMissionIncomplete = false;
     static inline bool s_bCanContinueToLoading = false;
+    static inline bool s_bReceivedOtherPlayerCampaignDataForLastMission = false;
     static inline int s_iFirstOptionalObjectiveIndex = -1;
     static inline unsigned int s_uMissionCompleteSubtitleTextHashID = 0;
     static inline ZT_MissionCompleteData s_axMissionCompleteData[kuNumPlayerRows];

@@ -6,11 +6,13 @@
 #include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Tolva/Independent/Core/Tolva_ByteOrder.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ZT_FrontEnd_InGame_MissionComplete_UpdateLocal
 {
@@ -73,6 +75,42 @@ void ZT_FrontEnd_InGame_MissionComplete::SetPlayerSurvivalData(ZT_StatTracker::L
     rxRow.m_uBestSurvivalScore = rxMessage.m_uPreviousBest;
     rxRow.m_fLongestKill = rxMessage.m_fLongestShot;
     rxRow.m_uGuid = rxMessage.m_uPlayerGuid;
+}
+
+bool ZT_FrontEnd_InGame_MissionComplete::SetPlayerCampaignData(void const* pData, unsigned int uSize)
+{
+    using namespace ZT_FrontEnd_InGame_MissionComplete_UpdateLocal;
+    if (!pData || uSize != ZT_StatTracker::kuCampaignStatBytes)
+        return false;
+    unsigned char const* const puc = static_cast<unsigned char const*>(pData);
+    auto const Load = [puc](unsigned int uAt, unsigned int uBytes) {
+        return static_cast<unsigned int>(Tolva_ByteOrder::LoadLittleEndian(puc + uAt, uBytes));
+    };
+    unsigned int const uGuid = Load(16, 4);
+    unsigned short const usRank = static_cast<unsigned short>(Load(6, 2));
+    if (IsCurrentMissionEpilogue())
+    {
+        ZT_FrontEnd_SPMenus_Neighbours const& rxWorld = UpdateWorld();
+        bool const bOwnOnHost = (rxWorld.IsHost() || !rxWorld.HasLobby()) && uGuid == rxWorld.GetLocalPlayerGuid();
+        if (s_bReceivedOtherPlayerCampaignDataForLastMission || usRank == 0 || bOwnOnHost)
+            return false;
+        s_bReceivedOtherPlayerCampaignDataForLastMission = true;
+    }
+    unsigned int const uIndex = GetPlayerIndexFromGuid(uGuid);
+    if (uIndex >= kuNumPlayerRows)
+        return false;
+    ZT_MissionCompleteData& rxRow = s_axMissionCompleteData[uIndex];
+    rxRow.m_ucAccuracy = puc[0];
+    rxRow.m_usKills = static_cast<unsigned short>(Load(2, 2));
+    rxRow.m_usGhostKills = static_cast<unsigned short>(Load(4, 2));
+    rxRow.m_usRank = usRank;
+    rxRow.m_usHeadShotKills = static_cast<unsigned short>(Load(8, 2));
+    rxRow.m_usExplosiveKills = static_cast<unsigned short>(Load(10, 2));
+    rxRow.m_uTotalXP = Load(12, 4);
+    rxRow.m_uGuid = uGuid;
+    unsigned int const uLongest = Load(20, 4);
+    std::memcpy(&rxRow.m_fLongestKill, &uLongest, sizeof(float));
+    return true;
 }
 
 void ZT_FrontEnd_InGame_MissionComplete::Update()

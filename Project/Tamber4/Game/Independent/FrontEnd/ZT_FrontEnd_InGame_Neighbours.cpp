@@ -20,6 +20,7 @@
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
+#include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_FMV_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
@@ -87,7 +88,7 @@ bool ZT_FrontEnd_InGame_Neighbours::IsCampaignCOOPWithClient() const { return ZT
 
 bool ZT_FrontEnd_InGame_Neighbours::IsPlayingAndFadeComplete() const
 {
-    return ZT_Game::GetGameState() == ZT_Game::GetPlayingState() && !ZT_Settings::Neighbours().IsFullScreenFadeActive();
+    return ZT_Game::GetGameState() == ZT_Game::GetPlayingState() && Tolva_FullScreenSFX_System::IsFadeComplete();
 }
 
 bool ZT_FrontEnd_InGame_Neighbours::IsFinishingPlaying() const { return ZT_Game::GetGameState() == ZT_Game::GetFinishingPlayingState(); }

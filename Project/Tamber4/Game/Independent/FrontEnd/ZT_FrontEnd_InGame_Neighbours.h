@@ -43,7 +43,8 @@ public:
     virtual bool IsMultiplayerOrCoop() const;
     virtual bool IsSoloSurvival() const;
     virtual bool IsCampaignCOOPWithClient() const;
-    // The level-play state is the playing state and no full-screen fade runs.
+    // The level-play state is the playing state and the screen fade is
+    // complete (none, or a fade to a colour that has reached it).
     virtual bool IsPlayingAndFadeComplete() const;
     virtual bool IsFinishingPlaying() const;
     virtual float GetUnscaledLocalTime() const;

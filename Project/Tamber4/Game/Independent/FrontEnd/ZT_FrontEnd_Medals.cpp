@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_CheckedFormat.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_RewardNeighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -129,6 +130,8 @@ ZT_FrontEnd_Medals::Medal ZT_FrontEnd_Medals::ReadMedal(Tolva_Blueprint const& r
         xMedal.m_xProgress.SetValue(0);
     return xMedal;
 }
+
+void ZT_StatTracker_RewardNeighbours::AddNewMedal() { ZT_FrontEnd_Medals::AddNewMedal(); }
 
 void ZT_FrontEnd_Medals::Initialise()
 {

@@ -163,6 +163,8 @@ public:
     // players or without a lobby).
     virtual bool HasLobby() const;
     virtual bool GetLobbyPlayerGuid(unsigned int uIndex, unsigned int& ruGuid) const;
+    // This machine's player's guid (the game core's).
+    virtual unsigned int GetLocalPlayerGuid() const;
     // The front end's additional menu control map: activation and the value
     // of its vertical axis (action 0; 0 while the platform takes the input).
     virtual void SetAdditionalControlMapActive(bool bActive);

@@ -4,6 +4,7 @@
 // copy of the data; the game lobby system's shut-down.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
@@ -40,6 +41,8 @@ bool ZT_FrontEnd_SPMenus_Neighbours::IsLobbyGuest() const
         return !Tolva_Lobby_System::IsHost();
     return ZT_Settings::Neighbours().HasLobby() && !ZT_Settings::Neighbours().IsLobbyHost();
 }
+
+unsigned int ZT_FrontEnd_SPMenus_Neighbours::GetLocalPlayerGuid() const { return ZT_Game_Core::GetPlayerGuid(); }
 
 bool ZT_FrontEnd_SPMenus_Neighbours::GetLobbyPlayerGuid(unsigned int uIndex, unsigned int& ruGuid) const
 {

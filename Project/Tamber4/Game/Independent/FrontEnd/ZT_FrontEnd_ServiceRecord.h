@@ -141,6 +141,9 @@ public:
 
     static std::vector<Medal> const& GetList() { return s_xMedalList.GetList(); }
     static int GetNumNewMedals() { return s_iNumNewMedals; }
+    // A medal just earned for the first time: one new medal more until the
+    // list is built again or the medal is looked at.
+    static void AddNewMedal() { ++s_iNumNewMedals; }
     static int GetNumLevels() { return s_iNumLevels; }
     static int GetMaxLevels() { return s_iMaxLevels; }
     static ZT_FrontEnd_ServiceRecord_Grid& GetGrid() { return s_xMedalList; }

@@ -43,6 +43,7 @@ void ZT_GUIMenu_MessageBoxes::CreateAll()
     ZT_GUIMenu_MessageBox_Netlink_State::Get();
     ZT_GUIMenu_MessageBox_Network_State::Get();
     ZT_GUIMenu_MessageBox_SaveGame::Get();
+    ZT_GUIMenu_MessageBox_PlatformSaveGameError::Get();
 }
 
 // ---- Confirm -----------------------------------------------------------
@@ -444,3 +445,23 @@ ZT_GUIMenu_MessageBox_SaveGame& ZT_GUIMenu_MessageBox_SaveGame::Get()
 }
 
 void ZT_GUIMenu_MessageBox_SaveGame::OnClose() { ZT_GUIMenu_MessageBoxes_Local::World().ClearSaveLastError(); }
+
+// ---- PlatformSaveGameError ----------------------------------------------
+
+ZT_GUIMenu_MessageBox_PlatformSaveGameError::ZT_GUIMenu_MessageBox_PlatformSaveGameError()
+    : Tolva_GUIMenu_MessageBox(ZT_GUIMenu_MessageBoxes_Local::kuFlagsOK, 5, ZT_GUIMenu_MessageBox_SaveGame::kuDefaultText,
+                               ZT_GUIMenu_MessageBoxes_Local::kuMenuTextPage, nullptr, 0)
+{
+}
+
+ZT_GUIMenu_MessageBox_PlatformSaveGameError& ZT_GUIMenu_MessageBox_PlatformSaveGameError::Get()
+{
+    static ZT_GUIMenu_MessageBox_PlatformSaveGameError s_xPlatformSaveGameErrorMsgBox;
+    return s_xPlatformSaveGameErrorMsgBox;
+}
+
+void ZT_GUIMenu_MessageBox_PlatformSaveGameError::OnClose()
+{
+    if (m_pfnOnClose)
+        m_pfnOnClose();
+}

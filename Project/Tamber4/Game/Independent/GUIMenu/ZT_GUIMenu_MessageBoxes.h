@@ -13,6 +13,8 @@
 //   the front end; the lobby's password box is kept beside them.
 // - Network_State: a game error, kept until the player confirms it.
 // - SaveGame: a save error chosen by the profile load.
+// - PlatformSaveGameError: the platform's save error; calls the callback
+//   its opener left when it closes.
 //
 // The instances register with the box system when first reached;
 // ZT_GUIMenu_MessageBoxes::CreateAll reaches them all at start-up.
@@ -190,4 +192,20 @@ public:
     static ZT_GUIMenu_MessageBox_SaveGame& Get();
 
     void OnClose() override;
+};
+
+class ZT_GUIMenu_MessageBox_PlatformSaveGameError : public Tolva_GUIMenu_MessageBox
+{
+public:
+    typedef void (*Callback)();
+
+    ZT_GUIMenu_MessageBox_PlatformSaveGameError();
+    static ZT_GUIMenu_MessageBox_PlatformSaveGameError& Get();
+    // Called once the box closes (null: nothing); kept for later openings.
+    void SetCloseCallback(Callback pfnOnClose) { m_pfnOnClose = pfnOnClose; }
+
+    void OnClose() override;
+
+private:
+    Callback m_pfnOnClose = nullptr;
 };

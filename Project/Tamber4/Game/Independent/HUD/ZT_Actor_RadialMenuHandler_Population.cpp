@@ -25,6 +25,8 @@
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole_Restrictions.h"
@@ -336,6 +338,13 @@ float ZT_Actor_RadialMenu_Neighbours::GetControl(ZT_Actor_InputHandler const& rx
 bool ZT_Actor_RadialMenu_Neighbours::IsTouchDevice() { return Tolva_Input::Platform_IsTouch(Tolva_Input::GetLastInputDeviceType()); }
 bool ZT_Actor_RadialMenu_Neighbours::IsGamePad() { return Tolva_Input::Platform_IsGamepad(Tolva_Input::GetLastInputDeviceType()); }
 bool ZT_Actor_RadialMenu_Neighbours::IsRadialMenuPageOpen() { return ZT_FrontEnd_InGame::IsRadialMenuOpen(false, false); }
+void ZT_Actor_RadialMenu_Neighbours::SelectMenuWidget(unsigned int uWidget)
+{
+    Tolva_GUIMenu_Menu_Page* const pxPage = Tolva_GUIMenu_System::GetMenuPageByID(ZT_FrontEnd_InGame::GetMenuPageHash(GUIMENU_RADIAL));
+    unsigned int const uHash = ZT_FrontEnd_InGame::GetStoredWidgetHash(static_cast<STORED_WIDGETS>(uWidget));
+    if (pxPage && uHash && pxPage->GetActiveWidgetID() != uHash)
+        pxPage->SelectWidget(uHash);
+}
 void ZT_Actor_RadialMenu_Neighbours::OpenOverlay() { ZT_Actor_HUDHandler::OpenOverlay(ZT_Actor_HUDHandler::OVERLAY_RADIAL_MENU); }
 void ZT_Actor_RadialMenu_Neighbours::CloseOverlay() { ZT_Actor_HUDHandler::CloseOverlay(ZT_Actor_HUDHandler::OVERLAY_RADIAL_MENU); }
 void ZT_Actor_RadialMenu_Neighbours::DisplayInventoryInfo() { ZT_Actor_HUDHandler::DisplayInventoryInfo(); }

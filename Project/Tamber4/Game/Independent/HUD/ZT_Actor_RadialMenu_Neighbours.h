@@ -115,8 +115,9 @@ public:
 
     // ---- the menu page, the HUD and the rest -----------------------------
     virtual bool IsRadialMenuPageOpen();
-    // Selects the page's stored widget when it is not the selected one.
-    virtual void SelectMenuWidget(unsigned int /*uWidget*/) {}
+    // Selects the stored widget on the in-game radial page (15) when the
+    // page is loaded and that widget is not already the selected one.
+    virtual void SelectMenuWidget(unsigned int uWidget);
     virtual void OpenOverlay();
     virtual void CloseOverlay();
     virtual void DisplayInventoryInfo();

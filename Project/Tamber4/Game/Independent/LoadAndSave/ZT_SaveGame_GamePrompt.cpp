@@ -1,8 +1,10 @@
-// The save and load pages' yes/no prompt in the running game: the shared
-// confirm box.
+// The save and load pages' yes/no prompt and message boxes in the running
+// game: the shared confirm box and the game's boxes.
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_GamePrompt.h"
 
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 
 namespace ZT_SaveGame_GamePrompt_Local
 {
@@ -25,6 +27,10 @@ void ZT_SaveGame_GamePrompt::CloseConfirmationPrompt()
     if (rxBox.IsOpen())
         rxBox.Close();
 }
+
+void ZT_SaveGame_GamePrompt::CloseAllMessageBoxes() { Tolva_GUIMenu_MessageBox_System::CloseAllMessageBoxes(); }
+
+void ZT_SaveGame_GamePrompt::OpenLevelFilesNotAvailableBox() { ZT_FrontEnd::OpenLevelFilesNotAvailableBox(); }
 
 void ZT_SaveGame_GamePrompt::Install() { ZT_SaveGame_Neighbours::Set(&ZT_SaveGame_GamePrompt_Local::g_xGamePrompt); }
 

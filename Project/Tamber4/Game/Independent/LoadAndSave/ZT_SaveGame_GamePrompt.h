@@ -1,10 +1,13 @@
 #pragma once
 // ZT_SaveGame_GamePrompt: the running game's answer to the save and load
-// pages' yes/no prompt. The save game's own neighbours open no prompt, so
-// nothing they ask is ever confirmed; the game installs this one at start-up
-// so that saving over a row, deleting it and loading it ask through the
-// game's shared confirm box (ZT_GUIMenu_MessageBox_Confirm), whose yes runs
-// the page's action. Everything else stays the neighbours' neutral default.
+// pages' yes/no prompt and message boxes. The save game's own neighbours
+// open no prompt or box, so nothing they ask is ever confirmed; the game
+// installs this one at start-up so that saving over a row, deleting it and
+// loading it ask through the game's shared confirm box
+// (ZT_GUIMenu_MessageBox_Confirm), whose yes runs the page's action; the
+// missing level files open the game's files-not-available box, and closing
+// the boxes closes every open one. The pages' own notices (the unavailable
+// level, the load under way) stay the neutral default: none opens.
 //
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
@@ -14,6 +17,8 @@ class ZT_SaveGame_GamePrompt : public ZT_SaveGame_Neighbours
 public:
     void OpenConfirmationPrompt(unsigned int uText, void (*pfnConfirmed)()) override;
     void CloseConfirmationPrompt() override;
+    void CloseAllMessageBoxes() override;
+    void OpenLevelFilesNotAvailableBox() override;
 
     // Installs the game's prompt as the save game's neighbours (and takes it
     // out again, leaving the neutral default).

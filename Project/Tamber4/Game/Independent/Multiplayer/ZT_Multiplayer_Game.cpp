@@ -351,10 +351,10 @@ void ZT_Multiplayer_Game::SetAndRequestEndLevelData(ZT_Multiplayer_EndLevel_Data
         unsigned char const ucLost = bLost ? 1 : 0;
         rxWorld.SendLobbyProjectMessage(kuLobbyMsgEndLevelLost, &ucLost, 1);
     }
-    SendEndLevelStats(bLost);
+    SendEndLevelStats(bLost, true);
 }
 
-void ZT_Multiplayer_Game::SendEndLevelStats(bool bLost)
+void ZT_Multiplayer_Game::SendEndLevelStats(bool bLost, bool bToFrontEnd)
 {
     ZT_Multiplayer_Neighbours& rxWorld = ZT_Multiplayer_Game_Local::World();
     if (ZT_GameMode::IsSurvival(ZT_Multiplayer_Game_Local::Mode()))
@@ -362,11 +362,15 @@ void ZT_Multiplayer_Game::SendEndLevelStats(bool bLost)
         unsigned char aucStats[28] = {};
         rxWorld.FillSurvivalStats(aucStats, bLost);
         rxWorld.SendLobbyProjectMessage(kuLobbyMsgSurvivalStats, aucStats, sizeof(aucStats));
+        if (bToFrontEnd)
+            rxWorld.ReceiveEndLevelStats(kuLobbyMsgSurvivalStats, aucStats, sizeof(aucStats));
         return;
     }
     unsigned char aucStats[24] = {};
     rxWorld.FillCampaignStats(aucStats);
     rxWorld.SendLobbyProjectMessage(kuLobbyMsgCampaignStats, aucStats, sizeof(aucStats));
+    if (bToFrontEnd)
+        rxWorld.ReceiveEndLevelStats(kuLobbyMsgCampaignStats, aucStats, sizeof(aucStats));
 }
 
 bool ZT_Multiplayer_Game::LobbyClientMessageCallback(unsigned int uType, unsigned int uSize, void const* pData)

@@ -199,7 +199,8 @@ private:
     static void ForceBalanceEmptyTeam();
     static bool ShouldEndOnTimeOrWaves(bool& rbResult);
     static bool ShouldEndCoop(bool& rbResult);
-    static void SendEndLevelStats(bool bLost);
+    // bToFrontEnd: the local record also goes to the front end.
+    static void SendEndLevelStats(bool bLost, bool bToFrontEnd = false);
 
     static inline bool s_bInitialised = false;
     static inline bool s_bMultiplayerMatchInProgress = false;

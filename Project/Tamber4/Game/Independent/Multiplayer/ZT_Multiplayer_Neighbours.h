@@ -172,11 +172,12 @@ public:
     virtual bool IsLocalPlayerDownOrDead(unsigned int /*uDeadGuid*/) const { return false; }
     // The end-of-level statistics: filled for sending (by default the
     // statistics' end-of-game records, packed as they travel;
-    // ZT_Multiplayer_Neighbours_EndLevelStats.cpp), and received for the
-    // front end.
+    // ZT_Multiplayer_Neighbours_EndLevelStats.cpp), and received (or the
+    // local ones) for the front end: the mission-complete page's row of
+    // the player they name (type 30 campaign, 31 survival).
     virtual void FillCampaignStats(unsigned char (&raucOut)[24]);
     virtual void FillSurvivalStats(unsigned char (&raucOut)[28], bool bLost);
-    virtual void ReceiveEndLevelStats(unsigned int /*uType*/, void const* /*pData*/, unsigned int /*uSize*/) {}
+    virtual void ReceiveEndLevelStats(unsigned int uType, void const* pData, unsigned int uSize);
     // The team icon and its small form ("TeamIcons" of the "Multiplayer"
     // blueprints: "Team1", "Team1_Small", ...); unchanged without them.
     virtual void GetTeamIconHashes(unsigned int uTeam, unsigned int& ruIcon, unsigned int& ruSmallIcon) const;

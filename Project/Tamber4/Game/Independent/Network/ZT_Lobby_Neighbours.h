@@ -113,7 +113,7 @@ public:
     virtual bool HandleFileLoadPriority(void const* pData, unsigned int uSize);
     virtual void HandleBroadcast(void const* pData, unsigned int uSize);
     // A player's end-of-level statistics for the mission-complete screen
-    // (survival's are kept; the screen has no campaign rows to fill yet).
+    // (campaign and survival records fill the row of the player they name).
     virtual void StoreMissionCompleteStats(unsigned int uType, unsigned int uConnection, void const* pData, unsigned int uSize);
     virtual void SwitchMission(unsigned int uMissionHash, bool bContinueFromCheckpoint);
     virtual void ClearCheckpointBlock();

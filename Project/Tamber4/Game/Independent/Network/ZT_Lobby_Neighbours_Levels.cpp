@@ -24,6 +24,7 @@ namespace
 {
 // The co-op campaign's second grouping of levels.
 constexpr unsigned int kuCoopCampaignGrouping = 1;
+constexpr unsigned int kuMsgCampaignStats = 30;
 constexpr unsigned int kuMsgSurvivalStats = 31;
 constexpr unsigned int kuMenuTextPage = 0x0033155Fu;   // "Menu"
 } // namespace
@@ -116,6 +117,8 @@ void ZT_Lobby_Neighbours::StoreMissionCompleteStats(unsigned int uType, unsigned
                                                     unsigned int uSize)
 {
     using namespace ZT_Lobby_Neighbours_Levels_Local;
+    if (uType == kuMsgCampaignStats)
+        ZT_FrontEnd_InGame_MissionComplete::SetPlayerCampaignData(pData, uSize);
     ZT_StatTracker::LobbySurvivalStatData xRecord;
     if (uType == kuMsgSurvivalStats && ZT_StatTracker::UnpackSurvivalStatData(pData, uSize, xRecord))
         ZT_FrontEnd_InGame_MissionComplete::SetPlayerSurvivalData(xRecord);

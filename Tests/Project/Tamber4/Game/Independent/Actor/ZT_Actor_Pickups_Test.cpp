@@ -141,6 +141,10 @@ public:
     unsigned int GetItemOfCategory(unsigned int uCategory) const override { return 0xCA700000u + uCategory; }
 
     void ActionPrompt(unsigned int uPrompt, unsigned int uValue) override { axPrompts.push_back({uPrompt, uValue}); }
+    std::map<unsigned int, unsigned int> xItemSlots;
+    std::vector<unsigned int> axCompared;
+    unsigned int GetItemSlot(unsigned int uWeapon) const override { return xItemSlots.count(uWeapon) ? xItemSlots.at(uWeapon) : 0u; }
+    void UpdatePickupComparison(Candidate const& rxPickup) override { axCompared.push_back(rxPickup.uGuid); }
     void InfoPrompt(unsigned int uPrompt, unsigned int uItem, int) override { axInfo.push_back({uPrompt, uItem}); }
     void PlayerFeedNotice(unsigned int uNotice, unsigned int uItem, int iValue) override
     {
@@ -354,6 +358,34 @@ TEST_F(PickupsTest, AutomaticPickupsAreTakenWhileAimingButNoPromptShows)
     Frame(0.2f);
     EXPECT_TRUE(xWorld.Prompted(Pickups::kuPromptWeapon));
     EXPECT_EQ(xPickups.GetBestPickup(), 101u);
+}
+
+// A lying weapon offered by hand shows its prompt; the comparison with the
+// held one is brought up to date too, but not behind the pause menu nor for
+// a weapon of slot 3 or above.
+TEST_F(PickupsTest, AnOfferedWeaponIsComparedUnlessPausedOrOfAHighSlot)
+{
+    struct Case
+    {
+        bool bPauseMenuOpen;
+        unsigned int uSlot;
+        bool bCompared;
+    };
+    for (Case const& rxCase : {Case{false, 0, true}, Case{false, 2, true}, Case{true, 0, false}, Case{false, 3, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "paused " << rxCase.bPauseMenuOpen << " slot " << rxCase.uSlot);
+        xWorld.axPickups.clear();
+        xWorld.axPrompts.clear();
+        xWorld.axCompared.clear();
+        xWorld.xFacts.bPauseMenuOpen = rxCase.bPauseMenuOpen;
+        Candidate& rxWeapon = Lay(101, Candidate::kWeapon);
+        rxWeapon.usFlags = Candidate::kusFlagManual;
+        xWorld.xItemSlots[rxWeapon.uItemHash] = rxCase.uSlot;
+        Pickups xFresh(xWorld, xSettings);
+        EXPECT_FALSE(xFresh.Pickup(rxWeapon, false));
+        EXPECT_TRUE(xWorld.Prompted(Pickups::kuPromptWeapon));
+        EXPECT_EQ(xWorld.axCompared, rxCase.bCompared ? std::vector<unsigned int>{101} : std::vector<unsigned int>{});
+    }
 }
 
 TEST_F(PickupsTest, ATrapWinsOnlyWhenStrictlyNearer)

@@ -179,6 +179,10 @@ struct Neighbours : ZT_BulletCam2_Neighbours
         return true;
     }
     void SetMenuPageRenderingDisabled(unsigned int uPage, bool bDisabled) override { m_abPagesHidden[uPage] = bDisabled; }
+    bool IsMenuPausingGame() override { return m_bMenuPausing; }
+    void OpenHUDOverlay() override { ++m_uHUDOverlayOpens; }
+    bool m_bMenuPausing = false;
+    unsigned int m_uHUDOverlayOpens = 0;
     void QueueMixerPreset(unsigned int uPreset, float, float) override { m_auMixer.push_back(uPreset); }
     void UnqueueMixerPreset(unsigned int uPreset) override { m_auMixer.push_back(~uPreset); }
     void SendEntityEvent(unsigned int uGuid, int iEvent) override { m_axEvents.push_back({uGuid, iEvent}); }
@@ -998,10 +1002,13 @@ TEST_F(ZT_BulletCam2Start, HoldsTheGameWhilePlayingAndGivesItBack)
         bool bValidated;
         int iEndEvent;
         unsigned int uReleases; // so far: a cancelled end adds none
+        bool bMenuPausing;      // the HUD overlay comes back only without it
     };
-    for (Case const& rxCase : {Case{true, 10087, 1}, Case{false, 10088, 1}})
+    for (Case const& rxCase : {Case{true, 10087, 1, false}, Case{false, 10088, 1, true}})
     {
         SCOPED_TRACE(rxCase.iEndEvent);
+        m_xNeighbours.m_bMenuPausing = rxCase.bMenuPausing;
+        m_xNeighbours.m_uHUDOverlayOpens = 0;
         m_xNeighbours.m_axEvents.clear();
         m_xNeighbours.m_auPriorities.clear();
         m_xNeighbours.m_auMixer.clear();
@@ -1019,7 +1026,9 @@ TEST_F(ZT_BulletCam2Start, HoldsTheGameWhilePlayingAndGivesItBack)
         EXPECT_EQ((std::vector<Event>{{500, 10067}, {600, 10067}}), m_xNeighbours.m_axEvents);
         EXPECT_NE(nullptr, m_xCamera.GetBulletModel());
 
+        EXPECT_EQ(0u, m_xNeighbours.m_uHUDOverlayOpens);
         m_xCamera.Shutdown(rxCase.bValidated);
+        EXPECT_EQ(rxCase.bMenuPausing ? 0u : 1u, m_xNeighbours.m_uHUDOverlayOpens);
         EXPECT_EQ(nullptr, m_xCamera.GetBulletModel());
         EXPECT_EQ((std::vector<Event>{{500, 10067}, {600, 10067}, {500, rxCase.iEndEvent}, {600, rxCase.iEndEvent}}),
                   m_xNeighbours.m_axEvents);

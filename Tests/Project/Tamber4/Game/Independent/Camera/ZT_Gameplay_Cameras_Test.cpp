@@ -2,6 +2,7 @@
 // handler's spectating, shakes and console commands.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Shakes/Tolva_Shake_System.h"
@@ -551,7 +553,15 @@ TEST_F(ZT_GameplayCameras, ConsoleTellsAndCyclesTheLocalPlayersSpectating)
     RunLine(L"Player.Camera.CycleToNext");
     EXPECT_EQ(40u, m_pxHandler->GetFocusedGuid());
     EXPECT_EQ(L"1", RunLine(L"Player.Camera.IsPlayerSpectating"));
+    // A viewpoint's caption is the menus' text, nothing while it is missing.
+    EXPECT_EQ(L"", RunLine(L"Player.Camera.SpectatedPlayerName"));
+    auto* const pxPage = new Tolva_HashedLocalisedText_Page(1, 16);
+    wchar_t* const pwcCaption = pxPage->AllocateChars(10);
+    std::wcscpy(pwcCaption, L"Viewpoint");
+    pxPage->AddString(0xA32AFA0Bu, pwcCaption);
+    ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(0x0033155Fu, pxPage, true));
     EXPECT_EQ(L"Viewpoint", RunLine(L"Player.Camera.SpectatedPlayerName"));
+    Tolva_HashedLocalisedText::Shutdown();
     // An unknown guid leaves the focus.
     m_pxHandler->AttachToEntity(4242);
     EXPECT_EQ(40u, m_pxHandler->GetFocusedGuid());

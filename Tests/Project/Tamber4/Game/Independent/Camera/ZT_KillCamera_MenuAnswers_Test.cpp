@@ -3,8 +3,11 @@
 // melee camera.
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_TestFake.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
@@ -18,6 +21,7 @@ namespace zt_killcamera_menuanswers_test
 using FE = ZT_FrontEnd_InGame;
 using Menus = Tolva_GUIMenu_System;
 using Fake = ZT_FrontEnd_InGame_TestFake;
+constexpr unsigned int kuNoStoredWidget = 9999; // past the table
 
 class KillCameraMenuAnswersTest : public testing::Test
 {
@@ -84,9 +88,12 @@ TEST_F(KillCameraMenuAnswersTest, BothCamerasHideAndGiveBackOnlyLoadedInGamePage
     EXPECT_FALSE(Disabled(*pxHUD));
 }
 
+// The player's cameras and the melee camera read the same pause menu.
 TEST_F(KillCameraMenuAnswersTest, PausesAndTheCutsceneCameraAreTheFrontEndsTimersAndRenderers)
 {
+    ZT_Camera_Neighbours xPlayerCameras;
     EXPECT_FALSE(m_xMelee.IsPauseMenuOpen());
+    EXPECT_FALSE(xPlayerCameras.IsPauseMenuOpen());
     EXPECT_FALSE(m_xMelee.IsSystemPaused());
     EXPECT_FALSE(m_xMelee.IsCutsceneControllingCamera());
 
@@ -95,6 +102,7 @@ TEST_F(KillCameraMenuAnswersTest, PausesAndTheCutsceneCameraAreTheFrontEndsTimer
     m_xGame.m_bAnyPaused = true;
     FE::UpdatePauseMenuState();
     EXPECT_TRUE(m_xMelee.IsPauseMenuOpen());
+    EXPECT_TRUE(xPlayerCameras.IsPauseMenuOpen());
 
     Tolva_Timers::SetSystemPause(true);
     EXPECT_TRUE(m_xMelee.IsSystemPaused());
@@ -110,9 +118,41 @@ TEST_F(KillCameraMenuAnswersTest, TheScoreSeesTheMenusPauseOnlyFromAPausingPage)
     Fake::MakePage(0xA11u);
     OpenNow(0xA11u);
     EXPECT_FALSE(xScore.IsMenuPausingGame());
+    EXPECT_FALSE(m_xBullet.IsMenuPausingGame());
     Tolva_GUIMenu_Menu_Page* const pxPausing = Fake::MakePage(0xA12u);
     pxPausing->SetMenuPageFlags(Tolva_GUIMenu_Menu_Page::kuDefaultPageFlags | 0x40u);
     OpenNow(0xA12u);
     EXPECT_TRUE(xScore.IsMenuPausingGame());
+    EXPECT_TRUE(m_xBullet.IsMenuPausingGame());
+}
+
+// The bullet camera's end asks for the HUD overlay again.
+TEST_F(KillCameraMenuAnswersTest, TheBulletCameraGivesTheHUDOverlayBack)
+{
+    using HUD = ZT_Actor_HUDHandler;
+    HUD::CloseOverlay(HUD::OVERLAY_HUD);
+    EXPECT_FALSE(HUD::IsOverlayOpen(HUD::OVERLAY_HUD));
+    m_xBullet.OpenHUDOverlay();
+    EXPECT_TRUE(HUD::IsOverlayOpen(HUD::OVERLAY_HUD));
+    HUD::InitialiseHUDOverlay();
+}
+// The radial menu's slot choice selects its stored widget on the loaded
+// radial page; a widget the page lacks, or no page, selects nothing.
+TEST_F(KillCameraMenuAnswersTest, TheRadialMenuSelectsItsSlotsWidgetOnItsPage)
+{
+    ZT_Actor_RadialMenu_Neighbours xRadial;
+    unsigned int const uSlotWidget = 267; // slot 3
+    unsigned int const uHash = FE::GetStoredWidgetHash(static_cast<STORED_WIDGETS>(uSlotWidget));
+    xRadial.SelectMenuWidget(uSlotWidget); // no page: nothing
+    Tolva_GUIMenu_Menu_Page* const pxRadial = Fake::MakePage(FE::GetMenuPageHash(GUIMENU_RADIAL));
+    auto* const pxWidget = new Tolva_GUIMenu_Element_Base(2000);
+    pxWidget->SetID(uHash);
+    pxRadial->AddToThisContainer(pxWidget);
+    xRadial.SelectMenuWidget(uSlotWidget);
+    EXPECT_EQ(pxRadial->GetActiveWidgetID(), uHash);
+    xRadial.SelectMenuWidget(268); // not on the page: the selection is cleared
+    EXPECT_EQ(pxRadial->GetActiveWidgetID(), 0u);
+    xRadial.SelectMenuWidget(kuNoStoredWidget);
+    EXPECT_EQ(pxRadial->GetActiveWidgetID(), 0u);
 }
 } // namespace zt_killcamera_menuanswers_test

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
@@ -18,6 +19,7 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
+#include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
@@ -420,5 +422,34 @@ TEST_F(ZT_GameLevelPlayTest, TheGameBoxesReadTheLevelPlayStates)
     ZT_Game::SetPendingGameState(ZT_Game::GetFinishingPlayingState());
     RunTo(ZT_Game::GetFinishingPlayingState());
     EXPECT_TRUE(xBoxes.IsLevelPlayFinishingPlaying());
+}
+
+// The in-game pages all open only in play once the screen fade is complete:
+// none runs, or a fade to a colour has reached it; a fade from a colour is
+// never complete while it runs.
+TEST_F(ZT_GameLevelPlayTest, InGamePagesWaitForPlayAndACompleteScreenFade)
+{
+    using Fade = Tolva_FullScreenSFX_System;
+    struct Case
+    {
+        Fade::FADE eType;
+        float fDuration;
+        bool bComplete;
+    };
+    ZT_FrontEnd_InGame_Neighbours const& rxFrontEnd = ZT_FrontEnd_InGame_Neighbours::Get();
+    Fade::CancelFade();
+    EXPECT_FALSE(rxFrontEnd.IsPlayingAndFadeComplete()); // not playing yet
+    ZT_Game::Initialise();
+    RunTo(ZT_Game::GetPlayingState());
+    for (Case const& rxCase : {Case{Fade::FADE_NONE, 0.0f, true}, Case{Fade::FADE_TO, Fade::fINSTANT_FADE, true},
+                               Case{Fade::FADE_TO, 2.0f, false}, Case{Fade::FADE_FROM, Fade::fINSTANT_FADE, false},
+                               Case{Fade::FADE_FROM, 2.0f, false}})
+    {
+        Fade::CancelFade();
+        if (rxCase.eType != Fade::FADE_NONE)
+            Fade::BeginFade(rxCase.eType, rxCase.fDuration, 0xFF000000u, Fade::EFFECT_SCREEN, false);
+        EXPECT_EQ(rxFrontEnd.IsPlayingAndFadeComplete(), rxCase.bComplete) << rxCase.eType << " " << rxCase.fDuration;
+    }
+    Fade::CancelFade();
 }
 }  // namespace ZT_Game_LevelPlay_Test

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/FSFX/Tolva_FullScreenSFX_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
@@ -180,5 +181,31 @@ TEST_F(ZT_SettingsConsole, VariablesAndReadOnlyFlags)
     EXPECT_EQ(ZT_Settings::s_xGame.m_uScoreLimit, 77u);
     RunLine(L"Player.UseDeathCamera 0", &bResult);
     EXPECT_FALSE(ZT_Settings::s_xGame.m_bDeathCam);
+}
+// The timed match's clock hides behind any screen fade, a finished fade to a
+// colour included (it still covers the screen).
+TEST_F(ZT_SettingsConsole, TheMatchTimerHidesWhileAScreenFadeRuns)
+{
+    using Fade = Tolva_FullScreenSFX_System;
+    struct Case
+    {
+        Fade::FADE eType;
+        float fDuration;
+        wchar_t const* wszExpected;
+    };
+    ZT_Settings::s_xGame.m_uGameMode = GAMEMODE_DEATHMATCH;
+    ZT_Settings::s_xGame.m_uTimeLimitMins = 10;
+    for (Case const& rxCase : {Case{Fade::FADE_NONE, 0.0f, L"1"}, Case{Fade::FADE_TO, 2.0f, L"0"},
+                               Case{Fade::FADE_TO, Fade::fINSTANT_FADE, L"0"}, Case{Fade::FADE_FROM, 2.0f, L"0"}})
+    {
+        Fade::CancelFade();
+        if (rxCase.eType != Fade::FADE_NONE)
+            Fade::BeginFade(rxCase.eType, rxCase.fDuration, 0xFF000000u, Fade::EFFECT_SCREEN, false);
+        EXPECT_EQ(ZT_Settings::Neighbours().IsFullScreenFadeActive(), rxCase.eType != Fade::FADE_NONE) << rxCase.eType;
+        EXPECT_EQ(RunLine(L"ZT.Settings.DisplayAMPTimer"), rxCase.wszExpected) << rxCase.eType;
+    }
+    Fade::CancelFade();
+    ZT_Settings::s_xGame.m_uTimeLimitMins = 0;
+    EXPECT_EQ(RunLine(L"ZT.Settings.DisplayAMPTimer"), L"0");
 }
 } // namespace ZT_Settings_Test

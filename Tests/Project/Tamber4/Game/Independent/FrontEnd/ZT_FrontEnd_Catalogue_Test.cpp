@@ -37,6 +37,7 @@ protected:
     void SetUp() override
     {
         ZT_FrontEnd_Collectibles::Test_Reset();
+        ZT_GeneralGameSettings::ClearMaxCollectibles();
         ZT_Player::s_xPlayerProfile = ZT_PlayerProfile();
         Tolva_Blueprint_System::Initialise();
         m_pxType = Tolva_Blueprint_System::CreateType(kuType);
@@ -47,6 +48,7 @@ protected:
     {
         Tolva_Blueprint_System::Shutdown();
         ZT_FrontEnd_Collectibles::Test_Reset();
+        ZT_GeneralGameSettings::ClearMaxCollectibles();
         ZT_Player::s_xPlayerProfile = ZT_PlayerProfile();
     }
     Tolva_Blueprint& Add(unsigned int uName, unsigned int uParent)
@@ -141,8 +143,14 @@ TEST_F(Catalogue, CountsByLevelAndTypeSkippingWhatIsNotACollectible)
         EXPECT_EQ(xInGame.GetCollectiblesInLevel(rxCase.uType), Shown(rxCase.uTotal));
         EXPECT_EQ(xInGame.GetFoundCollectiblesInLevel(rxCase.uType), Shown(rxCase.uFound));
         EXPECT_EQ(xInGame.HasCollectibleLevelData(), rxCase.uLevel != 0xC000u);
+        // The profile's maximums are the levels' counts (0 where none).
+        unsigned int const uMaximum = rxCase.uTotal == 0xFFFFFFFFu ? 0u : rxCase.uTotal;
+        EXPECT_EQ(ZT_GeneralGameSettings::GetMaxCollectibles(rxCase.uType, rxCase.uLevel), uMaximum)
+            << rxCase.uLevel << " " << rxCase.uType;
     }
     ZT_FrontEnd_InGame_Pause::s_uCurrentMissionHash = 0;
+    EXPECT_EQ(ZT_GeneralGameSettings::GetMaxCollectibles(2, 0), 2u); // over the levels
+    EXPECT_EQ(ZT_GeneralGameSettings::GetMaxCollectibles(3, 0), 1u);
     EXPECT_EQ(ZT_FrontEnd_Collectibles::GetMaxCollectibles(), 4u);
     EXPECT_EQ(ZT_FrontEnd_Collectibles::GetCollectiblesObtained(), 2u);
     EXPECT_EQ(ZT_FrontEnd_Collectibles::GetNumNewCollectibles(), 1u);
@@ -178,9 +186,14 @@ TEST_F(Catalogue, AGroupOfMoreThan255ChildrenIsReadWhole)
     for (int i = 0; i < 300; ++i)
         AddCollectible(uGroup, 6, i, kuLevelA, i);
     Link();
+    ZT_GeneralGameSettings::SetMaxCollectibles(6, kuLevelB, 5); // an earlier build's level
     ZT_FrontEnd_Collectibles::Initialise();
     EXPECT_EQ(ZT_FrontEnd_Collectibles::GetTotalCollectiblesInLevelByType(kuLevelA, 6), 300u);
     EXPECT_EQ(ZT_FrontEnd_Collectibles::GetMaxCollectibles(), 300u);
+    EXPECT_EQ(ZT_GeneralGameSettings::GetMaxCollectibles(6, kuLevelA), 300u);
+    EXPECT_EQ(ZT_GeneralGameSettings::GetMaxCollectibles(6, kuLevelB), 0u);
+    ZT_FrontEnd_Collectibles::Shutdown(); // the counts stay for the level's notices
+    EXPECT_EQ(ZT_GeneralGameSettings::GetMaxCollectibles(6, 0), 300u);
 }
 
 TEST_F(Catalogue, PickUpsAndViewsMoveTheCountersOfKnownLevelsOnly)

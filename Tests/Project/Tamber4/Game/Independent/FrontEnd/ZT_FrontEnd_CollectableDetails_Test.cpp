@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_CollectableDetails.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ConsoleNeighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -186,6 +187,25 @@ TEST_F(FrontEndCollectableDetailsTest, OpeningAnotherCollectibleBuildsItsOwnPage
     Run(L"Frontend.CollectableDetails.OnOpenCollectiblePopup");
     EXPECT_EQ(m_xWorld.m_uReduced, 2u);
     EXPECT_EQ(m_xWorld.m_xOpened.size(), 3u);
+}
+
+// The statistics' recent-rewards list opens the pop-up on the collectible
+// it names, found or not as the profile says.
+TEST_F(FrontEndCollectableDetailsTest, TheStatisticsListOpensThePopupOnItsCollectible)
+{
+    AddCollectible(0x44, 5, L"Found report.");
+    bp::Add(ZT_FrontEnd_Collectibles::kuCollectiblesBlueprintType, 0x45);
+    ZT_StatTracker_ConsoleNeighbours xStatistics;
+    xStatistics.OpenCollectiblePopUp(5, 0x44, 3);
+    EXPECT_EQ(Details::GetPopupCollectible().uBlueprint, 0x44u);
+    EXPECT_EQ(Details::GetPopupCollectible().iType, 5);
+    EXPECT_EQ(Details::GetPopupCollectible().iIndex, 3);
+    EXPECT_EQ(m_xWorld.m_xOpened, std::vector<unsigned int>{Details::kuPopupPage});
+    EXPECT_EQ(Run(L"Frontend.CollectableDetails.PopulatePopupCollectibleDescription 0"), L"Found report.");
+    EXPECT_TRUE(m_xWorld.m_xSettings.GetCollectibleViewed(0x44));
+    xStatistics.OpenCollectiblePopUp(-1, 0x45, -1); // not found: it is shown, nothing opens
+    EXPECT_EQ(Details::GetPopupCollectible().uBlueprint, 0x45u);
+    EXPECT_EQ(m_xWorld.m_xOpened.size(), 1u);
 }
 
 TEST_F(FrontEndCollectableDetailsTest, AnUnfoundCollectibleOpensNothing)

@@ -215,6 +215,8 @@ struct FakeWorld : ZT_FrontEnd_SPMenus_Neighbours
     bool bLobby = false;
     std::vector<unsigned int> xLobbyGuids;
     bool HasLobby() const override { return bLobby; }
+    unsigned int uLocalGuid = 999;
+    unsigned int GetLocalPlayerGuid() const override { return uLocalGuid; }
     bool GetLobbyPlayerGuid(unsigned int uIndex, unsigned int& ruGuid) const override
     {
         if (!bLobby || uIndex >= xLobbyGuids.size())
@@ -1133,6 +1135,107 @@ TEST_F(SPMenus, MissionCompleteUpdateGivesTheEpiloguesSecondRowToLobbyPlayerOne)
         EXPECT_EQ(bResult, uMission == kuEpilogue) << uMission; // row 1 is lobby player 1's only in the epilogue
         Exec(L"Frontend.InGame.MissionComplete.OnDeInit");
     }
+}
+
+// The campaign's end-of-level record as it travels: accuracy, kills, ghost
+// kills, rank, head-shot kills, explosive kills, experience, guid, longest.
+std::vector<unsigned char> CampaignRecord(unsigned int uGuid, unsigned short usRank, unsigned short usKills, unsigned int uXP)
+{
+    std::vector<unsigned char> aucRecord(24, 0);
+    auto const Store = [&aucRecord](unsigned int uAt, unsigned int uValue, unsigned int uBytes) {
+        for (unsigned int u = 0; u < uBytes; ++u)
+            aucRecord[uAt + u] = static_cast<unsigned char>(uValue >> (8 * u));
+    };
+    aucRecord[0] = 75;
+    Store(2, usKills, 2);
+    Store(4, 2, 2);
+    Store(6, usRank, 2);
+    Store(8, 3, 2);
+    Store(10, 1, 2);
+    Store(12, uXP, 4);
+    Store(16, uGuid, 4);
+    float const fLongest = 120.5f;
+    unsigned int uBits = 0;
+    std::memcpy(&uBits, &fLongest, 4);
+    Store(20, uBits, 4);
+    return aucRecord;
+}
+
+// A campaign record fills its player's row and leaves the survival fields;
+// a record of another size is refused.
+TEST_F(SPMenus, MissionCompleteCampaignRecordsFillTheirPlayersRow)
+{
+    using MC = ZT_FrontEnd_InGame_MissionComplete;
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
+    m_xWorld.bLobby = true;
+    m_xWorld.xLobbyGuids = {20, 31};
+    ZT_StatTracker::LobbySurvivalStatData xSurvival;
+    xSurvival.m_uPlayerGuid = 31;
+    xSurvival.m_uSurvivalXP = 66;
+    xSurvival.m_ucDeaths = 4;
+    MC::SetPlayerSurvivalData(xSurvival);
+    std::vector<unsigned char> const aucRecord = CampaignRecord(31, 5, 9, 400);
+    EXPECT_FALSE(MC::SetPlayerCampaignData(aucRecord.data(), 23));
+    EXPECT_FALSE(MC::SetPlayerCampaignData(nullptr, 24));
+    ASSERT_TRUE(MC::SetPlayerCampaignData(aucRecord.data(), 24));
+    ZT_MissionCompleteData const* const pxRow = MC::FindPlayerDataByIndex(1);
+    ASSERT_NE(pxRow, nullptr);
+    EXPECT_EQ(pxRow->m_ucAccuracy, 75);
+    EXPECT_EQ(pxRow->m_usKills, 9);
+    EXPECT_EQ(pxRow->m_usGhostKills, 2);
+    EXPECT_EQ(pxRow->m_usRank, 5);
+    EXPECT_EQ(pxRow->m_usHeadShotKills, 3);
+    EXPECT_EQ(pxRow->m_usExplosiveKills, 1);
+    EXPECT_EQ(pxRow->m_uTotalXP, 400u);
+    EXPECT_FLOAT_EQ(pxRow->m_fLongestKill, 120.5f);
+    EXPECT_EQ(pxRow->m_uScore, 66u);    // survival's own fields stay
+    EXPECT_EQ(pxRow->m_ucDeaths, 4);
+    EXPECT_FALSE(MC::SetPlayerCampaignData(CampaignRecord(55, 5, 9, 400).data(), 24)); // nobody's row
+    EXPECT_FALSE(MC::HasOtherPlayerCampaignData());
+    Exec(L"Frontend.InGame.MissionComplete.OnDeInit");
+}
+
+// In an epilogue one other player's record is taken, once: not a rank of 0
+// and, on the host, not the local player's own.
+TEST_F(SPMenus, MissionCompleteEpilogueTakesOneOtherPlayersCampaignRecord)
+{
+    using MC = ZT_FrontEnd_InGame_MissionComplete;
+    constexpr unsigned int kuEpilogue = 0x600u;
+    Tolva_Blueprint& rxLevel = Add(ZT_Levels::kuLevelBlueprintType, kuEpilogue);
+    Set(rxLevel, kuMission, Tolva_String("e0"));
+    Set(rxLevel, kuFilePath, Tolva_String("Levels/e0"));
+    Set(rxLevel, kuGameMode, ZT_GameMode_System::GetGameModeBPHash(GAMEMODE_CAMPAIGN));
+    Set(rxLevel, kuGrouping, ZT_Levels::s_uLevelFilterGroupHashes[1]);
+    ZT_Levels::Test_Reset();
+    ZT_Levels::Initialise();
+    ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    ZT_Settings::SetBaseMissionHashID(kuEpilogue);
+    m_xWorld.bLobby = true;
+    m_xWorld.xLobbyGuids = {20, 31};
+    m_xWorld.uLocalGuid = 20;
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
+    struct Case
+    {
+        unsigned int uGuid;
+        unsigned short usRank;
+        bool bTaken;
+    };
+    for (Case const& rxCase : {Case{31, 0, false}, Case{20, 5, false}, Case{31, 5, true}, Case{31, 6, false}})
+    {
+        EXPECT_EQ(MC::SetPlayerCampaignData(CampaignRecord(rxCase.uGuid, rxCase.usRank, 9, 400).data(), 24), rxCase.bTaken)
+            << rxCase.uGuid << " " << rxCase.usRank;
+    }
+    EXPECT_TRUE(MC::HasOtherPlayerCampaignData());
+    EXPECT_EQ(MC::FindPlayerDataByIndex(1)->m_usRank, 5);
+    // A guest takes its own record too (only the host has it already).
+    Exec(L"Frontend.InGame.MissionComplete.OnDeInit");
+    ZT_Settings::SetBaseMissionHashID(0x601u);
+    Exec(L"Frontend.InGame.MissionComplete.OnInit");
+    ZT_Settings::SetBaseMissionHashID(kuEpilogue);
+    m_xWorld.bLobbyGuest = true;
+    EXPECT_FALSE(MC::HasOtherPlayerCampaignData());
+    EXPECT_TRUE(MC::SetPlayerCampaignData(CampaignRecord(20, 5, 9, 400).data(), 24));
+    Exec(L"Frontend.InGame.MissionComplete.OnDeInit");
 }
 
 TEST_F(SPMenus, MissionCompleteContinueSkipsTheMatchEndWaitAndCommandPostsPrintDefendedOfAll)

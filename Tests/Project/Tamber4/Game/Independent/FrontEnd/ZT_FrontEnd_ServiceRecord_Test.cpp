@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_MainPages.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_RewardNeighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -344,6 +345,11 @@ TEST_F(FrontEndServiceRecordTest, OnlyEarnedMedalsAreNewAndSelectingOneMarksItVi
     // The badge keeps the last build's count after the list is freed.
     Run(L"Frontend.Medals.OnDeInit");
     EXPECT_EQ(Run(L"Frontend.ServiceRecord.IsNew.Medal"), L"0");
+    // A medal the statistics grant for the first time is new at once.
+    ZT_StatTracker_RewardNeighbours xRewards;
+    xRewards.AddNewMedal();
+    EXPECT_EQ(Medals::GetNumNewMedals(), 1);
+    EXPECT_EQ(Run(L"Frontend.ServiceRecord.IsNew.Medal"), L"1");
 }
 
 TEST_F(FrontEndServiceRecordTest, MedalsOfEqualPriorityComeInReverseIterationOrder)

@@ -326,4 +326,25 @@ TEST_F(MessageBoxes, TheLobbyPasswordBoxIsRegisteredWithTheOthers)
     ZT_LobbyBoxTestAccess::Set(TOLVA_LOBBY_STATE_NONE, 0);
     EXPECT_FALSE(ZT_GUIMenu_MessageBoxes::GetLobbyPasswordBox().ShouldOpen());
 }
+// The platform's save-error box runs its opener's callback on each close,
+// none before; without one a close does nothing more.
+TEST_F(MessageBoxes, ThePlatformSaveErrorBoxCallsItsCallbackWhenItCloses)
+{
+    ZT_GUIMenu_MessageBoxes::CreateAll();
+    ZT_GUIMenu_MessageBox_PlatformSaveGameError& rxBox = ZT_GUIMenu_MessageBox_PlatformSaveGameError::Get();
+    std::vector<Tolva_GUIMenu_MessageBox*> const& rxList = Tolva_GUIMenu_MessageBox_System::GetList();
+    EXPECT_NE(std::find(rxList.begin(), rxList.end(), &rxBox), rxList.end());
+    EXPECT_EQ(rxBox.GetTextPage(), 0x0033155Fu);
+    rxBox.SetCloseCallback(&OnOK);
+    rxBox.Open(false);
+    EXPECT_EQ(g_iOK, 0);
+    EXPECT_TRUE(rxBox.Close());
+    EXPECT_EQ(g_iOK, 1);
+    EXPECT_FALSE(rxBox.Close()); // not open: no second call
+    EXPECT_EQ(g_iOK, 1);
+    rxBox.SetCloseCallback(nullptr);
+    rxBox.Open(false);
+    EXPECT_TRUE(rxBox.Close());
+    EXPECT_EQ(g_iOK, 1);
+}
 } // namespace zt_guimenu_messageboxes_test

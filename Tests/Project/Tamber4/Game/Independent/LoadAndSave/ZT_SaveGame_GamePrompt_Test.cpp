@@ -1,6 +1,7 @@
 // The running game's prompt for the save and load pages: the pages' yes/no
 // question goes to the shared confirm box, and only the box's yes runs the
-// page's action (the neutral neighbours confirm nothing).
+// page's action (the neutral neighbours confirm nothing); the missing files
+// open the game's box, and closing the boxes closes every open one.
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_GamePrompt.h"
@@ -67,5 +68,21 @@ TEST_F(ZT_SaveGame_GamePromptTest, WithoutTheBoxesPageTheYesRunsAtOnceAndUninsta
     ZT_SaveGame_GamePrompt::Uninstall();
     ZT_SaveGame_Neighbours::Get().OpenConfirmationPrompt(0x997D5E2Bu, &OnConfirmed);
     EXPECT_EQ(g_iConfirmed, 1);
+}
+// The missing level files open the game's box; closing all takes every
+// open box away; the pages' notices open nothing here.
+TEST_F(ZT_SaveGame_GamePromptTest, TheFilesBoxOpensAndEveryBoxClosesTogether)
+{
+    std::vector<Tolva_GUIMenu_MessageBox*> const& rxActive = Tolva_GUIMenu_MessageBox_System::GetActiveList();
+    ZT_SaveGame_Neighbours::Get().OpenMessageBox(0xCB61226Du, 128, 1);
+    EXPECT_TRUE(rxActive.empty());
+    ZT_SaveGame_Neighbours::Get().OpenLevelFilesNotAvailableBox();
+    EXPECT_TRUE(ZT_GUIMenu_MessageBox_LevelFilesNotAvailable::Get().IsOpen());
+    ZT_SaveGame_Neighbours::Get().OpenConfirmationPrompt(0x997D5E2Bu, &OnConfirmed);
+    EXPECT_EQ(rxActive.size(), 2u);
+    ZT_SaveGame_Neighbours::Get().CloseAllMessageBoxes();
+    EXPECT_TRUE(rxActive.empty());
+    EXPECT_FALSE(ZT_GUIMenu_MessageBox_LevelFilesNotAvailable::Get().IsOpen());
+    EXPECT_EQ(g_iConfirmed, 0);
 }
 } // namespace ZT_SaveGame_GamePrompt_Test_Local
