@@ -76,6 +76,18 @@ void ActorRecords()
     Put("actor_save", "seed_newest_cut", Bytes(xSave.begin(), xSave.begin() + static_cast<long>(xSave.size() / 2)));
     ZT_Actor_SaveRecord xPlain;
     Put("actor_save", "seed_newest_no_client", SaveBytes(xPlain));
+    // The client half's layers: one settled on its state 3, clip half played.
+    ZT_Actor_SaveRecord xLayers = SampleRecord();
+    xLayers.bLayerStates = true;
+    xLayers.xLayerStates.m_axLayers.resize(1);
+    for (uint16_t& ruState : xLayers.xLayerStates.m_axLayers[0].auStates)
+        ruState = 3;
+    xLayers.xLayerStates.m_axLayers[0].auStates[0] = 0xFFFF;
+    xLayers.xLayerStates.m_axLayers[0].bTimed = true;
+    xLayers.xLayerStates.m_axLayers[0].fTimer = 0.5f;
+    Bytes const xLayered = SaveBytes(xLayers);
+    Put("actor_save", "seed_v90_layer_states", xLayered);
+    Put("actor_save", "seed_v90_layer_states_cut", Bytes(xLayered.begin(), xLayered.end() - 40));
     Put("actor_create_stream", "seed_ai", CreateBytes(false));
     Put("actor_create_stream", "seed_player", CreateBytes(true));
     Bytes xCut = CreateBytes(false);

@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_Kinds.h"
@@ -219,6 +220,64 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, TheFirstUpdatePlaysTheLookupStat
     ASSERT_TRUE(pxNew->GetPreviousBlend()->IsTween());
     EXPECT_FLOAT_EQ(static_cast<Tolva_AnimationBlend_Tween const*>(pxNew->GetPreviousBlend())->GetTweenInDuration(), 0.25f);
     EXPECT_EQ(H().GetPlaybackRecord().m_uPlayedAnimHash, Hash("LayerClipB"));
+}
+
+// A rebuilt handler given the record of a settled one plays the recorded
+// state at once (not the lookup's entry), its clip at the recorded time, and
+// its next update keeps it; records of another graph or with states outside
+// the graph leave a fresh handler to start from its entry.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltHandlerTakesUpTheRecordedStateAndClipTime)
+{
+    Build(BodyGraph());
+    Frame(0);
+    for (unsigned int u = 0; u < 6; ++u)
+        Frame(1, 0.1f);
+    ASSERT_EQ(Current(), 1);
+    ASSERT_EQ(H().GetLayerData().m_auStates[0], 0xFFFF);
+    Tolva_Animation_Layer_StateRecord xRecord;
+    xRecord.SetData(H());
+    ASSERT_EQ(xRecord.m_axLayers.size(), 1u);
+    ASSERT_TRUE(xRecord.m_axLayers[0].bTimed);
+    float const fTimer = xRecord.m_axLayers[0].fTimer;
+    EXPECT_GT(fTimer, 0.2f);
+
+    struct Case
+    {
+        char const* pcWhat;
+        unsigned int uGraphIndex;
+        uint16_t uCurrent;
+        bool bRestored;
+    };
+    for (Case const& rxCase : {Case{"as recorded", 0u, 1, true}, Case{"another graph", 3u, 1, false}, Case{"a state past the graph", 0u, 40, false}})
+    {
+        SCOPED_TRACE(rxCase.pcWhat);
+        Tolva_Animation_Layer_StateRecord xCase = xRecord;
+        xCase.m_axLayers[0].uGraphIndex = rxCase.uGraphIndex;
+        xCase.m_axLayers[0].auStates[1] = rxCase.uCurrent;
+        Tolva_Animation xAnimation(&m_xSkin);
+        Handler xHandler;
+        xHandler.GetFullBodyData().SetOwner(&m_xOwner);
+        xHandler.SetAnimation(&xAnimation, 0);
+        xHandler.Initialise();
+        EXPECT_EQ(xCase.Restore(xHandler), rxCase.bRestored ? 1u : 0u);
+        std::vector<Controller*> apxClips = Clips(xHandler.FindLayerGroup());
+        if (!rxCase.bRestored)
+        {
+            EXPECT_EQ(xHandler.GetLayerData().GetCurrent(), 0xFFFF);
+            EXPECT_TRUE(apxClips.empty());
+            continue;
+        }
+        EXPECT_EQ(xHandler.GetLayerData().GetCurrent(), 1);
+        ASSERT_EQ(apxClips.size(), 1u);
+        EXPECT_EQ(apxClips[0]->GetClipHash(), Hash("LayerClipB"));
+        EXPECT_EQ(apxClips[0]->GetPreviousBlend(), nullptr);
+        EXPECT_FLOAT_EQ(apxClips[0]->GetParametricTimer(), fTimer);
+        m_xOwner.m_xValues[kuBodyKey] = 1;
+        xHandler.Update();
+        EXPECT_EQ(xHandler.GetLayerData().GetCurrent(), 1);
+        EXPECT_EQ(Clips(xHandler.FindLayerGroup()).size(), 1u);
+        xHandler.Shutdown();
+    }
 }
 
 // Unset states on the way are passed over in one change; a state playing

@@ -175,8 +175,10 @@ public:
     // brain's dismount request (ZT_Turret_ActorAnswers.cpp; nothing
     // without a brain).
     virtual void RequestTurretDismount(ZT_ServerEntity_Actor& rxActor);
-    // The client half's animation layer handler (null without one).
-    virtual Tolva_Animation_Layer_Handler const* GetClientAnimLayerHandler(unsigned int /*uGuid*/) const { return nullptr; }
+    // The client half's animation layer handler (null without one): by
+    // default that of the client actor of the guid on this machine
+    // (ZT_ServerEntity_Actor_ClientData.cpp).
+    virtual Tolva_Animation_Layer_Handler const* GetClientAnimLayerHandler(unsigned int uGuid) const;
     // A new shot ticket: by default the next of this machine's shot
     // tickets (ZT_MessageBuffer::TakeShotTicket, ZT_Actor_Neighbours_ShotTickets.cpp).
     virtual unsigned int TakeShotTicket();

@@ -177,6 +177,8 @@ bool ZT_Actor_SaveRecord::ReadClientData(Tolva_RecordReader& rxIn, unsigned int 
     bMoveData = false;
     aucMoveData.clear();
     bAnimSaveData = false;
+    bLayerStates = false;
+    xLayerStates.Reset();
     if (!rxIn.ReadBool(bClientData))
         return false;
     if (!bClientData)
@@ -187,11 +189,16 @@ bool ZT_Actor_SaveRecord::ReadClientData(Tolva_RecordReader& rxIn, unsigned int 
         return false;
     if (!rxIn.ReadBool(bAnimSaveData))
         return false;
-    if (!bAnimSaveData)
-        return true;
-    // The animation record reads the stream itself; this reader then takes
-    // the stream's position again (still bounded by the chunk's end).
-    if (!xAnimSaveData.ReadFromChunkStream(rxIn.GetStream()))
+    // The animation records read the stream themselves; this reader then
+    // takes the stream's position again (still bounded by the chunk's end).
+    if (bAnimSaveData && !xAnimSaveData.ReadFromChunkStream(rxIn.GetStream()))
+        return false;
+    rxIn.Resynchronise();
+    if (v < 90)
+        return rxIn.IsOk();
+    if (!rxIn.ReadBool(bLayerStates))
+        return false;
+    if (bLayerStates && !xLayerStates.ReadFromChunkStream(rxIn.GetStream()))
         return false;
     rxIn.Resynchronise();
     return rxIn.IsOk();
@@ -307,6 +314,9 @@ void ZT_Actor_SaveRecord::WriteClientData(Tolva_Chunk_Stream& rxStream) const
     rxStream << bAnimSaveData;
     if (bAnimSaveData)
         xAnimSaveData.WriteToChunkStream(rxStream);
+    rxStream << bLayerStates;
+    if (bLayerStates)
+        xLayerStates.WriteToChunkStream(rxStream);
 }
 
 void ZT_Actor_SaveRecord::WriteLate(Tolva_Chunk_Stream& rxStream) const

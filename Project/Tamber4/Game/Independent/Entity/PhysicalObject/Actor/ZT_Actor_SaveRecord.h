@@ -15,7 +15,7 @@
 //   ...the physical object's record...
 //   if (xRecord.ReadBody(rxStream, uVersion, uGuid)) ...apply xRecord...
 //
-// Written at version 89; versions 42 to 89 are read, each field only from
+// Written at version 90; versions 42 to 90 are read, each field only from
 // the version that first held it (older records keep the value the record
 // held before the read, except where a field has a stated default below).
 // Values are little-endian words, floats, one-byte bools, vectors of three
@@ -28,6 +28,7 @@
 //
 // Threads: whichever thread saves or loads the level (one record at a time).
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -39,7 +40,7 @@ class Tolva_RecordReader;
 class ZT_Actor_SaveRecord
 {
 public:
-    static constexpr unsigned int kuVersion = 89;
+    static constexpr unsigned int kuVersion = 90;
     static constexpr unsigned int kuOldestVersion = 42;
     static constexpr unsigned int kuMaxCorpseItems = 20;
     static constexpr unsigned int kuMaxMoveDataBytes = 1024;
@@ -57,7 +58,7 @@ public:
     };
 
     // The version word; false (console line) when it is missing or outside
-    // 42 to 89. Skips the obsolete bytes that stand before the physical
+    // 42 to 90. Skips the obsolete bytes that stand before the physical
     // object's record in versions 75 to 77.
     static bool ReadHead(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion, unsigned int uGuid);
     void WriteHead(Tolva_Chunk_Stream& rxStream) const;
@@ -109,6 +110,10 @@ public:
     std::vector<unsigned char> aucMoveData;
     bool bAnimSaveData = false;
     Tolva_Animation_Layer_SaveData xAnimSaveData;
+    // From 90, with the client data: where the client half's layers stood
+    // in their graphs (none before 90).
+    bool bLayerStates = false;
+    Tolva_Animation_Layer_StateRecord xLayerStates;
     bool bInAirlock = false;
     bool abMirroredAB[2] = {false, false};
     float afCorpseSearchProgress[2] = {0.0f, 0.0f};

@@ -13,9 +13,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -77,6 +79,15 @@ void ZT_ClientEntity_Actor::CreateSequenceLayerHandler()
     pxLayer->Initialise();
     if (m_pxLayerSaveData)
         pxLayer->RestoreFromSaveData(*m_pxLayerSaveData);
+    // Made from a saved game: the layers take up their states where the
+    // saved ones stood (a sequence restored above is left to its record).
+    if (HasState(kusStateFromSaveBuffer))
+        if (ZT_ServerEntity_Actor* const pxServer = ZT_ServerEntity_Actor::FindActor(GetGuid()))
+        {
+            Tolva_Animation_Layer_StateRecord xStates;
+            if (pxServer->TakeSavedLayerStates(xStates))
+                xStates.Restore(*pxLayer);
+        }
 }
 
 void ZT_ClientEntity_Actor::ShutdownSequenceLayerHandler()

@@ -39,6 +39,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
 
 #include <memory>
@@ -1299,6 +1300,12 @@ public:
     Tolva_Vector_3 GetFacingDirection() const { return m_xFacingDirection; }
     float GetCommandTime() const { return m_fCommandTime; }
     void SetLastForceStateTime(float fTime) { m_fLastForceStateTime = fTime; }
+    // The client half's full-body sequence as last recorded (its create
+    // stream carries it).
+    Tolva_Animation_Layer_SaveData const& GetAnimSaveData() const { return m_xAnimSaveData; }
+    // Where a saved game's client half's layers stood, handed once to the
+    // client half this machine builds for the read actor (false: none).
+    bool TakeSavedLayerStates(Tolva_Animation_Layer_StateRecord& rxOut);
 
 protected:
     // A player its client half on this machine moves keeps no body here: a
@@ -1308,6 +1315,9 @@ protected:
 private:
     friend struct ZT_Message_Actor_ClientUpdate;
     void FillSaveRecord(ZT_Actor_SaveRecord& rxRecord) const;
+    // The client half's part of the record (ZT_ServerEntity_Actor_ClientData.cpp):
+    // nothing when no client half exists on this machine.
+    void FillClientData(ZT_Actor_SaveRecord& rxRecord) const;
     void ApplySaveRecord(ZT_Actor_SaveRecord& rxRecord);
     void FinishLoading(ZT_Actor_SaveRecord const& rxRecord);
     bool ShouldWriteCreateStream() const;
@@ -1540,6 +1550,7 @@ private:
     unsigned int m_uIgnoredBodyGuid = kuNoGuid;
     unsigned int m_auAppearanceWords[13] = {};
     Tolva_Animation_Layer_SaveData m_xAnimSaveData;
+    Tolva_Animation_Layer_StateRecord m_xSavedLayerStates;
     unsigned int m_uPerkInteger = 0;
     float m_afPerkFloats[2] = {1.0f, 1.0f};
     unsigned char m_ucPerkByte = 0;

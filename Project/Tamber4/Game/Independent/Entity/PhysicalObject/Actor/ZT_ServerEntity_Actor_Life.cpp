@@ -298,9 +298,7 @@ void ZT_ServerEntity_Actor::FillSaveRecord(ZT_Actor_SaveRecord& r) const
     r.fAIFloatA = m_fAIFloatA;
     r.uIgnoredBodyGuid = m_uIgnoredBodyGuid;
     std::memcpy(r.aiKeptIndices, m_aiKeptIndices, sizeof m_aiKeptIndices);
-    // The client half's appearance, movement and animation data travel once
-    // the client actor exists on this machine.
-    r.bClientData = false;
+    FillClientData(r);
     r.bInAirlock = m_bInAirlock;
     r.abMirroredAB[0] = m_abMirrored[0];
     r.abMirroredAB[1] = m_abMirrored[1];
@@ -369,6 +367,9 @@ void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
     m_aucMoveData.swap(r.aucMoveData);
     if (r.bAnimSaveData)
         m_xAnimSaveData = r.xAnimSaveData;
+    m_xSavedLayerStates.Reset();
+    if (r.bLayerStates)
+        m_xSavedLayerStates.m_axLayers.swap(r.xLayerStates.m_axLayers);
     m_bInAirlock = r.bInAirlock;
     m_abMirrored[0] = r.abMirroredAB[0];
     m_abMirrored[1] = r.abMirroredAB[1];

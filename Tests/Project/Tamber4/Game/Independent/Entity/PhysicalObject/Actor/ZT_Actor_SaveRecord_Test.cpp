@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace zt_actor_saverecord_test
@@ -264,6 +266,11 @@ Record Full()
     xRecord.xAnimSaveData.m_uLayerState = 4;
     xRecord.xAnimSaveData.m_uSequenceState = 6;
     xRecord.xAnimSaveData.m_uGraphHash = 0x77u;
+    xRecord.bLayerStates = true;
+    xRecord.xLayerStates.m_axLayers.resize(2);
+    xRecord.xLayerStates.m_axLayers[1].uGraphIndex = 5;
+    xRecord.xLayerStates.m_axLayers[1].bTimed = true;
+    xRecord.xLayerStates.m_axLayers[1].fTimer = 0.75f;
     xRecord.uCorpseItemCount = Record::kuMaxCorpseItems;
     xRecord.axCorpseItems[19] = {0xBEEFu, 2.5f, 4};
     xRecord.bHUDState = true;
@@ -279,11 +286,15 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     unsigned int uVersion = 0;
     ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
-    EXPECT_EQ(89u, uVersion);
+    EXPECT_EQ(90u, uVersion);
     Record xRead;
     ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
     EXPECT_EQ(xBytes.size(), xIn.GetPosition());
     EXPECT_EQ(Written(Full()), Written(xRead));
+    ASSERT_TRUE(xRead.bLayerStates);
+    ASSERT_EQ(2u, xRead.xLayerStates.m_axLayers.size());
+    EXPECT_EQ(5u, xRead.xLayerStates.m_axLayers[1].uGraphIndex);
+    EXPECT_EQ(0.75f, xRead.xLayerStates.m_axLayers[1].fTimer);
     EXPECT_EQ(13u, xRead.uVehicleType);
     EXPECT_EQ(63u, xRead.uPassengerSeat);
     EXPECT_EQ(1024u, xRead.aucMoveData.size());
@@ -308,7 +319,7 @@ TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
 
 TEST(ZTActorSaveRecordRefusals, VersionsOutsideTheRangeAndCutRecords)
 {
-    for (unsigned int v : {0u, 41u, 90u, 0xFFFFFFFFu})
+    for (unsigned int v : {0u, 41u, 91u, 0xFFFFFFFFu})
     {
         Builder s;
         s << v;
@@ -362,5 +373,25 @@ TEST(ZTActorSaveRecordRefusals, CountsAndLengthsPastTheirLimits)
         Record xRead;
         EXPECT_FALSE(xRead.ReadBody(xIn, uVersion, 5501)) << uLength;
     }
+}
+
+// A damaged layer state record fails the actor's record, as a damaged
+// sequence record does: the actor keeps what it held.
+TEST(ZTActorSaveRecordRefusals, ADamagedLayerStateRecordFailsTheRecord)
+{
+    Record xRecord = Full();
+    Bytes xBytes = Written(xRecord);
+    float const fTimer = 0.75f, fDamaged = 1.5f;
+    unsigned char aucTimer[4], aucDamaged[4];
+    std::memcpy(aucTimer, &fTimer, 4);
+    std::memcpy(aucDamaged, &fDamaged, 4);
+    auto const it = std::search(xBytes.begin(), xBytes.end(), std::begin(aucTimer), std::end(aucTimer));
+    ASSERT_NE(xBytes.end(), it);
+    std::copy(std::begin(aucDamaged), std::end(aucDamaged), it);
+    Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
+    unsigned int uVersion = 0;
+    ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
+    Record xRead;
+    EXPECT_FALSE(xRead.ReadBody(xIn, uVersion, 5501));
 }
 } // namespace zt_actor_saverecord_test

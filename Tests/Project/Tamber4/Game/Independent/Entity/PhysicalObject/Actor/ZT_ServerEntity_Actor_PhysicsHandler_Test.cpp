@@ -221,6 +221,37 @@ TEST_F(ZTServerActorPhysicsHandler, ARecordLoadKeepsTheHandlerOnTheLoadedBody)
     EXPECT_EQ(Body::TYPE_EXTERNALLY_CONTROLLED, rxBody.GetType());
 }
 
+// The record carries the client half's part only while a client half of
+// the guid exists here: its appearance words, no movement data and a fresh
+// animation record (no sequence without a layer handler), each read back.
+TEST_F(ZTServerActorPhysicsHandler, TheClientHalfsPartTravelsOnlyWhileItExists)
+{
+    Actor& rxSaved = Make(5107);
+    Tolva_Chunk_Memory_Stream xAlone(4096u);
+    rxSaved.WriteToChunkStream(xAlone);
+    Tolva_Chunk_Memory_Stream xWithHalf(4096u);
+    {
+        ZT_ClientEntity_Actor xClient(ZT_ClientEntity_Actor::kusClassID, 5107);
+        rxSaved.WriteToChunkStream(xWithHalf);
+    }
+    Tolva_Chunk_Memory_Stream xAfter(4096u);
+    rxSaved.WriteToChunkStream(xAfter);
+    // 13 words, the movement and animation flags, the 36-byte sequence
+    // record and the layer states' flag (no layer handler, no layers).
+    constexpr unsigned int kuClientPart = 13u * 4u + 1u + 1u + 36u + 1u;
+    EXPECT_EQ(xAlone.GetPosition() + kuClientPart, xWithHalf.GetPosition());
+    EXPECT_EQ(xAlone.GetPosition(), xAfter.GetPosition());
+    for (Tolva_Chunk_Memory_Stream* pxOut : {&xAlone, &xWithHalf})
+    {
+        Actor& rxLoaded = Make(5108);
+        Tolva_Chunk_Memory_Stream xIn(pxOut->GetBuffer(), pxOut->GetPosition());
+        ASSERT_TRUE(rxLoaded.ReadFromChunkStream(xIn));
+        EXPECT_EQ(pxOut->GetPosition(), xIn.GetPosition());
+        EXPECT_FALSE(rxLoaded.GetAnimSaveData().HasSequence());
+        m_axActors.pop_back();
+    }
+}
+
 // Releasing the handler takes the body with it and keeps the actor's last
 // pose; each way an actor lets its handler go destroys the body once.
 TEST_F(ZTServerActorPhysicsHandler, ReleasingTheHandlerTakesTheBodyAndKeepsThePose)

@@ -1,0 +1,48 @@
+// The client half's part of the server actor's save record: when the client
+// actor of the guid exists on this machine, its appearance words (the ones
+// this half gave it), no movement data (no movement system runs here), a
+// fresh record of its animation layer handler's full-body sequence and
+// where each of its layers stands in its graph, which the client half a
+// load builds here takes once (ZT_ClientEntity_Actor::CreateSequenceLayerHandler).
+// The neighbours' default answer for that handler lives here too.
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+
+#include <cstring>
+
+Tolva_Animation_Layer_Handler const* ZT_Actor_Neighbours::GetClientAnimLayerHandler(unsigned int uGuid) const
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxClient ? pxClient->GetLayerHandler() : nullptr;
+}
+
+void ZT_ServerEntity_Actor::FillClientData(ZT_Actor_SaveRecord& r) const
+{
+    r.bClientData = ZT_ClientEntity_Actor::FindActor(GetGuid()) != nullptr;
+    r.bMoveData = false;
+    r.aucMoveData.clear();
+    r.bAnimSaveData = false;
+    r.xAnimSaveData.Reset();
+    if (!r.bClientData)
+        return;
+    std::memcpy(r.auAppearanceWords, m_auAppearanceWords, sizeof r.auAppearanceWords);
+    r.bAnimSaveData = true;
+    r.bLayerStates = false;
+    r.xLayerStates.Reset();
+    if (Tolva_Animation_Layer_Handler const* const pxHandler = ZT_Actor_Neighbours::Get().GetClientAnimLayerHandler(GetGuid()))
+    {
+        r.xAnimSaveData.SetData(*pxHandler, false);
+        r.xLayerStates.SetData(*pxHandler);
+        r.bLayerStates = true;
+    }
+}
+
+bool ZT_ServerEntity_Actor::TakeSavedLayerStates(Tolva_Animation_Layer_StateRecord& rxOut)
+{
+    rxOut.Reset();
+    rxOut.m_axLayers.swap(m_xSavedLayerStates.m_axLayers);
+    return !rxOut.IsEmpty();
+}

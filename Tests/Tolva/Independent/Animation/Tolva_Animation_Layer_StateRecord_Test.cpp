@@ -1,0 +1,110 @@
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace tolva_animation_layer_staterecord_test
+{
+using Record = Tolva_Animation_Layer_StateRecord;
+
+Record TwoLayers()
+{
+    Record xRecord;
+    xRecord.m_axLayers.resize(2);
+    for (unsigned int u = 0; u < Record::kuNumStates; ++u)
+    {
+        xRecord.m_axLayers[0].auStates[u] = static_cast<uint16_t>(u + 1);
+        xRecord.m_axLayers[1].auStates[u] = 0xFFFF;
+    }
+    xRecord.m_axLayers[0].uGraphIndex = 2;
+    xRecord.m_axLayers[0].bTimed = true;
+    xRecord.m_axLayers[0].fTimer = 0.625f;
+    xRecord.m_axLayers[1].uGraphIndex = 7;
+    return xRecord;
+}
+
+std::vector<unsigned char> Written(Record const& rxRecord)
+{
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    rxRecord.WriteToChunkStream(xOut);
+    return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+}
+
+bool Read(std::vector<unsigned char> const& raucBytes, Record& rxRecord, unsigned int& ruRead)
+{
+    Tolva_Chunk_Memory_Stream xIn(raucBytes.data(), static_cast<unsigned int>(raucBytes.size()));
+    bool const bOk = rxRecord.ReadFromChunkStream(xIn);
+    ruRead = xIn.GetPosition();
+    return bOk;
+}
+
+TEST(Tolva_Animation_Layer_StateRecord, RoundTripsFieldByFieldInChainOrder)
+{
+    Record const xRecord = TwoLayers();
+    std::vector<unsigned char> const aucBytes = Written(xRecord);
+    // Version, count, then 49 bytes a layer.
+    ASSERT_EQ(aucBytes.size(), 8u + 2u * 49u);
+    unsigned int uWord = 0;
+    std::memcpy(&uWord, aucBytes.data(), 4);
+    EXPECT_EQ(uWord, Record::kuVersion);
+    std::memcpy(&uWord, aucBytes.data() + 8, 4);
+    EXPECT_EQ(uWord, 2u);
+    Record xRead;
+    unsigned int uRead = 0;
+    ASSERT_TRUE(Read(aucBytes, xRead, uRead));
+    EXPECT_EQ(uRead, aucBytes.size());
+    ASSERT_EQ(xRead.m_axLayers.size(), 2u);
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        EXPECT_EQ(xRead.m_axLayers[u].uGraphIndex, xRecord.m_axLayers[u].uGraphIndex);
+        EXPECT_EQ(0, std::memcmp(xRead.m_axLayers[u].auStates, xRecord.m_axLayers[u].auStates, sizeof xRecord.m_axLayers[u].auStates));
+        EXPECT_EQ(xRead.m_axLayers[u].bTimed, xRecord.m_axLayers[u].bTimed);
+        EXPECT_EQ(xRead.m_axLayers[u].fTimer, xRecord.m_axLayers[u].fTimer);
+    }
+    EXPECT_EQ(Written(xRead), aucBytes);
+}
+
+// Each damage is refused and leaves the record empty, whatever it held.
+TEST(Tolva_Animation_Layer_StateRecord, DamagedRecordsAreRefusedAndLeaveNoLayers)
+{
+    std::vector<unsigned char> const aucGood = Written(TwoLayers());
+    constexpr size_t kuTimed = 8u + 4u + 40u, kuTimer = kuTimed + 1u;
+    auto const Patched = [&aucGood](size_t uAt, void const* pData, size_t uSize) {
+        std::vector<unsigned char> aucBytes = aucGood;
+        std::memcpy(aucBytes.data() + uAt, pData, uSize);
+        return aucBytes;
+    };
+    unsigned int const uVersion2 = 2, uTooMany = Record::kuMaxLayers + 1, uMore = 3;
+    unsigned char const ucTimed = 2;
+    float const fPast = 1.5f, fNegative = -0.25f, fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        char const* pcWhat;
+        std::vector<unsigned char> aucBytes;
+    };
+    Case const axCases[] = {
+        {"empty", {}},
+        {"cut in the head", std::vector<unsigned char>(aucGood.begin(), aucGood.begin() + 6)},
+        {"cut in a layer", std::vector<unsigned char>(aucGood.begin(), aucGood.end() - 3)},
+        {"another version", Patched(0, &uVersion2, 4)},
+        {"more layers than the limit", Patched(4, &uTooMany, 4)},
+        {"more layers than bytes", Patched(4, &uMore, 4)},
+        {"a timed flag of 2", Patched(kuTimed, &ucTimed, 1)},
+        {"a timer past 1", Patched(kuTimer, &fPast, 4)},
+        {"a negative timer", Patched(kuTimer, &fNegative, 4)},
+        {"a timer that is no number", Patched(kuTimer, &fNaN, 4)},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.pcWhat);
+        Record xRead = TwoLayers();
+        unsigned int uRead = 0;
+        EXPECT_FALSE(Read(rxCase.aucBytes, xRead, uRead));
+        EXPECT_TRUE(xRead.IsEmpty());
+    }
+}
+} // namespace tolva_animation_layer_staterecord_test

@@ -1,0 +1,139 @@
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
+
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+
+#include <cmath>
+
+namespace Tolva_Animation_Layer_StateRecord_Local
+{
+namespace
+{
+constexpr uint16_t kuNoState = 0xFFFF;
+constexpr unsigned int kuLeftAlone =
+    Tolva_Animation_Layer_Handler::FLAG_SYNCED | Tolva_Animation_Layer_Handler::FLAG_TRIGGERABLE | Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE;
+
+Tolva_AnimationController_Animation* BestClip(Tolva_Animation_Layer_Handler const& rxHandler)
+{
+    Tolva_Animation* const pxAnimation = rxHandler.GetAnimation();
+    unsigned int const uBest = rxHandler.GetPlaybackRecord().m_uBestControllerID;
+    return pxAnimation && uBest ? pxAnimation->GetControllerData().FindControllerAnimation(uBest) : nullptr;
+}
+
+bool StatesLieInTheGraph(Tolva_Animation_Layer_StateRecord::Layer const& rxLayer, Tolva_Animation_Layer_Graph const& rxGraph)
+{
+    if (rxLayer.auStates[1] >= rxGraph.GetNumStates())
+        return false;
+    for (uint16_t uState : rxLayer.auStates)
+        if (uState != kuNoState && uState >= rxGraph.GetNumStates())
+            return false;
+    return true;
+}
+
+bool Refuse(Tolva_Animation_Layer_StateRecord& rxRecord, char const* szWhy)
+{
+    Tolva_CommandConsole::Printf("Layer state record refused: %s; the layers start from their graphs' entries", szWhy);
+    rxRecord.Reset();
+    return false;
+}
+} // namespace
+} // namespace Tolva_Animation_Layer_StateRecord_Local
+
+void Tolva_Animation_Layer_StateRecord::SetData(Tolva_Animation_Layer_Handler const& rxPrimary)
+{
+    using namespace Tolva_Animation_Layer_StateRecord_Local;
+    Reset();
+    for (Tolva_Animation_Layer_Handler const* pxHandler = &rxPrimary; pxHandler && m_axLayers.size() < kuMaxLayers;
+         pxHandler = pxHandler->GetNextHandler())
+    {
+        Layer& rxLayer = m_axLayers.emplace_back();
+        Tolva_Animation_Layer_Data const& rxData = pxHandler->GetLayerData();
+        rxLayer.uGraphIndex = rxData.m_uGraphIndex;
+        for (unsigned int u = 0; u < kuNumStates; ++u)
+            rxLayer.auStates[u] = rxData.m_auStates[u];
+        if (Tolva_AnimationController_Animation const* const pxClip = BestClip(*pxHandler))
+        {
+            float const fTimer = pxClip->GetParametricTimer();
+            rxLayer.bTimed = fTimer >= 0.0f && fTimer <= 1.0f;
+            rxLayer.fTimer = rxLayer.bTimed ? fTimer : 0.0f;
+        }
+    }
+}
+
+void Tolva_Animation_Layer_StateRecord::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kuVersion << static_cast<unsigned int>(m_axLayers.size());
+    for (Layer const& rxLayer : m_axLayers)
+    {
+        rxStream << rxLayer.uGraphIndex;
+        for (uint16_t uState : rxLayer.auStates)
+            rxStream << uState;
+        rxStream << static_cast<unsigned char>(rxLayer.bTimed ? 1u : 0u) << rxLayer.fTimer;
+    }
+}
+
+bool Tolva_Animation_Layer_StateRecord::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    using namespace Tolva_Animation_Layer_StateRecord_Local;
+    Reset();
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int uVersion = 0, uCount = 0;
+    if (!xIn.Read(uVersion) || !xIn.Read(uCount))
+        return Refuse(*this, "cut short");
+    if (uVersion != kuVersion)
+        return Refuse(*this, "unknown version");
+    constexpr unsigned int kuLayerBytes = 4u + 2u * kuNumStates + 1u + 4u;
+    if (uCount > kuMaxLayers || !xIn.HasRoomFor(uCount, kuLayerBytes))
+        return Refuse(*this, uCount > kuMaxLayers ? "too many layers" : "cut short");
+    std::vector<Layer> axLayers(uCount);
+    for (Layer& rxLayer : axLayers)
+    {
+        unsigned char ucTimed = 0;
+        if (!xIn.Read(rxLayer.uGraphIndex))
+            return Refuse(*this, "cut short");
+        for (uint16_t& ruState : rxLayer.auStates)
+            if (!xIn.Read(ruState))
+                return Refuse(*this, "cut short");
+        if (!xIn.Read(ucTimed) || !xIn.Read(rxLayer.fTimer))
+            return Refuse(*this, "cut short");
+        if (ucTimed > 1u)
+            return Refuse(*this, "a timed flag other than 0 or 1");
+        if (!std::isfinite(rxLayer.fTimer) || rxLayer.fTimer < 0.0f || rxLayer.fTimer > 1.0f)
+            return Refuse(*this, "a clip timer outside 0 to 1");
+        rxLayer.bTimed = ucTimed != 0;
+    }
+    m_axLayers.swap(axLayers);
+    return true;
+}
+
+unsigned int Tolva_Animation_Layer_StateRecord::Restore(Tolva_Animation_Layer_Handler& rxPrimary) const
+{
+    using namespace Tolva_Animation_Layer_StateRecord_Local;
+    unsigned int uRestored = 0, uIndex = 0;
+    for (Tolva_Animation_Layer_Handler* pxHandler = &rxPrimary; pxHandler && uIndex < m_axLayers.size();
+         pxHandler = pxHandler->GetNextHandler(), ++uIndex)
+    {
+        Layer const& rxLayer = m_axLayers[uIndex];
+        Tolva_Animation_Layer_Data& rxData = pxHandler->GetLayerData();
+        Tolva_Animation_Layer_Graph const* const pxGraph = pxHandler->GetGraph();
+        if ((pxHandler->GetFlags() & kuLeftAlone) || rxLayer.uGraphIndex != rxData.m_uGraphIndex || !pxGraph ||
+            !pxHandler->FindLayerGroup() || !StatesLieInTheGraph(rxLayer, *pxGraph))
+            continue;
+        for (unsigned int u = 0; u < kuNumStates; ++u)
+            rxData.m_auStates[u] = rxLayer.auStates[u];
+        // No blend out is under way in the rebuilt chain.
+        rxData.m_auStates[0] = kuNoState;
+        pxHandler->UpdateFromInvalidState();
+        if (rxLayer.bTimed)
+            if (Tolva_AnimationController_Animation* const pxClip = BestClip(*pxHandler))
+                pxClip->SetParametricTimer(rxLayer.fTimer, false);
+        ++uRestored;
+    }
+    return uRestored;
+}

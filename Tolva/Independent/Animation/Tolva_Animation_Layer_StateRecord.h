@@ -1,0 +1,63 @@
+#pragma once
+// Tolva_Animation_Layer_StateRecord: where each layer of an entity's layer
+// handler chain stands in its graph (the path of its layer data) and how
+// far its current state's clip has played, kept with a checkpoint so that a
+// rebuilt chain takes up its states where the saved one stood, rather than
+// starting again from each graph's entry with every clip at its start.
+//
+//   Tolva_Animation_Layer_StateRecord xRecord;
+//   xRecord.SetData(rxPrimary);           // saving: the chain as it stands
+//   xRecord.WriteToChunkStream(rxStream);
+//   ...
+//   if (xRecord.ReadFromChunkStream(rxStream)) ...keep it...
+//   xRecord.Restore(rxPrimary);           // the rebuilt chain, before its first update
+//
+// Chunk form (version 1): u32 version; u32 layer count (at most
+// kuMaxLayers); per layer, in chain order (the primary, then each next
+// handler): u32 graph index; 20 u16 states of the layer data (the state
+// blending out, the current state, the path, the desired state); u8 timed
+// (1: the current state's best controller is a clip); f32 that clip's
+// parametric timer (0 to 1). A record cut short, of another version, with
+// more layers than the limit, a timed flag other than 0 or 1 or a timer
+// outside 0 to 1 is refused with a console line and reads as empty.
+//
+// Restoring leaves alone a layer that plays a sequence (the sequence's own
+// record brings it back), a synced or triggered layer (they follow their
+// primary, or play only when asked), a layer of another graph than the
+// recorded one and a layer whose recorded states do not all lie in its
+// graph. Blends and tweens under way are not kept: the current state plays
+// at once, without its link.
+//
+// Threads: main thread (outside the layer system's parallel update).
+#include <cstdint>
+#include <vector>
+
+class Tolva_Animation_Layer_Handler;
+class Tolva_Chunk_Stream;
+
+class Tolva_Animation_Layer_StateRecord
+{
+public:
+    static constexpr unsigned int kuVersion = 1;
+    static constexpr unsigned int kuMaxLayers = 64;
+    static constexpr unsigned int kuNumStates = 20;
+
+    struct Layer
+    {
+        unsigned int uGraphIndex = 0;
+        uint16_t auStates[kuNumStates] = {};
+        bool bTimed = false;
+        float fTimer = 0.0f;
+    };
+
+    void Reset() { m_axLayers.clear(); }
+    bool IsEmpty() const { return m_axLayers.empty(); }
+    void SetData(Tolva_Animation_Layer_Handler const& rxPrimary);
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    // False (the record empty, one console line) when refused.
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    // The number of layers put back at their recorded states.
+    unsigned int Restore(Tolva_Animation_Layer_Handler& rxPrimary) const;
+
+    std::vector<Layer> m_axLayers;
+};
