@@ -375,27 +375,30 @@ void ZT_Collection_ProxyEntityTable::FillVehicle(ZT_ProxyEntityData& rxRecord, Z
 // speed and light value, its brain's knowledge, alert state and senses, and
 // for players their visibility and the last known position the enemy holds
 // of them.
-// The item in hand's category, and whether the actor aims visibly: down
-// the sights, with an item whose aiming state shows, or throwing.
-void ZT_Collection_ProxyEntityTable::FillItemInHand(ZT_ProxyEntityData& rxRecord, ZT_ClientEntity_Actor const& rxClient)
+unsigned int ZT_Collection_ProxyEntityTable::ItemCategoryInHand(ZT_ClientEntity_Actor const& rxClient)
 {
     ZT_Equipment_Interface const& rxHands = rxClient.GetEquipment(0);
-    if (!rxHands.Exists())
-        return;
-    rxRecord.m_uItemCategory = rxHands.CurrentCategory();
-    if (rxClient.IsAimingDownSights(false) || rxHands.CurrentAimingStateVisible(false) != 0 ||
-        rxHands.IsCurrentBeingThrown(false, false, true, false))
-        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagAimingVisibly;
+    return rxHands.Exists() ? rxHands.CurrentCategory() : 0u;
+}
+
+// Down the sights, with an item whose aiming state shows, or throwing.
+bool ZT_Collection_ProxyEntityTable::IsAimingVisibly(ZT_ClientEntity_Actor const& rxClient)
+{
+    ZT_Equipment_Interface const& rxHands = rxClient.GetEquipment(0);
+    return rxHands.Exists() && (rxClient.IsAimingDownSights(false) || rxHands.CurrentAimingStateVisible(false) != 0 ||
+                                rxHands.IsCurrentBeingThrown(false, false, true, false));
 }
 
 void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor)
 {
     rxRecord.m_uSquadGuid = rxActor.GetSquadGuid();
-    if (ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxActor.GetGuid()))
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxActor.GetGuid());
+    if (pxClient)
     {
         rxRecord.m_fLightValue = pxClient->GetLightValue();
         if (pxClient->GetAnimationHandler())
         {
+            rxRecord.m_uItemCategory = ItemCategoryInHand(*pxClient);
             rxRecord.m_uStance = pxClient->GetStance();
             rxRecord.m_uMovementSpeed = pxClient->GetMovementSpeed();
             FillBounds(rxRecord, rxActor);
@@ -414,7 +417,6 @@ void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_
             ZT_ClientEntity_Actor::GetApproximateChestPosition(pxClient, rxActor.GetOrientation(), rxRecord.m_xChestPosition);
         }
         rxRecord.m_axViewpoints[0] = ZT_ProxyEntityData::Viewpoint{xEyes, rxActor.GetOrientation(), true};
-        FillItemInHand(rxRecord, *pxClient);
     }
     Kovo_Project_Brain const* const pxBrain =
         rxActor.IsPlayer() ? nullptr : dynamic_cast<Kovo_Project_Brain const*>(rxActor.GetBrain());
@@ -444,6 +446,9 @@ void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_
         !(pxBrain && pxBrain->IsOnGamescene() && pxBrain->IsPlayingAnimSequence()))
         rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagReactable;
     rxRecord.m_ucEnemyType = rxActor.GetEnemyType();
+    // Players and AI actors with a brain show whether they aim visibly.
+    if (pxClient && (rxActor.IsPlayer() || pxBrain) && IsAimingVisibly(*pxClient))
+        rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagAimingVisibly;
     if (rxActor.IsPlayer())
     {
         rxRecord.m_fVisibilityScale = rxActor.GetLightAndStanceVisibilityScaleFactor();

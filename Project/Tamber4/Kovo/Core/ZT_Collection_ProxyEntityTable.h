@@ -179,9 +179,10 @@ public:
 
     // The AI system's table.
     static ZT_Collection_ProxyEntityTable& Get();
-    // An actor record's item category and aiming-visibly flag from its
-    // client half's hands (left at their reset values without them).
-    static void FillItemInHand(ZT_ProxyEntityData& rxRecord, ZT_ClientEntity_Actor const& rxClient);
+    // What an actor record takes of its client half's hands: the item in
+    // hand's category (0 without hands) and whether it aims visibly.
+    static unsigned int ItemCategoryInHand(ZT_ClientEntity_Actor const& rxClient);
+    static bool IsAimingVisibly(ZT_ClientEntity_Actor const& rxClient);
 
 private:
     void Fill(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_PhysicalObject const& rxEntity) const;

@@ -580,26 +580,21 @@ TEST_F(ZTHUDEquipmentAnswers, TheBodyRigReadsTheCurrentItem)
 }
 
 // The AI's snapshot of an actor takes the item in hand's category and
-// shows it aiming visibly once its aim shows; without hands
-// the record keeps its reset values.
+// shows it aiming visibly once its aim shows; without hands neither.
 TEST_F(ZTHUDEquipmentAnswers, TheAISnapshotTakesTheItemInHand)
 {
-    ZT_ProxyEntityData xRecord;
-    xRecord.Reset();
+    using Table = ZT_Collection_ProxyEntityTable;
     Actor xBare(Actor::kusClassID, 5315);
-    ZT_Collection_ProxyEntityTable::FillItemInHand(xRecord, xBare);
-    EXPECT_EQ(0u, xRecord.m_uItemCategory);
-    EXPECT_EQ(0u, xRecord.m_uFlags & ZT_ProxyEntityData::kuFlagAimingVisibly);
+    EXPECT_EQ(0u, Table::ItemCategoryInHand(xBare));
+    EXPECT_FALSE(Table::IsAimingVisibly(xBare));
 
     Actor& rxActor = Player(5314);
     ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
-    ZT_Collection_ProxyEntityTable::FillItemInHand(xRecord, rxActor);
-    EXPECT_EQ(static_cast<unsigned int>(ZT_ITEMCATEGORY_RIFLE), xRecord.m_uItemCategory);
-    EXPECT_EQ(0u, xRecord.m_uFlags & ZT_ProxyEntityData::kuFlagAimingVisibly) << "held, not aimed";
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ITEMCATEGORY_RIFLE), Table::ItemCategoryInHand(rxActor));
+    EXPECT_FALSE(Table::IsAimingVisibly(rxActor)) << "held, not aimed";
     rxHands.TakeAim(static_cast<unsigned int>(ZT_AIMINGSTATE_FROM_HIP));
     ASSERT_TRUE(Settle(rxHands, [&] { return rxHands.CurrentAimingStateVisible(false) != 0; }));
-    ZT_Collection_ProxyEntityTable::FillItemInHand(xRecord, rxActor);
-    EXPECT_NE(0u, xRecord.m_uFlags & ZT_ProxyEntityData::kuFlagAimingVisibly);
+    EXPECT_TRUE(Table::IsAimingVisibly(rxActor));
 }
 
 // The input adapter's slot skipping and bullet drop are the current game's

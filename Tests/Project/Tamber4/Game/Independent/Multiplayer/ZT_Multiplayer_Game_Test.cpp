@@ -1,5 +1,6 @@
 // The match flow against a recording fake of its neighbours: end rules,
 // sudden death, automatic balance, team changes, respawn queues.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
@@ -34,6 +35,8 @@ protected:
         ZT_Multiplayer_ScoreBoard::Test_Reset();
         Game::Test_Reset();
         ZT_Multiplayer_Neighbours::Install(nullptr);
+        // An ended match leaves the settings' game-ending mark set.
+        ZT_Settings::s_bGameEnding = false;
         Fixture::TearDown();
     }
     // n0 players in team 0 (guids 1..), n1 in team 1 (guids 11..), on the
