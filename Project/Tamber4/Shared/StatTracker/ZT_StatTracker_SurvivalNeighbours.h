@@ -76,9 +76,9 @@ public:
     // (ZT_StatTracker_ProfileObjectiveAnswers.cpp).
     virtual bool GetMissionObjectivesComplete(bool& rbAll) const;
     // The session's lowest difficulty index; -1 when none is recorded. By
-    // default the index of the settings' lowest session difficulty (-1 for
-    // a hash that is no preset; ZT_PlayerInfo_LocalPlayerAnswers.cpp).
-    virtual int GetSessionLowestDifficulty() const;
+    // default none: the settings' record starts at the easiest difficulty
+    // and only ever moves lower, so it would hold every session at index 0.
+    virtual int GetSessionLowestDifficulty() const { return -1; }
     // The local client player info's campaign summary (the 24-byte
     // record's fields but the rank and the guid): byte 0 the accuracy;
     // bytes 2-5 the kills and unseen kills, word 8 the head shots and

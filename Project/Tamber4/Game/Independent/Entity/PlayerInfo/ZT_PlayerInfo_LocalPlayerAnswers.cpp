@@ -1,11 +1,8 @@
 // Default answers about the local player: for the statistics its start
-// time, its actor's life, its client player info's campaign summary (which
-// the end of play copies into the lobby's campaign record) and the lowest
-// difficulty of its session; for the mission-complete page the seconds its
-// client player info has played.
-#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+// time, its actor's life and its client player info's campaign summary
+// (which the end of play copies into the lobby's campaign record); for the
+// mission-complete page the seconds its client player info has played.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
-#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
@@ -37,11 +34,6 @@ bool ZT_StatTracker_SurvivalNeighbours::IsLocalActorAlive() const
 {
     ZT_ClientEntity_Actor const* const pxActor = ZT_Game_Core::GetPlayerActor();
     return pxActor && pxActor->GetHealth() > 0.0f;
-}
-
-int ZT_StatTracker_SurvivalNeighbours::GetSessionLowestDifficulty() const
-{
-    return ZT_Difficulty::DifficultyToInt(ZT_Settings::s_uLowestSessionDifficulty);
 }
 
 bool ZT_StatTracker_SurvivalNeighbours::GetCampaignSummary(CampaignSummary& rxOut) const

@@ -3,7 +3,6 @@
 // used by every player and unique kills; players the statistics name that
 // have no player info change nothing. The local player's start time, its
 // actor's life and its client player info's campaign summary.
-#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -177,25 +176,6 @@ TEST_F(StatTrackerPlayerInfoAnswers, NoActorOrLocalPlayerNamesNoPlayerInfo)
     EXPECT_EQ(999u, m_xStatistics.GetPlayerInfoOfActor(5000));
     EXPECT_FALSE(m_xStatistics.IsLocalPlayerInfo(kuA));
     EXPECT_FALSE(m_xStatistics.IsLocalPlayerInfo(999));
-}
-
-// The session's lowest difficulty is the index of the settings' record,
-// none for a hash that is no preset.
-TEST_F(StatTrackerPlayerInfoAnswers, TheSessionsLowestDifficultyIsTheSettingsRecord)
-{
-    ZT_StatTracker_SurvivalNeighbours xSurvival;
-    unsigned int const uWas = ZT_Settings::s_uLowestSessionDifficulty;
-    struct Case
-    {
-        unsigned int uHash;
-        int iIndex;
-    } const axCases[] = {{ZT_Difficulty::kuEasy, 0}, {ZT_Difficulty::kuHard, 2}, {0x12345678u, -1}};
-    for (Case const& rxCase : axCases)
-    {
-        ZT_Settings::s_uLowestSessionDifficulty = rxCase.uHash;
-        EXPECT_EQ(rxCase.iIndex, xSurvival.GetSessionLowestDifficulty()) << rxCase.uHash;
-    }
-    ZT_Settings::s_uLowestSessionDifficulty = uWas;
 }
 
 // The local player's answers: nothing without a local player object; the
