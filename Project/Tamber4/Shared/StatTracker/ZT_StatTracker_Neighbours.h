@@ -102,8 +102,10 @@ public:
         int m_iCollectiblesAvailable = 0;
     };
     virtual void GetCampaignLevelProgress(unsigned int /*uLevel*/, CampaignLevelProgress& /*rxOut*/) const {}
-    // The local player's start time (server absolute seconds, from the game's start).
-    virtual float GetLocalPlayerStartTime() const { return 0.0f; }
+    // The local player's start time (server absolute seconds, from the
+    // game's start): by default the local player object's, 0 without one
+    // (ZT_PlayerInfo_LocalPlayerAnswers.cpp).
+    virtual float GetLocalPlayerStartTime() const;
 
     // The local player's bullet camera runs; a cutscene holds the camera
     // (ZT_StatTracker_CameraAnswers.cpp).

@@ -4,7 +4,8 @@
 // client command-post volumes, the HUD's shooting-range system, the profile's objective data and
 // the session's difficulty record, the local client player info's campaign
 // summary. The defaults answer as a game without them: no posts, nothing
-// shown, no summary; the wave and match leaders and the wave data answer
+// shown; the campaign summary and the local actor's life answer from the
+// local player (ZT_PlayerInfo_LocalPlayerAnswers.cpp in the game); the wave and match leaders and the wave data answer
 // from the match's scoreboard (ZT_StatTracker_SurvivalTallyAnswers.cpp in
 // the game), the lobby's players, their blocks, the local guid and the
 // round number from the engine lobby and the current mode
@@ -74,10 +75,18 @@ public:
     // of the base mission in the three objective categories
     // (ZT_StatTracker_ProfileObjectiveAnswers.cpp).
     virtual bool GetMissionObjectivesComplete(bool& rbAll) const;
-    // The session's lowest difficulty index; -1 when none is recorded.
+    // The session's lowest difficulty index; -1 when none is recorded. By
+    // default none: the settings' record starts at the easiest difficulty
+    // and only ever moves lower, so it would hold every session at index 0.
     virtual int GetSessionLowestDifficulty() const { return -1; }
     // The local client player info's campaign summary (the 24-byte
-    // record's fields but the rank and the guid): false without one.
+    // record's fields but the rank and the guid): byte 0 the accuracy;
+    // bytes 2-5 the kills and unseen kills, word 8 the head shots and
+    // explosive kills (16 bits each, low half first), word 12 the XP, float
+    // 20 the longest attack distance; unseen while the player was never
+    // seen, lost health once any was lost. False without one; by default
+    // the client player info of the local player object's guid
+    // (ZT_PlayerInfo_LocalPlayerAnswers.cpp).
     struct CampaignSummary
     {
         unsigned char m_ucByte0 = 0;
@@ -88,7 +97,7 @@ public:
         bool m_bUnseen = false;
         bool m_bLostHealth = false;
     };
-    virtual bool GetCampaignSummary(CampaignSummary& /*rxOut*/) const { return false; }
+    virtual bool GetCampaignSummary(CampaignSummary& rxOut) const;
     virtual bool IsEpilogueMission() const { return false; }
     // The local player's match as the lobby scores it: his score, whether he
     // won, a team draw, holding a leader score (free-for-all), the mode's
@@ -111,7 +120,8 @@ public:
     // The local player's guid: the lobby's local player's with a lobby, else
     // the local player object's; 999 without either.
     virtual unsigned int GetLocalPlayerGuid() const;
-    virtual bool IsLocalActorAlive() const { return false; }
+    // The local player's actor has health left (false without one).
+    virtual bool IsLocalActorAlive() const;
 
     // Null restores the defaults.
     static void Set(ZT_StatTracker_SurvivalNeighbours* pxNeighbours);

@@ -2,10 +2,15 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
@@ -14,6 +19,25 @@ ZT_Bullet_Camera_Neighbours& ZT_Bullet_Camera_Neighbours::Get()
 {
     static ZT_Bullet_Camera_Neighbours ls_xNeutral;
     return s_pxInstalled ? *s_pxInstalled : ls_xNeutral;
+}
+
+bool ZT_Bullet_Camera_Neighbours::IsServer() { return ZT_Settings::s_bIsServer; }
+
+bool ZT_Bullet_Camera_Neighbours::IsMultiplayer() { return !ZT_Settings::s_bIsSinglePlayer; }
+
+bool ZT_Bullet_Camera_Neighbours::IsAdversarial() { return ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()); }
+
+bool ZT_Bullet_Camera_Neighbours::IsSkipPressed()
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_Actor_InputHandler const* const pxInput = pxPlayer ? pxPlayer->GetInputHandler() : nullptr;
+    return pxInput && pxInput->GetControlMapValue(ZT_Actor_InputHandler::INPUT_SKIP) != 0.0f;
+}
+
+unsigned int ZT_Bullet_Camera_Neighbours::GetPlayerInfoGuid(unsigned int uActorGuid)
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uActorGuid);
+    return pxActor ? pxActor->GetPlayerInfoGuid() : 999u;
 }
 
 bool ZT_Bullet_Camera_Neighbours::GetActorStance(unsigned int uGuid, int& riStance)

@@ -11,9 +11,10 @@
 // through the sound event system; the full-screen effect is raised and
 // faded in the game core's effect handler; a victim's x-ray view is its
 // x-ray mesh render effect on its project data (ZT_KillCamera_XRayView).
-// Neutral answers: the game is a
-// single-player server game (not adversarial, not co-operative, no skip
-// pressed, the player keeps its permission); a victim has no body parts,
+// The game's kind is the settings' (server, multiplayer, adversarial mode),
+// the skip control the local player's input handler's and a firer's player
+// info its client actor's. Neutral answers: the game is not co-operative
+// and the player keeps its permission; a victim has no body parts,
 // blueprint or preferred direction of its own; no wound
 // effect or container plays, and the player's bullet-camera
 // threshold goes nowhere. The animation steps and an actor's own animation
@@ -29,12 +30,15 @@ public:
     virtual ~ZT_Bullet_Camera_Neighbours() = default;
 
     // -- The game ---------------------------------------------------------
-    virtual bool IsServer() { return true; }
-    virtual bool IsMultiplayer() { return false; }
-    virtual bool IsAdversarial() { return false; }
+    // By default the settings' server and single-player switches and the
+    // current mode's rules.
+    virtual bool IsServer();
+    virtual bool IsMultiplayer();
+    virtual bool IsAdversarial();
     virtual bool IsCooperativeSinglePlayer() { return false; }
-    // The local player's skip control (control-map value 20) is pressed.
-    virtual bool IsSkipPressed() { return false; }
+    // The local player's skip control (control-map value 20) is pressed
+    // (by default its input handler's; false without one).
+    virtual bool IsSkipPressed();
     // The player may still have the bullet camera for that victim.
     virtual bool CanActivateBulletCam(unsigned int) { return true; }
     virtual void SetBulletCamThreshold(float) {}
@@ -58,8 +62,9 @@ public:
     virtual void AdvanceAnimation(unsigned int uGuid, float fStep);
     virtual void SetBulletCamAnimUpdates(unsigned int uGuid, bool bActive);
     virtual void RegisterControlledByBulletCam(unsigned int, bool) {}
-    // The player-info guid of an actor's player; 999 none.
-    virtual unsigned int GetPlayerInfoGuid(unsigned int) { return 999; }
+    // The player-info guid of an actor's player (its client actor's); 999
+    // none.
+    virtual unsigned int GetPlayerInfoGuid(unsigned int uActorGuid);
     // A victim's hit reactions (a death animation at no health, else a
     // flinch; nothing for a ragdoll), and its release at the end of a run
     // (a death animation for the dead, or every one when restoring).

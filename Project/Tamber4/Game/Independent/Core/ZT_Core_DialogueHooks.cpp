@@ -4,28 +4,48 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 
 namespace ZT_Core_DialogueHooks_Local
 {
 namespace
 {
-unsigned int LocalPlayerInSlot(unsigned int uSlot)
+// The client player info holding the slot (the first in table order); a
+// machine whose own player info is not made yet has its local player in
+// slot 0.
+unsigned int PlayerInfoInSlot(unsigned int uSlot)
 {
-    if (uSlot != 0 || !ZT_Game_Core::GetLocalPlayer())
-        return ZT_Core_DialogueHooks::kuNoGuid;
-    return ZT_Game_Core::GetPlayerGuid();
+    unsigned int uFound = ZT_Core_DialogueHooks::kuNoGuid;
+    bool bAny = false;
+    ZT_ClientEntity_PlayerInfo::s_xList.ForEach([&](ZT_ClientEntity_PlayerInfo* pxInfo) {
+        if (pxInfo->IsDestroyed())
+            return;
+        bAny = true;
+        if (uFound == ZT_Core_DialogueHooks::kuNoGuid && pxInfo->GetPlayerSlot() == uSlot)
+            uFound = pxInfo->GetGuid();
+    });
+    if (!bAny && uSlot == 0 && ZT_Game_Core::GetLocalPlayer())
+        return ZT_Game_Core::GetPlayerGuid();
+    return uFound;
 }
 
-bool LocalPlayerNamedGuid(unsigned int uGuid, unsigned int& ruNamed)
+// A client player info names its puppet. The local player's names the
+// local player's actor while its own client copy names none.
+bool PlayerInfoNamedGuid(unsigned int uGuid, unsigned int& ruNamed)
 {
-    if (!ZT_Game_Core::GetLocalPlayer() || uGuid != ZT_Game_Core::GetPlayerGuid())
+    bool const bLocal = ZT_Game_Core::GetLocalPlayer() && uGuid == ZT_Game_Core::GetPlayerGuid();
+    ZT_ClientEntity_PlayerInfo const* const pxInfo =
+        uGuid == ZT_Core_DialogueHooks::kuNoGuid ? nullptr : ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uGuid, true);
+    if (!pxInfo && !bLocal)
         return false;
-    ruNamed = ZT_Game_Core::GetPlayerActorGuid();
+    ruNamed = pxInfo ? pxInfo->GetPuppetGuid() : ZT_Core_DialogueHooks::kuNoGuid;
+    if (bLocal && ruNamed == ZT_Core_DialogueHooks::kuNoGuid)
+        ruNamed = ZT_Game_Core::GetPlayerActorGuid();
     return true;
 }
 
-constexpr ZT_Core_DialogueHooks::Neighbours kxLocalPlayer = {&LocalPlayerInSlot, &LocalPlayerNamedGuid};
+constexpr ZT_Core_DialogueHooks::Neighbours kxLocalPlayer = {&PlayerInfoInSlot, &PlayerInfoNamedGuid};
 ZT_Core_DialogueHooks::Neighbours const* g_pxNeighbours = &kxLocalPlayer;
 }  // namespace
 }  // namespace ZT_Core_DialogueHooks_Local

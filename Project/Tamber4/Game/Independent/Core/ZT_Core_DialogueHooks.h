@@ -4,9 +4,10 @@
 // Installed on the dialogue system at the game's late initialisation and
 // taken out at its shut-down.
 //
-// The neighbours answer from the local player until the networked players
-// exist: it holds slot 0 and speaks through its actor; slot 1 is empty.
-// Tests install their own.
+// By default the client player infos answer: a slot's player is the one
+// holding that player slot, and each speaks through its puppet; the local
+// player holds slot 0 before any player info is made and speaks through
+// its actor while its own names none. Tests install their own.
 //
 // Threads: main thread only.
 class ZT_Core_DialogueHooks

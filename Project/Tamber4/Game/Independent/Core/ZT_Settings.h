@@ -81,8 +81,9 @@ public:
     virtual bool IsScoreboardOpen() const;
     virtual void ReleaseScoreboardMenu();
     // The AI, the HUD, the statistics tracker and the player's material
-    // responses take the current difficulty (by default only the HUD
-    // handler's switches are recomputed).
+    // responses take the current difficulty (by default the HUD handler's
+    // switches are recomputed and the player's material responses
+    // refreshed).
     virtual void ApplyDifficulty();
 };
 

@@ -12,8 +12,8 @@
 // - the local player's paused message: the player's pause flag and the
 //   core's pause are set at once (the server's handling comes with the
 //   local player);
-// - the equipment's use cancellation does nothing (the local player will
-//   cancel it);
+// - the equipment's use cancellation is the local player's actor's hands'
+//   (ZT_Player_FrontEndAnswers.cpp);
 // - the lobby page's request is the lobby page's own (the multiplayer
 //   message feed is the multiplayer front end's spam box);
 // - the shared confirm prompt: none opens, none is open;
@@ -54,7 +54,7 @@ public:
     // -- The local player ------------------------------------------------------------------
     virtual bool HasLocalPlayer() const;
     virtual void SendPlayerPausedMessage(bool bPaused);
-    virtual void RequestEquipmentUseCancellation() {}
+    virtual void RequestEquipmentUseCancellation();
 
     // -- Other front-end pieces -------------------------------------------------------------
     virtual bool IsScoreboardOpen() const;

@@ -113,9 +113,10 @@ public:
     virtual void ReinitialiseWind();
 
     // -- Mission complete ----------------------------------------------------
-    // The seconds the local player spent in the level (the player-info
-    // entity's; its client copy does not keep them yet: 0).
-    virtual unsigned int GetLevelSeconds() const { return 0; }
+    // The seconds the local player spent in the level: the play time of the
+    // local player's client player info, 0 without one
+    // (ZT_PlayerInfo_LocalPlayerAnswers.cpp).
+    virtual unsigned int GetLevelSeconds() const;
     // The finishing-playing state's outcome.
     virtual bool WasLevelSuccessful() const;
     virtual unsigned int GetLevelEndReason() const;

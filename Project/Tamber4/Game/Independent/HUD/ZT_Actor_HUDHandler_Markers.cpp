@@ -230,16 +230,6 @@ ZT_HUD_MarkerNeighbours::PlayerIconFacts ZT_HUD_MarkerNeighbours::GetPlayerIconF
 
 bool ZT_HUD_MarkerNeighbours::IsLocalActorUsingOptics() { return ZT_Actor_HUDHandler::IsInScope() || ZT_Actor_HUDHandler::IsInBinoculars(); }
 
-// The kill streak is the actor's kill count; rivals and kills are the
-// player info's, which keeps none yet.
-ZT_HUD_MarkerNeighbours::SpecialTagFacts ZT_HUD_MarkerNeighbours::GetSpecialTagFacts(ZT_ClientEntity_PlayerInfo const&,
-                                                                                   ZT_ClientEntity_Actor const& rxActor)
-{
-    SpecialTagFacts xFacts;
-    xFacts.uKillStreak = rxActor.GetDamageState().uKillCount;
-    return xFacts;
-}
-
 bool ZT_HUD_MarkerNeighbours::IsSoundMaskingSwitchOn()
 {
     return ZT_Settings::s_xGame.GetDifficulty().GetHUDOption(ZT_DIFFICULTY_HUD_SOUND_MASKING);

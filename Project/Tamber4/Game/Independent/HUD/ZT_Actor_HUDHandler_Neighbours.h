@@ -174,7 +174,8 @@ public:
     // ---- effects, sounds and triggers ----------------------------------
     // The level's action triggers of that key.
     virtual void FireActionTrigger(unsigned int uTrigger);
-    virtual void UpdateMaterialResponseOverrides() {}
+    // The local player's material-response refresh (ZT_Player_MaterialResponses.cpp).
+    virtual void UpdateMaterialResponseOverrides();
     // Full-screen effect 0 to the value over the time (the menu blur).
     virtual void SetMenuBlur(float /*fValue*/, float /*fTime*/) {}
     virtual int PlaySoundEvent(unsigned int) { return -1; }

@@ -64,7 +64,9 @@ public:
     // HUD handler's scope and binoculars states).
     virtual bool IsLocalActorUsingOptics();
     // The special tags' facts of a player info: by default the actor's kill
-    // count as its streak, and no rival, no kill yet, not a victim.
+    // count as its streak, the player info's rivalry marks as rival and
+    // victim, and his last kill of the local player from the local player's
+    // rivalry record about him (ZT_HUD_RivalryAnswers.cpp).
     struct SpecialTagFacts
     {
         bool bRival = false;

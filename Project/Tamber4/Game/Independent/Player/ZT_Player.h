@@ -132,6 +132,10 @@ public:
 
     static Tolva_EntityHashTable<ZT_Player> s_xList;
 
+    // Client containers, physics objects, vehicles and traps refresh their
+    // material-response overrides (the binoculars' and the tags' highlight;
+    // ZT_Player_MaterialResponses.cpp).
+    static void UpdateMaterialResponseOverrides();
     // "Player.LongShot.RankChanged", "Player.FixCam", "Player.SniperHitPlayer",
     // "Player.InitialTutorialSectionActive", then the spawn system's entries.
     static void AddConsoleCmdsAndVars();

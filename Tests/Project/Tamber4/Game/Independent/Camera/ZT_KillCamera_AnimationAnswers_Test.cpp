@@ -20,6 +20,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
@@ -164,6 +166,39 @@ TEST_F(ZT_KillCameraAnimationAnswers, TheFirstCameraSwitchesAnActorsOwnAnimation
     EXPECT_FALSE(On());
     xFirst.SetBulletCamAnimUpdates(kuMissing, true);
     EXPECT_FALSE(On());
+}
+
+// The first camera's game is the settings' (server, multiplayer, an
+// adversarial mode), a firer's player info his client actor's; without a
+// local player no skip is pressed.
+TEST_F(ZT_KillCameraAnimationAnswers, TheFirstCamerasGameAndFirersAreTheSettingsAndActors)
+{
+    ZT_Bullet_Camera_Neighbours xFirst;
+    bool const bWasServer = ZT_Settings::s_bIsServer;
+    bool const bWasSingle = ZT_Settings::s_bIsSinglePlayer;
+    unsigned int const uWasMode = ZT_Settings::GetGameMode();
+    struct Case
+    {
+        bool bServer, bSingle;
+        unsigned int uMode;
+        bool bAdversarial;
+    } const axCases[] = {{true, true, GAMEMODE_CAMPAIGN, false}, {false, false, GAMEMODE_CAMPAIGN, false}, {true, false, GAMEMODE_TEAM_DEATHMATCH, true}};
+    for (Case const& rxCase : axCases)
+    {
+        ZT_Settings::s_bIsServer = rxCase.bServer;
+        ZT_Settings::s_bIsSinglePlayer = rxCase.bSingle;
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        EXPECT_EQ(rxCase.bServer, xFirst.IsServer());
+        EXPECT_EQ(!rxCase.bSingle, xFirst.IsMultiplayer());
+        EXPECT_EQ(rxCase.bAdversarial, xFirst.IsAdversarial()) << rxCase.uMode;
+    }
+    ZT_Settings::s_bIsServer = bWasServer;
+    ZT_Settings::s_bIsSinglePlayer = bWasSingle;
+    ZT_Settings::SetGameMode(uWasMode);
+    EXPECT_FALSE(xFirst.IsSkipPressed());
+    m_pxVictim->MakePlayer(1234);
+    EXPECT_EQ(1234u, xFirst.GetPlayerInfoGuid(kuVictim));
+    EXPECT_EQ(999u, xFirst.GetPlayerInfoGuid(kuMissing));
 }
 
 // A marker's bone is its skin's: the bone it names, never a bone the rig

@@ -10,6 +10,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
@@ -100,6 +102,42 @@ TEST_F(ZT_CoreDialogueHooksTest, ByDefaultTheLocalPlayerHoldsSlotZero)
     EXPECT_EQ(uGuid, ZT_Core_DialogueHooks::kuSlot1SpeakerGuid);
     ZT_Player_Manager::DestroyLocalPlayer();
     ZT_Game_Core::Shutdown();
+}
+
+// With client player infos the slots are theirs and each speaks through its
+// puppet; the local player's, naming none, speaks through the local
+// player's actor.
+TEST_F(ZT_CoreDialogueHooksTest, ByDefaultTheClientPlayerInfosHoldTheSlotsAndNameTheirPuppets)
+{
+    ZT_Settings::SetGameMode(GAMEMODE_OVERWATCH);
+    ZT_Player xLocal(7002);
+    xLocal.SetActor(8002, nullptr);
+    ZT_Game_Core::SetLocalPlayer(&xLocal);
+    ZT_ClientEntity_PlayerInfo xFirst(7001);
+    xFirst.Tolva_ClientEntity_ActorController::ChangePuppetGuid(8001);
+    ZT_ClientEntity_PlayerInfo xSecond(7002);
+    xSecond.SetPlayerSlot(1);
+    ZT_ClientEntity_PlayerInfo xThird(7003);
+    xThird.SetPlayerSlot(1);
+    xThird.Tolva_ClientEntity_ActorController::ChangePuppetGuid(8003);
+    struct Case
+    {
+        unsigned int uGuid, uExpected;
+    } const axCases[] = {
+        {504, 8001},  // slot 0: its player info's puppet
+        {505, 8002},  // slot 1: the first holder, the local player's, through the local actor
+        {7003, 8003}, // a later holder of slot 1 still names its puppet
+        {7001, 8001},
+        {8001, 8001}, // an actor is left
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.uGuid);
+        unsigned int uGuid = rxCase.uGuid;
+        ZT_Core::GetDialogueGuid(0, uGuid);
+        EXPECT_EQ(uGuid, rxCase.uExpected);
+    }
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 
 TEST_F(ZT_CoreDialogueHooksTest, LinesKeepTheirTemplatesInAndOutOfCutscenes)

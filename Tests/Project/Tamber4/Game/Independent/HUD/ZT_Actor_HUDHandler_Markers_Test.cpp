@@ -699,8 +699,9 @@ TEST_F(HUDMarkers, SpecialTagsMarkRivalsKillersVictimsAndStreaks)
 }
 
 // The default facts of a player icon: revealed while the actor carries an
-// automatic tag (its second tag flag, not the plain one), and the actor's
-// kill count as its streak.
+// automatic tag (its second tag flag, not the plain one), the actor's kill
+// count as its streak, and rival and victim from the player info's two
+// rivalry marks.
 TEST_F(HUDMarkers, ThePlayerIconsRevealedFlagAndStreakAreTheActorsOwn)
 {
     ZT_HUD_MarkerNeighbours xDefault;
@@ -716,7 +717,17 @@ TEST_F(HUDMarkers, ThePlayerIconsRevealedFlagAndStreakAreTheActorsOwn)
     ZT_HUD_MarkerNeighbours::SpecialTagFacts const xTags = xDefault.GetSpecialTagFacts(xInfo, xRival);
     EXPECT_EQ(xTags.uKillStreak, 6u);
     EXPECT_FALSE(xTags.bRival);
+    EXPECT_FALSE(xTags.bVictim);
     EXPECT_FALSE(xTags.bHasKilled);
+    for (unsigned int uMark : {0u, 1u})
+    {
+        xInfo.SetRivalryFlag(uMark, true);
+        xInfo.SetRivalryFlag(1 - uMark, false);
+        ZT_HUD_MarkerNeighbours::SpecialTagFacts const xMarked = xDefault.GetSpecialTagFacts(xInfo, xRival);
+        EXPECT_EQ(xMarked.bRival, uMark == 0) << uMark;
+        EXPECT_EQ(xMarked.bVictim, uMark == 1) << uMark;
+        EXPECT_FALSE(xMarked.bHasKilled);
+    }
 }
 
 TEST_F(HUDMarkers, CoopPartnersGetTheirIconByState)

@@ -18,6 +18,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
@@ -246,6 +247,30 @@ TEST_F(ZTHUDEquipmentAnswers, TheRadialMenusChangesReachTheHands)
     EXPECT_TRUE(rxActorN.IsOffHandItemInUse(rxActor, static_cast<int>(uSlot)));
     EXPECT_FALSE(rxActorN.IsOffHandItemInUse(rxActor, static_cast<int>(uSlot) + 1));
     EXPECT_FALSE(rxActorN.IsOffHandItemInUse(rxActor, -1));
+}
+
+// Opening the pause page cancels the local player's use of his hands: the
+// grenade in the off hand goes back to its stowed state at once; without a
+// local player nothing is asked.
+TEST_F(ZTHUDEquipmentAnswers, ThePausePagesCancellationStowsTheLocalPlayersOffHandItem)
+{
+    ZT_FrontEnd_InGame_Neighbours xGame;
+    xGame.RequestEquipmentUseCancellation();
+    Actor& rxActor = Player(5306, true);
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    rxHands.SwapOffHandToTypeID(kuGrenade);
+    ASSERT_TRUE(Settle(rxHands, [&] { return rxHands.OffHandTypeID() == kuGrenade; }));
+    ZT_ActiveItem& rxGrenade = *rxHands.GetSystem()->GetOffHandItem();
+    rxGrenade.ForceRequestState(ZT_ITEMSTATE_EQUIP);
+    for (unsigned int u = 0; u < 4 && rxGrenade.GetState() == ZT_ITEMSTATE_STOWED; ++u)
+        rxGrenade.Update();
+    ASSERT_GT(rxGrenade.GetState(), static_cast<int>(ZT_ITEMSTATE_STOW));
+    ZT_Player xPlayer(1);
+    xPlayer.SetActor(5306, &rxActor);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    xGame.RequestEquipmentUseCancellation();
+    EXPECT_EQ(static_cast<int>(ZT_ITEMSTATE_STOWED), rxHands.OffHandState());
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 
 // The heart rate counts the hands' use: a held rifle is not in use, a

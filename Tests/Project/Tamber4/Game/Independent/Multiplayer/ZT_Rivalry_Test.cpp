@@ -2,12 +2,15 @@
 // statistics' kill records), the tuning blueprint, payback against a respawned killer, the started and
 // settled messages to both machines (and none from a client), the
 // message's bytes as the HUD reads them and its replicated layout.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Rivalry.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -287,5 +290,32 @@ TEST(ZT_RivalryMessage, OnlyTheRivalryIdentifierRegistersItsReplicatedType)
     ASSERT_TRUE(pxType->UnpackWholeMessage(aucReceived, xUnpacker));
     EXPECT_EQ(0, std::memcmp(aucSent, aucReceived, sizeof aucSent));
     Tolva_NetMsg::UnregisterAll();
+}
+
+// A player icon's killer facts are the local player's rivalry record about
+// that player: no kill before he has killed the local player, then the time
+// of his last kill; a machine without the local player's server player info
+// knows of none.
+TEST_F(ZT_RivalryTest, APlayersLastKillOfTheLocalPlayerIsTheLocalPlayersRecord)
+{
+    StartPlayers();
+    ZT_HUD_MarkerNeighbours xDefault;
+    ZT_ClientEntity_PlayerInfo xInfoOfB(kuB);
+    ZT_ClientEntity_Actor xActorOfB(ZT_ClientEntity_Actor::kusClassID, 300001);
+    EXPECT_FALSE(xDefault.GetSpecialTagFacts(xInfoOfB, xActorOfB).bHasKilled) << "no local player";
+    ZT_Player xLocal(kuA);
+    ZT_Game_Core::SetLocalPlayer(&xLocal);
+    EXPECT_FALSE(xDefault.GetSpecialTagFacts(xInfoOfB, xActorOfB).bHasKilled) << "not killed yet";
+    bool bPayback = false;
+    bool bPunisher = false;
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(40.0f);
+    m_pxA->UpdateRivalries(*m_pxB, bPayback, bPunisher);
+    EXPECT_FALSE(xDefault.GetSpecialTagFacts(xInfoOfB, xActorOfB).bHasKilled) << "the local player's kill of B";
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(55.0f);
+    m_pxB->UpdateRivalries(*m_pxA, bPayback, bPunisher);
+    ZT_HUD_MarkerNeighbours::SpecialTagFacts const xFacts = xDefault.GetSpecialTagFacts(xInfoOfB, xActorOfB);
+    EXPECT_TRUE(xFacts.bHasKilled);
+    EXPECT_FLOAT_EQ(55.0f, xFacts.fLastKillTime);
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 } // namespace ZT_Rivalry_Test

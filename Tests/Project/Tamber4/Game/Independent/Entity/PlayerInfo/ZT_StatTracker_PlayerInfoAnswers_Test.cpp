@@ -1,12 +1,18 @@
 // The statistics' default player answers: the server player infos' attack
 // statistics and accuracy, XP counter, longest shot and its rank, weapons
 // used by every player and unique kills; players the statistics name that
-// have no player info change nothing.
+// have no player info change nothing. The local player's start time, its
+// actor's life and its client player info's campaign summary.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_SurvivalNeighbours.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
@@ -15,6 +21,8 @@
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace zt_stattracker_playerinfo_answers_test
 {
@@ -168,5 +176,91 @@ TEST_F(StatTrackerPlayerInfoAnswers, NoActorOrLocalPlayerNamesNoPlayerInfo)
     EXPECT_EQ(999u, m_xStatistics.GetPlayerInfoOfActor(5000));
     EXPECT_FALSE(m_xStatistics.IsLocalPlayerInfo(kuA));
     EXPECT_FALSE(m_xStatistics.IsLocalPlayerInfo(999));
+}
+
+// The local player's answers: nothing without a local player object; the
+// start time is the object's own and the actor is alive while it has health.
+TEST_F(StatTrackerPlayerInfoAnswers, TheLocalPlayersStartTimeAndActorLife)
+{
+    ZT_StatTracker_SurvivalNeighbours xSurvival;
+    ZT_StatTracker_SurvivalNeighbours::CampaignSummary xSummary;
+    EXPECT_FLOAT_EQ(0.0f, m_xStatistics.GetLocalPlayerStartTime());
+    EXPECT_FALSE(xSurvival.IsLocalActorAlive());
+    EXPECT_FALSE(xSurvival.GetCampaignSummary(xSummary));
+
+    ZT_Player xPlayer(kuA);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    xPlayer.SetStartTime(42.5f);
+    EXPECT_FLOAT_EQ(42.5f, m_xStatistics.GetLocalPlayerStartTime());
+    EXPECT_FALSE(xSurvival.IsLocalActorAlive());
+    auto* const pxActor = new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, 5515);
+    xPlayer.SetActor(5515, pxActor);
+    for (float const fHealth : {35.0f, 0.0f, -5.0f})
+    {
+        pxActor->InitialiseHealth(fHealth);
+        EXPECT_EQ(fHealth > 0.0f, xSurvival.IsLocalActorAlive()) << fHealth;
+    }
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+}
+
+// The end of play's campaign record carries the local client player info's
+// statistics at their places (another player's are not taken), with the
+// unseen and lost-health facts from its seen flag and health lost, and the
+// mission-complete page its play time; there is no summary and no time
+// while the local player has no client player info.
+TEST_F(StatTrackerPlayerInfoAnswers, TheCampaignRecordCarriesTheLocalClientPlayerInfosStatistics)
+{
+    ZT_StatTracker_SurvivalNeighbours xSurvival;
+    ZT_StatTracker_SurvivalNeighbours::CampaignSummary xSummary;
+    ZT_Player xPlayer(kuA);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    ZT_FrontEnd_SPMenus_Neighbours xMenus;
+    EXPECT_FALSE(xSurvival.GetCampaignSummary(xSummary));
+    EXPECT_EQ(0u, xMenus.GetLevelSeconds());
+
+    auto* const pxOther = new ZT_ClientEntity_PlayerInfo(kuB);
+    ZT_PlayerInfo_UpdatePayload xOther;
+    xOther.m_usKills = 77;
+    pxOther->ProcessClientUpdate(xOther, 0.0f);
+    auto* const pxLocal = new ZT_ClientEntity_PlayerInfo(kuA);
+    ZT_PlayerInfo_UpdatePayload xUpdate;
+    xUpdate.m_ucAccuracy = 63;
+    xUpdate.m_usKills = 0x0102;
+    xUpdate.m_usUnseenKills = 0x0304;
+    xUpdate.m_usHeadShots = 0x0506;
+    xUpdate.m_usExplosiveKills = 0x0708;
+    xUpdate.m_usPlayTime = 0xEEEE;
+    xUpdate.m_uXP = 0x0A0B0C0Du;
+    xUpdate.m_fLongestAttackDistance = 212.5f;
+    pxLocal->ProcessClientUpdate(xUpdate, 0.0f);
+
+    ZT_StatTracker::LobbyCampaignStatData xRecord;
+    ZT_StatTracker::FillEndGameCampaignData(xRecord);
+    unsigned char aucBytes[ZT_StatTracker::kuCampaignStatBytes];
+    ZT_StatTracker::PackCampaignStatData(xRecord, aucBytes);
+    float fLongest = 0.0f;
+    std::memcpy(&fLongest, aucBytes + 20, 4);
+    unsigned char const aucExpected[20] = {63, 0, 0x02, 0x01, 0x04, 0x03, 0, 0, 0x06, 0x05,
+                                           0x08, 0x07, 0x0D, 0x0C, 0x0B, 0x0A, kuA & 0xFF, kuA >> 8, 0, 0};
+    EXPECT_EQ(0, std::memcmp(aucExpected, aucBytes, sizeof aucExpected));
+    EXPECT_FLOAT_EQ(212.5f, fLongest);
+    EXPECT_EQ(0xEEEEu, xMenus.GetLevelSeconds());
+
+    struct Case
+    {
+        bool bSeen;
+        float fHealthLost;
+        bool bUnseen, bLostHealth;
+    } const axCases[] = {{false, 0.0f, true, false}, {true, 12.5f, false, true}, {true, 0.0f, false, false}};
+    for (Case const& rxCase : axCases)
+    {
+        xUpdate.m_uFlags = rxCase.bSeen ? ZT_Message_PlayerInfo_ClientUpdate::FLAG_SEEN : 0u;
+        xUpdate.m_fHealthLost = rxCase.fHealthLost;
+        pxLocal->ProcessClientUpdate(xUpdate, 0.0f);
+        ASSERT_TRUE(xSurvival.GetCampaignSummary(xSummary));
+        EXPECT_EQ(rxCase.bUnseen, xSummary.m_bUnseen) << rxCase.bSeen << " " << rxCase.fHealthLost;
+        EXPECT_EQ(rxCase.bLostHealth, xSummary.m_bLostHealth) << rxCase.bSeen << " " << rxCase.fHealthLost;
+    }
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 } // namespace zt_stattracker_playerinfo_answers_test

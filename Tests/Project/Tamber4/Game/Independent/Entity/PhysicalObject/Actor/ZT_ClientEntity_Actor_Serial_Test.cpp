@@ -188,11 +188,13 @@ protected:
     }
     void TearDown() override
     {
+        // A test's local player object is gone by now: the actors' handlers
+        // must not find it as they go.
+        ZT_Game_Core::SetLocalPlayer(nullptr);
         m_axActors.clear();
         Tolva_Entity_System::s_pfnProjectDeliverMessageToServerEntity = nullptr;
         ZT_ClientActor_FrameNeighbours::Set(nullptr);
         ZT_ServerEntity_Actor::ResetCachedPlayerFlags();
-        ZT_Game_Core::SetLocalPlayer(nullptr);
         ZT_Settings::s_bIsSinglePlayer = true;
         // A local player using a crate asks for the crate's page.
         ZT_FrontEnd_InGame::ClearPageRequests();

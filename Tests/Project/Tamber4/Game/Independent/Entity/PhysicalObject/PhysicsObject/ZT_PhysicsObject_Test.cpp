@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
@@ -378,5 +379,25 @@ TEST_F(ZT_PhysicsObjectTest, BinocularsHighlightEveryProp)
     }
     axProps.clear();
     ZT_Settings::SetNeighbours(nullptr);
+}
+
+// Raising and lowering the binoculars refreshes the props at once through
+// the local player's material-response refresh.
+TEST_F(ZT_PhysicsObjectTest, TheBinocularsStateReachesThePropsThroughThePlayer)
+{
+    Tolva_PhysicalObjectTestFixture::AnimationStore const xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    auto const pxProp = std::make_unique<Client>(9643u);
+    ZT_Message_PhysicsObject_ClientUpdate xUpdate;
+    xUpdate.xPhysicalObject.fHealth = 1.0f;
+    xUpdate.xPhysicalObject.uSkinID = Tolva_PhysicalObjectTestFixture::AnimationStore::Skin();
+    xUpdate.xPhysicalObject.uAnimID = Tolva_PhysicalObjectTestFixture::AnimationStore::Still();
+    pxProp->ProcessPhysicsObjectUpdate(xUpdate, 1.0f);
+    ASSERT_NE(pxProp->GetAnimation(), nullptr);
+    for (bool bIn : {true, false})
+    {
+        ZT_Actor_HUDHandler::SetInBinoculars(bIn);
+        EXPECT_EQ(pxProp->GetAnimation()->GetRespectMaterialOverrides(), bIn) << bIn;
+    }
 }
 } // namespace zt_physicsobject_test
