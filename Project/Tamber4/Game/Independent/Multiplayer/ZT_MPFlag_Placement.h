@@ -58,7 +58,8 @@ public:
     virtual void GetFlags(std::vector<ZT_MPFlag_Flag>& raxOut) const;
     // An active trap within a squared distance of 9 of the point.
     virtual bool IsNearTrap(float const (&afPosition)[3]) const;
-    // A flag pickup of the team (quantity, carrier 999, at base when asked).
+    // A flag pickup of the team (quantity, carrier 999, at base when asked;
+    // the default's flags, dropped by nobody, always start at their base).
     virtual void CreateFlag(unsigned int uTeam, float const (&afPosition)[3], unsigned int uQuantity, bool bAtBase);
     // Every flag pickup and its client halves marked destroyed.
     virtual void DestroyAllFlags();

@@ -4,8 +4,10 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_ControlledZone.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_MPFlag_Placement.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -128,5 +130,31 @@ TEST_F(ZT_MPFlagNeighboursWorldTest, NoLevelOrNoPartneredZoneMakesNoFlag)
     ZT_MPFlag_Placement::SpawnMPFlags();
     ZT_MPFlag_Placement::RespawnMPFlags();
     EXPECT_TRUE(LiveFlags().empty()) << "no level loaded";
+}
+// A player's own-flag spawn bonus looks for its team's flag shown at its base.
+TEST_F(ZT_MPFlagNeighboursWorldTest, TheSpawnScoreSeesItsTeamsFlagOnlyWhenShownAtItsBase)
+{
+    std::unique_ptr<ZT_ServerEntity_PlayerInfo> const pxInfo(ZT_ServerEntity_PlayerInfo::Create(8890, 0, 1, false));
+    ASSERT_NE(nullptr, pxInfo);
+    auto const seen = [&pxInfo]() {
+        ZT_SpawnScoreContext xContext;
+        ZT_SpawnSystem::GatherScoreContext(pxInfo.get(), xContext);
+        return xContext.bOwnFlagVisibleAtBase;
+    };
+    float const afAt[3] = {5.0f, 0.0f, 0.0f};
+    ZT_MPFlag_Neighbours& rxLevel = ZT_MPFlag_Neighbours::Get();
+    EXPECT_FALSE(seen()) << "no flag";
+    rxLevel.CreateFlag(0, afAt, 0, true);
+    rxLevel.CreateFlag(1, afAt, 1, true);
+    Pickup* pxOwn = nullptr;
+    Pickup::GetList().ForEach([&pxOwn](Pickup* pxPickup) { pxOwn = pxPickup->GetTeam() == 1 ? pxPickup : pxOwn; });
+    ASSERT_NE(nullptr, pxOwn);
+    EXPECT_TRUE(seen());
+    pxOwn->SetFlagAtHome(false);
+    EXPECT_FALSE(seen()) << "the other team's at base, its own away";
+    pxOwn->SetFlagAtHome(true);
+    EXPECT_TRUE(seen());
+    ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);
+    EXPECT_FALSE(seen()) << "not a flag mode";
 }
 } // namespace zt_mpflag_neighbours_world_test
