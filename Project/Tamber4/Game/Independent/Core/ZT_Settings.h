@@ -41,7 +41,8 @@ public:
     static constexpr unsigned int kuProjectServerDataBytes = 336;
     // Only the host stores a player's server data.
     virtual unsigned int GetChosenSkin(unsigned int uPlayerGuid) const;
-    virtual unsigned int GetLocalProjectDataFirstValue() const { return 0; }
+    // The local project data's first byte: its role (player slot).
+    virtual unsigned int GetLocalProjectDataFirstValue() const;
     virtual bool GetProjectServerData(unsigned int uPlayerGuid, unsigned char* pucData) const;
     virtual void SetProjectServerData(unsigned int uPlayerGuid, unsigned char const* pucData);
     // A lobby player's entry (false: the lobby does not list the guid): its

@@ -108,3 +108,5 @@ void ZT_Settings_Neighbours::SetLocalProjectDataSlot(unsigned int uSlot)
 
 // The game lobby takes the map (remembered until it starts).
 void ZT_Settings_Neighbours::RequestMap(unsigned int uMissionHash) { ZT_Lobby_System::RequestMap(uMissionHash); }
+
+unsigned int ZT_Settings_Neighbours::GetLocalProjectDataFirstValue() const { return ZT_Lobby_Player_Data::GetLocal().m_ucRole; }

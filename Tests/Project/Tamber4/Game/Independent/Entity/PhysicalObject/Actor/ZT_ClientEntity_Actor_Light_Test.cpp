@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Neighbours.h"
@@ -520,6 +521,18 @@ TEST_F(ZTClientActorLight, AllegianceInAdversarialGames)
         EXPECT_EQ(c.uSide, xActor.GetAllegianceID()) << c.uMode;
         EXPECT_EQ(Actor::kuSpeakerDefault, xActor.GetSpeakerHashID());
     }
+    // Overwatch: the second role (the local project data's first byte)
+    // speaks with the other voice.
+    ZT_Settings::SetGameMode(GAMEMODE_OVERWATCH);
+    ZT_Lobby_Player_Data const xBefore = ZT_Lobby_Player_Data::GetLocal();
+    ZT_Lobby_Player_Data xRole = xBefore;
+    for (unsigned char const ucRole : {1, 0})
+    {
+        xRole.m_ucRole = ucRole;
+        ZT_Lobby_Player_Data::PublishLocal(xRole);
+        EXPECT_EQ(ucRole ? Actor::kuSpeakerOther : Actor::kuSpeakerDefault, xActor.GetSpeakerHashID()) << int(ucRole);
+    }
+    ZT_Lobby_Player_Data::PublishLocal(xBefore);
     ZT_Settings::SetGameMode(uMode);
 }
 
