@@ -1,3 +1,4 @@
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
@@ -31,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -497,6 +500,56 @@ TEST_F(ZTClientActorLight, AISamplesTheLevelLighting)
     EXPECT_FLOAT_EQ(2.73f, m_xFake.m_axSampled[0].y);
     EXPECT_FLOAT_EQ(2.69f, m_xFake.m_axSampled[1].y);
     ZT_Settings::SetBaseMissionHashID(uOldMission);
+}
+
+// The spectating camera's name of an actor's player: the lobby's, in UTF-8,
+// cut at a whole character and terminated.
+class NamedLobby final : public ZT_Settings_Neighbours
+{
+public:
+    bool FindLobbyPlayer(unsigned int uGuid, LobbyPlayer& rxOut) const override
+    {
+        if (uGuid != 7571u)
+            return false;
+        std::wcsncpy(rxOut.awcName, m_wszName, 33);
+        return true;
+    }
+    wchar_t const* m_wszName = L"";
+};
+
+TEST_F(ZTClientActorLight, TheSpectatedNameIsTheLobbyNameOfTheActorsPlayer)
+{
+    NamedLobby xLobby;
+    ZT_Settings::SetNeighbours(&xLobby);
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7570);
+    xActor.SetRoleFlag(Actor::kuRolePlayer, true);
+    xActor.MakePlayer(7571);
+    struct Case
+    {
+        wchar_t const* wszName;
+        unsigned int uBytes;
+        char const* szOut;
+    };
+    Case const axCases[] = {
+        {L"Ann", 8, "Ann"},
+        {L"Zo\u00EB", 8, "Zo\xC3\xAB"},
+        {L"Zo\u00EB", 4, "Zo"},      // the two-byte letter does not fit before the terminator
+        {L"\u20ACx", 5, "\xE2\x82\xAC" "x"},
+        {L"abcdef", 4, "abc"},
+    };
+    ZT_Camera_Neighbours xCamera;
+    for (Case const& rxCase : axCases)
+    {
+        xLobby.m_wszName = rxCase.wszName;
+        char acOut[16];
+        std::memset(acOut, '#', sizeof(acOut));
+        ASSERT_TRUE(xCamera.GetLobbyName(xActor, acOut, rxCase.uBytes)) << rxCase.szOut;
+        EXPECT_STREQ(rxCase.szOut, acOut);
+    }
+    xActor.MakePlayer(7599);
+    char acOut[8] = {};
+    EXPECT_FALSE(xCamera.GetLobbyName(xActor, acOut, sizeof(acOut))) << "not in the lobby";
+    ZT_Settings::SetNeighbours(nullptr);
 }
 
 // In adversarial games the side is the player-info guid (free for all) or
