@@ -1,14 +1,18 @@
 // ZT_BulletCam_Score_Neighbours' answers from the players: a distance's
-// long-shot rank (the local player's) and whether another player is busy
-// (the other players' client actors).
+// long-shot rank (the local player's), whether another player is busy
+// (the other players' client actors) and whether every lobby player allows
+// a shared camera (their project client data).
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 
 namespace ZT_BulletCam_Score_PlayerAnswers_Local
 {
@@ -64,4 +68,22 @@ bool ZT_BulletCam_Score_Neighbours::IsAnotherPlayerBusy()
         bBusy = pxActor && !pxActor->IsLocalPlayer() && IsBusy(*pxActor);
     });
     return bBusy;
+}
+
+bool ZT_BulletCam_Score_Neighbours::AllLobbyPlayersAllowSharing()
+{
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    if (!pxLobby)
+        return false;
+    for (unsigned int u = 0; u < pxLobby->GetNumPlayers(); ++u)
+    {
+        Tolva_Lobby_Player const* const pxPlayer = pxLobby->FindPlayerByIndex(u);
+        if (!pxPlayer)
+            continue;
+        ZT_Lobby_Player_Data const xData =
+            ZT_Lobby_Player_Data::FromBytes(pxPlayer->GetData().aucClientData, sizeof(pxPlayer->GetData().aucClientData));
+        if ((xData.m_uFlags & ZT_Lobby_Player_Data::kuFlagKillCamOption) == 0)
+            return false;
+    }
+    return true;
 }

@@ -187,8 +187,10 @@ public:
     // The long-shot rank (0-4) of a distance: the local player's long-shot
     // ranks (ZT_BulletCam_Score_PlayerAnswers.cpp).
     virtual unsigned int GetLongShotRank(float fDistance);
-    // Every lobby player's client data allows a shared bullet camera.
-    virtual bool AllLobbyPlayersAllowSharing() { return false; }
+    // Every lobby player's client data allows a shared bullet camera (its
+    // kill-camera option bit; false without a lobby,
+    // ZT_BulletCam_Score_PlayerAnswers.cpp).
+    virtual bool AllLobbyPlayersAllowSharing();
     // Another player's client actor (not the local player's) is busy or
     // took damage in the last 5 seconds of unscaled time: by default from
     // the actor's hands, interact state and flags, melee request and target,

@@ -90,13 +90,15 @@ public:
     // match's scoreboard, ZT_Camera_ScoreboardAnswers.cpp),
     // the Survival wave preparation, the spectator overlays
     // for a focused actor (null: close both; the HUD's), the lobby name of
-    // the player owning an actor (false without a lobby) and the viewpoint
-    // caption (the localised text 0xA32AFA0B of page "Menu", null while the
-    // page lacks it; ZT_KillCamera_MenuAnswers.cpp).
+    // the player owning an actor (false without a lobby or when the lobby
+    // lists no such player; UTF-8, cut at a whole character and terminated,
+    // ZT_Camera_ActorAnswers.cpp) and the viewpoint caption (the localised
+    // text 0xA32AFA0B of page "Menu", null while the page lacks it;
+    // ZT_KillCamera_MenuAnswers.cpp).
     virtual unsigned int GetScoreBoardTeamCount(unsigned int uTeam);
     virtual bool IsWavePreparation();
     virtual void UpdateSpectatorOverlays(ZT_ClientEntity_Actor const*) {}
-    virtual bool GetLobbyName(ZT_ClientEntity_Actor const&, char*, unsigned int) { return false; }
+    virtual bool GetLobbyName(ZT_ClientEntity_Actor const& rxActor, char* pcOut, unsigned int uBytes);
     virtual wchar_t const* GetViewPointCaption();
     // Shakes: the blueprint exists, start one on a source (999: none; a
     // handle, -1 when none started), stop one: the shake system's

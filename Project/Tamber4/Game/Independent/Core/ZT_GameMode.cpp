@@ -446,18 +446,23 @@ void ZT_GameMode::OnPlayBegin()
 
 bool ZT_GameMode::ServerUpdate(float fDeltaTime)
 {
-    for (float& rfCountdown : m_afFlagRespawnCountdown)
+    ZT_GameMode_Neighbours& rxNeighbours = Neighbours();
+    for (unsigned int uTeam = 0; uTeam < kuMaxTeams; ++uTeam)
     {
+        float& rfCountdown = m_afFlagRespawnCountdown[uTeam];
         if (rfCountdown > 0.0f)
         {
             rfCountdown -= fDeltaTime;
             if (!(rfCountdown > 0.0f))
+            {
                 rfCountdown = 0.0f;
+                if (IsFlagBased(m_eMode))
+                    rxNeighbours.RespawnFlag(uTeam);
+            }
         }
     }
     if (m_eMode != GAMEMODE_SNUFF_BOX)
         return false;
-    ZT_GameMode_Neighbours& rxNeighbours = Neighbours();
     rxNeighbours.UpdateSnuffBoxSpawning();
     if (rxNeighbours.AnyClientSnuffBox())
         return false;
@@ -467,6 +472,8 @@ bool ZT_GameMode::ServerUpdate(float fDeltaTime)
 
 void ZT_GameMode::OnRoundReset()
 {
+    if (IsFlagBased(m_eMode))
+        Neighbours().RespawnFlags();
     if (m_eMode == GAMEMODE_SNUFF_BOX)
         Neighbours().SpawnSnuffBox();
 }

@@ -94,6 +94,12 @@ public:
     // when the guid names no zone).
     virtual unsigned int GetFlagBaseForTeam(unsigned int uZoneGuid, unsigned int uTeam) const;
 
+    // The flag modes' flags (by default the flag placement's,
+    // ZT_GameMode_FlagAnswers.cpp): a new flag at the team's flag start
+    // position, and every flag replaced by one per controlled zone.
+    virtual void RespawnFlag(unsigned int uTeam);
+    virtual void RespawnFlags();
+
     // Capture-box spawners (by default the built spawners,
     // ZT_SnuffBox_ModeAnswers.cpp).
     virtual void ClearSnuffBoxLocations();
@@ -361,11 +367,13 @@ public:
     // When play begins: the state of the last game goes; the capture-box
     // mode clears its spawners' remembered places.
     void OnPlayBegin();
-    // Server step: counts flag respawns down (game time); the capture-box
+    // Server step: counts flag respawns down (game time; in the flag modes
+    // a team's flag comes back when its countdown runs out); the capture-box
     // mode updates its spawning, and when no client box is left selects the
     // next place and answers that the round ended.
     bool ServerUpdate(float fDeltaTime);
-    // A new round: the capture-box mode spawns its box.
+    // A new round: the flag modes place their flags again, the capture-box
+    // mode spawns its box.
     void OnRoundReset();
 
     // -- Neighbours ----------------------------------------------------------------

@@ -33,7 +33,8 @@ public:
     virtual bool HasLobby() const;
     virtual unsigned int GetNumLobbyPlayers() const;
     virtual bool IsLobbyHost() const;
-    virtual void UpdateLobbyAttributes() {}
+    // The game lobby's attribute write (ZT_Settings_Neighbours_Lobby.cpp).
+    virtual void UpdateLobbyAttributes();
     // A lobby player's data: the character skin it chose (the local project
     // data's without a lobby; 0 for none), the first value of the local
     // project data, and its 336 bytes of project server data (false: no
@@ -41,7 +42,8 @@ public:
     static constexpr unsigned int kuProjectServerDataBytes = 336;
     // Only the host stores a player's server data.
     virtual unsigned int GetChosenSkin(unsigned int uPlayerGuid) const;
-    virtual unsigned int GetLocalProjectDataFirstValue() const { return 0; }
+    // The local project data's first byte: its role (player slot).
+    virtual unsigned int GetLocalProjectDataFirstValue() const;
     virtual bool GetProjectServerData(unsigned int uPlayerGuid, unsigned char* pucData) const;
     virtual void SetProjectServerData(unsigned int uPlayerGuid, unsigned char const* pucData);
     // A lobby player's entry (false: the lobby does not list the guid): its
@@ -60,14 +62,14 @@ public:
     // Writes the role (player slot) into the local player's project data.
     virtual void SetLocalProjectDataSlot(unsigned int uSlot);
     // The overwatch roles chosen in the lobby, read again.
-    virtual void UpdateRoleSelection() {}
-    // The lobby logic's requests (map rotation). A map request is the game
-    // lobby's (ZT_Settings_Neighbours_Lobby.cpp).
+    virtual void UpdateRoleSelection();
+    // The lobby logic's requests (map rotation): the game lobby's
+    // (ZT_Settings_Neighbours_Lobby.cpp).
     virtual void RequestMap(unsigned int uMissionHash);
-    virtual void RequestGameMode(unsigned int /*uMode*/) {}
-    virtual void RequestTimeLimit(unsigned int /*uMinutes*/) {}
-    virtual void RequestScoreLimit(unsigned int /*uLimit*/) {}
-    virtual void ValidateCurrentSetup() {}
+    virtual void RequestGameMode(unsigned int uMode);
+    virtual void RequestTimeLimit(unsigned int uMinutes);
+    virtual void RequestScoreLimit(unsigned int uLimit);
+    virtual void ValidateCurrentSetup();
 
     // The engine's screen fade runs (Tolva_FullScreenSFX_System; a finished
     // fade to a colour still covers the screen, so it stays active).

@@ -108,3 +108,11 @@ void ZT_Settings_Neighbours::SetLocalProjectDataSlot(unsigned int uSlot)
 
 // The game lobby takes the map (remembered until it starts).
 void ZT_Settings_Neighbours::RequestMap(unsigned int uMissionHash) { ZT_Lobby_System::RequestMap(uMissionHash); }
+void ZT_Settings_Neighbours::RequestGameMode(unsigned int uMode) { ZT_Lobby_System::RequestGameMode(uMode); }
+void ZT_Settings_Neighbours::RequestTimeLimit(unsigned int uMinutes) { ZT_Lobby_System::RequestTimeLimit(uMinutes); }
+void ZT_Settings_Neighbours::RequestScoreLimit(unsigned int uLimit) { ZT_Lobby_System::RequestScoreLimit(uLimit); }
+void ZT_Settings_Neighbours::ValidateCurrentSetup() { ZT_Lobby_System::ValidateCurrentSetup(); }
+void ZT_Settings_Neighbours::UpdateLobbyAttributes() { ZT_Lobby_System::UpdateLobbyAttributes(); }
+void ZT_Settings_Neighbours::UpdateRoleSelection() { ZT_Lobby_System::UpdateRoleSelection(); }
+
+unsigned int ZT_Settings_Neighbours::GetLocalProjectDataFirstValue() const { return ZT_Lobby_Player_Data::GetLocal().m_ucRole; }

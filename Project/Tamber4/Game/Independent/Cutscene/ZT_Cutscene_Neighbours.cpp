@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_SubstitutionContext.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
@@ -16,6 +17,10 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
+#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
+
+#include <cstring>
 
 namespace ZT_Cutscene_Neighbours_Local
 {
@@ -62,6 +67,28 @@ void ZT_Cutscene_Neighbours::SetCameraNearClip(float fNear) { Tolva_Camera::SetN
 bool ZT_Cutscene_Neighbours::HasLobby() const { return ZT_Settings::Neighbours().HasLobby(); }
 bool ZT_Cutscene_Neighbours::IsHost() const { return ZT_Settings::Neighbours().IsLobbyHost(); }
 unsigned int ZT_Cutscene_Neighbours::GetNumLobbyPlayers() const { return ZT_Settings::Neighbours().GetNumLobbyPlayers(); }
+
+bool ZT_Cutscene_Neighbours::GetLobbySlot(unsigned int uSlot, LobbySlot& rxOut) const
+{
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    Tolva_Lobby_Player const* const pxPlayer = pxLobby ? pxLobby->FindPlayerByIndex(uSlot) : nullptr;
+    if (!pxPlayer)
+        return false;
+    static_assert(sizeof(rxOut.auClientData) == sizeof(pxPlayer->GetData().aucClientData));
+    std::memcpy(rxOut.auClientData, pxPlayer->GetData().aucClientData, sizeof(rxOut.auClientData));
+    rxOut.uPlayerGuid = pxPlayer->GetData().uGuid;
+    return true;
+}
+
+void ZT_Cutscene_Neighbours::GetLocalClientSlot(LobbySlot& rxOut) const
+{
+    ZT_Lobby_Player_Data const xLocal = ZT_Lobby_Player_Data::GetLocal();
+    static_assert(sizeof(rxOut.auClientData) == sizeof(xLocal));
+    std::memcpy(rxOut.auClientData, &xLocal, sizeof(rxOut.auClientData));
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    Tolva_Lobby_Player const* const pxLocal = pxLobby ? pxLobby->GetLocalPlayer() : nullptr;
+    rxOut.uPlayerGuid = pxLocal ? pxLocal->GetData().uGuid : 0u;
+}
 
 bool ZT_Cutscene_Neighbours::SubstituteItemType(unsigned int uItemType, ZT_SubstitutionContext_NoInventory const& rxContext,
                                                 unsigned int& ruHat) const

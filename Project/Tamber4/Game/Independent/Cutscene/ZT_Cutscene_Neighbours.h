@@ -54,8 +54,10 @@ public:
     virtual bool HasLobby() const;
     virtual bool IsHost() const;
     virtual unsigned int GetNumLobbyPlayers() const;
-    virtual bool GetLobbySlot(unsigned int /*uSlot*/, LobbySlot& /*rxOut*/) const { return false; }
-    virtual void GetLocalClientSlot(LobbySlot& /*rxOut*/) const {}
+    // By default the engine lobby's player at that index, and the local
+    // project client data with the local lobby player's guid (0 without one).
+    virtual bool GetLobbySlot(unsigned int uSlot, LobbySlot& rxOut) const;
+    virtual void GetLocalClientSlot(LobbySlot& rxOut) const;
 
     // The item store's item type substitutes in the context: false when the
     // type is missing; ruHat is the substituted hat value (0 for none: not a

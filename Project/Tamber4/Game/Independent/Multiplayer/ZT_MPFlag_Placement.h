@@ -8,7 +8,7 @@
 // swapping the zones' teams when side swapping is on.
 //
 // The zones, players, flags and the pickups it makes are reached through
-// ZT_MPFlag_Neighbours (installable; by default no level and no zones).
+// ZT_MPFlag_Neighbours (installable; by default the loaded level's).
 //
 // Threads: main thread only.
 #include <vector>
@@ -42,23 +42,27 @@ class ZT_MPFlag_Neighbours
 {
 public:
     virtual ~ZT_MPFlag_Neighbours() = default;
-    virtual bool IsLevelLoaded() const { return false; }
+    // The defaults answer from the loaded level (ZT_MPFlag_Neighbours_World.cpp).
+    virtual bool IsLevelLoaded() const;
     virtual unsigned int GetGameMode() const;
     virtual unsigned int GetNoOfTeams() const;
     virtual bool IsSideSwappingOn() const;
     virtual unsigned int DrawRandom();
     // The level's controlled zones, in list order (changes are written back
     // with SetZoneTeam).
-    virtual void GetZones(std::vector<ZT_MPFlag_Zone>& /*raxOut*/) const {}
-    virtual void SetZoneTeam(unsigned int /*uZoneGuid*/, unsigned int /*uTeam*/) {}
-    virtual void GetPlayers(std::vector<ZT_MPFlag_Player>& /*raxOut*/) const {}
-    virtual void GetFlags(std::vector<ZT_MPFlag_Flag>& /*raxOut*/) const {}
+    virtual void GetZones(std::vector<ZT_MPFlag_Zone>& raxOut) const;
+    virtual void SetZoneTeam(unsigned int uZoneGuid, unsigned int uTeam);
+    // The server player infos' living or dead actors.
+    virtual void GetPlayers(std::vector<ZT_MPFlag_Player>& raxOut) const;
+    // The flag pickups (kind 6).
+    virtual void GetFlags(std::vector<ZT_MPFlag_Flag>& raxOut) const;
     // An active trap within a squared distance of 9 of the point.
-    virtual bool IsNearTrap(float const (& /*afPosition*/)[3]) const { return false; }
-    // A flag pickup of the team (quantity, carrier 999, at base when asked).
-    virtual void CreateFlag(unsigned int /*uTeam*/, float const (& /*afPosition*/)[3], unsigned int /*uQuantity*/, bool /*bAtBase*/) {}
+    virtual bool IsNearTrap(float const (&afPosition)[3]) const;
+    // A flag pickup of the team (quantity, carrier 999, at base when asked;
+    // the default's flags, dropped by nobody, always start at their base).
+    virtual void CreateFlag(unsigned int uTeam, float const (&afPosition)[3], unsigned int uQuantity, bool bAtBase);
     // Every flag pickup and its client halves marked destroyed.
-    virtual void DestroyAllFlags() {}
+    virtual void DestroyAllFlags();
     virtual void SetFlagStartPosition(unsigned int uTeam, float const (&afPosition)[3], bool bSideFlag);
     virtual bool GetFlagStartPosition(unsigned int uTeam, float (&afPosition)[3], bool& rbSideFlag) const;
 

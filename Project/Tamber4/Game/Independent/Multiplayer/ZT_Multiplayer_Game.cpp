@@ -590,7 +590,10 @@ bool ZT_Multiplayer_Game::GetLocalPlayerWon()
         return false;
     if (ZT_GameMode::IsTeamBased(uMode))
         return ZT_Multiplayer_ScoreBoard::IsLocalHighestScore() && ZT_Multiplayer_ScoreBoard::GetWinningTeam() != ZT_Multiplayer_ScoreBoard::kuNoTeam;
-    return ZT_Multiplayer_ScoreBoard::GetGameLeader() == World().GetLocalPlayerGuid();
+    // 999 is "no leader" on the scoreboard and "no local player" on the
+    // lobby: the two matching means nobody has won.
+    unsigned int const uLeader = ZT_Multiplayer_ScoreBoard::GetGameLeader();
+    return uLeader != kuNoPlayer && uLeader == World().GetLocalPlayerGuid();
 }
 
 void ZT_Multiplayer_Game::SetUpTeamIcons()

@@ -110,6 +110,10 @@ public:
     static void AssignVIPForTeam(unsigned int uTeam);
     static bool IsPlayerVIP(unsigned int uPlayerGuid);
     static void SetupTeamsForRifleVsMG();
+    // Team modes: voice channel 0 and channels 1-4 of both chat types left,
+    // the requested team's channel (1 for team 0, 2 for team 1, else 0)
+    // joined and made active (ZT_Multiplayer_Game_Voice.cpp).
+    static void SetupVoiceChatChannels();
 
     // -- Respawn queues (teams 0 and 1) ---------------------------------------
     // A server-side death: queued while lives are left; the other team gets

@@ -134,8 +134,8 @@ public:
     virtual void SetServerNameToLocalPlayer();
     virtual void CreateEngineLobby(unsigned int uMaxPlayers, unsigned int uPrivateSlots, unsigned int uNumTeams,
                                    unsigned int const (&auValues)[5], unsigned char const (&aucBinary)[32]);
-    // The lobby's team icons (no team icons yet: nothing done).
-    virtual void SetupTeamIcons() {}
+    // The match's team icons (ZT_Multiplayer_Game::SetUpTeamIcons).
+    virtual void SetupTeamIcons();
     virtual void ChangeLobbyNumTeams(unsigned int uTeams);
     virtual void RebalanceTeams();
     virtual unsigned int GetLobbyMaxPlayers() const;
@@ -145,8 +145,8 @@ public:
     // The host's address a client connects to (the engine lobby keeps none yet).
     virtual bool GetHostAddress(char* /*pcOut*/, unsigned int /*uBytes*/) const { return false; }
     virtual void SetAddressToConnectTo(char const* szAddress);
-    // The lobby's voice channels (not built yet: nothing done).
-    virtual void SetupVoiceChannels() {}
+    // The match's voice channels (ZT_Multiplayer_Game::SetupVoiceChatChannels).
+    virtual void SetupVoiceChannels();
     // A level's mission file; null when it has none.
     virtual char const* GetMissionFileName(unsigned int uMapHash) const;
     virtual void SetLevelName(char const* szName);

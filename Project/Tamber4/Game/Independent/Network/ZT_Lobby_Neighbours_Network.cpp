@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -35,6 +36,8 @@ void ZT_Lobby_Neighbours::OnLobbyLeft() { ZT_Multiplayer_GameMessageSystem::OnEx
 void ZT_Lobby_Neighbours::OnCoreLobbyTerminating() { ZT_Core::OnLobbyTerminating(); }
 bool ZT_Lobby_Neighbours::IsTeamBased(unsigned int uMode) const { return ZT_GameMode::IsTeamBased(uMode); }
 void ZT_Lobby_Neighbours::SetRequestedMultiplayerTeam(int iTeam) { ZT_Settings::s_iRequestedMultiplayerTeam = iTeam; }
+void ZT_Lobby_Neighbours::SetupTeamIcons() { ZT_Multiplayer_Game::SetUpTeamIcons(); }
+void ZT_Lobby_Neighbours::SetupVoiceChannels() { ZT_Multiplayer_Game::SetupVoiceChatChannels(); }
 void ZT_Lobby_Neighbours::SetSinglePlayer(bool bSingle) { ZT_Settings::s_bIsSinglePlayer = bSingle; }
 unsigned int ZT_Lobby_Neighbours::GetNumCutscenesControllingCamera() const { return Tolva_Render::GetNumCutscenesControllingCamera(); }
 bool ZT_Lobby_Neighbours::IsLevelPlaying() const { return ZT_Game::GetGameState() == ZT_Game::GetPlayingState(); }

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SnuffBoxSpawner.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_MapRotation.h"
@@ -221,6 +222,13 @@ void ZT_SpawnSystem::GatherScoreContext(ZT_ServerEntity_PlayerInfo const* pxInfo
     }
     rxContext.bFlagMode = ZT_GameMode::IsFlagBased(rxContext.uMode);
     rxContext.bTouchTheFlag = rxContext.uMode == GAMEMODE_TOUCH_THE_FLAG;
+    rxContext.bOwnFlagVisibleAtBase = false;
+    if (rxContext.bFlagMode)
+        ZT_ServerEntity_Pickup::GetList().ForEach([&rxContext](ZT_ServerEntity_Pickup const* pxPickup) {
+            rxContext.bOwnFlagVisibleAtBase = rxContext.bOwnFlagVisibleAtBase ||
+                                              (!pxPickup->IsDestroyed() && pxPickup->GetKind() == ZT_ServerEntity_Pickup::KIND_FLAG &&
+                                               pxPickup->IsObjectVisible() && pxPickup->GetTeam() == rxContext.uTeam && pxPickup->IsFlagAtHome());
+        });
     if (ZT_GameMode const* const pxRules = rxContext.bFlagMode ? ZT_GameMode_System::GetGameMode(rxContext.uMode) : nullptr)
         for (unsigned int u = 0; u < 2; ++u)
         {

@@ -70,8 +70,10 @@ public:
     // The match's scoreboard teams (ZT_PlayerInfo_ScoreBoardAnswers.cpp).
     virtual void AddPlayerToScoreBoardTeam(unsigned int uTeam, unsigned int uPlayerGuid);
     virtual void RemovePlayerFromScoreBoardTeam(unsigned int uTeam, unsigned int uPlayerGuid);
-    virtual void ResetLocalPlayerLobbyStats() {}
-    virtual void SetupVoiceChatChannels() {}
+    // The match's lobby-statistics reset request and voice channels
+    // (ZT_PlayerInfo_MatchAnswers.cpp).
+    virtual void ResetLocalPlayerLobbyStats();
+    virtual void SetupVoiceChatChannels();
     // A spawn request to the server (by default the spawn system's 0x8098,
     // ZT_PlayerInfo_SpawnAnswers.cpp).
     virtual void SendSpawnPlayerMessage(unsigned int uPlayerGuid, bool bUnused, bool bRespawn, bool bGuaranteed);

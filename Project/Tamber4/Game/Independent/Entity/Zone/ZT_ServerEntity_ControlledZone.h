@@ -78,6 +78,12 @@ public:
     // Level set-up (content, tests): the cylinder follows the params.
     void SetParams(ZT_ControlledZone_Params const& rxParams);
     void SetLevelData(bool bStartActive, unsigned int uFlagBaseGuid, unsigned int uContainerGuid);
+    // The flag modes' placement: the team whose flag the zone holds.
+    void SetControllingTeam(int32_t iTeam)
+    {
+        m_xParams.iControllingTeam = iTeam;
+        RequestClientUpdate();
+    }
 
     static ZT_ServerEntity_ControlledZone* Find(unsigned int uGuid) { return s_xList.FindEntity(uGuid, true); }
     static Tolva_EntityHashTable<ZT_ServerEntity_ControlledZone> const& GetList() { return s_xList; }

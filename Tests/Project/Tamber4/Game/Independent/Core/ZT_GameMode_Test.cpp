@@ -98,6 +98,8 @@ public:
     void UpdateSnuffBoxSpawning() override { m_xLog.push_back("update spawning"); }
     void SelectNextSnuffBoxLocation() override { m_xLog.push_back("select next"); }
     void SpawnSnuffBox() override { m_xLog.push_back("spawn"); }
+    void RespawnFlag(unsigned int uTeam) override { m_xLog.push_back("respawn flag " + std::to_string(uTeam)); }
+    void RespawnFlags() override { m_xLog.push_back("respawn flags"); }
     bool AnyClientSnuffBox() const override { return m_bClientSnuffBox; }
 
     bool m_bServer = true;
@@ -572,12 +574,17 @@ TEST_F(ZT_GameModeRules, FlagBaseEffectsAndRespawns)
                                         "effect 78 at 0.000000 0.050000 0.000000", "stop 1", "stop 2"}));
     EXPECT_TRUE(m_xNeighbours.m_xRunning.empty());
 
-    // Respawn countdowns run on the server's game time and stop at 0.
+    // Respawn countdowns run on the server's game time and stop at 0; the
+    // team's flag comes back then, once. A flag sent home first stops its
+    // countdown and none comes back.
+    m_xNeighbours.m_xLog.clear();
     rxCTF.StartFlagRespawnTimer(0);
     rxCTF.StartFlagRespawnTimer(9);
     EXPECT_FLOAT_EQ(rxCTF.GetFlagRespawnCountdown(0), 30.0f);
     EXPECT_FALSE(rxCTF.ServerUpdate(20.0f));
     EXPECT_FLOAT_EQ(rxCTF.GetFlagRespawnCountdown(0), 10.0f);
+    EXPECT_TRUE(m_xNeighbours.m_xLog.empty());
+    rxCTF.ServerUpdate(15.0f);
     rxCTF.ServerUpdate(15.0f);
     EXPECT_FLOAT_EQ(rxCTF.GetFlagRespawnCountdown(0), 0.0f);
     EXPECT_FLOAT_EQ(rxCTF.GetFlagRespawnCountdown(1), 0.0f);
@@ -585,6 +592,18 @@ TEST_F(ZT_GameModeRules, FlagBaseEffectsAndRespawns)
     rxCTF.StartFlagRespawnTimer(1);
     rxCTF.OnFlagReturnedToBase(1);
     EXPECT_FLOAT_EQ(rxCTF.GetFlagRespawnCountdown(1), 0.0f);
+    rxCTF.ServerUpdate(40.0f);
+    rxCTF.OnRoundReset();
+    EXPECT_EQ(m_xNeighbours.m_xLog, (std::vector<std::string>{"respawn flag 0", "respawn flags"}));
+
+    // Outside the flag modes a countdown places nothing.
+    m_xNeighbours.m_xLog.clear();
+    GM& rxTDM = Rules(GAMEMODE_TEAM_DEATHMATCH);
+    rxTDM.SetFlagRespawnCountdown(0, 5.0f);
+    rxTDM.ServerUpdate(100.0f);
+    EXPECT_FLOAT_EQ(rxTDM.GetFlagRespawnCountdown(0), 0.0f);
+    rxTDM.OnRoundReset();
+    EXPECT_TRUE(m_xNeighbours.m_xLog.empty());
 }
 
 TEST_F(ZT_GameModeRules, CaptureBoxModeDrivesItsSpawners)

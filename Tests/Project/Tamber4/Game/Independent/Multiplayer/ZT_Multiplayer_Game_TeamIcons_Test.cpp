@@ -2,6 +2,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_FakeNeighbours.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -131,6 +132,14 @@ TEST_F(ZT_MultiplayerTeamIconsTest, TeamIconsShowTheLocalTheOtherTeamsSmallOrThe
         EXPECT_EQ(rxCase.auTextures, m_xN.m_auTextures) << rxCase.wszCommand << " local " << rxCase.uLocalGuid;
     }
     EXPECT_TRUE(m_xN.m_auRanks.empty());
+}
+
+TEST_F(ZT_MultiplayerTeamIconsTest, ANewLobbySetsUpTheMatchsTeamIcons)
+{
+    ZT_Lobby_Neighbours xLobby;
+    xLobby.SetupTeamIcons();
+    EXPECT_EQ(0x100u, Game::GetTeamIconHash(0));
+    EXPECT_EQ(0x101u, Game::GetTeamIconHash(1));
 }
 
 TEST_F(ZT_MultiplayerTeamIconsTest, OutsideTeamModesTheLocalIconIsTheRankIconOrABlankAndFalse)

@@ -5,7 +5,11 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Tests/Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_FakeNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 
 #include <gtest/gtest.h>
 
@@ -332,6 +336,54 @@ TEST_F(ZT_MultiplayerGameTest, SinglePlayerStopsBeforeTheScoreboardAndSoloSurviv
     EXPECT_EQ(2u, m_xN.m_uModeUpdates);
     EXPECT_EQ(1u, m_xN.CountSent(Game::kuMsgEndLevel));
     EXPECT_EQ(2u, Game::GetEndGameState());
+}
+
+TEST_F(ZT_MultiplayerGameTest, TeamModesPutTheLocalPlayerOnItsTeamsChatChannel)
+{
+    // Joined before: channels 0, 1, 3 and 5 of both types, 3 active.
+    struct Case
+    {
+        char const* szName;
+        unsigned int uMode;
+        int iRequestedTeam;
+        unsigned int uVoice, uText, uActive; // channel flags afterwards
+    };
+    Case const axCases[] = {
+        {"team 0", GAMEMODE_TEAM_DEATHMATCH, 0, 0x22, 0x23, 0x02},
+        {"team 1", GAMEMODE_TEAM_DEATHMATCH, 1, 0x24, 0x25, 0x04},
+        {"no team", GAMEMODE_TEAM_DEATHMATCH, -1, 0x21, 0x21, 0x01},
+        {"free for all", GAMEMODE_DEATHMATCH, 1, 0x2B, 0x2B, 0x08},
+    };
+    using Chat = Tolva_Chat_System;
+    ZT_PlayerInfo_Neighbours xPlayerInfos;
+    ZT_Lobby_Neighbours xLobby;
+    void (*const apfnCallers[])(ZT_PlayerInfo_Neighbours&, ZT_Lobby_Neighbours&) = {
+        [](ZT_PlayerInfo_Neighbours&, ZT_Lobby_Neighbours&) { Game::SetupVoiceChatChannels(); },
+        [](ZT_PlayerInfo_Neighbours& rx, ZT_Lobby_Neighbours&) { rx.SetupVoiceChatChannels(); },
+        [](ZT_PlayerInfo_Neighbours&, ZT_Lobby_Neighbours& rx) { rx.SetupVoiceChannels(); },
+    };
+    for (auto const pfnCaller : apfnCallers)
+        for (Case const& rxCase : axCases)
+        {
+            SCOPED_TRACE(rxCase.szName);
+            Chat::Test_Reset();
+            for (unsigned int const uChannel : {0u, 1u, 3u, 5u})
+                Chat::ConnectLocalPlayerToChannel(TOLVA_CHAT_TYPE_BOTH, uChannel);
+            Chat::SetLocalPlayersActiveChannel(TOLVA_CHAT_TYPE_BOTH, 3);
+            m_xN.m_uMode = rxCase.uMode;
+            ZT_Settings::s_iRequestedMultiplayerTeam = rxCase.iRequestedTeam;
+            pfnCaller(xPlayerInfos, xLobby);
+            EXPECT_EQ(rxCase.uVoice, Chat::GetLocalPlayersConnectedChannelFlags(TOLVA_CHAT_TYPE_VOICE));
+            EXPECT_EQ(rxCase.uText, Chat::GetLocalPlayersConnectedChannelFlags(TOLVA_CHAT_TYPE_TEXT));
+            EXPECT_EQ(rxCase.uActive, Chat::GetLocalPlayersActiveChannelFlag(TOLVA_CHAT_TYPE_VOICE));
+            EXPECT_EQ(rxCase.uActive, Chat::GetLocalPlayersActiveChannelFlag(TOLVA_CHAT_TYPE_TEXT));
+        }
+    Chat::Test_Reset();
+    ZT_Settings::s_iRequestedMultiplayerTeam = 0;
+
+    // A team change's lobby-statistics reset is the match's request.
+    xPlayerInfos.ResetLocalPlayerLobbyStats();
+    EXPECT_TRUE(Game::IsLocalPlayerLobbyStatsResetRequested());
 }
 
 TEST_F(ZT_MultiplayerGameTest, TheEndOfGameMessageIsKeptAndForwardedOnce)

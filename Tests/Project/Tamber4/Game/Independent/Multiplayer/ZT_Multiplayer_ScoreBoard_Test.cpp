@@ -125,6 +125,45 @@ TEST_F(ZT_MultiplayerScoreBoardTest, OneTeamEmptyIsStillCountedAndLevelTeamsGive
     EXPECT_EQ(0u, Board::GetWinningTeam());
 }
 
+TEST_F(ZT_MultiplayerScoreBoardTest, TheLocalPlayerWinsAsTheFreeForAllLeaderOrOnTheOneTopTeam)
+{
+    struct Case
+    {
+        char const* szName;
+        unsigned int uMode;
+        unsigned int uLocal;
+        int aiScores[2]; // free for all: guids 1 and 2; teams: team 0's then team 1's points
+        bool bWon;
+    };
+    Case const axCases[] = {
+        {"no leader and no local player", GAMEMODE_DEATHMATCH, 999, {0, 0}, false},
+        {"a leader, no local player", GAMEMODE_DEATHMATCH, 999, {5, 3}, false},
+        {"the local player leads", GAMEMODE_DEATHMATCH, 1, {5, 3}, true},
+        {"another player leads", GAMEMODE_DEATHMATCH, 2, {5, 3}, false},
+        {"scores of 0 make no leader", GAMEMODE_DEATHMATCH, 1, {0, 0}, false},
+        {"the local team ahead", GAMEMODE_TEAM_DEATHMATCH, 1, {7, 4}, true},
+        {"the local team behind", GAMEMODE_TEAM_DEATHMATCH, 1, {4, 7}, false},
+        {"level teams", GAMEMODE_TEAM_DEATHMATCH, 1, {4, 4}, false},
+        {"not adversarial", GAMEMODE_CAMPAIGN, 1, {5, 3}, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        TearDown();
+        m_xN = FakeMatchNeighbours{};
+        SetUp();
+        m_xN.m_uMode = rxCase.uMode;
+        m_xN.m_uLocalGuid = rxCase.uLocal;
+        bool const bTeams = rxCase.uMode == GAMEMODE_TEAM_DEATHMATCH;
+        Player(1, 0, bTeams ? 0 : rxCase.aiScores[0]);
+        Player(2, bTeams ? 1 : 0, bTeams ? 0 : rxCase.aiScores[1]);
+        m_xN.m_axPlayers[0].xServer.m_aiTeamScores[0] = bTeams ? rxCase.aiScores[0] : 0;
+        m_xN.m_axPlayers[0].xServer.m_aiTeamScores[1] = bTeams ? rxCase.aiScores[1] : 0;
+        Board::Update();
+        EXPECT_EQ(rxCase.bWon, ZT_Multiplayer_Game::GetLocalPlayerWon());
+    }
+}
+
 TEST_F(ZT_MultiplayerScoreBoardTest, AnEqualShotKeepsTheRecordHolder)
 {
     Player(1, 0, 5, 0, 0, 300);

@@ -726,17 +726,30 @@ TEST(ZT_LobbySystemTest, ValidateCurrentSetupTakesTheMapAskedForBeforeInitialisa
 
 // The settings' default map request (the front end's and the saves' menu
 // flows ask through it) reaches the game lobby: remembered before it starts,
-// the lobby's map once it runs.
-TEST(ZT_LobbySystemTest, TheSettingsMapRequestIsTheGameLobbys)
+// the lobby's map once it runs. So do the map rotation's other requests and
+// the attribute write.
+TEST(ZT_LobbySystemTest, TheSettingsLobbyRequestsAreTheGameLobbys)
 {
     ZT_Lobby_FakeNeighbours xWorld;
     ZT_Settings::SetNeighbours(nullptr);
-    ZT_Settings::Neighbours().RequestMap(0x55u);
+    ZT_Settings_Neighbours& rxSettings = ZT_Settings::Neighbours();
+    rxSettings.RequestMap(0x55u);
     EXPECT_EQ(0x55u, ZT_Lobby_System::GetDedicatedMapHash());
     EXPECT_EQ(0u, xWorld.uMap);
     ASSERT_TRUE(ZT_Lobby_System::Initialise());
-    ZT_Settings::Neighbours().RequestMap(0x66u);
+    rxSettings.RequestMap(0x66u);
     EXPECT_EQ(0x66u, xWorld.uMap);
+
+    rxSettings.RequestGameMode(GAMEMODE_CAPTURE_THE_FLAG);
+    rxSettings.RequestTimeLimit(7);
+    rxSettings.RequestScoreLimit(9);
+    EXPECT_EQ(static_cast<unsigned int>(GAMEMODE_CAPTURE_THE_FLAG), xWorld.uMode);
+    EXPECT_EQ(7u, xWorld.uTimeLimit);
+    EXPECT_EQ(9u, xWorld.uScoreLimit);
+    EXPECT_TRUE(ZT_Lobby_System::IsAttributesUpdateRequested());
+    unsigned int const uWrites = xWorld.uAttributeWrites;
+    rxSettings.UpdateLobbyAttributes();
+    EXPECT_EQ(uWrites + 1, xWorld.uAttributeWrites);
 }
 
 TEST(ZT_LobbySystemTest, TimeAndScoreLimitsAreStoredAndAskForAnAttributeWrite)

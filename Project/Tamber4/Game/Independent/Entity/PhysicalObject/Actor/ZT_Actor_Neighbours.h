@@ -352,8 +352,10 @@ public:
     // default the server pickup's pouch and the item type store.
     virtual bool CollectItemBundle(ZT_ServerEntity_Actor& rxActor, unsigned int uPickupGuid);
     virtual int GetItemCategory(unsigned int uItemType) const;
-    // Flag modes: a capture scored for a player and the lobby's capture and
-    // return counts (the match flow's: nothing done); the respawn timer of a team's
+    // Flag modes: a capture scored for a player (nothing done: no score is
+    // named for it), the lobby's capture and return counts (bytes 326 and
+    // 327 of the player's server data, held at 255; ZT_Actor_Neighbours_Lobby.cpp);
+    // the respawn timer of a team's
     // flag and its base position (the played game mode's), a flag pickup
     // sent back to its team's base (at base, held by the player), its at-base
     // bit cleared, and the flag pickup made where a carrier dropped it (a
@@ -362,8 +364,8 @@ public:
     // pickups, ZT_Actor_Neighbours_Pickups.cpp.
     virtual void AddFlagCaptureScore(unsigned int /*uPlayerInfoGuid*/) {}
     virtual void StartFlagRespawn(unsigned int uTeam);
-    virtual void CountFlagCapture(unsigned int /*uPlayerInfoGuid*/) {}
-    virtual void CountFlagReturn(unsigned int /*uPlayerInfoGuid*/) {}
+    virtual void CountFlagCapture(unsigned int uPlayerInfoGuid);
+    virtual void CountFlagReturn(unsigned int uPlayerInfoGuid);
     virtual void ReturnFlagPickupToBase(unsigned int uPickupGuid, unsigned int uTeam, unsigned int uHolderGuid);
     virtual void ClearFlagAtBase(unsigned int uPickupGuid);
     virtual void CreateFlagPickup(ZT_ServerEntity_Actor& rxActor, unsigned int uTeam, Tolva_Vector_3 const& rxPosition,

@@ -133,8 +133,9 @@ public:
     // active event the actor's guid speaks in or is mapped to; the dialogue
     // data carries no category or type, so both are 0.
     virtual bool GetDialogueEvent(ZT_ClientEntity_Actor const& rxActor, unsigned int& ruCategory, unsigned int& ruType);
-    // -- Lobby and player info (the match flow, the local player).
-    virtual unsigned char GetLobbyProjectClientByte() { return 0; }
+    // -- Lobby and player info (the match flow, the local player). The
+    // lobby byte is the local project data's first (its role).
+    virtual unsigned char GetLobbyProjectClientByte();
     virtual bool GetPlayerInfoSpeakerHash(unsigned int /*uPlayerInfoGuid*/, unsigned int&) { return false; }
     // -- Animation layer: that sequence active on the actor (by default
     // its layer handler plays it or waits for it).

@@ -203,6 +203,11 @@ void ZT_ClientActor_PresentationNeighbours::StartSoundAutomation(unsigned int uH
 
 void ZT_ClientActor_PresentationNeighbours::StopSoundAutomation(unsigned int) { Tolva_DMS_Automation::StopAutomation(); }
 
+unsigned char ZT_ClientActor_PresentationNeighbours::GetLobbyProjectClientByte()
+{
+    return static_cast<unsigned char>(ZT_Settings::Neighbours().GetLocalProjectDataFirstValue());
+}
+
 bool ZT_ClientActor_PresentationNeighbours::GetDialogueEvent(ZT_ClientEntity_Actor const& rxActor, unsigned int& ruCategory, unsigned int& ruType)
 {
     int iHandle = -1;

@@ -1,3 +1,5 @@
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Neighbours.h"
@@ -30,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -498,6 +502,56 @@ TEST_F(ZTClientActorLight, AISamplesTheLevelLighting)
     ZT_Settings::SetBaseMissionHashID(uOldMission);
 }
 
+// The spectating camera's name of an actor's player: the lobby's, in UTF-8,
+// cut at a whole character and terminated.
+class NamedLobby final : public ZT_Settings_Neighbours
+{
+public:
+    bool FindLobbyPlayer(unsigned int uGuid, LobbyPlayer& rxOut) const override
+    {
+        if (uGuid != 7571u)
+            return false;
+        std::wcsncpy(rxOut.awcName, m_wszName, 33);
+        return true;
+    }
+    wchar_t const* m_wszName = L"";
+};
+
+TEST_F(ZTClientActorLight, TheSpectatedNameIsTheLobbyNameOfTheActorsPlayer)
+{
+    NamedLobby xLobby;
+    ZT_Settings::SetNeighbours(&xLobby);
+    Actor xActor(ZT_ServerEntity_Actor::kusClassID, 7570);
+    xActor.SetRoleFlag(Actor::kuRolePlayer, true);
+    xActor.MakePlayer(7571);
+    struct Case
+    {
+        wchar_t const* wszName;
+        unsigned int uBytes;
+        char const* szOut;
+    };
+    Case const axCases[] = {
+        {L"Ann", 8, "Ann"},
+        {L"Zo\u00EB", 8, "Zo\xC3\xAB"},
+        {L"Zo\u00EB", 4, "Zo"},      // the two-byte letter does not fit before the terminator
+        {L"\u20ACx", 5, "\xE2\x82\xAC" "x"},
+        {L"abcdef", 4, "abc"},
+    };
+    ZT_Camera_Neighbours xCamera;
+    for (Case const& rxCase : axCases)
+    {
+        xLobby.m_wszName = rxCase.wszName;
+        char acOut[16];
+        std::memset(acOut, '#', sizeof(acOut));
+        ASSERT_TRUE(xCamera.GetLobbyName(xActor, acOut, rxCase.uBytes)) << rxCase.szOut;
+        EXPECT_STREQ(rxCase.szOut, acOut);
+    }
+    xActor.MakePlayer(7599);
+    char acOut[8] = {};
+    EXPECT_FALSE(xCamera.GetLobbyName(xActor, acOut, sizeof(acOut))) << "not in the lobby";
+    ZT_Settings::SetNeighbours(nullptr);
+}
+
 // In adversarial games the side is the player-info guid (free for all) or
 // its team; otherwise the stored allegiance. Voices: the default one.
 TEST_F(ZTClientActorLight, AllegianceInAdversarialGames)
@@ -520,6 +574,18 @@ TEST_F(ZTClientActorLight, AllegianceInAdversarialGames)
         EXPECT_EQ(c.uSide, xActor.GetAllegianceID()) << c.uMode;
         EXPECT_EQ(Actor::kuSpeakerDefault, xActor.GetSpeakerHashID());
     }
+    // Overwatch: the second role (the local project data's first byte)
+    // speaks with the other voice.
+    ZT_Settings::SetGameMode(GAMEMODE_OVERWATCH);
+    ZT_Lobby_Player_Data const xBefore = ZT_Lobby_Player_Data::GetLocal();
+    ZT_Lobby_Player_Data xRole = xBefore;
+    for (unsigned char const ucRole : {1, 0})
+    {
+        xRole.m_ucRole = ucRole;
+        ZT_Lobby_Player_Data::PublishLocal(xRole);
+        EXPECT_EQ(ucRole ? Actor::kuSpeakerOther : Actor::kuSpeakerDefault, xActor.GetSpeakerHashID()) << int(ucRole);
+    }
+    ZT_Lobby_Player_Data::PublishLocal(xBefore);
     ZT_Settings::SetGameMode(uMode);
 }
 
