@@ -173,6 +173,8 @@ public:
     bool IsTurnActive() const { return m_bTurnActive; }
     bool IsTurnFinished() const { return m_bTurnFinished; }
     bool IsTurningPositive() const { return m_bTurningPositive; }
+    bool IsTurnRequested() const { return m_bTurnRequested; }
+    float GetRequestedTurnAngle() const { return m_fRequestedTurnAngle; }
     int GetTurnAngleClass() const { return m_iTurnAngleClass; }
     float GetIntendedTurnAngle() const { return m_fIntendedTurnAngle; }
     float GetLerpedTurnAngle() const { return m_fLerpedTurnAngle; }
