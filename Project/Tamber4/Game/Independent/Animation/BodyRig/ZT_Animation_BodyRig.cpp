@@ -9,6 +9,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_System.h"
 
@@ -47,6 +52,28 @@ float WrapAngle(float fAngle)
     if (fAngle < 0.0f)
         fAngle += 2.0f * ZT_Animation_BodyRig::kfPi;
     return fAngle - ZT_Animation_BodyRig::kfPi;
+}
+
+// The actor's layer handler is in a state that lists the turn-end property
+// (with any value), and the controller that handler plays has reached the
+// end of its time in the actor's animation.
+bool TurnLayerAtEnd(ZT_ClientEntity_Actor const& rxActor)
+{
+    Tolva_Animation_Layer_Handler const* const pxLayers = rxActor.GetLayerHandler();
+    Tolva_Animation const* const pxAnimation = rxActor.GetAnimation();
+    if (!pxLayers || !pxAnimation || !(pxLayers->GetFlags() & Tolva_Animation_Layer_Handler::FLAG_ACTIVE))
+        return false;
+    Tolva_Animation_Layer_Graph const* const pxGraph = pxLayers->GetGraph();
+    int const iKey = pxGraph ? pxGraph->m_xLookupTable.FindKeyIndex(ZT_Animation_BodyRig::kuTurnEndPropertyHash) : -1;
+    Tolva_Animation_Layer_State const* const pxState = iKey >= 0 ? pxLayers->GetState(*pxGraph, pxLayers->GetLayerData().GetCurrent()) : nullptr;
+    if (!pxState)
+        return false;
+    bool bListed = false;
+    for (unsigned int u = 0; u < Tolva_Animation_Layer_State::kuNumSpecified; ++u)
+        bListed = bListed || (pxState->m_auSpecifiedKeys[u] != 0xFF && pxState->m_auSpecifiedKeys[u] == iKey);
+    Tolva_AnimationController_Animation const* const pxController =
+        bListed ? pxAnimation->GetControllerData().FindControllerAnimation(pxLayers->GetPlaybackRecord().m_uBestControllerID) : nullptr;
+    return pxController && pxController->GetParametricTimer() >= 1.0f;
 }
 } // namespace
 } // namespace ZT_Animation_BodyRig_Local
@@ -98,6 +125,7 @@ ZT_BodyRig_Facts ZT_BodyRig_Neighbours::GatherFacts(ZT_ClientEntity_Actor const&
     float fTurnRate = 0.0f;
     rxActor.GetAngularVelocityFromAnimation(xTurnAxis, fTurnRate);
     xFacts.bAnimationTurning = fTurnRate != 0.0f;
+    xFacts.bLayerTurnDone = TurnLayerAtEnd(rxActor);
     GatherItemFacts(rxActor.GetEquipment(0), xFacts);
     return xFacts;
 }

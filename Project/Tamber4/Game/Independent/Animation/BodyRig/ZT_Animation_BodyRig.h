@@ -74,8 +74,9 @@ public:
     static ZT_BodyRig_Neighbours& Get();
     // The actor's own state, its flinch handler's, its full-body layer's
     // sequence, its physics-object handler's floor countdown, its
-    // animation's angular velocity and its hands' item facts; busy
-    // sub-objects, turn blockers and the turn layer are neutral.
+    // animation's angular velocity, its layer handler's turn reaching its
+    // end and its hands' item facts; busy sub-objects and turn blockers are
+    // neutral.
     virtual ZT_BodyRig_Facts GatherFacts(ZT_ClientEntity_Actor const& rxActor);
     static void GatherItemFacts(ZT_Equipment_Interface const& rxHands, ZT_BodyRig_Facts& rxFacts);
 };
@@ -172,6 +173,8 @@ public:
     bool IsTurnActive() const { return m_bTurnActive; }
     bool IsTurnFinished() const { return m_bTurnFinished; }
     bool IsTurningPositive() const { return m_bTurningPositive; }
+    bool IsTurnRequested() const { return m_bTurnRequested; }
+    float GetRequestedTurnAngle() const { return m_fRequestedTurnAngle; }
     int GetTurnAngleClass() const { return m_iTurnAngleClass; }
     float GetIntendedTurnAngle() const { return m_fIntendedTurnAngle; }
     float GetLerpedTurnAngle() const { return m_fLerpedTurnAngle; }

@@ -3,13 +3,14 @@
 // (ZT_ClientEntity_Actor_Messages.cpp) asks of systems that are not built
 // yet, behind one installable object. The layer sequences' answers are the
 // actor's own layer handler's and sequence manager's. The other defaults
-// answer as the absence of those systems would: no equipment, body rig,
+// answer as the absence of those systems would: no equipment,
 // carried-body attachment, ragdoll sleep counter or melee sequence exists,
-// so those steps do nothing; a turret dismount is the client turret's.
+// so those steps do nothing; a turret dismount is the client turret's and
+// a turn request goes to the actor's body rig.
 // Each system replaces its part when it is built (docs/ARCHITECTURE.md,
 // placeholders; on the right, the system that will answer):
 //
-//   body rig, ragdoll sleep, melee sequences       the animation layer
+//   ragdoll sleep, melee sequences                 the animation layer
 //   stance moves and the incapacitated prone test  the move tests
 //   the body's stance settings: the actor's own physics-object handler
 //   (ZT_Actor_PhysicsObjectHandler.cpp)
@@ -58,8 +59,10 @@ public:
     // taken), or a copy is kept as the actor's pending continuation.
     virtual bool UpdateRunningSequence(ZT_ClientEntity_Actor& rxActor, Tolva_AnimLayer_SequenceData_Base& rxData);
     virtual void KeepPendingSequenceData(ZT_ClientEntity_Actor& rxActor, Tolva_AnimLayer_SequenceData_Base const& rxData);
-    // The body rig's turn request by the angle (radians).
-    virtual void RequestRigTurn(ZT_ClientEntity_Actor&, float) {}
+    // The body rig's turn request by the angle (radians): by default the
+    // rig of the actor's vertebrate animation handler, when it has one
+    // (ZT_ClientEntity_Actor_BodyRig.cpp).
+    virtual void RequestRigTurn(ZT_ClientEntity_Actor& rxActor, float fAngle);
     // The ragdoll's sleep counter.
     virtual void SetRagdollSleepCounter(ZT_ClientEntity_Actor&, int) {}
     // The melee sequences of attacker and victim and the kill camera, from

@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
@@ -47,6 +48,13 @@ void ZT_ClientActor_FrameNeighbours::UpdateRigTurning(ZT_ClientEntity_Actor& rxA
     ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(rxActor);
     if (ZT_Animation_BodyRig* const pxRig = pxHandler ? pxHandler->GetBodyRig() : nullptr)
         pxRig->UpdateTurning(Tolva_Timers::GetGameTime());
+}
+
+void ZT_ClientActor_MessageNeighbours::RequestRigTurn(ZT_ClientEntity_Actor& rxActor, float fAngle)
+{
+    ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(rxActor);
+    if (ZT_Animation_BodyRig* const pxRig = pxHandler ? pxHandler->GetBodyRig() : nullptr)
+        pxRig->RequestTurn(fAngle);
 }
 
 bool ZT_Actor_Neighbours::GetClientBodyRigAim(unsigned int uGuid, Tolva_Vector_3& rxOut) const

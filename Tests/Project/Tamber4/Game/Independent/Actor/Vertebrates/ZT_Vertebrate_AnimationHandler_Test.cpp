@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestClip.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
@@ -203,6 +204,21 @@ TEST_F(ZTVertebrateAnimationHandler, TheActorsHandlerHandsItsAnimationToTheRende
     ASSERT_TRUE(ZT_Actor_Neighbours::Get().GetClientBodyRigAim(6200, xAim));
     EXPECT_EQ(rxHandler.GetBodyRig()->GetCurrentAimDirection(), xAim);
     EXPECT_FALSE(ZT_Actor_Neighbours::Get().GetClientBodyRigAim(6201, xAim));
+}
+
+// A turn request reaches the rig of the actor's own handler; an actor
+// without one passes it over.
+TEST_F(ZTVertebrateAnimationHandler, ATurnRequestGoesToTheActorsRig)
+{
+    ZT_Animation_BodyRig const* const pxRig = TheHandler().GetBodyRig();
+    ASSERT_NE(nullptr, pxRig);
+    ASSERT_FALSE(pxRig->IsTurnRequested());
+    ZT_ClientActor_MessageNeighbours::Get().RequestRigTurn(*m_pxActor, -1.25f);
+    EXPECT_TRUE(pxRig->IsTurnRequested());
+    EXPECT_EQ(-1.25f, pxRig->GetRequestedTurnAngle());
+    ZT_ClientEntity_Actor xBare(ZT_ClientEntity_Actor::kusClassID, 6201);
+    ZT_ClientActor_MessageNeighbours::Get().RequestRigTurn(xBare, 0.5f);
+    EXPECT_EQ(-1.25f, pxRig->GetRequestedTurnAngle());
 }
 
 // The frame's animation velocity is the root motion of the actor's own

@@ -5,7 +5,15 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -427,5 +435,76 @@ TEST_F(ZTAnimationBodyRig, TheAnimationTurnsTheBodyWhileItsRootMotionTurns)
         EXPECT_EQ(rxCase.bTurning, xDefaults.GatherFacts(*m_pxActor).bAnimationTurning) << rxCase.bAnswers << " " << rxCase.fSpeed;
     }
     ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+
+// The default facts: a turn's layer is at its end while the actor's active
+// layer handler is in a state listing the turn-end property (either value)
+// and the controller it plays has reached parametric time 1 in the actor's
+// animation.
+TEST_F(ZTAnimationBodyRig, TheTurnLayerEndsInAStateListingTheTurnEndOnceItsControllerIsThrough)
+{
+    using Handler = Tolva_Animation_Layer_Handler;
+    using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+    Store xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    ASSERT_TRUE(m_pxActor->SetSkinAndAnimID(Store::Skin(), Store::Still(), 0, 0.0f, 1.0f, Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3()));
+    Tolva_Animation* const pxAnimation = m_pxActor->GetAnimation();
+    ASSERT_NE(pxAnimation, nullptr);
+    Tolva_AnimationController_Animation* const pxController =
+        pxAnimation->GetControllerData().CreateControllerAnimation(0x7E57u, 0u, 0u, 0u, new Tolva_AnimationBlend(1.0f), nullptr, pxAnimation);
+    ASSERT_NE(pxController, nullptr);
+
+    // State 0 lists the turn end as false, state 1 as true, state 2 lists
+    // only another key.
+    ASSERT_TRUE(Tolva_Animation_Layer_System::InitialiseArrays(1, 1, 0));
+    Tolva_Animation_Layer_Graph xBody;
+    xBody.m_xName = "Body";
+    xBody.m_uNameHash = Tolva_GetHashID("Body");
+    Tolva_TestLayerGraphs::AddStates(xBody, 3);
+    xBody.m_xLookupTable.m_xKeys.PushBack({100u, 0, 1});
+    xBody.m_xLookupTable.m_xKeys.PushBack({Rig::kuTurnEndPropertyHash, 0, 1});
+    xBody.m_xStates[0].m_auSpecifiedKeys[0] = 1;
+    xBody.m_xStates[0].m_auSpecifiedValues[0] = 0;
+    xBody.m_xStates[1].m_auSpecifiedKeys[2] = 1;
+    xBody.m_xStates[1].m_auSpecifiedValues[2] = 1;
+    xBody.m_xStates[2].m_auSpecifiedKeys[0] = 0;
+    xBody.m_xStates[2].m_auSpecifiedValues[0] = 1;
+    Tolva_Animation_Layer_System::s_xLayerList.PushBack(std::move(xBody));
+    Tolva_Animation_Layer_System::PostLoadInitialise();
+
+    ZT_BodyRig_Neighbours xDefaults;
+    EXPECT_FALSE(xDefaults.GatherFacts(*m_pxActor).bLayerTurnDone);   // no layer handler
+    Handler xLayers(nullptr);
+    xLayers.GetLayerData().m_uGraphIndex = 0;
+    m_pxActor->SetLayerHandler(&xLayers);
+    struct Case
+    {
+        char const* szName;
+        bool bActive;
+        uint16_t uState;
+        unsigned int uController;
+        float fTime;
+        bool bDone;
+    } const axCases[] = {
+        {"listed true, through", true, 1, 0x7E57u, 1.0f, true},
+        {"listed false, through", true, 0, 0x7E57u, 1.0f, true},
+        {"listed, half way", true, 1, 0x7E57u, 0.5f, false},
+        {"not listed", true, 2, 0x7E57u, 1.0f, false},
+        {"outside the graph", true, 9, 0x7E57u, 1.0f, false},
+        {"inactive", false, 1, 0x7E57u, 1.0f, false},
+        {"another controller", true, 1, 0x7E58u, 1.0f, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        xLayers.SetFlags(rxCase.bActive ? (xLayers.GetFlags() | Handler::FLAG_ACTIVE) : (xLayers.GetFlags() & ~Handler::FLAG_ACTIVE));
+        xLayers.GetLayerData().m_auStates[1] = rxCase.uState;
+        Tolva_Animation_Layer_HandlerTestAccess::SetPlaying(xLayers, pxAnimation, rxCase.uController);
+        pxController->SetParametricTimer(rxCase.fTime, false);
+        EXPECT_EQ(rxCase.bDone, xDefaults.GatherFacts(*m_pxActor).bLayerTurnDone) << rxCase.szName;
+    }
+    m_pxActor->SetLayerHandler(nullptr);
+    Tolva_Animation_Layer_HandlerTestAccess::SetPlaying(xLayers, nullptr, 0);
+    m_pxActor.reset();
+    Tolva_Animation_Layer_System::Shutdown();
 }
 } // namespace zt_animation_bodyrig_test
