@@ -97,7 +97,11 @@ public:
     // ZT_KillCamera_MenuAnswers.cpp).
     virtual unsigned int GetScoreBoardTeamCount(unsigned int uTeam);
     virtual bool IsWavePreparation();
-    virtual void UpdateSpectatorOverlays(ZT_ClientEntity_Actor const*) {}
+    // By default the HUD's overlays: a focused actor aiming in state 3 opens
+    // the binoculars' overlay when its current item is binoculars, else the
+    // scope's; any other actor, or none, closes both
+    // (ZT_Camera_OpticalAnswers.cpp).
+    virtual void UpdateSpectatorOverlays(ZT_ClientEntity_Actor const* pxActor);
     virtual bool GetLobbyName(ZT_ClientEntity_Actor const& rxActor, char* pcOut, unsigned int uBytes);
     virtual wchar_t const* GetViewPointCaption();
     // Shakes: the blueprint exists, start one on a source (999: none; a

@@ -20,12 +20,19 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
 
 namespace ZT_Melee_Kill_Camera_Neighbours_Local
 {
 namespace
 {
 constexpr unsigned int kuReconCategoryGame = 1;
+// The placement sweeps: every collision group but 0x40, faces of flags 0x4
+// and 0x400 left out, and how far short of its end a box may stop (the
+// query's skin and rounding) and still count as there.
+constexpr unsigned int kuSweepGroups = 0xFFFFFFBFu;
+constexpr uint16_t kusSweepIgnoredFaces = 0x404;
+constexpr float kfSweepArrivedSqd = 0.01f * 0.01f;
 ZT_Melee_Kill_Camera_Neighbours* g_pxInstalled = nullptr;
 
 void ApplyFeed(ZT_MeshRenderEffect_XRay& rxEffect, ZT_Melee_Kill_Camera_Neighbours::XRayFeed const& rxFeed)
@@ -295,4 +302,19 @@ void ZT_Melee_Kill_Camera_Neighbours::RemoveXRayAttachment(unsigned int uVictim,
                           pxEffect->RemoveAttachedAnimation(rxWeapon.pxModel);
                       return true;
                   });
+}
+
+void ZT_Melee_Kill_Camera_Neighbours::SweepBox(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, float fHalf, bool& rbHit,
+                                               bool& rbBlocked, Tolva_Vector_3& rxReached)
+{
+    using namespace ZT_Melee_Kill_Camera_Neighbours_Local;
+    Tolva_OBB xBox;
+    xBox.halfExtents = Tolva_AVector3(fHalf, fHalf, fHalf);
+    Tolva_Physics_MovementQuery const xQuery(Tolva_AVector3(rxFrom), Tolva_AVector3(rxTo - rxFrom), xBox,
+                                             Tolva_Physics_MovementQuery::PMQ_PROXY_SPHERE, kusSweepIgnoredFaces, false, true, false,
+                                             false, true, false, kuSweepGroups, kuSweepGroups);
+    Tolva_Physics_MovementQuery_Results const xResults(xQuery);
+    rxReached = Tolva_Vector_3(xResults.m_xFinalPosition);
+    rbHit = Tolva_Vector_3(xResults.m_xCollisionNormal).MagnitudeSqd() > 0.0f;
+    rbBlocked = (rxReached - rxTo).MagnitudeSqd() > kfSweepArrivedSqd;
 }

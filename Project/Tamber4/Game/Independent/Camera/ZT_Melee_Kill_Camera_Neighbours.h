@@ -41,14 +41,13 @@ public:
 
     // A box of half-size fHalf swept from rxFrom to rxTo against static
     // bodies and the environment: whether it hit, and whether it was
-    // blocked (rxReached: where it stopped).
-    virtual void SweepBox(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, float, bool& rbHit, bool& rbBlocked,
-                          Tolva_Vector_3& rxReached)
-    {
-        (void)rxFrom;
-        rbHit = rbBlocked = false;
-        rxReached = rxTo;
-    }
+    // blocked (rxReached: where it stopped). By default the physics
+    // movement query with the sphere proxy, bodies of collision group 0x40
+    // and faces of flags 0x404 left out: it hit when it met a surface on
+    // the way, and was blocked when it stopped short of rxTo (sliding along
+    // what it met to another place counts as blocked too).
+    virtual void SweepBox(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, float fHalf, bool& rbHit, bool& rbBlocked,
+                          Tolva_Vector_3& rxReached);
     // An actor's body-rig bone in the world; false when not known. By
     // default the client actor's bone query.
     virtual bool GetBonePosition(unsigned int uGuid, int iBone, Tolva_Vector_3& rxPosition);

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
@@ -48,7 +49,11 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include <cstring>
 #include <memory>
@@ -618,6 +623,40 @@ TEST_F(ZTClientActorEquipment, TheFirstPersonCameraReadsTheHeldOpticAndTheLocalP
     rxHands.TakeAim(2);
     EXPECT_FALSE(rxCamera.IsLocalPlayerAimingThroughScope());
     ZT_Game_Core::SetLocalPlayer(nullptr);
+}
+
+// A spectated actor aiming through its scope opens the HUD's scope overlay;
+// lowering it, or no actor at all, closes the scope's and the binoculars'.
+TEST_F(ZTClientActorEquipment, ASpectatedActorsScopeOpensItsHUDOverlay)
+{
+    using HUD = ZT_Actor_HUDHandler;
+    ZT_Camera_Neighbours& rxCamera = ZT_Camera_Neighbours::Get();
+    Actor& rxActor = Player(5272, false, kuPistol);
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    rxActor.GetInventory().Get()->DoAddItem(kuScoped, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    Draw(rxHands, kuScoped);
+    struct Step
+    {
+        unsigned int uAiming;
+        bool bPassNoActor, bBinocularsBefore, bScope;
+    };
+    constexpr Step kaxSteps[] = {
+        {3, false, false, true},
+        {2, false, true, false},
+        {3, true, true, false},
+        {3, false, false, true},
+        {0, false, false, false},
+    };
+    for (Step const& rxStep : kaxSteps)
+    {
+        SCOPED_TRACE("aiming " + std::to_string(rxStep.uAiming) + (rxStep.bPassNoActor ? ", no actor" : ""));
+        if (rxStep.bBinocularsBefore)
+            HUD::OpenOverlay(HUD::OVERLAY_BINOCULARS);
+        rxHands.TakeAim(rxStep.uAiming);
+        rxCamera.UpdateSpectatorOverlays(rxStep.bPassNoActor ? nullptr : &rxActor);
+        EXPECT_EQ(HUD::IsOverlayOpen(HUD::OVERLAY_SCOPE), rxStep.bScope);
+        EXPECT_FALSE(HUD::IsOverlayOpen(HUD::OVERLAY_BINOCULARS));
+    }
 }
 
 // The body faces its look while the item in hand asks for it: a firearm
