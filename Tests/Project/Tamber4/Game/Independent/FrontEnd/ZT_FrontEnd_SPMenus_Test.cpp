@@ -271,6 +271,20 @@ void AddText(unsigned int uPage, std::vector<std::pair<unsigned int, std::wstrin
 class SPMenus : public ZT_TestBlueprints::Fixture
 {
 protected:
+    // An epilogue "e0": a campaign level of grouping 1, the game in campaign
+    // mode.
+    static constexpr unsigned int kuEpilogue = 0x600u;
+    void AddEpilogueLevel()
+    {
+        Tolva_Blueprint& rxLevel = Add(ZT_Levels::kuLevelBlueprintType, kuEpilogue);
+        Set(rxLevel, kuMission, Tolva_String("e0"));
+        Set(rxLevel, kuFilePath, Tolva_String("Levels/e0"));
+        Set(rxLevel, kuGameMode, ZT_GameMode_System::GetGameModeBPHash(GAMEMODE_CAMPAIGN));
+        Set(rxLevel, kuGrouping, ZT_Levels::s_uLevelFilterGroupHashes[1]);
+        ZT_Levels::Test_Reset();
+        ZT_Levels::Initialise();
+        ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    }
     void SetUp() override
     {
         ZT_TestBlueprints::Fixture::SetUp();
@@ -1113,16 +1127,7 @@ TEST_F(SPMenus, MissionCompleteUpdateEmptiesTheRowsOfPlayersWhoLeftAndKeepsTheHi
 
 TEST_F(SPMenus, MissionCompleteUpdateGivesTheEpiloguesSecondRowToLobbyPlayerOne)
 {
-    // An epilogue: a campaign level of grouping 1.
-    constexpr unsigned int kuEpilogue = 0x600u;
-    Tolva_Blueprint& rxLevel = Add(ZT_Levels::kuLevelBlueprintType, kuEpilogue);
-    Set(rxLevel, kuMission, Tolva_String("e0"));
-    Set(rxLevel, kuFilePath, Tolva_String("Levels/e0"));
-    Set(rxLevel, kuGameMode, ZT_GameMode_System::GetGameModeBPHash(GAMEMODE_CAMPAIGN));
-    Set(rxLevel, kuGrouping, ZT_Levels::s_uLevelFilterGroupHashes[1]);
-    ZT_Levels::Test_Reset();
-    ZT_Levels::Initialise();
-    ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    AddEpilogueLevel();
     m_xWorld.bLobby = true;
     m_xWorld.xLobbyGuids = {20, 31};
     for (unsigned int const uMission : {kauLevels[0], kuEpilogue})
@@ -1200,15 +1205,7 @@ TEST_F(SPMenus, MissionCompleteCampaignRecordsFillTheirPlayersRow)
 TEST_F(SPMenus, MissionCompleteEpilogueTakesOneOtherPlayersCampaignRecord)
 {
     using MC = ZT_FrontEnd_InGame_MissionComplete;
-    constexpr unsigned int kuEpilogue = 0x600u;
-    Tolva_Blueprint& rxLevel = Add(ZT_Levels::kuLevelBlueprintType, kuEpilogue);
-    Set(rxLevel, kuMission, Tolva_String("e0"));
-    Set(rxLevel, kuFilePath, Tolva_String("Levels/e0"));
-    Set(rxLevel, kuGameMode, ZT_GameMode_System::GetGameModeBPHash(GAMEMODE_CAMPAIGN));
-    Set(rxLevel, kuGrouping, ZT_Levels::s_uLevelFilterGroupHashes[1]);
-    ZT_Levels::Test_Reset();
-    ZT_Levels::Initialise();
-    ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    AddEpilogueLevel();
     ZT_Settings::SetBaseMissionHashID(kuEpilogue);
     m_xWorld.bLobby = true;
     m_xWorld.xLobbyGuids = {20, 31};
