@@ -37,13 +37,16 @@ public:
     virtual bool DoesPageExist(unsigned int uPage) const;
     // The page focused when the message-box page opened (0: none).
     virtual unsigned int GetPageBeforeMessageBox() const;
-    // Opens the target directly, closes every menu page, defers the
-    // target's opening on the previous page and makes that its back page.
-    virtual void OpenPageOverPrevious(unsigned int /*uTarget*/, unsigned int /*uPrevious*/) {}
+    // Opens the target directly, closes every menu page (with their closing
+    // transitions), defers the target's opening behind the previous page
+    // and makes that its back page.
+    virtual void OpenPageOverPrevious(unsigned int uTarget, unsigned int uPrevious);
     virtual void BackOutPage(unsigned int uPage);
-    // Opens a page directly; true when it opened.
-    virtual bool OpenPageDirect(unsigned int /*uPage*/) { return false; }
-    virtual void CloseAllMenuPages() {}
+    // Opens a page directly (allowed the focus, linked into the back
+    // chain); true when it opened.
+    virtual bool OpenPageDirect(unsigned int uPage);
+    // Every open page plays its closing transition.
+    virtual void CloseAllMenuPages();
     virtual bool IsLoaderComplete() const;
     // A page has the focus and is not closing.
     virtual bool IsFocusedPageSteady() const;
