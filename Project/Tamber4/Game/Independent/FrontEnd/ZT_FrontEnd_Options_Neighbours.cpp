@@ -65,6 +65,22 @@ void ZT_FrontEnd_Options_Neighbours::BackOutOfPage(unsigned int uPage)
         pxPage->BackOut(true, true);
 }
 
+void ZT_FrontEnd_Options_Neighbours::ResizePageAndChildren(unsigned int uPage)
+{
+    Tolva_GUIMenu_Menu_Page* const pxPage = Tolva_GUIMenu_System::GetMenuPageByID(uPage);
+    if (!pxPage)
+        return;
+    if (Tolva_GUIMenu_System::IsMenuPageOpenByID(uPage))
+        pxPage->AutoResize();
+    for (unsigned int u = 0; u < pxPage->GetNumberLayers(); ++u)
+    {
+        unsigned int const uLayer = pxPage->GetLayer(u);
+        Tolva_GUIMenu_Menu_Page* const pxLayer = uLayer != uPage ? Tolva_GUIMenu_System::GetMenuPageByID(uLayer) : nullptr;
+        if (pxLayer && Tolva_GUIMenu_System::IsMenuPageOpenByID(uLayer))
+            pxLayer->AutoResize();
+    }
+}
+
 wchar_t const* ZT_FrontEnd_Options_Neighbours::GetMenuText(unsigned int uText) const
 {
     using namespace ZT_FrontEnd_Options_Neighbours_Local;

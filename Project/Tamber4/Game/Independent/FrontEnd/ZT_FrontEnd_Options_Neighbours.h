@@ -11,7 +11,6 @@
 //   and no list or button is touched;
 // - the platform's list of available resolutions: empty (the device runs at
 //   its screen's own size), and the window stays full screen;
-// - the pages resized after a display reset: nothing;
 // - the graphics settings' ini file holds nothing on this platform: a save
 //   writes nothing and a reload gives the platform's defaults (both are
 //   counted).
@@ -47,8 +46,9 @@ public:
     // holds it).
     virtual void SetMessageBoxStartUpWidget(unsigned int uWidget);
     virtual void BackOutOfPage(unsigned int uPage);
-    // The page and its child pages resized when open (not built: nothing).
-    virtual void ResizePageAndChildren(unsigned int /*uPage*/) {}
+    // The page and each of its layer pages fitted again to the menu area
+    // (the page's own auto-resize), each only while it is open.
+    virtual void ResizePageAndChildren(unsigned int uPage);
     virtual wchar_t const* GetMenuText(unsigned int uText) const;
 
     // -- Sound -----------------------------------------------------------------------------

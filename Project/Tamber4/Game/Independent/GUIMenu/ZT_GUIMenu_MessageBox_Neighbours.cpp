@@ -5,8 +5,10 @@
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 
 namespace ZT_GUIMenu_MessageBox_Neighbours_Local
@@ -56,6 +58,25 @@ void ZT_GUIMenu_MessageBox_Neighbours::BackOutPage(unsigned int uPage)
 {
     if (uPage != 0)
         Tolva_GUIMenu_Page_Neighbours::Get().BackOut(uPage, false, true);
+}
+
+bool ZT_GUIMenu_MessageBox_Neighbours::OpenPageDirect(unsigned int uPage)
+{
+    return uPage != 0 && Tolva_GUIMenu_System::OpenMenuPage(uPage, true, true);
+}
+
+void ZT_GUIMenu_MessageBox_Neighbours::CloseAllMenuPages() { Tolva_GUIMenu_System::CloseAllMenuPages(false); }
+
+void ZT_GUIMenu_MessageBox_Neighbours::OpenPageOverPrevious(unsigned int uTarget, unsigned int uPrevious)
+{
+    OpenPageDirect(uTarget);
+    CloseAllMenuPages();
+    Tolva_GUIMenu_Menu_Page* const pxTarget = Tolva_GUIMenu_System::GetMenuPageByID(uTarget);
+    Tolva_GUIMenu_Menu_Page* const pxPrevious = Tolva_GUIMenu_System::GetMenuPageByID(uPrevious);
+    if (!pxTarget || !pxPrevious)
+        return;
+    Tolva_GUIMenu_System::DeferOpeningMenuPage(pxTarget, pxPrevious, false);
+    Tolva_GUIMenu_Page_Neighbours::Get().SetBackMenuHash(*pxTarget, uPrevious, 0);
 }
 
 bool ZT_GUIMenu_MessageBox_Neighbours::IsLoaderComplete() const { return Tolva_AsyncLoader::IsComplete(); }

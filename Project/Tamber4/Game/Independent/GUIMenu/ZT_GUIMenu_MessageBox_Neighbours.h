@@ -5,10 +5,10 @@
 // page, the game core's state, the game's disconnection reason, the netlink
 // error, the loader, the engine lobby and the game lobby system) and leaves
 // the unbuilt ones neutral: no co-operative game, end-game state 0, nobody
-// left the lobby, no save
-// operation, continue slot or checkpoint, and the profile's user is the
-// platform's. The display revert is the options display page's; the lobby's
-// state box asks the engine lobby itself.
+// left the lobby. The saves, the continue slot and the checkpoint are the
+// save system's and the core's, the platform user the profile's.
+// The display revert is the options display page's; the lobby's state box
+// asks the engine lobby itself.
 //
 //   ZT_GUIMenu_MessageBox_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -37,13 +37,16 @@ public:
     virtual bool DoesPageExist(unsigned int uPage) const;
     // The page focused when the message-box page opened (0: none).
     virtual unsigned int GetPageBeforeMessageBox() const;
-    // Opens the target directly, closes every menu page, defers the
-    // target's opening on the previous page and makes that its back page.
-    virtual void OpenPageOverPrevious(unsigned int /*uTarget*/, unsigned int /*uPrevious*/) {}
+    // Opens the target directly, closes every menu page (with their closing
+    // transitions), defers the target's opening behind the previous page
+    // and makes that its back page.
+    virtual void OpenPageOverPrevious(unsigned int uTarget, unsigned int uPrevious);
     virtual void BackOutPage(unsigned int uPage);
-    // Opens a page directly; true when it opened.
-    virtual bool OpenPageDirect(unsigned int /*uPage*/) { return false; }
-    virtual void CloseAllMenuPages() {}
+    // Opens a page directly (allowed the focus, linked into the back
+    // chain); true when it opened.
+    virtual bool OpenPageDirect(unsigned int uPage);
+    // Every open page plays its closing transition.
+    virtual void CloseAllMenuPages();
     virtual bool IsLoaderComplete() const;
     // A page has the focus and is not closing.
     virtual bool IsFocusedPageSteady() const;
@@ -86,18 +89,23 @@ public:
     // The game lobby system's text for a disconnect reason, null for none.
     virtual wchar_t const* GetDisconnectReasonText(int iReason) const;
     virtual unsigned int GetNetlinkError() const;
-    virtual bool IsProfileUserThePlatformUser() const { return true; }
+    // By default the profile's own answer (the device's one user).
+    virtual bool IsProfileUserThePlatformUser() const;
 
-    // -- Saves -------------------------------------------------------------
-    virtual bool IsSaveOperationRunning() const { return false; }
-    virtual void ClearSaveLastError() {}
+    // -- Saves (by default the save system's, ZT_GUIMenu_MessageBox_SaveAnswers.cpp) --
+    // The save system is saving (its states 1-3).
+    virtual bool IsSaveOperationRunning() const;
+    // Clears its last error, dropping the tasks of slots in critical error.
+    virtual void ClearSaveLastError();
     // Mode 16 (co-operative campaign): a valid continue slot; loading it
-    // after copying its loadout into the profile.
-    virtual bool HasValidContinueSlot() const { return false; }
-    virtual void LoadContinueSlot() {}
-    virtual unsigned int GetContinueSlotMission() const { return 0; }
+    // after copying its loadout into the profile; its mission (0 without one).
+    virtual bool HasValidContinueSlot() const;
+    virtual void LoadContinueSlot();
+    virtual unsigned int GetContinueSlotMission() const;
     // The general game settings' current mission of mode 16 (0: none).
-    virtual unsigned int GetCurrentCoOpMission() const { return 0; }
-    virtual bool IsMissionFileDownloaded(unsigned int /*uMission*/) const { return true; }
-    virtual void ClearCheckpoint() {}
+    virtual unsigned int GetCurrentCoOpMission() const;
+    // The blocks of the level's mission file are downloaded.
+    virtual bool IsMissionFileDownloaded(unsigned int uMission) const;
+    // The game core's checkpoint block.
+    virtual void ClearCheckpoint();
 };

@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleStatics.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
@@ -50,6 +51,11 @@ bool ZT_HUD_ConsoleNeighbours::ShowTile(unsigned int uTileHash)
         return false;
     Tolva_GUIMenu_Element_Image::ImagePopulationCallback(Tolva_GUIMenu_ImageDesc(xTile));
     return true;
+}
+
+void ZT_HUD_ConsoleNeighbours::PopulateTextElement(wchar_t const* wszText, float fR, float fG, float fB)
+{
+    Tolva_GUIMenu_Element_Text::TextPopulationCallback(Tolva_GUIMenu_TextDesc(wszText, Tolva_RGBA(fR, fG, fB, 1.0f)));
 }
 
 bool ZT_HUD_ConsoleNeighbours::HasLocalPlayer() { return ZT_Game_Core::GetLocalPlayer() != nullptr; }

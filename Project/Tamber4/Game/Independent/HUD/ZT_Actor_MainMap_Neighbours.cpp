@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_ActionTrigger.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
@@ -180,6 +181,12 @@ void ZT_Actor_MainMap_Neighbours::ReleaseMapAndObjectivesScreen() { ZT_FrontEnd_
 Tolva_GUIMenu_Element_Base* ZT_Actor_MainMap_Neighbours::GetElement(unsigned int uWidget, unsigned int uPage) const
 {
     return ZT_FrontEnd_InGame::GetGUIMenuElement(static_cast<STORED_WIDGETS>(uWidget), static_cast<GUIMENU_ID>(uPage));
+}
+
+Tolva_GUIMenu_Element_Base* ZT_Actor_MainMap_Neighbours::FindElementByHash(unsigned int uHash) const
+{
+    Tolva_GUIMenu_Root* const pxObject = uHash ? Tolva_GUIMenu_System::FindRootObjectByID(uHash) : nullptr;
+    return pxObject && pxObject->IsElement() ? static_cast<Tolva_GUIMenu_Element_Base*>(pxObject) : nullptr;
 }
 
 unsigned int ZT_Actor_MainMap_Neighbours::GetLevelMapTexture() const { return ZT_Settings::s_xBaseLevelMapHashID; }

@@ -77,8 +77,10 @@ public:
     virtual bool IsCutsceneControllingCamera() const;
     virtual void ReleaseMapAndObjectivesScreen();
     virtual Tolva_GUIMenu_Element_Base* GetElement(unsigned int uWidget, unsigned int uPage) const;
-    // A GUI object found by its hash (the front-end map's page); null.
-    virtual Tolva_GUIMenu_Element_Base* FindElementByHash(unsigned int) const { return nullptr; }
+    // A GUI object found by its hash (the front-end map's page): by default
+    // the loaded menu object with that id when it is an element (a page or
+    // a widget is not), else null.
+    virtual Tolva_GUIMenu_Element_Base* FindElementByHash(unsigned int uHash) const;
     virtual unsigned int GetLevelMapTexture() const;
     virtual int GetTextureIndex(unsigned int uHash) const;
     virtual float GetPhysicalAspectRatio() const;

@@ -100,8 +100,9 @@ public:
     // opposing one when that flag is set); null when none is found
     // (ZT_HUD_LastManStandingAnswers.cpp).
     virtual wchar_t const* GetLastManStandingName();
-    // Gives the text element being populated a text and a colour.
-    virtual void PopulateTextElement(wchar_t const* /*wszText*/, float /*fR*/, float /*fG*/, float /*fB*/) {}
+    // Gives the text element being populated a text and an opaque colour
+    // (the menu text's population callback; nothing outside a population).
+    virtual void PopulateTextElement(wchar_t const* wszText, float fR, float fG, float fB);
     // The base mission's level name (null when its text is missing); false
     // without the base mission's blueprint.
     virtual bool GetBaseMissionLevelName(wchar_t const*& rwszName)

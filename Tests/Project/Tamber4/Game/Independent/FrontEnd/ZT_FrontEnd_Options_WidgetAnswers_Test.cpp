@@ -8,6 +8,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Slider.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
 #include <gtest/gtest.h>
 
@@ -90,5 +91,35 @@ TEST_F(FrontEndOptionsWidgets, TheFrequencyButtonBecomesItsPagesStartUpWidgetAnd
     ZT_FrontEnd_InGame_TestFake::GiveElement(*pxBoxPage, kuNoButton);
     m_xWorld.SetMessageBoxStartUpWidget(kuNoButton);
     EXPECT_EQ(pxBoxPage->GetStartupOverrideWidgetID(), kuNoButton);
+}
+TEST_F(FrontEndOptionsWidgets, ADisplayResetFitsThePageAndItsOpenLayersToTheNewMenuArea)
+{
+    using Rect = Tolva_Bounding_Rectangle;
+    Rect const xSmall(0, 0, 200, 100);
+    Tolva_GUIMenu_Menu_Page* const pxOpenLayer = ZT_FrontEnd_InGame_TestFake::MakePage(0x0A21u);
+    Tolva_GUIMenu_Menu_Page* const pxClosedLayer = ZT_FrontEnd_InGame_TestFake::MakePage(0x0A22u);
+    for (Tolva_GUIMenu_Menu_Page* const pxPage : {m_pxPage, pxOpenLayer, pxClosedLayer})
+    {
+        pxPage->SetUnscaledLocalBounds(xSmall);
+        pxPage->SetMenuPageFlags(pxPage->GetMenuPageFlags() | Tolva_GUIMenu_Menu_Page::kuFlagCanAutoResize);
+    }
+    m_pxPage->AddLayer(0x0A21u);
+    m_pxPage->AddLayer(0x0A22u);
+    m_pxPage->AddLayer(0x0A23u); // names no page
+    Menus::OpenMenuPage(0x0A21u, false, false);
+    Menus::UpdateFromList(0);
+    ASSERT_TRUE(Menus::IsMenuPageOpenByID(0x0A21u));
+    ASSERT_FALSE(Menus::IsMenuPageOpenByID(0x0A22u));
+
+    Rect const xClosedBefore = pxClosedLayer->GetScaledWorldBounds();
+    Tolva_Viewport::Test_SetSize(1280, 720);
+    Menus::NotifyVideoModeChange(false);
+    m_xWorld.ResizePageAndChildren(kuPage);
+    EXPECT_EQ(m_pxPage->GetScaledWorldBounds(), Rect(0, 0, 1280, 720));
+    EXPECT_EQ(pxOpenLayer->GetScaledWorldBounds(), Rect(0, 0, 1280, 720));
+    EXPECT_EQ(pxClosedLayer->GetScaledWorldBounds(), xClosedBefore);
+    m_xWorld.ResizePageAndChildren(0x0A99u); // no such page: nothing
+    Tolva_Viewport::Test_Reset();
+    Menus::NotifyVideoModeChange(false);
 }
 } // namespace zt_frontend_options_widgets_test
