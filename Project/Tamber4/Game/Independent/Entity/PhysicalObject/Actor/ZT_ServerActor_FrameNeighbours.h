@@ -233,11 +233,13 @@ public:
     };
     virtual bool GetCarriageFacts(ZT_ServerEntity_Actor const& rxActor, CarriageFacts& rxFacts);
     // The held categories, the on-hand category and whether the current item
-    // is out (false: not known).
-    virtual bool GetItemCarriageFacts(ZT_ServerEntity_Actor const&, CarriageFacts&) { return false; }
-    virtual void SwitchOnHandToCategory(ZT_ServerEntity_Actor&, unsigned int /*uCategory*/) {}
-    virtual void StowItem(ZT_ServerEntity_Actor&) {}
-    virtual void UnstowItem(ZT_ServerEntity_Actor&) {}
+    // is out (false: not known). By default the server half's inventory and
+    // hands (equipment copy 0; false without an inventory); the switch, the
+    // stow (not at once) and the unstow are those hands'.
+    virtual bool GetItemCarriageFacts(ZT_ServerEntity_Actor const& rxActor, CarriageFacts& rxFacts);
+    virtual void SwitchOnHandToCategory(ZT_ServerEntity_Actor& rxActor, unsigned int uCategory);
+    virtual void StowItem(ZT_ServerEntity_Actor& rxActor);
+    virtual void UnstowItem(ZT_ServerEntity_Actor& rxActor);
 
     // A downed player who bled out, reported to the rescue manager
     // (ZT_Rescue_Manager_Callers.cpp).

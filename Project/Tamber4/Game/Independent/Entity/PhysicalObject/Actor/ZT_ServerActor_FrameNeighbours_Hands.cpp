@@ -32,3 +32,28 @@ void ZT_ServerActor_FrameNeighbours::DropSlot(ZT_ServerEntity_Actor& rxActor, un
 {
     rxActor.GetEquipment(0).DropWeaponInSlot(uSlot, rxDirection, fSpeed);
 }
+
+bool ZT_ServerActor_FrameNeighbours::GetItemCarriageFacts(ZT_ServerEntity_Actor const& rxActor, CarriageFacts& rxFacts)
+{
+    constexpr unsigned int kuCategoryBits = 32;
+    ZT_Inventory const* const pxInventory = rxActor.GetInventory().Get();
+    if (!pxInventory)
+        return false;
+    rxFacts.uHeldCategories = 0;
+    for (unsigned int u = 1; u < kuCategoryBits; ++u)
+        if (pxInventory->HasItemOfCategory(static_cast<ZT_EITEMCATEGORY>(u)))
+            rxFacts.uHeldCategories |= 1u << u;
+    ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
+    rxFacts.uOnHandCategory = rxHands.OnHandCategory();
+    rxFacts.bItemOut = !rxHands.IsCurrentStowed();
+    return true;
+}
+
+void ZT_ServerActor_FrameNeighbours::SwitchOnHandToCategory(ZT_ServerEntity_Actor& rxActor, unsigned int uCategory)
+{
+    rxActor.GetEquipment(0).SwapOnHandToCategory(uCategory);
+}
+
+void ZT_ServerActor_FrameNeighbours::StowItem(ZT_ServerEntity_Actor& rxActor) { rxActor.GetEquipment(0).StowCurrent(false); }
+
+void ZT_ServerActor_FrameNeighbours::UnstowItem(ZT_ServerEntity_Actor& rxActor) { rxActor.GetEquipment(0).UnstowWeapon(); }

@@ -34,8 +34,10 @@ protected:
         m_bOldServer = ZT_Settings::s_bIsServer;
         ZT_Settings::s_bIsServer = true;
         Tolva_TimersTestAccess::SetGameTime(0.05f);
-        zt_equipment_testtypes::ItemType(kuRifle, 0, ZT_ITEMCOMPONENT_FIREARM);
-        zt_equipment_testtypes::ItemType(kuPistol, 1, ZT_ITEMCOMPONENT_FIREARM);
+        Tolva_Blueprint& rxRifle = zt_equipment_testtypes::ItemType(kuRifle, 0, ZT_ITEMCOMPONENT_FIREARM);
+        tolva_testblueprints::Set(rxRifle, ZT_ItemType::kuCategoryHash, static_cast<int>(ZT_ITEMCATEGORY_RIFLE));
+        Tolva_Blueprint& rxPistol = zt_equipment_testtypes::ItemType(kuPistol, 1, ZT_ITEMCOMPONENT_FIREARM);
+        tolva_testblueprints::Set(rxPistol, ZT_ItemType::kuCategoryHash, static_cast<int>(ZT_ITEMCATEGORY_PISTOL));
         Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x105u);
         tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
         tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x56u);
@@ -58,17 +60,32 @@ protected:
         Tolva_Timers::Test_Reset();
         LocalServerWithPhysics::TearDown();
     }
+    // Runs the hands until the facts meet the test (at most 60 frames).
+    template <typename Test>
+    bool RunHandsUntil(Test const& rxTest)
+    {
+        ZT_Equipment_Interface& rxHands = m_pxActor->GetEquipment(0);
+        for (unsigned int u = 0; u < 60 && !rxTest(); ++u)
+        {
+            rxHands.ThreadedUpdate();
+            rxHands.Update();
+        }
+        return rxTest();
+    }
     // Draws the slot's weapon into the hands; false when it never arrives.
     bool DrawSlot(unsigned int uSlot)
     {
         ZT_Equipment_Interface& rxHands = m_pxActor->GetEquipment(0);
         rxHands.SwapOnHandToSlot(uSlot);
-        for (unsigned int u = 0; u < 60 && rxHands.OnHandInventorySlot() != uSlot; ++u)
-        {
-            rxHands.ThreadedUpdate();
-            rxHands.Update();
-        }
-        return rxHands.OnHandInventorySlot() == uSlot;
+        return RunHandsUntil([&] { return rxHands.OnHandInventorySlot() == uSlot && rxHands.IsCurrentUnstowed(); });
+    }
+    ZT_ServerActor_FrameNeighbours::CarriageFacts Facts()
+    {
+        ZT_ServerActor_FrameNeighbours::CarriageFacts xFacts;
+        xFacts.iAlertState = 4;
+        EXPECT_TRUE(m_xDefaults.GetItemCarriageFacts(*m_pxActor, xFacts));
+        EXPECT_EQ(xFacts.iAlertState, 4) << "the brain's half is left alone";
+        return xFacts;
     }
     ZT_Inventory const& Inventory() const { return *m_pxActor->GetInventory().Get(); }
 
@@ -120,6 +137,36 @@ TEST_F(ServerActorDropsTest, DroppingTheCurrentItemEmptiesTheHandsAndItsSlot)
     EXPECT_FALSE(m_xDefaults.GetOnHandSlot(*m_pxActor, uOnHand)) << "empty hands";
     EXPECT_EQ(uOnHand, 99u) << "left as it was";
     EXPECT_NE(Inventory().GetItem(kuRifle), nullptr);
+}
+// The carriage's item half: the held categories as bits, the on-hand
+// category, and the item out or stowed as the hands' stow, unstow and
+// category switch leave it.
+TEST_F(ServerActorDropsTest, TheCarriageFactsFollowTheHandsStowUnstowAndSwitch)
+{
+    unsigned int const uBothHeld = (1u << ZT_ITEMCATEGORY_RIFLE) | (1u << ZT_ITEMCATEGORY_PISTOL);
+    EXPECT_EQ(Facts().uHeldCategories, uBothHeld);
+
+    ASSERT_TRUE(DrawSlot(0));
+    EXPECT_EQ(Facts().uOnHandCategory, static_cast<unsigned int>(ZT_ITEMCATEGORY_RIFLE));
+    EXPECT_TRUE(Facts().bItemOut);
+
+    m_xDefaults.StowItem(*m_pxActor);
+    EXPECT_TRUE(RunHandsUntil([&] { return !Facts().bItemOut; })) << "stowed";
+    m_xDefaults.UnstowItem(*m_pxActor);
+    EXPECT_TRUE(RunHandsUntil([&] { return Facts().bItemOut; })) << "drawn again";
+
+    m_xDefaults.SwitchOnHandToCategory(*m_pxActor, ZT_ITEMCATEGORY_PISTOL);
+    EXPECT_TRUE(RunHandsUntil([&] { return Facts().uOnHandCategory == ZT_ITEMCATEGORY_PISTOL; })) << "switched";
+
+    m_xDefaults.DropSlot(*m_pxActor, 0, Tolva_Vector_3(0.0f, 1.0f, 0.0f), 1.0f);
+    EXPECT_EQ(Facts().uHeldCategories, 1u << ZT_ITEMCATEGORY_PISTOL) << "a dropped weapon's category is no longer held";
+}
+
+TEST_F(ServerActorDropsTest, WithoutAnInventoryTheCarriageIsNotKnown)
+{
+    ZT_ServerEntity_Actor xBare(ZT_ServerEntity_Actor::kusClassID, kuSoldier + 1);
+    ZT_ServerActor_FrameNeighbours::CarriageFacts xFacts;
+    EXPECT_FALSE(m_xDefaults.GetItemCarriageFacts(xBare, xFacts));
 }
 } // namespace
 } // namespace zt_serveractor_drops_test
