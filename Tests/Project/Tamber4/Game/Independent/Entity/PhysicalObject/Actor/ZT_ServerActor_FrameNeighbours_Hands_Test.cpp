@@ -3,6 +3,8 @@
 // and its drops take the weapons out of that inventory.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
+
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
@@ -167,6 +169,23 @@ TEST_F(ServerActorDropsTest, WithoutAnInventoryTheCarriageIsNotKnown)
     ZT_ServerEntity_Actor xBare(ZT_ServerEntity_Actor::kusClassID, kuSoldier + 1);
     ZT_ServerActor_FrameNeighbours::CarriageFacts xFacts;
     EXPECT_FALSE(m_xDefaults.GetItemCarriageFacts(xBare, xFacts));
+}
+// A sequence's holster and draw reach the server half's master hands; an
+// actor without a client half has no client master.
+TEST_F(ServerActorDropsTest, ASequencesHolsterAndDrawUseTheMasterHands)
+{
+    ZT_AnimLayer_SequenceNeighbours xSequences;
+    EXPECT_TRUE(xSequences.IsServerEquipmentMaster(kuSoldier));
+    EXPECT_FALSE(xSequences.IsServerEquipmentMaster(kuSoldier + 1)) << "no such actor";
+    EXPECT_FALSE(xSequences.IsClientEquipmentMaster(kuSoldier)) << "no client half";
+    xSequences.StowClient(kuSoldier, true);
+    xSequences.UnstowServer(kuSoldier + 1);
+
+    ASSERT_TRUE(DrawSlot(0));
+    xSequences.StowServer(kuSoldier, false);
+    EXPECT_TRUE(RunHandsUntil([&] { return !Facts().bItemOut; })) << "holstered";
+    xSequences.UnstowServer(kuSoldier);
+    EXPECT_TRUE(RunHandsUntil([&] { return Facts().bItemOut; })) << "drawn";
 }
 } // namespace
 } // namespace zt_serveractor_drops_test
