@@ -1258,7 +1258,9 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
         EXPECT_EQ(axFirst[0], szRifle + " state 0");
         EXPECT_EQ(axFirst[1], "C15510B7 state 0");
         EXPECT_EQ(axHands[2][1], szRifle + " state 0") << "frame 90";
-        EXPECT_EQ(axLast[0], szRifle + " state 0");
+        // The first dies to the designer's damage and drops his weapons
+        // 0.7 s later: his hands end empty.
+        EXPECT_EQ(axLast[0], "C15510B7 state 0");
         EXPECT_EQ(axLast[1], szRifle + " state 3");
         // The client copies follow their server masters: the second's is
         // made with its client half, and each holds what its master holds.

@@ -107,9 +107,11 @@ public:
     virtual void ApplyMovementOffset(unsigned int /*uGuid*/) {}
 
     // ----------------------------------------------------------- equipment
-    virtual bool IsClientEquipmentMaster(unsigned int /*uGuid*/) const { return false; }
-    virtual void StowClient(unsigned int /*uGuid*/, bool /*bInstant*/) {}
-    virtual void UnstowClient(unsigned int /*uGuid*/) {}
+    // The client actor's hands (equipment copy 0): whether they are the
+    // master copy, the stow of the current item and the draw of the weapon.
+    virtual bool IsClientEquipmentMaster(unsigned int uGuid) const;
+    virtual void StowClient(unsigned int uGuid, bool bInstant);
+    virtual void UnstowClient(unsigned int uGuid);
 
     // ----------------------------------------------------------- the server actor
     // The server actor of the guid answers: whether it exists; whether it
@@ -119,11 +121,12 @@ public:
     virtual bool HasServerActor(unsigned int uGuid) const;
     virtual bool IsBrainUnused(unsigned int uGuid) const;
     virtual bool IgnoresUnstow(unsigned int uGuid) const;
-    virtual bool IsServerEquipmentMaster(unsigned int /*uGuid*/) const { return false; }
+    // The server actor's hands (equipment copy 0), as the client's above.
+    virtual bool IsServerEquipmentMaster(unsigned int uGuid) const;
     // The brain takes no note of a stow (its stow events do nothing).
     virtual void RegisterStow(unsigned int /*uGuid*/) {}
-    virtual void StowServer(unsigned int /*uGuid*/, bool /*bInstant*/) {}
-    virtual void UnstowServer(unsigned int /*uGuid*/) {}
+    virtual void StowServer(unsigned int uGuid, bool bInstant);
+    virtual void UnstowServer(unsigned int uGuid);
     virtual void SetServerStance(unsigned int uGuid, int iStance);
     virtual void SetServerSpeed(unsigned int uGuid, unsigned int uSpeed);
     virtual void SetServerAimingState(unsigned int uGuid, int iState);

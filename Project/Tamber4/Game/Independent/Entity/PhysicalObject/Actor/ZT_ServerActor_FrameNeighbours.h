@@ -69,13 +69,15 @@ public:
     // animation's); false when neither can be read.
     virtual bool GetDropVelocity(ZT_ServerEntity_Actor const&, Tolva_Vector_3&) { return false; }
     // The on-hand item's inventory slot (false: no on-hand item) and
-    // whether a slot holds an item.
-    virtual bool GetOnHandSlot(ZT_ServerEntity_Actor const&, unsigned int&) { return false; }
-    virtual bool SlotHoldsItem(ZT_ServerEntity_Actor const&, unsigned int) { return false; }
+    // whether a unique slot holds an item. By default the server half's
+    // hands (equipment copy 0) and inventory.
+    virtual bool GetOnHandSlot(ZT_ServerEntity_Actor const& rxActor, unsigned int& ruSlot);
+    virtual bool SlotHoldsItem(ZT_ServerEntity_Actor const& rxActor, unsigned int uSlot);
     // Drops the current item, or the weapon of an inventory slot, along the
-    // direction (unit length) at the speed.
-    virtual void DropCurrentItem(ZT_ServerEntity_Actor&, Tolva_Vector_3 const&, float) {}
-    virtual void DropSlot(ZT_ServerEntity_Actor&, unsigned int, Tolva_Vector_3 const&, float) {}
+    // direction (unit length) at the speed. By default the server half's
+    // hands: DropCurrent (master copy only) and DropWeaponInSlot.
+    virtual void DropCurrentItem(ZT_ServerEntity_Actor& rxActor, Tolva_Vector_3 const& rxDirection, float fSpeed);
+    virtual void DropSlot(ZT_ServerEntity_Actor& rxActor, unsigned int uSlot, Tolva_Vector_3 const& rxDirection, float fSpeed);
 
     // The active sound masker holding the position (the search starts from
     // the actor's current one) when it masks every sound; false when none.
@@ -231,11 +233,13 @@ public:
     };
     virtual bool GetCarriageFacts(ZT_ServerEntity_Actor const& rxActor, CarriageFacts& rxFacts);
     // The held categories, the on-hand category and whether the current item
-    // is out (false: not known).
-    virtual bool GetItemCarriageFacts(ZT_ServerEntity_Actor const&, CarriageFacts&) { return false; }
-    virtual void SwitchOnHandToCategory(ZT_ServerEntity_Actor&, unsigned int /*uCategory*/) {}
-    virtual void StowItem(ZT_ServerEntity_Actor&) {}
-    virtual void UnstowItem(ZT_ServerEntity_Actor&) {}
+    // is out (false: not known). By default the server half's inventory and
+    // hands (equipment copy 0; false without an inventory); the switch, the
+    // stow (not at once) and the unstow are those hands'.
+    virtual bool GetItemCarriageFacts(ZT_ServerEntity_Actor const& rxActor, CarriageFacts& rxFacts);
+    virtual void SwitchOnHandToCategory(ZT_ServerEntity_Actor& rxActor, unsigned int uCategory);
+    virtual void StowItem(ZT_ServerEntity_Actor& rxActor);
+    virtual void UnstowItem(ZT_ServerEntity_Actor& rxActor);
 
     // A downed player who bled out, reported to the rescue manager
     // (ZT_Rescue_Manager_Callers.cpp).
