@@ -14,6 +14,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Page_Neighbours.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
+#include "Tests/Tolva/Independent/GUIMenu/Tolva_GUIMenu_JoinedPages.h"
 
 #include <gtest/gtest.h>
 
@@ -36,27 +37,7 @@ bool Record(Tolva_GUIMenu_ConsoleCmd const& rxCommand, char const*, Tolva_GUIMen
     return true;
 }
 
-// Pages joined to the menu system as their opening and closing finish:
-// active once initialised, inactive once closed, still while deferred.
-struct JoinedPages : Tolva_GUIMenu_Page_Neighbours
-{
-    JoinedPages() { Install(this); }
-    ~JoinedPages() override { Install(nullptr); }
-    bool NotifyPage(Page& rxPage, Tolva_Message_GUIMenu_Notify const& rxNotify) override
-    {
-        bool const bHandled = rxPage.Whisper(&rxNotify);
-        if (rxNotify.GetType() == Tolva_Message_GUIMenu_Notify::kuInit)
-            System::SetMenuPageActiveByID(rxPage.GetPageID(), true);
-        return bHandled;
-    }
-    void UpdatePage(Page& rxPage, float fDeltaTime) override
-    {
-        rxPage.Update(fDeltaTime);
-        if (rxPage.GetState() == Page::kuStateClosed)
-            System::SetMenuPageActiveByID(rxPage.GetPageID(), false);
-    }
-    bool IsPageDeferred(unsigned int uPageHash) const override { return System::IsMenuPageDefered(System::GetMenuPageByID(uPageHash)); }
-};
+using tolva_guimenu_test::JoinedPages;
 
 class GUIMenuButtonTest : public ::testing::Test
 {

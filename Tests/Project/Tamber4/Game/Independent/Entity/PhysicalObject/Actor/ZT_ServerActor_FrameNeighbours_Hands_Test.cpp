@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ArmedServerSoldierTest.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -26,41 +27,17 @@ namespace
 constexpr unsigned int kuSoldier = 8201;
 constexpr unsigned int kuRifle = 0xA4460001u, kuPistol = 0xA4460002u;
 
-class ServerActorDropsTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+class ServerActorDropsTest : public ZT_ArmedServerSoldierTest
 {
 protected:
     void SetUp() override
     {
-        LocalServerWithPhysics::SetUp();
-        Tolva_Blueprint_System::Initialise();
-        m_bOldServer = ZT_Settings::s_bIsServer;
-        ZT_Settings::s_bIsServer = true;
-        Tolva_TimersTestAccess::SetGameTime(0.05f);
+        SetUpWorld();
         Tolva_Blueprint& rxRifle = zt_equipment_testtypes::ItemType(kuRifle, 0, ZT_ITEMCOMPONENT_FIREARM);
         tolva_testblueprints::Set(rxRifle, ZT_ItemType::kuCategoryHash, static_cast<int>(ZT_ITEMCATEGORY_RIFLE));
         Tolva_Blueprint& rxPistol = zt_equipment_testtypes::ItemType(kuPistol, 1, ZT_ITEMCOMPONENT_FIREARM);
         tolva_testblueprints::Set(rxPistol, ZT_ItemType::kuCategoryHash, static_cast<int>(ZT_ITEMCATEGORY_PISTOL));
-        Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x105u);
-        tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
-        tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x56u);
-        ZT_ItemTypeStore::InitialiseStatic();
-        m_pxActor.reset(new ZT_ServerEntity_Actor(ZT_ServerEntity_Actor::kusClassID, kuSoldier));
-        m_pxActor->ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(rxArmed);
-        ASSERT_NE(m_pxActor->GetInventory().Get(), nullptr);
-        for (unsigned int uType : {kuRifle, kuPistol})
-            m_pxActor->GetInventory().Get()->DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
-        ASSERT_TRUE(m_pxActor->GetEquipment(0).Initialise(true));
-    }
-    void TearDown() override
-    {
-        m_pxActor->GetEquipment(0).Shutdown();
-        m_pxActor->GetInventory().Shutdown();
-        m_pxActor.reset();
-        ZT_ItemTypeStore::ShutdownStatic();
-        ZT_Settings::s_bIsServer = m_bOldServer;
-        Tolva_Blueprint_System::Shutdown();
-        Tolva_Timers::Test_Reset();
-        LocalServerWithPhysics::TearDown();
+        ArmSoldier(kuSoldier, 0x105u, 0x56u, {kuRifle, kuPistol});
     }
     // Runs the hands until the facts meet the test (at most 60 frames).
     template <typename Test>
@@ -91,8 +68,6 @@ protected:
     }
     ZT_Inventory const& Inventory() const { return *m_pxActor->GetInventory().Get(); }
 
-    bool m_bOldServer = false;
-    std::unique_ptr<ZT_ServerEntity_Actor> m_pxActor;
     ZT_ServerActor_FrameNeighbours m_xDefaults;
 };
 

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_BTA_ThrowGrenade.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ArmedServerSoldierTest.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -32,43 +33,19 @@ struct Owner final : Kovo_Brain_OwnerInterface
     unsigned int GetOwnerGuid() const override { return kuSoldier; }
 };
 
-class GrenadeWorldTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+class GrenadeWorldTest : public ZT_ArmedServerSoldierTest
 {
 protected:
     void SetUp() override
     {
-        LocalServerWithPhysics::SetUp();
-        Tolva_Blueprint_System::Initialise();
-        m_bOldServer = ZT_Settings::s_bIsServer;
-        ZT_Settings::s_bIsServer = true;
-        Tolva_TimersTestAccess::SetGameTime(0.05f);
+        SetUpWorld();
         zt_equipment_testtypes::ItemType(kuRifle, 0, ZT_ITEMCOMPONENT_FIREARM);
         Tolva_Blueprint& rxGrenade = zt_equipment_testtypes::ItemType(kuGrenade, 8, ZT_ITEMCOMPONENT_THROWABLE);
         tolva_testblueprints::Set(rxGrenade, ZT_ItemType::kuCategoryHash, static_cast<int>(ZT_ITEMCATEGORY_GRENADE));
         tolva_testblueprints::Set(rxGrenade, kuMaxQuantityHash, 3);
         tolva_testblueprints::Set(rxGrenade, kuOffHandHash, true);
         tolva_testblueprints::Set(rxGrenade, kuApexHash, 12.5f);
-        Tolva_Blueprint& rxArmed = tolva_testblueprints::Add(ZT_ServerEntity_PhysicalObject::kuBlueprintTypeHash, 0x104u);
-        tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamEquipmentCount, 1);
-        tolva_testblueprints::Set(rxArmed, ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0x55u);
-        ZT_ItemTypeStore::InitialiseStatic();
-        m_pxActor.reset(new ZT_ServerEntity_Actor(ZT_ServerEntity_Actor::kusClassID, kuSoldier));
-        m_pxActor->ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(rxArmed);
-        ASSERT_NE(m_pxActor->GetInventory().Get(), nullptr);
-        for (unsigned int uType : {kuRifle, kuGrenade})
-            m_pxActor->GetInventory().Get()->DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
-        ASSERT_TRUE(m_pxActor->GetEquipment(0).Initialise(true));
-    }
-    void TearDown() override
-    {
-        m_pxActor->GetEquipment(0).Shutdown();
-        m_pxActor->GetInventory().Shutdown();
-        m_pxActor.reset();
-        ZT_ItemTypeStore::ShutdownStatic();
-        ZT_Settings::s_bIsServer = m_bOldServer;
-        Tolva_Blueprint_System::Shutdown();
-        Tolva_Timers::Test_Reset();
-        LocalServerWithPhysics::TearDown();
+        ArmSoldier(kuSoldier, 0x104u, 0x55u, {kuRifle, kuGrenade});
     }
     void UpdateHands()
     {
@@ -79,8 +56,6 @@ protected:
         }
     }
 
-    bool m_bOldServer = false;
-    std::unique_ptr<ZT_ServerEntity_Actor> m_pxActor;
     Owner m_xOwner;
 };
 
