@@ -19,4 +19,15 @@ struct ZT_LobbyAnswersTestAccess
     static void SetState(TOLVA_LOBBY_STATE eState) { Tolva_Lobby_System::s_eLobbyState = eState; }
     static void SetInitialised(bool bOn) { Tolva_Lobby_System::s_bInitialised = bOn; }
     static void SetErrorCode(int iReason) { Tolva_Lobby_System::s_iNetworkDisconnectReason = iReason; }
+    // A player who joined with that guid (its connection and player id
+    // follow from it: guid - 100 and its low byte); client data zero.
+    static Tolva_Lobby_PlayerData JoinedPlayerData(unsigned int uGuid)
+    {
+        Tolva_Lobby_PlayerData xData;
+        xData.uConnectionID = uGuid - 100;
+        xData.aucPlayerID[0] = static_cast<unsigned char>(uGuid);
+        xData.uGuid = uGuid;
+        xData.ucGuidAssigned = 1;
+        return xData;
+    }
 };

@@ -21,11 +21,7 @@ TEST(ZT_BulletCamScoreLobbySharingTest, EveryLobbyPlayerMustAllowTheSharedCamera
         ASSERT_TRUE(pxLobby->PostCreate());
         for (unsigned int const uGuid : {101u, 102u})
         {
-            Tolva_Lobby_PlayerData xData;
-            xData.uConnectionID = uGuid - 100;
-            xData.aucPlayerID[0] = static_cast<unsigned char>(uGuid);
-            xData.uGuid = uGuid;
-            xData.ucGuidAssigned = 1;
+            Tolva_Lobby_PlayerData xData = ZT_LobbyAnswersTestAccess::JoinedPlayerData(uGuid);
             xData.aucClientData[17] = (uGuid == 101u || bSecondAllows) ? 0x01u : 0xFEu;
             ASSERT_NE(nullptr, pxLobby->AddPlayer(xData));
         }

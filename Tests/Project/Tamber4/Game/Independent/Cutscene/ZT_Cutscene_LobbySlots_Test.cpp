@@ -30,11 +30,7 @@ TEST(ZT_CutsceneLobbySlotsTest, ASlotIsTheLobbyPlayersClientDataElseTheLocalOnes
     ASSERT_TRUE(pxLobby->PostCreate());
     for (unsigned int const uGuid : {101u, 102u})
     {
-        Tolva_Lobby_PlayerData xData;
-        xData.uConnectionID = uGuid - 100;
-        xData.aucPlayerID[0] = static_cast<unsigned char>(uGuid);
-        xData.uGuid = uGuid;
-        xData.ucGuidAssigned = 1;
+        Tolva_Lobby_PlayerData xData = ZT_LobbyAnswersTestAccess::JoinedPlayerData(uGuid);
         unsigned int const uCharacter = 0xC000u + uGuid;
         std::memcpy(xData.aucClientData + 4, &uCharacter, sizeof(uCharacter));
         ASSERT_NE(nullptr, pxLobby->AddPlayer(xData));
