@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Tagging_System.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -22,11 +23,14 @@ bool ZT_Player::HandleTagMessage(Tolva_Message const& rxMessage) const
         pxSystem->HandleTagMessage(rxMessage.pData, rxMessage.uDataSize, rxMessage.uEntityGuid, true);
     if (xMsg.Has(Msg::kucEnvironment) || xMsg.uTarget == Msg::kuServerGuid)
         return true;
+    // Only an object already here takes its copy: a tag creates nothing.
+    if (!Tolva_Entity_Client::s_xList.FindEntity(xMsg.uTarget, true))
+        return true;
     Tolva_Message xCopy = rxMessage;
     xCopy.uTargetGuid = TOLVA_MSGTARGET_CLIENT_ENTITY;
     xCopy.uEntityGuid = xMsg.uTarget;
-    bool const bDelivered = Tolva_Entity_System::DeliverMessageToClientEntity(&xCopy);
-    if (bDelivered && xMsg.Has(Msg::kucAdd) && !xMsg.Has(Msg::kucRelayed) && xMsg.uOwner == GetPlayerGuid())
+    Tolva_Entity_System::DeliverMessageToClientEntity(&xCopy);
+    if (xMsg.Has(Msg::kucAdd) && !xMsg.Has(Msg::kucRelayed) && xMsg.uOwner == GetPlayerGuid())
         ZT_StatTracker::HandleMessage(&rxMessage);
     return true;
 }

@@ -5,9 +5,11 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Message_Tag_Complete.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tests/Project/Shared/Independent/StatTracker/Shared_StatTracker_TestFixture.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +43,18 @@ public:
 class ZT_Player_TaggingTest : public StatTrackerFixture
 {
 protected:
+    void SetUp() override
+    {
+        StatTrackerFixture::SetUp();
+        ZT_StatTracker::Test_Reset();
+        Start();
+        ZT_StatTracker::Initialise();
+        Tolva_Network::SetReadyForMessages(true);
+    }
     void TearDown() override
     {
+        Tolva_Network::Test_Reset();
+        ZT_StatTracker::Test_Reset();
         ZT_Game_Core::SetLocalPlayer(nullptr);
         StatTrackerFixture::TearDown();
     }
