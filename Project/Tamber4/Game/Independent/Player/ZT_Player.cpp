@@ -120,6 +120,8 @@ bool ZT_Player::HandleMessage(Tolva_Message const* pxMessage)
     case kusMsgRelayTowerActive:
     case kusMsgRelayTowerInactive:
         return HandleRelayTowerMessage(*pxMessage);
+    case kusMsgTag:
+        return HandleTagMessage(*pxMessage);
     default:
         return Tolva_Entity::HandleMessage(pxMessage);
     }

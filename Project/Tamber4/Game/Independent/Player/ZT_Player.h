@@ -70,6 +70,7 @@ public:
     static constexpr unsigned short kusMsgRelayTowerActive = 0x8121;
     static constexpr unsigned short kusMsgRelayTowerInactive = 0x8122;
     static constexpr unsigned short kusMsgChallengeStatisticReset = 0x8159;
+    static constexpr unsigned short kusMsgTag = 0x80C3;
     static constexpr unsigned int kuMissionSpecificEvent = 43;
     static constexpr unsigned int kuMissionHashAttribute = 24;
     static constexpr unsigned int kuMissionValueAttribute = 46;
@@ -354,6 +355,10 @@ private:
     bool HandleStatisticsMessage(Tolva_Message const& rxMessage) const;
     bool HandleBulletCamSynchronisation(Tolva_Message const& rxMessage) const;
     static bool HandleRelayTowerMessage(Tolva_Message const& rxMessage);
+    // A tag or untag the server relayed to this player: the live tagging
+    // system's and the tagged client object's, and this player's own tag
+    // of an object scored by the statistics.
+    bool HandleTagMessage(Tolva_Message const& rxMessage) const;
     // The stored rank of the mission at this difficulty becomes the previous
     // rank (and the HUD's) and its distance the current one, in the modes
     // that keep one.
