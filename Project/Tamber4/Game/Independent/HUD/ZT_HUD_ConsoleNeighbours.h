@@ -115,10 +115,15 @@ public:
     // (false without the marker or the actor; ZT_HUD_MapSelectionAnswers.cpp).
     virtual wchar_t const* GetSelectedMarkerShortText();
     virtual bool GetSelectedMarkerDistance(float& rfMetres);
-    // The objectives list box's selected entry's group heading and description.
-    virtual int GetSelectedObjectiveEntry() { return -1; }
-    virtual wchar_t const* GetSelectedObjectiveHeading() { return nullptr; }
-    virtual wchar_t const* GetSelectedObjectiveDescription() { return nullptr; }
+    // The objectives list box (stored widget 6 of the map page): its
+    // selected index, -1 without the list box, the live HUD handler or any
+    // objective rows; the heading of the group the selected row belongs to
+    // (the nearest group header at or above it, else row 0) and the selected
+    // row's description, null when the text is missing
+    // (ZT_HUD_ObjectiveListAnswers.cpp).
+    virtual int GetSelectedObjectiveEntry();
+    virtual wchar_t const* GetSelectedObjectiveHeading();
+    virtual wchar_t const* GetSelectedObjectiveDescription();
 
     // ---- the radial item menu ------------------------------------------
     // Each prints into the console output and answers its result.

@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ObjectiveNotifications.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -457,6 +458,57 @@ TEST_F(ZT_ObjectiveTrackerTest, ListboxRowsByGroupAndSortOrder)
     rxTracker.SetDisplayObjectiveHidden(rxB, true);
     rxTracker.BuildListboxEntries();
     EXPECT_TRUE(Templates().empty());
+}
+
+// The objectives list box's selected row names its group's heading (the
+// nearest group header at or above it) and its own description; nothing
+// for no selection, a row past the list, a header's missing description or
+// (by default) without the live HUD handler.
+TEST_F(ZT_ObjectiveTrackerTest, TheSelectedListboxRowGivesItsGroupHeadingAndDescription)
+{
+    using namespace zt_objectivetracker_test;
+    constexpr unsigned int kuPage = 0x16901u, kuTitle = 0x16902u, kuDescription = 0x16903u;
+    struct Selection : ZT_HUD_ConsoleNeighbours
+    {
+        int GetSelectedObjectiveEntry() override { return m_iSelected; }
+        int m_iSelected = -1;
+    } xSelection;
+    auto* const pxPage = new Tolva_HashedLocalisedText_Page(8, 64);
+    for (auto const& [uHash, wszText] : {std::pair{kuGroupKey, L"Recover"}, std::pair{kuTitle, L"Radio"}, std::pair{kuDescription, L"Find it"}})
+        pxPage->AddString(uHash, std::wcscpy(pxPage->AllocateChars(8), wszText));
+    ASSERT_TRUE(Tolva_HashedLocalisedText::StorePage(kuPage, pxPage, true));
+    Mission(1, 0);
+    GroupedObjectiveBlueprint(0xA1u, 1);
+    ZT_TestBlueprints::Set(GroupedObjectiveBlueprint(0xA2u, 5), ZT_ClientEntity_Objective::kuParamSubText, kuDescription);
+    Objective({.uGuid = 6401, .uBlueprint = 0xA1u}).SetText(kuTitle, kuPage);
+    ZT_ClientEntity_Objective& rxDescribed = Objective({.uGuid = 6402, .uBlueprint = 0xA2u});
+    rxDescribed.ApplyBlueprintHash(0xA2u);
+    rxDescribed.SetText(kuTitle, kuPage);
+    Make().Initialise();
+    ASSERT_EQ((std::vector<int>{0, 2, 3, 3, 6}), Templates());
+    ASSERT_EQ(6402u, Tracker::GetListboxEntries()[2].uObjectiveGuid);
+
+    EXPECT_EQ(ZT_HUD_ConsoleNeighbours::Get().GetSelectedObjectiveEntry(), -1) << "no HUD handler";
+    EXPECT_EQ(ZT_HUD_ConsoleNeighbours::Get().GetSelectedObjectiveHeading(), nullptr);
+    ZT_HUD_ConsoleNeighbours::Set(&xSelection);
+    struct Case
+    {
+        int iSelected;
+        wchar_t const* wszHeading;
+        wchar_t const* wszDescription;
+    };
+    for (Case const& c : {Case{2, L"Recover", L"Find it"}, Case{3, L"Recover", nullptr}, Case{1, L"Recover", nullptr},
+                          Case{4, L"Recover", nullptr}, Case{-1, nullptr, nullptr}, Case{5, nullptr, nullptr}})
+    {
+        SCOPED_TRACE(c.iSelected);
+        xSelection.m_iSelected = c.iSelected;
+        wchar_t const* const wszHeading = xSelection.GetSelectedObjectiveHeading();
+        wchar_t const* const wszDescription = xSelection.GetSelectedObjectiveDescription();
+        EXPECT_EQ(std::wstring(wszHeading ? wszHeading : L"-"), std::wstring(c.wszHeading ? c.wszHeading : L"-"));
+        EXPECT_EQ(std::wstring(wszDescription ? wszDescription : L"-"), std::wstring(c.wszDescription ? c.wszDescription : L"-"));
+    }
+    ZT_HUD_ConsoleNeighbours::Set(nullptr);
+    Tolva_HashedLocalisedText::Shutdown();
 }
 
 // The mission's group counts drive loops: a negative count makes no groups,
