@@ -144,6 +144,16 @@ Tolva_Vector_3 ZT_BulletCam2_Guaranteed_Hit_CircleImpact::BulletAt(float fTau) c
         g = (fTau - m_fImpactTime) / (m_fExitTime - m_fImpactTime) * w - s0;
     else if (m_fDuration - m_fExitTime > kfTiny)
         g = (w - s0) + (fTau - m_fExitTime) / (m_fDuration - m_fExitTime) * (s1 - w);
+    // A victim still moving drags the wound along: the bullet is pushed on
+    // when the exit bone has moved further than the bullet.
+    float const fMoved = fTau >= m_fImpactTime ? GetExitBoneDisplacement() : -1.0f;
+    if (fMoved >= 0.0f && m_fDuration - m_fImpactTime > kfTiny)
+    {
+        float const o = 3.0f * fMoved;
+        float const l = s1 * (fTau - m_fImpactTime) / (m_fDuration - m_fImpactTime);
+        if (o > l)
+            g += (o - l) * 0.1f;
+    }
     return m_xPathStart + (m_xPathEnd - m_xPathStart) * (g / (s1 - s0));
 }
 

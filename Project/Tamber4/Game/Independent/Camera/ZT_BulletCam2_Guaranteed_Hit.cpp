@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_SurfaceIntersection.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
@@ -210,6 +211,7 @@ bool ZT_BulletCam2_Guaranteed_Hit::Initialise(ZT_BulletCam2* pxCamera, Tolva_Blu
         m_fThroughDistance = (xExit - xAtEnd).Magnitude();
         if (m_fThroughDistance > m_fEndOffset)
             m_fEndOffset += m_fThroughDistance;
+        FindExitBone(xExit);
     }
     else
     {
@@ -785,6 +787,39 @@ void ZT_BulletCam2_Guaranteed_Hit::ProcessExit(Tolva_Vector_3 const& rxBulletPos
         if (m_pxCamera->GetPathNode(u)->m_uEntityGuid == pxLast->m_uEntityGuid)
             pxLast = m_pxCamera->GetPathNode(u);
     ReleaseMessagesForNode(pxLast);
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::FindExitBone(Tolva_Vector_3 const& rxExit)
+{
+    m_iExitBone = -1;
+    m_xExitBonePosition = Tolva_Vector_3();
+    ZT_Ballistics_PathNodeExtended const* const pxNode = GetImpactNode();
+    ZT_ClientEntity_Actor const* const pxVictim = pxNode ? ZT_ClientEntity_Actor::FindActor(pxNode->m_uEntityGuid) : nullptr;
+    Tolva_Animation const* const pxAnimation = pxVictim ? pxVictim->GetAnimation() : nullptr;
+    if (!pxAnimation)
+        return;
+    int const iBone = pxAnimation->GetClosestBone(rxExit);
+    if (iBone < 0 || iBone > static_cast<int>(kuMaxBone))
+        return;
+    Tolva_Vector_3 xPosition;
+    if (!pxAnimation->GetBoneLocation(iBone, &xPosition, nullptr, true))
+        return;
+    m_iExitBone = iBone;
+    m_xExitBonePosition = xPosition;
+}
+
+float ZT_BulletCam2_Guaranteed_Hit::GetExitBoneDisplacement() const
+{
+    if (m_iExitBone < 0)
+        return -1.0f;
+    ZT_ClientEntity_Actor const* const pxVictim = ZT_ClientEntity_Actor::FindActor(GetVictimGuid());
+    Tolva_Animation const* const pxAnimation = pxVictim ? pxVictim->GetAnimation() : nullptr;
+    if (!pxAnimation || !(pxVictim->GetHealth() > 0.0f))
+        return -1.0f;
+    Tolva_Vector_3 xPosition;
+    if (!pxAnimation->GetBoneLocation(m_iExitBone, &xPosition, nullptr, true))
+        return -1.0f;
+    return (xPosition - m_xExitBonePosition).Magnitude();
 }
 
 void ZT_BulletCam2_Guaranteed_Hit::DropVictimIntoRagdoll()

@@ -191,8 +191,18 @@ public:
     void GetInnerXRayPosition(float fTime, Tolva_Vector_3& rxPos, Tolva_Matrix_3x3& rxOrientation,
                               float& rfRadius) const override;
 
+    // The victim actor's bone nearest the exit wound (-1 none) and where it
+    // stood when the section was set up.
+    int GetExitBone() const { return m_iExitBone; }
+    Tolva_Vector_3 const& GetExitBonePosition() const { return m_xExitBonePosition; }
+    // How far the exit bone has moved since the set-up, on a live victim
+    // actor with an animation; -1 without one.
+    float GetExitBoneDisplacement() const;
+
 protected:
     void ReadHitParameters(Tolva_Blueprint const& rxBlueprint);
+    // Takes the victim actor's bone nearest rxExit as the exit bone.
+    void FindExitBone(Tolva_Vector_3 const& rxExit);
     bool CheckHitAttachment(ZT_Ballistics_PathNodeExtended const& rxNode);
     void SetupBodyPartDamage();
     // The x-ray values from the hit attachment's part data, else from the parts'.

@@ -1394,6 +1394,57 @@ TEST_F(ZT_BulletCam2CircleImpact, SpansOfNoTimeAreCrossedAtOnce)
     }
 }
 
+// The victim's bone nearest the exit wound is taken when the section is
+// set up; once the bullet is in, a live victim whose exit bone has moved
+// further than the bullet pushes the bullet on along its line.
+TEST_F(ZT_BulletCam2CircleImpact, AMovingLiveVictimsExitBonePushesTheBulletOn)
+{
+    Tolva_TestSkin xSkin(1);
+    auto* const pxBody = new Tolva_Animation(&xSkin);
+    m_pxVictim->GetRenderInstance().SetAnimationPointer(pxBody);
+    auto Place = [pxBody](float fZ) {
+        pxBody->SetPositionAndOrientation(Tolva_Vector_3(0.0f, 0.0f, fZ), Tolva_Matrix_3x3());
+        pxBody->UpdateTimers(0.0f, true);
+        pxBody->UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    };
+    struct Case
+    {
+        char const* szName;
+        float fMovedTo; // where the body stands when the bullet is placed
+        float fHealth;
+        bool bPushed;
+    } const axCases[] = {
+        {"Still", 20.5f, 100.0f, false},
+        {"MovedAlittle", 20.52f, 100.0f, false}, // the bullet has gone further than three times the bone
+        {"MovedFar", 25.5f, 100.0f, true},
+        {"MovedFarDead", 25.5f, 0.0f, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Place(20.5f);
+        m_pxVictim->InitialiseHealth(100.0f);
+        ZT_BulletCam2_Guaranteed_Hit_CircleImpact* const pxCircle = Circle(rxCase.szName);
+        ASSERT_NE(nullptr, pxCircle);
+        EXPECT_EQ(0, pxCircle->GetExitBone());
+        Tolva_Vector_3 xBefore, xAfter, xDirection, xCamera, xLook;
+        Tolva_Matrix_3x3 xOrientation;
+        float const fTime = pxCircle->GetStretchDuration() + 0.4f;
+        pxCircle->UpdatePositions(fTime, xBefore, xDirection, xCamera, xOrientation, xLook);
+        Place(rxCase.fMovedTo);
+        m_pxVictim->InitialiseHealth(rxCase.fHealth);
+        pxCircle->UpdatePositions(fTime, xAfter, xDirection, xCamera, xOrientation, xLook);
+        float const fAhead = (xAfter - xBefore).Dot(xDirection);
+        if (rxCase.bPushed)
+            EXPECT_GT(fAhead, 1e-3f);
+        else
+            EXPECT_NEAR(0.0f, fAhead, 1e-5f);
+        EXPECT_NEAR(0.0f, (xAfter - xBefore - xDirection * fAhead).Magnitude(), 1e-4f) << "along the same line";
+        delete pxCircle;
+    }
+    m_pxVictim->GetRenderInstance().SetAnimationPointer(nullptr);
+}
+
 TEST_F(ZT_BulletCam2CircleImpact, AStandingVictimIsAnalysedOverAFullTurn)
 {
     m_pxVictim->InitialiseHealth(0.0f);
