@@ -461,6 +461,71 @@ bool Cmd_Elimination_NumActivePlayers(bool bHelp)
     return true;
 }
 
+// ".IsPlayerMarkerInScreen" and ".IsLocalPlayerLookingAtPlayer": the flag
+// of the live mapping's row; false without output when out of range.
+template <unsigned int T, bool LOOKING>
+bool Cmd_MarkerFlag(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (Help(bNoArg, bHelp, T, LOOKING ? "List if local player is in looking at the player on team " : "List if player is in local players view on team ",
+             " of current game"))
+        return true;
+    if (!InRange(T, uRow))
+        return false;
+    ZT_Team_Player_Mapping_Data const* const pxMapping = ZT_Multiplayer_ScoreBoard::GetTeam(T)->GetPlayerMappingData(uRow);
+    return PrintFlag(pxMapping && (LOOKING ? pxMapping->ucLookingAt : pxMapping->ucMarkerOnScreen) != 0);
+}
+
+// The guid of elimination status i; no player past the eight statuses.
+unsigned int EliminationPlayer(unsigned int uTeam, unsigned int uIndex)
+{
+    ZT_Multiplayer_Team const* const pxTeam = ZT_Multiplayer_ScoreBoard::GetTeam(uTeam);
+    return pxTeam && uIndex <= 7 ? pxTeam->GetPlayerFromEliminationStatus(uIndex) : ZT_Multiplayer_Team::kuNoPlayer;
+}
+
+template <unsigned int T>
+bool Cmd_Elimination_TemplateLookup(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+        return true;
+    if (!InRange(T, uRow))
+        return PrintFlag(false);
+    ZT_Multiplayer_Neighbours const& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    unsigned int const uGuid = EliminationPlayer(T, uRow);
+    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+    int iTemplate = 0;
+    if (uGuid != ZT_Multiplayer_Team::kuNoPlayer && rxWorld.GetClientPlayer(uGuid, xPlayer) && xPlayer.bInitialSpawn)
+        iTemplate = uGuid == rxWorld.GetLocalPlayerGuid() ? 2 : 1;
+    PrintNumber(iTemplate);
+    return true;
+}
+
+// 0 eliminated, 1 waiting to respawn with a spawn priority, else 2.
+template <unsigned int T>
+bool Cmd_Elimination_PlayerStatus(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+        return true;
+    if (!InRange(T, uRow))
+    {
+        PrintNumber(2);
+        return true;
+    }
+    ZT_Multiplayer_Team const* const pxTeam = ZT_Multiplayer_ScoreBoard::GetTeam(T);
+    ZT_Multiplayer_Neighbours const& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    unsigned int const uGuid = EliminationPlayer(T, uRow);
+    int const iPriority = uRow <= 7 ? pxTeam->GetSpawnPriorityFromEliminationStatus(uRow) : 0;
+    int const iLives = static_cast<int>(rxWorld.GetNumberOfLMSLives());
+    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+    bool const bHasInfo = rxWorld.GetClientPlayer(uGuid, xPlayer);
+    int iStatus = 2;
+    if (ZT_Multiplayer_ScoreBoard::GetLivesUsedFromScoreBoard(T, pxTeam->GetIndexOf(uGuid)) == iLives)
+        iStatus = 0;
+    else if (!bHasInfo || (xPlayer.bInitialSpawn && (!xPlayer.bHasActor || xPlayer.fHealth <= 0.0f)))
+        iStatus = iPriority != 0 ? 1 : 2;
+    PrintNumber(iStatus);
+    return true;
+}
+
 // Column-only commands: false without output when out of range, true
 // without output for an empty row.
 template <unsigned int T, int (*VALUE)(Score const&)>
@@ -524,6 +589,8 @@ struct Family
         {L".GetPlayerTagAssists", &Cmd_GetPlayerTagAssists<T>},
         {L".IsPlayerLongestShot", &Cmd_IsPlayerLongestShot<T>},
         {L".GetPlayerLongestShot", &Cmd_GetPlayerLongestShot<T>},
+        {L".IsPlayerMarkerInScreen", &Cmd_MarkerFlag<T, false>},
+        {L".IsLocalPlayerLookingAtPlayer", &Cmd_MarkerFlag<T, true>},
         {L".IsPlayerDead", &Cmd_IsPlayerDead<T>},
         {L".IsPlayerAwaitingInitialSpawn", &Cmd_IsPlayerAwaitingInitialSpawn<T>},
         {L".IsPlayerIncapacitated", &Cmd_IsPlayerIncapacitated<T>},
@@ -544,6 +611,8 @@ struct Family
         {L".Column4.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 4>},
         {L".Column5.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 5>},
         {L".IsEven", &Cmd_ScoreboardIsEvenVisibility<T>},
+        {L".EliminationTemplateLookup", &Cmd_Elimination_TemplateLookup<T>},
+        {L".EliminationPlayerStatus", &Cmd_Elimination_PlayerStatus<T>},
         {L".EliminationPlayerLivesRemaining", &Cmd_Elimination_PlayerLivesRemaining<T>},
     };
     static constexpr BoolCommand kaxBool[] = {
