@@ -15,7 +15,11 @@ struct ZT_Multiplayer_LobbyPlayer
     bool bHost = false;
     bool bLocal = false;
     bool bMicAttached = false;
+    // The chat system's answers: speaking now, muted by the local player.
+    bool bTalking = false;
+    bool bMuted = false;
     int iLatency = -1;
+    int iLatencyQuantised = 0;
     wchar_t const* wszName = nullptr;
     ZT_Lobby_Server_Data const* pxServerData = nullptr;
     ZT_Lobby_Player_Data const* pxPlayerData = nullptr;

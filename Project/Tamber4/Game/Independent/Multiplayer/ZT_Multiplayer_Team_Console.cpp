@@ -289,6 +289,41 @@ bool Cmd_GetIsMicAttached(unsigned int uRow, bool bNoArg, bool bHelp)
 }
 
 template <unsigned int T>
+bool Cmd_GetIsPlayerTalking(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+        return true;
+    ZT_Multiplayer_LobbyPlayer xPlayer;
+    return PrintFlag(RowLobbyPlayer(T, uRow, xPlayer) && xPlayer.bTalking);
+}
+
+template <unsigned int T>
+bool Cmd_GetIsPlayerMuted(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+        return true;
+    ZT_Multiplayer_LobbyPlayer xPlayer;
+    return PrintFlag(RowLobbyPlayer(T, uRow, xPlayer) && xPlayer.bMuted);
+}
+
+// The lobby player's ping band (0 without a lobby player); false without
+// output when out of range.
+template <unsigned int T>
+bool Cmd_PingIconVisibility(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+    {
+        Tolva_CommandConsole::Printf(L"Prints different numbers depending on the play ping");
+        return true;
+    }
+    if (!InRange(T, uRow))
+        return false;
+    ZT_Multiplayer_LobbyPlayer xPlayer;
+    PrintNumber(RowLobbyPlayer(T, uRow, xPlayer) ? xPlayer.iLatencyQuantised : 0);
+    return true;
+}
+
+template <unsigned int T>
 bool Cmd_GetIsPlayerInGame(unsigned int uRow, bool bNoArg, bool bHelp)
 {
     if (bNoArg || bHelp)
@@ -603,6 +638,8 @@ struct Family
         {L".PopulatePlayerRankNumber", &Cmd_PopulatePlayerRankNumber<T>},
         {L".GetIsPartyMemeber", &Cmd_GetIsPartyMember<T>},
         {L".GetIsMicAttached", &Cmd_GetIsMicAttached<T>},
+        {L".GetIsPlayerTalking", &Cmd_GetIsPlayerTalking<T>},
+        {L".GetIsPlayerMuted", &Cmd_GetIsPlayerMuted<T>},
         {L".GetIsPlayerInGame", &Cmd_GetIsPlayerInGame<T>},
         {L".Column0.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 0>},
         {L".Column1.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 1>},
@@ -610,6 +647,7 @@ struct Family
         {L".Column3.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 3>},
         {L".Column4.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 4>},
         {L".Column5.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 5>},
+        {L".PingIconVisibility", &Cmd_PingIconVisibility<T>},
         {L".IsEven", &Cmd_ScoreboardIsEvenVisibility<T>},
         {L".EliminationTemplateLookup", &Cmd_Elimination_TemplateLookup<T>},
         {L".EliminationPlayerStatus", &Cmd_Elimination_PlayerStatus<T>},

@@ -279,7 +279,7 @@ TEST_F(ZT_MultiplayerScoreBoardTest, ColumnsFollowTheModeAndTheFamilyRegistersOn
     }
 }
 
-TEST_F(ZT_MultiplayerScoreBoardTest, EliminationRowsAndMarkerFlags)
+TEST_F(ZT_MultiplayerScoreBoardTest, EliminationRowsMarkerFlagsAndLobbyIcons)
 {
     m_xN.m_uMode = GAMEMODE_LAST_MAN_STANDING;
     Board::Initialise();
@@ -318,6 +318,9 @@ TEST_F(ZT_MultiplayerScoreBoardTest, EliminationRowsAndMarkerFlags)
     EXPECT_EQ(L"2", Run(L"ZT.Multiplayer.Team1.EliminationPlayerStatus 4"));
     EXPECT_EQ(L"2", Run(L"ZT.Multiplayer.Team2.EliminationPlayerStatus 0")); // empty team
 
+    m_xN.Find(1)->bTalking = true;
+    m_xN.Find(1)->iPingBand = 3;
+    m_xN.Find(2)->bMuted = true;
     Board::GetTeam(0)->GetPlayerMappingData(1)->ucMarkerOnScreen = 1;
     Board::GetTeam(0)->GetPlayerMappingData(2)->ucLookingAt = 1;
     struct Case
@@ -333,6 +336,13 @@ TEST_F(ZT_MultiplayerScoreBoardTest, EliminationRowsAndMarkerFlags)
         {L"ZT.Multiplayer.Team1.IsLocalPlayerLookingAtPlayer 1", L"0", true},
         {L"ZT.Multiplayer.Team1.IsPlayerMarkerInScreen 4", L"", false}, // past the count
         {L"ZT.Multiplayer.Team2.IsLocalPlayerLookingAtPlayer 0", L"", false},
+        {L"ZT.Multiplayer.Team1.GetIsPlayerTalking 0", L"1", true},
+        {L"ZT.Multiplayer.Team1.GetIsPlayerTalking 1", L"0", true},
+        {L"ZT.Multiplayer.Team1.GetIsPlayerMuted 1", L"1", true},
+        {L"ZT.Multiplayer.Team1.GetIsPlayerMuted 4", L"0", true}, // past the count
+        {L"ZT.Multiplayer.Team1.PingIconVisibility 0", L"3", true},
+        {L"ZT.Multiplayer.Team1.PingIconVisibility 1", L"0", true},
+        {L"ZT.Multiplayer.Team1.PingIconVisibility 4", L"", false},
     };
     for (Case const& rxCase : axCases)
     {
@@ -340,6 +350,9 @@ TEST_F(ZT_MultiplayerScoreBoardTest, EliminationRowsAndMarkerFlags)
         EXPECT_EQ(std::wstring(rxCase.wszOutput), Run(rxCase.wszLine, &bResult)) << testing::PrintToString(std::wstring(rxCase.wszLine));
         EXPECT_EQ(rxCase.bResult, bResult) << testing::PrintToString(std::wstring(rxCase.wszLine));
     }
+    m_xN.m_bLobby = false; // no lobby: no lobby player behind any row
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.GetIsPlayerTalking 0"));
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.PingIconVisibility 0"));
 }
 
 TEST_F(ZT_MultiplayerScoreBoardTest, RemovingAPlayerMovesOnlyTheLaterMappingGuids)
