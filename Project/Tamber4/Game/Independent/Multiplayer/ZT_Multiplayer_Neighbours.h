@@ -136,6 +136,11 @@ public:
         float fHealth = 0.0f;
         bool bIncapacitated = false;
         bool bLocal = false;
+        // The actor's kills since its last death; the info's rivalry flags
+        // (the local player's rival, its victim).
+        unsigned int uKillStreak = 0;
+        bool bRival = false;
+        bool bVictim = false;
     };
     virtual bool GetClientPlayer(unsigned int uGuid, ClientPlayer& rxOut) const;
     // Elimination tracking of the mode's rules and its last-man-standing lives.

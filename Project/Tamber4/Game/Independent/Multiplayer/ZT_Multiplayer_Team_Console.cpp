@@ -306,6 +306,54 @@ bool Cmd_GetIsPlayerMuted(unsigned int uRow, bool bNoArg, bool bHelp)
     return PrintFlag(RowLobbyPlayer(T, uRow, xPlayer) && xPlayer.bMuted);
 }
 
+// The row's player as a client player info sees it, in range (an empty
+// row has no player); false without one.
+bool RangeClient(unsigned int uTeam, unsigned int uRow, ZT_Multiplayer_Neighbours::ClientPlayer& rxOut)
+{
+    Score const* const pxEntry = InRange(uTeam, uRow) ? ZT_Multiplayer_ScoreBoard::GetTeam(uTeam)->GetCurrentEntry(uRow) : nullptr;
+    return pxEntry && pxEntry->uGuid != 999 && ZT_Multiplayer_Neighbours::Get().GetClientPlayer(pxEntry->uGuid, rxOut);
+}
+
+constexpr unsigned int kuKillStreakAbove = 4;
+
+template <unsigned int T>
+bool Cmd_GetIsPlayerInKillStreak(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+        return true;
+    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+    return PrintFlag(ZT_Multiplayer_Neighbours::Get().HasLobby() && RangeClient(T, uRow, xPlayer) && xPlayer.bHasActor &&
+                     xPlayer.uKillStreak > kuKillStreakAbove);
+}
+
+// 1 rival, 2 victim, 3 on a kill streak, else 0; false without output when
+// out of range.
+template <unsigned int T>
+bool Cmd_SpecialIconVisibility(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+    {
+        Tolva_CommandConsole::Printf(L"This function prints different numbers if the player is a rival/victim/on-killstreak");
+        return true;
+    }
+    if (!InRange(T, uRow))
+        return false;
+    ZT_Multiplayer_Neighbours const& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer, xLocal;
+    int iIcon = 0;
+    if (rxWorld.HasLobby() && RangeClient(T, uRow, xPlayer) && xPlayer.bHasActor && rxWorld.GetClientPlayer(rxWorld.GetLocalPlayerGuid(), xLocal))
+    {
+        if (xPlayer.bRival)
+            iIcon = 1;
+        else if (xPlayer.bVictim)
+            iIcon = 2;
+        else if (xPlayer.uKillStreak > kuKillStreakAbove)
+            iIcon = 3;
+    }
+    PrintNumber(iIcon);
+    return true;
+}
+
 // The lobby player's ping band (0 without a lobby player); false without
 // output when out of range.
 template <unsigned int T>
@@ -640,6 +688,7 @@ struct Family
         {L".GetIsMicAttached", &Cmd_GetIsMicAttached<T>},
         {L".GetIsPlayerTalking", &Cmd_GetIsPlayerTalking<T>},
         {L".GetIsPlayerMuted", &Cmd_GetIsPlayerMuted<T>},
+        {L".GetIsPlayerInKillStreak", &Cmd_GetIsPlayerInKillStreak<T>},
         {L".GetIsPlayerInGame", &Cmd_GetIsPlayerInGame<T>},
         {L".Column0.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 0>},
         {L".Column1.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 1>},
@@ -647,6 +696,7 @@ struct Family
         {L".Column3.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 3>},
         {L".Column4.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 4>},
         {L".Column5.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 5>},
+        {L".SpecialIconVisibility", &Cmd_SpecialIconVisibility<T>},
         {L".PingIconVisibility", &Cmd_PingIconVisibility<T>},
         {L".IsEven", &Cmd_ScoreboardIsEvenVisibility<T>},
         {L".EliminationTemplateLookup", &Cmd_Elimination_TemplateLookup<T>},

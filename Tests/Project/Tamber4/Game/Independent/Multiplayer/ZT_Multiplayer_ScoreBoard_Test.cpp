@@ -318,6 +318,10 @@ TEST_F(ZT_MultiplayerScoreBoardTest, EliminationRowsMarkerFlagsAndLobbyIcons)
     EXPECT_EQ(L"2", Run(L"ZT.Multiplayer.Team1.EliminationPlayerStatus 4"));
     EXPECT_EQ(L"2", Run(L"ZT.Multiplayer.Team2.EliminationPlayerStatus 0")); // empty team
 
+    m_xN.m_xClients[1].uKillStreak = 5;
+    m_xN.m_xClients[2].bRival = true; // rival without an actor: no icon
+    m_xN.m_xClients[3].bVictim = true;
+    m_xN.m_xClients[3].uKillStreak = 9; // the victim icon comes first
     m_xN.Find(1)->bTalking = true;
     m_xN.Find(1)->iPingBand = 3;
     m_xN.Find(2)->bMuted = true;
@@ -343,6 +347,12 @@ TEST_F(ZT_MultiplayerScoreBoardTest, EliminationRowsMarkerFlagsAndLobbyIcons)
         {L"ZT.Multiplayer.Team1.PingIconVisibility 0", L"3", true},
         {L"ZT.Multiplayer.Team1.PingIconVisibility 1", L"0", true},
         {L"ZT.Multiplayer.Team1.PingIconVisibility 4", L"", false},
+        {L"ZT.Multiplayer.Team1.GetIsPlayerInKillStreak 0", L"1", true},
+        {L"ZT.Multiplayer.Team1.GetIsPlayerInKillStreak 1", L"0", true},
+        {L"ZT.Multiplayer.Team1.SpecialIconVisibility 0", L"3", true},
+        {L"ZT.Multiplayer.Team1.SpecialIconVisibility 1", L"0", true},
+        {L"ZT.Multiplayer.Team1.SpecialIconVisibility 2", L"2", true},
+        {L"ZT.Multiplayer.Team1.SpecialIconVisibility 4", L"", false},
     };
     for (Case const& rxCase : axCases)
     {
@@ -353,6 +363,8 @@ TEST_F(ZT_MultiplayerScoreBoardTest, EliminationRowsMarkerFlagsAndLobbyIcons)
     m_xN.m_bLobby = false; // no lobby: no lobby player behind any row
     EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.GetIsPlayerTalking 0"));
     EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.PingIconVisibility 0"));
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.GetIsPlayerInKillStreak 0"));
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.SpecialIconVisibility 0"));
 }
 
 TEST_F(ZT_MultiplayerScoreBoardTest, RemovingAPlayerMovesOnlyTheLaterMappingGuids)
