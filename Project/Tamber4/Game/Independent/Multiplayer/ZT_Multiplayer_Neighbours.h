@@ -15,7 +15,11 @@ struct ZT_Multiplayer_LobbyPlayer
     bool bHost = false;
     bool bLocal = false;
     bool bMicAttached = false;
+    // The chat system's answers: speaking now, muted by the local player.
+    bool bTalking = false;
+    bool bMuted = false;
     int iLatency = -1;
+    int iLatencyQuantised = 0;
     wchar_t const* wszName = nullptr;
     ZT_Lobby_Server_Data const* pxServerData = nullptr;
     ZT_Lobby_Player_Data const* pxPlayerData = nullptr;
@@ -132,6 +136,11 @@ public:
         float fHealth = 0.0f;
         bool bIncapacitated = false;
         bool bLocal = false;
+        // The actor's kills since its last death; the info's rivalry flags
+        // (the local player's rival, its victim).
+        unsigned int uKillStreak = 0;
+        bool bRival = false;
+        bool bVictim = false;
     };
     virtual bool GetClientPlayer(unsigned int uGuid, ClientPlayer& rxOut) const;
     // Elimination tracking of the mode's rules and its last-man-standing lives.

@@ -1,9 +1,10 @@
 // ZT_Multiplayer_Neighbours' lobby answers: the engine lobby's players in
-// index order, their teams, host and latency, and the records they carry
+// index order, their teams, host, latency, talking and mute marks, and the records they carry
 // (copied out of the player's bytes, which are not aligned for the game's
 // record types). Without a lobby every answer is the no-lobby one.
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 
+#include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 
@@ -33,6 +34,10 @@ bool ZT_Multiplayer_Neighbours::GetLobbyPlayer(unsigned int uIndex, ZT_Multiplay
     rxOut.bLocal = pxPlayer->IsLocal();
     rxOut.bMicAttached = rxData.aucMicrophone[0] != 0;
     rxOut.iLatency = pxPlayer->GetLatencyRaw();
+    rxOut.iLatencyQuantised = pxPlayer->GetLatencyQuantised();
+    Tolva_Chat_System* const pxChat = Tolva_Chat_System::GetInstance();
+    rxOut.bTalking = pxChat && pxChat->IsPlayerTalking(rxData.aucPlayerID);
+    rxOut.bMuted = Tolva_Chat_System::IsPlayerMuted(rxData.aucPlayerID);
     rxOut.wszName = rxData.awcName;
     rxOut.pxServerData = &m_axLobbyServerData[uIndex];
     rxOut.pxPlayerData = &m_axLobbyPlayerData[uIndex];

@@ -66,6 +66,8 @@ bool ZT_Multiplayer_Neighbours::GetClientPlayer(unsigned int uGuid, ClientPlayer
     rxOut = ClientPlayer{};
     rxOut.bInitialSpawn = pxInfo->HasSpawned();
     rxOut.bLocal = ZT_Game_Core::GetLocalPlayer() && uGuid == ZT_Game_Core::GetPlayerGuid();
+    rxOut.bRival = pxInfo->GetRivalryFlag(0);
+    rxOut.bVictim = pxInfo->GetRivalryFlag(1);
     ZT_ClientEntity_Actor const* const pxActor =
         pxInfo->GetPuppetGuid() == TOLVA_GUID_NONE ? nullptr : ZT_ClientEntity_Actor::FindActor(pxInfo->GetPuppetGuid());
     if (!pxActor)
@@ -73,6 +75,7 @@ bool ZT_Multiplayer_Neighbours::GetClientPlayer(unsigned int uGuid, ClientPlayer
     rxOut.bHasActor = true;
     rxOut.fHealth = pxActor->GetHealth();
     rxOut.bIncapacitated = pxActor->IsIncapacitated();
+    rxOut.uKillStreak = pxActor->GetDamageState().uKillCount;
     return true;
 }
 

@@ -289,6 +289,89 @@ bool Cmd_GetIsMicAttached(unsigned int uRow, bool bNoArg, bool bHelp)
 }
 
 template <unsigned int T>
+bool Cmd_GetIsPlayerTalking(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+        return true;
+    ZT_Multiplayer_LobbyPlayer xPlayer;
+    return PrintFlag(RowLobbyPlayer(T, uRow, xPlayer) && xPlayer.bTalking);
+}
+
+template <unsigned int T>
+bool Cmd_GetIsPlayerMuted(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+        return true;
+    ZT_Multiplayer_LobbyPlayer xPlayer;
+    return PrintFlag(RowLobbyPlayer(T, uRow, xPlayer) && xPlayer.bMuted);
+}
+
+// The row's player as a client player info sees it, in range (an empty
+// row has no player); false without one.
+bool RangeClient(unsigned int uTeam, unsigned int uRow, ZT_Multiplayer_Neighbours::ClientPlayer& rxOut)
+{
+    Score const* const pxEntry = InRange(uTeam, uRow) ? ZT_Multiplayer_ScoreBoard::GetTeam(uTeam)->GetCurrentEntry(uRow) : nullptr;
+    return pxEntry && pxEntry->uGuid != 999 && ZT_Multiplayer_Neighbours::Get().GetClientPlayer(pxEntry->uGuid, rxOut);
+}
+
+constexpr unsigned int kuKillStreakAbove = 4;
+
+template <unsigned int T>
+bool Cmd_GetIsPlayerInKillStreak(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+        return true;
+    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+    return PrintFlag(ZT_Multiplayer_Neighbours::Get().HasLobby() && RangeClient(T, uRow, xPlayer) && xPlayer.bHasActor &&
+                     xPlayer.uKillStreak > kuKillStreakAbove);
+}
+
+// 1 rival, 2 victim, 3 on a kill streak, else 0; false without output when
+// out of range.
+template <unsigned int T>
+bool Cmd_SpecialIconVisibility(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+    {
+        Tolva_CommandConsole::Printf(L"This function prints different numbers if the player is a rival/victim/on-killstreak");
+        return true;
+    }
+    if (!InRange(T, uRow))
+        return false;
+    ZT_Multiplayer_Neighbours const& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer, xLocal;
+    int iIcon = 0;
+    if (rxWorld.HasLobby() && RangeClient(T, uRow, xPlayer) && xPlayer.bHasActor && rxWorld.GetClientPlayer(rxWorld.GetLocalPlayerGuid(), xLocal))
+    {
+        if (xPlayer.bRival)
+            iIcon = 1;
+        else if (xPlayer.bVictim)
+            iIcon = 2;
+        else if (xPlayer.uKillStreak > kuKillStreakAbove)
+            iIcon = 3;
+    }
+    PrintNumber(iIcon);
+    return true;
+}
+
+// The lobby player's ping band (0 without a lobby player); false without
+// output when out of range.
+template <unsigned int T>
+bool Cmd_PingIconVisibility(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+    {
+        Tolva_CommandConsole::Printf(L"Prints different numbers depending on the play ping");
+        return true;
+    }
+    if (!InRange(T, uRow))
+        return false;
+    ZT_Multiplayer_LobbyPlayer xPlayer;
+    PrintNumber(RowLobbyPlayer(T, uRow, xPlayer) ? xPlayer.iLatencyQuantised : 0);
+    return true;
+}
+
+template <unsigned int T>
 bool Cmd_GetIsPlayerInGame(unsigned int uRow, bool bNoArg, bool bHelp)
 {
     if (bNoArg || bHelp)
@@ -461,6 +544,71 @@ bool Cmd_Elimination_NumActivePlayers(bool bHelp)
     return true;
 }
 
+// ".IsPlayerMarkerInScreen" and ".IsLocalPlayerLookingAtPlayer": the flag
+// of the live mapping's row; false without output when out of range.
+template <unsigned int T, bool LOOKING>
+bool Cmd_MarkerFlag(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (Help(bNoArg, bHelp, T, LOOKING ? "List if local player is in looking at the player on team " : "List if player is in local players view on team ",
+             " of current game"))
+        return true;
+    if (!InRange(T, uRow))
+        return false;
+    ZT_Team_Player_Mapping_Data const* const pxMapping = ZT_Multiplayer_ScoreBoard::GetTeam(T)->GetPlayerMappingData(uRow);
+    return PrintFlag(pxMapping && (LOOKING ? pxMapping->ucLookingAt : pxMapping->ucMarkerOnScreen) != 0);
+}
+
+// The guid of elimination status i; no player past the eight statuses.
+unsigned int EliminationPlayer(unsigned int uTeam, unsigned int uIndex)
+{
+    ZT_Multiplayer_Team const* const pxTeam = ZT_Multiplayer_ScoreBoard::GetTeam(uTeam);
+    return pxTeam && uIndex <= 7 ? pxTeam->GetPlayerFromEliminationStatus(uIndex) : ZT_Multiplayer_Team::kuNoPlayer;
+}
+
+template <unsigned int T>
+bool Cmd_Elimination_TemplateLookup(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+        return true;
+    if (!InRange(T, uRow))
+        return PrintFlag(false);
+    ZT_Multiplayer_Neighbours const& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    unsigned int const uGuid = EliminationPlayer(T, uRow);
+    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+    int iTemplate = 0;
+    if (uGuid != ZT_Multiplayer_Team::kuNoPlayer && rxWorld.GetClientPlayer(uGuid, xPlayer) && xPlayer.bInitialSpawn)
+        iTemplate = uGuid == rxWorld.GetLocalPlayerGuid() ? 2 : 1;
+    PrintNumber(iTemplate);
+    return true;
+}
+
+// 0 eliminated, 1 waiting to respawn with a spawn priority, else 2.
+template <unsigned int T>
+bool Cmd_Elimination_PlayerStatus(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+        return true;
+    if (!InRange(T, uRow))
+    {
+        PrintNumber(2);
+        return true;
+    }
+    ZT_Multiplayer_Team const* const pxTeam = ZT_Multiplayer_ScoreBoard::GetTeam(T);
+    ZT_Multiplayer_Neighbours const& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    unsigned int const uGuid = EliminationPlayer(T, uRow);
+    int const iPriority = uRow <= 7 ? pxTeam->GetSpawnPriorityFromEliminationStatus(uRow) : 0;
+    int const iLives = static_cast<int>(rxWorld.GetNumberOfLMSLives());
+    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+    bool const bHasInfo = rxWorld.GetClientPlayer(uGuid, xPlayer);
+    int iStatus = 2;
+    if (ZT_Multiplayer_ScoreBoard::GetLivesUsedFromScoreBoard(T, pxTeam->GetIndexOf(uGuid)) == iLives)
+        iStatus = 0;
+    else if (!bHasInfo || (xPlayer.bInitialSpawn && (!xPlayer.bHasActor || xPlayer.fHealth <= 0.0f)))
+        iStatus = iPriority != 0 ? 1 : 2;
+    PrintNumber(iStatus);
+    return true;
+}
+
 // Column-only commands: false without output when out of range, true
 // without output for an empty row.
 template <unsigned int T, int (*VALUE)(Score const&)>
@@ -524,6 +672,8 @@ struct Family
         {L".GetPlayerTagAssists", &Cmd_GetPlayerTagAssists<T>},
         {L".IsPlayerLongestShot", &Cmd_IsPlayerLongestShot<T>},
         {L".GetPlayerLongestShot", &Cmd_GetPlayerLongestShot<T>},
+        {L".IsPlayerMarkerInScreen", &Cmd_MarkerFlag<T, false>},
+        {L".IsLocalPlayerLookingAtPlayer", &Cmd_MarkerFlag<T, true>},
         {L".IsPlayerDead", &Cmd_IsPlayerDead<T>},
         {L".IsPlayerAwaitingInitialSpawn", &Cmd_IsPlayerAwaitingInitialSpawn<T>},
         {L".IsPlayerIncapacitated", &Cmd_IsPlayerIncapacitated<T>},
@@ -536,6 +686,9 @@ struct Family
         {L".PopulatePlayerRankNumber", &Cmd_PopulatePlayerRankNumber<T>},
         {L".GetIsPartyMemeber", &Cmd_GetIsPartyMember<T>},
         {L".GetIsMicAttached", &Cmd_GetIsMicAttached<T>},
+        {L".GetIsPlayerTalking", &Cmd_GetIsPlayerTalking<T>},
+        {L".GetIsPlayerMuted", &Cmd_GetIsPlayerMuted<T>},
+        {L".GetIsPlayerInKillStreak", &Cmd_GetIsPlayerInKillStreak<T>},
         {L".GetIsPlayerInGame", &Cmd_GetIsPlayerInGame<T>},
         {L".Column0.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 0>},
         {L".Column1.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 1>},
@@ -543,7 +696,11 @@ struct Family
         {L".Column3.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 3>},
         {L".Column4.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 4>},
         {L".Column5.Populate", &Cmd_Listbox_PopulateScoreboardColumn<T, 5>},
+        {L".SpecialIconVisibility", &Cmd_SpecialIconVisibility<T>},
+        {L".PingIconVisibility", &Cmd_PingIconVisibility<T>},
         {L".IsEven", &Cmd_ScoreboardIsEvenVisibility<T>},
+        {L".EliminationTemplateLookup", &Cmd_Elimination_TemplateLookup<T>},
+        {L".EliminationPlayerStatus", &Cmd_Elimination_PlayerStatus<T>},
         {L".EliminationPlayerLivesRemaining", &Cmd_Elimination_PlayerLivesRemaining<T>},
     };
     static constexpr BoolCommand kaxBool[] = {

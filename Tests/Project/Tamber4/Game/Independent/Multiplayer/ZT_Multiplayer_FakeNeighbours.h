@@ -26,6 +26,9 @@ struct FakePlayer
     unsigned int uTeam = 0;
     bool bLocal = false;
     bool bHost = false;
+    bool bTalking = false;
+    bool bMuted = false;
+    int iPingBand = 0;
     std::wstring xName;
     ZT_Lobby_Server_Data xServer;
     ZT_Lobby_Player_Data xClient;
@@ -112,6 +115,9 @@ public:
         rxOut.uTeam = rx.uTeam;
         rxOut.bLocal = rx.bLocal;
         rxOut.bHost = rx.bHost;
+        rxOut.bTalking = rx.bTalking;
+        rxOut.bMuted = rx.bMuted;
+        rxOut.iLatencyQuantised = rx.iPingBand;
         rxOut.wszName = rx.xName.c_str();
         rxOut.pxServerData = &rx.xServer;
         rxOut.pxPlayerData = &rx.xClient;

@@ -279,6 +279,94 @@ TEST_F(ZT_MultiplayerScoreBoardTest, ColumnsFollowTheModeAndTheFamilyRegistersOn
     }
 }
 
+TEST_F(ZT_MultiplayerScoreBoardTest, EliminationRowsMarkerFlagsAndLobbyIcons)
+{
+    m_xN.m_uMode = GAMEMODE_LAST_MAN_STANDING;
+    Board::Initialise();
+    Player(1, 0, 40);
+    Player(2, 0, 30);
+    Player(3, 0, 20).xServer.m_ucLivesUsed = 3; // every life used
+    Player(4, 0, 10);                           // no client player info
+    m_xN.m_uLocalGuid = 1;
+    m_xN.m_xClients[1] = ZT_Multiplayer_Neighbours::ClientPlayer{true, true, 100.0f, false, true};
+    m_xN.m_xClients[2] = ZT_Multiplayer_Neighbours::ClientPlayer{true, false, 0.0f, false, false}; // spawned once, now dead
+    m_xN.m_xClients[3] = ZT_Multiplayer_Neighbours::ClientPlayer{true, true, 0.0f, false, false};
+    Board::Update();
+    struct Expected
+    {
+        unsigned int uGuid;
+        wchar_t const* wszTemplate;
+        wchar_t const* wszStatus;
+    };
+    Expected const axExpected[] = {{1, L"2", L"2"}, {2, L"1", L"1"}, {3, L"1", L"0"}, {4, L"0", L"1"}};
+    unsigned int uSeen = 0;
+    for (unsigned int uRow = 0; uRow < 4; ++uRow)
+    {
+        unsigned int const uGuid = Board::GetTeam(0)->GetPlayerFromEliminationStatus(uRow);
+        for (Expected const& rx : axExpected)
+        {
+            if (rx.uGuid != uGuid)
+                continue;
+            ++uSeen;
+            std::wstring const xRow = std::to_wstring(uRow);
+            EXPECT_EQ(rx.wszTemplate, Run((L"ZT.Multiplayer.Team1.EliminationTemplateLookup " + xRow).c_str())) << uGuid;
+            EXPECT_EQ(rx.wszStatus, Run((L"ZT.Multiplayer.Team1.EliminationPlayerStatus " + xRow).c_str())) << uGuid;
+        }
+    }
+    EXPECT_EQ(4u, uSeen);
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.EliminationTemplateLookup 4")); // past the count
+    EXPECT_EQ(L"2", Run(L"ZT.Multiplayer.Team1.EliminationPlayerStatus 4"));
+    EXPECT_EQ(L"2", Run(L"ZT.Multiplayer.Team2.EliminationPlayerStatus 0")); // empty team
+
+    m_xN.m_xClients[1].uKillStreak = 5;
+    m_xN.m_xClients[2].bRival = true; // rival without an actor: no icon
+    m_xN.m_xClients[3].bVictim = true;
+    m_xN.m_xClients[3].uKillStreak = 9; // the victim icon comes first
+    m_xN.Find(1)->bTalking = true;
+    m_xN.Find(1)->iPingBand = 3;
+    m_xN.Find(2)->bMuted = true;
+    Board::GetTeam(0)->GetPlayerMappingData(1)->ucMarkerOnScreen = 1;
+    Board::GetTeam(0)->GetPlayerMappingData(2)->ucLookingAt = 1;
+    struct Case
+    {
+        wchar_t const* wszLine;
+        wchar_t const* wszOutput;
+        bool bResult;
+    };
+    Case const axCases[] = {
+        {L"ZT.Multiplayer.Team1.IsPlayerMarkerInScreen 1", L"1", true},
+        {L"ZT.Multiplayer.Team1.IsPlayerMarkerInScreen 2", L"0", true},
+        {L"ZT.Multiplayer.Team1.IsLocalPlayerLookingAtPlayer 2", L"1", true},
+        {L"ZT.Multiplayer.Team1.IsLocalPlayerLookingAtPlayer 1", L"0", true},
+        {L"ZT.Multiplayer.Team1.IsPlayerMarkerInScreen 4", L"", false}, // past the count
+        {L"ZT.Multiplayer.Team2.IsLocalPlayerLookingAtPlayer 0", L"", false},
+        {L"ZT.Multiplayer.Team1.GetIsPlayerTalking 0", L"1", true},
+        {L"ZT.Multiplayer.Team1.GetIsPlayerTalking 1", L"0", true},
+        {L"ZT.Multiplayer.Team1.GetIsPlayerMuted 1", L"1", true},
+        {L"ZT.Multiplayer.Team1.GetIsPlayerMuted 4", L"0", true}, // past the count
+        {L"ZT.Multiplayer.Team1.PingIconVisibility 0", L"3", true},
+        {L"ZT.Multiplayer.Team1.PingIconVisibility 1", L"0", true},
+        {L"ZT.Multiplayer.Team1.PingIconVisibility 4", L"", false},
+        {L"ZT.Multiplayer.Team1.GetIsPlayerInKillStreak 0", L"1", true},
+        {L"ZT.Multiplayer.Team1.GetIsPlayerInKillStreak 1", L"0", true},
+        {L"ZT.Multiplayer.Team1.SpecialIconVisibility 0", L"3", true},
+        {L"ZT.Multiplayer.Team1.SpecialIconVisibility 1", L"0", true},
+        {L"ZT.Multiplayer.Team1.SpecialIconVisibility 2", L"2", true},
+        {L"ZT.Multiplayer.Team1.SpecialIconVisibility 4", L"", false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(std::wstring(rxCase.wszOutput), Run(rxCase.wszLine, &bResult)) << testing::PrintToString(std::wstring(rxCase.wszLine));
+        EXPECT_EQ(rxCase.bResult, bResult) << testing::PrintToString(std::wstring(rxCase.wszLine));
+    }
+    m_xN.m_bLobby = false; // no lobby: no lobby player behind any row
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.GetIsPlayerTalking 0"));
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.PingIconVisibility 0"));
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.GetIsPlayerInKillStreak 0"));
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.SpecialIconVisibility 0"));
+}
+
 TEST_F(ZT_MultiplayerScoreBoardTest, RemovingAPlayerMovesOnlyTheLaterMappingGuids)
 {
     Player(1, 0, 0);

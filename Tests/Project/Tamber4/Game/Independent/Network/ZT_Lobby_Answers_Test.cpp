@@ -248,6 +248,18 @@ TEST_F(ZT_LobbyAnswersTest, TheMatchSeesTheLobbyPlayersByIndexWithTheirRecords)
     EXPECT_EQ(1u, uTeam);
     EXPECT_FALSE(m_xMatch.GetSenderLobbyTeam(aucNobody, uTeam));
 
+    // The local player's mute of a player shows on that player alone.
+    Tolva_Lobby* const pxChatLobby = Tolva_Chat_System::GetLobby();
+    Tolva_Chat_System::SetLobby(Tolva_Lobby_System::GetLobby());
+    Tolva_Chat_System::SetPlayerMuted(aucCid, true);
+    ASSERT_TRUE(m_xMatch.FindLobbyPlayer(102, xPlayer));
+    EXPECT_TRUE(xPlayer.bMuted);
+    EXPECT_FALSE(xPlayer.bTalking); // no chat back end
+    ASSERT_TRUE(m_xMatch.FindLobbyPlayer(100, xPlayer));
+    EXPECT_FALSE(xPlayer.bMuted);
+    Tolva_Chat_System::SetPlayerMuted(aucCid, false);
+    Tolva_Chat_System::SetLobby(pxChatLobby);
+
     // A client neither holds the host socket nor moves players.
     EXPECT_FALSE(m_xMatch.HasHostSocket());
     m_xMatch.MoveLobbyPlayerToTeam(100, 1);
