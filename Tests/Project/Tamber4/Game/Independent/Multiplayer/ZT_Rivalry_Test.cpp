@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Rivalry.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfoServerTest.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -37,37 +38,9 @@ constexpr unsigned int kuA = 1000;
 constexpr unsigned int kuB = 1001;
 constexpr unsigned int kuActorOfA = 5000;
 
-class ZT_RivalryTest : public Tolva_TestNetwork::NetworkFixture
+class ZT_RivalryTest : public ZT_PlayerInfoServerTest
 {
 protected:
-    void SetUp() override
-    {
-        Tolva_ClassifiedList_System::Initialise();
-        NetworkFixture::SetUp();
-        Tolva_Timers::Test_Reset();
-        Tolva_CommandConsole::EarlyInitialise();
-        Tolva_CommandConsole_TestSupport::ClearStore();
-        Tolva_Blueprint_System::Initialise();
-        m_bWasServer = ZT_Settings::s_bIsServer;
-        ZT_Settings::s_bIsServer = true;
-    }
-    void TearDown() override
-    {
-        Tolva_Entity_System::ResetBeforeLoad();
-        Tolva_NetMsg::UnregisterAll();
-        Tolva_Blueprint_System::Shutdown();
-        ZT_Settings::s_bIsServer = m_bWasServer;
-        Tolva_CommandConsole::Shutdown();
-        NetworkFixture::TearDown();
-        Tolva_ClassifiedList_System::Shutdown();
-        Tolva_Timers::Test_Reset();
-    }
-    void StartPlayers(bool bServer = true)
-    {
-        StartExternal(bServer);
-        m_pxA = Server::Create(kuA, 0, 0, false);
-        m_pxB = Server::Create(kuB, 1, 1, false);
-    }
     static void Tune(unsigned int uKills, float fPayback)
     {
         Tolva_Blueprint& rxTuning = tolva_testblueprints::Add(ZT_Rivalry::kuBlueprintType, ZT_Rivalry::kuBlueprint);
@@ -86,10 +59,6 @@ protected:
         Tolva_TestNetwork::g_xLog.clear();
         return xFound;
     }
-
-    Server* m_pxA = nullptr;
-    Server* m_pxB = nullptr;
-    bool m_bWasServer = true;
 };
 
 // Delivered, each to its player's machine (the routing code becomes the

@@ -19,6 +19,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfoServerTest.h"
 
 #include <gtest/gtest.h>
 
@@ -33,41 +34,22 @@ constexpr unsigned int kuA = 1000;
 constexpr unsigned int kuB = 1001;
 constexpr unsigned int kuNobody = 4321;
 
-class StatTrackerPlayerInfoAnswers : public Tolva_TestNetwork::NetworkFixture
+class StatTrackerPlayerInfoAnswers : public ZT_PlayerInfoServerTest
 {
 protected:
     void SetUp() override
     {
-        Tolva_ClassifiedList_System::Initialise();
-        NetworkFixture::SetUp();
-        Tolva_Timers::Test_Reset();
-        Tolva_CommandConsole::EarlyInitialise();
-        Tolva_CommandConsole_TestSupport::ClearStore();
-        Tolva_Blueprint_System::Initialise();
-        m_bWasServer = ZT_Settings::s_bIsServer;
-        ZT_Settings::s_bIsServer = true;
+        ZT_PlayerInfoServerTest::SetUp();
         ZT_Player::Test_ResetLongShots();
-        StartExternal(true);
-        m_pxA = Server::Create(kuA, 0, 0, false);
-        m_pxB = Server::Create(kuB, 1, 1, false);
+        StartPlayers(true);
     }
     void TearDown() override
     {
         ZT_Player::Test_ResetLongShots();
-        Tolva_Entity_System::ResetBeforeLoad();
-        Tolva_NetMsg::UnregisterAll();
-        Tolva_Blueprint_System::Shutdown();
-        ZT_Settings::s_bIsServer = m_bWasServer;
-        Tolva_CommandConsole::Shutdown();
-        NetworkFixture::TearDown();
-        Tolva_ClassifiedList_System::Shutdown();
-        Tolva_Timers::Test_Reset();
+        ZT_PlayerInfoServerTest::TearDown();
     }
 
     N m_xStatistics;
-    Server* m_pxA = nullptr;
-    Server* m_pxB = nullptr;
-    bool m_bWasServer = true;
 };
 
 // Attacks add up on the attacker's player info: counts summed, the longest
