@@ -239,6 +239,10 @@ public:
     // the front end's lobby screen (999 none) and the closing of the
     // "PlayerCard" page.
     virtual int GetLobbyDisconnectReason() const;
+    // Whether the engine lobby system is initialised; the profile's player
+    // name printed (false when it has none).
+    virtual bool IsLobbySystemInitialised() const;
+    virtual bool PrintProfilePlayerName();
     virtual unsigned int GetLobbySelectedPlayer() const;
     virtual void ClosePlayerCard();
     // The scoreboard rows' images: a player's icon from its client player

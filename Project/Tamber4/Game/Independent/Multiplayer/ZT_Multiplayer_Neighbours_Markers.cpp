@@ -1,7 +1,8 @@
 // ZT_Multiplayer_Neighbours' answers for the scoreboard's marker list boxes
-// and on-screen team markers, the lobby screen's player card and the
-// scoreboard rows' images: the menu system, the HUD's marker frame, the
-// current camera, the client actors and the engine lobby.
+// and on-screen team markers, the lobby screen's player card, the
+// scoreboard rows' images and the profile's name: the menu system, the
+// HUD's marker frame, the current camera, the client actors, the engine
+// lobby and the player profile.
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Maths.h"
@@ -10,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Lobby2.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerDraw.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_PlayerProfile.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -99,6 +101,8 @@ bool ZT_Multiplayer_Neighbours::PlaceMarkerWidget(unsigned int uNameHash, float 
 float ZT_Multiplayer_Neighbours::GetViewportWidth() const { return static_cast<float>(Tolva_Viewport::GetWidth()); }
 
 int ZT_Multiplayer_Neighbours::GetLobbyDisconnectReason() const { return Tolva_Lobby_System::GetErrorCode(); }
+bool ZT_Multiplayer_Neighbours::IsLobbySystemInitialised() const { return Tolva_Lobby_System::IsInitialised(); }
+bool ZT_Multiplayer_Neighbours::PrintProfilePlayerName() { return ZT_PlayerProfile::Cmd_PopulateCurrentPlayerName(false); }
 unsigned int ZT_Multiplayer_Neighbours::GetLobbySelectedPlayer() const { return ZT_FrontEnd_Lobby2::GetSelectedPlayerGuid(); }
 void ZT_Multiplayer_Neighbours::ClosePlayerCard() { Tolva_GUIMenu_System::CloseMenuPage(Tolva_GetHashID("PlayerCard"), false); }
 

@@ -117,6 +117,10 @@ bool Cmd_GetPlayerName(unsigned int uRow, bool bNoArg, bool bHelp)
         Tolva_CommandConsole::PrintRaw(pxEntry->GetPlayerName());
         return true;
     }
+    // Without a lobby system the row is this machine's player.
+    ZT_Multiplayer_Neighbours& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    if (InRange(T, uRow) && !rxWorld.IsLobbySystemInitialised())
+        return rxWorld.PrintProfilePlayerName();
     PrintEmpty();
     return false;
 }

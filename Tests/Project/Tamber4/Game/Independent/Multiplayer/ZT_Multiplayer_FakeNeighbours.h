@@ -4,6 +4,7 @@
 // test, and every message sent kept.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cstring>
 #include <map>
@@ -249,6 +250,16 @@ public:
     }
     float GetViewportWidth() const override { return m_fViewportWidth; }
     int GetLobbyDisconnectReason() const override { return m_iDisconnectReason; }
+    bool m_bLobbySystem = true;
+    std::wstring m_xProfileName;
+    bool IsLobbySystemInitialised() const override { return m_bLobbySystem; }
+    bool PrintProfilePlayerName() override
+    {
+        if (m_xProfileName.empty())
+            return false;
+        Tolva_CommandConsole::PrintRaw(m_xProfileName.c_str());
+        return true;
+    }
     unsigned int GetLobbySelectedPlayer() const override { return m_uSelectedPlayer; }
     void ClosePlayerCard() override { ++m_uPlayerCardCloses; }
     bool GetPlayerIcon(unsigned int uGuid, unsigned int& ruTextureHash, float (&rafCoords)[4]) const override

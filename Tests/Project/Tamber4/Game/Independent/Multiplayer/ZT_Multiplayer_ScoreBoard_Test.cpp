@@ -611,4 +611,40 @@ TEST_F(ZT_MultiplayerScoreBoardTest, RankIconPlayerIconAndJustSpawnedRows)
     EXPECT_EQ(L"0", Run((L"ZT.Multiplayer.Team1.EliminationPlayerJustSpawned " + StatusRow(3)).c_str())); // 3.1 s ago
     EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.EliminationPlayerJustSpawned 5"));
 }
+
+TEST_F(ZT_MultiplayerScoreBoardTest, ARowWithoutANameShowsTheProfilesNameOnlyWithoutALobbySystem)
+{
+    Player(1, 0, 0).xName = L"Ann";
+    Player(2, 0, 0).xName = L"";
+    Board::Update();
+    m_xN.m_xProfileName = L"Me";
+    unsigned int const uAnn = Board::GetIndexInTeam(0, 1), uNameless = Board::GetIndexInTeam(0, 2);
+    struct Case
+    {
+        bool bLobbySystem;
+        unsigned int uRow;
+        wchar_t const* wszOutput;
+        bool bResult;
+    };
+    Case const axCases[] = {
+        {true, uAnn, L"Ann", true},
+        {true, uNameless, L"", false},
+        {false, uNameless, L"Me", true},
+        {false, uAnn, L"Ann", true},
+        {false, 2, L"", false}, // past the count
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xN.m_bLobbySystem = rxCase.bLobbySystem;
+        bool bResult = !rxCase.bResult;
+        std::wstring const xLine = L"ZT.Multiplayer.Team1.GetPlayerName " + std::to_wstring(rxCase.uRow);
+        EXPECT_EQ(std::wstring(rxCase.wszOutput), Run(xLine.c_str(), &bResult)) << rxCase.bLobbySystem << " " << rxCase.uRow;
+        EXPECT_EQ(rxCase.bResult, bResult) << rxCase.bLobbySystem << " " << rxCase.uRow;
+    }
+    m_xN.m_xProfileName.clear(); // a profile without a name: false
+    m_xN.m_bLobbySystem = false;
+    bool bResult = true;
+    Run((L"ZT.Multiplayer.Team1.GetPlayerName " + std::to_wstring(uNameless)).c_str(), &bResult);
+    EXPECT_FALSE(bResult);
+}
 } // namespace zt_multiplayer_scoreboard_test
