@@ -239,12 +239,12 @@ public:
     // the front end's lobby screen (999 none) and the closing of the
     // "PlayerCard" page.
     virtual int GetLobbyDisconnectReason() const;
+    virtual unsigned int GetLobbySelectedPlayer() const;
+    virtual void ClosePlayerCard();
     // Whether the engine lobby system is initialised; the profile's player
     // name printed (false when it has none).
     virtual bool IsLobbySystemInitialised() const;
     virtual bool PrintProfilePlayerName();
-    virtual unsigned int GetLobbySelectedPlayer() const;
-    virtual void ClosePlayerCard();
     // The scoreboard rows' images: a player's icon from its client player
     // info (its texture hash and four coordinates; false without one: the
     // client player info carries no icon yet), the icon added to the list
