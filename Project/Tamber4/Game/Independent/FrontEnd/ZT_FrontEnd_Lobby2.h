@@ -284,6 +284,7 @@ public:
     static int GetSelectedPlayerRank() { return s_iSelectedPlayerRank; }
     static bool IsSelectedPlayerLocalPlayer() { return s_bIsSelectedPlayerLocalPlayer; }
     static bool IsSelectedPlayerInLobby() { return s_bIsSelectedPlayerInLobby; }
+    static unsigned int GetSelectedPlayerGuid() { return s_uSelectedPlayerGuid; }
 
     static void Test_Reset();
 

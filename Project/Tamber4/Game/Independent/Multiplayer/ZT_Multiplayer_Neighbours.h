@@ -141,6 +141,8 @@ public:
         unsigned int uKillStreak = 0;
         bool bRival = false;
         bool bVictim = false;
+        // The actor's spawn time (server absolute; negative when not spawned).
+        float fSpawnTime = -1.0f;
     };
     virtual bool GetClientPlayer(unsigned int uGuid, ClientPlayer& rxOut) const;
     // Elimination tracking of the mode's rules and its last-man-standing lives.
@@ -216,6 +218,41 @@ public:
     // widget of that identifier; nothing when there is none
     // (ZT_Multiplayer_Neighbours_ListBoxes.cpp).
     virtual void SetListBoxMaxEntries(unsigned int uWidget, unsigned int uEntries);
+    // The scoreboard's marker list boxes and markers
+    // (ZT_Multiplayer_Neighbours_Markers.cpp): the menu system's list box of
+    // that name hash gets the maximum allowed entries and its entry selected
+    // and focused (nothing when there is none); whether the HUD's marker
+    // frame (stored widget 42 of the marker page) exists; the point a
+    // player's marker follows (its client actor's "Eyes" marker, 0.15 lower);
+    // whether a point lies in the current camera's view (a sphere of 0.25
+    // around it touching it); the marker widget of that name hash clamped
+    // into the frame's bounds and moved there, with the HUD's icon statics
+    // written (false without widget or frame; the clamped horizontal
+    // position in pixels); the viewport's width in pixels.
+    virtual void SelectMarkerListBoxEntry(unsigned int uNameHash, unsigned int uEntries, unsigned int uSelected);
+    virtual bool HasMarkerFrame() const;
+    virtual bool GetPlayerMarkerPoint(unsigned int uGuid, float (&rafPoint)[3]) const;
+    virtual bool IsPointInView(float const (&afPoint)[3]) const;
+    virtual bool PlaceMarkerWidget(unsigned int uNameHash, float const (&afPoint)[3], float& rfScreenX);
+    virtual float GetViewportWidth() const;
+    // The lobby system's network disconnect reason, the player selected on
+    // the front end's lobby screen (999 none) and the closing of the
+    // "PlayerCard" page.
+    virtual int GetLobbyDisconnectReason() const;
+    virtual unsigned int GetLobbySelectedPlayer() const;
+    virtual void ClosePlayerCard();
+    // Whether the engine lobby system is initialised; the profile's player
+    // name printed (false when it has none).
+    virtual bool IsLobbySystemInitialised() const;
+    virtual bool PrintProfilePlayerName();
+    // The scoreboard rows' images: a player's icon from its client player
+    // info (its texture hash and four coordinates; false without one: the
+    // client player info carries no icon yet), the icon added to the list
+    // box entry being populated (false when the hash names no texture), and
+    // the default image, coloured (1, 1, 1, 1), given to the image element.
+    virtual bool GetPlayerIcon(unsigned int uGuid, unsigned int& ruTextureHash, float (&rafCoords)[4]) const;
+    virtual bool AddRowIcon(unsigned int uTextureHash, float const (&afCoords)[4]);
+    virtual void ShowDefaultImage();
     // The chat system and the kill feed's looks: whether the last input
     // device is a gamepad, whether the game is in a state from loading up to
     // (not including) the starting-playing state, and whether the chat-entry

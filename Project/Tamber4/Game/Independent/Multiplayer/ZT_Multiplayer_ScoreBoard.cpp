@@ -203,10 +203,14 @@ void ZT_Multiplayer_ScoreBoard::AddPlayerToTeam(ZT_Team_Index eTeam, unsigned in
 void ZT_Multiplayer_ScoreBoard::RemovePlayerFromTeam(ZT_Team_Index eTeam, unsigned int uGuid)
 {
     unsigned int const uEnd = ZT_Multiplayer_Game::GetEndGameState();
-    if (uEnd == 4 || uEnd == 8)
+    ZT_Multiplayer_Neighbours& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    ZT_Multiplayer_Team* const pxTeam = GetTeam(eTeam);
+    // A lobby that is going away keeps its players on the board.
+    if (uEnd == 4 || uEnd == 8 || !pxTeam || rxWorld.GetLobbyDisconnectReason() == 2)
         return;
-    if (ZT_Multiplayer_Team* const pxTeam = GetTeam(eTeam))
-        pxTeam->RemovePlayer(uGuid);
+    pxTeam->RemovePlayer(uGuid);
+    if (rxWorld.GetLobbySelectedPlayer() == uGuid)
+        rxWorld.ClosePlayerCard();
 }
 
 unsigned int ZT_Multiplayer_ScoreBoard::GetTeamPoints(ZT_Team_Index eTeam) { return GetTeam(eTeam) ? GetTeam(eTeam)->GetPoints() : 0u; }
@@ -244,6 +248,22 @@ unsigned int ZT_Multiplayer_ScoreBoard::GetSortedTeamPlayerGuid(ZT_Team_Index eT
 unsigned int ZT_Multiplayer_ScoreBoard::GetTeamPlayerIndex(ZT_Team_Index eTeam, unsigned int uIndex)
 {
     return GetTeam(eTeam) ? GetTeam(eTeam)->GetPlayerMapping(uIndex) : 999u;
+}
+ZT_Team_Player_Mapping_Data* ZT_Multiplayer_ScoreBoard::GetTeamPlayerMappingData(ZT_Team_Index eTeam, unsigned int uIndex)
+{
+    return GetTeam(eTeam) ? GetTeam(eTeam)->GetPlayerMappingData(uIndex) : nullptr;
+}
+unsigned int ZT_Multiplayer_ScoreBoard::GetPlayerFromEliminationStatus(ZT_Team_Index eTeam, unsigned int uIndex)
+{
+    return GetTeam(eTeam) && uIndex <= 7 ? GetTeam(eTeam)->GetPlayerFromEliminationStatus(uIndex) : 999u;
+}
+int ZT_Multiplayer_ScoreBoard::GetSpawnPriorityFromEliminationStatus(ZT_Team_Index eTeam, unsigned int uIndex)
+{
+    return GetTeam(eTeam) && uIndex <= 7 ? GetTeam(eTeam)->GetSpawnPriorityFromEliminationStatus(uIndex) : 0;
+}
+unsigned int ZT_Multiplayer_ScoreBoard::GetNumActiveEliminationPlayersForTeam(ZT_Team_Index eTeam)
+{
+    return GetTeam(eTeam) ? GetTeam(eTeam)->GetNumActiveEliminationPlayers() : 0u;
 }
 unsigned int ZT_Multiplayer_ScoreBoard::GetIndexInTeam(unsigned int uTeam, unsigned int uGuid)
 {

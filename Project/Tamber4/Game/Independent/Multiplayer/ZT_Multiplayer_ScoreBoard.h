@@ -44,7 +44,14 @@ public:
     static bool IsAnyTeamEmpty();
     static unsigned int GetSortedTeamPlayerGuid(ZT_Team_Index eTeam, unsigned int uIndex);
     static unsigned int GetTeamPlayerIndex(ZT_Team_Index eTeam, unsigned int uIndex);
+    // Mapping entry i below the live count, else null.
+    static ZT_Team_Player_Mapping_Data* GetTeamPlayerMappingData(ZT_Team_Index eTeam, unsigned int uIndex);
     static unsigned int GetIndexInTeam(unsigned int uTeam, unsigned int uGuid);
+    // Elimination status i (i at most 7): its player (999 else) and spawn
+    // priority (0 else); the team's active elimination players.
+    static unsigned int GetPlayerFromEliminationStatus(ZT_Team_Index eTeam, unsigned int uIndex);
+    static int GetSpawnPriorityFromEliminationStatus(ZT_Team_Index eTeam, unsigned int uIndex);
+    static unsigned int GetNumActiveEliminationPlayersForTeam(ZT_Team_Index eTeam);
     static bool GetHasLocalPlayerLeaderScore();
     // Index of the guid in the current array; count - 1 when absent
     // (0xFFFFFFFF for an empty team).

@@ -5,6 +5,9 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 
+#include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_PrintfToBfr.h"
+
 #include <cstring>
 
 namespace ZT_Multiplayer_Team_Local
@@ -49,8 +52,20 @@ void FillFromServerData(ZT_Team_Player_Score_Data& rxEntry, ZT_Lobby_Server_Data
 }
 
 int CompareUnsignedDescending(unsigned int uA, unsigned int uB) { return uA > uB ? -1 : (uA < uB ? 1 : 0); }
+
+// The look-at band: this share of the viewport's width either side of its
+// centre.
+constexpr float kfLookingAtBand = 0.2f;
 } // namespace
 } // namespace ZT_Multiplayer_Team_Local
+
+unsigned int ZT_Multiplayer_Team::GetMarkerWidgetHash(ZT_Team_Index eTeam, unsigned int uPlayer)
+{
+    char acName[64];
+    Tolva_PrintfToBfr(acName, "%s%d%s%d", sizeof(acName), Tolva_ForceNul::Yes, "IDMarkers/IDMarker_Team", static_cast<int>(eTeam + 1),
+                      "_Player", static_cast<int>(uPlayer));
+    return Tolva_GetHashID(acName);
+}
 
 // ---- ZT_Team_Player_Score_Data ---------------------------------------------
 
@@ -126,6 +141,7 @@ void ZT_Multiplayer_Team::AddPlayer(unsigned int uGuid)
     unsigned int const n = m_uLiveCount++;
     m_pxMapping[n].uGuid = uGuid;
     m_pxMapping[n].ucMarkerOnScreen = m_pxMapping[n].ucLookingAt = 0;
+    ZT_Multiplayer_Neighbours::Get().SelectMarkerListBoxEntry(GetMarkerWidgetHash(m_eTeam, n + 1), n + 1, n);
     ZT_Team_Player_Score_Data& rxEntry = m_pxLive[n];
     rxEntry.Empty(0, 0, 0, true);
     rxEntry.uGuid = uGuid;
@@ -254,12 +270,45 @@ void ZT_Multiplayer_Team::UpdateEliminationStatuses()
     SortWith(m_pxElimination, m_uLiveCount, &LocalSortEliminationComparator);
 }
 
+void ZT_Multiplayer_Team::UpdateMarkers()
+{
+    using namespace ZT_Multiplayer_Team_Local;
+    ZT_Multiplayer_Neighbours& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    if (!ZT_GameMode::IsTeamBased(rxWorld.GetGameMode()) || !m_pxMapping || !rxWorld.HasMarkerFrame())
+        return;
+    unsigned int const uLocal = rxWorld.GetLocalPlayerGuid();
+    ZT_Multiplayer_Neighbours::ClientPlayer xLocal;
+    bool const bLocalInfo = rxWorld.GetClientPlayer(uLocal, xLocal);
+    bool const bOurTeam = rxWorld.GetLocalPlayerTeam() == m_eTeam;
+    float const fBand = static_cast<float>(static_cast<int>(rxWorld.GetViewportWidth() * kfLookingAtBand));
+    float const fCentre = rxWorld.GetViewportWidth() * 0.5f;
+    for (unsigned int j = 0; j < GetNumPlayers() && j < m_uCapacity; ++j)
+    {
+        ZT_Team_Player_Mapping_Data& rxEntry = m_pxMapping[j];
+        rxEntry.ucMarkerOnScreen = rxEntry.ucLookingAt = 0;
+        unsigned int const uGuid = j < m_uLiveCount ? rxEntry.uGuid : kuNoPlayer;
+        ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+        if (uGuid == uLocal || !bLocalInfo || !bOurTeam || !rxWorld.GetClientPlayer(uGuid, xPlayer) || !xPlayer.bHasActor ||
+            xPlayer.fHealth <= 0.0f)
+            continue;
+        float afPoint[3];
+        if (!rxWorld.GetPlayerMarkerPoint(uGuid, afPoint) || !rxWorld.IsPointInView(afPoint))
+            continue;
+        rxEntry.ucMarkerOnScreen = 1;
+        float fScreenX = 0.0f;
+        if (rxWorld.PlaceMarkerWidget(GetMarkerWidgetHash(m_eTeam, j + 1), afPoint, fScreenX) && fScreenX > fCentre - fBand &&
+            fScreenX < fCentre + fBand)
+            rxEntry.ucLookingAt = 1;
+    }
+}
+
 void ZT_Multiplayer_Team::Update()
 {
     UpdatePoints();
     SortScores();
     if (ZT_Multiplayer_Neighbours::Get().TracksElimination())
         UpdateEliminationStatuses();
+    UpdateMarkers();
     if (s_fGUIUpdateTimer < 0.0f)
         s_fGUIUpdateTimer = 0.5f;
     else

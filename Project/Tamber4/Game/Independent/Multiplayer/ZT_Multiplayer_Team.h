@@ -136,6 +136,10 @@ public:
     // The lobby player's client data for the row of that team, or null.
     static ZT_Lobby_Player_Data const* GetPlayerDataFromTeam(std::uint8_t ucTeam, unsigned int uIndex);
 
+    // The name hash of a player's marker widget (and its list box):
+    // "IDMarkers/IDMarker_Team<team + 1>_Player<player>", players from 1.
+    static unsigned int GetMarkerWidgetHash(ZT_Team_Index eTeam, unsigned int uPlayer);
+
     // C library comparators.
     static int LocalSortScoreComparator(void const* pA, void const* pB);
     static int LocalSortEliminationComparator(void const* pA, void const* pB);
@@ -147,6 +151,9 @@ public:
 private:
     void UpdatePoints();
     void UpdateEliminationStatuses();
+    // Team modes, with the HUD's marker frame: which team-mates' markers are
+    // on screen and which one the local player looks at; the markers placed.
+    void UpdateMarkers();
     ZT_Team_Player_Score_Data const* CurrentArray() const;
 
     bool m_bNeedsMappingSort = false;

@@ -117,6 +117,10 @@ bool Cmd_GetPlayerName(unsigned int uRow, bool bNoArg, bool bHelp)
         Tolva_CommandConsole::PrintRaw(pxEntry->GetPlayerName());
         return true;
     }
+    // Without a lobby system the row is this machine's player.
+    ZT_Multiplayer_Neighbours& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    if (InRange(T, uRow) && !rxWorld.IsLobbySystemInitialised())
+        return rxWorld.PrintProfilePlayerName();
     PrintEmpty();
     return false;
 }
@@ -199,6 +203,39 @@ bool Cmd_GetPlayerTagAssists(unsigned int uRow, bool bNoArg, bool bHelp)
         return true;
     }
     PrintEmpty();
+    return false;
+}
+
+// The icon of the mapping row's player, from its client player info, added
+// to the list-box entry; false when out of range.
+template <unsigned int T>
+bool Cmd_PopulatePlayerIcon(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (Help(bNoArg, bHelp, T, "Populate players icon in team", " of current game"))
+        return true;
+    if (!InRange(T, uRow))
+        return false;
+    ZT_Multiplayer_Neighbours& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    unsigned int const uGuid = ZT_Multiplayer_ScoreBoard::GetTeam(T)->GetPlayerMapping(uRow);
+    unsigned int uTexture = 0;
+    float afCoords[4] = {};
+    if (uGuid != ZT_Multiplayer_Team::kuNoPlayer && rxWorld.GetPlayerIcon(uGuid, uTexture, afCoords))
+        rxWorld.AddRowIcon(uTexture, afCoords);
+    return true;
+}
+
+// The row's rank icon from its lobby data; the rank image blanked (false)
+// without data or icon.
+template <unsigned int T>
+bool Cmd_PopulatePlayerRankIcon(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+        return true;
+    ZT_Multiplayer_Neighbours& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    ZT_Lobby_Player_Data const* const pxData = ZT_Multiplayer_Team::GetPlayerDataFromTeam(T, uRow);
+    if (pxData && rxWorld.ShowRankIcon(pxData->m_ucRank < 1 ? 1u : pxData->m_ucRank))
+        return true;
+    rxWorld.ShowBlankImage();
     return false;
 }
 
@@ -582,6 +619,43 @@ bool Cmd_Elimination_TemplateLookup(unsigned int uRow, bool bNoArg, bool bHelp)
     return true;
 }
 
+// The rank icon of elimination status i's player; the default image when
+// there is no player, no lobby data or no icon.
+template <unsigned int T>
+bool Cmd_Elimination_PopulateRankIcon(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+        return true;
+    ZT_Multiplayer_Neighbours& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    unsigned int const uGuid = EliminationPlayer(T, uRow);
+    // An empty status names no row (the row lookup would answer row 0).
+    ZT_Lobby_Player_Data const* const pxData =
+        uGuid == ZT_Multiplayer_Team::kuNoPlayer
+            ? nullptr
+            : ZT_Multiplayer_Team::GetPlayerDataFromTeam(T, ZT_Multiplayer_ScoreBoard::GetIndexInTeam(T, uGuid));
+    if (!pxData || !rxWorld.ShowRankIcon(pxData->m_ucRank < 1 ? 1u : pxData->m_ucRank))
+        rxWorld.ShowDefaultImage();
+    return true;
+}
+
+constexpr float kfJustSpawnedSeconds = 3.0f;
+
+// "1" for elimination status i's player within 3 seconds of a respawn (not
+// its first life).
+template <unsigned int T>
+bool Cmd_Elimination_PlayerJustSpawned(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+        return true;
+    ZT_Multiplayer_Neighbours const& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    unsigned int const uGuid = EliminationPlayer(T, uRow);
+    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+    if (uGuid == ZT_Multiplayer_Team::kuNoPlayer || !rxWorld.GetClientPlayer(uGuid, xPlayer) || !xPlayer.bHasActor)
+        return PrintFlag(false);
+    int const iLivesUsed = ZT_Multiplayer_ScoreBoard::GetLivesUsedFromScoreBoard(T, ZT_Multiplayer_ScoreBoard::GetIndexInTeam(T, uGuid));
+    return PrintFlag(iLivesUsed != 0 && rxWorld.GetServerTime() - xPlayer.fSpawnTime <= kfJustSpawnedSeconds);
+}
+
 // 0 eliminated, 1 waiting to respawn with a spawn priority, else 2.
 template <unsigned int T>
 bool Cmd_Elimination_PlayerStatus(unsigned int uRow, bool bNoArg, bool bHelp)
@@ -670,6 +744,7 @@ struct Family
         {L".GetPlayerTagsLost", &Cmd_GetPlayerTagsLost<T>},
         {L".GetPlayerLatency", &Cmd_GetPlayerLatency<T>},
         {L".GetPlayerTagAssists", &Cmd_GetPlayerTagAssists<T>},
+        {L".PopulatePlayerIcon", &Cmd_PopulatePlayerIcon<T>},
         {L".IsPlayerLongestShot", &Cmd_IsPlayerLongestShot<T>},
         {L".GetPlayerLongestShot", &Cmd_GetPlayerLongestShot<T>},
         {L".IsPlayerMarkerInScreen", &Cmd_MarkerFlag<T, false>},
@@ -683,6 +758,7 @@ struct Family
         {L".IsLocalPlayer", &Cmd_IsLocalOrDefault<T, false>},
         {L".IsDefault", &Cmd_IsLocalOrDefault<T, true>},
         {L".ScoreboardTemplateLookup", &Cmd_Scoreboard_TemplateLookup<T>},
+        {L".PopulatePlayerRankIcon", &Cmd_PopulatePlayerRankIcon<T>},
         {L".PopulatePlayerRankNumber", &Cmd_PopulatePlayerRankNumber<T>},
         {L".GetIsPartyMemeber", &Cmd_GetIsPartyMember<T>},
         {L".GetIsMicAttached", &Cmd_GetIsMicAttached<T>},
@@ -700,8 +776,10 @@ struct Family
         {L".PingIconVisibility", &Cmd_PingIconVisibility<T>},
         {L".IsEven", &Cmd_ScoreboardIsEvenVisibility<T>},
         {L".EliminationTemplateLookup", &Cmd_Elimination_TemplateLookup<T>},
+        {L".EliminationPopulationRankIcon", &Cmd_Elimination_PopulateRankIcon<T>},
         {L".EliminationPlayerStatus", &Cmd_Elimination_PlayerStatus<T>},
         {L".EliminationPlayerLivesRemaining", &Cmd_Elimination_PlayerLivesRemaining<T>},
+        {L".EliminationPlayerJustSpawned", &Cmd_Elimination_PlayerJustSpawned<T>},
     };
     static constexpr BoolCommand kaxBool[] = {
         {L".IsLocalPlayerTeam", &Cmd_IsLocalPlayerTeam<T>},

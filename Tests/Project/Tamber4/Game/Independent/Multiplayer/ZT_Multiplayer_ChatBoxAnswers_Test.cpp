@@ -1,7 +1,7 @@
 // The match neighbours' default chat-box answers: a player's rivalry status
 // printed from its client player info, the game-state test that holds the
 // spam messages before play starts, a sender name's width, and the
-// scoreboard's list-box sizing.
+// scoreboard's list-box sizing and marker list boxes.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
@@ -86,6 +86,7 @@ TEST_F(ZT_MultiplayerChatBoxAnswersTest, TextWidthIsTheDefaultFontsAndTenUnitsAC
 }
 // The scoreboard's sizing reaches a loaded list box of the identifier; a
 // widget of another kind and an identifier no widget has change nothing.
+// A marker list box is sized and its newest entry selected the same way.
 TEST_F(ZT_MultiplayerChatBoxAnswersTest, ListBoxSizingReachesTheMenuSystemsListBox)
 {
     constexpr unsigned int kuList = 0xD092BE8Eu, kuText = 0x95417E40u;
@@ -109,6 +110,13 @@ TEST_F(ZT_MultiplayerChatBoxAnswersTest, ListBoxSizingReachesTheMenuSystemsListB
     xDefaults.SetListBoxMaxEntries(kuText, 5);
     xDefaults.SetListBoxMaxEntries(0x0BADF00Du, 5);
     EXPECT_EQ(pxList->GetMaxAllowedEntries(), 12u);
+    // A player's marker list box: sized to the players so far, the newest selected.
+    xDefaults.SelectMarkerListBoxEntry(kuList, 4, 3);
+    EXPECT_EQ(pxList->GetMaxAllowedEntries(), 4u);
+    EXPECT_EQ(pxList->GetSelectedIndex(), 3);
+    xDefaults.SelectMarkerListBoxEntry(kuText, 6, 5);
+    xDefaults.SelectMarkerListBoxEntry(0x0BADF00Du, 6, 5);
+    EXPECT_EQ(pxList->GetMaxAllowedEntries(), 4u);
     Tolva_GUIMenu_System::Reset();
     Tolva_GUIMenu_System::Test_Reset();
 }

@@ -4,6 +4,7 @@
 // test, and every message sent kept.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cstring>
 #include <map>
@@ -199,5 +200,91 @@ public:
     bool IsInFrontEnd() const override { return m_bFrontEnd; }
     wchar_t const* GetOutgoingChatText() const override { return m_xOutgoing.c_str(); }
     void ClearOutgoingChatText() override { m_xOutgoing.clear(); }
+
+    // The scoreboard's markers, player card and row images. A marker point
+    // is (guid, 0, 0); points whose x is in m_xOutOfView are out of view; a
+    // placed marker lands at m_xScreenX of its widget hash (else 0).
+    struct MarkerListBox
+    {
+        unsigned int uEntries = 0;
+        unsigned int uSelected = 0;
+    };
+    struct RowImage
+    {
+        char cKind = ' '; // 'i' icon, 'r' rank, 'b' blank, 'd' default
+        unsigned int uValue = 0;
+    };
+    std::map<unsigned int, MarkerListBox> m_xMarkerListBoxes;
+    std::map<unsigned int, float> m_xScreenX;
+    std::map<unsigned int, unsigned int> m_xIcons;
+    std::vector<unsigned int> m_auOutOfView, m_auPlaced;
+    std::vector<RowImage> m_axImages;
+    bool m_bMarkerFrame = true;
+    int m_iDisconnectReason = 0;
+    unsigned int m_uSelectedPlayer = 999, m_uPlayerCardCloses = 0, m_uMaxRank = 50;
+    float m_fViewportWidth = 1000.0f;
+    void SelectMarkerListBoxEntry(unsigned int uNameHash, unsigned int uEntries, unsigned int uSelected) override
+    {
+        m_xMarkerListBoxes[uNameHash] = MarkerListBox{uEntries, uSelected};
+    }
+    bool HasMarkerFrame() const override { return m_bMarkerFrame; }
+    bool GetPlayerMarkerPoint(unsigned int uGuid, float (&rafPoint)[3]) const override
+    {
+        rafPoint[0] = static_cast<float>(uGuid);
+        rafPoint[1] = rafPoint[2] = 0.0f;
+        return true;
+    }
+    bool IsPointInView(float const (&afPoint)[3]) const override
+    {
+        for (unsigned int const u : m_auOutOfView)
+            if (static_cast<float>(u) == afPoint[0])
+                return false;
+        return true;
+    }
+    bool PlaceMarkerWidget(unsigned int uNameHash, float const (&)[3], float& rfScreenX) override
+    {
+        m_auPlaced.push_back(uNameHash);
+        auto const it = m_xScreenX.find(uNameHash);
+        rfScreenX = it == m_xScreenX.end() ? 0.0f : it->second;
+        return true;
+    }
+    float GetViewportWidth() const override { return m_fViewportWidth; }
+    int GetLobbyDisconnectReason() const override { return m_iDisconnectReason; }
+    bool m_bLobbySystem = true;
+    std::wstring m_xProfileName;
+    bool IsLobbySystemInitialised() const override { return m_bLobbySystem; }
+    bool PrintProfilePlayerName() override
+    {
+        if (m_xProfileName.empty())
+            return false;
+        Tolva_CommandConsole::PrintRaw(m_xProfileName.c_str());
+        return true;
+    }
+    unsigned int GetLobbySelectedPlayer() const override { return m_uSelectedPlayer; }
+    void ClosePlayerCard() override { ++m_uPlayerCardCloses; }
+    bool GetPlayerIcon(unsigned int uGuid, unsigned int& ruTextureHash, float (&rafCoords)[4]) const override
+    {
+        auto const it = m_xIcons.find(uGuid);
+        if (it == m_xIcons.end())
+            return false;
+        ruTextureHash = it->second;
+        rafCoords[0] = rafCoords[1] = 0.0f;
+        rafCoords[2] = rafCoords[3] = 1.0f;
+        return true;
+    }
+    bool AddRowIcon(unsigned int uTextureHash, float const (&)[4]) override
+    {
+        m_axImages.push_back(RowImage{'i', uTextureHash});
+        return true;
+    }
+    void ShowDefaultImage() override { m_axImages.push_back(RowImage{'d', 0}); }
+    bool ShowRankIcon(unsigned int uRank) override
+    {
+        if (uRank > m_uMaxRank)
+            return false;
+        m_axImages.push_back(RowImage{'r', uRank});
+        return true;
+    }
+    void ShowBlankImage() override { m_axImages.push_back(RowImage{'b', 0}); }
 };
 } // namespace zt_multiplayer_fakes

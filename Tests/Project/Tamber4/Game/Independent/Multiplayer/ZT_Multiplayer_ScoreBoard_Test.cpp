@@ -5,10 +5,13 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Team_Console.h"
 #include "Tests/Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_FakeNeighbours.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace zt_multiplayer_scoreboard_test
@@ -382,5 +385,266 @@ TEST_F(ZT_MultiplayerScoreBoardTest, RemovingAPlayerMovesOnlyTheLaterMappingGuid
     EXPECT_EQ(77u, Board::GetTeam(0)->GetPlayerMappingData(1)->uSortKey);
     Board::RemovePlayerFromTeam(0, 42); // not there: nothing changes
     EXPECT_EQ(2u, Board::GetTeam(0)->GetLiveCount());
+}
+
+TEST_F(ZT_MultiplayerScoreBoardTest, AnAddedPlayerSizesAndSelectsItsMarkerListBox)
+{
+    EXPECT_EQ(Tolva_GetHashID("IDMarkers/IDMarker_Team2_Player3"), ZT_Multiplayer_Team::GetMarkerWidgetHash(1, 3));
+    Player(1, 0, 0);
+    Player(2, 1, 0);
+    Player(3, 0, 0);
+    using ListBox = FakeMatchNeighbours::MarkerListBox;
+    auto const Box = [this](char const* szName) {
+        auto const it = m_xN.m_xMarkerListBoxes.find(Tolva_GetHashID(szName));
+        return it == m_xN.m_xMarkerListBoxes.end() ? ListBox{999, 999} : it->second;
+    };
+    EXPECT_EQ(1u, Box("IDMarkers/IDMarker_Team1_Player1").uEntries);
+    EXPECT_EQ(0u, Box("IDMarkers/IDMarker_Team1_Player1").uSelected);
+    EXPECT_EQ(2u, Box("IDMarkers/IDMarker_Team1_Player2").uEntries);
+    EXPECT_EQ(1u, Box("IDMarkers/IDMarker_Team1_Player2").uSelected);
+    EXPECT_EQ(1u, Box("IDMarkers/IDMarker_Team2_Player1").uEntries);
+    EXPECT_EQ(3u, m_xN.m_xMarkerListBoxes.size());
+}
+
+TEST_F(ZT_MultiplayerScoreBoardTest, RemovingTheCardsPlayerClosesTheCardAndALobbyGoingAwayKeepsEveryone)
+{
+    struct Case
+    {
+        char const* szName;
+        int iDisconnectReason;
+        unsigned int uSelected;
+        unsigned int uLiveAfter;
+        unsigned int uCloses;
+    };
+    Case const axCases[] = {
+        {"the card shows the player", 0, 2, 1, 1},
+        {"the card shows another player", 0, 1, 1, 0},
+        {"no card", 0, 999, 1, 0},
+        {"the lobby is going away", 2, 2, 2, 0},
+        {"another disconnect reason", 3, 2, 1, 1},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        TearDown();
+        m_xN = FakeMatchNeighbours{};
+        SetUp();
+        Player(1, 0, 0);
+        Player(2, 0, 0);
+        m_xN.m_iDisconnectReason = rxCase.iDisconnectReason;
+        m_xN.m_uSelectedPlayer = rxCase.uSelected;
+        Board::RemovePlayerFromTeam(0, 2);
+        EXPECT_EQ(rxCase.uLiveAfter, Board::GetTeam(0)->GetLiveCount());
+        EXPECT_EQ(rxCase.uCloses, m_xN.m_uPlayerCardCloses);
+    }
+}
+
+TEST_F(ZT_MultiplayerScoreBoardTest, TheMarkerStepFlagsTeamMatesInViewAndTheOneLookedAt)
+{
+    using Client = ZT_Multiplayer_Neighbours::ClientPlayer;
+    m_xN.m_uLocalGuid = 1;
+    for (unsigned int uGuid = 1; uGuid <= 6; ++uGuid)
+    {
+        Player(uGuid, 0, 0);
+        m_xN.m_xClients[uGuid] = Client{true, true, 100.0f, false, uGuid == 1};
+    }
+    Player(7, 1, 0);
+    m_xN.m_xClients[7] = Client{true, true, 100.0f, false, false};
+    m_xN.m_xClients[5].fHealth = 0.0f;  // dead
+    m_xN.m_xClients[6].bHasActor = false; // no actor
+    m_xN.m_auOutOfView = {4};
+    // The viewport is 1000 wide: the look-at band is 300 to 700, exclusive.
+    std::map<unsigned int, float> const xScreenX = {{2, 500.0f}, {3, 700.0f}, {7, 500.0f}};
+    auto const MappingRow = [](unsigned int uTeam, unsigned int uGuid) {
+        for (unsigned int j = 0; j < Board::GetNumPlayersForTeam(uTeam); ++j)
+            if (Board::GetTeamPlayerIndex(uTeam, j) == uGuid)
+                return j;
+        return 999u;
+    };
+    Board::Update(); // sorts the mapping
+    for (auto const& [uGuid, fX] : xScreenX)
+    {
+        unsigned int const uTeam = uGuid == 7 ? 1 : 0;
+        m_xN.m_xScreenX[ZT_Multiplayer_Team::GetMarkerWidgetHash(uTeam, MappingRow(uTeam, uGuid) + 1)] = fX;
+    }
+    m_xN.m_auPlaced.clear();
+    Board::Update();
+    struct Expected
+    {
+        unsigned int uGuid;
+        std::uint8_t ucOnScreen;
+        std::uint8_t ucLookingAt;
+    };
+    Expected const axExpected[] = {{1, 0, 0}, {2, 1, 1}, {3, 1, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}, {7, 0, 0}};
+    for (Expected const& rx : axExpected)
+    {
+        unsigned int const uTeam = rx.uGuid == 7 ? 1 : 0;
+        ZT_Team_Player_Mapping_Data const* const pxEntry = Board::GetTeamPlayerMappingData(uTeam, MappingRow(uTeam, rx.uGuid));
+        ASSERT_NE(nullptr, pxEntry) << rx.uGuid;
+        EXPECT_EQ(rx.ucOnScreen, pxEntry->ucMarkerOnScreen) << rx.uGuid;
+        EXPECT_EQ(rx.ucLookingAt, pxEntry->ucLookingAt) << rx.uGuid;
+    }
+    // Only the two team-mates in view had their markers placed, each its own.
+    std::vector<unsigned int> auPlaced = m_xN.m_auPlaced;
+    std::vector<unsigned int> auExpected = {ZT_Multiplayer_Team::GetMarkerWidgetHash(0, MappingRow(0, 2) + 1),
+                                            ZT_Multiplayer_Team::GetMarkerWidgetHash(0, MappingRow(0, 3) + 1)};
+    std::sort(auPlaced.begin(), auPlaced.end());
+    std::sort(auExpected.begin(), auExpected.end());
+    EXPECT_EQ(auExpected, auPlaced);
+    EXPECT_EQ(L"1", Run((L"ZT.Multiplayer.Team1.IsLocalPlayerLookingAtPlayer " + std::to_wstring(MappingRow(0, 2))).c_str()));
+
+    // A team-mate who dies loses both flags on the next update; without the
+    // HUD's marker frame the flags stay as they are.
+    m_xN.m_xClients[2].fHealth = 0.0f;
+    Board::Update();
+    EXPECT_EQ(0, Board::GetTeamPlayerMappingData(0, MappingRow(0, 2))->ucMarkerOnScreen);
+    m_xN.m_bMarkerFrame = false;
+    m_xN.m_xClients[2].fHealth = 100.0f;
+    Board::Update();
+    EXPECT_EQ(0, Board::GetTeamPlayerMappingData(0, MappingRow(0, 2))->ucMarkerOnScreen);
+    EXPECT_EQ(1, Board::GetTeamPlayerMappingData(0, MappingRow(0, 3))->ucMarkerOnScreen);
+}
+
+TEST_F(ZT_MultiplayerScoreBoardTest, OutsideTeamModesNoMarkerIsFlagged)
+{
+    m_xN.m_uMode = GAMEMODE_DEATHMATCH;
+    m_xN.m_uLocalGuid = 1;
+    Player(1, 0, 0);
+    Player(2, 0, 0);
+    m_xN.m_xClients[1] = ZT_Multiplayer_Neighbours::ClientPlayer{true, true, 100.0f, false, true};
+    m_xN.m_xClients[2] = ZT_Multiplayer_Neighbours::ClientPlayer{true, true, 100.0f, false, false};
+    Board::Update();
+    EXPECT_TRUE(m_xN.m_auPlaced.empty());
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.IsPlayerMarkerInScreen 1"));
+}
+
+TEST(ZT_MultiplayerMarkerView, APointIsInViewWhenASphereOfAQuarterAroundItTouchesTheView)
+{
+    Tolva_CameraData& rxCamera = Tolva_Camera::GetCurrentCamera();
+    Tolva_CameraData const xSaved = rxCamera;
+    rxCamera.m_xPosition = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    rxCamera.m_xOrientation = Tolva_Matrix_3x3();
+    // A square 90 degree view: half-extent = depth, widened by 0.25 x sqrt(2).
+    rxCamera.m_fTanHalfHorizontalFOV = rxCamera.m_fTanHalfVerticalFOV = 1.0f;
+    rxCamera.m_fOneOverCosHalfHorizontalFOV = rxCamera.m_fOneOverCosHalfVerticalFOV = 1.4142135f;
+    struct Case
+    {
+        float afPoint[3];
+        bool bInView;
+    };
+    Case const axCases[] = {
+        {{0.0f, 0.0f, 10.0f}, true},   {{0.0f, 0.0f, -0.2f}, true},  {{0.0f, 0.0f, -0.3f}, false},
+        {{10.3f, 0.0f, 10.0f}, true},  {{-10.4f, 0.0f, 10.0f}, false}, {{0.0f, 10.3f, 10.0f}, true},
+        {{0.0f, -10.4f, 10.0f}, false},
+    };
+    ZT_Multiplayer_Neighbours const& rxWorld = ZT_Multiplayer_Neighbours::Get();
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(rxCase.bInView, rxWorld.IsPointInView(rxCase.afPoint))
+            << rxCase.afPoint[0] << ", " << rxCase.afPoint[1] << ", " << rxCase.afPoint[2];
+    rxCamera = xSaved;
+}
+
+TEST_F(ZT_MultiplayerScoreBoardTest, RankIconPlayerIconAndJustSpawnedRows)
+{
+    m_xN.m_uMode = GAMEMODE_LAST_MAN_STANDING;
+    Board::Initialise();
+    Player(1, 0, 30).xClient.m_ucRank = 0;      // rank 0 shows as 1
+    Player(2, 0, 20).xClient.m_ucRank = 60;     // no icon for that rank
+    Player(3, 0, 10).xServer.m_ucLivesUsed = 1; // respawned
+    m_xN.Find(1)->xServer.m_ucLivesUsed = 1;
+    m_xN.m_xIcons[1] = 0xAB;
+    m_xN.m_xClients[1] = ZT_Multiplayer_Neighbours::ClientPlayer{true, true, 100.0f, false, false};
+    m_xN.m_xClients[2] = ZT_Multiplayer_Neighbours::ClientPlayer{true, true, 100.0f, false, false};
+    m_xN.m_xClients[3] = ZT_Multiplayer_Neighbours::ClientPlayer{true, true, 100.0f, false, false};
+    m_xN.m_xClients[1].fSpawnTime = 97.0f; // 3 s ago at server time 100: just spawned
+    m_xN.m_xClients[2].fSpawnTime = 99.0f; // its first life
+    m_xN.m_xClients[3].fSpawnTime = 96.9f;
+    Board::Update();
+    auto const ScoreRow = [](unsigned int uGuid) { return std::to_wstring(Board::GetIndexInTeam(0, uGuid)); };
+    auto const MappingRow = [](unsigned int uGuid) {
+        for (unsigned int j = 0; j < 3; ++j)
+            if (Board::GetTeamPlayerIndex(0, j) == uGuid)
+                return std::to_wstring(j);
+        return std::wstring(L"9");
+    };
+    auto const StatusRow = [](unsigned int uGuid) {
+        for (unsigned int j = 0; j < 8; ++j)
+            if (Board::GetPlayerFromEliminationStatus(0, j) == uGuid)
+                return std::to_wstring(j);
+        return std::wstring(L"9");
+    };
+    struct Case
+    {
+        std::wstring xLine;
+        bool bResult;
+        char cImage; // ' ' for none
+        unsigned int uValue;
+    };
+    Case const axCases[] = {
+        {L"ZT.Multiplayer.Team1.PopulatePlayerIcon " + MappingRow(1), true, 'i', 0xAB},
+        {L"ZT.Multiplayer.Team1.PopulatePlayerIcon " + MappingRow(2), true, ' ', 0}, // no icon
+        {L"ZT.Multiplayer.Team1.PopulatePlayerIcon 3", false, ' ', 0},               // past the count
+        {L"ZT.Multiplayer.Team1.PopulatePlayerRankIcon " + ScoreRow(1), true, 'r', 1},
+        {L"ZT.Multiplayer.Team1.PopulatePlayerRankIcon " + ScoreRow(2), false, 'b', 0},
+        {L"ZT.Multiplayer.Team1.PopulatePlayerRankIcon 3", false, 'b', 0},
+        {L"ZT.Multiplayer.Team1.EliminationPopulationRankIcon " + StatusRow(1), true, 'r', 1},
+        {L"ZT.Multiplayer.Team1.EliminationPopulationRankIcon " + StatusRow(2), true, 'd', 0},
+        {L"ZT.Multiplayer.Team1.EliminationPopulationRankIcon 5", true, 'd', 0}, // an empty status
+        {L"ZT.Multiplayer.Team2.EliminationPopulationRankIcon 0", true, 'd', 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(testing::PrintToString(rxCase.xLine));
+        m_xN.m_axImages.clear();
+        bool bResult = !rxCase.bResult;
+        EXPECT_EQ(L"", Run(rxCase.xLine.c_str(), &bResult));
+        EXPECT_EQ(rxCase.bResult, bResult);
+        ASSERT_EQ(rxCase.cImage == ' ' ? 0u : 1u, m_xN.m_axImages.size());
+        if (rxCase.cImage != ' ')
+        {
+            EXPECT_EQ(rxCase.cImage, m_xN.m_axImages[0].cKind);
+            EXPECT_EQ(rxCase.uValue, m_xN.m_axImages[0].uValue);
+        }
+    }
+    EXPECT_EQ(L"1", Run((L"ZT.Multiplayer.Team1.EliminationPlayerJustSpawned " + StatusRow(1)).c_str()));
+    EXPECT_EQ(L"0", Run((L"ZT.Multiplayer.Team1.EliminationPlayerJustSpawned " + StatusRow(2)).c_str())); // first life
+    EXPECT_EQ(L"0", Run((L"ZT.Multiplayer.Team1.EliminationPlayerJustSpawned " + StatusRow(3)).c_str())); // 3.1 s ago
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.EliminationPlayerJustSpawned 5"));
+}
+
+TEST_F(ZT_MultiplayerScoreBoardTest, ARowWithoutANameShowsTheProfilesNameOnlyWithoutALobbySystem)
+{
+    Player(1, 0, 0).xName = L"Ann";
+    Player(2, 0, 0).xName = L"";
+    Board::Update();
+    m_xN.m_xProfileName = L"Me";
+    unsigned int const uAnn = Board::GetIndexInTeam(0, 1), uNameless = Board::GetIndexInTeam(0, 2);
+    struct Case
+    {
+        bool bLobbySystem;
+        unsigned int uRow;
+        wchar_t const* wszOutput;
+        bool bResult;
+    };
+    Case const axCases[] = {
+        {true, uAnn, L"Ann", true},
+        {true, uNameless, L"", false},
+        {false, uNameless, L"Me", true},
+        {false, uAnn, L"Ann", true},
+        {false, 2, L"", false}, // past the count
+    };
+    for (Case const& rxCase : axCases)
+    {
+        m_xN.m_bLobbySystem = rxCase.bLobbySystem;
+        bool bResult = !rxCase.bResult;
+        std::wstring const xLine = L"ZT.Multiplayer.Team1.GetPlayerName " + std::to_wstring(rxCase.uRow);
+        EXPECT_EQ(std::wstring(rxCase.wszOutput), Run(xLine.c_str(), &bResult)) << rxCase.bLobbySystem << " " << rxCase.uRow;
+        EXPECT_EQ(rxCase.bResult, bResult) << rxCase.bLobbySystem << " " << rxCase.uRow;
+    }
+    m_xN.m_xProfileName.clear(); // a profile without a name: false
+    m_xN.m_bLobbySystem = false;
+    bool bResult = true;
+    Run((L"ZT.Multiplayer.Team1.GetPlayerName " + std::to_wstring(uNameless)).c_str(), &bResult);
+    EXPECT_FALSE(bResult);
 }
 } // namespace zt_multiplayer_scoreboard_test
