@@ -28,11 +28,20 @@
 
 namespace ZT_Player_Manager_Test
 {
+// The spawn system makes actors only on the server.
+class AServer final : public ZT_Server_Neighbours
+{
+public:
+    bool m_bServer = true;
+    bool IsServer() const override { return m_bServer; }
+};
+
 class ZT_Player_ManagerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        ZT_Server_Neighbours::Install(&m_xServer);
         ZT_Player_Manager::Test_Reset();
         ZT_Game_Core::SetLocalPlayer(nullptr);
         Tolva_Environment_System::Initialise();
@@ -48,7 +57,9 @@ protected:
         Tolva_Camera::GetCameraStorage(0) = m_xSavedCamera;
         if (m_uSavedCameraIndex < Tolva_Camera::kuMaxCameras)
             Tolva_Camera::SelectCamera(m_uSavedCameraIndex);
+        ZT_Server_Neighbours::Install(nullptr);
     }
+    AServer m_xServer;
     unsigned int m_uSavedCameraIndex = 0;
     Tolva_CameraData m_xSavedCamera;
 };
@@ -146,34 +157,44 @@ TEST_F(ZT_Player_ManagerTest, ALocalPlayerAtATimeStandingAtTheFirstStart)
     }
 }
 
-// Its actor (a server actor made a player of the stand-in's guid) and the
-// controls page's stance and melee buttons live exactly as long as the player.
+// Its actor (made by the spawn system for its player info under a run-time
+// guid, a player of the stand-in's guid) and the controls page's stance and
+// melee buttons live exactly as long as the player. Off the server the
+// spawn system makes none and the player has no actor.
 TEST_F(ZT_Player_ManagerTest, ItsActorAndStanceButtonGoWithIt)
 {
     typedef ZT_Player_Manager M;
     ZT_Player* const pxPlayer = M::CreateLocalPlayer();
     ASSERT_NE(pxPlayer, nullptr);
-    EXPECT_EQ(pxPlayer->GetActorGuid(), M::kuStandInActorGuid);
-    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(M::kuStandInActorGuid);
+    unsigned int const uFirst = pxPlayer->GetActorGuid();
+    EXPECT_GT(uFirst, M::kuStandInPlayerGuid) << "a run-time guid";
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uFirst);
     ASSERT_NE(pxActor, nullptr);
     EXPECT_TRUE(pxActor->IsPlayer());
     EXPECT_EQ(pxActor->GetPlayerInfoGuid(), M::kuStandInPlayerGuid);
+    ZT_ServerEntity_PlayerInfo const* const pxInfo = ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(M::kuStandInPlayerGuid, true);
+    ASSERT_NE(pxInfo, nullptr);
+    EXPECT_TRUE(pxInfo->HasSpawned()) << "spawned by the spawn system";
     EXPECT_NE(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement),
               nullptr);
     EXPECT_NE(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement),
               nullptr);
     EXPECT_NE(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuContextElement),
               nullptr);
-    M::CreateLocalPlayer();   // the replacement has one actor, not two
-    EXPECT_NE(ZT_ServerEntity_Actor::FindActor(M::kuStandInActorGuid), nullptr);
+    // The replacement has one actor, not two.
+    unsigned int const uSecond = M::CreateLocalPlayer()->GetActorGuid();
+    EXPECT_EQ(ZT_ServerEntity_Actor::FindActor(uFirst), nullptr);
+    EXPECT_NE(ZT_ServerEntity_Actor::FindActor(uSecond), nullptr);
     M::DestroyLocalPlayer();
-    EXPECT_EQ(ZT_ServerEntity_Actor::FindActor(M::kuStandInActorGuid), nullptr);
+    EXPECT_EQ(ZT_ServerEntity_Actor::FindActor(uSecond), nullptr);
     EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement),
               nullptr);
     EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement),
               nullptr);
     EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuContextElement),
               nullptr);
+    m_xServer.m_bServer = false;
+    EXPECT_EQ(M::CreateLocalPlayer()->GetActorGuid(), ZT_Player::kuNoGuid);
 }
 
 // The player's player info controls its actor, so what asks for the
@@ -185,8 +206,8 @@ TEST_F(ZT_Player_ManagerTest, ItsPlayerInfoControlsItsActor)
     ASSERT_NE(M::CreateLocalPlayer(), nullptr);
     ZT_ServerEntity_PlayerInfo const* const pxInfo = ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(M::kuStandInPlayerGuid, true);
     ASSERT_NE(pxInfo, nullptr);
-    EXPECT_EQ(pxInfo->GetPuppetGuid(), M::kuStandInActorGuid);
-    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(M::kuStandInActorGuid);
+    EXPECT_EQ(pxInfo->GetPuppetGuid(), M::GetLocalPlayer()->GetActorGuid());
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(pxInfo->GetPuppetGuid());
     ASSERT_NE(pxActor, nullptr);
     pxActor->SetPosition(Tolva_Vector_3(3.0f, 0.0f, -7.0f));
     std::vector<ZT_SpawnPlayerView> axPlayers;
@@ -228,11 +249,12 @@ TEST_F(ZT_Player_ManagerTest, TheCameraIsLeftAsItWasWhileASpawnIsRequested)
     ASSERT_NE(pxPlayer, nullptr);
     ZT_Camera_Handler* const pxHandler = pxPlayer->GetCameraHandler();
     ASSERT_NE(pxHandler, nullptr);
+    unsigned int const uSpawned = pxPlayer->GetActorGuid();
     pxPlayer->GetSpawnHandler().Update(0.1f);
     EXPECT_EQ(pxPlayer->GetSpawnHandler().GetState(), ZT_SpawnHandler::STATE_REQUESTED);
     pxPlayer->SetActor(14080, nullptr);
     ZT_Player_Manager::UpdateCameras();
-    EXPECT_EQ(pxHandler->GetOwnerGuid(), ZT_Player_Manager::kuStandInActorGuid);
+    EXPECT_EQ(pxHandler->GetOwnerGuid(), uSpawned);
     pxPlayer->GetSpawnHandler().Reset();
     ZT_SpawnHandler_Neighbours::Install(nullptr);
     ZT_Player_Manager::UpdateCameras();
