@@ -260,14 +260,17 @@ void ZT_Player_Manager::DestroyLocalPlayer()
     // A joining machine's pairs are its host's: they stay.
     if (s_bMadePairs)
     {
+        // The actor is the one the player info controls (the spawn
+        // system's latest for it), whatever the player was pointed at since.
         unsigned int const uPlayerGuid = s_pxLocalPlayer->GetPlayerGuid();
-        unsigned int const uActorGuid = s_pxLocalPlayer->GetActorGuid();
+        ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(uPlayerGuid, true);
+        unsigned int const uActorGuid = pxInfo ? pxInfo->GetPuppetGuid() : ZT_Player::kuNoGuid;
         if (uActorGuid != ZT_Player::kuNoGuid)
         {
             delete ZT_ClientEntity_Actor::FindActor(uActorGuid);
             delete ZT_ServerEntity_Actor::FindActor(uActorGuid);
         }
-        delete ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(uPlayerGuid, true);
+        delete pxInfo;
         delete ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uPlayerGuid, true);
     }
     delete s_pxLocalPlayer->GetInputHandler();
