@@ -14,12 +14,16 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SpawnManager_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Loadout/ZT_LoadoutStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -195,6 +199,28 @@ TEST_F(ZT_Player_ManagerTest, ItsActorAndStanceButtonGoWithIt)
               nullptr);
     m_xServer.m_bServer = false;
     EXPECT_EQ(M::CreateLocalPlayer()->GetActorGuid(), ZT_Player::kuNoGuid);
+}
+
+// Until the player confirms a loadout, its info carries the loadout its
+// actor blueprint names, which the spawned actor's inventory is filled from.
+TEST_F(ZT_Player_ManagerTest, ItsInfoCarriesTheActorBlueprintsLoadout)
+{
+    constexpr unsigned int kuLoadout = 0x5012u, kuRifle = 0xD531DF0Du;
+    Tolva_Blueprint_System::Initialise();
+    Tolva_Blueprint& rxLoadout = tolva_testblueprints::Add(ZT_Loadout::kuBlueprintType, kuLoadout);
+    tolva_testblueprints::Set(rxLoadout, ZT_Loadout::kuPlayerOnlyHash, true);
+    tolva_testblueprints::Set(rxLoadout, Tolva_ConcatenateHashID(ZT_Loadout::kuUniqueSlotHash, "00"), kuRifle);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(Tolva_GetHashID("actor"), ZT_Player_Manager::kuDefaultActorBlueprint),
+                              ZT_ServerEntity_PhysicalObject::kuParamLoadout, kuLoadout);
+    ZT_LoadoutStore::InitialiseStatic();
+    ASSERT_NE(ZT_Player_Manager::CreateLocalPlayer(), nullptr);
+    ZT_ServerEntity_PlayerInfo* const pxInfo =
+        ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(ZT_Player_Manager::kuStandInPlayerGuid, true);
+    ASSERT_NE(pxInfo, nullptr);
+    EXPECT_EQ(pxInfo->GetLoadout().GetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1), kuRifle);
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_LoadoutStore::ShutdownStatic();
+    Tolva_Blueprint_System::Shutdown();
 }
 
 // The player's player info controls its actor, so what asks for the
