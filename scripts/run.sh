@@ -98,16 +98,16 @@ echo "== running tamber4"
 exec build/run/tamber4 --content build/run/content --home build/run/home --frames 300 --paced --random-seed 1 --hash-every 100 --dev-console --signed-in \
     --touch-script scripts/sample_touch_script.txt \
     --event 290:resign --event 291:background --event 298:foreground --event 299:active \
-    --console '15:Sample.Equip 19051 aim 5515' --console '34:Sample.Equip 5501 stow' --console '79:Sample.Equip 5502 swap 0' --console '94:Sample.Equip 5502 fire 5501' \
+    --console '15:Sample.Equip 19051 aim 10000001' --console '34:Sample.Equip 5501 stow' --console '79:Sample.Equip 5502 swap 0' --console '94:Sample.Equip 5502 fire 5501' \
     --console '134:Sample.Equip 5502 throw' --console '144:Sample.Equip 5502 throw' \
     --console '164:Sample.Equip 5502 place' --console '174:Sample.Equip 5502 place' --console '184:Sample.Equip 5502 place' \
     --console '194:Sample.Equip 5502 place' --console '204:Sample.Equip 5502 place' \
     --console '204:Sample.Equip 5501 draw' --console '214:Player.Camera.IsPlayerSpectating' --console '234:Sample.Equip 5501 zoom' \
-    --console '90:Sample.Equip 5515 zoom' --console '178:Sample.Equip 5515 place' --console '192:Sample.Equip 5515 place' \
-    --console '198:Sample.Equip 5515 place' --console '206:Sample.Equip 5515 place' --console '248:Sample.Equip 5515 throw' \
-    --console '268:Sample.Equip 5515 throw' \
+    --console '90:Sample.Equip 10000001 zoom' --console '178:Sample.Equip 10000001 place' --console '192:Sample.Equip 10000001 place' \
+    --console '198:Sample.Equip 10000001 place' --console '206:Sample.Equip 10000001 place' --console '248:Sample.Equip 10000001 throw' \
+    --console '268:Sample.Equip 10000001 throw' \
     --console '64:Sample.Launch 5503 kit_crate_grenade -15.5 -1.5 -10 -1.5 -2 0' \
     --console '124:Sample.Launch 5503 kit_artillery_marker -5 -2 -6 0 0 0' \
-    --console '104:Sample.SetHealth 5515 0.7' --console '124:ZT.HUD.Notifications.Tutorial.FieldVisibility 0' \
+    --console '104:Sample.SetHealth 10000001 0.7' --console '124:ZT.HUD.Notifications.Tutorial.FieldVisibility 0' \
     --console '280:GUIMenu.OpenPage SampleMenu' --console '285:Menu.Ready 0' --console '294:Menu.Ready 1' "$@" \
     -- 'level=Samples\sample_level.tlx'

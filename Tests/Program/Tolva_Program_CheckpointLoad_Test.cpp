@@ -223,7 +223,7 @@ std::map<unsigned int, std::vector<float>> PlayerPlaces(std::vector<std::string>
         float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
         if (std::sscanf(rxLine.c_str(), "World: frame %u hash %31s", &uFrame, acHash) == 2)
             continue;
-        if (uFrame && std::sscanf(rxLine.c_str(), "World: actor 5515 at (%f, %f, %f)", &fX, &fY, &fZ) == 3)
+        if (uFrame && std::sscanf(rxLine.c_str(), "World: actor 10000001 at (%f, %f, %f)", &fX, &fY, &fZ) == 3)
             xPlaces[uFrame] = {fX, fY, fZ};
     }
     return xPlaces;
@@ -303,7 +303,7 @@ unsigned int SquadThreatAt(std::map<unsigned int, BrainsAndSquads> const& rxFram
 void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame, std::vector<std::string> const& raxResumed,
                            unsigned int uLoadedFrame)
 {
-    constexpr unsigned int kuPlayer = 5515;
+    constexpr unsigned int kuPlayer = Tolva_Program_Tamber4Lines::kuSamplePlayerActorGuid;
     constexpr unsigned int kuHighestLevelGuid = 9999999;
     constexpr unsigned int kuRelearnFrames = 10, kuThreatFrames = 20;
     constexpr unsigned int kuSceneryDefender = 9301;

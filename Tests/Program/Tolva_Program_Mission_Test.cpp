@@ -83,9 +83,9 @@ TEST_F(Tolva_Program_Mission, TheObjectivesCompleteInOrderAndTheMissionEndsInSuc
 // reinforcement call (the first is the level's at 2 s, while the container
 // is off, and spawns nobody) as the ledge's defence begins, between the
 // fourth and fifth objectives. The call spawns the record's two soldiers
-// behind the pyramid: two actors of run-time guids join the world. The
-// radio operator's call, once through, is the manager's third, and brings
-// two more.
+// behind the pyramid: two actors of run-time guids join the world (beside
+// the player's, whose guid is a run-time one too). The radio operator's
+// call, once through, is the manager's third, and brings two more.
 TEST_F(Tolva_Program_Mission, TheDefenceStartsTheSoldierWave)
 {
     ASSERT_FALSE(s_axLines.empty());
@@ -97,7 +97,7 @@ TEST_F(Tolva_Program_Mission, TheDefenceStartsTheSoldierWave)
     {
         unsigned int uGuid = 0;
         if (std::sscanf(rxLine.c_str(), "World: actor %u at", &uGuid) == 1 && uGuid > kuHighestLevelGuid &&
-            std::find(axSpawned.begin(), axSpawned.end(), uGuid) == axSpawned.end())
+            uGuid != Tolva_Program_Tamber4Lines::kuSamplePlayerActorGuid && std::find(axSpawned.begin(), axSpawned.end(), uGuid) == axSpawned.end())
             axSpawned.push_back(uGuid);
     }
     EXPECT_EQ(axSpawned.size(), 4u);

@@ -30,7 +30,7 @@
 namespace Tolva_Program_SampleEquipmentSync_Test_Local
 {
 constexpr unsigned int kuSoldier = Tamber4_SoldierSamples::kuMeleedSoldierGuid;
-constexpr unsigned int kuPlayer = ZT_Player_Manager::kuStandInActorGuid;
+constexpr unsigned int kuPlayer = Tolva_Program_Tamber4Lines::kuSamplePlayerActorGuid;
 // The most frames a follower may take to reach a state its master reached.
 constexpr unsigned int kuMostFramesBehind = 15;
 

@@ -393,7 +393,7 @@ TEST_F(Tolva_Program_SampleLevel, TheLocalPlayersCommandsAreSentAndTaken)
 {
     ASSERT_FALSE(s_xDefault.axPlayerLines.empty());
     unsigned int uSent = 0;
-    EXPECT_EQ(std::sscanf(s_xDefault.axPlayerLines.back().c_str(), "Player: actor 5515 %*[^,], %*[^,], %u commands sent", &uSent), 1)
+    EXPECT_EQ(std::sscanf(s_xDefault.axPlayerLines.back().c_str(), "Player: actor 10000001 %*[^,], %*[^,], %u commands sent", &uSent), 1)
         << s_xDefault.axPlayerLines.back();
     EXPECT_GT(uSent, 0u);
     EXPECT_EQ(s_xDefault.axRefusedCommandLines, std::vector<std::string>{});
@@ -408,7 +408,7 @@ TEST_F(Tolva_Program_SampleLevel, ThePlayerLineShowsTheHeartRateAndTheLight)
     for (std::string const& rxLine : s_xDefault.axPlayerLines)
     {
         float fRate = 0.0f, fLight = -1.0f;
-        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Player: actor 5515 %*[^,], %*[^,], %*u commands sent, heart rate %f, light %f", &fRate, &fLight),
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Player: actor 10000001 %*[^,], %*[^,], %*u commands sent, heart rate %f, light %f", &fRate, &fLight),
                   2)
             << rxLine;
         EXPECT_GE(fRate, 55.0f) << rxLine;
@@ -427,7 +427,7 @@ TEST_F(Tolva_Program_SampleLevel, ThePlayerLineCountsTheMovesStarted)
     for (std::string const& rxLine : s_xDefault.axPlayerLines)
     {
         unsigned int uMoves = 0;
-        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Player: actor 5515 %*[^,], %*[^,], %*u commands sent, heart rate %*f, light %*f, %u moves started",
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Player: actor 10000001 %*[^,], %*[^,], %*u commands sent, heart rate %*f, light %*f, %u moves started",
                               &uMoves),
                   1)
             << rxLine;
@@ -468,7 +468,7 @@ TEST_F(Tolva_Program_SampleLevel, ThePlayerLineCountsVocalsAndPresets)
     unsigned int uVocals = 0;
     unsigned int uPresets = 0;
     std::string const& rxLast = s_xDefault.axPlayerLines.back();
-    ASSERT_EQ(std::sscanf(rxLast.c_str(), "Player: actor 5515 %*[^,], %*[^,], %*u commands sent, heart rate %*f, light %*f, %*u moves started, %u vocals, %u presets",
+    ASSERT_EQ(std::sscanf(rxLast.c_str(), "Player: actor 10000001 %*[^,], %*[^,], %*u commands sent, heart rate %*f, light %*f, %*u moves started, %u vocals, %u presets",
                           &uVocals, &uPresets),
               2)
         << rxLast;
@@ -956,7 +956,7 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
             if (std::sscanf(rxLine.c_str(), "World: actor %u at (%f, %f, %f) health %f", &uGuid, &fX, &fY, &fZ, &fHealth) != 5)
                 continue;
             // The local player's actor, standing with its client half.
-            if (uGuid == ZT_Player_Manager::kuStandInActorGuid)
+            if (uGuid == Tolva_Program_Tamber4Lines::kuSamplePlayerActorGuid)
             {
                 EXPECT_NE(rxLine.find(" stance Standing "), std::string::npos) << rxLine;
                 EXPECT_NE(rxLine.find(", client made"), std::string::npos) << rxLine;
@@ -1234,7 +1234,7 @@ TEST_F(Tolva_Program_SampleLevel, TheConsoleDrivesTheSoldiersHands)
                 axHands.emplace_back();
                 axCopies.emplace_back();
             }
-            else if (bActor && uGuid == ZT_Player_Manager::kuStandInActorGuid && rxLine.find(", in hand ") != std::string::npos)
+            else if (bActor && uGuid == Tolva_Program_Tamber4Lines::kuSamplePlayerActorGuid && rxLine.find(", in hand ") != std::string::npos)
                 axPlayerHands.push_back(rxLine.substr(rxLine.find(", in hand ") + 10));
             else if (bActor && uGuid < Tamber4_SoldierSamples::kuShotSoldierGuid && !axHands.empty() &&
                      rxLine.find(", in hand ") != std::string::npos)
@@ -1865,10 +1865,10 @@ constexpr char kszOffHand[] = "--dev-console --console '64:Sample.Launch 5503 ki
                               "--console '134:Sample.Equip 5502 throw' --console '144:Sample.Equip 5502 throw' "
                               "--console '164:Sample.Equip 5502 place' --console '174:Sample.Equip 5502 place' "
                               "--console '184:Sample.Equip 5502 place' --console '194:Sample.Equip 5502 place' "
-                              "--console '204:Sample.Equip 5502 place' --console '178:Sample.Equip 5515 place' "
-                              "--console '192:Sample.Equip 5515 place' --console '198:Sample.Equip 5515 place' "
-                              "--console '206:Sample.Equip 5515 place' --console '248:Sample.Equip 5515 throw' "
-                              "--console '268:Sample.Equip 5515 throw'";
+                              "--console '204:Sample.Equip 5502 place' --console '178:Sample.Equip 10000001 place' "
+                              "--console '192:Sample.Equip 10000001 place' --console '198:Sample.Equip 10000001 place' "
+                              "--console '206:Sample.Equip 10000001 place' --console '248:Sample.Equip 10000001 throw' "
+                              "--console '268:Sample.Equip 10000001 throw'";
 
 class Tolva_Program_SampleLevelMelee : public testing::Test
 {
@@ -2059,9 +2059,9 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSoldierAndThePlayerEachThrowAGrenadeAn
     unsigned int uArcs = 0, uGhosts = 0;
     for (std::string const& rxLine : s_xRun.axEquipAidLines)
     {
-        uGhosts += rxLine == "Sample.Equip: character 5515 place (ghost and its wire)" ? 1u : 0u;
+        uGhosts += rxLine == "Sample.Equip: character 10000001 place (ghost and its wire)" ? 1u : 0u;
         unsigned int uPoints = 0;
-        if (std::sscanf(rxLine.c_str(), "Sample.Equip: character 5515 throw (arc of %u points", &uPoints) != 1)
+        if (std::sscanf(rxLine.c_str(), "Sample.Equip: character 10000001 throw (arc of %u points", &uPoints) != 1)
             continue;
         ++uArcs;
         EXPECT_GE(uPoints, 35u) << rxLine;
@@ -2112,7 +2112,7 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheWalksExertionPlaysTheVocal)
     for (std::string const& rxLine : s_xRun.axPlayerLines)
     {
         unsigned int uVocals = 0;
-        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Player: actor 5515 %*[^,], %*[^,], %*u commands sent, heart rate %*f, light %*f, %*u moves started, %u vocals",
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Player: actor 10000001 %*[^,], %*[^,], %*u commands sent, heart rate %*f, light %*f, %*u moves started, %u vocals",
                               &uVocals),
                   1)
             << rxLine;
@@ -2250,7 +2250,7 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheSprintAndTheContextButtonLeapFromTheLe
     for (std::string const& rxLine : s_xRun.axPlayerLines)
     {
         unsigned int uMoves = 0;
-        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Player: actor 5515 %*[^,], %*[^,], %*u commands sent, heart rate %*f, light %*f, %u moves started",
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Player: actor 10000001 %*[^,], %*[^,], %*u commands sent, heart rate %*f, light %*f, %u moves started",
                               &uMoves),
                   1)
             << rxLine;

@@ -28,14 +28,14 @@ TEST(Tolva_Program_SampleSniperWarning, TheAimingSniperRaisesTheSniperWarnings)
                                   "' --home '" + TOLVA_TAMBER4_CONTENT +
                                   "/../program-test-sniper-warning' --frames 300 --hash-every 30 --random-seed 1 --dev-console "
                                   "--touch-script '" + TOLVA_TAMBER4_TOUCH_SCRIPT + "' "
-                                  "--console '15:Sample.Equip " + szSniper + " aim 5515' "
+                                  "--console '15:Sample.Equip " + szSniper + " aim 10000001' "
                                   "--console '16:ZT.HUD.Sniper.ShineVisible' "
                                   "-- 'level=Samples\\sample_level.tlx' 2>&1";
     int iStatus = -1;
     std::vector<std::string> const axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);
     EXPECT_EQ(iStatus, 0);
     ASSERT_NE(std::find(axLines.begin(), axLines.end(), "tamber4: ran 300 frames"), axLines.end());
-    EXPECT_NE(std::find(axLines.begin(), axLines.end(), "Sample.Equip: character " + szSniper + " aim 5515"), axLines.end());
+    EXPECT_NE(std::find(axLines.begin(), axLines.end(), "Sample.Equip: character " + szSniper + " aim 10000001"), axLines.end());
     // The difficulty's glint switch is on, so the warnings run.
     auto const itShine = std::find(axLines.begin(), axLines.end(), "> ZT.HUD.Sniper.ShineVisible");
     ASSERT_NE(itShine, axLines.end());

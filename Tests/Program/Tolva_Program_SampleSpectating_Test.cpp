@@ -38,7 +38,7 @@ TEST(Tolva_Program_SampleSpectating, TheDeadPlayersDeathCameraGivesWayToTheViewP
         std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT + "' --home '" +
         TOLVA_TAMBER4_CONTENT +
         "/../program-test-spectating' --frames 160 --hash-every 1000 --dev-console"
-        " --console '20:Player.Camera.IsPlayerSpectating' --console '55:Sample.SetHealth 5515 0'"
+        " --console '20:Player.Camera.IsPlayerSpectating' --console '55:Sample.SetHealth 10000001 0'"
         " --console '110:Player.Camera.IsPlayerSpectating' --console '115:Player.Camera.CycleToNext'"
         " --console '120:Player.Camera.IsPlayerSpectating'"
         " -- 'level=Samples\\sample_level.tlx' 2>&1";
@@ -49,11 +49,11 @@ TEST(Tolva_Program_SampleSpectating, TheDeadPlayersDeathCameraGivesWayToTheViewP
     // Alive, then dead on the death camera: not spectating; then on the view point.
     EXPECT_EQ(AnswersTo(axLines, "Player.Camera.IsPlayerSpectating"), (std::vector<std::string>{"0", "0", "1"}));
     size_t const uKill = FirstLineStarting(axLines, "> Sample.SetHealth");
-    size_t const uDeath = FirstLineStarting(axLines, "Camera: type 10 follows 5515 ");
+    size_t const uDeath = FirstLineStarting(axLines, "Camera: type 10 follows 10000001 ");
     size_t const uCycle = FirstLineStarting(axLines, "> Player.Camera.CycleToNext");
     size_t const uViewPoint =
         FirstLineStarting(axLines, "Camera: type 12 follows " + std::to_string(Tamber4_LocationSamples::kuViewPointGuid) + " ");
-    EXPECT_LT(FirstLineStarting(axLines, "Camera: type 0 follows 5515 "), uKill);
+    EXPECT_LT(FirstLineStarting(axLines, "Camera: type 0 follows 10000001 "), uKill);
     EXPECT_LT(uKill, uDeath);
     EXPECT_LT(uDeath, uCycle);
     EXPECT_LT(uCycle, uViewPoint);

@@ -38,7 +38,7 @@ std::vector<SprintShakeSecond> SprintShakeSeconds(std::vector<std::string> const
         if (rszLine.rfind("Camera: type ", 0) == 0 && uAt != std::string::npos)
             bCamera = std::sscanf(rszLine.c_str() + uAt, ", %u shakes", &uShakes) == 1;
         char acSpeed[16] = {};
-        if (bCamera && std::sscanf(rszLine.c_str(), "Player: actor 5515 %15[a-z],", acSpeed) == 1)
+        if (bCamera && std::sscanf(rszLine.c_str(), "Player: actor 10000001 %15[a-z],", acSpeed) == 1)
         {
             axSeconds.push_back({acSpeed, uShakes});
             bCamera = false;

@@ -8,6 +8,10 @@
 
 namespace Tolva_Program_Tamber4Lines
 {
+// The sample level's player's actor: the spawn system makes it under the
+// run-time guid that follows the one the level's load takes.
+constexpr unsigned int kuSamplePlayerActorGuid = 10000001;
+
 // The next line the program printed; false once it has ended. A line longer
 // than the buffer comes in pieces (the program prints none that long).
 inline bool ReadLine(FILE* pxPipe, std::string& rszLine)

@@ -5,7 +5,7 @@
 #include "Tools/ContentBuilder/tamber4_wave_samples.h"
 #include "Tools/ContentBuilder/tamber4_world_samples.h"
 
-#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
+#include "Tolva/Independent/Core/Tolva_Any_Type_Values.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
@@ -92,7 +92,7 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usFirstBlock, unsigned short 
                                            kfDefendMarkerZ};
     for (unsigned int u = 0; u < kuObjectives; ++u)
         O::WriteGameMarker(out, kuFirstMarkerGuid + u, 0.0f, 0.0f, afMarkerZ[u], kfMarkerRange);
-    Tamber4_VolumeTriggerSamples::WriteGameTrigger(out, kuReachTriggerGuid, kafReachBox, kuReachMask, ZT_Player_Manager::kuStandInActorGuid,
+    Tamber4_VolumeTriggerSamples::WriteGameTrigger(out, kuReachTriggerGuid, kafReachBox, kuReachMask, TOLVA_GUID_NONE,
                                                    static_cast<unsigned short>(usFirstBlock + kuBlockReached));
     WriteDefendTimeline(out, static_cast<unsigned short>(usFirstBlock + kuBlockDefended));
     Tamber4_WaveSamples::Write(out);

@@ -52,7 +52,9 @@ constexpr unsigned int kuFirstNumber = 3;
 constexpr unsigned int kuFirstMarkerGuid = 15403u;
 constexpr unsigned int kuReachTriggerGuid = 15406u;
 constexpr unsigned int kuDefendTimelineGuid = 15407u;
-constexpr unsigned int kuReachMask = 1u << 0;
+// The reach trigger answers to any player's actor (the spawn system names
+// the player's actor as it makes it).
+constexpr unsigned int kuReachMask = 1u << 1;
 // The ground from just past where the sample run's player fires at the
 // soldier before the pyramid (z -11.7, past 10 units from him) up to the
 // ledge where it stops (x 0, z -6.2): min x, max x, min y, max y, min z,

@@ -158,6 +158,9 @@ public:
     static constexpr unsigned int kuStartPointBase = Tolva_GetHashID("Base");
     static constexpr unsigned int kuSpawnScoreType = Tolva_GetHashID("SpawnScore");
     static constexpr unsigned int kuPlayerAMPBlueprint = Tolva_GetHashID("Player_AMP");
+    // The blueprint type of the characters a player may choose (its
+    // "ActorBP" parameter names the actor blueprint).
+    static constexpr unsigned int kuCharacterBlueprintType = 0xD26329EFu;
 
     // -- The server's work ------------------------------------------------
     static bool SpawnPlayer(unsigned int uInfoGuid, bool bRespawn, bool bJoinInProgress, Tolva_Vector_3 const& xPosition,

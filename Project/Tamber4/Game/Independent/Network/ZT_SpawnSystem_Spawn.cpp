@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -33,6 +34,7 @@ namespace
 constexpr unsigned int kuParamActor = Tolva_GetHashID("Actor");
 constexpr unsigned int kuParamStance = Tolva_GetHashID("Stance");
 constexpr unsigned int kuActorBlueprintType = Tolva_GetHashID("actor");
+constexpr unsigned int kuParamActorBP = Tolva_GetHashID("ActorBP");
 
 bool IsZeroVector(Tolva_Vector_3 const& rx) { return rx.x == 0.0f && rx.y == 0.0f && rx.z == 0.0f; }
 
@@ -76,7 +78,20 @@ KeepResult HandleExistingActor(ZT_ServerEntity_PlayerInfo& rxInfo, bool bRespawn
     return KeepResult::Replace;
 }
 
-// Steps 5 and 10: the actor's blueprint and stance, set up from it, its
+// Step 9: in a mode that lets players pick their character, the chosen
+// character's blueprint names the actor blueprint (the default player's
+// when it names none, as the client half reads it); 0 without a choice.
+unsigned int ChosenCharacterActorBlueprint(ZT_ServerEntity_PlayerInfo const& rxInfo)
+{
+    if (!ZT_Settings::GetGameModeRules().SupportsSkinSelection(rxInfo.GetGuid()))
+        return 0;
+    unsigned int const uCharacter = ZT_Settings::Neighbours().GetChosenSkin(rxInfo.GetGuid());
+    Tolva_Blueprint const* const pxCharacter =
+        uCharacter ? Tolva_Blueprint_System::GetBlueprintByHashID(ZT_SpawnSystem::kuCharacterBlueprintType, uCharacter) : nullptr;
+    return pxCharacter ? pxCharacter->GetParameterAsHash(kuParamActorBP, ZT_Player_Manager::kuDefaultActorBlueprint) : 0u;
+}
+
+// Steps 5, 9 and 10: the actor's blueprint and stance, set up from it, its
 // inventory filled from the player's loadout and its equipment made.
 void SetUpActor(ZT_ServerEntity_Actor& rxActor, ZT_ServerEntity_PlayerInfo& rxInfo, int iStartIndex)
 {
@@ -102,6 +117,8 @@ void SetUpActor(ZT_ServerEntity_Actor& rxActor, ZT_ServerEntity_PlayerInfo& rxIn
             iStance = static_cast<int>(pxBlueprint->GetParameterAsUInt(kuParamStance, 2));
         }
     }
+    if (unsigned int const uChosen = ChosenCharacterActorBlueprint(rxInfo))
+        uActorBlueprint = uChosen;
     if (uActorBlueprint && Tolva_Blueprint_System::GetBlueprintByHashID(kuActorBlueprintType, uActorBlueprint))
         rxActor.SetBlueprintHashes(kuActorBlueprintType, uActorBlueprint);
     if (!bAdversarial)

@@ -12,8 +12,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
-#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
-#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Loadout/ZT_LoadoutStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
@@ -142,39 +142,32 @@ void ZT_Player_Manager::RemoveStandInButtons()
     }
 }
 
-// The player's actor: a server actor made a player of the stand-in's guid,
-// of the default actor blueprint when there is one (and set up from it),
-// standing where the player does and switched on, which sends its client
-// half's create; the player controls it by guid (the client half is found
-// once that create has arrived).
-void ZT_Player_Manager::SpawnStandInActor(ZT_Player& rxPlayer)
+// The player's actor comes from the spawn system, made for the player's
+// info as every spawned player's is (placed at its slot's start point, of
+// the blueprint the start point or the chosen character names, its
+// inventory filled from the info's loadout, switched on, which sends its
+// client half's create); the player controls it by guid (the client half is
+// found once that create has arrived). Until the player confirms a
+// loadout, the info carries its actor blueprint's (the slot's start
+// point's, else the default player's).
+void ZT_Player_Manager::SpawnActor(ZT_Player& rxPlayer, ZT_ServerEntity_PlayerInfo& rxInfo)
 {
-    auto* const pxActor = dynamic_cast<ZT_ServerEntity_Actor*>(ZT_ServerEntity_Actor::Create(kuStandInActorGuid));
-    if (!pxActor)
-        return;
-    if (rxPlayer.HasActorPosition())
-        pxActor->SetPosition(rxPlayer.GetActorPosition());
     constexpr unsigned int kuActorBlueprintType = Tolva_GetHashID("actor");
-    if (Tolva_Blueprint_System::GetBlueprintByHashID(kuActorBlueprintType, kuDefaultActorBlueprint))
-        pxActor->SetBlueprintHashes(kuActorBlueprintType, kuDefaultActorBlueprint);
-    // As a spawned player's actor is made: its inventory first, not the
-    // master copy and player-owned (the player's own client copy is the
-    // master, so its shots leave from the player's machine), then the
-    // blueprint (the skins its client half shows come from the bodyset),
-    // then the inventory filled from the player's loadout (the blueprint's,
-    // until the player info carries the chosen one) and the equipment made.
-    pxActor->GetInventory().CreateNew(*pxActor, false, true);
-    pxActor->InitFromBlueprint();
-    if (Tolva_Blueprint const* const pxBlueprint = pxActor->GetBlueprint())
-        pxActor->GetInventory().InitialiseFromLoadout(
-            pxBlueprint->GetParameterAsHash(ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0), 1.0f, 1.0f, 0);
-    for (unsigned int u = 0; u < pxActor->GetEquipmentCount(); ++u)
-        if (!pxActor->GetEquipment(u).Exists())
-            pxActor->GetEquipment(u).CreateNew(*pxActor, pxActor->GetInventory(), u);
-    pxActor->MakePlayer(rxPlayer.GetPlayerGuid());
-    pxActor->PostLoadInitialise();
-    pxActor->SetEntityActive(true);
-    rxPlayer.SetActor(kuStandInActorGuid, nullptr);
+    unsigned int const uSlotActor = ZT_SpawnSystem::GetActorBPForPlayer(rxInfo.GetPlayerSlot());
+    Tolva_Blueprint const* pxActorBlueprint =
+        uSlotActor ? Tolva_Blueprint_System::GetBlueprintByHashID(kuActorBlueprintType, uSlotActor) : nullptr;
+    if (!pxActorBlueprint)
+        pxActorBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(kuActorBlueprintType, kuDefaultActorBlueprint);
+    ZT_LoadoutStore const* const pxStore = ZT_LoadoutStore::Instance();
+    ZT_Loadout const* const pxLoadout =
+        pxActorBlueprint && pxStore
+            ? pxStore->GetLoadout(pxActorBlueprint->GetParameterAsHash(ZT_ServerEntity_PhysicalObject::kuParamLoadout, 0))
+            : nullptr;
+    if (pxLoadout && pxLoadout->IsPlayerLoadout())
+        rxInfo.GetLoadout() = *static_cast<ZT_PlayerLoadout const*>(pxLoadout);
+    if (!ZT_SpawnSystem::SpawnPlayer(rxInfo.GetGuid(), false, false, Tolva_Vector_3(), Tolva_Matrix_3x3()))
+        return;
+    rxPlayer.SetActor(rxInfo.GetPuppetGuid(), nullptr);
     rxPlayer.SetActive(true);
 }
 
@@ -219,8 +212,18 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer(unsigned int uPlayerGuid, bool b
     // player starts it: the player updates only once the game has started.
     if (ZT_Game_Core::GetGameStartTime() == 0.0f)
         ZT_Game_Core::SetGameStartTime(Tolva_Timers::GetServerAbsoluteTime() > 0.0f ? Tolva_Timers::GetServerAbsoluteTime() : kfStandInStartTime);
+    // The local player's player-info pair, updated with the other entities
+    // (a joining machine's comes from its host), and the actor the spawn
+    // system makes for it: other machines, and what asks for the players'
+    // actors (the spawn manager among them), find it through the info.
     if (bMakePairs)
-        SpawnStandInActor(*s_pxLocalPlayer);
+    {
+        ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Create(uPlayerGuid, 0, 2, false);
+        if (ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uPlayerGuid, true) == nullptr)
+            new ZT_ClientEntity_PlayerInfo(uPlayerGuid);
+        if (pxInfo)
+            SpawnActor(*s_pxLocalPlayer, *pxInfo);
+    }
     ZT_Player_Manager_Local::g_pxCameraHandler = std::make_unique<ZT_Camera_Handler>();
     ZT_Player_Manager_Local::g_pxCameraHandler->SetOwnerGuid(s_pxLocalPlayer->GetActorGuid());
     ZT_Player_Manager_Local::g_pxCameraHandler->Reset();
@@ -235,17 +238,6 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer(unsigned int uPlayerGuid, bool b
     ZT_Player::AddConsoleCmdsAndVars();
     ZT_BulletCam_Score_System::InitialiseFromBlueprint();
     ZT_Player_Manager_Local::g_pxTagging.reset(ZT_Actor_Tagging_System::Create(uPlayerGuid));
-    // The local player's player-info pair, updated with the other entities
-    // (a joining machine's comes from its host).
-    if (!bMakePairs)
-        return s_pxLocalPlayer;
-    ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Create(uPlayerGuid, 0, 2, false);
-    // The info controls the player's actor: other machines, and what asks for
-    // the players' actors (the spawn manager among them), find it through it.
-    if (pxInfo && ZT_ServerEntity_Actor::FindActor(kuStandInActorGuid))
-        pxInfo->ChangePuppetGuid(kuStandInActorGuid);
-    if (ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uPlayerGuid, true) == nullptr)
-        new ZT_ClientEntity_PlayerInfo(uPlayerGuid);
     return s_pxLocalPlayer;
 }
 
@@ -268,10 +260,17 @@ void ZT_Player_Manager::DestroyLocalPlayer()
     // A joining machine's pairs are its host's: they stay.
     if (s_bMadePairs)
     {
+        // The actor is the one the player info controls (the spawn
+        // system's latest for it), whatever the player was pointed at since.
         unsigned int const uPlayerGuid = s_pxLocalPlayer->GetPlayerGuid();
-        delete ZT_ClientEntity_Actor::FindActor(kuStandInActorGuid);
-        delete ZT_ServerEntity_Actor::FindActor(kuStandInActorGuid);
-        delete ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(uPlayerGuid, true);
+        ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(uPlayerGuid, true);
+        unsigned int const uActorGuid = pxInfo ? pxInfo->GetPuppetGuid() : ZT_Player::kuNoGuid;
+        if (uActorGuid != ZT_Player::kuNoGuid)
+        {
+            delete ZT_ClientEntity_Actor::FindActor(uActorGuid);
+            delete ZT_ServerEntity_Actor::FindActor(uActorGuid);
+        }
+        delete pxInfo;
         delete ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uPlayerGuid, true);
     }
     delete s_pxLocalPlayer->GetInputHandler();

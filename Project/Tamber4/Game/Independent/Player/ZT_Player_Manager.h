@@ -10,11 +10,11 @@
 // machine without a network, or a joiner the host has not yet named its
 // player, plays the stand-in guid kuStandInPlayerGuid), its actor's
 // place the level's start position 0, the player-info pair of that guid,
-// which the entity system updates, and its actor pair, guid
-// kuStandInActorGuid: a server actor made a player of the stand-in's guid,
-// standing there, whose create makes the client half) and take it away
-// when the level ends or is reset (DestroyLocalPlayer, which also destroys
-// both pairs); the game core's local player is set and cleared with it. A second CreateLocalPlayer
+// which the entity system updates, and its actor pair, which the spawn
+// system makes for that info (ZT_SpawnSystem::SpawnPlayer: a server actor
+// under a run-time guid, a player of that guid at the slot-0 start point,
+// whose create makes the client half) and take it away when the level ends
+// or is reset (DestroyLocalPlayer, which also destroys both pairs); the game core's local player is set and cleared with it. A second CreateLocalPlayer
 // replaces the first, so there is never more than one.
 //
 //   ZT_Player_Manager::CreateLocalPlayer();    // ZT_Game_Core::GetLocalPlayer() is it
@@ -44,6 +44,7 @@
 // Threads: main thread only (the level-play states, frame steps).
 class Tolva_GUIMenu_Root;
 class ZT_Player;
+class ZT_ServerEntity_PlayerInfo;
 
 class ZT_Player_Manager
 {
@@ -55,11 +56,9 @@ public:
     // This machine's first network player (the server's machine 0), else
     // kuStandInPlayerGuid.
     static unsigned int GetThisMachinesPlayerGuid();
-    // The guid of the stand-in's actor pair.
-    static constexpr unsigned int kuStandInActorGuid = 5515;
     // The actor blueprint a player without a chosen character plays (of the
-    // "actor" blueprint type): the stand-in's actor takes it when the level
-    // has it (its vocals among others).
+    // "actor" blueprint type): its loadout is the player info's until the
+    // player confirms one, when the slot's start point names no actor.
     static constexpr unsigned int kuDefaultActorBlueprint = 0xD54B50C0u;
     // The on-screen buttons the stand-in puts on the controls page.
     static constexpr unsigned int kuStandInButtons = 11;
@@ -69,7 +68,7 @@ public:
     static ZT_Player* CreateLocalPlayer();
     // The local player of a match on the network: its guid the network's
     // (also its network guid); with bMakePairs (the host) this machine makes
-    // its actor and player-info pairs as the stand-in's, else (a joining
+    // its player-info pair and the spawn system its actor, else (a joining
     // machine) they come from the host: the player info's puppet names the
     // actor the host spawned for it.
     static ZT_Player* CreateLocalPlayer(unsigned int uPlayerGuid, bool bMakePairs);
@@ -90,7 +89,7 @@ public:
     static void UpdateLightValues();
 
 private:
-    static void SpawnStandInActor(ZT_Player& rxPlayer);
+    static void SpawnActor(ZT_Player& rxPlayer, ZT_ServerEntity_PlayerInfo& rxInfo);
     static void AddStandInButtons();
     static void RemoveStandInButtons();
     // Binds (or unbinds) the content's radial-menu touch elements.

@@ -11,9 +11,11 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Physics/Tolva_Environment_System.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 
@@ -92,15 +94,25 @@ TEST_F(ZT_CoreDialogueHooksTest, ByDefaultTheLocalPlayerHoldsSlotZero)
     EXPECT_EQ(uGuid, ZT_Core_DialogueHooks::kuSlot0SpeakerGuid);  // no player yet
 
     ASSERT_TRUE(ZT_Game_Core::Initialise());
+    // On the server the spawn system makes the player's actor.
+    struct AServer final : ZT_Server_Neighbours
+    {
+        bool IsServer() const override { return true; }
+    } xServer;
+    ZT_Server_Neighbours::Install(&xServer);
+    Tolva_Environment_System::Initialise();
     ZT_Player_Manager::CreateLocalPlayer();
     ASSERT_NE(ZT_Game_Core::GetLocalPlayer(), nullptr);
-    // The stand-in player's actor speaks.
+    // The player's actor speaks while the player's client info names none.
     ZT_Core::GetDialogueGuid(0, uGuid);
-    EXPECT_EQ(uGuid, ZT_Player_Manager::kuStandInActorGuid);
+    EXPECT_NE(uGuid, ZT_Core_DialogueHooks::kuNoGuid);
+    EXPECT_EQ(uGuid, ZT_Game_Core::GetLocalPlayer()->GetActorGuid());
     uGuid = ZT_Core_DialogueHooks::kuSlot1SpeakerGuid;
     ZT_Core::GetDialogueGuid(0, uGuid);
     EXPECT_EQ(uGuid, ZT_Core_DialogueHooks::kuSlot1SpeakerGuid);
     ZT_Player_Manager::DestroyLocalPlayer();
+    Tolva_Environment_System::Shutdown();
+    ZT_Server_Neighbours::Install(nullptr);
     ZT_Game_Core::Shutdown();
 }
 

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -105,7 +106,12 @@ TEST_F(ZT_GameLevelPlayTest, EachLevelStartMakesOneLocalPlayerAndItsEndTakesItAw
         // This machine's network player, the guid the server's network gave it.
         EXPECT_EQ(ZT_Game_Core::GetPlayerGuid(), Tolva_Network::GetClientID());
         EXPECT_NE(ZT_Game_Core::GetPlayerGuid(), ZT_Player_Manager::kuStandInPlayerGuid);
-        EXPECT_EQ(ZT_Game_Core::GetPlayerActorGuid(), ZT_Player_Manager::kuStandInActorGuid);
+        // Its player info is made with it; in an empty world (no level) the
+        // spawn system makes it no actor.
+        ZT_ServerEntity_PlayerInfo const* const pxInfo = ZT_ServerEntity_PlayerInfo::Find(ZT_Game_Core::GetPlayerGuid());
+        ASSERT_NE(pxInfo, nullptr);
+        EXPECT_FALSE(pxInfo->HasSpawned());
+        EXPECT_EQ(ZT_Game_Core::GetPlayerActorGuid(), ZT_Player::kuNoGuid);
         EXPECT_NE(pxFirst->GetInputHandler(), nullptr);   // the stand-in's own
         ASSERT_NE(pxFirst->GetCameraHandler(), nullptr);
         EXPECT_EQ(pxFirst->GetBulletCamShotPathNodeCount(), 0u);

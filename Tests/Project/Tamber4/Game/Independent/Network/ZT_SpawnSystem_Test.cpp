@@ -11,10 +11,12 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tolva/Independent/Entity/Intangible/Tolva_StartPoint.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
@@ -330,6 +332,70 @@ bool SpawnTestIgnoreMessage(Tolva_Message const*) { return true; }
 // process that makes the client half at once, so the half shows what the
 // first create said. It must already name the player (one of this
 // machine's, so its actor's create stream is written) and its place.
+// The lobby's character choices, by player guid.
+class ChosenCharacters final : public ZT_Settings_Neighbours
+{
+public:
+    std::map<unsigned int, unsigned int> m_xChosen;
+    unsigned int GetChosenSkin(unsigned int uPlayerGuid) const override
+    {
+        auto const it = m_xChosen.find(uPlayerGuid);
+        return it == m_xChosen.end() ? 0u : it->second;
+    }
+};
+
+// A character chosen in a mode that lets players pick one names the actor
+// blueprint, over the start point's and the adversarial one; no choice, a
+// mode without the choice or an unknown character leave them standing. The
+// client half is told of the same choice.
+TEST_F(ZT_SpawnSystemTest, AChosenCharacterNamesTheActorsBlueprint)
+{
+    constexpr unsigned int kuActorType = Tolva_GetHashID("actor");
+    constexpr unsigned int kuStartActor = 0x5A000001u, kuChosenActor = 0x5A000002u;
+    constexpr unsigned int kuCharacter = 0x5A000011u, kuBareCharacter = 0x5A000012u, kuUnknown = 0x5A000013u;
+    for (unsigned int const uActor : {kuStartActor, kuChosenActor, ZT_Player_Manager::kuDefaultActorBlueprint, ZT_SpawnSystem::kuPlayerAMPBlueprint})
+        ZT_TestBlueprints::Add(kuActorType, uActor);
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_SpawnSystem::kuCharacterBlueprintType, kuCharacter), "ActorBP", kuChosenActor);
+    ZT_TestBlueprints::Add(ZT_SpawnSystem::kuCharacterBlueprintType, kuBareCharacter);
+    Tolva_Blueprint& rxBase = ZT_TestBlueprints::Add(ZT_SpawnSystem::kuStartPointType, ZT_SpawnSystem::kuStartPointBase);
+    ZT_TestBlueprints::Set(rxBase, "Actor", kuStartActor);
+    ChosenCharacters xLobby;
+    ZT_Settings::SetNeighbours(&xLobby);
+    unsigned int const uSavedMode = ZT_Settings::GetGameMode();
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uMode;
+        unsigned int uChosen;
+        unsigned int uExpected;
+    } const axCases[] = {
+        {"campaign, chosen", GAMEMODE_CAMPAIGN, kuCharacter, kuChosenActor},
+        {"campaign, a character naming no actor: the default player", GAMEMODE_CAMPAIGN, kuBareCharacter,
+         ZT_Player_Manager::kuDefaultActorBlueprint},
+        {"campaign, nothing chosen", GAMEMODE_CAMPAIGN, 0, kuStartActor},
+        {"campaign, an unknown character", GAMEMODE_CAMPAIGN, kuUnknown, kuStartActor},
+        {"deathmatch, chosen", GAMEMODE_DEATHMATCH, kuCharacter, kuChosenActor},
+        {"deathmatch, nothing chosen", GAMEMODE_DEATHMATCH, 0, ZT_SpawnSystem::kuPlayerAMPBlueprint},
+        {"shooting range: no choice", GAMEMODE_SHOOTING_RANGE, kuCharacter, kuStartActor},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        xLobby.m_xChosen[kuInfo] = rxCase.uChosen;
+        ASSERT_TRUE(Spawn(true));
+        ZT_ServerEntity_Actor const* const pxActor = ActorOf(m_pxInfo);
+        ASSERT_NE(pxActor, nullptr);
+        EXPECT_EQ(pxActor->GetBlueprintHash(), rxCase.uExpected);
+        bool const bSelection = rxCase.uMode != GAMEMODE_SHOOTING_RANGE;
+        unsigned int uClientChoice = 0;
+        EXPECT_EQ(ZT_ClientActor_Neighbours().GetChosenCharacter(kuInfo, uClientChoice), bSelection && rxCase.uChosen != 0);
+        EXPECT_EQ(uClientChoice, bSelection ? rxCase.uChosen : 0u);
+    }
+    ZT_Settings::SetGameMode(uSavedMode);
+    ZT_Settings::SetNeighbours(nullptr);
+}
+
 TEST_F(ZT_SpawnSystemTest, TheFirstCreateOfTheActorNamesItsPlayerAndPlace)
 {
     Tolva_EntityClass_Registry::Initialise();

@@ -14,12 +14,16 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SpawnManager_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Loadout/ZT_LoadoutStore.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnHandler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -28,11 +32,20 @@
 
 namespace ZT_Player_Manager_Test
 {
+// The spawn system makes actors only on the server.
+class AServer final : public ZT_Server_Neighbours
+{
+public:
+    bool m_bServer = true;
+    bool IsServer() const override { return m_bServer; }
+};
+
 class ZT_Player_ManagerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        ZT_Server_Neighbours::Install(&m_xServer);
         ZT_Player_Manager::Test_Reset();
         ZT_Game_Core::SetLocalPlayer(nullptr);
         Tolva_Environment_System::Initialise();
@@ -48,7 +61,9 @@ protected:
         Tolva_Camera::GetCameraStorage(0) = m_xSavedCamera;
         if (m_uSavedCameraIndex < Tolva_Camera::kuMaxCameras)
             Tolva_Camera::SelectCamera(m_uSavedCameraIndex);
+        ZT_Server_Neighbours::Install(nullptr);
     }
+    AServer m_xServer;
     unsigned int m_uSavedCameraIndex = 0;
     Tolva_CameraData m_xSavedCamera;
 };
@@ -146,34 +161,66 @@ TEST_F(ZT_Player_ManagerTest, ALocalPlayerAtATimeStandingAtTheFirstStart)
     }
 }
 
-// Its actor (a server actor made a player of the stand-in's guid) and the
-// controls page's stance and melee buttons live exactly as long as the player.
+// Its actor (made by the spawn system for its player info under a run-time
+// guid, a player of the stand-in's guid) and the controls page's stance and
+// melee buttons live exactly as long as the player. Off the server the
+// spawn system makes none and the player has no actor.
 TEST_F(ZT_Player_ManagerTest, ItsActorAndStanceButtonGoWithIt)
 {
     typedef ZT_Player_Manager M;
     ZT_Player* const pxPlayer = M::CreateLocalPlayer();
     ASSERT_NE(pxPlayer, nullptr);
-    EXPECT_EQ(pxPlayer->GetActorGuid(), M::kuStandInActorGuid);
-    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(M::kuStandInActorGuid);
+    unsigned int const uFirst = pxPlayer->GetActorGuid();
+    EXPECT_GT(uFirst, M::kuStandInPlayerGuid) << "a run-time guid";
+    ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uFirst);
     ASSERT_NE(pxActor, nullptr);
     EXPECT_TRUE(pxActor->IsPlayer());
     EXPECT_EQ(pxActor->GetPlayerInfoGuid(), M::kuStandInPlayerGuid);
+    ZT_ServerEntity_PlayerInfo const* const pxInfo = ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(M::kuStandInPlayerGuid, true);
+    ASSERT_NE(pxInfo, nullptr);
+    EXPECT_TRUE(pxInfo->HasSpawned()) << "spawned by the spawn system";
     EXPECT_NE(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement),
               nullptr);
     EXPECT_NE(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement),
               nullptr);
     EXPECT_NE(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuContextElement),
               nullptr);
-    M::CreateLocalPlayer();   // the replacement has one actor, not two
-    EXPECT_NE(ZT_ServerEntity_Actor::FindActor(M::kuStandInActorGuid), nullptr);
+    // The replacement has one actor, not two.
+    unsigned int const uSecond = M::CreateLocalPlayer()->GetActorGuid();
+    EXPECT_EQ(ZT_ServerEntity_Actor::FindActor(uFirst), nullptr);
+    EXPECT_NE(ZT_ServerEntity_Actor::FindActor(uSecond), nullptr);
     M::DestroyLocalPlayer();
-    EXPECT_EQ(ZT_ServerEntity_Actor::FindActor(M::kuStandInActorGuid), nullptr);
+    EXPECT_EQ(ZT_ServerEntity_Actor::FindActor(uSecond), nullptr);
     EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement),
               nullptr);
     EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement),
               nullptr);
     EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuContextElement),
               nullptr);
+    m_xServer.m_bServer = false;
+    EXPECT_EQ(M::CreateLocalPlayer()->GetActorGuid(), ZT_Player::kuNoGuid);
+}
+
+// Until the player confirms a loadout, its info carries the loadout its
+// actor blueprint names, which the spawned actor's inventory is filled from.
+TEST_F(ZT_Player_ManagerTest, ItsInfoCarriesTheActorBlueprintsLoadout)
+{
+    constexpr unsigned int kuLoadout = 0x5012u, kuRifle = 0xD531DF0Du;
+    Tolva_Blueprint_System::Initialise();
+    Tolva_Blueprint& rxLoadout = tolva_testblueprints::Add(ZT_Loadout::kuBlueprintType, kuLoadout);
+    tolva_testblueprints::Set(rxLoadout, ZT_Loadout::kuPlayerOnlyHash, true);
+    tolva_testblueprints::Set(rxLoadout, Tolva_ConcatenateHashID(ZT_Loadout::kuUniqueSlotHash, "00"), kuRifle);
+    tolva_testblueprints::Set(tolva_testblueprints::Add(Tolva_GetHashID("actor"), ZT_Player_Manager::kuDefaultActorBlueprint),
+                              ZT_ServerEntity_PhysicalObject::kuParamLoadout, kuLoadout);
+    ZT_LoadoutStore::InitialiseStatic();
+    ASSERT_NE(ZT_Player_Manager::CreateLocalPlayer(), nullptr);
+    ZT_ServerEntity_PlayerInfo* const pxInfo =
+        ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(ZT_Player_Manager::kuStandInPlayerGuid, true);
+    ASSERT_NE(pxInfo, nullptr);
+    EXPECT_EQ(pxInfo->GetLoadout().GetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1), kuRifle);
+    ZT_Player_Manager::DestroyLocalPlayer();
+    ZT_LoadoutStore::ShutdownStatic();
+    Tolva_Blueprint_System::Shutdown();
 }
 
 // The player's player info controls its actor, so what asks for the
@@ -185,8 +232,8 @@ TEST_F(ZT_Player_ManagerTest, ItsPlayerInfoControlsItsActor)
     ASSERT_NE(M::CreateLocalPlayer(), nullptr);
     ZT_ServerEntity_PlayerInfo const* const pxInfo = ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(M::kuStandInPlayerGuid, true);
     ASSERT_NE(pxInfo, nullptr);
-    EXPECT_EQ(pxInfo->GetPuppetGuid(), M::kuStandInActorGuid);
-    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(M::kuStandInActorGuid);
+    EXPECT_EQ(pxInfo->GetPuppetGuid(), M::GetLocalPlayer()->GetActorGuid());
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(pxInfo->GetPuppetGuid());
     ASSERT_NE(pxActor, nullptr);
     pxActor->SetPosition(Tolva_Vector_3(3.0f, 0.0f, -7.0f));
     std::vector<ZT_SpawnPlayerView> axPlayers;
@@ -228,11 +275,12 @@ TEST_F(ZT_Player_ManagerTest, TheCameraIsLeftAsItWasWhileASpawnIsRequested)
     ASSERT_NE(pxPlayer, nullptr);
     ZT_Camera_Handler* const pxHandler = pxPlayer->GetCameraHandler();
     ASSERT_NE(pxHandler, nullptr);
+    unsigned int const uSpawned = pxPlayer->GetActorGuid();
     pxPlayer->GetSpawnHandler().Update(0.1f);
     EXPECT_EQ(pxPlayer->GetSpawnHandler().GetState(), ZT_SpawnHandler::STATE_REQUESTED);
     pxPlayer->SetActor(14080, nullptr);
     ZT_Player_Manager::UpdateCameras();
-    EXPECT_EQ(pxHandler->GetOwnerGuid(), ZT_Player_Manager::kuStandInActorGuid);
+    EXPECT_EQ(pxHandler->GetOwnerGuid(), uSpawned);
     pxPlayer->GetSpawnHandler().Reset();
     ZT_SpawnHandler_Neighbours::Install(nullptr);
     ZT_Player_Manager::UpdateCameras();

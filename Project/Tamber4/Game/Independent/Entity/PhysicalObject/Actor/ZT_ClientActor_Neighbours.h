@@ -84,8 +84,8 @@ public:
     // (ZT_Tagging_ActorAnswers.cpp).
     virtual void SetTargetFocusSkillFromPerk(ZT_ClientEntity_Actor& rxActor, float fValue);
     // The lobby's chosen character of a player whose mode lets players pick
-    // a skin (false: no choice).
-    virtual bool GetChosenCharacter(unsigned int, unsigned int&) { return false; }
+    // a skin (false: no choice; ZT_ClientEntity_Actor_Blueprint.cpp).
+    virtual bool GetChosenCharacter(unsigned int uPlayerInfoGuid, unsigned int& ruCharacter);
     virtual void SetUnlockedMaximumHeartRate(ZT_ClientEntity_Actor&) {}
     // The actor's defuse system takes its new defuse time.
     virtual void DefuseMultiplierChanged(ZT_ClientEntity_Actor& rxActor);

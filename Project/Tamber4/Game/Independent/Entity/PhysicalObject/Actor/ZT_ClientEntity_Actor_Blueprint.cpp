@@ -233,6 +233,14 @@ void ZT_ClientEntity_Actor::InitialiseCharacterSkillTreePerks()
         rxNeighbours.InitialiseHeartRate(*this);
 }
 
+bool ZT_ClientActor_Neighbours::GetChosenCharacter(unsigned int uPlayerInfoGuid, unsigned int& ruCharacter)
+{
+    if (!ZT_Settings::GetGameModeRules().SupportsSkinSelection(uPlayerInfoGuid))
+        return false;
+    ruCharacter = ZT_Settings::Neighbours().GetChosenSkin(uPlayerInfoGuid);
+    return ruCharacter != 0;
+}
+
 Tolva_Blueprint const* ZT_ClientActor_Neighbours::GetPerkBlueprint(unsigned int uLevel, unsigned int uSkill)
 {
     return ZT_PlayerProfile_PlayerProgress::GetCharacterPerkBP(uLevel, uSkill);
