@@ -239,10 +239,10 @@ bool MainMapCmd_IsScrollbarRequired(bool bHelp)
         Tolva_CommandConsole::Printf(L"Prints true if the listbox needs a scrollbar");
         return true;
     }
-    Tolva_GUIMenu_Element_Base const* const pxElement = MainMapMainNeighbours::Get().GetElement(6, ZT_Actor_MainMap::kuGUIPage);
+    Tolva_GUIMenu_Root const* const pxWidget = MainMapMainNeighbours::Get().GetWidget(6, ZT_Actor_MainMap::kuGUIPage);
     bool bRequired = false;
-    if (pxElement && pxElement->GetType() == Tolva_GUIMenu_Widget_ListBox::kuType)
-        bRequired = static_cast<Tolva_GUIMenu_Widget_ListBox const*>(static_cast<Tolva_GUIMenu_Root const*>(pxElement))->CalculateMaxDisplayListOffset() > 0.0f;
+    if (pxWidget && pxWidget->GetType() == Tolva_GUIMenu_Widget_ListBox::kuType)
+        bRequired = static_cast<Tolva_GUIMenu_Widget_ListBox const*>(pxWidget)->CalculateMaxDisplayListOffset() > 0.0f;
     Tolva_CommandConsole::Printf(L"%d", bRequired ? 1 : 0);
     return true;
 }

@@ -1,0 +1,33 @@
+#pragma once
+// The sample level's in-game pages beyond the HUD and the pause page:
+//
+//   the map and objectives page (in-game page 5): the full-screen map's
+//   widgets, looked up by the in-game front end's stored-widget hashes (the
+//   map page element 1, its picture 2, crosshair 3, tooltip 4, vignette 5,
+//   the objectives list box 6 on its panel 7, the selection frame 134, the
+//   custom objective texture 172 and one image per icon the map draws); the
+//   map draws its picture, crosshair, tooltip, vignette and icons itself, so
+//   those are not drawn by the page; it runs the map's console names on
+//   opening, every frame and on closing, and its "BACK" button resumes;
+//   the game-over page (0x69E3FCCF): its title, the subtitle the game-over
+//   request stored, and "QUIT", which asks whether to leave the level.
+//
+// The touch samples write both pages with the pause page (their titles and
+// buttons); the functions here add what is their own.
+//
+// Threads: the builder's main thread.
+#include <functional>
+
+class Tolva_GUIMenu_Menu_Page;
+
+namespace Tamber4_InGamePageSamples
+{
+// The map page's id (in-game page 5's hash).
+unsigned int MapPage();
+// The map page's widgets and commands.
+void DressMapPage(Tolva_GUIMenu_Menu_Page& rxPage);
+// The game-over page's subtitle and its closing command.
+void DressGameOverPage(Tolva_GUIMenu_Menu_Page& rxPage);
+// The loaded pages hold what the map and the game-over page look up.
+void Check(std::function<void(bool, char const*)> const& Expect);
+} // namespace Tamber4_InGamePageSamples
