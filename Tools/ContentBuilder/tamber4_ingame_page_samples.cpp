@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CommandManager.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ConditionVar.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
@@ -33,14 +34,17 @@ constexpr float kfRowHeight = 20.0f;
 constexpr unsigned int kuGameOverSubtitle = 0x5A4B9001u;
 constexpr unsigned int kuObjectiveRowText = 0x5A4B9002u;
 
-// The icons the full-screen map draws on its page (its player flashes,
-// 138 to 140, are widget groups, which the stored widgets do not hold).
+// The images the full-screen map draws on its page as dot icons.
 struct IconRange
 {
     unsigned int uFirst;
     unsigned int uLast;
 };
-constexpr IconRange kaxIcons[] = {{135, 137}, {141, 142}, {144, 171}, {173, 179}, {186, 235}, {371, 371}};
+constexpr IconRange kaxIcons[] = {{135, 137}, {141, 141}, {144, 171}, {173, 179}, {186, 235}, {371, 371}};
+// Its widget groups: the local player's flashes (138 to 140) and an
+// incapacitated player's icon (142). Each is laid out off the page: the map
+// moves it onto its dot before it draws it.
+constexpr unsigned int kauGroups[] = {138, 139, 140, 142};
 
 unsigned int WidgetID(unsigned int uWidget) { return ZT_FrontEnd_InGame::GetStoredWidgetHash(static_cast<STORED_WIDGETS>(uWidget)); }
 
@@ -77,6 +81,18 @@ Tolva_GUIMenu_Element_Image* AddImage(Tolva_GUIMenu_Menu_Page& rxPage, unsigned 
         pxImage->SetRenderingDisabledFlag(true, true);
     rxPage.AddToThisContainer(pxImage);
     return pxImage;
+}
+
+void AddGroup(Tolva_GUIMenu_Menu_Page& rxPage, unsigned int uWidget)
+{
+    auto* const pxGroup = new Tolva_GUIMenu_Widget_Group();
+    pxGroup->SetID(WidgetID(uWidget));
+    pxGroup->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(-4.0f * kfIconSize, -4.0f * kfIconSize, -2.0f * kfIconSize, -2.0f * kfIconSize));
+    auto* const pxImage = new Tolva_GUIMenu_Element_Image();
+    pxImage->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 2.0f * kfIconSize, 2.0f * kfIconSize));
+    pxImage->SetTexture(Tolva_String(kszIconAtlas), true);
+    pxGroup->AddToThisContainer(pxImage);
+    rxPage.AddToThisContainer(pxGroup);
 }
 
 Tolva_GUIMenu_Element_Text* MakeText(unsigned int uID, Tolva_Bounding_Rectangle const& rxBounds, char const* szPopulation)
@@ -139,6 +155,8 @@ void DressMapPage(Tolva_GUIMenu_Menu_Page& rxPage)
     for (IconRange const& rxRange : kaxIcons)
         for (unsigned int uWidget = rxRange.uFirst; uWidget <= rxRange.uLast; ++uWidget)
             AddImage(rxPage, uWidget, Tolva_Bounding_Rectangle(0.0f, 0.0f, kfIconSize, kfIconSize), kszIconAtlas, true);
+    for (unsigned int uWidget : kauGroups)
+        AddGroup(rxPage, uWidget);
 }
 
 void DressGameOverPage(Tolva_GUIMenu_Menu_Page& rxPage)
@@ -163,9 +181,11 @@ void Check(std::function<void(bool, char const*)> const& Expect)
     for (IconRange const& rxRange : kaxIcons)
         for (unsigned int uWidget = rxRange.uFirst; uWidget <= rxRange.uLast; ++uWidget)
             uMissing += dynamic_cast<Tolva_GUIMenu_Element_Image const*>(Find(uWidget)) ? 0u : 1u;
+    for (unsigned int uWidget : kauGroups)
+        uMissing += Find(uWidget) && Find(uWidget)->GetType() == Tolva_GUIMenu_Widget_Group::kuType ? 0u : 1u;
     Expect(pxPicture && (pxPicture->GetFlags() & Tolva_GUIMenu_Root::kuFlagRenderingDisabled) && Find(1) && Find(3) && Find(4) &&
                Find(5) && Find(7) && Find(134) && Find(172) && uMissing == 0,
-           "the map page's widgets and icons");
+           "the map page's widgets, icons and icon groups");
     Expect(pxList && pxList->GetMaxAllowedEntries() == kuListRows && pxRow &&
                pxRow->xPopulation.m_uNameHash == Tolva_GetHashID("ZT.HUD.ObjectiveMenu.PopulateObjectives"),
            "the map page's objectives list box");

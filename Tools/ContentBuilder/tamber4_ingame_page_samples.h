@@ -5,7 +5,8 @@
 //   widgets, looked up by the in-game front end's stored-widget hashes (the
 //   map page element 1, its picture 2, crosshair 3, tooltip 4, vignette 5,
 //   the objectives list box 6 on its panel 7, the selection frame 134, the
-//   custom objective texture 172 and one image per icon the map draws); the
+//   custom objective texture 172, one image per icon the map draws and the
+//   widget groups of the player's flashes and an incapacitated player); the
 //   map draws its picture, crosshair, tooltip, vignette and icons itself, so
 //   those are not drawn by the page; it runs the map's console names on
 //   opening, every frame and on closing, and its "BACK" button resumes;

@@ -1019,14 +1019,17 @@ void ZT_Actor_MainMap::RenderPlayerFlash()
     if (!pxActor || m_eLocalPlayerIcon < 135 || m_eLocalPlayerIcon > 137)
         return;
     ZT_MapDot const* const pxDot = FindInList(pxActor->GetGuid(), m_xPlayerDots);
-    Tolva_GUIMenu_Element_Base* const pxFlash = PageElement(m_eLocalPlayerIcon + 3u);
+    // A widget group: the element lookup does not answer it.
+    Tolva_GUIMenu_Root* const pxFlash = MainMapMainNeighbours::Get().GetWidget(m_eLocalPlayerIcon + 3u, m_eGUIPage);
     if (!pxDot || !pxFlash || pxFlash->GetType() != Tolva_GUIMenu_Widget_Group::kuType)
         return;
     Tolva_Vector_2 xPos = pxDot->m_xWorldPos;
     WorldSpaceToScreenSpace(xPos);
     RatioToPixels(xPos);
     pxFlash->SetColour(1.0f, 1.0f, 1.0f, pxDot->m_fAlpha);
-    MainMapRenderCentred(pxFlash, xPos, 0);
+    Tolva_Bounding_Rectangle const xBounds = MainMapCentredOn(pxFlash->GetScaledWorldBounds(), xPos);
+    pxFlash->Reposition(Tolva_Vector_2(xBounds.x0, xBounds.y0));
+    pxFlash->Render(0);
 }
 
 bool ZT_Actor_MainMap::IsTooltipTextValid() const
