@@ -87,7 +87,8 @@ void AddGroup(Tolva_GUIMenu_Menu_Page& rxPage, unsigned int uWidget)
 {
     auto* const pxGroup = new Tolva_GUIMenu_Widget_Group();
     pxGroup->SetID(WidgetID(uWidget));
-    pxGroup->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(-4.0f * kfIconSize, -4.0f * kfIconSize, -2.0f * kfIconSize, -2.0f * kfIconSize));
+    float const fNear = -2.0f * kfIconSize, fFar = -4.0f * kfIconSize;
+    pxGroup->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(fFar, fFar, fNear, fNear));
     auto* const pxImage = new Tolva_GUIMenu_Element_Image();
     pxImage->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 2.0f * kfIconSize, 2.0f * kfIconSize));
     pxImage->SetTexture(Tolva_String(kszIconAtlas), true);
@@ -141,10 +142,12 @@ void DressMapPage(Tolva_GUIMenu_Menu_Page& rxPage)
     AddImage(rxPage, 1, xWhole, nullptr, true);
     AddImage(rxPage, 2, xWhole, LevelMapPicture().c_str(), true)->SetColourFromARGB(kuMapColour);
     AddImage(rxPage, 5, xWhole, kszIconAtlas, true)->SetColourFromARGB(kuVignetteColour);
-    AddImage(rxPage, 7, Tolva_Bounding_Rectangle(0.0f, 0.0f, kfPanelRight, kfHeight), kszIconAtlas, false)->SetColourFromARGB(kuPanelColour);
+    AddImage(rxPage, 7, Tolva_Bounding_Rectangle(0.0f, 0.0f, kfPanelRight, kfHeight), kszIconAtlas, false)
+        ->SetColourFromARGB(kuPanelColour);
     AddObjectivesList(rxPage);
     AddImage(rxPage, 3, Tolva_Bounding_Rectangle(0.0f, 0.0f, 32.0f, 32.0f), kszIconAtlas, true);
-    Tolva_GUIMenu_Element_Text* const pxTooltip = MakeText(WidgetID(4), Tolva_Bounding_Rectangle(0.0f, 0.0f, 240.0f, 24.0f), "ZT.MainMap.PopulateTooltip");
+    Tolva_GUIMenu_Element_Text* const pxTooltip =
+        MakeText(WidgetID(4), Tolva_Bounding_Rectangle(0.0f, 0.0f, 240.0f, 24.0f), "ZT.MainMap.PopulateTooltip");
     pxTooltip->SetRenderingDisabledFlag(true, true);
     rxPage.AddToThisContainer(pxTooltip);
     // The selection frame shows while a selected dot has its description up.
@@ -162,8 +165,8 @@ void DressMapPage(Tolva_GUIMenu_Menu_Page& rxPage)
 void DressGameOverPage(Tolva_GUIMenu_Menu_Page& rxPage)
 {
     SetCommands(rxPage.EditOnDeInitCommand(), {"Frontend.InGame.GameOver.OnDeInit"});
-    rxPage.AddToThisContainer(
-        MakeText(kuGameOverSubtitle, Tolva_Bounding_Rectangle(160.0f, 260.0f, 1120.0f, 300.0f), "Frontend.InGame.GameOver.PopulateSubtitleText"));
+    rxPage.AddToThisContainer(MakeText(kuGameOverSubtitle, Tolva_Bounding_Rectangle(160.0f, 260.0f, 1120.0f, 300.0f),
+                                       "Frontend.InGame.GameOver.PopulateSubtitleText"));
 }
 
 void Check(std::function<void(bool, char const*)> const& Expect)

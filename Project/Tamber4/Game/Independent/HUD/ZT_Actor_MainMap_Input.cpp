@@ -53,7 +53,8 @@ using namespace ZT_Actor_MainMap_Input_Local;
 Tolva_GUIMenu_Widget_ListBox* ZT_Actor_MainMap::ListBox() const
 {
     Tolva_GUIMenu_Root* const pxWidget = MainMapInputMainNeighbours::Get().GetWidget(6, kuGUIPage);
-    return pxWidget && pxWidget->GetType() == Tolva_GUIMenu_Widget_ListBox::kuType ? static_cast<Tolva_GUIMenu_Widget_ListBox*>(pxWidget) : nullptr;
+    return pxWidget && pxWidget->GetType() == Tolva_GUIMenu_Widget_ListBox::kuType ? static_cast<Tolva_GUIMenu_Widget_ListBox*>(pxWidget)
+                                                                                   : nullptr;
 }
 
 void ZT_Actor_MainMap::SetListBoxIndex(int iIndex)

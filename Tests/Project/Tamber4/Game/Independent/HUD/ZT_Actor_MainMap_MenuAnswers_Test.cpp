@@ -85,7 +85,8 @@ TEST_F(ZT_Actor_MainMapMenuAnswersTest, TheObjectivesListBoxIsFoundAsAWidget)
     auto* const pxList = new Tolva_GUIMenu_Widget_ListBox();
     pxList->SetID(ZT_FrontEnd_InGame::GetStoredWidgetHash(static_cast<STORED_WIDGETS>(6)));
     pxPage->AddToThisContainer(pxList);
-    Tolva_GUIMenu_Element_Base* const pxPanel = AddElement(*pxPage, ZT_FrontEnd_InGame::GetStoredWidgetHash(static_cast<STORED_WIDGETS>(7)));
+    Tolva_GUIMenu_Element_Base* const pxPanel =
+        AddElement(*pxPage, ZT_FrontEnd_InGame::GetStoredWidgetHash(static_cast<STORED_WIDGETS>(7)));
 
     ZT_Actor_MainMap_Neighbours const& rxN = ZT_Actor_MainMap_Neighbours::Get();
     EXPECT_EQ(rxN.GetWidget(6, GUIMENU_MAP_AND_OBJECTIVES), pxList);
