@@ -4,6 +4,8 @@
 #include "Tools/ContentBuilder/tamber4_radar_samples.h"
 
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CommandManager.h"
@@ -14,7 +16,9 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <functional>
 #include <string>
 
 namespace Tamber4_InGamePageSamples
@@ -169,7 +173,9 @@ void DressGameOverPage(Tolva_GUIMenu_Menu_Page& rxPage)
                                        "Frontend.InGame.GameOver.PopulateSubtitleText"));
 }
 
-void Check(std::function<void(bool, char const*)> const& Expect)
+namespace
+{
+void CheckPages(std::function<void(bool, char const*)> const& Expect)
 {
     Tolva_GUIMenu_Menu_Page const* const pxMap = LoadedPage(MapPage());
     auto const Find = [&](unsigned int uWidget) { return pxMap ? pxMap->FindContainerObject(WidgetID(uWidget)) : nullptr; };
@@ -198,5 +204,25 @@ void Check(std::function<void(bool, char const*)> const& Expect)
                pxSubtitle->GetFunctions()->xPopulation.m_xName == "Frontend.InGame.GameOver.PopulateSubtitleText" &&
                pxGameOver->GetOnInitCommand().GetActionButtonCount() == 1,
            "the game-over page's subtitle and commands");
+}
+} // namespace
+
+int Check()
+{
+    int iFailures = 0;
+    auto const Expect = [&iFailures](bool bOk, char const* szWhat) {
+        if (bOk)
+            return;
+        Tolva_CommandConsole::Printf("content check: %s DOES NOT hold", szWhat);
+        ++iFailures;
+    };
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Chunk_GUIMenu::RegisterHandlers();
+    Expect(Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx"), "Samples\\sample_level.tlx loads its pages");
+    CheckPages(Expect);
+    Tolva_GUIMenu_System::Reset();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_CommandConsole::Printf("content check: the sample level's map and game-over pages %s", iFailures ? "DO NOT read back" : "read back");
+    return iFailures;
 }
 } // namespace Tamber4_InGamePageSamples

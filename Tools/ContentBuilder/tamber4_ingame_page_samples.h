@@ -17,8 +17,6 @@
 // buttons); the functions here add what is their own.
 //
 // Threads: the builder's main thread.
-#include <functional>
-
 class Tolva_GUIMenu_Menu_Page;
 
 namespace Tamber4_InGamePageSamples
@@ -29,6 +27,7 @@ unsigned int MapPage();
 void DressMapPage(Tolva_GUIMenu_Menu_Page& rxPage);
 // The game-over page's subtitle and its closing command.
 void DressGameOverPage(Tolva_GUIMenu_Menu_Page& rxPage);
-// The loaded pages hold what the map and the game-over page look up.
-void Check(std::function<void(bool, char const*)> const& Expect);
+// Loads the sample level's pages: they hold what the map and the game-over
+// page look up; answers the number of failures.
+int Check();
 } // namespace Tamber4_InGamePageSamples

@@ -1,6 +1,5 @@
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
 #include "Tools/ContentBuilder/tamber4_hud_page_samples.h"
-#include "Tools/ContentBuilder/tamber4_ingame_page_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_widget_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_anim_samples.h"
 #include "Tools/ContentBuilder/tamber4_menu_bar_samples.h"
@@ -240,7 +239,6 @@ void Check(std::function<void(bool, char const*)> const& Expect)
     Tamber4_MenuBarSamples::Check(Expect);
     Tamber4_MenuTextSamples::Check(page, Expect);
     Tamber4_HUDPageSamples::Check(Tolva_GUIMenu_System::GetMenuPageByID(Tolva_GetHashID(Tamber4_HUDPageSamples::kszPage)), Expect);
-    Tamber4_InGamePageSamples::Check(Expect);
     Tamber4_MenuValueSamples::Check(Expect);
     Tamber4_MenuListSamples::Check(page, Expect);
     Tamber4_MenuGridSamples::Check(page, Expect);
