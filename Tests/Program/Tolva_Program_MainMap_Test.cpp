@@ -35,7 +35,9 @@ TEST(Tolva_Program_MainMap, TheMapOpensAnswersAndCloses)
     auto const xClosed = Answer("ZT.MainMap.Crosshair.X.Position", 0);
     EXPECT_EQ(xClosed.first, "0.000000") << "no map yet";
     auto const xOpen = Answer("ZT.MainMap.Crosshair.X.Position", xClosed.second);
-    // The live program has no map page widgets yet: the cursor keeps its construction value.
+    // Typed from frame 5, before the level's pages (the map page among them)
+    // have loaded: without its widgets the cursor keeps its construction
+    // value (Tolva_Program_MapPage opens the map on its page).
     EXPECT_EQ(xOpen.first, "0.500000");
     EXPECT_EQ(Answer("ZT.MainMap.DisplayLevelName", 0).first, "Sample Level") << "the level blueprint's name";
     for (std::string const& szLine : axLines)

@@ -11,6 +11,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tools/ContentBuilder/tamber4_frontend_core_samples.h"
+#include "Tools/ContentBuilder/tamber4_ingame_page_samples.h"
 
 #include <vector>
 
@@ -55,10 +56,13 @@ constexpr TouchButton kaxTouchButtons[] = {
     {kuLoadoutPage, 1, "START_MISSION", L"START MISSION", {{"Core.StartGame", ""}}, 0, true},
     {kuPausePage, 0, "RESUME", L"RESUME", {{"Frontend.InGame.Pause.OnBackRequest", ""}}, 0, true},
     {kuPausePage, 1, "QUIT", L"QUIT", {{"Frontend.InGame.GameOver.OnQuitPressed", ""}}, 0},
+    {kuMapPage, 1, "MAP_BACK", L"BACK", {{"Frontend.InGame.Pause.OnBackRequest", ""}}, 0, true},
+    {kuGameOverPage, 1, "GAMEOVER_QUIT", L"QUIT", {{"Frontend.InGame.GameOver.OnQuitPressed", ""}}, 0},
 };
 
-// A page of this file: its name, identifier, title, and the commands run
-// when it opens and each frame it is open.
+// A page of this file: its name, identifier, title, the commands run when
+// it opens and each frame it is open (null: none), and what else it holds
+// (null: nothing).
 struct TouchPage
 {
     char const* szName;
@@ -66,6 +70,7 @@ struct TouchPage
     wchar_t const* wszTitle;
     char const* szOnInit;
     char const* szOnUpdate;
+    void (*pfnDress)(Tolva_GUIMenu_Menu_Page&) = nullptr;
 };
 
 constexpr TouchPage kaxMenuPages[] = {
@@ -76,6 +81,8 @@ constexpr TouchPage kaxMenuPages[] = {
 };
 constexpr TouchPage kaxLevelPages[] = {
     {"Pause", kuPausePage, L"PAUSED", "Frontend.InGame.Pause.OnInit", "Frontend.InGame.Pause.OnUpdate"},
+    {"MapAndObjectives", kuMapPage, L"MAP", nullptr, nullptr, &Tamber4_InGamePageSamples::DressMapPage},
+    {"GameOver", kuGameOverPage, L"MISSION FAILED", "Frontend.InGame.GameOver.OnInit", nullptr, &Tamber4_InGamePageSamples::DressGameOverPage},
 };
 
 // The buttons: 400 x 80, centred across, the upper row's middle 460 down,
@@ -96,7 +103,8 @@ unsigned int TextPageOf(unsigned int uPage)
 {
     if (uPage == kuTitlePage)
         return Tolva_GetHashID(kszTitleTextPage);
-    return Tolva_GetHashID(uPage == kuPausePage ? kszLevelTextPage : kszMenuTextPage);
+    bool const bLevel = uPage == kuPausePage || uPage == kuMapPage || uPage == kuGameOverPage;
+    return Tolva_GetHashID(bLevel ? kszLevelTextPage : kszMenuTextPage);
 }
 
 Tolva_GUIMenu_Element_Text* MakeLabel(char const* szName, unsigned int uTextPage, Tolva_Bounding_Rectangle const& rxBounds)
@@ -175,6 +183,8 @@ void WritePage(Tolva_Chunk_Stream& rxOut, TouchPage const& rxRow)
     std::string const szTitle = std::string(rxRow.szName) + "Title";
     xPage.AddToThisContainer(MakeLabel(szTitle.c_str(), TextPageOf(rxRow.uID), Tolva_Bounding_Rectangle(160.0f, 160.0f, 1120.0f, 240.0f)));
     AddButtonsOf(xPage, rxRow.uID);
+    if (rxRow.pfnDress)
+        rxRow.pfnDress(xPage);
     Tolva_Chunk_GUIMenu::Create(rxOut, rxRow.szName, xPage);
 }
 
@@ -261,7 +271,7 @@ int CheckMenuPages()
 {
     int iFailures = 0;
     for (TouchButton const& rxRow : kaxTouchButtons)
-        if (rxRow.uPage != kuPausePage)
+        if (TextPageOf(rxRow.uPage) != Tolva_GetHashID(kszLevelTextPage))
             iFailures += CheckButton(rxRow);
     return iFailures;
 }

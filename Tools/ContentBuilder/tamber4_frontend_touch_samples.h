@@ -15,7 +15,9 @@
 //   edited to the game, "START MISSION" runs the game core's start command;
 //   in the level (WriteLevelPages):
 //   the pause page (0xFA612831): "RESUME" resumes the game, "QUIT" asks
-//   whether to leave the level (the message box's "YES" leaves it).
+//   whether to leave the level (the message box's "YES" leaves it);
+//   the map page's "BACK" resumes, the game-over page's "QUIT" asks as the
+//   pause page's does (the pages' own content: tamber4_ingame_page_samples).
 //
 // A page fills the menus' 1,920 x 1,080 viewport; the touch view's pixels
 // (three a point) are read as viewport units, so a finger presses a button
@@ -36,6 +38,8 @@ constexpr unsigned int kuSinglePlayerPage = 0x03C2F034u;
 constexpr unsigned int kuMissionSelectPage = 0xB85EF44Cu;
 constexpr unsigned int kuLoadoutPage = 0x71CA9D62u;
 constexpr unsigned int kuPausePage = 0xFA612831u;
+constexpr unsigned int kuMapPage = 0x5D5E44BAu;
+constexpr unsigned int kuGameOverPage = 0x69E3FCCFu;
 // The page's size, the viewport's and the touch view's pixels a point.
 constexpr float kfPageWidth = 1280.0f;
 constexpr float kfPageHeight = 720.0f;
@@ -60,7 +64,7 @@ void WriteTitleTexts(Tolva_Chunk_Stream& rxOut);
 // The single-player, mission-select and loadout pages and the menus' text
 // page (into "GUIMenu\Frontend.gui").
 void WriteMenuPages(Tolva_Chunk_Stream& rxOut);
-// The pause page and its text page (into the level).
+// The pause, map and game-over pages and their text page (into the level).
 void WriteLevelPages(Tolva_Chunk_Stream& rxOut);
 // The number of failures of the read-back of the front end's buttons and
 // their commands (Title.gui and Frontend.gui loaded).

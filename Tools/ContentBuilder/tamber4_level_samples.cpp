@@ -71,6 +71,7 @@
 #include "Tools/ContentBuilder/tamber4_level_end_samples.h"
 #include "Tools/ContentBuilder/tamber4_mission_samples.h"
 #include "Tools/ContentBuilder/tamber4_hud_page_samples.h"
+#include "Tools/ContentBuilder/tamber4_ingame_page_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_touch_samples.h"
 #include "Tools/ContentBuilder/tamber4_interface_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
@@ -787,6 +788,7 @@ int Check()
     Tolva_Font_System::Test_Reset();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     iFailures += Tamber4_CharacterSamples::Check();
+    iFailures += Tamber4_InGamePageSamples::Check();
     iFailures += Tamber4_MarkupSamples::Check();
     iFailures += Tamber4_GameMarkupSamples::Check();
     iFailures += Tamber4_TacticalSamples::Check();

@@ -244,6 +244,7 @@ public:
     // For the content tools that build pages.
     Tolva_GUIMenu_CommandManager& EditOnUpdateCommand() { return m_xOnUpdate; }
     Tolva_GUIMenu_CommandManager& EditOnInitCommand() { return m_xOnInit; }
+    Tolva_GUIMenu_CommandManager& EditOnDeInitCommand() { return m_xOnDeInit; }
     Tolva_GUIMenu_CommandManager const& GetOnBackCommand() const { return m_xOnBack; }
     // The list runs with the page as the population object.
     void RunCommands(Tolva_GUIMenu_CommandManager const& rxCommands);

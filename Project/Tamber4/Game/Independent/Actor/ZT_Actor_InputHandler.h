@@ -78,6 +78,8 @@ public:
     static constexpr unsigned int kuLowerBinocularsElement = 0xDC6990C9u;
     // The pause button ("pause").
     static constexpr unsigned int kuPauseElement = 0x065825F6u;
+    // The map button (opens the map and objectives).
+    static constexpr unsigned int kuMapElement = 0x0001A55Cu;
     // The radial menu's touch pages: the on-screen radial controls (its
     // button opens and closes the menu) and the menu's own page, whose ring
     // segments 0-9 pick slots 0-9.

@@ -87,7 +87,7 @@ struct TouchRow
     unsigned int uAction;
 };
 constexpr TouchRow kaxFurtherRows[] = {
-    {kuControlsPage, 0x0001A55Cu, 2, 38},   {kuControlsPage, 0x065825F6u, 2, 16},   {kuControlsPage, 0xCB0FB45Fu, 3, 47},
+    {kuControlsPage, H::kuMapElement, 2, 38},   {kuControlsPage, 0x065825F6u, 2, 16},   {kuControlsPage, 0xCB0FB45Fu, 3, 47},
     {kuTutorialPage, 0x65D5D598u, 3, 98},   {kuTutorialPage, 0x45AB2169u, 3, 98},   {kuBinocularsPage, H::kuTagElement, 2, 111},
     {kuBinocularsPage, 0xA3B702A1u, 2, 111}, {kuZoomPage, 0xD67F89AEu, 2, 51},       {kuZoomPage, 0x34BC26F5u, 2, 52},
     {kuBinocularsPage, H::kuLowerBinocularsElement, 3, 63}, {kuBinocularsPage, kuStanceElement, 3, 30}, {kuBinocularsPage, kuStanceElement, 0, 31},

@@ -239,10 +239,10 @@ bool MainMapCmd_IsScrollbarRequired(bool bHelp)
         Tolva_CommandConsole::Printf(L"Prints true if the listbox needs a scrollbar");
         return true;
     }
-    Tolva_GUIMenu_Element_Base const* const pxElement = MainMapMainNeighbours::Get().GetElement(6, ZT_Actor_MainMap::kuGUIPage);
+    Tolva_GUIMenu_Root const* const pxWidget = MainMapMainNeighbours::Get().GetWidget(6, ZT_Actor_MainMap::kuGUIPage);
     bool bRequired = false;
-    if (pxElement && pxElement->GetType() == Tolva_GUIMenu_Widget_ListBox::kuType)
-        bRequired = static_cast<Tolva_GUIMenu_Widget_ListBox const*>(static_cast<Tolva_GUIMenu_Root const*>(pxElement))->CalculateMaxDisplayListOffset() > 0.0f;
+    if (pxWidget && pxWidget->GetType() == Tolva_GUIMenu_Widget_ListBox::kuType)
+        bRequired = static_cast<Tolva_GUIMenu_Widget_ListBox const*>(pxWidget)->CalculateMaxDisplayListOffset() > 0.0f;
     Tolva_CommandConsole::Printf(L"%d", bRequired ? 1 : 0);
     return true;
 }
@@ -1019,14 +1019,17 @@ void ZT_Actor_MainMap::RenderPlayerFlash()
     if (!pxActor || m_eLocalPlayerIcon < 135 || m_eLocalPlayerIcon > 137)
         return;
     ZT_MapDot const* const pxDot = FindInList(pxActor->GetGuid(), m_xPlayerDots);
-    Tolva_GUIMenu_Element_Base* const pxFlash = PageElement(m_eLocalPlayerIcon + 3u);
+    // A widget group: the element lookup does not answer it.
+    Tolva_GUIMenu_Root* const pxFlash = MainMapMainNeighbours::Get().GetWidget(m_eLocalPlayerIcon + 3u, m_eGUIPage);
     if (!pxDot || !pxFlash || pxFlash->GetType() != Tolva_GUIMenu_Widget_Group::kuType)
         return;
     Tolva_Vector_2 xPos = pxDot->m_xWorldPos;
     WorldSpaceToScreenSpace(xPos);
     RatioToPixels(xPos);
     pxFlash->SetColour(1.0f, 1.0f, 1.0f, pxDot->m_fAlpha);
-    MainMapRenderCentred(pxFlash, xPos, 0);
+    Tolva_Bounding_Rectangle const xBounds = MainMapCentredOn(pxFlash->GetScaledWorldBounds(), xPos);
+    pxFlash->Reposition(Tolva_Vector_2(xBounds.x0, xBounds.y0));
+    pxFlash->Render(0);
 }
 
 bool ZT_Actor_MainMap::IsTooltipTextValid() const

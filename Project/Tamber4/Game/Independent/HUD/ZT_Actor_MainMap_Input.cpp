@@ -52,9 +52,9 @@ using namespace ZT_Actor_MainMap_Input_Local;
 
 Tolva_GUIMenu_Widget_ListBox* ZT_Actor_MainMap::ListBox() const
 {
-    Tolva_GUIMenu_Element_Base* const pxElement = MainMapInputMainNeighbours::Get().GetElement(6, kuGUIPage);
-    return pxElement && pxElement->GetType() == Tolva_GUIMenu_Widget_ListBox::kuType ? static_cast<Tolva_GUIMenu_Widget_ListBox*>(static_cast<Tolva_GUIMenu_Root*>(pxElement))
-                                                                                     : nullptr;
+    Tolva_GUIMenu_Root* const pxWidget = MainMapInputMainNeighbours::Get().GetWidget(6, kuGUIPage);
+    return pxWidget && pxWidget->GetType() == Tolva_GUIMenu_Widget_ListBox::kuType ? static_cast<Tolva_GUIMenu_Widget_ListBox*>(pxWidget)
+                                                                                   : nullptr;
 }
 
 void ZT_Actor_MainMap::SetListBoxIndex(int iIndex)

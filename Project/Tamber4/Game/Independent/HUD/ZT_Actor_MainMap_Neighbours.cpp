@@ -183,6 +183,11 @@ Tolva_GUIMenu_Element_Base* ZT_Actor_MainMap_Neighbours::GetElement(unsigned int
     return ZT_FrontEnd_InGame::GetGUIMenuElement(static_cast<STORED_WIDGETS>(uWidget), static_cast<GUIMENU_ID>(uPage));
 }
 
+Tolva_GUIMenu_Root* ZT_Actor_MainMap_Neighbours::GetWidget(unsigned int uWidget, unsigned int uPage) const
+{
+    return ZT_FrontEnd_InGame::GetGUIMenuWidget(static_cast<STORED_WIDGETS>(uWidget), static_cast<GUIMENU_ID>(uPage));
+}
+
 Tolva_GUIMenu_Element_Base* ZT_Actor_MainMap_Neighbours::FindElementByHash(unsigned int uHash) const
 {
     Tolva_GUIMenu_Root* const pxObject = uHash ? Tolva_GUIMenu_System::FindRootObjectByID(uHash) : nullptr;

@@ -77,6 +77,9 @@ public:
     virtual bool IsCutsceneControllingCamera() const;
     virtual void ReleaseMapAndObjectivesScreen();
     virtual Tolva_GUIMenu_Element_Base* GetElement(unsigned int uWidget, unsigned int uPage) const;
+    // The stored widget as any menu object (the objectives list box is a
+    // widget, which GetElement does not answer).
+    virtual Tolva_GUIMenu_Root* GetWidget(unsigned int uWidget, unsigned int uPage) const;
     // A GUI object found by its hash (the front-end map's page): by default
     // the loaded menu object with that id when it is an element (a page or
     // a widget is not), else null.

@@ -350,13 +350,20 @@ Tolva_GUIMenu_Element_Base* ZT_Actor_Map::FindIconElement(unsigned int uIcon) co
     return ZT_FrontEnd_InGame::GetGUIMenuElement(static_cast<STORED_WIDGETS>(uIcon), static_cast<GUIMENU_ID>(m_eGUIPage));
 }
 
+Tolva_GUIMenu_Root* ZT_Actor_Map::FindIconWidget(unsigned int uIcon) const
+{
+    if (uIcon == 0)
+        return nullptr;
+    return ZT_FrontEnd_InGame::GetGUIMenuWidget(static_cast<STORED_WIDGETS>(uIcon), static_cast<GUIMENU_ID>(m_eGUIPage));
+}
+
 namespace ZT_Actor_Map_Local
 {
 namespace
 {
 // Moves the element so that its centre (or its top-left corner) lies on the
 // dot and gives it its own colour with the dot's alpha.
-void PlaceElement(Tolva_GUIMenu_Element_Base& rxElement, ZT_MapDot const& rxDot, bool bCentre)
+void PlaceElement(Tolva_GUIMenu_Root& rxElement, ZT_MapDot const& rxDot, bool bCentre)
 {
     Tolva_Bounding_Rectangle const xBounds = rxElement.GetScaledWorldBounds();
     Tolva_Vector_2 xTopLeft = rxDot.m_xScreenPos;
@@ -428,7 +435,7 @@ void ZT_Actor_Map::RenderPlayerDots(DotList& rxList)
             RenderDot(pxDot);
             continue;
         }
-        Tolva_GUIMenu_Element_Base* const pxElement = FindIconElement(pxDot->m_eIcon);
+        Tolva_GUIMenu_Root* const pxElement = FindIconWidget(pxDot->m_eIcon);
         if (!pxElement || pxElement->GetType() != Tolva_GUIMenu_Widget_Group::kuType)
             continue;
         ZT_Actor_Map_Local::PlaceElement(*pxElement, *pxDot, true);

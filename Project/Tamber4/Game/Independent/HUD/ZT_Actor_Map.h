@@ -256,6 +256,9 @@ protected:
     DotList& Dots(Kind eKind) { return *m_apxLists[eKind]; }
     // The icon element of this map's page, or null.
     Tolva_GUIMenu_Element_Base* FindIconElement(unsigned int uIcon) const;
+    // The icon as any menu object (a widget group, which is no element), or
+    // null.
+    Tolva_GUIMenu_Root* FindIconWidget(unsigned int uIcon) const;
     // The common fade rule; true when the node was removed (pxNode is gone).
     bool FadeOrRemove(DotList& rxList, DotList::Node* pxNode);
     void RemoveNode(DotList& rxList, DotList::Node* pxNode);

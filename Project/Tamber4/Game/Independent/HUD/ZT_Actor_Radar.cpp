@@ -63,7 +63,7 @@ float RadarYaw(Tolva_Matrix_3x3 const& rxOri)
     return fX == 0.0f && fZ == 0.0f ? 0.0f : std::atan2(fX, fZ);
 }
 
-bool IsRadarImageOrGroup(Tolva_GUIMenu_Element_Base const* pxElement)
+bool IsRadarImageOrGroup(Tolva_GUIMenu_Root const* pxElement)
 {
     return pxElement && (pxElement->GetType() == Tolva_GUIMenu_Element_Image::kuType ||
                          pxElement->GetType() == Tolva_GUIMenu_Widget_Group::kuType);
@@ -752,7 +752,7 @@ bool ZT_Actor_Radar::FindDotIcon(unsigned int uIcon, bool bPass, float& rfHalfDi
         rfHalfDiagonal = pxCached->m_fHalfDiagonal;
         return pxCached->m_bDrawable;
     }
-    Tolva_GUIMenu_Element_Base const* const pxIcon = FindIconElement(uIcon);
+    Tolva_GUIMenu_Root const* const pxIcon = FindIconWidget(uIcon);
     bool const bDrawable = IsRadarImageOrGroup(pxIcon);
     if (bDrawable)
     {
@@ -847,7 +847,7 @@ void ZT_Actor_Radar::RenderMapBackground()
 
 void ZT_Actor_Radar::RenderGroupDot(ZT_MapDot* pxDot)
 {
-    Tolva_GUIMenu_Element_Base* const pxIcon = FindIconElement(pxDot->m_eIcon);
+    Tolva_GUIMenu_Root* const pxIcon = FindIconWidget(pxDot->m_eIcon);
     if (!pxIcon || pxIcon->GetType() != Tolva_GUIMenu_Widget_Group::kuType)
         return;
     pxIcon->Reposition(pxDot->m_xScreenPos);

@@ -56,7 +56,7 @@ std::unique_ptr<ZT_Actor_Tagging_System> g_pxTagging;
 // strip over the context button. The binoculars page holds its tag button
 // in the middle of the screen and the button that lowers the binoculars
 // where the binoculars button is. The pause button sits in the middle of
-// the top edge.
+// the top edge, the map button in the top-left corner.
 namespace ZT_Player_Manager_Local
 {
 namespace
@@ -79,6 +79,7 @@ constexpr StandInButton kaxStandInButtons[ZT_Player_Manager::kuStandInButtons] =
     {ZT_Actor_InputHandler::kuTagElement, {0.4f, 0.4f, 0.6f, 0.6f}, ZT_Actor_InputHandler::kuBinocularsPage},
     {ZT_Actor_InputHandler::kuLowerBinocularsElement, {0.85f, 0.0f, 1.0f, 0.1f}, ZT_Actor_InputHandler::kuBinocularsPage},
     {ZT_Actor_InputHandler::kuPauseElement, {0.45f, 0.0f, 0.55f, 0.1f}},
+    {ZT_Actor_InputHandler::kuMapElement, {0.0f, 0.0f, 0.1f, 0.1f}},
 };
 } // namespace
 } // namespace ZT_Player_Manager_Local

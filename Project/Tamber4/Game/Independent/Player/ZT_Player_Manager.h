@@ -61,7 +61,7 @@ public:
     // player confirms one, when the slot's start point names no actor.
     static constexpr unsigned int kuDefaultActorBlueprint = 0xD54B50C0u;
     // The on-screen buttons the stand-in puts on the controls page.
-    static constexpr unsigned int kuStandInButtons = 11;
+    static constexpr unsigned int kuStandInButtons = 12;
     // The game start time the stand-in sets when the server clock still reads 0.
     static constexpr float kfStandInStartTime = 0.001f;
 

@@ -1,7 +1,11 @@
 // The full-screen map's default menu answers: the front-end map finds its
 // page, background and crosshair among the loaded menu objects by hash,
-// and only elements answer.
+// and only elements answer; the in-game map reaches its objectives list
+// box, a widget, as a stored widget of the map page.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap_Neighbours.h"
+
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Button.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
@@ -22,7 +26,11 @@ protected:
         System::Test_Reset();
         System::Reset();
     }
-    void TearDown() override { System::Reset(); }
+    void TearDown() override
+    {
+        ZT_FrontEnd_InGame::ClearStoredHUDWidgets();
+        System::Reset();
+    }
     static Tolva_GUIMenu_Element_Base* AddElement(Tolva_GUIMenu_Root& rxParent, unsigned int uID)
     {
         auto* const pxElement = new Tolva_GUIMenu_Element_Base(1001);
@@ -65,5 +73,24 @@ TEST_F(ZT_Actor_MainMapMenuAnswersTest, OnlyALoadedElementAnswersItsHash)
     // Once the page goes, nothing answers.
     System::Reset();
     EXPECT_EQ(rxN.FindElementByHash(kuRoot), nullptr);
+}
+
+TEST_F(ZT_Actor_MainMapMenuAnswersTest, TheObjectivesListBoxIsFoundAsAWidget)
+{
+    ZT_FrontEnd_InGame::ClearStoredHUDWidgets();
+    auto* const pxPage = new Tolva_GUIMenu_Menu_Page();
+    pxPage->SetName("MapSample");
+    pxPage->SetID(ZT_FrontEnd_InGame::GetMenuPageHash(GUIMENU_MAP_AND_OBJECTIVES));
+    ASSERT_TRUE(System::AddToMenuList(pxPage));
+    auto* const pxList = new Tolva_GUIMenu_Widget_ListBox();
+    pxList->SetID(ZT_FrontEnd_InGame::GetStoredWidgetHash(static_cast<STORED_WIDGETS>(6)));
+    pxPage->AddToThisContainer(pxList);
+    Tolva_GUIMenu_Element_Base* const pxPanel =
+        AddElement(*pxPage, ZT_FrontEnd_InGame::GetStoredWidgetHash(static_cast<STORED_WIDGETS>(7)));
+
+    ZT_Actor_MainMap_Neighbours const& rxN = ZT_Actor_MainMap_Neighbours::Get();
+    EXPECT_EQ(rxN.GetWidget(6, GUIMENU_MAP_AND_OBJECTIVES), pxList);
+    EXPECT_EQ(rxN.GetElement(6, GUIMENU_MAP_AND_OBJECTIVES), nullptr) << "a list box is no element";
+    EXPECT_EQ(rxN.GetWidget(7, GUIMENU_MAP_AND_OBJECTIVES), pxPanel) << "an element is a widget too";
 }
 }  // namespace zt_actor_mainmap_menuanswers_test

@@ -12,6 +12,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -232,6 +233,21 @@ TEST_F(ZT_Actor_RadarTest, RimCountsAsInsideAndOnlyTaggedFarNPCsAreDotted)
     }
     EXPECT_EQ(axSlots.size(), 64u) << "each dot its own slot";
     EXPECT_EQ(auGuids.size(), 64u) << "each dot its own NPC";
+}
+
+// A widget group stored as an icon (a loaded group is a widget, not an
+// element) is drawn like an image.
+TEST_F(ZT_Actor_RadarTest, AWidgetGroupIconIsDrawn)
+{
+    Tolva_GUIMenu_Widget_Group xGroup;
+    xGroup.SetScaledWorldBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, 6.0f, 8.0f));
+    ZT_FrontEnd_InGame::SetGUIMenuWidget(static_cast<STORED_WIDGETS>(120), static_cast<GUIMENU_ID>(9), &xGroup);
+    ZT_Actor_Radar& rxRadar = MakeRadar();
+    ZT_MapDot xDot;
+    xDot.m_eIcon = 120;
+    xDot.m_xScreenPos = {100.0f, 100.0f};
+    EXPECT_TRUE(rxRadar.ShouldRenderDot(&xDot));
+    ZT_FrontEnd_InGame::ClearStoredHUDWidgets();
 }
 
 // A far, fully established LKP sits just inside the rim; a weak one at its
