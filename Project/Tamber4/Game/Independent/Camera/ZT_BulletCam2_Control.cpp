@@ -329,6 +329,7 @@ void ZT_BulletCam2::ReleaseControl(bool bValidated)
     ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
     for (unsigned int const uMaterial : kauXRayMaterials)
         rxNeighbours.SetMaterialTexturePriority(uMaterial, 0);
+    rxNeighbours.RefreshMaterialResponseOverrides();
     ZT_Actor_InputHandler::SetBulletCamRequestedSkipPrompt(false);
     if (rxNeighbours.IsMenuPageOpen(kuOverlayPage))
         rxNeighbours.SetMenuPageOpen(kuOverlayPage, false);
@@ -359,6 +360,7 @@ void ZT_BulletCam2::ReleaseControl(bool bValidated)
     if (!rxNeighbours.IsMenuPausingGame())
         rxNeighbours.OpenHUDOverlay();
     RestoreMenuPages();
+    rxNeighbours.RefreshPlayerControlMap();
 }
 
 void ZT_BulletCam2::ReleaseHitEntities(bool bValidated)

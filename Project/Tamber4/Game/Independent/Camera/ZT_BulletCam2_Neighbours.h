@@ -112,6 +112,11 @@ public:
     // (ZT_KillCamera_MenuAnswers.cpp).
     virtual bool IsMenuPausingGame();
     virtual void OpenHUDOverlay();
+    // At the end the player's material response overrides are refreshed,
+    // and its input handler chooses and updates its control map again
+    // (ZT_BulletCam2_PlayerAnswers.cpp).
+    virtual void RefreshMaterialResponseOverrides();
+    virtual void RefreshPlayerControlMap();
     // The sound mixer's queue (fade and minimum time; below 0 the preset's).
     virtual void QueueMixerPreset(unsigned int uPreset, float fFade, float fMinimumTime);
     virtual void UnqueueMixerPreset(unsigned int uPreset);
