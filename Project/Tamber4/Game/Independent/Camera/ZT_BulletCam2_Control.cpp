@@ -333,6 +333,8 @@ void ZT_BulletCam2::ReleaseControl(bool bValidated)
     ZT_Actor_InputHandler::SetBulletCamRequestedSkipPrompt(false);
     if (rxNeighbours.IsMenuPageOpen(kuOverlayPage))
         rxNeighbours.SetMenuPageOpen(kuOverlayPage, false);
+    if (bValidated)
+        rxNeighbours.ResetPlayerPostBulletCamInvulnerability();
     UnbindXRayBullet();
     if (m_pxBulletModel)
         Tolva_Animation_System::RemoveFromRenderList(m_pxBulletModel);

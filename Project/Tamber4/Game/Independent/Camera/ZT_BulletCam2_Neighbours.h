@@ -117,6 +117,9 @@ public:
     // (ZT_BulletCam2_PlayerAnswers.cpp).
     virtual void RefreshMaterialResponseOverrides();
     virtual void RefreshPlayerControlMap();
+    // A validated end gives the local player's server actor its
+    // blueprint's post-camera invulnerability again (on the server only).
+    virtual void ResetPlayerPostBulletCamInvulnerability();
     // The sound mixer's queue (fade and minimum time; below 0 the preset's).
     virtual void QueueMixerPreset(unsigned int uPreset, float fFade, float fMinimumTime);
     virtual void UnqueueMixerPreset(unsigned int uPreset);

@@ -183,6 +183,8 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     void OpenHUDOverlay() override { ++m_uHUDOverlayOpens; }
     void RefreshMaterialResponseOverrides() override { ++m_uMaterialRefreshes; }
     void RefreshPlayerControlMap() override { ++m_uControlMapRefreshes; }
+    void ResetPlayerPostBulletCamInvulnerability() override { ++m_uInvulnerabilityResets; }
+    unsigned int m_uInvulnerabilityResets = 0;
     unsigned int m_uMaterialRefreshes = 0;
     unsigned int m_uControlMapRefreshes = 0;
     bool m_bMenuPausing = false;
@@ -1031,12 +1033,14 @@ TEST_F(ZT_BulletCam2Start, HoldsTheGameWhilePlayingAndGivesItBack)
         EXPECT_NE(nullptr, m_xCamera.GetBulletModel());
 
         EXPECT_EQ(0u, m_xNeighbours.m_uHUDOverlayOpens);
-        m_xNeighbours.m_uMaterialRefreshes = m_xNeighbours.m_uControlMapRefreshes = 0;
+        m_xNeighbours.m_uMaterialRefreshes = m_xNeighbours.m_uControlMapRefreshes = m_xNeighbours.m_uInvulnerabilityResets = 0;
         m_xCamera.Shutdown(rxCase.bValidated);
         EXPECT_EQ(rxCase.bMenuPausing ? 0u : 1u, m_xNeighbours.m_uHUDOverlayOpens);
         // The player's materials and controls are refreshed, either way.
         EXPECT_EQ(1u, m_xNeighbours.m_uMaterialRefreshes);
         EXPECT_EQ(1u, m_xNeighbours.m_uControlMapRefreshes);
+        // Only a validated end gives the player's actor its invulnerability again.
+        EXPECT_EQ(rxCase.bValidated ? 1u : 0u, m_xNeighbours.m_uInvulnerabilityResets);
         EXPECT_EQ(nullptr, m_xCamera.GetBulletModel());
         EXPECT_EQ((std::vector<Event>{{500, 10067}, {600, 10067}, {500, rxCase.iEndEvent}, {600, rxCase.iEndEvent}}),
                   m_xNeighbours.m_axEvents);
