@@ -751,7 +751,8 @@ void ZT_Actor_InputHandler::UpdateStance(ZT_ClientEntity_Actor* pxActor)
 }
 
 // ---------------------------------------------------------------------------
-// Interactions: revives (the client trigger tables are not walked yet).
+// Interactions: revives, then the interaction triggers, then the search
+// triggers; the first to take the input sets the interaction flag.
 
 void ZT_Actor_InputHandler::UpdateInteractions(ZT_ClientEntity_Actor* pxActor)
 {
@@ -777,10 +778,42 @@ void ZT_Actor_InputHandler::UpdateInteractions(ZT_ClientEntity_Actor* pxActor)
         rxN.SetResuscitating(pxActor, true);
         rxN.SendToServerHalf(pxActor, kusMsgReviveStart, &uTarget, sizeof(uTarget));
     }
-    rxN.ProcessSearchTriggers(bInteract);
+    UpdateInteractionTriggers(pxActor);
+    if ((m_ucInputFlags & kucFlagInteraction) == 0 && rxN.ProcessSearchTriggers(bInteract))
+        m_ucInputFlags |= kucFlagInteraction;
 }
 
-void ZT_Actor_InputHandler_Neighbours::ProcessSearchTriggers(bool bPressed) { ZT_ClientEntity_SearchTrigger::ProcessSearchInput(bPressed); }
+void ZT_Actor_InputHandler::UpdateInteractionTriggers(ZT_ClientEntity_Actor* pxActor)
+{
+    ZT_Actor_InputHandler_Neighbours& rxN = ZT_Actor_InputHandler_Neighbours::Get();
+    bool const bBusy = rxN.IsCarryingBody(pxActor) || rxN.IsRadialMenuOpen() || rxN.IsInTraversal(pxActor);
+    if ((m_ucInputFlags & kucFlagInteraction) != 0 || !rxN.CanInterruptItemUse(pxActor) || rxN.IsAimingDownSights(pxActor) ||
+        (bBusy && !rxN.IsResuscitating(pxActor)) || rxN.IsIncapacitated(pxActor))
+        return;
+    std::vector<ZT_ClientEntity_InteractionTrigger*> apxTriggers;
+    rxN.GetInteractionTriggers(apxTriggers);
+    for (ZT_ClientEntity_InteractionTrigger* const pxTrigger : apxTriggers)
+    {
+        if (!rxN.CanBeTriggered(pxTrigger) || rxN.IsEquipmentCancellationRequested(pxActor))
+            continue;
+        m_ucInputFlags |= kucFlagInteraction;
+        bool const bFirst = ReadActionValue(rxN.GetInteractionControlAction(pxTrigger, 0)) != 0.0f;
+        bool const bSecond = !bFirst && ReadActionValue(rxN.GetInteractionControlAction(pxTrigger, 1)) != 0.0f;
+        if ((bFirst && !rxN.IsInteractionDone(pxTrigger, 0)) || (bSecond && !rxN.IsInteractionDone(pxTrigger, 1)))
+        {
+            rxN.SetTriggered(pxTrigger, bSecond);
+            rxN.OnInteractionTrigger(pxActor);
+        }
+        break;
+    }
+}
+
+float ZT_Actor_InputHandler::ReadActionValue(int iAction) const
+{
+    return iAction >= 0 && iAction < static_cast<int>(INPUT_MAPPINGS_COUNT) ? GetControlMapValue(static_cast<unsigned int>(iAction)) : 0.0f;
+}
+
+bool ZT_Actor_InputHandler_Neighbours::ProcessSearchTriggers(bool bPressed) { return ZT_ClientEntity_SearchTrigger::ProcessSearchInput(bPressed); }
 
 unsigned int ZT_Actor_InputHandler_Neighbours::FindReviveTarget(ZT_ClientEntity_Actor* pxActor)
 {

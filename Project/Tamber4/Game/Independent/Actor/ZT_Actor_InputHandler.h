@@ -221,6 +221,11 @@ public:
     void UpdateStance(ZT_ClientEntity_Actor* pxActor);
     void UpdateSprint(ZT_ClientEntity_Actor* pxActor);
     void UpdateInteractions(ZT_ClientEntity_Actor* pxActor);
+    // The first interaction trigger the player may use takes a press of
+    // either of its controls.
+    void UpdateInteractionTriggers(ZT_ClientEntity_Actor* pxActor);
+    // A control action's value; an action outside the map reads 0.
+    float ReadActionValue(int iAction) const;
     void UpdateLookInput(ZT_ClientEntity_Actor* pxActor);
     void UpdateMovementInput(ZT_ClientEntity_Actor* pxActor);
     void UpdateCutsceneInput();

@@ -249,6 +249,17 @@ bool ZT_Actor_InputHandler_Neighbours::IsOffHandBeingUsed(ZT_ClientEntity_Actor*
     return pxHands && pxHands->IsOffHandBeingUsed(uMode);
 }
 
+void ZT_Actor_InputHandler_Neighbours::UpdateWobbleAndRecoil(ZT_ClientEntity_Actor* pxActor, float& rfPitch, float& rfYaw)
+{
+    if (ZT_Equipment_Interface* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor))
+    {
+        Tolva_Euler_3 xView(rfPitch, rfYaw, 0.0f);
+        pxHands->UpdateWobbleAndRecoil(xView);
+        rfPitch = xView.x;
+        rfYaw = xView.y;
+    }
+}
+
 void ZT_Actor_InputHandler_Neighbours::CancelEquipmentUse(ZT_ClientEntity_Actor* pxActor)
 {
     if (ZT_Equipment_Interface* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor))
@@ -464,11 +475,13 @@ void ZT_Actor_InputHandler::UpdateLookInput(ZT_ClientEntity_Actor* pxActor)
     // 8. The direction in the actor's heading frame, its angles, the new angles.
     float const fHeading = rxN.GetHeading(pxActor);
     Tolva_Vector_3 const xLocal = RotateYaw(xDirection, -fHeading);
-    float const fOldPitch = std::asin(xLocal.y < -1.0f ? -1.0f : (xLocal.y > 1.0f ? 1.0f : xLocal.y));
-    float const fOldYaw = std::atan2(xLocal.x, xLocal.z);
+    float fOldPitch = std::asin(xLocal.y < -1.0f ? -1.0f : (xLocal.y > 1.0f ? 1.0f : xLocal.y));
+    float fOldYaw = std::atan2(xLocal.x, xLocal.z);
     if (bEmptyLung == false && rxN.GetAimingState(pxActor) == 3 && rxN.GetCurrentItemCategory(pxActor) != 1 &&
         GetControlMapValue(INPUT_EMPTY_LUNG) > 0.0f)
         rxN.ToggleEmptyLung(pxActor);
+    // The weapon's sway and recoil move the angles the frame's delta adds to.
+    rxN.UpdateWobbleAndRecoil(pxActor, fOldPitch, fOldYaw);
     float fNewPitch = fOldPitch + m_xLookDelta.x;
     fNewPitch = fNewPitch < -s_fAimLimitDown ? -s_fAimLimitDown : (fNewPitch > s_fAimLimitUp ? s_fAimLimitUp : fNewPitch);
     float fNewYaw = std::fmod(fOldYaw + m_xLookDelta.y, kfTwoPi);

@@ -14,8 +14,11 @@
 // Threads: main thread only.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
+#include <vector>
+
 class ZT_Actor_InputHandler;
 class ZT_ClientEntity_Actor;
+class ZT_ClientEntity_InteractionTrigger;
 
 class ZT_Actor_InputHandler_Neighbours
 {
@@ -164,8 +167,23 @@ public:
     virtual bool IsResuscitating(ZT_ClientEntity_Actor* pxActor);
     virtual void SetResuscitating(ZT_ClientEntity_Actor* pxActor, bool bStart);
     // The search triggers asked with the interaction control's state
-    // (ZT_ClientEntity_SearchTrigger::ProcessSearchInput).
-    virtual void ProcessSearchTriggers(bool bPressed);
+    // (ZT_ClientEntity_SearchTrigger::ProcessSearchInput); true when one
+    // took the input.
+    virtual bool ProcessSearchTriggers(bool bPressed);
+    // The client interaction triggers other than search triggers, in table
+    // order, and what the handler asks of each.
+    virtual void GetInteractionTriggers(std::vector<ZT_ClientEntity_InteractionTrigger*>& rapxOut);
+    virtual bool CanBeTriggered(ZT_ClientEntity_InteractionTrigger* pxTrigger);
+    // The control action of interaction 0 or 1, and whether it is done.
+    virtual int GetInteractionControlAction(ZT_ClientEntity_InteractionTrigger* pxTrigger, unsigned int uIndex);
+    virtual bool IsInteractionDone(ZT_ClientEntity_InteractionTrigger* pxTrigger, unsigned int uIndex);
+    virtual void SetTriggered(ZT_ClientEntity_InteractionTrigger* pxTrigger, bool bSecond);
+    // The move tests hear of a press (they keep its server time).
+    virtual void OnInteractionTrigger(ZT_ClientEntity_Actor* pxActor);
+    // The hands' use cancellation is asked for (none without hands).
+    virtual bool IsEquipmentCancellationRequested(ZT_ClientEntity_Actor* pxActor);
+    // The current item's use may be interrupted (free hands; true without hands).
+    virtual bool CanInterruptItemUse(ZT_ClientEntity_Actor* pxActor);
     // A message to the actor's server half (payload may be null).
     virtual void SendToServerHalf(ZT_ClientEntity_Actor* pxActor, unsigned short usMsgID, void const* pData,
                                   unsigned int uSize);
@@ -175,6 +193,9 @@ public:
     // The actor's heart-rate handler's empty lung (none: off).
     virtual bool IsEmptyLungActive(ZT_ClientEntity_Actor* pxActor);
     virtual void ToggleEmptyLung(ZT_ClientEntity_Actor* pxActor);
+    // The hands' wobble and recoil step on the look angles (radians), which
+    // it may move (nothing without hands).
+    virtual void UpdateWobbleAndRecoil(ZT_ClientEntity_Actor* pxActor, float& rfPitch, float& rfYaw);
     // The look-assist ray: true with the hit distance and rim offset when
     // a target sphere is met and the line of sight to it is clear.
     virtual bool TestLookAssist(ZT_ClientEntity_Actor*, float /*fRange*/, float& /*rfDistance*/, float& /*rfRimOffset*/)

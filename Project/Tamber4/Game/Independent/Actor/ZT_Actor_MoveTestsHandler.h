@@ -875,6 +875,9 @@ public:
     // Keeps the nearest body that can be picked up as the accessible body
     // and fills the ACTIVATION_BODY slot with GrabBody (null body: cleared).
     void CheckBody(BodyCandidate* pxBody, BodyCheckFacts const& rxFacts);
+    // A press of an interaction trigger, at this server time.
+    void OnInteractionTrigger(float fServerTime) { m_fInteractionTriggerTime = fServerTime; }
+    float GetInteractionTriggerTime() const { return m_fInteractionTriggerTime; }
     void ClearAccessibleBody()
     {
         m_uAccessibleBodyGuid = 999;
@@ -1062,6 +1065,7 @@ private:
     FallingBackstop m_xFallingBackstop;
     unsigned int m_uAccessibleBodyGuid = 999;
     float m_fAccessibleBodyDistance = 1e30f;
+    float m_fInteractionTriggerTime = 0.0f;
 
     static Tuning s_xTuning;
     static MeleeTuning s_xMeleeTuning;

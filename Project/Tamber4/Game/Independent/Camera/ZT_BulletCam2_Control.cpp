@@ -329,9 +329,12 @@ void ZT_BulletCam2::ReleaseControl(bool bValidated)
     ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
     for (unsigned int const uMaterial : kauXRayMaterials)
         rxNeighbours.SetMaterialTexturePriority(uMaterial, 0);
+    rxNeighbours.RefreshMaterialResponseOverrides();
     ZT_Actor_InputHandler::SetBulletCamRequestedSkipPrompt(false);
     if (rxNeighbours.IsMenuPageOpen(kuOverlayPage))
         rxNeighbours.SetMenuPageOpen(kuOverlayPage, false);
+    if (bValidated)
+        rxNeighbours.ResetPlayerPostBulletCamInvulnerability();
     UnbindXRayBullet();
     if (m_pxBulletModel)
         Tolva_Animation_System::RemoveFromRenderList(m_pxBulletModel);
@@ -359,6 +362,7 @@ void ZT_BulletCam2::ReleaseControl(bool bValidated)
     if (!rxNeighbours.IsMenuPausingGame())
         rxNeighbours.OpenHUDOverlay();
     RestoreMenuPages();
+    rxNeighbours.RefreshPlayerControlMap();
 }
 
 void ZT_BulletCam2::ReleaseHitEntities(bool bValidated)

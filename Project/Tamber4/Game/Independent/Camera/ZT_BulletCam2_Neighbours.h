@@ -112,6 +112,14 @@ public:
     // (ZT_KillCamera_MenuAnswers.cpp).
     virtual bool IsMenuPausingGame();
     virtual void OpenHUDOverlay();
+    // At the end the player's material response overrides are refreshed,
+    // and its input handler chooses and updates its control map again
+    // (ZT_BulletCam2_PlayerAnswers.cpp).
+    virtual void RefreshMaterialResponseOverrides();
+    virtual void RefreshPlayerControlMap();
+    // A validated end gives the local player's server actor its
+    // blueprint's post-camera invulnerability again (on the server only).
+    virtual void ResetPlayerPostBulletCamInvulnerability();
     // The sound mixer's queue (fade and minimum time; below 0 the preset's).
     virtual void QueueMixerPreset(unsigned int uPreset, float fFade, float fMinimumTime);
     virtual void UnqueueMixerPreset(unsigned int uPreset);

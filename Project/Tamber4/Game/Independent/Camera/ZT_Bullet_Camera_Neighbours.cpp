@@ -27,6 +27,14 @@ bool ZT_Bullet_Camera_Neighbours::IsMultiplayer() { return !ZT_Settings::s_bIsSi
 
 bool ZT_Bullet_Camera_Neighbours::IsAdversarial() { return ZT_GameMode::IsAdversarialMP(ZT_Settings::GetGameMode()); }
 
+bool ZT_Bullet_Camera_Neighbours::IsCooperativeSinglePlayer() { return ZT_Settings::s_bIsSinglePlayer && ZT_Settings::IsCoop(); }
+
+bool ZT_Bullet_Camera_Neighbours::CanActivateBulletCam(unsigned int uVictimGuid)
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    return pxPlayer && pxPlayer->CanActivateBulletCam(0.0f, static_cast<float>(uVictimGuid), true);
+}
+
 bool ZT_Bullet_Camera_Neighbours::IsSkipPressed()
 {
     ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();

@@ -13,8 +13,9 @@
 // x-ray mesh render effect on its project data (ZT_KillCamera_XRayView).
 // The game's kind is the settings' (server, multiplayer, adversarial mode),
 // the skip control the local player's input handler's and a firer's player
-// info its client actor's. Neutral answers: the game is not co-operative
-// and the player keeps its permission; a victim has no body parts,
+// info its client actor's, a co-operative game on one machine the settings'
+// and the player's permission its forced activation rule. Neutral answers:
+// a victim has no body parts,
 // blueprint or preferred direction of its own; no wound
 // effect or container plays, and the player's bullet-camera
 // threshold goes nowhere. The animation steps and an actor's own animation
@@ -35,12 +36,15 @@ public:
     virtual bool IsServer();
     virtual bool IsMultiplayer();
     virtual bool IsAdversarial();
-    virtual bool IsCooperativeSinglePlayer() { return false; }
+    // A co-operative mode played on one machine (the settings' single-player
+    // switch and co-operative game).
+    virtual bool IsCooperativeSinglePlayer();
     // The local player's skip control (control-map value 20) is pressed
     // (by default its input handler's; false without one).
     virtual bool IsSkipPressed();
-    // The player may still have the bullet camera for that victim.
-    virtual bool CanActivateBulletCam(unsigned int) { return true; }
+    // The player may still have the bullet camera for that victim (by
+    // default the local player's forced activation rule; false without one).
+    virtual bool CanActivateBulletCam(unsigned int uVictimGuid);
     virtual void SetBulletCamThreshold(float) {}
 
     // -- Firer and victims --------------------------------------------------

@@ -1074,7 +1074,11 @@ bool ZT_Actor_HUDHandler::IsMarkerPriorityForCoopPartner(unsigned int uObjective
     return s_pxHUDHandler && s_pxHUDHandler->m_pxObjectiveTracker->IsMarkerPriority(uObjectiveGuid, uMarkerGuid, uCategory, false);
 }
 
-void ZT_Actor_HUDHandler::HandleObjectivesInput() { m_pxObjectiveTracker->HandleInput(); }
+void ZT_Actor_HUDHandler::HandleObjectivesInput()
+{
+    if (m_pxObjectiveTracker)
+        m_pxObjectiveTracker->HandleInput();
+}
 
 bool ZT_Actor_HUDHandler::IsRadialMenuBlockingInput()
 {

@@ -1,5 +1,6 @@
 // What the input handler and the equipment's input adapter ask of the radial
-// menu: the live HUD handler's menu answers.
+// menu: the live HUD handler's menu answers. The item input also reaches the
+// live handler's objective tracker.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_InputHandlerAdapter.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
@@ -30,6 +31,8 @@ void ZT_Actor_InputHandler_Neighbours::CloseRadialMenu()
 void ZT_Actor_InputHandler_Neighbours::HandleItemInput(ZT_ClientEntity_Actor& rxActor, ZT_Actor_InputHandler const& rxInput)
 {
     ZT_Actor_HUDHandlerParts::HandleRadialMenuInput(rxActor, rxInput);
+    if (ZT_Actor_HUDHandler* const pxHandler = ZT_Actor_HUDHandler::GetLive())
+        pxHandler->HandleObjectivesInput();
 }
 
 bool ZT_Equipment_InputNeighbours::RadialMenuBlocksInput(unsigned int) const { return ZT_Actor_HUDHandler::IsRadialMenuBlockingInput(); }

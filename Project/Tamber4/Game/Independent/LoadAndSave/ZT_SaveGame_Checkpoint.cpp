@@ -8,6 +8,8 @@
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -70,11 +72,29 @@ void ReadTime(Tolva_Chunk_Stream& rxStream, Tolva_Time& rxTime)
     rxTime.m_uSecond = aucRest[5];
 }
 
-// The lowest session difficulty read from a checkpoint; 0 means the current one.
-void ApplyLowestSessionDifficulty(unsigned int uDifficulty)
+// The lowest session difficulty read from a checkpoint; 0 means the current
+// one (the game's, or the checkpoint's own once it is read). The lobby is
+// asked for the current difficulty (a preset's index; a custom difficulty
+// has none to ask for).
+void ApplyLowestSessionDifficulty(unsigned int uDifficulty, ZT_Difficulty const& rxCurrent)
 {
-    ZT_Settings::s_uLowestSessionDifficulty =
-        uDifficulty ? uDifficulty : ZT_Settings::GetDifficulty().GetActualSelectedDifficulty();
+    ZT_Settings::s_uLowestSessionDifficulty = uDifficulty ? uDifficulty : rxCurrent.GetActualSelectedDifficulty();
+    int const iPreset = ZT_Difficulty::DifficultyToInt(rxCurrent.GetDifficultyHashID());
+    if (iPreset >= 0)
+        ZT_Lobby_System::RequestDifficulty(static_cast<unsigned int>(iPreset));
+}
+
+// A checkpoint of another mission than the profile's current one for this
+// mode makes it the current one and starts its game over.
+void SwitchToCheckpointMission(unsigned int uMission)
+{
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_GeneralGameSettings& rxSettings = ZT_Player::s_xPlayerProfile.GetGeneralGameSettings();
+    unsigned int const uCurrent = rxSettings.GetCurrentMission(uMode);
+    if (!ZT_Settings::GetGameModeRules().CanSaveCheckpoints() || uMission == 0 || uCurrent == 0 || uCurrent == uMission)
+        return;
+    rxSettings.SetCurrentMission(uMode, uMission);
+    ZT_Game::RequestStartCheckpointGame(false, false);
 }
 
 bool Refuse(char const* szWhat)
@@ -196,7 +216,7 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     {
         rxStream >> rxInfo.m_uLowestSessionDifficulty;
         if (!bParse)
-            ApplyLowestSessionDifficulty(rxInfo.m_uLowestSessionDifficulty);
+            ApplyLowestSessionDifficulty(rxInfo.m_uLowestSessionDifficulty, ZT_Settings::GetDifficulty());
     }
     if (!rxInfo.m_xLoadout.ReadFromChunkStream(rxStream))
         return Refuse("its loadout");
@@ -211,6 +231,7 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
 
     ZT_Game::SetRequestedEntityDataFileName(rxInfo.m_acEntityDataFileName);
     ZT_Game::SetTimeInSave(rxInfo.m_fTimeInSave);
+    SwitchToCheckpointMission(rxInfo.m_uMissionHash);
     if (!Shared_StatTracker::ReadCurrentFromChunkStream(rxStream, false))
         return Refuse("its statistics");
     ZT_Difficulty xDifficulty;
@@ -225,7 +246,7 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     if (iVersion >= 24)
     {
         rxStream >> rxInfo.m_uLowestSessionDifficulty;
-        ApplyLowestSessionDifficulty(rxInfo.m_uLowestSessionDifficulty);
+        ApplyLowestSessionDifficulty(rxInfo.m_uLowestSessionDifficulty, xDifficulty);
     }
     unsigned int uMinimap = xDifficulty.GetHUDSetting();
     if (iVersion >= 25)

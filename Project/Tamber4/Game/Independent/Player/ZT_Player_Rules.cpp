@@ -59,8 +59,9 @@ bool ZT_Player_Neighbours::GetActorFacts(unsigned int uActorGuid, ActorFacts& rx
     rxFacts.fHealth = pxActor->GetHealth();
     rxFacts.fMaximumHealth = pxActor->GetMaximumHealth();
     rxFacts.uStateFlags = pxActor->GetStateFlags();
-    // The actor keeps no bullet-camera time stamp yet: it counts from 0.
-    rxFacts.fSecondsSinceStamp = Tolva_Timers::GetServerAbsoluteTime();
+    // The stamp is the server time of the last bullet to pass the actor
+    // close by (0 before the first).
+    rxFacts.fSecondsSinceStamp = Tolva_Timers::GetServerAbsoluteTime() - pxActor->GetNearMissTime();
     rxFacts.xPosition = pxActor->GetCurrentPosition();
     return true;
 }

@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZT_Actor_InputHandler_Test
@@ -124,6 +125,15 @@ struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
     // The stand-in actor has no heart-rate handler.
     bool IsEmptyLungActive(ZT_ClientEntity_Actor*) override { return false; }
     void ToggleEmptyLung(ZT_ClientEntity_Actor*) override {}
+    // The weapon's sway and recoil: the angles seen, then moved by the kick.
+    std::vector<std::pair<float, float>> axWobbleSeen;
+    float fKickPitch = 0.0f, fKickYaw = 0.0f;
+    void UpdateWobbleAndRecoil(ZT_ClientEntity_Actor*, float& rfPitch, float& rfYaw) override
+    {
+        axWobbleSeen.emplace_back(rfPitch, rfYaw);
+        rfPitch += fKickPitch;
+        rfYaw += fKickYaw;
+    }
     // Nor a revive target or a resuscitating state.
     void SetReviveTarget(ZT_ClientEntity_Actor*, unsigned int) override {}
     bool IsResuscitating(ZT_ClientEntity_Actor*) override { return false; }
@@ -177,6 +187,36 @@ struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
             return uSpeed;
         rxSlide = xWallSlide;
         return uWallSpeed;
+    }
+    // Interaction triggers: stand-in pointers to these records.
+    struct Trigger
+    {
+        bool bCan = false;
+        int aiAction[2] = {151, 151};
+        bool abDone[2] = {false, false};
+        std::vector<bool> abSet;   // SetTriggered's second-interaction flags
+    };
+    std::vector<Trigger> axTriggers;
+    bool bCancelling = false, bInterruptible = true;
+    unsigned int uPressesHeard = 0, uSearchAsked = 0;
+    bool bSearchTakes = false;
+    static Trigger* Of(ZT_ClientEntity_InteractionTrigger* px) { return reinterpret_cast<Trigger*>(px); }
+    void GetInteractionTriggers(std::vector<ZT_ClientEntity_InteractionTrigger*>& rapx) override
+    {
+        for (Trigger& rx : axTriggers)
+            rapx.push_back(reinterpret_cast<ZT_ClientEntity_InteractionTrigger*>(&rx));
+    }
+    bool CanBeTriggered(ZT_ClientEntity_InteractionTrigger* px) override { return Of(px)->bCan; }
+    int GetInteractionControlAction(ZT_ClientEntity_InteractionTrigger* px, unsigned int u) override { return Of(px)->aiAction[u]; }
+    bool IsInteractionDone(ZT_ClientEntity_InteractionTrigger* px, unsigned int u) override { return Of(px)->abDone[u]; }
+    void SetTriggered(ZT_ClientEntity_InteractionTrigger* px, bool bSecond) override { Of(px)->abSet.push_back(bSecond); }
+    void OnInteractionTrigger(ZT_ClientEntity_Actor*) override { ++uPressesHeard; }
+    bool IsEquipmentCancellationRequested(ZT_ClientEntity_Actor*) override { return bCancelling; }
+    bool CanInterruptItemUse(ZT_ClientEntity_Actor*) override { return bInterruptible; }
+    bool ProcessSearchTriggers(bool) override
+    {
+        ++uSearchAsked;
+        return bSearchTakes;
     }
     bool IsFatalFall(ZT_ClientEntity_Actor*) override { return false; }
     bool IsTopDownMapActive() override { return bTopDownMap; }
@@ -400,6 +440,104 @@ TEST_F(ZT_Actor_InputHandlerTest, LookClampsPitchWrapsYawAndSprintTurnsSlowly)
     m_pxHandler->UpdateLookInput(kpxActor);
     EXPECT_EQ(H::GetAnimatorTurnSpeedScale(false), fTurnX);
     EXPECT_EQ(H::GetAnimatorTurnSpeedScale(true), 0.5f);
+}
+
+TEST_F(ZT_Actor_InputHandlerTest, RecoilAndSwayMoveTheLookAnglesBeforeTheInputAndTheClamp)
+{
+    m_pxHandler->DisableControlSafetyLock();
+    m_xN.fFrame = 1.0f;
+    m_xN.fKickPitch = 0.1f;
+    m_xN.fKickYaw = -0.2f;
+    m_pxHandler->GetCurrentControlMap()->Update();
+    m_pxHandler->UpdateLookInput(kpxActor);
+    ASSERT_EQ(m_xN.axWobbleSeen.size(), 1u);
+    EXPECT_NEAR(m_xN.axWobbleSeen[0].first, 0.0f, 1e-5f);
+    EXPECT_NEAR(m_xN.axWobbleSeen[0].second, 0.0f, 1e-5f);
+    EXPECT_NEAR(std::asin(m_xN.xCamera.y), 0.1f, 1e-4f);
+    EXPECT_NEAR(std::atan2(m_xN.xCamera.x, m_xN.xCamera.z), -0.2f, 1e-4f);
+    // The next frame starts from the kicked view, and the input adds to it.
+    Set(H::INPUT_LOOK_X, 0.5f);
+    m_pxHandler->GetCurrentControlMap()->Update();
+    m_pxHandler->UpdateLookInput(kpxActor);
+    ASSERT_EQ(m_xN.axWobbleSeen.size(), 2u);
+    EXPECT_NEAR(m_xN.axWobbleSeen[1].first, 0.1f, 1e-4f);
+    EXPECT_NEAR(m_xN.axWobbleSeen[1].second, -0.2f, 1e-4f);
+    EXPECT_NEAR(std::atan2(m_xN.xCamera.x, m_xN.xCamera.z), -0.4f + m_pxHandler->GetLookDelta().y, 1e-4f);
+    // A kick past the aim limit is held at it.
+    Set(H::INPUT_LOOK_X, 0.0f);
+    m_xN.fKickPitch = 3.0f;
+    m_pxHandler->GetCurrentControlMap()->Update();
+    m_pxHandler->UpdateLookInput(kpxActor);
+    EXPECT_NEAR(std::asin(m_xN.xCamera.y), H::GetAimLimitUp(), 1e-3f);
+}
+
+TEST_F(ZT_Actor_InputHandlerTest, TheFirstUsableInteractionTriggerTakesAPressOfEitherControl)
+{
+    m_pxHandler->DisableControlSafetyLock();
+    m_xN.axTriggers.resize(3);
+    m_xN.axTriggers[1].bCan = true;
+    m_xN.axTriggers[1].aiAction[0] = 45;
+    m_xN.axTriggers[1].aiAction[1] = 107;
+    m_xN.axTriggers[2].bCan = true;   // never reached: the loop stops at the first usable one
+    // Usable but not pressed: the flag holds the search triggers off.
+    Frame();
+    EXPECT_TRUE(m_pxHandler->GetInputFlags() & H::kucFlagInteraction);
+    EXPECT_TRUE(m_xN.axTriggers[1].abSet.empty());
+    EXPECT_EQ(m_xN.uSearchAsked, 0u);
+    // The first control presses the first interaction.
+    Set(45, 1.0f);
+    Frame();
+    EXPECT_EQ(m_xN.axTriggers[1].abSet, std::vector<bool>{false});
+    EXPECT_EQ(m_xN.uPressesHeard, 1u);
+    // With the first done its control does nothing, and holds the second off.
+    m_xN.axTriggers[1].abDone[0] = true;
+    Set(107, 1.0f);
+    Frame();
+    EXPECT_EQ(m_xN.axTriggers[1].abSet.size(), 1u);
+    Set(45, 0.0f);
+    Frame();
+    EXPECT_EQ(m_xN.axTriggers[1].abSet, (std::vector<bool>{false, true}));
+    EXPECT_EQ(m_xN.uPressesHeard, 2u);
+    EXPECT_TRUE(m_xN.axTriggers[2].abSet.empty());
+    // A pending cancellation passes every trigger over; aiming, hands that
+    // cannot stop or a busy actor (the radial menu) ask no trigger at all.
+    m_xN.axTriggers[1].abDone[1] = false;
+    m_xN.bCancelling = true;
+    Frame();
+    EXPECT_EQ(m_xN.axTriggers[1].abSet.size(), 2u);
+    EXPECT_TRUE(m_xN.axTriggers[2].abSet.empty());
+    EXPECT_FALSE(m_pxHandler->GetInputFlags() & H::kucFlagInteraction);
+    m_xN.bCancelling = false;
+    for (int iCase = 0; iCase < 3; ++iCase)
+    {
+        m_xN.bAiming = iCase == 0;
+        m_xN.bInterruptible = iCase != 1;
+        m_xN.bRadial = iCase == 2;
+        unsigned int const uSearch = m_xN.uSearchAsked;
+        Frame();
+        EXPECT_EQ(m_xN.axTriggers[1].abSet.size(), 2u) << iCase;
+        EXPECT_EQ(m_xN.uSearchAsked, uSearch + 1) << iCase;
+        EXPECT_FALSE(m_pxHandler->GetInputFlags() & H::kucFlagInteraction) << iCase;
+    }
+    // A search trigger that takes the input sets the flag.
+    m_xN.bRadial = false;
+    m_xN.axTriggers[1].bCan = m_xN.axTriggers[2].bCan = false;
+    m_xN.bSearchTakes = true;
+    Frame();
+    EXPECT_TRUE(m_pxHandler->GetInputFlags() & H::kucFlagInteraction);
+}
+
+TEST_F(ZT_Actor_InputHandlerTest, ControlActionsOutsideTheMapReadZero)
+{
+    m_pxHandler->DisableControlSafetyLock();
+    m_xN.axTriggers.resize(1);
+    m_xN.axTriggers[0].bCan = true;
+    for (int iAction : {-1, 151, 100000})
+    {
+        m_xN.axTriggers[0].aiAction[0] = iAction;
+        Frame();
+        EXPECT_TRUE(m_xN.axTriggers[0].abSet.empty()) << iAction;
+    }
 }
 
 TEST_F(ZT_Actor_InputHandlerTest, LookAssistFadesFromRimAndFarToCentreAndNear)

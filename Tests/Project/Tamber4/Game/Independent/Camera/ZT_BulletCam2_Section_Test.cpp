@@ -181,6 +181,12 @@ struct Neighbours : ZT_BulletCam2_Neighbours
     void SetMenuPageRenderingDisabled(unsigned int uPage, bool bDisabled) override { m_abPagesHidden[uPage] = bDisabled; }
     bool IsMenuPausingGame() override { return m_bMenuPausing; }
     void OpenHUDOverlay() override { ++m_uHUDOverlayOpens; }
+    void RefreshMaterialResponseOverrides() override { ++m_uMaterialRefreshes; }
+    void RefreshPlayerControlMap() override { ++m_uControlMapRefreshes; }
+    void ResetPlayerPostBulletCamInvulnerability() override { ++m_uInvulnerabilityResets; }
+    unsigned int m_uInvulnerabilityResets = 0;
+    unsigned int m_uMaterialRefreshes = 0;
+    unsigned int m_uControlMapRefreshes = 0;
     bool m_bMenuPausing = false;
     unsigned int m_uHUDOverlayOpens = 0;
     void QueueMixerPreset(unsigned int uPreset, float, float) override { m_auMixer.push_back(uPreset); }
@@ -1027,8 +1033,14 @@ TEST_F(ZT_BulletCam2Start, HoldsTheGameWhilePlayingAndGivesItBack)
         EXPECT_NE(nullptr, m_xCamera.GetBulletModel());
 
         EXPECT_EQ(0u, m_xNeighbours.m_uHUDOverlayOpens);
+        m_xNeighbours.m_uMaterialRefreshes = m_xNeighbours.m_uControlMapRefreshes = m_xNeighbours.m_uInvulnerabilityResets = 0;
         m_xCamera.Shutdown(rxCase.bValidated);
         EXPECT_EQ(rxCase.bMenuPausing ? 0u : 1u, m_xNeighbours.m_uHUDOverlayOpens);
+        // The player's materials and controls are refreshed, either way.
+        EXPECT_EQ(1u, m_xNeighbours.m_uMaterialRefreshes);
+        EXPECT_EQ(1u, m_xNeighbours.m_uControlMapRefreshes);
+        // Only a validated end gives the player's actor its invulnerability again.
+        EXPECT_EQ(rxCase.bValidated ? 1u : 0u, m_xNeighbours.m_uInvulnerabilityResets);
         EXPECT_EQ(nullptr, m_xCamera.GetBulletModel());
         EXPECT_EQ((std::vector<Event>{{500, 10067}, {600, 10067}, {500, rxCase.iEndEvent}, {600, rxCase.iEndEvent}}),
                   m_xNeighbours.m_axEvents);
@@ -1093,6 +1105,18 @@ TEST_F(ZT_BulletCam2Start, LocalPlayerOwnsItAndAnswersTheWideViewQuestion)
     ASSERT_TRUE(pxPlayer->SetBulletCamera(nullptr, axNodes.data(), 2, 7, 1, 0, 0, 10.0f, false, false, 0, 0));
     EXPECT_TRUE(pxPlayer->IsBulletCamActive());
     EXPECT_EQ(2u, pxPlayer->GetBulletCamShotPathNodeCount());
+    // The camera's end has the player's input handler choose its map again.
+    {
+        ZT_BulletCam2_Neighbours xDefault;
+        ZT_Actor_InputHandler* const pxInput = pxPlayer->GetInputHandler();
+        ASSERT_NE(pxInput, nullptr);
+        xDefault.RefreshPlayerControlMap();
+        EXPECT_EQ(pxInput->GetControlMap(ZT_Actor_InputHandler::kMapBulletCam), pxInput->GetCurrentControlMap());
+        pxPlayer->SetBulletCamActive(false);
+        xDefault.RefreshPlayerControlMap();
+        EXPECT_NE(pxInput->GetControlMap(ZT_Actor_InputHandler::kMapBulletCam), pxInput->GetCurrentControlMap());
+        pxPlayer->SetBulletCamActive(true);
+    }
     EXPECT_TRUE(Tolva_CommandConsole::Execute(L"ZT.BulletCam.SupportsWideFOV"));
     axLines = Tolva_CommandConsole_TestSupport::TakeLines();
     ASSERT_FALSE(axLines.empty());

@@ -13,6 +13,8 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
@@ -374,6 +376,19 @@ TEST_F(HUDHandler, ObjectiveMarkerDisplayResumesAFadeOutFromItsAlpha)
     m_xN.fStep = 0.0f;
     xHandler.Update();
     EXPECT_NEAR(Handler::GetDisplayHUDMarkerAlpha(), 0.25f, 1e-5f);
+}
+
+TEST_F(HUDHandler, ThePlayersItemInputReachesTheLiveObjectiveTracker)
+{
+    ZT_Actor_InputHandler const xInput(11101);
+    // Without a live handler the input goes nowhere.
+    ZT_Actor_InputHandler_Neighbours::Get().HandleItemInput(m_xActor, xInput);
+    Handler xHandler(m_xActor);
+    ASSERT_NE(xHandler.GetObjectiveTracker(), nullptr);
+    // The tracker starts as if its notification showed; the input looks.
+    EXPECT_TRUE(xHandler.GetObjectiveTracker()->IsObjectiveNotificationShowing());
+    ZT_Actor_InputHandler_Neighbours::Get().HandleItemInput(m_xActor, xInput);
+    EXPECT_FALSE(xHandler.GetObjectiveTracker()->IsObjectiveNotificationShowing());
 }
 
 TEST_F(HUDHandler, TuningFromBlueprintsAndInstantObjectiveFades)

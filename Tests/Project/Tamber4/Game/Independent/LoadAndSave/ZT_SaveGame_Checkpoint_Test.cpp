@@ -12,6 +12,9 @@
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
@@ -188,6 +191,61 @@ TEST_F(ZT_SaveGame_CheckpointTest, OlderVersionsAreReadAndTooOldOrReservedAreRef
         EXPECT_EQ(ZT_Settings::GetDifficulty().GetMinimap() == 2u, rxCase.bMinimapIsHUD) << rxCase.szName;
         EXPECT_EQ(xRead.xInfo.m_xTime.m_uSecond, 5u) << rxCase.szName;
     }
+}
+
+// An applied checkpoint of another mission than the profile's current one
+// for a mode that saves checkpoints makes it current and starts its game
+// over; the lowest session difficulty it applies asks the lobby for the
+// current preset.
+TEST_F(ZT_SaveGame_CheckpointTest, AnotherMissionsCheckpointSwitchesTheMissionAndAsksTheLobby)
+{
+    struct Lobby : ZT_Lobby_Neighbours
+    {
+        std::vector<unsigned int> auAsked;
+        void SetDifficulty(unsigned int uIndex) override { auAsked.push_back(uIndex); }
+    } xLobby;
+    ZT_Lobby_Neighbours::Install(&xLobby);
+    ZT_Difficulty xStored;
+    xStored.SetDifficulty(ZT_Difficulty::kuHard);
+    ZT_GeneralGameSettings& rxProfile = ZT_Player::s_xPlayerProfile.GetGeneralGameSettings();
+    struct Case
+    {
+        char const* szName;
+        unsigned int uMode, uCurrent;
+        bool bSwitch;
+    } const axCases[] = {
+        {"another mission", GAMEMODE_CAMPAIGN, 0x999u, true},
+        {"the same mission", GAMEMODE_CAMPAIGN, 0x1234u, false},
+        {"no current mission", GAMEMODE_CAMPAIGN, 0u, false},
+        {"a mode without checkpoints", GAMEMODE_SURVIVAL, 0x999u, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Restore();
+        ZT_Game::SetPendingGameState(nullptr);
+        xLobby.auAsked.clear();
+        ZT_Settings::SetGameMode(rxCase.uMode);
+        rxProfile.SetCurrentMission(rxCase.uMode, rxCase.uCurrent);
+        ASSERT_TRUE(Read(OldChunk(27, 0, xStored), false).bHandled) << rxCase.szName;
+        EXPECT_EQ(rxProfile.GetCurrentMission(rxCase.uMode), rxCase.bSwitch ? 0x1234u : rxCase.uCurrent) << rxCase.szName;
+        EXPECT_EQ(ZT_Game::GetPendingGameState() != nullptr, rxCase.bSwitch) << rxCase.szName;
+        ASSERT_EQ(xLobby.auAsked.size(), 1u) << rxCase.szName;
+        EXPECT_EQ(ZT_Difficulty::IntToDifficulty(xLobby.auAsked[0]), ZT_Settings::GetDifficulty().GetDifficultyHashID())
+            << rxCase.szName;
+        rxProfile.SetCurrentMission(rxCase.uMode, 0);
+    }
+    // Parsing for the slot list switches nothing.
+    Restore();
+    ZT_Game::SetPendingGameState(nullptr);
+    ZT_Settings::SetGameMode(GAMEMODE_CAMPAIGN);
+    rxProfile.SetCurrentMission(GAMEMODE_CAMPAIGN, 0x999u);
+    xLobby.auAsked.clear();
+    EXPECT_TRUE(Read(OldChunk(27, 0, xStored), true).bResult);
+    EXPECT_EQ(rxProfile.GetCurrentMission(GAMEMODE_CAMPAIGN), 0x999u);
+    EXPECT_EQ(ZT_Game::GetPendingGameState(), nullptr);
+    EXPECT_TRUE(xLobby.auAsked.empty());
+    rxProfile.SetCurrentMission(GAMEMODE_CAMPAIGN, 0);
+    ZT_Lobby_Neighbours::Install(nullptr);
 }
 
 // The physics step's time past its last whole step comes back with the

@@ -9,7 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
@@ -265,6 +268,28 @@ TEST_F(ZT_PlayerLoadoutTest, BulletCamActivation)
     ZT_Settings::s_bGameEnding = true;
     EXPECT_FALSE(xPlayer.CanActivateBulletCam(50.0f, 0.0f, true));
     ZT_Settings::s_bGameEnding = false;
+
+    // The first-generation camera asks the local player's forced rule for
+    // each victim; without a local player there is no permission.
+    ZT_Bullet_Camera_Neighbours xFirst;
+    EXPECT_FALSE(xFirst.CanActivateBulletCam(7));
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    EXPECT_TRUE(xFirst.CanActivateBulletCam(7));
+    rxSettings.m_uBulletCamFrequency = 0;
+    EXPECT_FALSE(xFirst.CanActivateBulletCam(7));
+    rxSettings.m_uBulletCamFrequency = 3;
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    // A co-operative game on one machine.
+    bool const bWasSingle = ZT_Settings::s_bIsSinglePlayer;
+    for (bool bSingle : {true, false})
+        for (bool bCoop : {true, false})
+        {
+            ZT_Settings::s_bIsSinglePlayer = bSingle;
+            ZT_Multiplayer_Game::SetCOOPGame(bCoop);
+            EXPECT_EQ(bSingle && bCoop, xFirst.IsCooperativeSinglePlayer()) << bSingle << bCoop;
+        }
+    ZT_Multiplayer_Game::SetCOOPGame(false);
+    ZT_Settings::s_bIsSinglePlayer = bWasSingle;
 
     // Adversarial play: each of the rule's tests alone refuses.
     ZT_Settings::SetGameMode(GAMEMODE_TEAM_DEATHMATCH);

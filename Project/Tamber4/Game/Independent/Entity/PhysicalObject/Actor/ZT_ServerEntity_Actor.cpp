@@ -268,6 +268,12 @@ bool ZT_ServerEntity_Actor::IsBaseOrDerivativeOf(unsigned short usClassID) const
 // -------------------------------------------------------------------------
 // Blueprint.
 
+void ZT_ServerEntity_Actor::ResetPostBulletCamInvulnerability()
+{
+    Tolva_Blueprint const* const pxBlueprint = Tolva_Blueprint_System::GetBlueprintByHashID(GetBlueprintTypeHash(), GetBlueprintHash());
+    m_fPostBulletCamInvulnerability = pxBlueprint ? pxBlueprint->GetParameterAsFloat(0x98BEF1D6u, 1.0f) : 1.0f;
+}
+
 void ZT_ServerEntity_Actor::InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint)
 {
     ZT_ServerEntity_PhysicalObject::InitialiseFromBlueprint(rxBlueprint);

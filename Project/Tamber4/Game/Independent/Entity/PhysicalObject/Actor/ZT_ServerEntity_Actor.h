@@ -1133,6 +1133,8 @@ public:
     unsigned int GetPendingHealthRestores() const { return m_uPendingHealthRestores; }
     unsigned int GetRepairingVehicleGuid() const { return m_uRepairingVehicleGuid; }
     float GetPostBulletCamInvulnerability() const { return m_fPostBulletCamInvulnerability; }
+    // The working duration goes back to the blueprint's (1 without one).
+    void ResetPostBulletCamInvulnerability();
 
     // ---------------------------------------------------------------------
     // Damage intake (ZT_ServerEntity_Actor_Damage.cpp). Ignored without a

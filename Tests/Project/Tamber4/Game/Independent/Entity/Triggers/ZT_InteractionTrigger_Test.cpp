@@ -3,7 +3,9 @@
 // and line of sight; records and create data.
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ClientEntity_SearchTrigger.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger_Neighbours.h"
 #include "Tests/Tolva/Independent/Entity/Triggers/Tolva_LevelLogicTestSupport.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -608,5 +610,32 @@ TEST_F(ZT_InteractionTriggerTest, TheServersAnnouncementMarksTheClientDone)
     ASSERT_TRUE(Tolva_LevelLogicTestSupport::Deliver(rxClient, ZT_Interaction::kusMsgSecond));
     EXPECT_TRUE(rxClient.IsSecondDone());
     EXPECT_FALSE(rxClient.CanBeTriggered());
+}
+} // namespace ZT_InteractionTrigger_Test
+
+namespace ZT_InteractionTrigger_Test
+{
+// The player's input handler walks the client interaction triggers but
+// leaves search triggers to their own input, reads each interaction's
+// control and done state and marks a press pending.
+TEST_F(ZT_InteractionTriggerTest, ThePlayersInputHandlerSeesTheClientTriggersButNotSearchTriggers)
+{
+    m_pxServer->GetInteractions()[0].iControlAction = 45;
+    m_pxServer->GetInteractions()[1].iControlAction = 107;
+    Client& rxClient = MakeClient();
+    ZT_ClientEntity_SearchTrigger const xSearch(ZT_ClientEntity_SearchTrigger::kusClassID, kuTrigger + 1);
+    ZT_Actor_InputHandler_Neighbours xDefault;
+    std::vector<ZT_ClientEntity_InteractionTrigger*> apxTriggers;
+    xDefault.GetInteractionTriggers(apxTriggers);
+    ASSERT_EQ(apxTriggers, std::vector<ZT_ClientEntity_InteractionTrigger*>{&rxClient});
+    EXPECT_EQ(45, xDefault.GetInteractionControlAction(&rxClient, 0));
+    EXPECT_EQ(107, xDefault.GetInteractionControlAction(&rxClient, 1));
+    EXPECT_EQ(-1, xDefault.GetInteractionControlAction(&rxClient, 2));
+    EXPECT_FALSE(xDefault.IsInteractionDone(&rxClient, 0));
+    xDefault.SetTriggered(&rxClient, true);
+    EXPECT_TRUE(rxClient.IsSecondPending());
+    EXPECT_FALSE(rxClient.IsFirstPending());
+    rxClient.Update();
+    EXPECT_TRUE(xDefault.IsInteractionDone(&rxClient, 1));
 }
 } // namespace ZT_InteractionTrigger_Test

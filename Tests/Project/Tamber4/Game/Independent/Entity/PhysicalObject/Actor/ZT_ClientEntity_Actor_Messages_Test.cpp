@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
@@ -823,6 +824,12 @@ TEST_F(ZTClientActorMessages, NoticesRelocationNearMissesAndRecords)
     EXPECT_EQ(5.0f, rxLocal.GetNearMissTime());
     EXPECT_EQ(9981u, rxLocal.GetNearMissShooter());
     EXPECT_EQ(2.5f, rxScore.GetTimeSinceWhizzBy(rxLocal));
+    // So does the player's adversarial bullet-camera rule.
+    ZT_Player_Neighbours::ActorFacts xFacts;
+    ASSERT_TRUE(ZT_Player_Neighbours::Get().GetActorFacts(9980, xFacts));
+    EXPECT_EQ(2.5f, xFacts.fSecondsSinceStamp);
+    ASSERT_TRUE(ZT_Player_Neighbours::Get().GetActorFacts(9982, xFacts));
+    EXPECT_EQ(7.5f, xFacts.fSecondsSinceStamp);   // none yet: from 0
 
     m_xRecorder.m_axCalls.clear();
     Send(rxLocal, 0x8109, {});
