@@ -141,6 +141,9 @@ public:
         unsigned int uKillStreak = 0;
         bool bRival = false;
         bool bVictim = false;
+        // The actor's spawn time on the server's absolute clock; negative
+        // while it has not spawned.
+        float fSpawnTime = -1.0f;
     };
     virtual bool GetClientPlayer(unsigned int uGuid, ClientPlayer& rxOut) const;
     // Elimination tracking of the mode's rules and its last-man-standing lives.

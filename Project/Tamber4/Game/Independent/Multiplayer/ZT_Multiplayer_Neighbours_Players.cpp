@@ -76,6 +76,7 @@ bool ZT_Multiplayer_Neighbours::GetClientPlayer(unsigned int uGuid, ClientPlayer
     rxOut.fHealth = pxActor->GetHealth();
     rxOut.bIncapacitated = pxActor->IsIncapacitated();
     rxOut.uKillStreak = pxActor->GetDamageState().uKillCount;
+    rxOut.fSpawnTime = pxActor->GetDamageState().fSpawnTime;
     return true;
 }
 

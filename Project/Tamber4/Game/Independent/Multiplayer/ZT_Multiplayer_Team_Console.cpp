@@ -18,6 +18,8 @@ namespace
 {
 using Score = ZT_Team_Player_Score_Data;
 using Command = ZT_Multiplayer_Team_Console::Command;
+// How long after its spawn an eliminated-and-back player shows as just spawned.
+constexpr float kfJustSpawnedWindow = 3.0f;
 
 ZT_Multiplayer_Team_Console::Command s_apfnColumns[2][ZT_Multiplayer_Team_Console::kuColumns] = {};
 unsigned int s_auColumnHeaders[ZT_Multiplayer_Team_Console::kuColumns] = {};
@@ -609,6 +611,28 @@ bool Cmd_Elimination_PlayerStatus(unsigned int uRow, bool bNoArg, bool bHelp)
     return true;
 }
 
+// 1 for a player of elimination status i whose actor spawned again (a life
+// already used) no more than 3 s ago on the server's clock.
+template <unsigned int T>
+bool Cmd_Elimination_PlayerJustSpawned(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+        return true;
+    ZT_Multiplayer_Team const* const pxTeam = ZT_Multiplayer_ScoreBoard::GetTeam(T);
+    bool bJustSpawned = false;
+    if (pxTeam && InRange(T, uRow))
+    {
+        ZT_Multiplayer_Neighbours const& rxWorld = ZT_Multiplayer_Neighbours::Get();
+        unsigned int const uGuid = EliminationPlayer(T, uRow);
+        ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+        if (uGuid != ZT_Multiplayer_Team::kuNoPlayer && rxWorld.GetClientPlayer(uGuid, xPlayer) && xPlayer.bHasActor &&
+            xPlayer.fSpawnTime >= 0.0f && ZT_Multiplayer_ScoreBoard::GetLivesUsedFromScoreBoard(T, pxTeam->GetIndexOf(uGuid)) != 0)
+            bJustSpawned = rxWorld.GetServerTime() - xPlayer.fSpawnTime <= kfJustSpawnedWindow;
+    }
+    PrintNumber(bJustSpawned ? 1 : 0);
+    return true;
+}
+
 // Column-only commands: false without output when out of range, true
 // without output for an empty row.
 template <unsigned int T, int (*VALUE)(Score const&)>
@@ -702,6 +726,7 @@ struct Family
         {L".EliminationTemplateLookup", &Cmd_Elimination_TemplateLookup<T>},
         {L".EliminationPlayerStatus", &Cmd_Elimination_PlayerStatus<T>},
         {L".EliminationPlayerLivesRemaining", &Cmd_Elimination_PlayerLivesRemaining<T>},
+        {L".EliminationPlayerJustSpawned", &Cmd_Elimination_PlayerJustSpawned<T>},
     };
     static constexpr BoolCommand kaxBool[] = {
         {L".IsLocalPlayerTeam", &Cmd_IsLocalPlayerTeam<T>},
