@@ -81,8 +81,13 @@ public:
     // Incapacitated within its incapacitation protection time.
     virtual bool IsIncapacitationProtected(ZT_ClientEntity_Actor const&) { return false; }
     // Co-operative play: revived or respawned within its protection time
-    // and not the lobby host.
-    virtual bool IsRespawnProtected(ZT_ClientEntity_Actor const&) { return false; }
+    // and not the lobby host (by default the protection window, never open,
+    // and the lobby host, ZT_ClientActor_MatchAnswers.cpp).
+    virtual bool IsRespawnProtected(ZT_ClientEntity_Actor const& rxActor);
+    virtual bool IsWithinRespawnProtection(ZT_ClientEntity_Actor const&) { return false; }
+    // The actor's player is the lobby's host (the engine lobby's player
+    // reporting itself host); false without a lobby or a host.
+    virtual bool IsLobbyHost(ZT_ClientEntity_Actor const& rxActor);
 
     // -- Presentation of a hit.
     // The shake system's shake on the actor.
