@@ -193,6 +193,10 @@ public:
     // By default the hands stop aiming and every aiming arc, and a local
     // player's weapon is asked to idle.
     virtual void StopEquipmentOnDeath(ZT_ClientEntity_Actor& rxActor);
+    // The local player's death releases the full-screen scoreboard in modes
+    // that have one (by default the multiplayer front end's,
+    // ZT_ClientActor_MatchAnswers.cpp).
+    virtual void ReleaseFullScreenScoreboard();
     // By default the live tagging system removes the player's tags.
     virtual void RemoveTagsOwnedBy(unsigned int uPlayerGuid);
     // By default the match hears of the death (ZT_ClientActor_MatchAnswers.cpp).
