@@ -83,9 +83,9 @@ public:
     virtual bool IsScoreboardOpen() const;
     virtual void ReleaseScoreboardMenu();
     // The AI, the HUD, the statistics tracker and the player's material
-    // responses take the current difficulty (by default the HUD handler's
-    // switches are recomputed and the player's material responses
-    // refreshed).
+    // responses take the current difficulty (by default the AI snipers'
+    // brains take it, the HUD handler's switches are recomputed and the
+    // player's material responses refreshed).
     virtual void ApplyDifficulty();
 };
 

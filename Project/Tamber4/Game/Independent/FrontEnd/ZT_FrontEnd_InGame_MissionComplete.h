@@ -170,6 +170,17 @@ public:
     // when not taken (a size other than 24 included).
     static bool SetPlayerCampaignData(void const* pData, unsigned int uSize);
     static bool HasOtherPlayerCampaignData() { return s_bReceivedOtherPlayerCampaignDataForLastMission; }
+    // The adversarial results once the match has its winner: the local
+    // player's score and the highest from the lobby players' server data,
+    // and its finish place (team modes: 0 on the winning team, else 1;
+    // free-for-all: its place on team 0's scoreboard among that team's
+    // players). Outside adversarial play or without the local player info:
+    // place and players 8, scores 0.
+    static void UpdateEndGameState();
+    static unsigned int GetLocalPlayerFinishPosition() { return s_uLocalPlayerFinishPosition; }
+    static unsigned int GetLocalPlayerNumPlayersInTeam() { return s_uLocalPlayerNumPlayersInTeam; }
+    static unsigned int GetLocalPlayerScore() { return s_uLocalPlayerScore; }
+    static unsigned int GetHighestPlayerScore() { return s_uHighestPlayerScore; }
     static constexpr unsigned int kuNumPlayerRows = 4;
 
     static void Test_Reset();

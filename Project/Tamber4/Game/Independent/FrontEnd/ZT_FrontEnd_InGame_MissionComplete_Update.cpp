@@ -1,11 +1,15 @@
 // The mission-complete page's frame step (the epilogue partner's row, the
 // rows of players who left, the results list's scrolling), its continue
-// request and the survival's command posts defended.
+// request, the survival's command posts defended and the adversarial end
+// state.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
 
 #include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Tolva/Independent/Core/Tolva_ByteOrder.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -187,4 +191,35 @@ void ZT_FrontEnd_InGame_MissionComplete::AddUpdateCommands()
     Tolva_CommandConsole::AddCmd(L"Frontend.InGame.MissionComplete.OnUpdate", &C::OnUpdate);
     Tolva_CommandConsole::AddCmd(L"Frontend.InGame.MissionComplete.OnContinue", &C::OnContinue);
     Tolva_CommandConsole::AddCmd(L"Frontend.InGame.MissionComplete.PopulateCommandPostDefended", &C::CommandPostDefended);
+}
+
+void ZT_FrontEnd_InGame_MissionComplete::UpdateEndGameState()
+{
+    ZT_FrontEnd_SPMenus_Neighbours const& rxNeighbours = ZT_FrontEnd_SPMenus_Neighbours::Get();
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    unsigned int uTeam = 0;
+    s_uLocalPlayerFinishPosition = s_uLocalPlayerNumPlayersInTeam = 8;
+    s_uLocalPlayerScore = s_uHighestPlayerScore = 0;
+    if (!ZT_GameMode::IsAdversarialMP(uMode) || !rxNeighbours.GetLocalPlayerInfoTeam(uTeam))
+        return;
+    // A negative score (suicides) counts as none: the page prints these unsigned.
+    unsigned int const uLocalGuid = rxNeighbours.GetLocalPlayerGuid();
+    int iScore = 0;
+    unsigned int uGuid = 999;
+    for (unsigned int u = 0; rxNeighbours.GetLobbyPlayerScore(u, iScore, uGuid); ++u)
+    {
+        unsigned int const uScore = iScore > 0 ? static_cast<unsigned int>(iScore) : 0u;
+        s_uHighestPlayerScore = std::max(s_uHighestPlayerScore, uScore);
+        if (uGuid == uLocalGuid)
+            s_uLocalPlayerScore = uScore;
+    }
+    if (ZT_GameMode::IsTeamBased(uMode))
+    {
+        s_uLocalPlayerFinishPosition = uTeam == ZT_Multiplayer_ScoreBoard::GetWinningTeam() ? 0u : 1u;
+        return;
+    }
+    // The place in team 0's sorted rows; an empty board has none to give.
+    s_uLocalPlayerNumPlayersInTeam = ZT_Multiplayer_ScoreBoard::GetNumPlayersForTeam(0);
+    if (s_uLocalPlayerNumPlayersInTeam != 0)
+        s_uLocalPlayerFinishPosition = ZT_Multiplayer_ScoreBoard::GetPlayerPositionInScoreBoard(0, uLocalGuid);
 }

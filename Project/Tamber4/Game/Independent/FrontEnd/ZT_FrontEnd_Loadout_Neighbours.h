@@ -82,7 +82,9 @@ public:
     virtual float GetFrameTime() const;
     // By default the range HUD's loadout-screen flag (ZT_FrontEnd_Loadout_HUDAnswers.cpp).
     virtual bool IsShootingRangeLoadoutOpen() const;
-    virtual bool IsServerSwitchOn(ESwitch) const { return true; }
+    // By default the current game's settings (ZT_FrontEnd_Loadout_HUDAnswers.cpp);
+    // a switch past the ten is on.
+    virtual bool IsServerSwitchOn(ESwitch eSwitch) const;
     // Overwatch games with a lobby and a known local lobby player: true and
     // the role byte (the engine lobby's, ZT_FrontEnd_Loadout_Neighbours_Lobby.cpp);
     // otherwise false and 0.

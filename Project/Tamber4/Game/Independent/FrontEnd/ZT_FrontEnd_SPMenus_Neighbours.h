@@ -117,6 +117,12 @@ public:
     // local player's client player info, 0 without one
     // (ZT_PlayerInfo_LocalPlayerAnswers.cpp).
     virtual unsigned int GetLevelSeconds() const;
+    // The local player's client player info's match team; false without
+    // one (ZT_PlayerInfo_LocalPlayerAnswers.cpp).
+    virtual bool GetLocalPlayerInfoTeam(unsigned int& ruTeam) const;
+    // The engine lobby's player at an index 0 to 7: the score its server
+    // data holds and its guid; false past its players or without a lobby.
+    virtual bool GetLobbyPlayerScore(unsigned int uIndex, int& riScore, unsigned int& ruGuid) const;
     // The finishing-playing state's outcome.
     virtual bool WasLevelSuccessful() const;
     virtual unsigned int GetLevelEndReason() const;

@@ -1,11 +1,13 @@
 // ZT_FrontEnd_SPMenus_Neighbours' lobby answers: with an engine lobby its
-// players by index, this machine's host role and the local player's project
+// players by index with the scores their server data hold, this machine's
+// host role and the local player's project
 // client data; without one the settings' stand-in and the neighbours' own
 // copy of the data; the game lobby system's shut-down.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
@@ -51,6 +53,18 @@ bool ZT_FrontEnd_SPMenus_Neighbours::GetLobbyPlayerGuid(unsigned int uIndex, uns
     if (!pxPlayer)
         return false;
     ruGuid = pxPlayer->GetData().uGuid;
+    return true;
+}
+
+bool ZT_FrontEnd_SPMenus_Neighbours::GetLobbyPlayerScore(unsigned int uIndex, int& riScore, unsigned int& ruGuid) const
+{
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    Tolva_Lobby_Player const* const pxPlayer = pxLobby ? pxLobby->FindPlayerByIndex(uIndex) : nullptr;
+    if (!pxPlayer)
+        return false;
+    Tolva_Lobby_PlayerData const& rxData = pxPlayer->GetData();
+    riScore = ZT_Lobby_Server_Data::FromBytes(rxData.aucServerData, sizeof(rxData.aucServerData)).m_iScore;
+    ruGuid = rxData.uGuid;
     return true;
 }
 

@@ -1,9 +1,12 @@
 // The HUD console neighbours' default equipment answers: the local player's
 // actor (the radial menu's player actor) with its hands (equipment copy 0)
-// and inventory, and the item types' names and images.
+// and inventory, and the item types' names and images (the special items'
+// of the local player's client info too).
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
@@ -113,4 +116,13 @@ bool ZT_HUD_ConsoleNeighbours::ShowOffHandLargeImage(int iUsageIndex)
     else if (ZT_Equipment_Interface const* const pxHands = ConsoleEquipment::ConsoleHands())
         uType = ConsoleEquipment::ConsoleOffHandUsageType(*pxHands, static_cast<unsigned int>(iUsageIndex));
     return uType != 0 && ZT_HUD_ItemTypePopulationHelper::PopulateLargeImage(uType);
+}
+
+wchar_t const* ZT_HUD_ConsoleNeighbours::GetSpecialItemName(unsigned int uIndex)
+{
+    ZT_ClientEntity_PlayerInfo const* const pxInfo =
+        ZT_Game_Core::GetLocalPlayer() ? ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(ZT_Game_Core::GetPlayerGuid(), true) : nullptr;
+    if (!pxInfo || uIndex >= pxInfo->GetSpecialItems().size())
+        return nullptr;
+    return ConsoleEquipment::ConsoleTypeName(pxInfo->GetSpecialItems()[uIndex]);
 }

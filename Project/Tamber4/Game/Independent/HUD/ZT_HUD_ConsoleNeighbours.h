@@ -58,9 +58,13 @@ public:
     // ---- player information --------------------------------------------
     // The local player's client info exists (ZT_HUD_MatchAnswers.cpp).
     virtual bool HasPlayerInfo();
-    virtual int GetTriangulationPercentage() { return 0; }
-    virtual unsigned int GetSpecialItemCount() { return 0; }
-    virtual wchar_t const* GetSpecialItemName(unsigned int /*uIndex*/) { return nullptr; }
+    // Its player triangulation percentage (ZT_HUD_MatchAnswers.cpp); the
+    // special items it has found, and an item's localised name (its item
+    // type's; null past the list or without a name,
+    // ZT_HUD_ConsoleEquipmentAnswers.cpp). 0 and none without the info.
+    virtual int GetTriangulationPercentage();
+    virtual unsigned int GetSpecialItemCount();
+    virtual wchar_t const* GetSpecialItemName(unsigned int uIndex);
 
     // ---- the match -----------------------------------------------------
     struct MatchFacts

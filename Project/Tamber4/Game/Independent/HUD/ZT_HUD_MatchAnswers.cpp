@@ -1,5 +1,6 @@
 // The HUD console's default match answers: the match flow, the scoreboard,
-// the current mode, the game settings and the engine lobby's game state.
+// the current mode, the game settings and the engine lobby's game state; the
+// local player's client info, its triangulation and its special items.
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
@@ -41,6 +42,18 @@ void FillModeFacts(ZT_GameMode const& rxMode, unsigned int uLocalTeam, ZT_HUD_Co
 } // namespace ZT_HUD_MatchAnswers_Local
 
 bool ZT_HUD_ConsoleNeighbours::HasPlayerInfo() { return ZT_HUD_MatchAnswers_Local::LocalInfo() != nullptr; }
+
+int ZT_HUD_ConsoleNeighbours::GetTriangulationPercentage()
+{
+    ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_HUD_MatchAnswers_Local::LocalInfo();
+    return pxInfo ? pxInfo->GetPlayerTriangulationPercentage() : 0;
+}
+
+unsigned int ZT_HUD_ConsoleNeighbours::GetSpecialItemCount()
+{
+    ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_HUD_MatchAnswers_Local::LocalInfo();
+    return pxInfo ? static_cast<unsigned int>(pxInfo->GetSpecialItems().size()) : 0u;
+}
 
 ZT_HUD_ConsoleNeighbours::MatchFacts ZT_HUD_ConsoleNeighbours::GetMatchFacts()
 {

@@ -107,7 +107,7 @@ public:
     virtual void SetEliminationRoundWinner(unsigned int uTeam);
     virtual bool AwardRoundEnd(unsigned int uWinningTeam);
     virtual void SetRoundOver(float fStamp);
-    virtual void RemoveLocalPlayerTags() {}
+    virtual void RemoveLocalPlayerTags();
     // The game mode and the front end.
     virtual void DedicatedServerReplied() {}
     virtual void ReceiveRespawnQueue(void const* pData, unsigned int uSize);

@@ -427,6 +427,7 @@ void ZT_Multiplayer_Game::CalculateEndGameStats()
         return;
     UpdatePlayerLobbyStats();
     ZT_Multiplayer_ScoreBoard::CalculateWinningTeam();
+    ZT_Multiplayer_Game_Local::World().UpdateMissionEndGameState();
     s_bEndGameStatsCalculated = true;
 }
 

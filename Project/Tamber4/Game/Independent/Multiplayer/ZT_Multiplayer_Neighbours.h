@@ -189,6 +189,9 @@ public:
     virtual void FillCampaignStats(unsigned char (&raucOut)[24]);
     virtual void FillSurvivalStats(unsigned char (&raucOut)[28], bool bLost);
     virtual void ReceiveEndLevelStats(unsigned int uType, void const* pData, unsigned int uSize);
+    // The match has its winner: the mission screens work out the local
+    // player's end state (by default the mission-complete page's).
+    virtual void UpdateMissionEndGameState();
     // The team icon and its small form ("TeamIcons" of the "Multiplayer"
     // blueprints: "Team1", "Team1_Small", ...); unchanged without them.
     virtual void GetTeamIconHashes(unsigned int uTeam, unsigned int& ruIcon, unsigned int& ruSmallIcon) const;

@@ -1,6 +1,6 @@
 // ZT_Multiplayer_Neighbours' default end-of-level statistics: the
-// statistics' end-of-game records, packed as they travel, and the records
-// received handed to the mission-complete page.
+// statistics' end-of-game records, packed as they travel, the records
+// received handed to the mission-complete page, and the page's end state.
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
@@ -32,3 +32,5 @@ void ZT_Multiplayer_Neighbours::ReceiveEndLevelStats(unsigned int uType, void co
     if (uType == ZT_Multiplayer_Game::kuLobbyMsgSurvivalStats && ZT_StatTracker::UnpackSurvivalStatData(pData, uSize, xRecord))
         ZT_FrontEnd_InGame_MissionComplete::SetPlayerSurvivalData(xRecord);
 }
+
+void ZT_Multiplayer_Neighbours::UpdateMissionEndGameState() { ZT_FrontEnd_InGame_MissionComplete::UpdateEndGameState(); }

@@ -18,6 +18,8 @@ namespace
 {
 using Score = ZT_Team_Player_Score_Data;
 using Command = ZT_Multiplayer_Team_Console::Command;
+// How long after its spawn an eliminated-and-back player shows as just spawned.
+constexpr float kfJustSpawnedWindow = 3.0f;
 
 ZT_Multiplayer_Team_Console::Command s_apfnColumns[2][ZT_Multiplayer_Team_Console::kuColumns] = {};
 unsigned int s_auColumnHeaders[ZT_Multiplayer_Team_Console::kuColumns] = {};
@@ -638,24 +640,6 @@ bool Cmd_Elimination_PopulateRankIcon(unsigned int uRow, bool bNoArg, bool bHelp
     return true;
 }
 
-constexpr float kfJustSpawnedSeconds = 3.0f;
-
-// "1" for elimination status i's player within 3 seconds of a respawn (not
-// its first life).
-template <unsigned int T>
-bool Cmd_Elimination_PlayerJustSpawned(unsigned int uRow, bool bNoArg, bool bHelp)
-{
-    if (bNoArg || bHelp)
-        return true;
-    ZT_Multiplayer_Neighbours const& rxWorld = ZT_Multiplayer_Neighbours::Get();
-    unsigned int const uGuid = EliminationPlayer(T, uRow);
-    ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
-    if (uGuid == ZT_Multiplayer_Team::kuNoPlayer || !rxWorld.GetClientPlayer(uGuid, xPlayer) || !xPlayer.bHasActor)
-        return PrintFlag(false);
-    int const iLivesUsed = ZT_Multiplayer_ScoreBoard::GetLivesUsedFromScoreBoard(T, ZT_Multiplayer_ScoreBoard::GetIndexInTeam(T, uGuid));
-    return PrintFlag(iLivesUsed != 0 && rxWorld.GetServerTime() - xPlayer.fSpawnTime <= kfJustSpawnedSeconds);
-}
-
 // 0 eliminated, 1 waiting to respawn with a spawn priority, else 2.
 template <unsigned int T>
 bool Cmd_Elimination_PlayerStatus(unsigned int uRow, bool bNoArg, bool bHelp)
@@ -680,6 +664,28 @@ bool Cmd_Elimination_PlayerStatus(unsigned int uRow, bool bNoArg, bool bHelp)
     else if (!bHasInfo || (xPlayer.bInitialSpawn && (!xPlayer.bHasActor || xPlayer.fHealth <= 0.0f)))
         iStatus = iPriority != 0 ? 1 : 2;
     PrintNumber(iStatus);
+    return true;
+}
+
+// 1 for a player of elimination status i whose actor spawned again (a life
+// already used) no more than 3 s ago on the server's clock.
+template <unsigned int T>
+bool Cmd_Elimination_PlayerJustSpawned(unsigned int uRow, bool bNoArg, bool bHelp)
+{
+    if (bNoArg || bHelp)
+        return true;
+    ZT_Multiplayer_Team const* const pxTeam = ZT_Multiplayer_ScoreBoard::GetTeam(T);
+    bool bJustSpawned = false;
+    if (pxTeam && InRange(T, uRow))
+    {
+        ZT_Multiplayer_Neighbours const& rxWorld = ZT_Multiplayer_Neighbours::Get();
+        unsigned int const uGuid = EliminationPlayer(T, uRow);
+        ZT_Multiplayer_Neighbours::ClientPlayer xPlayer;
+        if (uGuid != ZT_Multiplayer_Team::kuNoPlayer && rxWorld.GetClientPlayer(uGuid, xPlayer) && xPlayer.bHasActor &&
+            xPlayer.fSpawnTime >= 0.0f && ZT_Multiplayer_ScoreBoard::GetLivesUsedFromScoreBoard(T, pxTeam->GetIndexOf(uGuid)) != 0)
+            bJustSpawned = rxWorld.GetServerTime() - xPlayer.fSpawnTime <= kfJustSpawnedWindow;
+    }
+    PrintNumber(bJustSpawned ? 1 : 0);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Network/Online/Tolva_Matchmaking_System.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace ZT_Lobby_Neighbours_Local
 {
@@ -35,12 +36,15 @@ void FillView(Tolva_Lobby_Player const& rxPlayer, ZT_Lobby_PlayerView& rxOut)
     rxOut.bLocal = rxPlayer.IsLocal();
     rxOut.bReady = rxPlayer.GetReadyStatus();
     rxOut.xData = ZT_Lobby_Player_Data::FromBytes(rxData.aucClientData, sizeof(rxData.aucClientData));
+    static_assert(sizeof(rxOut.awcName) == sizeof(rxData.awcName));
+    std::memcpy(rxOut.awcName, rxData.awcName, sizeof(rxOut.awcName));
+    rxOut.awcName[std::size(rxOut.awcName) - 1] = L'\0';
 }
 
 // The engine lobby's callbacks into the game's lobby layer.
 void OnEngineEvent(TOLVA_LOBBY_EVENT eEvent, void* pFirst, void* pSecond)
 {
-    if (eEvent == TOLVA_LOBBY_EVENT_PLAYER_ADDED)
+    if (eEvent == TOLVA_LOBBY_EVENT_PLAYER_ADDED || eEvent == TOLVA_LOBBY_EVENT_PLAYER_REMOVING)
     {
         ZT_Lobby_PlayerView xView;
         if (pFirst)

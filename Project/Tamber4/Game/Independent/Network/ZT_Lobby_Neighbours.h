@@ -21,6 +21,7 @@ struct ZT_Lobby_PlayerView
     bool bLocal = false;
     bool bReady = false;
     ZT_Lobby_Player_Data xData;
+    wchar_t awcName[33] = {};
 };
 
 class ZT_Lobby_Neighbours
@@ -68,6 +69,12 @@ public:
     // The game server's notice that a lobby player left (999: unknown).
     virtual void TellServerPlayerDisconnected(unsigned int uGuid);
     virtual void RemovePlayerByConnection(unsigned int /*uConnection*/, int /*iReason*/) {}
+    // A leaving lobby player's network player goes only while a game
+    // server handles messages over the external network; removed by guid.
+    virtual bool CanRemoveNetworkPlayers() const;
+    virtual void RemoveNetworkPlayer(unsigned int uGuid, unsigned int uReason);
+    // The match's automatic team balance counts again from now.
+    virtual void RestartAutoBalanceTimer();
     virtual void LeaveLobby(int iReason);
     virtual void PublishLocalProjectData(ZT_Lobby_Player_Data const& rxData);
     virtual ZT_Lobby_Player_Data GetLocalProjectData() const;
@@ -239,6 +246,11 @@ public:
     // ---- the chat box ---------------------------------------------------------
     virtual void ClearSpamMessages();
     virtual void AddSpamMessage(wchar_t const* wszText);
+    // The chat box's notices of a lobby player joining (this machine's own
+    // player or another, by name) and of another leaving, with the
+    // engine's disconnect reason.
+    virtual void AddPlayerConnectedMessage(wchar_t const* wszName, bool bLocal);
+    virtual void AddPlayerDisconnectedMessage(wchar_t const* wszName, unsigned int uReason);
     virtual wchar_t const* GetMessageOfTheDay() const;
 
 private:

@@ -7,6 +7,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
@@ -73,4 +74,20 @@ unsigned int ZT_Lobby_Neighbours::GetCompletionDifficulty() const
 }
 void ZT_Lobby_Neighbours::ClearSpamMessages() { ZT_Multiplayer_GameMessageSystem::ClearSpamMessages(); }
 void ZT_Lobby_Neighbours::AddSpamMessage(wchar_t const* wszText) { ZT_Multiplayer_GameMessageSystem::AddSpamMessage(wszText, false); }
+void ZT_Lobby_Neighbours::AddPlayerConnectedMessage(wchar_t const* wszName, bool bLocal)
+{
+    // This machine's own player joining shows no notice.
+    if (!bLocal)
+        ZT_Multiplayer_GameMessageSystem::AddSpamMessage_ServerTextMessage_PlayerConnected(wszName);
+}
+void ZT_Lobby_Neighbours::AddPlayerDisconnectedMessage(wchar_t const* wszName, unsigned int uReason)
+{
+    ZT_Multiplayer_GameMessageSystem::AddSpamMessage_ServerTextMessage_PlayerDisConnected(wszName, uReason);
+}
+bool ZT_Lobby_Neighbours::CanRemoveNetworkPlayers() const
+{
+    return Tolva_Network::GetProjectServerMessageHandler() != nullptr && Tolva_Network::IsExternalNetworkActive();
+}
+void ZT_Lobby_Neighbours::RemoveNetworkPlayer(unsigned int uGuid, unsigned int uReason) { Tolva_Network::RemovePlayer(uGuid, uReason); }
+void ZT_Lobby_Neighbours::RestartAutoBalanceTimer() { ZT_Multiplayer_Game::ResetAutoBalanceTime(); }
 wchar_t const* ZT_Lobby_Neighbours::GetMessageOfTheDay() const { return Tolva_Lobby_System::GetMOTD(); }

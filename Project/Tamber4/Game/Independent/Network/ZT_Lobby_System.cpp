@@ -19,6 +19,8 @@ constexpr unsigned int kuTuningBlueprint = 0xC5BD7888u;
 constexpr int kiReasonHostFailed = 100;
 constexpr int kiReasonClientFailed = 11;
 constexpr int kiReasonContentMismatch = 22;
+// The network removal of a player who left the lobby.
+constexpr unsigned int kuNetworkRemoveReasonLeftLobby = 1;
 constexpr int kiReasonLeaving = 27;
 constexpr unsigned int kuEndStatePartnerReturned = 8;
 ZT_Lobby_Neighbours& World() { return ZT_Lobby_Neighbours::Get(); }
@@ -300,6 +302,25 @@ void ZT_Lobby_System::OnPlayerAdded(ZT_Lobby_PlayerView const* pxPlayer)
         SetPlayerSkin();
     }
     s_fPlayerJoinedTimer = rxWorld.GetTime() + kfPlayerJoinedGuard;
+    rxWorld.AddPlayerConnectedMessage(pxPlayer->awcName, pxPlayer->bLocal);
+}
+
+// A lobby player about to go: its network player leaves the game server
+// (reason 1) and the team balance starts over; the chat box tells of a
+// remote player leaving, with the engine's disconnect reason.
+void ZT_Lobby_System::OnPlayerRemoving(ZT_Lobby_PlayerView const* pxPlayer, int const* piReason)
+{
+    using namespace ZT_Lobby_System_Local;
+    ZT_Lobby_Neighbours& rxWorld = World();
+    if (!pxPlayer)
+        return;
+    if (rxWorld.CanRemoveNetworkPlayers())
+    {
+        rxWorld.RemoveNetworkPlayer(pxPlayer->uGuid, kuNetworkRemoveReasonLeftLobby);
+        rxWorld.RestartAutoBalanceTimer();
+    }
+    if (!pxPlayer->bLocal)
+        rxWorld.AddPlayerDisconnectedMessage(pxPlayer->awcName, piReason && *piReason > 0 ? static_cast<unsigned int>(*piReason) : 0u);
 }
 
 void ZT_Lobby_System::OnPlayerRemoved(unsigned int const* puGuid)
@@ -338,7 +359,7 @@ void ZT_Lobby_System::OnPreGameEntered()
     rxWorld.RaiseFrontEndEvent(ZT_Lobby_Neighbours::kuFrontEndEnterLobby);
 }
 
-void ZT_Lobby_System::LobbyEventCallback(int iEvent, void* pFirst, void* /*pSecond*/)
+void ZT_Lobby_System::LobbyEventCallback(int iEvent, void* pFirst, void* pSecond)
 {
     switch (iEvent)
     {
@@ -350,6 +371,9 @@ void ZT_Lobby_System::LobbyEventCallback(int iEvent, void* pFirst, void* /*pSeco
         break;
     case 5:
         OnPlayerAdded(static_cast<ZT_Lobby_PlayerView const*>(pFirst));
+        break;
+    case 6:
+        OnPlayerRemoving(static_cast<ZT_Lobby_PlayerView const*>(pFirst), static_cast<int const*>(pSecond));
         break;
     case 7:
         OnPlayerRemoved(static_cast<unsigned int const*>(pFirst));

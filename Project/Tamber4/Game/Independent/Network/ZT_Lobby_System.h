@@ -174,6 +174,7 @@ private:
     static void OnPreGameEntered();
     static void OnLobbyStateChanged(int iPrevious, bool bHasPrevious);
     static void OnPlayerAdded(ZT_Lobby_PlayerView const* pxPlayer);
+    static void OnPlayerRemoving(ZT_Lobby_PlayerView const* pxPlayer, int const* piReason);
     static void OnPlayerRemoved(unsigned int const* puGuid);
     static void OnAttributesSet(Tolva_Lobby_Attributes const* pxAttributes);
     static bool ProposeStart(float fTime);

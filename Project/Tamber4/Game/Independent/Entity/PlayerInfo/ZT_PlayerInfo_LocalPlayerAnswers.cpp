@@ -1,7 +1,8 @@
 // Default answers about the local player: for the statistics its start
 // time, its actor's life and its client player info's campaign summary
 // (which the end of play copies into the lobby's campaign record); for the
-// mission-complete page the seconds its client player info has played.
+// mission-complete page the seconds its client player info has played and
+// its match team.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
@@ -58,4 +59,13 @@ unsigned int ZT_FrontEnd_SPMenus_Neighbours::GetLevelSeconds() const
 {
     ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_PlayerInfo_LocalPlayerAnswers_Local::LocalClientInfo();
     return pxInfo ? pxInfo->GetLastUpdate().m_usPlayTime : 0u;
+}
+
+bool ZT_FrontEnd_SPMenus_Neighbours::GetLocalPlayerInfoTeam(unsigned int& ruTeam) const
+{
+    ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_PlayerInfo_LocalPlayerAnswers_Local::LocalClientInfo();
+    if (!pxInfo)
+        return false;
+    ruTeam = pxInfo->GetMultiplayerTeam();
+    return true;
 }

@@ -19,6 +19,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SPMenus_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_RadialMenu_Neighbours.h"
@@ -647,6 +648,45 @@ TEST(ZTEquipmentInputSettings, SlotSkippingAndBulletDropAreTheGamesSettings)
 
 // In overwatch the local player's player-info slot decides: the player in
 // slot 0 passes slot 1 over; the radial menu reads the same slot.
+// The HUD console's player information is the local player's client info:
+// its player triangulation (not the last known position's), its special
+// items by their item types' names (none for a type without one or past the
+// list), and the mission-complete page reads its team; nothing without it.
+TEST_F(ZTHUDEquipmentAnswers, TheConsoleReadsTheLocalPlayerInfosTriangulationAndSpecialItems)
+{
+    ZT_HUD_ConsoleNeighbours& rxN = ZT_HUD_ConsoleNeighbours::Get();
+    ZT_FrontEnd_SPMenus_Neighbours const xMenus;
+    ZT_Player* const pxWas = ZT_Game_Core::GetLocalPlayer();
+    ZT_Player xPlayer(14091);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    unsigned int uTeam = 7;
+    EXPECT_EQ(0, rxN.GetTriangulationPercentage());
+    EXPECT_EQ(0u, rxN.GetSpecialItemCount());
+    EXPECT_EQ(nullptr, rxN.GetSpecialItemName(0));
+    EXPECT_FALSE(xMenus.GetLocalPlayerInfoTeam(uTeam));
+
+    ASSERT_TRUE(RifleNamePage());
+    auto* const pxInfo = new ZT_ClientEntity_PlayerInfo(xPlayer.GetPlayerGuid());
+    ZT_PlayerInfo_UpdatePayload xUpdate;
+    xUpdate.m_iDetectionFirst = 90;
+    xUpdate.m_iDetectionLevel = 40;
+    pxInfo->ProcessClientUpdate(xUpdate, 0.0f);
+    pxInfo->AddSpecialItem(kuRifle, false);
+    pxInfo->AddSpecialItem(kuPistol, false);
+    pxInfo->SetMultiplayerTeam(1);
+    EXPECT_EQ(40, rxN.GetTriangulationPercentage());
+    EXPECT_EQ(2u, rxN.GetSpecialItemCount());
+    ASSERT_NE(nullptr, rxN.GetSpecialItemName(0));
+    EXPECT_STREQ(L"Long rifle", rxN.GetSpecialItemName(0));
+    EXPECT_EQ(nullptr, rxN.GetSpecialItemName(1)); // the pistol has no name
+    EXPECT_EQ(nullptr, rxN.GetSpecialItemName(2));
+    EXPECT_TRUE(xMenus.GetLocalPlayerInfoTeam(uTeam));
+    EXPECT_EQ(1u, uTeam);
+    delete pxInfo;
+    ZT_Game_Core::SetLocalPlayer(pxWas);
+    Tolva_HashedLocalisedText::Shutdown();
+}
+
 TEST(ZTEquipmentInputSettings, OverwatchSlotSkippingAndTheRadialMenusSlotAreTheLocalPlayerInfos)
 {
     NoControls const xInput;

@@ -26,6 +26,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_MarkerNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -500,6 +501,44 @@ TEST(HUDWorldAnswersSettings, ApplyingTheDifficultyRecomputesTheHUDsSwitches)
     }
     ZT_Actor_HUDHandler::UpdateDifficulty();
     ZT_Actor_HUDHandler::Test_Reset();
+}
+
+// Applying the difficulty hands it to every live AI sniper's brain, and to no
+// other actor.
+TEST(HUDWorldAnswersSettings, ApplyingTheDifficultyReachesTheAISnipers)
+{
+    struct Proxies : Kovo_Project_Neighbours
+    {
+        std::vector<ProxyRecord> axRecords;
+        std::vector<unsigned int> auUpdated;
+        unsigned int GetNumProxyRecords() override { return static_cast<unsigned int>(axRecords.size()); }
+        bool GetProxyRecord(unsigned int u, ProxyRecord& rxRecord) override
+        {
+            rxRecord = axRecords[u];
+            return true;
+        }
+        bool UpdateBrainDifficulty(unsigned int uGuid) override
+        {
+            auUpdated.push_back(uGuid);
+            return true;
+        }
+    } xProxies;
+    auto Record = [](unsigned int uGuid, unsigned int uEnemyType, bool bDead, bool bPlayer) {
+        Kovo_Project_Neighbours::ProxyRecord xRecord;
+        xRecord.uGuid = uGuid;
+        xRecord.uEnemyType = uEnemyType;
+        xRecord.bDead = bDead;
+        xRecord.bPlayer = bPlayer;
+        return xRecord;
+    };
+    xProxies.axRecords = {Record(21, 1, false, false), Record(22, 0, false, false), Record(23, 1, true, false),
+                          Record(24, 1, false, true), Record(25, 1, false, false)};
+    Kovo_Project_Neighbours::Install(&xProxies);
+    ZT_Actor_HUDHandler::Test_Reset();
+    ZT_Settings::ApplyDifficulty();
+    Kovo_Project_Neighbours::Install(nullptr);
+    ZT_Actor_HUDHandler::Test_Reset();
+    EXPECT_EQ((std::vector<unsigned int>{21, 25}), xProxies.auUpdated);
 }
 // The reticule's probe: the nearest hit along the aim within the length,
 // never the shooter itself; a live actor is damageable or protected by its

@@ -14,6 +14,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/SnuffBox/ZT_ClientSnuffBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
@@ -1231,6 +1234,28 @@ TEST_F(Tagging, TheActorsAndSnuffBoxesAsksReachTheLiveSystem)
         axTagged.insert(pxTag->GetTargetGuid());
     EXPECT_EQ(axTagged, (std::set<unsigned int>{kuSoldier, kuSoldier + 1}));
     EXPECT_EQ(TagCount(), 2u);
+}
+
+// At a round's end the client takes the local player's own tags off through
+// the live system; others' tags stay; without a local player nothing goes.
+TEST_F(Tagging, TheRoundEndTakesOffTheLocalPlayersOwnTags)
+{
+    ZT_Client_Neighbours xClient;
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    m_xN.Add(kuSoldier + 1, Target::Kind::Actor);
+    xSystem.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+    xSystem.AddTag(kuSoldier + 1, kuPlayer + 1, false, true, true, false);
+    ZT_Player* const pxWas = ZT_Game_Core::GetLocalPlayer();
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    xClient.RemoveLocalPlayerTags();
+    EXPECT_EQ(TagCount(), 2u);
+    ZT_Player xPlayer(kuPlayer);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    xClient.RemoveLocalPlayerTags();
+    ZT_Game_Core::SetLocalPlayer(pxWas);
+    ASSERT_EQ(TagCount(), 1u);
+    EXPECT_EQ(ZT_Tag::GetList().GetHead()->m_xData->GetTargetGuid(), kuSoldier + 1);
 }
 
 // The scope aid sees an entity behind a wall only while an actor's tag is

@@ -52,7 +52,7 @@ public:
     std::vector<SentMessage> m_axSent;
     std::vector<std::pair<unsigned int, std::vector<unsigned char>>> m_axLobbySent;
     std::vector<unsigned int> m_auSpawned, m_auDropped;
-    unsigned int m_uModeUpdates = 0, m_uOutroStarts = 0, m_uDraws = 0;
+    unsigned int m_uModeUpdates = 0, m_uOutroStarts = 0, m_uDraws = 0, m_uEndStateUpdates = 0;
     std::wstring m_xOutgoing;
 
     FakePlayer& Add(unsigned int uGuid, unsigned int uTeam, wchar_t const* wszName = L"P")
@@ -178,6 +178,7 @@ public:
     unsigned int GetPlayerOfActor(unsigned int uActorGuid) const override { return uActorGuid - 1000; }
     unsigned int GetOutroCutsceneState() const override { return m_uOutro; }
     void StartOutroCutscene() override { ++m_uOutroStarts; }
+    void UpdateMissionEndGameState() override { ++m_uEndStateUpdates; }
     void SendGameMessage(unsigned int uId, unsigned int uTarget, unsigned int uGuid, void const* pData, unsigned int uSize) override
     {
         SentMessage xSent{uId, uTarget, uGuid, {}};

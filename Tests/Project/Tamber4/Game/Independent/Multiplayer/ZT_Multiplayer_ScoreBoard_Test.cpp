@@ -255,6 +255,61 @@ TEST_F(ZT_MultiplayerScoreBoardTest, RowCommandsAndColumns)
     }
 }
 
+// Just spawned: an actor back after a used life, 3 s at most after its spawn
+// on the server's clock; a first life, an unspawned or missing actor, and
+// rows past the count or the eight statuses print "0".
+TEST_F(ZT_MultiplayerScoreBoardTest, EliminationJustSpawnedNeedsAUsedLifeAndARecentSpawn)
+{
+    m_xN.m_uMode = GAMEMODE_LAST_MAN_STANDING;
+    Board::Initialise();
+    m_xN.m_fServerTime = 100.0f;
+    struct Row
+    {
+        unsigned int uGuid;
+        unsigned char ucLivesUsed;
+        bool bActor;
+        float fSpawnTime;
+        wchar_t const* wszJustSpawned;
+    };
+    Row const axRows[] = {
+        {1, 1, true, 97.0f, L"1"},   // exactly 3 s ago
+        {2, 1, true, 96.9f, L"0"},   // just over
+        {3, 0, true, 99.0f, L"0"},   // first life
+        {4, 2, true, -1.0f, L"0"},   // not spawned
+        {5, 1, false, 99.0f, L"0"},  // no actor
+        {6, 2, true, 100.0f, L"1"},  // this frame
+    };
+    for (Row const& rx : axRows)
+    {
+        Player(rx.uGuid, 0, 10).xServer.m_ucLivesUsed = rx.ucLivesUsed;
+        ZT_Multiplayer_Neighbours::ClientPlayer xClient{true, rx.bActor, 100.0f, false, false};
+        xClient.fSpawnTime = rx.fSpawnTime;
+        m_xN.m_xClients[rx.uGuid] = xClient;
+    }
+    Player(7, 0, 10).xServer.m_ucLivesUsed = 1; // no client player info
+    Board::Update();
+    unsigned int uSeen = 0;
+    for (unsigned int uRow = 0; uRow < 7; ++uRow)
+    {
+        unsigned int const uGuid = Board::GetTeam(0)->GetPlayerFromEliminationStatus(uRow);
+        std::wstring const xLine = L"ZT.Multiplayer.Team1.EliminationPlayerJustSpawned " + std::to_wstring(uRow);
+        bool bResult = false;
+        std::wstring const xOutput = Run(xLine.c_str(), &bResult);
+        EXPECT_TRUE(bResult);
+        wchar_t const* wszExpected = L"0";
+        for (Row const& rx : axRows)
+            if (rx.uGuid == uGuid)
+            {
+                wszExpected = rx.wszJustSpawned;
+                ++uSeen;
+            }
+        EXPECT_EQ(std::wstring(wszExpected), xOutput) << uGuid;
+    }
+    EXPECT_EQ(6u, uSeen);
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team1.EliminationPlayerJustSpawned 7")); // past the count
+    EXPECT_EQ(L"0", Run(L"ZT.Multiplayer.Team2.EliminationPlayerJustSpawned 0")); // empty team
+}
+
 TEST_F(ZT_MultiplayerScoreBoardTest, ColumnsFollowTheModeAndTheFamilyRegistersOnce)
 {
     Board::Test_Reset();

@@ -7,6 +7,8 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
@@ -46,8 +48,10 @@
 #include "Tests/Support/ZT_LobbyAnswersTestAccess.h"
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Analytics/Tolva_Recon_Base.h"
 #include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
@@ -741,6 +745,32 @@ TEST_F(ZT_LobbyAnswersTest, TheSpawnSystemsLobbyHostIsThePlayerReportingItselfHo
     // Without a host connection and no unique best host, no player is host.
     Tolva_Lobby_System::GetLobby()->SetHostID(9);
     EXPECT_EQ(ZT_SpawnSystem::kuNoGuid, ZT_SpawnSystem::GetLobbyHostGuid());
+}
+
+// Within a respawn protection window a player's actor is protected unless
+// its player is the lobby's host; without a lobby nobody is host. The
+// window itself never opens by default.
+TEST_F(ZT_LobbyAnswersTest, TheLobbyHostsActorIsNeverRespawnProtected)
+{
+    Tolva_ClassifiedList_System::Initialise();
+    struct Window : ZT_ClientActor_DamageNeighbours
+    {
+        bool IsWithinRespawnProtection(ZT_ClientEntity_Actor const&) override { return true; }
+    } xWindow;
+    ZT_ClientActor_DamageNeighbours xDefault;
+    auto* const pxAnn = new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, 7100);
+    pxAnn->MakePlayer(100);
+    auto* const pxBob = new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, 7101);
+    pxBob->MakePlayer(101);
+    EXPECT_FALSE(xWindow.IsLobbyHost(*pxAnn));
+    EXPECT_TRUE(xWindow.IsRespawnProtected(*pxAnn));
+    JoinLobby(g_axThreePlayers);
+    EXPECT_TRUE(xWindow.IsLobbyHost(*pxAnn)); // Ann, on the host's connection
+    EXPECT_FALSE(xWindow.IsRespawnProtected(*pxAnn));
+    EXPECT_TRUE(xWindow.IsRespawnProtected(*pxBob));
+    EXPECT_FALSE(xDefault.IsRespawnProtected(*pxBob));
+    Tolva_Entity_System::ResetBeforeLoad();
+    Tolva_ClassifiedList_System::Shutdown();
 }
 
 // The match publishes the local player's kills byte (outside adversarial

@@ -341,6 +341,22 @@ struct ZT_Lobby_FakeNeighbours : ZT_Lobby_Neighbours
         Log("spam cleared");
     }
     void AddSpamMessage(wchar_t const* wsz) override { axSpam.emplace_back(wsz); }
+    // The join and leave notices, as "joined NAME", "local joined" and
+    // "left NAME REASON" in axSpam; the network removals (guid, reason).
+    void AddPlayerConnectedMessage(wchar_t const* wszName, bool bLocal) override
+    {
+        axSpam.push_back(bLocal ? std::wstring(L"local joined") : L"joined " + std::wstring(wszName));
+    }
+    void AddPlayerDisconnectedMessage(wchar_t const* wszName, unsigned int uReason) override
+    {
+        axSpam.push_back(L"left " + std::wstring(wszName) + L" " + std::to_wstring(uReason));
+    }
+    bool bCanRemoveNetworkPlayers = false;
+    std::vector<std::pair<unsigned int, unsigned int>> axNetworkRemoved;
+    unsigned int uBalanceRestarts = 0;
+    bool CanRemoveNetworkPlayers() const override { return bCanRemoveNetworkPlayers; }
+    void RemoveNetworkPlayer(unsigned int uGuid, unsigned int uReason) override { axNetworkRemoved.emplace_back(uGuid, uReason); }
+    void RestartAutoBalanceTimer() override { ++uBalanceRestarts; }
     wchar_t const* GetMessageOfTheDay() const override { return xMessageOfTheDay.empty() ? nullptr : xMessageOfTheDay.c_str(); }
 
     // Matchmaking, the game network and the front end: what was done, in

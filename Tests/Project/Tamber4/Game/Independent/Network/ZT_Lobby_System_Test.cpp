@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 namespace zt_lobby_system_test
 {
@@ -139,6 +140,39 @@ TEST(ZT_LobbySystemTest, AJoiningPlayerWithOtherContentIsRemovedWithReason22)
     xPlayer.xData.m_uContentsChecksum = 0x55;
     ZT_Lobby_System::LobbyEventCallback(5, &xPlayer, nullptr);
     EXPECT_EQ(1u, xWorld.axRemoved.size());
+}
+
+// A joining player is announced by name (this machine's own player by its
+// own notice); a leaving remote player with the disconnect reason, and its
+// network player leaves only while a game server runs over the external
+// network.
+TEST(ZT_LobbySystemTest, PlayersJoiningAndLeavingReachTheChatBoxAndTheNetwork)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    ZT_Lobby_PlayerView xLocal;
+    xLocal.uGuid = 1;
+    xLocal.bLocal = true;
+    ZT_Lobby_PlayerView xRemote;
+    xRemote.uGuid = 7;
+    std::wcscpy(xRemote.awcName, L"Ada");
+    ZT_Lobby_System::LobbyEventCallback(5, &xLocal, nullptr);
+    ZT_Lobby_System::LobbyEventCallback(5, &xRemote, nullptr);
+    EXPECT_EQ((std::vector<std::wstring>{L"local joined", L"joined Ada"}), xWorld.axSpam);
+
+    xWorld.axSpam.clear();
+    int iReason = 4;
+    ZT_Lobby_System::LobbyEventCallback(6, &xRemote, &iReason);
+    ZT_Lobby_System::LobbyEventCallback(6, &xLocal, &iReason); // no notice of its own leaving
+    ZT_Lobby_System::LobbyEventCallback(6, &xRemote, nullptr);  // no reason given
+    ZT_Lobby_System::LobbyEventCallback(6, nullptr, &iReason);
+    EXPECT_EQ((std::vector<std::wstring>{L"left Ada 4", L"left Ada 0"}), xWorld.axSpam);
+    EXPECT_TRUE(xWorld.axNetworkRemoved.empty());
+    EXPECT_EQ(0u, xWorld.uBalanceRestarts);
+
+    xWorld.bCanRemoveNetworkPlayers = true;
+    ZT_Lobby_System::LobbyEventCallback(6, &xRemote, &iReason);
+    EXPECT_EQ((std::vector<std::pair<unsigned int, unsigned int>>{{7u, 1u}}), xWorld.axNetworkRemoved);
+    EXPECT_EQ(1u, xWorld.uBalanceRestarts);
 }
 
 TEST(ZT_LobbySystemTest, SettingsTravelInTheFiveAttributesAndTheFlagsWord)

@@ -81,8 +81,13 @@ public:
     // Incapacitated within its incapacitation protection time.
     virtual bool IsIncapacitationProtected(ZT_ClientEntity_Actor const&) { return false; }
     // Co-operative play: revived or respawned within its protection time
-    // and not the lobby host.
-    virtual bool IsRespawnProtected(ZT_ClientEntity_Actor const&) { return false; }
+    // and not the lobby host (by default the protection window, never open,
+    // and the lobby host, ZT_ClientActor_MatchAnswers.cpp).
+    virtual bool IsRespawnProtected(ZT_ClientEntity_Actor const& rxActor);
+    virtual bool IsWithinRespawnProtection(ZT_ClientEntity_Actor const&) { return false; }
+    // The actor's player is the lobby's host (the engine lobby's player
+    // reporting itself host); false without a lobby or a host.
+    virtual bool IsLobbyHost(ZT_ClientEntity_Actor const& rxActor);
 
     // -- Presentation of a hit.
     // The shake system's shake on the actor.
@@ -188,6 +193,10 @@ public:
     // By default the hands stop aiming and every aiming arc, and a local
     // player's weapon is asked to idle.
     virtual void StopEquipmentOnDeath(ZT_ClientEntity_Actor& rxActor);
+    // The local player's death releases the full-screen scoreboard in modes
+    // that have one (by default the multiplayer front end's,
+    // ZT_ClientActor_MatchAnswers.cpp).
+    virtual void ReleaseFullScreenScoreboard();
     // By default the live tagging system removes the player's tags.
     virtual void RemoveTagsOwnedBy(unsigned int uPlayerGuid);
     // By default the match hears of the death (ZT_ClientActor_MatchAnswers.cpp).

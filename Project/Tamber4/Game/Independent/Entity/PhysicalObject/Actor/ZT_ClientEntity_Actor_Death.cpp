@@ -126,6 +126,8 @@ void ZT_ClientEntity_Actor::OnDeath(DamageResult const& rxResult)
     m_uCarryState = ZT_CARRYSTATE_NONE;
     // 8-9.
     rxNeighbours.StopEquipmentOnDeath(*this);
+    if (IsLocalPlayer())
+        rxNeighbours.ReleaseFullScreenScoreboard();
     if (ZT_Settings::GetGameModeRules().IsAdversarialMP())
         rxNeighbours.RemoveTagsOwnedBy(GetPlayerInfoGuid());
     // 10. A death without animation, or a head impact.

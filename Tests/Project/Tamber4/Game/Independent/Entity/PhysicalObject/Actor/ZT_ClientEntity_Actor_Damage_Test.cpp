@@ -73,6 +73,7 @@ public:
     void StartCameraShake(ZT_ClientEntity_Actor&, unsigned int uShake) override { m_auShakes.push_back(uShake); }
     void CloseMapScreen() override { ++m_uMapCloses; }
     void ApplyKillScore(ZT_ClientEntity_Actor&, DamageResult const&) override {}
+    void ReleaseFullScreenScoreboard() override { ++m_uScoreboardReleases; }
 
     bool m_bFlinchHandler = false;
     bool m_bFlinchPlays = false;
@@ -87,6 +88,7 @@ public:
     std::vector<ZT_EntityDamage_RequestVictim> m_axRequests;
     std::vector<unsigned int> m_auShakes;
     unsigned int m_uMapCloses = 0;
+    unsigned int m_uScoreboardReleases = 0;
 };
 
 // The animation handler's ragdoll as the actor asks for it.
@@ -660,6 +662,25 @@ TEST_F(ZTClientActorDamage, DeathTakesTheFlagOffInFlagModesOnly)
         EXPECT_EQ(rauDestroyed.size(), static_cast<size_t>(std::count(rauDestroyed.begin(), rauDestroyed.end(), uGuid))) << "the dead one's";
         uGuid += 2;
     }
+}
+
+// Only the local player's own death lets go of its full-screen scoreboard;
+// a remote player's or a soldier's leaves it open.
+TEST_F(ZTClientActorDamage, TheLocalPlayersDeathReleasesTheScoreboard)
+{
+    Result xResult;
+    xResult.uDamageType = kuBulletType;
+    xResult.fDamageDealt = 100.0f;
+    for (Actor* pxActor : {&MakeSoldier(1400), &MakePlayer(1402, false)})
+    {
+        pxActor->InitialiseHealth(0.0f);
+        pxActor->OnDeath(xResult);
+    }
+    EXPECT_EQ(0u, m_xDamage.m_uScoreboardReleases);
+    Actor& rxLocal = MakePlayer(1404, true);
+    rxLocal.InitialiseHealth(0.0f);
+    rxLocal.OnDeath(xResult);
+    EXPECT_EQ(1u, m_xDamage.m_uScoreboardReleases);
 }
 
 // Allegiance: friendly fire off, two team-mates may not hurt each other; an
