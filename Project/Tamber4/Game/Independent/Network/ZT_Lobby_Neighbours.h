@@ -75,6 +75,15 @@ public:
     virtual void RemoveNetworkPlayer(unsigned int uGuid, unsigned int uReason);
     // The match's automatic team balance counts again from now.
     virtual void RestartAutoBalanceTimer();
+    // A player joining a game in progress: whether a game server handles
+    // the lobby's project messages; lobby player i's project server data
+    // (false without such a player); the host's server data for the player
+    // on that connection and its team (nothing off the host or for a
+    // connection the lobby does not list).
+    virtual bool HasProjectServerHandler() const;
+    virtual bool GetPlayerServerData(unsigned int uIndex, ZT_Lobby_Server_Data& rxOut) const;
+    virtual void GivePlayerServerData(unsigned int uConnection, ZT_Lobby_Server_Data const& rxData);
+    virtual void SetPlayerTeam(unsigned int uConnection, unsigned int uTeam);
     virtual void LeaveLobby(int iReason);
     virtual void PublishLocalProjectData(ZT_Lobby_Player_Data const& rxData);
     virtual ZT_Lobby_Player_Data GetLocalProjectData() const;

@@ -90,4 +90,32 @@ bool ZT_Lobby_Neighbours::CanRemoveNetworkPlayers() const
 }
 void ZT_Lobby_Neighbours::RemoveNetworkPlayer(unsigned int uGuid, unsigned int uReason) { Tolva_Network::RemovePlayer(uGuid, uReason); }
 void ZT_Lobby_Neighbours::RestartAutoBalanceTimer() { ZT_Multiplayer_Game::ResetAutoBalanceTime(); }
+bool ZT_Lobby_Neighbours::HasProjectServerHandler() const { return Tolva_Network::GetProjectServerMessageHandler() != nullptr; }
+bool ZT_Lobby_Neighbours::GetPlayerServerData(unsigned int uIndex, ZT_Lobby_Server_Data& rxOut) const
+{
+    static_assert(sizeof(ZT_Lobby_Server_Data) == sizeof(Tolva_Lobby_PlayerData::aucServerData));
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    Tolva_Lobby_Player const* const pxPlayer = pxLobby ? pxLobby->FindPlayerByIndex(uIndex) : nullptr;
+    if (!pxPlayer)
+        return false;
+    std::memcpy(static_cast<void*>(&rxOut), pxPlayer->GetData().aucServerData, sizeof rxOut);
+    return true;
+}
+void ZT_Lobby_Neighbours::GivePlayerServerData(unsigned int uConnection, ZT_Lobby_Server_Data const& rxData)
+{
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    unsigned int uIndex = 0;
+    if (!pxLobby || !pxLobby->FindPlayerIndex(uConnection, uIndex))
+        return;
+    unsigned char aucData[ZT_Lobby_Server_Data::kuBytes];
+    std::memcpy(aucData, static_cast<void const*>(&rxData), sizeof aucData);
+    Tolva_Lobby_System::SetPlayersProjectServerData(aucData, uIndex);
+}
+void ZT_Lobby_Neighbours::SetPlayerTeam(unsigned int uConnection, unsigned int uTeam)
+{
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    Tolva_Lobby_Player* const pxPlayer = pxLobby && Tolva_Lobby_System::IsHost() ? pxLobby->FindPlayerByID(uConnection) : nullptr;
+    if (pxPlayer)
+        pxPlayer->SetTeam(static_cast<unsigned char>(uTeam));
+}
 wchar_t const* ZT_Lobby_Neighbours::GetMessageOfTheDay() const { return Tolva_Lobby_System::GetMOTD(); }

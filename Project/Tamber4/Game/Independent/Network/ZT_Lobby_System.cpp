@@ -24,6 +24,24 @@ constexpr unsigned int kuNetworkRemoveReasonLeftLobby = 1;
 constexpr int kiReasonLeaving = 27;
 constexpr unsigned int kuEndStatePartnerReturned = 8;
 ZT_Lobby_Neighbours& World() { return ZT_Lobby_Neighbours::Get(); }
+constexpr unsigned int kuLobbyGameStateInGame = 6;
+
+// A player joining a game in progress starts from zeroed server data that
+// carries the match's two team scores (lobby player 0's, unless it is the
+// joiner); in rifle against machine gun it joins team 0. The team balance
+// counts again from now.
+void GiveJoinerServerData(ZT_Lobby_Neighbours& rxWorld, ZT_Lobby_PlayerView const& rxPlayer)
+{
+    ZT_Lobby_Server_Data xData;
+    ZT_Lobby_PlayerView xFirst;
+    ZT_Lobby_Server_Data xFirstData;
+    if (rxWorld.GetPlayer(0, xFirst) && xFirst.uConnection != rxPlayer.uConnection && rxWorld.GetPlayerServerData(0, xFirstData))
+        std::memcpy(xData.m_aiTeamScores, xFirstData.m_aiTeamScores, sizeof xData.m_aiTeamScores);
+    if (rxWorld.GetGameMode() == GAMEMODE_RIFLE_VS_MG)
+        rxWorld.SetPlayerTeam(rxPlayer.uConnection, 0);
+    rxWorld.GivePlayerServerData(rxPlayer.uConnection, xData);
+    rxWorld.RestartAutoBalanceTimer();
+}
 } // namespace
 } // namespace ZT_Lobby_System_Local
 
@@ -301,6 +319,8 @@ void ZT_Lobby_System::OnPlayerAdded(ZT_Lobby_PlayerView const* pxPlayer)
         rxWorld.ForceTeamBalancing(true, false);
         SetPlayerSkin();
     }
+    if (rxWorld.GetLobbyGameState() == kuLobbyGameStateInGame && rxWorld.HasProjectServerHandler())
+        GiveJoinerServerData(rxWorld, *pxPlayer);
     s_fPlayerJoinedTimer = rxWorld.GetTime() + kfPlayerJoinedGuard;
     rxWorld.AddPlayerConnectedMessage(pxPlayer->awcName, pxPlayer->bLocal);
 }

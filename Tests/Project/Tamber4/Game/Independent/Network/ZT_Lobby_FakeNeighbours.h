@@ -357,6 +357,26 @@ struct ZT_Lobby_FakeNeighbours : ZT_Lobby_Neighbours
     bool CanRemoveNetworkPlayers() const override { return bCanRemoveNetworkPlayers; }
     void RemoveNetworkPlayer(unsigned int uGuid, unsigned int uReason) override { axNetworkRemoved.emplace_back(uGuid, uReason); }
     void RestartAutoBalanceTimer() override { ++uBalanceRestarts; }
+    // A join during a game: the server data each lobby player holds (by
+    // index) and what the host gave out, as (connection, data) and
+    // (connection, team).
+    bool bServerHandler = false;
+    std::vector<ZT_Lobby_Server_Data> axServerData;
+    std::vector<std::pair<unsigned int, ZT_Lobby_Server_Data>> axServerDataGiven;
+    std::vector<std::pair<unsigned int, unsigned int>> axTeamsSet;
+    bool HasProjectServerHandler() const override { return bServerHandler; }
+    bool GetPlayerServerData(unsigned int uIndex, ZT_Lobby_Server_Data& rxOut) const override
+    {
+        if (uIndex >= axServerData.size())
+            return false;
+        rxOut = axServerData[uIndex];
+        return true;
+    }
+    void GivePlayerServerData(unsigned int uConnection, ZT_Lobby_Server_Data const& rxData) override
+    {
+        axServerDataGiven.emplace_back(uConnection, rxData);
+    }
+    void SetPlayerTeam(unsigned int uConnection, unsigned int uTeam) override { axTeamsSet.emplace_back(uConnection, uTeam); }
     wchar_t const* GetMessageOfTheDay() const override { return xMessageOfTheDay.empty() ? nullptr : xMessageOfTheDay.c_str(); }
 
     // Matchmaking, the game network and the front end: what was done, in

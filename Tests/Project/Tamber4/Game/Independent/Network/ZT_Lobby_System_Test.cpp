@@ -175,6 +175,49 @@ TEST(ZT_LobbySystemTest, PlayersJoiningAndLeavingReachTheChatBoxAndTheNetwork)
     EXPECT_EQ(1u, xWorld.uBalanceRestarts);
 }
 
+TEST(ZT_LobbySystemTest, APlayerJoiningAGameInProgressGetsTheTeamScores)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    ZT_Lobby_PlayerView xHost;
+    xHost.uConnection = 1;
+    ZT_Lobby_PlayerView xJoiner;
+    xJoiner.uConnection = 9;
+    xWorld.axPlayers = {xHost, xJoiner};
+    ZT_Lobby_Server_Data xHostData;
+    xHostData.m_iScore = 40;
+    xHostData.m_aiTeamScores[0] = 3;
+    xHostData.m_aiTeamScores[1] = -2;
+    xWorld.axServerData = {xHostData};
+
+    // Not in game, or no game server: nothing given.
+    xWorld.bServerHandler = true;
+    ZT_Lobby_System::LobbyEventCallback(5, &xJoiner, nullptr);
+    xWorld.bGameInProgress = true;
+    xWorld.bServerHandler = false;
+    ZT_Lobby_System::LobbyEventCallback(5, &xJoiner, nullptr);
+    EXPECT_TRUE(xWorld.axServerDataGiven.empty());
+    EXPECT_EQ(0u, xWorld.uBalanceRestarts);
+
+    xWorld.bServerHandler = true;
+    ZT_Lobby_System::LobbyEventCallback(5, &xJoiner, nullptr);
+    ASSERT_EQ(1u, xWorld.axServerDataGiven.size());
+    ZT_Lobby_Server_Data const& rxGiven = xWorld.axServerDataGiven[0].second;
+    EXPECT_EQ(9u, xWorld.axServerDataGiven[0].first);
+    EXPECT_EQ(3, rxGiven.m_aiTeamScores[0]);
+    EXPECT_EQ(-2, rxGiven.m_aiTeamScores[1]);
+    EXPECT_EQ(0, rxGiven.m_iScore) << "only the team scores are copied";
+    EXPECT_EQ(1u, xWorld.uBalanceRestarts);
+    EXPECT_TRUE(xWorld.axTeamsSet.empty());
+
+    // Lobby player 0 joining takes no scores from itself; rifle against
+    // machine gun puts the joiner on team 0.
+    xWorld.uMode = GAMEMODE_RIFLE_VS_MG;
+    ZT_Lobby_System::LobbyEventCallback(5, &xHost, nullptr);
+    ASSERT_EQ(2u, xWorld.axServerDataGiven.size());
+    EXPECT_EQ(0, xWorld.axServerDataGiven[1].second.m_aiTeamScores[0]);
+    EXPECT_EQ((std::vector<std::pair<unsigned int, unsigned int>>{{1u, 0u}}), xWorld.axTeamsSet);
+}
+
 TEST(ZT_LobbySystemTest, SettingsTravelInTheFiveAttributesAndTheFlagsWord)
 {
     ZT_Lobby_FakeNeighbours xWorld;
