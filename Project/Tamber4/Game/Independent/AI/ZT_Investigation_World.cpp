@@ -98,6 +98,7 @@ bool ZT_Investigation_World::GetActor(unsigned int uGuid, ZT_InvestigationActorF
     rxFacts.uTrapGuid = pxActor->GetBoobyTrapGuid();
     rxFacts.bLevelDeadBody = pxActor->IsADeadBody();
     rxFacts.iTraversalState = pxActor->GetTraversalState();
+    rxFacts.uTraversalAttractor = pxActor->GetTraversalAttractorID();
     rxFacts.xCameraDirection = pxActor->GetCameraDirection();
     rxFacts.uPlayerInfoGuid = pxActor->GetPlayerInfoGuid();
     if (Kovo_Project_Brain const* const pxBrain = InvestigationBrainOf(pxActor))

@@ -1,11 +1,10 @@
 #pragma once
 // ZT_Actor_MoveTestsHandler_Neighbours: what the move-tests handler's frame
 // asks of the animation layer's sequence manager, the HUD and the
-// equipment, which are not built yet, behind one installable object. The
-// defaults answer as their absence would: no sequence is running or
-// queued, a started sequence or a continuation goes nowhere (the sequence
-// manager replaces them), prompts show nothing and nothing blocks
-// interactions (the HUD and the equipment's sync answer those).
+// equipment, behind one installable object. By default a sequence runs on
+// the actor's own layer handler: the records go out in the sequence-start
+// message (230) and the traversal continuations are applied to the
+// running traversal and sent as 0x8124 (ZT_Actor_MoveTestsHandler_Sequences.cpp).
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -15,6 +14,7 @@
 
 #include <vector>
 
+class Tolva_AnimLayer_SequenceData_Base;
 class ZT_ClientEntity_Actor;
 struct ZT_Msg_MoveStart;
 
@@ -55,15 +55,18 @@ public:
     static void Set(ZT_Actor_MoveTestsHandler_Neighbours* pxNeighbours);
     static ZT_Actor_MoveTestsHandler_Neighbours& Get();
 
-    // Whether the sequence is running for the actor.
-    virtual bool IsSequenceRunning(ZT_ClientEntity_Actor const&, unsigned int /*uSequenceHash*/) { return false; }
-    // Starts the sequence with the record (queued and interrupting as the
-    // record says, no target).
-    virtual void StartSequence(ZT_ClientEntity_Actor&, unsigned int /*uSequenceHash*/, MoveRecord const&) {}
+    // Whether the sequence is playing or waiting on the actor's layers.
+    virtual bool IsSequenceRunning(ZT_ClientEntity_Actor const& rxActor, unsigned int uSequenceHash);
+    // Starts the sequence with the record's sequence data (queued and
+    // interrupting as the record says, no target).
+    virtual void StartSequence(ZT_ClientEntity_Actor& rxActor, unsigned int uSequenceHash, MoveRecord const& rxRecord);
     // Hands the record to the running traversal sequence, which processes
     // it locally, and sends the continuation message (0x8124, reliable, the
     // actor's guid, flag bit 0 as asked) to the other machines.
-    virtual void RequestContinuation(ZT_ClientEntity_Actor&, MoveRecord const&, bool /*bFlag*/) {}
+    virtual void RequestContinuation(ZT_ClientEntity_Actor& rxActor, MoveRecord const& rxRecord, bool bFlag);
+    // The sequence data record a move record stands for (null for a class
+    // that has none); the caller owns it.
+    static Tolva_AnimLayer_SequenceData_Base* MakeSequenceData(MoveRecord const& rxRecord);
     // What the traversal state machine reads of the actor's sequences and
     // the HUD it prompts on (neutral: nothing playing, nothing ended, drops
     // allowed, no drop prompt; the prompts are the HUD's action prompts).
@@ -147,7 +150,8 @@ public:
         int iBodyHandle = -1;
     };
     virtual void GetTurretCandidates(ZT_ClientEntity_Actor const& rxActor, std::vector<TurretCandidate>& raxOut);
-    virtual void StartMoveStartSequence(ZT_ClientEntity_Actor&, unsigned int /*uSequenceHash*/, ZT_Msg_MoveStart const&, bool /*bQueued*/) {}
+    virtual void StartMoveStartSequence(ZT_ClientEntity_Actor& rxActor, unsigned int uSequenceHash, ZT_Msg_MoveStart const& rxStart,
+                                        bool bQueued);
     // Sends the body-control message (0x813B) reliably from the actor to
     // the body over the network (the default does so).
     virtual void SendBodyControl(ZT_ClientEntity_Actor& rxActor, unsigned int uBodyGuid, unsigned char const (&raucPayload)[12]);

@@ -18,6 +18,8 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 
@@ -895,6 +897,53 @@ TEST_F(InvestigationTest, TheBehavioursDefaultAnswersReadTheAISystemsInvestigati
     EXPECT_FALSE(rxManager.IsInvestigating(1));
     EXPECT_FALSE(xLight.HasInvestigation(1));
     rxManager.Reset();
+}
+// The search is offered the attractor the threat was traversing when the
+// investigation began (the middle of its segment); not when the threat was
+// not traversing or the level holds no attractor of that identifier.
+TEST_F(InvestigationTest, TheSearchIsOfferedTheAttractorTheThreatTraversed)
+{
+    auto* const pxCompiled = new Tolva_Attractor_Compiled[1];
+    pxCompiled[0].m_uAttractorWord2 = 0x77u;
+    pxCompiled[0].m_xStart = Tolva_Vector_3(0.0f, -1.0f, 4.0f);
+    pxCompiled[0].m_xEnd = Tolva_Vector_3(2.0f, -1.0f, 4.0f);
+    Tolva_Attractor_System::SetAttractors(nullptr, 0, pxCompiled, 1, nullptr, 0);
+    ZT_Investigation_Manager& rxManager = Kovo_Project_System::GetInvestigationManager();
+    struct Case
+    {
+        char const* szName;
+        int iState;
+        unsigned int uAttractor;
+        bool bOffered;
+    };
+    Case const axCases[] = {
+        {"hanging from the ledge", 2, 0x77u, true},
+        {"not traversing", 0, 0x77u, false},
+        {"an attractor the level does not hold", 2, 0x78u, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        rxManager.Reset();
+        m_xWorld.xActors.clear();
+        m_xWorld.AddPlayer({0, 0, 0});
+        m_xWorld.xActors[kuPlayer].iTraversalState = rxCase.iState;
+        m_xWorld.xActors[kuPlayer].uTraversalAttractor = rxCase.uAttractor;
+        m_xWorld.AddSoldier(1, {5, 0, 0});
+        rxManager.AddInvestigationData(1, kuPlayer, {1, 0, 4}, 13, false, 0x10000u, 0.0f);
+        ZT_SuspiciousSearch_Investigation xSeen;
+        ASSERT_TRUE(ZT_SuspiciousSearch_Neighbours().FindActorInvestigatingData(1, xSeen));
+        EXPECT_EQ(xSeen.bThreatOnLedge, rxCase.iState == 2);
+        EXPECT_EQ(xSeen.bAttractor, rxCase.bOffered);
+        if (rxCase.bOffered)
+        {
+            EXPECT_FLOAT_EQ(xSeen.xAttractor.x, 1.0f);
+            EXPECT_FLOAT_EQ(xSeen.xAttractor.y, -1.0f);
+            EXPECT_FLOAT_EQ(xSeen.xAttractor.z, 4.0f);
+        }
+    }
+    rxManager.Reset();
+    Tolva_Attractor_System::Reset();
 }
 // The AI system's record carries its manager's (the default neighbours' sub-record).
 TEST_F(InvestigationTest, TheAISystemsRecordCarriesItsInvestigations)

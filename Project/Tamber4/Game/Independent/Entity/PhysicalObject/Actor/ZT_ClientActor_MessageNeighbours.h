@@ -65,9 +65,12 @@ public:
     virtual void RequestRigTurn(ZT_ClientEntity_Actor& rxActor, float fAngle);
     // The ragdoll's sleep counter.
     virtual void SetRagdollSleepCounter(ZT_ClientEntity_Actor&, int) {}
-    // The melee sequences of attacker and victim and the kill camera, from
-    // the melee response's record (victim and attacker both have layers).
-    virtual void StartMeleeSequences(ZT_ClientEntity_Actor& /*rxAttacker*/, ZT_ClientEntity_Actor& /*rxVictim*/, unsigned char const* /*pucResponse*/) {}
+    // The melee sequences of attacker and victim from the melee response's
+    // record (37 bytes): by default both layers let their sequences go and
+    // each starts the melee sequence with its melee record, naming the
+    // other as partner, the victim placed by the melee type
+    // (ZT_ClientEntity_Actor_MeleeSequences.cpp).
+    virtual void StartMeleeSequences(ZT_ClientEntity_Actor& rxAttacker, ZT_ClientEntity_Actor& rxVictim, unsigned char const* pucResponse);
 
     // -- Stances: the move tests' last stance move, the prone test of an
     // incapacitated actor, the body's settings and collision object kind

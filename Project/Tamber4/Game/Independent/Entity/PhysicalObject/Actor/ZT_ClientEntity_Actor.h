@@ -1068,6 +1068,10 @@ public:
     void UpdatePendingTraversalContinuation();
     bool HasPendingTraversalContinuation() const { return m_bContinuationPending; }
     float GetContinuationAppliedTime() const { return m_fContinuationAppliedTime; }
+    // A traversal continuation made here: applied at once to the running
+    // sequence (the applied time noted); false, and nothing done, without a
+    // layer handler's manager or for a record that is not a traversal's.
+    bool ProcessObstacleTraversalContinuationMessage(Tolva_AnimLayer_SequenceData_Base const& rxData);
     // Water underfoot: the threaded part marks who probes this frame (within
     // 25 m of the camera, or a ragdoll that may land in water); the main
     // thread probes.

@@ -20,6 +20,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <new>
 
@@ -171,6 +172,14 @@ bool ZT_ClientActor_FrameNeighbours::ApplyTraversalContinuation(ZT_ClientEntity_
     bool const bApplied = pxPending && ContinueTraversal(rxActor, *pxPending);
     rxActor.SetPendingSequenceData(nullptr);
     return bApplied;
+}
+
+bool ZT_ClientEntity_Actor::ProcessObstacleTraversalContinuationMessage(Tolva_AnimLayer_SequenceData_Base const& rxData)
+{
+    if (!ContinueTraversal(*this, rxData))
+        return false;
+    m_fContinuationAppliedTime = Tolva_Timers::GetServerAbsoluteTime();
+    return true;
 }
 
 // -------------------------------------------------------------------------

@@ -621,6 +621,11 @@ public:
     float GetFallHeight() const { return m_fFallHeight; }
     int GetTraversalState() const { return m_iObstacleTraversalState; }
     void SetTraversalState(int iState) { m_iObstacleTraversalState = iState; }
+    // The identifier of the attractor the client half traverses (0: none,
+    // or not traversing), as the main thread last took it; the AI reads it
+    // from its workers.
+    unsigned int GetTraversalAttractorID() const { return m_uTraversalAttractorID; }
+    void SnapshotTraversalAttractor(ZT_ClientEntity_Actor const* pxClient);
     static unsigned int GetNumFalls();
     static unsigned int GetNumGroundProbes();
 
@@ -1441,6 +1446,7 @@ private:
     Tolva_Vector_3 m_xMovementDirection{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 m_xRestingPosition{0.0f, 0.0f, 0.0f};
     PoseSnapshot m_xPublishedPose;
+    unsigned int m_uTraversalAttractorID = 0;
     float m_fTimeOfDeath = 0.0f;
     float m_fDropSpeedScale = 1.0f;
     float m_fMaxDropSpeed = 10.0f;

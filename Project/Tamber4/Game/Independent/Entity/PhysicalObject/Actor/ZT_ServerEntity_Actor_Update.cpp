@@ -15,6 +15,8 @@
 #include "Project/Kovo/Core/Kovo_Sound_Registry.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
@@ -113,6 +115,7 @@ void ZT_ServerEntity_Actor::Update()
         UpdateWeaponDrops(pxClient);
     }
     SnapshotSettling(pxClient);
+    SnapshotTraversalAttractor(pxClient);
     UpdateLoudestSound();
     if (IsPlayer() || m_iMovementSpeed == kiSpeedRun)
         UpdateMovementSoundsForAI();
@@ -394,6 +397,15 @@ void ZT_ServerEntity_Actor::SnapshotSettling(ZT_ClientEntity_Actor const* pxClie
         return;
     }
     m_bClientSettling = pxClient->GetHealth() <= 0.0f && !pxClient->IsDeadAndHasStoppedMoving();
+}
+
+void ZT_ServerEntity_Actor::SnapshotTraversalAttractor(ZT_ClientEntity_Actor const* pxClient)
+{
+    m_uTraversalAttractorID = 0;
+    if (!pxClient || pxClient->GetTraversalState() == 0 || pxClient->GetTraversalAttractor() < 0)
+        return;
+    if (Tolva_Attractor_Compiled const* const pxAttractor = Tolva_Attractor_System::GetAttractor(pxClient->GetTraversalAttractor()))
+        m_uTraversalAttractorID = pxAttractor->GetID();
 }
 
 bool ZT_ServerActor_FrameNeighbours::IsBodySettling(ZT_ServerEntity_Actor const& rxActor) { return rxActor.IsClientSettling(); }

@@ -13,6 +13,8 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_RelocationData.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 
 namespace ZT_Investigation_BehaviourAnswers_Local
@@ -28,6 +30,18 @@ ZT_Investigation_Manager& Investigations() { return Kovo_Project_System::GetInve
 bool IsBodyCause(unsigned int uCause)
 {
     return uCause == kuAnswerCauseDeadBody || uCause == kuAnswerCauseDeadOfficer || uCause == kuAnswerCauseMissingAlly;
+}
+
+// The middle of the attractor the threat was traversing; false when it
+// named none or the level holds no attractor of that identifier.
+bool TraversedAttractorPosition(unsigned int uAttractorID, Tolva_Vector_3& rxOut)
+{
+    int const iIndex = uAttractorID != 0 ? Tolva_Attractor_System::GetIndexFromID(uAttractorID) : -1;
+    Tolva_Attractor_Compiled const* const pxAttractor = iIndex >= 0 ? Tolva_Attractor_System::GetAttractor(iIndex) : nullptr;
+    if (!pxAttractor)
+        return false;
+    rxOut = (pxAttractor->GetStart() + pxAttractor->GetEnd()) * 0.5f;
+    return true;
 }
 
 void FillLooks(ZT_InvestigationData const& rxData, unsigned int uActor, ZT_SuspiciousSearch_Investigation& rxOut)
@@ -64,6 +78,7 @@ bool ZT_SuspiciousSearch_Neighbours::FindActorInvestigatingData(unsigned int uAc
     rxOut.fSearchRange = pxData->GetInvestigationSearchRange();
     rxOut.uThreatGuid = pxData->GetTargetGuid();
     rxOut.bThreatOnLedge = Kovo_Project_Brain::IsThreatOnLedge(pxData->GetTargetTraversalState());
+    rxOut.bAttractor = TraversedAttractorPosition(pxData->GetTargetTraversalAttractor(), rxOut.xAttractor);
     if (IsBodyCause(pxData->GetCause()))
         if (ZT_Investigation_Manager::ZT_DeadBodyInvestigationData const* const pxBody = rxManager.FindDeadBody(pxData->GetTargetGuid()))
         {

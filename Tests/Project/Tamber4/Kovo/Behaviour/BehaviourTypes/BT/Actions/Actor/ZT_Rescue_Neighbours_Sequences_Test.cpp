@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Rescue_Neighbours.h"
+#include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_SequenceRecordingActor.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
@@ -28,45 +29,7 @@ constexpr unsigned int kuRevive = 0x80020F63u;
 
 // A soldier's client half with a layer handler that keeps the sequences it
 // is asked to start.
-class SequenceSoldier final : public ZT_ClientEntity_Actor
-{
-public:
-    SequenceSoldier(unsigned int uGuid, Tolva_Vector_3 const& rxAt)
-        : Tolva_ClientEntity_PhysicalObject(ZT_ServerEntity_Actor::kusClassID, uGuid), ZT_ClientEntity_Actor(ZT_ServerEntity_Actor::kusClassID, uGuid)
-    {
-        SetLayerHandler(&m_xLayers);
-        Tolva_Matrix_3x3 xFacing;
-        xFacing.SetIdentity();
-        TeleportTo(rxAt, xFacing);
-    }
-    ~SequenceSoldier() override { SetLayerHandler(nullptr); }
-    bool HandleMessage(Tolva_Message const* pxMessage) override
-    {
-        if (pxMessage->usMsgID != Tolva_AnimLayer_Messages::kusMsgStartSequence)
-            return ZT_ClientEntity_Actor::HandleMessage(pxMessage);
-        Start xStart;
-        unsigned char const* const puc = static_cast<unsigned char const*>(pxMessage->pData);
-        std::vector<unsigned char> const aucBytes(puc, puc + pxMessage->uDataSize);
-        Tolva_AnimLayer_StartSequencePayload xPayload;
-        if (!Tolva_AnimLayer_Messages::ReadStartSequence(aucBytes.data(), static_cast<unsigned int>(aucBytes.size()), xPayload))
-            return true;
-        xStart.uSequence = xPayload.m_uSequenceHash;
-        xStart.uTarget = xPayload.m_uTargetGuid;
-        Tolva_AnimLayer_SequenceData_Base* pxData = nullptr;
-        ZT_Animation_Layer_SequenceManager::CreateSequenceDataInstance(pxData, xPayload.m_puData, xPayload.m_uDataLength);
-        xStart.pxData.reset(pxData);
-        m_axStarts.push_back(std::move(xStart));
-        return true;
-    }
-    struct Start
-    {
-        unsigned int uSequence = 0;
-        unsigned int uTarget = 0;
-        std::unique_ptr<Tolva_AnimLayer_SequenceData_Base> pxData;
-    };
-    Tolva_Animation_Layer_Handler m_xLayers;
-    std::vector<Start> m_axStarts;
-};
+using SequenceSoldier = ZT_SequenceRecordingActor;
 
 class ZT_RescueSequences : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
 {
