@@ -36,6 +36,20 @@ bool StatesLieInTheGraph(Tolva_Animation_Layer_StateRecord::Layer const& rxLayer
     return true;
 }
 
+// A layer in a sequence keeps the states the sequence's record gave it, but
+// that record holds its clip's time only roughly: the clip it plays takes
+// the recorded time when it is the recorded clip.
+bool TakeUpSequenceClipTime(Tolva_Animation_Layer_Handler const& rxHandler, Tolva_Animation_Layer_StateRecord::Layer const& rxLayer)
+{
+    if (!(rxHandler.GetFlags() & Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE) || !rxLayer.bTimed || !rxLayer.uClipHash)
+        return false;
+    Tolva_AnimationController_Animation* const pxClip = BestClip(rxHandler);
+    if (!pxClip || pxClip->GetClipHash() != rxLayer.uClipHash)
+        return false;
+    pxClip->SetParametricTimer(rxLayer.fTimer, false);
+    return true;
+}
+
 bool Refuse(Tolva_Animation_Layer_StateRecord& rxRecord, char const* szWhy)
 {
     Tolva_CommandConsole::Printf("Layer state record refused: %s; the layers start from their graphs' entries", szWhy);
@@ -62,6 +76,7 @@ void Tolva_Animation_Layer_StateRecord::SetData(Tolva_Animation_Layer_Handler co
             float const fTimer = pxClip->GetParametricTimer();
             rxLayer.bTimed = fTimer >= 0.0f && fTimer <= 1.0f;
             rxLayer.fTimer = rxLayer.bTimed ? fTimer : 0.0f;
+            rxLayer.uClipHash = pxClip->GetClipHash();
         }
     }
 }
@@ -74,7 +89,7 @@ void Tolva_Animation_Layer_StateRecord::WriteToChunkStream(Tolva_Chunk_Stream& r
         rxStream << rxLayer.uGraphIndex;
         for (uint16_t uState : rxLayer.auStates)
             rxStream << uState;
-        rxStream << static_cast<unsigned char>(rxLayer.bTimed ? 1u : 0u) << rxLayer.fTimer;
+        rxStream << static_cast<unsigned char>(rxLayer.bTimed ? 1u : 0u) << rxLayer.fTimer << rxLayer.uClipHash;
     }
 }
 
@@ -86,10 +101,10 @@ bool Tolva_Animation_Layer_StateRecord::ReadFromChunkStream(Tolva_Chunk_Stream& 
     unsigned int uVersion = 0, uCount = 0;
     if (!xIn.Read(uVersion) || !xIn.Read(uCount))
         return Refuse(*this, "cut short");
-    if (uVersion != kuVersion)
+    if (uVersion == 0 || uVersion > kuVersion)
         return Refuse(*this, "unknown version");
-    constexpr unsigned int kuLayerBytes = 4u + 2u * kuNumStates + 1u + 4u;
-    if (uCount > kuMaxLayers || !xIn.HasRoomFor(uCount, kuLayerBytes))
+    unsigned int const uLayerBytes = 4u + 2u * kuNumStates + 1u + 4u + (uVersion >= 2 ? 4u : 0u);
+    if (uCount > kuMaxLayers || !xIn.HasRoomFor(uCount, uLayerBytes))
         return Refuse(*this, uCount > kuMaxLayers ? "too many layers" : "cut short");
     std::vector<Layer> axLayers(uCount);
     for (Layer& rxLayer : axLayers)
@@ -100,7 +115,7 @@ bool Tolva_Animation_Layer_StateRecord::ReadFromChunkStream(Tolva_Chunk_Stream& 
         for (uint16_t& ruState : rxLayer.auStates)
             if (!xIn.Read(ruState))
                 return Refuse(*this, "cut short");
-        if (!xIn.Read(ucTimed) || !xIn.Read(rxLayer.fTimer))
+        if (!xIn.Read(ucTimed) || !xIn.Read(rxLayer.fTimer) || (uVersion >= 2 && !xIn.Read(rxLayer.uClipHash)))
             return Refuse(*this, "cut short");
         if (ucTimed > 1u)
             return Refuse(*this, "a timed flag other than 0 or 1");
@@ -122,6 +137,11 @@ unsigned int Tolva_Animation_Layer_StateRecord::Restore(Tolva_Animation_Layer_Ha
         Layer const& rxLayer = m_axLayers[uIndex];
         Tolva_Animation_Layer_Data& rxData = pxHandler->GetLayerData();
         Tolva_Animation_Layer_Graph const* const pxGraph = pxHandler->GetGraph();
+        if (TakeUpSequenceClipTime(*pxHandler, rxLayer))
+        {
+            ++uRestored;
+            continue;
+        }
         if ((pxHandler->GetFlags() & kuLeftAlone) || rxLayer.uGraphIndex != rxData.m_uGraphIndex || !pxGraph ||
             !pxHandler->FindLayerGroup() || !StatesLieInTheGraph(rxLayer, *pxGraph))
             continue;

@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_Kinds.h"
@@ -276,6 +277,55 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltHandlerTakesUpTheRecorde
         xHandler.Update();
         EXPECT_EQ(xHandler.GetLayerData().GetCurrent(), 1);
         EXPECT_EQ(Clips(xHandler.FindLayerGroup()).size(), 1u);
+        xHandler.Shutdown();
+    }
+}
+
+// A layer in a sequence keeps its states, but its clip takes the recorded
+// time when it is the recorded clip (a sequence's own record holds the time
+// only roughly); another clip, or a record without the clip's hash (an
+// older record), leaves the clip's time alone.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ALayerInASequenceTakesTheRecordedTimeOfItsClip)
+{
+    Build(BodyGraph());
+    Frame(0);
+    for (unsigned int u = 0; u < 6; ++u)
+        Frame(1, 0.1f);
+    Tolva_Animation_Layer_StateRecord xRecord;
+    xRecord.SetData(H());
+    ASSERT_EQ(xRecord.m_axLayers.size(), 1u);
+    ASSERT_TRUE(xRecord.m_axLayers[0].bTimed);
+    EXPECT_EQ(xRecord.m_axLayers[0].uClipHash, Hash("LayerClipB"));
+    float const fTimer = xRecord.m_axLayers[0].fTimer;
+    constexpr float kfRough = 0.125f;
+
+    struct Case
+    {
+        char const* pcWhat;
+        unsigned int uClipHash;
+        bool bTaken;
+    };
+    for (Case const& rxCase : {Case{"the recorded clip", Hash("LayerClipB"), true}, Case{"another clip", Hash("LayerClipA"), false},
+                               Case{"no clip hash", 0u, false}})
+    {
+        SCOPED_TRACE(rxCase.pcWhat);
+        Tolva_Animation xAnimation(&m_xSkin);
+        Handler xHandler;
+        xHandler.GetFullBodyData().SetOwner(&m_xOwner);
+        xHandler.SetAnimation(&xAnimation, 0);
+        xHandler.Initialise();
+        // Played as its sequence's record put it: the clip at a rough time.
+        ASSERT_EQ(xRecord.Restore(xHandler), 1u);
+        std::vector<Controller*> apxClips = Clips(xHandler.FindLayerGroup());
+        ASSERT_EQ(apxClips.size(), 1u);
+        apxClips[0]->SetParametricTimer(kfRough, false);
+        Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xHandler, 0xAAu, 1);
+        xHandler.GetLayerData().m_auStates[1] = 2;
+        Tolva_Animation_Layer_StateRecord xCase = xRecord;
+        xCase.m_axLayers[0].uClipHash = rxCase.uClipHash;
+        EXPECT_EQ(xCase.Restore(xHandler), rxCase.bTaken ? 1u : 0u);
+        EXPECT_FLOAT_EQ(apxClips[0]->GetParametricTimer(), rxCase.bTaken ? fTimer : kfRough);
+        EXPECT_EQ(xHandler.GetLayerData().m_auStates[1], 2u);
         xHandler.Shutdown();
     }
 }
