@@ -854,6 +854,7 @@ TEST_F(ZTClientEntityActor, TraversalFilter)
 // A body that starts dead: in a seat its death plays again there, outside
 // it becomes a ragdoll through the actor's ragdoll step (so only when it
 // can be one: otherwise it is no ragdoll, and says so), carried neither.
+// Only a ragdoll leaves the update: a body that is none plays on.
 TEST_F(ZTClientEntityActor, StartDeadBySeatCarryAndSlot)
 {
     struct RagdollCapable final : ZT_ClientActor_DamageNeighbours
@@ -894,6 +895,7 @@ TEST_F(ZTClientEntityActor, StartDeadBySeatCarryAndSlot)
         EXPECT_NE(nullptr, rxActor.GetHandler(Kind::Animation));
         EXPECT_EQ(rxCase.uRagdolls, m_xRecorder.m_uRagdolls);
         EXPECT_EQ(rxCase.uRagdolls == 1, rxActor.IsRagdoll());
+        EXPECT_EQ(rxCase.uRagdolls == 0, rxActor.IsOnUpdateableList());
         EXPECT_EQ(rxCase.uSeatDeaths, m_xRecorder.m_uSeatDeaths);
         EXPECT_EQ(rxCase.bSeat, (rxActor.GetRoleFlags() & Actor::kuRoleDeathPlayedAtCreation) != 0);
     }
