@@ -67,6 +67,10 @@ public:
     // The game physical object's update, then the switches; at rest leaves
     // the updateable list, otherwise joins it.
     void ProcessPhysicsObjectUpdate(ZT_Message_PhysicsObject_ClientUpdate const& rxUpdate, float fTime);
+    // Made from a saved game: the graph its server half's animation names
+    // starts at once, its layers where the saved ones stood (once: the
+    // server half hands its saved layer states over).
+    void TakeUpSavedLayers();
 
     // The move-test flags (0x400, 0x4000, 0x2000) the prop lets pass.
     uint16_t GetMoveTestPassableFlags() const;
