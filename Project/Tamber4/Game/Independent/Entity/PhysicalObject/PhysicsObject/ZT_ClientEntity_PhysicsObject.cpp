@@ -84,6 +84,7 @@ bool ZT_ClientEntity_PhysicsObject::ReadFromClientCreateStream(Tolva_Chunk_Strea
     m_bSwitch3 = abSwitches[2];
     if (m_pxClientBody)
         m_pxClientBody->SetCollisionProxy(static_cast<Tolva_Physics_CollisionProxy>(m_ucCollisionProxy));
+    StartHistoryAtTheBodysVelocity();
     TakeUpSavedLayers();
     return true;
 }
@@ -100,6 +101,21 @@ void ZT_ClientEntity_PhysicsObject::TakeUpSavedLayers()
     Tolva_Animation_Layer_StateRecord xStates;
     if (GetLayerHandler() && pxServer->TakeSavedLayerStates(xStates))
         xStates.Restore(*GetLayerHandler());
+}
+
+void ZT_ClientEntity_PhysicsObject::StartHistoryAtTheBodysVelocity()
+{
+    if (!HasState(kusStateFromSaveBuffer))
+        return;
+    ZT_ServerEntity_PhysicsObject const* const pxServer = ZT_ServerEntity_PhysicsObject::Find(Tolva_Entity::GetGuid());
+    Tolva_Physics_Object const* const pxBody = pxServer ? pxServer->GetPhysicsObject() : nullptr;
+    Tolva_PosAndOriInterpolator* const pxHistory = GetInterpolator();
+    if (!pxBody || !pxHistory || pxHistory->GetNewestIndex() != -1)
+        return;
+    Tolva_Vector_3 const xVelocity = pxBody->GetLinVelocity();
+    if (xVelocity.MagnitudeSqd() > 0.0f)
+        pxHistory->InitialiseMovingObject(pxHistory->GetLastReportedPosition(), pxHistory->GetLastReportedOrientation(), xVelocity,
+                                          pxHistory->GetLastReportedServerTime() - pxHistory->GetTimeOffset());
 }
 
 bool ZT_ClientEntity_PhysicsObject::HandleMessage(Tolva_Message const* pxMessage)

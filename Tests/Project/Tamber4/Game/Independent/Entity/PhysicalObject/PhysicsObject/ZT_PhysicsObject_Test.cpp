@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -269,6 +270,44 @@ TEST_F(ZT_PhysicsObjectTest, ARecordsLayerStatesAreHandedOverOnce)
     EXPECT_EQ(xTaken.m_axLayers[0].uClipHash, 0x7253D054u);
     EXPECT_FALSE(rxBack.TakeSavedLayerStates(xTaken));
     EXPECT_TRUE(xTaken.IsEmpty());
+}
+
+// The client half a load builds for a moving prop starts out moving at its
+// body's velocity; one a level start makes, or of a prop at rest, stands
+// until its updates say otherwise.
+TEST_F(ZT_PhysicsObjectTest, APropBuiltByALoadStartsMovingAtItsBodysVelocity)
+{
+    Server& rxSaved = Make(9664);
+    rxSaved.SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
+    Bytes const axRecord = Written(rxSaved);
+    struct Case
+    {
+        char const* szName;
+        bool bFromSave;
+        float fSpeed;
+        float fExpected;
+    };
+    unsigned int uGuid = 9665;
+    for (Case const& c : {Case{"loaded, moving", true, 1.5f, 1.5f}, Case{"loaded, at rest", true, 0.0f, 0.0f},
+                          Case{"level start, moving", false, 1.5f, 0.0f}})
+    {
+        SCOPED_TRACE(c.szName);
+        Tolva_LoadAndSave::s_bLoadingFromBuffer = c.bFromSave;
+        Server& rxProp = Make(uGuid);
+        ASSERT_TRUE(Read(rxProp, axRecord));
+        Tolva_LoadAndSave::s_bLoadingFromBuffer = false;
+        ASSERT_NE(rxProp.GetPhysicsObject(), nullptr);
+        rxProp.GetPhysicsObject()->SetLinVelocity(Tolva_Vector_3(c.fSpeed, 0.0f, 0.0f));
+        Tolva_Chunk_Memory_Stream xCreate(1024u);
+        rxProp.WriteToClientCreateStream(xCreate);
+        Client xClient(uGuid++);
+        Tolva_Chunk_Memory_Stream xIn(xCreate.GetBuffer(), xCreate.GetPosition());
+        ASSERT_TRUE(xClient.ReadFromClientCreateStream(xIn, 0.0f));
+        Tolva_Vector_3 xVelocity(9.0f, 9.0f, 9.0f);
+        xClient.GetCurrentVelocity(xVelocity);
+        EXPECT_NEAR(xVelocity.x, c.fExpected, 1e-4f);
+        EXPECT_NEAR(xVelocity.z, 0.0f, 1e-4f);
+    }
 }
 
 // A level's post-load step sets the prop's body to report its impacts with
