@@ -1217,6 +1217,16 @@ TEST_F(ZTClientEntityActor, CreateStreamGivesTheRoleAndState)
     EXPECT_TRUE(pxAI->GetInteractionFlags() & Actor::kuInteractBeingCarried);
     EXPECT_EQ(5130u, pxAI->GetCreateHandOver().uTurretGuid);
     EXPECT_NE(nullptr, pxAI->GetLayerSaveData());
+    // On the server's machine the AI's half is its own, and starts at its
+    // server half's speed as well (it has none of its own before its first
+    // update: a loaded checkpoint's walkers walk on).
+    ZT_Settings::s_bIsServer = true;
+    std::unique_ptr<Tolva_Entity> pxLocalOwner;
+    Actor* const pxLocalAI = CreateFromRun(5105, aucRun, pxLocalOwner);
+    ASSERT_NE(nullptr, pxLocalAI);
+    EXPECT_TRUE(pxLocalAI->IsLocalActor());
+    EXPECT_EQ(2u, pxLocalAI->GetMovementSpeed());
+    ZT_Settings::s_bIsServer = false;
 
     // A player without a player info writes no AI float: the reader keys on
     // the stream's player bit, so the fields after it still line up.
