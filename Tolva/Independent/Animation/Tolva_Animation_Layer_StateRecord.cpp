@@ -16,6 +16,10 @@ namespace Tolva_Animation_Layer_StateRecord_Local
 namespace
 {
 constexpr uint16_t kuNoState = 0xFFFF;
+static_assert(Tolva_Animation_Layer_StateRecord::kuPlayFlags ==
+                  (Tolva_AnimationController_Animation::kuFlagLoop | Tolva_AnimationController_Animation::kuFlagExtractVelocity |
+                   Tolva_AnimationController_Animation::kuFlagExtractAngularVelocity | Tolva_AnimationController_Animation::kuFlagExtractMovementOffset),
+              "the play flags are the clip's looping and motion extraction");
 constexpr unsigned int kuLeftAlone =
     Tolva_Animation_Layer_Handler::FLAG_SYNCED | Tolva_Animation_Layer_Handler::FLAG_TRIGGERABLE | Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE;
 
@@ -77,6 +81,8 @@ void Tolva_Animation_Layer_StateRecord::SetData(Tolva_Animation_Layer_Handler co
             rxLayer.bTimed = fTimer >= 0.0f && fTimer <= 1.0f;
             rxLayer.fTimer = rxLayer.bTimed ? fTimer : 0.0f;
             rxLayer.uClipHash = pxClip->GetClipHash();
+            rxLayer.uPlayFlags = pxClip->GetControllerFlags() & kuPlayFlags;
+            rxLayer.bPlayFlags = true;
         }
     }
 }
@@ -89,7 +95,8 @@ void Tolva_Animation_Layer_StateRecord::WriteToChunkStream(Tolva_Chunk_Stream& r
         rxStream << rxLayer.uGraphIndex;
         for (uint16_t uState : rxLayer.auStates)
             rxStream << uState;
-        rxStream << static_cast<unsigned char>(rxLayer.bTimed ? 1u : 0u) << rxLayer.fTimer << rxLayer.uClipHash;
+        rxStream << static_cast<unsigned char>(rxLayer.bTimed ? 1u : 0u) << rxLayer.fTimer << rxLayer.uClipHash
+                 << static_cast<unsigned char>(rxLayer.bPlayFlags ? 1u : 0u) << rxLayer.uPlayFlags;
     }
 }
 
@@ -103,7 +110,7 @@ bool Tolva_Animation_Layer_StateRecord::ReadFromChunkStream(Tolva_Chunk_Stream& 
         return Refuse(*this, "cut short");
     if (uVersion == 0 || uVersion > kuVersion)
         return Refuse(*this, "unknown version");
-    unsigned int const uLayerBytes = 4u + 2u * kuNumStates + 1u + 4u + (uVersion >= 2 ? 4u : 0u);
+    unsigned int const uLayerBytes = 4u + 2u * kuNumStates + 1u + 4u + (uVersion >= 2 ? 4u : 0u) + (uVersion >= 3 ? 5u : 0u);
     if (uCount > kuMaxLayers || !xIn.HasRoomFor(uCount, uLayerBytes))
         return Refuse(*this, uCount > kuMaxLayers ? "too many layers" : "cut short");
     std::vector<Layer> axLayers(uCount);
@@ -115,8 +122,13 @@ bool Tolva_Animation_Layer_StateRecord::ReadFromChunkStream(Tolva_Chunk_Stream& 
         for (uint16_t& ruState : rxLayer.auStates)
             if (!xIn.Read(ruState))
                 return Refuse(*this, "cut short");
-        if (!xIn.Read(ucTimed) || !xIn.Read(rxLayer.fTimer) || (uVersion >= 2 && !xIn.Read(rxLayer.uClipHash)))
+        unsigned char ucPlayFlags = 0;
+        if (!xIn.Read(ucTimed) || !xIn.Read(rxLayer.fTimer) || (uVersion >= 2 && !xIn.Read(rxLayer.uClipHash)) ||
+            (uVersion >= 3 && (!xIn.Read(ucPlayFlags) || !xIn.Read(rxLayer.uPlayFlags))))
             return Refuse(*this, "cut short");
+        if (ucPlayFlags > 1u || (rxLayer.uPlayFlags & ~kuPlayFlags) != 0)
+            return Refuse(*this, "clip play flags other than looping and motion extraction");
+        rxLayer.bPlayFlags = ucPlayFlags != 0;
         if (ucTimed > 1u)
             return Refuse(*this, "a timed flag other than 0 or 1");
         if (!std::isfinite(rxLayer.fTimer) || rxLayer.fTimer < 0.0f || rxLayer.fTimer > 1.0f)
@@ -152,7 +164,14 @@ unsigned int Tolva_Animation_Layer_StateRecord::Restore(Tolva_Animation_Layer_Ha
         pxHandler->UpdateFromInvalidState();
         if (rxLayer.bTimed)
             if (Tolva_AnimationController_Animation* const pxClip = BestClip(*pxHandler))
+            {
+                // The recorded clip may have been started otherwise than the
+                // state starts it (a sequence's clip the state kept plays
+                // once): it plays on as it did.
+                if (rxLayer.bPlayFlags && pxClip->GetClipHash() == rxLayer.uClipHash)
+                    pxClip->SetControllerFlags((pxClip->GetControllerFlags() & ~kuPlayFlags) | rxLayer.uPlayFlags);
                 pxClip->SetParametricTimer(rxLayer.fTimer, false);
+            }
         ++uRestored;
     }
     return uRestored;

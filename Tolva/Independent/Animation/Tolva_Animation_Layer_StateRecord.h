@@ -12,16 +12,19 @@
 //   if (xRecord.ReadFromChunkStream(rxStream)) ...keep it...
 //   xRecord.Restore(rxPrimary);           // the rebuilt chain, before its first update
 //
-// Chunk form (version 2): u32 version; u32 layer count (at most
+// Chunk form (version 3): u32 version; u32 layer count (at most
 // kuMaxLayers); per layer, in chain order (the primary, then each next
 // handler): u32 graph index; 20 u16 states of the layer data (the state
 // blending out, the current state, the path, the desired state); u8 timed
 // (1: the current state's best controller is a clip); f32 that clip's
-// parametric timer (0 to 1); u32 that clip's hash (0 without one).
-// Version 1 records stop before the hash and read with hash 0. A record
-// cut short, of version 0 or newer than this reader, with more layers than
-// the limit, a timed flag other than 0 or 1 or a timer outside 0 to 1 is
-// refused with a console line and reads as empty.
+// parametric timer (0 to 1); u32 that clip's hash (0 without one); u8 1
+// when its play flags follow; u32 its play flags (kuPlayFlags: looping and
+// motion extraction). Version 1 records stop before the hash and read with
+// hash 0, version 2 records before the play flags and read without them. A
+// record cut short, of version 0 or newer than this reader, with more
+// layers than the limit, a timed flag other than 0 or 1, a timer outside 0
+// to 1, or play flags other than kuPlayFlags is refused with a console line
+// and reads as empty.
 //
 // Restoring leaves the states of a layer that plays a sequence alone (the
 // sequence's own record brings it back), but its clip, when it is the
@@ -30,7 +33,9 @@
 // (they follow their primary, or play only when asked), a layer of another
 // graph than the recorded one and a layer whose recorded states do not all
 // lie in its graph. Blends and tweens under way are not kept: the current
-// state plays at once, without its link.
+// state plays at once, without its link. A restored clip that is the
+// recorded one plays with the recorded play flags (a clip a state kept from
+// a sequence plays once, where the state's own would loop).
 //
 // Threads: main thread (outside the layer system's parallel update).
 #include <cstdint>
@@ -42,9 +47,12 @@ class Tolva_Chunk_Stream;
 class Tolva_Animation_Layer_StateRecord
 {
 public:
-    static constexpr unsigned int kuVersion = 2;
+    static constexpr unsigned int kuVersion = 3;
     static constexpr unsigned int kuMaxLayers = 64;
     static constexpr unsigned int kuNumStates = 20;
+    // The clip's looping and motion extraction flags
+    // (Tolva_AnimationController_Animation::kuFlagLoop, kuFlagExtract...).
+    static constexpr unsigned int kuPlayFlags = 0x10000u | 0x400000u | 0x800000u | 0x1000000u;
 
     struct Layer
     {
@@ -53,6 +61,8 @@ public:
         bool bTimed = false;
         float fTimer = 0.0f;
         unsigned int uClipHash = 0;
+        bool bPlayFlags = false;
+        unsigned int uPlayFlags = 0;
     };
 
     void Reset() { m_axLayers.clear(); }

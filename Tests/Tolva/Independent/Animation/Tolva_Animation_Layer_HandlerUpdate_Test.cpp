@@ -330,6 +330,49 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ALayerInASequenceTakesTheRecorde
     }
 }
 
+// A rebuilt clip that is the recorded one plays with the recorded play
+// flags (a clip its state kept from a sequence plays once where the state's
+// own loops); a record without them, or of another clip, leaves the state's.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltClipPlaysWithTheRecordedPlayFlags)
+{
+    Build(BodyGraph());
+    Frame(0);
+    for (unsigned int u = 0; u < 6; ++u)
+        Frame(1, 0.1f);
+    Tolva_Animation_Layer_StateRecord xRecord;
+    xRecord.SetData(H());
+    ASSERT_EQ(xRecord.m_axLayers.size(), 1u);
+    ASSERT_TRUE(xRecord.m_axLayers[0].bPlayFlags);
+    unsigned int const uStateFlags = xRecord.m_axLayers[0].uPlayFlags;
+    unsigned int const uOnce = uStateFlags ^ Controller::kuFlagLoop;
+    struct Case
+    {
+        char const* pcWhat;
+        bool bPlayFlags;
+        unsigned int uClipHash;
+        unsigned int uExpected;
+    };
+    for (Case const& rxCase : {Case{"recorded, the same clip", true, Hash("LayerClipB"), uOnce}, Case{"not recorded", false, Hash("LayerClipB"), uStateFlags},
+                               Case{"another clip", true, Hash("LayerClipA"), uStateFlags}})
+    {
+        SCOPED_TRACE(rxCase.pcWhat);
+        Tolva_Animation_Layer_StateRecord xCase = xRecord;
+        xCase.m_axLayers[0].bPlayFlags = rxCase.bPlayFlags;
+        xCase.m_axLayers[0].uPlayFlags = uOnce;
+        xCase.m_axLayers[0].uClipHash = rxCase.uClipHash;
+        Tolva_Animation xAnimation(&m_xSkin);
+        Handler xHandler;
+        xHandler.GetFullBodyData().SetOwner(&m_xOwner);
+        xHandler.SetAnimation(&xAnimation, 0);
+        xHandler.Initialise();
+        ASSERT_EQ(xCase.Restore(xHandler), 1u);
+        std::vector<Controller*> apxClips = Clips(xHandler.FindLayerGroup());
+        ASSERT_EQ(apxClips.size(), 1u);
+        EXPECT_EQ(apxClips[0]->GetControllerFlags() & Tolva_Animation_Layer_StateRecord::kuPlayFlags, rxCase.uExpected);
+        xHandler.Shutdown();
+    }
+}
+
 // Unset states on the way are passed over in one change; a state playing
 // what the record holds only ends the blend-out; a full group waits.
 TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, UnsetStatesAreSkippedSameContentMakesNothingAndAFullGroupWaits)
