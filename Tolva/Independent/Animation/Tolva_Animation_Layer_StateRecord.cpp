@@ -16,6 +16,10 @@ namespace Tolva_Animation_Layer_StateRecord_Local
 namespace
 {
 constexpr uint16_t kuNoState = 0xFFFF;
+static_assert(Tolva_Animation_Layer_StateRecord::kuPlayFlags ==
+                  (Tolva_AnimationController_Animation::kuFlagLoop | Tolva_AnimationController_Animation::kuFlagExtractVelocity |
+                   Tolva_AnimationController_Animation::kuFlagExtractAngularVelocity | Tolva_AnimationController_Animation::kuFlagExtractMovementOffset),
+              "the play flags are the clip's looping and motion extraction");
 constexpr unsigned int kuLeftAlone =
     Tolva_Animation_Layer_Handler::FLAG_SYNCED | Tolva_Animation_Layer_Handler::FLAG_TRIGGERABLE | Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE;
 
@@ -33,6 +37,20 @@ bool StatesLieInTheGraph(Tolva_Animation_Layer_StateRecord::Layer const& rxLayer
     for (uint16_t uState : rxLayer.auStates)
         if (uState != kuNoState && uState >= rxGraph.GetNumStates())
             return false;
+    return true;
+}
+
+// A layer in a sequence keeps the states the sequence's record gave it, but
+// that record holds its clip's time only roughly: the clip it plays takes
+// the recorded time when it is the recorded clip.
+bool TakeUpSequenceClipTime(Tolva_Animation_Layer_Handler const& rxHandler, Tolva_Animation_Layer_StateRecord::Layer const& rxLayer)
+{
+    if (!(rxHandler.GetFlags() & Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE) || !rxLayer.bTimed || !rxLayer.uClipHash)
+        return false;
+    Tolva_AnimationController_Animation* const pxClip = BestClip(rxHandler);
+    if (!pxClip || pxClip->GetClipHash() != rxLayer.uClipHash)
+        return false;
+    pxClip->SetParametricTimer(rxLayer.fTimer, false);
     return true;
 }
 
@@ -62,6 +80,9 @@ void Tolva_Animation_Layer_StateRecord::SetData(Tolva_Animation_Layer_Handler co
             float const fTimer = pxClip->GetParametricTimer();
             rxLayer.bTimed = fTimer >= 0.0f && fTimer <= 1.0f;
             rxLayer.fTimer = rxLayer.bTimed ? fTimer : 0.0f;
+            rxLayer.uClipHash = pxClip->GetClipHash();
+            rxLayer.uPlayFlags = pxClip->GetControllerFlags() & kuPlayFlags;
+            rxLayer.bPlayFlags = true;
         }
     }
 }
@@ -74,7 +95,8 @@ void Tolva_Animation_Layer_StateRecord::WriteToChunkStream(Tolva_Chunk_Stream& r
         rxStream << rxLayer.uGraphIndex;
         for (uint16_t uState : rxLayer.auStates)
             rxStream << uState;
-        rxStream << static_cast<unsigned char>(rxLayer.bTimed ? 1u : 0u) << rxLayer.fTimer;
+        rxStream << static_cast<unsigned char>(rxLayer.bTimed ? 1u : 0u) << rxLayer.fTimer << rxLayer.uClipHash
+                 << static_cast<unsigned char>(rxLayer.bPlayFlags ? 1u : 0u) << rxLayer.uPlayFlags;
     }
 }
 
@@ -86,10 +108,10 @@ bool Tolva_Animation_Layer_StateRecord::ReadFromChunkStream(Tolva_Chunk_Stream& 
     unsigned int uVersion = 0, uCount = 0;
     if (!xIn.Read(uVersion) || !xIn.Read(uCount))
         return Refuse(*this, "cut short");
-    if (uVersion != kuVersion)
+    if (uVersion == 0 || uVersion > kuVersion)
         return Refuse(*this, "unknown version");
-    constexpr unsigned int kuLayerBytes = 4u + 2u * kuNumStates + 1u + 4u;
-    if (uCount > kuMaxLayers || !xIn.HasRoomFor(uCount, kuLayerBytes))
+    unsigned int const uLayerBytes = 4u + 2u * kuNumStates + 1u + 4u + (uVersion >= 2 ? 4u : 0u) + (uVersion >= 3 ? 5u : 0u);
+    if (uCount > kuMaxLayers || !xIn.HasRoomFor(uCount, uLayerBytes))
         return Refuse(*this, uCount > kuMaxLayers ? "too many layers" : "cut short");
     std::vector<Layer> axLayers(uCount);
     for (Layer& rxLayer : axLayers)
@@ -100,8 +122,13 @@ bool Tolva_Animation_Layer_StateRecord::ReadFromChunkStream(Tolva_Chunk_Stream& 
         for (uint16_t& ruState : rxLayer.auStates)
             if (!xIn.Read(ruState))
                 return Refuse(*this, "cut short");
-        if (!xIn.Read(ucTimed) || !xIn.Read(rxLayer.fTimer))
+        unsigned char ucPlayFlags = 0;
+        if (!xIn.Read(ucTimed) || !xIn.Read(rxLayer.fTimer) || (uVersion >= 2 && !xIn.Read(rxLayer.uClipHash)) ||
+            (uVersion >= 3 && (!xIn.Read(ucPlayFlags) || !xIn.Read(rxLayer.uPlayFlags))))
             return Refuse(*this, "cut short");
+        if (ucPlayFlags > 1u || (rxLayer.uPlayFlags & ~kuPlayFlags) != 0)
+            return Refuse(*this, "clip play flags other than looping and motion extraction");
+        rxLayer.bPlayFlags = ucPlayFlags != 0;
         if (ucTimed > 1u)
             return Refuse(*this, "a timed flag other than 0 or 1");
         if (!std::isfinite(rxLayer.fTimer) || rxLayer.fTimer < 0.0f || rxLayer.fTimer > 1.0f)
@@ -122,6 +149,11 @@ unsigned int Tolva_Animation_Layer_StateRecord::Restore(Tolva_Animation_Layer_Ha
         Layer const& rxLayer = m_axLayers[uIndex];
         Tolva_Animation_Layer_Data& rxData = pxHandler->GetLayerData();
         Tolva_Animation_Layer_Graph const* const pxGraph = pxHandler->GetGraph();
+        if (TakeUpSequenceClipTime(*pxHandler, rxLayer))
+        {
+            ++uRestored;
+            continue;
+        }
         if ((pxHandler->GetFlags() & kuLeftAlone) || rxLayer.uGraphIndex != rxData.m_uGraphIndex || !pxGraph ||
             !pxHandler->FindLayerGroup() || !StatesLieInTheGraph(rxLayer, *pxGraph))
             continue;
@@ -132,7 +164,14 @@ unsigned int Tolva_Animation_Layer_StateRecord::Restore(Tolva_Animation_Layer_Ha
         pxHandler->UpdateFromInvalidState();
         if (rxLayer.bTimed)
             if (Tolva_AnimationController_Animation* const pxClip = BestClip(*pxHandler))
+            {
+                // The recorded clip may have been started otherwise than the
+                // state starts it (a sequence's clip the state kept plays
+                // once): it plays on as it did.
+                if (rxLayer.bPlayFlags && pxClip->GetClipHash() == rxLayer.uClipHash)
+                    pxClip->SetControllerFlags((pxClip->GetControllerFlags() & ~kuPlayFlags) | rxLayer.uPlayFlags);
                 pxClip->SetParametricTimer(rxLayer.fTimer, false);
+            }
         ++uRestored;
     }
     return uRestored;

@@ -12,21 +12,30 @@
 //   if (xRecord.ReadFromChunkStream(rxStream)) ...keep it...
 //   xRecord.Restore(rxPrimary);           // the rebuilt chain, before its first update
 //
-// Chunk form (version 1): u32 version; u32 layer count (at most
+// Chunk form (version 3): u32 version; u32 layer count (at most
 // kuMaxLayers); per layer, in chain order (the primary, then each next
 // handler): u32 graph index; 20 u16 states of the layer data (the state
 // blending out, the current state, the path, the desired state); u8 timed
 // (1: the current state's best controller is a clip); f32 that clip's
-// parametric timer (0 to 1). A record cut short, of another version, with
-// more layers than the limit, a timed flag other than 0 or 1 or a timer
-// outside 0 to 1 is refused with a console line and reads as empty.
+// parametric timer (0 to 1); u32 that clip's hash (0 without one); u8 1
+// when its play flags follow; u32 its play flags (kuPlayFlags: looping and
+// motion extraction). Version 1 records stop before the hash and read with
+// hash 0, version 2 records before the play flags and read without them. A
+// record cut short, of version 0 or newer than this reader, with more
+// layers than the limit, a timed flag other than 0 or 1, a timer outside 0
+// to 1, or play flags other than kuPlayFlags is refused with a console line
+// and reads as empty.
 //
-// Restoring leaves alone a layer that plays a sequence (the sequence's own
-// record brings it back), a synced or triggered layer (they follow their
-// primary, or play only when asked), a layer of another graph than the
-// recorded one and a layer whose recorded states do not all lie in its
-// graph. Blends and tweens under way are not kept: the current state plays
-// at once, without its link.
+// Restoring leaves the states of a layer that plays a sequence alone (the
+// sequence's own record brings it back), but its clip, when it is the
+// recorded clip, takes the recorded time: the sequence's record holds that
+// time to a thousandth only. It leaves alone a synced or triggered layer
+// (they follow their primary, or play only when asked), a layer of another
+// graph than the recorded one and a layer whose recorded states do not all
+// lie in its graph. Blends and tweens under way are not kept: the current
+// state plays at once, without its link. A restored clip that is the
+// recorded one plays with the recorded play flags (a clip a state kept from
+// a sequence plays once, where the state's own would loop).
 //
 // Threads: main thread (outside the layer system's parallel update).
 #include <cstdint>
@@ -38,9 +47,12 @@ class Tolva_Chunk_Stream;
 class Tolva_Animation_Layer_StateRecord
 {
 public:
-    static constexpr unsigned int kuVersion = 1;
+    static constexpr unsigned int kuVersion = 3;
     static constexpr unsigned int kuMaxLayers = 64;
     static constexpr unsigned int kuNumStates = 20;
+    // The clip's looping and motion extraction flags
+    // (Tolva_AnimationController_Animation::kuFlagLoop, kuFlagExtract...).
+    static constexpr unsigned int kuPlayFlags = 0x10000u | 0x400000u | 0x800000u | 0x1000000u;
 
     struct Layer
     {
@@ -48,6 +60,9 @@ public:
         uint16_t auStates[kuNumStates] = {};
         bool bTimed = false;
         float fTimer = 0.0f;
+        unsigned int uClipHash = 0;
+        bool bPlayFlags = false;
+        unsigned int uPlayFlags = 0;
     };
 
     void Reset() { m_axLayers.clear(); }
@@ -56,7 +71,8 @@ public:
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
     // False (the record empty, one console line) when refused.
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
-    // The number of layers put back at their recorded states.
+    // The number of layers put back at their recorded states (or, in a
+    // sequence, at their recorded clip time).
     unsigned int Restore(Tolva_Animation_Layer_Handler& rxPrimary) const;
 
     std::vector<Layer> m_axLayers;

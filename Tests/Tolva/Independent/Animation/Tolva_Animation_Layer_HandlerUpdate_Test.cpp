@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_CompoundAnimation_Kinds.h"
@@ -276,6 +277,98 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltHandlerTakesUpTheRecorde
         xHandler.Update();
         EXPECT_EQ(xHandler.GetLayerData().GetCurrent(), 1);
         EXPECT_EQ(Clips(xHandler.FindLayerGroup()).size(), 1u);
+        xHandler.Shutdown();
+    }
+}
+
+// A layer in a sequence keeps its states, but its clip takes the recorded
+// time when it is the recorded clip (a sequence's own record holds the time
+// only roughly); another clip, or a record without the clip's hash (an
+// older record), leaves the clip's time alone.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ALayerInASequenceTakesTheRecordedTimeOfItsClip)
+{
+    Build(BodyGraph());
+    Frame(0);
+    for (unsigned int u = 0; u < 6; ++u)
+        Frame(1, 0.1f);
+    Tolva_Animation_Layer_StateRecord xRecord;
+    xRecord.SetData(H());
+    ASSERT_EQ(xRecord.m_axLayers.size(), 1u);
+    ASSERT_TRUE(xRecord.m_axLayers[0].bTimed);
+    EXPECT_EQ(xRecord.m_axLayers[0].uClipHash, Hash("LayerClipB"));
+    float const fTimer = xRecord.m_axLayers[0].fTimer;
+    constexpr float kfRough = 0.125f;
+
+    struct Case
+    {
+        char const* pcWhat;
+        unsigned int uClipHash;
+        bool bTaken;
+    };
+    for (Case const& rxCase : {Case{"the recorded clip", Hash("LayerClipB"), true}, Case{"another clip", Hash("LayerClipA"), false},
+                               Case{"no clip hash", 0u, false}})
+    {
+        SCOPED_TRACE(rxCase.pcWhat);
+        Tolva_Animation xAnimation(&m_xSkin);
+        Handler xHandler;
+        xHandler.GetFullBodyData().SetOwner(&m_xOwner);
+        xHandler.SetAnimation(&xAnimation, 0);
+        xHandler.Initialise();
+        // Played as its sequence's record put it: the clip at a rough time.
+        ASSERT_EQ(xRecord.Restore(xHandler), 1u);
+        std::vector<Controller*> apxClips = Clips(xHandler.FindLayerGroup());
+        ASSERT_EQ(apxClips.size(), 1u);
+        apxClips[0]->SetParametricTimer(kfRough, false);
+        Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xHandler, 0xAAu, 1);
+        xHandler.GetLayerData().m_auStates[1] = 2;
+        Tolva_Animation_Layer_StateRecord xCase = xRecord;
+        xCase.m_axLayers[0].uClipHash = rxCase.uClipHash;
+        EXPECT_EQ(xCase.Restore(xHandler), rxCase.bTaken ? 1u : 0u);
+        EXPECT_FLOAT_EQ(apxClips[0]->GetParametricTimer(), rxCase.bTaken ? fTimer : kfRough);
+        EXPECT_EQ(xHandler.GetLayerData().m_auStates[1], 2u);
+        xHandler.Shutdown();
+    }
+}
+
+// A rebuilt clip that is the recorded one plays with the recorded play
+// flags (a clip its state kept from a sequence plays once where the state's
+// own loops); a record without them, or of another clip, leaves the state's.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltClipPlaysWithTheRecordedPlayFlags)
+{
+    Build(BodyGraph());
+    Frame(0);
+    for (unsigned int u = 0; u < 6; ++u)
+        Frame(1, 0.1f);
+    Tolva_Animation_Layer_StateRecord xRecord;
+    xRecord.SetData(H());
+    ASSERT_EQ(xRecord.m_axLayers.size(), 1u);
+    ASSERT_TRUE(xRecord.m_axLayers[0].bPlayFlags);
+    unsigned int const uStateFlags = xRecord.m_axLayers[0].uPlayFlags;
+    unsigned int const uOnce = uStateFlags ^ Controller::kuFlagLoop;
+    struct Case
+    {
+        char const* pcWhat;
+        bool bPlayFlags;
+        unsigned int uClipHash;
+        unsigned int uExpected;
+    };
+    for (Case const& rxCase : {Case{"recorded, the same clip", true, Hash("LayerClipB"), uOnce}, Case{"not recorded", false, Hash("LayerClipB"), uStateFlags},
+                               Case{"another clip", true, Hash("LayerClipA"), uStateFlags}})
+    {
+        SCOPED_TRACE(rxCase.pcWhat);
+        Tolva_Animation_Layer_StateRecord xCase = xRecord;
+        xCase.m_axLayers[0].bPlayFlags = rxCase.bPlayFlags;
+        xCase.m_axLayers[0].uPlayFlags = uOnce;
+        xCase.m_axLayers[0].uClipHash = rxCase.uClipHash;
+        Tolva_Animation xAnimation(&m_xSkin);
+        Handler xHandler;
+        xHandler.GetFullBodyData().SetOwner(&m_xOwner);
+        xHandler.SetAnimation(&xAnimation, 0);
+        xHandler.Initialise();
+        ASSERT_EQ(xCase.Restore(xHandler), 1u);
+        std::vector<Controller*> apxClips = Clips(xHandler.FindLayerGroup());
+        ASSERT_EQ(apxClips.size(), 1u);
+        EXPECT_EQ(apxClips[0]->GetControllerFlags() & Tolva_Animation_Layer_StateRecord::kuPlayFlags, rxCase.uExpected);
         xHandler.Shutdown();
     }
 }

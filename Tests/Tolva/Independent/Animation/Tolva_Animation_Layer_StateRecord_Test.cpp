@@ -23,6 +23,9 @@ Record TwoLayers()
     xRecord.m_axLayers[0].uGraphIndex = 2;
     xRecord.m_axLayers[0].bTimed = true;
     xRecord.m_axLayers[0].fTimer = 0.625f;
+    xRecord.m_axLayers[0].uClipHash = 0x724D7E5Fu;
+    xRecord.m_axLayers[0].bPlayFlags = true;
+    xRecord.m_axLayers[0].uPlayFlags = Record::kuPlayFlags & ~0x10000u;
     xRecord.m_axLayers[1].uGraphIndex = 7;
     return xRecord;
 }
@@ -46,8 +49,8 @@ TEST(Tolva_Animation_Layer_StateRecord, RoundTripsFieldByFieldInChainOrder)
 {
     Record const xRecord = TwoLayers();
     std::vector<unsigned char> const aucBytes = Written(xRecord);
-    // Version, count, then 49 bytes a layer.
-    ASSERT_EQ(aucBytes.size(), 8u + 2u * 49u);
+    // Version, count, then 58 bytes a layer.
+    ASSERT_EQ(aucBytes.size(), 8u + 2u * 58u);
     unsigned int uWord = 0;
     std::memcpy(&uWord, aucBytes.data(), 4);
     EXPECT_EQ(uWord, Record::kuVersion);
@@ -64,22 +67,53 @@ TEST(Tolva_Animation_Layer_StateRecord, RoundTripsFieldByFieldInChainOrder)
         EXPECT_EQ(0, std::memcmp(xRead.m_axLayers[u].auStates, xRecord.m_axLayers[u].auStates, sizeof xRecord.m_axLayers[u].auStates));
         EXPECT_EQ(xRead.m_axLayers[u].bTimed, xRecord.m_axLayers[u].bTimed);
         EXPECT_EQ(xRead.m_axLayers[u].fTimer, xRecord.m_axLayers[u].fTimer);
+        EXPECT_EQ(xRead.m_axLayers[u].uClipHash, xRecord.m_axLayers[u].uClipHash);
+        EXPECT_EQ(xRead.m_axLayers[u].bPlayFlags, xRecord.m_axLayers[u].bPlayFlags);
+        EXPECT_EQ(xRead.m_axLayers[u].uPlayFlags, xRecord.m_axLayers[u].uPlayFlags);
     }
     EXPECT_EQ(Written(xRead), aucBytes);
+}
+
+// Version 1 and 2 records (no clip hash, no play flags after each layer's
+// timer) read as written, without what they lack.
+TEST(Tolva_Animation_Layer_StateRecord, OlderRecordsReadWithoutWhatTheyLack)
+{
+    std::vector<unsigned char> const aucNew = Written(TwoLayers());
+    for (unsigned int uVersion : {1u, 2u})
+    {
+        SCOPED_TRACE(uVersion);
+        size_t const uOldLayer = uVersion == 1 ? 49u : 53u;
+        std::vector<unsigned char> aucOld(aucNew.begin(), aucNew.begin() + 8);
+        for (size_t uLayer = 0; uLayer < 2; ++uLayer)
+            aucOld.insert(aucOld.end(), aucNew.begin() + 8 + uLayer * 58u, aucNew.begin() + 8 + uLayer * 58u + uOldLayer);
+        std::memcpy(aucOld.data(), &uVersion, 4);
+        Record xRead;
+        unsigned int uRead = 0;
+        ASSERT_TRUE(Read(aucOld, xRead, uRead));
+        EXPECT_EQ(uRead, aucOld.size());
+        ASSERT_EQ(xRead.m_axLayers.size(), 2u);
+        EXPECT_EQ(xRead.m_axLayers[0].uGraphIndex, 2u);
+        EXPECT_TRUE(xRead.m_axLayers[0].bTimed);
+        EXPECT_EQ(xRead.m_axLayers[0].fTimer, 0.625f);
+        EXPECT_EQ(xRead.m_axLayers[0].uClipHash, uVersion == 1 ? 0u : 0x724D7E5Fu);
+        EXPECT_FALSE(xRead.m_axLayers[0].bPlayFlags);
+        EXPECT_EQ(xRead.m_axLayers[1].uGraphIndex, 7u);
+    }
 }
 
 // Each damage is refused and leaves the record empty, whatever it held.
 TEST(Tolva_Animation_Layer_StateRecord, DamagedRecordsAreRefusedAndLeaveNoLayers)
 {
     std::vector<unsigned char> const aucGood = Written(TwoLayers());
-    constexpr size_t kuTimed = 8u + 4u + 40u, kuTimer = kuTimed + 1u;
+    constexpr size_t kuTimed = 8u + 4u + 40u, kuTimer = kuTimed + 1u, kuHasPlayFlags = kuTimer + 8u, kuPlayFlags = kuHasPlayFlags + 1u;
     auto const Patched = [&aucGood](size_t uAt, void const* pData, size_t uSize) {
         std::vector<unsigned char> aucBytes = aucGood;
         std::memcpy(aucBytes.data() + uAt, pData, uSize);
         return aucBytes;
     };
-    unsigned int const uVersion2 = 2, uTooMany = Record::kuMaxLayers + 1, uMore = 3;
+    unsigned int const uVersion0 = 0, uNewer = Record::kuVersion + 1, uTooMany = Record::kuMaxLayers + 1, uMore = 3;
     unsigned char const ucTimed = 2;
+    unsigned int const uOtherFlags = 0x10000u | 0x20000u;
     float const fPast = 1.5f, fNegative = -0.25f, fNaN = std::numeric_limits<float>::quiet_NaN();
     struct Case
     {
@@ -90,13 +124,16 @@ TEST(Tolva_Animation_Layer_StateRecord, DamagedRecordsAreRefusedAndLeaveNoLayers
         {"empty", {}},
         {"cut in the head", std::vector<unsigned char>(aucGood.begin(), aucGood.begin() + 6)},
         {"cut in a layer", std::vector<unsigned char>(aucGood.begin(), aucGood.end() - 3)},
-        {"another version", Patched(0, &uVersion2, 4)},
+        {"version 0", Patched(0, &uVersion0, 4)},
+        {"a newer version", Patched(0, &uNewer, 4)},
         {"more layers than the limit", Patched(4, &uTooMany, 4)},
         {"more layers than bytes", Patched(4, &uMore, 4)},
         {"a timed flag of 2", Patched(kuTimed, &ucTimed, 1)},
         {"a timer past 1", Patched(kuTimer, &fPast, 4)},
         {"a negative timer", Patched(kuTimer, &fNegative, 4)},
         {"a timer that is no number", Patched(kuTimer, &fNaN, 4)},
+        {"a play flags mark of 2", Patched(kuHasPlayFlags, &ucTimed, 1)},
+        {"play flags past looping and motion", Patched(kuPlayFlags, &uOtherFlags, 4)},
     };
     for (Case const& rxCase : axCases)
     {

@@ -45,6 +45,9 @@ constexpr int kiMaxVehicleType = 13;
 constexpr int kiMaxPassengerSeat = 9;
 // Far more than any record held; keeps the byte count of the skip in range.
 constexpr unsigned int kuMaxObsoleteWords = 0x00FFFFFFu;
+
+// Idle, walk, run or sprint.
+bool MovementSpeedIsKnown(int iSpeed) { return iSpeed >= 0 && iSpeed <= 3; }
 } // namespace
 } // namespace ZT_Actor_SaveRecord_Local
 
@@ -267,7 +270,7 @@ bool ZT_Actor_SaveRecord::ReadHUDAndTail(Tolva_RecordReader& rxIn, unsigned int 
     return ReadFrom(rxIn, v, bHUDState ? 80u : 78u, uSkinRandomSeed) && ReadFrom(rxIn, v, bHUDState ? 80u : 79u, uRepairingVehicleGuid) &&
            ReadFrom(rxIn, v, 82, fKeptFloatC) && ReadBoolFrom(rxIn, v, 85, bDressingSequencePending) &&
            ReadBoolsFrom(rxIn, v, 86, abMirroredCDEF) && ReadFrom(rxIn, v, 86, iKeptIntD) && ReadFrom(rxIn, v, 86, uKeptGuidE) &&
-           ReadFrom(rxIn, v, 87, fHeartRate);
+           ReadFrom(rxIn, v, 87, fHeartRate) && ReadFrom(rxIn, v, 91, iMovementSpeed) && MovementSpeedIsKnown(iMovementSpeed);
 }
 
 // -------------------------------------------------------------------------
@@ -329,5 +332,5 @@ void ZT_Actor_SaveRecord::WriteLate(Tolva_Chunk_Stream& rxStream) const
     rxStream << uSkinRandomSeed << uRepairingVehicleGuid << fKeptFloatC << bDressingSequencePending;
     for (bool bMirrored : abMirroredCDEF)
         rxStream << bMirrored;
-    rxStream << iKeptIntD << uKeptGuidE << fHeartRate;
+    rxStream << iKeptIntD << uKeptGuidE << fHeartRate << iMovementSpeed;
 }

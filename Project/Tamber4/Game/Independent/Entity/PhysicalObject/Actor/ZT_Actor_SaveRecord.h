@@ -15,7 +15,7 @@
 //   ...the physical object's record...
 //   if (xRecord.ReadBody(rxStream, uVersion, uGuid)) ...apply xRecord...
 //
-// Written at version 90; versions 42 to 90 are read, each field only from
+// Written at version 91; versions 42 to 91 are read, each field only from
 // the version that first held it (older records keep the value the record
 // held before the read, except where a field has a stated default below).
 // Values are little-endian words, floats, one-byte bools, vectors of three
@@ -40,7 +40,7 @@ class Tolva_RecordReader;
 class ZT_Actor_SaveRecord
 {
 public:
-    static constexpr unsigned int kuVersion = 90;
+    static constexpr unsigned int kuVersion = 91;
     static constexpr unsigned int kuOldestVersion = 42;
     static constexpr unsigned int kuMaxCorpseItems = 20;
     static constexpr unsigned int kuMaxMoveDataBytes = 1024;
@@ -58,7 +58,7 @@ public:
     };
 
     // The version word; false (console line) when it is missing or outside
-    // 42 to 90. Skips the obsolete bytes that stand before the physical
+    // 42 to 91. Skips the obsolete bytes that stand before the physical
     // object's record in versions 75 to 77.
     static bool ReadHead(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion, unsigned int uGuid);
     void WriteHead(Tolva_Chunk_Stream& rxStream) const;
@@ -144,6 +144,10 @@ public:
     int iKeptIntD = 0;
     unsigned int uKeptGuidE = kuNoGuid;
     float fHeartRate = 0.0f;
+    // From 91: the movement speed the actor's brain last set (idle 0 to
+    // sprint 3; another value refuses the record), which its client half
+    // plays from the first frame after a load.
+    int iMovementSpeed = 0;
 
 private:
     bool ReadPlacement(Tolva_RecordReader& rxIn, unsigned int v);

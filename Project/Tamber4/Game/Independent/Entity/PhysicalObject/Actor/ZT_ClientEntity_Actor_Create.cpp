@@ -248,12 +248,15 @@ void ZT_ClientEntity_Actor::MakeRagdollForStartDead()
         return;
     if (!Handler(kHandlerAnimation) || rxNeighbours.IsRagdoll(*this))
         return;
-    RemoveFromUpdateableList();
     // Through the actor's own ragdoll step, which asks whether the body can
     // be a ragdoll at all: a body that cannot lies on as its animation left
-    // it (and its server half keeps its body), as one that died in play.
+    // it (and its server half keeps its body), as one that died in play, and
+    // is updated on as that one is, its animation playing on.
     Tolva_Vector_3 const xNone(0.0f, 0.0f, 0.0f);
-    if (MakeRagdoll(xNone, xNone, nullptr, nullptr) && m_bRagdollCache && m_xHandOver.bLyingStill)
+    if (!MakeRagdoll(xNone, xNone, nullptr, nullptr) || !m_bRagdollCache)
+        return;
+    RemoveFromUpdateableList();
+    if (m_xHandOver.bLyingStill)
         rxNeighbours.SleepRagdoll(*this);
 }
 

@@ -154,14 +154,17 @@ void ZT_ClientEntity_Actor::ApplyCreateFields(PendingCreate const& rxCreate)
     m_xMovementDirection = f.xMovementDirection;
     if (m_pxPhysicsObject)
         m_pxPhysicsObject->SetIgnore(false);
+    // A local AI actor's half has no speed of its own until its first
+    // update either: it starts at its server half's (a loaded checkpoint's
+    // walker walks on from the first frame).
+    if ((!IsLocalActor() || IsAIActor()) && f.uMovementSpeed != m_uMovementSpeed)
+    {
+        m_uPreviousMovementSpeed = m_uMovementSpeed;
+        m_uMovementSpeed = f.uMovementSpeed;
+        SetRoleFlag(kuRoleSpeedChanged, true);
+    }
     if (!IsLocalActor())
     {
-        if (f.uMovementSpeed != m_uMovementSpeed)
-        {
-            m_uPreviousMovementSpeed = m_uMovementSpeed;
-            m_uMovementSpeed = f.uMovementSpeed;
-            SetRoleFlag(kuRoleSpeedChanged, true);
-        }
         m_uStance = f.uStance;
         m_uTraversalState = f.iObstacleTraversalState > 0 ? static_cast<unsigned int>(f.iObstacleTraversalState) : 0u;
     }

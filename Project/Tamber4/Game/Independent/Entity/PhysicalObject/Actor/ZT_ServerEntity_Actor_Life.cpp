@@ -328,6 +328,7 @@ void ZT_ServerEntity_Actor::FillSaveRecord(ZT_Actor_SaveRecord& r) const
     r.iKeptIntD = m_iKeptIntD;
     r.uKeptGuidE = m_uKeptGuidE;
     r.fHeartRate = m_fHeartRate;
+    r.iMovementSpeed = m_iMovementSpeed;
 }
 
 void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
@@ -397,6 +398,7 @@ void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
     m_iKeptIntD = r.iKeptIntD;
     m_uKeptGuidE = r.uKeptGuidE;
     m_fHeartRate = r.fHeartRate;
+    m_iMovementSpeed = r.iMovementSpeed;
 }
 
 void ZT_ServerEntity_Actor::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const

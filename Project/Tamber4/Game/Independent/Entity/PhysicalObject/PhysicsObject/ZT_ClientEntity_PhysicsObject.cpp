@@ -1,8 +1,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -82,7 +84,38 @@ bool ZT_ClientEntity_PhysicsObject::ReadFromClientCreateStream(Tolva_Chunk_Strea
     m_bSwitch3 = abSwitches[2];
     if (m_pxClientBody)
         m_pxClientBody->SetCollisionProxy(static_cast<Tolva_Physics_CollisionProxy>(m_ucCollisionProxy));
+    StartHistoryAtTheBodysVelocity();
+    TakeUpSavedLayers();
     return true;
+}
+
+void ZT_ClientEntity_PhysicsObject::TakeUpSavedLayers()
+{
+    if (!HasState(kusStateFromSaveBuffer) || HasState(kusStateKeepSkinAndAnim))
+        return;
+    ZT_ServerEntity_PhysicsObject* const pxServer = ZT_ServerEntity_PhysicsObject::Find(Tolva_Entity::GetGuid());
+    if (!pxServer)
+        return;
+    if (!GetLayerHandler())
+        MatchLayerHandlerToAnimation(pxServer->GetAnimHash());
+    Tolva_Animation_Layer_StateRecord xStates;
+    if (GetLayerHandler() && pxServer->TakeSavedLayerStates(xStates))
+        xStates.Restore(*GetLayerHandler());
+}
+
+void ZT_ClientEntity_PhysicsObject::StartHistoryAtTheBodysVelocity()
+{
+    if (!HasState(kusStateFromSaveBuffer))
+        return;
+    ZT_ServerEntity_PhysicsObject const* const pxServer = ZT_ServerEntity_PhysicsObject::Find(Tolva_Entity::GetGuid());
+    Tolva_Physics_Object const* const pxBody = pxServer ? pxServer->GetPhysicsObject() : nullptr;
+    Tolva_PosAndOriInterpolator* const pxHistory = GetInterpolator();
+    if (!pxBody || !pxHistory || pxHistory->GetNewestIndex() != -1)
+        return;
+    Tolva_Vector_3 const xVelocity = pxBody->GetLinVelocity();
+    if (xVelocity.MagnitudeSqd() > 0.0f)
+        pxHistory->InitialiseMovingObject(pxHistory->GetLastReportedPosition(), pxHistory->GetLastReportedOrientation(), xVelocity,
+                                          pxHistory->GetLastReportedServerTime() - pxHistory->GetTimeOffset());
 }
 
 bool ZT_ClientEntity_PhysicsObject::HandleMessage(Tolva_Message const* pxMessage)
@@ -115,6 +148,7 @@ void ZT_ClientEntity_PhysicsObject::ProcessPhysicsObjectUpdate(ZT_Message_Physic
     // characters); one keeping its own animation keeps its handler too.
     if (!HasState(kusStateKeepSkinAndAnim))
         MatchLayerHandlerToAnimation(rxUpdate.xPhysicalObject.uAnimID);
+    TakeUpSavedLayers();
     if (m_pxClientBody && m_pxClientBody->GetType() == Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED)
     {
         m_pxClientBody->TeleportTo(ZT_ClientEntity_PhysicalObject::GetCurrentPosition());

@@ -67,6 +67,15 @@ public:
     // The game physical object's update, then the switches; at rest leaves
     // the updateable list, otherwise joins it.
     void ProcessPhysicsObjectUpdate(ZT_Message_PhysicsObject_ClientUpdate const& rxUpdate, float fTime);
+    // Made from a saved game: the graph its server half's animation names
+    // starts at once, its layers where the saved ones stood (once: the
+    // server half hands its saved layer states over).
+    void TakeUpSavedLayers();
+    // Made from a saved game while its body moves: the history of its
+    // server half's places starts already moving at the body's velocity, as
+    // the updates before the save had it (rather than standing until two
+    // updates have come), so the graph hears it walking from the first frame.
+    void StartHistoryAtTheBodysVelocity();
 
     // The move-test flags (0x400, 0x4000, 0x2000) the prop lets pass.
     uint16_t GetMoveTestPassableFlags() const;

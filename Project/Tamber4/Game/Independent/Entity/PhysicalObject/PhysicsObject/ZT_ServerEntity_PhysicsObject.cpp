@@ -2,7 +2,9 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -176,6 +178,25 @@ void ZT_ServerEntity_PhysicsObject::WriteToChunkStream(Tolva_Chunk_Stream& rxStr
     Tolva_ServerEntity_PhysicsObject::WriteToChunkStream(rxStream);
     ZT_ServerEntity_PhysicalObject::WriteToChunkStream(rxStream);
     rxStream << m_bMoveSwitch1 << m_bMoveSwitch2 << m_bDestroyOnDeath << m_bSwitch4 << m_bSwitch3;
+    // Where its client half's layers stand, while that half is here and
+    // plays its graph; before that half took up the states a load brought,
+    // those states.
+    Tolva_Animation_Layer_StateRecord xLayers;
+    Tolva_ClientEntity_PhysicalObject const* const pxClient = Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(GetGuid(), true);
+    if (Tolva_Animation_Layer_Handler const* const pxHandler = pxClient ? pxClient->GetLayerHandler() : nullptr)
+        xLayers.SetData(*pxHandler);
+    else if (m_pxSavedLayerStates)
+        xLayers = *m_pxSavedLayerStates;
+    xLayers.WriteToChunkStream(rxStream);
+}
+
+bool ZT_ServerEntity_PhysicsObject::TakeSavedLayerStates(Tolva_Animation_Layer_StateRecord& rxOut)
+{
+    rxOut.Reset();
+    if (m_pxSavedLayerStates)
+        rxOut.m_axLayers.swap(m_pxSavedLayerStates->m_axLayers);
+    m_pxSavedLayerStates.reset();
+    return !rxOut.IsEmpty();
 }
 
 bool ZT_ServerEntity_PhysicsObject::ReadOwnFields(Tolva_RecordReader& rxIn, unsigned int uVersion, OwnFields& rxFields) const
@@ -228,9 +249,16 @@ bool ZT_ServerEntity_PhysicsObject::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
         Tolva_CommandConsole::Printf("Physics prop %u: record (version %u) cut short; its switches are unchanged\n", GetGuid(), uVersion);
         return false;
     }
+    auto pxLayers = std::make_unique<Tolva_Animation_Layer_StateRecord>();
+    if (uVersion >= 7 && !pxLayers->ReadFromChunkStream(rxStream))
+    {
+        Tolva_CommandConsole::Printf("Physics prop %u: record's layer states refused; its switches are unchanged\n", GetGuid());
+        return false;
+    }
     // A prop whose animation cannot play is not placed (a console line).
     if (!CheckAnimationLoaded())
         return false;
+    m_pxSavedLayerStates = pxLayers->IsEmpty() ? nullptr : std::move(pxLayers);
     m_bMoveSwitch1 = xFields.bMoveSwitch1;
     m_bMoveSwitch2 = xFields.bMoveSwitch2;
     m_bDestroyOnDeath = xFields.bDestroyOnDeath;

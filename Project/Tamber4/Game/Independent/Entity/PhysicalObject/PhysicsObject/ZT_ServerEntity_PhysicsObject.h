@@ -8,16 +8,21 @@
 // saved. A static, unparented prop sends one client update and then stops
 // updating altogether until engine message 8.
 //
-// Save record, version 6: u32 6, the engine physics object's record part,
+// Save record, version 7: u32 7, the engine physics object's record part,
 // the game physical object's record, bool movement switch 1, bool movement
-// switch 2, bool destroy on death, bool switch 4, bool switch 3. Versions 1
-// to 5 are read too (1: u32 whose non-zero sets switch 1 and destroy on
-// death; 2: that u32, destroy on death; 3: and switch 4; 4: u32 switch 1,
-// u32 switch 2, destroy on death, switch 4; 5: version 6 without switch 3).
-// A record cut short, of version 0 or newer than 6 changes none of the
-// prop's own fields (a console line); neither does one whose animation (a
-// clip, or a layer graph and its clips) is not loaded: the prop is not
-// placed.
+// switch 2, bool destroy on death, bool switch 4, bool switch 3, then where
+// the layers of its client half's layer graph stand (a layer state record:
+// none while the client half is not on this machine or plays no graph).
+// Versions 1 to 6 are read too (1: u32 whose non-zero sets switch 1 and
+// destroy on death; 2: that u32, destroy on death; 3: and switch 4; 4: u32
+// switch 1, u32 switch 2, destroy on death, switch 4; 5: version 6 without
+// switch 3; 6: version 7 without the layer states). A record cut short, of
+// version 0 or newer than 7, or with a damaged layer state record changes
+// none of the prop's own fields (a console line); neither does one whose
+// animation (a clip, or a layer graph and its clips) is not loaded: the
+// prop is not placed. The layer states read are kept for the client half a
+// load builds, which takes them once as its graph starts
+// (TakeSavedLayerStates); until then a save writes them as read.
 //
 // Client create data after the game physical object's: u8 collision proxy
 // (0 without a body), bool movement switch 1, bool movement switch 2, bool
@@ -28,11 +33,15 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
 
+#include <memory>
+
+class Tolva_Animation_Layer_StateRecord;
+
 class ZT_ServerEntity_PhysicsObject : public ZT_ServerEntity_PhysicalObject, public Tolva_ServerEntity_PhysicsObject
 {
 public:
     static constexpr unsigned short kusClassID = Tolva_ServerEntity_PhysicsObject::kusClassID;
-    static constexpr unsigned int kuRecordVersion = 6;
+    static constexpr unsigned int kuRecordVersion = 7;
     static constexpr unsigned int kuNoGuid = 999;
     // Engine message 8 lets a prop that went quiet update again.
     static constexpr unsigned short kusMsgWake = 8;
@@ -63,6 +72,10 @@ public:
     void FillThreadedClientUpdateMessage() override;
     bool IsBaseOrDerivativeOf(unsigned short usClassID) const override;
 
+    // The layer states its record brought, handed over once (false, and
+    // none, when it brought none or they were taken).
+    bool TakeSavedLayerStates(Tolva_Animation_Layer_StateRecord& rxOut);
+
     // The body is static and the prop hangs from nothing.
     bool IsAtRest() const;
 
@@ -92,6 +105,7 @@ private:
     void GoQuietIfAtRest();
     void DestroyEverywhere() { SetThisAndClientsAsDestroyed(); }
 
+    std::unique_ptr<Tolva_Animation_Layer_StateRecord> m_pxSavedLayerStates;
     unsigned int m_uOwnerGuid = kuNoGuid;
     bool m_bDestroyOnDeath = true;
     bool m_bMoveSwitch1 = false;

@@ -147,6 +147,8 @@ Bytes OldBody(unsigned int v, unsigned int uPackedVehicle)
         s << true << true << true << true << -7 << 88u;
     if (From(87))
         s << 72.0f;
+    if (From(91))
+        s << 2;
     return s.xBytes;
 }
 
@@ -160,6 +162,7 @@ Record Constructed()
     xRecord.bWaypointWeightsModified = false;
     xRecord.fHeartRate = -1.0f;
     xRecord.uRepairingVehicleGuid = 42;
+    xRecord.iMovementSpeed = 3;
     return xRecord;
 }
 
@@ -190,6 +193,7 @@ TEST(ZTActorSaveRecordVersions, EveryVersionReadsExactlyItsOwnFields)
         EXPECT_EQ(v >= 62 ? 1 : -5, xRecord.iHeadLookState) << v;
         EXPECT_EQ(v >= 80 || (v == 79 && !xRecord.bHUDState) ? 5555u : 999u, xRecord.uRepairingVehicleGuid) << v;
         EXPECT_EQ(v >= 87 ? 72.0f : -1.0f, xRecord.fHeartRate) << v;
+        EXPECT_EQ(v >= 91 ? 2 : 3, xRecord.iMovementSpeed) << v;
         EXPECT_EQ(v >= 89, xRecord.bKnockOutPending) << v;
         EXPECT_EQ(v >= 47 ? 0x1Fu : 0u, xRecord.uDesignerFlags) << v;
         // Before 59 the items keep their count and lose their data.
@@ -277,6 +281,7 @@ Record Full()
     xRecord.abHUDStatics[4] = true;
     xRecord.uRepairingVehicleGuid = 5502;
     xRecord.fHeartRate = 95.0f;
+    xRecord.iMovementSpeed = 1;
     return xRecord;
 }
 
@@ -286,7 +291,7 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     unsigned int uVersion = 0;
     ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
-    EXPECT_EQ(90u, uVersion);
+    EXPECT_EQ(91u, uVersion);
     Record xRead;
     ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
     EXPECT_EQ(xBytes.size(), xIn.GetPosition());
@@ -300,6 +305,7 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     EXPECT_EQ(1024u, xRead.aucMoveData.size());
     EXPECT_EQ(0x77u, xRead.xAnimSaveData.m_uGraphHash);
     EXPECT_EQ(0xBEEFu, xRead.axCorpseItems[19].uItemHash);
+    EXPECT_EQ(1, xRead.iMovementSpeed);
 }
 
 TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
@@ -319,7 +325,7 @@ TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
 
 TEST(ZTActorSaveRecordRefusals, VersionsOutsideTheRangeAndCutRecords)
 {
-    for (unsigned int v : {0u, 41u, 91u, 0xFFFFFFFFu})
+    for (unsigned int v : {0u, 41u, 92u, 0xFFFFFFFFu})
     {
         Builder s;
         s << v;
@@ -341,6 +347,15 @@ TEST(ZTActorSaveRecordRefusals, VersionsOutsideTheRangeAndCutRecords)
 
 TEST(ZTActorSaveRecordRefusals, CountsAndLengthsPastTheirLimits)
 {
+    // A movement speed that is none of idle, walk, run or sprint: refused.
+    for (int iSpeed : {-1, 4, 1000})
+    {
+        Bytes xBody = OldBody(91, 0);
+        std::memcpy(xBody.data() + xBody.size() - 4, &iSpeed, 4);
+        Tolva_Chunk_Memory_Stream xIn(xBody.data(), static_cast<unsigned int>(xBody.size()));
+        Record xRead;
+        EXPECT_FALSE(xRead.ReadBody(xIn, 91, 5501)) << iSpeed;
+    }
     // 21 corpse items: refused.
     {
         Bytes xBody = OldBody(89, 0);

@@ -854,6 +854,7 @@ TEST_F(ZTClientEntityActor, TraversalFilter)
 // A body that starts dead: in a seat its death plays again there, outside
 // it becomes a ragdoll through the actor's ragdoll step (so only when it
 // can be one: otherwise it is no ragdoll, and says so), carried neither.
+// Only a ragdoll leaves the update: a body that is none plays on.
 TEST_F(ZTClientEntityActor, StartDeadBySeatCarryAndSlot)
 {
     struct RagdollCapable final : ZT_ClientActor_DamageNeighbours
@@ -894,6 +895,7 @@ TEST_F(ZTClientEntityActor, StartDeadBySeatCarryAndSlot)
         EXPECT_NE(nullptr, rxActor.GetHandler(Kind::Animation));
         EXPECT_EQ(rxCase.uRagdolls, m_xRecorder.m_uRagdolls);
         EXPECT_EQ(rxCase.uRagdolls == 1, rxActor.IsRagdoll());
+        EXPECT_EQ(rxCase.uRagdolls == 0, rxActor.IsOnUpdateableList());
         EXPECT_EQ(rxCase.uSeatDeaths, m_xRecorder.m_uSeatDeaths);
         EXPECT_EQ(rxCase.bSeat, (rxActor.GetRoleFlags() & Actor::kuRoleDeathPlayedAtCreation) != 0);
     }
@@ -1215,6 +1217,16 @@ TEST_F(ZTClientEntityActor, CreateStreamGivesTheRoleAndState)
     EXPECT_TRUE(pxAI->GetInteractionFlags() & Actor::kuInteractBeingCarried);
     EXPECT_EQ(5130u, pxAI->GetCreateHandOver().uTurretGuid);
     EXPECT_NE(nullptr, pxAI->GetLayerSaveData());
+    // On the server's machine the AI's half is its own, and starts at its
+    // server half's speed as well (it has none of its own before its first
+    // update: a loaded checkpoint's walkers walk on).
+    ZT_Settings::s_bIsServer = true;
+    std::unique_ptr<Tolva_Entity> pxLocalOwner;
+    Actor* const pxLocalAI = CreateFromRun(5105, aucRun, pxLocalOwner);
+    ASSERT_NE(nullptr, pxLocalAI);
+    EXPECT_TRUE(pxLocalAI->IsLocalActor());
+    EXPECT_EQ(2u, pxLocalAI->GetMovementSpeed());
+    ZT_Settings::s_bIsServer = false;
 
     // A player without a player info writes no AI float: the reader keys on
     // the stream's player bit, so the fields after it still line up.

@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
@@ -151,8 +153,9 @@ TEST_F(ZT_PhysicsObjectTest, AStaticUnparentedPropSendsOnceThenWaitsForMessage8)
     EXPECT_EQ(rxThreaded.GetPendingClientUpdateMessage(), nullptr) << "sent once";
 }
 
-// Version 6 round-trips; older versions read their own layouts after the
-// two parts; version 0, a newer one or a cut record leave the switches.
+// Version 7 round-trips; older versions read their own layouts after the
+// two parts; version 0, a newer one, a cut record or a damaged layer state
+// record leave the switches.
 TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
 {
     Server& rxProp = Make(9647);
@@ -160,8 +163,13 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
     rxProp.SetSwitches(true, true, false, true);
     rxProp.SetDestroyOnDeath(false);
     Bytes const axRecord = Written(rxProp);
-    // The two parts between the version word and the five switches.
-    Bytes const axParts(axRecord.begin() + 4, axRecord.end() - 5);
+    // The two parts between the version word and the five switches, then
+    // the layer state record (none: no client half plays a graph).
+    constexpr long kiNoLayers = 8;
+    Bytes const axParts(axRecord.begin() + 4, axRecord.end() - 5 - kiNoLayers);
+    Bytes const axNoLayers(axRecord.end() - kiNoLayers, axRecord.end());
+    Bytes axV7Tail = {1, 1, 0, 1, 0};
+    axV7Tail.insert(axV7Tail.end(), axNoLayers.begin(), axNoLayers.end());
     auto Record = [&](unsigned int uVersion, Bytes const& axTail) {
         Bytes axOut(4);
         std::memcpy(axOut.data(), &uVersion, 4);
@@ -177,6 +185,7 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
         bool bMove1, bMove2, bDestroy, bSwitch4, bSwitch3;
     };
     Case const axCases[] = {
+        {"v7", 7, axV7Tail, true, true, false, true, false},
         {"v6", 6, {1, 1, 0, 1, 0}, true, true, false, true, false},
         {"v5 keeps switch 3", 5, {0, 1, 1, 0}, false, true, true, false, true},
         {"v4", 4, {0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, false, true, false, true, true},
@@ -197,11 +206,13 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
         EXPECT_EQ(rxBack.GetSwitch4(), c.bSwitch4);
         EXPECT_EQ(rxBack.GetSwitch3(), c.bSwitch3);
     }
-    EXPECT_EQ(Written(*m_axServers[1]), axRecord) << "a version-6 record is written back as read";
+    EXPECT_EQ(Written(*m_axServers[1]), axRecord) << "a version-7 record is written back as read";
 
     Bytes axCut = axRecord;
     axCut.pop_back();
-    for (Bytes const& axBad : {Record(0, {}), Record(7, {1, 1, 0, 1, 0}), axCut})
+    Bytes axDamagedLayers = axV7Tail;
+    axDamagedLayers[5] = 9;   // a layer state record of a version no reader knows
+    for (Bytes const& axBad : {Record(0, {}), Record(8, axV7Tail), axCut, Record(7, axDamagedLayers)})
     {
         Tolva_CommandConsole_TestSupport::ClearStore();
         Server& rxRefused = Make(uGuid++);
@@ -226,6 +237,77 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
     EXPECT_FALSE(rxUnplaced.GetMoveSwitch1());
     EXPECT_TRUE(rxUnplaced.GetSwitch3());
     EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("5eed0001 is not loaded; the object is not placed"));
+}
+
+// The layer states a record brings wait for the client half a load builds:
+// handed over once, and written as read until then.
+TEST_F(ZT_PhysicsObjectTest, ARecordsLayerStatesAreHandedOverOnce)
+{
+    Tolva_Animation_Layer_StateRecord xStates;
+    xStates.m_axLayers.resize(1);
+    xStates.m_axLayers[0].uGraphIndex = 3;
+    xStates.m_axLayers[0].auStates[1] = 2;
+    xStates.m_axLayers[0].bTimed = true;
+    xStates.m_axLayers[0].fTimer = 0.375f;
+    xStates.m_axLayers[0].uClipHash = 0x7253D054u;
+    Server& rxProp = Make(9660);
+    rxProp.SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
+    Bytes axRecord = Written(rxProp);
+    axRecord.resize(axRecord.size() - 8);
+    Tolva_Chunk_Memory_Stream xLayers(256u);
+    xStates.WriteToChunkStream(xLayers);
+    axRecord.insert(axRecord.end(), xLayers.GetBuffer(), xLayers.GetBuffer() + xLayers.GetPosition());
+
+    Server& rxBack = Make(9661);
+    ASSERT_TRUE(Read(rxBack, axRecord));
+    EXPECT_EQ(Written(rxBack), axRecord);
+    Tolva_Animation_Layer_StateRecord xTaken;
+    ASSERT_TRUE(rxBack.TakeSavedLayerStates(xTaken));
+    ASSERT_EQ(xTaken.m_axLayers.size(), 1u);
+    EXPECT_EQ(xTaken.m_axLayers[0].uGraphIndex, 3u);
+    EXPECT_EQ(xTaken.m_axLayers[0].auStates[1], 2u);
+    EXPECT_EQ(xTaken.m_axLayers[0].fTimer, 0.375f);
+    EXPECT_EQ(xTaken.m_axLayers[0].uClipHash, 0x7253D054u);
+    EXPECT_FALSE(rxBack.TakeSavedLayerStates(xTaken));
+    EXPECT_TRUE(xTaken.IsEmpty());
+}
+
+// The client half a load builds for a moving prop starts out moving at its
+// body's velocity; one a level start makes, or of a prop at rest, stands
+// until its updates say otherwise.
+TEST_F(ZT_PhysicsObjectTest, APropBuiltByALoadStartsMovingAtItsBodysVelocity)
+{
+    Server& rxSaved = Make(9664);
+    rxSaved.SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
+    Bytes const axRecord = Written(rxSaved);
+    struct Case
+    {
+        char const* szName;
+        bool bFromSave;
+        float fSpeed;
+        float fExpected;
+    };
+    unsigned int uGuid = 9665;
+    for (Case const& c : {Case{"loaded, moving", true, 1.5f, 1.5f}, Case{"loaded, at rest", true, 0.0f, 0.0f},
+                          Case{"level start, moving", false, 1.5f, 0.0f}})
+    {
+        SCOPED_TRACE(c.szName);
+        Tolva_LoadAndSave::s_bLoadingFromBuffer = c.bFromSave;
+        Server& rxProp = Make(uGuid);
+        ASSERT_TRUE(Read(rxProp, axRecord));
+        Tolva_LoadAndSave::s_bLoadingFromBuffer = false;
+        ASSERT_NE(rxProp.GetPhysicsObject(), nullptr);
+        rxProp.GetPhysicsObject()->SetLinVelocity(Tolva_Vector_3(c.fSpeed, 0.0f, 0.0f));
+        Tolva_Chunk_Memory_Stream xCreate(1024u);
+        rxProp.WriteToClientCreateStream(xCreate);
+        Client xClient(uGuid++);
+        Tolva_Chunk_Memory_Stream xIn(xCreate.GetBuffer(), xCreate.GetPosition());
+        ASSERT_TRUE(xClient.ReadFromClientCreateStream(xIn, 0.0f));
+        Tolva_Vector_3 xVelocity(9.0f, 9.0f, 9.0f);
+        xClient.GetCurrentVelocity(xVelocity);
+        EXPECT_NEAR(xVelocity.x, c.fExpected, 1e-4f);
+        EXPECT_NEAR(xVelocity.z, 0.0f, 1e-4f);
+    }
 }
 
 // A level's post-load step sets the prop's body to report its impacts with
