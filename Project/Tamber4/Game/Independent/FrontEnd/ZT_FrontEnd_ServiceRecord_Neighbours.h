@@ -7,9 +7,8 @@
 // texture and tile managers with the image element's population callback,
 // the game-mode blueprints, the profile's collectibles and achievement
 // record, the rewards front, the HUD's tutorial notices, the menu system's
-// grids, list boxes and drop-downs for the selections) and neutrally where
-// a part is not built yet: the statistics list box's scroll offsets are
-// not read or set.
+// grids, list boxes and drop-downs for the selections and the statistics
+// list box's scroll).
 //
 //   ZT_FrontEnd_ServiceRecord_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -107,13 +106,11 @@ public:
     virtual void FormatCareerStat(ZT_CareerStatsEntry const& rxEntry, wchar_t* wszOut, unsigned int uCapacity) const;
     // The front end's additional menu control map and its vertical axis
     // (action 0; 0 while the platform takes the input), and the statistics
-    // list box's scroll offset and its largest offset (no widget: 0).
+    // list box's scroll offset and its largest displayable offset (no list
+    // box: false and 0); setting the offset with bDisplayedToo sets the
+    // displayed offset too (ZT_FrontEnd_ServiceRecord_WidgetAnswers.cpp).
     virtual void SetAdditionalControlMapActive(bool bActive);
     virtual float GetScrollAxis() const;
-    virtual bool GetListScroll(unsigned int /*uWidget*/, float& rfOffset, float& rfMaxOffset) const
-    {
-        rfOffset = rfMaxOffset = 0.0f;
-        return false;
-    }
-    virtual void SetListScroll(unsigned int /*uWidget*/, float /*fOffset*/, bool /*bDisplayedToo*/) {}
+    virtual bool GetListScroll(unsigned int uWidget, float& rfOffset, float& rfMaxOffset) const;
+    virtual void SetListScroll(unsigned int uWidget, float fOffset, bool bDisplayedToo);
 };

@@ -1,6 +1,7 @@
 // The service record pages' widget answers: the menu system's loaded grids,
-// list boxes and drop-downs of the pages' identifiers, used only when found
-// and of their type.
+// list boxes and drop-downs of the pages' identifiers (selections, list-box
+// resets, the statistics list's scroll), used only when found and of their
+// type.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord_Neighbours.h"
 
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_DropDown.h"
@@ -57,4 +58,24 @@ void ZT_FrontEnd_ServiceRecord_Neighbours::ResetListBox(unsigned int uPage, unsi
     pxList->SetSelectedIndexAndFocus(0);
     if (uMaxEntries != ~0u)
         pxList->SetMaxAllowedEntries(uMaxEntries);
+}
+
+bool ZT_FrontEnd_ServiceRecord_Neighbours::GetListScroll(unsigned int uWidget, float& rfOffset, float& rfMaxOffset) const
+{
+    using namespace ZT_FrontEnd_ServiceRecord_WidgetAnswers_Local;
+    Tolva_GUIMenu_Widget_ListBox const* const pxList =
+        Typed<Tolva_GUIMenu_Widget_ListBox>(Tolva_GUIMenu_System::FindWidgetObjectByID(uWidget));
+    rfOffset = pxList ? pxList->GetScrollOffset() : 0.0f;
+    // A list whose entries all fit has nothing to scroll: its largest
+    // offset is 0, not below.
+    float const fMax = pxList ? pxList->CalculateMaxDisplayListOffset() : 0.0f;
+    rfMaxOffset = fMax > 0.0f ? fMax : 0.0f;
+    return pxList != nullptr;
+}
+
+void ZT_FrontEnd_ServiceRecord_Neighbours::SetListScroll(unsigned int uWidget, float fOffset, bool bDisplayedToo)
+{
+    using namespace ZT_FrontEnd_ServiceRecord_WidgetAnswers_Local;
+    if (Tolva_GUIMenu_Widget_ListBox* const pxList = Typed<Tolva_GUIMenu_Widget_ListBox>(Tolva_GUIMenu_System::FindWidgetObjectByID(uWidget)))
+        pxList->SetScrollOffset(fOffset, bDisplayedToo);
 }

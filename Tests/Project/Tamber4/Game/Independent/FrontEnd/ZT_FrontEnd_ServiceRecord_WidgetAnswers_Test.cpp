@@ -95,4 +95,26 @@ TEST_F(ZT_FrontEndServiceRecordWidgets, AResetListBoxSelectsEntryZeroAndLimitsIt
     m_xDefaults.ResetListBox(kuPage, Tolva_GetHashID("Missing"), 3);
     EXPECT_EQ(m_pxList->GetMaxAllowedEntries(), 6u);
 }
+
+// The statistics list's scroll: the offset set alone, or with the displayed
+// offset; an empty list scrolls no further than 0; no list box, no scroll.
+TEST_F(ZT_FrontEndServiceRecordWidgets, TheListScrollIsTheListBoxsOffset)
+{
+    m_xDefaults.SetListScroll(kuList, 2.5f, false);
+    EXPECT_EQ(m_pxList->GetScrollOffset(), 2.5f);
+    float fOffset = -1.0f, fMax = -1.0f;
+    ASSERT_TRUE(m_xDefaults.GetListScroll(kuList, fOffset, fMax));
+    EXPECT_EQ(fOffset, 2.5f);
+    EXPECT_EQ(fMax, 0.0f);
+    m_xDefaults.SetListScroll(kuList, 0.0f, true);
+    EXPECT_EQ(m_pxList->GetScrollOffset(), 0.0f);
+    EXPECT_EQ(m_pxList->CalculateScrollbarPathValue(nullptr), 0.0f);
+    for (unsigned int uWidget : {kuGrid, kuMissing})
+    {
+        fOffset = fMax = -1.0f;
+        EXPECT_FALSE(m_xDefaults.GetListScroll(uWidget, fOffset, fMax));
+        EXPECT_EQ(fOffset, 0.0f);
+        EXPECT_EQ(fMax, 0.0f);
+    }
+}
 } // namespace zt_frontend_servicerecord_widgetanswers_test
