@@ -3,7 +3,9 @@
 // checkpoint goes to the newest autosave slot. A second run (making no
 // autosaves of its own) takes the in-game pause page's way
 // to load it: the load list, its first autosave row, the load button and
-// the yes of the confirm box it opens; the world is then the checkpoint's.
+// the yes of the confirm box it opens, then the save page's per-frame
+// update, which closes the load's box and reloads the checkpoint in place;
+// the world is then the checkpoint's.
 // The second run's player skips the taps that draw the rifle and tag the
 // soldier, so its world before the load is not the checkpoint's: the same
 // run without the load lines shows what it would have been.
@@ -96,7 +98,8 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
 
     WriteTouchesWithoutDrawAndTag();
     std::vector<std::string> const axLoad = {"144:Frontend.InGame.Pause.OnLoadGame", "144:Frontend.SaveGame.SetSelectedSaveIndex 1",
-                                             "144:Frontend.SaveGame.LoadSelectedGame", "145:GUIMenu.Messagebox.AcceptXButtonYes"};
+                                             "144:Frontend.SaveGame.LoadSelectedGame", "145:GUIMenu.Messagebox.AcceptXButtonYes",
+                                             "146:Frontend.SaveGame.OnUpdate"};
     // The second run's walk reaches the third objective before the load
     // too: it makes no autosaves of its own, which would be the newest.
     auto const NoAutosave = [](std::string szCommand) { return szCommand.insert(szCommand.rfind(" 2>&1"), " noautosave"); };
@@ -386,11 +389,16 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     ASSERT_GT(uCheckpointFrame, FrameOf(axLonger, "Objective 3: completed"));
     ASSERT_LT(uCheckpointFrame, FrameOf(axLonger, "Objective 4: completed"));
 
-    // The load's yes at host frame 81, before this run's own shot; the
-    // checkpoint was taken 61 host frames later in the first run's touches.
-    WriteTouchesResumedAfterTheLoad(szTouches, 81, 61);
+    // The load's yes at host frame 81, before this run's own shot: the slot
+    // loads in full at once, and the save page's update of the next frame
+    // (driven here as its buttons are) closes the load's box and reloads
+    // the checkpoint in place at that frame's end, so the world goes on
+    // from there. The checkpoint was taken 60 host frames after that frame
+    // in the first run's touches.
+    WriteTouchesResumedAfterTheLoad(szTouches, 82, 60);
     std::vector<std::string> const axLoad = {"80:Frontend.InGame.Pause.OnLoadGame", "80:Frontend.SaveGame.SetSelectedSaveIndex 1",
-                                             "80:Frontend.SaveGame.LoadSelectedGame", "81:GUIMenu.Messagebox.AcceptXButtonYes"};
+                                             "80:Frontend.SaveGame.LoadSelectedGame", "81:GUIMenu.Messagebox.AcceptXButtonYes",
+                                             "82:Frontend.SaveGame.OnUpdate", "83:Frontend.SaveGame.OnUpdate"};
     std::string szCommand = Command(szHome, 294, szTouches, axLoad);
     szCommand.insert(szCommand.rfind(" 2>&1"), " noautosave");
     std::vector<std::string> const axResumed = Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);
@@ -398,16 +406,23 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     for (std::string const& rxLine : axResumed)
         EXPECT_EQ(rxLine.find("checkpoint refused"), std::string::npos) << rxLine;
 
-    // The first frame after the yes is the checkpoint's frame of the first run.
+    // The first frame after the yes is the checkpoint's frame of the first
+    // run, and so is the frame of the page's update that applied the load.
     size_t const uYes = Find(axResumed, "> GUIMenu.Messagebox.AcceptXButtonYes");
-    ASSERT_LT(uYes, axResumed.size());
+    size_t const uApplied = Find(axResumed, "> Frontend.SaveGame.OnUpdate");
+    ASSERT_LT(uYes, uApplied);
+    ASSERT_LT(uApplied, axResumed.size());
     std::map<unsigned int, std::string> const xBefore = RestoredState(std::vector<std::string>(axResumed.begin(), axResumed.begin() + uYes));
+    std::map<unsigned int, std::string> const xBeforeUpdate =
+        RestoredState(std::vector<std::string>(axResumed.begin(), axResumed.begin() + uApplied));
     ASSERT_FALSE(xBefore.empty());
-    unsigned int const uLoadedFrame = xBefore.rbegin()->first + 1;
+    unsigned int const uLoadedFrame = xBeforeUpdate.rbegin()->first + 1;
     std::map<unsigned int, std::string> const xResumed = RestoredState(axResumed), xFirst = RestoredState(axLonger);
+    ASSERT_EQ(xResumed.count(xBefore.rbegin()->first + 1), 1u);
     ASSERT_EQ(xResumed.count(uLoadedFrame), 1u);
     ASSERT_EQ(xFirst.count(uCheckpointFrame), 1u);
     EXPECT_NE(xBefore.rbegin()->second, xFirst.at(uCheckpointFrame));
+    EXPECT_EQ(xResumed.at(xBefore.rbegin()->first + 1), xFirst.at(uCheckpointFrame));
     EXPECT_EQ(xResumed.at(uLoadedFrame), xFirst.at(uCheckpointFrame));
 
     // The player walks on from the restored place: its stick moves it ahead

@@ -104,10 +104,11 @@ TEST(Tolva_Program_FrontEnd, TheFrontEndRunsFromTheTitleToTheMenusLineByLine)
               1);
     EXPECT_EQ(Find(xRun, "could not be read"), xRun.axLines.size());
     // The scene the front end loaded: the loadout's preview character (both
-    // halves) and the projector light (its client half comes later, from its
-    // create message), as the menus open.
+    // halves) and the projector light (its client half from the create
+    // message the load's end sends the front end's client), as the menus
+    // open.
     size_t const uProfile = Find(xRun, "-> LOADING_PROFILE");
-    EXPECT_LT(Find(xRun, "Front end: scene preview character 122486 (server yes, client yes), 1 projector lights (0 client halves)", uProfile),
+    EXPECT_LT(Find(xRun, "Front end: scene preview character 122486 (server yes, client yes), 1 projector lights (1 client halves)", uProfile),
               Find(xRun, "-> IN_MENUS", uProfile + 1) + 1);
 }
 

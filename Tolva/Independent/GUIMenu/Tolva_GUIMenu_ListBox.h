@@ -248,6 +248,15 @@ public:
     float GetEntryOffset(unsigned int uIndex) const;
     float CalculateMaxDisplayListOffset() const;
     float CalculateScrollbarPathValue(bool* pbNeeded) const;
+    // The scroll offset (the target the displayed offset moves towards);
+    // setting it with bDisplayedToo moves the displayed offset there at once.
+    float GetScrollOffset() const { return m_fScrollTarget; }
+    void SetScrollOffset(float fOffset, bool bDisplayedToo)
+    {
+        m_fScrollTarget = fOffset;
+        if (bDisplayedToo)
+            m_fScrollCurrent = fOffset;
+    }
     bool IsSingleItemListBox() const;
     bool AllEntriesVisible() const;
     float GetListExtent() const;

@@ -9,7 +9,8 @@
 // (ZT_StatTracker_PlayerAnswers.cpp), read the medical-item flag from the
 // local client player info, show the reward and progress notices and ask
 // for tutorials through the HUD (ZT_HUD_RewardCallers.cpp), and answer for
-// the rest as a game without them. Tests install recording ones.
+// the rest as a game without them; the achievement facts are the player
+// profile's. Tests install recording ones.
 //
 // Threads: main thread.
 class Tolva_Value;
@@ -57,9 +58,12 @@ public:
         unsigned int m_uCompleteOptionalType2 = 0;
         bool m_bFiveOptionalInALevel = false;
     };
-    virtual bool GetAchievementFacts(AchievementFacts& /*rxOut*/) { return false; }
-    // The profile resets the statistics a broken profile holds wrongly.
-    virtual void ResetBrokenStatistics() {}
+    // By default the player profile's (ZT_StatTracker_ProfileAnswers.cpp).
+    virtual bool GetAchievementFacts(AchievementFacts& rxOut);
+    // The profile resets the statistics a broken profile holds wrongly: by
+    // default the store's global attributes are set up again (no statistic
+    // is named for clearing).
+    virtual void ResetBrokenStatistics();
 
     // Null restores the defaults.
     static void Set(ZT_StatTracker_RewardNeighbours* pxNeighbours);

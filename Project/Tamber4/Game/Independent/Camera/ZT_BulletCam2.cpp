@@ -24,7 +24,9 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 namespace ZT_BulletCam2_Local
 {
@@ -865,6 +867,16 @@ Tolva_Vector_3 ZT_BulletCam2_Neighbours::SweepBox(Sweep const& rxSweep)
     xQuery.SetSecondHandleToIgnore(rxSweep.aiIgnoredHandles[1]);
     Tolva_Physics_MovementQuery_Results const xResults(xQuery);
     return Tolva_Vector_3(xResults.m_xMovement);
+}
+
+bool ZT_BulletCam2_Neighbours::CanPlaceBox(Sweep const& rxSweep)
+{
+    // The sweep's cube, axis-aligned at its start, against the environment
+    // (less the faces the sweep looks through) and static and dynamic
+    // bodies, the first ignored body (the firer's) left out.
+    float const fHalf = rxSweep.fHalfSize;
+    Tolva_Collision_Box const xBox(-fHalf, fHalf, -fHalf, fHalf, -fHalf, fHalf);
+    return Tolva_Physics_System::CanPlaceObjectAt(rxSweep.xStart, xBox, 2, rxSweep.aiIgnoredHandles[0], 0xFFFF, true, true);
 }
 
 ZT_BulletCam2_Neighbours& ZT_BulletCam2_Neighbours::Get()

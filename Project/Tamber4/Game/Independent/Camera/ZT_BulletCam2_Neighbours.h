@@ -7,9 +7,8 @@
 //
 // Neutral answers: a body the
 // rescue manager has being carried ends the sections (every actor counts
-// as male, so no groin shot does); a hit attachment has no facing; every camera box can
-// be placed where its sweep starts. What is
-// real by default: the particle effects (the effect host's: trails,
+// as male, so no groin shot does); a hit attachment has no facing. What is
+// real by default: the camera box's placement test (the physics one), the particle effects (the effect host's: trails,
 // explosions, ricochets; ZT_BulletCam2_EffectAnswers.cpp), the cameras and impact sounds that game client traps,
 // generic projectiles and game client containers name (a hit container is
 // a game client container, a hit vehicle a client vehicle), a trap's
@@ -158,8 +157,9 @@ public:
     virtual bool IsStanding(unsigned int uGuid);
     // The segment crosses an instance that restricts AI vision.
     virtual bool CrossesAIVisionRestriction(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB);
-    // A sweep's box can be placed where it starts (the placement test).
-    virtual bool CanPlaceBox(Sweep const&) { return true; }
+    // A sweep's box can be placed where it starts: the physics placement
+    // test of its cube, the first ignored body left out.
+    virtual bool CanPlaceBox(Sweep const& rxSweep);
     // A marker of the firer's equipment percept (its current item's model,
     // else the firer's); false when not found. By default the hands
     // (equipment 0) of the firer's client actor.

@@ -385,6 +385,12 @@ bool ZT_FrontEnd_Loadout::StepLoadoutPreset(int iStep)
     return true;
 }
 
+bool ZT_FrontEnd_Loadout::FocusPresetButton()
+{
+    unsigned int const uPreset = s_uLoadoutToEdit < kuNumPresets ? s_uLoadoutToEdit : 0;
+    return ZT_FrontEnd_Loadout_Local::LoadoutWorld().SelectPageButton(kuPresetMultiOptionPage, kuPresetButtonBase + uPreset);
+}
+
 void ZT_FrontEnd_Loadout::SetPresetToEquipped()
 {
     s_uLoadoutEquipped = s_uLoadoutToEdit;

@@ -106,6 +106,10 @@ public:
     static constexpr unsigned int kuItemChangePage = 0x9AF32B32u;
     static constexpr unsigned int kuSlotsPage = 0x71CA9D62u;
     static constexpr unsigned int kuPresetListBox = 0x0B8C9BBFu;
+    // The presets' multi-option page and its buttons (preset 0's, then
+    // the next name hashes for presets 1 to 3).
+    static constexpr unsigned int kuPresetMultiOptionPage = 0x1AB2D05Cu;
+    static constexpr unsigned int kuPresetButtonBase = 0x51E3F0CAu;
 
     // (item hash, sort key), ordered by sort key then item hash.
     using ListEntry = std::pair<unsigned int, int>;
@@ -153,6 +157,9 @@ public:
     static void SelectNextItemInventorySlot();
     static void SelectPreviousItemInventorySlot();
     static bool StepLoadoutPreset(int iStep);
+    // The multi-option page's button of the preset being edited selected
+    // and made the page's start-up widget; false without it.
+    static bool FocusPresetButton();
     static void SetPresetToEquipped();
     // Presets above 3 are refused (false).
     static bool SetLoadoutToEditByIndex(unsigned int uIndex);

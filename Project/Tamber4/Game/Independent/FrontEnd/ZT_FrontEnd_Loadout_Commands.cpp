@@ -420,6 +420,12 @@ bool Cmd_LoadoutSetReticle(int iReticle, bool bNoArgument, bool bHelp)
     Loadout::ChooseReticle(iReticle);
     return true;
 }
+bool Cmd_LoadoutPresetMultiOptionOnInit(bool bHelp)
+{
+    if (!bHelp)
+        Loadout::FocusPresetButton();
+    return true;
+}
 bool Cmd_LoadoutReticleMultiOptionOnInit(bool bHelp)
 {
     if (!bHelp)
@@ -468,6 +474,7 @@ constexpr LoadoutPlainCommand kaxLoadoutPlainCommands[] = {
     {L"Frontend.Loadout.SetPresetToEquipped", &Cmd_LoadoutSetPresetToEquipped},
     {L"Frontend.Loadout.PopulateCurrentLoadoutName", &Cmd_LoadoutCurrentName},
     {L"Frontend.Loadout.PopulateCurrentlySelectedReticleName", &Cmd_LoadoutReticleName},
+    {L"Frontend.Loadout.PresetMultiOptionOnInit", &Cmd_LoadoutPresetMultiOptionOnInit},
     {L"Frontend.Loadout.ReticleMultiOptionOnInit", &Cmd_LoadoutReticleMultiOptionOnInit},
 };
 constexpr LoadoutIntCommand kaxLoadoutIntCommands[] = {

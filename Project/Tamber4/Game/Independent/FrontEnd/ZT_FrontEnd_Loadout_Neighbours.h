@@ -9,8 +9,9 @@
 // - the Overwatch lobby role: the engine lobby's local player's (without
 //   a lobby every slot is supported);
 // - a level being played and the shooting range's loadout screen (the
-//   local player, the shooting-range HUD): no level, no range;
-// - the preset list box widget: none (the front end's widgets).
+//   local player, the shooting-range HUD): no level, no range.
+// The preset list box and the presets' page buttons are the menu system's
+// loaded widgets.
 //
 //   ZT_FrontEnd_Loadout_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -151,7 +152,13 @@ public:
     // The local player actor's weapon-upgrade information rebuilds the
     // weapon of the item's type (nothing without a local player actor).
     virtual void UpdatePlayerWeaponUpgradeInfo(unsigned int uItem);
-    virtual bool SelectPresetInListBox(unsigned int /*uPreset*/) { return false; }
+    // The preset list box (widget kuPresetListBox) set to the preset with
+    // its selection commands run; false without it
+    // (ZT_FrontEnd_Loadout_WidgetAnswers.cpp).
+    virtual bool SelectPresetInListBox(unsigned int uPreset);
+    // A button (type 2001) of that local name on the loaded page selected
+    // and made the page's start-up widget; false without it.
+    virtual bool SelectPageButton(unsigned int uPage, unsigned int uButton);
     virtual bool OpenMenuPage(unsigned int /*uPage*/) { return false; }
     virtual void CloseMenuPage(unsigned int /*uPage*/) {}
 

@@ -6,10 +6,9 @@
 // total values, attribute filters and viewed marks, the localised texts, the
 // texture and tile managers with the image element's population callback,
 // the game-mode blueprints, the profile's collectibles and achievement
-// record, the rewards front, the HUD's tutorial notices) and neutrally where a
-// part is not built yet: the emblem drop-down, the medal and ribbon grids
-// and the achievement and tutorial list boxes are not joined to the menu
-// system's widgets, so there is none (no selection is read or set).
+// record, the rewards front, the HUD's tutorial notices, the menu system's
+// grids, list boxes and drop-downs for the selections and the statistics
+// list box's scroll).
 //
 //   ZT_FrontEnd_ServiceRecord_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -51,17 +50,17 @@ public:
     virtual unsigned int GetGameModeOfBlueprint(unsigned int uHash) const;
     virtual bool IsAnyCollectableNew() const;
 
-    // -- Widgets (not joined yet: none) ----------------------------------------------------
-    // The widget's selected index; false when there is no such widget.
-    virtual bool GetWidgetSelection(unsigned int /*uWidget*/, int& riSelection) const
-    {
-        riSelection = -1;
-        return false;
-    }
-    virtual void SetWidgetSelection(unsigned int /*uWidget*/, int /*iSelection*/) {}
+    // -- Widgets (the menu system's loaded ones, ZT_FrontEnd_ServiceRecord_WidgetAnswers.cpp) --
+    // The selected index of the grid, list box or drop-down (its held
+    // index) of that identifier; false (and -1) when there is none.
+    virtual bool GetWidgetSelection(unsigned int uWidget, int& riSelection) const;
+    // The grid's selection, or the list box's selected index without
+    // notification; nothing for another widget.
+    virtual void SetWidgetSelection(unsigned int uWidget, int iSelection);
     // A list box's entry 0 selected with the focus and, when uMaxEntries is
-    // not ~0u, its number of entries limited.
-    virtual void ResetListBox(unsigned int /*uPage*/, unsigned int /*uWidget*/, unsigned int /*uMaxEntries*/) {}
+    // not ~0u, its number of entries limited; the list box is looked for on
+    // page uPage, or among every loaded widget for page 0.
+    virtual void ResetListBox(unsigned int uPage, unsigned int uWidget, unsigned int uMaxEntries);
 
     // -- Rewards (the platform's achievements) ---------------------------------------------
     virtual unsigned int GetRewardCount() const;
@@ -107,13 +106,11 @@ public:
     virtual void FormatCareerStat(ZT_CareerStatsEntry const& rxEntry, wchar_t* wszOut, unsigned int uCapacity) const;
     // The front end's additional menu control map and its vertical axis
     // (action 0; 0 while the platform takes the input), and the statistics
-    // list box's scroll offset and its largest offset (no widget: 0).
+    // list box's scroll offset and its largest displayable offset (no list
+    // box: false and 0); setting the offset with bDisplayedToo sets the
+    // displayed offset too (ZT_FrontEnd_ServiceRecord_WidgetAnswers.cpp).
     virtual void SetAdditionalControlMapActive(bool bActive);
     virtual float GetScrollAxis() const;
-    virtual bool GetListScroll(unsigned int /*uWidget*/, float& rfOffset, float& rfMaxOffset) const
-    {
-        rfOffset = rfMaxOffset = 0.0f;
-        return false;
-    }
-    virtual void SetListScroll(unsigned int /*uWidget*/, float /*fOffset*/, bool /*bDisplayedToo*/) {}
+    virtual bool GetListScroll(unsigned int uWidget, float& rfOffset, float& rfMaxOffset) const;
+    virtual void SetListScroll(unsigned int uWidget, float fOffset, bool bDisplayedToo);
 };

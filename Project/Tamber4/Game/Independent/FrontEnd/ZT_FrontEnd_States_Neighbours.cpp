@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_System.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
@@ -32,6 +33,7 @@
 #include "Tolva/Independent/Network/Tolva_CloudStorage_System.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager.h"
 #include "Tolva/Independent/Network/Tolva_NetLinkManager_Helper.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 namespace ZT_FrontEnd_Neighbours_Local
@@ -214,13 +216,17 @@ void ZT_FrontEnd_Neighbours::DestroySceneEntities() { Tolva_Entity_System::Destr
 bool ZT_FrontEnd_Neighbours::IsLobbyInvitePending() { return ZT_FrontEnd_Lobby2::IsRequested(); }
 bool ZT_FrontEnd_Neighbours::IsSecondLobbyRequestPending() { return ZT_FrontEnd_Lobby2::IsRequested(); }
 void ZT_FrontEnd_Neighbours::ApplyOnlineConfiguration() { ZT_FrontEnd_Multiplayer::ApplyOnlineConfigData(); }
-// The front end's scene entities take their blueprints and initialise; the
-// multiplayer game's shut-down and the network's readiness for messages
-// are not done here yet.
+// The game left behind is shut down; the front end's scene entities take
+// their blueprints and initialise, and the network, ready for messages
+// again, registers the front end's client for the scene's create messages.
 void ZT_FrontEnd_Neighbours::FinishMultiplayerLoad()
 {
+    constexpr unsigned int kuFrontEndClient = 1000;
+    ZT_Multiplayer_Game::Shutdown();
     Tolva_Entity_System::InitialiseServerEntitiesFromBlueprints();
     Tolva_Entity_System::PostLoadInitialise();
+    Tolva_Network::SetReadyForMessages(true);
+    Tolva_Network::RegisterClientForCreateMessages(kuFrontEndClient);
     Tolva_Entity_System::PostCreateInitialise();
 }
 

@@ -28,6 +28,11 @@ void ZT_SaveGame_GamePrompt::CloseConfirmationPrompt()
         rxBox.Close();
 }
 
+void ZT_SaveGame_GamePrompt::OpenMessageBox(unsigned int uText, unsigned int uFlags, unsigned int uPriority)
+{
+    Tolva_GUIMenu_MessageBox::OpenGenericBox(uFlags, static_cast<int>(uPriority), uText, 0, nullptr, 0);
+}
+
 void ZT_SaveGame_GamePrompt::CloseAllMessageBoxes() { Tolva_GUIMenu_MessageBox_System::CloseAllMessageBoxes(); }
 
 void ZT_SaveGame_GamePrompt::OpenLevelFilesNotAvailableBox() { ZT_FrontEnd::OpenLevelFilesNotAvailableBox(); }

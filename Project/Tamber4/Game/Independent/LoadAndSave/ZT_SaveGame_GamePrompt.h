@@ -7,7 +7,9 @@
 // (ZT_GUIMenu_MessageBox_Confirm), whose yes runs the page's action; the
 // missing level files open the game's files-not-available box, and closing
 // the boxes closes every open one. The pages' own notices (the unavailable
-// level, the load under way) stay the neutral default: none opens.
+// level, the load under way) are generic boxes of their text; the load
+// under way is closed by the load's end (ZT_SaveGame::UpdateLoad, from the
+// save page's per-frame update).
 //
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
@@ -17,6 +19,7 @@ class ZT_SaveGame_GamePrompt : public ZT_SaveGame_Neighbours
 public:
     void OpenConfirmationPrompt(unsigned int uText, void (*pfnConfirmed)()) override;
     void CloseConfirmationPrompt() override;
+    void OpenMessageBox(unsigned int uText, unsigned int uFlags, unsigned int uPriority) override;
     void CloseAllMessageBoxes() override;
     void OpenLevelFilesNotAvailableBox() override;
 

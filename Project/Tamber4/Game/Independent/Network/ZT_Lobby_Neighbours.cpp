@@ -203,6 +203,8 @@ unsigned int ZT_Lobby_Neighbours::GetMapHash() const { return ZT_Settings::GetBa
 void ZT_Lobby_Neighbours::SetMapHash(unsigned int uHash) { ZT_Settings::SetBaseMissionHashID(uHash); }
 bool ZT_Lobby_Neighbours::IsCoopGame() const { return ZT_Multiplayer_Game::IsCOOPGame(); }
 bool ZT_Lobby_Neighbours::IsCoop() const { return ZT_Settings::IsCoop(); }
+bool ZT_Lobby_Neighbours::IsSoloSurvival() const { return ZT_Settings::IsSoloSurvival(); }
+bool ZT_Lobby_Neighbours::IsCampaignCoop() const { return ZT_Settings::IsCampaignCoop(); }
 bool ZT_Lobby_Neighbours::IsInAdversarialFE() const { return ZT_Settings::IsInAdversarialFE(); }
 unsigned int ZT_Lobby_Neighbours::DrawRandom() { return Tolva_Random::s_xSharedGenerator.GetIntBelow(0x7FFFFFFFu); }
 void ZT_Lobby_Neighbours::SetDifficulty(unsigned int uIndex)

@@ -102,8 +102,9 @@ public:
     virtual unsigned int GetLevelVisibleName(unsigned int uMapHash) const;
     virtual bool IsCoopGame() const;
     virtual bool IsCoop() const;
-    virtual bool IsSoloSurvival() const { return false; }
-    virtual bool IsCampaignCoop() const { return false; }
+    // The game settings' solo survival and campaign co-op.
+    virtual bool IsSoloSurvival() const;
+    virtual bool IsCampaignCoop() const;
     // The profile's completion of the current level.
     virtual bool IsCurrentLevelCompleted() const;
     // Whether the current mode lets the player pick a skin.
@@ -197,8 +198,9 @@ public:
     virtual void RecordMissionEndStatistics();
     // The campaign's end: grouping 1 active, the mission-complete screen, the
     // end-game statistics to the front end with rank and experience, the
-    // statistics shut down and the end sequence flagged.
-    virtual void EndCoopCampaign() {}
+    // statistics shut down and the end sequence flagged
+    // (ZT_Lobby_Neighbours_Levels.cpp).
+    virtual void EndCoopCampaign();
     virtual void SetProfileCurrentMission(unsigned int uMode, unsigned int uMission);
 
     // ---- matchmaking, the game network and the front end ----------------------

@@ -1,12 +1,14 @@
 // ZT_Lobby_Neighbours' default answers from the level lists, the player
 // profile, the level-play states, the item store's checksum, the file-load
-// priorities, the match's broadcasts, the statistics and the "Menu" texts.
+// priorities, the match's broadcasts, the statistics and the "Menu" texts;
+// the co-op campaign's end.
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
@@ -62,6 +64,20 @@ bool ZT_Lobby_Neighbours::IsInCoopCampaignGrouping(unsigned int uMission) const
     using namespace ZT_Lobby_Neighbours_Levels_Local;
     ZT_Levels_Filter const* const pxFilter = ZT_Levels::GetLevelsFilterByGrouping(GAMEMODE_CAMPAIGN, kuCoopCampaignGrouping);
     return pxFilter && pxFilter->Find(uMission) >= 0;
+}
+
+// The campaign's end: the co-op campaign's second grouping becomes the
+// active list, the mission-complete screen is set up, the front end takes
+// the game's end-of-game statistics (the statistics' instance is shut down
+// with it) with the rank and experience they earned, and the campaign's
+// end sequence is flagged.
+void ZT_Lobby_Neighbours::EndCoopCampaign()
+{
+    using namespace ZT_Lobby_Neighbours_Levels_Local;
+    ZT_Levels::SetActiveFilterGrouping(GAMEMODE_CAMPAIGN, kuCoopCampaignGrouping);
+    ZT_FrontEnd_InGame_MissionComplete::Initialise();
+    ZT_FrontEnd_InGame::InitaliseEndGameRankAndXP();
+    ZT_FrontEnd_InGame::SetCampaignEndSequence(true);
 }
 
 // ---- the profile ---------------------------------------------------------------------------

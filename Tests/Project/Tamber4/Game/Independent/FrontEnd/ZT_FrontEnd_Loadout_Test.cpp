@@ -77,6 +77,11 @@ public:
         m_uPromptText = uTextHash;
     }
     bool SelectPresetInListBox(unsigned int) override { return m_bPresetListBox; }
+    bool SelectPageButton(unsigned int uPage, unsigned int uButton) override
+    {
+        m_xPageButtons.emplace_back(uPage, uButton);
+        return true;
+    }
     bool IsShootingRangeLoadoutOpen() const override { return m_bRange; }
     void UpdatePlayerWeaponUpgradeInfo(unsigned int uItem) override { m_xUpgradeInfoUpdates.push_back(uItem); }
     bool m_bRange = false;
@@ -182,6 +187,7 @@ public:
     unsigned char m_ucRole = 0;
     bool m_bOverwatchLobby = false;
     bool m_bPresetListBox = true;
+    std::vector<std::pair<unsigned int, unsigned int>> m_xPageButtons;
     void (*m_pfnConfirm)() = nullptr;
     unsigned int m_uPromptText = 0;
     wchar_t const* m_wszText = nullptr;
@@ -331,6 +337,15 @@ TEST_F(FrontEndLoadoutTest, PresetsStopAtTheirEndsAndRefuseIndicesPastThree)
     Run(L"Frontend.Loadout.SetPresetToEquipped");
     EXPECT_EQ(m_xWorld.m_xItems.GetSelectedLoadoutSlot(), 2u);
     EXPECT_EQ(Run(L"Frontend.Loadout.ListboxPresetsIsEquipped 2"), L"1");
+
+    // The multi-option page focuses the edited preset's button: preset 0's
+    // is the base name, preset 2's two names on.
+    Run(L"Frontend.Loadout.PresetMultiOptionOnInit");
+    Loadout::Test_SetLoadoutToEdit(0);
+    Run(L"Frontend.Loadout.PresetMultiOptionOnInit");
+    using Button = std::pair<unsigned int, unsigned int>;
+    EXPECT_EQ(m_xWorld.m_xPageButtons, (std::vector<Button>{{Loadout::kuPresetMultiOptionPage, Loadout::kuPresetButtonBase + 2},
+                                                            {Loadout::kuPresetMultiOptionPage, Loadout::kuPresetButtonBase}}));
 }
 
 TEST_F(FrontEndLoadoutTest, ConfirmationWritesTheEditedPresetOncePerLevel)

@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_Systems_Manager.h"
 
 #include <gtest/gtest.h>
@@ -41,5 +43,24 @@ TEST(ZT_FrontEndStatesCarouselTest, TheRewardsScreenUpdatesSoundEventsAndMusic)
     xNeighbours.UpdateAudioForRewardsScreen();
     EXPECT_EQ(Tolva_Audio_Systems_Manager::GetCurrentUpdateFlags(), 0x9u);
     Tolva_Audio_Systems_Manager::SetCurrentUpdateFlags(uFlags);
+}
+
+// The front end's load ends with the game it left shut down and the
+// network ready for messages, the front end's client waiting for the
+// scene's create messages (no network is up to send them).
+TEST(ZT_FrontEndStatesCarouselTest, TheLoadsEndShutsTheGameDownAndReadiesTheNetwork)
+{
+    Tolva_Network::Test_Reset();
+    ZT_Multiplayer_Game::Test_Reset();
+    ZT_Multiplayer_Game::Initialise();
+    ASSERT_TRUE(ZT_Multiplayer_Game::IsInitialised());
+    ASSERT_FALSE(Tolva_Network::IsReadyForMessages());
+    ZT_FrontEnd_Neighbours xNeighbours;
+    xNeighbours.FinishMultiplayerLoad();
+    EXPECT_FALSE(ZT_Multiplayer_Game::IsInitialised());
+    EXPECT_TRUE(Tolva_Network::IsReadyForMessages());
+    EXPECT_EQ(Tolva_Network::GetNumClientsAwaitingCreateMessages(), 1u);
+    Tolva_Network::Test_Reset();
+    ZT_Multiplayer_Game::Test_Reset();
 }
 } // namespace zt_frontend_states_carousel_test

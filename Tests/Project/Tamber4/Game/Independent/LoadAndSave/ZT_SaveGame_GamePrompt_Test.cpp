@@ -1,7 +1,8 @@
 // The running game's prompt for the save and load pages: the pages' yes/no
 // question goes to the shared confirm box, and only the box's yes runs the
 // page's action (the neutral neighbours confirm nothing); the missing files
-// open the game's box, and closing the boxes closes every open one.
+// open the game's box, the pages' notices are generic boxes, and closing
+// the boxes closes every open one.
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_GamePrompt.h"
@@ -69,17 +70,21 @@ TEST_F(ZT_SaveGame_GamePromptTest, WithoutTheBoxesPageTheYesRunsAtOnceAndUninsta
     ZT_SaveGame_Neighbours::Get().OpenConfirmationPrompt(0x997D5E2Bu, &OnConfirmed);
     EXPECT_EQ(g_iConfirmed, 1);
 }
-// The missing level files open the game's box; closing all takes every
-// open box away; the pages' notices open nothing here.
-TEST_F(ZT_SaveGame_GamePromptTest, TheFilesBoxOpensAndEveryBoxClosesTogether)
+// The pages' notices are generic boxes of their text, flags and priority;
+// the missing level files open the game's box; closing all takes every
+// open box away.
+TEST_F(ZT_SaveGame_GamePromptTest, TheNoticesAndTheFilesBoxOpenAndEveryBoxClosesTogether)
 {
     std::vector<Tolva_GUIMenu_MessageBox*> const& rxActive = Tolva_GUIMenu_MessageBox_System::GetActiveList();
     ZT_SaveGame_Neighbours::Get().OpenMessageBox(0xCB61226Du, 128, 1);
-    EXPECT_TRUE(rxActive.empty());
+    ASSERT_EQ(rxActive.size(), 1u);
+    EXPECT_EQ(rxActive[0]->GetTextId(), 0xCB61226Du);
+    EXPECT_EQ(rxActive[0]->GetFlags(), 128u);
+    EXPECT_EQ(rxActive[0]->GetPriority(), 1);
     ZT_SaveGame_Neighbours::Get().OpenLevelFilesNotAvailableBox();
     EXPECT_TRUE(ZT_GUIMenu_MessageBox_LevelFilesNotAvailable::Get().IsOpen());
     ZT_SaveGame_Neighbours::Get().OpenConfirmationPrompt(0x997D5E2Bu, &OnConfirmed);
-    EXPECT_EQ(rxActive.size(), 2u);
+    EXPECT_EQ(rxActive.size(), 3u);
     ZT_SaveGame_Neighbours::Get().CloseAllMessageBoxes();
     EXPECT_TRUE(rxActive.empty());
     EXPECT_FALSE(ZT_GUIMenu_MessageBox_LevelFilesNotAvailable::Get().IsOpen());

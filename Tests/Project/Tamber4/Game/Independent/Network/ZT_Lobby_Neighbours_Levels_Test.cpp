@@ -3,14 +3,19 @@
 // blueprints of the campaign in two groupings, and none for a mode.
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_EndGame_Stats.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_MissionComplete.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_ResourceManagement.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -111,6 +116,48 @@ TEST_F(ZT_LobbyNeighboursLevels, MapsComeFromTheActiveFilterAndTheLevelBlueprint
         EXPECT_EQ(m_xWorld.IsInCoopCampaignGrouping(rxCase.uLevel), rxCase.bCoopSecondGrouping) << rxCase.uLevel;
     }
 
+}
+
+// The campaign's end makes the co-op campaign's second grouping the active
+// list, hands the game's end-of-game statistics to the front end (shutting
+// the statistics' instance down) and flags the end sequence.
+TEST_F(ZT_LobbyNeighboursLevels, TheCampaignsEndTakesTheStatisticsAndFlagsTheEndSequence)
+{
+    ASSERT_TRUE(ZT_Levels::SetActiveFilterGrouping(GAMEMODE_CAMPAIGN, 0));
+    ZT_EndGame_Stats& rxGame = ZT_StatTracker::GetEndGameStats();
+    rxGame.Initialise(0);
+    rxGame.AddExperience(120);
+    ZT_FrontEnd_InGame::SetCampaignEndSequence(false);
+    m_xWorld.EndCoopCampaign();
+    EXPECT_EQ(ZT_Levels::GetActiveFilterGroupingType(GAMEMODE_CAMPAIGN), 1u);
+    EXPECT_FALSE(rxGame.IsInitialised());
+    EXPECT_EQ(ZT_FrontEnd::GetEndGameStats().GetExperience(), 120);
+    EXPECT_TRUE(ZT_FrontEnd_InGame::IsCampaignEndSequence());
+    ZT_FrontEnd::GetEndGameStats().Shutdown();
+    ZT_FrontEnd_InGame::SetCampaignEndSequence(false);
+    ZT_FrontEnd_InGame_MissionComplete::Test_Reset();
+}
+
+// Solo survival and campaign co-op are the game settings': a single
+// player's survival game, and a campaign that is not single player (whose
+// lobby gives the host role 0 and the client role 1).
+TEST_F(ZT_LobbyNeighboursLevels, SoloSurvivalAndCampaignCoopAreTheSettings)
+{
+    struct Case
+    {
+        bool bSingle;
+        unsigned int uMode;
+        bool bSoloSurvival;
+        bool bCampaignCoop;
+    };
+    for (Case const& rxCase : {Case{true, GAMEMODE_SURVIVAL, true, false}, Case{false, GAMEMODE_SURVIVAL, false, false},
+                               Case{false, GAMEMODE_CAMPAIGN, false, true}, Case{true, GAMEMODE_CAMPAIGN, false, false}})
+    {
+        ZT_Settings::s_bIsSinglePlayer = rxCase.bSingle;
+        ZT_Settings::s_xGame.m_uGameMode = rxCase.uMode;
+        EXPECT_EQ(m_xWorld.IsSoloSurvival(), rxCase.bSoloSurvival) << rxCase.bSingle << " " << rxCase.uMode;
+        EXPECT_EQ(m_xWorld.IsCampaignCoop(), rxCase.bCampaignCoop) << rxCase.bSingle << " " << rxCase.uMode;
+    }
 }
 
 TEST_F(ZT_LobbyNeighboursLevels, TheProfileKeepsTheMissionAndItsCompletion)
