@@ -59,7 +59,7 @@ unsigned int StartPointCount()
     return pxEnvironment ? static_cast<unsigned int>(pxEnvironment->m_xStartPositions.size()) : 0u;
 }
 
-// Step 2: a living actor is kept unless a respawn or team swap asks for a
+// A living actor is kept unless a respawn or team swap asks for a
 // new one; with the respawn flag the old one goes.
 enum class KeepResult
 {
@@ -78,7 +78,7 @@ KeepResult HandleExistingActor(ZT_ServerEntity_PlayerInfo& rxInfo, bool bRespawn
     return KeepResult::Replace;
 }
 
-// Step 9: in a mode that lets players pick their character, the chosen
+// In a mode that lets players pick their character, the chosen
 // character's blueprint names the actor blueprint (the default player's
 // when it names none, as the client half reads it); 0 without a choice.
 unsigned int ChosenCharacterActorBlueprint(ZT_ServerEntity_PlayerInfo const& rxInfo)
@@ -91,7 +91,8 @@ unsigned int ChosenCharacterActorBlueprint(ZT_ServerEntity_PlayerInfo const& rxI
     return pxCharacter ? pxCharacter->GetParameterAsHash(kuParamActorBP, ZT_Player_Manager::kuDefaultActorBlueprint) : 0u;
 }
 
-// Steps 5, 9 and 10: the actor's blueprint and stance, set up from it, its
+// The actor's blueprint (the adversarial player's or the start point's, a
+// chosen character's over either) and stance, the actor set up from it, its
 // inventory filled from the player's loadout and its equipment made.
 void SetUpActor(ZT_ServerEntity_Actor& rxActor, ZT_ServerEntity_PlayerInfo& rxInfo, int iStartIndex)
 {
@@ -138,7 +139,7 @@ void SetUpActor(ZT_ServerEntity_Actor& rxActor, ZT_ServerEntity_PlayerInfo& rxIn
 } // namespace
 } // namespace ZT_SpawnSystemSpawn_Local
 
-// Step 4: the place. Teammates already in a campaign co-op level (restored
+// The place. Teammates already in a campaign co-op level (restored
 // from a save, or anyone for a joiner) give theirs; a position argument
 // replaces it; otherwise the chosen start point's placement.
 void ZT_SpawnSystem::ChoosePlace(ZT_ServerEntity_PlayerInfo const& rxInfo, unsigned int uNewActor, bool bJoinInProgress,

@@ -101,12 +101,13 @@ TEST_F(ZT_CoreDialogueHooksTest, ByDefaultTheLocalPlayerHoldsSlotZero)
     } xServer;
     ZT_Server_Neighbours::Install(&xServer);
     Tolva_Environment_System::Initialise();
-    ZT_Player_Manager::CreateLocalPlayer();
-    ASSERT_NE(ZT_Game_Core::GetLocalPlayer(), nullptr);
+    // No early return: the server and the environment are put back below.
+    ZT_Player const* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+    EXPECT_NE(pxPlayer, nullptr);
     // The player's actor speaks while the player's client info names none.
     ZT_Core::GetDialogueGuid(0, uGuid);
     EXPECT_NE(uGuid, ZT_Core_DialogueHooks::kuNoGuid);
-    EXPECT_EQ(uGuid, ZT_Game_Core::GetLocalPlayer()->GetActorGuid());
+    EXPECT_EQ(uGuid, pxPlayer ? pxPlayer->GetActorGuid() : ZT_Core_DialogueHooks::kuNoGuid);
     uGuid = ZT_Core_DialogueHooks::kuSlot1SpeakerGuid;
     ZT_Core::GetDialogueGuid(0, uGuid);
     EXPECT_EQ(uGuid, ZT_Core_DialogueHooks::kuSlot1SpeakerGuid);

@@ -383,10 +383,11 @@ TEST_F(ZT_SpawnSystemTest, AChosenCharacterNamesTheActorsBlueprint)
         SCOPED_TRACE(rxCase.szWhat);
         ZT_Settings::SetGameMode(rxCase.uMode);
         xLobby.m_xChosen[kuInfo] = rxCase.uChosen;
-        ASSERT_TRUE(Spawn(true));
+        // No early return: the lobby and the mode are put back below.
+        EXPECT_TRUE(Spawn(true));
         ZT_ServerEntity_Actor const* const pxActor = ActorOf(m_pxInfo);
-        ASSERT_NE(pxActor, nullptr);
-        EXPECT_EQ(pxActor->GetBlueprintHash(), rxCase.uExpected);
+        EXPECT_NE(pxActor, nullptr);
+        EXPECT_EQ(pxActor ? pxActor->GetBlueprintHash() : 0u, rxCase.uExpected);
         bool const bSelection = rxCase.uMode != GAMEMODE_SHOOTING_RANGE;
         unsigned int uClientChoice = 0;
         EXPECT_EQ(ZT_ClientActor_Neighbours().GetChosenCharacter(kuInfo, uClientChoice), bSelection && rxCase.uChosen != 0);

@@ -213,11 +213,12 @@ TEST_F(ZT_Player_ManagerTest, ItsInfoCarriesTheActorBlueprintsLoadout)
     tolva_testblueprints::Set(tolva_testblueprints::Add(Tolva_GetHashID("actor"), ZT_Player_Manager::kuDefaultActorBlueprint),
                               ZT_ServerEntity_PhysicalObject::kuParamLoadout, kuLoadout);
     ZT_LoadoutStore::InitialiseStatic();
-    ASSERT_NE(ZT_Player_Manager::CreateLocalPlayer(), nullptr);
+    // No early return: the blueprints and the loadout store go below.
+    EXPECT_NE(ZT_Player_Manager::CreateLocalPlayer(), nullptr);
     ZT_ServerEntity_PlayerInfo* const pxInfo =
         ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(ZT_Player_Manager::kuStandInPlayerGuid, true);
-    ASSERT_NE(pxInfo, nullptr);
-    EXPECT_EQ(pxInfo->GetLoadout().GetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1), kuRifle);
+    EXPECT_NE(pxInfo, nullptr);
+    EXPECT_EQ(pxInfo ? pxInfo->GetLoadout().GetUniqueSlotItemHash(ZT_INVENTORYSLOT_WEAPON_1) : 0u, kuRifle);
     ZT_Player_Manager::DestroyLocalPlayer();
     ZT_LoadoutStore::ShutdownStatic();
     Tolva_Blueprint_System::Shutdown();
