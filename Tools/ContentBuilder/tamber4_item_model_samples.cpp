@@ -2,7 +2,10 @@
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_skin_samples.h"
 
+#include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Hierarchy.h"
@@ -46,6 +49,15 @@ bool HoldsMarkers(char const* szSkin, std::initializer_list<char const*> xMarker
             return false;
     return true;
 }
+// The item's start-up blueprint names the model as its skin and says it
+// has one.
+bool NamesModel(char const* szItem, char const* szModel)
+{
+    constexpr unsigned int kuSkin = 0x0035E57Du, kuHasModel = 0x3D3DF33Du; // "Skin", "HasAttachment"
+    Tolva_Blueprint const* const pxItem =
+        Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ItemTypeStore::kuItemBlueprintType, Tolva_GetHashID(szItem));
+    return pxItem && pxItem->GetParameterAsHash(kuSkin, 0) == Tolva_GetHashID(szModel) && pxItem->GetParameterAsBool(kuHasModel, false);
+}
 } // namespace
 
 void Write(Tolva_Chunk_Stream& out, unsigned int uMaterial)
@@ -67,13 +79,21 @@ int Check()
 {
     namespace C = Tamber4_CharacterSamples;
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
+    Tolva_Blueprint_System::Initialise();
+    bool const bBlueprints = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\levels.tlx") &&
+                             NamesModel("kit_rifle", kszRifleModel) && NamesModel("kit_pistol", kszPistolModel) &&
+                             NamesModel("kit_binoculars", kszBinocularsModel) && NamesModel("kit_grenade", kszGrenadeModel) &&
+                             NamesModel("kit_tripmine", kszWireMineModel) && NamesModel("kit_wire_mine", kszWireMineModel);
+    Tolva_Blueprint_System::Shutdown();
+    Tolva_ChunkLoading_System::UnregisterAllHandlers();
     Tolva_Chunk_Hierarchy::RegisterHandlers();
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
-    bool const bOk = bLoaded && HoldsMarkers(kszRifleModel, {kszMuzzleMarker, kszScopeMarker}) &&
+    bool const bOk = bBlueprints && bLoaded && HoldsMarkers(kszRifleModel, {kszMuzzleMarker, kszScopeMarker}) &&
                      HoldsMarkers(kszPistolModel, {kszMuzzleMarker}) && HoldsMarkers(kszGrenadeModel, {}) &&
                      HoldsMarkers(kszWireMineModel, {}) && HoldsMarkers(kszBinocularsModel, {}) &&
                      HoldsMarkers(C::kszCharacterSkin, {C::kszHandMarker, C::kszOffHandMarker, C::kszStowedMarker});
-    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u item models, the characters' hand and stowed markers)",
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u item models named by the items, "
+                                 "the characters' hand and stowed markers)",
                                  bOk ? "holds the item models" : "DOES NOT hold the item models", kuModels);
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     return bOk ? 0 : 1;
