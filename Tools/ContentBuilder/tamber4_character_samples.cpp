@@ -175,6 +175,9 @@ void WriteModel(Tolva_Chunk_Stream& out, uint32_t uMaterial)
                                 {Kit::kafHelmetMarker[0], Kit::kafHelmetMarker[1], Kit::kafHelmetMarker[2]}});
     xModel.axMarkers.push_back({kszChestMarker, kiChestMarkerBone, {kafChestMarker[0], kafChestMarker[1], kafChestMarker[2]}});
     xModel.axMarkers.push_back({kszMuzzleMarker, kiMuzzleMarkerBone, {kafMuzzleMarker[0], kafMuzzleMarker[1], kafMuzzleMarker[2]}});
+    xModel.axMarkers.push_back({kszHandMarker, kiHandMarkerBone, {kafHandMarker[0], kafHandMarker[1], kafHandMarker[2]}});
+    xModel.axMarkers.push_back({kszOffHandMarker, kiOffHandMarkerBone, {kafHandMarker[0], kafHandMarker[1], kafHandMarker[2]}});
+    xModel.axMarkers.push_back({kszStowedMarker, kiStowedMarkerBone, {kafStowedMarker[0], kafStowedMarker[1], kafStowedMarker[2]}});
     xModel.axStrips.push_back({uMaterial, static_cast<uint32_t>(xModel.ausIndices.size())});
     Tamber4_SkinSamples::Write(out, xModel);
 }

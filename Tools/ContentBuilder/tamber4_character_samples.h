@@ -110,6 +110,15 @@ constexpr float kafChestMarker[3] = {0.0f, 0.04f, 0.0f};
 char const* const kszMuzzleMarker = "sample_muzzle";
 constexpr int kiMuzzleMarkerBone = 1;
 constexpr float kafMuzzleMarker[3] = {0.2f, 0.15f, 0.7f};
+// Where the items' models hang (the names the item types take by default):
+// in the left hand, in the right (an off-hand item's), at the end of each
+// arm; stowed, at the small of the back on the spine.
+char const* const kszHandMarker = "Hand_L";
+char const* const kszOffHandMarker = "Hand_R";
+char const* const kszStowedMarker = "Holster";
+constexpr int kiHandMarkerBone = 5, kiOffHandMarkerBone = 6, kiStowedMarkerBone = 1;
+constexpr float kafHandMarker[3] = {0.0f, 0.6f, 0.05f};
+constexpr float kafStowedMarker[3] = {0.0f, 0.1f, -0.15f};
 constexpr float kfWalkSeconds = 1.1f;
 constexpr float kfIdleSeconds = 2.3f;
 constexpr float kfTurnSeconds = 0.8f;

@@ -46,6 +46,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tools/ContentBuilder/tamber4_item_model_samples.h"
 #include "Tools/ContentBuilder/tamber4_camera_samples.h"
 #include "Tools/ContentBuilder/tamber4_corpse_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_spmenus_samples.h"
@@ -579,6 +580,7 @@ int Check(std::string const& root)
     iFailures += Tamber4_GameSamples::Check();
     iFailures += Tamber4_CameraSamples::Check();
     iFailures += Tamber4_CorpseItemSamples::Check();
+    iFailures += Tamber4_ItemModelSamples::Check();
     Tolva_FileAccess::Shutdown();
     return iFailures ? 1 : 0;
 }

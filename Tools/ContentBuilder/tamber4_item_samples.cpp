@@ -4,6 +4,7 @@
 #include "Tools/ContentBuilder/tamber4_character_kit_samples.h"
 #include "Tools/ContentBuilder/tamber4_character_samples.h"
 #include "Tools/ContentBuilder/tamber4_supply_crate_samples.h"
+#include "Tools/ContentBuilder/tamber4_item_model_samples.h"
 #include "Tools/ContentBuilder/tamber4_loadout_samples.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
@@ -31,10 +32,9 @@ constexpr unsigned int kuMaxQuantity = 0xBCE50C5Du;        // "Inventory.MaxQuan
 constexpr unsigned int kuMagazineSize = 0xA3476A93u;
 constexpr unsigned int kuDefaultAmmo = 0xDA90BA63u;
 constexpr unsigned int kuOffHand = 0xA3B01E5Eu;       // held in the off hand
-constexpr unsigned int kuMuzzleMarker = 0xE94AE30Du;   // a firearm's muzzle (its flash)
 constexpr unsigned int kuShotOriginMarker = 0x96DA70E4u; // where its shots leave from
-constexpr unsigned int kuFireSoundMarker = 0x4F4B2383u;  // where its gunshot sounds
 constexpr unsigned int kuGlintMarker = 0xD5A142BEu;      // where its scope glints
+constexpr unsigned int kuHasModel = 0x3D3DF33Du;     // "HasAttachment": its percept hangs its model
 constexpr unsigned int kuWiredTrap = 0x3A2F9EB5u;     // "Placeable.IsWiredTrap"
 constexpr unsigned int kuMaxWireLength = 0xC3CF9BC2u; // "Placeable.MaxWireLength"
 // A wired trap's wire model (the item's own blueprint names it).
@@ -118,16 +118,23 @@ Tolva_Blueprint& Item(Tolva_BlueprintType& rxType, unsigned int uName, ZT_EITEMM
     return rxItem;
 }
 
-void Firearm(Tolva_Blueprint& rxItem, int iMagazine)
+// The item's model (Tamber4_ItemModelSamples), hung by its percept on the
+// character's hand, off-hand and stowed markers (the types' defaults).
+void Model(Tolva_Blueprint& rxItem, char const* szModel)
+{
+    Set(rxItem, kuVisibleSkin, Tolva_GetHashID(szModel));
+    Set(rxItem, kuHasModel, true);
+}
+
+void Firearm(Tolva_Blueprint& rxItem, int iMagazine, char const* szModel)
 {
     Set(rxItem, kuMagazineSize, iMagazine);
     Set(rxItem, kuDefaultAmmo, kuRounds);
-    // The firearms have no model of their own: their shots, flashes and
-    // gunshots leave from the muzzle marker on the character holding them.
-    unsigned int const uMuzzle = Tolva_GetHashID(Tamber4_CharacterSamples::kszMuzzleMarker);
-    Set(rxItem, kuMuzzleMarker, uMuzzle);
-    Set(rxItem, kuShotOriginMarker, uMuzzle);
-    Set(rxItem, kuFireSoundMarker, uMuzzle);
+    // Their flashes and gunshots are at the model's muzzle, "muz" (the
+    // markers' default); their shots leave from the muzzle marker on the
+    // character holding them.
+    Model(rxItem, szModel);
+    Set(rxItem, kuShotOriginMarker, Tolva_GetHashID(Tamber4_CharacterSamples::kszMuzzleMarker));
 }
 
 // What a fired rifle shot needs: a semi-automatic action at 60 rounds a
@@ -166,9 +173,8 @@ void Scope(Tolva_Blueprint& rxItem)
     Set(rxItem, 0x3967CEB3u, 15.0f); // level 2's view
     for (unsigned int u = 0; u < 5; ++u)
         Set(rxItem, 0x967A29BAu + u, static_cast<int>(100 * (u + 1)));
-    // Its glint shows where its shots leave: the muzzle marker on the
-    // character holding it (the rifle has no model of its own).
-    Set(rxItem, kuGlintMarker, Tolva_GetHashID(Tamber4_CharacterSamples::kszMuzzleMarker));
+    // Its glint is at the front of the scope on the rifle's model.
+    Set(rxItem, kuGlintMarker, Tolva_GetHashID(Tamber4_ItemModelSamples::kszScopeMarker));
 }
 
 // The substitute's rules, first match wins. A slot test passes on an empty
@@ -227,14 +233,15 @@ void WriteItems(Tolva_Chunk_Stream& out)
     rxType.GetBlueprints().AllocateBuckets(32);
     Tolva_Blueprint& rxRifle = Item(rxType, kuRifle, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_RIFLE, 0,
                                     ZT_ITEMCOMPONENT_FIREARM | ZT_ITEMCOMPONENT_OPTICAL);
-    Firearm(rxRifle, 5);
+    Firearm(rxRifle, 5, Tamber4_ItemModelSamples::kszRifleModel);
     FiringTuning(rxRifle);
     Scope(rxRifle);
     Tolva_Blueprint& rxPistol = Item(rxType, kuPistol, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_PISTOL, 2, ZT_ITEMCOMPONENT_FIREARM);
-    Firearm(rxPistol, 8);
+    Firearm(rxPistol, 8, Tamber4_ItemModelSamples::kszPistolModel);
     PistolTuning(rxPistol);
-    Item(rxType, kuBinoculars, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_BINOCULARS, 4, ZT_ITEMCOMPONENT_OPTICAL);
-    Grenade(rxType, kuGrenade);
+    Model(Item(rxType, kuBinoculars, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_BINOCULARS, 4, ZT_ITEMCOMPONENT_OPTICAL),
+          Tamber4_ItemModelSamples::kszBinocularsModel);
+    Model(Grenade(rxType, kuGrenade), Tamber4_ItemModelSamples::kszGrenadeModel);
     // The crate's grenade (launched by the run's console): the same, with a
     // blast that reaches the crate.
     Tolva_Blueprint& rxCrateGrenade = Grenade(rxType, Tolva_GetHashID(kszCrateGrenade));
@@ -246,8 +253,11 @@ void WriteItems(Tolva_Chunk_Stream& out)
     // its launch it calls a strike onto itself (Tamber4_ArtillerySamples).
     Grenade(rxType, Tolva_GetHashID(Tamber4_ArtillerySamples::kszMarker), ZT_GenericProjectileData::TRIGGER_EFFECT_ARTILLERY,
             Tamber4_ArtillerySamples::kfMarkerFuse);
-    Set(Item(rxType, kuTripmine, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_TRIPWIRE_MINE, 8,
-             ZT_ITEMCOMPONENT_PLACEABLE | ZT_ITEMCOMPONENT_EXPLOSIVE), kuMaxQuantity, 2);
+    // The tripmine shows as the tripwire mine below does.
+    Tolva_Blueprint& rxTripmine = Item(rxType, kuTripmine, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_TRIPWIRE_MINE, 8,
+                                       ZT_ITEMCOMPONENT_PLACEABLE | ZT_ITEMCOMPONENT_EXPLOSIVE);
+    Set(rxTripmine, kuMaxQuantity, 2);
+    Model(rxTripmine, Tamber4_ItemModelSamples::kszWireMineModel);
     // A tripwire mine of its own (the tripmine above is one of the grenade's
     // usage modes), held in the off hand, with wires up to 8 units.
     Tolva_Blueprint& rxWireMine = Item(rxType, kuWireMine, ZT_ITEMMETATYPE_ACTIVE, ZT_ITEMCATEGORY_TRIPWIRE_MINE, 8,
@@ -256,6 +266,7 @@ void WriteItems(Tolva_Chunk_Stream& out)
     Set(rxWireMine, kuOffHand, true);
     Set(rxWireMine, kuWiredTrap, true);
     Set(rxWireMine, kuMaxWireLength, 8.0f);
+    Model(rxWireMine, Tamber4_ItemModelSamples::kszWireMineModel);
     // A hold shows the ghost of the next part, the let-go lays it.
     Set(rxWireMine, kuHeldState, static_cast<int>(ZT_ITEMSTATE_HOLD));
     Set(rxWireMine, kuReleasedState, static_cast<int>(ZT_ITEMSTATE_PLACE));

@@ -9,7 +9,9 @@
 //          a tripwire mine of its own (off hand, wires up to 8 units), a
 //          medkit, two kinds of rounds, a jacket, the four upgrades, a
 //          randomised and a substituted type; the loadout page's
-//          categories and items (Tamber4_LoadoutSamples)
+//          categories and items (Tamber4_LoadoutSamples). The rifle, the
+//          pistol, the binoculars, the loadouts' grenade, the tripmine and
+//          the tripwire mine name their models (Tamber4_ItemModelSamples)
 //   "BLUE" the upgrade slots, and two groups: the rifle's rounds and the
 //          grenade's usage modes; the tripwire mine's visible types (the
 //          mine and its spike); the loadout page's upgrade level

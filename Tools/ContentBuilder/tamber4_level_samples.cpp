@@ -45,6 +45,7 @@
 #include "Tools/ContentBuilder/tamber4_volume_trigger_samples.h"
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_pickup_samples.h"
+#include "Tools/ContentBuilder/tamber4_item_model_samples.h"
 #include "Tools/ContentBuilder/tamber4_trigger_samples.h"
 #include "Tools/ContentBuilder/tamber4_scripting_samples.h"
 #include "Tools/ContentBuilder/tamber4_trap_samples.h"
@@ -639,6 +640,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SupplyCrateSamples::Write(out);
     Tamber4_VolumeTriggerSamples::Write(out);
     Tamber4_PickupSamples::Write(out, kuCrateMaterial);
+    Tamber4_ItemModelSamples::Write(out, kuCrateMaterial);
     Tamber4_TriggerSamples::Write(out);
     Tamber4_TrapSamples::Write(out);
     Tamber4_SearchDamageSamples::Write(out);

@@ -1,0 +1,42 @@
+#pragma once
+// The sample items' models, written into samples/sample_level.tlx beside
+// the level's other models ("HSKN", "HSKE", "HMPT", "RSCF": one bone each,
+// boxes in the crates' material):
+//
+//   kszRifleModel      a long gun along +z (its grip at the origin), a
+//                      scope on top, the muzzle marker "muz" at its end and
+//                      the glint marker kszScopeMarker at the scope's front
+//   kszPistolModel     a short gun along +z, "muz" at its end
+//   kszGrenadeModel, kszWireMineModel (the tripmine's too), kszBinocularsModel
+//                      small boxes
+//
+// The items' blueprints (Tamber4_ItemSamples) name them as their skins and
+// say that they have a model, so an item's percept hangs it on its owner:
+// in the hand on the character model's "Hand_L" (the off hand "Hand_R"),
+// stowed on "Holster" (Tamber4_CharacterSamples writes the three markers).
+// A firearm's muzzle (its flash, its gunshot and where its bullet trails
+// start) is the model's "muz", the markers' default; its shots still leave
+// from the character's own muzzle marker.
+//
+// Threads: the builder's main thread.
+class Tolva_Chunk_Stream;
+
+namespace Tamber4_ItemModelSamples
+{
+constexpr char const* kszRifleModel = "sample_item_rifle";
+constexpr char const* kszPistolModel = "sample_item_pistol";
+constexpr char const* kszGrenadeModel = "sample_item_grenade";
+constexpr char const* kszWireMineModel = "sample_item_wire_mine";
+constexpr char const* kszBinocularsModel = "sample_item_binoculars";
+constexpr unsigned int kuModels = 5;
+constexpr char const* kszMuzzleMarker = "muz";
+constexpr char const* kszScopeMarker = "sample_scope";
+// The rifle's muzzle, ahead of its grip.
+constexpr float kfRifleLength = 0.7f;
+
+// The models are of the material.
+void Write(Tolva_Chunk_Stream& out, unsigned int uMaterial);
+// Reads the level back: each model with its markers, and the character
+// model's hand and stowed markers; the number of failures (a console line).
+int Check();
+} // namespace Tamber4_ItemModelSamples
