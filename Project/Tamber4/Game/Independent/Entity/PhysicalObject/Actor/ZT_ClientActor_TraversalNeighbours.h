@@ -43,15 +43,13 @@ public:
     virtual unsigned long long GetAnimationFlags(ZT_ClientEntity_Actor const& rxActor);
 
     // -- Physics proxy. False without a body or while it is externally
-    // controlled; else whether it rests on something or touches the floor.
-    virtual bool GetBodySupport(ZT_ClientEntity_Actor const&, bool& /*rbGrounded*/) { return false; }
+    // controlled; else whether it rests on something or touches the floor
+    // (by default the actor's body's own contact flags).
+    virtual bool GetBodySupport(ZT_ClientEntity_Actor const& rxActor, bool& rbGrounded);
     // A line-of-sight test from the point fLength straight down (polygon
     // mask 0x904, not the actor): the distance to the first hit, false for
-    // none.
-    virtual bool ProbeFloor(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, float /*fLength*/, float& /*rfDistance*/)
-    {
-        return false;
-    }
+    // none (by default against everything).
+    virtual bool ProbeFloor(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, float fLength, float& rfDistance);
 
     // The drop-safety probes: the standing box swept fLength straight down
     // from the point (static objects, environment, externally controlled

@@ -30,6 +30,7 @@
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <algorithm>
@@ -187,6 +188,33 @@ void ZT_ClientActor_TraversalNeighbours::Set(ZT_ClientActor_TraversalNeighbours*
 {
     using namespace ZT_ClientEntity_Actor_Traversal_Local;
     g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
+}
+
+bool ZT_ClientActor_TraversalNeighbours::GetBodySupport(ZT_ClientEntity_Actor const& rxActor, bool& rbGrounded)
+{
+    Tolva_Physics_Object const* const pxBody = rxActor.GetPhysicsObject();
+    if (!pxBody || pxBody->GetType() == Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED)
+        return false;
+    rbGrounded = pxBody->IsSupported() || pxBody->IsInContactWithFloor();
+    return true;
+}
+
+bool ZT_ClientActor_TraversalNeighbours::ProbeFloor(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, float fLength,
+                                                    float& rfDistance)
+{
+    constexpr unsigned int kuFloorProbeExcludeMask = 0x904u;
+    if (!(fLength > 0.0f) || !std::isfinite(fLength))
+        return false;
+    // Down is +y.
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxFrom, Tolva_Vector_3(0.0f, 1.0f, 0.0f), rxActor.GetGuid(), fLength, false, kuFloorProbeExcludeMask);
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(fLength);
+    Tolva_LOS::TestAgainstEverything(&xQuery, &xHit);
+    if (!(xHit.fHitDistance < fLength))
+        return false;
+    rfDistance = xHit.fHitDistance;
+    return true;
 }
 
 bool ZT_ClientActor_TraversalNeighbours::DropMeetsDamageVolume(ZT_ClientEntity_Actor const& rxActor, float fLength)

@@ -26,6 +26,7 @@
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
@@ -1094,6 +1095,47 @@ TEST_F(ZTClientActorTraversal, DropMeetsTheClientKillVolumesBelow)
     ZT_ClientActor_TraversalNeighbours xDefault;
     EXPECT_TRUE(xDefault.DropMeetsDamageVolume(rxActor, 10.0f));
     EXPECT_FALSE(xDefault.DropMeetsDamageVolume(rxActor, 3.0f));
+}
+
+// By default the body's own contact flags say whether it is grounded (no
+// answer without a body or while it is externally controlled), and the
+// floor probe is a ray straight down (+y) against the level that ignores
+// the actor: the 8 m floor at y 0 is found 0.5 m below, not 1 m below
+// with a 0.8 m ray, and not beyond its edge.
+TEST_F(ZTClientActorTraversal, TheDefaultSupportIsTheBodysAndTheFloorProbeALineDown)
+{
+    tolva_test::SetFloor();
+    ZT_ClientActor_TraversalNeighbours xDefault;
+    Actor& rxAI = MakeAI();
+    bool bGrounded = true;
+    if (!rxAI.GetPhysicsObject())
+        EXPECT_FALSE(xDefault.GetBodySupport(rxAI, bGrounded)) << "no body";
+    Actor& rxActor = MakeLocal(Tolva_Vector_3(0.0f, -1.0f, 0.0f));
+    Tolva_Physics_Object* const pxBody = rxActor.GetPhysicsObject();
+    ASSERT_NE(pxBody, nullptr);
+    Tolva_Physics_RigidBodyInstance& rxInstance = *pxBody->GetInstance();
+    uint32_t const uLoose = rxInstance.GetFlags() & ~(Tolva_Physics_RigidBodyInstance::uFLAG_SUPPORTED | Tolva_Physics_RigidBodyInstance::uFLAG_IN_CONTACT_WITH_FLOOR);
+    rxInstance.SetFlags(uLoose);
+    ASSERT_TRUE(xDefault.GetBodySupport(rxActor, bGrounded));
+    EXPECT_FALSE(bGrounded);
+    for (uint32_t uFlag : {Tolva_Physics_RigidBodyInstance::uFLAG_SUPPORTED, Tolva_Physics_RigidBodyInstance::uFLAG_IN_CONTACT_WITH_FLOOR})   // resting, or on the floor
+    {
+        rxInstance.SetFlags(uLoose | uFlag);
+        bGrounded = false;
+        ASSERT_TRUE(xDefault.GetBodySupport(rxActor, bGrounded));
+        EXPECT_TRUE(bGrounded);
+    }
+    pxBody->ChangeType(Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED);
+    EXPECT_FALSE(xDefault.GetBodySupport(rxActor, bGrounded)) << "externally controlled";
+
+    float fDistance = -1.0f;
+    ASSERT_TRUE(xDefault.ProbeFloor(rxActor, Tolva_Vector_3(1.0f, -0.5f, 1.0f), 0.8001f, fDistance));
+    EXPECT_NEAR(fDistance, 0.5f, 1e-4f);
+    fDistance = -1.0f;
+    EXPECT_FALSE(xDefault.ProbeFloor(rxActor, Tolva_Vector_3(1.0f, -1.0f, 1.0f), 0.8001f, fDistance)) << "beyond the ray";
+    EXPECT_FALSE(xDefault.ProbeFloor(rxActor, Tolva_Vector_3(6.0f, -0.5f, 1.0f), 0.8001f, fDistance)) << "beyond the floor";
+    EXPECT_FALSE(xDefault.ProbeFloor(rxActor, Tolva_Vector_3(1.0f, -0.5f, 1.0f), 0.0f, fDistance)) << "no ray";
+    EXPECT_FLOAT_EQ(fDistance, -1.0f) << "a miss leaves the distance";
 }
 
 class DamageFake final : public ZT_ClientActor_DamageNeighbours
