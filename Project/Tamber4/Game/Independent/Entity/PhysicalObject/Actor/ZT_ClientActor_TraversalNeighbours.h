@@ -54,12 +54,11 @@ public:
     // The drop-safety probes: the standing box swept fLength straight down
     // from the point (static objects, environment, externally controlled
     // bodies; polygon flags 0x904 ignored, not the actor): the distance to
-    // the hit, false for none; and whether the body's box, grown fLength
-    // downward, meets a client multi-damage volume.
-    virtual bool SweepDropBox(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, float /*fLength*/, float& /*rfDistance*/)
-    {
-        return false;
-    }
+    // the hit, false for none (by default the box of the standing
+    // descriptor 0x86294217, none without it or a body); and whether the
+    // body's box, grown fLength downward, meets a client multi-damage volume.
+    virtual bool SweepDropBox(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, float fLength, float& rfDistance);
+    static constexpr unsigned int kuDropBoxDescriptor = 0x86294217u;
     // By default the client multi-damage volumes answer (IntersectsOBB).
     virtual bool DropMeetsDamageVolume(ZT_ClientEntity_Actor const& rxActor, float fLength);
 

@@ -13,6 +13,7 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -214,6 +215,36 @@ bool ZT_ClientActor_TraversalNeighbours::ProbeFloor(ZT_ClientEntity_Actor const&
     if (!(xHit.fHitDistance < fLength))
         return false;
     rfDistance = xHit.fHitDistance;
+    return true;
+}
+
+bool ZT_ClientActor_TraversalNeighbours::SweepDropBox(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, float fLength,
+                                                      float& rfDistance)
+{
+    typedef ZT_Actor_MoveTestsHandler_Probes Probes;
+    Tolva_Physics_Object const* const pxBody = rxActor.GetPhysicsObject();
+    if (!pxBody || !(fLength > 0.0f) || !std::isfinite(fLength))
+        return false;
+    ZT_Actor_MoveTestsHandler_EngineProbes const& rxProbes = ZT_Actor_MoveTestsHandler_EngineProbes::GetDefault();
+    Probes::Box xBox;
+    if (!rxProbes.GetBox(kuDropBoxDescriptor, xBox))
+        return false;
+    // Static bodies, the level and externally controlled bodies; never the
+    // actor's own body, actors, loose bodies or render meshes.
+    Probes::Filter xFilter;
+    xFilter.usFlagsToIgnore = 0x0904;
+    xFilter.iIgnoreHandle = pxBody->GetHandle();
+    xFilter.bStatic = true;
+    xFilter.bExternal = true;
+    xFilter.bActors = false;
+    xFilter.bEnvironment = true;
+    xFilter.bDynamic = false;
+    xFilter.bStopAtFirst = false;
+    // Down is +y.
+    Probes::Hit const xHit = rxProbes.Sweep(xBox, Tolva_Matrix_3x3(), rxFrom, Tolva_Vector_3(0.0f, fLength, 0.0f), xFilter);
+    if (!xHit.bHit)
+        return false;
+    rfDistance = xHit.fDistance;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Collision_Descriptor.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
@@ -1136,6 +1137,29 @@ TEST_F(ZTClientActorTraversal, TheDefaultSupportIsTheBodysAndTheFloorProbeALineD
     EXPECT_FALSE(xDefault.ProbeFloor(rxActor, Tolva_Vector_3(6.0f, -0.5f, 1.0f), 0.8001f, fDistance)) << "beyond the floor";
     EXPECT_FALSE(xDefault.ProbeFloor(rxActor, Tolva_Vector_3(1.0f, -0.5f, 1.0f), 0.0f, fDistance)) << "no ray";
     EXPECT_FLOAT_EQ(fDistance, -1.0f) << "a miss leaves the distance";
+}
+
+// The drop's sweep is the standing descriptor's box moved straight down
+// (+y) against the level: none before that descriptor is loaded, the floor
+// met where the box's bottom (0.1 below the point) reaches y 0, nothing
+// beyond the floor's edge or past the sweep's length.
+TEST_F(ZTClientActorTraversal, TheDefaultDropSweepMovesTheStandingBoxDown)
+{
+    tolva_test::SetFloor();
+    ZT_ClientActor_TraversalNeighbours xDefault;
+    Actor& rxActor = MakeLocal(Tolva_Vector_3(1.0f, -3.0f, 1.0f));
+    ASSERT_NE(rxActor.GetPhysicsObject(), nullptr);
+    float fDistance = -1.0f;
+    EXPECT_FALSE(xDefault.SweepDropBox(rxActor, Tolva_Vector_3(1.0f, -3.0f, 1.0f), 5.0f, fDistance)) << "no descriptor";
+    unsigned int const uDescriptor = ZT_ClientActor_TraversalNeighbours::kuDropBoxDescriptor;
+    Tolva_Blueprint& rxBox = ZT_TestBlueprints::Add(ZT_Collision_Descriptor::kuBlueprintType, uDescriptor);
+    rxBox.SetHashIDs(uDescriptor, ZT_Collision_Descriptor::kuBaseBlueprint);
+    ZT_TestBlueprints::Set(rxBox, "CollisionBoxYMin", -1.8f);
+    ASSERT_TRUE(xDefault.SweepDropBox(rxActor, Tolva_Vector_3(1.0f, -3.0f, 1.0f), 5.0f, fDistance));
+    EXPECT_NEAR(fDistance, 2.9f, 0.01f);
+    EXPECT_FALSE(xDefault.SweepDropBox(rxActor, Tolva_Vector_3(6.0f, -3.0f, 1.0f), 5.0f, fDistance)) << "beyond the floor";
+    EXPECT_FALSE(xDefault.SweepDropBox(rxActor, Tolva_Vector_3(1.0f, -3.0f, 1.0f), 2.0f, fDistance)) << "short of the floor";
+    ZT_Collision_Descriptor::Shutdown();
 }
 
 class DamageFake final : public ZT_ClientActor_DamageNeighbours
