@@ -26,6 +26,7 @@
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
@@ -1162,6 +1163,38 @@ TEST_F(ZTClientActorTraversal, TheDefaultDropSweepMovesTheStandingBoxDown)
     ZT_Collision_Descriptor::Shutdown();
 }
 
+// By default the actor's shape box at its pose is tested against the other
+// body's own box: a crate beside it overlaps, moved away it does not, and
+// no handle or a destroyed body never does.
+TEST_F(ZTClientActorTraversal, TheDefaultOverlapIsTheShapeBoxAgainstTheOtherBodysBox)
+{
+    ZT_ClientActor_FrameNeighbours xDefault;
+    Actor& rxActor = MakeLocal(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(rxActor.GetPhysicsObject(), nullptr);
+    // The bodies keep pointers to their shapes past the test's end.
+    static Tolva_Collision_Box const xActorShape(-0.3f, 0.3f, -1.8f, 0.0f, -0.3f, 0.3f);
+    static Tolva_Collision_Box const xCrateShape(-0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f);
+    EXPECT_FALSE(xDefault.IsOverlappingPhysicsHandle(rxActor, rxActor.GetPhysicsObject()->GetHandle())) << "no shape yet";
+    rxActor.GetPhysicsObject()->SetCollisionObject(&xActorShape, true);
+    Tolva_Physics_Object* const pxCrate = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_NE(pxCrate, nullptr);
+    pxCrate->SetCollisionObject(&xCrateShape, true);
+    pxCrate->TeleportTo(Tolva_Vector_3(0.6f, -0.5f, 0.0f));
+    int const iCrate = pxCrate->GetHandle();
+    EXPECT_TRUE(xDefault.IsOverlappingPhysicsHandle(rxActor, iCrate));
+    rxActor.TeleportTo(Tolva_Vector_3(-1.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    EXPECT_FALSE(xDefault.IsOverlappingPhysicsHandle(rxActor, iCrate)) << "the actor stepped away";
+    rxActor.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    pxCrate->TeleportTo(Tolva_Vector_3(5.0f, -0.5f, 0.0f));
+    EXPECT_FALSE(xDefault.IsOverlappingPhysicsHandle(rxActor, iCrate)) << "apart";
+    pxCrate->TeleportTo(Tolva_Vector_3(0.3f, -0.5f, 0.0f));
+    EXPECT_FALSE(xDefault.IsOverlappingPhysicsHandle(rxActor, -1));
+    Tolva_Physics_Object::Destroy(pxCrate);
+    EXPECT_FALSE(xDefault.IsOverlappingPhysicsHandle(rxActor, iCrate)) << "the body is gone";
+    Actor& rxAI = MakeAI();
+    if (!rxAI.GetPhysicsObject())
+        EXPECT_FALSE(xDefault.IsOverlappingPhysicsHandle(rxAI, iCrate)) << "no body of its own";
+}
 class DamageFake final : public ZT_ClientActor_DamageNeighbours
 {
 public:
