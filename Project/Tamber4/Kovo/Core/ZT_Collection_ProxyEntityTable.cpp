@@ -418,6 +418,7 @@ void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_
         }
         rxRecord.m_axViewpoints[0] = ZT_ProxyEntityData::Viewpoint{xEyes, rxActor.GetOrientation(), true};
     }
+    FillPrimaryMarker(rxRecord, rxActor, pxClient);
     Kovo_Project_Brain const* const pxBrain =
         rxActor.IsPlayer() ? nullptr : dynamic_cast<Kovo_Project_Brain const*>(rxActor.GetBrain());
     if (pxBrain)
@@ -451,6 +452,8 @@ void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_
         rxRecord.m_uFlags |= ZT_ProxyEntityData::kuFlagAimingVisibly;
     if (rxActor.IsPlayer())
     {
+        if (pxClient && !(rxRecord.m_uFlags & ZT_ProxyEntityData::kuFlagAimingVisibly))
+            AdjustPlayerChest(rxRecord, *pxClient);
         rxRecord.m_fVisibilityScale = rxActor.GetLightAndStanceVisibilityScaleFactor();
         rxRecord.m_fLastStillTime = rxActor.GetLastIdleTime();
         if (ZT_Knowledge_Vision* const pxVision = ZT_Knowledge_Vision::Find(rxActor.GetGuid()))
@@ -468,6 +471,39 @@ void ZT_Collection_ProxyEntityTable::FillActor(ZT_ProxyEntityData& rxRecord, ZT_
         if (pxBrain->GetReactionMap().GetCurrentReactionID() == Kovo_Project_Brain::kuVehicleThreatReaction)
             rxRecord.m_uFlags &= ~ZT_ProxyEntityData::kuFlagReactable;
     }
+}
+
+// The firing marker of the item in hand's shown model, else the same marker
+// on the actor's own body; neither leaves the reset values.
+void ZT_Collection_ProxyEntityTable::FillPrimaryMarker(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor,
+                                                       ZT_ClientEntity_Actor const* pxClient)
+{
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    bool const bFound =
+        (pxClient && pxClient->GetEquipment(0).Exists() &&
+         pxClient->GetEquipment(0).GetMarkerPositionFromPercept(kuActorPrimaryMarker, xPosition, xOrientation)) ||
+        rxActor.GetWorldSpaceMarkerPoint(kuActorPrimaryMarker, xPosition, xOrientation);
+    if (!bFound)
+        return;
+    rxRecord.m_xPrimaryMarkerPosition = xPosition;
+    rxRecord.m_xPrimaryMarkerOrientation = xOrientation;
+}
+
+// A player aiming at nothing while the AI is at alert state 3 keeps its
+// chest lower (up is -y), and at an end of cover (states 1 and 2) shifted
+// along the wall, to the one side or the other of its cover normal.
+void ZT_Collection_ProxyEntityTable::AdjustPlayerChest(ZT_ProxyEntityData& rxRecord, ZT_ClientEntity_Actor const& rxClient)
+{
+    if (rxClient.GetAlertState() != kuAlertStateChestLowered)
+        return;
+    rxRecord.m_xChestPosition.y += kfChestLowering;
+    unsigned int const uCover = rxClient.GetCoverState();
+    if (uCover != 1 && uCover != 2)
+        return;
+    Tolva_Vector_3 const& rxNormal = rxClient.GetCoverNormal();
+    float const fShift = uCover == 1 ? kfChestCoverShift : -kfChestCoverShift;
+    rxRecord.m_xChestPosition += Tolva_Vector_3(rxNormal.z, 0.0f, -rxNormal.x) * fShift;
 }
 
 // A dead actor's ragdoll box, a living one's physics object's box.

@@ -146,6 +146,13 @@ public:
     static constexpr unsigned int kuVehicleSecondMarker = 0xACC75FA6u;
     // The search light's beam marker: its view.
     static constexpr unsigned int kuSearchLightBeamMarker = 0x7A878071u;
+    // An actor's primary marker: the item in hand's, else its own body's.
+    static constexpr unsigned int kuActorPrimaryMarker = 0xF650EB61u;
+    // A player at alert state 3 aiming at nothing shows its chest this much
+    // lower, and shifted this far sideways while at an end of cover.
+    static constexpr unsigned int kuAlertStateChestLowered = 3;
+    static constexpr float kfChestLowering = 0.2f;
+    static constexpr float kfChestCoverShift = 0.2f;
 
     ZT_Collection_ProxyEntityTable();
     ZT_Collection_ProxyEntityTable(ZT_Collection_ProxyEntityTable const&) = delete;
@@ -188,6 +195,9 @@ private:
     void Fill(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_PhysicalObject const& rxEntity) const;
     static void FillActor(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
     static void FillBounds(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
+    static void FillPrimaryMarker(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor,
+                                  ZT_ClientEntity_Actor const* pxClient);
+    static void AdjustPlayerChest(ZT_ProxyEntityData& rxRecord, ZT_ClientEntity_Actor const& rxClient);
     static void FillBrainFacts(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor);
     void FillAimingPlayers(ZT_ProxyEntityData& rxRecord, ZT_ServerEntity_Actor const& rxActor) const;
     void CollectPlayerActors();

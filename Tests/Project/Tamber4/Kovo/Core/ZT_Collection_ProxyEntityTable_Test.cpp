@@ -8,6 +8,9 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Message_Actor_ClientUpdate.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 
 #include <gtest/gtest.h>
 
@@ -288,5 +291,129 @@ TEST(ZT_Collection_ProxyEntityTable, TheAimedAtFactsAreTheTargetsClientHalfAndTh
     EXPECT_FALSE(xFacts.bSightsOrScope) << "no hands, no sights";
     EXPECT_FALSE(xFacts.bOwnEquipment) << "no equipment of its own";
     EXPECT_FALSE(Kovo_Project_Brain::IsAimedAt(xFacts));
+}
+
+// Actors whose client halves show a model: one carrying the firing marker
+// at (0, -1.2, 0.5) in its frame, the other without it.
+class ZT_ProxyEntityTableBodyTest : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+protected:
+    typedef Tolva_PhysicalObjectTestFixture::AnimationStore Store;
+    void SetUp() override
+    {
+        LocalServerWithPhysics::SetUp();
+        m_pxStore = std::make_unique<Store>();
+        ASSERT_TRUE(m_pxStore->IsReady());
+        Tolva_Hierarchy_Skin* pxSkin = nullptr;
+        ASSERT_TRUE(Tolva_Animation_System::NewSkin("pet_marked_skin", pxSkin));
+        pxSkin->Initialise(0, 1);
+        pxSkin->m_piParents[0] = -1;
+        pxSkin->m_pxRestPose[0] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+        auto* const pxMarkers = new Tolva_Hierarchy_Marker[1]{
+            {{0.0f, -1.2f, 0.5f}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0xFFFFFFFFu, ZT_Collection_ProxyEntityTable::kuActorPrimaryMarker}};
+        ASSERT_TRUE(pxSkin->SetMarkers(pxMarkers, 1));
+    }
+    void TearDown() override
+    {
+        m_apxClients.clear();
+        m_apxServers.clear();
+        m_pxStore.reset();
+        LocalServerWithPhysics::TearDown();
+    }
+    // Both halves at the place; a client half at the given alert state,
+    // showing the skin when one is given.
+    ZT_ClientEntity_Actor& AddActor(unsigned int uGuid, bool bPlayer, unsigned int uAlertState, unsigned int uSkin,
+                                    Tolva_Vector_3 const& rxAt)
+    {
+        m_apxServers.push_back(std::make_unique<ZT_ServerEntity_Actor>(ZT_ServerEntity_Actor::kusClassID, uGuid));
+        m_apxServers.back()->TeleportTo(rxAt, Tolva_Matrix_3x3(), false);
+        if (bPlayer)
+            m_apxServers.back()->SetFlags(ZT_ServerEntity_Actor::kuFlagPlayer);
+        m_apxClients.push_back(std::make_unique<ZT_ClientEntity_Actor>(ZT_ClientEntity_Actor::kusClassID, uGuid));
+        ZT_ClientEntity_Actor& rxClient = *m_apxClients.back();
+        ZT_Message_Actor_ClientUpdate xUpdate;
+        xUpdate.m_xPhysicalObject.fHealth = 100.0f;
+        xUpdate.m_xPhysicalObject.xOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f);
+        xUpdate.m_xPhysicalObject.uParentGuid = 999;
+        xUpdate.m_uAlertState = uAlertState;
+        rxClient.ProcessClientUpdate(xUpdate, 1.0f, false);
+        if (uSkin)
+        {
+            EXPECT_TRUE(rxClient.SetSkinAndAnimID(uSkin, Store::Still(), 0, 0.0f, 1.0f, rxAt, Tolva_Matrix_3x3()));
+            rxClient.GetAnimation()->ThreadedUpdate();
+        }
+        rxClient.SetMarkerPositions(Tolva_Vector_3(1.0f, -1.7f, 2.0f), Tolva_Vector_3(1.0f, -1.3f, 2.0f));
+        return rxClient;
+    }
+    ZT_ProxyEntityData const& Build(unsigned int uGuid)
+    {
+        std::vector<ZT_ServerEntity_PhysicalObject const*> apxEntities;
+        for (std::unique_ptr<ZT_ServerEntity_Actor> const& rxServer : m_apxServers)
+            apxEntities.push_back(rxServer.get());
+        m_xTable->PreConstruct(apxEntities.data(), static_cast<unsigned int>(apxEntities.size()));
+        m_xTable->Construct();
+        ZT_ProxyEntityData const* const pxRecord = m_xTable->Find(uGuid);
+        EXPECT_NE(pxRecord, nullptr);
+        return pxRecord ? *pxRecord : m_xNone;
+    }
+    std::unique_ptr<Store> m_pxStore;
+    std::vector<std::unique_ptr<ZT_ServerEntity_Actor>> m_apxServers;
+    std::vector<std::unique_ptr<ZT_ClientEntity_Actor>> m_apxClients;
+    std::unique_ptr<ZT_Collection_ProxyEntityTable> m_xTable = std::make_unique<ZT_Collection_ProxyEntityTable>();
+    ZT_ProxyEntityData m_xNone;
+};
+
+// Without an item in hand the primary marker is the firing marker of the
+// actor's own model; a model without it leaves the reset place.
+TEST_F(ZT_ProxyEntityTableBodyTest, ThePrimaryMarkerIsTheBodysFiringMarkerWithoutAnItemInHand)
+{
+    AddActor(0x40006301u, false, 1, Tolva_GetHashID("pet_marked_skin"), Tolva_Vector_3(4.0f, 0.0f, 2.0f));
+    AddActor(0x40006302u, false, 1, Store::Skin(), Tolva_Vector_3(6.0f, 0.0f, 2.0f));
+    AddActor(0x40006303u, false, 1, 0, Tolva_Vector_3(8.0f, 0.0f, 2.0f));
+    ZT_ProxyEntityData const& rxMarked = Build(0x40006301u);
+    EXPECT_FLOAT_EQ(rxMarked.m_xPrimaryMarkerPosition.x, 4.0f);
+    EXPECT_FLOAT_EQ(rxMarked.m_xPrimaryMarkerPosition.y, -1.2f);
+    EXPECT_FLOAT_EQ(rxMarked.m_xPrimaryMarkerPosition.z, 2.5f);
+    for (unsigned int uGuid : {0x40006302u, 0x40006303u})
+    {
+        SCOPED_TRACE(uGuid);
+        EXPECT_EQ(m_xTable->Find(uGuid)->m_xPrimaryMarkerPosition, Tolva_Vector_3(0.0f, 0.0f, 0.0f)) << "no marker: the reset place";
+    }
+}
+
+// A player aiming at nothing at alert state 3 has its chest 0.2 m lower
+// (up is -y); at an end of cover it also moves 0.2 m along the wall, to
+// either side of the cover normal. AI actors and other alert states keep
+// the marker's chest.
+TEST_F(ZT_ProxyEntityTableBodyTest, APlayersChestIsLoweredAtAlertThreeAndShiftedAtCover)
+{
+    struct Case
+    {
+        char const* szWhat;
+        bool bPlayer;
+        unsigned int uAlertState, uCoverState;
+        Tolva_Vector_3 xChest;
+    };
+    Case const axCases[] = {
+        {"a player at alert 3", true, 3, 0, {1.0f, -1.1f, 2.0f}},
+        {"at cover state 1", true, 3, 1, {1.2f, -1.1f, 2.0f}},
+        {"at cover state 2", true, 3, 2, {0.8f, -1.1f, 2.0f}},
+        {"at cover state 3", true, 3, 3, {1.0f, -1.1f, 2.0f}},
+        {"a player at alert 2", true, 2, 1, {1.0f, -1.3f, 2.0f}},
+        {"an AI actor at alert 3", false, 3, 1, {1.0f, -1.3f, 2.0f}},
+    };
+    unsigned int uGuid = 0x40006311u;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        ZT_ClientEntity_Actor& rxClient = AddActor(uGuid, rxCase.bPlayer, rxCase.uAlertState, 0, Tolva_Vector_3());
+        rxClient.SetCoverState(rxCase.uCoverState);
+        rxClient.SetCoverNormal(Tolva_Vector_3(0.0f, 0.0f, 1.0f));   // along the wall: (1, 0, 0)
+        ZT_ProxyEntityData const& rxRecord = Build(uGuid++);
+        EXPECT_FLOAT_EQ(rxRecord.m_xChestPosition.x, rxCase.xChest.x);
+        EXPECT_FLOAT_EQ(rxRecord.m_xChestPosition.y, rxCase.xChest.y);
+        EXPECT_FLOAT_EQ(rxRecord.m_xChestPosition.z, rxCase.xChest.z);
+        EXPECT_FLOAT_EQ(rxRecord.m_axViewpoints[0].m_xPosition.y, -1.7f) << "the eyes stay";
+    }
 }
 } // namespace proxy_entity_table_test

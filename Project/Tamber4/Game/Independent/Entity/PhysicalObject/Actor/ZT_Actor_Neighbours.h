@@ -95,9 +95,12 @@ public:
     };
     virtual void SetUpPhysicsHandler(ZT_ServerEntity_Actor& rxActor, HandlerSetup const& rxSetup);
     virtual Tolva_Physics_Object* GetPhysicsHandlerBody(ZT_ServerEntity_Actor const& rxActor) const;
-    // The placement test of a dead body at its resting place (the physics
-    // world's box test).
-    virtual bool CanPlaceBodyAt(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&) const { return true; }
+    // The placement test of a dead body at its resting place: the physics
+    // world's box test of a body-sized box (0.6 wide, 0.3 high, 1.2 long)
+    // against static bodies and the environment, ignoring the actor's own
+    // body.
+    virtual bool CanPlaceBodyAt(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3 const& rxPosition,
+                                Tolva_Matrix_3x3 const& rxOrientation) const;
 
     // The actor's brain on its interface (the AI system's): null makes none.
     virtual Kovo_Brain* CreateBrain(ZT_ServerEntity_Actor&, ZT_Actor_BrainInterface&) { return nullptr; }

@@ -292,8 +292,9 @@ public:
     // The HUD's tutorial triggers.
     virtual void RequestTutorial(unsigned int uPrompt, bool bSecondShowing, bool bInstant);
     // Whether the actor's physics shape box, at its pose, still meets the
-    // rigid body behind the handle (false: apart, or the body is gone).
-    virtual bool IsOverlappingPhysicsHandle(ZT_ClientEntity_Actor const&, int /*iHandle*/) { return false; }
+    // rigid body behind the handle (false: apart, the body is gone, or the
+    // actor has no shaped body).
+    virtual bool IsOverlappingPhysicsHandle(ZT_ClientEntity_Actor const& rxActor, int iHandle);
     // The move-sequence hash of move 15 ("Mount") in progress or queued on
     // the layer handler (the move tests' table).
     virtual bool IsMountSequenceInProgressOrQueued(ZT_ClientEntity_Actor const&) { return false; }

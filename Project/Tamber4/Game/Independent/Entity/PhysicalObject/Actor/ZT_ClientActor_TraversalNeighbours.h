@@ -43,25 +43,22 @@ public:
     virtual unsigned long long GetAnimationFlags(ZT_ClientEntity_Actor const& rxActor);
 
     // -- Physics proxy. False without a body or while it is externally
-    // controlled; else whether it rests on something or touches the floor.
-    virtual bool GetBodySupport(ZT_ClientEntity_Actor const&, bool& /*rbGrounded*/) { return false; }
+    // controlled; else whether it rests on something or touches the floor
+    // (by default the actor's body's own contact flags).
+    virtual bool GetBodySupport(ZT_ClientEntity_Actor const& rxActor, bool& rbGrounded);
     // A line-of-sight test from the point fLength straight down (polygon
     // mask 0x904, not the actor): the distance to the first hit, false for
-    // none.
-    virtual bool ProbeFloor(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, float /*fLength*/, float& /*rfDistance*/)
-    {
-        return false;
-    }
+    // none (by default against everything).
+    virtual bool ProbeFloor(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, float fLength, float& rfDistance);
 
     // The drop-safety probes: the standing box swept fLength straight down
     // from the point (static objects, environment, externally controlled
     // bodies; polygon flags 0x904 ignored, not the actor): the distance to
-    // the hit, false for none; and whether the body's box, grown fLength
-    // downward, meets a client multi-damage volume.
-    virtual bool SweepDropBox(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, float /*fLength*/, float& /*rfDistance*/)
-    {
-        return false;
-    }
+    // the hit, false for none (by default the box of the standing
+    // descriptor 0x86294217, none without it or a body); and whether the
+    // body's box, grown fLength downward, meets a client multi-damage volume.
+    virtual bool SweepDropBox(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, float fLength, float& rfDistance);
+    static constexpr unsigned int kuDropBoxDescriptor = 0x86294217u;
     // By default the client multi-damage volumes answer (IntersectsOBB).
     virtual bool DropMeetsDamageVolume(ZT_ClientEntity_Actor const& rxActor, float fLength);
 

@@ -27,7 +27,10 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
 
 #include <cmath>
@@ -80,6 +83,25 @@ bool ZT_ClientActor_FrameNeighbours::IsMoveInProgress(ZT_ClientEntity_Actor cons
 {
     unsigned int uMove = 0;
     return rxActor.GetCurrentMoveID(uMove);
+}
+
+// The shape's box at the actor's pose against the other body's own box
+// about its centre of mass.
+bool ZT_ClientActor_FrameNeighbours::IsOverlappingPhysicsHandle(ZT_ClientEntity_Actor const& rxActor, int iHandle)
+{
+    Tolva_Physics_Object const* const pxBody = rxActor.GetPhysicsObject();
+    Tolva_Collision_Object const* const pxShape = pxBody ? pxBody->GetCollisionObject() : nullptr;
+    Tolva_Physics_RigidBodyInstance const* const pxOther = iHandle < 0 ? nullptr : Tolva_Physics_RigidBodyInstance::GetInstance(iHandle);
+    if (!pxShape || !pxOther)
+        return false;
+    Tolva_AMatrix3x3 const xRows = Tolva_AMatrix3x3::FromMatrix3x3(rxActor.GetCurrentOrientation());
+    Tolva_OBB const xOwn = Tolva_OBB::FromBoundingBox(pxShape->GetBoundingBox(), Tolva_AVector3(rxActor.GetCurrentPosition()), xRows);
+    Tolva_OBB xOther;
+    xOther.halfExtents = pxOther->GetHalfExtents();
+    xOther.centre = pxOther->GetCentreOfMass();
+    for (int i = 0; i < 3; ++i)
+        xOther.axes[i] = pxOther->GetOrientation().row[i];
+    return xOwn.Intersects(xOther);
 }
 
 void ZT_ClientActor_FrameNeighbours::SendStatisticsEvent(ZT_ClientEntity_Actor&, unsigned int uEvent) { Shared_StatTracker::HandleEvent(uEvent, 1); }

@@ -13,6 +13,7 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -30,6 +31,7 @@
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <algorithm>
@@ -187,6 +189,63 @@ void ZT_ClientActor_TraversalNeighbours::Set(ZT_ClientActor_TraversalNeighbours*
 {
     using namespace ZT_ClientEntity_Actor_Traversal_Local;
     g_pxNeighbours = pxNeighbours ? pxNeighbours : &g_xDefaultNeighbours;
+}
+
+bool ZT_ClientActor_TraversalNeighbours::GetBodySupport(ZT_ClientEntity_Actor const& rxActor, bool& rbGrounded)
+{
+    Tolva_Physics_Object const* const pxBody = rxActor.GetPhysicsObject();
+    if (!pxBody || pxBody->GetType() == Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED)
+        return false;
+    rbGrounded = pxBody->IsSupported() || pxBody->IsInContactWithFloor();
+    return true;
+}
+
+bool ZT_ClientActor_TraversalNeighbours::ProbeFloor(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, float fLength,
+                                                    float& rfDistance)
+{
+    constexpr unsigned int kuFloorProbeExcludeMask = 0x904u;
+    if (!(fLength > 0.0f) || !std::isfinite(fLength))
+        return false;
+    // Down is +y.
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxFrom, Tolva_Vector_3(0.0f, 1.0f, 0.0f), rxActor.GetGuid(), fLength, false, kuFloorProbeExcludeMask);
+    Tolva_LOS_OutputData xHit;
+    xHit.Reset(fLength);
+    Tolva_LOS::TestAgainstEverything(&xQuery, &xHit);
+    if (!(xHit.fHitDistance < fLength))
+        return false;
+    rfDistance = xHit.fHitDistance;
+    return true;
+}
+
+bool ZT_ClientActor_TraversalNeighbours::SweepDropBox(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, float fLength,
+                                                      float& rfDistance)
+{
+    typedef ZT_Actor_MoveTestsHandler_Probes Probes;
+    Tolva_Physics_Object const* const pxBody = rxActor.GetPhysicsObject();
+    if (!pxBody || !(fLength > 0.0f) || !std::isfinite(fLength))
+        return false;
+    ZT_Actor_MoveTestsHandler_EngineProbes const& rxProbes = ZT_Actor_MoveTestsHandler_EngineProbes::GetDefault();
+    Probes::Box xBox;
+    if (!rxProbes.GetBox(kuDropBoxDescriptor, xBox))
+        return false;
+    // Static bodies, the level and externally controlled bodies; never the
+    // actor's own body, actors, loose bodies or render meshes.
+    Probes::Filter xFilter;
+    xFilter.usFlagsToIgnore = 0x0904;
+    xFilter.iIgnoreHandle = pxBody->GetHandle();
+    xFilter.bStatic = true;
+    xFilter.bExternal = true;
+    xFilter.bActors = false;
+    xFilter.bEnvironment = true;
+    xFilter.bDynamic = false;
+    xFilter.bStopAtFirst = false;
+    // Down is +y.
+    Probes::Hit const xHit = rxProbes.Sweep(xBox, Tolva_Matrix_3x3(), rxFrom, Tolva_Vector_3(0.0f, fLength, 0.0f), xFilter);
+    if (!xHit.bHit)
+        return false;
+    rfDistance = xHit.fDistance;
+    return true;
 }
 
 bool ZT_ClientActor_TraversalNeighbours::DropMeetsDamageVolume(ZT_ClientEntity_Actor const& rxActor, float fLength)

@@ -19,7 +19,9 @@
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <cmath>
 #include <cstring>
@@ -182,6 +184,18 @@ void ZT_ServerEntity_Actor::PostSpawnInitialise(unsigned int uSpawnerGuid, unsig
 bool ZT_ServerEntity_Actor::CanPlaceDeadActorAt() const
 {
     return (m_uFlags & kuFlagBodyMayLieAnywhere) || ZT_Actor_Neighbours::Get().CanPlaceBodyAt(*this, m_xRestingPosition, m_xRestingOrientation);
+}
+
+bool ZT_Actor_Neighbours::CanPlaceBodyAt(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3 const& rxPosition,
+                                         Tolva_Matrix_3x3 const& rxOrientation) const
+{
+    static Tolva_Collision_Box const dbg_xBodyPlacementTestBB(-0.3f, 0.3f, -0.3f, 0.0f, -0.6f, 0.6f);
+    constexpr uint16_t kusFlagsToIgnore = 4;
+    constexpr uint16_t kusBlockingFlags = 0xFFFF;
+    Tolva_Physics_Object const* const pxBody = GetPhysicsHandlerBody(rxActor);
+    int const iOwnHandle = pxBody ? pxBody->GetHandle() : -1;
+    return Tolva_Physics_System::CanPlaceObjectAt(rxPosition, rxOrientation, dbg_xBodyPlacementTestBB, kusFlagsToIgnore, iOwnHandle,
+                                                  kusBlockingFlags, true, false);
 }
 
 void ZT_ServerEntity_Actor::OnEntityActivate()

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_HeartRateHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Collision_Descriptor.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
@@ -25,7 +26,9 @@
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ClientEntity_MultiDamageVolume.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
@@ -1096,6 +1099,102 @@ TEST_F(ZTClientActorTraversal, DropMeetsTheClientKillVolumesBelow)
     EXPECT_FALSE(xDefault.DropMeetsDamageVolume(rxActor, 3.0f));
 }
 
+// By default the body's own contact flags say whether it is grounded (no
+// answer without a body or while it is externally controlled), and the
+// floor probe is a ray straight down (+y) against the level that ignores
+// the actor: the 8 m floor at y 0 is found 0.5 m below, not 1 m below
+// with a 0.8 m ray, and not beyond its edge.
+TEST_F(ZTClientActorTraversal, TheDefaultSupportIsTheBodysAndTheFloorProbeALineDown)
+{
+    tolva_test::SetFloor();
+    ZT_ClientActor_TraversalNeighbours xDefault;
+    Actor& rxAI = MakeAI();
+    bool bGrounded = true;
+    if (!rxAI.GetPhysicsObject())
+        EXPECT_FALSE(xDefault.GetBodySupport(rxAI, bGrounded)) << "no body";
+    Actor& rxActor = MakeLocal(Tolva_Vector_3(0.0f, -1.0f, 0.0f));
+    Tolva_Physics_Object* const pxBody = rxActor.GetPhysicsObject();
+    ASSERT_NE(pxBody, nullptr);
+    Tolva_Physics_RigidBodyInstance& rxInstance = *pxBody->GetInstance();
+    uint32_t const uLoose = rxInstance.GetFlags() & ~(Tolva_Physics_RigidBodyInstance::uFLAG_SUPPORTED | Tolva_Physics_RigidBodyInstance::uFLAG_IN_CONTACT_WITH_FLOOR);
+    rxInstance.SetFlags(uLoose);
+    ASSERT_TRUE(xDefault.GetBodySupport(rxActor, bGrounded));
+    EXPECT_FALSE(bGrounded);
+    for (uint32_t uFlag : {Tolva_Physics_RigidBodyInstance::uFLAG_SUPPORTED, Tolva_Physics_RigidBodyInstance::uFLAG_IN_CONTACT_WITH_FLOOR})   // resting, or on the floor
+    {
+        rxInstance.SetFlags(uLoose | uFlag);
+        bGrounded = false;
+        ASSERT_TRUE(xDefault.GetBodySupport(rxActor, bGrounded));
+        EXPECT_TRUE(bGrounded);
+    }
+    pxBody->ChangeType(Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED);
+    EXPECT_FALSE(xDefault.GetBodySupport(rxActor, bGrounded)) << "externally controlled";
+
+    float fDistance = -1.0f;
+    ASSERT_TRUE(xDefault.ProbeFloor(rxActor, Tolva_Vector_3(1.0f, -0.5f, 1.0f), 0.8001f, fDistance));
+    EXPECT_NEAR(fDistance, 0.5f, 1e-4f);
+    fDistance = -1.0f;
+    EXPECT_FALSE(xDefault.ProbeFloor(rxActor, Tolva_Vector_3(1.0f, -1.0f, 1.0f), 0.8001f, fDistance)) << "beyond the ray";
+    EXPECT_FALSE(xDefault.ProbeFloor(rxActor, Tolva_Vector_3(6.0f, -0.5f, 1.0f), 0.8001f, fDistance)) << "beyond the floor";
+    EXPECT_FALSE(xDefault.ProbeFloor(rxActor, Tolva_Vector_3(1.0f, -0.5f, 1.0f), 0.0f, fDistance)) << "no ray";
+    EXPECT_FLOAT_EQ(fDistance, -1.0f) << "a miss leaves the distance";
+}
+
+// The drop's sweep is the standing descriptor's box moved straight down
+// (+y) against the level: none before that descriptor is loaded, the floor
+// met where the box's bottom (0.1 below the point) reaches y 0, nothing
+// beyond the floor's edge or past the sweep's length.
+TEST_F(ZTClientActorTraversal, TheDefaultDropSweepMovesTheStandingBoxDown)
+{
+    tolva_test::SetFloor();
+    ZT_ClientActor_TraversalNeighbours xDefault;
+    Actor& rxActor = MakeLocal(Tolva_Vector_3(1.0f, -3.0f, 1.0f));
+    ASSERT_NE(rxActor.GetPhysicsObject(), nullptr);
+    float fDistance = -1.0f;
+    EXPECT_FALSE(xDefault.SweepDropBox(rxActor, Tolva_Vector_3(1.0f, -3.0f, 1.0f), 5.0f, fDistance)) << "no descriptor";
+    unsigned int const uDescriptor = ZT_ClientActor_TraversalNeighbours::kuDropBoxDescriptor;
+    Tolva_Blueprint& rxBox = ZT_TestBlueprints::Add(ZT_Collision_Descriptor::kuBlueprintType, uDescriptor);
+    rxBox.SetHashIDs(uDescriptor, ZT_Collision_Descriptor::kuBaseBlueprint);
+    ZT_TestBlueprints::Set(rxBox, "CollisionBoxYMin", -1.8f);
+    ASSERT_TRUE(xDefault.SweepDropBox(rxActor, Tolva_Vector_3(1.0f, -3.0f, 1.0f), 5.0f, fDistance));
+    EXPECT_NEAR(fDistance, 2.9f, 0.01f);
+    EXPECT_FALSE(xDefault.SweepDropBox(rxActor, Tolva_Vector_3(6.0f, -3.0f, 1.0f), 5.0f, fDistance)) << "beyond the floor";
+    EXPECT_FALSE(xDefault.SweepDropBox(rxActor, Tolva_Vector_3(1.0f, -3.0f, 1.0f), 2.0f, fDistance)) << "short of the floor";
+    ZT_Collision_Descriptor::Shutdown();
+}
+
+// By default the actor's shape box at its pose is tested against the other
+// body's own box: a crate beside it overlaps, moved away it does not, and
+// no handle or a destroyed body never does.
+TEST_F(ZTClientActorTraversal, TheDefaultOverlapIsTheShapeBoxAgainstTheOtherBodysBox)
+{
+    ZT_ClientActor_FrameNeighbours xDefault;
+    Actor& rxActor = MakeLocal(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(rxActor.GetPhysicsObject(), nullptr);
+    // The bodies keep pointers to their shapes past the test's end.
+    static Tolva_Collision_Box const xActorShape(-0.3f, 0.3f, -1.8f, 0.0f, -0.3f, 0.3f);
+    static Tolva_Collision_Box const xCrateShape(-0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f);
+    EXPECT_FALSE(xDefault.IsOverlappingPhysicsHandle(rxActor, rxActor.GetPhysicsObject()->GetHandle())) << "no shape yet";
+    rxActor.GetPhysicsObject()->SetCollisionObject(&xActorShape, true);
+    Tolva_Physics_Object* const pxCrate = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_NE(pxCrate, nullptr);
+    pxCrate->SetCollisionObject(&xCrateShape, true);
+    pxCrate->TeleportTo(Tolva_Vector_3(0.6f, -0.5f, 0.0f));
+    int const iCrate = pxCrate->GetHandle();
+    EXPECT_TRUE(xDefault.IsOverlappingPhysicsHandle(rxActor, iCrate));
+    rxActor.TeleportTo(Tolva_Vector_3(-1.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    EXPECT_FALSE(xDefault.IsOverlappingPhysicsHandle(rxActor, iCrate)) << "the actor stepped away";
+    rxActor.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    pxCrate->TeleportTo(Tolva_Vector_3(5.0f, -0.5f, 0.0f));
+    EXPECT_FALSE(xDefault.IsOverlappingPhysicsHandle(rxActor, iCrate)) << "apart";
+    pxCrate->TeleportTo(Tolva_Vector_3(0.3f, -0.5f, 0.0f));
+    EXPECT_FALSE(xDefault.IsOverlappingPhysicsHandle(rxActor, -1));
+    Tolva_Physics_Object::Destroy(pxCrate);
+    EXPECT_FALSE(xDefault.IsOverlappingPhysicsHandle(rxActor, iCrate)) << "the body is gone";
+    Actor& rxAI = MakeAI();
+    if (!rxAI.GetPhysicsObject())
+        EXPECT_FALSE(xDefault.IsOverlappingPhysicsHandle(rxAI, iCrate)) << "no body of its own";
+}
 class DamageFake final : public ZT_ClientActor_DamageNeighbours
 {
 public:

@@ -505,3 +505,39 @@ TEST_F(ZTServerActorPhysicsHandler, LockedControlsLetAContextMoveOrAPlacingSeque
     ZT_ClientActor_FrameNeighbours::Set(nullptr);
 }
 } // namespace zt_serverentity_actor_physicshandler_test
+
+namespace zt_serverentity_actor_physicshandler_test
+{
+// A dead body's resting place is free when a body-sized box (0.6 wide, 0.3
+// high above the place, 1.2 long) there meets no level face: the floor at
+// y 0 (x and z within 4 m) blocks a place 0.1 m below it, and turning the
+// body a quarter round brings its length over the floor's edge.
+TEST_F(ZTServerActorPhysicsHandler, ADeadBodysRestingPlaceIsTestedWithABodySizedBox)
+{
+    tolva_test::SetFloor();
+    Actor& rxActor = Make(5201);
+    ZT_Actor_Neighbours const& rxDefault = ZT_Actor_Neighbours::Get();
+    Tolva_Matrix_3x3 const xAlongX(0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f);
+    struct Case
+    {
+        char const* szWhat;
+        Tolva_Vector_3 xAt;
+        Tolva_Matrix_3x3 xOrientation;
+        bool bFree;
+    };
+    Case const axCases[] = {
+        {"lying on the floor", Tolva_Vector_3(1.0f, -0.01f, 1.0f), Tolva_Matrix_3x3(), true},
+        {"sunk into the floor", Tolva_Vector_3(1.0f, 0.1f, 1.0f), Tolva_Matrix_3x3(), false},
+        {"sunk beyond the floor's edge", Tolva_Vector_3(4.4f, 0.1f, 1.0f), Tolva_Matrix_3x3(), true},
+        {"turned, its length over the edge", Tolva_Vector_3(4.4f, 0.1f, 1.0f), xAlongX, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        EXPECT_EQ(rxDefault.CanPlaceBodyAt(rxActor, rxCase.xAt, rxCase.xOrientation), rxCase.bFree);
+    }
+    // Its own body where it lies is no obstacle.
+    rxActor.TeleportTo(Tolva_Vector_3(1.0f, -0.01f, 1.0f), Tolva_Matrix_3x3(), true);
+    EXPECT_TRUE(rxDefault.CanPlaceBodyAt(rxActor, Tolva_Vector_3(1.0f, -0.01f, 1.0f), Tolva_Matrix_3x3()));
+}
+} // namespace zt_serverentity_actor_physicshandler_test
