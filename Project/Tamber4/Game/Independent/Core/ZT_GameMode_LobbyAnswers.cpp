@@ -3,17 +3,12 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Data.h"
-#include "Tolva/Independent/Network/Online/Tolva_Lobby.h"
-#include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
 
 bool ZT_GameMode_Neighbours::GetLobbyPlayerScore(unsigned int uIndex, int& riScore, unsigned int& ruGuid) const
 {
-    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
-    Tolva_Lobby_Player const* const pxPlayer = pxLobby ? pxLobby->FindPlayerByIndex(uIndex) : nullptr;
-    if (!pxPlayer)
+    ZT_Lobby_Server_Data xData;
+    if (!ZT_Lobby_Server_Data::FindLobbyPlayerByIndex(uIndex, xData, ruGuid))
         return false;
-    Tolva_Lobby_PlayerData const& rxData = pxPlayer->GetData();
-    riScore = ZT_Lobby_Server_Data::FromBytes(rxData.aucServerData, sizeof(rxData.aucServerData)).m_iScore;
-    ruGuid = rxData.uGuid;
+    riScore = xData.m_iScore;
     return true;
 }

@@ -58,13 +58,10 @@ bool ZT_FrontEnd_SPMenus_Neighbours::GetLobbyPlayerGuid(unsigned int uIndex, uns
 
 bool ZT_FrontEnd_SPMenus_Neighbours::GetLobbyPlayerScore(unsigned int uIndex, int& riScore, unsigned int& ruGuid) const
 {
-    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
-    Tolva_Lobby_Player const* const pxPlayer = pxLobby ? pxLobby->FindPlayerByIndex(uIndex) : nullptr;
-    if (!pxPlayer)
+    ZT_Lobby_Server_Data xData;
+    if (!ZT_Lobby_Server_Data::FindLobbyPlayerByIndex(uIndex, xData, ruGuid))
         return false;
-    Tolva_Lobby_PlayerData const& rxData = pxPlayer->GetData();
-    riScore = ZT_Lobby_Server_Data::FromBytes(rxData.aucServerData, sizeof(rxData.aucServerData)).m_iScore;
-    ruGuid = rxData.uGuid;
+    riScore = xData.m_iScore;
     return true;
 }
 

@@ -48,3 +48,15 @@ bool ZT_Lobby_Player_Data::FindLobbyPlayerRank(unsigned int uPlayerGuid, unsigne
     ruRank = FromBytes(rxData.aucClientData, sizeof(rxData.aucClientData)).m_ucRank;
     return true;
 }
+
+bool ZT_Lobby_Server_Data::FindLobbyPlayerByIndex(unsigned int uIndex, ZT_Lobby_Server_Data& rxOut, unsigned int& ruGuid)
+{
+    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
+    Tolva_Lobby_Player const* const pxPlayer = pxLobby ? pxLobby->FindPlayerByIndex(uIndex) : nullptr;
+    if (!pxPlayer)
+        return false;
+    Tolva_Lobby_PlayerData const& rxData = pxPlayer->GetData();
+    rxOut = FromBytes(rxData.aucServerData, sizeof(rxData.aucServerData));
+    ruGuid = rxData.uGuid;
+    return true;
+}

@@ -118,6 +118,10 @@ struct ZT_Lobby_Server_Data
         return xData;
     }
 
+    // The server data of the engine lobby's player at that index, and its
+    // guid; false without a lobby or such a player.
+    static bool FindLobbyPlayerByIndex(unsigned int uIndex, ZT_Lobby_Server_Data& rxOut, unsigned int& ruGuid);
+
     static ZT_Lobby_Server_Data s_xLocalPlayerSurvivalScores;
 };
 static_assert(sizeof(ZT_Lobby_Server_Data) == ZT_Lobby_Server_Data::kuBytes);

@@ -93,13 +93,8 @@ void ZT_Lobby_Neighbours::RestartAutoBalanceTimer() { ZT_Multiplayer_Game::Reset
 bool ZT_Lobby_Neighbours::HasProjectServerHandler() const { return Tolva_Network::GetProjectServerMessageHandler() != nullptr; }
 bool ZT_Lobby_Neighbours::GetPlayerServerData(unsigned int uIndex, ZT_Lobby_Server_Data& rxOut) const
 {
-    static_assert(sizeof(ZT_Lobby_Server_Data) == sizeof(Tolva_Lobby_PlayerData::aucServerData));
-    Tolva_Lobby const* const pxLobby = Tolva_Lobby_System::GetLobby();
-    Tolva_Lobby_Player const* const pxPlayer = pxLobby ? pxLobby->FindPlayerByIndex(uIndex) : nullptr;
-    if (!pxPlayer)
-        return false;
-    std::memcpy(static_cast<void*>(&rxOut), pxPlayer->GetData().aucServerData, sizeof rxOut);
-    return true;
+    unsigned int uGuid = 0;
+    return ZT_Lobby_Server_Data::FindLobbyPlayerByIndex(uIndex, rxOut, uGuid);
 }
 void ZT_Lobby_Neighbours::GivePlayerServerData(unsigned int uConnection, ZT_Lobby_Server_Data const& rxData)
 {
