@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 class Tolva_GUIMenu_Element_Base;
+class Tolva_GUIMenu_Root;
 class ZT_ClientEntity_Actor;
 
 class ZT_Actor_MainMap_Neighbours
