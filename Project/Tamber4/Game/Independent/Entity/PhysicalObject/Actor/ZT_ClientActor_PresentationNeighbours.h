@@ -11,9 +11,9 @@
 // history, no foliage instances (the HUD's AI alert is the event
 // displays', heavy units go to the live HUD handler's tracker),
 // no sound automation, no dialogue events, no lobby, no analytics; the
-// respawn command asks the spawn system. Each system replaces its part when it is built
-// (docs/ARCHITECTURE.md, placeholders). Tests install a recording fake
-// (Set) for its lifetime.
+// respawn command asks the spawn system. Each system replaces its part
+// when it is built (docs/ARCHITECTURE.md, placeholders). Tests install a
+// recording fake (Set) for its lifetime.
 //
 // Threads: the glint and focus questions come from the actor's threaded
 // update (workers); the rest from the main thread.
