@@ -1,7 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_DialogueHooks.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
-#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
@@ -11,37 +10,26 @@ namespace ZT_Core_DialogueHooks_Local
 {
 namespace
 {
-// The client player info holding the slot (the first in table order); a
-// machine whose own player info is not made yet has its local player in
-// slot 0.
+// The client player info holding the slot (the first in table order).
 unsigned int PlayerInfoInSlot(unsigned int uSlot)
 {
     unsigned int uFound = ZT_Core_DialogueHooks::kuNoGuid;
-    bool bAny = false;
     ZT_ClientEntity_PlayerInfo::s_xList.ForEach([&](ZT_ClientEntity_PlayerInfo* pxInfo) {
-        if (pxInfo->IsDestroyed())
-            return;
-        bAny = true;
-        if (uFound == ZT_Core_DialogueHooks::kuNoGuid && pxInfo->GetPlayerSlot() == uSlot)
+        if (!pxInfo->IsDestroyed() && uFound == ZT_Core_DialogueHooks::kuNoGuid && pxInfo->GetPlayerSlot() == uSlot)
             uFound = pxInfo->GetGuid();
     });
-    if (!bAny && uSlot == 0 && ZT_Game_Core::GetLocalPlayer())
-        return ZT_Game_Core::GetPlayerGuid();
     return uFound;
 }
 
-// A client player info names its puppet. The local player's names the
-// local player's actor while its own client copy names none.
+// A client player info names its puppet (the local player's is the actor
+// the spawn system made for it, once the server's update has named it).
 bool PlayerInfoNamedGuid(unsigned int uGuid, unsigned int& ruNamed)
 {
-    bool const bLocal = ZT_Game_Core::GetLocalPlayer() && uGuid == ZT_Game_Core::GetPlayerGuid();
     ZT_ClientEntity_PlayerInfo const* const pxInfo =
         uGuid == ZT_Core_DialogueHooks::kuNoGuid ? nullptr : ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(uGuid, true);
-    if (!pxInfo && !bLocal)
+    if (!pxInfo)
         return false;
-    ruNamed = pxInfo ? pxInfo->GetPuppetGuid() : ZT_Core_DialogueHooks::kuNoGuid;
-    if (bLocal && ruNamed == ZT_Core_DialogueHooks::kuNoGuid)
-        ruNamed = ZT_Game_Core::GetPlayerActorGuid();
+    ruNamed = pxInfo->GetPuppetGuid();
     return true;
 }
 

@@ -5,9 +5,8 @@
 // taken out at its shut-down.
 //
 // By default the client player infos answer: a slot's player is the one
-// holding that player slot, and each speaks through its puppet; the local
-// player holds slot 0 before any player info is made and speaks through
-// its actor while its own names none. Tests install their own.
+// holding that player slot, and each speaks through its puppet. Tests
+// install their own.
 //
 // Threads: main thread only.
 class ZT_Core_DialogueHooks

@@ -3,9 +3,8 @@
 // systems not built yet, installable (Install; null puts the defaults back).
 // The defaults ask the built systems for the core state, the camera, the
 // lobby (ZT_Settings' neighbours: players, host, binoculars) and the server
-// flag, and the physical objects that hide for a cutscene; they answer for
-// a game with no player actor, no item store and no player-info entities;
-// the server actors are the live ones; the hierarchy actors' project data
+// flag, the physical objects that hide for a cutscene, the item store, the
+// local player's actor and the player infos' puppets; the server actors are the live ones; the hierarchy actors' project data
 // carry the x-ray; the effect template override goes to the full-screen
 // effect system; the rest of what they are told to do is dropped.
 //
@@ -65,11 +64,14 @@ public:
     virtual bool SubstituteItemType(unsigned int uItemType, ZT_SubstitutionContext_NoInventory const& rxContext,
                                     unsigned int& ruHat) const;
 
-    // The local player's actor: false when it does not exist.
-    virtual bool GetPlayerActorSkins(PlayerSkins& /*rxOut*/) const { return false; }
+    // The local player's actor: false when it does not exist. By default
+    // its create-stream skins and, as the helmet, the skin of the clothing
+    // in its unique slot 3; the swap and the cancel are its own
+    // (ZT_Cutscene_PlayerAnswers.cpp).
+    virtual bool GetPlayerActorSkins(PlayerSkins& rxOut) const;
     virtual bool IsPlayerInBinoculars() const;
-    virtual void SwapPlayerToLastWeapon() {}
-    virtual void CancelPlayerBinoculars() {}
+    virtual void SwapPlayerToLastWeapon();
+    virtual void CancelPlayerBinoculars();
     // This machine runs the server message handler.
     virtual bool IsServer() const;
 
@@ -77,10 +79,8 @@ public:
     // actor guid (false when no such player info); the physical object with
     // that guid (the server half for a server-side cutscene, else the
     // client half) hides or shows itself for the cutscene (false when none).
-    virtual bool GetPlayerInfoActorGuid(bool /*bServer*/, unsigned int /*uInfoGuid*/, unsigned int& /*ruActorGuid*/) const
-    {
-        return false;
-    }
+    // By default the live player infos of that side name their puppets.
+    virtual bool GetPlayerInfoActorGuid(bool bServer, unsigned int uInfoGuid, unsigned int& ruActorGuid) const;
     virtual bool HidePhysicalObjectForCutscene(bool bServer, unsigned int uGuid, bool bHide);
 
     // Server actors: their count, whether one is active and its state word

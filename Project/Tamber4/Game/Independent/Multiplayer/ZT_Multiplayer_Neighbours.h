@@ -156,13 +156,16 @@ public:
     virtual unsigned int GetLocalPlayerTeam() const;
     // Server clock of the player's last team change; negative for never.
     virtual float GetLastTeamChangeTime(unsigned int /*uGuid*/) const { return -1.0f; }
-    virtual void SpawnPlayer(unsigned int /*uGuid*/) {}
+    // The player spawned again by the spawn system (a balanced player).
+    virtual void SpawnPlayer(unsigned int uGuid);
     // The local client info asked for a team change; the network client
     // identifier the request goes out with.
     virtual void MarkTeamChangeRequested() {}
     virtual unsigned int GetNetworkClientId() const { return 0; }
-    virtual void DropCarriedFlag(unsigned int /*uGuid*/) {}
-    virtual unsigned int GetPlayerOfActor(unsigned int /*uActorGuid*/) const { return 999; }
+    // A flag the player's actor carries is dropped.
+    virtual void DropCarriedFlag(unsigned int uGuid);
+    // The player info whose puppet the actor is; 999 for none.
+    virtual unsigned int GetPlayerOfActor(unsigned int uActorGuid) const;
 
     // The outro cutscene ("SV_Outro_Cutscene" among the loaded cutscenes):
     // 0 none, 1 not started or still playing, 2 played. Starting it
@@ -180,7 +183,7 @@ public:
     virtual void SetGameEnding();
     // The local player's actor belongs to that player, is incapacitated or
     // has no health left.
-    virtual bool IsLocalPlayerDownOrDead(unsigned int /*uDeadGuid*/) const { return false; }
+    virtual bool IsLocalPlayerDownOrDead(unsigned int uDeadGuid) const;
     // The end-of-level statistics: filled for sending (by default the
     // statistics' end-of-game records, packed as they travel;
     // ZT_Multiplayer_Neighbours_EndLevelStats.cpp), and received (or the

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 
 namespace ZT_Multiplayer_NeighboursPlayers_Local
 {
@@ -89,4 +90,41 @@ wchar_t ZT_Multiplayer_Neighbours::GetRivalryIcon(unsigned int uPlayerGuid) cons
     if (pxInfo->GetRivalryFlag(0))
         return ZT_Multiplayer_GameMessageSystem::GetRivalCode();
     return pxInfo->GetRivalryFlag(1) ? ZT_Multiplayer_GameMessageSystem::GetVictimCode() : wchar_t(0);
+}
+
+// The spawn system spawns the player again at a place of its own choosing.
+void ZT_Multiplayer_Neighbours::SpawnPlayer(unsigned int uGuid)
+{
+    ZT_SpawnSystem::SpawnPlayer(uGuid, true, false, Tolva_Vector_3(), Tolva_Matrix_3x3());
+}
+
+// A flag the player's actor carries is dropped where it stands.
+void ZT_Multiplayer_Neighbours::DropCarriedFlag(unsigned int uGuid)
+{
+    ZT_ServerEntity_PlayerInfo const* const pxInfo = ZT_ServerEntity_PlayerInfo::Find(uGuid);
+    ZT_ServerEntity_Actor* const pxActor =
+        pxInfo && pxInfo->GetPuppetGuid() != TOLVA_GUID_NONE ? ZT_ServerEntity_Actor::FindActor(pxInfo->GetPuppetGuid()) : nullptr;
+    if (pxActor && !pxActor->IsDestroyed() && (pxActor->GetFlags2() & ZT_ServerEntity_Actor::kuFlag2CarriesFlag))
+        pxActor->DropFlag(false, false);
+}
+
+// The live server player info whose puppet the actor is.
+unsigned int ZT_Multiplayer_Neighbours::GetPlayerOfActor(unsigned int uActorGuid) const
+{
+    unsigned int uPlayer = TOLVA_GUID_NONE;
+    if (uActorGuid == TOLVA_GUID_NONE)
+        return uPlayer;
+    ZT_ServerEntity_PlayerInfo::s_xList.ForEach([&](ZT_ServerEntity_PlayerInfo* pxInfo) {
+        if (uPlayer == TOLVA_GUID_NONE && !pxInfo->IsDestroyed() && pxInfo->GetPuppetGuid() == uActorGuid)
+            uPlayer = pxInfo->GetGuid();
+    });
+    return uPlayer;
+}
+
+// The local player's actor belongs to the player who died, is
+// incapacitated or has no health left.
+bool ZT_Multiplayer_Neighbours::IsLocalPlayerDownOrDead(unsigned int uDeadGuid) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = ZT_Game_Core::GetPlayerActor();
+    return pxActor && (pxActor->GetPlayerInfoGuid() == uDeadGuid || pxActor->IsIncapacitated() || pxActor->GetHealth() <= 0.0f);
 }

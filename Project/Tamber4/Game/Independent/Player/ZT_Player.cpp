@@ -2,6 +2,8 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -235,4 +237,15 @@ bool ZT_Player::SetBulletCamera(ZT_Camera_Handler*, ZT_Ballistics_PathNodeExtend
         m_uBulletCamShotPathNodes = m_pxBulletCam->GetPathNodeCount();
     }
     return bStarted;
+}
+
+bool ZT_Player::IsMeleeCamActive() const
+{
+    return m_bMeleeCamActive || (m_pxCameraHandler && m_pxCameraHandler->GetCurrentCameraType() == CAMERA_MELEE_KILL);
+}
+
+bool ZT_Player::IsCutawayCamActive() const
+{
+    return m_bCutawayCamActive ||
+           (m_pxCameraHandler && m_pxCameraHandler->GetCurrentCameraType() == CAMERA_MELEE_KILL && ZT_Melee_Kill_Camera::IsSpecialType());
 }

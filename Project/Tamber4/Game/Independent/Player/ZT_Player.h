@@ -188,8 +188,10 @@ public:
 
     bool IsBulletCamActive() const { return m_bBulletCamActive; }
     bool IsSharedBulletCamActive() const { return m_bBulletCamActive && m_bBulletCamShared; }
-    bool IsMeleeCamActive() const { return m_bMeleeCamActive; }
-    bool IsCutawayCamActive() const { return m_bCutawayCamActive; }
+    // The camera handler's current camera is the melee kill camera; the
+    // cut-away is that camera filming a support call.
+    bool IsMeleeCamActive() const;
+    bool IsCutawayCamActive() const;
     void SetBulletCamActive(bool bActive, bool bShared = false)
     {
         m_bBulletCamActive = bActive;
@@ -197,8 +199,9 @@ public:
         if (!bActive)
             m_uBulletCamShotPathNodes = 0;
     }
-    void SetMeleeCamActive(bool bActive) { m_bMeleeCamActive = bActive; }
-    void SetCutawayCamActive(bool bActive) { m_bCutawayCamActive = bActive; }
+    // Tests: the two answers forced on without a camera handler.
+    void Test_ForceMeleeCamActive(bool bActive) { m_bMeleeCamActive = bActive; }
+    void Test_ForceCutawayCamActive(bool bActive) { m_bCutawayCamActive = bActive; }
 
     // The player's own pause (the pause menu is open for it).
     bool IsPaused() const { return m_bPaused; }

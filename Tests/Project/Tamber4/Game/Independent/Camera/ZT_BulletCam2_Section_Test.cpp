@@ -1492,7 +1492,7 @@ TEST_F(ZT_BulletCam2Start, TheLocalPlayersCameraAnswersWhatOthersAsk)
         }
         // The cut-away melee camera is the local player's too.
         EXPECT_FALSE(ZT_ClientActor_DamageNeighbours::Get().IsCutawayCameraRunning());
-        pxPlayer->SetCutawayCamActive(true);
+        pxPlayer->Test_ForceCutawayCamActive(true);
         EXPECT_TRUE(ZT_ClientActor_DamageNeighbours::Get().IsCutawayCameraRunning());
         PlainSection::s_fImpulseScale = 1.0f;
         PlainSection::s_pxExplosiveAttachmentBP = nullptr;

@@ -223,6 +223,28 @@ TEST_F(ZT_CameraHandler, ResetFollowsTheActorAndNothingToFollowPublishesNothing)
     ZT_Camera_Handler::s_bCameraUseTraversalCam = true;
 }
 
+// The local player's actor, once made, becomes the owner of the local
+// player's camera handler, which starts over following it; without a local
+// player nothing is reset.
+TEST_F(ZT_CameraHandler, TheLocalPlayersNewActorOwnsAndResetsItsHandler)
+{
+    m_pxHandler->SetOwnerGuid(4242);
+    ZT_ClientActor_Neighbours::Get().ResetCameraHandler(kuActor);
+    EXPECT_EQ(m_pxHandler->GetOwnerGuid(), 4242u);
+    ZT_Player xPlayer(42);
+    xPlayer.SetCameraHandler(m_pxHandler.get());
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    m_pxHandler->BlendToCameraType(CAMERA_TRAVERSAL, false);
+    ZT_ClientActor_Neighbours::Get().ResetCameraHandler(kuActor);
+    EXPECT_EQ(m_pxHandler->GetOwnerGuid(), kuActor);
+    EXPECT_EQ(m_pxHandler->GetFocusedGuid(), kuActor);
+    EXPECT_EQ(m_pxHandler->GetCurrentCameraType(), CAMERA_THIRDPERSON);
+    m_pxHandler->Update();
+    EXPECT_TRUE(m_pxHandler->HasPublished());
+    ZT_Game_Core::SetLocalPlayer(nullptr);
+    xPlayer.SetCameraHandler(nullptr);
+}
+
 TEST_F(ZT_CameraHandler, ZeroTransitionEndsOnTheFirstTimedFrameAndHoldsWhilePaused)
 {
     AddBlueprints(0.0f, 0.0f);

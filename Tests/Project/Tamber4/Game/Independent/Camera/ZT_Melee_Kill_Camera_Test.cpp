@@ -10,6 +10,7 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -575,6 +576,30 @@ TEST_F(ZT_MeleeKillCamera, TheHandlersTypeNineFilmsTheSetUpMelee)
     EXPECT_EQ(CAMERA_THIRDPERSON, xHandler.GetNextCameraType());
     EXPECT_EQ(1u, m_xWorld.m_auReports.size());
     EXPECT_EQ(ZT_Melee_Kill_Camera::kiTypeNone, ZT_Melee_Kill_Camera::GetInitialMeleeType());
+}
+
+// A player's melee camera runs while its handler's current camera is the
+// melee kill camera, from the handler's update that takes it; a melee that
+// films no support call is no cut-away.
+TEST_F(ZT_MeleeKillCamera, ThePlayersMeleeCameraIsItsHandlersCurrentOne)
+{
+    ZT_Camera_Handler xHandler;
+    xHandler.SetOwnerGuid(kuAttacker);
+    xHandler.Reset();
+    ZT_Player xPlayer(kuAttacker + 1);
+    xPlayer.SetCameraHandler(&xHandler);
+    m_pxAttacker->SetMeleeTarget(kuVictim);
+    ZT_Melee_Kill_Camera::SetInitialTypeAndVariant(2, 0, false, true, false);
+    xHandler.BlendToCameraType(CAMERA_MELEE_KILL, false);
+    ASSERT_EQ(CAMERA_MELEE_KILL, xHandler.GetNextCameraType());
+    EXPECT_FALSE(xPlayer.IsMeleeCamActive()) << "not before the handler takes it";
+    xHandler.Update();
+    ASSERT_EQ(CAMERA_MELEE_KILL, xHandler.GetCurrentCameraType());
+    EXPECT_TRUE(xPlayer.IsMeleeCamActive());
+    EXPECT_FALSE(xPlayer.IsCutawayCamActive());
+    ZT_Player xWithout(kuAttacker + 2);
+    EXPECT_FALSE(xWithout.IsMeleeCamActive()) << "no handler";
+    xPlayer.SetCameraHandler(nullptr);
 }
 
 // The handler around the melee: the variant's instant start and return

@@ -10,7 +10,10 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_PlayerInfo_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
@@ -86,7 +89,9 @@ TEST_F(ZT_CoreDialogueHooksTest, SpeakersArePlayersActorsAndTheCoopStandInsTheSl
     }
 }
 
-TEST_F(ZT_CoreDialogueHooksTest, ByDefaultTheLocalPlayerHoldsSlotZero)
+// The level's player: its pair holds slot 0, and once the server's update
+// names the actor the spawn system made, the slot speaks through it.
+TEST_F(ZT_CoreDialogueHooksTest, ByDefaultTheLevelsPlayerSpeaksThroughTheActorItsInfoNames)
 {
     ZT_Settings::SetGameMode(GAMEMODE_OVERWATCH);
     unsigned int uGuid = ZT_Core_DialogueHooks::kuSlot0SpeakerGuid;
@@ -94,7 +99,6 @@ TEST_F(ZT_CoreDialogueHooksTest, ByDefaultTheLocalPlayerHoldsSlotZero)
     EXPECT_EQ(uGuid, ZT_Core_DialogueHooks::kuSlot0SpeakerGuid);  // no player yet
 
     ASSERT_TRUE(ZT_Game_Core::Initialise());
-    // On the server the spawn system makes the player's actor.
     struct AServer final : ZT_Server_Neighbours
     {
         bool IsServer() const override { return true; }
@@ -102,12 +106,40 @@ TEST_F(ZT_CoreDialogueHooksTest, ByDefaultTheLocalPlayerHoldsSlotZero)
     ZT_Server_Neighbours::Install(&xServer);
     Tolva_Environment_System::Initialise();
     // No early return: the server and the environment are put back below.
-    ZT_Player const* const pxPlayer = ZT_Player_Manager::CreateLocalPlayer();
+    ZT_Player_Manager::CreateLocalPlayer();
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
     EXPECT_NE(pxPlayer, nullptr);
-    // The player's actor speaks while the player's client info names none.
-    ZT_Core::GetDialogueGuid(0, uGuid);
-    EXPECT_NE(uGuid, ZT_Core_DialogueHooks::kuNoGuid);
-    EXPECT_EQ(uGuid, pxPlayer ? pxPlayer->GetActorGuid() : ZT_Core_DialogueHooks::kuNoGuid);
+    ZT_ServerEntity_PlayerInfo* const pxServerInfo = pxPlayer ? ZT_ServerEntity_PlayerInfo::Find(pxPlayer->GetPlayerGuid()) : nullptr;
+    ZT_ClientEntity_PlayerInfo* const pxClientInfo =
+        pxPlayer ? ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(pxPlayer->GetPlayerGuid(), true) : nullptr;
+    EXPECT_NE(pxServerInfo, nullptr);
+    EXPECT_NE(pxClientInfo, nullptr);
+    bool const bPair = pxServerInfo && pxClientInfo && pxServerInfo->GetPuppetGuid() != ZT_Core_DialogueHooks::kuNoGuid;
+    EXPECT_TRUE(bPair) << "the player's info pair names its spawned actor";
+    if (bPair)
+    {
+        // Before the update the slot is the player info itself, naming nothing.
+        uGuid = ZT_Core_DialogueHooks::kuSlot0SpeakerGuid;
+        ZT_Core::GetDialogueGuid(0, uGuid);
+        EXPECT_EQ(uGuid, pxPlayer->GetPlayerGuid());
+
+        // The actor's client half (the entity system's, gone with the player's
+        // actor), then the server's update naming it.
+        ZT_ClientEntity_Actor* const pxClientActor =
+            new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, pxServerInfo->GetPuppetGuid());
+        pxClientActor->InitialiseHealth(100.0f);
+        ZT_PlayerInfo_UpdatePayload xUpdate;
+        pxServerInfo->PeekUpdateData(xUpdate);
+        pxClientInfo->ProcessClientUpdate(xUpdate, 0.0f);
+        for (unsigned int uSpeaker : {ZT_Core_DialogueHooks::kuSlot0SpeakerGuid, pxPlayer->GetPlayerGuid()})
+        {
+            SCOPED_TRACE(uSpeaker);
+            uGuid = uSpeaker;
+            ZT_Core::GetDialogueGuid(0, uGuid);
+            EXPECT_EQ(uGuid, pxServerInfo->GetPuppetGuid());
+            EXPECT_EQ(uGuid, pxPlayer->GetActorGuid());
+        }
+    }
     uGuid = ZT_Core_DialogueHooks::kuSlot1SpeakerGuid;
     ZT_Core::GetDialogueGuid(0, uGuid);
     EXPECT_EQ(uGuid, ZT_Core_DialogueHooks::kuSlot1SpeakerGuid);
@@ -118,8 +150,7 @@ TEST_F(ZT_CoreDialogueHooksTest, ByDefaultTheLocalPlayerHoldsSlotZero)
 }
 
 // With client player infos the slots are theirs and each speaks through its
-// puppet; the local player's, naming none, speaks through the local
-// player's actor.
+// puppet; one naming none is left as itself.
 TEST_F(ZT_CoreDialogueHooksTest, ByDefaultTheClientPlayerInfosHoldTheSlotsAndNameTheirPuppets)
 {
     ZT_Settings::SetGameMode(GAMEMODE_OVERWATCH);
@@ -138,7 +169,7 @@ TEST_F(ZT_CoreDialogueHooksTest, ByDefaultTheClientPlayerInfosHoldTheSlotsAndNam
         unsigned int uGuid, uExpected;
     } const axCases[] = {
         {504, 8001},  // slot 0: its player info's puppet
-        {505, 8002},  // slot 1: the first holder, the local player's, through the local actor
+        {505, 7002},  // slot 1: the first holder, the local player's, which names none
         {7003, 8003}, // a later holder of slot 1 still names its puppet
         {7001, 8001},
         {8001, 8001}, // an actor is left

@@ -1,8 +1,11 @@
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadBarkHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler_Neighbours.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
@@ -55,6 +58,46 @@ TEST_F(ZT_CutsceneNeighboursTest, TheReplacedPhysicalObjectHidesOnItsSideAndTell
     EXPECT_TRUE(xDefaults.HidePhysicalObjectForCutscene(false, kuGuid, true));
     EXPECT_EQ(Tolva_Entity_Renderable::kInvisibleCutscene, xClient.GetInvisibilityReasons());
     EXPECT_EQ((std::vector<bool>{true, false, true}), xServer.m_abHeard);
+}
+
+// A replaced guid naming a player info stands for the actor that info names,
+// on the cutscene's side only; without a local player's actor there is
+// nothing to dress, swap or cancel.
+TEST_F(ZT_CutsceneNeighboursTest, PlayerInfosNameTheirActorsOnTheirSideAndNoActorIsLeftAlone)
+{
+    ZT_Cutscene_Neighbours xDefaults;
+    Server xServerPuppet(2, 6201);
+    ZT_ServerEntity_PlayerInfo* const pxServerInfo = ZT_ServerEntity_PlayerInfo::Create(7101, 0, 1, false);
+    ASSERT_NE(pxServerInfo, nullptr);
+    ASSERT_TRUE(pxServerInfo->ChangePuppetGuid(6201));
+    ZT_ClientEntity_PlayerInfo xClientInfo(7102);
+    xClientInfo.Tolva_ClientEntity_ActorController::ChangePuppetGuid(6202);
+    struct Case
+    {
+        bool bServer;
+        unsigned int uInfo;
+        bool bFound;
+        unsigned int uActor;
+    } const axCases[] = {
+        {true, 7101, true, 6201}, {false, 7102, true, 6202}, // each side's own info
+        {false, 7101, false, 1},  {true, 7102, false, 1},    // not the other side's
+        {true, 6201, false, 1},   {false, 999, false, 1},    // an actor, or no guid, is no player info
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << (rxCase.bServer ? "server " : "client ") << rxCase.uInfo);
+        unsigned int uActor = 1;
+        EXPECT_EQ(xDefaults.GetPlayerInfoActorGuid(rxCase.bServer, rxCase.uInfo, uActor), rxCase.bFound);
+        EXPECT_EQ(uActor, rxCase.uActor);
+    }
+
+    ASSERT_EQ(ZT_Game_Core::GetPlayerActor(), nullptr);
+    ZT_Cutscene_Neighbours::PlayerSkins xSkins;
+    xSkins.uFirst = 77;
+    EXPECT_FALSE(xDefaults.GetPlayerActorSkins(xSkins));
+    EXPECT_EQ(xSkins.uFirst, 77u);
+    xDefaults.SwapPlayerToLastWeapon();
+    xDefaults.CancelPlayerBinoculars();
 }
 
 // The effect template override picks the effect system's override map: a

@@ -408,9 +408,9 @@ TEST_F(ZT_HUD_TutorialsTest, InstantRequests)
     m_pxPlayer->SetBulletCamActive(true);
     EXPECT_FALSE(Sys().CanTriggerTutorial(97, false, true, true));
     m_pxPlayer->SetBulletCamActive(false);
-    m_pxPlayer->SetMeleeCamActive(true);
+    m_pxPlayer->Test_ForceMeleeCamActive(true);
     EXPECT_FALSE(Sys().CanTriggerTutorial(97, false, true, true));
-    m_pxPlayer->SetMeleeCamActive(false);
+    m_pxPlayer->Test_ForceMeleeCamActive(false);
 
     // In co-operative play an instant request queues the notification.
     ZT_Settings::s_bIsSinglePlayer = false;

@@ -42,6 +42,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zt_player_answers_test
@@ -143,6 +144,41 @@ TEST_F(PlayerAnswersTest, TheMatchWalksTheServerPlayerInfosWithTheirActors)
     ZT_ServerEntity_Actor::FindActor(5020)->SetHealth(100.0f);
     EXPECT_FALSE(ZT_Multiplayer_Game::CheckAllPlayersDeadOrIncapacitated());
     EXPECT_EQ(ZT_Multiplayer_Game::CheckAnyPlayerDied(), 999u);
+}
+
+// An actor's player is the server player info whose puppet it is (and a
+// flag that actor carries is the one a balance drops); the local player counts as down or dead when its actor belongs to the dead
+// player or has no health left, and never without an actor.
+TEST_F(PlayerAnswersTest, AnActorsPlayerIsItsInfoAndTheLocalPlayersEndReadsItsActor)
+{
+    ServerInfo(10, 0, false, 40.0f, false, true);
+    ServerInfo(20, 1, false, 0.0f, false, true);
+    ServerInfo(30, 1, true, -1.0f, false, false);
+    ZT_Multiplayer_Neighbours xDefault;
+    for (auto [uActor, uPlayer] : {std::pair{5010u, 10u}, {5020u, 20u}, {5030u, 999u}, {1234u, 999u}, {999u, 999u}})
+        EXPECT_EQ(xDefault.GetPlayerOfActor(uActor), uPlayer) << uActor;
+    // A balanced player's carried flag is dropped; others have none to drop.
+    ZT_ServerEntity_Actor* const pxCarrier = ZT_ServerEntity_Actor::FindActor(5010);
+    ASSERT_NE(pxCarrier, nullptr);
+    pxCarrier->SetFlags2(pxCarrier->GetFlags2() | ZT_ServerEntity_Actor::kuFlag2CarriesFlag);
+    for (unsigned int uPlayer : {30u, 20u, 77u, 10u})
+        xDefault.DropCarriedFlag(uPlayer);
+    EXPECT_EQ(pxCarrier->GetFlags2() & ZT_ServerEntity_Actor::kuFlag2CarriesFlag, 0u);
+
+    EXPECT_FALSE(xDefault.IsLocalPlayerDownOrDead(40)) << "no local player";
+    ClientInfo(40, 25.0f);
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(5040);
+    ASSERT_NE(pxActor, nullptr);
+    pxActor->MakePlayer(40);
+    ZT_Player xLocal(40);
+    ZT_Game_Core::SetLocalPlayer(&xLocal);
+    EXPECT_FALSE(xDefault.IsLocalPlayerDownOrDead(40)) << "the player has no actor yet";
+    xLocal.SetActor(5040, pxActor);
+    EXPECT_TRUE(xDefault.IsLocalPlayerDownOrDead(40)) << "the dead player's own";
+    EXPECT_FALSE(xDefault.IsLocalPlayerDownOrDead(41)) << "a partner died";
+    pxActor->InitialiseHealth(0.0f);
+    EXPECT_TRUE(xDefault.IsLocalPlayerDownOrDead(41)) << "no health left";
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 
 // A guid's client player info: none, without an actor, with one; the

@@ -134,7 +134,9 @@ public:
     // -- Player systems.
     // The local player's input handler, when there is one, is reset.
     virtual void ResetInputHandler(ZT_ClientEntity_Actor& rxActor);
-    virtual void ResetCameraHandler(unsigned int) {}
+    // The local player's camera handler takes the actor as its owner and
+    // is reset.
+    virtual void ResetCameraHandler(unsigned int uActorGuid);
     // Occlusion rays from listener 0 ignore this entity (the local player's
     // character) by default.
     virtual void IgnoreOcclusion(unsigned int uGuid);

@@ -10,10 +10,10 @@
 // or the melee kill camera runs is the game core's answer), no focus
 // history, no foliage instances (the HUD's AI alert is the event
 // displays', heavy units go to the live HUD handler's tracker),
-// no sound automation, no dialogue events, no lobby, no analytics, no
-// spawn system. Each system replaces its part when it is built
-// (docs/ARCHITECTURE.md, placeholders). Tests install a recording fake
-// (Set) for its lifetime.
+// no sound automation, no dialogue events, no lobby, no analytics; the
+// respawn command asks the spawn system. Each system replaces its part
+// when it is built (docs/ARCHITECTURE.md, placeholders). Tests install a
+// recording fake (Set) for its lifetime.
 //
 // Threads: the glint and focus questions come from the actor's threaded
 // update (workers); the rest from the main thread.
@@ -147,7 +147,9 @@ public:
     // (ZT_Recon_GameReports.cpp).
     virtual void ReportSpawnPlayer(ZT_ClientEntity_Actor const& rxActor);
     // -- Spawn system: the local player's server actor's nearest
-    // spawn location (false: none) and the spawn.
-    virtual bool GetNearestSpawnLocation(Tolva_Vector_3&) { return false; }
-    virtual void SpawnLocalPlayer(Tolva_Vector_3 const&) {}
+    // spawn location (false: none) and the spawn there, facing as that
+    // actor does (by default the spawn system's respawn of the local player
+    // info, ZT_ClientActor_SpawnAnswers.cpp).
+    virtual bool GetNearestSpawnLocation(Tolva_Vector_3& rxOut);
+    virtual void SpawnLocalPlayer(Tolva_Vector_3 const& xPosition);
 };

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DefuseHandler.h"
@@ -72,6 +73,16 @@ void ZT_ClientActor_Neighbours::ResetInputHandler(ZT_ClientEntity_Actor&)
     if (ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer())
         if (ZT_Actor_InputHandler* const pxHandler = pxPlayer->GetInputHandler())
             pxHandler->Reset();
+}
+
+void ZT_ClientActor_Neighbours::ResetCameraHandler(unsigned int uActorGuid)
+{
+    ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_Camera_Handler* const pxHandler = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr;
+    if (!pxHandler)
+        return;
+    pxHandler->SetOwnerGuid(uActorGuid);
+    pxHandler->Reset();
 }
 
 ZT_ClientActor_Handler* ZT_ClientActor_Neighbours::CreateHandler(ZT_ClientEntity_Actor& rxActor, ZT_ClientActor_HandlerKind eKind)

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -8,6 +9,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -401,6 +405,38 @@ TEST_F(ZT_ServerEntity_ActorHealthTest, NearestSpawnLocationSkipsOccupiedAndBloc
     xDeath.m_auOccupied.clear();
     xDeath.m_xAirlockPush = Tolva_Vector_3(1.0f, 0.0f, 1.0f);
     EXPECT_EQ(8, Id(rxActor.GetNearestSpawnLocation(true)));
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Shutdown();
+    ZT_ServerActor_DeathNeighbours::Install(nullptr);
+}
+
+// The client actor's respawn command asks for the nearest spawn location of
+// the local player's server actor: the puppet its server player info names.
+TEST_F(ZT_ServerEntity_ActorHealthTest, TheRespawnCommandsLocationIsTheLocalPlayersServerActors)
+{
+    DeathRecorder xDeath;
+    ZT_ServerActor_DeathNeighbours::Install(&xDeath);
+    bool const bOwnNavigation = Tolva_AI_Navigation_System::GetThis() == nullptr;
+    if (bOwnNavigation)
+        Tolva_AI_Navigation_System::Initialise();
+    Tolva_TestWaypointGrid::Build(3, 3);   // waypoint x + 3z at (x, 0, z)
+    Actor& rxActor = MakeServer(5001);
+    rxActor.TeleportTo(Tolva_Vector_3(2.1f, 0.0f, 1.0f), Tolva_Matrix_3x3(), false);
+    ZT_ClientActor_PresentationNeighbours xDefaults;
+    Tolva_Vector_3 xAt(9.0f, 9.0f, 9.0f);
+    EXPECT_FALSE(xDefaults.GetNearestSpawnLocation(xAt)) << "no local player";
+    ZT_Player xPlayer(7301);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    EXPECT_FALSE(xDefaults.GetNearestSpawnLocation(xAt)) << "no server player info";
+    ZT_ServerEntity_PlayerInfo* const pxInfo = ZT_ServerEntity_PlayerInfo::Create(7301, 0, 1, false);
+    ASSERT_NE(pxInfo, nullptr);
+    EXPECT_FALSE(xDefaults.GetNearestSpawnLocation(xAt)) << "a player info naming no actor";
+    ASSERT_TRUE(pxInfo->ChangePuppetGuid(5001));
+    ASSERT_TRUE(xDefaults.GetNearestSpawnLocation(xAt));
+    EXPECT_EQ(xAt, Tolva_Vector_3(2.0f, 0.0f, 1.0f));   // waypoint 5
+    xDeath.m_auOccupied = {5, 4, 2, 8};
+    EXPECT_FALSE(xDefaults.GetNearestSpawnLocation(xAt)) << "none free";
+    ZT_Game_Core::SetLocalPlayer(nullptr);
     if (bOwnNavigation)
         Tolva_AI_Navigation_System::Shutdown();
     ZT_ServerActor_DeathNeighbours::Install(nullptr);
