@@ -240,6 +240,8 @@ struct BrainsAndSquads
     std::map<unsigned int, unsigned int> xThreats;
     // "alert A ... known ..." of each actor brain's knowledge line.
     std::map<unsigned int, std::string> xAlertAndKnown;
+    // Each brain owner's hashed pose ("pose P").
+    std::map<unsigned int, std::string> xPoses;
 };
 std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<std::string> const& raxLines)
 {
@@ -254,7 +256,12 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
         size_t const uNode = rxLine.find(" node ");
         if (rxLine.rfind("World: brain ", 0) == 0 && uNode != std::string::npos && std::sscanf(rxLine.c_str(), "World: brain %u", &uGuid) == 1 &&
             std::sscanf(rxLine.c_str() + uNode, " node %31s", acText) == 1)
+        {
             xFrames[uFrame].xNodes[uGuid] = acText;
+            size_t const uPose = rxLine.find(" pose ");
+            if (uPose != std::string::npos)
+                xFrames[uFrame].xPoses[uGuid] = rxLine.substr(uPose + 6);
+        }
         else if (std::sscanf(rxLine.c_str(), "World: squad %u best threat %u", &uGuid, &uThreat) == 2)
             xFrames[uFrame].xThreats[uGuid] = uThreat;
         else if (std::sscanf(rxLine.c_str(), "World: knowledge %u alert %u best %u", &uGuid, &uThreat, &uThreat) == 3)
@@ -348,6 +355,26 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             uPlayerThreats += uThreat == kuPlayer ? 1u : 0u;
         }
     }
+    // From the frame after the load the brain owners' poses are the
+    // unbroken run's (a layer blending from one clip to the next when the
+    // checkpoint was taken blends on, and the client updates go out on the
+    // unbroken run's frames, so a client half hears its server half stop
+    // when it did), but for the gamescene clip actors 7000 and 7004, whose
+    // clips their scene's template plays on the client half, and the
+    // wanderers 7002 and 7003, whose moves start again.
+    constexpr unsigned int kuPoseFrames = kuThreatFrames;
+    unsigned int uPosesCompared = 0;
+    for (unsigned int u = 1; u <= kuPoseFrames; ++u)
+        for (auto const& [uGuid, rxPose] : xUnbroken.at(uCheckpointFrame + u).xPoses)
+        {
+            if (uGuid == 7000 || uGuid == 7004 || uGuid == 7002 || uGuid == 7003 || uGuid > kuHighestLevelGuid)
+                continue;
+            auto const it = xResumed.at(uLoadedFrame + u).xPoses.find(uGuid);
+            EXPECT_TRUE(it != xResumed.at(uLoadedFrame + u).xPoses.end() && it->second == rxPose)
+                << "brain owner " << uGuid << "'s pose " << u << " frames after the checkpoint";
+            ++uPosesCompared;
+        }
+    EXPECT_GT(uPosesCompared, 700u);
     EXPECT_GT(uNodesCompared, 300u);
     EXPECT_EQ(uDefenderFrames, kuThreatFrames + 1);
     EXPECT_EQ(uLightFrames, kuThreatFrames + 1);

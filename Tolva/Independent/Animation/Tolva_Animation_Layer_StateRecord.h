@@ -12,19 +12,24 @@
 //   if (xRecord.ReadFromChunkStream(rxStream)) ...keep it...
 //   xRecord.Restore(rxPrimary);           // the rebuilt chain, before its first update
 //
-// Chunk form (version 3): u32 version; u32 layer count (at most
+// Chunk form (version 4): u32 version; u32 layer count (at most
 // kuMaxLayers); per layer, in chain order (the primary, then each next
 // handler): u32 graph index; 20 u16 states of the layer data (the state
 // blending out, the current state, the path, the desired state); u8 timed
 // (1: the current state's best controller is a clip); f32 that clip's
 // parametric timer (0 to 1); u32 that clip's hash (0 without one); u8 1
 // when its play flags follow; u32 its play flags (kuPlayFlags: looping and
-// motion extraction). Version 1 records stop before the hash and read with
-// hash 0, version 2 records before the play flags and read without them. A
-// record cut short, of version 0 or newer than this reader, with more
-// layers than the limit, a timed flag other than 0 or 1, a timer outside 0
-// to 1, or play flags other than kuPlayFlags is refused with a console line
-// and reads as empty.
+// motion extraction); u8 1 when a blend out is under way (the layer's clip
+// before the current one, still playing as the current one tweens in); f32
+// the clip blending out's parametric timer; u32 its hash; u32 its play
+// flags; f32 the time the current clip's tween has run. Version 1 records
+// stop before the hash and read with hash 0, version 2 records before the
+// play flags and read without them, version 3 records before the blend out
+// and read without one. A record cut short, of version 0 or newer than this
+// reader, with more layers than the limit, a timed or blend out flag other
+// than 0 or 1, a timer outside 0 to 1, play flags other than kuPlayFlags or
+// a tween time that is negative, not finite or over kfMaxTweenTime is
+// refused with a console line and reads as empty.
 //
 // Restoring leaves the states of a layer that plays a sequence alone (the
 // sequence's own record brings it back), but its clip, when it is the
@@ -32,8 +37,11 @@
 // time to a thousandth only. It leaves alone a synced or triggered layer
 // (they follow their primary, or play only when asked), a layer of another
 // graph than the recorded one and a layer whose recorded states do not all
-// lie in its graph. Blends and tweens under way are not kept: the current
-// state plays at once, without its link. A restored clip that is the
+// lie in its graph. A blend out under way comes back when the state blending
+// out still plays the recorded clip: that state plays first at its recorded
+// time, then the current state comes in along its link from it, its tween
+// as far on as it was. Other blends and tweens under way are not kept: the
+// current state plays at once, without its link. A restored clip that is the
 // recorded one plays with the recorded play flags (a clip a state kept from
 // a sequence plays once, where the state's own would loop).
 //
@@ -47,12 +55,14 @@ class Tolva_Chunk_Stream;
 class Tolva_Animation_Layer_StateRecord
 {
 public:
-    static constexpr unsigned int kuVersion = 3;
+    static constexpr unsigned int kuVersion = 4;
     static constexpr unsigned int kuMaxLayers = 64;
     static constexpr unsigned int kuNumStates = 20;
     // The clip's looping and motion extraction flags
     // (Tolva_AnimationController_Animation::kuFlagLoop, kuFlagExtract...).
     static constexpr unsigned int kuPlayFlags = 0x10000u | 0x400000u | 0x800000u | 0x1000000u;
+    // Longer than any link's blend.
+    static constexpr float kfMaxTweenTime = 60.0f;
 
     struct Layer
     {
@@ -63,6 +73,11 @@ public:
         unsigned int uClipHash = 0;
         bool bPlayFlags = false;
         unsigned int uPlayFlags = 0;
+        bool bBlendOut = false;
+        float fBlendOutTimer = 0.0f;
+        unsigned int uBlendOutClipHash = 0;
+        unsigned int uBlendOutPlayFlags = 0;
+        float fTweenElapsed = 0.0f;
     };
 
     void Reset() { m_axLayers.clear(); }

@@ -863,6 +863,14 @@ void Tolva_Network::ForceClientUpdateAtEndOfFrame()
     s_bSendThisFrame = true;
 }
 
+bool Tolva_Network::SetTimeSinceLastClientUpdates(float fSeconds)
+{
+    if (!(fSeconds >= 0.0f && fSeconds < kfMaxTimeSinceClientUpdates))
+        return false;
+    s_fTimeSinceLastClientUpdates = fSeconds;
+    return true;
+}
+
 bool Tolva_Network::IsWaitingForClientGuid()
 {
     return !s_bServer && !s_bReceivedValidClientGuids;

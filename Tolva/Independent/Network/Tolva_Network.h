@@ -97,6 +97,13 @@ public:
     static void EndOfFrameUpdate();
     static void StartGame();
     static void ForceClientUpdateAtEndOfFrame();
+    // The time since the client updates were last sent, which decides the
+    // frames they go out on: a checkpoint carries it, so a restored game
+    // sends on the saved game's frames. The set refuses (false, nothing
+    // changed) a time that is negative, not finite or kfMaxTimeSinceClientUpdates or more.
+    static constexpr float kfMaxTimeSinceClientUpdates = 10.0f;
+    static float GetTimeSinceLastClientUpdates() { return s_fTimeSinceLastClientUpdates; }
+    static bool SetTimeSinceLastClientUpdates(float fSeconds);
     static void SetReadyForMessages(bool bReady) { s_bReadyForMessages = bReady; }
     static bool IsWaitingForClientGuid();
     static void FlushBufferedMessages();

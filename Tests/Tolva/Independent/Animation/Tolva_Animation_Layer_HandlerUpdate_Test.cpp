@@ -281,6 +281,79 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltHandlerTakesUpTheRecorde
     }
 }
 
+// A handler recorded blending from one state's clip to the next comes back
+// blending: the clip blending out at its recorded time, the current one over
+// it along the link with its tween as far on, and both go on as the
+// recorded handler's do. When the state blending out now plays another clip
+// than the recorded one, the current state plays at once.
+TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltHandlerBlendsOnFromTheRecordedBlendOut)
+{
+    Build(BodyGraph());
+    Frame(0);
+    for (unsigned int u = 0; u < 3; ++u)
+        Frame(0, 0.1f);
+    Frame(1, 0.05f);
+    ASSERT_EQ(H().GetLayerData().m_auStates[0], 0);
+    Tolva_Animation_Layer_StateRecord xRecord;
+    xRecord.SetData(H());
+    ASSERT_EQ(xRecord.m_axLayers.size(), 1u);
+    Tolva_Animation_Layer_StateRecord::Layer const& rxLayer = xRecord.m_axLayers[0];
+    ASSERT_TRUE(rxLayer.bBlendOut);
+    EXPECT_EQ(rxLayer.uBlendOutClipHash, Hash("LayerClipA"));
+    EXPECT_GT(rxLayer.fBlendOutTimer, 0.1f);
+    EXPECT_FLOAT_EQ(rxLayer.fTweenElapsed, 0.05f);
+    std::vector<Controller*> const apxRecorded = Clips(H().FindLayerGroup());
+    ASSERT_EQ(apxRecorded.size(), 2u);
+
+    for (bool bSameClip : {true, false})
+    {
+        SCOPED_TRACE(bSameClip ? "the recorded clip blending out" : "another clip blending out");
+        Tolva_Animation_Layer_StateRecord xCase = xRecord;
+        if (!bSameClip)
+            xCase.m_axLayers[0].uBlendOutClipHash = Hash("LayerClipB");
+        Tolva_Animation xAnimation(&m_xSkin);
+        Handler xHandler;
+        xHandler.GetFullBodyData().SetOwner(&m_xOwner);
+        xHandler.SetAnimation(&xAnimation, 0);
+        xHandler.Initialise();
+        EXPECT_EQ(xCase.Restore(xHandler), 1u);
+        std::vector<Controller*> apxClips = Clips(xHandler.FindLayerGroup());
+        ASSERT_FALSE(apxClips.empty());
+        EXPECT_EQ(apxClips.back()->GetClipHash(), Hash("LayerClipB"));
+        EXPECT_FLOAT_EQ(apxClips.back()->GetParametricTimer(), rxLayer.fTimer);
+        if (!bSameClip)
+        {
+            EXPECT_EQ(xHandler.GetLayerData().m_auStates[0], 0xFFFF);
+            xHandler.Shutdown();
+            continue;
+        }
+        EXPECT_EQ(xHandler.GetLayerData().m_auStates[0], 0);
+        EXPECT_EQ(xHandler.GetLayerData().GetCurrent(), 1);
+        ASSERT_EQ(apxClips.size(), 2u);
+        EXPECT_EQ(apxClips[0]->GetClipHash(), Hash("LayerClipA"));
+        EXPECT_FLOAT_EQ(apxClips[0]->GetParametricTimer(), rxLayer.fBlendOutTimer);
+        ASSERT_NE(apxClips[1]->GetPreviousBlend(), nullptr);
+        ASSERT_TRUE(apxClips[1]->GetPreviousBlend()->IsTween());
+        auto const* const pxTween = static_cast<Tolva_AnimationBlend_Tween const*>(apxClips[1]->GetPreviousBlend());
+        auto const* const pxRecordedTween = static_cast<Tolva_AnimationBlend_Tween const*>(apxRecorded[1]->GetPreviousBlend());
+        EXPECT_FLOAT_EQ(pxTween->GetElapsed(), pxRecordedTween->GetElapsed());
+        EXPECT_FLOAT_EQ(pxTween->GetWeight(), pxRecordedTween->GetWeight());
+        // Both go on alike.
+        Frame(1, 0.1f);
+        xHandler.Update();
+        xAnimation.UpdateTimers(0.1f, true);
+        std::vector<Controller*> const apxOn = Clips(H().FindLayerGroup());
+        apxClips = Clips(xHandler.FindLayerGroup());
+        ASSERT_EQ(apxClips.size(), apxOn.size());
+        for (size_t u = 0; u < apxOn.size(); ++u)
+        {
+            EXPECT_EQ(apxClips[u]->GetClipHash(), apxOn[u]->GetClipHash());
+            EXPECT_FLOAT_EQ(apxClips[u]->GetParametricTimer(), apxOn[u]->GetParametricTimer());
+        }
+        xHandler.Shutdown();
+    }
+}
+
 // A layer in a sequence keeps its states, but its clip takes the recorded
 // time when it is the recorded clip (a sequence's own record holds the time
 // only roughly); another clip, or a record without the clip's hash (an

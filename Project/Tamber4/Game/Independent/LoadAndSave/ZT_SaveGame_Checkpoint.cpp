@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Core/Tolva_Time_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <cmath>
@@ -167,6 +168,7 @@ void ZT_SaveGame_System::WriteCheckpointChunkToStream(Tolva_Chunk_Stream& rxStre
     rxStream << rxDifficulty.GetMinimap();
     rxStream << Tolva_Physics_System::GetTimeLeftOfAStep();
     rxStream << Tolva_Timers::GetServerAbsoluteTime();
+    rxStream << Tolva_Network::GetTimeSinceLastClientUpdates();
     rxStream.WriteChunk_End();
 }
 
@@ -257,18 +259,26 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     float fServerTime = 0.0f;
     if (iVersion >= 27)
         rxStream >> fServerTime;
+    float fSinceClientUpdates = 0.0f;
+    if (iVersion >= 28)
+        rxStream >> fSinceClientUpdates;
     if (Failed(rxStream))
         return Refuse("its settings");
     if (!(fPhysicsTimeLeft >= 0.0f && fPhysicsTimeLeft < Tolva_Physics_System::GetTimeStep()))
         return Refuse("its physics time");
     if (!(fServerTime >= 0.0f && std::isfinite(fServerTime)))
         return Refuse("its server time");
+    if (!(fSinceClientUpdates >= 0.0f && fSinceClientUpdates < Tolva_Network::kfMaxTimeSinceClientUpdates))
+        return Refuse("its time since the client updates");
     if (iVersion >= 26)
         Tolva_Physics_System::SetTimeLeftOfAStep(fPhysicsTimeLeft);
     // The server times the records hold (a player's puppet change) are on
     // the saved clock.
     if (iVersion >= 27)
         Tolva_Timers::RestoreServerAbsoluteTime(fServerTime);
+    // The client updates go out on the saved game's frames.
+    if (iVersion >= 28)
+        Tolva_Network::SetTimeSinceLastClientUpdates(fSinceClientUpdates);
     ZT_Game_Core::SetAutoSavesEnabled(bAutoSave);
     ZT_Challenge_Activation_Handler::Host_HandleCheckpointReadFromChunk(bChallenge);
     xDifficulty.SetMinimap(uMinimap);

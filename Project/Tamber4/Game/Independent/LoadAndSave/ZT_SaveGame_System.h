@@ -152,7 +152,7 @@ public:
     // 0 is error 4. Parse mode fills the summary and stops before the game's
     // state; apply mode brings the rest into force.
     static constexpr unsigned int kuCheckpointChunkID = 0x666E7063u;
-    static constexpr int kiCheckpointChunkVersion = 27;
+    static constexpr int kiCheckpointChunkVersion = 28;
     static constexpr unsigned int kuMaxCheckpointPackages = 200;
     static void WriteCheckpointChunkToStream(Tolva_Chunk_Stream& rxStream);
     // The header's identifier has been read; the rest of it is read here

@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
+#include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
@@ -43,7 +44,7 @@ Bytes Written(std::function<void(Tolva_Chunk_Stream&)> const& rxWrite)
 
 // An older chunk laid out field by field, as its version stored it.
 Bytes OldChunk(int iVersion, unsigned long long ullReserved, ZT_Difficulty const& rxDifficulty, float fPhysicsTimeLeft = 0.004f,
-               float fServerTime = 4.4f)
+               float fServerTime = 4.4f, float fSinceClientUpdates = 0.0333f)
 {
     return Written([&](Tolva_Chunk_Stream& rxOut) {
         rxOut.WriteChunk_Start(static_cast<int>(ZT_SaveGame_System::kuCheckpointChunkID), iVersion, 0);
@@ -70,6 +71,8 @@ Bytes OldChunk(int iVersion, unsigned long long ullReserved, ZT_Difficulty const
             rxOut << fPhysicsTimeLeft;
         if (iVersion >= 27)
             rxOut << fServerTime;
+        if (iVersion >= 28)
+            rxOut << fSinceClientUpdates;
         rxOut.WriteChunk_End();
     });
 }
@@ -329,6 +332,46 @@ TEST_F(ZT_SaveGame_CheckpointTest, TheServerClockComesBackWithTheCheckpoint)
     Tolva_Timers::RestoreServerAbsoluteTime(70.0f);
     EXPECT_TRUE(Read(xChunk, false).bResult);
     EXPECT_EQ(Tolva_Timers::GetServerAbsoluteTime(), 2.25f);
+    Tolva_Timers::Test_Reset();
+}
+
+// The time since the client updates were last sent comes back with the
+// checkpoint, so the restored game sends them on the saved game's frames;
+// older chunks leave it as it runs. A negative, non-finite or overlong time
+// is refused before anything is applied.
+TEST_F(ZT_SaveGame_CheckpointTest, TheClientUpdatesPhaseComesBackWithTheCheckpoint)
+{
+    ZT_Difficulty const xStored;
+    float const fRunning = 0.05f, fTooLong = Tolva_Network::kfMaxTimeSinceClientUpdates;
+    struct Case
+    {
+        char const* szName;
+        int iVersion;
+        float fSaved;
+        bool bRead;
+        float fAfter;
+    };
+    Case const axCases[] = {
+        {"v28", 28, 0.0667f, true, 0.0667f},       {"v28 just sent", 28, 0.0f, true, 0.0f},
+        {"v27 keeps it", 27, 0.0667f, true, fRunning}, {"negative", 28, -0.01f, false, fRunning},
+        {"not a number", 28, std::nanf(""), false, fRunning}, {"too long", 28, fTooLong, false, fRunning},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Restore();
+        ASSERT_TRUE(Tolva_Network::SetTimeSinceLastClientUpdates(fRunning));
+        ReadResult const xRead = Read(OldChunk(rxCase.iVersion, 0, xStored, 0.0f, 4.4f, rxCase.fSaved), false);
+        EXPECT_EQ(xRead.bResult, rxCase.bRead);
+        EXPECT_EQ(Tolva_Network::GetTimeSinceLastClientUpdates(), rxCase.fAfter);
+    }
+    // Today's chunk saves it as it is.
+    ASSERT_TRUE(Tolva_Network::SetTimeSinceLastClientUpdates(0.0333f));
+    Bytes const xChunk = Written(&ZT_SaveGame_System::WriteCheckpointChunkToStream);
+    ASSERT_TRUE(Tolva_Network::SetTimeSinceLastClientUpdates(0.0f));
+    EXPECT_TRUE(Read(xChunk, false).bResult);
+    EXPECT_EQ(Tolva_Network::GetTimeSinceLastClientUpdates(), 0.0333f);
+    ASSERT_TRUE(Tolva_Network::SetTimeSinceLastClientUpdates(0.0f));
     Tolva_Timers::Test_Reset();
 }
 
