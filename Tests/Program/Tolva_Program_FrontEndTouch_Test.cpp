@@ -10,6 +10,7 @@
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tools/ContentBuilder/tamber4_frontend_core_samples.h"
 #include "Tools/ContentBuilder/tamber4_frontend_touch_samples.h"
+#include "Tools/ContentBuilder/tamber4_loadout_page_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,28 @@ constexpr FocusProbe kaxProbes[] = {
     {1790, Tamber4_FrontEndCoreSamples::kuMainMenuPage, "back in the front end"},
 };
 
+// What the open loadout page's lists read, asked between its two taps: the
+// selected rifle slot's list (the sample rifles, then nothing), the presets
+// (the fourth is the last).
+struct LoadoutListProbe
+{
+    char const* szPopulation;
+    int iIndex;
+    char const* szAnswer;
+};
+constexpr unsigned int kuLoadoutListFrame = 805;
+constexpr LoadoutListProbe kaxLoadoutListProbes[] = {
+    {Tamber4_LoadoutPageSamples::kszItemsPopulation, 0, "SAMPLE RIFLE A"},
+    {Tamber4_LoadoutPageSamples::kszItemsPopulation, 1, "SAMPLE RIFLE B"},
+    {Tamber4_LoadoutPageSamples::kszItemsPopulation, 2, nullptr},
+    {Tamber4_LoadoutPageSamples::kszPresetsPopulation, 3, "4"},
+    {Tamber4_LoadoutPageSamples::kszPresetsPopulation, 4, nullptr},
+};
+std::string LoadoutListLine(LoadoutListProbe const& rxProbe)
+{
+    return std::string(rxProbe.szPopulation) + " " + std::to_string(rxProbe.iIndex);
+}
+
 std::string BasePath() { return (fs::path(TOLVA_TAMBER4_CONTENT).parent_path() / "program-test-front-end-touch").string(); }
 
 class Tolva_Program_FrontEndTouch : public testing::Test
@@ -76,6 +99,8 @@ protected:
                                 std::to_string(kuMenuPictureFrame) + ":" + PicturePath() + "'";
         for (FocusProbe const& rxProbe : kaxProbes)
             szCommand += " --console '" + std::to_string(rxProbe.uFrame) + ":GUIMenu.FocusedPage'";
+        for (LoadoutListProbe const& rxProbe : kaxLoadoutListProbes)
+            szCommand += " --console '" + std::to_string(kuLoadoutListFrame) + ":" + LoadoutListLine(rxProbe) + "'";
         szCommand += " --console '1019:Frontend.InGame.IsPauseMenuOpen' --console '1079:Frontend.InGame.IsPauseMenuOpen'";
         szCommand += " --console '" + std::to_string(kuRewardsContinueFrame) + ":Frontend.LoadingScreen.Rewards.OnContinue' 2>&1";
         s_axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, s_iStatus);
@@ -99,6 +124,12 @@ protected:
             if (rszLine.rfind(szPrefix, 0) == 0)
                 axAnswers.push_back(rszLine.substr(szPrefix.size()));
         return axAnswers;
+    }
+    // The line after the echo of a console line; null when there is none.
+    static std::string const* AnswerTo(std::string const& rszLine)
+    {
+        size_t const uEcho = Find(("> " + rszLine).c_str());
+        return uEcho + 1 < s_axLines.size() ? &s_axLines[uEcho + 1] : nullptr;
     }
     static inline std::vector<std::string> s_axLines;
     static inline int s_iStatus = -1;
@@ -145,6 +176,22 @@ TEST_F(Tolva_Program_FrontEndTouch, EachTapOpensTheNextPage)
     for (size_t u = 0; u < axFocus.size(); ++u)
         EXPECT_EQ(axFocus[u], std::to_string(static_cast<int>(kaxProbes[u].uPage))) << kaxProbes[u].szWhere;
     EXPECT_EQ(Answers("Frontend.InGame.IsPauseMenuOpen"), (std::vector<std::string>{"true", "false"}));
+}
+
+// The loadout page's lists read the sample content: a row answers with its
+// text (a command that refuses the index prints nothing, and the console's
+// next line is another echo).
+TEST_F(Tolva_Program_FrontEndTouch, TheLoadoutPageListsTheSampleItemsAndPresets)
+{
+    for (LoadoutListProbe const& rxProbe : kaxLoadoutListProbes)
+    {
+        std::string const* const pszAnswer = AnswerTo(LoadoutListLine(rxProbe));
+        ASSERT_NE(pszAnswer, nullptr) << LoadoutListLine(rxProbe);
+        if (rxProbe.szAnswer)
+            EXPECT_EQ(*pszAnswer, rxProbe.szAnswer) << LoadoutListLine(rxProbe);
+        else
+            EXPECT_EQ(pszAnswer->rfind("> ", 0), 0u) << LoadoutListLine(rxProbe) << ": " << *pszAnswer;
+    }
 }
 
 // The main menu fills the viewport: its title "MAIN MENU" (page rows 320 to

@@ -12,6 +12,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tools/ContentBuilder/tamber4_frontend_core_samples.h"
 #include "Tools/ContentBuilder/tamber4_ingame_page_samples.h"
+#include "Tools/ContentBuilder/tamber4_loadout_page_samples.h"
 
 #include <vector>
 
@@ -77,7 +78,8 @@ constexpr TouchPage kaxMenuPages[] = {
     {"SinglePlayer", kuSinglePlayerPage, L"SINGLE PLAYER", "Frontend.SinglePlayer.Campaign.OnInit",
      "Frontend.SinglePlayer.Campaign.OnUpdate"},
     {"MissionSelect", kuMissionSelectPage, L"MISSION SELECT", "ZT.Frontend.MissionSelect.OnInit", "ZT.Frontend.MissionSelect.OnUpdate"},
-    {"Loadout", kuLoadoutPage, L"LOADOUT", "Frontend.Loadout.OnInit", "Frontend.Loadout.OnUpdate"},
+    {"Loadout", kuLoadoutPage, L"LOADOUT", "Frontend.Loadout.OnInit", "Frontend.Loadout.OnUpdate",
+     &Tamber4_LoadoutPageSamples::DressLoadoutPage},
 };
 constexpr TouchPage kaxLevelPages[] = {
     {"Pause", kuPausePage, L"PAUSED", "Frontend.InGame.Pause.OnInit", "Frontend.InGame.Pause.OnUpdate"},
@@ -273,6 +275,6 @@ int CheckMenuPages()
     for (TouchButton const& rxRow : kaxTouchButtons)
         if (TextPageOf(rxRow.uPage) != Tolva_GetHashID(kszLevelTextPage))
             iFailures += CheckButton(rxRow);
-    return iFailures;
+    return iFailures + Tamber4_LoadoutPageSamples::Check(Tolva_GUIMenu_System::GetMenuPageByID(kuLoadoutPage));
 }
 } // namespace Tamber4_FrontEndTouchSamples

@@ -312,8 +312,8 @@ int Check()
                                  bMenuCutscenes ? "read" : "MISSING");
     bool const bMenus = Tamber4_SPMenusSamples::HasBlueprints();
     Tolva_CommandConsole::Printf("content check: %s %s", kszArchive,
-                                 bMenus ? "lists the single-player menus' weights, objectives and collectibles"
-                                        : "DOES NOT list the single-player menus' weights, objectives and collectibles");
+                                 bMenus ? "lists the single-player menus' weights, objectives, collectibles and rewards tuning"
+                                        : "DOES NOT list the single-player menus' weights, objectives, collectibles and rewards tuning");
     Tolva_HashedLocalisedText::Shutdown();
     Tolva_Blueprint_System::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();

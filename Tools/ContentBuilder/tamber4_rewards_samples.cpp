@@ -1,6 +1,8 @@
 #include "Tools/ContentBuilder/tamber4_rewards_samples.h"
 
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_LoadingScreen_Rewards.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
@@ -61,6 +63,22 @@ Tolva_GUIMenu_Widget_Group* MakeRewardsArea(char const* szName, float fTop, std:
     return pxArea;
 }
 
+// Each row's reveal interval, card animation and movement durations
+// (primary, secondary), then the shared snap distance and page-turn pauses.
+struct RewardsTiming
+{
+    unsigned int uParameter;
+    float fValue;
+};
+constexpr RewardsTiming kaxRewardsTimings[] = {
+    {Rewards::kuCountSecondsParam, kfCountSeconds},    {Rewards::kuInitialDelayParam, kfInitialDelay},
+    {Rewards::kuRankUpDelayParam, kfRankUpDelay},      {Rewards::kauRevealIntervalParam[0], 0.3f},
+    {Rewards::kauRevealIntervalParam[1], 0.3f},        {Rewards::kauAnimationDurationParam[0], 0.5f},
+    {Rewards::kauAnimationDurationParam[1], 0.5f},     {Rewards::kauMovementDurationParam[0], 0.6f},
+    {Rewards::kauMovementDurationParam[1], 0.6f},      {Rewards::kuSnapDistanceParam, 4.0f},
+    {Rewards::kuAfterTurnPauseParam, 0.5f},            {Rewards::kuBeforeTurnWaitParam, 1.5f},
+};
+
 void SetRewardsCommands(Tolva_GUIMenu_CommandManager& rxCommands, char const* const* pszNames, unsigned int uCount)
 {
     rxCommands.Initialise(uCount);
@@ -83,6 +101,31 @@ void AddToPage(Tolva_GUIMenu_Menu_Page& rxPage)
     }
     rxPage.AddToThisContainer(MakeRewardsArea("RewardsPrimaryArea", 420.0f, {0, 1}));
     rxPage.AddToThisContainer(MakeRewardsArea("RewardsSecondaryArea", 540.0f, {2}));
+}
+
+void AddTuning(Tolva_BlueprintType& rxMenus)
+{
+    auto* const pxTuning = new Tolva_Blueprint();
+    pxTuning->SetHashIDs(Rewards::kuTuningName, 0);
+    rxMenus.GetBlueprints().Insert(Rewards::kuTuningName, pxTuning);
+    for (RewardsTiming const& rxTiming : kaxRewardsTimings)
+    {
+        Tolva_Value xValue;
+        xValue.SetValue(rxTiming.fValue);
+        pxTuning->AddParameter(rxTiming.uParameter, xValue);
+    }
+}
+
+bool HasTuning()
+{
+    Tolva_Blueprint const* const pxTuning =
+        Tolva_Blueprint_System::GetBlueprintByHashID(Rewards::kuTuningType, Rewards::kuTuningName);
+    if (!pxTuning)
+        return false;
+    for (RewardsTiming const& rxTiming : kaxRewardsTimings)
+        if (pxTuning->GetParameterAsFloat(rxTiming.uParameter, -1.0f) != rxTiming.fValue)
+            return false;
+    return true;
 }
 
 void Check(Tolva_GUIMenu_Menu_Page const* pxPage, std::function<void(bool, char const*)> const& Expect)

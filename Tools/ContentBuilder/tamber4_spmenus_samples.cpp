@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Core/Tolva_LocalisedText.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Line.h"
+#include "Tools/ContentBuilder/tamber4_rewards_samples.h"
 
 #include <filesystem>
 #include <system_error>
@@ -58,6 +59,7 @@ void WriteWeights(Tolva_Chunk_Stream& out)
     Tolva_Blueprint& rxWeights = SPMenusAdd(*pxType, kuWeightsBlueprint, 0);
     for (unsigned int u = 0; u < 4; ++u)
         SPMenusSet(rxWeights, kauWeightParameters[u], kafWeights[u]);
+    Tamber4_RewardsSamples::AddTuning(*pxType);
     Tolva_Chunk_Blueprints::Create(out, kuMenusType);
     Tolva_Blueprint_System::DestroyType(kuMenusType);
 }
@@ -162,6 +164,7 @@ bool HasBlueprints()
            pxPart->GetParameterAsHash(kuObjectiveGroup, 0) == Tolva_GetHashID(kszOptionalGroup) && pxChallenge &&
            pxChallenge->GetParameterAsFloat(kuThreshold, 0.0f) == kfChallengeThreshold && pxHelmet &&
            pxHelmet->GetParameterAsHash(Tolva_GetHashID("Level"), 0) == kuSampleLevel &&
-           pxHelmet->GetParameterAsHash(kuCollectibleAudio, 0) == Tolva_GetHashID(kszHelmetAudioEvent);
+           pxHelmet->GetParameterAsHash(kuCollectibleAudio, 0) == Tolva_GetHashID(kszHelmetAudioEvent) &&
+           Tamber4_RewardsSamples::HasTuning();
 }
 } // namespace Tamber4_SPMenusSamples
