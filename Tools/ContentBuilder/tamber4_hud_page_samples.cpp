@@ -1,4 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_hud_page_samples.h"
+
+#include "Tools/ContentBuilder/tamber4_menu_page_helpers.h"
 #include "Tools/ContentBuilder/tamber4_mission_samples.h"
 #include "Tools/ContentBuilder/tamber4_radar_samples.h"
 
@@ -96,12 +98,7 @@ void WriteRadialTouchPages(Tolva_Chunk_Stream& out)
     Tolva_Chunk_GUIMenu::Create(out, "RadialMenu", xRing);
 }
 
-void SetCondition(Tolva_GUIMenu_ConditionVar& rxCondition, char const* szVariable)
-{
-    rxCondition.m_xVariable.SetName(szVariable);
-    rxCondition.m_xCompareText = "1";
-    rxCondition.m_uComparison = Tolva_GUIMenu_ConditionVar::kuCompareEqual;
-}
+using Tamber4_MenuPageHelpers::SetConditionOn;
 } // namespace
 
 void Write(Tolva_Chunk_Stream& out)
@@ -113,7 +110,7 @@ void Write(Tolva_Chunk_Stream& out)
     page.SetRenderPriority(60);
     // Shown while the HUD is switched on.
     Tolva_GUIMenu_ConditionVar enabled;
-    SetCondition(enabled, "ZT.HUD.Enable");
+    SetConditionOn(enabled, "ZT.HUD.Enable");
     page.GetDisplayConditions().m_axConditions.push_back(enabled);
     Tolva_GUIMenu_CommandManager& rxUpdate = page.EditOnUpdateCommand();
     rxUpdate.Initialise(kuFrameCommands);
@@ -129,7 +126,7 @@ void Write(Tolva_Chunk_Stream& out)
         Tolva_GUIMenu_Root::Functions& rxFunctions = text->AllocateFunctions();
         rxFunctions.xPopulation.SetName(rxReadout.szCommand);
         rxFunctions.xPopulation.m_xArgument = "0";
-        SetCondition(rxFunctions.xVisibility, rxReadout.szVisibility);
+        SetConditionOn(rxFunctions.xVisibility, rxReadout.szVisibility);
         page.AddToThisContainer(text);
     }
     Tamber4_RadarSamples::AddToHUDPage(page);

@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_ingame_page_samples.h"
 
 #include "Tools/ContentBuilder/tamber4_frontend_touch_samples.h"
+#include "Tools/ContentBuilder/tamber4_menu_page_helpers.h"
 #include "Tools/ContentBuilder/tamber4_radar_samples.h"
 
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
@@ -54,22 +55,8 @@ unsigned int WidgetID(unsigned int uWidget) { return ZT_FrontEnd_InGame::GetStor
 
 std::string LevelMapPicture() { return std::string("\\menus\\LevelMaps\\") + Tamber4_RadarSamples::kszMission + ".tga"; }
 
-void SetCommands(Tolva_GUIMenu_CommandManager& rxCommands, std::initializer_list<char const*> axNames)
-{
-    unsigned int const uCount = static_cast<unsigned int>(axNames.size());
-    rxCommands.Initialise(uCount);
-    rxCommands.SetActionButtonCount(uCount);
-    unsigned int u = 0;
-    for (char const* szName : axNames)
-        rxCommands.GetActionButtonCommandData(u++)->SetName(szName);
-}
-
-void SetCondition(Tolva_GUIMenu_ConditionVar& rxCondition, char const* szVariable)
-{
-    rxCondition.m_xVariable.SetName(szVariable);
-    rxCondition.m_xCompareText = "1";
-    rxCondition.m_uComparison = Tolva_GUIMenu_ConditionVar::kuCompareEqual;
-}
+using Tamber4_MenuPageHelpers::SetCommands;
+using Tamber4_MenuPageHelpers::SetConditionOn;
 
 // An image of the map; bDrawnByMap: the map draws it where it needs it,
 // so the page does not.
@@ -157,7 +144,7 @@ void DressMapPage(Tolva_GUIMenu_Menu_Page& rxPage)
     // The selection frame shows while a selected dot has its description up.
     Tolva_GUIMenu_Element_Image* const pxFrame =
         AddImage(rxPage, 134, Tolva_Bounding_Rectangle(0.0f, 0.0f, 2.0f * kfIconSize, 2.0f * kfIconSize), kszIconAtlas, false);
-    SetCondition(pxFrame->AllocateFunctions().xVisibility, "ZT.MainMap.ObjectiveDescriptionVisible");
+    SetConditionOn(pxFrame->AllocateFunctions().xVisibility, "ZT.MainMap.ObjectiveDescriptionVisible");
     AddImage(rxPage, 172, Tolva_Bounding_Rectangle(0.0f, 0.0f, kfIconSize, kfIconSize), kszIconAtlas, true);
     for (IconRange const& rxRange : kaxIcons)
         for (unsigned int uWidget = rxRange.uFirst; uWidget <= rxRange.uLast; ++uWidget)

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/tamber4_rewards_samples.h"
 
+#include "Tools/ContentBuilder/tamber4_menu_page_helpers.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_LoadingScreen_Rewards.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -78,20 +79,12 @@ constexpr RewardsTiming kaxRewardsTimings[] = {
     {Rewards::kauMovementDurationParam[1], 0.6f},      {Rewards::kuSnapDistanceParam, 4.0f},
     {Rewards::kuAfterTurnPauseParam, 0.5f},            {Rewards::kuBeforeTurnWaitParam, 1.5f},
 };
-
-void SetRewardsCommands(Tolva_GUIMenu_CommandManager& rxCommands, char const* const* pszNames, unsigned int uCount)
-{
-    rxCommands.Initialise(uCount);
-    rxCommands.SetActionButtonCount(uCount);
-    for (unsigned int u = 0; u < uCount; ++u)
-        rxCommands.GetActionButtonCommandData(u)->SetName(pszNames[u]);
-}
 } // namespace
 
 void AddToPage(Tolva_GUIMenu_Menu_Page& rxPage)
 {
-    SetRewardsCommands(rxPage.EditOnInitCommand(), &kszRewardsInitCommand, 1);
-    SetRewardsCommands(rxPage.EditOnUpdateCommand(), kaszRewardsUpdateCommands, 2);
+    Tamber4_MenuPageHelpers::SetCommands(rxPage.EditOnInitCommand(), {kszRewardsInitCommand});
+    Tamber4_MenuPageHelpers::SetCommands(rxPage.EditOnUpdateCommand(), {kaszRewardsUpdateCommands[0], kaszRewardsUpdateCommands[1]});
     for (RewardsReadout const& rxReadout : kaxRewardsReadouts)
     {
         auto* const pxText = MakeRewardsObject<Tolva_GUIMenu_Element_Text>(Tolva_GetHashID(rxReadout.szName),
