@@ -487,8 +487,12 @@ TEST(Tolva_Program_LanMatchTimeLimit, TheTimeLimitEndsTheMatchWithTheSameScorebo
 // not counted: it asks for an entity whose create has not come within a
 // second or two of the wall clock, so the count grows with the machines'
 // load and says nothing a test can hold it to.) The host's second hit
-// reaches the score limit: both print the same scoreboard.
-TEST(Tolva_Program_LanMatch, TheHostsShotsAtTheJoinerReachBothMachines)
+// reaches the score limit: both print the same scoreboard. A shot still
+// waiting when the match ends is never fired, so the host's second shot
+// comes late enough (40 s of play) for the joiner's join, its copy of the
+// host's spawn protection and its two shots; the suite runs in a process of
+// its own beside the other match tests.
+TEST(Tolva_Program_LanMatchShots, TheHostsShotsAtTheJoinerReachBothMachines)
 {
     using namespace Tolva_Program_LanMatch_Test_Local;
     unsigned short const usPort = Tolva_TestFreeLoopbackPort();
@@ -496,15 +500,14 @@ TEST(Tolva_Program_LanMatch, TheHostsShotsAtTheJoinerReachBothMachines)
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(MatchArguments(
         "--host-match", usPort, "shots_host", 3000,
-        {kszScoreLimit, "10:Match.Shoot 1001 10 sample_bullet_damage", "600:Match.Shoot 1001 40 sample_bullet_damage"}));
+        {kszScoreLimit, "10:Match.Shoot 1001 10 sample_bullet_damage", "1200:Match.Shoot 1001 40 sample_bullet_damage"}));
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
     ASSERT_TRUE(WaitForTheHostsPlayerPastItsSpawnProtection(xGroup, uHost));
     unsigned const uJoiner = xGroup.Start(MatchArguments(
         "--join-match", usPort, "shots_joiner", 3000,
         {"10:Match.Shoot 1000 25 sample_bullet_damage",
          "11:Match.Shoot 1000 15 sample_bullet_damage"}));
-    // Every hit on each machine (the joiner's may land after the end: they
-    // no longer score, but both machines still print them).
+    // Every hit on each machine.
     for (unsigned const uMachine : {uHost, uJoiner})
     {
         SCOPED_TRACE(uMachine == uHost ? "host" : "joiner");
