@@ -1,9 +1,12 @@
 // The save and load pages' yes/no prompt and message boxes in the running
-// game: the shared confirm box and the game's boxes.
+// game: the shared confirm box and the game's boxes; the lobby's answers.
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_GamePrompt.h"
 
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 
 namespace ZT_SaveGame_GamePrompt_Local
@@ -36,6 +39,22 @@ void ZT_SaveGame_GamePrompt::OpenMessageBox(unsigned int uText, unsigned int uFl
 void ZT_SaveGame_GamePrompt::CloseAllMessageBoxes() { Tolva_GUIMenu_MessageBox_System::CloseAllMessageBoxes(); }
 
 void ZT_SaveGame_GamePrompt::OpenLevelFilesNotAvailableBox() { ZT_FrontEnd::OpenLevelFilesNotAvailableBox(); }
+
+// Without a lobby the lobby logic lets a checkpoint load.
+bool ZT_SaveGame_GamePrompt::CanLobbyLoadCheckpoint() const { return ZT_Lobby_System::CanLoadCheckpoint(); }
+
+bool ZT_SaveGame_GamePrompt::CanLobbyStartGame() const { return ZT_Lobby_System::CanStartGame(); }
+
+void ZT_SaveGame_GamePrompt::SetLobbyPreviousMap(unsigned int uMission) { ZT_Lobby_Neighbours::Get().SetMapHash(uMission); }
+
+void ZT_SaveGame_GamePrompt::RequestLobbyDifficulty(unsigned int uDifficulty)
+{
+    int const iIndex = ZT_Difficulty::DifficultyToInt(uDifficulty);
+    if (iIndex >= 0)
+        ZT_Lobby_System::RequestDifficulty(static_cast<unsigned int>(iIndex));
+}
+
+void ZT_SaveGame_GamePrompt::StartLobbyGame() { ZT_Lobby_Neighbours::Get().StartLobbyGame(); }
 
 void ZT_SaveGame_GamePrompt::Install() { ZT_SaveGame_Neighbours::Set(&ZT_SaveGame_GamePrompt_Local::g_xGamePrompt); }
 

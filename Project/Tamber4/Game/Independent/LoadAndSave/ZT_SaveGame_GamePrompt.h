@@ -9,7 +9,10 @@
 // the boxes closes every open one. The pages' own notices (the unavailable
 // level, the load under way) are generic boxes of their text; the load
 // under way is closed by the load's end (ZT_SaveGame::UpdateLoad, from the
-// save page's per-frame update).
+// save page's per-frame update). The pages' lobby questions and requests
+// go to the game's lobby logic (ZT_Lobby_System): whether the lobby can load
+// a checkpoint and start the game, the previous map (the lobby's previous
+// map is the settings' current map), the slot's difficulty and the start.
 //
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
@@ -22,6 +25,12 @@ public:
     void OpenMessageBox(unsigned int uText, unsigned int uFlags, unsigned int uPriority) override;
     void CloseAllMessageBoxes() override;
     void OpenLevelFilesNotAvailableBox() override;
+    bool CanLobbyLoadCheckpoint() const override;
+    bool CanLobbyStartGame() const override;
+    void SetLobbyPreviousMap(unsigned int uMission) override;
+    // A difficulty hash that names no preset requests nothing.
+    void RequestLobbyDifficulty(unsigned int uDifficulty) override;
+    void StartLobbyGame() override;
 
     // Installs the game's prompt as the save game's neighbours (and takes it
     // out again, leaving the neutral default).

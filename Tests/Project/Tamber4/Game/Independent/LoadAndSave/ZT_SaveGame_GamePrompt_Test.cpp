@@ -3,12 +3,18 @@
 // page's action (the neutral neighbours confirm nothing); the missing files
 // open the game's box, the pages' notices are generic boxes, and closing
 // the boxes closes every open one.
+#include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_GamePrompt.h"
+#include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
+#include "Tests/Project/Tamber4/Game/Independent/Network/ZT_Lobby_FakeNeighbours.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
 
 namespace ZT_SaveGame_GamePrompt_Test_Local
 {
@@ -89,5 +95,45 @@ TEST_F(ZT_SaveGame_GamePromptTest, TheNoticesAndTheFilesBoxOpenAndEveryBoxCloses
     EXPECT_TRUE(rxActive.empty());
     EXPECT_FALSE(ZT_GUIMenu_MessageBox_LevelFilesNotAvailable::Get().IsOpen());
     EXPECT_EQ(g_iConfirmed, 0);
+}
+
+// The pages' lobby questions and requests reach the game's lobby logic: a
+// checkpoint loads without a lobby but not with too few players, the start
+// needs the mode's players, the previous map is the lobby's map, the slot's difficulty hash travels as its preset
+// index (an unknown hash requests nothing) and the start goes to the lobby.
+TEST_F(ZT_SaveGame_GamePromptTest, TheLobbyQuestionsAndRequestsGoToTheLobbyLogic)
+{
+    ZT_Lobby_FakeNeighbours xLobby;
+    ZT_SaveGame_Neighbours& rxPages = ZT_SaveGame_Neighbours::Get();
+    xLobby.uMinPlayers = 2;
+    xLobby.xFilters[xLobby.uMode] = {0x1234u};
+    xLobby.bLobby = false;
+    EXPECT_TRUE(rxPages.CanLobbyLoadCheckpoint());
+    EXPECT_FALSE(rxPages.CanLobbyStartGame());
+    xLobby.bLobby = true;
+    xLobby.SetPlayers(1, 0);
+    EXPECT_FALSE(rxPages.CanLobbyLoadCheckpoint());
+    EXPECT_FALSE(rxPages.CanLobbyStartGame());
+    xLobby.SetPlayers(2, 0);
+    EXPECT_TRUE(rxPages.CanLobbyLoadCheckpoint());
+    EXPECT_TRUE(rxPages.CanLobbyStartGame());
+
+    rxPages.SetLobbyPreviousMap(0x5150u);
+    EXPECT_EQ(xLobby.uMap, 0x5150u);
+    EXPECT_EQ(ZT_Lobby_System::GetPrevMapHash(), 0x5150u);
+
+    rxPages.RequestLobbyDifficulty(0xDEADBEEFu);
+    EXPECT_TRUE(xLobby.axDifficulties.empty());
+    EXPECT_TRUE(xLobby.axSent.empty());
+    rxPages.RequestLobbyDifficulty(ZT_Difficulty::IntToDifficulty(2));
+    EXPECT_EQ(xLobby.axDifficulties, std::vector<unsigned int>{2u});
+    ASSERT_EQ(xLobby.axSent.size(), 1u);
+    EXPECT_EQ(xLobby.axSent[0].uID, 33u);
+    std::uint32_t uIndex = 0;
+    std::memcpy(&uIndex, xLobby.axSent[0].axBytes.data(), sizeof(uIndex));
+    EXPECT_EQ(uIndex, 2u);
+
+    rxPages.StartLobbyGame();
+    EXPECT_EQ(xLobby.uStartRequests, 1u);
 }
 } // namespace ZT_SaveGame_GamePrompt_Test_Local
