@@ -144,14 +144,16 @@ void WriteFramePng(std::string const& szPath, unsigned long uFrame)
         std::fprintf(stderr, "host: frame %lu could not be written to %s\n", uFrame, szPath.c_str());
 }
 
-// With --touch-script-on-signal: whether SIGUSR1 came, and the frame in
-// which the host first saw it (the script's frame 0).
-std::atomic<bool> g_bTouchSignalled{false};
+// With --touch-script-on-signal or --console-on-signal: whether SIGUSR1
+// came; the frame in which the host first saw it (the touch script's frame
+// 0); whether the signal's console lines ran.
+std::atomic<bool> g_bSignalled{false};
 bool g_bTouchStarted = false;
 unsigned long g_uTouchOrigin = 0;
+bool g_bSignalLinesRun = false;
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
-void OnTouchSignal(int) { g_bTouchSignalled.store(true, std::memory_order_relaxed); }
+void OnSignal(int) { g_bSignalled.store(true, std::memory_order_relaxed); }
 
 // The script's frame that plays after the host's frame uFrame; false while
 // the script waits for its signal.
@@ -159,7 +161,7 @@ bool TouchScriptFrame(UI::HostOptions const& xOptions, unsigned long& ruFrame)
 {
     if (!xOptions.bTouchOnSignal)
         return true;
-    if (!g_bTouchStarted && g_bTouchSignalled.load(std::memory_order_relaxed))
+    if (!g_bTouchStarted && g_bSignalled.load(std::memory_order_relaxed))
     {
         g_bTouchStarted = true;
         g_uTouchOrigin = ruFrame;
@@ -196,19 +198,28 @@ void DeliverTouchesAfter(UI::HostOptions const& xOptions, unsigned long uFrame)
 
 void (*g_pfnConsoleRunner)(char const*) = nullptr;
 
+void RunConsoleLine(std::string const& rszLine, unsigned long uFrame)
+{
+    if (g_pfnConsoleRunner)
+        g_pfnConsoleRunner(rszLine.c_str());
+    else
+        std::fprintf(stderr, "host: no console to run \"%s\" after frame %lu\n", rszLine.c_str(), uFrame);
+}
+
 void DeliverEventsAfter(UI::HostOptions const& xOptions, unsigned long uFrame)
 {
     for (UI::HostOptions::Event const& xEvent : xOptions.axEvents)
         if (xEvent.uAfterFrame == uFrame)
             Deliver(xEvent.szSelector.c_str());
     for (UI::HostOptions::ConsoleLine const& xLine : xOptions.axConsoleLines)
+        if (xLine.uAfterFrame == uFrame)
+            RunConsoleLine(xLine.szLine, uFrame);
+    // The signal's lines run once, after the frame in which it was seen.
+    if (!g_bSignalLinesRun && !xOptions.axConsoleOnSignal.empty() && g_bSignalled.load(std::memory_order_relaxed))
     {
-        if (xLine.uAfterFrame != uFrame)
-            continue;
-        if (g_pfnConsoleRunner)
-            g_pfnConsoleRunner(xLine.szLine.c_str());
-        else
-            std::fprintf(stderr, "host: no console to run \"%s\" after frame %lu\n", xLine.szLine.c_str(), uFrame);
+        g_bSignalLinesRun = true;
+        for (std::string const& rszLine : xOptions.axConsoleOnSignal)
+            RunConsoleLine(rszLine, uFrame);
     }
     DeliverTouchesAfter(xOptions, uFrame);
 }
@@ -374,6 +385,8 @@ bool UI::HostOptions::Parse(int iCount, char** pszArguments)
             xLine.szLine = szLine + 1;
             axConsoleLines.push_back(xLine);
         }
+        else if (!std::strcmp(szOption, "--console-on-signal") && *szValue)  // an empty line fails below
+            axConsoleOnSignal.push_back(szValue);
         else if (!std::strcmp(szOption, "--frame-png"))
         {
             char const* szPath = nullptr;
@@ -535,8 +548,8 @@ int UIApplicationMain(int iCount, char** pszArguments, char const*, char const* 
     if (!xOptions.Parse(iCount, pszArguments))
         std::exit(2);
     // Before launch: the signal may come as soon as the program prints.
-    if (xOptions.bTouchOnSignal)
-        std::signal(SIGUSR1, &OnTouchSignal);
+    if (xOptions.bTouchOnSignal || !xOptions.axConsoleOnSignal.empty())
+        std::signal(SIGUSR1, &OnSignal);
     if (!UI::StandIn_Launch(xOptions, szDelegateClassName))
         return 1;
 

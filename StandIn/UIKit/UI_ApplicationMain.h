@@ -71,6 +71,11 @@
 //                         frame run in the order given, after its events):
 //                         the host hands it to the runner the program set
 //                         (StandIn_SetConsoleRunner)
+//   --console-on-signal LINE
+//                         run LINE once, after the frame in which the
+//                         process's SIGUSR1 came (repeatable, in the order
+//                         given), so a test runs it once the program has
+//                         printed the state it waits for
 //   --lan-port N          the machine sits on a local network, which on this
 //                         host is the loopback interface: games on it are
 //                         found and joined on port N (1 to 65535); handed on
@@ -116,6 +121,7 @@ struct HostOptions
     std::string szOnDemandPacks;
     std::vector<Event> axEvents;
     std::vector<ConsoleLine> axConsoleLines;
+    std::vector<std::string> axConsoleOnSignal;  // --console-on-signal LINE
     double dWidth = 0.0;  // 0: the idiom's default
     double dHeight = 0.0;
     double dScale = 0.0;

@@ -488,25 +488,27 @@ TEST(Tolva_Program_LanMatchTimeLimit, TheTimeLimitEndsTheMatchWithTheSameScorebo
 // second or two of the wall clock, so the count grows with the machines'
 // load and says nothing a test can hold it to.) The host's second hit
 // reaches the score limit: both print the same scoreboard. A shot still
-// waiting when the match ends is never fired, so the host's second shot
-// comes late enough (40 s of play) for the joiner's join, its copy of the
-// host's spawn protection and its two shots; the suite runs in a process of
-// its own beside the other match tests.
+// waiting when the match ends is never fired, so the host takes its second
+// shot only once it has printed the joiner's two hits (on the test's signal).
 TEST(Tolva_Program_LanMatchShots, TheHostsShotsAtTheJoinerReachBothMachines)
 {
     using namespace Tolva_Program_LanMatch_Test_Local;
     unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
-    unsigned const uHost = xGroup.Start(MatchArguments(
-        "--host-match", usPort, "shots_host", 3000,
-        {kszScoreLimit, "10:Match.Shoot 1001 10 sample_bullet_damage", "1200:Match.Shoot 1001 40 sample_bullet_damage"}));
+    std::vector<std::string> axHost =
+        MatchArguments("--host-match", usPort, "shots_host", 3000, {kszScoreLimit, "10:Match.Shoot 1001 10 sample_bullet_damage"});
+    axHost.insert(axHost.end() - 2, {"--console-on-signal", "Match.Shoot 1001 40 sample_bullet_damage"});
+    unsigned const uHost = xGroup.Start(axHost);
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
     ASSERT_TRUE(WaitForTheHostsPlayerPastItsSpawnProtection(xGroup, uHost));
     unsigned const uJoiner = xGroup.Start(MatchArguments(
         "--join-match", usPort, "shots_joiner", 3000,
         {"10:Match.Shoot 1000 25 sample_bullet_damage",
          "11:Match.Shoot 1000 15 sample_bullet_damage"}));
+    // The joiner's hits on the host, then the host's deciding shot.
+    ASSERT_GE(xGroup.WaitFor(uHost, "Match: player 1001 hit player 1000: 15.00 damage, health 60.00"), 0);
+    ASSERT_TRUE(xGroup.Signal(uHost));
     // Every hit on each machine.
     for (unsigned const uMachine : {uHost, uJoiner})
     {

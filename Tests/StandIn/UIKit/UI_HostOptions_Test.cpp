@@ -70,6 +70,10 @@ TEST(UI_HostOptions, ReadsFramesEventsAndTheScreen)
     EXPECT_EQ(xLines.axConsoleLines[0].szLine, "Sample.Equip 5501 draw");
     EXPECT_EQ(xLines.axConsoleLines[1].uAfterFrame, 2u);
     EXPECT_EQ(xLines.axConsoleLines[1].szLine, "a:b c");
+    // Lines for the signal keep their order and every character.
+    UI::HostOptions xSignal;
+    ASSERT_TRUE(UI_HostOptions_Test_Local::Parse({"--console-on-signal", "Match.Shoot 1001 40 x", "--console-on-signal", "b:c"}, xSignal));
+    EXPECT_EQ(xSignal.axConsoleOnSignal, (std::vector<std::string>{"Match.Shoot 1001 40 x", "b:c"}));
 }
 
 TEST(UI_HostOptions, RefusesBadOptions)
@@ -80,6 +84,7 @@ TEST(UI_HostOptions, RefusesBadOptions)
         {"--screen", "0x10"}, {"--scale", "nan"},       {"--idiom", "watch"}, {"--fast", "1"},
         {"--frame-png", "0:f"}, {"--frame-png", "3"},     {"--frame-png", "3:"}, {"--frame-png", ":f"},
         {"--console", "0:x"},   {"--console", "3"},       {"--console", "3:"},   {"--console", ":x"},
+        {"--console-on-signal"}, {"--console-on-signal", ""},
         {"--random-seed"},      {"--random-seed", "-1"},  {"--random-seed", "2147483648"},
         {"--lan-port", "0"},    {"--lan-port", "65536"},  {"--host-match"},      {"--join-match", "--frames", "3"},
         {"--lan-port", "9", "--host-match", "--join-match"},
