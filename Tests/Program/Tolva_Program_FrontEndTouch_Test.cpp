@@ -70,8 +70,10 @@ constexpr LoadoutListProbe kaxLoadoutListProbes[] = {
     {Tamber4_LoadoutPageSamples::kszItemsPopulation, 0, "SAMPLE RIFLE A"},
     {Tamber4_LoadoutPageSamples::kszItemsPopulation, 1, "SAMPLE RIFLE B"},
     {Tamber4_LoadoutPageSamples::kszItemsPopulation, 2, nullptr},
-    {Tamber4_LoadoutPageSamples::kszPresetsPopulation, 3, "4"},
     {Tamber4_LoadoutPageSamples::kszPresetsPopulation, 4, nullptr},
+    // Last, one that answers: a refused row's next line is then the next
+    // probe's echo, not the frame's report that may follow the last line.
+    {Tamber4_LoadoutPageSamples::kszPresetsPopulation, 3, "4"},
 };
 std::string LoadoutListLine(LoadoutListProbe const& rxProbe)
 {
