@@ -81,6 +81,21 @@ public:
 class Tolva_Animation_Layer_HandlerUpdateTest : public ::testing::Test
 {
 protected:
+    // A handler made anew over the fixture's skin and owner, as a load makes
+    // one before it takes a record back; shut down as it goes.
+    struct FreshHandler
+    {
+        explicit FreshHandler(Tolva_Animation_Layer_HandlerUpdateTest& rxTest) : xAnimation(&rxTest.m_xSkin)
+        {
+            xHandler.GetFullBodyData().SetOwner(&rxTest.m_xOwner);
+            xHandler.SetAnimation(&xAnimation, 0);
+            xHandler.Initialise();
+        }
+        ~FreshHandler() { xHandler.Shutdown(); }
+        Tolva_Animation xAnimation;
+        Handler xHandler;
+    };
+
     void SetUp() override
     {
         Tolva_Resource_System::Initialise();
@@ -255,11 +270,8 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltHandlerTakesUpTheRecorde
         Tolva_Animation_Layer_StateRecord xCase = xRecord;
         xCase.m_axLayers[0].uGraphIndex = rxCase.uGraphIndex;
         xCase.m_axLayers[0].auStates[1] = rxCase.uCurrent;
-        Tolva_Animation xAnimation(&m_xSkin);
-        Handler xHandler;
-        xHandler.GetFullBodyData().SetOwner(&m_xOwner);
-        xHandler.SetAnimation(&xAnimation, 0);
-        xHandler.Initialise();
+        FreshHandler xFresh(*this);
+        Handler& xHandler = xFresh.xHandler;
         EXPECT_EQ(xCase.Restore(xHandler), rxCase.bRestored ? 1u : 0u);
         std::vector<Controller*> apxClips = Clips(xHandler.FindLayerGroup());
         if (!rxCase.bRestored)
@@ -277,7 +289,6 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltHandlerTakesUpTheRecorde
         xHandler.Update();
         EXPECT_EQ(xHandler.GetLayerData().GetCurrent(), 1);
         EXPECT_EQ(Clips(xHandler.FindLayerGroup()).size(), 1u);
-        xHandler.Shutdown();
     }
 }
 
@@ -311,11 +322,8 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltHandlerBlendsOnFromTheRe
         Tolva_Animation_Layer_StateRecord xCase = xRecord;
         if (!bSameClip)
             xCase.m_axLayers[0].uBlendOutClipHash = Hash("LayerClipB");
-        Tolva_Animation xAnimation(&m_xSkin);
-        Handler xHandler;
-        xHandler.GetFullBodyData().SetOwner(&m_xOwner);
-        xHandler.SetAnimation(&xAnimation, 0);
-        xHandler.Initialise();
+        FreshHandler xFresh(*this);
+        Handler& xHandler = xFresh.xHandler;
         EXPECT_EQ(xCase.Restore(xHandler), 1u);
         std::vector<Controller*> apxClips = Clips(xHandler.FindLayerGroup());
         ASSERT_FALSE(apxClips.empty());
@@ -324,7 +332,6 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltHandlerBlendsOnFromTheRe
         if (!bSameClip)
         {
             EXPECT_EQ(xHandler.GetLayerData().m_auStates[0], 0xFFFF);
-            xHandler.Shutdown();
             continue;
         }
         EXPECT_EQ(xHandler.GetLayerData().m_auStates[0], 0);
@@ -341,7 +348,7 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltHandlerBlendsOnFromTheRe
         // Both go on alike.
         Frame(1, 0.1f);
         xHandler.Update();
-        xAnimation.UpdateTimers(0.1f, true);
+        xFresh.xAnimation.UpdateTimers(0.1f, true);
         std::vector<Controller*> const apxOn = Clips(H().FindLayerGroup());
         apxClips = Clips(xHandler.FindLayerGroup());
         ASSERT_EQ(apxClips.size(), apxOn.size());
@@ -350,7 +357,6 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltHandlerBlendsOnFromTheRe
             EXPECT_EQ(apxClips[u]->GetClipHash(), apxOn[u]->GetClipHash());
             EXPECT_FLOAT_EQ(apxClips[u]->GetParametricTimer(), apxOn[u]->GetParametricTimer());
         }
-        xHandler.Shutdown();
     }
 }
 
@@ -382,11 +388,8 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ALayerInASequenceTakesTheRecorde
                                Case{"no clip hash", 0u, false}})
     {
         SCOPED_TRACE(rxCase.pcWhat);
-        Tolva_Animation xAnimation(&m_xSkin);
-        Handler xHandler;
-        xHandler.GetFullBodyData().SetOwner(&m_xOwner);
-        xHandler.SetAnimation(&xAnimation, 0);
-        xHandler.Initialise();
+        FreshHandler xFresh(*this);
+        Handler& xHandler = xFresh.xHandler;
         // Played as its sequence's record put it: the clip at a rough time.
         ASSERT_EQ(xRecord.Restore(xHandler), 1u);
         std::vector<Controller*> apxClips = Clips(xHandler.FindLayerGroup());
@@ -399,7 +402,6 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ALayerInASequenceTakesTheRecorde
         EXPECT_EQ(xCase.Restore(xHandler), rxCase.bTaken ? 1u : 0u);
         EXPECT_FLOAT_EQ(apxClips[0]->GetParametricTimer(), rxCase.bTaken ? fTimer : kfRough);
         EXPECT_EQ(xHandler.GetLayerData().m_auStates[1], 2u);
-        xHandler.Shutdown();
     }
 }
 
@@ -433,16 +435,12 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltClipPlaysWithTheRecorded
         xCase.m_axLayers[0].bPlayFlags = rxCase.bPlayFlags;
         xCase.m_axLayers[0].uPlayFlags = uOnce;
         xCase.m_axLayers[0].uClipHash = rxCase.uClipHash;
-        Tolva_Animation xAnimation(&m_xSkin);
-        Handler xHandler;
-        xHandler.GetFullBodyData().SetOwner(&m_xOwner);
-        xHandler.SetAnimation(&xAnimation, 0);
-        xHandler.Initialise();
+        FreshHandler xFresh(*this);
+        Handler& xHandler = xFresh.xHandler;
         ASSERT_EQ(xCase.Restore(xHandler), 1u);
         std::vector<Controller*> apxClips = Clips(xHandler.FindLayerGroup());
         ASSERT_EQ(apxClips.size(), 1u);
         EXPECT_EQ(apxClips[0]->GetControllerFlags() & Tolva_Animation_Layer_StateRecord::kuPlayFlags, rxCase.uExpected);
-        xHandler.Shutdown();
     }
 }
 
