@@ -95,6 +95,14 @@ protected:
         Tolva_Animation xAnimation;
         Handler xHandler;
     };
+    // The body graph built and played: state 0, then 0.6 s of state 1.
+    void PlayIntoStateOne()
+    {
+        Build(BodyGraph());
+        Frame(0);
+        for (unsigned int u = 0; u < 6; ++u)
+            Frame(1, 0.1f);
+    }
 
     void SetUp() override
     {
@@ -244,10 +252,7 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, TheFirstUpdatePlaysTheLookupStat
 // the graph leave a fresh handler to start from its entry.
 TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltHandlerTakesUpTheRecordedStateAndClipTime)
 {
-    Build(BodyGraph());
-    Frame(0);
-    for (unsigned int u = 0; u < 6; ++u)
-        Frame(1, 0.1f);
+    PlayIntoStateOne();
     ASSERT_EQ(Current(), 1);
     ASSERT_EQ(H().GetLayerData().m_auStates[0], 0xFFFF);
     Tolva_Animation_Layer_StateRecord xRecord;
@@ -366,10 +371,7 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltHandlerBlendsOnFromTheRe
 // older record), leaves the clip's time alone.
 TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ALayerInASequenceTakesTheRecordedTimeOfItsClip)
 {
-    Build(BodyGraph());
-    Frame(0);
-    for (unsigned int u = 0; u < 6; ++u)
-        Frame(1, 0.1f);
+    PlayIntoStateOne();
     Tolva_Animation_Layer_StateRecord xRecord;
     xRecord.SetData(H());
     ASSERT_EQ(xRecord.m_axLayers.size(), 1u);
@@ -410,10 +412,7 @@ TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ALayerInASequenceTakesTheRecorde
 // own loops); a record without them, or of another clip, leaves the state's.
 TEST_F(Tolva_Animation_Layer_HandlerUpdateTest, ARebuiltClipPlaysWithTheRecordedPlayFlags)
 {
-    Build(BodyGraph());
-    Frame(0);
-    for (unsigned int u = 0; u < 6; ++u)
-        Frame(1, 0.1f);
+    PlayIntoStateOne();
     Tolva_Animation_Layer_StateRecord xRecord;
     xRecord.SetData(H());
     ASSERT_EQ(xRecord.m_axLayers.size(), 1u);

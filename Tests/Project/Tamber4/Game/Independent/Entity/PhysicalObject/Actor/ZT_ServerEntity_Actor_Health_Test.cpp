@@ -65,6 +65,27 @@ public:
     std::vector<ZT_EntityDamage_RequestVictim> m_axHits;
 };
 
+// A 3 x 3 waypoint grid (waypoint x + 3z at (x, 0, z)) on the navigation
+// system, which goes again with the scope when the scope started it.
+class WaypointGridScope
+{
+public:
+    WaypointGridScope() : m_bOwnNavigation(Tolva_AI_Navigation_System::GetThis() == nullptr)
+    {
+        if (m_bOwnNavigation)
+            Tolva_AI_Navigation_System::Initialise();
+        Tolva_TestWaypointGrid::Build(3, 3);
+    }
+    ~WaypointGridScope()
+    {
+        if (m_bOwnNavigation)
+            Tolva_AI_Navigation_System::Shutdown();
+    }
+
+private:
+    bool m_bOwnNavigation;
+};
+
 // What a death tells the unbuilt neighbours, noted.
 class DeathRecorder final : public ZT_ServerActor_DeathNeighbours
 {
@@ -385,10 +406,7 @@ TEST_F(ZT_ServerEntity_ActorHealthTest, NearestSpawnLocationSkipsOccupiedAndBloc
 {
     DeathRecorder xDeath;
     ZT_ServerActor_DeathNeighbours::Install(&xDeath);
-    bool const bOwnNavigation = Tolva_AI_Navigation_System::GetThis() == nullptr;
-    if (bOwnNavigation)
-        Tolva_AI_Navigation_System::Initialise();
-    Tolva_TestWaypointGrid::Build(3, 3);   // waypoint x + 3z at (x, 0, z)
+    WaypointGridScope const xGrid;   // waypoint x + 3z at (x, 0, z)
     Actor& rxActor = MakeServer(5001);
     rxActor.TeleportTo(Tolva_Vector_3(1.1f, 0.0f, 1.0f), Tolva_Matrix_3x3(), false);
     auto Id = [](Tolva_AI_NavVertex const* pxWaypoint) { return pxWaypoint ? static_cast<int>(pxWaypoint->GetID()) : -1; };
@@ -405,8 +423,6 @@ TEST_F(ZT_ServerEntity_ActorHealthTest, NearestSpawnLocationSkipsOccupiedAndBloc
     xDeath.m_auOccupied.clear();
     xDeath.m_xAirlockPush = Tolva_Vector_3(1.0f, 0.0f, 1.0f);
     EXPECT_EQ(8, Id(rxActor.GetNearestSpawnLocation(true)));
-    if (bOwnNavigation)
-        Tolva_AI_Navigation_System::Shutdown();
     ZT_ServerActor_DeathNeighbours::Install(nullptr);
 }
 
@@ -416,10 +432,7 @@ TEST_F(ZT_ServerEntity_ActorHealthTest, TheRespawnCommandsLocationIsTheLocalPlay
 {
     DeathRecorder xDeath;
     ZT_ServerActor_DeathNeighbours::Install(&xDeath);
-    bool const bOwnNavigation = Tolva_AI_Navigation_System::GetThis() == nullptr;
-    if (bOwnNavigation)
-        Tolva_AI_Navigation_System::Initialise();
-    Tolva_TestWaypointGrid::Build(3, 3);   // waypoint x + 3z at (x, 0, z)
+    WaypointGridScope const xGrid;   // waypoint x + 3z at (x, 0, z)
     Actor& rxActor = MakeServer(5001);
     rxActor.TeleportTo(Tolva_Vector_3(2.1f, 0.0f, 1.0f), Tolva_Matrix_3x3(), false);
     ZT_ClientActor_PresentationNeighbours xDefaults;
@@ -437,8 +450,6 @@ TEST_F(ZT_ServerEntity_ActorHealthTest, TheRespawnCommandsLocationIsTheLocalPlay
     xDeath.m_auOccupied = {5, 4, 2, 8};
     EXPECT_FALSE(xDefaults.GetNearestSpawnLocation(xAt)) << "none free";
     ZT_Game_Core::SetLocalPlayer(nullptr);
-    if (bOwnNavigation)
-        Tolva_AI_Navigation_System::Shutdown();
     ZT_ServerActor_DeathNeighbours::Install(nullptr);
 }
 
@@ -447,10 +458,7 @@ TEST_F(ZT_ServerEntity_ActorHealthTest, TheRespawnCommandsLocationIsTheLocalPlay
 // location then moves along the links past an occupied one.
 TEST_F(ZT_ServerEntity_ActorHealthTest, DefaultSpawnPlaceTestMeetsWorldAndBodies)
 {
-    bool const bOwnNavigation = Tolva_AI_Navigation_System::GetThis() == nullptr;
-    if (bOwnNavigation)
-        Tolva_AI_Navigation_System::Initialise();
-    Tolva_TestWaypointGrid::Build(3, 3);   // waypoint x + 3z at (x, 0, z)
+    WaypointGridScope const xGrid;   // waypoint x + 3z at (x, 0, z)
     Actor& rxActor = MakeServer(5001);
     rxActor.TeleportTo(Tolva_Vector_3(1.1f, 0.0f, 1.0f), Tolva_Matrix_3x3(), false);
     auto Id = [](Tolva_AI_NavVertex const* pxWaypoint) { return pxWaypoint ? static_cast<int>(pxWaypoint->GetID()) : -1; };
@@ -483,8 +491,6 @@ TEST_F(ZT_ServerEntity_ActorHealthTest, DefaultSpawnPlaceTestMeetsWorldAndBodies
         EXPECT_EQ(rxCase.iExpected, Id(rxActor.GetNearestSpawnLocation(true))) << rxCase.pcName;
         EXPECT_EQ(4, Id(rxActor.GetNearestSpawnLocation(false))) << rxCase.pcName << ": no airlocks, no test";
     }
-    if (bOwnNavigation)
-        Tolva_AI_Navigation_System::Shutdown();
 }
 
 } // namespace zt_serverentity_actor_health_test
