@@ -81,6 +81,8 @@ public:
     unsigned int GetOwnerGuid() const { return m_uOwnerGuid; }
     unsigned int GetFocusedGuid() const { return m_uFocusedGuid; }
     void SetFocusedGuid(unsigned int uGuid) { m_uFocusedGuid = uGuid; }
+    // The followed actor's death: the focused guid becomes the owner too.
+    void KeepFocusedAsOwner() { m_uOwnerGuid = m_uFocusedGuid; }
 
     void Reset();
     void InitialiseCamerasFromBlueprints();

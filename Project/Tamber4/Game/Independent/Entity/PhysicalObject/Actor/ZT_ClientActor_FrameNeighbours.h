@@ -3,18 +3,16 @@
 // (ZT_ClientEntity_Actor_ThreadedUpdate.cpp) asks of systems that are not
 // built yet, behind one installable object. The defaults answer as the
 // absence of those systems would: no animation velocity, no sequence
-// manager, no ragdoll pose, no input handler; the steps that belong to them
-// do nothing. Each system replaces its part when it is built
-// (docs/ARCHITECTURE.md, placeholders; on the right, the system that will
-// answer):
+// manager, no ragdoll pose (the local player's camera and input handlers
+// answer theirs); the steps that belong to them do nothing. Each system
+// replaces its part when it is built (docs/ARCHITECTURE.md, placeholders;
+// on the right, the system that will answer):
 //
 //   animation velocity, bones, layer sequences,
 //   sequence manager, physics proxy, body rig      the animation layer
 //   ragdoll pose (the ragdoll build)               the physics proxy
 //   melee hits and drops, move tests               the animation handler
 //   light value, scope glint, focus distances      the actor presentation
-//   input handler's movement length, aim twist     the local player
-//   camera direction                               the local player
 //   (firing and the item aiming rules are the hands')
 //   ghost image                                    the ghost images
 //   serial steps: vocal and unit sounds (the actor presentation); flag
@@ -90,8 +88,9 @@ public:
     virtual void UpdateRigTurning(ZT_ClientEntity_Actor& rxActor);
     virtual void UpdateRig(ZT_ClientEntity_Actor& rxActor, float fTimeStep);
 
-    // -- Input handler: the movement input's length (false: no handler).
-    virtual bool GetMovementInputLength(ZT_ClientEntity_Actor const&, float&) { return false; }
+    // -- Input handler: the movement input's length (false: no handler; by
+    // default the local player's input handler, ZT_ClientEntity_Actor_Camera.cpp).
+    virtual bool GetMovementInputLength(ZT_ClientEntity_Actor const& rxActor, float& rfLength);
 
     // -- Per-actor handlers stepped by the threaded update.
     // By default the actor's own chest, eyes and tag marker steps
@@ -118,15 +117,24 @@ public:
     virtual void UpdateGhostImageThreaded(ZT_ClientEntity_Actor& rxActor);
 
     // -- Aim and orientation.
-    // The local player's camera direction (false: no camera handler).
-    virtual bool GetCameraDirection(ZT_ClientEntity_Actor const&, Tolva_Vector_3&) { return false; }
+    // The local player's camera direction (false: no camera handler; by
+    // default the local player's camera handler's).
+    virtual bool GetCameraDirection(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxOut);
     virtual void ResetRigAimDirection(ZT_ClientEntity_Actor&) {}
     // Prone guard: the move tests refuse the prone orientation after the
     // turn and allow standing up (then the actor crouches).
     virtual bool ShouldLeaveProne(ZT_ClientEntity_Actor const&, Tolva_Matrix_3x3 const&, float) { return false; }
     // The turn added past the rig's aim clamps while the player looks
-    // beyond them (radians; 0 inside).
-    virtual float GetAimTwistOvershoot(ZT_ClientEntity_Actor const&, Tolva_Matrix_3x3 const&, float, Tolva_Vector_3 const&) { return 0.0f; }
+    // beyond them (radians; 0 inside): by default, while the input handler's
+    // look yaw delta exceeds pi/2 per second of game time, the aim's yaw
+    // relative to the orientation, less the turn's vertical share, beyond
+    // the body rig's yaw clamp, times the axis's vertical component
+    // (ZT_ClientEntity_Actor_BodyRig.cpp; 0 without a rig or input handler).
+    virtual float GetAimTwistOvershoot(ZT_ClientEntity_Actor const& rxActor, Tolva_Matrix_3x3 const& rxOrientation, float fTurn,
+                                       Tolva_Vector_3 const& rxAxis);
+    // The rule itself: the aim's yaw past a symmetric yaw limit (radians).
+    static float AimTwistOvershoot(Tolva_Vector_3 const& rxAim, Tolva_Matrix_3x3 const& rxOrientation, float fTurn, Tolva_Vector_3 const& rxAxis,
+                                   float fYawLimit);
     // The current item firing, its fire exit (state 7) aside (the actor's
     // fired marker is not kept yet).
     virtual bool HasJustFired(ZT_ClientEntity_Actor const& rxActor);
@@ -166,9 +174,10 @@ public:
     virtual bool GetItemCameraFacts(ZT_ClientEntity_Actor const& rxActor, ItemCameraFacts& rxFacts);
     // The game settings' death-camera switch (by default the current game
     // settings', ZT_ClientEntity_Actor_Spectating.cpp); the local player's
-    // camera handler keeps its second stored value as its first at death.
+    // camera handler keeps its second stored value (its focused guid) as
+    // its first (its owner guid) at death.
     virtual bool IsDeathCameraOn();
-    virtual void KeepDeathCameraValue(ZT_ClientEntity_Actor&) {}
+    virtual void KeepDeathCameraValue(ZT_ClientEntity_Actor& rxActor);
 
     // -- Traversal watchdogs: the context sequence (0x659E590B for AI,
     // 0x58B19E3C for players) on the layer handler, its cancel request, and
@@ -261,7 +270,8 @@ public:
     // 0) and its rendering position (false: no physics ragdoll), a downward
     // ray against the environment with water surfaces (false: no hit), the
     // continuous water effect, the first splash and the statistics event.
-    virtual bool GetCameraPosition(Tolva_Vector_3&) { return false; }
+    // The camera's position is the engine's current camera's.
+    virtual bool GetCameraPosition(Tolva_Vector_3& rxOut);
     virtual bool GetBoundingBoxHeight(ZT_ClientEntity_Actor const&, float&) { return false; }
     virtual bool GetAwakeRagdollPosition(ZT_ClientEntity_Actor const&, Tolva_Vector_3&) { return false; }
     struct RayHit
@@ -282,12 +292,14 @@ public:
     // The placement query of the object's box in group 4 against
     // 0xFFFFF643 (no environment, actors): free (true) or not.
     virtual bool IsPlaceFreeForGroup4(ZT_ClientEntity_Actor const&, Tolva_Physics_Object const&) { return true; }
-    // The local player's camera handler targets the actor; its aim-state
-    // reactions.
-    virtual bool IsCameraTargeting(ZT_ClientEntity_Actor const&) { return false; }
-    virtual void OnExitAimWithOptical(ZT_ClientEntity_Actor&) {}
-    virtual void OnEnterAimWithOptical(ZT_ClientEntity_Actor&) {}
-    virtual void OnEnterAimWithoutOptical(ZT_ClientEntity_Actor&) {}
+    // The local player's camera handler targets the actor (its focused
+    // guid); its aim-state reactions (by default the HUD's optic overlays,
+    // the optic vocals and sounds, the heart rate's empty lung and the flag
+    // attachment's visibility; ZT_ClientEntity_Actor_Camera.cpp).
+    virtual bool IsCameraTargeting(ZT_ClientEntity_Actor const& rxActor);
+    virtual void OnExitAimWithOptical(ZT_ClientEntity_Actor& rxActor);
+    virtual void OnEnterAimWithOptical(ZT_ClientEntity_Actor& rxActor);
+    virtual void OnEnterAimWithoutOptical(ZT_ClientEntity_Actor& rxActor);
     virtual void UpdateFlagAttachmentVisibility(ZT_ClientEntity_Actor&) {}
     // The HUD's tutorial triggers.
     virtual void RequestTutorial(unsigned int uPrompt, bool bSecondShowing, bool bInstant);

@@ -4,7 +4,9 @@
 // built yet, behind one installable object. The current item, its optic
 // aiming and forced stance are the hands' (the actor's equipment copy 0),
 // and so is the scope glint (its current item's percept); a cutscene's
-// active camera hides the players and the bodies they carry; the other
+// active camera hides the players and the bodies they carry, and the
+// local player's first-person camera its target; the glint faces the
+// engine's current camera; the other
 // defaults answer as their absence would: no spectating and cutscene
 // cameras (the bullet camera's control is the actor's own mark; whether it
 // or the melee kill camera runs is the game core's answer), no focus
@@ -72,12 +74,15 @@ public:
     virtual bool IsBulletOrMeleeCameraActive();
     // The current camera: position, field of view over the default one and
     // whether a player's camera (false: no camera).
-    virtual bool GetCurrentCamera(Tolva_Vector_3&, float& /*rfFieldOfViewRatio*/, bool& /*rbPlayerCamera*/) { return false; }
+    // By default the engine's current camera, seen by the local player's
+    // camera handler (its field of view over its default) unless a bullet
+    // camera gives the view (ZT_ClientEntity_Actor_Render.cpp).
+    virtual bool GetCurrentCamera(Tolva_Vector_3& rxPosition, float& rfFieldOfViewRatio, bool& rbPlayerCamera);
     // Drawing: the camera hides the actor (the local camera's target in
     // camera type 3 without a bullet camera, or the local player behind its
     // scope or binocular menu); a cutscene's active camera hides it (players
     // and the bodies they carry); the bullet camera controls it.
-    virtual bool IsHiddenByCamera(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsHiddenByCamera(ZT_ClientEntity_Actor const& rxActor);
     // While a cutscene holds the camera (the renderer's count) and one of its
     // cameras is the active camera: a player's actor, or an actor a player
     // carries (both hold the carried state), is hidden

@@ -1,9 +1,11 @@
 // The client actor's vertebrate animation share: the skin made on the first
 // update of its animation handler, the body rig fed the actor's aim and
-// updated each frame, its turning, and the animation's root motion.
+// updated each frame, its turning and the aim twist past its clamps, and
+// the animation's root motion.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
@@ -12,6 +14,8 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+
+#include <cmath>
 
 namespace ZT_ClientEntity_Actor_BodyRig_Local
 {
@@ -48,6 +52,30 @@ void ZT_ClientActor_FrameNeighbours::UpdateRigTurning(ZT_ClientEntity_Actor& rxA
     ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(rxActor);
     if (ZT_Animation_BodyRig* const pxRig = pxHandler ? pxHandler->GetBodyRig() : nullptr)
         pxRig->UpdateTurning(Tolva_Timers::GetGameTime());
+}
+
+float ZT_ClientActor_FrameNeighbours::GetAimTwistOvershoot(ZT_ClientEntity_Actor const& rxActor, Tolva_Matrix_3x3 const& rxOrientation,
+                                                          float fTurn, Tolva_Vector_3 const& rxAxis)
+{
+    constexpr float kfQuarterTurn = 1.5707964f;
+    constexpr float kfRadiansPerDegree = 0.017453292f;
+    ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(rxActor);
+    ZT_Animation_BodyRig const* const pxRig = rxActor.IsPlayer() && pxHandler ? pxHandler->GetBodyRig() : nullptr;
+    ZT_Actor_InputHandler const* const pxInput = rxActor.GetInputHandler();
+    // Only a fast look turns the body past the rig's reach.
+    if (!pxRig || !pxInput || !(std::fabs(pxInput->GetLookDelta().y) > kfQuarterTurn * Tolva_Timers::GetGameTime()))
+        return 0.0f;
+    return AimTwistOvershoot(rxActor.GetAimDirection(), rxOrientation, fTurn, rxAxis, pxRig->GetAimClamps().fYaw * kfRadiansPerDegree);
+}
+
+float ZT_ClientActor_FrameNeighbours::AimTwistOvershoot(Tolva_Vector_3 const& rxAim, Tolva_Matrix_3x3 const& rxOrientation, float fTurn,
+                                                       Tolva_Vector_3 const& rxAxis, float fYawLimit)
+{
+    float fPitch = 0.0f, fYaw = 0.0f;
+    ZT_Animation_BodyRig::GetPitchAndYawFromVector(rxAim, rxOrientation, fPitch, fYaw);
+    fYaw -= fTurn * rxAxis.y;
+    float const fOvershoot = fYaw < -fYawLimit ? fYaw + fYawLimit : fYaw > fYawLimit ? fYaw - fYawLimit : 0.0f;
+    return fOvershoot * rxAxis.y;
 }
 
 void ZT_ClientActor_MessageNeighbours::RequestRigTurn(ZT_ClientEntity_Actor& rxActor, float fAngle)
