@@ -120,7 +120,9 @@ TEST_F(Tolva_Program_MenuSystem, TheRewardListsDrawOneRowPerReward)
     };
     for (int i = 0; i < 12; ++i)
         EXPECT_TRUE(BandHolds(64.0f, 380.0f, 160.0f + 24.0f * i, 184.0f + 24.0f * i)) << "list box row " << i;
-    EXPECT_FALSE(BandHolds(64.0f, 380.0f, 450.0f, 550.0f)) << "below the list box";
+    // Below the rows, clear of the level's objective marker, whose white icon
+    // the HUD draws over the scene at about x 350.
+    EXPECT_FALSE(BandHolds(64.0f, 340.0f, 450.0f, 550.0f)) << "below the list box";
     for (int i = 1; i < 6; ++i)
         EXPECT_TRUE(BandHolds(672.0f, 718.0f, 160.0f + 24.0f * i, 184.0f + 24.0f * i)) << "text list line " << i;
     // The grid's two rows of cells of 40 from (680, 330), left of the video.

@@ -2,6 +2,7 @@
 
 #include "Tools/ContentBuilder/tamber4_menu_page_helpers.h"
 #include "Tools/ContentBuilder/tamber4_mission_samples.h"
+#include "Tools/ContentBuilder/tamber4_overlay_page_samples.h"
 #include "Tools/ContentBuilder/tamber4_radar_samples.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
@@ -130,9 +131,11 @@ void Write(Tolva_Chunk_Stream& out)
         page.AddToThisContainer(text);
     }
     Tamber4_RadarSamples::AddToHUDPage(page);
+    Tamber4_OverlayPageSamples::AddToHUDPage(page);
     Tamber4_MissionSamples::AddReticle(page);
     Tolva_Chunk_GUIMenu::Create(out, kszPage, page);
     Tamber4_RadarSamples::WritePages(out);
+    Tamber4_OverlayPageSamples::WritePages(out);
     WriteRadialTouchPages(out);
 }
 
@@ -157,6 +160,7 @@ void Check(Tolva_GUIMenu_Menu_Page const* page, std::function<void(bool, char co
     Expect(bCommands && page->GetDisplayConditions().m_axConditions.size() == 1,
            "the sample HUD page's frame commands and its display condition");
     Tamber4_RadarSamples::Check(Expect);
+    Tamber4_OverlayPageSamples::Check(Expect);
     using H = ZT_Actor_InputHandler;
     Tolva_GUIMenu_Menu_Page const* const pxControls = Tolva_GUIMenu_System::GetMenuPageByID(H::kuRadialControlsPage);
     Tolva_GUIMenu_Menu_Page const* const pxRing = Tolva_GUIMenu_System::GetMenuPageByID(H::kuRadialPage);

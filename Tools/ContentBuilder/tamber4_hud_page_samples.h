@@ -4,7 +4,8 @@
 // awareness, marker and damage-indication commands; its texts show the
 // ammunition, clip and heart-rate readouts through the HUD's console
 // commands, and it reads the HUD's variables in its display conditions.
-// Opening it initialises the radar; the radar's two pages are its layers.
+// Opening it initialises the radar; the radar's two pages and the awareness
+// page are its layers.
 
 #include <functional>
 

@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/tamber4_radar_samples.h"
 
 #include "Tools/ContentBuilder/tamber4_map_samples.h"
+#include "Tools/ContentBuilder/tamber4_overlay_page_samples.h"
 
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Radar.h"
@@ -140,12 +141,13 @@ void AddToHUDPage(Tolva_GUIMenu_Menu_Page& rxHUDPage)
 void WritePages(Tolva_Chunk_Stream& out)
 {
     // The overlay: the radar's root in the bottom-left corner, its map picture
-    // and its visibility element over it.
+    // and its visibility element over it, and the world markers' widgets.
     Tolva_GUIMenu_Menu_Page xOverlay;
     StartLayerPage(xOverlay, ZT_Actor_Radar::kuGUIPage);
     for (unsigned int uWidget : {ZT_Actor_Radar::kuRootWidget, ZT_Actor_Radar::kuMapImageWidget, ZT_Actor_Radar::kuVisibilityWidget})
         AddImage(xOverlay, uWidget, kfRootLeft, kfRootTop, kfRootSize,
                  uWidget == ZT_Actor_Radar::kuMapImageWidget ? LevelPicture("_Radar") : std::string(kszIconAtlas));
+    Tamber4_OverlayPageSamples::DressMarkerPage(xOverlay);
     Tolva_Chunk_GUIMenu::Create(out, "RadarOverlay", xOverlay);
 
     // The radar page: the renderer takes each image's texture, size (as a

@@ -4,7 +4,8 @@
 // colours and thresholds on the generic HUD blueprint, the mission's map
 // blueprint the radar reads (world corners, texture size, zoom scales), and
 // the two in-game pages the radar looks its widgets up on: the common
-// overlay (the radar's root, its map picture and visibility element) and
+// overlay (the radar's root, its map picture and visibility element, and
+// the world markers' widgets of Tamber4_OverlayPageSamples) and
 // the radar page (one image per icon the renderer draws, on an icon atlas,
 // and the level's radar and map pictures). Both are layers of the sample
 // HUD page, which initialises the radar when it opens.

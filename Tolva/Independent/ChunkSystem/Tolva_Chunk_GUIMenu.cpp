@@ -22,8 +22,27 @@ namespace Tolva_Chunk_GUIMenu_Local
 namespace
 {
 constexpr unsigned int kuMenuPageType = 1;
+// The names object records carry (the writers' main thread).
+std::vector<std::string> g_axObjectNames;
 } // namespace
 } // namespace Tolva_Chunk_GUIMenu_Local
+
+void Tolva_Chunk_GUIMenu::AddObjectName(char const* szName)
+{
+    if (!szName || !*szName || FindObjectName(Tolva_GetHashID(szName)))
+        return;
+    Tolva_Chunk_GUIMenu_Local::g_axObjectNames.emplace_back(szName);
+}
+
+char const* Tolva_Chunk_GUIMenu::FindObjectName(unsigned int uNameHash)
+{
+    for (std::string const& rxName : Tolva_Chunk_GUIMenu_Local::g_axObjectNames)
+        if (Tolva_GetHashID(rxName.c_str()) == uNameHash)
+            return rxName.c_str();
+    return nullptr;
+}
+
+void Tolva_Chunk_GUIMenu::Test_Reset() { Tolva_Chunk_GUIMenu_Local::g_axObjectNames.clear(); }
 
 void Tolva_Chunk_GUIMenu::RegisterHandlers()
 {

@@ -32,6 +32,13 @@ public:
     static bool Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chunk_Stream& rxStream);
     // Version 1, page record version 17.
     static void Create(Tolva_Chunk_Stream& rxStream, char const* szName, Tolva_GUIMenu_Menu_Page const& rxPage);
+    // Writers: an object keeps only its name's hash, so the names its record
+    // carries are listed here; an object whose name is not listed is written
+    // unnamed. FindObjectName answers null for a hash not listed.
+    static void AddObjectName(char const* szName);
+    static char const* FindObjectName(unsigned int uNameHash);
+    // No name listed.
+    static void Test_Reset();
 };
 
 class Tolva_Chunk_GUIMenu_Audio

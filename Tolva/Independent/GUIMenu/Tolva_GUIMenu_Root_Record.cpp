@@ -2,6 +2,7 @@
 // of child records.
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -520,7 +521,9 @@ bool Tolva_GUIMenu_Root::ReadRecordEnd(Tolva_RecordReader& rxIn, unsigned int uV
 void Tolva_GUIMenu_Root::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, char const* szName) const
 {
     rxStream << kuNewestRecordVersion;
-    rxStream.WriteString(Tolva_String(szName ? szName : ""));
+    // An object written without a name keeps the listed name of its hash.
+    char const* const szWritten = szName && *szName ? szName : (m_uNameHash ? Tolva_Chunk_GUIMenu::FindObjectName(m_uNameHash) : nullptr);
+    rxStream.WriteString(Tolva_String(szWritten ? szWritten : ""));
     for (float f : m_afColour)
         rxStream << f;
     rxStream << m_xUnscaledLocalBounds.x0 << m_xUnscaledLocalBounds.x1 << m_xUnscaledLocalBounds.y0 << m_xUnscaledLocalBounds.y1;

@@ -8,6 +8,8 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Storage.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Audio.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 
@@ -39,6 +41,7 @@ protected:
     }
     void TearDown() override
     {
+        Tolva_Chunk_GUIMenu::Test_Reset();
         Tolva_GUIMenu_System::Reset();
         Tolva_ChunkLoading_System::SetProjectSpecificChunkParser(nullptr);
         Tolva_ChunkLoading_System::UnregisterAllHandlers();
@@ -117,6 +120,38 @@ TEST_F(Tolva_Chunk_GUIMenuTest, PagesSoundsSequencesAndTextsLoad)
     EXPECT_FALSE(Tolva_GUIMenu_System::DestroyMenuPage(pxPage, false));
     EXPECT_TRUE(Tolva_GUIMenu_System::DestroyMenuPage(pxPage, false));
     EXPECT_EQ(Tolva_GUIMenu_System::GetMenuPageCount(), 1u);
+}
+
+// A page's objects keep only their names' hashes: a name listed for the
+// writer is written with its object and read back; an unlisted one is
+// written unnamed; the page's own name is the one passed.
+TEST_F(Tolva_Chunk_GUIMenuTest, ListedObjectNamesAreWrittenWithTheirObjects)
+{
+    Tolva_Chunk_GUIMenu::AddObjectName("icon");
+    Tolva_Chunk_GUIMenu::AddObjectName("icon");
+    Tolva_Chunk_GUIMenu::AddObjectName("");
+    Tolva_Chunk_GUIMenu::AddObjectName(nullptr);
+    EXPECT_STREQ(Tolva_Chunk_GUIMenu::FindObjectName(Tolva_GetHashID("icon")), "icon");
+    EXPECT_EQ(Tolva_Chunk_GUIMenu::FindObjectName(Tolva_GetHashID("label")), nullptr);
+    std::unique_ptr<Tolva_GUIMenu_Menu_Page> const pxPage = Page(0xF00D);
+    auto* const pxGroup = new Tolva_GUIMenu_Widget_Group();
+    pxGroup->SetID(0x600D);
+    auto* const pxIcon = new Tolva_GUIMenu_Element_Image();
+    pxIcon->SetName("icon");
+    auto* const pxLabel = new Tolva_GUIMenu_Element_Image();
+    pxLabel->SetName("label");
+    pxGroup->AddToThisContainer(pxIcon);
+    pxGroup->AddToThisContainer(pxLabel);
+    pxPage->AddToThisContainer(pxGroup);
+    ASSERT_TRUE(Load([&](Tolva_Chunk_Stream& rxOut) { Tolva_Chunk_GUIMenu::Create(rxOut, "Markers", *pxPage); }));
+    Tolva_GUIMenu_Menu_Page const* const pxRead = Tolva_GUIMenu_System::GetMenuPageByID(0xF00D);
+    ASSERT_TRUE(pxRead);
+    EXPECT_EQ(pxRead->GetNameHash(), Tolva_GetHashID("Markers"));
+    Tolva_GUIMenu_Root const* const pxReadGroup = pxRead->FindContainerObject(0x600D);
+    ASSERT_TRUE(pxReadGroup);
+    ASSERT_EQ(pxReadGroup->GetNumContainerItems(), 2u);
+    EXPECT_EQ(pxReadGroup->FindContainerItemByLocalNameHash(Tolva_GetHashID("icon"), true), pxReadGroup->GetContainerItem(0));
+    EXPECT_EQ(pxReadGroup->GetContainerItem(1)->GetNameHash(), 0u) << "an unlisted name is not written";
 }
 
 TEST_F(Tolva_Chunk_GUIMenuTest, DamagedMenuChunksLeaveNothingHalfMade)

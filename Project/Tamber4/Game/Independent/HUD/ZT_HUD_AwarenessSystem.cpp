@@ -631,8 +631,8 @@ void ZT_HUD_Awareness_Neighbours::Set(ZT_HUD_Awareness_Neighbours* pxNeighbours)
     ZT_HUD_AwarenessSystem_Local::g_pxNeighbours = pxNeighbours;
 }
 
-// The world's answers are in ZT_HUD_Awareness_WorldAnswers.cpp; these are
-// the ones with no built owner yet.
+// The world's answers are in ZT_HUD_Awareness_WorldAnswers.cpp, the
+// awareness page's in ZT_HUD_Awareness_PageAnswers.cpp; these are the rest.
 float ZT_HUD_Awareness_Neighbours::GetGameTimeStep() { return Tolva_Timers::GetGameTime(); }
 float ZT_HUD_Awareness_Neighbours::GetFrameTime() { return Tolva_Timers::GetFrameTime(); }
 bool ZT_HUD_Awareness_Neighbours::PostAlertNotification(unsigned int uBlueprintHash)
@@ -647,10 +647,3 @@ bool ZT_HUD_Awareness_Neighbours::PostAlertNotification(unsigned int uBlueprintH
     return true;
 }
 void ZT_HUD_Awareness_Neighbours::SetAIAlertState(unsigned int uState) { ZT_Game_Core::SetAIAlertState(uState); }
-bool ZT_HUD_Awareness_Neighbours::HasGroup(unsigned int) { return false; }
-bool ZT_HUD_Awareness_Neighbours::ClampToScreen(Tolva_Vector_3 const&, ZT_Maths::ScreenClamp&) { return false; }
-bool ZT_HUD_Awareness_Neighbours::IsMarkerShowing(unsigned int) { return false; }
-wchar_t const* ZT_HUD_Awareness_Neighbours::GetDistanceFormat() { return nullptr; }
-bool ZT_HUD_Awareness_Neighbours::SetDistanceText(wchar_t const*) { return false; }
-void ZT_HUD_Awareness_Neighbours::DrawSharedGroup(float, float) {}
-void ZT_HUD_Awareness_Neighbours::DrawGroup(unsigned int) {}
