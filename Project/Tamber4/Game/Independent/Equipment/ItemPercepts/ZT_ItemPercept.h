@@ -50,9 +50,10 @@ struct ZT_Ballistics_PathNode;
 // the trail manager and the trail message, plays sounds through the sound
 // event system, makes particle effects through the effect host and reads
 // the bullet camera from the game core, and hangs the models on the owner's
-// attachment manager (its markers on the models and the owner's model); it
-// has no shakes or ephemerons, and no local player eyes (their systems: see
-// the placeholder table).
+// attachment manager (its markers on the models and the owner's model),
+// starts shakes through the shake system, makes casings and magazines the
+// client ephemerons of their item types and reads the local player's eyes
+// from its client actor.
 class ZT_ItemPercept_Neighbours
 {
 public:
@@ -118,8 +119,10 @@ public:
     // bullet camera, not sent as a trail).
     virtual bool LocalPlayerBulletCamFlag() const { return false; }
     virtual bool IsLocalPlayer(unsigned int uGuid) const;
-    // The local player actor's guid and eye position; false without one.
-    virtual bool LocalPlayerEyes(unsigned int& /*ruGuid*/, Tolva_Vector_3& /*rxEyes*/) const { return false; }
+    // The local player actor's guid and eye position; false without one (by
+    // default the local player's client actor, its eyes as its marker step
+    // last placed them).
+    virtual bool LocalPlayerEyes(unsigned int& ruGuid, Tolva_Vector_3& rxEyes) const;
     virtual bool IsSinglePlayer() const;
     virtual bool UseTracerEffects() const;
     virtual void AddTrail(ZT_BulletTrail_Data const& rxTrail);

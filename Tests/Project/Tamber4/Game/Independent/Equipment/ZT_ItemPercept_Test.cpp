@@ -2,12 +2,15 @@
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
@@ -424,6 +427,29 @@ TEST_F(ZT_ItemPerceptTest, WhizzBySlots)
     std::size_t const uSounds = m_xWorld.m_auSounds.size();
     Shoot(rxPercept);
     EXPECT_EQ(m_xWorld.m_auSounds.size(), uSounds + 1) << "only the fire sound for one's own shot";
+}
+
+// The default world's local player eyes are its client actor's, as its
+// marker step placed them: none without a local player or its actor.
+TEST_F(ZT_ItemPerceptTest, TheDefaultWorldKnowsTheLocalPlayersEyes)
+{
+    constexpr unsigned int kuActor = 4901u;
+    ZT_ItemPercept_Neighbours const xDefault;
+    unsigned int uGuid = 0;
+    Tolva_Vector_3 xEyes;
+    EXPECT_FALSE(xDefault.LocalPlayerEyes(uGuid, xEyes)) << "no local player";
+    ZT_Player xPlayer(4900u);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    {
+        ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, kuActor);
+        xPlayer.SetActor(kuActor, &xActor);
+        xActor.SetMarkerPositions(Tolva_Vector_3(1.0f, -1.7f, 3.0f), Tolva_Vector_3(1.0f, -1.3f, 3.0f));
+        ASSERT_TRUE(xDefault.LocalPlayerEyes(uGuid, xEyes));
+        EXPECT_EQ(uGuid, kuActor);
+        EXPECT_EQ(xEyes, Tolva_Vector_3(1.0f, -1.7f, 3.0f));
+    }
+    EXPECT_FALSE(xDefault.LocalPlayerEyes(uGuid, xEyes)) << "its actor has gone";
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 
 // The default world hangs the models on the owner's attachment manager,
