@@ -29,7 +29,7 @@ bool ZT_Inventory_Neighbours::OwnerMarkerPosition(ZT_Inventory const& rxInventor
 }
 
 // The clothing type's marker point as the first of the owner's client
-// actor's equipment copies whose percepts place it.
+// actor's equipment copies (those it holds) whose percepts place it.
 bool ZT_Inventory_Neighbours::GetClothingMarkerAxis(ZT_Inventory const& rxInventory, ZT_Inventory_Item const& rxItem,
                                                     Tolva_Vector_3& rxAxis) const
 {
@@ -37,7 +37,7 @@ bool ZT_Inventory_Neighbours::GetClothingMarkerAxis(ZT_Inventory const& rxInvent
     ZT_ItemType const* const pxType = rxItem.GetItemType();
     if (!pxOwner || !pxType || pxType->GetMarkerPoint() == 0)
         return false;
-    for (unsigned int u = 0; u < pxOwner->GetEquipmentCount(); ++u)
+    for (unsigned int u = 0; u < ZT_ClientEntity_PhysicalObject::kuMaxEquipment; ++u)
     {
         ZT_Equipment_Interface const& rxEquipment = pxOwner->GetEquipment(u);
         Tolva_Vector_3 xPosition;
