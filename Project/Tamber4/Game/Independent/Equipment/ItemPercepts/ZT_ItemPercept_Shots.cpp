@@ -289,9 +289,14 @@ void ZT_ItemPercept::PlayMuzzleFlashEffect(unsigned int uEffect)
         uFlash = uEffect;
     Tolva_Vector_3 xPosition;
     Tolva_Matrix_3x3 xOrientation;
-    if (!uFlash || !GetMarkerLocationFromAttachment(uMarker, kuDefaultMuzzleMarker, xPosition, xOrientation))
+    unsigned int uOn = 0;
+    unsigned int uFound = 0;
+    if (!uFlash || !FindMarker(uMarker, kuDefaultMuzzleMarker, xPosition, xOrientation, uOn, uFound))
         return;
-    ZT_ItemPercept_Neighbours::Get().CreateEffect(uFlash, xPosition, xOrientation, GetOwnerGUID());
+    ZT_ItemPercept_Neighbours& rxN = ZT_ItemPercept_Neighbours::Get();
+    // The flash rides on the muzzle while it lasts.
+    if (unsigned int const uHandle = rxN.CreateEffect(uFlash, xPosition, xOrientation, GetOwnerGUID()))
+        rxN.HangEffect(*this, uHandle, uOn, uFound);
 }
 
 void ZT_ItemPercept::PlayCameraShake(unsigned int uShake, bool bRestart)

@@ -74,6 +74,10 @@ struct World final : ZT_ItemPercept_Neighbours
         m_auEffects.push_back(uEffect);
         return 1;
     }
+    void HangEffect(ZT_ItemPercept const&, unsigned int uHandle, unsigned int uAttachment, unsigned int uMarker) override
+    {
+        m_axHung.push_back({uHandle, uAttachment, uMarker});
+    }
     int StartShake(unsigned int uShake, unsigned int) override
     {
         m_auShakes.push_back(uShake);
@@ -129,6 +133,11 @@ struct World final : ZT_ItemPercept_Neighbours
     std::vector<unsigned int> m_auSounds;
     std::vector<int> m_aiStopped;
     std::vector<unsigned int> m_auEffects;
+    struct Hung
+    {
+        unsigned int m_uHandle, m_uAttachment, m_uMarker;
+    };
+    std::vector<Hung> m_axHung;
     std::vector<unsigned int> m_auShakes;
     std::vector<unsigned int> m_auEphemerons;
     std::vector<ZT_BulletTrail_Data> m_axAdded;
@@ -303,7 +312,8 @@ TEST_F(ZT_ItemPerceptTest, CasingsThrownOut)
     EXPECT_EQ(m_xWorld.m_auEphemerons.size(), 1u) << "no casings under the bullet camera";
 }
 
-// Where a displayed shot's trail goes, and what it shows and plays.
+// Where a displayed shot's trail goes, and what it shows and plays (the
+// flash hung on the model's muzzle).
 TEST_F(ZT_ItemPerceptTest, ShotTrailsFlashAndShake)
 {
     struct Case
@@ -325,6 +335,13 @@ TEST_F(ZT_ItemPerceptTest, ShotTrailsFlashAndShake)
         EXPECT_EQ(m_xWorld.m_axAdded.size(), rxCase.m_bAdded ? 1u : 0u) << rxCase.m_szWhat;
         EXPECT_EQ(m_xWorld.m_axSent.size(), rxCase.m_bSent ? 1u : 0u) << rxCase.m_szWhat;
         EXPECT_EQ(m_xWorld.m_auEffects.size(), rxCase.m_bFlash ? 1u : 0u) << rxCase.m_szWhat;
+        ASSERT_EQ(m_xWorld.m_axHung.size(), rxCase.m_bFlash ? 1u : 0u) << rxCase.m_szWhat;
+        if (rxCase.m_bFlash)
+        {
+            EXPECT_EQ(m_xWorld.m_axHung[0].m_uHandle, 1u) << "the flash rides on the rifle's muzzle";
+            EXPECT_EQ(m_xWorld.m_axHung[0].m_uAttachment, kuRifle);
+            EXPECT_EQ(m_xWorld.m_axHung[0].m_uMarker, P::kuDefaultMuzzleMarker);
+        }
         EXPECT_EQ(m_xWorld.m_auShakes.size(), rxCase.m_bShake ? 1u : 0u) << rxCase.m_szWhat;
         EXPECT_EQ(m_xWorld.m_auSounds.size(), 1u) << rxCase.m_szWhat << ": the fire sound plays in every case";
     }
