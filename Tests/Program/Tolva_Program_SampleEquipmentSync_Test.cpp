@@ -10,8 +10,9 @@
 // At every frame's actor lines the copy that follows must pass through the same
 // held, firing, throwing and placing states as its master, in the same
 // order and soon after it; the soldier's shot reaches his client copy and
-// is shown there as the one bullet trail of the run (the player's is filmed
-// by the bullet camera, which lays none).
+// is shown there as the one bullet trail of the run, its tracer running
+// for a while (the player's is filmed by the bullet camera, which lays
+// none).
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
@@ -141,7 +142,7 @@ TEST(Tolva_Program_SampleEquipmentSync, EachClientCopyFollowsItsMastersDrawsAndS
     unsigned int uFrame = 0;
     struct Trails
     {
-        unsigned int uReceived, uLaid;
+        unsigned int uReceived, uLaid, uInUse;
     };
     std::vector<Trails> axTrails;
     for (std::string const& rxLine : axLines)
@@ -150,8 +151,8 @@ TEST(Tolva_Program_SampleEquipmentSync, EachClientCopyFollowsItsMastersDrawsAndS
         if (std::sscanf(rxLine.c_str(), "World: frame %u ", &uFrame) == 1)
             continue;
         Trails xTrails{};
-        if (std::sscanf(rxLine.c_str(), "Equipment: %*u client copies, %*u hold their master's item, %u item instances received, %u bullet trails laid",
-                        &xTrails.uReceived, &xTrails.uLaid) == 2)
+        if (std::sscanf(rxLine.c_str(), "Equipment: %*u client copies, %*u hold their master's item, %u item instances received, %u bullet trails laid, %u in use",
+                        &xTrails.uReceived, &xTrails.uLaid, &xTrails.uInUse) == 3)
         {
             axTrails.push_back(xTrails);
             continue;
@@ -193,12 +194,21 @@ TEST(Tolva_Program_SampleEquipmentSync, EachClientCopyFollowsItsMastersDrawsAndS
 
     // The trails start empty with the player's initialisation; the one laid
     // is the soldier's shot, shown by his client copy once its instances
-    // arrive (the same second).
+    // arrive (the same second). Its rounds' tracer runs from the first
+    // report after it and has gone by the end of the run.
     ASSERT_GE(axTrails.size(), 9u);
     EXPECT_EQ(axTrails.front().uLaid, 0u);
+    auto const itFirstLaid =
+        std::find_if(axTrails.begin(), axTrails.end(), [](Trails const& rxTrails) { return rxTrails.uLaid > 0; });
     for (Trails const& rxTrails : axTrails)
+    {
         EXPECT_EQ(rxTrails.uLaid, rxTrails.uReceived > 0 ? 1u : 0u) << rxTrails.uReceived;
+        EXPECT_LE(rxTrails.uInUse, rxTrails.uLaid);
+    }
+    ASSERT_NE(itFirstLaid, axTrails.end());
+    EXPECT_EQ(itFirstLaid->uInUse, 1u) << "the tracer's effect is made";
     EXPECT_EQ(axTrails.back().uLaid, 1u);
+    EXPECT_EQ(axTrails.back().uInUse, 0u) << "and runs out";
     EXPECT_NE(std::find(axLines.begin(), axLines.end(), "Mission: ended in success"), axLines.end());
     for (std::string const& szLine : axLines)
         EXPECT_EQ(szLine.find("Invalid command or variable"), std::string::npos) << szLine;

@@ -9,6 +9,8 @@
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Hierarchy.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -36,6 +38,39 @@ Model Rifle(unsigned int uMaterial)
     xModel.axMarkers.push_back({kszMuzzleMarker, 0, {0.0f, 0.0f, kfRifleLength}});
     xModel.axMarkers.push_back({kszScopeMarker, 0, {0.0f, -0.065f, 0.35f}});
     return xModel;
+}
+
+// The firearms' muzzle flash: a burst of four bright glows at the muzzle,
+// gone within a tenth of a second.
+void WriteMuzzleFlash(Tolva_Chunk_Stream& out)
+{
+    Tolva_PFX_Particle_Template glow;
+    glow.m_xColourGraph.Initialise(2, Tolva_RGBA(1.0f, 0.9f, 0.6f, 1.0f), Tolva_RGBA(1.0f, 0.5f, 0.1f, 0.0f), 0.0f, 1.0f);
+    glow.m_xSizeGraph.Initialise(2, Tolva_Vector_2(0.12f, 0.12f), Tolva_Vector_2(0.2f, 0.2f), 0.0f, 1.0f);
+    glow.m_fLifetime = 0.06f;
+    glow.m_xTexture.m_xTextureName = "smoke.dds";
+    Tolva_Chunk_PFX_ParticleTemp::Create(out, Tolva_GetHashID("muzzle_glow"), "muzzle_glow", glow,
+                                         Tolva_PFX_Particle_Template::kiMaxVersion);
+
+    Tolva_PFX_Source_Template burst;
+    burst.m_uParticleTemplateHash = Tolva_GetHashID("muzzle_glow");
+    burst.m_uMaxParticles = 4;
+    burst.m_fReleaseRateScale = 1.0f;
+    burst.m_fSourceLifetime = 0.04f;
+    burst.m_xReleaseRateGraph.Initialise(2, 100.0f, 100.0f, 0.0f, 1.0f);
+    burst.m_xReleaseProbabilityGraph.Initialise(2, 1.0f, 1.0f, 0.0f, 1.0f);
+    burst.m_xSpeedGraph.Initialise(2, 1.0f, 1.0f, 0.0f, 1.0f);
+    burst.m_xDirectionGraph.Initialise(2, Tolva_Vector_3(0.0f, 0.0f, 1.0f), Tolva_Vector_3(0.0f, 0.0f, 1.0f), 0.0f, 1.0f);
+    burst.m_xDirectionSpreadGraph.Initialise(2, Tolva_Vector_3(0.3f, 0.3f, 1.0f), Tolva_Vector_3(0.3f, 0.3f, 1.0f), 0.0f, 1.0f);
+    Tolva_Chunk_PFX_SourceTemp::Create(out, Tolva_GetHashID("muzzle_burst"), "muzzle_burst", burst,
+                                       Tolva_PFX_Source_Template::kiMaxVersion);
+
+    Tolva_PFX_Effect_Template flash;
+    flash.m_xSources.resize(1);
+    flash.m_xSources[0].m_uTemplateHash = Tolva_GetHashID("muzzle_burst");
+    flash.m_fDuration = 0.1f;
+    Tolva_Chunk_PFX_EffectTemp::Create(out, Tolva_GetHashID(kszMuzzleFlashEffect), kszMuzzleFlashEffect, flash,
+                                       Tolva_PFX_Effect_Template::kiMaxVersion);
 }
 
 // The skin is loaded and holds each of the markers.
@@ -73,6 +108,7 @@ void Write(Tolva_Chunk_Stream& out, unsigned int uMaterial)
     Tamber4_SkinSamples::Write(out, MakeBox(kszWireMineModel, afMineMin, afMineMax, uMaterial, kuOliveTint));
     constexpr float afBinocularsMin[3] = {-0.07f, -0.03f, -0.02f}, afBinocularsMax[3] = {0.07f, 0.03f, 0.1f};
     Tamber4_SkinSamples::Write(out, MakeBox(kszBinocularsModel, afBinocularsMin, afBinocularsMax, uMaterial, kuMetalTint));
+    WriteMuzzleFlash(out);
 }
 
 int Check()

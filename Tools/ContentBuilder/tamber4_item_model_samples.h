@@ -16,7 +16,9 @@
 // stowed on "Holster" (Tamber4_CharacterSamples writes the three markers).
 // A firearm's muzzle (its flash, its gunshot and where its bullet trails
 // start) is the model's "muz", the markers' default; its shots still leave
-// from the character's own muzzle marker.
+// from the character's own muzzle marker. The firearms' flash is the
+// effect kszMuzzleFlashEffect ("FXPT" "muzzle_glow", "FXST" "muzzle_burst",
+// "FXET"): four glows, gone within 0.1 s.
 //
 // Threads: the builder's main thread.
 class Tolva_Chunk_Stream;
@@ -31,6 +33,7 @@ constexpr char const* kszBinocularsModel = "sample_item_binoculars";
 constexpr unsigned int kuModels = 5;
 constexpr char const* kszMuzzleMarker = "muz";
 constexpr char const* kszScopeMarker = "sample_scope";
+constexpr char const* kszMuzzleFlashEffect = "sample_muzzle_flash";
 // The rifle's muzzle, ahead of its grip.
 constexpr float kfRifleLength = 0.7f;
 

@@ -6,6 +6,7 @@
 #include "Tools/ContentBuilder/tamber4_supply_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_model_samples.h"
 #include "Tools/ContentBuilder/tamber4_loadout_samples.h"
+#include "Tools/ContentBuilder/tamber4_trail_samples.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_GenericProjectileData.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
@@ -34,6 +35,8 @@ constexpr unsigned int kuDefaultAmmo = 0xDA90BA63u;
 constexpr unsigned int kuOffHand = 0xA3B01E5Eu;       // held in the off hand
 constexpr unsigned int kuShotOriginMarker = 0x96DA70E4u; // where its shots leave from
 constexpr unsigned int kuGlintMarker = 0xD5A142BEu;      // where its scope glints
+constexpr unsigned int kuMuzzleFlash = 0xD1880B7Bu;     // the flash of its shots
+constexpr unsigned int kuTrailEffect = 0x35BA195Au;     // the trail its shots leave
 constexpr unsigned int kuHasModel = 0x3D3DF33Du;     // "HasAttachment": its percept hangs its model
 constexpr unsigned int kuWiredTrap = 0x3A2F9EB5u;     // "Placeable.IsWiredTrap"
 constexpr unsigned int kuMaxWireLength = 0xC3CF9BC2u; // "Placeable.MaxWireLength"
@@ -134,6 +137,7 @@ void Firearm(Tolva_Blueprint& rxItem, int iMagazine, char const* szModel)
     // markers' default); their shots leave from the muzzle marker on the
     // character holding them.
     Model(rxItem, szModel);
+    Set(rxItem, kuMuzzleFlash, Tolva_GetHashID(Tamber4_ItemModelSamples::kszMuzzleFlashEffect));
     Set(rxItem, kuShotOriginMarker, Tolva_GetHashID(Tamber4_CharacterSamples::kszMuzzleMarker));
 }
 
@@ -286,6 +290,8 @@ void WriteItems(Tolva_Chunk_Stream& out)
     // penetrate, with the power drawn from their firearm's range).
     Set(rxRounds, 0x9866AE38u, true);
     Set(rxRounds, 0xFEA052E1u, true);
+    // Their shots' trails show the sample tracer.
+    Set(rxRounds, kuTrailEffect, Tolva_GetHashID(Tamber4_TrailSamples::kszTracerEffect));
     Set(Item(rxType, kuTracers, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCATEGORY_AMMUNITION, 7), kuMaxQuantity, 20);
     Item(rxType, kuJacket, ZT_ITEMMETATYPE_CLOTHING, ZT_ITEMCATEGORY_NONE, 5);
     Set(Item(rxType, kuScope, ZT_ITEMMETATYPE_PLAIN, ZT_ITEMCATEGORY_SCOPE_UPGRADE, 7), ZT_ItemTypeInitialiser::kuIsDefaultHash, true);

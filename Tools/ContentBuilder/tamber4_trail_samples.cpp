@@ -87,6 +87,28 @@ void WriteSparks(Tolva_Chunk_Stream& out)
     Tolva_Chunk_PFX_EffectTemp::Create(out, Tolva_GetHashID("spark_trails"), "spark_trails", sparks, Tolva_PFX_Effect_Template::kiMaxVersion);
 }
 
+// The sample rounds' tracer: a camera-facing ribbon laid along the shot's
+// path (an element every 4 units) that fades out over 1.5 s, and a one-shot
+// effect of it.
+void WriteTracer(Tolva_Chunk_Stream& out)
+{
+    Tolva_PFX_Trail_Template tracer;
+    DressRibbon(tracer, Tolva_RGBA(1.0f, 0.85f, 0.5f, 1.0f), 0.05f);
+    tracer.m_uFlags = TF::kuCameraFacing | TF::kuEdgeFade;
+    tracer.m_fElementSpacing = kfTracerSpacing;
+    tracer.m_fLifetime = kfTracerLifetime;
+    Tolva_Chunk_PFX_TrailTemp::Create(out, Tolva_GetHashID("tracer_ribbon"), "tracer_ribbon", tracer,
+                                      Tolva_PFX_Trail_Template::kiMaxVersion);
+
+    Tolva_PFX_Effect_Template effect;
+    effect.m_xSources.resize(1);
+    effect.m_xSources[0].m_uTemplateHash = Tolva_GetHashID("tracer_ribbon");
+    effect.m_xSources[0].m_bTrailSource = true;
+    effect.m_fDuration = kfTracerLifetime;
+    Tolva_Chunk_PFX_EffectTemp::Create(out, Tolva_GetHashID(kszTracerEffect), kszTracerEffect, effect,
+                                       Tolva_PFX_Effect_Template::kiMaxVersion);
+}
+
 void WriteEntity(Tolva_Chunk_Stream& out, unsigned int uGuid, char const* szEffect, Tolva_Vector_3 const& rxPosition,
                  Tolva_Matrix_3x3 const& rxOrientation)
 {
@@ -106,6 +128,7 @@ void Write(Tolva_Chunk_Stream& out)
 {
     WriteStreak(out);
     WriteSparks(out);
+    WriteTracer(out);
     // Forward +x (the third axis), up -y (the level's up), across +z.
     Tolva_Matrix_3x3 const xAcross(0.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
     WriteEntity(out, kuFirstGuid, "streak_ray", Tolva_Vector_3(-kfRayLength * 0.5f, -2.0f, Tamber4_LevelSamples::kfPyramidZ), xAcross);

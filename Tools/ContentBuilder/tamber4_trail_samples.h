@@ -9,6 +9,9 @@
 //                        1), "FXTT" "spark_trail" (a time trail)
 //   "FXET" "spark_trails" the spark source with each particle drawing its
 //                        own spark_trail
+//   "FXTT" "tracer_ribbon", "FXET" kszTracerEffect: the sample rounds'
+//                        tracer, a ribbon the bullet trail manager lays
+//                        along a shot's path, gone after 1.5 s
 //   "ENTI"  two particle-effect entities (class 33), guids kuFirstGuid (the
 //           ray, beside the pyramid, facing +x) and kuFirstGuid + 1 (the
 //           sparks, over its top)
@@ -24,6 +27,9 @@ constexpr unsigned int kuFirstGuid = 15200u;
 // The entities the level holds for this sample.
 constexpr unsigned int kuEntities = 2;
 constexpr float kfRayLength = 16.0f;
+constexpr char const* kszTracerEffect = "sample_tracer";
+constexpr float kfTracerSpacing = 4.0f;
+constexpr float kfTracerLifetime = 1.5f;
 
 void Write(Tolva_Chunk_Stream& out);
 } // namespace Tamber4_TrailSamples

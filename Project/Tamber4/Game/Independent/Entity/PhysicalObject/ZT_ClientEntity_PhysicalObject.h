@@ -321,6 +321,7 @@ private:
     bool HandleGameMessage(Tolva_Message const* pxMessage, bool& rbHandled);
     bool HandleEquipmentRoute(Tolva_Message const* pxMessage);
     void HandleDamageResult(Tolva_Message const* pxMessage);
+    void DestroyHitAttachment(DamageResult const& rxResult);
     // An exit wound's record (0x80C0 / 0x80C1) to ApplyExitEffect; a console
     // line for a damaged one.
     void HandleExitResult(Tolva_Message const* pxMessage);

@@ -1,6 +1,7 @@
 // ZT_ClientEntity_PhysicalObject: messages, client updates, damage results,
 // tags and properties.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_LanMatch.h"
 
@@ -18,6 +19,7 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_MessagePayload.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -34,6 +36,10 @@ namespace
 typedef ZT_ClientEntity_PhysicalObject Object;
 // The statistics event of a completed focus on a tagged object.
 constexpr unsigned int kuStatFocusComplete = 93;
+// An explosive item type that goes off on a hit keeps its attachment; the
+// attachment state a destroyed one may take instead of going.
+constexpr unsigned int kuParamDetonateOnHit = 0x0316D11Du;
+constexpr unsigned int kuStateDestroyed = 0x766B9619u;
 
 unsigned int LocalPlayerGuid()
 {
@@ -288,8 +294,34 @@ void ZT_ClientEntity_PhysicalObject::HandleDamageResult(Tolva_Message const* pxM
     }
     else
         OnApplyDamage(xResult, false);
-    // Attachment destruction on the client follows the item types' rules,
-    // which come with the equipment.
+    if (xResult.iAttachment != -1)
+        DestroyHitAttachment(xResult);
+}
+
+// An explosive item's attachment goes with the hit that names it, by the
+// item type the server finds for it (a player's only to a player's shot or
+// a vanished shooter), unless its type goes off on a hit or the bullet
+// camera films the shot. An attachment with a state of its own that takes
+// "Destroyed" stays, in that state.
+void ZT_ClientEntity_PhysicalObject::DestroyHitAttachment(DamageResult const& rxResult)
+{
+    using namespace ZT_ClientEntity_PhysicalObject_Messages_Local;
+    Tolva_PhysicalObject_AttachmentManager* const pxManager = GetAttachmentManager();
+    unsigned int const uID = static_cast<unsigned int>(rxResult.iAttachment);
+    Tolva_Blueprint const* const pxAttachment = pxManager ? pxManager->GetAttachmentBP(uID) : nullptr;
+    ZT_EntityDamage_IntakeItemType xType;
+    if (!pxAttachment || !ZT_EntityDamage_IntakeNeighbours::Get().FindAttachmentItemType(*pxAttachment, xType))
+        return;
+    ZT_ClientEntity_PhysicalObject const* const pxSource = Find(rxResult.uSourceGuid);
+    if (xType.fExplosiveAttachmentGate < 0.0f || !(xType.uTypeFlags & ZT_EntityDamage_IntakeItemType::kuFlagExplosive) ||
+        (IsPlayer() && pxSource && !pxSource->IsPlayer()))
+        return;
+    bool const bDetonateOnHit = xType.pxBlueprint && xType.pxBlueprint->GetParameterAsBool(kuParamDetonateOnHit, false);
+    if (bDetonateOnHit || ZT_ClientPhysicalObject_Neighbours::Get().IsBulletCamActive())
+        return;
+    if (pxManager->GetAttachmentState(uID, 0) != 0 && pxManager->ChangeAttachmentState(uID, kuStateDestroyed, 0))
+        return;
+    pxManager->DestroyAttachment(uID);
 }
 
 void ZT_ClientEntity_PhysicalObject::OnApplyDamage(DamageResult const& rxResult, bool)

@@ -92,9 +92,10 @@ public:
     // An addressed inventory message leaves (default: Tolva_Network::Send,
     // guaranteed, destroyed after sending, stamped).
     virtual void Transmit(Tolva_Message* pxMessage) const;
-    // The first axis of a carried clothing item's marker, as the owner's
-    // client actor's equipment percepts place it (default: none, false).
-    virtual bool GetClothingMarkerAxis(ZT_Inventory const&, ZT_Inventory_Item const&, Tolva_Vector_3&) const { return false; }
+    // The first axis of a carried clothing item's marker (its type's marker
+    // point), as the owner's client actor's equipment percepts place it;
+    // false without the actor, the marker or a percept that finds it.
+    virtual bool GetClothingMarkerAxis(ZT_Inventory const& rxInventory, ZT_Inventory_Item const& rxItem, Tolva_Vector_3& rxAxis) const;
     // A destroyed explosive item's blast (default: the radial request's
     // message to the server, after the delay).
     virtual void SendExplosion(ZT_EntityDamage_RequestRadial const& rxRequest, unsigned int uSourceGuid, float fDelay) const;

@@ -2,11 +2,13 @@
 // default neighbours it asks.
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 
@@ -24,6 +26,29 @@ bool ZT_Inventory_Neighbours::OwnerMarkerPosition(ZT_Inventory const& rxInventor
 {
     ZT_ClientEntity_PhysicalObject const* const pxOwner = ZT_ClientEntity_PhysicalObject::Find(rxInventory.GetOwnerGuid());
     return pxOwner && pxOwner->GetMarkerPosition(uMarker, rxPosition);
+}
+
+// The clothing type's marker point as the first of the owner's client
+// actor's equipment copies (those it holds) whose percepts place it.
+bool ZT_Inventory_Neighbours::GetClothingMarkerAxis(ZT_Inventory const& rxInventory, ZT_Inventory_Item const& rxItem,
+                                                    Tolva_Vector_3& rxAxis) const
+{
+    ZT_ClientEntity_Actor const* const pxOwner = ZT_ClientEntity_Actor::FindActor(rxInventory.GetOwnerGuid());
+    ZT_ItemType const* const pxType = rxItem.GetItemType();
+    if (!pxOwner || !pxType || pxType->GetMarkerPoint() == 0)
+        return false;
+    for (unsigned int u = 0; u < ZT_ClientEntity_PhysicalObject::kuMaxEquipment; ++u)
+    {
+        ZT_Equipment_Interface const& rxEquipment = pxOwner->GetEquipment(u);
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        if (rxEquipment.Exists() && rxEquipment.GetMarkerPositionFromPercept(pxType->GetMarkerPoint(), xPosition, xOrientation))
+        {
+            rxAxis = xOrientation.GetColumn(0);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ZT_Inventory_Neighbours::CreatePickup(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,

@@ -238,14 +238,27 @@ void ZT_ItemPercept::MoveMagazineToHand()
 bool ZT_ItemPercept::GetMarkerLocationFromAttachment(unsigned int uMarker, unsigned int uFallback,
                                                      Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const
 {
+    unsigned int uAttachment = 0;
+    unsigned int uFound = 0;
+    return FindMarker(uMarker, uFallback, rxPosition, rxOrientation, uAttachment, uFound);
+}
+
+bool ZT_ItemPercept::FindMarker(unsigned int uMarker, unsigned int uFallback, Tolva_Vector_3& rxPosition,
+                                Tolva_Matrix_3x3& rxOrientation, unsigned int& ruAttachment, unsigned int& ruFound) const
+{
     ZT_ItemPercept_Neighbours const& rxN = ZT_ItemPercept_Neighbours::Get();
     for (unsigned int uTry : {uMarker, uFallback})
     {
         if (!uTry)
             continue;
-        if ((m_uMainAttachment && rxN.MarkerLocation(*this, m_uMainAttachment, uTry, rxPosition, rxOrientation)) ||
-            rxN.MarkerLocation(*this, 0, uTry, rxPosition, rxOrientation))
-            return true;
+        if (m_uMainAttachment && rxN.MarkerLocation(*this, m_uMainAttachment, uTry, rxPosition, rxOrientation))
+            ruAttachment = m_uMainAttachment;
+        else if (rxN.MarkerLocation(*this, 0, uTry, rxPosition, rxOrientation))
+            ruAttachment = 0;
+        else
+            continue;
+        ruFound = uTry;
+        return true;
     }
     return false;
 }

@@ -18,7 +18,8 @@
 //
 // Fire sounds: the firearm type's eight, index master x 4 + silenced x 2 +
 // alternative (the alternative ones are the dry-fire sounds); an automatic
-// weapon's sound is cut after 10 s. Casings: one a shot, due while fewer
+// weapon's sound is cut after 10 s. A muzzle flash rides on the muzzle
+// marker of the model that has it while it lasts. Casings: one a shot, due while fewer
 // casings than shots were thrown; a type that throws its casings at the
 // reload throws the rounds missing from a full magazine (1 when full or one
 // short). Whizz-by: 8 slots; a ninth replaces the one furthest on.
@@ -50,9 +51,10 @@ struct ZT_Ballistics_PathNode;
 // the trail manager and the trail message, plays sounds through the sound
 // event system, makes particle effects through the effect host and reads
 // the bullet camera from the game core, and hangs the models on the owner's
-// attachment manager (its markers on the models and the owner's model); it
-// has no shakes or ephemerons, and no local player eyes (their systems: see
-// the placeholder table).
+// attachment manager (its markers on the models and the owner's model),
+// starts shakes through the shake system, makes casings and magazines the
+// client ephemerons of their item types and reads the local player's eyes
+// from its client actor.
 class ZT_ItemPercept_Neighbours
 {
 public:
@@ -86,6 +88,10 @@ public:
     // Effects: a handle, 0 when none was made.
     virtual unsigned int CreateEffect(unsigned int uEffect, Tolva_Vector_3 const& rxPosition,
                                       Tolva_Matrix_3x3 const& rxOrientation, unsigned int uGuid);
+    // A made effect follows the marker of an attachment's model (0: the
+    // owner's model) until it ends; by default linked to that model's
+    // animation at the marker, left where it was made without one.
+    virtual void HangEffect(ZT_ItemPercept const& rxPercept, unsigned int uHandle, unsigned int uAttachment, unsigned int uMarker);
     // The scope glint: a glint effect held at fAge (its particles do not
     // age by themselves; a positive fLifeLimit ends it at that age) or a
     // plain effect, both at fScale; 0 when none was made. SetGlint moves a
@@ -118,8 +124,10 @@ public:
     // bullet camera, not sent as a trail).
     virtual bool LocalPlayerBulletCamFlag() const { return false; }
     virtual bool IsLocalPlayer(unsigned int uGuid) const;
-    // The local player actor's guid and eye position; false without one.
-    virtual bool LocalPlayerEyes(unsigned int& /*ruGuid*/, Tolva_Vector_3& /*rxEyes*/) const { return false; }
+    // The local player actor's guid and eye position; false without one (by
+    // default the local player's client actor, its eyes as its marker step
+    // last placed them).
+    virtual bool LocalPlayerEyes(unsigned int& ruGuid, Tolva_Vector_3& rxEyes) const;
     virtual bool IsSinglePlayer() const;
     virtual bool UseTracerEffects() const;
     virtual void AddTrail(ZT_BulletTrail_Data const& rxTrail);
@@ -342,6 +350,10 @@ public:
                                          Tolva_Matrix_3x3& rxOrientation) const override;
 
 private:
+    // The marker (or the fallback) on the main model, else on the owner's:
+    // where it is, and which model and marker answered.
+    bool FindMarker(unsigned int uMarker, unsigned int uFallback, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation,
+                    unsigned int& ruAttachment, unsigned int& ruFound) const;
     ZT_ActiveType_Firearm const* Firearm() const;
     unsigned int CurrentVisibleAttachment() const;
     unsigned int HandMarker() const;

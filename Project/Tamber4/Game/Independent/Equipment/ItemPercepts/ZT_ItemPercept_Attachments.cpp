@@ -10,6 +10,8 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 
+#include <new>
+
 namespace ZT_ItemPercept_AttachmentsLocal
 {
 namespace
@@ -27,6 +29,19 @@ Tolva_PhysicalObject_AttachmentManager* ManagerOf(ZT_ItemPercept const& rxPercep
 {
     ZT_ClientEntity_PhysicalObject* const pxOwner = OwnerOf(rxPercept);
     return pxOwner ? pxOwner->GetAttachmentManager() : nullptr;
+}
+
+// The animation of an attachment's model, or the owner's (attachment 0).
+Tolva_Animation* AnimationOf(ZT_ItemPercept const& rxPercept, unsigned int uAttachment)
+{
+    if (uAttachment)
+    {
+        Tolva_PhysicalObject_AttachmentManager const* const pxManager = ManagerOf(rxPercept);
+        Tolva_AnimationAttachment const* const pxModel = pxManager ? pxManager->GetAnimationAttachment(uAttachment) : nullptr;
+        return pxModel ? pxModel->GetAttachedAnimation() : nullptr;
+    }
+    ZT_ClientEntity_PhysicalObject* const pxOwner = OwnerOf(rxPercept);
+    return pxOwner ? pxOwner->GetAnimation() : nullptr;
 }
 
 // The model of a type is its item blueprint; a visible model names one that
@@ -93,17 +108,21 @@ void ZT_ItemPercept_Neighbours::DestroyAttachment(ZT_ItemPercept const& rxPercep
 bool ZT_ItemPercept_Neighbours::MarkerLocation(ZT_ItemPercept const& rxPercept, unsigned int uAttachment, unsigned int uMarker,
                                                Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const
 {
-    using namespace ZT_ItemPercept_AttachmentsLocal;
-    Tolva_Animation const* pxAnimation = nullptr;
-    if (uAttachment)
-    {
-        Tolva_PhysicalObject_AttachmentManager const* const pxManager = ManagerOf(rxPercept);
-        Tolva_AnimationAttachment const* const pxModel = pxManager ? pxManager->GetAnimationAttachment(uAttachment) : nullptr;
-        pxAnimation = pxModel ? pxModel->GetAttachedAnimation() : nullptr;
-    }
-    else if (ZT_ClientEntity_PhysicalObject const* const pxOwner = OwnerOf(rxPercept))
-        pxAnimation = pxOwner->GetAnimation();
+    Tolva_Animation const* const pxAnimation = ZT_ItemPercept_AttachmentsLocal::AnimationOf(rxPercept, uAttachment);
     return pxAnimation && pxAnimation->MarkerExists(uMarker) && pxAnimation->GetMarkerLocationInWorldSpace(uMarker, rxPosition, rxOrientation);
+}
+
+void ZT_ItemPercept_Neighbours::HangEffect(ZT_ItemPercept const& rxPercept, unsigned int uHandle, unsigned int uAttachment,
+                                           unsigned int uMarker)
+{
+    Tolva_Animation* const pxAnimation = ZT_ItemPercept_AttachmentsLocal::AnimationOf(rxPercept, uAttachment);
+    if (!uHandle || !pxAnimation || !pxAnimation->MarkerExists(uMarker))
+        return;
+    // The effect stays the effect host's: the link only moves it, and goes
+    // once the effect has run out (a failed link destroys the link alone).
+    auto* const pxLink = new (std::nothrow) Tolva_AnimationAttachment_PFX(uHandle, false);
+    if (pxLink)
+        pxLink->LinkAttachment(pxAnimation, uMarker, true);
 }
 
 bool ZT_ItemPercept_Neighbours::OwnerOrientation(ZT_ItemPercept const& rxPercept, Tolva_Matrix_3x3& rxOrientation) const

@@ -10,9 +10,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Ephemera/ZT_ClientEntity_Ephemeron.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
@@ -79,6 +81,16 @@ void ZT_ItemPercept_Neighbours::CreateEphemeron(unsigned int uType, Tolva_Vector
                                       bEmpty ? ZT_EPHEMERON_MAGAZINE : ZT_EPHEMERON_CASE, ZT_ClientEntity_Ephemeron::kuNoAttachment);
 }
 bool ZT_ItemPercept_Neighbours::IsLocalPlayer(unsigned int uGuid) const { return ZT_Game_Core::IsLocalPlayer(uGuid); }
+bool ZT_ItemPercept_Neighbours::LocalPlayerEyes(unsigned int& ruGuid, Tolva_Vector_3& rxEyes) const
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_ClientEntity_Actor const* const pxActor = pxPlayer ? ZT_ClientEntity_Actor::FindActor(pxPlayer->GetActorGuid()) : nullptr;
+    if (!pxActor)
+        return false;
+    ruGuid = pxActor->GetGuid();
+    pxActor->GetEyesPosition(rxEyes);
+    return true;
+}
 bool ZT_ItemPercept_Neighbours::IsSinglePlayer() const { return ZT_Settings::s_bIsSinglePlayer; }
 bool ZT_ItemPercept_Neighbours::UseTracerEffects() const { return ZT_BulletTrail_Manager::ShouldUseAMPTrails(); }
 void ZT_ItemPercept_Neighbours::AddTrail(ZT_BulletTrail_Data const& rxTrail) { ZT_BulletTrail_Manager::AddNewTrail(rxTrail, true); }
@@ -277,9 +289,14 @@ void ZT_ItemPercept::PlayMuzzleFlashEffect(unsigned int uEffect)
         uFlash = uEffect;
     Tolva_Vector_3 xPosition;
     Tolva_Matrix_3x3 xOrientation;
-    if (!uFlash || !GetMarkerLocationFromAttachment(uMarker, kuDefaultMuzzleMarker, xPosition, xOrientation))
+    unsigned int uOn = 0;
+    unsigned int uFound = 0;
+    if (!uFlash || !FindMarker(uMarker, kuDefaultMuzzleMarker, xPosition, xOrientation, uOn, uFound))
         return;
-    ZT_ItemPercept_Neighbours::Get().CreateEffect(uFlash, xPosition, xOrientation, GetOwnerGUID());
+    ZT_ItemPercept_Neighbours& rxN = ZT_ItemPercept_Neighbours::Get();
+    // The flash rides on the muzzle while it lasts.
+    if (unsigned int const uHandle = rxN.CreateEffect(uFlash, xPosition, xOrientation, GetOwnerGUID()))
+        rxN.HangEffect(*this, uHandle, uOn, uFound);
 }
 
 void ZT_ItemPercept::PlayCameraShake(unsigned int uShake, bool bRestart)

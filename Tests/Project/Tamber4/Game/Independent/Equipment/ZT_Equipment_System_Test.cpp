@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
@@ -59,6 +60,8 @@ constexpr unsigned int kuLoudRifle = 0xA6000C01u, kuSilencedRifle = 0xA6000C02u,
 constexpr unsigned int kuSilencedRounds = 0xA6000C04u, kuMutedRounds = 0xA6000C05u;
 constexpr unsigned int kuLoudnessHash = 0xE3B4B5D6u, kuSilencedHash = 0x8B8689E2u, kuNoiseHash = 0xAE7A4305u;
 constexpr unsigned int kuFullAutoHash = 0x8FE95429u, kuRateHash = 0xCC2717F5u;
+// A coat worn at its marker point.
+constexpr unsigned int kuCoat = 0xA6000D01u, kuCoatMarker = 0xA6000D02u, kuMarkerPointHash = 0x0E875596u;
 constexpr float kfStep = 0.1f;
 
 // The owner's world as a test sets it.
@@ -190,6 +193,11 @@ protected:
             else
                 Set(rxAmmo, kuNoiseHash, 0.0f);
         }
+        Tolva_Blueprint& rxCoat = tolva_testblueprints::Add(Store::kuItemBlueprintType, kuCoat);
+        Set(rxCoat, Store::kuPublishedHash, true);
+        Set(rxCoat, ZT_ItemType::kuMetaTypeHash, static_cast<int>(ZT_ITEMMETATYPE_CLOTHING));
+        Set(rxCoat, ZT_ItemType::kuSlotHash, 5);
+        Set(rxCoat, kuMarkerPointHash, kuCoatMarker);
         for (unsigned int uType : {kuGrenade, kuSmoke})
         {
             Tolva_Blueprint& rxBP = Type(uType, 8, ZT_ITEMCOMPONENT_THROWABLE, 15);
@@ -744,6 +752,50 @@ TEST_F(ZT_EquipmentTest, TheHandsPerceptGivesTheMuzzleAndPlaysItsFlash)
     EXPECT_FALSE(xFacade.GetMuzzlePositionFromPercept(xMuzzle));
     xFacade.PlayMuzzleFlashEffect(0x78u);
     EXPECT_EQ(xEffects.m_axEffects, (std::vector<std::pair<unsigned int, float>>{{0x77u, 3.0f}}));
+    ZT_ItemPercept_Neighbours::Set(nullptr);
+}
+
+// A worn coat's marker is placed by its wearer's client actor's hands: the
+// first axis of the marker as the current item's percept finds it. None
+// before the hands hold an item, once the percept no longer finds the
+// marker, or for a type without a marker point.
+TEST_F(ZT_EquipmentTest, AWornCoatsMarkerIsFoundThroughTheWearersHands)
+{
+    struct Markers final : ZT_ItemPercept_Neighbours
+    {
+        bool MarkerLocation(ZT_ItemPercept const&, unsigned int uAttachment, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                            Tolva_Matrix_3x3& rxOrientation) const override
+        {
+            if (!m_bFound || uAttachment != 0 || uMarker != kuCoatMarker)
+                return false;
+            rxPosition = Tolva_Vector_3(1.0f, -1.4f, 2.0f);
+            rxOrientation = Tolva_Matrix_3x3(0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f);
+            return true;
+        }
+        bool m_bFound = true;
+    } xMarkers;
+    ZT_ItemPercept_Neighbours::Set(&xMarkers);
+    ZT_ClientEntity_Actor xWearer(ZT_ClientEntity_Actor::kusClassID, 4510u);
+    ZT_Inventory& rxInventory = *xWearer.GetInventory().CreateNew(xWearer, true);
+    rxInventory.InitialisePlayer(nullptr, 1.0f, 1.0f, 0);
+    rxInventory.DoAddItem(kuCoat, 1, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, true);
+    rxInventory.DoAddItem(kuLoadedRifle, 1, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, true);
+    ASSERT_NE(rxInventory.GetItem(kuCoat), nullptr);
+    ZT_Inventory_Item const& rxCoat = *rxInventory.GetItem(kuCoat);
+    ZT_Inventory_Neighbours const xDefault;
+    Tolva_Vector_3 xAxis;
+    EXPECT_FALSE(xDefault.GetClothingMarkerAxis(rxInventory, rxCoat, xAxis)) << "no hands yet";
+    ZT_Equipment_Interface& rxHands = xWearer.GetEquipment(0);
+    rxHands.CreateNew(xWearer, xWearer.GetInventory(), 0);
+    System& rxSystem = *rxHands.GetSystem();
+    rxSystem.SetOnHandItem(dynamic_cast<ZT_ActiveItem*>(rxInventory.GetActiveItem(kuLoadedRifle, false)));
+    rxSystem.MakeOnHandCurrent();
+    ASSERT_TRUE(xDefault.GetClothingMarkerAxis(rxInventory, rxCoat, xAxis));
+    Tolva_Matrix_3x3 const xPlaced(0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f);
+    EXPECT_EQ(xAxis, xPlaced.GetColumn(0));
+    EXPECT_FALSE(xDefault.GetClothingMarkerAxis(rxInventory, *rxInventory.GetItem(kuLoadedRifle), xAxis)) << "no marker point";
+    xMarkers.m_bFound = false;
+    EXPECT_FALSE(xDefault.GetClothingMarkerAxis(rxInventory, rxCoat, xAxis)) << "the percept does not find it";
     ZT_ItemPercept_Neighbours::Set(nullptr);
 }
 

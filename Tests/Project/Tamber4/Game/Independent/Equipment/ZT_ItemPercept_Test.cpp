@@ -2,12 +2,15 @@
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
@@ -71,6 +74,10 @@ struct World final : ZT_ItemPercept_Neighbours
         m_auEffects.push_back(uEffect);
         return 1;
     }
+    void HangEffect(ZT_ItemPercept const&, unsigned int uHandle, unsigned int uAttachment, unsigned int uMarker) override
+    {
+        m_axHung.push_back({uHandle, uAttachment, uMarker});
+    }
     int StartShake(unsigned int uShake, unsigned int) override
     {
         m_auShakes.push_back(uShake);
@@ -126,6 +133,11 @@ struct World final : ZT_ItemPercept_Neighbours
     std::vector<unsigned int> m_auSounds;
     std::vector<int> m_aiStopped;
     std::vector<unsigned int> m_auEffects;
+    struct Hung
+    {
+        unsigned int m_uHandle, m_uAttachment, m_uMarker;
+    };
+    std::vector<Hung> m_axHung;
     std::vector<unsigned int> m_auShakes;
     std::vector<unsigned int> m_auEphemerons;
     std::vector<ZT_BulletTrail_Data> m_axAdded;
@@ -300,7 +312,8 @@ TEST_F(ZT_ItemPerceptTest, CasingsThrownOut)
     EXPECT_EQ(m_xWorld.m_auEphemerons.size(), 1u) << "no casings under the bullet camera";
 }
 
-// Where a displayed shot's trail goes, and what it shows and plays.
+// Where a displayed shot's trail goes, and what it shows and plays (the
+// flash hung on the model's muzzle).
 TEST_F(ZT_ItemPerceptTest, ShotTrailsFlashAndShake)
 {
     struct Case
@@ -322,6 +335,13 @@ TEST_F(ZT_ItemPerceptTest, ShotTrailsFlashAndShake)
         EXPECT_EQ(m_xWorld.m_axAdded.size(), rxCase.m_bAdded ? 1u : 0u) << rxCase.m_szWhat;
         EXPECT_EQ(m_xWorld.m_axSent.size(), rxCase.m_bSent ? 1u : 0u) << rxCase.m_szWhat;
         EXPECT_EQ(m_xWorld.m_auEffects.size(), rxCase.m_bFlash ? 1u : 0u) << rxCase.m_szWhat;
+        ASSERT_EQ(m_xWorld.m_axHung.size(), rxCase.m_bFlash ? 1u : 0u) << rxCase.m_szWhat;
+        if (rxCase.m_bFlash)
+        {
+            EXPECT_EQ(m_xWorld.m_axHung[0].m_uHandle, 1u) << "the flash rides on the rifle's muzzle";
+            EXPECT_EQ(m_xWorld.m_axHung[0].m_uAttachment, kuRifle);
+            EXPECT_EQ(m_xWorld.m_axHung[0].m_uMarker, P::kuDefaultMuzzleMarker);
+        }
         EXPECT_EQ(m_xWorld.m_auShakes.size(), rxCase.m_bShake ? 1u : 0u) << rxCase.m_szWhat;
         EXPECT_EQ(m_xWorld.m_auSounds.size(), 1u) << rxCase.m_szWhat << ": the fire sound plays in every case";
     }
@@ -424,6 +444,29 @@ TEST_F(ZT_ItemPerceptTest, WhizzBySlots)
     std::size_t const uSounds = m_xWorld.m_auSounds.size();
     Shoot(rxPercept);
     EXPECT_EQ(m_xWorld.m_auSounds.size(), uSounds + 1) << "only the fire sound for one's own shot";
+}
+
+// The default world's local player eyes are its client actor's, as its
+// marker step placed them: none without a local player or its actor.
+TEST_F(ZT_ItemPerceptTest, TheDefaultWorldKnowsTheLocalPlayersEyes)
+{
+    constexpr unsigned int kuActor = 4901u;
+    ZT_ItemPercept_Neighbours const xDefault;
+    unsigned int uGuid = 0;
+    Tolva_Vector_3 xEyes;
+    EXPECT_FALSE(xDefault.LocalPlayerEyes(uGuid, xEyes)) << "no local player";
+    ZT_Player xPlayer(4900u);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    {
+        ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, kuActor);
+        xPlayer.SetActor(kuActor, &xActor);
+        xActor.SetMarkerPositions(Tolva_Vector_3(1.0f, -1.7f, 3.0f), Tolva_Vector_3(1.0f, -1.3f, 3.0f));
+        ASSERT_TRUE(xDefault.LocalPlayerEyes(uGuid, xEyes));
+        EXPECT_EQ(uGuid, kuActor);
+        EXPECT_EQ(xEyes, Tolva_Vector_3(1.0f, -1.7f, 3.0f));
+    }
+    EXPECT_FALSE(xDefault.LocalPlayerEyes(uGuid, xEyes)) << "its actor has gone";
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 
 // The default world hangs the models on the owner's attachment manager,

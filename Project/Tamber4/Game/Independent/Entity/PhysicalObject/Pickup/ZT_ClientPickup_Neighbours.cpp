@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
@@ -50,4 +51,14 @@ float ZT_ClientPickup_Neighbours::GetLocalScopeZoom() const
         return 1.0f;
     ZT_Equipment_Interface const& rxHands = pxActor->GetEquipment(0);
     return rxHands.CurrentAimingState() == 3 ? rxHands.CurrentZoomMagnification() : 1.0f;
+}
+
+// The team of the local player's client info (2, none, without a local
+// player or its info).
+unsigned int ZT_ClientPickup_Neighbours::GetLocalPlayerTeam() const
+{
+    if (!ZT_Game_Core::GetLocalPlayer())
+        return 2u;
+    ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(ZT_Game_Core::GetPlayerGuid(), true);
+    return pxInfo ? pxInfo->GetMultiplayerTeam() : 2u;
 }

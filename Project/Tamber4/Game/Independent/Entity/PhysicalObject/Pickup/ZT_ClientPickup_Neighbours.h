@@ -3,8 +3,9 @@
 // notices (told the HUD by default) and adversarial-play notifications, effects at a place and the
 // local player's team and its scope or binocular zoom. The default shows
 // no notification, makes its effects through the effect host
-// (ZT_ClientPickup_Neighbours.cpp), answers no team and reads the zoom from
-// the local player's hands; tests install their own.
+// (ZT_ClientPickup_Neighbours.cpp), answers the team of the local player's
+// client info and reads the zoom from the local player's hands; tests
+// install their own.
 class Tolva_Matrix_3x3;
 class Tolva_Vector_3;
 class ZT_ClientEntity_Pickup;
@@ -32,8 +33,9 @@ public:
                                      bool bOnce);
     virtual void MoveEffect(unsigned int uHandle, Tolva_Vector_3 const& rxPosition);
     virtual void StopEffect(unsigned int uHandle);
-    // The local player's team (2: none).
-    virtual unsigned int GetLocalPlayerTeam() const { return 2; }
+    // The local player's team: its client info's (2: none, also without
+    // a local player or its info).
+    virtual unsigned int GetLocalPlayerTeam() const;
     // The zoom of the local player's actor while it aims through a scope or
     // binoculars, else 1 (by default its hands', equipment copy 0).
     virtual float GetLocalScopeZoom() const;

@@ -11,6 +11,10 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_ComputeDamageResults.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_IntakeNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
@@ -32,6 +36,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -387,6 +392,81 @@ TEST_F(ZT_ClientEntity_PhysicalObjectTest, ADeathIsHeardOnceAndLaterHitsOnlyAppl
     EXPECT_EQ(1u, xNeighbours.m_uStoppedEffects);
     EXPECT_TRUE(rxObject.HasState(Object::kusStateDead));
     EXPECT_EQ(3u, xNeighbours.m_uEffects);
+}
+
+// The item types the attachments' blueprints name.
+struct AttachmentTypes final : ZT_EntityDamage_IntakeNeighbours
+{
+    AttachmentTypes() { Install(this); }
+    ~AttachmentTypes() override { Install(nullptr); }
+    AttachmentTypes(AttachmentTypes const&) = delete;
+    AttachmentTypes& operator=(AttachmentTypes const&) = delete;
+    bool GetItemType(unsigned int uHash, ZT_EntityDamage_IntakeItemType& rxOut) const override
+    {
+        auto const it = m_xTypes.find(uHash);
+        if (it == m_xTypes.end())
+            return false;
+        rxOut = it->second;
+        return true;
+    }
+    std::map<unsigned int, ZT_EntityDamage_IntakeItemType> m_xTypes;
+};
+
+// A hit that names an attachment of an explosive item type destroys it;
+// one whose type never goes off (a negative gate), is not explosive or
+// goes off on a hit keeps it, as does any while the bullet camera films.
+TEST_F(ZT_ClientEntity_PhysicalObjectTest, AHitOnAnExplosiveItemsAttachmentDestroysIt)
+{
+    using ItemType = ZT_EntityDamage_IntakeItemType;
+    ZT_ClientPhysicalObjectTestSupport::FakeNeighbours xNeighbours;
+    AttachmentTypes xTypes;
+    Tolva_Blueprint& rxGoesOffOnHit = tolva_testblueprints::Add(0x5EED7500u, 0x5EED7501u);
+    tolva_testblueprints::Set(rxGoesOffOnHit, 0x0316D11Du, true);
+    struct Case
+    {
+        char const* szName;
+        unsigned int uFlags;
+        float fGate;
+        Tolva_Blueprint const* pxTypeBlueprint;
+        bool bBulletCam;
+        bool bGone;
+    } const axCases[] = {
+        {"an explosive item's", ItemType::kuFlagExplosive, 0.0f, nullptr, false, true},
+        {"a gate below 0", ItemType::kuFlagExplosive, -1.0f, nullptr, false, false},
+        {"not explosive", 0, 0.0f, nullptr, false, false},
+        {"goes off on a hit", ItemType::kuFlagExplosive, 0.0f, &rxGoesOffOnHit, false, false},
+        {"under the bullet camera", ItemType::kuFlagExplosive, 0.0f, nullptr, true, false},
+    };
+    unsigned int uGuid = 7410;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        unsigned int const uType = 0x5EED7600u + uGuid;
+        ItemType& rxType = xTypes.m_xTypes[uType];
+        rxType.uHash = uType;
+        rxType.uTypeFlags = rxCase.uFlags;
+        rxType.fExplosiveAttachmentGate = rxCase.fGate;
+        rxType.pxBlueprint = rxCase.pxTypeBlueprint;
+        // The attachment's first field names its item type.
+        Tolva_Blueprint& rxAttachment = tolva_testblueprints::Add(0x5EED7500u, uType);
+        tolva_testblueprints::Set(rxAttachment, 0x5EED7502u, uType);
+        tolva_testblueprints::Set(rxAttachment, ZT_PhysicalObject_AttachmentManager::kuParamPFX, 0u);
+        CountingObject& rxObject = Make(uGuid++);
+        rxObject.InitialiseHealth(100.0f);
+        Tolva_PhysicalObject_AttachmentManager* const pxManager = rxObject.CreateAttachmentManager();
+        ASSERT_NE(pxManager, nullptr);
+        unsigned int const uID = pxManager->AddAttachment(&rxAttachment, 0x5EED7700u, 0, 0);
+        ASSERT_NE(uID, 0u);
+        xNeighbours.m_bBulletCam = rxCase.bBulletCam;
+        xNeighbours.m_xResult.iAttachment = -1;
+        Deliver(rxObject, Object::kusMsgDamageResult, {1});
+        EXPECT_TRUE(pxManager->DoesAttachmentExist(uID)) << "a hit on the object itself";
+        xNeighbours.m_xResult.iAttachment = static_cast<int>(uID);
+        Deliver(rxObject, Object::kusMsgDamageResult, {1});
+        EXPECT_EQ(!pxManager->DoesAttachmentExist(uID), rxCase.bGone);
+        pxManager->DestroyAllAttachments();
+    }
+    Tolva_Blueprint_System::Reset();
 }
 
 TEST_F(ZT_ClientEntity_PhysicalObjectTest, TagMessagesAreTakenFromTheLocalPlayerAndTeamMatesOnly)

@@ -164,6 +164,7 @@ public:
     }
     void RegisterEntityEffect(ZT_ClientEntity_PhysicalObject&, DamageResult const&) override { ++m_uEffects; }
     void StopInventoryEffects(ZT_ClientEntity_PhysicalObject&) override { ++m_uStoppedEffects; }
+    bool IsBulletCamActive() override { return m_bBulletCam; }
     void CreateInventory(ZT_ClientEntity_PhysicalObject& rxObject, bool bFlag) override
     {
         m_abInventoryFlags.push_back(bFlag);
@@ -181,6 +182,7 @@ public:
     DamageResult m_xResult;
     unsigned int m_uEffects = 0;
     unsigned int m_uStoppedEffects = 0;
+    bool m_bBulletCam = false;
     std::map<unsigned int, int> m_xTeams;
     std::vector<bool> m_abInventoryFlags;
 };

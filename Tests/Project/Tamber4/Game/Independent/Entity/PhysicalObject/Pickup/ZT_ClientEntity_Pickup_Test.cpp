@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientPickup_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -185,6 +187,54 @@ TEST_F(ZT_ClientEntity_PickupTest, DroppedFlagWarnsOnceOfItsReturn)
             EXPECT_EQ(xNotices.m_axQueued[0].first, Pickup::kuNoticeEnemyFlagReturning);
             EXPECT_EQ(xNotices.m_axQueued[0].second, 30);
         }
+    }
+}
+
+// A dropped flag's warning is the own team's when the local player's client
+// info is on the flag's team; without a local player, without its info or
+// on the other team (or none) it is the enemy's.
+TEST_F(ZT_ClientEntity_PickupTest, TheFlagWarningKnowsTheLocalPlayersTeam)
+{
+    constexpr unsigned int kuFlag = 0x5EED014Bu, kuPlayerGuid = 8640u;
+    tolva_testblueprints::Add(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuFlag);
+    Notices xNotices;
+    ZT_ClientPickup_Neighbours::Set(&xNotices);
+    ZT_Player xPlayer(kuPlayerGuid);
+    struct Case
+    {
+        char const* szName;
+        bool bPlayer, bInfo;
+        unsigned int uTeam;
+        unsigned int uNotice;
+    } const axCases[] = {{"no player", false, true, 0, Pickup::kuNoticeEnemyFlagReturning},
+                         {"no info", true, false, 0, Pickup::kuNoticeEnemyFlagReturning},
+                         {"own team", true, true, 0, Pickup::kuNoticeOwnFlagReturning},
+                         {"other team", true, true, 1, Pickup::kuNoticeEnemyFlagReturning},
+                         {"no team", true, true, 2, Pickup::kuNoticeEnemyFlagReturning}};
+    unsigned int uGuid = 8641u;
+    for (Case const& rxCase : axCases)
+    {
+        std::unique_ptr<ZT_ClientEntity_PlayerInfo> pxInfo;
+        if (rxCase.bInfo)
+        {
+            pxInfo = std::make_unique<ZT_ClientEntity_PlayerInfo>(kuPlayerGuid);
+            pxInfo->SetMultiplayerTeam(rxCase.uTeam);
+        }
+        ZT_Game_Core::SetLocalPlayer(rxCase.bPlayer ? &xPlayer : nullptr);
+        EXPECT_EQ(xNotices.GetLocalPlayerTeam(), rxCase.bPlayer && rxCase.bInfo ? rxCase.uTeam : 2u) << rxCase.szName;
+        xNotices.m_axQueued.clear();
+        Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+        Pickup xFlag(uGuid++);
+        ZT_Pickup_CreateData xData;
+        xData.uKind = Pickup::KIND_FLAG;
+        xData.uTeam = 0;
+        ASSERT_TRUE(Read(xFlag, CreateStream(xData)));
+        xFlag.SetBlueprint(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuFlag);
+        xFlag.PostCreateInitialise();
+        Tolva_TimersTestAccess::SetLocalScaledTime(40.0f);
+        xFlag.Update();
+        ASSERT_EQ(xNotices.m_axQueued.size(), 1u) << rxCase.szName;
+        EXPECT_EQ(xNotices.m_axQueued[0].first, rxCase.uNotice) << rxCase.szName;
     }
 }
 
