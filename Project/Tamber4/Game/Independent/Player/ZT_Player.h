@@ -111,8 +111,8 @@ public:
     void SendPlayerConnectedMsg(bool bFlag) const;
     // Where the game is not paused for one player (adversarial play, a
     // campaign co-op with a client, any game neither single player nor a
-    // pausable co-op) only this player's pause is recorded; otherwise
-    // 0x80B9 or 0x80BA goes to the server.
+    // pausable co-op) only this player's client info records the pause;
+    // otherwise 0x80B9 or 0x80BA goes to the server.
     void SendPlayerPausedMessage(bool bPaused);
 
     // The bullet-camera score multiplier: 1 once the ramp has run its
