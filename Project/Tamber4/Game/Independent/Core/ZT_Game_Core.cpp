@@ -27,6 +27,7 @@
 void ZT_Game_Core::BeginPlayerInitialisation()
 {
     s_bPaused = false;
+    s_bLocalPlayerPaused = false;
     s_bOtherPlayerPaused = false;
     s_bOtherPlayerResumed = false;
     s_fWarmupEndTime = 0.0f;
@@ -103,6 +104,13 @@ void ZT_Game_Core::SetPaused(bool bPaused)
     if (bPaused && !s_bPaused)
         s_bOtherPlayerResumed = false;
     s_bPaused = bPaused;
+}
+
+void ZT_Game_Core::SetLocalPlayerPaused(bool bPaused, bool bPausesGame)
+{
+    s_bLocalPlayerPaused = bPaused;
+    if (bPausesGame)
+        SetPaused(bPaused);
 }
 
 void ZT_Game_Core::SetOtherPlayerPaused(bool bPaused)

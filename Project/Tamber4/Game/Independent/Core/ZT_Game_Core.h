@@ -142,9 +142,13 @@ public:
     // ---- pause and warm-up ----
     static bool IsPaused() { return s_bPaused; }
     static void SetPaused(bool bPaused);
+    // The local player's pause as its player info holds it; it pauses the
+    // game too where the server decides the pause (bPausesGame).
+    static void SetLocalPlayerPaused(bool bPaused, bool bPausesGame);
+    static bool IsLocalPlayerPaused() { return s_bLocalPlayerPaused; }
     // Another player's pause (network play).
     static void SetOtherPlayerPaused(bool bPaused);
-    static bool AnyPlayerPaused() { return s_bPaused || s_bOtherPlayerPaused; }
+    static bool AnyPlayerPaused() { return s_bPaused || s_bLocalPlayerPaused || s_bOtherPlayerPaused; }
     // Another player or the game resumed since the local pause began.
     static bool OtherPlayerResumed() { return s_bOtherPlayerResumed; }
     // Warm-up runs in adversarial play until the server time given.
@@ -287,6 +291,7 @@ private:
     static inline ZT_Player* s_pxPlayer = nullptr;
 
     static inline bool s_bPaused = false;
+    static inline bool s_bLocalPlayerPaused = false;
     static inline bool s_bOtherPlayerPaused = false;
     static inline bool s_bOtherPlayerResumed = false;
     static inline float s_fWarmupEndTime = 0.0f;

@@ -99,11 +99,8 @@ bool ZT_FrontEnd_InGame_Neighbours::HasLocalPlayer() const { return ZT_Game_Core
 
 void ZT_FrontEnd_InGame_Neighbours::SendPlayerPausedMessage(bool bPaused)
 {
-    ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
-    if (!pxPlayer)
-        return;
-    pxPlayer->SetPaused(bPaused);
-    ZT_Game_Core::SetPaused(bPaused);
+    if (ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer())
+        pxPlayer->SendPlayerPausedMessage(bPaused);
 }
 
 bool ZT_FrontEnd_InGame_Neighbours::IsLobbyRequested() const { return ZT_FrontEnd_Lobby2::IsRequested(); }

@@ -7,11 +7,9 @@
 // time, action triggers, the game-over music blueprint and dynamic music,
 // the FMV system, message boxes, the mission hash, the game time scale,
 // the save system's profile slot and game-over flag, the core's manual
-// exit, the level blueprints' names and images, the "Menu" texts) and
+// exit, the level blueprints' names and images, the "Menu" texts, the
+// local player's paused message, ZT_Player::SendPlayerPausedMessage) and
 // neutrally where a system is not built yet:
-// - the local player's paused message: the player's pause flag and the
-//   core's pause are set at once (the server's handling comes with the
-//   local player);
 // - the equipment's use cancellation is the local player's actor's hands'
 //   (ZT_Player_FrontEndAnswers.cpp);
 // - the lobby page's request is the lobby page's own (the multiplayer

@@ -1,12 +1,19 @@
-// The loadout page's default HUD and settings answers: the shooting range's
+// The loadout page's default HUD and settings answers: a level being played
+// (the level-play state machine in its playing state), the shooting range's
 // loadout screen, the HUD's custom reticle and the server options' weapon and
 // item switches.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ShootingRangeSystem.h"
+
+bool ZT_FrontEnd_Loadout_Neighbours::IsLevelBeingPlayed() const
+{
+    return ZT_Game::GetGameState() == ZT_Game::GetPlayingState();
+}
 
 bool ZT_FrontEnd_Loadout_Neighbours::IsShootingRangeLoadoutOpen() const { return ZT_HUD_ShootingRangeSystem::IsLoadoutScreenOpen(); }
 

@@ -8,8 +8,9 @@
 //   switch on;
 // - the Overwatch lobby role: the engine lobby's local player's (without
 //   a lobby every slot is supported);
-// - a level being played and the shooting range's loadout screen (the
-//   local player, the shooting-range HUD): no level, no range.
+// - the shooting range's loadout screen is the shooting-range HUD's and a
+//   level is being played while the level-play states are playing
+//   (ZT_FrontEnd_Loadout_HUDAnswers.cpp).
 // The preset list box and the presets' page buttons are the menu system's
 // loaded widgets.
 //
@@ -74,7 +75,9 @@ public:
                                              Tolva_Value const* pxAttributeValue) const;
 
     // -- The game --------------------------------------------------------------------------
-    virtual bool IsLevelBeingPlayed() const { return false; }
+    // By default the level-play state machine is in its playing state
+    // (ZT_FrontEnd_Loadout_HUDAnswers.cpp).
+    virtual bool IsLevelBeingPlayed() const;
     // The current game mode and the local player's loadout-confirmation
     // message (by default the settings' mode and the game core's local
     // player, ZT_FrontEnd_Loadout_AMPConfirmation.cpp).
@@ -159,8 +162,10 @@ public:
     // A button (type 2001) of that local name on the loaded page selected
     // and made the page's start-up widget; false without it.
     virtual bool SelectPageButton(unsigned int uPage, unsigned int uButton);
-    virtual bool OpenMenuPage(unsigned int /*uPage*/) { return false; }
-    virtual void CloseMenuPage(unsigned int /*uPage*/) {}
+    // The menu system's page opened with focus and a back link, and closed
+    // (not at once) (ZT_FrontEnd_Loadout_WidgetAnswers.cpp).
+    virtual bool OpenMenuPage(unsigned int uPage);
+    virtual void CloseMenuPage(unsigned int uPage);
 
     unsigned int GetGiveItemMessages() const { return m_uPreviewRequests; }
 

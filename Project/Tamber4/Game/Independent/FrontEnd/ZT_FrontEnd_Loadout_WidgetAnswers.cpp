@@ -1,5 +1,6 @@
 // The loadout page's widget answers: the menu system's loaded preset list
-// box and the presets' page buttons, used only when found and of their type.
+// box and the presets' page buttons, used only when found and of their type,
+// and the pages the item change opens and closes.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout.h"
@@ -27,3 +28,7 @@ bool ZT_FrontEnd_Loadout_Neighbours::SelectPageButton(unsigned int uPage, unsign
     pxPage->SetStartupOverrideWidgetID(pxButton->GetID());
     return true;
 }
+
+bool ZT_FrontEnd_Loadout_Neighbours::OpenMenuPage(unsigned int uPage) { return Tolva_GUIMenu_System::OpenMenuPage(uPage, true, true); }
+
+void ZT_FrontEnd_Loadout_Neighbours::CloseMenuPage(unsigned int uPage) { Tolva_GUIMenu_System::CloseMenuPage(uPage, false); }

@@ -9,9 +9,12 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_WaveComplete.h"
+#include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <cstring>
+
+static_assert(ZT_Multiplayer_Game::kuSuddenDeathNotification == Tolva_GetHashID("Notification_AMP_SuddenDeath"));
 
 namespace ZT_Multiplayer_Game_Local
 {
@@ -175,6 +178,7 @@ void ZT_Multiplayer_Game::UpdateSuddenDeath()
     if (!s_bIsInSuddenDeathMode)
     {
         ++s_uSuddenDeathNotices;
+        rxWorld.QueueAMPNotification(kuSuddenDeathNotification);
         s_bIsInSuddenDeathMode = true;
     }
     s_fSuddenDeathTimer = ZT_GameMode::IsFlagBased(uMode) ? 0.0f : rxWorld.GetServerTime() + kfSuddenDeathDelay;

@@ -50,6 +50,9 @@ public:
     static constexpr unsigned int kuMaxQueuedPerTeam = 8;
     static constexpr float kfTeamSwapCooldown = 30.0f;
     static constexpr float kfSuddenDeathDelay = 30.0f;
+    // The adversarial notice queued when sudden death begins: the
+    // notification blueprint "Notification_AMP_SuddenDeath".
+    static constexpr unsigned int kuSuddenDeathNotification = 0x0184E57Au;
     static constexpr float kfMatchEndTimeOut = 30.0f;
     static constexpr float kfMatchEndNotification = 5.0f;
 

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy_Notices.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -26,6 +27,7 @@ namespace ZT_Multiplayer_Neighbours_Local
 {
 namespace
 {
+constexpr unsigned int kuNoPlayer = 999;
 ZT_Multiplayer_Neighbours s_xDefault;
 ZT_Multiplayer_Neighbours* s_pxInstalled = &s_xDefault;
 
@@ -49,6 +51,10 @@ bool ZT_Multiplayer_Neighbours::IsNetworkConnected() const { return !ZT_Settings
 unsigned int ZT_Multiplayer_Neighbours::GetGameMode() const { return ZT_Settings::GetGameMode(); }
 
 bool ZT_Multiplayer_Neighbours::IsSuddenDeathOn() const { return ZT_Settings::s_xGame.m_bSuddenDeath; }
+void ZT_Multiplayer_Neighbours::QueueAMPNotification(unsigned int uNotification)
+{
+    ZT_HUD_NotificationPolicy_AMP::CreateAndQueueNotification(uNotification, ZT_Multiplayer_Neighbours_Local::kuNoPlayer, 0.0f);
+}
 bool ZT_Multiplayer_Neighbours::IsAutoBalanceOn() const { return ZT_Settings::s_xGame.m_bAutoBalanceTeams; }
 bool ZT_Multiplayer_Neighbours::IsSideSwappingOn() const { return ZT_Settings::s_xGame.m_bSideSwapping; }
 unsigned int ZT_Multiplayer_Neighbours::GetTimeLimitMins() const { return ZT_Settings::s_xGame.m_uTimeLimitMins; }

@@ -56,6 +56,9 @@ public:
 
     // Server settings.
     virtual bool IsSuddenDeathOn() const;
+    // An adversarial notice by its notification blueprint (by default the
+    // HUD's AMP notification policy, for no player).
+    virtual void QueueAMPNotification(unsigned int uNotification);
     virtual bool IsAutoBalanceOn() const;
     virtual bool IsSideSwappingOn() const;
     virtual unsigned int GetTimeLimitMins() const;

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_SpawnSystem.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -206,13 +207,20 @@ void ZT_Player::SendPlayerConnectedMsg(bool bFlag) const
     Tolva_Network::Send(pxMessage, true, true);
 }
 
+bool ZT_Player::IsPaused() const
+{
+    ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(GetPlayerGuid(), true);
+    return pxInfo && pxInfo->IsPaused();
+}
+
 void ZT_Player::SendPlayerPausedMessage(bool bPaused)
 {
     bool const bRecordOnly = ZT_Settings::GetGameModeRules().IsAdversarialMP() || ZT_Settings::IsCampaignCOOPWithClient() ||
                              (!ZT_Settings::s_bIsSinglePlayer && !ZT_Settings::IsPausableCOOP());
     if (bRecordOnly)
     {
-        SetPaused(bPaused);
+        if (ZT_ClientEntity_PlayerInfo* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(GetPlayerGuid(), true))
+            pxInfo->SetPaused(bPaused);
         return;
     }
     Tolva_Message* const pxMessage = Tolva_Network::CreateMessage(bPaused ? kusMsgPlayerPaused : kusMsgPlayerUnpaused, 0, 0, nullptr);

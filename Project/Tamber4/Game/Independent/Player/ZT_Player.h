@@ -111,8 +111,8 @@ public:
     void SendPlayerConnectedMsg(bool bFlag) const;
     // Where the game is not paused for one player (adversarial play, a
     // campaign co-op with a client, any game neither single player nor a
-    // pausable co-op) only this player's pause is recorded; otherwise
-    // 0x80B9 or 0x80BA goes to the server.
+    // pausable co-op) only this player's client info records the pause;
+    // otherwise 0x80B9 or 0x80BA goes to the server.
     void SendPlayerPausedMessage(bool bPaused);
 
     // The bullet-camera score multiplier: 1 once the ramp has run its
@@ -203,9 +203,8 @@ public:
     void Test_ForceMeleeCamActive(bool bActive) { m_bMeleeCamActive = bActive; }
     void Test_ForceCutawayCamActive(bool bActive) { m_bCutawayCamActive = bActive; }
 
-    // The player's own pause (the pause menu is open for it).
-    bool IsPaused() const { return m_bPaused; }
-    void SetPaused(bool bPaused) { m_bPaused = bPaused; }
+    // The player's pause: its client player info's flag (false without one).
+    bool IsPaused() const;
 
     // Below 1 while held breath slows time; 1 otherwise.
     float GetEmptyLungTimeScale() const { return m_fEmptyLungTimeScale; }
@@ -403,7 +402,6 @@ private:
     bool m_bBulletCamShared = false;
     bool m_bMeleeCamActive = false;
     bool m_bCutawayCamActive = false;
-    bool m_bPaused = false;
     float m_fEmptyLungTimeScale = 1.0f;
     float m_fStartTime = 0.0f;
     AIThreat m_xAIThreat;

@@ -109,6 +109,8 @@ ZT_ClientEntity_PlayerInfo::ZT_ClientEntity_PlayerInfo(unsigned int uGuid)
 
 ZT_ClientEntity_PlayerInfo::~ZT_ClientEntity_PlayerInfo()
 {
+    // A paused player that leaves holds no one's pause any longer.
+    SetPaused(false);
     ZT_PlayerInfo_Neighbours& rxNeighbours = ZT_PlayerInfo_Neighbours::Get();
     if (!ZT_GameMode::IsTeamBased(ZT_Settings::GetGameMode()))
         rxNeighbours.RemovePlayerFromScoreBoardTeam(0, GetGuid());
@@ -348,6 +350,28 @@ bool ZT_ClientEntity_PlayerInfo::HandleHUDMessage(Tolva_Message const* pxMessage
     }
 }
 
+bool ZT_ClientEntity_PlayerInfo::IsPauseFromServer()
+{
+    return !ZT_Settings::GetGameModeRules().IsAdversarialMP() && !ZT_Settings::IsCampaignCOOPWithClient() && ZT_Settings::IsPausableCOOP();
+}
+
+void ZT_ClientEntity_PlayerInfo::SetPaused(bool bPaused)
+{
+    if (m_bPaused == bPaused)
+        return;
+    m_bPaused = bPaused;
+    if (ZT_Game_Core::IsLocalPlayer(GetGuid()))
+    {
+        ZT_Game_Core::SetLocalPlayerPaused(bPaused, IsPauseFromServer());
+        return;
+    }
+    bool bOtherPaused = false;
+    s_xList.ForEach([&bOtherPaused](ZT_ClientEntity_PlayerInfo* pxInfo) {
+        bOtherPaused = bOtherPaused || (pxInfo->m_bPaused && !ZT_Game_Core::IsLocalPlayer(pxInfo->GetGuid()));
+    });
+    ZT_Game_Core::SetOtherPlayerPaused(bOtherPaused);
+}
+
 void ZT_ClientEntity_PlayerInfo::ProcessClientUpdate(ZT_PlayerInfo_UpdatePayload const& rxUpdate, float)
 {
     using Update = ZT_Message_PlayerInfo_ClientUpdate;
@@ -363,6 +387,8 @@ void ZT_ClientEntity_PlayerInfo::ProcessClientUpdate(ZT_PlayerInfo_UpdatePayload
         if (rxUpdate.m_fDetectionFraction >= 1.0f)
             m_bDetectionComplete = true;
     }
+    if (IsPauseFromServer())
+        SetPaused((rxUpdate.m_uFlags & Update::FLAG_PAUSED) != 0);
     SetPlayerHasSpawned((rxUpdate.m_uFlags & Update::FLAG_HAS_SPAWNED) != 0);
     bool const bRelocation = (rxUpdate.m_uFlags & Update::FLAG_RELOCATION_REQUIRED) != 0;
     if (bRelocation != m_bRelocationRequired)

@@ -52,6 +52,14 @@ public:
         if (uSkill < 6)
             m_aucSkills[uSkill] = static_cast<unsigned char>(uLevel);
     }
+    // The player's pause. In the games the server pauses (single player
+    // outside the adversarial modes, with no co-op client) its update
+    // carries the flag; elsewhere the local player records its own
+    // (ZT_Player::SendPlayerPausedMessage). A change reaches the game core:
+    // the local player's pauses the game only where the server carries it.
+    bool IsPaused() const { return m_bPaused; }
+    void SetPaused(bool bPaused);
+    static bool IsPauseFromServer();
     bool HasSpawned() const { return m_bHasSpawned; }
     // The puppet's client actor is marked as spawned.
     void SetPlayerHasSpawned(bool bSpawned);
@@ -150,6 +158,7 @@ private:
     unsigned char m_aucSkills[6] = {};
     bool m_bCreated = false;
     bool m_bHasSpawned = false;
+    bool m_bPaused = false;
     bool m_bRelocationRequired = false;
     bool m_bSwappingTeam = false;
     bool m_bTeamChangeSeen = false;

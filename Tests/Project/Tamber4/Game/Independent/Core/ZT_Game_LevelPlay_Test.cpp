@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Loadout_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
@@ -457,5 +458,17 @@ TEST_F(ZT_GameLevelPlayTest, InGamePagesWaitForPlayAndACompleteScreenFade)
         EXPECT_EQ(rxFrontEnd.IsPlayingAndFadeComplete(), rxCase.bComplete) << rxCase.eType << " " << rxCase.fDuration;
     }
     Fade::CancelFade();
+}
+// The loadout page sees a level played from the start of play to its end.
+TEST_F(ZT_GameLevelPlayTest, TheLoadoutPageSeesTheLevelPlayedWhilePlaying)
+{
+    ZT_FrontEnd_Loadout_Neighbours const xLoadout;
+    EXPECT_FALSE(xLoadout.IsLevelBeingPlayed());
+    ZT_Game::Initialise();
+    RunTo(ZT_Game::GetPlayingState());
+    EXPECT_TRUE(xLoadout.IsLevelBeingPlayed());
+    ZT_Game::SetPendingGameState(ZT_Game::GetFinishingPlayingState());
+    RunTo(ZT_Game::GetFinishingPlayingState());
+    EXPECT_FALSE(xLoadout.IsLevelBeingPlayed());
 }
 }  // namespace ZT_Game_LevelPlay_Test

@@ -52,4 +52,20 @@ TEST_F(FrontEndLoadoutWidgets, ThePresetListBoxTakesThePresetAndThePresetButtonB
     EXPECT_TRUE(m_xWorld.SelectPageButton(Loadout::kuPresetMultiOptionPage, Loadout::kuPresetButtonBase + 2));
     EXPECT_EQ(pxPage->GetStartupOverrideWidgetID(), kuButtonID);
 }
+// The item change opens the change page of the menu system and closes the
+// slots page; a page never loaded does not open.
+TEST_F(FrontEndLoadoutWidgets, TheItemChangeOpensAndClosesTheMenuSystemsPages)
+{
+    EXPECT_FALSE(m_xWorld.OpenMenuPage(Loadout::kuWeaponChangePage));
+    ZT_FrontEnd_InGame_TestFake::MakePage(Loadout::kuWeaponChangePage);
+    ZT_FrontEnd_InGame_TestFake::MakePage(Loadout::kuSlotsPage);
+    ASSERT_TRUE(Menus::OpenMenuPage(Loadout::kuSlotsPage, true, true));
+    Menus::UpdateFromList(0);
+    EXPECT_TRUE(m_xWorld.OpenMenuPage(Loadout::kuWeaponChangePage));
+    EXPECT_TRUE(Menus::IsMenuPageOpenByID(Loadout::kuWeaponChangePage));
+    m_xWorld.CloseMenuPage(Loadout::kuSlotsPage);
+    Menus::UpdateFromList(0);
+    EXPECT_TRUE(Menus::IsMenuPageOpenByID(Loadout::kuWeaponChangePage));
+    EXPECT_TRUE(Menus::IsMenuPageClosingByID(Loadout::kuSlotsPage)) << "closing, not closed at once";
+}
 } // namespace zt_frontend_loadout_widgets_test

@@ -51,7 +51,7 @@ public:
     std::map<unsigned int, std::wstring> m_xTexts;
     std::vector<SentMessage> m_axSent;
     std::vector<std::pair<unsigned int, std::vector<unsigned char>>> m_axLobbySent;
-    std::vector<unsigned int> m_auSpawned, m_auDropped;
+    std::vector<unsigned int> m_auSpawned, m_auDropped, m_auNotifications;
     unsigned int m_uModeUpdates = 0, m_uOutroStarts = 0, m_uDraws = 0, m_uEndStateUpdates = 0;
     std::wstring m_xOutgoing;
 
@@ -88,6 +88,7 @@ public:
     bool IsNetworkConnected() const override { return !m_bSingle; }
     unsigned int GetGameMode() const override { return m_uMode; }
     bool IsSuddenDeathOn() const override { return m_bSuddenDeath; }
+    void QueueAMPNotification(unsigned int uNotification) override { m_auNotifications.push_back(uNotification); }
     bool IsAutoBalanceOn() const override { return m_bAutoBalance; }
     unsigned int GetTimeLimitMins() const override { return m_uTimeLimitMins; }
     float GetFrameTime() const override { return m_fFrame; }

@@ -100,6 +100,7 @@ TEST_F(ZT_MultiplayerGameTest, TiedAtTheTimeLimitEntersSuddenDeathOnceAndEndsOnA
         }
         EXPECT_TRUE(Game::IsInSuddenDeathMode());
         EXPECT_EQ(1u, Game::GetSuddenDeathNotices());
+        EXPECT_EQ(std::vector<unsigned int>{Game::kuSuddenDeathNotification}, m_xN.m_auNotifications);
         EXPECT_EQ(0u, m_xN.CountSent(Game::kuMsgEndLevel));
 
         Points(6, 5); // team 0 leads from here; the timer keeps its last value

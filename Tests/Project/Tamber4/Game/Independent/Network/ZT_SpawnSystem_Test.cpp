@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
@@ -423,5 +424,32 @@ TEST_F(ZT_SpawnSystemTest, TheFirstCreateOfTheActorNamesItsPlayerAndPlace)
     delete pxInfo;
     Tolva_Network::Shutdown();
     Tolva_EntityClass_Registry::Reset();
+}
+// A server actor that a player handed to AI asks for its player's spawn
+// through the spawn system: the spawn-player message to the server with the
+// player's guid and no respawn.
+inline std::vector<std::pair<unsigned int, std::vector<unsigned char>>> g_axSpawnRequests;
+bool RecordSpawnRequest(Tolva_Message const* pxMessage)
+{
+    if (pxMessage->usMsgID == ZT_SpawnSystem::kusMsgSpawnPlayer)
+    {
+        unsigned char const* const pucData = static_cast<unsigned char const*>(pxMessage->pData);
+        g_axSpawnRequests.emplace_back(pxMessage->uEntityGuid, std::vector<unsigned char>(pucData, pucData + pxMessage->uDataSize));
+    }
+    return true;
+}
+
+TEST(ZT_SpawnSystemActorAnswers, TheActorsSpawnRequestIsTheSpawnPlayerMessage)
+{
+    g_axSpawnRequests.clear();
+    Tolva_Network::Initialise(false, true, &RecordSpawnRequest, &SpawnTestIgnoreMessage, 1, 1, 1, nullptr);
+    Tolva_Network::SetReadyForMessages(true);
+    ZT_ServerActor_FrameNeighbours xDefault;
+    xDefault.SendSpawnPlayerRequest(kuInfo);
+    Tolva_Network::Update();
+    Tolva_Network::Shutdown();
+    ASSERT_EQ(g_axSpawnRequests.size(), 1u);
+    EXPECT_EQ(g_axSpawnRequests[0].first, kuInfo);
+    EXPECT_EQ(g_axSpawnRequests[0].second, std::vector<unsigned char>{0});
 }
 } // namespace ZT_SpawnSystem_Test

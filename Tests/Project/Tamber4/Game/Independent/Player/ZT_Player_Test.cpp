@@ -11,6 +11,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Challenge_Activation_Handler.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -201,11 +202,12 @@ TEST_F(ZT_PlayerTest, ConnectionAndPauseMessagesToTheServer)
     unsigned int const uSavedMode = ZT_Settings::GetGameMode();
     {
         ZT_Player xPlayer(kuGuid);
+        ZT_ClientEntity_PlayerInfo xInfo(kuGuid);
         xPlayer.SendPlayerConnectedMsg(true);
         ZT_Settings::s_bIsSinglePlayer = true;
         ZT_Settings::SetGameMode(16);
         xPlayer.SendPlayerPausedMessage(true);
-        // Adversarial play: only the player's own pause is recorded.
+        // Adversarial play: only the player's info records the pause.
         ZT_Settings::s_bIsSinglePlayer = false;
         ZT_Settings::SetGameMode(4);
         xPlayer.SendPlayerPausedMessage(true);

@@ -28,7 +28,8 @@
 //   weapon and item gifts through the equipment,
 //   weapon idle, equipment-use cancel              the equipment sync
 //   the animation message                          the animation layer
-//   the touch-the-flag camera                      the local player
+// The touch-the-flag camera is the local player's camera handler's, at the
+// client controlled zone of the flag's team (ZT_ClientActor_PickupWorld_Pickups.cpp).
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -153,9 +154,10 @@ public:
     virtual void GiveItem(ZT_ClientEntity_Actor& rxActor, unsigned int uItem, unsigned int uQuantity);
     // By default a line of the HUD's player feed (ZT_ClientActor_NoticeAnswers.cpp).
     virtual void ShowPickupNotice(ZT_ClientEntity_Actor& rxActor, unsigned int uNotice, unsigned int uItem, unsigned int uQuantity);
-    // Touch the flag: the local player's camera follows the zone the flag's
-    // team controls (false: no such zone).
-    virtual bool AttachCameraToFlagZone(ZT_ClientEntity_Actor&, unsigned int /*uTeam*/) { return false; }
+    // Touch the flag: the local player's camera attaches to the first
+    // client controlled zone the flag's team controls (false: no such zone,
+    // or no local camera handler).
+    virtual bool AttachCameraToFlagZone(ZT_ClientEntity_Actor& rxActor, unsigned int uTeam);
 
     // -- Collectibles (0x8038): the catalogue's blueprint of (type, id) (0:
     // none; by default the front end's collectible details' name of it),

@@ -3,14 +3,18 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Blueprint_ParameterEnumerator_CorpseItems.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ClientEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/AmmoCrate/ZT_ServerEntity_AmmoCrate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_ControlledZone.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 
@@ -218,6 +222,18 @@ bool ZT_ClientActor_MessageNeighbours::FindClientPickup(unsigned int uGuid, ZT_P
 {
     ZT_ClientEntity_Pickup const* const pxPickup = ZT_ClientEntity_Pickup::Find(uGuid);
     return pxPickup && ZT_ClientActor_PickupWorld::FillCandidate(*pxPickup, rxOut);
+}
+
+bool ZT_ClientActor_MessageNeighbours::AttachCameraToFlagZone(ZT_ClientEntity_Actor&, unsigned int uTeam)
+{
+    ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_Camera_Handler* const pxCamera = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr;
+    ZT_ClientEntity_ControlledZone const* const pxZone =
+        ZT_ClientEntity_ControlledZone::FindZoneControlledByTeam(static_cast<int>(uTeam));
+    if (!pxCamera || !pxZone)
+        return false;
+    pxCamera->AttachToEntity(pxZone->GetGuid());
+    return true;
 }
 
 void ZT_ClientActor_MessageNeighbours::TellFlagPickedUp(ZT_ClientEntity_Actor&, unsigned int uPickup)

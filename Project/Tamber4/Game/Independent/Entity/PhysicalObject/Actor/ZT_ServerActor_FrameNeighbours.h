@@ -9,8 +9,8 @@
 //
 //   ragdoll motion, animation velocity         the physics proxy
 //   dropping items from the inventory          the equipment sync
-//   player infos waiting to spawn, spawn
-//   requests                                   the spawn system
+//   (no player info waits to spawn; the spawn request is the spawn
+//   system's)
 //   a body's ragdoll sleep (the settling test
 //   itself is the actor's own)                 the physics proxy
 //   the brain's squad; the inventory's
@@ -89,9 +89,12 @@ public:
     virtual bool HasFocusWatchers(ZT_ServerEntity_Actor const& rxActor);
     // For an actor a player handed to AI: the game is a multiplayer or
     // co-operative one that is not ending and the last controlling player
-    // waits to spawn (ruPlayerGuid: that player).
+    // waits to spawn (ruPlayerGuid: that player). No one waits: the player
+    // infos keep no waiting-to-spawn flag.
     virtual bool IsPlayerWaitingToSpawn(ZT_ServerEntity_Actor const&, unsigned int& /*ruPlayerGuid*/) { return false; }
-    virtual void SendSpawnPlayerRequest(unsigned int /*uPlayerGuid*/) {}
+    // By default the spawn system's spawn-player message for the player
+    // (ZT_SpawnSystem_ActorAnswers.cpp).
+    virtual void SendSpawnPlayerRequest(unsigned int uPlayerGuid);
     // A dead body still coming to rest on its client half: a ragdoll not
     // asleep, a flinch playing, a melee attacker set, a dead client body
     // still moving. False: at rest. By default the answer the actor's

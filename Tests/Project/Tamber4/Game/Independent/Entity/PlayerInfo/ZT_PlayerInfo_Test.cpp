@@ -509,3 +509,55 @@ TEST_F(PlayerInfoTest, MessagesAreRoutedByIdentifier)
     }
 }
 } // namespace ZT_PlayerInfo_Test
+
+namespace ZT_PlayerInfo_Test
+{
+// The pause reaches the game core from the server's update where the server
+// decides it (single player), and from the local player's own record
+// elsewhere, where it never stops the game.
+TEST_F(PlayerInfoTest, PausesReachTheGameCoreFromTheServersUpdateOrTheLocalRecord)
+{
+    bool const bSavedSingle = ZT_Settings::s_bIsSinglePlayer;
+    unsigned int const uSavedMode = ZT_Settings::GetGameMode();
+    ZT_PlayerInfo_UpdatePayload xPaused;
+    xPaused.m_uFlags = Update::FLAG_PAUSED;
+    ZT_PlayerInfo_UpdatePayload const xRunning;
+    {
+        Client xLocal(kuLocal);
+        ZT_Settings::s_bIsSinglePlayer = true;
+        ZT_Settings::SetGameMode(16);
+        xLocal.ProcessClientUpdate(xPaused, 0.0f);
+        EXPECT_TRUE(m_xLocal.IsPaused());
+        EXPECT_TRUE(ZT_Game_Core::IsPaused());
+        EXPECT_TRUE(ZT_Game_Core::AnyPlayerPaused());
+
+        // Another player's pause, then its resume while the local one holds.
+        auto* const pxOther = new Client(kuLocal + 7);
+        pxOther->ProcessClientUpdate(xPaused, 0.0f);
+        pxOther->ProcessClientUpdate(xRunning, 0.0f);
+        EXPECT_TRUE(ZT_Game_Core::OtherPlayerResumed());
+        xLocal.ProcessClientUpdate(xRunning, 0.0f);
+        EXPECT_FALSE(ZT_Game_Core::IsPaused());
+        pxOther->ProcessClientUpdate(xPaused, 0.0f);
+        EXPECT_TRUE(ZT_Game_Core::AnyPlayerPaused());
+        EXPECT_FALSE(ZT_Game_Core::IsPaused()) << "another player's pause is not the game's";
+        delete pxOther;
+        EXPECT_FALSE(ZT_Game_Core::AnyPlayerPaused()) << "a paused player that leaves holds no pause";
+
+        // Adversarial play: the update's flag is not taken; the player's own
+        // record opens the pause but the game runs on.
+        ZT_Settings::s_bIsSinglePlayer = false;
+        ZT_Settings::SetGameMode(4);
+        xLocal.ProcessClientUpdate(xPaused, 0.0f);
+        EXPECT_FALSE(xLocal.IsPaused());
+        m_xLocal.SendPlayerPausedMessage(true);
+        EXPECT_TRUE(xLocal.IsPaused());
+        EXPECT_TRUE(ZT_Game_Core::AnyPlayerPaused());
+        EXPECT_FALSE(ZT_Game_Core::IsPaused());
+        m_xLocal.SendPlayerPausedMessage(false);
+        EXPECT_FALSE(ZT_Game_Core::AnyPlayerPaused());
+    }
+    ZT_Settings::s_bIsSinglePlayer = bSavedSingle;
+    ZT_Settings::SetGameMode(uSavedMode);
+}
+} // namespace ZT_PlayerInfo_Test

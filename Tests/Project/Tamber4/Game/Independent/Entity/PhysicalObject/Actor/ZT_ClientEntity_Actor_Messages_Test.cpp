@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_Pickups.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_Score_System.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -16,6 +17,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ClientEntity_ControlledZone.h"
+#include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_ServerEntity_ControlledZone.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
@@ -1171,5 +1174,34 @@ TEST_F(ZTClientActorMessages, BinocularsCancelledByControlLocks)
     xPlayer.SetInputHandler(nullptr);
     ZT_Game_Core::SetLocalPlayer(nullptr);
     ZT_ClientActor_PresentationNeighbours::Set(nullptr);
+}
+} // namespace zt_cliententity_actor_messages_test
+
+namespace zt_cliententity_actor_messages_test
+{
+// The built answer: the camera goes to the zone the flag's team holds, and
+// only when the local player has a camera handler and such a zone exists.
+TEST(ZTClientActorFlagZone, TheCameraAttachesOnlyToAZoneTheFlagsTeamHolds)
+{
+    ZT_ClientActor_MessageNeighbours xDefault;
+    ZT_ClientEntity_Actor xToucher(ZT_ClientEntity_Actor::kusClassID, 15001);
+    ZT_Player xPlayer(15000);
+    ZT_Camera_Handler xCamera;
+    ZT_ClientEntity_ControlledZone xZone(15002);
+    ZT_Message_ControlledZone_ClientUpdate xUpdate;
+    xUpdate.iControllingTeam = 1;
+    Tolva_Message xMessage;
+    xMessage.usMsgID = Tolva_Entity_Server::kusMsgClientUpdate;
+    xMessage.pData = &xUpdate;
+    xMessage.uDataSize = sizeof xUpdate;
+    xZone.HandleMessage(&xMessage);
+    EXPECT_FALSE(xDefault.AttachCameraToFlagZone(xToucher, 1)) << "no local player";
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    EXPECT_FALSE(xDefault.AttachCameraToFlagZone(xToucher, 1)) << "no camera handler";
+    xPlayer.SetCameraHandler(&xCamera);
+    EXPECT_TRUE(xDefault.AttachCameraToFlagZone(xToucher, 1));
+    EXPECT_FALSE(xDefault.AttachCameraToFlagZone(xToucher, 0)) << "team 0 holds no zone";
+    xPlayer.SetCameraHandler(nullptr);
+    ZT_Game_Core::SetLocalPlayer(nullptr);
 }
 } // namespace zt_cliententity_actor_messages_test
