@@ -672,6 +672,8 @@ void ZT_Actor_InputHandler::UpdateNonGameInput()
             rxN.CloseScoreboard();
         rxN.RequestPauseMenu();
     }
+    if (rxN.IsMenuBackRequested())
+        rxN.CloseScoreboard();
     UpdateControlSafetyLockTimer();
     rxN.ProcessMenuPageRequests();
 }
