@@ -99,6 +99,14 @@ struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
     void GetLookSensitivity(bool, float& rfX, float& rfY) override { rfX = rfY = 1.0f; }
     bool IsAutoCentreOn() override { return false; }
     bool IsRadialMenuOpen() override { return bRadial; }
+    // The full-screen scoreboard and the menu map's back control.
+    bool bHasBoard = false, bBoardOpen = false, bMenuBack = false;
+    std::vector<std::string> axBoardCalls;
+    bool HasScoreboard() override { return bHasBoard; }
+    bool IsScoreboardOpen() override { return bBoardOpen; }
+    void CloseScoreboard() override { axBoardCalls.push_back("close"); }
+    void RequestScoreboard(unsigned int uPaging, float) override { axBoardCalls.push_back("request " + std::to_string(uPaging)); }
+    bool IsMenuBackRequested() override { return bMenuBack; }
     bool IsSkipPageOpen() override { return bSkipPage; }
     void OpenSkipPage() override { bSkipPage = true; }
     void CloseSkipPage() override { bSkipPage = false; }
@@ -911,6 +919,45 @@ TEST_F(ZT_Actor_InputHandlerTest, ByDefaultTheChosenScreenIsTheFrontEndsAndTheOt
     Tolva_GUIMenu_System::Reset();
     ZT_FrontEnd_InGame::Test_Reset();
 }
+// The scoreboard input: its button opens a closed board (no paging) and
+// closes an open one, the paging buttons page an open one, nothing without
+// a full-screen board; the menu map's back control closes it in any mode.
+TEST_F(ZT_Actor_InputHandlerTest, TheScoreboardButtonsOpenPageAndCloseItAndMenuBackClosesIt)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bHasBoard, bOpen, bMenuBack;
+        int iAction;
+        std::vector<std::string> axCalls;
+    };
+    std::vector<Case> const axCases = {
+        {"board, closed, pressed", true, false, false, H::INPUT_SCOREBOARD, {"request 151"}},
+        {"board, open, pressed", true, true, false, H::INPUT_SCOREBOARD, {"close"}},
+        {"board, open, paged", true, true, false, H::INPUT_SCOREBOARD_PAGE_A, {"request 112"}},
+        {"board, closed, paged", true, false, false, H::INPUT_SCOREBOARD_PAGE_B, {}},
+        {"no board, pressed", false, false, false, H::INPUT_SCOREBOARD, {}},
+        {"menu back", false, false, true, -1, {"close"}},
+    };
+    m_pxHandler->DisableControlSafetyLock();
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_xN.bHasBoard = rxCase.bHasBoard;
+        m_xN.bBoardOpen = rxCase.bOpen;
+        m_xN.bMenuBack = rxCase.bMenuBack;
+        m_xN.axBoardCalls.clear();
+        if (rxCase.iAction >= 0)
+            Set(static_cast<unsigned int>(rxCase.iAction), 1.0f);
+        Frame();
+        if (rxCase.iAction >= 0)
+            Set(static_cast<unsigned int>(rxCase.iAction), 0.0f);
+        EXPECT_EQ(m_xN.axBoardCalls, rxCase.axCalls);
+    }
+    m_xN.bMenuBack = false;
+    m_xN.bHasBoard = false;
+}
+
 // The default menu answers: the skip prompt's page opens as a menu page when
 // the content has one and is marked open otherwise (closing takes either
 // away); the in-game views and the message-box page are the menu system's.
