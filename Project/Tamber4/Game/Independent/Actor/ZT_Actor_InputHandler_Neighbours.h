@@ -4,9 +4,8 @@
 // default answers from the built systems where they exist (the game core,
 // timers, movies, the profile, the client actor, the renderer's count of
 // cutscenes holding the camera, the menu system and the front ends' pages)
-// and neutrally otherwise (every stance change allowed); the equipment is the actor's
-// hands (its equipment copy 0). Tests
-// install a recording fake.
+// and neutrally otherwise (every stance change allowed); the equipment is
+// the actor's hands (its equipment copy 0). Tests install a recording fake.
 //
 //   ZT_Actor_InputHandler_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -256,8 +255,8 @@ public:
     // The item update's HUD input: the live HUD handler's radial menu.
     virtual void HandleItemInput(ZT_ClientEntity_Actor& rxActor, ZT_Actor_InputHandler const& rxInput);
     // The on-screen screen of this frame (ZT_Actor_InputHandler::OnScreenScreen);
-    // by default kept, and the controls page open exactly while it is the
-    // controls screen.
+    // by default kept, and requested of the in-game front end unless open,
+    // the other screens released when open.
     virtual void ShowOnScreenControls(unsigned int uScreen);
     unsigned int GetLastScreen() const { return m_uLastScreen; }
 
