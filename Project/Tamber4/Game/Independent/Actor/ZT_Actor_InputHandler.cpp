@@ -620,7 +620,7 @@ void ZT_Actor_InputHandler::UpdateMenus(bool bGameInput)
             rxN.RequestCollectibleViewer();
         }
     }
-    if (rxN.HasScoreboard())
+    if (rxN.HasScoreboard() && !rxN.IsGameEnding())
     {
         float const fBoard = GetControlMapValue(INPUT_SCOREBOARD);
         if (fBoard != 0.0f)

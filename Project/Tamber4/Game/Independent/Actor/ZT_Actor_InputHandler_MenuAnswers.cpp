@@ -51,6 +51,8 @@ void ZT_Actor_InputHandler_Neighbours::CloseSkipPage()
 
 bool ZT_Actor_InputHandler_Neighbours::HasScoreboard() { return ZT_Settings::GetGameModeRules().HasFullscreenScoreboard(); }
 
+bool ZT_Actor_InputHandler_Neighbours::IsGameEnding() { return ZT_Settings::s_bGameEnding; }
+
 bool ZT_Actor_InputHandler_Neighbours::IsScoreboardOpen() { return ZT_FrontEnd_Multiplayer::IsScoreboardOpen(); }
 
 void ZT_Actor_InputHandler_Neighbours::CloseScoreboard() { ZT_FrontEnd_Multiplayer::ReleaseScoreboardMenu(false); }

@@ -86,6 +86,8 @@ public:
     // The current mode shows a full-screen scoreboard; the multiplayer
     // front end's scoreboard page (a paging action other than 151 pages it).
     virtual bool HasScoreboard();
+    // The game is ending (the settings' flag): the scoreboard stays as it is.
+    virtual bool IsGameEnding();
     virtual bool IsScoreboardOpen();
     virtual void CloseScoreboard();
     virtual void RequestScoreboard(unsigned int uPagingAction, float fValue);

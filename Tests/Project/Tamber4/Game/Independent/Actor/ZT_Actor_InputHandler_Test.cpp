@@ -100,9 +100,10 @@ struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
     bool IsAutoCentreOn() override { return false; }
     bool IsRadialMenuOpen() override { return bRadial; }
     // The full-screen scoreboard and the menu map's back control.
-    bool bHasBoard = false, bBoardOpen = false, bMenuBack = false;
+    bool bHasBoard = false, bBoardOpen = false, bMenuBack = false, bGameEnding = false;
     std::vector<std::string> axBoardCalls;
     bool HasScoreboard() override { return bHasBoard; }
+    bool IsGameEnding() override { return bGameEnding; }
     bool IsScoreboardOpen() override { return bBoardOpen; }
     void CloseScoreboard() override { axBoardCalls.push_back("close"); }
     void RequestScoreboard(unsigned int uPaging, float) override { axBoardCalls.push_back("request " + std::to_string(uPaging)); }
@@ -921,23 +922,25 @@ TEST_F(ZT_Actor_InputHandlerTest, ByDefaultTheChosenScreenIsTheFrontEndsAndTheOt
 }
 // The scoreboard input: its button opens a closed board (no paging) and
 // closes an open one, the paging buttons page an open one, nothing without
-// a full-screen board; the menu map's back control closes it in any mode.
+// a full-screen board or while the game ends; the menu map's back control
+// closes it in any mode.
 TEST_F(ZT_Actor_InputHandlerTest, TheScoreboardButtonsOpenPageAndCloseItAndMenuBackClosesIt)
 {
     struct Case
     {
         char const* szName;
-        bool bHasBoard, bOpen, bMenuBack;
+        bool bHasBoard, bOpen, bMenuBack, bEnding;
         int iAction;
         std::vector<std::string> axCalls;
     };
     std::vector<Case> const axCases = {
-        {"board, closed, pressed", true, false, false, H::INPUT_SCOREBOARD, {"request 151"}},
-        {"board, open, pressed", true, true, false, H::INPUT_SCOREBOARD, {"close"}},
-        {"board, open, paged", true, true, false, H::INPUT_SCOREBOARD_PAGE_A, {"request 112"}},
-        {"board, closed, paged", true, false, false, H::INPUT_SCOREBOARD_PAGE_B, {}},
-        {"no board, pressed", false, false, false, H::INPUT_SCOREBOARD, {}},
-        {"menu back", false, false, true, -1, {"close"}},
+        {"board, closed, pressed", true, false, false, false, H::INPUT_SCOREBOARD, {"request 151"}},
+        {"board, open, pressed", true, true, false, false, H::INPUT_SCOREBOARD, {"close"}},
+        {"board, open, paged", true, true, false, false, H::INPUT_SCOREBOARD_PAGE_A, {"request 112"}},
+        {"board, closed, paged", true, false, false, false, H::INPUT_SCOREBOARD_PAGE_B, {}},
+        {"no board, pressed", false, false, false, false, H::INPUT_SCOREBOARD, {}},
+        {"board, game ending, pressed", true, false, false, true, H::INPUT_SCOREBOARD, {}},
+        {"menu back", false, false, true, false, -1, {"close"}},
     };
     m_pxHandler->DisableControlSafetyLock();
     for (Case const& rxCase : axCases)
@@ -946,6 +949,7 @@ TEST_F(ZT_Actor_InputHandlerTest, TheScoreboardButtonsOpenPageAndCloseItAndMenuB
         m_xN.bHasBoard = rxCase.bHasBoard;
         m_xN.bBoardOpen = rxCase.bOpen;
         m_xN.bMenuBack = rxCase.bMenuBack;
+        m_xN.bGameEnding = rxCase.bEnding;
         m_xN.axBoardCalls.clear();
         if (rxCase.iAction >= 0)
             Set(static_cast<unsigned int>(rxCase.iAction), 1.0f);
