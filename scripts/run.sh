@@ -77,10 +77,11 @@ echo "== running tamber4"
 # launched in the open: a second later it calls a strike onto itself (two
 # waves of three harmless shells; the "Artillery:" lines count it).
 # At frame 210, on the ledge, the touch script taps the radial menu's
-# button (its on-screen radial controls, from the sample HUD content), then
-# twice slot 3 on the menu's ring: the first tap selects it, the second
-# takes it and closes the menu (the "Radial menu:" line); while it is open
-# the game's clock slows, so the mission ends a frame or two later.
+# button (on the on-screen controls page, from the sample HUD content), then,
+# once the HUD has opened the menu's ring page, twice slot 3 on the ring: the
+# first tap selects it, the second takes it and closes the menu (the "Radial
+# menu:" line); while it is open the game's clock slows, so the mission ends
+# a frame or two later.
 # At frame 104 a console line lowers the player's health to 0.7 of its
 # maximum (Sample.SetHealth stands in for harm): the tutorial triggers' poll
 # raises the medical-items tutorial, and at 124 its page's visibility query

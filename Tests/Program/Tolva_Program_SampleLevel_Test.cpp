@@ -2961,9 +2961,10 @@ TEST_F(Tolva_Program_SampleLevelMenu, TheDisplayConditionHidesAndShowsThePage)
 {
     // "SampleMenu", the page its button opens, the message-box page, the HUD page and its three layers (the
     // two radar pages and the awareness page), the scope page, the radial menu's two touch pages (its button
-    // and its ring), the pause page, the map page and the game-over page. Nobody plays the mission here, so the level is not won and the HUD page stays shown.
-    EXPECT_EQ(s_xRun.axMenuLines, (std::vector<std::string>{"Menus: 1 of 13 pages hidden by their display conditions",
-                                                            "Menus: 0 of 13 pages hidden by their display conditions"}));
+    // and its ring), the on-screen controls and binoculars controls, the pause page, the map page and the
+    // game-over page. Nobody plays the mission here, so the level is not won and the HUD page stays shown.
+    EXPECT_EQ(s_xRun.axMenuLines, (std::vector<std::string>{"Menus: 1 of 15 pages hidden by their display conditions",
+                                                            "Menus: 0 of 15 pages hidden by their display conditions"}));
 }
 
 // Nothing hides a page until the level is won, and without the player the

@@ -53,9 +53,10 @@ constexpr Readout kaxReadouts[] = {
     {0x5A4B8003u, "ZT.HUD.HeartRate", "ZT.HUD.HRIndicator.Enabled", 652.0f},
 };
 
-// The radial menu's touch pages: its button in the top strip (between the
-// pause button and the off-hand item's use button), and the ring of its
-// first ten slots round the screen's centre, clockwise from the top.
+// The radial menu's buttons in the top strip (between the pause button and
+// the off-hand item's use button): the controls page's opens it, the radial
+// controls' (shown while it is open) closes it; and the ring of its first
+// ten slots round the screen's centre, clockwise from the top.
 constexpr float kfRadialButton[4] = {600.0f, 0.0f, 700.0f, 77.0f};
 constexpr float kfRingCentreX = 512.0f, kfRingCentreY = 384.0f, kfRingRadius = 250.0f, kfSegmentHalf = 50.0f;
 
@@ -81,7 +82,74 @@ void AddTouchImage(Tolva_GUIMenu_Menu_Page& rxPage, unsigned int uID, Tolva_Boun
     pxImage->SetID(uID);
     pxImage->SetUnscaledLocalBounds(rxBounds);
     pxImage->SetTexture(Tolva_String(kszRadialTexture), true);
+    // Stretched with its page over the screen: the layout's fractions of the
+    // screen stay, so the edge buttons reach the screen's edges.
+    pxImage->SetScalingFlags(Tolva_GUIMenu_Root::kucScaleWidthByX | Tolva_GUIMenu_Root::kucScaleHeightByY);
+    // The sample's touch regions are clear: they take touches but leave the
+    // scene and the HUD under them to show.
+    pxImage->SetColourFromARGB(0x00FFFFFFu);
     rxPage.AddToThisContainer(pxImage);
+}
+
+// The on-screen controls (fractions of the 1024 x 768 layout: left, top,
+// right, bottom). The last column: the stance button in the bottom-right
+// corner, the melee button above it and the context button above that; the
+// column beside it: the first weapon slot's button, the scope toggle above
+// it, the fire button above that and the off-hand item's use button in the
+// strip over it; the binoculars button in the strip over the context
+// button, the pause button in the middle of the top edge, the map button in
+// the top-left corner, the radial menu's button in the top strip. The
+// binoculars controls hold the tag button in the
+// middle of the screen and the button that lowers the binoculars where the
+// binoculars button is.
+struct TouchButton
+{
+    unsigned int uElement;
+    float afRect[4];
+};
+using IH = ZT_Actor_InputHandler;
+constexpr TouchButton kaxControlsButtons[] = {
+    {IH::kuStanceElement, {0.85f, 0.7f, 1.0f, 1.0f}},      {IH::kuMeleeElement, {0.85f, 0.4f, 1.0f, 0.7f}},
+    {IH::kuContextElement, {0.85f, 0.1f, 1.0f, 0.4f}},     {IH::kuWeaponSlot0Element, {0.7f, 0.7f, 0.85f, 1.0f}},
+    {IH::kuScopeElement, {0.7f, 0.4f, 0.85f, 0.7f}},       {IH::kuFireElement, {0.7f, 0.1f, 0.85f, 0.4f}},
+    {IH::kuUseElement, {0.7f, 0.0f, 0.85f, 0.1f}},         {IH::kuBinocularsElement, {0.85f, 0.0f, 1.0f, 0.1f}},
+    {IH::kuPauseElement, {0.45f, 0.0f, 0.55f, 0.1f}},      {IH::kuMapElement, {0.0f, 0.0f, 0.1f, 0.1f}},
+    {IH::kuRadialOpenElement, {kfRadialButton[0] / 1024.0f, kfRadialButton[1] / 768.0f, kfRadialButton[2] / 1024.0f,
+                               kfRadialButton[3] / 768.0f}},
+};
+constexpr TouchButton kaxBinocularsButtons[] = {
+    {IH::kuTagElement, {0.4f, 0.4f, 0.6f, 0.6f}},
+    {IH::kuLowerBinocularsElement, {0.85f, 0.0f, 1.0f, 0.1f}},
+};
+
+Tolva_Bounding_Rectangle ButtonBounds(TouchButton const& rxButton)
+{
+    return Tolva_Bounding_Rectangle(rxButton.afRect[0] * 1024.0f, rxButton.afRect[1] * 768.0f, rxButton.afRect[2] * 1024.0f,
+                                    rxButton.afRect[3] * 768.0f);
+}
+
+template <unsigned int kuCount>
+void WriteControlsPage(Tolva_Chunk_Stream& out, char const* szName, unsigned int uID, TouchButton const (&axButtons)[kuCount])
+{
+    Tolva_GUIMenu_Menu_Page xPage;
+    StartRadialPage(xPage, uID);
+    for (TouchButton const& rxButton : axButtons)
+        AddTouchImage(xPage, rxButton.uElement, ButtonBounds(rxButton));
+    Tolva_Chunk_GUIMenu::Create(out, szName, xPage);
+}
+
+template <unsigned int kuCount>
+bool HasButtons(unsigned int uID, TouchButton const (&axButtons)[kuCount])
+{
+    Tolva_GUIMenu_Menu_Page const* const pxPage = Tolva_GUIMenu_System::GetMenuPageByID(uID);
+    bool bAll = pxPage != nullptr;
+    for (unsigned int u = 0; bAll && u < kuCount; ++u)
+    {
+        Tolva_GUIMenu_Root const* const pxButton = pxPage->FindContainerObject(axButtons[u].uElement);
+        bAll = pxButton && pxButton->GetUnscaledLocalBounds().x0 == ButtonBounds(axButtons[u]).x0 &&
+               pxButton->GetUnscaledLocalBounds().y1 == ButtonBounds(axButtons[u]).y1;
+    }
+    return bAll;
 }
 
 void WriteRadialTouchPages(Tolva_Chunk_Stream& out)
@@ -137,6 +205,8 @@ void Write(Tolva_Chunk_Stream& out)
     Tamber4_RadarSamples::WritePages(out);
     Tamber4_OverlayPageSamples::WritePages(out);
     WriteRadialTouchPages(out);
+    WriteControlsPage(out, "OnScreenControls", IH::kuControlsPage, kaxControlsButtons);
+    WriteControlsPage(out, "OnScreenBinocularsControls", IH::kuBinocularsPage, kaxBinocularsButtons);
 }
 
 void Check(Tolva_GUIMenu_Menu_Page const* page, std::function<void(bool, char const*)> const& Expect)
@@ -173,5 +243,7 @@ void Check(Tolva_GUIMenu_Menu_Page const* page, std::function<void(bool, char co
     }
     Expect(pxControls && pxControls->FindContainerObject(H::kuRadialMenuButtonElement) && bRing,
            "the radial menu's button and the ring's ten touch segments");
+    Expect(HasButtons(H::kuControlsPage, kaxControlsButtons) && HasButtons(H::kuBinocularsPage, kaxBinocularsButtons),
+           "the on-screen controls' and binoculars controls' buttons");
 }
 } // namespace Tamber4_HUDPageSamples

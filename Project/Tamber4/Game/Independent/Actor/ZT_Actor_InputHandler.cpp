@@ -620,7 +620,7 @@ void ZT_Actor_InputHandler::UpdateMenus(bool bGameInput)
             rxN.RequestCollectibleViewer();
         }
     }
-    if (rxN.HasScoreboard())
+    if (rxN.HasScoreboard() && !rxN.IsGameEnding())
     {
         float const fBoard = GetControlMapValue(INPUT_SCOREBOARD);
         if (fBoard != 0.0f)
@@ -672,6 +672,8 @@ void ZT_Actor_InputHandler::UpdateNonGameInput()
             rxN.CloseScoreboard();
         rxN.RequestPauseMenu();
     }
+    if (rxN.IsMenuBackRequested())
+        rxN.CloseScoreboard();
     UpdateControlSafetyLockTimer();
     rxN.ProcessMenuPageRequests();
 }

@@ -80,9 +80,11 @@ public:
     static constexpr unsigned int kuPauseElement = 0x065825F6u;
     // The map button (opens the map and objectives).
     static constexpr unsigned int kuMapElement = 0x0001A55Cu;
-    // The radial menu's touch pages: the on-screen radial controls (its
-    // button opens and closes the menu) and the menu's own page, whose ring
-    // segments 0-9 pick slots 0-9.
+    // The radial menu's button on the controls page (opens the menu).
+    static constexpr unsigned int kuRadialOpenElement = 0x7E779B80u;
+    // The radial menu's touch pages: the on-screen radial controls, shown
+    // while the menu is open (its button closes the menu), and the menu's
+    // own page, whose ring segments 0-9 pick slots 0-9.
     static constexpr unsigned int kuRadialControlsPage = 0xE1A61C59u;
     static constexpr unsigned int kuRadialMenuButtonElement = 0xC53C0178u;
     static constexpr unsigned int kuRadialPage = 0xFE909E67u;

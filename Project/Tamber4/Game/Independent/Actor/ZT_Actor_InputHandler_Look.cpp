@@ -196,17 +196,6 @@ bool ZT_Actor_InputHandler_Neighbours::IsAimingThroughBinoculars(ZT_ClientEntity
     return GetAimingState(pxActor) == kuThroughOptic && GetCurrentItemCategory(pxActor) == kuBinocularsCategory;
 }
 
-bool ZT_Actor_InputHandler_Neighbours::IsMenuPageOpen(unsigned int uPage)
-{
-    constexpr unsigned int kuBinocularsView = 7;
-    if (uPage != kuBinocularsView)
-        return false;
-    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
-    ZT_Actor_InputHandler const* const pxHandler = pxPlayer ? pxPlayer->GetInputHandler() : nullptr;
-    ZT_ClientEntity_Actor* const pxActor = pxHandler ? FindActor(pxHandler->GetActorGuid()) : nullptr;
-    return pxActor && IsAimingThroughBinoculars(pxActor);
-}
-
 unsigned int ZT_Actor_InputHandler_Neighbours::GetEquipmentRequestedState(ZT_ClientEntity_Actor* pxActor)
 {
     ZT_Equipment_Interface const* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor);

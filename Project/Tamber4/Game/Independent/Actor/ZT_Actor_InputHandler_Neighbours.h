@@ -3,11 +3,9 @@
 // systems that are not its own, and what it tells them. Installable; the
 // default answers from the built systems where they exist (the game core,
 // timers, movies, the profile, the client actor, the renderer's count of
-// cutscenes holding the camera) and neutrally otherwise
-// (no menu or radial menu is open, no
-// skip page, every stance change allowed); the equipment is the actor's
-// hands (its equipment copy 0). Tests
-// install a recording fake.
+// cutscenes holding the camera, the menu system and the front ends' pages)
+// and neutrally otherwise (every stance change allowed); the equipment is
+// the actor's hands (its equipment copy 0). Tests install a recording fake.
 //
 //   ZT_Actor_InputHandler_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -58,7 +56,9 @@ public:
     // Any key was pressed this frame (debounced).
     virtual bool WasAnyKeyPressed() { return false; }
     virtual bool IsLobbyFrontEndRequested() { return false; }
-    virtual bool IsMessageBoxOpen() { return false; }
+    // The message-box system has an active box or its page open
+    // (ZT_Actor_InputHandler_MenuAnswers.cpp, as the menu answers below).
+    virtual bool IsMessageBoxOpen();
     virtual bool GameAllowsSprint() { return true; }
     virtual bool IsAutoContextMoveOn();
     virtual bool IsLookInverted();
@@ -70,9 +70,10 @@ public:
     virtual bool IsRadialMenuOpen();
     // The HUD handler's overlay requests (0 scope, 1 binoculars, 2 radial menu, 3 HUD).
     virtual bool IsHUDOverlayOpen(unsigned int uOverlay);
-    virtual bool IsSkipPageOpen() { return false; }
-    virtual void OpenSkipPage() {}
-    virtual void CloseSkipPage() {}
+    // The skip prompt's menu page (kuSkipPromptPage).
+    virtual bool IsSkipPageOpen();
+    virtual void OpenSkipPage();
+    virtual void CloseSkipPage();
     // The local player's bullet camera forgets its held skip input.
     virtual void ClearBulletCamSkipRequest();
     virtual void RequestCutsceneSkip();
@@ -82,10 +83,16 @@ public:
     // opened once a frame (the non-game input's last step).
     virtual void RequestPauseMenu();
     virtual void ProcessMenuPageRequests();
-    virtual bool HasScoreboard() { return false; }
-    virtual bool IsScoreboardOpen() { return false; }
-    virtual void CloseScoreboard() {}
-    virtual void RequestScoreboard(unsigned int /*uPagingAction*/, float /*fValue*/) {}
+    // The current mode shows a full-screen scoreboard; the multiplayer
+    // front end's scoreboard page (a paging action other than 151 pages it).
+    virtual bool HasScoreboard();
+    // The game is ending (the settings' flag): the scoreboard stays as it is.
+    virtual bool IsGameEnding();
+    virtual bool IsScoreboardOpen();
+    virtual void CloseScoreboard();
+    virtual void RequestScoreboard(unsigned int uPagingAction, float fValue);
+    // The menu system's control map in use backs out (menu control 8).
+    virtual bool IsMenuBackRequested();
     virtual bool ModeAllowsMap() { return true; }
     // The map button: the map request time recorded and the front end's map
     // and objectives page requested.
@@ -234,9 +241,9 @@ public:
                                             Tolva_Vector_3& rxSlide);
 
     // ---- touch -----------------------------------------------------------
-    // Until the in-game front end opens its views, the binoculars view (7)
-    // is open while the local player's actor aims through binoculars; no
-    // other view is open.
+    // In-game page uPage (GUIMENU_ID) is open (the in-game front end's);
+    // the binoculars view (7) also while the local player's actor aims
+    // through binoculars (nothing requests its page yet).
     virtual bool IsMenuPageOpen(unsigned int uPage);
     virtual unsigned int GetCurrentTypeID(ZT_ClientEntity_Actor*) { return 0; }
     virtual unsigned int GetOffHandTypeID(ZT_ClientEntity_Actor*) { return 0; }
@@ -250,8 +257,8 @@ public:
     // The item update's HUD input: the live HUD handler's radial menu.
     virtual void HandleItemInput(ZT_ClientEntity_Actor& rxActor, ZT_Actor_InputHandler const& rxInput);
     // The on-screen screen of this frame (ZT_Actor_InputHandler::OnScreenScreen);
-    // by default kept, and the controls page open exactly while it is the
-    // controls screen.
+    // by default kept, and requested of the in-game front end unless open,
+    // the other screens released when open.
     virtual void ShowOnScreenControls(unsigned int uScreen);
     unsigned int GetLastScreen() const { return m_uLastScreen; }
 

@@ -5,6 +5,7 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Apple/Input/ZT_PC_CustomControls.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
@@ -17,6 +18,7 @@
 #include "Tolva/Independent/Input/Tolva_Input.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace ZT_Actor_InputHandler_Touch_Local
 {
@@ -62,7 +64,7 @@ constexpr ContextualRow g_ContextualTouchButtonActions[] = {
     {kuMeleeElement, 2, 95, 508, 0.0f, kuControlsPage, 28},  {H::kuContextElement, 2, 37, 509, 0.0f, kuControlsPage, 28},
     {H::kuFireElement, 0, 33, 520, 0.0f, kuControlsPage, 28},  {H::kuFireElement, 0, 34, 520, 0.0f, kuControlsPage, 28},
     {0xAD51E6CFu, 0, 33, 521, 0.0f, kuControlsPage, 28},  {0xAD51E6CFu, 0, 34, 521, 0.0f, kuControlsPage, 28},
-    {0x003634ACu, 2, 45, 517, 0.0f, kuControlsPage, 28},  {0x7E779B80u, 3, 135, 523, 0.0f, kuControlsPage, 28},
+    {0x003634ACu, 2, 45, 517, 0.0f, kuControlsPage, 28},  {H::kuRadialOpenElement, 3, 135, 523, 0.0f, kuControlsPage, 28},
     {0xC9FA65A8u, 0, 88, 510, 0.0f, kuControlsPage, 28},  {H::kuWeaponSlot0Element, 2, 23, 524, 0.0f, kuControlsPage, 28},
     {0x8F22A511u, 2, 24, 526, 0.0f, kuControlsPage, 28},  {0x8816FE53u, 2, 25, 525, 0.0f, kuControlsPage, 28},
     {H::kuUseElement, 3, 77, 527, 0.3f, kuControlsPage, 28},  {H::kuUseElement, 0, 78, 527, 0.3f, kuControlsPage, 28},
@@ -353,18 +355,40 @@ void ZT_Actor_InputHandler::InitialiseMouseControlMapAxis(Tolva_ControlMap& rxMa
 
 void ZT_Actor_InputHandler::UpdateOnScreenControls() { Platform_UpdateOnScreenControls(); }
 
+// The in-game front end's five on-screen screens: the chosen one is
+// requested unless it is already open, the others released when open (as
+// they were at the start of the step).
 void ZT_Actor_InputHandler_Neighbours::ShowOnScreenControls(unsigned int uScreen)
 {
+    using FE = ZT_FrontEnd_InGame;
     m_uLastScreen = uScreen;
-    // Until the in-game front end requests and releases the screens, the
-    // controls and binoculars pages are open exactly while their screens are
-    // chosen.
-    Tolva_GUIMenu_System::SetMenuPageOpen(kuControlsPage, uScreen == H::kScreenControls);
-    Tolva_GUIMenu_System::SetMenuPageOpen(kuBinocularsPage, uScreen == H::kScreenBinoculars);
-    // The radial menu's button shows with the controls; its ring while the
-    // menu is open.
-    Tolva_GUIMenu_System::SetMenuPageOpen(kuRadialTogglePage, uScreen == H::kScreenControls);
-    Tolva_GUIMenu_System::SetMenuPageOpen(kuRadialPage, uScreen == H::kScreenRadial);
+    struct Screen
+    {
+        unsigned int uScreen;
+        bool (*pfnIsOpen)(bool, bool);
+        void (*pfnRequest)(bool);
+        bool (*pfnRelease)(bool);
+    };
+    static constexpr Screen kaxScreens[] = {
+        {H::kScreenControls, &FE::IsOnscreenControlsOpen, &FE::RequestOnscreenControlsScreen, &FE::ReleaseOnscreenControlsScreen},
+        {H::kScreenBinoculars, &FE::IsOnscreenBinosControlsOpen, &FE::RequestOnscreenBinosControlsScreen,
+         &FE::ReleaseOnscreenBinosControlsScreen},
+        {H::kScreenScope, &FE::IsOnscreenScopeControlsOpen, &FE::RequestOnscreenScopeControlsScreen,
+         &FE::ReleaseOnscreenScopeControlsScreen},
+        {H::kScreenMap, &FE::IsOnscreenMapControlsOpen, &FE::RequestOnscreenMapControlsScreen, &FE::ReleaseOnscreenMapControlsScreen},
+        {H::kScreenRadial, &FE::IsOnscreenRadialControlsOpen, &FE::RequestOnscreenRadialControlsScreen,
+         &FE::ReleaseOnscreenRadialControlsScreen},
+    };
+    bool abWasOpen[std::size(kaxScreens)] = {};
+    for (unsigned int u = 0; u < std::size(kaxScreens); ++u)
+        abWasOpen[u] = kaxScreens[u].pfnIsOpen(false, false);
+    for (unsigned int u = 0; u < std::size(kaxScreens); ++u)
+    {
+        if (kaxScreens[u].uScreen != uScreen && abWasOpen[u])
+            kaxScreens[u].pfnRelease(false);
+        else if (kaxScreens[u].uScreen == uScreen && !abWasOpen[u])
+            kaxScreens[u].pfnRequest(false);
+    }
 }
 
 unsigned int ZT_Actor_InputHandler::DecideOnScreenScreen(float fStickX, float fStickY)

@@ -4,12 +4,9 @@
 // default answers from the built systems where they exist (settings, timers,
 // the blueprints, the player's fixed camera, the client actor's facts, the
 // multiplayer scoreboard page and the mode's full-screen scoreboard, the
-// renderer's count of cutscenes holding the camera) and
-// neutrally otherwise: no pause menu, map
-// or menu page is open, no full-screen fade, pages open and close
-// at once, the components' and gauges' steps (RunStep) run the handler's
-// parts (the objective tracker and heavy units do nothing),
-// notifications are not queued. Tests install a recording fake.
+// renderer's count of cutscenes holding the camera, the full-screen fade,
+// the front ends' pages) and neutrally otherwise; the components' and
+// gauges' steps (RunStep) run the handler's parts. Tests install a recording fake.
 //
 //   ZT_Actor_HUDHandler_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -157,19 +154,22 @@ public:
     // By default the current game's difficulty.
     virtual DifficultySwitches GetDifficultySwitches();
 
-    // ---- menus and pages -----------------------------------------------
-    virtual bool IsPauseMenuOpen(bool /*bA*/, bool /*bB*/) { return false; }
-    virtual bool IsMapOpen() { return false; }
+    // ---- menus and pages (ZT_Actor_HUDHandler_Pages.cpp) -----------------
+    // The in-game front end's pause page and map.
+    virtual bool IsPauseMenuOpen(bool bExcludeClosing, bool bRequireUpdatedOnce);
+    virtual bool IsMapOpen();
     // The focused menu page's flag bit 6 is set.
-    virtual bool IsFocusedPageHidingHUD() { return false; }
+    virtual bool IsFocusedPageHidingHUD();
     // The multiplayer scoreboard page is open (ZT_HUD_ScoreboardAnswers.cpp).
     virtual bool IsScoreboardOpen();
-    virtual bool IsPageOpen(Page) { return false; }
-    // The HUD page goes to the in-game front end; the others go nowhere yet.
-    virtual void RequestPage(Page ePage, bool bImmediate);
-    // True when the page is gone.
+    // The overlay pages are the in-game front end's; the scoreboard, chat
+    // box and wave-complete pages the multiplayer front end's.
+    virtual bool IsPageOpen(Page ePage);
+    virtual void RequestPage(Page ePage, bool bFocus);
+    // True when the page is gone (shut or closing).
     virtual bool ReleasePage(Page ePage, bool bImmediate);
-    virtual void SetWaveCompleteRendering(bool) {}
+    // The wave-complete page is drawn (or not).
+    virtual void SetWaveCompleteRendering(bool bRender);
 
     // ---- effects, sounds and triggers ----------------------------------
     // The level's action triggers of that key.

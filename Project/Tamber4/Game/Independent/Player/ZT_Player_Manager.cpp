@@ -45,66 +45,36 @@ std::unique_ptr<ZT_Actor_Tagging_System> g_pxTagging;
 } // namespace
 } // namespace ZT_Player_Manager_Local
 
-// Until the in-game front end builds the controls page, the page holds
-// these elements, made before the handler that binds them (fractions of the
-// screen: left, top, right, bottom). The last column: its stance button in
-// the bottom-right corner (the last 15 % across, 30 % down), its melee
-// button above it (40 % to 70 % down) and its context button above that (10
-// % to 40 % down); the column beside it: the first weapon slot's button,
-// the scope toggle above it, the fire button above that and the off-hand
-// item's use button in the strip over it; the binoculars button in the
-// strip over the context button. The binoculars page holds its tag button
-// in the middle of the screen and the button that lowers the binoculars
-// where the binoculars button is. The pause button sits in the middle of
-// the top edge, the map button in the top-left corner.
+// The on-screen controls' touch elements come from the content's menu
+// pages: the controls page (stance, melee, context, first weapon slot,
+// scope toggle, fire, use, binoculars, pause, map and the radial menu's
+// button), the binoculars controls (tag, lower), the radial controls' button
+// and the radial menu's ring segments.
+// Each is bound where its page's layout (1024 x 768) puts it on the screen.
 namespace ZT_Player_Manager_Local
 {
 namespace
 {
-struct StandInButton
+struct TouchElement
 {
+    unsigned int uPage;
     unsigned int uElement;
-    float afRect[4];
-    unsigned int uPage = ZT_Actor_InputHandler::kuControlsPage;
 };
-constexpr StandInButton kaxStandInButtons[ZT_Player_Manager::kuStandInButtons] = {
-    {ZT_Actor_InputHandler::kuStanceElement, {0.85f, 0.7f, 1.0f, 1.0f}},
-    {ZT_Actor_InputHandler::kuMeleeElement, {0.85f, 0.4f, 1.0f, 0.7f}},
-    {ZT_Actor_InputHandler::kuContextElement, {0.85f, 0.1f, 1.0f, 0.4f}},
-    {ZT_Actor_InputHandler::kuWeaponSlot0Element, {0.7f, 0.7f, 0.85f, 1.0f}},
-    {ZT_Actor_InputHandler::kuScopeElement, {0.7f, 0.4f, 0.85f, 0.7f}},
-    {ZT_Actor_InputHandler::kuFireElement, {0.7f, 0.1f, 0.85f, 0.4f}},
-    {ZT_Actor_InputHandler::kuUseElement, {0.7f, 0.0f, 0.85f, 0.1f}},
-    {ZT_Actor_InputHandler::kuBinocularsElement, {0.85f, 0.0f, 1.0f, 0.1f}},
-    {ZT_Actor_InputHandler::kuTagElement, {0.4f, 0.4f, 0.6f, 0.6f}, ZT_Actor_InputHandler::kuBinocularsPage},
-    {ZT_Actor_InputHandler::kuLowerBinocularsElement, {0.85f, 0.0f, 1.0f, 0.1f}, ZT_Actor_InputHandler::kuBinocularsPage},
-    {ZT_Actor_InputHandler::kuPauseElement, {0.45f, 0.0f, 0.55f, 0.1f}},
-    {ZT_Actor_InputHandler::kuMapElement, {0.0f, 0.0f, 0.1f, 0.1f}},
+using IH = ZT_Actor_InputHandler;
+constexpr TouchElement kaxTouchElements[] = {
+    {IH::kuControlsPage, IH::kuStanceElement},     {IH::kuControlsPage, IH::kuMeleeElement},
+    {IH::kuControlsPage, IH::kuContextElement},    {IH::kuControlsPage, IH::kuWeaponSlot0Element},
+    {IH::kuControlsPage, IH::kuScopeElement},      {IH::kuControlsPage, IH::kuFireElement},
+    {IH::kuControlsPage, IH::kuUseElement},        {IH::kuControlsPage, IH::kuBinocularsElement},
+    {IH::kuControlsPage, IH::kuPauseElement},      {IH::kuControlsPage, IH::kuMapElement},
+    {IH::kuControlsPage, IH::kuRadialOpenElement},
+    {IH::kuBinocularsPage, IH::kuTagElement},      {IH::kuBinocularsPage, IH::kuLowerBinocularsElement},
+    {IH::kuRadialControlsPage, IH::kuRadialMenuButtonElement},
 };
 } // namespace
 } // namespace ZT_Player_Manager_Local
 
-void ZT_Player_Manager::AddStandInButtons()
-{
-    float const fWidth = static_cast<float>(Tolva_Viewport::GetWidth());
-    float const fHeight = static_cast<float>(Tolva_Viewport::GetHeight());
-    for (unsigned int u = 0; u < kuStandInButtons; ++u)
-    {
-        ZT_Player_Manager_Local::StandInButton const& rxButton = ZT_Player_Manager_Local::kaxStandInButtons[u];
-        Tolva_GUIMenu_Root* const pxButton = new Tolva_GUIMenu_Root;
-        pxButton->SetVirtualScreenRect(Tolva_Bounding_Rectangle(fWidth * rxButton.afRect[0], fHeight * rxButton.afRect[1],
-                                                                fWidth * rxButton.afRect[2], fHeight * rxButton.afRect[3]));
-        pxButton->SetOwnerMenu(rxButton.uPage);
-        Tolva_GUIMenu_System::RegisterRootObject(rxButton.uPage, rxButton.uElement, pxButton);
-        s_apxStandInButtons[u] = pxButton;
-    }
-    BindRadialTouchElements(true);
-}
-
-// The radial menu's touch elements come from the content's menu pages (the
-// on-screen radial controls and the menu's ring): each is bound where its
-// page's layout (1024 x 768) puts it on the screen, as the stand-ins are.
-void ZT_Player_Manager::BindRadialTouchElements(bool bBind)
+void ZT_Player_Manager::BindTouchElements(bool bBind)
 {
     using H = ZT_Actor_InputHandler;
     float const fScaleX = static_cast<float>(Tolva_Viewport::GetWidth()) / 1024.0f;
@@ -124,23 +94,10 @@ void ZT_Player_Manager::BindRadialTouchElements(bool bBind)
         pxElement->SetOwnerMenu(uPage);
         Tolva_GUIMenu_System::RegisterRootObject(uPage, uElement, pxElement);
     };
-    Bind(H::kuRadialControlsPage, H::kuRadialMenuButtonElement);
+    for (ZT_Player_Manager_Local::TouchElement const& rxElement : ZT_Player_Manager_Local::kaxTouchElements)
+        Bind(rxElement.uPage, rxElement.uElement);
     for (unsigned int u = 0; u < H::kuRadialTouchSegments; ++u)
         Bind(H::kuRadialPage, H::kuRadialSegment0Element + u);
-}
-
-void ZT_Player_Manager::RemoveStandInButtons()
-{
-    BindRadialTouchElements(false);
-    for (unsigned int u = 0; u < kuStandInButtons; ++u)
-    {
-        if (!s_apxStandInButtons[u])
-            continue;
-        ZT_Player_Manager_Local::StandInButton const& rxButton = ZT_Player_Manager_Local::kaxStandInButtons[u];
-        Tolva_GUIMenu_System::RegisterRootObject(rxButton.uPage, rxButton.uElement, nullptr);
-        delete s_apxStandInButtons[u];
-        s_apxStandInButtons[u] = nullptr;
-    }
 }
 
 // The player's actor comes from the spawn system, made for the player's
@@ -206,7 +163,7 @@ ZT_Player* ZT_Player_Manager::CreateLocalPlayer(unsigned int uPlayerGuid, bool b
         float const* const af = pxEnvironment->m_xStartPositions[0].m_afPosition;
         s_pxLocalPlayer->SetActorPosition(Tolva_Vector_3(af[0], af[1], af[2]));
     }
-    AddStandInButtons();
+    BindTouchElements(true);
     s_pxLocalPlayer->SetInputHandler(new ZT_Actor_InputHandler(uPlayerGuid));
     ZT_Game_Core::SetLocalPlayer(s_pxLocalPlayer);
     // Until the game core starts a single-player game's match, the level's
@@ -276,7 +233,7 @@ void ZT_Player_Manager::DestroyLocalPlayer()
     }
     delete s_pxLocalPlayer->GetInputHandler();
     s_pxLocalPlayer->SetInputHandler(nullptr);
-    RemoveStandInButtons();
+    BindTouchElements(false);
     delete s_pxLocalPlayer;
     s_pxLocalPlayer = nullptr;
     ZT_Player_Manager_Local::g_pxCameraHandler.reset();

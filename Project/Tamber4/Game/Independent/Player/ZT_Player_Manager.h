@@ -30,10 +30,10 @@
 // its blueprints when a local player is made, and Update (the "ZT Players"
 // step) lets its score types recover every frame while there is one.
 //
-// Until the in-game front end builds the on-screen controls page, the
-// stand-in also puts the page's buttons on the screen's right edge while it
-// lives: stance, melee and context in the last column, the first weapon
-// slot, the scope toggle and fire in the column beside it.
+// While the local player lives, the touch elements of the content's
+// on-screen pages (the controls, the binoculars controls, the radial menu's
+// button and ring) are bound where their pages' layout puts them on the
+// screen (BindTouchElements), so the touch maps find them.
 //
 // The stand-in owns an input handler (made and deleted with it): the
 // control-map step chooses its map, the early update runs it for the
@@ -60,8 +60,6 @@ public:
     // "actor" blueprint type): its loadout is the player info's until the
     // player confirms one, when the slot's start point names no actor.
     static constexpr unsigned int kuDefaultActorBlueprint = 0xD54B50C0u;
-    // The on-screen buttons the stand-in puts on the controls page.
-    static constexpr unsigned int kuStandInButtons = 12;
     // The game start time the stand-in sets when the server clock still reads 0.
     static constexpr float kfStandInStartTime = 0.001f;
 
@@ -90,13 +88,10 @@ public:
 
 private:
     static void SpawnActor(ZT_Player& rxPlayer, ZT_ServerEntity_PlayerInfo& rxInfo);
-    static void AddStandInButtons();
-    static void RemoveStandInButtons();
-    // Binds (or unbinds) the content's radial-menu touch elements.
-    static void BindRadialTouchElements(bool bBind);
+    // Binds (or unbinds) the content's on-screen touch elements.
+    static void BindTouchElements(bool bBind);
 
     static inline ZT_Player* s_pxLocalPlayer = nullptr;
-    static inline Tolva_GUIMenu_Root* s_apxStandInButtons[kuStandInButtons] = {};
     static inline unsigned int s_uPlayersMade = 0;
     static inline bool s_bMadePairs = false;
     static inline unsigned int s_uCommandsSent = 0;

@@ -99,6 +99,15 @@ struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
     void GetLookSensitivity(bool, float& rfX, float& rfY) override { rfX = rfY = 1.0f; }
     bool IsAutoCentreOn() override { return false; }
     bool IsRadialMenuOpen() override { return bRadial; }
+    // The full-screen scoreboard and the menu map's back control.
+    bool bHasBoard = false, bBoardOpen = false, bMenuBack = false, bGameEnding = false;
+    std::vector<std::string> axBoardCalls;
+    bool HasScoreboard() override { return bHasBoard; }
+    bool IsGameEnding() override { return bGameEnding; }
+    bool IsScoreboardOpen() override { return bBoardOpen; }
+    void CloseScoreboard() override { axBoardCalls.push_back("close"); }
+    void RequestScoreboard(unsigned int uPaging, float) override { axBoardCalls.push_back("request " + std::to_string(uPaging)); }
+    bool IsMenuBackRequested() override { return bMenuBack; }
     bool IsSkipPageOpen() override { return bSkipPage; }
     void OpenSkipPage() override { bSkipPage = true; }
     void CloseSkipPage() override { bSkipPage = false; }
@@ -864,16 +873,140 @@ TEST_F(ZT_Actor_InputHandlerTest, ClientActorResetReachesTheLocalPlayersHandler)
 }
 // Until the in-game front end shows the screens, the controls page is open
 // exactly while the controls screen is the frame's.
-TEST_F(ZT_Actor_InputHandlerTest, ByDefaultTheControlsPageIsOpenWithItsScreen)
+// By default the chosen screen is the in-game front end's: it is requested
+// (opened with the frame's page requests) and the others released; an open
+// screen is not requested again. The map controls come only over the map.
+TEST_F(ZT_Actor_InputHandlerTest, ByDefaultTheChosenScreenIsTheFrontEndsAndTheOthersAreReleased)
 {
-    ZT_Actor_InputHandler_Neighbours xDefault;
-    for (unsigned int uScreen : {H::kScreenControls, H::kScreenScope, H::kScreenControls, H::kScreenNone})
+    Tolva_GUIMenu_System::Reset();
+    ZT_FrontEnd_InGame::Test_Reset();
+    ZT_FrontEnd_InGame_TestFake xPages;
+    xPages.m_bPlaying = true;
+    ZT_FrontEnd_InGame_Neighbours::Set(&xPages);
+    struct Screen
     {
+        unsigned int uScreen;
+        GUIMENU_ID eID;
+    };
+    Screen const kaxScreens[] = {{H::kScreenControls, GUIMENU_ONSCREEN_CONTROLS},
+                                 {H::kScreenBinoculars, GUIMENU_ONSCREEN_BINOS_CONTROLS},
+                                 {H::kScreenScope, GUIMENU_ONSCREEN_SCOPE_CONTROLS},
+                                 {H::kScreenMap, GUIMENU_ONSCREEN_MAP_CONTROLS},
+                                 {H::kScreenRadial, GUIMENU_ONSCREEN_RADIAL_CONTROLS}};
+    for (Screen const& rxScreen : kaxScreens)
+        ZT_FrontEnd_InGame_TestFake::MakePage(ZT_FrontEnd_InGame::GetMenuPageHash(rxScreen.eID));
+    ZT_Actor_InputHandler_Neighbours xDefault;
+    for (unsigned int uScreen : {H::kScreenControls, H::kScreenBinoculars, H::kScreenRadial, H::kScreenScope, H::kScreenMap,
+                                 H::kScreenControls, H::kScreenNone})
+    {
+        SCOPED_TRACE(uScreen);
         xDefault.ShowOnScreenControls(uScreen);
-        EXPECT_EQ(Tolva_GUIMenu_System::IsMenuPageOpen(H::kuControlsPage), uScreen == H::kScreenControls) << uScreen;
         EXPECT_EQ(xDefault.GetLastScreen(), uScreen);
+        bool const bOpens = uScreen != H::kScreenNone && uScreen != H::kScreenMap;
+        EXPECT_EQ(ZT_FrontEnd_InGame::GetPageRequestCount(), bOpens ? 1u : 0u);
+        ZT_FrontEnd_InGame::ProcessMenuPageRequests();
+        for (int i = 0; i < 2; ++i)
+        {
+            Tolva_GUIMenu_System::UpdateFromList(0);
+            Tolva_GUIMenu_System::Render();
+        }
+        for (Screen const& rxScreen : kaxScreens)
+            EXPECT_EQ(ZT_FrontEnd_InGame::IsMenuPageOpen(rxScreen.eID, false, false), bOpens && rxScreen.uScreen == uScreen)
+                << rxScreen.eID;
+        xDefault.ShowOnScreenControls(uScreen);
+        EXPECT_EQ(ZT_FrontEnd_InGame::GetPageRequestCount(), 0u) << "an open screen is kept";
     }
+    ZT_FrontEnd_InGame_Neighbours::Set(nullptr);
+    Tolva_GUIMenu_System::Reset();
+    ZT_FrontEnd_InGame::Test_Reset();
 }
+// The scoreboard input: its button opens a closed board (no paging) and
+// closes an open one, the paging buttons page an open one, nothing without
+// a full-screen board or while the game ends; the menu map's back control
+// closes it in any mode.
+TEST_F(ZT_Actor_InputHandlerTest, TheScoreboardButtonsOpenPageAndCloseItAndMenuBackClosesIt)
+{
+    struct Case
+    {
+        char const* szName;
+        bool bHasBoard, bOpen, bMenuBack, bEnding;
+        int iAction;
+        std::vector<std::string> axCalls;
+    };
+    std::vector<Case> const axCases = {
+        {"board, closed, pressed", true, false, false, false, H::INPUT_SCOREBOARD, {"request 151"}},
+        {"board, open, pressed", true, true, false, false, H::INPUT_SCOREBOARD, {"close"}},
+        {"board, open, paged", true, true, false, false, H::INPUT_SCOREBOARD_PAGE_A, {"request 112"}},
+        {"board, closed, paged", true, false, false, false, H::INPUT_SCOREBOARD_PAGE_B, {}},
+        {"no board, pressed", false, false, false, false, H::INPUT_SCOREBOARD, {}},
+        {"board, game ending, pressed", true, false, false, true, H::INPUT_SCOREBOARD, {}},
+        {"menu back", false, false, true, false, -1, {"close"}},
+    };
+    m_pxHandler->DisableControlSafetyLock();
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_xN.bHasBoard = rxCase.bHasBoard;
+        m_xN.bBoardOpen = rxCase.bOpen;
+        m_xN.bMenuBack = rxCase.bMenuBack;
+        m_xN.bGameEnding = rxCase.bEnding;
+        m_xN.axBoardCalls.clear();
+        if (rxCase.iAction >= 0)
+            Set(static_cast<unsigned int>(rxCase.iAction), 1.0f);
+        Frame();
+        if (rxCase.iAction >= 0)
+            Set(static_cast<unsigned int>(rxCase.iAction), 0.0f);
+        EXPECT_EQ(m_xN.axBoardCalls, rxCase.axCalls);
+    }
+    m_xN.bMenuBack = false;
+    m_xN.bHasBoard = false;
+}
+
+// The default menu answers: the skip prompt's page opens as a menu page when
+// the content has one and is marked open otherwise (closing takes either
+// away); the in-game views and the message-box page are the menu system's.
+TEST_F(ZT_Actor_InputHandlerTest, ByDefaultTheSkipPageViewsAndMessageBoxesAreTheMenuSystems)
+{
+    ZT_FrontEnd_InGame_TestFake xPages;
+    xPages.m_bPlaying = true;
+    ZT_FrontEnd_InGame_Neighbours::Set(&xPages);
+    ZT_Actor_InputHandler_Neighbours xDefault;
+    for (bool bLoaded : {false, true})
+    {
+        SCOPED_TRACE(bLoaded);
+        Tolva_GUIMenu_System::Reset();
+        ZT_FrontEnd_InGame::Test_Reset();
+        if (bLoaded)
+            ZT_FrontEnd_InGame_TestFake::MakePage(H::kuSkipPromptPage);
+        EXPECT_FALSE(xDefault.IsSkipPageOpen());
+        xDefault.OpenSkipPage();
+        EXPECT_TRUE(xDefault.IsSkipPageOpen());
+        EXPECT_EQ(Tolva_GUIMenu_System::IsMenuPageOpenByID(H::kuSkipPromptPage), bLoaded);
+        Tolva_GUIMenu_System::UpdateFromList(0);
+        Tolva_GUIMenu_System::Render();
+        xDefault.CloseSkipPage();
+        for (int i = 0; i < 2; ++i)
+        {
+            Tolva_GUIMenu_System::UpdateFromList(0);
+            Tolva_GUIMenu_System::Render();
+        }
+        EXPECT_FALSE(xDefault.IsSkipPageOpen());
+    }
+    // The binoculars view (7) is open exactly while its page is.
+    EXPECT_FALSE(xDefault.IsMenuPageOpen(GUIMENU_BINOCULARS));
+    ZT_FrontEnd_InGame_TestFake::MakePage(ZT_FrontEnd_InGame::GetMenuPageHash(GUIMENU_BINOCULARS));
+    ZT_FrontEnd_InGame::RequestBinocularsScreen(false);
+    ZT_FrontEnd_InGame::ProcessMenuPageRequests();
+    EXPECT_TRUE(xDefault.IsMenuPageOpen(GUIMENU_BINOCULARS));
+    EXPECT_FALSE(xDefault.IsMenuPageOpen(GUIMENU_SCOPE));
+    EXPECT_FALSE(xDefault.IsMenuPageOpen(GUIMENU_COUNT)) << "past the last in-game page";
+    EXPECT_FALSE(xDefault.IsMessageBoxOpen());
+    EXPECT_FALSE(xDefault.HasScoreboard()) << "the default mode shows no full-screen scoreboard";
+    ZT_FrontEnd_InGame_Neighbours::Set(nullptr);
+    Tolva_GUIMenu_System::Reset();
+    ZT_FrontEnd_InGame::Test_Reset();
+}
+
 // The pause and map buttons reach the in-game pages: while nobody is paused
 // they ask the player to pause first; once a player is paused the page is
 // queued and the frame's non-game step opens it (as it opens any request

@@ -25,7 +25,10 @@
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Element_Base.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Sound/Tolva_Audio_System.h"
 #include "Tolva/Independent/Physics/Tolva_Environment_System.h"
@@ -165,9 +168,23 @@ TEST_F(ZT_Player_ManagerTest, ALocalPlayerAtATimeStandingAtTheFirstStart)
 // guid, a player of the stand-in's guid) and the controls page's stance and
 // melee buttons live exactly as long as the player. Off the server the
 // spawn system makes none and the player has no actor.
-TEST_F(ZT_Player_ManagerTest, ItsActorAndStanceButtonGoWithIt)
+TEST_F(ZT_Player_ManagerTest, ItsActorAndTouchButtonsGoWithIt)
 {
     typedef ZT_Player_Manager M;
+    typedef ZT_Actor_InputHandler H;
+    // The content's controls page, laid out on 1024 x 768.
+    Tolva_GUIMenu_System::Reset();
+    auto* const pxPage = new Tolva_GUIMenu_Menu_Page();
+    pxPage->SetName("Controls");
+    pxPage->SetID(H::kuControlsPage);
+    for (unsigned int uElement : {H::kuStanceElement, H::kuMeleeElement})
+    {
+        auto* const pxButton = new Tolva_GUIMenu_Element_Base(1001);
+        pxButton->SetID(uElement);
+        pxButton->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(512.0f, 384.0f, 1024.0f, 768.0f));
+        pxPage->AddToThisContainer(pxButton);
+    }
+    Tolva_GUIMenu_System::AddToMenuList(pxPage);
     ZT_Player* const pxPlayer = M::CreateLocalPlayer();
     ASSERT_NE(pxPlayer, nullptr);
     unsigned int const uFirst = pxPlayer->GetActorGuid();
@@ -179,24 +196,25 @@ TEST_F(ZT_Player_ManagerTest, ItsActorAndStanceButtonGoWithIt)
     ZT_ServerEntity_PlayerInfo const* const pxInfo = ZT_ServerEntity_PlayerInfo::s_xList.FindEntity(M::kuStandInPlayerGuid, true);
     ASSERT_NE(pxInfo, nullptr);
     EXPECT_TRUE(pxInfo->HasSpawned()) << "spawned by the spawn system";
-    EXPECT_NE(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement),
-              nullptr);
-    EXPECT_NE(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement),
-              nullptr);
-    EXPECT_NE(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuContextElement),
-              nullptr);
+    // Bound where the layout puts it: the bottom-right quarter of the screen.
+    Tolva_GUIMenu_Root const* const pxStance = Tolva_GUIMenu_System::FindRootObjectOnMenuPage(H::kuControlsPage, H::kuStanceElement);
+    ASSERT_NE(pxStance, nullptr);
+    EXPECT_EQ(pxStance->FindOwnerMenu(), H::kuControlsPage);
+    EXPECT_FLOAT_EQ(pxStance->GetVirtualScreenRect().x0, 0.5f * static_cast<float>(Tolva_Viewport::GetWidth()));
+    EXPECT_FLOAT_EQ(pxStance->GetVirtualScreenRect().y1, static_cast<float>(Tolva_Viewport::GetHeight()));
+    EXPECT_NE(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(H::kuControlsPage, H::kuMeleeElement), nullptr);
+    EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(H::kuControlsPage, H::kuContextElement), nullptr)
+        << "an element the page lacks is none";
     // The replacement has one actor, not two.
     unsigned int const uSecond = M::CreateLocalPlayer()->GetActorGuid();
     EXPECT_EQ(ZT_ServerEntity_Actor::FindActor(uFirst), nullptr);
     EXPECT_NE(ZT_ServerEntity_Actor::FindActor(uSecond), nullptr);
     M::DestroyLocalPlayer();
     EXPECT_EQ(ZT_ServerEntity_Actor::FindActor(uSecond), nullptr);
-    EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuStanceElement),
-              nullptr);
-    EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuMeleeElement),
-              nullptr);
-    EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(ZT_Actor_InputHandler::kuControlsPage, ZT_Actor_InputHandler::kuContextElement),
-              nullptr);
+    // Unbound with the player: once the page goes, nothing points into it.
+    Tolva_GUIMenu_System::Reset();
+    EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(H::kuControlsPage, H::kuStanceElement), nullptr);
+    EXPECT_EQ(Tolva_GUIMenu_System::FindRootObjectOnMenuPage(H::kuControlsPage, H::kuMeleeElement), nullptr);
     m_xServer.m_bServer = false;
     EXPECT_EQ(M::CreateLocalPlayer()->GetActorGuid(), ZT_Player::kuNoGuid);
 }

@@ -1,0 +1,85 @@
+// The input handler's default menu answers: the skip prompt's page and the
+// message boxes are the menu system's, the scoreboard the multiplayer front
+// end's (while the current mode shows one full screen), the in-game views
+// the in-game front end's.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+
+namespace ZT_Actor_InputHandler_MenuAnswers_Local
+{
+namespace
+{
+// The menu control that backs out of a page.
+constexpr unsigned int kuMenuBackControl = 8;
+// The scoreboard request that pages nothing.
+constexpr unsigned int kuNoPaging = 151;
+} // namespace
+} // namespace ZT_Actor_InputHandler_MenuAnswers_Local
+
+bool ZT_Actor_InputHandler_Neighbours::IsMessageBoxOpen()
+{
+    return !Tolva_GUIMenu_MessageBox_System::GetActiveList().empty() || Tolva_GUIMenu_MessageBox_System::IsMsgBoxMenuPageOpen();
+}
+
+// The skip prompt's page: the menu system's page when the content has it;
+// otherwise its id is marked open, as the kill camera marks it, so that a
+// prompt once shown stays shown until its mode ends.
+bool ZT_Actor_InputHandler_Neighbours::IsSkipPageOpen() { return Tolva_GUIMenu_System::IsMenuPageOpen(ZT_Actor_InputHandler::kuSkipPromptPage); }
+
+void ZT_Actor_InputHandler_Neighbours::OpenSkipPage()
+{
+    constexpr unsigned int kuPage = ZT_Actor_InputHandler::kuSkipPromptPage;
+    if (!Tolva_GUIMenu_System::GetMenuPageByID(kuPage) || !Tolva_GUIMenu_System::OpenMenuPage(kuPage, false, false))
+        Tolva_GUIMenu_System::SetMenuPageOpen(kuPage, true);
+}
+
+void ZT_Actor_InputHandler_Neighbours::CloseSkipPage()
+{
+    constexpr unsigned int kuPage = ZT_Actor_InputHandler::kuSkipPromptPage;
+    if (Tolva_GUIMenu_System::IsMenuPageOpenByID(kuPage))
+        Tolva_GUIMenu_System::CloseMenuPage(kuPage, false);
+    Tolva_GUIMenu_System::SetMenuPageOpen(kuPage, false);
+}
+
+bool ZT_Actor_InputHandler_Neighbours::HasScoreboard() { return ZT_Settings::GetGameModeRules().HasFullscreenScoreboard(); }
+
+bool ZT_Actor_InputHandler_Neighbours::IsGameEnding() { return ZT_Settings::s_bGameEnding; }
+
+bool ZT_Actor_InputHandler_Neighbours::IsScoreboardOpen() { return ZT_FrontEnd_Multiplayer::IsScoreboardOpen(); }
+
+void ZT_Actor_InputHandler_Neighbours::CloseScoreboard() { ZT_FrontEnd_Multiplayer::ReleaseScoreboardMenu(false); }
+
+// A paging action makes the board interactive and moves its selection.
+void ZT_Actor_InputHandler_Neighbours::RequestScoreboard(unsigned int uPagingAction, float /*fValue*/)
+{
+    using namespace ZT_Actor_InputHandler_MenuAnswers_Local;
+    ZT_FrontEnd_Multiplayer::RequestScoreboardMenu(uPagingAction != kuNoPaging, uPagingAction);
+}
+
+bool ZT_Actor_InputHandler_Neighbours::IsMenuBackRequested()
+{
+    return Tolva_GUIMenu_System::IsActionRequested(ZT_Actor_InputHandler_MenuAnswers_Local::kuMenuBackControl);
+}
+
+// The binoculars view is also taken as open while the local player's actor
+// aims through binoculars: the actor's optic reactions, which request the
+// HUD's binoculars overlay (and so the view's page), do not do so yet.
+bool ZT_Actor_InputHandler_Neighbours::IsMenuPageOpen(unsigned int uPage)
+{
+    if (uPage < GUIMENU_COUNT && ZT_FrontEnd_InGame::IsMenuPageOpen(static_cast<GUIMENU_ID>(uPage), false, false))
+        return true;
+    if (uPage != GUIMENU_BINOCULARS)
+        return false;
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_Actor_InputHandler const* const pxHandler = pxPlayer ? pxPlayer->GetInputHandler() : nullptr;
+    ZT_ClientEntity_Actor* const pxActor = pxHandler ? FindActor(pxHandler->GetActorGuid()) : nullptr;
+    return pxActor && IsAimingThroughBinoculars(pxActor);
+}
