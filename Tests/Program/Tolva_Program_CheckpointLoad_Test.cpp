@@ -357,24 +357,24 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     }
     // From the frame after the load the brain owners' poses are the
     // unbroken run's (a layer blending from one clip to the next when the
-    // checkpoint was taken blends on, and the client updates go out on the
+    // checkpoint was taken blends on, the client updates go out on the
     // unbroken run's frames, so a client half hears its server half stop
-    // when it did), but for the gamescene clip actors 7000 and 7004, whose
-    // clips their scene's template plays on the client half, and the
-    // wanderers 7002 and 7003, whose moves start again.
+    // when it did, and the gamescene clip actors 7000 and 7004 play their
+    // scene's template on, its move's clip where the saved one's stood), but
+    // for the wanderers 7002 and 7003, whose moves start again.
     constexpr unsigned int kuPoseFrames = kuThreatFrames;
     unsigned int uPosesCompared = 0;
     for (unsigned int u = 1; u <= kuPoseFrames; ++u)
         for (auto const& [uGuid, rxPose] : xUnbroken.at(uCheckpointFrame + u).xPoses)
         {
-            if (uGuid == 7000 || uGuid == 7004 || uGuid == 7002 || uGuid == 7003 || uGuid > kuHighestLevelGuid)
+            if (uGuid == 7002 || uGuid == 7003 || uGuid > kuHighestLevelGuid)
                 continue;
             auto const it = xResumed.at(uLoadedFrame + u).xPoses.find(uGuid);
             EXPECT_TRUE(it != xResumed.at(uLoadedFrame + u).xPoses.end() && it->second == rxPose)
                 << "brain owner " << uGuid << "'s pose " << u << " frames after the checkpoint";
             ++uPosesCompared;
         }
-    EXPECT_GT(uPosesCompared, 700u);
+    EXPECT_GT(uPosesCompared, 740u);
     EXPECT_GT(uNodesCompared, 300u);
     EXPECT_EQ(uDefenderFrames, kuThreatFrames + 1);
     EXPECT_EQ(uLightFrames, kuThreatFrames + 1);

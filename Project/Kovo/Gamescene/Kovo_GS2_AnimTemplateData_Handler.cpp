@@ -118,6 +118,17 @@ void Kovo_GS2_AnimTemplateData_Handler::HandleData(Tolva_MetaTag_Query const& rx
     UpdateAnimTemplate(rxQuery);
 }
 
+void Kovo_GS2_AnimTemplateData_Handler::ResumeSavedPlay(Tolva_MetaTag_Query const& rxQuery, Kovo_Gamescene_AnimTemplateData const& rxData,
+                                                        float fEntryStartTime)
+{
+    m_xPending = rxData;
+    m_bPending = true;
+    m_bResumingEntry = true;
+    m_fResumedEntryStartTime = fEntryStartTime;
+    UpdateAnimTemplate(rxQuery);
+    m_bResumingEntry = false;
+}
+
 bool Kovo_GS2_AnimTemplateData_Handler::IsTemplateHeld() const
 {
     if (!m_pxTemplate || m_uTemplateGeneration == Kovo_Gamescene_AnimTemplate_System::GetDeletionGeneration())
@@ -176,7 +187,7 @@ void Kovo_GS2_AnimTemplateData_Handler::UpdateAnimTemplate(Tolva_MetaTag_Query c
             m_bEntryChanged = true;
             m_pxEntry = pxEntry;
             m_uAnimHash = pxEntry ? pxEntry->CalcAnimHashIDToPlay(rxQuery) : 0u;
-            m_fEntryStartTime = fLocal;
+            m_fEntryStartTime = m_bResumingEntry ? m_fResumedEntryStartTime : fLocal;
             m_uEntryControllerFlags = Kovo_Gamescene_AnimTemplatePlayback::GetControllerFlags(pxEntry);
         }
         Tolva_Hierarchy_Anim const* pxAnim = m_uAnimHash ? Tolva_Animation_System::GetAnim(m_uAnimHash) : nullptr;

@@ -91,6 +91,11 @@ public:
     // HandleData; false for every other message.
     bool HandleMessage(Tolva_MetaTag_Query const& rxQuery, Tolva_Message const& rxMessage);
     void HandleData(Tolva_MetaTag_Query const& rxQuery, Kovo_Gamescene_AnimTemplateData const& rxData);
+    // A handler made for a loaded object: takes its brain's record at once
+    // with the current entry's start as the saved handler had it (not the
+    // time the entry is found again), so a template move starts its clip
+    // where the saved one's stood.
+    void ResumeSavedPlay(Tolva_MetaTag_Query const& rxQuery, Kovo_Gamescene_AnimTemplateData const& rxData, float fEntryStartTime);
 
     void SetAnimation(Tolva_Animation* pxAnimation) { m_pxAnimation = pxAnimation; }
     void SetOwner(Owner* pxOwner) { m_pxOwner = pxOwner; }
@@ -194,6 +199,9 @@ private:
     unsigned int m_uAnimHash = 0;
     float m_fParametricTime = 0.0f;
     float m_fEntryStartTime = 0.0f;
+    // Set only while ResumeSavedPlay updates.
+    bool m_bResumingEntry = false;
+    float m_fResumedEntryStartTime = 0.0f;
     unsigned int m_uEntryControllerFlags = 0;
     Tolva_Animation* m_pxAnimation = nullptr;
     unsigned int m_uMainControllerID = 0;

@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_MessagePayload.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Playback.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_SavedTemplatePlay.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
@@ -556,28 +557,74 @@ void Tolva_ClientEntity_PhysicalObject::HandleAnimTemplateData(void const* pReco
         Tolva_CommandConsole::Printf("Physical object %u: template record with a non-finite time or target; dropped\n", GetGuid());
         return;
     }
-    if (!m_pxAnimTemplateHandler && xData.m_fStartTime != kfNoTemplateStart)
-    {
-        m_pxTemplateOwner = new (std::nothrow) Tolva_PhysicalObject_TemplateOwner(*this);
-        m_pxAnimTemplateHandler = m_pxTemplateOwner ? CreateAnimTemplateHandler() : nullptr;
-        if (!m_pxAnimTemplateHandler)
-        {
-            DeleteAnimTemplateHandler();
-            return;
-        }
-        m_pxAnimTemplateHandler->SetOwner(m_pxTemplateOwner);
-        m_pxAnimTemplateHandler->SetAnimation(GetAnimation());
-    }
+    if (xData.m_fStartTime != kfNoTemplateStart && !MakeAnimTemplateHandler())
+        return;
     if (!m_pxAnimTemplateHandler)
         return;
     Tolva_MetaTag_Query xContext;
     FetchCurrentMetaTagContext(xContext);
     m_pxAnimTemplateHandler->HandleData(xContext, xData);
-    if (!IsOnUpdateableList())
+    KeepUpdatingForGamescene();
+}
+
+bool Tolva_ClientEntity_PhysicalObject::MakeAnimTemplateHandler()
+{
+    if (m_pxAnimTemplateHandler)
+        return true;
+    m_pxTemplateOwner = new (std::nothrow) Tolva_PhysicalObject_TemplateOwner(*this);
+    m_pxAnimTemplateHandler = m_pxTemplateOwner ? CreateAnimTemplateHandler() : nullptr;
+    if (!m_pxAnimTemplateHandler)
     {
-        AddToUpdateableList();
-        SetFlag(kucUpdateableForGamescene, true);
+        DeleteAnimTemplateHandler();
+        return false;
     }
+    m_pxAnimTemplateHandler->SetOwner(m_pxTemplateOwner);
+    m_pxAnimTemplateHandler->SetAnimation(GetAnimation());
+    return true;
+}
+
+void Tolva_ClientEntity_PhysicalObject::KeepUpdatingForGamescene()
+{
+    if (IsOnUpdateableList())
+        return;
+    AddToUpdateableList();
+    SetFlag(kucUpdateableForGamescene, true);
+}
+
+Tolva_PhysicalObject_SavedTemplatePlay Tolva_ClientEntity_PhysicalObject::GetTemplatePlayToSave() const
+{
+    Tolva_PhysicalObject_SavedTemplatePlay xPlay;
+    if (!m_pxAnimTemplateHandler || !m_pxAnimTemplateHandler->IsPlayingAnimTemplate())
+        return xPlay;
+    xPlay.m_bPlaying = true;
+    xPlay.m_fEntryStartTime = m_pxAnimTemplateHandler->GetEntryStartTime();
+    Tolva_Move const* const pxMove = m_pxMovementSystem ? m_pxMovementSystem->GetCurrentMove() : nullptr;
+    if (pxMove && pxMove->GetMoveID() == Tolva_Move_AnimTemplateAnim::kuID)
+        if (Tolva_MoveData_GS2AnimationTemplate const* const pxData = static_cast<Tolva_Move_AnimTemplateAnim const*>(pxMove)->GetTemplateData())
+            xPlay.m_fMoveTime = pxData->GetTemplateTime();
+    return xPlay;
+}
+
+void Tolva_ClientEntity_PhysicalObject::ResumeSavedTemplatePlay(Kovo_Gamescene_AnimTemplateData const& rxData,
+                                                                Tolva_PhysicalObject_SavedTemplatePlay const& rxPlay)
+{
+    if (!rxPlay.m_bPlaying || rxData.m_uTemplateID == Kovo_Gamescene_AnimTemplateData::kuNone || !MakeAnimTemplateHandler())
+        return;
+    m_pxAnimTemplateHandler->SetAnimation(GetAnimation());
+    Tolva_MetaTag_Query xContext;
+    FetchCurrentMetaTagContext(xContext);
+    m_pxAnimTemplateHandler->ResumeSavedPlay(xContext, rxData, rxPlay.m_fEntryStartTime);
+    KeepUpdatingForGamescene();
+    Tolva_Move* const pxMove = m_pxMovementSystem ? m_pxMovementSystem->GetCurrentMove() : nullptr;
+    if (rxPlay.m_fMoveTime != Tolva_PhysicalObject_SavedTemplatePlay::kfNoMove && pxMove && pxMove->GetMoveID() == Tolva_Move_AnimTemplateAnim::kuID)
+        if (Tolva_MoveData_GS2AnimationTemplate* const pxData = static_cast<Tolva_Move_AnimTemplateAnim*>(pxMove)->GetTemplateData())
+        {
+            // The move's clip starts at the entry's start, as the saved one's
+            // did at the move's first update; the move's time goes on from
+            // the saved one.
+            pxMove->CheckStatesToStart();
+            pxData->SetTemplateTime(rxPlay.m_fMoveTime);
+        }
 }
 
 void Tolva_ClientEntity_PhysicalObject::UpdateGamesceneAnims()

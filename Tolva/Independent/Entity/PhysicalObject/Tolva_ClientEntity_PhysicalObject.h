@@ -51,6 +51,8 @@
 class Tolva_Value;
 
 class Kovo_GS2_AnimTemplateData_Handler;
+struct Kovo_Gamescene_AnimTemplateData;
+struct Tolva_PhysicalObject_SavedTemplatePlay;
 class Tolva_Animation;
 class Tolva_Animation_Layer_Handler;
 struct Tolva_MetaTag_Query;
@@ -143,6 +145,14 @@ public:
     // reaches one that exists.
     static constexpr float kfNoTemplateStart = -1e30f;
     void HandleAnimTemplateData(void const* pRecord, unsigned int uSize);
+    // What a save keeps of the template play here (not playing when no
+    // template plays).
+    Tolva_PhysicalObject_SavedTemplatePlay GetTemplatePlayToSave() const;
+    // A client half a load builds: its brain's record (the template and its
+    // restored start) played at once from the saved entry start, a template
+    // move then at the saved move's time, so its clip stands where the saved
+    // one's did.
+    void ResumeSavedTemplatePlay(Kovo_Gamescene_AnimTemplateData const& rxData, Tolva_PhysicalObject_SavedTemplatePlay const& rxPlay);
     virtual Kovo_GS2_AnimTemplateData_Handler* CreateAnimTemplateHandler();
     virtual void DestroyAnimTemplateHandler(Kovo_GS2_AnimTemplateData_Handler* pxHandler);
     // Each update: the handler plays on with the object's context and goes
@@ -267,6 +277,10 @@ protected:
     void ApplyFirstClientUpdate(Tolva_Message const* pxMessage);
 
 private:
+    // The template handler, made (and the object kept on the updateable
+    // list for it) unless there is one; false when it cannot be made.
+    bool MakeAnimTemplateHandler();
+    void KeepUpdatingForGamescene();
     void DeleteAnimTemplateHandler();
     bool LinkTo(unsigned int uParentGuid, bool bIgnorePhysics, float fTime);
     void HandleChangeAnimation(Tolva_Message const* pxMessage);

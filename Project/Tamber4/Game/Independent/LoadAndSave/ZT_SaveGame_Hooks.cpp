@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_Rewards_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_SaveBlock_Stream.h"
@@ -98,9 +99,13 @@ bool Tolva_LoadAndSave::Project_LoadFromBuffer(Tolva_Chunk_Header* pxHeader, Tol
 }
 
 // A checkpoint comes back to the pause menu's first page and no teleport
-// half-way through.
+// half-way through. The brains of the world the load replaced queued
+// messages as they went (a gamescene node's stop of its template, among
+// others): they would reach the loaded entities of the same guids after the
+// load, so they go unsent.
 void Tolva_LoadAndSave::Project_ResetBeforeLoad()
 {
     ZT_FrontEnd_InGame::SetPauseMenuPage(ZT_FrontEnd_InGame::kiDefaultPauseMenuPage);
     Tolva_Teleport_System::Reset();
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
 }

@@ -14,13 +14,19 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move_AnimTemplateAnim.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_SavedTemplatePlay.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace tolva_cliententity_physicalobject_gamescene_test
 {
@@ -275,5 +281,119 @@ TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, DeletedTemplatesAreLetGo
     System::Initialise();
     Step(10.6f);
     EXPECT_EQ(m_pxClient->GetAnimTemplateHandler(), nullptr);
+}
+// A load's client half takes up a saved template move: the template from
+// its brain's record, the entry's start and the move's time from the saved
+// play. The move's clip stands where the saved one's started (its entry's
+// start, not the time the entry is found again) and the move goes on from
+// the saved time; a save of the resumed half writes the same play.
+TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, AResumedTemplateMovePlaysFromTheSavedEntryStart)
+{
+    using Play = Tolva_PhysicalObject_SavedTemplatePlay;
+    Kovo_Gamescene_AnimTemplateData xData;
+    xData.m_uTemplateID = kuTemplate;
+    xData.m_fStartTime = 9.4f;   // 0.6 s played at 10
+    xData.m_uFlags = 2u;
+    Play xPlay;
+    xPlay.m_bPlaying = true;
+    xPlay.m_fEntryStartTime = 0.25f;
+    xPlay.m_fMoveTime = 0.5f;
+    Play xNone;
+    m_pxClient->ResumeSavedTemplatePlay(xData, xNone);
+    EXPECT_EQ(m_pxClient->GetAnimTemplateHandler(), nullptr) << "a save with no play makes no handler";
+
+    ASSERT_TRUE(m_pxClient->InitialiseMovementSystem());
+    m_pxClient->ResumeSavedTemplatePlay(xData, xPlay);
+    Handler const* pxHandler = m_pxClient->GetAnimTemplateHandler();
+    ASSERT_NE(pxHandler, nullptr);
+    EXPECT_EQ(pxHandler->GetEntryStartTime(), 0.25f);
+    Tolva_Move_AnimTemplateAnim* pxMove = TemplateMove();
+    ASSERT_EQ(m_pxClient->GetMovementSystem()->GetCurrentMove(), pxMove);
+    ASSERT_NE(pxMove->GetTemplateData(), nullptr);
+    EXPECT_EQ(pxMove->GetTemplateData()->GetTemplateTime(), 0.5f);
+    AnimController const* pxClip = m_pxClient->GetAnimation()->GetControllerData().FindController(pxMove->GetTemplateData()->GetControllerID());
+    ASSERT_NE(pxClip, nullptr) << "the move's clip plays from the load on";
+    EXPECT_EQ(pxClip->GetClip()->m_uNameHash, kuGreet);
+    EXPECT_FLOAT_EQ(pxClip->GetParametricTimer(), 0.25f);
+
+    Play const xAgain = m_pxClient->GetTemplatePlayToSave();
+    EXPECT_TRUE(xAgain.m_bPlaying);
+    EXPECT_EQ(xAgain.m_fEntryStartTime, 0.25f);
+    EXPECT_EQ(xAgain.m_fMoveTime, 0.5f);
+
+    // Once the move has gone, a save holds the entry's start alone.
+    Send(Kovo_Gamescene_AnimTemplateData::kuNone, Client::kfNoTemplateStart, 0u);
+    EXPECT_FALSE(m_pxClient->GetTemplatePlayToSave().m_bPlaying);
+    Send(kuTemplate, 10.0f, 0u);
+    Play const xDirect = m_pxClient->GetTemplatePlayToSave();
+    EXPECT_TRUE(xDirect.m_bPlaying);
+    EXPECT_EQ(xDirect.m_fMoveTime, Play::kfNoMove);
+}
+
+// The saved play reads back as written; a flag other than 0 or 1, a time
+// that is not finite, negative or over the bound, or a move time below 0
+// other than "no move", and a cut record are refused with a console line,
+// leaving the play read into as it was.
+using Tolva_PhysicalObject_SavedTemplatePlayTest = Tolva_CommandConsole_TestSupport::Fixture;
+TEST_F(Tolva_PhysicalObject_SavedTemplatePlayTest, ReadsWhatItWroteAndRefusesDamagedFields)
+{
+    using Play = Tolva_PhysicalObject_SavedTemplatePlay;
+    auto Bytes = [](unsigned char ucFlag, float fEntry, float fMove, unsigned int uKeep) {
+        std::vector<unsigned char> axOut(1 + 8);
+        axOut[0] = ucFlag;
+        std::memcpy(axOut.data() + 1, &fEntry, 4);
+        std::memcpy(axOut.data() + 5, &fMove, 4);
+        axOut.resize(uKeep);
+        return axOut;
+    };
+    auto ReadInto = [](std::vector<unsigned char> axBytes, Play& rxPlay) {
+        Tolva_Chunk_Memory_Stream xIn(axBytes.data(), static_cast<unsigned int>(axBytes.size()));
+        Tolva_RecordReader xReader(xIn);
+        return rxPlay.Read(xReader, 7000u);
+    };
+    for (Play const& rxWritten : {Play{}, Play{true, 1.25f, Play::kfNoMove}, Play{true, 0.0f, 2.5f}})
+    {
+        Tolva_Chunk_Memory_Stream xOut(64u);
+        rxWritten.WriteToChunkStream(xOut);
+        EXPECT_EQ(xOut.GetPosition(), rxWritten.m_bPlaying ? 9u : 1u);
+        Play xBack{true, 9.0f, 9.0f};
+        ASSERT_TRUE(ReadInto(std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition()), xBack));
+        EXPECT_EQ(xBack.m_bPlaying, rxWritten.m_bPlaying);
+        if (rxWritten.m_bPlaying)
+        {
+            EXPECT_EQ(xBack.m_fEntryStartTime, rxWritten.m_fEntryStartTime);
+            EXPECT_EQ(xBack.m_fMoveTime, rxWritten.m_fMoveTime);
+        }
+    }
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    float const fInf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        char const* szName;
+        std::vector<unsigned char> axBytes;
+        char const* szLine;
+    };
+    Case const axCases[] = {
+        {"flag 2", Bytes(2, 0.0f, 0.0f, 9), "out of bounds"},
+        {"entry start not finite", Bytes(1, fNaN, 0.0f, 9), "out of bounds"},
+        {"entry start negative", Bytes(1, -0.5f, 0.0f, 9), "out of bounds"},
+        {"entry start past the bound", Bytes(1, Play::kfMaxSeconds * 2.0f, 0.0f, 9), "out of bounds"},
+        {"move time infinite", Bytes(1, 0.0f, fInf, 9), "out of bounds"},
+        {"move time negative", Bytes(1, 0.0f, -2.0f, 9), "out of bounds"},
+        {"cut in the times", Bytes(1, 0.0f, 0.0f, 6), "cut short"},
+        {"empty", Bytes(0, 0.0f, 0.0f, 0), "cut short"},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szName);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        Play xKept{true, 0.75f, 1.5f};
+        EXPECT_FALSE(ReadInto(c.axBytes, xKept));
+        EXPECT_TRUE(xKept.m_bPlaying);
+        EXPECT_EQ(xKept.m_fEntryStartTime, 0.75f);
+        EXPECT_EQ(xKept.m_fMoveTime, 1.5f);
+        EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Object 7000: saved template play"));
+        EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain(c.szLine));
+    }
 }
 } // namespace tolva_cliententity_physicalobject_gamescene_test

@@ -2,6 +2,8 @@
 // the older versions, refusals and the downloadable missions' short names;
 // the game's other save chunks ("inpt", "rwrd", "aisd") and what a load
 // resets first.
+#include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
@@ -23,6 +25,8 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <gtest/gtest.h>
+
+#include <new>
 
 #include <algorithm>
 #include <cmath>
@@ -464,15 +468,26 @@ TEST_F(ZT_SaveGame_CheckpointTest, TheGameChunksFollowTheEngineChunksAndGoBackTo
     }
 }
 
-TEST(ZT_SaveGame_ResetBeforeLoad, AResetBringsThePauseMenuToItsFirstPageAndEndsAnyTeleport)
+// What the replaced world's brains queued as they went (here a gamescene
+// node's stop of its template) is dropped, not sent to the loaded entities
+// of the same guids.
+TEST(ZT_SaveGame_ResetBeforeLoad, AResetBringsThePauseMenuToItsFirstPageEndsAnyTeleportAndDropsQueuedBrainMessages)
 {
     ZT_FrontEnd_InGame::SetPauseMenuPage(1);
     Tolva_Teleport_System::Test_Reset();
+    Kovo_Brain_StorageSystem::Test_Reset();
     ASSERT_TRUE(Tolva_Teleport_System::ChangeState(Tolva_Teleport_System::STATE_FADING_IN));
+    void* pStop = ::operator new(sizeof(Kovo_Gamescene_AnimTemplateData));
+    new (pStop) Kovo_Gamescene_AnimTemplateData();
+    ASSERT_TRUE(Kovo_Brain_StorageSystem::QueueMessage(61u, 7000u, 7000u, 0u, false, pStop));
     Tolva_LoadAndSave::Project_ResetBeforeLoad();
     EXPECT_EQ(ZT_FrontEnd_InGame::GetPauseMenuPage(), 4);
     EXPECT_EQ(Tolva_Teleport_System::GetNewState(), Tolva_Teleport_System::STATE_NONE);
     EXPECT_EQ(Tolva_Teleport_System::GetCurrentState(), Tolva_Teleport_System::STATE_IDLE);
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumQueuedMessages(), 0u);
+    Kovo_Brain_StorageSystem::SendQueuedMessages();
+    EXPECT_EQ(Kovo_Brain_StorageSystem::GetNumSentMessages(), 0u);
     Tolva_Teleport_System::Test_Reset();
+    Kovo_Brain_StorageSystem::Test_Reset();
 }
 } // namespace zt_savegame_checkpoint_test

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -86,6 +87,7 @@ bool ZT_ClientEntity_PhysicsObject::ReadFromClientCreateStream(Tolva_Chunk_Strea
         m_pxClientBody->SetCollisionProxy(static_cast<Tolva_Physics_CollisionProxy>(m_ucCollisionProxy));
     StartHistoryAtTheBodysVelocity();
     TakeUpSavedLayers();
+    TakeUpSavedTemplatePlay();
     return true;
 }
 
@@ -101,6 +103,21 @@ void ZT_ClientEntity_PhysicsObject::TakeUpSavedLayers()
     Tolva_Animation_Layer_StateRecord xStates;
     if (GetLayerHandler() && pxServer->TakeSavedLayerStates(xStates))
         xStates.Restore(*GetLayerHandler());
+}
+
+void ZT_ClientEntity_PhysicsObject::TakeUpSavedTemplatePlay()
+{
+    if (!HasState(kusStateFromSaveBuffer) || !GetAnimation())
+        return;
+    ZT_ServerEntity_PhysicsObject* const pxServer = ZT_ServerEntity_PhysicsObject::Find(Tolva_Entity::GetGuid());
+    if (!pxServer)
+        return;
+    Tolva_PhysicalObject_SavedTemplatePlay const xPlay = pxServer->TakeSavedTemplatePlay();
+    Kovo_Brain const* const pxBrain = pxServer->GetBrain();
+    if (!xPlay.m_bPlaying || !pxBrain)
+        return;
+    InitialiseMovementSystemIfServerHasBrain();
+    ResumeSavedTemplatePlay(pxBrain->GetAnimTemplateData(), xPlay);
 }
 
 void ZT_ClientEntity_PhysicsObject::StartHistoryAtTheBodysVelocity()
@@ -149,6 +166,7 @@ void ZT_ClientEntity_PhysicsObject::ProcessPhysicsObjectUpdate(ZT_Message_Physic
     if (!HasState(kusStateKeepSkinAndAnim))
         MatchLayerHandlerToAnimation(rxUpdate.xPhysicalObject.uAnimID);
     TakeUpSavedLayers();
+    TakeUpSavedTemplatePlay();
     if (m_pxClientBody && m_pxClientBody->GetType() == Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED)
     {
         m_pxClientBody->TeleportTo(ZT_ClientEntity_PhysicalObject::GetCurrentPosition());

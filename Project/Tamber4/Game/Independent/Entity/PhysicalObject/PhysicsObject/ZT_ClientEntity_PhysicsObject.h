@@ -71,6 +71,11 @@ public:
     // starts at once, its layers where the saved ones stood (once: the
     // server half hands its saved layer states over).
     void TakeUpSavedLayers();
+    // Made from a saved game while its brain plays a gamescene template: the
+    // template plays on at once from the saved entry's start, its template
+    // move (the movement system made for it first) at the saved move's time
+    // (once: the server half hands its saved play over).
+    void TakeUpSavedTemplatePlay();
     // Made from a saved game while its body moves: the history of its
     // server half's places starts already moving at the body's velocity, as
     // the updates before the save had it (rather than standing until two

@@ -188,6 +188,19 @@ void ZT_ServerEntity_PhysicsObject::WriteToChunkStream(Tolva_Chunk_Stream& rxStr
     else if (m_pxSavedLayerStates)
         xLayers = *m_pxSavedLayerStates;
     xLayers.WriteToChunkStream(rxStream);
+    // What that half plays of its brain's template; before it took up the
+    // play a load brought, that play.
+    if (m_xSavedTemplatePlay.m_bPlaying || !pxClient)
+        m_xSavedTemplatePlay.WriteToChunkStream(rxStream);
+    else
+        pxClient->GetTemplatePlayToSave().WriteToChunkStream(rxStream);
+}
+
+Tolva_PhysicalObject_SavedTemplatePlay ZT_ServerEntity_PhysicsObject::TakeSavedTemplatePlay()
+{
+    Tolva_PhysicalObject_SavedTemplatePlay const xPlay = m_xSavedTemplatePlay;
+    m_xSavedTemplatePlay = Tolva_PhysicalObject_SavedTemplatePlay();
+    return xPlay;
 }
 
 bool ZT_ServerEntity_PhysicsObject::TakeSavedLayerStates(Tolva_Animation_Layer_StateRecord& rxOut)
@@ -255,10 +268,21 @@ bool ZT_ServerEntity_PhysicsObject::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
         Tolva_CommandConsole::Printf("Physics prop %u: record's layer states refused; its switches are unchanged\n", GetGuid());
         return false;
     }
+    Tolva_PhysicalObject_SavedTemplatePlay xTemplatePlay;
+    if (uVersion >= 8)
+    {
+        Tolva_RecordReader xPlayIn(rxStream);
+        if (!xTemplatePlay.Read(xPlayIn, GetGuid()))
+        {
+            Tolva_CommandConsole::Printf("Physics prop %u: record's template play refused; its switches are unchanged\n", GetGuid());
+            return false;
+        }
+    }
     // A prop whose animation cannot play is not placed (a console line).
     if (!CheckAnimationLoaded())
         return false;
     m_pxSavedLayerStates = pxLayers->IsEmpty() ? nullptr : std::move(pxLayers);
+    m_xSavedTemplatePlay = xTemplatePlay;
     m_bMoveSwitch1 = xFields.bMoveSwitch1;
     m_bMoveSwitch2 = xFields.bMoveSwitch2;
     m_bDestroyOnDeath = xFields.bDestroyOnDeath;

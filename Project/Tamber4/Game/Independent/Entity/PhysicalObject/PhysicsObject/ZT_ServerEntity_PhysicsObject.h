@@ -8,21 +8,27 @@
 // saved. A static, unparented prop sends one client update and then stops
 // updating altogether until engine message 8.
 //
-// Save record, version 7: u32 7, the engine physics object's record part,
+// Save record, version 8: u32 8, the engine physics object's record part,
 // the game physical object's record, bool movement switch 1, bool movement
 // switch 2, bool destroy on death, bool switch 4, bool switch 3, then where
 // the layers of its client half's layer graph stand (a layer state record:
-// none while the client half is not on this machine or plays no graph).
-// Versions 1 to 6 are read too (1: u32 whose non-zero sets switch 1 and
+// none while the client half is not on this machine or plays no graph),
+// then what that half plays of its brain's gamescene template (a
+// Tolva_PhysicalObject_SavedTemplatePlay: the current entry's start and the
+// template move's time; not playing without such a half or template).
+// Versions 1 to 7 are read too (1: u32 whose non-zero sets switch 1 and
 // destroy on death; 2: that u32, destroy on death; 3: and switch 4; 4: u32
 // switch 1, u32 switch 2, destroy on death, switch 4; 5: version 6 without
-// switch 3; 6: version 7 without the layer states). A record cut short, of
-// version 0 or newer than 7, or with a damaged layer state record changes
+// switch 3; 6: version 7 without the layer states; 7: version 8 without
+// the template play). A record cut short, of version 0 or newer than 8, or
+// with a damaged layer state record or template play changes
 // none of the prop's own fields (a console line); neither does one whose
 // animation (a clip, or a layer graph and its clips) is not loaded: the
 // prop is not placed. The layer states read are kept for the client half a
 // load builds, which takes them once as its graph starts
-// (TakeSavedLayerStates); until then a save writes them as read.
+// (TakeSavedLayerStates), and so is the template play, which that half
+// takes once it has its brain's template (TakeSavedTemplatePlay); until
+// then a save writes them as read.
 //
 // Client create data after the game physical object's: u8 collision proxy
 // (0 without a body), bool movement switch 1, bool movement switch 2, bool
@@ -31,6 +37,7 @@
 // Threads: main thread; FillThreadedClientUpdateMessage on the entity
 // system's client-update workers.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_SavedTemplatePlay.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicsObject.h"
 
 #include <memory>
@@ -41,7 +48,7 @@ class ZT_ServerEntity_PhysicsObject : public ZT_ServerEntity_PhysicalObject, pub
 {
 public:
     static constexpr unsigned short kusClassID = Tolva_ServerEntity_PhysicsObject::kusClassID;
-    static constexpr unsigned int kuRecordVersion = 7;
+    static constexpr unsigned int kuRecordVersion = 8;
     static constexpr unsigned int kuNoGuid = 999;
     // Engine message 8 lets a prop that went quiet update again.
     static constexpr unsigned short kusMsgWake = 8;
@@ -75,6 +82,9 @@ public:
     // The layer states its record brought, handed over once (false, and
     // none, when it brought none or they were taken).
     bool TakeSavedLayerStates(Tolva_Animation_Layer_StateRecord& rxOut);
+    // The template play its record brought, handed over once (not playing
+    // when it brought none or it was taken).
+    Tolva_PhysicalObject_SavedTemplatePlay TakeSavedTemplatePlay();
 
     // The body is static and the prop hangs from nothing.
     bool IsAtRest() const;
@@ -106,6 +116,7 @@ private:
     void DestroyEverywhere() { SetThisAndClientsAsDestroyed(); }
 
     std::unique_ptr<Tolva_Animation_Layer_StateRecord> m_pxSavedLayerStates;
+    Tolva_PhysicalObject_SavedTemplatePlay m_xSavedTemplatePlay;
     unsigned int m_uOwnerGuid = kuNoGuid;
     bool m_bDestroyOnDeath = true;
     bool m_bMoveSwitch1 = false;

@@ -153,9 +153,9 @@ TEST_F(ZT_PhysicsObjectTest, AStaticUnparentedPropSendsOnceThenWaitsForMessage8)
     EXPECT_EQ(rxThreaded.GetPendingClientUpdateMessage(), nullptr) << "sent once";
 }
 
-// Version 7 round-trips; older versions read their own layouts after the
-// two parts; version 0, a newer one, a cut record or a damaged layer state
-// record leave the switches.
+// Version 8 round-trips; older versions read their own layouts after the
+// two parts; version 0, a newer one, a cut record, a damaged layer state
+// record or a damaged template play leave the switches.
 TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
 {
     Server& rxProp = Make(9647);
@@ -164,12 +164,16 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
     rxProp.SetDestroyOnDeath(false);
     Bytes const axRecord = Written(rxProp);
     // The two parts between the version word and the five switches, then
-    // the layer state record (none: no client half plays a graph).
-    constexpr long kiNoLayers = 8;
-    Bytes const axParts(axRecord.begin() + 4, axRecord.end() - 5 - kiNoLayers);
-    Bytes const axNoLayers(axRecord.end() - kiNoLayers, axRecord.end());
+    // the layer state record (none: no client half plays a graph) and the
+    // template play (one byte: none plays).
+    constexpr long kiNoLayers = 8, kiNoPlay = 1;
+    Bytes const axParts(axRecord.begin() + 4, axRecord.end() - 5 - kiNoLayers - kiNoPlay);
+    Bytes const axNoLayers(axRecord.end() - kiNoLayers - kiNoPlay, axRecord.end() - kiNoPlay);
     Bytes axV7Tail = {1, 1, 0, 1, 0};
     axV7Tail.insert(axV7Tail.end(), axNoLayers.begin(), axNoLayers.end());
+    Bytes axV8Tail = axV7Tail;
+    axV8Tail.push_back(0);
+    EXPECT_EQ(axRecord.back(), 0u);
     auto Record = [&](unsigned int uVersion, Bytes const& axTail) {
         Bytes axOut(4);
         std::memcpy(axOut.data(), &uVersion, 4);
@@ -185,6 +189,7 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
         bool bMove1, bMove2, bDestroy, bSwitch4, bSwitch3;
     };
     Case const axCases[] = {
+        {"v8", 8, axV8Tail, true, true, false, true, false},
         {"v7", 7, axV7Tail, true, true, false, true, false},
         {"v6", 6, {1, 1, 0, 1, 0}, true, true, false, true, false},
         {"v5 keeps switch 3", 5, {0, 1, 1, 0}, false, true, true, false, true},
@@ -206,13 +211,21 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
         EXPECT_EQ(rxBack.GetSwitch4(), c.bSwitch4);
         EXPECT_EQ(rxBack.GetSwitch3(), c.bSwitch3);
     }
-    EXPECT_EQ(Written(*m_axServers[1]), axRecord) << "a version-7 record is written back as read";
+    EXPECT_EQ(Written(*m_axServers[1]), axRecord) << "a version-8 record is written back as read";
 
     Bytes axCut = axRecord;
     axCut.pop_back();
     Bytes axDamagedLayers = axV7Tail;
     axDamagedLayers[5] = 9;   // a layer state record of a version no reader knows
-    for (Bytes const& axBad : {Record(0, {}), Record(8, axV7Tail), axCut, Record(7, axDamagedLayers)})
+    Bytes axDamagedPlay = axV8Tail;
+    axDamagedPlay.back() = 2;   // a template play flag that is neither 0 nor 1
+    Bytes axNegativePlay = axV8Tail;
+    axNegativePlay.back() = 1;
+    for (float const fTime : {-1.5f, 0.0f})
+        axNegativePlay.insert(axNegativePlay.end(), reinterpret_cast<unsigned char const*>(&fTime),
+                              reinterpret_cast<unsigned char const*>(&fTime) + 4);
+    for (Bytes const& axBad :
+         {Record(0, {}), Record(9, axV8Tail), axCut, Record(7, axDamagedLayers), Record(8, axDamagedPlay), Record(8, axNegativePlay)})
     {
         Tolva_CommandConsole_TestSupport::ClearStore();
         Server& rxRefused = Make(uGuid++);
@@ -253,10 +266,11 @@ TEST_F(ZT_PhysicsObjectTest, ARecordsLayerStatesAreHandedOverOnce)
     Server& rxProp = Make(9660);
     rxProp.SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
     Bytes axRecord = Written(rxProp);
-    axRecord.resize(axRecord.size() - 8);
+    axRecord.resize(axRecord.size() - 8 - 1);
     Tolva_Chunk_Memory_Stream xLayers(256u);
     xStates.WriteToChunkStream(xLayers);
     axRecord.insert(axRecord.end(), xLayers.GetBuffer(), xLayers.GetBuffer() + xLayers.GetPosition());
+    axRecord.push_back(0);   // no template play
 
     Server& rxBack = Make(9661);
     ASSERT_TRUE(Read(rxBack, axRecord));
@@ -270,6 +284,33 @@ TEST_F(ZT_PhysicsObjectTest, ARecordsLayerStatesAreHandedOverOnce)
     EXPECT_EQ(xTaken.m_axLayers[0].uClipHash, 0x7253D054u);
     EXPECT_FALSE(rxBack.TakeSavedLayerStates(xTaken));
     EXPECT_TRUE(xTaken.IsEmpty());
+}
+
+// The template play a record brings waits for the client half a load
+// builds: handed over once, and written as read until then.
+TEST_F(ZT_PhysicsObjectTest, ARecordsTemplatePlayIsHandedOverOnce)
+{
+    Server& rxProp = Make(9662);
+    rxProp.SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
+    Bytes axRecord = Written(rxProp);
+    axRecord.pop_back();
+    Tolva_PhysicalObject_SavedTemplatePlay xPlay;
+    xPlay.m_bPlaying = true;
+    xPlay.m_fEntryStartTime = 1.1f;
+    xPlay.m_fMoveTime = 1.6f;
+    Tolva_Chunk_Memory_Stream xPlayBytes(64u);
+    xPlay.WriteToChunkStream(xPlayBytes);
+    axRecord.insert(axRecord.end(), xPlayBytes.GetBuffer(), xPlayBytes.GetBuffer() + xPlayBytes.GetPosition());
+
+    Server& rxBack = Make(9663);
+    ASSERT_TRUE(Read(rxBack, axRecord));
+    EXPECT_EQ(Written(rxBack), axRecord);
+    Tolva_PhysicalObject_SavedTemplatePlay const xTaken = rxBack.TakeSavedTemplatePlay();
+    EXPECT_TRUE(xTaken.m_bPlaying);
+    EXPECT_EQ(xTaken.m_fEntryStartTime, 1.1f);
+    EXPECT_EQ(xTaken.m_fMoveTime, 1.6f);
+    EXPECT_FALSE(rxBack.TakeSavedTemplatePlay().m_bPlaying);
+    EXPECT_EQ(Written(rxBack).back(), 0u) << "once taken, a save without the client half holds none";
 }
 
 // The client half a load builds for a moving prop starts out moving at its
