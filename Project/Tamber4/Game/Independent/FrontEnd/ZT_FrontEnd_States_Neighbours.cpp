@@ -254,19 +254,9 @@ void ZT_FrontEnd_Neighbours::OpenSaveBox()
     ZT_SaveGame_System::ClearLastError(true);
 }
 void ZT_FrontEnd_Neighbours::SetProfileLoadComplete(bool bComplete) { ZT_SaveGame_System::SetPlayerProfileLoadComplete(bComplete); }
-void ZT_FrontEnd_Neighbours::BeginProfileLoad()
-{
-    ZT_FrontEnd_Medals::Free();
-    ZT_FrontEnd_Ribbons::Free();
-}
-void ZT_FrontEnd_Neighbours::EndProfileLoad()
-{
-    ZT_FrontEnd_Medals::Initialise();
-    ZT_FrontEnd_Ribbons::Initialise();
-}
+// The profile load's start and end: ZT_FrontEnd_States_ProfileAnswers.cpp.
 void ZT_FrontEnd_Neighbours::ReportFirstDLCUse() {}
 void ZT_FrontEnd_Neighbours::ReportProfileLoad() { Tolva_Recon_Base::LoadProfile(nullptr); }
-void ZT_FrontEnd_Neighbours::ClearStatistics() {}
 
 // ---- Core platform layer, rendering --------------------------------------------------------
 
@@ -276,7 +266,6 @@ void ZT_FrontEnd_Neighbours::SetRenderSystem1Enabled(bool) {}
 void ZT_FrontEnd_Neighbours::ResetTiledTextureGroup2() {}
 void ZT_FrontEnd_Neighbours::ShutdownFullScreenMap() { ZT_Actor_MainMap::Shutdown(); }
 void ZT_FrontEnd_Neighbours::OnTitleClosed() {}
-void ZT_FrontEnd_Neighbours::SetInitialTutorialChoice(bool) {}
 void ZT_FrontEnd_Neighbours::ReleaseLoadingScreenAssets()
 {
     ZT_FrontEnd_InGame::ReleaseAllLoadingScreens(false);
