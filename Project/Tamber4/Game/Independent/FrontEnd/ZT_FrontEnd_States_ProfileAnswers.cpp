@@ -17,7 +17,6 @@
 
 void ZT_FrontEnd_Neighbours::BeginProfileLoad()
 {
-    ZT_SaveGame::SetFrontEndLoadingProfile(true);
     ZT_StatTracker::Shutdown();
     ZT_FrontEnd_Collectibles::Shutdown();
     ZT_FrontEnd_Medals::Free();
@@ -38,7 +37,6 @@ void ZT_FrontEnd_Neighbours::EndProfileLoad()
     ZT_StatTracker::Initialise();
     ZT_FrontEnd_Medals::Initialise();
     ZT_FrontEnd_Ribbons::Initialise();
-    ZT_SaveGame::SetFrontEndLoadingProfile(false);
 }
 
 void ZT_FrontEnd_Neighbours::ClearStatistics() { Shared_StatTracker::ClearAllStatistics(); }

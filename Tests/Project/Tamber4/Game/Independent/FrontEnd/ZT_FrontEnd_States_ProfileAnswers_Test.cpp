@@ -1,7 +1,6 @@
 // The front end's default profile answers: the profile-loading state's start
 // shuts the statistics tracker down and reads the profile's storage and the
-// player's name, holding the save queue's critical errors for the front end;
-// its end brings the tracker back and lets the queue drop them again. The
+// player's name; its end brings the tracker back. The
 // title screen clears every statistic and the player's name; the front end's
 // start sets the player's initial-tutorial-section choice.
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
@@ -36,7 +35,6 @@ protected:
     {
         GK::LocalPlayer::StandIn_SetDisplayName("");
         ZT_PlayerProfile::Test_Reset();
-        ZT_SaveGame::SetFrontEndLoadingProfile(false);
         ZT_SaveGame::Test_Reset();
         ZT_StatTracker::Test_Reset();
         StatTrackerFixture::TearDown();
@@ -54,7 +52,6 @@ TEST_F(ZT_FrontEnd_States_ProfileAnswersTest, TheLoadsStartReadsTheStorageAndIts
 
     m_xDefault.BeginProfileLoad();
     EXPECT_FALSE(ZT_StatTracker::IsInitialised());
-    EXPECT_TRUE(ZT_SaveGame::IsFrontEndLoadingProfile());
     EXPECT_EQ(ZT_SaveGame::GetSlot(0)->GetError(), ZT_LOADSAVE_ERROR_NONE);
     EXPECT_EQ(ZT_SaveGame::GetManualSaveResets(), uResets + 1);
     EXPECT_EQ(ZT_SaveGame::GetEnumerations(), uEnumerations + 1);
@@ -62,7 +59,6 @@ TEST_F(ZT_FrontEnd_States_ProfileAnswersTest, TheLoadsStartReadsTheStorageAndIts
 
     m_xDefault.EndProfileLoad();
     EXPECT_TRUE(ZT_StatTracker::IsInitialised());
-    EXPECT_FALSE(ZT_SaveGame::IsFrontEndLoadingProfile());
     ZT_StatTracker::Shutdown();
 }
 
