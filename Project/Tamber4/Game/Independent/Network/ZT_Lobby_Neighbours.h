@@ -179,6 +179,9 @@ public:
     virtual void LimitLobbyPlayerList(unsigned int uCount);
     // The server-settings screen takes the settings a client was given.
     virtual void ApplyServerSettingsForClient();
+    // While the server-settings screen is open: the game mode it opened with
+    // (or a client last followed); false when the screen is not open.
+    virtual bool GetServerSettingsGameMode(unsigned int& ruMode) const;
     virtual void UpdateScoreboardRanks();
     // The save system's load update, when it asks to be run from outside.
     virtual void RunSaveGameExternalUpdate();

@@ -73,7 +73,7 @@ TEST_F(ZT_FrontEnd_States_ProfileAnswersTest, TheTitleScreenClearsTheStatisticsA
     m_xDefault.ClearLocalPlayerName();
     m_xDefault.ClearStatistics();
     EXPECT_EQ(ZT_PlayerProfile::GetLocalPlayerName()[0], 0);
-    EXPECT_NE(Shared_StatTracker::GetTotalStatisticAsInt(H("Kills"), -1), 3);
+    EXPECT_EQ(Shared_StatTracker::GetTotalStatisticAsInt(H("Kills"), -1), -1); // no value left
 
     bool const bChoiceBefore = ZT_Player::s_bInitialTutorialSectionChoice;
     for (bool const bChoice : {false, true})
