@@ -42,7 +42,8 @@ public:
     virtual bool IsHostingDedicatedServer() const;
     virtual bool IsConnectedToDedicatedServer() const { return false; }
     virtual int GetLobbyState() const;
-    virtual float GetLobbyStateTime() const { return 0.0f; }
+    // Seconds the engine lobby has been in its current state.
+    virtual float GetLobbyStateTime() const;
     virtual bool IsStableState() const;
     virtual bool IsReadyToLoadGame() const;
     virtual bool IsReadyToJoinGame() const;
