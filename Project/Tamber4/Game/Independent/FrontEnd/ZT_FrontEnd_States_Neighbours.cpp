@@ -192,7 +192,8 @@ bool ZT_FrontEnd_Neighbours::IsSinglePlayer() { return ZT_Settings::s_bIsSingleP
 void ZT_FrontEnd_Neighbours::SetSinglePlayer() { ZT_Settings::s_bIsSinglePlayer = true; }
 bool ZT_FrontEnd_Neighbours::IsCoop() { return ZT_Settings::IsCoop(); }
 bool ZT_FrontEnd_Neighbours::IsCoopCampaign() { return ZT_Settings::IsCampaignCoop(); }
-void ZT_FrontEnd_Neighbours::ResetNonAdversarialSettings() {}
+// The campaign's defaults at the profile's difficulty.
+void ZT_FrontEnd_Neighbours::ResetNonAdversarialSettings() { ZT_Settings::s_xGame.ResetForNonAMP(); }
 void ZT_FrontEnd_Neighbours::SetGameTimeScaleToOne() { ZT_Game_Core::SetGlobalTimeScaleMultiplier(1.0f); }
 bool ZT_FrontEnd_Neighbours::IsNetLinkConnected() { return Tolva_NetLinkManager::IsConnected(1); }
 int ZT_FrontEnd_Neighbours::GetNetLinkErrorCode() { return static_cast<int>(Tolva_NetLinkManager::GetError()); }

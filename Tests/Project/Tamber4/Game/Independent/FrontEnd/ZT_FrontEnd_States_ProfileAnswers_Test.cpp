@@ -3,6 +3,8 @@
 // player's name; its end brings the tracker back. The
 // title screen clears every statistic and the player's name; the front end's
 // start sets the player's initial-tutorial-section choice.
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
@@ -82,5 +84,17 @@ TEST_F(ZT_FrontEnd_States_ProfileAnswersTest, TheTitleScreenClearsTheStatisticsA
         EXPECT_EQ(ZT_Player::s_bInitialTutorialSectionChoice, bChoice);
     }
     ZT_Player::s_bInitialTutorialSectionChoice = bChoiceBefore;
+}
+
+// The offline menus start from the campaign's settings.
+TEST_F(ZT_FrontEnd_States_ProfileAnswersTest, TheOfflineMenusResetTheSettingsToTheCampaign)
+{
+    ZT_Game_Settings const xBefore = ZT_Settings::s_xGame;
+    ZT_Settings::s_xGame.m_uGameMode = GAMEMODE_SURVIVAL;
+    ZT_Settings::s_xGame.m_uScoreLimit = 40;
+    m_xDefault.ResetNonAdversarialSettings();
+    EXPECT_EQ(ZT_Settings::s_xGame.m_uGameMode, static_cast<unsigned int>(GAMEMODE_CAMPAIGN));
+    EXPECT_EQ(ZT_Settings::s_xGame.m_uScoreLimit, 0u);
+    ZT_Settings::s_xGame = xBefore;
 }
 } // namespace ZT_FrontEnd_States_ProfileAnswers_Test_Local
