@@ -33,6 +33,9 @@ constexpr unsigned int kuMenuPictureFrame = 699;
 // Well after the quit's box is answered (frame 1182) and the front end's
 // files have loaded.
 constexpr unsigned int kuRewardsContinueFrame = 1400;
+// The rewards screen's two rows, counted while it waits for the continue.
+constexpr char const* kaszRewardCounts[] = {"Frontend.LoadingScreen.Rewards.NumPrimaryRewardsAchieved",
+                                            "Frontend.LoadingScreen.Rewards.NumSecondaryRewardsAchieved"};
 
 // What the focused page is between the script's taps (0: none, in play).
 struct FocusProbe
@@ -104,6 +107,8 @@ protected:
         for (LoadoutListProbe const& rxProbe : kaxLoadoutListProbes)
             szCommand += " --console '" + std::to_string(kuLoadoutListFrame) + ":" + LoadoutListLine(rxProbe) + "'";
         szCommand += " --console '1019:Frontend.InGame.IsPauseMenuOpen' --console '1079:Frontend.InGame.IsPauseMenuOpen'";
+        for (char const* szCount : kaszRewardCounts)
+            szCommand += " --console '" + std::to_string(kuRewardsContinueFrame - 1) + ":" + szCount + "'";
         szCommand += " --console '" + std::to_string(kuRewardsContinueFrame) + ":Frontend.LoadingScreen.Rewards.OnContinue' 2>&1";
         s_axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, s_iStatus);
     }
@@ -169,6 +174,19 @@ TEST_F(Tolva_Program_FrontEndTouch, TheScriptReachesTheMissionAndComesBackToTheM
     // The load back from the game finished only after the continue.
     size_t const uBack = Find("Front end: state VOID -> INITIAL_DOWNLOAD_FRONTEND");
     EXPECT_GT(Find("Front end: state LOADING_FRONTEND -> LOADING_PROFILE", uBack), Find("> Frontend.LoadingScreen.Rewards.OnContinue", uBack));
+}
+
+// The mission's award (its XP total reaching the sample rewards' 150) earns
+// the sample ribbon and item unlock: the rewards screen shows one card in
+// each row.
+TEST_F(Tolva_Program_FrontEndTouch, TheRewardsScreenShowsTheMissionsRibbonAndUnlockedItem)
+{
+    for (char const* szCount : kaszRewardCounts)
+    {
+        std::string const* const pszAnswer = AnswerTo(szCount);
+        ASSERT_NE(pszAnswer, nullptr) << szCount;
+        EXPECT_EQ(*pszAnswer, "1") << szCount;
+    }
 }
 
 TEST_F(Tolva_Program_FrontEndTouch, EachTapOpensTheNextPage)

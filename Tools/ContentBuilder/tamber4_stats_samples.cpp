@@ -79,8 +79,10 @@ Tolva_Blueprint& AddBlueprint(Tolva_BlueprintType& rxType, unsigned int uHash, u
     return *pxBlueprint;
 }
 
-// A ribbon and an achievement (platform index 0) once the XP total reaches
-// 150: the award the stat trigger sends earns both.
+// A ribbon, an achievement (platform index 0) and an item unlock (the long
+// scope) once the XP total reaches 150: the award the stat trigger sends
+// earns all three, and the rewards screen after the mission shows the ribbon
+// in its first row and the unlocked item in its second.
 void WriteRewardBlueprints(Tolva_BlueprintType& rxType)
 {
     static constexpr struct
@@ -88,7 +90,10 @@ void WriteRewardBlueprints(Tolva_BlueprintType& rxType)
         unsigned int m_uParent;
         char const* m_szName;
         int m_iAchievementID;
-    } kaxRewards[] = {{0x4746765Du, "Sample.Ribbon", -1}, {0x9D275724u, "Sample.Achievement", 0}};
+        char const* m_szUnlockedItem;
+    } kaxRewards[] = {{0x4746765Du, "Sample.Ribbon", -1, nullptr},
+                      {0x9D275724u, "Sample.Achievement", 0, nullptr},
+                      {0xB0E78017u, "Sample.ItemUnlock", -1, "kit_long_scope"}};
     for (auto const& xReward : kaxRewards)
     {
         AddBlueprint(rxType, xReward.m_uParent, 0);
@@ -100,6 +105,8 @@ void WriteRewardBlueprints(Tolva_BlueprintType& rxType)
         Add(rxReward, "Prerequisite.Comparison1", 5); // at least
         if (xReward.m_iAchievementID >= 0)
             Add(rxReward, "AchievementID", xReward.m_iAchievementID);
+        if (xReward.m_szUnlockedItem)
+            Add(rxReward, "Reward", Tolva_GetHashID(xReward.m_szUnlockedItem));
     }
 }
 

@@ -188,6 +188,8 @@ public:
     static Tolva_Lobby_IdleTimer* GetIdleTimer() { return s_pxIdleTimer; }
     static bool IsHostingDedicatedServer() { return s_bIsHostingDedicatedServer; }
     static float GetStateTimer() { return s_fStateTimer; }
+    // Seconds spent in the current state (from its last change).
+    static float GetStateTime() { return s_fStateTime; }
     static bool IsInvitationPending() { return s_eInvitationPending != 0; }
 
     // ---- sessions -----------------------------------------------------------------

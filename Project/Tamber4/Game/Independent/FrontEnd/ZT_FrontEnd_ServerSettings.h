@@ -179,6 +179,7 @@ public:
     static unsigned int GetCachedPresetID() { return s_uCachedPresetID; }
     static int GetCachedPresetIndex() { return s_iCachedPresetIndex; }
     static int GetCachedGameModeIndex() { return s_iCachedGameModeIndex; }
+    static unsigned int GetCachedGameMode() { return s_uCachedGameMode; }
     static void Test_Reset();
 
 private:

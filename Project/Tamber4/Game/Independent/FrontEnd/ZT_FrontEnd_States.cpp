@@ -279,6 +279,7 @@ void ZT_FrontEnd_State_IIS::Enter()
         rxN.ShutdownLobbySystem();
     ZT_FrontEnd::SetDLCCheckComplete(false);
     rxN.SetSinglePlayer();
+    rxN.ClearLocalPlayerName();
     rxN.ClearStatistics();
 }
 

@@ -274,12 +274,19 @@ public:
     virtual void SetSaveBoxText(unsigned int uTextPage, unsigned int uText);
     virtual void OpenSaveBox();
     virtual void SetProfileLoadComplete(bool bComplete);
+    // The profile load's start (the statistics tracker, the collectibles'
+    // catalogue, the ribbons and medals pages shut down; save slot 0 loaded,
+    // the manual saves reset, the content on storage enumerated, the
+    // player's name read) and its end (the found collectibles recounted and
+    // those systems initialised again): ZT_FrontEnd_States_ProfileAnswers.cpp.
     virtual void BeginProfileLoad();
     virtual void EndProfileLoad();
     virtual void ReportFirstDLCUse();
     // The analytics' profile report, once the profile has loaded.
     virtual void ReportProfileLoad();
+    // The title screen's clearing: every statistic, the local player's name.
     virtual void ClearStatistics();
+    virtual void ClearLocalPlayerName();
     virtual void UpdateCanContinueCampaign();
 
     // ---- On-demand content ---------------------------------------------

@@ -192,7 +192,8 @@ bool ZT_FrontEnd_Neighbours::IsSinglePlayer() { return ZT_Settings::s_bIsSingleP
 void ZT_FrontEnd_Neighbours::SetSinglePlayer() { ZT_Settings::s_bIsSinglePlayer = true; }
 bool ZT_FrontEnd_Neighbours::IsCoop() { return ZT_Settings::IsCoop(); }
 bool ZT_FrontEnd_Neighbours::IsCoopCampaign() { return ZT_Settings::IsCampaignCoop(); }
-void ZT_FrontEnd_Neighbours::ResetNonAdversarialSettings() {}
+// The campaign's defaults at the profile's difficulty.
+void ZT_FrontEnd_Neighbours::ResetNonAdversarialSettings() { ZT_Settings::s_xGame.ResetForNonAMP(); }
 void ZT_FrontEnd_Neighbours::SetGameTimeScaleToOne() { ZT_Game_Core::SetGlobalTimeScaleMultiplier(1.0f); }
 bool ZT_FrontEnd_Neighbours::IsNetLinkConnected() { return Tolva_NetLinkManager::IsConnected(1); }
 int ZT_FrontEnd_Neighbours::GetNetLinkErrorCode() { return static_cast<int>(Tolva_NetLinkManager::GetError()); }
@@ -254,19 +255,9 @@ void ZT_FrontEnd_Neighbours::OpenSaveBox()
     ZT_SaveGame_System::ClearLastError(true);
 }
 void ZT_FrontEnd_Neighbours::SetProfileLoadComplete(bool bComplete) { ZT_SaveGame_System::SetPlayerProfileLoadComplete(bComplete); }
-void ZT_FrontEnd_Neighbours::BeginProfileLoad()
-{
-    ZT_FrontEnd_Medals::Free();
-    ZT_FrontEnd_Ribbons::Free();
-}
-void ZT_FrontEnd_Neighbours::EndProfileLoad()
-{
-    ZT_FrontEnd_Medals::Initialise();
-    ZT_FrontEnd_Ribbons::Initialise();
-}
+// The profile load's start and end: ZT_FrontEnd_States_ProfileAnswers.cpp.
 void ZT_FrontEnd_Neighbours::ReportFirstDLCUse() {}
 void ZT_FrontEnd_Neighbours::ReportProfileLoad() { Tolva_Recon_Base::LoadProfile(nullptr); }
-void ZT_FrontEnd_Neighbours::ClearStatistics() {}
 
 // ---- Core platform layer, rendering --------------------------------------------------------
 
@@ -276,7 +267,6 @@ void ZT_FrontEnd_Neighbours::SetRenderSystem1Enabled(bool) {}
 void ZT_FrontEnd_Neighbours::ResetTiledTextureGroup2() {}
 void ZT_FrontEnd_Neighbours::ShutdownFullScreenMap() { ZT_Actor_MainMap::Shutdown(); }
 void ZT_FrontEnd_Neighbours::OnTitleClosed() {}
-void ZT_FrontEnd_Neighbours::SetInitialTutorialChoice(bool) {}
 void ZT_FrontEnd_Neighbours::ReleaseLoadingScreenAssets()
 {
     ZT_FrontEnd_InGame::ReleaseAllLoadingScreens(false);

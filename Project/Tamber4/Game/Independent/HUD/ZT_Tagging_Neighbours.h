@@ -20,6 +20,8 @@
 class Tolva_Animation;
 class Tolva_Blueprint;
 class Tolva_GUIMenu_Root;
+class Tolva_Recon_Report;
+class ZT_ClientEntity_Actor;
 class ZT_MeshRenderEffect_Silhouette;
 
 class ZT_Tagging_Neighbours
@@ -190,8 +192,16 @@ public:
     // A prompt's first or second showing (never instant here): by default the
     // tutorial triggers' systemic request.
     virtual void RequestTutorial(unsigned int uTutorial, bool bSecondShowing, bool bInstant);
-    // Analytics: an object or environment tag by the local player.
-    virtual void ReportTag(unsigned int /*uTarget*/, bool /*bEnvironment*/, Tolva_Vector_3 const& /*xPosition*/) {}
+    // Analytics: an object or environment tag by the local player, reported
+    // under category 1 with the tagging actor's data (by default
+    // ZT_Tagging_ReconAnswers.cpp; nothing without the local player's actor).
+    virtual void ReportTag(unsigned int uTarget, bool bEnvironment, Tolva_Vector_3 const& xPosition);
+    // The report's fields: the tagger's own data; for an object its class's
+    // classification and its kind's data (a vehicle's or an actor's own, a
+    // container's blueprint name, any other object's health and destructible
+    // bit); for an environment tag its position.
+    static void FillTagReport(Tolva_Recon_Report& rxReport, ZT_ClientEntity_Actor const& rxTagger, unsigned int uTarget,
+                              bool bEnvironment, Tolva_Vector_3 const& xPosition);
 
     // The game's tagging line of sight (flags 0x1008, range 1e30): false when
     // no entity was hit. The environment-hit flag, the distance and the hit

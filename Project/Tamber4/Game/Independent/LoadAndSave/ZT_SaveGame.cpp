@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
@@ -352,6 +354,11 @@ void ZT_SaveGame::EnumerateContentOnStorage()
     }
     for (unsigned int uSlot = kuFirstCheckpointSlot; uSlot < GetNumSlots(); ++uSlot)
         ParseSlot(uSlot);
+}
+
+bool ZT_SaveGame::IsFrontEndLoadingProfile()
+{
+    return s_bFrontEndLoadingProfile || ZT_FrontEnd::GetState() == &ZT_FrontEnd_States::LoadingProfile();
 }
 
 void ZT_SaveGame::LoadOrCreateProfile()

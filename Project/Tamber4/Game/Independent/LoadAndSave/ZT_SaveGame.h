@@ -174,7 +174,10 @@ public:
     // The platform's install-attribution report of a first run ("iPhone",
     // "iPad" or "Unknown"); defined by the platform layer.
     static void Platform_ReportFirstRun(char const* szDevice);
-    static bool IsFrontEndLoadingProfile() { return s_bFrontEndLoadingProfile; }
+    // Whether the front end is loading the profile (its profile-loading state
+    // is current), which shows the queue's critical errors itself; a holder
+    // outside the front end can set it too.
+    static bool IsFrontEndLoadingProfile();
     static void SetFrontEndLoadingProfile(bool bLoading) { s_bFrontEndLoadingProfile = bLoading; }
 
     // ---- menu state ----

@@ -3,6 +3,8 @@
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_GamePrompt.h"
 
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_SinglePlayer_Campaign.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Lobby_System.h"
@@ -55,6 +57,21 @@ void ZT_SaveGame_GamePrompt::RequestLobbyDifficulty(unsigned int uDifficulty)
 }
 
 void ZT_SaveGame_GamePrompt::StartLobbyGame() { ZT_Lobby_Neighbours::Get().StartLobbyGame(); }
+
+unsigned int ZT_SaveGame_GamePrompt::GetCurrentMission(unsigned int uMode) const
+{
+    return ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().GetCurrentMission(uMode);
+}
+
+void ZT_SaveGame_GamePrompt::SetCurrentMission(unsigned int uMode, unsigned int uMission)
+{
+    ZT_Player::s_xPlayerProfile.GetGeneralGameSettings().SetCurrentMission(uMode, uMission);
+}
+
+// Without a current campaign mission nothing starts.
+void ZT_SaveGame_GamePrompt::StartCampaign() { ZT_FrontEnd_SinglePlayer_Campaign::StartGame(); }
+
+void ZT_SaveGame_GamePrompt::RequestInitialSetupScreen() { ZT_FrontEnd::RequestIIS(true); }
 
 void ZT_SaveGame_GamePrompt::Install() { ZT_SaveGame_Neighbours::Set(&ZT_SaveGame_GamePrompt_Local::g_xGamePrompt); }
 

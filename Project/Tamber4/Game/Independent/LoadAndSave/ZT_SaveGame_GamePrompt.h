@@ -13,6 +13,8 @@
 // go to the game's lobby logic (ZT_Lobby_System): whether the lobby can load
 // a checkpoint and start the game, the previous map (the lobby's previous
 // map is the settings' current map), the slot's difficulty and the start.
+// The profile's current missions, the campaign start and the initial
+// set-up screen are the profile's and the front end's.
 //
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
@@ -31,6 +33,14 @@ public:
     // A difficulty hash that names no preset requests nothing.
     void RequestLobbyDifficulty(unsigned int uDifficulty) override;
     void StartLobbyGame() override;
+    // The profile's current missions per game mode (its general game
+    // settings), the front end's campaign start and its initial set-up
+    // screen (a deferred return to the title screen, which starts the front
+    // end again on the reset profile).
+    unsigned int GetCurrentMission(unsigned int uMode) const override;
+    void SetCurrentMission(unsigned int uMode, unsigned int uMission) override;
+    void StartCampaign() override;
+    void RequestInitialSetupScreen() override;
 
     // Installs the game's prompt as the save game's neighbours (and takes it
     // out again, leaving the neutral default).

@@ -108,6 +108,7 @@ bool ZT_Lobby_Neighbours::IsLobbyConnected() const { return Tolva_Lobby_System::
 bool ZT_Lobby_Neighbours::IsHost() const { return Tolva_Lobby_System::IsHost(); }
 bool ZT_Lobby_Neighbours::IsHostingDedicatedServer() const { return false; }
 int ZT_Lobby_Neighbours::GetLobbyState() const { return Tolva_Lobby_System::GetState(); }
+float ZT_Lobby_Neighbours::GetLobbyStateTime() const { return Tolva_Lobby_System::GetStateTime(); }
 bool ZT_Lobby_Neighbours::IsStableState() const { return Tolva_Lobby_System::IsStableState(nullptr); }
 bool ZT_Lobby_Neighbours::IsReadyToLoadGame() const { return Tolva_Lobby_System::IsReadyToLoadGame(); }
 bool ZT_Lobby_Neighbours::IsReadyToJoinGame() const { return Tolva_Lobby_System::IsReadyToJoinGame(); }

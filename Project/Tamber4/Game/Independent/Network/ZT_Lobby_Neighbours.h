@@ -42,7 +42,8 @@ public:
     virtual bool IsHostingDedicatedServer() const;
     virtual bool IsConnectedToDedicatedServer() const { return false; }
     virtual int GetLobbyState() const;
-    virtual float GetLobbyStateTime() const { return 0.0f; }
+    // Seconds the engine lobby has been in its current state.
+    virtual float GetLobbyStateTime() const;
     virtual bool IsStableState() const;
     virtual bool IsReadyToLoadGame() const;
     virtual bool IsReadyToJoinGame() const;
@@ -179,6 +180,9 @@ public:
     virtual void LimitLobbyPlayerList(unsigned int uCount);
     // The server-settings screen takes the settings a client was given.
     virtual void ApplyServerSettingsForClient();
+    // While the server-settings screen is open: the game mode it opened with
+    // (or a client last followed); false when the screen is not open.
+    virtual bool GetServerSettingsGameMode(unsigned int& ruMode) const;
     virtual void UpdateScoreboardRanks();
     // The save system's load update, when it asks to be run from outside.
     virtual void RunSaveGameExternalUpdate();

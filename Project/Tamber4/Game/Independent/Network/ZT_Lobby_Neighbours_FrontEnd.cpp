@@ -1,5 +1,6 @@
 // ZT_Lobby_Neighbours' default answers that reach the front end: the lobby
-// page's game-mode row and player list, the server-settings page, the map
+// page's game-mode row and player list, the server-settings page (and the
+// game mode it is open with), the map
 // vote, the requested connection type, the lobby events and the character
 // skins; the game core's state; the shared confirmation prompt; and the
 // scoreboard ranks and the save system's load update the lobby's frame runs.
@@ -28,6 +29,13 @@ void ZT_Lobby_Neighbours::ResetLobbyScreenGameMode() { ZT_FrontEnd_Lobby2::Reset
 void ZT_Lobby_Neighbours::SelectLobbyScreenGameMode(unsigned int uMode) { ZT_FrontEnd_Lobby2::UpdateSelectedGameModeIndex(uMode); }
 void ZT_Lobby_Neighbours::LimitLobbyPlayerList(unsigned int uCount) { ZT_FrontEnd_Lobby2::LimitPlayerListSize(uCount); }
 void ZT_Lobby_Neighbours::ApplyServerSettingsForClient() { ZT_FrontEnd_ServerSettings::ApplySettingsForClient(); }
+bool ZT_Lobby_Neighbours::GetServerSettingsGameMode(unsigned int& ruMode) const
+{
+    if (!ZT_FrontEnd_ServerSettings::IsInitialised())
+        return false;
+    ruMode = ZT_FrontEnd_ServerSettings::GetCachedGameMode();
+    return true;
+}
 void ZT_Lobby_Neighbours::UpdateScoreboardRanks() { ZT_StatTracker::UpdateRankForScoreboard(); }
 
 void ZT_Lobby_Neighbours::CloseConfirmationPrompt()

@@ -292,9 +292,12 @@ bool ZT_Lobby_System::Lobby_ForceStartGame(bool bHelp)
 bool ZT_Lobby_System::CanStartGame()
 {
     ZT_Lobby_Neighbours& rxWorld = ZT_Lobby_System_Settings_Local::World();
-    unsigned int const uMode = rxWorld.GetGameMode();
-    if (uMode == GAMEMODE_CAMPAIGN && !rxWorld.IsCoopGame())
+    if (rxWorld.GetGameMode() == GAMEMODE_CAMPAIGN && !rxWorld.IsCoopGame())
         return true;
+    // The server-settings screen, while open, holds the mode being set up.
+    unsigned int uMode = 0;
+    if (!rxWorld.GetServerSettingsGameMode(uMode))
+        uMode = rxWorld.GetGameMode();
     std::vector<unsigned int> axLevels;
     if (!rxWorld.GetLevelFilter(uMode, axLevels) || axLevels.empty())
         return false;

@@ -110,6 +110,7 @@ public:
     // The local player name from the platform, cut to its buffer.
     static void LoadCurrentPlayerName();
     static wchar_t const* GetLocalPlayerName() { return s_awcLocalPlayerName; }
+    static void ClearLocalPlayerName() { s_awcLocalPlayerName[0] = 0; }
     // The platform's player name (UTF-8) into a buffer of uSize bytes; false
     // (buffer empty) when there is none. Game/Apple defines it.
     static bool Platform_GetCurrentPlayerName(char* pcBuffer, unsigned int uSize);

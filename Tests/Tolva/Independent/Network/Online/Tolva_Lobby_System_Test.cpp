@@ -281,6 +281,20 @@ TEST_F(Tolva_Lobby_System_Test, CreateOutsideStateZeroAndListenFailure)
     EXPECT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_PREGAME);
 }
 
+// The time in a state counts the ticks since its last change.
+TEST_F(Tolva_Lobby_System_Test, TheStateTimeCountsFromTheLastChange)
+{
+    HostToPreGame();
+    float const fBefore = Tolva_Lobby_System::GetStateTime();
+    Tolva_Lobby_System::Tick(0.5f);
+    Tolva_Lobby_System::Tick(0.75f);
+    ASSERT_EQ(Tolva_Lobby_System::GetState(), TOLVA_LOBBY_STATE_PREGAME);
+    EXPECT_FLOAT_EQ(Tolva_Lobby_System::GetStateTime(), fBefore + 1.25f);
+    Tolva_Lobby_System::ChangeState(TOLVA_LOBBY_STATE_MIGRATING_HOSTLOST);
+    EXPECT_FLOAT_EQ(Tolva_Lobby_System::GetStateTime(), 0.0f);
+    Tolva_Lobby_System::ChangeState(TOLVA_LOBBY_STATE_PREGAME);
+}
+
 TEST_F(Tolva_Lobby_System_Test, LeavingDuringMigrationIsRefusedAndStuckTerminatingEndsAfterTenSeconds)
 {
     HostToPreGame();

@@ -8,6 +8,7 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Tolva/Independent/Core/Tolva_MainLoop.h"
 
 #include <gtest/gtest.h>
@@ -125,12 +126,16 @@ TEST_F(ZT_FrontEnd_StatesTest, TitleRequestsWaitWhileALoadingStateRuns)
     for (int i = 0; i < 3; ++i)
         FE::Update();
     EXPECT_EQ(State(), "LOADING_PROFILE");
+    // While the profile loads, the save queue leaves its critical errors to
+    // the front end's box.
+    EXPECT_TRUE(ZT_SaveGame::IsFrontEndLoadingProfile());
     m_xN.uQueuedSaveTasks = 0;
     FE::Update();  // the profile hands over to the menus
     EXPECT_EQ(FE::GetPendingState(), &ZT_FrontEnd_States::InMenus());
     FE::Update();
     // IN_MENUS ran once; then the request tears the front end down.
     EXPECT_EQ(State(), "VOID");
+    EXPECT_FALSE(ZT_SaveGame::IsFrontEndLoadingProfile());
     EXPECT_EQ(FE::GetPendingState(), &ZT_FrontEnd_States::LoadingIIS());
     EXPECT_TRUE(m_xN.Called("open " + Hex(FE::kuPageMainMenu) + "/0"));
     EXPECT_TRUE(m_xN.Called("destroy bank " + Hex(FE::kuFrontEndBank)));

@@ -8,7 +8,12 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Loadout.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Identifiers.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
+#include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -21,6 +26,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -232,5 +238,48 @@ TEST_F(TaggingWorldAnswers, TheFocusDetailsAreTheActorsWeaponsCarriedItemsAndThe
     m_pxActor.reset();
     ZT_ItemTypeStore::ShutdownStatic();
     Tolva_Blueprint_System::Reset();
+}
+
+// A tag's analytics: the tagger's record, then for an actor the target's
+// class and its record, for any other object (a trap) its health and
+// destructible bit, and for an environment tag only the tagged place.
+TEST_F(TaggingWorldAnswers, ATagsReportNamesTheTargetsKindOrTheTaggedPlace)
+{
+    constexpr unsigned int kuGuid = 12601;
+    ZT_ClientEntity_Actor xTagger(ZT_ClientEntity_Actor::kusClassID, kuGuid);
+    ZT_ClientEntity_Actor xTarget(ZT_ClientEntity_Actor::kusClassID, kuGuid + 1);
+    ZT_ClientEntity_Trap xTrap(kuGuid + 2);
+    auto Has = [](std::string const& szBytes, Tolva_Recon_Identifier const& rxId) {
+        uint32_t const uKey = rxId.uValue;
+        return szBytes.find(std::string(1, char(155)) + std::string(reinterpret_cast<char const*>(&uKey), 4)) != std::string::npos;
+    };
+    struct Case
+    {
+        unsigned int uTarget;
+        bool bEnvironment;
+        bool bTargetType, bHealth, bPosition;
+    };
+    Case const axCases[] = {
+        {kuGuid + 1, false, true, false, false},
+        {kuGuid + 2, false, true, true, false},
+        {0, true, false, false, true},
+        {kuGuid + 9, false, false, false, false}, // gone: the tagger's record only
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.uTarget);
+        char acBytes[4096];
+        Tolva_Data_Buffer xBuffer(acBytes, sizeof acBytes, 0);
+        Tolva_UBJSON_Writer xWriter(&xBuffer);
+        Tolva_Recon_Report xReport(&xWriter);
+        ZT_Tagging_Neighbours::FillTagReport(xReport, xTagger, rxCase.uTarget, rxCase.bEnvironment, Tolva_Vector_3(1.0f, 2.0f, 3.0f));
+        EXPECT_EQ(xReport.GetErrorCount(), 0u);
+        std::string const szBytes(acBytes, xBuffer.GetNumBytesWritten());
+        EXPECT_FALSE(szBytes.empty());
+        EXPECT_EQ(Has(szBytes, ZT_Recon_Param::xTARGET_TYPE), rxCase.bTargetType);
+        EXPECT_EQ(Has(szBytes, ZT_Recon_Param::xTAG_HEALTH), rxCase.bHealth);
+        EXPECT_EQ(Has(szBytes, ZT_Recon_Param::xTAG_DESTRUCTIBLE), rxCase.bHealth);
+        EXPECT_EQ(Has(szBytes, ZT_Recon_Param::xTAG_POS), rxCase.bPosition);
+    }
 }
 } // namespace zt_tagging_worldanswers_test

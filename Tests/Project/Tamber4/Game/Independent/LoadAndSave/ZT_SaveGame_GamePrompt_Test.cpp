@@ -4,6 +4,8 @@
 // open the game's box, the pages' notices are generic boxes, and closing
 // the boxes closes every open one.
 #include "Project/Tamber4/Game/Independent/Core/ZT_Difficulty.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
+#include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBox_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_GamePrompt.h"
@@ -135,5 +137,30 @@ TEST_F(ZT_SaveGame_GamePromptTest, TheLobbyQuestionsAndRequestsGoToTheLobbyLogic
 
     rxPages.StartLobbyGame();
     EXPECT_EQ(xLobby.uStartRequests, 1u);
+}
+
+// The pages' current missions are the profile's, mode by mode (a mode past
+// the profile's table reads none and writes nothing); the profile reset's
+// set-up screen is a deferred return to the title screen.
+TEST_F(ZT_SaveGame_GamePromptTest, CurrentMissionsAreTheProfilesAndTheSetUpScreenReturnsToTheTitle)
+{
+    ZT_GeneralGameSettings& rxSettings = ZT_Player::s_xPlayerProfile.GetGeneralGameSettings();
+    unsigned int const uCampaignBefore = rxSettings.GetCurrentMission(16);
+    ZT_SaveGame_Neighbours& rxPages = ZT_SaveGame_Neighbours::Get();
+    rxPages.SetCurrentMission(16, 0x1234u);
+    rxPages.SetCurrentMission(3, 0x5678u);
+    rxPages.SetCurrentMission(17, 0x9ABCu);
+    EXPECT_EQ(rxSettings.GetCurrentMission(16), 0x1234u);
+    EXPECT_EQ(rxPages.GetCurrentMission(16), 0x1234u);
+    EXPECT_EQ(rxPages.GetCurrentMission(3), 0x5678u);
+    EXPECT_EQ(rxPages.GetCurrentMission(17), 0u);
+    rxSettings.SetCurrentMission(16, uCampaignBefore);
+    rxSettings.SetCurrentMission(3, 0);
+
+    bool const bRequestedBefore = ZT_FrontEnd::IsRequestedIIS();
+    ZT_FrontEnd::Test_SetRequestedIIS(false);
+    rxPages.RequestInitialSetupScreen();
+    EXPECT_TRUE(ZT_FrontEnd::IsRequestedIIS());
+    ZT_FrontEnd::Test_SetRequestedIIS(bRequestedBefore);
 }
 } // namespace ZT_SaveGame_GamePrompt_Test_Local

@@ -178,6 +178,14 @@ struct ZT_Lobby_FakeNeighbours : ZT_Lobby_Neighbours
     float GetTime() const override { return fNow; }
     float GetFrameTime() const override { return fFrame; }
     unsigned int GetGameMode() const override { return uMode; }
+    bool bServerSettingsOpen = false;
+    unsigned int uServerSettingsMode = 0;
+    bool GetServerSettingsGameMode(unsigned int& ruMode) const override
+    {
+        if (bServerSettingsOpen)
+            ruMode = uServerSettingsMode;
+        return bServerSettingsOpen;
+    }
     void SetGameMode(unsigned int u) override { uMode = u; }
     unsigned int uMinPlayers = 2;
     unsigned int GetMinPlayers(unsigned int) const override { return uMinPlayers; }

@@ -467,6 +467,34 @@ TEST(ZT_LobbySystemTest, CheckpointNameMustBeAPlainTerminatedName)
     }
 }
 
+// While the server-settings screen is open, its mode's levels decide whether
+// the game can start; the settings' own campaign without co-op always can.
+TEST(ZT_LobbySystemTest, TheOpenServerSettingsScreensModeDecidesWhetherTheGameCanStart)
+{
+    ZT_Lobby_FakeNeighbours xWorld;
+    xWorld.xFilters[4] = {0x10};
+    xWorld.SetPlayers(2, 0);
+    struct Case
+    {
+        unsigned int uSettingsMode;
+        bool bScreenOpen;
+        unsigned int uScreenMode;
+        bool bCanStart;
+    };
+    Case const axCases[] = {
+        {4, false, 0, true},  {7, false, 4, false}, {7, true, 4, true},
+        {4, true, 7, false},  {16, true, 7, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        xWorld.uMode = rxCase.uSettingsMode;
+        xWorld.bServerSettingsOpen = rxCase.bScreenOpen;
+        xWorld.uServerSettingsMode = rxCase.uScreenMode;
+        EXPECT_EQ(ZT_Lobby_System::CanStartGame(), rxCase.bCanStart)
+            << rxCase.uSettingsMode << " " << rxCase.bScreenOpen << " " << rxCase.uScreenMode;
+    }
+}
+
 // ---- countdowns ---------------------------------------------------------------------
 
 TEST(ZT_LobbySystemTest, AllReadyStartsInFiveSecondsAndNeverLater)
