@@ -40,7 +40,8 @@ public:
     // sets the carry-pose property 0x931B749C to 1.
     virtual bool IsInCarryPose(ZT_ClientEntity_Actor const&) { return false; }
     // The impulse on every part of the body's physics ragdoll; false without one.
-    virtual bool ApplyImpulseToAllParts(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& /*xImpulse*/) { return false; }
+    // By default the body's physics ragdoll (ZT_ClientEntity_Actor_Ragdoll.cpp).
+    virtual bool ApplyImpulseToAllParts(ZT_ClientEntity_Actor& rxActor, Tolva_Vector_3 const& rxImpulse);
     // The carried body's collectibles and level items go to the carrier (by
     // default through the local player's corpse search).
     virtual void CollectCollectiblesFromActor(ZT_ClientEntity_Actor& rxCarrier, ZT_ClientEntity_Actor& rxBody);

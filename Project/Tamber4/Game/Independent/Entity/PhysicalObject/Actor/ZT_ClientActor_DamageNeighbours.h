@@ -166,16 +166,22 @@ public:
     virtual bool HasFullBodyLayer(ZT_ClientEntity_Actor const&) { return false; }
 
     // -- Ragdolls (made through ZT_ClientActor_Neighbours::MakeRagdoll).
-    virtual bool CanRagdoll(ZT_ClientEntity_Actor const&) { return false; }
-    virtual void PushRagdoll(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& /*xPosition*/, Tolva_Vector_3 const& /*xImpulse*/, int /*iBone*/) {}
-    virtual bool GetRagdollCentre(ZT_ClientEntity_Actor const&, Tolva_Vector_3&) { return false; }
-    virtual void DestroyRagdoll(ZT_ClientEntity_Actor&) {}
-    virtual bool IsRagdollAsleep(ZT_ClientEntity_Actor const&) { return false; }
-    virtual void SetRagdollAsleep(ZT_ClientEntity_Actor&, bool) {}
-    virtual void SetRagdollWakeOnContact(ZT_ClientEntity_Actor&, bool) {}
-    // Seconds since its last contact (large: none).
-    virtual float GetRagdollContactAge(ZT_ClientEntity_Actor const&) { return 1e30f; }
-    virtual void UpdateRagdollWrapper(ZT_ClientEntity_Actor&) {}
+    // By default the actor's vertebrate animation handler's ragdoll and its
+    // wrapper's physics ragdoll (ZT_ClientEntity_Actor_Ragdoll.cpp): an
+    // actor with an animation can be one; a push of bone -1 goes to the
+    // nodes near the place, of a bone to the body nearest it.
+    virtual bool CanRagdoll(ZT_ClientEntity_Actor const& rxActor);
+    virtual void PushRagdoll(ZT_ClientEntity_Actor& rxActor, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxImpulse, int iBone);
+    virtual bool GetRagdollCentre(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxCentre);
+    virtual void DestroyRagdoll(ZT_ClientEntity_Actor& rxActor);
+    virtual bool IsRagdollAsleep(ZT_ClientEntity_Actor const& rxActor);
+    virtual void SetRagdollAsleep(ZT_ClientEntity_Actor& rxActor, bool bAsleep);
+    virtual void SetRagdollWakeOnContact(ZT_ClientEntity_Actor& rxActor, bool bOn);
+    // Seconds since its last contact while awake (large: none).
+    virtual float GetRagdollContactAge(ZT_ClientEntity_Actor const& rxActor);
+    // The wrapper follows the animation; an awake ragdoll in contact stamps
+    // the actor's last ragdoll contact time.
+    virtual void UpdateRagdollWrapper(ZT_ClientEntity_Actor& rxActor);
 
     // -- Death.
     // By default the analytics reports of the kill (ZT_ClientActor_KillReports.cpp).

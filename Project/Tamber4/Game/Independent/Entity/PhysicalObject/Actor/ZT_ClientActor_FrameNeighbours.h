@@ -76,7 +76,8 @@ public:
     // False: no active sequence manager (ZT_ClientEntity_Actor_Sequences.cpp).
     virtual bool GetSequenceControl(ZT_ClientEntity_Actor const& rxActor, SequenceControl& rxControl);
     // The renderable pose of the actor's ragdoll (false: none or gone).
-    virtual bool GetRagdollPose(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
+    // By default the physics ragdoll's rendering pose (ZT_ClientEntity_Actor_Ragdoll.cpp).
+    virtual bool GetRagdollPose(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
 
     // -- Physics proxy: by default the actor's own physics-object handler
     // (ZT_Actor_PhysicsObjectHandler.cpp); nothing without one.
@@ -263,7 +264,7 @@ public:
     // continuous water effect, the first splash and the statistics event.
     virtual bool GetCameraPosition(Tolva_Vector_3&) { return false; }
     virtual bool GetBoundingBoxHeight(ZT_ClientEntity_Actor const&, float&) { return false; }
-    virtual bool GetAwakeRagdollPosition(ZT_ClientEntity_Actor const&, Tolva_Vector_3&) { return false; }
+    virtual bool GetAwakeRagdollPosition(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxPosition);
     struct RayHit
     {
         Tolva_Vector_3 xPoint;

@@ -63,8 +63,9 @@ public:
     // rig of the actor's vertebrate animation handler, when it has one
     // (ZT_ClientEntity_Actor_BodyRig.cpp).
     virtual void RequestRigTurn(ZT_ClientEntity_Actor& rxActor, float fAngle);
-    // The ragdoll's sleep counter.
-    virtual void SetRagdollSleepCounter(ZT_ClientEntity_Actor&, int) {}
+    // The ragdoll's sleep counter: by default its wrapper's rest allowance
+    // in seconds (ZT_ClientEntity_Actor_Ragdoll.cpp).
+    virtual void SetRagdollSleepCounter(ZT_ClientEntity_Actor& rxActor, int iCount);
     // The melee sequences of attacker and victim from the melee response's
     // record (37 bytes): by default both layers let their sequences go and
     // each starts the melee sequence with its melee record, naming the

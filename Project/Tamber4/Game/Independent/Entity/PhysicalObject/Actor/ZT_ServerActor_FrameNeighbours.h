@@ -67,7 +67,10 @@ public:
 
     // The dead body's velocity (the ragdoll's motion, else the client
     // animation's); false when neither can be read.
-    virtual bool GetDropVelocity(ZT_ServerEntity_Actor const&, Tolva_Vector_3&) { return false; }
+    // By default the client half's physics ragdoll's first body's last step
+    // over the physics step, else its animation's velocity
+    // (ZT_ClientEntity_Actor_Ragdoll.cpp).
+    virtual bool GetDropVelocity(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3& rxVelocity);
     // The on-hand item's inventory slot (false: no on-hand item) and
     // whether a unique slot holds an item. By default the server half's
     // hands (equipment copy 0) and inventory.
