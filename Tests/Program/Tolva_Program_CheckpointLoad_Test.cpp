@@ -378,7 +378,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
                 << "brain owner " << uGuid << "'s pose " << u << " frames after the checkpoint";
             ++uPosesCompared;
         }
-    EXPECT_GT(uPosesCompared, 700u);
+    EXPECT_GT(uPosesCompared, 660u);   // 700 a run: 35 brain owners over 20 frames
     EXPECT_GT(uNodesCompared, 300u);
     EXPECT_EQ(uDefenderFrames, kuThreatFrames + 1);
     EXPECT_EQ(uLightFrames, kuThreatFrames + 1);

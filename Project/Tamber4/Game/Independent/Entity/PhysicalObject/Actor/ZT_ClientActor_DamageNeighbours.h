@@ -6,14 +6,15 @@
 // absence would (a cutscene holding the camera is the renderer's count; the
 // bullet and cut-away cameras are the local player's): no
 // incapacitation or respawn protection windows, no gamescene template taking
-// a hit (the prop a template attached is the template handler's), no HUD or tutorials, no ragdoll pushes,
+// a hit (the prop a template attached is the template handler's), no HUD or tutorials,
 // no equipment or multiplayer game; the flinch handler, its blocked mark,
 // the server's invulnerability bit, the vocals and dialogue, the defusing,
 // the carrying and the carried flag's attachment are the actor's own, the
 // kill zones their system's, the blood decals the decal systems', turret
 // users the client turrets', vehicles'
 // allegiances and tanks' hatches the client vehicles', the kill reports
-// the analytics front's, the camera shake of a hit the shake system's.
+// the analytics front's, the camera shake of a hit the shake system's, the
+// ragdoll the vertebrate handler's (ZT_ClientEntity_Actor_Ragdoll.cpp).
 // Each system replaces its part when it is built
 // (see docs/ARCHITECTURE.md, placeholders; on the right, the system that
 // will answer):
@@ -21,7 +22,7 @@
 //   gamescene templates                  the gamescene templates
 //   incapacitation protection            the interactions (revives)
 //   respawn protection                   the spawn system, the match flow
-//   ragdoll build, pushes, contact, layer handler   the animation layer
+//   layer handler                        the animation layer
 //   HUD, tutorials, notifications        the HUD
 //   local player's death                 the local player
 //   equipment (aiming, weapon idle)      the actor frame, the equipment

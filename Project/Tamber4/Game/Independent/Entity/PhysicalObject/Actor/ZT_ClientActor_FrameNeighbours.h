@@ -3,14 +3,13 @@
 // (ZT_ClientEntity_Actor_ThreadedUpdate.cpp) asks of systems that are not
 // built yet, behind one installable object. The defaults answer as the
 // absence of those systems would: no animation velocity, no sequence
-// manager, no ragdoll pose, no input handler; the steps that belong to them
-// do nothing. Each system replaces its part when it is built
+// manager, no input handler (the ragdoll pose is the physics ragdoll's);
+// the steps that belong to them do nothing. Each system replaces its part when it is built
 // (docs/ARCHITECTURE.md, placeholders; on the right, the system that will
 // answer):
 //
 //   animation velocity, bones, layer sequences,
 //   sequence manager, physics proxy, body rig      the animation layer
-//   ragdoll pose (the ragdoll build)               the physics proxy
 //   melee hits and drops, move tests               the animation handler
 //   light value, scope glint, focus distances      the actor presentation
 //   input handler's movement length, aim twist     the local player

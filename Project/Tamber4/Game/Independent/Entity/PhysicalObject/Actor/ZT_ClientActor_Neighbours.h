@@ -5,13 +5,13 @@
 // handler (ZT_Vertebrate_AnimationHandler, with its body rig), the flinch handler
 // (ZT_Actor_FlinchHandler) and the move-tests handler
 // (ZT_Actor_MoveTestsHandler) are empty records of
-// their kind (ZT_ClientActor_Handler), no ragdoll, no HUD, no
+// their kind (ZT_ClientActor_Handler), no HUD, no
 // equipment slots, no mixer presets queued. Each system
 // replaces its part here when it is built (see docs/ARCHITECTURE.md,
 // placeholders; on the right, the system that will answer):
 //
 //   animation flags                             the animation handler
-//   physics proxy, body rigs, ragdolls, the
+//   physics proxy, body rigs, the
 //   full-body layer's stop                      the animation layer
 //   the bullet camera's template stop, vehicle
 //   and single animation update                 the animation layer, the

@@ -2,17 +2,15 @@
 // ZT_ServerActor_FrameNeighbours: what the server actor's per-frame work
 // (ZT_ServerEntity_Actor_Update.cpp) asks of systems that are not built yet,
 // behind one installable object. The defaults answer as their absence
-// would: no velocity to throw a dropped weapon with, no items to drop; a
-// body's focus watchers are the live tagging system's.
+// would: no items to drop; a body's focus watchers are the live tagging
+// system's, a dropped weapon's velocity the client half's ragdoll's or
+// animation's.
 // Each system replaces its part when it is built (docs/ARCHITECTURE.md,
 // placeholders; on the right, the system that will answer):
 //
-//   ragdoll motion, animation velocity         the physics proxy
 //   dropping items from the inventory          the equipment sync
 //   player infos waiting to spawn, spawn
 //   requests                                   the spawn system
-//   a body's ragdoll sleep (the settling test
-//   itself is the actor's own)                 the physics proxy
 //   the brain's squad; the inventory's
 //   categories, stow and unstow                the squads, the equipment
 //                                              sync
