@@ -10,6 +10,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestClip.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RagdollTestScene.h"
@@ -591,6 +593,28 @@ TEST_F(ZTVertebrateRagdoll, AnUnmadeRagdollStandsWhereItLay)
     EXPECT_NEAR(xLay.y + 0.15f, xStand.y, 1e-5f);
     EXPECT_NEAR(xLay.z, xStand.z, 1e-5f);
     EXPECT_TRUE(xFacing == m_pxActor->GetCurrentOrientation());
+}
+
+// A dead body's dropped weapons leave with its ragdoll's motion: its first
+// body's last step over the physics step; without a ragdoll, the client
+// animation's velocity; without a client half, none.
+TEST_F(ZTVertebrateRagdoll, TheDropVelocityIsTheRagdollsFirstBodysStep)
+{
+    ZT_ServerActor_FrameNeighbours& rxServer = ZT_ServerActor_FrameNeighbours::Get();
+    ZT_ServerEntity_Actor xStranger(ZT_ServerEntity_Actor::kusClassID, 6201);
+    Tolva_Vector_3 xVelocity;
+    EXPECT_FALSE(rxServer.GetDropVelocity(xStranger, xVelocity)) << "no client half";
+    ZT_ServerEntity_Actor xServer(ZT_ServerEntity_Actor::kusClassID, 6200);
+    ASSERT_TRUE(rxServer.GetDropVelocity(xServer, xVelocity)) << "the animation's";
+    EXPECT_TRUE(xVelocity == m_pxActor->GetVelocityFromAnimation());
+    NameRagdoll("ChainRagdoll");
+    Tolva_Vector_3 const xZero;
+    ASSERT_TRUE(m_pxActor->MakeRagdoll(xZero, xZero));
+    Tolva_Physics_BodyState& rxBody = TheHandler().GetPhysicsRagdoll()->GetCollisionObject(0).GetState();
+    rxBody.m_xPreviousCentreOfMass = rxBody.m_xCentreOfMass - Tolva_AVector3(0.0f, 0.1f, 0.0f);
+    ASSERT_TRUE(rxServer.GetDropVelocity(xServer, xVelocity));
+    EXPECT_NEAR(0.1f / Tolva_Physics_System::GetTimeStep(), xVelocity.y, 1e-2f);
+    EXPECT_NEAR(0.0f, xVelocity.x, 1e-4f);
 }
 
 // The ragdoll's start: the actor's fall speed kept to 4 m/s and then 0.3 of
