@@ -11,6 +11,7 @@
 // run without the load lines shows what it would have been.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tools/ContentBuilder/tamber4_ladder_samples.h"
+#include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_vault_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
 
@@ -361,20 +362,23 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     // unbroken run's frames, so a client half hears its server half stop
     // when it did, and the gamescene clip actors 7000 and 7004 play their
     // scene's template on, its move's clip where the saved one's stood), but
-    // for the wanderers 7002 and 7003, whose moves start again.
+    // for the wanderers 7002 and 7003, whose moves start again, and the
+    // damaged and shot soldiers, whose dead bodies are ragdolls: a ragdoll's
+    // bodies are not saved, so a loaded body falls again from where it was saved.
     constexpr unsigned int kuPoseFrames = kuThreatFrames;
     unsigned int uPosesCompared = 0;
     for (unsigned int u = 1; u <= kuPoseFrames; ++u)
         for (auto const& [uGuid, rxPose] : xUnbroken.at(uCheckpointFrame + u).xPoses)
         {
-            if (uGuid == 7002 || uGuid == 7003 || uGuid > kuHighestLevelGuid)
+            if (uGuid == 7002 || uGuid == 7003 || uGuid > kuHighestLevelGuid ||
+                uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid || uGuid == Tamber4_SoldierSamples::kuShotSoldierGuid)
                 continue;
             auto const it = xResumed.at(uLoadedFrame + u).xPoses.find(uGuid);
             EXPECT_TRUE(it != xResumed.at(uLoadedFrame + u).xPoses.end() && it->second == rxPose)
                 << "brain owner " << uGuid << "'s pose " << u << " frames after the checkpoint";
             ++uPosesCompared;
         }
-    EXPECT_GT(uPosesCompared, 740u);
+    EXPECT_GT(uPosesCompared, 720u);   // 740 a run: 37 brain owners over 20 frames
     EXPECT_GT(uNodesCompared, 300u);
     EXPECT_EQ(uDefenderFrames, kuThreatFrames + 1);
     EXPECT_EQ(uLightFrames, kuThreatFrames + 1);

@@ -1186,9 +1186,10 @@ TEST_F(Tolva_Program_SampleLevel, TheSoldiersLoadWithTheirClientsAndStandInPlace
     }
 }
 
-// The actors' per-second lines count the first soldier's death once (its
-// body is not made a ragdoll: the animation handler builds none yet) and,
-// every second, the animation layers' reads of the actors' properties.
+// The actors' per-second lines count the first soldier's death once and its
+// body made a ragdoll once (the soldiers' blueprint names the level's
+// ragdoll) and, every second, the animation layers' reads of the actors'
+// properties.
 TEST_F(Tolva_Program_SampleLevel, TheActorLinesCountTheSoldiersDeath)
 {
     for (ProgramRun const* pxRun : {&s_xDefault, &s_xOne})
@@ -1209,7 +1210,7 @@ TEST_F(Tolva_Program_SampleLevel, TheActorLinesCountTheSoldiersDeath)
             uRagdolls += uLineRagdolls;
         }
         EXPECT_EQ(1u, uDeaths);
-        EXPECT_EQ(0u, uRagdolls);
+        EXPECT_EQ(1u, uRagdolls);
     }
 }
 

@@ -41,6 +41,7 @@
 #include "Tools/ContentBuilder/tamber4_frontend_samples.h"
 #include "Tools/ContentBuilder/tamber4_collision_effect_samples.h"
 #include "Tools/ContentBuilder/tamber4_decal_samples.h"
+#include "Tools/ContentBuilder/tamber4_ragdoll_samples.h"
 #include "Tools/ContentBuilder/tamber4_crate_samples.h"
 #include "Tools/ContentBuilder/tamber4_volume_trigger_samples.h"
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
@@ -664,6 +665,7 @@ void WriteLevelSampleEntities(Tolva_Chunk_Stream& out, unsigned int uCharacters)
     Tamber4_SoundEventSamples::WriteLevel(out);
     Tamber4_CollisionEffectSamples::Write(out);
     Tamber4_DecalSamples::Write(out);
+    Tamber4_RagdollSamples::Write(out);
     Tamber4_AcousticSamples::WriteLevel(out);
     Tamber4_DialogueSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuDialogueBlock));
     Tamber4_FSFXSamples::WriteLevel(out, static_cast<unsigned short>(uKitBlocks + kuFSFXBlock));
@@ -778,6 +780,7 @@ int Check()
                      Env::s_xPolys[4].m_usSurfaceFlags == kusThinSheetFlags;
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u crates, %u environment polygons)",
                                  bOk ? "reads back" : "DOES NOT read back", s_uCrateRecords, uPolys);
+    iFailures += Tamber4_RagdollSamples::Check();
     Tolva_Physics_Object::Test_Reset();
     Tolva_Physics_RigidBodyInstance::Shutdown();
     Env::Shutdown();

@@ -11,6 +11,7 @@
 #include "Tools/ContentBuilder/tamber4_escort_samples.h"
 #include "Tools/ContentBuilder/tamber4_item_samples.h"
 #include "Tools/ContentBuilder/tamber4_object_samples.h"
+#include "Tools/ContentBuilder/tamber4_ragdoll_samples.h"
 #include "Tools/ContentBuilder/tamber4_sound_samples.h"
 #include "Tools/ContentBuilder/tamber4_squad_samples.h"
 #include "Tools/ContentBuilder/tamber4_support_call_samples.h"
@@ -215,6 +216,8 @@ constexpr unsigned int kuParamBodyset = 0x76B57373u;
 // the one it meets once the body is a ragdoll.
 constexpr unsigned int kuParamSurfaceType = 0xAC705D67u;
 constexpr unsigned int kuParamRagdollSurfaceType = 0x86C2BC8Bu;
+// The ragdoll description a dead soldier's body falls as ("Ragdoll").
+constexpr unsigned int kuParamRagdoll = 0x39E70F63u;
 char const* const kszPlayerBodyset = "PlayerBodyset";
 
 template <class T>
@@ -292,6 +295,7 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
         // (alive or fallen), not nothing.
         AddParameter(b, kuParamSurfaceType, Tolva_GetHashID("body"));
         AddParameter(b, kuParamRagdollSurfaceType, Tolva_GetHashID("body"));
+        AddParameter(b, kuParamRagdoll, Tolva_GetHashID(Tamber4_RagdollSamples::kszSoldierRagdoll));
         // Which reaction each event starts.
         AddParameter(b, kuParamReactionMap, uReactionMap);
         // What a searcher finds on the body.

@@ -98,6 +98,9 @@ public:
 
     unsigned int GetNumBones() const { return m_usStatus & STATUS_COUNT_MASK; }
     unsigned short GetStatus() const { return m_usStatus; }
+    // The count and status word in place, for a ragdoll that writes the
+    // store's bone data (the count is not to be changed through it).
+    unsigned short* GetStatusWord() { return &m_usStatus; }
     void SetStatusBits(unsigned short usBits) { m_usStatus = static_cast<unsigned short>(m_usStatus | (usBits & ~STATUS_COUNT_MASK)); }
     void ClearStatusBits(unsigned short usBits) { m_usStatus = static_cast<unsigned short>(m_usStatus & ~(usBits & ~STATUS_COUNT_MASK)); }
 

@@ -1,6 +1,8 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Collections/Tolva_TrackingHandlePool.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
@@ -71,6 +73,23 @@ void Tolva_RagdollWorkerThread(unsigned int uIndex, unsigned int, unsigned int, 
 int Tolva_Physics_Ragdoll_System::Neighbours::GetSkinBoneCount(Tolva_Animation* pxAnimation)
 {
     return pxAnimation->GetSkin() ? static_cast<int>(pxAnimation->GetBoneCount()) : -1;
+}
+
+bool Tolva_Physics_Ragdoll_System::Neighbours::GetBoneData(Tolva_Animation* pxAnimation, BoneData& rxData)
+{
+    static_assert(sizeof(BoneRecord) == sizeof(Tolva_Hierarchy_TweenStore_BoneData), "a record is a tween store bone");
+    static_assert(Tolva_Hierarchy_Tween::STATUS_WORLD_SPACE == kusBONES_IN_WORLD_SPACE &&
+                      Tolva_Hierarchy_Tween::STATUS_COUNT_MASK == kusBONE_COUNT_MASK,
+                  "the store's status word is the flag word");
+    Tolva_AnimationController_Group* const pxRoot = pxAnimation ? pxAnimation->GetControllerData().GetRootGroup() : nullptr;
+    Tolva_Hierarchy_Tween* const pxStore = pxRoot ? pxRoot->GetTweenStore() : nullptr;
+    if (!pxStore || !pxStore->GetBoneData() || pxStore->GetNumBones() == 0)
+        return false;
+    rxData.m_pusFlags = pxStore->GetStatusWord();
+    rxData.m_pxRecords = reinterpret_cast<BoneRecord*>(pxStore->GetBoneData());
+    rxData.m_puWrittenBones = nullptr;
+    rxData.m_uWrittenBoneWords = 0;
+    return true;
 }
 
 int Tolva_Physics_Ragdoll_System::Neighbours::GetBoneParent(Tolva_Animation* pxAnimation, unsigned int uBone)

@@ -78,8 +78,10 @@ public:
         virtual int GetSkinBoneCount(Tolva_Animation* pxAnimation);
         // The parent of a bone, -1 for a root.
         virtual int GetBoneParent(Tolva_Animation* pxAnimation, unsigned int uBone);
-        // The animation's bone data; false when it has none.
-        virtual bool GetBoneData(Tolva_Animation*, BoneData&) { return false; }
+        // The animation's bone data; false when it has none. By default the
+        // root group's tween store: its status word (the same count and
+        // world-space bits) and its bone data as the records.
+        virtual bool GetBoneData(Tolva_Animation* pxAnimation, BoneData& rxData);
         // Whether the animation's bones were last written by a ragdoll (its
         // bone data's flag 0x100).
         virtual bool IsPoseWrittenByRagdoll(Tolva_Animation* pxAnimation);

@@ -1,3 +1,4 @@
+#include "Tests/Tolva/Independent/Animation/Tolva_TestAttachments.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RagdollTestScene.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_TestEnvironmentMesh.h"
@@ -352,6 +353,32 @@ TEST_F(Tolva_Physics_RagdollWriteBackTest, WrittenBonesOfADropAreTheSameOnOneAnd
     const Tolva_Physics_RagdollTestScene::DropResult xMany = Tolva_Physics_RagdollTestScene::DropOnFloor(6, 8, 120);
     EXPECT_EQ(xOne.uBoneHash, xMany.uBoneHash);
     EXPECT_NE(xOne.uBoneHash, Tolva_Physics_RagdollTestScene::DropResult().uBoneHash);
+    System::SetNeighbours(&m_xAnimations);
+}
+// With the default neighbours a ragdoll reads a posed instance's own bones
+// (its root group's tween store) and writes its bodies back into them: a
+// chain on a three-bone skin (bone 2 three along x) placed at (10, 0, 0)
+// starts on the instance's bones, which are then the bodies' in world space.
+TEST_F(Tolva_Physics_RagdollWriteBackTest, TheDefaultNeighboursReadAndWriteTheInstancesBones)
+{
+    System::SetNeighbours(nullptr);
+    Tolva_TestMarkerSkin const xSkin(3, {});
+    Tolva_TestPosedAnimation xInstance(xSkin, {10.0f, 0.0f, 0.0f});
+    Neighbours::BoneData xData;
+    ASSERT_TRUE(System::GetNeighbours().GetBoneData(&xInstance, xData));
+    EXPECT_EQ(3u, xData.GetNumRecords());
+    Ragdoll* const pxRagdoll =
+        System::GetRagdoll(System::CreateRagdoll(MakeChain(3, 3), &xInstance, {10.0f, 0.0f, 0.0f}, Tolva_Matrix_3x3(), 0.0f, false));
+    ASSERT_NE(nullptr, pxRagdoll);
+    Tolva_Vector_3 xRoot;
+    pxRagdoll->GetRenderingPosition(xRoot);
+    ExpectNear(xRoot, {10.0f, 0.0f, 0.0f}, 1e-3f);
+    ExpectNear(pxRagdoll->GetBonePositions()[2], {13.0f, 0.0f, 0.0f}, 1e-3f);
+    EXPECT_TRUE(*xData.m_pusFlags & Neighbours::kusBONES_IN_WORLD_SPACE) << "written back";
+    Tolva_Vector_3 xBone;
+    ASSERT_TRUE(xInstance.GetBoneLocation(2, &xBone, nullptr, true));
+    ExpectNear(xBone, {13.0f, 0.0f, 0.0f}, 1e-3f);
+    System::DestroyRagdoll(System::GetRagdollHandle(pxRagdoll));
     System::SetNeighbours(&m_xAnimations);
 }
 } // namespace tolva_physics_ragdoll_writeback_test

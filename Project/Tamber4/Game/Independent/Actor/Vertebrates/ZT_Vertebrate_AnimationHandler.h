@@ -25,6 +25,9 @@
 class Tolva_AnimationController;
 class ZT_Animation_BodyRig;
 class Tolva_Matrix_3x3;
+class Tolva_Physics_Ragdoll;
+class Tolva_Physics_Ragdoll_Description;
+class Tolva_Ragdoll_Wrapper;
 
 // The skins an actor is made with; UpdateSkin writes its choice back.
 struct ZT_Vertebrate_SkinHashes
@@ -94,6 +97,24 @@ public:
     bool GetHadNoItem() const { return m_bHadNoItem; }
     // A snapshot's rebuild sets the states and freezes them.
     void RestoreStates(int iMovementState, int iAimingState);
+
+    // -- Ragdoll (ZT_Vertebrate_AnimationHandler_Ragdoll.cpp). MakeRagdoll
+    // builds the description the actor blueprint's "Ragdoll" names; false
+    // without one, without an animation, or when the wrapper could not be
+    // made. CreateRagdoll builds the given description on the animation.
+    bool MakeRagdoll(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxImpulse,
+                     Tolva_Vector_3 const& rxImpulsePosition);
+    bool CreateRagdoll(Tolva_Physics_Ragdoll_Description const& rxDescription, Tolva_Vector_3 const& rxPosition,
+                       Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxImpulse, Tolva_Vector_3 const& rxImpulsePosition);
+    // The ragdoll's wrapper and physics ragdoll (null: none, or retired by
+    // the wrappers' budget).
+    Tolva_Ragdoll_Wrapper* GetRagdollWrapper() const;
+    Tolva_Physics_Ragdoll* GetPhysicsRagdoll() const;
+    // Asleep is the physics ragdoll's asleep bit; waking clears its sleep
+    // counters and its asleep and sleep-pending bits.
+    bool IsRagdollAsleep() const;
+    void SetRagdollAsleep();
+    void WakeUpRagdoll();
 
 private:
     Tolva_AnimationController* FindLayerController(unsigned int uLayerHash) const;

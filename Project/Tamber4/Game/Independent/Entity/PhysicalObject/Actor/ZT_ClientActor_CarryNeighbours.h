@@ -7,8 +7,6 @@
 //   the animation's flags, layer handler, carry-pose state property and the
 //   flag attachment's animations (the animation layer): no flag raised, no
 //   layer handler, no carry pose, no animation played
-//   the body's physics ragdoll for a throw (the physics proxy): none, no
-//   impulse
 //   the collectibles handed over from a carried body (the interactions):
 //   none
 //   the carrier's player info and lobby (the message spine): no team, not
@@ -39,8 +37,9 @@ public:
     // Whether the layer handler's current state (with a valid sequence)
     // sets the carry-pose property 0x931B749C to 1.
     virtual bool IsInCarryPose(ZT_ClientEntity_Actor const&) { return false; }
-    // The impulse on every part of the body's physics ragdoll; false without one.
-    virtual bool ApplyImpulseToAllParts(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& /*xImpulse*/) { return false; }
+    // The impulse on every part of the body's physics ragdoll (by default
+    // ZT_ClientEntity_Actor_Ragdoll.cpp); false without one.
+    virtual bool ApplyImpulseToAllParts(ZT_ClientEntity_Actor& rxActor, Tolva_Vector_3 const& rxImpulse);
     // The carried body's collectibles and level items go to the carrier (by
     // default through the local player's corpse search).
     virtual void CollectCollectiblesFromActor(ZT_ClientEntity_Actor& rxCarrier, ZT_ClientEntity_Actor& rxBody);

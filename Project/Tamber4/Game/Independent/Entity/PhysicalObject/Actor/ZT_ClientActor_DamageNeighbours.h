@@ -6,14 +6,15 @@
 // absence would (a cutscene holding the camera is the renderer's count; the
 // bullet and cut-away cameras are the local player's): no
 // incapacitation or respawn protection windows, no gamescene template taking
-// a hit (the prop a template attached is the template handler's), no HUD or tutorials, no ragdoll pushes,
+// a hit (the prop a template attached is the template handler's), no HUD or tutorials,
 // no equipment or multiplayer game; the flinch handler, its blocked mark,
 // the server's invulnerability bit, the vocals and dialogue, the defusing,
 // the carrying and the carried flag's attachment are the actor's own, the
 // kill zones their system's, the blood decals the decal systems', turret
 // users the client turrets', vehicles'
 // allegiances and tanks' hatches the client vehicles', the kill reports
-// the analytics front's, the camera shake of a hit the shake system's.
+// the analytics front's, the camera shake of a hit the shake system's, the
+// ragdoll the vertebrate handler's (ZT_ClientEntity_Actor_Ragdoll.cpp).
 // Each system replaces its part when it is built
 // (see docs/ARCHITECTURE.md, placeholders; on the right, the system that
 // will answer):
@@ -21,7 +22,7 @@
 //   gamescene templates                  the gamescene templates
 //   incapacitation protection            the interactions (revives)
 //   respawn protection                   the spawn system, the match flow
-//   ragdoll build, pushes, contact, layer handler   the animation layer
+//   layer handler                        the animation layer
 //   HUD, tutorials, notifications        the HUD
 //   local player's death                 the local player
 //   equipment (aiming, weapon idle)      the actor frame, the equipment
@@ -166,16 +167,22 @@ public:
     virtual bool HasFullBodyLayer(ZT_ClientEntity_Actor const&) { return false; }
 
     // -- Ragdolls (made through ZT_ClientActor_Neighbours::MakeRagdoll).
-    virtual bool CanRagdoll(ZT_ClientEntity_Actor const&) { return false; }
-    virtual void PushRagdoll(ZT_ClientEntity_Actor&, Tolva_Vector_3 const& /*xPosition*/, Tolva_Vector_3 const& /*xImpulse*/, int /*iBone*/) {}
-    virtual bool GetRagdollCentre(ZT_ClientEntity_Actor const&, Tolva_Vector_3&) { return false; }
-    virtual void DestroyRagdoll(ZT_ClientEntity_Actor&) {}
-    virtual bool IsRagdollAsleep(ZT_ClientEntity_Actor const&) { return false; }
-    virtual void SetRagdollAsleep(ZT_ClientEntity_Actor&, bool) {}
-    virtual void SetRagdollWakeOnContact(ZT_ClientEntity_Actor&, bool) {}
-    // Seconds since its last contact (large: none).
-    virtual float GetRagdollContactAge(ZT_ClientEntity_Actor const&) { return 1e30f; }
-    virtual void UpdateRagdollWrapper(ZT_ClientEntity_Actor&) {}
+    // By default the actor's vertebrate animation handler's ragdoll and its
+    // wrapper's physics ragdoll (ZT_ClientEntity_Actor_Ragdoll.cpp): an
+    // actor with an animation can be one; a push of bone -1 goes to the
+    // nodes near the place, of a bone to the body nearest it.
+    virtual bool CanRagdoll(ZT_ClientEntity_Actor const& rxActor);
+    virtual void PushRagdoll(ZT_ClientEntity_Actor& rxActor, Tolva_Vector_3 const& rxPosition, Tolva_Vector_3 const& rxImpulse, int iBone);
+    virtual bool GetRagdollCentre(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxCentre);
+    virtual void DestroyRagdoll(ZT_ClientEntity_Actor& rxActor);
+    virtual bool IsRagdollAsleep(ZT_ClientEntity_Actor const& rxActor);
+    virtual void SetRagdollAsleep(ZT_ClientEntity_Actor& rxActor, bool bAsleep);
+    virtual void SetRagdollWakeOnContact(ZT_ClientEntity_Actor& rxActor, bool bOn);
+    // Seconds since its last contact while awake (large: none).
+    virtual float GetRagdollContactAge(ZT_ClientEntity_Actor const& rxActor);
+    // The wrapper follows the animation; an awake ragdoll in contact stamps
+    // the actor's last ragdoll contact time.
+    virtual void UpdateRagdollWrapper(ZT_ClientEntity_Actor& rxActor);
 
     // -- Death.
     // By default the analytics reports of the kill (ZT_ClientActor_KillReports.cpp).

@@ -3,14 +3,20 @@
 // (ZT_ClientEntity_Actor_ThreadedUpdate.cpp) asks of systems that are not
 // built yet, behind one installable object. The defaults answer as the
 // absence of those systems would: no animation velocity, no sequence
+<<<<<<< HEAD
 // manager, no ragdoll pose (the local player's camera and input handlers
 // answer theirs); the steps that belong to them do nothing. Each system
 // replaces its part when it is built (docs/ARCHITECTURE.md, placeholders;
 // on the right, the system that will answer):
+=======
+// manager, no input handler (the ragdoll pose is the physics ragdoll's);
+// the steps that belong to them do nothing. Each system replaces its part when it is built
+// (docs/ARCHITECTURE.md, placeholders; on the right, the system that will
+// answer):
+>>>>>>> w124j
 //
 //   animation velocity, bones, layer sequences,
 //   sequence manager, physics proxy, body rig      the animation layer
-//   ragdoll pose (the ragdoll build)               the physics proxy
 //   melee hits and drops, move tests               the animation handler
 //   light value, scope glint, focus distances      the actor presentation
 //   (firing and the item aiming rules are the hands')
@@ -74,7 +80,8 @@ public:
     // False: no active sequence manager (ZT_ClientEntity_Actor_Sequences.cpp).
     virtual bool GetSequenceControl(ZT_ClientEntity_Actor const& rxActor, SequenceControl& rxControl);
     // The renderable pose of the actor's ragdoll (false: none or gone).
-    virtual bool GetRagdollPose(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
+    // By default the physics ragdoll's rendering pose (ZT_ClientEntity_Actor_Ragdoll.cpp).
+    virtual bool GetRagdollPose(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
 
     // -- Physics proxy: by default the actor's own physics-object handler
     // (ZT_Actor_PhysicsObjectHandler.cpp); nothing without one.
@@ -273,7 +280,7 @@ public:
     // The camera's position is the engine's current camera's.
     virtual bool GetCameraPosition(Tolva_Vector_3& rxOut);
     virtual bool GetBoundingBoxHeight(ZT_ClientEntity_Actor const&, float&) { return false; }
-    virtual bool GetAwakeRagdollPosition(ZT_ClientEntity_Actor const&, Tolva_Vector_3&) { return false; }
+    virtual bool GetAwakeRagdollPosition(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxPosition);
     struct RayHit
     {
         Tolva_Vector_3 xPoint;

@@ -4,13 +4,13 @@
 // yet, behind one installable object. The layer sequences' answers are the
 // actor's own layer handler's and sequence manager's. The other defaults
 // answer as the absence of those systems would: no equipment,
-// carried-body attachment, ragdoll sleep counter or melee sequence exists,
-// so those steps do nothing; a turret dismount is the client turret's and
+// carried-body attachment or melee sequence exists, so those steps do
+// nothing; the ragdoll's sleep counter is its wrapper's; a turret dismount is the client turret's and
 // a turn request goes to the actor's body rig.
 // Each system replaces its part when it is built (docs/ARCHITECTURE.md,
 // placeholders; on the right, the system that will answer):
 //
-//   ragdoll sleep, melee sequences                 the animation layer
+//   melee sequences                                the animation layer
 //   stance moves and the incapacitated prone test  the move tests
 //   the body's stance settings: the actor's own physics-object handler
 //   (ZT_Actor_PhysicsObjectHandler.cpp)
@@ -64,8 +64,9 @@ public:
     // rig of the actor's vertebrate animation handler, when it has one
     // (ZT_ClientEntity_Actor_BodyRig.cpp).
     virtual void RequestRigTurn(ZT_ClientEntity_Actor& rxActor, float fAngle);
-    // The ragdoll's sleep counter.
-    virtual void SetRagdollSleepCounter(ZT_ClientEntity_Actor&, int) {}
+    // The ragdoll's sleep counter: by default its wrapper's rest allowance
+    // in seconds (ZT_ClientEntity_Actor_Ragdoll.cpp).
+    virtual void SetRagdollSleepCounter(ZT_ClientEntity_Actor& rxActor, int iCount);
     // The melee sequences of attacker and victim from the melee response's
     // record (37 bytes): by default both layers let their sequences go and
     // each starts the melee sequence with its melee record, naming the

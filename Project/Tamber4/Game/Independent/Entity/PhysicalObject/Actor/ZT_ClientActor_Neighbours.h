@@ -5,13 +5,13 @@
 // handler (ZT_Vertebrate_AnimationHandler, with its body rig), the flinch handler
 // (ZT_Actor_FlinchHandler) and the move-tests handler
 // (ZT_Actor_MoveTestsHandler) are empty records of
-// their kind (ZT_ClientActor_Handler), no ragdoll, no HUD, no
+// their kind (ZT_ClientActor_Handler), no HUD, no
 // equipment slots, no mixer presets queued. Each system
 // replaces its part here when it is built (see docs/ARCHITECTURE.md,
 // placeholders; on the right, the system that will answer):
 //
 //   animation flags                             the animation handler
-//   physics proxy, body rigs, ragdolls, the
+//   physics proxy, body rigs, the
 //   full-body layer's stop                      the animation layer
 //   the bullet camera's template stop, vehicle
 //   and single animation update                 the animation layer, the
@@ -93,13 +93,16 @@ public:
     virtual void InitialiseHeartRate(ZT_ClientEntity_Actor& rxActor);
 
     // -- Animation handler and ragdolls.
-    virtual bool IsRagdoll(ZT_ClientEntity_Actor const&) { return false; }
+    // By default the actor's animation handler's ragdoll
+    // (ZT_ClientEntity_Actor_Ragdoll.cpp).
+    virtual bool IsRagdoll(ZT_ClientEntity_Actor const& rxActor);
     // The bullet camera's control (the animation layer, the vehicles): a
     // move in progress stops its template's playing (when bFirst), a parent
     // client vehicle is taken along by the offset or released, the animation
     // updates once if it has not this frame, the camera's attachment goes
-    // and the ragdoll wakes. Nothing done without those systems.
-    virtual void TakeBulletCamControl(ZT_ClientEntity_Actor&, bool /*bFirst*/, Tolva_Vector_3 const& /*rxOffset*/) {}
+    // and the ragdoll wakes. By default only the ragdoll wakes
+    // (ZT_ClientEntity_Actor_Ragdoll.cpp); the rest waits for those systems.
+    virtual void TakeBulletCamControl(ZT_ClientEntity_Actor& rxActor, bool bFirst, Tolva_Vector_3 const& rxOffset);
     virtual void UpdateAnimationOnceForBulletCam(ZT_ClientEntity_Actor&) {}
     virtual void ReleaseBulletCamControl(ZT_ClientEntity_Actor&) {}
     // The full-body layer (0x6018E200) has stopped: its layer animation has
@@ -107,8 +110,11 @@ public:
     // without a layer handler or that layer (by default the actor's own
     // layers, ZT_ClientEntity_Actor_Setters.cpp).
     virtual bool GetFullBodyLayerStopped(ZT_ClientEntity_Actor const& rxActor, bool& rbStopped);
-    virtual void MakeRagdoll(ZT_ClientEntity_Actor&) {}
-    virtual void SleepRagdoll(ZT_ClientEntity_Actor&) {}
+    // Builds the ragdoll the actor's GetRagdollRequest asks for: by default
+    // the vertebrate handler's MakeRagdoll, then the body's collision
+    // groups and its lift out of the environment (1 unit up when carried).
+    virtual void MakeRagdoll(ZT_ClientEntity_Actor& rxActor);
+    virtual void SleepRagdoll(ZT_ClientEntity_Actor& rxActor);
     virtual void InitialiseAnimations(ZT_ClientEntity_Actor&) {}
     // By default the actor's own death animation, for a blow of 200 with no
     // attacker at its position.

@@ -1487,6 +1487,9 @@ public:
         float fSpawnTime = -1.0f;            // server absolute; < 0 not spawned
         // Death and ragdoll.
         float fRagdollStartTime = 0.0f;
+        // When the ragdoll last touched something while awake (local scaled
+        // time; far in the past: never).
+        float fLastRagdollContactTime = -1e30f;
         Tolva_Vector_3 xImpactImpulse{0.0f, 0.0f, 0.0f};
         int iImpactBone = 19;
         unsigned int uKiller = 999;
@@ -1534,6 +1537,16 @@ public:
                                        Tolva_Matrix_3x3 const& rxAnimationOrientation, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
     void UnmakeRagdoll();
     bool IsRagdoll() const { return m_bRagdollCache; }
+    // The ragdoll MakeRagdoll asks for: its start pose, the impulse and the
+    // impulse's place (read by the ragdoll build while MakeRagdoll runs).
+    struct RagdollRequest
+    {
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        Tolva_Vector_3 xImpulse;
+        Tolva_Vector_3 xImpulsePosition;
+    };
+    RagdollRequest const& GetRagdollRequest() const { return m_xRagdollRequest; }
     // The rescue manager's marks on this half (ZT_Actor_RescueFlags.h) and
     // the rescue sequence state (5 once the manager cancels the drop).
     ZT_Actor_RescueFlags const& GetRescueFlags() const { return m_xRescueFlags; }
@@ -2046,6 +2059,7 @@ private:
     Tolva_Vector_3 m_xTargetAngleSource;
     bool m_bTargetAngleSourceSet = false;
     float m_fRagdollTime = 0.0f;
+    RagdollRequest m_xRagdollRequest;
     bool m_bPendingLightValue = false;
     float m_fNoSpeedChangeTimer = 0.0f;
     // Serial update state.

@@ -346,6 +346,7 @@ bool ZT_ClientEntity_Actor::MakeRagdoll(Tolva_Vector_3 const& rxImpulse, Tolva_V
     Tolva_Matrix_3x3 xStartOrientation;
     ChooseRagdollStartPose(pxPosition, pxOrientation, xObjectPosition, xObjectOrientation, pxAnimation != nullptr, xAnimationPosition,
                            xAnimationOrientation, xStart, xStartOrientation);
+    m_xRagdollRequest = RagdollRequest{xStart, xStartOrientation, rxImpulse, rxImpulsePosition};
     ZT_ClientActor_Neighbours& rxActorNeighbours = ZT_ClientActor_Neighbours::Get();
     rxActorNeighbours.MakeRagdoll(*this);
     if (!rxActorNeighbours.IsRagdoll(*this))
@@ -380,14 +381,37 @@ bool ZT_ClientEntity_Actor::MakeRagdollWithImpactBoneID(float fScale)
     return true;
 }
 
-// The facing from the markers, the teleport and the new layer handler come
-// with the actor's animation layer; the list, the ragdoll and
-// the update list are the actor's.
+// The body stands up where the ragdoll lay, 0.15 lower, facing from its
+// helmet marker towards the middle of its markers 0xB45EB4DB and 0xB45EB4E1,
+// made level (its facing kept without the markers). The new layer handler comes with the
+// actor's animation layer.
 void ZT_ClientEntity_Actor::UnmakeRagdoll()
 {
+    constexpr unsigned int kuHelmetMarker = 0xB73A046Du;   // "Helmet"
+    constexpr unsigned int kuBodyMarkerA = 0xB45EB4DBu;
+    constexpr unsigned int kuBodyMarkerB = 0xB45EB4E1u;
+    constexpr float kfStandDrop = 0.15f;   // up is -y
     EraseFromRagdolledList();
+    Tolva_Matrix_3x3 xFacing = GetCurrentOrientation();
+    Tolva_Vector_3 xHelmet;
+    Tolva_Vector_3 xBodyA;
+    Tolva_Vector_3 xBodyB;
+    if (GetWorldSpaceMarkerPoint(kuHelmetMarker, &xHelmet, nullptr) && GetWorldSpaceMarkerPoint(kuBodyMarkerA, &xBodyA, nullptr) &&
+        GetWorldSpaceMarkerPoint(kuBodyMarkerB, &xBodyB, nullptr))
+    {
+        Tolva_Vector_3 xForward = (xBodyA + xBodyB) * 0.5f - xHelmet;
+        xForward.y = 0.0f;
+        if (xForward.Normalise() > 0.0f && Tolva_IsFinite(xForward))
+        {
+            xFacing.SetColumn(0, Tolva_Vector_3(xForward.z, 0.0f, -xForward.x));
+            xFacing.SetColumn(1, Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+            xFacing.SetColumn(2, xForward);
+        }
+    }
+    Tolva_Vector_3 const xStand = GetCurrentPosition() + Tolva_Vector_3(0.0f, kfStandDrop, 0.0f);
     ZT_ClientActor_DamageNeighbours::Get().DestroyRagdoll(*this);
     m_bRagdollCache = false;
+    TeleportTo(xStand, xFacing);
     AddToUpdateableList();
 }
 

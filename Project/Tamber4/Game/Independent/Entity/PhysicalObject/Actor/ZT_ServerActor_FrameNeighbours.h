@@ -2,17 +2,22 @@
 // ZT_ServerActor_FrameNeighbours: what the server actor's per-frame work
 // (ZT_ServerEntity_Actor_Update.cpp) asks of systems that are not built yet,
 // behind one installable object. The defaults answer as their absence
-// would: no velocity to throw a dropped weapon with, no items to drop; a
-// body's focus watchers are the live tagging system's.
+// would: no items to drop; a body's focus watchers are the live tagging
+// system's, a dropped weapon's velocity the client half's ragdoll's or
+// animation's.
 // Each system replaces its part when it is built (docs/ARCHITECTURE.md,
 // placeholders; on the right, the system that will answer):
 //
-//   ragdoll motion, animation velocity         the physics proxy
 //   dropping items from the inventory          the equipment sync
+<<<<<<< HEAD
 //   (no player info waits to spawn; the spawn request is the spawn
 //   system's)
 //   a body's ragdoll sleep (the settling test
 //   itself is the actor's own)                 the physics proxy
+=======
+//   player infos waiting to spawn, spawn
+//   requests                                   the spawn system
+>>>>>>> w124j
 //   the brain's squad; the inventory's
 //   categories, stow and unstow                the squads, the equipment
 //                                              sync
@@ -67,7 +72,10 @@ public:
 
     // The dead body's velocity (the ragdoll's motion, else the client
     // animation's); false when neither can be read.
-    virtual bool GetDropVelocity(ZT_ServerEntity_Actor const&, Tolva_Vector_3&) { return false; }
+    // By default the client half's physics ragdoll's first body's last step
+    // over the physics step, else its animation's velocity
+    // (ZT_ClientEntity_Actor_Ragdoll.cpp).
+    virtual bool GetDropVelocity(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3& rxVelocity);
     // The on-hand item's inventory slot (false: no on-hand item) and
     // whether a unique slot holds an item. By default the server half's
     // hands (equipment copy 0) and inventory.

@@ -8,7 +8,14 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_System.h"
+#include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestClip.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_RagdollTestScene.h"
+#include "Tolva/Independent/Entity/Ragdoll/Tolva_Ragdoll_Wrapper.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
@@ -478,5 +485,155 @@ TEST_F(ZTVertebrateAnimationStatus, PeerStatusesOutOfBoundsAreRefused)
             EXPECT_EQ(Status::kuNoOwner, xStatus.GetOwnerGuid()) << rxCase.szName;
         }
     }
+}
+// ---------------------------------------------------------------------------
+// Ragdoll.
+
+// The soldier's blueprint names a three-body chain; the physics ragdolls read
+// a recording stand-in of the animation.
+class ZTVertebrateRagdoll : public ZTVertebrateAnimationHandler
+{
+protected:
+    static constexpr unsigned int kuRagdoll = 0x7A9D0001u;
+    void SetUp() override
+    {
+        ZTVertebrateAnimationHandler::SetUp();
+        Tolva_Blueprint_System::Initialise();
+        tolva_testblueprints::Add(0x1111u, 0x2222u);
+        Tolva_Physics_Ragdoll_System::Test_Reset();
+        Tolva_Physics_Ragdoll_System::Initialise();
+        Tolva_Physics_Ragdoll_System::SetNeighbours(&m_xAnimations);
+        Tolva_Ragdoll_Wrapper::Test_Reset();
+        *Tolva_Physics_Ragdoll_System::CreateNewRagdollDescription(Tolva_String("ChainRagdoll")) = Tolva_Physics_RagdollTestScene::MakeChain(3, 3);
+    }
+    void TearDown() override
+    {
+        m_pxActor->CullRagdoll();
+        Tolva_Ragdoll_Wrapper::Test_Reset();
+        Tolva_Physics_Ragdoll_System::Test_Reset();
+        Tolva_Blueprint_System::Shutdown();
+        ZTVertebrateAnimationHandler::TearDown();
+    }
+    // The actor takes a blueprint of its own whose "Ragdoll" names szName.
+    void NameRagdoll(char const* szName)
+    {
+        unsigned int const uBlueprint = 0x3000u + ++m_uBlueprints;
+        tolva_testblueprints::Set(tolva_testblueprints::Add(0x1111u, uBlueprint), Handler::kuRagdollParameterHash, Tolva_GetHashID(szName));
+        m_pxActor->SetBlueprint(0x1111u, uBlueprint);
+    }
+
+    unsigned int m_uBlueprints = 0;
+    Tolva_Physics_RagdollTestScene::RecordingAnimations m_xAnimations;
+};
+
+// Without a description the blueprint names (none, or one not loaded) the
+// soldier stays animated; with one it becomes a ragdoll of its guid that
+// sleeps, wakes, takes a sleep counter, shows its pose and is culled.
+TEST_F(ZTVertebrateRagdoll, TheBlueprintsDescriptionBecomesTheSoldiersRagdoll)
+{
+    ASSERT_NE(nullptr, TheHandler().GetAnimation());
+    Tolva_Vector_3 const xZero;
+    EXPECT_FALSE(m_pxActor->MakeRagdoll(xZero, xZero)) << "no description named";
+    NameRagdoll("NotLoaded");
+    EXPECT_FALSE(m_pxActor->MakeRagdoll(xZero, xZero)) << "a description not loaded";
+    EXPECT_FALSE(m_pxActor->IsRagdoll());
+    EXPECT_EQ(0, Tolva_Ragdoll_Wrapper::GetNumberOfWrappers());
+
+    NameRagdoll("ChainRagdoll");
+    ASSERT_TRUE(m_pxActor->MakeRagdoll(Tolva_Vector_3(0.0f, 0.0f, 3.0f), xZero));
+    EXPECT_TRUE(m_pxActor->IsRagdoll());
+    EXPECT_TRUE(ZT_ClientEntity_Actor::IsInRagdolledList(6200));
+    EXPECT_TRUE(m_pxActor->GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleRagdollMade);
+    Tolva_Ragdoll_Wrapper* const pxWrapper = TheHandler().GetRagdollWrapper();
+    ASSERT_NE(nullptr, pxWrapper);
+    ASSERT_NE(nullptr, TheHandler().GetPhysicsRagdoll());
+    EXPECT_EQ(6200u, TheHandler().GetPhysicsRagdoll()->GetEntityGuid());
+    EXPECT_EQ(Tolva_Ragdoll_Wrapper::kucFlagDestroyServerEntity, pxWrapper->GetFlags() & 0x38) << "no timers, the server half destroyed";
+
+    Tolva_Vector_3 xAt;
+    Tolva_Matrix_3x3 xOrientation;
+    ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
+    EXPECT_TRUE(rxFrame.GetRagdollPose(*m_pxActor, xAt, xOrientation));
+    EXPECT_TRUE(rxFrame.GetAwakeRagdollPosition(*m_pxActor, xAt));
+    m_pxActor->SetRagDollAsleep();
+    EXPECT_TRUE(m_pxActor->IsRagDollAsleep());
+    EXPECT_FALSE(rxFrame.GetAwakeRagdollPosition(*m_pxActor, xAt)) << "asleep";
+    m_pxActor->WakeUpRagDoll();
+    EXPECT_FALSE(m_pxActor->IsRagDollAsleep());
+    m_pxActor->SetRagDollAsleep();
+    ZT_ClientActor_Neighbours::Get().TakeBulletCamControl(*m_pxActor, true, xZero);
+    EXPECT_FALSE(m_pxActor->IsRagDollAsleep()) << "the bullet camera wakes it";
+    ZT_ClientActor_MessageNeighbours::Get().SetRagdollSleepCounter(*m_pxActor, 10);
+    EXPECT_EQ(10.0f, pxWrapper->GetRestAllowance());
+
+    EXPECT_TRUE(m_pxActor->MakeRagdoll(xZero, xZero)) << "already one";
+    EXPECT_EQ(1, Tolva_Ragdoll_Wrapper::GetNumberOfWrappers());
+    m_pxActor->CullRagdoll();
+    EXPECT_FALSE(ZT_ClientEntity_Actor::IsInRagdolledList(6200));
+    EXPECT_FALSE(ZT_ClientActor_Neighbours::Get().IsRagdoll(*m_pxActor));
+    EXPECT_EQ(0, Tolva_Ragdoll_Wrapper::GetNumberOfWrappers());
+    EXPECT_FALSE(rxFrame.GetRagdollPose(*m_pxActor, xAt, xOrientation)) << "culled";
+}
+
+// A ragdoll picked up as a body becomes an animated actor again where it
+// lay, 0.15 lower; without the facing markers it keeps its facing.
+TEST_F(ZTVertebrateRagdoll, AnUnmadeRagdollStandsWhereItLay)
+{
+    NameRagdoll("ChainRagdoll");
+    Tolva_Vector_3 const xZero;
+    ASSERT_TRUE(m_pxActor->MakeRagdoll(xZero, xZero));
+    Tolva_Vector_3 const xLay = m_pxActor->GetCurrentPosition();
+    Tolva_Matrix_3x3 const xFacing = m_pxActor->GetCurrentOrientation();
+    m_pxActor->UnmakeRagdoll();
+    EXPECT_FALSE(m_pxActor->IsRagdoll());
+    EXPECT_FALSE(ZT_ClientEntity_Actor::IsInRagdolledList(6200));
+    EXPECT_EQ(0, Tolva_Ragdoll_Wrapper::GetNumberOfWrappers());
+    Tolva_Vector_3 const xStand = m_pxActor->GetCurrentPosition();
+    EXPECT_NEAR(xLay.x, xStand.x, 1e-5f);
+    EXPECT_NEAR(xLay.y + 0.15f, xStand.y, 1e-5f);
+    EXPECT_NEAR(xLay.z, xStand.z, 1e-5f);
+    EXPECT_TRUE(xFacing == m_pxActor->GetCurrentOrientation());
+}
+
+// A dead body's dropped weapons leave with its ragdoll's motion: its first
+// body's last step over the physics step; without a ragdoll, the client
+// animation's velocity; without a client half, none.
+TEST_F(ZTVertebrateRagdoll, TheDropVelocityIsTheRagdollsFirstBodysStep)
+{
+    ZT_ServerActor_FrameNeighbours& rxServer = ZT_ServerActor_FrameNeighbours::Get();
+    ZT_ServerEntity_Actor xStranger(ZT_ServerEntity_Actor::kusClassID, 6201);
+    Tolva_Vector_3 xVelocity;
+    EXPECT_FALSE(rxServer.GetDropVelocity(xStranger, xVelocity)) << "no client half";
+    ZT_ServerEntity_Actor xServer(ZT_ServerEntity_Actor::kusClassID, 6200);
+    ASSERT_TRUE(rxServer.GetDropVelocity(xServer, xVelocity)) << "the animation's";
+    EXPECT_TRUE(xVelocity == m_pxActor->GetVelocityFromAnimation());
+    NameRagdoll("ChainRagdoll");
+    Tolva_Vector_3 const xZero;
+    ASSERT_TRUE(m_pxActor->MakeRagdoll(xZero, xZero));
+    Tolva_Physics_BodyState& rxBody = TheHandler().GetPhysicsRagdoll()->GetCollisionObject(0).GetState();
+    rxBody.m_xPreviousCentreOfMass = rxBody.m_xCentreOfMass - Tolva_AVector3(0.0f, 0.1f, 0.0f);
+    ASSERT_TRUE(rxServer.GetDropVelocity(xServer, xVelocity));
+    EXPECT_NEAR(0.1f / Tolva_Physics_System::GetTimeStep(), xVelocity.y, 1e-2f);
+    EXPECT_NEAR(0.0f, xVelocity.x, 1e-4f);
+}
+
+// The ragdoll's start: the actor's fall speed kept to 4 m/s and then 0.3 of
+// it; a dead body's ragdoll is protected from the budget.
+TEST_F(ZTVertebrateRagdoll, ADeadBodysRagdollIsProtected)
+{
+    NameRagdoll("ChainRagdoll");
+    Tolva_Physics_Ragdoll_Description const* const pxChain = Tolva_Physics_Ragdoll_System::GetRagdollDescription(Tolva_GetHashID("ChainRagdoll"));
+    ASSERT_NE(nullptr, pxChain);
+    for (bool const bDeadBody : {false, true})
+    {
+        m_pxActor->SetRoleFlag(ZT_ClientEntity_Actor::kuRoleDeadBody, bDeadBody);
+        Tolva_Vector_3 const xZero;
+        ASSERT_TRUE(TheHandler().CreateRagdoll(*pxChain, xZero, Tolva_Matrix_3x3(), xZero, xZero)) << bDeadBody;
+        ASSERT_NE(nullptr, TheHandler().GetRagdollWrapper());
+        EXPECT_EQ(bDeadBody, (TheHandler().GetRagdollWrapper()->GetFlags() & Tolva_Ragdoll_Wrapper::kucFlagProtected) != 0) << bDeadBody;
+        EXPECT_EQ(bDeadBody ? 1000 : 10, TheHandler().GetRagdollWrapper()->GetPriority()) << bDeadBody;
+        EXPECT_EQ(1, Tolva_Ragdoll_Wrapper::GetNumberOfWrappers()) << "the earlier one goes";
+    }
+    TheHandler().DestroyRagdoll(false);
 }
 } // namespace zt_vertebrate_animationhandler_test
