@@ -3,17 +3,11 @@
 // (ZT_ClientEntity_Actor_ThreadedUpdate.cpp) asks of systems that are not
 // built yet, behind one installable object. The defaults answer as the
 // absence of those systems would: no animation velocity, no sequence
-<<<<<<< HEAD
-// manager, no ragdoll pose (the local player's camera and input handlers
-// answer theirs); the steps that belong to them do nothing. Each system
-// replaces its part when it is built (docs/ARCHITECTURE.md, placeholders;
-// on the right, the system that will answer):
-=======
-// manager, no input handler (the ragdoll pose is the physics ragdoll's);
-// the steps that belong to them do nothing. Each system replaces its part when it is built
+// manager (the local player's camera and input handlers answer theirs,
+// the ragdoll pose is the physics ragdoll's); the steps that belong to them
+// do nothing. Each system replaces its part when it is built
 // (docs/ARCHITECTURE.md, placeholders; on the right, the system that will
 // answer):
->>>>>>> w124j
 //
 //   animation velocity, bones, layer sequences,
 //   sequence manager, physics proxy, body rig      the animation layer

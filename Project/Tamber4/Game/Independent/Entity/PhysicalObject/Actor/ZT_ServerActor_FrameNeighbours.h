@@ -9,15 +9,8 @@
 // placeholders; on the right, the system that will answer):
 //
 //   dropping items from the inventory          the equipment sync
-<<<<<<< HEAD
 //   (no player info waits to spawn; the spawn request is the spawn
 //   system's)
-//   a body's ragdoll sleep (the settling test
-//   itself is the actor's own)                 the physics proxy
-=======
-//   player infos waiting to spawn, spawn
-//   requests                                   the spawn system
->>>>>>> w124j
 //   the brain's squad; the inventory's
 //   categories, stow and unstow                the squads, the equipment
 //                                              sync
