@@ -150,6 +150,24 @@ TEST_F(ZT_MeleeSequences, AProneVictimAndMissingLayersStartLess)
     EXPECT_TRUE(m_pxVictim->m_axStarts.empty());
 }
 
+// At a vault-ledge melee the local player takes the victim's collectible
+// (its body's search record has none left); at any other melee it stays.
+TEST_F(ZT_MeleeSequences, AVaultLedgeMeleeTakesTheVictimsCollectible)
+{
+    m_pxAttacker->SetLocalPlayer(true);
+    for (int const iType : {7, 8})
+    {
+        SCOPED_TRACE(testing::Message() << "type " << iType);
+        m_pxVictim->GetCorpseSearchRecord().iCollectibleId = 4;
+        m_pxVictim->GetCorpseSearchRecord().uCollectibleType = 1;
+        unsigned char aucResponse[37];
+        Response(aucResponse, iType, false);
+        ZT_ClientActor_MessageNeighbours::Get().StartMeleeSequences(*m_pxAttacker, *m_pxVictim, aucResponse);
+        EXPECT_EQ(m_pxVictim->GetCorpseSearchRecord().iCollectibleId, iType == 8 ? -1 : 4);
+    }
+    m_pxAttacker->SetLocalPlayer(false);
+}
+
 // The move tests' continuation, kept instead of handed on.
 struct RecordingContinuation : ZT_Actor_MoveTestsHandler_Neighbours
 {
