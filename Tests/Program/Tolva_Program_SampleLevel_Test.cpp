@@ -137,6 +137,7 @@ struct ProgramRun
     std::vector<std::string> axSurfaceLines;
     std::vector<std::string> axMarkupLines;
     std::vector<std::string> axSpectatorLines;  // the camera's spectator targets each second
+    std::vector<std::string> axCameraLines;     // the camera's type and place each second
     std::vector<std::string> axShotLines;
     std::vector<std::string> axSoundLines;
     std::vector<std::string> axMusicLines;
@@ -308,6 +309,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axMarkupLines.push_back(szLine);
         if (szLine.rfind("Camera: ", 0) == 0 && szLine.find(" spectator targets:") != std::string::npos)
             xRun.axSpectatorLines.push_back(szLine);
+        if (szLine.rfind("Camera: type ", 0) == 0)
+            xRun.axCameraLines.push_back(szLine);
         if (szLine.rfind("Shots: ", 0) == 0)
             xRun.axShotLines.push_back(szLine);
         if (szLine.rfind("Sound: ", 0) == 0)
@@ -1854,8 +1857,8 @@ TEST_F(Tolva_Program_SampleLevel, TheSentrysSetStanceActionCrouchesItOnce)
 // sprints ahead from its start (its locomotion's root motion moves its
 // body) and stops behind the second soldier, then taps the melee button:
 // the move tests' search has found the soldier standing ahead with its back
-// to it, the request goes to the server, and the strike lands once (no kill
-// sequence plays), killing the soldier outright. Before that the console has
+// to it, the request goes to the server, both play the melee sequence, and
+// the strike lands once when the soldier's ends, killing it outright. Before that the console has
 // the second soldier throw its grenade and lay a tripwire mine (each second
 // line of a pair stands in for the release), and readies the player's
 // tripwire mine and grenade, which the touch script's use button lays and
@@ -2006,6 +2009,25 @@ TEST_F(Tolva_Program_SampleLevelMelee, ThePlayerMeleesTheSoldierAheadFromBehindO
     ASSERT_GE(afHealth.size(), 8u);
     EXPECT_EQ(afHealth[6], S::kfSoldierHealth) << "frame 210";
     EXPECT_EQ(afHealth.back(), 0.0f);
+}
+
+// The melee kill camera films the melee: the local player's camera is the
+// melee's (type 9) in the second the melee sequences play, and the third
+// person's again (type 0) once the attacker's has ended.
+TEST_F(Tolva_Program_SampleLevelMelee, TheMeleeKillCameraFilmsTheMeleeSequenceToItsEnd)
+{
+    ASSERT_EQ(s_xRun.szLast, "tamber4: ran " + std::to_string(kuFrames) + " frames");
+    std::vector<unsigned int> auTypes;
+    for (std::string const& rxLine : s_xRun.axCameraLines)
+    {
+        unsigned int uType = 0;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Camera: type %u ", &uType), 1) << rxLine;
+        auTypes.push_back(uType);
+    }
+    ASSERT_GE(auTypes.size(), 2u);
+    EXPECT_EQ(std::count(auTypes.begin(), auTypes.end(), 9u), 1);
+    EXPECT_EQ(auTypes[auTypes.size() - 2], 9u);
+    EXPECT_EQ(auTypes.back(), 0u);
 }
 
 // The walking player's footsteps go to the AI sound registry and a soldier

@@ -30,10 +30,12 @@ constexpr LinkSpec kaxLinks[] = {
     {STATE_IDLE, STATE_LIE, 0},
     {STATE_IDLE, STATE_DRESSING, 0},
     {STATE_IDLE, STATE_TRAVERSAL, 0},
+    {STATE_IDLE, STATE_MELEE, 0},
     {STATE_WALK, STATE_IDLE, 0},
     {STATE_WALK, STATE_LIE, 0},
     {STATE_WALK, STATE_DRESSING, 0},
     {STATE_WALK, STATE_TRAVERSAL, 0},
+    {STATE_WALK, STATE_MELEE, 0},
     {STATE_TURN, STATE_IDLE, Link::FLAG_EARLY_EXIT},
     {STATE_TURN, STATE_WALK, Link::FLAG_LIFTS_FINISH},
     {STATE_TURN, STATE_LIE, Link::FLAG_LIFTS_FINISH},
@@ -42,6 +44,8 @@ constexpr LinkSpec kaxLinks[] = {
     {STATE_DRESSING, STATE_WALK, 0},
     {STATE_TRAVERSAL, STATE_IDLE, 0},
     {STATE_TRAVERSAL, STATE_WALK, 0},
+    {STATE_MELEE, STATE_IDLE, 0},
+    {STATE_MELEE, STATE_WALK, 0},
 };
 // Cell speed + 2 x turning + 4 x stance: crouching, prone and standing
 // move alike; down (stance 3) lies whatever the rest says.
@@ -50,12 +54,14 @@ constexpr uint16_t kauCells[16] = {
     STATE_IDLE, STATE_WALK, STATE_TURN, STATE_WALK, STATE_LIE,  STATE_LIE,  STATE_LIE,  STATE_LIE,
 };
 
-// The player's graph: every speed reaches every other.
+// The player's graph: every speed reaches every other and the melee, which
+// leaves to idle or walk.
 constexpr LinkSpec kaxPlayerLinks[] = {
-    {PLAYER_IDLE, PLAYER_WALK, 0},   {PLAYER_IDLE, PLAYER_RUN, 0},    {PLAYER_IDLE, PLAYER_SPRINT, 0},
-    {PLAYER_WALK, PLAYER_IDLE, 0},   {PLAYER_WALK, PLAYER_RUN, 0},    {PLAYER_WALK, PLAYER_SPRINT, 0},
-    {PLAYER_RUN, PLAYER_IDLE, 0},    {PLAYER_RUN, PLAYER_WALK, 0},    {PLAYER_RUN, PLAYER_SPRINT, 0},
-    {PLAYER_SPRINT, PLAYER_IDLE, 0}, {PLAYER_SPRINT, PLAYER_WALK, 0}, {PLAYER_SPRINT, PLAYER_RUN, 0},
+    {PLAYER_IDLE, PLAYER_WALK, 0},   {PLAYER_IDLE, PLAYER_RUN, 0},    {PLAYER_IDLE, PLAYER_SPRINT, 0},   {PLAYER_IDLE, PLAYER_MELEE, 0},
+    {PLAYER_WALK, PLAYER_IDLE, 0},   {PLAYER_WALK, PLAYER_RUN, 0},    {PLAYER_WALK, PLAYER_SPRINT, 0},   {PLAYER_WALK, PLAYER_MELEE, 0},
+    {PLAYER_RUN, PLAYER_IDLE, 0},    {PLAYER_RUN, PLAYER_WALK, 0},    {PLAYER_RUN, PLAYER_SPRINT, 0},    {PLAYER_RUN, PLAYER_MELEE, 0},
+    {PLAYER_SPRINT, PLAYER_IDLE, 0}, {PLAYER_SPRINT, PLAYER_WALK, 0}, {PLAYER_SPRINT, PLAYER_RUN, 0},    {PLAYER_SPRINT, PLAYER_MELEE, 0},
+    {PLAYER_MELEE, PLAYER_IDLE, 0},  {PLAYER_MELEE, PLAYER_WALK, 0},
 };
 // Cell: the movement speed.
 constexpr uint16_t kauPlayerCells[NUM_PLAYER_STATES] = {PLAYER_IDLE, PLAYER_WALK, PLAYER_RUN, PLAYER_SPRINT};
@@ -100,13 +106,15 @@ StateSpec const kaxStates[NUM_STATES] = {
     {C::kszTurnClip, State::kuMustFinish, 0, kuUprightStances},
     {C::kszLieClip, kuLooping, 0, kuDownStance},
     {nullptr, 0, Tamber4_LayerSequenceSamples::kuDressingSequence},
-    {nullptr, 0, Tamber4_LayerSequenceSamples::kuAITraversalSequence}};
+    {nullptr, 0, Tamber4_LayerSequenceSamples::kuAITraversalSequence},
+    {nullptr, 0, Tamber4_LayerSequenceSamples::kuMeleeSequence}};
 
 StateSpec const kaxPlayerStates[NUM_PLAYER_STATES] = {
     {C::kszIdleClip, kuRootMotionFlags},
     {C::kaxPlayerClips[0].szName, kuRootMotionFlags},
     {C::kaxPlayerClips[1].szName, kuRootMotionFlags},
     {C::kaxPlayerClips[2].szName, kuRootMotionFlags},
+    {nullptr, 0, Tamber4_LayerSequenceSamples::kuMeleeSequence},
 };
 constexpr Tolva_Animation_Layer_LookupTable::Property_Key kaxKeys[] = {
     {kuMovementSpeedProperty, 0, 1}, {kuTurningProperty, 0, 1}, {kuStanceProperty, 0, 3}};

@@ -21,9 +21,10 @@
 //           animation's velocity, which moves a soldier's body (the
 //           walk's movement track carries it ahead at 1.5 m/s).
 //
-//             3      the dressing sequence (tamber4_layer_sequence_samples),
+//             4      the dressing sequence (tamber4_layer_sequence_samples),
 //                    reached from idle and walk, left to either
-//             4      the AI's traversal sequence, linked alike
+//             5      the AI's traversal sequence, linked alike
+//             6      the melee sequence, linked alike
 //
 //           Links: idle <-> walk and idle -> turn blend over 0.25 s as soon
 //           as the properties change; turn -> idle waits for the turn's
@@ -41,7 +42,8 @@
 //           sprinting) chooses idle or the player's walk, run or sprint,
 //           each reaching the others over 0.25 s. Its states take out
 //           their clips' root motion as the animation's velocity, which
-//           is what moves the player's body.
+//           is what moves the player's body. Every speed also reaches the
+//           melee sequence (state 4), which leaves to idle or walk.
 //
 // Threads: the builder's main thread.
 #include <cstdint>
@@ -64,7 +66,8 @@ enum STATE : uint16_t
     STATE_LIE = 3,
     STATE_DRESSING = 4,
     STATE_TRAVERSAL = 5,
-    NUM_STATES = 6,
+    STATE_MELEE = 6,
+    NUM_STATES = 7,
 };
 constexpr float kfBlendSeconds = 0.25f;
 char const* const kszPlayerGraph = "sample_player_locomotion";
@@ -74,7 +77,8 @@ enum PLAYER_STATE : uint16_t
     PLAYER_WALK = 1,
     PLAYER_RUN = 2,
     PLAYER_SPRINT = 3,
-    NUM_PLAYER_STATES = 4,
+    PLAYER_MELEE = 4,
+    NUM_PLAYER_STATES = 5,
 };
 
 // The soldiers' flinch layers, by the layer hashes the hit reactions ask for

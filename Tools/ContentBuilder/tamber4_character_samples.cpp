@@ -341,6 +341,10 @@ void WriteClips(Tolva_Chunk_Stream& out)
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszIdleClip, *MakeClip(kfIdleSeconds, 0.0f, afIdle));
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszTurnClip, *MakeClip(kfTurnSeconds, 0.0f, afTurn, abTurnYaw));
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszLieClip, *MakeLyingClip());
+    // The melee's strike: a quick lunge of the spine with both arms thrown
+    // forward.
+    float const afMelee[kuBones] = {0.0f, 0.2f, 0.05f, 0.1f, -0.1f, -0.6f, -0.6f};
+    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszMeleeClip, *MakeClip(kfMeleeSeconds, 0.0f, afMelee));
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, Tamber4_LadderSamples::kszClimbUpClip, *MakeClimbClip(afWalk, true));
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, Tamber4_LadderSamples::kszClimbDownClip, *MakeClimbClip(afWalk, false));
     {

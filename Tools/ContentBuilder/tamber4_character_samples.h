@@ -92,6 +92,8 @@ char const* const kszCharacterSkin = "sample_character";
 char const* const kszWalkClip = "sample_character_walk";
 char const* const kszIdleClip = "sample_character_idle";
 char const* const kszTurnClip = "sample_character_turn";
+// The melee's strike, both partners' (the layer sequence samples' melee).
+char const* const kszMeleeClip = "sample_character_melee";
 // Down and not dead: lying on his back, the whole body near the floor.
 char const* const kszLieClip = "sample_character_lie";
 constexpr float kfLieSeconds = 1.7f;
@@ -122,6 +124,7 @@ constexpr float kafStowedMarker[3] = {0.0f, 0.1f, -0.15f};
 constexpr float kfWalkSeconds = 1.1f;
 constexpr float kfIdleSeconds = 2.3f;
 constexpr float kfTurnSeconds = 0.8f;
+constexpr float kfMeleeSeconds = 0.2f;
 // The player's locomotion clips: the walk's bones with a movement track that
 // carries the body straight ahead, one clip for each of the input's speeds
 // (within the walk, run and sprint bands of the root motion's speed).

@@ -28,6 +28,7 @@ LayerSequenceSpec const kaxLayerSequences[] = {
      Tolva_Animation_Layer_SequenceGraph::kuFlagCreatesSequenceData},
     {kuAITraversalSequence, "AIObstacleTraversal", Tamber4_CharacterSamples::kszWalkClip,
      Tolva_Animation_Layer_SequenceGraph::kuFlagCreatesSequenceData},
+    {kuMeleeSequence, "Melee", Tamber4_CharacterSamples::kszMeleeClip, Tolva_Animation_Layer_SequenceGraph::kuFlagCreatesSequenceData},
 };
 using State = Tolva_Animation_Layer_State;
 using Sequence = Tolva_Animation_Layer_SequenceGraph;

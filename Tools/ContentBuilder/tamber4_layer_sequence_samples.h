@@ -15,6 +15,11 @@
 //                       clip while the ladder direction is set, the
 //                       climb-down clip otherwise; any other traversal
 //                       plays the walk clip once
+//   kuMeleeSequence     the melee both attacker and victim play: the
+//                       melee clip once (a 0.2 s strike), carrying the melee's data (which
+//                       places each actor where the melee puts it); the
+//                       server waits for the victim's to end before the
+//                       strike lands
 //
 // A sequence ends when its one state's clip has played to its end, and the
 // layer goes back to the state its properties choose.
@@ -28,6 +33,8 @@ namespace Tamber4_LayerSequenceSamples
 constexpr unsigned int kuDressingSequence = 0x6E772C60u;
 // The name the AI actors' traversal requests ask for.
 constexpr unsigned int kuAITraversalSequence = 0x659E590Bu;
+// The name the melee's attacker and victim start.
+constexpr unsigned int kuMeleeSequence = 0x376BEB7Eu;
 
 // The sequences in the order they are written.
 unsigned int GetNumSequences();

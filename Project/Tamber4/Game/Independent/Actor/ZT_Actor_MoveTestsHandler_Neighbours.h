@@ -48,6 +48,12 @@ public:
         bool bInterrupt = false;
         // Emerge records (class 135): the current item's aiming state.
         int iAimingState = 0;
+        // Traversal melee records (class 139): the melee's type, variant and
+        // flag, and the partner the melee plays against.
+        int iMeleeType = 7;
+        int iMeleeVariant = 0;
+        bool bMeleeFlag = false;
+        unsigned int uPartnerGuid = 999;
     };
 
     virtual ~ZT_Actor_MoveTestsHandler_Neighbours() = default;

@@ -78,6 +78,18 @@ Tolva_AnimLayer_SequenceData_Base* ZT_Actor_MoveTestsHandler_Neighbours::MakeSeq
         }
         return pxData;
     }
+    case ZT_SEQUENCEDATA_OBSTACLETRAVERSAL_MELEE:
+    {
+        auto* const pxData = WithPlace(new (std::nothrow) ZT_AnimLayer_SequenceData_ObstacleTraversal_Melee(rxRecord.iMeleeType), rxRecord);
+        if (pxData)
+        {
+            FillTraversal(*pxData, rxRecord);
+            pxData->m_uMovementSpeed = static_cast<uint8_t>(rxRecord.uMovementSpeed);
+            pxData->SetMeleeParams(rxRecord.iMeleeVariant, rxRecord.iMeleeType, rxRecord.bMeleeFlag);
+            pxData->m_uPartnerGuid = rxRecord.uPartnerGuid;
+        }
+        return pxData;
+    }
     case ZT_SEQUENCEDATA_EMERGE:
     {
         auto* const pxData = WithPlace(new (std::nothrow) ZT_AnimLayer_SequenceData_Emerge(), rxRecord);

@@ -70,8 +70,9 @@ public:
     // The melee sequences of attacker and victim from the melee response's
     // record (37 bytes): by default both layers let their sequences go and
     // each starts the melee sequence with its melee record, naming the
-    // other as partner, the victim placed by the melee type
-    // (ZT_ClientEntity_Actor_MeleeSequences.cpp).
+    // other as partner, the victim placed by the melee type; an attacker
+    // on a ledge or ladder traversal continues it with the traversal melee
+    // record instead (ZT_ClientEntity_Actor_MeleeSequences.cpp).
     virtual void StartMeleeSequences(ZT_ClientEntity_Actor& rxAttacker, ZT_ClientEntity_Actor& rxVictim, unsigned char const* pucResponse);
 
     // -- Stances: the move tests' last stance move, the prone test of an

@@ -3,15 +3,15 @@
 // ladder movement, drops, falls and AI traversal
 // (ZT_ClientEntity_Actor_Traversal.cpp) ask of systems that are not built
 // yet, behind one installable object. The defaults answer as the absence of
-// those systems would: no layer handler, no animation flags, no body
+// those systems would: no animation flags, no body
 // contact (so no drop ever starts), no floor below, and the requests go
 // nowhere. Each system replaces its part when it is built
 // (docs/ARCHITECTURE.md, placeholders; on the right, the system that will
 // answer):
 //
-//   layer handler, its sequence abort, animation
-//   flags, body contact, the floor probe, the
-//   drop-safety box sweep                           the animation layer
+//   layer handler and its sequence abort            the actor's own layers
+//   animation flags, body contact, the floor
+//   probe, the drop-safety box sweep                the animation layer
 //   the move tests' last started move, move starts  the move tests
 //   bird-and-animal reactions                       the AI reactions
 //   AI context-move requests                        the interactions
@@ -34,10 +34,12 @@ public:
     static void Set(ZT_ClientActor_TraversalNeighbours* pxNeighbours);
     static ZT_ClientActor_TraversalNeighbours& Get();
 
-    // -- Animation layer (false: no layer handler).
-    virtual bool HasLayerHandler(ZT_ClientEntity_Actor const&) { return false; }
-    // Clears the layer's pending sequence and aborts the active one.
-    virtual void AbortTraversalSequence(ZT_ClientEntity_Actor&) {}
+    // -- Animation layer (by default the actor's own layer handler,
+    // ZT_ClientEntity_Actor_Sequences.cpp).
+    virtual bool HasLayerHandler(ZT_ClientEntity_Actor const& rxActor);
+    // Clears the layer's pending sequence and aborts the active one
+    // (nothing without a layer handler).
+    virtual void AbortTraversalSequence(ZT_ClientEntity_Actor& rxActor);
     // The animation's flags raised this frame (ZT_ANIMFLAG bits; 0: none; by
     // default the actor's own, ZT_ClientEntity_Actor_AnimFlags.cpp).
     virtual unsigned long long GetAnimationFlags(ZT_ClientEntity_Actor const& rxActor);

@@ -5,17 +5,24 @@
 // off a cover by its move tests' distance in cover); the victim stands
 // ahead of it by the interaction blueprint's distance for the melee type,
 // facing the attacker's way for a kill from behind or round a corner and
-// facing it otherwise. A prone victim plays no sequence of its own.
+// facing it otherwise. A prone victim plays no sequence of its own. An
+// attacker on a ledge or ladder traversal does not start the melee sequence:
+// the traversal melee record continues its traversal instead; at a
+// vault-ledge melee the attacker also takes the victim's collectibles.
 //
 // Threads: main thread (the actor's message handling).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
+#include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -44,6 +51,8 @@ enum MeleeType : int
     kiProne = 10,
     kiCylinderLadder = 11,
 };
+// The traversal state of a melee played from a traversal.
+constexpr int kiTraversalMelee = 20;
 
 unsigned int ReadU32(unsigned char const* puc, unsigned int uOffset)
 {
@@ -119,6 +128,38 @@ void StartMelee(ZT_ClientEntity_Actor& rxActor, Melee const& rxMelee, Tolva_Vect
                                                                  false, uPartner);
 }
 
+// The melee continuing the attacker's traversal: the traversal melee record
+// (traversal state 20) with the melee and the victim as partner, handed to
+// the move tests' continuation. It plays from the response's place; a
+// ladder melee with a traversal attractor plays from the ladder's lower end
+// with the ladder's target offset turned into the melee's facing.
+void ContinueTraversal(ZT_ClientEntity_Actor& rxAttacker, Melee const& rxMelee, unsigned int uVictim)
+{
+    typedef ZT_Actor_MoveTestsHandler Handler;
+    ZT_Actor_MoveTestsHandler_Neighbours::MoveRecord xRecord;
+    xRecord.uClass = ZT_SEQUENCEDATA_OBSTACLETRAVERSAL_MELEE;
+    xRecord.xPosition = rxMelee.xAt;
+    xRecord.xDirection = rxMelee.xDirection;
+    xRecord.eTraversalState = kiTraversalMelee;
+    xRecord.uMovementSpeed = ZT_AnimLayer_SequenceData::kuSpeedUnchanged;
+    xRecord.iMeleeType = rxMelee.iType;
+    xRecord.iMeleeVariant = rxMelee.iVariant;
+    xRecord.bMeleeFlag = rxMelee.bNonLethal;
+    xRecord.uPartnerGuid = uVictim;
+    int const iAttractor = rxAttacker.GetTraversalAttractor();
+    Tolva_Attractor_Compiled const* const pxAttractor = iAttractor >= 0 ? Tolva_Attractor_System::GetAttractor(iAttractor) : nullptr;
+    if (rxMelee.iType == kiCylinderLadder && pxAttractor)
+    {
+        Tolva_Vector_3 const xStart = pxAttractor->GetStart();
+        Tolva_Vector_3 const xEnd = pxAttractor->GetEnd();
+        int const iLadder = rxAttacker.GetLadderType() == ZT_LADDER_TILTED ? 1 : 0;
+        Tolva_Vector_3 const xOffset =
+            ZT_AnimLayer_SequenceData::FacingOf(rxMelee.xDirection).Rotate(Handler::GetTuning().axLadderTargetOffsets[iLadder]);
+        xRecord.xPosition = (xStart.y >= xEnd.y ? xStart : xEnd) + xOffset;
+    }
+    Handler::RequestObstacleTraversalContinuation(rxAttacker, xRecord, true);
+}
+
 // Where the victim plays and which way it faces (heights are y down: a
 // lower point has a larger y).
 void PlaceVictim(Melee const& rxMelee, Tolva_Vector_3& rxAt, Tolva_Vector_3& rxFacing)
@@ -190,7 +231,9 @@ void ZT_ClientActor_MessageNeighbours::StartMeleeSequences(ZT_ClientEntity_Actor
                               rxAttacker.IsSequenceInProgress(uTraversal);
     // An attacker on a ledge or a ladder keeps its traversal sequence,
     // which the melee continues.
-    if (!bOnTraversal)
+    if (bOnTraversal)
+        ContinueTraversal(rxAttacker, xMelee, rxVictim.GetGuid());
+    else
     {
         ClearLayers(*pxAttackerLayers);
         StartMelee(rxAttacker, xMelee, xMelee.xAt, xMelee.xDirection, rxVictim.GetGuid());
@@ -200,5 +243,7 @@ void ZT_ClientActor_MessageNeighbours::StartMeleeSequences(ZT_ClientEntity_Actor
     Tolva_Vector_3 xAt;
     Tolva_Vector_3 xFacing;
     PlaceVictim(xMelee, xAt, xFacing);
+    if (xMelee.iType == kiVaultLedge)
+        rxAttacker.CollectCollectiblesFrom(rxVictim);
     StartMelee(rxVictim, xMelee, xAt, xFacing, rxAttacker.GetGuid());
 }

@@ -4,7 +4,8 @@
 // message table take of them (the sequence manager's control of the body's
 // movement, the active, waiting and context sequences,
 // the running sequence's start time, the traversal continuation, the
-// cancel and the traversal watchdog's release of the body).
+// cancel and the traversal watchdog's release of the body), and the
+// traversal's layer handler and sequence abort).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
@@ -13,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
@@ -56,6 +58,22 @@ bool ContinueTraversal(ZT_ClientEntity_Actor& rxActor, Tolva_AnimLayer_SequenceD
 } // namespace ZT_ClientEntity_Actor_Sequences_Local
 
 using namespace ZT_ClientEntity_Actor_Sequences_Local;
+
+// -------------------------------------------------------------------------
+// The traversal's answers: the actor's own layer handler, and its abort of
+// a traversal whose attractor has gone (the waiting sequence cleared, the
+// running one aborted).
+
+bool ZT_ClientActor_TraversalNeighbours::HasLayerHandler(ZT_ClientEntity_Actor const& rxActor) { return rxActor.GetLayerHandler() != nullptr; }
+
+void ZT_ClientActor_TraversalNeighbours::AbortTraversalSequence(ZT_ClientEntity_Actor& rxActor)
+{
+    Tolva_Animation_Layer_Handler* const pxLayer = rxActor.GetLayerHandler();
+    if (!pxLayer)
+        return;
+    pxLayer->ClearPendingSequence();
+    pxLayer->AbortSequence();
+}
 
 // -------------------------------------------------------------------------
 // The layer handler and its manager.

@@ -1,12 +1,15 @@
 // The melee's sequences start on attacker and victim from the melee
 // response: each the melee sequence with its melee record naming the other,
 // the victim placed and turned by the melee type, a prone victim without a
-// sequence of its own, and nothing without both actors' layers.
+// sequence of its own, nothing without both actors' layers, and an
+// attacker on a traversal continuing it with the traversal melee record.
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_SequenceRecordingActor.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -145,5 +148,90 @@ TEST_F(ZT_MeleeSequences, AProneVictimAndMissingLayersStartLess)
     ZT_ClientActor_MessageNeighbours::Get().StartMeleeSequences(*m_pxAttacker, *m_pxVictim, aucResponse);
     EXPECT_TRUE(m_pxAttacker->m_axStarts.empty());
     EXPECT_TRUE(m_pxVictim->m_axStarts.empty());
+}
+
+// At a vault-ledge melee the local player takes the victim's collectible
+// (its body's search record has none left); at any other melee it stays.
+TEST_F(ZT_MeleeSequences, AVaultLedgeMeleeTakesTheVictimsCollectible)
+{
+    m_pxAttacker->SetLocalPlayer(true);
+    for (int const iType : {7, 8})
+    {
+        SCOPED_TRACE(testing::Message() << "type " << iType);
+        m_pxVictim->GetCorpseSearchRecord().iCollectibleId = 4;
+        m_pxVictim->GetCorpseSearchRecord().uCollectibleType = 1;
+        unsigned char aucResponse[37];
+        Response(aucResponse, iType, false);
+        ZT_ClientActor_MessageNeighbours::Get().StartMeleeSequences(*m_pxAttacker, *m_pxVictim, aucResponse);
+        EXPECT_EQ(m_pxVictim->GetCorpseSearchRecord().iCollectibleId, iType == 8 ? -1 : 4);
+    }
+    m_pxAttacker->SetLocalPlayer(false);
+}
+
+// The move tests' continuation, kept instead of handed on.
+struct RecordingContinuation : ZT_Actor_MoveTestsHandler_Neighbours
+{
+    void RequestContinuation(ZT_ClientEntity_Actor&, MoveRecord const& rxRecord, bool) override { m_axRecords.push_back(rxRecord); }
+    std::vector<MoveRecord> m_axRecords;
+};
+
+// An attacker playing its traversal keeps it for a ledge, vault-ledge or
+// ladder melee: the traversal melee record (traversal state 20, the melee,
+// the victim as partner, from the response's place) continues it, and only
+// the victim starts the melee sequence. Any other type, or no traversal
+// playing, starts the attacker's own melee sequence.
+TEST_F(ZT_MeleeSequences, AnAttackerOnATraversalContinuesItWithTheTraversalMeleeRecord)
+{
+    RecordingContinuation xContinuation;
+    ZT_Actor_MoveTestsHandler_Neighbours::Set(&xContinuation);
+    unsigned int const uTraversal =
+        m_pxAttacker->IsAIActor() ? ZT_ClientEntity_Actor::kuSequenceTraversalAI : ZT_ClientEntity_Actor::kuSequenceTraversalPlayer;
+    struct Case
+    {
+        int iType;
+        bool bTraversal;
+        bool bContinued;
+    } const axCases[] = {{7, true, true}, {8, true, true}, {11, true, true}, {2, true, false}, {7, false, false}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << rxCase.iType << (rxCase.bTraversal ? " on a traversal" : ""));
+        xContinuation.m_axRecords.clear();
+        m_pxAttacker->m_axStarts.clear();
+        m_pxVictim->m_axStarts.clear();
+        Tolva_Animation_Layer_HandlerTestAccess::SetFlags(m_pxAttacker->m_xLayers, 0);
+        if (rxCase.bTraversal)
+            Tolva_Animation_Layer_HandlerTestAccess::SetSequence(m_pxAttacker->m_xLayers, uTraversal, 1);
+        unsigned char aucResponse[37];
+        Response(aucResponse, rxCase.iType, true);
+        ZT_ClientActor_MessageNeighbours::Get().StartMeleeSequences(*m_pxAttacker, *m_pxVictim, aucResponse);
+        ASSERT_EQ(m_pxVictim->m_axStarts.size(), 1u);
+        EXPECT_EQ(m_pxVictim->m_axStarts[0].uSequence, ZT_ClientEntity_Actor::kuSequenceMelee);
+        if (!rxCase.bContinued)
+        {
+            EXPECT_TRUE(xContinuation.m_axRecords.empty());
+            ASSERT_EQ(m_pxAttacker->m_axStarts.size(), 1u);
+            EXPECT_EQ(m_pxAttacker->m_axStarts[0].uSequence, ZT_ClientEntity_Actor::kuSequenceMelee);
+            continue;
+        }
+        EXPECT_TRUE(m_pxAttacker->m_axStarts.empty());
+        ASSERT_EQ(xContinuation.m_axRecords.size(), 1u);
+        std::unique_ptr<Tolva_AnimLayer_SequenceData_Base> const pxData(
+            ZT_Actor_MoveTestsHandler_Neighbours::MakeSequenceData(xContinuation.m_axRecords[0]));
+        auto const* const pxMelee = dynamic_cast<ZT_AnimLayer_SequenceData_ObstacleTraversal_Melee const*>(pxData.get());
+        ASSERT_NE(pxMelee, nullptr);
+        EXPECT_EQ(pxMelee->GetType(), static_cast<unsigned int>(ZT_SEQUENCEDATA_OBSTACLETRAVERSAL_MELEE));
+        EXPECT_EQ(pxMelee->m_uTraversalState, 20u);
+        EXPECT_EQ(pxMelee->m_uMovementSpeed, ZT_AnimLayer_SequenceData::kuSpeedUnchanged);
+        EXPECT_EQ(pxMelee->m_iMeleeType, rxCase.iType);
+        EXPECT_EQ(pxMelee->m_iMeleeVariant, 3);
+        EXPECT_TRUE(pxMelee->m_bMeleeFlag);
+        EXPECT_EQ(pxMelee->m_uPartnerGuid, kuVictim);
+        // No traversal attractor: the ladder melee too plays from the
+        // response's place.
+        ExpectNear(pxMelee->m_xPosition, Tolva_Vector_3(1.0f, 0.0f, 2.0f));
+        ExpectNear(pxMelee->m_xDirection, Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    }
+    Tolva_Animation_Layer_HandlerTestAccess::SetFlags(m_pxAttacker->m_xLayers, 0);
+    ZT_Actor_MoveTestsHandler_Neighbours::Set(nullptr);
 }
 }  // namespace ZT_ClientEntity_Actor_MeleeSequences_Test_Local

@@ -18,10 +18,12 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tests/Project/Tamber4/Game/Independent/Core/ZT_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
+#include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
@@ -447,6 +449,29 @@ TEST_F(ZTClientActorTraversal, ATraversalWhoseAttractorHasGoneEnds)
         EXPECT_EQ((std::vector<std::string>{"abort", "heart 0"}), m_xTraversal.m_axCalls);
         EXPECT_EQ(uMoves, m_xFrame.m_uMoves);
     }
+}
+
+// By default the traversal's layer is the actor's own: without a layer
+// handler there is none and the abort does nothing; with one, the abort
+// clears the waiting sequence and stops the running one.
+TEST_F(ZTClientActorTraversal, TheDefaultAbortClearsTheActorsOwnLayerSequences)
+{
+    ZT_ClientActor_TraversalNeighbours xDefault;
+    Actor& rxActor = MakeLocal(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(xDefault.HasLayerHandler(rxActor));
+    xDefault.AbortTraversalSequence(rxActor);
+    Tolva_Animation_Layer_Handler xLayers;
+    rxActor.SetLayerHandler(&xLayers);
+    EXPECT_TRUE(xDefault.HasLayerHandler(rxActor));
+    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xLayers, Actor::kuSequenceTraversalPlayer, 1);
+    Tolva_AnimLayer_StartSequencePayload xWaiting;
+    xWaiting.m_uSequenceHash = Actor::kuSequenceMelee;
+    ASSERT_TRUE(xLayers.GetFullBodyData().GetPendingSequence().StoreSequence(xWaiting, 0.0f, 0.0f));
+    xDefault.AbortTraversalSequence(rxActor);
+    EXPECT_FALSE(rxActor.IsSequenceActive());
+    EXPECT_EQ(0u, xLayers.GetSequenceHash());
+    EXPECT_FALSE(xLayers.GetFullBodyData().GetPendingSequence().IsPending());
+    rxActor.SetLayerHandler(nullptr);
 }
 
 // A cylinder ladder from y 0 (top) to 4 (bottom), climbed facing +z.
