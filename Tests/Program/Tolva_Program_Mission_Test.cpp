@@ -25,7 +25,8 @@ namespace Tolva_Program_Mission_Test_Local
 std::string const kszHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-home-mission";
 // Entities the game makes while it runs take guids above the level's.
 constexpr unsigned int kuHighestLevelGuid = 9999999u;
-// Frame 150: the bullet camera has ended and the player sprints to the ledge
+// Frame 160: the bullet camera has ended, the scope is lowered (its page
+// closed, the HUD back) and the player sprints to the ledge
 // with its rifle drawn.
 std::string const kszPicture = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-mission-frame";
 
@@ -39,7 +40,7 @@ protected:
         std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
                                       "' --home '" + kszHome + "' --frames 300 --hash-every 30 --random-seed 1 --touch-script '" +
                                       TOLVA_TAMBER4_TOUCH_SCRIPT +
-                                      "' --frame-png '150:" + kszPicture + "' --event 290:resign --event 291:background --event 298:foreground --event 299:active"
+                                      "' --frame-png '160:" + kszPicture + "' --event 290:resign --event 291:background --event 298:foreground --event 299:active"
                                       " -- 'level=Samples\\sample_level.tlx' 2>&1";
         s_axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, s_iStatus);
     }
@@ -148,7 +149,7 @@ TEST_F(Tolva_Program_Mission, TheFramesPictureShowsTheHUDOverTheWorld)
     EXPECT_GT(uPainted, 500u);
 }
 
-// The level's timeline raises the radial blur one second in; by frame 150
+// The level's timeline raises the radial blur one second in; by frame 160
 // the renderer draws its two directions, each from one post-processing
 // target into the other, and the frame view paints them from their taps.
 TEST_F(Tolva_Program_Mission, TheRaisedRadialBlurIsPaintedInBothDirections)

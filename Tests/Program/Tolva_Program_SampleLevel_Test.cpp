@@ -133,6 +133,8 @@ struct ProgramRun
     std::vector<std::string> axStoreLines;
     // The answers to the console's "is a cutscene holding the camera" questions.
     std::vector<std::string> axCutsceneAnswers;
+    // The console's answers to "are the scope aid's hit indicators shown".
+    std::vector<std::string> axScopeAidAnswers;
     // The surface resistance table's start-up line and the per-second shot lines.
     std::vector<std::string> axSurfaceLines;
     std::vector<std::string> axMarkupLines;
@@ -287,6 +289,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
         if (bCutsceneQuestion)
             xRun.axCutsceneAnswers.push_back(szLine);
         bCutsceneQuestion = szLine == "> Cutscene.IsPlayingCameraControlled";
+        if (szLine.rfind("ZT.HUD.ShowScopeHitIndicators: ", 0) == 0)
+            xRun.axScopeAidAnswers.push_back(szLine);
         if (szLine.rfind("Animals: ", 0) == 0)
             xRun.axAnimalLines.push_back(szLine);
         if (szLine.rfind("Snuff box: ", 0) == 0)
@@ -1873,6 +1877,9 @@ constexpr char kszOffHand[] = "--dev-console --console '64:Sample.Launch 5503 ki
                               "--console '192:Sample.Equip 10000001 place' --console '198:Sample.Equip 10000001 place' "
                               "--console '206:Sample.Equip 10000001 place' --console '248:Sample.Equip 10000001 throw' "
                               "--console '268:Sample.Equip 10000001 throw'";
+// Asked while the player looks through the scope (raised at frame 86) and
+// after it is lowered again (at frame 148).
+constexpr char kszScopeAidQuestions[] = " --console '92:ZT.HUD.ShowScopeHitIndicators' --console '200:ZT.HUD.ShowScopeHitIndicators'";
 
 class Tolva_Program_SampleLevelMelee : public testing::Test
 {
@@ -1883,7 +1890,7 @@ protected:
         // One seed, as the calm suite's: the strike and the shots meet
         // soldiers that have not been roused by a patrol's chance sighting.
         s_xRun = RunProgram("program-test-home-melee",
-                            std::string("--random-seed 3 --touch-script '") + TOLVA_TAMBER4_TOUCH_SCRIPT + "' " + kszOffHand);
+                            std::string("--random-seed 3 --touch-script '") + TOLVA_TAMBER4_TOUCH_SCRIPT + "' " + kszOffHand + kszScopeAidQuestions);
     }
     static inline ProgramRun s_xRun;
 };
@@ -2259,6 +2266,16 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheWalkingShotPlaysTheBulletCameraToItsEn
         EXPECT_EQ(s_xRun.axBulletCamSectionLines[u], u == uKill ? "Bullet-camera sections: 1 hits, 2 body parts, 1 x-rays, 0 cutscenes, 0 shrapnel kills"
                                                                 : "Bullet-camera sections: 0 hits, 0 body parts, 0 x-rays, 0 cutscenes, 0 shrapnel kills")
             << u;
+}
+
+// Raising the scope opens the scope page, and the scope aid's update runs
+// while it is open: without the held breath its marker stays hidden and it
+// shows the scope's hit indicators. Once the scope is lowered the page
+// closes and the update stops at its first step, the indicators cleared.
+TEST_F(Tolva_Program_SampleLevelMelee, TheScopeAidRunsWhileTheScopePageIsOpen)
+{
+    EXPECT_EQ(s_xRun.axScopeAidAnswers,
+              (std::vector<std::string>{"ZT.HUD.ShowScopeHitIndicators: true", "ZT.HUD.ShowScopeHitIndicators: false"}));
 }
 
 // The player's sprint runs onto the edge of a ledge facing out: walking and
@@ -2983,11 +3000,12 @@ protected:
 TEST_F(Tolva_Program_SampleLevelMenu, TheDisplayConditionHidesAndShowsThePage)
 {
     // "SampleMenu", the page its button opens, the message-box page, the HUD page and its three layers (the
-    // two radar pages and the awareness page), the scope page, the radial menu's two touch pages (its button
-    // and its ring), the on-screen controls and binoculars controls, the pause page, the map page and the
-    // game-over page. Nobody plays the mission here, so the level is not won and the HUD page stays shown.
-    EXPECT_EQ(s_xRun.axMenuLines, (std::vector<std::string>{"Menus: 1 of 15 pages hidden by their display conditions",
-                                                            "Menus: 0 of 15 pages hidden by their display conditions"}));
+    // two radar pages and the awareness page), the scope and binoculars pages, the radial menu's two touch pages
+    // (its button and its ring), the on-screen controls, binoculars controls and scope controls, the pause page,
+    // the map page and the game-over page. Nobody plays the mission here, so the level is not won and the HUD
+    // page stays shown.
+    EXPECT_EQ(s_xRun.axMenuLines, (std::vector<std::string>{"Menus: 1 of 17 pages hidden by their display conditions",
+                                                            "Menus: 0 of 17 pages hidden by their display conditions"}));
 }
 
 // Nothing hides a page until the level is won, and without the player the

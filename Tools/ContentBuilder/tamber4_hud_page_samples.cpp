@@ -121,6 +121,18 @@ constexpr TouchButton kaxBinocularsButtons[] = {
     {IH::kuTagElement, {0.4f, 0.4f, 0.6f, 0.6f}},
     {IH::kuLowerBinocularsElement, {0.85f, 0.0f, 1.0f, 0.1f}},
 };
+// The scope controls keep the controls' places: the fire button where the
+// fire button is, the button that lowers the scope where the scope toggle
+// is, the stance button, the zoom toggle where the first weapon slot's
+// button is, the empty-lung buttons where the melee and context buttons
+// are, the reload button where the binoculars button is and the second
+// fire button in the top strip left of it.
+constexpr TouchButton kaxScopeButtons[] = {
+    {IH::kuScopeFireElement, {0.7f, 0.1f, 0.85f, 0.4f}},     {IH::kuLowerScopeElement, {0.7f, 0.4f, 0.85f, 0.7f}},
+    {IH::kuStanceElement, {0.85f, 0.7f, 1.0f, 1.0f}},        {IH::kuScopeZoomToggleElement, {0.7f, 0.7f, 0.85f, 1.0f}},
+    {IH::kuEmptyLungElement, {0.85f, 0.4f, 1.0f, 0.7f}},     {IH::kuEmptyLungSecondElement, {0.85f, 0.1f, 1.0f, 0.4f}},
+    {IH::kuReloadElement, {0.85f, 0.0f, 1.0f, 0.1f}},        {IH::kuScopeFireSecondElement, {0.7f, 0.0f, 0.85f, 0.1f}},
+};
 
 Tolva_Bounding_Rectangle ButtonBounds(TouchButton const& rxButton)
 {
@@ -207,6 +219,7 @@ void Write(Tolva_Chunk_Stream& out)
     WriteRadialTouchPages(out);
     WriteControlsPage(out, "OnScreenControls", IH::kuControlsPage, kaxControlsButtons);
     WriteControlsPage(out, "OnScreenBinocularsControls", IH::kuBinocularsPage, kaxBinocularsButtons);
+    WriteControlsPage(out, "OnScreenScopeControls", IH::kuScopeControlsPage, kaxScopeButtons);
 }
 
 void Check(Tolva_GUIMenu_Menu_Page const* page, std::function<void(bool, char const*)> const& Expect)
@@ -243,7 +256,8 @@ void Check(Tolva_GUIMenu_Menu_Page const* page, std::function<void(bool, char co
     }
     Expect(pxControls && pxControls->FindContainerObject(H::kuRadialMenuButtonElement) && bRing,
            "the radial menu's button and the ring's ten touch segments");
-    Expect(HasButtons(H::kuControlsPage, kaxControlsButtons) && HasButtons(H::kuBinocularsPage, kaxBinocularsButtons),
-           "the on-screen controls' and binoculars controls' buttons");
+    Expect(HasButtons(H::kuControlsPage, kaxControlsButtons) && HasButtons(H::kuBinocularsPage, kaxBinocularsButtons) &&
+               HasButtons(H::kuScopeControlsPage, kaxScopeButtons),
+           "the on-screen controls', binoculars controls' and scope controls' buttons");
 }
 } // namespace Tamber4_HUDPageSamples

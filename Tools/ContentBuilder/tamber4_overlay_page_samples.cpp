@@ -24,12 +24,18 @@ constexpr char const* kszScopeReticle = "\\menus\\hud\\scope_reticle.tga";
 constexpr unsigned int kuScopeReticle = 0x5A4B9101u;
 constexpr unsigned int kuScopeZoomText = 0x5A4B9102u;
 constexpr unsigned int kuDrawnByCode = 0x5A4B9103u;
+constexpr unsigned int kuBinocularsTagText = 0x5A4B9104u;
+constexpr unsigned int kuBinocularsZoomText = 0x5A4B9105u;
+constexpr char const* kszBinocularsCrosshair = "\\menus\\hud\\binoculars_crosshair.tga";
+// The binoculars page's crosshair, by the id its reticle command names.
+constexpr unsigned int kuBinocularsCrosshair = 0x71F5CA4Eu;
 // The pages are 1,024 x 768 and fit the screen; world markers stay 32 in
 // from its edges.
 constexpr float kfWidth = 1024.0f, kfHeight = 768.0f, kfMarkerMargin = 32.0f, kfIconSize = 24.0f;
 
 constexpr unsigned int kuMarkerPage = GUIMENU_OVERLAY_COMMON;
 constexpr unsigned int kuScopePage = GUIMENU_SCOPE;
+constexpr unsigned int kuBinocularsPage = GUIMENU_BINOCULARS;
 constexpr unsigned int kuAwarenessPage = 22;
 constexpr unsigned int kuMarkerBounds = 42;
 constexpr unsigned int kauObjectiveMarkers[] = {43, 44, 45, 46, 47};
@@ -51,6 +57,9 @@ static_assert(Tolva_GetHashID(kszChildIcon) == ZT_Actor_ObjectiveTracker::kuChil
 constexpr char const* kszScopeOnInit = "ZT.HUD.Scope.OnInit";
 constexpr char const* kszScopeOnUpdate = "ZT.HUD.Scope.OnUpdate";
 constexpr char const* kszScopeOnDeInit = "ZT.HUD.Scope.OnDeInit";
+constexpr char const* kszBinocularsOnInit = "ZT.HUD.Binoculars.OnInit";
+constexpr char const* kszBinocularsOnUpdate = "ZT.HUD.Binoculars.OnUpdate";
+constexpr char const* kszBinocularsOnDeInit = "ZT.HUD.Binoculars.OnDeInit";
 
 unsigned int PageID(unsigned int uPage) { return ZT_FrontEnd_InGame::GetMenuPageHash(static_cast<GUIMENU_ID>(uPage)); }
 unsigned int WidgetID(unsigned int uWidget) { return ZT_FrontEnd_InGame::GetStoredWidgetHash(static_cast<STORED_WIDGETS>(uWidget)); }
@@ -123,6 +132,16 @@ Tolva_GUIMenu_Widget_Group* MakeObjectiveMarker(unsigned int uWidget)
     return pxGroup;
 }
 
+// A readout text filled by a population command.
+Tolva_GUIMenu_Element_Text* MakeReadout(unsigned int uID, Tolva_Bounding_Rectangle const& rxBounds, char const* szCommand)
+{
+    Tolva_GUIMenu_Element_Text* const pxText = MakeText(uID, nullptr, rxBounds);
+    Tolva_GUIMenu_Root::Functions& rxFunctions = pxText->AllocateFunctions();
+    rxFunctions.xPopulation.SetName(szCommand);
+    rxFunctions.xPopulation.m_xArgument = "0";
+    return pxText;
+}
+
 void WriteScopePage(Tolva_Chunk_Stream& out)
 {
     Tolva_GUIMenu_Menu_Page xPage;
@@ -131,16 +150,31 @@ void WriteScopePage(Tolva_Chunk_Stream& out)
     Tamber4_MenuPageHelpers::SetCommands(xPage.EditOnUpdateCommand(), {kszScopeOnUpdate});
     Tamber4_MenuPageHelpers::SetCommands(xPage.EditOnDeInitCommand(), {kszScopeOnDeInit});
     xPage.AddToThisContainer(MakeImage(kuScopeReticle, Tolva_Bounding_Rectangle(0.0f, 0.0f, kfWidth, kfHeight), kszScopeReticle));
-    Tolva_GUIMenu_Element_Text* const pxZoom = MakeText(kuScopeZoomText, nullptr, Tolva_Bounding_Rectangle(880.0f, 700.0f, 1000.0f, 720.0f));
-    Tolva_GUIMenu_Root::Functions& rxFunctions = pxZoom->AllocateFunctions();
-    rxFunctions.xPopulation.SetName("ZT.HUD.Scope.Populate.Level.Zoom");
-    rxFunctions.xPopulation.m_xArgument = "0";
-    xPage.AddToThisContainer(pxZoom);
+    xPage.AddToThisContainer(
+        MakeReadout(kuScopeZoomText, Tolva_Bounding_Rectangle(880.0f, 700.0f, 1000.0f, 720.0f), "ZT.HUD.Scope.Populate.Level.Zoom"));
     Tolva_GUIMenu_Widget_Group* const pxHolder = AddHolder(xPage);
     pxHolder->AddToThisContainer(MakeImage(WidgetID(kuScopeMarker), Square(0.0f, 0.0f, kfIconSize), kszIconAtlas));
     for (unsigned int uWidget : kauScopeCorners)
         pxHolder->AddToThisContainer(MakeImage(WidgetID(uWidget), Square(0.0f, 0.0f, 8.0f), kszIconAtlas));
     Tolva_Chunk_GUIMenu::Create(out, "ScopeOverlay", xPage);
+}
+
+// The binoculars page: the binoculars commands on opening, every frame and
+// on closing, the tag count and magnification readouts, and the crosshair,
+// which the page itself does not draw.
+void WriteBinocularsPage(Tolva_Chunk_Stream& out)
+{
+    Tolva_GUIMenu_Menu_Page xPage;
+    StartPage(xPage, kuBinocularsPage, 58);
+    Tamber4_MenuPageHelpers::SetCommands(xPage.EditOnInitCommand(), {kszBinocularsOnInit});
+    Tamber4_MenuPageHelpers::SetCommands(xPage.EditOnUpdateCommand(), {kszBinocularsOnUpdate});
+    Tamber4_MenuPageHelpers::SetCommands(xPage.EditOnDeInitCommand(), {kszBinocularsOnDeInit});
+    xPage.AddToThisContainer(MakeReadout(kuBinocularsTagText, Tolva_Bounding_Rectangle(24.0f, 700.0f, 144.0f, 720.0f),
+                                         "ZT.HUD.Binoculars.Populate.Level.Tagging"));
+    xPage.AddToThisContainer(MakeReadout(kuBinocularsZoomText, Tolva_Bounding_Rectangle(880.0f, 700.0f, 1000.0f, 720.0f),
+                                         "ZT.HUD.Binoculars.Populate.Level.Zoom"));
+    AddHolder(xPage)->AddToThisContainer(MakeImage(kuBinocularsCrosshair, Square(448.0f, 320.0f, 128.0f), kszBinocularsCrosshair));
+    Tolva_Chunk_GUIMenu::Create(out, "BinocularsOverlay", xPage);
 }
 
 // The indicator groups sit above the screen's centre (the page's animations
@@ -201,6 +235,7 @@ void DressMarkerPage(Tolva_GUIMenu_Menu_Page& rxPage)
 void WritePages(Tolva_Chunk_Stream& out)
 {
     WriteScopePage(out);
+    WriteBinocularsPage(out);
     WriteAwarenessPage(out);
 }
 
@@ -228,6 +263,13 @@ void Check(std::function<void(bool, char const*)> const& Expect)
                pxScope->GetOnDeInitCommand().GetActionButtonCommandData(0)->m_xName == kszScopeOnDeInit && Find(kuScopePage, kuScopeMarker) &&
                bCorners,
            "the scope page's commands, marker and corners");
+    Tolva_GUIMenu_Menu_Page const* const pxBinoculars = Tolva_GUIMenu_System::GetMenuPageByID(PageID(kuBinocularsPage));
+    Tolva_GUIMenu_Root const* const pxCrosshair = pxBinoculars ? pxBinoculars->FindContainerObject(kuBinocularsCrosshair) : nullptr;
+    Expect(pxBinoculars && pxBinoculars->GetOnInitCommand().GetActionButtonCommandData(0)->m_xName == kszBinocularsOnInit &&
+               pxBinoculars->GetOnUpdateCommand().GetActionButtonCommandData(0)->m_xName == kszBinocularsOnUpdate &&
+               pxBinoculars->GetOnDeInitCommand().GetActionButtonCommandData(0)->m_xName == kszBinocularsOnDeInit && pxCrosshair &&
+               pxCrosshair->GetType() == Tolva_GUIMenu_Element_Image::kuType,
+           "the binoculars page's commands and crosshair");
     Tolva_GUIMenu_Root const* const pxDistance = Find(kuAwarenessPage, kuAwarenessDistance);
     Expect(AllGroups(kuAwarenessPage, kauAwarenessGroups) && IsGroup(Find(kuAwarenessPage, kuAwarenessShared)) && pxDistance &&
                pxDistance->GetType() == Tolva_GUIMenu_Element_Text::kuType,

@@ -10,6 +10,9 @@
 //   the scope page (in-game page 3): its reticle, the scope commands on
 //   opening, every frame and on closing, and the scope aid's marker 24 and
 //   corners 26 to 29;
+//   the binoculars page (in-game page 7): the binoculars commands on
+//   opening, every frame and on closing, the tag count and magnification
+//   readouts and the crosshair 0x71F5CA4E, which the page does not draw;
 //   the awareness page (in-game page 22), a layer of the HUD page: the
 //   indicator groups 94 to 100 and 102, the shared group 101 and the
 //   distance text 103 inside it.
@@ -29,7 +32,7 @@ namespace Tamber4_OverlayPageSamples
 void AddToHUDPage(Tolva_GUIMenu_Menu_Page& rxHUDPage);
 // The markers' widgets on the common overlay.
 void DressMarkerPage(Tolva_GUIMenu_Menu_Page& rxPage);
-// The scope page and the awareness page.
+// The scope page, the binoculars page and the awareness page.
 void WritePages(Tolva_Chunk_Stream& out);
 // The pages as read back (the content check).
 void Check(std::function<void(bool, char const*)> const& Expect);

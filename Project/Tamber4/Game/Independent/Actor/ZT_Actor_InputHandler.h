@@ -76,6 +76,17 @@ public:
     static constexpr unsigned int kuBinocularsPage = 0xD51550E1u;
     static constexpr unsigned int kuTagElement = 0x0001BF9Au;
     static constexpr unsigned int kuLowerBinocularsElement = 0xDC6990C9u;
+    // The scope controls' page: its two fire buttons, the two empty-lung
+    // buttons, the button that lowers the scope, the scope's zoom toggle and
+    // the reload button (the stance button is the controls page's).
+    static constexpr unsigned int kuScopeControlsPage = 0xEB0EF10Au;
+    static constexpr unsigned int kuScopeFireElement = 0x0001BF9Au;
+    static constexpr unsigned int kuScopeFireSecondElement = 0x820AFCA6u;
+    static constexpr unsigned int kuEmptyLungElement = 0xADB0C860u;
+    static constexpr unsigned int kuEmptyLungSecondElement = 0xAD08B35Au;
+    static constexpr unsigned int kuLowerScopeElement = 0x7B83AD72u;
+    static constexpr unsigned int kuScopeZoomToggleElement = 0xB4D0C961u;
+    static constexpr unsigned int kuReloadElement = 0xC84A8199u;
     // The pause button ("pause").
     static constexpr unsigned int kuPauseElement = 0x065825F6u;
     // The map button (opens the map and objectives).

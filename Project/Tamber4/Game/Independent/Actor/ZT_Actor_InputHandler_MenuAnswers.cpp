@@ -69,17 +69,7 @@ bool ZT_Actor_InputHandler_Neighbours::IsMenuBackRequested()
     return Tolva_GUIMenu_System::IsActionRequested(ZT_Actor_InputHandler_MenuAnswers_Local::kuMenuBackControl);
 }
 
-// The binoculars view is also taken as open while the local player's actor
-// aims through binoculars: the actor's optic reactions, which request the
-// HUD's binoculars overlay (and so the view's page), do not do so yet.
 bool ZT_Actor_InputHandler_Neighbours::IsMenuPageOpen(unsigned int uPage)
 {
-    if (uPage < GUIMENU_COUNT && ZT_FrontEnd_InGame::IsMenuPageOpen(static_cast<GUIMENU_ID>(uPage), false, false))
-        return true;
-    if (uPage != GUIMENU_BINOCULARS)
-        return false;
-    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
-    ZT_Actor_InputHandler const* const pxHandler = pxPlayer ? pxPlayer->GetInputHandler() : nullptr;
-    ZT_ClientEntity_Actor* const pxActor = pxHandler ? FindActor(pxHandler->GetActorGuid()) : nullptr;
-    return pxActor && IsAimingThroughBinoculars(pxActor);
+    return uPage < GUIMENU_COUNT && ZT_FrontEnd_InGame::IsMenuPageOpen(static_cast<GUIMENU_ID>(uPage), false, false);
 }

@@ -241,9 +241,7 @@ public:
                                             Tolva_Vector_3& rxSlide);
 
     // ---- touch -----------------------------------------------------------
-    // In-game page uPage (GUIMENU_ID) is open (the in-game front end's);
-    // the binoculars view (7) also while the local player's actor aims
-    // through binoculars (nothing requests its page yet).
+    // In-game page uPage (GUIMENU_ID) is open (the in-game front end's).
     virtual bool IsMenuPageOpen(unsigned int uPage);
     virtual unsigned int GetCurrentTypeID(ZT_ClientEntity_Actor*) { return 0; }
     virtual unsigned int GetOffHandTypeID(ZT_ClientEntity_Actor*) { return 0; }

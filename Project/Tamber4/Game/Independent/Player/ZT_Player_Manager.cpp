@@ -69,6 +69,10 @@ constexpr TouchElement kaxTouchElements[] = {
     {IH::kuControlsPage, IH::kuPauseElement},      {IH::kuControlsPage, IH::kuMapElement},
     {IH::kuControlsPage, IH::kuRadialOpenElement},
     {IH::kuBinocularsPage, IH::kuTagElement},      {IH::kuBinocularsPage, IH::kuLowerBinocularsElement},
+    {IH::kuScopeControlsPage, IH::kuScopeFireElement},       {IH::kuScopeControlsPage, IH::kuScopeFireSecondElement},
+    {IH::kuScopeControlsPage, IH::kuEmptyLungElement},       {IH::kuScopeControlsPage, IH::kuEmptyLungSecondElement},
+    {IH::kuScopeControlsPage, IH::kuLowerScopeElement},      {IH::kuScopeControlsPage, IH::kuScopeZoomToggleElement},
+    {IH::kuScopeControlsPage, IH::kuReloadElement},          {IH::kuScopeControlsPage, IH::kuStanceElement},
     {IH::kuRadialControlsPage, IH::kuRadialMenuButtonElement},
 };
 } // namespace
