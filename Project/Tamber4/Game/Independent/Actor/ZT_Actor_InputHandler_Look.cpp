@@ -9,10 +9,15 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
+#include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_Airlock.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
@@ -113,6 +118,9 @@ void ZT_Actor_InputHandler_Neighbours::SetStance(ZT_ClientEntity_Actor* pxActor,
     if (pxActor)
         pxActor->RequestLocalStance(uStance);
 }
+bool ZT_Actor_InputHandler_Neighbours::CanChangeStance(ZT_ClientEntity_Actor* pxActor) { return !pxActor || pxActor->CanChangeStance(); }
+bool ZT_Actor_InputHandler_Neighbours::CanChangeCrouch(ZT_ClientEntity_Actor* pxActor) { return !pxActor || pxActor->CanChangeCrouchState(); }
+bool ZT_Actor_InputHandler_Neighbours::CanChangeProne(ZT_ClientEntity_Actor* pxActor) { return !pxActor || pxActor->CanChangeProneState(); }
 unsigned int ZT_Actor_InputHandler_Neighbours::GetMovementSpeed(ZT_ClientEntity_Actor* pxActor)
 {
     return pxActor ? pxActor->GetMovementSpeed() : 0u;
@@ -300,6 +308,126 @@ void ZT_Actor_InputHandler_Neighbours::SendToServerHalf(ZT_ClientEntity_Actor* p
     pxMessage->uTargetGuid = pxActor->GetGuid();
     pxMessage->uEntityGuid = pxActor->GetGuid();
     Tolva_Network::Send(pxMessage, true, true);
+}
+
+// ---------------------------------------------------------------------------
+// Neighbours' default answers about the actor's surroundings: the look-assist
+// ray, the client airlocks about the movement probe, the traversal states
+// that hold the stick's direction.
+namespace ZT_Actor_InputHandler_Surroundings_Local
+{
+namespace
+{
+constexpr float kfAirlockNearDepth = 0.75f;
+constexpr float kfAirlockStep = 0.01f;
+constexpr float kfAirlockRise = 0.0005f;
+constexpr float kfAirlockApproach = 0.75f;
+constexpr float kfAirlockWalk = 2.75f;
+constexpr float kfAirlockRayBack = 5.0f;
+constexpr float kfAirlockSlideCos = 0.8f;
+constexpr int kiExemptPlayerSlot = 1;
+
+// Within the near depth inside the volume, on the side the normal leaves by.
+bool IsNearAirlock(Tolva_VolumeGroup const& rxVolume, Tolva_Vector_3 const& rxNormal, Tolva_Vector_3 const& rxPoint)
+{
+    float const fDistance = rxVolume.DistanceFrom(rxPoint);
+    return fDistance > -kfAirlockNearDepth && rxVolume.DistanceFrom(rxPoint + rxNormal * kfAirlockStep) - fDistance > kfAirlockRise;
+}
+
+// The wall's own horizontal normal where a ray back through the volume
+// against the pass direction meets it; false when it is not met.
+bool AirlockWallNormal(Tolva_VolumeGroup const& rxVolume, Tolva_Vector_3 const& rxNormal, Tolva_Vector_3 const& rxProbe, Tolva_Vector_3& rxWall)
+{
+    float fT = 0.0f;
+    bool bInside = false;
+    Tolva_Vector_3 xHit, xNormal;
+    if (!rxVolume.RayIntersects(rxProbe + rxNormal * kfAirlockRayBack, rxNormal * -1.0f, &fT, &xHit, &bInside, &xNormal) || bInside)
+        return false;
+    Tolva_Vector_3 const xFlat(xNormal.x, 0.0f, xNormal.z);
+    float const fLength = xFlat.Magnitude();
+    if (!(fLength > 0.0f) || !std::isfinite(fLength))
+        return false;
+    rxWall = xFlat * (1.0f / fLength);
+    return true;
+}
+}  // namespace
+}  // namespace ZT_Actor_InputHandler_Surroundings_Local
+
+bool ZT_Actor_InputHandler_Neighbours::TestLookAssist(ZT_ClientEntity_Actor* pxActor, float fRange, float& rfDistance, float& rfRimOffset)
+{
+    if (!pxActor)
+        return false;
+    Tolva_Vector_3 const xCamera = Tolva_Camera::GetCurrentCamera().m_xPosition;
+    unsigned int uTarget = ZT_ClientEntity_Actor::kuNoGuid;
+    float fDistance = 0.0f, fOffset = 0.0f;
+    if (!ZT_ClientEntity_Actor::TestRayAgainstTargetingSpheres(xCamera, pxActor->GetCameraDirection(), fRange, pxActor->GetGuid(), uTarget,
+                                                               fDistance, fOffset))
+        return false;
+    ZT_ClientEntity_Actor const* const pxTarget = ZT_ClientEntity_Actor::FindActor(uTarget);
+    if (!pxTarget)
+        return false;
+    Tolva_Vector_3 xChest;
+    pxTarget->GetChestPosition(xChest);
+    Tolva_Vector_3 const xToChest = xChest - xCamera;
+    float const fLength = xToChest.Magnitude();
+    if (fLength > 0.0f && std::isfinite(fLength))
+    {
+        Tolva_LOS_InputData xQuery;
+        xQuery.Initialise(xCamera, xToChest * (1.0f / fLength), pxActor->GetGuid(), fDistance);
+        Tolva_LOS_OutputData xHit;
+        xHit.Reset(fDistance);
+        Tolva_LOS::TestAgainstEnvironment(&xQuery, &xHit);
+        if (xHit.fHitDistance < fDistance)
+            return false;
+    }
+    rfDistance = fDistance;
+    rfRimOffset = fOffset;
+    return true;
+}
+
+unsigned int ZT_Actor_InputHandler_Neighbours::TestAirlocks(ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 const& rxProbe,
+                                                            Tolva_Vector_3 const& rxDirection, Tolva_Vector_3& rxOut, bool& rbLocked)
+{
+    using namespace ZT_Actor_InputHandler_Surroundings_Local;
+    int const iSlot = pxActor ? ZT_ClientEntity_PlayerInfo::GetPlayerIndexByGuid(pxActor->GetPlayerInfoGuid()) : -1;
+    for (Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Airlock> xIt(ZT_ClientEntity_Airlock::GetList(), true); xIt.GetCurrent(); xIt.Next())
+    {
+        ZT_ClientEntity_Airlock const& rxAirlock = *xIt.GetCurrent();
+        if (!rxAirlock.IsEntityActive() || (iSlot == kiExemptPlayerSlot && rxAirlock.IsSecondPlayerExempt()))
+            continue;
+        Tolva_VolumeGroup const& rxVolume = rxAirlock.GetVolumeGroup();
+        if (!rxVolume.Contains(rxProbe))
+            continue;
+        Tolva_Vector_3 const& rxNormal = rxAirlock.GetPassDirection();
+        rbLocked = !rxAirlock.IsDisabled() && !rxAirlock.HasTriggered();
+        rxOut = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        Tolva_Vector_3 xWall;
+        if (IsNearAirlock(rxVolume, rxNormal, rxProbe))
+        {
+            rxOut = AirlockWallNormal(rxVolume, rxNormal, rxProbe, xWall) ? xWall * -1.0f : rxNormal * -1.0f;
+            return 1;
+        }
+        if (IsNearAirlock(rxVolume, rxNormal, rxProbe + rxDirection * kfAirlockApproach))
+        {
+            // Heading into the wall at a slant slides along it.
+            if (AirlockWallNormal(rxVolume, rxNormal, rxProbe, xWall))
+            {
+                float const fInto = rxDirection.Dot(xWall);
+                if (fInto < kfAirlockSlideCos)
+                    rxOut = rxDirection - xWall * fInto;
+            }
+            return 2;
+        }
+        if (IsNearAirlock(rxVolume, rxNormal, rxProbe + rxDirection * kfAirlockWalk))
+            return 3;
+        return 4;
+    }
+    return 0;
+}
+
+bool ZT_Actor_InputHandler_Neighbours::LocksInputDirection(ZT_ClientEntity_Actor* pxActor)
+{
+    return pxActor && ZT_Actor_MoveTestsHandler::TraversalStateLocksInputDirection(static_cast<int>(pxActor->GetTraversalState()));
 }
 
 // ---------------------------------------------------------------------------
@@ -568,7 +696,15 @@ bool ZT_Actor_InputHandler::ApplyAirlocks(ZT_ClientEntity_Actor* pxActor, float 
             uCap = uCap < 1 ? uCap : 1;
         }
         else if (uAirlock == 2 || uAirlock == 3)
+        {
+            // Approaching at a slant slides along the wall, keeping the stick's length.
+            if (uAirlock == 2 && LengthSqd(xOut) > 0.0f)
+                xInput = RotateYaw(Normalised(xOut), -fCameraYaw) * std::sqrt(LengthSqd(xInput));
             uCap = uCap < 1 ? uCap : 1;
+        }
+        // Pushed out or walking into it, a prone actor gets up to a crouch.
+        if ((uAirlock == 1 || uAirlock == 2) && rxN.GetStance(pxActor) == kuStanceProne && rxN.CanChangeCrouch(pxActor))
+            rxN.SetStance(pxActor, kuStanceCrouch);
         s_fTimeInLockedAirlock = bLocked ? s_fTimeInLockedAirlock + rxN.GetFrameTime() : 0.0f;
         fSprint = 0.0f;
     }

@@ -4,8 +4,8 @@
 // default answers from the built systems where they exist (the game core,
 // timers, movies, the profile, the client actor, the renderer's count of
 // cutscenes holding the camera, the menu system and the front ends' pages)
-// and neutrally otherwise (every stance change allowed); the equipment is
-// the actor's hands (its equipment copy 0). Tests install a recording fake.
+// and neutrally otherwise; the equipment is the actor's hands (its
+// equipment copy 0). Tests install a recording fake.
 //
 //   ZT_Actor_InputHandler_Neighbours::Set(&xFake);   // until Set(nullptr)
 //
@@ -120,9 +120,11 @@ public:
     virtual float GetHealth(ZT_ClientEntity_Actor* pxActor);
     virtual unsigned int GetStance(ZT_ClientEntity_Actor* pxActor);
     virtual void SetStance(ZT_ClientEntity_Actor* pxActor, unsigned int uStance);
-    virtual bool CanChangeStance(ZT_ClientEntity_Actor*) { return true; }
-    virtual bool CanChangeCrouch(ZT_ClientEntity_Actor*) { return true; }
-    virtual bool CanChangeProne(ZT_ClientEntity_Actor*) { return true; }
+    // By default the actor's stance permissions (a refused toggle tells the
+    // HUD); every change allowed without an actor.
+    virtual bool CanChangeStance(ZT_ClientEntity_Actor* pxActor);
+    virtual bool CanChangeCrouch(ZT_ClientEntity_Actor* pxActor);
+    virtual bool CanChangeProne(ZT_ClientEntity_Actor* pxActor);
     virtual bool IsInCover(ZT_ClientEntity_Actor*) { return false; }
     virtual void LeaveCover(ZT_ClientEntity_Actor*) {}
     virtual unsigned int GetMovementSpeed(ZT_ClientEntity_Actor* pxActor);
@@ -204,24 +206,32 @@ public:
     // it may move (nothing without hands).
     virtual void UpdateWobbleAndRecoil(ZT_ClientEntity_Actor* pxActor, float& rfPitch, float& rfYaw);
     // The look-assist ray: true with the hit distance and rim offset when
-    // a target sphere is met and the line of sight to it is clear.
-    virtual bool TestLookAssist(ZT_ClientEntity_Actor*, float /*fRange*/, float& /*rfDistance*/, float& /*rfRimOffset*/)
-    {
-        return false;
-    }
+    // a target sphere is met and the line of sight to it is clear. By
+    // default the ray runs from the current camera along the actor's camera
+    // direction against the actors' targeting spheres (the offset is their
+    // inner factor), and the environment must be clear from the camera to
+    // the hit actor's chest over the hit distance; none without an actor.
+    virtual bool TestLookAssist(ZT_ClientEntity_Actor* pxActor, float fRange, float& rfDistance, float& rfRimOffset);
     // The actor's heading (radians about the vertical axis).
     virtual float GetHeading(ZT_ClientEntity_Actor*) { return 0.0f; }
 
     // ---- movement --------------------------------------------------------
     // An airlock about the probe point: 0 none, 1 pushing out (direction
-    // given), 2 approaching, 3 near (walk cap), 4 only stops sprinting.
-    virtual unsigned int TestAirlocks(ZT_ClientEntity_Actor*, Tolva_Vector_3 const& /*rxProbe*/,
-                                      Tolva_Vector_3 const& /*rxDirection*/, Tolva_Vector_3& /*rxOut*/,
-                                      bool& /*rbLocked*/)
-    {
-        return 0;
-    }
-    virtual bool LocksInputDirection(ZT_ClientEntity_Actor*) { return false; }
+    // given), 2 approaching (the world direction to slide along the wall,
+    // zero for none), 3 near (walk cap), 4 only stops sprinting. By default
+    // the first active client airlock holding the probe (one that exempts
+    // the second player is skipped for the player in slot 1): a point is
+    // near it within 0.75 inside its pass-direction side; the probe near it
+    // pushes out against the wall's horizontal normal where a ray back
+    // through the volume meets it (else against the pass direction), the
+    // probe 0.75 along the direction approaches, sliding when it meets that
+    // wall at a slant (the cosine below 0.8), 2.75 along walks. Locked while
+    // neither disabled nor fired.
+    virtual unsigned int TestAirlocks(ZT_ClientEntity_Actor* pxActor, Tolva_Vector_3 const& rxProbe, Tolva_Vector_3 const& rxDirection,
+                                      Tolva_Vector_3& rxOut, bool& rbLocked);
+    // By default the actor's traversal state (ladders, hanging and their
+    // moves; ZT_Actor_MoveTestsHandler::TraversalStateLocksInputDirection).
+    virtual bool LocksInputDirection(ZT_ClientEntity_Actor* pxActor);
     // The cover the actor is at: its cover state (1 and 2 at the cover's
     // ends), the wall's normal and the move tests' distance from the actor
     // to the emerge point along the wall (999 without one). By default the

@@ -181,6 +181,11 @@ struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
         return uAirlock;
     }
     bool LocksInputDirection(ZT_ClientEntity_Actor*) override { return bLocksDirection; }
+    // Stance permissions: stance changes, crouch and prone toggles.
+    bool bCanChangeStance = true, bCanChangeCrouch = true, bCanChangeProne = true;
+    bool CanChangeStance(ZT_ClientEntity_Actor*) override { return bCanChangeStance; }
+    bool CanChangeCrouch(ZT_ClientEntity_Actor*) override { return bCanChangeCrouch; }
+    bool CanChangeProne(ZT_ClientEntity_Actor*) override { return bCanChangeProne; }
     CoverEnd xCoverEnd;
     // A wall ahead answers uWallSpeed and the slide xWallSlide; none lets
     // the speed asked for through.
@@ -680,7 +685,31 @@ TEST_F(ZT_Actor_InputHandlerTest, AirlockPushesOutAndCountsLockedTime)
     EXPECT_EQ(m_xN.uSpeed, H::kuSpeedWalk);
     EXPECT_GT(m_xN.xMoveDirection.z, 0.0f);
     EXPECT_EQ(H::GetTimeInLockedAirlock(), 0.0f);
+    // Approaching at a slant (kind 2 with a slide): along the wall at a
+    // walk; pushed out or approaching, a prone actor crouches when it may.
+    Set(H::INPUT_SPRINT_HOLD, 0.0f);   // a sprinting prone actor crouches anyway
+    m_xN.uAirlock = 2;
+    m_xN.xAirlockOut = Tolva_Vector_3(3.0f, 0.0f, 0.0f);
+    m_xN.uStance = H::kuStanceProne;
+    m_xN.bCanChangeCrouch = false;
+    Frame();
+    EXPECT_EQ(H::kuStanceProne, m_xN.uStance);
+    m_xN.uStance = H::kuStanceStand;
+    m_xN.bCanChangeCrouch = true;
+    Frame();
+    EXPECT_EQ(m_xN.uSpeed, H::kuSpeedWalk);
+    EXPECT_NEAR(m_xN.xMoveDirection.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(m_xN.xMoveDirection.z, 0.0f, 1e-5f);
+    m_xN.uStance = H::kuStanceProne;
+    Frame();
+    EXPECT_EQ(H::kuStanceCrouch, m_xN.uStance);
+    m_xN.uAirlock = 3;
+    m_xN.uStance = H::kuStanceProne;
+    Frame();
+    EXPECT_EQ(H::kuStanceProne, m_xN.uStance) << "only near: no crouch";
+    m_xN.uStance = H::kuStanceStand;
     m_xN.uAirlock = 0;
+    Set(H::INPUT_SPRINT_HOLD, 1.0f);
     Frame();
     Frame();
     EXPECT_EQ(m_xN.uSpeed, H::kuSpeedSprint);

@@ -590,6 +590,24 @@ public:
     // incapacitated, when it says so) by the move tests' prone-to-crouch
     // test; standing by the stand-to-crouch test.
     bool CanCrouchFromCurrentStance() const;
+    // Standing: yes; with move tests, from prone their prone-to-stand test,
+    // from crouching their crouch-to-stand test; otherwise no.
+    bool CanStandFromCurrentStance() const;
+    // Prone: yes; crouching or standing: the move tests' lie-down test;
+    // otherwise (or without move tests) no.
+    bool CanProneFromCurrentStance() const;
+    // The player's crouch and prone toggles. Not while the animation's last
+    // update left the aiming state stale, unless a move that allows a stance
+    // change runs, nor on a ladder; refused with the HUD told (the stance
+    // the toggle would have reached) while the current item is being stowed,
+    // is a component-2 item or is being thrown, while falling or on a
+    // turret; then, with move tests, whether the stance the toggle reaches
+    // fits (from crouching or prone back to standing).
+    bool CanChangeCrouchState() const { return CanToggleStance(false); }
+    bool CanChangeProneState() const { return CanToggleStance(true); }
+    // Not on a gamescene, with a body on the shoulder, incapacitated, or in
+    // a move or sequence that forbids it; otherwise the hands' answer.
+    bool CanChangeStance() const;
     // Prone: true; crouching or standing: the move tests' incapacitated
     // lie-down test; otherwise (or without move tests) false.
     bool CanProneIncapacitated() const;
@@ -1773,6 +1791,8 @@ protected:
 
 private:
     struct PendingCreate;
+    // The crouch (false) or prone (true) toggle's permission.
+    bool CanToggleStance(bool bProne) const;
     // The drop of a carried body (UpdatePlayerCarryBody).
     void DropCarriedBody(ZT_ClientEntity_Actor& rxBody);
     void ApplyCreateFields(PendingCreate const& rxCreate);

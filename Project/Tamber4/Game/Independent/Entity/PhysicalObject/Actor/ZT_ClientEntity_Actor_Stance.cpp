@@ -4,6 +4,7 @@
 // client half.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Audio/ZT_Audio_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -15,6 +16,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
@@ -152,6 +154,63 @@ bool ZT_ClientEntity_Actor::CanCrouchFromCurrentStance() const
     case 3: return IsIncapacitated() && rxNeighbours.CanDoProneToCrouchOrStand(*this, false);
     default: return false;
     }
+}
+
+bool ZT_ClientEntity_Actor::CanStandFromCurrentStance() const
+{
+    if (m_uStance == ZT_ACTORSTANCE_STANDING)
+        return true;
+    ZT_Actor_MoveTestsHandler const* const pxTests = ZT_ClientEntity_Actor_Stance_Local::FindMoveTests(*this);
+    if (!pxTests)
+        return false;
+    if (m_uStance == ZT_ACTORSTANCE_PRONE)
+        return pxTests->CanDoProneToCrouchOrStand(true);
+    return m_uStance == ZT_ACTORSTANCE_CROUCHING && pxTests->CanDoCrouchToStand();
+}
+
+bool ZT_ClientEntity_Actor::CanProneFromCurrentStance() const
+{
+    if (m_uStance == ZT_ACTORSTANCE_PRONE)
+        return true;
+    ZT_Actor_MoveTestsHandler const* const pxTests = ZT_ClientEntity_Actor_Stance_Local::FindMoveTests(*this);
+    return pxTests && (m_uStance == ZT_ACTORSTANCE_CROUCHING || m_uStance == ZT_ACTORSTANCE_STANDING) && pxTests->CanLieDown();
+}
+
+bool ZT_ClientEntity_Actor::CanToggleStance(bool bProne) const
+{
+    auto const* const pxAnimation = dynamic_cast<ZT_Actor_AnimationHandler const*>(Handler(kHandlerAnimation));
+    unsigned int uMove = 0;
+    if (pxAnimation && (pxAnimation->GetFlags() & ZT_Actor_AnimationHandler::kucFlagAimingRefreshed) == 0 &&
+        !(GetCurrentMoveID(uMove) && DoesMoveAllowStanceChange()))
+        return false;
+    if (IsOnLadder())
+        return false;
+    // The stance the toggle reaches: back to standing from its own stance.
+    unsigned int const uOwn = bProne ? ZT_ACTORSTANCE_PRONE : ZT_ACTORSTANCE_CROUCHING;
+    unsigned int const uTarget = m_uStance == uOwn ? ZT_ACTORSTANCE_STANDING : uOwn;
+    ZT_Equipment_Interface const& rxHands = GetEquipment(0);
+    bool bFits = !(rxHands.Exists() && (rxHands.IsCurrentStowing() || rxHands.CurrentHasComponent(2) ||
+                                        rxHands.IsCurrentBeingThrown(false, false, true, false))) &&
+                 !IsFalling() && m_uMountedTurret == kuNoGuid;
+    if (bFits && ZT_ClientEntity_Actor_Stance_Local::FindMoveTests(*this))
+    {
+        if (uTarget == ZT_ACTORSTANCE_STANDING)
+            bFits = CanStandFromCurrentStance();
+        else
+            bFits = bProne ? CanProneFromCurrentStance() : CanCrouchFromCurrentStance();
+    }
+    if (!bFits && Handler(kHandlerHUD))
+        ZT_Actor_HUDEventDisplays::SetCanNotChangeStance(uTarget);
+    return bFits;
+}
+
+bool ZT_ClientEntity_Actor::CanChangeStance() const
+{
+    if ((m_uRoleFlags & kuRoleOnGamescene) != 0 || (m_uStateFlags & kuStateCarryingBody) != 0 || IsIncapacitated() ||
+        !DoesMoveAllowStanceChange())
+        return false;
+    ZT_Equipment_Interface const& rxHands = GetEquipment(0);
+    return !rxHands.Exists() || rxHands.CanChangeStance();
 }
 
 bool ZT_ClientEntity_Actor::IsInCover(bool bIgnoreMove) const

@@ -1,7 +1,10 @@
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_EngineProbes.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_DeathNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_Airlock.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_ClientEntity_VolumeTrigger.h"
@@ -450,6 +453,72 @@ TEST_F(ZT_VolumeTriggersTest, ActorsAndMoveTestsSeeTheAirlocks)
     ASSERT_EQ(1u, axSeen.size());
     EXPECT_FALSE(axSeen[0].bActive);
     EXPECT_FLOAT_EQ(-1.0f, axSeen[0].xNormal.x) << "reversed once fired";
+}
+
+// The player's movement input reads the client airlocks: inside the volume
+// (x 0 to 10, passed along +x) within 0.75 of its +x side the stick is
+// pushed back out along -x; 0.75 or 2.75 further along the stick's
+// direction it approaches (sliding along the wall when it meets it at a
+// slant) or walks; deeper in it only stops a sprint. An
+// airlock exempting the second player is no barrier to the player in slot
+// 1; an inactive one is none; it is locked until disabled or fired.
+TEST_F(ZT_VolumeTriggersTest, TheInputHandlersAirlocksAreTheClientAirlocks)
+{
+    auto& rxAirlock = Place(new ZT_ServerEntity_Airlock(750u));
+    rxAirlock.SetPassDirection(V(1.0f, 0.0f, 0.0f));
+    rxAirlock.SetSecondPlayerExempt(true);
+    Tolva_Chunk_Memory_Stream xOut(256);
+    rxAirlock.WriteToClientCreateStream(xOut);
+    ZT_ClientEntity_Airlock xClient(751u);
+    Tolva_Chunk_Memory_Stream xIn = View(xOut);
+    ASSERT_TRUE(xClient.ReadFromClientCreateStream(xIn));
+    xClient.SetEntityActive(true);
+    ZT_ClientEntity_PlayerInfo xFirst(1000), xSecond(1001);
+    ZT_ClientEntity_Actor xPlayer(ZT_ClientEntity_Actor::kusClassID, 752u);
+    xPlayer.MakePlayer(1000);
+    ZT_Actor_InputHandler_Neighbours& rxN = ZT_Actor_InputHandler_Neighbours::Get();
+    struct Case
+    {
+        V xProbe;
+        V xDirection;
+        unsigned int uKind;
+    };
+    V const xForward(1.0f, 0.0f, 0.0f);
+    Case const axCases[] = {
+        {V(9.5f, 5.0f, 5.0f), xForward, 1},          {V(8.75f, 5.0f, 5.0f), xForward, 2},
+        {V(7.0f, 5.0f, 5.0f), xForward, 3},          {V(5.0f, 5.0f, 5.0f), xForward, 4},
+        {V(0.5f, 5.0f, 5.0f), V(-1.0f, 0.0f, 0.0f), 4}, {kxOutside, xForward, 0},
+    };
+    for (Case const& c : axCases)
+    {
+        V xPush(0.0f, 0.0f, 0.0f);
+        bool bLocked = false;
+        EXPECT_EQ(c.uKind, rxN.TestAirlocks(&xPlayer, c.xProbe, c.xDirection, xPush, bLocked)) << c.xProbe.x;
+        if (c.uKind == 1)
+        {
+            EXPECT_NEAR(-1.0f, xPush.x, 1e-5f);
+            EXPECT_NEAR(0.0f, xPush.z, 1e-5f);
+        }
+        else
+            EXPECT_EQ(0.0f, xPush.x * xPush.x + xPush.z * xPush.z) << "head-on: no slide";
+        EXPECT_EQ(c.uKind != 0, bLocked) << c.xProbe.x;
+    }
+    // Approaching at a slant slides along the wall.
+    V xPush;
+    bool bLocked = false;
+    EXPECT_EQ(2u, rxN.TestAirlocks(&xPlayer, V(9.0f, 5.0f, 5.0f), V(0.6f, 0.0f, 0.8f), xPush, bLocked));
+    EXPECT_NEAR(0.0f, xPush.x, 1e-5f);
+    EXPECT_NEAR(0.8f, xPush.z, 1e-5f);
+    ASSERT_EQ(1, ZT_ClientEntity_PlayerInfo::GetPlayerIndexByGuid(1001));
+    xPlayer.MakePlayer(1001);
+    EXPECT_EQ(0u, rxN.TestAirlocks(&xPlayer, V(9.5f, 5.0f, 5.0f), xForward, xPush, bLocked)) << "exempt";
+    xPlayer.MakePlayer(1000);
+    xClient.OnTrigger();   // now passed along -x: the -x side holds
+    EXPECT_EQ(1u, rxN.TestAirlocks(&xPlayer, V(0.5f, 5.0f, 5.0f), xForward, xPush, bLocked));
+    EXPECT_NEAR(1.0f, xPush.x, 1e-5f);
+    EXPECT_FALSE(bLocked) << "fired";
+    xClient.SetEntityActive(false);
+    EXPECT_EQ(0u, rxN.TestAirlocks(&xPlayer, V(0.5f, 5.0f, 5.0f), xForward, xPush, bLocked)) << "inactive";
 }
 
 TEST_F(ZT_VolumeTriggersTest, AirlockRecords)

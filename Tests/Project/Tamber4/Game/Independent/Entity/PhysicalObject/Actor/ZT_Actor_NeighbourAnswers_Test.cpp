@@ -347,6 +347,60 @@ TEST_F(ZT_ActorNeighbourAnswersTest, TheInputHandlerAsksForTheActorsOwnMoveTests
     EXPECT_EQ(0u, rxN.CanMoveInDirection(&xPlayer, Tolva_Vector_3(0.0f, 0.0f, 1.0f), 2, xSlide));
 }
 
+// The input handler's stance button asks the actor: no toggle on a ladder,
+// while falling or on a turret; no stance change at all with a body on the
+// shoulder, when incapacitated or on a gamescene; with move tests the
+// toggle's stance must fit (standing always crouches), without them it is
+// free.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheStanceButtonAsksTheActorsStancePermissions)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    ZT_Actor_InputHandler_Neighbours& rxN = ZT_Actor_InputHandler_Neighbours::Get();
+    EXPECT_TRUE(rxN.CanChangeStance(nullptr));
+    EXPECT_TRUE(rxN.CanChangeCrouch(nullptr));
+    EXPECT_TRUE(rxN.CanChangeProne(nullptr));
+    Actor xBare(Actor::kusClassID, 13230);
+    Actor xPlayer(Actor::kusClassID, 13231);
+    xPlayer.SetLocalPlayer(true);
+    xPlayer.MakePlayer(1000);
+    ASSERT_TRUE(rxN.HasMoveTests(&xPlayer));
+    for (Actor* const pxActor : {&xBare, &xPlayer})
+    {
+        SCOPED_TRACE(pxActor == &xBare ? "bare" : "player");
+        EXPECT_TRUE(rxN.CanChangeStance(pxActor));
+        EXPECT_TRUE(rxN.CanChangeCrouch(pxActor));
+        EXPECT_TRUE(pxActor->CanStandFromCurrentStance());
+        EXPECT_TRUE(rxN.CanChangeProne(pxActor) || pxActor == &xPlayer) << "free without move tests";
+        for (unsigned int const uTraversal : {11u, 13u})
+        {
+            pxActor->SetLocalTraversalState(uTraversal, 0.0f);
+            EXPECT_FALSE(rxN.CanChangeCrouch(pxActor)) << uTraversal;
+            EXPECT_FALSE(rxN.CanChangeProne(pxActor)) << uTraversal;
+            EXPECT_TRUE(rxN.CanChangeStance(pxActor)) << uTraversal;
+        }
+        pxActor->SetLocalTraversalState(0, 0.0f);
+        pxActor->SetMountedTurret(13240);
+        EXPECT_FALSE(rxN.CanChangeCrouch(pxActor));
+        pxActor->SetMountedTurret(999);
+        EXPECT_TRUE(rxN.CanChangeCrouch(pxActor));
+        pxActor->SetStateFlags(pxActor->GetStateFlags() | Actor::kuStateCarryingBody);
+        EXPECT_FALSE(rxN.CanChangeStance(pxActor));
+        pxActor->SetStateFlags(pxActor->GetStateFlags() & ~Actor::kuStateCarryingBody);
+        pxActor->SetRoleFlag(Actor::kuRoleOnGamescene, true);
+        EXPECT_FALSE(rxN.CanChangeStance(pxActor));
+        pxActor->SetRoleFlag(Actor::kuRoleOnGamescene, false);
+        pxActor->SetStance(ZT_ACTORSTANCE_INCAPACITATED, false);
+        EXPECT_FALSE(rxN.CanChangeStance(pxActor));
+        pxActor->SetStance(ZT_ACTORSTANCE_STANDING, false);
+        EXPECT_TRUE(rxN.CanChangeStance(pxActor));
+    }
+    // Without move tests no stance but standing can stand.
+    xBare.SetStance(ZT_ACTORSTANCE_CROUCHING, false);
+    EXPECT_FALSE(xBare.CanStandFromCurrentStance());
+    EXPECT_FALSE(xBare.CanProneFromCurrentStance());
+    EXPECT_TRUE(rxN.CanChangeCrouch(&xBare));
+}
+
 // ---- the cameras' actor state ---------------------------------------------
 
 // The look-at point's pitch limits are the input handler's aim limits (85

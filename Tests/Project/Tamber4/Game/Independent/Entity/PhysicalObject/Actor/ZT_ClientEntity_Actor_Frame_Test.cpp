@@ -8,9 +8,12 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Interpolator.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -430,6 +433,66 @@ TEST_F(ZTClientActorFrame, TargetingSpheresFindTheNearestHostile)
     for (Case const& rxCase : axCases)
         EXPECT_NEAR(rxCase.fFactor, Actor::GetInnerTargetingFactor(rxCase.fOffset, rxCase.fInner, rxCase.fOuter), 1e-5f)
             << rxCase.fOffset << " " << rxCase.fInner << " " << rxCase.fOuter;
+}
+
+// The input handler's look assist is the camera's ray against the
+// targeting spheres along the player's camera direction, kept only while
+// the environment leaves the line to the hit actor's chest clear; the
+// stick's direction is held in the traversal states of ladders and hanging.
+TEST_F(ZTClientActorFrame, TheInputHandlersLookAssistAndHeldDirectionAreTheActorsOwn)
+{
+    ZT_Actor_InputHandler_Neighbours& rxN = ZT_Actor_InputHandler_Neighbours::Get();
+    Actor& rxPlayer = MakeLocal(6100);
+    rxPlayer.SetCameraDirection(Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    auto* const pxHostile = new HostileActor(6101);
+    m_axActors.emplace_back(pxHostile);
+    pxHostile->InitialiseHealth(100.0f);
+    Tolva_Vector_3 const xAt(10.0f, 0.0f, 0.5f);
+    pxHostile->TeleportTo(xAt, Tolva_Matrix_3x3());
+    pxHostile->SetMarkerPositions(xAt, xAt);
+    Tolva_Vector_3& rxCamera = Tolva_Camera::GetCurrentCamera().m_xPosition;
+    Tolva_Vector_3 const xOldCamera = rxCamera;
+    rxCamera = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    Tolva_LOS_TestWorld::Install();
+    struct Case
+    {
+        char const* szName;
+        float fWall;   // 0: none
+        float fRange;
+        bool bAssist;
+    };
+    Case const axCases[] = {
+        {"clear", 0.0f, 30.0f, true},
+        {"a wall beyond the target", 15.0f, 30.0f, true},
+        {"a wall before the target", 5.0f, 30.0f, false},
+        {"out of range", 0.0f, 8.0f, false},
+    };
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szName);
+        Tolva_LOS_TestWorld::s_axWalls.clear();
+        if (c.fWall > 0.0f)
+            Tolva_LOS_TestWorld::s_axWalls.push_back({c.fWall, 0});
+        float fDistance = -1.0f, fRim = -1.0f;
+        EXPECT_EQ(c.bAssist, rxN.TestLookAssist(&rxPlayer, c.fRange, fDistance, fRim));
+        if (c.bAssist)
+        {
+            EXPECT_NEAR(10.0f, fDistance, 1e-4f);
+            EXPECT_NEAR(0.5f, fRim, 1e-4f);
+        }
+    }
+    float fDistance = 0.0f, fRim = 0.0f;
+    EXPECT_FALSE(rxN.TestLookAssist(nullptr, 30.0f, fDistance, fRim));
+    Tolva_LOS_TestWorld::Uninstall();
+    rxCamera = xOldCamera;
+
+    EXPECT_FALSE(rxN.LocksInputDirection(nullptr));
+    for (unsigned int uState = 0; uState < 24; ++uState)
+    {
+        rxPlayer.SetLocalTraversalState(uState, 0.0f);
+        bool const bHeld = uState == 2 || uState == 14 || (uState >= 17 && uState <= 20);
+        EXPECT_EQ(bHeld, rxN.LocksInputDirection(&rxPlayer)) << uState;
+    }
 }
 
 TEST_F(ZTClientActorFrame, MetaTagContextFromAlertStanceAndSpeed)
