@@ -3260,7 +3260,8 @@ TEST(Tolva_Program_SampleLevelHipShot, AShotFromTheHipLeavesFromTheMuzzleAndKill
 }
 
 // A player who goes round the pyramid to the crouching sentry behind it:
-// the actor draws its rifle, sprints up the pyramid's right side to the
+// the actor draws its rifle, sprints (once out of the start's airlock,
+// which stops a sprint inside it) up the pyramid's right side to the
 // far wall, turns left with the right-hand stick until the sentry is in
 // its sights past 10 units off (the scenery defender crouching beside it
 // stays out of the line), looks through the scope and fires. The round kills the
@@ -3271,7 +3272,7 @@ TEST(Tolva_Program_SampleLevelHipShot, AShotFromTheHipLeavesFromTheMuzzleAndKill
 // player's again after it.
 constexpr char kszSentryShotScript[] = "40 1 500 330 began\n42 1 500 330 ended\n"
                                        "50 0 150 300 began\n51 0 165 270 moved\n52 0 193 211 moved\n"
-                                       "175 0 150 201 moved\n226 0 150 300 moved\n228 0 150 300 ended\n"
+                                       "183 0 150 201 moved\n234 0 150 300 moved\n236 0 150 300 ended\n"
                                        "235 2 380 150 began\n236 2 284 150 moved\n272 2 380 150 ended\n"
                                        "282 1 500 220 began\n284 1 500 220 ended\n"
                                        "290 1 500 100 began\n292 1 500 100 ended\n";
