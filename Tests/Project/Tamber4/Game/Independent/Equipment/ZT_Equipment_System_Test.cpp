@@ -215,6 +215,8 @@ protected:
         System::SetNeighbours(nullptr);
         ZT_ActiveItem::SetNeighbours(nullptr);
         ZT_Inventory::SetNeighbours(nullptr);
+        // A test's own percept fake goes even when it stops early.
+        ZT_ItemPercept_Neighbours::Set(nullptr);
         Store::ShutdownStatic();
         Tolva_Blueprint_System::Reset();
         Tolva_TimersTestAccess::SetGameTime(0.0f);

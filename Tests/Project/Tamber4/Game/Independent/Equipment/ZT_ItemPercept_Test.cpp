@@ -169,6 +169,8 @@ protected:
     {
         m_pxInventory.reset();
         ZT_ItemPercept_Neighbours::Set(nullptr);
+        // A test's own local player goes even when it stops early.
+        ZT_Game_Core::SetLocalPlayer(nullptr);
         Store::ShutdownStatic();
         Tolva_Blueprint_System::Reset();
         Tolva_TimersTestAccess::SetFrameTime(0.0f);

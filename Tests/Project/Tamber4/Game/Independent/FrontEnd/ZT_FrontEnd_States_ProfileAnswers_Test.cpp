@@ -5,6 +5,8 @@
 // start sets the player's initial-tutorial-section choice.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
@@ -36,6 +38,10 @@ protected:
     void TearDown() override
     {
         GK::LocalPlayer::StandIn_SetDisplayName("");
+        // The load's end brings these up again: later tests start without them.
+        ZT_FrontEnd_Collectibles::Shutdown();
+        ZT_FrontEnd_Medals::Free();
+        ZT_FrontEnd_Ribbons::Free();
         ZT_PlayerProfile::Test_Reset();
         ZT_SaveGame::Test_Reset();
         ZT_StatTracker::Test_Reset();

@@ -40,6 +40,8 @@ protected:
     {
         m_pxAttacker.reset();
         m_pxVictim.reset();
+        // A test's own move-tests fake goes even when it stops early.
+        ZT_Actor_MoveTestsHandler_Neighbours::Set(nullptr);
         Tolva_Animation_Layer_System::s_pfnProjectCreateSequenceData = nullptr;
         Tolva_Blueprint_System::Reset();
         Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics::TearDown();
