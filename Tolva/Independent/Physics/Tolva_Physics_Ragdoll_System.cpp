@@ -139,6 +139,12 @@ void Tolva_Physics_Ragdoll_System::Neighbours::GetParentRelativeBone(Tolva_Anima
     rxPosition = xParentOrientation.TransformByTranspose(xBone - xParent);
 }
 
+void Tolva_Physics_Ragdoll_System::Neighbours::DeactivateController(Tolva_Animation* pxAnimation)
+{
+    if (Tolva_AnimationController_Group* const pxRoot = pxAnimation ? pxAnimation->GetControllerData().GetRootGroup() : nullptr)
+        pxRoot->Deactivate();
+}
+
 void Tolva_Physics_Ragdoll_System::Neighbours::SetPositionAndOrientation(Tolva_Animation* pxAnimation,
                                                                          const Tolva_Vector_3& rxPosition,
                                                                          const Tolva_Matrix_3x3& rxOrientation)

@@ -109,8 +109,10 @@ public:
         // The owner's world velocity per second (its physical object's, else
         // its controller group's); false when it has none.
         virtual bool GetEntityVelocity(Tolva_Animation*, Tolva_Vector_3&) { return false; }
-        // The ragdoll now drives the bones.
-        virtual void DeactivateController(Tolva_Animation*) {}
+        // The ragdoll now drives the bones: by default the animation's root
+        // controller group is deactivated (its store kept), so the
+        // controllers neither advance nor mix over the ragdoll's pose.
+        virtual void DeactivateController(Tolva_Animation* pxAnimation);
         // The write-back's calls once the records hold the new pose: the
         // pose change counter goes up by one (both copies); the box around
         // the pose in the frame of bone 0; the refresh (bounds data takes

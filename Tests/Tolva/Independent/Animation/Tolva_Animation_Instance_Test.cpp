@@ -5,6 +5,8 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_MaterialCallback.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
 #include "Tolva/Independent/FacialAnimation/Tolva_FacialAnimation_AnimationHandler.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
@@ -364,6 +366,19 @@ TEST_F(Tolva_Animation_InstanceTest, RagdollsReadTheInstance)
     Tolva_Vector_3 xPosition;
     xNeighbours.GetParentRelativeBone(&xAnimation, 2, xMatrix, xPosition);
     EXPECT_NEAR(xPosition.x, 2.0f, 1e-6f); // bone 2 rests 2 along its parent's x
+
+    // Once the ragdoll drives the bones the controllers stand still: the
+    // root group is inactive but keeps the pose in its store.
+    Tolva_Animation_ControllerData& rxData = xAnimation.GetControllerData();
+    ASSERT_NE(rxData.GetRootGroup(), nullptr);
+    ASSERT_TRUE(rxData.GetRootGroup()->IsActive());
+    xNeighbours.DeactivateController(&xAnimation);
+    EXPECT_FALSE(rxData.GetRootGroup()->IsActive());
+    EXPECT_NE(rxData.GetRootGroup()->GetTweenStore(), nullptr);
+    unsigned int const uVersion = rxData.GetBoneDataVersion();
+    xAnimation.UpdateTimers(0.5f, true);
+    EXPECT_EQ(rxData.GetBoneDataVersion(), uVersion) << "the timers stand";
+    xNeighbours.DeactivateController(nullptr);
 }
 
 // Counts its copies and deletions.

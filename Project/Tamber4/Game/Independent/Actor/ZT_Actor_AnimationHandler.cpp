@@ -429,6 +429,11 @@ void ZT_Actor_AnimationHandler::OnRagdollMade(int iRagdollID)
     DisableIKSolver();
 }
 
+bool ZT_Actor_AnimationHandler::IsRagdoll() const
+{
+    return m_iRagdollID != -1 && Tolva_Ragdoll_Wrapper::GetRagdollWrapper(m_iRagdollID) != nullptr;
+}
+
 bool ZT_Actor_AnimationHandler::DestroyRagdoll(bool bKeep)
 {
     if (m_iRagdollID == -1)

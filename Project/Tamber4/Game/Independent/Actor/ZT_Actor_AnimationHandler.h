@@ -140,7 +140,8 @@ public:
     static Tolva_Vector_3 GetRagdollVelocity(Tolva_Vector_3 const& rxActorVelocity);
     // 10000 with role flags bit 22, else 1000 for a dead body, else 10.
     static int GetRagdollPriority(unsigned int uRoleFlags, bool bDeadBody);
-    bool IsRagdoll() const { return m_iRagdollID != -1; }
+    // A ragdoll whose wrapper the ragdoll budget retired no longer counts.
+    bool IsRagdoll() const;
     int GetRagdollID() const { return m_iRagdollID; }
     // Takes a made ragdoll: clears the reset value and detaches the solver.
     void OnRagdollMade(int iRagdollID);

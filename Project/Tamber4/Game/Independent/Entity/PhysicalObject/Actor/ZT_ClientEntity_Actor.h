@@ -43,6 +43,7 @@ class ZT_Actor_HeartRateHandler;
 struct ZT_ClientActor_Handler;
 struct ZT_Message_Actor_ClientUpdate;
 class Tolva_Animation_Layer_SaveData;
+class Tolva_AnimationFromPose_RootPosAndOriFunctor;
 class Tolva_AnimLayer_SequenceData_Base;
 class ZT_Animation_Layer_SequenceManager;
 class ZT_Direction_Interpolator;
@@ -415,6 +416,9 @@ public:
     // restored from the layer save data, shut down with the actor.
     void CreateSequenceLayerHandler();
     void ShutdownSequenceLayerHandler();
+    // The layer handler let go and a new one made on the graph's full-body
+    // data, with a sequence manager (none without that graph).
+    void RenewSequenceLayerHandler(unsigned int uGraphHash);
     // The layer handler's manager (null: none, or not the game's).
     ZT_Animation_Layer_SequenceManager* GetSequenceManager() const;
     // The context-sequence data kept as the pending continuation (owned;
@@ -1553,7 +1557,9 @@ public:
     static void ChooseRagdollStartPose(Tolva_Vector_3 const* pxPosition, Tolva_Matrix_3x3 const* pxOrientation, Tolva_Vector_3 const& rxObjectPosition,
                                        Tolva_Matrix_3x3 const& rxObjectOrientation, bool bAnimation, Tolva_Vector_3 const& rxAnimationPosition,
                                        Tolva_Matrix_3x3 const& rxAnimationOrientation, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
-    void UnmakeRagdoll();
+    // The functor places the pose the body stands up from (null: at the
+    // actor's animation).
+    void UnmakeRagdoll(Tolva_AnimationFromPose_RootPosAndOriFunctor const* pxRootFunctor = nullptr);
     bool IsRagdoll() const { return m_bRagdollCache; }
     // The ragdoll MakeRagdoll asks for: its start pose, the impulse and the
     // impulse's place (read by the ragdoll build while MakeRagdoll runs).
@@ -1587,6 +1593,12 @@ public:
     static Tolva_EntityHashTable<ZT_ClientEntity_Actor> const& GetRagdolledList();
     void InsertIntoRagdolledList();
     void EraseFromRagdolledList();
+    // The actor's own physics body left out of the simulation (a ragdoll
+    // stands for it) or taken back.
+    void SetBodyIgnoredByPhysics(bool bIgnored);
+    // Once the ragdoll budget retired the ragdoll, the actor stops counting
+    // as one (flag, ragdolled list, its body back in the simulation).
+    void ForgetRetiredRagdoll();
     static void UpdateKillStreak(ZT_ClientEntity_Actor* pxKiller, ZT_ClientEntity_Actor* pxVictim);
     void UpdateRespawnQueue();
     // The overwatch game's ammunition by player slot: slot 1 takes
@@ -1790,6 +1802,8 @@ protected:
     void OnCreateStreamRead(unsigned int uPhysicalFlags) override;
 
 private:
+    Tolva_Animation_Layer_Handler* MakeSequenceLayerHandler(unsigned int uGraphHash);
+    void BlendFromCurrentPose(Tolva_AnimationFromPose_RootPosAndOriFunctor const* pxRootFunctor);
     struct PendingCreate;
     // The crouch (false) or prone (true) toggle's permission.
     bool CanToggleStance(bool bProne) const;

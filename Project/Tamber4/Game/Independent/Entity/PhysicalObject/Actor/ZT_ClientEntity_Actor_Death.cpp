@@ -29,6 +29,7 @@
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <atomic>
 #include <cmath>
@@ -46,6 +47,8 @@ constexpr unsigned int kuStreakLocal = 0xF98EEBA0u;
 constexpr unsigned int kuStreakOther = 0xB92BAD0Bu;
 constexpr unsigned int kuStreakEnded = 0x784C520Fu;
 constexpr unsigned int kuMoveKindExcluded = 16;
+// Standing up from a ragdoll: the full-body graph the new layers play.
+constexpr unsigned int kuStandUpGraph = 0xD17B938Cu;
 constexpr unsigned int kauDeathMoves[] = {0xDEE2EF1Fu, 0x2066D360u, 0xE725185Au, 0x23FE9B2Eu};
 constexpr float kfPostDeathTime = 2.0f;
 constexpr float kfDeathAnimationStart = 0.2f;
@@ -285,6 +288,7 @@ void ZT_ClientEntity_Actor::UpdateDeathState()
         rxState.fDeadTime >= kfRagdollFallbackTime)
         MakeRagdollWithImpactBoneID(1.0f);
     rxNeighbours.UpdateRagdollWrapper(*this);
+    ForgetRetiredRagdoll();
     if (rxState.bFlinchJumpToEnd && rxNeighbours.JumpFlinchToEnd(*this))
         rxState.bFlinchJumpToEnd = false;
 }
@@ -354,6 +358,7 @@ bool ZT_ClientEntity_Actor::MakeRagdoll(Tolva_Vector_3 const& rxImpulse, Tolva_V
     m_bRagdollCache = true;
     InsertIntoRagdolledList();
     ++s_uRagdolls;
+    SetBodyIgnoredByPhysics(true);
     rxNeighbours.PushRagdoll(*this, rxImpulsePosition, rxImpulse, -1);
     rxState.fRagdollStartTime = Tolva_Timers::GetLocalScaledTime();
     rxNeighbours.AbortMove(*this);
@@ -383,9 +388,10 @@ bool ZT_ClientEntity_Actor::MakeRagdollWithImpactBoneID(float fScale)
 
 // The body stands up where the ragdoll lay, 0.15 lower, facing from its
 // helmet marker towards the middle of its markers 0xB45EB4DB and 0xB45EB4E1,
-// made level (its facing kept without the markers). The new layer handler comes with the
-// actor's animation layer.
-void ZT_ClientEntity_Actor::UnmakeRagdoll()
+// made level (its facing kept without the markers). It gets a new layer
+// handler on the full-body graph, and its animation blends from the pose the
+// ragdoll left over to what the layers play.
+void ZT_ClientEntity_Actor::UnmakeRagdoll(Tolva_AnimationFromPose_RootPosAndOriFunctor const* pxRootFunctor)
 {
     constexpr unsigned int kuHelmetMarker = 0xB73A046Du;   // "Helmet"
     constexpr unsigned int kuBodyMarkerA = 0xB45EB4DBu;
@@ -411,8 +417,32 @@ void ZT_ClientEntity_Actor::UnmakeRagdoll()
     Tolva_Vector_3 const xStand = GetCurrentPosition() + Tolva_Vector_3(0.0f, kfStandDrop, 0.0f);
     ZT_ClientActor_DamageNeighbours::Get().DestroyRagdoll(*this);
     m_bRagdollCache = false;
+    SetBodyIgnoredByPhysics(false);
     TeleportTo(xStand, xFacing);
+    RenewSequenceLayerHandler(ZT_ClientEntity_Actor_Death_Local::kuStandUpGraph);
+    BlendFromCurrentPose(pxRootFunctor);
     AddToUpdateableList();
+}
+
+
+// While the ragdoll stands for the body, the actor's own physics body takes
+// no part in the simulation: nothing meets it and it meets nothing.
+void ZT_ClientEntity_Actor::SetBodyIgnoredByPhysics(bool bIgnored)
+{
+    Tolva_Physics_RigidBodyInstance* const pxBody = m_pxPhysicsObject ? m_pxPhysicsObject->GetInstance() : nullptr;
+    if (pxBody)
+        pxBody->SetIgnore(bIgnored);
+}
+
+// The ragdoll flag follows the handler once the ragdoll budget retired the
+// wrapper: the body no longer counts as ragdolled.
+void ZT_ClientEntity_Actor::ForgetRetiredRagdoll()
+{
+    if (!m_bRagdollCache || ZT_ClientActor_Neighbours::Get().IsRagdoll(*this))
+        return;
+    m_bRagdollCache = false;
+    EraseFromRagdolledList();
+    SetBodyIgnoredByPhysics(false);
 }
 
 bool ZT_PhysicalObject_Neighbours::GetClientAIActorRagdollBox(unsigned int uGuid, Tolva_Vector_3& rxCentre, Tolva_Vector_3& rxHalfExtents) const

@@ -11,6 +11,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -104,8 +106,14 @@ bool ZT_ClientActor_DamageNeighbours::GetRagdollCentre(ZT_ClientEntity_Actor con
 
 void ZT_ClientActor_DamageNeighbours::DestroyRagdoll(ZT_ClientEntity_Actor& rxActor)
 {
-    if (ZT_Vertebrate_AnimationHandler* const pxHandler = HandlerOf(rxActor))
-        pxHandler->DestroyRagdoll(false);
+    ZT_Vertebrate_AnimationHandler* const pxHandler = HandlerOf(rxActor);
+    if (!pxHandler || !pxHandler->DestroyRagdoll(false))
+        return;
+    // The ragdoll no longer drives the bones: the animation's controllers
+    // take them back.
+    Tolva_Animation* const pxAnimation = pxHandler->GetAnimation();
+    if (Tolva_AnimationController_Group* const pxRoot = pxAnimation ? pxAnimation->GetControllerData().GetRootGroup() : nullptr)
+        pxRoot->Activate();
 }
 
 bool ZT_ClientActor_DamageNeighbours::IsRagdollAsleep(ZT_ClientEntity_Actor const& rxActor)
@@ -147,7 +155,8 @@ void ZT_ClientActor_DamageNeighbours::UpdateRagdollWrapper(ZT_ClientEntity_Actor
     if (!pxWrapper)
         return;
     pxWrapper->Update(pxHandler->GetAnimation());
-    Tolva_Physics_Ragdoll const* const pxRagdoll = pxWrapper->GetPhysicsRagdollPointer();
+    // A fade that ended in this update deleted the wrapper.
+    Tolva_Physics_Ragdoll const* const pxRagdoll = pxHandler->GetPhysicsRagdoll();
     if (pxRagdoll && !pxRagdoll->IsAsleep() && pxRagdoll->GetContactTime() > 0.0f)
         rxActor.GetDamageState().fLastRagdollContactTime = Tolva_Timers::GetLocalScaledTime();
 }

@@ -16,6 +16,10 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_TraversalNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend_Tween.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
@@ -32,6 +36,11 @@ namespace
 {
 constexpr unsigned int kuCopyBufferBytes = 256;
 constexpr unsigned int kuProjectFlagNoGravity = 1;
+// Standing up from a ragdoll: the frozen pose's controller and its tween in
+// and out.
+constexpr unsigned int kuStoredPoseController = 0xA7F301D4u;
+constexpr float kfStoredPoseTweenIn = 0.1f;
+constexpr float kfStoredPoseTweenOut = 0.4f;
 
 ZT_Vertebrate_AnimationHandler* FindHandler(ZT_ClientEntity_Actor const& rxActor)
 {
@@ -87,15 +96,9 @@ void ZT_ClientEntity_Actor::CreateSequenceLayerHandler()
     if (!pxAnimation)
         return;
     m_bSequenceLayerTried = true;
-    unsigned int uGraph = 0;
-    if (!Tolva_Animation_Layer_System::FindFullBodyIndex(m_uAnimationSet, uGraph))
-        return;
-    Tolva_Animation_Layer_Handler* const pxLayer = CreateAnimationLayerHandler();
+    Tolva_Animation_Layer_Handler* const pxLayer = MakeSequenceLayerHandler(m_uAnimationSet);
     if (!pxLayer)
         return;
-    pxLayer->SetAnimation(pxAnimation, uGraph);
-    pxLayer->SetSequenceManager(new (std::nothrow) ZT_Animation_Layer_SequenceManager(pxHandler));
-    pxLayer->Initialise();
     if (m_pxLayerSaveData)
         pxLayer->RestoreFromSaveData(*m_pxLayerSaveData);
     // Made from a saved game: the layers take up their states where the
@@ -107,6 +110,51 @@ void ZT_ClientEntity_Actor::CreateSequenceLayerHandler()
             if (pxServer->TakeSavedLayerStates(xStates))
                 xStates.Restore(*pxLayer);
         }
+}
+
+Tolva_Animation_Layer_Handler* ZT_ClientEntity_Actor::MakeSequenceLayerHandler(unsigned int uGraphHash)
+{
+    ZT_Vertebrate_AnimationHandler* const pxHandler = FindHandler(*this);
+    Tolva_Animation* const pxAnimation = pxHandler ? pxHandler->GetAnimation() : nullptr;
+    unsigned int uGraph = 0;
+    if (!pxAnimation || !Tolva_Animation_Layer_System::FindFullBodyIndex(uGraphHash, uGraph))
+        return nullptr;
+    Tolva_Animation_Layer_Handler* const pxLayer = CreateAnimationLayerHandler();
+    if (!pxLayer)
+        return nullptr;
+    pxLayer->SetAnimation(pxAnimation, uGraph);
+    pxLayer->SetSequenceManager(new (std::nothrow) ZT_Animation_Layer_SequenceManager(pxHandler));
+    pxLayer->Initialise();
+    return pxLayer;
+}
+
+void ZT_ClientEntity_Actor::RenewSequenceLayerHandler(unsigned int uGraphHash)
+{
+    ShutdownSequenceLayerHandler();
+    m_bSequenceLayerTried = true;
+    MakeSequenceLayerHandler(uGraphHash);
+}
+
+// The pose the bones hold now, frozen into a controller on top of the root
+// group that tweens in at once and then out, handing the bones to the
+// controllers beneath.
+void ZT_ClientEntity_Actor::BlendFromCurrentPose(Tolva_AnimationFromPose_RootPosAndOriFunctor const* pxRootFunctor)
+{
+    using namespace ZT_ClientEntity_Actor_Sequences_Local;
+    ZT_Vertebrate_AnimationHandler* const pxHandler = FindHandler(*this);
+    Tolva_Animation* const pxAnimation = pxHandler ? pxHandler->GetAnimation() : nullptr;
+    if (!pxAnimation)
+        return;
+    Tolva_Animation_ControllerData& rxData = pxAnimation->GetControllerData();
+    // A stand-up still blending from an earlier pose gives way to this one.
+    rxData.DestroyController(kuStoredPoseController);
+    auto* const pxBlend = new (std::nothrow) Tolva_AnimationBlend_Tween(Tolva_AnimationBlend_Tween::kuTweenOutOnHold, kfStoredPoseTweenIn,
+                                                                        kfStoredPoseTweenOut, 1.0f, 0.0f);
+    if (!pxBlend)
+        return;
+    if (!rxData.CreateControllerAnimationFromCurrentPose(kuStoredPoseController, Tolva_AnimationController::kuFlagActive, 0, pxBlend, *pxAnimation,
+                                                         nullptr, nullptr, pxRootFunctor, nullptr))
+        delete pxBlend;
 }
 
 void ZT_ClientEntity_Actor::ShutdownSequenceLayerHandler()

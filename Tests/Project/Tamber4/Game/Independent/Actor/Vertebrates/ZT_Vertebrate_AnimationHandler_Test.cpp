@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
@@ -11,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestClip.h"
@@ -522,6 +524,14 @@ protected:
         m_pxActor->SetBlueprint(0x1111u, uBlueprint);
     }
 
+    // The actor takes a physics body of its own (as its roles give it).
+    void GiveBody()
+    {
+        auto* pxHandler = new ZT_Actor_PhysicsObjectHandler(6200, ZT_Actor_PhysicsObjectHandler::kiTypeOther, 2, 0);
+        Tolva_Physics_Object* pxObject = pxHandler->GetPhysicsObject();
+        m_pxActor->ReturnPhysicsHandler(pxHandler, pxObject);
+    }
+
     unsigned int m_uBlueprints = 0;
     Tolva_Physics_RagdollTestScene::RecordingAnimations m_xAnimations;
 };
@@ -593,6 +603,61 @@ TEST_F(ZTVertebrateRagdoll, AnUnmadeRagdollStandsWhereItLay)
     EXPECT_NEAR(xLay.y + 0.15f, xStand.y, 1e-5f);
     EXPECT_NEAR(xLay.z, xStand.z, 1e-5f);
     EXPECT_TRUE(xFacing == m_pxActor->GetCurrentOrientation());
+}
+
+// While a ragdoll stands for the body, the actor's own physics body is left
+// out of the simulation; standing up takes it back, gives the controllers
+// the bones again and blends from the pose the ragdoll left.
+TEST_F(ZTVertebrateRagdoll, TheBodyIsIgnoredWhileARagdollAndTheStandUpBlendsFromItsPose)
+{
+    NameRagdoll("ChainRagdoll");
+    GiveBody();
+    ASSERT_NE(nullptr, m_pxActor->GetPhysicsObject());
+    Tolva_Physics_RigidBodyInstance const* const pxBody = m_pxActor->GetPhysicsObject()->GetInstance();
+    ASSERT_NE(nullptr, pxBody);
+    Tolva_Animation_ControllerData& rxData = TheHandler().GetAnimation()->GetControllerData();
+    ASSERT_NE(nullptr, rxData.GetRootGroup());
+    Tolva_Vector_3 const xZero;
+    ASSERT_TRUE(m_pxActor->MakeRagdoll(xZero, xZero));
+    EXPECT_TRUE(pxBody->IsIgnore());
+    // The bones hold a pose, and the controllers stand still, as the
+    // ragdoll's start leaves them.
+    Tolva_Animation* const pxAnimation = TheHandler().GetAnimation();
+    LoadSkin(0x100);
+    pxAnimation->SetSkin(0x100, 0);
+    ASSERT_NE(nullptr, rxData.CreateControllerNull(0x5150u, Tolva_AnimationController::kuFlagActive, 1024, false, new Tolva_AnimationBlend(1.0f), nullptr,
+                                                   pxAnimation));
+    pxAnimation->UpdateTimers(0.0f, true);
+    pxAnimation->UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    rxData.GetRootGroup()->Deactivate();
+    m_pxActor->UnmakeRagdoll();
+    EXPECT_FALSE(pxBody->IsIgnore());
+    EXPECT_TRUE(rxData.GetRootGroup()->IsActive()) << "the controllers drive the bones again";
+    EXPECT_NE(nullptr, rxData.FindControllerAnimation(0xA7F301D4u)) << "the ragdoll's pose, blended from";
+    ASSERT_TRUE(m_pxActor->MakeRagdoll(xZero, xZero));
+    m_pxActor->UnmakeRagdoll();
+    EXPECT_NE(nullptr, rxData.FindControllerAnimation(0xA7F301D4u)) << "a second stand-up replaces the first pose";
+}
+
+// The ragdoll budget may retire the wrapper: the handler stops answering a
+// ragdoll at once, and the actor forgets its own (list, flag, body) on its
+// next death update.
+TEST_F(ZTVertebrateRagdoll, ARetiredRagdollNoLongerCounts)
+{
+    NameRagdoll("ChainRagdoll");
+    GiveBody();
+    Tolva_Vector_3 const xZero;
+    ASSERT_TRUE(m_pxActor->MakeRagdoll(xZero, xZero));
+    m_pxActor->ForgetRetiredRagdoll();
+    EXPECT_TRUE(m_pxActor->IsRagdoll()) << "still a ragdoll";
+    Tolva_Ragdoll_Wrapper::Destroy(TheHandler().GetRagdollID(), false);
+    EXPECT_FALSE(TheHandler().IsRagdoll());
+    EXPECT_FALSE(ZT_ClientActor_Neighbours::Get().IsRagdoll(*m_pxActor));
+    ZT_ClientActor_DamageNeighbours::Get().UpdateRagdollWrapper(*m_pxActor);
+    m_pxActor->ForgetRetiredRagdoll();
+    EXPECT_FALSE(m_pxActor->IsRagdoll());
+    EXPECT_FALSE(ZT_ClientEntity_Actor::IsInRagdolledList(6200));
+    EXPECT_FALSE(m_pxActor->GetPhysicsObject()->GetInstance()->IsIgnore());
 }
 
 // A dead body's dropped weapons leave with its ragdoll's motion: its first

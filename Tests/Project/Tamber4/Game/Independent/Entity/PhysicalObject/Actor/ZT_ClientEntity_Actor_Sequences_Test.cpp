@@ -114,6 +114,20 @@ protected:
 // ---------------------------------------------------------------------------
 // The manager per actor.
 
+// Standing up from a ragdoll the actor lets its layer handler go and takes a
+// new one on the graph, with a manager; without that graph it has none.
+TEST_F(ZTClientActorSequences, ARenewedLayerHandlerIsANewOneWithAManager)
+{
+    ZT_ClientEntity_Actor& rxActor = MakeActor("Body");
+    ASSERT_NE(nullptr, rxActor.GetLayerHandler());
+    rxActor.RenewSequenceLayerHandler(Tolva_GetHashID("Body"));
+    ASSERT_NE(nullptr, rxActor.GetLayerHandler());
+    EXPECT_NE(nullptr, rxActor.GetSequenceManager());
+    rxActor.RenewSequenceLayerHandler(Tolva_GetHashID("NoSuchGraph"));
+    EXPECT_EQ(nullptr, rxActor.GetLayerHandler());
+    EXPECT_EQ(nullptr, rxActor.GetSequenceManager());
+}
+
 TEST_F(ZTClientActorSequences, TheManagerComesWithTheLayerHandlerOnceTheAnimationExists)
 {
     struct Case
