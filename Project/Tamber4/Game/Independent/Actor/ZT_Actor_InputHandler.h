@@ -196,6 +196,9 @@ public:
     // The control settings changed: every mapping of the five maps is built again.
     void ResetControlMappings();
     unsigned int GetMappingResets() const { return m_uMappingResets; }
+    // Puts the map controls' buttons (once) into the top-down map's control
+    // map when it has its table; the map's activation calls it again.
+    void AddTopDownMapMappings();
     void RefreshBlueprintData();
 
     // ---- the maps ------------------------------------------------------

@@ -35,10 +35,8 @@ bool ZT_Actor_InputHandler_Neighbours::IsTopDownMapActive()
            Tolva_PriorityControlManager::GetEntry(uEntry).m_bRequestedActive;
 }
 
-Tolva_ControlMap* ZT_Actor_InputHandler_Neighbours::GetTopDownMapControlMap(bool bInitialise)
+Tolva_ControlMap* ZT_Actor_InputHandler_Neighbours::GetTopDownMapControlMap()
 {
-    if (bInitialise)
-        ZT_FrontEnd_TopDownMapControlMap::Initialise();
     Tolva_ControlMap& rxMap = ZT_FrontEnd_TopDownMapControlMap::GetMap();
     return rxMap.GetNumActions() != 0 ? &rxMap : nullptr;
 }

@@ -263,10 +263,9 @@ public:
     virtual bool IsFatalFall(ZT_ClientEntity_Actor* pxActor);
     // Whether the top-down map's control map is asked to be active (the
     // front end's ZT_FrontEnd_TopDownMapControlMap, in the priority control
-    // manager); that map (initialised first with bInitialise), null without
-    // its table.
+    // manager); that map, null before it has its table.
     virtual bool IsTopDownMapActive();
-    virtual Tolva_ControlMap* GetTopDownMapControlMap(bool bInitialise);
+    virtual Tolva_ControlMap* GetTopDownMapControlMap();
     virtual void CloseRadialMenu();
     // The item update's HUD input: the live HUD handler's radial menu.
     virtual void HandleItemInput(ZT_ClientEntity_Actor& rxActor, ZT_Actor_InputHandler const& rxInput);

@@ -247,17 +247,26 @@ void ZT_Actor_InputHandler::Platform_InitialiseControlMap()
             pxPad->SetupControlMap(rxChild.uBlueprint, s_auInputMappingHashes);
         }
     }
-    // The top-down map screen's buttons drive the map's own actions.
-    if (Tolva_ControlMap* const pxTopDown = ZT_Actor_InputHandler_Neighbours::Get().GetTopDownMapControlMap(true))
-        for (MapButton const& rxButton : kaxMapButtons)
-            AddTouch(*pxTopDown, kuMapControlsPage, rxButton.uElement, rxButton.uHold, rxButton.uAction, 0.0f);
+    AddTopDownMapMappings();
+}
+
+void ZT_Actor_InputHandler::AddTopDownMapMappings()
+{
+    // The top-down map screen's buttons drive the map's own actions; a map
+    // without its table yet gets them when it is activated.
+    Tolva_ControlMap* const pxTopDown = ZT_Actor_InputHandler_Neighbours::Get().GetTopDownMapControlMap();
+    if (!pxTopDown)
+        return;
+    Platform_ReleaseTopDownMapMappings();
+    for (MapButton const& rxButton : kaxMapButtons)
+        AddTouch(*pxTopDown, kuMapControlsPage, rxButton.uElement, rxButton.uHold, rxButton.uAction, 0.0f);
 }
 
 void ZT_Actor_InputHandler::Platform_ReleaseTopDownMapMappings()
 {
     // Only the buttons' mappings go: the map's other mappings of those
     // actions stay, and a map already shut down holds none of them.
-    Tolva_ControlMap* const pxTopDown = ZT_Actor_InputHandler_Neighbours::Get().GetTopDownMapControlMap(false);
+    Tolva_ControlMap* const pxTopDown = ZT_Actor_InputHandler_Neighbours::Get().GetTopDownMapControlMap();
     if (!pxTopDown)
         return;
     for (MapButton const& rxButton : kaxMapButtons)

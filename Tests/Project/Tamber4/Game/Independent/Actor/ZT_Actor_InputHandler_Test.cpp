@@ -1154,10 +1154,17 @@ TEST_F(ZT_Actor_InputHandlerTest, MapControlsDriveTheTopDownMapsActionsAndLeaveW
     using TopDown = ZT_FrontEnd_TopDownMapControlMap;
     using Elements = std::vector<unsigned int>;
     Tolva_ControlMap& rxTopDown = TopDown::GetMap();
-    // The handler made the map's table; a mapping of the map's own stays.
+    // Before the map has its table there is nothing to add to.
+    TopDown::Shutdown();
+    m_pxHandler->AddTopDownMapMappings();
+    EXPECT_TRUE(MapButtonsOn(12).empty());
+    TopDown::Initialise();
+    // A mapping of the map's own stays.
     float fOwn = 0.0f;
     ASSERT_TRUE(rxTopDown.StoreMapping(12, new FixedMapping(&fOwn)));
+    m_pxHandler->AddTopDownMapMappings();
     m_pxHandler->ResetControlMappings();   // set up again: not twice
+    m_pxHandler->AddTopDownMapMappings();
     EXPECT_EQ(MapButtonsOn(12), Elements{H::kuMapCloseElement});
     EXPECT_EQ(MapButtonsOn(10), Elements{H::kuMapCentreElement});
     EXPECT_EQ(MapButtonsOn(13), (Elements{H::kuMapObjectivesElement, H::kuMapObjectivesSecondElement}));
@@ -1201,7 +1208,6 @@ TEST_F(ZT_Actor_InputHandlerTest, MapControlsDriveTheTopDownMapsActionsAndLeaveW
     TopDown::Shutdown();
     // A handler going after the map's shut-down finds nothing to take.
     m_pxHandler = new H(42);
-    TopDown::Shutdown();
     Tolva_GUIMenu_System::RegisterRootObject(H::kuMapControlsPage, H::kuMapCloseElement, nullptr);
     Tolva_GUIMenu_System::ForgetPages();
     Tolva_Cursor::Shutdown();
