@@ -68,4 +68,35 @@ TEST(Tolva_Program_MapPage, TheMapButtonOpensTheMapPageAndBackResumes)
         EXPECT_EQ(szLine.find("Invalid command or variable"), std::string::npos) << szLine;
     std::filesystem::remove_all(kszRoot);
 }
+
+// The map controls come up with the map: their close button (where the map
+// button was) reads only while their page is open, and its tap closes the
+// map page and resumes the game.
+TEST(Tolva_Program_MapPage, TheMapControlsCloseButtonClosesTheMapPage)
+{
+    std::string const szRoot = kszRoot + "-close";
+    std::filesystem::remove_all(szRoot);
+    std::filesystem::create_directories(szRoot);
+    std::string const szScript = szRoot + "/touch.txt";
+    std::ofstream(szScript) << "60 1 40 18 began\n62 1 40 18 ended\n100 1 40 18 began\n102 1 40 18 ended\n";
+    std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
+                                  "' --home '" + szRoot + "/home' --frames 130 --hash-every 100 --dev-console --touch-script '" + szScript +
+                                  "' --console '80:Frontend.InGame.IsPauseMenuOpen' --console '120:Frontend.InGame.IsPauseMenuOpen'"
+                                  " --console '120:GUIMenu.FocusedPage'"
+                                  " -- 'level=Samples\\sample_level.tlx' 2>&1";
+    int iStatus = -1;
+    std::vector<std::string> const axLines = Tolva_Program_Tamber4Lines::RunForLines(szCommand, iStatus);
+    EXPECT_EQ(iStatus, 0);
+    ASSERT_NE(std::find(axLines.begin(), axLines.end(), "tamber4: ran 130 frames"), axLines.end());
+    std::vector<std::string> axPaused;
+    for (auto it = axLines.begin(); it != axLines.end(); ++it)
+        if (*it == "> Frontend.InGame.IsPauseMenuOpen" && it + 1 != axLines.end())
+            axPaused.push_back(it[1]);
+    EXPECT_EQ(axPaused, (std::vector<std::string>{"Frontend.InGame.IsPauseMenuOpen: true", "Frontend.InGame.IsPauseMenuOpen: false"}))
+        << "the map opened, then its close button closed it";
+    auto const itFocus = std::find(axLines.begin(), axLines.end(), "> GUIMenu.FocusedPage");
+    ASSERT_TRUE(itFocus != axLines.end() && itFocus + 1 != axLines.end());
+    EXPECT_NE(itFocus[1], "GUIMenu.FocusedPage: " + std::to_string(static_cast<int>(Tamber4_FrontEndTouchSamples::kuMapPage)));
+    std::filesystem::remove_all(szRoot);
+}
 } // namespace Tolva_Program_MapPage_Test_Local

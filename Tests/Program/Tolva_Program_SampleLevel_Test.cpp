@@ -3001,11 +3001,11 @@ TEST_F(Tolva_Program_SampleLevelMenu, TheDisplayConditionHidesAndShowsThePage)
 {
     // "SampleMenu", the page its button opens, the message-box page, the HUD page and its three layers (the
     // two radar pages and the awareness page), the scope and binoculars pages, the radial menu's two touch pages
-    // (its button and its ring), the on-screen controls, binoculars controls and scope controls, the pause page,
-    // the map page and the game-over page. Nobody plays the mission here, so the level is not won and the HUD
+    // (its button and its ring), the on-screen controls, binoculars controls, scope controls and map controls, the
+    // pause page, the map page and the game-over page. Nobody plays the mission here, so the level is not won and the HUD
     // page stays shown.
-    EXPECT_EQ(s_xRun.axMenuLines, (std::vector<std::string>{"Menus: 1 of 17 pages hidden by their display conditions",
-                                                            "Menus: 0 of 17 pages hidden by their display conditions"}));
+    EXPECT_EQ(s_xRun.axMenuLines, (std::vector<std::string>{"Menus: 1 of 18 pages hidden by their display conditions",
+                                                            "Menus: 0 of 18 pages hidden by their display conditions"}));
 }
 
 // Nothing hides a page until the level is won, and without the player the

@@ -134,6 +134,16 @@ constexpr TouchButton kaxScopeButtons[] = {
     {IH::kuReloadElement, {0.85f, 0.0f, 1.0f, 0.1f}},        {IH::kuScopeFireSecondElement, {0.7f, 0.0f, 0.85f, 0.1f}},
 };
 
+// The map controls: the close button where the map button is, the button
+// that centres the map on the player in the top-right corner and the two
+// objectives toggles in the bottom corners.
+constexpr TouchButton kaxMapButtons[] = {
+    {IH::kuMapCloseElement, {0.0f, 0.0f, 0.1f, 0.1f}},
+    {IH::kuMapCentreElement, {0.9f, 0.0f, 1.0f, 0.1f}},
+    {IH::kuMapObjectivesElement, {0.0f, 0.9f, 0.15f, 1.0f}},
+    {IH::kuMapObjectivesSecondElement, {0.85f, 0.9f, 1.0f, 1.0f}},
+};
+
 Tolva_Bounding_Rectangle ButtonBounds(TouchButton const& rxButton)
 {
     return Tolva_Bounding_Rectangle(rxButton.afRect[0] * 1024.0f, rxButton.afRect[1] * 768.0f, rxButton.afRect[2] * 1024.0f,
@@ -220,6 +230,7 @@ void Write(Tolva_Chunk_Stream& out)
     WriteControlsPage(out, "OnScreenControls", IH::kuControlsPage, kaxControlsButtons);
     WriteControlsPage(out, "OnScreenBinocularsControls", IH::kuBinocularsPage, kaxBinocularsButtons);
     WriteControlsPage(out, "OnScreenScopeControls", IH::kuScopeControlsPage, kaxScopeButtons);
+    WriteControlsPage(out, "OnScreenMapControls", IH::kuMapControlsPage, kaxMapButtons);
 }
 
 void Check(Tolva_GUIMenu_Menu_Page const* page, std::function<void(bool, char const*)> const& Expect)
@@ -257,7 +268,7 @@ void Check(Tolva_GUIMenu_Menu_Page const* page, std::function<void(bool, char co
     Expect(pxControls && pxControls->FindContainerObject(H::kuRadialMenuButtonElement) && bRing,
            "the radial menu's button and the ring's ten touch segments");
     Expect(HasButtons(H::kuControlsPage, kaxControlsButtons) && HasButtons(H::kuBinocularsPage, kaxBinocularsButtons) &&
-               HasButtons(H::kuScopeControlsPage, kaxScopeButtons),
-           "the on-screen controls', binoculars controls' and scope controls' buttons");
+               HasButtons(H::kuScopeControlsPage, kaxScopeButtons) && HasButtons(H::kuMapControlsPage, kaxMapButtons),
+           "the on-screen controls', binoculars controls', scope controls' and map controls' buttons");
 }
 } // namespace Tamber4_HUDPageSamples

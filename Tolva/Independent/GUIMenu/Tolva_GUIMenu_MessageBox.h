@@ -80,6 +80,12 @@ public:
     int GetPriority() const { return m_iPriority; }
     unsigned int GetTextId() const { return m_uTextId; }
     unsigned int GetTextPage() const { return m_uTextPage; }
+    // The text the box shows from its next population on.
+    void SetText(unsigned int textId, unsigned int textPage)
+    {
+        m_uTextId = textId;
+        m_uTextPage = textPage;
+    }
     unsigned int GetId() const { return m_uId; }
     bool IsSelfDeleting() const { return m_bSelfDeleting; }
 

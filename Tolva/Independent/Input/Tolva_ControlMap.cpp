@@ -402,6 +402,25 @@ void Tolva_ControlMap::DeleteMapping(unsigned int uAction)
     m_ppxMappings[uAction] = nullptr;
 }
 
+bool Tolva_ControlMap::UnlinkMapping(unsigned int uAction, Tolva_ControlMapping* pxMapping)
+{
+    if (!pxMapping || uAction >= m_uNumActions)
+        return false;
+    Tolva_ControlMapping* pxBefore = nullptr;
+    for (Tolva_ControlMapping* pxAt = m_ppxMappings[uAction]; pxAt; pxBefore = pxAt, pxAt = pxAt->GetNext())
+    {
+        if (pxAt != pxMapping)
+            continue;
+        if (pxBefore)
+            pxBefore->SetNext(pxAt->GetNext());
+        else
+            m_ppxMappings[uAction] = pxAt->GetNext();
+        pxAt->SetNext(nullptr);
+        return true;
+    }
+    return false;
+}
+
 void Tolva_ControlMap::AddBlueprintMapping(unsigned int uAction, unsigned int uMappingBlueprintHash)
 {
     Tolva_Blueprint const* pxBlueprint =

@@ -93,6 +93,9 @@ public:
     bool AddCombinationMapping(unsigned int uAction, unsigned int uFirstKey, unsigned int uSecondKey);
     // Deletes the action's chain.
     void DeleteMapping(unsigned int uAction);
+    // Takes one mapping off the action's chain (the rest of the chain
+    // stays), giving it back to the caller; false when it is not there.
+    bool UnlinkMapping(unsigned int uAction, Tolva_ControlMapping* pxMapping);
 
     // Builds every action's mappings from the map blueprint of that hash;
     // puActionParameterHashes holds one parameter hash per action. Nothing

@@ -80,6 +80,9 @@ public:
     // then on they look the item up by its hashes like unbound ones).
     static void ForgetItemsUnder(Tolva_GUIMenu_Root const* pxPage);
     bool IsBoundToItem() const { return m_pxItem != nullptr; }
+    // The menu item's hashes (0 for a fixed rectangle).
+    unsigned int GetPageHash() const { return m_uPageHash; }
+    unsigned int GetItemHash() const { return m_uItemHash; }
     static unsigned int s_uTimeStampOfResolutionChange;
     static MayActivate s_xMayActivate;
 

@@ -167,6 +167,37 @@ TEST_F(Tolva_ControlMapTest, ActionsOutsideTheTableAreRefusedOrNeutral)
     EXPECT_EQ(1u, xMap.GetNumMappingsOfType(0));
 }
 
+// One mapping off the chain: the head, the middle or the tail; the others
+// keep their order and the taken one is the caller's.
+TEST_F(Tolva_ControlMapTest, UnlinkTakesOneMappingAndKeepsTheRestOfTheChain)
+{
+    for (unsigned int uTaken = 0; uTaken < 3; ++uTaken)
+    {
+        Tolva_ControlMap xMap(2, 0);
+        Tolva_ControlMapping* apxKeys[3];
+        for (unsigned int u = 0; u < 3; ++u)
+        {
+            apxKeys[u] = new Tolva_ControlMapping_Key(u + 1, 0, 1, 0, 0, 0);
+            ASSERT_TRUE(xMap.StoreMapping(1, apxKeys[u]));
+        }
+        ASSERT_TRUE(xMap.UnlinkMapping(1, apxKeys[uTaken])) << uTaken;
+        EXPECT_EQ(nullptr, apxKeys[uTaken]->GetNext());
+        std::vector<Tolva_ControlMapping*> apxLeft;
+        for (Tolva_ControlMapping* px = xMap.GetMapping(1); px; px = px->GetNext())
+            apxLeft.push_back(px);
+        std::vector<Tolva_ControlMapping*> apxWanted;
+        for (unsigned int u = 0; u < 3; ++u)
+            if (u != uTaken)
+                apxWanted.push_back(apxKeys[u]);
+        EXPECT_EQ(apxWanted, apxLeft) << uTaken;
+        EXPECT_FALSE(xMap.UnlinkMapping(1, apxKeys[uTaken])) << "no longer there";
+        EXPECT_FALSE(xMap.UnlinkMapping(0, apxLeft[0])) << "another action's";
+        EXPECT_FALSE(xMap.UnlinkMapping(9, apxLeft[0]));
+        EXPECT_FALSE(xMap.UnlinkMapping(1, nullptr));
+        delete apxKeys[uTaken];
+    }
+}
+
 TEST_F(Tolva_ControlMapTest, MappingKeysAndRebinding)
 {
     Tolva_ControlMap xMap(5, 4);

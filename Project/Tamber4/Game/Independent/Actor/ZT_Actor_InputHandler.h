@@ -101,6 +101,14 @@ public:
     static constexpr unsigned int kuRadialPage = 0xFE909E67u;
     static constexpr unsigned int kuRadialSegment0Element = 0xACC072D8u;
     static constexpr unsigned int kuRadialTouchSegments = 10;
+    // The top-down map's on-screen controls: close, centre on the player and
+    // the two objectives toggles, bound in the map's own control map to its
+    // actions 12, 10 and 13.
+    static constexpr unsigned int kuMapControlsPage = 0xB159D012u;
+    static constexpr unsigned int kuMapCloseElement = 0x31E7507Au;
+    static constexpr unsigned int kuMapCentreElement = 0x4EBCC30Au;
+    static constexpr unsigned int kuMapObjectivesElement = 0x82E061F8u;
+    static constexpr unsigned int kuMapObjectivesSecondElement = 0x1C4ECD96u;
     static constexpr float kfSafetyLockTime = 1.0f;
     static constexpr float kfSkipPromptTime = 3.0f;
     static constexpr float kfAirlockPlayerRadius = 0.75f;
@@ -188,6 +196,9 @@ public:
     // The control settings changed: every mapping of the five maps is built again.
     void ResetControlMappings();
     unsigned int GetMappingResets() const { return m_uMappingResets; }
+    // Puts the map controls' buttons (once) into the top-down map's control
+    // map when it has its table; the map's activation calls it again.
+    void AddTopDownMapMappings();
     void RefreshBlueprintData();
 
     // ---- the maps ------------------------------------------------------

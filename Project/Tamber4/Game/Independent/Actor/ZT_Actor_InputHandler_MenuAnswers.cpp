@@ -9,9 +9,12 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Multiplayer.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_TopDownMapControlMap.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/Input/Tolva_ControlMap.h"
+#include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
 
 namespace ZT_Actor_InputHandler_MenuAnswers_Local
 {
@@ -23,6 +26,20 @@ constexpr unsigned int kuMenuBackControl = 8;
 constexpr unsigned int kuNoPaging = 151;
 } // namespace
 } // namespace ZT_Actor_InputHandler_MenuAnswers_Local
+
+bool ZT_Actor_InputHandler_Neighbours::IsTopDownMapActive()
+{
+    Tolva_ControlMap const& rxMap = ZT_FrontEnd_TopDownMapControlMap::GetMap();
+    unsigned int const uEntry = Tolva_PriorityControlManager::FindPriorityListEntry(&rxMap);
+    return rxMap.GetNumActions() != 0 && uEntry < Tolva_PriorityControlManager::GetNumEntries() &&
+           Tolva_PriorityControlManager::GetEntry(uEntry).m_bRequestedActive;
+}
+
+Tolva_ControlMap* ZT_Actor_InputHandler_Neighbours::GetTopDownMapControlMap()
+{
+    Tolva_ControlMap& rxMap = ZT_FrontEnd_TopDownMapControlMap::GetMap();
+    return rxMap.GetNumActions() != 0 ? &rxMap : nullptr;
+}
 
 bool ZT_Actor_InputHandler_Neighbours::IsMessageBoxOpen()
 {

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class Tolva_ControlMap;
 class ZT_Actor_InputHandler;
 class ZT_ClientEntity_Actor;
 class ZT_ClientEntity_InteractionTrigger;
@@ -260,7 +261,11 @@ public:
     // without hands.
     virtual bool IsOffHandBeingUsed(ZT_ClientEntity_Actor* pxActor, unsigned int uMode);
     virtual bool IsFatalFall(ZT_ClientEntity_Actor* pxActor);
-    virtual bool IsTopDownMapActive() { return false; }
+    // Whether the top-down map's control map is asked to be active (the
+    // front end's ZT_FrontEnd_TopDownMapControlMap, in the priority control
+    // manager); that map, null before it has its table.
+    virtual bool IsTopDownMapActive();
+    virtual Tolva_ControlMap* GetTopDownMapControlMap();
     virtual void CloseRadialMenu();
     // The item update's HUD input: the live HUD handler's radial menu.
     virtual void HandleItemInput(ZT_ClientEntity_Actor& rxActor, ZT_Actor_InputHandler const& rxInput);

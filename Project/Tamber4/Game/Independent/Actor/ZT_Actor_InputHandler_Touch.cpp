@@ -129,6 +129,28 @@ void AddSkipKey(Tolva_ControlMap& rxMap)
     rxMap.AddNewMapping(H::INPUT_SKIP, xSetup);
 }
 
+// The top-down map screen's buttons and the map's actions they drive.
+struct MapButton
+{
+    unsigned int uElement;
+    unsigned int uHold;
+    unsigned int uAction;
+};
+constexpr MapButton kaxMapButtons[] = {
+    {H::kuMapCloseElement, 0, 12},
+    {H::kuMapCentreElement, 3, 10},
+    {H::kuMapObjectivesElement, 3, 13},
+    {H::kuMapObjectivesSecondElement, 3, 13},
+};
+
+bool IsMapButtonMapping(Tolva_ControlMapping const& rxMapping, MapButton const& rxButton)
+{
+    if (rxMapping.GetType() != TOLVA_CONTROL_MAPPING_CURSOR_POSITION)
+        return false;
+    auto const& rxCursor = static_cast<Tolva_ControlMapping_CursorPosition const&>(rxMapping);
+    return rxCursor.GetPageHash() == H::kuMapControlsPage && rxCursor.GetItemHash() == rxButton.uElement;
+}
+
 // Item icons by type id: columns A to D.
 struct ItemIcons
 {
@@ -225,10 +247,40 @@ void ZT_Actor_InputHandler::Platform_InitialiseControlMap()
             pxPad->SetupControlMap(rxChild.uBlueprint, s_auInputMappingHashes);
         }
     }
-    // The top-down map screen's own map gets its slots once that screen exists.
+    AddTopDownMapMappings();
 }
 
-void ZT_Actor_InputHandler::Platform_ReleaseTopDownMapMappings() {}
+void ZT_Actor_InputHandler::AddTopDownMapMappings()
+{
+    // The top-down map screen's buttons drive the map's own actions; a map
+    // without its table yet gets them when it is activated.
+    Tolva_ControlMap* const pxTopDown = ZT_Actor_InputHandler_Neighbours::Get().GetTopDownMapControlMap();
+    if (!pxTopDown)
+        return;
+    Platform_ReleaseTopDownMapMappings();
+    for (MapButton const& rxButton : kaxMapButtons)
+        AddTouch(*pxTopDown, kuMapControlsPage, rxButton.uElement, rxButton.uHold, rxButton.uAction, 0.0f);
+}
+
+void ZT_Actor_InputHandler::Platform_ReleaseTopDownMapMappings()
+{
+    // Only the buttons' mappings go: the map's other mappings of those
+    // actions stay, and a map already shut down holds none of them.
+    Tolva_ControlMap* const pxTopDown = ZT_Actor_InputHandler_Neighbours::Get().GetTopDownMapControlMap();
+    if (!pxTopDown)
+        return;
+    for (MapButton const& rxButton : kaxMapButtons)
+    {
+        Tolva_ControlMapping* pxMapping = pxTopDown->GetMapping(rxButton.uAction);
+        while (pxMapping)
+        {
+            Tolva_ControlMapping* const pxNext = pxMapping->GetNext();
+            if (IsMapButtonMapping(*pxMapping, rxButton) && pxTopDown->UnlinkMapping(rxButton.uAction, pxMapping))
+                delete pxMapping;
+            pxMapping = pxNext;
+        }
+    }
+}
 
 Tolva_ControlMapping* ZT_Actor_InputHandler::Platform_GetCorrectControlMapping(unsigned int uAction, unsigned int& ruDevice) const
 {

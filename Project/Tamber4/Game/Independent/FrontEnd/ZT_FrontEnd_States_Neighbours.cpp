@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord.h"
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
 
 #include "Project/Shared/Independent/GUIMenu/Shared_GUIMenu_Utils.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -238,8 +239,8 @@ bool ZT_FrontEnd_Neighbours::UpdateCloudStorageBlocks()
     Tolva_CloudStorage_System::Update();
     return Tolva_CloudStorage_System::Project_ShouldBlock();
 }
-// The save box's page is not built: never open, its texts go nowhere.
-bool ZT_FrontEnd_Neighbours::IsSaveBoxOpen() { return false; }
+// The save box is the game's platform save-error box.
+bool ZT_FrontEnd_Neighbours::IsSaveBoxOpen() { return ZT_GUIMenu_MessageBox_PlatformSaveGameError::Get().IsOpen(); }
 bool ZT_FrontEnd_Neighbours::IsSaveSystemBlocked() { return ZT_SaveGame_System::Platform_IsBlocking(); }
 bool ZT_FrontEnd_Neighbours::IsLastSaveErrorCritical() { return ZT_SaveGame_System::WasLastErrorCritical(); }
 unsigned int ZT_FrontEnd_Neighbours::GetLastSaveError() { return static_cast<unsigned int>(ZT_SaveGame_System::GetLastError()); }
@@ -247,12 +248,18 @@ bool ZT_FrontEnd_Neighbours::LastSaveErrorWasForSlot0() { return ZT_SaveGame_Sys
 unsigned int ZT_FrontEnd_Neighbours::GetNumQueuedSaveTasks() { return ZT_SaveGame_System::GetNumQueuedTasks(); }
 bool ZT_FrontEnd_Neighbours::ShouldShowInsufficientSpace() { return ZT_SaveGame_System::Platform_ShouldShowInsufficientSpaceMessage(); }
 void ZT_FrontEnd_Neighbours::ClearLastSaveError() { ZT_SaveGame_System::ClearLastError(true); }
-void ZT_FrontEnd_Neighbours::SetSaveBoxText(unsigned int, unsigned int) {}
+void ZT_FrontEnd_Neighbours::SetSaveBoxText(unsigned int uTextPage, unsigned int uText)
+{
+    ZT_GUIMenu_MessageBox_PlatformSaveGameError::Get().SetText(uText, uTextPage);
+}
 void ZT_FrontEnd_Neighbours::OpenSaveBox()
 {
-    // No box to hold the profile state: the error is reported and dropped.
+    // The profile state waits while the box is up; the error goes once the
+    // player closes it.
     Tolva_CommandConsole::Printf("Front end: profile error %u", static_cast<unsigned int>(ZT_SaveGame_System::GetLastError()));
-    ZT_SaveGame_System::ClearLastError(true);
+    ZT_GUIMenu_MessageBox_PlatformSaveGameError& rxBox = ZT_GUIMenu_MessageBox_PlatformSaveGameError::Get();
+    rxBox.SetCloseCallback([] { ZT_SaveGame_System::ClearLastError(true); });
+    rxBox.Open(false);
 }
 void ZT_FrontEnd_Neighbours::SetProfileLoadComplete(bool bComplete) { ZT_SaveGame_System::SetPlayerProfileLoadComplete(bComplete); }
 // The profile load's start and end: ZT_FrontEnd_States_ProfileAnswers.cpp.

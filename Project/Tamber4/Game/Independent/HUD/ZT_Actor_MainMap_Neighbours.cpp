@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_MainMap_Neighbours.h"
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
@@ -65,6 +66,10 @@ void ZT_Actor_MainMap_Neighbours::ActivateControlMap()
         m_afActionBefore[u] = m_afActionNow[u] = 0.0f;
     m_fPinchBefore = m_fPinchNow = 1.0f;
     ZT_FrontEnd_TopDownMapControlMap::Activate();
+    // The map's table may be new: the player's map controls go into it.
+    ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    if (ZT_Actor_InputHandler* const pxInput = pxPlayer ? pxPlayer->GetInputHandler() : nullptr)
+        pxInput->AddTopDownMapMappings();
 }
 
 void ZT_Actor_MainMap_Neighbours::DeactivateControlMap() { ZT_FrontEnd_TopDownMapControlMap::Deactivate(); }

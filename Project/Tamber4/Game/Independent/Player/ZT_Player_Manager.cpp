@@ -74,6 +74,8 @@ constexpr TouchElement kaxTouchElements[] = {
     {IH::kuScopeControlsPage, IH::kuLowerScopeElement},      {IH::kuScopeControlsPage, IH::kuScopeZoomToggleElement},
     {IH::kuScopeControlsPage, IH::kuReloadElement},          {IH::kuScopeControlsPage, IH::kuStanceElement},
     {IH::kuRadialControlsPage, IH::kuRadialMenuButtonElement},
+    {IH::kuMapControlsPage, IH::kuMapCloseElement},          {IH::kuMapControlsPage, IH::kuMapCentreElement},
+    {IH::kuMapControlsPage, IH::kuMapObjectivesElement},     {IH::kuMapControlsPage, IH::kuMapObjectivesSecondElement},
 };
 } // namespace
 } // namespace ZT_Player_Manager_Local

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_TopDownMapControlMap.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Tests/Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame_TestFake.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TestTickSource.h"
@@ -21,6 +22,7 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
+#include "Tolva/Independent/Input/Tolva_ControlMapping_Cursor.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
 #include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
 #include "Tolva/Independent/Interface/Tolva_Cursor.h"
@@ -1133,3 +1135,82 @@ TEST_F(ZT_Actor_InputHandlerTest, TheTutorialButtonOpensTheShownTutorialElseTheS
     m_xN.bPauseMenu = false;
 }
 }  // namespace ZT_Actor_InputHandler_Test
+
+namespace ZT_Actor_InputHandler_Test
+{
+// The map controls' elements on the top-down map's own map, by action.
+std::vector<unsigned int> MapButtonsOn(unsigned int uAction)
+{
+    std::vector<unsigned int> auElements;
+    for (Tolva_ControlMapping const* px = ZT_FrontEnd_TopDownMapControlMap::GetMap().GetMapping(uAction); px; px = px->GetNext())
+        if (px->GetType() == TOLVA_CONTROL_MAPPING_CURSOR_POSITION &&
+            static_cast<Tolva_ControlMapping_CursorPosition const*>(px)->GetPageHash() == H::kuMapControlsPage)
+            auElements.push_back(static_cast<Tolva_ControlMapping_CursorPosition const*>(px)->GetItemHash());
+    return auElements;
+}
+
+TEST_F(ZT_Actor_InputHandlerTest, MapControlsDriveTheTopDownMapsActionsAndLeaveWithTheHandlerAlone)
+{
+    using TopDown = ZT_FrontEnd_TopDownMapControlMap;
+    using Elements = std::vector<unsigned int>;
+    Tolva_ControlMap& rxTopDown = TopDown::GetMap();
+    // Before the map has its table there is nothing to add to.
+    TopDown::Shutdown();
+    m_pxHandler->AddTopDownMapMappings();
+    EXPECT_TRUE(MapButtonsOn(12).empty());
+    TopDown::Initialise();
+    // A mapping of the map's own stays.
+    float fOwn = 0.0f;
+    ASSERT_TRUE(rxTopDown.StoreMapping(12, new FixedMapping(&fOwn)));
+    m_pxHandler->AddTopDownMapMappings();
+    m_pxHandler->ResetControlMappings();   // set up again: not twice
+    m_pxHandler->AddTopDownMapMappings();
+    EXPECT_EQ(MapButtonsOn(12), Elements{H::kuMapCloseElement});
+    EXPECT_EQ(MapButtonsOn(10), Elements{H::kuMapCentreElement});
+    EXPECT_EQ(MapButtonsOn(13), (Elements{H::kuMapObjectivesElement, H::kuMapObjectivesSecondElement}));
+
+    // A tap on the close button reads the map's close action while the map's
+    // controls are open; the map counts as active while it is asked to be.
+    Tolva_TestClock xClock;
+    Tolva_Cursor::Test_Reset(true);
+    Tolva_Viewport::Test_SetSize(1000, 1000);
+    Tolva_Cursor::Initialise();
+    Tolva_GUIMenu_Root xClose;
+    xClose.SetVirtualScreenRect(Tolva_Bounding_Rectangle(0, 0, 100, 100));
+    xClose.SetOwnerMenu(H::kuMapControlsPage);
+    Tolva_GUIMenu_System::RegisterRootObject(H::kuMapControlsPage, H::kuMapCloseElement, &xClose);
+    Tolva_GUIMenu_System::SetMenuPageOpen(H::kuMapControlsPage, true);
+    m_pxHandler->ResetControlMappings();   // binds the element
+    EXPECT_FALSE(m_xN.ZT_Actor_InputHandler_Neighbours::IsTopDownMapActive());
+    TopDown::Activate();
+    EXPECT_TRUE(m_xN.ZT_Actor_InputHandler_Neighbours::IsTopDownMapActive());
+    rxTopDown.Activate();
+    bool bClosed = false;
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        Tolva_Cursor::SetCursorIndex(0);
+        Tolva_Cursor::SetScreenSpaceCoords(50, 50);
+        Tolva_Cursor::SetCursorOffscreen(u >= 1, 0);
+        Tolva_TestClock::Frame(0.05);
+        rxTopDown.Update();
+        bClosed = bClosed || rxTopDown.GetValue(12) > 0.0f;
+        EXPECT_EQ(rxTopDown.GetValue(10), 0.0f) << u;
+    }
+    EXPECT_TRUE(bClosed);
+    TopDown::Deactivate();
+    EXPECT_FALSE(m_xN.ZT_Actor_InputHandler_Neighbours::IsTopDownMapActive());
+
+    delete m_pxHandler;
+    m_pxHandler = nullptr;
+    EXPECT_TRUE(MapButtonsOn(12).empty() && MapButtonsOn(10).empty() && MapButtonsOn(13).empty());
+    ASSERT_NE(rxTopDown.GetMapping(12), nullptr);
+    EXPECT_EQ(rxTopDown.GetMapping(12)->GetType(), 1u);
+    TopDown::Shutdown();
+    // A handler going after the map's shut-down finds nothing to take.
+    m_pxHandler = new H(42);
+    Tolva_GUIMenu_System::RegisterRootObject(H::kuMapControlsPage, H::kuMapCloseElement, nullptr);
+    Tolva_GUIMenu_System::ForgetPages();
+    Tolva_Cursor::Shutdown();
+    Tolva_Viewport::Test_Reset();
+}
+} // namespace ZT_Actor_InputHandler_Test

@@ -5,9 +5,13 @@
 // start sets the player's initial-tutorial-section choice.
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Catalogue.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_ServiceRecord.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
+#include "Project/Tamber4/Game/Independent/GUIMenu/ZT_GUIMenu_MessageBoxes.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
@@ -102,5 +106,39 @@ TEST_F(ZT_FrontEnd_States_ProfileAnswersTest, TheOfflineMenusResetTheSettingsToT
     EXPECT_EQ(ZT_Settings::s_xGame.m_uGameMode, static_cast<unsigned int>(GAMEMODE_CAMPAIGN));
     EXPECT_EQ(ZT_Settings::s_xGame.m_uScoreLimit, 0u);
     ZT_Settings::s_xGame = xBefore;
+}
+
+// A critical profile error shows the platform save-error box with the error's
+// text; the profile state waits while it is up and the error goes when the
+// player closes it.
+TEST_F(ZT_FrontEnd_States_ProfileAnswersTest, AProfileErrorShowsTheSaveBoxUntilItClosesAndTheCloseClearsTheError)
+{
+    ZT_FrontEnd_Neighbours::Set(&m_xDefault);
+    ZT_GUIMenu_MessageBox_PlatformSaveGameError& rxBox = ZT_GUIMenu_MessageBox_PlatformSaveGameError::Get();
+    struct Case
+    {
+        ZT_LOADSAVE_ERROR eError;
+        unsigned int uSlot;
+        unsigned int uText;
+    };
+    Case const axCases[] = {
+        {ZT_LOADSAVE_ERROR_CORRUPT, 0, 0xA069464Au},
+        {ZT_LOADSAVE_ERROR_CORRUPT, 3, 0x02E5F573u},
+        {ZT_LOADSAVE_ERROR_INCOMPATIBLE, 0, 0xC21845F7u},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ZT_SaveGame_System::SetLastError(rxCase.eError, rxCase.uSlot);
+        EXPECT_FALSE(m_xDefault.IsSaveBoxOpen());
+        ZT_FrontEnd::HandleError(rxCase.eError, m_xDefault.LastSaveErrorWasForSlot0());
+        EXPECT_TRUE(m_xDefault.IsSaveBoxOpen()) << rxCase.uText;
+        EXPECT_EQ(rxBox.GetTextId(), rxCase.uText);
+        EXPECT_EQ(rxBox.GetTextPage(), 0x0033155Fu);
+        EXPECT_EQ(ZT_SaveGame_System::GetLastError(), rxCase.eError) << "kept while the box is up";
+        ASSERT_TRUE(rxBox.Close());
+        EXPECT_FALSE(m_xDefault.IsSaveBoxOpen());
+        EXPECT_EQ(ZT_SaveGame_System::GetLastError(), ZT_LOADSAVE_ERROR_NONE) << rxCase.uText;
+    }
+    ZT_FrontEnd_Neighbours::Set(nullptr);
 }
 } // namespace ZT_FrontEnd_States_ProfileAnswers_Test_Local
