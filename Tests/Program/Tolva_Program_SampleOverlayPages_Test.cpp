@@ -2,7 +2,8 @@
 // the HUD's awareness indicators find their groups on the sample's awareness
 // page and the marker bounds on its common overlay, so a drawn indicator
 // publishes its values (an indicator that finds no group publishes none,
-// and the values stay at their start of 0).
+// and the values stay at their start of 0). The frame time is fixed
+// (--hash-every), so frame 100 is the same moment of play on any machine.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ TEST(Tolva_Program_SampleOverlayPages, TheAwarenessIndicatorsDrawThroughTheSampl
 {
     std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" + TOLVA_TAMBER4_CONTENT +
                                   "' --home '" + TOLVA_TAMBER4_CONTENT +
-                                  "/../program-test-overlay-pages' --frames 101 --random-seed 1 --dev-console --touch-script '" +
+                                  "/../program-test-overlay-pages' --frames 101 --hash-every 100 --random-seed 1 --dev-console --touch-script '" +
                                   TOLVA_TAMBER4_TOUCH_SCRIPT + "' --console '100:ZT.HUD.AwarenessIndicator.EnemyTypeTimeline' "
                                   "--console '100:ZT.HUD.AwarenessIndicator.DirectionToLKPMarker' -- 'level=Samples\\sample_level.tlx' 2>&1";
     int iStatus = -1;
