@@ -487,6 +487,9 @@ void ZT_Game_GameState_EndGame::Enter()
 
 void ZT_Game_GameState_EndGame::Execute(float fFrameTime)
 {
+    // The frames go on behind the end of the level: its page (game over,
+    // mission complete, credits) opens, takes the focus and answers input.
+    Tolva_MainLoop::Execute(1);
     if (ZT_Core::IsServer() && (ZT_Settings::IsCampaignCoop() || ZT_GameMode::IsAsymmetricalCoop(ZT_Settings::GetGameMode())))
         ZT_Server::UpdateClientInitialisation(false, fFrameTime);
 }
