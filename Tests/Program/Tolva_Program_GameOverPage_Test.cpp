@@ -1,9 +1,9 @@
 // tamber4 on a copy of the sample level whose designer's end-of-level
 // message ends the level lost (its end-game flag cleared): the sample run's
 // player completes the last objective, the level ends in failure, and the
-// end-game state opens the game-over page, which takes the focus while the
-// frames go on behind it. Its "QUIT" asks whether to leave; "YES" leaves the
-// level for the front end. The game clock steps a fixed 1/30 s a frame
+// end-game state opens the game-over page, which takes the focus and the
+// taps while the world stands still behind it. Its "QUIT" asks whether to
+// leave; "YES" leaves the level for the front end. The game clock steps a fixed 1/30 s a frame
 // (`--hash-every`), so the taps and console lines fall at the same moments
 // of play on any machine.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
