@@ -37,6 +37,10 @@
 #include "Tolva/Independent/Core/Tolva_StringUtil.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/FMV/Tolva_FMV.h"
+#include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Input/Tolva_PriorityControlManager.h"
+#include "Tolva/Independent/Input/Tolva_Input.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
@@ -487,6 +491,15 @@ void ZT_Game_GameState_EndGame::Enter()
 
 void ZT_Game_GameState_EndGame::Execute(float fFrameTime)
 {
+    // Play is over and the world stands still, but the level's end page
+    // (game over, mission complete, credits) opens, takes the focus, answers
+    // input and is drawn.
+    Tolva_Input::Update();
+    Tolva_PriorityControlManager::Update();
+    Tolva_GUIMenu_System::Update();
+    Tolva_Render::BeginFrame();
+    Tolva_GUIMenu_System::Render();
+    Tolva_Render::EndFrame(true);
     if (ZT_Core::IsServer() && (ZT_Settings::IsCampaignCoop() || ZT_GameMode::IsAsymmetricalCoop(ZT_Settings::GetGameMode())))
         ZT_Server::UpdateClientInitialisation(false, fFrameTime);
 }

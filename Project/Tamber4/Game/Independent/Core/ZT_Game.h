@@ -244,7 +244,9 @@ class ZT_Game_GameState_EndGame : public ZT_Game_GameState
 public:
     ZT_Game_GameState_EndGame() : ZT_Game_GameState(14, "EndGame") {}
     void Enter() override;
-    // A co-operative campaign or overwatch server goes on bringing clients in.
+    // The frame sequence no longer runs, but the menus do (the end page is
+    // updated, takes input and is drawn); a co-operative campaign or
+    // overwatch server goes on bringing clients in.
     void Execute(float fFrameTime) override;
 };
 

@@ -244,6 +244,8 @@ public:
     virtual void ReportScene();
     virtual bool IsLobbyInvitePending();
     virtual bool IsSecondLobbyRequestPending();
+    // The lobby page forgets its selected player (the lobby has gone).
+    virtual void ResetLobbySelectedPlayers();
     virtual bool IsLobbySystemInitialised();
     virtual bool LobbyExists();
     virtual void InitialiseLobbySystem();

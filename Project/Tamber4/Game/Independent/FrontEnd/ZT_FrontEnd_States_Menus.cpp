@@ -276,6 +276,7 @@ void ZT_FrontEnd_Events::OnEnterActiveOnlineMenu() { ZT_FrontEnd::HandleHardcode
 void ZT_FrontEnd_Events::OnLobbyTerminated()
 {
     MenusN().ClosePage(ZT_FrontEnd::kuPagePlayerCard);
+    MenusN().ResetLobbySelectedPlayers();
     CloseLobbyOpenMainMenu();
 }
 

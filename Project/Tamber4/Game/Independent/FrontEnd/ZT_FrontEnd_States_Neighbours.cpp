@@ -25,6 +25,7 @@
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Cutscenes.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_MessageBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_Input.h"
@@ -36,6 +37,7 @@
 #include "Tolva/Independent/Network/Tolva_NetLinkManager_Helper.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
+#include "Tolva/Independent/Rendering/Tolva_TiledTextureManagement.h"
 
 namespace ZT_FrontEnd_Neighbours_Local
 {
@@ -149,11 +151,24 @@ void ZT_FrontEnd_Neighbours::CloseAllPages() { Tolva_GUIMenu_System::CloseAllMen
 bool ZT_FrontEnd_Neighbours::IsPageOpen(unsigned int uPage) { return Tolva_GUIMenu_System::IsMenuPageOpenByID(uPage); }
 bool ZT_FrontEnd_Neighbours::IsPageClosing(unsigned int uPage) { return Tolva_GUIMenu_System::IsMenuPageClosingByID(uPage); }
 bool ZT_FrontEnd_Neighbours::PageExists(unsigned int uPage) { return Tolva_GUIMenu_System::GetMenuPageByID(uPage) != nullptr; }
-// The pages keep their back links to themselves (no accessor yet).
-unsigned int ZT_FrontEnd_Neighbours::GetBackPage(unsigned int) { return 0; }
-void ZT_FrontEnd_Neighbours::SetBackPage(unsigned int, unsigned int) {}
+// A page's back page is its own back link (the chain is not walked); a page
+// that is not loaded has none and takes none.
+unsigned int ZT_FrontEnd_Neighbours::GetBackPage(unsigned int uPage)
+{
+    Tolva_GUIMenu_Menu_Page* const pxPage = Tolva_GUIMenu_System::GetMenuPageByID(uPage);
+    return pxPage ? pxPage->GetBackMenuHash(true, false) : 0;
+}
+void ZT_FrontEnd_Neighbours::SetBackPage(unsigned int uPage, unsigned int uBackPage)
+{
+    if (Tolva_GUIMenu_Menu_Page* const pxPage = Tolva_GUIMenu_System::GetMenuPageByID(uPage))
+        pxPage->SetBackMenuHash(uBackPage, 0);
+}
 unsigned int ZT_FrontEnd_Neighbours::GetFocusPage() { return Tolva_GUIMenu_System::GetFocusedMenuHashID(); }
-bool ZT_FrontEnd_Neighbours::HasInBackChain(unsigned int, unsigned int) { return false; }
+bool ZT_FrontEnd_Neighbours::HasInBackChain(unsigned int uPage, unsigned int uBackPage)
+{
+    Tolva_GUIMenu_Menu_Page const* const pxPage = Tolva_GUIMenu_System::GetMenuPageByID(uPage);
+    return pxPage && pxPage->IsPageInBackChain(uBackPage);
+}
 void ZT_FrontEnd_Neighbours::ClearPageWaitingToClose(unsigned int uPage)
 {
     if (Tolva_GUIMenu_Menu_Page const* pxPage = Tolva_GUIMenu_System::GetMenuPageByID(uPage))
@@ -217,6 +232,7 @@ void ZT_FrontEnd_Neighbours::DestroySceneEntities() { Tolva_Entity_System::Destr
 // A network invitation waiting for the lobby page.
 bool ZT_FrontEnd_Neighbours::IsLobbyInvitePending() { return ZT_FrontEnd_Lobby2::IsRequested(); }
 bool ZT_FrontEnd_Neighbours::IsSecondLobbyRequestPending() { return ZT_FrontEnd_Lobby2::IsRequested(); }
+void ZT_FrontEnd_Neighbours::ResetLobbySelectedPlayers() { ZT_FrontEnd_Lobby2::ResetSelectedPlayerIndices(); }
 void ZT_FrontEnd_Neighbours::ApplyOnlineConfiguration() { ZT_FrontEnd_Multiplayer::ApplyOnlineConfigData(); }
 // The game left behind is shut down; the front end's scene entities take
 // their blueprints and initialise, and the network, ready for messages
@@ -270,8 +286,10 @@ void ZT_FrontEnd_Neighbours::ReportProfileLoad() { Tolva_Recon_Base::LoadProfile
 
 void ZT_FrontEnd_Neighbours::OnLoadingStateBegan() { ZT_Core::Platform_OnEnterStateLoading(); }
 void ZT_FrontEnd_Neighbours::OnLoadingStateEnded() { ZT_Core::Platform_OnExitStateLoading(); }
-void ZT_FrontEnd_Neighbours::SetRenderSystem1Enabled(bool) {}
-void ZT_FrontEnd_Neighbours::ResetTiledTextureGroup2() {}
+// The title screen draws no environment (render switch 1), and the tiles of
+// reset group 2 go when the title comes up.
+void ZT_FrontEnd_Neighbours::SetRenderSystem1Enabled(bool bEnabled) { Tolva_Render::SetSystemEnabled(1, bEnabled); }
+void ZT_FrontEnd_Neighbours::ResetTiledTextureGroup2() { Tolva_TiledTextureManagement::Reset(2); }
 void ZT_FrontEnd_Neighbours::ShutdownFullScreenMap() { ZT_Actor_MainMap::Shutdown(); }
 void ZT_FrontEnd_Neighbours::OnTitleClosed() {}
 void ZT_FrontEnd_Neighbours::ReleaseLoadingScreenAssets()

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zt_frontend_states_test
 {
@@ -79,12 +80,16 @@ TEST_F(ZT_FrontEnd_StatesTest, FirstRunPassesEachStateOnceAndTheTitleLastsOneFra
     EXPECT_EQ(State(), "IIS");
     EXPECT_TRUE(m_xN.Called("open " + Hex(FE::kuPageTitle) + "/0"));
     EXPECT_TRUE(m_xN.Called("destroy bank " + Hex(FE::kuDLCBank)));
+    EXPECT_TRUE(m_xN.Called("tiles reset 2"));
+    EXPECT_TRUE(m_xN.Called("render 1 off"));
+    EXPECT_FALSE(m_xN.Called("render 1 on"));
     EXPECT_TRUE(m_xN.Called("title frame"));
     EXPECT_FALSE(FE::IsRequestedIIS());
     FE::Update();
     EXPECT_EQ(State(), "INITIAL_DOWNLOAD_FRONTEND");
     EXPECT_EQ(m_xN.Count("title frame"), 1u);
     EXPECT_TRUE(m_xN.Called("close " + Hex(FE::kuPageTitle)));
+    EXPECT_TRUE(m_xN.Called("render 1 on"));
     ASSERT_TRUE(RunTo("IN_MENUS"));
     EXPECT_TRUE(m_xN.Called("open " + Hex(FE::kuPageMainMenu) + "/0"));
     EXPECT_TRUE(FE::HasPassedThroughMainMenu());
@@ -335,6 +340,47 @@ TEST_F(ZT_FrontEnd_StatesTest, AnAdversarialLobbyNextPageWithoutALobbyOpensTheMa
     m_xN.xOpenPages.insert(FE::kuPageOnlineWait);
     FE::Update();
     EXPECT_EQ(FE::GetNextMenu(), FE::kuPageCoopLobby);
+}
+
+// The lobby's end closes the player card, forgets the lobby's selected
+// player and goes back to the page the lobby page links back to when that is
+// one of the pages a lobby is entered from, else to the main menu; a focused
+// page that did not come from the lobby keeps the menus as they are.
+TEST_F(ZT_FrontEnd_StatesTest, TheLobbysEndGoesBackToThePageTheLobbyCameFrom)
+{
+    constexpr unsigned int kuLobby = FE::kuPageCoopLobby, kuOther = 0x0BADF00Du;
+    struct Case
+    {
+        char const* szWhat;
+        bool bLobbyOpen;
+        unsigned int uLobbyBack, uFocus, uFocusBack;
+        bool bTargetOpen;
+        std::vector<std::string> xAfterReset;
+    };
+    std::string const szSingle = Hex(FE::kuPageSinglePlayer), szMain = Hex(FE::kuPageMainMenu);
+    Case const axCases[] = {
+        {"back to the single-player page", true, FE::kuPageSinglePlayer, kuLobby, 0, false, {"open " + szSingle + "/0"}},
+        {"a back page no lobby is entered from", true, kuOther, kuLobby, 0, false, {"open " + szMain + "/0"}},
+        {"the target already up: the lobby closes", true, FE::kuPageSinglePlayer, kuLobby, 0, true,
+         {"close " + Hex(kuLobby), "open direct " + szSingle}},
+        {"a page from elsewhere has the focus", false, 0, kuOther, FE::kuPageMainMenu, false, {}},
+        {"a page opened from the lobby has the focus", false, 0, kuOther, kuLobby, false, {"open " + szMain + "/0"}},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        m_xN = RecordingNeighbours();
+        if (rxCase.bLobbyOpen)
+            m_xN.xOpenPages.insert(kuLobby);
+        if (rxCase.bTargetOpen)
+            m_xN.xOpenPages.insert(FE::kuPageSinglePlayer);
+        m_xN.xBackPages = {{kuLobby, rxCase.uLobbyBack}, {kuOther, rxCase.uFocusBack}};
+        m_xN.uFocusPage = rxCase.uFocus;
+        ZT_FrontEnd_Events::OnLobbyTerminated();
+        std::vector<std::string> xExpected = {"close " + Hex(FE::kuPagePlayerCard), "lobby selection reset"};
+        xExpected.insert(xExpected.end(), rxCase.xAfterReset.begin(), rxCase.xAfterReset.end());
+        EXPECT_EQ(m_xN.xCalls, xExpected);
+    }
 }
 
 TEST_F(ZT_FrontEnd_StatesTest, AnInitialPreloadStillRunningIsNotStartedAgain)

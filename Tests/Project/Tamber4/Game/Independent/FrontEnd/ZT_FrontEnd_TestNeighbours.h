@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     std::set<std::string> xExistingFiles;
     bool bVisibleMissionName = false;
     std::set<unsigned int> xOpenPages;
+    // The pages' back links (as SetBackPage leaves them) and the focused page.
+    std::map<unsigned int, unsigned int> xBackPages;
+    unsigned int uFocusPage = 0;
     bool bSinglePlayer = true;
     bool bCoop = false;
     bool bCoopCampaign = false;
@@ -134,8 +138,24 @@ public:
     bool IsPageOpen(unsigned int u) override { return xOpenPages.count(u) != 0; }
     bool IsPageClosing(unsigned int) override { return false; }
     bool PageExists(unsigned int u) override { return xOpenPages.count(u) != 0; }
-    void SetBackPage(unsigned int u, unsigned int uBack) override { xCalls.push_back("back " + Hex(u) + "=" + Hex(uBack)); }
-    unsigned int GetFocusPage() override { return 0; }
+    void SetBackPage(unsigned int u, unsigned int uBack) override
+    {
+        xCalls.push_back("back " + Hex(u) + "=" + Hex(uBack));
+        xBackPages[u] = uBack;
+    }
+    unsigned int GetBackPage(unsigned int u) override
+    {
+        auto const it = xBackPages.find(u);
+        return it == xBackPages.end() ? 0u : it->second;
+    }
+    bool HasInBackChain(unsigned int u, unsigned int uBack) override
+    {
+        for (unsigned int uStep = 0; uStep < 16 && (u = GetBackPage(u)) != 0; ++uStep)
+            if (u == uBack)
+                return true;
+        return false;
+    }
+    unsigned int GetFocusPage() override { return uFocusPage; }
     void CloseAllMessageBoxes() override { xCalls.push_back("close boxes"); }
     void ActivateCutscene(char const* sz) override { xCalls.push_back(std::string("cutscene ") + sz); }
     void InstallCutsceneFallback(bool) override {}
@@ -157,6 +177,7 @@ public:
     void ShutdownNetworkUnlessExternal() override { xCalls.push_back("network shutdown"); }
     void InitialiseNetworkIfNeeded() override {}
     void ResetGameCore() override {}
+    void ResetLobbySelectedPlayers() override { xCalls.push_back("lobby selection reset"); }
     bool IsLobbySystemInitialised() override { return bLobbySystem; }
     bool LobbyExists() override { return bLobby; }
     bool LobbyAllowsLoadingToFinish() override { return bLobbyAllowsFinish; }
@@ -189,6 +210,8 @@ public:
     }
     void RequestDownloadMenu(int) override { xCalls.push_back("odr menu"); }
 
+    void SetRenderSystem1Enabled(bool b) override { xCalls.push_back(std::string("render 1 ") + (b ? "on" : "off")); }
+    void ResetTiledTextureGroup2() override { xCalls.push_back("tiles reset 2"); }
     void OnLoadingStateBegan() override {}
     void OnLoadingStateEnded() override {}
     void ShutdownFullScreenMap() override {}
