@@ -3,10 +3,11 @@
 // written again and reads back to the same bytes); 1 a client create
 // stream; from 2 a client update (168) to a client prop. Whatever the
 // bytes, nothing reads past them.
-// Seeds: corpus/physics_prop (records of versions 8 with a template play
-// (also with a negative entry start), 7 with a layer's state, 6, 5, 4 and 1
-// whole and one byte short, a create stream and an update whole and one
-// byte short).
+// Seeds: corpus/physics_prop (records of versions 9 with a template play
+// and its move's stand (also with a turn reference that is no rotation), 8
+// with a template play (also with a negative entry start), 7 with a layer's
+// state, 6, 5, 4 and 1 whole and one byte short, a create stream and an
+// update whole and one byte short).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"

@@ -361,11 +361,14 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     // checkpoint was taken blends on, the client updates go out on the
     // unbroken run's frames, so a client half hears its server half stop
     // when it did, and the gamescene clip actors 7000 and 7004 play their
-    // scene's template on, its move's clip where the saved one's stood), but
+    // scene's template on, its move's clip where the saved one's stood and
+    // the move itself on the saved one's path and turn toward its target, so
+    // 7000, whose template ends 23 frames on, stands where the unbroken
+    // run's does and its layer graph hears no move of its own), but
     // for the wanderers 7002 and 7003, whose moves start again, and the
     // damaged and shot soldiers, whose dead bodies are ragdolls: a ragdoll's
     // bodies are not saved, so a loaded body falls again from where it was saved.
-    constexpr unsigned int kuPoseFrames = kuThreatFrames;
+    constexpr unsigned int kuPoseFrames = 30;
     unsigned int uPosesCompared = 0;
     for (unsigned int u = 1; u <= kuPoseFrames; ++u)
         for (auto const& [uGuid, rxPose] : xUnbroken.at(uCheckpointFrame + u).xPoses)
@@ -378,7 +381,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
                 << "brain owner " << uGuid << "'s pose " << u << " frames after the checkpoint";
             ++uPosesCompared;
         }
-    EXPECT_GT(uPosesCompared, 720u);   // 740 a run: 37 brain owners over 20 frames
+    EXPECT_GT(uPosesCompared, 1080u);   // 1110 a run: 37 brain owners over 30 frames
     EXPECT_GT(uNodesCompared, 300u);
     EXPECT_EQ(uDefenderFrames, kuThreatFrames + 1);
     EXPECT_EQ(uLightFrames, kuThreatFrames + 1);

@@ -1,7 +1,9 @@
 // physics_prop: a prop's record (today's version, and as versions 5, 4 and
-// 1) whole and one byte short, today's with a template play whole, one
-// byte short and with a negative entry start, its client create stream and
-// a client update whole and one byte short.
+// 1) whole and one byte short, today's with a template play and its move's
+// stand whole, one byte short and with a turn reference that is no
+// rotation, version 8's with a template play whole, one byte short and with
+// a negative entry start, its client create stream and a client update
+// whole and one byte short.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSeeds_Records.h"
@@ -28,18 +30,48 @@ void PhysicsPropSeeds()
     Bytes const axRecord(xRecord.GetBuffer(), xRecord.GetBuffer() + xRecord.GetPosition());
     Put("physics_prop", "seed_record", Picked(0, axRecord));
     Put("physics_prop", "seed_record_short", Short(Picked(0, axRecord)));
-    // Today's with its client half's template play (the entry's start and
-    // the template move's time), in place of the last byte (none playing).
-    auto WithPlay = [&axRecord](float fEntryStart, float fMoveTime) {
+    // Today's with its client half's template play (the entry's start, the
+    // template move's time and where the move stands: its place, its path
+    // and its turn toward the target), in place of the last byte (none
+    // playing).
+    using Play = Tolva_PhysicalObject_SavedTemplatePlay;
+    auto WithPlay = [&axRecord](Play const& rxPlay) {
         Bytes axOut(axRecord.begin(), axRecord.end() - 1);
+        Tolva_Chunk_Memory_Stream xPlay(256u);
+        rxPlay.WriteToChunkStream(xPlay);
+        axOut.insert(axOut.end(), xPlay.GetBuffer(), xPlay.GetBuffer() + xPlay.GetPosition());
+        return axOut;
+    };
+    Play xPlay;
+    xPlay.m_bPlaying = true;
+    xPlay.m_fEntryStartTime = 1.1f;
+    xPlay.m_fMoveTime = 1.6f;
+    xPlay.m_ucMoveParts = Play::kuAllParts;
+    xPlay.m_xMovePosition = Tolva_Vector_3(-14.3f, -0.002f, -15.2f);
+    xPlay.m_xMoveOrientation = Tolva_Quat(0.0f, 0.6f, 0.0f, 0.8f);
+    xPlay.m_xMoveVelocity = Tolva_Vector_3(0.0075f, 0.0f, 0.03f);
+    xPlay.m_xPathStart = Tolva_Vector_3(-14.33f, -0.0017f, -15.27f);
+    xPlay.m_fPathElapsed = 1.5f;
+    xPlay.m_xTurnStart = Tolva_Quat(0.0f, 0.28f, 0.0f, 0.96f);
+    xPlay.m_fTurnElapsed = 1.5f;
+    Put("physics_prop", "seed_record_v9_template_move_stand", Picked(0, WithPlay(xPlay)));
+    Put("physics_prop", "seed_record_v9_template_move_stand_short", Short(Picked(0, WithPlay(xPlay))));
+    Play xTurnOff = xPlay;
+    xTurnOff.m_xTurnReference = Tolva_Quat(0.0f, 0.0f, 0.0f, 0.5f);
+    Put("physics_prop", "seed_record_v9_template_move_stand_bad_turn", Picked(0, WithPlay(xTurnOff)));
+    // Version 8's play: the flag and the two times, no stand.
+    auto WithOlderPlay = [&axRecord](float fEntryStart, float fMoveTime) {
+        Bytes axOut(axRecord.begin(), axRecord.end() - 1);
+        unsigned int const uEight = 8;
+        std::memcpy(axOut.data(), &uEight, 4);
         axOut.push_back(1);
         for (float const fTime : {fEntryStart, fMoveTime})
             axOut.insert(axOut.end(), reinterpret_cast<unsigned char const*>(&fTime), reinterpret_cast<unsigned char const*>(&fTime) + 4);
         return axOut;
     };
-    Put("physics_prop", "seed_record_v8_template_play", Picked(0, WithPlay(1.1f, 1.6f)));
-    Put("physics_prop", "seed_record_v8_template_play_short", Short(Picked(0, WithPlay(1.1f, 1.6f))));
-    Put("physics_prop", "seed_record_v8_template_play_negative_start", Picked(0, WithPlay(-0.5f, 1.6f)));
+    Put("physics_prop", "seed_record_v8_template_play", Picked(0, WithOlderPlay(1.1f, 1.6f)));
+    Put("physics_prop", "seed_record_v8_template_play_short", Short(Picked(0, WithOlderPlay(1.1f, 1.6f))));
+    Put("physics_prop", "seed_record_v8_template_play_negative_start", Picked(0, WithOlderPlay(-0.5f, 1.6f)));
     // Older versions: the same two parts, then their own tails (today's
     // tail: the five switches, an empty layer state record, no play).
     constexpr long kiTodaysTail = 5 + 8 + 1;

@@ -593,15 +593,38 @@ void Tolva_ClientEntity_PhysicalObject::KeepUpdatingForGamescene()
 
 Tolva_PhysicalObject_SavedTemplatePlay Tolva_ClientEntity_PhysicalObject::GetTemplatePlayToSave() const
 {
-    Tolva_PhysicalObject_SavedTemplatePlay xPlay;
+    using Play = Tolva_PhysicalObject_SavedTemplatePlay;
+    Play xPlay;
     if (!m_pxAnimTemplateHandler || !m_pxAnimTemplateHandler->IsPlayingAnimTemplate())
         return xPlay;
     xPlay.m_bPlaying = true;
     xPlay.m_fEntryStartTime = m_pxAnimTemplateHandler->GetEntryStartTime();
     Tolva_Move const* const pxMove = m_pxMovementSystem ? m_pxMovementSystem->GetCurrentMove() : nullptr;
-    if (pxMove && pxMove->GetMoveID() == Tolva_Move_AnimTemplateAnim::kuID)
-        if (Tolva_MoveData_GS2AnimationTemplate const* const pxData = static_cast<Tolva_Move_AnimTemplateAnim const*>(pxMove)->GetTemplateData())
-            xPlay.m_fMoveTime = pxData->GetTemplateTime();
+    Tolva_MoveData_GS2AnimationTemplate const* const pxData =
+        pxMove && pxMove->GetMoveID() == Tolva_Move_AnimTemplateAnim::kuID ? static_cast<Tolva_Move_AnimTemplateAnim const*>(pxMove)->GetTemplateData()
+                                                                           : nullptr;
+    if (!pxData)
+        return xPlay;
+    xPlay.m_fMoveTime = pxData->GetTemplateTime();
+    // Where the move stands, and how far its path and turn toward the
+    // template's target have run from where they started.
+    xPlay.m_ucMoveParts = Play::kuPartPlace;
+    xPlay.m_xMovePosition = m_pxMovementSystem->GetCurrentMovePosition();
+    xPlay.m_xMoveOrientation = m_pxMovementSystem->GetCurrentMoveOrientationQuat();
+    xPlay.m_xMoveVelocity = m_pxMovementSystem->GetCurrentMoveVelocity();
+    if (Tolva_MoveData_PositionInterpolation const* const pxPath = pxMove->GetPositionInterpolation(); pxPath && pxPath->HasStarted())
+    {
+        xPlay.m_ucMoveParts |= Play::kuPartPath;
+        xPlay.m_xPathStart = pxPath->GetStart();
+        xPlay.m_fPathElapsed = pxPath->GetElapsed();
+    }
+    if (Tolva_MoveData_OrientationInterpolation const* const pxTurn = pxMove->GetOrientationInterpolation(); pxTurn && pxTurn->HasStarted())
+    {
+        xPlay.m_ucMoveParts |= Play::kuPartTurn;
+        xPlay.m_xTurnStart = pxTurn->GetStart();
+        xPlay.m_xTurnReference = pxTurn->GetReference();
+        xPlay.m_fTurnElapsed = pxTurn->GetElapsed();
+    }
     return xPlay;
 }
 
@@ -624,7 +647,32 @@ void Tolva_ClientEntity_PhysicalObject::ResumeSavedTemplatePlay(Kovo_Gamescene_A
             // the saved one.
             pxMove->CheckStatesToStart();
             pxData->SetTemplateTime(rxPlay.m_fMoveTime);
+            ResumeSavedTemplateMoveStand(*pxMove, rxPlay);
         }
+}
+
+void Tolva_ClientEntity_PhysicalObject::ResumeSavedTemplateMoveStand(Tolva_Move& rxMove, Tolva_PhysicalObject_SavedTemplatePlay const& rxPlay)
+{
+    using Play = Tolva_PhysicalObject_SavedTemplatePlay;
+    // The move started where this half stood as it was made; it stands where
+    // the saved one stood, and its path and turn toward the target go on
+    // from where the saved ones started, as far as they had run.
+    if (rxPlay.m_ucMoveParts & Play::kuPartPlace)
+    {
+        m_pxMovementSystem->SetCurrentMovePosition(rxPlay.m_xMovePosition);
+        m_pxMovementSystem->SetCurrentMoveOrientation(rxPlay.m_xMoveOrientation);
+        m_pxMovementSystem->SetCurrentMoveVelocity(rxPlay.m_xMoveVelocity);
+    }
+    Tolva_MoveData_PositionInterpolation* const pxPath = rxMove.GetPositionInterpolation();
+    if ((rxPlay.m_ucMoveParts & Play::kuPartPath) && pxPath && pxPath->HasStarted())
+        pxPath->Start(rxPlay.m_xPathStart, rxPlay.m_fPathElapsed);
+    Tolva_MoveData_OrientationInterpolation* const pxTurn = rxMove.GetOrientationInterpolation();
+    if ((rxPlay.m_ucMoveParts & Play::kuPartTurn) && pxTurn && pxTurn->HasStarted())
+    {
+        pxTurn->Start(rxPlay.m_xTurnStart, rxPlay.m_xTurnReference,
+                      m_pxMovementSystem->GetPosePair(Tolva_Movement_System::POSE_ANIM_FINAL).m_xOrientation);
+        pxTurn->SetElapsed(rxPlay.m_fTurnElapsed);
+    }
 }
 
 void Tolva_ClientEntity_PhysicalObject::UpdateGamesceneAnims()

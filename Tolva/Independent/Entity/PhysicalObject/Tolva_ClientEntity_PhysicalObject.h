@@ -58,6 +58,7 @@ class Tolva_Animation_Layer_Handler;
 struct Tolva_MetaTag_Query;
 class Tolva_Message;
 class Tolva_Message_PhysicalObject_ClientUpdate;
+class Tolva_Move;
 class Tolva_Movement_System;
 class Tolva_PhysicalObject_AttachmentManager;
 // What the template handler reaches of its owner (defined with the object).
@@ -151,7 +152,8 @@ public:
     // A client half a load builds: its brain's record (the template and its
     // restored start) played at once from the saved entry start, a template
     // move then at the saved move's time, so its clip stands where the saved
-    // one's did.
+    // one's did, and at the saved move's stand (its place, and its path and
+    // turn toward the target from their saved starts, as far as they ran).
     void ResumeSavedTemplatePlay(Kovo_Gamescene_AnimTemplateData const& rxData, Tolva_PhysicalObject_SavedTemplatePlay const& rxPlay);
     virtual Kovo_GS2_AnimTemplateData_Handler* CreateAnimTemplateHandler();
     virtual void DestroyAnimTemplateHandler(Kovo_GS2_AnimTemplateData_Handler* pxHandler);
@@ -281,6 +283,8 @@ private:
     // list for it) unless there is one; false when it cannot be made.
     bool MakeAnimTemplateHandler();
     void KeepUpdatingForGamescene();
+    // The resumed template move's place, path and turn as saved.
+    void ResumeSavedTemplateMoveStand(Tolva_Move& rxMove, Tolva_PhysicalObject_SavedTemplatePlay const& rxPlay);
     void DeleteAnimTemplateHandler();
     bool LinkTo(unsigned int uParentGuid, bool bIgnorePhysics, float fTime);
     void HandleChangeAnimation(Tolva_Message const* pxMessage);

@@ -10,9 +10,57 @@ namespace Tolva_PhysicalObject_SavedTemplatePlay_Local
 {
 namespace
 {
+using Play = Tolva_PhysicalObject_SavedTemplatePlay;
+
 bool IsTime(float fSeconds)
 {
-    return std::isfinite(fSeconds) && fSeconds >= 0.0f && fSeconds <= Tolva_PhysicalObject_SavedTemplatePlay::kfMaxSeconds;
+    return std::isfinite(fSeconds) && fSeconds >= 0.0f && fSeconds <= Play::kfMaxSeconds;
+}
+
+bool IsCoordinate(float f)
+{
+    return std::isfinite(f) && std::fabs(f) <= Play::kfMaxCoordinate;
+}
+
+bool IsPoint(Tolva_Vector_3 const& v)
+{
+    return IsCoordinate(v.x) && IsCoordinate(v.y) && IsCoordinate(v.z);
+}
+
+// Finite and of unit length, to within what a saved rotation's rounding
+// leaves.
+bool IsRotation(Tolva_Quat const& q)
+{
+    bool const bFinite = std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+    return bFinite && std::fabs(q.MagnitudeSqd() - 1.0f) <= 1.0e-3f;
+}
+
+bool ReadParts(Tolva_RecordReader& rxIn, Play& rxPlay)
+{
+    if (!rxIn.Read(rxPlay.m_ucMoveParts))
+        return false;
+    if ((rxPlay.m_ucMoveParts & Play::kuPartPlace) &&
+        !(rxIn.Read(rxPlay.m_xMovePosition) && rxIn.Read(rxPlay.m_xMoveOrientation) && rxIn.Read(rxPlay.m_xMoveVelocity)))
+        return false;
+    if ((rxPlay.m_ucMoveParts & Play::kuPartPath) && !(rxIn.Read(rxPlay.m_xPathStart) && rxIn.Read(rxPlay.m_fPathElapsed)))
+        return false;
+    return !(rxPlay.m_ucMoveParts & Play::kuPartTurn) ||
+           (rxIn.Read(rxPlay.m_xTurnStart) && rxIn.Read(rxPlay.m_xTurnReference) && rxIn.Read(rxPlay.m_fTurnElapsed));
+}
+
+// The parts the bits name in bounds (an unknown bit is not).
+bool ArePartsInBounds(Play const& rxPlay)
+{
+    unsigned char const ucParts = rxPlay.m_ucMoveParts;
+    if (ucParts & ~Play::kuAllParts)
+        return false;
+    if ((ucParts & Play::kuPartPlace) &&
+        !(IsPoint(rxPlay.m_xMovePosition) && IsRotation(rxPlay.m_xMoveOrientation) && IsPoint(rxPlay.m_xMoveVelocity)))
+        return false;
+    if ((ucParts & Play::kuPartPath) && !(IsPoint(rxPlay.m_xPathStart) && IsTime(rxPlay.m_fPathElapsed)))
+        return false;
+    return !(ucParts & Play::kuPartTurn) ||
+           (IsRotation(rxPlay.m_xTurnStart) && IsRotation(rxPlay.m_xTurnReference) && IsTime(rxPlay.m_fTurnElapsed));
 }
 } // namespace
 } // namespace Tolva_PhysicalObject_SavedTemplatePlay_Local
@@ -20,16 +68,24 @@ bool IsTime(float fSeconds)
 void Tolva_PhysicalObject_SavedTemplatePlay::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     rxStream << static_cast<unsigned char>(m_bPlaying ? 1u : 0u);
-    if (m_bPlaying)
-        rxStream << m_fEntryStartTime << m_fMoveTime;
+    if (!m_bPlaying)
+        return;
+    rxStream << m_fEntryStartTime << m_fMoveTime << m_ucMoveParts;
+    if (m_ucMoveParts & kuPartPlace)
+        rxStream << m_xMovePosition << m_xMoveOrientation << m_xMoveVelocity;
+    if (m_ucMoveParts & kuPartPath)
+        rxStream << m_xPathStart << m_fPathElapsed;
+    if (m_ucMoveParts & kuPartTurn)
+        rxStream << m_xTurnStart << m_xTurnReference << m_fTurnElapsed;
 }
 
-bool Tolva_PhysicalObject_SavedTemplatePlay::Read(Tolva_RecordReader& rxIn, unsigned int uOwnerGuid)
+bool Tolva_PhysicalObject_SavedTemplatePlay::Read(Tolva_RecordReader& rxIn, unsigned int uOwnerGuid, bool bWithMoveStand)
 {
     using namespace Tolva_PhysicalObject_SavedTemplatePlay_Local;
     unsigned char ucPlaying = 0;
     Tolva_PhysicalObject_SavedTemplatePlay xRead;
-    if (!rxIn.Read(ucPlaying) || (ucPlaying == 1 && (!rxIn.Read(xRead.m_fEntryStartTime) || !rxIn.Read(xRead.m_fMoveTime))))
+    if (!rxIn.Read(ucPlaying) ||
+        (ucPlaying == 1 && (!rxIn.Read(xRead.m_fEntryStartTime) || !rxIn.Read(xRead.m_fMoveTime) || (bWithMoveStand && !ReadParts(rxIn, xRead)))))
     {
         Tolva_CommandConsole::Printf("Object %u: saved template play cut short; refused\n", uOwnerGuid);
         return false;
@@ -41,6 +97,12 @@ bool Tolva_PhysicalObject_SavedTemplatePlay::Read(Tolva_RecordReader& rxIn, unsi
         Tolva_CommandConsole::Printf("Object %u: saved template play (flag %u, entry start %g, move time %g) out of bounds; refused\n", uOwnerGuid,
                                      static_cast<unsigned int>(ucPlaying), static_cast<double>(xRead.m_fEntryStartTime),
                                      static_cast<double>(xRead.m_fMoveTime));
+        return false;
+    }
+    if (!ArePartsInBounds(xRead))
+    {
+        Tolva_CommandConsole::Printf("Object %u: saved template play's move stand (parts %#x) out of bounds; refused\n", uOwnerGuid,
+                                     static_cast<unsigned int>(xRead.m_ucMoveParts));
         return false;
     }
     *this = xRead;

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -60,12 +61,7 @@ protected:
         pxTemplate->Test_AddEntry(Kovo_TestAnimTemplates::MakeEntry(kuBow));
         ASSERT_TRUE(System::AddAnimTemplate(pxTemplate));
         Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
-        m_pxClient = std::make_unique<Client>(Client::kusClassID, 6400u);
-        Tolva_Message_PhysicalObject_ClientUpdate xUpdate;
-        xUpdate.fHealth = 1.0f;
-        xUpdate.auSkinIDs[0] = Store::Skin();
-        xUpdate.uAnimHash = Store::Moving();
-        m_pxClient->ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+        m_pxClient = MakeClient(6400u);
         ASSERT_NE(m_pxClient->GetAnimation(), nullptr);
     }
     void TearDown() override
@@ -84,12 +80,28 @@ protected:
         xData.m_uTemplateID = uTemplate;
         xData.m_fStartTime = fStart;
         xData.m_uFlags = uFlags;
+        SendTo(*m_pxClient, xData);
+    }
+    static void SendTo(Client& rxClient, Kovo_Gamescene_AnimTemplateData xData)
+    {
         Tolva_Message xMessage;
         xMessage.usMsgID = 61;
-        xMessage.uEntityGuid = m_pxClient->GetGuid();
+        xMessage.uEntityGuid = rxClient.GetGuid();
         xMessage.pData = &xData;
         xMessage.uDataSize = sizeof xData;
-        EXPECT_TRUE(m_pxClient->HandleMessage(&xMessage));
+        EXPECT_TRUE(rxClient.HandleMessage(&xMessage));
+    }
+    // Another client half as the fixture's is made (at the origin, showing
+    // the test skin).
+    static std::unique_ptr<Client> MakeClient(unsigned int uGuid)
+    {
+        auto pxClient = std::make_unique<Client>(Client::kusClassID, uGuid);
+        Tolva_Message_PhysicalObject_ClientUpdate xUpdate;
+        xUpdate.fHealth = 1.0f;
+        xUpdate.auSkinIDs[0] = Store::Skin();
+        xUpdate.uAnimHash = Store::Moving();
+        pxClient->ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+        return pxClient;
     }
     // One frame, ending at fNow on the template clock (moves advance by the
     // frame's time).
@@ -330,15 +342,85 @@ TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, AResumedTemplateMovePlay
     EXPECT_EQ(xDirect.m_fMoveTime, Play::kfNoMove);
 }
 
-// The saved play reads back as written; a flag other than 0 or 1, a time
+// A template move toward the record's target, saved on its way and taken up
+// by a client half made elsewhere (at the origin): the resumed move stands
+// where the saved one stood and goes on along the saved one's path and turn,
+// frame for frame, to the target (started afresh from where the new half
+// stood, it would walk another path and turn another way meanwhile).
+TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, AResumedTemplateMoveGoesOnAlongTheSavedPathAndTurn)
+{
+    using Play = Tolva_PhysicalObject_SavedTemplatePlay;
+    Kovo_Gamescene_AnimTemplateData xData;
+    xData.m_uTemplateID = kuTemplate;
+    xData.m_fStartTime = 10.0f;
+    xData.m_uFlags = 2u | 4u;   // a template move with a target, not held
+    xData.m_xPosition = Tolva_Vector_3(2.0f, 0.0f, 4.0f);
+    xData.m_xOrientation = Tolva_Quat(0.0f, 0.70710677f, 0.0f, 0.70710677f);
+    ASSERT_TRUE(m_pxClient->InitialiseMovementSystem());
+    SendTo(*m_pxClient, xData);
+    float fNow = 10.0f;
+    for (int i = 0; i < 15; ++i)
+        Step(fNow += 1.0f / 30.0f);
+    Play const xSaved = m_pxClient->GetTemplatePlayToSave();
+    ASSERT_EQ(xSaved.m_ucMoveParts, Play::kuAllParts);
+    Tolva_Vector_3 const xSavedAt = m_pxClient->GetCurrentPosition();
+    ASSERT_GT(xSavedAt.Magnitude(), 0.1f) << "the saved move is on its way";
+
+    std::unique_ptr<Client> pxResumed = MakeClient(6401u);
+    ASSERT_TRUE(pxResumed->InitialiseMovementSystem());
+    pxResumed->ResumeSavedTemplatePlay(xData, xSaved);
+    auto ExpectAlike = [&](char const* szWhen) {
+        SCOPED_TRACE(szWhen);
+        Tolva_Vector_3 const xAt = m_pxClient->GetCurrentPosition(), xBackAt = pxResumed->GetCurrentPosition();
+        Tolva_Quat const xTurn(m_pxClient->GetCurrentOrientation()), xBackTurn(pxResumed->GetCurrentOrientation());
+        EXPECT_LT((xAt - xBackAt).Magnitude(), 1e-5f);
+        EXPECT_GT(std::fabs(xTurn.Dot(xBackTurn)), 1.0f - 1e-6f);
+    };
+    ExpectAlike("as it is taken up");
+    Play const xAgain = pxResumed->GetTemplatePlayToSave();
+    EXPECT_EQ(xAgain.m_fPathElapsed, xSaved.m_fPathElapsed);
+    EXPECT_EQ(xAgain.m_xPathStart.x, xSaved.m_xPathStart.x);
+    EXPECT_EQ(xAgain.m_fTurnElapsed, xSaved.m_fTurnElapsed);
+    // The template plays 2 s: 44 frames more on the way, nearly there.
+    for (int i = 0; i < 44; ++i)
+    {
+        fNow += 1.0f / 30.0f;
+        Step(fNow);
+        pxResumed->Update();
+        ASSERT_NE(pxResumed->GetMovementSystem()->GetCurrentMove(), nullptr);
+        ExpectAlike("on the way");
+    }
+    EXPECT_LT((pxResumed->GetCurrentPosition() - xData.m_xPosition).Magnitude(), 0.2f) << "nearly at the target";
+
+    // A save without the move's stand (an older record's) still resumes
+    // the move, from where the new half stands.
+    std::unique_ptr<Client> pxOlder = MakeClient(6402u);
+    ASSERT_TRUE(pxOlder->InitialiseMovementSystem());
+    Play xNoStand = xSaved;
+    xNoStand.m_ucMoveParts = 0;
+    pxOlder->ResumeSavedTemplatePlay(xData, xNoStand);
+    ASSERT_NE(pxOlder->GetMovementSystem()->GetCurrentMove(), nullptr);
+    EXPECT_LT(pxOlder->GetCurrentPosition().Magnitude(), 1e-6f);
+}
+
+// The saved play reads back as written (older records' plays, without the
+// move's stand, as plays with no stand); a flag other than 0 or 1, a time
 // that is not finite, negative or over the bound, or a move time below 0
-// other than "no move", and a cut record are refused with a console line,
-// leaving the play read into as it was.
+// other than "no move", an unknown stand part, a place or velocity not
+// finite or past the bound, a rotation not of unit length, a path's or
+// turn's time out of bounds and a cut record are refused with a console
+// line, leaving the play read into as it was.
 using Tolva_PhysicalObject_SavedTemplatePlayTest = Tolva_CommandConsole_TestSupport::Fixture;
 TEST_F(Tolva_PhysicalObject_SavedTemplatePlayTest, ReadsWhatItWroteAndRefusesDamagedFields)
 {
     using Play = Tolva_PhysicalObject_SavedTemplatePlay;
-    auto Bytes = [](unsigned char ucFlag, float fEntry, float fMove, unsigned int uKeep) {
+    auto Written = [](Play const& rxPlay) {
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        rxPlay.WriteToChunkStream(xOut);
+        return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    };
+    // An older record's play: the flag and the two times.
+    auto OlderBytes = [](unsigned char ucFlag, float fEntry, float fMove, unsigned int uKeep) {
         std::vector<unsigned char> axOut(1 + 8);
         axOut[0] = ucFlag;
         std::memcpy(axOut.data() + 1, &fEntry, 4);
@@ -346,52 +428,98 @@ TEST_F(Tolva_PhysicalObject_SavedTemplatePlayTest, ReadsWhatItWroteAndRefusesDam
         axOut.resize(uKeep);
         return axOut;
     };
-    auto ReadInto = [](std::vector<unsigned char> axBytes, Play& rxPlay) {
+    auto ReadInto = [](std::vector<unsigned char> axBytes, Play& rxPlay, bool bWithMoveStand) {
         Tolva_Chunk_Memory_Stream xIn(axBytes.data(), static_cast<unsigned int>(axBytes.size()));
         Tolva_RecordReader xReader(xIn);
-        return rxPlay.Read(xReader, 7000u);
+        return rxPlay.Read(xReader, 7000u, bWithMoveStand);
     };
-    for (Play const& rxWritten : {Play{}, Play{true, 1.25f, Play::kfNoMove}, Play{true, 0.0f, 2.5f}})
+    Play xStand{true, 0.5f, 1.25f};
+    xStand.m_ucMoveParts = Play::kuAllParts;
+    xStand.m_xMovePosition = Tolva_Vector_3(-14.3f, -0.002f, -15.2f);
+    xStand.m_xMoveOrientation = Tolva_Quat(0.0005f, 0.556f, 0.0005f, 0.831195f);
+    xStand.m_xMoveOrientation.Normalise();
+    xStand.m_xMoveVelocity = Tolva_Vector_3(0.0075f, 0.0f, 0.03f);
+    xStand.m_xPathStart = Tolva_Vector_3(-14.33f, -0.0017f, -15.27f);
+    xStand.m_fPathElapsed = 1.5683f;
+    xStand.m_xTurnStart = Tolva_Quat(0.0f, 0.120297f, 0.0f, 0.992738f);
+    xStand.m_xTurnStart.Normalise();
+    xStand.m_fTurnElapsed = 1.5683f;
+    Play xPlaceOnly{true, 0.0f, 2.5f};
+    xPlaceOnly.m_ucMoveParts = Play::kuPartPlace;
+    xPlaceOnly.m_xMovePosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    struct RoundTrip
     {
-        Tolva_Chunk_Memory_Stream xOut(64u);
-        rxWritten.WriteToChunkStream(xOut);
-        EXPECT_EQ(xOut.GetPosition(), rxWritten.m_bPlaying ? 9u : 1u);
+        Play xPlay;
+        unsigned int uBytes;
+    };
+    for (RoundTrip const& rxCase : {RoundTrip{Play{}, 1u}, RoundTrip{Play{true, 1.25f, Play::kfNoMove}, 10u},
+                                    RoundTrip{xPlaceOnly, 10u + 40u}, RoundTrip{xStand, 10u + 40u + 16u + 36u}})
+    {
+        Play const& rxWritten = rxCase.xPlay;
+        std::vector<unsigned char> const axBytes = Written(rxWritten);
+        EXPECT_EQ(axBytes.size(), rxCase.uBytes);
         Play xBack{true, 9.0f, 9.0f};
-        ASSERT_TRUE(ReadInto(std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition()), xBack));
+        ASSERT_TRUE(ReadInto(axBytes, xBack, true));
+        EXPECT_EQ(Written(xBack), axBytes);
         EXPECT_EQ(xBack.m_bPlaying, rxWritten.m_bPlaying);
-        if (rxWritten.m_bPlaying)
-        {
-            EXPECT_EQ(xBack.m_fEntryStartTime, rxWritten.m_fEntryStartTime);
-            EXPECT_EQ(xBack.m_fMoveTime, rxWritten.m_fMoveTime);
-        }
+        EXPECT_EQ(xBack.m_ucMoveParts, rxWritten.m_ucMoveParts);
     }
+    Play xOlder{true, 9.0f, 9.0f};
+    ASSERT_TRUE(ReadInto(OlderBytes(1, 0.25f, 0.5f, 9), xOlder, false));
+    EXPECT_EQ(xOlder.m_fEntryStartTime, 0.25f);
+    EXPECT_EQ(xOlder.m_fMoveTime, 0.5f);
+    EXPECT_EQ(xOlder.m_ucMoveParts, 0u);
+
     float const fNaN = std::numeric_limits<float>::quiet_NaN();
     float const fInf = std::numeric_limits<float>::infinity();
+    auto Damaged = [&](auto fnDamage) {
+        Play xPlay = xStand;
+        fnDamage(xPlay);
+        return Written(xPlay);
+    };
+    std::vector<unsigned char> axUnknownPart = Written(xStand);
+    axUnknownPart[9] |= 0x8u;
+    std::vector<unsigned char> axCut = Written(xStand);
+    axCut.pop_back();
     struct Case
     {
         char const* szName;
         std::vector<unsigned char> axBytes;
+        bool bWithMoveStand;
         char const* szLine;
     };
     Case const axCases[] = {
-        {"flag 2", Bytes(2, 0.0f, 0.0f, 9), "out of bounds"},
-        {"entry start not finite", Bytes(1, fNaN, 0.0f, 9), "out of bounds"},
-        {"entry start negative", Bytes(1, -0.5f, 0.0f, 9), "out of bounds"},
-        {"entry start past the bound", Bytes(1, Play::kfMaxSeconds * 2.0f, 0.0f, 9), "out of bounds"},
-        {"move time infinite", Bytes(1, 0.0f, fInf, 9), "out of bounds"},
-        {"move time negative", Bytes(1, 0.0f, -2.0f, 9), "out of bounds"},
-        {"cut in the times", Bytes(1, 0.0f, 0.0f, 6), "cut short"},
-        {"empty", Bytes(0, 0.0f, 0.0f, 0), "cut short"},
+        {"flag 2", OlderBytes(2, 0.0f, 0.0f, 9), false, "out of bounds"},
+        {"entry start not finite", OlderBytes(1, fNaN, 0.0f, 9), false, "out of bounds"},
+        {"entry start negative", OlderBytes(1, -0.5f, 0.0f, 9), false, "out of bounds"},
+        {"entry start past the bound", OlderBytes(1, Play::kfMaxSeconds * 2.0f, 0.0f, 9), false, "out of bounds"},
+        {"move time infinite", OlderBytes(1, 0.0f, fInf, 9), false, "out of bounds"},
+        {"move time negative", OlderBytes(1, 0.0f, -2.0f, 9), false, "out of bounds"},
+        {"cut in the times", OlderBytes(1, 0.0f, 0.0f, 6), false, "cut short"},
+        {"empty", OlderBytes(0, 0.0f, 0.0f, 0), false, "cut short"},
+        {"no stand's part bits", OlderBytes(1, 0.0f, 0.0f, 9), true, "cut short"},
+        {"cut in the turn", axCut, true, "cut short"},
+        {"unknown part", axUnknownPart, true, "out of bounds"},
+        {"place not finite", Damaged([&](Play& rx) { rx.m_xMovePosition.y = fNaN; }), true, "out of bounds"},
+        {"place past the bound", Damaged([](Play& rx) { rx.m_xMovePosition.x = Play::kfMaxCoordinate * 2.0f; }), true, "out of bounds"},
+        {"orientation not a rotation", Damaged([](Play& rx) { rx.m_xMoveOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 0.5f); }), true,
+         "out of bounds"},
+        {"velocity infinite", Damaged([&](Play& rx) { rx.m_xMoveVelocity.z = -fInf; }), true, "out of bounds"},
+        {"path start not finite", Damaged([&](Play& rx) { rx.m_xPathStart.x = fNaN; }), true, "out of bounds"},
+        {"path time negative", Damaged([](Play& rx) { rx.m_fPathElapsed = -0.1f; }), true, "out of bounds"},
+        {"turn reference zero", Damaged([](Play& rx) { rx.m_xTurnReference = Tolva_Quat(0.0f, 0.0f, 0.0f, 0.0f); }), true, "out of bounds"},
+        {"turn time past the bound", Damaged([](Play& rx) { rx.m_fTurnElapsed = Play::kfMaxSeconds * 2.0f; }), true, "out of bounds"},
     };
     for (Case const& c : axCases)
     {
         SCOPED_TRACE(c.szName);
         Tolva_CommandConsole_TestSupport::ClearStore();
         Play xKept{true, 0.75f, 1.5f};
-        EXPECT_FALSE(ReadInto(c.axBytes, xKept));
+        EXPECT_FALSE(ReadInto(c.axBytes, xKept, c.bWithMoveStand));
         EXPECT_TRUE(xKept.m_bPlaying);
         EXPECT_EQ(xKept.m_fEntryStartTime, 0.75f);
         EXPECT_EQ(xKept.m_fMoveTime, 1.5f);
+        EXPECT_EQ(xKept.m_ucMoveParts, 0u);
         EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Object 7000: saved template play"));
         EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain(c.szLine));
     }

@@ -310,6 +310,8 @@ public:
     float GetDuration() const { return m_fDuration; }
     float GetSpeed() const { return m_fSpeed; }
     float GetElapsed() const { return m_fElapsed; }
+    // A restored part goes on from the time its saved one had run.
+    void SetElapsed(float fSeconds) { m_fElapsed = fSeconds; }
     float GetTolerance() const { return m_fTolerance; }
 
 protected:

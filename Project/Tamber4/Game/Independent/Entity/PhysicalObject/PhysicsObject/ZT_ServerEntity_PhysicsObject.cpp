@@ -272,7 +272,7 @@ bool ZT_ServerEntity_PhysicsObject::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
     if (uVersion >= 8)
     {
         Tolva_RecordReader xPlayIn(rxStream);
-        if (!xTemplatePlay.Read(xPlayIn, GetGuid()))
+        if (!xTemplatePlay.Read(xPlayIn, GetGuid(), uVersion >= 9))
         {
             Tolva_CommandConsole::Printf("Physics prop %u: record's template play refused; its switches are unchanged\n", GetGuid());
             return false;

@@ -189,6 +189,7 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
         bool bMove1, bMove2, bDestroy, bSwitch4, bSwitch3;
     };
     Case const axCases[] = {
+        {"v9", 9, axV8Tail, true, true, false, true, false},
         {"v8", 8, axV8Tail, true, true, false, true, false},
         {"v7", 7, axV7Tail, true, true, false, true, false},
         {"v6", 6, {1, 1, 0, 1, 0}, true, true, false, true, false},
@@ -211,7 +212,7 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
         EXPECT_EQ(rxBack.GetSwitch4(), c.bSwitch4);
         EXPECT_EQ(rxBack.GetSwitch3(), c.bSwitch3);
     }
-    EXPECT_EQ(Written(*m_axServers[1]), axRecord) << "a version-8 record is written back as read";
+    EXPECT_EQ(Written(*m_axServers[1]), axRecord) << "a version-9 record is written back as read";
 
     Bytes axCut = axRecord;
     axCut.pop_back();
@@ -224,8 +225,16 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
     for (float const fTime : {-1.5f, 0.0f})
         axNegativePlay.insert(axNegativePlay.end(), reinterpret_cast<unsigned char const*>(&fTime),
                               reinterpret_cast<unsigned char const*>(&fTime) + 4);
-    for (Bytes const& axBad :
-         {Record(0, {}), Record(9, axV8Tail), axCut, Record(7, axDamagedLayers), Record(8, axDamagedPlay), Record(8, axNegativePlay)})
+    // A version-8 play (the flag and the two times) in a version-9 record
+    // lacks the move's stand.
+    Bytes axPlayWithoutStand = axV8Tail;
+    axPlayWithoutStand.back() = 1;
+    for (float const fTime : {0.5f, 1.0f})
+        axPlayWithoutStand.insert(axPlayWithoutStand.end(), reinterpret_cast<unsigned char const*>(&fTime),
+                                  reinterpret_cast<unsigned char const*>(&fTime) + 4);
+    ASSERT_TRUE(Read(Make(uGuid++), Record(8, axPlayWithoutStand)));
+    for (Bytes const& axBad : {Record(0, {}), Record(10, axV8Tail), axCut, Record(7, axDamagedLayers), Record(8, axDamagedPlay),
+                               Record(8, axNegativePlay), Record(9, axPlayWithoutStand)})
     {
         Tolva_CommandConsole_TestSupport::ClearStore();
         Server& rxRefused = Make(uGuid++);
@@ -286,31 +295,66 @@ TEST_F(ZT_PhysicsObjectTest, ARecordsLayerStatesAreHandedOverOnce)
     EXPECT_TRUE(xTaken.IsEmpty());
 }
 
-// The template play a record brings waits for the client half a load
-// builds: handed over once, and written as read until then.
+// The template play a record brings (with the template move's stand:
+// its place and its path toward the target) waits for the client half a
+// load builds: handed over once, and written as read until then. A version
+// 8 record's play, without the stand, is read as a play with none.
 TEST_F(ZT_PhysicsObjectTest, ARecordsTemplatePlayIsHandedOverOnce)
 {
+    using Play = Tolva_PhysicalObject_SavedTemplatePlay;
     Server& rxProp = Make(9662);
     rxProp.SetupPhysicsObject(Tolva_Physics_Object::TYPE_DYNAMIC, false);
-    Bytes axRecord = Written(rxProp);
-    axRecord.pop_back();
-    Tolva_PhysicalObject_SavedTemplatePlay xPlay;
+    Bytes const axNoPlay = Written(rxProp);
+    auto WithPlay = [&axNoPlay](Play const& rxPlay) {
+        Bytes axRecord(axNoPlay.begin(), axNoPlay.end() - 1);
+        Tolva_Chunk_Memory_Stream xPlayBytes(256u);
+        rxPlay.WriteToChunkStream(xPlayBytes);
+        axRecord.insert(axRecord.end(), xPlayBytes.GetBuffer(), xPlayBytes.GetBuffer() + xPlayBytes.GetPosition());
+        return axRecord;
+    };
+    Play xPlay;
     xPlay.m_bPlaying = true;
     xPlay.m_fEntryStartTime = 1.1f;
     xPlay.m_fMoveTime = 1.6f;
-    Tolva_Chunk_Memory_Stream xPlayBytes(64u);
-    xPlay.WriteToChunkStream(xPlayBytes);
-    axRecord.insert(axRecord.end(), xPlayBytes.GetBuffer(), xPlayBytes.GetBuffer() + xPlayBytes.GetPosition());
+    xPlay.m_ucMoveParts = Play::kuPartPlace | Play::kuPartPath;
+    xPlay.m_xMovePosition = Tolva_Vector_3(-14.3f, 0.0f, -15.2f);
+    xPlay.m_xPathStart = Tolva_Vector_3(-14.33f, 0.0f, -15.27f);
+    xPlay.m_fPathElapsed = 1.5f;
+    Bytes const axRecord = WithPlay(xPlay);
 
     Server& rxBack = Make(9663);
     ASSERT_TRUE(Read(rxBack, axRecord));
     EXPECT_EQ(Written(rxBack), axRecord);
-    Tolva_PhysicalObject_SavedTemplatePlay const xTaken = rxBack.TakeSavedTemplatePlay();
+    Play const xTaken = rxBack.TakeSavedTemplatePlay();
     EXPECT_TRUE(xTaken.m_bPlaying);
     EXPECT_EQ(xTaken.m_fEntryStartTime, 1.1f);
     EXPECT_EQ(xTaken.m_fMoveTime, 1.6f);
+    EXPECT_EQ(xTaken.m_ucMoveParts, Play::kuPartPlace | Play::kuPartPath);
+    EXPECT_EQ(xTaken.m_xMovePosition.z, -15.2f);
+    EXPECT_EQ(xTaken.m_xPathStart.x, -14.33f);
+    EXPECT_EQ(xTaken.m_fPathElapsed, 1.5f);
     EXPECT_FALSE(rxBack.TakeSavedTemplatePlay().m_bPlaying);
     EXPECT_EQ(Written(rxBack).back(), 0u) << "once taken, a save without the client half holds none";
+
+    // Version 8: the flag and the two times alone.
+    Bytes axOlder(axNoPlay.begin(), axNoPlay.end() - 1);
+    unsigned int const uEight = 8;
+    std::memcpy(axOlder.data(), &uEight, 4);
+    axOlder.push_back(1);
+    for (float const fTime : {1.1f, 1.6f})
+        axOlder.insert(axOlder.end(), reinterpret_cast<unsigned char const*>(&fTime), reinterpret_cast<unsigned char const*>(&fTime) + 4);
+    Server& rxOlder = Make(9667);
+    ASSERT_TRUE(Read(rxOlder, axOlder));
+    Play const xOlder = rxOlder.TakeSavedTemplatePlay();
+    EXPECT_TRUE(xOlder.m_bPlaying);
+    EXPECT_EQ(xOlder.m_fMoveTime, 1.6f);
+    EXPECT_EQ(xOlder.m_ucMoveParts, 0u);
+    // Today's with a damaged stand is refused.
+    Play xDamaged = xPlay;
+    xDamaged.m_fPathElapsed = -1.0f;
+    Server& rxDamaged = Make(9668);
+    EXPECT_FALSE(Read(rxDamaged, WithPlay(xDamaged)));
+    EXPECT_FALSE(rxDamaged.TakeSavedTemplatePlay().m_bPlaying);
 }
 
 // The client half a load builds for a moving prop starts out moving at its
