@@ -499,8 +499,10 @@ void Kovo_Project_Brain::ResumeAfterLoad()
     // and the resumed tree's actions drive them from its next update.
     bool const bWasActive = IsActive();
     // Each update leaves the actor's aim and movement direction the brain's
-    // own, to the bit: the brain turns on from them as they were read.
-    if (ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(GetOwnerGuid()))
+    // own, to the bit: a read brain turns on from them as they were read (a
+    // running brain keeps its own).
+    ZT_ServerEntity_Actor const* const pxActor = bWasActive ? nullptr : ZT_ServerEntity_Actor::FindActor(GetOwnerGuid());
+    if (pxActor)
     {
         using Kovo_Project_Brain_Local::AsDirection;
         AsDirection(pxActor->GetAimDirection(0), m_xAimDirection);

@@ -58,13 +58,21 @@ TEST_F(KovoProjectBrainActors, AResumedBrainTurnsOnFromItsActorsAimAndMovementDi
     Tolva_Vector_3 const xAim(0.1509048f, 0.001707407f, -0.9885469f), xMovement(-0.8f, 0.0f, 0.6f);
     rxActor.SetAimDirection(xAim);
     rxActor.SetMovementDirection(xMovement);
+    // As read from a checkpoint: not running until it resumes.
+    pxBrain->OnDeactivate();
+    ASSERT_FALSE(pxBrain->IsActive());
     pxBrain->ResumeAfterLoad();
+    ASSERT_TRUE(pxBrain->IsActive());
     for (Tolva_Vector_3 const& rxDirection : {pxBrain->GetBrainLookDirection(), pxBrain->GetBrainAimDirection()})
         EXPECT_TRUE(rxDirection.x == xAim.x && rxDirection.y == xAim.y && rxDirection.z == xAim.z);
     for (Tolva_Vector_3 const& rxDirection : {pxBrain->GetCurrentMovementDirection(), pxBrain->GetDesiredMovementDirection()})
         EXPECT_TRUE(rxDirection.x == xMovement.x && rxDirection.y == xMovement.y && rxDirection.z == xMovement.z);
-    // One not of unit length is made so.
+    // A running brain resumed again keeps its own; one not of unit length
+    // is made so.
     rxActor.SetAimDirection(Tolva_Vector_3(0.6f, 0.0f, 0.6f));
+    pxBrain->ResumeAfterLoad();
+    EXPECT_EQ(xAim.x, pxBrain->GetBrainLookDirection().x);
+    pxBrain->OnDeactivate();
     pxBrain->ResumeAfterLoad();
     EXPECT_FLOAT_EQ(0.70710678f, pxBrain->GetBrainLookDirection().x);
     EXPECT_FLOAT_EQ(0.70710678f, pxBrain->GetBrainAimDirection().z);
