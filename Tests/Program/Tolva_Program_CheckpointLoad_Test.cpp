@@ -386,9 +386,9 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             // saved aim and movement direction, so the walkers 19760 and
             // 19761, whose client animation moves them, walk on as they
             // were), but for the walking animal, which turns its own way, and
-            // 8822, whose brain stops it a frame late (it ends its walk 4
-            // frames after the checkpoint, where the unbroken run's ended it
-            // 3 frames after).
+            // 8822, which ends its walk a frame late (its movement's
+            // traverser is in no record and takes it up a frame after the
+            // load).
             if (uGuid == Tamber4_AnimalSamples::kuWalkerGuid || uGuid == 8822)
                 continue;
             std::map<unsigned int, std::string> const& rxPlaces = xResumed.at(uLoadedFrame + u).xPlaces;
