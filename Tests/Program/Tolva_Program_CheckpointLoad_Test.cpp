@@ -10,6 +10,7 @@
 // soldier, so its world before the load is not the checkpoint's: the same
 // run without the load lines shows what it would have been.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
+#include "Tools/ContentBuilder/tamber4_animal_samples.h"
 #include "Tools/ContentBuilder/tamber4_ladder_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
 #include "Tools/ContentBuilder/tamber4_vault_samples.h"
@@ -241,8 +242,9 @@ struct BrainsAndSquads
     std::map<unsigned int, unsigned int> xThreats;
     // "alert A ... known ..." of each actor brain's knowledge line.
     std::map<unsigned int, std::string> xAlertAndKnown;
-    // Each brain owner's hashed pose ("pose P").
+    // Each brain owner's hashed pose ("pose P") and place ("at (X, Y, Z)").
     std::map<unsigned int, std::string> xPoses;
+    std::map<unsigned int, std::string> xPlaces;
 };
 std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<std::string> const& raxLines)
 {
@@ -262,6 +264,9 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
             size_t const uPose = rxLine.find(" pose ");
             if (uPose != std::string::npos)
                 xFrames[uFrame].xPoses[uGuid] = rxLine.substr(uPose + 6);
+            size_t const uAt = rxLine.find(" at (");
+            if (uAt != std::string::npos && uAt < uNode)
+                xFrames[uFrame].xPlaces[uGuid] = rxLine.substr(uAt + 4, uNode - uAt - 4);
         }
         else if (std::sscanf(rxLine.c_str(), "World: squad %u best threat %u", &uGuid, &uThreat) == 2)
             xFrames[uFrame].xThreats[uGuid] = uThreat;
@@ -380,6 +385,19 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             EXPECT_TRUE(it != xResumed.at(uLoadedFrame + u).xPoses.end() && it->second == rxPose)
                 << "brain owner " << uGuid << "'s pose " << u << " frames after the checkpoint";
             ++uPosesCompared;
+            // And its place (the actors' brains turn on from their actors'
+            // saved aim and movement direction, so the walkers 19760 and
+            // 19761, whose client animation moves them, walk on as they
+            // were), but for the walking animal, which turns its own way, and
+            // 8822, which ends its walk a frame late (its movement's
+            // traverser is in no record and takes it up a frame after the
+            // load).
+            if (uGuid == Tamber4_AnimalSamples::kuWalkerGuid || uGuid == 8822)
+                continue;
+            std::map<unsigned int, std::string> const& rxPlaces = xResumed.at(uLoadedFrame + u).xPlaces;
+            auto const itPlace = rxPlaces.find(uGuid);
+            EXPECT_TRUE(itPlace != rxPlaces.end() && itPlace->second == xUnbroken.at(uCheckpointFrame + u).xPlaces.at(uGuid))
+                << "brain owner " << uGuid << "'s place " << u << " frames after the checkpoint";
         }
     EXPECT_GT(uPosesCompared, 1080u);   // 1110 a run: 37 brain owners over 30 frames
     EXPECT_GT(uNodesCompared, 300u);

@@ -88,6 +88,14 @@ void ActorRecords()
     Bytes const xLayered = SaveBytes(xLayers);
     Put("actor_save", "seed_v90_layer_states", xLayered);
     Put("actor_save", "seed_v90_layer_states_cut", Bytes(xLayered.begin(), xLayered.end() - 40));
+    // The directions the actor aims and moves in, and an aim past the
+    // setter's clamps (refused).
+    ZT_Actor_SaveRecord xTurned = SampleRecord();
+    xTurned.xAimDirection = Tolva_Vector_3(0.6f, 0.0f, -0.8f);
+    xTurned.xMovementDirection = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    Put("actor_save", "seed_v92_directions", SaveBytes(xTurned));
+    xTurned.xAimDirection = Tolva_Vector_3(0.0f, 0.0f, 1.5f);
+    Put("actor_save", "seed_v92_aim_past_its_clamps", SaveBytes(xTurned));
     Put("actor_create_stream", "seed_ai", CreateBytes(false));
     Put("actor_create_stream", "seed_player", CreateBytes(true));
     Bytes xCut = CreateBytes(false);

@@ -88,6 +88,16 @@ FriendlyFire const& LoadFriendlyFire()
     }();
     return s_xFriendlyFire;
 }
+// A read direction of some length into rxOut: as it is when of unit
+// length (to the bit), else scaled to it; one of no length or not finite
+// leaves rxOut.
+void AsDirection(Tolva_Vector_3 const& rxDirection, Tolva_Vector_3& rxOut)
+{
+    float const fSquare = rxDirection.MagnitudeSqd();
+    if (!std::isfinite(fSquare) || !(fSquare > 1e-12f))
+        return;
+    rxOut = std::fabs(fSquare - 1.0f) <= 1e-5f ? rxDirection : rxDirection.GetNormalised();
+}
 } // namespace
 } // namespace Kovo_Project_Brain_Local
 
@@ -488,6 +498,18 @@ void Kovo_Project_Brain::ResumeAfterLoad()
     // The static behaviours are in no record: the read brain's come new,
     // and the resumed tree's actions drive them from its next update.
     bool const bWasActive = IsActive();
+    // Each update leaves the actor's aim and movement direction the brain's
+    // own, to the bit: a read brain turns on from them as they were read (a
+    // running brain keeps its own).
+    ZT_ServerEntity_Actor const* const pxActor = bWasActive ? nullptr : ZT_ServerEntity_Actor::FindActor(GetOwnerGuid());
+    if (pxActor)
+    {
+        using Kovo_Project_Brain_Local::AsDirection;
+        AsDirection(pxActor->GetAimDirection(0), m_xAimDirection);
+        m_xLookDirection = m_xAimDirection;
+        AsDirection(pxActor->GetMovementDirection(), m_xMovementDirection);
+        m_xDesiredMovementDirection = m_xMovementDirection;
+    }
     Kovo_Brain::ResumeAfterLoad();
     if (bWasActive || !IsActive())
         return;

@@ -2,7 +2,8 @@
 // server actor without the player flag; a player's actor or a guid no
 // server actor has is not. A brain fighting another AI keeps its threat in
 // combat without a last-known-position record. An actor is incapacitated
-// in its downed stance.
+// in its downed stance. A brain resumed after a load turns on from its
+// actor's aim and movement direction as read.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
@@ -47,6 +48,34 @@ TEST_F(KovoProjectBrainActors, AnActorIsIncapacitatedInItsDownedStance)
     rxActor.SetStance(ZT_ACTORSTANCE_PRONE, false, true);
     EXPECT_FALSE(rxN.IsIncapacitated(8310)) << "prone is not downed";
     EXPECT_FALSE(rxN.IsIncapacitated(8311)) << "no actor";
+}
+TEST_F(KovoProjectBrainActors, AResumedBrainTurnsOnFromItsActorsAimAndMovementDirection)
+{
+    ZT_ServerEntity_Actor& rxActor = MakeActor(8320);
+    Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain();
+    ASSERT_NE(pxBrain, nullptr);
+    // Of unit length, but not to the bit of a normalised one.
+    Tolva_Vector_3 const xAim(0.1509048f, 0.001707407f, -0.9885469f), xMovement(-0.8f, 0.0f, 0.6f);
+    rxActor.SetAimDirection(xAim);
+    rxActor.SetMovementDirection(xMovement);
+    // As read from a checkpoint: not running until it resumes.
+    pxBrain->OnDeactivate();
+    ASSERT_FALSE(pxBrain->IsActive());
+    pxBrain->ResumeAfterLoad();
+    ASSERT_TRUE(pxBrain->IsActive());
+    for (Tolva_Vector_3 const& rxDirection : {pxBrain->GetBrainLookDirection(), pxBrain->GetBrainAimDirection()})
+        EXPECT_TRUE(rxDirection.x == xAim.x && rxDirection.y == xAim.y && rxDirection.z == xAim.z);
+    for (Tolva_Vector_3 const& rxDirection : {pxBrain->GetCurrentMovementDirection(), pxBrain->GetDesiredMovementDirection()})
+        EXPECT_TRUE(rxDirection.x == xMovement.x && rxDirection.y == xMovement.y && rxDirection.z == xMovement.z);
+    // A running brain resumed again keeps its own; one not of unit length
+    // is made so.
+    rxActor.SetAimDirection(Tolva_Vector_3(0.6f, 0.0f, 0.6f));
+    pxBrain->ResumeAfterLoad();
+    EXPECT_EQ(xAim.x, pxBrain->GetBrainLookDirection().x);
+    pxBrain->OnDeactivate();
+    pxBrain->ResumeAfterLoad();
+    EXPECT_FLOAT_EQ(0.70710678f, pxBrain->GetBrainLookDirection().x);
+    EXPECT_FLOAT_EQ(0.70710678f, pxBrain->GetBrainAimDirection().z);
 }
 } // namespace
 } // namespace kovo_project_brain_actors_test

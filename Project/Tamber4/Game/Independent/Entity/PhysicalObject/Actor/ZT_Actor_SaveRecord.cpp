@@ -5,6 +5,8 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <cmath>
+
 namespace ZT_Actor_SaveRecord_Local
 {
 namespace
@@ -48,6 +50,16 @@ constexpr unsigned int kuMaxObsoleteWords = 0x00FFFFFFu;
 
 // Idle, walk, run or sprint.
 bool MovementSpeedIsKnown(int iSpeed) { return iSpeed >= 0 && iSpeed <= 3; }
+// An aim as the actor's setter holds it: every component within [-1, 1]
+// (so finite).
+bool IsHeldAim(Tolva_Vector_3 const& rxAim) { return std::fabs(rxAim.x) <= 1.0f && std::fabs(rxAim.y) <= 1.0f && std::fabs(rxAim.z) <= 1.0f; }
+// A movement direction as the actor's setters leave it: of unit length (to
+// a thousandth) or of none.
+bool IsHeldMovementDirection(Tolva_Vector_3 const& rxDirection)
+{
+    float const fSquare = rxDirection.x * rxDirection.x + rxDirection.y * rxDirection.y + rxDirection.z * rxDirection.z;
+    return (fSquare >= 0.998f && fSquare <= 1.002f) || fSquare == 0.0f;
+}
 } // namespace
 } // namespace ZT_Actor_SaveRecord_Local
 
@@ -270,7 +282,16 @@ bool ZT_Actor_SaveRecord::ReadHUDAndTail(Tolva_RecordReader& rxIn, unsigned int 
     return ReadFrom(rxIn, v, bHUDState ? 80u : 78u, uSkinRandomSeed) && ReadFrom(rxIn, v, bHUDState ? 80u : 79u, uRepairingVehicleGuid) &&
            ReadFrom(rxIn, v, 82, fKeptFloatC) && ReadBoolFrom(rxIn, v, 85, bDressingSequencePending) &&
            ReadBoolsFrom(rxIn, v, 86, abMirroredCDEF) && ReadFrom(rxIn, v, 86, iKeptIntD) && ReadFrom(rxIn, v, 86, uKeptGuidE) &&
-           ReadFrom(rxIn, v, 87, fHeartRate) && ReadFrom(rxIn, v, 91, iMovementSpeed) && MovementSpeedIsKnown(iMovementSpeed);
+           ReadFrom(rxIn, v, 87, fHeartRate) && ReadFrom(rxIn, v, 91, iMovementSpeed) && MovementSpeedIsKnown(iMovementSpeed) &&
+           ReadDirections(rxIn, v);
+}
+
+bool ZT_Actor_SaveRecord::ReadDirections(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    if (v < 92)
+        return true;
+    return rxIn.Read(xAimDirection) && rxIn.Read(xMovementDirection) && IsHeldAim(xAimDirection) && IsHeldMovementDirection(xMovementDirection);
 }
 
 // -------------------------------------------------------------------------
@@ -332,5 +353,5 @@ void ZT_Actor_SaveRecord::WriteLate(Tolva_Chunk_Stream& rxStream) const
     rxStream << uSkinRandomSeed << uRepairingVehicleGuid << fKeptFloatC << bDressingSequencePending;
     for (bool bMirrored : abMirroredCDEF)
         rxStream << bMirrored;
-    rxStream << iKeptIntD << uKeptGuidE << fHeartRate << iMovementSpeed;
+    rxStream << iKeptIntD << uKeptGuidE << fHeartRate << iMovementSpeed << xAimDirection << xMovementDirection;
 }

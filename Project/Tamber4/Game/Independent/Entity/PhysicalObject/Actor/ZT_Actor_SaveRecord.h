@@ -15,7 +15,7 @@
 //   ...the physical object's record...
 //   if (xRecord.ReadBody(rxStream, uVersion, uGuid)) ...apply xRecord...
 //
-// Written at version 91; versions 42 to 91 are read, each field only from
+// Written at version 92; versions 42 to 92 are read, each field only from
 // the version that first held it (older records keep the value the record
 // held before the read, except where a field has a stated default below).
 // Values are little-endian words, floats, one-byte bools, vectors of three
@@ -40,7 +40,7 @@ class Tolva_RecordReader;
 class ZT_Actor_SaveRecord
 {
 public:
-    static constexpr unsigned int kuVersion = 91;
+    static constexpr unsigned int kuVersion = 92;
     static constexpr unsigned int kuOldestVersion = 42;
     static constexpr unsigned int kuMaxCorpseItems = 20;
     static constexpr unsigned int kuMaxMoveDataBytes = 1024;
@@ -58,7 +58,7 @@ public:
     };
 
     // The version word; false (console line) when it is missing or outside
-    // 42 to 91. Skips the obsolete bytes that stand before the physical
+    // 42 to 92. Skips the obsolete bytes that stand before the physical
     // object's record in versions 75 to 77.
     static bool ReadHead(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion, unsigned int uGuid);
     void WriteHead(Tolva_Chunk_Stream& rxStream) const;
@@ -148,6 +148,12 @@ public:
     // sprint 3; another value refuses the record), which its client half
     // plays from the first frame after a load.
     int iMovementSpeed = 0;
+    // From 92: the directions the actor aims and moves in, which its brain
+    // turns on from and its client half takes up at once. An aim with a
+    // component outside [-1, 1] or not finite, or a movement direction
+    // neither of unit length nor of none, refuses the record.
+    Tolva_Vector_3 xAimDirection{0.0f, 0.0f, 1.0f};
+    Tolva_Vector_3 xMovementDirection{0.0f, 0.0f, 1.0f};
 
 private:
     bool ReadPlacement(Tolva_RecordReader& rxIn, unsigned int v);
@@ -159,6 +165,7 @@ private:
     bool ReadCorpseItems(Tolva_RecordReader& rxIn, unsigned int v);
     bool ReadLate(Tolva_RecordReader& rxIn, unsigned int v);
     bool ReadHUDAndTail(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadDirections(Tolva_RecordReader& rxIn, unsigned int v);
     void WriteClientData(Tolva_Chunk_Stream& rxStream) const;
     void WriteLate(Tolva_Chunk_Stream& rxStream) const;
 };

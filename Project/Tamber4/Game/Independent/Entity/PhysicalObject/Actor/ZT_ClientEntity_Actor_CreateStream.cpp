@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_CreateStream.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -150,6 +151,12 @@ void ZT_ClientEntity_Actor::ApplyCreateFields(PendingCreate const& rxCreate)
     m_uCreateStreamTemplateFlags = f.uTemplateFlags & 7u;
     ApplyCreateRole(rxCreate);
     SetAimDirection(f.xAimDirection, rxCreate.fTime);
+    // A saved game's AI aims where its server half was read aiming, not in
+    // the message's compressed direction: its brain turns the aim on from
+    // there a step a frame.
+    if (HasState(kusStateFromSaveBuffer) && IsAIActor())
+        if (ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(GetGuid()))
+            SetAimDirection(pxServer->GetAimDirection(0), rxCreate.fTime);
     m_xCameraDirection = f.xCameraDirection;
     m_xMovementDirection = f.xMovementDirection;
     if (m_pxPhysicsObject)

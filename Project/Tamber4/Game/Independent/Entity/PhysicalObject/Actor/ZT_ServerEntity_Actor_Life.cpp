@@ -343,6 +343,8 @@ void ZT_ServerEntity_Actor::FillSaveRecord(ZT_Actor_SaveRecord& r) const
     r.uKeptGuidE = m_uKeptGuidE;
     r.fHeartRate = m_fHeartRate;
     r.iMovementSpeed = m_iMovementSpeed;
+    r.xAimDirection = m_xAimDirection;
+    r.xMovementDirection = m_xMovementDirection;
 }
 
 void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
@@ -413,6 +415,8 @@ void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
     m_uKeptGuidE = r.uKeptGuidE;
     m_fHeartRate = r.fHeartRate;
     m_iMovementSpeed = r.iMovementSpeed;
+    m_xAimDirection = r.xAimDirection;
+    m_xMovementDirection = r.xMovementDirection;
 }
 
 void ZT_ServerEntity_Actor::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 namespace zt_actor_saverecord_test
@@ -149,6 +150,8 @@ Bytes OldBody(unsigned int v, unsigned int uPackedVehicle)
         s << 72.0f;
     if (From(91))
         s << 2;
+    if (From(92))
+        s << 0.6f << 0.0f << -0.8f << 0.0f << 0.0f << 0.0f;
     return s.xBytes;
 }
 
@@ -163,6 +166,8 @@ Record Constructed()
     xRecord.fHeartRate = -1.0f;
     xRecord.uRepairingVehicleGuid = 42;
     xRecord.iMovementSpeed = 3;
+    xRecord.xAimDirection = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    xRecord.xMovementDirection = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
     return xRecord;
 }
 
@@ -194,6 +199,10 @@ TEST(ZTActorSaveRecordVersions, EveryVersionReadsExactlyItsOwnFields)
         EXPECT_EQ(v >= 80 || (v == 79 && !xRecord.bHUDState) ? 5555u : 999u, xRecord.uRepairingVehicleGuid) << v;
         EXPECT_EQ(v >= 87 ? 72.0f : -1.0f, xRecord.fHeartRate) << v;
         EXPECT_EQ(v >= 91 ? 2 : 3, xRecord.iMovementSpeed) << v;
+        // Older records keep the directions the actor has (no movement
+        // direction stands in the newest).
+        EXPECT_EQ(v >= 92 ? -0.8f : 0.0f, xRecord.xAimDirection.z) << v;
+        EXPECT_EQ(v >= 92 ? 0.0f : 1.0f, xRecord.xMovementDirection.y) << v;
         EXPECT_EQ(v >= 89, xRecord.bKnockOutPending) << v;
         EXPECT_EQ(v >= 47 ? 0x1Fu : 0u, xRecord.uDesignerFlags) << v;
         // Before 59 the items keep their count and lose their data.
@@ -282,6 +291,8 @@ Record Full()
     xRecord.uRepairingVehicleGuid = 5502;
     xRecord.fHeartRate = 95.0f;
     xRecord.iMovementSpeed = 1;
+    xRecord.xAimDirection = Tolva_Vector_3(0.0f, 0.6f, 0.8f);
+    xRecord.xMovementDirection = Tolva_Vector_3(-0.8f, 0.0f, 0.6f);
     return xRecord;
 }
 
@@ -291,7 +302,7 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     unsigned int uVersion = 0;
     ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
-    EXPECT_EQ(91u, uVersion);
+    EXPECT_EQ(92u, uVersion);
     Record xRead;
     ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
     EXPECT_EQ(xBytes.size(), xIn.GetPosition());
@@ -306,6 +317,8 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     EXPECT_EQ(0x77u, xRead.xAnimSaveData.m_uGraphHash);
     EXPECT_EQ(0xBEEFu, xRead.axCorpseItems[19].uItemHash);
     EXPECT_EQ(1, xRead.iMovementSpeed);
+    EXPECT_EQ(0.6f, xRead.xAimDirection.y);
+    EXPECT_EQ(-0.8f, xRead.xMovementDirection.x);
 }
 
 TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
@@ -325,7 +338,7 @@ TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
 
 TEST(ZTActorSaveRecordRefusals, VersionsOutsideTheRangeAndCutRecords)
 {
-    for (unsigned int v : {0u, 41u, 92u, 0xFFFFFFFFu})
+    for (unsigned int v : {0u, 41u, 93u, 0xFFFFFFFFu})
     {
         Builder s;
         s << v;
@@ -355,6 +368,33 @@ TEST(ZTActorSaveRecordRefusals, CountsAndLengthsPastTheirLimits)
         Tolva_Chunk_Memory_Stream xIn(xBody.data(), static_cast<unsigned int>(xBody.size()));
         Record xRead;
         EXPECT_FALSE(xRead.ReadBody(xIn, 91, 5501)) << iSpeed;
+    }
+    // An aim past the setter's clamps or not finite, a movement direction
+    // neither of unit length nor of none: refused; the directions as the
+    // setters leave them are read.
+    float const fNaN = std::numeric_limits<float>::quiet_NaN(), fInfinity = std::numeric_limits<float>::infinity();
+    struct DirectionCase
+    {
+        float afAim[3];
+        float afMovement[3];
+        bool bRead;
+    };
+    for (DirectionCase const& rxCase : std::vector<DirectionCase>{{{0, 0, 1}, {0, 0, 0}, true},
+                                                                  {{0, 0, -0.5f}, {0.6f, 0, 0.8f}, true},
+                                                                  {{0, 0, 0}, {0, 0, 1}, true},
+                                                                  {{0, 0, 1.01f}, {0, 0, 1}, false},
+                                                                  {{-2, 0, 0}, {0, 0, 1}, false},
+                                                                  {{fNaN, 0, 1}, {0, 0, 1}, false},
+                                                                  {{0, 0, fInfinity}, {0, 0, 1}, false},
+                                                                  {{0, 0, 1}, {0, 0.5f, 0}, false},
+                                                                  {{0, 0, 1}, {0, 0, fNaN}, false}})
+    {
+        Bytes xBody = OldBody(92, 0);
+        std::memcpy(xBody.data() + xBody.size() - 24, rxCase.afAim, 12);
+        std::memcpy(xBody.data() + xBody.size() - 12, rxCase.afMovement, 12);
+        Tolva_Chunk_Memory_Stream xIn(xBody.data(), static_cast<unsigned int>(xBody.size()));
+        Record xRead;
+        EXPECT_EQ(rxCase.bRead, xRead.ReadBody(xIn, 92, 5501)) << rxCase.afAim[2] << " " << rxCase.afMovement[1];
     }
     // 21 corpse items: refused.
     {
