@@ -134,6 +134,26 @@ TEST_F(ZTBulletCam2FirerAndHit, TheFirersHandsSayWhetherTheShotIsQuiet)
         EXPECT_EQ(c.bQuiet, bQuiet);
     }
 }
+// The firer's firing animation is run out only for a firer whose hands are
+// firing and whose layers play it: a rifle held, a firer without a layer
+// handler or a guid no actor has moves nothing.
+TEST_F(ZTBulletCam2FirerAndHit, OnlyAFiringFirersLayersAreRunOut)
+{
+    ZT_BulletCam2_Neighbours& rxN = ZT_BulletCam2_Neighbours::Get();
+    EXPECT_FALSE(rxN.RunFiringAnimationToEnd(5430));
+    Actor& rxFirer = Firer(5431, kuLoudRifle);
+    EXPECT_FALSE(rxN.RunFiringAnimationToEnd(5431)) << "held, not firing";
+    ZT_Equipment_Interface& rxHands = rxFirer.GetEquipment(0);
+    rxHands.RequestWeaponFire();
+    for (unsigned int u = 0; u < 40 && !rxHands.IsCurrentFiring(false); ++u)
+    {
+        rxHands.ThreadedUpdate();
+        rxHands.Update();
+    }
+    ASSERT_TRUE(rxHands.IsCurrentFiring(false));
+    EXPECT_FALSE(rxN.RunFiringAnimationToEnd(5431)) << "firing without layers";
+}
+
 // A player's shot takes the quiet mark (bit 9, each instance's silent
 // flag) from the same hands: silenced rounds or a rifle without gunshot
 // noise; its player slot comes from the actor's player info.
