@@ -68,6 +68,10 @@ public:
     // A horizontal view for screens wider than 16:9: scaled by the aspect
     // over 16:9, at most 1.5700114.
     static float WidenFieldOfView(float fFOV, float fAspect);
+    // The bullet model's turn: along the direction (+z when it has none),
+    // rolled by the spin and tumbled by the wobble (0.85 of it about one
+    // side axis, 0.15 about the other).
+    static Tolva_Matrix_3x3 BulletModelOrientation(Tolva_Vector_3 const& rxDirection, float fSpin, float fWobble);
 
     // What a finished sequence reports (the analytics kill-camera event).
     struct Report

@@ -283,6 +283,29 @@ void ZT_BulletCam2::Render()
     rxNeighbours.FeedXRay(pxVictim->GetGuid(), xFeed);
 }
 
+Tolva_Matrix_3x3 ZT_BulletCam2::BulletModelOrientation(Tolva_Vector_3 const& rxDirection, float fSpin, float fWobble)
+{
+    Tolva_Vector_3 xForward = rxDirection;
+    if (xForward.Normalise() <= 0.0f)
+        xForward = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    Tolva_Vector_3 xSide = ZT_BulletCam2_Neighbours::kxUp.Cross(xForward);
+    if (xSide.Normalise() <= 1e-6f)
+        xSide = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
+    Tolva_Vector_3 xUp = xForward.Cross(xSide);
+    float const fC = std::cos(fSpin);
+    float const fS = std::sin(fSpin);
+    Tolva_Vector_3 const xRolledSide = xSide * fC + xUp * fS;
+    Tolva_Vector_3 const xRolledUp = xUp * fC - xSide * fS;
+    float const fA = 0.85f * fWobble;
+    float const fB = 0.15f * fWobble;
+    Tolva_Vector_3 xTumbled = xForward * (std::cos(fA) * std::cos(fB)) + xRolledUp * std::sin(fA) + xRolledSide * std::sin(fB);
+    xTumbled.Normalise();
+    Tolva_Vector_3 xFinalSide = xRolledUp.Cross(xTumbled);
+    xFinalSide.Normalise();
+    Tolva_Vector_3 const xFinalUp = xTumbled.Cross(xFinalSide);
+    return Tolva_Matrix_3x3::FromColumns(xFinalSide, xFinalUp, xTumbled);
+}
+
 void ZT_BulletCam2::Render_Deferred()
 {
     ZT_BulletCam2_Guaranteed_Section* const pxSection = GetCurrentGuaranteedSection();
@@ -291,28 +314,8 @@ void ZT_BulletCam2::Render_Deferred()
     pxSection->RenderPhaseEffects();
     if (!m_pxBulletModel || !pxSection->ShouldRenderBullet(m_fSectionTime))
         return;
-    // Along the bullet's direction, rolled by the spin and tumbled by the
-    // wobble (0.85 about one side axis, 0.15 about the other).
-    Tolva_Vector_3 xForward = m_xBulletDirection;
-    if (xForward.Normalise() <= 0.0f)
-        xForward = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
-    Tolva_Vector_3 xSide = ZT_BulletCam2_Neighbours::kxUp.Cross(xForward);
-    if (xSide.Normalise() <= 1e-6f)
-        xSide = Tolva_Vector_3(1.0f, 0.0f, 0.0f);
-    Tolva_Vector_3 xUp = xForward.Cross(xSide);
-    float const fC = std::cos(m_fBulletSpin);
-    float const fS = std::sin(m_fBulletSpin);
-    Tolva_Vector_3 const xRolledSide = xSide * fC + xUp * fS;
-    Tolva_Vector_3 const xRolledUp = xUp * fC - xSide * fS;
-    float const fA = 0.85f * m_fBulletWobble;
-    float const fB = 0.15f * m_fBulletWobble;
-    Tolva_Vector_3 xTumbled = xForward * (std::cos(fA) * std::cos(fB)) + xRolledUp * std::sin(fA) + xRolledSide * std::sin(fB);
-    xTumbled.Normalise();
-    Tolva_Vector_3 xFinalSide = xRolledUp.Cross(xTumbled);
-    xFinalSide.Normalise();
-    Tolva_Vector_3 const xFinalUp = xTumbled.Cross(xFinalSide);
     m_pxBulletModel->SetPositionAndOrientation(m_xBulletPosition,
-                                               Tolva_Matrix_3x3::FromColumns(xFinalSide, xFinalUp, xTumbled));
+                                               BulletModelOrientation(m_xBulletDirection, m_fBulletSpin, m_fBulletWobble));
     Tolva_Animation_System::AddToRenderList(m_pxBulletModel, 0);
 }
 
@@ -352,6 +355,7 @@ void ZT_BulletCam2::ReleaseControl(bool bValidated)
     ReleaseHitEntities(bValidated);
     if (ZT_ClientEntity_Actor* const pxFirer = GetFirer())
     {
+        rxNeighbours.RunFiringAnimationToEnd(m_uFirerGuid);
         pxFirer->UnregisterControlledByBulletCam();
         pxFirer->SetRoleFlag(ZT_ClientEntity_Actor::kuRoleBulletCamAnimUpdates, false);
     }

@@ -244,6 +244,13 @@ void ZT_BulletCam2_Guaranteed_Hit_CircleImpact::GetDefaultXRayPositions(float fT
         rfFade = !(m_fXRayRadius > 0.0f) ? 1.0f : (fDistance > m_fXRayRadius ? 0.0f : 1.0f - fDistance / m_fXRayRadius);
     }
     rxInner = fTau < m_fImpactTime ? m_xXRayEntry : (fTau < m_fExitTime ? xBullet : m_xXRayExit);
+    // After the exit the points ride the victim's body as it falls.
+    if (fTau >= m_fExitTime)
+    {
+        GetBoneCarriedXRayPoints(rxOuter, rxInner);
+        if (IsThroughAttachment())
+            rxOuter = rxInner;
+    }
 }
 
 void ZT_BulletCam2_Guaranteed_Hit_CircleImpact::GetDefaultInnerXRayPosition(float fTau, Tolva_Vector_3& rxPos,

@@ -1099,5 +1099,55 @@ bool ZT_BulletCam2_Guaranteed_Hit::GenerateBulletPathThroughDamage(bool bAlongNo
     Tolva_Vector_3 const xAlong = m_xPathEnd - m_xPathStart;
     m_xXRayEntry = fLength != 0.0f ? m_xPathStart + xAlong * (-m_fStartOffset / fLength) : m_xPathStart;
     m_xXRayExit = fLength != 0.0f ? m_xPathStart + xAlong * ((m_fThroughDistance - m_fStartOffset) / fLength) : m_xPathEnd;
+    AnchorXRayPointsToBones();
     return true;
+}
+
+namespace ZT_BulletCam2_Guaranteed_Hit_Local
+{
+namespace
+{
+// The victim's animation while it is a live actor; null otherwise.
+Tolva_Animation const* LiveVictimAnimation(unsigned int uGuid)
+{
+    ZT_ClientEntity_Actor const* const pxVictim = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxVictim && pxVictim->GetHealth() > 0.0f ? pxVictim->GetAnimation() : nullptr;
+}
+} // namespace
+} // namespace ZT_BulletCam2_Guaranteed_Hit_Local
+
+void ZT_BulletCam2_Guaranteed_Hit::AnchorXRayPointsToBones()
+{
+    Tolva_Vector_3 const axPoints[2] = {m_xXRayEntry, m_xXRayExit};
+    ZT_ClientEntity_Actor const* const pxVictim = ZT_ClientEntity_Actor::FindActor(GetVictimGuid());
+    Tolva_Animation const* const pxAnimation = pxVictim ? pxVictim->GetAnimation() : nullptr;
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        XRayBone& rxBone = m_axXRayBones[u];
+        rxBone = XRayBone();
+        int const iBone = pxAnimation ? pxAnimation->GetClosestBone(axPoints[u]) : -1;
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        if (iBone < 0 || iBone > static_cast<int>(kuMaxBone) || !pxAnimation->GetBoneLocation(iBone, &xPosition, &xOrientation, true))
+            continue;
+        rxBone.iBone = iBone;
+        rxBone.xOffset = xOrientation.TransformByTranspose(axPoints[u] - xPosition);
+    }
+}
+
+void ZT_BulletCam2_Guaranteed_Hit::GetBoneCarriedXRayPoints(Tolva_Vector_3& rxEntry, Tolva_Vector_3& rxExit) const
+{
+    rxEntry = m_xXRayEntry;
+    rxExit = m_xXRayExit;
+    Tolva_Animation const* const pxAnimation = ZT_BulletCam2_Guaranteed_Hit_Local::LiveVictimAnimation(GetVictimGuid());
+    if (!pxAnimation)
+        return;
+    Tolva_Vector_3* const apxOut[2] = {&rxEntry, &rxExit};
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        if (m_axXRayBones[u].iBone >= 0 && pxAnimation->GetBoneLocation(m_axXRayBones[u].iBone, &xPosition, &xOrientation, true))
+            *apxOut[u] = xPosition + xOrientation.Transform(m_axXRayBones[u].xOffset);
+    }
 }

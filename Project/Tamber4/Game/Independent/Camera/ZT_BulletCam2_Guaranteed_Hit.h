@@ -166,6 +166,13 @@ public:
     Tolva_Vector_3 const& GetPathEnd() const { return m_xPathEnd; }
     Tolva_Vector_3 const& GetXRayEntry() const { return m_xXRayEntry; }
     Tolva_Vector_3 const& GetXRayExit() const { return m_xXRayExit; }
+    // The x-ray entry and exit points as the victim's body carries them: each
+    // re-placed from where it sat against its bone (the victim actor's bone
+    // nearest it when the path was made, 0 to 134) by that bone's place and
+    // turn now. A point without such a bone, or a victim that is no live
+    // actor with an animation, stays where it was made.
+    void GetBoneCarriedXRayPoints(Tolva_Vector_3& rxEntry, Tolva_Vector_3& rxExit) const;
+    int GetXRayPointBone(unsigned int uPoint) const { return uPoint < 2 ? m_axXRayBones[uPoint].iBone : -1; }
     float GetXRayRadius() const { return m_fXRayRadius; }
 
     // -- The x-ray view -------------------------------------------------------
@@ -203,6 +210,8 @@ protected:
     void ReadHitParameters(Tolva_Blueprint const& rxBlueprint);
     // Takes the victim actor's bone nearest rxExit as the exit bone.
     void FindExitBone(Tolva_Vector_3 const& rxExit);
+    // The x-ray entry and exit points tied to the victim actor's nearest bones.
+    void AnchorXRayPointsToBones();
     bool CheckHitAttachment(ZT_Ballistics_PathNodeExtended const& rxNode);
     void SetupBodyPartDamage();
     // The x-ray values from the hit attachment's part data, else from the parts'.
@@ -282,5 +291,12 @@ protected:
     Tolva_Vector_3 m_xPathEnd;
     Tolva_Vector_3 m_xXRayEntry;
     Tolva_Vector_3 m_xXRayExit;
+    // Entry and exit points against their bones (the bone's frame).
+    struct XRayBone
+    {
+        int iBone = -1;
+        Tolva_Vector_3 xOffset;
+    };
+    XRayBone m_axXRayBones[2];
     float m_fXRayRadiusInner = 0.0f;
 };

@@ -68,7 +68,13 @@ ZT_BulletCam2_Shrapnel_Effect::ZT_BulletCam2_Shrapnel_Effect(ZT_BulletCam2_Shrap
     rxOther.m_pxAnimation = nullptr;
 }
 
-ZT_BulletCam2_Shrapnel_Effect::~ZT_BulletCam2_Shrapnel_Effect() { delete m_pxAnimation; }
+ZT_BulletCam2_Shrapnel_Effect::~ZT_BulletCam2_Shrapnel_Effect()
+{
+    // The victim's x-ray view draws the model: it lets go first.
+    if (m_pxAnimation)
+        ZT_BulletCam2_Neighbours::Get().RemoveFragmentFromXRay(m_uVictim, m_pxAnimation);
+    delete m_pxAnimation;
+}
 
 void ZT_BulletCam2_Shrapnel_Effect::MarkAnimationAsLinkedToParent()
 {
@@ -86,8 +92,13 @@ void ZT_BulletCam2_Shrapnel_Effect::Update(float fTime, float fPower)
 {
     if (m_bLinked || fTime <= m_fStartTime || !m_uModel)
         return;
+    ZT_BulletCam2_Neighbours& rxNeighbours = ZT_BulletCam2_Neighbours::Get();
     if (!m_pxAnimation)
+    {
+        // Drawn with the victim through its x-ray view.
         m_pxAnimation = new Tolva_Animation(m_uModel);
+        rxNeighbours.AddFragmentToXRay(m_uVictim, m_pxAnimation);
+    }
     // Spans of no time are crossed at once.
     if (fTime < m_fArrivalTime)
         m_xPosition = GetInterpolatedPosition(std::pow((fTime - m_fStartTime) / (m_fArrivalTime - m_fStartTime), fPower));
@@ -101,7 +112,7 @@ void ZT_BulletCam2_Shrapnel_Effect::Update(float fTime, float fPower)
     if (m_bAttach && fTime > m_fArrivalTime)
     {
         using Stick = ZT_BulletCam2_Neighbours::FragmentStick;
-        switch (ZT_BulletCam2_Neighbours::Get().StickFragment(m_uVictim, *m_pxAnimation, m_uOrganMarker))
+        switch (rxNeighbours.StickFragment(m_uVictim, *m_pxAnimation, m_uOrganMarker))
         {
         case Stick::NoMarker:
             return;
@@ -109,7 +120,11 @@ void ZT_BulletCam2_Shrapnel_Effect::Update(float fTime, float fPower)
             MarkAnimationAsLinkedToParent();
             return;
         case Stick::Failed:
+            // The model went with the attachment: the view forgets it and
+            // draws the one that flies on.
+            rxNeighbours.RemoveFragmentFromXRay(m_uVictim, m_pxAnimation);
             m_pxAnimation = new Tolva_Animation(m_uModel);
+            rxNeighbours.AddFragmentToXRay(m_uVictim, m_pxAnimation);
             break;
         case Stick::NoVictim:
             break;

@@ -177,6 +177,13 @@ public:
     // posed at once; nothing without the object or its animation.
     virtual void AdvanceAnimation(unsigned int uGuid, float fStep);
     static void AdvanceEntityAnimation(unsigned int uGuid, float fStep);
+    // The firer still firing when the camera lets it go: the animations its
+    // hands' item layers play are run to their end (each playing layer's
+    // current controller set to the end of its timer); true when any moved.
+    // By default the client actor's hands (equipment 0) in their fire entry
+    // or fire state, their layers those of the actor's full-body layer
+    // handler; nothing without the actor, its hands or a layer handler.
+    virtual bool RunFiringAnimationToEnd(unsigned int uFirerGuid);
     // The guid of the entity that plays a cutscene (999 none).
     virtual unsigned int GetCutsceneEntityGuid(unsigned int uCutsceneHash);
 
@@ -351,6 +358,12 @@ public:
         Failed,
     };
     virtual FragmentStick StickFragment(unsigned int uVictim, Tolva_Animation& rxModel, unsigned int uMarker);
+    // A shrapnel fragment's model drawn with the victim's x-ray view (added
+    // once), and let go of again before the model is destroyed. By default
+    // the x-ray effect of the client actor of that guid, when it has one;
+    // nothing for anything else.
+    virtual void AddFragmentToXRay(unsigned int uVictim, Tolva_Animation* pxModel);
+    virtual void RemoveFragmentFromXRay(unsigned int uVictim, Tolva_Animation const* pxModel);
     // A live actor an explosion may kill (active, not a ragdoll, the player
     // or incapacitated, standing in its death state's sense).
     virtual bool IsKillableByExplosion(unsigned int uGuid);

@@ -143,7 +143,11 @@ unsigned int ZT_Blueprint_ParameterEnumerator_PhaseSelector::GetPhaseByIndex(uns
 
 // ---- the camera ----------------------------------------------------------------------
 
-ZT_Bullet_Camera::~ZT_Bullet_Camera() { DestroyPhases(); }
+ZT_Bullet_Camera::~ZT_Bullet_Camera()
+{
+    DestroyPhases();
+    DestroyBulletModel();
+}
 
 void ZT_Bullet_Camera::DestroyPhases()
 {
@@ -340,6 +344,7 @@ bool ZT_Bullet_Camera::Prepare(ZT_Ballistics_PathNodeExtended const* pxNodes, un
     if (m_xStoredDirection.Normalise() <= 0.0f)
         m_xStoredDirection = -GetOverallBulletDirection();
     m_xPreferredDirection = m_xStoredDirection;
+    m_xBulletDirection = -m_xStoredDirection;
     ZT_Bullet_Camera_Neighbours::Get().GetPreferredInitialDirection(rxVictim.m_uEntityGuid, m_xPreferredDirection);
     m_uCurrentVictim = rxVictim.m_uEntityGuid;
     m_uMainBlueprint = ChooseMainBlueprint(uMainBlueprint, bValidate, pxSync);

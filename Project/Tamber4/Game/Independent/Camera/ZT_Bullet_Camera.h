@@ -22,10 +22,12 @@
 //
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_PathNode.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Tracking_Camera_Path.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 
+class Tolva_Animation;
 class Tolva_Message;
 class ZT_BulletCam_Phase;
 class ZT_BulletCam_KillPhase;
@@ -115,6 +117,9 @@ public:
     // The current phase's x-ray feed (when it names an x-ray victim), then
     // its own render hook.
     void Render();
+    // The bullet model along the bullet's direction, rolled by the spin and
+    // tumbled by the wobble, at the bullet, updated and drawn.
+    void Render_Deferred();
     void UpdatePhase(float fTime);
     void HandlePhaseChange();
     void Shutdown(bool bRestore);
@@ -143,6 +148,9 @@ public:
     Tolva_Vector_3 const& GetBulletPosition() const { return m_xBulletPosition; }
     Tolva_Matrix_3x3 const& GetBulletOrientation() const { return m_xBulletOrientation; }
     bool HasBulletModel() const { return m_uBulletSkin != 0; }
+    // The bullet's animated model (made from the bullet skin on the first
+    // run that names one, kept until the shut-down); null none.
+    Tolva_Animation* GetBulletModel() const { return m_pxBulletModel; }
     Tolva_CameraData const& GetCameraData() const { return m_xCameraData; }
     float GetTimeElapsed() const { return m_fPhaseTime; }
     float GetTimeRemaining() const;
@@ -182,6 +190,11 @@ private:
     void MirrorShot();
     void ReadMainBlueprint(Tolva_Blueprint const& rxMain);
     void FillSyncData(ZT_SynchronisedBulletCam_Data& rxData) const;
+    // The damage record of a path node (the victim's reactions).
+    ZT_Bullet_Camera_Neighbours::HitRecord HitRecordAt(unsigned int uNode) const;
+    // The x-ray view that draws the bullet model lets go of it.
+    void UnbindXRayBullet();
+    void DestroyBulletModel();
 
     static inline float s_fBulletCamTimeScale = 1.0f;
 
@@ -196,6 +209,7 @@ private:
     Tolva_Vector_3 m_xStoredDirection{0.0f, 0.0f, -1.0f};
     Tolva_Vector_3 m_xPreferredDirection{0.0f, 0.0f, -1.0f};
     Tolva_Matrix_3x3 m_xBulletOrientation;
+    Tolva_Vector_3 m_xBulletDirection{0.0f, 0.0f, 1.0f};
     float m_fSpin = 0.0f;
     float m_fWobble = 0.0f;
     bool m_bMirrored = false;
@@ -218,6 +232,8 @@ private:
     unsigned int m_uHitEffect = 0;
     unsigned int m_uMuzzleFlash = 0;
     unsigned int m_uTrailHandle = 0;
+    Tolva_Animation* m_pxBulletModel = nullptr;
+    unsigned int m_uXRayBulletGuid = kuNoGuid;
     bool m_bRecreateTrail = false;
     ZT_Ballistics_PathNodeExtended m_axNodes[kuMaxNodes];
     unsigned int m_uNodeCount = 0;

@@ -110,6 +110,8 @@ void ZT_Bullet_Camera_Neighbours::FeedXRay(unsigned int uVictim, XRayFeed const&
     ZT_MeshRenderEffect_XRay* const pxEffect = ZT_KillCamera_XRayView::Find(uVictim);
     if (!pxEffect)
         return;
+    if (rxFeed.pxBulletModel && !pxEffect->HasAttachedAnimation(rxFeed.pxBulletModel))
+        pxEffect->AddAttachedAnimation(rxFeed.pxBulletModel);
     pxEffect->SetBulletPosition(rxFeed.xOuter, rxFeed.xOrientation);
     pxEffect->SetCapsule(rxFeed.xOuter, rxFeed.xInner);
     pxEffect->SetSphereScale(rxFeed.fRadius);
@@ -130,4 +132,43 @@ void ZT_Bullet_Camera_Neighbours::PlayWoundEffect(unsigned int uVictim, unsigned
                                 : bExit ? ZT_ClientEntity_Actor::GetExitWoundFromBoneID(iBone)
                                         : ZT_ClientEntity_Actor::GetEntryWoundFromBoneID(iBone);
     ZT_BulletCam2_Neighbours::AttachWoundToBone(uVictim, uModel, uContainer, iBone, rxPosition, Tolva_Matrix_3x3());
+}
+
+namespace ZT_Bullet_Camera_Neighbours_Local
+{
+namespace
+{
+ZT_ClientPhysicalObject_Neighbours::DamageResult DamageRecord(ZT_Bullet_Camera_Neighbours::HitRecord const& rxHit)
+{
+    ZT_ClientPhysicalObject_Neighbours::DamageResult xRecord;
+    xRecord.uSourceGuid = rxHit.uFirerGuid;
+    xRecord.uAttackID = rxHit.uShotTicket;
+    xRecord.xPosition = rxHit.xPosition;
+    xRecord.xDirection = rxHit.xDirection;
+    xRecord.xNormal = rxHit.xNormal;
+    xRecord.fDamage = rxHit.fDamage;
+    xRecord.iHitBone = rxHit.iBone;
+    return xRecord;
+}
+} // namespace
+} // namespace ZT_Bullet_Camera_Neighbours_Local
+
+void ZT_Bullet_Camera_Neighbours::ActivateActorHitEffects(unsigned int uVictim, HitRecord const& rxHit)
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uVictim);
+    if (!pxActor || pxActor->IsRagdoll())
+        return;
+    bool const bDeath = pxActor->GetHealth() <= 0.0f;
+    ZT_BulletCam2_Neighbours::Get().PlayActorHitReaction(*pxActor, ZT_Bullet_Camera_Neighbours_Local::DamageRecord(rxHit), bDeath);
+    if (!bDeath)
+        pxActor->SetRoleFlag(ZT_ClientEntity_Actor::kuRoleBulletCamBit16, true);
+}
+
+void ZT_Bullet_Camera_Neighbours::ReleaseVictim(unsigned int uGuid, bool bRestore, HitRecord const& rxHit)
+{
+    ZT_ClientEntity_Actor* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    if (!pxActor || !(bRestore || pxActor->GetHealth() <= 0.0f) || pxActor->IsRagdoll() || pxActor->IsDeathAnimPlaying() ||
+        pxActor->GetDamageState().bDeathAnimUnderBulletCam)
+        return;
+    ZT_BulletCam2_Neighbours::Get().PlayActorHitReaction(*pxActor, ZT_Bullet_Camera_Neighbours_Local::DamageRecord(rxHit), true);
 }

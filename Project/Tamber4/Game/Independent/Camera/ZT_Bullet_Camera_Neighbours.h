@@ -14,7 +14,8 @@
 // The game's kind is the settings' (server, multiplayer, adversarial mode),
 // the skip control the local player's input handler's and a firer's player
 // info its client actor's, a co-operative game on one machine the settings'
-// and the player's permission its forced activation rule. Neutral answers:
+// and the player's permission its forced activation rule; a victim actor's
+// hit reactions and death at the end are its own animations'. Neutral answers:
 // a victim has no body parts,
 // blueprint or preferred direction of its own; no wound
 // effect or container plays, and the player's bullet-camera
@@ -24,6 +25,8 @@
 // Threads: main thread.
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+
+class Tolva_Animation;
 
 class ZT_Bullet_Camera_Neighbours
 {
@@ -69,11 +72,30 @@ public:
     // The player-info guid of an actor's player (its client actor's); 999
     // none.
     virtual unsigned int GetPlayerInfoGuid(unsigned int uActorGuid);
-    // A victim's hit reactions (a death animation at no health, else a
-    // flinch; nothing for a ragdoll), and its release at the end of a run
-    // (a death animation for the dead, or every one when restoring).
-    virtual void ActivateActorHitEffects(unsigned int) {}
-    virtual void ReleaseVictim(unsigned int, bool) {}
+    // The damage record a victim's reactions are built from: the shot's
+    // firer and ticket, the node's place and normal, the way on to the next
+    // node, the node's damage and its bone (-1 none).
+    struct HitRecord
+    {
+        unsigned int uFirerGuid = 999;
+        unsigned int uShotTicket = 0;
+        Tolva_Vector_3 xPosition;
+        Tolva_Vector_3 xDirection;
+        Tolva_Vector_3 xNormal;
+        float fDamage = 0.0f;
+        int iBone = -1;
+    };
+    // A victim's hit reactions: by default a client actor that is not a
+    // ragdoll plays its death animation at no health, else its flinch and
+    // takes the bullet-camera flinch mark (the reactions are
+    // ZT_BulletCam2_Neighbours::PlayActorHitReaction's); nothing for
+    // anything else.
+    virtual void ActivateActorHitEffects(unsigned int uVictim, HitRecord const& rxHit);
+    // A victim at the end of a run: by default a client actor that is dead
+    // (or any, when restoring), not a ragdoll, not playing a death animation
+    // and not yet marked as dying under the camera plays its death
+    // animation from the record.
+    virtual void ReleaseVictim(unsigned int uGuid, bool bRestore, HitRecord const& rxHit);
     virtual void StartCameraShake(unsigned int, Tolva_Vector_3 const&) {}
     virtual void RestoreGravityScale() {}
 
@@ -92,9 +114,11 @@ public:
     // By default the outer centre is the bullet position (the capsule's
     // start) with the orientation, the inner centre the capsule's end and
     // the radius the sphere scale; the inner view sets the inner frame and
-    // inner sphere scale and draws the inner capsule (else neither).
+    // inner sphere scale and draws the inner capsule (else neither). A
+    // bullet model given is drawn by the effect (added once).
     struct XRayFeed
     {
+        Tolva_Animation* pxBulletModel = nullptr;
         Tolva_Vector_3 xOuter;
         Tolva_Vector_3 xInner;
         Tolva_Matrix_3x3 xOrientation;

@@ -10,10 +10,15 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Msg_SynchronisedBulletCam.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Rotating_Camera_Analyser.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -89,8 +94,15 @@ void ZT_Bullet_Camera::Activate(ZT_Ballistics_PathNodeExtended const*, unsigned 
         m_pxKillPhase->SetupBodyPartDamage(pxSync);
     rxNeighbours.SetFullScreenEffect(m_uFsfxTemplate, m_fFsfxIntensity, m_fFsfxFadeTime);
     ZT_BulletCam2_Neighbours& rxShared = ZT_BulletCam2_Neighbours::Get();
+    if (!m_pxBulletModel && m_uBulletSkin)
+        m_pxBulletModel = new Tolva_Animation(m_uBulletSkin);
     if (m_uTrailEffect)
+    {
+        if (m_pxBulletModel)
+            while (Tolva_AnimationAttachment* const pxAttachment = m_pxBulletModel->GetAttachments())
+                pxAttachment->UnlinkAttachment(true);
         m_uTrailHandle = rxShared.CreateParticleEffect(m_uTrailEffect, m_axNodes[0].m_xPosition, m_xStoredDirection);
+    }
     if (m_uMuzzleFlash)
         rxShared.PlayMuzzleFlashEffect(m_uFirerGuid, m_uMuzzleFlash);
     for (unsigned int u = 0; u < m_uNumPhases; ++u)
@@ -197,7 +209,10 @@ void ZT_Bullet_Camera::Update()
     pxPhase->UpdatePositions(m_fPhaseTime, m_xBulletPosition, xBulletDirection, m_xCameraData.m_xPosition,
                              m_xCameraData.m_xOrientation);
     if (xBulletDirection.MagnitudeSqd() > 0.0f)
+    {
         Tolva_Maths::OrientationFromDirection(m_xBulletOrientation, xBulletDirection);
+        m_xBulletDirection = xBulletDirection;
+    }
     if (m_bRecreateTrail && m_uTrailEffect)
     {
         ZT_BulletCam2_Neighbours& rxShared = ZT_BulletCam2_Neighbours::Get();
@@ -226,6 +241,13 @@ void ZT_Bullet_Camera::Render()
     if (uVictim != kuNoGuid)
     {
         ZT_Bullet_Camera_Neighbours::XRayFeed xFeed;
+        // One view at a time draws the bullet model: the one before lets go.
+        if (m_pxBulletModel && m_uXRayBulletGuid != uVictim)
+        {
+            UnbindXRayBullet();
+            m_uXRayBulletGuid = uVictim;
+        }
+        xFeed.pxBulletModel = m_pxBulletModel;
         pxPhase->GetXRayPositions(m_fPhaseTime, xFeed.xOuter, xFeed.xInner, xFeed.xOrientation, xFeed.fRadius);
         if (pxPhase->HasAttachImmediatePart())
         {
@@ -235,6 +257,35 @@ void ZT_Bullet_Camera::Render()
         ZT_Bullet_Camera_Neighbours::Get().FeedXRay(uVictim, xFeed);
     }
     pxPhase->Render();
+}
+
+void ZT_Bullet_Camera::Render_Deferred()
+{
+    if (!m_pxBulletModel || !IsRunning())
+        return;
+    m_pxBulletModel->SetPositionAndOrientation(m_xBulletPosition,
+                                               ZT_BulletCam2::BulletModelOrientation(m_xBulletDirection, m_fSpin, m_fWobble));
+    // Updated with the frame's own time, then drawn.
+    m_pxBulletModel->DeprecatedAnimationUpdate(-1.0f, false);
+    Tolva_Animation_System::AddToRenderList(m_pxBulletModel, 0);
+}
+
+void ZT_Bullet_Camera::UnbindXRayBullet()
+{
+    if (m_uXRayBulletGuid == kuNoGuid)
+        return;
+    if (ZT_MeshRenderEffect_XRay* const pxEffect = ZT_KillCamera_XRayView::Find(m_uXRayBulletGuid))
+        pxEffect->RemoveAttachedAnimation(m_pxBulletModel);
+    m_uXRayBulletGuid = kuNoGuid;
+}
+
+void ZT_Bullet_Camera::DestroyBulletModel()
+{
+    UnbindXRayBullet();
+    if (m_pxBulletModel)
+        Tolva_Animation_System::RemoveFromRenderList(m_pxBulletModel);
+    delete m_pxBulletModel;
+    m_pxBulletModel = nullptr;
 }
 
 void ZT_Bullet_Camera::UpdatePhase(float fTime)
@@ -301,9 +352,27 @@ void ZT_Bullet_Camera::TriggerVictimHit(bool bMain)
     else
         PlayOtherImpactSound(m_uImpactEntry);
     ZT_Bullet_Camera_Neighbours& rxNeighbours = ZT_Bullet_Camera_Neighbours::Get();
-    rxNeighbours.ActivateActorHitEffects(m_uCurrentVictim);
+    if (m_iVictimNode >= 0)
+        rxNeighbours.ActivateActorHitEffects(m_uCurrentVictim, HitRecordAt(static_cast<unsigned int>(m_iVictimNode)));
     rxNeighbours.StartCameraShake(kuShake, m_xBulletPosition);
     rxNeighbours.RestoreGravityScale();
+}
+
+ZT_Bullet_Camera_Neighbours::HitRecord ZT_Bullet_Camera::HitRecordAt(unsigned int uNode) const
+{
+    ZT_Bullet_Camera_Neighbours::HitRecord xHit;
+    if (uNode >= m_uNodeCount)
+        return xHit;
+    ZT_Ballistics_PathNodeExtended const& rxNode = m_axNodes[uNode];
+    xHit.uFirerGuid = m_uFirerGuid;
+    xHit.uShotTicket = m_uShotTicket;
+    xHit.xPosition = rxNode.m_xPosition;
+    // On to the next point (the node's own direction at the last).
+    xHit.xDirection = uNode + 1 < m_uNodeCount ? m_axNodes[uNode + 1].m_xPosition - rxNode.m_xPosition : rxNode.m_xDirection;
+    xHit.xNormal = rxNode.m_xNormal;
+    xHit.fDamage = rxNode.m_fDamage;
+    xHit.iBone = rxNode.m_iBoneIndex >= 0 && rxNode.m_iBoneIndex < 135 ? rxNode.m_iBoneIndex : -1;
+    return xHit;
 }
 
 void ZT_Bullet_Camera::PlayMainImpactSound()
@@ -328,7 +397,11 @@ void ZT_Bullet_Camera::ProcessFirstActorHit()
     m_bFirstActorHit = true;
     ZT_BulletCam2_Neighbours& rxShared = ZT_BulletCam2_Neighbours::Get();
     if (m_uBulletHitSkin)
+    {
         m_uBulletSkin = m_uBulletHitSkin;
+        if (m_pxBulletModel)
+            m_pxBulletModel->SetSkin(m_uBulletHitSkin, 0);
+    }
     if (m_uTrailHandle)
         rxShared.StopParticleEffect(m_uTrailHandle);
     m_uTrailHandle = 0;
@@ -348,6 +421,7 @@ void ZT_Bullet_Camera::Shutdown(bool bRestore)
     if (bHadRun)
         rxNeighbours.SetFullScreenEffect(m_uFsfxTemplate, m_fFsfxRestore, m_fFsfxFadeTime);
     DestroyPhases();
+    DestroyBulletModel();
     m_xPaths.Initialise(nullptr, 0);
     m_uSplineIndex = 0;
     if (m_uTrailHandle)
@@ -361,7 +435,7 @@ void ZT_Bullet_Camera::Shutdown(bool bRestore)
     {
         for (unsigned int u = 1; u < m_uNodeCount; ++u)
             if (m_axNodes[u].IsEntityEntry())
-                rxNeighbours.ReleaseVictim(m_axNodes[u].m_uEntityGuid, bRestore);
+                rxNeighbours.ReleaseVictim(m_axNodes[u].m_uEntityGuid, bRestore, HitRecordAt(u));
         rxNeighbours.RegisterControlledByBulletCam(m_uFirerGuid, false);
         if (bRestore)
             rxShared.ReleaseDeferredMessagesUpTo(-1, m_uShotTicket);

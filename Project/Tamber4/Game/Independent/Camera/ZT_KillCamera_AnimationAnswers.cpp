@@ -12,8 +12,14 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -38,6 +44,30 @@ void ZT_BulletCam2_Neighbours::AdvanceEntityAnimation(unsigned int uGuid, float 
 
 void ZT_BulletCam2_Neighbours::AdvanceAnimation(unsigned int uGuid, float fStep) { AdvanceEntityAnimation(uGuid, fStep); }
 
+bool ZT_BulletCam2_Neighbours::RunFiringAnimationToEnd(unsigned int uFirerGuid)
+{
+    ZT_ClientEntity_Actor* const pxFirer = ZT_ClientEntity_Actor::FindActor(uFirerGuid);
+    if (!pxFirer || !pxFirer->GetLayerHandler())
+        return false;
+    ZT_Equipment_Interface const& rxHands = pxFirer->GetEquipment(0);
+    ZT_Equipment_System const* const pxSystem = rxHands.GetSystem();
+    if (!pxSystem || !rxHands.IsCurrentFiring(false))
+        return false;
+    Tolva_Animation_Layer_FullBodyData const& rxLayers = pxFirer->GetLayerHandler()->GetFullBodyData();
+    bool bMoved = false;
+    for (unsigned int u = 0; u < pxSystem->GetLayerCount(); ++u)
+    {
+        Tolva_Animation_Layer_Handler* const pxLayer = rxLayers.FindHandler(pxSystem->GetLayer(u).m_uHash);
+        Tolva_AnimationController_Animation* const pxController =
+            pxLayer && pxLayer->IsActive() ? pxLayer->GetBestAnimController() : nullptr;
+        if (!pxController)
+            continue;
+        pxController->SetParametricTimer(1.0f, false);
+        bMoved = true;
+    }
+    return bMoved;
+}
+
 void ZT_Bullet_Camera_Neighbours::AdvanceAnimation(unsigned int uGuid, float fStep)
 {
     ZT_BulletCam2_Neighbours::AdvanceEntityAnimation(uGuid, fStep);
@@ -50,6 +80,20 @@ void ZT_Bullet_Camera_Neighbours::SetBulletCamAnimUpdates(unsigned int uGuid, bo
 }
 
 // ---- markers and attachments --------------------------------------------------
+
+void ZT_BulletCam2_Neighbours::AddFragmentToXRay(unsigned int uVictim, Tolva_Animation* pxModel)
+{
+    ZT_MeshRenderEffect_XRay* const pxEffect = ZT_ClientEntity_Actor::FindActor(uVictim) ? FindXRayEffect(uVictim) : nullptr;
+    if (pxEffect && pxModel && !pxEffect->HasAttachedAnimation(pxModel))
+        pxEffect->AddAttachedAnimation(pxModel);
+}
+
+void ZT_BulletCam2_Neighbours::RemoveFragmentFromXRay(unsigned int uVictim, Tolva_Animation const* pxModel)
+{
+    ZT_MeshRenderEffect_XRay* const pxEffect = ZT_ClientEntity_Actor::FindActor(uVictim) ? FindXRayEffect(uVictim) : nullptr;
+    if (pxEffect && pxModel)
+        pxEffect->RemoveAttachedAnimation(pxModel);
+}
 
 int ZT_BulletCam2_Neighbours::GetMarkerBone(unsigned int uGuid, unsigned int uMarker)
 {

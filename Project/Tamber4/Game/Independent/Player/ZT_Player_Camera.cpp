@@ -100,6 +100,7 @@ Tolva_CameraData const* ZT_Player::UpdateGameplayCameraSource()
     {
         m_pxPhaseBulletCam->Update();
         m_pxPhaseBulletCam->Render();
+        m_pxPhaseBulletCam->Render_Deferred();
     }
     pxHandler->Update();
     if (ZT_ClientEntity_Actor* const pxPuppet = ZT_ClientEntity_Actor::FindActor(m_uActorGuid))

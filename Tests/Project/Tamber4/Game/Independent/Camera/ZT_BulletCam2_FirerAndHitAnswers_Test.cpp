@@ -17,8 +17,15 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
@@ -43,7 +50,8 @@ struct Owner final : ZT_Equipment_Neighbours
     bool IsOwnerInTraversal(ZT_Equipment_System const&) const override { return false; }
     bool IsOwnerIncapacitated(ZT_Equipment_System const&) const override { return false; }
     float OwnerHealth(ZT_Equipment_System const&) const override { return 100.0f; }
-    Tolva_Blueprint const* OwnerBlueprint(ZT_Equipment_System const&) const override { return nullptr; }
+    Tolva_Blueprint const* OwnerBlueprint(ZT_Equipment_System const&) const override { return m_pxBlueprint; }
+    Tolva_Blueprint const* m_pxBlueprint = nullptr; // the hands' item layers
 };
 
 class ZTBulletCam2FirerAndHit : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
@@ -134,6 +142,86 @@ TEST_F(ZTBulletCam2FirerAndHit, TheFirersHandsSayWhetherTheShotIsQuiet)
         EXPECT_EQ(c.bQuiet, bQuiet);
     }
 }
+// The firer's firing animation is run out only while its hands fire, on
+// the active item layers of its full-body set: a guid no actor has, a rifle
+// held, a firer without layers, an inactive layer or a finished shot moves
+// nothing.
+TEST_F(ZTBulletCam2FirerAndHit, OnlyAFiringFirersLayersAreRunOut)
+{
+    ZT_BulletCam2_Neighbours& rxN = ZT_BulletCam2_Neighbours::Get();
+    EXPECT_FALSE(rxN.RunFiringAnimationToEnd(5430));
+    Actor& rxFirer = Firer(5431, kuLoudRifle);
+    EXPECT_FALSE(rxN.RunFiringAnimationToEnd(5431)) << "held, not firing";
+    ZT_Equipment_Interface& rxHands = rxFirer.GetEquipment(0);
+    rxHands.RequestWeaponFire();
+    for (unsigned int u = 0; u < 40 && !rxHands.IsCurrentFiring(false); ++u)
+    {
+        rxHands.ThreadedUpdate();
+        rxHands.Update();
+    }
+    ASSERT_TRUE(rxHands.IsCurrentFiring(false));
+    EXPECT_FALSE(rxN.RunFiringAnimationToEnd(5431)) << "firing without layers";
+
+    // The hands name one item layer, "Layer1", of the actor's full-body set
+    // ("Body" and "Layer1"), which plays a controller half way through.
+    Tolva_Blueprint xOwner;
+    Set(xOwner, ZT_Equipment_System::kuParamLayerCount, 1);
+    Set(xOwner, ZT_Equipment_System::kuParamLayer0, Tolva_GetHashID("Layer1"));
+    m_xOwnerWorld.m_pxBlueprint = &xOwner;
+    ASSERT_TRUE(rxHands.GetSystem()->Initialise(true));
+    m_xOwnerWorld.m_pxBlueprint = nullptr;
+    ASSERT_EQ(1u, rxHands.GetSystem()->GetLayerCount());
+    ASSERT_TRUE(Tolva_Animation_Layer_System::InitialiseArrays(1, 2, 0));
+    for (char const* szGraph : {"Body", "Layer1"})
+    {
+        Tolva_Animation_Layer_Graph xGraph;
+        xGraph.m_xName = szGraph;
+        xGraph.m_uNameHash = Tolva_GetHashID(szGraph);
+        Tolva_TestLayerGraphs::AddStates(xGraph, 1);
+        xGraph.m_xLookupTable.m_xKeys.PushBack({100u, 0, 1});
+        Tolva_Animation_Layer_System::s_xLayerList.PushBack(std::move(xGraph));
+    }
+    Tolva_Animation_Layer_SharedData xShared;
+    xShared.m_uActiveMask = 0xFFFFFFFFu;
+    Tolva_Animation_Layer_System::s_xLayerList[0].m_xSharedData.PushBack(xShared);
+    Tolva_Animation_Layer_System::s_xLayerList[0].m_xSecondaries.PushBack({1, 0});
+    Tolva_Animation_Layer_System::PostLoadInitialise();
+    Tolva_TestSkin xSkin(2);
+    Tolva_Animation xBody(&xSkin);
+    Tolva_Animation_Layer_Handler xPrimary;
+    xPrimary.SetAnimation(&xBody, 0);
+    xPrimary.Initialise();
+    Tolva_Animation_Layer_Handler* const pxLayer = xPrimary.GetFullBodyData().FindHandler(Tolva_GetHashID("Layer1"));
+    ASSERT_NE(nullptr, pxLayer);
+    Tolva_AnimationController_Animation* const pxFiring =
+        xBody.GetControllerData().CreateControllerAnimation(0x7E57u, 0u, 0u, 0u, new Tolva_AnimationBlend(1.0f), nullptr, &xBody);
+    ASSERT_NE(nullptr, pxFiring);
+    pxFiring->SetParametricTimer(0.5f, false);
+    Tolva_Animation_Layer_HandlerTestAccess::SetPlaying(*pxLayer, &xBody, 0x7E57u);
+    rxFirer.SetLayerHandler(&xPrimary);
+    // An inactive layer is left; an active one runs to its end; a firer no
+    // longer firing is left.
+    Tolva_Animation_Layer_HandlerTestAccess::SetFlags(*pxLayer, pxLayer->GetFlags() & ~Tolva_Animation_Layer_Handler::FLAG_ACTIVE);
+    EXPECT_FALSE(rxN.RunFiringAnimationToEnd(5431));
+    EXPECT_FLOAT_EQ(0.5f, pxFiring->GetParametricTimer());
+    Tolva_Animation_Layer_HandlerTestAccess::SetFlags(*pxLayer, pxLayer->GetFlags() | Tolva_Animation_Layer_Handler::FLAG_ACTIVE);
+    EXPECT_TRUE(rxN.RunFiringAnimationToEnd(5431));
+    EXPECT_FLOAT_EQ(1.0f, pxFiring->GetParametricTimer());
+    pxFiring->SetParametricTimer(0.5f, false);
+    // The single shot ends.
+    for (unsigned int u = 0; u < 40 && rxHands.IsCurrentFiring(false); ++u)
+    {
+        rxHands.ThreadedUpdate();
+        rxHands.Update();
+    }
+    ASSERT_FALSE(rxHands.IsCurrentFiring(false));
+    EXPECT_FALSE(rxN.RunFiringAnimationToEnd(5431));
+    EXPECT_FLOAT_EQ(0.5f, pxFiring->GetParametricTimer());
+    rxFirer.SetLayerHandler(nullptr);
+    Tolva_Animation_Layer_HandlerTestAccess::SetPlaying(*pxLayer, nullptr, 0);
+    Tolva_Animation_Layer_System::Shutdown();
+}
+
 // A player's shot takes the quiet mark (bit 9, each instance's silent
 // flag) from the same hands: silenced rounds or a rifle without gunshot
 // noise; its player slot comes from the actor's player info.

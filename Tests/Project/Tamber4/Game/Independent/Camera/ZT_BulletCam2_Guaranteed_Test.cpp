@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
@@ -213,6 +214,13 @@ struct Neighbours : ZT_BulletCam2_Neighbours
         return 77;
     }
     void StopParticleEffect(unsigned int uHandle) override { m_auStopped.push_back(uHandle); }
+    // The fragments' models the victim's x-ray draws (victim, model).
+    void AddFragmentToXRay(unsigned int uVictim, Tolva_Animation* pxModel) override { m_axXRayFragments.emplace_back(uVictim, pxModel); }
+    void RemoveFragmentFromXRay(unsigned int uVictim, Tolva_Animation const* pxModel) override
+    {
+        m_axXRayFragmentsLetGo.emplace_back(uVictim, pxModel);
+    }
+    std::vector<std::pair<unsigned int, Tolva_Animation const*>> m_axXRayFragments, m_axXRayFragmentsLetGo;
     bool m_bContainer = false;
     std::vector<DamageContainer> m_axDamageContainers;
     std::vector<unsigned int> m_auBystanders;
@@ -1445,6 +1453,75 @@ TEST_F(ZT_BulletCam2CircleImpact, AMovingLiveVictimsExitBonePushesTheBulletOn)
     m_pxVictim->GetRenderInstance().SetAnimationPointer(nullptr);
 }
 
+// The x-ray's entry and exit points are tied to the victim's nearest bone
+// when the path is made; after the exit they ride that bone as a live
+// victim moves and turns, and stay put for a dead one and before the exit.
+TEST_F(ZT_BulletCam2CircleImpact, AfterTheExitTheXRayPointsRideTheLiveVictimsBone)
+{
+    Tolva_TestSkin xSkin(1);
+    auto* const pxBody = new Tolva_Animation(&xSkin);
+    m_pxVictim->GetRenderInstance().SetAnimationPointer(pxBody);
+    auto Place = [pxBody](Tolva_Vector_3 const& rxAt, Tolva_Matrix_3x3 const& rxTurn) {
+        pxBody->SetPositionAndOrientation(rxAt, rxTurn);
+        pxBody->UpdateTimers(0.0f, true);
+        pxBody->UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    };
+    Tolva_Vector_3 const xHome(0.0f, 0.0f, 20.5f);
+    Tolva_Matrix_3x3 const xStraight;
+    // A quarter turn about the vertical: +z becomes +x.
+    Tolva_Matrix_3x3 xQuarter;
+    xQuarter.SetRow(0, Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+    xQuarter.SetRow(1, Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+    xQuarter.SetRow(2, Tolva_Vector_3(-1.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xMovedTo;
+        bool bTurned;
+        float fHealth;
+        float fLocal;  // section-local time asked
+        bool bCarried;
+    } const axCases[] = {
+        {"Moved", Tolva_Vector_3(1.0f, 0.0f, 20.5f), false, 100.0f, 0.8f, true},
+        {"MovedAndTurned", Tolva_Vector_3(1.0f, 0.0f, 20.5f), true, 100.0f, 0.8f, true},
+        {"BeforeTheExit", Tolva_Vector_3(1.0f, 0.0f, 20.5f), false, 100.0f, 0.1f, false},
+        {"Dead", Tolva_Vector_3(1.0f, 0.0f, 20.5f), false, 0.0f, 0.8f, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Place(xHome, xStraight);
+        m_pxVictim->InitialiseHealth(100.0f);
+        ZT_BulletCam2_Guaranteed_Hit_CircleImpact* const pxCircle = Circle(rxCase.szName);
+        ASSERT_NE(nullptr, pxCircle);
+        EXPECT_EQ(0, pxCircle->GetXRayPointBone(0));
+        EXPECT_EQ(0, pxCircle->GetXRayPointBone(1));
+        Tolva_Vector_3 xOuterBefore, xInnerBefore, xOuter, xInner;
+        Tolva_Matrix_3x3 xOrientation;
+        float fRadius = 0.0f, fFade = 0.0f;
+        pxCircle->GetDefaultXRayPositions(rxCase.fLocal, xOuterBefore, xInnerBefore, xOrientation, fRadius, fFade);
+        EXPECT_NEAR(0.0f, (xOuterBefore - pxCircle->GetXRayEntry()).Magnitude(), 1e-4f) << "in place while the body stands";
+        Tolva_Matrix_3x3 const& rxTurn = rxCase.bTurned ? xQuarter : xStraight;
+        Place(rxCase.xMovedTo, rxTurn);
+        m_pxVictim->InitialiseHealth(rxCase.fHealth);
+        pxCircle->GetDefaultXRayPositions(rxCase.fLocal, xOuter, xInner, xOrientation, fRadius, fFade);
+        if (rxCase.bCarried)
+        {
+            Tolva_Vector_3 const xEntry = rxCase.xMovedTo + rxTurn.Transform(pxCircle->GetXRayEntry() - xHome);
+            Tolva_Vector_3 const xExit = rxCase.xMovedTo + rxTurn.Transform(pxCircle->GetXRayExit() - xHome);
+            EXPECT_NEAR(0.0f, (xOuter - xEntry).Magnitude(), 1e-3f);
+            EXPECT_NEAR(0.0f, (xInner - xExit).Magnitude(), 1e-3f);
+        }
+        else
+        {
+            EXPECT_NEAR(0.0f, (xOuter - xOuterBefore).Magnitude(), 1e-5f);
+            EXPECT_NEAR(0.0f, (xInner - xInnerBefore).Magnitude(), 1e-5f);
+        }
+        delete pxCircle;
+    }
+    m_pxVictim->GetRenderInstance().SetAnimationPointer(nullptr);
+}
+
 TEST_F(ZT_BulletCam2CircleImpact, AStandingVictimIsAnalysedOverAFullTurn)
 {
     m_pxVictim->InitialiseHealth(0.0f);
@@ -1686,6 +1763,13 @@ TEST_F(ZT_BulletCam2Shrapnel, FragmentsFlyFromTheBlastIntoTheVictimsParts)
     EXPECT_NEAR(0.5f, pxSection->GetGameTimeScale(0.1f), 1e-6f);
     EXPECT_NEAR(0.1f, pxSection->GetGameTimeScale(0.3f), 1e-6f);
     EXPECT_FALSE(pxSection->ShouldRenderBullet(0.3f));
+    // Each fragment in flight is drawn with its victim's x-ray, once.
+    std::vector<std::pair<unsigned int, Tolva_Animation const*>> axFlying;
+    for (ZT_BulletCam2_Shrapnel_Effect const& rxFragment : rxFragments)
+        if (rxFragment.GetAnimation())
+            axFlying.emplace_back(800u, rxFragment.GetAnimation());
+    EXPECT_FALSE(axFlying.empty());
+    EXPECT_EQ(axFlying, m_xNeighbours.m_axXRayFragments);
     // The x-ray shows the blast's victim and follows fragment 0: at the
     // blast (faded out) before the impact, along its flight, then at its
     // organ on the victim.
@@ -1722,8 +1806,11 @@ TEST_F(ZT_BulletCam2Shrapnel, FragmentsFlyFromTheBlastIntoTheVictimsParts)
     ASSERT_NE(nullptr, pxCopy);
     delete pxCopy;
     EXPECT_TRUE(m_xNeighbours.m_auStopped.empty());
+    EXPECT_TRUE(m_xNeighbours.m_axXRayFragmentsLetGo.empty());
     delete pxSection;
     EXPECT_EQ(std::vector<unsigned int>{77u}, m_xNeighbours.m_auStopped);
+    // The view lets go of every model before it is destroyed.
+    EXPECT_EQ(axFlying, m_xNeighbours.m_axXRayFragmentsLetGo);
     EXPECT_FALSE(m_pxBystander->IsBulletCamControlled());
 }
 

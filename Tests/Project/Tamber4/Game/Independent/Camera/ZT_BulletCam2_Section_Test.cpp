@@ -131,6 +131,15 @@ Tolva_AbstractClassFactory_CreationFunctor<PlainStretch, ZT_BulletCam2_Stretch_S
 // half way; sweeps are counted.
 struct Neighbours : ZT_BulletCam2_Neighbours
 {
+    // The firer's firing run to its end: who, and whether the camera still
+    // held it then.
+    bool RunFiringAnimationToEnd(unsigned int uFirerGuid) override
+    {
+        ZT_ClientEntity_Actor const* const pxFirer = ZT_ClientEntity_Actor::FindActor(uFirerGuid);
+        m_axFiringRunOut.push_back({uFirerGuid, pxFirer && pxFirer->IsBulletCamControlled()});
+        return false;
+    }
+    std::vector<std::pair<unsigned int, bool>> m_axFiringRunOut;
     Tolva_Vector_3 SweepBox(Sweep const& rxSweep) override
     {
         ++m_uSweeps;
@@ -1244,9 +1253,12 @@ TEST_F(ZT_BulletCam2Start, ControlsTheFirerAndTheShownVictims)
         EXPECT_TRUE(xFirer.IsBulletCamControlled());
         EXPECT_TRUE(xShown.IsBulletCamControlled());
         EXPECT_FALSE(xUnshown.IsBulletCamControlled());
+        EXPECT_TRUE(m_xNeighbours.m_axFiringRunOut.empty());
         m_xCamera.Shutdown(true);
         EXPECT_FALSE(xFirer.IsBulletCamControlled());
         EXPECT_FALSE(xShown.IsBulletCamControlled());
+        // The firer's firing animation is run out while the camera still holds it.
+        EXPECT_EQ((std::vector<std::pair<unsigned int, bool>>{{7u, true}}), m_xNeighbours.m_axFiringRunOut);
     }
     Tolva_ClassifiedList_System::Shutdown();
 }

@@ -32,6 +32,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
@@ -127,15 +128,26 @@ struct Neighbours : ZT_Bullet_Camera_Neighbours
     bool IsPhysicalObject(unsigned int uGuid) override { return uGuid >= kuVictim; }
     bool IsActor(unsigned int uGuid) override { return uGuid >= kuVictim; }
     unsigned int GetBodyPartRoot(unsigned int) override { return m_uBodyRoot; }
-    void ActivateActorHitEffects(unsigned int uGuid) override { m_auHit.push_back(uGuid); }
+    void ActivateActorHitEffects(unsigned int uGuid, HitRecord const& rxHit) override
+    {
+        m_auHit.push_back(uGuid);
+        m_axHits.push_back(rxHit);
+    }
     void RegisterControlledByBulletCam(unsigned int uGuid, bool bOn) override { m_axControl.push_back({uGuid, bOn}); }
-    void ReleaseVictim(unsigned int uGuid, bool) override { m_auReleased.push_back(uGuid); }
+    void ReleaseVictim(unsigned int uGuid, bool, HitRecord const& rxHit) override
+    {
+        m_auReleased.push_back(uGuid);
+        m_axReleasedHits.push_back(rxHit);
+    }
     bool BeginXRay(unsigned int uGuid) override { return uGuid == m_uXRayable; }
     void FeedXRay(unsigned int uGuid, XRayFeed const& rxFeed) override
     {
         m_auFed.push_back(uGuid);
         m_fFedRadius = rxFeed.fRadius;
+        m_pxFedModel = rxFeed.pxBulletModel;
     }
+    Tolva_Animation const* m_pxFedModel = nullptr;
+    std::vector<HitRecord> m_axHits, m_axReleasedHits;
     unsigned int m_uXRayable = 0;
     std::vector<unsigned int> m_auFed;
     float m_fFedRadius = 0.0f;
@@ -789,6 +801,67 @@ TEST_F(ZT_BulletCamera, RenderFeedsTheXRayOfAPhaseThatShowsItsVictim)
         }
         m_xCamera.Shutdown(true);
     }
+}
+
+// The bullet model is made from the bullet skin when the run starts: the
+// x-ray view of the victim draws it, it is drawn along the bullet's line at
+// the bullet, and it goes with the run's end.
+TEST_F(ZT_BulletCamera, TheBulletModelFliesWithTheRunAndRidesTheXRay)
+{
+    AddBool(*Tolva_Blueprint_System::GetBlueprintByHashID(ZT_BulletCam2_Neighbours::kuPhaseType, H("Travel1")), 0x92BD37C1u, true);
+    m_xNeighbours.m_uXRayable = kuVictim;
+    ASSERT_TRUE(PrepareShot(Shot({20.0f}, true)));
+    EXPECT_EQ(nullptr, m_xCamera.GetBulletModel());
+    m_xCamera.Activate(m_axNodes.data(), static_cast<unsigned int>(m_axNodes.size()), H("Main"), false, nullptr);
+    Tolva_Animation const* const pxModel = m_xCamera.GetBulletModel();
+    ASSERT_NE(nullptr, pxModel);
+    Tolva_TimersTestAccess::SetFrameTime(0.6f);
+    m_xCamera.Update();
+    ASSERT_EQ(1u, m_xCamera.GetCurrentPhaseIndex());
+    m_xCamera.Render();
+    EXPECT_EQ(pxModel, m_xNeighbours.m_pxFedModel);
+    m_xCamera.Render_Deferred();
+    EXPECT_NEAR(0.0f, (pxModel->GetPosition() - m_xCamera.GetBulletPosition()).Magnitude(), 1e-5f);
+    // Along the shot (+z), rolled by the spin about that line.
+    EXPECT_NEAR(1.0f, pxModel->GetOrientation().GetColumn(2).z, 1e-4f);
+    m_xCamera.Shutdown(true);
+    EXPECT_EQ(nullptr, m_xCamera.GetBulletModel());
+    m_xCamera.Render_Deferred();
+}
+
+// The victim's reactions are built from its node: the firer and ticket,
+// the node's place, the way on to the next node, its bone (one of 135 or
+// more is none) and damage.
+TEST_F(ZT_BulletCamera, TheVictimsReactionsComeFromItsNode)
+{
+    std::vector<ZT_Ballistics_PathNodeExtended> axShot = Shot({20.0f}, true);
+    axShot[1].m_fDamage = 40.0f;
+    ASSERT_TRUE(PrepareShot(axShot));
+    m_xCamera.Activate(m_axNodes.data(), static_cast<unsigned int>(m_axNodes.size()), H("Main"), false, nullptr);
+    Tolva_TimersTestAccess::SetFrameTime(0.3f);
+    for (unsigned int u = 0; u < 20 && m_xCamera.IsRunning(); ++u)
+        m_xCamera.Update();
+    ASSERT_EQ(1u, m_xNeighbours.m_axHits.size());
+    ZT_Bullet_Camera_Neighbours::HitRecord const& rxHit = m_xNeighbours.m_axHits[0];
+    EXPECT_EQ(kuFirer, rxHit.uFirerGuid);
+    EXPECT_EQ(3u, rxHit.uShotTicket);
+    EXPECT_FLOAT_EQ(20.0f, rxHit.xPosition.z);
+    EXPECT_NEAR(0.3f, rxHit.xDirection.z, 1e-5f); // on to the exit
+    EXPECT_EQ(20, rxHit.iBone);
+    EXPECT_FLOAT_EQ(40.0f, rxHit.fDamage);
+    ASSERT_EQ(1u, m_xNeighbours.m_axReleasedHits.size());
+    EXPECT_EQ(kuVictim, m_xNeighbours.m_auReleased[0]);
+    EXPECT_FLOAT_EQ(40.0f, m_xNeighbours.m_axReleasedHits[0].fDamage);
+    // A bone past the rig's is none.
+    m_xCamera.Shutdown(false);
+    axShot[1].m_iBoneIndex = 135;
+    m_xNeighbours.m_axHits.clear();
+    ASSERT_TRUE(PrepareShot(axShot));
+    m_xCamera.Activate(m_axNodes.data(), static_cast<unsigned int>(m_axNodes.size()), H("Main"), false, nullptr);
+    for (unsigned int u = 0; u < 20 && m_xCamera.IsRunning(); ++u)
+        m_xCamera.Update();
+    ASSERT_EQ(1u, m_xNeighbours.m_axHits.size());
+    EXPECT_EQ(-1, m_xNeighbours.m_axHits[0].iBone);
 }
 
 TEST_F(ZT_BulletCamera, SelectorKeepsThirtyCandidatesInTheScoreWindow)

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_ShrapnelKill.h"
@@ -15,6 +17,8 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PresentationNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
@@ -166,6 +170,98 @@ TEST_F(ZT_KillCameraAnimationAnswers, TheFirstCameraSwitchesAnActorsOwnAnimation
     EXPECT_FALSE(On());
     xFirst.SetBulletCamAnimUpdates(kuMissing, true);
     EXPECT_FALSE(On());
+}
+
+// The reactions the cameras' shared neighbours play (actor, death).
+struct Reactions : ZT_BulletCam2_Neighbours
+{
+    void PlayActorHitReaction(ZT_ClientEntity_Actor& rxActor, ZT_ClientPhysicalObject_Neighbours::DamageResult const& rxRecord,
+                              bool bDeath) override
+    {
+        m_axPlayed.push_back({rxActor.GetGuid(), bDeath});
+        m_axRecords.push_back(rxRecord);
+    }
+    std::vector<std::pair<unsigned int, bool>> m_axPlayed;
+    std::vector<ZT_ClientPhysicalObject_Neighbours::DamageResult> m_axRecords;
+};
+// Ragdolls are made at once and known by guid.
+struct Ragdolls : ZT_ClientActor_Neighbours
+{
+    bool IsRagdoll(ZT_ClientEntity_Actor const& rxActor) override { return m_auRagdolls.count(rxActor.GetGuid()) != 0; }
+    void MakeRagdoll(ZT_ClientEntity_Actor& rxActor) override { m_auRagdolls.insert(rxActor.GetGuid()); }
+    std::set<unsigned int> m_auRagdolls;
+};
+struct AnyRagdolls : ZT_ClientActor_DamageNeighbours
+{
+    bool CanRagdoll(ZT_ClientEntity_Actor const&) override { return true; }
+};
+
+// The first camera's victim reacts from the node's record: a living actor
+// flinches and takes the bullet-camera flinch mark, a dead one plays its
+// death; a ragdoll or an unknown guid does nothing. At the end a dead
+// victim (any, when restoring) plays its death unless it is a ragdoll or
+// already dies under the camera.
+TEST_F(ZT_KillCameraAnimationAnswers, TheFirstCamerasVictimReactsAndDiesFromTheNodesRecord)
+{
+    Reactions xReactions;
+    Ragdolls xRagdolls;
+    AnyRagdolls xAnyRagdolls;
+    ZT_BulletCam2_Neighbours::Install(&xReactions);
+    ZT_ClientActor_Neighbours::Set(&xRagdolls);
+    ZT_ClientActor_DamageNeighbours::Set(&xAnyRagdolls);
+    ZT_Bullet_Camera_Neighbours xFirst;
+    ZT_Bullet_Camera_Neighbours::HitRecord xHit;
+    xHit.uFirerGuid = kuAttacker;
+    xHit.uShotTicket = 9;
+    xHit.xPosition = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+    xHit.fDamage = 30.0f;
+    xHit.iBone = 2;
+    using Played = std::vector<std::pair<unsigned int, bool>>;
+    m_pxVictim->InitialiseHealth(50.0f);
+    xFirst.ActivateActorHitEffects(kuVictim, xHit);
+    EXPECT_EQ((Played{{kuVictim, false}}), xReactions.m_axPlayed);
+    EXPECT_NE(0u, m_pxVictim->GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleBulletCamBit16);
+    ASSERT_EQ(1u, xReactions.m_axRecords.size());
+    EXPECT_EQ(kuAttacker, xReactions.m_axRecords[0].uSourceGuid);
+    EXPECT_EQ(9u, xReactions.m_axRecords[0].uAttackID);
+    EXPECT_EQ(2, xReactions.m_axRecords[0].iHitBone);
+    EXPECT_FLOAT_EQ(30.0f, xReactions.m_axRecords[0].fDamage);
+    EXPECT_FLOAT_EQ(1.0f, xReactions.m_axRecords[0].xPosition.y);
+    // The end: a living one without restoring is left, with restoring dies.
+    xReactions.m_axPlayed.clear();
+    xFirst.ReleaseVictim(kuVictim, false, xHit);
+    EXPECT_TRUE(xReactions.m_axPlayed.empty());
+    xFirst.ReleaseVictim(kuVictim, true, xHit);
+    EXPECT_EQ((Played{{kuVictim, true}}), xReactions.m_axPlayed);
+    // Dead: the hit plays its death, and so does the end, unless the actor
+    // already dies under the camera.
+    xReactions.m_axPlayed.clear();
+    m_pxVictim->InitialiseHealth(0.0f);
+    xFirst.ActivateActorHitEffects(kuVictim, xHit);
+    xFirst.ReleaseVictim(kuVictim, false, xHit);
+    EXPECT_EQ((Played{{kuVictim, true}, {kuVictim, true}}), xReactions.m_axPlayed);
+    xReactions.m_axPlayed.clear();
+    m_pxVictim->GetDamageState().bDeathAnimUnderBulletCam = true;
+    xFirst.ReleaseVictim(kuVictim, true, xHit);
+    EXPECT_TRUE(xReactions.m_axPlayed.empty());
+    m_pxVictim->GetDamageState().bDeathAnimUnderBulletCam = false;
+    // A ragdoll and a guid no actor has do nothing.
+    {
+        ZT_ClientEntity_Actor xFallen(ZT_ServerEntity_Actor::kusClassID, kuVictim + 1);
+        xFallen.MakeAI(kuVictim + 1001);
+        xFallen.SetBlueprint(0x1111u, 0x2222u);
+        xFallen.PostCreateInitialise();
+        xFallen.InitialiseHealth(0.0f);
+        ASSERT_TRUE(xFallen.MakeRagdollWithImpactBoneID(1.0f));
+        xFirst.ActivateActorHitEffects(kuVictim + 1, xHit);
+        xFirst.ReleaseVictim(kuVictim + 1, true, xHit);
+    }
+    xFirst.ActivateActorHitEffects(kuMissing, xHit);
+    xFirst.ReleaseVictim(kuMissing, true, xHit);
+    EXPECT_TRUE(xReactions.m_axPlayed.empty());
+    ZT_ClientActor_DamageNeighbours::Set(nullptr);
+    ZT_ClientActor_Neighbours::Set(nullptr);
+    ZT_BulletCam2_Neighbours::Install(nullptr);
 }
 
 // The first camera's game is the settings' (server, multiplayer, an

@@ -260,7 +260,14 @@ TEST_F(ZT_KillCameraXRayView, TheBulletCameraFeedPlacesTheCapsuleAndTheInnerView
     xFeed.bInnerView = true;
     xFeed.xInnerPosition = Tolva_Vector_3(3.0f, 0.0f, 0.0f);
     xFeed.fInnerRadius = 0.1f;
+    // The bullet model given is drawn with the victim, added once.
+    xFeed.pxBulletModel = m_pxWeaponModel;
     xDefaults.FeedXRay(kuVictim, xFeed);
+    unsigned int const uDrawn = pxEffect->GetAttachedAnimations().GetCount();
+    EXPECT_TRUE(pxEffect->HasAttachedAnimation(m_pxWeaponModel));
+    xDefaults.FeedXRay(kuVictim, xFeed);
+    EXPECT_EQ(uDrawn, pxEffect->GetAttachedAnimations().GetCount());
+    xFeed.pxBulletModel = nullptr;
     EXPECT_FLOAT_EQ(1.0f, pxEffect->GetCapsuleStart().x);
     EXPECT_FLOAT_EQ(2.0f, pxEffect->GetCapsuleEnd().x);
     EXPECT_FLOAT_EQ(0.2f, pxEffect->GetSphereScale());
@@ -353,6 +360,30 @@ TEST_F(ZT_KillCameraXRayView, TheSecondBulletCameraBeginsFeedsAndEndsTheView)
     xDefaults.EndXRay(kuVictim);
     EXPECT_EQ(nullptr, VictimEffect());
     EXPECT_EQ(nullptr, m_pxVictim->GetAnimation()->GetCustomRenderer());
+}
+
+// A shrapnel fragment's model is drawn with its victim actor's x-ray view
+// (once) and let go of again; nothing without a view or for a guid no actor
+// has.
+TEST_F(ZT_KillCameraXRayView, AFragmentIsDrawnWithTheVictimsViewUntilLetGo)
+{
+    ZT_BulletCam2_Neighbours xDefaults;
+    xDefaults.AddFragmentToXRay(kuVictim, m_pxWeaponModel);
+    EXPECT_EQ(nullptr, VictimEffect()) << "no view is begun for it";
+    ASSERT_TRUE(xDefaults.BeginXRay(kuVictim, ZT_BulletCam2_Neighbours::XRayValues(), Tolva_Vector_3(), nullptr));
+    ZT_MeshRenderEffect_XRay* const pxEffect = VictimEffect();
+    ASSERT_NE(nullptr, pxEffect);
+    xDefaults.AddFragmentToXRay(kuVictim, m_pxWeaponModel);
+    unsigned int const uDrawn = pxEffect->GetAttachedAnimations().GetCount();
+    xDefaults.AddFragmentToXRay(kuVictim, m_pxWeaponModel);
+    EXPECT_EQ(uDrawn, pxEffect->GetAttachedAnimations().GetCount());
+    EXPECT_TRUE(pxEffect->HasAttachedAnimation(m_pxWeaponModel));
+    xDefaults.RemoveFragmentFromXRay(kuVictim + 77u, m_pxWeaponModel);
+    xDefaults.AddFragmentToXRay(kuVictim + 77u, m_pxWeaponModel);
+    EXPECT_TRUE(pxEffect->HasAttachedAnimation(m_pxWeaponModel));
+    xDefaults.RemoveFragmentFromXRay(kuVictim, m_pxWeaponModel);
+    EXPECT_FALSE(pxEffect->HasAttachedAnimation(m_pxWeaponModel));
+    xDefaults.EndXRay(kuVictim);
 }
 
 // The second bullet camera's organ containers ride the victim's marker
