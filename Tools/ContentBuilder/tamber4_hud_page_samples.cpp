@@ -6,6 +6,7 @@
 #include "Tools/ContentBuilder/tamber4_radar_samples.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
@@ -150,14 +151,56 @@ Tolva_Bounding_Rectangle ButtonBounds(TouchButton const& rxButton)
                                     rxButton.afRect[3] * 768.0f);
 }
 
-template <unsigned int kuCount>
-void WriteControlsPage(Tolva_Chunk_Stream& out, char const* szName, unsigned int uID, TouchButton const (&axButtons)[kuCount])
+// The screens' own widgets, by their stored-widget numbers: the controls'
+// movement stick (its base over the stick's half of the screen, its knob
+// and the sprint indicator above the base), the binoculars controls' and
+// the scope controls' stance icons beside the stance button, and the scope
+// controls' two empty-lung icons on their buttons.
+struct ScreenWidget
+{
+    unsigned int uWidget;
+    float afRect[4];
+};
+constexpr ScreenWidget kaxControlsWidgets[] = {
+    {489, {0.05f, 0.55f, 0.25f, 0.95f}}, {491, {0.13f, 0.72f, 0.17f, 0.78f}}, {492, {0.13f, 0.5f, 0.17f, 0.55f}},
+};
+constexpr ScreenWidget kaxBinocularsWidgets[] = {
+    {560, {0.8f, 0.9f, 0.84f, 0.95f}}, {561, {0.8f, 0.9f, 0.84f, 0.95f}}, {562, {0.8f, 0.9f, 0.84f, 0.95f}},
+};
+constexpr ScreenWidget kaxScopeWidgets[] = {
+    {554, {0.9f, 0.5f, 0.95f, 0.55f}}, {555, {0.9f, 0.5f, 0.95f, 0.55f}}, {556, {0.8f, 0.9f, 0.84f, 0.95f}},
+    {557, {0.8f, 0.9f, 0.84f, 0.95f}}, {558, {0.8f, 0.9f, 0.84f, 0.95f}},
+};
+
+Tolva_Bounding_Rectangle ScreenBounds(float const (&afRect)[4])
+{
+    return Tolva_Bounding_Rectangle(afRect[0] * 1024.0f, afRect[1] * 768.0f, afRect[2] * 1024.0f, afRect[3] * 768.0f);
+}
+
+template <unsigned int kuCount, unsigned int kuWidgets = 1>
+void WriteControlsPage(Tolva_Chunk_Stream& out, char const* szName, unsigned int uID, TouchButton const (&axButtons)[kuCount],
+                       ScreenWidget const (*paxWidgets)[kuWidgets] = nullptr)
 {
     Tolva_GUIMenu_Menu_Page xPage;
     StartRadialPage(xPage, uID);
     for (TouchButton const& rxButton : axButtons)
         AddTouchImage(xPage, rxButton.uElement, ButtonBounds(rxButton));
+    if (paxWidgets)
+        for (ScreenWidget const& rxWidget : *paxWidgets)
+            AddTouchImage(xPage, ZT_FrontEnd_InGame::GetStoredWidgetHash(static_cast<STORED_WIDGETS>(rxWidget.uWidget)),
+                          ScreenBounds(rxWidget.afRect));
     Tolva_Chunk_GUIMenu::Create(out, szName, xPage);
+}
+
+template <unsigned int kuCount>
+bool HasWidgets(unsigned int uID, ScreenWidget const (&axWidgets)[kuCount])
+{
+    Tolva_GUIMenu_Menu_Page const* const pxPage = Tolva_GUIMenu_System::GetMenuPageByID(uID);
+    bool bAll = pxPage != nullptr;
+    for (unsigned int u = 0; bAll && u < kuCount; ++u)
+        bAll = pxPage->FindContainerObject(ZT_FrontEnd_InGame::GetStoredWidgetHash(static_cast<STORED_WIDGETS>(axWidgets[u].uWidget))) !=
+               nullptr;
+    return bAll;
 }
 
 template <unsigned int kuCount>
@@ -227,9 +270,9 @@ void Write(Tolva_Chunk_Stream& out)
     Tamber4_RadarSamples::WritePages(out);
     Tamber4_OverlayPageSamples::WritePages(out);
     WriteRadialTouchPages(out);
-    WriteControlsPage(out, "OnScreenControls", IH::kuControlsPage, kaxControlsButtons);
-    WriteControlsPage(out, "OnScreenBinocularsControls", IH::kuBinocularsPage, kaxBinocularsButtons);
-    WriteControlsPage(out, "OnScreenScopeControls", IH::kuScopeControlsPage, kaxScopeButtons);
+    WriteControlsPage(out, "OnScreenControls", IH::kuControlsPage, kaxControlsButtons, &kaxControlsWidgets);
+    WriteControlsPage(out, "OnScreenBinocularsControls", IH::kuBinocularsPage, kaxBinocularsButtons, &kaxBinocularsWidgets);
+    WriteControlsPage(out, "OnScreenScopeControls", IH::kuScopeControlsPage, kaxScopeButtons, &kaxScopeWidgets);
     WriteControlsPage(out, "OnScreenMapControls", IH::kuMapControlsPage, kaxMapButtons);
 }
 
@@ -270,5 +313,8 @@ void Check(Tolva_GUIMenu_Menu_Page const* page, std::function<void(bool, char co
     Expect(HasButtons(H::kuControlsPage, kaxControlsButtons) && HasButtons(H::kuBinocularsPage, kaxBinocularsButtons) &&
                HasButtons(H::kuScopeControlsPage, kaxScopeButtons) && HasButtons(H::kuMapControlsPage, kaxMapButtons),
            "the on-screen controls', binoculars controls', scope controls' and map controls' buttons");
+    Expect(HasWidgets(H::kuControlsPage, kaxControlsWidgets) && HasWidgets(H::kuBinocularsPage, kaxBinocularsWidgets) &&
+               HasWidgets(H::kuScopeControlsPage, kaxScopeWidgets),
+           "the on-screen controls' stick and sprint widgets, the optics' controls' stance and empty-lung icons");
 }
 } // namespace Tamber4_HUDPageSamples
