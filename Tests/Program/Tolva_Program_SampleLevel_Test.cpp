@@ -1964,29 +1964,35 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheBinocularsTagTheSoldierAheadUntilItDie
 // The controls' stick follows the touch script's finger: its knob up from
 // the centre while the player walks, further up with the sprint indicator
 // shown while it sprints, back at the centre with the indicator hidden once
-// the finger has gone.
+// the finger has gone. Of the nine contextual buttons the melee button is
+// greyed while the player walks, no melee prompt showing.
 TEST_F(Tolva_Program_SampleLevelMelee, TheControlsStickKnobAndSprintIndicatorFollowTheFinger)
 {
     struct Line
     {
         float fAcross = 0.0f, fDown = 0.0f;
         bool bSprint = false;
+        unsigned int uGreyed = 0, uButtons = 0;
     };
     std::vector<Line> axLines;
     for (std::string const& rxLine : s_xRun.axTouchLines)
     {
         Line xLine;
         char szSprint[16] = {};
-        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Touch: controls up, the stick's knob %f across and %f down from its centre, sprint indicator %15s",
-                              &xLine.fAcross, &xLine.fDown, szSprint),
-                  3)
+        ASSERT_EQ(std::sscanf(rxLine.c_str(),
+                              "Touch: controls up, the stick's knob %f across and %f down from its centre, sprint indicator %15[a-z], "
+                              "%u of %u contextual buttons greyed",
+                              &xLine.fAcross, &xLine.fDown, szSprint, &xLine.uGreyed, &xLine.uButtons),
+                  5)
             << rxLine;
         xLine.bSprint = std::string(szSprint) == "shown";
+        EXPECT_EQ(xLine.uButtons, 9u) << rxLine;
         axLines.push_back(xLine);
     }
     ASSERT_GE(axLines.size(), 3u);
     EXPECT_LT(axLines.front().fDown, 0.0f);
     EXPECT_FALSE(axLines.front().bSprint);
+    EXPECT_GE(axLines.front().uGreyed, 1u);
     bool bSprinted = false;
     for (Line const& rxLine : axLines)
         bSprinted = bSprinted || (rxLine.bSprint && rxLine.fDown < axLines.front().fDown);

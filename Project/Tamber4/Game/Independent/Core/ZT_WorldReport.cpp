@@ -136,7 +136,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
-#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -948,8 +948,18 @@ void PrintOnScreenControls()
         return;
     Tolva_Bounding_Rectangle const xBase = pxBase->GetScaledWorldBounds(), xKnob = pxKnob->GetScaledWorldBounds();
     float const fX = (xKnob.x0 + xKnob.x1 - xBase.x0 - xBase.x1) * 0.5f, fY = (xKnob.y0 + xKnob.y1 - xBase.y0 - xBase.y1) * 0.5f;
-    Tolva_CommandConsole::Printf("Touch: controls up, the stick's knob %.0f across and %.0f down from its centre, sprint indicator %s", fX, fY,
-                                 pxSprint->GetFlag(Tolva_GUIMenu_Root::kuFlagRenderingDisabled) ? "hidden" : "shown");
+    // The contextual buttons' widgets of the controls, and those greyed.
+    unsigned int uButtons = 0, uGreyed = 0;
+    for (unsigned int uWidget = 508; uWidget <= 542; ++uWidget)
+        if (auto const* const pxButton = dynamic_cast<Tolva_GUIMenu_Widget_Base const*>(
+                ZT_FrontEnd_InGame::GetGUIMenuWidget(static_cast<STORED_WIDGETS>(uWidget), GUIMENU_ONSCREEN_CONTROLS)))
+        {
+            ++uButtons;
+            uGreyed += pxButton->m_bEnabled ? 0u : 1u;
+        }
+    Tolva_CommandConsole::Printf("Touch: controls up, the stick's knob %.0f across and %.0f down from its centre, sprint indicator %s, "
+                                 "%u of %u contextual buttons greyed",
+                                 fX, fY, pxSprint->GetFlag(Tolva_GUIMenu_Root::kuFlagRenderingDisabled) ? "hidden" : "shown", uGreyed, uButtons);
 }
 
 // The local player's camera: its type, what it follows and where it is.
