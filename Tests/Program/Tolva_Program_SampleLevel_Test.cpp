@@ -154,6 +154,8 @@ struct ProgramRun
     std::vector<std::string> axEquipAidLines;
     // The tags' per-second lines.
     std::vector<std::string> axTaggingLines;
+    // The on-screen controls' per-second lines.
+    std::vector<std::string> axTouchLines;
     // The spawn managers' answers to reinforcement calls.
     std::vector<std::string> axSpawnManagerLines;
     std::vector<std::string> axSupportCallLines;
@@ -226,6 +228,8 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
     {
         if (szLine.rfind("Tagging: ", 0) == 0)
             xRun.axTaggingLines.push_back(szLine);
+        if (szLine.rfind("Touch: ", 0) == 0)
+            xRun.axTouchLines.push_back(szLine);
         if (szLine.rfind("World: frame ", 0) == 0 || szLine.rfind("World: brain ", 0) == 0 ||
             szLine.rfind("World: actor ", 0) == 0 || szLine.rfind("World: flock ", 0) == 0 || szLine.rfind("World: squad ", 0) == 0 ||
             szLine.rfind("World: knowledge ", 0) == 0)
@@ -1934,15 +1938,18 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheDeadSoldiersFindersStartOneInvestigati
 // and the tap on the tag button tags it: the player's tag from the second
 // second until the player's shot kills that soldier (the dead tag goes in
 // the pass that sees the death, in the fifth); the soldier that shot flies
-// past is the player's second tag meanwhile.
+// past is the player's second tag meanwhile. The binoculars page's focus
+// list box gives the focus lines their room: its six rows.
 TEST_F(Tolva_Program_SampleLevelMelee, TheBinocularsTagTheSoldierAheadUntilItDies)
 {
     std::vector<unsigned int> auTags;
     for (std::string const& rxLine : s_xRun.axTaggingLines)
     {
-        unsigned int uTags = 0, uPlayers = 0;
-        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Tagging: %u tags, %u by the player", &uTags, &uPlayers), 2) << rxLine;
+        unsigned int uTags = 0, uPlayers = 0, uFocusLines = 0;
+        ASSERT_EQ(std::sscanf(rxLine.c_str(), "Tagging: %u tags, %u by the player, %u focus lines", &uTags, &uPlayers, &uFocusLines), 3)
+            << rxLine;
         EXPECT_EQ(uTags, uPlayers) << rxLine;
+        EXPECT_EQ(uFocusLines, 6u) << rxLine;
         auTags.push_back(uTags);
     }
     ASSERT_GE(auTags.size(), 8u);
@@ -1952,6 +1959,47 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheBinocularsTagTheSoldierAheadUntilItDie
     // within its whizz-by range, and shot tagging tags that one too.
     auExpected[2] = auExpected[3] = 2;
     EXPECT_EQ(auTags, auExpected);
+}
+
+// The controls' stick follows the touch script's finger: its knob up from
+// the centre while the player walks, further up with the sprint indicator
+// shown while it sprints, back at the centre with the indicator hidden once
+// the finger has gone. Of the nine contextual buttons the melee button is
+// greyed while the player walks, no melee prompt showing.
+TEST_F(Tolva_Program_SampleLevelMelee, TheControlsStickKnobAndSprintIndicatorFollowTheFinger)
+{
+    struct Line
+    {
+        float fAcross = 0.0f, fDown = 0.0f;
+        bool bSprint = false;
+        unsigned int uGreyed = 0, uButtons = 0;
+    };
+    std::vector<Line> axLines;
+    for (std::string const& rxLine : s_xRun.axTouchLines)
+    {
+        Line xLine;
+        char szSprint[16] = {};
+        ASSERT_EQ(std::sscanf(rxLine.c_str(),
+                              "Touch: controls up, the stick's knob %f across and %f down from its centre, sprint indicator %15[a-z], "
+                              "%u of %u contextual buttons greyed",
+                              &xLine.fAcross, &xLine.fDown, szSprint, &xLine.uGreyed, &xLine.uButtons),
+                  5)
+            << rxLine;
+        xLine.bSprint = std::string(szSprint) == "shown";
+        EXPECT_EQ(xLine.uButtons, 9u) << rxLine;
+        axLines.push_back(xLine);
+    }
+    ASSERT_GE(axLines.size(), 3u);
+    EXPECT_LT(axLines.front().fDown, 0.0f);
+    EXPECT_FALSE(axLines.front().bSprint);
+    EXPECT_GE(axLines.front().uGreyed, 1u);
+    bool bSprinted = false;
+    for (Line const& rxLine : axLines)
+        bSprinted = bSprinted || (rxLine.bSprint && rxLine.fDown < axLines.front().fDown);
+    EXPECT_TRUE(bSprinted);
+    EXPECT_EQ(axLines.back().fAcross, 0.0f);
+    EXPECT_EQ(axLines.back().fDown, 0.0f);
+    EXPECT_FALSE(axLines.back().bSprint);
 }
 
 // The player's noise as it runs reaches the patrolling squad's soldiers: the

@@ -6,9 +6,11 @@
 #include "Tools/ContentBuilder/tamber4_radar_samples.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_GUIMenu.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Button.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_CommandManager.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ConditionVar.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
@@ -150,14 +152,92 @@ Tolva_Bounding_Rectangle ButtonBounds(TouchButton const& rxButton)
                                     rxButton.afRect[3] * 768.0f);
 }
 
+// The screens' own widgets, by their stored-widget numbers: the controls'
+// movement stick (its base over the stick's half of the screen, its knob
+// and the sprint indicator above the base), the binoculars controls' and
+// the scope controls' stance icons beside the stance button, and the scope
+// controls' two empty-lung icons on their buttons.
+struct ScreenWidget
+{
+    unsigned int uWidget;
+    float afRect[4];
+};
+constexpr ScreenWidget kaxControlsWidgets[] = {
+    {489, {0.05f, 0.55f, 0.25f, 0.95f}}, {491, {0.13f, 0.72f, 0.17f, 0.78f}}, {492, {0.13f, 0.5f, 0.17f, 0.55f}},
+};
+constexpr ScreenWidget kaxBinocularsWidgets[] = {
+    {560, {0.8f, 0.9f, 0.84f, 0.95f}}, {561, {0.8f, 0.9f, 0.84f, 0.95f}}, {562, {0.8f, 0.9f, 0.84f, 0.95f}},
+};
+constexpr ScreenWidget kaxScopeWidgets[] = {
+    {554, {0.9f, 0.5f, 0.95f, 0.55f}}, {555, {0.9f, 0.5f, 0.95f, 0.55f}}, {556, {0.8f, 0.9f, 0.84f, 0.95f}},
+    {557, {0.8f, 0.9f, 0.84f, 0.95f}}, {558, {0.8f, 0.9f, 0.84f, 0.95f}},
+};
+
+// The contextual buttons' widgets over the touch regions they show (the
+// input handler greys those whose action cannot be used): the controls'
+// binoculars, scope, melee, context, fire, radial menu, first weapon slot,
+// use and stance buttons, and the scope controls' reload button.
+struct ContextualWidget
+{
+    unsigned int uWidget;
+    unsigned int uElement;
+};
+constexpr ContextualWidget kaxControlsContextual[] = {
+    {511, IH::kuBinocularsElement}, {512, IH::kuScopeElement}, {508, IH::kuMeleeElement},       {509, IH::kuContextElement},
+    {520, IH::kuFireElement},       {523, IH::kuRadialOpenElement}, {524, IH::kuWeaponSlot0Element}, {527, IH::kuUseElement},
+    {518, IH::kuStanceElement},
+};
+constexpr ContextualWidget kaxScopeContextual[] = {{559, IH::kuReloadElement}};
+
+Tolva_Bounding_Rectangle ScreenBounds(float const (&afRect)[4])
+{
+    return Tolva_Bounding_Rectangle(afRect[0] * 1024.0f, afRect[1] * 768.0f, afRect[2] * 1024.0f, afRect[3] * 768.0f);
+}
+
+unsigned int StoredHash(unsigned int uWidget) { return ZT_FrontEnd_InGame::GetStoredWidgetHash(static_cast<STORED_WIDGETS>(uWidget)); }
+
+// A contextual button's widget: a plain button over its touch region,
+// drawing nothing of its own.
 template <unsigned int kuCount>
-void WriteControlsPage(Tolva_Chunk_Stream& out, char const* szName, unsigned int uID, TouchButton const (&axButtons)[kuCount])
+void AddContextualWidget(Tolva_GUIMenu_Menu_Page& rxPage, ContextualWidget const& rxWidget, TouchButton const (&axButtons)[kuCount])
+{
+    for (TouchButton const& rxButton : axButtons)
+        if (rxButton.uElement == rxWidget.uElement)
+        {
+            auto* const pxButton = new Tolva_GUIMenu_Widget_Button();
+            pxButton->SetID(StoredHash(rxWidget.uWidget));
+            pxButton->SetUnscaledLocalBounds(ButtonBounds(rxButton));
+            pxButton->SetScalingFlags(Tolva_GUIMenu_Root::kucScaleWidthByX | Tolva_GUIMenu_Root::kucScaleHeightByY);
+            rxPage.AddToThisContainer(pxButton);
+        }
+}
+
+template <unsigned int kuCount, unsigned int kuWidgets = 1, unsigned int kuContextual = 1>
+void WriteControlsPage(Tolva_Chunk_Stream& out, char const* szName, unsigned int uID, TouchButton const (&axButtons)[kuCount],
+                       ScreenWidget const (*paxWidgets)[kuWidgets] = nullptr,
+                       ContextualWidget const (*paxContextual)[kuContextual] = nullptr)
 {
     Tolva_GUIMenu_Menu_Page xPage;
     StartRadialPage(xPage, uID);
     for (TouchButton const& rxButton : axButtons)
         AddTouchImage(xPage, rxButton.uElement, ButtonBounds(rxButton));
+    if (paxWidgets)
+        for (ScreenWidget const& rxWidget : *paxWidgets)
+            AddTouchImage(xPage, StoredHash(rxWidget.uWidget), ScreenBounds(rxWidget.afRect));
+    if (paxContextual)
+        for (ContextualWidget const& rxWidget : *paxContextual)
+            AddContextualWidget(xPage, rxWidget, axButtons);
     Tolva_Chunk_GUIMenu::Create(out, szName, xPage);
+}
+
+template <typename Widget, unsigned int kuCount>
+bool HasWidgets(unsigned int uID, Widget const (&axWidgets)[kuCount])
+{
+    Tolva_GUIMenu_Menu_Page const* const pxPage = Tolva_GUIMenu_System::GetMenuPageByID(uID);
+    bool bAll = pxPage != nullptr;
+    for (unsigned int u = 0; bAll && u < kuCount; ++u)
+        bAll = pxPage->FindContainerObject(StoredHash(axWidgets[u].uWidget)) != nullptr;
+    return bAll;
 }
 
 template <unsigned int kuCount>
@@ -227,9 +307,9 @@ void Write(Tolva_Chunk_Stream& out)
     Tamber4_RadarSamples::WritePages(out);
     Tamber4_OverlayPageSamples::WritePages(out);
     WriteRadialTouchPages(out);
-    WriteControlsPage(out, "OnScreenControls", IH::kuControlsPage, kaxControlsButtons);
-    WriteControlsPage(out, "OnScreenBinocularsControls", IH::kuBinocularsPage, kaxBinocularsButtons);
-    WriteControlsPage(out, "OnScreenScopeControls", IH::kuScopeControlsPage, kaxScopeButtons);
+    WriteControlsPage(out, "OnScreenControls", IH::kuControlsPage, kaxControlsButtons, &kaxControlsWidgets, &kaxControlsContextual);
+    WriteControlsPage(out, "OnScreenBinocularsControls", IH::kuBinocularsPage, kaxBinocularsButtons, &kaxBinocularsWidgets);
+    WriteControlsPage(out, "OnScreenScopeControls", IH::kuScopeControlsPage, kaxScopeButtons, &kaxScopeWidgets, &kaxScopeContextual);
     WriteControlsPage(out, "OnScreenMapControls", IH::kuMapControlsPage, kaxMapButtons);
 }
 
@@ -270,5 +350,10 @@ void Check(Tolva_GUIMenu_Menu_Page const* page, std::function<void(bool, char co
     Expect(HasButtons(H::kuControlsPage, kaxControlsButtons) && HasButtons(H::kuBinocularsPage, kaxBinocularsButtons) &&
                HasButtons(H::kuScopeControlsPage, kaxScopeButtons) && HasButtons(H::kuMapControlsPage, kaxMapButtons),
            "the on-screen controls', binoculars controls', scope controls' and map controls' buttons");
+    Expect(HasWidgets(H::kuControlsPage, kaxControlsWidgets) && HasWidgets(H::kuBinocularsPage, kaxBinocularsWidgets) &&
+               HasWidgets(H::kuScopeControlsPage, kaxScopeWidgets),
+           "the on-screen controls' stick and sprint widgets, the optics' controls' stance and empty-lung icons");
+    Expect(HasWidgets(H::kuControlsPage, kaxControlsContextual) && HasWidgets(H::kuScopeControlsPage, kaxScopeContextual),
+           "the on-screen controls' and scope controls' contextual buttons' widgets");
 }
 } // namespace Tamber4_HUDPageSamples

@@ -10,6 +10,7 @@
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Group.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_ListBox.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Menu_Page.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Text.h"
@@ -29,6 +30,12 @@ constexpr unsigned int kuBinocularsZoomText = 0x5A4B9105u;
 constexpr char const* kszBinocularsCrosshair = "\\menus\\hud\\binoculars_crosshair.tga";
 // The binoculars page's crosshair, by the id its reticle command names.
 constexpr unsigned int kuBinocularsCrosshair = 0x71F5CA4Eu;
+// The focus list box of the looked-at tag (its id the tagging system asks
+// its capacity by): a header and a line a row.
+constexpr unsigned int kuFocusList = 0x095CA5E5u;
+constexpr unsigned int kuFocusRows = 6;
+constexpr unsigned int kuFocusHeaderText = 0x5A4B9106u;
+constexpr unsigned int kuFocusLineText = 0x5A4B9107u;
 // The pages are 1,024 x 768 and fit the screen; world markers stay 32 in
 // from its edges.
 constexpr float kfWidth = 1024.0f, kfHeight = 768.0f, kfMarkerMargin = 32.0f, kfIconSize = 24.0f;
@@ -159,9 +166,40 @@ void WriteScopePage(Tolva_Chunk_Stream& out)
     Tolva_Chunk_GUIMenu::Create(out, "ScopeOverlay", xPage);
 }
 
+// The focus list box at the right of the crosshair: each row the header
+// and the text of that focus line.
+Tolva_GUIMenu_Widget_ListBox* MakeFocusList()
+{
+    constexpr float kfLeft = 600.0f, kfTop = 300.0f, kfRowHeight = 20.0f, kfWidth = 300.0f;
+    auto* const pxList = new Tolva_GUIMenu_Widget_ListBox();
+    pxList->SetID(kuFocusList);
+    pxList->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(kfLeft, kfTop, kfLeft + kfWidth, kfTop + kfRowHeight * kuFocusRows));
+    pxList->SetMaxAllowedEntries(kuFocusRows);
+    pxList->m_uListFlags = Tolva_GUIMenu_Widget_ListBox::kuFlagRepopulate;
+    Tolva_GUIMenu_Widget_ListBoxEntry* const pxRow = pxList->GetTemplate(0);
+    pxRow->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(0.0f, 0.0f, kfWidth, kfRowHeight));
+    struct Column
+    {
+        unsigned int uID;
+        float fLeft, fRight;
+        char const* szPopulation;
+    };
+    for (Column const& rxColumn : {Column{kuFocusHeaderText, 0.0f, 100.0f, "ZT.HUD.Tagging.PopulateTagInfoHeaders"},
+                                   Column{kuFocusLineText, 100.0f, kfWidth, "ZT.HUD.Tagging.PopulateTagInfo"}})
+    {
+        auto* const pxText = new Tolva_GUIMenu_Element_Text();
+        pxText->SetID(rxColumn.uID);
+        pxText->SetUnscaledLocalBounds(Tolva_Bounding_Rectangle(rxColumn.fLeft, 0.0f, rxColumn.fRight, kfRowHeight));
+        pxText->SetFontByName(kszFont);
+        pxRow->AddToThisContainer(pxText);
+        pxList->AddFunctions(rxColumn.uID).xPopulation.SetName(rxColumn.szPopulation);
+    }
+    return pxList;
+}
+
 // The binoculars page: the binoculars commands on opening, every frame and
-// on closing, the tag count and magnification readouts, and the crosshair,
-// which the page itself does not draw.
+// on closing, the tag count and magnification readouts, the crosshair,
+// which the page itself does not draw, and the focus list box.
 void WriteBinocularsPage(Tolva_Chunk_Stream& out)
 {
     Tolva_GUIMenu_Menu_Page xPage;
@@ -174,6 +212,7 @@ void WriteBinocularsPage(Tolva_Chunk_Stream& out)
     xPage.AddToThisContainer(MakeReadout(kuBinocularsZoomText, Tolva_Bounding_Rectangle(880.0f, 700.0f, 1000.0f, 720.0f),
                                          "ZT.HUD.Binoculars.Populate.Level.Zoom"));
     AddHolder(xPage)->AddToThisContainer(MakeImage(kuBinocularsCrosshair, Square(448.0f, 320.0f, 128.0f), kszBinocularsCrosshair));
+    xPage.AddToThisContainer(MakeFocusList());
     Tolva_Chunk_GUIMenu::Create(out, "BinocularsOverlay", xPage);
 }
 
@@ -270,6 +309,10 @@ void Check(std::function<void(bool, char const*)> const& Expect)
                pxBinoculars->GetOnDeInitCommand().GetActionButtonCommandData(0)->m_xName == kszBinocularsOnDeInit && pxCrosshair &&
                pxCrosshair->GetType() == Tolva_GUIMenu_Element_Image::kuType,
            "the binoculars page's commands and crosshair");
+    auto const* const pxFocus = dynamic_cast<Tolva_GUIMenu_Widget_ListBox const*>(pxBinoculars ? pxBinoculars->FindContainerObject(kuFocusList) : nullptr);
+    Expect(pxFocus && pxFocus->GetMaxAllowedEntries() == kuFocusRows && pxFocus->GetFunctionsForItem(kuFocusLineText) &&
+               pxFocus->GetFunctionsForItem(kuFocusHeaderText),
+           "the binoculars page's focus list box");
     Tolva_GUIMenu_Root const* const pxDistance = Find(kuAwarenessPage, kuAwarenessDistance);
     Expect(AllGroups(kuAwarenessPage, kauAwarenessGroups) && IsGroup(Find(kuAwarenessPage, kuAwarenessShared)) && pxDistance &&
                pxDistance->GetType() == Tolva_GUIMenu_Element_Text::kuType,

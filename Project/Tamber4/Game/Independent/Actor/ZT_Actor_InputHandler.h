@@ -295,6 +295,18 @@ public:
     // The item table's icon for a type id (columns 0-3).
     static unsigned short GetItemIcon(unsigned int uItemType, unsigned int uColumn);
     static unsigned int GetContextualRowCount();
+    // The frame's widgets: the HUD's touch anchors, then the chosen screen's
+    // own (stick, sprint, stance and empty-lung icons, contextual buttons).
+    static void LayOutOnScreenControls(unsigned int uScreen, float fStickX, float fStickY);
+    static void LayOutHUDForTouch();
+    // Greys each contextual button of the page whose action cannot be used
+    // now and enables the others (a button of two rows is enabled when
+    // either row's action can be used).
+    static void ProcessContextualButtons(unsigned int uPage, ZT_ClientEntity_Actor* pxActor, ZT_Actor_InputHandler* pxHandler);
+    // An enabled action that no missing prompt holds back; the body buttons
+    // follow the body on the shoulder (pick up without one, drop and throw
+    // with one).
+    bool CanUseContextualControl(unsigned int uAction, unsigned int uWidget, ZT_ClientEntity_Actor* pxActor) const;
 
     // ---- checkpoint ----------------------------------------------------
     void WriteRecord(Tolva_Chunk_Stream& rxStream) const;

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Apple/Input/ZT_PC_CustomControls.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
 #include "Tolva/Independent/Input/Tolva_ControlMapping.h"
 #include "Tolva/Independent/Input/Tolva_ControlMappingSetup.h"
@@ -450,16 +451,18 @@ unsigned int ZT_Actor_InputHandler::DecideOnScreenScreen(float fStickX, float fS
     ZT_Actor_InputHandler* const pxHandler = pxPlayer ? pxPlayer->GetInputHandler() : nullptr;
     ZT_ClientEntity_Actor* const pxActor = pxHandler ? rxN.FindActor(pxHandler->m_uActorGuid) : nullptr;
     bool const bTouch = Tolva_Input::Platform_IsTouch(Tolva_Input::GetLastInputDeviceType());
-    if (!pxActor || !bTouch || !pxHandler || !(rxN.GetHealth(pxActor) > 0.0f) || rxN.IsFatalFall(pxActor))
-    {
+    // No controls: an open radial menu goes with them.
+    auto const None = [&rxN]() {
         if (rxN.IsRadialMenuOpen())
             rxN.CloseRadialMenu();
-        return kScreenNone;
-    }
+        return static_cast<unsigned int>(kScreenNone);
+    };
+    if (!pxActor || !bTouch || !pxHandler || !(rxN.GetHealth(pxActor) > 0.0f) || rxN.IsFatalFall(pxActor))
+        return None();
     if (rxN.IsTopDownMapActive())
         return kScreenMap;
     if (ZT_Game_Core::IsPaused())
-        return kScreenNone;
+        return None();
     if (pxHandler->m_pxCurrentMap != pxHandler->m_apxMaps[kMapGame])
         return kScreenNone;
     if (rxN.IsRadialMenuOpen())
@@ -483,6 +486,48 @@ void ZT_Actor_InputHandler::Platform_UpdateOnScreenControls()
         fX = pxStick->GetKeyValue(3) - pxStick->GetKeyValue(4);
         fY = pxStick->GetKeyValue(1) - pxStick->GetKeyValue(2);
     }
+    LayOutHUDForTouch();
     unsigned int const uScreen = DecideOnScreenScreen(fX, fY);
     ZT_Actor_InputHandler_Neighbours::Get().ShowOnScreenControls(uScreen);
+    LayOutOnScreenControls(uScreen, fX, fY);
+}
+
+void ZT_Actor_InputHandler::ProcessContextualButtons(unsigned int uPage, ZT_ClientEntity_Actor* pxActor, ZT_Actor_InputHandler* pxHandler)
+{
+    if (!pxHandler)
+        return;
+    unsigned int const uRows = GetContextualRowCount();
+    for (unsigned int u = 0; u < uRows;)
+    {
+        ContextualRow const& rxRow = g_ContextualTouchButtonActions[u];
+        // The rows of one button follow each other.
+        bool bUsable = false;
+        unsigned int uNext = u;
+        for (; uNext < uRows && g_ContextualTouchButtonActions[uNext].uWidget == rxRow.uWidget; ++uNext)
+            bUsable = bUsable || (rxRow.uPage == uPage &&
+                                  pxHandler->CanUseContextualControl(g_ContextualTouchButtonActions[uNext].uAction, rxRow.uWidget, pxActor));
+        u = uNext;
+        if (rxRow.uPage != uPage)
+            continue;
+        auto* const pxWidget = dynamic_cast<Tolva_GUIMenu_Widget_Base*>(ZT_FrontEnd_InGame::GetGUIMenuWidget(
+            static_cast<STORED_WIDGETS>(rxRow.uWidget), static_cast<GUIMENU_ID>(rxRow.uMenu), false, true, false));
+        if (!pxWidget || pxWidget->m_bEnabled == bUsable)
+            continue;
+        pxWidget->m_bEnabled = bUsable;
+        pxWidget->EnterEnableState(bUsable ? 1u : 0u);
+    }
+}
+
+bool ZT_Actor_InputHandler::CanUseContextualControl(unsigned int uAction, unsigned int uWidget, ZT_ClientEntity_Actor* pxActor) const
+{
+    ZT_Actor_InputHandler_Neighbours& rxN = ZT_Actor_InputHandler_Neighbours::Get();
+    if (GetIsControlDisabled(uAction) || rxN.IsActionPromptUnavailable(uAction))
+        return false;
+    constexpr unsigned int kuPickUpBodyWidget = 530;
+    if (uWidget == kuPickUpBodyWidget)
+        return !rxN.IsCarryingBody(pxActor);
+    constexpr unsigned int kuDropBodyWidget = 531, kuThrowBodyWidget = 532;
+    if (uWidget == kuDropBodyWidget || uWidget == kuThrowBodyWidget)
+        return rxN.IsCarryingBody(pxActor);
+    return true;
 }

@@ -135,6 +135,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Widget_Base.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -933,6 +935,33 @@ void PrintRadialMenu()
         Tolva_CommandConsole::Printf("Radial menu: opened (%u in all), no slot taken", uOpenings);
 }
 
+// The on-screen controls while up: where the stick's knob sits from the
+// centre of its base, and whether the sprint indicator shows.
+void PrintOnScreenControls()
+{
+    if (!ZT_FrontEnd_InGame::IsOnscreenControlsOpen(false, false))
+        return;
+    Tolva_GUIMenu_Root const* const pxBase = ZT_FrontEnd_InGame::GetGUIMenuWidget(static_cast<STORED_WIDGETS>(489), GUIMENU_ONSCREEN_CONTROLS);
+    Tolva_GUIMenu_Root const* const pxKnob = ZT_FrontEnd_InGame::GetGUIMenuWidget(static_cast<STORED_WIDGETS>(491), GUIMENU_ONSCREEN_CONTROLS);
+    Tolva_GUIMenu_Root const* const pxSprint = ZT_FrontEnd_InGame::GetGUIMenuWidget(static_cast<STORED_WIDGETS>(492), GUIMENU_ONSCREEN_CONTROLS);
+    if (!pxBase || !pxKnob || !pxSprint)
+        return;
+    Tolva_Bounding_Rectangle const xBase = pxBase->GetScaledWorldBounds(), xKnob = pxKnob->GetScaledWorldBounds();
+    float const fX = (xKnob.x0 + xKnob.x1 - xBase.x0 - xBase.x1) * 0.5f, fY = (xKnob.y0 + xKnob.y1 - xBase.y0 - xBase.y1) * 0.5f;
+    // The contextual buttons' widgets of the controls, and those greyed.
+    unsigned int uButtons = 0, uGreyed = 0;
+    for (unsigned int uWidget = 508; uWidget <= 542; ++uWidget)
+        if (auto const* const pxButton = dynamic_cast<Tolva_GUIMenu_Widget_Base const*>(
+                ZT_FrontEnd_InGame::GetGUIMenuWidget(static_cast<STORED_WIDGETS>(uWidget), GUIMENU_ONSCREEN_CONTROLS)))
+        {
+            ++uButtons;
+            uGreyed += pxButton->m_bEnabled ? 0u : 1u;
+        }
+    Tolva_CommandConsole::Printf("Touch: controls up, the stick's knob %.0f across and %.0f down from its centre, sprint indicator %s, "
+                                 "%u of %u contextual buttons greyed",
+                                 fX, fY, pxSprint->GetFlag(Tolva_GUIMenu_Root::kuFlagRenderingDisabled) ? "hidden" : "shown", uGreyed, uButtons);
+}
+
 // The local player's camera: its type, what it follows and where it is.
 void PrintCamera()
 {
@@ -1202,13 +1231,16 @@ void ReportLocalActor()
                                  ZT_ClientEntity_Actor::GetNumPresetsQueued());
 }
 
-// The live tags and how many of them the local player made.
+// The live tags, how many of them the local player made, and how many focus
+// lines the binoculars' list box has room for.
 void PrintTagging()
 {
     unsigned int uPlayers = 0;
     for (ZT_Tag const* pxTag : ZT_Tag::GetList())
         uPlayers += pxTag->GetOwnerGuid() == ZT_Actor_Tagging_System::GetOwnerGuid() ? 1u : 0u;
-    Tolva_CommandConsole::Printf("Tagging: %u tags, %u by the player", ZT_Tag::GetList().GetCount(), uPlayers);
+    ZT_Actor_Tagging_System const* const pxSystem = ZT_Actor_Tagging_System::GetLive();
+    Tolva_CommandConsole::Printf("Tagging: %u tags, %u by the player, %u focus lines", ZT_Tag::GetList().GetCount(), uPlayers,
+                                 pxSystem ? pxSystem->GetMaxFocusLines() : 0u);
 }
 
 // The HUD's enemy-sniper warnings since start-up: all of them, those given
@@ -1454,6 +1486,7 @@ void ZT_WorldReport::FrameStep()
         ZT_TriggerReport::Print();
         ZT_Actor_Radar::PrintSecond();
         ZT_WorldReport_Local::PrintRadialMenu();
+        ZT_WorldReport_Local::PrintOnScreenControls();
         s_uLastBrainsTicked = uTicked;
         s_uLastSearchesDone = uDone;
         s_uLastSearchesFailed = uFailed;

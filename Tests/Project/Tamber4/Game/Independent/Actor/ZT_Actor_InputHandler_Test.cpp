@@ -8,7 +8,9 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_TopDownMapControlMap.h"
@@ -18,6 +20,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Button.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Root.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tolva/Independent/Input/Tolva_ControlMap.h"
@@ -28,6 +31,7 @@
 #include "Tolva/Independent/Interface/Tolva_Cursor.h"
 #include "Tolva/Independent/RUVO/Tolva_Viewport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -159,7 +163,8 @@ struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours
     Tolva_Vector_3 GetPosition(ZT_ClientEntity_Actor*) override { return Tolva_Vector_3(0.0f, 0.0f, 0.0f); }
     bool IsInTraversal(ZT_ClientEntity_Actor*) override { return false; }
     bool UsesTurret(ZT_ClientEntity_Actor*) override { return false; }
-    bool IsCarryingBody(ZT_ClientEntity_Actor*) override { return false; }
+    bool bCarrying = false;
+    bool IsCarryingBody(ZT_ClientEntity_Actor*) override { return bCarrying; }
     bool HasMoveTests(ZT_ClientEntity_Actor*) override { return true; }
     unsigned int GetAimingState(ZT_ClientEntity_Actor*) override { return uAimingState; }
     bool IsAimingDownSights(ZT_ClientEntity_Actor*) override { return bAiming; }
@@ -869,9 +874,12 @@ TEST_F(ZT_Actor_InputHandlerTest, OnScreenControlsFollowThePlayersState)
     EXPECT_FALSE(m_pxHandler->IsSprintToggled());
     EXPECT_EQ(H::DecideOnScreenScreen(0.96f, 0.0f), H::kScreenControls);
     EXPECT_TRUE(m_pxHandler->IsSprintToggled());
-    // Paused: no screen, but the top-down map keeps its own.
+    // Paused: no screen (and no radial menu), but the top-down map keeps its own.
     ZT_Game_Core::SetPaused(true);
+    m_xN.bRadial = true;
     EXPECT_EQ(H::DecideOnScreenScreen(0.0f, 0.0f), H::kScreenNone);
+    EXPECT_TRUE(m_xN.bRadialClosed);
+    m_xN.bRadial = m_xN.bRadialClosed = false;
     m_xN.bTopDownMap = true;
     EXPECT_EQ(H::DecideOnScreenScreen(0.0f, 0.0f), H::kScreenMap);
     ZT_Game_Core::SetPaused(false);
@@ -950,6 +958,187 @@ TEST_F(ZT_Actor_InputHandlerTest, ByDefaultTheChosenScreenIsTheFrontEndsAndTheOt
     ZT_FrontEnd_InGame_Neighbours::Set(nullptr);
     Tolva_GUIMenu_System::Reset();
     ZT_FrontEnd_InGame::Test_Reset();
+}
+// The pages of the on-screen layout tests: the HUD overlay (9) and the
+// three control screens (28-30), each stored widget under its hash.
+class OnScreenLayoutPages
+{
+public:
+    OnScreenLayoutPages()
+    {
+        Tolva_GUIMenu_System::Reset();
+        ZT_FrontEnd_InGame::Test_Reset();
+        ZT_FrontEnd_InGame_Neighbours::Set(&m_xPages);
+        for (int iMenu : {9, 28, 29, 30})
+            m_apxPages[iMenu] = ZT_FrontEnd_InGame_TestFake::MakePage(ZT_FrontEnd_InGame::GetMenuPageHash(static_cast<GUIMENU_ID>(iMenu)));
+    }
+    ~OnScreenLayoutPages()
+    {
+        ZT_FrontEnd_InGame_Neighbours::Set(nullptr);
+        Tolva_GUIMenu_System::Reset();
+        ZT_FrontEnd_InGame::Test_Reset();
+    }
+    static unsigned int Hash(unsigned int uWidget) { return ZT_FrontEnd_InGame::GetStoredWidgetHash(static_cast<STORED_WIDGETS>(uWidget)); }
+    Tolva_GUIMenu_Root* Element(int iMenu, unsigned int uWidget, Tolva_Bounding_Rectangle const& rxBounds = {0.0f, 0.0f, 10.0f, 10.0f})
+    {
+        Tolva_GUIMenu_Root* const pxElement = ZT_FrontEnd_InGame_TestFake::GiveElement(*m_apxPages[iMenu], Hash(uWidget));
+        pxElement->SetVirtualScreenRect(rxBounds);
+        return pxElement;
+    }
+    Tolva_GUIMenu_Widget_Button* Button(int iMenu, unsigned int uWidget)
+    {
+        auto* const pxButton = new Tolva_GUIMenu_Widget_Button();
+        pxButton->SetID(Hash(uWidget));
+        m_apxPages[iMenu]->AddToThisContainer(pxButton);
+        return pxButton;
+    }
+    static bool Shown(Tolva_GUIMenu_Root const* pxWidget) { return !pxWidget->GetFlag(Tolva_GUIMenu_Root::kuFlagRenderingDisabled); }
+
+private:
+    ZT_FrontEnd_InGame_TestFake m_xPages;
+    Tolva_GUIMenu_Menu_Page* m_apxPages[31] = {};
+};
+
+// The controls' stick: the knob follows the stick from the base's centre
+// within 1.2 of its half width, the base hides while movement is disabled,
+// the sprint indicator shows with sprint; the optics' controls show the
+// stance's icon and the empty-lung icon; the HUD's widgets go to their
+// touch anchors and hide in a shooting range.
+TEST_F(ZT_Actor_InputHandlerTest, OnScreenLayoutFollowsTheStickStanceAndHUDAnchors)
+{
+    OnScreenLayoutPages xPages;
+    Tolva_GUIMenu_Root* const pxBase = xPages.Element(28, 489, {100.0f, 500.0f, 200.0f, 600.0f});
+    Tolva_GUIMenu_Root* const pxKnob = xPages.Element(28, 491, {0.0f, 0.0f, 20.0f, 20.0f});
+    Tolva_GUIMenu_Root* const pxSprint = xPages.Element(28, 492);
+    Tolva_GUIMenu_Root* apxIcons[2][3] = {};
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        apxIcons[0][u] = xPages.Element(29, 560 + u);
+        apxIcons[1][u] = xPages.Element(30, 556 + u);
+    }
+    Tolva_GUIMenu_Root* const pxBreath = xPages.Element(30, 554);
+    Tolva_GUIMenu_Root* const pxHeld = xPages.Element(30, 555);
+    Tolva_GUIMenu_Root* const pxFirst = xPages.Element(9, 493);
+    Tolva_GUIMenu_Root* const pxSecond = xPages.Element(9, 494, {0.0f, 0.0f, 30.0f, 40.0f});
+    xPages.Element(9, 495, {300.0f, 10.0f, 310.0f, 20.0f});
+    xPages.Element(9, 496, {400.0f, 50.0f, 410.0f, 60.0f});
+    xPages.Element(9, 497, {700.0f, 10.0f, 710.0f, 20.0f});
+    Tolva_GUIMenu_Root* const pxStickBounds = xPages.Element(28, 522);
+
+    ZT_Player xPlayer(42);
+    xPlayer.SetInputHandler(m_pxHandler);
+    ZT_Game_Core::SetLocalPlayer(&xPlayer);
+    m_pxHandler->DisableControlSafetyLock();
+    unsigned int const uDevice = Tolva_Input::GetLastInputDeviceType();
+    Tolva_Input::SetLastInputDeviceType(1);
+
+    H::LayOutOnScreenControls(H::kScreenControls, 0.5f, -1.0f);
+    EXPECT_TRUE(OnScreenLayoutPages::Shown(pxBase));
+    EXPECT_FLOAT_EQ(pxKnob->GetScaledWorldBounds().x0, 150.0f - 10.0f + 0.5f * 60.0f);
+    EXPECT_FLOAT_EQ(pxKnob->GetScaledWorldBounds().y0, 550.0f - 10.0f - 60.0f);
+    EXPECT_FALSE(OnScreenLayoutPages::Shown(pxSprint));
+    m_pxHandler->SetSprintToggled(true);
+    m_pxHandler->SetControlDisabled(H::INPUT_MOVE_FORWARD, true);
+    H::LayOutOnScreenControls(H::kScreenControls, 0.0f, 0.0f);
+    EXPECT_FALSE(OnScreenLayoutPages::Shown(pxBase));
+    EXPECT_FLOAT_EQ(pxKnob->GetScaledWorldBounds().x0, 170.0f) << "a hidden stick leaves its knob";
+    EXPECT_TRUE(OnScreenLayoutPages::Shown(pxSprint));
+    m_pxHandler->SetControlDisabled(H::INPUT_MOVE_FORWARD, false);
+
+    struct Case
+    {
+        unsigned int uStance;
+        unsigned int uShown;   // of standing, crouching, prone
+    };
+    for (Case const& rxCase : {Case{H::kuStanceStand, 0}, Case{H::kuStanceCrouch, 1}, Case{H::kuStanceProne, 2}})
+    {
+        SCOPED_TRACE(rxCase.uStance);
+        m_xN.uStance = rxCase.uStance;
+        H::LayOutOnScreenControls(H::kScreenBinoculars, 0.0f, 0.0f);
+        H::LayOutOnScreenControls(H::kScreenScope, 0.0f, 0.0f);
+        for (unsigned int uPage = 0; uPage < 2; ++uPage)
+            for (unsigned int u = 0; u < 3; ++u)
+                EXPECT_EQ(OnScreenLayoutPages::Shown(apxIcons[uPage][u]), u == rxCase.uShown) << uPage << " " << u;
+    }
+    EXPECT_TRUE(OnScreenLayoutPages::Shown(pxBreath)) << "no empty lung";
+    EXPECT_FALSE(OnScreenLayoutPages::Shown(pxHeld));
+
+    H::LayOutHUDForTouch();
+    EXPECT_FLOAT_EQ(pxFirst->GetScaledWorldBounds().x0, 300.0f);
+    EXPECT_FLOAT_EQ(pxSecond->GetScaledWorldBounds().y0, 50.0f);
+    EXPECT_FLOAT_EQ(pxStickBounds->GetScaledWorldBounds().x1, 430.0f) << "the stick bounds take the second widget's";
+    EXPECT_TRUE(OnScreenLayoutPages::Shown(pxFirst) && OnScreenLayoutPages::Shown(pxSecond));
+    unsigned int const uMode = ZT_Settings::GetGameMode();
+    ZT_Settings::SetGameMode(GAMEMODE_SHOOTING_RANGE);
+    Tolva_Input::SetLastInputDeviceType(uDevice == 1 ? 0 : uDevice);
+    H::LayOutHUDForTouch();
+    EXPECT_FALSE(OnScreenLayoutPages::Shown(pxFirst) || OnScreenLayoutPages::Shown(pxSecond));
+    EXPECT_FLOAT_EQ(pxFirst->GetScaledWorldBounds().x0, 700.0f) << "without touch the other anchor";
+    EXPECT_FLOAT_EQ(pxSecond->GetScaledWorldBounds().y0, 50.0f) << "a missing anchor leaves it";
+    ZT_Settings::SetGameMode(uMode);
+    xPlayer.SetInputHandler(nullptr);
+    Tolva_Input::SetLastInputDeviceType(uDevice);
+}
+
+// A contextual button is greyed while its action cannot be used: disabled,
+// or held back for want of its prompt; a button of two rows stays enabled
+// while either can be used; the body buttons follow the body on the
+// shoulder; each pass touches only its own page's buttons.
+TEST_F(ZT_Actor_InputHandlerTest, ContextualButtonsGreyWhileTheirActionCannotBeUsed)
+{
+    struct Neighbours : FakeNeighbours
+    {
+        std::vector<unsigned int> auHeldBack;
+        bool IsActionPromptUnavailable(unsigned int uAction) override
+        {
+            return std::find(auHeldBack.begin(), auHeldBack.end(), uAction) != auHeldBack.end();
+        }
+    } xN;
+    ZT_Actor_InputHandler_Neighbours::Set(&xN);
+    OnScreenLayoutPages xPages;
+    Tolva_GUIMenu_Widget_Button* const pxMelee = xPages.Button(28, 508);
+    Tolva_GUIMenu_Widget_Button* const pxFire = xPages.Button(28, 520);
+    Tolva_GUIMenu_Widget_Button* const pxPickUpBody = xPages.Button(28, 530);
+    Tolva_GUIMenu_Widget_Button* const pxDropBody = xPages.Button(28, 531);
+    Tolva_GUIMenu_Widget_Button* const pxScopeReload = xPages.Button(30, 559);
+    m_pxHandler->DisableControlSafetyLock();
+    struct Case
+    {
+        char const* szName;
+        std::vector<unsigned int> auDisabled, auHeldBack;
+        bool bCarrying;
+        bool bMelee, bFire, bPickUp, bDrop;
+    };
+    std::vector<Case> const axCases = {
+        {"all usable", {}, {}, false, true, true, true, false},
+        {"melee without its prompt", {}, {95}, false, false, true, true, false},
+        {"one fire action disabled", {33}, {}, false, true, true, true, false},
+        {"both fire actions disabled", {33, 34}, {}, false, true, false, true, false},
+        {"a body on the shoulder", {}, {}, true, true, true, false, true},
+        {"carrying disabled", {49}, {}, true, true, true, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        for (unsigned int u = 0; u < H::INPUT_MAPPINGS_COUNT; ++u)
+            m_pxHandler->SetControlDisabled(u, false);
+        for (unsigned int u : rxCase.auDisabled)
+            m_pxHandler->SetControlDisabled(u, true);
+        xN.auHeldBack = rxCase.auHeldBack;
+        xN.bCarrying = rxCase.bCarrying;
+        H::ProcessContextualButtons(H::kuControlsPage, kpxActor, m_pxHandler);
+        EXPECT_EQ(pxMelee->m_bEnabled, rxCase.bMelee);
+        EXPECT_EQ(pxFire->m_bEnabled, rxCase.bFire);
+        EXPECT_EQ(pxFire->m_uState, rxCase.bFire ? Tolva_GUIMenu_Widget_Base::eSTATE_DEFAULT : Tolva_GUIMenu_Widget_Base::eSTATE_DISABLED);
+        EXPECT_EQ(pxPickUpBody->m_bEnabled, rxCase.bPickUp);
+        EXPECT_EQ(pxDropBody->m_bEnabled, rxCase.bDrop);
+    }
+    m_pxHandler->SetControlDisabled(H::INPUT_RELOAD, true);
+    H::ProcessContextualButtons(H::kuControlsPage, kpxActor, m_pxHandler);
+    EXPECT_TRUE(pxScopeReload->m_bEnabled) << "the controls' pass leaves the scope controls";
+    H::ProcessContextualButtons(H::kuScopeControlsPage, kpxActor, m_pxHandler);
+    EXPECT_FALSE(pxScopeReload->m_bEnabled);
+    ZT_Actor_InputHandler_Neighbours::Set(&m_xN);
 }
 // The scoreboard input: its button opens a closed board (no paging) and
 // closes an open one, the paging buttons page an open one, nothing without
