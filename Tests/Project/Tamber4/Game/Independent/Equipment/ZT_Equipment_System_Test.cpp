@@ -357,6 +357,37 @@ TEST_F(ZT_EquipmentTest, SwapRunsToTheNewItemAndWaitsInTraversal)
     EXPECT_EQ(Item(kuPistol).GetHolder(), nullptr);
 }
 
+// The flags handed over become the animation flags. Without animation
+// layers the layer-ready bit stays raised, so a swap runs through with
+// flags that never carry it; with layers only the flags raise it.
+TEST_F(ZT_EquipmentTest, HandedFlagsKeepTheLayerReadyBitOnlyWithoutLayers)
+{
+    System& rxPlain = Make();
+    Draw(rxPlain, kuRifle);
+    rxPlain.SwapOnHandToItem(kuPistol, false, false);
+    for (unsigned int u = 0; u < 12; ++u)
+    {
+        rxPlain.HandleAnimFlags(System::kuAnimTraversalSwap);
+        Run(rxPlain, 1);
+    }
+    EXPECT_EQ(rxPlain.GetAnimFlags(), System::kuAnimTraversalSwap | System::kuAnimLayerReady);
+    EXPECT_TRUE(rxPlain.IsLayerReady());
+    EXPECT_EQ(rxPlain.GetCurrentItem(), &Item(kuPistol));
+    EXPECT_EQ(Item(kuPistol).GetState(), ZT_ITEMSTATE_HOLD) << "no item layer to wait on";
+
+    Tolva_Blueprint& rxOwner = tolva_testblueprints::Add(0xA60000C0u, 0xA60000C1u);
+    Set(rxOwner, System::kuParamLayerCount, 1);
+    Set(rxOwner, System::kuParamLayer0, 0xA60000C2u);
+    m_xNeighbours.m_pxOwnerBlueprint = &rxOwner;
+    System& rxLayered = Make();
+    ASSERT_EQ(rxLayered.GetLayerCount(), 1u);
+    rxLayered.HandleAnimFlags(System::kuAnimLayerReady);
+    EXPECT_EQ(rxLayered.GetAnimFlags(), System::kuAnimLayerReady);
+    rxLayered.HandleAnimFlags(System::kuAnimTraversalSwap);
+    EXPECT_EQ(rxLayered.GetAnimFlags(), System::kuAnimTraversalSwap) << "the animation data lowered it";
+    EXPECT_FALSE(rxLayered.IsLayerReady());
+}
+
 // Swapping to 0xC15510B7 empties the on-hand: the weapon stows and nothing
 // is current.
 TEST_F(ZT_EquipmentTest, SwapToEmptyHands)
