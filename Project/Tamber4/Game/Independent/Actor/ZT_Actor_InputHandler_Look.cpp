@@ -240,6 +240,24 @@ bool ZT_Actor_InputHandler_Neighbours::IsOffHandInUse(ZT_ClientEntity_Actor* pxA
     return pxHands && pxHands->OffHandState() != ZT_ITEMSTATE_STOWED;
 }
 
+unsigned int ZT_Actor_InputHandler_Neighbours::GetCurrentTypeID(ZT_ClientEntity_Actor* pxActor)
+{
+    ZT_Equipment_Interface const* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor);
+    return pxHands ? pxHands->CurrentTypeID() : 0u;
+}
+
+unsigned int ZT_Actor_InputHandler_Neighbours::GetOffHandTypeID(ZT_ClientEntity_Actor* pxActor)
+{
+    ZT_Equipment_Interface const* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor);
+    return pxHands ? pxHands->OffHandTypeID() : 0u;
+}
+
+bool ZT_Actor_InputHandler_Neighbours::IsOffHandUsageMode(ZT_ClientEntity_Actor* pxActor, unsigned int uMode)
+{
+    ZT_Equipment_Interface const* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor);
+    return pxHands && pxHands->IsOffHandUsageMode(uMode);
+}
+
 bool ZT_Actor_InputHandler_Neighbours::IsOffHandBeingUsed(ZT_ClientEntity_Actor* pxActor, unsigned int uMode)
 {
     ZT_Equipment_Interface const* const pxHands = ZT_Actor_InputHandler_Look_Local::Hands(pxActor);

@@ -254,9 +254,12 @@ public:
     // ---- touch -----------------------------------------------------------
     // In-game page uPage (GUIMENU_ID) is open (the in-game front end's).
     virtual bool IsMenuPageOpen(unsigned int uPage);
-    virtual unsigned int GetCurrentTypeID(ZT_ClientEntity_Actor*) { return 0; }
-    virtual unsigned int GetOffHandTypeID(ZT_ClientEntity_Actor*) { return 0; }
-    virtual bool IsOffHandUsageMode(ZT_ClientEntity_Actor*, unsigned int) { return false; }
+    // The touch prompt icons' item types and the off-hand item's usage
+    // mode: by default the hands' (CurrentTypeID, OffHandTypeID,
+    // IsOffHandUsageMode); without hands no type (0) and no usage mode.
+    virtual unsigned int GetCurrentTypeID(ZT_ClientEntity_Actor* pxActor);
+    virtual unsigned int GetOffHandTypeID(ZT_ClientEntity_Actor* pxActor);
+    virtual bool IsOffHandUsageMode(ZT_ClientEntity_Actor* pxActor, unsigned int uMode);
     // The hands' answer (ZT_Equipment_Interface::IsOffHandBeingUsed); false
     // without hands.
     virtual bool IsOffHandBeingUsed(ZT_ClientEntity_Actor* pxActor, unsigned int uMode);

@@ -128,6 +128,13 @@ void ZT_Equipment_Interface::HandleAnimFlags(uint64_t uFlags)
 
 uint64_t ZT_Equipment_Interface::GetItemAnimFlags() const { return m_pxSystem ? m_pxSystem->GetItemAnimFlags() : 0u; }
 
+Tolva_Animation* ZT_Equipment_Interface::GetCurrentAnimation() const
+{
+    ZT_ActiveItem const* const pxCurrent = m_pxSystem && !m_pxSystem->IsServer() ? Current() : nullptr;
+    ZT_ActiveItem_Percept const* const pxPercept = pxCurrent ? pxCurrent->GetPercept() : nullptr;
+    return pxPercept ? pxPercept->AcquireAnimation() : nullptr;
+}
+
 // The owner writes one create record per equipment index it counts: an
 // index without a system writes the neutral record, so that the reader stays
 // in step with the stream.

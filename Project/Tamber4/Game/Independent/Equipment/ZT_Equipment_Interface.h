@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 
+class Tolva_Animation;
 class Tolva_BitPacker;
 class Tolva_BitUnpacker;
 class Tolva_Chunk_Stream;
@@ -87,6 +88,10 @@ public:
     bool HandleMessage(Tolva_Message const* pxMessage);
     void HandleAnimFlags(uint64_t uFlags);
     uint64_t GetItemAnimFlags() const;
+    // The client form's current item's animation as its percept shows it
+    // (its model's own, else the owner's); null on the server, without a
+    // current item or without a percept.
+    Tolva_Animation* GetCurrentAnimation() const;
     void PackToClientCreateStream(Tolva_BitPacker& rxPacker) const;
     bool UnpackFromClientCreateStream(Tolva_BitUnpacker& rxUnpacker);
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;

@@ -1176,7 +1176,7 @@ void ZT_Equipment_System::UpdateActorAnimationProperties(bool bAll)
 
 void ZT_Equipment_System::HandleAnimFlags(uint64_t uFlags)
 {
-    m_uAnimFlags = uFlags;
+    m_uAnimFlags = m_bHasLayers ? uFlags : (uFlags | kuAnimLayerReady);
     if (m_pxCurrent)
         m_pxCurrent->HandleAnimFlags(uFlags);
     if (!m_bMaster)

@@ -292,6 +292,10 @@ public:
                                               Tolva_Vector_3& rxPathOrigin, Tolva_Vector_3& rxDirection, bool bFromCamera) const override;
 
     // Animation.
+    // The flags become the animation flags and go to the current item. The
+    // layer-ready bit 15 comes from the animation data only for a system
+    // with animation layers; one without keeps it raised (the state the
+    // layer reset gives it), as its owner has no item layer to wait on.
     void HandleAnimFlags(uint64_t uFlags);
     uint64_t GetItemAnimFlags() const;
     void CheckAnimationLayers();

@@ -98,6 +98,12 @@ void ZT_ItemPercept::PostCreateInitialise()
         m_uMainAttachment = AttachModel(m_uTypeHash, m_uTypeHash, HandMarker(), 0);
         m_auVisibleAttachments[0] = m_uMainAttachment;
         m_uVisibleCount = m_uMainAttachment ? 1 : 0;
+        if (unsigned int const uLayer = m_pxActiveType->GetAnimationLayer(); uLayer && m_uMainAttachment)
+        {
+            m_bLayerHandler = rxN.CreateLayerHandler(*this, m_uMainAttachment, uLayer);
+            if (m_bLayerHandler)
+                rxN.SetLayerHandlerActive(*this, m_uMainAttachment, m_rxItem.GetState() != ZT_ITEMSTATE_STOWED, kfLayerBlend);
+        }
         for (unsigned int u = 1; m_uMainAttachment && u < kuNumVisible; ++u)
         {
             if (!m_auVisibleTypeIDs[u])
@@ -274,6 +280,8 @@ void ZT_ItemPercept::EnterState(int iState)
             DestroyGhostTripmine();
         StopGlintEffect();
         EndIndicatingCurrentAction();
+        if (m_bLayerHandler)
+            ZT_ItemPercept_Neighbours::Get().SetLayerHandlerActive(*this, m_uMainAttachment, false, kfLayerBlend);
         if (m_uMagazineAttachment)
             MoveMagazineToWeapon();
         break;
@@ -326,7 +334,11 @@ void ZT_ItemPercept::ExitState(int iState)
     ZT_ActiveType_Firearm const* pxFirearm = Firearm();
     bool const bAutomatic = pxFirearm && pxFirearm->m_uActionKind == ZT_ActiveType_Firearm::ACTION_FULLY_AUTOMATIC;
     if (iState == ZT_ITEMSTATE_STOWED)
+    {
         StowAttachment(false);
+        if (m_bLayerHandler)
+            ZT_ItemPercept_Neighbours::Get().SetLayerHandlerActive(*this, m_uMainAttachment, true, kfLayerBlend);
+    }
     else if (iState == ZT_ITEMSTATE_STOW && !bReturnsToStowed)
         StowAttachment(false);
     else if (iState == ZT_ITEMSTATE_EQUIP && !bReturnsToStowed)
@@ -385,6 +397,16 @@ void ZT_ItemPercept::HandleAnimFlags(uint64_t uFlags, int iState)
     }
     if (uFlags & kuAnimCasing)
         EjectCasing();
+}
+
+uint64_t ZT_ItemPercept::GetItemAnimFlags() const
+{
+    return m_bLayerHandler ? ZT_ItemPercept_Neighbours::Get().ModelAnimFlags(*this, m_uMainAttachment) : 0;
+}
+
+Tolva_Animation* ZT_ItemPercept::AcquireAnimation() const
+{
+    return ZT_ItemPercept_Neighbours::Get().ModelAnimation(*this, m_bLayerHandler ? m_uMainAttachment : 0);
 }
 
 void ZT_ItemPercept::HandleInstanceProcessedOnServer(int iInstanceType)

@@ -28,6 +28,11 @@
 // ephemerons, the bullet camera, the local player) goes through
 // ZT_ItemPercept_Neighbours (installable).
 //
+// An item type naming an animation layer gives its main model a layer
+// handler of its own, on while the item is out of its stowed state; the
+// model's animation is then the item's and its event flags the item's
+// animation flags.
+//
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -72,6 +77,14 @@ public:
     virtual void ShowAttachment(ZT_ItemPercept const& rxPercept, unsigned int uID, bool bShow);
     virtual void DestroyAttachment(ZT_ItemPercept const& rxPercept, unsigned int uID);
     // A marker's world location on an attachment's model (0: the owner's model).
+    // The model's own animation layer handler for a full-body layer (false
+    // when none is made), switched on or off with a blend time; the model's
+    // animation (the owner's for attachment 0) and the event flags of its
+    // last frame (0 without an animation).
+    virtual bool CreateLayerHandler(ZT_ItemPercept const& rxPercept, unsigned int uID, unsigned int uLayer);
+    virtual void SetLayerHandlerActive(ZT_ItemPercept const& rxPercept, unsigned int uID, bool bActive, float fBlend);
+    virtual Tolva_Animation* ModelAnimation(ZT_ItemPercept const& rxPercept, unsigned int uAttachment) const;
+    virtual uint64_t ModelAnimFlags(ZT_ItemPercept const& rxPercept, unsigned int uAttachment) const;
     virtual bool MarkerLocation(ZT_ItemPercept const& rxPercept, unsigned int uAttachment, unsigned int uMarker,
                                 Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
     virtual bool OwnerOrientation(ZT_ItemPercept const& rxPercept, Tolva_Matrix_3x3& rxOrientation) const;
@@ -184,6 +197,8 @@ public:
     };
     static constexpr unsigned int kuPlacementEffectFlags = 0x40F;
     static constexpr unsigned int kuNoGuid = 999;
+    // The item model's own layer handler blends in and out over this time.
+    static constexpr float kfLayerBlend = 0.05f;
     // Bits of the item's animation event flags.
     static constexpr uint64_t kuAnimCasing = uint64_t(1) << 16;
     static constexpr uint64_t kuAnimMagazine = uint64_t(1) << 17;
@@ -221,6 +236,13 @@ public:
     void ExecuteState(int iState) override;
     void ExitState(int iState) override;
     void HandleAnimFlags(uint64_t uFlags, int iState) override;
+    // The event flags of the item model's own animation (0 when the model
+    // has no layer handler of its own: its animation is then the owner's).
+    uint64_t GetItemAnimFlags() const override;
+    // The item model's animation when it has its own layer handler, else
+    // the owner's.
+    Tolva_Animation* AcquireAnimation() const override;
+    bool HasLayerHandler() const { return m_bLayerHandler; }
     void PlayDryFireSound() override;
     void HandleInstanceProcessedOnServer(int iInstanceType) override;
     void DisplayShot(ZT_Ballistics_Model const& rxModel, ZT_AmmoType const* pxAmmo, bool bLastRound) override;
@@ -381,6 +403,7 @@ private:
     unsigned int m_uSuppressorAttachment = 0;
     unsigned int m_uSuppressorMarker = 0;
     unsigned int m_uMainAttachment = 0;
+    bool m_bLayerHandler = false;
     int m_iFireSound = -1;
     int m_iCameraShake = -1;
     unsigned int m_uGlintEffect = 0;

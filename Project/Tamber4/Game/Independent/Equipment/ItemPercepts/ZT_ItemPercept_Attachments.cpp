@@ -7,6 +7,8 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 
@@ -103,6 +105,30 @@ void ZT_ItemPercept_Neighbours::DestroyAttachment(ZT_ItemPercept const& rxPercep
 {
     if (Tolva_PhysicalObject_AttachmentManager* const pxManager = ZT_ItemPercept_AttachmentsLocal::ManagerOf(rxPercept))
         pxManager->DestroyAttachment(uID);
+}
+
+bool ZT_ItemPercept_Neighbours::CreateLayerHandler(ZT_ItemPercept const& rxPercept, unsigned int uID, unsigned int uLayer)
+{
+    Tolva_PhysicalObject_AttachmentManager* const pxManager = ZT_ItemPercept_AttachmentsLocal::ManagerOf(rxPercept);
+    return pxManager && pxManager->CreateAnimationLayerHandler(uID, uLayer);
+}
+
+void ZT_ItemPercept_Neighbours::SetLayerHandlerActive(ZT_ItemPercept const& rxPercept, unsigned int uID, bool bActive, float fBlend)
+{
+    Tolva_PhysicalObject_AttachmentManager const* const pxManager = ZT_ItemPercept_AttachmentsLocal::ManagerOf(rxPercept);
+    if (Tolva_Animation_Layer_Handler* const pxLayer = pxManager ? pxManager->GetAnimationLayerHandler(uID) : nullptr)
+        pxLayer->SetActiveForAttachment(bActive, fBlend);
+}
+
+Tolva_Animation* ZT_ItemPercept_Neighbours::ModelAnimation(ZT_ItemPercept const& rxPercept, unsigned int uAttachment) const
+{
+    return ZT_ItemPercept_AttachmentsLocal::AnimationOf(rxPercept, uAttachment);
+}
+
+uint64_t ZT_ItemPercept_Neighbours::ModelAnimFlags(ZT_ItemPercept const& rxPercept, unsigned int uAttachment) const
+{
+    Tolva_Animation* const pxAnimation = ZT_ItemPercept_AttachmentsLocal::AnimationOf(rxPercept, uAttachment);
+    return pxAnimation ? pxAnimation->GetControllerData().GetFlagsForLastFrame() : 0u;
 }
 
 bool ZT_ItemPercept_Neighbours::MarkerLocation(ZT_ItemPercept const& rxPercept, unsigned int uAttachment, unsigned int uMarker,

@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <memory>
 
+class Tolva_Animation;
 class ZT_ActiveItem;
 class ZT_ActiveItem_Part;
 class ZT_ActiveItem_Firearm;
@@ -235,6 +236,8 @@ public:
     virtual void ExecuteState(int) {}
     virtual void HandleAnimFlags(uint64_t, int) {}
     virtual uint64_t GetItemAnimFlags() const { return 0; }
+    // The animation the item is shown on (null: none).
+    virtual Tolva_Animation* AcquireAnimation() const { return nullptr; }
     virtual void PlayDryFireSound() {}
     virtual void SetRagdollAttachmentEnabled(bool) {}
     // The aiming arc: started at the launch point with its orientation and

@@ -33,6 +33,7 @@
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 
 #include <gtest/gtest.h>
 
@@ -355,6 +356,37 @@ TEST_F(ZT_EquipmentTest, SwapRunsToTheNewItemAndWaitsInTraversal)
     m_pxSystem.reset();
     EXPECT_EQ(Item(kuRifle).GetHolder(), nullptr);
     EXPECT_EQ(Item(kuPistol).GetHolder(), nullptr);
+}
+
+// The flags handed over become the animation flags. Without animation
+// layers the layer-ready bit stays raised, so a swap runs through with
+// flags that never carry it; with layers only the flags raise it.
+TEST_F(ZT_EquipmentTest, HandedFlagsKeepTheLayerReadyBitOnlyWithoutLayers)
+{
+    System& rxPlain = Make();
+    Draw(rxPlain, kuRifle);
+    rxPlain.SwapOnHandToItem(kuPistol, false, false);
+    for (unsigned int u = 0; u < 12; ++u)
+    {
+        rxPlain.HandleAnimFlags(System::kuAnimTraversalSwap);
+        Run(rxPlain, 1);
+    }
+    EXPECT_EQ(rxPlain.GetAnimFlags(), System::kuAnimTraversalSwap | System::kuAnimLayerReady);
+    EXPECT_TRUE(rxPlain.IsLayerReady());
+    EXPECT_EQ(rxPlain.GetCurrentItem(), &Item(kuPistol));
+    EXPECT_EQ(Item(kuPistol).GetState(), ZT_ITEMSTATE_HOLD) << "no item layer to wait on";
+
+    Tolva_Blueprint& rxOwner = tolva_testblueprints::Add(0xA60000C0u, 0xA60000C1u);
+    Set(rxOwner, System::kuParamLayerCount, 1);
+    Set(rxOwner, System::kuParamLayer0, 0xA60000C2u);
+    m_xNeighbours.m_pxOwnerBlueprint = &rxOwner;
+    System& rxLayered = Make();
+    ASSERT_EQ(rxLayered.GetLayerCount(), 1u);
+    rxLayered.HandleAnimFlags(System::kuAnimLayerReady);
+    EXPECT_EQ(rxLayered.GetAnimFlags(), System::kuAnimLayerReady);
+    rxLayered.HandleAnimFlags(System::kuAnimTraversalSwap);
+    EXPECT_EQ(rxLayered.GetAnimFlags(), System::kuAnimTraversalSwap) << "the animation data lowered it";
+    EXPECT_FALSE(rxLayered.IsLayerReady());
 }
 
 // Swapping to 0xC15510B7 empties the on-hand: the weapon stows and nothing
@@ -704,14 +736,20 @@ TEST_F(ZT_EquipmentTest, AnUnaimedShotLeavesFromTheMuzzleOnTheHoldersModel)
 }
 
 // What others ask of the hands' percept (the bullet camera's startup: the
-// muzzle, the suppressor, the flash): the current firearm's muzzle marker on
-// the shown model, the suppressor shown, and the flash played there (the
-// type names none of its own, so only a given effect plays); nothing
-// without the marker.
+// muzzle, the suppressor, the flash; a turret's gun animation): the current
+// firearm's muzzle marker on the shown model, the suppressor shown, and the
+// flash played there (the type names none of its own, so only a given
+// effect plays); nothing without the marker. The current item's animation
+// is the owner's (its model has no layer of its own); none without an item.
 TEST_F(ZT_EquipmentTest, TheHandsPerceptGivesTheMuzzleAndPlaysItsFlash)
 {
     struct Effects final : ZT_ItemPercept_Neighbours
     {
+        Tolva_Animation* ModelAnimation(ZT_ItemPercept const&, unsigned int uAttachment) const override
+        {
+            return uAttachment == 0 ? &m_xOwnerAnimation : nullptr;
+        }
+        mutable Tolva_Animation m_xOwnerAnimation;
         bool MarkerLocation(ZT_ItemPercept const&, unsigned int uAttachment, unsigned int uMarker, Tolva_Vector_3& rxPosition,
                             Tolva_Matrix_3x3& rxOrientation) const override
         {
@@ -741,9 +779,11 @@ TEST_F(ZT_EquipmentTest, TheHandsPerceptGivesTheMuzzleAndPlaysItsFlash)
     EXPECT_FALSE(xFacade.CurrentHasSuppressorAttached());
     xFacade.PlayMuzzleFlashEffect(0x77u);
     xFacade.CreateNew(xClientOwner, xInventory, 0);
+    EXPECT_EQ(xFacade.GetCurrentAnimation(), nullptr) << "no current item";
     System& rxSystem = *xFacade.GetSystem();
     rxSystem.SetOnHandItem(dynamic_cast<ZT_ActiveItem*>(xInventory.Get()->GetActiveItem(kuLoadedRifle, false)));
     rxSystem.MakeOnHandCurrent();
+    EXPECT_EQ(xFacade.GetCurrentAnimation(), &xEffects.m_xOwnerAnimation);
     ASSERT_TRUE(xFacade.GetMuzzlePositionFromPercept(xMuzzle));
     EXPECT_FLOAT_EQ(xMuzzle.x, 3.0f);
     EXPECT_FLOAT_EQ(xMuzzle.y, -1.2f);

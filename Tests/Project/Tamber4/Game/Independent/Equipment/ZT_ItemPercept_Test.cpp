@@ -42,6 +42,7 @@ constexpr unsigned int kuTrailHash = 0x35BA195Au, kuTrail = 0xC0000005u, kuMarke
 constexpr unsigned int kauFireSoundHashes[8] = {0x0A4D6A3Du, 0xE6DF964Eu, 0x7DE54126u, 0xE6DF964Eu,
                                                  0x644F48BAu, 0x39279789u, 0xD04C89B1u, 0x39279789u};
 constexpr unsigned int kuOwner = 4700u, kuOther = 4800u, kuStowMarker = 0x4119F093u;
+constexpr unsigned int kuLayered = 0xA9000004u, kuAnimationLayerHash = 0x8560E71Fu, kuLayer = 0xC0000030u;
 
 // The world as the percept sees it: every marker is found; what it makes
 // and plays is recorded.
@@ -57,6 +58,40 @@ struct World final : ZT_ItemPercept_Neighbours
     }
     void MoveAttachment(ZT_ItemPercept const&, unsigned int uID, unsigned int uMarker) override { m_xMarkers[uID] = uMarker; }
     void ShowAttachment(ZT_ItemPercept const&, unsigned int uID, bool bShow) override { m_xShown[uID] = bShow; }
+    bool CreateLayerHandler(ZT_ItemPercept const&, unsigned int uID, unsigned int uLayer) override
+    {
+        m_xLayers[uID] = uLayer;
+        return m_bLayerMade;
+    }
+    void SetLayerHandlerActive(ZT_ItemPercept const&, unsigned int uID, bool bActive, float fBlend) override
+    {
+        m_axLayerSwitches.push_back({uID, bActive, fBlend});
+    }
+    Tolva_Animation* ModelAnimation(ZT_ItemPercept const&, unsigned int uAttachment) const override
+    {
+        m_uAnimationAsked = uAttachment;
+        return nullptr;
+    }
+    uint64_t ModelAnimFlags(ZT_ItemPercept const&, unsigned int uAttachment) const override
+    {
+        auto const it = m_xModelFlags.find(uAttachment);
+        return it != m_xModelFlags.end() ? it->second : 0u;
+    }
+    struct LayerSwitch
+    {
+        unsigned int m_uID;
+        bool m_bActive;
+        float m_fBlend;
+        bool operator==(LayerSwitch const& rxOther) const
+        {
+            return m_uID == rxOther.m_uID && m_bActive == rxOther.m_bActive && m_fBlend == rxOther.m_fBlend;
+        }
+    };
+    std::map<unsigned int, unsigned int> m_xLayers;
+    std::vector<LayerSwitch> m_axLayerSwitches;
+    std::map<unsigned int, uint64_t> m_xModelFlags;
+    mutable unsigned int m_uAnimationAsked = 0xFFFFFFFFu;
+    bool m_bLayerMade = true;
     bool MarkerLocation(ZT_ItemPercept const&, unsigned int, unsigned int, Tolva_Vector_3& rxPosition,
                         Tolva_Matrix_3x3&) const override
     {
@@ -160,6 +195,7 @@ protected:
         Firearm(kuRifle, kuSemiHash, 10);
         Firearm(kuAuto, kuFullHash, 30);
         Set(Firearm(kuRevolver, kuRevolverHash, 6), kuCasingsAtReloadHash, true);
+        Set(Firearm(kuLayered, kuSemiHash, 10), kuAnimationLayerHash, kuLayer);
         Store::InitialiseStatic();
         ZT_ItemPercept_Neighbours::Set(&m_xWorld);
         Tolva_TimersTestAccess::SetFrameTime(0.5f);
@@ -274,6 +310,48 @@ TEST_F(ZT_ItemPerceptTest, ModelFollowsStatesAndFlags)
     rxPercept.HandleInstanceProcessedOnServer(4);
     rxPercept.EnterState(ZT_ITEMSTATE_HOLD);
     EXPECT_FALSE(rxPercept.HasFlag(P::FLAG_STOWED)) << "entering hold while stowed unstows";
+}
+
+// A type naming an animation layer gives its main model a layer handler of
+// its own: off while the item is stowed, switched on as it leaves the
+// stowed state and off again as it returns; the item's animation flags are
+// that model's and its animation the model's. Without a layer (or when no
+// handler can be made) the item has no flags of its own and its animation
+// is the owner's.
+TEST_F(ZT_ItemPerceptTest, ALayeredModelHasItsOwnLayerHandler)
+{
+    using Switch = World::LayerSwitch;
+    m_xWorld.m_xModelFlags = {{kuRifle, 0x8000u}, {kuLayered, 0x8000u | P::kuAnimCasing}, {0u, 0x4000u}};
+    P& rxPlain = Percept(Make(kuRifle, true));
+    EXPECT_FALSE(rxPlain.HasLayerHandler());
+    EXPECT_TRUE(m_xWorld.m_xLayers.empty()) << "no layer named, none asked for";
+    EXPECT_EQ(rxPlain.GetItemAnimFlags(), 0u);
+    rxPlain.AcquireAnimation();
+    EXPECT_EQ(m_xWorld.m_uAnimationAsked, 0u) << "the owner's animation";
+
+    ZT_ActiveItem& rxItem = Make(kuLayered, true);
+    P& rxPercept = Percept(rxItem);
+    ASSERT_TRUE(rxPercept.HasLayerHandler());
+    EXPECT_EQ(m_xWorld.m_xLayers[kuLayered], kuLayer);
+    ASSERT_EQ(m_xWorld.m_axLayerSwitches, (std::vector<Switch>{{kuLayered, false, P::kfLayerBlend}})) << "made stowed: off";
+    EXPECT_EQ(rxPercept.GetItemAnimFlags(), 0x8000u | P::kuAnimCasing);
+    rxPercept.AcquireAnimation();
+    EXPECT_EQ(m_xWorld.m_uAnimationAsked, kuLayered);
+    rxPercept.ExitState(ZT_ITEMSTATE_STOWED);
+    rxPercept.EnterState(ZT_ITEMSTATE_HOLD);
+    rxPercept.EnterState(ZT_ITEMSTATE_STOWED);
+    EXPECT_EQ(m_xWorld.m_axLayerSwitches, (std::vector<Switch>{{kuLayered, false, P::kfLayerBlend},
+                                                                {kuLayered, true, P::kfLayerBlend},
+                                                                {kuLayered, false, P::kfLayerBlend}}));
+
+    m_xWorld.m_axLayerSwitches.clear();
+    m_xWorld.m_bLayerMade = false;
+    P& rxRefused = Percept(Make(kuLayered, true));
+    EXPECT_FALSE(rxRefused.HasLayerHandler());
+    EXPECT_TRUE(m_xWorld.m_axLayerSwitches.empty());
+    EXPECT_EQ(rxRefused.GetItemAnimFlags(), 0u);
+    rxRefused.ExitState(ZT_ITEMSTATE_STOWED);
+    EXPECT_TRUE(m_xWorld.m_axLayerSwitches.empty());
 }
 
 // Casings at the casing flag: one a displayed shot; a type that throws its

@@ -65,8 +65,14 @@ public:
     virtual void TriggerEventsFromFlags(ZT_ClientEntity_Actor& rxActor, uint64_t uFlags);
     virtual bool GetFootStepFlags(ZT_ClientEntity_Actor const& rxActor, uint64_t& ruFlags);
 
-    // The equipment: its own item flags and the flags handed to it.
-    virtual uint64_t GetItemAnimFlags(ZT_ClientEntity_Actor const&) { return 0; }
+    // The equipment: its own item flags (by default the actor's hands,
+    // equipment 0: its current item's model's flags) and the flags handed
+    // to it. The hand-over does nothing by default: the hands would take
+    // the frame's flags as their animation flags, and an owner without
+    // item layers counts its layer progress as complete, so a placing
+    // chain would lay a mine a frame while no item animation raises the
+    // placement flag at its moment.
+    virtual uint64_t GetItemAnimFlags(ZT_ClientEntity_Actor const& rxActor);
     virtual void HandleEquipmentAnimFlags(ZT_ClientEntity_Actor&, uint64_t /*uFlags*/) {}
 
     // The animation layer handler shut down (a passenger's death; by

@@ -176,6 +176,11 @@ bool ZT_ClientActor_AnimFlagNeighbours::GetFootStepFlags(ZT_ClientEntity_Actor c
     return pxHandler && pxHandler->GetFootStepFlags(ruFlags);
 }
 
+uint64_t ZT_ClientActor_AnimFlagNeighbours::GetItemAnimFlags(ZT_ClientEntity_Actor const& rxActor)
+{
+    return rxActor.GetEquipment(0).GetItemAnimFlags();
+}
+
 void ZT_ClientActor_AnimFlagNeighbours::ShutdownLayerHandler(ZT_ClientEntity_Actor& rxActor)
 {
     if (Tolva_Animation_Layer_Handler* const pxLayer = rxActor.GetLayerHandler())

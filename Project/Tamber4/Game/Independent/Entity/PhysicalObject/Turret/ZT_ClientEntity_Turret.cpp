@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
@@ -106,6 +107,12 @@ bool ZT_ClientEntity_Turret::ReadFromClientCreateStream(Tolva_Chunk_Stream& rxSt
     m_iPhysicsObjectHandle = iHandle;
     m_uOccupierGuid = uOccupier;
     return true;
+}
+
+Tolva_Animation* ZT_ClientEntity_Turret::GetCurrentItemAnimation()
+{
+    Tolva_Animation* const pxItem = GetEquipment(0).GetCurrentAnimation();
+    return pxItem ? pxItem : GetGameAnimation();
 }
 
 void ZT_ClientEntity_Turret::CreateAnimationHandler()

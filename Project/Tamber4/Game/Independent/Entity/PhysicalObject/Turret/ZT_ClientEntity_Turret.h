@@ -77,7 +77,10 @@ public:
     bool IsUserMounting() const override;
     float GetMaxHorizontalAngleAsAnimated() const override { return kfMaxAnimatedTurretAngleHorizontal; }
     float GetMaxVerticalAngleAsAnimated() const override { return kfMaxAnimatedTurretAngleVertical; }
-    Tolva_Animation* GetCurrentItemAnimation() override { return GetGameAnimation(); }
+    // The gun's animation: the current item's as its percept shows it (its
+    // model's own, else the turret's); the turret's own while its
+    // equipment holds no item.
+    Tolva_Animation* GetCurrentItemAnimation() override;
 
 private:
     void ApplyAnswer(ZT_TurretAnswer const& rxAnswer, float fTime);

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
@@ -770,7 +771,9 @@ TEST_F(ZTClientActorEquipment, TheItemInHandDecidesWhetherTheBodyFacesItsLook)
 
 // The input handler's off-hand questions read the hands: in use once the
 // off-hand item leaves its stowed state, being used in a mode by the hands'
-// own rule (mode 0 without an off-hand item); without hands, neither.
+// own rule (mode 0 without an off-hand item); the touch icons' item types
+// and the off-hand item's usage mode are the hands' too; without hands,
+// none of them.
 TEST_F(ZTClientActorEquipment, TheInputHandlersOffHandQuestionsReadTheHands)
 {
     using N = ZT_Actor_InputHandler_Neighbours;
@@ -780,14 +783,20 @@ TEST_F(ZTClientActorEquipment, TheInputHandlersOffHandQuestionsReadTheHands)
     {
         char const* szName;
         bool bInUse, bMode0, bMode1;
+        unsigned int uOffHandType;
+        bool bUsageMode0;
     };
     auto const Check = [&rxActor](Case const& c) {
         SCOPED_TRACE(c.szName);
         EXPECT_EQ(c.bInUse, N::Get().IsOffHandInUse(&rxActor));
         EXPECT_EQ(c.bMode0, N::Get().IsOffHandBeingUsed(&rxActor, 0));
         EXPECT_EQ(c.bMode1, N::Get().IsOffHandBeingUsed(&rxActor, 1));
+        EXPECT_EQ(kuRifle, N::Get().GetCurrentTypeID(&rxActor));
+        EXPECT_EQ(c.uOffHandType, N::Get().GetOffHandTypeID(&rxActor));
+        EXPECT_EQ(c.bUsageMode0, N::Get().IsOffHandUsageMode(&rxActor, 0));
+        EXPECT_FALSE(N::Get().IsOffHandUsageMode(&rxActor, 1));
     };
-    Check({"no off-hand item", false, true, false});
+    Check({"no off-hand item", false, true, false, ZT_Equipment_Interface::kuEmptyHands, false});
     rxActor.GetInventory().Get()->DoAddItem(kuGrenade, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
     rxHands.SwapOffHandToTypeID(kuGrenade);
     for (unsigned int u = 0; u < 12 && rxHands.OffHandTypeID() != kuGrenade; ++u)
@@ -797,18 +806,40 @@ TEST_F(ZTClientActorEquipment, TheInputHandlersOffHandQuestionsReadTheHands)
     }
     ASSERT_EQ(kuGrenade, rxHands.OffHandTypeID());
     ASSERT_EQ(static_cast<int>(ZT_ITEMSTATE_STOWED), rxHands.OffHandState());
-    Check({"the grenade stowed", false, false, false});
+    Check({"the grenade stowed", false, false, false, kuGrenade, true});
     ZT_ActiveItem& rxGrenade = *rxHands.GetSystem()->GetOffHandItem();
     rxGrenade.ForceRequestState(ZT_ITEMSTATE_EQUIP);
     for (unsigned int u = 0; u < 4 && rxGrenade.GetState() == ZT_ITEMSTATE_STOWED; ++u)
         rxGrenade.Update();
     ASSERT_GT(rxGrenade.GetState(), static_cast<int>(ZT_ITEMSTATE_STOW));
-    Check({"the grenade drawn in mode 0", true, true, false});
+    Check({"the grenade drawn in mode 0", true, true, false, kuGrenade, true});
 
     Actor xBare(Actor::kusClassID, 5279);
     EXPECT_FALSE(N::Get().IsOffHandInUse(&xBare));
     EXPECT_FALSE(N::Get().IsOffHandBeingUsed(&xBare, 0));
     EXPECT_FALSE(N::Get().IsOffHandBeingUsed(nullptr, 0));
+    EXPECT_EQ(0u, N::Get().GetCurrentTypeID(&xBare));
+    EXPECT_EQ(0u, N::Get().GetOffHandTypeID(nullptr));
+    EXPECT_FALSE(N::Get().IsOffHandUsageMode(&xBare, 0));
+}
+
+// The actor's flag step reads the hands' item flags: none while the current
+// item's model has no layer of its own, none without hands. Flags the hands
+// take keep their layer-ready bit (the sample owner names no equipment
+// layers).
+TEST_F(ZTClientActorEquipment, TheFlagStepReadsTheHandsItemFlags)
+{
+    using N = ZT_ClientActor_AnimFlagNeighbours;
+    using System = ZT_Equipment_System;
+    Actor& rxActor = Player(5275, true, kuRifle);
+    ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
+    EXPECT_EQ(0u, N::Get().GetItemAnimFlags(rxActor));
+    rxHands.HandleAnimFlags(System::kuAnimHoldFire);
+    EXPECT_EQ(System::kuAnimHoldFire | System::kuAnimLayerReady, rxHands.GetSystem()->GetAnimFlags());
+    EXPECT_TRUE(rxHands.GetSystem()->IsLayerReady());
+
+    Actor xBare(Actor::kusClassID, 5276);
+    EXPECT_EQ(0u, N::Get().GetItemAnimFlags(xBare));
 }
 
 // At death the hands stop aiming; only the local player's weapon is asked
