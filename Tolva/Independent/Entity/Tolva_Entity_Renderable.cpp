@@ -215,6 +215,15 @@ void Tolva_Entity_Renderable::TeleportInterpolatorFromNextFrame(Tolva_Vector_3 c
     if (!m_pxInterpolator)
         return;
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
+    // With both halves of the frame's pose kept, no reader goes to the
+    // interpolator again this frame, and only the entity's own worker
+    // teleports it: no lock to take.
+    uint64_t const uTag = Tolva_Entity_Renderable_Local::FrameTag(uFrame);
+    if (m_uPositionTag.load(std::memory_order_acquire) == uTag && m_uOrientationTag.load(std::memory_order_acquire) == uTag)
+    {
+        m_pxInterpolator->TeleportTo(xPosition, xOrientation, fServerTime, pxVelocity);
+        return;
+    }
     Tolva_Entity_Renderable_Local::PoseLockScope const xLock(m_bPoseLocked);
     CachePosition(uFrame);
     CacheOrientation(uFrame);

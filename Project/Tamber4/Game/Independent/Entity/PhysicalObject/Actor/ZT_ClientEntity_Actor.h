@@ -219,9 +219,9 @@ public:
     // The create stream marks the local player's actor.
     void SetLocalPlayer(bool bLocal) { SetRoleFlag(kuRoleLocalPlayer, bLocal); }
 
-    bool IsPlayer() const override { return (m_uRoleFlags & kuRolePlayer) != 0; }
-    bool IsLocalPlayer() const override { return (m_uRoleFlags & kuRoleLocalPlayer) != 0; }
-    bool IsAIActor() const override { return (m_uRoleFlags & kuRoleAI) != 0; }
+    bool IsPlayer() const final { return (m_uRoleFlags & kuRolePlayer) != 0; }
+    bool IsLocalPlayer() const final { return (m_uRoleFlags & kuRoleLocalPlayer) != 0; }
+    bool IsAIActor() const final { return (m_uRoleFlags & kuRoleAI) != 0; }
     bool IsADeadBody() const override { return (m_uRoleFlags & kuRoleDeadBody) != 0; }
     bool IsIncapacitated() const override { return m_uStance == kuStanceIncapacitated; }
     // AI: whether this process runs the server; players: IsLocalPlayer.
@@ -1234,8 +1234,8 @@ public:
     void GetAngularVelocityFromAnimation(Tolva_Vector_3& rxAxis, float& rfSpeed) const;
     // The presented pose: a carried body's carrier marker, a ragdoll's pose,
     // the server's on a ladder, else the physical object's.
-    Tolva_Vector_3 const& GetCurrentPosition() const override;
-    Tolva_Matrix_3x3 const& GetCurrentOrientation() const override;
+    Tolva_Vector_3 const& GetCurrentPosition() const final;
+    Tolva_Matrix_3x3 const& GetCurrentOrientation() const final;
     // The AI direction interpolator's value, else the plain direction.
     Tolva_Vector_3 GetSmoothedMovementDirection() const;
     // Samples newer than the interpolator's newest go to it (a negative time

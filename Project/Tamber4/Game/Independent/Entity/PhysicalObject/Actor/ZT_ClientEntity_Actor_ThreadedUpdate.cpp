@@ -49,11 +49,23 @@ constexpr unsigned int kuCountSlots = 16;
 UpdateCount g_axThreadedUpdates[kuCountSlots];
 std::atomic<unsigned int> g_uNextCountSlot{0};
 
-UpdateCount& ThisThreadsCount()
+// Threads beyond the lines share one more.
+UpdateCount g_xSharedThreadedUpdates;
+
+// The first threads to count have a line each, written by them alone: a
+// plain load and store count there, without a locked instruction.
+void CountThisThreadsUpdate()
 {
-    thread_local unsigned int const tuSlot = g_uNextCountSlot.fetch_add(1, std::memory_order_relaxed) % kuCountSlots;
-    return g_axThreadedUpdates[tuSlot];
+    thread_local unsigned int const tuIndex = g_uNextCountSlot.fetch_add(1, std::memory_order_relaxed);
+    if (tuIndex >= kuCountSlots)
+    {
+        g_xSharedThreadedUpdates.uCount.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    std::atomic<unsigned int>& ruCount = g_axThreadedUpdates[tuIndex].uCount;
+    ruCount.store(ruCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
+
 ZT_ClientActor_FrameNeighbours g_xDefaultNeighbours;
 ZT_ClientActor_FrameNeighbours* g_pxNeighbours = &g_xDefaultNeighbours;
 std::mutex g_xBVHMutex;
@@ -94,7 +106,7 @@ ZT_ClientActor_FrameNeighbours& ZT_ClientActor_FrameNeighbours::Get()
 
 unsigned int ZT_ClientEntity_Actor::GetNumThreadedUpdates()
 {
-    unsigned int uSum = 0;
+    unsigned int uSum = ZT_ClientEntity_Actor_ThreadedUpdate_Local::g_xSharedThreadedUpdates.uCount.load(std::memory_order_relaxed);
     for (auto const& rxSlot : ZT_ClientEntity_Actor_ThreadedUpdate_Local::g_axThreadedUpdates)
         uSum += rxSlot.uCount.load(std::memory_order_relaxed);
     return uSum;
@@ -103,7 +115,7 @@ unsigned int ZT_ClientEntity_Actor::GetNumThreadedUpdates()
 void ZT_ClientEntity_Actor::ThreadedUpdate()
 {
     using namespace ZT_ClientEntity_Actor_ThreadedUpdate_Local;
-    ThisThreadsCount().uCount.fetch_add(1, std::memory_order_relaxed);
+    CountThisThreadsUpdate();
     ZT_ClientEntity_PhysicalObject::ThreadedUpdate();
     RefreshPresentedPose();
     UpdateSmoothedVelocity();

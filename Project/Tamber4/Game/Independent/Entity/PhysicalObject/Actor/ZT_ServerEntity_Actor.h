@@ -686,8 +686,11 @@ public:
 
     // ---------------------------------------------------------------------
     // Role.
-    bool IsPlayer() const override { return (m_uFlags & kuFlagPlayer) != 0; }
+    bool IsPlayer() const override { return HasPlayerRole(); }
     bool IsAIActor() const override { return !IsPlayer(); }
+    // The role as the actor's own frame steps read it: a flag test, not a
+    // virtual call on every step.
+    bool HasPlayerRole() const { return (m_uFlags & kuFlagPlayer) != 0; }
     ZT_ServerEntity_Actor* GetAIActor() const override { return IsAIActor() ? const_cast<ZT_ServerEntity_Actor*>(this) : nullptr; }
     bool IsBaseOrDerivativeOf(unsigned short usClassID) const override;
     // Makes the actor the player of that player info (999, or the player

@@ -400,7 +400,7 @@ void ZT_ServerEntity_Actor::SetNearMissAIToCrouch()
 
 void ZT_ServerEntity_Actor::UpdateAINearMiss()
 {
-    if (!IsAIActor())
+    if (HasPlayerRole())
         return;
     float const fStep = Tolva_Timers::GetGameTime();
     if (m_iMovementSpeed != ZT_MOVEMENTSPEED_IDLE && m_iStance == ZT_ACTORSTANCE_STANDING && m_fNearMissTimer > 0.0f)

@@ -69,7 +69,7 @@ void ZT_ServerEntity_Actor::UpdateMovement(ZT_ClientEntity_Actor* pxClient)
         return;
     }
     bool const bSequenceControls = xDrivers.bSequenceManager && xDrivers.bSequencePositions;
-    if (bSequenceControls && xDrivers.bAbortRequested && IsAIActor())
+    if (bSequenceControls && xDrivers.bAbortRequested && !HasPlayerRole())
     {
         // The client's sequence is its own: the abort waits for the main
         // thread (Update), not this worker.
@@ -225,19 +225,21 @@ void ZT_ServerEntity_Actor::UpdateMovement_NoMove(float fStep, ZT_ClientEntity_A
     if (!pxClient || !rxNeighbours.GetClientAnimVelocity(*pxClient, xVelocity) || !Tolva_IsFinite(xVelocity))
         return;
     // A sequence that places an AI directly leaves its body still.
-    if (IsAIActor() && m_bSequencePositioned)
+    if (!HasPlayerRole() && m_bSequencePositioned)
         xVelocity = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
     // The animation's velocity is the body's own (its forward is the body's
-    // facing); the crowding test and the handler take it in the world.
-    xVelocity = GetOrientation() * xVelocity;
+    // facing); the crowding test and the handler take it in the world. The
+    // body's orientation is read once: nothing turns it before the handler.
+    Tolva_Matrix_3x3 const xOrientation = GetOrientation();
+    xVelocity = xOrientation * xVelocity;
     if (m_iMovementSpeed != 0)
     {
         m_xRotationAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
-        m_fYawSpeed = GetTurnYawSpeed(GetOrientation(), GetAimDirection(0), fStep);
+        m_fYawSpeed = GetTurnYawSpeed(xOrientation, GetAimDirection(0), fStep);
     }
     else
         TakeClientAnimTurn(*pxClient);
-    if (IsAIActor() && xVelocity.MagnitudeSqd() > 0.0f)
+    if (!HasPlayerRole() && xVelocity.MagnitudeSqd() > 0.0f)
         AdjustMovementVelocityForCollisions(xVelocity);
     rxNeighbours.MoveByAngularAndLinearVelocity(*this, m_fYawSpeed, m_xRotationAxis, xVelocity, true);
     m_fYawSpeed = 0.0f;
@@ -398,7 +400,7 @@ void ZT_ServerEntity_Actor::UpdateAIFalling() { UpdateAIFalling(ZT_ClientEntity_
 void ZT_ServerEntity_Actor::UpdateAIFalling(ZT_ClientEntity_Actor const* pxClient)
 {
     using namespace ZT_ServerEntity_Actor_Movement_Local;
-    if (IsPlayer())
+    if (HasPlayerRole())
         return;
     ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
     ZT_ServerActor_FrameNeighbours::BodyContact xContact;

@@ -104,7 +104,7 @@ void ZT_ServerEntity_Actor::Update()
         if (pxClient)
             rxNeighbours.AbortClientSequence(*pxClient);
     }
-    if (IsAIActor())
+    if (!HasPlayerRole())
         UpdateBodyLock(pxClient);
     UpdateAIFalling(pxClient);
     UpdateAINearMiss();
@@ -117,24 +117,26 @@ void ZT_ServerEntity_Actor::Update()
     SnapshotSettling(pxClient);
     SnapshotTraversalAttractor(pxClient);
     UpdateLoudestSound();
-    if (IsPlayer() || m_iMovementSpeed == kiSpeedRun)
+    if (HasPlayerRole() || m_iMovementSpeed == kiSpeedRun)
         UpdateMovementSoundsForAI();
     unsigned int uAnimFlags = 0;
-    if (IsAIActor() && pxClient && rxNeighbours.GetClientAnimFlags(*pxClient, uAnimFlags))
+    if (!HasPlayerRole() && pxClient && rxNeighbours.GetClientAnimFlags(*pxClient, uAnimFlags))
         rxNeighbours.HandleAnimFlags(*this, uAnimFlags);
     else
         uAnimFlags = 0;
     rxNeighbours.UpdateMelee(*this, uAnimFlags);
     ZT_ServerEntity_PhysicalObject::Update();
     UpdateRespawnRequest(pxClient);
-    if (IsPlayer())
+    if (HasPlayerRole())
         rxNeighbours.UpdateResuscitation(*this);
     UpdateBleedOut();
     UpdateAnchorPoint();
     UpdateCurrentSoundMaskVolume();
     UpdateStopping(pxClient);
     UpdateCutsceneDeactivation();
-    g_uUpdates.fetch_add(1, std::memory_order_relaxed);
+    // Only the main thread runs the serial update: a plain load and store
+    // count it without a locked instruction for every actor.
+    g_uUpdates.store(g_uUpdates.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     PublishPose();
 }
 
@@ -150,7 +152,7 @@ void ZT_ServerEntity_Actor::ThreadedUpdate()
     {
         UpdateCurrentMarkupVolume();
         UpdateAIAwarenessInformation();
-        if (IsPlayer())
+        if (HasPlayerRole())
             rxNeighbours.GetPositionsForLuminanceCalculations(*this);
         else if (GetBrain())
             rxNeighbours.BrainLookAheadForPitch(*this);
@@ -163,7 +165,7 @@ void ZT_ServerEntity_Actor::ThreadedUpdate()
     rxNeighbours.UpdateCollisionGroups(*this);
     UpdateWeaponCarriage();
     constexpr int kiStanceIncapacitated = 3;
-    if (IsPlayer() && GetHealth() > 0.0f && m_iStance != kiStanceIncapacitated)
+    if (HasPlayerRole() && GetHealth() > 0.0f && m_iStance != kiStanceIncapacitated)
     {
         rxNeighbours.RestoreHealth(*this);
         if (rxNeighbours.IsHealthRegenerationOn())
@@ -199,7 +201,7 @@ void ZT_ServerEntity_Actor::UpdateFromClientHalf(ZT_ClientEntity_Actor const* px
         m_uVehicleGuid = xFacts.uVehicleGuid;
     if (!xFacts.bSequenceActive)
         m_bSequencePlaying = false;
-    if (IsPlayer())
+    if (HasPlayerRole())
     {
         rxNeighbours.MovePlayerLock(*this, GetPosition());
         if (!m_bLuminanceBonesCaptured && (m_iStance == kiStanceCrouching || m_iStance == kiStanceProne) && m_iStance == xFacts.iStance &&
@@ -246,7 +248,7 @@ void ZT_ServerEntity_Actor::UpdateLoudestSound()
 {
     m_uLoudestSoundKind = 0;
     Kovo_Sound_Registry const* const pxRegistry = Kovo_System::GetSoundRegistry();
-    if (!IsPlayer() || !pxRegistry)
+    if (!HasPlayerRole() || !pxRegistry)
         return;
     float fLoudest = 0.0f;
     bool bFound = false;
@@ -270,7 +272,7 @@ void ZT_ServerEntity_Actor::UpdateLoudestSound()
 
 void ZT_ServerEntity_Actor::UpdateCutsceneDeactivation()
 {
-    if (IsPlayer() || !IsEntityActive() || (m_uFlags & kuFlagsCutsceneState) != 0 || m_uVehicleGuid != kuNoGuid ||
+    if (HasPlayerRole() || !IsEntityActive() || (m_uFlags & kuFlagsCutsceneState) != 0 || m_uVehicleGuid != kuNoGuid ||
         !ZT_ServerActor_FrameNeighbours::Get().IsCutsceneControllingCamera())
         return;
     SendToEntity(kusMsgDeactivate, GetGuid(), false);
@@ -301,7 +303,7 @@ void ZT_ServerEntity_Actor::FollowClientBody(ZT_ClientEntity_Actor const* pxClie
 
 void ZT_ServerEntity_Actor::UpdateRespawnRequest(ZT_ClientEntity_Actor const* pxClient)
 {
-    if (IsPlayer())
+    if (HasPlayerRole())
         return;
     // Nobody waiting to spawn is the usual answer: asked before the client
     // half's ragdoll state, which costs a lookup.
@@ -323,7 +325,7 @@ void ZT_ServerEntity_Actor::UpdateBleedOut()
 {
     constexpr int kiStanceIncapacitated = 3;
     // Once bled out (the time at 0) the report is not made again.
-    if (!IsPlayer() || m_iStance != kiStanceIncapacitated || GetHealth() <= 0.0f || m_uReviverGuid != kuNoGuid ||
+    if (!HasPlayerRole() || m_iStance != kiStanceIncapacitated || GetHealth() <= 0.0f || m_uReviverGuid != kuNoGuid ||
         !(m_fIncapacitationTime > 0.0f))
         return;
     m_fIncapacitationTime -= Tolva_Timers::GetGameTime();
@@ -414,7 +416,7 @@ void ZT_ServerEntity_Actor::UpdateCurrentWaypoint()
 {
     Tolva_Vector_3 const xPosition = GetPosition();
     unsigned int const uCurrent = GetCurrentWaypoint();
-    if (IsPlayer())
+    if (HasPlayerRole())
     {
         SetCurrentWaypoint(Tolva_AI_Navigation_System::GetNearestWaypointIDThatAlsoContainsPosition(
             xPosition, uCurrent, Tolva_Navigation::s_xDefaultTestParams));
@@ -478,7 +480,7 @@ void ZT_ServerEntity_Actor::UpdateWeaponDrops(ZT_ClientEntity_Actor const* pxCli
         if (fSpeed > 0.0f)
             xDirection = xVelocity * (1.0f / fSpeed);
     }
-    if (IsPlayer())
+    if (HasPlayerRole())
     {
         unsigned int uSlot = kuSlotWithoutWeapon;
         if (!rxNeighbours.GetOnHandSlot(*this, uSlot))
@@ -546,7 +548,7 @@ void ZT_ServerEntity_Actor::AttemptUnstow()
 void ZT_ServerEntity_Actor::UpdateWeaponCarriage()
 {
     using namespace ZT_ServerEntity_Actor_Update_Local;
-    if (IsPlayer() || FindEnemyType(m_auEnemyTypeHashes[0]) == ZT_ENEMY_TYPE_SNIPER ||
+    if (HasPlayerRole() || FindEnemyType(m_auEnemyTypeHashes[0]) == ZT_ENEMY_TYPE_SNIPER ||
         ZT_Settings::GetGameModeRules().IsSurvival())
         return;
     ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
@@ -614,7 +616,7 @@ void ZT_ServerEntity_Actor::UpdateCurrentMarkupVolume()
 void ZT_ServerEntity_Actor::UpdateAIAwarenessInformation()
 {
     m_uPlayerVisionScore = 0;
-    if (!IsPlayer())
+    if (!HasPlayerRole())
         return;
     Tolva_Vector_3 xLastSeen;
     if (ZT_ServerActor_FrameNeighbours::Get().FindVisionTarget(GetGuid(), m_uPlayerVisionScore, xLastSeen))
