@@ -39,29 +39,32 @@ std::string PictureFile(std::string const& szList, std::string const& szLabel)
     return {};
 }
 
-// Frame 30 of one run, shared by the tests below (a run takes seconds).
+// Frame 45 of one run, shared by the tests below (a run takes seconds). The
+// player's actor starts above the floor and lands in its first second; by
+// frame 45 its camera is back from the landing's traversal view behind its
+// shoulder.
 class Tolva_Program_SampleFrame : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
         std::string const szHome = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-test-frame";
-        s_szBase = szHome + "/frame30";
+        s_szBase = szHome + "/frame45";
         std::remove((s_szBase + ".txt").c_str());
         std::string const szCommand = std::string("LC_ALL=C '") + TOLVA_TAMBER4_PROGRAM + "' --content '" +
                                       TOLVA_TAMBER4_CONTENT + "' --home '" + szHome +
                                       // The level's opening cutscene is skipped first: its bars would cover the frame's top and bottom.
-                                      "' --frames 32 --hash-every 1000 --dev-console --console '15:Cutscene.Skip' --frame-png '30:" + s_szBase +
+                                      "' --frames 47 --hash-every 1000 --dev-console --console '15:Cutscene.Skip' --frame-png '45:" + s_szBase +
                                       "' -- 'level=Samples\\sample_level.tlx' -FPS >/dev/null 2>&1";
         s_bRan = std::system(("mkdir -p '" + szHome + "'").c_str()) == 0 && std::system(szCommand.c_str()) == 0;
     }
-    // The run's lighting target of frame 30, read back (at least 100 x 100).
+    // The run's lighting target of frame 45, read back (at least 100 x 100).
     static bool ReadLightingTarget(Image& rxImage)
     {
         std::string const szFile = PictureFile(s_szBase + ".txt", "s_xMRTTargets[TOLVA_RUVO_MRT_INDEX_PRELIGHTING]");
         return s_bRan && !szFile.empty() && ReadPNG(szFile, rxImage) && rxImage.uWidth >= 100 && rxImage.uHeight >= 100;
     }
-    // The run's drawable of frame 30, read back (at least 200 x 200).
+    // The run's drawable of frame 45, read back (at least 200 x 200).
     static bool ReadDrawable(Image& rxImage)
     {
         return s_bRan && ReadPNG(s_szBase + ".png", rxImage) && rxImage.uWidth >= 200 && rxImage.uHeight >= 200;

@@ -2329,8 +2329,9 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheScopeAidRunsWhileTheScopePageIsOpen)
 // The player's sprint runs onto the edge of a ledge facing out: walking and
 // running start nothing; every sprinting frame at the edge starts the leap
 // (the context move comes with the sprint), 2 in all before the stick comes
-// back, for no sequence takes the actor into the leap yet; it stops at the
-// edge, and the tap on the context button at frame 274 starts one more.
+// back: each leap plays the player's traversal sequence, whose sprint clip
+// carries the actor on a little and lands it; it stops by the edge, and
+// the tap on the context button at frame 274 starts one more.
 TEST_F(Tolva_Program_SampleLevelMelee, TheSprintAndTheContextButtonLeapFromTheLedge)
 {
     ASSERT_FALSE(s_xRun.axPlayerLines.empty());

@@ -15,9 +15,11 @@
 namespace Tolva_Program_SampleSprintShake_Test_Local
 {
 // Walk with the stick 40 points up, push it past the whole travel (sprint)
-// at frame 124 and let go at frame 190.
+// at frame 124, bearing right, and let go at frame 190. The sprint keeps
+// clear of the ledge ahead, whose edge a sprint leaps from (a leap is a
+// traversal, which runs no movement shake).
 constexpr char kszSprintScript[] = "34 0 150 300 began\n35 0 150 280 moved\n36 0 150 260 moved\n"
-                                   "124 0 150 200 moved\n190 0 150 300 ended\n";
+                                   "124 0 250 280 moved\n190 0 150 300 ended\n";
 
 struct SprintShakeSecond
 {

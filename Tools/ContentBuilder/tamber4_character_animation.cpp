@@ -55,16 +55,24 @@ constexpr uint16_t kauCells[16] = {
 };
 
 // The player's graph: every speed reaches every other and the melee, which
-// leaves to idle or walk.
+// leaves to idle or walk, and the traversal sequence (each state's link to
+// it last in its range, so the others keep their order), which leaves to
+// any speed.
 constexpr LinkSpec kaxPlayerLinks[] = {
     {PLAYER_IDLE, PLAYER_WALK, 0},   {PLAYER_IDLE, PLAYER_RUN, 0},    {PLAYER_IDLE, PLAYER_SPRINT, 0},   {PLAYER_IDLE, PLAYER_MELEE, 0},
+    {PLAYER_IDLE, PLAYER_TRAVERSAL, 0},
     {PLAYER_WALK, PLAYER_IDLE, 0},   {PLAYER_WALK, PLAYER_RUN, 0},    {PLAYER_WALK, PLAYER_SPRINT, 0},   {PLAYER_WALK, PLAYER_MELEE, 0},
+    {PLAYER_WALK, PLAYER_TRAVERSAL, 0},
     {PLAYER_RUN, PLAYER_IDLE, 0},    {PLAYER_RUN, PLAYER_WALK, 0},    {PLAYER_RUN, PLAYER_SPRINT, 0},    {PLAYER_RUN, PLAYER_MELEE, 0},
+    {PLAYER_RUN, PLAYER_TRAVERSAL, 0},
     {PLAYER_SPRINT, PLAYER_IDLE, 0}, {PLAYER_SPRINT, PLAYER_WALK, 0}, {PLAYER_SPRINT, PLAYER_RUN, 0},    {PLAYER_SPRINT, PLAYER_MELEE, 0},
+    {PLAYER_SPRINT, PLAYER_TRAVERSAL, 0},
     {PLAYER_MELEE, PLAYER_IDLE, 0},  {PLAYER_MELEE, PLAYER_WALK, 0},
+    {PLAYER_TRAVERSAL, PLAYER_IDLE, 0}, {PLAYER_TRAVERSAL, PLAYER_WALK, 0}, {PLAYER_TRAVERSAL, PLAYER_RUN, 0}, {PLAYER_TRAVERSAL, PLAYER_SPRINT, 0},
 };
-// Cell: the movement speed.
-constexpr uint16_t kauPlayerCells[NUM_PLAYER_STATES] = {PLAYER_IDLE, PLAYER_WALK, PLAYER_RUN, PLAYER_SPRINT};
+// Cell: the movement speed (0 to 4; the sequences are not cells).
+constexpr unsigned int kuPlayerCells = 5;
+constexpr uint16_t kauPlayerCells[kuPlayerCells] = {PLAYER_IDLE, PLAYER_WALK, PLAYER_RUN, PLAYER_SPRINT};
 // Looping, and the root motion taken out as the animation's velocity (the
 // idle's, with no movement track, fades what the others left).
 constexpr unsigned int kuLooping = 0x10000u;
@@ -115,10 +123,11 @@ StateSpec const kaxPlayerStates[NUM_PLAYER_STATES] = {
     {C::kaxPlayerClips[1].szName, kuRootMotionFlags},
     {C::kaxPlayerClips[2].szName, kuRootMotionFlags},
     {nullptr, 0, Tamber4_LayerSequenceSamples::kuMeleeSequence},
+    {nullptr, 0, Tamber4_LayerSequenceSamples::kuPlayerTraversalSequence},
 };
 constexpr Tolva_Animation_Layer_LookupTable::Property_Key kaxKeys[] = {
     {kuMovementSpeedProperty, 0, 1}, {kuTurningProperty, 0, 1}, {kuStanceProperty, 0, 3}};
-constexpr Tolva_Animation_Layer_LookupTable::Property_Key kaxPlayerKeys[] = {{kuMovementSpeedProperty, 0, NUM_PLAYER_STATES - 1}};
+constexpr Tolva_Animation_Layer_LookupTable::Property_Key kaxPlayerKeys[] = {{kuMovementSpeedProperty, 0, kuPlayerCells - 1}};
 
 GraphSpec const kaxGraphs[] = {
     {kszGraph, kaxStates, NUM_STATES, kaxLinks, std::size(kaxLinks), kaxKeys, std::size(kaxKeys), kauCells, std::size(kauCells)},

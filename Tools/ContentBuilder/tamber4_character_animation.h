@@ -43,7 +43,9 @@
 //           each reaching the others over 0.25 s. Its states take out
 //           their clips' root motion as the animation's velocity, which
 //           is what moves the player's body. Every speed also reaches the
-//           melee sequence (state 4), which leaves to idle or walk.
+//           melee sequence (state 4), which leaves to idle or walk, and the
+//           player's traversal sequence (state 5), which leaves to any
+//           speed.
 //
 // Threads: the builder's main thread.
 #include <cstdint>
@@ -78,7 +80,8 @@ enum PLAYER_STATE : uint16_t
     PLAYER_RUN = 2,
     PLAYER_SPRINT = 3,
     PLAYER_MELEE = 4,
-    NUM_PLAYER_STATES = 5,
+    PLAYER_TRAVERSAL = 5,
+    NUM_PLAYER_STATES = 6,
 };
 
 // The soldiers' flinch layers, by the layer hashes the hit reactions ask for

@@ -362,6 +362,9 @@ void WriteClips(Tolva_Chunk_Stream& out)
         AddFootfalls(*xClip);
         Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, rxClip.szName, *xClip);
     }
+    // The player's fall: both arms thrown up, the legs apart.
+    float const afFall[kuBones] = {0.0f, -0.1f, 0.05f, 0.2f, -0.2f, -0.9f, -0.9f};
+    Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszPlayerFallClip, *MakeClip(kfPlayerFallSeconds, 0.0f, afFall));
 }
 
 bool IsClosed(unsigned int uFrom, unsigned int uTo)

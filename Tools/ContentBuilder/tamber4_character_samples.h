@@ -15,7 +15,8 @@
 //           "sample_player_sprint", the walk's swing with a movement track
 //           straight ahead at 1.5, 3.5 and 6.5 m/s, each marking the
 //           feet's footfalls (flags 0 and 1) a quarter and three quarters
-//           through its cycle
+//           through its cycle, and "sample_player_fall" (0.2 s: the arms
+//           thrown up, no movement track)
 //   "AALG"  the full-body layer graphs "sample_character_locomotion" that
 //           chooses between the first three and the player's
 //           "sample_player_locomotion" (tamber4_character_animation.h)
@@ -147,6 +148,11 @@ constexpr LocomotionClip kaxPlayerClips[3] = {
     {"sample_player_run", 0.73f, kfRunRootSpeed},
     {"sample_player_sprint", 0.61f, kfSprintRootSpeed},
 };
+// The player's fall (its traversal sequence's, tamber4_layer_sequence_samples):
+// a brief throw of the arms, played once as the body leaves the ground; the
+// body keeps its momentum meanwhile.
+char const* const kszPlayerFallClip = "sample_player_fall";
+constexpr float kfPlayerFallSeconds = 0.2f;
 
 // The characters of the frame bench's crowd level (samples/sample_crowd.tlx,
 // written on request): the sample level with this many characters in rows

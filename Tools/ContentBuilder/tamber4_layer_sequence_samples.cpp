@@ -29,6 +29,8 @@ LayerSequenceSpec const kaxLayerSequences[] = {
     {kuAITraversalSequence, "AIObstacleTraversal", Tamber4_CharacterSamples::kszWalkClip,
      Tolva_Animation_Layer_SequenceGraph::kuFlagCreatesSequenceData},
     {kuMeleeSequence, "Melee", Tamber4_CharacterSamples::kszMeleeClip, Tolva_Animation_Layer_SequenceGraph::kuFlagCreatesSequenceData},
+    {kuPlayerTraversalSequence, "PlayerObstacleTraversal", Tamber4_CharacterSamples::kszPlayerFallClip,
+     Tolva_Animation_Layer_SequenceGraph::kuFlagCreatesSequenceData},
 };
 using State = Tolva_Animation_Layer_State;
 using Sequence = Tolva_Animation_Layer_SequenceGraph;
@@ -41,6 +43,8 @@ constexpr unsigned int kuLadderDirection = 0xB237B2DEu;
 constexpr int kaiLadderOn[2] = {15, 16};
 // A vault's traversal animation state.
 constexpr int kiVault = 9;
+// A leap's traversal animation state.
+constexpr int kiLeap = 10;
 constexpr unsigned int kuNoGravity = 1u;
 // Velocity positioning: the climb's root motion moves the body.
 constexpr uint8_t kuPositionFromVelocity = 1;
@@ -132,6 +136,20 @@ void AddTraversalStates(Sequence& rxSequence)
     Link(rxSequence, uInterpolate, uUp, 2, kuLadderDirection, {1});
     Link(rxSequence, uInterpolate, uDown, 1);
 }
+
+// The player's traversal sequence: a leap plays the sprint clip once, whose
+// root motion carries the body out over the edge at a sprint; every other
+// traversal (the fall among them, whose movement keeps the body's momentum)
+// plays the short fall clip once, so the sequence has ended by the time a
+// short fall lands.
+void AddPlayerTraversalStates(Sequence& rxSequence)
+{
+    uint16_t const uChoice = PushState(rxSequence, State());   // no clip: left at once by its links
+    uint16_t const uLeap = PushClip(rxSequence, Tamber4_CharacterSamples::kaxPlayerClips[2].szName, kuRootMotion);
+    uint16_t const uOther = PushClip(rxSequence, Tamber4_CharacterSamples::kszPlayerFallClip, 0);
+    Link(rxSequence, uChoice, uLeap, 2, kuTraversalAnimationState, {kiLeap});
+    Link(rxSequence, uChoice, uOther, 1);
+}
 } // namespace
 
 unsigned int GetNumSequences() { return static_cast<unsigned int>(std::size(kaxLayerSequences)); }
@@ -149,6 +167,11 @@ Tolva_Animation_Layer_SequenceGraph MakeSequence(unsigned int uIndex)
     if (rxSpec.uNameHash == kuAITraversalSequence)
     {
         AddTraversalStates(xSequence);
+        return xSequence;
+    }
+    if (rxSpec.uNameHash == kuPlayerTraversalSequence)
+    {
+        AddPlayerTraversalStates(xSequence);
         return xSequence;
     }
     Tolva_Animation_Layer_State xState;

@@ -15,6 +15,13 @@
 //                       clip while the ladder direction is set, the
 //                       climb-down clip otherwise; any other traversal
 //                       plays the walk clip once
+//   kuPlayerTraversalSequence  the player's obstacle traversal layer,
+//                       carrying the traversal's data: a leap (traversal
+//                       animation state 10) plays the sprint clip once,
+//                       its root motion carrying the body out over the
+//                       edge; a fall (state 11), which keeps the body's
+//                       momentum, and any other traversal play the
+//                       player's short fall clip once
 //   kuMeleeSequence     the melee both attacker and victim play: the
 //                       melee clip once (a 0.2 s strike), carrying the melee's data (which
 //                       places each actor where the melee puts it); the
@@ -35,6 +42,8 @@ constexpr unsigned int kuDressingSequence = 0x6E772C60u;
 constexpr unsigned int kuAITraversalSequence = 0x659E590Bu;
 // The name the melee's attacker and victim start.
 constexpr unsigned int kuMeleeSequence = 0x376BEB7Eu;
+// The name the player's traversal moves (its leap, its fall) start.
+constexpr unsigned int kuPlayerTraversalSequence = 0x58B19E3Cu;
 
 // The sequences in the order they are written.
 unsigned int GetNumSequences();

@@ -74,8 +74,11 @@ public:
     // that has none); the caller owns it.
     static Tolva_AnimLayer_SequenceData_Base* MakeSequenceData(MoveRecord const& rxRecord);
     // What the traversal state machine reads of the actor's sequences and
-    // the HUD it prompts on (neutral: nothing playing, nothing ended, drops
-    // allowed, no drop prompt; the prompts are the HUD's action prompts).
+    // the HUD it prompts on (by default the landing and the traversal's
+    // sequence have ended once the actor's traversal sequence neither plays
+    // nor waits on its own layers; otherwise neutral: no entry complete,
+    // no ladder entry, fall sequence or melee, drops allowed, no drop
+    // prompt; the prompts are the HUD's action prompts).
     struct TraversalSequenceFacts
     {
         bool bEntryComplete = false;        // the entry sequence current, playing, placed, nothing pending
@@ -87,7 +90,7 @@ public:
         bool bNoDrop = false;
         bool bDropPrompt = false;
     };
-    virtual TraversalSequenceFacts GetTraversalSequenceFacts(ZT_ClientEntity_Actor const&) { return {}; }
+    virtual TraversalSequenceFacts GetTraversalSequenceFacts(ZT_ClientEntity_Actor const& rxActor);
     // What blocks the actor's interactions: the radial menu holding the
     // input (the live HUD handler's) and the current item (by default the
     // actor's hands, equipment copy 0; none without them).

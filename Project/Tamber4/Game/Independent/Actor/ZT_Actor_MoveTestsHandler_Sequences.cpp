@@ -8,6 +8,7 @@
 // Threads: main thread (the handler's main update and the move starts).
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -117,6 +118,21 @@ Tolva_AnimLayer_SequenceData_Base* ZT_Actor_MoveTestsHandler_Neighbours::MakeSeq
     default:
         return nullptr;
     }
+}
+
+// The landing and any traversal's sequence end with the actor's traversal
+// sequence: once it neither plays nor waits (or never came), nothing holds
+// the traversal state any longer.
+ZT_Actor_MoveTestsHandler_Neighbours::TraversalSequenceFacts ZT_Actor_MoveTestsHandler_Neighbours::GetTraversalSequenceFacts(
+    ZT_ClientEntity_Actor const& rxActor)
+{
+    unsigned int const uTraversal =
+        rxActor.IsAIActor() ? ZT_Actor_MoveTestsHandler::kuAITraversalLayer : ZT_Actor_MoveTestsHandler::kuPlayerTraversalLayer;
+    bool const bEnded = !rxActor.IsSequenceActive(uTraversal);
+    TraversalSequenceFacts xFacts;
+    xFacts.bLandingEnded = bEnded;
+    xFacts.bSequenceEnded = bEnded;
+    return xFacts;
 }
 
 bool ZT_Actor_MoveTestsHandler_Neighbours::IsSequenceRunning(ZT_ClientEntity_Actor const& rxActor, unsigned int uSequenceHash)

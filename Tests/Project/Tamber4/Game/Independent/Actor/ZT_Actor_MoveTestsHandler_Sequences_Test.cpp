@@ -3,7 +3,8 @@
 // emerge, interaction, context), the Mount sequence with its move-start
 // record, and a traversal continuation is applied to the running sequence
 // and sent on as context-sequence data. The attractor the actor then
-// traverses is set aside on its server half for the AI.
+// traverses is set aside on its server half for the AI. The traversal's
+// landing ends with the actor's traversal sequence.
 #include "Project/Tamber4/Game/Independent/AI/ZT_Investigation_Manager.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Neighbours.h"
@@ -11,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_SequenceRecordingActor.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
@@ -226,6 +228,30 @@ TEST_F(ZT_MoveTestsSequences, ContinuationsAreAppliedHereAndSentOn)
     xRecord.uClass = ZT_SEQUENCEDATA_CONTEXTSEQUENCE;
     rxDefaults.RequestContinuation(*m_pxActor, xRecord, true);
     EXPECT_EQ(pxServer->m_aaucData.size(), 2u);
+}
+
+// The traversal state machine's landing and sequence ends are the actor's
+// traversal sequence's: ended while it neither plays nor waits on the
+// actor's own layers, whatever other sequence plays; the other facts stay
+// neutral.
+TEST_F(ZT_MoveTestsSequences, TheLandingEndsWithTheActorsTraversalSequence)
+{
+    unsigned int const uTraversal = m_pxActor->IsAIActor() ? Handler::kuAITraversalLayer : Handler::kuPlayerTraversalLayer;
+    ZT_Actor_MoveTestsHandler_Neighbours& rxDefaults = ZT_Actor_MoveTestsHandler_Neighbours::Get();
+    auto const Ended = [&] {
+        ZT_Actor_MoveTestsHandler_Neighbours::TraversalSequenceFacts const xFacts = rxDefaults.GetTraversalSequenceFacts(*m_pxActor);
+        EXPECT_EQ(xFacts.bLandingEnded, xFacts.bSequenceEnded);
+        EXPECT_FALSE(xFacts.bFallSequenceActive || xFacts.bEntryComplete || xFacts.bLadderEntryRunning || xFacts.bMeleeRunning ||
+                     xFacts.bNoDrop || xFacts.bDropPrompt);
+        return xFacts.bLandingEnded;
+    };
+    EXPECT_TRUE(Ended()) << "nothing plays";
+    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(m_pxActor->m_xLayers, 0x376BEB7Eu, 1);
+    EXPECT_TRUE(Ended()) << "another sequence plays";
+    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(m_pxActor->m_xLayers, uTraversal, 1);
+    EXPECT_FALSE(Ended()) << "the traversal plays";
+    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(m_pxActor->m_xLayers, uTraversal, 0xFFFF);
+    EXPECT_FALSE(Ended()) << "the traversal waits for its first state";
 }
 
 // The server half takes the identifier of the attractor its client half

@@ -32,6 +32,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player_Manager.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_SequenceData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -709,8 +710,12 @@ void ZT_ClientEntity_Actor::HandleBodyPickUp(Tolva_Message const* pxMessage)
     SetBit(kuInteractRescuePickUp, puc[0] != 0);
     SetBit(kuInteractBit31, puc[1] != 0);
     SetBit(kuInteractBit12, puc[2] != 0);
+    // A rescued ragdoll stands up from its pose put down on the floor.
     if (puc[0] != 0 && pxBody->IsRagdollNow())
-        pxBody->UnmakeRagdoll();
+    {
+        Tolva_AnimationFromPose_RootPosAndOriFunctor_ActorRagdollToFloor const xOnTheFloor;
+        pxBody->UnmakeRagdoll(&xOnTheFloor);
+    }
     m_uCarryState = m_uCarryState == ZT_CARRYSTATE_CARRIED ? ZT_CARRYSTATE_DROPPED : ZT_CARRYSTATE_CARRIED;
     SetCarryingBodyGuid(pxBody->GetGuid());
     SetIsPlayerCarryingBody(true);
