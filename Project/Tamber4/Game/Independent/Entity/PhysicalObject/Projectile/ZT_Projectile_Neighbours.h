@@ -38,8 +38,10 @@ public:
     virtual bool CastEnvironmentRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, float& rfDistance,
                                     unsigned int& ruMaterialHash) const;
     // A ray against entities (not the one of uIgnoreGuid): the distance to
-    // the first hit within fLength, fLength when none.
-    virtual float CastEntityRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, unsigned int uIgnoreGuid) const;
+    // the first hit within fLength, fLength when none; riBone is the bone
+    // it met (negative when the hit names none, or nothing was hit).
+    virtual float CastEntityRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, unsigned int uIgnoreGuid,
+                                int& riBone) const;
     // The trap a projectile leaves where it lies (999: none made).
     // By default a server trap of the projectile's own item blueprint, its
     // owner's, where the projectile lies.
