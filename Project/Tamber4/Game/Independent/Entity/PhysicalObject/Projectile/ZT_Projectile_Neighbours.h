@@ -2,10 +2,11 @@
 // ZT_Projectile_Neighbours: what a generic projectile asks of the world
 // around it. The explosion's blast, its rays into the environment and the
 // bullet camera's state answer from the real systems by default, and so
-// does the artillery strike the trigger effects call; what is not built yet
-// does nothing: on the client its trail (its sounds are the sound events'
-// and its marker the HUD's marker page's). The pickup it leaves when disarmed is a real server pickup; a
-// direct hit's damage request goes to the damage system.
+// does the artillery strike the trigger effects call; on the client its
+// trail is the effect host's (its sounds are the sound events' and its
+// marker the HUD's marker page's). The pickup it leaves when disarmed is a
+// real server pickup; a direct hit's damage request goes to the damage
+// system; an entity ray answers the bone it met.
 // Installable (tests install recorders).
 //
 //   ZT_Projectile_Neighbours::Install(&xRecorder);   // tests
