@@ -78,6 +78,7 @@ constexpr unsigned int kuSubstitute = Tolva_GetHashID("kit_substitute");
 constexpr unsigned int kuHolderLoadout = Tolva_GetHashID("kit_holder_loadout");
 constexpr unsigned int kuPlayerLoadout = Tolva_GetHashID(kszPlayerLoadout);
 constexpr unsigned int kuImpactDamageType = 0xECF3E80Cu; // "Projectile.Impact.DamageType"
+constexpr unsigned int kuProjectileModel = 0x80581E62u;  // the model a thrown projectile shows
 constexpr unsigned int kuAmmoKind = 0x9F436168u;
 static_assert(kuCharacterLoadouts == Tamber4_CharacterSamples::kuCharacters, "one loadout per sample character");
 
@@ -228,6 +229,8 @@ Tolva_Blueprint& Grenade(Tolva_BlueprintType& rxType, unsigned int uName,
     Set(rxGrenade, kuTappedState, static_cast<int>(ZT_ITEMSTATE_THROW_QUICK));
     Set(rxGrenade, kuHeldState, static_cast<int>(ZT_ITEMSTATE_HOLD));
     Set(rxGrenade, kuReleasedState, static_cast<int>(ZT_ITEMSTATE_THROW));
+    // Thrown, it shows the grenade's model.
+    Set(rxGrenade, kuProjectileModel, Tolva_GetHashID(Tamber4_ItemModelSamples::kszGrenadeModel));
     return rxGrenade;
 }
 

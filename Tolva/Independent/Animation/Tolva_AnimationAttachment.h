@@ -434,6 +434,13 @@ public:
 
     unsigned int GetEffectHandle() const { return m_uEffectHandle; }
     uint8_t GetEffectFlags() const { return m_ucEffectFlags; }
+    // Off: the parent keeps the attachment once its effect has run out (its
+    // maker deletes it).
+    void SetDeleteWhenGone(bool bDelete)
+    {
+        m_ucEffectFlags = static_cast<uint8_t>(bDelete ? (m_ucEffectFlags | Tolva_AnimationAttachment_PFXFlags::kucDeleteWhenGone)
+                                                       : (m_ucEffectFlags & ~Tolva_AnimationAttachment_PFXFlags::kucDeleteWhenGone));
+    }
 
 private:
     unsigned int m_uEffectHandle = 0;

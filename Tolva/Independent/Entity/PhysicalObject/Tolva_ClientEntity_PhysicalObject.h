@@ -277,6 +277,9 @@ protected:
     // the position forced and puts the render instance there. The caller
     // checked that the payload is whole.
     void ApplyFirstClientUpdate(Tolva_Message const* pxMessage);
+    // Flag 0x08: a class that shows its own model keeps client updates'
+    // animation data off it.
+    void SetIgnoreAnimData(bool bIgnore) { SetFlag(kucIgnoreAnimData, bIgnore); }
 
 private:
     // The template handler, made (and the object kept on the updateable

@@ -4,6 +4,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_ProjectileClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ProjectileBlendMaths.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Projectile_Neighbours.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolate.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -137,6 +139,12 @@ ZT_ClientProjectile_GenericProjectile::ZT_ClientProjectile_GenericProjectile(uns
         m_bHoldsData = true;
         SetBlendTimes(m_pxData->m_fClientBlendTime, m_pxData->m_fClientOrientationBlendTime);
         SetAcceleration(rxProjectile.xLaunchVelocity.GetNormalised() * m_pxData->m_fThrust);
+        if (m_pxData->m_uModelHash)
+        {
+            if (auto* const pxModel = new (std::nothrow) Tolva_Animation(m_pxData->m_uModelHash))
+                GetRenderInstance().SetAnimationPointer(pxModel);
+            SetIgnoreAnimData(true);
+        }
     }
     s_xGenericList.AddEntity(this);
     AddToUpdateableList();
@@ -276,13 +284,46 @@ void ZT_ClientProjectile_GenericProjectile::CreateTrails(bool bTriggered)
     m_uTrailEffect = ZT_Projectile_Neighbours::Get().CreateTrail(*this, uEffect);
     m_bTrail = true;
     m_bTrailTriggered = bTriggered;
+    if (m_uTrailEffect != 0)
+        HangTrailOnModel();
+}
+
+void ZT_ClientProjectile_GenericProjectile::HangTrailOnModel()
+{
+    Tolva_Animation* const pxModel = GetAnimation();
+    unsigned int const uMarker = m_pxData->m_uTrailMarkerHash;
+    if (!pxModel || !pxModel->MarkerExists(uMarker))
+        return;
+    // The effect stays the effect host's; the link is the projectile's and
+    // stays on the model until the trail goes, even once the effect has
+    // run out.
+    auto* const pxLink = new (std::nothrow) Tolva_AnimationAttachment_PFX(m_uTrailEffect, false);
+    if (!pxLink)
+        return;
+    pxLink->SetDeleteWhenGone(false);
+    if (!pxLink->LinkAttachment(pxModel, uMarker, false))
+    {
+        delete pxLink;
+        return;
+    }
+    m_pxTrailAttachment = pxLink;
+    m_uTrailEffect = 0;
 }
 
 void ZT_ClientProjectile_GenericProjectile::DestroyTrails()
 {
     if (!m_bTrail)
         return;
-    ZT_Projectile_Neighbours::Get().DestroyTrail(*this, m_uTrailEffect);
+    if (m_pxTrailAttachment)
+    {
+        // Unlinking stops the effect.
+        if (m_pxTrailAttachment->GetParent())
+            m_pxTrailAttachment->UnlinkAttachment();
+        delete m_pxTrailAttachment;
+        m_pxTrailAttachment = nullptr;
+    }
+    else
+        ZT_Projectile_Neighbours::Get().DestroyTrail(*this, m_uTrailEffect);
     m_uTrailEffect = 0;
     m_bTrail = false;
 }

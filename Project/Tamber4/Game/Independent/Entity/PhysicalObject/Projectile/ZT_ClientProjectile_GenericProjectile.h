@@ -11,9 +11,14 @@
 //
 // ZT_ClientProjectile_GenericProjectile (class 0x800B) is made from the first
 // client update of its server half (message 168, ZT_Message_Generic-
-// ProjectileClientUpdate) and adds its data's trail, the triggered trail
-// (0x812C), the fuse sound and the restart of a held projectile from the
-// throw (0x809E); the trail and sounds go through ZT_Projectile_Neighbours.
+// ProjectileClientUpdate) and adds its data's model, trail, the triggered
+// trail (0x812C), the fuse sound and the restart of a held projectile from
+// the throw (0x809E); the trail and sounds go through ZT_Projectile_Neighbours.
+// The model (the render instance's, made from the data's model hash) keeps
+// its own look: client updates' animation data are ignored. A trail made
+// while the model has the data's trail marker hangs on that marker and
+// rides with the model; any other trail is moved to the drawn pose each
+// frame.
 //
 // Outside bytes: a client update shorter than its 156 bytes is refused with a
 // console line (no object, or the object unchanged); a throw message shorter
@@ -23,6 +28,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 
+class Tolva_AnimationAttachment_PFX;
 class ZT_GenericProjectileData;
 struct ZT_Message_ProjectileClientUpdate;
 struct ZT_Message_GenericProjectileClientUpdate;
@@ -114,8 +120,12 @@ public:
     float GetEffectScale() const { return m_fEffectScale; }
     float GetAge() const { return m_fAge; }
     bool HasTrail() const { return m_bTrail; }
-    // The trail effect's handle (0: none made, or it ran out).
+    // The trail effect's handle (0: none made, it ran out, or it hangs on
+    // the model).
     unsigned int GetTrailEffect() const { return m_uTrailEffect; }
+    // The trail's link at the model's trail marker (null: not hung there).
+    Tolva_AnimationAttachment_PFX const* GetTrailAttachment() const { return m_pxTrailAttachment; }
+    bool IsTrailAttached() const { return m_pxTrailAttachment != nullptr; }
     bool IsTrailTriggered() const { return m_bTrailTriggered; }
 
     static Tolva_EntityHashTable<ZT_ClientProjectile_GenericProjectile>& GetGenericList() { return s_xGenericList; }
@@ -132,6 +142,8 @@ private:
     bool ProcessThrow(Tolva_Message const* pxMessage);
     void CreateTrails(bool bTriggered);
     void DestroyTrails();
+    // The new trail onto the model's trail marker, when it has one.
+    void HangTrailOnModel();
     // The fuse and flight sounds (ZT_ClientProjectile_GenericProjectile_Sounds.cpp).
     void StartTimerSound();
     void StopTimerSound();
@@ -147,6 +159,7 @@ private:
     bool m_bTrail = false;
     bool m_bTrailTriggered = false;
     unsigned int m_uTrailEffect = 0;
+    Tolva_AnimationAttachment_PFX* m_pxTrailAttachment = nullptr; // owned
     int m_iTimerSound = -1;    // the fuse sound's handle
     int m_iFlightSound = -1;
     bool m_bHoldsData = false;

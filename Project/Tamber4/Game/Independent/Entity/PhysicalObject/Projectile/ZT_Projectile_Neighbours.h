@@ -2,10 +2,11 @@
 // ZT_Projectile_Neighbours: what a generic projectile asks of the world
 // around it. The explosion's blast, its rays into the environment and the
 // bullet camera's state answer from the real systems by default, and so
-// does the artillery strike the trigger effects call; what is not built yet
-// does nothing: on the client its trail (its sounds are the sound events'
-// and its marker the HUD's marker page's). The pickup it leaves when disarmed is a real server pickup; a
-// direct hit's damage request goes to the damage system.
+// does the artillery strike the trigger effects call; on the client its
+// trail is the effect host's (its sounds are the sound events' and its
+// marker the HUD's marker page's). The pickup it leaves when disarmed is a
+// real server pickup; a direct hit's damage request goes to the damage
+// system; an entity ray answers the bone it met.
 // Installable (tests install recorders).
 //
 //   ZT_Projectile_Neighbours::Install(&xRecorder);   // tests
@@ -38,8 +39,10 @@ public:
     virtual bool CastEnvironmentRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, float& rfDistance,
                                     unsigned int& ruMaterialHash) const;
     // A ray against entities (not the one of uIgnoreGuid): the distance to
-    // the first hit within fLength, fLength when none.
-    virtual float CastEntityRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, unsigned int uIgnoreGuid) const;
+    // the first hit within fLength, fLength when none; riBone is the bone
+    // it met (negative when the hit names none, or nothing was hit).
+    virtual float CastEntityRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, unsigned int uIgnoreGuid,
+                                int& riBone) const;
     // The trap a projectile leaves where it lies (999: none made).
     // By default a server trap of the projectile's own item blueprint, its
     // owner's, where the projectile lies.

@@ -157,9 +157,10 @@ private:
     // the part's frame, unless the part's container-type blueprint forbids it.
     int StickToHitContainer(ZT_ClientEntity_Container const& rxHit, int iRigidBodyHandle);
     // The ray along its way (else towards rxTowards) finds the surface; linked
-    // there in the parent's frame.
-    void StickAlongRay(unsigned int uGuid, Tolva_Vector_3 const& xTowards, Tolva_Vector_3 const& xParentPosition,
-                       Tolva_Matrix_3x3 const& xParentOrientation, unsigned int uContainerPart);
+    // there in the parent's frame, at the bone the ray met on an actor
+    // (bBones), else at bone 0. The bone stuck to.
+    int StickAlongRay(unsigned int uGuid, Tolva_Vector_3 const& xTowards, Tolva_Vector_3 const& xParentPosition,
+                      Tolva_Matrix_3x3 const& xParentOrientation, unsigned int uContainerPart, bool bBones);
     // Whether it is heard passing that entity: an actor, by a projectile of
     // item category 16.
     bool IsWhizzingPast(unsigned int uGuid) const;

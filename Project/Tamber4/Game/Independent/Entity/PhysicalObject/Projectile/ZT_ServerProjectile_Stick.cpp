@@ -1,9 +1,11 @@
 // A generic projectile sticking to what it hit: the entity's blueprint may
 // forbid it; otherwise a short ray along the way it came (else towards the
 // entity) finds the surface, and the projectile is linked there in the
-// entity's frame (a game container's: the frame of its part hit).
+// entity's frame (a game container's: the frame of its part hit), on an
+// actor at the bone that ray met.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerProjectile_GenericProjectile.h"
 
+#include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_DetailedLOSTest.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_Container_ClientFunctors.h"
@@ -30,14 +32,17 @@ constexpr unsigned int kuNoPart = 0xFFFFFFFFu;
 } // namespace ZT_ServerProjectile_Stick_Local
 
 float ZT_Projectile_Neighbours::CastEntityRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength,
-                                              unsigned int uIgnoreGuid) const
+                                              unsigned int uIgnoreGuid, int& riBone) const
 {
     Tolva_LOS_InputData xRay;
     xRay.Initialise(xFrom, xDirection, uIgnoreGuid, fLength);
     xRay.uFlags |= ZT_ServerProjectile_Stick_Local::kuRayFlags;
-    Tolva_LOS_OutputData xHit;
+    // An animated model answers the bone it met as the hit's first part.
+    ZT_Ballistics_DetailedLOSTest xHit;
     Tolva_LOS::TestAgainstEntities(&xRay, &xHit);
-    return xHit.uHitGuid != 0 && xHit.fHitDistance < fLength ? xHit.fHitDistance : fLength;
+    bool const bHit = xHit.uHitGuid != 0 && xHit.fHitDistance < fLength;
+    riBone = bHit ? xHit.aiPartIndex[0] : -1;
+    return bHit ? xHit.fHitDistance : fLength;
 }
 
 int ZT_ServerProjectile_GenericProjectile::StickToHitEntity(ZT_ServerEntity_PhysicalObject const& rxHit)
@@ -46,9 +51,8 @@ int ZT_ServerProjectile_GenericProjectile::StickToHitEntity(ZT_ServerEntity_Phys
     Tolva_Blueprint const* const pxBlueprint = rxHit.GetBlueprint();
     if (pxBlueprint && pxBlueprint->GetParameterAsBool(kuParamNoStick, false))
         return -1;
-    StickAlongRay(rxHit.GetGuid(), rxHit.GetPosition(), rxHit.GetPosition(), rxHit.GetOrientation(), kuNoPart);
-    // (The bone hit needs the bone-by-bone test; the entity's root stands in.)
-    return 0;
+    return StickAlongRay(rxHit.GetGuid(), rxHit.GetPosition(), rxHit.GetPosition(), rxHit.GetOrientation(), kuNoPart,
+                         rxHit.GetClassID() == ZT_ServerEntity_Actor::kusClassID);
 }
 
 int ZT_ServerProjectile_GenericProjectile::StickToHitContainer(ZT_ClientEntity_Container const& rxHit, int iRigidBodyHandle)
@@ -76,29 +80,34 @@ int ZT_ServerProjectile_GenericProjectile::StickToHitContainer(ZT_ClientEntity_C
         }
     }
     if (!pxPart)
-        StickAlongRay(rxHit.GetGuid(), rxHit.GetCurrentPosition(), rxHit.GetCurrentPosition(), rxHit.GetCurrentOrientation(), kuNoPart);
-    else
-        StickAlongRay(rxHit.GetGuid(), pxPart->GetPosition(), pxPart->GetPosition(), pxPart->GetOrientation(), pxPart->GetUniqueID());
-    return 0;
+        return StickAlongRay(rxHit.GetGuid(), rxHit.GetCurrentPosition(), rxHit.GetCurrentPosition(), rxHit.GetCurrentOrientation(),
+                             kuNoPart, false);
+    return StickAlongRay(rxHit.GetGuid(), pxPart->GetPosition(), pxPart->GetPosition(), pxPart->GetOrientation(), pxPart->GetUniqueID(),
+                         false);
 }
 
-void ZT_ServerProjectile_GenericProjectile::StickAlongRay(unsigned int uGuid, Tolva_Vector_3 const& xTowards,
-                                                          Tolva_Vector_3 const& xParentPosition,
-                                                          Tolva_Matrix_3x3 const& xParentOrientation, unsigned int uContainerPart)
+int ZT_ServerProjectile_GenericProjectile::StickAlongRay(unsigned int uGuid, Tolva_Vector_3 const& xTowards,
+                                                         Tolva_Vector_3 const& xParentPosition,
+                                                         Tolva_Matrix_3x3 const& xParentOrientation, unsigned int uContainerPart,
+                                                         bool bBones)
 {
     using namespace ZT_ServerProjectile_Stick_Local;
     ZT_Projectile_Neighbours const& rxNeighbours = ZT_Projectile_Neighbours::Get();
     Tolva_Vector_3 xWay = m_xPreviousVelocity.GetNormalised();
     Tolva_Vector_3 const xStart = GetPosition() - xWay * kfRayBack;
-    float fAlong = rxNeighbours.CastEntityRay(xStart, xWay, kfRayLength, GetGuid());
+    int iBone = -1;
+    float fAlong = rxNeighbours.CastEntityRay(xStart, xWay, kfRayLength, GetGuid(), iBone);
     if (!(fAlong < kfRayLength))
     {
         xWay = (xTowards - xStart).GetNormalised();
-        fAlong = rxNeighbours.CastEntityRay(xStart, xWay, kfRayLength, GetGuid());
+        fAlong = rxNeighbours.CastEntityRay(xStart, xWay, kfRayLength, GetGuid(), iBone);
     }
+    if (!bBones || iBone < 0)
+        iBone = 0;
     Tolva_Vector_3 const xPoint = xStart + xWay * (fAlong - kfRestShort);
     StickToEntity(uGuid, xParentOrientation.TransformByTranspose(xPoint - xParentPosition),
-                  Tolva_Quat(xParentOrientation.GetTranspose() * GetOrientation()), 0, uContainerPart);
+                  Tolva_Quat(xParentOrientation.GetTranspose() * GetOrientation()), iBone, uContainerPart);
+    return iBone;
 }
 
 void ZT_ServerProjectile_GenericProjectile::StickToEntity(unsigned int uGuid, Tolva_Vector_3 const& xLocalPosition,

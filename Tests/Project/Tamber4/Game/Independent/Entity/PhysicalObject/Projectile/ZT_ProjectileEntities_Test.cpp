@@ -33,6 +33,9 @@
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolate.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -132,12 +135,16 @@ public:
     }
     int FindContainerPart(unsigned int uGuid, int) const override { return uGuid == 801 ? m_iContainerPart : -1; }
     int m_iContainerPart = 6;
-    // Entity rays answer from a list, in order (the reach when it runs out).
-    float CastEntityRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, unsigned int) const override
+    // Entity rays answer from a list, in order (the reach when it runs out),
+    // the bones met from theirs (none when it runs out).
+    float CastEntityRay(Tolva_Vector_3 const& xFrom, Tolva_Vector_3 const& xDirection, float fLength, unsigned int,
+                        int& riBone) const override
     {
         m_axRays.push_back({xFrom, xDirection});
+        riBone = m_axRays.size() <= m_aiRayBones.size() ? m_aiRayBones[m_axRays.size() - 1] : -1;
         return m_axRays.size() <= m_afRayHits.size() ? m_afRayHits[m_axRays.size() - 1] : fLength;
     }
+    std::vector<int> m_aiRayBones;
     void RegisterWhizzBy(unsigned int uOwner, unsigned int uActor) override { m_axWhizzBys.push_back({uOwner, uActor}); }
     std::vector<std::pair<unsigned int, unsigned int>> m_axWhizzBys;
     std::vector<float> m_afRayHits;
@@ -476,11 +483,17 @@ TEST_F(ZT_ProjectileEntitiesTest, ADirectHitRequestsItsVictimsDamage)
 // Sticking to an entity: a blueprint that forbids it keeps the projectile
 // free; otherwise it rests 0.1 short of where a ray from 0.1 behind it meets
 // the entity, along its way or, when that ray meets nothing, towards the
-// entity.
+// entity; on an actor at the bone that ray met, on anything else at bone 0.
 TEST_F(ZT_ProjectileEntitiesTest, ItSticksShortOfWhereItsRayMeetsTheEntity)
 {
     constexpr unsigned int kuStickToEntities = 0xE119BF62u, kuNoStick = 0x631A7FBEu, kuTargetType = 0x7A7A0001u;
-    Set(Blueprint({0, 1, 30.0f, 0.0f}), kuStickToEntities, true);
+    constexpr unsigned int kuDamageType = 0xD00Du;
+    Add(ZT_EntityDamage_RequestVictim::kuDamageTypeBlueprintType, kuDamageType);
+    Tolva_Blueprint& rxBP = Blueprint({0, 1, 30.0f, 0.0f});
+    Set(rxBP, kuStickToEntities, true);
+    // Its direct hit names the bone stuck to.
+    Set(rxBP, kuImpactDamageType, kuDamageType);
+    Set(rxBP, kuImpactDamage, 10.0f);
     Tolva_Physics_Object* pxOther = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
     ASSERT_NE(pxOther, nullptr);
     Tolva_Vector_3 const xTargetAt(1.0f, 0.0f, 5.0f);
@@ -491,21 +504,30 @@ TEST_F(ZT_ProjectileEntitiesTest, ItSticksShortOfWhereItsRayMeetsTheEntity)
         std::vector<float> afHits;
         unsigned int uRays;
         bool bTowardsTarget; // the last ray's way
+        unsigned short usClass = ZT_ServerEntity_PhysicalObject::kusClassID;
+        std::vector<int> aiBones = {};
+        int iStuckBone = 0;
     };
+    constexpr unsigned short kusActor = ZT_ServerEntity_Actor::kusClassID;
     Case const axCases[] = {
         {"its blueprint forbids it", true, {}, 0, false},
         {"met along its way", false, {0.6f}, 1, false},
         {"met towards the entity", false, {1.0f, 0.3f}, 2, true},
+        {"an actor, at the bone its ray met", false, {0.6f}, 1, false, kusActor, {7}, 7},
+        {"an actor, at the bone the second ray met", false, {1.0f, 0.3f}, 2, true, kusActor, {-1, 4}, 4},
+        {"an actor, its ray naming no bone", false, {0.6f}, 1, false, kusActor, {-1}, 0},
+        {"no actor: bone 0 whatever the ray met", false, {0.6f}, 1, false, ZT_ServerEntity_PhysicalObject::kusClassID, {7}, 0},
     };
     unsigned int uTarget = 820;
     for (Case const& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.szName);
-        ZT_ServerEntity_PhysicalObject xTarget(ZT_ServerEntity_PhysicalObject::kusClassID, uTarget);
+        ZT_ServerEntity_PhysicalObject xTarget(rxCase.usClass, uTarget);
         xTarget.TeleportTo(xTargetAt, Tolva_Matrix_3x3(), false);
         Set(Add(kuTargetType, uTarget), kuNoStick, rxCase.bForbidden);
         xTarget.SetBlueprint(kuTargetType, uTarget);
         m_xRecorder.m_afRayHits = rxCase.afHits;
+        m_xRecorder.m_aiRayBones = rxCase.aiBones;
         m_xRecorder.m_axRays.clear();
         Server& rxGrenade = Launch(Tolva_Vector_3(0.0f, 0.0f, 10.0f));
         Moving(rxGrenade, Tolva_Vector_3(0.0f, 0.0f, 10.0f));
@@ -514,6 +536,8 @@ TEST_F(ZT_ProjectileEntitiesTest, ItSticksShortOfWhereItsRayMeetsTheEntity)
         EXPECT_TRUE(rxGrenade.OnPhysicsImpact(uTarget, pxOther->GetHandle()));
         EXPECT_EQ(rxGrenade.IsStuck(), !rxCase.bForbidden);
         EXPECT_EQ(rxGrenade.GetParentGuid(), rxCase.bForbidden ? 999u : uTarget);
+        ASSERT_FALSE(m_xRecorder.m_auHit.empty());
+        EXPECT_EQ(m_xRecorder.m_xHit.m_iHitElement, rxCase.bForbidden ? -1 : rxCase.iStuckBone);
         ASSERT_EQ(m_xRecorder.m_axRays.size(), rxCase.uRays);
         if (rxCase.uRays)
         {
@@ -943,6 +967,67 @@ TEST_F(ZT_ProjectileEntitiesTest, ClientTrailIsMadeMovedAndStoppedThroughTheEffe
     pxRefused->Update();
     EXPECT_EQ(pxRefused->GetTrailEffect(), 0u);
     EXPECT_EQ(xHost.m_uMovedHandle, 0u);
+}
+
+// The client's model is its data's and keeps its own look against client
+// updates' animation data; a trail made while the model has the data's
+// trail marker hangs there (the link, not a handle, then holds it) and is
+// stopped when the trail goes; any other trail keeps its handle.
+TEST_F(ZT_ProjectileEntitiesTest, ClientModelCarriesTheTrailAtItsMarker)
+{
+    using Store = Tolva_PhysicalObjectTestFixture::AnimationStore;
+    constexpr unsigned int kuModel = 0x80581E62u, kuTrailMarker = 0x92F12BAEu, kuEffect = 0x7A11u;
+    Store xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    Tolva_PFX_EffectTestHost::RecordingHost xHost;
+    xHost.AddTemplate(kuEffect, false);
+    m_xRecorder.m_bDefaultTrail = true;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uModel, uMarker;
+        bool bAttached;
+    } const axCases[] = {
+        {"at the model's marker", Store::Skin(), Store::Marker(), true},
+        {"a marker the model lacks", Store::Skin(), 0x7A7A7A7Au, false},
+        {"no marker named", Store::Skin(), 0, false},
+        {"no model", 0, Store::Marker(), false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ASSERT_TRUE(Data::EmptyCache());
+        Tolva_Blueprint_System::Reset();
+        Tolva_Blueprint& rxBP = Blueprint({0, 1, 3.0f, 0.0f});
+        Set(rxBP, kuTrail, kuEffect);
+        Set(rxBP, kuModel, rxCase.uModel);
+        Set(rxBP, kuTrailMarker, rxCase.uMarker);
+        xHost.m_xStops.clear();
+        Client* pxClient = MakeClient(Launch());
+        ASSERT_NE(pxClient, nullptr);
+        Tolva_Animation const* const pxModel = pxClient->GetAnimation();
+        ASSERT_EQ(pxModel != nullptr, rxCase.uModel != 0);
+        if (pxModel)
+            EXPECT_EQ(pxModel->GetSkin(), Tolva_Animation_System::GetSkin(rxCase.uModel));
+        EXPECT_EQ((pxClient->GetFlags() & Client::kucIgnoreAnimData) != 0, rxCase.uModel != 0);
+        pxClient->Update();
+        ASSERT_TRUE(pxClient->HasTrail());
+        ASSERT_EQ(pxClient->IsTrailAttached(), rxCase.bAttached);
+        unsigned int uHandle = pxClient->GetTrailEffect();
+        if (rxCase.bAttached)
+        {
+            EXPECT_EQ(uHandle, 0u);
+            EXPECT_EQ(pxClient->GetTrailAttachment()->GetParent(), pxModel);
+            uHandle = pxClient->GetTrailAttachment()->GetEffectHandle();
+            EXPECT_EQ(pxClient->GetTrailAttachment()->GetEffectFlags() & Tolva_AnimationAttachment_PFXFlags::kucDeleteWhenGone, 0)
+                << "the projectile deletes its link, not the model";
+        }
+        ASSERT_NE(xHost.GetEffect(uHandle), nullptr);
+        m_axClients.clear();
+        ASSERT_EQ(xHost.m_xStops.size(), 1u) << "the trail goes with the projectile";
+        EXPECT_EQ(xHost.m_xStops[0].m_uHandle, uHandle);
+        m_axServers.clear();
+    }
 }
 
 // ---- Trigger effects ------------------------------------------------------------
