@@ -282,10 +282,11 @@ void ZT_ClientProjectile_GenericProjectile::CreateTrails(bool bTriggered)
     if (!uEffect)
         return;
     m_uTrailEffect = ZT_Projectile_Neighbours::Get().CreateTrail(*this, uEffect);
-    m_bTrail = true;
     m_bTrailTriggered = bTriggered;
-    if (m_uTrailEffect != 0)
-        HangTrailOnModel();
+    if (m_uTrailEffect == 0)
+        return; // refused by the effect host: the next launched frame tries again
+    m_bTrail = true;
+    HangTrailOnModel();
 }
 
 void ZT_ClientProjectile_GenericProjectile::HangTrailOnModel()

@@ -957,16 +957,25 @@ TEST_F(ZT_ProjectileEntitiesTest, ClientTrailIsMadeMovedAndStoppedThroughTheEffe
     EXPECT_NE(pxClient->GetTrailEffect(), uTrail);
     EXPECT_EQ(xHost.m_xCreated.back().m_uHash, 0x7A12u);
 
-    // Refused: no handle, nothing moved or stopped later.
+    // Refused: no handle, nothing moved or stopped; each launched frame asks
+    // again until the host makes it.
     xHost.m_bFull = true;
     Server& rxSecond = Launch(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
     Client* pxRefused = MakeClient(rxSecond);
     ASSERT_NE(pxRefused, nullptr);
     xHost.m_uMovedHandle = 0;
+    size_t const uStopsBefore = xHost.m_xStops.size();
     pxRefused->Update();
     pxRefused->Update();
     EXPECT_EQ(pxRefused->GetTrailEffect(), 0u);
+    EXPECT_FALSE(pxRefused->HasTrail());
     EXPECT_EQ(xHost.m_uMovedHandle, 0u);
+    xHost.m_bFull = false;
+    pxRefused->Update();
+    EXPECT_NE(pxRefused->GetTrailEffect(), 0u);
+    EXPECT_EQ(xHost.m_xCreated.back().m_uHash, 0x7A11u);
+    EXPECT_EQ(xHost.m_uMovedHandle, 0u) << "made where it is, not moved";
+    EXPECT_EQ(xHost.m_xStops.size(), uStopsBefore);
 }
 
 // The client's model is its data's and keeps its own look against client
