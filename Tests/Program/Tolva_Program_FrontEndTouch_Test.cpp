@@ -37,6 +37,8 @@ constexpr unsigned int kuRewardsContinueFrame = 1400;
 constexpr char const* kaszRewardCounts[] = {"Frontend.LoadingScreen.Rewards.NumPrimaryRewardsAchieved",
                                             "Frontend.LoadingScreen.Rewards.NumSecondaryRewardsAchieved"};
 
+// In the mission the menus started: the HUD's page is open.
+constexpr unsigned int kuInMissionFrame = 959;
 // What the focused page is between the script's taps (0: none, in play).
 struct FocusProbe
 {
@@ -50,7 +52,7 @@ constexpr FocusProbe kaxProbes[] = {
     {759, Touch::kuMissionSelectPage, "after MISSION SELECT"},
     {789, Touch::kuLoadoutPage, "after SAMPLE LEVEL"},
     {819, Touch::kuLoadoutPage, "after EQUIP LOADOUT"},
-    {959, 0, "in the mission"},
+    {kuInMissionFrame, 0, "in the mission"},
     {1019, Touch::kuPausePage, "after the pause button"},
     {1079, 0, "after RESUME"},
     {1139, Touch::kuPausePage, "after the second pause"},
@@ -106,6 +108,7 @@ protected:
             szCommand += " --console '" + std::to_string(rxProbe.uFrame) + ":GUIMenu.FocusedPage'";
         for (LoadoutListProbe const& rxProbe : kaxLoadoutListProbes)
             szCommand += " --console '" + std::to_string(kuLoadoutListFrame) + ":" + LoadoutListLine(rxProbe) + "'";
+        szCommand += " --console '" + std::to_string(kuInMissionFrame) + ":GUIMenu.IsPageOpen HUDSample'";
         szCommand += " --console '1019:Frontend.InGame.IsPauseMenuOpen' --console '1079:Frontend.InGame.IsPauseMenuOpen'";
         for (char const* szCount : kaszRewardCounts)
             szCommand += " --console '" + std::to_string(kuRewardsContinueFrame - 1) + ":" + szCount + "'";
@@ -196,6 +199,9 @@ TEST_F(Tolva_Program_FrontEndTouch, EachTapOpensTheNextPage)
     for (size_t u = 0; u < axFocus.size(); ++u)
         EXPECT_EQ(axFocus[u], std::to_string(static_cast<int>(kaxProbes[u].uPage))) << kaxProbes[u].szWhere;
     EXPECT_EQ(Answers("Frontend.InGame.IsPauseMenuOpen"), (std::vector<std::string>{"true", "false"}));
+    std::string const* const pszHUD = AnswerTo("GUIMenu.IsPageOpen HUDSample");
+    ASSERT_NE(pszHUD, nullptr);
+    EXPECT_EQ(*pszHUD, "1") << "the HUD in the mission the menus started";
 }
 
 // The loadout page's lists read the sample content: a row answers with its

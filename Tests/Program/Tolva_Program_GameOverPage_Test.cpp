@@ -2,7 +2,8 @@
 // message ends the level lost (its end-game flag cleared): the sample run's
 // player completes the last objective, the level ends in failure, and the
 // end-game state opens the game-over page, which takes the focus and the
-// taps while the world stands still behind it. Its "QUIT" asks whether to
+// taps while the world stands still behind it and the game-over music
+// plays. Its "QUIT" asks whether to
 // leave; "YES" leaves the level for the front end. The game clock steps a fixed 1/30 s a frame
 // (`--hash-every`), so the taps and console lines fall at the same moments
 // of play on any machine.
@@ -128,6 +129,13 @@ TEST(Tolva_Program_GameOverPage, ALostLevelOpensTheGameOverPageAndItsQuitLeavesT
     std::string const szGameOver =
         "GUIMenu.FocusedPage: " + std::to_string(static_cast<int>(Tamber4_FrontEndTouchSamples::kuGameOverPage));
     EXPECT_EQ(axLines[uPageProbe + 1], szGameOver);
+    // The lost level's game-over music (the HUD blueprint's trigger) plays
+    // while the page is up: the music goes on in the still frames.
+    size_t const uMusic = static_cast<size_t>(
+        std::find_if(axLines.begin() + static_cast<std::ptrdiff_t>(uEnd), axLines.end(),
+                     [](std::string const& rxLine) { return rxLine.rfind("Music: track game_over, bar ", 0) == 0; }) -
+        axLines.begin());
+    EXPECT_LT(uMusic, Find(axLines, "Front end: state VOID -> LOADING_IIS", uEnd));
     // "QUIT" put the box that asks over it.
     size_t const uBoxProbe = Find(axLines, "> GUIMenu.FocusedPage", uPageProbe + 1);
     ASSERT_LT(uBoxProbe + 1, axLines.size());

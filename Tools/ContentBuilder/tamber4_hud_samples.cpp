@@ -5,6 +5,7 @@
 #include "Tools/ContentBuilder/tamber4_map_samples.h"
 #include "Tools/ContentBuilder/tamber4_awareness_samples.h"
 #include "Tools/ContentBuilder/tamber4_notice_samples.h"
+#include "Tools/ContentBuilder/tamber4_music_samples.h"
 
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Notification.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_NotificationPolicy.h"
@@ -20,6 +21,8 @@ namespace Tamber4_HUDSamples
 {
 namespace
 {
+constexpr unsigned int kuGameOverMusicParameter = 0x692715B7u;
+
 template <typename T>
 void Add(Tolva_Blueprint& rxBP, char const* szName, T xValue)
 {
@@ -53,6 +56,13 @@ void WriteBlueprints(Tolva_Chunk_Stream& out)
     Add(rxGeneric, "ObjectiveFadeInTime", 0.25f);
     Add(rxGeneric, "ObjectiveFadeOutTime", 0.5f);
     Add(rxGeneric, "ObjectiveActiveTime", 4.0f);
+    // The front end's game-over music: the dynamic-music trigger it starts
+    // when a level is lost (the parameter is known by its hash).
+    {
+        Tolva_Value xTrigger;
+        xTrigger.SetValue(Tolva_GetHashID(Tamber4_MusicSamples::kszGameOverTrigger));
+        rxGeneric.AddParameter(kuGameOverMusicParameter, xTrigger);
+    }
 
     // The marker types' blueprints, in type order.
     constexpr unsigned int kauMarkerTypes[15] = {0x5FE7B985u, 0x52199610u, 0xFEB3606Fu, 0x4A0F62D2u, 0xDA4E1C8Bu,

@@ -83,6 +83,19 @@ void WriteMusic(Tolva_Chunk_Stream& rxOut)
     pxStart->m_xName = Tolva_String(kszTrigger);
     pxStart->m_uNameHash = Tolva_GetHashID(kszTrigger);
     pxStart->m_pxPlay->m_uTrackHash = Tolva_GetHashID(kszTrack);
+    // The game-over music: the same layer under its own track name, started
+    // by the HUD blueprint's trigger when a level is lost.
+    Tolva_Dynamic_Music_TrackData* pxGameOver = Tolva_Dynamic_Music_System::CreateNewTrack();
+    pxGameOver->m_xName = Tolva_String(kszGameOverTrack);
+    pxGameOver->m_axLayerNames[0] = Tolva_String(kszStream);
+    pxGameOver->m_fTempo = 120.0f;
+    pxGameOver->m_fBodyStart = kfBody;
+    pxGameOver->m_fOutroStart = kfOutro;
+    pxGameOver->m_fEndTime = kfEnd;
+    Tolva_Dynamic_Music_Trigger_Data* pxGameOverStart = Tolva_Dynamic_Music_System::CreateNewTriggerData();
+    pxGameOverStart->m_xName = Tolva_String(kszGameOverTrigger);
+    pxGameOverStart->m_uNameHash = Tolva_GetHashID(kszGameOverTrigger);
+    pxGameOverStart->m_pxPlay->m_uTrackHash = Tolva_GetHashID(kszGameOverTrack);
     Tolva_Chunk_DynamicMusic::Create(rxOut);
     Tolva_Dynamic_Music_System::Shutdown();
 
@@ -134,6 +147,11 @@ int Check()
                pxStart->m_pxPlay->m_uTrackHash == Tolva_GetHashID(kszTrack) &&
                Tolva_Audio_System::GetStreamInfo(Tolva_GetHashID(kszStream)) != nullptr,
            "the sample music track, its trigger and its stream");
+    Tolva_Dynamic_Music_Trigger_Data const* pxGameOver = Tolva_Dynamic_Music_System::GetTriggerDataByHash(Tolva_GetHashID(kszGameOverTrigger));
+    Expect(iFailures,
+           Tolva_Dynamic_Music_System::GetTrackByHash(Tolva_GetHashID(kszGameOverTrack)) != nullptr && pxGameOver &&
+               pxGameOver->m_pxPlay && pxGameOver->m_pxPlay->m_uTrackHash == Tolva_GetHashID(kszGameOverTrack),
+           "the game-over music track and its trigger");
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     Tolva_Dynamic_Music_System::Shutdown();
     return iFailures;

@@ -20,6 +20,10 @@ constexpr unsigned int kuBlocks = 1;
 constexpr unsigned int kuEntities = 2;
 constexpr char const* kszTrack = "patrol";
 constexpr char const* kszTrigger = "start_patrol";
+// The game-over music: track "game_over" (the same layer and timings) and
+// its play trigger, named by the HUD blueprint "HUD_Generic".
+constexpr char const* kszGameOverTrack = "game_over";
+constexpr char const* kszGameOverTrigger = "start_game_over";
 
 // The track, its trigger and its stream.
 void WriteMusic(Tolva_Chunk_Stream& rxOut);

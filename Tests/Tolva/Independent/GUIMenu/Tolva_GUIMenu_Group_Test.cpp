@@ -1,6 +1,7 @@
 // The group widget: show and hide delays against its page's open time (and
 // again after reopening), drawing its children, the pointer search, its best
-// widget (also as the page's choice), copies and its records by version.
+// widget (also as the page's choice), copies and its records by version,
+// and a damaged child count.
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Button.h"
@@ -10,6 +11,8 @@
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Notify.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_System.h"
 #include "Tests/Tolva/Independent/GUIMenu/Tolva_TestMenuRecords.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
 
@@ -244,5 +247,34 @@ TEST_F(GUIMenuGroupTest, RecordsByVersionAndCopies)
     EXPECT_EQ(xSpecial.m_fShowDelay, 0.0f);
     xSpecial.CopySpecial(&xGroup, 5);
     EXPECT_EQ(xSpecial.m_fShowDelay, 1.5f);
+}
+// The child count is read whole and checked against the bytes left: a count
+// cut short or one the record cannot hold is refused with a console line.
+TEST_F(GUIMenuGroupTest, AChildCountCutShortOrPastTheBytesIsRefused)
+{
+    Tolva_CommandConsole::EarlyInitialise();
+    Group xGroup;
+    auto const Head = [&](Tolva_Chunk_Stream& rxOut) {
+        rxOut << Group::kuNewestVersion << Group::kuType;
+        xGroup.Tolva_GUIMenu_Widget_Base::WriteToChunkStream(rxOut, "");
+        rxOut << 7u << true << 1.5f << 2.5f;
+    };
+    Bytes xCut = Written(Head);
+    xCut.push_back(1);
+    xCut.push_back(0);
+    Bytes const xPast = Written([&](Tolva_Chunk_Stream& rxOut) {
+        Head(rxOut);
+        rxOut << 5000u;
+        Group().WriteChildRecord(rxOut);
+    });
+    for (Bytes const& rxBytes : {xCut, xPast})
+    {
+        Tolva_GUIMenu_Root xParent(2);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(rxBytes.data()), static_cast<unsigned int>(rxBytes.size()));
+        Tolva_RecordReader xReader(xIn);
+        EXPECT_FALSE(Tolva_GUIMenu_Root::ReadChildObject(xReader, &xParent));
+    }
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("the child count cannot be right"));
+    Tolva_CommandConsole::Shutdown();
 }
 } // namespace tolva_guimenu_group_test

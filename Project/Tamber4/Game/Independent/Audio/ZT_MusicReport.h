@@ -7,4 +7,8 @@
 namespace ZT_MusicReport
 {
 void Print();
+// Prints the line when the track playing is not the one of its last call
+// (the report of frames in which the world stands still).
+void PrintWhenChanged();
+void Test_Reset();
 } // namespace ZT_MusicReport

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game.h"
 #include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 
@@ -52,6 +53,10 @@ namespace ZT_Game_Local
 {
 namespace
 {
+// The audio of a frame the world does not take part in: sound events and
+// the music.
+constexpr unsigned kuStillFrameAudioFlags = Tolva_Audio_Systems_Manager::kuUpdateSoundEvents | Tolva_Audio_Systems_Manager::kuUpdateDynamicMusic;
+
 // The game's steps in the frame sequence, each placed before or after an
 // engine step. Steps of systems still to be built call their placeholders.
 struct GameStep
@@ -260,7 +265,7 @@ void ZT_Game_GameState_Loading::Execute(float)
     if (m_bLoading)
     {
         // The frame is held up by the load: sound events and music go on.
-        Tolva_Audio_Systems_Manager::Update(0x9, false);
+        Tolva_Audio_Systems_Manager::Update(ZT_Game_Local::kuStillFrameAudioFlags, false);
         // With a loading screen the frames go on drawing it while the
         // loader's thread works. Without one there is nothing to show, so
         // the state waits for the loader here: the level then starts at the
@@ -497,9 +502,14 @@ void ZT_Game_GameState_EndGame::Execute(float fFrameTime)
     Tolva_Input::Update();
     Tolva_PriorityControlManager::Update();
     Tolva_GUIMenu_System::Update();
+    // The world's sound stands still with it, but the page's sound events
+    // and the music (the game-over music) go on, as while a load holds the
+    // frame.
+    Tolva_Audio_Systems_Manager::Update(ZT_Game_Local::kuStillFrameAudioFlags, false);
     Tolva_Render::BeginFrame();
     Tolva_GUIMenu_System::Render();
     Tolva_Render::EndFrame(true);
+    ZT_WorldReport::StillFrame();
     if (ZT_Core::IsServer() && (ZT_Settings::IsCampaignCoop() || ZT_GameMode::IsAsymmetricalCoop(ZT_Settings::GetGameMode())))
         ZT_Server::UpdateClientInitialisation(false, fFrameTime);
 }

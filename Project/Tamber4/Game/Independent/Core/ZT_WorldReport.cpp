@@ -1435,6 +1435,14 @@ void ZT_WorldReport::PrintShotsSecond()
     s_uLastKillingShots = uKills;
 }
 
+void ZT_WorldReport::StillFrame()
+{
+    if (!Tolva_MainLoop::s_xSequence.Find(kuStepID))
+        return;
+    ZT_MenuReport::Report();
+    ZT_MusicReport::PrintWhenChanged();
+}
+
 void ZT_WorldReport::FrameStep()
 {
     using namespace ZT_WorldReport_Local;
@@ -1743,6 +1751,7 @@ void ZT_WorldReport::ReportGamesceneClips()
 
 void ZT_WorldReport::Test_Reset()
 {
+    ZT_MusicReport::Test_Reset();
     s_xGamesceneClips.clear();
     s_xGamesceneClipsNow.clear();
     s_uGamesceneState = 0;

@@ -128,6 +128,10 @@ public:
     static void Shutdown();
     // The step: counts the frame, prints the lines that are due.
     static void FrameStep();
+    // The report of a frame in which the world stands still and the step
+    // does not run (the end of a level): the menu line and, when the track
+    // changes, the music line. Nothing while the report is not initialised.
+    static void StillFrame();
 
     // The gamescene lines that are due (called by the step every frame).
     static void ReportGamescene();

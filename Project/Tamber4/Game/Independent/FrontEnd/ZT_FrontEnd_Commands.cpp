@@ -190,6 +190,12 @@ struct ZT_FrontEnd::CommandsConsole
         return true;
     }
     static bool Nothing(bool) { return true; }
+    static bool Cmd_RequestOfflineMenus(bool bHelp)
+    {
+        if (!ZT_FrontEnd_Commands_Local::PrintHelp(bHelp, "Leave real-time multiplayer section of game"))
+            ZT_FrontEnd::RequestOfflineMenus();
+        return true;
+    }
     static bool ConnectionTypeOnUpdate(bool bHelp)
     {
         if (!bHelp)
@@ -315,6 +321,7 @@ void ZT_FrontEnd::AddCommands()
     Tolva_CommandConsole::AddCmd(L"Frontend.PopulateLegalText", &CommandsConsole::PopulateLegalText);
     Tolva_CommandConsole::AddCmd(L"Frontend.PopulateEndslateText", &CommandsConsole::PopulateEndslateText);
     Tolva_CommandConsole::AddCmd(L"Frontend.IsMissionDownloaded", &CommandsConsole::IsMissionDownloaded);
+    Tolva_CommandConsole::AddCmd(L"Frontend.RequestOfflineMenus", &CommandsConsole::Cmd_RequestOfflineMenus);
     Tolva_CommandConsole::AddCmd(L"Frontend.Netlink.EnterGate.Basic", &CommandsConsole::EnterGateBasic);
     Tolva_CommandConsole::AddCmd(L"Frontend.Netlink.EnterGate.Full", &CommandsConsole::EnterGateFull);
     Tolva_CommandConsole::AddCmd(L"Frontend.Netlink.EnterGate.AdHoc", &CommandsConsole::EnterGateAdHoc);

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Commands_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_Cursor.h"
+#include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_States.h"
 #include "Tests/Tolva/Independent/Rendering/Tolva_Photon_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
@@ -153,6 +154,7 @@ TEST_F(FrontEndCommands, HelpTextsAreTheDocumentedOnesAndDoNothingElse)
         {L"Frontend.Netlink.EnterGate.Full Page", L"Request a full netlink connection, opening the supplied page on success"},
         {L"Frontend.Netlink.EnterGate.AdHoc Page", L"Request an ad-hoc netlink connection, opening the supplied page on success"},
         {L"Frontend.Netlink.ClearGate", L"Cancel any gated netlink connection"},
+        {L"Frontend.RequestOfflineMenus", L"Leave real-time multiplayer section of game"},
         {L"Frontend.InitialSetup.SetCompleted", L"Call this function when the initial setup is completed"},
         {L"Frontend.InitialSetup.IsCompleted", L"returns 1 if the initial setup is completed"},
         {L"Frontend.ShowAchievements", L"Invokes system UI for achievements"},
@@ -162,6 +164,7 @@ TEST_F(FrontEndCommands, HelpTextsAreTheDocumentedOnesAndDoNothingElse)
         {L"Frontend.Store.AutoScrollCarousel", L"Auto Scroll Carousel"},
     };
     m_xWorld.fNow = 100.0f;
+    ZT_FrontEnd::SetPendingState(nullptr);
     // "Help <name>" runs the command with its help flag.
     for (Case const& rxCase : axCases)
     {
@@ -173,6 +176,23 @@ TEST_F(FrontEndCommands, HelpTextsAreTheDocumentedOnesAndDoNothingElse)
     EXPECT_TRUE(m_xWorld.xGates.empty());
     EXPECT_EQ(m_xWorld.iAdvances, 0);
     EXPECT_TRUE(m_xWorld.xIcons.empty());
+    EXPECT_EQ(ZT_FrontEnd::GetPendingState(), nullptr);
+}
+
+// The menus leave the online section through the console: IN_MENUS becomes
+// pending, but never over the title screen.
+TEST_F(FrontEndCommands, RequestOfflineMenusMakesTheMenusPendingUnlessTheTitleIs)
+{
+    bool bResult = false;
+    ZT_FrontEnd::SetPendingState(&ZT_FrontEnd_States::IIS());
+    Exec(L"Frontend.RequestOfflineMenus", &bResult);
+    EXPECT_TRUE(bResult);
+    EXPECT_EQ(ZT_FrontEnd::GetPendingState(), &ZT_FrontEnd_States::IIS());
+    ZT_FrontEnd::SetPendingState(&ZT_FrontEnd_States::ActiveOnlineMenu());
+    Exec(L"Frontend.RequestOfflineMenus", &bResult);
+    EXPECT_TRUE(bResult);
+    EXPECT_EQ(ZT_FrontEnd::GetPendingState(), &ZT_FrontEnd_States::InMenus());
+    ZT_FrontEnd::SetPendingState(nullptr);
 }
 
 TEST_F(FrontEndCommands, EveryNameIsRegistered)
@@ -183,7 +203,8 @@ TEST_F(FrontEndCommands, EveryNameIsRegistered)
         EXPECT_TRUE(Tolva_CommandConsole::VarExists(wszVar)) << wszVar;
     for (wchar_t const* wszCmd :
          {L"Frontend.SetAnimationTrigger", L"Frontend.SetBackToMenu", L"Frontend.GetMenuHeader", L"Frontend.PopulateLegalText",
-          L"Frontend.PopulateEndslateText", L"Frontend.IsMissionDownloaded", L"Frontend.Netlink.EnterGate.Basic",
+          L"Frontend.PopulateEndslateText", L"Frontend.IsMissionDownloaded", L"Frontend.RequestOfflineMenus",
+          L"Frontend.Netlink.EnterGate.Basic",
           L"Frontend.Netlink.EnterGate.Full", L"Frontend.Netlink.EnterGate.AdHoc", L"Frontend.Netlink.ClearGate",
           L"Frontend.InitialSetup.SetCompleted", L"Frontend.InitialSetup.IsCompleted", L"FrontEnd.ConnectionType.OnInit",
           L"FrontEnd.ConnectionType.OnUpdate", L"FrontEnd.ConnectionType.OnDeInit", L"FrontEnd.ConnectionType.OnBack",
