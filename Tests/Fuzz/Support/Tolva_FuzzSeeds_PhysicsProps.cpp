@@ -56,9 +56,14 @@ void PhysicsPropSeeds()
     xPlay.m_fTurnElapsed = 1.5f;
     Put("physics_prop", "seed_record_v9_template_move_stand", Picked(0, WithPlay(xPlay)));
     Put("physics_prop", "seed_record_v9_template_move_stand_short", Short(Picked(0, WithPlay(xPlay))));
-    Play xTurnOff = xPlay;
-    xTurnOff.m_xTurnReference = Tolva_Quat(0.0f, 0.0f, 0.0f, 0.5f);
-    Put("physics_prop", "seed_record_v9_template_move_stand_bad_turn", Picked(0, WithPlay(xTurnOff)));
+    // The writer puts a drifted rotation back on unit length: the turn
+    // reference that is no rotation is written over the good one (after the
+    // flag, the times, the part bits, the place, the path and the turn's
+    // start).
+    Bytes axTurnOff = WithPlay(xPlay);
+    float const afHalf[4] = {0.0f, 0.0f, 0.0f, 0.5f};
+    std::memcpy(axTurnOff.data() + (axRecord.size() - 1) + 1 + 8 + 1 + 40 + 16 + 16, afHalf, sizeof(afHalf));
+    Put("physics_prop", "seed_record_v9_template_move_stand_bad_turn", Picked(0, axTurnOff));
     // Version 8's play: the flag and the two times, no stand.
     auto WithOlderPlay = [&axRecord](float fEntryStart, float fMoveTime) {
         Bytes axOut(axRecord.begin(), axRecord.end() - 1);

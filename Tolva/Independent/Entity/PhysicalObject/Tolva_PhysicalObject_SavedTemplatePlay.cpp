@@ -48,6 +48,14 @@ bool ReadParts(Tolva_RecordReader& rxIn, Play& rxPlay)
            (rxIn.Read(rxPlay.m_xTurnStart) && rxIn.Read(rxPlay.m_xTurnReference) && rxIn.Read(rxPlay.m_fTurnElapsed));
 }
 
+// A rotation as it is written: one a long turn's many small steps have
+// drifted off unit length by more than rounding leaves is put back on it,
+// so that the reader's unit-length check takes what was saved.
+Tolva_Quat AsWrittenRotation(Tolva_Quat const& q)
+{
+    return std::fabs(q.MagnitudeSqd() - 1.0f) > 1.0e-5f ? q.GetNormalised() : q;
+}
+
 // The parts the bits name in bounds (an unknown bit is not).
 bool ArePartsInBounds(Play const& rxPlay)
 {
@@ -71,12 +79,13 @@ void Tolva_PhysicalObject_SavedTemplatePlay::WriteToChunkStream(Tolva_Chunk_Stre
     if (!m_bPlaying)
         return;
     rxStream << m_fEntryStartTime << m_fMoveTime << m_ucMoveParts;
+    using Tolva_PhysicalObject_SavedTemplatePlay_Local::AsWrittenRotation;
     if (m_ucMoveParts & kuPartPlace)
-        rxStream << m_xMovePosition << m_xMoveOrientation << m_xMoveVelocity;
+        rxStream << m_xMovePosition << AsWrittenRotation(m_xMoveOrientation) << m_xMoveVelocity;
     if (m_ucMoveParts & kuPartPath)
         rxStream << m_xPathStart << m_fPathElapsed;
     if (m_ucMoveParts & kuPartTurn)
-        rxStream << m_xTurnStart << m_xTurnReference << m_fTurnElapsed;
+        rxStream << AsWrittenRotation(m_xTurnStart) << AsWrittenRotation(m_xTurnReference) << m_fTurnElapsed;
 }
 
 bool Tolva_PhysicalObject_SavedTemplatePlay::Read(Tolva_RecordReader& rxIn, unsigned int uOwnerGuid, bool bWithMoveStand)

@@ -15,7 +15,9 @@
 // move's time (4-byte floats), then (with the move's stand, see Read) one
 // byte of kuPart* bits and each part's fields in bit order: the place
 // (position, orientation x y z w, velocity), the path (start, elapsed) and
-// the turn (start, reference, elapsed). Read with bounds: a flag byte other
+// the turn (start, reference, elapsed); a rotation that has drifted off
+// unit length (by more than 1e-5 in its square) is written of unit length.
+// Read with bounds: a flag byte other
 // than 0 or 1, a time that is not finite, negative or longer than
 // kfMaxSeconds, a move time that is negative but not kfNoMove, an unknown
 // part bit, a coordinate or velocity that is not finite or beyond

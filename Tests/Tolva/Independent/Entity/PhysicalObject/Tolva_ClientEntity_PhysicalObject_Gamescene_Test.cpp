@@ -392,6 +392,23 @@ TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, AResumedTemplateMoveGoes
     }
     EXPECT_LT((pxResumed->GetCurrentPosition() - xData.m_xPosition).Magnitude(), 0.2f) << "nearly at the target";
 
+    // A turn drifted off unit length (the float steps of a long turn
+    // without a target leave it so) still saves a stand its reader takes,
+    // of the same turn.
+    Tolva_Movement_System* const pxSystem = pxResumed->GetMovementSystem();
+    Tolva_Quat const xTurn = pxSystem->GetCurrentMoveOrientationQuat();
+    pxSystem->SetCurrentMoveOrientation(Tolva_Quat(xTurn.x * 1.01f, xTurn.y * 1.01f, xTurn.z * 1.01f, xTurn.w * 1.01f));
+    Play const xDrifted = pxResumed->GetTemplatePlayToSave();
+    ASSERT_EQ(xDrifted.m_ucMoveParts & Play::kuPartPlace, Play::kuPartPlace);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xDrifted.WriteToChunkStream(xOut);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xOut.GetBuffer()), xOut.GetPosition());
+    Tolva_RecordReader xReader(xIn);
+    Play xBack;
+    ASSERT_TRUE(xBack.Read(xReader, 6401u, true));
+    EXPECT_NEAR(xBack.m_xMoveOrientation.MagnitudeSqd(), 1.0f, 1e-5f);
+    EXPECT_GT(std::fabs(xBack.m_xMoveOrientation.Dot(xTurn)), 1.0f - 1e-6f);
+
     // A save without the move's stand (an older record's) still resumes
     // the move, from where the new half stands.
     std::unique_ptr<Client> pxOlder = MakeClient(6402u);
@@ -481,6 +498,12 @@ TEST_F(Tolva_PhysicalObject_SavedTemplatePlayTest, ReadsWhatItWroteAndRefusesDam
     axUnknownPart[9] |= 0x8u;
     std::vector<unsigned char> axCut = Written(xStand);
     axCut.pop_back();
+    // The writer puts a drifted rotation back on unit length: a damaged one
+    // is written over the place's orientation (after the flag, the times,
+    // the part bits and the position).
+    std::vector<unsigned char> axNotARotation = Written(xStand);
+    float const afHalf[4] = {0.0f, 0.0f, 0.0f, 0.5f};
+    std::memcpy(axNotARotation.data() + 1 + 8 + 1 + 12, afHalf, sizeof(afHalf));
     struct Case
     {
         char const* szName;
@@ -502,8 +525,7 @@ TEST_F(Tolva_PhysicalObject_SavedTemplatePlayTest, ReadsWhatItWroteAndRefusesDam
         {"unknown part", axUnknownPart, true, "out of bounds"},
         {"place not finite", Damaged([&](Play& rx) { rx.m_xMovePosition.y = fNaN; }), true, "out of bounds"},
         {"place past the bound", Damaged([](Play& rx) { rx.m_xMovePosition.x = Play::kfMaxCoordinate * 2.0f; }), true, "out of bounds"},
-        {"orientation not a rotation", Damaged([](Play& rx) { rx.m_xMoveOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 0.5f); }), true,
-         "out of bounds"},
+        {"orientation not a rotation", axNotARotation, true, "out of bounds"},
         {"velocity infinite", Damaged([&](Play& rx) { rx.m_xMoveVelocity.z = -fInf; }), true, "out of bounds"},
         {"path start not finite", Damaged([&](Play& rx) { rx.m_xPathStart.x = fNaN; }), true, "out of bounds"},
         {"path time negative", Damaged([](Play& rx) { rx.m_fPathElapsed = -0.1f; }), true, "out of bounds"},

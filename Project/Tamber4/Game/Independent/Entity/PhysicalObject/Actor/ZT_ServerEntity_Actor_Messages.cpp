@@ -16,6 +16,8 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
+#include <cmath>
+#include <limits>
 #include <new>
 
 namespace ZT_ServerEntity_Actor_Messages_Local
@@ -32,6 +34,24 @@ constexpr unsigned int kauCommandBoolBits[4] = {1u << 6, 1u << 7, 1u << 11, 1u <
 
 unsigned int Bit(bool b, unsigned int uBit) { return b ? uBit : 0u; }
 float LengthSquared(Tolva_Vector_3 const& x) { return x.x * x.x + x.y * x.y + x.z * x.z; }
+// The way a movement goes: of unit length, or none for no movement. A
+// movement whose square is no normal float (it rounds to nothing, loses
+// its precision or overflows) is worked in double, so that a tiny or huge
+// one still gives its way rather than itself or nothing.
+Tolva_Vector_3 MovementDirection(Tolva_Vector_3 const& rxMovement)
+{
+    float const fLengthSquared = LengthSquared(rxMovement);
+    if (fLengthSquared >= std::numeric_limits<float>::min() && fLengthSquared <= std::numeric_limits<float>::max())
+    {
+        float const fScale = 1.0f / __builtin_sqrtf(fLengthSquared);
+        return Tolva_Vector_3(rxMovement.x * fScale, rxMovement.y * fScale, rxMovement.z * fScale);
+    }
+    double const dX = rxMovement.x, dY = rxMovement.y, dZ = rxMovement.z;
+    double const dLength = std::sqrt(dX * dX + dY * dY + dZ * dZ);
+    if (!(dLength > 0.0) || !std::isfinite(dLength))
+        return Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    return Tolva_Vector_3(static_cast<float>(dX / dLength), static_cast<float>(dY / dLength), static_cast<float>(dZ / dLength));
+}
 
 // One player's acquiring pair and bit 17 of state bits A, from what the AI knows.
 void FillPlayerView(U& rxUpdate, ZT_Actor_Neighbours::BrainView::PlayerView const& rxView, bool& rbAcquiring)
@@ -249,13 +269,7 @@ void ZT_ServerEntity_Actor::ApplyPlayerCommands(ZT_Message_ActorPlayerCommands c
     m_xCameraDirection = c.m_xCameraDirection;
     m_uFlags2 = (m_uFlags2 & ~kuFlag2CameraFlag) | Bit(c.m_bCameraFlag, kuFlag2CameraFlag);
     SetLinVelocity(c.m_xMovement);
-    float const fLengthSquared = LengthSquared(c.m_xMovement);
-    m_xMovementDirection = c.m_xMovement;
-    if (fLengthSquared > 0.0f)
-    {
-        float const fScale = 1.0f / __builtin_sqrtf(fLengthSquared);
-        m_xMovementDirection = Tolva_Vector_3(c.m_xMovement.x * fScale, c.m_xMovement.y * fScale, c.m_xMovement.z * fScale);
-    }
+    m_xMovementDirection = MovementDirection(c.m_xMovement);
     SetPosition(c.m_xPosition);
     if (m_pxRelocationBonusHandler)
         m_pxRelocationBonusHandler->OnMove();

@@ -790,6 +790,41 @@ TEST_F(ZT_ServerEntity_ActorTest, PlayerCommandsAreTakenOnlyFromTheControllingPl
     rxActor.ApplyPlayerCommands(xCommands, 6.0f);
     EXPECT_EQ(ZT_ACTORSTANCE_CROUCHING, rxActor.GetCurrentStance());
 }
+
+// A player's movement of any finite size leaves a way of unit length (none
+// for no movement), even where its square is no normal float, so the
+// actor's record saves a direction its reader takes back.
+TEST_F(ZT_ServerEntity_ActorTest, APlayersTinyOrHugeMovementStillGivesAUnitDirectionThatLoadsBack)
+{
+    struct Case
+    {
+        Tolva_Vector_3 xMovement;
+        Tolva_Vector_3 xDirection;
+    };
+    Case const axCases[] = {
+        {Tolva_Vector_3(1e-30f, 0.0f, 0.0f), Tolva_Vector_3(1.0f, 0.0f, 0.0f)},
+        {Tolva_Vector_3(3e-23f, 0.0f, -4e-23f), Tolva_Vector_3(0.6f, 0.0f, -0.8f)},
+        {Tolva_Vector_3(0.0f, 3e30f, 4e30f), Tolva_Vector_3(0.0f, 0.6f, 0.8f)},
+        {Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 0.0f)},
+    };
+    unsigned int uGuid = 5510;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.xMovement.x + rxCase.xMovement.y + rxCase.xMovement.z);
+        TestActor& rxActor = Make(uGuid++);
+        rxActor.MakePlayer(7);
+        ZT_Message_ActorPlayerCommands xCommands = Commands();
+        xCommands.m_xMovement = rxCase.xMovement;
+        rxActor.ApplyPlayerCommands(xCommands, 4.0f);
+        Tolva_Vector_3 const xHeld = rxActor.GetMovementDirection();
+        EXPECT_NEAR(rxCase.xDirection.x, xHeld.x, 1e-6f);
+        EXPECT_NEAR(rxCase.xDirection.y, xHeld.y, 1e-6f);
+        EXPECT_NEAR(rxCase.xDirection.z, xHeld.z, 1e-6f);
+        TestActor& rxLoaded = Make(uGuid++);
+        ASSERT_TRUE(Load(rxLoaded, Save(rxActor)));
+        EXPECT_EQ(xHeld, rxLoaded.GetMovementDirection());
+    }
+}
 TEST_F(ZT_ServerEntity_ActorTest, BrainInterfaceTurnsTheActorAndGuardsExternalControl)
 {
     std::unique_ptr<Tolva_Entity_Server> pxEntity(Actor::Create(5501));
