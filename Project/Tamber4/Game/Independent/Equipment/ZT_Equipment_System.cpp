@@ -17,6 +17,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Optical.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
@@ -124,6 +125,21 @@ void ZT_Equipment_Neighbours::RefreshLayerBlueprint(ZT_Equipment_System const& r
     int const iIndex = pxGraph ? pxGraph->FindBlueprintProperty(uHash) : -1;
     if (iIndex >= 0)
         rxBody.UpdateBlueprint(uHash, static_cast<unsigned int>(iIndex));
+}
+
+bool ZT_Equipment_Neighbours::LayerStateInfo(ZT_Equipment_System const& rxSystem, unsigned int uLayerHash, int iVisible,
+                                              bool& rbListsVisible, float& rfWeight) const
+{
+    ZT_ClientEntity_PhysicalObject const* const pxOwner =
+        rxSystem.IsServer() ? ZT_ClientEntity_PhysicalObject::Find(rxSystem.GetOwnerGuid()) : rxSystem.GetClientOwner();
+    Tolva_Animation_Layer_Handler* const pxOwnerHandler = pxOwner ? pxOwner->GetLayerHandler() : nullptr;
+    Tolva_Animation_Layer_Handler const* const pxLayer = pxOwnerHandler ? pxOwnerHandler->GetFullBodyData().FindHandler(uLayerHash) : nullptr;
+    if (!pxLayer)
+        return false;
+    rbListsVisible = pxLayer->IsPropertyValueSpecifiedForCurrentState(ZT_Equipment_System::kuVisibleStateProperty, iVisible, false);
+    Tolva_AnimationController_Animation const* const pxClip = pxLayer->GetBestAnimController();
+    rfWeight = pxClip ? pxClip->GetWeight() : 1.0f;
+    return true;
 }
 
 bool ZT_Equipment_Neighbours::OwnerPose(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxPosition,
@@ -1131,8 +1147,10 @@ void ZT_Equipment_System::CheckAnimationLayers()
     }
     if (!m_bMaster)
         return;
-    // The layers' entries are refreshed by the animation layer handler; the
-    // smallest active weight gates the items.
+    // The smallest active weight gates the items.
+    int const iVisible = m_pxCurrent->GetStateVisible();
+    for (unsigned int u = 0; u < m_uLayerCount; ++u)
+        FetchLayerInfo(u, iVisible);
     bool bAny = false;
     float fWeight = 1.0f;
     for (unsigned int u = 0; u < m_uLayerCount; ++u)
@@ -1143,6 +1161,22 @@ void ZT_Equipment_System::CheckAnimationLayers()
         }
     m_bLayersReady = m_bLayersReady || bAny;
     m_fLayerWeight = !m_bLayersReady ? 0.0f : bAny ? fWeight : 1.0f;
+}
+
+void ZT_Equipment_System::FetchLayerInfo(unsigned int uIndex, int iVisible)
+{
+    if (!m_bHasLayers || uIndex >= m_uLayerCount)
+        return;
+    Layer& rxLayer = m_axLayers[uIndex];
+    rxLayer.m_bActive = false;
+    rxLayer.m_fWeight = 0.0f;
+    bool bListed = false;
+    float fWeight = 1.0f;
+    if (!Neighbours().LayerStateInfo(*this, rxLayer.m_uHash, iVisible, bListed, fWeight))
+        return;
+    rxLayer.m_bActive = iVisible == ZT_ITEMVISIBLE_HOLD || bListed;
+    if (rxLayer.m_bActive)
+        rxLayer.m_fWeight = fWeight;
 }
 
 namespace ZT_Equipment_System_Layers

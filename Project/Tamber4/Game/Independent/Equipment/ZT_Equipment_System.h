@@ -127,6 +127,15 @@ public:
     // property uHash (the full-body data's entry for it; nothing when the
     // owner has no layer handler or its graph no such property).
     virtual void RefreshLayerBlueprint(ZT_Equipment_System const& rxSystem, unsigned int uHash) const;
+    // The owner's full-body layer uLayerHash (the client owner's; for the
+    // server form its client half's, found by the owner's guid, looked up
+    // at each ask as that half may go first): whether its current state
+    // lists iVisible for the hands' visible-state property
+    // (kuVisibleStateProperty), and the weight its current state's clip
+    // has blended in to (1.0 while no clip plays). False without such a
+    // layer.
+    virtual bool LayerStateInfo(ZT_Equipment_System const& rxSystem, unsigned int uLayerHash, int iVisible, bool& rbListsVisible,
+                                float& rfWeight) const;
     // The forward axis of the owner's client actor; rxForward untouched
     // without one.
     virtual void OwnerClientForward(ZT_Equipment_System const& rxSystem, Tolva_Vector_3& rxForward) const;
@@ -143,6 +152,9 @@ public:
     static constexpr unsigned int kuParamEmptyHands = 0x8838B353u;
     static constexpr unsigned int kuParamLayerCount = 0x29985C3Du;  // EquipmentAnimLayerCount
     static constexpr unsigned int kuParamLayer0 = 0xCAA1D25Eu;      // EquipmentAnimLayer0, + i
+    // The owner's property its item layers' states list visible states
+    // under (the hands' visible state).
+    static constexpr unsigned int kuVisibleStateProperty = 0x6E77CC1Du;
     static constexpr unsigned int kuMaxLayers = 4;
     static constexpr unsigned int kuQueueEntries = 64;
     static constexpr unsigned int kuNoEntity = 999;
@@ -299,6 +311,11 @@ public:
     void HandleAnimFlags(uint64_t uFlags);
     uint64_t GetItemAnimFlags() const;
     void CheckAnimationLayers();
+    // Entry uIndex from the owner's layer of its hash (nothing without
+    // layers): inactive with weight 0 unless that layer exists; active in
+    // visible state 2, or when its current state lists iVisible, taking
+    // the state's blend weight.
+    void FetchLayerInfo(unsigned int uIndex, int iVisible);
     // The client form with layers: when the current item's percept type
     // (empty hands when none is current or it is stowed, 0 without a
     // percept) changes, the owner's layer blueprint properties 0xCBECA5BF,

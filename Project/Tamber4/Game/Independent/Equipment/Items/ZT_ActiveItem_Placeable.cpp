@@ -259,14 +259,23 @@ void ZT_ActiveItem_Placeable::EnterStatePlace()
         m_pxPercept->DestroyGhostTrap(pxType && pxType->m_bSwitch);
     m_bPlaceEvent = false;
     m_bPlaced = false; // each place state is one step
+    ZT_ActiveItem_Holder const* pxHolder = m_rxItem.GetHolder();
+    m_fLayerProgress = pxHolder ? pxHolder->GetMinLayerProgress() : 1.0f;
 }
 
 void ZT_ActiveItem_Placeable::HandleAnimFlags(uint64_t uFlags)
 {
     if (m_rxItem.GetState() != ZT_ITEMSTATE_PLACE)
         return;
+    // The hands' layer progress is the placement moment on the frame it
+    // reaches 1 within this place state, not on every frame it stays there:
+    // hands whose progress never moves off 1 (an owner without item layers)
+    // place at the flag or as the state is left.
     ZT_ActiveItem_Holder const* pxHolder = m_rxItem.GetHolder();
-    if (!(uFlags & kuPlaceFlag) && !(pxHolder && pxHolder->GetMinLayerProgress() >= 1.0f))
+    float const fProgress = pxHolder ? pxHolder->GetMinLayerProgress() : 1.0f;
+    bool const bReached = pxHolder && fProgress >= 1.0f && m_fLayerProgress < 1.0f;
+    m_fLayerProgress = fProgress;
+    if (!(uFlags & kuPlaceFlag) && !bReached)
         return;
     m_rxItem.ForceRequestState(ZT_ITEMSTATE_PLACE);
     m_bPlaceEvent = true;

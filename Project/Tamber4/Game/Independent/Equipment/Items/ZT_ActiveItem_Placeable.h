@@ -110,6 +110,8 @@ private:
     ZT_ActiveItem_Percept* m_pxPercept = nullptr;
     bool m_bPlaceEvent = false;
     bool m_bPlaced = false;
+    // The holder's layer progress as last seen in this place state.
+    float m_fLayerProgress = 1.0f;
     Tolva_Vector_3 m_xAnchorPosition{0.0f, 0.0f, 0.0f};
     Tolva_Matrix_3x3 m_xAnchorOrientation;
     Tolva_Vector_3 m_xGhostPosition{0.0f, 0.0f, 0.0f};

@@ -56,7 +56,7 @@ struct Holder final : ZT_ActiveItem_Holder
     ~Holder() override { Clear(); }
     bool IsLayerReady() const override { return true; }
     bool IsLayerDone() const override { return true; }
-    float GetMinLayerProgress() const override { return 0.0f; }
+    float GetMinLayerProgress() const override { return m_fProgress; }
     void ResetLayerState() override {}
     unsigned int GetRequestedAimingState() const override { return 0; }
     bool IsClientSide() const override { return true; }
@@ -125,6 +125,7 @@ struct Holder final : ZT_ActiveItem_Holder
     bool m_bTarget = false;
     Tolva_Vector_3 m_xTarget;
     Tolva_Vector_3 m_xOwner{10.0f, 0.0f, 0.0f};
+    float m_fProgress = 0.0f; // the hands' layer progress
     ZT_Inventory_Item* m_pxUseUp = nullptr;
 };
 
@@ -741,6 +742,50 @@ TEST_F(ZT_ActiveItemPartsTest, TripmineChainEnds)
         EXPECT_EQ(rxMine.GetState(), rxCase.m_iAfterSpike) << rxCase.m_bInfinite;
         m_xHolder.m_pxUseUp = nullptr;
     }
+}
+
+// The hands' layer progress is the placement moment on the frame it reaches
+// 1 within the place state; progress that entered the state at 1 and stays
+// there (hands without item layers) is no moment, which then comes from the
+// placement flag.
+TEST_F(ZT_ActiveItemPartsTest, LayerProgressReachingOnePlacesOnce)
+{
+    struct Case
+    {
+        float fAtEntry;
+        std::vector<float> afProgress;
+        uint64_t uFlags;
+        int iPlacedAt; // the step whose update places (-1: none)
+    };
+    Case const axCases[] = {
+        {0.0f, {0.0f, 0.5f, 1.0f, 1.0f}, 0, 2},
+        {1.0f, {0.0f, 1.0f}, 0, 1},
+        {1.0f, {1.0f, 1.0f, 1.0f}, 0, -1},
+        {1.0f, {1.0f, 1.0f}, ZT_ActiveItem_Placeable::kuPlaceFlag, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << rxCase.fAtEntry << " " << rxCase.afProgress.size() << " " << rxCase.uFlags);
+        m_xHolder.Clear();
+        Item& rxMine = Make(kuLandmine, CLIENT_MASTER);
+        rxMine.Update();
+        rxMine.ForceRequestState(ZT_ITEMSTATE_HOLD);
+        m_xHolder.m_fProgress = rxCase.fAtEntry;
+        Run(rxMine, 2);
+        ASSERT_EQ(rxMine.GetState(), ZT_ITEMSTATE_PLACE);
+        int iPlacedAt = -1;
+        for (size_t u = 0; u < rxCase.afProgress.size() && iPlacedAt < 0; ++u)
+        {
+            m_xHolder.m_fProgress = rxCase.afProgress[u];
+            rxMine.HandleAnimFlags(rxCase.uFlags);
+            rxMine.Update();
+            if (!m_xHolder.m_xQueued.empty())
+                iPlacedAt = static_cast<int>(u);
+        }
+        EXPECT_EQ(iPlacedAt, rxCase.iPlacedAt);
+        EXPECT_LE(m_xHolder.m_xQueued.size(), 1u);
+    }
+    m_xHolder.m_fProgress = 0.0f;
 }
 
 // Leaving the place state before the animation event still places; a plain

@@ -34,12 +34,17 @@
 #include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -101,6 +106,23 @@ struct Neighbours final : ZT_Equipment_Neighbours
         return true;
     }
     unsigned int DifficultyHash() const override { return m_uDifficulty; }
+    // The owner's layers by hash: the visible states their current states
+    // list (bit n for state n) and their clips' weight.
+    struct LayerState
+    {
+        unsigned int uListed = 0;
+        float fWeight = 1.0f;
+    };
+    bool LayerStateInfo(System const&, unsigned int uLayerHash, int iVisible, bool& rbListsVisible, float& rfWeight) const override
+    {
+        auto const xIt = m_axLayerStates.find(uLayerHash);
+        if (xIt == m_axLayerStates.end())
+            return false;
+        rbListsVisible = iVisible >= 0 && iVisible < 32 && (xIt->second.uListed & (1u << iVisible)) != 0;
+        rfWeight = xIt->second.fWeight;
+        return true;
+    }
+    std::map<unsigned int, LayerState> m_axLayerStates;
     Tolva_Blueprint const* m_pxOwnerBlueprint = nullptr;
     mutable std::vector<std::pair<bool, unsigned int>> m_axRefreshed;
     bool m_bTraversal = false;
@@ -387,6 +409,136 @@ TEST_F(ZT_EquipmentTest, HandedFlagsKeepTheLayerReadyBitOnlyWithoutLayers)
     rxLayered.HandleAnimFlags(System::kuAnimTraversalSwap);
     EXPECT_EQ(rxLayered.GetAnimFlags(), System::kuAnimTraversalSwap) << "the animation data lowered it";
     EXPECT_FALSE(rxLayered.IsLayerReady());
+}
+
+// The hands' layer entries follow the owner's layers each threaded update:
+// a missing layer is inactive; in hold every layer shows the item, in other
+// states only those whose current state lists the visible state. The items
+// wait until some layer shows them, then on the smallest active weight.
+TEST_F(ZT_EquipmentTest, LayerEntriesFollowTheOwnersItemLayers)
+{
+    constexpr unsigned int kuLayerA = 0xA60000D2u, kuLayerB = 0xA60000D3u, kuMissing = 0xA60000D4u;
+    Tolva_Blueprint& rxOwner = tolva_testblueprints::Add(0xA60000D0u, 0xA60000D1u);
+    Set(rxOwner, System::kuParamLayerCount, 3);
+    Set(rxOwner, System::kuParamLayer0, kuLayerA);
+    Set(rxOwner, System::kuParamLayer0 + 1, kuLayerB);
+    Set(rxOwner, System::kuParamLayer0 + 2, kuMissing);
+    m_xNeighbours.m_pxOwnerBlueprint = &rxOwner;
+    System& rxSystem = Make();
+    ASSERT_EQ(rxSystem.GetLayerCount(), 3u);
+
+    struct Case
+    {
+        int iVisible;
+        unsigned int uListedA, uListedB;
+        bool bActiveA, bActiveB;
+    };
+    constexpr unsigned int kuEquip = 1u << ZT_ITEMVISIBLE_EQUIP;
+    for (Case const c : {Case{ZT_ITEMVISIBLE_EQUIP, kuEquip, 0u, true, false}, Case{ZT_ITEMVISIBLE_EQUIP, 0u, 0u, false, false},
+                         Case{ZT_ITEMVISIBLE_HOLD, 0u, 0u, true, true}, Case{ZT_ITEMVISIBLE_FIRE, kuEquip, kuEquip, false, false}})
+    {
+        m_xNeighbours.m_axLayerStates = {{kuLayerA, {c.uListedA, 0.5f}}, {kuLayerB, {c.uListedB, 0.25f}}};
+        rxSystem.SetLayer(2, 1.0f, true);
+        for (unsigned int u = 0; u < 3; ++u)
+            rxSystem.FetchLayerInfo(u, c.iVisible);
+        SCOPED_TRACE(c.iVisible);
+        EXPECT_EQ(rxSystem.GetLayer(0).m_bActive, c.bActiveA);
+        EXPECT_EQ(rxSystem.GetLayer(0).m_fWeight, c.bActiveA ? 0.5f : 0.0f);
+        EXPECT_EQ(rxSystem.GetLayer(1).m_bActive, c.bActiveB);
+        EXPECT_EQ(rxSystem.GetLayer(1).m_fWeight, c.bActiveB ? 0.25f : 0.0f);
+        EXPECT_FALSE(rxSystem.GetLayer(2).m_bActive) << "the owner has no such layer";
+        EXPECT_EQ(rxSystem.GetLayer(2).m_fWeight, 0.0f);
+    }
+
+    // No layer shows the drawn rifle yet: it stays in its state.
+    m_xNeighbours.m_axLayerStates = {{kuLayerA, {0u, 1.0f}}, {kuLayerB, {0u, 1.0f}}};
+    rxSystem.SwapOnHandToItem(kuRifle, false, false);
+    for (unsigned int u = 0; u < 12; ++u)
+    {
+        rxSystem.HandleAnimFlags(System::kuAnimLayerReady);
+        Run(rxSystem, 1);
+    }
+    ASSERT_EQ(rxSystem.GetCurrentItem(), &Item(kuRifle));
+    EXPECT_FALSE(rxSystem.AreLayersReady());
+    EXPECT_EQ(rxSystem.GetLayerWeight(), 0.0f);
+    EXPECT_EQ(Item(kuRifle).GetState(), ZT_ITEMSTATE_EQUIP);
+    // Layer A shows the draw, half blended in; B joins at a quarter.
+    m_xNeighbours.m_axLayerStates[kuLayerA] = {kuEquip, 0.5f};
+    rxSystem.ThreadedUpdate();
+    EXPECT_TRUE(rxSystem.AreLayersReady());
+    EXPECT_EQ(rxSystem.GetLayerWeight(), 0.5f);
+    m_xNeighbours.m_axLayerStates[kuLayerB] = {kuEquip, 0.25f};
+    rxSystem.ThreadedUpdate();
+    EXPECT_EQ(rxSystem.GetLayerWeight(), 0.25f) << "the smallest active weight";
+    // Ready once shown: with no layer active any more the weight is 1.
+    m_xNeighbours.m_axLayerStates.clear();
+    rxSystem.ThreadedUpdate();
+    EXPECT_TRUE(rxSystem.AreLayersReady());
+    EXPECT_EQ(rxSystem.GetLayerWeight(), 1.0f);
+    // The rifle goes on to hold, whose entry waits for the layers again.
+    rxSystem.Update();
+    EXPECT_EQ(Item(kuRifle).GetState(), ZT_ITEMSTATE_HOLD);
+    EXPECT_FALSE(rxSystem.AreLayersReady());
+}
+
+// By default the hands ask their owner's own full-body layers: a layer of
+// its graph answers whether its current state lists the visible state under
+// the hands' visible-state property, at full weight while no clip plays; a
+// layer the graph does not hold, or an owner without layers, answers
+// nothing.
+TEST_F(ZT_EquipmentTest, TheDefaultLayerAnswersAreTheOwnersItemLayers)
+{
+    using LayerSystem = Tolva_Animation_Layer_System;
+    ASSERT_TRUE(LayerSystem::InitialiseArrays(1, 2, 0));
+    Tolva_Animation_Layer_Graph xBody;
+    xBody.m_xName = "Body";
+    xBody.m_uNameHash = Tolva_GetHashID("Body");
+    Tolva_TestLayerGraphs::AddStates(xBody, 1);
+    xBody.m_xSecondaries.PushBack({1, 0});
+    LayerSystem::s_xLayerList.PushBack(std::move(xBody));
+    Tolva_Animation_Layer_Graph xItems;
+    xItems.m_xName = "Items";
+    xItems.m_uNameHash = Tolva_GetHashID("Items");
+    Tolva_TestLayerGraphs::AddStates(xItems, 2);
+    xItems.m_xLookupTable.m_xKeys.PushBack({System::kuVisibleStateProperty, 0, 10});
+    xItems.m_xStates[0].m_auSpecifiedKeys[0] = 0;
+    xItems.m_xStates[0].m_auSpecifiedValues[0] = ZT_ITEMVISIBLE_EQUIP;
+    LayerSystem::s_xLayerList.PushBack(std::move(xItems));
+    LayerSystem::PostLoadInitialise();
+
+    Tolva_TestSkin xSkin{4};
+    Tolva_Animation xAnimation{&xSkin};
+    Tolva_Animation_Layer_Handler xPrimary;
+    xPrimary.SetAnimation(&xAnimation, 0);
+    xPrimary.Initialise();
+    Tolva_Animation_Layer_Handler* pxItems = xPrimary.GetFullBodyData().FindHandler(Tolva_GetHashID("Items"));
+    ASSERT_NE(pxItems, nullptr);
+    ClientMaster xMaster(4502u, {kuRifle});
+    ZT_Equipment_Neighbours const xDefault;
+    bool bListed = true;
+    float fWeight = 0.0f;
+    EXPECT_FALSE(xDefault.LayerStateInfo(xMaster.m_xSystem, Tolva_GetHashID("Items"), ZT_ITEMVISIBLE_EQUIP, bListed, fWeight))
+        << "an owner without layers";
+    xMaster.m_xOwner.SetLayerHandler(&xPrimary);
+    struct Case
+    {
+        uint16_t uState;
+        int iVisible;
+        bool bListed;
+    };
+    for (Case const c : {Case{0, ZT_ITEMVISIBLE_EQUIP, true}, Case{0, ZT_ITEMVISIBLE_FIRE, false}, Case{1, ZT_ITEMVISIBLE_EQUIP, false}})
+    {
+        pxItems->GetLayerData().m_auStates[1] = c.uState;
+        bListed = !c.bListed;
+        fWeight = 0.0f;
+        SCOPED_TRACE(testing::Message() << c.uState << " " << c.iVisible);
+        ASSERT_TRUE(xDefault.LayerStateInfo(xMaster.m_xSystem, Tolva_GetHashID("Items"), c.iVisible, bListed, fWeight));
+        EXPECT_EQ(bListed, c.bListed);
+        EXPECT_EQ(fWeight, 1.0f);
+    }
+    EXPECT_FALSE(xDefault.LayerStateInfo(xMaster.m_xSystem, Tolva_GetHashID("Other"), ZT_ITEMVISIBLE_EQUIP, bListed, fWeight));
+    xMaster.m_xOwner.SetLayerHandler(nullptr);
+    LayerSystem::Shutdown();
 }
 
 // Swapping to 0xC15510B7 empties the on-hand: the weapon stows and nothing
@@ -1725,8 +1877,8 @@ TEST_F(ZT_EquipmentTest, TheClientsLayersFollowTheCurrentItemsPercept)
     EXPECT_EQ(Refreshes(), 3u) << "empty hands, once";
     EXPECT_EQ(xClient.GetLastPerceptType(), xClient.GetEmptyHandsType());
     // The layer handler's part: the item's layer runs and reports ready.
+    m_xNeighbours.m_axLayerStates[0xA60000B2u] = {~0u, 1.0f};
     auto const DrawWithLayers = [](System& rxSystem) {
-        rxSystem.SetLayer(0, 1.0f, true);
         rxSystem.SwapOnHandToItem(kuRifle, false, false);
         for (unsigned int u = 0; u < 8; ++u)
         {

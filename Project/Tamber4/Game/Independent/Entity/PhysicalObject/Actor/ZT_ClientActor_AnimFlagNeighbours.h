@@ -4,13 +4,12 @@
 // behind one installable object. The defaults answer from the built systems
 // where they exist (the animation's last-frame flags, the layer handler's
 // full-body layers, the shake system, the vertebrate handler's footsteps,
-// the local player's bullet camera, the melee kill camera's facts as the
-// actor's move tests took them on the main thread)
+// the local player's bullet camera, the hands' equipment, the melee kill
+// camera's facts as the actor's move tests took them on the main thread)
 // and as the absence of the others would (docs/ARCHITECTURE.md,
 // placeholders; on the right, the system that will answer):
 //
 //   animation events from flags                    the animation layer
-//   the equipment's item flags and its flag step   the equipment sync
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -65,15 +64,11 @@ public:
     virtual void TriggerEventsFromFlags(ZT_ClientEntity_Actor& rxActor, uint64_t uFlags);
     virtual bool GetFootStepFlags(ZT_ClientEntity_Actor const& rxActor, uint64_t& ruFlags);
 
-    // The equipment: its own item flags (by default the actor's hands,
-    // equipment 0: its current item's model's flags) and the flags handed
-    // to it. The hand-over does nothing by default: the hands would take
-    // the frame's flags as their animation flags, and an owner without
-    // item layers counts its layer progress as complete, so a placing
-    // chain would lay a mine a frame while no item animation raises the
-    // placement flag at its moment.
+    // The equipment: its own item flags and the flags handed to it (by
+    // default the actor's hands, equipment 0: its current item's model's
+    // flags; the hands take the frame's flags as their animation flags).
     virtual uint64_t GetItemAnimFlags(ZT_ClientEntity_Actor const& rxActor);
-    virtual void HandleEquipmentAnimFlags(ZT_ClientEntity_Actor&, uint64_t /*uFlags*/) {}
+    virtual void HandleEquipmentAnimFlags(ZT_ClientEntity_Actor& rxActor, uint64_t uFlags);
 
     // The animation layer handler shut down (a passenger's death; by
     // default the actor's layer handler).

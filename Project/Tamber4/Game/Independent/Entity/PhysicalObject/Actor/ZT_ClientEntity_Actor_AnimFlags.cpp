@@ -181,6 +181,11 @@ uint64_t ZT_ClientActor_AnimFlagNeighbours::GetItemAnimFlags(ZT_ClientEntity_Act
     return rxActor.GetEquipment(0).GetItemAnimFlags();
 }
 
+void ZT_ClientActor_AnimFlagNeighbours::HandleEquipmentAnimFlags(ZT_ClientEntity_Actor& rxActor, uint64_t uFlags)
+{
+    rxActor.GetEquipment(0).HandleAnimFlags(uFlags);
+}
+
 void ZT_ClientActor_AnimFlagNeighbours::ShutdownLayerHandler(ZT_ClientEntity_Actor& rxActor)
 {
     if (Tolva_Animation_Layer_Handler* const pxLayer = rxActor.GetLayerHandler())

@@ -824,9 +824,9 @@ TEST_F(ZTClientActorEquipment, TheInputHandlersOffHandQuestionsReadTheHands)
 }
 
 // The actor's flag step reads the hands' item flags: none while the current
-// item's model has no layer of its own, none without hands. Flags the hands
-// take keep their layer-ready bit (the sample owner names no equipment
-// layers).
+// item's model has no layer of its own, none without hands. It hands the
+// frame's flags to the hands, which keep their layer-ready bit (the sample
+// owner names no equipment layers) and act on them.
 TEST_F(ZTClientActorEquipment, TheFlagStepReadsTheHandsItemFlags)
 {
     using N = ZT_ClientActor_AnimFlagNeighbours;
@@ -834,12 +834,15 @@ TEST_F(ZTClientActorEquipment, TheFlagStepReadsTheHandsItemFlags)
     Actor& rxActor = Player(5275, true, kuRifle);
     ZT_Equipment_Interface& rxHands = rxActor.GetEquipment(0);
     EXPECT_EQ(0u, N::Get().GetItemAnimFlags(rxActor));
-    rxHands.HandleAnimFlags(System::kuAnimHoldFire);
+    N::Get().HandleEquipmentAnimFlags(rxActor, System::kuAnimHoldFire);
     EXPECT_EQ(System::kuAnimHoldFire | System::kuAnimLayerReady, rxHands.GetSystem()->GetAnimFlags());
     EXPECT_TRUE(rxHands.GetSystem()->IsLayerReady());
+    N::Get().HandleEquipmentAnimFlags(rxActor, System::kuAnimStowAtOnce);
+    EXPECT_EQ(nullptr, rxHands.GetSystem()->GetCurrentItem()) << "the rifle is put away at once";
 
     Actor xBare(Actor::kusClassID, 5276);
     EXPECT_EQ(0u, N::Get().GetItemAnimFlags(xBare));
+    N::Get().HandleEquipmentAnimFlags(xBare, System::kuAnimStowAtOnce);
 }
 
 // At death the hands stop aiming; only the local player's weapon is asked
