@@ -109,11 +109,15 @@ bool WaitForTheHostsPlayerPastItsSpawnProtection(Tolva_Program_Processes& rxGrou
             return false;
     return true;
 }
+
+std::vector<std::vector<unsigned char>> CorpusDatagrams();
+void SendDatagrams(unsigned short usPort, std::vector<std::vector<unsigned char>> const& axDatagrams);
 } // namespace Tolva_Program_LanMatch_Test_Local
 
-// The joiner finds the host and joins; the host names the player. Killed
-// mid-match, the joiner goes silent: the host reports the drop once its
-// time-out has passed and goes on playing.
+// The joiner finds the host and joins; the host names the player. Damaged
+// and foreign datagrams from a stranger mid-match are said by the host, and
+// both play on. Killed mid-match, the joiner goes silent: the host reports
+// the drop once its time-out has passed and goes on playing.
 TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
 {
     using namespace Tolva_Program_LanMatch_Test_Local;
@@ -187,6 +191,17 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
         EXPECT_EQ(rszLine.find("Match: player 9999999"), std::string::npos) << rszLine;
         EXPECT_EQ(rszLine.find("create stream cut short"), std::string::npos) << rszLine;
     }
+
+    // The fuzz corpora's datagrams from a stranger: the host says it dropped
+    // them, and each machine goes on seeing the other's player after that.
+    SendDatagrams(usPort, CorpusDatagrams());
+    int const iDropSaid = xGroup.WaitFor(uHost, " dropped (1 so far)", static_cast<unsigned>(iSteered) + 1);
+    ASSERT_GE(iDropSaid, 0) << "the host said nothing of the stranger's datagrams";
+    EXPECT_GE(xGroup.WaitFor(uHost, "Match: player 1001 at (", static_cast<unsigned>(iDropSaid) + 1), 0);
+    int const iJoinerAfter = static_cast<int>(xGroup.Lines(uJoiner).size());
+    EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: player 1000 at (", static_cast<unsigned>(iJoinerAfter)), 0);
+    for (std::string const& rszLine : xGroup.Lines(uJoiner))
+        EXPECT_EQ(rszLine.find("Match: lost the host"), std::string::npos) << rszLine;
 
     xGroup.Kill(uJoiner);
     int const iLeft = xGroup.WaitFor(uHost, "Match: player 1001 left", static_cast<unsigned>(iJoined));
@@ -359,7 +374,8 @@ std::vector<std::string> HostWithHashes(unsigned short usPort, char const* szHom
 } // namespace Tolva_Program_LanMatch_Test_Local
 
 // The fuzz corpora's datagrams sent into a hosting game change nothing in its
-// world: its hashes are those of a host that received none.
+// world: its hashes are those of a host that received none. It says it
+// dropped them.
 TEST(Tolva_Program_LanMatch, CorpusDatagramsChangeNothingOnTheHost)
 {
     using namespace Tolva_Program_LanMatch_Test_Local;
@@ -381,6 +397,7 @@ TEST(Tolva_Program_LanMatch, CorpusDatagramsChangeNothingOnTheHost)
     SendDatagrams(usPort, axDatagrams);
     EXPECT_EQ(xGroup.WaitForEnd(uFuzzed), 0);
     EXPECT_EQ(HashLines(xGroup.Lines(uFuzzed)), axQuiet);
+    EXPECT_GE(xGroup.WaitFor(uFuzzed, " dropped (1 so far)"), 0);
     EXPECT_GE(xGroup.WaitFor(uFuzzed, "tamber4: ran 240 frames"), 0);
 }
 

@@ -114,6 +114,9 @@ public:
     void RestartBandwidthInterval();
     unsigned GetDirectSendBytes() const { return m_uDirectSendBytes; }
     unsigned GetDirectReceiveBytes() const { return m_uDirectReceiveBytes; }
+    // Datagrams of no connection that nothing here reads (damaged or foreign),
+    // since start-up or the last Test_Reset.
+    unsigned GetForeignPacketsDropped() const { return m_uForeignPacketsDropped; }
     void SetConnectionsTimeOutEnabled(bool bEnabled) { m_bDoConnectionTimeouts = bEnabled; }
     void SetConnectionsTimeOutLimit(unsigned uMilliseconds) { m_uNetConnectionTimeOut = uMilliseconds; }
     bool IsConnectionsTimeOutEnabled() const { return m_bDoConnectionTimeouts; }
@@ -169,6 +172,7 @@ private:
     void UpdateBandwidthStats();
     void SendOnMachine(unsigned uMachine, bool bSequenced, unsigned uSize);
     void DestroyFailedSocket();
+    void DropForeignPacket(unsigned uAddress, unsigned short usPort, unsigned uSize, bool bDamaged);
     void DeleteLANSessions();
     float NowSeconds() const { return static_cast<float>(Now()) / 1000.0f; }
 
@@ -202,6 +206,7 @@ private:
     int m_iPacketHeaderSize = 0;
     unsigned m_uDirectSendBytes = 0;
     unsigned m_uDirectReceiveBytes = 0;
+    unsigned m_uForeignPacketsDropped = 0;
     unsigned m_uSendBPS = 0;
     unsigned m_uReceiveBPS = 0;
     unsigned m_uReliableSendMsgsPerSec = 0;

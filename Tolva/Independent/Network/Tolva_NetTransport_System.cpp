@@ -225,6 +225,7 @@ void Tolva_NetTransport::Test_Reset()
     m_bDoConnectionTimeouts = true;
     m_uNetConnectionTimeOut = System::kuDefaultTimeOutMs;
     m_fTimeBetweenBandwidthCalculations = 5.0f;
+    m_uForeignPacketsDropped = 0;
     UseFrameClock();
 }
 
@@ -631,7 +632,10 @@ void Tolva_NetTransport::HandleMessage(unsigned uAddress, unsigned short usPort,
     unsigned char const* pucData = static_cast<unsigned char const*>(pData);
     if (Tolva_NetWire::Get16(pucData) == 0 &&
         Tolva_NetWire::Get16(pucData + 2) != System::ComputePacketChecksum(pucData, uSize))
+    {
+        DropForeignPacket(uAddress, usPort, uSize, true);
         return;
+    }
     if (Tolva_NetWire::Get16(pucData + 4) == Tolva_NetPacket::kusLatencyList)
     {
         if (uSize < 8)
@@ -651,7 +655,24 @@ void Tolva_NetTransport::HandleMessage(unsigned uAddress, unsigned short usPort,
         System::HandleClientLatencies(pucData + 8, uSize - 8);
         return;
     }
-    System::Platform_HandleMessage(uAddress, usPort, pData, uSize);
+    if (System::Platform_HandleMessage(uAddress, usPort, pData, uSize) == 0)
+        DropForeignPacket(uAddress, usPort, uSize, false);
+}
+
+void Tolva_NetTransport::DropForeignPacket(unsigned uAddress, unsigned short usPort, unsigned uSize, bool bDamaged)
+{
+    ++m_uForeignPacketsDropped;
+    // A line for the first and then one at each tenfold count: strays on the
+    // local network, or a flood of them, cannot fill the console.
+    unsigned uMark = 1;
+    while (uMark < m_uForeignPacketsDropped && uMark <= 0xFFFFFFFFu / 10u)
+        uMark *= 10u;
+    if (uMark != m_uForeignPacketsDropped)
+        return;
+    Tolva_CommandConsole::Printf("Network: %s packet of %u bytes from %u.%u.%u.%u:%u dropped (%u so far)",
+                                 bDamaged ? "damaged" : "foreign", uSize, uAddress >> 24, (uAddress >> 16) & 0xFFu,
+                                 (uAddress >> 8) & 0xFFu, uAddress & 0xFFu, static_cast<unsigned>(usPort),
+                                 m_uForeignPacketsDropped);
 }
 
 void Tolva_NetTransport_System::HandleClientLatencies(unsigned char const* pucData, unsigned uSize)

@@ -484,6 +484,46 @@ TEST_F(Tolva_NetTransport_TwoMachines, LatencyListsAreTakenOnlyFromTheServer)
     }
 }
 
+// A stranger's datagrams that no connection owns, damaged (a wrong checksum)
+// or foreign (a type nothing here reads), are dropped and said: a line for
+// the first and at each tenfold count, never one a packet. The connection to
+// the server goes on carrying messages.
+TEST_F(Tolva_NetTransport_TwoMachines, AStrangersDamagedAndForeignPacketsAreDroppedAndSaid)
+{
+    Tolva_CommandConsole::EarlyInitialise();
+    Connect();
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    std::vector<unsigned char> xForeign(12, 0x5A);
+    Tolva_NetWire::Put16(xForeign.data(), 0);
+    Tolva_NetWire::Put16(xForeign.data() + 4, 0xF009);
+    Tolva_NetWire::Put16(xForeign.data() + 2, Tolva_NetTransport_System::ComputePacketChecksum(xForeign.data(), 12));
+    std::vector<unsigned char> xDamaged = xForeign;
+    xDamaged[2] ^= 0xFF;
+    Tolva_TestLoopbackPeer xStranger;
+    unsigned short const usClientPort = m_pxClient->GetPort();
+    for (unsigned u = 0; u < 12; ++u)
+    {
+        std::vector<unsigned char> const& rxPacket = u == 0 ? xDamaged : xForeign;
+        ASSERT_TRUE(xStranger.SendTo(usClientPort, rxPacket.data(), rxPacket.size()));
+        ASSERT_TRUE(PumpUntil([&] { return m_xClient.GetForeignPacketsDropped() == u + 1; }, {xStranger.GetHandle()})) << u;
+    }
+    std::vector<std::wstring> xSaid;
+    for (std::wstring const& xLine : Tolva_CommandConsole_TestSupport::StoredLines())
+        if (xLine.find(L"Network: ") != std::wstring::npos)
+            xSaid.push_back(xLine);
+    ASSERT_EQ(xSaid.size(), 2u);
+    EXPECT_NE(xSaid[0].find(L"damaged packet of 12 bytes from 127.0.0.1:"), std::wstring::npos) << xSaid[0];
+    EXPECT_NE(xSaid[0].find(L"(1 so far)"), std::wstring::npos) << xSaid[0];
+    EXPECT_NE(xSaid[1].find(L"foreign packet of 12 bytes"), std::wstring::npos) << xSaid[1];
+    EXPECT_NE(xSaid[1].find(L"(10 so far)"), std::wstring::npos) << xSaid[1];
+    EXPECT_EQ(Server().GetForeignPacketsDropped(), 0u);
+
+    Tolva_Message* pxMessage = Reliable(302, TOLVA_MSGTARGET_SERVER);
+    m_xClient.SendMessageToServer(pxMessage);
+    Tolva_Network::DestroyMessage(pxMessage);
+    EXPECT_TRUE(PumpUntil([] { return Delivered("server 302"); }));
+}
+
 TEST(Tolva_NetTransport_ThreeMachines, LatencyListsGoToOneClientPerTurnEvery1000Milliseconds)
 {
     constexpr unsigned kuStartMs = 2000000;
