@@ -404,6 +404,37 @@ TEST_F(Tolva_Animation_IKTest, SmallCharactersAndZeroWeightGetNoIK)
     EXPECT_EQ(BoneRotation(1), xHip);
 }
 
+// An animation runs its attached solver once per bone-data version, only
+// while IK is enabled; a new instance starts without one.
+TEST_F(Tolva_Animation_IKTest, TheAnimationRunsItsSolverOncePerVersionWhileEnabled)
+{
+    FixedTargetChain xLeg(m_aiLeg, 3);
+    xLeg.SetFlag(Tolva_Animation_IK_Chain::ROOT_MOVEMENT, true);
+    xLeg.m_xWanted = Tolva_AVector3(0.0f, -0.7f, 0.0f);
+    Tolva_Animation_IK_Solver xSolver;
+    xSolver.AddChain(xLeg, 1);
+    EXPECT_EQ(nullptr, m_xAnimation.GetIKSolver());
+    EXPECT_TRUE(m_xAnimation.IsIKEnabled());
+    m_xAnimation.RunIKSolver(2, m_xTween);   // detached: nothing
+    EXPECT_EQ(0.0f, xSolver.GetRootOffset().y);
+    m_xAnimation.SetIKSolver(&xSolver);
+    m_xAnimation.RunIKSolver(2, m_xTween);
+    float const fFirst = xSolver.GetRootOffset().y;
+    EXPECT_GT(fFirst, 0.0f);
+    EXPECT_EQ(2u, m_xAnimation.GetIKStamp());
+    m_xAnimation.RunIKSolver(2, m_xTween);   // same version: not again
+    EXPECT_EQ(fFirst, xSolver.GetRootOffset().y);
+    m_xAnimation.SetIKEnabled(false);
+    m_xAnimation.RunIKSolver(3, m_xTween);
+    EXPECT_EQ(fFirst, xSolver.GetRootOffset().y);
+    m_xAnimation.SetIKEnabled(true);
+    m_xAnimation.RunIKSolver(3, m_xTween);
+    EXPECT_GT(xSolver.GetRootOffset().y, fFirst);
+    m_xAnimation.Initialise();
+    EXPECT_EQ(nullptr, m_xAnimation.GetIKSolver());
+    EXPECT_EQ(0u, m_xAnimation.GetIKStamp());
+}
+
 // Ground: a plane through the origin with an upward unit normal (y is down).
 struct Ground
 {
