@@ -585,7 +585,15 @@ void Tolva_Animation::UpdateBones(Tolva_Animation_ControllerData::Tolva_Animatio
 void Tolva_Animation::UpdateCoarseBoundingSphere()
 {
     unsigned int const uBefore = m_xBounds.GetNumSphereUpdates();
-    m_xBounds.UpdateCoarseBoundingSphere(*this, m_pxAttachments);
+    // The box follows the root the IK solver moves while it has weight.
+    Tolva_Vector_3 xIKOffset;
+    bool const bIKOffset = m_pxIKSolver && m_pxIKSolver->m_fWeight > 0.0f;
+    if (bIKOffset)
+    {
+        Tolva_AVector3 const& rxOffset = m_pxIKSolver->GetRootOffset();
+        xIKOffset = Tolva_Vector_3(rxOffset.x, rxOffset.y, rxOffset.z);
+    }
+    m_xBounds.UpdateCoarseBoundingSphere(*this, m_pxAttachments, bIKOffset ? &xIKOffset : nullptr);
     if (m_xBounds.GetNumSphereUpdates() == uBefore)
         return;
     Tolva_Bounding_Box const& rxBox = m_xBounds.GetBox();
