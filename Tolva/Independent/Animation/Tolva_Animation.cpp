@@ -1,5 +1,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 
+#include "Tolva/Independent/Animation/IK/Tolva_Animation_IK_Solver.h"
+
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
@@ -275,6 +277,14 @@ void Tolva_Animation::SetMaterialModifier(Tolva_Animation_MaterialCallback const
     m_bOwnsMaterialModifier = pxModifier && bOwned;
 }
 
+void Tolva_Animation::RunIKSolver(unsigned int uBoneDataVersion, Tolva_Hierarchy_Tween& rxTween) const
+{
+    if (!m_pxIKSolver || !m_bIKEnabled || m_uIKStamp == uBoneDataVersion)
+        return;
+    m_uIKStamp = uBoneDataVersion;
+    m_pxIKSolver->UpdateBones(*this, rxTween);
+}
+
 void Tolva_Animation::Initialise()
 {
     m_iTimersFrameStamp = -1;
@@ -282,6 +292,9 @@ void Tolva_Animation::Initialise()
     InvalidateBonesUpdateFrameStamp();
     m_uOwnerGuid = kuNoOwner;
     m_fAlpha = 1.0f;
+    m_pxIKSolver = nullptr;
+    m_uIKStamp = 0;
+    m_bIKEnabled = true;
     SetMaterialModifier(nullptr, false);
     m_pxAttachedTo = nullptr;
     m_bUpdateOnce = m_bUpdatedOnce = false;
@@ -572,7 +585,15 @@ void Tolva_Animation::UpdateBones(Tolva_Animation_ControllerData::Tolva_Animatio
 void Tolva_Animation::UpdateCoarseBoundingSphere()
 {
     unsigned int const uBefore = m_xBounds.GetNumSphereUpdates();
-    m_xBounds.UpdateCoarseBoundingSphere(*this, m_pxAttachments);
+    // The box follows the root the IK solver moves while it has weight.
+    Tolva_Vector_3 xIKOffset;
+    bool const bIKOffset = m_pxIKSolver && m_pxIKSolver->m_fWeight > 0.0f;
+    if (bIKOffset)
+    {
+        Tolva_AVector3 const& rxOffset = m_pxIKSolver->GetRootOffset();
+        xIKOffset = Tolva_Vector_3(rxOffset.x, rxOffset.y, rxOffset.z);
+    }
+    m_xBounds.UpdateCoarseBoundingSphere(*this, m_pxAttachments, bIKOffset ? &xIKOffset : nullptr);
     if (m_xBounds.GetNumSphereUpdates() == uBefore)
         return;
     Tolva_Bounding_Box const& rxBox = m_xBounds.GetBox();

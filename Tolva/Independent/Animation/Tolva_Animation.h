@@ -38,6 +38,7 @@ class Tolva_Animation;
 class Tolva_AnimationAttachment;
 class Tolva_AnimationAttachment_RenderCB;
 class Tolva_Animation_BoneDataModifier;
+class Tolva_Animation_IK_Solver;
 class Tolva_Animation_MaterialCallback;
 struct Tolva_Animation_SoundInstance;
 class Tolva_Hierarchy_Anim;
@@ -278,6 +279,18 @@ public:
     // bone update calls it).
     void RunBoneDataModifiers(int iFirst, int iLast) const;
 
+    // The inverse-kinematics solver run after the bone-data modifiers (not
+    // owned; null detaches it). It runs at most once per bone-data version,
+    // only while enabled, on full-skin updates outside the lowest band.
+    void SetIKSolver(Tolva_Animation_IK_Solver* pxSolver) { m_pxIKSolver = pxSolver; }
+    Tolva_Animation_IK_Solver* GetIKSolver() const { return m_pxIKSolver; }
+    void SetIKEnabled(bool bEnabled) { m_bIKEnabled = bEnabled; }
+    bool IsIKEnabled() const { return m_bIKEnabled; }
+    unsigned int GetIKStamp() const { return m_uIKStamp; }
+    // The controller data's bone update: runs the solver on the root tween
+    // store when the stamp lags the version (and then catches it up).
+    void RunIKSolver(unsigned int uBoneDataVersion, Tolva_Hierarchy_Tween& rxTween) const;
+
     // The facial handler: linked both ways; the previous one is unbound.
     void SetFacialAnimationHandler(Tolva_FacialAnimation_AnimationHandler* pxHandler);
     Tolva_FacialAnimation_AnimationHandler* GetFacialAnimationHandler() const { return m_pxFacialHandler; }
@@ -434,6 +447,9 @@ private:
     unsigned int m_uTransformChangeCounter = 0;
     int m_iTimersFrameStamp = -1;
     unsigned int m_uOwnerGuid = kuNoOwner;
+    Tolva_Animation_IK_Solver* m_pxIKSolver = nullptr;
+    mutable unsigned int m_uIKStamp = 0;
+    bool m_bIKEnabled = true;
     float m_fProjectedSize = 1e30f;
     Tolva_Animation* m_pxAttachedTo = nullptr;
     Tolva_Animation_SoundInstance* m_pxSoundInstances = nullptr;

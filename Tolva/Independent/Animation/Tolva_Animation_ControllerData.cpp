@@ -362,8 +362,10 @@ void Tolva_Animation_ControllerData::UpdateBoneData(Tolva_Animation const* pxAni
     if (m_pxRoot && m_pxRoot->IsActive())
         m_pxRoot->TweenBoneData(*pxSkin, uFirst, uLastComputed, uLast, 1.0f, false, nullptr);
     m_uBonesUpdatedVersion = m_uBoneDataVersion;
-    // On the bones just mixed. (Instances carry no IK solver yet.)
+    // On the bones just mixed, then the instance's IK solver on a full pose.
     pxAnimation->RunBoneDataModifiers(static_cast<int>(uFirst), static_cast<int>(uLastComputed));
+    if (eLevel != LOD_BAND_2 && uLast == uSkinLast && m_pxRoot && m_pxRoot->GetTweenStore())
+        pxAnimation->RunIKSolver(m_uBoneDataVersion, *m_pxRoot->GetTweenStore());
 }
 
 void Tolva_Animation_ControllerData::UpdateZerothBone(Tolva_Animation const* pxAnimation)

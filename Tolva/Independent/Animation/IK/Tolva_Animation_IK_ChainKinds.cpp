@@ -181,6 +181,15 @@ void Tolva_Animation_IK_Chain_MarkerPoint::SetMatrixOffset(Tolva_Matrix_3x3 cons
     m_bHasOrientationOffset = true;
 }
 
+void Tolva_Animation_IK_Chain_MarkerPoint::SetAnimation(Tolva_Animation const* pxAnimation)
+{
+    if (pxAnimation == m_pxAnimation)
+        return;
+    m_pxAnimation = pxAnimation;
+    m_bAttachmentLookedUp = false;
+    m_iMarkerRootAttachment = -1;
+}
+
 bool Tolva_Animation_IK_Chain_MarkerPoint::CalculateTarget()
 {
     if (!m_pxAnimation || !m_pxLastLink)

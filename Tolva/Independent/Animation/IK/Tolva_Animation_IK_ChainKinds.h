@@ -82,6 +82,10 @@ public:
     bool CalculateTarget() override;
     void SetMatrixOffset(Tolva_Matrix_3x3 const& rxOffset);
     unsigned int GetMarkerHash() const { return m_uMarkerHash; }
+    // The animation whose marker the limb reaches for (its attachment is
+    // looked up afresh).
+    void SetAnimation(Tolva_Animation const* pxAnimation);
+    Tolva_Animation const* GetAnimation() const { return m_pxAnimation; }
     bool GetUseMarkerOrientation() const { return m_bUseMarkerOrientation; }
 
 private:

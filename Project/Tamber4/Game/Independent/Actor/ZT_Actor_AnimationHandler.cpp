@@ -1,9 +1,15 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_IK_LOSFunctor.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Constants.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ClientEntity_Turret.h"
+#include "Tolva/Independent/Animation/IK/Tolva_Animation_IK_ChainKinds.h"
 #include "Tolva/Independent/Animation/IK/Tolva_Animation_IK_Solver.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_IK_Template.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Entity/Ragdoll/Tolva_Ragdoll_Wrapper.h"
@@ -30,11 +36,55 @@ constexpr unsigned int kuFacialCapacity = 128;
 // animation system's table is shared by every actor's worker.
 std::mutex g_pxFacialAnimHandlerMutex;
 
+constexpr unsigned int kuInteractionMovingRoot = 1u << 14;
+
 inline bool Reduced(ZT_Actor_AnimationFacts const& rxFacts) { return (rxFacts.uStateFlags & kuStateReducedAnimation) != 0; }
 inline bool Incapacitated(ZT_Actor_AnimationFacts const& rxFacts) { return rxFacts.uStance == ZT_ACTORSTANCE_INCAPACITATED; }
 }  // namespace ZT_Actor_AnimationHandler_Local
 
 using namespace ZT_Actor_AnimationHandler_Local;
+
+// ---------------------------------------------------------------------------
+// Foot probes.
+
+namespace ZT_Actor_AnimationHandler_Local
+{
+namespace
+{
+struct ProbeWalk
+{
+    ZT_IK_LOSFunctor const* pxFunctor;
+    Tolva_LOS_InputData const* pxQuery;
+    Tolva_LOS_OutputData* pxAnswer;
+    bool bHit;
+};
+
+bool VisitProbeEntity(void* pContext, Tolva_LOS_Entity const& rxEntity)
+{
+    auto& rxWalk = *static_cast<ProbeWalk*>(pContext);
+    if (rxEntity.pfnLOSTest && !rxWalk.pxFunctor->ShouldIgnore(rxEntity.uGuid))
+        rxWalk.bHit |= rxEntity.pfnLOSTest(rxEntity.pEntity, rxWalk.pxQuery, rxWalk.pxAnswer);
+    return true;
+}
+} // namespace
+} // namespace ZT_Actor_AnimationHandler_Local
+
+bool ZT_IK_LOSFunctor::ShouldIgnore(unsigned int uGuid) const
+{
+    if (!m_uGuid || uGuid == m_uGuid)
+        return true;
+    ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
+    return pxActor && !pxActor->IsADeadBody();
+}
+
+bool ZT_IK_LOSFunctor::Test(Tolva_LOS_InputData const& rxQuery, Tolva_LOS_OutputData& rxAnswer)
+{
+    if (!m_uGuid || !Tolva_LOS::s_xPopulations.pfnForEachEntity)
+        return false;
+    ProbeWalk xWalk{this, &rxQuery, &rxAnswer, false};
+    Tolva_LOS::s_xPopulations.pfnForEachEntity(&VisitProbeEntity, &xWalk);
+    return xWalk.bHit;
+}
 
 ZT_Actor_AnimationHandler::ZT_Actor_AnimationHandler(unsigned int uGuid, bool bPlayer)
     : m_uGuid(uGuid), m_bPlayer(bPlayer), m_pxIKSolver(new Tolva_Animation_IK_Solver)
@@ -69,7 +119,19 @@ ZT_Actor_AnimationFacts ZT_Actor_AnimationHandler::GatherFacts(ZT_ClientEntity_A
     xFacts.bInCombat = rxActor.IsInCombat();
     unsigned int uMove = 0;
     xFacts.bMoveInProgress = rxActor.GetCurrentMoveID(uMove);
+    xFacts.bFalling = rxActor.IsFalling();
+    xFacts.bGrappleKill = rxActor.IsBeingGrappleKilled();
+    xFacts.bMounting = rxActor.IsMounting();
+    xFacts.bDismounting = rxActor.IsDismounting();
+    if (xFacts.bMounted)
+        if (ZT_ClientEntity_Turret* const pxTurret = ZT_ClientEntity_Turret::Find(rxActor.GetMountedTurret()))
+            xFacts.pxArmTargetAnimation = pxTurret->GetCurrentItemAnimation();
     return xFacts;
+}
+
+ZT_Actor_AnimationHandler* ZT_Actor_AnimationHandler::Find(ZT_ClientEntity_Actor const& rxActor)
+{
+    return dynamic_cast<ZT_Actor_AnimationHandler*>(static_cast<ZT_ClientActor_Handler*>(rxActor.GetAnimationHandler()));
 }
 
 // -------------------------------------------------------------------------
@@ -177,7 +239,10 @@ void ZT_Actor_AnimationHandler::Update(bool bLinked, ZT_Actor_AnimationFacts con
         if (!rxFacts.bDead && !IsRagdoll() && !bSuspended)
             UpdateAnimationState(rxFacts);
         if (rxFacts.bSeatedInVehicle)
-            UpdateIKSolver(fGameTimeStep);
+        {
+            UpdateIKSolver(rxFacts, fGameTimeStep);
+            UpdateIKChainsStatus(rxFacts, false);
+        }
         return;
     }
     if (IsRagdoll())
@@ -188,7 +253,10 @@ void ZT_Actor_AnimationHandler::Update(bool bLinked, ZT_Actor_AnimationFacts con
         UpdateAnimationState(rxFacts);
     }
     if (!Reduced(rxFacts))
-        UpdateIKSolver(fGameTimeStep);
+    {
+        UpdateIKSolver(rxFacts, fGameTimeStep);
+        UpdateIKChainsStatus(rxFacts, false);
+    }
     if (m_uTimedValue)
     {
         m_fTimedValueTimer -= fGameTimeStep;
@@ -234,13 +302,144 @@ bool ZT_Actor_AnimationHandler::InitialiseIKSolver(ZT_Actor_AnimationFacts const
         m_pxIKSolver->Clear();
     DisableIKSolver();
     if (rxFacts.uStance != ZT_ACTORSTANCE_PRONE)
-        m_afFootPlantWeights[0] = 0.5f;   // the default set-up's first foot-plant weight
-    bool const bUpright = rxFacts.uStance == ZT_ACTORSTANCE_CROUCHING || rxFacts.uStance == ZT_ACTORSTANCE_STANDING;
-    m_afFootPlantWeights[1] = bUpright ? 0.5f : 0.0f;
-    m_afFootPlantWeights[2] = rxFacts.uStance == ZT_ACTORSTANCE_CROUCHING ? 1.0f : 0.0f;
+        SetIKSolverDefault(rxFacts);
+    UpdateIKChainsStatus(rxFacts, true);
     EnableIKSolver(false);
     ++m_uIKReinitialisations;
     return true;
+}
+
+void ZT_Actor_AnimationHandler::SetIKSolverDefault(ZT_Actor_AnimationFacts const& rxFacts)
+{
+    Tolva_Animation* const pxAnimation = GetAnimation();
+    if (Tolva_Animation_IK_Template const* const pxTemplate = Tolva_Animation_IK_Template_System::FindTemplate(kuIKTemplateHash))
+        pxTemplate->SetupIKSolver(m_pxIKSolver.get(), pxAnimation);
+    for (unsigned int const uLeg : {kuLeftLegChain, kuRightLegChain})
+        if (auto* const pxLeg = dynamic_cast<Tolva_Animation_IK_Chain_LOS*>(m_pxIKSolver->FindChain(uLeg)))
+        {
+            pxLeg->m_xIgnoreGuids.assign(1, m_uGuid);
+            pxLeg->SetCustomTester(new ZT_IK_LOSFunctor(m_uGuid));
+        }
+    for (unsigned int const uArm : {kuLeftArmChain, kuRightArmChain})
+    {
+        auto* const pxArm = dynamic_cast<Tolva_Animation_IK_Chain_MarkerPoint*>(m_pxIKSolver->FindChain(uArm));
+        if (!pxArm)
+            continue;
+        if (uArm == kuRightArmChain)
+            pxArm->SetFlag(kusMountedArmOption, rxFacts.bMounted);
+        if (rxFacts.bMounted)
+        {
+            if (rxFacts.pxArmTargetAnimation)
+                pxArm->SetAnimation(rxFacts.pxArmTargetAnimation);
+        }
+        else
+        {
+            pxArm->Disable(true, Tolva_Animation_IK_Chain::DISABLE_BY_OWNER);
+            if (uArm == kuRightArmChain)
+                pxArm->SetAnimation(pxAnimation);
+        }
+    }
+    m_afFootPlantWeights[0] = 0.5f;
+}
+
+void ZT_Actor_AnimationHandler::UpdateIKChainsStatus(ZT_Actor_AnimationFacts const& rxFacts, bool bReinitialising)
+{
+    if (!GetAnimation())
+        return;
+    SetLegChainsStatus(rxFacts, bReinitialising);
+    SetArmChainsStatus(rxFacts, bReinitialising);
+}
+
+void ZT_Actor_AnimationHandler::SetLegChainsStatus(ZT_Actor_AnimationFacts const& rxFacts, bool bReinitialising)
+{
+    bool const bProne = rxFacts.uStance == ZT_ACTORSTANCE_PRONE;
+    bool const bBlocked = rxFacts.bFalling || bProne || Reduced(rxFacts) ||
+                          (GetAnimation()->GetControllerData().GetFlagsForLastFrame() & kuNoLegIKAnimFlag) != 0;
+    bool const bUpright = rxFacts.uStance == ZT_ACTORSTANCE_CROUCHING || rxFacts.uStance == ZT_ACTORSTANCE_STANDING;
+    m_afFootPlantWeights[1] = bUpright ? 0.5f : 0.0f;
+    m_afFootPlantWeights[2] = rxFacts.uStance == ZT_ACTORSTANCE_CROUCHING ? 1.0f : 0.0f;
+    bool const bMovingRoot = rxFacts.uMovementSpeed != ZT_MOVEMENTSPEED_IDLE && (rxFacts.uInteractionFlags & kuInteractionMovingRoot);
+    bool const bRootMovement = !rxFacts.bGrappleKill && (!bMovingRoot || bProne);
+    for (unsigned int const uLeg : {kuLeftLegChain, kuRightLegChain})
+    {
+        Tolva_Animation_IK_Chain* const pxLeg = m_pxIKSolver->FindChain(uLeg);
+        if (!pxLeg)
+            continue;
+        if (bReinitialising && bBlocked)
+            pxLeg->Disable(true, Tolva_Animation_IK_Chain::DISABLE_BY_OWNER);
+        else
+            m_pxIKSolver->SetChainEnabled(uLeg, !bBlocked);
+        pxLeg->SetFlag(Tolva_Animation_IK_Chain::ROOT_MOVEMENT, bRootMovement);
+    }
+}
+
+void ZT_Actor_AnimationHandler::SetArmChainsStatus(ZT_Actor_AnimationFacts const& rxFacts, bool bReinitialising)
+{
+    if (rxFacts.bMounted || rxFacts.bMounting)
+    {
+        for (unsigned int const uArm : {kuLeftArmChain, kuRightArmChain})
+        {
+            auto* const pxArm = dynamic_cast<Tolva_Animation_IK_Chain_MarkerPoint*>(m_pxIKSolver->FindChain(uArm));
+            if (!pxArm)
+                continue;
+            m_pxIKSolver->SetChainEnabled(uArm, !rxFacts.bDismounting);
+            // Without the turret's animation the chain keeps its target.
+            if (rxFacts.pxArmTargetAnimation)
+                pxArm->SetAnimation(rxFacts.pxArmTargetAnimation);
+        }
+        return;
+    }
+    // Off the turret no arm keeps reaching into the turret's animation,
+    // which may be gone by now.
+    if (auto* const pxLeft = dynamic_cast<Tolva_Animation_IK_Chain_MarkerPoint*>(m_pxIKSolver->FindChain(kuLeftArmChain)))
+        pxLeft->SetAnimation(GetAnimation());
+    auto* const pxRight = dynamic_cast<Tolva_Animation_IK_Chain_MarkerPoint*>(m_pxIKSolver->FindChain(kuRightArmChain));
+    if (!pxRight)
+        return;
+    if (bReinitialising)
+        pxRight->Disable(true, Tolva_Animation_IK_Chain::DISABLE_BY_OWNER);
+    else
+        m_pxIKSolver->SetChainEnabled(kuRightArmChain, false);
+    pxRight->SetAnimation(GetAnimation());
+}
+
+void ZT_Actor_AnimationHandler::UpdateIKSolver(ZT_Actor_AnimationFacts const& rxFacts, float fGameTimeStep)
+{
+    bool const bRootMovement =
+        rxFacts.bGrappleKill || ((rxFacts.uRoleFlags & 3u) != 0 && (!rxFacts.bDead || rxFacts.bMoveInProgress));
+    if (bRootMovement)
+        m_pxIKSolver->EnableRootBoneMovement(kfRootBoneBlendTime);
+    else
+    {
+        m_pxIKSolver->DisableRootBoneMovement(kfRootBoneBlendTime);
+        if (rxFacts.bDead)
+            ShiftRootBone(1e30f);
+    }
+    UpdateIKSolver(fGameTimeStep);
+}
+
+void ZT_Actor_AnimationHandler::ShiftRootBone(float fOffset)
+{
+    m_fRootBoneOffset = fOffset;
+    m_pxIKSolver->m_fRootHeightOverride = fOffset;
+}
+
+void ZT_Actor_AnimationHandler::ShiftRootBoneInIKSolver(float fOffset)
+{
+    m_pxIKSolver->EnableRootBoneMovement(kfRootBoneBlendTime);
+    ShiftRootBone(fOffset);
+}
+
+void ZT_Actor_AnimationHandler::ShutdownIKSolver()
+{
+    AttachIKSolver(false);
+    m_pxIKSolver->Shutdown();
+}
+
+void ZT_Actor_AnimationHandler::AttachIKSolver(bool bAttach)
+{
+    if (Tolva_Animation* const pxAnimation = GetAnimation())
+        pxAnimation->SetIKSolver(bAttach ? m_pxIKSolver.get() : nullptr);
 }
 
 void ZT_Actor_AnimationHandler::UpdateIKSolver(float fGameTimeStep)
@@ -297,6 +496,7 @@ void ZT_Actor_AnimationHandler::EnableIKSolver(bool bReducedAnimation)
     m_fIKWeight = 1.0f;
     m_eIKBlendState = IK_BLENDED_IN;
     m_pxIKSolver->m_fWeight = m_fIKWeight;
+    AttachIKSolver(true);
 }
 
 void ZT_Actor_AnimationHandler::DisableIKSolver()
@@ -304,6 +504,7 @@ void ZT_Actor_AnimationHandler::DisableIKSolver()
     m_fIKWeight = 0.0f;
     m_eIKBlendState = IK_BLENDED_OUT;
     m_pxIKSolver->m_fWeight = m_fIKWeight;
+    AttachIKSolver(false);
 }
 
 void ZT_Actor_AnimationHandler::RequestIKSolverReinitialisation()

@@ -51,6 +51,13 @@ struct ZT_Actor_AnimationFacts
     bool bVaultingMantlingOrClimbing = false;
     bool bNoCurrentItemChanged = false;
     bool bSeatedInVehicle = false;         // vehicle type and passenger seat both set
+    bool bFalling = false;
+    bool bGrappleKill = false;             // being grapple-killed or grapple-killing
+    bool bMounting = false;
+    bool bDismounting = false;
+    // The animation the arm chains reach into while on a turret (null: keep
+    // their previous targets).
+    Tolva_Animation const* pxArmTargetAnimation = nullptr;
 };
 
 class ZT_Actor_AnimationHandler : public ZT_ClientActor_Handler
@@ -77,6 +84,13 @@ public:
     };
 
     static constexpr unsigned int kuIKTemplateHash = 0x53E0C50Cu;
+    static constexpr unsigned int kuLeftLegChain = 0x034E30A7u;
+    static constexpr unsigned int kuRightLegChain = 0xAA675A72u;
+    static constexpr unsigned int kuLeftArmChain = 0xAA6732C0u;
+    static constexpr unsigned int kuRightArmChain = 0x034E08F5u;
+    static constexpr unsigned short kusMountedArmOption = 0x2000;
+    static constexpr unsigned long long kuNoLegIKAnimFlag = 1ull << 30;
+    static constexpr float kfRootBoneBlendTime = 0.2f;
     static constexpr unsigned int kuRagdollParameterHash = 0x39E70F63u;   // "Ragdoll"
     static constexpr unsigned int kuEyelidPropertyHash = 0x17A2FCFCu;
     static constexpr float kfIKBlendOutRate = 10.0f;   // weight per second
@@ -109,10 +123,27 @@ public:
     void Update(bool bLinked, ZT_Actor_AnimationFacts const& rxFacts, float fGameTimeStep);
     void Reset();
 
+    // The actor's animation (null before it exists); the solver is run by
+    // it while attached.
+    virtual Tolva_Animation* GetAnimation() const { return nullptr; }
+    // The client actor's handler of this kind (null: none).
+    static ZT_Actor_AnimationHandler* Find(ZT_ClientEntity_Actor const& rxActor);
+
     // -- IK.
     // Answers whether the solver was re-initialised.
     bool InitialiseIKSolver(ZT_Actor_AnimationFacts const& rxFacts);
+    // Root-bone movement by the actor's situation, then the weight blend.
+    void UpdateIKSolver(ZT_Actor_AnimationFacts const& rxFacts, float fGameTimeStep);
     void UpdateIKSolver(float fGameTimeStep);
+    // The template's chains for the animation, the legs probing the ground
+    // past the actor itself and living actors, the arms on the turret.
+    void SetIKSolverDefault(ZT_Actor_AnimationFacts const& rxFacts);
+    void UpdateIKChainsStatus(ZT_Actor_AnimationFacts const& rxFacts, bool bReinitialising);
+    void ShutdownIKSolver();
+    void ShiftRootBoneInIKSolver(float fOffset);
+    Tolva_Animation_IK_Solver& GetIKSolver() const { return *m_pxIKSolver; }
+    float GetFootPlantWeight(int iIndex) const { return m_afFootPlantWeights[iIndex]; }
+    float GetRootBoneOffset() const { return m_fRootBoneOffset; }
     void RequestIKBlendIn(bool bImmediate);
     void RequestIKBlendOut(bool bImmediate);
     void EnableIKSolver(bool bReducedAnimation);
@@ -175,7 +206,16 @@ protected:
     float m_fIKWeight = 1.0f;
     IKBlendState m_eIKBlendState = IK_BLENDED_IN;
     float m_afFootPlantWeights[3] = {0.0f, 0.0f, 0.0f};
+    float m_fRootBoneOffset = 1e30f;   // none
     unsigned int m_uIKReinitialisations = 0;
+
+private:
+    void AttachIKSolver(bool bAttach);
+    void ShiftRootBone(float fOffset);
+    void SetLegChainsStatus(ZT_Actor_AnimationFacts const& rxFacts, bool bReinitialising);
+    void SetArmChainsStatus(ZT_Actor_AnimationFacts const& rxFacts, bool bReinitialising);
+
+protected:
 
     Tolva_FacialAnimation_AnimationHandler* m_pxFacialHandler = nullptr;
 

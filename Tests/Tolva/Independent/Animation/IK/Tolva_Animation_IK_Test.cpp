@@ -404,6 +404,58 @@ TEST_F(Tolva_Animation_IKTest, SmallCharactersAndZeroWeightGetNoIK)
     EXPECT_EQ(BoneRotation(1), xHip);
 }
 
+// An animation runs its attached solver once per bone-data version, only
+// while IK is enabled; a new instance starts without one.
+TEST_F(Tolva_Animation_IKTest, TheAnimationRunsItsSolverOncePerVersionWhileEnabled)
+{
+    FixedTargetChain xLeg(m_aiLeg, 3);
+    xLeg.SetFlag(Tolva_Animation_IK_Chain::ROOT_MOVEMENT, true);
+    xLeg.m_xWanted = Tolva_AVector3(0.0f, -0.7f, 0.0f);
+    Tolva_Animation_IK_Solver xSolver;
+    xSolver.AddChain(xLeg, 1);
+    EXPECT_EQ(nullptr, m_xAnimation.GetIKSolver());
+    EXPECT_TRUE(m_xAnimation.IsIKEnabled());
+    m_xAnimation.RunIKSolver(20, m_xTween);   // detached: nothing
+    EXPECT_EQ(0.0f, xSolver.GetRootOffset().y);
+    m_xAnimation.SetIKSolver(&xSolver);
+    m_xAnimation.RunIKSolver(20, m_xTween);
+    float const fFirst = xSolver.GetRootOffset().y;
+    EXPECT_GT(fFirst, 0.0f);
+    EXPECT_EQ(20u, m_xAnimation.GetIKStamp());
+    m_xAnimation.RunIKSolver(20, m_xTween);   // same version: not again
+    EXPECT_EQ(fFirst, xSolver.GetRootOffset().y);
+    m_xAnimation.SetIKEnabled(false);
+    m_xAnimation.RunIKSolver(21, m_xTween);
+    EXPECT_EQ(fFirst, xSolver.GetRootOffset().y);
+    m_xAnimation.SetIKEnabled(true);
+    m_xAnimation.RunIKSolver(21, m_xTween);
+    EXPECT_GT(xSolver.GetRootOffset().y, fFirst);
+
+    // The model box follows the moved root while the solver has weight.
+    Tolva_Hierarchy_Skin xSkin;
+    xSkin.Initialise(0, 2);
+    xSkin.m_piParents[0] = -1;
+    xSkin.m_piParents[1] = 0;
+    xSkin.m_pxRestPose[0] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+    xSkin.m_pxRestPose[1] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+    xSkin.CalculateRestPose();
+    xSkin.m_xBB = Tolva_Bounding_Box(-1, 1, -2, 0, -1, 1);
+    m_xAnimation.SetSkinSlot(0, &xSkin);
+    m_xAnimation.DeprecatedAnimationUpdate(0.0f, false);
+    EXPECT_FLOAT_EQ(-2.0f + xSolver.GetRootOffset().y, m_xAnimation.GetBoundsData().GetBox().minY);
+    // The full pose's bone update runs the solver at its version.
+    ASSERT_NE(m_xAnimation.GetIKStamp(), m_xAnimation.GetControllerData().GetBoneDataVersion());
+    m_xAnimation.UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    EXPECT_EQ(m_xAnimation.GetControllerData().GetBoneDataVersion(), m_xAnimation.GetIKStamp());
+    xSolver.m_fWeight = 0.0f;
+    m_xAnimation.DeprecatedAnimationUpdate(0.0f, false);
+    EXPECT_FLOAT_EQ(-2.0f, m_xAnimation.GetBoundsData().GetBox().minY);
+    m_xAnimation.SetSkinSlot(0, nullptr);
+    m_xAnimation.Initialise();
+    EXPECT_EQ(nullptr, m_xAnimation.GetIKSolver());
+    EXPECT_EQ(0u, m_xAnimation.GetIKStamp());
+}
+
 // Ground: a plane through the origin with an upward unit normal (y is down).
 struct Ground
 {

@@ -70,8 +70,9 @@ ZT_Vertebrate_AnimationHandler::ZT_Vertebrate_AnimationHandler(ZT_ClientEntity_A
 
 ZT_Vertebrate_AnimationHandler::~ZT_Vertebrate_AnimationHandler()
 {
-    // The facial handler points at the animation: it goes first. An
-    // animation handed over stays the render instance's.
+    // The facial handler and the IK solver point at the animation: they go
+    // first. An animation handed over stays the render instance's.
+    ShutdownIKSolver();
     DisableFacialAnimation();
 }
 
@@ -111,6 +112,10 @@ bool ZT_Vertebrate_AnimationHandler::Initialise()
         m_pxAnimation->SetRespectMaterialOverrides(false, true);
     if (m_pxOwnedAnimation)
         m_rxActor.GetRenderInstance().SetAnimationPointer(m_pxOwnedAnimation.release());
+    // The solver is always set up afresh here.
+    m_ucFlags |= kucFlagIKReinitPending;
+    InitialiseIKSolver(GatherFacts(m_rxActor));
+    m_ucFlags &= static_cast<unsigned char>(~kucFlagIKReinitPending);
     return true;
 }
 

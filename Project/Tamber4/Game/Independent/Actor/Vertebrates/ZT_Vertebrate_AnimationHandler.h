@@ -93,7 +93,7 @@ public:
     ZT_ClientEntity_Actor& GetActor() const { return m_rxActor; }
     // The animation made here while the handler or the actor's render
     // instance still holds it (null once the instance let it go).
-    Tolva_Animation* GetAnimation() const;
+    Tolva_Animation* GetAnimation() const override;
     bool GetHadNoItem() const { return m_bHadNoItem; }
     // A snapshot's rebuild sets the states and freezes them.
     void RestoreStates(int iMovementState, int iAimingState);

@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 
@@ -37,6 +39,24 @@ void ZT_AnimLayer_SequenceNeighbours::Install(ZT_AnimLayer_SequenceNeighbours* p
 ZT_AnimLayer_SequenceNeighbours& ZT_AnimLayer_SequenceNeighbours::Get() { return *g_pxNeighbours; }
 
 bool ZT_AnimLayer_SequenceNeighbours::IsServer() const { return Tolva_Network::IsServer(); }
+
+void ZT_AnimLayer_SequenceNeighbours::RequestIK(ZT_Vertebrate_AnimationHandler& rxHandler, bool bIn, bool bInstant)
+{
+    if (bIn)
+        rxHandler.RequestIKBlendIn(bInstant);
+    else
+        rxHandler.RequestIKBlendOut(bInstant);
+}
+
+bool ZT_AnimLayer_SequenceNeighbours::StopFlinches(unsigned int uGuid, unsigned int uLayerHash)
+{
+    ZT_ClientEntity_Actor* const pxActor = Actor(uGuid);
+    ZT_Actor_FlinchHandler* const pxFlinch = pxActor ? ZT_Actor_FlinchHandler::Find(*pxActor) : nullptr;
+    if (!pxFlinch)
+        return false;
+    pxFlinch->StopPlayingSpecificLayer(uLayerHash);
+    return true;
+}
 
 bool ZT_AnimLayer_SequenceNeighbours::HasClientActor(unsigned int uGuid) const { return Actor(uGuid) != nullptr; }
 

@@ -100,9 +100,11 @@ public:
     virtual bool GetTraversalOffset(TRAVERSAL_OFFSET eKind, int iIndex, Tolva_Vector_3& rxOffset) const;
 
     // ----------------------------------------------------------- animation handler
-    virtual void RequestIK(ZT_Vertebrate_AnimationHandler& /*rxHandler*/, bool /*bIn*/, bool /*bInstant*/) {}
-    // Stops the flinches playing on the layer (false: no flinch handler).
-    virtual bool StopFlinches(unsigned int /*uGuid*/, unsigned int /*uLayerHash*/) { return false; }
+    // The handler's inverse kinematics blended in or out.
+    virtual void RequestIK(ZT_Vertebrate_AnimationHandler& rxHandler, bool bIn, bool bInstant);
+    // Stops the flinches playing on the layer (false: no flinch handler);
+    // by default the client actor's flinch handler.
+    virtual bool StopFlinches(unsigned int uGuid, unsigned int uLayerHash);
     // The attached animation's root offset as the attachment's marker offset.
     virtual void ApplyMovementOffset(unsigned int /*uGuid*/) {}
 

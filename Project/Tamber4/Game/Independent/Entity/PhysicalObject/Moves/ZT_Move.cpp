@@ -1,7 +1,9 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move.h"
 #include "Project/Tamber4/Game/Independent/Animation/ZT_AnimationEvent_System.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_CorpseSearch.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Constants.h"
@@ -41,6 +43,7 @@ ZT_Move_Neighbours s_xDefaultNeighbours;
 ZT_Move_Neighbours* s_pxNeighbours = nullptr;
 
 constexpr int kiRequester = 0;
+constexpr unsigned int kuStateReducedAnimation = 1u << 28;
 constexpr int kiEveryLimit = -1;
 // The layer's move start: header, tween time (f32 at 8), tween word (u32
 // at 12), tween byte (at 16).
@@ -151,6 +154,29 @@ void ZT_Move_Neighbours::ClearAccessibleBody(ZT_ClientEntity_Actor& rxActor)
 {
     if (auto* const pxTests = dynamic_cast<ZT_Actor_MoveTestsHandler*>(rxActor.GetHandler(ZT_ClientActor_HandlerKind::MoveTests)))
         pxTests->ClearAccessibleBody();
+}
+
+void ZT_Move_Neighbours::SetIKSolverEnabled(ZT_ClientEntity_Actor& rxActor, bool bEnabled)
+{
+    ZT_Actor_AnimationHandler* const pxHandler = ZT_Actor_AnimationHandler::Find(rxActor);
+    if (!pxHandler)
+        return;
+    if (bEnabled)
+        pxHandler->EnableIKSolver((rxActor.GetStateFlags() & ZT_Move_Local::kuStateReducedAnimation) != 0);
+    else
+        pxHandler->DisableIKSolver();
+}
+
+void ZT_Move_Neighbours::StopFlinchLayer(ZT_ClientEntity_Actor& rxActor, unsigned int uLayerHash)
+{
+    if (ZT_Actor_FlinchHandler* const pxFlinch = ZT_Actor_FlinchHandler::Find(rxActor))
+        pxFlinch->StopPlayingSpecificLayer(uLayerHash);
+}
+
+void ZT_Move_Neighbours::ReinitialiseIKSolver(ZT_ClientEntity_Actor& rxActor)
+{
+    if (ZT_Actor_AnimationHandler* const pxHandler = ZT_Actor_AnimationHandler::Find(rxActor))
+        pxHandler->RequestIKSolverReinitialisation();
 }
 
 void ZT_Move_Neighbours::AbortLayerSequence(ZT_ClientEntity_Actor& rxActor)

@@ -38,10 +38,11 @@ public:
     // half's handler while it has a body, else the client half's.
     virtual void EnableExternalControlPhysics(ZT_ClientEntity_Actor& rxActor);
     virtual void DisableExternalControlPhysics(ZT_ClientEntity_Actor& rxActor, bool bFlag);
-    // The animation handler's inverse-kinematics solver.
-    virtual void SetIKSolverEnabled(ZT_ClientEntity_Actor&, bool /*bEnabled*/) {}
-    // The flinch handler stops one of its layers.
-    virtual void StopFlinchLayer(ZT_ClientEntity_Actor&, unsigned int /*uLayerHash*/) {}
+    // The animation handler's inverse-kinematics solver on (not under
+    // reduced animation) or off (by default the actor's own handler).
+    virtual void SetIKSolverEnabled(ZT_ClientEntity_Actor& rxActor, bool bEnabled);
+    // The flinch handler stops one of its layers (by default the actor's own).
+    virtual void StopFlinchLayer(ZT_ClientEntity_Actor& rxActor, unsigned int uLayerHash);
     // The layer handler clears its pending sequence and aborts its sequence
     // (by default the actor's own; nothing without one).
     virtual void AbortLayerSequence(ZT_ClientEntity_Actor& rxActor);
@@ -107,8 +108,9 @@ public:
     virtual void ShowTurretPrompt(ZT_ClientEntity_Actor& rxActor, bool bShow);
     // The animation layer handler brings its sequence up to date.
     virtual void UpdateLayerSequence(ZT_ClientEntity_Actor&) {}
-    // The animation handler sets its inverse-kinematics solver up afresh.
-    virtual void ReinitialiseIKSolver(ZT_ClientEntity_Actor&) {}
+    // The animation handler sets its inverse-kinematics solver up afresh at
+    // its next state update (by default the actor's own handler).
+    virtual void ReinitialiseIKSolver(ZT_ClientEntity_Actor& rxActor);
     // A downward probe from the point; true with the ground's point. By
     // default the move tests' distance probe (dynamic hits ignored, the
     // actor's own body ignored) down to their longest ledge drop.

@@ -19,6 +19,15 @@
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RagdollTestScene.h"
 #include "Tolva/Independent/Entity/Ragdoll/Tolva_Ragdoll_Wrapper.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
+#include "Project/Tamber4/Game/Independent/Actor/ZT_IK_LOSFunctor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
+#include "Tolva/Independent/Animation/IK/Tolva_Animation_IK_Solver.h"
+#include "Tolva/Independent/Animation/IK/Tolva_Animation_IK_Template_Chain.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_IK_Template.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_IK_Template_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_System.h"
@@ -67,6 +76,7 @@ protected:
     void TearDown() override
     {
         m_pxActor.reset();
+        Tolva_Animation_IK_Template_System::Shutdown();
         ZT_Vertebrate_AnimationNeighbours::Set(nullptr);
         Tolva_Animation_System::s_xSkinResourceSet.DestroyAllResourceBanks();
         Tolva_Animation_System::Test_Reset();
@@ -170,6 +180,127 @@ TEST_F(ZTVertebrateAnimationHandler, MantlingSkipsTheIKReinitialisationButClears
     EXPECT_EQ(uBefore, rxHandler.GetIKReinitialisationCount());
     EXPECT_FALSE(rxHandler.GetFlags() & Handler::kucFlagIKReinitPending);
     EXPECT_EQ(2, rxHandler.GetMovementState());
+}
+
+// The actor's IK template: two ground-probing legs and two hands on markers.
+void RegisterActorIKTemplate()
+{
+    auto* const pxTemplate = new Tolva_Animation_IK_Template("actor_ik");
+    Tolva_Animation_IK_Template_System::RemoveTemplateFromTree(*pxTemplate);
+    pxTemplate->m_uNameHash = Handler::kuIKTemplateHash;
+    ASSERT_TRUE(Tolva_Animation_IK_Template_System::AddTemplateToTree(*pxTemplate));
+    for (unsigned int const uLeg : {Handler::kuLeftLegChain, Handler::kuRightLegChain})
+    {
+        auto* const pxLeg = new Tolva_Animation_IK_Template_Chain_LOS;
+        pxLeg->m_xBones = {0, 1};
+        pxLeg->m_uChainHash = uLeg;
+        pxTemplate->AddChain(pxLeg);
+    }
+    for (unsigned int const uArm : {Handler::kuLeftArmChain, Handler::kuRightArmChain})
+    {
+        auto* const pxArm = new Tolva_Animation_IK_Template_Chain_MarkerPoint;
+        pxArm->m_xBones = {0, 1};
+        pxArm->m_uChainHash = uArm;
+        pxTemplate->AddChain(pxArm);
+    }
+}
+
+// Set up afresh from the template, the solver runs on the actor's animation:
+// the legs probe past the actor, the free hand rests, the stance and the
+// situation switch the chains, and a prone actor keeps no chains.
+TEST_F(ZTVertebrateAnimationHandler, TheTemplatesChainsFollowTheActorsSituation)
+{
+    RegisterActorIKTemplate();
+    Handler& rxHandler = TheHandler();
+    Tolva_Animation* const pxAnimation = rxHandler.GetAnimation();
+    ASSERT_NE(nullptr, pxAnimation);
+    Tolva_Animation_IK_Solver& rxSolver = rxHandler.GetIKSolver();
+    ZT_Actor_AnimationFacts xFacts;
+    xFacts.uStance = ZT_ACTORSTANCE_STANDING;
+    rxHandler.RequestIKSolverReinitialisation();
+    rxHandler.UpdateAnimationState(xFacts);
+    EXPECT_EQ(&rxSolver, pxAnimation->GetIKSolver());
+    auto* const pxLeg = dynamic_cast<Tolva_Animation_IK_Chain_LOS*>(rxSolver.FindChain(Handler::kuLeftLegChain));
+    auto* const pxHand = dynamic_cast<Tolva_Animation_IK_Chain_MarkerPoint*>(rxSolver.FindChain(Handler::kuRightArmChain));
+    ASSERT_NE(nullptr, pxLeg);
+    ASSERT_NE(nullptr, pxHand);
+    EXPECT_EQ(std::vector<unsigned int>{6200u}, pxLeg->m_xIgnoreGuids);
+    EXPECT_TRUE(rxSolver.IsChainActive(Handler::kuLeftLegChain));
+    EXPECT_TRUE(pxLeg->GetFlags() & Tolva_Animation_IK_Chain::ROOT_MOVEMENT);
+    EXPECT_FALSE(rxSolver.IsChainActive(Handler::kuRightArmChain));
+    EXPECT_EQ(pxAnimation, pxHand->GetAnimation());
+    EXPECT_FLOAT_EQ(0.5f, rxHandler.GetFootPlantWeight(0));
+    EXPECT_FLOAT_EQ(0.5f, rxHandler.GetFootPlantWeight(1));
+    EXPECT_FLOAT_EQ(0.0f, rxHandler.GetFootPlantWeight(2));
+
+    // Falling blocks the legs; a grapple kill keeps them off the root.
+    xFacts.bFalling = true;
+    xFacts.bGrappleKill = true;
+    rxHandler.UpdateIKChainsStatus(xFacts, false);
+    EXPECT_TRUE(pxLeg->GetFlags() & Tolva_Animation_IK_Chain::DISABLE_BY_OWNER);
+    EXPECT_FALSE(pxLeg->GetFlags() & Tolva_Animation_IK_Chain::ROOT_MOVEMENT);
+    xFacts.bFalling = false;
+    xFacts.bGrappleKill = false;
+    xFacts.uStance = ZT_ACTORSTANCE_CROUCHING;
+    rxHandler.UpdateIKChainsStatus(xFacts, false);
+    EXPECT_FALSE(pxLeg->GetFlags() & Tolva_Animation_IK_Chain::DISABLE_BY_OWNER);
+    EXPECT_FLOAT_EQ(1.0f, rxHandler.GetFootPlantWeight(2));
+
+    // Going prone sets the solver up without the template.
+    xFacts.uStance = ZT_ACTORSTANCE_PRONE;
+    rxHandler.UpdateAnimationState(xFacts);
+    EXPECT_EQ(nullptr, rxSolver.GetFirstChain());
+    EXPECT_EQ(&rxSolver, pxAnimation->GetIKSolver());
+
+    // Off detaches it; a reduced actor does not take it back.
+    rxHandler.DisableIKSolver();
+    EXPECT_EQ(nullptr, pxAnimation->GetIKSolver());
+    rxHandler.EnableIKSolver(true);
+    EXPECT_EQ(nullptr, pxAnimation->GetIKSolver());
+    rxHandler.EnableIKSolver(false);
+    EXPECT_EQ(&rxSolver, pxAnimation->GetIKSolver());
+    // A dead actor without root movement drops its root-bone offset.
+    rxHandler.ShiftRootBoneInIKSolver(0.25f);
+    EXPECT_FLOAT_EQ(0.25f, rxSolver.m_fRootHeightOverride);
+    xFacts.bDead = true;
+    rxHandler.UpdateIKSolver(xFacts, 0.1f);
+    EXPECT_EQ(1e30f, rxHandler.GetRootBoneOffset());
+    EXPECT_EQ(1e30f, rxSolver.m_fRootHeightOverride);
+}
+
+// The sequences' and the moves' requests reach the actor's own handlers.
+TEST_F(ZTVertebrateAnimationHandler, SequencesAndMovesSwitchTheActorsSolverAndStopItsFlinches)
+{
+    Handler& rxHandler = TheHandler();
+    Tolva_Animation* const pxAnimation = rxHandler.GetAnimation();
+    ASSERT_NE(nullptr, pxAnimation);
+    ZT_AnimLayer_SequenceNeighbours& rxSequences = ZT_AnimLayer_SequenceNeighbours::Get();
+    rxSequences.RequestIK(rxHandler, false, true);
+    EXPECT_EQ(Handler::IK_BLENDED_OUT, rxHandler.GetIKBlendState());
+    EXPECT_FLOAT_EQ(0.0f, rxHandler.GetIKWeight());
+    rxSequences.RequestIK(rxHandler, true, false);
+    EXPECT_EQ(Handler::IK_BLENDING_IN, rxHandler.GetIKBlendState());
+    EXPECT_EQ(nullptr != ZT_Actor_FlinchHandler::Find(*m_pxActor), rxSequences.StopFlinches(6200, 0x6018E200u));
+    EXPECT_FALSE(rxSequences.StopFlinches(6299, 0x6018E200u));
+
+    ZT_Move_Neighbours& rxMoves = ZT_Move_Neighbours::Get();
+    rxMoves.SetIKSolverEnabled(*m_pxActor, false);
+    EXPECT_EQ(nullptr, pxAnimation->GetIKSolver());
+    rxMoves.SetIKSolverEnabled(*m_pxActor, true);
+    EXPECT_EQ(&rxHandler.GetIKSolver(), pxAnimation->GetIKSolver());
+    rxMoves.ReinitialiseIKSolver(*m_pxActor);
+    EXPECT_TRUE(rxHandler.GetFlags() & Handler::kucFlagIKReinitPending);
+    rxMoves.StopFlinchLayer(*m_pxActor, 0x1A33F0C9u);   // no flinch playing: nothing to stop
+}
+
+// The foot probe passes over the actor itself and living actors.
+TEST_F(ZTVertebrateAnimationHandler, FootProbesIgnoreTheActorAndTheLiving)
+{
+    ZT_IK_LOSFunctor const xFunctor(6300);
+    EXPECT_TRUE(xFunctor.ShouldIgnore(6300));
+    EXPECT_TRUE(xFunctor.ShouldIgnore(6200));    // a living actor
+    EXPECT_FALSE(xFunctor.ShouldIgnore(7777));   // not an actor
+    EXPECT_TRUE(ZT_IK_LOSFunctor(0).ShouldIgnore(7777));
 }
 
 TEST_F(ZTVertebrateAnimationHandler, YawOfTheOrientationAndTheLeanReset)
