@@ -7,6 +7,7 @@
 #include "Tests/Support/Tolva_TestLoopbackUtilities.h"
 #include "Tests/Support/Tolva_TestOnlineBackend.h"
 #include "Tests/Tolva/Independent/Network/Tolva_NetLinkManagerTestAccess.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Online/Tolva_Chat_System.h"
 #include "Tolva/Independent/Network/Online/Tolva_Lobby_System.h"
@@ -147,7 +148,9 @@ TEST_F(Tolva_Lobby_System_Test, HostEntersPreGameAndANewPeerGetsTimePlayersThenL
     EXPECT_EQ(pxLobby->GetNumPlayers(), 2u);
 
     // An echo from the future would give a negative latency: it is clamped.
-    float const fEcho = 500.0f;
+    // (From the server clock as it stands: a test before this one in the
+    // process may have moved it on.)
+    float const fEcho = static_cast<float>(Tolva_Timers::GetServerAbsoluteTime()) + 500.0f;
     m_pxPeer->SendMessage(8, 4, &fEcho);
     Tolva_Lobby_Player* const pxPeerPlayer = pxLobby->FindPlayerByIndex(1);
     ASSERT_TRUE(RunUntil([&] { return pxPeerPlayer->GetLatencyRaw() >= 0; }));
