@@ -106,6 +106,18 @@ TEST(Tolva_Program_SampleConversation, TheTwoTalkingSoldiersPairAfterTheCooldown
         EXPECT_GT(fX, fClearX) << rxLine;
     }
     EXPECT_GE(uPositions, 2u * 14u);
+    // The level's looping music track (2 s bars, body from the second bar,
+    // outro from the fourth) moves with the stepped sound output: the
+    // per-second music line's bar runs 1, 2, 3, then goes back to the body's
+    // 2 at each outro and on to 3 again.
+    std::vector<int> aiBars;
+    for (std::string const& rxLine : axLines)
+        if (int iBar = 0; std::sscanf(rxLine.c_str(), "Music: track patrol, bar %d", &iBar) == 1 && (aiBars.empty() || aiBars.back() != iBar))
+            aiBars.push_back(iBar);
+    ASSERT_GE(aiBars.size(), 20u);
+    EXPECT_EQ(aiBars[0], 1);
+    for (std::size_t u = 1; u < aiBars.size(); ++u)
+        EXPECT_EQ(aiBars[u], u % 2 == 1 ? 2 : 3) << "bar change " << u;
 }
 
 } // namespace Tolva_Program_SampleConversation_Test_Local

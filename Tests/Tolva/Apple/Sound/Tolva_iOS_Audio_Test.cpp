@@ -2,7 +2,9 @@
 #include "StandIn/AudioToolbox/AT_AudioSession.h"
 #include "StandIn/AudioToolbox/AT_AudioUnit.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_ActiveTrack.h"
+#include "Tolva/Independent/Sound/Tolva_Dynamic_Music_System.h"
 #include "Tolva/Independent/Sound/Tolva_Dynamic_Music_TrackData.h"
+#include "Tolva/Independent/Sound/Tolva_Dynamic_Music_Trigger_Data.h"
 #include "Tolva/Apple/Core/Tolva_Apple_OS.h"
 #include "Tolva/Apple/Sound/Tolva_iOS_Audio.h"
 #include "Tolva/Apple/Sound/Tolva_iOS_AudioUnitVoice.h"
@@ -656,6 +658,59 @@ TEST_F(Tolva_iOS_StreamingTest, WavesInAResourceArchiveReachThePlatformThroughTh
     Tolva_Audio_System::Shutdown();
     EXPECT_EQ(Tolva_Chunk_ResourceFile::s_pfnLoadWave, nullptr);
     Tolva_iOS_Audio::Initialise();   // for the fixture's tear-down
+}
+
+// The music's reported bar follows the sound the mixer has played of the
+// track's first layer: an 8 s track of 2 s bars (body from 2 s, outro from
+// 6 s) played from its start on the platform's streamed voice, rendered a
+// frame's time at a time. Unrendered frames leave it where it was; at the
+// outro the looping track goes back to its body.
+TEST_F(Tolva_iOS_StreamingTest, AMusicTrackReportsTheBarsItsLayerHasPlayed)
+{
+    using DMS = Tolva_Dynamic_Music_System;
+    constexpr uint32_t kuFrameSamples = uint32_t(Tolva_iOS_Audio::kdSampleRate / 30.0);
+    m_xRoots.WriteBundleFile("Sounds/Patrol.tlx", CAF(size_t(Tolva_iOS_Audio::kdSampleRate * 8.0), 2));
+    Tolva_Audio_System::AddStreamInfo("Music.Patrol", "Sounds\\Patrol.tlx", 0, false);
+    DMS::Initialise();
+    Tolva_Dynamic_Music_TrackData* pxData = DMS::CreateNewTrack();
+    pxData->m_xName = Tolva_String("patrol");
+    pxData->m_axLayerNames[0] = Tolva_String("Music.Patrol");
+    pxData->m_fTempo = 120.0f;
+    pxData->m_fBodyStart = 2.0f;
+    pxData->m_fOutroStart = 6.0f;
+    pxData->m_fEndTime = 8.0f;
+    Tolva_Dynamic_Music_Trigger_Data* pxPlay = DMS::CreateNewTriggerData();
+    pxPlay->m_uNameHash = Tolva_GetHashID("start_patrol");
+    pxPlay->SetTriggerType(DMS_TRIGGER_PLAY);
+    pxPlay->m_pxPlay->m_uTrackHash = Tolva_GetHashID("patrol");
+    ASSERT_TRUE(DMS::ActivateTrigger(pxPlay->m_uNameHash));
+    DMS::Update();
+    ASSERT_TRUE(DMS::TrackIsPlaying(Tolva_GetHashID("patrol")));
+    EXPECT_EQ(DMS::GetReportedTrackHash(), Tolva_GetHashID("patrol"));
+    AT::AUGraph xGraph = Tolva_iOS_Audio::GetGraph();
+    auto const xPlay = [&](int iFrames, bool bRender) {
+        for (int i = 0; i < iFrames; ++i)
+        {
+            if (bRender)
+                ASSERT_EQ(AT::StandIn_RenderGraph(xGraph, kuFrameSamples), kuFrameSamples);
+            DMS::Update();
+        }
+    };
+    struct Step
+    {
+        int iFrames;
+        bool bRender;
+        int iBar;
+    } const axSteps[] = {{0, false, 1}, {30, false, 1}, {75, true, 2}, {75, true, 3}, {15, true, 3}, {45, true, 2}, {60, true, 3}};
+    int iFrame = 0;
+    for (Step const& rx : axSteps)
+    {
+        xPlay(rx.iFrames, rx.bRender);
+        iFrame += rx.iFrames;
+        EXPECT_EQ(DMS::GetReportedBar(), rx.iBar) << "frame " << iFrame;
+    }
+    EXPECT_EQ(DMS::GetReportedTrackHash(), Tolva_GetHashID("patrol"));
+    DMS::Shutdown();
 }
 
 // A music track makes a streamed voice per named layer (none for a stream
