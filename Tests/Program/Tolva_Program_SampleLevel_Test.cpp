@@ -2067,8 +2067,11 @@ TEST_F(Tolva_Program_SampleLevelMelee, ThePlayerMeleesTheSoldierAheadFromBehindO
 }
 
 // The melee kill camera films the melee: the local player's camera is the
-// melee's (type 9) in the second the melee sequences play, and the third
-// person's again (type 0) once the attacker's has ended.
+// melee's (type 9) in the second the melee sequences play, and no longer
+// once the attacker's has ended: by the last report the tap on the context
+// button (frame 274) has the player leaping again, and the leap (its
+// sequence's 0.61 s sprint clip before it falls, then the landing) is still
+// a traversal, filmed by the traversal camera (type 7).
 TEST_F(Tolva_Program_SampleLevelMelee, TheMeleeKillCameraFilmsTheMeleeSequenceToItsEnd)
 {
     ASSERT_EQ(s_xRun.szLast, "tamber4: ran " + std::to_string(kuFrames) + " frames");
@@ -2082,7 +2085,7 @@ TEST_F(Tolva_Program_SampleLevelMelee, TheMeleeKillCameraFilmsTheMeleeSequenceTo
     ASSERT_GE(auTypes.size(), 2u);
     EXPECT_EQ(std::count(auTypes.begin(), auTypes.end(), 9u), 1);
     EXPECT_EQ(auTypes[auTypes.size() - 2], 9u);
-    EXPECT_EQ(auTypes.back(), 0u);
+    EXPECT_EQ(auTypes.back(), 7u);
 }
 
 // The walking player's footsteps go to the AI sound registry and a soldier

@@ -74,11 +74,13 @@ public:
     // that has none); the caller owns it.
     static Tolva_AnimLayer_SequenceData_Base* MakeSequenceData(MoveRecord const& rxRecord);
     // What the traversal state machine reads of the actor's sequences and
-    // the HUD it prompts on (by default the landing and the traversal's
-    // sequence have ended once the actor's traversal sequence neither plays
-    // nor waits on its own layers; otherwise neutral: no entry complete,
-    // no ladder entry, fall sequence or melee, drops allowed, no drop
-    // prompt; the prompts are the HUD's action prompts).
+    // the HUD it prompts on. By default all of it is the actor's traversal
+    // sequence on its own layers: while it plays or waits the ladder entry,
+    // the fall sequence and the traversal melee run, and once it does
+    // neither the landing and the traversal's sequence have ended; an entry
+    // completes while it is the current, playing sequence and its manager
+    // has no pending pose. Drops are allowed with no drop prompt; the
+    // prompts are the HUD's action prompts.
     struct TraversalSequenceFacts
     {
         bool bEntryComplete = false;        // the entry sequence current, playing, placed, nothing pending

@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -120,18 +121,29 @@ Tolva_AnimLayer_SequenceData_Base* ZT_Actor_MoveTestsHandler_Neighbours::MakeSeq
     }
 }
 
-// The landing and any traversal's sequence end with the actor's traversal
-// sequence: once it neither plays nor waits (or never came), nothing holds
-// the traversal state any longer.
+// Every traversal the state machine waits on plays as the actor's traversal
+// sequence on its own layers: entries, ladder entries, leaps, drops and falls,
+// and the melee that continues a traversal. While that sequence plays or
+// waits, the entry sequence, the fall sequence and the melee run; once it
+// does neither (or never came), the landing and the traversal's sequence
+// have ended. An entry completes while the sequence is the layers' current,
+// playing one and its manager has no pending pose to chain to.
 ZT_Actor_MoveTestsHandler_Neighbours::TraversalSequenceFacts ZT_Actor_MoveTestsHandler_Neighbours::GetTraversalSequenceFacts(
     ZT_ClientEntity_Actor const& rxActor)
 {
     unsigned int const uTraversal =
         rxActor.IsAIActor() ? ZT_Actor_MoveTestsHandler::kuAITraversalLayer : ZT_Actor_MoveTestsHandler::kuPlayerTraversalLayer;
-    bool const bEnded = !rxActor.IsSequenceActive(uTraversal);
+    bool const bRunning = rxActor.IsSequenceActive(uTraversal);
+    Tolva_Animation_Layer_Handler const* const pxLayers = rxActor.GetLayerHandler();
+    bool const bPlaying = rxActor.IsSequenceInProgress(uTraversal) && pxLayers && pxLayers->IsSequenceStatePlaying();
+    ZT_Animation_Layer_SequenceManager const* const pxManager = rxActor.GetSequenceManager();
     TraversalSequenceFacts xFacts;
-    xFacts.bLandingEnded = bEnded;
-    xFacts.bSequenceEnded = bEnded;
+    xFacts.bEntryComplete = bPlaying && !(pxManager && pxManager->HasPendingInterpolationTarget());
+    xFacts.bLadderEntryRunning = bRunning;
+    xFacts.bLandingEnded = !bRunning;
+    xFacts.bFallSequenceActive = bRunning;
+    xFacts.bSequenceEnded = !bRunning;
+    xFacts.bMeleeRunning = bRunning;
     return xFacts;
 }
 

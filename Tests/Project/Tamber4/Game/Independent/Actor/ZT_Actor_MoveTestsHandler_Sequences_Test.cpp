@@ -230,28 +230,55 @@ TEST_F(ZT_MoveTestsSequences, ContinuationsAreAppliedHereAndSentOn)
     EXPECT_EQ(pxServer->m_aaucData.size(), 2u);
 }
 
-// The traversal state machine's landing and sequence ends are the actor's
-// traversal sequence's: ended while it neither plays nor waits on the
-// actor's own layers, whatever other sequence plays; the other facts stay
-// neutral.
-TEST_F(ZT_MoveTestsSequences, TheLandingEndsWithTheActorsTraversalSequence)
+// The traversal state machine's sequence facts are the actor's traversal
+// sequence's on its own layers, whatever other sequence plays: running
+// (ladder entry, fall sequence, melee) while it plays or waits, ended
+// otherwise; an entry completes only while it is the current sequence with
+// a playing state and its manager has no pending pose. Drops stay allowed.
+TEST_F(ZT_MoveTestsSequences, TheTraversalFactsFollowTheActorsTraversalSequence)
 {
     unsigned int const uTraversal = m_pxActor->IsAIActor() ? Handler::kuAITraversalLayer : Handler::kuPlayerTraversalLayer;
-    ZT_Actor_MoveTestsHandler_Neighbours& rxDefaults = ZT_Actor_MoveTestsHandler_Neighbours::Get();
-    auto const Ended = [&] {
-        ZT_Actor_MoveTestsHandler_Neighbours::TraversalSequenceFacts const xFacts = rxDefaults.GetTraversalSequenceFacts(*m_pxActor);
-        EXPECT_EQ(xFacts.bLandingEnded, xFacts.bSequenceEnded);
-        EXPECT_FALSE(xFacts.bFallSequenceActive || xFacts.bEntryComplete || xFacts.bLadderEntryRunning || xFacts.bMeleeRunning ||
-                     xFacts.bNoDrop || xFacts.bDropPrompt);
-        return xFacts.bLandingEnded;
+    auto* const pxManager = new (std::nothrow) ZT_Animation_Layer_SequenceManager(nullptr);
+    ASSERT_NE(pxManager, nullptr);
+    m_pxActor->m_xLayers.SetSequenceManager(pxManager);
+    Tolva_Animation_Layer_Handler& rxLayers = m_pxActor->m_xLayers;
+    struct Case
+    {
+        char const* szName;
+        unsigned int uSequence;   // 0: none
+        uint16_t uState;
+        bool bPrimary;
+        bool bPending;
+        bool bRunning;
+        bool bEntryComplete;
     };
-    EXPECT_TRUE(Ended()) << "nothing plays";
-    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(m_pxActor->m_xLayers, 0x376BEB7Eu, 1);
-    EXPECT_TRUE(Ended()) << "another sequence plays";
-    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(m_pxActor->m_xLayers, uTraversal, 1);
-    EXPECT_FALSE(Ended()) << "the traversal plays";
-    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(m_pxActor->m_xLayers, uTraversal, 0xFFFF);
-    EXPECT_FALSE(Ended()) << "the traversal waits for its first state";
+    Case const axCases[] = {
+        {"nothing plays", 0, 1, true, false, false, false},
+        {"another sequence plays", 0x376BEB7Eu, 1, true, false, false, false},
+        {"the traversal plays", uTraversal, 1, true, false, true, true},
+        {"the traversal waits for its first state", uTraversal, 0xFFFF, true, false, true, false},
+        {"the traversal plays on a secondary layer", uTraversal, 1, false, false, true, false},
+        {"the traversal chains to a pending pose", uTraversal, 1, true, true, true, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Tolva_Animation_Layer_HandlerTestAccess::SetFlags(rxLayers, rxCase.bPrimary ? Tolva_Animation_Layer_Handler::FLAG_PRIMARY : 0u);
+        if (rxCase.uSequence != 0)
+            Tolva_Animation_Layer_HandlerTestAccess::SetSequence(rxLayers, rxCase.uSequence, rxCase.uState);
+        pxManager->ResetZTFlags();
+        if (rxCase.bPending)
+            pxManager->SetPendingInterpolationTarget(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+        ZT_Actor_MoveTestsHandler_Neighbours::TraversalSequenceFacts const xFacts =
+            ZT_Actor_MoveTestsHandler_Neighbours::Get().GetTraversalSequenceFacts(*m_pxActor);
+        EXPECT_EQ(xFacts.bLandingEnded, !rxCase.bRunning);
+        EXPECT_EQ(xFacts.bSequenceEnded, !rxCase.bRunning);
+        EXPECT_EQ(xFacts.bFallSequenceActive, rxCase.bRunning);
+        EXPECT_EQ(xFacts.bLadderEntryRunning, rxCase.bRunning);
+        EXPECT_EQ(xFacts.bMeleeRunning, rxCase.bRunning);
+        EXPECT_EQ(xFacts.bEntryComplete, rxCase.bEntryComplete);
+        EXPECT_FALSE(xFacts.bNoDrop || xFacts.bDropPrompt);
+    }
 }
 
 // The server half takes the identifier of the attractor its client half
