@@ -263,21 +263,22 @@ void ZT_Equipment_Interface::GetShotAndPathOriginsAndOrientations(unsigned int u
 // Current item.
 
 bool ZT_Equipment_Interface::HasCurrentItem() const { return Current() != nullptr; }
-unsigned int ZT_Equipment_Interface::CurrentTypeID() const { return Current() ? Current()->GetTypeID() : kuEmptyHands; }
-ZT_ActiveType const* ZT_Equipment_Interface::CurrentType() const { return Current() ? Current()->CurrentActiveType() : nullptr; }
+unsigned int ZT_Equipment_Interface::CurrentTypeID() const { ZT_ActiveItem* const pxItem = Current(); return pxItem ? pxItem->GetTypeID() : kuEmptyHands; }
+ZT_ActiveType const* ZT_Equipment_Interface::CurrentType() const { ZT_ActiveItem* const pxItem = Current(); return pxItem ? pxItem->CurrentActiveType() : nullptr; }
 
 unsigned int ZT_Equipment_Interface::CurrentComponents() const
 {
-    return Current() && Current()->GetItemType() ? Current()->GetItemType()->GetComponents() : 0u;
+    ZT_ActiveItem* const pxItem = Current();
+    return pxItem && pxItem->GetItemType() ? pxItem->GetItemType()->GetComponents() : 0u;
 }
 
 unsigned int ZT_Equipment_Interface::CurrentCategory() const { return HandItemCategory(Current()); }
 unsigned int ZT_Equipment_Interface::CurrentInventorySlot() const { return HandItemSlot(Current()); }
 int ZT_Equipment_Interface::CurrentState() const { return HandItemState(Current()); }
-int ZT_Equipment_Interface::RequestedState() const { return Current() ? Current()->GetRequestedState() : kiNoState; }
-int ZT_Equipment_Interface::CurrentStateVisible() const { return Current() ? Current()->GetStateVisible() : kiNoVisibleState; }
+int ZT_Equipment_Interface::RequestedState() const { ZT_ActiveItem* const pxItem = Current(); return pxItem ? pxItem->GetRequestedState() : kiNoState; }
+int ZT_Equipment_Interface::CurrentStateVisible() const { ZT_ActiveItem* const pxItem = Current(); return pxItem ? pxItem->GetStateVisible() : kiNoVisibleState; }
 float ZT_Equipment_Interface::CurrentTimeInState() const { return m_pxSystem ? m_pxSystem->CurrentTimeInState() : 0.0f; }
-float ZT_Equipment_Interface::CurrentRequestTimer() const { return Current() ? Current()->GetTimedRequestTime() : 0.0f; }
+float ZT_Equipment_Interface::CurrentRequestTimer() const { ZT_ActiveItem* const pxItem = Current(); return pxItem ? pxItem->GetTimedRequestTime() : 0.0f; }
 unsigned int ZT_Equipment_Interface::CurrentAimingState() const { return m_pxSystem ? m_pxSystem->GetRequestedAimingState() : 0u; }
 
 unsigned int ZT_Equipment_Interface::CurrentAimingStateForOverlay() const
@@ -309,7 +310,7 @@ Tolva_Vector_3 ZT_Equipment_Interface::CurrentAimDirection() const
     return m_pxSystem ? m_pxSystem->CurrentAimDirection(0) : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
 }
 
-int ZT_Equipment_Interface::CurrentMovementSpeedLimit() const { return Current() ? Current()->MovementSpeedLimit() : 3; }
+int ZT_Equipment_Interface::CurrentMovementSpeedLimit() const { ZT_ActiveItem* const pxItem = Current(); return pxItem ? pxItem->MovementSpeedLimit() : 3; }
 
 unsigned int ZT_Equipment_Interface::CurrentQuantity() const
 {
@@ -319,8 +320,8 @@ unsigned int ZT_Equipment_Interface::CurrentQuantity() const
     return pxItem->GetItemType() && pxItem->GetItemType()->IsInfiniteQuantity() ? ZT_Inventory::kuInfiniteQuantity : pxItem->GetQuantity();
 }
 
-unsigned int ZT_Equipment_Interface::CurrentAmmoQuantity() const { return Current() ? Current()->AmmoQuantity(-1) : 0u; }
-bool ZT_Equipment_Interface::CurrentInteruptsTurns() const { return Current() && Current()->InterruptsTurns(); }
+unsigned int ZT_Equipment_Interface::CurrentAmmoQuantity() const { ZT_ActiveItem* const pxItem = Current(); return pxItem ? pxItem->AmmoQuantity(-1) : 0u; }
+bool ZT_Equipment_Interface::CurrentInteruptsTurns() const { ZT_ActiveItem* const pxItem = Current(); return pxItem && pxItem->InterruptsTurns(); }
 
 bool ZT_Equipment_Interface::CanChangeStance() const
 {
@@ -330,7 +331,8 @@ bool ZT_Equipment_Interface::CanChangeStance() const
 
 bool ZT_Equipment_Interface::CyclicAlternative() const
 {
-    return Current() && Current()->HasFlag(ZT_ActiveItem::FLAG_CYCLIC_ALTERNATIVE);
+    ZT_ActiveItem* const pxItem = Current();
+    return pxItem && pxItem->HasFlag(ZT_ActiveItem::FLAG_CYCLIC_ALTERNATIVE);
 }
 
 bool ZT_Equipment_Interface::IsCurrentAutomatic() const
@@ -357,7 +359,8 @@ float ZT_Equipment_Interface::CurrentScopeWobbleScale() const
 
 bool ZT_Equipment_Interface::CurrentSupportsReticle() const
 {
-    ZT_ActiveType const* pxType = Current() ? Current()->GetActiveType() : nullptr;
+    ZT_ActiveItem* const pxItem = Current();
+    ZT_ActiveType const* pxType = pxItem ? pxItem->GetActiveType() : nullptr;
     return pxType && (pxType->GetHandFlags() & ZT_ActiveType::HAND_SUPPORTS_RETICLE) != 0;
 }
 
@@ -606,7 +609,8 @@ bool ZT_Equipment_Interface::IsUsingMedicalItem() const
 
 bool ZT_Equipment_Interface::HasCurrentRequestedState(int iA, int iB, int iC) const
 {
-    int const iState = Current() ? Current()->GetRequestedState() : kiNoState;
+    ZT_ActiveItem* const pxItem = Current();
+    int const iState = pxItem ? pxItem->GetRequestedState() : kiNoState;
     return iState != kiNoState && (iState == iA || iState == iB || iState == iC);
 }
 
@@ -621,8 +625,8 @@ bool ZT_Equipment_Interface::CanInterruptCurrent() const
     return !pxItem || HandItemStateIn(pxItem, {ZT_ITEMSTATE_STOWED, ZT_ITEMSTATE_HOLD}) || pxItem->IsStateAbortable();
 }
 
-bool ZT_Equipment_Interface::CanFire() const { return Current() && Current()->CanFire(); }
-bool ZT_Equipment_Interface::CanReload() const { return Current() && Current()->CanReload(false); }
+bool ZT_Equipment_Interface::CanFire() const { ZT_ActiveItem* const pxItem = Current(); return pxItem && pxItem->CanFire(); }
+bool ZT_Equipment_Interface::CanReload() const { ZT_ActiveItem* const pxItem = Current(); return pxItem && pxItem->CanReload(false); }
 
 // ---------------------------------------------------------------------------
 // Commands.
