@@ -499,6 +499,10 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     float const fAheadOn = xWalkedOn.at(uCheckpointFrame + kuSecond)[2] - xWalkedOn.at(uCheckpointFrame)[2];
     EXPECT_GT(fAheadOn, 1.0f);
     EXPECT_GT(fAhead, 1.5f);
+    // And on the unbroken run's line: the restored player faces and aims as
+    // its own half did when saved (turned to its server half's facing,
+    // straight ahead, it drifted 10 cm sideways over the second).
+    EXPECT_NEAR(xWalked.at(uLoadedFrame + kuSecond)[0], xWalkedOn.at(uCheckpointFrame + kuSecond)[0], 0.03f);
     ExpectTheBrainsResume(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     std::filesystem::remove_all(szHome + "-longer");
 

@@ -96,6 +96,15 @@ void ActorRecords()
     Put("actor_save", "seed_v92_directions", SaveBytes(xTurned));
     xTurned.xAimDirection = Tolva_Vector_3(0.0f, 0.0f, 1.5f);
     Put("actor_save", "seed_v92_aim_past_its_clamps", SaveBytes(xTurned));
+    // The client half's own facing, aim and camera look, and a facing whose
+    // columns are not square to each other (refused).
+    ZT_Actor_SaveRecord xFacing = SampleRecord();
+    xFacing.xClientOrientation = Tolva_Matrix_3x3(0.8f, 0.0f, 0.6f, 0.0f, 1.0f, 0.0f, -0.6f, 0.0f, 0.8f);
+    xFacing.xClientAimDirection = Tolva_Vector_3(0.6f, -0.1f, 0.79f);
+    xFacing.xClientCameraDirection = Tolva_Vector_3(0.0f, -0.6f, 0.8f);
+    Put("actor_save", "seed_v93_client_facing", SaveBytes(xFacing));
+    xFacing.xClientOrientation = Tolva_Matrix_3x3(0.8f, 0.6f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+    Put("actor_save", "seed_v93_facing_not_square", SaveBytes(xFacing));
     Put("actor_create_stream", "seed_ai", CreateBytes(false));
     Put("actor_create_stream", "seed_player", CreateBytes(true));
     Bytes xCut = CreateBytes(false);

@@ -60,6 +60,22 @@ bool IsHeldMovementDirection(Tolva_Vector_3 const& rxDirection)
     float const fSquare = rxDirection.x * rxDirection.x + rxDirection.y * rxDirection.y + rxDirection.z * rxDirection.z;
     return (fSquare >= 0.998f && fSquare <= 1.002f) || fSquare == 0.0f;
 }
+// A facing as a body's pose holds it: finite, its columns of unit length and
+// square to each other (to a thousandth).
+bool IsFacing(Tolva_Matrix_3x3 const& rxOrientation)
+{
+    if (!Tolva_IsFinite(rxOrientation))
+        return false;
+    for (int i = 0; i < 3; ++i)
+    {
+        Tolva_Vector_3 const xColumn = rxOrientation.GetColumn(i), xNext = rxOrientation.GetColumn((i + 1) % 3);
+        float const fSquare = xColumn.x * xColumn.x + xColumn.y * xColumn.y + xColumn.z * xColumn.z;
+        float const fDot = xColumn.x * xNext.x + xColumn.y * xNext.y + xColumn.z * xNext.z;
+        if (!(fSquare >= 0.998f && fSquare <= 1.002f) || !(std::fabs(fDot) <= 1e-3f))
+            return false;
+    }
+    return true;
+}
 } // namespace
 } // namespace ZT_Actor_SaveRecord_Local
 
@@ -291,7 +307,21 @@ bool ZT_Actor_SaveRecord::ReadDirections(Tolva_RecordReader& rxIn, unsigned int 
     using namespace ZT_Actor_SaveRecord_Local;
     if (v < 92)
         return true;
-    return rxIn.Read(xAimDirection) && rxIn.Read(xMovementDirection) && IsHeldAim(xAimDirection) && IsHeldMovementDirection(xMovementDirection);
+    return rxIn.Read(xAimDirection) && rxIn.Read(xMovementDirection) && IsHeldAim(xAimDirection) &&
+           IsHeldMovementDirection(xMovementDirection) && ReadClientFacing(rxIn, v);
+}
+
+bool ZT_Actor_SaveRecord::ReadClientFacing(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    bClientFacing = false;
+    if (v < 93 || !bClientData)
+        return true;
+    if (!rxIn.Read(xClientOrientation) || !rxIn.Read(xClientAimDirection) || !rxIn.Read(xClientCameraDirection) ||
+        !IsFacing(xClientOrientation) || !IsHeldAim(xClientAimDirection) || !IsHeldMovementDirection(xClientCameraDirection))
+        return false;
+    bClientFacing = true;
+    return true;
 }
 
 // -------------------------------------------------------------------------
@@ -354,4 +384,6 @@ void ZT_Actor_SaveRecord::WriteLate(Tolva_Chunk_Stream& rxStream) const
     for (bool bMirrored : abMirroredCDEF)
         rxStream << bMirrored;
     rxStream << iKeptIntD << uKeptGuidE << fHeartRate << iMovementSpeed << xAimDirection << xMovementDirection;
+    if (bClientData)
+        rxStream << xClientOrientation << xClientAimDirection << xClientCameraDirection;
 }

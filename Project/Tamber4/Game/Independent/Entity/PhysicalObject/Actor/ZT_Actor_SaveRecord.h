@@ -15,7 +15,7 @@
 //   ...the physical object's record...
 //   if (xRecord.ReadBody(rxStream, uVersion, uGuid)) ...apply xRecord...
 //
-// Written at version 92; versions 42 to 92 are read, each field only from
+// Written at version 93; versions 42 to 93 are read, each field only from
 // the version that first held it (older records keep the value the record
 // held before the read, except where a field has a stated default below).
 // Values are little-endian words, floats, one-byte bools, vectors of three
@@ -40,7 +40,7 @@ class Tolva_RecordReader;
 class ZT_Actor_SaveRecord
 {
 public:
-    static constexpr unsigned int kuVersion = 92;
+    static constexpr unsigned int kuVersion = 93;
     static constexpr unsigned int kuOldestVersion = 42;
     static constexpr unsigned int kuMaxCorpseItems = 20;
     static constexpr unsigned int kuMaxMoveDataBytes = 1024;
@@ -58,7 +58,7 @@ public:
     };
 
     // The version word; false (console line) when it is missing or outside
-    // 42 to 92. Skips the obsolete bytes that stand before the physical
+    // 42 to 93. Skips the obsolete bytes that stand before the physical
     // object's record in versions 75 to 77.
     static bool ReadHead(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion, unsigned int uGuid);
     void WriteHead(Tolva_Chunk_Stream& rxStream) const;
@@ -154,6 +154,17 @@ public:
     // neither of unit length nor of none, refuses the record.
     Tolva_Vector_3 xAimDirection{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 xMovementDirection{0.0f, 0.0f, 1.0f};
+    // From 93, after them and only with the client data: the client half's
+    // own facing, its aim and the look direction its camera gave it (a
+    // local player's half turns and aims by itself, and its server half's
+    // orientation does not follow it). A facing whose columns are not of
+    // unit length and square to each other (to a thousandth) or not finite,
+    // an aim as above, or a look direction neither of unit length nor of
+    // none, refuses the record. bClientFacing: the record held them.
+    bool bClientFacing = false;
+    Tolva_Matrix_3x3 xClientOrientation;
+    Tolva_Vector_3 xClientAimDirection{0.0f, 0.0f, 1.0f};
+    Tolva_Vector_3 xClientCameraDirection{0.0f, 0.0f, 1.0f};
 
 private:
     bool ReadPlacement(Tolva_RecordReader& rxIn, unsigned int v);
@@ -166,6 +177,7 @@ private:
     bool ReadLate(Tolva_RecordReader& rxIn, unsigned int v);
     bool ReadHUDAndTail(Tolva_RecordReader& rxIn, unsigned int v);
     bool ReadDirections(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadClientFacing(Tolva_RecordReader& rxIn, unsigned int v);
     void WriteClientData(Tolva_Chunk_Stream& rxStream) const;
     void WriteLate(Tolva_Chunk_Stream& rxStream) const;
 };

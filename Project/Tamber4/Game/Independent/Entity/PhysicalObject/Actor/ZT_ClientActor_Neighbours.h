@@ -143,6 +143,9 @@ public:
     // The local player's camera handler takes the actor as its owner and
     // is reset.
     virtual void ResetCameraHandler(unsigned int uActorGuid);
+    // The local player's camera handler looks in the direction from now on
+    // (a saved game's look, once the handler is reset).
+    virtual void TurnCameraHandlerTo(Tolva_Vector_3 const& rxDirection);
     // Occlusion rays from listener 0 ignore this entity (the local player's
     // character) by default.
     virtual void IgnoreOcclusion(unsigned int uGuid);

@@ -85,6 +85,13 @@ void ZT_ClientActor_Neighbours::ResetCameraHandler(unsigned int uActorGuid)
     pxHandler->Reset();
 }
 
+void ZT_ClientActor_Neighbours::TurnCameraHandlerTo(Tolva_Vector_3 const& rxDirection)
+{
+    ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    if (ZT_Camera_Handler* const pxHandler = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr)
+        pxHandler->InitialiseCameraDirection(rxDirection);
+}
+
 ZT_ClientActor_Handler* ZT_ClientActor_Neighbours::CreateHandler(ZT_ClientEntity_Actor& rxActor, ZT_ClientActor_HandlerKind eKind)
 {
     if (eKind == ZT_ClientActor_HandlerKind::Animation)

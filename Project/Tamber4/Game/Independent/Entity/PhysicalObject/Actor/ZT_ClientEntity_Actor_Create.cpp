@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
@@ -173,6 +174,12 @@ void ZT_ClientEntity_Actor::PostCreateLocalPlayer()
     if (ZT_ClientActor_Handler* const pxUpgrades = Handler(kHandlerWeaponUpgradeInfo))
         rxNeighbours.BuildWeaponUpgradeInfo(*this, *pxUpgrades, GetInventory());
     rxNeighbours.ResetCameraHandler(GetGuid());
+    // A saved game's player looks where its camera looked when it was saved
+    // (the reset camera looks along the body's heading, level).
+    if (HasState(kusStateFromSaveBuffer))
+        if (ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(GetGuid()))
+            if (pxServer->GetSavedClientFacing().bHeld && pxServer->GetSavedClientFacing().xCameraDirection.MagnitudeSqd() > 0.0f)
+                rxNeighbours.TurnCameraHandlerTo(pxServer->GetSavedClientFacing().xCameraDirection);
 }
 
 int ZT_ClientActor_Neighbours::AttachAccessory(ZT_ClientEntity_Actor& rxActor, unsigned int uBlueprint, unsigned int uType)

@@ -159,6 +159,15 @@ void ZT_ClientEntity_Actor::ApplyCreateFields(PendingCreate const& rxCreate)
             SetAimDirection(pxServer->GetAimDirection(0), rxCreate.fTime);
     m_xCameraDirection = f.xCameraDirection;
     m_xMovementDirection = f.xMovementDirection;
+    // A saved game's local player aims and looks as its own half did when
+    // it was saved (its camera gives it the look, which no message carries).
+    if (HasState(kusStateFromSaveBuffer) && IsLocalPlayer())
+        if (ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(GetGuid()))
+            if (ZT_ServerEntity_Actor::SavedClientFacing const& rxSaved = pxServer->GetSavedClientFacing(); rxSaved.bHeld)
+            {
+                SetAimDirection(rxSaved.xAimDirection, rxCreate.fTime);
+                m_xCameraDirection = rxSaved.xCameraDirection;
+            }
     if (m_pxPhysicsObject)
         m_pxPhysicsObject->SetIgnore(false);
     // A local AI actor's half has no speed of its own until its first

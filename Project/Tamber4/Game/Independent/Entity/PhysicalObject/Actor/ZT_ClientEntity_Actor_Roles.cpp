@@ -170,7 +170,8 @@ void ZT_ClientEntity_Actor::SetActorCollisionDescriptor(unsigned int uLocalHash,
 // The create message carries the place in the network's compressed form (a
 // few centimetres off): a local player's half made from a saved game, whose
 // body it makes and moves, stands where its server half on this machine
-// was read to the last digit.
+// was read to the last digit, facing as it faced itself when saved (it
+// turns by itself: its server half's orientation does not follow it).
 void ZT_ClientEntity_Actor::TakeSavedPlaceFromServerHalf()
 {
     if (!HasState(kusStateFromSaveBuffer))
@@ -179,7 +180,8 @@ void ZT_ClientEntity_Actor::TakeSavedPlaceFromServerHalf()
     if (!pxServer || pxServer->GetPhysicsObject())
         return;
     Tolva_Vector_3 const xPosition = pxServer->GetPosition();
-    Tolva_Matrix_3x3 const xOrientation = pxServer->GetOrientation();
+    Tolva_Matrix_3x3 const xOrientation =
+        pxServer->GetSavedClientFacing().bHeld ? pxServer->GetSavedClientFacing().xOrientation : pxServer->GetOrientation();
     if (Tolva_IsFinite(xPosition) && Tolva_IsFinite(xOrientation))
         ZT_ClientEntity_PhysicalObject::TeleportTo(xPosition, xOrientation);
 }

@@ -1316,6 +1316,17 @@ public:
     // Where a saved game's client half's layers stood, handed once to the
     // client half this machine builds for the read actor (false: none).
     bool TakeSavedLayerStates(Tolva_Animation_Layer_StateRecord& rxOut);
+    // A saved game's client half's own facing, aim and camera look
+    // direction, for the client half this machine builds for the read actor
+    // (false: the record held none).
+    struct SavedClientFacing
+    {
+        bool bHeld = false;
+        Tolva_Matrix_3x3 xOrientation;
+        Tolva_Vector_3 xAimDirection;
+        Tolva_Vector_3 xCameraDirection;
+    };
+    SavedClientFacing const& GetSavedClientFacing() const { return m_xSavedClientFacing; }
 
 protected:
     // A player its client half on this machine moves keeps no body here: a
@@ -1562,6 +1573,7 @@ private:
     unsigned int m_auAppearanceWords[13] = {};
     Tolva_Animation_Layer_SaveData m_xAnimSaveData;
     Tolva_Animation_Layer_StateRecord m_xSavedLayerStates;
+    SavedClientFacing m_xSavedClientFacing;
     unsigned int m_uPerkInteger = 0;
     float m_afPerkFloats[2] = {1.0f, 1.0f};
     unsigned char m_ucPerkByte = 0;

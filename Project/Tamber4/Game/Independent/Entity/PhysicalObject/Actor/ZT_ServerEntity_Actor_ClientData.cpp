@@ -3,7 +3,9 @@
 // this half gave it), no movement data (no movement system runs here), a
 // fresh record of its animation layer handler's full-body sequence and
 // where each of its layers stands in its graph, which the client half a
-// load builds here takes once (ZT_ClientEntity_Actor::CreateSequenceLayerHandler).
+// load builds here takes once (ZT_ClientEntity_Actor::CreateSequenceLayerHandler),
+// and the half's own facing, aim and camera look direction, which a local
+// player's half a load builds turns and looks to.
 // The neighbours' default answer for that handler lives here too.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
@@ -21,7 +23,8 @@ Tolva_Animation_Layer_Handler const* ZT_Actor_Neighbours::GetClientAnimLayerHand
 
 void ZT_ServerEntity_Actor::FillClientData(ZT_Actor_SaveRecord& r) const
 {
-    r.bClientData = ZT_ClientEntity_Actor::FindActor(GetGuid()) != nullptr;
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(GetGuid());
+    r.bClientData = pxClient != nullptr;
     r.bMoveData = false;
     r.aucMoveData.clear();
     r.bAnimSaveData = false;
@@ -29,6 +32,10 @@ void ZT_ServerEntity_Actor::FillClientData(ZT_Actor_SaveRecord& r) const
     if (!r.bClientData)
         return;
     std::memcpy(r.auAppearanceWords, m_auAppearanceWords, sizeof r.auAppearanceWords);
+    r.xClientOrientation = pxClient->GetCurrentOrientation();
+    r.xClientAimDirection = pxClient->GetAimDirection();
+    r.xClientCameraDirection = pxClient->GetCameraDirection();
+    r.bClientFacing = true;
     r.bAnimSaveData = true;
     r.bLayerStates = false;
     r.xLayerStates.Reset();

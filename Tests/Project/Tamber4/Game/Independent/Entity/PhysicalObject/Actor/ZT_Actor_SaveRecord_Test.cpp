@@ -293,6 +293,11 @@ Record Full()
     xRecord.iMovementSpeed = 1;
     xRecord.xAimDirection = Tolva_Vector_3(0.0f, 0.6f, 0.8f);
     xRecord.xMovementDirection = Tolva_Vector_3(-0.8f, 0.0f, 0.6f);
+    // The client half turned a quarter about the vertical, aiming and
+    // looking up and to its side.
+    xRecord.xClientOrientation = Tolva_Matrix_3x3(0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f);
+    xRecord.xClientAimDirection = Tolva_Vector_3(0.8f, -0.6f, 0.0f);
+    xRecord.xClientCameraDirection = Tolva_Vector_3(0.6f, -0.8f, 0.0f);
     return xRecord;
 }
 
@@ -302,7 +307,7 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     unsigned int uVersion = 0;
     ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
-    EXPECT_EQ(92u, uVersion);
+    EXPECT_EQ(93u, uVersion);
     Record xRead;
     ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
     EXPECT_EQ(xBytes.size(), xIn.GetPosition());
@@ -319,6 +324,10 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     EXPECT_EQ(1, xRead.iMovementSpeed);
     EXPECT_EQ(0.6f, xRead.xAimDirection.y);
     EXPECT_EQ(-0.8f, xRead.xMovementDirection.x);
+    EXPECT_TRUE(xRead.bClientFacing);
+    EXPECT_EQ(-1.0f, xRead.xClientOrientation.GetColumn(0).z);
+    EXPECT_EQ(-0.6f, xRead.xClientAimDirection.y);
+    EXPECT_EQ(0.6f, xRead.xClientCameraDirection.x);
 }
 
 TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
@@ -334,11 +343,32 @@ TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
     EXPECT_FALSE(xRead.bMoveData);
     EXPECT_TRUE(xRead.aucMoveData.empty());
     EXPECT_FALSE(xRead.bAnimSaveData);
+    // Nor the client half's facing, which only its data carries.
+    EXPECT_FALSE(xRead.bClientFacing);
+    EXPECT_EQ(xBytes.size(), xIn.GetPosition());
+}
+
+// A client half's record of the version before its facing was held: read
+// without it, so a load keeps turning that half as its server half.
+TEST(ZTActorSaveRecordVersions, AClientHalfsFacingOnlyFromItsVersion)
+{
+    Bytes xBytes = Written(Full());
+    xBytes.resize(xBytes.size() - 60);
+    xBytes[0] = 92;
+    Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
+    unsigned int uVersion = 0;
+    ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
+    ASSERT_EQ(92u, uVersion);
+    Record xRead = Full();
+    ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
+    EXPECT_EQ(xBytes.size(), xIn.GetPosition());
+    EXPECT_TRUE(xRead.bClientData);
+    EXPECT_FALSE(xRead.bClientFacing);
 }
 
 TEST(ZTActorSaveRecordRefusals, VersionsOutsideTheRangeAndCutRecords)
 {
-    for (unsigned int v : {0u, 41u, 93u, 0xFFFFFFFFu})
+    for (unsigned int v : {0u, 41u, 94u, 0xFFFFFFFFu})
     {
         Builder s;
         s << v;
@@ -395,6 +425,41 @@ TEST(ZTActorSaveRecordRefusals, CountsAndLengthsPastTheirLimits)
         Tolva_Chunk_Memory_Stream xIn(xBody.data(), static_cast<unsigned int>(xBody.size()));
         Record xRead;
         EXPECT_EQ(rxCase.bRead, xRead.ReadBody(xIn, 92, 5501)) << rxCase.afAim[2] << " " << rxCase.afMovement[1];
+    }
+    // The client half's facing: one whose columns are not of unit length or
+    // not square to each other or not finite, an aim past the clamps, or a
+    // look direction neither of unit length nor of none: refused. Each case
+    // names the facing's first column, the aim and the look direction.
+    struct FacingCase
+    {
+        float afFirstColumn[3];
+        float afAim[3];
+        float afLook[3];
+        bool bRead;
+    };
+    for (FacingCase const& rxCase : std::vector<FacingCase>{{{1, 0, 0}, {0, 0, 1}, {0, 0, 1}, true},
+                                                            {{1, 0, 0}, {0, 0, 0}, {0, 0, 0}, true},
+                                                            {{0.9f, 0, 0}, {0, 0, 1}, {0, 0, 1}, false},
+                                                            {{0.6f, 0.8f, 0}, {0, 0, 1}, {0, 0, 1}, false},
+                                                            {{fNaN, 0, 0}, {0, 0, 1}, {0, 0, 1}, false},
+                                                            {{1, 0, 0}, {0, fInfinity, 0}, {0, 0, 1}, false},
+                                                            {{1, 0, 0}, {0, 0, 1}, {0, 0, 0.5f}, false},
+                                                            {{1, 0, 0}, {0, 0, 1}, {fNaN, 0, 0}, false}})
+    {
+        Bytes xBody = Written(Full());
+        xBody.erase(xBody.begin(), xBody.begin() + 4);
+        unsigned char* const pucFacing = xBody.data() + xBody.size() - 60;
+        float const afIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        std::memcpy(pucFacing, afIdentity, 36);
+        for (int i = 0; i < 3; ++i)
+            std::memcpy(pucFacing + 12 * i, &rxCase.afFirstColumn[i], 4);
+        std::memcpy(pucFacing + 36, rxCase.afAim, 12);
+        std::memcpy(pucFacing + 48, rxCase.afLook, 12);
+        Tolva_Chunk_Memory_Stream xIn(xBody.data(), static_cast<unsigned int>(xBody.size()));
+        Record xRead;
+        EXPECT_EQ(rxCase.bRead, xRead.ReadBody(xIn, 93, 5501))
+            << rxCase.afFirstColumn[0] << " " << rxCase.afFirstColumn[1] << " " << rxCase.afAim[1] << " " << rxCase.afLook[2];
+        EXPECT_EQ(rxCase.bRead, xRead.bClientFacing);
     }
     // 21 corpse items: refused.
     {

@@ -223,22 +223,30 @@ TEST_F(ZTServerActorPhysicsHandler, ARecordLoadKeepsTheHandlerOnTheLoadedBody)
 
 // The record carries the client half's part only while a client half of
 // the guid exists here: its appearance words, no movement data and a fresh
-// animation record (no sequence without a layer handler), each read back.
+// animation record (no sequence without a layer handler), and the half's
+// own facing, aim and camera look (not its server half's), each read back.
 TEST_F(ZTServerActorPhysicsHandler, TheClientHalfsPartTravelsOnlyWhileItExists)
 {
     Actor& rxSaved = Make(5107);
     Tolva_Chunk_Memory_Stream xAlone(4096u);
     rxSaved.WriteToChunkStream(xAlone);
     Tolva_Chunk_Memory_Stream xWithHalf(4096u);
+    // A quarter turn about the vertical; an aim and a look down and ahead.
+    Tolva_Matrix_3x3 const xTurned(0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f);
+    Tolva_Vector_3 const xAim(0.6f, 0.8f, 0.0f), xLook(0.8f, 0.6f, 0.0f);
     {
         ZT_ClientEntity_Actor xClient(ZT_ClientEntity_Actor::kusClassID, 5107);
+        xClient.TeleportTo(Tolva_Vector_3(2.0f, 0.0f, 1.0f), xTurned);
+        xClient.SetAimDirection(xAim, -1.0f);
+        xClient.SetCameraDirection(xLook);
         rxSaved.WriteToChunkStream(xWithHalf);
     }
     Tolva_Chunk_Memory_Stream xAfter(4096u);
     rxSaved.WriteToChunkStream(xAfter);
     // 13 words, the movement and animation flags, the 36-byte sequence
-    // record and the layer states' flag (no layer handler, no layers).
-    constexpr unsigned int kuClientPart = 13u * 4u + 1u + 1u + 36u + 1u;
+    // record, the layer states' flag (no layer handler, no layers), and the
+    // facing's nine floats, the aim's three and the look's three.
+    constexpr unsigned int kuClientPart = 13u * 4u + 1u + 1u + 36u + 1u + 15u * 4u;
     EXPECT_EQ(xAlone.GetPosition() + kuClientPart, xWithHalf.GetPosition());
     EXPECT_EQ(xAlone.GetPosition(), xAfter.GetPosition());
     for (Tolva_Chunk_Memory_Stream* pxOut : {&xAlone, &xWithHalf})
@@ -248,6 +256,14 @@ TEST_F(ZTServerActorPhysicsHandler, TheClientHalfsPartTravelsOnlyWhileItExists)
         ASSERT_TRUE(rxLoaded.ReadFromChunkStream(xIn));
         EXPECT_EQ(pxOut->GetPosition(), xIn.GetPosition());
         EXPECT_FALSE(rxLoaded.GetAnimSaveData().HasSequence());
+        ZT_ServerEntity_Actor::SavedClientFacing const& rxFacing = rxLoaded.GetSavedClientFacing();
+        EXPECT_EQ(pxOut == &xWithHalf, rxFacing.bHeld);
+        if (rxFacing.bHeld)
+        {
+            EXPECT_EQ(xTurned.GetColumn(2), rxFacing.xOrientation.GetColumn(2));
+            EXPECT_EQ(xAim, rxFacing.xAimDirection);
+            EXPECT_EQ(xLook, rxFacing.xCameraDirection);
+        }
         m_axActors.pop_back();
     }
 }
