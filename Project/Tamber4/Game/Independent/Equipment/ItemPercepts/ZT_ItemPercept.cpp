@@ -6,7 +6,6 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemPercepts/ZT_Projectile_Arc.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
-#include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 // The models and the state and flag rules. Shots, sounds and effects are in
@@ -104,8 +103,7 @@ void ZT_ItemPercept::AttachUpgrades()
     for (unsigned int u = 0; m_uMainAttachment && u < uCount && u < kuMaxUpgradeModels; ++u)
     {
         ZT_ItemType const* const pxUpgrade = pxType->GetUpgrade(u).GetItemType();
-        Tolva_Blueprint const* const pxBP = pxUpgrade ? pxUpgrade->GetBlueprint() : nullptr;
-        unsigned int const uSkin = pxBP ? pxBP->GetParameterAsHash(kuSkinParameter, 0) : 0u;
+        unsigned int const uSkin = pxUpgrade && pxUpgrade->GetBlueprint() ? pxUpgrade->GetSkin() : 0u;
         if (!uSkin || m_auUpgradeAttachments[u])
             continue;
         unsigned int const uMarker = pxUpgrade->GetMarkerPoint();

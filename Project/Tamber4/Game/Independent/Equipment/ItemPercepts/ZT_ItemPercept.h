@@ -181,7 +181,6 @@ public:
     static constexpr unsigned int kuNumWhizzSlots = 8;
     // One model per upgrade of the item's type at most.
     static constexpr unsigned int kuMaxUpgradeModels = 6;
-    static constexpr unsigned int kuSkinParameter = 0x0035E57Du;  // "Skin"
     static constexpr unsigned int kuDefaultHandMarker = 0xB7026C9Cu;
     static constexpr unsigned int kuDefaultMuzzleMarker = 0x1A7D2u;
     static constexpr unsigned int kuDrillingType = 0x5534E643u;

@@ -42,6 +42,7 @@ constexpr unsigned int kuTrailHash = 0x35BA195Au, kuTrail = 0xC0000005u, kuMarke
 constexpr unsigned int kauFireSoundHashes[8] = {0x0A4D6A3Du, 0xE6DF964Eu, 0x7DE54126u, 0xE6DF964Eu,
                                                  0x644F48BAu, 0x39279789u, 0xD04C89B1u, 0x39279789u};
 constexpr unsigned int kuOwner = 4700u, kuOther = 4800u, kuStowMarker = 0x4119F093u;
+constexpr unsigned int kuSkinHash = 0x0035E57Du;
 constexpr unsigned int kuLayered = 0xA9000004u, kuAnimationLayerHash = 0x8560E71Fu, kuLayer = 0xC0000030u;
 
 // The world as the percept sees it: every marker is found; what it makes
@@ -375,10 +376,10 @@ TEST_F(ZT_ItemPerceptTest, UpgradesHangOnTheMainModelOrReskinIt)
     using tolva_testblueprints::Add;
     Firearm(kuUpgraded, kuSemiHash, 10);
     Tolva_Blueprint& rxScope = Type(kuScope, 7, 0, ZT_ITEMMETATYPE_PLAIN);
-    Set(rxScope, P::kuSkinParameter, kuScopeSkin);
+    Set(rxScope, kuSkinHash, kuScopeSkin);
     Set(rxScope, kuMarkerPointHash, kuScopeMarker);
     Set(rxScope, kuAnimationLayerHash, kuLayer);
-    Set(Type(kuCamo, 7, 0, ZT_ITEMMETATYPE_PLAIN), P::kuSkinParameter, kuCamoSkin);
+    Set(Type(kuCamo, 7, 0, ZT_ITEMMETATYPE_PLAIN), kuSkinHash, kuCamoSkin);
     Set(Type(kuBare, 7, 0, ZT_ITEMMETATYPE_PLAIN), kuMarkerPointHash, kuScopeMarker);
     Add(Store::kuUpgradeSlotBlueprintType, kuUpgraded);
     unsigned int const auUpgrades[] = {kuScope, kuCamo, kuBare};
