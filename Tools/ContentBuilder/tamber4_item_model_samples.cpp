@@ -26,18 +26,23 @@ using Tamber4_SkinSamples::Model;
 constexpr uint32_t kuMetalTint = 0xFF3A3A3Cu;  // red 58, green 58, blue 60
 constexpr uint32_t kuOliveTint = 0xFF55602Eu;  // red 85, green 96, blue 46
 
-// The rifle: the stock behind the grip, the barrel ahead to the muzzle, a
-// scope above (up is -y) from 0.1 to 0.35 ahead.
+// The rifle: the stock behind the grip, the barrel ahead to the muzzle, the
+// scope's mount on top (up is -y) 0.1 ahead; the scope's front 0.35 ahead.
 Model Rifle(unsigned int uMaterial)
 {
     constexpr float afMin[3] = {-0.03f, -0.04f, -0.25f}, afMax[3] = {0.03f, 0.06f, kfRifleLength};
     Model xModel = MakeBox(kszRifleModel, afMin, afMax, uMaterial, kuMetalTint);
-    constexpr float afScopeMin[3] = {-0.02f, -0.09f, 0.1f}, afScopeMax[3] = {0.02f, -0.04f, 0.35f};
-    Tamber4_SkinSamples::AddBox(xModel, afScopeMin, afScopeMax, 0, kuMetalTint);
-    xModel.axStrips.back().uIndexCount = static_cast<uint32_t>(xModel.ausIndices.size());
     xModel.axMarkers.push_back({kszMuzzleMarker, 0, {0.0f, 0.0f, kfRifleLength}});
+    xModel.axMarkers.push_back({kszScopeMountMarker, 0, {0.0f, -0.04f, 0.1f}});
     xModel.axMarkers.push_back({kszScopeMarker, 0, {0.0f, -0.065f, 0.35f}});
     return xModel;
+}
+
+// The scope from its mount: 0.05 high, 0.25 long.
+Model Scope(unsigned int uMaterial)
+{
+    constexpr float afMin[3] = {-0.02f, -0.05f, 0.0f}, afMax[3] = {0.02f, 0.0f, 0.25f};
+    return MakeBox(kszScopeModel, afMin, afMax, uMaterial, kuMetalTint);
 }
 
 // The firearms' muzzle flash: a burst of four bright glows at the muzzle,
@@ -93,11 +98,23 @@ bool NamesModel(char const* szItem, char const* szModel)
         Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ItemTypeStore::kuItemBlueprintType, Tolva_GetHashID(szItem));
     return pxItem && pxItem->GetParameterAsHash(kuSkin, 0) == Tolva_GetHashID(szModel) && pxItem->GetParameterAsBool(kuHasModel, false);
 }
+
+// The upgrade's blueprint names the model as its skin and the marker it
+// hangs on.
+bool NamesUpgradeModel(char const* szUpgrade, char const* szModel, char const* szMarker)
+{
+    constexpr unsigned int kuSkin = 0x0035E57Du, kuMarkerPoint = 0x0E875596u; // "Skin", "MarkerPoint"
+    Tolva_Blueprint const* const pxUpgrade =
+        Tolva_Blueprint_System::GetBlueprintByHashID(ZT_ItemTypeStore::kuItemBlueprintType, Tolva_GetHashID(szUpgrade));
+    return pxUpgrade && pxUpgrade->GetParameterAsHash(kuSkin, 0) == Tolva_GetHashID(szModel) &&
+           pxUpgrade->GetParameterAsHash(kuMarkerPoint, 0) == Tolva_GetHashID(szMarker);
+}
 } // namespace
 
 void Write(Tolva_Chunk_Stream& out, unsigned int uMaterial)
 {
     Tamber4_SkinSamples::Write(out, Rifle(uMaterial));
+    Tamber4_SkinSamples::Write(out, Scope(uMaterial));
     constexpr float afPistolMin[3] = {-0.02f, -0.03f, -0.04f}, afPistolMax[3] = {0.02f, 0.1f, 0.18f};
     Model xPistol = MakeBox(kszPistolModel, afPistolMin, afPistolMax, uMaterial, kuMetalTint);
     xPistol.axMarkers.push_back({kszMuzzleMarker, 0, {0.0f, 0.0f, afPistolMax[2]}});
@@ -119,12 +136,14 @@ int Check()
     bool const bBlueprints = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\levels.tlx") &&
                              NamesModel("kit_rifle", kszRifleModel) && NamesModel("kit_pistol", kszPistolModel) &&
                              NamesModel("kit_binoculars", kszBinocularsModel) && NamesModel("kit_grenade", kszGrenadeModel) &&
-                             NamesModel("kit_tripmine", kszWireMineModel) && NamesModel("kit_wire_mine", kszWireMineModel);
+                             NamesModel("kit_tripmine", kszWireMineModel) && NamesModel("kit_wire_mine", kszWireMineModel) &&
+                             NamesUpgradeModel("kit_scope", kszScopeModel, kszScopeMountMarker);
     Tolva_Blueprint_System::Shutdown();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();
     Tolva_Chunk_Hierarchy::RegisterHandlers();
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
-    bool const bOk = bBlueprints && bLoaded && HoldsMarkers(kszRifleModel, {kszMuzzleMarker, kszScopeMarker}) &&
+    bool const bOk = bBlueprints && bLoaded && HoldsMarkers(kszRifleModel, {kszMuzzleMarker, kszScopeMountMarker, kszScopeMarker}) &&
+                     HoldsMarkers(kszScopeModel, {}) &&
                      HoldsMarkers(kszPistolModel, {kszMuzzleMarker}) && HoldsMarkers(kszGrenadeModel, {}) &&
                      HoldsMarkers(kszWireMineModel, {}) && HoldsMarkers(kszBinocularsModel, {}) &&
                      HoldsMarkers(C::kszCharacterSkin, {C::kszHandMarker, C::kszOffHandMarker, C::kszStowedMarker});

@@ -3,9 +3,13 @@
 // the level's other models ("HSKN", "HSKE", "HMPT", "RSCF": one bone each,
 // boxes in the crates' material):
 //
-//   kszRifleModel      a long gun along +z (its grip at the origin), a
-//                      scope on top, the muzzle marker "muz" at its end and
-//                      the glint marker kszScopeMarker at the scope's front
+//   kszRifleModel      a long gun along +z (its grip at the origin), the
+//                      muzzle marker "muz" at its end, the scope's mount
+//                      kszScopeMountMarker on top and the glint marker
+//                      kszScopeMarker where the scope's front sits
+//   kszScopeModel      the rifle's default scope (its upgrade "kit_scope"
+//                      names it and the mount, so the rifle's percept hangs
+//                      it there on the rifle's model)
 //   kszPistolModel     a short gun along +z, "muz" at its end
 //   kszGrenadeModel, kszWireMineModel (the tripmine's too), kszBinocularsModel
 //                      small boxes
@@ -30,9 +34,11 @@ constexpr char const* kszPistolModel = "sample_item_pistol";
 constexpr char const* kszGrenadeModel = "sample_item_grenade";
 constexpr char const* kszWireMineModel = "sample_item_wire_mine";
 constexpr char const* kszBinocularsModel = "sample_item_binoculars";
-constexpr unsigned int kuModels = 5;
+constexpr char const* kszScopeModel = "sample_item_scope";
+constexpr unsigned int kuModels = 6;
 constexpr char const* kszMuzzleMarker = "muz";
 constexpr char const* kszScopeMarker = "sample_scope";
+constexpr char const* kszScopeMountMarker = "sample_scope_mount";
 constexpr char const* kszMuzzleFlashEffect = "sample_muzzle_flash";
 // The rifle's muzzle, ahead of its grip.
 constexpr float kfRifleLength = 0.7f;

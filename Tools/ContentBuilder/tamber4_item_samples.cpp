@@ -47,6 +47,7 @@ constexpr unsigned int kuWireModel = 0xD3A4E3BDu;
 constexpr unsigned int kuVisibleTypes = 0xB6BCC2D4u;
 constexpr unsigned int kuVisibleTypeBlueprintType = 0xF36E87CBu;
 constexpr unsigned int kuVisibleSkin = 0x0035E57Du;
+constexpr unsigned int kuMarkerPoint = 0x0E875596u;  // "MarkerPoint"
 constexpr unsigned int kuVisibleSpike = 0xC6C4C4A2u;
 constexpr unsigned int kuWireMineVisible = Tolva_GetHashID("kit_wire_mine_visible");
 constexpr unsigned int kuWireMineSpikeVisible = Tolva_GetHashID("kit_wire_mine_spike_visible");
@@ -297,7 +298,11 @@ void WriteItems(Tolva_Chunk_Stream& out)
     Set(rxRounds, kuTrailEffect, Tolva_GetHashID(Tamber4_TrailSamples::kszTracerEffect));
     Set(Item(rxType, kuTracers, ZT_ITEMMETATYPE_AMMO, ZT_ITEMCATEGORY_AMMUNITION, 7), kuMaxQuantity, 20);
     Item(rxType, kuJacket, ZT_ITEMMETATYPE_CLOTHING, ZT_ITEMCATEGORY_NONE, 5);
-    Set(Item(rxType, kuScope, ZT_ITEMMETATYPE_PLAIN, ZT_ITEMCATEGORY_SCOPE_UPGRADE, 7), ZT_ItemTypeInitialiser::kuIsDefaultHash, true);
+    // The default scope shows on the rifle: its model on the rifle's mount.
+    Tolva_Blueprint& rxScope = Item(rxType, kuScope, ZT_ITEMMETATYPE_PLAIN, ZT_ITEMCATEGORY_SCOPE_UPGRADE, 7);
+    Set(rxScope, ZT_ItemTypeInitialiser::kuIsDefaultHash, true);
+    Set(rxScope, kuVisibleSkin, Tolva_GetHashID(Tamber4_ItemModelSamples::kszScopeModel));
+    Set(rxScope, kuMarkerPoint, Tolva_GetHashID(Tamber4_ItemModelSamples::kszScopeMountMarker));
     Item(rxType, kuLongScope, ZT_ITEMMETATYPE_PLAIN, ZT_ITEMCATEGORY_SCOPE_UPGRADE, 7);
     Set(Item(rxType, kuStock, ZT_ITEMMETATYPE_PLAIN, ZT_ITEMCATEGORY_STOCK_UPGRADE, 7), ZT_ItemTypeInitialiser::kuIsDefaultHash, true);
     Item(rxType, kuHeavyStock, ZT_ITEMMETATYPE_PLAIN, ZT_ITEMCATEGORY_STOCK_UPGRADE, 7);

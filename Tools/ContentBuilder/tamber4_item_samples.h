@@ -11,7 +11,8 @@
 //          randomised and a substituted type; the loadout page's
 //          categories and items (Tamber4_LoadoutSamples). The rifle, the
 //          pistol, the binoculars, the loadouts' grenade, the tripmine and
-//          the tripwire mine name their models (Tamber4_ItemModelSamples)
+//          the tripwire mine name their models, the default scope its model
+//          and the rifle marker it hangs on (Tamber4_ItemModelSamples)
 //   "BLUE" the upgrade slots, and two groups: the rifle's rounds and the
 //          grenade's usage modes; the tripwire mine's visible types (the
 //          mine and its spike); the loadout page's upgrade level

@@ -32,7 +32,11 @@ ZT_ItemPercept::~ZT_ItemPercept()
     m_pxTripmineGhost.reset();
     StopPlacementValidityPFX();
     StopGlintEffect();
-    // Children first: the magazine and suppressor hang on the main model.
+    // Children first: the upgrades, magazine and suppressor hang on the main
+    // model.
+    for (unsigned int uID : m_auUpgradeAttachments)
+        if (uID)
+            rxN.DestroyAttachment(*this, uID);
     for (unsigned int uID : {m_uSuppressorAttachment, m_uMagazineAttachment})
         if (uID)
             rxN.DestroyAttachment(*this, uID);
@@ -88,6 +92,33 @@ unsigned int ZT_ItemPercept::AttachModel(unsigned int uTypeID, unsigned int uID,
 
 // ---- models ------------------------------------------------------------------
 
+// An upgrade shows when its item blueprint names a skin: one with a marker
+// point hangs its model there on the main model (with its own layer handler
+// when it names a layer); one without covers the main model in its skin.
+void ZT_ItemPercept::AttachUpgrades()
+{
+    ZT_ItemPercept_Neighbours& rxN = ZT_ItemPercept_Neighbours::Get();
+    ZT_ItemType const* const pxType = m_rxItem.GetItemType();
+    unsigned int const uCount = pxType ? pxType->GetUpgradeCount() : 0u;
+    for (unsigned int u = 0; m_uMainAttachment && u < uCount && u < kuMaxUpgradeModels; ++u)
+    {
+        ZT_ItemType const* const pxUpgrade = pxType->GetUpgrade(u).GetItemType();
+        unsigned int const uSkin = pxUpgrade && pxUpgrade->GetBlueprint() ? pxUpgrade->GetSkin() : 0u;
+        if (!uSkin || m_auUpgradeAttachments[u])
+            continue;
+        unsigned int const uMarker = pxUpgrade->GetMarkerPoint();
+        if (!uMarker)
+        {
+            rxN.ReskinAttachment(*this, m_uMainAttachment, uSkin);
+            continue;
+        }
+        unsigned int const uID = pxUpgrade->GetTypeID();
+        m_auUpgradeAttachments[u] = AttachModel(uID, uID, uMarker, m_uMainAttachment);
+        if (unsigned int const uLayer = pxUpgrade->GetAnimationLayer(); uLayer && m_auUpgradeAttachments[u])
+            rxN.CreateLayerHandler(*this, m_auUpgradeAttachments[u], uLayer);
+    }
+}
+
 void ZT_ItemPercept::PostCreateInitialise()
 {
     ZT_ItemPercept_Neighbours& rxN = ZT_ItemPercept_Neighbours::Get();
@@ -112,6 +143,7 @@ void ZT_ItemPercept::PostCreateInitialise()
             if (m_auVisibleAttachments[u])
                 m_uVisibleCount = u + 1;
         }
+        AttachUpgrades();
     }
     ZT_ActiveType_Firearm const* pxFirearm = m_pxActiveType->GetFirearm();
     if (pxFirearm && m_uMainAttachment)

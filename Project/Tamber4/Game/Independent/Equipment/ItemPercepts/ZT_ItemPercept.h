@@ -76,6 +76,8 @@ public:
     virtual void MoveAttachment(ZT_ItemPercept const& rxPercept, unsigned int uID, unsigned int uMarker);
     virtual void ShowAttachment(ZT_ItemPercept const& rxPercept, unsigned int uID, bool bShow);
     virtual void DestroyAttachment(ZT_ItemPercept const& rxPercept, unsigned int uID);
+    // The attachment's model takes the skin of the hash (its main skin slot).
+    virtual void ReskinAttachment(ZT_ItemPercept const& rxPercept, unsigned int uID, unsigned int uSkin);
     // A marker's world location on an attachment's model (0: the owner's model).
     // The model's own animation layer handler for a full-body layer (false
     // when none is made), switched on or off with a blend time; the model's
@@ -177,6 +179,8 @@ class ZT_ItemPercept final : public ZT_ActiveItem_Percept
 public:
     static constexpr unsigned int kuNumVisible = 5;
     static constexpr unsigned int kuNumWhizzSlots = 8;
+    // One model per upgrade of the item's type at most.
+    static constexpr unsigned int kuMaxUpgradeModels = 6;
     static constexpr unsigned int kuDefaultHandMarker = 0xB7026C9Cu;
     static constexpr unsigned int kuDefaultMuzzleMarker = 0x1A7D2u;
     static constexpr unsigned int kuDrillingType = 0x5534E643u;
@@ -360,6 +364,12 @@ public:
     unsigned int GetAttachmentID() const { return m_uMainAttachment; }
     unsigned int GetCurrentMarker() const { return m_uCurrentMarker; }
     unsigned int GetMagazineAttachment() const { return m_uMagazineAttachment; }
+    // The model of the type's upgrade uIndex on the main model; 0 none (an
+    // upgrade without a model, or one that reskins the main model).
+    unsigned int GetUpgradeAttachment(unsigned int uIndex) const
+    {
+        return uIndex < kuMaxUpgradeModels ? m_auUpgradeAttachments[uIndex] : 0u;
+    }
     unsigned int GetCasingsEjected() const { return m_uCasingsEjected; }
     unsigned int GetShotsDisplayed() const { return m_uShotsDisplayed; }
     int GetFireSound() const { return m_iFireSound; }
@@ -380,6 +390,7 @@ private:
     unsigned int CurrentVisibleAttachment() const;
     unsigned int HandMarker() const;
     unsigned int AttachModel(unsigned int uTypeID, unsigned int uID, unsigned int uMarker, unsigned int uParent);
+    void AttachUpgrades();
     void SetFlag(Flag eFlag, bool bOn) { m_ucFlags = bOn ? (m_ucFlags | eFlag) : (m_ucFlags & ~eFlag); }
     void MoveToHands(bool bOffHand);
     unsigned int CasingCount(ZT_ActiveType_Firearm const& rxFirearm) const;
@@ -403,6 +414,7 @@ private:
     unsigned int m_uSuppressorAttachment = 0;
     unsigned int m_uSuppressorMarker = 0;
     unsigned int m_uMainAttachment = 0;
+    unsigned int m_auUpgradeAttachments[kuMaxUpgradeModels] = {};
     bool m_bLayerHandler = false;
     int m_iFireSound = -1;
     int m_iCameraShake = -1;

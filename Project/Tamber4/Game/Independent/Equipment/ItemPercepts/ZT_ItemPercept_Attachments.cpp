@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 
@@ -105,6 +106,14 @@ void ZT_ItemPercept_Neighbours::DestroyAttachment(ZT_ItemPercept const& rxPercep
 {
     if (Tolva_PhysicalObject_AttachmentManager* const pxManager = ZT_ItemPercept_AttachmentsLocal::ManagerOf(rxPercept))
         pxManager->DestroyAttachment(uID);
+}
+
+void ZT_ItemPercept_Neighbours::ReskinAttachment(ZT_ItemPercept const& rxPercept, unsigned int uID, unsigned int uSkin)
+{
+    // A skin not loaded leaves the model as it is rather than bare.
+    Tolva_Hierarchy_Skin const* const pxSkin = Tolva_Animation_System::GetSkin(uSkin);
+    if (Tolva_Animation* const pxModel = uID && pxSkin ? ZT_ItemPercept_AttachmentsLocal::AnimationOf(rxPercept, uID) : nullptr)
+        pxModel->SetSkin(pxSkin);
 }
 
 bool ZT_ItemPercept_Neighbours::CreateLayerHandler(ZT_ItemPercept const& rxPercept, unsigned int uID, unsigned int uLayer)

@@ -42,6 +42,7 @@ constexpr unsigned int kuTrailHash = 0x35BA195Au, kuTrail = 0xC0000005u, kuMarke
 constexpr unsigned int kauFireSoundHashes[8] = {0x0A4D6A3Du, 0xE6DF964Eu, 0x7DE54126u, 0xE6DF964Eu,
                                                  0x644F48BAu, 0x39279789u, 0xD04C89B1u, 0x39279789u};
 constexpr unsigned int kuOwner = 4700u, kuOther = 4800u, kuStowMarker = 0x4119F093u;
+constexpr unsigned int kuSkinHash = 0x0035E57Du;
 constexpr unsigned int kuLayered = 0xA9000004u, kuAnimationLayerHash = 0x8560E71Fu, kuLayer = 0xC0000030u;
 
 // The world as the percept sees it: every marker is found; what it makes
@@ -50,12 +51,21 @@ struct World final : ZT_ItemPercept_Neighbours
 {
     bool HasAttachmentManager(ZT_ItemPercept const&) const override { return true; }
     unsigned int AddAttachment(ZT_ItemPercept const&, unsigned int, unsigned int uID, unsigned int uMarker,
-                               unsigned int) override
+                               unsigned int uParent) override
     {
         m_xMarkers[uID] = uMarker;
+        m_xParents[uID] = uParent;
         m_xShown[uID] = true;
         return uID;
     }
+    void DestroyAttachment(ZT_ItemPercept const&, unsigned int uID) override { m_auDestroyed.push_back(uID); }
+    void ReskinAttachment(ZT_ItemPercept const&, unsigned int uID, unsigned int uSkin) override
+    {
+        m_axReskins.emplace_back(uID, uSkin);
+    }
+    std::map<unsigned int, unsigned int> m_xParents;
+    std::vector<unsigned int> m_auDestroyed;
+    std::vector<std::pair<unsigned int, unsigned int>> m_axReskins;
     void MoveAttachment(ZT_ItemPercept const&, unsigned int uID, unsigned int uMarker) override { m_xMarkers[uID] = uMarker; }
     void ShowAttachment(ZT_ItemPercept const&, unsigned int uID, bool bShow) override { m_xShown[uID] = bShow; }
     bool CreateLayerHandler(ZT_ItemPercept const&, unsigned int uID, unsigned int uLayer) override
@@ -352,6 +362,57 @@ TEST_F(ZT_ItemPerceptTest, ALayeredModelHasItsOwnLayerHandler)
     EXPECT_EQ(rxRefused.GetItemAnimFlags(), 0u);
     rxRefused.ExitState(ZT_ITEMSTATE_STOWED);
     EXPECT_TRUE(m_xWorld.m_axLayerSwitches.empty());
+}
+
+// The type's upgrades that name a skin show: one with a marker point hangs
+// on the main model there (with its layer), one without reskins the main
+// model; one naming no skin shows nothing. They go with the percept, before
+// the model they hang on.
+TEST_F(ZT_ItemPerceptTest, UpgradesHangOnTheMainModelOrReskinIt)
+{
+    constexpr unsigned int kuUpgraded = 0xA9000020u, kuScope = 0xA9000121u, kuCamo = 0xA9000242u, kuBare = 0xA9000483u;
+    constexpr unsigned int kuScopeMarker = 0xC0000040u, kuScopeSkin = 0xC0000041u, kuCamoSkin = 0xC0000042u;
+    constexpr unsigned int kuSlot = 0xA9000050u, kuVariant = kuUpgraded ^ kuScope ^ kuCamo ^ kuBare;
+    using tolva_testblueprints::Add;
+    Firearm(kuUpgraded, kuSemiHash, 10);
+    Tolva_Blueprint& rxScope = Type(kuScope, 7, 0, ZT_ITEMMETATYPE_PLAIN);
+    Set(rxScope, kuSkinHash, kuScopeSkin);
+    Set(rxScope, kuMarkerPointHash, kuScopeMarker);
+    Set(rxScope, kuAnimationLayerHash, kuLayer);
+    Set(Type(kuCamo, 7, 0, ZT_ITEMMETATYPE_PLAIN), kuSkinHash, kuCamoSkin);
+    Set(Type(kuBare, 7, 0, ZT_ITEMMETATYPE_PLAIN), kuMarkerPointHash, kuScopeMarker);
+    Add(Store::kuUpgradeSlotBlueprintType, kuUpgraded);
+    unsigned int const auUpgrades[] = {kuScope, kuCamo, kuBare};
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        Set(Add(Store::kuUpgradeSlotBlueprintType, kuSlot + 2 * u, kuUpgraded), Store::kuUpgradeSlotHash, static_cast<int>(u));
+        Set(Add(Store::kuUpgradeSlotBlueprintType, kuSlot + 2 * u + 1, kuSlot + 2 * u), Store::kuUpgradeHash, auUpgrades[u]);
+    }
+    Tolva_Blueprint_System::EstablishAllLinkage(Store::kuUpgradeSlotBlueprintType);
+    Store::ShutdownStatic();
+    Store::InitialiseStatic();
+    ASSERT_NE(Store::GetItemType(kuVariant), nullptr);
+    ASSERT_EQ(Store::GetItemType(kuVariant)->GetUpgradeCount(), 3u);
+
+    P& rxPercept = Percept(Make(kuVariant, false));
+    unsigned int const uMain = rxPercept.GetAttachmentID();
+    ASSERT_EQ(uMain, kuVariant);
+    EXPECT_EQ(rxPercept.GetUpgradeAttachment(0), kuScope);
+    EXPECT_EQ(m_xWorld.m_xMarkers[kuScope], kuScopeMarker);
+    EXPECT_EQ(m_xWorld.m_xParents[kuScope], uMain);
+    EXPECT_EQ(m_xWorld.m_xLayers, (std::map<unsigned int, unsigned int>{{kuScope, kuLayer}}));
+    EXPECT_EQ(rxPercept.GetUpgradeAttachment(1), 0u) << "a skin upgrade makes no model";
+    EXPECT_EQ(rxPercept.GetUpgradeAttachment(2), 0u) << "no skin named, nothing shown";
+    EXPECT_EQ(m_xWorld.m_xMarkers.count(kuBare), 0u);
+    EXPECT_EQ(m_xWorld.m_axReskins, (std::vector<std::pair<unsigned int, unsigned int>>{{uMain, kuCamoSkin}}));
+    EXPECT_EQ(rxPercept.GetUpgradeAttachment(P::kuMaxUpgradeModels), 0u);
+
+    m_pxInventory.reset();
+    auto const itScope = std::find(m_xWorld.m_auDestroyed.begin(), m_xWorld.m_auDestroyed.end(), kuScope);
+    auto const itMain = std::find(m_xWorld.m_auDestroyed.begin(), m_xWorld.m_auDestroyed.end(), uMain);
+    ASSERT_NE(itScope, m_xWorld.m_auDestroyed.end());
+    ASSERT_NE(itMain, m_xWorld.m_auDestroyed.end());
+    EXPECT_LT(itScope, itMain) << "the upgrade goes before the model it hangs on";
 }
 
 // Casings at the casing flag: one a displayed shot; a type that throws its
