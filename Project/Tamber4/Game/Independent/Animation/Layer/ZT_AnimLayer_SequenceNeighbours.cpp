@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <algorithm>
 
@@ -67,6 +68,34 @@ bool ZT_AnimLayer_SequenceNeighbours::GetActorPose(unsigned int uGuid, Tolva_Vec
         return false;
     rxPosition = pxActor->GetCurrentPosition();
     rxOrientation = Tolva_Quat(pxActor->GetCurrentOrientation());
+    return true;
+}
+
+bool ZT_AnimLayer_SequenceNeighbours::IsLocalPlayerActor(unsigned int uGuid) const
+{
+    ZT_ClientEntity_Actor const* const pxActor = Actor(uGuid);
+    return pxActor && pxActor->IsLocalPlayer();
+}
+
+bool ZT_AnimLayer_SequenceNeighbours::GetPhysicsObjectMotion(unsigned int uGuid, float fTimeStep, Tolva_Vector_3& rxPosition,
+                                                            Tolva_Quat& rxOrientation, Tolva_Vector_3& rxVelocity) const
+{
+    constexpr float kfMinTimeStep = 0.0001f;
+    ZT_ClientEntity_Actor const* const pxActor = Actor(uGuid);
+    Tolva_Physics_Object const* const pxBody = pxActor ? pxActor->GetControllingPhysicsObject() : nullptr;
+    if (!pxBody)
+        return false;
+    rxPosition = pxBody->GetPosition();
+    rxOrientation = Tolva_Quat(pxBody->GetOrientation());
+    Tolva_Physics_RigidBodyInstance const* const pxInstance = pxBody->GetInstance();
+    if (pxBody->GetType() != Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED || !pxInstance)
+    {
+        rxVelocity = pxBody->GetLinImpulse();
+        return true;
+    }
+    rxVelocity = Tolva_Vector_3(pxInstance->GetCentreOfMass() - pxInstance->GetPreviousCentreOfMass());
+    if (fTimeStep > kfMinTimeStep)
+        rxVelocity /= fTimeStep;
     return true;
 }
 

@@ -45,17 +45,16 @@ public:
     // ----------------------------------------------------------- the client actor
     virtual bool HasClientActor(unsigned int uGuid) const;
     virtual bool IsPlayerActor(unsigned int /*uGuid*/) const { return false; }
-    virtual bool IsLocalPlayerActor(unsigned int /*uGuid*/) const { return false; }
+    virtual bool IsLocalPlayerActor(unsigned int uGuid) const;
     virtual float GetHealth(unsigned int /*uGuid*/) const { return 1.0f; }
     // The actor's place and facing; false without an actor.
     virtual bool GetActorPose(unsigned int uGuid, Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) const;
-    // The local player's physics object: its pose and its motion over the
-    // frame (false: the actor has none).
-    virtual bool GetPhysicsObjectMotion(unsigned int /*uGuid*/, float /*fTimeStep*/, Tolva_Vector_3& /*rxPosition*/,
-                                        Tolva_Quat& /*rxOrientation*/, Tolva_Vector_3& /*rxVelocity*/) const
-    {
-        return false;
-    }
+    // The client actor's physics object (its own, else its server half's): its pose and its motion over the
+    // frame (false: no such actor or it has none). An externally controlled
+    // body moves by its step's change of place over fTimeStep (the raw
+    // change for a step of 0.0001 s or less); any other by its linear impulse.
+    virtual bool GetPhysicsObjectMotion(unsigned int uGuid, float fTimeStep, Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation,
+                                        Tolva_Vector_3& rxVelocity) const;
     // The input handler's movement input, the stick's raw deflection (x
     // right, y forward; false: no such actor or no input handler).
     virtual bool GetMovementInput(unsigned int uGuid, float& rfX, float& rfY) const;
@@ -105,7 +104,9 @@ public:
     // Stops the flinches playing on the layer (false: no flinch handler);
     // by default the client actor's flinch handler.
     virtual bool StopFlinches(unsigned int uGuid, unsigned int uLayerHash);
-    // The attached animation's root offset as the attachment's marker offset.
+    // The attached animation's root offset as the attachment's marker
+    // offset. The actor keeps no animation attachment of its own for this,
+    // so by default nothing happens.
     virtual void ApplyMovementOffset(unsigned int /*uGuid*/) {}
 
     // ----------------------------------------------------------- equipment

@@ -130,6 +130,13 @@ void ZT_Move_Neighbours::DisableExternalControlPhysics(ZT_ClientEntity_Actor& rx
         pxHandler->DisableExternalControlPhysics(ZT_Actor_PhysicsObjectHandler::EXTCTRL_SEQUENCE_MANAGER, bKeepPosition);
 }
 
+void ZT_Move_Neighbours::CalculateMovementUsingOrientationAndPosition(ZT_ClientEntity_Actor& rxActor, Tolva_Quat const& rxOrientation,
+                                                                      Tolva_Vector_3 const& rxPosition, bool bGravity)
+{
+    if (ZT_Actor_PhysicsObjectHandler* const pxHandler = ZT_Actor_PhysicsObjectHandler::FindControllingHandler(rxActor.GetGuid()))
+        pxHandler->CalculateMovementUsingOrientationAndPosition(Tolva_Timers::GetGameTime(), rxOrientation, rxPosition, bGravity);
+}
+
 void ZT_Move_Neighbours::SendCorpseSearchedMsg(ZT_ClientEntity_Actor& rxCorpse, ZT_ClientEntity_Actor& rxSearcher)
 {
     unsigned char aucPayload[16];
@@ -192,6 +199,12 @@ void ZT_Move_Neighbours::CancelSequence(ZT_ClientEntity_Actor& rxActor)
 {
     if (Tolva_Animation_Layer_Handler* const pxLayers = rxActor.GetLayerHandler())
         pxLayers->RequestCancelSequence();
+}
+
+void ZT_Move_Neighbours::UpdateLayerSequence(ZT_ClientEntity_Actor& rxActor)
+{
+    if (Tolva_Animation_Layer_Handler* const pxLayers = rxActor.GetLayerHandler())
+        pxLayers->UpdateSequence(false);
 }
 
 bool ZT_Move_Neighbours::IsLayerHandlerActive(ZT_ClientEntity_Actor& rxActor)
@@ -671,7 +684,8 @@ void ZT_Move::Finish()
     ReleaseActorControls();
     ZT_ClientEntity_Actor* const pxActor = GetActor();
     if (pxActor && HasMoveFlag(kuFlagDeriveMovementAtFinish))
-        ZT_Move_Neighbours::Get().CalculateMovementUsingOrientationAndPosition(*pxActor, (m_uFlags & kuTypeNoGravity) == 0);
+        ZT_Move_Neighbours::Get().CalculateMovementUsingOrientationAndPosition(*pxActor, GetSystem().GetCurrentMoveOrientationQuat(),
+                                                                               GetSystem().GetCurrentMovePosition(), (m_uFlags & kuTypeNoGravity) == 0);
     if ((GetNumNextMoves() == 0 || GetPositionControl() == kuPositionControlled) && GetActorHealth() > 0.0f)
         DeactivateExternalControlPhysics();
     if (HasMoveFlag(kuFlagMayEndEarly) && HasMoveFlag(kuFlagEnding))

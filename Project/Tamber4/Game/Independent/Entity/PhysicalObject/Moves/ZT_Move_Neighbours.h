@@ -3,7 +3,7 @@
 // physics layers. Installable; by default the physics hand-over sets the
 // external control of the client actor's own physics handler and the rest
 // does nothing (the inverse-kinematics solver, the flinch layers, the layer
-// handler's sequence abort, the movement derived at a finish and the
+// handler's sequence abort and the
 // animation events of a move's flags come with
 // the actor's animation layer and physics proxy; the weapon interrupt with
 // the equipment's input; the trap pick-up with the traps; the
@@ -47,8 +47,10 @@ public:
     // (by default the actor's own; nothing without one).
     virtual void AbortLayerSequence(ZT_ClientEntity_Actor& rxActor);
     // The physics object handler derives the actor's movement from the
-    // movement system's final orientation and position.
-    virtual void CalculateMovementUsingOrientationAndPosition(ZT_ClientEntity_Actor&, bool /*bGravity*/) {}
+    // movement system's final orientation and position (by default the
+    // handler the moves take over, over the frame's game time).
+    virtual void CalculateMovementUsingOrientationAndPosition(ZT_ClientEntity_Actor& rxActor, Tolva_Quat const& rxOrientation,
+                                                              Tolva_Vector_3 const& rxPosition, bool bGravity);
     // The equipment interrupts its current item when it can (stowing it, or
     // sending the weapon to idle). By default the actor's hands.
     virtual void InterruptStateIfAbortable(ZT_ClientEntity_Actor& rxActor);
@@ -106,8 +108,9 @@ public:
     // The local player's turret prompt (38) shown or removed. By default
     // the HUD's action prompts.
     virtual void ShowTurretPrompt(ZT_ClientEntity_Actor& rxActor, bool bShow);
-    // The animation layer handler brings its sequence up to date.
-    virtual void UpdateLayerSequence(ZT_ClientEntity_Actor&) {}
+    // The animation layer handler brings its sequence up to date, not
+    // aborting it (by default the actor's own; nothing without one).
+    virtual void UpdateLayerSequence(ZT_ClientEntity_Actor& rxActor);
     // The animation handler sets its inverse-kinematics solver up afresh at
     // its next state update (by default the actor's own handler).
     virtual void ReinitialiseIKSolver(ZT_ClientEntity_Actor& rxActor);

@@ -1,10 +1,16 @@
 // The layer sequences' default answers about the world: the owner's guid
-// property the container state command reads.
+// property the container state command reads, and the local player's
+// physics-object motion the interpolation starts from.
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -61,5 +67,56 @@ TEST_F(ZT_AnimLayer_SequenceNeighboursTest, TheOwnersGuidPropertyIsAGuidWithUser
         EXPECT_EQ(rxCase.bFound, xDefaults.GetGuidProperty(kuOwner, rxCase.uProperty, uValue)) << std::hex << rxCase.uProperty;
         EXPECT_EQ(rxCase.bFound ? 6421u : 77u, uValue) << std::hex << rxCase.uProperty;
     }
+}
+
+class ZT_AnimLayer_SequenceNeighboursPhysics : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics
+{
+};
+
+TEST_F(ZT_AnimLayer_SequenceNeighboursPhysics, LocalPlayersMotionIsItsBodysStepOverTheFrame)
+{
+    constexpr unsigned int kuActor = 6430;
+    ZT_AnimLayer_SequenceNeighbours const xDefaults;
+    Tolva_Vector_3 xPosition(9.0f, 9.0f, 9.0f);
+    Tolva_Vector_3 xVelocity(9.0f, 9.0f, 9.0f);
+    Tolva_Quat xOrientation;
+    EXPECT_FALSE(xDefaults.IsLocalPlayerActor(kuActor)) << "no actor";
+    EXPECT_FALSE(xDefaults.GetPhysicsObjectMotion(kuActor, 0.5f, xPosition, xOrientation, xVelocity)) << "no actor";
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, kuActor);
+    EXPECT_FALSE(xDefaults.IsLocalPlayerActor(kuActor));
+    xActor.SetLocalPlayer(true);
+    EXPECT_TRUE(xDefaults.IsLocalPlayerActor(kuActor));
+    EXPECT_FALSE(xDefaults.GetPhysicsObjectMotion(kuActor, 0.5f, xPosition, xOrientation, xVelocity)) << "no body";
+
+    // An externally controlled body moved 1 along x and 2 along z this step.
+    ASSERT_TRUE(xActor.CreatePhysicsObject(Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED));
+    Tolva_Physics_Object& rxBody = *xActor.GetOwnPhysicsObject();
+    ASSERT_EQ(rxBody.GetType(), Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED);
+    rxBody.SetPosition(Tolva_Vector_3(3.0f, -1.0f, 4.0f));
+    Tolva_Vector_3 const xCentre(rxBody.GetInstance()->GetCentreOfMass());
+    ASSERT_TRUE(rxBody.SetStepHistory(xCentre - Tolva_Vector_3(1.0f, 0.0f, 2.0f), Tolva_Matrix_3x3()));
+    struct Case
+    {
+        float fTimeStep;
+        float fScale;   // the step's change over the velocity
+    } const axCases[] = {{0.5f, 0.5f}, {0.25f, 0.25f}, {0.0001f, 1.0f}, {0.0f, 1.0f}, {-1.0f, 1.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        ASSERT_TRUE(xDefaults.GetPhysicsObjectMotion(kuActor, rxCase.fTimeStep, xPosition, xOrientation, xVelocity)) << rxCase.fTimeStep;
+        EXPECT_FLOAT_EQ(xVelocity.x * rxCase.fScale, 1.0f) << rxCase.fTimeStep;
+        EXPECT_FLOAT_EQ(xVelocity.y, 0.0f) << rxCase.fTimeStep;
+        EXPECT_FLOAT_EQ(xVelocity.z * rxCase.fScale, 2.0f) << rxCase.fTimeStep;
+        EXPECT_FLOAT_EQ(xPosition.x, 3.0f);
+        EXPECT_FLOAT_EQ(xPosition.z, 4.0f);
+    }
+
+    // Any other body answers its linear impulse, whatever the frame time.
+    rxBody.ChangeType(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_TRUE(xDefaults.GetPhysicsObjectMotion(kuActor, 0.5f, xPosition, xOrientation, xVelocity));
+    Tolva_Vector_3 const xImpulse = rxBody.GetLinImpulse();
+    EXPECT_FLOAT_EQ(xVelocity.x, xImpulse.x);
+    EXPECT_FLOAT_EQ(xVelocity.y, xImpulse.y);
+    EXPECT_FLOAT_EQ(xVelocity.z, xImpulse.z);
+    xActor.PreDestructionShutdown();
 }
 } // namespace zt_animlayer_sequenceneighbours_test

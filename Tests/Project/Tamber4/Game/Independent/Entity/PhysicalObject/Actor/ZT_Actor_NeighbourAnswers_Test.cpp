@@ -319,6 +319,26 @@ TEST_F(ZT_ActorNeighbourAnswersTest, TheMovesAbortAndCancelTheActorsLayerSequenc
     xActor.SetLayerHandler(nullptr);
 }
 
+// The mount's finish brings the actor's own layer sequence up to date: a
+// sequence whose graph the handler no longer has ends there; an actor
+// without a handler is passed over.
+TEST_F(ZT_ActorNeighbourAnswersTest, TheMountsSequenceUpdateIsTheActorsLayers)
+{
+    using Actor = ZT_ClientEntity_Actor;
+    Actor xActor(Actor::kusClassID, 13241);
+    ZT_Move_Neighbours& rxN = ZT_Move_Neighbours::Get();
+    rxN.UpdateLayerSequence(xActor);
+    Tolva_Animation_Layer_Handler xLayers;
+    xActor.SetLayerHandler(&xLayers);
+    rxN.UpdateLayerSequence(xActor);
+    EXPECT_FALSE(xActor.IsSequenceActive()) << "no sequence: nothing to update";
+    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(xLayers, 0x1234u, 2);
+    ASSERT_TRUE(xActor.IsSequenceActive());
+    rxN.UpdateLayerSequence(xActor);
+    EXPECT_FALSE(xActor.IsSequenceActive());
+    xActor.SetLayerHandler(nullptr);
+}
+
 // The input handler moves an actor only through its own move tests: the
 // local player's actor has them, a bare actor (or none) does not.
 TEST_F(ZT_ActorNeighbourAnswersTest, TheInputHandlerAsksForTheActorsOwnMoveTests)

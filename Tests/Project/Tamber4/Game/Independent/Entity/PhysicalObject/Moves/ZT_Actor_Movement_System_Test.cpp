@@ -1,4 +1,5 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
@@ -19,6 +20,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <gtest/gtest.h>
 
@@ -932,6 +934,37 @@ TEST_F(ZTActorMovementSystem, TheCurrentMoveRulesWeaponsStanceAndContextMoves)
         EXPECT_EQ(c.bItemUse, rxActor.IsItemUseAllowed(false));
     }
     rxActor.SetMovementSystem(nullptr);
+}
+
+// A move that derives the movement at its finish puts the actor's body
+// where the movement system left it; without the flag the body stays.
+TEST_F(ZTActorMovementSystem, FinishDerivesTheBodysPlaceFromTheMovementSystem)
+{
+    ZT_Move_Neighbours::Set(nullptr);
+    ZT_ClientEntity_Actor& rxActor = Make(5001);
+    rxActor.InitialiseHealth(50.0f);
+    rxActor.MakePlayer(1000);
+    ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetPhysicsObjectHandler();
+    ASSERT_NE(nullptr, pxHandler);
+    ASSERT_NE(nullptr, pxHandler->GetPhysicsObject());
+    ZT_TestBlueprints::Set(ZT_TestBlueprints::Add(ZT_Move::kuParametersBlueprintType, 0x6161u), ZT_Move_Pickedup::kuAnimationParam, 0x1F1Fu);
+    for (bool const bDerive : {false, true})
+    {
+        SCOPED_TRACE(bDerive);
+        pxHandler->GetPhysicsObject()->SetPosition(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+        ZT_Actor_Movement_System xSystem(&rxActor, nullptr);
+        ZT_Move_Pickedup* const pxMove = new ZT_Move_Pickedup(xSystem);
+        pxMove->SetPassedBlueprint(0x6161u);
+        if (bDerive)
+            pxMove->AddMoveFlags(ZT_Move::kuFlagDeriveMovementAtFinish);
+        ASSERT_TRUE(pxMove->Start(nullptr));
+        xSystem.SetCurrentMovePosition(Tolva_Vector_3(0.3f, 0.0f, 0.4f));
+        pxMove->Finish();
+        Tolva_Vector_3 const xAt = pxHandler->GetPhysicsObject()->GetPosition();
+        EXPECT_FLOAT_EQ(bDerive ? 0.3f : 0.0f, xAt.x);
+        EXPECT_FLOAT_EQ(bDerive ? 0.4f : 0.0f, xAt.z);
+    }
+    ZT_Move_Neighbours::Set(&m_xRecorder);
 }
 
 // A death in a vehicle keeps the body as the death left it: its finish
