@@ -445,13 +445,14 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     // loads in full at once, and the save page's update of the next frame
     // (driven here as its buttons are) closes the load's box and reloads
     // the checkpoint in place at that frame's end, so the world goes on
-    // from there. The checkpoint was taken 60 host frames after that frame
-    // in the first run's touches; they go on four frames later than that,
-    // once the restored player's scope page and its on-screen controls are
-    // up again (no checkpoint holds menu pages: the restored aim through the
-    // scope opens them in the frames after the load, and a tap that began on
-    // the controls they replace would be lost).
-    WriteTouchesResumedAfterTheLoad(szTouches, 82, 56);
+    // from there: its frame 83 is the first run's 143, the frame after the
+    // checkpoint's. The first run's touches after the checkpoint go on a
+    // frame later than that, 59 frames earlier, once the restored player's
+    // scope page and its on-screen controls are up again (no checkpoint
+    // holds menu pages: the restored aim through the scope opens them in
+    // the frames after the load, and a tap that began on the controls they
+    // replace would be lost).
+    WriteTouchesResumedAfterTheLoad(szTouches, 82, 59);
     std::vector<std::string> const axLoad = {"80:Frontend.InGame.Pause.OnLoadGame", "80:Frontend.SaveGame.SetSelectedSaveIndex 1",
                                              "80:Frontend.SaveGame.LoadSelectedGame", "81:GUIMenu.Messagebox.AcceptXButtonYes",
                                              "82:Frontend.SaveGame.OnUpdate", "83:Frontend.SaveGame.OnUpdate"};
@@ -486,23 +487,33 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     // player still looks through the rifle's scope, so the tap that takes
     // the scope away takes it away and the sprint after it holds (a player
     // restored not aiming took the scope up with that tap, and the scope
-    // held it to a walk of about 1.1 in the second; the sprint makes 1.9,
-    // the unbroken run's 3.0 with its touches four frames earlier).
+    // held it to a walk of about 1.1 in the second). A layer takes its next
+    // link only once the last link's blend has ended: the scope's release
+    // and the sprint come while the walk's blend still runs, as in the
+    // unbroken run, so the walk goes over to the sprint at once (with the
+    // touches four frames later the walk's blend had ended, the release
+    // took the walk to the run and the sprint waited for the run's blend:
+    // 1.9 in the second against the unbroken run's 3.0).
     std::map<unsigned int, std::vector<float>> const xWalked = PlayerPlaces(axResumed), xWalkedOn = PlayerPlaces(axLonger);
     constexpr unsigned int kuSecond = 30;
     ASSERT_EQ(xWalked.count(uLoadedFrame), 1u);
     ASSERT_EQ(xWalked.count(uLoadedFrame + kuSecond), 1u);
     ASSERT_EQ(xWalkedOn.count(uCheckpointFrame), 1u);
     ASSERT_EQ(xWalkedOn.count(uCheckpointFrame + kuSecond), 1u);
+    ASSERT_EQ(xWalked.count(uLoadedFrame + 20), 1u);
+    ASSERT_EQ(xWalkedOn.count(uCheckpointFrame + 20), 1u);
     EXPECT_EQ(xWalked.at(uLoadedFrame), xWalkedOn.at(uCheckpointFrame));
     float const fAhead = xWalked.at(uLoadedFrame + kuSecond)[2] - xWalked.at(uLoadedFrame)[2];
     float const fAheadOn = xWalkedOn.at(uCheckpointFrame + kuSecond)[2] - xWalkedOn.at(uCheckpointFrame)[2];
-    EXPECT_GT(fAheadOn, 1.0f);
-    EXPECT_GT(fAhead, 1.5f);
+    EXPECT_GT(fAheadOn, 2.5f);
+    EXPECT_NEAR(fAhead, fAheadOn, 0.05f);
+    EXPECT_NEAR(xWalked.at(uLoadedFrame + 20)[2], xWalkedOn.at(uCheckpointFrame + 20)[2], 0.05f);
     // And on the unbroken run's line: the restored player faces and aims as
     // its own half did when saved (turned to its server half's facing,
-    // straight ahead, it drifted 10 cm sideways over the second).
-    EXPECT_NEAR(xWalked.at(uLoadedFrame + kuSecond)[0], xWalkedOn.at(uCheckpointFrame + kuSecond)[0], 0.03f);
+    // straight ahead, it drifted 10 cm sideways over 1.9 m, 3 degrees). Its
+    // camera's blends are in no record, so it heads up to about half a
+    // degree off: within a degree of the line (3 cm over the 3 m).
+    EXPECT_NEAR(xWalked.at(uLoadedFrame + kuSecond)[0], xWalkedOn.at(uCheckpointFrame + kuSecond)[0], 0.0175f * fAheadOn);
     ExpectTheBrainsResume(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     std::filesystem::remove_all(szHome + "-longer");
 
