@@ -7,6 +7,11 @@
 
 #include <cmath>
 
+static_assert(Tolva_Physics_Ragdoll_StateRecord::kusStateFlags ==
+                  (Tolva_Physics_Ragdoll::usFLAG_ASLEEP | Tolva_Physics_Ragdoll::usFLAG_WRITTEN_WHILE_ASLEEP |
+                   Tolva_Physics_Ragdoll::usFLAG_WAKE_ON_CONTACT | Tolva_Physics_Ragdoll::usFLAG_TOUCHED_RIGID_BODY),
+              "the record's state flags are the ragdoll's sleep and contact bits");
+
 namespace Tolva_Physics_Ragdoll_StateRecord_Local
 {
 namespace
@@ -184,7 +189,7 @@ bool Tolva_Physics_Ragdoll_StateRecord::Restore(Tolva_Physics_Ragdoll& rxRagdoll
     // The bones are written from the restored bodies once more, asleep or
     // not, and the blend from the new animation's pose is over when the
     // saved ragdoll's was.
-    rxRagdoll.m_usFlags = static_cast<uint16_t>((rxRagdoll.m_usFlags & ~kusStateFlags) | (m_usFlags & ~0x2u));
+    rxRagdoll.m_usFlags = static_cast<uint16_t>((rxRagdoll.m_usFlags & ~kusStateFlags) | (m_usFlags & ~Tolva_Physics_Ragdoll::usFLAG_WRITTEN_WHILE_ASLEEP));
     rxRagdoll.m_usRememberedNeighbours = m_usRememberedNeighbours;
     rxRagdoll.m_fSleepTimer = m_fSleepTimer;
     rxRagdoll.m_fContactTime = m_fContactTime;
