@@ -371,13 +371,27 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     // 7000, whose template ends 23 frames on, stands where the unbroken
     // run's does and its layer graph hears no move of its own), but
     // for the wanderers 7002 and 7003, whose moves start again, and the
-    // damaged and shot soldiers, whose dead bodies are ragdolls: a ragdoll's
-    // bodies are not saved, so a loaded body falls again from where it was saved.
+    // damaged and shot soldiers, whose dead bodies are ragdolls: their
+    // bodies come back as saved, so the damaged soldier, asleep, lies where
+    // he lay (the place compared below), but their hashed poses are not the
+    // unbroken run's, and the shot soldier, whose ragdoll was made in the
+    // checkpoint's frame, stays while the unbroken run's drifts 2 cm over
+    // the next 30 frames.
     constexpr unsigned int kuPoseFrames = 30;
-    unsigned int uPosesCompared = 0;
+    unsigned int uPosesCompared = 0, uRagdollPlacesCompared = 0;
     for (unsigned int u = 1; u <= kuPoseFrames; ++u)
         for (auto const& [uGuid, rxPose] : xUnbroken.at(uCheckpointFrame + u).xPoses)
         {
+            // The damaged soldier's ragdoll, asleep when saved, lies where
+            // the saved one lay.
+            if (uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid)
+            {
+                std::map<unsigned int, std::string> const& rxResumedPlaces = xResumed.at(uLoadedFrame + u).xPlaces;
+                auto const itLying = rxResumedPlaces.find(uGuid);
+                EXPECT_TRUE(itLying != rxResumedPlaces.end() && itLying->second == xUnbroken.at(uCheckpointFrame + u).xPlaces.at(uGuid))
+                    << "the damaged soldier's place " << u << " frames after the checkpoint";
+                ++uRagdollPlacesCompared;
+            }
             if (uGuid == 7002 || uGuid == 7003 || uGuid > kuHighestLevelGuid ||
                 uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid || uGuid == Tamber4_SoldierSamples::kuShotSoldierGuid)
                 continue;
@@ -400,6 +414,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
                 << "brain owner " << uGuid << "'s place " << u << " frames after the checkpoint";
         }
     EXPECT_GT(uPosesCompared, 1080u);   // 1110 a run: 37 brain owners over 30 frames
+    EXPECT_EQ(uRagdollPlacesCompared, kuPoseFrames);
     EXPECT_GT(uNodesCompared, 300u);
     EXPECT_EQ(uDefenderFrames, kuThreatFrames + 1);
     EXPECT_EQ(uLightFrames, kuThreatFrames + 1);

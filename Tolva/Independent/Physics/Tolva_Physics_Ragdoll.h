@@ -237,6 +237,9 @@ public:
     void DebugRender() {}
 
 private:
+    // Takes and gives back the sleep, contact and age state.
+    friend class Tolva_Physics_Ragdoll_StateRecord;
+
     void ReleaseArrays();
     void UpdateBoundingBox(const Tolva_Physics_Ragdoll_System::Neighbours::BoneData* pxData);
     // The steps of Initialise.

@@ -118,6 +118,11 @@ public:
     void ApplyPendingImpulses();
     const Tolva_AVector3& GetPendingLinearImpulse() const { return m_xPendingLinearImpulse; }
     const Tolva_AVector3& GetPendingAngularImpulse() const { return m_xPendingAngularImpulse; }
+    void SetPendingImpulses(const Tolva_AVector3& rxLinear, const Tolva_AVector3& rxAngular)
+    {
+        m_xPendingLinearImpulse = rxLinear;
+        m_xPendingAngularImpulse = rxAngular;
+    }
 
     Tolva_Physics_BodyState& GetState() { return m_xState; }
     const Tolva_Physics_BodyState& GetState() const { return m_xState; }
@@ -126,6 +131,12 @@ public:
     void SetVelocities(const Tolva_AVector3& rxLinear, const Tolva_AVector3& rxAngular);
     const Tolva_AVector3& GetLastLinearVelocity() const { return m_xLastLinearVelocity; }
     const Tolva_AVector3& GetLastAngularVelocity() const { return m_xLastAngularVelocity; }
+    // The last-step velocities alone (a restored object's).
+    void SetLastVelocities(const Tolva_AVector3& rxLinear, const Tolva_AVector3& rxAngular)
+    {
+        m_xLastLinearVelocity = rxLinear;
+        m_xLastAngularVelocity = rxAngular;
+    }
 
     Tolva_Physics_ContactCluster* GetContactClusters() const { return m_xContactClusters.m_pxHead; }
     Tolva_Physics_ContactCluster_List& GetContactClusterList() { return m_xContactClusters; }

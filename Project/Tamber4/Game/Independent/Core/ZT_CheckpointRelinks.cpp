@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_CheckpointRagdolls.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 void ZT_CheckpointRelinks::AfterLoad()
@@ -21,6 +22,9 @@ void ZT_CheckpointRelinks::AfterLoad()
         if (!Tolva_EntityHashTable<ZT_ServerEntity_Vehicle>::IsSkipped(pxVehicle))
             pxVehicle->ResumeAfterCheckpointLoad();
     });
+    // The ragdolls the client halves made as they were finished take up
+    // their saved bodies.
+    ZT_CheckpointRagdolls::TakeUpAfterLoad();
     // Last, once every body the load makes is made: the step walks them in
     // the saved run's order again.
     Tolva_Physics_RigidBodyInstance::PutRestoredBodiesInPlace();

@@ -1,10 +1,11 @@
 // The game's part of the engine's save blocks: the checkpoint chunk goes
 // first in every save; after the engine's chunks come the game's input
-// state ("inpt"), rewards state ("rwrd") and AI system data ("aisd"), each
-// at version 0. Loading hands each back to its reader; any other game chunk
+// state ("inpt"), rewards state ("rwrd"), AI system data ("aisd") and the
+// ragdolls ("rgdl", versioned inside), each at version 0. Loading hands each back to its reader; any other game chunk
 // makes the save foreign (error 5).
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_CheckpointRagdolls.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_Slot.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
@@ -42,6 +43,7 @@ constexpr GameChunk kaxGameChunks[] = {
     {Tolva_ChunkID("inpt"), &ZT_Actor_InputHandler::WriteToChunkStream, &ReadInputState},
     {Tolva_ChunkID("rwrd"), &ZT_Rewards_System::WriteToChunkStream, &ReadRewards},
     {Tolva_ChunkID("aisd"), &Kovo_Project_System::WriteToChunkStream, &ReadAISystemData},
+    {Tolva_ChunkID("rgdl"), &ZT_CheckpointRagdolls::WriteToChunkStream, &ZT_CheckpointRagdolls::ReadFromChunkStream},
 };
 
 GameChunk const* FindGameChunk(unsigned int uID)
@@ -108,4 +110,5 @@ void Tolva_LoadAndSave::Project_ResetBeforeLoad()
     ZT_FrontEnd_InGame::SetPauseMenuPage(ZT_FrontEnd_InGame::kiDefaultPauseMenuPage);
     Tolva_Teleport_System::Reset();
     Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+    ZT_CheckpointRagdolls::Discard();
 }

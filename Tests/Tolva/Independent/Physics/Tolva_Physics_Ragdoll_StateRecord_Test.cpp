@@ -1,0 +1,162 @@
+// The ragdoll state record: a stepped ragdoll's bodies and sleep state go
+// through the record's bytes to a ragdoll made anew, which then steps on as
+// the saved one does; damaged records and another ragdoll's are refused.
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_RagdollTestScene.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_StateRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace
+{
+using Ragdoll = Tolva_Physics_Ragdoll;
+using System = Tolva_Physics_Ragdoll_System;
+using Record = Tolva_Physics_Ragdoll_StateRecord;
+
+class Tolva_Physics_Ragdoll_StateRecordTest : public Tolva_Physics_RagdollTestScene::Fixture
+{
+protected:
+    Ragdoll* Create(const Tolva_Physics_Ragdoll_Description& rxDescription)
+    {
+        m_xAnimations.iBones = static_cast<int>(rxDescription.GetNumHierarchyNodes());
+        return System::GetRagdoll(System::CreateRagdoll(rxDescription, &m_xAnimation, {0.0f, -5.0f, 0.0f}, Tolva_Matrix_3x3(), 0.0f, false));
+    }
+
+    static std::vector<unsigned char> BytesOf(const Record& rxRecord)
+    {
+        Tolva_Chunk_Memory_Stream xOut(64u);
+        rxRecord.WriteToChunkStream(xOut);
+        const unsigned char* pucBytes = static_cast<const unsigned char*>(xOut.GetBuffer());
+        return std::vector<unsigned char>(pucBytes, pucBytes + xOut.GetPosition());
+    }
+
+    static bool Read(Record& rxRecord, const std::vector<unsigned char>& raucBytes)
+    {
+        Tolva_Chunk_Memory_Stream xIn(raucBytes.data(), static_cast<unsigned int>(raucBytes.size()));
+        return rxRecord.ReadFromChunkStream(xIn);
+    }
+
+    static void ExpectSameBodies(const Ragdoll& rxA, const Ragdoll& rxB)
+    {
+        ASSERT_EQ(rxA.GetNumberOfObjects(), rxB.GetNumberOfObjects());
+        for (unsigned int u = 0; u < rxA.GetNumberOfObjects(); ++u)
+        {
+            SCOPED_TRACE("object " + std::to_string(u));
+            const Tolva_Physics_BodyState& rxSA = rxA.GetCollisionObject(u).GetState();
+            const Tolva_Physics_BodyState& rxSB = rxB.GetCollisionObject(u).GetState();
+            for (int a = 0; a < 3; ++a)
+            {
+                EXPECT_EQ(rxSA.m_xCentreOfMass[a], rxSB.m_xCentreOfMass[a]);
+                EXPECT_EQ(rxSA.m_xPreviousCentreOfMass[a], rxSB.m_xPreviousCentreOfMass[a]);
+                EXPECT_EQ(rxSA.m_xLinearVelocity[a], rxSB.m_xLinearVelocity[a]);
+                EXPECT_EQ(rxSA.m_xAngularVelocity[a], rxSB.m_xAngularVelocity[a]);
+                EXPECT_EQ(rxA.GetCollisionObject(u).GetPendingLinearImpulse()[a], rxB.GetCollisionObject(u).GetPendingLinearImpulse()[a]);
+                for (int r = 0; r < 3; ++r)
+                    EXPECT_EQ(rxSA.m_xOrientation.row[r][a], rxSB.m_xOrientation.row[r][a]);
+            }
+        }
+    }
+};
+
+TEST_F(Tolva_Physics_Ragdoll_StateRecordTest, ARestoredRagdollStandsAndStepsOnAsTheSavedOne)
+{
+    const Tolva_Physics_Ragdoll_Description xChain = Tolva_Physics_RagdollTestScene::MakeChain(3, 3);
+    Ragdoll* pxSaved = Create(xChain);
+    ASSERT_NE(pxSaved, nullptr);
+    pxSaved->ApplyImpulseToAll(Tolva_AVector3(0.5f, 0.0f, 0.2f), true);
+    for (int i = 0; i < 12; ++i)
+        pxSaved->ThreadedUpdate();
+    // A push queued for the next step goes with the record too.
+    pxSaved->ApplyImpulseToAll(Tolva_AVector3(0.0f, -0.3f, 0.0f), true);
+    Record xRecord;
+    xRecord.TakeFrom(*pxSaved);
+    Record xRead;
+    ASSERT_TRUE(Read(xRead, BytesOf(xRecord)));
+    EXPECT_EQ(BytesOf(xRead), BytesOf(xRecord));
+
+    Ragdoll* pxRestored = Create(xChain);
+    ASSERT_NE(pxRestored, nullptr);
+    ASSERT_TRUE(xRead.Restore(*pxRestored));
+    ExpectSameBodies(*pxSaved, *pxRestored);
+    EXPECT_EQ(pxRestored->GetAge(), pxSaved->GetAge());
+    EXPECT_EQ(pxRestored->GetSleepTimer(), pxSaved->GetSleepTimer());
+    EXPECT_EQ(pxRestored->IsAsleep(), pxSaved->IsAsleep());
+    for (int i = 0; i < 5; ++i)
+    {
+        pxSaved->ThreadedUpdate();
+        pxRestored->ThreadedUpdate();
+    }
+    ExpectSameBodies(*pxSaved, *pxRestored);
+
+    // Asleep, it sleeps on where it lay, and the bones are written once more
+    // from the restored bodies.
+    pxSaved->Sleep();
+    xRecord.TakeFrom(*pxSaved);
+    Ragdoll* pxSleeper = Create(xChain);
+    ASSERT_NE(pxSleeper, nullptr);
+    ASSERT_TRUE(xRecord.Restore(*pxSleeper));
+    EXPECT_TRUE(pxSleeper->IsAsleep());
+    ExpectSameBodies(*pxSaved, *pxSleeper);
+}
+
+TEST_F(Tolva_Physics_Ragdoll_StateRecordTest, DamagedRecordsAndAnotherRagdollsAreRefused)
+{
+    const Tolva_Physics_Ragdoll_Description xChain = Tolva_Physics_RagdollTestScene::MakeChain(3, 3);
+    Ragdoll* pxRagdoll = Create(xChain);
+    ASSERT_NE(pxRagdoll, nullptr);
+    Record xRecord;
+    xRecord.TakeFrom(*pxRagdoll);
+    const std::vector<unsigned char> aucGood = BytesOf(xRecord);
+    // Offsets: version 0, count 4, flags 8, sleep timer 12, age 20, first
+    // object's first row 36, its centre 72.
+    auto Put = [](std::vector<unsigned char> aucBytes, size_t uAt, auto xValue) {
+        std::memcpy(aucBytes.data() + uAt, &xValue, sizeof xValue);
+        return aucBytes;
+    };
+    struct Case
+    {
+        const char* szName;
+        std::vector<unsigned char> aucBytes;
+        const char* szLine;
+    };
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const Case axCases[] = {
+        {"cut short", std::vector<unsigned char>(aucGood.begin(), aucGood.end() - 4), "cut short"},
+        {"version 0", Put(aucGood, 0, 0u), "unknown version"},
+        {"a newer version", Put(aucGood, 0, Record::kuVersion + 1), "unknown version"},
+        {"too many objects", Put(aucGood, 4, Record::kuMaxObjects + 1), "too many objects"},
+        {"more objects than bytes", Put(aucGood, 4, 4u), "cut short"},
+        {"a flag of the settings", Put(aucGood, 8, static_cast<uint16_t>(0x20)), "flags other"},
+        {"a negative time", Put(aucGood, 12, -1.0f), "a time negative"},
+        {"an age not finite", Put(aucGood, 20, fNaN), "a time negative"},
+        {"a row not finite", Put(aucGood, 36, fNaN), "not finite"},
+        {"a place past the bounds", Put(aucGood, 72, 2.0e6f), "past the world"},
+        {"a row not of unit length", Put(aucGood, 36, 2.0f), "not orthonormal"},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Tolva_CommandConsole_TestSupport::TakeLines();
+        Record xRead;
+        EXPECT_FALSE(Read(xRead, rxCase.aucBytes));
+        EXPECT_TRUE(xRead.IsEmpty());
+        EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain(rxCase.szLine));
+    }
+
+    // A record of another object count leaves the ragdoll as it was.
+    Ragdoll* pxOther = Create(Tolva_Physics_RagdollTestScene::MakeChain(2, 2));
+    ASSERT_NE(pxOther, nullptr);
+    const Tolva_AVector3 xBefore = pxOther->GetCollisionObject(0).GetPosition();
+    pxRagdoll->Displace(Tolva_AVector3(1.0f, 0.0f, 0.0f));
+    xRecord.TakeFrom(*pxRagdoll);
+    EXPECT_FALSE(xRecord.Restore(*pxOther));
+    EXPECT_EQ(pxOther->GetCollisionObject(0).GetPosition().x, xBefore.x);
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("not taken by a ragdoll of 2"));
+}
+}  // namespace

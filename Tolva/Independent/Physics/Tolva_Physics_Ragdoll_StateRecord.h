@@ -1,0 +1,70 @@
+#pragma once
+// Tolva_Physics_Ragdoll_StateRecord: where each collision object of a
+// ragdoll stands and how it moves (its orientation, centre of mass and the
+// one before its last move, its velocities and last-step velocities, its
+// world inverse inertia and the impulses queued for its next step), with the ragdoll's sleep and contact state and
+// its age, kept with a checkpoint so that a ragdoll made anew after a load
+// lies, or falls on, as the saved one did rather than falling again from
+// its animation's pose.
+//
+//   Tolva_Physics_Ragdoll_StateRecord xRecord;
+//   xRecord.TakeFrom(rxRagdoll);            // saving
+//   xRecord.WriteToChunkStream(rxStream);
+//   ...
+//   if (xRecord.ReadFromChunkStream(rxStream)) ...keep it...
+//   xRecord.Restore(rxRagdoll);             // the ragdoll made anew
+//
+// Chunk form (version 1): u32 version; u32 object count (at most
+// kuMaxObjects); u16 state flags (asleep, written while asleep, wake on
+// contact, touched a rigid body: kusStateFlags); u16 remembered neighbour
+// count; f32 sleep timer, contact time, age, scaled age; u64 joint state
+// bits; per object: the orientation's three rows, the centre of mass, the
+// previous centre of mass, the linear and angular velocities, the last
+// linear and angular velocities, the world inverse inertia's three rows and
+// the queued linear and angular impulses (f32 x, y, z each). A record cut short, of version 0 or newer than this
+// reader, with too many objects, other flag bits, a time negative or not
+// finite, a value not finite or a place past kfMaxCoordinate, or an
+// orientation not orthonormal to a thousandth is refused with a console
+// line and reads as empty. Restore refuses (a console line, the ragdoll
+// untouched) a record of another object count than the ragdoll's.
+#include "Tolva/Independent/Core/Tolva_Vector.h"
+
+#include <cstdint>
+#include <vector>
+
+class Tolva_Chunk_Stream;
+class Tolva_Physics_Ragdoll;
+
+class Tolva_Physics_Ragdoll_StateRecord
+{
+public:
+    static constexpr unsigned int kuVersion = 1;
+    static constexpr unsigned int kuMaxObjects = 64;
+    static constexpr unsigned int kuObjectVectors = 14;
+    static constexpr float kfMaxCoordinate = 1.0e6f;
+    static constexpr uint16_t kusStateFlags = 0x1 | 0x2 | 0x400 | 0x800;
+
+    struct Object
+    {
+        // Orientation rows 0-2, centre, previous centre, linear, angular,
+        // last linear, last angular, inverse inertia rows 0-2, queued
+        // linear and angular impulses.
+        Tolva_Vector_3 axVectors[kuObjectVectors];
+    };
+
+    void TakeFrom(const Tolva_Physics_Ragdoll& rxRagdoll);
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
+    bool Restore(Tolva_Physics_Ragdoll& rxRagdoll) const;
+    void Reset() { *this = Tolva_Physics_Ragdoll_StateRecord(); }
+    bool IsEmpty() const { return m_axObjects.empty(); }
+
+    std::vector<Object> m_axObjects;
+    uint16_t m_usFlags = 0;
+    uint16_t m_usRememberedNeighbours = 0;
+    float m_fSleepTimer = 0.0f;
+    float m_fContactTime = 0.0f;
+    float m_fAge = 0.0f;
+    float m_fScaledAge = 0.0f;
+    uint64_t m_uJointStateBits = 0;
+};
