@@ -371,7 +371,8 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     // run's does and its layer graph hears no move of its own), but
     // for the wanderers 7002 and 7003, who walk on with their read movement
     // (its route, current point and traverser) but go their own way from 22
-    // frames on, and the damaged and shot soldiers, whose dead bodies are
+    // frames on (the unbroken run's brains leave their wander node a frame
+    // before, the resumed ones stay on it), and the damaged and shot soldiers, whose dead bodies are
     // ragdolls: a ragdoll's bodies are not saved, so a loaded body falls
     // again from where it was saved.
     constexpr unsigned int kuPoseFrames = 30;

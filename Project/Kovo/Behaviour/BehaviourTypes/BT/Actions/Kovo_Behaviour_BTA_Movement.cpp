@@ -581,10 +581,11 @@ bool Kovo_Behaviour_BTA_Wander::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream
     if (!IsActive() || IsPaused() || m_iState == STATE_WAIT)
         return true;
     UpdateIsInRange();
-    // A walk read with its movement (its path and where it stands on it)
-    // goes on; one saved without it starts again.
-    Kovo_Behaviour const* pxChild = Kovo_Behaviour_BTA_MovementChild::Get(*this);
-    if (uVersion < 3 || !pxChild || Kovo_Behaviour_BTA_Movement_Local::HasEnded(*pxChild))
+    // A walk read with its times goes on with its read movement child (its
+    // path and where it stands on it), and the next update takes it up as it
+    // would have: a child that has ended, or none, turns to waiting there.
+    // An older record, without the times, starts its walk again.
+    if (uVersion < 3)
         SwitchToState(IsInRange() ? STATE_WANDER : STATE_MOVE_INTO_RANGE);
     return true;
 }

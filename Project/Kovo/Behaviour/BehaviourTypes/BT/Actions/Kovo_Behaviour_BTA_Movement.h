@@ -29,7 +29,7 @@
 // newest of move to (up to 5) and move away from (0) ask for an update on
 // finish. A restored move away from paths again on its next frame; a
 // restored wander that was moving goes on with its read movement child
-// (before version 3, or without one, it starts its move again).
+// (before version 3 it starts its move again).
 //
 // Threads: move to and wander poll their child in the brains' threaded
 // update; move away from on the main thread. Random draws take steps of the
