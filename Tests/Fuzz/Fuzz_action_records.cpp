@@ -4,7 +4,8 @@
 // read into a second node and must write the same bytes again.
 // Seeds: the records of play animation, look at, turn to, use cover point,
 // use gamescene node, follow actor, wander and use guard zone as their
-// nodes write them, an older wander record, a play-move record whose move
+// nodes write them, older wander records (versions 0 and 2), a wander record
+// whose centre is not finite, a play-move record whose move
 // is not registered (its data skipped by size) and a newer version.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"

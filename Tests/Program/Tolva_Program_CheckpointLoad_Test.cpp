@@ -283,8 +283,7 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
 // children, the squads hold their goals again and the goal volumes their
 // cover points, so the background defender 9301 defends on from its
 // cover), except for the two wanderers 7002 and 7003, the ladder's
-// climber and the vaulter, whose move starts again from its path search
-// (the movement's path is in no record), from the frame after the load.
+// climber and the vaulter, from the frame after the load.
 // Both search lights' too: the unmanned 5462, paused since the level's
 // load, stays paused on its searching node, and the manned light's node
 // sweeps on.
@@ -370,14 +369,18 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     // the move itself on the saved one's path and turn toward its target, so
     // 7000, whose template ends 23 frames on, stands where the unbroken
     // run's does and its layer graph hears no move of its own), but
-    // for the wanderers 7002 and 7003, whose moves start again, and the
-    // damaged and shot soldiers, whose dead bodies are ragdolls: their
-    // bodies come back as saved, so the damaged soldier, asleep, lies where
-    // he lay (the place compared below), but their hashed poses are not the
-    // unbroken run's, and the shot soldier, whose ragdoll was made in the
-    // checkpoint's frame, stays while the unbroken run's drifts 2 cm over
-    // the next 30 frames.
+    // for the wanderers 7002 and 7003, who walk on with their read movement
+    // (its route, current point and traverser) but go their own way from 22
+    // frames on (the unbroken run's brains leave their wander node a frame
+    // before, the resumed ones stay on it), and the damaged and shot
+    // soldiers, whose dead bodies are ragdolls: their bodies come back as
+    // saved, so the damaged soldier, asleep, lies where he lay (the place
+    // compared below), but their hashed poses are not the unbroken run's,
+    // and the shot soldier, whose ragdoll was made in the checkpoint's
+    // frame, stays while the unbroken run's drifts 2 cm over the next 30
+    // frames.
     constexpr unsigned int kuPoseFrames = 30;
+    constexpr unsigned int kuWandererFrames = 21;
     unsigned int uPosesCompared = 0, uRagdollPlacesCompared = 0;
     for (unsigned int u = 1; u <= kuPoseFrames; ++u)
         for (auto const& [uGuid, rxPose] : xUnbroken.at(uCheckpointFrame + u).xPoses)
@@ -392,7 +395,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
                     << "the damaged soldier's place " << u << " frames after the checkpoint";
                 ++uRagdollPlacesCompared;
             }
-            if (uGuid == 7002 || uGuid == 7003 || uGuid > kuHighestLevelGuid ||
+            if (((uGuid == 7002 || uGuid == 7003) && u > kuWandererFrames) || uGuid > kuHighestLevelGuid ||
                 uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid || uGuid == Tamber4_SoldierSamples::kuShotSoldierGuid)
                 continue;
             auto const it = xResumed.at(uLoadedFrame + u).xPoses.find(uGuid);
@@ -403,9 +406,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             // saved aim and movement direction, so the walkers 19760 and
             // 19761, whose client animation moves them, walk on as they
             // were), but for the walking animal, which turns its own way, and
-            // 8822, which ends its walk a frame late (its movement's
-            // traverser is in no record and takes it up a frame after the
-            // load).
+            // 8822, which ends its walk a frame late.
             if (uGuid == Tamber4_AnimalSamples::kuWalkerGuid || uGuid == 8822)
                 continue;
             std::map<unsigned int, std::string> const& rxPlaces = xResumed.at(uLoadedFrame + u).xPlaces;

@@ -736,6 +736,54 @@ void Kovo_Behaviour_Movement::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) c
         }
     rxStream << uIndex << m_iAsyncState << m_uMovementFlags << m_fArrivalRange << m_uConnectionGeneration
              << m_bTraversalWanted;
+    WriteCurrentTraverser(rxStream);
+}
+
+void Kovo_Behaviour_Movement::WriteCurrentTraverser(Tolva_Chunk_Stream& rxStream) const
+{
+    unsigned int uAt = 0;
+    for (Kovo_LinkTraverser const* pxTraverser : m_xTraversers)
+    {
+        if (pxTraverser == m_pxCurrentTraverser && pxTraverser->HasSavedState())
+        {
+            rxStream << uAt << pxTraverser->GetFlags();
+            pxTraverser->WriteState(rxStream);
+            return;
+        }
+        ++uAt;
+    }
+    rxStream << kuNoTraverser;
+}
+
+bool Kovo_Behaviour_Movement::ReadCurrentTraverser(Tolva_Chunk_Stream& rxStream, Kovo_LinkTraverser*& rpxTraverser)
+{
+    using Kovo_Behaviour_Movement_Local::Refuse;
+    rpxTraverser = nullptr;
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int uAt = kuNoTraverser;
+    if (!xIn.Read(uAt))
+        return false;
+    if (uAt == kuNoTraverser)
+        return true;
+    if (uAt >= m_xTraversers.GetCount())
+        return Refuse("current traverser past the traversers");
+    Kovo_LinkTraverser* pxTraverser = nullptr;
+    unsigned int u = 0;
+    for (Kovo_LinkTraverser* pxEach : m_xTraversers)
+        if (u++ == uAt)
+            pxTraverser = pxEach;
+    unsigned char ucFlags = 0;
+    if (!pxTraverser || !xIn.Read(ucFlags))
+        return false;
+    if (!pxTraverser->HasSavedState())
+        return Refuse("current traverser keeps no state");
+    if (ucFlags & ~(Kovo_LinkTraverser::kucFlagDone | Kovo_LinkTraverser::kucFlagStuck | Kovo_LinkTraverser::kucFlagFailed))
+        return Refuse("traverser flags not known");
+    if (!pxTraverser->ReadState(xIn))
+        return xIn.IsOk() ? Refuse("traverser state out of range") : false;
+    pxTraverser->TakeSavedFlags(ucFlags);
+    rpxTraverser = pxTraverser;
+    return true;
 }
 
 bool Kovo_Behaviour_Movement::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -787,6 +835,11 @@ bool Kovo_Behaviour_Movement::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
                 return false;
         }
     }
+    // The traverser under way goes on in the first update as it would have:
+    // one taken up afresh there starts a frame behind.
+    Kovo_LinkTraverser* pxTraverser = nullptr;
+    if (uVersion >= 6 && !ReadCurrentTraverser(rxStream, pxTraverser))
+        return false;
 
     CopyPath(xRaw, m_xRawPath);
     CopyPath(xRoute, m_xRoute);
@@ -804,6 +857,7 @@ bool Kovo_Behaviour_Movement::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     m_fArrivalRange = fRange;
     m_uConnectionGeneration = uGeneration;
     m_bTraversalWanted = bWanted;
+    m_pxCurrentTraverser = m_pxCurrentPathPoint ? pxTraverser : nullptr;
     if (IsActive() && IsPaused() && m_bTraversalWanted)
         SetMovementFlag(kuFlagRestartOnUnpause, true);
     return true;

@@ -24,11 +24,13 @@
 // Async state: 0 idle, 1 searching, 2 refining. Search status: 0 failed,
 // 1 done, 2 working.
 //
-// Record (WriteToChunkStream), version 5: u32 version, the node record, u32
+// Record (WriteToChunkStream), version 6: u32 version, the node record, u32
 // raw path count and its path point records, u32 route count and points, u32
 // refined path count and points, u32 index of the current path point in the
 // route (0xFFFFFFFF none), i32 async state, u32 movement flags, f32 arrival
-// range, u32 connection generation, bool traversal wanted. Versions 0 to 4
+// range, u32 connection generation, bool traversal wanted; from version 6
+// the current traverser's place in the traversers (0xFFFFFFFF none), then its
+// u8 flags and its own state (Kovo_LinkTraverser::WriteState). Versions 0 to 5
 // are read too (see ReadFromChunkStream); a newer record is passed over. A
 // path count beyond the bytes left refuses the record with a console line.
 //
@@ -46,7 +48,7 @@ class Kovo_Behaviour_Movement : public Kovo_Behaviour
 {
 public:
     static constexpr unsigned int kuTypeID = 5;
-    static constexpr unsigned int kuSaveVersion = 5;
+    static constexpr unsigned int kuSaveVersion = 6;
 
     static constexpr int kiStateIdle = 0;
     static constexpr int kiStateSearching = 1;
@@ -67,6 +69,7 @@ public:
 
     static constexpr float kfDefaultArrivalRange = 0.2f;
     static constexpr unsigned int kuNoPathPoint = 0xFFFFFFFFu;
+    static constexpr unsigned int kuNoTraverser = 0xFFFFFFFFu;
 
     explicit Kovo_Behaviour_Movement(Kovo_Brain& rxBrain);
     ~Kovo_Behaviour_Movement() override;
@@ -198,6 +201,9 @@ private:
     bool ReadPath(Tolva_Chunk_Stream& rxStream, Tolva_Navigation::Path& rxPath, unsigned int uCount);
     bool ReadPathWithCount(Tolva_Chunk_Stream& rxStream, Tolva_Navigation::Path& rxPath);
     static void WritePath(Tolva_Chunk_Stream& rxStream, Tolva_Navigation::Path const& rxPath);
+    // The current traverser as its place in the traversers and its state.
+    void WriteCurrentTraverser(Tolva_Chunk_Stream& rxStream) const;
+    bool ReadCurrentTraverser(Tolva_Chunk_Stream& rxStream, Kovo_LinkTraverser*& rpxTraverser);
     static void CopyPath(Tolva_Navigation::Path const& rxFrom, Tolva_Navigation::Path& rxTo);
 
     int m_iAsyncState = kiStateIdle;

@@ -19,6 +19,8 @@
 class Kovo_Behaviour_Movement;
 class Kovo_Brain;
 class Tolva_Message;
+class Tolva_Chunk_Stream;
+class Tolva_RecordReader;
 struct Tolva_AI_NavConnection;
 
 class Kovo_LinkTraverser
@@ -51,6 +53,14 @@ public:
     virtual void Unpause() {}
     virtual bool IsValidLinkToTraverse(Tolva_AI_NavConnection const* /*pxLink*/) const { return true; }
     virtual bool IsValidPathPointToTraverse(Tolva_Navigation::PathElt const* /*pxElement*/) const { return true; }
+    // What a traverser keeps between its owner's updates, for the owner's
+    // record: written after the flags, read back with bounds. A read value
+    // that is out of range refuses the record.
+    // Only a traverser that keeps its state so goes on as the current one
+    // when its owner is read; another is started afresh in the first update.
+    virtual bool HasSavedState() const { return false; }
+    virtual void WriteState(Tolva_Chunk_Stream& /*rxStream*/) const {}
+    virtual bool ReadState(Tolva_RecordReader& /*rxIn*/) { return true; }
 
     Kovo_Brain& GetBrain() const;
     Kovo_Behaviour_Movement* GetOwner() const { return m_pxOwner; }
@@ -60,6 +70,14 @@ public:
     bool IsDone() const { return (m_ucFlags & kucFlagDone) != 0; }
     bool IsStuck() const { return (m_ucFlags & kucFlagStuck) != 0; }
     bool HasFailed() const { return (m_ucFlags & kucFlagFailed) != 0; }
+    // A read record's flags (done, stuck, failed only).
+    bool TakeSavedFlags(unsigned char ucFlags)
+    {
+        if (ucFlags & ~(kucFlagDone | kucFlagStuck | kucFlagFailed))
+            return false;
+        m_ucFlags = ucFlags;
+        return true;
+    }
 
 protected:
     void SetTraverserFlag(unsigned char ucFlag, bool bSet)

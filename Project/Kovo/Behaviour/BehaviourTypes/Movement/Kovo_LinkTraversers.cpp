@@ -3,11 +3,14 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/StaticMessages/Tolva_StaticMessage_BehaviourPayloads.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Kovo_LinkTraversers_Local
 {
@@ -44,6 +47,15 @@ Tolva_Vector_3 ResolveToPlane(Tolva_Vector_3 const& xNormal, Tolva_Vector_3 cons
         xInPlane.Normalise();
     return xInPlane * xVector.Magnitude();
 }
+// A saved place on or about a path: finite and within the world's reach.
+bool IsSavedPlace(Tolva_Vector_3 const& rxPlace)
+{
+    constexpr float kfReach = 1.0e6f;
+    for (float const f : {rxPlace.x, rxPlace.y, rxPlace.z})
+        if (!std::isfinite(f) || std::fabs(f) > kfReach)
+            return false;
+    return true;
+}
 } // namespace
 } // namespace Kovo_LinkTraversers_Local
 
@@ -64,6 +76,37 @@ void Kovo_LinkTraverser_Standard::Start()
     UpdateFollowPoint();
     CalculateVelocity();
     ApplyVelocity();
+}
+
+void Kovo_LinkTraverser_Standard::WriteState(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << m_fStuckTime << m_fBestRemainingLength;
+    for (Tolva_Vector_3 const* pxVector : {&m_xNearestPoint, &m_xFollowPoint, &m_xDirection})
+        rxStream << pxVector->x << pxVector->y << pxVector->z;
+}
+
+bool Kovo_LinkTraverser_Standard::ReadState(Tolva_RecordReader& rxIn)
+{
+    using Kovo_LinkTraversers_Local::IsSavedPlace;
+    float fStuck = 0.0f, fBest = 0.0f;
+    Tolva_Vector_3 xNearest, xFollow, xDirection;
+    if (!rxIn.Read(fStuck) || !rxIn.Read(fBest))
+        return false;
+    for (Tolva_Vector_3* pxVector : {&xNearest, &xFollow, &xDirection})
+        if (!rxIn.Read(pxVector->x) || !rxIn.Read(pxVector->y) || !rxIn.Read(pxVector->z))
+            return false;
+    // The stuck time runs to a little past its limit; the best length left is
+    // a length or "no progress yet"; the direction is a unit one or none.
+    if (!std::isfinite(fStuck) || fStuck < 0.0f || fStuck > 1.0e6f || !(fBest >= 0.0f && fBest <= kfNoProgress) ||
+        !IsSavedPlace(xNearest) || !IsSavedPlace(xFollow) || !IsSavedPlace(xDirection) ||
+        xDirection.MagnitudeSqd() > 1.001f)
+        return false;
+    m_fStuckTime = fStuck;
+    m_fBestRemainingLength = fBest;
+    m_xNearestPoint = xNearest;
+    m_xFollowPoint = xFollow;
+    m_xDirection = xDirection;
+    return true;
 }
 
 void Kovo_LinkTraverser_Standard::PerFrameUpdate(float fTimeStep)

@@ -54,6 +54,9 @@ public:
     virtual void ApplyVelocity();
 
     void UpdateNearestPointOnPath();
+    bool HasSavedState() const override { return true; }
+    void WriteState(Tolva_Chunk_Stream& rxStream) const override;
+    bool ReadState(Tolva_RecordReader& rxIn) override;
 
     float GetStuckTime() const { return m_fStuckTime; }
     float GetBestRemainingLength() const { return m_fBestRemainingLength; }

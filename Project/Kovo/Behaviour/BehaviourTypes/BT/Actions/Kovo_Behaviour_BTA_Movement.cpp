@@ -5,6 +5,7 @@
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tolva/Independent/AI/Tolva_Navigation_Functors.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
@@ -567,21 +568,51 @@ bool Kovo_Behaviour_BTA_Wander::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream
         return false;
     if (uVersion >= 1 && (!xIn.Read(fMinimum) || !xIn.Read(fMaximum)))
         return false;
+    WalkRecord xWalk{m_xCentre, m_fStateTimer, m_fWaitDuration};
+    if (uVersion >= 3 && !ReadWalk(xIn, xWalk))
+        return false;
     m_fRadius = fRadius;
     m_fMinimumWait = fMinimum;
     m_fMaximumWait = fMaximum;
     m_iState = iState;
-    // The path is not saved: a restored walk starts again.
-    if (IsActive() && !IsPaused() && m_iState != STATE_WAIT)
-    {
-        UpdateIsInRange();
+    m_xCentre = xWalk.xCentre;
+    m_fStateTimer = xWalk.fStateTimer;
+    m_fWaitDuration = xWalk.fWaitDuration;
+    if (!IsActive() || IsPaused() || m_iState == STATE_WAIT)
+        return true;
+    UpdateIsInRange();
+    // A walk read with its times goes on with its read movement child (its
+    // path and where it stands on it), and the next update takes it up as it
+    // would have: a child that has ended, or none, turns to waiting there.
+    // An older record, without the times, starts its walk again.
+    if (uVersion < 3)
         SwitchToState(IsInRange() ? STATE_WANDER : STATE_MOVE_INTO_RANGE);
+    return true;
+}
+
+bool Kovo_Behaviour_BTA_Wander::ReadWalk(Tolva_RecordReader& rxIn, WalkRecord& rxWalk)
+{
+    WalkRecord xRead{};
+    if (!rxIn.Read(xRead.xCentre.x) || !rxIn.Read(xRead.xCentre.y) || !rxIn.Read(xRead.xCentre.z) ||
+        !rxIn.Read(xRead.fStateTimer) || !rxIn.Read(xRead.fWaitDuration))
+        return false;
+    constexpr float kfReach = 1.0e6f;
+    bool bGood = std::isfinite(xRead.fStateTimer) && std::isfinite(xRead.fWaitDuration) && xRead.fStateTimer >= 0.0f &&
+                 xRead.fStateTimer <= kfReach && xRead.fWaitDuration >= 0.0f && xRead.fWaitDuration <= kfReach;
+    for (float const f : {xRead.xCentre.x, xRead.xCentre.y, xRead.xCentre.z})
+        bGood = bGood && std::isfinite(f) && std::fabs(f) <= kfReach;
+    if (!bGood)
+    {
+        Tolva_CommandConsole::Printf("Wander record: centre, time or wait out of range; not read\n");
+        return false;
     }
+    rxWalk = xRead;
     return true;
 }
 
 void Kovo_Behaviour_BTA_Wander::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     WriteActionRecord(rxStream, kuRecordVersion);
-    rxStream << m_fRadius << m_iState << m_fMinimumWait << m_fMaximumWait;
+    rxStream << m_fRadius << m_iState << m_fMinimumWait << m_fMaximumWait << m_xCentre.x << m_xCentre.y << m_xCentre.z
+             << m_fStateTimer << m_fWaitDuration;
 }

@@ -21,12 +21,15 @@
 // Records: move to version 6 (i32 state, three-vector destination, f32
 // minimum and maximum offset; 5 the same, 4 without the state, 0-3
 // nothing); move away from version 1 (f32 squared distance, three-vector
-// position; 0 the same); wander version 2 (f32 radius, i32 state, f32
-// minimum and maximum wait; 1 the radius, two dropped f32, state, waits; 0
+// position; 0 the same); wander version 3 (f32 radius, i32 state, f32
+// minimum and maximum wait, three-vector centre, f32 time in its state and
+// wait; a centre past 1e6 or a time negative or not finite refuses it; 2
+// without centre and times; 1 the radius, two dropped f32, state, waits; 0
 // 12 dropped bytes, radius, two dropped f32, state). Versions before the
 // newest of move to (up to 5) and move away from (0) ask for an update on
 // finish. A restored move away from paths again on its next frame; a
-// restored wander that was moving starts its move again.
+// restored wander that was moving goes on with its read movement child
+// (before version 3 it starts its move again).
 //
 // Threads: move to and wander poll their child in the brains' threaded
 // update; move away from on the main thread. Random draws take steps of the
@@ -34,6 +37,7 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
 
 class Kovo_Behaviour_Movement;
+class Tolva_RecordReader;
 
 // The movement child of the actions that walk: made with CreateChildWithType
 // (activated), found among the direct children, destroyed with its subtree.
@@ -120,7 +124,7 @@ class Kovo_Behaviour_BTA_Wander final : public Kovo_Behaviour_BTA_Base
 {
 public:
     static constexpr unsigned int kuTypeID = 105;
-    static constexpr unsigned int kuRecordVersion = 2;
+    static constexpr unsigned int kuRecordVersion = 3;
     static constexpr int kiAwayFromInRangeType = 53;
     static constexpr int kiPathSmoothType = 510;
     enum State : int
@@ -151,6 +155,15 @@ public:
     Tolva_Vector_3 const& GetCentre() const { return m_xCentre; }
 
 private:
+    // What a walk under way needs to go on as it was (record version 3).
+    struct WalkRecord
+    {
+        Tolva_Vector_3 xCentre;
+        float fStateTimer;
+        float fWaitDuration;
+    };
+    static bool ReadWalk(Tolva_RecordReader& rxIn, WalkRecord& rxWalk);
+
     Tolva_Vector_3 m_xCentre;
     float m_fRadius = 0.0f;
     float m_fMinimumWait = 0.0f;

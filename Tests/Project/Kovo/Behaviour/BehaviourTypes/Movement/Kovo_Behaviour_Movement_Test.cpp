@@ -1,4 +1,5 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_Behaviour_Movement.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_LinkTraversers.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/Kovo_BehaviourParams_BTD_ModifyPathFind.h"
 #include "Tests/Project/Kovo/Behaviour/BehaviourTypes/Movement/Kovo_TestMover.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace kovo_behaviour_movement_test
@@ -410,7 +412,7 @@ TEST_F(Kovo_Behaviour_MovementTest, OlderRecordsAndDamagedCounts)
     }
     {
         Tolva_Chunk_Memory_Stream xOut(64u);
-        xOut << 6u << 3u << 0u;
+        xOut << Kovo_Behaviour_Movement::kuSaveVersion + 1u << 3u << 0u;
         Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
         EXPECT_TRUE(m_pxMove->ReadFromChunkStream(xIn));
         EXPECT_EQ(4u, xIn.GetPosition()); // a newer record is passed over
@@ -422,6 +424,70 @@ TEST_F(Kovo_Behaviour_MovementTest, OlderRecordsAndDamagedCounts)
         Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
         EXPECT_FALSE(m_pxMove->ReadFromChunkStream(xIn));
         EXPECT_EQ(1u, m_pxMove->GetRoute().GetCount()); // unchanged
+    }
+}
+
+// A traverser under way is read back as the current one with its state, so
+// the first update after a load steps it on rather than starting it again.
+// The record's tail: u32 place in the traversers, u8 flags, the standard
+// traverser's 11 floats; a damaged one refuses the record and changes nothing.
+TEST_F(Kovo_Behaviour_MovementTest, TheCurrentTraverserIsReadBackWithItsState)
+{
+    Kovo_Behaviour_Movement_Framework xMove(m_xBrain);
+    ASSERT_TRUE(xMove.FindPathTo(Tolva_Vector_3(4.0f, 0.0f, 0.0f), false));
+    ASSERT_TRUE(xMove.StartPathTraversal());
+    m_xOwner.m_xPosition = Tolva_Vector_3(0.6f, 0.0f, 0.1f);
+    xMove.PerFrame_Or_Threaded_Update(0.1f);
+    ASSERT_EQ(&xMove.GetStandardTraverser(), xMove.GetCurrentTraverser());
+    Kovo_LinkTraverser_Standard const& rxSaved = xMove.GetStandardTraverser();
+    ASSERT_LT(rxSaved.GetBestRemainingLength(), Kovo_LinkTraverser_Standard::kfNoProgress);
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    xMove.WriteToChunkStream(xOut);
+
+    Kovo_Behaviour_Movement_Framework xCopy(m_xBrain);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xCopy.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xOut.GetPosition(), xIn.GetPosition());
+    ASSERT_EQ(&xCopy.GetStandardTraverser(), xCopy.GetCurrentTraverser());
+    Kovo_LinkTraverser_Standard const& rxRead = xCopy.GetStandardTraverser();
+    EXPECT_EQ(rxSaved.GetBestRemainingLength(), rxRead.GetBestRemainingLength());
+    EXPECT_EQ(rxSaved.GetStuckTime(), rxRead.GetStuckTime());
+    EXPECT_EQ(rxSaved.GetFollowPoint().x, rxRead.GetFollowPoint().x);
+    EXPECT_EQ(rxSaved.GetDirection().z, rxRead.GetDirection().z);
+    // Both step on alike.
+    m_xOwner.m_xPosition = Tolva_Vector_3(1.2f, 0.0f, 0.05f);
+    xMove.PerFrame_Or_Threaded_Update(0.1f);
+    xCopy.PerFrame_Or_Threaded_Update(0.1f);
+    EXPECT_EQ(rxSaved.GetFollowPoint().x, rxRead.GetFollowPoint().x);
+    EXPECT_EQ(rxSaved.GetBestRemainingLength(), rxRead.GetBestRemainingLength());
+
+    struct Damage
+    {
+        char const* szWhat;
+        unsigned int uPlace;
+        unsigned char ucFlags;
+        float fStuckTime;
+    };
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    Damage const axCases[] = {{"past the traversers", 2u, 0, 0.0f},
+                              {"the GS2 traverser keeps no state", 0u, 0, 0.0f},
+                              {"unknown flags", 1u, 0x40, 0.0f},
+                              {"stuck time not finite", 1u, 0, fNaN},
+                              {"stuck time negative", 1u, 0, -1.0f}};
+    unsigned int const uTail = xOut.GetPosition() - 49u;
+    for (Damage const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        std::vector<unsigned char> aucBytes(static_cast<unsigned char const*>(xOut.GetBuffer()),
+                                            static_cast<unsigned char const*>(xOut.GetBuffer()) + xOut.GetPosition());
+        std::memcpy(&aucBytes[uTail], &rxCase.uPlace, 4);
+        aucBytes[uTail + 4] = rxCase.ucFlags;
+        std::memcpy(&aucBytes[uTail + 5], &rxCase.fStuckTime, 4);
+        Kovo_Behaviour_Movement_Framework xDamaged(m_xBrain);
+        Tolva_Chunk_Memory_Stream xBad(aucBytes.data(), static_cast<unsigned int>(aucBytes.size()));
+        EXPECT_FALSE(xDamaged.ReadFromChunkStream(xBad));
+        EXPECT_TRUE(xDamaged.GetRoute().IsEmpty());
+        EXPECT_EQ(nullptr, xDamaged.GetCurrentTraverser());
     }
 }
 

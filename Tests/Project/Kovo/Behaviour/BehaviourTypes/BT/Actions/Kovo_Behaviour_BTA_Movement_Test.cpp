@@ -9,11 +9,14 @@
 #include "Tests/Tolva/Independent/AI/Tolva_TestWaypointGrid.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TestExpressions.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <memory>
 
 namespace kovo_behaviour_bta_movement_test
@@ -385,6 +388,56 @@ TEST_F(Kovo_Behaviour_BTA_MovementTest, AWanderWithoutWaitsWalksOnInTheSameUpdat
         ASSERT_NE(nullptr, Mover());
         EXPECT_FALSE(pxWander->IsFinished());
     }
+}
+
+// A wander saved mid-walk goes on with its read movement child as read: no
+// new search, no new draw, its centre and times as saved. A damaged centre
+// refuses the record.
+TEST_F(Kovo_Behaviour_BTA_MovementTest, ARestoredWanderWalksOnWithItsReadMovement)
+{
+    Kovo_BehaviourParams_BTA_Wander xRecord;
+    xRecord.m_xCentre = Literal(Tolva_Any_Type(Tolva_Vector_3(1, 0, 0)));
+    xRecord.m_fRadius = 10.0f;
+    xRecord.m_fMinimumWait = 1.0f;
+    xRecord.m_fMaximumWait = 3.0f;
+    m_xOwner.m_xPosition = {2, 0, 0};
+    auto* pxWander = Make<Kovo_Behaviour_BTA_Wander>(105, &xRecord);
+    ASSERT_TRUE(pxWander->DoActivate());
+    ASSERT_EQ(1, pxWander->GetState());
+    pxWander->ThreadedUpdate(0.3f);
+    ASSERT_NE(nullptr, Mover());
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    Kovo_Behaviour::WriteTreeToChunkStream(pxWander, xOut);
+    std::size_t const uSearches = m_xBrain.m_aiFunctorsMade.size();
+
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    bool bOk = true;
+    Kovo_Behaviour* const pxRead = Kovo_Behaviour::ReadTreeFromChunkStream(m_xBrain, xIn, bOk);
+    ASSERT_TRUE(bOk);
+    ASSERT_NE(nullptr, pxRead);
+    m_xBrain.DestroyBehaviour(m_pxNode);
+    m_pxNode = pxRead;
+    auto* pxReadWander = static_cast<Kovo_Behaviour_BTA_Wander*>(pxRead);
+    EXPECT_EQ(uSearches, m_xBrain.m_aiFunctorsMade.size());
+    EXPECT_EQ(1, pxReadWander->GetState());
+    EXPECT_EQ(1.0f, pxReadWander->GetCentre().x);
+    ASSERT_NE(nullptr, Mover());
+    EXPECT_FALSE(Mover()->IsFinished());
+    // Its walk ends: the wait that follows is timed from the saved state on.
+    Mover()->End(false);
+    pxReadWander->ThreadedUpdate(0.1f);
+    EXPECT_EQ(0, pxReadWander->GetState());
+
+    // The record's last 20 bytes: centre, time in its state, wait.
+    Tolva_Chunk_Memory_Stream xWander(512u);
+    pxReadWander->WriteToChunkStream(xWander);
+    std::vector<unsigned char> aucBytes(static_cast<unsigned char const*>(xWander.GetBuffer()),
+                                        static_cast<unsigned char const*>(xWander.GetBuffer()) + xWander.GetPosition());
+    float const fNaN = std::nanf("");
+    std::memcpy(&aucBytes[aucBytes.size() - 20], &fNaN, 4);
+    Tolva_Chunk_Memory_Stream xBad(512u);
+    xBad.Write(static_cast<unsigned int>(aucBytes.size()), aucBytes.data());
+    EXPECT_EQ(nullptr, ReloadFrom(105, xBad));
 }
 
 TEST_F(Kovo_Behaviour_BTA_MovementTest, FollowActorBandsAndRepaths)

@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/Movement/ZT_LinkTraverser_Standard.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/Gamescene/Kovo_Behaviour_GS2Spline.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
@@ -282,6 +284,47 @@ void ZT_LinkTraverser_Standard::Start()
     // be found stuck.
     m_iUpdateState = m_xActor.iSpeed != kiSpeedIdle || m_xActor.bCheapAI ? UPDATE_STATE_MOVING : UPDATE_STATE_WAITING;
     Kovo_LinkTraverser_Standard::Start();
+}
+
+void ZT_LinkTraverser_Standard::WriteState(Tolva_Chunk_Stream& rxStream) const
+{
+    Kovo_LinkTraverser_Standard::WriteState(rxStream);
+    rxStream << m_iUpdateState << m_fLookAheadDistance << m_xLookAheadPoint.x << m_xLookAheadPoint.y << m_xLookAheadPoint.z
+             << m_fPathLength;
+}
+
+bool ZT_LinkTraverser_Standard::ReadState(Tolva_RecordReader& rxIn)
+{
+    int iState = 0;
+    float fLookAhead = 0.0f, fPathLength = 0.0f;
+    Tolva_Vector_3 xPoint;
+    // The framework's part is read first but kept only if all of it is good.
+    float const fStuck = m_fStuckTime, fBest = m_fBestRemainingLength;
+    Tolva_Vector_3 const xNearest = m_xNearestPoint, xFollow = m_xFollowPoint, xDirection = m_xDirection;
+    bool const bBase = Kovo_LinkTraverser_Standard::ReadState(rxIn);
+    bool const bOwn = bBase && rxIn.Read(iState) && rxIn.Read(fLookAhead) && rxIn.Read(xPoint.x) && rxIn.Read(xPoint.y) &&
+                      rxIn.Read(xPoint.z) && rxIn.Read(fPathLength);
+    constexpr float kfReach = 1.0e6f;
+    bool bGood = bOwn && iState >= UPDATE_STATE_WAITING && iState <= UPDATE_STATE_ARRIVED && std::isfinite(fLookAhead) &&
+                 fLookAhead >= 0.0f && fLookAhead <= kfMaxLookAhead && std::isfinite(fPathLength) && fPathLength >= 0.0f &&
+                 fPathLength <= kfReach;
+    for (float const f : {xPoint.x, xPoint.y, xPoint.z})
+        bGood = bGood && std::isfinite(f) && std::fabs(f) <= kfReach;
+    if (!bGood)
+    {
+        m_fStuckTime = fStuck;
+        m_fBestRemainingLength = fBest;
+        m_xNearestPoint = xNearest;
+        m_xFollowPoint = xFollow;
+        m_xDirection = xDirection;
+        return false;
+    }
+    m_iUpdateState = iState;
+    m_fLookAheadDistance = fLookAhead;
+    m_xLookAheadPoint = xPoint;
+    m_fPathLength = fPathLength;
+    ResolveOwners();
+    return true;
 }
 
 void ZT_LinkTraverser_Standard::PerFrameUpdate(float fTimeStep)

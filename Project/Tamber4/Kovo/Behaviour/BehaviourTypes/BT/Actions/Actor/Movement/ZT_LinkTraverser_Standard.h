@@ -107,6 +107,10 @@ public:
     };
 
     void Start() override;
+    // On top of the framework's: the update state, the look-ahead distance
+    // and point, and the route's length as taken at the start.
+    void WriteState(Tolva_Chunk_Stream& rxStream) const override;
+    bool ReadState(Tolva_RecordReader& rxIn) override;
     void PerFrameUpdate(float fTimeStep) override;
     void Update(float /*fTimeStep*/) override {}
     bool IsValidPathPointToTraverse(Tolva_Navigation::PathElt const* pxElement) const override;

@@ -493,6 +493,34 @@ TEST_F(ZT_Behaviour_MovementTest, TheRecordComesBackWhole)
     EXPECT_EQ(0, std::memcmp(xOut.GetBuffer(), xAgain.GetBuffer(), xOut.GetPosition()));
 }
 
+// A walk under way comes back with its standard traverser current, in the
+// update state it was in, so the first update after a load steps the walk
+// on rather than starting it again from waiting.
+TEST_F(ZT_Behaviour_MovementTest, AWalkUnderWayComesBackWithItsTraverser)
+{
+    Walk(5.0f, 2.0f);
+    m_xOwner.m_xPosition = Tolva_Vector_3(1.3f, 0.0f, 0.6f);
+    m_pxMove->ThreadedUpdate(0.1f);
+    ZT_LinkTraverser_Standard const& rxSaved = m_pxMove->GetStandardTraverser();
+    ASSERT_EQ(&rxSaved, m_pxMove->GetCurrentTraverser());
+    Tolva_Chunk_Memory_Stream xOut(2048u);
+    m_pxMove->WriteToChunkStream(xOut);
+    ZT_Behaviour_Movement xCopy(*m_pxBrain);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xCopy.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xOut.GetPosition(), xIn.GetPosition());
+    ZT_LinkTraverser_Standard const& rxRead = xCopy.GetStandardTraverser();
+    ASSERT_EQ(&rxRead, xCopy.GetCurrentTraverser());
+    EXPECT_EQ(rxSaved.GetUpdateState(), rxRead.GetUpdateState());
+    EXPECT_EQ(rxSaved.GetLookAheadDistance(), rxRead.GetLookAheadDistance());
+    EXPECT_EQ(rxSaved.GetLookAheadPoint().z, rxRead.GetLookAheadPoint().z);
+    EXPECT_EQ(rxSaved.GetBestRemainingLength(), rxRead.GetBestRemainingLength());
+    Tolva_Chunk_Memory_Stream xAgain(2048u);
+    xCopy.WriteToChunkStream(xAgain);
+    ASSERT_EQ(xOut.GetPosition(), xAgain.GetPosition());
+    EXPECT_EQ(0, std::memcmp(xOut.GetBuffer(), xAgain.GetBuffer(), xOut.GetPosition()));
+}
+
 // Hand-written records of each version: what each reads, and what an older
 // one leaves at its construction value.
 TEST_F(ZT_Behaviour_MovementTest, OlderVersionsReadTheirOwnFields)
