@@ -368,13 +368,16 @@ void ZT_Equipment_System::ThreadedUpdate()
         CheckAnimationLayers();
     if (!m_bServer)
         UpdateVisibleAimingState();
-    ReadSyncUpdate();
 }
 
 void ZT_Equipment_System::Update()
 {
     if (!m_bUpdatesEnabled)
         return;
+    // The incoming record can stow or swap the hands: it is taken here, on
+    // the main thread, where the other halves' workers (the server half's
+    // body rig reads this copy's hands) no longer run.
+    ReadSyncUpdate();
     if (!m_bMaster)
         PreProcessInstances();
     // A pending instance is applied before any swap starts (classes 1, 2, 4, 5).

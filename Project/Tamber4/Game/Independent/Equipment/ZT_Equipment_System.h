@@ -29,7 +29,9 @@
 // ammunition) goes through ZT_Equipment_Neighbours.
 //
 // Threads: ThreadedUpdate on an entity worker (it touches only this system,
-// its items and its owner); everything else on the main thread.
+// its items and its owner, and never changes which items are in hand: other
+// entities' workers may read the hands meanwhile); everything else on the
+// main thread.
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncData.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -456,7 +458,7 @@ public:
     // A non-master copy's first step each update: classes the oldest
     // received instance (ZT_Equipment_Sync::IncomingClass) and acts on it.
     void PreProcessInstances();
-    // Applies the incoming record (each threaded update while updates run):
+    // Applies the incoming record (first in each Update while updates run):
     // a client master confirms its firearms' rounds, a non-master copy
     // follows the master's hands; the server's master ignores it.
     void ReadSyncUpdate();

@@ -1794,6 +1794,34 @@ TEST_F(ZT_EquipmentTest, NonMasterFollowsTheSyncRecord)
     EXPECT_EQ(rxSystem.GetOnHandItem(), nullptr) << "put away at once";
     EXPECT_EQ(rxSystem.GetCurrentItem(), nullptr);
 }
+// The threaded update never changes a copy's hands (other entities' workers
+// read them meanwhile): a record putting the weapon away is taken by the
+// serial update that follows.
+TEST_F(ZT_EquipmentTest, TheRecordChangesTheHandsOnlyInTheSerialUpdate)
+{
+    ZT_ClientEntity_PhysicalObject xClientOwner{ZT_ClientEntity_PhysicalObject::kusClassID, 4505u};
+    ZT_Inventory xInventory(xClientOwner, false);
+    xInventory.Initialise(nullptr, 1.0f);
+    xInventory.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    System xSystem(xClientOwner, xInventory, 0);
+    System& rxSystem = xSystem;
+    rxSystem.Initialise(true);
+    ASSERT_FALSE(rxSystem.IsMaster());
+    ZT_ActiveItem* const pxRifle = dynamic_cast<ZT_ActiveItem*>(xInventory.GetActiveItem(kuRifle, false));
+    rxSystem.SetOnHandItem(pxRifle);
+    rxSystem.MakeOnHandCurrent();
+    ZT_Equipment_Sync::SyncFields x;
+    x.m_xOnHand.m_uTypeHash = ZT_Equipment_Sync::kuNoItemHash;
+    ZT_Equipment_SyncData xWords = ZT_Equipment_Sync::DefaultSyncRecord();
+    ZT_Equipment_Sync::EncodeSyncRecord(x, xWords);
+    ASSERT_TRUE(rxSystem.SetSyncDataIncoming(xWords));
+    rxSystem.ThreadedUpdate();
+    EXPECT_EQ(rxSystem.GetCurrentItem(), pxRifle);
+    EXPECT_EQ(rxSystem.GetOnHandItem(), pxRifle);
+    rxSystem.Update();
+    EXPECT_EQ(rxSystem.GetOnHandItem(), nullptr);
+    EXPECT_EQ(rxSystem.GetCurrentItem(), nullptr);
+}
 // A player's copy keeps its weapon in hand when the master names another
 // variant of it (same base type, other upgrades); any other type, and any
 // type for an AI's copy, stows it so that the swap can run.
