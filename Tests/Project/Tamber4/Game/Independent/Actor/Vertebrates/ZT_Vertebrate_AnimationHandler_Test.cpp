@@ -696,6 +696,8 @@ TEST_F(ZTVertebrateRagdoll, TheBlueprintsDescriptionBecomesTheSoldiersRagdoll)
     ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
     EXPECT_TRUE(rxFrame.GetRagdollPose(*m_pxActor, xAt, xOrientation));
     EXPECT_TRUE(rxFrame.GetAwakeRagdollPosition(*m_pxActor, xAt));
+    // Sleeping here is the physics ragdoll's asleep bit, set and read back in
+    // the same call sequence: nothing steps the world or waits on a clock.
     m_pxActor->SetRagDollAsleep();
     EXPECT_TRUE(m_pxActor->IsRagDollAsleep());
     EXPECT_FALSE(rxFrame.GetAwakeRagdollPosition(*m_pxActor, xAt)) << "asleep";
