@@ -26,7 +26,6 @@ namespace ZT_Actor_AnimationHandler_Local
 constexpr unsigned int kuStateWeaponStowedDown = 1u << 6;
 constexpr unsigned int kuStateEmerged = 1u << 17;
 constexpr unsigned int kuStateAIFlag26 = 1u << 26;
-constexpr unsigned int kuStateReducedAnimation = 1u << 28;
 constexpr unsigned int kuInteractionTurretIdleA = 1u << 5;
 constexpr unsigned int kuInteractionTurretIdleB = 1u << 6;
 constexpr unsigned int kuFacialSetting = 0x42AB2252u;
@@ -38,7 +37,7 @@ std::mutex g_pxFacialAnimHandlerMutex;
 
 constexpr unsigned int kuInteractionMovingRoot = 1u << 14;
 
-inline bool Reduced(ZT_Actor_AnimationFacts const& rxFacts) { return (rxFacts.uStateFlags & kuStateReducedAnimation) != 0; }
+inline bool Reduced(ZT_Actor_AnimationFacts const& rxFacts) { return (rxFacts.uStateFlags & ZT_Actor_AnimationHandler::kuStateReducedAnimation) != 0; }
 inline bool Incapacitated(ZT_Actor_AnimationFacts const& rxFacts) { return rxFacts.uStance == ZT_ACTORSTANCE_INCAPACITATED; }
 }  // namespace ZT_Actor_AnimationHandler_Local
 

@@ -63,6 +63,9 @@ struct ZT_Actor_AnimationFacts
 class ZT_Actor_AnimationHandler : public ZT_ClientActor_Handler
 {
 public:
+    // The client actor's state flag that asks for reduced-detail animation.
+    static constexpr unsigned int kuStateReducedAnimation = 1u << 28;
+
     // Flag byte.
     static constexpr unsigned char kucFlagUpdated = 0x02;
     static constexpr unsigned char kucFlagIKReinitPending = 0x08;

@@ -104,7 +104,7 @@ Tolva_Animation* ZT_Vertebrate_AnimationHandler::GetAnimation() const
 
 bool ZT_Vertebrate_AnimationHandler::Initialise()
 {
-    UpdateSkin(m_xSkins, (m_rxActor.GetStateFlags() & kuReducedAnimationFlag) != 0);
+    UpdateSkin(m_xSkins, (m_rxActor.GetStateFlags() & kuStateReducedAnimation) != 0);
     if (!m_pxAnimation)
         return false;
     m_pxAnimation->SetOwnerGuid(m_rxActor.GetGuid());

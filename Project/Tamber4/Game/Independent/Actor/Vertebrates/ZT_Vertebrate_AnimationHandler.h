@@ -57,7 +57,6 @@ class ZT_Vertebrate_AnimationHandler : public ZT_Actor_AnimationHandler
 public:
     static constexpr unsigned int kuDefaultSkinHash = 0xE725600Du;
     static constexpr unsigned int kuRestLayerHash = 0x805F8D80u;
-    static constexpr unsigned int kuReducedAnimationFlag = 1u << 28;
 
     explicit ZT_Vertebrate_AnimationHandler(ZT_ClientEntity_Actor& rxActor);
     ~ZT_Vertebrate_AnimationHandler() override;

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_NPCBodyRig.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_PlayerBodyRig.h"
@@ -30,7 +31,6 @@ ZT_BodyRig_Neighbours* s_pxRigNeighbours = nullptr;
 
 constexpr float kfUnitTolerance = 0.00001f;
 constexpr float kfMinHorizontal = 0.01f;
-constexpr unsigned int kuRigReducedAnimationFlag = 1u << 28;
 
 bool Usable(Tolva_Vector_3 const& rxV)
 {
@@ -90,7 +90,7 @@ ZT_BodyRig_Facts ZT_BodyRig_Neighbours::GatherFacts(ZT_ClientEntity_Actor const&
     xFacts.bPlayer = rxActor.IsPlayer();
     xFacts.bAI = rxActor.IsAIActor();
     xFacts.bLocalPlayer = rxActor.IsLocalPlayer();
-    xFacts.bReducedAnimation = (rxActor.GetStateFlags() & kuRigReducedAnimationFlag) != 0;
+    xFacts.bReducedAnimation = (rxActor.GetStateFlags() & ZT_Actor_AnimationHandler::kuStateReducedAnimation) != 0;
     xFacts.bIncapacitated = rxActor.IsIncapacitated();
     xFacts.bInVehicle = rxActor.GetVehicleType() != ZT_ClientEntity_Actor::kuNoVehicle &&
                         rxActor.GetPassengerType() != ZT_ClientEntity_Actor::kuNoVehicle;

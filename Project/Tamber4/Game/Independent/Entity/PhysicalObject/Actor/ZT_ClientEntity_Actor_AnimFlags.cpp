@@ -319,7 +319,7 @@ void ZT_ClientEntity_Actor::HandleRagdollFlag(uint64_t& ruFlags)
         fMultiplier = 1.0f;
     if (IsRagdollNow())
         return;
-    bool const bReduced = (m_uStateFlags & ZT_Vertebrate_AnimationHandler::kuReducedAnimationFlag) != 0;
+    bool const bReduced = (m_uStateFlags & ZT_Actor_AnimationHandler::kuStateReducedAnimation) != 0;
     bool const bDead = GetHealth() <= 0.0f;
     bool const bRestricted = bReduced || !bDead || m_uCarryState == ZT_CARRYSTATE_GRABBED;
     if (bRestricted && !((m_uRoleFlags & kuRoleDeathAnimation) && bDead))

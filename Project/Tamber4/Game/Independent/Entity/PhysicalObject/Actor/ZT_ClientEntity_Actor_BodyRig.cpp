@@ -34,7 +34,7 @@ void ZT_ClientActor_FrameNeighbours::UpdateAnimationHandler(ZT_ClientEntity_Acto
     // each update only turns facial animation on.
     ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(rxActor);
     if (pxHandler && pxHandler->GetAnimation())
-        pxHandler->UpdateSkin(pxHandler->GetSkins(), (rxActor.GetStateFlags() & ZT_Vertebrate_AnimationHandler::kuReducedAnimationFlag) != 0);
+        pxHandler->UpdateSkin(pxHandler->GetSkins(), (rxActor.GetStateFlags() & ZT_Actor_AnimationHandler::kuStateReducedAnimation) != 0);
 }
 
 void ZT_ClientActor_FrameNeighbours::UpdateRig(ZT_ClientEntity_Actor& rxActor, float fTimeStep)

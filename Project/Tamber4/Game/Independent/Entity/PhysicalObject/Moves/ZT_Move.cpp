@@ -43,7 +43,6 @@ ZT_Move_Neighbours s_xDefaultNeighbours;
 ZT_Move_Neighbours* s_pxNeighbours = nullptr;
 
 constexpr int kiRequester = 0;
-constexpr unsigned int kuStateReducedAnimation = 1u << 28;
 constexpr int kiEveryLimit = -1;
 // The layer's move start: header, tween time (f32 at 8), tween word (u32
 // at 12), tween byte (at 16).
@@ -169,7 +168,7 @@ void ZT_Move_Neighbours::SetIKSolverEnabled(ZT_ClientEntity_Actor& rxActor, bool
     if (!pxHandler)
         return;
     if (bEnabled)
-        pxHandler->EnableIKSolver((rxActor.GetStateFlags() & ZT_Move_Local::kuStateReducedAnimation) != 0);
+        pxHandler->EnableIKSolver((rxActor.GetStateFlags() & ZT_Actor_AnimationHandler::kuStateReducedAnimation) != 0);
     else
         pxHandler->DisableIKSolver();
 }
