@@ -55,20 +55,22 @@ constexpr uint16_t kauCells[16] = {
 };
 
 // The player's graph: every speed reaches every other and the melee, which
-// leaves to idle or walk, and the traversal sequence (each state's link to
-// it last in its range, so the others keep their order), which leaves to
-// any speed.
+// leaves to idle or walk, the traversal sequence and the object-interaction
+// sequence (each state's links to those two last in its range, so the
+// others keep their order), which leave to any speed.
 constexpr LinkSpec kaxPlayerLinks[] = {
     {PLAYER_IDLE, PLAYER_WALK, 0},   {PLAYER_IDLE, PLAYER_RUN, 0},    {PLAYER_IDLE, PLAYER_SPRINT, 0},   {PLAYER_IDLE, PLAYER_MELEE, 0},
-    {PLAYER_IDLE, PLAYER_TRAVERSAL, 0},
+    {PLAYER_IDLE, PLAYER_TRAVERSAL, 0}, {PLAYER_IDLE, PLAYER_INTERACTION, 0},
     {PLAYER_WALK, PLAYER_IDLE, 0},   {PLAYER_WALK, PLAYER_RUN, 0},    {PLAYER_WALK, PLAYER_SPRINT, 0},   {PLAYER_WALK, PLAYER_MELEE, 0},
-    {PLAYER_WALK, PLAYER_TRAVERSAL, 0},
+    {PLAYER_WALK, PLAYER_TRAVERSAL, 0}, {PLAYER_WALK, PLAYER_INTERACTION, 0},
     {PLAYER_RUN, PLAYER_IDLE, 0},    {PLAYER_RUN, PLAYER_WALK, 0},    {PLAYER_RUN, PLAYER_SPRINT, 0},    {PLAYER_RUN, PLAYER_MELEE, 0},
-    {PLAYER_RUN, PLAYER_TRAVERSAL, 0},
+    {PLAYER_RUN, PLAYER_TRAVERSAL, 0}, {PLAYER_RUN, PLAYER_INTERACTION, 0},
     {PLAYER_SPRINT, PLAYER_IDLE, 0}, {PLAYER_SPRINT, PLAYER_WALK, 0}, {PLAYER_SPRINT, PLAYER_RUN, 0},    {PLAYER_SPRINT, PLAYER_MELEE, 0},
-    {PLAYER_SPRINT, PLAYER_TRAVERSAL, 0},
+    {PLAYER_SPRINT, PLAYER_TRAVERSAL, 0}, {PLAYER_SPRINT, PLAYER_INTERACTION, 0},
     {PLAYER_MELEE, PLAYER_IDLE, 0},  {PLAYER_MELEE, PLAYER_WALK, 0},
     {PLAYER_TRAVERSAL, PLAYER_IDLE, 0}, {PLAYER_TRAVERSAL, PLAYER_WALK, 0}, {PLAYER_TRAVERSAL, PLAYER_RUN, 0}, {PLAYER_TRAVERSAL, PLAYER_SPRINT, 0},
+    {PLAYER_INTERACTION, PLAYER_IDLE, 0}, {PLAYER_INTERACTION, PLAYER_WALK, 0}, {PLAYER_INTERACTION, PLAYER_RUN, 0},
+    {PLAYER_INTERACTION, PLAYER_SPRINT, 0},
 };
 // Cell: the movement speed (0 to 4; the sequences are not cells).
 constexpr unsigned int kuPlayerCells = 5;
@@ -124,6 +126,7 @@ StateSpec const kaxPlayerStates[NUM_PLAYER_STATES] = {
     {C::kaxPlayerClips[2].szName, kuRootMotionFlags},
     {nullptr, 0, Tamber4_LayerSequenceSamples::kuMeleeSequence},
     {nullptr, 0, Tamber4_LayerSequenceSamples::kuPlayerTraversalSequence},
+    {nullptr, 0, Tamber4_LayerSequenceSamples::kuObjectInteractionSequence},
 };
 constexpr Tolva_Animation_Layer_LookupTable::Property_Key kaxKeys[] = {
     {kuMovementSpeedProperty, 0, 1}, {kuTurningProperty, 0, 1}, {kuStanceProperty, 0, 3}};

@@ -81,7 +81,8 @@ enum PLAYER_STATE : uint16_t
     PLAYER_SPRINT = 3,
     PLAYER_MELEE = 4,
     PLAYER_TRAVERSAL = 5,
-    NUM_PLAYER_STATES = 6,
+    PLAYER_INTERACTION = 6,
+    NUM_PLAYER_STATES = 7,
 };
 
 // The soldiers' flinch layers, by the layer hashes the hit reactions ask for

@@ -31,6 +31,8 @@ LayerSequenceSpec const kaxLayerSequences[] = {
     {kuMeleeSequence, "Melee", Tamber4_CharacterSamples::kszMeleeClip, Tolva_Animation_Layer_SequenceGraph::kuFlagCreatesSequenceData},
     {kuPlayerTraversalSequence, "PlayerObstacleTraversal", Tamber4_CharacterSamples::kszPlayerFallClip,
      Tolva_Animation_Layer_SequenceGraph::kuFlagCreatesSequenceData},
+    {kuObjectInteractionSequence, "ObjectInteraction", Tamber4_CharacterSamples::kszIdleClip,
+     Tolva_Animation_Layer_SequenceGraph::kuFlagCreatesSequenceData},
 };
 using State = Tolva_Animation_Layer_State;
 using Sequence = Tolva_Animation_Layer_SequenceGraph;

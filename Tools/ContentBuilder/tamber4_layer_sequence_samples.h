@@ -27,6 +27,11 @@
 //                       places each actor where the melee puts it); the
 //                       server waits for the victim's to end before the
 //                       strike lands
+//   kuObjectInteractionSequence  the player's object interactions (a
+//                       crate's use and search, a body's search and booby
+//                       trap, a trap's defuse, a resuscitation): the idle
+//                       clip once, carrying the interaction's data (which
+//                       puts the player in the interaction's interact state)
 //
 // A sequence ends when its one state's clip has played to its end, and the
 // layer goes back to the state its properties choose.
@@ -44,6 +49,8 @@ constexpr unsigned int kuAITraversalSequence = 0x659E590Bu;
 constexpr unsigned int kuMeleeSequence = 0x376BEB7Eu;
 // The name the player's traversal moves (its leap, its fall) start.
 constexpr unsigned int kuPlayerTraversalSequence = 0x58B19E3Cu;
+// The name the player's object-interaction moves start.
+constexpr unsigned int kuObjectInteractionSequence = 0x0D9946E4u;
 
 // The sequences in the order they are written.
 unsigned int GetNumSequences();

@@ -878,6 +878,10 @@ public:
     // A press of an interaction trigger, at this server time.
     void OnInteractionTrigger(float fServerTime) { m_fInteractionTriggerTime = fServerTime; }
     float GetInteractionTriggerTime() const { return m_fInteractionTriggerTime; }
+    // Ends the actor's object interaction: while its object-interaction
+    // sequence runs, the interact state is written into the actor and, with
+    // bCancel, the actor's layers are asked to cancel the sequence.
+    static void EndInteraction(ZT_ClientEntity_Actor& rxActor, unsigned int uInteractState, bool bCancel);
     void ClearAccessibleBody()
     {
         m_uAccessibleBodyGuid = 999;

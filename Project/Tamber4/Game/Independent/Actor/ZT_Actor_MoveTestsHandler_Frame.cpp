@@ -805,6 +805,17 @@ bool ZT_Actor_MoveTestsHandler::StartMove(int eMove, ZT_ClientEntity_Actor* pxAc
     return true;
 }
 
+void ZT_Actor_MoveTestsHandler::EndInteraction(ZT_ClientEntity_Actor& rxActor, unsigned int uInteractState, bool bCancel)
+{
+    using namespace ZT_Actor_MoveTestsHandler_Frame_Local;
+    ZT_Actor_MoveTestsHandler_Neighbours& rxNeighbours = ZT_Actor_MoveTestsHandler_Neighbours::Get();
+    if (!rxNeighbours.IsSequenceRunning(rxActor, kuInteractionSequence))
+        return;
+    rxActor.SetInteractState(uInteractState);
+    if (bCancel)
+        rxNeighbours.CancelSequence(rxActor);
+}
+
 bool ZT_Actor_MoveTestsHandler::StartInteractionOrContextMove(ZT_Actor_MoveTestsHandler_Neighbours::MoveRecord& rxRecord,
                                                               ZT_ClientEntity_Actor& rxActor)
 {

@@ -70,6 +70,9 @@ public:
     // it locally, and sends the continuation message (0x8124, reliable, the
     // actor's guid, flag bit 0 as asked) to the other machines.
     virtual void RequestContinuation(ZT_ClientEntity_Actor& rxActor, MoveRecord const& rxRecord, bool bFlag);
+    // Asks the actor's layers to cancel their sequence (nothing without a
+    // layer handler).
+    virtual void CancelSequence(ZT_ClientEntity_Actor& rxActor);
     // The sequence data record a move record stands for (null for a class
     // that has none); the caller owns it.
     static Tolva_AnimLayer_SequenceData_Base* MakeSequenceData(MoveRecord const& rxRecord);

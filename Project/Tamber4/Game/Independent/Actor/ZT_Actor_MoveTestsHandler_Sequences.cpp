@@ -166,6 +166,12 @@ void ZT_Actor_MoveTestsHandler_Neighbours::StartSequence(ZT_ClientEntity_Actor& 
 
 // The message's flag bit is its guaranteed bit, and a continuation always
 // goes reliably, so the caller's flag changes nothing on the wire.
+void ZT_Actor_MoveTestsHandler_Neighbours::CancelSequence(ZT_ClientEntity_Actor& rxActor)
+{
+    if (Tolva_Animation_Layer_Handler* const pxLayers = rxActor.GetLayerHandler())
+        pxLayers->RequestCancelSequence();
+}
+
 void ZT_Actor_MoveTestsHandler_Neighbours::RequestContinuation(ZT_ClientEntity_Actor& rxActor, MoveRecord const& rxRecord, bool /*bFlag*/)
 {
     using namespace ZT_Actor_MoveTestsHandler_Sequences_Local;

@@ -61,6 +61,12 @@ bool ZT_AnimLayer_SequenceNeighbours::StopFlinches(unsigned int uGuid, unsigned 
 
 bool ZT_AnimLayer_SequenceNeighbours::HasClientActor(unsigned int uGuid) const { return Actor(uGuid) != nullptr; }
 
+void ZT_AnimLayer_SequenceNeighbours::SetInteraction(unsigned int uGuid, int iKind, unsigned int /*uObjectGuid*/)
+{
+    if (ZT_ClientEntity_Actor* const pxActor = Actor(uGuid); pxActor && iKind >= 0)
+        pxActor->SetInteractState(static_cast<unsigned int>(iKind));
+}
+
 bool ZT_AnimLayer_SequenceNeighbours::GetActorPose(unsigned int uGuid, Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) const
 {
     ZT_ClientEntity_Actor const* const pxActor = Actor(uGuid);

@@ -89,7 +89,9 @@ public:
         ruPartnerGuid = 999;
         riValue = 0;
     }
-    virtual void SetInteraction(unsigned int /*uGuid*/, int /*iKind*/, unsigned int /*uObjectGuid*/) {}
+    // The interaction's kind becomes the client actor's interact state (the
+    // client actor keeps no interaction object of its own).
+    virtual void SetInteraction(unsigned int uGuid, int iKind, unsigned int uObjectGuid);
     virtual unsigned int GetFlagWord(unsigned int /*uGuid*/) const { return 0; }
     virtual void SetFlagWord(unsigned int /*uGuid*/, unsigned int /*uWord*/) {}
     virtual void SetCarryWord(unsigned int /*uGuid*/, uint32_t /*uWord*/) {}

@@ -98,6 +98,8 @@ struct RecordingNeighbours : ZT_Actor_MoveTestsHandler_Neighbours
         axContinued.push_back(rxRecord);
         abContinuedFlags.push_back(bFlag);
     }
+    void CancelSequence(ZT_ClientEntity_Actor&) override { ++uCancelled; }
+    unsigned int uCancelled = 0;
     bool bRunning = false;
     std::vector<unsigned int> auHashes;
     std::vector<MoveRecord> axStarted;
@@ -491,6 +493,31 @@ TEST_F(MoveTestsFrame, InteractionsAndContextMovesStartTheirSequences)
     xNeighbours.bRunning = false;
     for (int eMove : {Handler::MOVE_GRAB_BODY, Handler::MOVE_MOUNT})
         EXPECT_FALSE(Handler::StartMove(eMove, &xActor, xAt, xAlong, 0)) << eMove;
+}
+
+// Ending an interaction writes the interact state and cancels the
+// interaction sequence only while that sequence runs.
+TEST_F(MoveTestsFrame, EndingAnInteractionWritesTheStateOnlyWhileItsSequenceRuns)
+{
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4410);
+    RecordingNeighbours xNeighbours;
+    struct Case
+    {
+        bool bRunning;
+        bool bCancel;
+        unsigned int uState;       // the actor's afterwards (10 before)
+        unsigned int uCancelled;
+    };
+    for (Case const& c : {Case{false, true, 10, 0}, Case{true, false, 0, 0}, Case{true, true, 0, 1}})
+    {
+        SCOPED_TRACE(testing::Message() << "running " << c.bRunning << " cancel " << c.bCancel);
+        xActor.SetInteractState(10);
+        xNeighbours.uCancelled = 0;
+        xNeighbours.bRunning = c.bRunning;
+        Handler::EndInteraction(xActor, 0, c.bCancel);
+        EXPECT_EQ(c.uState, xActor.GetInteractState());
+        EXPECT_EQ(c.uCancelled, xNeighbours.uCancelled);
+    }
 }
 
 // The body moves send the body-control message to the body of interest and

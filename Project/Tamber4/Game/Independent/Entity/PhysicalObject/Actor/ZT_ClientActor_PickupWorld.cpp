@@ -4,12 +4,14 @@
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_Probes.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/FrontEnd/ZT_FrontEnd_InGame.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 
@@ -118,6 +120,27 @@ void ZT_ClientActor_PickupWorld::CheckBody(ZT_ClientEntity_Actor& rxActor, ZT_Ac
     ZT_ClientEntity_Actor* const pxBody = ZT_ClientEntity_Actor::FindActor(uBody);
     if (bThrown && !xBody.bThrown && pxBody)
         pxBody->SetInteractionFlags(pxBody->GetInteractionFlags() & ~ZT_ClientEntity_Actor::kuInteractThrown);
+}
+
+bool ZT_ClientActor_PickupWorld::IsCorpseSearchGoingOn(ZT_ClientEntity_Actor const& rxActor, ZT_ClientEntity_Actor& rxBody)
+{
+    unsigned int const uSearcher = rxBody.GetSearcherGuid();
+    bool const bFree = !(rxBody.GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleCorpseSearched) &&
+                       (uSearcher == kuNoGuid || uSearcher == rxActor.GetGuid());
+    bool const bAvailable = bFree || rxBody.GetCorpseSearchRecord().bItemsRequested;
+    return bAvailable && !ZT_ClientActor_FrameNeighbours::Get().IsContextSequenceInProgress(rxActor);
+}
+
+void ZT_ClientActor_PickupWorld::AbortCurrentMove(ZT_ClientEntity_Actor& rxActor)
+{
+    if (Tolva_Movement_System* const pxSystem = rxActor.GetMovementSystem())
+        pxSystem->AbortCurrentMove(true, false);
+}
+
+void ZT_ClientActor_PickupWorld::EndInteraction(ZT_ClientEntity_Actor& rxActor)
+{
+    ZT_Actor_MoveTestsHandler::EndInteraction(rxActor, 0, true);
+    rxActor.SetInteractState(0);
 }
 
 bool ZT_ClientActor_PickupWorld::IsMeleeUnderWay(ZT_ClientEntity_Actor const& rxActor)

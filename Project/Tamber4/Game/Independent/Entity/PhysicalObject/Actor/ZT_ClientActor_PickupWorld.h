@@ -85,6 +85,18 @@ public:
                                    float fEmptyWeightOverride);
     static void SendCrateSearchedMsg(ZT_ClientEntity_Actor const& rxActor, ZT_PickupCrate const& rxCrate);
 
+    // A body search goes on while the body is still free for the actor (not
+    // searched and nobody else searching it, or its items asked for) and
+    // the actor's context sequence is not in progress (it has not started a
+    // traversal).
+    static bool IsCorpseSearchGoingOn(ZT_ClientEntity_Actor const& rxActor, ZT_ClientEntity_Actor& rxBody);
+    // Aborts the actor's current move (its movement system's; nothing
+    // without one).
+    static void AbortCurrentMove(ZT_ClientEntity_Actor& rxActor);
+    // Ends the actor's object interaction through the move tests (interact
+    // state 0, its sequence cancelled); one whose sequence has already run
+    // out ends all the same, so a used crate is not used again every frame.
+    static void EndInteraction(ZT_ClientEntity_Actor& rxActor);
     // A melee requested of the actor or under way (its request pending or
     // a target taken).
     static bool IsMeleeUnderWay(ZT_ClientEntity_Actor const& rxActor);

@@ -174,8 +174,8 @@ private:
 // What the actor answers itself: its guid, place, health, interaction
 // state, controls, inventory and messages, the pickups' line of sight, the
 // ragdolled bodies and their corpse facts, and the HUD's prompts, info
-// prompts, player feed, inventory display and action indicator. Moves are
-// not there yet and answer neutrally.
+// prompts, player feed, inventory display and action indicator; its moves
+// start, abort and end through the move tests and its movement system.
 class ZT_ClientActor_PickupNeighbours final : public ZT_Actor_Pickups_Neighbours
 {
 public:
@@ -352,6 +352,8 @@ public:
         return ZT_Actor_MoveTestsHandler::StartMove(static_cast<int>(uMove), &m_rxActor, rxPosition, rxDirection, 0);
     }
     void TriggerAction(unsigned int uAction) override { Tolva_ServerEntity_ActionTrigger::TriggerAction(uAction); }
+    void AbortCurrentMove() override { ZT_ClientActor_PickupWorld::AbortCurrentMove(m_rxActor); }
+    void EndInteraction() override { ZT_ClientActor_PickupWorld::EndInteraction(m_rxActor); }
     // The move tests decide from where the actor stands (no move tests: no use).
     bool CheckSnuffBoxUse(ZT_PickupSnuffBox const& rxBox, Tolva_Vector_3& rxPosition, Tolva_Vector_3& rxDirection) override
     {
@@ -482,22 +484,16 @@ public:
         m_rxCorpseSearch.StartBoobyTrap(uBody, uOffHandType);
         m_rxActor.SetSettingBoobyTrap(true);
     }
-    // A search goes on while its body is still free for this actor (not
-    // searched, no other searcher, or its items asked for) and no traversal
-    // started; a trap while its body has none and no other searcher.
+    // A search goes on while its body is still free for this actor and its
+    // context sequence is not in progress; a trap while its body has none
+    // and no other searcher.
     bool OngoingBodyInteraction() override
     {
         unsigned int const uOwn = m_rxActor.GetGuid();
         if (m_rxActor.GetInteractState() == 2)
         {
             ZT_ClientEntity_Actor* const pxBody = ZT_ClientEntity_Actor::FindActor(m_rxActor.GetCorpseSearchTarget());
-            if (!pxBody)
-                return true;
-            unsigned int const uSearcher = pxBody->GetSearcherGuid();
-            bool const bAvailable = (!(pxBody->GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleCorpseSearched) &&
-                                     (uSearcher == ZT_ClientEntity_Actor::kuNoGuid || uSearcher == uOwn)) ||
-                                    pxBody->GetCorpseSearchRecord().bItemsRequested;
-            if (bAvailable && !m_rxActor.IsInTraversal())
+            if (!pxBody || ZT_ClientActor_PickupWorld::IsCorpseSearchGoingOn(m_rxActor, *pxBody))
                 return true;
             AbortCurrentMove();
             m_rxActor.SetInteractState(0);

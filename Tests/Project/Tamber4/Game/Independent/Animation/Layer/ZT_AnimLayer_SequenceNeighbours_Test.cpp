@@ -1,7 +1,10 @@
 // The layer sequences' default answers about the world: the owner's guid
-// property the container state command reads, and the local player's
-// physics-object motion the interpolation starts from.
+// property the container state command reads, the local player's
+// physics-object motion the interpolation starts from, and the interact
+// state an object interaction puts the actor in.
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
+
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -67,6 +70,34 @@ TEST_F(ZT_AnimLayer_SequenceNeighboursTest, TheOwnersGuidPropertyIsAGuidWithUser
         EXPECT_EQ(rxCase.bFound, xDefaults.GetGuidProperty(kuOwner, rxCase.uProperty, uValue)) << std::hex << rxCase.uProperty;
         EXPECT_EQ(rxCase.bFound ? 6421u : 77u, uValue) << std::hex << rxCase.uProperty;
     }
+}
+
+// The object-interaction record puts the client actor in its interaction's
+// interact state once the sequence really starts (not in its early pass); a
+// body search's kind waits for the server's answer, as the actor keeps no
+// interaction partner.
+TEST_F(ZT_AnimLayer_SequenceNeighboursTest, AnObjectInteractionPutsTheActorInItsInteractState)
+{
+    constexpr unsigned int kuActor = 6440;
+    ZT_AnimLayer_SequenceData_ObjectInteract xInteract;
+    xInteract.m_iInteractionKind = 10;
+    xInteract.SetEarlyProperties(kuActor, false);   // no actor: nothing
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, kuActor);
+    struct Case
+    {
+        int iKind;
+        bool bEarly;
+        unsigned int uState;   // the actor's afterwards (7 before)
+    };
+    for (Case const& c : {Case{10, false, 10}, Case{3, false, 3}, Case{11, false, 11}, Case{10, true, 7}, Case{2, false, 7}})
+    {
+        SCOPED_TRACE(testing::Message() << "kind " << c.iKind << " early " << c.bEarly);
+        xActor.SetInteractState(7);
+        xInteract.m_iInteractionKind = c.iKind;
+        xInteract.SetEarlyProperties(kuActor, c.bEarly);
+        EXPECT_EQ(c.uState, xActor.GetInteractState());
+    }
+    xActor.PreDestructionShutdown();
 }
 
 class ZT_AnimLayer_SequenceNeighboursPhysics : public Tolva_PhysicalObjectTestFixture::LocalServerWithPhysics

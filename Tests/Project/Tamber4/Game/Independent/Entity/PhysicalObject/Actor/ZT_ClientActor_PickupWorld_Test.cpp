@@ -3,9 +3,12 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_PickupWorld.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Tests/Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler_TestWorld.h"
+#include "Tests/Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_TestMoves.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -351,5 +354,58 @@ TEST_F(ZTClientActorPickupBodies, BodiesReachTheMoveTestsPickUpCheck)
     ASSERT_TRUE(World::GetCorpse(5201, xCorpse));
     EXPECT_TRUE(xCorpse.bSpecialSearch);
     ZT_ClientActor_DamageNeighbours::Set(nullptr);
+}
+// A body search goes on while the body is free for the searcher (or its
+// items were asked for) and the searcher's context sequence is not in
+// progress; the watch that gives the search up aborts the searcher's
+// current move; an interaction's end leaves no interact state behind.
+TEST_F(ZTClientActorPickupBodies, ABodySearchGoesOnWhileTheBodyIsFreeAndMovesAbortAndEnd)
+{
+    struct Frame final : ZT_ClientActor_FrameNeighbours
+    {
+        bool IsContextSequenceInProgress(ZT_ClientEntity_Actor const&) override { return bContext; }
+        bool bContext = false;
+    } xFrame;
+    ZT_ClientActor_FrameNeighbours::Set(&xFrame);
+    ZT_ClientEntity_Actor& rxPlayer = Make(5400, {0.0f, 0.0f, 0.0f}, Tolva_Matrix_3x3());
+    ZT_ClientEntity_Actor& rxBody = Make(5401, {0.0f, 0.0f, 1.0f}, Tolva_Matrix_3x3());
+    struct Case
+    {
+        bool bSearched;
+        unsigned int uSearcher;
+        bool bItemsRequested;
+        bool bContext;
+        bool bGoesOn;
+    };
+    for (Case const& c : {Case{false, 999, false, false, true}, Case{false, 5400, false, false, true}, Case{false, 5500, false, false, false},
+                          Case{true, 5400, false, false, false}, Case{true, 5500, true, false, true}, Case{false, 999, false, true, false},
+                          Case{true, 5500, true, true, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "searched " << c.bSearched << " searcher " << c.uSearcher << " items " << c.bItemsRequested
+                                        << " context " << c.bContext);
+        rxBody.SetRoleFlag(ZT_ClientEntity_Actor::kuRoleCorpseSearched, c.bSearched);
+        rxBody.SetSearcher(c.uSearcher);
+        rxBody.GetCorpseSearchRecord().bItemsRequested = c.bItemsRequested;
+        xFrame.bContext = c.bContext;
+        EXPECT_EQ(c.bGoesOn, World::IsCorpseSearchGoingOn(rxPlayer, rxBody));
+    }
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
+
+    World::AbortCurrentMove(rxPlayer);   // no movement system: nothing
+    ZT_Actor_Movement_System* const pxSystem = new ZT_Actor_Movement_System(&rxPlayer, &rxPlayer);
+    rxPlayer.SetMovementSystem(pxSystem);
+    auto* const pxMove = new Tolva_TestMoves::Move(*pxSystem, 25);
+    pxMove->m_bStaysCurrent = true;
+    ASSERT_TRUE(pxSystem->StartMove(pxMove, nullptr));
+    ASSERT_NE(nullptr, pxSystem->GetCurrentMove());
+    World::AbortCurrentMove(rxPlayer);
+    EXPECT_EQ(nullptr, pxSystem->GetCurrentMove());
+    rxPlayer.SetMovementSystem(nullptr);
+
+    // An interaction ends in interact state 0 whether or not its sequence
+    // still runs.
+    rxPlayer.SetInteractState(10);
+    World::EndInteraction(rxPlayer);
+    EXPECT_EQ(0u, rxPlayer.GetInteractState());
 }
 } // namespace
