@@ -43,8 +43,9 @@ echo "== running tamber4"
 # the master), the touch script holds the use button (the strip over the
 # fire button) while the mine is laid and then, as a touch screen's player
 # does, presses the fire button to lay the spike at the wire's far end
-# (the console's lines of each pair stand in for
-# the animation's release; the line's placements; once the mine is down
+# (the player's item layer's clips raise the releases themselves; the
+# console's lines of each pair, which stand in for the animation's release,
+# then find each step placed; the line's placements; once the mine is down
 # those lines show the ghosts and the wire between them), and after the melee
 # readies the grenade, holds the use button to aim it and throws it along
 # its aiming arc with a tap on the fire button (the console line printing

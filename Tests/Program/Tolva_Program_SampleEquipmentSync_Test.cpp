@@ -58,14 +58,23 @@ struct Track
             axSteps.push_back({rxHands, uFrame});
     }
     // The held, firing, throwing and placing steps: what a follower must
-    // show in the same order (a stow or draw may be cut short by a swap).
+    // show in the same order (a stow or draw may be cut short by a swap, and
+    // so may a hold that a swap to another item ends on the frame after: a
+    // placed mine's, whose hold clip lets the swap back to the rifle take it
+    // at once).
     std::vector<Step> Actions() const
     {
         std::vector<Step> axOut;
-        for (Step const& rxStep : axSteps)
+        for (size_t u = 0; u < axSteps.size(); ++u)
+        {
+            Step const& rxStep = axSteps[u];
+            if (rxStep.xHands.iState == ZT_ITEMSTATE_HOLD && u + 1 < axSteps.size() && axSteps[u + 1].uFrame <= rxStep.uFrame + 1 &&
+                axSteps[u + 1].xHands.uType != rxStep.xHands.uType)
+                continue;
             if (rxStep.xHands.iState == ZT_ITEMSTATE_HOLD || rxStep.xHands.iState == ZT_ITEMSTATE_FIRE ||
                 rxStep.xHands.iState == ZT_ITEMSTATE_THROW || rxStep.xHands.iState == ZT_ITEMSTATE_PLACE)
                 axOut.push_back(rxStep);
+        }
         return axOut;
     }
     bool Reaches(int iState) const

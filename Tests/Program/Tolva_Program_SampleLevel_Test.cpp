@@ -1870,8 +1870,9 @@ TEST_F(Tolva_Program_SampleLevel, TheSentrysSetStanceActionCrouchesItOnce)
 // the second soldier throw its grenade and lay a tripwire mine (each second
 // line of a pair stands in for the release), and readies the player's
 // tripwire mine and grenade, which the touch script's use button lays and
-// throws from the player's own client copy (its lines of the mine's pair
-// stand in for the release too). Two seconds in, the third soldier asks
+// throws from the player's own client copy (its item layer's clips raise
+// the releases; its lines of the mine's pair, standing in for the release
+// too, find each step placed). Two seconds in, the third soldier asks
 // for the crate grenade beside the explosive crate (the run's line).
 constexpr char kszOffHand[] = "--dev-console --console '64:Sample.Launch 5503 kit_crate_grenade -15.5 -1.5 -10 -1.5 -2 0' "
                               "--console '134:Sample.Equip 5502 throw' --console '144:Sample.Equip 5502 throw' "

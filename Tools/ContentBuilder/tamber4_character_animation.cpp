@@ -221,6 +221,21 @@ Tolva_Animation_Layer_Graph MakeFlinchGraph(char const* szName, unsigned int uLa
     return xGraph;
 }
 
+// The item layer: each state plays its clip and lists the visible states
+// whose cells give it; every state links to every other, with no blend.
+void ListVisibleStates(State& rxState, uint16_t uState)
+{
+    unsigned int uSlot = 0;
+    for (int iVisible = 0; iVisible <= kiMaxVisibleState && uSlot < State::kuNumSpecified; ++iVisible)
+    {
+        if (kauItemCells[iVisible] != uState)
+            continue;
+        rxState.m_auSpecifiedKeys[uSlot] = 0;
+        rxState.m_auSpecifiedValues[uSlot] = static_cast<uint8_t>(iVisible);
+        ++uSlot;
+    }
+}
+
 GraphSpec const* FindSpec(unsigned int uNameHash)
 {
     for (GraphSpec const& rxSpec : kaxGraphs)
@@ -231,14 +246,62 @@ GraphSpec const* FindSpec(unsigned int uNameHash)
 } // namespace
 
 Tolva_Animation_Layer_Graph MakeGraph() { return MakeGraph(kaxGraphs[0]); }
-Tolva_Animation_Layer_Graph MakePlayerGraph() { return MakeGraph(kaxGraphs[1]); }
+
+Tolva_Animation_Layer_Graph MakePlayerGraph(bool bItemLayers)
+{
+    Tolva_Animation_Layer_Graph xGraph = MakeGraph(kaxGraphs[1]);
+    // The item layer's key follows the graph's own in the shared values.
+    if (bItemLayers)
+        xGraph.m_xLookupTable.m_xIndices.PushBack({kuVisibleStateProperty, std::size(kaxPlayerKeys), 0});
+    return xGraph;
+}
+
+Tolva_Animation_Layer_Graph MakeItemGraph()
+{
+    Tolva_Animation_Layer_Graph xGraph;
+    xGraph.m_xName = kszItemLayer;
+    xGraph.m_uNameHash = Tolva_GetHashID(kszItemLayer);
+    for (uint16_t u = 0; u < NUM_ITEM_STATES; ++u)
+    {
+        State xState;
+        xState.m_uKind = State::KIND_ANIMATION;
+        xState.m_uContentHash = Tolva_GetHashID(kaxItemClips[u].szName);
+        xState.m_uAnimationFlags = kaxItemClips[u].bLooping ? kuLooping : 0u;
+        ListVisibleStates(xState, u);
+        xGraph.m_xStates.PushBack(xState);
+    }
+    for (uint16_t uFrom = 0; uFrom < NUM_ITEM_STATES; ++uFrom)
+        for (uint16_t uTo = 0; uTo < NUM_ITEM_STATES; ++uTo)
+        {
+            if (uFrom == uTo)
+                continue;
+            Link xLink;
+            xLink.m_uSource = uFrom;
+            xLink.m_iTarget = static_cast<int16_t>(uTo);
+            xLink.m_fBlendTime = 0.0f;
+            uint16_t const uIndex = static_cast<uint16_t>(xGraph.m_xLinks.GetCount());
+            xGraph.m_xLinks.PushBack(xLink);
+            State& rxState = xGraph.m_xStates[uFrom];
+            if (rxState.m_uFirstLink == 0xFFFF)
+                rxState.m_uFirstLink = uIndex;
+            rxState.m_uLastLink = uIndex;
+        }
+    Tolva_Animation_Layer_LookupTable& rxTable = xGraph.m_xLookupTable;
+    rxTable.m_xKeys.PushBack({kuVisibleStateProperty, 0, kiMaxVisibleState});
+    rxTable.m_xStorage.CreateTable(std::size(kauItemCells), false);
+    for (unsigned int u = 0; u < std::size(kauItemCells); ++u)
+        rxTable.m_xStorage.SetTableState(u, kauItemCells[u]);
+    return xGraph;
+}
 
 void Write(Tolva_Chunk_Stream& out)
 {
     namespace S = Tamber4_LayerSequenceSamples;
-    Tolva_Animation_Layer_System::InitialiseArrays(std::size(kaxGraphs), std::size(kaxGraphs) + kuFlinchLayers, S::GetNumSequences());
-    for (GraphSpec const& rxSpec : kaxGraphs)
-        Tolva_Animation_Layer_System::s_xLayerList.PushBack(MakeGraph(rxSpec));
+    unsigned int const uItemLayers = kbSampleItemLayers ? 1u : 0u;
+    Tolva_Animation_Layer_System::InitialiseArrays(std::size(kaxGraphs), std::size(kaxGraphs) + kuFlinchLayers + uItemLayers,
+                                                   S::GetNumSequences());
+    Tolva_Animation_Layer_System::s_xLayerList.PushBack(MakeGraph());
+    Tolva_Animation_Layer_System::s_xLayerList.PushBack(MakePlayerGraph());
     // The flinch layers follow the full-body graphs; the soldiers' graph
     // chains them behind its own layer.
     Tolva_Animation_Layer_Graph& rxSoldiers = Tolva_Animation_Layer_System::s_xLayerList[0];
@@ -248,6 +311,14 @@ void Write(Tolva_Chunk_Stream& out)
         Tolva_Animation_Layer_Secondary xSecondary;
         xSecondary.m_uLayerGraphIndex = static_cast<unsigned int>(std::size(kaxGraphs)) + u;
         rxSoldiers.m_xSecondaries.PushBack(xSecondary);
+    }
+    // The item layer follows them, the player's graph's secondary.
+    if (kbSampleItemLayers)
+    {
+        Tolva_Animation_Layer_System::s_xLayerList.PushBack(MakeItemGraph());
+        Tolva_Animation_Layer_Secondary xSecondary;
+        xSecondary.m_uLayerGraphIndex = static_cast<unsigned int>(std::size(kaxGraphs)) + kuFlinchLayers;
+        Tolva_Animation_Layer_System::s_xLayerList[1].m_xSecondaries.PushBack(xSecondary);
     }
     for (unsigned int u = 0; u < S::GetNumSequences(); ++u)
         Tolva_Animation_Layer_System::s_xSequenceList.PushBack(S::MakeSequence(u));
@@ -261,7 +332,7 @@ bool IsTheGraph(Tolva_Animation_Layer_Graph const& rxGraph)
     GraphSpec const* const pxSpec = FindSpec(rxGraph.m_uNameHash);
     if (!pxSpec)
         return false;
-    Tolva_Animation_Layer_Graph const xWritten = MakeGraph(*pxSpec);
+    Tolva_Animation_Layer_Graph const xWritten = pxSpec == &kaxGraphs[1] ? MakePlayerGraph() : MakeGraph(*pxSpec);
     if (rxGraph.GetNumStates() != xWritten.GetNumStates() || rxGraph.GetNumLinks() != xWritten.GetNumLinks())
         return false;
     for (unsigned int u = 0; u < xWritten.GetNumStates(); ++u)
@@ -284,7 +355,7 @@ bool IsTheGraph(Tolva_Animation_Layer_Graph const& rxGraph)
             return false;
     }
     Tolva_Animation_Layer_LookupTable const& rxTable = rxGraph.m_xLookupTable;
-    if (rxTable.m_xKeys.GetCount() != pxSpec->uKeys || rxTable.m_xIndices.GetCount() != pxSpec->uKeys ||
+    if (rxTable.m_xKeys.GetCount() != pxSpec->uKeys || rxTable.m_xIndices.GetCount() != xWritten.m_xLookupTable.m_xIndices.GetCount() ||
         rxTable.m_xStorage.GetCellCount() != pxSpec->uCells)
         return false;
     for (unsigned int u = 0; u < pxSpec->uKeys; ++u)

@@ -324,6 +324,24 @@ void AddFootfalls(Tolva_Hierarchy_Anim& rxClip)
         rxClip.m_pxFlagRanges[u] = {kauFootfallFlags[u], kafFootfallAt[u] - kfMark, kafFootfallAt[u], kuForward};
 }
 
+// The player's item layer's clips: the arms brought forward to the item and
+// back, each raising its flags over its shares (played forward).
+void WriteItemClips(Tolva_Chunk_Stream& out)
+{
+    namespace A = Tamber4_CharacterAnimation;
+    constexpr unsigned int kuForward = 2;
+    float const afArms[kuBones] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -0.6f, -0.6f};
+    for (A::ItemClip const& rxSpec : A::kaxItemClips)
+    {
+        std::unique_ptr<Tolva_Hierarchy_Anim> xClip = MakeClip(rxSpec.fSeconds, 0.0f, afArms);
+        xClip->m_uNumFlagRanges = rxSpec.uFlags;
+        xClip->m_pxFlagRanges = new Tolva_Hierarchy_Anim_FlagRange[rxSpec.uFlags];
+        for (unsigned int u = 0; u < rxSpec.uFlags; ++u)
+            xClip->m_pxFlagRanges[u] = {rxSpec.axFlags[u].uFlags, rxSpec.axFlags[u].fFrom, rxSpec.axFlags[u].fTo, kuForward};
+        Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, rxSpec.szName, *xClip);
+    }
+}
+
 // The lengths divide no whole number of seconds at the 30 frames a second
 // the world hash plays at: a clip that loops every second would show the
 // same key on every hashed frame.
@@ -365,6 +383,8 @@ void WriteClips(Tolva_Chunk_Stream& out)
     // The player's fall: both arms thrown up, the legs apart.
     float const afFall[kuBones] = {0.0f, -0.1f, 0.05f, 0.2f, -0.2f, -0.9f, -0.9f};
     Tolva_Chunk_Hierarchy_CompressedAnim::Create(out, kszPlayerFallClip, *MakeClip(kfPlayerFallSeconds, 0.0f, afFall));
+    if (Tamber4_CharacterAnimation::kbSampleItemLayers)
+        WriteItemClips(out);
 }
 
 bool IsClosed(unsigned int uFrom, unsigned int uTo)

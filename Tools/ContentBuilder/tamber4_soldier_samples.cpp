@@ -324,6 +324,13 @@ void WriteActorTypeBlueprints(Tolva_Chunk_Stream& out)
         // equipment system.
         AddParameter(b, kuParamLoadout, Tolva_GetHashID(Tamber4_ItemSamples::kszPlayerLoadout));
         AddParameter(b, kuParamEquipmentCount, 1);
+        // With the item layers, its hands play through its graph's item
+        // layer.
+        if (Tamber4_CharacterAnimation::kbSampleItemLayers)
+        {
+            AddParameter(b, Tamber4_CharacterAnimation::kuParamEquipmentAnimLayerCount, 1);
+            AddParameter(b, Tamber4_CharacterAnimation::kuParamEquipmentAnimLayer0, Tolva_GetHashID(Tamber4_CharacterAnimation::kszItemLayer));
+        }
         // Its feet's footfalls (its locomotion clips' flags 0 and 1) raise
         // the sample footfall event, whatever its state.
         for (auto const& rauTypes : ZT_AnimationEvent_System::kaauFootEventTypes)

@@ -275,7 +275,10 @@ void ZT_ActiveItem_Placeable::HandleAnimFlags(uint64_t uFlags)
     float const fProgress = pxHolder ? pxHolder->GetMinLayerProgress() : 1.0f;
     bool const bReached = pxHolder && fProgress >= 1.0f && m_fLayerProgress < 1.0f;
     m_fLayerProgress = fProgress;
-    if (!(uFlags & kuPlaceFlag) && !bReached)
+    // Each place state is one step: once it has placed, a later moment in
+    // the same state (the flag after the progress, or the other way round)
+    // would place the item a second time.
+    if (m_bPlaced || (!(uFlags & kuPlaceFlag) && !bReached))
         return;
     m_rxItem.ForceRequestState(ZT_ITEMSTATE_PLACE);
     m_bPlaceEvent = true;

@@ -54,8 +54,9 @@ constexpr float kfStep = 0.25f;
 struct Holder final : ZT_ActiveItem_Holder
 {
     ~Holder() override { Clear(); }
-    bool IsLayerReady() const override { return true; }
-    bool IsLayerDone() const override { return true; }
+    // Ready unless a test holds the item layer back.
+    bool IsLayerReady() const override { return m_bLayerReady; }
+    bool IsLayerDone() const override { return m_bLayerReady; }
     float GetMinLayerProgress() const override { return m_fProgress; }
     void ResetLayerState() override {}
     unsigned int GetRequestedAimingState() const override { return 0; }
@@ -125,6 +126,7 @@ struct Holder final : ZT_ActiveItem_Holder
     bool m_bTarget = false;
     Tolva_Vector_3 m_xTarget;
     Tolva_Vector_3 m_xOwner{10.0f, 0.0f, 0.0f};
+    bool m_bLayerReady = true;
     float m_fProgress = 0.0f; // the hands' layer progress
     ZT_Inventory_Item* m_pxUseUp = nullptr;
 };
@@ -736,7 +738,17 @@ TEST_F(ZT_ActiveItemPartsTest, TripmineChainEnds)
         rxMine.ForceRequestState(ZT_ITEMSTATE_PLACE);
         Run(rxMine, 2);
         ASSERT_EQ(rxMine.GetState(), ZT_ITEMSTATE_PLACE); // the spike's step waits for its event
-        rxMine.HandleAnimFlags(ZT_ActiveItem_Placeable::kuPlaceFlag);
+        // While its item layer is not ready yet the placed spike stays in
+        // place, where a second moment (the clip's flag after the layer's
+        // progress, say) places nothing more.
+        m_xHolder.m_bLayerReady = false;
+        for (unsigned int u = 0; u < 2; ++u)
+        {
+            rxMine.HandleAnimFlags(ZT_ActiveItem_Placeable::kuPlaceFlag);
+            Run(rxMine, 1);
+            ASSERT_EQ(rxMine.GetState(), ZT_ITEMSTATE_PLACE);
+        }
+        m_xHolder.m_bLayerReady = true;
         Run(rxMine, 2);
         EXPECT_EQ(m_xHolder.m_xQueued.size(), 1u);
         EXPECT_EQ(rxMine.GetState(), rxCase.m_iAfterSpike) << rxCase.m_bInfinite;

@@ -38,6 +38,10 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestLayerGraphs.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestLayerOwner.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 
 #include <gtest/gtest.h>
 
@@ -113,8 +117,10 @@ struct Neighbours final : ZT_Equipment_Neighbours
         unsigned int uListed = 0;
         float fWeight = 1.0f;
     };
-    bool LayerStateInfo(System const&, unsigned int uLayerHash, int iVisible, bool& rbListsVisible, float& rfWeight) const override
+    bool LayerStateInfo(System const& rxSystem, unsigned int uLayerHash, int iVisible, bool& rbListsVisible, float& rfWeight) const override
     {
+        if (m_bOwnersLayers)
+            return ZT_Equipment_Neighbours::LayerStateInfo(rxSystem, uLayerHash, iVisible, rbListsVisible, rfWeight);
         auto const xIt = m_axLayerStates.find(uLayerHash);
         if (xIt == m_axLayerStates.end())
             return false;
@@ -123,6 +129,8 @@ struct Neighbours final : ZT_Equipment_Neighbours
         return true;
     }
     std::map<unsigned int, LayerState> m_axLayerStates;
+    // The owner's own layer handler answers instead of the table.
+    bool m_bOwnersLayers = false;
     Tolva_Blueprint const* m_pxOwnerBlueprint = nullptr;
     mutable std::vector<std::pair<bool, unsigned int>> m_axRefreshed;
     bool m_bTraversal = false;
@@ -1940,6 +1948,147 @@ TEST_F(ZT_EquipmentTest, TheClientsLayersFollowTheCurrentItemsPercept)
     ASSERT_EQ(rxServer.GetCurrentItem(), &Item(kuRifle));
     EXPECT_EQ(Refreshes(), 0u);
     Tolva_Network::Shutdown();
+}
+
+// The registry and clips of the owner's animation in the item layer test
+// below: "Body", with the item layer "Items" as its secondary.
+void MakeItemLayerGraphs()
+{
+    using LayerSystem = Tolva_Animation_Layer_System;
+    using State = Tolva_Animation_Layer_State;
+    constexpr unsigned int kuVisible = System::kuVisibleStateProperty;
+    Tolva_Resource_System::Initialise();
+    Tolva_Animation_System::Initialise();
+    Tolva_Animation_System::Test_Reset();
+    struct ClipSpec
+    {
+        char const* szName;
+        float fFrom, fTo; // the ready flag's shares of the clip; none when equal
+    };
+    ClipSpec const axClips[3] = {{"ItemsRest", 0.0f, 0.0f}, {"ItemsDraw", 0.8f, 1.0f}, {"ItemsHold", 0.0f, 1.0f}};
+    for (ClipSpec const& rxSpec : axClips)
+    {
+        Tolva_TestClip xBuilder;
+        for (int b = 0; b < 2; ++b)
+            xBuilder.AddTrack({{0, Tolva_TestClip::Turn(1, 0.0f)}, {65535, Tolva_TestClip::Turn(1, 0.1f)}}, {{0, {0.0f, 0.0f, 0.0f}}});
+        Tolva_Hierarchy_Anim* pxClip = nullptr;
+        EXPECT_TRUE(Tolva_Animation_System::NewAnimation(rxSpec.szName, pxClip));
+        xBuilder.BuildInto(*pxClip, false, 1.0f);
+        if (rxSpec.fFrom == rxSpec.fTo)
+            continue;
+        pxClip->m_uNumFlagRanges = 1;
+        pxClip->m_pxFlagRanges = new Tolva_Hierarchy_Anim_FlagRange[1]{{System::kuAnimLayerReady, rxSpec.fFrom, rxSpec.fTo, 2}};
+    }
+    EXPECT_TRUE(LayerSystem::InitialiseArrays(1, 2, 0));
+    Tolva_Animation_Layer_Graph xBody;
+    xBody.m_xName = "Body";
+    xBody.m_uNameHash = Tolva_GetHashID("Body");
+    Tolva_TestLayerGraphs::AddStates(xBody, 1);
+    xBody.m_xSecondaries.PushBack({1, 0});
+    xBody.m_xLookupTable.m_xIndices.PushBack({kuVisible, 0, 0});
+    LayerSystem::s_xLayerList.PushBack(std::move(xBody));
+    Tolva_Animation_Layer_Graph xItems;
+    xItems.m_xName = "Items";
+    xItems.m_uNameHash = Tolva_GetHashID("Items");
+    Tolva_TestLayerGraphs::AddStates(xItems, 3);
+    Tolva_TestLayerGraphs::SetLinks(xItems, {{0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}});
+    for (uint16_t u = 0; u < 3; ++u)
+    {
+        State& rxState = xItems.m_xStates[u];
+        rxState.m_uKind = State::KIND_ANIMATION;
+        rxState.m_uContentHash = Tolva_GetHashID(axClips[u].szName);
+        rxState.m_auSpecifiedKeys[0] = 0;
+        rxState.m_auSpecifiedValues[0] = static_cast<uint8_t>(u == 0 ? ZT_Equipment_Interface::kiNoVisibleState : u);
+    }
+    xItems.m_xStates[2].m_uAnimationFlags = 0x10000u; // the hold loops
+    for (Tolva_Animation_Layer_Link& rxLink : xItems.m_xLinks)
+        rxLink.m_fBlendTime = 0.0f;
+    Tolva_Animation_Layer_LookupTable& rxTable = xItems.m_xLookupTable;
+    rxTable.m_xKeys.PushBack({kuVisible, 0, ZT_Equipment_Interface::kiNoVisibleState});
+    rxTable.m_xStorage.CreateTable(ZT_Equipment_Interface::kiNoVisibleState + 1, false);
+    for (int i = 0; i <= ZT_Equipment_Interface::kiNoVisibleState; ++i)
+        rxTable.m_xStorage.SetTableState(static_cast<unsigned int>(i), i == ZT_ITEMVISIBLE_EQUIP ? 1 : i == ZT_ITEMVISIBLE_HOLD ? 2 : 0);
+    LayerSystem::s_xLayerList.PushBack(std::move(xItems));
+    LayerSystem::PostLoadInitialise();
+}
+
+// An item layer as the owner's animation plays it: a secondary of its graph
+// keyed on the hands' visible state, whose draw state plays a clip raising
+// the layer-ready flag over its last fifth and whose hold state raises it
+// throughout; empty hands rest in a state whose clip raises nothing.
+// Each frame runs as the actor's does: the layer update and the clips' time,
+// the flags they raised handed to the hands, then the hands' updates.
+TEST_F(ZT_EquipmentTest, ADrawWaitsForItsLayerClipsReadyFlag)
+{
+    using LayerSystem = Tolva_Animation_Layer_System;
+    constexpr unsigned int kuVisible = System::kuVisibleStateProperty;
+    constexpr float kfFrame = 0.1f;
+    MakeItemLayerGraphs();
+    Tolva_Blueprint& rxOwner = tolva_testblueprints::Add(0xA60000E0u, 0xA60000E1u);
+    Set(rxOwner, System::kuParamLayerCount, 1);
+    Set(rxOwner, System::kuParamLayer0, Tolva_GetHashID("Items"));
+    m_xNeighbours.m_pxOwnerBlueprint = &rxOwner;
+    m_xNeighbours.m_bOwnersLayers = true;
+    Tolva_Network::Initialise(false, true, &IgnoreMessage, &IgnoreMessage, 1, 1, 1, nullptr);
+    {
+        ClientMaster xMaster(4503u, {kuRifle});
+        System& rxHands = xMaster.m_xSystem;
+        ASSERT_EQ(rxHands.GetLayerCount(), 1u);
+        Tolva_TestLayerOwner::PropertyOwner xAnswers(4504u);
+        Tolva_TestSkin xSkin{2};
+        Tolva_Animation xAnimation{&xSkin};
+        Tolva_Animation_Layer_Handler xPrimary;
+        xPrimary.GetFullBodyData().SetOwner(&xAnswers);
+        xPrimary.SetAnimation(&xAnimation, 0);
+        xPrimary.Initialise();
+        xMaster.m_xOwner.SetLayerHandler(&xPrimary);
+        // The frame's order: the layers choose by what the hands show, the
+        // clips play a frame on, and the hands read what they raised.
+        auto const Frame = [&] {
+            ZT_ActiveItem const* pxCurrent = rxHands.GetCurrentItem();
+            xAnswers.m_xValues[kuVisible] =
+                static_cast<unsigned int>(pxCurrent ? pxCurrent->GetStateVisible() : ZT_Equipment_Interface::kiNoVisibleState);
+            xPrimary.Update();
+            xAnimation.UpdateTimers(kfFrame, true);
+            rxHands.HandleAnimFlags(xAnimation.GetControllerData().GetFlagsForLastFrame());
+            Run(rxHands, 1);
+        };
+        for (unsigned int u = 0; u < 3; ++u)
+            Frame();
+        EXPECT_FALSE(rxHands.GetAnimFlags() & System::kuAnimLayerReady) << "empty hands' rest raises nothing";
+
+        rxHands.SwapOnHandToItem(kuRifle, false, false);
+        ZT_ActiveItem const& rxRifle = *dynamic_cast<ZT_ActiveItem const*>(xMaster.m_xInventory.GetActiveItem(kuRifle, false));
+        unsigned int uDrawFrames = 0;
+        for (unsigned int u = 0; u < 30 && rxRifle.GetState() != ZT_ITEMSTATE_HOLD; ++u)
+        {
+            bool const bReady = (rxHands.GetAnimFlags() & System::kuAnimLayerReady) != 0;
+            Frame();
+            if (rxRifle.GetState() != ZT_ITEMSTATE_EQUIP)
+                continue;
+            ++uDrawFrames;
+            EXPECT_FALSE(bReady) << "a draw seen ready goes on to hold";
+        }
+        ASSERT_EQ(rxRifle.GetState(), ZT_ITEMSTATE_HOLD) << "the draw clip's flag lets the rifle go on";
+        // The draw waited for its clip's last fifth: about eight of its ten
+        // frames, not the frame or two a draw without layers takes.
+        EXPECT_GE(uDrawFrames, 6u);
+        // In hold the layer shows the hold, whose clip keeps the flag raised.
+        for (unsigned int u = 0; u < 12; ++u)
+        {
+            Frame();
+            EXPECT_TRUE(rxHands.AreLayersReady()) << u;
+            EXPECT_TRUE(rxHands.GetAnimFlags() & System::kuAnimLayerReady) << u;
+        }
+        EXPECT_EQ(rxRifle.GetState(), ZT_ITEMSTATE_HOLD);
+        xMaster.m_xOwner.SetLayerHandler(nullptr);
+        xPrimary.Shutdown();
+    }
+    Tolva_Network::Shutdown();
+    LayerSystem::Shutdown();
+    Tolva_Animation_System::Test_Reset();
+    Tolva_Animation_System::Shutdown();
+    Tolva_Resource_System::Shutdown();
 }
 // A player's own copy takes the server's count of rounds once its firearm
 // has been more than 0.1 s in a state other than firing.
