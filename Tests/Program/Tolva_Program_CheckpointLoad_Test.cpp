@@ -372,31 +372,21 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     // for the wanderers 7002 and 7003, who walk on with their read movement
     // (its route, current point and traverser) but go their own way from 22
     // frames on (the unbroken run's brains leave their wander node a frame
-    // before, the resumed ones stay on it), and the damaged and shot
-    // soldiers, whose dead bodies are ragdolls: their bodies come back as
-    // saved, so the damaged soldier, asleep, lies where he lay (the place
-    // compared below), but their hashed poses are not the unbroken run's,
-    // and the shot soldier, whose ragdoll was made in the checkpoint's
-    // frame, stays while the unbroken run's drifts 2 cm over the next 30
-    // frames.
+    // before, the resumed ones stay on it). The damaged and shot soldiers'
+    // dead bodies are ragdolls: their bodies come back as saved, and their
+    // hashed poses, their animations' last before the ragdolls took them
+    // (the load's ragdolls, made for the saved bodies, do not step their
+    // animations on again), are the unbroken run's; the damaged soldier,
+    // asleep, lies where he lay, and the shot soldier, whose ragdoll was
+    // made in the checkpoint's frame, drifts the unbroken run's 2 cm over
+    // the next 30 frames, his server half following his body as it settles.
     constexpr unsigned int kuPoseFrames = 30;
     constexpr unsigned int kuWandererFrames = 21;
     unsigned int uPosesCompared = 0, uRagdollPlacesCompared = 0;
     for (unsigned int u = 1; u <= kuPoseFrames; ++u)
         for (auto const& [uGuid, rxPose] : xUnbroken.at(uCheckpointFrame + u).xPoses)
         {
-            // The damaged soldier's ragdoll, asleep when saved, lies where
-            // the saved one lay.
-            if (uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid)
-            {
-                std::map<unsigned int, std::string> const& rxResumedPlaces = xResumed.at(uLoadedFrame + u).xPlaces;
-                auto const itLying = rxResumedPlaces.find(uGuid);
-                EXPECT_TRUE(itLying != rxResumedPlaces.end() && itLying->second == xUnbroken.at(uCheckpointFrame + u).xPlaces.at(uGuid))
-                    << "the damaged soldier's place " << u << " frames after the checkpoint";
-                ++uRagdollPlacesCompared;
-            }
-            if (((uGuid == 7002 || uGuid == 7003) && u > kuWandererFrames) || uGuid > kuHighestLevelGuid ||
-                uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid || uGuid == Tamber4_SoldierSamples::kuShotSoldierGuid)
+            if (((uGuid == 7002 || uGuid == 7003) && u > kuWandererFrames) || uGuid > kuHighestLevelGuid)
                 continue;
             auto const it = xResumed.at(uLoadedFrame + u).xPoses.find(uGuid);
             EXPECT_TRUE(it != xResumed.at(uLoadedFrame + u).xPoses.end() && it->second == rxPose)
@@ -413,9 +403,11 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             auto const itPlace = rxPlaces.find(uGuid);
             EXPECT_TRUE(itPlace != rxPlaces.end() && itPlace->second == xUnbroken.at(uCheckpointFrame + u).xPlaces.at(uGuid))
                 << "brain owner " << uGuid << "'s place " << u << " frames after the checkpoint";
+            uRagdollPlacesCompared +=
+                uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid || uGuid == Tamber4_SoldierSamples::kuShotSoldierGuid ? 1u : 0u;
         }
-    EXPECT_GT(uPosesCompared, 1080u);   // 1110 a run: 37 brain owners over 30 frames
-    EXPECT_EQ(uRagdollPlacesCompared, kuPoseFrames);
+    EXPECT_GT(uPosesCompared, 1140u);   // 1170 a run: 39 brain owners over 30 frames
+    EXPECT_EQ(uRagdollPlacesCompared, 2 * kuPoseFrames);
     EXPECT_GT(uNodesCompared, 300u);
     EXPECT_EQ(uDefenderFrames, kuThreatFrames + 1);
     EXPECT_EQ(uLightFrames, kuThreatFrames + 1);

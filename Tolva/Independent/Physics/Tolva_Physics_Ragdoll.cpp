@@ -142,8 +142,9 @@ bool Tolva_Physics_Ragdoll::Initialise(Tolva_Animation* pxAnimation, const Tolva
     rxAnimations.UpdatePose(pxAnimation, 0.0f);
     rxAnimations.GetWorldSpaceBones(pxAnimation, Tolva_Vector_3(), rxPosition, rxOrientation, m_pxBoneMatrices.get(),
                                     m_pxBonePositions.get(), uBones);
-    // And one step ahead, carried by the owner's own motion.
-    const float h = Tolva_Physics_System::GetTimeStep();
+    // And one step ahead, carried by the owner's own motion (not for bodies
+    // a saved ragdoll's state takes over: the pose now is the saved step's).
+    const float h = Tolva_Physics_Ragdoll_System::GetStepAnimationAhead() ? Tolva_Physics_System::GetTimeStep() : 0.0f;
     rxAnimations.SetPositionAndOrientation(pxAnimation, rxPosition, rxOrientation);
     rxAnimations.UpdatePose(pxAnimation, h);
     Tolva_Vector_3 xVelocity;

@@ -15,7 +15,9 @@
 //   Shutdown()
 //
 // A new ragdoll's bodies take g_fRagdollAnimationInheritance (0.3) of the
-// animation's own bone motion over one step as their velocity. It falls
+// animation's own bone motion over one step as their velocity (the
+// animation is left that step ahead; with the ragdoll system's step ahead
+// off, for bodies a saved state takes over, it is not stepped). It falls
 // asleep after 0.5 s of scaled time with every object moving less than
 // 0.004 x t per step (t the game time scale), or after 10 s of physics time
 // continuously in contact. A sleeping ragdoll rides on a rest frame; an

@@ -198,5 +198,11 @@ bool Tolva_Physics_Ragdoll_StateRecord::Restore(Tolva_Physics_Ragdoll& rxRagdoll
     rxRagdoll.m_uJointStateBits = m_uJointStateBits;
     rxRagdoll.UpdateBroadphaseAABB();
     rxRagdoll.UpdateAnimation();
+    // The write-back places the animation on the root bone it last wrote,
+    // here the new pose's: the animation stands on the restored bodies, as
+    // the saved one stood on its own (an asleep ragdoll writes no more).
+    if (rxRagdoll.m_pxAnimation && rxRagdoll.m_uNumBones > 0 && !(rxRagdoll.m_usFlags & Tolva_Physics_Ragdoll::usFLAG_ATTACHMENT))
+        Tolva_Physics_Ragdoll_System::GetNeighbours().SetPositionAndOrientation(rxRagdoll.m_pxAnimation, rxRagdoll.m_pxBonePositions[0],
+                                                                                rxRagdoll.m_pxBoneMatrices[0]);
     return true;
 }

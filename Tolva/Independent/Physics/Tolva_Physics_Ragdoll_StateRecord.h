@@ -26,7 +26,10 @@
 // finite, a value not finite or a place past kfMaxCoordinate, or an
 // orientation not orthonormal to a thousandth is refused with a console
 // line and reads as empty. Restore refuses (a console line, the ragdoll
-// untouched) a record of another object count than the ragdoll's.
+// untouched) a record of another object count than the ragdoll's; a
+// restored ragdoll writes its bones from the restored bodies and stands its
+// animation on their root bone. A ragdoll made to take up a record is best
+// made with Tolva_Physics_Ragdoll_System::SetStepAnimationAhead off.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <cstdint>

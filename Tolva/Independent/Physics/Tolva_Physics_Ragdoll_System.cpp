@@ -190,6 +190,7 @@ void Tolva_Physics_Ragdoll_System::Test_Reset()
     s_fRagdollAnimationInheritance = 0.3f;
     s_fIntersectionMaxDisplacement = 0.5f;
     s_fIntersectionMinTweenTime = 0.2f;
+    s_bStepAnimationAhead = true;
 }
 
 // --- Descriptions ---

@@ -173,6 +173,13 @@ public:
     static float GetAnimationInheritanceFactor() { return s_fRagdollAnimationInheritance; }
     static float GetIntersectionMaxDisplacement() { return s_fIntersectionMaxDisplacement; }
     static float GetIntersectionMinTweenTime() { return s_fIntersectionMinTweenTime; }
+    // Whether a new ragdoll steps its animation one physics step ahead to
+    // take its bone motion as the bodies' start velocity (on unless set
+    // off). A ragdoll made to take up saved bodies is made with it off: its
+    // animation already stands where the saved ragdoll's step left it, and
+    // the bodies take their saved velocities.
+    static void SetStepAnimationAhead(bool bStepAhead) { s_bStepAnimationAhead = bStepAhead; }
+    static bool GetStepAnimationAhead() { return s_bStepAnimationAhead; }
 
     // Per step.
     static void TriggerRagdollUpdate();
@@ -208,6 +215,7 @@ public:
 
 private:
     static inline float s_fRagdollAnimationInheritance = 0.3f;
+    static inline bool s_bStepAnimationAhead = true;
     static inline float s_fIntersectionMaxDisplacement = 0.5f;
     static inline float s_fIntersectionMinTweenTime = 0.2f;
 };

@@ -37,6 +37,8 @@ struct RecordingAnimations : Tolva_Physics_Ragdoll_System::Neighbours
     Tolva_Vector_3 xBoneStep;
     Tolva_Vector_3 xAnimationPosition;
     std::vector<std::string> xCalls;
+    // Where the animation was last placed.
+    Tolva_Vector_3 xLastPlacedAt;
     float fLastAdvance = 0.0f;
     // Bone data (when bBoneData): the flag word, one record per bone and
     // the written set. With bBonesFromRecords the world bones come from the
@@ -107,9 +109,10 @@ struct RecordingAnimations : Tolva_Physics_Ragdoll_System::Neighbours
     {
         return uBone < xParents.size() ? xParents[uBone] : -1;
     }
-    void SetPositionAndOrientation(Tolva_Animation*, const Tolva_Vector_3&, const Tolva_Matrix_3x3&) override
+    void SetPositionAndOrientation(Tolva_Animation*, const Tolva_Vector_3& rxPosition, const Tolva_Matrix_3x3&) override
     {
         xCalls.push_back("SetPositionAndOrientation");
+        xLastPlacedAt = rxPosition;
     }
     Tolva_Vector_3 GetPosition(Tolva_Animation*) override { return xAnimationPosition; }
     void UpdatePose(Tolva_Animation*, float fAdvance) override

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -103,6 +104,43 @@ TEST_F(Tolva_Physics_Ragdoll_StateRecordTest, ARestoredRagdollStandsAndStepsOnAs
     ASSERT_TRUE(xRecord.Restore(*pxSleeper));
     EXPECT_TRUE(pxSleeper->IsAsleep());
     ExpectSameBodies(*pxSaved, *pxSleeper);
+}
+
+// A ragdoll made to take up saved bodies leaves its animation's clock where
+// the saved ragdoll's step ahead left it (no second step ahead), and once
+// restored its animation stands on the restored bodies' root bone.
+TEST_F(Tolva_Physics_Ragdoll_StateRecordTest, ARagdollMadeForSavedBodiesNeitherStepsItsAnimationNorStandsOffThem)
+{
+    const Tolva_Physics_Ragdoll_Description xChain = Tolva_Physics_RagdollTestScene::MakeChain(3, 3);
+    m_xAnimations.GiveBoneData(3);
+    m_xAnimations.xBoneStep = Tolva_Vector_3(0.0f, 0.0f, 0.01f);
+    Ragdoll* pxSaved = Create(xChain);
+    ASSERT_NE(pxSaved, nullptr);
+    EXPECT_NE(std::count(m_xAnimations.xCalls.begin(), m_xAnimations.xCalls.end(), "AdvancePose"), 0);
+    EXPECT_NE(pxSaved->GetCollisionObject(0).GetState().m_xLinearVelocity.z, 0.0f);
+    pxSaved->Displace(Tolva_AVector3(1.0f, 0.0f, 0.5f));
+    for (int i = 0; i < 6; ++i)
+        pxSaved->ThreadedUpdate();
+    pxSaved->UpdateAnimation();
+    Record xRecord;
+    xRecord.TakeFrom(*pxSaved);
+
+    m_xAnimations.xCalls.clear();
+    System::SetStepAnimationAhead(false);
+    Ragdoll* pxRestored = Create(xChain);
+    System::SetStepAnimationAhead(true);
+    ASSERT_NE(pxRestored, nullptr);
+    EXPECT_EQ(std::count(m_xAnimations.xCalls.begin(), m_xAnimations.xCalls.end(), "AdvancePose"), 0);
+    EXPECT_EQ(pxRestored->GetCollisionObject(0).GetState().m_xLinearVelocity.z, 0.0f);
+    ASSERT_TRUE(xRecord.Restore(*pxRestored));
+    Tolva_Vector_3 xSavedRoot, xRestoredRoot;
+    pxSaved->GetRenderingPosition(xSavedRoot);
+    pxRestored->GetRenderingPosition(xRestoredRoot);
+    for (int a = 0; a < 3; ++a)
+    {
+        EXPECT_EQ(xRestoredRoot[a], xSavedRoot[a]);
+        EXPECT_EQ(m_xAnimations.xLastPlacedAt[a], xSavedRoot[a]);
+    }
 }
 
 TEST_F(Tolva_Physics_Ragdoll_StateRecordTest, DamagedRecordsAndAnotherRagdollsAreRefused)

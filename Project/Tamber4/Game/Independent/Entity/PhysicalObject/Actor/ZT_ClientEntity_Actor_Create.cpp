@@ -8,12 +8,14 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_CheckpointRagdolls.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/MetaElements/Tolva_MetaTag_Query.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 
 namespace ZT_ClientEntity_Actor_Create_Local
 {
@@ -260,7 +262,14 @@ void ZT_ClientEntity_Actor::MakeRagdollForStartDead()
     // it (and its server half keeps its body), as one that died in play, and
     // is updated on as that one is, its animation playing on.
     Tolva_Vector_3 const xNone(0.0f, 0.0f, 0.0f);
-    if (!MakeRagdoll(xNone, xNone, nullptr, nullptr) || !m_bRagdollCache)
+    // A checkpoint's ragdoll takes up its saved bodies once made: its
+    // animation stands where the saved one's step ahead left it already.
+    bool const bSavedBodies = ZT_CheckpointRagdolls::HoldsSavedBodiesOf(GetGuid());
+    if (bSavedBodies)
+        Tolva_Physics_Ragdoll_System::SetStepAnimationAhead(false);
+    bool const bMade = MakeRagdoll(xNone, xNone, nullptr, nullptr);
+    Tolva_Physics_Ragdoll_System::SetStepAnimationAhead(true);
+    if (!bMade || !m_bRagdollCache)
         return;
     RemoveFromUpdateableList();
     if (m_xHandOver.bLyingStill)

@@ -481,6 +481,8 @@ public:
     // The main thread's last answer whether the client half still comes to
     // rest (ZT_ServerActor_FrameNeighbours::IsBodySettling's own).
     bool IsClientSettling() const { return m_bClientSettling; }
+    // A checkpoint's body takes up the main thread's last answer it had.
+    void SetClientSettling(bool bSettling) { m_bClientSettling = bSettling; }
     bool IsStillSettling() const { return m_bStillSettling; }
     void SetGrabbed(bool bGrabbed) { m_bGrabbed = bGrabbed; }
     void PublishPose();
