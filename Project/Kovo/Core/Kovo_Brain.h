@@ -66,8 +66,9 @@
 // same level would play differently on one worker and on four. A brain's
 // generator is seeded from its owner's guid (SeedRandomGenerator) when the
 // brain is built, when it joins the brain storage and when its record is
-// read; the record keeps no generator state, so a loaded brain draws its
-// sequence from the start again.
+// read; a record of version 4 or later then gives back the saved state, so a
+// loaded brain draws on where the saved one stood (an older record's brain
+// draws its sequence from the start again).
 //
 // Threads: a brain belongs to the main thread, except ThreadedUpdate, which
 // the brain storage's worker task runs (one worker per brain at a time).
@@ -699,7 +700,8 @@ private:
     int m_iBusyCount = 0;
     unsigned int m_uHeapNodes = 0;
     int m_iBehaviourUpdateHandle = -1;
-    // The read record's update phase, taken up as the brain resumes.
+    // The read record's update phase and generator state, taken up as the
+    // brain resumes.
     ReadPhase m_xReadPhase;
     bool m_bInStorage = false;
     // Buffering: while handling a message, while updating, or on request.
