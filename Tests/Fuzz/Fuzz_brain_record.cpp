@@ -5,7 +5,10 @@
 // gamescene count (version 1, and version 2 with its start fields); an empty
 // brain; a newer version; too many trees; a record cut inside its second
 // tree; a version 2 record cut inside its start fields; a version 3 record
-// with a played template, and one cut inside the template.
+// with a played template, and one cut inside the template; version 4
+// records with an update phase and generator state (one with an update
+// requested), one whose time is not finite, one whose requested byte is 2,
+// and one cut inside the phase.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"

@@ -11,9 +11,7 @@
 // run without the load lines shows what it would have been.
 #include "Tests/Program/Tolva_Program_Tamber4Lines.h"
 #include "Tools/ContentBuilder/tamber4_animal_samples.h"
-#include "Tools/ContentBuilder/tamber4_ladder_samples.h"
 #include "Tools/ContentBuilder/tamber4_soldier_samples.h"
-#include "Tools/ContentBuilder/tamber4_vault_samples.h"
 #include "Tools/ContentBuilder/tamber4_turret_samples.h"
 
 #include <gtest/gtest.h>
@@ -282,8 +280,10 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
 // first 20 frames (the read composites carry on in their running
 // children, the squads hold their goals again and the goal volumes their
 // cover points, so the background defender 9301 defends on from its
-// cover), except for the two wanderers 7002 and 7003, the ladder's
-// climber and the vaulter, from the frame after the load.
+// cover; a read timer ends when the saved one would, so the wanderers 7002
+// and 7003 leave their wander as the unbroken run's do; and the brains
+// update their trees on the unbroken run's frames, the ladder's climber
+// and the vaulter too).
 // Both search lights' too: the unmanned 5462, paused since the level's
 // load, stays paused on its searching node, and the manned light's node
 // sweeps on.
@@ -334,9 +334,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
         BrainsAndSquads const& rxResumed = xResumed.at(uLoadedFrame + u);
         for (auto const& [uGuid, rxNode] : rxUnbroken.xNodes)
         {
-            if ((u > 0 && (uGuid == 7002 || uGuid == 7003 || uGuid == Tamber4_LadderSamples::kuSoldierGuid ||
-                           uGuid == Tamber4_VaultSamples::kuSoldierGuid)) ||
-                uGuid > kuHighestLevelGuid)
+            if (uGuid > kuHighestLevelGuid)
                 continue;
             auto const it = rxResumed.xNodes.find(uGuid);
             EXPECT_TRUE(it != rxResumed.xNodes.end() && it->second == rxNode)
@@ -368,25 +366,23 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     // scene's template on, its move's clip where the saved one's stood and
     // the move itself on the saved one's path and turn toward its target, so
     // 7000, whose template ends 23 frames on, stands where the unbroken
-    // run's does and its layer graph hears no move of its own), but
-    // for the wanderers 7002 and 7003, who walk on with their read movement
-    // (its route, current point and traverser) but go their own way from 22
-    // frames on (the unbroken run's brains leave their wander node a frame
-    // before, the resumed ones stay on it). The damaged and shot soldiers'
-    // dead bodies are ragdolls: their bodies come back as saved, and their
-    // hashed poses, their animations' last before the ragdolls took them
-    // (the load's ragdolls, made for the saved bodies, do not step their
-    // animations on again), are the unbroken run's; the damaged soldier,
-    // asleep, lies where he lay, and the shot soldier, whose ragdoll was
-    // made in the checkpoint's frame, drifts the unbroken run's 2 cm over
-    // the next 30 frames, his server half following his body as it settles.
-    constexpr unsigned int kuPoseFrames = 30;
-    constexpr unsigned int kuWandererFrames = 21;
+    // run's does and its layer graph hears no move of its own; the
+    // wanderers 7002 and 7003 walk on with their read movement and leave
+    // their wander when its read timer runs out, as the unbroken run's do).
+    // The damaged and shot soldiers' dead bodies are ragdolls: their bodies
+    // come back as saved, and their hashed poses, their animations' last
+    // before the ragdolls took them (the load's ragdolls, made for the saved
+    // bodies, do not step their animations on again), are the unbroken
+    // run's; the damaged soldier, asleep, lies where he lay, and the shot
+    // soldier, whose ragdoll was made in the checkpoint's frame, drifts the
+    // unbroken run's 2 cm over the next 30 frames, his server half following
+    // his body as it settles.
+    constexpr unsigned int kuPoseFrames = 55;
     unsigned int uPosesCompared = 0, uRagdollPlacesCompared = 0;
     for (unsigned int u = 1; u <= kuPoseFrames; ++u)
         for (auto const& [uGuid, rxPose] : xUnbroken.at(uCheckpointFrame + u).xPoses)
         {
-            if (((uGuid == 7002 || uGuid == 7003) && u > kuWandererFrames) || uGuid > kuHighestLevelGuid)
+            if (uGuid > kuHighestLevelGuid)
                 continue;
             auto const it = xResumed.at(uLoadedFrame + u).xPoses.find(uGuid);
             EXPECT_TRUE(it != xResumed.at(uLoadedFrame + u).xPoses.end() && it->second == rxPose)
@@ -395,9 +391,10 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             // And its place (the actors' brains turn on from their actors'
             // saved aim and movement direction, so the walkers 19760 and
             // 19761, whose client animation moves them, walk on as they
-            // were), but for the walking animal, which turns its own way, and
-            // 8822, which ends its walk a frame late.
-            if (uGuid == Tamber4_AnimalSamples::kuWalkerGuid || uGuid == 8822)
+            // were, and the follower 8822, whose brain decides on the
+            // unbroken run's frames, ends its walk when it did), but for the
+            // walking animal, which turns its own way.
+            if (uGuid == Tamber4_AnimalSamples::kuWalkerGuid)
                 continue;
             std::map<unsigned int, std::string> const& rxPlaces = xResumed.at(uLoadedFrame + u).xPlaces;
             auto const itPlace = rxPlaces.find(uGuid);
@@ -406,7 +403,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             uRagdollPlacesCompared +=
                 uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid || uGuid == Tamber4_SoldierSamples::kuShotSoldierGuid ? 1u : 0u;
         }
-    EXPECT_GT(uPosesCompared, 1140u);   // 1170 a run: 39 brain owners over 30 frames
+    EXPECT_GT(uPosesCompared, 2200u);   // 2255 a run: 41 brain owners over 55 frames
     EXPECT_EQ(uRagdollPlacesCompared, 2 * kuPoseFrames);
     EXPECT_GT(uNodesCompared, 300u);
     EXPECT_EQ(uDefenderFrames, kuThreatFrames + 1);
@@ -440,7 +437,7 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     // The same run carried on.
     std::filesystem::remove_all(szHome + "-longer");
     std::vector<std::string> const axLonger =
-        Tolva_Program_Tamber4Lines::RunForLines(Command(szHome + "-longer", 190, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
+        Tolva_Program_Tamber4Lines::RunForLines(Command(szHome + "-longer", 198, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
     ASSERT_EQ(iStatus, 0);
     // The third objective completes as the player fires, but its checkpoint
     // waits while the shot's harm is held to be sent (a save would lose it):

@@ -660,6 +660,18 @@ void Kovo_Brain::UnregisterCallbacks()
     m_iBehaviourUpdateHandle = -1;
 }
 
+bool Kovo_Brain::GetBehaviourUpdatePhase(float& rfSinceLast, bool& rbRequested) const
+{
+    Kovo_Scheduler const* pxScheduler = m_iBehaviourUpdateHandle != -1 ? Kovo_System::GetBehaviourUpdateScheduler() : nullptr;
+    return pxScheduler && pxScheduler->GetPhase(m_iBehaviourUpdateHandle, rfSinceLast, rbRequested);
+}
+
+void Kovo_Brain::SetBehaviourUpdatePhase(float fSinceLast, bool bRequested)
+{
+    if (Kovo_Scheduler* pxScheduler = m_iBehaviourUpdateHandle != -1 ? Kovo_System::GetBehaviourUpdateScheduler() : nullptr)
+        pxScheduler->SetPhase(m_iBehaviourUpdateHandle, fSinceLast, bRequested);
+}
+
 void Kovo_Brain::RequestBehaviourUpdate()
 {
     if (m_iBehaviourUpdateHandle == -1)
@@ -864,14 +876,20 @@ void Kovo_Brain::ResumeAfterLoad()
     if (IsActive())
         return;
     if (!m_pxTopBehaviour)
-    {
         OnActivate();
-        return;
+    else
+    {
+        SetFlag(kuFlagActive, true);
+        s_uActiveBrains.fetch_add(1u, std::memory_order_relaxed);
+        if (!IsPaused())
+            RegisterCallbacks();
     }
-    SetFlag(kuFlagActive, true);
-    s_uActiveBrains.fetch_add(1u, std::memory_order_relaxed);
-    if (!IsPaused())
-        RegisterCallbacks();
+    // The behaviour update runs on the saved brain's frames, its draws
+    // where the saved brain's stood.
+    if (m_xReadPhase.bRead)
+        SetBehaviourUpdatePhase(m_xReadPhase.fSinceLast, m_xReadPhase.bRequested);
+    m_xReadPhase.bRead = false;
+    TakeReadGeneratorState();
 }
 
 void Kovo_Brain::OnDeactivate()
@@ -1309,6 +1327,10 @@ void Kovo_Brain::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
     rxStream << rxTemplate.m_uTemplateID << fPlayed << rxTemplate.m_xPosition.x << rxTemplate.m_xPosition.y << rxTemplate.m_xPosition.z
              << rxTemplate.m_xOrientation.x << rxTemplate.m_xOrientation.y << rxTemplate.m_xOrientation.z << rxTemplate.m_xOrientation.w
              << rxTemplate.m_uFlags;
+    float fSinceLast = 0.0f;
+    bool bRequested = false;
+    GetBehaviourUpdatePhase(fSinceLast, bRequested);
+    rxStream << fSinceLast << bRequested << m_xRandom.m_uX << m_xRandom.m_uY;
     rxStream << GetNumStackedBehaviours();
     for (Kovo_Behaviour const* pxRoot = m_pxTopBehaviour; pxRoot; pxRoot = pxRoot->GetNextOnStack())
         Kovo_Behaviour::WriteTreeToChunkStream(pxRoot, rxStream);
@@ -1331,18 +1353,40 @@ void Kovo_Brain::ReadAnimTemplateRecord(Tolva_RecordReader& rxReader, Kovo_Games
         rfPlayed = 0.0f;
 }
 
+bool Kovo_Brain::ReadPhaseRecord(Tolva_RecordReader& rxReader, ReadPhase& rxPhase)
+{
+    unsigned char ucRequested = 0;
+    ReadPhase xRead;
+    if (!rxReader.Read(xRead.fSinceLast) || !rxReader.Read(ucRequested) || !rxReader.Read(xRead.uRandomX) || !rxReader.Read(xRead.uRandomY))
+        return false;
+    if (!std::isfinite(xRead.fSinceLast) || xRead.fSinceLast < 0.0f || xRead.fSinceLast > 1.0e6f || ucRequested > 1)
+    {
+        Tolva_CommandConsole::Printf("Brain record: update phase out of range (%g s, requested %u)", static_cast<double>(xRead.fSinceLast),
+                                     static_cast<unsigned int>(ucRequested));
+        return false;
+    }
+    xRead.bRequested = ucRequested != 0;
+    xRead.bRead = true;
+    xRead.bGenerator = true;
+    rxPhase = xRead;
+    return true;
+}
+
 bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     DestroyAllBehaviours();
-    // The record holds no generator state: the loaded brain starts its
-    // sequence again, before its nodes (which may draw as they read) exist.
+    // An older record holds no generator state: the loaded brain starts its
+    // sequence again, before its nodes (which may draw as they read) exist;
+    // a newer one's state is taken once they are read.
     SeedRandomGenerator();
+    m_xReadPhase = ReadPhase();
     unsigned int uVersion = 0, uFlags = 0, uPosAndOri = 0, uLook = 0, uGS2 = 0, uTypes = 0, uTrees = 0;
     unsigned int uInitialGamescene = kuNoGamescene, uInitialTree = 0;
     int iBusy = 0;
     int aiTypes[kuMaxPhysicsTypes] = {};
     Kovo_Gamescene_AnimTemplateData xTemplate;
     float fPlayed = 0.0f;
+    ReadPhase xPhase;
     {
         Tolva_RecordReader xReader(rxStream);
         if (!xReader.Read(uVersion) || uVersion < 1 || uVersion > kuRecordVersion)
@@ -1370,6 +1414,8 @@ bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         }
         if (uVersion >= 3)
             ReadAnimTemplateRecord(xReader, xTemplate, fPlayed);
+        if (uVersion >= 4 && xReader.IsOk() && !ReadPhaseRecord(xReader, xPhase) && xReader.IsOk())
+            return false;
         xReader.Read(uTrees);
         if (!xReader.IsOk())
         {
@@ -1415,7 +1461,17 @@ bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     m_uNumPhysicsTypes = uTypes;
     for (unsigned int u = 0; u < uTypes; ++u)
         m_aiPhysicsTypes[u] = aiTypes[u];
+    // The generator goes on from the saved state once the nodes are read.
+    m_xReadPhase = xPhase;
+    TakeReadGeneratorState();
     return true;
+}
+
+void Kovo_Brain::TakeReadGeneratorState(bool bForget)
+{
+    if (m_xReadPhase.bGenerator)
+        m_xRandom.Seed(m_xReadPhase.uRandomX, m_xReadPhase.uRandomY);
+    m_xReadPhase.bGenerator = m_xReadPhase.bGenerator && !bForget;
 }
 
 bool Kovo_Brain::IsOnThisGS2Object(unsigned int uGuid) const

@@ -43,7 +43,13 @@
 // no template (none is played). The template's start is kept as the time
 // it has played: the template clock of the run that reads the record is
 // another, and the read template ends as long after the read as it would
-// have after the write. Counts beyond the brain's limits,
+// have after the write. Version 4 adds, after the template, where the
+// behaviour update stands in its period (f32 time since it last ran, bool
+// update requested) and the brain's generator (u32 x, u32 y): a resumed
+// brain updates its trees on the saved one's frames and draws on where it
+// left off (older versions start both again). A time negative, past 1e6 s
+// or not finite, or a requested byte other than 0 and 1, is refused with a
+// console line. Counts beyond the brain's limits,
 // other versions and a tree that fails to read are refused with a console
 // line; the brain is then left without trees.
 //
@@ -60,8 +66,9 @@
 // same level would play differently on one worker and on four. A brain's
 // generator is seeded from its owner's guid (SeedRandomGenerator) when the
 // brain is built, when it joins the brain storage and when its record is
-// read; the record keeps no generator state, so a loaded brain draws its
-// sequence from the start again.
+// read; a record of version 4 or later then gives back the saved state, so a
+// loaded brain draws on where the saved one stood (an older record's brain
+// draws its sequence from the start again).
 //
 // Threads: a brain belongs to the main thread, except ThreadedUpdate, which
 // the brain storage's worker task runs (one worker per brain at a time).
@@ -266,7 +273,7 @@ public:
     static constexpr unsigned int kuFlagGamesceneOption = 0x10;
     static constexpr unsigned int kuNoGamescene = 999u;
 
-    static constexpr unsigned int kuRecordVersion = 3;
+    static constexpr unsigned int kuRecordVersion = 4;
     static constexpr unsigned int kuMaxStackedTrees = 16;
     static constexpr unsigned int kuMaxPhysicsTypes = 8;
     static constexpr unsigned int kuMaxBufferedMessages = 64;
@@ -367,6 +374,17 @@ public:
     // unless a brain kind updates more often (0: every scheduler update).
     virtual float GetBehaviourUpdatePeriod() const { return kfBehaviourUpdatePeriod; }
     int GetBehaviourUpdateHandle() const { return m_iBehaviourUpdateHandle; }
+    // Where the registered behaviour update stands in its period (the time
+    // since it last ran, whether an update is requested); false while it is
+    // not registered. Setting it is how a resumed brain takes up its read
+    // phase again after something of the load asked it for an update.
+    bool GetBehaviourUpdatePhase(float& rfSinceLast, bool& rbRequested) const;
+    void SetBehaviourUpdatePhase(float fSinceLast, bool bRequested);
+    // Sets the generator to the state the last record read carried (nothing
+    // after an older record, or once forgotten): a brain kind whose own
+    // reading or resuming draws as it makes its parts calls it after them,
+    // so its draws go on where the saved brain's stood.
+    void TakeReadGeneratorState(bool bForget = false);
 
     // ---------------------------------------------------------------------
     // Messages.
@@ -657,6 +675,18 @@ private:
     static inline TemplateClockFn s_pfnTemplateClock = nullptr;
     bool FindAnimTemplate(unsigned int uTemplateID, AnimTemplateInfo& rxInfo) const;
     static void ReadAnimTemplateRecord(Tolva_RecordReader& rxReader, Kovo_Gamescene_AnimTemplateData& rxTemplate, float& rfPlayed);
+    // The record's update phase and generator (version 4); false when cut
+    // short or out of range (with a console line for the range).
+    struct ReadPhase
+    {
+        float fSinceLast = 0.0f;
+        bool bRequested = false;
+        bool bRead = false;
+        bool bGenerator = false;
+        uint32_t uRandomX = 0;
+        uint32_t uRandomY = 0;
+    };
+    static bool ReadPhaseRecord(Tolva_RecordReader& rxReader, ReadPhase& rxPhase);
     Kovo_Gamescene_AnimTemplateData m_xAnimTemplateData;
 
     Kovo_Brain_OwnerInterface* m_pxOwner; // not owned
@@ -670,6 +700,9 @@ private:
     int m_iBusyCount = 0;
     unsigned int m_uHeapNodes = 0;
     int m_iBehaviourUpdateHandle = -1;
+    // The read record's update phase and generator state, taken up as the
+    // brain resumes.
+    ReadPhase m_xReadPhase;
     bool m_bInStorage = false;
     // Buffering: while handling a message, while updating, or on request.
     bool m_bHandlingMessage = false;

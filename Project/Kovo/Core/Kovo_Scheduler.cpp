@@ -88,6 +88,26 @@ bool Kovo_Scheduler::RequestUpdate(int iHandle)
     return true;
 }
 
+bool Kovo_Scheduler::GetPhase(int iHandle, float& rfSinceLast, bool& rbRequested) const
+{
+    Slot const* pxSlot = Find(iHandle);
+    if (!pxSlot)
+        return false;
+    rfSinceLast = pxSlot->m_fSinceLast;
+    rbRequested = pxSlot->m_bRequested;
+    return true;
+}
+
+bool Kovo_Scheduler::SetPhase(int iHandle, float fSinceLast, bool bRequested)
+{
+    Slot* pxSlot = Find(iHandle);
+    if (!pxSlot)
+        return false;
+    pxSlot->m_fSinceLast = fSinceLast;
+    pxSlot->m_bRequested = bRequested;
+    return true;
+}
+
 Kovo_Scheduler::Visited Kovo_Scheduler::Visit(unsigned int uSlot, float fTimeStep, bool bRun)
 {
     // By index: a callback may add slots (the vector may move) or free its own.

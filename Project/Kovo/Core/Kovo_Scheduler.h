@@ -38,6 +38,12 @@ public:
     bool Unregister(int iHandle);
     bool RequestUpdate(int iHandle);
     bool IsRegistered(int iHandle) const { return Find(iHandle) != nullptr; }
+    // Where a registration stands in its period: the time given it since it
+    // last ran and whether an update is requested. A restored registration
+    // takes up the saved one's, so it runs when the saved one would have.
+    // False for a handle that is not registered.
+    bool GetPhase(int iHandle, float& rfSinceLast, bool& rbRequested) const;
+    bool SetPhase(int iHandle, float fSinceLast, bool bRequested);
     // Advances time and runs what is due: a callback is given the time since
     // it last ran. bApplyBudget false runs everything due whatever the budget.
     void Update(float fTimeStep, bool bApplyBudget = true);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <new>
 #include <string>
@@ -624,6 +626,92 @@ TEST_F(Kovo_BrainTest, AReadBrainResumesItsRunningTreeWithoutEnteringItAgain)
     EXPECT_TRUE(xEmpty.IsActive());
     EXPECT_EQ((Log{"Activate 10"}), xEmpty.m_axLog);
     xEmpty.Shutdown();
+}
+
+// A read brain updates its trees on the saved brain's frames and draws on
+// from its generator where the saved one stood: the record carries where
+// the behaviour update stood in its period and the generator's state. An
+// update time out of range refuses the record; an older record starts both
+// again.
+TEST_F(Kovo_BrainTest, AReadBrainUpdatesOnTheSavedOnesFramesAndDrawsOn)
+{
+    Kovo_Scheduler* pxScheduler = Kovo_System::GetBehaviourUpdateScheduler();
+    ASSERT_NE(nullptr, pxScheduler);
+    m_xBrain.Initialise();
+    Send(3);
+    ASSERT_NE(nullptr, m_xBrain.CreateAndPushBehaviourTree(0x200u, true));
+    pxScheduler->Update(0.1f);
+    pxScheduler->Update(0.0625f);
+    for (unsigned int u = 0; u < 5; ++u)
+        m_xBrain.GetRandomGenerator().Step();
+    float fSince = 0.0f;
+    bool bRequested = true;
+    ASSERT_TRUE(m_xBrain.GetBehaviourUpdatePhase(fSince, bRequested));
+    EXPECT_EQ(0.0625f, fSince);
+    EXPECT_FALSE(bRequested);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    m_xBrain.WriteToChunkStream(xOut);
+    Tolva_RandomGenerator xSaved = m_xBrain.GetRandomGenerator();
+    m_xBrain.Shutdown();
+    TakeLog();
+
+    LogBrain xRead(&m_xOwner);
+    xRead.Initialise();
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+    xRead.ResumeAfterLoad();
+    ASSERT_TRUE(xRead.GetBehaviourUpdatePhase(fSince, bRequested));
+    EXPECT_EQ(0.0625f, fSince);
+    // Due once 0.1 s have passed since the saved brain's last update.
+    pxScheduler->Update(0.03125f);
+    EXPECT_TRUE(xRead.m_axLog.empty());
+    pxScheduler->Update(0.03125f);
+    EXPECT_EQ((Log{"Update 21", "Update 20"}), xRead.m_axLog);
+    for (unsigned int u = 0; u < 3; ++u)
+        EXPECT_EQ(xSaved.Step(), xRead.GetRandomGenerator().Step()) << u;
+    xRead.Shutdown();
+
+    // The phase sits before the tree count: time, requested byte, generator.
+    std::vector<unsigned char> aucRecord(static_cast<unsigned char const*>(xOut.GetBuffer()),
+                                         static_cast<unsigned char const*>(xOut.GetBuffer()) + xOut.GetPosition());
+    float const fPhase = 0.0625f;
+    auto const itPhase = std::search(aucRecord.begin(), aucRecord.end(), reinterpret_cast<unsigned char const*>(&fPhase),
+                                     reinterpret_cast<unsigned char const*>(&fPhase) + 4);
+    ASSERT_NE(aucRecord.end(), itPhase);
+    size_t const uPhase = static_cast<size_t>(itPhase - aucRecord.begin());
+    struct Case
+    {
+        char const* m_szWhat;
+        size_t m_uAt;
+        std::vector<unsigned char> m_aucBytes;
+    };
+    float const fNaN = std::nanf(""), fNegative = -0.5f;
+    auto const Bytes = [](float const& rf) { return std::vector<unsigned char>(reinterpret_cast<unsigned char const*>(&rf), reinterpret_cast<unsigned char const*>(&rf) + 4); };
+    Case const axBad[] = {{"time not finite", uPhase, Bytes(fNaN)}, {"time negative", uPhase, Bytes(fNegative)}, {"requested byte 2", uPhase + 4, {2}}};
+    for (Case const& rxCase : axBad)
+    {
+        std::vector<unsigned char> aucBad = aucRecord;
+        std::copy(rxCase.m_aucBytes.begin(), rxCase.m_aucBytes.end(), aucBad.begin() + static_cast<long>(rxCase.m_uAt));
+        LogBrain xBad(&m_xOwner);
+        Tolva_Chunk_Memory_Stream xBadIn(aucBad.data(), static_cast<unsigned int>(aucBad.size()));
+        EXPECT_FALSE(xBad.ReadFromChunkStream(xBadIn)) << rxCase.m_szWhat;
+        EXPECT_EQ(0u, xBad.GetNumStackedBehaviours()) << rxCase.m_szWhat;
+    }
+
+    // Version 3 (no phase, no generator): both start again.
+    unsigned int const auVersion3[] = {3, 0, 0, 0, 0, 0, Kovo_Brain::kuNoGamescene, 0, 0, Kovo_Gamescene_AnimTemplateData::kuNone, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    LogBrain xOld(&m_xOwner), xFresh(&m_xOwner);
+    xOld.Initialise();
+    xFresh.Initialise();
+    Tolva_Chunk_Memory_Stream xOldIn(auVersion3, sizeof auVersion3);
+    ASSERT_TRUE(xOld.ReadFromChunkStream(xOldIn));
+    EXPECT_EQ(sizeof auVersion3, xOldIn.GetPosition());
+    EXPECT_EQ(xFresh.GetRandomGenerator().Step(), xOld.GetRandomGenerator().Step());
+    xOld.ResumeAfterLoad();
+    ASSERT_TRUE(xOld.GetBehaviourUpdatePhase(fSince, bRequested));
+    EXPECT_EQ(0.0f, fSince);
+    xOld.Shutdown();
+    xFresh.Shutdown();
 }
 
 TEST_F(Kovo_BrainTest, StartFieldsRoundTripAndOldRecordsReadDefaults)

@@ -14,7 +14,10 @@ void ZT_CheckpointRelinks::AfterLoad()
 {
     ZT_ServerEntity_GoalVolume::GetList().ForEach([](ZT_ServerEntity_GoalVolume* pxVolume) { pxVolume->RebuildTrackedNodeLists(); });
     ZT_ServerEntity_Team::GetList().ForEach([](ZT_ServerEntity_Team* pxTeam) { pxTeam->LinkGoalsToSquads(); });
-    ZT_ServerEntity_Squad::GetList().ForEach([](ZT_ServerEntity_Squad* pxSquad) { pxSquad->RecountAfterCheckpointLoad(); });
+    ZT_ServerEntity_Squad::GetList().ForEach([](ZT_ServerEntity_Squad* pxSquad) {
+        pxSquad->RecountAfterCheckpointLoad();
+        pxSquad->ResumeBrainAfterCheckpointLoad();
+    });
     ZT_ServerEntity_Trap::GetList().ForEach([](ZT_ServerEntity_Trap* pxTrap) { pxTrap->ResumeAfterCheckpointLoad(); });
     ZT_ServerEntity_PhysicsObject::GetList().ForEach([](ZT_ServerEntity_PhysicsObject* pxProp) { pxProp->ResumeAfterCheckpointLoad(); });
     ZT_ServerEntity_Pickup::GetList().ForEach([](ZT_ServerEntity_Pickup* pxPickup) { pxPickup->ResumeAfterCheckpointLoad(); });

@@ -514,13 +514,23 @@ void Kovo_Project_Brain::ResumeAfterLoad()
     if (bWasActive || !IsActive())
         return;
     // The knowledge record keeps none: the best knowledge is found again
-    // in the senses' stores, which the checkpoint brought back.
+    // in the senses' stores, which the checkpoint brought back. Found again,
+    // it is no new best: the update it asks for would move the brain's
+    // behaviour updates off the saved ones' frames, so the read phase stands.
     if (m_pxKnowledge)
+    {
+        float fSinceLast = 0.0f;
+        bool bRequested = false;
+        bool const bPhase = GetBehaviourUpdatePhase(fSinceLast, bRequested);
         m_pxKnowledge->PostLoadInitialise();
+        if (bPhase)
+            SetBehaviourUpdatePhase(fSinceLast, bRequested);
+    }
     CreateStaticBehaviours();
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && !pxStatic->IsActive())
             pxStatic->DoActivate();
+    TakeReadGeneratorState(true);
 }
 
 void Kovo_Project_Brain::OnDeactivate()

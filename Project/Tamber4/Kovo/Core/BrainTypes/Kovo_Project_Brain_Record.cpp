@@ -141,7 +141,12 @@ bool Kovo_Project_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         return false;
     if (!bStop && (!ReadRecordKnownStates(xIn, v) || !ReadRecordTurretTreeAndKnowledge(xIn)))
         return false;
-    return ReadRecordLockedAndStatic(xIn, v) && ReadRecordTail(xIn, v);
+    if (!ReadRecordLockedAndStatic(xIn, v) || !ReadRecordTail(xIn, v))
+        return false;
+    // The static behaviours made as they were read drew from the generator:
+    // it goes on from the saved state.
+    TakeReadGeneratorState();
+    return true;
 }
 
 // The running reactions, the framework's record, an old initial tree and

@@ -6,8 +6,12 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <cmath>
 #include <new>
 
 Kovo_Behaviour::CanRunResult Kovo_Behaviour_BTD_Base::CanRun()
@@ -163,6 +167,42 @@ void Kovo_Behaviour_BTD_Timer::DoUpdate(float fTimeStep)
         return;
     }
     Kovo_Behaviour_BTD_Base::DoUpdate(fTimeStep);
+}
+
+bool Kovo_Behaviour_BTD_Timer::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    if (static_cast<unsigned int>(rxStream.PeekInt()) < kuFirstRecordMarker)
+        return Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream);
+    unsigned int uMarker = 0;
+    {
+        Tolva_RecordReader xIn(rxStream);
+        if (!xIn.Read(uMarker))
+            return false;
+    }
+    if (uMarker > kuRecordMarker)
+        return true;
+    if (!Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream))
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    float fElapsed = 0.0f, fDuration = 0.0f;
+    if (!xIn.Read(fElapsed) || !xIn.Read(fDuration))
+        return false;
+    constexpr float kfReach = 1.0e6f;
+    if (!std::isfinite(fElapsed) || !std::isfinite(fDuration) || fElapsed < 0.0f || fElapsed > kfReach || std::fabs(fDuration) > kfReach)
+    {
+        Tolva_CommandConsole::Printf("Timer record: time run or duration out of range; not read\n");
+        return false;
+    }
+    m_fElapsed = fElapsed;
+    m_fDuration = fDuration;
+    return true;
+}
+
+void Kovo_Behaviour_BTD_Timer::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kuRecordMarker;
+    Kovo_Behaviour_BTD_Base::WriteToChunkStream(rxStream);
+    rxStream << m_fElapsed << m_fDuration;
 }
 
 void Kovo_Behaviour_BTD_SendMessages::SendForEvent(unsigned int uEvent) const

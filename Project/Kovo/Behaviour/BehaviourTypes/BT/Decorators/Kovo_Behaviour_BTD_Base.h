@@ -136,14 +136,25 @@ private:
 // Timer (801): the child runs for at most the record's duration (resolved
 // at activation; 5 s when it is not a float); when the time is up first the
 // decorator finishes successfully, otherwise it takes the child's result.
+// Runtime record: u32 marker 1001, the tree-node record, f32 time run, f32
+// duration, so a read timer ends when the saved one would have. A first
+// word below 1000 is an older record, the tree-node record alone (its time
+// starts again); a newer marker reads nothing more. A time run negative,
+// past 1e6 s or not finite, or a duration past 1e6 s or not finite, is
+// refused with a console line.
 class Kovo_Behaviour_BTD_Timer final : public Kovo_Behaviour_BTD_Base
 {
 public:
     static constexpr unsigned int kuTypeID = 801;
+    static constexpr unsigned int kuFirstRecordMarker = 1000;
+    static constexpr unsigned int kuRecordMarker = 1001;
     explicit Kovo_Behaviour_BTD_Timer(Kovo_Brain& rxBrain) : Kovo_Behaviour_BTD_Base(kuTypeID, rxBrain) {}
     bool Activate() override;
     void DoUpdate(float fTimeStep) override;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     float GetDuration() const { return m_fDuration; }
+    float GetElapsed() const { return m_fElapsed; }
 
 private:
     float m_fDuration = 5.0f;

@@ -145,6 +145,10 @@ public:
     // checkpoint's actors and goals are in place: the living members, the
     // members' alert counts and the alerted flag (no events raised).
     void RecountAfterCheckpointLoad();
+    // A checkpoint's squads get no activation: the read brain of an active
+    // squad resumes with its trees as read (Kovo_Brain::ResumeAfterLoad), as
+    // the actors' brains do.
+    void ResumeBrainAfterCheckpointLoad();
     void OnMemberDeath(unsigned int uGuid);
     void CheckForVIP();
     unsigned int GetNumMembers() const { return static_cast<unsigned int>(m_apxMembers.size()); }

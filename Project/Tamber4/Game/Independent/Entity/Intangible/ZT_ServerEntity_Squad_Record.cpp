@@ -199,6 +199,12 @@ void ZT_ServerEntity_Squad::RecountAfterCheckpointLoad()
     RunThreadedPass(PART_COUNTS);
 }
 
+void ZT_ServerEntity_Squad::ResumeBrainAfterCheckpointLoad()
+{
+    if (m_pxBrain && !m_pxBrain->IsActive() && !m_pxBrain->IsSwitchedOff() && (GetStatus() & kStatusActive))
+        m_pxBrain->ResumeAfterLoad();
+}
+
 // -- Properties --------------------------------------------------------------
 
 bool ZT_ServerEntity_Squad::AnyMember(bool (*pfnTest)(ZT_ServerEntity_Actor const&)) const

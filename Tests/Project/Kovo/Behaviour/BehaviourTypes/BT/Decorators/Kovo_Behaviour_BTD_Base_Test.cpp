@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <new>
@@ -146,6 +149,87 @@ TEST_F(Kovo_Behaviour_BTD_BaseTest, TimerEndsTheChildWhenTheTimeIsUp)
         Make(801, xRecord.get(), 1002);
         ASSERT_EQ("running", Run(1));
         EXPECT_FLOAT_EQ(2.5f, static_cast<Kovo_Behaviour_BTD_Timer*>(m_pxRoot)->GetDuration()) << uVersion;
+    }
+}
+
+// A timer read back from its runtime record ends when the saved one would:
+// its time run and duration come with it. An older record (the tree-node
+// record alone) reads, its time starting again; a damaged time or duration
+// refuses the record.
+TEST_F(Kovo_Behaviour_BTD_BaseTest, ATimerReadFromItsRecordEndsWhenTheSavedOneWould)
+{
+    Kovo_BehaviourParams_BTD_Timer xParams;
+    xParams.m_xDuration = Kovo_MetaValue(Tolva_Any_Type(0.55f), Kovo_MetaValue::kuLiteral);
+    Make(801, &xParams, 1002);
+    ASSERT_EQ("running", Run(3));
+    auto const ReadBack = [this](Tolva_Chunk_Memory_Stream const& rxOut, bool& rbOk) {
+        Tolva_Chunk_Memory_Stream xIn(rxOut.GetBuffer(), rxOut.GetPosition());
+        rbOk = true;
+        return Kovo_Behaviour::ReadTreeFromChunkStream(m_xBrain, xIn, rbOk);
+    };
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    Kovo_Behaviour::WriteTreeToChunkStream(m_pxRoot, xOut);
+    bool bOk = false;
+    Kovo_Behaviour* pxRead = ReadBack(xOut, bOk);
+    ASSERT_TRUE(bOk);
+    ASSERT_NE(nullptr, pxRead);
+    auto const* pxTimer = static_cast<Kovo_Behaviour_BTD_Timer const*>(pxRead);
+    EXPECT_FLOAT_EQ(0.3f, pxTimer->GetElapsed());
+    EXPECT_FLOAT_EQ(0.55f, pxTimer->GetDuration());
+    ASSERT_TRUE(pxRead->IsActive());
+    // Two more updates reach 0.5 s, the third ends it, as the saved one.
+    for (unsigned int u = 0; u < 2; ++u)
+        pxRead->DoUpdate(0.1f);
+    EXPECT_FALSE(pxRead->IsFinished());
+    pxRead->DoUpdate(0.1f);
+    EXPECT_TRUE(pxRead->IsFinished());
+    EXPECT_FALSE(pxRead->HasFailed());
+    m_xBrain.DestroyBehaviour(pxRead);
+
+    // The timer's own record sits last in the tree record: marker, the
+    // tree-node record, time run, duration.
+    unsigned char const* pucOut = static_cast<unsigned char const*>(xOut.GetBuffer());
+    std::vector<unsigned char> const aucTree(pucOut, pucOut + xOut.GetPosition());
+    Kovo_Behaviour_BTD_Timer xProbe(m_xBrain);
+    Tolva_Chunk_Memory_Stream xOwn(128u);
+    xProbe.WriteToChunkStream(xOwn);
+    size_t const uOwn = aucTree.size() - xOwn.GetPosition();
+    unsigned int uMarker = 0;
+    std::memcpy(&uMarker, &aucTree[uOwn], 4);
+    EXPECT_EQ(Kovo_Behaviour_BTD_Timer::kuRecordMarker, uMarker);
+    struct Case
+    {
+        char const* m_szWhat;
+        std::vector<unsigned char> m_aucBytes;
+        bool m_bReads;
+        float m_fElapsed;
+    };
+    auto const WithFloat = [&aucTree](size_t uFromEnd, float fValue) {
+        std::vector<unsigned char> aucBytes = aucTree;
+        std::memcpy(&aucBytes[aucBytes.size() - uFromEnd], &fValue, 4);
+        return aucBytes;
+    };
+    // Older: the tree-node record alone, without marker and times.
+    std::vector<unsigned char> aucOlder(aucTree.begin(), aucTree.begin() + static_cast<long>(uOwn));
+    aucOlder.insert(aucOlder.end(), aucTree.begin() + static_cast<long>(uOwn) + 4, aucTree.end() - 8);
+    float const fNaN = std::nanf("");
+    Case const axCases[] = {{"older", aucOlder, true, 0.0f},
+                            {"time run not finite", WithFloat(8, fNaN), false, 0.0f},
+                            {"time run negative", WithFloat(8, -0.1f), false, 0.0f},
+                            {"time run past reach", WithFloat(8, 2.0e6f), false, 0.0f},
+                            {"duration not finite", WithFloat(4, std::numeric_limits<float>::infinity()), false, 0.0f},
+                            {"cut short", std::vector<unsigned char>(aucTree.begin(), aucTree.end() - 2), false, 0.0f}};
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_szWhat);
+        Tolva_Chunk_Memory_Stream xBytes(512u);
+        xBytes.Write(static_cast<unsigned int>(rxCase.m_aucBytes.size()), rxCase.m_aucBytes.data());
+        Kovo_Behaviour* pxCase = ReadBack(xBytes, bOk);
+        EXPECT_EQ(rxCase.m_bReads, bOk);
+        if (bOk && pxCase)
+            EXPECT_EQ(rxCase.m_fElapsed, static_cast<Kovo_Behaviour_BTD_Timer const*>(pxCase)->GetElapsed());
+        if (pxCase)
+            m_xBrain.DestroyBehaviour(pxCase);
     }
 }
 
