@@ -123,8 +123,8 @@ public:
     // A removal's sound event (default: the event, when it exists, played
     // at the owner's place with the owner as its owner).
     virtual void PlaySound(ZT_Inventory const& rxInventory, unsigned int uEvent) const;
-    // A client's exhausted item leaves the owner's body (default: a
-    // firearm's weapon attachment is hidden; other items carry none).
+    // A client's exhausted item leaves the owner's body (default: an item
+    // in hand's percept stows its model hidden; other items show none).
     virtual void HideAttachment(ZT_Inventory& rxInventory, ZT_Inventory_Item& rxItem) const;
     // The server owner's equipment (nobody for a client owner).
     virtual void NotifyEquipmentOfDeletion(ZT_Inventory& rxInventory, ZT_Inventory_Item& rxItem) const;

@@ -8,7 +8,6 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem.h"
-#include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -75,8 +74,8 @@ void ZT_Inventory_Neighbours::PlaySound(ZT_Inventory const& rxInventory, unsigne
 void ZT_Inventory_Neighbours::HideAttachment(ZT_Inventory&, ZT_Inventory_Item& rxItem) const
 {
     auto* const pxActive = dynamic_cast<ZT_ActiveItem*>(&rxItem);
-    if (ZT_ActiveItem_Firearm* const pxFirearm = pxActive ? pxActive->GetFirearm() : nullptr)
-        pxFirearm->SetWeaponAttachmentVisibility(false);
+    if (ZT_ActiveItem_Percept* const pxPercept = pxActive ? pxActive->GetPercept() : nullptr)
+        pxPercept->StowAttachment(true);
 }
 
 void ZT_Inventory_Neighbours::CreateEphemeron(ZT_ItemType const& rxType, Tolva_Vector_3 const& rxPosition,
