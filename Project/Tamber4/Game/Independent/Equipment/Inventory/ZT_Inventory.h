@@ -101,7 +101,10 @@ public:
     virtual void SendExplosion(ZT_EntityDamage_RequestRadial const& rxRequest, unsigned int uSourceGuid, float fDelay) const;
     // A removed quantity dropped into the world. Default: a client's
     // ephemeron drop of the type's entry (ZT_Inventory::DropEphemeron,
-    // tumbling at kfDropSpin); no pickup is made.
+    // tumbling at kfDropSpin); the server's pickup of it (DropPickup, also
+    // tumbling at kfDropSpin): a firearm's pickup holds the extra value's
+    // rounds, any other the removed quantity; a player's firearm leaves its
+    // current ammunition type, others the pickup's own.
     virtual void Drop(ZT_Inventory& rxInventory, unsigned int uType, unsigned int uQuantity, ZT_EINVENTORY_DROPTYPE eDrop,
                       unsigned int uUserValue, unsigned int uExtraValue, Tolva_Vector_3 const& rxDirection, float fSpeed) const;
     // A marker's place on the owner (default: its client half's marker;
@@ -117,8 +120,12 @@ public:
     // ZT_ClientEntity_Ephemeron::Create, which may refuse it).
     virtual void CreateEphemeron(ZT_ItemType const& rxType, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
                                  Tolva_Vector_3 const& rxVelocity, Tolva_Vector_3 const& rxSpin, unsigned int uTiedGuid) const;
-    virtual void PlaySound(ZT_Inventory const&, unsigned int) const {}
-    virtual void HideAttachment(ZT_Inventory&, ZT_Inventory_Item&) const {}
+    // A removal's sound event (default: the event, when it exists, played
+    // at the owner's place with the owner as its owner).
+    virtual void PlaySound(ZT_Inventory const& rxInventory, unsigned int uEvent) const;
+    // A client's exhausted item leaves the owner's body (default: an item
+    // in hand's percept stows its model hidden; other items show none).
+    virtual void HideAttachment(ZT_Inventory& rxInventory, ZT_Inventory_Item& rxItem) const;
     // The server owner's equipment (nobody for a client owner).
     virtual void NotifyEquipmentOfDeletion(ZT_Inventory& rxInventory, ZT_Inventory_Item& rxItem) const;
     // The owner server actor's player slot (from its player info; false for
@@ -213,7 +220,11 @@ public:
     unsigned int GetItemCount() const { return static_cast<unsigned int>(m_xEntries.size()); }
     void AddConsoleCmdsAndVars() {}
     // The analytics record is not built yet: nothing is recorded.
-    void RecordReconData(Tolva_Recon_Report&) const {}
+    // The weapons of unique slots 0 to 2 for an analytics report: each
+    // one's name, its ammunition type's, and the ammunition held plus
+    // loaded (with an alternate ammunition type, that type's name before
+    // them and its held quantity after). ZT_Inventory_Recon.cpp.
+    void RecordReconData(Tolva_Recon_Report& rxReport) const;
 
     // Messages (ZT_Inventory_Messages.cpp; payloads little-endian):
     //   add item 0x80AB (40 bytes): u32 user value, u32 type, u32 quantity

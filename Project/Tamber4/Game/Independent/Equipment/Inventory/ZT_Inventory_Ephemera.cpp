@@ -1,4 +1,5 @@
-// An inventory's drops as client ephemera.
+// An inventory's drops as client ephemera, the removals' drop, sound and
+// hidden attachment by default.
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Ephemera/ZT_ClientEntity_Ephemeron.h"
@@ -10,6 +11,8 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
+#include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
 namespace ZT_Inventory_Ephemera_Local
 {
@@ -40,11 +43,39 @@ bool FindDropMarker(ZT_Inventory_Item const& rxItem, Tolva_Vector_3& rxPosition,
 } // namespace
 } // namespace ZT_Inventory_Ephemera_Local
 
-void ZT_Inventory_Neighbours::Drop(ZT_Inventory& rxInventory, unsigned int uType, unsigned int, ZT_EINVENTORY_DROPTYPE eDrop, unsigned int,
-                                   unsigned int, Tolva_Vector_3 const& rxDirection, float fSpeed) const
+void ZT_Inventory_Neighbours::Drop(ZT_Inventory& rxInventory, unsigned int uType, unsigned int uQuantity, ZT_EINVENTORY_DROPTYPE eDrop,
+                                   unsigned int, unsigned int uExtraValue, Tolva_Vector_3 const& rxDirection, float fSpeed) const
 {
+    ZT_Inventory_Item const* const pxItem = rxInventory.GetItem(uType);
     if (eDrop == ZT_INVENTORY_DROP_EPHEMERON)
-        rxInventory.DropEphemeron(rxInventory.GetItem(uType), rxDirection, fSpeed, ZT_Inventory::kfDropSpin);
+        rxInventory.DropEphemeron(pxItem, rxDirection, fSpeed, ZT_Inventory::kfDropSpin);
+    if (eDrop != ZT_INVENTORY_DROP_PICKUP || !pxItem)
+        return;
+    ZT_ItemType const* const pxType = pxItem->GetItemType();
+    bool const bFirearm =
+        pxType && pxType->GetMetaType() == ZT_ITEMMETATYPE_ACTIVE && pxType->HasComponent(ZT_ITEMCOMPONENT_FIREARM);
+    ZT_ActiveType_Firearm const* const pxFirearm = bFirearm ? static_cast<ZT_ActiveType const*>(pxType)->GetFirearm() : nullptr;
+    unsigned int uAmmoType = 0;
+    if (pxFirearm && rxInventory.HasFlag(ZT_Inventory::FLAG_PLAYER_OWNED))
+        uAmmoType = pxFirearm->AmmoTypeID(GetCurrentAmmoIndex(*pxItem));
+    rxInventory.DropPickup(pxItem, bFirearm ? uExtraValue : uQuantity, uAmmoType, rxDirection, fSpeed, ZT_Inventory::kfDropSpin);
+}
+
+void ZT_Inventory_Neighbours::PlaySound(ZT_Inventory const& rxInventory, unsigned int uEvent) const
+{
+    Tolva_Sound_Event const* const pxEvent = Tolva_Sound_Event_Storage::FindEvent(uEvent);
+    if (!pxEvent)
+        return;
+    Tolva_Vector_3 xPosition;
+    rxInventory.GetOwnerPosition(xPosition);
+    Tolva_Sound_Event_System::PlayEvent(pxEvent, nullptr, &xPosition, 1.0f, rxInventory.GetOwnerGuid(), 1.0f);
+}
+
+void ZT_Inventory_Neighbours::HideAttachment(ZT_Inventory&, ZT_Inventory_Item& rxItem) const
+{
+    auto* const pxActive = dynamic_cast<ZT_ActiveItem*>(&rxItem);
+    if (ZT_ActiveItem_Percept* const pxPercept = pxActive ? pxActive->GetPercept() : nullptr)
+        pxPercept->StowAttachment(true);
 }
 
 void ZT_Inventory_Neighbours::CreateEphemeron(ZT_ItemType const& rxType, Tolva_Vector_3 const& rxPosition,

@@ -261,6 +261,20 @@ struct ZT_Recon_Param
     };
 };
 
+// Per unique inventory slot 0 to 2, the identifiers of its weapon,
+// alternate ammunition held, alternate ammunition type, ammunition held
+// plus loaded and ammunition type (null: the slot reports no such field).
+inline constexpr Tolva_Recon_Identifier const* ZT_Recon_Param_axInventoryWeaponIdentifiers[3][5] = {
+    {&ZT_Recon_Param::xINVENTORY_PRIMARY_WEAPON_NAME, &ZT_Recon_Param::xINVENTORY_PRIMARY_ALT_AMMO_QUANTITY,
+     &ZT_Recon_Param::xINVENTORY_PRIMARY_ALT_AMMO_TYPE, &ZT_Recon_Param::xINVENTORY_PRIMARY_AMMO_QUANTITY,
+     &ZT_Recon_Param::xINVENTORY_PRIMARY_AMMO_TYPE},
+    {&ZT_Recon_Param::xINVENTORY_SECONDARY_WEAPON_NAME, nullptr, nullptr, &ZT_Recon_Param::xINVENTORY_SECONDARY_AMMO_QUANTITY,
+     &ZT_Recon_Param::xINVENTORY_SECONDARY_AMMO_TYPE},
+    {&ZT_Recon_Param::xINVENTORY_TERTIARY_WEAPON_NAME, &ZT_Recon_Param::xINVENTORY_TERTIARY_ALT_AMMO_QUANTITY,
+     &ZT_Recon_Param::xINVENTORY_TERTIARY_ALT_AMMO_TYPE, &ZT_Recon_Param::xINVENTORY_TERTIARY_AMMO_QUANTITY,
+     &ZT_Recon_Param::xINVENTORY_TERTIARY_AMMO_TYPE},
+};
+
 struct ZT_Recon_Value
 {
     static constexpr Tolva_Recon_Identifier xGAME_RESULT_WIN{"WIN"};

@@ -48,9 +48,11 @@ struct Holder final : ZT_ActiveItem_Holder
 // Counts dry-fire sounds; a percept for every client item.
 struct Percept final : ZT_ActiveItem_Percept
 {
-    explicit Percept(unsigned int& ruDry) : m_ruDry(ruDry) {}
+    Percept(unsigned int& ruDry, unsigned int& ruHiddenStows) : m_ruDry(ruDry), m_ruHiddenStows(ruHiddenStows) {}
     void PlayDryFireSound() override { ++m_ruDry; }
+    void StowAttachment(bool bHide) override { m_ruHiddenStows += bHide ? 1u : 0u; }
     unsigned int& m_ruDry;
+    unsigned int& m_ruHiddenStows;
 };
 
 // A firearm part whose rules bounce between fire exit and reload enter
@@ -77,7 +79,7 @@ struct Neighbours final : ZT_ActiveItem_Neighbours
     }
     std::unique_ptr<ZT_ActiveItem_Percept> CreatePercept(ZT_ActiveItem&) const override
     {
-        return std::make_unique<Percept>(m_uDry);
+        return std::make_unique<Percept>(m_uDry, m_uHiddenStows);
     }
     void RaiseHudNotification(ZT_ActiveItem const&, unsigned int uHash) const override { m_xNotes.push_back(uHash); }
     bool LocalPlayerMayReload(bool& rbMay) const override
@@ -88,6 +90,7 @@ struct Neighbours final : ZT_ActiveItem_Neighbours
     bool AutomaticReloadOn() const override { return true; }
     bool m_bBouncing = false;
     mutable unsigned int m_uDry = 0;
+    mutable unsigned int m_uHiddenStows = 0;
     mutable std::vector<unsigned int> m_xNotes;
 };
 
@@ -406,5 +409,22 @@ TEST_F(ZT_ActiveItemTest, CreateData)
     Item& rxFresh = Make(kuRifle);
     EXPECT_FALSE(rxFresh.UnpackFromClientCreateStream(xShort));
     EXPECT_EQ(rxFresh.GetState(), ZT_ITEMSTATE_STOWED);
+}
+
+// A client's item whose last is removed stows its model hidden before the
+// entry goes; a server's, which has no percept, shows nothing.
+TEST_F(ZT_ActiveItemTest, AClientsExhaustedItemStowsItsModelHidden)
+{
+    MakeClientPlayer(kuGrenade);
+    unsigned int const uBefore = m_xNeighbours.m_uHiddenStows;
+    ASSERT_EQ(1u, m_pxClientInventory->DoRemoveItem(false, kuGrenade, 1, ZT_INVENTORY_DROP_NONE, 0, 0, Tolva_Vector_3(0.0f, 1.0f, 0.0f),
+                                                    1.0f, false, false));
+    EXPECT_EQ(uBefore + 1u, m_xNeighbours.m_uHiddenStows);
+    EXPECT_EQ(nullptr, m_pxClientInventory->GetItem(kuGrenade)) << "then the entry goes";
+    Make(kuGrenade);
+    unsigned int const uServer = m_xNeighbours.m_uHiddenStows;
+    m_xInventories.back()->DoRemoveItem(false, kuGrenade, 1, ZT_INVENTORY_DROP_NONE, 0, 0, Tolva_Vector_3(0.0f, 1.0f, 0.0f), 1.0f, false,
+                                        false);
+    EXPECT_EQ(uServer, m_xNeighbours.m_uHiddenStows);
 }
 } // namespace zt_activeitem_test

@@ -6,7 +6,12 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Loadout/ZT_LoadoutStore.h"
+#include "Project/Tamber4/Game/Independent/Network/Analytics/ZT_Recon.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
+#include "Tolva/Independent/Collections/Tolva_Data_Buffer.h"
+#include "Tolva/Independent/Core/Memory/Tolva_Allocator.h"
+#include "Tolva/Independent/Network/Analytics/Tolva_Recon_Report.h"
+#include "Tolva/Independent/Network/Encoding/Tolva_UBJSON_Writer.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -77,6 +82,26 @@ public:
                          Tolva_Vector_3 const& rxSpin, unsigned int uTied) const override
     {
         m_xMade.push_back({rxType.GetTypeID(), rxVelocity, rxSpin, uTied});
+    }
+    mutable std::vector<Made> m_xMade;
+};
+
+// Records the pickups a server's drops make, with set magazine rounds;
+// everything else as by default.
+class PickupNeighbours final : public ZT_Inventory_Neighbours
+{
+public:
+    struct Made
+    {
+        unsigned int uBlueprint, uQuantity, uAmmoType;
+        Tolva_Vector_3 xVelocity, xSpin;
+    };
+    unsigned int GetMagazineRounds(ZT_Inventory_Item const&, unsigned int) const override { return 4; }
+    bool CreatePickup(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, Tolva_Vector_3 const& rxVelocity, Tolva_Vector_3 const& rxSpin,
+                      unsigned int uBlueprint, unsigned int uQuantity, unsigned int uAmmoType, unsigned int) const override
+    {
+        m_xMade.push_back({uBlueprint, uQuantity, uAmmoType, rxVelocity, rxSpin});
+        return true;
     }
     mutable std::vector<Made> m_xMade;
 };
@@ -524,5 +549,89 @@ TEST_F(ZT_InventoryTest, AClientDropsARemovedItemAsAnEphemeron)
     rxServer.DropEphemeron(rxServer.GetItem(kuMedkit), kxUp, 1.0f, 1.0f);
     rxServer.DoRemoveItem(false, kuMedkit, 1, ZT_INVENTORY_DROP_EPHEMERON, 0, 0, kxUp, 1.0f, false, false);
     EXPECT_TRUE(xEphemera.m_xMade.empty());
+}
+
+// A server's removal with the pickup drop leaves a pickup of the entry: a
+// firearm's holds the extra value's rounds (a player's: those in its
+// magazine, with its current ammunition type), other items the removed
+// quantity; a client's, or another drop, leaves none.
+TEST_F(ZT_InventoryTest, AServerDropsARemovedItemAsAPickup)
+{
+    constexpr unsigned int kuRiflePickup = 0xA2000101u, kuGrenadePickup = 0xA2000102u;
+    Set(Bp(kuRifle), Tolva_GetHashID("Inventory.Pickup"), kuRiflePickup);
+    Set(Bp(kuGrenade), Tolva_GetHashID("Inventory.Pickup"), kuGrenadePickup);
+    PickupNeighbours xPickups;
+    ZT_Inventory::SetNeighbours(&xPickups);
+    struct Case
+    {
+        char const* szWhat;
+        bool bPlayerOwned;
+        unsigned int uType, uGiven, uRemoved, uExtra;
+        unsigned int uBlueprint, uQuantity, uAmmoType;
+    };
+    Case const axCases[] = {
+        {"an AI's rifle", false, kuRifle, 10, 1, 7, kuRiflePickup, 7, 0},
+        {"a player's rifle", true, kuRifle, 10, 1, 7, kuRiflePickup, 4, kuRounds},
+        {"two of three grenades", false, kuGrenade, 3, 2, 0x7FFFFFFFu, kuGrenadePickup, 2, 0},
+        {"a medkit has no pickup blueprint", false, kuMedkit, 1, 1, 1, 0, 1, 0},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        xPickups.m_xMade.clear();
+        Inv& rxInv = Make(rxCase.bPlayerOwned);
+        ASSERT_GT(Give(rxInv, rxCase.uType, rxCase.uGiven), 0u);
+        ASSERT_EQ(rxCase.uRemoved, rxInv.DoRemoveItem(false, rxCase.uType, rxCase.uRemoved, ZT_INVENTORY_DROP_PICKUP, 0, rxCase.uExtra,
+                                                      Tolva_Vector_3(0.0f, 0.0f, 3.0f), 2.0f, false, false));
+        ASSERT_EQ(1u, xPickups.m_xMade.size());
+        PickupNeighbours::Made const& rxMade = xPickups.m_xMade[0];
+        EXPECT_EQ(rxCase.uBlueprint, rxMade.uBlueprint);
+        EXPECT_EQ(rxCase.uQuantity, rxMade.uQuantity);
+        EXPECT_EQ(rxCase.uAmmoType, rxMade.uAmmoType);
+        EXPECT_NEAR(2.0f, rxMade.xVelocity.z, 1e-5f) << "thrown along the direction at the speed";
+        EXPECT_NEAR(ZT_Inventory::kfDropSpin, rxMade.xSpin.z, 1e-5f);
+    }
+    xPickups.m_xMade.clear();
+    Inv& rxServer = Make();
+    ASSERT_EQ(1u, Give(rxServer, kuMedkit, 1));
+    rxServer.DoRemoveItem(false, kuMedkit, 1, ZT_INVENTORY_DROP_NONE, 0, 0, kxUp, 1.0f, false, false);
+    ZT_ClientEntity_PhysicalObject xWearer{ZT_ClientEntity_PhysicalObject::kusClassID, 4402u};
+    Inv xClient(xWearer, true);
+    xClient.Initialise(nullptr, 1.0f);
+    ASSERT_EQ(1u, xClient.DoAddItem(kuMedkit, 1, false, ZT_INVENTORY_DROP_NONE, 0, 0, false, 0.0f, false));
+    xClient.DoRemoveItem(false, kuMedkit, 1, ZT_INVENTORY_DROP_PICKUP, 0, 0, kxUp, 1.0f, false, false);
+    EXPECT_TRUE(xPickups.m_xMade.empty());
+    // A removal's sound with no such event plays nothing and harms nothing.
+    ASSERT_EQ(1u, Give(rxServer, kuMedkit, 1));
+    xPickups.PlaySound(rxServer, 0x5D5D0001u);
+}
+
+// The analytics record names each carried weapon of slots 0 to 2, its
+// ammunition type and the rounds held plus loaded; empty slots write
+// nothing.
+TEST_F(ZT_InventoryTest, TheAnalyticsRecordNamesTheCarriedWeapons)
+{
+    using P = ZT_Recon_Param;
+    auto Bytes = [](auto const& rxFill) {
+        Tolva_Data_Buffer xBuffer(1024, Tolva_Allocator::DefaultAllocator());
+        Tolva_UBJSON_Writer xWriter(&xBuffer);
+        Tolva_Recon_Report xReport(&xWriter);
+        rxFill(xReport);
+        EXPECT_EQ(0u, xReport.GetErrorCount());
+        auto const* p = reinterpret_cast<unsigned char const*>(xBuffer.GetStart());
+        return std::vector<unsigned char>(p, p + xBuffer.GetNumBytesWritten());
+    };
+    Inv& rxInv = Make();
+    EXPECT_TRUE(Bytes([&](Tolva_Recon_Report& rxReport) { rxInv.RecordReconData(rxReport); }).empty()) << "nothing carried";
+
+    ASSERT_EQ(1u, Give(rxInv, kuRifle, 6)); // 6 rounds loaded
+    ASSERT_EQ(20u, Give(rxInv, kuRounds, 20));
+    ASSERT_EQ(2u, Give(rxInv, kuGrenade, 2)); // not a weapon slot
+    std::vector<unsigned char> const aucExpected = Bytes([&](Tolva_Recon_Report& rxReport) {
+        rxReport.AddBlueprintName(P::xINVENTORY_PRIMARY_WEAPON_NAME, &Bp(kuRifle));
+        rxReport.AddBlueprintName(P::xINVENTORY_PRIMARY_AMMO_TYPE, &Bp(kuRounds));
+        rxReport.AddUshort(P::xINVENTORY_PRIMARY_AMMO_QUANTITY, 26u);
+    });
+    EXPECT_EQ(aucExpected, Bytes([&](Tolva_Recon_Report& rxReport) { rxInv.RecordReconData(rxReport); }));
 }
 } // namespace zt_inventory_test

@@ -209,13 +209,13 @@ bool ZT_ClientActor_FrameNeighbours::IsReleaseFlagRaised(ZT_ClientEntity_Actor c
     return (rxActor.GetAnimationFlags() & ZT_ANIMFLAG_RELEASE) != 0;
 }
 
-bool ZT_ServerActor_FrameNeighbours::GetClientAnimFlags(ZT_ClientEntity_Actor const& rxClient, unsigned int& ruFlags)
+bool ZT_ServerActor_FrameNeighbours::GetClientAnimFlags(ZT_ClientEntity_Actor const& rxClient, uint64_t& ruFlags)
 {
     ZT_ClientActor_AnimFlagNeighbours& rxFlags = ZT_ClientActor_AnimFlagNeighbours::Get();
     uint64_t uFlags = 0;
     if (!rxFlags.GetAnimationFlags(rxClient, uFlags))
         return false;
-    ruFlags = static_cast<unsigned int>(uFlags | rxFlags.GetItemAnimFlags(rxClient));
+    ruFlags = uFlags | rxFlags.GetItemAnimFlags(rxClient);
     return true;
 }
 

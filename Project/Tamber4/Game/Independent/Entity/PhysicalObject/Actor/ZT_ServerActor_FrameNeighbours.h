@@ -47,6 +47,8 @@
 // Threads: main thread; IsBodySettling, the movement answers (down to
 // MoveByAngularAndLinearVelocity) and the weapon carriage from the actor's
 // worker.
+#include <cstdint>
+
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -298,10 +300,11 @@ public:
     virtual bool GetClientChestMarker(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
     // The client's animation flags of the last frame or-ed with its
     // equipment's item flags (false: no animation), by default through the
-    // client's flag answers (ZT_ClientEntity_Actor_AnimFlags.cpp), handed to
-    // the server equipment.
-    virtual bool GetClientAnimFlags(ZT_ClientEntity_Actor const& rxClient, unsigned int& ruFlags);
-    virtual void HandleAnimFlags(ZT_ServerEntity_Actor&, unsigned int) {}
+    // client's flag answers (ZT_ClientEntity_Actor_AnimFlags.cpp), handed
+    // whole to the server equipment (by default the actor's equipment copy
+    // 0, ZT_ServerActor_FrameNeighbours_Hands.cpp).
+    virtual bool GetClientAnimFlags(ZT_ClientEntity_Actor const& rxClient, uint64_t& ruFlags);
+    virtual void HandleAnimFlags(ZT_ServerEntity_Actor& rxActor, uint64_t uFlags);
     // By default the actor's own melee step (tests record the call instead).
     virtual void UpdateMelee(ZT_ServerEntity_Actor& rxActor, unsigned int uAnimFlags);
     // The client animation handler's melee-synchronised bit: the paired

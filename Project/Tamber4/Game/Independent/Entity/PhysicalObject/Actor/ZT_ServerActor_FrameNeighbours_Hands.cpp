@@ -57,3 +57,8 @@ void ZT_ServerActor_FrameNeighbours::SwitchOnHandToCategory(ZT_ServerEntity_Acto
 void ZT_ServerActor_FrameNeighbours::StowItem(ZT_ServerEntity_Actor& rxActor) { rxActor.GetEquipment(0).StowCurrent(false); }
 
 void ZT_ServerActor_FrameNeighbours::UnstowItem(ZT_ServerEntity_Actor& rxActor) { rxActor.GetEquipment(0).UnstowWeapon(); }
+
+void ZT_ServerActor_FrameNeighbours::HandleAnimFlags(ZT_ServerEntity_Actor& rxActor, uint64_t uFlags)
+{
+    rxActor.GetEquipment(0).HandleAnimFlags(uFlags);
+}

@@ -119,12 +119,13 @@ void ZT_ServerEntity_Actor::Update()
     UpdateLoudestSound();
     if (HasPlayerRole() || m_iMovementSpeed == kiSpeedRun)
         UpdateMovementSoundsForAI();
-    unsigned int uAnimFlags = 0;
+    uint64_t uAnimFlags = 0;
     if (!HasPlayerRole() && pxClient && rxNeighbours.GetClientAnimFlags(*pxClient, uAnimFlags))
         rxNeighbours.HandleAnimFlags(*this, uAnimFlags);
     else
         uAnimFlags = 0;
-    rxNeighbours.UpdateMelee(*this, uAnimFlags);
+    // The melee step reads only the low word's release bit.
+    rxNeighbours.UpdateMelee(*this, static_cast<unsigned int>(uAnimFlags));
     ZT_ServerEntity_PhysicalObject::Update();
     UpdateRespawnRequest(pxClient);
     if (HasPlayerRole())

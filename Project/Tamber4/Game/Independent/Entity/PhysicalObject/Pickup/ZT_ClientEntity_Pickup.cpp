@@ -19,6 +19,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
@@ -225,7 +226,7 @@ void ZT_ClientEntity_Pickup::InitialiseFlag(Tolva_Blueprint const& rxBlueprint)
     m_uFlagHomeEffect = rxBlueprint.GetParameterAsHash(kauParamFlagHome[uPair], 0);
     m_uFlagTakenEffect = rxBlueprint.GetParameterAsHash(kauParamFlagTaken[uPair], 0);
     if (HasStateBit(kusStateFlagAtHome) && m_uFlagHomeEffect != 0)
-        StartFlagEffect(m_uFlagHomeEffect, false);
+        StartHomeEffect();
     if (unsigned int const uSkin = rxBlueprint.GetParameterAsHash(kauParamFlagSkin[uPair], 0))
         GetRenderInstance().SetSkinID(uSkin, 0);
 }
@@ -237,6 +238,19 @@ void ZT_ClientEntity_Pickup::StartFlagEffect(unsigned int uHash, bool bOnce)
     unsigned int const uHandle = ZT_ClientPickup_Neighbours::Get().StartEffect(uHash, xPosition, Tolva_Matrix_3x3(), bOnce);
     if (!bOnce)
         m_uEffectHandle = uHandle;
+}
+
+void ZT_ClientEntity_Pickup::StartHomeEffect()
+{
+    ZT_ClientPickup_Neighbours& rxNeighbours = ZT_ClientPickup_Neighbours::Get();
+    Tolva_Vector_3 const xFlag = ZT_ClientEntity_PhysicalObject::GetCurrentPosition();
+    Tolva_Matrix_3x3 xOrientation;
+    Tolva_Vector_3 xNormal;
+    if (rxNeighbours.FindGroundBelow(*this, xFlag, kfFlagGroundRange, xNormal))
+        Tolva_Maths::OrientationFromNormal(xOrientation, xNormal);
+    Tolva_Vector_3 xPosition = xFlag;
+    xPosition.y -= kfFlagEffectRaise;
+    m_uEffectHandle = rxNeighbours.StartEffect(m_uFlagHomeEffect, xPosition, xOrientation, false);
 }
 
 void ZT_ClientEntity_Pickup::StopEffect()
@@ -492,7 +506,7 @@ void ZT_ClientEntity_Pickup::ApplyFlagHome(ZT_Message_Pickup_ClientUpdate const&
     {
         StopEffect();
         if (m_uFlagHomeEffect != 0)
-            StartFlagEffect(m_uFlagHomeEffect, false);
+            StartHomeEffect();
         if (ZT_GameMode::IsFlagBased(rxRules.GetMode()))
         {
             m_uTransientHolderGuid = rxUpdate.uFlagHolderGuid;

@@ -61,6 +61,7 @@ public:
     static constexpr unsigned int kuNoticeOwnFlagReturning = 0xEF011A1Eu, kuNoticeEnemyFlagReturning = 0x8274FAA7u;
     static constexpr float kfCollectedSeconds = 5.0f;
     static constexpr float kfFlagEffectRaise = 0.05f;
+    static constexpr float kfFlagGroundRange = 0.1f;
     static constexpr unsigned int kuMaxCollectibleType = 9;
 
     explicit ZT_ClientEntity_Pickup(unsigned int uGuid);
@@ -155,6 +156,9 @@ private:
     void RefreshHighlightRenderer();
     void StopEffect();
     void StartFlagEffect(unsigned int uHash, bool bOnce);
+    // The home effect, lying on the ground's normal when the ground is
+    // within kfFlagGroundRange below the flag.
+    void StartHomeEffect();
 
     unsigned int m_uKind = 0;
     unsigned int m_uAmmoTypeHash = 0;

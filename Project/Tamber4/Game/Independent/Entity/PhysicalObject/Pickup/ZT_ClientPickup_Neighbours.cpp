@@ -1,11 +1,14 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientPickup_Neighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ClientEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ClientEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
@@ -61,4 +64,16 @@ unsigned int ZT_ClientPickup_Neighbours::GetLocalPlayerTeam() const
         return 2u;
     ZT_ClientEntity_PlayerInfo const* const pxInfo = ZT_ClientEntity_PlayerInfo::s_xList.FindEntity(ZT_Game_Core::GetPlayerGuid(), true);
     return pxInfo ? pxInfo->GetMultiplayerTeam() : 2u;
+}
+
+bool ZT_ClientPickup_Neighbours::FindGroundBelow(ZT_ClientEntity_Pickup const& rxFlag, Tolva_Vector_3 const& rxPoint, float fRange,
+                                                 Tolva_Vector_3& rxNormal) const
+{
+    Tolva_Vector_3 xNormal;
+    float const fDistance = ZT_Actor_MoveTestsHandler::DistanceToObjectStatic(rxPoint, Tolva_Maths::DownVector3, fRange, 0,
+                                                                              rxFlag.GetPhysicsObjectHandle(), &xNormal, false);
+    if (!(fDistance <= fRange))
+        return false;
+    rxNormal = xNormal;
+    return true;
 }

@@ -39,4 +39,9 @@ public:
     // The zoom of the local player's actor while it aims through a scope or
     // binoculars, else 1 (by default its hands', equipment copy 0).
     virtual float GetLocalScopeZoom() const;
+    // The ground's normal when it lies within fRange below the point (by
+    // default the move tests' downward distance test, the flag's own body
+    // ignored); false when it lies further.
+    virtual bool FindGroundBelow(ZT_ClientEntity_Pickup const& rxFlag, Tolva_Vector_3 const& rxPoint, float fRange,
+                                 Tolva_Vector_3& rxNormal) const;
 };

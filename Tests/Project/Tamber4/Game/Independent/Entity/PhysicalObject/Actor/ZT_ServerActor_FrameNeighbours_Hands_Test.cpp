@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ArmedServerSoldierTest.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -160,6 +161,17 @@ TEST_F(ServerActorDropsTest, ASequencesHolsterAndDrawUseTheMasterHands)
     xSequences.StowServer(kuSoldier, false);
     EXPECT_TRUE(RunHandsUntil([&] { return !Facts().bItemOut; })) << "holstered";
     xSequences.UnstowServer(kuSoldier);
+    EXPECT_TRUE(RunHandsUntil([&] { return Facts().bItemOut; })) << "drawn";
+}
+
+// The client's animation flags reach the server hands: the stow bit puts
+// the weapon away at once, the draw bit brings it out again.
+TEST_F(ServerActorDropsTest, TheAnimationFlagsReachTheServerHands)
+{
+    ASSERT_TRUE(DrawSlot(0));
+    m_xDefaults.HandleAnimFlags(*m_pxActor, ZT_Equipment_System::kuAnimStowAtOnce);
+    EXPECT_FALSE(Facts().bItemOut) << "put away at once";
+    m_xDefaults.HandleAnimFlags(*m_pxActor, ZT_Equipment_System::kuAnimDraw);
     EXPECT_TRUE(RunHandsUntil([&] { return Facts().bItemOut; })) << "drawn";
 }
 } // namespace

@@ -184,12 +184,12 @@ public:
         rxNormal = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
         return m_bFloor;
     }
-    bool GetClientAnimFlags(ZT_ClientEntity_Actor const&, unsigned int& ruFlags) override
+    bool GetClientAnimFlags(ZT_ClientEntity_Actor const&, uint64_t& ruFlags) override
     {
-        ruFlags = 0x21;
+        ruFlags = kuClientFlags;
         return true;
     }
-    void HandleAnimFlags(ZT_ServerEntity_Actor&, unsigned int uFlags) override { m_uHandledFlags = uFlags; }
+    void HandleAnimFlags(ZT_ServerEntity_Actor&, uint64_t uFlags) override { m_uHandledFlags = uFlags; }
     void UpdateMelee(ZT_ServerEntity_Actor&, unsigned int uFlags) override
     {
         m_uMeleeFlags = uFlags;
@@ -231,7 +231,9 @@ public:
     std::vector<Placed> m_axWeights;
     Tolva_Vector_3 m_xRayFrom{0.0f, 0.0f, 0.0f};
     std::vector<std::string> m_axSteps;
-    unsigned int m_uHandledFlags = 0;
+    // A low-word bit and one above it (the equipment's traversal swap bit).
+    static constexpr uint64_t kuClientFlags = 0x21u | (uint64_t(1) << 38);
+    uint64_t m_uHandledFlags = 0;
     unsigned int m_uMeleeFlags = 0;
     unsigned int m_uThreat = ZT_ServerEntity_Actor::kuNoGuid;
     float m_fAimStep = 0.0f;
@@ -341,7 +343,7 @@ TEST_F(ZTServerActorFrame, TheClientAnimFlagsAreTheClientsLastFrameWithItsItemFl
 {
     ZT_ServerActor_FrameNeighbours xDefaults;
     ZT_ClientEntity_Actor& rxClient = MakeClient(7301);
-    unsigned int uFlags = 5;
+    uint64_t uFlags = 5;
     EXPECT_FALSE(xDefaults.GetClientAnimFlags(rxClient, uFlags)) << "no animation";
     ClientFlags xFlags;
     xFlags.m_bAnimation = true;
@@ -349,7 +351,7 @@ TEST_F(ZTServerActorFrame, TheClientAnimFlagsAreTheClientsLastFrameWithItsItemFl
     xFlags.m_uItemFlags = 0x10u;
     ZT_ClientActor_AnimFlagNeighbours::Set(&xFlags);
     EXPECT_TRUE(xDefaults.GetClientAnimFlags(rxClient, uFlags));
-    EXPECT_EQ(0x8000010u, uFlags);
+    EXPECT_EQ(0x108000010ull, uFlags) << "the whole 64-bit mask";
     ZT_ClientActor_AnimFlagNeighbours::Set(nullptr);
 }
 
@@ -1200,7 +1202,7 @@ TEST_F(ZTServerActorFrame, UpdateStepsByRole)
     // once: the timer goes to 5 s.)
     rxAI.Update();
     EXPECT_EQ((std::vector<std::string>{"melee"}), m_xRecorder.m_axSteps);
-    EXPECT_EQ(0x21u, m_xRecorder.m_uHandledFlags);
+    EXPECT_EQ(FrameRecorder::kuClientFlags, m_xRecorder.m_uHandledFlags) << "the equipment gets every bit";
     EXPECT_EQ(0x21u, m_xRecorder.m_uMeleeFlags);
     EXPECT_FLOAT_EQ(0.0f, rxAI.GetMovementSoundTimer());
     m_xRecorder.m_axSteps.clear();

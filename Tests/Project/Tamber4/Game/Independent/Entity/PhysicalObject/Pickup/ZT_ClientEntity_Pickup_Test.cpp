@@ -72,6 +72,32 @@ struct Notices final : ZT_ClientPickup_Neighbours
     std::vector<std::pair<unsigned int, int>> m_axQueued;
 };
 
+// The flag's effects as started, over the ground it is told of.
+struct FlagEffects final : ZT_ClientPickup_Neighbours
+{
+    struct Started
+    {
+        unsigned int uHash;
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+    };
+    unsigned int StartEffect(unsigned int uHash, Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, bool) override
+    {
+        m_axStarted.push_back({uHash, rxPosition, rxOrientation});
+        return 1u;
+    }
+    bool FindGroundBelow(ZT_ClientEntity_Pickup const&, Tolva_Vector_3 const&, float fRange, Tolva_Vector_3& rxNormal) const override
+    {
+        m_fRange = fRange;
+        rxNormal = m_xNormal;
+        return m_bGround;
+    }
+    bool m_bGround = false;
+    Tolva_Vector_3 m_xNormal;
+    mutable float m_fRange = 0.0f;
+    std::vector<Started> m_axStarted;
+};
+
 // The collectable details screen knows one collectible: type 3, index 2.
 struct Collectibles final : ZT_ClientActor_MessageNeighbours
 {
@@ -568,5 +594,48 @@ TEST_F(ZT_ClientEntity_PickupTest, SearchFindsTheCrateAndSearchesThroughIt)
     EXPECT_EQ(pxSupply->GetSearchProgress(), 2.0f);
     delete pxExplosive;
     delete pxSupply;
+}
+
+// A flag at home starts its home effect 0.05 above it, lying on the ground's
+// normal when the ground is within 0.1 below, else upright.
+TEST_F(ZT_ClientEntity_PickupTest, TheHomeEffectLiesOnTheGroundBelowTheFlag)
+{
+    constexpr unsigned int kuFlag = 0x5EED014Cu, kuHome = 0x5EED0150u;
+    Tolva_Blueprint& rxFlagBP = tolva_testblueprints::Add(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuFlag);
+    for (unsigned int const uParam : Pickup::kauParamFlagHome)
+        tolva_testblueprints::Set(rxFlagBP, uParam, kuHome);
+    FlagEffects xEffects;
+    ZT_ClientPickup_Neighbours::Set(&xEffects);
+    Tolva_Vector_3 const xSlope = Tolva_Vector_3(0.6f, -0.8f, 0.0f); // up is -y
+    struct Case
+    {
+        char const* szWhat;
+        bool bGround;
+        Tolva_Vector_3 xDown; // the effect's down axis
+    } const axCases[] = {{"on a slope", true, Tolva_Vector_3(-0.6f, 0.8f, 0.0f)}, {"no ground near", false, Tolva_Vector_3(0.0f, 1.0f, 0.0f)}};
+    unsigned int uGuid = 8650u;
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        xEffects.m_axStarted.clear();
+        xEffects.m_bGround = rxCase.bGround;
+        xEffects.m_xNormal = xSlope;
+        Pickup xFlag(uGuid++);
+        ZT_Pickup_CreateData xData;
+        xData.uKind = Pickup::KIND_FLAG;
+        xData.uTeam = 0;
+        xData.bFlagAtHome = true;
+        ASSERT_TRUE(Read(xFlag, CreateStream(xData)));
+        xFlag.SetBlueprint(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuFlag);
+        xFlag.PostCreateInitialise();
+        ASSERT_EQ(1u, xEffects.m_axStarted.size());
+        FlagEffects::Started const& rxStarted = xEffects.m_axStarted[0];
+        EXPECT_EQ(kuHome, rxStarted.uHash);
+        EXPECT_FLOAT_EQ(0.1f, xEffects.m_fRange);
+        EXPECT_NEAR(xFlag.GetCurrentPosition().y - 0.05f, rxStarted.xPosition.y, 1e-5f) << "0.05 above";
+        Tolva_Vector_3 const xDown = rxStarted.xOrientation.GetColumn(1);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(rxCase.xDown[i], xDown[i], 1e-5f) << i;
+    }
 }
 } // namespace zt_cliententity_pickup_test
