@@ -393,7 +393,7 @@ void ZT_ServerEntity_Pickup::Update()
     // A flag settles once the ground is within 0.05 below it.
     static constexpr float kfSettleRange = 0.05f;
     if (pxBody && !pxBody->IsIgnore() &&
-        ZT_Actor_MoveTestsHandler::DistanceToObjectStatic(GetPosition(), Tolva_Vector_3(0.0f, -1.0f, 0.0f), kfSettleRange, 0,
+        ZT_Actor_MoveTestsHandler::DistanceToObjectStatic(GetPosition(), Tolva_Maths::DownVector3, kfSettleRange, 0,
                                                           pxBody->GetHandle(), nullptr, false) <= kfSettleRange)
         pxBody->SetIgnore(true);
     UpdateFlagReturn();

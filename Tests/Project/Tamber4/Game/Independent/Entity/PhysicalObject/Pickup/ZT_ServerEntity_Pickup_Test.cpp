@@ -13,6 +13,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -412,6 +413,37 @@ TEST_F(ZT_ServerEntityPickupTest, APlacedFlagStandsUprightOnlyWhereItHasRoom)
     xBare.InitialiseFromBlueprint(*Tolva_Blueprint_System::GetBlueprintByHashID(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuFlag));
     xBare.PostLoadInitialise();
     EXPECT_TRUE(xBare.GetPhysicsObject()->IsIgnore()) << "no shape to test";
+}
+
+// A simulated flag stops simulating once the ground is within 0.05 below
+// it (y points down); a ceiling as near above it settles nothing.
+TEST_F(ZT_ServerEntityPickupTest, AFlagSettlesOnlyOnTheGroundJustBelowIt)
+{
+    Tolva_Physics_QueryTestScene::Scene xScene;
+    xScene.AddQuad({-10.0f, 0.0f, -10.0f}, {10.0f, 0.0f, -10.0f}, {10.0f, 0.0f, 10.0f}, {-10.0f, 0.0f, 10.0f});
+    xScene.AddQuad({-10.0f, -2.0f, -10.0f}, {-10.0f, -2.0f, 10.0f}, {10.0f, -2.0f, 10.0f}, {10.0f, -2.0f, -10.0f});
+    xScene.InstallEnvironment();
+    m_xPlayers.bVolumeFree = true;
+    struct Case
+    {
+        float fHeight;   // y of the flag's base: the floor is at 0, the ceiling at -2
+        bool bSettles;
+    };
+    Tolva_Collision_Box const xPole(Tolva_Bounding_Box(-0.1f, 0.1f, -1.5f, 0.0f, -0.1f, 0.1f));
+    unsigned int uGuid = 9185u;
+    for (Case const& rxCase : {Case{-0.03f, true}, Case{-0.5f, false}, Case{-1.97f, false}})
+    {
+        Pickup xFlag(uGuid++);
+        xFlag.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+        ASSERT_NE(xFlag.GetPhysicsObject(), nullptr);
+        xFlag.GetPhysicsObject()->SetCollisionObject(&xPole, false);
+        xFlag.InitialiseFromBlueprint(*Tolva_Blueprint_System::GetBlueprintByHashID(Tolva_ServerEntity_PickupObject::kuBlueprintTypeHash, kuFlag));
+        xFlag.PostLoadInitialise();
+        ASSERT_FALSE(xFlag.GetPhysicsObject()->IsIgnore());
+        xFlag.SetPosition(Tolva_Vector_3(0.0f, rxCase.fHeight, 0.0f));
+        xFlag.Update();
+        EXPECT_EQ(xFlag.GetPhysicsObject()->IsIgnore(), rxCase.bSettles) << "flag at height " << rxCase.fHeight;
+    }
 }
 
 // A loose pickup's body reports its impacts with the environment and meets
