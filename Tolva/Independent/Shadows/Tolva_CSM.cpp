@@ -332,7 +332,9 @@ void Tolva_CSM::UpdateObjects()
         return;
     for (float& rf : g_afObjectNearClip)
         rf = kfFar;
-    const uint32_t uFrame = Tolva_Timers::GetFrameNumber();
+    // The frame the render data was taken in: this runs on the shadow task,
+    // on into the next frame, whose clocks the main thread moves on.
+    const uint32_t uFrame = Tolva_Render::GetFrameRenderData().m_uFrameNumber;
     for (ObjectShadow* pxEntry = g_pxFirstObjectShadow; pxEntry; pxEntry = pxEntry->pxNext)
     {
         Tolva_Animation* const pxAnimation = pxEntry->pxAnimation;
