@@ -145,10 +145,12 @@ void Tolva_CSM::Initialise()
 void Tolva_CSM::Reset()
 {
     using namespace Tolva_CSM_Local;
-    Platform_Reset();
-    EmptyObjectList();
+    // The tasks read what the reset writes (a checkpoint load resets in the
+    // middle of the update, while the environment's cascade sort may run).
     WaitForEnvironmentTask();
     WaitForInstanceStreamTask();
+    Platform_Reset();
+    EmptyObjectList();
     s_pxActiveSunPhoton = nullptr;
 }
 
