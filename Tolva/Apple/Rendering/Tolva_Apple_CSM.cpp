@@ -179,7 +179,10 @@ void FillEnvironmentSun()
     Tolva_RUVO_EnvironmentLinks& rxLinks = Tolva_RUVO_Environment_Renderer::EditLinks();
     Tolva_Photon const* const pxSun = Tolva_CSM::GetActiveSun();
     rxLinks.m_bHasSun = pxSun != nullptr;
-    rxLinks.m_pfnLastCascadeShadowMap = &LastCascadeShadowMap;
+    // Linked at initialisation: the particle task reading it may already be
+    // running (links put back to their defaults are linked again here).
+    if (rxLinks.m_pfnLastCascadeShadowMap != &LastCascadeShadowMap)
+        rxLinks.m_pfnLastCascadeShadowMap = &LastCascadeShadowMap;
     if (!pxSun)
         return;
     Tolva_RUVO_EnvironmentLinks::Sun& rxSun = rxLinks.m_xSun;
@@ -363,6 +366,7 @@ void Tolva_CSM::Platform_Initialise()
     s_uNumberOfFramesToGenerateLevelSizedLastMap = kuFramesToGenerateLevelSizedMap;
     s_uGenerateLevelSizedLastMapCounter = kuFramesToGenerateLevelSizedMap;
     s_bLevelSizedLastMapAvailable = false;
+    Tolva_RUVO_Environment_Renderer::EditLinks().m_pfnLastCascadeShadowMap = &LastCascadeShadowMap;
 }
 
 void Tolva_CSM::Platform_Reset()

@@ -2,6 +2,7 @@
 
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Decals/Tolva_Decal_System.h"
+#include "Tolva/Independent/Decals/Tolva_DeferredDecals_System.h"
 
 Tolva_DecalManager_Material* Tolva_Decal_Manager::s_pxMaterials = nullptr;
 int Tolva_Decal_Manager::s_iNumMaterials = 0;
@@ -136,6 +137,8 @@ void Tolva_Decal_Manager::BuildTemplates()
 
 void Tolva_Decal_Manager::RebuildTemplates(bool bReset)
 {
+    // A cull still running reads the decals' templates.
+    Tolva_DeferredDecals_System::FinishCulling();
     FreeBuilt();
     BuildMaterials();
     BuildTemplates();

@@ -26,6 +26,7 @@ uint32_t Tolva_DeferredDecals_System::s_uRingBufferPosition = 0;
 uint32_t Tolva_DeferredDecals_System::s_uNumVisibleDynamicDecals = 0;
 uint32_t Tolva_DeferredDecals_System::s_uNumVisibleStaticDecals = 0;
 bool Tolva_DeferredDecals_System::s_bCullDynamic = true;
+uint32_t Tolva_DeferredDecals_System::s_uCullFrame = 0;
 Tolva_Task_Function* Tolva_DeferredDecals_System::s_pxCullingTask = nullptr;
 
 namespace
@@ -79,6 +80,7 @@ void Tolva_DeferredDecals_System::Initialise()
     s_uNumVisibleDynamicDecals = 0;
     s_uNumVisibleStaticDecals = 0;
     s_bCullDynamic = true;
+    s_uCullFrame = 0;
     ResetDynamicMaterialCache();
     std::fill(std::begin(s_auDynamicVisibilityQueryList), std::end(s_auDynamicVisibilityQueryList), 0u);
     if (!s_pxCullingTask)
@@ -100,6 +102,7 @@ void Tolva_DeferredDecals_System::Shutdown()
 
 void Tolva_DeferredDecals_System::ResetDynamic()
 {
+    FinishCulling();
     s_uNumberOfDynamicDecals = 0;
     s_uRingBufferPosition = 0;
     s_uNumVisibleStaticDecals = 0;
@@ -141,7 +144,16 @@ void Tolva_DeferredDecals_System::Update()
     if (!s_pxCullingTask)
         return;
     s_pxCullingTask->YieldUntilTaskFinished(true);
+    TakeCullFrame();
     Tolva_Task_System::SubmitTask(s_pxCullingTask);
+}
+
+void Tolva_DeferredDecals_System::TakeCullFrame() { s_uCullFrame = Tolva_Timers::GetFrameNumber(); }
+
+void Tolva_DeferredDecals_System::FinishCulling()
+{
+    if (s_pxCullingTask)
+        s_pxCullingTask->YieldUntilTaskFinished(true);
 }
 
 bool Tolva_DeferredDecals_System::PassesOcclusion(Tolva_Bounding_Box const& rxBox, uint32_t& ruQueryFrame, uint32_t uFrame)
@@ -199,7 +211,7 @@ void Tolva_DeferredDecals_System::CullDynamic(Tolva_CameraData const& rxCamera, 
 void Tolva_DeferredDecals_System::ThreadedCullingUpdate()
 {
     Tolva_CameraData const& rxCamera = Tolva_Camera::GetCurrentCamera();
-    uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
+    uint32_t const uFrame = s_uCullFrame;
     if (s_uNumVisibleDynamicDecals == 0)
         s_bCullDynamic = true;
     CullStatic(rxCamera, uFrame);

@@ -76,6 +76,7 @@ void Tolva_DeferredDecals_System::SetStaticDecalTemplate(uint32_t uIndex, Tolva_
 
 void Tolva_DeferredDecals_System::ResetAll()
 {
+    FinishCulling();
     s_uNumberOfDynamicDecals = 0;
     s_uRingBufferPosition = 0;
     s_xStaticDecals.clear();

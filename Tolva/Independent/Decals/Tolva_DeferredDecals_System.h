@@ -63,11 +63,20 @@ public:
     // while disabled. A decal with a scale or position that is not a finite
     // number, or without a template, is refused.
     static void AddDecal(Tolva_Decal_CreationParams const& rxParams);
-    // Waits for the previous cull, then submits the next (after visibility).
+    // Waits for the previous cull, takes the frame it culls for
+    // (TakeCullFrame), then submits it (after visibility).
     static void Update();
+    // The frame number the next cull works for (its occlusion query frames),
+    // taken now: the task runs on while the main thread moves on to the next
+    // frame, so it never reads the frame clocks itself.
+    static void TakeCullFrame();
+    static uint32_t GetCullFrame() { return s_uCullFrame; }
+    // Waits for a cull still running (before the lists it reads change).
+    static void FinishCulling();
     // Waits for the cull; draws the visible static, then dynamic, decals.
     static void Render();
-    // The cull itself (the worker task's body).
+    // The cull itself (the worker task's body), for the frame TakeCullFrame
+    // last took.
     static void ThreadedCullingUpdate();
     // Seeds the cull's own random generator (occlusion query phases).
     static void SeedCulling(uint32_t uX, uint32_t uY);
@@ -89,7 +98,9 @@ public:
     static void SetStaticDecals(std::vector<Tolva_DeferredDecal>&& rxDecals);
     // Gives a static decal another template (and its material key).
     static void SetStaticDecalTemplate(uint32_t uIndex, Tolva_Decal_Template const* pxTemplate);
-    // Both populations emptied, every dynamic material cache entry back to the default.
+    // Both populations emptied, every dynamic material cache entry back to
+    // the default (after a running cull, which reads them; so too
+    // ResetDynamic). Also on the loader thread, by the decal chunk.
     static void ResetAll();
     // The decal's box turned into world space: the box of half sizes (the
     // extents) turned by the normalised axes (an axis of length 0 is used as
@@ -169,5 +180,6 @@ private:
     static uint32_t s_uNumVisibleDynamicDecals;
     static uint32_t s_uNumVisibleStaticDecals;
     static bool s_bCullDynamic;
+    static uint32_t s_uCullFrame;
     static Tolva_Task_Function* s_pxCullingTask;
 };

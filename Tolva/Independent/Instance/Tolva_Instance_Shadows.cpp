@@ -278,8 +278,12 @@ void Tolva_Instance_System::SubmitClearCSMRenderQueues()
 void Tolva_Instance_System::YieldClearCSMRenderQueues()
 {
     using namespace Tolva_Instance_Shadows_Local;
-    if (g_pxClearTask && g_bClearSubmitted)
-        g_pxClearTask->YieldUntilTaskFinished(true);
+    // The instances' end step joins the clear; the callers after it (the
+    // visibility task's instance update and the shadow culling's begin, at
+    // once on two threads) find nothing submitted and only read the flag.
+    if (!g_pxClearTask || !g_bClearSubmitted)
+        return;
+    g_pxClearTask->YieldUntilTaskFinished(true);
     g_bClearSubmitted = false;
 }
 

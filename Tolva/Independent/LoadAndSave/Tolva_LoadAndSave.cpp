@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessage_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Storage.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_System.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Mixer_System.h"
@@ -91,6 +92,9 @@ bool SaveEntities(Tolva_SaveBlock_Base& rxBlock, Tolva_Chunk_SaveBlock_Stream& r
         Tolva_Entity_Server::s_xList.ForEach([&](Tolva_Entity_Server* pxEntity) { Tolva_Chunk_Entity::Create(pxEntity, rxOut); });
         return !rxOut.HasFailed();
     }
+    // The bodies' list places, which the chunks hold, are numbered here:
+    // the workers only read them.
+    Tolva_Physics_RigidBodyInstance::NumberListPlaces();
     std::vector<Tolva_Entity_Server*> xEntities;
     xEntities.reserve(Tolva_Entity_Server::s_xList.GetCount());
     Tolva_Entity_Server::s_xList.ForEach([&](Tolva_Entity_Server* pxEntity) { xEntities.push_back(pxEntity); });

@@ -1010,7 +1010,8 @@ void Tolva_Physics_Broadphase_Query::MakeQuery_InvalidDynamicBroadphase(const To
 }
 
 void Tolva_Physics_Broadphase_Query::MakeQuery_StandardActorMovement(const Tolva_Bounding_Box& rxBox,
-                                                                     bool bExternals, bool bActors, bool bDynamics)
+                                                                     bool bExternals, bool bActors, bool bDynamics,
+                                                                     int iMovingIsland)
 {
     Reset();
     const BroadphaseLocal::ListedBodiesScope xListed(this);
@@ -1022,6 +1023,10 @@ void Tolva_Physics_Broadphase_Query::MakeQuery_StandardActorMovement(const Tolva
         return;
     for (Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_RigidBodyInstance::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
     {
+        // Another island's actor is moving on another worker now.
+        const int iIsland = pxBody->GetMovingIsland();
+        if (iMovingIsland >= 0 && iIsland >= 0 && iIsland != iMovingIsland)
+            continue;
         const uint32_t uFlags = pxBody->GetFlags();
         if (pxBody->IsIgnore() || (uFlags & BroadphaseLocal::uFLAG_IGNORES_DYNAMIC) != 0 ||
             !pxBody->GetCollisionTestAABB().Intersects(rxBox))

@@ -100,9 +100,12 @@ public:
                                           bool bDynamics);
     void MakeQuery_InvalidDynamicBroadphase(const Tolva_Bounding_Box& rxBox, bool bExternals, bool bActors,
                                             bool bDynamics);
-    // The candidates of an actor's sweep; statics are always included.
+    // The candidates of an actor's sweep; statics are always included. With
+    // iMovingIsland (the sweeping actor's island while actor islands move on
+    // several workers; Tolva_Physics_RigidBodyInstance::GetMovingIsland),
+    // the actors moving in other islands are passed over unread.
     void MakeQuery_StandardActorMovement(const Tolva_Bounding_Box& rxBox, bool bExternals, bool bActors,
-                                         bool bDynamics);
+                                         bool bDynamics, int iMovingIsland = -1);
 
     Tolva_Physics_Broadphase_Entry* GetFirst() const { return m_pxFirst; }
     // The nodes the query's blocks hold in all (for tests).

@@ -184,6 +184,11 @@ public:
     // which its bodies meet in the broad phase and join their islands. A
     // restored body not yet put in place answers its saved place.
     int GetListPlace() const;
+    // Every body's list place worked out now if a list changed since it last
+    // was; GetListPlace does it on its first call otherwise. Threads: main
+    // thread, before workers read the places (their first reads would all
+    // number them at once).
+    static void NumberListPlaces();
     // A restored body's saved place (-1: none), taken up by
     // PutRestoredBodiesInPlace; false for a place below -1 or past
     // iMAX_ORDER_NUMBER.
@@ -444,9 +449,15 @@ public:
     // While the physics step moves actor islands on several workers, bodies
     // an actor hits are woken after the moves, on the step's thread, since
     // two islands may hit the same body. Outside these calls a hit body
-    // wakes at once.
-    static void BeginParallelActorMoves();
-    static void EndParallelActorMoves();
+    // wakes at once. Begin numbers the islands' actors (GetMovingIsland)
+    // from pxFirstIsland on; End forgets the numbers.
+    static void BeginParallelActorMoves(Tolva_Physics_Island* pxFirstIsland);
+    static void EndParallelActorMoves(Tolva_Physics_Island* pxFirstIsland);
+    // Between those calls: the number of the island an actor moves in, -1
+    // for a body not moving. An actor's sweep passes over the actors of the
+    // other islands, which move at the same time on other workers: their
+    // boxes, grown over their whole moves, meet none of its own island's.
+    int GetMovingIsland() const { return m_iMovingIsland; }
     // Settles a vehicle actor (flag 0x100) on the ground and applies its
     // turning, once per frame after its move (defined in
     // Tolva_Physics_RigidBodyInstance_Vehicle.cpp). The newer way tilts it by
@@ -665,6 +676,7 @@ private:
     int m_iRestoredListPlace = -1;
     int m_iRestoredOrderNumber = -1;
     mutable int m_iListPlace = 0;
+    int m_iMovingIsland = -1;
     int m_iHandleToIgnore = -1;
     uint32_t m_uAssociatedEntityGuid = 999;   // no entity
     uint32_t m_uAssociatedEntityGuidToIgnore = 0;
@@ -692,5 +704,4 @@ private:
     // worked out (valid only while s_bListPlacesNumbered).
     static uint32_t s_uListPlacesNumberedAt;
     static bool s_bListPlacesNumbered;
-    static void NumberListPlaces();
 };

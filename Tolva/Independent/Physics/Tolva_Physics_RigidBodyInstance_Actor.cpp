@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Functor_ActorSweep.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RestFrame.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance_ConvexHull.h"
@@ -123,13 +124,20 @@ Tolva_Bounding_Box SweptBox(const Tolva_AVector3& p, const Tolva_AVector3& e, co
 } // namespace
 } // namespace Tolva_Physics_RigidBodyInstance_Actor_Local
 
-void Tolva_Physics_RigidBodyInstance::BeginParallelActorMoves()
+void Tolva_Physics_RigidBodyInstance::BeginParallelActorMoves(Tolva_Physics_Island* pxFirstIsland)
 {
     Tolva_Physics_RigidBodyInstance_Actor_Local::g_xDeferredWakes.m_bDeferring = true;
+    int iIsland = 0;
+    for (Tolva_Physics_Island* pxIsland = pxFirstIsland; pxIsland; pxIsland = pxIsland->GetNextIsland(), ++iIsland)
+        for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
+            pxNode->m_pxBody->m_iMovingIsland = iIsland;
 }
 
-void Tolva_Physics_RigidBodyInstance::EndParallelActorMoves()
+void Tolva_Physics_RigidBodyInstance::EndParallelActorMoves(Tolva_Physics_Island* pxFirstIsland)
 {
+    for (Tolva_Physics_Island* pxIsland = pxFirstIsland; pxIsland; pxIsland = pxIsland->GetNextIsland())
+        for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
+            pxNode->m_pxBody->m_iMovingIsland = -1;
     auto& rxWakes = Tolva_Physics_RigidBodyInstance_Actor_Local::g_xDeferredWakes;
     rxWakes.m_bDeferring = false;
     // Waking is the same whatever the order and however often.
@@ -313,7 +321,8 @@ bool Tolva_Physics_RigidBodyInstance::SweepActorPass(ActorSweep& rxSweep, Tolva_
     if (a > 0.0f)
     {
         rxSweep.xQuery.MakeQuery_StandardActorMovement(m_xCollisionTestAABB, rxSweep.bExternals,
-                                                       rxSweep.bSolidActorsAndDynamics, rxSweep.bSolidActorsAndDynamics);
+                                                       rxSweep.bSolidActorsAndDynamics, rxSweep.bSolidActorsAndDynamics,
+                                                       m_iMovingIsland);
         xHit.Reset();
         const Tolva_AVector3 xAllowed = u * a;
         Tolva_Physics_Functor_MoveActorObjectCollision xObjects(this, &rxSweep.xQuery, Tolva_Vector_3(xAllowed), &xHit);

@@ -553,10 +553,10 @@ void ActorPass(double dStep, float fGravityScalar)
     }
     if (Tolva_Physics_Island::GetFirstIsland())
         BringRenderingPositionsUpToDate();
-    Tolva_Physics_RigidBodyInstance::BeginParallelActorMoves();
-    RunQueue(g_pxActorMovementTask.get(), Tolva_Physics_Island::GetFirstIsland(),
-             &Tolva_Physics_System::MoveActorIsland);
-    Tolva_Physics_RigidBodyInstance::EndParallelActorMoves();
+    Tolva_Physics_Island* const pxFirstIsland = Tolva_Physics_Island::GetFirstIsland();
+    Tolva_Physics_RigidBodyInstance::BeginParallelActorMoves(pxFirstIsland);
+    RunQueue(g_pxActorMovementTask.get(), pxFirstIsland, &Tolva_Physics_System::MoveActorIsland);
+    Tolva_Physics_RigidBodyInstance::EndParallelActorMoves(pxFirstIsland);
 }
 
 void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravityDirection)

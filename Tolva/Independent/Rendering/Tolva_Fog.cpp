@@ -10,6 +10,7 @@
 
 Tolva_Fog_ParamsGroup Tolva_Fog::s_xFogParamsGroup;
 Tolva_Fog_ParamsGroup Tolva_Fog::s_xFogParamsGroupOverwrite;
+Tolva_Fog_ParamsGroup Tolva_Fog::s_xFogParamsGroupRendered;
 Tolva_Fog_ParamsGroup* Tolva_Fog::s_pxCurrentParams = &Tolva_Fog::s_xFogParamsGroup;
 Tolva_Fog_Graph Tolva_Fog::s_xFogGraph;
 float Tolva_Fog::s_afLastFrameInfo[3] = {};
@@ -204,6 +205,7 @@ void Tolva_Fog::Reset()
 {
     s_xFogParamsGroup = Tolva_Fog_ParamsGroup();
     s_xFogParamsGroupOverwrite = Tolva_Fog_ParamsGroup();
+    s_xFogParamsGroupRendered = Tolva_Fog_ParamsGroup();
     s_xFogGraph.Clear();
     s_xFogGraph.m_bUseGraph = false;
     Initialise();
@@ -215,6 +217,7 @@ void Tolva_Fog::InitialiseData(Tolva_Fog_DistanceFogParams const& rxDistance, To
     Tolva_Fog_ParamsGroup const xGroup{rxDistance, rxHeight, fFurther};
     s_xFogParamsGroup = xGroup;
     s_xFogParamsGroupOverwrite = xGroup;
+    s_xFogParamsGroupRendered = xGroup;
     s_afLastFrameInfo[0] = rxDistance.m_fStart;
     s_afLastFrameInfo[1] = rxDistance.m_fEnd;
     s_afLastFrameInfo[2] = rxDistance.m_fMaxDensity;
@@ -304,8 +307,10 @@ void Tolva_Fog::OverwriteFogParameters(Tolva_Fog_ParamsGroup const& rxGroup)
 
 void Tolva_Fog::EndEffectsUpdate()
 {
-    bool const bWasOverride = s_pxCurrentParams == &s_xFogParamsGroupOverwrite;
-    s_pxCurrentParams = s_bHasEffectsActive ? &s_xFogParamsGroupOverwrite : &s_xFogParamsGroup;
+    bool const bWasOverride = s_pxCurrentParams == &s_xFogParamsGroupRendered;
+    if (s_bHasEffectsActive)
+        s_xFogParamsGroupRendered = s_xFogParamsGroupOverwrite;
+    s_pxCurrentParams = s_bHasEffectsActive ? &s_xFogParamsGroupRendered : &s_xFogParamsGroup;
     if (!s_bHasEffectsActive && !bWasOverride)
         return;
     Tolva_Fog_DistanceFogParams const& rx = s_pxCurrentParams->m_xDistance;

@@ -118,13 +118,17 @@ public:
     // The density at a camera distance on the current group.
     static float GetFogDensityAtDistance(float fDistance);
     // Effect volumes: OverwriteFogParameters copies a group into the
-    // override group for this frame; EndEffectsUpdate, after they ran, makes
-    // the override current when one was written this frame, else the level
-    // group, and asks for a new density table when the range or maximum of
-    // the group now current moved.
+    // override group for this frame; EndEffectsUpdate, after they ran and
+    // once the update's render tasks are done (the frame's render data step),
+    // makes a copy of the override current when one was written this frame,
+    // else the level group, and asks for a new density table when the range
+    // or maximum of the group now current moved. Render tasks read the
+    // current group while the volumes write the next frame's override.
     static void OverwriteFogParameters(Tolva_Fog_ParamsGroup const& rxGroup);
     static void BeginEffectsUpdate() { s_bHasEffectsActive = false; }
     static void EndEffectsUpdate();
+    // The copy of the override EndEffectsUpdate last made current.
+    static Tolva_Fog_ParamsGroup const& GetRenderedOverride() { return s_xFogParamsGroupRendered; }
     // Whether any fog is drawn: a fog on, the "Render.Enable.Fog" switch on
     // and the x-ray view off.
     static bool IsFogVisible();
@@ -144,4 +148,7 @@ public:
     static float s_afLastFrameInfo[3];
     static bool s_bNeedsDensFuncUpdate;
     static bool s_bHasEffectsActive;
+
+private:
+    static Tolva_Fog_ParamsGroup s_xFogParamsGroupRendered;
 };

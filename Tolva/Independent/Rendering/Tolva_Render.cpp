@@ -1,4 +1,6 @@
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
+
+#include "Tolva/Independent/Rendering/Tolva_Fog.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
 
 #include <algorithm>
@@ -244,6 +246,8 @@ void Tolva_Render::UpdateRenderCameraData()
     rxLinks.m_fFarClip = rxCamera.m_fFarClipDistance;
     rxLinks.m_fAspect = rxCamera.m_fAspectRatio;
     rxLinks.m_xViewingArea = rxCamera.m_xViewingArea;
+    // The fog the effect volumes left this update, for the render.
+    Tolva_Fog::EndEffectsUpdate();
 }
 
 bool Tolva_Render::SetVideoMode(uint32_t uWidth, uint32_t uHeight, bool, uint32_t uGBufferWidth,

@@ -145,10 +145,12 @@ void Tolva_CSM::Initialise()
 void Tolva_CSM::Reset()
 {
     using namespace Tolva_CSM_Local;
-    Platform_Reset();
-    EmptyObjectList();
+    // The tasks read what the reset writes (a checkpoint load resets in the
+    // middle of the update, while the environment's cascade sort may run).
     WaitForEnvironmentTask();
     WaitForInstanceStreamTask();
+    Platform_Reset();
+    EmptyObjectList();
     s_pxActiveSunPhoton = nullptr;
 }
 
@@ -332,7 +334,9 @@ void Tolva_CSM::UpdateObjects()
         return;
     for (float& rf : g_afObjectNearClip)
         rf = kfFar;
-    const uint32_t uFrame = Tolva_Timers::GetFrameNumber();
+    // The frame the render data was taken in: this runs on the shadow task,
+    // on into the next frame, whose clocks the main thread moves on.
+    const uint32_t uFrame = Tolva_Render::GetFrameRenderData().m_uFrameNumber;
     for (ObjectShadow* pxEntry = g_pxFirstObjectShadow; pxEntry; pxEntry = pxEntry->pxNext)
     {
         Tolva_Animation* const pxAnimation = pxEntry->pxAnimation;

@@ -20,6 +20,7 @@
 // Threads: main thread, except UpdateObjects (the shadow system's task),
 // CullAABBAgainstMaps (instance culling workers, between Update and
 // CreateShadowMaps) and the environment task's instances.
+#include <atomic>
 #include <cstdint>
 
 class Tolva_Animation;
@@ -83,7 +84,9 @@ public:
     static float GetMaxDistance() { return s_fMaxDistance; }
     static const Tolva_Photon* GetActiveSun() { return s_pxActiveSunPhoton; }
     static bool IsLevelSizedLastMapUsed() { return s_bUseLevelSizedLastMap; }
-    static bool IsLevelSizedLastMapAvailable() { return s_bLevelSizedLastMapAvailable; }
+    // Also read by the particle task (the last cascade it binds) while the
+    // main thread makes this frame's maps, where it turns true.
+    static bool IsLevelSizedLastMapAvailable() { return s_bLevelSizedLastMapAvailable.load(std::memory_order_relaxed); }
     static unsigned int GetGenerateLevelSizedLastMapCounter() { return s_uGenerateLevelSizedLastMapCounter; }
     // Restarts the level-sized map's generation (static instances changed).
     static void RegenerateLevelSizedLastMap() { s_uGenerateLevelSizedLastMapCounter = s_uNumberOfFramesToGenerateLevelSizedLastMap; }
@@ -128,7 +131,7 @@ private:
     static inline bool s_bUseLevelSizedLastMap = false;
     static inline unsigned int s_uNumberOfFramesToGenerateLevelSizedLastMap = 0;
     static inline unsigned int s_uGenerateLevelSizedLastMapCounter = 0;
-    static inline bool s_bLevelSizedLastMapAvailable = false;
+    static inline std::atomic<bool> s_bLevelSizedLastMapAvailable{false};
     static inline Tolva_Photon* s_pxActiveSunPhoton = nullptr;
     static inline float s_fStrength = 1.0f;
     static inline float s_fMaxDistance = 200.0f;

@@ -135,10 +135,10 @@ void Tolva_SpecialFX_System::Update()
     Tolva_TextureAnimation_System::Update();
     Tolva_ObjectDecal_System::Update();
     // The effect volumes the camera is in write the fog's override group
-    // between these two calls.
+    // from here; Tolva_Render::UpdateRenderCameraData makes it current once
+    // the update's render tasks, which read the current one, are done.
     Tolva_Fog::BeginEffectsUpdate();
     Tolva_EffectVolume_System::Update();
-    Tolva_Fog::EndEffectsUpdate();
     Platform_Update();
     Project_Update();
 }

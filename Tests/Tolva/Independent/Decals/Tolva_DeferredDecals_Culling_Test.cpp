@@ -76,6 +76,12 @@ protected:
         for (size_t u = 0; u < rxMaterials.size(); ++u)
             Tolva_DeferredDecals_System::SetStaticDecalTemplate(uint32_t(u), &m_axTemplates[rxMaterials[u]]);
     }
+    // A cull for the frame the clocks show, as Update submits one.
+    static void Cull()
+    {
+        Tolva_DeferredDecals_System::TakeCullFrame();
+        Tolva_DeferredDecals_System::ThreadedCullingUpdate();
+    }
     std::vector<uint32_t> StaticOrder() const
     {
         std::vector<uint32_t> x;
@@ -107,7 +113,7 @@ TEST_F(Tolva_DeferredDecals_CullingTest, The513thDecalOverwritesTheFirst)
 TEST_F(Tolva_DeferredDecals_CullingTest, VisibleDecalsSortByMaterialThenIndex)
 {
     SetStatic({2, 1, 2, 1, 0});
-    Tolva_DeferredDecals_System::ThreadedCullingUpdate();
+    Cull();
     EXPECT_EQ(StaticOrder(), (std::vector<uint32_t>{4, 1, 3, 0, 2}));
     EXPECT_EQ(Tolva_DeferredDecals_System::GetStaticVisList()[1].m_iMaterialKey, 1);
 }
@@ -116,11 +122,11 @@ TEST_F(Tolva_DeferredDecals_CullingTest, OcclusionIsAskedAgainNextFrameWhenHidde
 {
     SetStatic({1});
     g_bOcclusionAnswer = false;
-    Tolva_DeferredDecals_System::ThreadedCullingUpdate();
+    Cull();
     EXPECT_TRUE(StaticOrder().empty());
     Tolva_TimersTestAccess::SetFrameNumber(11);
     g_bOcclusionAnswer = true;
-    Tolva_DeferredDecals_System::ThreadedCullingUpdate();
+    Cull();
     EXPECT_EQ(g_iOcclusionCalls, 2);
     uint32_t const uNext = Tolva_DeferredDecals_System::s_xStaticVisibilityQueryList[0];
     EXPECT_GE(uNext, 11u + 15u);
@@ -129,12 +135,12 @@ TEST_F(Tolva_DeferredDecals_CullingTest, OcclusionIsAskedAgainNextFrameWhenHidde
     for (uint32_t uFrame = 12; uFrame <= uNext; ++uFrame)
     {
         Tolva_TimersTestAccess::SetFrameNumber(uFrame);
-        Tolva_DeferredDecals_System::ThreadedCullingUpdate();
+        Cull();
         ASSERT_EQ(StaticOrder().size(), 1u) << uFrame;
     }
     EXPECT_EQ(g_iOcclusionCalls, 2);
     Tolva_TimersTestAccess::SetFrameNumber(uNext + 1);
-    Tolva_DeferredDecals_System::ThreadedCullingUpdate();
+    Cull();
     EXPECT_EQ(g_iOcclusionCalls, 3);
     EXPECT_TRUE(StaticOrder().empty());
 
@@ -143,8 +149,23 @@ TEST_F(Tolva_DeferredDecals_CullingTest, OcclusionIsAskedAgainNextFrameWhenHidde
     Tolva_CameraData& rxCamera = Tolva_Camera::GetCurrentCamera();
     rxCamera.m_xFrustumPlanes.SetNormal(0, Tolva_Vector_3(0.0f, 0.0f, 1.0f));
     rxCamera.m_xFrustumPlanes.SetDistances(Tolva_Vector_3());
-    Tolva_DeferredDecals_System::ThreadedCullingUpdate();
+    Cull();
     EXPECT_TRUE(StaticOrder().empty());
+}
+
+// The task runs on while the main thread starts the next frames: it culls
+// for the frame it was submitted in, not the one the clocks show by then.
+TEST_F(Tolva_DeferredDecals_CullingTest, TheCullWorksForTheFrameItWasSubmittedIn)
+{
+    SetStatic({1});
+    Tolva_TimersTestAccess::SetFrameNumber(11);
+    Tolva_DeferredDecals_System::TakeCullFrame();
+    Tolva_TimersTestAccess::SetFrameNumber(40);
+    Tolva_DeferredDecals_System::ThreadedCullingUpdate();
+    EXPECT_EQ(Tolva_DeferredDecals_System::GetCullFrame(), 11u);
+    uint32_t const uNext = Tolva_DeferredDecals_System::s_xStaticVisibilityQueryList[0];
+    EXPECT_GE(uNext, 11u + 15u);
+    EXPECT_LE(uNext, 11u + 25u);
 }
 
 TEST_F(Tolva_DeferredDecals_CullingTest, SmallDynamicDecalsDropUnlessBehindAndCullEveryOtherFrame)
@@ -167,19 +188,19 @@ TEST_F(Tolva_DeferredDecals_CullingTest, SmallDynamicDecalsDropUnlessBehindAndCu
     {
         Tolva_DeferredDecals_System::ResetDynamic();
         AddDynamic(Tolva_Vector_3(0.0f, 0.0f, x.fZ), x.fScale);
-        Tolva_DeferredDecals_System::ThreadedCullingUpdate(); // none visible before: culled now
+        Cull(); // none visible before: culled now
         EXPECT_EQ(Tolva_DeferredDecals_System::GetNumVisibleDynamicDecals(), x.bVisible ? 1u : 0u) << x.szWhat;
-        Tolva_DeferredDecals_System::ThreadedCullingUpdate(); // one more, so the next case starts culling
+        Cull(); // one more, so the next case starts culling
     }
 
     Tolva_DeferredDecals_System::ResetDynamic();
     AddDynamic(Tolva_Vector_3(0.0f, 0.0f, 10.0f), 1.0f, 2);
-    Tolva_DeferredDecals_System::ThreadedCullingUpdate();
+    Cull();
     ASSERT_EQ(Tolva_DeferredDecals_System::GetNumVisibleDynamicDecals(), 1u);
     AddDynamic(Tolva_Vector_3(0.0f, 0.0f, 10.0f), 1.0f, 1);
-    Tolva_DeferredDecals_System::ThreadedCullingUpdate(); // skipped: last list kept
+    Cull(); // skipped: last list kept
     EXPECT_EQ(Tolva_DeferredDecals_System::GetNumVisibleDynamicDecals(), 1u);
-    Tolva_DeferredDecals_System::ThreadedCullingUpdate();
+    Cull();
     ASSERT_EQ(Tolva_DeferredDecals_System::GetNumVisibleDynamicDecals(), 2u);
     EXPECT_EQ(Tolva_DeferredDecals_System::GetDynamicVisList()[0].m_uDecalIndex, 1u); // material 1 first
 }
@@ -189,7 +210,7 @@ TEST_F(Tolva_DeferredDecals_CullingTest, TheCullLeavesTheSharedGeneratorToTheMai
     AddDynamic(Tolva_Vector_3(0.0f, 0.0f, 10.0f), 1.0f);
     Tolva_RandomGenerator const xBefore = Tolva_Random::s_xSharedGenerator;
     Tolva_TimersTestAccess::SetFrameNumber(1000000); // past every query frame an earlier cull left
-    Tolva_DeferredDecals_System::ThreadedCullingUpdate();
+    Cull();
     ASSERT_EQ(StaticOrder().size(), 2u);
     EXPECT_EQ(g_iOcclusionCalls, 3); // each drew a query phase
     EXPECT_EQ(Tolva_Random::s_xSharedGenerator.m_uX, xBefore.m_uX);

@@ -801,6 +801,42 @@ TEST_F(Tolva_Physics_BroadphaseTest, ActorMovementCandidatesFollowThePushAndIgno
     }
 }
 
+// While actor islands move on several workers, an actor's sweep reads
+// neither the box nor the flags of an actor moving in another island; its
+// own island's actors and the bodies not moving are candidates as ever.
+TEST_F(Tolva_Physics_BroadphaseTest, ActorSweepsPassOverTheActorsOfOtherMovingIslands)
+{
+    const Tolva_Bounding_Box xHere = Cube(0, 0, 0, 1);
+    Body& rxMover = CreateBody(Kind::DYNAMIC, xHere, Body::uFLAG_ACTOR);
+    Body& rxMate = CreateBody(Kind::DYNAMIC, xHere, Body::uFLAG_ACTOR);
+    Body& rxOther = CreateBody(Kind::DYNAMIC, xHere, Body::uFLAG_ACTOR);
+    Body& rxStill = CreateBody(Kind::DYNAMIC, xHere, Body::uFLAG_ACTOR);
+    Tolva_Physics_Island::EmptyArena();
+    Tolva_Physics_Island* const pxOthers = Tolva_Physics_Island::Create();
+    Tolva_Physics_Island* const pxOwn = Tolva_Physics_Island::Create();
+    ASSERT_TRUE(pxOthers && pxOwn && pxOthers->AddBody(&rxOther) && pxOwn->AddBody(&rxMover) && pxOwn->AddBody(&rxMate));
+    auto const Candidates = [&](int iMovingIsland) {
+        Tolva_Physics_Broadphase_Query xQuery;
+        xQuery.MakeQuery_StandardActorMovement(xHere, false, true, false, iMovingIsland);
+        std::set<const Body*> xGot;
+        for (const auto* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+            xGot.insert(pxEntry->GetBody());
+        return xGot;
+    };
+    Body::BeginParallelActorMoves(Tolva_Physics_Island::GetFirstIsland());
+    ASSERT_GE(rxMover.GetMovingIsland(), 0);
+    EXPECT_EQ(rxMate.GetMovingIsland(), rxMover.GetMovingIsland());
+    EXPECT_NE(rxOther.GetMovingIsland(), rxMover.GetMovingIsland());
+    EXPECT_EQ(rxStill.GetMovingIsland(), -1);
+    EXPECT_EQ(Candidates(rxMover.GetMovingIsland()), (std::set<const Body*>{&rxMover, &rxMate, &rxStill}));
+    // A sweep outside the parallel moves reads every actor.
+    EXPECT_EQ(Candidates(-1), (std::set<const Body*>{&rxMover, &rxMate, &rxOther, &rxStill}));
+    Body::EndParallelActorMoves(Tolva_Physics_Island::GetFirstIsland());
+    EXPECT_EQ(rxOther.GetMovingIsland(), -1);
+    EXPECT_EQ(rxMover.GetMovingIsland(), -1);
+    Tolva_Physics_Island::EmptyArena();
+}
+
 TEST_F(Tolva_Physics_BroadphaseTest, RagdollsAreTestedAgainstBodiesAndInsertedOnlyIntoTheirOwnHash)
 {
     Body& rxNear = CreateBody(Kind::DYNAMIC, Cube(0, 0, 0, 1));

@@ -359,11 +359,11 @@ TEST_F(Tolva_Physics_ActorMovementTest, ActorsThatDoNotPushActorsAreBlockedByThe
         rxCrate.SetFlags(rxCrate.GetFlags() & ~Body::uFLAG_ACTOR);
         Body& rxActor = CreateActor({0, 0, 0}, Body::uFLAG_AXIS_NO_ROTATION | c.uActorFlags);
         rxActor.SetVelocityChange(V(2, 0, 0));
-        Body::BeginParallelActorMoves();
+        Body::BeginParallelActorMoves(nullptr);
         Move(rxActor);
         // Woken only once the parallel moves are over.
         EXPECT_TRUE(rxCrate.IsAsleep());
-        Body::EndParallelActorMoves();
+        Body::EndParallelActorMoves(nullptr);
         EXPECT_EQ(rxCrate.IsAsleep(), !c.bBlocked);
         // Blocked head-on, it backs off one hundredth of what was left.
         const float fAtCrate = 1.0f - kfSKIN;

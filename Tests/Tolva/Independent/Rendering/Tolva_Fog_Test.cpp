@@ -131,7 +131,7 @@ TEST_F(Tolva_FogTest, EffectsPickTheOverrideGroupAndAskForATableOnlyWhenTheRange
         if (f.m_bVolume)
             Tolva_Fog::OverwriteFogParameters(xVolume);
         Tolva_Fog::EndEffectsUpdate();
-        EXPECT_EQ(f.m_bOverrideCurrent, Tolva_Fog::s_pxCurrentParams == &Tolva_Fog::s_xFogParamsGroupOverwrite)
+        EXPECT_EQ(f.m_bOverrideCurrent, Tolva_Fog::s_pxCurrentParams == &Tolva_Fog::GetRenderedOverride())
             << f.m_szName;
         EXPECT_EQ(f.m_bTableAsked, Tolva_Fog::s_bNeedsDensFuncUpdate) << f.m_szName;
     }
