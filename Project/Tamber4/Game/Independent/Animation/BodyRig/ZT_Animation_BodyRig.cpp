@@ -154,6 +154,7 @@ void ZT_BodyRig_Neighbours::GatherItemFacts(ZT_Equipment_Interface const& rxHand
 ZT_Animation_BodyRig::ZT_Animation_BodyRig(ZT_ClientEntity_Actor& rxActor) : m_pxActor(&rxActor)
 {
     RefreshFacts();
+    m_xPublishedFacts = m_xFacts;
     if (!m_xFacts.bLocalPlayer)
     {
         m_pxAimInterpolator.reset(new Tolva_Interpolator_RotateVector<Tolva_Vector_3>);
@@ -293,6 +294,7 @@ void ZT_Animation_BodyRig::GetPitchAndYawFromVector(Tolva_Vector_3 const& rxV, T
 void ZT_Animation_BodyRig::Update(float fTimeStep)
 {
     RefreshFacts();
+    m_xPublishedFacts = m_xFacts;
     UpdateAimAnims(fTimeStep);
     // The head follows its target over its own time, then takes its angles.
     if (m_pxHeadInterpolator)
@@ -412,6 +414,17 @@ void ZT_Animation_BodyRig::PlayTurnAnim(int iType)
 void ZT_Animation_BodyRig::UpdateTurning(float fGameTimeStep)
 {
     RefreshFacts();
+    Turn(fGameTimeStep);
+}
+
+void ZT_Animation_BodyRig::UpdateTurning(float fGameTimeStep, ZT_BodyRig_Facts const& rxFacts)
+{
+    m_xFacts = rxFacts;
+    Turn(fGameTimeStep);
+}
+
+void ZT_Animation_BodyRig::Turn(float fGameTimeStep)
+{
     if (m_xFacts.bReducedAnimation && IsMoving())
         return;
     if (m_bTurnActive && !m_bTurnFinished)

@@ -8,6 +8,7 @@
 //   pxRig->SetAimDirection(xAim, 0.0f);     // each frame, the desired aim
 //   pxRig->Update(fGameTimeStep);           // apparent aim and parametrics
 //   pxRig->UpdateTurning(fGameTimeStep);    // turn-on-the-spot choice
+//   pxRig->UpdateTurning(fStep, pxRig->GetPublishedFacts());   // on another worker
 //
 // Directions other than the local player's are smoothed (aim over 0.15 s,
 // head over 0.65 s). Angles are radians; the up axis is -Y, so a positive
@@ -15,7 +16,8 @@
 // ZT_BodyRig_Facts from ZT_BodyRig_Neighbours (the actor's own state, with
 // unbuilt systems neutral; see docs/ARCHITECTURE.md).
 //
-// Threads: main thread.
+// Threads: main thread, but for the turning a worker may run on the facts
+// the main thread published (the server half's threaded movement).
 #include "Tolva/Independent/Core/Maths/Tolva_Interpolator.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -151,8 +153,14 @@ public:
     // clamp(0.5 - a / (2 limit), 0, 1), the limit in degrees.
     static float GetParametric(float fAngle, float fLimitDegrees);
 
-    // -- Turning.
+    // -- Turning: on the actor's facts gathered now, or on given ones (a
+    // worker other than the actor's own turns on the published facts, as
+    // it may not read the actor while the actor's threaded update runs).
     void UpdateTurning(float fGameTimeStep);
+    void UpdateTurning(float fGameTimeStep, ZT_BodyRig_Facts const& rxFacts);
+    // The facts the construction and the last Update (main thread) gathered,
+    // for a turning on another worker.
+    ZT_BodyRig_Facts const& GetPublishedFacts() const { return m_xPublishedFacts; }
     void RequestTurn(float fAngle);
     void StopTurnAnim() { m_bTurnFinished = true; }
     void SetFakeTweenTimer(float fTimer) { m_fFlipTimer = fTimer; }
@@ -203,6 +211,7 @@ protected:
 
     ZT_ClientEntity_Actor* m_pxActor;
     ZT_BodyRig_Facts m_xFacts;
+    ZT_BodyRig_Facts m_xPublishedFacts;
     Tolva_Vector_3 m_xDesiredAim{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 m_xCurrentAim{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 m_xApparentAim{0.0f, 0.0f, 1.0f};
@@ -239,6 +248,7 @@ protected:
     float m_fHeadPitchParametric = 0.0f;
 
 private:
+    void Turn(float fGameTimeStep);
     void StartTurnIfDue(int iType, float fGameTimeStep);
     void ContinueTurn(float fGameTimeStep);
 };

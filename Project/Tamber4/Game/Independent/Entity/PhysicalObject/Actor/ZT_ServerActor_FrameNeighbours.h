@@ -149,8 +149,10 @@ public:
         Tolva_Vector_3 xSequenceVelocity;
     };
     virtual bool GetMovementDrivers(ZT_ClientEntity_Actor const& rxClient, MovementDrivers& rxOut);
-    // The client's body rig turning (remote actors only).
-    virtual void UpdateRigTurning(ZT_ClientEntity_Actor& rxClient);
+    // The client's body rig turning (remote actors only) on the facts the
+    // client half published in its serial update, with the server half's
+    // movement speed: the client's own threaded update may run meanwhile.
+    virtual void UpdateRigTurning(ZT_ServerEntity_Actor const& rxServer, ZT_ClientEntity_Actor& rxClient);
     // Main thread: the sequence manager's data marked changed (0x40), its
     // pending sequence cleared and the sequence aborted.
     virtual void AbortClientSequence(ZT_ClientEntity_Actor& rxClient);

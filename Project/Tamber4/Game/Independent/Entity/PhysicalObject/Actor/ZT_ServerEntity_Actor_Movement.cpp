@@ -76,8 +76,10 @@ void ZT_ServerEntity_Actor::UpdateMovement(ZT_ClientEntity_Actor* pxClient)
         m_bSequenceAbortQueued = true;
         return;
     }
-    if (xDrivers.bBodyRig && !pxClient->IsLocalPlayer())
-        rxNeighbours.UpdateRigTurning(*pxClient);
+    // The client's threaded update may change it meanwhile: what the
+    // turning reads of the client half is what that half published.
+    if (xDrivers.bBodyRig)
+        rxNeighbours.UpdateRigTurning(*this, *pxClient);
     if (!xDrivers.bMove && bSequenceControls)
     {
         if (pxClient->GetTraversalState() == kuTraversalOnLadder)

@@ -3,23 +3,27 @@
 // sequence manager of its layer handler (the default answers of
 // ZT_ServerActor_FrameNeighbours' driver queries). The client's animation
 // velocities are the client frame's own answers. Each threaded update of the
-// server half reads them; the rig's turning (remote actors only) and the
-// sequence abort (main thread, queued by the threaded update) change them.
+// server half reads them; the rig's turning (remote actors only, on the
+// facts the client half published) and the sequence abort (main thread,
+// queued by the threaded update) change them.
 // The ladder facts are the client's traversal attractor and rungs with the
 // move tests' ladder tuning.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SequenceManager.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 
@@ -82,7 +86,19 @@ bool ZT_ServerActor_FrameNeighbours::GetLadderFacts(ZT_ClientEntity_Actor const&
     return true;
 }
 
-void ZT_ServerActor_FrameNeighbours::UpdateRigTurning(ZT_ClientEntity_Actor& rxClient) { ZT_ClientActor_FrameNeighbours::Get().UpdateRigTurning(rxClient); }
+// The client's threaded update may run on another worker meanwhile: the rig
+// turns on the facts its client half published in its serial update, with
+// this half's own movement speed. The local player's rig is left alone.
+void ZT_ServerActor_FrameNeighbours::UpdateRigTurning(ZT_ServerEntity_Actor const& rxServer, ZT_ClientEntity_Actor& rxClient)
+{
+    auto* const pxAnimation = dynamic_cast<ZT_Vertebrate_AnimationHandler*>(rxClient.GetHandler(ZT_ClientActor_HandlerKind::Animation));
+    ZT_Animation_BodyRig* const pxRig = pxAnimation ? pxAnimation->GetBodyRig() : nullptr;
+    if (!pxRig || pxRig->GetPublishedFacts().bLocalPlayer)
+        return;
+    ZT_BodyRig_Facts xFacts = pxRig->GetPublishedFacts();
+    xFacts.uServerMovementSpeed = static_cast<unsigned int>(rxServer.GetMovementSpeed());
+    pxRig->UpdateTurning(Tolva_Timers::GetGameTime(), xFacts);
+}
 
 void ZT_ServerActor_FrameNeighbours::AbortClientSequence(ZT_ClientEntity_Actor& rxClient)
 {

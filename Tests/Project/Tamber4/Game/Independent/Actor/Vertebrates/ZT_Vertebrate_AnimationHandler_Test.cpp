@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -38,6 +39,7 @@
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 
 #include <gtest/gtest.h>
@@ -359,6 +361,61 @@ TEST_F(ZTVertebrateAnimationHandler, ATurnRequestGoesToTheActorsRig)
     ZT_ClientEntity_Actor xBare(ZT_ClientEntity_Actor::kusClassID, 6201);
     ZT_ClientActor_MessageNeighbours::Get().RequestRigTurn(xBare, 0.5f);
     EXPECT_EQ(-1.25f, pxRig->GetRequestedTurnAngle());
+}
+
+// The server half's threaded movement turns its client's rig on the facts
+// the rig's last update (the client's serial update) gathered, not on the
+// live ones the client's threaded update may be writing meanwhile; the
+// speed is the server half's. A published local player's rig is left alone.
+TEST_F(ZTVertebrateAnimationHandler, TheServerHalfTurnsTheRigOnThePublishedFacts)
+{
+    class Facts final : public ZT_BodyRig_Neighbours
+    {
+    public:
+        ZT_BodyRig_Facts GatherFacts(ZT_ClientEntity_Actor const&) override { return m_xFacts; }
+        ZT_BodyRig_Facts m_xFacts;
+    } xFacts;
+    struct Restore
+    {
+        ~Restore() { ZT_BodyRig_Neighbours::Set(nullptr); }
+    } const xRestore;
+    ZT_BodyRig_Neighbours::Set(&xFacts);
+    ZT_Animation_BodyRig* const pxRig = TheHandler().GetBodyRig();
+    ASSERT_NE(nullptr, pxRig);
+    ZT_ServerEntity_Actor xServer(ZT_ServerEntity_Actor::kusClassID, 6200);
+    xServer.SetMovementSpeed(2);
+    ZT_ServerActor_FrameNeighbours& rxServerFrame = ZT_ServerActor_FrameNeighbours::Get();
+    constexpr float kfStep = 1.0f / 30.0f;
+
+    // Published crouching and facing +x; the live actor then stands facing +z.
+    xFacts.m_xFacts.bAI = true;
+    xFacts.m_xFacts.uStance = ZT_ACTORSTANCE_CROUCHING;
+    Tolva_Maths::OrientationFromDirection(xFacts.m_xFacts.xOrientation, Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    pxRig->Update(kfStep);
+    ZT_BodyRig_Facts const xPublished = xFacts.m_xFacts;
+    xFacts.m_xFacts.uStance = ZT_ACTORSTANCE_STANDING;
+    xFacts.m_xFacts.xOrientation = Tolva_Matrix_3x3();
+    rxServerFrame.UpdateRigTurning(xServer, *m_pxActor);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ACTORSTANCE_CROUCHING), pxRig->GetFacts().uStance);
+    EXPECT_TRUE(pxRig->GetOrientation().ApproximatelyEquals(xPublished.xOrientation, 1e-6f));
+    EXPECT_EQ(2u, pxRig->GetFacts().uServerMovementSpeed);
+    // The client's own turning reads the live facts; the rig's next update
+    // brings them to the server half.
+    ZT_ClientActor_FrameNeighbours::Get().UpdateRigTurning(*m_pxActor);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ACTORSTANCE_STANDING), pxRig->GetFacts().uStance);
+    rxServerFrame.UpdateRigTurning(xServer, *m_pxActor);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ACTORSTANCE_CROUCHING), pxRig->GetFacts().uStance);
+    pxRig->Update(kfStep);
+    rxServerFrame.UpdateRigTurning(xServer, *m_pxActor);
+    EXPECT_EQ(static_cast<unsigned int>(ZT_ACTORSTANCE_STANDING), pxRig->GetFacts().uStance);
+
+    // Published as the local player: the server half does not turn it (its
+    // facts keep the update's speed, not the server half's).
+    xFacts.m_xFacts.bLocalPlayer = true;
+    pxRig->Update(kfStep);
+    ASSERT_EQ(0u, pxRig->GetFacts().uServerMovementSpeed);
+    rxServerFrame.UpdateRigTurning(xServer, *m_pxActor);
+    EXPECT_EQ(0u, pxRig->GetFacts().uServerMovementSpeed);
 }
 
 // The frame's animation velocity is the root motion of the actor's own

@@ -1398,7 +1398,7 @@ public:
         Record("orientation+position", rxPosition, bGravity);
         m_xOrientation = rxOrientation;
     }
-    void UpdateRigTurning(ZT_ClientEntity_Actor&) override { ++m_uRigTurns; }
+    void UpdateRigTurning(ZT_ServerEntity_Actor const&, ZT_ClientEntity_Actor&) override { ++m_uRigTurns; }
     void AbortClientSequence(ZT_ClientEntity_Actor&) override { ++m_uAborts; }
     bool GetLadderFacts(ZT_ClientEntity_Actor const&, LadderFacts& rxOut) override
     {
