@@ -175,11 +175,15 @@ void ZT_AnimLayer_SequenceNeighbours::SetLadderWords(unsigned int uGuid, unsigne
         pxActor->SetLadderRungs(static_cast<int>(std::min(uFirst, kuMostRungs)), static_cast<int>(std::min(uSecond, kuMostRungs)));
 }
 
-void ZT_AnimLayer_SequenceNeighbours::SetPassenger(unsigned int uGuid, unsigned int, unsigned int uPassengerWord)
+void ZT_AnimLayer_SequenceNeighbours::SetPassenger(unsigned int uGuid, unsigned int uVehicleGuid, unsigned int uPassengerWord)
 {
-    // The actor keeps the two six-bit fields (the vehicle kind and seat).
+    // The actor keeps the vehicle and the two six-bit fields (the vehicle
+    // kind and seat).
     if (ZT_ClientEntity_Actor* const pxActor = Actor(uGuid))
+    {
+        pxActor->SetVehicleGuid(uVehicleGuid);
         pxActor->SetVehicle(uPassengerWord & 63u, (uPassengerWord >> 6) & 63u);
+    }
 }
 
 void ZT_AnimLayer_SequenceNeighbours::SetCarriedBodyPair(unsigned int uGuid, int, unsigned int uBodyGuid)

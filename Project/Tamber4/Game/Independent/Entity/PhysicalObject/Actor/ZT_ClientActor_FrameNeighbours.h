@@ -21,9 +21,9 @@
 //   spectating (the gameplay cameras); affectors, move tests, legs (the
 //   move tests); resuscitation sounds (revival); the equipment's input
 //   (the equipment system)
-//   water and splash probes, effects               the physics proxy (rays),
+//   water and splash probes, effects               the line of sight (rays),
 //                                                  the particle effects
-//   placement query of collision groups            the physics proxy
+//   placement query of collision groups            the physics placement query
 //
 // A step owned by another system is asked through RunStep with its name;
 // the ones this class decides are built here.
@@ -65,9 +65,10 @@ public:
     // layer system tweens in compass space.
     virtual bool GetAnimationVelocity(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxOut);
     virtual bool GetAnimationAngularVelocity(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxAxis, float& rfSpeed);
-    // The frame of the animation's last bone update (false: no animation).
-    virtual bool GetLastBoneUpdateFrame(ZT_ClientEntity_Actor const&, unsigned int&) { return false; }
-    virtual void ForceBoneUpdateThisFrame(ZT_ClientEntity_Actor&) {}
+    // The frame of the animation's last bone update: its last rendered
+    // frame stamp, which a forced update sets too (false: no animation).
+    virtual bool GetLastBoneUpdateFrame(ZT_ClientEntity_Actor const& rxActor, unsigned int& ruFrame);
+    virtual void ForceBoneUpdateThisFrame(ZT_ClientEntity_Actor& rxActor);
     // The layer's active sequence hash and whether it runs with a valid index
     // (false: no layer handler or no sequence; ZT_ClientEntity_Actor_Sequences.cpp).
     virtual bool GetActiveSequence(ZT_ClientEntity_Actor const& rxActor, unsigned int& ruSequence, bool& rbValid);
@@ -271,9 +272,12 @@ public:
     // 0) and its rendering position (false: no physics ragdoll), a downward
     // ray against the environment with water surfaces (false: no hit), the
     // continuous water effect, the first splash and the statistics event.
-    // The camera's position is the engine's current camera's.
+    // The camera's position is the engine's current camera's; the height is
+    // the actor's animation's model-space box's; the ray is the engine's
+    // environment line of sight, no surface skipped, the actor ignored
+    // (ZT_ClientActor_FrameNeighbours_Probes.cpp).
     virtual bool GetCameraPosition(Tolva_Vector_3& rxOut);
-    virtual bool GetBoundingBoxHeight(ZT_ClientEntity_Actor const&, float&) { return false; }
+    virtual bool GetBoundingBoxHeight(ZT_ClientEntity_Actor const& rxActor, float& rfHeight);
     virtual bool GetAwakeRagdollPosition(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxPosition);
     struct RayHit
     {
@@ -281,7 +285,9 @@ public:
         Tolva_Vector_3 xNormal;
         unsigned int uMaterial = 0;
     };
-    virtual bool CastWaterRay(ZT_ClientEntity_Actor const&, Tolva_Vector_3 const& /*rxFrom*/, Tolva_Vector_3 const& /*rxTo*/, RayHit&) { return false; }
+    virtual bool CastWaterRay(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, RayHit& rxHit);
+    // The surfaces the water ray skips: none, so water counts.
+    static constexpr unsigned int kuWaterRayExcludeMask = 0u;
     // The surface type of a material (the default surface type without one).
     virtual unsigned int GetMaterialSurfaceType(unsigned int uMaterialHash);
     // By default the game's collision effects (ZT_CollisionFX_Callers.cpp):
@@ -291,8 +297,11 @@ public:
     // By default the statistics' own event (value 1).
     virtual void SendStatisticsEvent(ZT_ClientEntity_Actor& rxActor, unsigned int uEvent);
     // The placement query of the object's box in group 4 against
-    // 0xFFFFF643 (no environment, actors): free (true) or not.
-    virtual bool IsPlaceFreeForGroup4(ZT_ClientEntity_Actor const&, Tolva_Physics_Object const&) { return true; }
+    // 0xFFFFF643 (no environment, actors): free (true) or not. By default
+    // the physics placement query of the shape's box, unrotated, at the
+    // object's position, every polygon flag ignored and the object's own
+    // body left out; an object without a shape is free.
+    virtual bool IsPlaceFreeForGroup4(ZT_ClientEntity_Actor const& rxActor, Tolva_Physics_Object const& rxObject);
     // The local player's camera handler targets the actor (its focused
     // guid); its aim-state reactions (by default the HUD's optic overlays,
     // the optic vocals and sounds, the heart rate's empty lung and the flag

@@ -10,7 +10,7 @@
 // defaults answer as their absence would: no spectating and cutscene
 // cameras (the bullet camera's control is the actor's own mark; whether it
 // or the melee kill camera runs is the game core's answer), no focus
-// history, no foliage instances (the HUD's AI alert is the event
+// history (the HUD's AI alert is the event
 // displays', heavy units go to the live HUD handler's tracker),
 // no sound automation, no dialogue events, no lobby, no analytics; the
 // respawn command asks the spawn system. Each system replaces its part
@@ -105,11 +105,11 @@ public:
     virtual bool DoGameModeRulesAskForSpectateAutomation() { return false; }
     virtual void StartSoundAutomation(unsigned int uHash);
     virtual void StopSoundAutomation(unsigned int uHash);
-    // Foliage: the animation's coarse bounding box (false: none; the
-    // animation layer), and the sound event of the closest
-    // interactive instance overlapping the actor's narrowed box (by default
-    // the instance system's answer for it; 0: none).
-    virtual bool GetCoarseBoundingBox(ZT_ClientEntity_Actor const&, Tolva_Bounding_Box&) { return false; }
+    // Foliage: the animation's coarse bounding box (false: no animation; by
+    // default the box about its coarse bounding sphere), and the sound event
+    // of the closest interactive instance overlapping the actor's narrowed
+    // box (by default the instance system's answer for it; 0: none).
+    virtual bool GetCoarseBoundingBox(ZT_ClientEntity_Actor const& rxActor, Tolva_Bounding_Box& rxBox);
     virtual unsigned int GetFoliageSoundEvent(ZT_ClientEntity_Actor const& rxActor);
 
     // -- The game settings' visibility multipliers of walking, running and

@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_ClientActor_WeaponUpgradeInfo.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_MoveTestsHandler.h"
@@ -411,6 +413,11 @@ Tolva_Vector_3 AlongDownAxis(Tolva_Vector_3 const& rxFrom, Tolva_Matrix_3x3 cons
 }
 } // namespace
 } // namespace ZT_ClientEntity_Actor_Local
+
+bool ZT_ClientActor_FrameNeighbours::GetBoundingBoxHeight(ZT_ClientEntity_Actor const& rxActor, float& rfHeight)
+{
+    return ZT_ClientEntity_Actor_Local::GetAnimationHeight(&rxActor, rfHeight);
+}
 
 void ZT_ClientEntity_Actor::GetApproximateEyesPosition(ZT_ClientEntity_Actor const* pxActor, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3& rxPosition)
 {

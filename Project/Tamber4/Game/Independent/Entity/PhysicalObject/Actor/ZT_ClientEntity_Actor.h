@@ -342,6 +342,24 @@ public:
     unsigned int GetVehicleType() const { return m_uVehicleType; }
     unsigned int GetPassengerType() const { return m_uPassengerType; }
     void SetVehicle(unsigned int uType, unsigned int uPassenger) { m_uVehicleType = uType & 63u; m_uPassengerType = uPassenger & 63u; }
+    // The vehicle a vehicle-passenger sequence named (999 while either
+    // vehicle field says no vehicle).
+    unsigned int GetVehicleGuid() const;
+    void SetVehicleGuid(unsigned int uGuid) { m_uVehicleGuid = uGuid; }
+    // What the server half's worker reads of this half, set aside at the end
+    // of the main-thread update (bSet: once set aside).
+    struct ServerFacts
+    {
+        bool bSet = false;
+        unsigned int uVehicleGuid = kuNoGuid;
+        bool bMountingOrDismounting = false;
+        bool bSequenceActive = false;
+        bool bBetweenStances = false;
+        bool bSequencePositionsActor = false;   // the active sequence manager sets the position directly
+        int iStance = 2;
+    };
+    void SetAsideServerFacts();
+    ServerFacts const& GetSetAsideServerFacts() const { return m_xServerFacts; }
     unsigned int GetCarryState() const { return m_uCarryState; }
     unsigned int GetStance() const { return m_uStance; }
     unsigned int GetMovementSpeed() const { return m_uMovementSpeed; }
@@ -1971,6 +1989,8 @@ private:
     int m_aiLoopingSounds[5] = {-1, -1, -1, -1, -1};
     unsigned int m_uVehicleType = kuNoVehicle;
     unsigned int m_uPassengerType = kuNoVehicle;
+    unsigned int m_uVehicleGuid = kuNoGuid;
+    ServerFacts m_xServerFacts;
     float m_fCreationTime = 0.0f;
     float m_fRemoteInterpolationDeadline = 0.0f;
     unsigned char m_ucRandomValue = 0;

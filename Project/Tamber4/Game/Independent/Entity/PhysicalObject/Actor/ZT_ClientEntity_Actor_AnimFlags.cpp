@@ -219,6 +219,11 @@ bool ZT_ServerActor_FrameNeighbours::GetClientAnimFlags(ZT_ClientEntity_Actor co
     return true;
 }
 
+bool ZT_ServerActor_FrameNeighbours::IsClientMeleeSynchronised(ZT_ClientEntity_Actor const& rxClient)
+{
+    return (rxClient.GetAnimationFlags() & ZT_ANIMFLAG_MELEE_STRIKE) != 0;
+}
+
 uint64_t ZT_ClientEntity_Actor::GetAnimationFlags() const
 {
     uint64_t uFlags = 0;

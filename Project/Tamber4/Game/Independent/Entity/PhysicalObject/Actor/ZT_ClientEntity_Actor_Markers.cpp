@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 
 namespace ZT_ClientEntity_Actor_Markers_Local
 {
@@ -13,6 +14,8 @@ namespace
 constexpr unsigned int kuActorEyesMarker = 0x002FBC62u;
 constexpr unsigned int kuActorChestMarker = 0xE5A85D03u;
 constexpr unsigned int kuActorTagMarker = 0x0BCAF07Fu;
+// The marker a dead body's resting pose takes its chest axis from.
+constexpr unsigned int kuRestingChestMarker = 0x888689A5u;
 
 // The actor's pose, read once on first use.
 struct PoseOnce
@@ -34,6 +37,12 @@ struct PoseOnce
 } // namespace ZT_ClientEntity_Actor_Markers_Local
 
 void ZT_ClientActor_FrameNeighbours::UpdateMarkers(ZT_ClientEntity_Actor& rxActor) { rxActor.UpdateMarkerLocations(); }
+
+bool ZT_ServerActor_FrameNeighbours::GetClientChestMarker(ZT_ClientEntity_Actor const& rxClient, Tolva_Vector_3& rxPosition,
+                                                          Tolva_Matrix_3x3& rxOrientation)
+{
+    return rxClient.GetMarkerLocation(ZT_ClientEntity_Actor_Markers_Local::kuRestingChestMarker, rxPosition, rxOrientation);
+}
 
 // As the chest, eyes and tag steps one after the other: nothing between them
 // moves the actor, so one read of its pose serves every fallback, and a tag

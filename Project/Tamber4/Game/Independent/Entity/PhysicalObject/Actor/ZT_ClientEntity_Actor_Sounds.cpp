@@ -108,6 +108,15 @@ float ZT_ClientActor_PresentationNeighbours::GetMovementVisibilityMultiplier(uns
     return ZT_Settings::s_xGame.GetMovementVisibilityMultiplier(uSpeed);
 }
 
+bool ZT_ClientActor_PresentationNeighbours::GetCoarseBoundingBox(ZT_ClientEntity_Actor const& rxActor, Tolva_Bounding_Box& rxBox)
+{
+    Tolva_Animation const* const pxAnimation = rxActor.GetAnimation();
+    if (!pxAnimation)
+        return false;
+    pxAnimation->GetCoarseBoundingBox(rxBox);
+    return true;
+}
+
 unsigned int ZT_ClientActor_PresentationNeighbours::GetFoliageSoundEvent(ZT_ClientEntity_Actor const& rxActor)
 {
     Tolva_Bounding_Box xBox;

@@ -16,7 +16,8 @@
 //                                              sync
 //   the rescue manager's killed wounded        the rescue manager
 //   markup volumes' visibility                 the AI location markup
-//   the chest marker                           the animation layer
+//   (the chest and its marker are the client
+//   half's)
 //   the vision knowledge's targets             the AI system
 //   anchor points                              the anchor points
 //   physics-object handler's body contact,
@@ -33,14 +34,15 @@
 //   finish, the collision groups, the
 //   movement sounds for hearing and the melee
 //   answer the actor's own steps)
-//   the client animation's bones and world
-//   matrix for the luminance samples           the animation layer
+//   (the client animation's bones and world
+//   matrix for the luminance samples are its
+//   animation's, by its frame stamp)
 //   animation flags                            the animation handler
 //   the brain's pitch look-ahead               the brain's aim
 //   (a cutscene holding the camera is the
 //   renderer's count of such cutscenes)
-//   the client half's vehicle, sequence and
-//   stance facts                               the animation layer
+//   (the client half's vehicle, sequence and
+//   stance facts are the ones it set aside)
 //
 // Tests install a recording fake (Set) for its lifetime.
 //
@@ -253,8 +255,9 @@ public:
     // (ZT_Rescue_Manager_Callers.cpp).
     virtual void KillWounded(ZT_ServerEntity_Actor& rxActor);
 
-    // Environment queries of the threaded update. The chest (the position
-    // without a chest marker); the markup volume whose visibility cost
+    // Environment queries of the threaded update. The chest (by default
+    // the actor's own chest position: its client half's chest marker step,
+    // else the approximation from its pose); the markup volume whose visibility cost
     // applies at a point (false: none; by default the game's markup volumes:
     // flag A is the volume's blueprint flag, B its affects-visibility flag);
     // a player's vision target record.
@@ -294,12 +297,13 @@ public:
     virtual bool IsClientDismountUnfinished(ZT_ClientEntity_Actor const& rxClient);
     virtual void FinishClientDismount(ZT_ClientEntity_Actor& rxClient);
     // The environment ray straight down from the point (false: no hit) and
-    // the client's chest marker (false: no marker).
+    // the client's chest marker 0x888689A5 of its animation's skins (false:
+    // no animation or no such marker; ZT_ClientEntity_Actor_Markers.cpp).
     virtual bool CastEnvironmentRayDown(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, Tolva_Vector_3& /*rxHit*/, Tolva_Vector_3& /*rxNormal*/)
     {
         return false;
     }
-    virtual bool GetClientChestMarker(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
+    virtual bool GetClientChestMarker(ZT_ClientEntity_Actor const& rxClient, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
     // The client's animation flags of the last frame or-ed with its
     // equipment's item flags (false: no animation), by default through the
     // client's flag answers (ZT_ClientEntity_Actor_AnimFlags.cpp), handed
@@ -310,8 +314,9 @@ public:
     // By default the actor's own melee step (tests record the call instead).
     virtual void UpdateMelee(ZT_ServerEntity_Actor& rxActor, unsigned int uAnimFlags);
     // The client animation handler's melee-synchronised bit: the paired
-    // animation reached its strike (false: no animation layer yet).
-    virtual bool IsClientMeleeSynchronised(ZT_ClientEntity_Actor const&) { return false; }
+    // animation reached its strike (by default the strike flag of its
+    // animation's last frame, ZT_ClientEntity_Actor_AnimFlags.cpp).
+    virtual bool IsClientMeleeSynchronised(ZT_ClientEntity_Actor const& rxClient);
     // By default the actor's own step (tests record the call instead).
     virtual void UpdateResuscitation(ZT_ServerEntity_Actor& rxActor);
     // The renderer's count of the cutscenes controlling the camera is not 0
@@ -332,7 +337,8 @@ public:
     virtual bool IsBrainAimUpdateWanted(ZT_ServerEntity_Actor const& rxActor);
     virtual void UpdateBrainAim(ZT_ServerEntity_Actor& rxActor, float fStep);
     // What the client half shows this frame (false: unknown, nothing is
-    // copied). Answered from state the client set aside on the main thread.
+    // copied). Answered from state the client set aside on the main thread
+    // at the end of its last update (ZT_ClientEntity_Actor::SetAsideServerFacts).
     struct ClientFacts
     {
         unsigned int uVehicleGuid = 999;
@@ -342,17 +348,18 @@ public:
         bool bSequencePositionsActor = false;   // its sequence manager places it directly
         int iStance = 2;
     };
-    virtual bool GetClientFacts(ZT_ClientEntity_Actor const&, ClientFacts&) { return false; }
+    virtual bool GetClientFacts(ZT_ClientEntity_Actor const& rxClient, ClientFacts& rxFacts);
     virtual void MovePlayerLock(ZT_ServerEntity_Actor&, Tolva_Vector_3 const&) {}
     // Captures the luminance bones of that stance (false: not captured); by
     // default the actor's own capture into that stance's list.
     virtual bool CalculateBonePositions(ZT_ServerEntity_Actor& rxActor, int iStance);
     // The client animation's first 27 model-space bone matrices when it was
     // last updated on the previous frame and its skin has more than 26
-    // bones (false: not so; the animation layer's frame stamps are not
-    // there yet), and its world matrix when updated this frame (false: not).
-    virtual bool GetClientAnimationBones(ZT_ClientEntity_Actor const&, Tolva_Animation_Matrix4 const*& /*rpxBones*/) { return false; }
-    virtual bool GetClientAnimationWorldMatrix(ZT_ClientEntity_Actor const&, Tolva_Animation_Matrix4& /*rxWorld*/) { return false; }
+    // bones (false: not so), and its world matrix when updated this frame
+    // (false: not). "Updated" is the animation's last rendered frame stamp,
+    // which a forced bone update sets too (ZT_ServerEntity_Actor_Light.cpp).
+    virtual bool GetClientAnimationBones(ZT_ClientEntity_Actor const& rxClient, Tolva_Animation_Matrix4 const*& rpxBones);
+    virtual bool GetClientAnimationWorldMatrix(ZT_ClientEntity_Actor const& rxClient, Tolva_Animation_Matrix4& rxWorld);
     // The level lighting's luminance at a point for the actor.
     virtual float GetLuminanceAtPoint(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3 const& rxPoint);
     // By default the actor's own rule.

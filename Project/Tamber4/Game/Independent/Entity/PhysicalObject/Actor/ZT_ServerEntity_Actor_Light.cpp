@@ -10,9 +10,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Graph.h"
+#include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
 #include "Tolva/Independent/Rendering/Tolva_GI_Solution.h"
 
@@ -49,6 +51,33 @@ void ZT_ServerActor_FrameNeighbours::GetPositionsForLuminanceCalculations(ZT_Ser
 bool ZT_ServerActor_FrameNeighbours::CalculateBonePositions(ZT_ServerEntity_Actor& rxActor, int iStance)
 {
     return rxActor.CalculateBonePositions(rxActor.GetLightSampling().axBoneTransforms[ZT_ServerEntity_Actor::GetLightBoneList(iStance)]);
+}
+
+// The client animation's bones count as updated on the frame of its last
+// render, or of a forced bone update (both stamp the same frame).
+bool ZT_ServerActor_FrameNeighbours::GetClientAnimationBones(ZT_ClientEntity_Actor const& rxClient, Tolva_Animation_Matrix4 const*& rpxBones)
+{
+    Tolva_Animation const* const pxAnimation = rxClient.GetAnimation();
+    uint32_t const uStamp = pxAnimation ? pxAnimation->GetLastRenderedFrameStamp() : 0u;
+    // Stamp 0: never drawn, its bones never posed.
+    if (uStamp == 0 || uStamp + 1u != Tolva_Timers::GetFrameNumber())
+        return false;
+    Tolva_Animation_ModelSpaceTransforms const& rxTransforms = pxAnimation->GetModelSpaceTransforms();
+    if (pxAnimation->GetBoneCount() < ZT_ServerEntity_Actor::kuLightSampleBones || !rxTransforms.GetBoneMatrices() ||
+        rxTransforms.GetNumBoneMatrices() < ZT_ServerEntity_Actor::kuLightSampleBones)
+        return false;
+    rpxBones = rxTransforms.GetBoneMatrices();
+    return true;
+}
+
+bool ZT_ServerActor_FrameNeighbours::GetClientAnimationWorldMatrix(ZT_ClientEntity_Actor const& rxClient, Tolva_Animation_Matrix4& rxWorld)
+{
+    Tolva_Animation const* const pxAnimation = rxClient.GetAnimation();
+    uint32_t const uStamp = pxAnimation ? pxAnimation->GetLastRenderedFrameStamp() : 0u;
+    if (uStamp == 0 || uStamp != Tolva_Timers::GetFrameNumber())
+        return false;
+    rxWorld = pxAnimation->GetModelSpaceTransforms().GetBaseTransform();
+    return true;
 }
 
 float ZT_ServerActor_FrameNeighbours::GetLuminanceAtPoint(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3 const& rxPoint)

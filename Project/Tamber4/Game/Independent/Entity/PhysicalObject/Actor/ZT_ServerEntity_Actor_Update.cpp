@@ -76,7 +76,12 @@ bool ZT_ServerActor_FrameNeighbours::GetCarriageFacts(ZT_ServerEntity_Actor cons
     return GetItemCarriageFacts(rxActor, rxFacts);
 }
 
-Tolva_Vector_3 ZT_ServerActor_FrameNeighbours::GetChestPosition(ZT_ServerEntity_Actor const& rxActor) { return rxActor.GetPosition(); }
+Tolva_Vector_3 ZT_ServerActor_FrameNeighbours::GetChestPosition(ZT_ServerEntity_Actor const& rxActor)
+{
+    Tolva_Vector_3 xChest;
+    rxActor.GetChestPosition(xChest);
+    return xChest;
+}
 
 ZT_ServerActor_FrameNeighbours& ZT_ServerActor_FrameNeighbours::Get()
 {
