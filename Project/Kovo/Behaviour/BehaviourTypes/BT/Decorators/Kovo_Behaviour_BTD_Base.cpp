@@ -180,7 +180,10 @@ bool Kovo_Behaviour_BTD_Timer::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
             return false;
     }
     if (uMarker > kuRecordMarker)
+    {
+        Tolva_CommandConsole::Printf("Timer record: marker %u is not read (at most %u)\n", uMarker, kuRecordMarker);
         return true;
+    }
     if (!Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream))
         return false;
     Tolva_RecordReader xIn(rxStream);

@@ -139,9 +139,9 @@ private:
 // Runtime record: u32 marker 1001, the tree-node record, f32 time run, f32
 // duration, so a read timer ends when the saved one would have. A first
 // word below 1000 is an older record, the tree-node record alone (its time
-// starts again); a newer marker reads nothing more. A time run negative,
-// past 1e6 s or not finite, or a duration past 1e6 s or not finite, is
-// refused with a console line.
+// starts again); a newer marker reads nothing more, with a console line. A
+// time run negative, past 1e6 s or not finite, or a duration past 1e6 s or
+// not finite, is refused with a console line.
 class Kovo_Behaviour_BTD_Timer final : public Kovo_Behaviour_BTD_Base
 {
 public:

@@ -985,7 +985,8 @@ void ZT_Ballistics_PlayerBulletNodeHandler::CompleteAIEvent(unsigned int uGuid)
     xNode.m_uShotTicket = ZT_MessageBuffer::TakeShotTicket(false);
     xNode.m_bContainerCameraSwitch = true;
     xNode.m_uCameraBlueprintOverride = xVictim.m_uAIEventCamera;
-    // The marker point of its victim blueprint, else 1 unit below it.
+    // The marker point of its victim blueprint, else 1 unit off its
+    // position along -y (up: the world's y axis points down).
     xNode.m_xPosition =
         xVictim.m_bHasAIEventMarker ? xVictim.m_xAIEventMarker : xVictim.m_xPosition - Tolva_Vector_3(0.0f, 1.0f, 0.0f);
     xNode.m_xDirection = Tolva_Vector_3(0.0f, -1.0f, 0.0f);

@@ -979,8 +979,8 @@ void ZT_ClientEntity_Actor::HandleRelocationNotice(Tolva_Message const* pxMessag
 void ZT_ClientEntity_Actor::HandleDetachAttachment(Tolva_Message const* pxMessage)
 {
     using namespace ZT_ClientEntity_Actor_Messages_Local;
-    // Angle, attachment; the impulse drops the attachment away from the
-    // actor (straight down for a negative angle).
+    // Angle, attachment; the impulse knocks the attachment up and away from
+    // the actor (straight up, -y, for a negative angle).
     unsigned char const* const puc = Payload(*this, pxMessage, 8);
     if (!puc)
         return;

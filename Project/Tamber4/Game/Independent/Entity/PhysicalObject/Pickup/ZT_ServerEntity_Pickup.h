@@ -163,7 +163,7 @@ public:
     static unsigned int WeaponVariantHash(Tolva_Blueprint const& rxBlueprint);
     // The throw a shot husk takes from a blast at xBlastCentre: 12 x (0.8 to
     // 1.2, drawn from the shared generator) along the way from the blast
-    // (lifted by 0.6).
+    // (lifted by 0.6, up being -y; straight up when that way has no length).
     static Tolva_Vector_3 HuskImpulse(Tolva_Vector_3 const& xAt, Tolva_Vector_3 const& xBlastCentre);
 
     bool HandleMessage(Tolva_Message const* pxMessage) override;

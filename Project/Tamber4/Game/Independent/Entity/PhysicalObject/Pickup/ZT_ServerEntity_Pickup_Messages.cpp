@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -119,9 +120,10 @@ void ZT_ServerEntity_Pickup::Explode(ZT_ItemType const* pxItemType, ZT_EntityDam
 
 Tolva_Vector_3 ZT_ServerEntity_Pickup::HuskImpulse(Tolva_Vector_3 const& xAt, Tolva_Vector_3 const& xBlastCentre)
 {
-    Tolva_Vector_3 xAway = xAt - xBlastCentre + Tolva_Vector_3(0.0f, 0.6f, 0.0f);
+    // Lifted: the world's y axis points down, so up is -y.
+    Tolva_Vector_3 xAway = xAt - xBlastCentre + Tolva_Maths::UpVector3 * 0.6f;
     float const fLength = std::sqrt(xAway.Dot(xAway));
-    xAway = fLength > 0.0f ? xAway * (1.0f / fLength) : Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+    xAway = fLength > 0.0f ? xAway * (1.0f / fLength) : Tolva_Maths::UpVector3;
     return xAway * (12.0f * ZT_ServerEntity_Pickup_Messages_Local::ImpulseScale());
 }
 

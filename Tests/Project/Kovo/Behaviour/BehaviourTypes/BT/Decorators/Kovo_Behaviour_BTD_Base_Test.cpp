@@ -12,6 +12,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Expression_Elements.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TestExpressions.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,26 @@ TEST_F(Kovo_Behaviour_BTD_BaseTest, ATimerReadFromItsRecordEndsWhenTheSavedOneWo
         if (pxCase)
             m_xBrain.DestroyBehaviour(pxCase);
     }
+
+    // A newer marker reads nothing more of the timer's own record and says
+    // so on the console.
+    bool const bConsoleWasUp = Tolva_CommandConsole::IsInitialised();
+    if (!bConsoleWasUp)
+        Tolva_CommandConsole::EarlyInitialise();
+    Tolva_CommandConsole_TestSupport::ClearStore();
+    std::vector<unsigned char> aucNewer = aucTree;
+    unsigned int const uNewer = Kovo_Behaviour_BTD_Timer::kuRecordMarker + 1;
+    std::memcpy(&aucNewer[uOwn], &uNewer, 4);
+    Tolva_Chunk_Memory_Stream xNewer(512u);
+    xNewer.Write(static_cast<unsigned int>(aucNewer.size()), aucNewer.data());
+    Kovo_Behaviour* pxNewer = ReadBack(xNewer, bOk);
+    EXPECT_TRUE(bOk);
+    ASSERT_NE(nullptr, pxNewer);
+    EXPECT_EQ(0.0f, static_cast<Kovo_Behaviour_BTD_Timer const*>(pxNewer)->GetElapsed());
+    EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Timer record: marker 1002 is not read"));
+    m_xBrain.DestroyBehaviour(pxNewer);
+    if (!bConsoleWasUp)
+        Tolva_CommandConsole::Shutdown();
 }
 
 TEST_F(Kovo_Behaviour_BTD_BaseTest, SendMessagesPerEvent)

@@ -478,14 +478,17 @@ TEST_F(ZT_ServerEntityPickupTest, AShotHuskIsThrownWithStrengthBetween9_6And14_4
         float const fStrength = std::sqrt(xImpulse.Dot(xImpulse));
         fLeast = std::fmin(fLeast, fStrength);
         fMost = std::fmax(fMost, fStrength);
-        ASSERT_GT(xImpulse.y, 0.0f) << "lifted away from the blast";
+        ASSERT_LT(xImpulse.y, 0.0f) << "lifted away from the blast (up is -y)";
     }
     EXPECT_GE(fLeast, 9.6f - 1e-4f);
     EXPECT_LE(fMost, 14.4f + 1e-4f);
     EXPECT_LT(fLeast, 10.0f) << "the draws cover the range";
     EXPECT_GT(fMost, 14.0f);
-    Tolva_Vector_3 const xAtCentre = Pickup::HuskImpulse(Tolva_Vector_3(0.0f, -0.6f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 0.0f));
-    EXPECT_TRUE(std::isfinite(xAtCentre.x) && xAtCentre.y > 0.0f) << "a blast at the lifted point still throws upwards";
+    // A husk 0.6 below the blast, where the lift cancels the way from it,
+    // is thrown straight up all the same.
+    Tolva_Vector_3 const xAtCentre = Pickup::HuskImpulse(Tolva_Vector_3(0.0f, 0.6f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(std::isfinite(xAtCentre.x) && xAtCentre.y < 0.0f && xAtCentre.x == 0.0f && xAtCentre.z == 0.0f)
+        << "a blast at the lifted point still throws upwards";
 }
 
 // A detonable pickup out of health blows up: shot, it stays as a husk at

@@ -39,7 +39,7 @@ constexpr float kfStopReachMargin = 0.1f;
 constexpr float kfMinMoveDirection = 0.1f;
 constexpr float kfTurnBackCosine = 0.49999997f;
 constexpr float kfLookTurnCosine = 0.9396926f; // cos 20 degrees
-Tolva_Vector_3 const kxDown(0.0f, -1.0f, 0.0f);
+Tolva_Vector_3 const kxUp(0.0f, -1.0f, 0.0f);
 
 Tolva_Vector_3 Horizontal(Tolva_Vector_3 xVector)
 {
@@ -546,7 +546,7 @@ void ZT_LinkTraverser_Standard::PlayStop(Kovo_Project_Brain& rxBrain, ZT_Behavio
     Tolva_Vector_3 xStop;
     rxMovement.GetDestinationPosition(xStop, false);
     Tolva_Matrix_3x3 xFinal;
-    Tolva_Maths::OrientationFromDirection(xFinal, xFace, kxDown);
+    Tolva_Maths::OrientationFromDirection(xFinal, xFace, kxUp);
     rxBrain.SendStopMessage(fAngle, iSpeed, kuNoGuid, m_xActor.xPosition, xStop, Tolva_Quat(xFinal));
 }
 
