@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -190,8 +191,10 @@ bool Kovo_Behaviour_BTD_Timer::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     float fElapsed = 0.0f, fDuration = 0.0f;
     if (!xIn.Read(fElapsed) || !xIn.Read(fDuration))
         return false;
+    // The duration is the content's (a "forever" timer may name a huge one);
+    // the time run stays within reach of it.
     constexpr float kfReach = 1.0e6f;
-    if (!std::isfinite(fElapsed) || !std::isfinite(fDuration) || fElapsed < 0.0f || fElapsed > kfReach || std::fabs(fDuration) > kfReach)
+    if (!std::isfinite(fElapsed) || !std::isfinite(fDuration) || fElapsed < 0.0f || fElapsed > std::max(fDuration, 0.0f) + kfReach)
     {
         Tolva_CommandConsole::Printf("Timer record: time run or duration out of range; not read\n");
         return false;

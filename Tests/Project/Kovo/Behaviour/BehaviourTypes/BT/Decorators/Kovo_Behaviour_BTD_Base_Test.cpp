@@ -210,6 +210,11 @@ TEST_F(Kovo_Behaviour_BTD_BaseTest, ATimerReadFromItsRecordEndsWhenTheSavedOneWo
         std::memcpy(&aucBytes[aucBytes.size() - uFromEnd], &fValue, 4);
         return aucBytes;
     };
+    auto const WithTimes = [&WithFloat](float fElapsed, float fDuration) {
+        std::vector<unsigned char> aucBytes = WithFloat(4, fDuration);
+        std::memcpy(&aucBytes[aucBytes.size() - 8], &fElapsed, 4);
+        return aucBytes;
+    };
     // Older: the tree-node record alone, without marker and times.
     std::vector<unsigned char> aucOlder(aucTree.begin(), aucTree.begin() + static_cast<long>(uOwn));
     aucOlder.insert(aucOlder.end(), aucTree.begin() + static_cast<long>(uOwn) + 4, aucTree.end() - 8);
@@ -219,6 +224,8 @@ TEST_F(Kovo_Behaviour_BTD_BaseTest, ATimerReadFromItsRecordEndsWhenTheSavedOneWo
                             {"time run negative", WithFloat(8, -0.1f), false, 0.0f},
                             {"time run past reach", WithFloat(8, 2.0e6f), false, 0.0f},
                             {"duration not finite", WithFloat(4, std::numeric_limits<float>::infinity()), false, 0.0f},
+                            {"a huge duration and its time run", WithTimes(2.5e6f, 1.0e9f), true, 2.5e6f},
+                            {"time run past reach of a huge duration", WithTimes(1.1e9f, 1.0e9f), false, 0.0f},
                             {"cut short", std::vector<unsigned char>(aucTree.begin(), aucTree.end() - 2), false, 0.0f}};
     for (Case const& rxCase : axCases)
     {
