@@ -1,10 +1,13 @@
 // The carried body's own answers to the carrying moves: the moves handed to
 // it start on its movement system and finish on request, and it rides on a
-// phase-locked layer handler of its own while carried.
+// phase-locked layer handler of its own while carried; and what the carry
+// frame reads of the actors' animation.
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_CarryNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Msg_MoveStart.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Actor_Movement_System.h"
@@ -186,5 +189,40 @@ TEST_F(ZTMoveBodyAnswers, MovesHandedToTheBodyStartOnItAndFinishOnRequest)
     rxAnswers.RequestMoveFinish(rxBody);
     EXPECT_TRUE(pxMove->HasMoveFlag(ZT_Move::kuFlagFinishRequested));
     pxSystem->Reset();
+}
+// The carry frame reads the bit of the flags the animation raised last
+// frame (none past the last bit), the actor's layer handler and the
+// sequences it plays or waits for; a flag attachment that is not there
+// plays nothing.
+TEST_F(ZTMoveBodyAnswers, TheCarryFrameReadsTheActorsOwnAnimation)
+{
+    class Flags final : public ZT_ClientActor_AnimFlagNeighbours
+    {
+    public:
+        bool GetAnimationFlags(ZT_ClientEntity_Actor const&, uint64_t& ruFlags) override
+        {
+            ruFlags = (1ull << ZT_ClientEntity_Actor::kuAnimFlagAttach) | (1ull << 63);
+            return true;
+        }
+    } xFlags;
+    ZT_ClientActor_AnimFlagNeighbours::Set(&xFlags);
+    ZT_ClientEntity_Actor& rxActor = MakeActor(6301);
+    ZT_ClientActor_CarryNeighbours& rxCarry = ZT_ClientActor_CarryNeighbours::Get();
+    struct Case
+    {
+        unsigned int uBit;
+        bool bRaised;
+    } const axCases[] = {{ZT_ClientEntity_Actor::kuAnimFlagAttach, true}, {ZT_ClientEntity_Actor::kuAnimFlagInteract, false}, {63, true}, {64, false}};
+    for (Case const& rxCase : axCases)
+        EXPECT_EQ(rxCase.bRaised, rxCarry.IsAnimFlagRaised(rxActor, rxCase.uBit)) << rxCase.uBit;
+    ZT_ClientActor_AnimFlagNeighbours::Set(nullptr);
+
+    EXPECT_TRUE(rxCarry.HasLayerHandler(rxActor));
+    EXPECT_FALSE(rxCarry.IsPlayingOrWaitingFor(rxActor, ZT_ClientEntity_Actor::kuSequenceBodyPickUp));
+    EXPECT_FALSE(rxCarry.IsInCarryPose(rxActor)) << "its states mark no carry pose";
+    EXPECT_FALSE(rxCarry.PlayAttachmentAnimation(rxActor, 0x13143305u, Tolva_GetHashID("Run"))) << "no such attachment";
+    rxActor.ShutdownSequenceLayerHandler();
+    EXPECT_FALSE(rxCarry.HasLayerHandler(rxActor));
+    EXPECT_FALSE(rxCarry.IsInCarryPose(rxActor));
 }
 } // namespace zt_move_bodyanswers_test
