@@ -285,6 +285,12 @@ bool ZT_ClientEntity_Actor::ProcessObstacleTraversalContinuationMessage(Tolva_An
 // -------------------------------------------------------------------------
 // What the message table asks of the layer.
 
+void ZT_ClientActor_MessageNeighbours::PassAnimationMessage(ZT_ClientEntity_Actor& rxActor, Tolva_Message const* pxMessage)
+{
+    if (Tolva_Animation_Layer_Handler* const pxLayers = rxActor.GetLayerHandler())
+        pxLayers->HandleMessage(pxMessage);
+}
+
 bool ZT_ClientActor_MessageNeighbours::GetWaitingSequence(ZT_ClientEntity_Actor const& rxActor, unsigned int& ruSequence)
 {
     if (!rxActor.IsSequenceQueued())
