@@ -37,4 +37,11 @@ struct Tolva_Animation_Layer_FullBodyDataTestAccess
 struct Tolva_Animation_Layer_SystemTestAccess
 {
     static void SetPerformingMultiThreadedUpdate(bool bOn) { Tolva_Animation_Layer_System::s_bPerformingMultiThreadedUpdate = bOn; }
+    static bool IsOnUpdateList(Tolva_Animation_Layer_Handler const* pxHandler)
+    {
+        for (unsigned int u = 0; u < Tolva_Animation_Layer_System::s_uNumUpdateListEntries; ++u)
+            if (Tolva_Animation_Layer_System::s_apxUpdateList[u] == pxHandler)
+                return true;
+        return false;
+    }
 };

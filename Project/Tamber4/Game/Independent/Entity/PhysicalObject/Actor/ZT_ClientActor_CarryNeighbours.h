@@ -1,12 +1,11 @@
 #pragma once
 // ZT_ClientActor_CarryNeighbours: what the carried bodies and the carried
-// flag (ZT_ClientEntity_Actor_Carrying.cpp) ask of systems that are not
-// built yet, behind one installable object. The defaults answer as their
-// absence would:
+// flag (ZT_ClientEntity_Actor_Carrying.cpp) ask of other systems, behind
+// one installable object. By default:
 //
-//   the animation's flags, layer handler, carry-pose state property and the
-//   flag attachment's animations (the animation layer): no flag raised, no
-//   layer handler, no carry pose, no animation played
+//   the animation's flags (the last frame's), layer handler, carry-pose
+//   state property and the flag attachment's animations: the actor's own
+//   (ZT_ClientActor_CarryAnswers.cpp)
 //   the collectibles handed over from a carried body (the interactions):
 //   none
 //   the carrier's player info and lobby (the message spine): no team, not
@@ -29,14 +28,14 @@ public:
     static ZT_ClientActor_CarryNeighbours& Get();
 
     // Whether the actor's animation raises an animation flag this frame.
-    virtual bool IsAnimFlagRaised(ZT_ClientEntity_Actor const&, unsigned int /*uFlagBit*/) { return false; }
+    virtual bool IsAnimFlagRaised(ZT_ClientEntity_Actor const& rxActor, unsigned int uFlagBit);
     // Whether the actor has a full-body layer handler, and whether it plays
     // or waits for a sequence.
-    virtual bool HasLayerHandler(ZT_ClientEntity_Actor const&) { return false; }
-    virtual bool IsPlayingOrWaitingFor(ZT_ClientEntity_Actor const&, unsigned int /*uSequence*/) { return false; }
+    virtual bool HasLayerHandler(ZT_ClientEntity_Actor const& rxActor);
+    virtual bool IsPlayingOrWaitingFor(ZT_ClientEntity_Actor const& rxActor, unsigned int uSequence);
     // Whether the layer handler's current state (with a valid sequence)
     // sets the carry-pose property 0x931B749C to 1.
-    virtual bool IsInCarryPose(ZT_ClientEntity_Actor const&) { return false; }
+    virtual bool IsInCarryPose(ZT_ClientEntity_Actor const& rxActor);
     // The impulse on every part of the body's physics ragdoll (by default
     // ZT_ClientEntity_Actor_Ragdoll.cpp); false without one.
     virtual bool ApplyImpulseToAllParts(ZT_ClientEntity_Actor& rxActor, Tolva_Vector_3 const& rxImpulse);
@@ -51,7 +50,7 @@ public:
     // Plays an animation on a flag attachment's animation (controller
     // animation, flags 0x1000D, tweens of 0.2 s, state 2); false when the
     // attachment has no such animation.
-    virtual bool PlayAttachmentAnimation(ZT_ClientEntity_Actor&, unsigned int /*uAttachment*/, unsigned int /*uAnimation*/) { return false; }
+    virtual bool PlayAttachmentAnimation(ZT_ClientEntity_Actor& rxActor, unsigned int uAttachment, unsigned int uAnimation);
     // Sends the dropped body's teleport (0x80E1, 28 bytes) from the carrier
     // to the body over the network (the default does so).
     virtual void SendBodyTeleport(ZT_ClientEntity_Actor& rxCarrier, unsigned int uBodyGuid, unsigned char const (&raucPayload)[28]);

@@ -27,7 +27,7 @@
 //   pickup and collectible notifications           the HUD
 //   weapon and item gifts through the equipment,
 //   weapon idle, equipment-use cancel              the equipment sync
-//   the animation message                          the animation layer
+//   the animation message: the actor's own layer handler
 // The touch-the-flag camera is the local player's camera handler's, at the
 // client controlled zone of the flag's team (ZT_ClientActor_PickupWorld_Pickups.cpp).
 //
@@ -179,7 +179,7 @@ public:
     // (the all-controls lock's swap back from binoculars).
     virtual void CancelEquipmentUse(ZT_ClientEntity_Actor& rxActor);
 
-    // -- The animation message (0x80D2) given to the actor's animation (its
-    // layer data takes it).
-    virtual void PassAnimationMessage(ZT_ClientEntity_Actor&, Tolva_Message const*) {}
+    // -- The animation message (0x80D2) given to the actor's animation: its
+    // layer data (the actor's own layer handler) takes what it knows of it.
+    virtual void PassAnimationMessage(ZT_ClientEntity_Actor& rxActor, Tolva_Message const* pxMessage);
 };

@@ -437,6 +437,14 @@ public:
     // The layer handler let go and a new one made on the graph's full-body
     // data, with a sequence manager (none without that graph).
     void RenewSequenceLayerHandler(unsigned int uGraphHash);
+    // The layer handler a carried body rides on: its own, apart from the
+    // actor's layer handler (which keeps answering the actor's messages), on
+    // the full-body graph, with a sequence manager and its clip phase-locked
+    // (flag 0x40000); queued with the actor's frame, let go with the actor.
+    // False without the animation or the graph (a new one replaces the old).
+    bool CreateCarriedLayerHandler(unsigned int uGraphHash);
+    void DestroyCarriedLayerHandler();
+    Tolva_Animation_Layer_Handler* GetCarriedLayerHandler() const { return m_pxCarriedLayerHandler; }
     // The layer handler's manager (null: none, or not the game's).
     ZT_Animation_Layer_SequenceManager* GetSequenceManager() const;
     // The context-sequence data kept as the pending continuation (owned;
@@ -1578,6 +1586,11 @@ public:
     // The functor places the pose the body stands up from (null: at the
     // actor's animation).
     void UnmakeRagdoll(Tolva_AnimationFromPose_RootPosAndOriFunctor const* pxRootFunctor = nullptr);
+    // A ragdoll goes back to animation where it lies, for the move that
+    // takes it up: the ragdoll let go, the actor's own body back in the
+    // simulation, and the pose the ragdoll left fading out over the tween
+    // in and out under what the move plays. Nothing while no ragdoll.
+    void ReturnRagdollToAnimation(float fTweenIn, float fTweenOut);
     bool IsRagdoll() const { return m_bRagdollCache; }
     // The ragdoll MakeRagdoll asks for: its start pose, the impulse and the
     // impulse's place (read by the ragdoll build while MakeRagdoll runs).
@@ -1822,6 +1835,7 @@ protected:
 private:
     Tolva_Animation_Layer_Handler* MakeSequenceLayerHandler(unsigned int uGraphHash);
     void BlendFromCurrentPose(Tolva_AnimationFromPose_RootPosAndOriFunctor const* pxRootFunctor);
+    void BlendFromCurrentPose(Tolva_AnimationFromPose_RootPosAndOriFunctor const* pxRootFunctor, float fTweenIn, float fTweenOut);
     struct PendingCreate;
     // The crouch (false) or prone (true) toggle's permission.
     bool CanToggleStance(bool bProne) const;
@@ -1933,6 +1947,7 @@ private:
     PendingCreate* m_pxPendingCreate = nullptr;
     Tolva_Animation_Layer_SaveData* m_pxLayerSaveData = nullptr;
     Tolva_AnimLayer_SequenceData_Base* m_pxPendingSequenceData = nullptr;
+    Tolva_Animation_Layer_Handler* m_pxCarriedLayerHandler = nullptr;   // owned
     // The animation set was looked up for the layer handler (once the
     // animation exists).
     bool m_bSequenceLayerTried = false;

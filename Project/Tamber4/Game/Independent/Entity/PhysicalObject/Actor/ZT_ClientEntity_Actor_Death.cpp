@@ -424,6 +424,20 @@ void ZT_ClientEntity_Actor::UnmakeRagdoll(Tolva_AnimationFromPose_RootPosAndOriF
     AddToUpdateableList();
 }
 
+// The move that takes the body up plays from where the ragdoll lies; the
+// frozen pose is full at once and fades under the move's animation.
+void ZT_ClientEntity_Actor::ReturnRagdollToAnimation(float fTweenIn, float fTweenOut)
+{
+    if (!m_bRagdollCache)
+        return;
+    EraseFromRagdolledList();
+    ZT_ClientActor_DamageNeighbours::Get().DestroyRagdoll(*this);
+    m_bRagdollCache = false;
+    SetBodyIgnoredByPhysics(false);
+    BlendFromCurrentPose(nullptr, 0.0f, fTweenIn + fTweenOut);
+    AddToUpdateableList();
+}
+
 
 // While the ragdoll stands for the body, the actor's own physics body takes
 // no part in the simulation: nothing meets it and it meets nothing.

@@ -135,10 +135,44 @@ void ZT_ClientEntity_Actor::RenewSequenceLayerHandler(unsigned int uGraphHash)
     MakeSequenceLayerHandler(uGraphHash);
 }
 
+bool ZT_ClientEntity_Actor::CreateCarriedLayerHandler(unsigned int uGraphHash)
+{
+    DestroyCarriedLayerHandler();
+    ZT_Vertebrate_AnimationHandler* const pxHandler = FindHandler(*this);
+    Tolva_Animation* const pxAnimation = pxHandler ? pxHandler->GetAnimation() : nullptr;
+    unsigned int uGraph = 0;
+    if (!pxAnimation || !Tolva_Animation_Layer_System::FindFullBodyIndex(uGraphHash, uGraph))
+        return false;
+    auto* const pxLayer = new (std::nothrow) Tolva_Animation_Layer_Handler();
+    if (!pxLayer)
+        return false;
+    pxLayer->SetAnimation(pxAnimation, uGraph);
+    pxLayer->SetSequenceManager(new (std::nothrow) ZT_Animation_Layer_SequenceManager(pxHandler));
+    pxLayer->Initialise();
+    pxLayer->SetFlags(pxLayer->GetFlags() | Tolva_Animation_Layer_Handler::FLAG_PHASE_LOCK);
+    m_pxCarriedLayerHandler = pxLayer;
+    return true;
+}
+
+void ZT_ClientEntity_Actor::DestroyCarriedLayerHandler()
+{
+    if (!m_pxCarriedLayerHandler)
+        return;
+    Tolva_Animation_Layer_System::RemoveFromUpdateList(m_pxCarriedLayerHandler);
+    m_pxCarriedLayerHandler->Shutdown();
+    delete m_pxCarriedLayerHandler;
+    m_pxCarriedLayerHandler = nullptr;
+}
+
 // The pose the bones hold now, frozen into a controller on top of the root
 // group that tweens in at once and then out, handing the bones to the
 // controllers beneath.
 void ZT_ClientEntity_Actor::BlendFromCurrentPose(Tolva_AnimationFromPose_RootPosAndOriFunctor const* pxRootFunctor)
+{
+    BlendFromCurrentPose(pxRootFunctor, kfStoredPoseTweenIn, kfStoredPoseTweenOut);
+}
+
+void ZT_ClientEntity_Actor::BlendFromCurrentPose(Tolva_AnimationFromPose_RootPosAndOriFunctor const* pxRootFunctor, float fTweenIn, float fTweenOut)
 {
     using namespace ZT_ClientEntity_Actor_Sequences_Local;
     ZT_Vertebrate_AnimationHandler* const pxHandler = FindHandler(*this);
@@ -148,8 +182,7 @@ void ZT_ClientEntity_Actor::BlendFromCurrentPose(Tolva_AnimationFromPose_RootPos
     Tolva_Animation_ControllerData& rxData = pxAnimation->GetControllerData();
     // A stand-up still blending from an earlier pose gives way to this one.
     rxData.DestroyController(kuStoredPoseController);
-    auto* const pxBlend = new (std::nothrow) Tolva_AnimationBlend_Tween(Tolva_AnimationBlend_Tween::kuTweenOutOnHold, kfStoredPoseTweenIn,
-                                                                        kfStoredPoseTweenOut, 1.0f, 0.0f);
+    auto* const pxBlend = new (std::nothrow) Tolva_AnimationBlend_Tween(Tolva_AnimationBlend_Tween::kuTweenOutOnHold, fTweenIn, fTweenOut, 1.0f, 0.0f);
     if (!pxBlend)
         return;
     if (!rxData.CreateControllerAnimationFromCurrentPose(kuStoredPoseController, Tolva_AnimationController::kuFlagActive, 0, pxBlend, *pxAnimation,
@@ -169,6 +202,7 @@ void ZT_ClientEntity_Actor::ShutdownSequenceLayerHandler()
     if (GetLayerHandler())
         SetLayerHandler(nullptr);
     SetPendingSequenceData(nullptr);
+    DestroyCarriedLayerHandler();
 }
 
 ZT_Animation_Layer_SequenceManager* ZT_ClientEntity_Actor::GetSequenceManager() const
@@ -250,6 +284,12 @@ bool ZT_ClientEntity_Actor::ProcessObstacleTraversalContinuationMessage(Tolva_An
 
 // -------------------------------------------------------------------------
 // What the message table asks of the layer.
+
+void ZT_ClientActor_MessageNeighbours::PassAnimationMessage(ZT_ClientEntity_Actor& rxActor, Tolva_Message const* pxMessage)
+{
+    if (Tolva_Animation_Layer_Handler* const pxLayers = rxActor.GetLayerHandler())
+        pxLayers->HandleMessage(pxMessage);
+}
 
 bool ZT_ClientActor_MessageNeighbours::GetWaitingSequence(ZT_ClientEntity_Actor const& rxActor, unsigned int& ruSequence)
 {

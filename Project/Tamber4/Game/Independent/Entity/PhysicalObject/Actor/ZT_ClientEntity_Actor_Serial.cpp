@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
@@ -115,6 +116,8 @@ void ZT_ClientEntity_Actor::Update()
     using namespace ZT_ClientEntity_Actor_Serial_Local;
     ZT_ClientActor_FrameNeighbours& rxNeighbours = ZT_ClientActor_FrameNeighbours::Get();
     float const fDt = Tolva_Timers::GetGameTime();
+    if (m_pxCarriedLayerHandler)
+        Tolva_Animation_Layer_System::AddToUpdateList(m_pxCarriedLayerHandler);
     UpdateMovementSpeedEventsAndOther();
     rxNeighbours.RunStep(*this, Step::HeavyUnitSound);
     rxNeighbours.RunStep(*this, Step::FlagPFX);

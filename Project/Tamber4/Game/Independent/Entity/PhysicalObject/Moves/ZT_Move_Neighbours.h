@@ -1,17 +1,14 @@
 #pragma once
 // ZT_Move_Neighbours: what the actor moves ask of the actor's animation and
 // physics layers. Installable; by default the physics hand-over sets the
-// external control of the client actor's own physics handler and the rest
-// does nothing (the inverse-kinematics solver, the flinch layers, the layer
-// handler's sequence abort and the
-// animation events of a move's flags come with
-// the actor's animation layer and physics proxy; the weapon interrupt with
-// the equipment's input; the trap pick-up with the traps; the
-// bodies' moves,
-// markers, ragdoll return and layer restart with the animation layer; the
-// aiming and swapping with the equipment (by default the actor keeps aiming); the
-// ground probe
-// with the move tests' probes). The timed actions are the live HUD
+// external control of the client actor's own physics handler, the
+// inverse-kinematics solver, the flinch layers and the layer handler are
+// the actor's own, the animation events of a move's flags the animation
+// event system's, the weapon interrupt and the aiming the hands', the trap
+// pick-up the actor's own and the ground probe the move tests' distance
+// probe. A carried body's moves, markers, ragdoll return, layer handlers,
+// update list and move finish are the body's own client actor's
+// (ZT_Move_BodyAnswers.cpp). The timed actions are the live HUD
 // handler's action indicator's, and the turret prompt the HUD's action
 // prompts. The accessible body is cleared on the
 // actor's own move tests, and the corpse search's end goes to the corpse's
@@ -63,37 +60,33 @@ public:
     virtual void TriggerEventsFromFlags(ZT_ClientEntity_Actor& rxActor, unsigned int uFlags);
     // The body's client actor starts the move the record names (a
     // move-start message 199 handed to it directly).
-    virtual void StartMoveOnActor(ZT_ClientEntity_Actor& /*rxBody*/, ZT_Msg_MoveStart const& /*rxStart*/) {}
+    virtual void StartMoveOnActor(ZT_ClientEntity_Actor& rxBody, ZT_Msg_MoveStart const& rxStart);
     // A marker of the actor's skeleton in the world; false without one.
-    virtual bool GetMarker(ZT_ClientEntity_Actor&, unsigned int /*uMarker*/, Tolva_Vector_3& /*rxPosition*/, Tolva_Quat& /*rxOrientation*/)
-    {
-        return false;
-    }
+    virtual bool GetMarker(ZT_ClientEntity_Actor& rxActor, unsigned int uMarker, Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation);
     // A ragdoll goes back to animation where it lies.
-    virtual void ReturnRagdollToAnimation(ZT_ClientEntity_Actor&, float /*fTweenIn*/, float /*fTweenOut*/) {}
+    virtual void ReturnRagdollToAnimation(ZT_ClientEntity_Actor& rxActor, float fTweenIn, float fTweenOut);
     // Whether the actor is aiming or swapping its item this frame (the
     // emerged actor stays out while it does). By default the actor's hands;
     // an actor without them counts as aiming (it returns when told).
     virtual bool IsAimingOrSwapping(ZT_ClientEntity_Actor& rxActor);
     // Whether the actor's own animation layer handler is active.
     virtual bool IsLayerHandlerActive(ZT_ClientEntity_Actor& rxActor);
-    // A layer handler of the body's own on the layer, owned by the carrier
-    // (handler flag 0x40000); false when it cannot be made.
-    virtual bool CreateCarriedLayerHandler(ZT_ClientEntity_Actor& /*rxBody*/, ZT_ClientEntity_Actor& /*rxCarrier*/, unsigned int /*uLayer*/)
-    {
-        return false;
-    }
-    virtual void DestroyCarriedLayerHandler(ZT_ClientEntity_Actor& /*rxBody*/) {}
-    // The actor's animation layer handler shuts down.
-    virtual void ShutdownLayerHandler(ZT_ClientEntity_Actor&) {}
+    // A layer handler of the body's own on the full-body layer while the
+    // carrier has it (handler flag 0x40000, phase-locked); false when it
+    // cannot be made (no carrier, no animation, no such full-body graph).
+    // Destroying it gives the body a handler on its own animation set again.
+    virtual bool CreateCarriedLayerHandler(ZT_ClientEntity_Actor& rxBody, ZT_ClientEntity_Actor& rxCarrier, unsigned int uLayer);
+    virtual void DestroyCarriedLayerHandler(ZT_ClientEntity_Actor& rxBody);
+    // The actor's animation layer handler shuts down (inactive, kept).
+    virtual void ShutdownLayerHandler(ZT_ClientEntity_Actor& rxActor);
     // The actor's client half goes on the client update list.
-    virtual void AddToUpdateList(ZT_ClientEntity_Actor&) {}
+    virtual void AddToUpdateList(ZT_ClientEntity_Actor& rxActor);
     // The actor's move in progress is asked to finish.
-    virtual void RequestMoveFinish(ZT_ClientEntity_Actor&) {}
+    virtual void RequestMoveFinish(ZT_ClientEntity_Actor& rxActor);
     // The actor's move tests forget the body it could reach.
     virtual void ClearAccessibleBody(ZT_ClientEntity_Actor& rxActor);
     // The animation layer handler starts afresh.
-    virtual void ReinitialiseLayerHandler(ZT_ClientEntity_Actor&) {}
+    virtual void ReinitialiseLayerHandler(ZT_ClientEntity_Actor& rxActor);
     // The corpse tells its server half the search has ended (0x80CC from
     // its own search record).
     virtual void SendCorpseSearchedMsg(ZT_ClientEntity_Actor& rxCorpse, ZT_ClientEntity_Actor& rxSearcher);

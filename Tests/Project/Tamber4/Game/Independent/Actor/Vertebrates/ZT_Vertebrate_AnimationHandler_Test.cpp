@@ -829,6 +829,41 @@ TEST_F(ZTVertebrateRagdoll, TheBodyIsIgnoredWhileARagdollAndTheStandUpBlendsFrom
     EXPECT_NE(nullptr, rxData.FindControllerAnimation(0xA7F301D4u)) << "a second stand-up replaces the first pose";
 }
 
+// A ragdoll taken up by a carrying move is animated again where it lies
+// (no stand-up drop), its body back in the simulation, blending from the
+// pose the ragdoll left; an animated actor is left alone.
+TEST_F(ZTVertebrateRagdoll, ARagdollReturnsToAnimationWhereItLies)
+{
+    NameRagdoll("ChainRagdoll");
+    GiveBody();
+    Tolva_Physics_RigidBodyInstance const* const pxBody = m_pxActor->GetPhysicsObject()->GetInstance();
+    ASSERT_NE(nullptr, pxBody);
+    Tolva_Animation_ControllerData& rxData = TheHandler().GetAnimation()->GetControllerData();
+    ZT_Move_Neighbours& rxAnswers = ZT_Move_Neighbours::Get();
+    rxAnswers.ReturnRagdollToAnimation(*m_pxActor, 0.2f, 0.0f);
+    EXPECT_EQ(nullptr, rxData.FindControllerAnimation(0xA7F301D4u)) << "no ragdoll: nothing";
+    Tolva_Vector_3 const xZero;
+    ASSERT_TRUE(m_pxActor->MakeRagdoll(xZero, xZero));
+    Tolva_Vector_3 const xLay = m_pxActor->GetCurrentPosition();
+    // The bones hold a pose to freeze.
+    Tolva_Animation* const pxAnimation = TheHandler().GetAnimation();
+    LoadSkin(0x100);
+    pxAnimation->SetSkin(0x100, 0);
+    ASSERT_NE(nullptr, rxData.CreateControllerNull(0x5150u, Tolva_AnimationController::kuFlagActive, 1024, false, new Tolva_AnimationBlend(1.0f), nullptr,
+                                                   pxAnimation));
+    pxAnimation->UpdateTimers(0.0f, true);
+    pxAnimation->UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    m_pxActor->RemoveFromUpdateableList();
+    rxAnswers.ReturnRagdollToAnimation(*m_pxActor, 0.2f, 0.0f);
+    EXPECT_FALSE(m_pxActor->IsRagdoll());
+    EXPECT_FALSE(ZT_ClientEntity_Actor::IsInRagdolledList(6200));
+    EXPECT_EQ(0, Tolva_Ragdoll_Wrapper::GetNumberOfWrappers());
+    EXPECT_FALSE(pxBody->IsIgnore());
+    EXPECT_TRUE(m_pxActor->IsOnUpdateableList());
+    EXPECT_NEAR(xLay.y, m_pxActor->GetCurrentPosition().y, 1e-5f) << "where it lies";
+    EXPECT_NE(nullptr, rxData.FindControllerAnimation(0xA7F301D4u)) << "the ragdoll's pose, blended from";
+}
+
 // The ragdoll budget may retire the wrapper: the handler stops answering a
 // ragdoll at once, and the actor forgets its own (list, flag, body) on its
 // next death update.
