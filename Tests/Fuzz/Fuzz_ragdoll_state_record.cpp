@@ -1,6 +1,7 @@
 // Ragdoll state record: the bytes are one record. A refused record must hold
-// no objects; an accepted one must write back to the bytes it was read from,
-// and read again from what it writes.
+// no objects; an accepted one of the newest version must write back to the
+// bytes it was read from (an older one is written as the newest), and read
+// again from what it writes.
 // Seeds: records of one and three objects, an empty one, cut-short and
 // damaged forms (corpus/ragdoll_state_record).
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
@@ -24,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     }
     Tolva_Chunk_Memory_Stream xOut(64u);
     xRecord.WriteToChunkStream(xOut);
-    if (xOut.GetPosition() != xIn.GetPosition() || std::memcmp(xOut.GetBuffer(), pData, xOut.GetPosition()) != 0)
+    unsigned int uVersion = 0;
+    std::memcpy(&uVersion, pData, sizeof uVersion);
+    if (uVersion == Tolva_Physics_Ragdoll_StateRecord::kuVersion &&
+        (xOut.GetPosition() != xIn.GetPosition() || std::memcmp(xOut.GetBuffer(), pData, xOut.GetPosition()) != 0))
         __builtin_trap();
     Tolva_Chunk_Memory_Stream xBack(xOut.GetBuffer(), xOut.GetPosition());
     Tolva_Physics_Ragdoll_StateRecord xAgain;

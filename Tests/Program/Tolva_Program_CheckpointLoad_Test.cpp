@@ -215,6 +215,48 @@ unsigned int FrameOf(std::vector<std::string> const& raxLines, std::string const
     return 0;
 }
 
+// The live pickups of each second's "Pickups: N live" line, by the frame it
+// was printed on.
+std::map<unsigned int, unsigned int> LivePickups(std::vector<std::string> const& raxLines)
+{
+    std::map<unsigned int, unsigned int> xLive;
+    unsigned int uFrame = 0, uLast = 0, uCount = 0;
+    for (std::string const& rxLine : raxLines)
+    {
+        char acHash[32] = {};
+        if (std::sscanf(rxLine.c_str(), "World: frame %u hash %31s", &uFrame, acHash) == 2)
+            uLast = uFrame;
+        else if (std::sscanf(rxLine.c_str(), "Pickups: %u live", &uCount) == 1)
+            xLive[uLast + 1] = uCount;
+    }
+    return xLive;
+}
+
+// The live pickups are the unbroken run's before the load and over the
+// stretch after it the unbroken run has: the dead soldiers, who dropped
+// their weapons before the checkpoint, drop nothing again as they take their
+// first updates after the load.
+void ExpectNoSecondDrops(std::vector<std::string> const& raxLonger, unsigned int uCheckpointFrame,
+                         std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
+{
+    std::map<unsigned int, unsigned int> const xPickups = LivePickups(raxResumed), xPickupsOn = LivePickups(raxLonger);
+    ASSERT_FALSE(xPickupsOn.empty());
+    unsigned int const uStretch = xPickupsOn.rbegin()->first - uCheckpointFrame;
+    unsigned int uPickupLines = 0;
+    for (auto const& [uFrame, uLive] : xPickupsOn)
+    {
+        EXPECT_EQ(xPickupsOn.begin()->second, uLive) << "frame " << uFrame << " of the unbroken run";
+        uPickupLines += uFrame > uCheckpointFrame ? 1u : 0u;
+    }
+    for (auto const& [uFrame, uLive] : xPickups)
+        if (uFrame <= uLoadedFrame + uStretch)
+        {
+            EXPECT_EQ(xPickupsOn.begin()->second, uLive) << "frame " << uFrame << " of the resumed run";
+            uPickupLines += uFrame > uLoadedFrame ? 1u : 0u;
+        }
+    EXPECT_GE(uPickupLines, 2u);
+}
+
 // The player's actor's place in each frame, from its "World: actor" lines.
 std::map<unsigned int, std::vector<float>> PlayerPlaces(std::vector<std::string> const& raxLines)
 {
@@ -370,10 +412,11 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     // wanderers 7002 and 7003 walk on with their read movement and leave
     // their wander when its read timer runs out, as the unbroken run's do).
     // The damaged and shot soldiers' dead bodies are ragdolls: their bodies
-    // come back as saved, and their hashed poses, their animations' last
-    // before the ragdolls took them (the load's ragdolls, made for the saved
-    // bodies, do not step their animations on again), are the unbroken
-    // run's; the damaged soldier, asleep, lies where he lay, and the shot
+    // come back as saved, and their hashed poses, the ragdolls' bodies
+    // written into their animations, are the unbroken run's (each animation
+    // stands where the saved one stood, and the shot soldier's ragdoll,
+    // still blending in from its starting pose, blends on from the saved
+    // one); the damaged soldier, asleep, lies where he lay, and the shot
     // soldier, whose ragdoll was made in the checkpoint's frame, drifts the
     // unbroken run's 2 cm over the next 30 frames, his server half following
     // his body as it settles.
@@ -521,6 +564,8 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     EXPECT_NEAR(xWalked.at(uLoadedFrame + kuSecond)[0], xWalkedOn.at(uCheckpointFrame + kuSecond)[0], 0.0175f * fAheadOn);
     ExpectTheBrainsResume(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     std::filesystem::remove_all(szHome + "-longer");
+
+    ExpectNoSecondDrops(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
 
     // Its objectives are the checkpoint's: the third and the fourth were
     // complete there (the death's block reached the objectives in the

@@ -105,6 +105,14 @@ void ActorRecords()
     Put("actor_save", "seed_v93_client_facing", SaveBytes(xFacing));
     xFacing.xClientOrientation = Tolva_Matrix_3x3(0.8f, 0.6f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f);
     Put("actor_save", "seed_v93_facing_not_square", SaveBytes(xFacing));
+    // A dead body that has dropped its weapons, and the dropped byte past
+    // 0 and 1 (refused).
+    ZT_Actor_SaveRecord xDropped = SampleRecord();
+    xDropped.bWeaponsDropped = true;
+    Bytes xDroppedBytes = SaveBytes(xDropped);
+    Put("actor_save", "seed_v94_weapons_dropped", xDroppedBytes);
+    xDroppedBytes.back() = 2;
+    Put("actor_save", "seed_v94_dropped_byte_past_one", xDroppedBytes);
     Put("actor_create_stream", "seed_ai", CreateBytes(false));
     Put("actor_create_stream", "seed_player", CreateBytes(true));
     Bytes xCut = CreateBytes(false);

@@ -204,6 +204,15 @@ public:
     // The coarse sphere brought up to date now (an attachment's carrier
     // encloses it).
     void RecomputeCoarseBoundingSphere() { UpdateCoarseBoundingSphere(); }
+    // The box around a pose written into the root store from outside the
+    // tree (a ragdoll's, in the frame of bone 0), kept for that pose.
+    void SetPoseBoundingBox(Tolva_Bounding_Box const& rxBox)
+    {
+        m_xBounds.SetPoseBox(rxBox, m_xControllerData.GetBoneDataVersion());
+    }
+    // The base and bone model-space transforms from the pose as the store
+    // holds it now, then the attachments' places.
+    void RefreshModelSpaceTransforms() const { UpdateModelSpaceTransforms(); }
     // An update-once animation is updated in one frame only (with all its
     // bones), until its updated-once flag is cleared.
     bool GetUpdateOnce() const { return m_bUpdateOnce; }

@@ -44,6 +44,14 @@ public:
                                     Tolva_Vector_3 const* pxIKOffset = nullptr);
     // Answers whether any of the six values changed.
     bool Internal_UpdateBoundingBox(Tolva_Animation const& rxAnimation, Tolva_Vector_3 const* pxIKOffset = nullptr);
+    // A box made for the pose of the bone-data version by whoever wrote that
+    // pose (a ragdoll): kept as the pose's own, so the next sphere update
+    // encloses it rather than working a box out of the skins.
+    void SetPoseBox(Tolva_Bounding_Box const& rxBox, unsigned int uBoneDataVersion)
+    {
+        m_xBox = rxBox;
+        m_uBoxVersion = uBoneDataVersion;
+    }
     // The next update recomputes box and sphere.
     void Invalidate()
     {

@@ -70,6 +70,9 @@ public:
     void CopyVersions(Tolva_Animation_ControllerData const& rxOther);
     // The next bone and velocity update recomputes.
     void InvalidateBonesUpdated() { m_uBonesUpdatedVersion = m_uVelocitiesVersion = m_uBoneDataVersion - 1; }
+    // The root store's bone data changed outside the tree (a ragdoll wrote
+    // its bodies into it): a new pose for the bone update and the bounds.
+    void RaiseBoneDataVersion() { ++m_uBoneDataVersion; }
 
     // Creators: the new controller, added to the parent (the root when null)
     // with the blend; null when the id cannot be used (0 without kuFlagAutomaticID,

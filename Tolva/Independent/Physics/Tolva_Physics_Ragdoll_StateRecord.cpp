@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll.h"
 
 #include <cmath>
+#include <new>
 
 static_assert(Tolva_Physics_Ragdoll_StateRecord::kusStateFlags ==
                   (Tolva_Physics_Ragdoll::usFLAG_ASLEEP | Tolva_Physics_Ragdoll::usFLAG_WRITTEN_WHILE_ASLEEP |
@@ -78,6 +79,67 @@ char const* RagdollObjectFault(const RagdollRecord::Object& rxObject)
 }
 
 bool IsGoodRagdollTime(float fTime) { return std::isfinite(fTime) && fTime >= 0.0f; }
+
+bool ReadRagdollVectors(Tolva_RecordReader& rxIn, Tolva_Vector_3* pxVectors, unsigned int uCount)
+{
+    for (unsigned int u = 0; u < uCount; ++u)
+        if (!rxIn.Read(pxVectors[u].x) || !rxIn.Read(pxVectors[u].y) || !rxIn.Read(pxVectors[u].z))
+            return false;
+    return true;
+}
+
+// Why a place (a position, then three orientation rows) cannot be taken, or
+// null.
+char const* RagdollPlaceFault(const Tolva_Vector_3* pxPlace)
+{
+    for (unsigned int u = 0; u < 4; ++u)
+        if (!IsFiniteRagdollVector(pxPlace[u]))
+            return "a value not finite";
+    if (!IsWithinRagdollBounds(pxPlace[0]))
+        return "a place past the world's bounds";
+    if (!IsOrthonormalRagdollFrame(pxPlace + 1))
+        return "an orientation not orthonormal";
+    return nullptr;
+}
+
+// The animation's place and the blend snapshot of a version 2 record; why
+// they cannot be taken, or null.
+char const* ReadAnimationPlaceAndBlend(Tolva_RecordReader& rxIn, RagdollRecord& rxRead)
+{
+    if (!rxIn.ReadBool(rxRead.m_bAnimationPlace))
+        return "cut short";
+    if (rxRead.m_bAnimationPlace)
+    {
+        Tolva_Vector_3 axPlace[4];
+        if (!ReadRagdollVectors(rxIn, axPlace, 4))
+            return "cut short";
+        if (char const* szFault = RagdollPlaceFault(axPlace))
+            return szFault;
+        rxRead.m_xAnimationPosition = axPlace[0];
+        for (int r = 0; r < 3; ++r)
+            rxRead.m_axAnimationRows[r] = axPlace[1 + r];
+    }
+    unsigned int uBones = 0;
+    if (!rxIn.ReadBool(rxRead.m_bBlendSnapshot))
+        return "cut short";
+    if (!rxRead.m_bBlendSnapshot)
+        return nullptr;
+    if (!rxIn.Read(rxRead.m_fBlendTime) || !rxIn.Read(uBones))
+        return "cut short";
+    if (!IsGoodRagdollTime(rxRead.m_fBlendTime))
+        return "a time negative or not finite";
+    if (uBones > RagdollRecord::kuMaxBlendBones)
+        return "too many bones";
+    if (!rxIn.HasRoomFor(uBones, 48))
+        return "cut short";
+    rxRead.m_axBlendSnapshot.resize(uBones * 4u);
+    if (!ReadRagdollVectors(rxIn, rxRead.m_axBlendSnapshot.data(), uBones * 4u))
+        return "cut short";
+    for (unsigned int u = 0; u < uBones; ++u)
+        if (char const* szFault = RagdollPlaceFault(&rxRead.m_axBlendSnapshot[u * 4u]))
+            return szFault;
+    return nullptr;
+}
 }  // namespace
 }  // namespace Tolva_Physics_Ragdoll_StateRecord_Local
 
@@ -113,6 +175,27 @@ void Tolva_Physics_Ragdoll_StateRecord::TakeFrom(const Tolva_Physics_Ragdoll& rx
     m_fAge = rxRagdoll.m_fAge;
     m_fScaledAge = rxRagdoll.m_fScaledAge;
     m_uJointStateBits = rxRagdoll.m_uJointStateBits;
+    m_bAnimationPlace = rxRagdoll.m_pxAnimation != nullptr;
+    if (m_bAnimationPlace)
+    {
+        Tolva_Physics_Ragdoll_System::Neighbours& rxAnimations = Tolva_Physics_Ragdoll_System::GetNeighbours();
+        m_xAnimationPosition = rxAnimations.GetPosition(rxRagdoll.m_pxAnimation);
+        const Tolva_Matrix_3x3 xOrientation = rxAnimations.GetOrientation(rxRagdoll.m_pxAnimation);
+        for (int r = 0; r < 3; ++r)
+            m_axAnimationRows[r] = Tolva_Vector_3(xOrientation(r, 0), xOrientation(r, 1), xOrientation(r, 2));
+    }
+    m_bBlendSnapshot = rxRagdoll.m_pxBlendStartMatrices && rxRagdoll.m_pxBlendStartPositions && rxRagdoll.m_uNumBones <= kuMaxBlendBones;
+    if (!m_bBlendSnapshot)
+        return;
+    m_fBlendTime = rxRagdoll.m_fBlendTime;
+    m_axBlendSnapshot.reserve(rxRagdoll.m_uNumBones * 4u);
+    for (unsigned int u = 0; u < rxRagdoll.m_uNumBones; ++u)
+    {
+        const Tolva_Matrix_3x3& rxMatrix = rxRagdoll.m_pxBlendStartMatrices[u];
+        m_axBlendSnapshot.push_back(rxRagdoll.m_pxBlendStartPositions[u]);
+        for (int r = 0; r < 3; ++r)
+            m_axBlendSnapshot.push_back(Tolva_Vector_3(rxMatrix(r, 0), rxMatrix(r, 1), rxMatrix(r, 2)));
+    }
 }
 
 void Tolva_Physics_Ragdoll_StateRecord::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -122,6 +205,19 @@ void Tolva_Physics_Ragdoll_StateRecord::WriteToChunkStream(Tolva_Chunk_Stream& r
     for (const Object& rxObject : m_axObjects)
         for (const Tolva_Vector_3& rxVector : rxObject.axVectors)
             rxStream << rxVector.x << rxVector.y << rxVector.z;
+    rxStream << m_bAnimationPlace;
+    if (m_bAnimationPlace)
+    {
+        rxStream << m_xAnimationPosition.x << m_xAnimationPosition.y << m_xAnimationPosition.z;
+        for (const Tolva_Vector_3& rxRow : m_axAnimationRows)
+            rxStream << rxRow.x << rxRow.y << rxRow.z;
+    }
+    rxStream << m_bBlendSnapshot;
+    if (!m_bBlendSnapshot)
+        return;
+    rxStream << m_fBlendTime << static_cast<unsigned int>(m_axBlendSnapshot.size() / 4u);
+    for (const Tolva_Vector_3& rxVector : m_axBlendSnapshot)
+        rxStream << rxVector.x << rxVector.y << rxVector.z;
 }
 
 bool Tolva_Physics_Ragdoll_StateRecord::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -154,8 +250,36 @@ bool Tolva_Physics_Ragdoll_StateRecord::ReadFromChunkStream(Tolva_Chunk_Stream& 
         if (char const* szFault = RagdollObjectFault(rxObject))
             return RefuseRagdollState(*this, szFault);
     }
+    if (uVersion >= 2)
+        if (char const* szFault = ReadAnimationPlaceAndBlend(xIn, xRead))
+            return RefuseRagdollState(*this, szFault);
     *this = std::move(xRead);
     return true;
+}
+
+// A ragdoll saved while blending in from its starting pose blends on from
+// the saved starting pose (not the new animation's), over the saved time.
+void Tolva_Physics_Ragdoll_StateRecord::RestoreBlendSnapshot(Tolva_Physics_Ragdoll& rxRagdoll) const
+{
+    const unsigned int uBones = static_cast<unsigned int>(m_axBlendSnapshot.size() / 4u);
+    if (!m_bBlendSnapshot || uBones != rxRagdoll.m_uNumBones || uBones == 0)
+        return;
+    rxRagdoll.m_pxBlendStartMatrices.reset(new (std::nothrow) Tolva_Matrix_3x3[uBones]);
+    rxRagdoll.m_pxBlendStartPositions.reset(new (std::nothrow) Tolva_Vector_3[uBones]);
+    if (!rxRagdoll.m_pxBlendStartMatrices || !rxRagdoll.m_pxBlendStartPositions)
+    {
+        rxRagdoll.m_pxBlendStartMatrices.reset();
+        rxRagdoll.m_pxBlendStartPositions.reset();
+        return;
+    }
+    for (unsigned int u = 0; u < uBones; ++u)
+    {
+        const Tolva_Vector_3* pxIn = &m_axBlendSnapshot[u * 4u];
+        rxRagdoll.m_pxBlendStartPositions[u] = pxIn[0];
+        rxRagdoll.m_pxBlendStartMatrices[u] =
+            Tolva_Matrix_3x3(pxIn[1].x, pxIn[1].y, pxIn[1].z, pxIn[2].x, pxIn[2].y, pxIn[2].z, pxIn[3].x, pxIn[3].y, pxIn[3].z);
+    }
+    rxRagdoll.m_fBlendTime = m_fBlendTime;
 }
 
 bool Tolva_Physics_Ragdoll_StateRecord::Restore(Tolva_Physics_Ragdoll& rxRagdoll) const
@@ -196,13 +320,27 @@ bool Tolva_Physics_Ragdoll_StateRecord::Restore(Tolva_Physics_Ragdoll& rxRagdoll
     rxRagdoll.m_fAge = m_fAge;
     rxRagdoll.m_fScaledAge = m_fScaledAge;
     rxRagdoll.m_uJointStateBits = m_uJointStateBits;
+    RestoreBlendSnapshot(rxRagdoll);
     rxRagdoll.UpdateBroadphaseAABB();
     rxRagdoll.UpdateAnimation();
-    // The write-back places the animation on the root bone it last wrote,
-    // here the new pose's: the animation stands on the restored bodies, as
-    // the saved one stood on its own (an asleep ragdoll writes no more).
+    // The write-back places the animation on the root bone it wrote the
+    // time before, here the new animation's own pose: the animation stands
+    // where the saved one stood (it follows the root bone a write behind, and
+    // an asleep ragdoll writes no more), or for an older record on the
+    // restored root bone, and its posed bones are taken again there.
     if (rxRagdoll.m_pxAnimation && rxRagdoll.m_uNumBones > 0 && !(rxRagdoll.m_usFlags & Tolva_Physics_Ragdoll::usFLAG_ATTACHMENT))
-        Tolva_Physics_Ragdoll_System::GetNeighbours().SetPositionAndOrientation(rxRagdoll.m_pxAnimation, rxRagdoll.m_pxBonePositions[0],
-                                                                                rxRagdoll.m_pxBoneMatrices[0]);
+    {
+        Tolva_Physics_Ragdoll_System::Neighbours& rxAnimations = Tolva_Physics_Ragdoll_System::GetNeighbours();
+        if (m_bAnimationPlace)
+        {
+            const Tolva_Vector_3* pxRows = m_axAnimationRows;
+            const Tolva_Matrix_3x3 xOrientation(pxRows[0].x, pxRows[0].y, pxRows[0].z, pxRows[1].x, pxRows[1].y, pxRows[1].z, pxRows[2].x,
+                                                pxRows[2].y, pxRows[2].z);
+            rxAnimations.SetPositionAndOrientation(rxRagdoll.m_pxAnimation, m_xAnimationPosition, xOrientation);
+        }
+        else
+            rxAnimations.SetPositionAndOrientation(rxRagdoll.m_pxAnimation, rxRagdoll.m_pxBonePositions[0], rxRagdoll.m_pxBoneMatrices[0]);
+        Tolva_Physics_Ragdoll::UpdateAttachments(rxRagdoll.m_pxAnimation);
+    }
     return true;
 }

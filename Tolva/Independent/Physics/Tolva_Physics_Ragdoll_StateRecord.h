@@ -14,21 +14,30 @@
 //   if (xRecord.ReadFromChunkStream(rxStream)) ...keep it...
 //   xRecord.Restore(rxRagdoll);             // the ragdoll made anew
 //
-// Chunk form (version 1): u32 version; u32 object count (at most
+// Chunk form (version 2): u32 version; u32 object count (at most
 // kuMaxObjects); u16 state flags (asleep, written while asleep, wake on
 // contact, touched a rigid body: kusStateFlags); u16 remembered neighbour
 // count; f32 sleep timer, contact time, age, scaled age; u64 joint state
 // bits; per object: the orientation's three rows, the centre of mass, the
 // previous centre of mass, the linear and angular velocities, the last
 // linear and angular velocities, the world inverse inertia's three rows and
-// the queued linear and angular impulses (f32 x, y, z each). A record cut short, of version 0 or newer than this
+// the queued linear and angular impulses (f32 x, y, z each); from version 2
+// then a bool, set when the ragdoll had an animation, and with it the place
+// the animation stood at (position, then its orientation's three rows), which
+// the write-back moves along behind the root bone; then a bool, set while the
+// ragdoll was blending in from its starting pose, and with it the blend time
+// (f32), the bone count (u32, at most kuMaxBlendBones) and per bone the
+// snapshot's position and matrix rows (f32 x, y, z each). A record cut short, of version 0 or newer than this
 // reader, with too many objects, other flag bits, a time negative or not
 // finite, a value not finite or a place past kfMaxCoordinate, or an
 // orientation not orthonormal to a thousandth is refused with a console
 // line and reads as empty. Restore refuses (a console line, the ragdoll
 // untouched) a record of another object count than the ragdoll's; a
 // restored ragdoll writes its bones from the restored bodies and stands its
-// animation on their root bone. A ragdoll made to take up a record is best
+// animation where the saved one stood (on their root bone for a version 1
+// record), its posed bones refreshed there; a snapshot of the ragdoll's
+// bone count is blended from as the saved one blended (another count is
+// left, the new ragdoll's own snapshot kept). A ragdoll made to take up a record is best
 // made with Tolva_Physics_Ragdoll_System::SetStepAnimationAhead off.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -41,10 +50,11 @@ class Tolva_Physics_Ragdoll;
 class Tolva_Physics_Ragdoll_StateRecord
 {
 public:
-    static constexpr unsigned int kuVersion = 1;
+    static constexpr unsigned int kuVersion = 2;
     static constexpr unsigned int kuMaxObjects = 64;
     static constexpr unsigned int kuObjectVectors = 14;
     static constexpr float kfMaxCoordinate = 1.0e6f;
+    static constexpr unsigned int kuMaxBlendBones = 255;
     static constexpr uint16_t kusStateFlags = 0x1 | 0x2 | 0x400 | 0x800;
 
     struct Object
@@ -70,4 +80,14 @@ public:
     float m_fAge = 0.0f;
     float m_fScaledAge = 0.0f;
     uint64_t m_uJointStateBits = 0;
+    bool m_bAnimationPlace = false;
+    Tolva_Vector_3 m_xAnimationPosition;
+    Tolva_Vector_3 m_axAnimationRows[3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    // The blend snapshot: per bone its position, then its matrix rows.
+    bool m_bBlendSnapshot = false;
+    float m_fBlendTime = 0.0f;
+    std::vector<Tolva_Vector_3> m_axBlendSnapshot;
+
+private:
+    void RestoreBlendSnapshot(Tolva_Physics_Ragdoll& rxRagdoll) const;
 };

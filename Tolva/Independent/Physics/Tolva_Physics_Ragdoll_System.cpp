@@ -1,6 +1,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_System.h"
 
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Tween.h"
 #include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
@@ -150,6 +151,43 @@ void Tolva_Physics_Ragdoll_System::Neighbours::SetPositionAndOrientation(Tolva_A
                                                                          const Tolva_Matrix_3x3& rxOrientation)
 {
     pxAnimation->SetPositionAndOrientation(rxPosition, rxOrientation);
+}
+
+void Tolva_Physics_Ragdoll_System::Neighbours::RaisePoseChangeCounter(Tolva_Animation* pxAnimation)
+{
+    pxAnimation->GetControllerData().RaiseBoneDataVersion();
+}
+
+void Tolva_Physics_Ragdoll_System::Neighbours::SetBoundingBox(Tolva_Animation* pxAnimation, const Tolva_Bounding_Box& rxBox)
+{
+    pxAnimation->SetPoseBoundingBox(rxBox);
+}
+
+void Tolva_Physics_Ragdoll_System::Neighbours::RefreshPose(Tolva_Animation* pxAnimation)
+{
+    pxAnimation->UpdateBones(Tolva_Animation_ControllerData::LOD_DISTANCE);
+    pxAnimation->RecomputeCoarseBoundingSphere();
+}
+
+void Tolva_Physics_Ragdoll_System::Neighbours::UpdateTransformsAndAttachmentLocations(Tolva_Animation* pxAnimation)
+{
+    pxAnimation->RefreshModelSpaceTransforms();
+}
+
+unsigned int Tolva_Physics_Ragdoll_System::Neighbours::GetNumAttachments(Tolva_Animation* pxAnimation)
+{
+    unsigned int uCount = 0;
+    for (Tolva_AnimationAttachment const* pxAttachment = pxAnimation->GetAttachments(); pxAttachment; pxAttachment = pxAttachment->GetNext())
+        ++uCount;
+    return uCount;
+}
+
+Tolva_Animation* Tolva_Physics_Ragdoll_System::Neighbours::GetAttachedAnimation(Tolva_Animation* pxAnimation, unsigned int uIndex)
+{
+    Tolva_AnimationAttachment* pxAttachment = pxAnimation->GetAttachments();
+    for (unsigned int u = 0; pxAttachment && u < uIndex; ++u)
+        pxAttachment = pxAttachment->GetNext();
+    return pxAttachment ? pxAttachment->GetAttachedAnimation() : nullptr;
 }
 
 void Tolva_Physics_Ragdoll_System::SetNeighbours(Neighbours* pxNeighbours)

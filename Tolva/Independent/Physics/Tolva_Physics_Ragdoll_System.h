@@ -117,15 +117,20 @@ public:
         // pose change counter goes up by one (both copies); the box around
         // the pose in the frame of bone 0; the refresh (bounds data takes
         // the counter, bones at detail level 0, the coarse sphere).
-        virtual void RaisePoseChangeCounter(Tolva_Animation*) {}
-        virtual void SetBoundingBox(Tolva_Animation*, const Tolva_Bounding_Box&) {}
-        virtual void RefreshPose(Tolva_Animation*) {}
+        // By default the counter is the controller data's bone-data version,
+        // the box the animation's bounds kept for that version, and the
+        // refresh the animation's bone update (which leaves the store to a
+        // deactivated root and builds the model-space transforms from it)
+        // with its coarse sphere.
+        virtual void RaisePoseChangeCounter(Tolva_Animation* pxAnimation);
+        virtual void SetBoundingBox(Tolva_Animation* pxAnimation, const Tolva_Bounding_Box& rxBox);
+        virtual void RefreshPose(Tolva_Animation* pxAnimation);
         // The model-space transforms (base and bones) and the attachment
         // locations brought up to date, and the animations attached to it
         // in list order (null: an attachment without one).
-        virtual void UpdateTransformsAndAttachmentLocations(Tolva_Animation*) {}
-        virtual unsigned int GetNumAttachments(Tolva_Animation*) { return 0; }
-        virtual Tolva_Animation* GetAttachedAnimation(Tolva_Animation*, unsigned int) { return nullptr; }
+        virtual void UpdateTransformsAndAttachmentLocations(Tolva_Animation* pxAnimation);
+        virtual unsigned int GetNumAttachments(Tolva_Animation* pxAnimation);
+        virtual Tolva_Animation* GetAttachedAnimation(Tolva_Animation* pxAnimation, unsigned int uIndex);
     };
     // Null restores the default; the object is not owned.
     static void SetNeighbours(Neighbours* pxNeighbours);

@@ -108,7 +108,9 @@ TEST_F(Tolva_Physics_Ragdoll_StateRecordTest, ARestoredRagdollStandsAndStepsOnAs
 
 // A ragdoll made to take up saved bodies leaves its animation's clock where
 // the saved ragdoll's step ahead left it (no second step ahead), and once
-// restored its animation stands on the restored bodies' root bone.
+// restored its animation stands where the saved one stood (a write behind
+// the root bone), or on the restored root bone for a record of version 1,
+// which holds no place.
 TEST_F(Tolva_Physics_Ragdoll_StateRecordTest, ARagdollMadeForSavedBodiesNeitherStepsItsAnimationNorStandsOffThem)
 {
     const Tolva_Physics_Ragdoll_Description xChain = Tolva_Physics_RagdollTestScene::MakeChain(3, 3);
@@ -122,8 +124,11 @@ TEST_F(Tolva_Physics_Ragdoll_StateRecordTest, ARagdollMadeForSavedBodiesNeitherS
     for (int i = 0; i < 6; ++i)
         pxSaved->ThreadedUpdate();
     pxSaved->UpdateAnimation();
+    m_xAnimations.xAnimationPosition = m_xAnimations.xLastPlacedAt;
+    const Tolva_Vector_3 xSavedPlace = m_xAnimations.xAnimationPosition;
     Record xRecord;
     xRecord.TakeFrom(*pxSaved);
+    ASSERT_TRUE(xRecord.m_bAnimationPlace);
 
     m_xAnimations.xCalls.clear();
     System::SetStepAnimationAhead(false);
@@ -136,11 +141,60 @@ TEST_F(Tolva_Physics_Ragdoll_StateRecordTest, ARagdollMadeForSavedBodiesNeitherS
     Tolva_Vector_3 xSavedRoot, xRestoredRoot;
     pxSaved->GetRenderingPosition(xSavedRoot);
     pxRestored->GetRenderingPosition(xRestoredRoot);
+    EXPECT_GT((xSavedRoot - xSavedPlace).Magnitude(), 1e-4f) << "the saved animation stood behind its root bone";
     for (int a = 0; a < 3; ++a)
     {
         EXPECT_EQ(xRestoredRoot[a], xSavedRoot[a]);
-        EXPECT_EQ(m_xAnimations.xLastPlacedAt[a], xSavedRoot[a]);
+        EXPECT_EQ(m_xAnimations.xLastPlacedAt[a], xSavedPlace[a]);
     }
+    // Version 1: no place nor blend after the objects.
+    std::vector<unsigned char> aucOld = BytesOf(xRecord);
+    aucOld.resize(aucOld.size() - 50);
+    aucOld[0] = 1;
+    Record xOld;
+    ASSERT_TRUE(Read(xOld, aucOld));
+    EXPECT_FALSE(xOld.m_bAnimationPlace);
+    ASSERT_TRUE(xOld.Restore(*pxRestored));
+    for (int a = 0; a < 3; ++a)
+        EXPECT_EQ(m_xAnimations.xLastPlacedAt[a], xSavedRoot[a]);
+}
+
+// A ragdoll saved while it blends in from its starting pose writes, once
+// restored in a ragdoll made from another pose, the bones the saved one
+// wrote: it blends from the saved starting pose over the saved time.
+TEST_F(Tolva_Physics_Ragdoll_StateRecordTest, ARagdollSavedWhileBlendingBlendsOnFromTheSavedStart)
+{
+    const Tolva_Physics_Ragdoll_Description xChain = Tolva_Physics_RagdollTestScene::MakeChain(3, 3);
+    m_xAnimations.iBones = 3;
+    m_xAnimations.GiveBoneData(3);
+    Ragdoll* pxSaved = System::GetRagdoll(System::CreateRagdoll(xChain, &m_xAnimation, {0.0f, -5.0f, 0.0f}, Tolva_Matrix_3x3(), 0.5f, false));
+    ASSERT_NE(pxSaved, nullptr);
+    pxSaved->ApplyImpulseToAll(Tolva_AVector3(0.5f, 0.0f, 0.2f), true);
+    for (int i = 0; i < 10; ++i)
+    {
+        pxSaved->Update();
+        pxSaved->UpdateAnimation();
+    }
+    ASSERT_NE(pxSaved->GetBlendStartPositions(), nullptr);
+    const std::vector<Tolva_Physics_Ragdoll_System::Neighbours::BoneRecord> axWritten = m_xAnimations.xRecords;
+    Record xRecord;
+    xRecord.TakeFrom(*pxSaved);
+    Record xRead;
+    ASSERT_TRUE(Read(xRead, BytesOf(xRecord)));
+    EXPECT_EQ(BytesOf(xRead), BytesOf(xRecord));
+    ASSERT_TRUE(xRead.m_bBlendSnapshot);
+
+    Ragdoll* pxRestored =
+        System::GetRagdoll(System::CreateRagdoll(xChain, &m_xAnimation, {0.5f, -4.0f, 0.0f}, Tolva_Matrix_3x3(), 0.5f, false));
+    ASSERT_NE(pxRestored, nullptr);
+    ASSERT_TRUE(xRead.Restore(*pxRestored));
+    for (unsigned int u = 0; u < 3; ++u)
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(pxRestored->GetBlendStartPositions()[u][i], pxSaved->GetBlendStartPositions()[u][i]) << u;
+            EXPECT_FLOAT_EQ(m_xAnimations.xRecords[u].m_afPosition[i], axWritten[u].m_afPosition[i]) << u;
+        }
+    EXPECT_EQ(pxRestored->GetBlendTime(), pxSaved->GetBlendTime());
 }
 
 TEST_F(Tolva_Physics_Ragdoll_StateRecordTest, DamagedRecordsAndAnotherRagdollsAreRefused)
@@ -176,6 +230,9 @@ TEST_F(Tolva_Physics_Ragdoll_StateRecordTest, DamagedRecordsAndAnotherRagdollsAr
         {"a row not finite", Put(aucGood, 36, fNaN), "not finite"},
         {"a place past the bounds", Put(aucGood, 72, 2.0e6f), "past the world"},
         {"a row not of unit length", Put(aucGood, 36, 2.0f), "not orthonormal"},
+        {"an animation place not finite", Put(aucGood, aucGood.size() - 49, fNaN), "not finite"},
+        {"an animation place past the bounds", Put(aucGood, aucGood.size() - 49, 2.0e6f), "past the world"},
+        {"an animation row not of unit length", Put(aucGood, aucGood.size() - 37, 2.0f), "not orthonormal"},
     };
     for (const Case& rxCase : axCases)
     {

@@ -381,4 +381,43 @@ TEST_F(Tolva_Physics_RagdollWriteBackTest, TheDefaultNeighboursReadAndWriteTheIn
     System::DestroyRagdoll(System::GetRagdollHandle(pxRagdoll));
     System::SetNeighbours(&m_xAnimations);
 }
+
+// The instance's posed bones (its model-space transforms, what it draws and
+// is hashed by) follow the falling bodies after every write-back, not only
+// the store's records; its bone data has a new version for each write and
+// its bounds are the ragdoll's box around the written bones.
+TEST_F(Tolva_Physics_RagdollWriteBackTest, TheInstancesPosedBonesFollowTheBodiesAfterAStep)
+{
+    System::SetNeighbours(nullptr);
+    Tolva_TestMarkerSkin const xSkin(3, {});
+    Tolva_TestPosedAnimation xInstance(xSkin, {10.0f, 0.0f, 0.0f});
+    Ragdoll* const pxRagdoll =
+        System::GetRagdoll(System::CreateRagdoll(m_xChain3, &xInstance, {10.0f, 0.0f, 0.0f}, Tolva_Matrix_3x3(), 0.0f, false));
+    ASSERT_NE(nullptr, pxRagdoll);
+    auto const PosedBone = [&](unsigned int uBone) {
+        float const(&afRows)[4][3] = xInstance.GetModelSpaceTransforms().m_axBones.at(uBone).m_aafRows;
+        return xInstance.GetOrientation().Transform(Tolva_Vector_3(afRows[3][0], afRows[3][1], afRows[3][2])) + xInstance.GetPosition();
+    };
+    Tolva_Vector_3 const xStart = PosedBone(2);
+    unsigned int const uVersion = xInstance.GetControllerData().GetBoneDataVersion();
+    for (unsigned int uStep = 1; uStep <= 10; ++uStep)
+    {
+        SCOPED_TRACE(uStep);
+        pxRagdoll->Update();
+        pxRagdoll->UpdateAnimation();
+        EXPECT_EQ(uVersion + uStep, xInstance.GetControllerData().GetBoneDataVersion());
+        EXPECT_EQ(xInstance.GetControllerData().GetBoneDataVersion(), xInstance.GetControllerData().GetBonesUpdatedVersion());
+        for (unsigned int uBone = 0; uBone < 3; ++uBone)
+            ExpectNear(PosedBone(uBone), pxRagdoll->GetBonePositions()[uBone], 1e-4f);
+    }
+    EXPECT_GT((PosedBone(2) - xStart).Magnitude(), 0.01f) << "the chain moved from its start";
+    // The box about bone 0 (unturned here) around the driven bones.
+    Tolva_Bounding_Box xWant = pxRagdoll->GetBoundingBox();
+    xWant.Translate(-pxRagdoll->GetBonePositions()[0]);
+    Tolva_Bounding_Box const& rxBox = xInstance.GetBoundsData().GetBox();
+    EXPECT_NEAR(xWant.maxX, rxBox.maxX, 1e-3f);
+    EXPECT_NEAR(xWant.minY, rxBox.minY, 1e-3f);
+    System::DestroyRagdoll(System::GetRagdollHandle(pxRagdoll));
+    System::SetNeighbours(&m_xAnimations);
+}
 } // namespace tolva_physics_ragdoll_writeback_test

@@ -308,7 +308,7 @@ bool ZT_Actor_SaveRecord::ReadDirections(Tolva_RecordReader& rxIn, unsigned int 
     if (v < 92)
         return true;
     return rxIn.Read(xAimDirection) && rxIn.Read(xMovementDirection) && IsHeldAim(xAimDirection) &&
-           IsHeldMovementDirection(xMovementDirection) && ReadClientFacing(rxIn, v);
+           IsHeldMovementDirection(xMovementDirection) && ReadClientFacing(rxIn, v) && ReadWeaponsDropped(rxIn, v);
 }
 
 bool ZT_Actor_SaveRecord::ReadClientFacing(Tolva_RecordReader& rxIn, unsigned int v)
@@ -321,6 +321,17 @@ bool ZT_Actor_SaveRecord::ReadClientFacing(Tolva_RecordReader& rxIn, unsigned in
         !IsFacing(xClientOrientation) || !IsHeldAim(xClientAimDirection) || !IsHeldMovementDirection(xClientCameraDirection))
         return false;
     bClientFacing = true;
+    return true;
+}
+
+bool ZT_Actor_SaveRecord::ReadWeaponsDropped(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    if (v < 94)
+        return true;
+    unsigned char ucDropped = 0;
+    if (!rxIn.Read(ucDropped) || ucDropped > 1)
+        return false;
+    bWeaponsDropped = ucDropped != 0;
     return true;
 }
 
@@ -386,4 +397,5 @@ void ZT_Actor_SaveRecord::WriteLate(Tolva_Chunk_Stream& rxStream) const
     rxStream << iKeptIntD << uKeptGuidE << fHeartRate << iMovementSpeed << xAimDirection << xMovementDirection;
     if (bClientData)
         rxStream << xClientOrientation << xClientAimDirection << xClientCameraDirection;
+    rxStream << bWeaponsDropped;
 }

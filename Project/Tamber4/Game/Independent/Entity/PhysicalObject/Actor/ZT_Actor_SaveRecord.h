@@ -15,7 +15,7 @@
 //   ...the physical object's record...
 //   if (xRecord.ReadBody(rxStream, uVersion, uGuid)) ...apply xRecord...
 //
-// Written at version 93; versions 42 to 93 are read, each field only from
+// Written at version 94; versions 42 to 94 are read, each field only from
 // the version that first held it (older records keep the value the record
 // held before the read, except where a field has a stated default below).
 // Values are little-endian words, floats, one-byte bools, vectors of three
@@ -40,7 +40,7 @@ class Tolva_RecordReader;
 class ZT_Actor_SaveRecord
 {
 public:
-    static constexpr unsigned int kuVersion = 93;
+    static constexpr unsigned int kuVersion = 94;
     static constexpr unsigned int kuOldestVersion = 42;
     static constexpr unsigned int kuMaxCorpseItems = 20;
     static constexpr unsigned int kuMaxMoveDataBytes = 1024;
@@ -58,7 +58,7 @@ public:
     };
 
     // The version word; false (console line) when it is missing or outside
-    // 42 to 93. Skips the obsolete bytes that stand before the physical
+    // 42 to 94. Skips the obsolete bytes that stand before the physical
     // object's record in versions 75 to 77.
     static bool ReadHead(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion, unsigned int uGuid);
     void WriteHead(Tolva_Chunk_Stream& rxStream) const;
@@ -165,6 +165,11 @@ public:
     Tolva_Matrix_3x3 xClientOrientation;
     Tolva_Vector_3 xClientAimDirection{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 xClientCameraDirection{0.0f, 0.0f, 1.0f};
+    // From 94, last: whether a dead actor has dropped its weapons already
+    // (a byte of 0 or 1; another refuses the record), so that a body
+    // restored after its drop does not drop them again. Older records keep
+    // the value the record held before the read.
+    bool bWeaponsDropped = false;
 
 private:
     bool ReadPlacement(Tolva_RecordReader& rxIn, unsigned int v);
@@ -178,6 +183,7 @@ private:
     bool ReadHUDAndTail(Tolva_RecordReader& rxIn, unsigned int v);
     bool ReadDirections(Tolva_RecordReader& rxIn, unsigned int v);
     bool ReadClientFacing(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadWeaponsDropped(Tolva_RecordReader& rxIn, unsigned int v);
     void WriteClientData(Tolva_Chunk_Stream& rxStream) const;
     void WriteLate(Tolva_Chunk_Stream& rxStream) const;
 };

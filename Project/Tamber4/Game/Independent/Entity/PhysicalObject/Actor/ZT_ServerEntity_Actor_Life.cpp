@@ -345,6 +345,7 @@ void ZT_ServerEntity_Actor::FillSaveRecord(ZT_Actor_SaveRecord& r) const
     r.iMovementSpeed = m_iMovementSpeed;
     r.xAimDirection = m_xAimDirection;
     r.xMovementDirection = m_xMovementDirection;
+    r.bWeaponsDropped = m_bWeaponsDropped;
 }
 
 void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
@@ -418,6 +419,7 @@ void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
     m_iMovementSpeed = r.iMovementSpeed;
     m_xAimDirection = r.xAimDirection;
     m_xMovementDirection = r.xMovementDirection;
+    m_bWeaponsDropped = r.bWeaponsDropped;
 }
 
 void ZT_ServerEntity_Actor::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const

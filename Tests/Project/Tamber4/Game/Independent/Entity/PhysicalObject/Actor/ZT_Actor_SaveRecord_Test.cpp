@@ -31,6 +31,18 @@ struct Builder
     void Vector(float f) { *this << f << f + 1.0f << f + 2.0f; }
 };
 
+// The fields of the newest versions (no client data): the movement speed,
+// the aim and movement directions, the dropped weapons.
+void NewestTail(Builder& s, unsigned int v)
+{
+    if (v >= 91)
+        s << 2;
+    if (v >= 92)
+        s << 0.6f << 0.0f << -0.8f << 0.0f << 0.0f << 0.0f;
+    if (v >= 94)
+        s << true;
+}
+
 // The body of a record of version v as that version wrote it (no client
 // data, no earlier inventory or loadout contents), every field distinct.
 Bytes OldBody(unsigned int v, unsigned int uPackedVehicle)
@@ -148,10 +160,7 @@ Bytes OldBody(unsigned int v, unsigned int uPackedVehicle)
         s << true << true << true << true << -7 << 88u;
     if (From(87))
         s << 72.0f;
-    if (From(91))
-        s << 2;
-    if (From(92))
-        s << 0.6f << 0.0f << -0.8f << 0.0f << 0.0f << 0.0f;
+    NewestTail(s, v);
     return s.xBytes;
 }
 
@@ -204,6 +213,7 @@ TEST(ZTActorSaveRecordVersions, EveryVersionReadsExactlyItsOwnFields)
         EXPECT_EQ(v >= 92 ? -0.8f : 0.0f, xRecord.xAimDirection.z) << v;
         EXPECT_EQ(v >= 92 ? 0.0f : 1.0f, xRecord.xMovementDirection.y) << v;
         EXPECT_EQ(v >= 89, xRecord.bKnockOutPending) << v;
+        EXPECT_EQ(v >= 94, xRecord.bWeaponsDropped) << v;
         EXPECT_EQ(v >= 47 ? 0x1Fu : 0u, xRecord.uDesignerFlags) << v;
         // Before 59 the items keep their count and lose their data.
         EXPECT_EQ(v >= 59 ? 1u : 2u, xRecord.uCorpseItemCount) << v;
@@ -298,6 +308,7 @@ Record Full()
     xRecord.xClientOrientation = Tolva_Matrix_3x3(0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f);
     xRecord.xClientAimDirection = Tolva_Vector_3(0.8f, -0.6f, 0.0f);
     xRecord.xClientCameraDirection = Tolva_Vector_3(0.6f, -0.8f, 0.0f);
+    xRecord.bWeaponsDropped = true;
     return xRecord;
 }
 
@@ -307,7 +318,7 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     unsigned int uVersion = 0;
     ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
-    EXPECT_EQ(93u, uVersion);
+    EXPECT_EQ(94u, uVersion);
     Record xRead;
     ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
     EXPECT_EQ(xBytes.size(), xIn.GetPosition());
@@ -328,6 +339,7 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     EXPECT_EQ(-1.0f, xRead.xClientOrientation.GetColumn(0).z);
     EXPECT_EQ(-0.6f, xRead.xClientAimDirection.y);
     EXPECT_EQ(0.6f, xRead.xClientCameraDirection.x);
+    EXPECT_TRUE(xRead.bWeaponsDropped);
 }
 
 TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
@@ -339,12 +351,15 @@ TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
     unsigned int uVersion = 0;
     ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
     Record xRead = Full();
+    xRead.bWeaponsDropped = false;
     ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
     EXPECT_FALSE(xRead.bMoveData);
     EXPECT_TRUE(xRead.aucMoveData.empty());
     EXPECT_FALSE(xRead.bAnimSaveData);
     // Nor the client half's facing, which only its data carries.
     EXPECT_FALSE(xRead.bClientFacing);
+    // The dropped weapons are the server half's own: carried without it.
+    EXPECT_TRUE(xRead.bWeaponsDropped);
     EXPECT_EQ(xBytes.size(), xIn.GetPosition());
 }
 
@@ -353,7 +368,7 @@ TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
 TEST(ZTActorSaveRecordVersions, AClientHalfsFacingOnlyFromItsVersion)
 {
     Bytes xBytes = Written(Full());
-    xBytes.resize(xBytes.size() - 60);
+    xBytes.resize(xBytes.size() - 61);
     xBytes[0] = 92;
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     unsigned int uVersion = 0;
@@ -368,7 +383,7 @@ TEST(ZTActorSaveRecordVersions, AClientHalfsFacingOnlyFromItsVersion)
 
 TEST(ZTActorSaveRecordRefusals, VersionsOutsideTheRangeAndCutRecords)
 {
-    for (unsigned int v : {0u, 41u, 94u, 0xFFFFFFFFu})
+    for (unsigned int v : {0u, 41u, 95u, 0xFFFFFFFFu})
     {
         Builder s;
         s << v;
@@ -448,7 +463,7 @@ TEST(ZTActorSaveRecordRefusals, CountsAndLengthsPastTheirLimits)
     {
         Bytes xBody = Written(Full());
         xBody.erase(xBody.begin(), xBody.begin() + 4);
-        unsigned char* const pucFacing = xBody.data() + xBody.size() - 60;
+        unsigned char* const pucFacing = xBody.data() + xBody.size() - 61;
         float const afIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         std::memcpy(pucFacing, afIdentity, 36);
         for (int i = 0; i < 3; ++i)
@@ -457,9 +472,21 @@ TEST(ZTActorSaveRecordRefusals, CountsAndLengthsPastTheirLimits)
         std::memcpy(pucFacing + 48, rxCase.afLook, 12);
         Tolva_Chunk_Memory_Stream xIn(xBody.data(), static_cast<unsigned int>(xBody.size()));
         Record xRead;
-        EXPECT_EQ(rxCase.bRead, xRead.ReadBody(xIn, 93, 5501))
+        EXPECT_EQ(rxCase.bRead, xRead.ReadBody(xIn, 94, 5501))
             << rxCase.afFirstColumn[0] << " " << rxCase.afFirstColumn[1] << " " << rxCase.afAim[1] << " " << rxCase.afLook[2];
         EXPECT_EQ(rxCase.bRead, xRead.bClientFacing);
+    }
+    // The weapons-dropped byte: 0 and 1 are read, any other refused.
+    for (unsigned char ucDropped : {0, 1, 2, 0xFF})
+    {
+        Bytes xBody = OldBody(94, 0);
+        xBody.back() = ucDropped;
+        Tolva_Chunk_Memory_Stream xIn(xBody.data(), static_cast<unsigned int>(xBody.size()));
+        Record xRead;
+        xRead.bWeaponsDropped = ucDropped == 0;
+        EXPECT_EQ(ucDropped <= 1, xRead.ReadBody(xIn, 94, 5501)) << int(ucDropped);
+        if (ucDropped <= 1)
+            EXPECT_EQ(ucDropped == 1, xRead.bWeaponsDropped);
     }
     // 21 corpse items: refused.
     {

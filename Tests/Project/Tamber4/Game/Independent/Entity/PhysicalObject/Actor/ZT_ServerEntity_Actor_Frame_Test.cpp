@@ -24,6 +24,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_ScoreNode.h"
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
@@ -409,6 +410,48 @@ TEST_F(ZTServerActorFrame, DeadActorsDropTheirWeaponsOnce)
     rxAlone.SetHealth(0.0f);
     rxAlone.UpdateWeaponDrops();
     EXPECT_TRUE(m_xRecorder.m_axDrops.empty());
+}
+
+// A dead body read from a save made after its drop drops nothing again in
+// its first updates; one saved before its drop still drops, once.
+TEST_F(ZTServerActorFrame, ADeadBodyRestoredAfterItsDropDropsNothingAgain)
+{
+    Tolva_TimersTestAccess::SetLocalScaledTime(20.0f);
+    auto const Save = [](ZT_ServerEntity_Actor const& rxActor) {
+        Tolva_Chunk_Memory_Stream xOut(4096u);
+        rxActor.WriteToChunkStream(xOut);
+        return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    };
+    ZT_ServerEntity_Actor& rxDead = MakeServer(5011);
+    MakeClient(5011);
+    rxDead.SetHealth(0.0f);
+    rxDead.SetTimeOfDeath(10.0f);
+    std::vector<unsigned char> const aucBeforeTheDrop = Save(rxDead);
+    rxDead.UpdateWeaponDrops();
+    ASSERT_EQ(4u, m_xRecorder.m_axDrops.size());
+    std::vector<unsigned char> const aucAfterTheDrop = Save(rxDead);
+
+    struct Case
+    {
+        char const* szName;
+        std::vector<unsigned char> const& raucRecord;
+        size_t uDrops;
+    };
+    unsigned int uGuid = 5012;
+    for (Case const& rxCase : {Case{"saved after the drop", aucAfterTheDrop, 0}, Case{"saved before it", aucBeforeTheDrop, 4}})
+    {
+        SCOPED_TRACE(rxCase.szName);
+        m_xRecorder.m_axDrops.clear();
+        ZT_ServerEntity_Actor& rxRestored = MakeServer(uGuid);
+        MakeClient(uGuid++);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(rxCase.raucRecord.data()), static_cast<unsigned int>(rxCase.raucRecord.size()));
+        ASSERT_TRUE(rxRestored.ReadFromChunkStream(xIn));
+        ASSERT_LE(rxRestored.GetHealth(), 0.0f);
+        for (int i = 0; i < 3; ++i)
+            rxRestored.UpdateWeaponDrops();
+        EXPECT_EQ(rxCase.uDrops, m_xRecorder.m_axDrops.size());
+        EXPECT_TRUE(rxRestored.HaveWeaponsDropped());
+    }
 }
 
 TEST_F(ZTServerActorFrame, CurrentWaypointByRole)
