@@ -125,6 +125,12 @@ void Tolva_Physics_Object::Reset() { s_xFactory.Reset(); }
 
 Tolva_Physics_Object* Tolva_Physics_Object::GetPointer(int iHandle) { return s_xFactory.GetPointer(iHandle); }
 
+int Tolva_Physics_Object::GetInstanceHandleOf(int iHandle)
+{
+    Tolva_Physics_Object const* const pxObject = GetPointer(iHandle);
+    return pxObject ? pxObject->GetInstanceHandle() : -1;
+}
+
 void Tolva_Physics_Object::SetDefaultFlagsOfPolysToIgnoreCallback(unsigned short (*pfnCallback)())
 {
     Tolva_Physics_Object_Local::g_pfnDefaultFlagsOfPolysToIgnoreCallback = pfnCallback;

@@ -81,6 +81,10 @@ public:
     // with the rigid-body reset).
     static void Reset();
     static Tolva_Physics_Object* GetPointer(int iHandle);
+    // The rigid-body instance handle behind the object of this pool handle
+    // (-1 for none): the numbering queries and bodies compare ignore handles
+    // in, which is not the pool's.
+    static int GetInstanceHandleOf(int iHandle);
     // An optional default for the poly flags a new body ignores.
     static void SetDefaultFlagsOfPolysToIgnoreCallback(unsigned short (*pfnCallback)());
     static void Test_Reset();

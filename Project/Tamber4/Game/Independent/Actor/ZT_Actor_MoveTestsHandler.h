@@ -344,7 +344,7 @@ public:
         Tolva_Vector_3 xCameraForward{0.0f, 0.0f, 1.0f};   // horizontal, unit
         int eStance = 2;                                 // ZT_ActorStance
         unsigned int uMovementSpeed = 4;                 // ZT_MovementSpeed
-        int iOwnHandle = -1;                             // the actor's physics body
+        int iOwnHandle = -1;                             // the actor's body (its instance handle)
         unsigned int uGroundType = 1;                    // 0 off the ground, 1 on it, 2 on faces 0x2000
         Tolva_Vector_3 xMovementDirection;               // horizontal, unit (zero: none)
         Tolva_Matrix_3x3 xOrientation;                   // the body's current orientation
@@ -862,7 +862,7 @@ public:
         bool bRagdollSleeping = true;
         Tolva_Vector_3 xPosition;
         Tolva_Matrix_3x3 xOrientation;
-        int iPhysicsHandle = -1;         // its controlling body's, else its own
+        int iPhysicsHandle = -1;         // its controlling body's, else its own (instance handles)
     };
     struct BodyCheckFacts
     {

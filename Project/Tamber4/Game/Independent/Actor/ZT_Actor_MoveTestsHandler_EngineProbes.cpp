@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_PlacementQuery.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
@@ -204,7 +205,7 @@ int EngineProbes::GetPlayerBodyHandles(int32_t aiOut[4]) const
          xIt.GetCurrent() && iCount < 4; xIt.Next())
     {
         ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(xIt.GetCurrent()->GetPuppetGuid());
-        int const iHandle = pxActor ? pxActor->GetPhysicsObjectHandle() : -1;
+        int const iHandle = pxActor ? Tolva_Physics_Object::GetInstanceHandleOf(pxActor->GetPhysicsObjectHandle()) : -1;
         if (iHandle != -1)
             aiOut[iCount++] = iHandle;
     }

@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Callback.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <algorithm>
 #include <atomic>
@@ -147,7 +148,7 @@ ZT_Actor_MoveTestsHandler::ZT_Actor_MoveTestsHandler(ZT_ClientEntity_Actor* pxOw
     if (pxOwner)
     {
         uOwnerGuid = pxOwner->GetGuid();
-        m_xFrame.iOwnHandle = pxOwner->GetPhysicsObjectHandle();
+        m_xFrame.iOwnHandle = Tolva_Physics_Object::GetInstanceHandleOf(pxOwner->GetPhysicsObjectHandle());
     }
 }
 
@@ -170,7 +171,7 @@ ZT_Actor_MoveTestsHandler::FrameFacts ZT_Actor_MoveTestsHandler::GatherFrameFact
         rxFrame.xCameraForward = Horizontal(xCamera);
     rxFrame.eStance = static_cast<int>(rxActor.GetStance());
     rxFrame.uMovementSpeed = rxActor.GetMovementSpeed();
-    rxFrame.iOwnHandle = rxActor.GetPhysicsObjectHandle();
+    rxFrame.iOwnHandle = Tolva_Physics_Object::GetInstanceHandleOf(rxActor.GetPhysicsObjectHandle());
     rxFrame.bHasBody = rxFrame.iOwnHandle != -1;
     rxFrame.uBodyBoxHash = rxFrame.eStance == ZT_ACTORSTANCE_CROUCHING ? kuPlayerCrouchingBox : kuPlayerStandingBox;
     xFacts.eTraversalState = static_cast<int>(rxActor.GetTraversalState());

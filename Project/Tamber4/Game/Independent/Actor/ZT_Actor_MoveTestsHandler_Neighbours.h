@@ -161,7 +161,7 @@ public:
         Tolva_Vector_3 xPosition;
         Tolva_Matrix_3x3 xOrientation;
         float fDeviation = 0.0f;   // the turret animation's yaw away from its forward
-        int iBodyHandle = -1;
+        int iBodyHandle = -1;      // its body's instance handle
     };
     virtual void GetTurretCandidates(ZT_ClientEntity_Actor const& rxActor, std::vector<TurretCandidate>& raxOut);
     virtual void StartMoveStartSequence(ZT_ClientEntity_Actor& rxActor, unsigned int uSequenceHash, ZT_Msg_MoveStart const& rxStart,

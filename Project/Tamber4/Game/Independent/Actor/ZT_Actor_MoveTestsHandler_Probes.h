@@ -37,6 +37,8 @@ public:
     {
         uint16_t usFlagsToIgnore = 0x0904;   // face flags
         uint16_t usFlagsToCollideWith = 0xFFFF;
+        // Bodies left out, by rigid-body instance handle (not the physics
+        // object's pool handle).
         int32_t iIgnoreHandle = -1;
         int32_t iSecondIgnoreHandle = -1;
         bool bStatic = true;
@@ -115,8 +117,8 @@ public:
     // is one of the server's vehicles.
     virtual uint32_t FirstEntityAbove(Tolva_Vector_3 const& rxFrom, uint32_t uIgnoreGuid) const;
     virtual bool IsServerVehicle(uint32_t uGuid) const;
-    // The physics bodies of the players' actors, in the player-info list's
-    // order (four at most); how many were written.
+    // The instance handles of the players' actors' bodies, in the
+    // player-info list's order (four at most); how many were written.
     virtual int GetPlayerBodyHandles(int32_t aiOut[4]) const;
     // Whether the game is co-operative survival play (a co-operative game
     // whose mode rules are survival's).

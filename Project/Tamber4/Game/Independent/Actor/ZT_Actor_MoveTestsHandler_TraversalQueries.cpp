@@ -13,6 +13,7 @@
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeGroup.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <vector>
 
@@ -83,7 +84,7 @@ bool ZT_Actor_MoveTestsHandler::CheckFastVault(Tolva_Vector_3 const& rxPosition,
     xAt.y -= s_xTuning.fAllowanceFromMetric;
     ZT_Actor_MoveTestsHandler_Probes::Filter xFilter;
     xFilter.usFlagsToIgnore = static_cast<uint16_t>(kusBaseFlagsIgnore | kusFastVaultExtraFlagsIgnore);
-    xFilter.iIgnoreHandle = pxActor->GetPhysicsObjectHandle();
+    xFilter.iIgnoreHandle = Tolva_Physics_Object::GetInstanceHandleOf(pxActor->GetPhysicsObjectHandle());
     xFilter.bActors = true;
     xFilter.bExternal = true;
     return rxProbes.IsBoxFree(xBox, xOrientation, xAt, xFilter);

@@ -274,11 +274,11 @@ int ZT_BulletCam_PhysicsHandleOf(unsigned int uGuid)
 {
     if (ZT_ClientEntity_Actor const* pxActor = ZT_ClientEntity_Actor::FindActor(uGuid))
         if (Tolva_Physics_Object const* pxObject = pxActor->GetPhysicsObject())
-            if (pxObject->GetHandle() != -1)
-                return pxObject->GetHandle();
+            if (pxObject->GetInstanceHandle() != -1)
+                return pxObject->GetInstanceHandle();
     if (ZT_ServerEntity_PhysicalObject const* pxServer = ZT_ServerEntity_PhysicalObject::Find(uGuid))
         if (Tolva_Physics_Object const* pxObject = pxServer->GetPhysicsObject())
-            return pxObject->GetHandle();
+            return pxObject->GetInstanceHandle();
     return -1;
 }
 

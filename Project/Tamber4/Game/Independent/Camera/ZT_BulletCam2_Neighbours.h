@@ -42,8 +42,8 @@ class Tolva_VolumeGroup;
 
 class Tolva_Animation;
 
-// The physics handle of a hit entity: its client actor's body, else its
-// server object's; -1 none.
+// The body-instance handle (the one the camera's queries leave out) of a hit
+// entity: its client actor's body, else its server object's; -1 none.
 int ZT_BulletCam_PhysicsHandleOf(unsigned int uGuid);
 
 class ZT_BulletCam2_Neighbours

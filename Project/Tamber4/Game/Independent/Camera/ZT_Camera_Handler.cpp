@@ -556,7 +556,7 @@ void ZT_Camera_Handler::UpdatePhysics(ZT_ClientEntity_Actor const& rxActor, Tolv
     xSweep.xMove = rxDesired - rxCollisionPoint;
     xSweep.fRadius = fRadius;
     if (Tolva_Physics_Object const* pxBody = rxActor.GetPhysicsObject())
-        xSweep.iHandleToIgnore = pxBody->GetHandle();
+        xSweep.iHandleToIgnore = pxBody->GetInstanceHandle();
     xSweep.bRenderMesh = s_bCameraUseRenderMesh;
     xSweep.usFlagsToIgnore = s_bCameraUseRenderMesh ? 0x40 : 0x44;
     Tolva_Vector_3 const xReached = s_pfnSweep ? s_pfnSweep(xSweep) : xSweep.xMove;

@@ -156,7 +156,7 @@ void ZT_FirstPerson_Camera::UpdateCameraNearClip(ZT_ClientEntity_Actor const& rx
                                                s_fBBNearClipSafety_HalfHeightDefault,
                                                s_fBBNearClipSafety_HalfDepthDefault);
     if (Tolva_Physics_Object const* pxBody = rxActor.GetPhysicsObject())
-        xSweep.iHandleToIgnore = pxBody->GetHandle();
+        xSweep.iHandleToIgnore = pxBody->GetInstanceHandle();
     float const fA = s_pfnNearClipSweep(xSweep);
     xSweep.xHalf = xSweep.xHalf * 5.0f;
     xSweep.bActors = true;

@@ -7,15 +7,22 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Moves/ZT_Move_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ClientEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_QueryTestScene.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_CreateStream.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 namespace
 {
@@ -154,6 +161,85 @@ TEST_F(EngineProbesTest, APhysicsPropsSwitchesSayWhichProbesPassIt)
         EXPECT_EQ(fDistance == 999.0f, c.bPasses) << c.usPassable << " " << c.usExtraFlags;
     }
     Tolva_ClassifiedList_System::Shutdown();
+}
+
+// An actor's probes leave out its own body by the body's instance handle
+// (the queries' numbering, not the physics object pool's) and still meet
+// another body. Two owned static boxes: the actor's own round its chest at
+// the origin, another 1.5 m ahead (its near face at z = 1.2); the wall
+// stands at z = 2.
+TEST_F(EngineProbesTest, AnActorsProbesLeaveOutItsOwnBodyButNotAnothers)
+{
+    // Two loose bodies first, so that the two numberings differ.
+    m_xScene.AddBox({8.0f, -1.0f, 8.0f}, {0.1f, 0.1f, 0.1f});
+    m_xScene.AddBox({-8.0f, -1.0f, 8.0f}, {0.1f, 0.1f, 0.1f});
+    Tolva_Physics_Object::Test_Reset();
+    Tolva_Collision_Box const xShape(-0.3f, 0.3f, -0.3f, 0.3f, -0.3f, 0.3f);
+    auto Make = [&xShape](Tolva_Vector_3 const& rxAt, unsigned int uGuid)
+    {
+        Tolva_Physics_Object* const pxObject = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_STATIC);
+        pxObject->SetCollisionObject(&xShape, false);
+        pxObject->SetPosition(rxAt);
+        pxObject->GetInstance()->SetAssociatedEntityGuid(uGuid);
+        return pxObject;
+    };
+    Tolva_Physics_Object* const pxOwn = Make({0.0f, -1.0f, 0.0f}, 4410);
+    Tolva_Physics_Object* const pxOther = Make({0.0f, -1.0f, 1.5f}, 4411);
+    Tolva_Physics_Broadphase_System::SetStaticObjectsChanged(true);
+    ASSERT_NE(pxOwn->GetHandle(), pxOwn->GetInstanceHandle());
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, 4410);
+    ZT_Actor_PhysicsObjectHandler* pxHandler = nullptr;
+    Tolva_Physics_Object* pxLent = pxOwn;
+    xActor.ReturnPhysicsHandler(pxHandler, pxLent);
+    int const iOwn = ZT_Actor_MoveTestsHandler::GatherFrameFacts(xActor).xFrame.iOwnHandle;
+    EXPECT_EQ(iOwn, Tolva_Physics_Object::GetInstanceHandleOf(xActor.GetPhysicsObjectHandle()));
+    Probes const& rxProbes = Probes::Get();
+    Tolva_Vector_3 const xChest(0.0f, -1.0f, 0.0f);
+    Probes::Box const xPoint{{-0.001f, -0.001f, -0.001f}, {0.001f, 0.001f, 0.001f}};
+    Tolva_Matrix_3x3 const kxIdentity;
+    Probes::Filter xFilter;
+    xFilter.iIgnoreHandle = iOwn;
+    struct Case
+    {
+        char const* szProbe;
+        std::function<bool()> fnPassesOwnMeetsOther;
+    };
+    Case const axCases[] = {
+        {"distance from inside",
+         [&] {
+             float const fDistance =
+                 ZT_Actor_MoveTestsHandler::DistanceToObjectStatic(xChest, {0.0f, 0.0f, 1.0f}, 5.0f, 0, iOwn, nullptr, false);
+             return std::fabs(fDistance - 1.2f) < 0.02f;
+         }},
+        {"sweep from inside",
+         [&] {
+             Probes::Hit const xHit = rxProbes.Sweep(xPoint, Tolva_Matrix_3x3(), xChest, {0.0f, 0.0f, 5.0f}, xFilter);
+             return xHit.bHit && xHit.uGuid == 4411u && std::fabs(xHit.fDistance - 1.2f) < 0.02f;
+         }},
+        {"sweep touching its side",
+         [&] {
+             Probes::Hit const xHit = rxProbes.Sweep(xPoint, Tolva_Matrix_3x3(), {0.0f, -1.0f, -0.3f}, {0.0f, 0.0f, 5.0f}, xFilter);
+             return xHit.bHit && xHit.uGuid == 4411u;
+         }},
+        {"box inside", [&] { return rxProbes.IsBoxFree({{-0.2f, -0.2f, -0.2f}, {0.2f, 0.2f, 0.2f}}, kxIdentity, xChest, xFilter); }},
+        {"box touching", [&] { return rxProbes.IsBoxFree({{-0.2f, -0.2f, 0.0f}, {0.2f, 0.2f, 0.5f}}, kxIdentity, xChest, xFilter); }},
+        {"box reaching the other",
+         [&] { return !rxProbes.IsBoxFree({{-0.2f, -0.2f, 0.0f}, {0.2f, 0.2f, 1.3f}}, kxIdentity, xChest, xFilter); }},
+        {"ground below from inside",
+         [&] {
+             Tolva_Vector_3 xGround;
+             return ZT_Move_Neighbours::Get().FindGroundBelow(xActor, xChest, xGround) && std::fabs(xGround.y) < 0.02f;
+         }},
+    };
+    for (Case const& rxCase : axCases)
+        EXPECT_TRUE(rxCase.fnPassesOwnMeetsOther()) << rxCase.szProbe;
+    // The other's body, ignored in its turn, lets the probe on to the wall.
+    xFilter.iIgnoreHandle = pxOther->GetInstanceHandle();
+    Probes::Hit const xPast = rxProbes.Sweep(xPoint, Tolva_Matrix_3x3(), {0.0f, -1.0f, 0.5f}, {0.0f, 0.0f, 5.0f}, xFilter);
+    EXPECT_EQ(xPast.eKind, Probes::HIT_ENVIRONMENT);
+    xActor.AcquirePhysicsHandler(pxHandler, pxLent);
+    Tolva_Physics_Object::Destroy(pxOwn);
+    Tolva_Physics_Object::Destroy(pxOther);
 }
 
 TEST_F(EngineProbesTest, BoxPlacementsMeetTheWallAndBodies)

@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 namespace ZT_Actor_DamageIntake_Local
 {
@@ -35,7 +36,8 @@ void FillFromClient(ZT_ClientEntity_Actor const& rxClient, bool bForced, Actor& 
     // incapacitate instead (an allowance above 0): it is a box test.
     if (rxOut.bPlayer && rxOut.fIncapacitationAllowance > 0.0f)
         rxOut.bCanGoProneWhereItStands = ZT_Actor_MoveTestsHandler::CanDoProneToCrouchOrStandStatic(
-            false, true, rxClient.GetCurrentOrientation().GetColumn(2), rxClient.GetCurrentPosition(), rxClient.GetPhysicsObjectHandle());
+            false, true, rxClient.GetCurrentOrientation().GetColumn(2), rxClient.GetCurrentPosition(), 
+            Tolva_Physics_Object::GetInstanceHandleOf(rxClient.GetPhysicsObjectHandle()));
 }
 
 // What the server half's rules read (TakeDamageExtended).

@@ -91,7 +91,8 @@ bool ZT_ClientActor_PickupWorld::GetBodyCandidate(unsigned int uGuid, ZT_Actor_M
     rxOut.xOrientation = pxBody->GetCurrentOrientation();
     ZT_Actor_PhysicsObjectHandler const* const pxControlling = pxBody->GetControllingPhysicsObjectHandler();
     Tolva_Physics_Object const* const pxObject = pxControlling ? pxControlling->GetPhysicsObject() : nullptr;
-    rxOut.iPhysicsHandle = pxObject ? pxObject->GetHandle() : pxBody->GetPhysicsObjectHandle();
+    rxOut.iPhysicsHandle =
+        pxObject ? pxObject->GetInstanceHandle() : Tolva_Physics_Object::GetInstanceHandleOf(pxBody->GetPhysicsObjectHandle());
     return true;
 }
 

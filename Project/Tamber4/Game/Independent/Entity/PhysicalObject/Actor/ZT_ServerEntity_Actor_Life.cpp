@@ -193,7 +193,7 @@ bool ZT_Actor_Neighbours::CanPlaceBodyAt(ZT_ServerEntity_Actor const& rxActor, T
     constexpr uint16_t kusFlagsToIgnore = 4;
     constexpr uint16_t kusBlockingFlags = 0xFFFF;
     Tolva_Physics_Object const* const pxBody = GetPhysicsHandlerBody(rxActor);
-    int const iOwnHandle = pxBody ? pxBody->GetHandle() : -1;
+    int const iOwnHandle = pxBody ? pxBody->GetInstanceHandle() : -1;
     return Tolva_Physics_System::CanPlaceObjectAt(rxPosition, rxOrientation, dbg_xBodyPlacementTestBB, kusFlagsToIgnore, iOwnHandle,
                                                   kusBlockingFlags, true, false);
 }

@@ -30,6 +30,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <cmath>
 #include <cstdio>
@@ -109,7 +110,8 @@ bool ZT_Move_Neighbours::FindGroundBelow(ZT_ClientEntity_Actor& rxActor, Tolva_V
     constexpr float kfNone = 999.0f;
     Tolva_Vector_3 const xDown(0.0f, 1.0f, 0.0f);   // y down
     float const fDistance = ZT_Actor_MoveTestsHandler::DistanceToObjectStatic(
-        rxFrom, xDown, ZT_Actor_MoveTestsHandler::GetTuning().fMaxLedgeDropHeight, 0, rxActor.GetPhysicsObjectHandle(), nullptr, true);
+        rxFrom, xDown, ZT_Actor_MoveTestsHandler::GetTuning().fMaxLedgeDropHeight, 0,
+        Tolva_Physics_Object::GetInstanceHandleOf(rxActor.GetPhysicsObjectHandle()), nullptr, true);
     if (!(fDistance < kfNone))
         return false;
     rxGround = rxFrom + xDown * fDistance;

@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Effect.h"
 
 namespace ZT_ClientPickup_Neighbours_Local
@@ -70,8 +71,9 @@ bool ZT_ClientPickup_Neighbours::FindGroundBelow(ZT_ClientEntity_Pickup const& r
                                                  Tolva_Vector_3& rxNormal) const
 {
     Tolva_Vector_3 xNormal;
-    float const fDistance = ZT_Actor_MoveTestsHandler::DistanceToObjectStatic(rxPoint, Tolva_Maths::DownVector3, fRange, 0,
-                                                                              rxFlag.GetPhysicsObjectHandle(), &xNormal, false);
+    int const iOwn = Tolva_Physics_Object::GetInstanceHandleOf(rxFlag.GetPhysicsObjectHandle());
+    float const fDistance =
+        ZT_Actor_MoveTestsHandler::DistanceToObjectStatic(rxPoint, Tolva_Maths::DownVector3, fRange, 0, iOwn, &xNormal, false);
     if (!(fDistance <= fRange))
         return false;
     rxNormal = xNormal;

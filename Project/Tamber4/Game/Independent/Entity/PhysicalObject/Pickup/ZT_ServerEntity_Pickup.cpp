@@ -394,7 +394,7 @@ void ZT_ServerEntity_Pickup::Update()
     static constexpr float kfSettleRange = 0.05f;
     if (pxBody && !pxBody->IsIgnore() &&
         ZT_Actor_MoveTestsHandler::DistanceToObjectStatic(GetPosition(), Tolva_Maths::DownVector3, kfSettleRange, 0,
-                                                          pxBody->GetHandle(), nullptr, false) <= kfSettleRange)
+                                                          pxBody->GetInstanceHandle(), nullptr, false) <= kfSettleRange)
         pxBody->SetIgnore(true);
     UpdateFlagReturn();
 }

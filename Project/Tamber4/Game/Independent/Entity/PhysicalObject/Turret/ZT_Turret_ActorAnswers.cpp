@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Turret/ZT_ServerEntity_Turret.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_Neighbours.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 bool ZT_Actor_Neighbours::TurretIsActive(unsigned int uTurretGuid) const
 {
@@ -125,7 +126,7 @@ void ZT_Actor_MoveTestsHandler_Neighbours::GetTurretCandidates(ZT_ClientEntity_A
         xCandidate.xOrientation = pxTurret->GetCurrentOrientation();
         if (ZT_Turret_AnimationHandler const* const pxAnimation = pxTurret->GetTurretAnimationHandler())
             xCandidate.fDeviation = pxAnimation->GetRLEulerDeviation();
-        xCandidate.iBodyHandle = pxTurret->GetPhysicsObjectHandle();
+        xCandidate.iBodyHandle = Tolva_Physics_Object::GetInstanceHandleOf(pxTurret->GetPhysicsObjectHandle());
         raxOut.push_back(xCandidate);
     }
 }

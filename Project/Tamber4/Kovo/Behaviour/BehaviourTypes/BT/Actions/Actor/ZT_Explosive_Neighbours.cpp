@@ -269,7 +269,8 @@ ZT_Explosive_Neighbours::Fit ZT_Explosive_Neighbours::FitSoldierAt(Kovo_Project_
     if (!pxShape)
         return Fit::kNoShape;
     // Faces of any flag block; static bodies count, moving ones do not.
-    return Tolva_Physics_System::CanPlaceObjectAt(rxAt, *pxShape, 0, pxBody->GetHandle(), 0xFFFF, true, false) ? Fit::kFits : Fit::kBlocked;
+    return Tolva_Physics_System::CanPlaceObjectAt(rxAt, *pxShape, 0, pxBody->GetInstanceHandle(), 0xFFFF, true, false) ? Fit::kFits
+                                                                                                                          : Fit::kBlocked;
 }
 
 bool ZT_Explosive_Neighbours::SettleDefuseCandidate(unsigned int uCharge, Tolva_Vector_3 const& rxChargeAt, Tolva_Vector_3 const& rxAbove,
