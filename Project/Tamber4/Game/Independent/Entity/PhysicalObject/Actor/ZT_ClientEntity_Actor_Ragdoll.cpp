@@ -3,6 +3,7 @@
 // description, and its wrapper's physics ragdoll takes the pushes, the sleep
 // and wake, and gives the pose, the centre and the contact age.
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_CarryNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
@@ -65,10 +66,29 @@ void ZT_ClientActor_Neighbours::MakeRagdoll(ZT_ClientEntity_Actor& rxActor)
     pxRagdoll->RemoveInitialIntersectionWithEnvironment(Tolva_AVector3(0.0f, bCarried ? -kfCarriedLift : 0.0f, 0.0f));
 }
 
-void ZT_ClientActor_Neighbours::TakeBulletCamControl(ZT_ClientEntity_Actor& rxActor, bool, Tolva_Vector_3 const&)
+void ZT_ClientActor_Neighbours::ReleaseBulletCamControl(ZT_ClientEntity_Actor& rxActor)
 {
     if (ZT_Vertebrate_AnimationHandler* const pxHandler = HandlerOf(rxActor))
         pxHandler->WakeUpRagdoll();
+}
+
+void ZT_ClientActor_Neighbours::UpdateAnimationOnceForBulletCam(ZT_ClientEntity_Actor& rxActor)
+{
+    Tolva_Animation* const pxAnimation = rxActor.GetAnimation();
+    if (!pxAnimation || pxAnimation->GetTimersFrameStamp() == static_cast<int>(Tolva_Timers::GetFrameNumber()))
+        return;
+    pxAnimation->UpdateTimers(-1.0f, false);
+    pxAnimation->UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+}
+
+void ZT_ClientActor_Neighbours::SetHeadLookDirection(ZT_ClientEntity_Actor& rxActor, float fX, float fY, float fZ)
+{
+    ZT_Vertebrate_AnimationHandler* const pxHandler = HandlerOf(rxActor);
+    if (ZT_Animation_BodyRig* const pxRig = pxHandler ? pxHandler->GetBodyRig() : nullptr)
+    {
+        Tolva_Vector_3 xDirection(fX, fY, fZ);
+        pxRig->SetHeadDirection(xDirection, 0.0f);
+    }
 }
 
 void ZT_ClientActor_Neighbours::SleepRagdoll(ZT_ClientEntity_Actor& rxActor)

@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestClip.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RagdollTestScene.h"
 #include "Tolva/Independent/Entity/Ragdoll/Tolva_Ragdoll_Wrapper.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -359,6 +360,44 @@ TEST_F(ZTVertebrateAnimationHandler, ATurnRequestGoesToTheActorsRig)
     ZT_ClientEntity_Actor xBare(ZT_ClientEntity_Actor::kusClassID, 6201);
     ZT_ClientActor_MessageNeighbours::Get().RequestRigTurn(xBare, 0.5f);
     EXPECT_EQ(-1.25f, pxRig->GetRequestedTurnAngle());
+}
+
+// The head look a client update carries goes to the rig of the actor's own
+// handler (an actor without one passes it over); the bullet camera's single
+// update runs the animation's timers once in a frame.
+TEST_F(ZTVertebrateAnimationHandler, TheHeadLookAndTheBulletCamerasUpdateAreTheActorsOwn)
+{
+    ZT_Animation_BodyRig* const pxRig = TheHandler().GetBodyRig();
+    ASSERT_NE(nullptr, pxRig);
+    ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    rxNeighbours.SetHeadLookDirection(*m_pxActor, 0.6f, 0.0f, 0.8f);
+    pxRig->Update(5.0f);
+    EXPECT_NEAR(0.6f, pxRig->GetHeadDirection().x, 1e-4f);
+    EXPECT_NEAR(0.8f, pxRig->GetHeadDirection().z, 1e-4f);
+    ZT_ClientEntity_Actor xBare(ZT_ClientEntity_Actor::kusClassID, 6201);
+    rxNeighbours.SetHeadLookDirection(xBare, 1.0f, 0.0f, 0.0f);
+    rxNeighbours.UpdateAnimationOnceForBulletCam(xBare);
+
+    Tolva_Animation* const pxAnimation = m_pxActor->GetAnimation();
+    ASSERT_NE(nullptr, pxAnimation);
+    Tolva_Animation_ControllerData const& rxData = pxAnimation->GetControllerData();
+    uint32_t const uFrameWas = Tolva_Timers::GetFrameNumber();
+    for (uint32_t uFrame : {40u, 41u})
+    {
+        Tolva_TimersTestAccess::SetFrameNumber(uFrame);
+        unsigned int const uVersion = rxData.GetBoneDataVersion();
+        rxNeighbours.UpdateAnimationOnceForBulletCam(*m_pxActor);
+        EXPECT_EQ(static_cast<int>(uFrame), pxAnimation->GetTimersFrameStamp());
+        EXPECT_EQ(uVersion + 1, rxData.GetBoneDataVersion()) << uFrame;
+        rxNeighbours.UpdateAnimationOnceForBulletCam(*m_pxActor);
+        EXPECT_EQ(uVersion + 1, rxData.GetBoneDataVersion()) << "once a frame";
+    }
+    // Registered where it stands, the actor's animation is brought up to date.
+    Tolva_TimersTestAccess::SetFrameNumber(42u);
+    m_pxActor->RegisterControlledByBulletCam(m_pxActor->GetCurrentPosition(), m_pxActor->GetCurrentOrientation(), false, true, false, true);
+    EXPECT_EQ(42, pxAnimation->GetTimersFrameStamp());
+    m_pxActor->UnregisterControlledByBulletCam();
+    Tolva_TimersTestAccess::SetFrameNumber(uFrameWas);
 }
 
 // The frame's animation velocity is the root motion of the actor's own
@@ -705,7 +744,9 @@ TEST_F(ZTVertebrateRagdoll, TheBlueprintsDescriptionBecomesTheSoldiersRagdoll)
     EXPECT_FALSE(m_pxActor->IsRagDollAsleep());
     m_pxActor->SetRagDollAsleep();
     ZT_ClientActor_Neighbours::Get().TakeBulletCamControl(*m_pxActor, true, xZero);
-    EXPECT_FALSE(m_pxActor->IsRagDollAsleep()) << "the bullet camera wakes it";
+    EXPECT_TRUE(m_pxActor->IsRagDollAsleep()) << "held by the bullet camera";
+    ZT_ClientActor_Neighbours::Get().ReleaseBulletCamControl(*m_pxActor);
+    EXPECT_FALSE(m_pxActor->IsRagDollAsleep()) << "the bullet camera's release wakes it";
     ZT_ClientActor_MessageNeighbours::Get().SetRagdollSleepCounter(*m_pxActor, 10);
     EXPECT_EQ(10.0f, pxWrapper->GetRestAllowance());
 
