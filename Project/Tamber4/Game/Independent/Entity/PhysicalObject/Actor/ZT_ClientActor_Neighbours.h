@@ -101,9 +101,10 @@ public:
     // client vehicle is taken along by the offset or released, the animation
     // updates once if it has not this frame, the camera's attachment goes
     // and, released, the ragdoll wakes. By default the taking does nothing
-    // (a template move keeps playing), the single update runs the actor's
-    // animation's timers when they have not run this frame and poses all its
-    // bones, and the release wakes the vertebrate handler's ragdoll (no
+    // (a template move keeps playing), the single update has the frame's
+    // animation update pose the actor's bones (or poses them at once when
+    // that update has run), and the release wakes the vertebrate handler's
+    // ragdoll (no
     // camera attachment is held; ZT_ClientEntity_Actor_Ragdoll.cpp).
     virtual void TakeBulletCamControl(ZT_ClientEntity_Actor&, bool, Tolva_Vector_3 const&) {}
     virtual void UpdateAnimationOnceForBulletCam(ZT_ClientEntity_Actor& rxActor);

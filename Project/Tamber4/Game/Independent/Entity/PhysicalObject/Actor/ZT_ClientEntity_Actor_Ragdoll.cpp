@@ -72,13 +72,19 @@ void ZT_ClientActor_Neighbours::ReleaseBulletCamControl(ZT_ClientEntity_Actor& r
         pxHandler->WakeUpRagdoll();
 }
 
+// The frame's worker update always runs the animation's timers, so running
+// them here as well would step it twice in one frame: an animation whose
+// timers have not run yet this frame is marked to have its bones posed by
+// that update; one whose timers have run has its bones posed now.
 void ZT_ClientActor_Neighbours::UpdateAnimationOnceForBulletCam(ZT_ClientEntity_Actor& rxActor)
 {
     Tolva_Animation* const pxAnimation = rxActor.GetAnimation();
-    if (!pxAnimation || pxAnimation->GetTimersFrameStamp() == static_cast<int>(Tolva_Timers::GetFrameNumber()))
+    if (!pxAnimation)
         return;
-    pxAnimation->UpdateTimers(-1.0f, false);
-    pxAnimation->UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    if (pxAnimation->GetTimersFrameStamp() == static_cast<int>(Tolva_Timers::GetFrameNumber()))
+        pxAnimation->UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    else
+        pxAnimation->ForceUpdateBonesThisFrame();
 }
 
 void ZT_ClientActor_Neighbours::SetHeadLookDirection(ZT_ClientEntity_Actor& rxActor, float fX, float fY, float fZ)

@@ -364,7 +364,8 @@ TEST_F(ZTVertebrateAnimationHandler, ATurnRequestGoesToTheActorsRig)
 
 // The head look a client update carries goes to the rig of the actor's own
 // handler (an actor without one passes it over); the bullet camera's single
-// update runs the animation's timers once in a frame.
+// update has the actor's animation posed in the frame without stepping it
+// twice.
 TEST_F(ZTVertebrateAnimationHandler, TheHeadLookAndTheBulletCamerasUpdateAreTheActorsOwn)
 {
     ZT_Animation_BodyRig* const pxRig = TheHandler().GetBodyRig();
@@ -378,6 +379,8 @@ TEST_F(ZTVertebrateAnimationHandler, TheHeadLookAndTheBulletCamerasUpdateAreTheA
     rxNeighbours.SetHeadLookDirection(xBare, 1.0f, 0.0f, 0.0f);
     rxNeighbours.UpdateAnimationOnceForBulletCam(xBare);
 
+    // Before the frame's animation update it is marked to pose its bones
+    // there; after it, it is not stepped again.
     Tolva_Animation* const pxAnimation = m_pxActor->GetAnimation();
     ASSERT_NE(nullptr, pxAnimation);
     Tolva_Animation_ControllerData const& rxData = pxAnimation->GetControllerData();
@@ -387,15 +390,18 @@ TEST_F(ZTVertebrateAnimationHandler, TheHeadLookAndTheBulletCamerasUpdateAreTheA
         Tolva_TimersTestAccess::SetFrameNumber(uFrame);
         unsigned int const uVersion = rxData.GetBoneDataVersion();
         rxNeighbours.UpdateAnimationOnceForBulletCam(*m_pxActor);
-        EXPECT_EQ(static_cast<int>(uFrame), pxAnimation->GetTimersFrameStamp());
-        EXPECT_EQ(uVersion + 1, rxData.GetBoneDataVersion()) << uFrame;
+        EXPECT_EQ(uFrame, pxAnimation->GetLastRenderedFrameStamp());
+        EXPECT_NE(static_cast<int>(uFrame), pxAnimation->GetTimersFrameStamp()) << "the frame's update runs the timers";
+        EXPECT_EQ(uVersion, rxData.GetBoneDataVersion());
+        pxAnimation->ThreadedUpdate();
+        unsigned int const uStepped = rxData.GetBoneDataVersion();
         rxNeighbours.UpdateAnimationOnceForBulletCam(*m_pxActor);
-        EXPECT_EQ(uVersion + 1, rxData.GetBoneDataVersion()) << "once a frame";
+        EXPECT_EQ(uStepped, rxData.GetBoneDataVersion()) << "stepped once in frame " << uFrame;
     }
     // Registered where it stands, the actor's animation is brought up to date.
     Tolva_TimersTestAccess::SetFrameNumber(42u);
     m_pxActor->RegisterControlledByBulletCam(m_pxActor->GetCurrentPosition(), m_pxActor->GetCurrentOrientation(), false, true, false, true);
-    EXPECT_EQ(42, pxAnimation->GetTimersFrameStamp());
+    EXPECT_EQ(42u, pxAnimation->GetLastRenderedFrameStamp());
     m_pxActor->UnregisterControlledByBulletCam();
     Tolva_TimersTestAccess::SetFrameNumber(uFrameWas);
 }
