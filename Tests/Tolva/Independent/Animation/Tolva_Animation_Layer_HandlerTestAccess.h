@@ -27,6 +27,10 @@ struct Tolva_Animation_Layer_HandlerTestAccess
         rxHandler.m_xPlayback.m_xBlend.m_auControllerIDs[0] = uBlendFirst;
         rxHandler.m_xPlayback.m_xBlend.m_auControllerIDs[1] = uBlendSecond;
     }
+    static void SetCompoundGroup(Tolva_Animation_Layer_Handler& rxHandler, unsigned int uGroupID)
+    {
+        rxHandler.m_xPlayback.m_uCompoundGroupID = uGroupID;
+    }
 };
 
 struct Tolva_Animation_Layer_FullBodyDataTestAccess

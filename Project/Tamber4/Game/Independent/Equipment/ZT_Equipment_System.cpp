@@ -17,7 +17,11 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Optical.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
@@ -70,6 +74,27 @@ bool IsExhausted(ZT_ActiveItem const* pxItem)
 }
 
 Tolva_Vector_3 Forward(Tolva_Quat const& xOrientation) { return xOrientation.Rotate(Tolva_Vector_3(0.0f, 0.0f, 1.0f)); }
+
+// How far the layer's current state has blended in: the weight of the blend
+// that brings the state's controller in (its compound group's, else its best
+// controller's), found in the animation's controller table by the ids the
+// layer keeps. A state with no such controller, or one that came in without
+// a blend, is fully in.
+float StateBlendWeight(Tolva_Animation_Layer_Handler const& rxLayer)
+{
+    Tolva_Animation const* const pxAnimation = rxLayer.GetAnimation();
+    if (!pxAnimation)
+        return 1.0f;
+    Tolva_Animation_ControllerData const& rxControllers = pxAnimation->GetControllerData();
+    Tolva_Animation_Layer_PlaybackRecord const& rxPlayback = rxLayer.GetPlaybackRecord();
+    Tolva_AnimationController const* pxState = nullptr;
+    if (rxPlayback.m_uCompoundGroupID != 0)
+        pxState = rxControllers.FindControllerGroup(rxPlayback.m_uCompoundGroupID);
+    if (!pxState)
+        pxState = rxControllers.FindControllerAnimation(rxPlayback.m_uBestControllerID);
+    Tolva_AnimationBlend const* const pxBlend = pxState ? pxState->GetPreviousBlend() : nullptr;
+    return pxBlend ? pxBlend->GetWeight() : 1.0f;
+}
 }  // namespace
 }  // namespace ZT_Equipment_System_Local
 
@@ -137,8 +162,7 @@ bool ZT_Equipment_Neighbours::LayerStateInfo(ZT_Equipment_System const& rxSystem
     if (!pxLayer)
         return false;
     rbListsVisible = pxLayer->IsPropertyValueSpecifiedForCurrentState(ZT_Equipment_System::kuVisibleStateProperty, iVisible, false);
-    Tolva_AnimationController_Animation const* const pxClip = pxLayer->GetBestAnimController();
-    rfWeight = pxClip ? pxClip->GetWeight() : 1.0f;
+    rfWeight = ZT_Equipment_System_Local::StateBlendWeight(*pxLayer);
     return true;
 }
 

@@ -133,9 +133,9 @@ public:
     // server form its client half's, found by the owner's guid, looked up
     // at each ask as that half may go first): whether its current state
     // lists iVisible for the hands' visible-state property
-    // (kuVisibleStateProperty), and the weight its current state's clip
-    // has blended in to (1.0 while no clip plays). False without such a
-    // layer.
+    // (kuVisibleStateProperty), and the blend weight of its current state:
+    // that of the blend bringing the state's controller in (1.0 while none
+    // plays or it came in unblended). False without such a layer.
     virtual bool LayerStateInfo(ZT_Equipment_System const& rxSystem, unsigned int uLayerHash, int iVisible, bool& rbListsVisible,
                                 float& rfWeight) const;
     // The forward axis of the owner's client actor; rxForward untouched

@@ -34,6 +34,11 @@
 #include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationBlend.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Group.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
@@ -545,6 +550,40 @@ TEST_F(ZT_EquipmentTest, TheDefaultLayerAnswersAreTheOwnersItemLayers)
         EXPECT_EQ(fWeight, 1.0f);
     }
     EXPECT_FALSE(xDefault.LayerStateInfo(xMaster.m_xSystem, Tolva_GetHashID("Other"), ZT_ITEMVISIBLE_EQUIP, bListed, fWeight));
+
+    // A blend between two states: the new state's clip tweens in at 0.3
+    // over the old one. Its mixing weight is the group's (here 0.9); the
+    // state's weight is its blend's. A compound state's is its group's (a
+    // group no longer held leaves the best controller's).
+    Tolva_Animation_ControllerData& rxControllers = xAnimation.GetControllerData();
+    Tolva_AnimationController_Group* const pxGroup = rxControllers.CreateControllerGroup(0x600u, 0u, 0u, nullptr, nullptr, &xAnimation);
+    ASSERT_NE(pxGroup, nullptr);
+    Tolva_AnimationController_Animation* const pxOld = rxControllers.CreateControllerAnimation(0x601u, 0u, 0u, 0u, nullptr, pxGroup, &xAnimation);
+    Tolva_AnimationController_Animation* const pxNew =
+        rxControllers.CreateControllerAnimation(0x602u, 0u, 0u, 0u, new Tolva_AnimationBlend(0.3f), pxGroup, &xAnimation);
+    Tolva_AnimationController_Group* const pxCompound =
+        rxControllers.CreateControllerGroup(0x603u, 0u, 0u, new Tolva_AnimationBlend(0.4f), pxGroup, &xAnimation);
+    ASSERT_NE(pxCompound, nullptr);
+    Tolva_AnimationController_Animation* const pxPair =
+        rxControllers.CreateControllerAnimation(0x604u, 0u, 0u, 0u, nullptr, pxCompound, &xAnimation);
+    ASSERT_TRUE(pxOld && pxNew && pxPair);
+    pxOld->SetWeight(0.6f);
+    pxNew->SetWeight(0.9f);
+    pxPair->SetWeight(0.8f);
+    struct Blended
+    {
+        unsigned int uBest, uCompound;
+        float fWeight;
+    };
+    for (Blended const c : {Blended{0x602u, 0u, 0.3f}, Blended{0x601u, 0u, 1.0f}, Blended{0x604u, 0x603u, 0.4f}, Blended{0x602u, 0x6FFu, 0.3f},
+                            Blended{0x6FEu, 0u, 1.0f}})
+    {
+        Tolva_Animation_Layer_HandlerTestAccess::SetPlaying(*pxItems, &xAnimation, c.uBest);
+        Tolva_Animation_Layer_HandlerTestAccess::SetCompoundGroup(*pxItems, c.uCompound);
+        SCOPED_TRACE(testing::Message() << std::hex << c.uBest << " " << c.uCompound);
+        ASSERT_TRUE(xDefault.LayerStateInfo(xMaster.m_xSystem, Tolva_GetHashID("Items"), ZT_ITEMVISIBLE_EQUIP, bListed, fWeight));
+        EXPECT_FLOAT_EQ(fWeight, c.fWeight);
+    }
     xMaster.m_xOwner.SetLayerHandler(nullptr);
     LayerSystem::Shutdown();
 }

@@ -100,11 +100,15 @@ public:
     // move in progress stops its template's playing (when bFirst), a parent
     // client vehicle is taken along by the offset or released, the animation
     // updates once if it has not this frame, the camera's attachment goes
-    // and the ragdoll wakes. By default only the ragdoll wakes
-    // (ZT_ClientEntity_Actor_Ragdoll.cpp); the rest waits for those systems.
-    virtual void TakeBulletCamControl(ZT_ClientEntity_Actor& rxActor, bool bFirst, Tolva_Vector_3 const& rxOffset);
-    virtual void UpdateAnimationOnceForBulletCam(ZT_ClientEntity_Actor&) {}
-    virtual void ReleaseBulletCamControl(ZT_ClientEntity_Actor&) {}
+    // and, released, the ragdoll wakes. By default the taking does nothing
+    // (a template move keeps playing), the single update has the frame's
+    // animation update pose the actor's bones (or poses them at once when
+    // that update has run), and the release wakes the vertebrate handler's
+    // ragdoll (no
+    // camera attachment is held; ZT_ClientEntity_Actor_Ragdoll.cpp).
+    virtual void TakeBulletCamControl(ZT_ClientEntity_Actor&, bool, Tolva_Vector_3 const&) {}
+    virtual void UpdateAnimationOnceForBulletCam(ZT_ClientEntity_Actor& rxActor);
+    virtual void ReleaseBulletCamControl(ZT_ClientEntity_Actor& rxActor);
     // The full-body layer (0x6018E200) has stopped: its layer animation has
     // finished, or, playing none, its flags 0x20100 are not both set. False
     // without a layer handler or that layer (by default the actor's own
@@ -121,10 +125,14 @@ public:
     virtual void PlayDeathAnimationInSeat(ZT_ClientEntity_Actor& rxActor);
     // The layer handler's current sequence is a ladder one (0x88467263,
     // 0x42CE9ED9, 0x8EC95699; by default the frame neighbours' active
-    // sequence); the ladder sequence plays with the fall.
+    // sequence); the ladder fall is the ladder sequence 0x8EC95699 running
+    // as the active one.
     virtual bool IsPlayingLadderSequence(ZT_ClientEntity_Actor const& rxActor);
-    virtual bool IsPlayingLadderFall(ZT_ClientEntity_Actor const&) { return false; }
-    virtual void SetHeadLookDirection(ZT_ClientEntity_Actor&, float, float, float) {}
+    virtual bool IsPlayingLadderFall(ZT_ClientEntity_Actor const& rxActor);
+    // The head-look direction the update carries goes to the vertebrate
+    // handler's body rig (nothing without one;
+    // ZT_ClientEntity_Actor_Ragdoll.cpp).
+    virtual void SetHeadLookDirection(ZT_ClientEntity_Actor& rxActor, float fX, float fY, float fZ);
 
     // -- Equipment: by default the actor's hands (equipment copy 0; without
     // them slot 7, aiming state 0 and nothing done) and its inventory. The

@@ -3,6 +3,7 @@
 // description, and its wrapper's physics ragdoll takes the pushes, the sleep
 // and wake, and gives the pose, the centre and the contact age.
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_CarryNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
@@ -65,10 +66,35 @@ void ZT_ClientActor_Neighbours::MakeRagdoll(ZT_ClientEntity_Actor& rxActor)
     pxRagdoll->RemoveInitialIntersectionWithEnvironment(Tolva_AVector3(0.0f, bCarried ? -kfCarriedLift : 0.0f, 0.0f));
 }
 
-void ZT_ClientActor_Neighbours::TakeBulletCamControl(ZT_ClientEntity_Actor& rxActor, bool, Tolva_Vector_3 const&)
+void ZT_ClientActor_Neighbours::ReleaseBulletCamControl(ZT_ClientEntity_Actor& rxActor)
 {
     if (ZT_Vertebrate_AnimationHandler* const pxHandler = HandlerOf(rxActor))
         pxHandler->WakeUpRagdoll();
+}
+
+// The frame's worker update always runs the animation's timers, so running
+// them here as well would step it twice in one frame: an animation whose
+// timers have not run yet this frame is marked to have its bones posed by
+// that update; one whose timers have run has its bones posed now.
+void ZT_ClientActor_Neighbours::UpdateAnimationOnceForBulletCam(ZT_ClientEntity_Actor& rxActor)
+{
+    Tolva_Animation* const pxAnimation = rxActor.GetAnimation();
+    if (!pxAnimation)
+        return;
+    if (pxAnimation->GetTimersFrameStamp() == static_cast<int>(Tolva_Timers::GetFrameNumber()))
+        pxAnimation->UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    else
+        pxAnimation->ForceUpdateBonesThisFrame();
+}
+
+void ZT_ClientActor_Neighbours::SetHeadLookDirection(ZT_ClientEntity_Actor& rxActor, float fX, float fY, float fZ)
+{
+    ZT_Vertebrate_AnimationHandler* const pxHandler = HandlerOf(rxActor);
+    if (ZT_Animation_BodyRig* const pxRig = pxHandler ? pxHandler->GetBodyRig() : nullptr)
+    {
+        Tolva_Vector_3 xDirection(fX, fY, fZ);
+        pxRig->SetHeadDirection(xDirection, 0.0f);
+    }
 }
 
 void ZT_ClientActor_Neighbours::SleepRagdoll(ZT_ClientEntity_Actor& rxActor)

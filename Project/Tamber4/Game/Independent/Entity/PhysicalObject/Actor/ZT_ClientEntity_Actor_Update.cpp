@@ -42,6 +42,8 @@ constexpr unsigned int kuStateOnLadder = 14;
 constexpr unsigned int kuStateFalling = 11;
 constexpr float kfStuckTime = 2.0f;
 constexpr float kfLadderHold = 0.52f;
+// The ladder sequence that lets go into a fall.
+constexpr unsigned int kuLadderFallSequence = 0x8EC95699u;
 constexpr float kfHold = 0.12f;
 constexpr float kfFacingChange = 0.001f;
 constexpr float kfTimeChange = 1.0f;
@@ -70,11 +72,21 @@ void GatherPlayerGuids(unsigned int (&ruGuids)[U::kuPlayerSlots])
 
 bool ZT_ClientActor_Neighbours::IsPlayingLadderSequence(ZT_ClientEntity_Actor const& rxActor)
 {
+    using namespace ZT_ClientEntity_Actor_Update_Local;
     unsigned int uSequence = 0;
     bool bRunning = false;
     if (!ZT_ClientActor_FrameNeighbours::Get().GetActiveSequence(rxActor, uSequence, bRunning))
         return false;
-    return uSequence == 0x88467263u || uSequence == 0x42CE9ED9u || uSequence == 0x8EC95699u;
+    return uSequence == 0x88467263u || uSequence == 0x42CE9ED9u || uSequence == kuLadderFallSequence;
+}
+
+bool ZT_ClientActor_Neighbours::IsPlayingLadderFall(ZT_ClientEntity_Actor const& rxActor)
+{
+    using namespace ZT_ClientEntity_Actor_Update_Local;
+    unsigned int uSequence = 0;
+    bool bRunning = false;
+    return ZT_ClientActor_FrameNeighbours::Get().GetActiveSequence(rxActor, uSequence, bRunning) && bRunning &&
+           uSequence == kuLadderFallSequence;
 }
 
 void ZT_ClientEntity_Actor::SetAimDirection(Tolva_Vector_3 const& rxDirection, float)

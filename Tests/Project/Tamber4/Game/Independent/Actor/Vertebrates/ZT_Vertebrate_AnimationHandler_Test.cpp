@@ -17,6 +17,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestClip.h"
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RagdollTestScene.h"
 #include "Tolva/Independent/Entity/Ragdoll/Tolva_Ragdoll_Wrapper.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -418,6 +419,50 @@ TEST_F(ZTVertebrateAnimationHandler, TheServerHalfTurnsTheRigOnThePublishedFacts
     EXPECT_EQ(0u, pxRig->GetFacts().uServerMovementSpeed);
 }
 
+// The head look a client update carries goes to the rig of the actor's own
+// handler (an actor without one passes it over); the bullet camera's single
+// update has the actor's animation posed in the frame without stepping it
+// twice.
+TEST_F(ZTVertebrateAnimationHandler, TheHeadLookAndTheBulletCamerasUpdateAreTheActorsOwn)
+{
+    ZT_Animation_BodyRig* const pxRig = TheHandler().GetBodyRig();
+    ASSERT_NE(nullptr, pxRig);
+    ZT_ClientActor_Neighbours& rxNeighbours = ZT_ClientActor_Neighbours::Get();
+    rxNeighbours.SetHeadLookDirection(*m_pxActor, 0.6f, 0.0f, 0.8f);
+    pxRig->Update(5.0f);
+    EXPECT_NEAR(0.6f, pxRig->GetHeadDirection().x, 1e-4f);
+    EXPECT_NEAR(0.8f, pxRig->GetHeadDirection().z, 1e-4f);
+    ZT_ClientEntity_Actor xBare(ZT_ClientEntity_Actor::kusClassID, 6201);
+    rxNeighbours.SetHeadLookDirection(xBare, 1.0f, 0.0f, 0.0f);
+    rxNeighbours.UpdateAnimationOnceForBulletCam(xBare);
+
+    // Before the frame's animation update it is marked to pose its bones
+    // there; after it, it is not stepped again.
+    Tolva_Animation* const pxAnimation = m_pxActor->GetAnimation();
+    ASSERT_NE(nullptr, pxAnimation);
+    Tolva_Animation_ControllerData const& rxData = pxAnimation->GetControllerData();
+    uint32_t const uFrameWas = Tolva_Timers::GetFrameNumber();
+    for (uint32_t uFrame : {40u, 41u})
+    {
+        Tolva_TimersTestAccess::SetFrameNumber(uFrame);
+        unsigned int const uVersion = rxData.GetBoneDataVersion();
+        rxNeighbours.UpdateAnimationOnceForBulletCam(*m_pxActor);
+        EXPECT_EQ(uFrame, pxAnimation->GetLastRenderedFrameStamp());
+        EXPECT_NE(static_cast<int>(uFrame), pxAnimation->GetTimersFrameStamp()) << "the frame's update runs the timers";
+        EXPECT_EQ(uVersion, rxData.GetBoneDataVersion());
+        pxAnimation->ThreadedUpdate();
+        unsigned int const uStepped = rxData.GetBoneDataVersion();
+        rxNeighbours.UpdateAnimationOnceForBulletCam(*m_pxActor);
+        EXPECT_EQ(uStepped, rxData.GetBoneDataVersion()) << "stepped once in frame " << uFrame;
+    }
+    // Registered where it stands, the actor's animation is brought up to date.
+    Tolva_TimersTestAccess::SetFrameNumber(42u);
+    m_pxActor->RegisterControlledByBulletCam(m_pxActor->GetCurrentPosition(), m_pxActor->GetCurrentOrientation(), false, true, false, true);
+    EXPECT_EQ(42u, pxAnimation->GetLastRenderedFrameStamp());
+    m_pxActor->UnregisterControlledByBulletCam();
+    Tolva_TimersTestAccess::SetFrameNumber(uFrameWas);
+}
+
 // The frame's animation velocity is the root motion of the actor's own
 // animation: a movement track of 4 units forward over a 2 s clip walks it
 // at 2 a second; without an animation there is none.
@@ -762,7 +807,9 @@ TEST_F(ZTVertebrateRagdoll, TheBlueprintsDescriptionBecomesTheSoldiersRagdoll)
     EXPECT_FALSE(m_pxActor->IsRagDollAsleep());
     m_pxActor->SetRagDollAsleep();
     ZT_ClientActor_Neighbours::Get().TakeBulletCamControl(*m_pxActor, true, xZero);
-    EXPECT_FALSE(m_pxActor->IsRagDollAsleep()) << "the bullet camera wakes it";
+    EXPECT_TRUE(m_pxActor->IsRagDollAsleep()) << "held by the bullet camera";
+    ZT_ClientActor_Neighbours::Get().ReleaseBulletCamControl(*m_pxActor);
+    EXPECT_FALSE(m_pxActor->IsRagDollAsleep()) << "the bullet camera's release wakes it";
     ZT_ClientActor_MessageNeighbours::Get().SetRagdollSleepCounter(*m_pxActor, 10);
     EXPECT_EQ(10.0f, pxWrapper->GetRestAllowance());
 

@@ -666,10 +666,11 @@ TEST_F(ZTClientActorSetters, EmergeBitsAndTheEmergeSequence)
         bool GetActiveSequence(ZT_ClientEntity_Actor const&, unsigned int& ruSequence, bool& rbRunning) override
         {
             ruSequence = uSequence;
-            rbRunning = true;
+            rbRunning = bRunning;
             return uSequence != 0;
         }
         unsigned int uSequence = 0;
+        bool bRunning = true;
     } xFake;
     ZT_ClientActor_FrameNeighbours::Set(&xFake);
     Actor xActor(ZT_ServerEntity_Actor::kusClassID, 8695);
@@ -691,6 +692,19 @@ TEST_F(ZTClientActorSetters, EmergeBitsAndTheEmergeSequence)
     {
         xFake.uSequence = uLadder;
         EXPECT_TRUE(xDefault.IsPlayingLadderSequence(xActor)) << uLadder;
+    }
+    // The ladder fall is the ladder sequence that lets go, while it runs.
+    struct Fall
+    {
+        unsigned int uSequence;
+        bool bRunning, bFall;
+    };
+    for (Fall const c : {Fall{0x8EC95699u, true, true}, Fall{0x8EC95699u, false, false}, Fall{0x88467263u, true, false},
+                         Fall{0x42CE9ED9u, true, false}, Fall{0u, true, false}})
+    {
+        xFake.uSequence = c.uSequence;
+        xFake.bRunning = c.bRunning;
+        EXPECT_EQ(c.bFall, xDefault.IsPlayingLadderFall(xActor)) << std::hex << c.uSequence << " " << c.bRunning;
     }
     ZT_ClientActor_FrameNeighbours::Set(nullptr);
 }
