@@ -66,6 +66,14 @@ AppleFMV_Player g_xLoosePlayer;
 CV::MetalTextureCacheRef __textureCache = nullptr;
 float g_fPrevMaxFrameRate = 0.0f;
 
+// Whether the player's objects are the main thread's to read: the loading
+// thread builds them and then publishes the loaded state, so the state is
+// read first.
+bool AppleFMV_IsPublished(AppleFMV_Player const& rxPlayer)
+{
+    return rxPlayer.iState.load(std::memory_order_acquire) >= PLAYER_LOADED;
+}
+
 AppleFMV_Player* AppleFMV_FindPlayer(Tolva_VideoToTexture const* pxOwner)
 {
     for (AppleFMV_Player* pxPlayer : g_apxPlayers)
@@ -90,7 +98,8 @@ AppleFMV_Player& AppleFMV_CurrentPlayer()
 void VideoNotifications_playerItemDidReachEnd(NS::Notification const& rxNotification)
 {
     for (AppleFMV_Player* pxPlayer : g_apxPlayers)
-        if (pxPlayer->pxItem && pxPlayer->pxItem->notificationObject() == rxNotification.pxObject)
+        if (AppleFMV_IsPublished(*pxPlayer) && pxPlayer->pxItem &&
+            pxPlayer->pxItem->notificationObject() == rxNotification.pxObject)
             pxPlayer->iState.store(PLAYER_FINISHED, std::memory_order_release);
 }
 
@@ -152,7 +161,7 @@ bool IsState(int iState)
 // The current player once its objects are published, or null.
 AppleFMV_Player* AppleFMV_LoadedPlayer()
 {
-    if (!g_pxCurrent || !g_pxCurrent->pxPlayer || g_pxCurrent->iState.load(std::memory_order_acquire) < PLAYER_LOADED)
+    if (!g_pxCurrent || !AppleFMV_IsPublished(*g_pxCurrent) || !g_pxCurrent->pxPlayer)
         return nullptr;
     return g_pxCurrent;
 }
@@ -335,7 +344,9 @@ void FMVReset_Objc()
     // position (the first video's soundtrack for a player without a video).
     for (AppleFMV_Player* pxPlayer : g_apxPlayers)
     {
-        if (!pxPlayer->pxAsset || !pxPlayer->pxAsset->tracksLoaded())
+        // A player not yet published is still its loading thread's, whose
+        // completion builds it afresh anyway.
+        if (!pxPlayer->pxAsset || !AppleFMV_IsPublished(*pxPlayer))
             continue;
         BuildPlayer(*pxPlayer, pxPlayer->pxAsset);
         if (!pxPlayer->pxItem)
@@ -367,7 +378,8 @@ bool Tolva_FMV::Platform_NonBlocking_Update()
     // (the view's 30 a second) for every update of the movie; movies into
     // textures move on through their own updates.
     using namespace Tolva_Apple_FMV_Local;
-    if (AppleFMV_Player const* pxPlayer = AppleFMV_FindPlayer(GetVideo()); pxPlayer && GetVideo())
+    AppleFMV_Player const* pxPlayer = AppleFMV_FindPlayer(GetVideo());
+    if (pxPlayer && GetVideo() && AppleFMV_IsPublished(*pxPlayer))
         AV::StandIn_AdvancePlayer(pxPlayer->pxPlayer, 1.0 / 30.0);
     return true;
 }

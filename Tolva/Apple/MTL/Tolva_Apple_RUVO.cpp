@@ -7,6 +7,7 @@
 #include "Tolva/Apple/Input/Tolva_Apple_InputView.h"
 #include "Tolva/Apple/MTL/mtl_RUVOInterface.h"
 #include "Tolva/Apple/MTL/mtl_RenderingProfile.h"
+#include "Tolva/Apple/MTL/mtl_SwapChain.h"
 #include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Apple/FileAccess/Tolva_Apple_FileAccess.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -41,6 +42,10 @@ void Tolva_RUVO::Platform_DestroyInterface()
     using namespace Tolva_Apple_RUVO_Local;
     if (!g_pxOwnedInterface)
         return;
+    // The present buffer's completion, on the queue's thread, reads the
+    // published interface: the last present ends before it is taken back.
+    if (mtl::SwapChain* const pxSwapChain = s_pDevice ? s_pDevice->GetSwapChain() : nullptr)
+        pxSwapChain->WaitForLastPresent();
     if (s_pInterface == g_pxOwnedInterface)
         s_pInterface = nullptr;
     delete g_pxOwnedInterface;

@@ -128,6 +128,11 @@ void Tolva_DeferredDecals_System::AddDecal(Tolva_Decal_CreationParams const& rxP
     Tolva_Vector_3 const& rxP = rxParams.m_xPosition;
     if (!std::isfinite(rxParams.m_fScale) || !std::isfinite(rxP.x) || !std::isfinite(rxP.y) || !std::isfinite(rxP.z))
         return;
+    // A cull still running reads the ring: the decal joins it after that
+    // cull. The cull runs from the frame's beginning until its decals are
+    // drawn, and a frame begun outside the frame's steps (a movie's, which
+    // draws no decals) leaves it running until the next wait.
+    FinishCulling();
     uint32_t const uSlot = s_uRingBufferPosition;
     s_uRingBufferPosition = (s_uRingBufferPosition + 1) % kuMaxDynamicDecals;
     if (s_uNumberOfDynamicDecals < kuMaxDynamicDecals)

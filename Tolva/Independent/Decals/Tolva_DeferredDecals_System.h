@@ -61,7 +61,8 @@ public:
     static void ResetDynamic();
     // Into the ring's next slot (overwriting the oldest when full); nothing
     // while disabled. A decal with a scale or position that is not a finite
-    // number, or without a template, is refused.
+    // number, or without a template, is refused. Waits for a cull still
+    // running first: the cull reads the ring.
     static void AddDecal(Tolva_Decal_CreationParams const& rxParams);
     // Waits for the previous cull, takes the frame it culls for
     // (TakeCullFrame), then submits it (after visibility).

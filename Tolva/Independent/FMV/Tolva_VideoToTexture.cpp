@@ -367,6 +367,7 @@ void Tolva_VideoToTexture::Destroy(bool bImmediate)
     if (!bImmediate || !MayDeleteNow())
     {
         m_iState = STATE_DESTROYING;
+        m_bDestroying.store(true, std::memory_order_release);
         if (GetVideoBeingWorkedOn() == this)
             Platform_Destroy();
         return;

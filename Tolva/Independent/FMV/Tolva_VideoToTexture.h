@@ -260,6 +260,9 @@ private:
     Tolva_String m_xFileName;
     // Packets of this object on the "FMV" queue not yet run.
     std::atomic<unsigned int> m_uQueuedWork{0};
+    // Set with the destroying state: the "FMV" thread reads this, never the
+    // state the main thread keeps changing.
+    std::atomic<bool> m_bDestroying{false};
 
     static inline unsigned int s_uRefCount = 0;
     static inline std::atomic<Tolva_VideoToTexture*> s_pxVideoToWorkOn{nullptr};

@@ -101,7 +101,7 @@ void Tolva_VideoToTexture::ThreadFunc_DoWork(void* pData, uint32_t)
 {
     Tolva_VideoToTexture* pxVideo = static_cast<Tolva_VideoToTexture*>(pData);
     s_xVideoThreadWorkingMutex.Lock();
-    if (pxVideo->m_iState != STATE_DESTROYING)
+    if (!pxVideo->m_bDestroying.load(std::memory_order_acquire))
     {
         s_pxVideoToWorkOn.store(pxVideo, std::memory_order_release);
         pxVideo->Platform_VideoThreadDoWork();

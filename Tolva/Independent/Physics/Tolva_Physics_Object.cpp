@@ -587,7 +587,7 @@ unsigned int Tolva_Physics_Object::GetSupportFeature(Tolva_AVector3* pxOut, cons
 void Tolva_Physics_Object::SetFlag(uint32_t uBit, bool bSet)
 {
     if (m_pxInstance)
-        m_pxInstance->SetFlags(bSet ? (m_pxInstance->GetFlags() | uBit) : (m_pxInstance->GetFlags() & ~uBit));
+        m_pxInstance->SetFlagBits(uBit, bSet);
 }
 
 void Tolva_Physics_Object::SetReaction(uint32_t uBit, bool bSet)

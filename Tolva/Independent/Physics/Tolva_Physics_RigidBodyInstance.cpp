@@ -696,7 +696,7 @@ void Tolva_Physics_RigidBodyInstance::WakeUp()
 {
     if (IsStatic())
         return;
-    m_uFlags &= ~uFLAG_ASLEEP;
+    SetFlagBits(uFLAG_ASLEEP, false);
     m_fSleepTime = 0.0f;
     WakeConstraints();
 }
@@ -811,15 +811,26 @@ void Tolva_Physics_RigidBodyInstance::SetOrientation(const Tolva_AMatrix3x3& rxO
         SetCollisionTestAABB(false);
 }
 
+void Tolva_Physics_RigidBodyInstance::SetFlagBits(uint32_t uBits, bool bSet)
+{
+    std::atomic_ref<uint32_t> xFlags(m_uFlags);
+    if ((xFlags.load(std::memory_order_relaxed) & uBits) == (bSet ? uBits : 0u))
+        return;
+    if (bSet)
+        xFlags.fetch_or(uBits, std::memory_order_relaxed);
+    else
+        xFlags.fetch_and(~uBits, std::memory_order_relaxed);
+}
+
 void Tolva_Physics_RigidBodyInstance::SetIgnore(bool bIgnore)
 {
     if (bIgnore)
     {
-        m_uFlags |= uFLAG_IGNORE;
+        SetFlagBits(uFLAG_IGNORE, true);
         FlushCachedData();
     }
     else
-        m_uFlags &= ~uFLAG_IGNORE;
+        SetFlagBits(uFLAG_IGNORE, false);
     MarkStaticObjectsChangedIfStatic();
 }
 

@@ -45,6 +45,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_ContactCluster.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_EnvironmentCache.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -276,14 +277,19 @@ public:
     // Stored normalised; a zero vector is stored as it is.
     void SetOwnGravityDirection(const Tolva_AVector3& rxDirection);
 
-    // Flags and cached data.
-    uint32_t GetFlags() const { return m_uFlags; }
-    void SetFlags(uint32_t uFlags) { m_uFlags = uFlags; }
+    // Flags and cached data. The word is read and written whole and
+    // atomically through these (relaxed: it orders nothing else): while the
+    // entities update on the workers, an actor's halves set their own body's
+    // bits as other actors' queries read every body's.
+    uint32_t GetFlags() const { return std::atomic_ref<const uint32_t>(m_uFlags).load(std::memory_order_relaxed); }
+    void SetFlags(uint32_t uFlags) { std::atomic_ref<uint32_t>(m_uFlags).store(uFlags, std::memory_order_relaxed); }
+    // Sets or clears these bits alone (no write when they already hold it).
+    void SetFlagBits(uint32_t uBits, bool bSet);
     uint32_t GetReactionFlags() const { return m_uReactionFlags; }
     void SetReactionFlags(uint32_t uFlags) { m_uReactionFlags = uFlags; }
-    bool IsStatic() const { return (m_uFlags & uFLAG_STATIC) != 0; }
-    bool IsExternallyControlled() const { return (m_uFlags & uFLAG_EXTERNALLY_CONTROLLED) != 0; }
-    bool IsAsleep() const { return (m_uFlags & uFLAG_ASLEEP) != 0; }
+    bool IsStatic() const { return (GetFlags() & uFLAG_STATIC) != 0; }
+    bool IsExternallyControlled() const { return (GetFlags() & uFLAG_EXTERNALLY_CONTROLLED) != 0; }
+    bool IsAsleep() const { return (GetFlags() & uFLAG_ASLEEP) != 0; }
     // Holds the body where it is for as long as it lives: velocities 0,
     // inverse mass and inertia 0 (the solver treats it as fixed and never
     // writes it) and no motion of its own; a console line names it. A
@@ -293,7 +299,7 @@ public:
     // it touches. The island's task calls it for the island's own bodies.
     void Freeze();
     bool IsFrozen() const { return m_bFrozen; }
-    bool IsIgnore() const { return (m_uFlags & uFLAG_IGNORE) != 0; }
+    bool IsIgnore() const { return (GetFlags() & uFLAG_IGNORE) != 0; }
     void SetIgnore(bool bIgnore);
     // Drops contact clusters, the environment cache's nodes and this
     // update's collision reports; clears the environment-effect mark.

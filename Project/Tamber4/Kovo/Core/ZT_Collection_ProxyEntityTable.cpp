@@ -120,7 +120,19 @@ void ZT_Collection_ProxyEntityTable::Reset()
     m_xVehicles.Internal_Reset();
     m_uNumRecords.store(0, std::memory_order_release);
     m_apxActors.clear();
+    m_uPlayerFlagsTaken = 0;
     m_uActorCursor.store(0, std::memory_order_relaxed);
+}
+
+bool ZT_Collection_ProxyEntityTable::IsPlayer(unsigned int uGuid) const
+{
+    ZT_ProxyEntityData const* const pxRecord = Find(uGuid);
+    if (!pxRecord)
+        return false;
+    size_t const uIndex = static_cast<size_t>(pxRecord - m_axRecords);
+    // A record allocated after the build (main thread, no build running)
+    // answers with its own flag.
+    return uIndex < m_uPlayerFlagsTaken ? m_abPlayer[uIndex] : pxRecord->IsPlayer();
 }
 
 void ZT_Collection_ProxyEntityTable::PreConstruct()
@@ -152,6 +164,7 @@ void ZT_Collection_ProxyEntityTable::PreConstruct(ZT_ServerEntity_PhysicalObject
     // on its lock.
     unsigned int const uRecords = std::min(uCount, kuMaxRecords);
     m_uNumRecords.store(uRecords, std::memory_order_release);
+    m_uPlayerFlagsTaken = uRecords;
     unsigned int auGuids[kuPublishRun];
     ZT_ProxyEntityData* apxRecords[kuPublishRun];
     for (unsigned int uFirst = 0; uFirst < uRecords; uFirst += kuPublishRun)
@@ -161,6 +174,7 @@ void ZT_Collection_ProxyEntityTable::PreConstruct(ZT_ServerEntity_PhysicalObject
         {
             auGuids[u] = m_apxActors[uFirst + u]->GetGuid();
             apxRecords[u] = &m_axRecords[uFirst + u];
+            m_abPlayer[uFirst + u] = m_apxActors[uFirst + u]->IsPlayer();
         }
         m_xAllEntities.InsertRun(auGuids, apxRecords, uRun);
         for (unsigned int u = 0; u < uRun; ++u)

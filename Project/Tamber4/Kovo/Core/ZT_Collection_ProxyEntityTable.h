@@ -175,6 +175,11 @@ public:
         return uIndex < GetNumRecords() ? &m_axRecords[uIndex] : nullptr;
     }
     ZT_ProxyEntityData const* Find(unsigned int uGuid) const { return m_xAllEntities.Find(uGuid); }
+    // Whether the guid's entity is in the snapshot and was a player when
+    // this build collected it. Known from PreConstruct on, before any record
+    // is filled, so a thread filling one record (a brain's threat questions)
+    // may ask it of a record another thread is filling at the same time.
+    bool IsPlayer(unsigned int uGuid) const;
     ZT_ProxyEntityData const* FindVehicle(unsigned int uGuid) const { return m_xVehicles.Find(uGuid); }
     // A record past the collected ones (a host's own entity, or tests): the
     // reset record, found by its guid once Publish has filed it; null when
@@ -212,5 +217,9 @@ private:
     // The player infos' actors, in their order, taken by PreConstruct so that
     // the filling threads do not walk the player list.
     std::vector<unsigned int> m_auPlayerActors;
+    // Each collected record's player flag, taken by PreConstruct (the first
+    // m_uPlayerFlagsTaken records).
+    bool m_abPlayer[kuMaxRecords] = {};
+    unsigned int m_uPlayerFlagsTaken = 0;
     std::atomic<unsigned int> m_uActorCursor{0};
 };

@@ -7,6 +7,7 @@
 
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Project/Tamber4/Game/Apple/Rendering/ZT_RUVO_ScopePrePass.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_AIMarkupNodes.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_BulletTrail_Manager.h"
@@ -110,6 +111,10 @@ constexpr GameStep kaxGameSteps[] = {
     {0x990AF494u, &ZT_Actor_InputHandler::UpdateOnScreenControls, Tolva_GetHashID("ZT Player Early Update"), true,
      "ZT On-screen Controls"},
     {Tolva_GetHashID("ZT Subtitles"), &ZT_Game_Core::UpdateSubtitles, kuCutsceneUpdate, true, "ZT Subtitles"},
+    // The squads' members and positions, taken before the workers' entity
+    // step moves the members.
+    {Tolva_GetHashID("ZT Squad Snapshots"), &ZT_ServerEntity_Squad::TakeMemberSnapshots, kuBeginEntityUpdate, true,
+     "ZT Squad Snapshots"},
     // The client physical objects' interpolated poses, asked in one pass
     // before the entities update, once the workers' entity step is over.
     {Tolva_GetHashID("ZT Object Poses"), &ZT_PhysicalObject_PoseSlots::InterpolateAll, kuEntityThreadedUpdateEnd, true,

@@ -73,9 +73,11 @@ unsigned int Kovo_Project_Brain::GetSquadBestThreatGuid() const
     unsigned int const uThreat = rxNeighbours.GetSquadBestThreat(uOwner);
     if (uThreat == kuNoGuid)
         return kuNoGuid;
-    ZT_ProxyEntityData const* const pxRecord = ZT_Collection_ProxyEntityTable::Get().Find(uThreat);
-    if (!pxRecord || !pxRecord->IsPlayer() || GetKnownLKPState(uThreat) == 0 || rxNeighbours.HasPropagatingTimer(uOwner) ||
-        rxNeighbours.HasStartedInvestigation(uOwner))
+    // The build's own player flag, not the threat's record: this runs while
+    // the table is built too (its brain facts), when that record may be
+    // another thread's, half filled.
+    if (!ZT_Collection_ProxyEntityTable::Get().IsPlayer(uThreat) || GetKnownLKPState(uThreat) == 0 ||
+        rxNeighbours.HasPropagatingTimer(uOwner) || rxNeighbours.HasStartedInvestigation(uOwner))
         return kuNoGuid;
     return uThreat;
 }

@@ -196,6 +196,53 @@ TEST(ZT_Collection_ProxyEntityTable, ReactableActorsAndTheBrainsCombatAndAwarene
     Kovo_Project_BrainNeighbours::Install(nullptr);
 }
 
+// Every observer's squad names the same best threat.
+class SquadThreat : public Kovo_Project_BrainNeighbours
+{
+public:
+    unsigned int GetSquadBestThreat(unsigned int) const override { return m_uThreat; }
+    unsigned int m_uThreat = 999;
+};
+
+// A soldier whose squad's best threat is a player it knows in combat is in
+// combat, however far the build has got with the player's own record: the
+// player flag the brain asks of the table is the build's from the start,
+// not the record another thread may be filling (here the player's record,
+// after the soldier's, is not filled yet when the soldier's is).
+TEST(ZT_Collection_ProxyEntityTable, TheSquadsPlayerThreatIsKnownBeforeThePlayersRecordIsFilled)
+{
+    constexpr unsigned int kuSoldier = 0x40006121u, kuPlayer = 0x40006122u;
+    SquadThreat xSquad;
+    xSquad.m_uThreat = kuPlayer;
+    Kovo_Project_BrainNeighbours::Install(&xSquad);
+    ZT_ServerEntity_Actor xSoldier(ZT_ServerEntity_Actor::kusClassID, kuSoldier);
+    ZT_ServerEntity_Actor xPlayer(ZT_ServerEntity_Actor::kusClassID, kuPlayer);
+    xSoldier.CreateAndInitialiseBrain();
+    xSoldier.GetProjectBrain()->SetKnownLKPState(kuPlayer, 4);
+    xPlayer.SetFlags(ZT_ServerEntity_Actor::kuFlagPlayer);
+    ZT_ServerEntity_PhysicalObject const* apxEntities[] = {&xSoldier, &xPlayer};
+    // The brain asks the AI system's table.
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    for (unsigned int uBuild = 0; uBuild < 2; ++uBuild)
+    {
+        SCOPED_TRACE(uBuild);
+        rxTable.PreConstruct(apxEntities, 2);
+        EXPECT_TRUE(rxTable.IsPlayer(kuPlayer)) << "known before any record is filled";
+        EXPECT_FALSE(rxTable.IsPlayer(kuSoldier));
+        EXPECT_FALSE(rxTable.IsPlayer(0x40006129u)) << "not in the snapshot";
+        rxTable.Construct();
+        EXPECT_TRUE(rxTable.Find(kuSoldier)->m_uFlags & ZT_ProxyEntityData::kuFlagInCombat);
+        EXPECT_TRUE(rxTable.Find(kuPlayer)->IsPlayer());
+    }
+    xSquad.m_uThreat = kuSoldier;   // an AI threat is no squad threat
+    rxTable.PreConstruct(apxEntities, 2);
+    rxTable.Construct();
+    EXPECT_FALSE(rxTable.Find(kuSoldier)->m_uFlags & ZT_ProxyEntityData::kuFlagInCombat);
+    rxTable.Reset();
+    xSoldier.ShutdownAndDestroyBrain();
+    Kovo_Project_BrainNeighbours::Install(nullptr);
+}
+
 // Players aiming at the observer: their camera line passes right by it.
 class Aimers : public Kovo_Project_BrainNeighbours
 {

@@ -35,8 +35,9 @@
 // What the squad asks of other systems goes through ZT_Squad_Neighbours.
 //
 // Threads: ThreadedUpdate on a worker (reads actors and brains, writes the
-// member records, position, counts and the LKP maximum); everything else on
-// the main thread.
+// member records, position, counts and the LKP maximum; the records and
+// position only when TakeMemberSnapshots has not taken them this frame);
+// everything else on the main thread.
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_SquadBarkHandler.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -203,6 +204,12 @@ public:
     static bool CanSquadMemberMergeInto(ZT_ServerEntity_Actor const& rxActor);
     void UpdateSquadMerging();
 
+    // Every squad's member records and position, taken on the main thread
+    // before the entities' threaded update (a frame step): the members move
+    // in their own threaded updates, on other workers, so the squads'
+    // threaded updates then leave both as taken.
+    static void TakeMemberSnapshots();
+    void TakeMemberSnapshot();
     // Update steps (public for the threaded update's tests and the bench).
     void UpdateTransientData();
     void ThreadedUpdateEvents();
@@ -345,6 +352,7 @@ private:
     Tolva_Vector_3 m_xSurvivalSearchPosition;
     unsigned int m_uFlags = 0;
     unsigned int m_uTransientUpdateFrame = 0xFFFFFFFFu; // none yet
+    unsigned int m_uSnapshotFrame = 0xFFFFFFFFu;        // TakeMemberSnapshot's, none yet
     bool m_abLatches[NUM_LATCHES] = {true, false, false, false, false};
     Tolva_Vector_3 m_xSearchOriginPosition;
     unsigned int m_uVIPGuid = kuNoGuid;

@@ -21,9 +21,20 @@ namespace SquadUpdateLocal = ZT_ServerEntity_Squad_UpdateLocal;
 
 // -- Threaded ----------------------------------------------------------------
 
+void ZT_ServerEntity_Squad::TakeMemberSnapshots()
+{
+    GetList().ForEach([](ZT_ServerEntity_Squad* pxSquad) { pxSquad->TakeMemberSnapshot(); });
+}
+
+void ZT_ServerEntity_Squad::TakeMemberSnapshot()
+{
+    RunThreadedPass(PART_MEMBERS | PART_POSITION);
+    m_uSnapshotFrame = Tolva_Timers::GetFrameNumber();
+}
+
 void ZT_ServerEntity_Squad::ThreadedUpdate()
 {
-    unsigned int uParts = PART_MEMBERS | PART_POSITION;
+    unsigned int uParts = m_uSnapshotFrame == Tolva_Timers::GetFrameNumber() ? 0u : PART_MEMBERS | PART_POSITION;
     if (!IsSquadCheapAI())
         uParts |= PART_COUNTS;
     ZT_ServerEntity_Actor const* const pxThreat = ZT_ServerEntity_Actor::GetList().FindEntity(m_uBestThreatGuid, true);

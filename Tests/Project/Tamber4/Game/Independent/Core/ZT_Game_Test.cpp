@@ -322,6 +322,8 @@ TEST_F(ZT_GameTest, TheGameStepsTakeTheirPlacesInTheFrameSequenceOnce)
     // over, before the entities update.
     EXPECT_EQ(Position(Tolva_GetHashID("ZT Object Poses")), Position(kuEntityThreadedUpdateEnd) + 1);
     EXPECT_LT(Position(Tolva_GetHashID("ZT Object Poses")), Position(kuUpdateEntities));
+    // The squads take their members before the workers' entity step.
+    EXPECT_EQ(Position(Tolva_GetHashID("ZT Squad Snapshots")) + 1, Position(kuEntityThreadedUpdate));
     EXPECT_LT(iPlayers, Position(kuEndEntityUpdate));
     EXPECT_EQ(Position(Tolva_GetHashID("ZT Player Cameras")) + 1, Position(kuShakeSystemUpdate));
     int const iSilhouettes = Position(0x3DE170D1u);

@@ -482,6 +482,25 @@ TEST_F(ZT_ServerEntity_SquadTest, PropertiesAnswerFromMembers)
     EXPECT_EQ(ZT_SquadMember::kfGone, rxSquad.GetSquadMember(1001)->GetLastPosition().x);
 }
 
+// The frame's snapshot, taken before the workers' entity step, is what the
+// squad's threaded update keeps: a member moving in its own threaded update
+// (on another worker) is not read half way. A frame without a snapshot (as
+// here in the other tests) takes the members in the threaded update.
+TEST_F(ZT_ServerEntity_SquadTest, TheThreadedUpdateKeepsTheFramesMemberSnapshot)
+{
+    EventSquad& rxSquad = MakeSquad(7510, {1011, 1012}, Tolva_Vector_3(2.0f, 0.0f, 0.0f));
+    Actor& rxMover = *Actor::GetList().FindEntity(1012, true);
+    Tolva_TimersTestAccess::SetFrameNumber(++m_uFrame);
+    Squad::TakeMemberSnapshots();
+    rxMover.SetPosition(Tolva_Vector_3(6.0f, 0.0f, 4.0f));
+    rxSquad.ThreadedUpdate();
+    EXPECT_EQ(Tolva_Vector_3(2.0f, 0.0f, 0.0f), rxSquad.GetPosition());
+    EXPECT_EQ(Tolva_Vector_3(2.0f, 0.0f, 0.0f), rxSquad.GetSquadMember(1012)->GetLastPosition());
+    Tick(rxSquad);
+    EXPECT_EQ(Tolva_Vector_3(4.0f, 0.0f, 2.0f), rxSquad.GetPosition());
+    EXPECT_EQ(Tolva_Vector_3(6.0f, 0.0f, 4.0f), rxSquad.GetSquadMember(1012)->GetLastPosition());
+}
+
 TEST_F(ZT_ServerEntity_SquadTest, RecordRoundTripsAndOldVersionsRead)
 {
     EventSquad& rxSquad = MakeSquad(7600, {1101, 1102});
