@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver_CPU.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_StepTimes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -508,7 +509,7 @@ void ForEachAdmittedRagdoll(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Isl
 // The pair tests of a large island are worked out on the workers first.
 void AddPairContacts(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Island* pxIsland)
 {
-    const bool bPrepared = Tolva_Physics_Pairing::PrepareIslandTests(pxIsland->GetPairings());
+    const bool bPrepared = Tolva_Physics_Pairing::PrepareIslandTests(pxIsland->GetPairings(), pxData);
     for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
     {
         pxNode->m_pxPairing->Update(pxData);
@@ -674,13 +675,32 @@ Tolva_Physics_Solver_PairingContact* Tolva_Physics_Solver_Data::AddPairingContac
     Tolva_Physics_Solver_Body* pxA, const Tolva_AVector3& rxRA, Tolva_Physics_Solver_Body* pxB,
     const Tolva_AVector3& rxRB, const Tolva_AVector3& rxNormal, float fDepth)
 {
-    using namespace Tolva_Physics_Solver_Local;
     if (pxA == nullptr || pxB == nullptr || m_uNumSingleBodyContacts + m_uNumConeTwistConstraints +
                                                     m_uNumSingleBodyConstraints !=
                                                 0 ||
         !Fits(uPAIRING_CONTACT_SIZE))
         return nullptr;
     Tolva_Physics_Solver_PairingContact& rxContact = GetPairingContacts()[m_uNumPairingContacts++];
+    SetUpPairingContact(rxContact, pxA, rxRA, pxB, rxRB, rxNormal, fDepth);
+    return &rxContact;
+}
+
+bool Tolva_Physics_Solver_Data::AppendPairingContact(const Tolva_Physics_Solver_PairingContact& rxContact)
+{
+    if (rxContact.m_pxBodyA == nullptr || rxContact.m_pxBodyB == nullptr ||
+        m_uNumSingleBodyContacts + m_uNumConeTwistConstraints + m_uNumSingleBodyConstraints != 0 ||
+        !Fits(uPAIRING_CONTACT_SIZE))
+        return false;
+    GetPairingContacts()[m_uNumPairingContacts++] = rxContact;
+    return true;
+}
+
+void Tolva_Physics_Solver_Data::SetUpPairingContact(Tolva_Physics_Solver_PairingContact& rxContact,
+                                                    Tolva_Physics_Solver_Body* pxA, const Tolva_AVector3& rxRA,
+                                                    Tolva_Physics_Solver_Body* pxB, const Tolva_AVector3& rxRB,
+                                                    const Tolva_AVector3& rxNormal, float fDepth)
+{
+    using namespace Tolva_Physics_Solver_Local;
     rxContact.m_pxBodyA = pxA;
     rxContact.m_pxBodyB = pxB;
     rxContact.m_xRA = rxRA;
@@ -712,7 +732,6 @@ Tolva_Physics_Solver_PairingContact* Tolva_Physics_Solver_Data::AddPairingContac
     rxContact.m_fAccumulatedCorrectionImpulse = 0.0f;
     rxContact.m_fAccumulatedT1Impulse = 0.0f;
     rxContact.m_fAccumulatedT2Impulse = 0.0f;
-    return &rxContact;
 }
 
 void Tolva_Physics_Solver::AddContact(Tolva_Physics_Solver_SingleBodyContact& rxContact,
@@ -1566,6 +1585,7 @@ void Tolva_Physics_Solver::SolveIsland(Tolva_Physics_Island* pxIsland)
 
     pxData->CopyConeTwistCoefficients();
     pxData->SetRagdollOnly(false);
+    Tolva_Physics_StepTimes::NoteIslandSetUpEnd();
     if (SolveBlock(pxData) != 0)
         FreezeRefusedBodies(pxIsland, pxData, uIslandBodies);
 }
