@@ -1320,6 +1320,27 @@ void SolvePairs(Tolva_Physics_Solver_PairingContact* pxPairs, uint32_t uPairs, c
     }
 }
 
+// The contacts the position pass takes (a bias at the low-penetration
+// threshold or more; single-body ones not clamped), in array order. The
+// biases stay as set up through the iterations, so the list is made once a
+// solve instead of every contact being looked at in every iteration.
+thread_local std::vector<uint32_t> tl_xPositionPairs;
+thread_local std::vector<uint32_t> tl_xPositionSingles;
+
+void ListPositionContacts(const Tolva_Physics_Solver_PairingContact* pxPairs, uint32_t uPairs,
+                          const Tolva_Physics_Solver_SingleBodyContact* pxSingles, uint32_t uSingles)
+{
+    tl_xPositionPairs.clear();
+    tl_xPositionSingles.clear();
+    for (uint32_t i = 0; i < uPairs; ++i)
+        if (pxPairs[i].m_fPenetrationBias >= Tolva_Physics_Solver::fLOW_PENETRATION_THRESHOLD)
+            tl_xPositionPairs.push_back(i);
+    for (uint32_t i = 0; i < uSingles; ++i)
+        if ((pxSingles[i].m_ucFlags & Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED) == 0 &&
+            pxSingles[i].m_fPenetrationBias >= Tolva_Physics_Solver::fLOW_PENETRATION_THRESHOLD)
+            tl_xPositionSingles.push_back(i);
+}
+
 // One iteration's single-body contacts, forwards or backwards.
 void SolveSingles(Tolva_Physics_Solver_SingleBodyContact* pxSingles, uint32_t uSingles, bool bBackwards)
 {
@@ -1511,6 +1532,9 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
     const Tolva_Physics_Solver_Local::PairOrder* pxOrder =
         uPairs > 1 && Tolva_Physics_Solver_Local::BuildPairOrder(pxData, rxOrder) ? &rxOrder : nullptr;
     Tolva_Physics_Solver_Local::PrepareRows(pxPairs, uPairs, Tolva_Physics_Solver_Local::tl_xPairRows);
+    Tolva_Physics_Solver_Local::ListPositionContacts(pxPairs, uPairs, pxSingles, uSingles);
+    const std::vector<uint32_t>& rxPositionPairs = Tolva_Physics_Solver_Local::tl_xPositionPairs;
+    const std::vector<uint32_t>& rxPositionSingles = Tolva_Physics_Solver_Local::tl_xPositionSingles;
 
     for (unsigned int uIteration = 0; uIteration < uITERATIONS; ++uIteration)
     {
@@ -1525,13 +1549,10 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
         Tolva_Physics_Solver_Local::SolvePairs(pxPairs, uPairs, pxOrder, Tolva_Physics_Solver_Local::tl_xPairRows.data(),
                                                bBackwards);
         Tolva_Physics_Solver_Local::SolveSingles(pxSingles, uSingles, bBackwards);
-        for (uint32_t i = 0; i < uPairs; ++i)
-            if (pxPairs[i].m_fPenetrationBias >= fLOW_PENETRATION_THRESHOLD)
-                Tolva_Physics_Solver_PairingContact::Solve_Position(pxPairs[i]);
-        for (uint32_t i = 0; i < uSingles; ++i)
-            if ((pxSingles[i].m_ucFlags & Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED) == 0 &&
-                pxSingles[i].m_fPenetrationBias >= fLOW_PENETRATION_THRESHOLD)
-                Tolva_Physics_Solver_SingleBodyContact::Solve_Position(pxSingles[i]);
+        for (const uint32_t i : rxPositionPairs)
+            Tolva_Physics_Solver_PairingContact::Solve_Position(pxPairs[i]);
+        for (const uint32_t i : rxPositionSingles)
+            Tolva_Physics_Solver_SingleBodyContact::Solve_Position(pxSingles[i]);
     }
 
     Tolva_Physics_Solver_Body* pxBodies = pxData->GetBodies();
