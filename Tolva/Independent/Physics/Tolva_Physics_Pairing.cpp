@@ -222,8 +222,9 @@ struct PreparedStore
     PreparedTest axTests[Tolva_Physics_Pairing::kuPreparedCapacity];
     Tolva_Physics_Solver_PairingContact axRecords[kuPreparedBatches * kuBatchRecords];
     // The island's solver block, whose bodies the records name (null: no
-    // records are set up).
-    Tolva_Physics_Solver_Data* pxSolverData = nullptr;
+    // records are set up), once its bodies are in; a batch worked out before
+    // that sets up no records.
+    std::atomic<Tolva_Physics_Solver_Data*> pxSolverData{nullptr};
     alignas(64) std::atomic<unsigned int> uNextBatch{0};
     unsigned int uBatches = 0;
     alignas(64) std::atomic<uint8_t> abDone[kuPreparedBatches];
@@ -692,7 +693,7 @@ namespace
 // would append them, into the batch's stretch of records from ruNext on.
 void SetUpRecords(Tolva_Physics_Pairing& rxPairing, PreparedTest& rxTest, unsigned int& ruNext)
 {
-    Tolva_Physics_Solver_Data* const pxData = g_pxStore->pxSolverData;
+    Tolva_Physics_Solver_Data* const pxData = g_pxStore->pxSolverData.load(std::memory_order_acquire);
     rxTest.bRecords = pxData != nullptr && g_pxNeighbours == &g_xDefaultNeighbours;
     rxTest.bResolve = rxPairing.ShouldResolveCollision();
     rxTest.pxSolverData = pxData;
@@ -859,7 +860,7 @@ bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_Pairin
         Local::g_pxStore->apxPairings[uCount++] = pxPairing;
     }
     Local::PreparedStore& rxStore = *Local::g_pxStore;
-    rxStore.pxSolverData = pxSolverData;
+    rxStore.pxSolverData.store(pxSolverData, std::memory_order_relaxed);
     Local::g_uPreparedCount = uCount;
     Local::g_bPreparedAhead = true;
     Local::tl_bUpdatingAhead = true;
@@ -877,6 +878,12 @@ bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_Pairin
     Local::g_pxOfferedBefore = Tolva_Physics_System::OfferInPlaceOfCurrent(&rxTask);
     Tolva_Physics_StepTimes::NoteIslandTests(iSince);
     return true;
+}
+
+void Tolva_Physics_Pairing::SetIslandSolverBodiesReady(Tolva_Physics_Solver_Data* pxSolverData)
+{
+    if (Tolva_Physics_Pairing_Local::g_pxStore != nullptr)
+        Tolva_Physics_Pairing_Local::g_pxStore->pxSolverData.store(pxSolverData, std::memory_order_release);
 }
 
 void Tolva_Physics_Pairing::FinishIslandTests()

@@ -125,6 +125,12 @@ public:
     // Threads: both from the island's task.
     static bool PrepareIslandTests(const Tolva_Physics_Island_PairingNode* pxPairings,
                                    Tolva_Physics_Solver_Data* pxSolverData = nullptr);
+    // A prepass started before the island's bodies went into its block (its
+    // tests need none of them): the block's bodies are in, and batches
+    // worked out from now on set up their records for it (those worked out
+    // before leave them to the Updates). Only for the island holding the
+    // prepass, from its task.
+    static void SetIslandSolverBodiesReady(Tolva_Physics_Solver_Data* pxSolverData);
     static void FinishIslandTests();
     static constexpr unsigned int kuPreparedMinimumPairings = 32;
     static constexpr unsigned int kuPreparedCapacity = 4096;

@@ -505,11 +505,11 @@ void ForEachAdmittedRagdoll(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Isl
             xStep(pxNode->m_pxRagdoll, pxFirst);
 }
 
-// Pair contacts: each pairing's, then the ragdolls'.
-// The pair tests of a large island are worked out on the workers first.
-void AddPairContacts(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Island* pxIsland)
+// Pair contacts: each pairing's, then the ragdolls'. The pair tests of a
+// large island are worked out on the workers (bPrepared), from before its
+// bodies went in.
+void AddPairContacts(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Island* pxIsland, bool bPrepared)
 {
-    const bool bPrepared = Tolva_Physics_Pairing::PrepareIslandTests(pxIsland->GetPairings(), pxData);
     for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
     {
         pxNode->m_pxPairing->Update(pxData);
@@ -1579,6 +1579,8 @@ void Tolva_Physics_Solver::SolveIsland(Tolva_Physics_Island* pxIsland)
         for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
             pxNode->m_pxBody->WakeUp();
 
+    // The pair tests start on the workers while the bodies go in.
+    const bool bPrepared = Tolva_Physics_Pairing::PrepareIslandTests(pxIsland->GetPairings());
     // The block's arrays fill strictly in their order: bodies, pair
     // contacts, single-body contacts, cone-twist rows, single-body rows.
     const uint32_t uIslandBodies = AddIslandBodies(pxData, pxIsland);
@@ -1587,7 +1589,9 @@ void Tolva_Physics_Solver::SolveIsland(Tolva_Physics_Island* pxIsland)
                            [&](Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_Solver_Body* pxFirst) {
                                AddRagdollBodies(pxData, pxRagdoll, pxFirst);
                            });
-    AddPairContacts(pxData, pxIsland);
+    if (bPrepared)
+        Tolva_Physics_Pairing::SetIslandSolverBodiesReady(pxData);
+    AddPairContacts(pxData, pxIsland, bPrepared);
     ForEachAdmittedRagdoll(pxData, pxIsland, uFirstRagdollBody,
                            [&](Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_Solver_Body* pxFirst) {
                                AddRagdollEnvironmentContacts(pxData, pxRagdoll, pxFirst, true);
