@@ -131,9 +131,10 @@ void PrintFloor(unsigned int uMeasured)
                                  "physics step; physics floor %.3f ms)",
                                  dFloor, dOwn, dBeside, dPhysics);
     Tolva_CommandConsole::Printf("Frame physics: %.3f ms, %.3f ms inline, %.2f steps, serial %.3f ms, largest islands "
-                                 "%.3f ms, their pair tests %.3f ms",
+                                 "%.3f ms (set-up %.3f ms), their pair tests %.3f ms",
                                  static_cast<double>(xPhysics.iUpdateNanoseconds) * dToMS, dInline,
                                  static_cast<double>(xPhysics.uSteps) / dFrames, dSerial, dIsland,
+                                 static_cast<double>(xPhysics.iLargestIslandSetUpNanoseconds) * dToMS,
                                  static_cast<double>(xPhysics.iLargestIslandTestsNanoseconds) * dToMS);
 }
 } // namespace

@@ -74,6 +74,35 @@ void InsertionSortByIdentifier(Tolva_Physics_Island_PairingNode*& rpxHead)
     rpxHead = pxSorted;
 }
 
+// Ascending by identifier, nodes of one identifier kept in their order: a
+// byte at a time from the lowest, each byte in which the identifiers differ
+// (a large island's keys share most of their high bytes).
+void RadixSortByIdentifier(std::vector<Tolva_Physics_Island_PairingNode*>& rxNodes)
+{
+    uint64_t uAll = ~uint64_t(0), uAny = 0;
+    for (const Tolva_Physics_Island_PairingNode* pxNode : rxNodes)
+    {
+        uAll &= pxNode->m_uIdentifier;
+        uAny |= pxNode->m_uIdentifier;
+    }
+    const uint64_t uDiffer = uAll ^ uAny;
+    thread_local std::vector<Tolva_Physics_Island_PairingNode*> tl_apxSpare;
+    tl_apxSpare.resize(rxNodes.size());
+    for (unsigned int uShift = 0; uShift < 64; uShift += 8)
+    {
+        if (((uDiffer >> uShift) & 0xFFu) == 0)
+            continue;
+        size_t auStarts[257] = {};
+        for (const Tolva_Physics_Island_PairingNode* pxNode : rxNodes)
+            ++auStarts[((pxNode->m_uIdentifier >> uShift) & 0xFFu) + 1u];
+        for (unsigned int b = 0; b < 256; ++b)
+            auStarts[b + 1] += auStarts[b];
+        for (Tolva_Physics_Island_PairingNode* pxNode : rxNodes)
+            tl_apxSpare[auStarts[(pxNode->m_uIdentifier >> uShift) & 0xFFu]++] = pxNode;
+        rxNodes.swap(tl_apxSpare);
+    }
+}
+
 bool AddConstraintNode(Tolva_Physics_Island_ConstraintNode*& rpxHead, Tolva_Physics_Constraint* pxConstraint)
 {
     Tolva_Physics_Island_ConstraintNode* pxNode = NewNode<Tolva_Physics_Island_ConstraintNode>();
@@ -335,10 +364,7 @@ void Tolva_Physics_Island::SortPairings()
     tl_apxNodes.clear();
     for (Tolva_Physics_Island_PairingNode* pxNode = m_pxPairings; pxNode; pxNode = pxNode->m_pxNext)
         tl_apxNodes.push_back(pxNode);
-    std::sort(tl_apxNodes.begin(), tl_apxNodes.end(),
-              [](const Tolva_Physics_Island_PairingNode* pxA, const Tolva_Physics_Island_PairingNode* pxB) {
-                  return pxA->m_uIdentifier < pxB->m_uIdentifier;
-              });
+    Tolva_Physics_Island_Local::RadixSortByIdentifier(tl_apxNodes);
     Tolva_Physics_Island_PairingNode** ppxTail = &m_pxPairings;
     for (size_t i = 0; i < tl_apxNodes.size(); ++i)
     {

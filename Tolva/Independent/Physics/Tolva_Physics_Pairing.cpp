@@ -190,6 +190,15 @@ struct PreparedTest
     float fDepth = 0.0f;
     unsigned int uCount = 0;
     bool bHit = false;
+    // The solver records of the contact points were set up too (for the
+    // block pxSolverData, the collision resolved or not as bResolve): the
+    // uRecords records from uFirstRecord on in the store are what the
+    // default contact intake would append for them.
+    bool bRecords = false;
+    bool bResolve = false;
+    unsigned int uFirstRecord = 0;
+    unsigned int uRecords = 0;
+    const Tolva_Physics_Solver_Data* pxSolverData = nullptr;
     Tolva_Physics_CCD::ContactPoints axPointsA, axPointsB;
 };
 
@@ -198,6 +207,9 @@ constexpr Tolva_CPUProfileIndex kuPrepareProfile = 8;
 
 constexpr unsigned int kuPreparedBatches =
     (Tolva_Physics_Pairing::kuPreparedCapacity + kuPrepareBatch - 1) / kuPrepareBatch;
+// Each batch's records from its own stretch of the store: room for every
+// point of its tests.
+constexpr unsigned int kuBatchRecords = kuPrepareBatch * Tolva_Physics_CCD::kMaxContactPoints;
 
 // One island at a time owns the store: the pairings it prepared, in island
 // order, and their results at the same index, worked out in batches of
@@ -208,6 +220,11 @@ struct PreparedStore
 {
     Tolva_Physics_Pairing* apxPairings[Tolva_Physics_Pairing::kuPreparedCapacity];
     PreparedTest axTests[Tolva_Physics_Pairing::kuPreparedCapacity];
+    Tolva_Physics_Solver_PairingContact axRecords[kuPreparedBatches * kuBatchRecords];
+    // The island's solver block, whose bodies the records name (null: no
+    // records are set up), once its bodies are in; a batch worked out before
+    // that sets up no records.
+    std::atomic<Tolva_Physics_Solver_Data*> pxSolverData{nullptr};
     alignas(64) std::atomic<unsigned int> uNextBatch{0};
     unsigned int uBatches = 0;
     alignas(64) std::atomic<uint8_t> abDone[kuPreparedBatches];
@@ -224,6 +241,12 @@ thread_local bool tl_bUpdatingAhead = false;
 Tolva_Task* g_pxOfferedBefore = nullptr;
 std::atomic<bool> g_bPrepassHeld{false};
 std::atomic<unsigned int> g_uPreparedHits{0};
+std::atomic<unsigned int> g_uPreparedRecordHits{0};
+// The running prepass's hits, counted by the island's own thread and added
+// to the totals at its end: the totals' line is also the one the workers
+// read the store from, and an atomic add per pairing took it from them.
+thread_local unsigned int tl_uPassHits = 0;
+thread_local unsigned int tl_uPassRecordHits = 0;
 std::atomic<unsigned int> g_uPrepasses{0};
 std::atomic<unsigned int> g_uPrepassesCompletedEarly{0};
 
@@ -579,6 +602,12 @@ void Tolva_Physics_Pairing::AddContactsToSolver(Tolva_Physics_RigidBodyInstance*
             Tolva_Physics_Pairing_Local::g_pxNeighbours->AddPairingContact(
                 m_pxSolverData, pxA, pxPointsA[i] - pxA->GetCentreOfMass(), pxB, pxPointsB[i] - pxB->GetCentreOfMass(),
                 rxNormal, Tolva_Physics_Pairing_Local::PointDepth(pxPointsA[i], pxPointsB[i], uCount, rxNormal, fDepth));
+    AddCollisionFXReportOfPoints(pxPointsA, pxPointsB, uCount, rxNormal);
+}
+
+void Tolva_Physics_Pairing::AddCollisionFXReportOfPoints(const Tolva_AVector3* pxPointsA, const Tolva_AVector3* pxPointsB,
+                                                         unsigned int uCount, const Tolva_AVector3& rxNormal)
+{
     if (uCount == 0 || !ShouldAddCollisionFXReport())
         return;
     Tolva_AVector3 xSum;
@@ -660,9 +689,37 @@ namespace Tolva_Physics_Pairing_Local
 {
 namespace
 {
+// The solver records of a prepared hit, as the default contact intake
+// would append them, into the batch's stretch of records from ruNext on.
+void SetUpRecords(Tolva_Physics_Pairing& rxPairing, PreparedTest& rxTest, unsigned int& ruNext)
+{
+    Tolva_Physics_Solver_Data* const pxData = g_pxStore->pxSolverData.load(std::memory_order_acquire);
+    rxTest.bRecords = pxData != nullptr && g_pxNeighbours == &g_xDefaultNeighbours;
+    rxTest.bResolve = rxPairing.ShouldResolveCollision();
+    rxTest.pxSolverData = pxData;
+    rxTest.uFirstRecord = ruNext;
+    rxTest.uRecords = 0;
+    if (!rxTest.bRecords || !rxTest.bResolve)
+        return;
+    Body* const pxA = const_cast<Body*>(rxTest.pxA);
+    Body* const pxB = const_cast<Body*>(rxTest.pxB);
+    // An object with no solver body in the block drops its contacts.
+    Tolva_Physics_Solver_Body* const pxBodyA = pxData->FindSolverBody(pxA, false);
+    Tolva_Physics_Solver_Body* const pxBodyB = pxData->FindSolverBody(pxB, false);
+    if (pxBodyA == nullptr || pxBodyB == nullptr)
+        return;
+    for (unsigned int i = 0; i < rxTest.uCount; ++i)
+        Tolva_Physics_Solver_Data::SetUpPairingContact(
+            g_pxStore->axRecords[ruNext++], pxBodyA, rxTest.axPointsA[i] - pxA->GetCentreOfMass(), pxBodyB,
+            rxTest.axPointsB[i] - pxB->GetCentreOfMass(), rxTest.xNormal,
+            PointDepth(rxTest.axPointsA[i], rxTest.axPointsB[i], rxTest.uCount, rxTest.xNormal, rxTest.fDepth));
+    rxTest.uRecords = rxTest.uCount;
+}
+
 // Runs on the workers: each index is one pairing's, written by one instance.
 void PrepareBatch(unsigned int uStart, unsigned int uCount, unsigned int, void*)
 {
+    unsigned int uNextRecord = uStart / kuPrepareBatch * kuBatchRecords;
     for (unsigned int i = uStart; i < uStart + uCount; ++i)
     {
         Tolva_Physics_Pairing* const pxPairing = g_pxStore->apxPairings[i];
@@ -676,11 +733,13 @@ void PrepareBatch(unsigned int uStart, unsigned int uCount, unsigned int, void*)
         Tolva_Physics_IntersectionResult xResult;
         rxTest.bHit = pxPairing->IntersectionTest_ConvexHull(pxA, pxB, xResult);
         rxTest.uCount = 0;
+        rxTest.bRecords = false;
         if (!rxTest.bHit)
             continue;
         rxTest.xNormal = xResult.normal;
         rxTest.fDepth = xResult.fDepth;
         rxTest.uCount = BodyContactPoints(rxTest.axPointsA, rxTest.axPointsB, pxA, pxB, rxTest.xNormal);
+        SetUpRecords(*pxPairing, rxTest, uNextRecord);
     }
 }
 
@@ -759,7 +818,8 @@ void CompletePreparedTests()
 } // namespace
 } // namespace Tolva_Physics_Pairing_Local
 
-bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_PairingNode* pxPairings)
+bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_PairingNode* pxPairings,
+                                               Tolva_Physics_Solver_Data* pxSolverData)
 {
     namespace Local = Tolva_Physics_Pairing_Local;
     if (Tolva_Task_System::GetNumberOfWorkerThreads() < 2 || Tolva_Task_System::IsRunningSynchronously())
@@ -800,6 +860,7 @@ bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_Pairin
         Local::g_pxStore->apxPairings[uCount++] = pxPairing;
     }
     Local::PreparedStore& rxStore = *Local::g_pxStore;
+    rxStore.pxSolverData.store(pxSolverData, std::memory_order_relaxed);
     Local::g_uPreparedCount = uCount;
     Local::g_bPreparedAhead = true;
     Local::tl_bUpdatingAhead = true;
@@ -819,6 +880,12 @@ bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_Pairin
     return true;
 }
 
+void Tolva_Physics_Pairing::SetIslandSolverBodiesReady(Tolva_Physics_Solver_Data* pxSolverData)
+{
+    if (Tolva_Physics_Pairing_Local::g_pxStore != nullptr)
+        Tolva_Physics_Pairing_Local::g_pxStore->pxSolverData.store(pxSolverData, std::memory_order_release);
+}
+
 void Tolva_Physics_Pairing::FinishIslandTests()
 {
     namespace Local = Tolva_Physics_Pairing_Local;
@@ -833,6 +900,9 @@ void Tolva_Physics_Pairing::FinishIslandTests()
     }
     for (unsigned int i = 0; i < Local::g_uPreparedCount; ++i)
         Local::g_pxStore->apxPairings[i]->m_iPrepared = -1;
+    Local::g_uPreparedHits.fetch_add(Local::tl_uPassHits, std::memory_order_relaxed);
+    Local::g_uPreparedRecordHits.fetch_add(Local::tl_uPassRecordHits, std::memory_order_relaxed);
+    Local::tl_uPassHits = Local::tl_uPassRecordHits = 0;
     Local::g_uPreparedCount = 0;
     Local::g_bPreparedAhead = false;
     Local::tl_bUpdatingAhead = false;
@@ -842,6 +912,11 @@ void Tolva_Physics_Pairing::FinishIslandTests()
 unsigned int Tolva_Physics_Pairing::Test_GetPreparedHits()
 {
     return Tolva_Physics_Pairing_Local::g_uPreparedHits.load(std::memory_order_relaxed);
+}
+
+unsigned int Tolva_Physics_Pairing::Test_GetPreparedRecordHits()
+{
+    return Tolva_Physics_Pairing_Local::g_uPreparedRecordHits.load(std::memory_order_relaxed);
 }
 
 unsigned int Tolva_Physics_Pairing::Test_GetPrepasses()
@@ -892,7 +967,7 @@ bool Tolva_Physics_Pairing::OverlapAndPush(Tolva_Physics_RigidBodyInstance* pxA,
     if (const Tolva_Physics_Pairing_Local::PreparedTest* pxPrepared =
             Tolva_Physics_Pairing_Local::MatchingPrepared(m_iPrepared, pxA, pxB))
     {
-        Tolva_Physics_Pairing_Local::g_uPreparedHits.fetch_add(1, std::memory_order_relaxed);
+        ++Tolva_Physics_Pairing_Local::tl_uPassHits;
         if (!pxPrepared->bHit)
             return false;
         rxNormal = pxPrepared->xNormal;
@@ -956,6 +1031,19 @@ bool Tolva_Physics_Pairing::FindContactPoints_ConvexHull(Tolva_Physics_RigidBody
     unsigned int uCount = 0;
     if (pxPrepared != nullptr && pxPrepared->bHit && Local::SameBits(pxPrepared->xNormal, xNormal))
     {
+        // The records set up with the points stand for this intake when
+        // they were made for this block with this depth and resolution.
+        if (pxPrepared->bRecords && pxPrepared->pxSolverData == m_pxSolverData &&
+            pxPrepared->bResolve == bResolve && Local::SameBits(pxPrepared->fDepth, fDepth) &&
+            Local::g_pxNeighbours == &Local::g_xDefaultNeighbours)
+        {
+            ++Local::tl_uPassRecordHits;
+            for (unsigned int i = 0; i < pxPrepared->uRecords; ++i)
+                m_pxSolverData->AppendPairingContact(Local::g_pxStore->axRecords[pxPrepared->uFirstRecord + i]);
+            AddCollisionFXReportOfPoints(pxPrepared->axPointsA, pxPrepared->axPointsB, pxPrepared->uCount, xNormal);
+            FinishContact(pxB, xNormal, true);
+            return true;
+        }
         uCount = pxPrepared->uCount;
         for (unsigned int i = 0; i < uCount; ++i)
         {
@@ -1028,6 +1116,7 @@ void Tolva_Physics_Functor_DoHitTriangleCallback(Tolva_Physics_Functor_RigidBody
 void Tolva_Physics_Pairing::Test_Reset()
 {
     Tolva_Physics_Pairing_Local::g_uPreparedHits.store(0, std::memory_order_relaxed);
+    Tolva_Physics_Pairing_Local::g_uPreparedRecordHits.store(0, std::memory_order_relaxed);
     Tolva_Physics_Pairing_Local::g_uPrepasses.store(0, std::memory_order_relaxed);
     Tolva_Physics_Pairing_Local::g_uPrepassesCompletedEarly.store(0, std::memory_order_relaxed);
     Reset();

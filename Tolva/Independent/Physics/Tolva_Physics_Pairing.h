@@ -115,15 +115,29 @@ public:
     // so the results are the same floats on any number of workers. False,
     // with nothing prepared, for fewer than two workers, an island of few
     // pairings, or while another island holds the prepass (islands solve in
-    // parallel; one at a time uses it). After the island's Updates,
-    // FinishIslandTests drops the results and lets the prepass go.
+    // parallel; one at a time uses it). With the island's solver block (its
+    // bodies in, no contact yet), a hit's solver records are set up on the
+    // workers too, each pairing's into its own slots, and the Update appends
+    // them in its turn in place of setting them up (only with the default
+    // neighbours, the block, depth and resolution unchanged). After the
+    // island's Updates, FinishIslandTests drops the results and lets the
+    // prepass go.
     // Threads: both from the island's task.
-    static bool PrepareIslandTests(const Tolva_Physics_Island_PairingNode* pxPairings);
+    static bool PrepareIslandTests(const Tolva_Physics_Island_PairingNode* pxPairings,
+                                   Tolva_Physics_Solver_Data* pxSolverData = nullptr);
+    // A prepass started before the island's bodies went into its block (its
+    // tests need none of them): the block's bodies are in, and batches
+    // worked out from now on set up their records for it (those worked out
+    // before leave them to the Updates). Only for the island holding the
+    // prepass, from its task.
+    static void SetIslandSolverBodiesReady(Tolva_Physics_Solver_Data* pxSolverData);
     static void FinishIslandTests();
     static constexpr unsigned int kuPreparedMinimumPairings = 32;
     static constexpr unsigned int kuPreparedCapacity = 4096;
     // How many Updates took a prepared result since the last Test_Reset.
     static unsigned int Test_GetPreparedHits();
+    // How many Updates appended records set up on the workers.
+    static unsigned int Test_GetPreparedRecordHits();
     // Prepasses run, and those completed before a rewind.
     static unsigned int Test_GetPrepasses();
     static unsigned int Test_GetPrepassesCompletedEarly();
@@ -150,6 +164,9 @@ public:
                              const Tolva_AVector3* pxPointsA, const Tolva_AVector3* pxPointsB, unsigned int uCount,
                              const Tolva_AVector3& rxNormal, float fDepth);
     void AddCollisionFXReport(const Tolva_AVector3& rxPoint, const Tolva_AVector3& rxNormal);
+    // The report at the contact points' middle (when due).
+    void AddCollisionFXReportOfPoints(const Tolva_AVector3* pxPointsA, const Tolva_AVector3* pxPointsB,
+                                      unsigned int uCount, const Tolva_AVector3& rxNormal);
     bool ShouldAddCollisionFXReport() const;
     bool ShouldResolveCollision() const;
     // rxNormal points towards the first body.

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Solver_CPU.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_StepTimes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -504,11 +505,11 @@ void ForEachAdmittedRagdoll(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Isl
             xStep(pxNode->m_pxRagdoll, pxFirst);
 }
 
-// Pair contacts: each pairing's, then the ragdolls'.
-// The pair tests of a large island are worked out on the workers first.
-void AddPairContacts(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Island* pxIsland)
+// Pair contacts: each pairing's, then the ragdolls'. The pair tests of a
+// large island are worked out on the workers (bPrepared), from before its
+// bodies went in.
+void AddPairContacts(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Island* pxIsland, bool bPrepared)
 {
-    const bool bPrepared = Tolva_Physics_Pairing::PrepareIslandTests(pxIsland->GetPairings());
     for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
     {
         pxNode->m_pxPairing->Update(pxData);
@@ -674,13 +675,32 @@ Tolva_Physics_Solver_PairingContact* Tolva_Physics_Solver_Data::AddPairingContac
     Tolva_Physics_Solver_Body* pxA, const Tolva_AVector3& rxRA, Tolva_Physics_Solver_Body* pxB,
     const Tolva_AVector3& rxRB, const Tolva_AVector3& rxNormal, float fDepth)
 {
-    using namespace Tolva_Physics_Solver_Local;
     if (pxA == nullptr || pxB == nullptr || m_uNumSingleBodyContacts + m_uNumConeTwistConstraints +
                                                     m_uNumSingleBodyConstraints !=
                                                 0 ||
         !Fits(uPAIRING_CONTACT_SIZE))
         return nullptr;
     Tolva_Physics_Solver_PairingContact& rxContact = GetPairingContacts()[m_uNumPairingContacts++];
+    SetUpPairingContact(rxContact, pxA, rxRA, pxB, rxRB, rxNormal, fDepth);
+    return &rxContact;
+}
+
+bool Tolva_Physics_Solver_Data::AppendPairingContact(const Tolva_Physics_Solver_PairingContact& rxContact)
+{
+    if (rxContact.m_pxBodyA == nullptr || rxContact.m_pxBodyB == nullptr ||
+        m_uNumSingleBodyContacts + m_uNumConeTwistConstraints + m_uNumSingleBodyConstraints != 0 ||
+        !Fits(uPAIRING_CONTACT_SIZE))
+        return false;
+    GetPairingContacts()[m_uNumPairingContacts++] = rxContact;
+    return true;
+}
+
+void Tolva_Physics_Solver_Data::SetUpPairingContact(Tolva_Physics_Solver_PairingContact& rxContact,
+                                                    Tolva_Physics_Solver_Body* pxA, const Tolva_AVector3& rxRA,
+                                                    Tolva_Physics_Solver_Body* pxB, const Tolva_AVector3& rxRB,
+                                                    const Tolva_AVector3& rxNormal, float fDepth)
+{
+    using namespace Tolva_Physics_Solver_Local;
     rxContact.m_pxBodyA = pxA;
     rxContact.m_pxBodyB = pxB;
     rxContact.m_xRA = rxRA;
@@ -712,7 +732,6 @@ Tolva_Physics_Solver_PairingContact* Tolva_Physics_Solver_Data::AddPairingContac
     rxContact.m_fAccumulatedCorrectionImpulse = 0.0f;
     rxContact.m_fAccumulatedT1Impulse = 0.0f;
     rxContact.m_fAccumulatedT2Impulse = 0.0f;
-    return &rxContact;
 }
 
 void Tolva_Physics_Solver::AddContact(Tolva_Physics_Solver_SingleBodyContact& rxContact,
@@ -1301,6 +1320,27 @@ void SolvePairs(Tolva_Physics_Solver_PairingContact* pxPairs, uint32_t uPairs, c
     }
 }
 
+// The contacts the position pass takes (a bias at the low-penetration
+// threshold or more; single-body ones not clamped), in array order. The
+// biases stay as set up through the iterations, so the list is made once a
+// solve instead of every contact being looked at in every iteration.
+thread_local std::vector<uint32_t> tl_xPositionPairs;
+thread_local std::vector<uint32_t> tl_xPositionSingles;
+
+void ListPositionContacts(const Tolva_Physics_Solver_PairingContact* pxPairs, uint32_t uPairs,
+                          const Tolva_Physics_Solver_SingleBodyContact* pxSingles, uint32_t uSingles)
+{
+    tl_xPositionPairs.clear();
+    tl_xPositionSingles.clear();
+    for (uint32_t i = 0; i < uPairs; ++i)
+        if (pxPairs[i].m_fPenetrationBias >= Tolva_Physics_Solver::fLOW_PENETRATION_THRESHOLD)
+            tl_xPositionPairs.push_back(i);
+    for (uint32_t i = 0; i < uSingles; ++i)
+        if ((pxSingles[i].m_ucFlags & Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED) == 0 &&
+            pxSingles[i].m_fPenetrationBias >= Tolva_Physics_Solver::fLOW_PENETRATION_THRESHOLD)
+            tl_xPositionSingles.push_back(i);
+}
+
 // One iteration's single-body contacts, forwards or backwards.
 void SolveSingles(Tolva_Physics_Solver_SingleBodyContact* pxSingles, uint32_t uSingles, bool bBackwards)
 {
@@ -1492,6 +1532,9 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
     const Tolva_Physics_Solver_Local::PairOrder* pxOrder =
         uPairs > 1 && Tolva_Physics_Solver_Local::BuildPairOrder(pxData, rxOrder) ? &rxOrder : nullptr;
     Tolva_Physics_Solver_Local::PrepareRows(pxPairs, uPairs, Tolva_Physics_Solver_Local::tl_xPairRows);
+    Tolva_Physics_Solver_Local::ListPositionContacts(pxPairs, uPairs, pxSingles, uSingles);
+    const std::vector<uint32_t>& rxPositionPairs = Tolva_Physics_Solver_Local::tl_xPositionPairs;
+    const std::vector<uint32_t>& rxPositionSingles = Tolva_Physics_Solver_Local::tl_xPositionSingles;
 
     for (unsigned int uIteration = 0; uIteration < uITERATIONS; ++uIteration)
     {
@@ -1506,13 +1549,10 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
         Tolva_Physics_Solver_Local::SolvePairs(pxPairs, uPairs, pxOrder, Tolva_Physics_Solver_Local::tl_xPairRows.data(),
                                                bBackwards);
         Tolva_Physics_Solver_Local::SolveSingles(pxSingles, uSingles, bBackwards);
-        for (uint32_t i = 0; i < uPairs; ++i)
-            if (pxPairs[i].m_fPenetrationBias >= fLOW_PENETRATION_THRESHOLD)
-                Tolva_Physics_Solver_PairingContact::Solve_Position(pxPairs[i]);
-        for (uint32_t i = 0; i < uSingles; ++i)
-            if ((pxSingles[i].m_ucFlags & Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED) == 0 &&
-                pxSingles[i].m_fPenetrationBias >= fLOW_PENETRATION_THRESHOLD)
-                Tolva_Physics_Solver_SingleBodyContact::Solve_Position(pxSingles[i]);
+        for (const uint32_t i : rxPositionPairs)
+            Tolva_Physics_Solver_PairingContact::Solve_Position(pxPairs[i]);
+        for (const uint32_t i : rxPositionSingles)
+            Tolva_Physics_Solver_SingleBodyContact::Solve_Position(pxSingles[i]);
     }
 
     Tolva_Physics_Solver_Body* pxBodies = pxData->GetBodies();
@@ -1539,6 +1579,8 @@ void Tolva_Physics_Solver::SolveIsland(Tolva_Physics_Island* pxIsland)
         for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
             pxNode->m_pxBody->WakeUp();
 
+    // The pair tests start on the workers while the bodies go in.
+    const bool bPrepared = Tolva_Physics_Pairing::PrepareIslandTests(pxIsland->GetPairings());
     // The block's arrays fill strictly in their order: bodies, pair
     // contacts, single-body contacts, cone-twist rows, single-body rows.
     const uint32_t uIslandBodies = AddIslandBodies(pxData, pxIsland);
@@ -1547,7 +1589,9 @@ void Tolva_Physics_Solver::SolveIsland(Tolva_Physics_Island* pxIsland)
                            [&](Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_Solver_Body* pxFirst) {
                                AddRagdollBodies(pxData, pxRagdoll, pxFirst);
                            });
-    AddPairContacts(pxData, pxIsland);
+    if (bPrepared)
+        Tolva_Physics_Pairing::SetIslandSolverBodiesReady(pxData);
+    AddPairContacts(pxData, pxIsland, bPrepared);
     ForEachAdmittedRagdoll(pxData, pxIsland, uFirstRagdollBody,
                            [&](Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_Solver_Body* pxFirst) {
                                AddRagdollEnvironmentContacts(pxData, pxRagdoll, pxFirst, true);
@@ -1566,6 +1610,7 @@ void Tolva_Physics_Solver::SolveIsland(Tolva_Physics_Island* pxIsland)
 
     pxData->CopyConeTwistCoefficients();
     pxData->SetRagdollOnly(false);
+    Tolva_Physics_StepTimes::NoteIslandSetUpEnd();
     if (SolveBlock(pxData) != 0)
         FreezeRefusedBodies(pxIsland, pxData, uIslandBodies);
 }

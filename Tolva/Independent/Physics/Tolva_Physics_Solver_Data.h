@@ -292,6 +292,15 @@ public:
     Tolva_Physics_Solver_PairingContact* AddPairingContact(Tolva_Physics_Solver_Body* pxA, const Tolva_AVector3& rxRA,
                                                            Tolva_Physics_Solver_Body* pxB, const Tolva_AVector3& rxRB,
                                                            const Tolva_AVector3& rxNormal, float fDepth);
+    // The set-up alone, into a record of the caller's (the block is only
+    // read): what AddPairingContact writes for the same arguments. Any
+    // thread, while the block's bodies stay as they are.
+    static void SetUpPairingContact(Tolva_Physics_Solver_PairingContact& rxContact, Tolva_Physics_Solver_Body* pxA,
+                                    const Tolva_AVector3& rxRA, Tolva_Physics_Solver_Body* pxB,
+                                    const Tolva_AVector3& rxRB, const Tolva_AVector3& rxNormal, float fDepth);
+    // Appends a record set up by SetUpPairingContact for this block's
+    // bodies, under AddPairingContact's rules; false when refused.
+    bool AppendPairingContact(const Tolva_Physics_Solver_PairingContact& rxContact);
     // The same for two colliding objects, each found among the block's
     // bodies by its state. An object with no solver body in the block drops
     // the contact (false).

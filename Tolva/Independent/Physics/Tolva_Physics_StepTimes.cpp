@@ -20,8 +20,12 @@ int64_t g_iUpdateShared = 0;
 std::mutex g_xIslandLock;
 int64_t g_iStepLargest = 0;
 int64_t g_iStepLargestTests = 0;
-// The island this thread solves: its waits for prepared pair tests.
+int64_t g_iStepLargestSetUp = 0;
+// The island this thread solves: its waits for prepared pair tests, and
+// when its set-up ended (0: not yet) with the waits up to then.
 thread_local int64_t tl_iIslandTests = 0;
+thread_local int64_t tl_iIslandSetUpEnd = 0;
+thread_local int64_t tl_iIslandSetUpTests = 0;
 } // namespace
 } // namespace Tolva_Physics_StepTimes_Local
 
@@ -90,6 +94,7 @@ void Tolva_Physics_StepTimes::BeginStep()
     std::lock_guard<std::mutex> xLock(Local::g_xIslandLock);
     Local::g_iStepLargest = 0;
     Local::g_iStepLargestTests = 0;
+    Local::g_iStepLargestSetUp = 0;
 }
 
 void Tolva_Physics_StepTimes::EndStep()
@@ -101,6 +106,7 @@ void Tolva_Physics_StepTimes::EndStep()
     ++Local::g_xTotals.uSteps;
     Local::g_xTotals.iLargestIslandNanoseconds += Local::g_iStepLargest;
     Local::g_xTotals.iLargestIslandTestsNanoseconds += Local::g_iStepLargestTests;
+    Local::g_xTotals.iLargestIslandSetUpNanoseconds += Local::g_iStepLargestSetUp;
 }
 
 void Tolva_Physics_StepTimes::NoteShared(int64_t iSince)
@@ -109,7 +115,20 @@ void Tolva_Physics_StepTimes::NoteShared(int64_t iSince)
         Tolva_Physics_StepTimes_Local::g_iUpdateShared += Tolva_SpinClockNanoseconds() - iSince;
 }
 
-void Tolva_Physics_StepTimes::BeginIsland() { Tolva_Physics_StepTimes_Local::tl_iIslandTests = 0; }
+void Tolva_Physics_StepTimes::BeginIsland()
+{
+    Tolva_Physics_StepTimes_Local::tl_iIslandTests = 0;
+    Tolva_Physics_StepTimes_Local::tl_iIslandSetUpEnd = 0;
+    Tolva_Physics_StepTimes_Local::tl_iIslandSetUpTests = 0;
+}
+
+void Tolva_Physics_StepTimes::NoteIslandSetUpEnd()
+{
+    if (!IsOn())
+        return;
+    Tolva_Physics_StepTimes_Local::tl_iIslandSetUpEnd = Tolva_SpinClockNanoseconds();
+    Tolva_Physics_StepTimes_Local::tl_iIslandSetUpTests = Tolva_Physics_StepTimes_Local::tl_iIslandTests;
+}
 
 void Tolva_Physics_StepTimes::NoteIslandTests(int64_t iSince)
 {
@@ -126,11 +145,15 @@ void Tolva_Physics_StepTimes::EndIsland(int64_t iSince)
     int64_t iOwn = Tolva_SpinClockNanoseconds() - iSince - iTests;
     if (iOwn < 0)
         iOwn = 0;
+    int64_t iSetUp = Local::tl_iIslandSetUpEnd != 0 ? Local::tl_iIslandSetUpEnd - iSince - Local::tl_iIslandSetUpTests : 0;
+    if (iSetUp < 0)
+        iSetUp = 0;
     std::lock_guard<std::mutex> xLock(Local::g_xIslandLock);
     if (iOwn > Local::g_iStepLargest)
     {
         Local::g_iStepLargest = iOwn;
         Local::g_iStepLargestTests = iTests;
+        Local::g_iStepLargestSetUp = iSetUp;
     }
 }
 
@@ -141,6 +164,6 @@ void Tolva_Physics_StepTimes::Test_Reset()
     Local::g_xOwnThread = std::thread::id();
     Local::g_xTotals = Totals();
     Local::g_iUpdateStart = Local::g_iUpdateShared = 0;
-    Local::g_iStepLargest = Local::g_iStepLargestTests = 0;
-    Local::tl_iIslandTests = 0;
+    Local::g_iStepLargest = Local::g_iStepLargestTests = Local::g_iStepLargestSetUp = 0;
+    Local::tl_iIslandTests = Local::tl_iIslandSetUpEnd = Local::tl_iIslandSetUpTests = 0;
 }

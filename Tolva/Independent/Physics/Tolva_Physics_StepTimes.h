@@ -15,7 +15,8 @@
 //     they count as this thread's wait for them;
 //   - for each fixed step, the largest island's own share: the time its
 //     thread took to set it up and solve it, less the time it waited for its
-//     pair tests worked out on the workers (summed over the steps).
+//     pair tests worked out on the workers (summed over the steps), and of
+//     that share its set-up (up to the start of its solve).
 // What is left of the update's time besides the shared parts is the serial
 // part; the serial part and the largest islands' shares are what no number
 // of workers takes below (GetFloorNanoseconds).
@@ -43,6 +44,9 @@ public:
         int64_t iLargestIslandNanoseconds = 0;
         // The largest islands' waits for their pair tests (not in their share).
         int64_t iLargestIslandTestsNanoseconds = 0;
+        // The largest islands' set-up (the start of their solve less the
+        // start of the island, their waits for pair tests left out).
+        int64_t iLargestIslandSetUpNanoseconds = 0;
         // The updates that ran on the thread that switched the times on (the
         // frame's own thread, when the pool runs the step inline), and
         // their time.
@@ -76,6 +80,8 @@ public:
     // between them the wait from iSince for its prepared pair tests.
     static void BeginIsland();
     static void NoteIslandTests(int64_t iSince);
+    // The island's set-up is over: its solve begins.
+    static void NoteIslandSetUpEnd();
     static void EndIsland(int64_t iSince);
 
     static void Test_Reset();

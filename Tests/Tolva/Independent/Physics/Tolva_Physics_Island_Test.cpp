@@ -188,11 +188,14 @@ TEST_F(Tolva_Physics_IslandTest, DeferredPairingOrderSortsToTheListsOfSortedInse
         {0, 1, 0},   {0, -1, 8}, {0, -1, 3},  {3, -1, 1},  {3, -1, 60}, {4, 3, 0},   {4, -1, 2},
         {0, 4, 0},   {0, 2, 0},  {0, -1, 5},  {0, -1, 61}, {1, -1, 9},  {2, -1, 11}, {1, 2, 0}};
     // A long list (sorted through a table, not node by node): descending
-    // identifiers, each twice.
+    // identifiers, each twice, and identifiers that differ in their higher
+    // bytes too, low bytes alike and unlike.
     std::vector<Op> axLong = axOps;
     for (uint32_t uId = 130; uId >= 100; --uId)
         for (int iTimes = 0; iTimes < 2; ++iTimes)
             axLong.push_back({1, -1, uId});
+    for (uint32_t uId : {0x7F000001u, 0x00010064u, 0x01000064u, 0x00010065u, 0x7F000001u, 0x00FF0000u, 0x0000FF00u})
+        axLong.push_back({1, -1, uId});
     auto Run = [&](const std::vector<Op>& raxOps, bool bDeferred) {
         Tolva_Physics_Island::EmptyArena();
         std::vector<Tolva_Physics_Island*> apxIslands;
@@ -223,6 +226,6 @@ TEST_F(Tolva_Physics_IslandTest, DeferredPairingOrderSortsToTheListsOfSortedInse
     EXPECT_TRUE(xSorted[2].empty() && xSorted[3].empty() && xSorted[4].empty());
     const std::vector<std::vector<uintptr_t>> xLong = Run(axLong, false);
     EXPECT_EQ(Run(axLong, true), xLong);
-    EXPECT_EQ(xLong[1].size(), 33u);
+    EXPECT_EQ(xLong[1].size(), 39u);
 }
 } // namespace tolva_physics_island_test

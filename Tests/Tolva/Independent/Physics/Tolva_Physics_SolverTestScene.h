@@ -170,6 +170,7 @@ struct Result
     // Every box within fTolerance of its start both ways.
     bool Stands(float fTolerance) const { return fHeightDrift <= fTolerance && fFloorDrift <= fTolerance; }
     unsigned int uPreparedHits = 0;   // pair tests taken from the workers' prepass
+    unsigned int uPreparedRecordHits = 0;   // and their solver records
     unsigned int uPrepasses = 0;              // prepasses run, and those
     unsigned int uPrepassesCompletedEarly = 0; // completed before a rewind
 };
@@ -219,6 +220,7 @@ inline Result RunScene(unsigned int uHardwareThreads, unsigned int uSteps, BUILD
     }
     xResult.uPairContacts = xStep.uPairContacts.load();
     xResult.uPreparedHits = Tolva_Physics_Pairing::Test_GetPreparedHits();
+    xResult.uPreparedRecordHits = Tolva_Physics_Pairing::Test_GetPreparedRecordHits();
     xResult.uPrepasses = Tolva_Physics_Pairing::Test_GetPrepasses();
     xResult.uPrepassesCompletedEarly = Tolva_Physics_Pairing::Test_GetPrepassesCompletedEarly();
 

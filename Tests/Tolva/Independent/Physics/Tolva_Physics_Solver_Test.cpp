@@ -1027,11 +1027,12 @@ TEST(Tolva_Physics_SolverThreads, ThePyramidEndsBitIdenticalOnAnyHeapLayout)
     }
 }
 
-// A large island's pair tests are worked out on the workers while its
-// pairings update; a body a swept pair rewinds (the fast box) or that an
-// earlier pairing moved is tested again, so the island ends the same as on
-// one thread, which prepares nothing. Only the fast box's rewinds make a
-// prepass complete its tests before the island's last Updates.
+// A large island's pair tests, and the solver records of their contacts,
+// are worked out on the workers while its pairings update; a body a swept
+// pair rewinds (the fast box) or that an earlier pairing moved is tested
+// again, so the island ends the same as on one thread, which prepares
+// nothing. Only the fast box's rewinds make a prepass complete its tests
+// before the island's last Updates.
 TEST(Tolva_Physics_SolverThreads, PairTestsPreparedOnTheWorkersLeaveTheIslandBitIdentical)
 {
     for (bool bFastBox : {false, true})
@@ -1044,6 +1045,8 @@ TEST(Tolva_Physics_SolverThreads, PairTestsPreparedOnTheWorkersLeaveTheIslandBit
         EXPECT_GT(xShared.uPairContacts, 0u) << bFastBox;
         EXPECT_EQ(xAlone.uPreparedHits, 0u) << bFastBox;
         EXPECT_GT(xShared.uPreparedHits, 0u) << bFastBox;
+        EXPECT_EQ(xAlone.uPreparedRecordHits, 0u) << bFastBox;
+        EXPECT_GT(xShared.uPreparedRecordHits, 0u) << bFastBox;
         EXPECT_GT(xShared.uPrepasses, 0u) << bFastBox;
         if (bFastBox)
             EXPECT_GT(xShared.uPrepassesCompletedEarly, 0u);
