@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_CheckpointRagdolls.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 void ZT_CheckpointRelinks::AfterLoad()
@@ -17,6 +18,12 @@ void ZT_CheckpointRelinks::AfterLoad()
     ZT_ServerEntity_Squad::GetList().ForEach([](ZT_ServerEntity_Squad* pxSquad) {
         pxSquad->RecountAfterCheckpointLoad();
         pxSquad->ResumeBrainAfterCheckpointLoad();
+    });
+    // A side's brain, read with the AI's record, runs on once a team of its
+    // side is active, as the team's activation would have switched it on.
+    ZT_ServerEntity_Team::GetList().ForEach([](ZT_ServerEntity_Team* pxTeam) {
+        if (ZT_Brain_Team* const pxBrain = (pxTeam->GetStatus() & Tolva_Entity::kStatusActive) ? pxTeam->GetBrain() : nullptr)
+            pxBrain->ResumeAfterCheckpointLoad();
     });
     ZT_ServerEntity_Trap::GetList().ForEach([](ZT_ServerEntity_Trap* pxTrap) { pxTrap->ResumeAfterCheckpointLoad(); });
     ZT_ServerEntity_PhysicsObject::GetList().ForEach([](ZT_ServerEntity_PhysicsObject* pxProp) { pxProp->ResumeAfterCheckpointLoad(); });
