@@ -1,7 +1,7 @@
 // The game's conditions and decorators: the first byte picks the reader
 // (0-7 the condition records 4001, 4002, 4004, 4005, 4006, 4009, 4010 and
-// 905; 8-10 the decorator records 3001-3003; 11-20 the saved states of the
-// nodes 4002, 4004, 901, 905, 3001, 3002, 3003, 806, 811 and 812), the rest
+// 905; 8-10 the decorator records 3001-3003; 11-21 the saved states of the
+// nodes 4002, 4004, 901, 905, 3001, 3002, 3003, 806, 811, 812 and 802), the rest
 // is the record. A record that reads is written back, read into a second
 // object and must write the same bytes again.
 // Seeds: each record and node state as its writer makes it, a bare
@@ -9,6 +9,7 @@
 // unknown type, an old traversal record and versions that are not read.
 #include "Tests/Fuzz/Support/Tolva_FuzzRoundTrip.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
+#include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Conditions/ZT_BehaviourParams_BTC_Game.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Decorators/ZT_BehaviourParams_BTD_Game.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Conditions/ZT_Behaviour_BTC_Game.h"
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* pData, size_t uSize)
     case 18: Tolva_FuzzRoundTrip<ZT_Behaviour_BTD_LockNode>(p, n, xBrain); break;
     case 19: Tolva_FuzzRoundTrip<ZT_Behaviour_BTD_ModifyPathFind>(p, n, xBrain); break;
     case 20: Tolva_FuzzRoundTrip<ZT_Behaviour_BTD_Speed>(p, n, xBrain); break;
+    case 21: Tolva_FuzzRoundTrip<Kovo_Behaviour_BTD_Loop>(p, n, xBrain); break;
     default: break;
     }
     return 0;

@@ -333,36 +333,21 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
 // and known last-known-position states, and each resumed brain finds its
 // best knowledge again in the checkpoint's vision records: on the load
 // frame every soldier's alert state and known states are the unbroken
-// run's, and so is every squad's best threat from the load frame on, but
-// that a squad whose members' knowledge found the player before the
-// unbroken run's next knowledge update did (the relaxed squad 9998, and
-// 8750 with the rescue sample's real eyes) names the player early: never
-// more than one knowledge period (0.3 s, 9 frames; its phase starts again
-// at the load) before the unbroken run does; and a squad the unbroken run's
-// next update names the player in (the marksman's, 19100, a few frames
-// after the checkpoint) names it up to one period late, at the resumed
-// run's first update.
+// run's, and so is every squad's best threat from the load frame on: the
+// brains' knowledge updates run on the saved ones' frames (the record
+// carries where each stood in its 0.3 s period), so the relaxed squad 9998
+// and 8750 name the player no earlier, and the marksman's squad 19100 no
+// later, than the unbroken run's.
 // The checkpoint is taken in the frame the shot soldier's death sends its
 // block, whose reinforcement call the spawn manager answers in the next
 // frame: the waiting call is in no record, so after the load the wave
 // (its two soldiers and their squad, of run-time guids) never comes.
-// The squad's best threat in that frame (999 when the frame or the squad
-// has no line).
-unsigned int SquadThreatAt(std::map<unsigned int, BrainsAndSquads> const& rxFrames, unsigned int uFrame, unsigned int uSquad)
-{
-    auto const itFrame = rxFrames.find(uFrame);
-    if (itFrame == rxFrames.end())
-        return 999;
-    auto const itSquad = itFrame->second.xThreats.find(uSquad);
-    return itSquad == itFrame->second.xThreats.end() ? 999 : itSquad->second;
-}
-
 void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame, std::vector<std::string> const& raxResumed,
                            unsigned int uLoadedFrame)
 {
     constexpr unsigned int kuPlayer = Tolva_Program_Tamber4Lines::kuSamplePlayerActorGuid;
     constexpr unsigned int kuHighestLevelGuid = 9999999;
-    constexpr unsigned int kuRelearnFrames = 10, kuThreatFrames = 20;
+    constexpr unsigned int kuThreatFrames = 20;
     constexpr unsigned int kuSceneryDefender = 9301;
     std::map<unsigned int, BrainsAndSquads> const xUnbroken = BrainNodesAndSquadThreats(raxUnbroken);
     std::map<unsigned int, BrainsAndSquads> const xResumed = BrainNodesAndSquadThreats(raxResumed);
@@ -387,11 +372,6 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
         }
         for (auto const& [uGuid, uThreat] : rxUnbroken.xThreats)
         {
-            if (u > 0 && uThreat != kuPlayer &&
-                SquadThreatAt(xUnbroken, uCheckpointFrame + u + kuRelearnFrames - 1, uGuid) == kuPlayer)
-                continue;
-            if (u > 0 && u < kuRelearnFrames && uThreat == kuPlayer && SquadThreatAt(xUnbroken, uCheckpointFrame, uGuid) != kuPlayer)
-                continue;
             if (uGuid > kuHighestLevelGuid)
                 continue;
             auto const it = rxResumed.xThreats.find(uGuid);

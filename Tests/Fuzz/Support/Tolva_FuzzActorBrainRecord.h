@@ -64,6 +64,8 @@ struct Fields
     std::vector<std::pair<unsigned int, float>> axSalutes;
     bool bFollowSwitch = false;
     float fPitch = 0.0f;
+    float fKnowledgeSinceLast = 0.0f;      // the knowledge update's phase
+    unsigned char ucKnowledgeRequested = 0;
     bool bFiredThisFrame = false;
     unsigned int uDangerZone = 999;
     bool bFollowFlag = false;
@@ -192,6 +194,11 @@ inline void AppendTail(Bytes& b, unsigned int v, Fields const& f)
         Append(b, static_cast<unsigned char>(f.bFollowFlag));
     if (v >= 51)
         AppendBytes(b, f.xTacticalRoute);
+    if (v >= 53)
+    {
+        Append(b, f.fKnowledgeSinceLast);
+        Append(b, f.ucKnowledgeRequested);
+    }
 }
 
 inline Bytes Record(unsigned int v, Fields const& f)

@@ -50,6 +50,8 @@ Tolva_FuzzActorBrainRecord::Fields Full()
     f.bDelayedEvent = true;
     f.uDelayedTarget = 5515;
     f.axSalutes = {{8200u, 2.5f}};
+    f.fKnowledgeSinceLast = 0.125f;
+    f.ucKnowledgeRequested = 1;
     return f;
 }
 } // namespace
@@ -67,14 +69,17 @@ void ActorBrainRecords()
     xBrain.RegisterDelayedVisualEvent(5515, Tolva_Vector_3(1.0f, 2.0f, 3.0f), 0.5f);
     xBrain.GetPatrolMemory().axSalutes = {{8200u, 4.5f}};
     Put(kszHarness, "seed_written", Kind(kucBrain, Tolva_FuzzRecordBytes(xBrain)));
-    Bytes const xWhole = Tolva_FuzzActorBrainRecord::Record(52, f);
-    for (unsigned int uVersion : {0u, 53u})
+    Bytes const xWhole = Tolva_FuzzActorBrainRecord::Record(53, f);
+    for (unsigned int uVersion : {0u, 54u})
     {
         Bytes xOther = xWhole;
         std::memcpy(xOther.data(), &uVersion, 4);
         Put(kszHarness, ("seed_refused_version_" + std::to_string(uVersion)).c_str(), Kind(kucBrain, xOther));
     }
     Put(kszHarness, "seed_cut_short", Kind(kucBrain, Bytes(xWhole.begin(), xWhole.end() - 7)));
+    Tolva_FuzzActorBrainRecord::Fields xOutOfRange = f;
+    xOutOfRange.fKnowledgeSinceLast = -0.25f;
+    Put(kszHarness, "seed_knowledge_phase_negative", Kind(kucBrain, Tolva_FuzzActorBrainRecord::Record(53, xOutOfRange)));
     Tolva_FuzzActorBrainRecord::Fields xMany = f;
     xMany.axSalutes.assign(3, {8200u, 1.0f});
     Bytes xSalutes = Tolva_FuzzActorBrainRecord::Record(52, xMany);

@@ -79,9 +79,9 @@ void GameTreeNodeRecords()
     Put(kszHarness, "seed_fidget", Written(10, ZT_BehaviourParams_BTD_SetFidgetOverride()));
 
     Kovo_Project_Brain xBrain;
-    char const* const aszNodes[] = {"emerge", "choice", "threat", "sight", "attach", "traversal", "fidget", "lock", "path_find", "speed"};
-    unsigned int const auTypes[] = {4002, 4004, 901, 905, 3001, 3002, 3003, 806, 811, 812};
-    for (unsigned int u = 0; u < 10; ++u)
+    char const* const aszNodes[] = {"emerge", "choice", "threat", "sight", "attach", "traversal", "fidget", "lock", "path_find", "speed", "loop"};
+    unsigned int const auTypes[] = {4002, 4004, 901, 905, 3001, 3002, 3003, 806, 811, 812, 802};
+    for (unsigned int u = 0; u < 11; ++u)
     {
         Kovo_Behaviour* pxNode = xBrain.CreateBehaviour(auTypes[u]);
         if (!pxNode)

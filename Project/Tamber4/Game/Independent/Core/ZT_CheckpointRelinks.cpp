@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_CheckpointRelinks.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_SpawnManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
@@ -8,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_CheckpointRagdolls.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 void ZT_CheckpointRelinks::AfterLoad()
@@ -18,6 +20,13 @@ void ZT_CheckpointRelinks::AfterLoad()
         pxSquad->RecountAfterCheckpointLoad();
         pxSquad->ResumeBrainAfterCheckpointLoad();
     });
+    // A side's brain, read with the AI's record, runs on once a team of its
+    // side is active, as the team's activation would have switched it on.
+    ZT_ServerEntity_Team::GetList().ForEach([](ZT_ServerEntity_Team* pxTeam) {
+        if (ZT_Brain_Team* const pxBrain = (pxTeam->GetStatus() & Tolva_Entity::kStatusActive) ? pxTeam->GetBrain() : nullptr)
+            pxBrain->ResumeAfterCheckpointLoad();
+    });
+    ZT_ServerEntity_SpawnManager::ResumeBrainsAfterCheckpointLoad();
     ZT_ServerEntity_Trap::GetList().ForEach([](ZT_ServerEntity_Trap* pxTrap) { pxTrap->ResumeAfterCheckpointLoad(); });
     ZT_ServerEntity_PhysicsObject::GetList().ForEach([](ZT_ServerEntity_PhysicsObject* pxProp) { pxProp->ResumeAfterCheckpointLoad(); });
     ZT_ServerEntity_Pickup::GetList().ForEach([](ZT_ServerEntity_Pickup* pxPickup) { pxPickup->ResumeAfterCheckpointLoad(); });

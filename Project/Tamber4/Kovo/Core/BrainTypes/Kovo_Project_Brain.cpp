@@ -510,6 +510,8 @@ void Kovo_Project_Brain::ResumeAfterLoad()
         AsDirection(pxActor->GetMovementDirection(), m_xMovementDirection);
         m_xDesiredMovementDirection = m_xMovementDirection;
     }
+    ReadKnowledgePhase const xKnowledgePhase = m_xReadKnowledgePhase;
+    m_xReadKnowledgePhase = ReadKnowledgePhase();
     Kovo_Brain::ResumeAfterLoad();
     if (bWasActive || !IsActive())
         return;
@@ -526,6 +528,10 @@ void Kovo_Project_Brain::ResumeAfterLoad()
         if (bPhase)
             SetBehaviourUpdatePhase(fSinceLast, bRequested);
     }
+    // The knowledge updates run on the saved brain's frames too.
+    if (xKnowledgePhase.bRead && m_iKnowledgeHandle != -1)
+        if (Kovo_Scheduler* pxScheduler = Kovo_System::GetKnowledgeUpdateScheduler())
+            pxScheduler->SetPhase(m_iKnowledgeHandle, xKnowledgePhase.fSinceLast, xKnowledgePhase.bRequested);
     CreateStaticBehaviours();
     for (Kovo_Behaviour* pxStatic : m_apxStatic)
         if (pxStatic && !pxStatic->IsActive())
@@ -575,6 +581,12 @@ void Kovo_Project_Brain::UnregisterCallbacks()
         m_iKnowledgeHandle = -1;
     }
     Kovo_Brain::UnregisterCallbacks();
+}
+
+bool Kovo_Project_Brain::GetKnowledgeUpdatePhase(float& rfSinceLast, bool& rbRequested) const
+{
+    Kovo_Scheduler const* pxScheduler = m_iKnowledgeHandle != -1 ? Kovo_System::GetKnowledgeUpdateScheduler() : nullptr;
+    return pxScheduler && pxScheduler->GetPhase(m_iKnowledgeHandle, rfSinceLast, rbRequested);
 }
 
 void Kovo_Project_Brain::RequestKnowledgeUpdate()

@@ -391,6 +391,11 @@ public:
     void RequestKnowledgeUpdate();
     ZT_Knowledge_System_Actor* GetKnowledgeSystem() const { return m_pxKnowledge; }
     int GetKnowledgeUpdateHandle() const { return m_iKnowledgeHandle; }
+    // Where the knowledge update stands in its period (the time since it
+    // last ran, whether one is asked for); false while not registered. A
+    // read brain's resume takes up the record's, so its knowledge updates
+    // run on the saved brain's frames.
+    bool GetKnowledgeUpdatePhase(float& rfSinceLast, bool& rbRequested) const;
     // The target the alert state and combat checks look at: the squad's
     // best threat, else the best knowledge (999 without knowledge).
     unsigned int GetAlertTarget() const;
@@ -975,10 +980,12 @@ public:
     // mount, the current tree, the knowledge, the locked nodes, the static
     // behaviours, the delayed visual event, the cover peek helper, the
     // patrol, vehicle-threat and salute memories, the follow flags and the
-    // tactical route. Versions 1 to 51 read the fields each had; a version
-    // of 0 or above 52 reads nothing past its version word. A record cut
-    // short or holding counts past its bytes is refused with a console line.
-    static constexpr unsigned int kuBrainRecordVersion = 52;
+    // tactical route, and (version 53) where the knowledge update stands in
+    // its period. Versions 1 to 52 read the fields each had; a version of 0
+    // or above 53 reads nothing past its version word. A record cut short,
+    // holding counts past its bytes or a knowledge update time out of range
+    // is refused with a console line.
+    static constexpr unsigned int kuBrainRecordVersion = 53;
     // Set, the record keeps no tree: the current tree is written as 0.
     static constexpr unsigned char kucFlagNoTreeInRecord = 0x40;
     void SetNoTreeInRecord(bool bSet)
@@ -1064,6 +1071,7 @@ private:
     bool ReadRecordTail(Tolva_RecordReader& rxIn, unsigned int v);
     bool ReadRecordMemories(Tolva_RecordReader& rxIn, unsigned int v);
     void WriteRecordTail(Tolva_Chunk_Stream& rxStream) const;
+    bool ReadRecordKnowledgePhase(Tolva_RecordReader& rxIn);
     static void KnowledgeUpdateCallback(void* pBrain, float fTimeStep);
     // The owner interface's answer (true without an owner).
     bool OwnerAllowsBehaviourUpdates() const;
@@ -1084,6 +1092,14 @@ private:
 
     ZT_Knowledge_System_Actor* m_pxKnowledge = nullptr;
     int m_iKnowledgeHandle = -1;
+    // The knowledge update's phase a record brought, taken up on resuming.
+    struct ReadKnowledgePhase
+    {
+        float fSinceLast = 0.0f;
+        bool bRequested = false;
+        bool bRead = false;
+    };
+    ReadKnowledgePhase m_xReadKnowledgePhase;
     unsigned int m_uAlertState = kuAlertPassive;
     bool m_bWasAlerted = false;
     bool m_bStickyAlert = false;

@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -110,6 +111,11 @@ void Kovo_Project_Brain::WriteRecordTail(Tolva_Chunk_Stream& rxStream) const
         rxStream << uPartner << fTime;
     rxStream << m_bFollowSwitch << m_fPitchLookAhead << m_bFiredThisFrame << m_uDangerZoneGuid << m_bVIPFollower;
     m_xTacticalNavData.WriteToChunkStream(rxStream);
+    // A brain not registered (inactive or paused) writes a phase just begun.
+    float fSinceLast = 0.0f;
+    bool bRequested = false;
+    GetKnowledgeUpdatePhase(fSinceLast, bRequested);
+    rxStream << fSinceLast << bRequested;
 }
 
 // ---- Reading ------------------------------------------------------------------------
@@ -119,6 +125,7 @@ bool Kovo_Project_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     using namespace Kovo_Project_Brain_Record_Local;
     for (Kovo_Behaviour const*& rpxSlot : m_apxDecoratorSlots)
         rpxSlot = nullptr;
+    m_xReadKnowledgePhase = ReadKnowledgePhase();
     Tolva_RecordReader xIn(rxStream);
     unsigned int v = 0;
     if (!xIn.Read(v))
@@ -476,5 +483,26 @@ bool Kovo_Project_Brain::ReadRecordMemories(Tolva_RecordReader& rxIn, unsigned i
         return BrainRecordFault("cut short in its follow data");
     if (v >= 51 && !m_xTacticalNavData.ReadFromRecord(rxIn))
         return BrainRecordFault("its tactical route does not read");
+    return v < 53 || ReadRecordKnowledgePhase(rxIn);
+}
+
+// Version 53 on: the time given the knowledge update since it last ran and
+// whether one was asked for, kept until the brain resumes.
+bool Kovo_Project_Brain::ReadRecordKnowledgePhase(Tolva_RecordReader& rxIn)
+{
+    using namespace Kovo_Project_Brain_Record_Local;
+    float fSinceLast = 0.0f;
+    unsigned char ucRequested = 0;
+    if (!rxIn.Read(fSinceLast) || !rxIn.Read(ucRequested))
+        return BrainRecordFault("cut short in its knowledge update phase");
+    if (!std::isfinite(fSinceLast) || fSinceLast < 0.0f || fSinceLast > 1.0e6f || ucRequested > 1)
+    {
+        Tolva_CommandConsole::Printf("Actor brain record: knowledge update phase out of range (%g s, requested %u)",
+                                     static_cast<double>(fSinceLast), static_cast<unsigned int>(ucRequested));
+        return false;
+    }
+    m_xReadKnowledgePhase.fSinceLast = fSinceLast;
+    m_xReadKnowledgePhase.bRequested = ucRequested != 0;
+    m_xReadKnowledgePhase.bRead = true;
     return true;
 }

@@ -177,7 +177,7 @@ void ZT_Brain_Team::CreateRuntimeGoals()
         }
 }
 
-void ZT_Brain_Team::PostLoadInitialise()
+void ZT_Brain_Team::GatherLevelGoals()
 {
     ZT_Team_BrainNeighbours& rxNeighbours = ZT_Team_BrainNeighbours::Get();
     for (unsigned int uTeam = 0, uTeams = rxNeighbours.GetNumTeams(); uTeam < uTeams; ++uTeam)
@@ -191,6 +191,31 @@ void ZT_Brain_Team::PostLoadInitialise()
                 m_apxAllGoals.push_back(pxGoal);
             }
     }
+}
+
+void ZT_Brain_Team::ResumeAfterCheckpointLoad()
+{
+    if (IsActive())
+        return;
+    // The goals of the team entities the load replaced are gone with them.
+    for (ZT_AIGoal* pxGoal : m_apxLevelGoals)
+        std::erase(m_apxAllGoals, pxGoal);
+    m_apxLevelGoals.clear();
+    GatherLevelGoals();
+    if (m_bAxis && m_bGoalsLoaded)
+    {
+        ZT_Team_BrainNeighbours& rxNeighbours = ZT_Team_BrainNeighbours::Get();
+        for (ZT_AIGoal* pxGoal : m_apxRuntimeGoals)
+            rxNeighbours.LinkGoalToSquads(*pxGoal);
+    }
+    SortGoals();
+    ResumeAfterLoad();
+}
+
+void ZT_Brain_Team::PostLoadInitialise()
+{
+    ZT_Team_BrainNeighbours& rxNeighbours = ZT_Team_BrainNeighbours::Get();
+    GatherLevelGoals();
     if (m_bAxis)
     {
         if (m_bGoalsLoaded)

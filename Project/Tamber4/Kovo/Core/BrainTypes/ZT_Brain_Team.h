@@ -111,6 +111,12 @@ public:
     // The framework's update; a brain left without a tree gets its initial tree again.
     void DoPerFrameUpdate(float fTimeStep) override;
     void PostLoadInitialise() override;
+    // A brain read with a checkpoint, whose level's post-load pass does not
+    // run again: the level goals are its side's team entities' again, the
+    // runtime goals it read go back to their squads (none is made), and it
+    // runs on with its tree as read (Kovo_Brain::ResumeAfterLoad). Nothing
+    // for a running brain.
+    void ResumeAfterCheckpointLoad();
     void Shutdown() override;
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
@@ -128,6 +134,7 @@ private:
     static ZT_Brain_Team* CreateBrain(ZT_Brain_Team*& rpxSlot, bool bAxis, unsigned int uTreeHash);
     static void DestroyBrain(ZT_Brain_Team*& rpxSlot);
     void CreateRuntimeGoals();
+    void GatherLevelGoals();
     void DestroyRuntimeGoals();
 
     static inline ZT_Brain_Team* s_pxAxisTeamBrain = nullptr;

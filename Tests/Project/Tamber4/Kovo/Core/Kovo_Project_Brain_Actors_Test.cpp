@@ -3,13 +3,22 @@
 // server actor has is not. A brain fighting another AI keeps its threat in
 // combat without a last-known-position record. An actor is incapacitated
 // in its downed stance. A brain resumed after a load turns on from its
-// actor's aim and movement direction as read.
+// actor's aim and movement direction as read, its knowledge updates where
+// the saved brain's stood in their period.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Project/Kovo/Core/Kovo_Scheduler.h"
+#include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzRecordBytes.h"
 #include "Tests/Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Squad/ZT_SquadActionTestFixture.h"
 
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 namespace kovo_project_brain_actors_test
 {
@@ -78,4 +87,52 @@ TEST_F(KovoProjectBrainActors, AResumedBrainTurnsOnFromItsActorsAimAndMovementDi
     EXPECT_FLOAT_EQ(0.70710678f, pxBrain->GetBrainAimDirection().z);
 }
 } // namespace
+
+// The record carries where the knowledge update stood in its period: the
+// resumed brain's runs when the saved one's would have. A record of the
+// version before it (the same bytes without the phase) starts it afresh.
+TEST_F(KovoProjectBrainActors, AResumedBrainsKnowledgeUpdatesStandWhereTheSavedOnesStood)
+{
+    ZT_ServerEntity_Actor& rxActor = MakeActor(8330);
+    Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain();
+    ASSERT_NE(pxBrain, nullptr);
+    Kovo_Scheduler* const pxScheduler = Kovo_System::GetKnowledgeUpdateScheduler();
+    ASSERT_NE(pxScheduler, nullptr);
+    ASSERT_TRUE(pxScheduler->SetPhase(pxBrain->GetKnowledgeUpdateHandle(), 0.1875f, true));
+    std::vector<unsigned char> const xSaved = Tolva_FuzzRecordBytes(*pxBrain);
+    std::vector<unsigned char> xOlder(xSaved.begin(), xSaved.end() - 5);
+    unsigned int const uOlder = 52;
+    std::memcpy(xOlder.data(), &uOlder, 4);
+    struct Case
+    {
+        char const* szWhat;
+        std::vector<unsigned char> const& rxRecord;
+        float fSinceLast;
+        bool bRequested;
+    };
+    Case const axCases[] = {{"current version", xSaved, 0.1875f, true}, {"version 52", xOlder, 0.0f, false}};
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        pxBrain->OnDeactivate();
+        ASSERT_EQ(pxBrain->GetKnowledgeUpdateHandle(), -1);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(c.rxRecord.data()), static_cast<unsigned int>(c.rxRecord.size()));
+        ASSERT_TRUE(pxBrain->ReadFromChunkStream(xIn));
+        EXPECT_EQ(xIn.GetBytesLeft(), 0u);
+        pxBrain->ResumeAfterLoad();
+        float fSinceLast = -1.0f;
+        bool bRequested = !c.bRequested;
+        ASSERT_TRUE(pxBrain->GetKnowledgeUpdatePhase(fSinceLast, bRequested));
+        EXPECT_EQ(fSinceLast, c.fSinceLast);
+        EXPECT_EQ(bRequested, c.bRequested);
+    }
+    // Taken up once: a brain that runs on and resumes again keeps its own.
+    ASSERT_TRUE(pxScheduler->SetPhase(pxBrain->GetKnowledgeUpdateHandle(), 0.0625f, false));
+    pxBrain->ResumeAfterLoad();
+    float fSinceLast = 0.0f;
+    bool bRequested = true;
+    ASSERT_TRUE(pxBrain->GetKnowledgeUpdatePhase(fSinceLast, bRequested));
+    EXPECT_EQ(fSinceLast, 0.0625f);
+    EXPECT_FALSE(bRequested);
+}
 } // namespace kovo_project_brain_actors_test

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -169,6 +170,7 @@ TEST_F(Kovo_Project_BrainRecordTest, OlderVersionsReadTheFieldsTheyCarried)
         {12, true, true, 0, 0, true},    {27, true, true, 0, 0, true},    {29, true, true, 0, 0, true},
         {30, true, true, 2, 0, true},    {31, true, true, 2, 0, true},    {32, true, true, 2, 0, true},
         {33, true, true, 2, 3, true},    {45, true, true, 2, 3, true},    {52, true, true, 2, 3, true},
+        {53, true, true, 2, 3, true},
     };
     for (Case const& c : axCases)
     {
@@ -197,8 +199,9 @@ TEST_F(Kovo_Project_BrainRecordTest, OlderVersionsReadTheFieldsTheyCarried)
     }
 }
 
-// Refused: versions 0 and 53, every cut of a whole record, counts past the
-// bytes left; a delayed visual event of another version keeps its defaults.
+// Refused: versions 0 and 54, every cut of a whole record, counts past the
+// bytes left, a knowledge update phase out of range; a delayed visual event
+// of another version keeps its defaults.
 TEST_F(Kovo_Project_BrainRecordTest, DamagedRecordsAreRefusedAndAnOddEventKeepsItsDefaults)
 {
     R::Fields f = FreshFields();
@@ -208,9 +211,11 @@ TEST_F(Kovo_Project_BrainRecordTest, DamagedRecordsAreRefusedAndAnOddEventKeepsI
     f.uDelayedTarget = 5515;
     f.fDelayedDue = 4.0f;
     f.axSalutes = {{8200u, 1.0f}};
-    Bytes const xWhole = R::Record(52, f);
+    f.fKnowledgeSinceLast = 0.25f;
+    f.ucKnowledgeRequested = 1;
+    Bytes const xWhole = R::Record(53, f);
     ASSERT_TRUE(Read(m_xRead, xWhole));
-    for (unsigned int uVersion : {0u, 53u})
+    for (unsigned int uVersion : {0u, 54u})
     {
         Bytes xOther = xWhole;
         std::memcpy(xOther.data(), &uVersion, 4);
@@ -234,6 +239,24 @@ TEST_F(Kovo_Project_BrainRecordTest, DamagedRecordsAreRefusedAndAnOddEventKeepsI
     unsigned int const uTooMany = 0x40000000u;
     std::memcpy(xCounted.data() + uCount, &uTooMany, 4);
     EXPECT_FALSE(Read(m_xRead, xCounted));
+    struct Phase
+    {
+        float fSinceLast;
+        unsigned char ucRequested;
+    };
+    Tolva_CommandConsole::EarlyInitialise();
+    for (Phase const& c : {Phase{-0.25f, 0}, Phase{std::nanf(""), 0}, Phase{2.0e6f, 0}, Phase{0.25f, 2}})
+    {
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        R::Fields xBad = f;
+        xBad.fKnowledgeSinceLast = c.fSinceLast;
+        xBad.ucKnowledgeRequested = c.ucRequested;
+        Brain xBrain(&m_xOwner);
+        EXPECT_FALSE(Read(xBrain, R::Record(53, xBad))) << c.fSinceLast << " s, requested " << int(c.ucRequested);
+        EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Actor brain record: knowledge update phase out of range"))
+            << c.fSinceLast;
+    }
+    Tolva_CommandConsole::Shutdown();
 
     // An event of version 2: its word, and none of the fields after it.
     R::Fields const xPlain = FreshFields();

@@ -228,6 +228,64 @@ TEST_F(ZT_Brain_TeamTest, ABrainWhoseTreeFinishesGetsItAgain)
     Kovo_System::Shutdown();
 }
 
+// A brain read with a checkpoint runs on with its tree as read: its level
+// goals are the remade team entities' (sorted), its read runtime goals go
+// back to their squads and none is made; resumed again, nothing changes.
+TEST_F(ZT_Brain_TeamTest, ABrainReadWithACheckpointFindsItsSidesGoalsAndRunsOn)
+{
+    Kovo_System::Initialise();
+    Kovo_BehaviourTree* pxTree = new Kovo_BehaviourTree(0x5252u);
+    pxTree->AdoptNodes(new Kovo_BehaviourParams_BTA_Idle());
+    ASSERT_TRUE(Kovo_BehaviourTree_System::AddBT(pxTree));
+    auto Goal = [](int iPriority, unsigned int uTag) {
+        FakeGoal* pxGoal = new FakeGoal;
+        pxGoal->iPriority = iPriority;
+        pxGoal->xSpec.uIdentifier = uTag;
+        return pxGoal;
+    };
+    m_xTeams.axTeams.push_back({ZT_Brain_Team::kuAxisSideHash, {Goal(5, 1), Goal(3, 2)}});
+    ZT_Brain_Team* pxSaved = ZT_Brain_Team::CreateAxisBrain(0x5252u);
+    pxSaved->PostLoadInitialise();
+    Tolva_Message xActivate;
+    xActivate.usMsgID = 3;
+    pxSaved->HandleMessage(&xActivate);
+    ASSERT_NE(pxSaved->GetTopBehaviour(), nullptr);
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    pxSaved->WriteToChunkStream(xOut);
+    ZT_Brain_Team::DestroyAxisBrain();
+
+    // The load made the team entities anew: their goals are others.
+    for (FakeGoal* pxGoal : m_xTeams.axTeams[0].apxGoals)
+        delete pxGoal;
+    m_xTeams.axTeams[0].apxGoals = {Goal(5, 11), Goal(3, 12)};
+    m_xTeams.axTeams.push_back({0x1111u, {Goal(0, 19)}});
+    m_xTeams.apxMade.clear();
+    m_xTeams.auLinked.clear();
+    ZT_Brain_Team* pxRead = ZT_Brain_Team::CreateAxisBrain(0x5252u);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(pxRead->ReadFromChunkStream(xIn));
+    ASSERT_FALSE(pxRead->IsActive());
+    for (unsigned int uPass = 0; uPass < 2; ++uPass)
+    {
+        SCOPED_TRACE(uPass == 0 ? "resumed" : "resumed again");
+        pxRead->ResumeAfterCheckpointLoad();
+        EXPECT_TRUE(pxRead->IsActive());
+        ASSERT_NE(pxRead->GetTopBehaviour(), nullptr);
+        EXPECT_EQ(pxRead->GetTopBehaviour()->GetBTHashID(), 0x5252u);
+        EXPECT_TRUE(pxRead->GetTopBehaviour()->IsActive());
+        std::vector<unsigned int> auLevel;
+        for (ZT_AIGoal const* pxGoal : pxRead->GetLevelGoals())
+            auLevel.push_back(AsFake(pxGoal).xSpec.uIdentifier);
+        EXPECT_EQ(auLevel, (std::vector<unsigned int>{12, 11}));
+        EXPECT_EQ(pxRead->GetAllGoals().size(), 2u + 4u);
+        EXPECT_TRUE(m_xTeams.apxMade.empty());
+        EXPECT_EQ(m_xTeams.auLinked, (std::vector<unsigned int>{10000, 10001, 10002, 10003}));
+    }
+    ZT_Brain_Team::DestroyAxisBrain();
+    Kovo_System::Reset();
+    Kovo_System::Shutdown();
+}
+
 TEST_F(ZT_Brain_TeamTest, TheRecordKeepsTheRuntimeGoalsAndRefusesDamage)
 {
     ZT_Brain_Team* pxAxis = ZT_Brain_Team::CreateAxisBrain(0);

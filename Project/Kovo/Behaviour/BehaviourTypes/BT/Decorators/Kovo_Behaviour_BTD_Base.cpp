@@ -92,6 +92,42 @@ void Kovo_Behaviour_BTD_Loop::OnChildFinished(Kovo_Behaviour& rxChild, bool bChi
         Finish(true);
 }
 
+bool Kovo_Behaviour_BTD_Loop::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
+{
+    if (static_cast<unsigned int>(rxStream.PeekInt()) < kuFirstRecordMarker)
+        return Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream);
+    unsigned int uMarker = 0;
+    {
+        Tolva_RecordReader xIn(rxStream);
+        if (!xIn.Read(uMarker))
+            return false;
+    }
+    if (uMarker > kuRecordMarker)
+        return true;
+    if (!Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream))
+        return false;
+    Tolva_RecordReader xIn(rxStream);
+    unsigned int uIterations = 0;
+    float fElapsed = 0.0f;
+    if (!xIn.Read(uIterations) || !xIn.Read(fElapsed))
+        return false;
+    if (!std::isfinite(fElapsed) || fElapsed < 0.0f || fElapsed > 1.0e6f)
+    {
+        Tolva_CommandConsole::Printf("Loop record: time run out of range; not read\n");
+        return false;
+    }
+    m_uIterations = uIterations;
+    m_fElapsed = fElapsed;
+    return true;
+}
+
+void Kovo_Behaviour_BTD_Loop::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    rxStream << kuRecordMarker;
+    Kovo_Behaviour_BTD_Base::WriteToChunkStream(rxStream);
+    rxStream << m_uIterations << m_fElapsed;
+}
+
 float Kovo_Behaviour_BTD_Speed::GetSpeed() const
 {
     Kovo_BehaviourParams const* pxParams = GetParams();

@@ -10,7 +10,12 @@
 // ending: counted (mode 0) until the loop count is reached (not positive:
 // no limit) or timed (mode 1) until the duration has passed; it stops at
 // once with the child's result when that result is the one its record names
-// (0 failure, 1 success), and otherwise finishes successfully.
+// (0 failure, 1 success), and otherwise finishes successfully. Runtime
+// record: u32 marker 1001, the tree-node record, u32 iterations ended, f32
+// time run, so a read loop ends when the saved one would have. A first word
+// below 1000 is an older record, the tree-node record alone (its count and
+// time start again); a newer marker reads nothing more. A time run
+// negative, past 1e6 s or not finite is refused with a console line.
 //
 // Speed (812) answers GetSpeed, the desired movement speed fraction of the
 // movement beneath it (its record's meta value resolved against the node;
@@ -75,6 +80,11 @@ public:
     bool Activate() override;
     void DoUpdate(float fTimeStep) override;
     unsigned int GetIterations() const { return m_uIterations; }
+    float GetElapsed() const { return m_fElapsed; }
+    static constexpr unsigned int kuFirstRecordMarker = 1000;
+    static constexpr unsigned int kuRecordMarker = 1001;
+    bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
+    void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 
 protected:
     void OnChildFinished(Kovo_Behaviour& rxChild, bool bChildFailed) override;

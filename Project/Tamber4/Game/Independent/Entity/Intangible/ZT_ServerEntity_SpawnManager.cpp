@@ -155,6 +155,14 @@ void ZT_ServerEntity_SpawnManager::PreDestructionShutdown()
     Tolva_Entity_Server::PreDestructionShutdown();
 }
 
+void ZT_ServerEntity_SpawnManager::ResumeBrainsAfterCheckpointLoad()
+{
+    s_xList.ForEach([](ZT_ServerEntity_SpawnManager* pxManager) {
+        if (!pxManager->IsDestroyed() && pxManager->m_pxBrain)
+            pxManager->m_pxBrain->ResumeAfterLoad();
+    });
+}
+
 void ZT_ServerEntity_SpawnManager::PostLoadInitialise()
 {
     SetBrainActive(true);

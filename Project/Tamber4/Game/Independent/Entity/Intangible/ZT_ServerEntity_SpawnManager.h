@@ -88,6 +88,10 @@ public:
     void CreateAndInitialiseBrain();
     void ShutdownAndDestroyBrain();
     ZT_Brain_SpawnManager* GetBrain() const { return m_pxBrain.get(); }
+    // A manager read with a checkpoint, whose level's post-load pass (which
+    // switches its brain on) does not run again: its brain runs on with its
+    // tree as read (Kovo_Brain::ResumeAfterLoad). For every manager.
+    static void ResumeBrainsAfterCheckpointLoad();
 
     bool SpawnFromCategories(unsigned int uMinCategory, unsigned int uMaxCategory, unsigned int uNearGuid);
     bool SpawnWave(ZT_SpawnRecord const* pxRecord, bool bUseFieldOfView);

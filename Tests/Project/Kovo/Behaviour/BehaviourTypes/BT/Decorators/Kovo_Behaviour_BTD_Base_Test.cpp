@@ -261,6 +261,105 @@ TEST_F(Kovo_Behaviour_BTD_BaseTest, ATimerReadFromItsRecordEndsWhenTheSavedOneWo
         Tolva_CommandConsole::Shutdown();
 }
 
+// A loop read back from its runtime record ends when the saved one would:
+// its iterations ended and time run come with it, counted or timed. An
+// older record (the tree-node record alone) reads, both starting again; a
+// damaged time run or a record cut short is refused.
+TEST_F(Kovo_Behaviour_BTD_BaseTest, ALoopReadFromItsRecordEndsWhenTheSavedOneWould)
+{
+    auto const ReadBack = [this](std::vector<unsigned char> const& rxBytes, bool& rbOk) {
+        Tolva_Chunk_Memory_Stream xIn(512u);
+        xIn.Write(static_cast<unsigned int>(rxBytes.size()), rxBytes.data());
+        Tolva_Chunk_Memory_Stream xFrom(xIn.GetBuffer(), xIn.GetPosition());
+        rbOk = true;
+        return Kovo_Behaviour::ReadTreeFromChunkStream(m_xBrain, xFrom, rbOk);
+    };
+    struct Mode
+    {
+        char const* m_szWhat;
+        int m_iMode;
+        int m_iCount;
+        float m_fDuration;
+        unsigned int m_uChild;
+        unsigned int m_uIterations; // after three updates
+        unsigned int m_uUpdatesLeft; // to the end the saved loop reaches
+    };
+    for (Mode const& rxMode : {Mode{"counted", 0, 5, -1.0f, 1000, 3, 2}, Mode{"timed", 1, -1, 0.55f, 1002, 0, 3}})
+    {
+        SCOPED_TRACE(rxMode.m_szWhat);
+        Kovo_BehaviourParams_BTD_Loop xParams;
+        xParams.m_iLoopMode = rxMode.m_iMode;
+        xParams.m_iLoopCount = rxMode.m_iCount;
+        xParams.m_fDuration = rxMode.m_fDuration;
+        Make(802, &xParams, rxMode.m_uChild);
+        ASSERT_EQ("running", Run(3));
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        Kovo_Behaviour::WriteTreeToChunkStream(m_pxRoot, xOut);
+        unsigned char const* pucOut = static_cast<unsigned char const*>(xOut.GetBuffer());
+        std::vector<unsigned char> const aucTree(pucOut, pucOut + xOut.GetPosition());
+        bool bOk = false;
+        Kovo_Behaviour* pxRead = ReadBack(aucTree, bOk);
+        ASSERT_TRUE(bOk);
+        ASSERT_NE(nullptr, pxRead);
+        pxRead->HandleParams(&xParams);
+        auto const* pxLoop = static_cast<Kovo_Behaviour_BTD_Loop const*>(pxRead);
+        EXPECT_EQ(rxMode.m_uIterations, pxLoop->GetIterations());
+        EXPECT_FLOAT_EQ(0.3f, pxLoop->GetElapsed());
+        ASSERT_TRUE(pxRead->IsActive());
+        for (unsigned int u = 1; u < rxMode.m_uUpdatesLeft; ++u)
+            pxRead->DoUpdate(0.1f);
+        EXPECT_FALSE(pxRead->IsFinished());
+        pxRead->DoUpdate(0.1f);
+        EXPECT_TRUE(pxRead->IsFinished());
+        EXPECT_FALSE(pxRead->HasFailed());
+        m_xBrain.DestroyBehaviour(pxRead);
+
+        // The loop's own record in the tree record: marker, the tree-node
+        // record, iterations, time run.
+        Kovo_Behaviour_BTD_Loop xProbe(m_xBrain);
+        Tolva_Chunk_Memory_Stream xOwn(128u);
+        xProbe.WriteToChunkStream(xOwn);
+        size_t uOwn = 0;
+        unsigned int const uMarker = Kovo_Behaviour_BTD_Loop::kuRecordMarker;
+        while (uOwn + 4 <= aucTree.size() && std::memcmp(&aucTree[uOwn], &uMarker, 4) != 0)
+            ++uOwn;
+        ASSERT_LE(uOwn + xOwn.GetPosition(), aucTree.size());
+        size_t const uTime = uOwn + xOwn.GetPosition() - 4;
+        auto const WithTime = [&aucTree, uTime](float fValue) {
+            std::vector<unsigned char> aucBytes = aucTree;
+            std::memcpy(&aucBytes[uTime], &fValue, 4);
+            return aucBytes;
+        };
+        std::vector<unsigned char> aucOlder(aucTree.begin(), aucTree.begin() + static_cast<long>(uOwn));
+        aucOlder.insert(aucOlder.end(), aucTree.begin() + static_cast<long>(uOwn) + 4, aucTree.begin() + static_cast<long>(uTime) - 4);
+        aucOlder.insert(aucOlder.end(), aucTree.begin() + static_cast<long>(uTime) + 4, aucTree.end());
+        struct Case
+        {
+            char const* m_szWhat;
+            std::vector<unsigned char> m_aucBytes;
+            bool m_bReads;
+        };
+        Case const axCases[] = {{"older", aucOlder, true},
+                                {"time run not finite", WithTime(std::nanf("")), false},
+                                {"time run negative", WithTime(-0.1f), false},
+                                {"time run past reach", WithTime(2.0e6f), false},
+                                {"cut short", std::vector<unsigned char>(aucTree.begin(), aucTree.begin() + static_cast<long>(uTime) + 2), false}};
+        for (Case const& rxCase : axCases)
+        {
+            SCOPED_TRACE(rxCase.m_szWhat);
+            Kovo_Behaviour* pxCase = ReadBack(rxCase.m_aucBytes, bOk);
+            EXPECT_EQ(rxCase.m_bReads, bOk);
+            if (bOk && pxCase)
+            {
+                EXPECT_EQ(0u, static_cast<Kovo_Behaviour_BTD_Loop const*>(pxCase)->GetIterations());
+                EXPECT_EQ(0.0f, static_cast<Kovo_Behaviour_BTD_Loop const*>(pxCase)->GetElapsed());
+            }
+            if (pxCase)
+                m_xBrain.DestroyBehaviour(pxCase);
+        }
+    }
+}
+
 TEST_F(Kovo_Behaviour_BTD_BaseTest, SendMessagesPerEvent)
 {
     Kovo_BehaviourParams_BTD_SendMessages xRecord;

@@ -484,6 +484,30 @@ TEST_F(ZT_SpawnManagerTest, BrainMessagesReachTheTeamAndTheBrainAnswersForTheMan
     EXPECT_EQ(nullptr, Manager::GetInstance());
 }
 
+// A manager read with a checkpoint gets no post-load pass: its read brain
+// runs on once resumed, and resuming again changes nothing.
+TEST_F(ZT_SpawnManagerTest, AManagersReadBrainRunsOnOnceResumed)
+{
+    using namespace zt_spawnmanager_test;
+    Manager* const pxManager = static_cast<Manager*>(Manager::Create(kuManagerGuid));
+    ASSERT_NE(nullptr, pxManager);
+    m_xManagers.emplace_back(pxManager);
+    ASSERT_NE(nullptr, pxManager->GetBrain());
+    Tolva_Chunk_Memory_Stream xOut(512u);
+    pxManager->WriteToChunkStream(xOut);
+    Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+    ASSERT_TRUE(pxManager->ReadFromChunkStream(xIn));
+    ASSERT_FALSE(pxManager->GetBrain()->IsActive());
+    unsigned int const uActiveBefore = Kovo_Brain::GetNumActiveBrains();
+    for (unsigned int uPass = 0; uPass < 2; ++uPass)
+    {
+        Manager::ResumeBrainsAfterCheckpointLoad();
+        EXPECT_TRUE(pxManager->GetBrain()->IsActive()) << uPass;
+        EXPECT_EQ(uActiveBefore + 1, Kovo_Brain::GetNumActiveBrains()) << uPass;
+    }
+    m_xManagers.clear();
+}
+
 TEST_F(ZT_SpawnManagerTest, TheRecordRoundTripsAndADamagedOneKeepsTheLists)
 {
     using namespace zt_spawnmanager_test;
