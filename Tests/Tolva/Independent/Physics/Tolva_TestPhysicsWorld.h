@@ -11,6 +11,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Pairing.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
@@ -71,6 +72,23 @@ inline Tolva_Physics_RigidBodyInstance& CreateDynamicBox(const Tolva_AVector3& r
     Tolva_Physics_RigidBodyInstanceTestAccess::SetPosition(rxBody, rxCentre);
     rxBody.InitialiseFromDefinition();
     return rxBody;
+}
+
+// Whether the simulation would let the two bodies collide: each is given a
+// unit box at the origin (a definition it already has is kept), so only their
+// ignore settings and collision groups decide.
+inline bool WouldCollide(Tolva_Physics_RigidBodyInstance& rxFirst, Tolva_Physics_RigidBodyInstance& rxSecond)
+{
+    for (Tolva_Physics_RigidBodyInstance* pxBody : {&rxFirst, &rxSecond})
+    {
+        if (!pxBody->GetDefinition())
+            pxBody->SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox({-0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f}));
+        Tolva_Physics_RigidBodyInstanceTestAccess::SetPosition(*pxBody, Tolva_AVector3(0, 0, 0));
+        pxBody->InitialiseFromDefinition();
+        Tolva_Physics_RigidBodyInstanceTestAccess::SetCentresOfMass(*pxBody, Tolva_AVector3(0, 0, 0), Tolva_AVector3(0, 0, 0));
+        pxBody->SetCollisionTestAABB(false);
+    }
+    return Tolva_Physics_Pairing::MayPair(&rxFirst, &rxSecond);
 }
 
 // An 8 x 8 floor on y = 0 (x and z from -4 to 4) facing up (-y), one quad

@@ -38,6 +38,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <algorithm>
 #include <cstring>
@@ -292,7 +293,8 @@ public:
         ZT_ClientEntity_Actor const* const pxCarried = (m_rxActor.GetStateFlags() & ZT_ClientEntity_Actor::kuStateCarryingBody)
                                                            ? ZT_ClientEntity_Actor::FindActor(m_rxActor.GetCarriedBodyGuid())
                                                            : nullptr;
-        int const iIgnore = pxCarried ? pxCarried->GetPhysicsObjectHandle() : m_rxActor.GetPhysicsObjectHandle();
+        int const iIgnore =
+            Tolva_Physics_Object::GetInstanceHandleOf(pxCarried ? pxCarried->GetPhysicsObjectHandle() : m_rxActor.GetPhysicsObjectHandle());
         return ZT_ClientActor_PickupWorld::FirstHit(rxStart, rxEnd, iIgnore);
     }
     // The game's client pickups and crates (the crates' search state is kept

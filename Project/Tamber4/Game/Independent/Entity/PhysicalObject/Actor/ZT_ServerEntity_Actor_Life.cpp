@@ -67,7 +67,7 @@ void ZT_ServerEntity_Actor::PostLoadIgnoredBody()
     if (!pxIgnored || !pxBody)
         return;
     Tolva_Physics_Object const* const pxOther = pxIgnored->GetPhysicsObject();
-    pxBody->SetHandleToIgnore(pxOther ? pxOther->GetHandle() : -1);
+    pxBody->SetHandleToIgnore(pxOther ? pxOther->GetInstanceHandle() : -1);
 }
 
 void ZT_ServerEntity_Actor::PostLoadPlayer()

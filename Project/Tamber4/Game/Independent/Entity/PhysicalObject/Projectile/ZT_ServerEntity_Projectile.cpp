@@ -40,7 +40,7 @@ int ZT_ServerEntity_Projectile::FindBodyHandle(unsigned int uGuid)
         Tolva_ServerContainerInstance const* const pxRoot = pxContainer->GetRoot();
         pxBody = pxRoot ? pxContainer->GetPhysicsObject(pxRoot->GetUniqueID()) : nullptr;
     }
-    return pxBody ? pxBody->GetHandle() : -1;
+    return pxBody ? pxBody->GetInstanceHandle() : -1;
 }
 
 void ZT_ServerEntity_Projectile::Update()

@@ -33,7 +33,8 @@ public:
                         Tolva_Matrix_3x3 const& xVisualStartOrientation, Tolva_Vector_3 const& xVelocity, unsigned int uIgnoreGuid,
                         float fDamageMultiplier, float fClientFuse);
 
-    // The body handle of that entity's body: a game physical object's, else
+    // The rigid-body instance handle of that entity's body (what a body
+    // ignores others by): a game physical object's, else
     // a container's (its root part's); -1 without one.
     static int FindBodyHandle(unsigned int uGuid);
     // The projectile part of the client update (the engine object's part,

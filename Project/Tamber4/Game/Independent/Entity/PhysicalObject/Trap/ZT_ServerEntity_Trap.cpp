@@ -282,9 +282,9 @@ void ZT_ServerEntity_Trap::Launch(Tolva_Vector_3 const& xPosition, Tolva_Matrix_
     SetAlwaysUpdateClient(true);
     int iIgnore = -1;
     if (ZT_ServerEntity_PhysicalObject const* pxServer = ZT_ServerEntity_PhysicalObject::Find(uIgnoreGuid); pxServer && pxServer->GetPhysicsObject())
-        iIgnore = pxServer->GetPhysicsObject()->GetHandle();
+        iIgnore = pxServer->GetPhysicsObject()->GetInstanceHandle();
     else if (ZT_ClientEntity_PhysicalObject const* pxClient = ZT_ClientEntity_PhysicalObject::Find(uIgnoreGuid))
-        iIgnore = pxClient->GetPhysicsObjectHandle();
+        iIgnore = Tolva_Physics_Object::GetInstanceHandleOf(pxClient->GetPhysicsObjectHandle());
     UnlinkFromParent();
     Tolva_Physics_Object* const pxBody = GetPhysicsObject();
     if (!pxBody)

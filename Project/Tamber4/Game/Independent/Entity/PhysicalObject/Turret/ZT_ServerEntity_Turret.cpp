@@ -280,12 +280,12 @@ void ZT_ServerEntity_Turret::UpdateIgnorePhysics()
     ZT_ClientEntity_Actor const* const pxClient =
         m_uOccupierGuid == kuNoGuid ? nullptr : ZT_ClientEntity_Actor::FindActor(m_uOccupierGuid);
     if (pxClient && pxClient->IsPlayer())
-        iIgnore = pxClient->GetPhysicsObjectHandle();
+        iIgnore = Tolva_Physics_Object::GetInstanceHandleOf(pxClient->GetPhysicsObjectHandle());
     else if (pxClient && pxClient->IsAIActor())
     {
         ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(m_uOccupierGuid);
         Tolva_Physics_Object const* const pxOther = pxServer ? pxServer->GetPhysicsObject() : nullptr;
-        iIgnore = pxOther ? pxOther->GetHandle() : -1;
+        iIgnore = pxOther ? pxOther->GetInstanceHandle() : -1;
     }
     pxBody->SetHandleToIgnore(iIgnore);
 }

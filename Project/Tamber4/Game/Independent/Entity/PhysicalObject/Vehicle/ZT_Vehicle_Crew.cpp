@@ -56,7 +56,7 @@ unsigned int NumSlots(Vehicle const& rxVehicle)
 int VehiclePhysicsHandle(Vehicle const& rxVehicle)
 {
     Tolva_Physics_Object const* const pxBody = rxVehicle.GetPhysicsObject();
-    return pxBody ? pxBody->GetHandle() : -1;
+    return pxBody ? pxBody->GetInstanceHandle() : -1;
 }
 
 void SendToClients(unsigned short usMsgID, unsigned int uSender, void const* pData, unsigned int uSize)

@@ -31,7 +31,7 @@ constexpr float kfBodyHalfWidth = 0.3f;
 int PhysicsHandleOf(unsigned int uGuid)
 {
     ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
-    return pxClient ? pxClient->GetPhysicsObjectHandle() : -1;
+    return pxClient ? Tolva_Physics_Object::GetInstanceHandleOf(pxClient->GetPhysicsObjectHandle()) : -1;
 }
 } // namespace
 } // namespace ZT_Rescue_Neighbours_Local

@@ -23,6 +23,7 @@
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_TestPhysicsWorld.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -31,6 +32,7 @@
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -1277,18 +1279,28 @@ TEST_F(ZT_ServerEntity_ActorCompletionTest, LoadedPlayerTakesALockAndTheStatisti
     EXPECT_EQ(1, m_xNeighbours.m_iCallbacks);
 }
 
+// The ignored object's body is left out by its rigid-body instance handle,
+// which the simulation compares: the two do not collide, a third body still
+// does. A bare body made first numbers the instances apart from the objects.
 TEST_F(ZT_ServerEntity_ActorCompletionTest, LoadedActorIgnoresThePhysicsOfItsIgnoredObject)
 {
+    Tolva_Physics_RigidBodyInstance::CreateDynamicInstance();
     TestActor& rxActor = Make(5601);
     rxActor.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
     TestActor& rxOther = Make(5602);
     rxOther.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+    TestActor& rxThird = Make(5603);
+    rxThird.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
     ASSERT_NE(nullptr, rxActor.GetPhysicsObject());
     ASSERT_NE(nullptr, rxOther.GetPhysicsObject());
+    ASSERT_NE(nullptr, rxThird.GetPhysicsObject());
+    Tolva_Physics_Object const& rxOtherBody = *rxOther.GetPhysicsObject();
+    ASSERT_NE(rxOtherBody.GetHandle(), rxOtherBody.GetInstanceHandle());
     rxActor.SetIgnoredBodyGuid(5602);
     rxActor.PostLoadInitialise();
-    EXPECT_NE(-1, rxOther.GetPhysicsObject()->GetHandle());
-    EXPECT_EQ(rxOther.GetPhysicsObject()->GetHandle(), rxActor.GetPhysicsObject()->GetHandleToIgnore());
+    EXPECT_EQ(rxOtherBody.GetInstanceHandle(), rxActor.GetPhysicsObject()->GetHandleToIgnore());
+    EXPECT_FALSE(tolva_test::WouldCollide(*rxActor.GetPhysicsObject()->GetInstance(), *rxOtherBody.GetInstance()));
+    EXPECT_TRUE(tolva_test::WouldCollide(*rxActor.GetPhysicsObject()->GetInstance(), *rxThird.GetPhysicsObject()->GetInstance()));
 }
 
 TEST_F(ZT_ServerEntity_ActorCompletionTest, ShutdownDropsTheFlagDestroysTheBoobyTrapAndFreesTheAnchor)

@@ -32,6 +32,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_TestPhysicsWorld.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
@@ -654,6 +655,32 @@ TEST_F(ZT_ProjectileEntitiesTest, ARockPassingAnActorIsHeardAsItsOwners)
     EXPECT_TRUE(m_xRecorder.m_auHit.empty());
     ZT_ItemTypeStore::ShutdownStatic();
     Tolva_Physics_Object::Destroy(pxOther);
+}
+
+// A projectile launched ignoring its thrower leaves the thrower's body out by
+// its rigid-body instance handle: the two do not collide, another body still
+// does. A bare body made first numbers the instances apart from the objects.
+TEST_F(ZT_ProjectileEntitiesTest, ItDoesNotCollideWithTheBodyItIgnores)
+{
+    Blueprint({0, 1, 3.0f, 0.0f});
+    Tolva_Physics_RigidBodyInstance::CreateDynamicInstance();
+    StruckActor xThrower(840);
+    xThrower.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+    ASSERT_NE(xThrower.GetPhysicsObject(), nullptr);
+    Tolva_Physics_Object const& rxThrowerBody = *xThrower.GetPhysicsObject();
+    ASSERT_NE(rxThrowerBody.GetHandle(), rxThrowerBody.GetInstanceHandle());
+    Tolva_Physics_Object* const pxThird = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_NE(pxThird, nullptr);
+    Server& rxHeld = Launch(Tolva_Vector_3(0.0f, 0.0f, 10.0f), false);
+    rxHeld.Launch(Tolva_Vector_3(0.0f, 1.0f, 0.0f), Tolva_Matrix_3x3(), Tolva_Vector_3(0.0f, 1.0f, 0.0f), Tolva_Matrix_3x3(),
+                  Tolva_Vector_3(0.0f, 0.0f, 5.0f), 840, 1.0f, 0.0f);
+    Tolva_Physics_Object const* const pxBody = rxHeld.GetPhysicsObject();
+    ASSERT_NE(pxBody, nullptr);
+    EXPECT_EQ(pxBody->GetHandleToIgnore(), rxThrowerBody.GetInstanceHandle());
+    EXPECT_EQ(Server::FindBodyHandle(840), rxThrowerBody.GetInstanceHandle());
+    EXPECT_FALSE(tolva_test::WouldCollide(*pxBody->GetInstance(), *rxThrowerBody.GetInstance()));
+    EXPECT_TRUE(tolva_test::WouldCollide(*pxBody->GetInstance(), *pxThird->GetInstance()));
+    Tolva_Physics_Object::Destroy(pxThird);
 }
 
 // A thrown rock's direct hit opens its owner's attack under the hit's own

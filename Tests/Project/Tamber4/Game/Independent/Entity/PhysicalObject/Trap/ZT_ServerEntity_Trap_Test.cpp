@@ -18,6 +18,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_TestPhysicsWorld.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -420,6 +421,31 @@ TEST_F(ZT_ServerEntityTrapTest, BoundingMineLaunchesThenExplodesAndADefuseBefore
 // The defuse exchange: one defuser at a time, only for the sender's own
 // actor; the trap goes on 0x812B only from the actor whose defuse ended in
 // success, or from this machine's AI soldiers.
+// A mine thrown ignoring a soldier leaves the soldier's body out by its
+// rigid-body instance handle: the two do not collide, another soldier's body
+// still does. A bare body made first numbers the instances apart from the
+// objects.
+TEST_F(ZT_ServerEntityTrapTest, AThrownMineDoesNotCollideWithTheBodyItIgnores)
+{
+    Blueprint(Tuning{});
+    Tolva_Physics_RigidBodyInstance::CreateDynamicInstance();
+    Soldier& rxIgnored = Enlist(9581, Tolva_Vector_3(), Tolva_Vector_3());
+    Soldier& rxOther = Enlist(9582, Tolva_Vector_3(), Tolva_Vector_3());
+    Tolva_Physics_Object const& rxIgnoredBody = *rxIgnored.GetPhysicsObject();
+    ASSERT_NE(rxIgnoredBody.GetHandle(), rxIgnoredBody.GetInstanceHandle());
+    Trap& rxMine = Place();
+    rxMine.Launch(Tolva_Vector_3(0.0f, -1.0f, 0.0f), Tolva_Matrix_3x3(), Tolva_Vector_3(0.0f, -6.0f, 0.0f), 9581);
+    Tolva_Physics_Object const* const pxBody = rxMine.GetPhysicsObject();
+    ASSERT_NE(pxBody, nullptr);
+    EXPECT_EQ(pxBody->GetHandleToIgnore(), rxIgnoredBody.GetInstanceHandle());
+    // A flying mine meets only its own groups: the soldiers are put in them,
+    // so that the ignore alone decides.
+    for (Soldier* pxSoldier : {&rxIgnored, &rxOther})
+        pxSoldier->GetPhysicsObject()->SetCollisionGroups(pxBody->GetCollisionGroupsToCollideWith());
+    EXPECT_FALSE(tolva_test::WouldCollide(*pxBody->GetInstance(), *rxIgnoredBody.GetInstance()));
+    EXPECT_TRUE(tolva_test::WouldCollide(*pxBody->GetInstance(), *rxOther.GetPhysicsObject()->GetInstance()));
+}
+
 TEST_F(ZT_ServerEntityTrapTest, DefuseRequestsAreCheckedAgainstTheirSenders)
 {
     Tuning xTuning;

@@ -10,10 +10,12 @@
 #include "Tests/Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_SequenceRecordingActor.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_Animation_Layer_HandlerTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_TestPhysicsWorld.h"
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <gtest/gtest.h>
 
@@ -183,5 +185,46 @@ TEST_F(ZT_RescueSequences, TheLayersShowTheCarryAndTheCancelLetsOnlyTheRescuesSe
     rxWorld.GetSequences(18999, xNobody);
     EXPECT_FALSE(xNobody.bCarryPlaying || xNobody.bAISequence);
     rxWorld.CancelSequences(18999);
+}
+
+// During a rescue the two soldiers' bodies leave each other out by their
+// rigid-body instance handles: the two do not collide, a third body still
+// meets both; the end of the rescue gives back the collisions. A bare body
+// made first numbers the instances apart from the objects.
+TEST_F(ZT_RescueSequences, TheTwoSoldiersBodiesIgnoreEachOtherDuringTheRescue)
+{
+    Tolva_Physics_RigidBodyInstance::CreateDynamicInstance();
+    Tolva_Physics_Object* apxBodies[3] = {};
+    for (Tolva_Physics_Object*& rpxBody : apxBodies)
+    {
+        rpxBody = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+        ASSERT_NE(rpxBody, nullptr);
+    }
+    ASSERT_NE(apxBodies[0]->GetHandle(), apxBodies[0]->GetInstanceHandle());
+    for (int i = 0; i < 2; ++i)
+    {
+        ZT_Actor_PhysicsObjectHandler* pxNoHandler = nullptr;
+        Tolva_Physics_Object* pxBody = apxBodies[i];
+        (i == 0 ? *m_pxRescuer : *m_pxWounded).ReturnPhysicsHandler(pxNoHandler, pxBody);
+    }
+    Tolva_Physics_RigidBodyInstance& rxRescuer = *apxBodies[0]->GetInstance();
+    Tolva_Physics_RigidBodyInstance& rxWounded = *apxBodies[1]->GetInstance();
+    Tolva_Physics_RigidBodyInstance& rxThird = *apxBodies[2]->GetInstance();
+    ZT_Rescue_Neighbours::Get().IgnoreEachOther(kuSeqRescuer, kuSeqWounded, true);
+    EXPECT_EQ(rxRescuer.GetHandleToIgnore(), rxWounded.GetHandle());
+    EXPECT_EQ(rxWounded.GetHandleToIgnore(), rxRescuer.GetHandle());
+    EXPECT_FALSE(tolva_test::WouldCollide(rxRescuer, rxWounded));
+    EXPECT_TRUE(tolva_test::WouldCollide(rxRescuer, rxThird));
+    EXPECT_TRUE(tolva_test::WouldCollide(rxWounded, rxThird));
+    ZT_Rescue_Neighbours::Get().IgnoreEachOther(kuSeqRescuer, kuSeqWounded, false);
+    EXPECT_TRUE(tolva_test::WouldCollide(rxRescuer, rxWounded));
+    for (int i = 0; i < 2; ++i)
+    {
+        ZT_Actor_PhysicsObjectHandler* pxHandler = nullptr;
+        Tolva_Physics_Object* pxBody = nullptr;
+        (i == 0 ? *m_pxRescuer : *m_pxWounded).AcquirePhysicsHandler(pxHandler, pxBody);
+    }
+    for (Tolva_Physics_Object* pxBody : apxBodies)
+        Tolva_Physics_Object::Destroy(pxBody);
 }
 } // namespace ZT_Rescue_Neighbours_Sequences_Test_Local
