@@ -208,6 +208,9 @@ bool ZT_BulletCam_HitPhase_ExplosiveXRay::Validate(ZT_Ballistics_PathNodeExtende
     if (!ZT_Bullet_Camera_Neighbours::Get().IsPhysicalObject(m_uVictim))
         return false;
     m_iHitAttachment = pxNodes[iVictim].m_iAttachmentIndex;
+    unsigned int const uBone =
+        m_iHitAttachment >= 0 ? ZT_Bullet_Camera_Neighbours::Get().GetAttachmentBone(m_uVictim, m_iHitAttachment) : 0u;
+    m_uContainerBone = uBone ? uBone : kuDefaultContainerBone;
     m_xExplosion = pxNodes[iVictim].m_xPosition;
     m_xDirection = GetOverallPreferredCamDirection();
     Tolva_Vector_3 const xStart = m_xExplosion + m_xDirection * m_fCameraOffsetInitial;

@@ -74,6 +74,10 @@ public:
     unsigned int GetMinParts() const { return m_uMinParts; }
     unsigned int GetMaxParts() const { return m_uMaxParts; }
     unsigned int GetNumExplodingParts() const { return m_uNumExploding; }
+    // The bone the explosion container hangs at: the hit attachment's, else
+    // the default one.
+    unsigned int GetContainerBone() const { return m_uContainerBone; }
+    static constexpr unsigned int kuDefaultContainerBone = 0x8AF9F9E7u;
     float GetExplodingPartTime(unsigned int uIndex) const { return m_afPartTimes[uIndex]; }
 
 private:
@@ -85,7 +89,7 @@ private:
     float m_fCameraOffsetImpact = 0.0f;
     float m_fFOVImpact = fZT_DEFAULT_FOV_RAD;
     unsigned int m_uContainer = 0;
-    unsigned int m_uContainerBone = 0x8AF9F9E7u;
+    unsigned int m_uContainerBone = kuDefaultContainerBone;
     Tolva_Vector_3 m_xExplosion;
     Tolva_Vector_3 m_xDirection{0.0f, 0.0f, -1.0f};
     int m_iHitAttachment = -1;

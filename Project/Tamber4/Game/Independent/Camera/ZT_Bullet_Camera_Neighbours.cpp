@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
 
@@ -121,6 +122,13 @@ void ZT_Bullet_Camera_Neighbours::FeedXRay(unsigned int uVictim, XRayFeed const&
         pxEffect->SetInnerSphereScale(rxFeed.fInnerRadius);
     }
     pxEffect->SetInnerEnabled(rxFeed.bInnerView);
+}
+
+unsigned int ZT_Bullet_Camera_Neighbours::GetAttachmentBone(unsigned int uVictim, int iAttachment)
+{
+    ZT_ClientEntity_PhysicalObject const* const pxObject = iAttachment >= 0 ? ZT_ClientEntity_PhysicalObject::Find(uVictim) : nullptr;
+    Tolva_PhysicalObject_AttachmentManager const* const pxManager = pxObject ? pxObject->GetAttachmentManager() : nullptr;
+    return pxManager ? pxManager->GetAttachmentMarkerID(static_cast<unsigned int>(iAttachment)) : 0u;
 }
 
 void ZT_Bullet_Camera_Neighbours::PlayWoundEffect(unsigned int uVictim, unsigned int uContainer, int iBone,

@@ -141,6 +141,9 @@ public:
     virtual void DamageBodyPartContainer(unsigned int, unsigned int) {}
     // An explosion container on the victim at a bone (identifier 0xD11F0630).
     virtual void AttachExplosionContainer(unsigned int, unsigned int, unsigned int) {}
+    // The name hash of the skin bone an attachment of the victim hangs at
+    // (the attachment manager's marker of it); 0 for no such attachment.
+    virtual unsigned int GetAttachmentBone(unsigned int uVictim, int iAttachment);
     // A full-screen effect's value in the game's handler, faded over the
     // time (the game core's effect values).
     virtual void SetFullScreenEffect(unsigned int uTemplate, float fValue, float fFadeTime);

@@ -453,9 +453,15 @@ unsigned int ZT_Equipment_Interface::OffHandPerceptTypeID() const { return Perce
 
 unsigned int ZT_Equipment_Interface::WeaponPerceptTypeID() const
 {
-    if (HandItemHas(OffHand(), ZT_ITEMCOMPONENT_FIREARM) && OffHand()->GetState() != ZT_ITEMSTATE_STOWED)
-        return 0;
-    return OnHand() ? 0u : PerceptTypeIDOf(nullptr);
+    // An off-hand firearm that is out, else the on-hand item (stowed or
+    // not), else empty hands.
+    ZT_ActiveItem const* pxItem = OffHand();
+    if (!HandItemHas(pxItem, ZT_ITEMCOMPONENT_FIREARM) || pxItem->GetState() == ZT_ITEMSTATE_STOWED)
+        pxItem = OnHand();
+    if (!pxItem)
+        return PerceptTypeIDOf(nullptr);
+    ZT_ActiveItem_Percept const* const pxPercept = pxItem->GetPercept();
+    return pxPercept ? pxPercept->PerceptTypeID() : 0u;
 }
 
 void ZT_Equipment_Interface::StopAllItemAimingArcs()

@@ -146,6 +146,8 @@ struct Neighbours : ZT_Bullet_Camera_Neighbours
         m_fFedRadius = rxFeed.fRadius;
         m_pxFedModel = rxFeed.pxBulletModel;
     }
+    unsigned int GetAttachmentBone(unsigned int, int iAttachment) override { return iAttachment == 3 ? m_uAttachmentBone : 0u; }
+    unsigned int m_uAttachmentBone = 0;
     Tolva_Animation const* m_pxFedModel = nullptr;
     std::vector<HitRecord> m_axHits, m_axReleasedHits;
     unsigned int m_uXRayable = 0;
@@ -658,6 +660,27 @@ TEST_F(ZT_BulletCamera, ExplosionPartsNearestFirstWithTheirTimes)
         ASSERT_EQ(2u, pxBlast->GetNumExplodingParts());
         for (unsigned int u = 0; u < 2; ++u)
             EXPECT_NEAR(rxCase.afTimes[u], pxBlast->GetExplodingPartTime(u), 1e-4f) << rxCase.fScale << " " << u;
+    }
+
+    // The explosion container hangs at the hit attachment's bone; a hit on
+    // no attachment, or on one without a bone, keeps the default bone.
+    m_xNeighbours.m_uAttachmentBone = H("weakspot_1");
+    struct Bone
+    {
+        int iAttachment;
+        unsigned int uBone;
+    } const axBones[] = {{3, H("weakspot_1")}, {-1, ZT_BulletCam_HitPhase_ExplosiveXRay::kuDefaultContainerBone},
+                         {5, ZT_BulletCam_HitPhase_ExplosiveXRay::kuDefaultContainerBone}};
+    Tolva_Blueprint& rxBoneBP = Phase("BlastBone", 0xE7E93471u);
+    Add(rxBoneBP, 0x89444D94u, 1.5f);
+    Add(rxBoneBP, 0xE750C9ADu, 0.5f);
+    auto const pxBoned = MakePhase<ZT_BulletCam_HitPhase_ExplosiveXRay>(rxBoneBP);
+    for (Bone const& rxCase : axBones)
+    {
+        std::vector<ZT_Ballistics_PathNodeExtended> axHit = Shot({20.0f}, false);
+        axHit[1].m_iAttachmentIndex = rxCase.iAttachment;
+        ASSERT_TRUE(pxBoned->Validate(axHit.data(), 0, static_cast<unsigned int>(axHit.size()) - 1, true));
+        EXPECT_EQ(rxCase.uBone, pxBoned->GetContainerBone()) << rxCase.iAttachment;
     }
 }
 

@@ -7,6 +7,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
+#include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
@@ -287,6 +289,26 @@ TEST_F(ZT_ItemPerceptTest, OnlyClientItemsHaveAPercept)
     xServer.Initialise(nullptr, 1.0f);
     xServer.DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
     EXPECT_EQ(dynamic_cast<ZT_ActiveItem*>(xServer.GetActiveItem(kuRifle, false))->GetPercept(), nullptr);
+}
+
+// The weapon's percept type is the held firearm's percept's, stowed or not;
+// hands holding nothing show the empty-hands type.
+TEST_F(ZT_ItemPerceptTest, TheWeaponPerceptTypeIsTheHeldItemsPercepts)
+{
+    ZT_Inventory_Interface xInventory;
+    xInventory.CreateNew(m_xOwner, true);
+    ZT_Equipment_Interface xFacade;
+    xFacade.CreateNew(m_xOwner, xInventory, 0);
+    ASSERT_TRUE(xFacade.Initialise(true));
+    unsigned int const uEmpty = xFacade.WeaponPerceptTypeID();
+    EXPECT_NE(uEmpty, 0u);
+    EXPECT_EQ(uEmpty, xFacade.OnHandPerceptTypeID());
+    xInventory.Get()->DoAddItem(kuRifle, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+    xFacade.SwapOnHandToTypeID(kuRifle);
+    for (unsigned int u = 0; u < 8 && xFacade.CurrentTypeID() != kuRifle; ++u)
+        xFacade.Update();
+    ASSERT_EQ(xFacade.CurrentTypeID(), kuRifle);
+    EXPECT_EQ(xFacade.WeaponPerceptTypeID(), kuRifle);
 }
 
 // The model hangs in hand, goes to the stow marker, follows the off-hand

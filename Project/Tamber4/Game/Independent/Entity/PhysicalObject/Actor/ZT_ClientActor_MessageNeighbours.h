@@ -3,9 +3,9 @@
 // (ZT_ClientEntity_Actor_Messages.cpp) asks of systems that are not built
 // yet, behind one installable object. The layer sequences' answers are the
 // actor's own layer handler's and sequence manager's. The other defaults
-// answer as the absence of those systems would: no equipment,
-// carried-body attachment or melee sequence exists, so those steps do
-// nothing; the ragdoll's sleep counter is its wrapper's; a turret dismount is the client turret's and
+// answer as the absence of those systems would: no carried-body
+// attachment exists, so that step does nothing; the equipment's asks go to
+// the actor's hands (equipment copy 0); the ragdoll's sleep counter is its wrapper's; a turret dismount is the client turret's and
 // a turn request goes to the actor's body rig.
 // Each system replaces its part when it is built (docs/ARCHITECTURE.md,
 // placeholders; on the right, the system that will answer):
