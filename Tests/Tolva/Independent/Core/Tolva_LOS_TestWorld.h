@@ -2,7 +2,8 @@
 // A line-of-sight fixture world for tests: walls square to +x at given
 // distances from the origin (polygon i has reference 2i, surface number
 // 100 + i, face flags from the table), and sphere-less "entities" hit at a
-// fixed distance along +x. Install() puts it in Tolva_LOS::s_xPopulations;
+// fixed distance along +x; floors square to +y at given heights, met by
+// rays along y only. Install() puts it in Tolva_LOS::s_xPopulations;
 // Uninstall() restores the engine's populations.
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 
@@ -25,6 +26,7 @@ struct Body
 };
 inline std::vector<Wall> s_axWalls;
 inline std::vector<Body> s_axBodies;
+inline std::vector<float> s_afFloors;
 inline int s_iInstanceCalls = 0;
 
 inline bool Environment(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* pxAnswer)
@@ -37,6 +39,17 @@ inline bool Environment(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData
         {
             pxAnswer->fHitDistance = t;
             pxAnswer->uSurfaceID = 100 + static_cast<unsigned int>(i);
+            bHit = true;
+        }
+    }
+    for (float fFloor : s_afFloors)
+    {
+        if (pxQuery->direction.y == 0.0f)
+            break;
+        const float t = (fFloor - pxQuery->origin.y) / pxQuery->direction.y;
+        if (t >= 0.0f && t < pxAnswer->fHitDistance)
+        {
+            pxAnswer->fHitDistance = t;
             bHit = true;
         }
     }
@@ -113,6 +126,7 @@ inline void Install()
 {
     s_axWalls.clear();
     s_axBodies.clear();
+    s_afFloors.clear();
     s_iInstanceCalls = 0;
     Tolva_LOS::s_xPopulations = {&Environment, &NoInstances, &Entities, &AllWalls, &WallSurface, &ForEachBody};
 }

@@ -107,8 +107,8 @@ public:
 
     // The client half of the same guid (the animation handler's): its animation
     // sequence (0 without one) and whether it reports itself an AI actor;
-    // false without a client half.
-    virtual bool GetClientSequence(unsigned int /*uGuid*/, unsigned int& /*ruSequence*/, bool& /*rbClientIsAI*/) const { return false; }
+    // false without a client half (ZT_ClientEntity_Actor_Stance.cpp).
+    virtual bool GetClientSequence(unsigned int uGuid, unsigned int& ruSequence, bool& rbClientIsAI) const;
     // An AI's client half in a stance transition (its IsStanceTransitioning
     // answer) stands at once; true when it did (ZT_ClientEntity_Actor_Stance.cpp;
     // false without a client half).
@@ -164,7 +164,8 @@ public:
     // By default the reaction event goes to the actor's brain (message
     // 32822, queued to itself: Kovo_Project_Brain::TriggerReaction).
     virtual void TriggerAIReaction(ZT_ServerEntity_Actor& rxActor, unsigned int uReactionHash);
-    virtual void CancelDressingAnimation(ZT_ServerEntity_Actor&) {}
+    // By default the actor's own unforced cancel.
+    virtual void CancelDressingAnimation(ZT_ServerEntity_Actor& rxActor);
     virtual void StowCurrentItem(ZT_ServerEntity_Actor& rxActor);
     // Aiming (the aim arbitration and the brain's aim): a player's equipment
     // takes aim; an AI's brain plays a sequence (by default: its owner's
@@ -267,8 +268,8 @@ public:
     // without one).
     virtual bool GetAimMarkerPosition(ZT_ServerEntity_Actor const&, Tolva_Vector_3& /*rxOut*/) const { return false; }
     // Every body of that client half's physics ragdoll takes the impulse
-    // (nothing without one).
-    virtual void PushClientRagdollBodies(unsigned int /*uGuid*/, Tolva_Vector_3 const& /*rxImpulse*/) {}
+    // (nothing without one; ZT_ClientEntity_Actor_Ragdoll.cpp).
+    virtual void PushClientRagdollBodies(unsigned int uGuid, Tolva_Vector_3 const& rxImpulse);
     // Damage intake: a priority bark (the dialogue manager); the flag a
     // killed carrier drops, at its base or where it stands (the
     // interactions' flags); the trap on a body set off with the hit's shot
@@ -396,13 +397,18 @@ public:
     virtual void SetContainerLastDamage(unsigned int uContainerGuid, unsigned int uActorGuid);
     // The static environment's ray straight down (+y) from a point for a
     // length (false: no hit), ignoring the actor.
-    virtual bool CastDownRay(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, float /*fLength*/, float& /*rfDistance*/) const { return false; }
+    // By default the engine's line of sight (ZT_ServerEntity_Actor_Interactions.cpp).
+    virtual bool CastDownRay(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, float fLength, float& rfDistance) const;
     // The interaction sequence 0x0D9946E4 started on the actor with its
     // object-interaction record (the game's layer sequences), and
     // the traversal record of message 33060 (false: none made).
-    virtual void StartInteractionSequence(ZT_ServerEntity_Actor&, unsigned int /*uBlueprint*/, int /*iState*/, unsigned int /*uTarget*/,
-                                          Tolva_Vector_3 const& /*rxFacing*/, Tolva_Vector_3 const& /*rxMarker*/) {}
-    virtual bool ReadTraversalSequenceData(Tolva_Message const*, int& /*riTraversalState*/) const { return false; }
+    // By default the start-sequence message to the actor carries the record
+    // (the blueprint, state, target, facing and marker); the message's
+    // record is read whole and only a traversal record gives a state
+    // (ZT_ServerEntity_Actor_Interactions.cpp).
+    virtual void StartInteractionSequence(ZT_ServerEntity_Actor& rxActor, unsigned int uBlueprint, int iState, unsigned int uTarget,
+                                          Tolva_Vector_3 const& rxFacing, Tolva_Vector_3 const& rxMarker);
+    virtual bool ReadTraversalSequenceData(Tolva_Message const* pxMessage, int& riTraversalState) const;
     // A marker of the engine physical object (false: none).
     virtual bool GetEngineMarker(ZT_ServerEntity_Actor const&, unsigned int /*uMarker*/, Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
     // The end of a vehicle dismount (the animation layer and the vehicle

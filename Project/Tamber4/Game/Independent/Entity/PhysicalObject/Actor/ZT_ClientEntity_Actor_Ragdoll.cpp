@@ -8,6 +8,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_DamageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
@@ -119,6 +120,14 @@ void ZT_ClientActor_DamageNeighbours::PushRagdoll(ZT_ClientEntity_Actor& rxActor
         pxRagdoll->ApplyImpulseToNearbyNodes(Tolva_AVector3(rxPosition), Tolva_AVector3(rxImpulse));
     else
         pxRagdoll->ApplyImpulseToNearestObject(Tolva_AVector3(rxPosition), Tolva_AVector3(rxImpulse));
+}
+
+// A trapped body's kick: every body of the physics ragdoll, by its mass.
+void ZT_Actor_Neighbours::PushClientRagdollBodies(unsigned int uGuid, Tolva_Vector_3 const& rxImpulse)
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    if (Tolva_Physics_Ragdoll* const pxRagdoll = pxClient ? PhysicsRagdollOf(*pxClient) : nullptr)
+        pxRagdoll->ApplyImpulseToAll(Tolva_AVector3(rxImpulse), false);
 }
 
 bool ZT_ClientActor_DamageNeighbours::GetRagdollCentre(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxCentre)

@@ -286,6 +286,16 @@ bool ZT_Actor_Neighbours::IsClientRagdoll(unsigned int uGuid) const
     return pxClient && (pxClient->IsRagdoll() || ZT_ClientActor_Neighbours::Get().IsRagdoll(*pxClient));
 }
 
+bool ZT_Actor_Neighbours::GetClientSequence(unsigned int uGuid, unsigned int& ruSequence, bool& rbClientIsAI) const
+{
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+    if (!pxClient)
+        return false;
+    ruSequence = pxClient->IsSequenceActive() ? pxClient->GetLayerHandler()->GetSequenceHash() : 0u;
+    rbClientIsAI = pxClient->IsAIActor();
+    return true;
+}
+
 namespace ZT_ClientEntity_Actor_Stance_Local
 {
 namespace

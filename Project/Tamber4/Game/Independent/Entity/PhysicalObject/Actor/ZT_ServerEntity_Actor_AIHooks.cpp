@@ -6,6 +6,7 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData_AI.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_AIHookNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
@@ -293,6 +294,8 @@ void ZT_ServerEntity_Actor::CancelAIBehaviourDressingAnimation(bool bForce)
     m_iBehaviourDressingAnimation = 0;
     m_fDressingParameter = 0.0f;
 }
+
+void ZT_Actor_Neighbours::CancelDressingAnimation(ZT_ServerEntity_Actor& rxActor) { rxActor.CancelAIBehaviourDressingAnimation(false); }
 
 bool ZT_ServerEntity_Actor::PlayAimMove(unsigned int uType, bool bForce)
 {

@@ -8,6 +8,8 @@
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Hearing.h"
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Vision.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/Triggers/ZT_InteractionTrigger.h"
@@ -22,6 +24,7 @@
 #include "Tolva/Independent/Animation/Tolva_AnimLayer_Messages.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -259,6 +262,49 @@ void ZT_ServerEntity_Actor::HandleAmmoCrate(Tolva_Message const* pxMessage)
         return;
     }
     rxNeighbours.FillFromAmmoCrate(*this, ReadU32(puc, 0));
+}
+
+bool ZT_Actor_Neighbours::CastDownRay(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, float fLength, float& rfDistance) const
+{
+    if (!(fLength > 0.0f) || !std::isfinite(fLength))
+        return false;
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxFrom, Tolva_Vector_3(0.0f, 1.0f, 0.0f), rxActor.GetGuid(), fLength);
+    Tolva_LOS_OutputData xAnswer;
+    xAnswer.Reset(fLength);
+    Tolva_LOS::TestAgainstEnvironment(&xQuery, &xAnswer);
+    if (!(xAnswer.fHitDistance < fLength))
+        return false;
+    rfDistance = std::fmax(0.0f, xAnswer.fHitDistance);
+    return true;
+}
+
+bool ZT_Actor_Neighbours::ReadTraversalSequenceData(Tolva_Message const* pxMessage, int& riTraversalState) const
+{
+    unsigned char const* const puc = pxMessage ? static_cast<unsigned char const*>(pxMessage->pData) : nullptr;
+    if (!puc || pxMessage->uDataSize == 0)
+        return false;
+    // The reader refuses an unknown type or a form cut short.
+    Tolva_AnimLayer_SequenceData_Base* pxData = nullptr;
+    ZT_Animation_Layer_SequenceManager::CreateSequenceDataInstance(pxData, puc, pxMessage->uDataSize);
+    ZT_AnimLayer_SequenceData_ObstacleTraversal const* const pxTraversal = dynamic_cast<ZT_AnimLayer_SequenceData_ObstacleTraversal const*>(pxData);
+    if (pxTraversal)
+        riTraversalState = pxTraversal->m_uTraversalState;
+    ZT_Animation_Layer_SequenceManager::DestroySequenceDataInstance(pxData);
+    return pxTraversal != nullptr;
+}
+
+void ZT_Actor_Neighbours::StartInteractionSequence(ZT_ServerEntity_Actor& rxActor, unsigned int uBlueprint, int iState, unsigned int uTarget,
+                                                   Tolva_Vector_3 const& rxFacing, Tolva_Vector_3 const& rxMarker)
+{
+    ZT_AnimLayer_SequenceData_ObjectInteract xRecord;
+    xRecord.m_uContextMoveBlueprint = uBlueprint;
+    xRecord.m_iInteractionKind = iState;
+    xRecord.m_uObjectGuid = uTarget;
+    xRecord.m_xDirection = rxFacing;
+    xRecord.m_xPosition = rxMarker;
+    ZT_Animation_Layer_SequenceManager::SendStartSequenceMessage(rxActor.GetGuid(), ZT_ServerEntity_Actor::kuInteractionSequence, true, &xRecord, false,
+                                                                 ZT_ServerEntity_Actor::kuNoGuid);
 }
 
 void ZT_ServerEntity_Actor::HandleTraversalData(Tolva_Message const* pxMessage)

@@ -19,6 +19,8 @@
 #include "Tests/Tolva/Independent/Animation/Tolva_TestClip.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RagdollTestScene.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll_CollisionObject.h"
 #include "Tolva/Independent/Entity/Ragdoll/Tolva_Ragdoll_Wrapper.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
@@ -820,6 +822,39 @@ TEST_F(ZTVertebrateRagdoll, TheBlueprintsDescriptionBecomesTheSoldiersRagdoll)
     EXPECT_FALSE(ZT_ClientActor_Neighbours::Get().IsRagdoll(*m_pxActor));
     EXPECT_EQ(0, Tolva_Ragdoll_Wrapper::GetNumberOfWrappers());
     EXPECT_FALSE(rxFrame.GetRagdollPose(*m_pxActor, xAt, xOrientation)) << "culled";
+}
+
+// A booby-trapped body's kick reaches every body of its client half's
+// physics ragdoll, each by its own mass, and wakes it; an animated actor or
+// a guid without a client half takes none.
+TEST_F(ZTVertebrateRagdoll, ATrappedBodysKickReachesEveryRagdollBody)
+{
+    ZT_Actor_Neighbours xServerSide;
+    Tolva_Vector_3 const xKick(0.0f, -4.0f, 0.0f);
+    xServerSide.PushClientRagdollBodies(6200, xKick);   // not yet a ragdoll
+    xServerSide.PushClientRagdollBodies(6201, xKick);   // no client half
+    NameRagdoll("ChainRagdoll");
+    Tolva_Vector_3 const xZero;
+    ASSERT_TRUE(m_pxActor->MakeRagdoll(xZero, xZero));
+    Tolva_Physics_Ragdoll* const pxRagdoll = TheHandler().GetPhysicsRagdoll();
+    ASSERT_NE(nullptr, pxRagdoll);
+    ASSERT_GT(pxRagdoll->GetNumberOfObjects(), 1u);
+    for (unsigned int u = 0; u < pxRagdoll->GetNumberOfObjects(); ++u)
+        pxRagdoll->GetCollisionObject(u).SetPendingImpulses(Tolva_AVector3(), Tolva_AVector3());
+    m_pxActor->SetRagDollAsleep();
+    xServerSide.PushClientRagdollBodies(6200, xKick);
+    EXPECT_FALSE(m_pxActor->IsRagDollAsleep());
+    float const fStep = Tolva_Physics_System::GetTimeStep();
+    for (unsigned int u = 0; u < pxRagdoll->GetNumberOfObjects(); ++u)
+    {
+        SCOPED_TRACE(u);
+        Tolva_Physics_Ragdoll_CollisionObject const& rxBody = pxRagdoll->GetCollisionObject(u);
+        Tolva_AVector3 const& rxPending = rxBody.GetPendingLinearImpulse();
+        EXPECT_FLOAT_EQ(-4.0f * fStep * rxBody.GetRecord()->m_fInverseMass, rxPending.y);
+        EXPECT_FLOAT_EQ(0.0f, rxPending.x);
+        EXPECT_FLOAT_EQ(0.0f, rxPending.z);
+        EXPECT_LT(rxPending.y, 0.0f);
+    }
 }
 
 // A ragdoll picked up as a body becomes an animated actor again where it

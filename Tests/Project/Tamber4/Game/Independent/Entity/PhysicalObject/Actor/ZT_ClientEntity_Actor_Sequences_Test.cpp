@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_Animation_Layer_SequenceManager.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
@@ -32,6 +33,8 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_FullBodyData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Graph.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -39,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace zt_clientactor_sequences_test
 {
@@ -331,6 +335,67 @@ TEST_F(ZTClientActorSequences, WithoutALayerSequenceNothingRunsWaitsOrContinues)
     EXPECT_FALSE(rxFrame.ApplyTraversalContinuation(rxActor));
     EXPECT_EQ(nullptr, rxActor.GetPendingSequenceData());
 }
+// The server half reads its client half's layer sequence (0 outside one)
+// and whether that client half is an AI; without a client half it reads
+// nothing.
+TEST_F(ZTClientActorSequences, TheServerHalfReadsItsClientHalfsSequenceAndRole)
+{
+    ZT_ClientEntity_Actor& rxActor = MakeActor("Body");
+    Tolva_Animation_Layer_Handler* const pxLayer = rxActor.GetLayerHandler();
+    ASSERT_NE(nullptr, pxLayer);
+    ZT_Actor_Neighbours const xServerSide;
+    unsigned int uSequence = 5;
+    bool bAI = false;
+    EXPECT_FALSE(xServerSide.GetClientSequence(6301, uSequence, bAI));
+    EXPECT_EQ(5u, uSequence);
+    ASSERT_TRUE(xServerSide.GetClientSequence(6300, uSequence, bAI));
+    EXPECT_EQ(0u, uSequence);
+    EXPECT_TRUE(bAI);
+    Tolva_Animation_Layer_HandlerTestAccess::SetSequence(*pxLayer, 0x659E590Bu, 0);
+    ASSERT_TRUE(xServerSide.GetClientSequence(6300, uSequence, bAI));
+    EXPECT_EQ(0x659E590Bu, uSequence);
+    pxLayer->SetFlags(pxLayer->GetFlags() & ~Tolva_Animation_Layer_Handler::FLAG_IN_SEQUENCE);
+    ASSERT_TRUE(xServerSide.GetClientSequence(6300, uSequence, bAI));
+    EXPECT_EQ(0u, uSequence) << "the sequence is over";
+}
+
+// The server half's traversal message carries a record: a traversal record
+// gives its traversal state; another kind, a record cut short, an unknown
+// type or no payload give none and leave the state as it was.
+TEST_F(ZTClientActorSequences, TheServerHalfTakesTheStateOfATraversalRecordOnly)
+{
+    auto Bytes = [](Tolva_AnimLayer_SequenceData_Base const& rxData) {
+        Tolva_Chunk_Memory_Stream xOut(128u);
+        Tolva_Animation_Layer_System::WriteSequenceDataToStream(rxData, xOut);
+        auto const* puc = static_cast<unsigned char const*>(xOut.GetBuffer());
+        return std::vector<unsigned char>(puc, puc + xOut.GetPosition());
+    };
+    ZT_AnimLayer_SequenceData_ObjectInteract xInteract;
+    std::vector<unsigned char> const aucTraversal = Bytes(Traversal());
+    std::vector<unsigned char> const aucInteract = Bytes(xInteract);
+    std::vector<unsigned char> aucShort(aucTraversal.begin(), aucTraversal.begin() + 3);
+    std::vector<unsigned char> const aucUnknown = {250, 0, 0, 0};
+    struct Case
+    {
+        char const* szName;
+        std::vector<unsigned char> const* pauc;
+        bool bTaken;
+    };
+    ZT_Actor_Neighbours const xServerSide;
+    for (Case const& c : {Case{"traversal", &aucTraversal, true}, Case{"interaction", &aucInteract, false}, Case{"cut short", &aucShort, false},
+                          Case{"unknown type", &aucUnknown, false}, Case{"no payload", nullptr, false}})
+    {
+        SCOPED_TRACE(c.szName);
+        Tolva_Message xMessage;
+        xMessage.pData = c.pauc ? const_cast<unsigned char*>(c.pauc->data()) : nullptr;
+        xMessage.uDataSize = c.pauc ? static_cast<unsigned int>(c.pauc->size()) : 0u;
+        int iState = -1;
+        EXPECT_EQ(c.bTaken, xServerSide.ReadTraversalSequenceData(&xMessage, iState));
+        EXPECT_EQ(c.bTaken ? 4 : -1, iState);
+        xMessage.pData = nullptr;
+    }
+}
+
 // The full-body controller is the group the actor's layer plays its states
 // in: the footstep flags are what its clips mark over the last frame (a
 // walk in the group that passes its left foot's mark raises flag 0), and

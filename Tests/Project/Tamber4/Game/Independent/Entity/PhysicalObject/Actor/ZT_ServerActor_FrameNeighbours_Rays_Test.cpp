@@ -2,6 +2,7 @@
 // the actor itself, the nearest hit's point, nothing for a ray of no length.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -62,5 +63,25 @@ TEST_F(ZTServerActorRays, TheNearestHitOfTheAskedKindOtherThanTheActor)
         else
             EXPECT_EQ(-9.0f, xHit.x) << rxCase.szName;
     }
+}
+
+// The marker ray: straight down the static environment for its length,
+// the hit's distance along it; the actor's own body and other bodies are
+// not met; a ray of no length meets nothing.
+TEST_F(ZTServerActorRays, TheMarkerRayMeetsTheEnvironmentWithinItsLength)
+{
+    // The fixture's to destroy.
+    ZT_ServerEntity_Actor* const pxActor = new ZT_ServerEntity_Actor(ZT_ServerEntity_Actor::kusClassID, kuRaysActor);
+    ZT_Actor_Neighbours const xServerSide;
+    Tolva_LOS_TestWorld::s_axBodies.push_back({kuRaysActor, 0.5f, 1, true});
+    Tolva_LOS_TestWorld::s_axBodies.push_back({kuRaysOther, 1.0f, 1, true});
+    Tolva_LOS_TestWorld::s_afFloors.push_back(0.5f);   // 2 m below the start
+    float fDistance = -1.0f;
+    ASSERT_TRUE(xServerSide.CastDownRay(*pxActor, Tolva_Vector_3(0.0f, -1.5f, 0.0f), 2.5f, fDistance));
+    EXPECT_NEAR(2.0f, fDistance, 1e-5f);
+    fDistance = -1.0f;
+    EXPECT_FALSE(xServerSide.CastDownRay(*pxActor, Tolva_Vector_3(0.0f, -1.5f, 0.0f), 1.5f, fDistance)) << "short of the floor";
+    EXPECT_FALSE(xServerSide.CastDownRay(*pxActor, Tolva_Vector_3(0.0f, -1.5f, 0.0f), 0.0f, fDistance)) << "no length";
+    EXPECT_EQ(-1.0f, fDistance);
 }
 } // namespace ZT_ServerActor_FrameNeighbours_Rays_Test_Local

@@ -368,8 +368,10 @@ TEST_F(ZT_ServerEntity_ActorTest, StanceChangesByRoleCurrentStanceAndForce)
 TEST_F(ZT_ServerEntity_ActorTest, AIGoingDownWaitsForRescueUnlessItsClientPlaysTheFinish)
 {
     TestActor& rxWaits = Make(5501);
+    rxWaits.SetBehaviourDressingAnimation(5);
     rxWaits.SetStance(ZT_ACTORSTANCE_INCAPACITATED, false, false);
     EXPECT_TRUE(rxWaits.IsAIIncapacitated());
+    EXPECT_EQ(0, rxWaits.GetBehaviourDressingAnimation()) << "its dressing animation is cancelled";
     EXPECT_EQ(1, m_xNeighbours.m_iRegistered);
     ASSERT_EQ(1u, m_xNeighbours.m_auReactions.size());
     EXPECT_EQ(0xAF6089ECu, m_xNeighbours.m_auReactions[0]);
@@ -379,7 +381,9 @@ TEST_F(ZT_ServerEntity_ActorTest, AIGoingDownWaitsForRescueUnlessItsClientPlaysT
     m_xNeighbours.m_bClient = true;
     m_xNeighbours.m_uClientSequence = Actor::kuAIDownAndFinishedSequence;
     TestActor& rxDies = Make(5502);
+    rxDies.SetBehaviourDressingAnimation(5);
     rxDies.SetStance(ZT_ACTORSTANCE_INCAPACITATED, false, false);
+    EXPECT_EQ(5, rxDies.GetBehaviourDressingAnimation()) << "killed, not cancelled";
     ASSERT_EQ(1u, rxDies.m_axTaken.size());
     EXPECT_EQ(rxDies.GetMaximumHealth(), rxDies.m_axTaken[0].m_fDamage);
     EXPECT_EQ(5502u, rxDies.m_axTaken[0].m_uVictimGuid);
