@@ -328,7 +328,7 @@ TEST_F(Tolva_CutsceneActorBody, ProfileRequestsNeedTheServerAFreeCameraAndAContr
     };
     for (Case const& rxCase : axCases)
     {
-        Tolva_Network::SetProjectServerMessageHandler(rxCase.bServer ? [](Tolva_Message const*) { return true; } : nullptr);
+        Tolva_Network::SetProjectServerMessageHandler(rxCase.bServer ? +[](Tolva_Message const*) { return true; } : nullptr);
         Tolva_Render::Test_SetNumCutscenesControllingCamera(rxCase.uCameraHolders);
         EXPECT_FALSE(Tolva_Cutscene_System::CutsceneProfileRequestedByClient(rxCase.uHash)) << rxCase.szName;
     }
