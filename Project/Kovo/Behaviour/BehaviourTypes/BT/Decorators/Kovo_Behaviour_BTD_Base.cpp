@@ -15,6 +15,38 @@
 #include <cmath>
 #include <new>
 
+namespace
+{
+// The head of a decorator's runtime record. A record written before the
+// runtime form holds the tree node's record alone (its first word, the
+// node's, is below the first marker); a marker newer than this build reads
+// is said on the console and the rest of the record left unread.
+enum class RuntimeRecordHead
+{
+    OLDER,
+    OWN,
+    NEWER,
+    CUT_SHORT,
+};
+
+RuntimeRecordHead ReadRuntimeRecordHead(Tolva_Chunk_Stream& rxStream, char const* szWhat, unsigned int uFirstMarker,
+                                        unsigned int uMarkerRead)
+{
+    if (static_cast<unsigned int>(rxStream.PeekInt()) < uFirstMarker)
+        return RuntimeRecordHead::OLDER;
+    unsigned int uMarker = 0;
+    Tolva_RecordReader xIn(rxStream);
+    if (!xIn.Read(uMarker))
+        return RuntimeRecordHead::CUT_SHORT;
+    if (uMarker > uMarkerRead)
+    {
+        Tolva_CommandConsole::Printf("%s record: marker %u is not read (at most %u)\n", szWhat, uMarker, uMarkerRead);
+        return RuntimeRecordHead::NEWER;
+    }
+    return RuntimeRecordHead::OWN;
+}
+} // namespace
+
 Kovo_Behaviour::CanRunResult Kovo_Behaviour_BTD_Base::CanRun()
 {
     return GetFirstChild() ? GetFirstChild()->CanRun() : CANRUN_PASS;
@@ -94,16 +126,17 @@ void Kovo_Behaviour_BTD_Loop::OnChildFinished(Kovo_Behaviour& rxChild, bool bChi
 
 bool Kovo_Behaviour_BTD_Loop::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    if (static_cast<unsigned int>(rxStream.PeekInt()) < kuFirstRecordMarker)
-        return Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream);
-    unsigned int uMarker = 0;
+    switch (ReadRuntimeRecordHead(rxStream, "Loop", kuFirstRecordMarker, kuRecordMarker))
     {
-        Tolva_RecordReader xIn(rxStream);
-        if (!xIn.Read(uMarker))
-            return false;
-    }
-    if (uMarker > kuRecordMarker)
+    case RuntimeRecordHead::OLDER:
+        return Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream);
+    case RuntimeRecordHead::NEWER:
         return true;
+    case RuntimeRecordHead::CUT_SHORT:
+        return false;
+    case RuntimeRecordHead::OWN:
+        break;
+    }
     if (!Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream))
         return false;
     Tolva_RecordReader xIn(rxStream);
@@ -208,18 +241,16 @@ void Kovo_Behaviour_BTD_Timer::DoUpdate(float fTimeStep)
 
 bool Kovo_Behaviour_BTD_Timer::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    if (static_cast<unsigned int>(rxStream.PeekInt()) < kuFirstRecordMarker)
+    switch (ReadRuntimeRecordHead(rxStream, "Timer", kuFirstRecordMarker, kuRecordMarker))
+    {
+    case RuntimeRecordHead::OLDER:
         return Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream);
-    unsigned int uMarker = 0;
-    {
-        Tolva_RecordReader xIn(rxStream);
-        if (!xIn.Read(uMarker))
-            return false;
-    }
-    if (uMarker > kuRecordMarker)
-    {
-        Tolva_CommandConsole::Printf("Timer record: marker %u is not read (at most %u)\n", uMarker, kuRecordMarker);
+    case RuntimeRecordHead::NEWER:
         return true;
+    case RuntimeRecordHead::CUT_SHORT:
+        return false;
+    case RuntimeRecordHead::OWN:
+        break;
     }
     if (!Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream))
         return false;
