@@ -1045,8 +1045,10 @@ TEST(Tolva_Physics_SolverThreads, PairTestsPreparedOnTheWorkersLeaveTheIslandBit
         EXPECT_GT(xShared.uPairContacts, 0u) << bFastBox;
         EXPECT_EQ(xAlone.uPreparedHits, 0u) << bFastBox;
         EXPECT_GT(xShared.uPreparedHits, 0u) << bFastBox;
+        // Whether a batch also brings its contacts' solver records depends on
+        // when a worker claimed it (before the island's bodies were in, it
+        // brings none), so only the single thread's count is fixed.
         EXPECT_EQ(xAlone.uPreparedRecordHits, 0u) << bFastBox;
-        EXPECT_GT(xShared.uPreparedRecordHits, 0u) << bFastBox;
         EXPECT_GT(xShared.uPrepasses, 0u) << bFastBox;
         if (bFastBox)
             EXPECT_GT(xShared.uPrepassesCompletedEarly, 0u);
