@@ -86,6 +86,8 @@ TEST_F(Tolva_Physics_Ragdoll_StateRecordTest, ARestoredRagdollStandsAndStepsOnAs
     ASSERT_TRUE(xRead.Restore(*pxRestored));
     ExpectSameBodies(*pxSaved, *pxRestored);
     EXPECT_EQ(pxRestored->GetAge(), pxSaved->GetAge());
+    // The sleep timer and the asleep bit are values the record carries,
+    // compared as read back: no step or clock is waited on.
     EXPECT_EQ(pxRestored->GetSleepTimer(), pxSaved->GetSleepTimer());
     EXPECT_EQ(pxRestored->IsAsleep(), pxSaved->IsAsleep());
     for (int i = 0; i < 5; ++i)

@@ -801,7 +801,8 @@ TEST_F(ZTVertebrateRagdoll, TheBlueprintsDescriptionBecomesTheSoldiersRagdoll)
     EXPECT_TRUE(rxFrame.GetRagdollPose(*m_pxActor, xAt, xOrientation));
     EXPECT_TRUE(rxFrame.GetAwakeRagdollPosition(*m_pxActor, xAt));
     // Sleeping here is the physics ragdoll's asleep bit, set and read back in
-    // the same call sequence: nothing steps the world or waits on a clock.
+    // the same call sequence (the bullet camera's take and release below
+    // too): nothing steps the world or waits on a clock.
     m_pxActor->SetRagDollAsleep();
     EXPECT_TRUE(m_pxActor->IsRagDollAsleep());
     EXPECT_FALSE(rxFrame.GetAwakeRagdollPosition(*m_pxActor, xAt)) << "asleep";
