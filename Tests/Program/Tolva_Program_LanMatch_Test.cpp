@@ -31,6 +31,13 @@ constexpr unsigned kuLoopback = 0x7F000001u;
 // The host's score limit, set before it hosts: a joiner plays to the
 // limits the host's answer to its search carries.
 constexpr char const* kszScoreLimit = "1:ZT.Settings.ScoreLimit 50";
+// Each machine's frame budget: far more frames than any test waits for. The
+// machines count their frames apart, so on a loaded host one may run well
+// behind another (a joiner still loading while the host plays on, a host
+// starved while its joiner keeps pace); a budget near what a test needs
+// would let a machine end before the other did what the test waits for.
+// Each test ends its machines once it has seen what it waits for.
+constexpr unsigned kuMatchFrames = 12000;
 
 
 // The homes and walk scripts of this test process go when it ends.
@@ -125,9 +132,9 @@ TEST(Tolva_Program_LanMatch, TheJoinerFindsTheHostJoinsAndItsDropIsReported)
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
     unsigned const uHost = xGroup.Start(
-        MatchArguments("--host-match", usPort, "host", 3000, {"1:Network.TimeoutMilliseconds 5000"}));
+        MatchArguments("--host-match", usPort, "host", kuMatchFrames, {"1:Network.TimeoutMilliseconds 5000"}));
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network, port " + std::to_string(usPort)), 0);
-    unsigned const uJoiner = xGroup.Start(MatchArguments("--join-match", usPort, "joiner", 3000));
+    unsigned const uJoiner = xGroup.Start(MatchArguments("--join-match", usPort, "joiner", kuMatchFrames));
     EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: looking for a match on the local network"), 0);
     EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: found the match of host at " + Address(usPort)), 0);
     ASSERT_GE(xGroup.WaitFor(uJoiner, "Match: joined the match at " + Address(usPort)), 0);
@@ -220,10 +227,10 @@ TEST(Tolva_Program_LanMatch, TheJoinerReportsAHostThatVanished)
     unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
-    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "gone_host", 3000));
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "gone_host", kuMatchFrames));
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
     unsigned const uJoiner = xGroup.Start(
-        MatchArguments("--join-match", usPort, "gone_joiner", 3000, {"1:Network.TimeoutMilliseconds 5000"}));
+        MatchArguments("--join-match", usPort, "gone_joiner", kuMatchFrames, {"1:Network.TimeoutMilliseconds 5000"}));
     int const iJoined = xGroup.WaitFor(uJoiner, "Match: joined the match at " + Address(usPort));
     ASSERT_GE(iJoined, 0);
     xGroup.Kill(uHost);
@@ -248,7 +255,7 @@ TEST(Tolva_Program_LanMatch, AHostWhosePortIsTakenSaysSoAndPlaysAlone)
     ASSERT_EQ(::getsockname(iHolder, reinterpret_cast<sockaddr*>(&xAddress), &uLength), 0);
     unsigned short const usPort = ntohs(xAddress.sin_port);
     Tolva_Program_Processes xGroup;
-    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "taken_host", 3000));
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "taken_host", kuMatchFrames));
     int const iSaid = xGroup.WaitFor(uHost, "Match: the local network's port " + std::to_string(usPort) +
                                                 " is taken: hosting nothing, playing alone");
     ::close(iHolder);
@@ -266,14 +273,14 @@ TEST(Tolva_Program_LanMatch, AThirdMachineIsNotLetIntoAFullMatch)
     unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
-    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "full_host", 3000));
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "full_host", kuMatchFrames));
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
-    unsigned const uFirst = xGroup.Start(MatchArguments("--join-match", usPort, "full_first", 3000));
+    unsigned const uFirst = xGroup.Start(MatchArguments("--join-match", usPort, "full_first", kuMatchFrames));
     ASSERT_GE(xGroup.WaitFor(uFirst, "Match: joined the match at " + Address(usPort)), 0);
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: player 1001 joined"), 0);
 
     unsigned const uThird = xGroup.Start(
-        MatchArguments("--join-match", usPort, "full_third", 3000, {"1:Network.TimeoutMilliseconds 3000"}));
+        MatchArguments("--join-match", usPort, "full_third", kuMatchFrames, {"1:Network.TimeoutMilliseconds 3000"}));
     ASSERT_GE(xGroup.WaitFor(uThird, "Match: found the match of host at " + Address(usPort)), 0);
     EXPECT_GE(xGroup.WaitFor(uHost, "Network: client request of"), 0) << "the host said nothing of the refusal";
     ASSERT_GE(xGroup.WaitFor(uThird, "Match: could not join the match (reason "), 0);
@@ -425,12 +432,12 @@ TEST(Tolva_Program_LanMatch, BothMachinesSeeTheSameHitsAndPrintTheSameScoreboard
     unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
-    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "score_host", 3000,
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "score_host", kuMatchFrames,
                                                        {kszScoreLimit, "1:ZT.Settings.TimeLimitMins 7"}));
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
     ASSERT_TRUE(WaitForTheHostsPlayerPastItsSpawnProtection(xGroup, uHost));
     unsigned const uJoiner = xGroup.Start(MatchArguments(
-        "--join-match", usPort, "score_joiner", 3000,
+        "--join-match", usPort, "score_joiner", kuMatchFrames,
         {"1:ZT.Settings.TimeLimitMins 30", "10:Match.Shoot 1000 25 sample_bullet_damage",
          "11:Match.Shoot 1000 25 sample_bullet_damage",
          "12:Match.Shoot 1000 0 sample_bullet_damage", "13:Match.Shoot 1000"}));
@@ -470,11 +477,11 @@ TEST(Tolva_Program_LanMatchTimeLimit, TheTimeLimitEndsTheMatchWithTheSameScorebo
     unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
-    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "time_host", 4000,
+    unsigned const uHost = xGroup.Start(MatchArguments("--host-match", usPort, "time_host", kuMatchFrames,
                                                        {kszScoreLimit, "1:ZT.Settings.TimeLimitMins 1"}));
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
     ASSERT_TRUE(WaitForTheHostsPlayerPastItsSpawnProtection(xGroup, uHost));
-    unsigned const uJoiner = xGroup.Start(MatchArguments("--join-match", usPort, "time_joiner", 4000,
+    unsigned const uJoiner = xGroup.Start(MatchArguments("--join-match", usPort, "time_joiner", kuMatchFrames,
                                                          {"1:ZT.Settings.TimeLimitMins 30",
                                                           "10:Match.Shoot 1000 25 sample_bullet_damage"}));
     EXPECT_GE(xGroup.WaitFor(uJoiner, "Match: playing to the host's settings: score limit 50, time limit 1 min"), 0);
@@ -514,13 +521,13 @@ TEST(Tolva_Program_LanMatchShots, TheHostsShotsAtTheJoinerReachBothMachines)
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
     std::vector<std::string> axHost =
-        MatchArguments("--host-match", usPort, "shots_host", 3000, {kszScoreLimit, "10:Match.Shoot 1001 10 sample_bullet_damage"});
+        MatchArguments("--host-match", usPort, "shots_host", kuMatchFrames, {kszScoreLimit, "10:Match.Shoot 1001 10 sample_bullet_damage"});
     axHost.insert(axHost.end() - 2, {"--console-on-signal", "Match.Shoot 1001 40 sample_bullet_damage"});
     unsigned const uHost = xGroup.Start(axHost);
     ASSERT_GE(xGroup.WaitFor(uHost, "Match: hosting on the local network"), 0);
     ASSERT_TRUE(WaitForTheHostsPlayerPastItsSpawnProtection(xGroup, uHost));
     unsigned const uJoiner = xGroup.Start(MatchArguments(
-        "--join-match", usPort, "shots_joiner", 3000,
+        "--join-match", usPort, "shots_joiner", kuMatchFrames,
         {"10:Match.Shoot 1000 25 sample_bullet_damage",
          "11:Match.Shoot 1000 15 sample_bullet_damage"}));
     // The joiner's hits on the host, then the host's deciding shot.
@@ -732,20 +739,23 @@ TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
     unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
-    unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "walk_host", 3000), "host", -40));
+    unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "walk_host", kuMatchFrames), "host", -40));
     int const iHostWalk = StartWalk(xGroup, uHost, 1000, false);
     ASSERT_GE(iHostWalk, 0) << Ended(xGroup, uHost, "host");
     SettledWalk const axHost =
         WaitForSettledWalk(xGroup, uHost, "Match: player 1000 (this machine's) at (", 2.0f, iHostWalk);
     ASSERT_TRUE(Settled(xGroup, uHost, axHost, "host"));
     ASSERT_GE(Distance(axHost.front(), axHost.back()), 2.0f) << "the host's player did not walk";
-    unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "walk_joiner", 3000), "joiner", 40));
+    unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "walk_joiner", kuMatchFrames), "joiner", 40));
     // The joiner sees the host's player where the host says it stands.
     SettledWalk const axHostSeen = WaitForSettledWalk(xGroup, uJoiner, "Match: player 1000 at (", 0.0f);
     ASSERT_TRUE(Settled(xGroup, uJoiner, axHostSeen, "joiner"));
     EXPECT_LT(Distance(axHostSeen.back(), axHost.back()), 0.1f);
     EXPECT_NEAR(axHostSeen.back().fY, axHost.back().fY, 0.1f);
-    // The joiner's walk, on its machine and as the host sees it.
+    // The joiner's walk, on its machine and as the host sees it (from the
+    // host's lines since the joiner saw the host's player settle: a joiner
+    // loading slowly is seen standing a long while before it walks).
+    int const iHostBeforeWalk = static_cast<int>(xGroup.Lines(uHost).size());
     int const iJoinerWalk = StartWalk(xGroup, uJoiner, 1001, true);
     ASSERT_GE(iJoinerWalk, 0) << Ended(xGroup, uJoiner, "joiner");
     SettledWalk const axOwn =
@@ -756,7 +766,7 @@ TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
     // The host's view has settled once it has seen about the whole walk from
     // where the walk began (its copy stands still a while before it).
     SettledWalk const axSeen =
-        WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", fWalked - 0.25f, 0, &axOwn.front());
+        WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", fWalked - 0.25f, iHostBeforeWalk, &axOwn.front());
     ASSERT_TRUE(Settled(xGroup, uHost, axSeen, "host"));
     // Seen first at the start point the spawn drew (its body may not have
     // come down yet: the landing can move it a little), clear of the host's
@@ -782,7 +792,7 @@ TEST(Tolva_Program_LanMatch, AJoinerSpawnedClearWalksAsFarAsTheHost)
     unsigned short const usPort = Tolva_TestFreeLoopbackPort();
     ASSERT_NE(usPort, 0u);
     Tolva_Program_Processes xGroup;
-    unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "clear_host", 3000), "clear_host", -40));
+    unsigned const uHost = xGroup.Start(WithWalk(MatchArguments("--host-match", usPort, "clear_host", kuMatchFrames), "clear_host", -40));
     int const iHostWalk = StartWalk(xGroup, uHost, 1000, false);
     ASSERT_GE(iHostWalk, 0) << Ended(xGroup, uHost, "host");
     SettledWalk const axHost =
@@ -790,15 +800,18 @@ TEST(Tolva_Program_LanMatch, AJoinerSpawnedClearWalksAsFarAsTheHost)
     ASSERT_TRUE(Settled(xGroup, uHost, axHost, "host"));
     float const fHostWalked = Farthest(axHost);
     ASSERT_GE(fHostWalked, 2.0f) << "the host's player did not walk";
-    unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "clear_joiner", 3000), "clear_joiner", 40));
+    unsigned const uJoiner = xGroup.Start(WithWalk(MatchArguments("--join-match", usPort, "clear_joiner", kuMatchFrames), "clear_joiner", 40));
     int const iJoinerWalk = StartWalk(xGroup, uJoiner, 1001, true);
     ASSERT_GE(iJoinerWalk, 0) << Ended(xGroup, uJoiner, "joiner");
+    // The host's view from the walk's start on (a joiner loading slowly is
+    // seen standing a long while before it).
+    int const iHostAtWalk = static_cast<int>(xGroup.Lines(uHost).size());
     SettledWalk const axOwn =
         WaitForSettledWalk(xGroup, uJoiner, "Match: player 1001 (this machine's) at (", 2.0f, iJoinerWalk);
     ASSERT_TRUE(Settled(xGroup, uJoiner, axOwn, "joiner"));
     float const fWalked = Farthest(axOwn);
     SettledWalk const axSeen =
-        WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", std::max(fWalked - 0.25f, 2.0f), 0, &axOwn.front());
+        WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", std::max(fWalked - 0.25f, 2.0f), iHostAtWalk, &axOwn.front());
     ASSERT_TRUE(Settled(xGroup, uHost, axSeen, "host"));
     // Spawned clear of the host's player, then walked the host's distance.
     EXPECT_GT(Distance(axOwn.front(), axHost.back()), 1.0f);
