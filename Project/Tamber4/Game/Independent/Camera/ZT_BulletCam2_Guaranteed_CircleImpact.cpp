@@ -80,9 +80,9 @@ bool ZT_BulletCam2_Guaranteed_Hit_CircleImpact::ValidateAndFixCameraPath()
     Tolva_Vector_3 xCentre = pxNode->m_xPosition;
     ZT_ClientEntity_Actor const* const pxVictim = ZT_ClientEntity_Actor::FindActor(pxNode->m_uEntityGuid);
     float fTotal = m_fTotalAngle;
-    // A victim still on its feet may turn while the camera circles: the
-    // whole circle must be clear.
-    if (pxVictim && rxNeighbours.IsStanding(pxNode->m_uEntityGuid) && fTotal > 0.0f && fTotal < kfFullTurn)
+    // A victim in a vehicle seat is carried on while the camera circles:
+    // the whole circle must be clear, about where the ride has taken it.
+    if (pxVictim && rxNeighbours.IsSeatedInVehicle(pxNode->m_uEntityGuid) && fTotal > 0.0f && fTotal < kfFullTurn)
     {
         fTotal = kfFullTurn;
         if (pxNode->m_pxEntityHit)

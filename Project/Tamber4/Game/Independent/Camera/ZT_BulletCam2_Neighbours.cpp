@@ -202,11 +202,23 @@ float ZT_BulletCam2_Neighbours::GetLineClearFraction(Tolva_Vector_3 const& rxFro
     return xAnswer.fHitDistance < fLength ? xAnswer.fHitDistance / fLength : 1.0f;
 }
 
-// The death-state word is not kept yet: a live actor counts as standing.
-bool ZT_BulletCam2_Neighbours::IsStanding(unsigned int uGuid)
+namespace ZT_BulletCam2_Neighbours_Seat
+{
+namespace
+{
+// Either half of the vehicle/passenger word all ones: in no seat.
+bool IsSeated(ZT_ClientEntity_Actor const& rxActor)
+{
+    return rxActor.GetVehicleType() != ZT_ClientEntity_Actor::kuNoVehicle &&
+           rxActor.GetPassengerType() != ZT_ClientEntity_Actor::kuNoVehicle;
+}
+} // namespace
+} // namespace ZT_BulletCam2_Neighbours_Seat
+
+bool ZT_BulletCam2_Neighbours::IsSeatedInVehicle(unsigned int uGuid)
 {
     ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
-    return pxActor && pxActor->GetHealth() > 0.0f;
+    return pxActor && pxActor->GetHealth() > 0.0f && ZT_BulletCam2_Neighbours_Seat::IsSeated(*pxActor);
 }
 
 bool ZT_BulletCam2_Neighbours::CrossesAIVisionRestriction(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB)
@@ -267,7 +279,7 @@ bool ZT_BulletCam2_Neighbours::IsKillableByExplosion(unsigned int uGuid)
 {
     ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
     return pxActor && !pxActor->IsDestroyed() && pxActor->GetHealth() > 0.0f && !pxActor->IsRagdoll() &&
-           !pxActor->IsIncapacitated() && !pxActor->IsPlayer();
+           !pxActor->IsIncapacitated() && !pxActor->IsPlayer() && !ZT_BulletCam2_Neighbours_Seat::IsSeated(*pxActor);
 }
 
 int ZT_BulletCam_PhysicsHandleOf(unsigned int uGuid)

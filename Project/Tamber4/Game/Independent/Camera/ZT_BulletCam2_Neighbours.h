@@ -153,8 +153,9 @@ public:
     virtual bool IsLineClear(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, unsigned int uIgnoreGuid);
     // The share of that line before its first hit (1 when clear).
     virtual float GetLineClearFraction(Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, unsigned int uIgnoreGuid);
-    // A live actor still on its feet (not in a death animation).
-    virtual bool IsStanding(unsigned int uGuid);
+    // A live client actor in a vehicle seat: neither six-bit half of its
+    // vehicle/passenger word is all ones.
+    virtual bool IsSeatedInVehicle(unsigned int uGuid);
     // The segment crosses an instance that restricts AI vision.
     virtual bool CrossesAIVisionRestriction(Tolva_Vector_3 const& rxA, Tolva_Vector_3 const& rxB);
     // A sweep's box can be placed where it starts: the physics placement
@@ -364,8 +365,9 @@ public:
     // nothing for anything else.
     virtual void AddFragmentToXRay(unsigned int uVictim, Tolva_Animation* pxModel);
     virtual void RemoveFragmentFromXRay(unsigned int uVictim, Tolva_Animation const* pxModel);
-    // A live actor an explosion may kill (active, not a ragdoll, the player
-    // or incapacitated, standing in its death state's sense).
+    // A live actor an explosion may kill: neither destroyed, a ragdoll, the
+    // player nor incapacitated, and in no vehicle seat (a six-bit half of
+    // its vehicle/passenger word all ones).
     virtual bool IsKillableByExplosion(unsigned int uGuid);
 
     static ZT_BulletCam2_Neighbours& Get();

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_HitPhase.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
@@ -12,6 +13,8 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_AttachmentManager.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event.h"
 #include "Tolva/Independent/Sound/Tolva_Sound_Event_System.h"
@@ -129,6 +132,21 @@ unsigned int ZT_Bullet_Camera_Neighbours::GetAttachmentBone(unsigned int uVictim
     ZT_ClientEntity_PhysicalObject const* const pxObject = iAttachment >= 0 ? ZT_ClientEntity_PhysicalObject::Find(uVictim) : nullptr;
     Tolva_PhysicalObject_AttachmentManager const* const pxManager = pxObject ? pxObject->GetAttachmentManager() : nullptr;
     return pxManager ? pxManager->GetAttachmentMarkerID(static_cast<unsigned int>(iAttachment)) : 0u;
+}
+
+void ZT_Bullet_Camera_Neighbours::AttachExplosionContainer(unsigned int uVictim, unsigned int uContainer, unsigned int uBone)
+{
+    ZT_ClientEntity_PhysicalObject* const pxObject = ZT_ClientEntity_PhysicalObject::Find(uVictim);
+    Tolva_Animation* const pxAnimation = pxObject ? pxObject->GetAnimation() : nullptr;
+    int const iId = static_cast<int>(ZT_BulletCam_HitPhase_ExplosiveXRay::kuContainerAttachment);
+    if (!pxAnimation || !uContainer || pxAnimation->FindAttachmentByID(iId))
+        return;
+    auto* const pxAttachment =
+        new Tolva_AnimationAttachment_ClientContainerInstance(uContainer, Tolva_Container_InputState::s_xOnState, uVictim);
+    // The animation takes it over (unlinked, it goes too); a link that
+    // finds no such marker deletes it at once.
+    if (pxAttachment->LinkAttachment(pxAnimation, uBone, true))
+        pxAttachment->SetID(iId);
 }
 
 void ZT_Bullet_Camera_Neighbours::PlayWoundEffect(unsigned int uVictim, unsigned int uContainer, int iBone,

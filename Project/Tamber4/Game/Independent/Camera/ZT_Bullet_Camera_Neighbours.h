@@ -15,10 +15,11 @@
 // the skip control the local player's input handler's and a firer's player
 // info its client actor's, a co-operative game on one machine the settings'
 // and the player's permission its forced activation rule; a victim actor's
-// hit reactions and death at the end are its own animations'. Neutral answers:
+// hit reactions and death at the end are its own animations', and an
+// explosion container rides the victim's animation. Neutral answers:
 // a victim has no body parts,
-// blueprint or preferred direction of its own; no wound
-// effect or container plays, and the player's bullet-camera
+// blueprint or preferred direction of its own; no wound effect without a
+// bone or organ container plays, and the player's bullet-camera
 // threshold goes nowhere. The animation steps and an actor's own animation
 // updates are the animations' (ZT_KillCamera_AnimationAnswers.cpp).
 //
@@ -139,8 +140,13 @@ public:
                                  bool bExit);
     // An organ container in its damaged state (attached first when needed).
     virtual void DamageBodyPartContainer(unsigned int, unsigned int) {}
-    // An explosion container on the victim at a bone (identifier 0xD11F0630).
-    virtual void AttachExplosionContainer(unsigned int, unsigned int, unsigned int) {}
+    // An explosion container on the victim at a bone (identifier
+    // ZT_BulletCam_HitPhase_ExplosiveXRay::kuContainerAttachment).
+    // By default a client container instance in its "on" state linked to
+    // the victim's animation at that marker, the animation owning it;
+    // nothing without an animation, at a marker it lacks, or while one
+    // under that identifier still rides it.
+    virtual void AttachExplosionContainer(unsigned int uVictim, unsigned int uContainer, unsigned int uBone);
     // The name hash of the skin bone an attachment of the victim hangs at
     // (the attachment manager's marker of it); 0 for no such attachment.
     virtual unsigned int GetAttachmentBone(unsigned int uVictim, int iAttachment);
@@ -150,7 +156,8 @@ public:
     // The shot's buffered game messages of that identifier due at the node
     // dropped (the message buffer's; node 0: at any node).
     virtual void RemoveBufferedMessage(unsigned short usMessageID, unsigned int uTicket, unsigned int uNodeIndex);
-    // An attached explosion container moved to its end state.
+    // An attached explosion container moved to its end state (no such
+    // state is named for it, so by default it stays on).
     virtual void EndExplosionContainer(unsigned int) {}
 
     static ZT_Bullet_Camera_Neighbours& Get();

@@ -1522,35 +1522,54 @@ TEST_F(ZT_BulletCam2CircleImpact, AfterTheExitTheXRayPointsRideTheLiveVictimsBon
     m_pxVictim->GetRenderInstance().SetAnimationPointer(nullptr);
 }
 
-TEST_F(ZT_BulletCam2CircleImpact, AStandingVictimIsAnalysedOverAFullTurn)
+// A live victim in a vehicle seat (neither half of its vehicle/passenger
+// word all ones) is analysed over the whole circle; a dead one, or one in
+// no seat, over the planned turn.
+TEST_F(ZT_BulletCam2CircleImpact, ASeatedVictimIsAnalysedOverAFullTurn)
 {
     m_pxVictim->InitialiseHealth(0.0f);
+    m_pxVictim->SetVehicle(2, 1);
     ZT_BulletCam2_Guaranteed_Hit_CircleImpact* const pxDead = Circle("Dead");
     ASSERT_NE(nullptr, pxDead);
     unsigned int const uQuarterMoves = g_uMoves;
     delete pxDead;
-    g_uMoves = 0;
     m_pxVictim->InitialiseHealth(100.0f);
-    ZT_BulletCam2_Guaranteed_Hit_CircleImpact* const pxStanding = Circle("Standing");
-    ASSERT_NE(nullptr, pxStanding);
+    struct Unseated
+    {
+        char const* szName;
+        unsigned int uVehicle;
+        unsigned int uPassenger;
+    };
+    unsigned int const uNone = ZT_ClientEntity_Actor::kuNoVehicle;
+    for (Unseated const& rxCase : {Unseated{"NoVehicle", uNone, 1u}, Unseated{"NoSeat", 2u, uNone}})
+    {
+        m_pxVictim->SetVehicle(rxCase.uVehicle, rxCase.uPassenger);
+        g_uMoves = 0;
+        delete Circle(rxCase.szName);
+        EXPECT_EQ(uQuarterMoves, g_uMoves) << rxCase.szName;
+    }
+    g_uMoves = 0;
+    m_pxVictim->SetVehicle(2, 1);
+    ZT_BulletCam2_Guaranteed_Hit_CircleImpact* const pxSeated = Circle("Seated");
+    ASSERT_NE(nullptr, pxSeated);
     // Four times the steps (in both directions), the planned turn unchanged.
     EXPECT_GT(g_uMoves, 3 * uQuarterMoves);
-    EXPECT_NEAR(1.5707964f, pxStanding->GetAngularSpeed(), 1e-4f);
+    EXPECT_NEAR(1.5707964f, pxSeated->GetAngularSpeed(), 1e-4f);
     // The camera circles the impact at 3 m, from the victim's facing side;
     // the bullet flies the straight line through the body.
     Tolva_Vector_3 xBullet, xDirection, xCamera, xLook;
     Tolva_Matrix_3x3 xOrientation;
-    pxStanding->UpdatePositions(0.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
-    EXPECT_NEAR(3.0f, (xCamera - Tolva_Vector_3(0.0f, 0.0f, 20.0f) - pxStanding->GetPathOffset()).Magnitude(), 1e-3f);
+    pxSeated->UpdatePositions(0.0f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(3.0f, (xCamera - Tolva_Vector_3(0.0f, 0.0f, 20.0f) - pxSeated->GetPathOffset()).Magnitude(), 1e-3f);
     EXPECT_NEAR(1.0f, xDirection.z, 1e-4f);
-    EXPECT_NEAR(pxStanding->GetPathStart().z, xBullet.z, 1e-4f);
-    pxStanding->UpdatePositions(0.5f, xBullet, xDirection, xCamera, xOrientation, xLook);
-    EXPECT_NEAR(3.0f, (xCamera - Tolva_Vector_3(0.0f, 0.0f, 20.0f) - pxStanding->GetPathOffset()).Magnitude(), 1e-3f);
+    EXPECT_NEAR(pxSeated->GetPathStart().z, xBullet.z, 1e-4f);
+    pxSeated->UpdatePositions(0.5f, xBullet, xDirection, xCamera, xOrientation, xLook);
+    EXPECT_NEAR(3.0f, (xCamera - Tolva_Vector_3(0.0f, 0.0f, 20.0f) - pxSeated->GetPathOffset()).Magnitude(), 1e-3f);
     EXPECT_TRUE(std::isfinite(xLook.x) && std::isfinite(xBullet.z));
     // Mirroring reflects the side across the shot's plane and keeps a valid arc.
-    EXPECT_TRUE(pxStanding->ToggleMirrorSection(true));
-    EXPECT_TRUE(pxStanding->IsMirrored());
-    delete pxStanding;
+    EXPECT_TRUE(pxSeated->ToggleMirrorSection(true));
+    EXPECT_TRUE(pxSeated->IsMirrored());
+    delete pxSeated;
 }
 
 // ---- shrapnel kill --------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Guaranteed_Hit.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam_HitPhase.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Bullet_Camera_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_KillCamera_XRayView.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
@@ -24,6 +25,7 @@
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment_ContainerInstance.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -474,6 +476,78 @@ TEST_F(ZT_KillCameraXRayView, TheSecondBulletCameraFindsTheActorsInABox)
     EXPECT_EQ(1u, xDefaults.FindActorsInBox(xAt - xHalf, xAt + xHalf, auFound, 1));
     Tolva_Vector_3 const xAway(100.0f, 0.0f, 0.0f);
     EXPECT_EQ(0u, xDefaults.FindActorsInBox(xAt + xAway - xHalf, xAt + xAway + xHalf, auFound, 4));
+}
+
+// The vehicle/passenger word's six-bit halves: a live actor with neither
+// half all ones sits in a seat, which the circle follows and an explosion
+// spares; a dead one or an object is neither.
+TEST_F(ZT_KillCameraXRayView, ASeatedActorIsCircledWholeAndSparedByTheBlast)
+{
+    unsigned int const uNone = ZT_ClientEntity_Actor::kuNoVehicle;
+    struct Case
+    {
+        char const* pszName;
+        float fHealth;
+        unsigned int uVehicle;
+        unsigned int uPassenger;
+        bool bSeated;
+        bool bKillable;
+    };
+    ZT_BulletCam2_Neighbours xDefaults;
+    for (Case const& rxCase : {Case{"on foot", 1.0f, uNone, uNone, false, true}, Case{"no vehicle", 1.0f, uNone, 2u, false, true},
+                               Case{"no seat", 1.0f, 3u, uNone, false, true}, Case{"seated", 1.0f, 3u, 2u, true, false},
+                               Case{"seated, dead", 0.0f, 3u, 2u, false, false}})
+    {
+        m_pxVictim->InitialiseHealth(rxCase.fHealth);
+        m_pxVictim->SetVehicle(rxCase.uVehicle, rxCase.uPassenger);
+        EXPECT_EQ(rxCase.bSeated, xDefaults.IsSeatedInVehicle(kuVictim)) << rxCase.pszName;
+        EXPECT_EQ(rxCase.bKillable, xDefaults.IsKillableByExplosion(kuVictim)) << rxCase.pszName;
+    }
+    EXPECT_FALSE(xDefaults.IsSeatedInVehicle(kuCrate));
+    EXPECT_FALSE(xDefaults.IsKillableByExplosion(kuCrate));
+}
+
+// The first bullet camera's explosion container rides the victim's marker
+// in its "on" state under its identifier, owned by the animation; none for
+// a marker the model lacks, no container, a guid no object has, or while
+// one already rides the victim.
+TEST_F(ZT_KillCameraXRayView, TheFirstBulletCamerasExplosionContainerRidesTheVictimsMarker)
+{
+    int const iId = static_cast<int>(ZT_BulletCam_HitPhase_ExplosiveXRay::kuContainerAttachment);
+    unsigned int const uBlast = Tolva_GetHashID("Blast.Container");
+    Bullet xDefaults;
+    struct Refused
+    {
+        char const* pszWhy;
+        unsigned int uGuid;
+        unsigned int uContainer;
+        unsigned int uMarker;
+    };
+    for (Refused const& rxCase : {Refused{"missing marker", kuVictim, uBlast, Tolva_GetHashID("Missing")},
+                                  Refused{"no container", kuVictim, 0u, Store::Marker()},
+                                  Refused{"no such object", kuVictim + 77u, uBlast, Store::Marker()}})
+    {
+        xDefaults.AttachExplosionContainer(rxCase.uGuid, rxCase.uContainer, rxCase.uMarker);
+        EXPECT_EQ(nullptr, m_pxVictim->GetAnimation()->FindAttachmentByID(iId)) << rxCase.pszWhy;
+    }
+    xDefaults.AttachExplosionContainer(kuVictim, uBlast, Store::Marker());
+    auto const* const pxAttachment = m_pxVictim->GetAnimation()->FindAttachmentByID(iId);
+    ASSERT_NE(nullptr, pxAttachment);
+    ASSERT_EQ(Tolva_AnimationAttachment_ClientContainerInstance::kuClassHash, pxAttachment->GetClassHash());
+    auto const& rxData = static_cast<Tolva_AnimationAttachment_ClientContainerInstance const*>(pxAttachment)->GetContainerData();
+    EXPECT_EQ(uBlast, rxData.GetContainerHash());
+    EXPECT_EQ(Tolva_GetHashID("on"), rxData.GetInputState().GetHash(0));
+    EXPECT_EQ(kuVictim, rxData.GetOwnerGuid());
+    EXPECT_EQ(m_pxVictim->GetAnimation(), pxAttachment->GetParent());
+    xDefaults.AttachExplosionContainer(kuVictim, Tolva_GetHashID("Other.Container"), Store::Marker());
+    unsigned int uRiding = 0;
+    for (Tolva_AnimationAttachment const* pxAt = m_pxVictim->GetAnimation()->GetAttachments(); pxAt; pxAt = pxAt->GetNext())
+        uRiding += pxAt->GetID() == iId ? 1u : 0u;
+    EXPECT_EQ(1u, uRiding);
+    EXPECT_EQ(uBlast, rxData.GetContainerHash());
+    // Nothing is known of its end state: it stays as it is.
+    xDefaults.EndExplosionContainer(kuVictim);
+    EXPECT_EQ(pxAttachment, m_pxVictim->GetAnimation()->FindAttachmentByID(iId));
 }
 
 } // namespace ZT_KillCamera_XRayView_Test
