@@ -12,7 +12,7 @@ bool ZT_Brain_Vehicle::AvoiderOwner::GetPhysicsObject(unsigned int& ruGroups, in
     if (!m_xFacts.bHasPhysics)
         return false;
     ruGroups = m_xFacts.uGroups;
-    riHandleToIgnore = m_xFacts.iHandle;
+    riHandleToIgnore = m_xFacts.iHandleToIgnore;
     return true;
 }
 
@@ -44,6 +44,8 @@ bool ZT_Brain_Vehicle_Neighbours::GetAvoiderFacts(Kovo_Brain const& rxBrain, Avo
     Tolva_Physics_Object const* const pxBody = pxVehicle->GetPhysicsObject();
     rxOut.bHasPhysics = pxBody != nullptr;
     rxOut.uGroups = pxBody ? pxBody->GetCollisionGroups() : 0u;
-    rxOut.iHandle = pxBody ? pxBody->GetHandle() : -1;
+    // The body's own handle-to-ignore, as the actors' avoider takes it: the
+    // object's pool handle is another numbering than the broad phase's.
+    rxOut.iHandleToIgnore = pxBody ? pxBody->GetHandleToIgnore() : -1;
     return true;
 }

@@ -49,7 +49,9 @@ public:
     virtual bool GetVehicle(Kovo_Brain const& rxBrain, Vehicle& rxOut) const;
     // What the vehicle's collision avoider reads each update: guid, place,
     // the collision box about the place, movement state, physics object's
-    // groups and handle, velocity; false without a vehicle.
+    // groups and the handle its body ignores (in the rigid bodies'
+    // numbering, as the broad phase names bodies; -1: none), velocity;
+    // false without a vehicle.
     struct AvoiderFacts
     {
         unsigned int uGuid = kuNoGuid;
@@ -58,7 +60,7 @@ public:
         int iMovementState = -1;
         bool bHasPhysics = false;
         unsigned int uGroups = 0;
-        int iHandle = -1;
+        int iHandleToIgnore = -1;
         Tolva_Vector_3 xVelocity{0.0f, 0.0f, 0.0f};
     };
     virtual bool GetAvoiderFacts(Kovo_Brain const& rxBrain, AvoiderFacts& rxOut) const;

@@ -14,9 +14,12 @@ namespace zt_brain_vehicle_avoider_test
 {
 using namespace zt_brain_vehicle_fakes;
 constexpr unsigned int kuSoldier = 18610;
+constexpr unsigned int kuRider = 18611;
 constexpr int kiOwnHandle = 7;
+constexpr int kiRiderHandle = 5;
 
-// One soldier's body beside the truck and the truck's own body; the requests sent.
+// One soldier's body beside the truck, the truck's own body and its rider's,
+// whose body the truck's ignores; the requests sent.
 struct AvoiderWorld final : ZT_CollisionAvoider_Neighbours
 {
     Tolva_Bounding_Box xQueried;
@@ -40,6 +43,7 @@ struct AvoiderWorld final : ZT_CollisionAvoider_Neighbours
         ++uQueries;
         rxOut.push_back(BodyAt(kuSoldier, 3, Tolva_Vector_3(100.0f, 0.0f, 52.0f), 0.4f));
         rxOut.push_back(BodyAt(kuVehicle, kiOwnHandle, Tolva_Vector_3(100.0f, 0.0f, 50.0f), 1.0f));
+        rxOut.push_back(BodyAt(kuRider, kiRiderHandle, Tolva_Vector_3(100.0f, 0.0f, 49.0f), 0.4f));
     }
     bool GetActorBoxes(unsigned int, Tolva_OBB&, Tolva_Bounding_Box&, bool&) override { return false; }
     bool GetVehicleBoxes(unsigned int uGuid, Tolva_OBB& rxOBB, Tolva_Bounding_Box& rxBox) override
@@ -50,7 +54,7 @@ struct AvoiderWorld final : ZT_CollisionAvoider_Neighbours
         rxOBB = Tolva_OBB::FromBoundingBox(rxBox);
         return true;
     }
-    bool IsNonPlayerActorWithBrain(unsigned int uGuid) override { return uGuid == kuSoldier; }
+    bool IsNonPlayerActorWithBrain(unsigned int uGuid) override { return uGuid == kuSoldier || uGuid == kuRider; }
     void RequestActiveCollisionAvoidance(unsigned int uActor, ZT_CollisionAvoider::AvoidanceData const& rxData) override
     {
         axRequests.emplace_back(uActor, rxData);
@@ -73,7 +77,7 @@ protected:
         rxFacts.iMovementState = ZT_CollisionAvoider_Vehicle::kiAvoidingMovementState;
         rxFacts.bHasPhysics = true;
         rxFacts.uGroups = 0x4;
-        rxFacts.iHandle = kiOwnHandle;
+        rxFacts.iHandleToIgnore = kiRiderHandle;
         rxFacts.xVelocity = Tolva_Vector_3(0.0f, 0.0f, 5.0f);
         m_xVehicle.bHasAvoiderFacts = true;
     }
@@ -98,10 +102,13 @@ TEST_F(ZT_Brain_VehicleAvoiderTest, ThePerFrameUpdateRunsTheBrainsAvoiderWithIts
     EXPECT_FLOAT_EQ(m_xWorld.xQueried.maxX, 121.0f);
     EXPECT_FLOAT_EQ(m_xWorld.xQueried.minZ, 27.0f);
     EXPECT_FLOAT_EQ(m_xWorld.xQueried.maxZ, 73.0f);
-    // Its own body is skipped; the soldier inside its box is asked aside with its velocity.
+    // The body its own ignores (the rider's) is skipped; its own body is an
+    // obstacle but no actor; the soldier inside its box is asked aside with
+    // its velocity.
     ZT_CollisionAvoider_Vehicle const& rxAvoider = m_xBrain.GetCollisionAvoider();
-    ASSERT_EQ(rxAvoider.GetObstacles().size(), 1u);
+    ASSERT_EQ(rxAvoider.GetObstacles().size(), 2u);
     EXPECT_EQ(rxAvoider.GetObstacles()[0].uGuid, kuSoldier);
+    EXPECT_EQ(rxAvoider.GetObstacles()[1].uGuid, kuVehicle);
     ASSERT_EQ(m_xWorld.axRequests.size(), 1u);
     EXPECT_EQ(m_xWorld.axRequests[0].first, kuSoldier);
     EXPECT_EQ(m_xWorld.axRequests[0].second.uGuid, kuVehicle);

@@ -1,11 +1,17 @@
 // The client actor's marker step: the eyes, chest and tag marker positions
 // read from the skeleton's markers every threaded update and after a
 // teleport; the readers (vision's viewpoint, the stand-nearby search, aim
-// points, sounds) take the stored values.
+// points, sounds) take the stored values. And the places the server half
+// reads of its client: the resting chest marker, and the root attachment
+// an attached actor takes its place from (the attachment of the parent's
+// animation that carries the client's animation, where it holds it).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
+#include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 namespace ZT_ClientEntity_Actor_Markers_Local
 {
@@ -42,6 +48,28 @@ bool ZT_ServerActor_FrameNeighbours::GetClientChestMarker(ZT_ClientEntity_Actor 
                                                           Tolva_Matrix_3x3& rxOrientation)
 {
     return rxClient.GetMarkerLocation(ZT_ClientEntity_Actor_Markers_Local::kuRestingChestMarker, rxPosition, rxOrientation);
+}
+
+bool ZT_ServerActor_FrameNeighbours::GetClientRootAttachment(ZT_ClientEntity_Actor const& rxClient, Tolva_Vector_3& rxPosition,
+                                                            Tolva_Matrix_3x3& rxOrientation)
+{
+    Tolva_Animation const* const pxAnimation = rxClient.GetAnimation();
+    Tolva_Animation const* const pxParent = pxAnimation ? pxAnimation->GetAttachedTo() : nullptr;
+    if (!pxParent)
+        return false;
+    for (Tolva_AnimationAttachment const* pxAttachment = pxParent->GetAttachments(); pxAttachment; pxAttachment = pxAttachment->GetNext())
+    {
+        if (pxAttachment->GetAttachedAnimation() != pxAnimation)
+            continue;
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        if (!pxAttachment->GetWorldRelativePosition(&xPosition, &xOrientation))
+            return false;
+        rxPosition = xPosition;
+        rxOrientation = xOrientation;
+        return true;
+    }
+    return false;
 }
 
 // As the chest, eyes and tag steps one after the other: nothing between them

@@ -20,14 +20,13 @@
 //   half's)
 //   the vision knowledge's targets             the AI system
 //   anchor points                              the anchor points
-//   physics-object handler's body contact,
-//   placement box query, ground probe; the
-//   client's root attachment                   the physics proxy
-//   (the on-ground check, moves, body position
-//   and orientation reset are the actor's own
-//   handler's; the movement drivers, rig
-//   turning, sequence abort and animation
-//   velocities the client half's)
+//   (the on-ground check, moves, body position,
+//   orientation reset, body contact, crowding
+//   box query are the actor's own handler's;
+//   the ground probe is the game's line of
+//   sight; the root attachment, movement
+//   drivers, rig turning, sequence abort and
+//   animation velocities the client half's)
 //   body locks (lock space), waypoint weights  the game navigation
 //   (the resuscitation, health restore and
 //   regeneration, a dropped body's dismount
@@ -107,10 +106,13 @@ public:
     virtual bool IsBodySettling(ZT_ServerEntity_Actor const& rxActor);
 
     // Movement. The client half's root attachment in world space (false:
-    // none); its animation's object-space velocity and yaw speed about an
-    // axis (false: no animation; by default the client frame's own answers,
+    // none; by default the parent animation's attachment that carries the
+    // client's animation, ZT_ClientEntity_Actor_Markers.cpp);
+    // its animation's object-space velocity and yaw speed about an axis
+    // (false: no animation; by default the client frame's own answers, zero
+    // while a bullet camera holds the client's animation still,
     // ZT_ServerEntity_Actor_MovementDrivers.cpp).
-    virtual bool GetClientRootAttachment(ZT_ClientEntity_Actor const&, Tolva_Vector_3&, Tolva_Matrix_3x3&) { return false; }
+    virtual bool GetClientRootAttachment(ZT_ClientEntity_Actor const& rxClient, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
     virtual bool GetClientAnimVelocity(ZT_ClientEntity_Actor const& rxClient, Tolva_Vector_3& rxOut);
     virtual bool GetClientAnimAngularVelocity(ZT_ClientEntity_Actor const& rxClient, float& rfYawSpeed, Tolva_Vector_3& rxAxis);
     // The handler's on-ground check (4 bits). The handler's moves, its body
@@ -203,9 +205,12 @@ public:
     // (ZT_ServerActor_FrameNeighbours_Rays.cpp).
     virtual bool CastRay(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo, bool bEnvironmentOnly,
                          Tolva_Vector_3& rxHit);
-    // The placement query of the body's box grown by fGrowth across: the
-    // position of another actor's body blocking it (false: none).
-    virtual bool FindBlockingActor(ZT_ServerEntity_Actor const&, float /*fGrowth*/, Tolva_Vector_3& /*rxOther*/) { return false; }
+    // The placement query of the body's box grown by fGrowth on each side
+    // in x and y, unrotated at the actor's place, against other actors'
+    // bodies only: the position of the server actor whose body blocks it
+    // (false: none, or no body). By default the actor's own handler's body
+    // (ZT_ServerEntity_Actor_PhysicsHandler.cpp).
+    virtual bool FindBlockingActor(ZT_ServerEntity_Actor const& rxActor, float fGrowth, Tolva_Vector_3& rxOther);
 
     // Falling. False when the actor has no body or it is under external
     // control; else whether the body rests on something, touches the floor
@@ -216,10 +221,13 @@ public:
         bool bFloorContact = false;
         bool bTouchedDown = false;
     };
-    virtual bool GetBodyContact(ZT_ServerEntity_Actor const&, BodyContact&) { return false; }
+    // By default the actor's own handler's body; touching down is being in
+    // floor contact or supported again.
+    virtual bool GetBodyContact(ZT_ServerEntity_Actor const& rxActor, BodyContact& rxContact);
     // A ray from the position fLength down (environment, physics objects,
     // lifts; not the actor): the distance to what it meets, false for none.
-    virtual bool ProbeGround(ZT_ServerEntity_Actor const&, Tolva_Vector_3 const&, float /*fLength*/, float& /*rfDistance*/) { return false; }
+    // By default the game's line of sight (ZT_ServerActor_FrameNeighbours_Rays.cpp).
+    virtual bool ProbeGround(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, float fLength, float& rfDistance);
     virtual bool IsClientFlinching(ZT_ClientEntity_Actor const& rxClient);
 
     // Weapon carriage of an AI with an actor brain (false: no brain, or the

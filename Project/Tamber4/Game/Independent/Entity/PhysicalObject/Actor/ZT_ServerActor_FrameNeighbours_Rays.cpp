@@ -1,11 +1,23 @@
 // The server actor's rays between two points, through the engine's line of
-// sight: the stand-nearby search's floor ray and its way back to the actor.
+// sight: the stand-nearby search's floor ray and its way back to the actor;
+// and the falling test's probe for ground below the body, through the
+// game's line of sight.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 
+#include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 
 #include <cmath>
+
+namespace ZT_ServerActor_FrameNeighbours_Rays_Local
+{
+namespace
+{
+// The ground probe skips the surfaces of these flags.
+constexpr unsigned int kuGroundProbeExcludeMask = 260u;
+} // namespace
+} // namespace ZT_ServerActor_FrameNeighbours_Rays_Local
 
 bool ZT_ServerActor_FrameNeighbours::CastRay(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxTo,
                                              bool bEnvironmentOnly, Tolva_Vector_3& rxHit)
@@ -26,5 +38,25 @@ bool ZT_ServerActor_FrameNeighbours::CastRay(ZT_ServerEntity_Actor const& rxActo
     if (!(xAnswer.fHitDistance < fLength))
         return false;
     rxHit = rxFrom + xQuery.direction * std::fmax(0.0f, xAnswer.fHitDistance);
+    return true;
+}
+
+// Straight down (the world's y points down) against the environment,
+// physics objects and lifts, never the actor itself.
+bool ZT_ServerActor_FrameNeighbours::ProbeGround(ZT_ServerEntity_Actor const& rxActor, Tolva_Vector_3 const& rxFrom, float fLength,
+                                                 float& rfDistance)
+{
+    using namespace ZT_ServerActor_FrameNeighbours_Rays_Local;
+    if (!(fLength > 0.0f) || !std::isfinite(fLength) || !std::isfinite(rxFrom.x) || !std::isfinite(rxFrom.y) || !std::isfinite(rxFrom.z))
+        return false;
+    unsigned int const uSelf = rxActor.GetGuid();
+    Tolva_LOS_InputData xQuery;
+    xQuery.Initialise(rxFrom, Tolva_Vector_3(0.0f, 1.0f, 0.0f), uSelf, fLength, false, kuGroundProbeExcludeMask);
+    Tolva_LOS_OutputData xAnswer;
+    xAnswer.Reset(fLength);
+    ZT_LOS::TestAgainstEnvPlusPhysicsAndLiftsObj(&xQuery, &xAnswer, 1, &uSelf);
+    if (!(xAnswer.fHitDistance < fLength))
+        return false;
+    rfDistance = std::fmax(0.0f, xAnswer.fHitDistance);
     return true;
 }

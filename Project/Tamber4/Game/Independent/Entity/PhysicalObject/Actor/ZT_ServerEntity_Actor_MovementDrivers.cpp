@@ -50,7 +50,8 @@ bool ZT_ServerActor_FrameNeighbours::GetMovementDrivers(ZT_ClientEntity_Actor co
         return true;
     rxOut.bSequenceManager = true;
     rxOut.bSequencePositions = xControl.bPositionUsed;
-    // The client keeps no sequence-abort bytes of its own: no abort is asked.
+    // Nothing gives the client sequence-abort bytes of its own: no abort is
+    // asked of it (a fake may ask one).
     rxOut.bAbortRequested = false;
     rxOut.xSequenceOrientation = Tolva_Quat(xControl.xOrientation);
     rxOut.uRotationSwitch = xControl.bOrientationSet ? 1u : 0u;
@@ -111,12 +112,36 @@ void ZT_ServerActor_FrameNeighbours::AbortClientSequence(ZT_ClientEntity_Actor& 
     }
 }
 
+namespace ZT_ServerEntity_Actor_MovementDrivers_Local
+{
+namespace
+{
+// A client the bullet camera holds, its animation not updated for the
+// camera, stands still: both velocities are zero.
+bool IsHeldStillByBulletCamera(ZT_ClientEntity_Actor const& rxClient)
+{
+    return rxClient.IsBulletCamControlled() && !(rxClient.GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleBulletCamAnimUpdates);
+}
+} // namespace
+} // namespace ZT_ServerEntity_Actor_MovementDrivers_Local
+
 bool ZT_ServerActor_FrameNeighbours::GetClientAnimVelocity(ZT_ClientEntity_Actor const& rxClient, Tolva_Vector_3& rxOut)
 {
+    if (ZT_ServerEntity_Actor_MovementDrivers_Local::IsHeldStillByBulletCamera(rxClient))
+    {
+        rxOut = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+        return true;
+    }
     return ZT_ClientActor_FrameNeighbours::Get().GetAnimationVelocity(rxClient, rxOut);
 }
 
 bool ZT_ServerActor_FrameNeighbours::GetClientAnimAngularVelocity(ZT_ClientEntity_Actor const& rxClient, float& rfYawSpeed, Tolva_Vector_3& rxAxis)
 {
+    if (ZT_ServerEntity_Actor_MovementDrivers_Local::IsHeldStillByBulletCamera(rxClient))
+    {
+        rfYawSpeed = 0.0f;
+        rxAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
+        return true;
+    }
     return ZT_ClientActor_FrameNeighbours::Get().GetAnimationAngularVelocity(rxClient, rxAxis, rfYawSpeed);
 }

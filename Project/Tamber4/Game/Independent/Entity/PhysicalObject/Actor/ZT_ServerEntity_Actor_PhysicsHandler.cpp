@@ -15,7 +15,11 @@
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_PlacementQuery.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
+#include <cmath>
+#include <cstdint>
 #include <new>
 
 namespace ZT_ServerEntity_Actor_PhysicsHandler_Local
@@ -25,6 +29,14 @@ namespace
 using Handler = ZT_Actor_PhysicsObjectHandler;
 
 unsigned int ActorProxy(ZT_ServerEntity_Actor const& rxActor) { return Handler::GetActorCollisionProxy(rxActor.GetClassID(), false); }
+
+// The crowding query: group 1 against the actor groups 0x804, every poly
+// flag ignored; a box of no depth is still placed as a thin one.
+constexpr uint32_t kuBlockingGroup = 0x1u;
+constexpr uint32_t kuBlockingCollideWith = 0x804u;
+constexpr uint16_t kusBlockingIgnoredPolyFlags = 0xFFFFu;
+constexpr float kfBlockingMinHalfExtent = 0.001f;
+constexpr unsigned int kuNoBlockingGuid = 999u;
 } // namespace
 } // namespace ZT_ServerEntity_Actor_PhysicsHandler_Local
 
@@ -302,4 +314,58 @@ void ZT_ServerActor_FrameNeighbours::ResetHandlerOrientation(ZT_ServerEntity_Act
 {
     if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetOwnPhysicsHandler())
         pxHandler->ResetUsingWorldSpaceOrientation(rxOrientation);
+}
+
+// Falling reads the contacts the last physics steps left on the handler's
+// body; a body held by outside control is not falling.
+bool ZT_ServerActor_FrameNeighbours::GetBodyContact(ZT_ServerEntity_Actor const& rxActor, BodyContact& rxContact)
+{
+    ZT_Actor_PhysicsObjectHandler const* const pxHandler = rxActor.GetOwnPhysicsHandler();
+    Tolva_Physics_Object const* const pxBody = pxHandler ? pxHandler->GetPhysicsObject() : nullptr;
+    if (!pxBody || pxHandler->IsExternallyControlled() || pxBody->GetType() == Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED)
+        return false;
+    rxContact = BodyContact();
+    rxContact.bSupported = pxBody->IsSupported();
+    rxContact.bFloorContact = pxBody->IsInContactWithFloor();
+    rxContact.bTouchedDown = rxContact.bSupported || rxContact.bFloorContact;
+    return true;
+}
+
+// Crowding: the body's own box, wider by the growth on both sides of x and
+// y (z as it is), placed unrotated where the actor stands, against the
+// bodies of actors alone (group 1 against 0x804; every poly flag ignored).
+bool ZT_ServerActor_FrameNeighbours::FindBlockingActor(ZT_ServerEntity_Actor const& rxActor, float fGrowth, Tolva_Vector_3& rxOther)
+{
+    using namespace ZT_ServerEntity_Actor_PhysicsHandler_Local;
+    ZT_Actor_PhysicsObjectHandler const* const pxHandler = rxActor.GetOwnPhysicsHandler();
+    Tolva_Physics_Object const* const pxBody = pxHandler ? pxHandler->GetPhysicsObject() : nullptr;
+    Tolva_Collision_Object const* const pxShape = pxBody ? pxBody->GetCollisionObject() : nullptr;
+    if (!pxShape || !std::isfinite(fGrowth))
+        return false;
+    Tolva_Bounding_Box const& rxBox = pxShape->GetBoundingBox();
+    Tolva_Vector_3 const xMin(rxBox.minX - fGrowth, rxBox.minY - fGrowth, rxBox.minZ);
+    Tolva_Vector_3 const xMax(rxBox.maxX + fGrowth, rxBox.maxY + fGrowth, rxBox.maxZ);
+    Tolva_Vector_3 const xHalf = (xMax - xMin) * 0.5f;
+    if (!(xHalf.x > 0.0f) || !(xHalf.y > 0.0f) || !(xHalf.z >= 0.0f))
+        return false;
+    Tolva_OBB xPlaced;
+    xPlaced.halfExtents = Tolva_AVector3(xHalf.x, xHalf.y, std::fmax(xHalf.z, kfBlockingMinHalfExtent));
+    xPlaced.centre = Tolva_AVector3((xMin + xMax) * 0.5f);
+    xPlaced.axes[0] = Tolva_AVector3(1.0f, 0.0f, 0.0f);
+    xPlaced.axes[1] = Tolva_AVector3(0.0f, 1.0f, 0.0f);
+    xPlaced.axes[2] = Tolva_AVector3(0.0f, 0.0f, 1.0f);
+    Tolva_Physics_PlacementQuery const xQuery(Tolva_AVector3(rxActor.GetPosition()), xPlaced, Tolva_Physics_MovementQuery::PMQ_PROXY_OBB,
+                                              kusBlockingIgnoredPolyFlags, pxBody->GetInstanceHandle(),
+                                              Tolva_Physics_PlacementQuery::kusCOLLIDE_WITH_EVERY_FACE, false, false, true, false, false,
+                                              kuBlockingGroup, kuBlockingCollideWith);
+    Tolva_Physics_PlacementQuery_Results const xResults(xQuery);
+    if (xResults.m_bIsFree || xResults.m_iCollisionHandle == -1)
+        return false;
+    Tolva_Physics_RigidBodyInstance const* const pxOther = Tolva_Physics_RigidBodyInstance::GetInstance(xResults.m_iCollisionHandle);
+    unsigned int const uOther = pxOther ? pxOther->GetAssociatedEntityGuid() : kuNoBlockingGuid;
+    ZT_ServerEntity_Actor const* const pxBlocker = uOther == rxActor.GetGuid() ? nullptr : ZT_ServerEntity_Actor::FindActor(uOther);
+    if (!pxBlocker)
+        return false;
+    rxOther = pxBlocker->GetPosition();
+    return true;
 }

@@ -10,10 +10,12 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestAttachments.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationAttachment.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
@@ -414,6 +416,146 @@ TEST_F(ZTActorFrameEngineAnswers, TheClientFactsAreTheOnesItSetAside)
         EXPECT_EQ(static_cast<int>(rxCase.uStance), xFacts.iStance) << rxCase.szName;
     }
     ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+
+// The falling test's ground probe: straight down from where it is asked, as
+// far as asked, skipping the surfaces of flags 260 and the actor itself; the
+// distance to what it meets, nothing beyond its length.
+TEST_F(ZTActorFrameEngineAnswers, TheGroundProbeLooksStraightDownNoFartherThanAsked)
+{
+    Tolva_LOS::Populations const xSaved = Tolva_LOS::s_xPopulations;
+    Tolva_LOS::s_xPopulations.pfnEnvironment = &WaterScene::Environment;
+    Tolva_LOS::s_xPopulations.pfnInstances = &WaterScene::Nothing;
+    Tolva_LOS::s_xPopulations.pfnEntities = &WaterScene::Nothing;
+    Tolva_LOS::s_xPopulations.pfnForEachEntity = nullptr;
+    m_axServers.emplace_back(new Server(Server::kusClassID, 13470));
+    Server& rxActor = *m_axServers.back();
+    ZT_ServerActor_FrameNeighbours& rxServer = ZT_ServerActor_FrameNeighbours::Get();
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xFrom;
+        float fLength, fGround;
+        bool bAsked, bHit;
+    } const axCases[] = {
+        {"ground 0.79 below", {1.0f, -2.0f, 3.0f}, 0.8001f, 0.79f, true, true},
+        {"ground 0.81 below", {1.0f, -2.0f, 3.0f}, 0.8001f, 0.81f, true, false},
+        {"no ground", {1.0f, -2.0f, 3.0f}, 0.8001f, -1.0f, true, false},
+        {"no length", {1.0f, -2.0f, 3.0f}, 0.0f, 0.5f, false, false},
+        {"not a number", {fNaN, -2.0f, 3.0f}, 0.8001f, 0.5f, false, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        WaterScene::s_uQueries = 0;
+        WaterScene::s_fHitDistance = rxCase.fGround;
+        float fDistance = -1.0f;
+        EXPECT_EQ(rxCase.bHit, rxServer.ProbeGround(rxActor, rxCase.xFrom, rxCase.fLength, fDistance)) << rxCase.szName;
+        EXPECT_EQ(rxCase.bAsked ? 1u : 0u, WaterScene::s_uQueries) << rxCase.szName;
+        if (!rxCase.bAsked)
+            continue;
+        EXPECT_EQ(260u, WaterScene::s_xAsked.uExcludeMask) << rxCase.szName;
+        EXPECT_EQ(13470u, WaterScene::s_xAsked.uIgnoreGuid) << rxCase.szName;
+        EXPECT_NEAR(rxCase.fLength, WaterScene::s_xAsked.fReach, 1e-6f) << rxCase.szName;
+        EXPECT_NEAR(1.0f, WaterScene::s_xAsked.direction.y, 1e-6f) << rxCase.szName;
+        EXPECT_FLOAT_EQ(rxCase.xFrom.x, WaterScene::s_xAsked.origin.x) << rxCase.szName;
+        if (rxCase.bHit)
+            EXPECT_NEAR(rxCase.fGround, fDistance, 1e-6f) << rxCase.szName;
+    }
+    Tolva_LOS::s_xPopulations = xSaved;
+}
+
+namespace
+{
+// The client animation's root motion: 1.5 m/s ahead, turning 2 rad/s.
+struct RootMotion : ZT_ClientActor_FrameNeighbours
+{
+    bool GetAnimationVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxOut) override
+    {
+        rxOut = Tolva_Vector_3(0.0f, 0.0f, 1.5f);
+        return true;
+    }
+    bool GetAnimationAngularVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxAxis, float& rfSpeed) override
+    {
+        rxAxis = Tolva_Vector_3(0.0f, -1.0f, 0.0f);
+        rfSpeed = 2.0f;
+        return true;
+    }
+};
+} // namespace
+
+// The server movement reads the client animation's velocities, except while
+// the bullet camera holds the client without updating its animation: then
+// it stands still (a zero answer, not none).
+TEST_F(ZTActorFrameEngineAnswers, ABulletCameraHoldingTheAnimationStillGivesZeroVelocities)
+{
+    RootMotion xMotion;
+    ZT_ClientActor_FrameNeighbours::Set(&xMotion);
+    ZT_ServerActor_FrameNeighbours& rxServer = ZT_ServerActor_FrameNeighbours::Get();
+    Client& rxActor = MakeClient(13480);
+    struct Case
+    {
+        char const* szName;
+        bool bHeld, bAnimUpdates, bStill;
+    } const axCases[] = {
+        {"free", false, false, false},
+        {"held, its animation still", true, false, true},
+        {"held, its animation updated for the camera", true, true, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        if (rxCase.bHeld)
+            rxActor.RegisterControlledByBulletCam(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), true, true, false, true);
+        rxActor.SetRoleFlag(Client::kuRoleBulletCamAnimUpdates, rxCase.bAnimUpdates);
+        Tolva_Vector_3 xVelocity(9.0f, 9.0f, 9.0f);
+        Tolva_Vector_3 xAxis(9.0f, 9.0f, 9.0f);
+        float fYaw = 9.0f;
+        ASSERT_TRUE(rxServer.GetClientAnimVelocity(rxActor, xVelocity)) << rxCase.szName;
+        ASSERT_TRUE(rxServer.GetClientAnimAngularVelocity(rxActor, fYaw, xAxis)) << rxCase.szName;
+        EXPECT_FLOAT_EQ(rxCase.bStill ? 0.0f : 1.5f, xVelocity.z) << rxCase.szName;
+        EXPECT_FLOAT_EQ(rxCase.bStill ? 0.0f : 2.0f, fYaw) << rxCase.szName;
+        EXPECT_FLOAT_EQ(rxCase.bStill ? 1.0f : -1.0f, xAxis.y) << rxCase.szName;
+        if (rxCase.bHeld)
+            rxActor.UnregisterControlledByBulletCam();
+    }
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+
+// An attached actor's place is the root attachment of its client half: the
+// attachment of the parent's animation that carries the client's animation,
+// where it holds it in the world. Without an animation, or one hanging on
+// nothing, there is none.
+TEST_F(ZTActorFrameEngineAnswers, TheRootAttachmentIsWhereTheParentCarriesTheClientsAnimation)
+{
+    constexpr unsigned int kuSeat = 0x5EA7u;
+    ZT_ServerActor_FrameNeighbours& rxServer = ZT_ServerActor_FrameNeighbours::Get();
+    Client& rxActor = MakeClient(13490);
+    Tolva_Vector_3 xAt(5.0f, 5.0f, 5.0f);
+    Tolva_Matrix_3x3 xOrientation;
+    EXPECT_FALSE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation)) << "no animation";
+    Tolva_Animation& rxAnimation = Animate(rxActor, Skin(3));
+    EXPECT_FALSE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation)) << "carried by nothing";
+    EXPECT_FLOAT_EQ(5.0f, xAt.x);
+
+    // The seat: one up from bone 2 of a vehicle standing at (10, 0, 0),
+    // turned a quarter about z.
+    Tolva_Matrix_3x3 const xTurn(0, -1, 0, 1, 0, 0, 0, 0, 1);
+    Tolva_TestMarkerSkin const xVehicleSkin(3, {{kuSeat, 2, {0, 1, 0}}});
+    Tolva_TestPosedAnimation xVehicle(xVehicleSkin, {10, 0, 0}, xTurn);
+    // Another rider's attachment first: only the one carrying this actor counts.
+    Tolva_TestPosedAnimation xOtherRider(Skin(2));
+    auto* const pxOther = new Tolva_AnimationAttachment_Animation(&xOtherRider, false);
+    auto* const pxCarrier = new Tolva_AnimationAttachment_Animation(&rxAnimation, false);
+    ASSERT_TRUE(pxCarrier->LinkAttachment(&xVehicle, kuSeat, true));
+    ASSERT_TRUE(pxOther->LinkAttachment(&xVehicle, kuSeat, true));
+    ASSERT_TRUE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation));
+    // Bone 2 at (3, 0, 0) plus one up, turned: (-1, 3, 0) + (10, 0, 0).
+    EXPECT_NEAR(9.0f, xAt.x, 1e-5f);
+    EXPECT_NEAR(3.0f, xAt.y, 1e-5f);
+    EXPECT_NEAR(1.0f, xOrientation(1, 0), 1e-5f);
+    pxOther->UnlinkAttachment(true);
+    pxCarrier->UnlinkAttachment(true);
+    EXPECT_FALSE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation)) << "let go";
 }
 
 } // namespace zt_actorframe_engineanswers_test

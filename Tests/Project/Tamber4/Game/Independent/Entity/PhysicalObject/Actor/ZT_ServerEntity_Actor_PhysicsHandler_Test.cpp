@@ -19,7 +19,9 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -555,5 +557,89 @@ TEST_F(ZTServerActorPhysicsHandler, ADeadBodysRestingPlaceIsTestedWithABodySized
     // Its own body where it lies is no obstacle.
     rxActor.TeleportTo(Tolva_Vector_3(1.0f, -0.01f, 1.0f), Tolva_Matrix_3x3(), true);
     EXPECT_TRUE(rxDefault.CanPlaceBodyAt(rxActor, Tolva_Vector_3(1.0f, -0.01f, 1.0f), Tolva_Matrix_3x3()));
+}
+// The falling test reads the body's contacts as the physics steps left them
+// (touching down is meeting the floor or resting on something); a body held
+// by outside control, or none, gives no answer.
+TEST_F(ZTServerActorPhysicsHandler, TheFallingTestReadsTheBodysContacts)
+{
+    constexpr uint32_t kuFloor = 1u << 26;
+    constexpr uint32_t kuSupported = 1u << 29;
+    Actor& rxActor = Make(5210);
+    ZT_ServerActor_FrameNeighbours& rxFrame = ZT_ServerActor_FrameNeighbours::Get();
+    struct Case
+    {
+        char const* szName;
+        uint32_t uFlags;
+        bool bSupported, bFloor;
+    } const axCases[] = {
+        {"in the air", 0u, false, false},
+        {"on the floor", kuFloor, false, true},
+        {"resting on a box", kuSupported, true, false},
+        {"both", kuFloor | kuSupported, true, true},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        ASSERT_TRUE(rxActor.GetPhysicsObject()->SetContactFlags(rxCase.uFlags)) << rxCase.szName;
+        ZT_ServerActor_FrameNeighbours::BodyContact xContact;
+        ASSERT_TRUE(rxFrame.GetBodyContact(rxActor, xContact)) << rxCase.szName;
+        EXPECT_EQ(rxCase.bSupported, xContact.bSupported) << rxCase.szName;
+        EXPECT_EQ(rxCase.bFloor, xContact.bFloorContact) << rxCase.szName;
+        EXPECT_EQ(rxCase.bSupported || rxCase.bFloor, xContact.bTouchedDown) << rxCase.szName;
+    }
+    ZT_ServerActor_FrameNeighbours::BodyContact xContact;
+    rxActor.GetOwnPhysicsHandler()->EnableExternalControlPhysics(Handler::EXTCTRL_BLUEPRINT);
+    EXPECT_FALSE(rxFrame.GetBodyContact(rxActor, xContact)) << "held";
+    rxActor.GetOwnPhysicsHandler()->DisableExternalControlPhysics(Handler::EXTCTRL_BLUEPRINT, false);
+    EXPECT_TRUE(rxFrame.GetBodyContact(rxActor, xContact)) << "let go";
+    rxActor.DestroyOwnPhysicsHandler();
+    EXPECT_FALSE(rxFrame.GetBodyContact(rxActor, xContact)) << "no body";
+}
+
+// Crowding: the body's box, grown in x and y alone, is blocked by another
+// actor's body standing in the growth, never by its own; the answer is where
+// that actor stands, and an AI walking toward it slows.
+TEST_F(ZTServerActorPhysicsHandler, TheCrowdingQueryFindsAnotherActorsBodyInTheGrowth)
+{
+    Actor& rxWalker = Make(5220);
+    Actor& rxOther = Make(5221);
+    Tolva_Bounding_Box const& rxBox = rxWalker.GetPhysicsObject()->GetCollisionObject()->GetBoundingBox();
+    float const fWidthX = rxBox.maxX - rxBox.minX;
+    float const fWidthZ = rxBox.maxZ - rxBox.minZ;
+    rxWalker.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), false);
+    rxWalker.GetPhysicsObject()->GetInstance()->SetCollisionTestAABB(false);
+    ZT_ServerActor_FrameNeighbours& rxFrame = ZT_ServerActor_FrameNeighbours::Get();
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xOther;
+        float fGrowth;
+        bool bBlocked;
+    } const axCases[] = {
+        {"0.1 m beside it, grown 0.25", {fWidthX + 0.1f, 0.0f, 0.0f}, 0.25f, true},
+        {"0.1 m beside it, not grown", {fWidthX + 0.1f, 0.0f, 0.0f}, 0.0f, false},
+        {"0.1 m ahead of it: z is not grown", {0.0f, 0.0f, fWidthZ + 0.1f}, 0.5f, false},
+        {"far away", {30.0f, 0.0f, 30.0f}, 0.5f, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        rxOther.TeleportTo(rxCase.xOther, Tolva_Matrix_3x3(), false);
+        rxOther.GetPhysicsObject()->GetInstance()->SetCollisionTestAABB(false);   // as the physics step does
+        Tolva_Vector_3 xAt(-1.0f, -1.0f, -1.0f);
+        EXPECT_EQ(rxCase.bBlocked, rxFrame.FindBlockingActor(rxWalker, rxCase.fGrowth, xAt)) << rxCase.szName;
+        if (rxCase.bBlocked)
+            EXPECT_FLOAT_EQ(rxCase.xOther.x, xAt.x) << rxCase.szName;
+    }
+    // Blocked at a walk: toward the other the velocity slows, away it does not.
+    rxOther.TeleportTo(Tolva_Vector_3(fWidthX + 0.1f, 0.0f, 0.0f), Tolva_Matrix_3x3(), false);
+    rxOther.GetPhysicsObject()->GetInstance()->SetCollisionTestAABB(false);
+    Tolva_Vector_3 xToward(1.0f, 0.0f, 0.0f);
+    Tolva_Vector_3 xAway(-1.0f, 0.0f, 0.0f);
+    rxWalker.AdjustMovementVelocityForCollisions(xToward);
+    rxWalker.AdjustMovementVelocityForCollisions(xAway);
+    EXPECT_FLOAT_EQ(0.8f, xToward.x);
+    EXPECT_FLOAT_EQ(-1.0f, xAway.x);
+    rxWalker.DestroyOwnPhysicsHandler();
+    EXPECT_FALSE(rxFrame.FindBlockingActor(rxWalker, 0.25f, xToward)) << "no body";
 }
 } // namespace zt_serverentity_actor_physicshandler_test

@@ -28,6 +28,7 @@
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerEntity_Node.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <algorithm>
 #include <cmath>
@@ -852,5 +853,47 @@ TEST_F(ZT_ServerVehicleAITest, TheNoStopFlagAndLineOfFireNodeAreTheBrainsHaltAnd
     xDefaults.BrainSetLOFNodeGuid(xBrainless, 20500);
     EXPECT_EQ(Vehicle::kuNoGuid, xDefaults.BrainGetLOFNodeGuid(xBrainless));
     EXPECT_FALSE(xDefaults.BrainIsNoStopSet(xBrainless));
+}
+// The vehicle's collision avoider skips the body its physics object ignores,
+// named as the broad phase names bodies (the rigid bodies' numbering), and
+// not the object's pool handle.
+TEST_F(ZT_ServerVehicleAITest, TheAvoiderIgnoresTheHandleItsBodyIgnores)
+{
+    TestVehicle xVehicle;
+    ASSERT_NE(nullptr, xVehicle.GetBrain());
+    ZT_Brain_Vehicle_Neighbours const xDefaults;
+    ZT_Brain_Vehicle_Neighbours::AvoiderFacts xFacts;
+    // A loose body first, so that pool and rigid-body numbers differ.
+    Tolva_Physics_Object* const pxLoose = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    Tolva_Physics_Object* const pxRider = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC);
+    ASSERT_NE(nullptr, pxLoose);
+    ASSERT_NE(nullptr, pxRider);
+    Tolva_Physics_Object::Destroy(pxLoose);
+    xVehicle.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
+    Tolva_Physics_Object* const pxBody = xVehicle.GetPhysicsObject();
+    ASSERT_NE(nullptr, pxBody);
+    struct Case
+    {
+        char const* pszName;
+        int iIgnored;
+    };
+    Case const axCases[] = {
+        {"ignoring nothing", -1},
+        {"ignoring its rider's body", pxRider->GetInstanceHandle()},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        pxBody->SetHandleToIgnore(rxCase.iIgnored);
+        ASSERT_TRUE(xDefaults.GetAvoiderFacts(*xVehicle.GetBrain(), xFacts)) << rxCase.pszName;
+        EXPECT_TRUE(xFacts.bHasPhysics) << rxCase.pszName;
+        EXPECT_EQ(rxCase.iIgnored, xFacts.iHandleToIgnore) << rxCase.pszName;
+        EXPECT_EQ(pxBody->GetCollisionGroups(), xFacts.uGroups) << rxCase.pszName;
+    }
+    // Without a body nothing is ignored.
+    xVehicle.SetPhysicsObject(nullptr);
+    ASSERT_TRUE(xDefaults.GetAvoiderFacts(*xVehicle.GetBrain(), xFacts));
+    EXPECT_FALSE(xFacts.bHasPhysics);
+    EXPECT_EQ(-1, xFacts.iHandleToIgnore);
+    Tolva_Physics_Object::Destroy(pxRider);
 }
 } // namespace ZT_ServerEntity_Vehicle_AI_Test
