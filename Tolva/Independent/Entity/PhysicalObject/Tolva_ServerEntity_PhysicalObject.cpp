@@ -26,6 +26,10 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Rendering/Tolva_Skin_Instance.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container.h"
 #include "Tolva/Independent/Entity/Container/Tolva_Container_System.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Dynamic_Extents.h"
@@ -669,6 +673,34 @@ bool Tolva_ServerEntity_PhysicalObject::WouldLoop(unsigned int uParentGuid) cons
         uAt = pxAt->m_uParentGuid;
     }
     return uSteps == 0u - 1u;
+}
+
+bool Tolva_ServerEntity_PhysicalObject::GetMarkerLocation(unsigned int uMarkerHash, Tolva_Vector_3& rxPosition,
+                                                          Tolva_Matrix_3x3& rxOrientation) const
+{
+    Tolva_ClientEntity_PhysicalObject const* const pxClient =
+        uMarkerHash != 0 ? Tolva_ClientEntity_PhysicalObject::s_xList.FindEntity(GetGuid(), true) : nullptr;
+    if (!pxClient)
+        return false;
+    if (Tolva_Animation const* const pxAnimation = pxClient->GetAnimation())
+        return pxAnimation->GetMarkerLocationInWorldSpace(uMarkerHash, rxPosition, rxOrientation);
+    // No animation: the marker of the client's skin in its rest pose, placed
+    // by this object's own pose.
+    Tolva_Hierarchy_Skin const* const pxSkin = Tolva_Animation_System::GetSkin(pxClient->GetRenderInstance().GetSkinHashID());
+    float afPosition[3] = {};
+    Tolva_Matrix_3x3 xRestOrientation;
+    if (!pxSkin || !pxSkin->GetMarkerPositionInRestPose(uMarkerHash, afPosition, xRestOrientation.m))
+        return false;
+    Tolva_Matrix_3x3 const xOwn = GetOrientation();
+    rxPosition = GetPosition() + xOwn * Tolva_Vector_3(afPosition[0], afPosition[1], afPosition[2]);
+    rxOrientation = xOwn * xRestOrientation;
+    return true;
+}
+
+bool Tolva_ServerEntity_PhysicalObject::GetMarkerPosition(unsigned int uMarkerHash, Tolva_Vector_3& rxPosition) const
+{
+    Tolva_Matrix_3x3 xOrientation;
+    return GetMarkerLocation(uMarkerHash, rxPosition, xOrientation);
 }
 
 bool Tolva_ServerEntity_PhysicalObject::LinkToParent(unsigned int uParentGuid, unsigned int uMarkerHash, bool bPhysical)

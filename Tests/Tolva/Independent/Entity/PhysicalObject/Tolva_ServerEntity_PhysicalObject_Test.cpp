@@ -1,4 +1,6 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_Base.h"
 #include "Project/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/Kovo_BehaviourParams_BTA_UseNodes.h"
@@ -314,6 +316,35 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, ParentLinks)
     EXPECT_TRUE(rxA.UnlinkFromParent());
     EXPECT_EQ(rxA.GetParentGuid(), 999u);
     EXPECT_TRUE(rxC.LinkToParent(5010, 0u, false)) << "no loop once a is free";
+}
+
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, MarkersAreTheClientAnimations)
+{
+    Tolva_PhysicalObjectTestFixture::AnimationStore xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    typedef Tolva_PhysicalObjectTestFixture::AnimationStore Store;
+    RecordingObject& rxObject = Make(5020, false);
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    EXPECT_FALSE(rxObject.GetMarkerLocation(Store::Marker(), xPosition, xOrientation)) << "no client half";
+    auto pxClient = std::make_unique<Tolva_ClientEntity_PhysicalObject>(Tolva_ClientEntity_PhysicalObject::kusClassID, 5020u);
+    EXPECT_FALSE(rxObject.GetMarkerPosition(Store::Marker(), xPosition)) << "a client half without a model";
+    Tolva_Matrix_3x3 const xTurned = Tolva_Matrix_3x3::FromRows(Tolva_Vector_3(0.0f, 0.0f, 1.0f), Tolva_Vector_3(0.0f, 1.0f, 0.0f),
+                                                                 Tolva_Vector_3(-1.0f, 0.0f, 0.0f));
+    pxClient->SetSkinAndAnimID(Store::Skin(), Store::Moving(), 0, 0.0f, 1.0f, Tolva_Vector_3(10.0f, 0.0f, 0.0f), xTurned);
+    ASSERT_NE(pxClient->GetAnimation(), nullptr);
+    pxClient->GetAnimation()->ThreadedUpdate();
+    Tolva_Vector_3 xExpected;
+    Tolva_Matrix_3x3 xExpectedOrientation;
+    ASSERT_TRUE(pxClient->GetAnimation()->GetMarkerLocationInWorldSpace(Store::Marker(), xExpected, xExpectedOrientation));
+    EXPECT_TRUE(rxObject.GetMarkerLocation(Store::Marker(), xPosition, xOrientation));
+    EXPECT_EQ(xPosition, xExpected);
+    EXPECT_EQ(xOrientation, xExpectedOrientation);
+    EXPECT_TRUE(rxObject.GetMarkerPosition(Store::Marker(), xPosition));
+    EXPECT_EQ(xPosition, xExpected);
+    EXPECT_FALSE(rxObject.GetMarkerLocation(0u, xPosition, xOrientation)) << "hash 0";
+    EXPECT_FALSE(rxObject.GetMarkerLocation(0x1234u, xPosition, xOrientation)) << "a marker the model lacks";
+    pxClient.reset();
 }
 
 TEST_F(Tolva_ServerEntity_PhysicalObjectTest, PropertiesAndEntitySystemAnswers)

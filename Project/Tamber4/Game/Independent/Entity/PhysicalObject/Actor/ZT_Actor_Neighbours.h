@@ -409,12 +409,14 @@ public:
     virtual void StartInteractionSequence(ZT_ServerEntity_Actor& rxActor, unsigned int uBlueprint, int iState, unsigned int uTarget,
                                           Tolva_Vector_3 const& rxFacing, Tolva_Vector_3 const& rxMarker);
     virtual bool ReadTraversalSequenceData(Tolva_Message const* pxMessage, int& riTraversalState) const;
-    // A marker of the engine physical object (false: none).
-    virtual bool GetEngineMarker(ZT_ServerEntity_Actor const&, unsigned int /*uMarker*/, Tolva_Vector_3&, Tolva_Matrix_3x3&) const { return false; }
+    // A marker of the engine physical object (by default its own answer:
+    // the client half's animation, else its skin's rest pose; false: none).
+    virtual bool GetEngineMarker(ZT_ServerEntity_Actor const& rxActor, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                 Tolva_Matrix_3x3& rxOrientation) const;
     // The end of a vehicle dismount (the animation layer and the vehicle
-    // brain): the brain's vehicle
-    // component told, the engine object's physics type 1 and no ignored
-    // handle; whether the brain's best threat lies outside the look
+    // brain): the brain's vehicle component told (the actor itself makes
+    // its body simulated and ignore no handle); whether the brain's best
+    // threat lies outside the look
     // direction by that dot product (by default the actor brain's best
     // threat and look direction; false without a threat, or with either
     // direction of no length), and its dismount alert.

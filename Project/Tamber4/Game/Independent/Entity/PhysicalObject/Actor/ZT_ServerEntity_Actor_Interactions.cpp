@@ -29,6 +29,7 @@
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 
 #include <cmath>
 #include <cstring>
@@ -747,6 +748,12 @@ void ZT_ServerEntity_Actor::ProcessInteractionMessage(Tolva_Message const* pxMes
 // -------------------------------------------------------------------------
 // The end of a vehicle dismount.
 
+bool ZT_Actor_Neighbours::GetEngineMarker(ZT_ServerEntity_Actor const& rxActor, unsigned int uMarker, Tolva_Vector_3& rxPosition,
+                                          Tolva_Matrix_3x3& rxOrientation) const
+{
+    return rxActor.GetMarkerLocation(uMarker, rxPosition, rxOrientation);
+}
+
 bool ZT_Actor_Neighbours::IsBestThreatOutsideLook(ZT_ServerEntity_Actor const& rxActor, float fDot) const
 {
     Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain();
@@ -767,6 +774,11 @@ void ZT_ServerEntity_Actor::HandleDismountFinished(bool bAlerted)
         UnlinkFromParent();
     SetVehicleSeat(63, 63);
     rxNeighbours.FinishVehicleDismount(*this);
+    // Off the vehicle the body is simulated again and meets the vehicle's
+    // body like any other.
+    ChangePhysicsObjectType(Tolva_Physics_Object::TYPE_ACTOR, true);
+    if (Tolva_Physics_Object* const pxBody = GetPhysicsObject())
+        pxBody->SetHandleToIgnore(-1);
     m_uVehicleGuid = kuNoGuid;
     m_uDismountingVehicleGuid = kuNoGuid;
     if (GetBrain() && (bAlerted || rxNeighbours.IsBestThreatOutsideLook(*this, kfAlertDismountDot)))

@@ -14,6 +14,11 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Client.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/Animation/Tolva_Animation_System.h"
+#include "Tolva/Independent/Animation/Tolva_Hierarchy_Skin.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include <gtest/gtest.h>
@@ -476,6 +481,60 @@ TEST_F(ZTServerEntityActorInteractions, ADismountEndsTheSeatAndAnAlertedBrainRea
     EXPECT_TRUE(Send(Actor::kusMsgConvertAIToPlayer, nullptr, 0));
     EXPECT_NE(nullptr, m_pxActor->GetBrain());
     EXPECT_NE(0u, m_pxActor->GetFlags() & Actor::kuFlagControlReturnPending);
+}
+
+TEST_F(ZTServerEntityActorInteractions, ADismountedBodyIsSimulatedAgainAndIgnoresNoHandle)
+{
+    Tolva_Physics_Object* const pxBody = m_pxActor->GetPhysicsObject();
+    ASSERT_NE(nullptr, pxBody);
+    m_pxActor->ChangePhysicsObjectType(Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED, true);
+    pxBody->SetHandleToIgnore(pxBody->GetHandle());
+    ASSERT_NE(-1, pxBody->GetHandleToIgnore());
+    m_pxActor->HandleDismountFinished(false);
+    EXPECT_EQ(Tolva_Physics_Object::TYPE_ACTOR, pxBody->GetType());
+    EXPECT_EQ(-1, pxBody->GetHandleToIgnore());
+}
+
+TEST_F(ZTServerEntityActorInteractions, AFlagDroppedOnALedgeFallsFromTheEngineObjectsMarker)
+{
+    Tolva_PhysicalObjectTestFixture::AnimationStore xStore;
+    ASSERT_TRUE(xStore.IsReady());
+    typedef Tolva_PhysicalObjectTestFixture::AnimationStore Store;
+    Tolva_Vector_3 xMarker;
+    Tolva_Matrix_3x3 xOrientation;
+    m_pxActor->TeleportTo(Tolva_Vector_3(7.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), false);
+    m_pxActor->SetTraversalState(4);
+    m_pxActor->DropFlag(false, false);
+    EXPECT_EQ((std::vector<std::string>{"flag team 2 at 7"}), Take()) << "no client half: where the actor is";
+
+    // The skeleton's hand marker the flag falls from.
+    Tolva_Hierarchy_Skin* const pxSkin = Tolva_Animation_System::GetSkin(Store::Skin());
+    ASSERT_NE(nullptr, pxSkin);
+    ASSERT_TRUE(pxSkin->SetMarkers(new Tolva_Hierarchy_Marker[1]{{{1.0f, 2.0f, 3.0f}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0xFFFFFFFFu, Actor::kuFlagMarker}}, 1));
+    auto pxClient = std::make_unique<Tolva_ClientEntity_PhysicalObject>(Tolva_ClientEntity_PhysicalObject::kusClassID, kuActor);
+    pxClient->SetSkinAndAnimID(Store::Skin(), Store::Moving(), 0, 0.0f, 1.0f, Tolva_Vector_3(20.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    ASSERT_NE(nullptr, pxClient->GetAnimation());
+    pxClient->GetAnimation()->ThreadedUpdate();
+    EXPECT_FALSE(m_xNeighbours.ZT_Actor_Neighbours::GetEngineMarker(*m_pxActor, 0u, xMarker, xOrientation));
+    EXPECT_FALSE(m_xNeighbours.ZT_Actor_Neighbours::GetEngineMarker(*m_pxActor, Store::Marker(), xMarker, xOrientation));
+    ASSERT_TRUE(m_xNeighbours.ZT_Actor_Neighbours::GetEngineMarker(*m_pxActor, Actor::kuFlagMarker, xMarker, xOrientation));
+    Tolva_Vector_3 xExpected;
+    ASSERT_TRUE(pxClient->GetAnimation()->GetMarkerPositionInWorldSpace(Actor::kuFlagMarker, xExpected));
+    EXPECT_EQ(xExpected, xMarker);
+    EXPECT_NE(7, static_cast<int>(xExpected.x));
+    struct Case
+    {
+        int iTraversal;
+        bool bOnLedge;
+    };
+    for (Case const& rxCase : {Case{2, true}, Case{4, true}, Case{6, true}, Case{0, false}, Case{3, false}, Case{14, false}})
+    {
+        m_pxActor->SetTraversalState(rxCase.iTraversal);
+        m_pxActor->DropFlag(false, false);
+        int const iX = static_cast<int>(rxCase.bOnLedge ? xExpected.x : 7.0f);
+        EXPECT_EQ((std::vector<std::string>{"flag team 2 at " + std::to_string(iX)}), Take()) << rxCase.iTraversal;
+    }
+    pxClient.reset();
 }
 
 TEST_F(ZTServerEntityActorInteractions, AKilledCarrierDropsItsFlagThroughTheActor)
