@@ -16,7 +16,8 @@
 //
 // Samples/animation.tlx holds the animation samples: the meta-tag library, a
 // skin with a detail level, markers, boxes and sounds, two clips, a compound
-// animation, query caches of both, layer graphs, an IK template, a face and a
+// animation, query caches of both, layer graphs, two IK templates (a sample
+// and the actors'), a face and a
 // face animation, and the sample occlusion mesh. Samples/text_zsb.tlx ("TolvaZsb") holds the same text page in English
 // and French. tamber4 loads both through the asynchronous loader at start-up.
 //
@@ -80,6 +81,11 @@ constexpr unsigned int kNumSamples = 96;
 constexpr unsigned int kPatchFirst = 1000;   // indices of the patch archive's own chunks
 constexpr unsigned int kPatchRangeFirst = 40; // the base chunks the patch splices in
 constexpr unsigned int kPatchRangeEnd = 80;
+// The actors' IK template, under the name whose hash the actor's animation
+// handler looks up.
+constexpr char kszActorIKTemplate[] = "actor_stand";
+constexpr unsigned int kuActorIKTemplate = 0x53E0C50Cu;
+static_assert(Tolva_GetHashID(kszActorIKTemplate) == kuActorIKTemplate, "the actors' IK template name");
 
 // One "SMPL" chunk: its index, a name, then filler words derived from the
 // index (enough of them that the archive spans several zlib blocks).
@@ -250,6 +256,34 @@ std::unique_ptr<Tolva_Hierarchy_Anim> MakeSampleClip(float duration, std::vector
     return clip;
 }
 
+// The actors' template: its name hashes to the template the actor's
+// animation handler sets its solver up from. On the characters' seven bones
+// each arm chain runs from the spine to its arm, for a turret's grips. It
+// holds no leg chains: the characters' legs are single bones, so a ground
+// probe could only raise or lower the root, an offset a saved game does not
+// keep, and a loaded checkpoint's poses would then part from the run that
+// went on.
+void WriteActorIKTemplate(Tolva_Chunk_Stream& out)
+{
+    Tolva_Animation_IK_Template actor(kszActorIKTemplate);
+    struct Chain
+    {
+        char const* szName;
+        int aiBones[2];
+    } const axChains[] = {
+        {"leftarm", {1, 5}},
+        {"rightarm", {1, 6}},
+    };
+    for (Chain const& rxChain : axChains)
+    {
+        auto* chain = new Tolva_Animation_IK_Template_Chain_MarkerPoint;
+        chain->m_xBones = { rxChain.aiBones[0], rxChain.aiBones[1] };
+        chain->m_uChainHash = Tolva_GetHashID(rxChain.szName);
+        actor.AddChain(chain);
+    }
+    Tolva_Chunk_IK_Template::Create(out, actor);
+}
+
 void WriteAnimationSamples(Tolva_Chunk_Stream& out)
 {
     Tolva_MetaTag_Library tags;
@@ -334,6 +368,7 @@ void WriteAnimationSamples(Tolva_Chunk_Stream& out)
         arm.AddChain(hand);
         Tolva_Chunk_IK_Template::Create(out, arm);
     }
+    WriteActorIKTemplate(out);
     Tolva_FacialAnimation_Face face;
     face.m_axChannels.push_back({ Tolva_GetHashID("smile"), 0, 0, 0, 0, true });
     face.m_axChannels.push_back({ Tolva_GetHashID("blink"), 0, 0, 0, 0, false });
@@ -434,6 +469,9 @@ int CheckSubsystemSamples()
            "the sample layer graphs");
     Tolva_Animation_IK_Template const* arm = Tolva_Animation_IK_Template_System::FindTemplate(Tolva_GetHashID("sample_arm_ik"));
     Expect(arm && arm->GetNumChains() == 1 && arm->GetChain(0)->m_xBones.size() == 3, "the sample IK template");
+    Tolva_Animation_IK_Template const* actor = Tolva_Animation_IK_Template_System::FindTemplate(kuActorIKTemplate);
+    Expect(actor && actor->GetNumChains() == 2 && actor->GetChain(0)->GetType() == 1,
+           "the actors' IK template");
     Tolva_FacialAnimation_FaceAnimation const* smile = Tolva_FacialAnimation_System::GetFaceAnimation(Tolva_GetHashID("sample_smile"));
     Expect(Tolva_FacialAnimation_System::GetFace(Tolva_GetHashID("sample_face")) && smile && smile->m_ausKeyTimes.size() == 2,
            "the sample face and face animation");

@@ -97,6 +97,20 @@ public:
     // A snapshot's rebuild sets the states and freezes them.
     void RestoreStates(int iMovementState, int iAimingState);
 
+    // -- Prediction (ZT_Vertebrate_AnimationHandler_Prediction.cpp): where
+    // a marker of a clip will be, played from the actor's place on a
+    // temporary copy of its animation at that parametric time (0 to 1),
+    // facing the body rig's aim made horizontal unless bKeepOrientation
+    // keeps the actor's own facing. The start pose is the answer, and false
+    // is returned, without an animation, the clip or the marker.
+    bool PredictMarkerLocationAtParametricTime(unsigned int uAnimationHash, unsigned int uMarkerHash, float fTime,
+                                               Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation, bool bKeepOrientation) const;
+    // The same at the start of the clip's animation flag of that index (time
+    // 0 when the clip is not loaded or never raises the flag).
+    bool PredictMarkerLocationAtAnimFlag(unsigned int uAnimationHash, unsigned int uMarkerHash, int iFlagIndex, Tolva_Vector_3& rxPosition,
+                                         Tolva_Matrix_3x3& rxOrientation, bool bKeepOrientation) const;
+    static float GetFlagStartTime(unsigned int uAnimationHash, int iFlagIndex);
+
     // -- Ragdoll (ZT_Vertebrate_AnimationHandler_Ragdoll.cpp). MakeRagdoll
     // builds the description the actor blueprint's "Ragdoll" names; false
     // without one, without an animation, or when the wrapper could not be

@@ -186,10 +186,13 @@ void ZT_AnimLayer_SequenceNeighbours::SetPassenger(unsigned int uGuid, unsigned 
     }
 }
 
-void ZT_AnimLayer_SequenceNeighbours::SetCarriedBodyPair(unsigned int uGuid, int, unsigned int uBodyGuid)
+void ZT_AnimLayer_SequenceNeighbours::SetCarriedBodyPair(unsigned int uGuid, int iValue, unsigned int uBodyGuid)
 {
     if (ZT_ClientEntity_Actor* const pxActor = Actor(uGuid))
+    {
+        pxActor->GetSequenceFields().iCarryValue = iValue;
         pxActor->SetCarryingBodyGuid(uBodyGuid);
+    }
 }
 
 ZT_Actor_PhysicsObjectHandler* ZT_AnimLayer_SequenceNeighbours::GetPhysicsHandler(unsigned int uGuid) const

@@ -5,10 +5,10 @@
 // the built client actor where it holds the field (speed, stance, ladder
 // type, traversal state and attractor, carried body, vehicle, the actor's
 // pose) and the server containers, and is neutral elsewhere: no equipment,
-// brain, flinch handler, searchlight or attachment; inverse kinematics, the server
-// actor's fields and the actor fields the sequences alone fill are not
-// kept. Each system takes its calls over when it is built
-// (docs/ARCHITECTURE.md, the placeholder table).
+// brain, flinch handler, searchlight or attachment. The fields the records
+// fill are kept on the client actor (ZT_AnimLayer_SequenceNeighbours_Fields.cpp).
+// Each system takes its calls over when it is built (docs/ARCHITECTURE.md,
+// the placeholder table).
 //
 //   ZT_AnimLayer_SequenceNeighbours::Install(&xRecorder);
 //   ...
@@ -74,16 +74,26 @@ public:
     virtual void SetLadderFlag(unsigned int uGuid, bool bOn);
     virtual void SetLadderValue(unsigned int uGuid, int iValue);
     virtual void SetLadderWords(unsigned int uGuid, unsigned int uFirst, unsigned int uSecond);
-    virtual void SetDropFlag(unsigned int /*uGuid*/, bool /*bOn*/) {}
-    virtual void SetTransition(unsigned int /*uGuid*/, float /*fValue*/, bool /*bFlag*/, bool /*bSecondFlag*/) {}
+    // The drop-down's flag is the actor's low-drop flag.
+    virtual void SetDropFlag(unsigned int uGuid, bool bOn);
+    // The movement transition's value is kept on the actor; its two flags
+    // have no bit of the actor's own, so they (and their clearing) go
+    // nowhere.
+    virtual void SetTransition(unsigned int uGuid, float fValue, bool bFlag, bool bSecondFlag);
     virtual void ClearTransitionFlag(unsigned int /*uGuid*/) {}
-    virtual void SetDressing(unsigned int /*uGuid*/, int /*iAnimation*/, float /*fValue*/, bool /*bFlagged*/) {}
+    // The behaviour dressing animation and its value, as a change the
+    // server's older updates do not undo; the flagged animation also sets
+    // the actor's dressing flag.
+    virtual void SetDressing(unsigned int uGuid, int iAnimation, float fValue, bool bFlagged);
     virtual unsigned int GetPassengerWord(unsigned int /*uGuid*/) const { return 0; }
     virtual void SetPassenger(unsigned int uGuid, unsigned int uVehicleGuid, unsigned int uPassengerWord);
-    virtual void SetAimMoveKind(unsigned int /*uGuid*/, unsigned int /*uKind*/) {}
-    virtual void SetSideStep(unsigned int /*uGuid*/, unsigned int /*uType*/, float /*fSide*/) {}
+    // The aim move kind is the actor's aim-move type, a change the server's
+    // older updates do not undo; the side step's type and side are kept.
+    virtual void SetAimMoveKind(unsigned int uGuid, unsigned int uKind);
+    virtual void SetSideStep(unsigned int uGuid, unsigned int uType, float fSide);
     virtual void TakeAim(unsigned int /*uGuid*/, int /*iAimingState*/) {}
-    virtual void SetMelee(unsigned int /*uGuid*/, int /*iVariant*/, int /*iType*/, bool /*bFlag*/) {}
+    // The actor's current melee (variant, type) and its safe-melee byte.
+    virtual void SetMelee(unsigned int uGuid, int iVariant, int iType, bool bFlag);
     virtual void GetInteraction(unsigned int /*uGuid*/, unsigned int& ruPartnerGuid, int& riValue) const
     {
         ruPartnerGuid = 999;
@@ -92,9 +102,12 @@ public:
     // The interaction's kind becomes the client actor's interact state (the
     // client actor keeps no interaction object of its own).
     virtual void SetInteraction(unsigned int uGuid, int iKind, unsigned int uObjectGuid);
-    virtual unsigned int GetFlagWord(unsigned int /*uGuid*/) const { return 0; }
-    virtual void SetFlagWord(unsigned int /*uGuid*/, unsigned int /*uWord*/) {}
-    virtual void SetCarryWord(unsigned int /*uGuid*/, uint32_t /*uWord*/) {}
+    // The flag word the carry records write is the actor's interaction
+    // flags (0 without an actor).
+    virtual unsigned int GetFlagWord(unsigned int uGuid) const;
+    virtual void SetFlagWord(unsigned int uGuid, unsigned int uWord);
+    virtual void SetCarryWord(unsigned int uGuid, uint32_t uWord);
+    // The carried body's guid and the pair's carry value.
     virtual void SetCarriedBodyPair(unsigned int uGuid, int iValue, unsigned int uBodyGuid);
     // The obstacle-traversal offset of that kind (false: none); by default
     // the move tests' tuning (a ladder index outside the types: none).

@@ -971,6 +971,27 @@ public:
     };
     PropertyMembers& GetPropertyMembers() { return m_xPropertyMembers; }
     PropertyMembers const& GetPropertyMembers() const { return m_xPropertyMembers; }
+    // What the context sequences' records leave on the actor and no other
+    // code sets: the movement transition's value, the dressing flag, the
+    // side step (type 0: none; a negative side is the left), the carry
+    // word (four flag bytes, the first lowest) and the carried-body pair's
+    // carry value.
+    struct SequenceFields
+    {
+        float fTransitionValue = 0.0f;
+        bool bDressingFlag = false;
+        unsigned int uSideStepType = 0;
+        float fSideStepSide = 0.0f;
+        unsigned int uCarryWord = 0;
+        int iCarryValue = 2;
+    };
+    SequenceFields& GetSequenceFields() { return m_xSequenceFields; }
+    SequenceFields const& GetSequenceFields() const { return m_xSequenceFields; }
+    // A sequence's behaviour dressing (a value that is not a number is not
+    // taken) and aim-move type, changed at that server time: the server's
+    // updates from before it leave them alone.
+    void SetDressingChange(unsigned int uAnimation, float fValue, float fTime);
+    void SetAimMoveTypeChange(unsigned int uType, float fTime);
     // Analytics: the actor's description in a report another event fills;
     // a set bit of the exclusion mask leaves that bit's fields out.
     void RecordReconData(Tolva_Recon_Report& rxReport, bool bEnemy, unsigned int uExclusionMask) const;
@@ -2070,6 +2091,7 @@ private:
     unsigned int m_uDressingAnimation = 0;
     float m_fDressingParameter = 0.0f;
     float m_fLastDressingTime = -1e30f;
+    SequenceFields m_xSequenceFields;
     float m_fSlopeFrom = 0.5f;
     float m_fSlopeTo = 0.5f;
     float m_fSlopeLegStart = 0.0f;

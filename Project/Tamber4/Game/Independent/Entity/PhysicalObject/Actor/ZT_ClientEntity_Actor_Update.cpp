@@ -248,6 +248,21 @@ void ZT_ClientEntity_Actor::ApplyAIFields(ZT_Message_Actor_ClientUpdate const& r
     }
 }
 
+void ZT_ClientEntity_Actor::SetDressingChange(unsigned int uAnimation, float fValue, float fTime)
+{
+    m_uDressingAnimation = uAnimation;
+    if (std::isfinite(fValue))
+        m_fDressingParameter = fValue;
+    m_fLastDressingTime = fTime;
+}
+
+void ZT_ClientEntity_Actor::SetAimMoveTypeChange(unsigned int uType, float fTime)
+{
+    // The type travels in the updates' four bits.
+    m_uAimMoveType = uType & 15u;
+    m_fLastAimMoveTime = fTime;
+}
+
 void ZT_ClientEntity_Actor::ApplyAcquiringTimers(ZT_Message_Actor_ClientUpdate const& rxUpdate, float fTime)
 {
     using namespace ZT_ClientEntity_Actor_Update_Local;

@@ -47,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -306,6 +307,87 @@ TEST_F(ZTVertebrateAnimationHandler, FootProbesIgnoreTheActorAndTheLiving)
     EXPECT_TRUE(xFunctor.ShouldIgnore(6200));    // a living actor
     EXPECT_FALSE(xFunctor.ShouldIgnore(7777));   // not an actor
     EXPECT_TRUE(ZT_IK_LOSFunctor(0).ShouldIgnore(7777));
+}
+
+// A skin of a root and a hand bone with a marker half a unit ahead of the
+// hand, and a clip carrying the hand 2 units along x over its length, its
+// animation flag 3 raised from a quarter of the way.
+void LoadPredictionContent()
+{
+    Tolva_Hierarchy_Skin* pxSkin = nullptr;
+    ASSERT_TRUE(Tolva_Animation_System::NewSkin("prediction_skin", pxSkin));
+    ASSERT_TRUE(pxSkin->Initialise(0, 2));
+    pxSkin->m_piParents[0] = -1;
+    pxSkin->m_piParents[1] = 0;
+    pxSkin->m_pxRestPose[0] = pxSkin->m_pxRestPose[1] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+    auto* const pxMarkers = new Tolva_Hierarchy_Marker[1]{{{0.0f, 0.0f, 0.5f}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1u, Tolva_GetHashID("grip")}};
+    ASSERT_TRUE(pxSkin->SetMarkers(pxMarkers, 1));
+    Tolva_Hierarchy_Anim* pxClip = nullptr;
+    ASSERT_TRUE(Tolva_Animation_System::NewAnimation("prediction_reach", pxClip));
+    Tolva_TestClip xBuilder;
+    xBuilder.AddTrack({{0, Tolva_TestClip::Quat()}}, {{0, {0.0f, 0.0f, 0.0f}}});
+    xBuilder.AddTrack({{0, Tolva_TestClip::Quat()}}, {{0, {0.0f, 0.0f, 0.0f}}, {65535, {2.0f, 0.0f, 0.0f}}});
+    xBuilder.BuildInto(*pxClip);
+    pxClip->m_uNumFlagRanges = 1;
+    pxClip->m_pxFlagRanges = new Tolva_Hierarchy_Anim_FlagRange[1]{{Tolva_Animation_System::ConvertIndexToAnimFlag(3), 0.25f, 0.5f, 2}};
+}
+
+// The marker is read from the clip held at the time asked, on a copy of the
+// actor's animation where the actor stands (facing its aim unless kept);
+// without the clip or the marker the answer is the start pose; a flag's
+// time is where the clip first raises it (0 without the clip or the flag).
+TEST_F(ZTVertebrateAnimationHandler, AMarkersPredictedPlaceIsTheClipsPoseAtTheTime)
+{
+    LoadPredictionContent();
+    Handler& rxHandler = TheHandler();
+    Tolva_Animation* const pxAnimation = rxHandler.GetAnimation();
+    ASSERT_NE(nullptr, pxAnimation);
+    pxAnimation->SetSkin(Tolva_GetHashID("prediction_skin"), 0);
+    ASSERT_NE(nullptr, pxAnimation->GetSkin());
+    m_pxActor->TeleportTo(Tolva_Vector_3(5.0f, 0.0f, 7.0f), Tolva_Matrix_3x3());
+    unsigned int const uClip = Tolva_GetHashID("prediction_reach"), uGrip = Tolva_GetHashID("grip");
+    struct Case
+    {
+        unsigned int uClip, uMarker;
+        float fTime;
+        bool bFound;
+        float fX, fZ;   // the answer's place
+    } const axCases[] = {
+        {uClip, uGrip, 0.5f, true, 6.0f, 7.5f},
+        {uClip, uGrip, 0.0f, true, 5.0f, 7.5f},
+        {uClip, uGrip, 7.0f, true, 7.0f, 7.5f},   // past the end: its end
+        {uClip, Tolva_GetHashID("no_marker"), 0.5f, false, 5.0f, 7.0f},
+        {Tolva_GetHashID("no_clip"), uGrip, 0.5f, false, 5.0f, 7.0f},
+    };
+    Tolva_Vector_3 xAt;
+    Tolva_Matrix_3x3 xTurn;
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.uClip << " " << c.uMarker << " " << c.fTime);
+        EXPECT_EQ(c.bFound, rxHandler.PredictMarkerLocationAtParametricTime(c.uClip, c.uMarker, c.fTime, xAt, xTurn, true));
+        EXPECT_NEAR(c.fX, xAt.x, 1e-3f);
+        EXPECT_NEAR(c.fZ, xAt.z, 1e-3f);
+    }
+    EXPECT_FLOAT_EQ(0.25f, Handler::GetFlagStartTime(uClip, 3));
+    EXPECT_FLOAT_EQ(0.0f, Handler::GetFlagStartTime(uClip, 4));
+    EXPECT_FLOAT_EQ(0.0f, Handler::GetFlagStartTime(Tolva_GetHashID("no_clip"), 3));
+    ASSERT_TRUE(rxHandler.PredictMarkerLocationAtAnimFlag(uClip, uGrip, 3, xAt, xTurn, true));
+    EXPECT_NEAR(5.5f, xAt.x, 1e-3f);
+    EXPECT_EQ(nullptr, pxAnimation->GetControllerData().FindControllerAnimation(uClip)) << "the actor's own animation plays nothing new";
+
+    // Facing the aim: as if the actor faced along it itself.
+    Tolva_Vector_3 const xAim(1.0f, -0.5f, 0.0f);
+    ASSERT_NE(nullptr, rxHandler.GetBodyRig());
+    rxHandler.GetBodyRig()->SetAimDirection(xAim, 0.0f);
+    Tolva_Vector_3 xAimed;
+    ASSERT_TRUE(rxHandler.PredictMarkerLocationAtParametricTime(uClip, uGrip, 0.5f, xAimed, xTurn, false));
+    Tolva_Matrix_3x3 xFacing;
+    Tolva_Maths::OrientationFromDirection(xFacing, Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    m_pxActor->TeleportTo(Tolva_Vector_3(5.0f, 0.0f, 7.0f), xFacing);
+    ASSERT_TRUE(rxHandler.PredictMarkerLocationAtParametricTime(uClip, uGrip, 0.5f, xAt, xTurn, true));
+    EXPECT_NEAR(xAt.x, xAimed.x, 1e-3f);
+    EXPECT_NEAR(xAt.z, xAimed.z, 1e-3f);
+    EXPECT_GT(std::fabs(xAimed.z - 7.5f), 0.1f) << "turned away from the actor's first facing";
 }
 
 TEST_F(ZTVertebrateAnimationHandler, YawOfTheOrientationAndTheLeanReset)

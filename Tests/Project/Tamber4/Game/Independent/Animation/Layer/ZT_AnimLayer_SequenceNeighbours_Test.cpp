@@ -1,7 +1,8 @@
 // The layer sequences' default answers about the world: the owner's guid
 // property the container state command reads, the local player's
-// physics-object motion the interpolation starts from, and the interact
-// state an object interaction puts the actor in.
+// physics-object motion the interpolation starts from, the interact state
+// an object interaction puts the actor in, and the actor fields the other
+// records fill.
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceNeighbours.h"
 
 #include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace zt_animlayer_sequenceneighbours_test
@@ -97,6 +100,61 @@ TEST_F(ZT_AnimLayer_SequenceNeighboursTest, AnObjectInteractionPutsTheActorInIts
         xInteract.SetEarlyProperties(kuActor, c.bEarly);
         EXPECT_EQ(c.uState, xActor.GetInteractState());
     }
+    xActor.PreDestructionShutdown();
+}
+
+// The records' early properties land in the client actor's own fields: the
+// drop's low-drop flag, the transition's value, the side step (cleared when
+// the aim move finishes), the melee with its safe byte, and the carry's
+// flags (bits 29, 30, 31 and 12 of the interaction flags, the others kept),
+// word and pair.
+TEST_F(ZT_AnimLayer_SequenceNeighboursTest, TheRecordsFillTheClientActorsFields)
+{
+    constexpr unsigned int kuActor = 6450;
+    ZT_AnimLayer_SequenceData_ContextSequence_Drop xDrop;
+    xDrop.m_bDrop = false;
+    xDrop.SetEarlyProperties(kuActor, false);   // no actor: nothing
+    ZT_ClientEntity_Actor xActor(ZT_ClientEntity_Actor::kusClassID, kuActor);
+    ZT_ClientEntity_Actor::PropertyMembers const& rxMembers = xActor.GetPropertyMembers();
+    ZT_ClientEntity_Actor::SequenceFields const& rxFields = xActor.GetSequenceFields();
+    xDrop.SetEarlyProperties(kuActor, true);
+    EXPECT_TRUE(rxMembers.bLowDrop) << "the early pass sets nothing";
+    xDrop.SetEarlyProperties(kuActor, false);
+    EXPECT_FALSE(rxMembers.bLowDrop);
+
+    ZT_AnimLayer_SequenceData_MovementTransition xTransition;
+    xTransition.m_fTransitionValue = 0.75f;
+    xTransition.SetEarlyProperties(kuActor, false);
+    EXPECT_FLOAT_EQ(0.75f, rxFields.fTransitionValue);
+
+    ZT_AnimLayer_SequenceData_ContextSequence_AimingMove xAimMove(2, 999);
+    xAimMove.SetInterpolationParams(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Vector_3(1.0f, 0.0f, 0.0f), 3, -1.0f);
+    xAimMove.SetEarlyProperties(kuActor, false);
+    EXPECT_EQ(2u, xActor.GetAimMoveType());
+    EXPECT_EQ(3u, rxFields.uSideStepType);
+    EXPECT_FLOAT_EQ(-1.0f, rxFields.fSideStepSide);
+    xAimMove.Finish(kuActor);
+    EXPECT_EQ(0u, rxFields.uSideStepType);
+    EXPECT_FLOAT_EQ(0.0f, rxFields.fSideStepSide);
+
+    ZT_AnimLayer_SequenceData_Melee xMelee;
+    xMelee.SetMeleeParams(3, 8, true);
+    xMelee.SetEarlyProperties(kuActor, false);
+    EXPECT_EQ(3u, rxMembers.uMeleeVariant);
+    EXPECT_EQ(8u, rxMembers.uMeleeType);
+    EXPECT_TRUE(rxMembers.bSafeMelee);
+
+    ZT_AnimLayer_SequenceData_CarryBody xCarry;
+    bool const abFlags[8] = {true, false, true, true, true, false, false, true};
+    std::copy(std::begin(abFlags), std::end(abFlags), xCarry.m_abFlags);
+    xCarry.m_iCarryValue = 5;
+    xCarry.m_uBodyGuid = 777;
+    xActor.SetInteractionFlags((1u << 30) | (1u << 5));
+    xCarry.SetEarlyProperties(kuActor, false);
+    EXPECT_EQ((1u << 29) | (1u << 31) | (1u << 12) | (1u << 5), xActor.GetInteractionFlags());
+    EXPECT_EQ(0x01000001u, rxFields.uCarryWord);
+    EXPECT_EQ(5, rxFields.iCarryValue);
+    EXPECT_EQ(777u, xActor.GetCarriedBodyGuid());
     xActor.PreDestructionShutdown();
 }
 

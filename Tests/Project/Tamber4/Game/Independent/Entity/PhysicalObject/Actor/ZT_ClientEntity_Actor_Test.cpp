@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Kovo/Gamescene/Kovo_GS2_AnimTemplateData_Handler.h"
+#include "Project/Tamber4/Game/Independent/Animation/Layer/ZT_AnimLayer_SequenceData.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -697,6 +698,36 @@ TEST_F(ZTClientEntityActor, UpdateTimingsAndInvisibility)
         EXPECT_EQ(rxStep.uExpected, rxAI.GetAimMoveType());
         EXPECT_EQ(rxStep.uExpected, rxAI.GetAimMoveVariant());
         EXPECT_FLOAT_EQ(0.1f * static_cast<float>(rxStep.uExpected), rxAI.GetAimMoveAngle());
+    }
+}
+
+// A dressing or aim move a sequence starts is a change of its own: the
+// server's updates sent before it leave it alone, later ones replace it.
+TEST_F(ZTClientEntityActor, SequencesDressingAndAimMoveOutlastOlderUpdates)
+{
+    ZT_Settings::s_bIsServer = false;
+    Actor& rxAI = Make(5001);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(5.0f);
+    ZT_AnimLayer_SequenceData_AIBehaviourDressing(ZT_AnimLayer_SequenceData_AIBehaviourDressing::kiFlaggedAnimation, 0.5f)
+        .SetEarlyProperties(5001, true);
+    ZT_AnimLayer_SequenceData_ContextSequence_AimingMove(3, 999).SetEarlyProperties(5001, false);
+    EXPECT_TRUE(rxAI.GetSequenceFields().bDressingFlag);
+    struct Step
+    {
+        float fTime;
+        unsigned int uDressing, uAimMove;   // the actor's afterwards
+    };
+    for (Step const& rxStep : {Step{4.0f, 15, 3}, Step{6.0f, 7, 7}})
+    {
+        SCOPED_TRACE(rxStep.fTime);
+        Update xUpdate = LivingUpdate(1u << 4);
+        xUpdate.m_uDressingAnimation = 7;
+        xUpdate.m_fDressingParameter = 7.0f;
+        xUpdate.m_uStateBitsC = 7u << 5;
+        rxAI.ProcessClientUpdate(xUpdate, rxStep.fTime, true);
+        EXPECT_EQ(rxStep.uDressing, rxAI.GetDressingAnimation());
+        EXPECT_FLOAT_EQ(rxStep.uDressing == 7 ? 7.0f : 0.5f, rxAI.GetDressingParameter());
+        EXPECT_EQ(rxStep.uAimMove, rxAI.GetAimMoveType());
     }
 }
 
