@@ -210,6 +210,8 @@ class ZT_ActiveType_Usable : public ZT_ActiveType_Part
 public:
     virtual ~ZT_ActiveType_Usable() = default;
     virtual void InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser const& rxInit);
+    // The item plays its own equip (off: it is used from the hold pose).
+    bool PlaysEquip() const { return m_bSwitch; }
     bool m_bSwitch = true; // 0x7C7FE0B9
 };
 
