@@ -405,6 +405,13 @@ bool ZT_Equipment_Interface::CurrentHasSuppressorAttached() const
     return pxPercept && pxPercept->IsSuppressorShown();
 }
 
+bool ZT_Equipment_Interface::ItemPerceptHandsSwapped() const
+{
+    ZT_ActiveItem const* const pxItem = Current();
+    ZT_ActiveItem_Percept const* const pxPercept = pxItem ? pxItem->GetPercept() : nullptr;
+    return pxPercept && pxPercept->HandsSwapped();
+}
+
 void ZT_Equipment_Interface::PlayMuzzleFlashEffect(unsigned int uEffect) const
 {
     ZT_ActiveItem const* const pxItem = Current();

@@ -202,6 +202,9 @@ public:
     // and plays the muzzle flash (uEffect 0: the firearm's own; nothing
     // without a percept).
     bool CurrentHasSuppressorAttached() const;
+    // The current item's percept hangs its model at the off-hand marker
+    // (false without a percept).
+    bool ItemPerceptHandsSwapped() const;
     void PlayMuzzleFlashEffect(unsigned int uEffect) const;
     // The current item's scope glint (ZT_ItemPercept::PlayGlintEffect and
     // the rest): false, 0 or nothing without a percept.

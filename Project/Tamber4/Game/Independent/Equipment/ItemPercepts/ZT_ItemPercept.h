@@ -362,6 +362,7 @@ public:
     unsigned int GetOwnerGUID() const;
     unsigned int PerceptTypeID() const override;
     ZT_ActiveType const* GetPresentedType() const override { return m_pxActiveType; }
+    bool HandsSwapped() const override { return HasFlag(FLAG_OFF_HAND); }
     unsigned int GetAttachmentID() const { return m_uMainAttachment; }
     unsigned int GetCurrentMarker() const { return m_uCurrentMarker; }
     unsigned int GetMagazineAttachment() const { return m_uMagazineAttachment; }

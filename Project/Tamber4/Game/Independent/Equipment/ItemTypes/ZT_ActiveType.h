@@ -281,6 +281,8 @@ public:
     // Where the model sits in hand and in the off-hand.
     unsigned int GetHandMarker() const { return m_uLeftHandMarker; }
     unsigned int GetOffHandMarker() const { return m_uRightHandMarker; }
+    unsigned int GetLeftHandMarker() const { return m_uLeftHandMarker; }
+    unsigned int GetRightHandMarker() const { return m_uRightHandMarker; }
     unsigned int GetLaunchMarker() const { return m_uLaunchMarker; }
     // Looked up by type and name each time (no pointer into a blueprint
     // type that a level archive may replace is kept).

@@ -317,6 +317,9 @@ public:
     // The active type the percept presents (its item's current usage mode
     // once it follows a type change; null before it is initialised).
     virtual ZT_ActiveType const* GetPresentedType() const { return nullptr; }
+    // The model hangs at the off-hand marker (the animation swapped its
+    // hands).
+    virtual bool HandsSwapped() const { return false; }
     virtual bool GetMarkerLocationFromAttachment(unsigned int /*uMarker*/, unsigned int /*uFallback*/, Tolva_Vector_3&,
                                                  Tolva_Matrix_3x3&) const
     {

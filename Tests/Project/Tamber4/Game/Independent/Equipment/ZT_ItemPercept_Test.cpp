@@ -305,7 +305,8 @@ TEST_F(ZT_ItemPerceptTest, OnlyClientItemsHaveAPercept)
 }
 
 // The weapon's percept type is the held firearm's percept's, stowed or not;
-// hands holding nothing show the empty-hands type.
+// hands holding nothing show the empty-hands type. The hands are swapped
+// while the held model hangs at the off-hand marker.
 TEST_F(ZT_ItemPerceptTest, TheWeaponPerceptTypeIsTheHeldItemsPercepts)
 {
     ZT_Inventory_Interface xInventory;
@@ -322,6 +323,13 @@ TEST_F(ZT_ItemPerceptTest, TheWeaponPerceptTypeIsTheHeldItemsPercepts)
         xFacade.Update();
     ASSERT_EQ(xFacade.CurrentTypeID(), kuRifle);
     EXPECT_EQ(xFacade.WeaponPerceptTypeID(), kuRifle);
+    // The hands swap while the animation holds the model at the off-hand.
+    P& rxPercept = Percept(*dynamic_cast<ZT_ActiveItem*>(xInventory.Get()->GetActiveItem(kuRifle, false)));
+    EXPECT_FALSE(xFacade.ItemPerceptHandsSwapped());
+    rxPercept.HandleAnimFlags(P::kuAnimOffHand, ZT_ITEMSTATE_HOLD);
+    EXPECT_TRUE(xFacade.ItemPerceptHandsSwapped());
+    rxPercept.HandleAnimFlags(0, ZT_ITEMSTATE_HOLD);
+    EXPECT_FALSE(xFacade.ItemPerceptHandsSwapped());
 }
 
 // The current item's percept type: its own (empty hands while it is
