@@ -405,6 +405,13 @@ bool ZT_Equipment_Interface::CurrentHasSuppressorAttached() const
     return pxPercept && pxPercept->IsSuppressorShown();
 }
 
+bool ZT_Equipment_Interface::ItemPerceptHandsSwapped() const
+{
+    ZT_ActiveItem const* const pxItem = Current();
+    ZT_ActiveItem_Percept const* const pxPercept = pxItem ? pxItem->GetPercept() : nullptr;
+    return pxPercept && pxPercept->HandsSwapped();
+}
+
 void ZT_Equipment_Interface::PlayMuzzleFlashEffect(unsigned int uEffect) const
 {
     ZT_ActiveItem const* const pxItem = Current();
@@ -447,9 +454,53 @@ void ZT_Equipment_Interface::StopGlintEffect() const
         pxPercept->StopGlintEffect();
 }
 
-unsigned int ZT_Equipment_Interface::CurrentPerceptTypeID() const { return m_pxSystem ? PerceptTypeIDOf(Current()) : 0u; }
+// The current item when it shows the other hand's percept: a medical or
+// soundable item whose current type's usable part does not play its equip
+// (it is used from the hold pose). Null when it shows its own.
+ZT_ActiveItem const* ZT_Equipment_Interface::CurrentBorrowingPercept() const
+{
+    ZT_ActiveItem const* const pxItem = Current();
+    if (!HandItemHas(pxItem, ZT_ITEMCOMPONENT_MEDICAL | ZT_ITEMCOMPONENT_SOUNDABLE))
+        return nullptr;
+    ZT_ActiveType const* const pxCurrentType = pxItem->CurrentActiveType();
+    ZT_ActiveType_Usable const* const pxUsable = pxCurrentType ? pxCurrentType->GetUsable() : nullptr;
+    if (!pxUsable || pxUsable->PlaysEquip())
+        return nullptr;
+    return pxItem;
+}
+
+unsigned int ZT_Equipment_Interface::CurrentPerceptTypeID() const
+{
+    if (!m_pxSystem)
+        return 0u;
+    ZT_ActiveItem const* const pxBorrower = CurrentBorrowingPercept();
+    if (!pxBorrower)
+        return PerceptTypeIDOf(Current());
+    bool const bOffHand = (pxBorrower->GetActiveType()->GetHandFlags() & ZT_ActiveType::HAND_OFF_HAND) != 0;
+    ZT_ActiveItem const* const pxOther = bOffHand ? OnHand() : OffHand();
+    if (!pxOther)
+        return m_pxSystem->GetEmptyHandsType();
+    ZT_ActiveItem_Percept const* const pxPercept = pxOther->GetPercept();
+    return pxPercept ? pxPercept->PerceptTypeID() : 0u;
+}
 unsigned int ZT_Equipment_Interface::OnHandPerceptTypeID() const { return PerceptTypeIDOf(OnHand()); }
 unsigned int ZT_Equipment_Interface::OffHandPerceptTypeID() const { return PerceptTypeIDOf(OffHand()); }
+
+namespace ZT_Equipment_Interface_Local
+{
+namespace
+{
+ZT_ActiveType const* PresentedTypeOf(ZT_ActiveItem const* pxItem)
+{
+    ZT_ActiveItem_Percept const* const pxPercept = pxItem ? pxItem->GetPercept() : nullptr;
+    return pxPercept ? pxPercept->GetPresentedType() : nullptr;
+}
+}  // namespace
+}  // namespace ZT_Equipment_Interface_Local
+
+ZT_ActiveType const* ZT_Equipment_Interface::CurrentPerceptType() const { return PresentedTypeOf(Current()); }
+ZT_ActiveType const* ZT_Equipment_Interface::OnHandPerceptType() const { return PresentedTypeOf(OnHand()); }
+ZT_ActiveType const* ZT_Equipment_Interface::OffHandPerceptType() const { return PresentedTypeOf(OffHand()); }
 
 unsigned int ZT_Equipment_Interface::WeaponPerceptTypeID() const
 {

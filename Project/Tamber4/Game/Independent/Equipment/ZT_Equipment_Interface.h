@@ -177,11 +177,20 @@ public:
     bool IsCancellationRequested() const;
     ZT_Equipment_InputHandlerAdapter* GetInputAdapter() const { return m_pxInput.get(); }
     // Percept type ids: an item that is not stowed gives its percept's (0
-    // without one); a stowed or missing one the empty-hands type.
+    // without one); a stowed or missing one the empty-hands type. A medical
+    // or soundable current item used without its own equip (its current
+    // type's usable part does not play it) shows the other hand's instead:
+    // an off-hand one the on-hand item's, else the off-hand item's, stowed
+    // or not (0 without a percept, empty hands without the item).
     unsigned int CurrentPerceptTypeID() const;
     unsigned int OnHandPerceptTypeID() const;
     unsigned int OffHandPerceptTypeID() const;
     unsigned int WeaponPerceptTypeID() const;
+    // The active type the hand item's percept presents, stowed or not (null
+    // without the item or its percept).
+    ZT_ActiveType const* CurrentPerceptType() const;
+    ZT_ActiveType const* OnHandPerceptType() const;
+    ZT_ActiveType const* OffHandPerceptType() const;
     void StopAllItemAimingArcs();
     // A marker of the current item's shown model (false without a percept
     // or the marker).
@@ -193,6 +202,9 @@ public:
     // and plays the muzzle flash (uEffect 0: the firearm's own; nothing
     // without a percept).
     bool CurrentHasSuppressorAttached() const;
+    // The current item's percept hangs its model at the off-hand marker
+    // (false without a percept).
+    bool ItemPerceptHandsSwapped() const;
     void PlayMuzzleFlashEffect(unsigned int uEffect) const;
     // The current item's scope glint (ZT_ItemPercept::PlayGlintEffect and
     // the rest): false, 0 or nothing without a percept.
@@ -334,6 +346,7 @@ private:
     ZT_ActiveItem* OnHand() const;
     ZT_ActiveItem* OffHand() const;
     unsigned int PerceptTypeIDOf(ZT_ActiveItem const* pxItem) const;
+    ZT_ActiveItem const* CurrentBorrowingPercept() const;
 
     std::unique_ptr<ZT_Equipment_System> m_pxSystem;
     std::unique_ptr<ZT_Equipment_InputHandlerAdapter> m_pxInput;

@@ -55,11 +55,11 @@ unsigned int ConsoleOffHandUsageType(ZT_Equipment_Interface const& rxHands, unsi
     return uIndex < pxUsages->GetCount() ? pxUsages->GetEntry(uIndex).m_uTypeID : 0u;
 }
 
-// The on-hand slot while an on-hand item is held, else the last used one;
-// -1 for none.
+// The on-hand slot while the on-hand item's percept presents a type, else
+// the last used one; -1 for none.
 int ConsoleOnHandSlot(ZT_Equipment_Interface const& rxHands)
 {
-    unsigned int const uSlot = rxHands.OnHandPerceptTypeID() ? rxHands.OnHandInventorySlot() : rxHands.LastUsedOnHandSlot();
+    unsigned int const uSlot = rxHands.OnHandPerceptType() ? rxHands.OnHandInventorySlot() : rxHands.LastUsedOnHandSlot();
     return uSlot == ZT_Equipment_Interface::kuNoSlot ? -1 : static_cast<int>(uSlot);
 }
 } // namespace
@@ -95,8 +95,8 @@ wchar_t const* ZT_HUD_ConsoleNeighbours::GetEquippedWeaponName()
     ZT_Equipment_Interface const* const pxHands = ConsoleEquipment::ConsoleHands();
     if (!pxHands)
         return nullptr;
-    if (unsigned int const uOnHand = pxHands->OnHandPerceptTypeID())
-        return ConsoleEquipment::ConsoleTypeName(uOnHand);
+    if (ZT_ActiveType const* const pxOnHand = pxHands->OnHandPerceptType())
+        return ConsoleEquipment::ConsoleTypeName(pxOnHand->GetTypeID());
     ZT_ActiveType const* const pxLast = pxHands->LastUsedOnHandSlot() != ZT_Equipment_Interface::kuNoSlot ? pxHands->LastUsedOnHandEffectiveType() : nullptr;
     return pxLast ? ConsoleEquipment::ConsoleTypeName(pxLast->GetTypeID()) : nullptr;
 }

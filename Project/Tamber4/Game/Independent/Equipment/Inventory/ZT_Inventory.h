@@ -110,6 +110,9 @@ public:
     // A marker's place on the owner (default: its client half's marker;
     // false without one).
     virtual bool OwnerMarkerPosition(ZT_Inventory const& rxInventory, unsigned int uMarker, Tolva_Vector_3& rxPosition) const;
+    // The owner's item percepts have swapped hands (default: one of its
+    // client actor's equipment copies says so; false without the actor).
+    virtual bool OwnerPerceptsSwapHands(ZT_Inventory const& rxInventory) const;
     // The server pickup a drop makes (default: ZT_ServerEntity_Pickup::Create
     // with a new game guid, team 2, not transient, keeping physics, dropped
     // by nobody (999)); false when none was made.

@@ -28,6 +28,17 @@ bool ZT_Inventory_Neighbours::OwnerMarkerPosition(ZT_Inventory const& rxInventor
     return pxOwner && pxOwner->GetMarkerPosition(uMarker, rxPosition);
 }
 
+bool ZT_Inventory_Neighbours::OwnerPerceptsSwapHands(ZT_Inventory const& rxInventory) const
+{
+    ZT_ClientEntity_Actor const* const pxOwner = ZT_ClientEntity_Actor::FindActor(rxInventory.GetOwnerGuid());
+    if (!pxOwner)
+        return false;
+    for (unsigned int u = 0; u < ZT_ClientEntity_PhysicalObject::kuMaxEquipment; ++u)
+        if (pxOwner->GetEquipment(u).ItemPerceptHandsSwapped())
+            return true;
+    return false;
+}
+
 // The clothing type's marker point as the first of the owner's client
 // actor's equipment copies (those it holds) whose percepts place it.
 bool ZT_Inventory_Neighbours::GetClothingMarkerAxis(ZT_Inventory const& rxInventory, ZT_Inventory_Item const& rxItem,
@@ -85,9 +96,12 @@ void ZT_Inventory::DropPickup(ZT_Inventory_Item const* pxItem, unsigned int uQua
         Tolva_Blueprint const* const pxBlueprint = pxType->GetBlueprint();
         uBlueprint = pxBlueprint ? pxBlueprint->GetParameterAsHash(kuPickupBlueprintHash, 0) : 0u;
         uItemType = HasFlag(FLAG_PLAYER_OWNED) ? pxType->GetTypeID() : 0u;
-        // The percepts keep no swapped hands: an item that is out leaves
-        // the right hand.
-        uMarker = pxActive->GetState() >= ZT_ITEMSTATE_EQUIP ? pxType->GetOffHandMarker() : pxType->GetStowedMarker();
+        // An item that is out leaves the right hand, or the left one while
+        // the owner's percepts have swapped hands.
+        if (pxActive->GetState() < ZT_ITEMSTATE_EQUIP)
+            uMarker = pxType->GetStowedMarker();
+        else
+            uMarker = Neighbours().OwnerPerceptsSwapHands(*this) ? pxType->GetLeftHandMarker() : pxType->GetRightHandMarker();
     }
     Tolva_Matrix_3x3 const xOrientation;
     ZT_Inventory_Neighbours const& rxN = Neighbours();

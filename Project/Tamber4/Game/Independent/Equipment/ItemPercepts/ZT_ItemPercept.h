@@ -361,6 +361,8 @@ public:
     ZT_ActiveItem& GetItem() const { return m_rxItem; }
     unsigned int GetOwnerGUID() const;
     unsigned int PerceptTypeID() const override;
+    ZT_ActiveType const* GetPresentedType() const override { return m_pxActiveType; }
+    bool HandsSwapped() const override { return HasFlag(FLAG_OFF_HAND); }
     unsigned int GetAttachmentID() const { return m_uMainAttachment; }
     unsigned int GetCurrentMarker() const { return m_uCurrentMarker; }
     unsigned int GetMagazineAttachment() const { return m_uMagazineAttachment; }

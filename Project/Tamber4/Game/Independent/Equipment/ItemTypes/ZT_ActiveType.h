@@ -210,6 +210,8 @@ class ZT_ActiveType_Usable : public ZT_ActiveType_Part
 public:
     virtual ~ZT_ActiveType_Usable() = default;
     virtual void InitialiseFromBlueprintSet(ZT_ItemTypeInitialiser const& rxInit);
+    // The item plays its own equip (off: it is used from the hold pose).
+    bool PlaysEquip() const { return m_bSwitch; }
     bool m_bSwitch = true; // 0x7C7FE0B9
 };
 
@@ -279,6 +281,8 @@ public:
     // Where the model sits in hand and in the off-hand.
     unsigned int GetHandMarker() const { return m_uLeftHandMarker; }
     unsigned int GetOffHandMarker() const { return m_uRightHandMarker; }
+    unsigned int GetLeftHandMarker() const { return m_uLeftHandMarker; }
+    unsigned int GetRightHandMarker() const { return m_uRightHandMarker; }
     unsigned int GetLaunchMarker() const { return m_uLaunchMarker; }
     // Looked up by type and name each time (no pointer into a blueprint
     // type that a level archive may replace is kept).

@@ -314,6 +314,12 @@ public:
     // The type id shown (0: none), and a marker of the shown model (the
     // fallback marker when the first is missing; false when neither is found).
     virtual unsigned int PerceptTypeID() const { return 0; }
+    // The active type the percept presents (its item's current usage mode
+    // once it follows a type change; null before it is initialised).
+    virtual ZT_ActiveType const* GetPresentedType() const { return nullptr; }
+    // The model hangs at the off-hand marker (the animation swapped its
+    // hands).
+    virtual bool HandsSwapped() const { return false; }
     virtual bool GetMarkerLocationFromAttachment(unsigned int /*uMarker*/, unsigned int /*uFallback*/, Tolva_Vector_3&,
                                                  Tolva_Matrix_3x3&) const
     {

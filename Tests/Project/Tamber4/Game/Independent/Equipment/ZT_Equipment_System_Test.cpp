@@ -813,6 +813,50 @@ TEST_F(ZT_EquipmentTest, ADropRequestDropsThePickup)
     ZT_Inventory::SetNeighbours(nullptr);
 }
 
+// A drawn item's pickup leaves its type's right-hand marker, or its
+// left-hand one while the owner's percepts have swapped hands; a stowed one
+// leaves its stowed marker.
+TEST_F(ZT_EquipmentTest, ADrawnItemsPickupLeavesTheHandItHangsIn)
+{
+    struct Ground final : ZT_Inventory_Neighbours
+    {
+        bool OwnerMarkerPosition(ZT_Inventory const&, unsigned int uMarker, Tolva_Vector_3&) const override
+        {
+            m_uMarker = uMarker;
+            return true;
+        }
+        bool OwnerPerceptsSwapHands(ZT_Inventory const&) const override { return m_bSwapped; }
+        bool CreatePickup(Tolva_Vector_3 const&, Tolva_Matrix_3x3 const&, Tolva_Vector_3 const&, Tolva_Vector_3 const&, unsigned int,
+                          unsigned int, unsigned int, unsigned int) const override
+        {
+            return true;
+        }
+        mutable unsigned int m_uMarker = 0;
+        bool m_bSwapped = false;
+    } xGround;
+    ZT_Inventory::SetNeighbours(&xGround);
+    System& rxSystem = Make();
+    Draw(rxSystem, kuRifle);
+    ZT_ActiveType const& rxRifle = *Item(kuRifle).GetActiveType();
+    struct Case
+    {
+        unsigned int uType;
+        bool bSwapped;
+        unsigned int uMarker;
+    } const axCases[] = {{kuRifle, false, rxRifle.GetRightHandMarker()},
+                         {kuRifle, true, rxRifle.GetLeftHandMarker()},
+                         {kuPistol, true, Item(kuPistol).GetActiveType()->GetStowedMarker()}};
+    EXPECT_NE(rxRifle.GetRightHandMarker(), rxRifle.GetLeftHandMarker());
+    for (Case const& rxCase : axCases)
+    {
+        xGround.m_bSwapped = rxCase.bSwapped;
+        xGround.m_uMarker = 0;
+        m_pxInventory->DropPickup(rxCase.uType, 1, 0, Tolva_Vector_3(0.0f, 0.0f, 1.0f), 1.0f, 0.0f);
+        EXPECT_EQ(xGround.m_uMarker, rxCase.uMarker) << std::hex << rxCase.uType << " " << rxCase.bSwapped;
+    }
+    ZT_Inventory::SetNeighbours(nullptr);
+}
+
 // The server's copy shoots from where its owner's client half's equipment
 // of the same index would (its muzzle, not the eyes); without a client half
 // here nothing is moved; a copy that is not the master never aims from this

@@ -9,6 +9,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_System.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Firearm.h"
@@ -46,6 +47,10 @@ constexpr unsigned int kauFireSoundHashes[8] = {0x0A4D6A3Du, 0xE6DF964Eu, 0x7DE5
 constexpr unsigned int kuOwner = 4700u, kuOther = 4800u, kuStowMarker = 0x4119F093u;
 constexpr unsigned int kuSkinHash = 0x0035E57Du;
 constexpr unsigned int kuLayered = 0xA9000004u, kuAnimationLayerHash = 0x8560E71Fu, kuLayer = 0xC0000030u;
+// Usable items: a medkit in the main hand and a whistle in the off-hand,
+// each used from the hold pose (its equip not played) or with its equip.
+constexpr unsigned int kuMedkit = 0xA9000060u, kuMedkitShown = 0xA9000061u, kuWhistle = 0xA9000062u, kuWhistleShown = 0xA9000063u;
+constexpr unsigned int kuPlaysEquipHash = 0x7C7FE0B9u, kuOffHandHash = 0xA3B01E5Eu;
 
 // The world as the percept sees it: every marker is found; what it makes
 // and plays is recorded.
@@ -208,6 +213,14 @@ protected:
         Firearm(kuAuto, kuFullHash, 30);
         Set(Firearm(kuRevolver, kuRevolverHash, 6), kuCasingsAtReloadHash, true);
         Set(Firearm(kuLayered, kuSemiHash, 10), kuAnimationLayerHash, kuLayer);
+        for (unsigned int uType : {kuMedkit, kuMedkitShown})
+            Set(Type(uType, 7, ZT_ITEMCOMPONENT_MEDICAL), kuPlaysEquipHash, uType == kuMedkitShown);
+        for (unsigned int uType : {kuWhistle, kuWhistleShown})
+        {
+            Tolva_Blueprint& rxWhistle = Type(uType, 8, ZT_ITEMCOMPONENT_SOUNDABLE);
+            Set(rxWhistle, kuPlaysEquipHash, uType == kuWhistleShown);
+            Set(rxWhistle, kuOffHandHash, true);
+        }
         Store::InitialiseStatic();
         ZT_ItemPercept_Neighbours::Set(&m_xWorld);
         Tolva_TimersTestAccess::SetFrameTime(0.5f);
@@ -292,7 +305,8 @@ TEST_F(ZT_ItemPerceptTest, OnlyClientItemsHaveAPercept)
 }
 
 // The weapon's percept type is the held firearm's percept's, stowed or not;
-// hands holding nothing show the empty-hands type.
+// hands holding nothing show the empty-hands type. The hands are swapped
+// while the held model hangs at the off-hand marker.
 TEST_F(ZT_ItemPerceptTest, TheWeaponPerceptTypeIsTheHeldItemsPercepts)
 {
     ZT_Inventory_Interface xInventory;
@@ -309,6 +323,64 @@ TEST_F(ZT_ItemPerceptTest, TheWeaponPerceptTypeIsTheHeldItemsPercepts)
         xFacade.Update();
     ASSERT_EQ(xFacade.CurrentTypeID(), kuRifle);
     EXPECT_EQ(xFacade.WeaponPerceptTypeID(), kuRifle);
+    // The hands swap while the animation holds the model at the off-hand.
+    P& rxPercept = Percept(*dynamic_cast<ZT_ActiveItem*>(xInventory.Get()->GetActiveItem(kuRifle, false)));
+    EXPECT_FALSE(xFacade.ItemPerceptHandsSwapped());
+    rxPercept.HandleAnimFlags(P::kuAnimOffHand, ZT_ITEMSTATE_HOLD);
+    EXPECT_TRUE(xFacade.ItemPerceptHandsSwapped());
+    rxPercept.HandleAnimFlags(0, ZT_ITEMSTATE_HOLD);
+    EXPECT_FALSE(xFacade.ItemPerceptHandsSwapped());
+}
+
+// The current item's percept type: its own (empty hands while it is
+// stowed), but a medical or soundable item used from the hold pose shows
+// the other hand's percept, stowed or not (an off-hand one the main hand's,
+// a main-hand one the off-hand's; empty hands without it). The percept
+// types are the hand items' presented types, stowed or not.
+TEST_F(ZT_ItemPerceptTest, AUsableItemUsedFromTheHoldPoseShowsTheOtherHandsPercept)
+{
+    constexpr unsigned int kuNone = 0u, kuEmpty = 1u; // the system's empty-hands type
+    struct Case
+    {
+        unsigned int uOnHand, uOffHand;
+        bool bOffHandCurrent;
+        unsigned int uExpected;
+    };
+    Case const axCases[] = {
+        {kuMedkit, kuNone, false, kuEmpty},           {kuMedkit, kuWhistle, false, kuWhistle},
+        {kuMedkitShown, kuWhistle, false, kuEmpty},   {kuRifle, kuWhistle, true, kuRifle},
+        {kuNone, kuWhistle, true, kuEmpty},           {kuRifle, kuWhistleShown, true, kuEmpty},
+        {kuRifle, kuWhistle, false, kuEmpty},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << rxCase.uOnHand << " " << rxCase.uOffHand << " " << rxCase.bOffHandCurrent);
+        ZT_Inventory_Interface xInventory;
+        xInventory.CreateNew(m_xOwner, true);
+        ZT_Equipment_Interface xFacade;
+        xFacade.CreateNew(m_xOwner, xInventory, 0);
+        ASSERT_TRUE(xFacade.Initialise(true));
+        ZT_Equipment_System& rxSystem = *xFacade.GetSystem();
+        auto const Take = [&](unsigned int uType) -> ZT_ActiveItem* {
+            if (uType == kuNone)
+                return nullptr;
+            xInventory.Get()->DoAddItem(uType, 1, false, ZT_INVENTORY_DROP_PICKUP, 0, 0, false, 0.0f, true);
+            return dynamic_cast<ZT_ActiveItem*>(xInventory.Get()->GetActiveItem(uType, false));
+        };
+        ZT_ActiveItem* const pxOnHand = Take(rxCase.uOnHand);
+        ZT_ActiveItem* const pxOffHand = Take(rxCase.uOffHand);
+        rxSystem.SetOnHandItem(pxOnHand);
+        rxSystem.SetOffHandItem(pxOffHand);
+        if (rxCase.bOffHandCurrent)
+            ASSERT_TRUE(rxSystem.MakeOffHandCurrent());
+        else
+            rxSystem.MakeOnHandCurrent();
+        EXPECT_EQ(xFacade.CurrentPerceptTypeID(), rxCase.uExpected == kuEmpty ? rxSystem.GetEmptyHandsType() : rxCase.uExpected);
+        ZT_ActiveItem const* const pxCurrent = rxCase.bOffHandCurrent ? pxOffHand : pxOnHand;
+        EXPECT_EQ(xFacade.CurrentPerceptType(), pxCurrent ? pxCurrent->CurrentActiveType() : nullptr);
+        EXPECT_EQ(xFacade.OnHandPerceptType(), pxOnHand ? pxOnHand->CurrentActiveType() : nullptr);
+        EXPECT_EQ(xFacade.OffHandPerceptType(), pxOffHand ? pxOffHand->CurrentActiveType() : nullptr);
+    }
 }
 
 // The model hangs in hand, goes to the stow marker, follows the off-hand

@@ -514,8 +514,9 @@ TEST_F(ZTHUDEquipmentAnswers, TheShootingRangeReadsTheSlotsAndNames)
 
 // The HUD console's item facts and names are the local player's hands: the
 // drawn rifle (its category, firearm part, slot and name), then the grenade
-// in the off hand (one usage: index 0 is the grenade, index 1 none); without
-// a player actor no item and no slot.
+// in the off hand (one usage: index 0 is the grenade, index 1 none), then
+// empty hands (the last used rifle's slot and name); without a player actor
+// no item and no slot.
 TEST_F(ZTHUDEquipmentAnswers, TheConsoleReadsThePlayersHands)
 {
     ZT_HUD_ConsoleNeighbours& rxN = ZT_HUD_ConsoleNeighbours::Get();
@@ -547,6 +548,14 @@ TEST_F(ZTHUDEquipmentAnswers, TheConsoleReadsThePlayersHands)
     EXPECT_FALSE(xFacts.bOffHandInfinite);
     EXPECT_EQ(1u, xFacts.uOffHandUsageCount);
     EXPECT_FALSE(rxN.ShowOffHandLargeImage(1));
+
+    // Empty hands present no on-hand type: the last used rifle's slot and
+    // name stand in.
+    rxHands.SwapOnHandToTypeID(ZT_Equipment_Interface::kuEmptyHands);
+    ASSERT_TRUE(Settle(rxHands, [&] { return rxHands.OnHandPerceptType() == nullptr; }));
+    EXPECT_EQ(0, rxN.GetItemFacts().iCurrentOnHandSlot);
+    ASSERT_NE(nullptr, rxN.GetEquippedWeaponName());
+    EXPECT_STREQ(L"Long rifle", rxN.GetEquippedWeaponName());
     Tolva_HashedLocalisedText::Shutdown();
 }
 
