@@ -38,7 +38,7 @@ struct ZT_HUD_WeaponReadouts
     bool bOffhandItemUseCanBeCancelled = false;
     bool bHasValidItem = true;
     wchar_t const* wszItemName = nullptr;
-    int iCurScopeHUDIndex = 0;
+    int iCurScopeHUDIndex = -1;
 };
 
 class ZT_Actor_HUDGauges
@@ -117,6 +117,8 @@ public:
     // The rest of the weapon and equipment readouts.
     using WeaponReadouts = ZT_HUD_WeaponReadouts;
     static WeaponReadouts const& GetWeaponReadouts() { return s_xReadouts; }
+    // No scope until the frame's readouts name the scope of the weapon in hand.
+    static void ResetScopeIndex() { s_xReadouts.iCurScopeHUDIndex = -1; }
     static bool IsDisplayingRemainingEnemies() { return s_bDisplayRemainingEnemies; }
     static void HideRemainingEnemies() { s_bDisplayRemainingEnemies = false; }
     static float GetEnemiesRemainingParametric() { return s_fEnemiesRemainingParametric; }

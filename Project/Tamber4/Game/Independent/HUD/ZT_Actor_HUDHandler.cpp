@@ -6,7 +6,9 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HeavyUnitTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDEventDisplays.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDGauges.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_HUDHandlerParts.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleStatics.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Manager.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopePages.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_TutorialTriggerSystem.h"
@@ -65,9 +67,6 @@ constexpr unsigned int kuObjectiveMarkerControl = 86;
 constexpr float kfHUDFadeInTime = 0.3f;
 constexpr float kfInventoryInfoTime = 5.0f;
 
-float g_fMenuBlurFadeInTime = 0.2f;
-float g_fMenuBlurFadeOutTime = 0.3f;
-int g_iCurScopeHUDIndex = -1;
 
 Page PageOf(ZT_Actor_HUDHandler::OverlayType eType)
 {
@@ -476,7 +475,7 @@ void ZT_Actor_HUDHandler::UpdateWarningsHealthAndFacing(UpdateFrame const& rxFra
 
     // 19: a maximum health of 0 would give 0/0; it reads as no health.
     s_fRemainingHealth = xFacts.fMaximumHealth > 0.0f ? xFacts.fHealth / xFacts.fMaximumHealth : 0.0f;
-    g_iCurScopeHUDIndex = -1;
+    ZT_Actor_HUDGauges::ResetScopeIndex();
 
     // 20-21.
     rxN.RunStep(*this, Step::WeaponReadouts);
@@ -752,7 +751,7 @@ bool ZT_Actor_HUDHandler::ReleaseOverlay(OverlayType eType)
     case OVERLAY_MENU:
         if (!rxN.IsCutsceneControllingCamera() && rxN.HasCurrentPlayer())
             rxN.RequestPage(Page::CommonOverlay, false);
-        rxN.SetMenuBlur(0.0f, g_fMenuBlurFadeOutTime);
+        rxN.SetMenuBlur(0.0f, ZT_HUD_ConsoleStatics::g_fMenuBlurFadeOutTime);
         if (m_iMenuOverlaySoundHandle != -1)
             rxN.StopSoundEvent(m_iMenuOverlaySoundHandle);
         return true;
@@ -788,7 +787,7 @@ void ZT_Actor_HUDHandler::RequestOverlay(OverlayType eType)
     case OVERLAY_NONE: rxN.ReleasePage(Page::CommonOverlay, true); break;
     case OVERLAY_MENU:
         rxN.ReleasePage(Page::CommonOverlay, true);
-        rxN.SetMenuBlur(1.0f, g_fMenuBlurFadeInTime);
+        rxN.SetMenuBlur(1.0f, ZT_HUD_ConsoleStatics::g_fMenuBlurFadeInTime);
         m_iMenuOverlaySoundHandle = rxN.PlaySoundEvent(kuMenuOverlaySound);
         break;
     default: break;

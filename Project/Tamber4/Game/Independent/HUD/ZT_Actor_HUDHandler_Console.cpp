@@ -135,13 +135,13 @@ struct ZT_Actor_HUDHandler_Console
     static bool MaxAmmoInClip(unsigned int, bool bNoArg, bool bHelp)
     {
         if (!bNoArg && !bHelp)
-            Tolva_CommandConsole::Printf(L"%02d", static_cast<int>(ZT_HUD_ConsoleStatics::s_uMaxAmmoInClip));
+            Tolva_CommandConsole::Printf(L"%02d", static_cast<int>(ZT_Actor_HUDGauges::GetWeaponReadouts().uMaxAmmoInClip));
         return true;
     }
     static bool RemainingItems(unsigned int, bool bNoArg, bool bHelp)
     {
         if (!bNoArg && !bHelp)
-            Tolva_CommandConsole::Printf(L"%d", static_cast<int>(ZT_HUD_ConsoleStatics::s_uRemainingItems));
+            Tolva_CommandConsole::Printf(L"%d", static_cast<int>(ZT_Actor_HUDGauges::GetWeaponReadouts().uRemainingItems));
         return true;
     }
     static bool HasInfiniteItems(bool bHelp)

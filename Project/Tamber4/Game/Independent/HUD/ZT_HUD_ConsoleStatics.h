@@ -1,9 +1,11 @@
 #pragma once
 // ZT_HUD_ConsoleStatics: HUD values the pages read through console names
-// whose writers are not built yet (the inventory readouts, the game's
-// damage-indicator switch, the wave-description counts and the display
-// flags and values of AddConsoleVars). They keep their start-up values until
-// their writers set them (or a page sets them through the console).
+// that no gauge computes (the game's damage-indicator switch, the
+// wave-description counts, the pause menu's blur times and the display
+// flags and values of AddConsoleVars); the weapon and equipment readouts
+// are the gauges' own (ZT_Actor_HUDGauges::GetWeaponReadouts). They keep
+// their start-up values until their writers set them (or a page sets them
+// through the console).
 //
 // Threads: main thread.
 
@@ -21,17 +23,9 @@ public:
     static inline bool s_bDisplayNextItemModifier = false;
     static inline bool s_bDisplayPreviousItemModifier = false;
     static inline bool s_bIconRenderOverride = true;
-    static inline unsigned int s_uMaxAmmoInClip = 0;
-    static inline bool s_bLowAmmo = false;
     static inline bool s_bUnlimitedWeaponClipAmmo = false;
     static inline bool s_bUnlimitedWeaponStoreAmmo = false;
-    static inline bool s_bUnlimitedEquipmentAmmo = false;
-    static inline int g_iCurScopeHUDIndex = -1;
-    static inline unsigned int s_uCurrentRangeAdjustment = 0;
-    static inline bool s_bHasValidItem = true;
-    static inline unsigned int s_uRemainingItems = 0;
     static inline float s_fDeathFadeMenuTimer = 0.0f;
-    static inline bool s_bRifleShotFired = false;
     static inline bool s_bRifleZoomToggled = false;
     static inline bool s_bDisplayShotScore = false;
     static inline bool s_bDisplayShotScoreForLocalPlayerDeath = false;
@@ -55,15 +49,9 @@ public:
     static inline bool s_bShowAmmoCountOnHUD = true;
     static inline bool s_bIsInTutorialSection = false;
     static inline bool s_bZT_UseStereoscopic3DWhileScoped = true;
-    static inline bool s_bLoadingRoundIntoChamber = false;
-    static inline bool s_bOffhandItemBeingThrown = false;
-    static inline bool s_bOffhandItemUseCanBeCancelled = false;
     static inline bool s_bDisplayFreeToRelocate = false;
     static inline float g_fMenuBlurFadeInTime = 0.2f;
     static inline float g_fMenuBlurFadeOutTime = 0.3f;
-    static inline bool s_bUsingDefaultAmmoType = false;
-    static inline bool s_bUsingDrilling = false;
-    static inline bool s_bHasDrilling = false;
     static inline float s_fLKPTriangulationValue = 0.0f;
     static inline float s_fPlayerTriangulationValue = 0.0f;
     static inline bool s_bPlayerHasUnlockedMaxHeartRate = false;

@@ -10,6 +10,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Indicator.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_ObjectiveTracker.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleNeighbours.h"
+#include "Tests/Project/Tamber4/Game/Independent/HUD/ZT_HUD_GaugeFake.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ConsoleStatics.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -297,6 +298,50 @@ TEST_F(HUDConsole, CurrentWeaponKindsByCategory)
     }
 }
 
+// The pages read the weapon and equipment readouts the gauges computed this
+// frame through their console names.
+TEST_F(HUDConsole, TheWeaponAndItemNamesReadTheGaugesReadouts)
+{
+    ZT_HUD_GaugeFake xGaugeN;
+    ZT_Actor_DamageIndicationSystem xDamage;
+    ZT_Actor_HUDGauges xGauges{60, xDamage};
+    xGaugeN.bHasWeapon = true;
+    ZT_HUD_GaugeNeighbours::WeaponFacts& rxW = xGaugeN.xWeapon;
+    rxW.uClip = 4;
+    rxW.uStore = 0;
+    rxW.uMaxClip = 5;
+    rxW.uWeaponType = 0xEF8A1EC6u; // a drilling
+    rxW.uItemCategory = 2;         // a rifle: an empty store is low
+    rxW.bReloadsIntoChamber = true;
+    rxW.uHandState = 7;
+    rxW.iScopeIndex = 2;
+    rxW.bHasOffhand = true;
+    rxW.uOffhandItems = 3;
+    rxW.bThrowingOffhand = true;
+    xGauges.UpdateWeaponReadouts();
+    struct Case
+    {
+        wchar_t const* wszLine;
+        wchar_t const* wszExpected;
+    };
+    for (Case const& rxCase : {Case{L"ZT.HUD.MaxAmmoInClipVar", L"ZT.HUD.MaxAmmoInClipVar: 5"},
+                               Case{L"ZT.HUD.MaxAmmoInClip 0", L"05"},
+                               Case{L"ZT.HUD.ScopeIndex", L"ZT.HUD.ScopeIndex: 2"},
+                               Case{L"ZT.HUD.RemainingItemCount", L"ZT.HUD.RemainingItemCount: 3"},
+                               Case{L"ZT.HUD.RemainingItems 0", L"3"},
+                               Case{L"ZT.HUD.LowAmmoVar", L"ZT.HUD.LowAmmoVar: true"},
+                               Case{L"ZT.HUD.IsUsingDrilling", L"ZT.HUD.IsUsingDrilling: true"},
+                               Case{L"ZT.HUD.LoadingRoundIntoChamber", L"ZT.HUD.LoadingRoundIntoChamber: true"},
+                               Case{L"ZT.HUD.OffhandItemBeingThrown", L"ZT.HUD.OffhandItemBeingThrown: true"},
+                               Case{L"ZT.HUD.HasValidItem", L"ZT.HUD.HasValidItem: true"}})
+        EXPECT_EQ(RunLine(rxCase.wszLine), rxCase.wszExpected) << rxCase.wszLine;
+    // The handler's frame starts with no scope; only a weapon in hand names one.
+    ZT_Actor_HUDGauges::ResetScopeIndex();
+    rxW.bInHand = false;
+    xGauges.UpdateWeaponReadouts();
+    EXPECT_EQ(RunLine(L"ZT.HUD.ScopeIndex"), L"ZT.HUD.ScopeIndex: -1");
+}
+
 TEST_F(HUDConsole, VariablesKeepTheirBoundsFlagsAndSharedStorage)
 {
     bool bResult = true;
@@ -322,7 +367,7 @@ TEST_F(HUDConsole, VariablesKeepTheirBoundsFlagsAndSharedStorage)
     EXPECT_TRUE(bResult);
     ZT_HUD_ConsoleStatics::s_iTeamNHasTakenTheLead = -1;
     // The scope index starts at -1 and accepts -1 upwards.
-    EXPECT_EQ(ZT_HUD_ConsoleStatics::g_iCurScopeHUDIndex, -1);
+    EXPECT_EQ(ZT_Actor_HUDGauges::GetWeaponReadouts().iCurScopeHUDIndex, -1);
     RunLine(L"ZT.HUD.ScopeIndex -2", &bResult);
     EXPECT_FALSE(bResult);
     // The round number raises its changed flag only on a change.
