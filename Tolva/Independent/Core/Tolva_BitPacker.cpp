@@ -184,6 +184,15 @@ void Tolva_BitPacker::PackWideSlow(unsigned long long value, unsigned int bits)
     PackSlow(static_cast<unsigned int>(value), bits);
 }
 
+void Tolva_BitPacker::PackRunSlow(unsigned __int128 value, unsigned int bits)
+{
+    if (bits > 121)
+        bits = 121;
+    for (; bits > 32; bits -= 32)
+        Pack(static_cast<unsigned int>(value >> (bits - 32)), 32);
+    Pack(static_cast<unsigned int>(value), bits);
+}
+
 void Tolva_BitPacker::PackFloat(float value, float min, float max, unsigned int bits)
 {
     if (bits >= 32)

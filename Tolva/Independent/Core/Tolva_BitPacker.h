@@ -105,6 +105,27 @@ public:
         if (bits != 0)
             PackWideSlow(value, bits);
     }
+    // Up to 121 bits as one field (the value's low bits, most significant
+    // first, as Pack writes them): a caller that joins a whole record's
+    // fields in a register stores them at once.
+    // [Limit: 0 <= bits <= 121; 0 writes nothing, more is taken as 121]
+    [[gnu::always_inline]] void PackRun(unsigned __int128 value, unsigned int bits)
+    {
+        // At most 7 used bits in the first byte plus 121: two words take it whole.
+        unsigned int const p = m_uBitPosition;
+        unsigned int const uByte = p >> 3;
+        if (bits - 1u < 121u && uByte + 16u <= GetWritableBytes())
+        {
+            m_uBitPosition = p + bits;
+            unsigned __int128 const uField = (value << (128u - bits) >> (p & 7u)) |
+                                             (static_cast<unsigned __int128>(m_pData[uByte]) << 120);
+            StoreBigEndian64(m_pData + uByte, static_cast<unsigned long long>(uField >> 64));
+            StoreBigEndian64(m_pData + uByte + 8, static_cast<unsigned long long>(uField));
+            return;
+        }
+        if (bits != 0)
+            PackRunSlow(value, bits);
+    }
     // Ranged float: (value - min) * (2^bits - 1) / (max - min), rounded half
     // away from zero. Not clamped: keep value in [min, max]. bits 32 writes
     // the IEEE-754 pattern.
@@ -143,6 +164,7 @@ private:
     unsigned int GetWritableBytes() const { return m_bOwnsBuffer ? m_uCapacity + kSpareBytes : m_uCapacity; }
     void PackSlow(unsigned int value, unsigned int bits);
     void PackWideSlow(unsigned long long value, unsigned int bits);
+    void PackRunSlow(unsigned __int128 value, unsigned int bits);
     static void StoreBigEndian64(unsigned char* p, unsigned long long u)
     {
         if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
@@ -199,6 +221,37 @@ public:
         return 0;
     }
     unsigned int Peek(unsigned int bits);
+    // The next bits in a register without reading them, the stream's next
+    // bit in bit 127 (121 of them at least): a caller decodes a run of
+    // fields from it, then moves past them with SkipPeeked. False, ruBits
+    // untouched, with fewer than 16 bytes of data from the position's byte
+    // or after an overrun: read the fields one by one then.
+    [[gnu::always_inline]] bool PeekRun(unsigned __int128& ruBits) const
+    {
+        unsigned int const p = m_uBitPosition;
+        if (m_bOverrun || (p >> 3) + 16u > (p + m_uBitsRemaining) >> 3)
+            return false;
+        unsigned long long uHigh, uLow;
+        __builtin_memcpy(&uHigh, m_pData + (p >> 3), 8);
+        __builtin_memcpy(&uLow, m_pData + (p >> 3) + 8, 8);
+        if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+        {
+            uHigh = __builtin_bswap64(uHigh);
+            uLow = __builtin_bswap64(uLow);
+        }
+        ruBits = ((static_cast<unsigned __int128>(uHigh) << 64) | uLow) << (p & 7u);
+        return true;
+    }
+    // Moves past bits taken from PeekRun. False, nothing changed, when fewer
+    // remain (the caller then reads field by field, which reports the overrun).
+    [[gnu::always_inline]] bool SkipPeeked(unsigned int bits)
+    {
+        if (bits > m_uBitsRemaining)
+            return false;
+        m_uBitsRemaining -= bits;
+        m_uBitPosition += bits;
+        return true;
+    }
 
     // Inline, like Unpack, so a reader kept in registers stays there.
     [[gnu::always_inline]] float UnpackFloat(float min, float max, unsigned int bits)

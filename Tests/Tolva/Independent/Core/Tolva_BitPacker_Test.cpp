@@ -237,6 +237,93 @@ TEST(Tolva_BitPacker, WideFieldsWriteTheBitsOfTheirTwoHalves)
             }
 }
 
+TEST(Tolva_BitPacker, RunsWriteTheBitsOfTheirPieces)
+{
+    // PackRun against Pack of its bits 32 at a time from the top, for widths
+    // up to 121 (and one above, taken as 121) after leads of 0-7 bits, into
+    // borrowed buffers whose end falls inside the runs.
+    constexpr unsigned char kGuard = 0xA5;
+    for (unsigned int capacity : { 2u, 9u, 16u, 17u, 40u })
+        for (unsigned int width : { 0u, 1u, 33u, 64u, 65u, 103u, 121u, 125u })
+            for (unsigned int lead = 0; lead < 8; ++lead)
+            {
+                SCOPED_TRACE(testing::Message() << "capacity " << capacity << " width " << width << " lead " << lead);
+                std::vector<unsigned char> run(capacity + 16, kGuard);
+                std::vector<unsigned char> pieces(capacity + 16, kGuard);
+                Tolva_BitPacker runWriter(run.data(), capacity);
+                Tolva_BitPacker piecesWriter(pieces.data(), capacity);
+                runWriter.Pack(0x55u, lead);
+                piecesWriter.Pack(0x55u, lead);
+                unsigned int const taken = width > 121 ? 121 : width;
+                unsigned long long state = 0x9E3779B97F4A7C15ull * (width + 1) + lead;
+                while (runWriter.GetBitPosition() < capacity * 8 + 16)
+                {
+                    state = state * 6364136223846793005ull + 1442695040888963407ull;
+                    unsigned __int128 const value =
+                        static_cast<unsigned __int128>(state) << 64 | (state ^ 0xFFFF0000FFFF0000ull);
+                    runWriter.PackRun(value, width);
+                    unsigned int left = taken;
+                    for (; left > 32; left -= 32)
+                        piecesWriter.Pack(static_cast<unsigned int>(value >> (left - 32)), 32);
+                    piecesWriter.Pack(static_cast<unsigned int>(value), left);
+                    if (width == 0)
+                        break;
+                }
+                EXPECT_EQ(runWriter.GetBitPosition(), piecesWriter.GetBitPosition());
+                ASSERT_EQ(run, pieces);
+                for (unsigned int i = capacity; i < run.size(); ++i)
+                    ASSERT_EQ(run[i], kGuard) << "byte " << i;
+            }
+}
+
+TEST(Tolva_BitPacker, PeekedRunsAreTheNextBitsAndSkipOnlyWhatRemains)
+{
+    // At every position of a 40-byte stream: a look is had with 16 bytes of
+    // data from the position's byte, its top 121 bits are the next fields,
+    // and moving past them reads on where field-by-field reading would.
+    std::vector<unsigned char> data(40);
+    for (unsigned int i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(i * 37u + 11u);
+    unsigned int const bytes = static_cast<unsigned int>(data.size());
+    for (unsigned int position = 0; position <= bytes * 8; ++position)
+    {
+        SCOPED_TRACE(testing::Message() << "position " << position);
+        Tolva_BitUnpacker peeker(data.data(), bytes);
+        Tolva_BitUnpacker reader(data.data(), bytes);
+        for (unsigned int left = position; left > 0; left -= left > 32 ? 32 : left)
+        {
+            peeker.Unpack(left > 32 ? 32 : left);
+            reader.Unpack(left > 32 ? 32 : left);
+        }
+        unsigned __int128 bits = 7;
+        bool const bPeeked = peeker.PeekRun(bits);
+        ASSERT_EQ(bPeeked, (position >> 3) + 16 <= bytes);
+        if (!bPeeked)
+        {
+            EXPECT_EQ(bits, 7u) << "a refused look leaves the value";
+            continue;
+        }
+        for (unsigned int field = 0; field < 4; ++field)
+        {
+            unsigned int const width = field < 3 ? 32 : 25;
+            unsigned int const expected = reader.Unpack(width);
+            ASSERT_EQ(static_cast<unsigned int>(bits >> (128 - width)), expected) << "field " << field;
+            bits <<= width;
+        }
+        EXPECT_FALSE(peeker.SkipPeeked(peeker.GetBitsRemaining() + 1));
+        EXPECT_EQ(peeker.GetBitPosition(), position);
+        ASSERT_TRUE(peeker.SkipPeeked(121));
+        EXPECT_EQ(peeker.GetBitPosition(), reader.GetBitPosition());
+        EXPECT_EQ(peeker.GetBitsRemaining(), reader.GetBitsRemaining());
+        EXPECT_EQ(peeker.Unpack(5), reader.Unpack(5));
+    }
+    // After an overrun there is nothing to look at.
+    Tolva_BitUnpacker overrun(data.data(), bytes);
+    overrun.Unpack(33);
+    unsigned __int128 bits = 0;
+    EXPECT_FALSE(overrun.PeekRun(bits));
+}
+
 TEST(Tolva_BitPacker, HeaderBytesReservedAndFilledLater)
 {
     Tolva_BitPacker packer(8);

@@ -150,6 +150,25 @@ TEST(ZT_Equipment_SyncRecord, ThePackedRecordIsItsFieldsInOrder)
                   std::vector<unsigned char>(pucExpected, pucExpected + uExpected))
             << std::hex << x.m_uOnHandState;
 
+        // Read back over a record with every bit set: each field that
+        // travels lands in its own place, the 19-26 field keeps only its low
+        // two bits and the bits that do not travel stay.
+        unsigned int uOnMask = 0xFFu << 19, uOffMask = 7u << 17;
+        for (Field const& f : axOn)
+            uOnMask |= ((1u << f.uBits) - 1u) << f.uShift;
+        for (Field const& f : axOff)
+            uOffMask |= ((1u << f.uBits) - 1u) << f.uShift;
+        unsigned int const uOnTravels = uOnMask & ~(0x3Fu << 21);
+        Tolva_BitUnpacker xBack(pucPacked, uPacked);
+        ZT_Equipment_SyncData xBackRead = {~0u, ~0u, ~0u, ~0u};
+        ASSERT_TRUE(ZT_Compression::UnpackEquipmentSyncData(xBack, xBackRead));
+        EXPECT_EQ(xBackRead.m_uOnHandHash, x.m_uOnHandHash);
+        EXPECT_EQ(xBackRead.m_uOffHandHash, x.m_uOffHandHash);
+        EXPECT_EQ(xBackRead.m_uOnHandState, ~uOnMask | (x.m_uOnHandState & uOnTravels))
+            << std::hex << x.m_uOnHandState;
+        EXPECT_EQ(xBackRead.m_uOffHandState, ~uOffMask | (x.m_uOffHandState & uOffMask))
+            << std::hex << x.m_uOffHandState;
+
         // Read from a stream whose slot went negative (never written so, but
         // a reader takes what arrives).
         Tolva_BitPacker xNegative(64);
@@ -162,6 +181,65 @@ TEST(ZT_Equipment_SyncRecord, ThePackedRecordIsItsFieldsInOrder)
         unsigned int const uSlot = (x.m_uOffHandState >> 17) & 7u;
         EXPECT_EQ((xRead.m_uOffHandState >> 17) & 7u, (0u - uSlot) & 7u) << std::hex << x.m_uOffHandState;
         EXPECT_EQ(xIn.GetBitsRemaining(), uNegative * 8 - xNegative.GetBitPosition());
+    }
+}
+
+// Records one after another in a message (some hands with no hash) read
+// back each as it reads alone, and a message cut anywhere reads its whole
+// records, then refuses the cut one and leaves its destination.
+TEST(ZT_Equipment_SyncRecord, RecordsInOneStreamReadAsAloneAndACutOneIsRefused)
+{
+    std::vector<ZT_Equipment_SyncData> axRecords;
+    for (unsigned int u = 0; u < 12; ++u)
+        axRecords.push_back({u % 3 == 1 ? 0u : 0x5E1F0000u + u * 0x01010101u, 0x2AAAAAAAu ^ (u * 0x0F0F0F0Fu),
+                             u % 4 == 2 ? 0u : 0x6A7E0000u - u * 0x00FF00FFu, 0x000AAAAAu ^ (u * 0x12345u)});
+    ZT_Equipment_SyncData const xBefore = {0x11111111u, 0xFFFFFFFFu, 0x22222222u, 0xFFFFFFFFu};
+    std::vector<ZT_Equipment_SyncData> axAlone;
+    for (ZT_Equipment_SyncData const& x : axRecords)
+    {
+        Tolva_BitPacker xOne(64);
+        ZT_Compression::PackEquipmentSyncData(xOne, x);
+        unsigned int uBytes = 0;
+        unsigned char const* puc = xOne.GetResult(uBytes);
+        Tolva_BitUnpacker xIn(puc, uBytes);
+        ZT_Equipment_SyncData xRead = xBefore;
+        ASSERT_TRUE(ZT_Compression::UnpackEquipmentSyncData(xIn, xRead));
+        axAlone.push_back(xRead);
+    }
+    // A lead of 0-7 bits puts the records at every offset within a byte.
+    for (unsigned int uLead = 0; uLead < 8; ++uLead)
+    {
+        Tolva_BitPacker xPacker(256);
+        xPacker.Pack(0x55u, uLead);
+        std::vector<unsigned int> auEnds;
+        for (ZT_Equipment_SyncData const& x : axRecords)
+        {
+            ZT_Compression::PackEquipmentSyncData(xPacker, x);
+            auEnds.push_back(xPacker.GetBitPosition());
+        }
+        unsigned int uBytes = 0;
+        unsigned char const* puc = xPacker.GetResult(uBytes);
+        std::vector<unsigned char> const aucStream(puc, puc + uBytes);
+        for (unsigned int uCut = 0; uCut <= uBytes; ++uCut)
+        {
+            SCOPED_TRACE(testing::Message() << "lead " << uLead << " cut at byte " << uCut);
+            std::vector<unsigned char> const aucCut(aucStream.begin(), aucStream.begin() + uCut);
+            Tolva_BitUnpacker xIn(aucCut.data(), uCut);
+            xIn.Unpack(uLead);
+            for (unsigned int i = 0; i < axRecords.size(); ++i)
+            {
+                ZT_Equipment_SyncData xRead = xBefore;
+                bool const bWhole = auEnds[i] <= uCut * 8;
+                ASSERT_EQ(ZT_Compression::UnpackEquipmentSyncData(xIn, xRead), bWhole) << "record " << i;
+                if (!bWhole)
+                {
+                    EXPECT_EQ(xRead, xBefore) << "record " << i;
+                    break;
+                }
+                EXPECT_EQ(xRead, axAlone[i]) << "record " << i;
+                EXPECT_EQ(xIn.GetBitPosition(), auEnds[i]) << "record " << i;
+            }
+        }
     }
 }
 
