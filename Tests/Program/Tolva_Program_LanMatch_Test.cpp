@@ -768,11 +768,14 @@ TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
     SettledWalk const axSeen =
         WaitForSettledWalk(xGroup, uHost, "Match: player 1001 at (", fWalked - 0.25f, iHostBeforeWalk, &axOwn.front());
     ASSERT_TRUE(Settled(xGroup, uHost, axSeen, "host"));
-    // Seen first at the start point the spawn drew (its body may not have
-    // come down yet: the landing can move it a little), clear of the host's
-    // player, then at least as far away as it walked.
-    EXPECT_LT(std::min(Distance(axSeen.front(), kaxStartPoints[0]), Distance(axSeen.front(), kaxStartPoints[1])), 0.5f);
-    EXPECT_GT(Distance(axSeen.front(), axHost.back()), 1.0f);
+    // Seen first (on the host's first line of it) at the start point the
+    // spawn drew (its body may not have come down yet: the landing can move
+    // it), clear of the host's player, then at least as far away as it walked.
+    WalkPosition xFirstSeen;
+    int const iFirstSeen = xGroup.WaitFor(uHost, "Match: player 1001 at (");
+    ASSERT_TRUE(iFirstSeen >= 0 && ReadWalkPosition(xGroup.Lines(uHost)[static_cast<unsigned>(iFirstSeen)], xFirstSeen));
+    EXPECT_LT(std::min(Distance(xFirstSeen, kaxStartPoints[0]), Distance(xFirstSeen, kaxStartPoints[1])), 0.5f);
+    EXPECT_GT(Distance(xFirstSeen, axHost.back()), 1.0f);
     EXPECT_GE(Farthest(axSeen, axOwn.front()), fWalked - 0.25f);
     // Settled: where its own machine says it stands.
     WalkPosition xSeen, xOwn;
