@@ -29,6 +29,7 @@
 // Threads: main thread (creation, messages, role changes, destruction); the
 // list and the tables are read by workers between those.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_RescueFlags.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
 #include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
@@ -357,6 +358,17 @@ public:
         bool bBetweenStances = false;
         bool bSequencePositionsActor = false;   // the active sequence manager sets the position directly
         int iStance = 2;
+        // The server movement's drivers, ladder and animation velocities
+        // (each flag: there was one to set aside).
+        bool bDrivers = false;
+        bool bLadder = false;
+        bool bAnimVelocity = false;
+        bool bAnimTurn = false;
+        float fAnimYawSpeed = 0.0f;
+        Tolva_Vector_3 xAnimVelocity{0.0f, 0.0f, 0.0f};
+        Tolva_Vector_3 xAnimTurnAxis{0.0f, 1.0f, 0.0f};
+        ZT_ServerActor_FrameNeighbours::MovementDrivers xDrivers;
+        ZT_ServerActor_FrameNeighbours::LadderFacts xLadder;
     };
     void SetAsideServerFacts();
     ServerFacts const& GetSetAsideServerFacts() const { return m_xServerFacts; }

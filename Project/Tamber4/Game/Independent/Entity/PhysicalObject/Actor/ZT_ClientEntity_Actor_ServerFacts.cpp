@@ -1,6 +1,7 @@
 // What the server half's worker reads of the client half: set aside at the
 // end of the client's main-thread update, so the worker never reads the
-// layers, moves or sequence manager while the client's own worker runs them.
+// layers, moves, sequence manager, ladder or animation while the client's
+// own worker runs them.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
@@ -26,6 +27,10 @@ void ZT_ClientEntity_Actor::SetAsideServerFacts()
     ZT_ClientActor_FrameNeighbours::SequenceControl xControl;
     xFacts.bSequencePositionsActor = rxFrame.GetSequenceControl(*this, xControl) && xControl.bPositionSet;
     xFacts.iStance = static_cast<int>(m_uStance);
+    xFacts.bDrivers = ZT_ServerActor_FrameNeighbours::GatherMovementDrivers(*this, xFacts.xDrivers);
+    xFacts.bLadder = ZT_ServerActor_FrameNeighbours::GatherLadderFacts(*this, xFacts.xLadder);
+    xFacts.bAnimVelocity = rxFrame.GetAnimationVelocity(*this, xFacts.xAnimVelocity);
+    xFacts.bAnimTurn = rxFrame.GetAnimationAngularVelocity(*this, xFacts.xAnimTurnAxis, xFacts.fAnimYawSpeed);
     m_xServerFacts = xFacts;
 }
 
