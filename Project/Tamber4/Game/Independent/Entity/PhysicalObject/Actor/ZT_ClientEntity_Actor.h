@@ -347,8 +347,10 @@ public:
     // vehicle field says no vehicle).
     unsigned int GetVehicleGuid() const;
     void SetVehicleGuid(unsigned int uGuid) { m_uVehicleGuid = uGuid; }
-    // What the server half's worker reads of this half, set aside at the end
-    // of the main-thread update (bSet: once set aside).
+    // What the server half's worker reads of this half, set aside on the
+    // main thread once the frame's main-thread steps (the entities', the
+    // layers', the animations' and the moves' updates) are over, before the
+    // workers' entity step (bSet: once set aside).
     struct ServerFacts
     {
         bool bSet = false;
@@ -371,6 +373,9 @@ public:
         ZT_ServerActor_FrameNeighbours::LadderFacts xLadder;
     };
     void SetAsideServerFacts();
+    // Every live client actor's, as the step before the workers' entity
+    // step ("ZT Actor Server Facts").
+    static void SetAsideAllServerFacts();
     ServerFacts const& GetSetAsideServerFacts() const { return m_xServerFacts; }
     unsigned int GetCarryState() const { return m_uCarryState; }
     unsigned int GetStance() const { return m_uStance; }

@@ -123,8 +123,8 @@ public:
                                                 Tolva_Vector_3 const& rxVelocity, bool bGravity);
     // What drives the client half's motion this frame (false: no
     // animation handler, no engine move, no layer sequence manager). By
-    // default the drivers the client half set aside at the end of its
-    // main-thread update (ZT_ServerEntity_Actor_MovementDrivers.cpp); the
+    // default the drivers the client half set aside before the workers'
+    // entity step (ZT_ServerEntity_Actor_MovementDrivers.cpp); the
     // rig's turning and the sequence abort go to the client half itself.
     struct MovementDrivers
     {
@@ -343,7 +343,7 @@ public:
     virtual void UpdateBrainAim(ZT_ServerEntity_Actor& rxActor, float fStep);
     // What the client half shows this frame (false: unknown, nothing is
     // copied). Answered from state the client set aside on the main thread
-    // at the end of its last update (ZT_ClientEntity_Actor::SetAsideServerFacts).
+    // before the workers' entity step (ZT_ClientEntity_Actor::SetAsideServerFacts).
     struct ClientFacts
     {
         unsigned int uVehicleGuid = 999;

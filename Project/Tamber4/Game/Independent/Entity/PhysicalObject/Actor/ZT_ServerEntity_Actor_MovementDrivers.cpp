@@ -3,8 +3,10 @@
 // sequence manager of its layer handler, the ladder it stands on and its
 // animation's velocities. The client's own threaded update writes them on
 // another worker while the server half's runs, so the client half gathers
-// them at the end of its main-thread update (SetAsideServerFacts) and the
-// server half's threaded update reads what it set aside (the default answers
+// them on the main thread before the workers' entity step, once the last
+// frame's entity, layer, animation and move updates are over
+// (SetAsideServerFacts), and the server half's threaded update reads what it
+// set aside (the default answers
 // of ZT_ServerActor_FrameNeighbours' driver queries). The rig's turning
 // (remote actors only, on the facts the client half published) and the
 // sequence abort (main thread, queued by the threaded update) change them.

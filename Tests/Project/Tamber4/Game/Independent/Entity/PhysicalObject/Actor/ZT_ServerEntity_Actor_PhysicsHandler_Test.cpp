@@ -477,7 +477,7 @@ TEST_F(ZTServerActorPhysicsHandler, TheDriversReadTheClientsSequence)
 }
 
 // The server half's threaded movement reads what its client half set aside
-// at the end of its main-thread update, never the live client its own
+// before the workers' entity step, never the live client its own
 // threaded update writes meanwhile: nothing moves the body before the first
 // setting aside, and each later change of the client's sequence or
 // animation waits for the next one.
