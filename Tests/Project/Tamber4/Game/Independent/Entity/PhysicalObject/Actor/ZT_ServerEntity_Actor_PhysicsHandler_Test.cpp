@@ -499,7 +499,7 @@ TEST_F(ZTServerActorPhysicsHandler, TheServerHalfMovesOnWhatItsClientSetAside)
     struct Step
     {
         char const* szName;
-        bool bSetAside;        // the client's main-thread update ran
+        bool bSetAside;        // the step before the workers' entity step ran
         bool bLiveSequence;    // what the client's threaded update then shows
         float fLiveAnimation;
         float fExpectedVelocityX;
@@ -513,7 +513,7 @@ TEST_F(ZTServerActorPhysicsHandler, TheServerHalfMovesOnWhatItsClientSetAside)
     for (Step const& rxStep : kaxSteps)
     {
         if (rxStep.bSetAside)
-            xHalf.SetAsideServerFacts();
+            ZT_ClientEntity_Actor::SetAsideAllServerFacts();
         xClient.m_bSequence = rxStep.bLiveSequence;
         xClient.m_xAnimation = Tolva_Vector_3(rxStep.fLiveAnimation, 0.0f, 0.0f);
         rxActor.UpdateMovement();
