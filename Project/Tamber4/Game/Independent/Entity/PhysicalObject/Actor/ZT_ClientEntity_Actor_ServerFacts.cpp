@@ -17,7 +17,7 @@ unsigned int ZT_ClientEntity_Actor::GetVehicleGuid() const
 void ZT_ClientEntity_Actor::SetAsideServerFacts()
 {
     ZT_ClientActor_FrameNeighbours& rxFrame = ZT_ClientActor_FrameNeighbours::Get();
-    // Written in place: no worker reads it during the main-thread update.
+    // Written in place: no worker runs while the facts are set aside.
     ServerFacts& rxFacts = m_xServerFacts;
     rxFacts.bSet = true;
     rxFacts.uVehicleGuid = GetVehicleGuid();
