@@ -103,6 +103,9 @@ void SerialPass(Actors& rxActors)
         rpxServer->Update();
     for (auto& rpxClient : rxActors.axClients)
         rpxClient->Update();
+    // The game's step before the next frame's workers: what the server
+    // halves read of their client halves.
+    ZT_ClientEntity_Actor::SetAsideAllServerFacts();
 }
 
 void BM_ActorFrame_Threaded(benchmark::State& state)

@@ -143,6 +143,15 @@ public:
             fn(static_cast<T*>(xOrder.Get(u)));
     }
 
+    // Calls fn(T*) for every entity in the table's own order, with nothing
+    // allocated or sorted; fn must neither add nor remove entities.
+    template <class F>
+    void ForEachInTableOrder(F const& fn) const
+    {
+        for (Tolva_HashTable_ConstIt<T> xIt(m_xTable); xIt.IsValid(); xIt.Next())
+            fn(xIt.GetCurrent());
+    }
+
     static bool IsSkipped(T const* pxEntity)
     {
         return pxEntity->IsDestroyed() || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities();

@@ -15,6 +15,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_FrontEndCalls.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core_Movies.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_PoseSlots.h"
 #include "Project/Tamber4/Game/Independent/Entity/Zone/ZT_KillZone_System.h"
@@ -115,6 +116,10 @@ constexpr GameStep kaxGameSteps[] = {
     // step moves the members.
     {Tolva_GetHashID("ZT Squad Snapshots"), &ZT_ServerEntity_Squad::TakeMemberSnapshots, kuBeginEntityUpdate, true,
      "ZT Squad Snapshots"},
+    // What the server actors' workers read of their client halves, set
+    // aside once the last frame's main-thread steps are over.
+    {Tolva_GetHashID("ZT Actor Server Facts"), &ZT_ClientEntity_Actor::SetAsideAllServerFacts, kuBeginEntityUpdate, true,
+     "ZT Actor Server Facts"},
     // The client physical objects' interpolated poses, asked in one pass
     // before the entities update, once the workers' entity step is over.
     {Tolva_GetHashID("ZT Object Poses"), &ZT_PhysicalObject_PoseSlots::InterpolateAll, kuEntityThreadedUpdateEnd, true,

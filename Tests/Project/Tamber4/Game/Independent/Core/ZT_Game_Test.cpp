@@ -324,6 +324,9 @@ TEST_F(ZT_GameTest, TheGameStepsTakeTheirPlacesInTheFrameSequenceOnce)
     EXPECT_LT(Position(Tolva_GetHashID("ZT Object Poses")), Position(kuUpdateEntities));
     // The squads take their members before the workers' entity step.
     EXPECT_EQ(Position(Tolva_GetHashID("ZT Squad Snapshots")) + 1, Position(kuEntityThreadedUpdate));
+    // So do the client actors set aside what the server actors' workers
+    // read of them, once the last frame's main-thread steps are over.
+    EXPECT_EQ(Position(Tolva_GetHashID("ZT Actor Server Facts")), Position(kuBeginEntityUpdate) + 1);
     EXPECT_LT(iPlayers, Position(kuEndEntityUpdate));
     EXPECT_EQ(Position(Tolva_GetHashID("ZT Player Cameras")) + 1, Position(kuShakeSystemUpdate));
     int const iSilhouettes = Position(0x3DE170D1u);

@@ -29,6 +29,7 @@
 // Threads: main thread (creation, messages, role changes, destruction); the
 // list and the tables are read by workers between those.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_RescueFlags.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
 #include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
@@ -346,8 +347,10 @@ public:
     // vehicle field says no vehicle).
     unsigned int GetVehicleGuid() const;
     void SetVehicleGuid(unsigned int uGuid) { m_uVehicleGuid = uGuid; }
-    // What the server half's worker reads of this half, set aside at the end
-    // of the main-thread update (bSet: once set aside).
+    // What the server half's worker reads of this half, set aside on the
+    // main thread once the frame's main-thread steps (the entities', the
+    // layers', the animations' and the moves' updates) are over, before the
+    // workers' entity step (bSet: once set aside).
     struct ServerFacts
     {
         bool bSet = false;
@@ -357,8 +360,22 @@ public:
         bool bBetweenStances = false;
         bool bSequencePositionsActor = false;   // the active sequence manager sets the position directly
         int iStance = 2;
+        // The server movement's drivers, ladder and animation velocities
+        // (each flag: there was one to set aside).
+        bool bDrivers = false;
+        bool bLadder = false;
+        bool bAnimVelocity = false;
+        bool bAnimTurn = false;
+        float fAnimYawSpeed = 0.0f;
+        Tolva_Vector_3 xAnimVelocity{0.0f, 0.0f, 0.0f};
+        Tolva_Vector_3 xAnimTurnAxis{0.0f, 1.0f, 0.0f};
+        ZT_ServerActor_FrameNeighbours::MovementDrivers xDrivers;
+        ZT_ServerActor_FrameNeighbours::LadderFacts xLadder;
     };
     void SetAsideServerFacts();
+    // Every live client actor's, as the step before the workers' entity
+    // step ("ZT Actor Server Facts").
+    static void SetAsideAllServerFacts();
     ServerFacts const& GetSetAsideServerFacts() const { return m_xServerFacts; }
     unsigned int GetCarryState() const { return m_uCarryState; }
     unsigned int GetStance() const { return m_uStance; }

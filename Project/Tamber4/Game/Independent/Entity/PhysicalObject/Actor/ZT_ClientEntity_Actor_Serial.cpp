@@ -211,11 +211,11 @@ void ZT_ClientEntity_Actor::Update()
     if (IsLocalPlayer())
         rxNeighbours.RunStep(*this, Step::FlagZoneNotice);
 
-    // What the carried body's and the server half's workers read next frame.
+    // What the carried body's workers read next frame (the server half's
+    // are set aside before the workers' entity step, SetAsideAllServerFacts).
     m_bCarryMarkerValid = (m_uStateFlags & kuStateCarryingBody) &&
                           GetWorldSpaceMarkerPoint(kuMarkerCarried, &m_xCarryMarkerPosition, &m_xCarryMarkerOrientation) &&
                           IsFinite(m_xCarryMarkerPosition);
-    SetAsideServerFacts();
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
     if (!g_bTreeFrameSet || g_uTreeFrame != uFrame || HasListChanged())
     {

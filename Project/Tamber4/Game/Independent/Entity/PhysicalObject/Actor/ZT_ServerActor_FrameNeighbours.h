@@ -109,9 +109,9 @@ public:
     // none; by default the parent animation's attachment that carries the
     // client's animation, ZT_ClientEntity_Actor_Markers.cpp);
     // its animation's object-space velocity and yaw speed about an axis
-    // (false: no animation; by default the client frame's own answers, zero
-    // while a bullet camera holds the client's animation still,
-    // ZT_ServerEntity_Actor_MovementDrivers.cpp).
+    // (false: no animation; by default the client frame's own answers as the
+    // client half set them aside, zero while a bullet camera holds the
+    // client's animation still, ZT_ClientEntity_Actor_ServerFacts.cpp).
     virtual bool GetClientRootAttachment(ZT_ClientEntity_Actor const& rxClient, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
     virtual bool GetClientAnimVelocity(ZT_ClientEntity_Actor const& rxClient, Tolva_Vector_3& rxOut);
     virtual bool GetClientAnimAngularVelocity(ZT_ClientEntity_Actor const& rxClient, float& rfYawSpeed, Tolva_Vector_3& rxAxis);
@@ -125,8 +125,9 @@ public:
                                                 Tolva_Vector_3 const& rxVelocity, bool bGravity);
     // What drives the client half's motion this frame (false: no
     // animation handler, no engine move, no layer sequence manager). By
-    // default read from the client half (ZT_ServerEntity_Actor_MovementDrivers.cpp),
-    // as are the rig's turning and the sequence abort.
+    // default the drivers the client half set aside before the workers'
+    // entity step (ZT_ServerEntity_Actor_MovementDrivers.cpp); the
+    // rig's turning and the sequence abort go to the client half itself.
     struct MovementDrivers
     {
         bool bBodyRig = false;
@@ -189,8 +190,12 @@ public:
     };
     // By default the client's traversal attractor (a ladder kind) and the
     // ladder type of its environment hook, the client's rungs and direction
-    // flag, and the move tests' tuning.
+    // flag, and the move tests' tuning, as the client half set them aside.
     virtual bool GetLadderFacts(ZT_ClientEntity_Actor const& rxClient, LadderFacts& rxOut);
+    // The drivers and the ladder read from the live client half (main
+    // thread: what the client half sets aside).
+    static bool GatherMovementDrivers(ZT_ClientEntity_Actor const& rxClient, MovementDrivers& rxOut);
+    static bool GatherLadderFacts(ZT_ClientEntity_Actor const& rxClient, LadderFacts& rxOut);
     // After a teleport or a new orientation: the handler takes the world
     // orientation; a teleport also resets the brain's movement direction
     // and orientation to the actor's.
@@ -346,7 +351,7 @@ public:
     virtual void UpdateBrainAim(ZT_ServerEntity_Actor& rxActor, float fStep);
     // What the client half shows this frame (false: unknown, nothing is
     // copied). Answered from state the client set aside on the main thread
-    // at the end of its last update (ZT_ClientEntity_Actor::SetAsideServerFacts).
+    // before the workers' entity step (ZT_ClientEntity_Actor::SetAsideServerFacts).
     struct ClientFacts
     {
         unsigned int uVehicleGuid = 999;

@@ -1,11 +1,15 @@
 // What drives a server actor's movement, read from its client half: the
 // client's body rig, the current move of its engine movement system and the
-// sequence manager of its layer handler (the default answers of
-// ZT_ServerActor_FrameNeighbours' driver queries). The client's animation
-// velocities are the client frame's own answers. Each threaded update of the
-// server half reads them; the rig's turning (remote actors only, on the
-// facts the client half published) and the sequence abort (main thread,
-// queued by the threaded update) change them.
+// sequence manager of its layer handler, the ladder it stands on and its
+// animation's velocities. The client's own threaded update writes them on
+// another worker while the server half's runs, so the client half gathers
+// them on the main thread before the workers' entity step, once the last
+// frame's entity, layer, animation and move updates are over
+// (SetAsideServerFacts), and the server half's threaded update reads what it
+// set aside (the default answers
+// of ZT_ServerActor_FrameNeighbours' driver queries). The rig's turning
+// (remote actors only, on the facts the client half published) and the
+// sequence abort (main thread, queued by the threaded update) change them.
 // The ladder facts are the client's traversal attractor and rungs with the
 // move tests' ladder tuning.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
@@ -27,7 +31,7 @@
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Move.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Moves/Tolva_Movement_System.h"
 
-bool ZT_ServerActor_FrameNeighbours::GetMovementDrivers(ZT_ClientEntity_Actor const& rxClient, MovementDrivers& rxOut)
+bool ZT_ServerActor_FrameNeighbours::GatherMovementDrivers(ZT_ClientEntity_Actor const& rxClient, MovementDrivers& rxOut)
 {
     auto const* const pxAnimation = dynamic_cast<ZT_Vertebrate_AnimationHandler const*>(rxClient.GetHandler(ZT_ClientActor_HandlerKind::Animation));
     Tolva_Movement_System const* const pxSystem = rxClient.GetMovementSystem();
@@ -62,7 +66,7 @@ bool ZT_ServerActor_FrameNeighbours::GetMovementDrivers(ZT_ClientEntity_Actor co
     return true;
 }
 
-bool ZT_ServerActor_FrameNeighbours::GetLadderFacts(ZT_ClientEntity_Actor const& rxClient, LadderFacts& rxOut)
+bool ZT_ServerActor_FrameNeighbours::GatherLadderFacts(ZT_ClientEntity_Actor const& rxClient, LadderFacts& rxOut)
 {
     Tolva_Attractor_Compiled const* const pxLadder = Tolva_Attractor_System::GetAttractor(rxClient.GetTraversalAttractor());
     if (!pxLadder || !ZT_Actor_Enums::IsEnvHookLadder(pxLadder->GetTypeHash()))
@@ -112,36 +116,39 @@ void ZT_ServerActor_FrameNeighbours::AbortClientSequence(ZT_ClientEntity_Actor& 
     }
 }
 
-namespace ZT_ServerEntity_Actor_MovementDrivers_Local
+bool ZT_ServerActor_FrameNeighbours::GetMovementDrivers(ZT_ClientEntity_Actor const& rxClient, MovementDrivers& rxOut)
 {
-namespace
-{
-// A client the bullet camera holds, its animation not updated for the
-// camera, stands still: both velocities are zero.
-bool IsHeldStillByBulletCamera(ZT_ClientEntity_Actor const& rxClient)
-{
-    return rxClient.IsBulletCamControlled() && !(rxClient.GetRoleFlags() & ZT_ClientEntity_Actor::kuRoleBulletCamAnimUpdates);
+    ZT_ClientEntity_Actor::ServerFacts const& rxSetAside = rxClient.GetSetAsideServerFacts();
+    if (!rxSetAside.bDrivers)
+        return false;
+    rxOut = rxSetAside.xDrivers;
+    return true;
 }
-} // namespace
-} // namespace ZT_ServerEntity_Actor_MovementDrivers_Local
+
+bool ZT_ServerActor_FrameNeighbours::GetLadderFacts(ZT_ClientEntity_Actor const& rxClient, LadderFacts& rxOut)
+{
+    ZT_ClientEntity_Actor::ServerFacts const& rxSetAside = rxClient.GetSetAsideServerFacts();
+    if (!rxSetAside.bLadder)
+        return false;
+    rxOut = rxSetAside.xLadder;
+    return true;
+}
 
 bool ZT_ServerActor_FrameNeighbours::GetClientAnimVelocity(ZT_ClientEntity_Actor const& rxClient, Tolva_Vector_3& rxOut)
 {
-    if (ZT_ServerEntity_Actor_MovementDrivers_Local::IsHeldStillByBulletCamera(rxClient))
-    {
-        rxOut = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
-        return true;
-    }
-    return ZT_ClientActor_FrameNeighbours::Get().GetAnimationVelocity(rxClient, rxOut);
+    ZT_ClientEntity_Actor::ServerFacts const& rxSetAside = rxClient.GetSetAsideServerFacts();
+    if (!rxSetAside.bAnimVelocity)
+        return false;
+    rxOut = rxSetAside.xAnimVelocity;
+    return true;
 }
 
 bool ZT_ServerActor_FrameNeighbours::GetClientAnimAngularVelocity(ZT_ClientEntity_Actor const& rxClient, float& rfYawSpeed, Tolva_Vector_3& rxAxis)
 {
-    if (ZT_ServerEntity_Actor_MovementDrivers_Local::IsHeldStillByBulletCamera(rxClient))
-    {
-        rfYawSpeed = 0.0f;
-        rxAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
-        return true;
-    }
-    return ZT_ClientActor_FrameNeighbours::Get().GetAnimationAngularVelocity(rxClient, rxAxis, rfYawSpeed);
+    ZT_ClientEntity_Actor::ServerFacts const& rxSetAside = rxClient.GetSetAsideServerFacts();
+    if (!rxSetAside.bAnimTurn)
+        return false;
+    rfYawSpeed = rxSetAside.fAnimYawSpeed;
+    rxAxis = rxSetAside.xAnimTurnAxis;
+    return true;
 }

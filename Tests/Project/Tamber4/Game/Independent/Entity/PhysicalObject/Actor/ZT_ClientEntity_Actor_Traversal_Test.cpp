@@ -1301,8 +1301,8 @@ namespace zt_cliententity_actor_traversal_test
 // The ladder's traversal record gets an AI actor on: its rung words become
 // the actor's rungs and its direction follows the starting rung (the bottom
 // rung climbs up, any other down, so a climb down counts its rungs down to
-// the bottom); the server half then reads the ladder's facts from the
-// client. Words from a damaged stream stay a rung count the actor can hold.
+// the bottom); the server half then reads the ladder's facts the client
+// set aside. Words from a damaged stream stay a rung count the actor can hold.
 TEST_F(ZTClientActorTraversal, TheLadderRecordGetsTheClimberOnAndTheServerReadsItsFacts)
 {
     LoadAttractors({{ZT_AttractorKind::kuCylinderLadder, {0.0f, 0.0f, 0.0f}, {0.0f, -4.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
@@ -1340,6 +1340,7 @@ TEST_F(ZTClientActorTraversal, TheLadderRecordGetsTheClimberOnAndTheServerReadsI
         EXPECT_EQ(rxCase.bUp, rxAI.IsLadderDirectionUp()) << rxCase.szName;
         EXPECT_EQ(rxCase.bUp, rxAI.GetPropertyMembers().bLadderDirection) << rxCase.szName;
         ZT_ServerActor_FrameNeighbours::LadderFacts xFacts;
+        rxAI.SetAsideServerFacts();
         ASSERT_TRUE(xServer.GetLadderFacts(rxAI, xFacts)) << rxCase.szName;
         EXPECT_EQ(1u, xFacts.uAttractor);
         EXPECT_EQ(ZT_LADDER_CYLINDER, xFacts.iType);
@@ -1353,8 +1354,10 @@ TEST_F(ZTClientActorTraversal, TheLadderRecordGetsTheClimberOnAndTheServerReadsI
     Actor& rxAI = MakeAI();
     ZT_ServerActor_FrameNeighbours::LadderFacts xFacts;
     rxAI.SetTraversalAttractor(1);
+    rxAI.SetAsideServerFacts();
     EXPECT_FALSE(xServer.GetLadderFacts(rxAI, xFacts));
     rxAI.SetTraversalAttractor(-1);
+    rxAI.SetAsideServerFacts();
     EXPECT_FALSE(xServer.GetLadderFacts(rxAI, xFacts));
 }
 } // namespace zt_cliententity_actor_traversal_test

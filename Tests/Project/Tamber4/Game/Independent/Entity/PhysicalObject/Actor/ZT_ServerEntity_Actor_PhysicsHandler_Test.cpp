@@ -376,10 +376,11 @@ TEST_F(ZTServerActorPhysicsHandler, TheMovesGoThroughTheHandler)
     EXPECT_FLOAT_EQ(xTurned.y, rxActor.GetOwnPhysicsHandler()->GetOrientationPassedIntoPhysics().y);
 }
 
-// The client half's drivers choose the server movement's mode, and each mode
-// moves the actor's own body: a sequence placing it directly, a sequence
-// handing a velocity, no sequence (the animation's root motion); a sequence
-// that does not position the body leaves it to the animation too.
+// The client half's drivers, as it set them aside, choose the server
+// movement's mode, and each mode moves the actor's own body: a sequence
+// placing it directly, a sequence handing a velocity, no sequence (the
+// animation's root motion); a sequence that does not position the body
+// leaves it to the animation too.
 TEST_F(ZTServerActorPhysicsHandler, TheClientsDriversMoveTheServersBody)
 {
     struct Case
@@ -415,6 +416,7 @@ TEST_F(ZTServerActorPhysicsHandler, TheClientsDriversMoveTheServersBody)
         xClient.m_xControl.xPosition = xPlace;
         xClient.m_xControl.xVelocity = Tolva_Vector_3(2.0f, 0.0f, 0.0f);
         xClient.m_xAnimation = Tolva_Vector_3(1.5f, 0.0f, 0.0f);
+        axClients.back()->SetAsideServerFacts();
         rxActor.UpdateMovement();
         Body const& rxBody = *rxActor.GetPhysicsObject();
         if (rxCase.bExpectPlaced)
@@ -430,7 +432,7 @@ TEST_F(ZTServerActorPhysicsHandler, TheClientsDriversMoveTheServersBody)
     ZT_ClientActor_FrameNeighbours::Set(nullptr);
 }
 
-// The drivers as the client half shows them: nothing without an animation
+// The drivers as the client half set them aside: nothing without an animation
 // handler, a move or a sequence; a sequence's positioning kind, rotation
 // switch and gravity as its control gives them.
 TEST_F(ZTServerActorPhysicsHandler, TheDriversReadTheClientsSequence)
@@ -462,6 +464,7 @@ TEST_F(ZTServerActorPhysicsHandler, TheDriversReadTheClientsSequence)
         xClient.m_xControl.bVelocityMode = rxCase.bVelocityMode;
         xClient.m_xControl.bOrientationSet = rxCase.bOrientationSet;
         xClient.m_xControl.bNoGravity = rxCase.bNoGravity;
+        xHalf.SetAsideServerFacts();
         ASSERT_TRUE(rxNeighbours.GetMovementDrivers(xHalf, xDrivers));
         EXPECT_TRUE(xDrivers.bSequenceManager);
         EXPECT_FALSE(xDrivers.bMove);
@@ -471,6 +474,52 @@ TEST_F(ZTServerActorPhysicsHandler, TheDriversReadTheClientsSequence)
         EXPECT_EQ(rxCase.bOrientationSet ? 1u : 0u, xDrivers.uRotationSwitch);
         EXPECT_EQ(rxCase.bNoGravity, xDrivers.bNoGravity);
         EXPECT_FALSE(xDrivers.bAbortRequested);
+    }
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+
+// The server half's threaded movement reads what its client half set aside
+// before the workers' entity step, never the live client its own
+// threaded update writes meanwhile: nothing moves the body before the first
+// setting aside, and each later change of the client's sequence or
+// animation waits for the next one.
+TEST_F(ZTServerActorPhysicsHandler, TheServerHalfMovesOnWhatItsClientSetAside)
+{
+    ClientDrivers xClient;
+    ZT_ClientActor_FrameNeighbours::Set(&xClient);
+    Actor& rxActor = Make(5160);
+    ZT_ClientEntity_Actor xHalf(ZT_ClientEntity_Actor::kusClassID, 5160);
+    Body const& rxBody = *rxActor.GetPhysicsObject();
+    // A sequence handing a velocity, with an animation of its own.
+    xClient.m_bSequence = true;
+    xClient.m_xControl.bPositionUsed = xClient.m_xControl.bVelocityMode = true;
+    xClient.m_xControl.bOrientationSet = true;
+    xClient.m_xControl.xVelocity = Tolva_Vector_3(2.0f, 0.0f, 0.0f);
+    xClient.m_xAnimation = Tolva_Vector_3(1.5f, 0.0f, 0.0f);
+    rxActor.UpdateMovement();
+    EXPECT_FLOAT_EQ(0.0f, rxBody.GetLinVelocity().x);
+    struct Step
+    {
+        char const* szName;
+        bool bSetAside;        // the step before the workers' entity step ran
+        bool bLiveSequence;    // what the client's threaded update then shows
+        float fLiveAnimation;
+        float fExpectedVelocityX;
+    } const kaxSteps[] = {
+        {"the sequence set aside", true, false, 3.0f, 2.0f},
+        {"still the sequence set aside", false, false, 4.0f, 2.0f},
+        {"no sequence, the animation set aside", true, true, 5.0f, 4.0f},
+        {"the animation set aside while a sequence plays live", false, true, 5.0f, 4.0f},
+        {"the sequence set aside again", true, true, 5.0f, 2.0f},
+    };
+    for (Step const& rxStep : kaxSteps)
+    {
+        if (rxStep.bSetAside)
+            ZT_ClientEntity_Actor::SetAsideAllServerFacts();
+        xClient.m_bSequence = rxStep.bLiveSequence;
+        xClient.m_xAnimation = Tolva_Vector_3(rxStep.fLiveAnimation, 0.0f, 0.0f);
+        rxActor.UpdateMovement();
+        EXPECT_FLOAT_EQ(rxStep.fExpectedVelocityX, rxBody.GetLinVelocity().x) << rxStep.szName;
     }
     ZT_ClientActor_FrameNeighbours::Set(nullptr);
 }
