@@ -507,6 +507,7 @@ TEST_F(ZTActorFrameEngineAnswers, ABulletCameraHoldingTheAnimationStillGivesZero
         if (rxCase.bHeld)
             rxActor.RegisterControlledByBulletCam(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3(), true, true, false, true);
         rxActor.SetRoleFlag(Client::kuRoleBulletCamAnimUpdates, rxCase.bAnimUpdates);
+        rxActor.SetAsideServerFacts(); // what the server half's worker reads
         Tolva_Vector_3 xVelocity(9.0f, 9.0f, 9.0f);
         Tolva_Vector_3 xAxis(9.0f, 9.0f, 9.0f);
         float fYaw = 9.0f;
