@@ -144,13 +144,16 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
 // statistics and the game objects' health): what the checkpoint holds. The
 // client halves are rebuilt by the load (their animation poses and update
 // counts start again), so the world hash, which covers them, is not
-// compared; nor is the server world's: on the load frame a few bodies'
-// settings and one climber's height still differ, and the player record's
-// puppet change time is in no record; from the frame after the load some
-// bodies go their own way (their contact flags, ignore settings, the step's
-// leftover time, their pairing order, list places and step history come
-// back, so the crates step on as before, but the actors the client
-// animations drive start those again).
+// compared; nor is the server world's: on the load frame one climber's
+// height is a unit in the last place off and the dead soldier 5501's server
+// half holds a body again, which the saved one had given up to his ragdoll
+// (the squads, the player record and the driver's hands are the saved
+// ones); from the frame after the load the reinforcement wave the saved
+// spawn manager was to send does not come, and some bodies go their own
+// way (their contact flags, ignore settings, the step's leftover time,
+// their pairing order, list places and step history come back, so the
+// crates step on as before, but the driven truck and the actors the client
+// animations drive, the walking animal among them, start those again).
 constexpr size_t kuLineCut = 255;
 std::map<unsigned int, std::string> RestoredState(std::vector<std::string> const& raxLines)
 {
@@ -280,6 +283,8 @@ struct BrainsAndSquads
 {
     std::map<unsigned int, std::string> xNodes;
     std::map<unsigned int, unsigned int> xThreats;
+    // Each squad's members in combat and relaxed ("N in combat, M relaxed").
+    std::map<unsigned int, std::string> xCounts;
     // "alert A ... known ..." of each actor brain's knowledge line.
     std::map<unsigned int, std::string> xAlertAndKnown;
     // Each brain owner's hashed pose ("pose P") and place ("at (X, Y, Z)").
@@ -309,7 +314,11 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
                 xFrames[uFrame].xPlaces[uGuid] = rxLine.substr(uAt + 4, uNode - uAt - 4);
         }
         else if (std::sscanf(rxLine.c_str(), "World: squad %u best threat %u", &uGuid, &uThreat) == 2)
+        {
             xFrames[uFrame].xThreats[uGuid] = uThreat;
+            size_t const uComma = rxLine.find(", ");
+            xFrames[uFrame].xCounts[uGuid] = uComma == std::string::npos ? std::string() : rxLine.substr(uComma + 2);
+        }
         else if (std::sscanf(rxLine.c_str(), "World: knowledge %u alert %u best %u", &uGuid, &uThreat, &uThreat) == 3)
             xFrames[uFrame].xAlertAndKnown[uGuid] =
                 rxLine.substr(rxLine.find(" alert "), rxLine.find(" best ") - rxLine.find(" alert ")) + rxLine.substr(rxLine.find(" known"));
@@ -337,7 +346,12 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
 // brains' knowledge updates run on the saved ones' frames (the record
 // carries where each stood in its 0.3 s period), so the relaxed squad 9998
 // and 8750 name the player no earlier, and the marksman's squad 19100 no
-// later, than the unbroken run's.
+// later, than the unbroken run's. So are the squads' members in combat
+// and relaxed, as long as the poses are compared: the record carries the counts as the last update left them
+// (the shot soldier's squad 5522, whose members are all gone, counts one in
+// combat still), and the driven truck's driver, whose brain its seat
+// paused, resumes paused, out of the crew's squad 9998 (he had joined it
+// until his seat was taken again, one update on).
 // The checkpoint is taken in the frame the shot soldier's death sends its
 // block, whose reinforcement call the spawn manager answers in the next
 // frame: the waiting call is in no record, so after the load the wave
@@ -376,6 +390,8 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
                 continue;
             auto const it = rxResumed.xThreats.find(uGuid);
             EXPECT_TRUE(it != rxResumed.xThreats.end() && it->second == uThreat) << "squad " << uGuid << " threat " << uThreat;
+            EXPECT_EQ(rxUnbroken.xCounts.at(uGuid), rxResumed.xCounts.count(uGuid) ? rxResumed.xCounts.at(uGuid) : "none")
+                << "squad " << uGuid << "'s members";
             ++uThreatsCompared;
             uPlayerThreats += uThreat == kuPlayer ? 1u : 0u;
         }
@@ -426,6 +442,20 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             uRagdollPlacesCompared +=
                 uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid || uGuid == Tamber4_SoldierSamples::kuShotSoldierGuid ? 1u : 0u;
         }
+    // The squads' lines stay the unbroken run's as long as the poses do.
+    unsigned int uSquadsCompared = 0;
+    for (unsigned int u = kuThreatFrames + 1; u <= kuPoseFrames; ++u)
+        for (auto const& [uGuid, rxCounts] : xUnbroken.at(uCheckpointFrame + u).xCounts)
+        {
+            if (uGuid > kuHighestLevelGuid)
+                continue;
+            BrainsAndSquads const& rxResumed = xResumed.at(uLoadedFrame + u);
+            EXPECT_TRUE(rxResumed.xCounts.count(uGuid) && rxResumed.xCounts.at(uGuid) == rxCounts &&
+                        rxResumed.xThreats.at(uGuid) == xUnbroken.at(uCheckpointFrame + u).xThreats.at(uGuid))
+                << "squad " << uGuid << " " << u << " frames after the checkpoint";
+            ++uSquadsCompared;
+        }
+    EXPECT_GT(uSquadsCompared, 450u);   // 510 a run: 15 squads over 34 frames
     EXPECT_GT(uPosesCompared, 2200u);   // 2255 a run: 41 brain owners over 55 frames
     EXPECT_EQ(uRagdollPlacesCompared, 2 * kuPoseFrames);
     EXPECT_GT(uNodesCompared, 300u);

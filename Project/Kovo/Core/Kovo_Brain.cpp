@@ -890,6 +890,10 @@ void Kovo_Brain::ResumeAfterLoad()
         SetBehaviourUpdatePhase(m_xReadPhase.fSinceLast, m_xReadPhase.bRequested);
     m_xReadPhase.bRead = false;
     TakeReadGeneratorState();
+    bool const bPaused = m_xReadPhase.bPaused;
+    m_xReadPhase.bPaused = false;
+    if (bPaused && !IsPaused())
+        OnPause();
 }
 
 void Kovo_Brain::OnDeactivate()
@@ -1463,6 +1467,8 @@ bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         m_aiPhysicsTypes[u] = aiTypes[u];
     // The generator goes on from the saved state once the nodes are read.
     m_xReadPhase = xPhase;
+    m_xReadPhase.bPaused = (uFlags & kuFlagPaused) != 0;
+    m_xReadPhase.bInactive = (uFlags & kuFlagActive) == 0;
     TakeReadGeneratorState();
     return true;
 }

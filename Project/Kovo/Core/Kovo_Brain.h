@@ -409,8 +409,14 @@ public:
     // it was when the checkpoint was taken, its trees as they were read.
     // Running nodes are not entered again (their activation would restart
     // what they had under way: a gamescene node left, a patrol's next node
-    // chosen); only a brain that read no tree starts its initial ones.
+    // chosen); only a brain that read no tree starts its initial ones. A
+    // brain paused when the checkpoint was taken (a seated passenger's)
+    // goes back to paused through OnPause, as its owner's message had left
+    // it: the owner does not send it again.
     virtual void ResumeAfterLoad();
+    // The last record read had the brain inactive (a level's idle animal's,
+    // which its owner never switched on): its owner does not resume it.
+    bool WasReadInactive() const { return m_xReadPhase.bInactive; }
     virtual void OnDeactivate();
     virtual void OnPause();
     virtual void OnUnpause();
@@ -685,6 +691,9 @@ private:
         bool bGenerator = false;
         uint32_t uRandomX = 0;
         uint32_t uRandomY = 0;
+        // The record's flags had the brain paused, or not active.
+        bool bPaused = false;
+        bool bInactive = false;
     };
     static bool ReadPhaseRecord(Tolva_RecordReader& rxReader, ReadPhase& rxPhase);
     Kovo_Gamescene_AnimTemplateData m_xAnimTemplateData;

@@ -1,6 +1,6 @@
 // Seeds of the player_info_records harness (part of tolva_fuzz_seeds): the
 // first byte picks the reader (see Fuzz_player_info_records.cpp); a record as
-// the server half writes it, an older version, create and update payloads
+// the server half writes it, damaged, older versions, create and update payloads
 // whole and with a timer count past ten, and the client's messages.
 #include "Project/Tamber4/Game/Independent/Entity/PlayerInfo/ZT_ServerEntity_PlayerInfo.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -38,12 +38,22 @@ void PlayerInfoRecords()
     xInfo.SetPlayerLevelSkill(1, 3);
     Tolva_Chunk_Memory_Stream xOut(4096u);
     xInfo.WriteToChunkStream(xOut);
-    Seed("seed_record_v22", {0}, xOut.GetBuffer(), xOut.GetPosition());
-    // Version 22 with a puppet change time that is not a number.
-    Bytes xNaN(static_cast<unsigned char const*>(xOut.GetBuffer()),
-               static_cast<unsigned char const*>(xOut.GetBuffer()) + xOut.GetPosition());
-    std::memset(xNaN.data() + xNaN.size() - 4, 0xFF, 4);
-    Seed("seed_record_v22_puppet_time_nan", {0}, xNaN.data(), static_cast<unsigned int>(xNaN.size()));
+    Seed("seed_record_v23", {0}, xOut.GetBuffer(), xOut.GetPosition());
+    // Version 23 ends in the spawned and relocation flags and the detection
+    // values (14 bytes) after the puppet change time.
+    constexpr unsigned int kuDetectionTail = 14;
+    Bytes const xRecord(static_cast<unsigned char const*>(xOut.GetBuffer()),
+                        static_cast<unsigned char const*>(xOut.GetBuffer()) + xOut.GetPosition());
+    Bytes xNaN = xRecord;
+    std::memset(xNaN.data() + xNaN.size() - 4 - kuDetectionTail, 0xFF, 4);
+    Seed("seed_record_v23_puppet_time_nan", {0}, xNaN.data(), static_cast<unsigned int>(xNaN.size()));
+    Bytes xBadRatio = xRecord;
+    float const fRatio = 2.0f;
+    std::memcpy(xBadRatio.data() + xBadRatio.size() - 4, &fRatio, 4);
+    Seed("seed_record_v23_detection_ratio_2", {0}, xBadRatio.data(), static_cast<unsigned int>(xBadRatio.size()));
+    Bytes xV22(xRecord.begin(), xRecord.end() - kuDetectionTail);
+    xV22[0] = 22;
+    Seed("seed_record_v22", {0}, xV22.data(), xV22.size());
     Seed("seed_record_cut", {0}, xOut.GetBuffer(), xOut.GetPosition() / 2);
     Bytes xOld(static_cast<unsigned char const*>(xOut.GetBuffer()),
                static_cast<unsigned char const*>(xOut.GetBuffer()) + xOut.GetPosition());

@@ -1,5 +1,5 @@
 // Seeds of the squad_record harness (part of tolva_fuzz_seeds): records as
-// the squad writes them, with and without brain, older versions, a member
+// the squad writes them, with and without brain, alert counts past the peak, older versions, a member
 // count past the bytes, a newer version, and the member and shoot-at
 // messages at their size and one byte short.
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
@@ -67,6 +67,10 @@ void SquadRecords()
         Tolva_Chunk_Memory_Stream xNoBrain(4096u);
         xSquad.WriteToChunkStream(xNoBrain);
         Put(kszHarness, "seed_record_no_brain", Take(xNoBrain));
+        // Its alert counts (the last 13 bytes) past its peak of no members.
+        Bytes xPastPeak = Take(xNoBrain);
+        xPastPeak[xPastPeak.size() - 13] = 1;
+        Put(kszHarness, "seed_record_alert_counts_past_peak", xPastPeak);
     }
     // Version 0: two members (version word, guid), flags, reserved word.
     Bytes xV0 = Head(0);
@@ -87,7 +91,7 @@ void SquadRecords()
     Bytes xCount = Head(22);
     Word(xCount, 0x40000000u);
     Put(kszHarness, "seed_record_count_past_bytes", xCount);
-    Put(kszHarness, "seed_record_newer", Head(23));
+    Put(kszHarness, "seed_record_newer", Head(ZT_ServerEntity_Squad::kuRecordVersion + 1));
     Bytes const xAdd = {'M', 1, 0, 0, 0, 0x96, 0x11, 0, 0};   // add 4502
     Bytes const xRemove = {'M', 0, 0, 0, 0, 0x95, 0x11, 0, 0}; // remove 4501
     Put(kszHarness, "seed_member_add", xAdd);

@@ -204,8 +204,9 @@ public:
     // After a checkpoint load: the brain of an object whose record made it
     // active (its status is read before the brain exists, so no status
     // change reached the brain) resumes its read trees as they were, paused
-    // for a frozen object; a brain switched off, an object that may not
-    // activate its brain and an inactive one are left alone. The whole
+    // for a frozen object; a brain switched off or saved inactive, an
+    // object that may not activate its brain and an inactive one are left
+    // alone. The whole
     // list in guid order through ResumeLoadedBrains.
     void ResumeLoadedBrain();
     static void ResumeLoadedBrains();

@@ -4,7 +4,8 @@
 
 void Tolva_ServerEntity_PhysicalObject::ResumeLoadedBrain()
 {
-    if (!m_pxBrain || m_pxBrain->IsActive() || m_pxBrain->IsSwitchedOff())
+    // A brain saved inactive on an active object stays so, as it stood.
+    if (!m_pxBrain || m_pxBrain->IsActive() || m_pxBrain->IsSwitchedOff() || m_pxBrain->WasReadInactive())
         return;
     Status const eStatus = GetStatus();
     if (!(eStatus & kStatusActive) || !CanActivateBrain())

@@ -4,8 +4,9 @@
 // combat without a last-known-position record. An actor is incapacitated
 // in its downed stance. A brain resumed after a load turns on from its
 // actor's aim and movement direction as read, its knowledge updates where
-// the saved brain's stood in their period.
+// the saved brain's stood in their period, paused when the saved one was.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
+#include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Kovo/Core/Kovo_Scheduler.h"
 #include "Project/Kovo/Core/Kovo_System.h"
@@ -134,5 +135,51 @@ TEST_F(KovoProjectBrainActors, AResumedBrainsKnowledgeUpdatesStandWhereTheSavedO
     ASSERT_TRUE(pxBrain->GetKnowledgeUpdatePhase(fSinceLast, bRequested));
     EXPECT_EQ(fSinceLast, 0.0625f);
     EXPECT_FALSE(bRequested);
+}
+
+// A brain paused when the checkpoint was taken (a seated driver's, whose
+// vehicle seats him again without pausing him) resumes paused and out of
+// its squad; one saved running resumes running, in its squad; one saved
+// inactive stays inactive.
+TEST_F(KovoProjectBrainActors, AResumedBrainIsPausedWhenTheSavedOneWas)
+{
+    ZT_ServerEntity_Squad& rxSquad = MakeSquad(8340, {8341});
+    ZT_ServerEntity_Actor* const pxActor = ZT_ServerEntity_Actor::FindActor(8341);
+    ASSERT_NE(pxActor, nullptr);
+    Kovo_Project_Brain* const pxBrain = pxActor->GetProjectBrain();
+    ASSERT_NE(pxBrain, nullptr);
+    ASSERT_TRUE(rxSquad.IsMemberOfSquad(8341));
+    for (bool const bPaused : {true, false})
+    {
+        SCOPED_TRACE(bPaused ? "saved paused" : "saved running");
+        if (bPaused)
+            pxBrain->OnPause();
+        EXPECT_EQ(rxSquad.IsMemberOfSquad(8341), !bPaused);
+        std::vector<unsigned char> const xSaved = Tolva_FuzzRecordBytes(*pxBrain);
+        // As read from a checkpoint: running, but not active until it resumes.
+        pxBrain->OnUnpause();
+        pxBrain->OnDeactivate();
+        ASSERT_FALSE(pxBrain->IsPaused());
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xSaved.data()), static_cast<unsigned int>(xSaved.size()));
+        ASSERT_TRUE(pxBrain->ReadFromChunkStream(xIn));
+        EXPECT_FALSE(pxBrain->IsPaused()) << "the owner's messages, not the record, pause a brain read for a level";
+        pxBrain->ResumeAfterLoad();
+        EXPECT_TRUE(pxBrain->IsActive());
+        EXPECT_EQ(pxBrain->IsPaused(), bPaused);
+        EXPECT_EQ(rxSquad.IsMemberOfSquad(8341), !bPaused);
+        // Taken up once: resumed again, it stays as it is.
+        pxBrain->OnUnpause();
+        pxBrain->ResumeAfterLoad();
+        EXPECT_FALSE(pxBrain->IsPaused());
+    }
+    // One saved inactive on its active actor (never switched on) is not
+    // resumed by its owner: it stays inactive, out of its squad.
+    pxBrain->OnDeactivate();
+    std::vector<unsigned char> const xInactive = Tolva_FuzzRecordBytes(*pxBrain);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xInactive.data()), static_cast<unsigned int>(xInactive.size()));
+    ASSERT_TRUE(pxBrain->ReadFromChunkStream(xIn));
+    pxActor->ResumeLoadedBrain();
+    EXPECT_FALSE(pxBrain->IsActive());
+    EXPECT_FALSE(rxSquad.IsMemberOfSquad(8341));
 }
 } // namespace kovo_project_brain_actors_test

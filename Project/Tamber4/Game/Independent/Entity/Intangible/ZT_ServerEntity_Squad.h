@@ -25,12 +25,16 @@
 // brains, 0x1000 takes no merge, 0x2000 designer switch (property
 // 0xE0F14D39), 0x4000 the best threat was once seen with certainty.
 //
-// Record, version 22 (after a word 21): the server record, the members,
+// Record, version 23 (after a word 21): the server record, the members,
 // flags, a reserved word, shoot-at target, allegiance, the brain (a bool and
 // its record), best, previous best and engage targets, the peak, five event
-// latches, the VIP. Every older version reads; a member count past the bytes
-// left is refused, and members the pool cannot take are skipped (a console
-// line each time).
+// latches, the VIP, then (23) the members' alert counts (relaxed,
+// suspicious, in combat) and the alerted flag as the last update left them
+// (a squad whose members are all gone updates them no more). Every older
+// version reads; a member count past the bytes left is refused, and members
+// the pool cannot take are skipped; alert counts past the peak member count
+// or an alerted flag other than 0 or 1 are refused (a console line each
+// time).
 //
 // What the squad asks of other systems goes through ZT_Squad_Neighbours.
 //
@@ -67,7 +71,7 @@ public:
     static constexpr unsigned int kuDefaultMemberVectorSize = 8;
     static constexpr unsigned int kuPoolSize = 256;
     static constexpr unsigned int kuRecordMarker = 21;
-    static constexpr unsigned int kuRecordVersion = 22;
+    static constexpr unsigned int kuRecordVersion = 23;
     static constexpr float kfMergeRangeSq = 625.0f;
 
     static constexpr unsigned int kuFlagMembers = 0x80;
@@ -144,7 +148,8 @@ public:
     void UpdateNumSquadMembers();
     // What the read leaves to the next update, counted again once a
     // checkpoint's actors and goals are in place: the living members, the
-    // members' alert counts and the alerted flag (no events raised).
+    // members' alert counts and the alerted flag (no events raised); the
+    // alert counts and the flag a record carried (version 23) stand.
     void RecountAfterCheckpointLoad();
     // A checkpoint's squads get no activation: the read brain of an active
     // squad resumes with its trees as read (Kovo_Brain::ResumeAfterLoad), as
@@ -313,6 +318,7 @@ private:
     void SetEscalated(bool bEscalated, bool bInvestigating);
     bool ReadMembers(Tolva_RecordReader& rxIn);
     bool ReadTail(Tolva_RecordReader& rxIn, unsigned int uVersion);
+    bool ReadAlertCounts(Tolva_RecordReader& rxIn, unsigned int uVersion);
     bool ReadBrain(Tolva_Chunk_Stream& rxStream, unsigned int uVersion);
     bool AnyMember(bool (*pfnTest)(ZT_ServerEntity_Actor const&)) const;
     // Exists, is active and lives.
@@ -362,6 +368,9 @@ private:
     unsigned int m_uNumRelaxed = 0;
     unsigned int m_uNumSuspicious = 0;
     unsigned int m_uNumInCombat = 0;
+    // The read record carried the alert counts and alerted flag: the
+    // checkpoint load's recount keeps them.
+    bool m_bAlertCountsRead = false;
 
     static inline AnswerFn s_pfnAnyTargetFullySeenPlaceholder = nullptr;
 };

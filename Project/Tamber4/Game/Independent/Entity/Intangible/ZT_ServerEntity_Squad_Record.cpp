@@ -65,7 +65,7 @@ void ZT_ServerEntity_Squad::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) con
     rxStream << m_uBestThreatGuid << m_uPreviousBestThreatGuid << m_uEngageTargetGuid << m_uPeakMemberCount;
     for (bool const bLatch : m_abLatches)
         rxStream << bLatch;
-    rxStream << m_uVIPGuid;
+    rxStream << m_uVIPGuid << m_uNumRelaxed << m_uNumSuspicious << m_uNumInCombat << m_ucAlerted;
 }
 
 bool ZT_ServerEntity_Squad::ReadMembers(Tolva_RecordReader& rxIn)
@@ -154,6 +154,38 @@ bool ZT_ServerEntity_Squad::ReadTail(Tolva_RecordReader& rxIn, unsigned int uVer
     return true;
 }
 
+bool ZT_ServerEntity_Squad::ReadAlertCounts(Tolva_RecordReader& rxIn, unsigned int uVersion)
+{
+    m_bAlertCountsRead = false;
+    if (uVersion < 23)
+        return true;
+    struct
+    {
+        unsigned int auCounts[3] = {};
+        unsigned char ucAlerted = 0;
+    } xCounts;
+    for (unsigned int& ruCount : xCounts.auCounts)
+        rxIn.Read(ruCount);
+    rxIn.Read(xCounts.ucAlerted);
+    if (!rxIn.IsOk())
+        return Refuse("cut short at its alert counts");
+    // Each count is of members the squad had: together at most its peak.
+    unsigned long long const uSum = static_cast<unsigned long long>(xCounts.auCounts[0]) + xCounts.auCounts[1] + xCounts.auCounts[2];
+    if (uSum > m_uPeakMemberCount || xCounts.ucAlerted > 1)
+    {
+        Tolva_CommandConsole::Printf("Squad %u record: alert counts %u, %u, %u past its peak of %u members or alerted %u refused",
+                                     GetGuid(), xCounts.auCounts[0], xCounts.auCounts[1], xCounts.auCounts[2], m_uPeakMemberCount,
+                                     static_cast<unsigned int>(xCounts.ucAlerted));
+        return false;
+    }
+    m_uNumRelaxed = xCounts.auCounts[0];
+    m_uNumSuspicious = xCounts.auCounts[1];
+    m_uNumInCombat = xCounts.auCounts[2];
+    m_ucAlerted = xCounts.ucAlerted;
+    m_bAlertCountsRead = true;
+    return true;
+}
+
 bool ZT_ServerEntity_Squad::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     int iMarker = 0;
@@ -189,6 +221,8 @@ bool ZT_ServerEntity_Squad::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     Tolva_RecordReader xIn(rxStream);
     if (!ReadTail(xIn, uVersion))
         return Refuse("cut short after its brain");
+    if (!ReadAlertCounts(xIn, uVersion))
+        return false;
     m_uNumLivingMembers = 0;
     return true;
 }
@@ -196,7 +230,9 @@ bool ZT_ServerEntity_Squad::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 void ZT_ServerEntity_Squad::RecountAfterCheckpointLoad()
 {
     UpdateNumSquadMembers();
-    RunThreadedPass(PART_COUNTS);
+    if (!m_bAlertCountsRead)
+        RunThreadedPass(PART_COUNTS);
+    m_bAlertCountsRead = false;
 }
 
 void ZT_ServerEntity_Squad::ResumeBrainAfterCheckpointLoad()

@@ -12,9 +12,12 @@
 // on its machine) and only with a payload of the expected size; others are
 // dropped with a console line.
 //
-// Record: version 22 (see WriteToChunkStream; version 22 adds the server
-// time of the puppet's last change, so a restored checkpoint's player record
-// is the saved one); every older version is read by its own row. Counts in a record are checked against the bytes left; a
+// Record: version 23 (see WriteToChunkStream; version 22 adds the server
+// time of the puppet's last change, version 23 whether the player has
+// spawned, whether it must relocate and the AI's detection values, so a
+// restored checkpoint's player record is the saved one: a detection
+// percentage outside 0 to 100 or a ratio outside 0 to 1 is refused); every
+// older version is read by its own row. Counts in a record are checked against the bytes left; a
 // record that cannot be right leaves a console line and fails the load.
 //
 // Threads: main thread; FillThreadedClientUpdateMessage on the worker pool.
@@ -36,7 +39,7 @@ class ZT_ServerEntity_PlayerInfo : public Tolva_ServerEntity_ActorController
 public:
     static constexpr unsigned short kusClassID = 0x800A;
     static constexpr char const* kszClassName = "ZT_ENTITYCLASS_PLAYERINFO";
-    static constexpr unsigned int kuRecordVersion = 22;
+    static constexpr unsigned int kuRecordVersion = 23;
     // The server time of the last puppet change.
     float GetPuppetChangeTime() const { return m_fPuppetChangeTime; }
     void Test_SetPuppetChangeTime(float fTime) { m_fPuppetChangeTime = fTime; }
@@ -291,6 +294,7 @@ private:
     bool ReadStatistics(Tolva_RecordReader& rxIn, unsigned int uVersion);
     // Version 22: the puppet change time (finite and not negative).
     bool ReadPuppetChangeTime(Tolva_RecordReader& rxIn, unsigned int uVersion);
+    bool ReadSpawnAndDetection(Tolva_RecordReader& rxIn, unsigned int uVersion);
     void EmptySniperTimersWhenSpent();
     // After a record is read: the overwatch host's saved role, and whether
     // the saved player is still in the game.

@@ -93,6 +93,7 @@ void ZT_ServerEntity_PlayerInfo::WriteToChunkStream(Tolva_Chunk_Stream& rxStream
     for (unsigned int const uHash : m_auWeaponsUsed)
         rxStream << uHash;
     rxStream << m_fPuppetChangeTime;
+    rxStream << m_bHasSpawned << m_bRelocationRequired << m_aiDetection[0] << m_aiDetection[1] << m_fDetectionFraction;
 }
 
 bool ZT_ServerEntity_PlayerInfo::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -181,7 +182,31 @@ bool ZT_ServerEntity_PlayerInfo::ReadRecordBody(Tolva_RecordReader& rxIn, unsign
         return false;
     if (uVersion >= 11 && !rxIn.Read(m_xLastKnownPosition))
         return false;
-    return ReadLists(rxIn, uVersion) && ReadStatistics(rxIn, uVersion) && ReadPuppetChangeTime(rxIn, uVersion);
+    return ReadLists(rxIn, uVersion) && ReadStatistics(rxIn, uVersion) && ReadPuppetChangeTime(rxIn, uVersion) &&
+           ReadSpawnAndDetection(rxIn, uVersion);
+}
+
+bool ZT_ServerEntity_PlayerInfo::ReadSpawnAndDetection(Tolva_RecordReader& rxIn, unsigned int uVersion)
+{
+    if (uVersion < 23)
+        return true;
+    bool bSpawned = false, bRelocation = false;
+    int aiDetection[2] = {};
+    float fFraction = 0.0f;
+    if (!rxIn.ReadBool(bSpawned) || !rxIn.ReadBool(bRelocation) || !rxIn.Read(aiDetection[0]) || !rxIn.Read(aiDetection[1]) ||
+        !rxIn.Read(fFraction))
+        return false;
+    bool const bPercents = aiDetection[0] >= 0 && aiDetection[0] <= 100 && aiDetection[1] >= 0 && aiDetection[1] <= 100;
+    if (!bPercents || !(fFraction >= 0.0f && fFraction <= 1.0f))
+    {
+        Tolva_CommandConsole::Printf("Player info %u: record with detection %d%%, %d%% and ratio %g refused (0 to 100, 0 to 1)", GetGuid(),
+                                     aiDetection[0], aiDetection[1], static_cast<double>(fFraction));
+        return false;
+    }
+    m_bHasSpawned = bSpawned;
+    m_bRelocationRequired = bRelocation;
+    SetDetectionValues(aiDetection[0], aiDetection[1], fFraction);
+    return true;
 }
 
 bool ZT_ServerEntity_PlayerInfo::ReadPuppetChangeTime(Tolva_RecordReader& rxIn, unsigned int uVersion)

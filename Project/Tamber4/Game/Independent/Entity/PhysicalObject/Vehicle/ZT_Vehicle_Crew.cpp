@@ -149,9 +149,14 @@ void ZT_Vehicle_Crew::LinkAndSeat(ZT_ServerEntity_Vehicle& rxVehicle, ZT_ServerE
 {
     // The vehicle seats its crew again after a saved game is loaded: a
     // passenger the save brought back in this very seat keeps the hands it
-    // was saved with.
+    // was saved with. A seated actor's server half takes its vehicle guid
+    // from its client half, which names none for a driver, so a seat the
+    // vehicle holds for the actor is its own too.
     unsigned short const usSeat = static_cast<unsigned short>((static_cast<unsigned int>(iVehicleType) & 63u) | ((uSlot & 63u) << 6));
-    bool const bSeatedHere = rxActor.GetVehicleGuid() == rxVehicle.GetGuid() && rxActor.IsInVehicleSeat() && (rxActor.GetVehicleSeatWord() & 0x0FFFu) == usSeat;
+    unsigned int const uSavedVehicle = rxActor.GetVehicleGuid();
+    bool const bHeldForIt = uSavedVehicle == ZT_ServerEntity_Vehicle::kuNoGuid && rxVehicle.GetPassengerGuid(uSlot) == rxActor.GetGuid();
+    bool const bThisVehicle = uSavedVehicle == rxVehicle.GetGuid() || bHeldForIt;
+    bool const bSeatedHere = bThisVehicle && rxActor.IsInVehicleSeat() && (rxActor.GetVehicleSeatWord() & 0x0FFFu) == usSeat;
     rxActor.LinkToParent(rxVehicle.GetGuid(), uMarker, true);
     rxActor.SetVehicleGuid(rxVehicle.GetGuid());
     rxActor.SetVehicleSeat(static_cast<unsigned int>(iVehicleType), uSlot);

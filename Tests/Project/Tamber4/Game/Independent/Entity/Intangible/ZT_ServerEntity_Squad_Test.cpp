@@ -550,7 +550,7 @@ TEST_F(ZT_ServerEntity_SquadTest, RecordRoundTripsAndOldVersionsRead)
     };
     Bad const axBad[] = {
         {"marker", 20, 22, 0, "20/22 is not read"},
-        {"newer", 21, 23, 0, "21/23 is not read"},
+        {"newer", 21, 24, 0, "21/24 is not read"},
         {"count past the bytes", 21, 22, 1000000, "1000000 members cannot fit"},
         {"cut after members", 21, 22, 0, "cut short after its members"},
     };
@@ -567,9 +567,10 @@ TEST_F(ZT_ServerEntity_SquadTest, RecordRoundTripsAndOldVersionsRead)
         EXPECT_TRUE(ConsoleSaid(rxBad.szLine));
     }
 }
-// A read squad counts its living members and their alert states only at
-// its next update; after a checkpoint load it counts them at once, as the
-// saved squad had them, and raises no events for it.
+// A read squad counts its living members only at its next update (its
+// alert counts and alerted flag come with the record); after a checkpoint
+// load it counts them at once, as the saved squad had them, and raises no
+// events for it.
 TEST_F(ZT_ServerEntity_SquadTest, ACheckpointLoadCountsTheMembersAgain)
 {
     EventSquad& rxSquad = MakeSquad(7610, {1111, 1112, 1113});
@@ -588,7 +589,7 @@ TEST_F(ZT_ServerEntity_SquadTest, ACheckpointLoadCountsTheMembersAgain)
         ASSERT_TRUE(rxCopy.ReadFromChunkStream(xIn));
     }
     EXPECT_EQ(0u, rxCopy.GetNumLivingMembers());
-    EXPECT_FALSE(rxCopy.IsAlerted());
+    EXPECT_TRUE(rxCopy.IsAlerted()) << "the record carries the alerted flag";
     rxCopy.m_aiEvents.clear();
     rxCopy.RecountAfterCheckpointLoad();
     EXPECT_EQ(3u, rxCopy.GetNumLivingMembers());
@@ -598,6 +599,63 @@ TEST_F(ZT_ServerEntity_SquadTest, ACheckpointLoadCountsTheMembersAgain)
     EXPECT_EQ((std::vector<unsigned int>{rxSquad.GetNumRelaxed(), rxSquad.GetNumSuspicious(), rxSquad.GetNumInCombat()}),
               (std::vector<unsigned int>{rxCopy.GetNumRelaxed(), rxCopy.GetNumSuspicious(), rxCopy.GetNumInCombat()}));
     EXPECT_TRUE(rxCopy.m_aiEvents.empty());
+}
+
+// The record carries the alert counts and the alerted flag as the last
+// update left them: a squad that lost members since (one that has none no
+// longer updates them) keeps its counts through a checkpoint load. A record
+// of version 22 counts them again; counts past the peak member count or an
+// alerted flag other than 0 or 1 are refused.
+TEST_F(ZT_ServerEntity_SquadTest, ACheckpointLoadKeepsTheSavedAlertCounts)
+{
+    EventSquad& rxSquad = MakeSquad(7620, {1121, 1122, 1123});
+    m_xRecorder.m_xFacts[1121].uAlert = 2;
+    m_xRecorder.m_xFacts[1122].uAlert = 1;
+    rxSquad.SetFlags(Squad::kuFlagEscalated);
+    Tick(rxSquad);
+    rxSquad.RemoveMember(1121);
+    auto const Counts = [](Squad const& rxOf) {
+        return std::vector<unsigned int>{rxOf.GetNumRelaxed(), rxOf.GetNumSuspicious(), rxOf.GetNumInCombat(), rxOf.IsAlerted() ? 1u : 0u};
+    };
+    ASSERT_EQ((std::vector<unsigned int>{1, 1, 1, 1}), Counts(rxSquad));
+    Tolva_Chunk_Memory_Stream xOut(4096);
+    rxSquad.WriteToChunkStream(xOut);
+    constexpr unsigned int kuCountBytes = 13;
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uVersion;
+        unsigned int uCombat;
+        unsigned char ucAlerted;
+        bool bReads;
+        std::vector<unsigned int> auExpected;
+    };
+    Case const axCases[] = {{"as saved", Squad::kuRecordVersion, 1, 1, true, {1, 1, 1, 1}},
+                            {"version 22, counted again", 22, 1, 1, true, {1, 1, 0, 1}},
+                            {"counts past the peak of 3", Squad::kuRecordVersion, 2, 1, false, {}},
+                            {"alerted 2", Squad::kuRecordVersion, 1, 2, false, {}}};
+    unsigned int uGuid = 7621;
+    for (Case const& c : axCases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        std::vector<unsigned char> xBytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+        std::memcpy(xBytes.data() + 4, &c.uVersion, 4);
+        std::memcpy(xBytes.data() + xBytes.size() - 5, &c.uCombat, 4);
+        xBytes.back() = c.ucAlerted;
+        if (c.uVersion < 23)
+            xBytes.resize(xBytes.size() - kuCountBytes);
+        EventSquad& rxCopy = MakeSquad(uGuid++);
+        Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
+        ASSERT_EQ(c.bReads, rxCopy.ReadFromChunkStream(xIn));
+        if (!c.bReads)
+        {
+            EXPECT_TRUE(ConsoleSaid("alert counts"));
+            continue;
+        }
+        rxCopy.RecountAfterCheckpointLoad();
+        EXPECT_EQ(c.auExpected, Counts(rxCopy));
+        EXPECT_EQ(2u, rxCopy.GetNumLivingMembers());
+    }
 }
 
 TEST_F(ZT_ServerEntity_SquadTest, ActorsAndTheSquadBrainReachTheirSquad)

@@ -134,6 +134,9 @@ void WriteHead(Tolva_Chunk_Memory_Stream& rxOut, Server const& rxInfo, unsigned 
     rxInfo.Tolva_ServerEntity_ActorController::WriteToChunkStream(rxOut);
 }
 
+// Version 23's tail: spawned, relocation required, the detection values.
+constexpr unsigned int kuSpawnAndDetectionBytes = 14;
+
 bool ReadInto(Server& rxInfo, Tolva_Chunk_Memory_Stream const& rxOut, unsigned int uCut = 0)
 {
     Tolva_Chunk_Memory_Stream xIn(rxOut.GetBuffer(), rxOut.GetPosition() - uCut);
@@ -183,7 +186,7 @@ TEST_F(PlayerInfoTest, RecordRoundTripsAndAPlayerNoLongerInTheGameIsDropped)
         EXPECT_EQ(xBack.GetPuppetChangeTime(), 0.2f);
         for (float fBad : {-1.0f, std::nanf(""), INFINITY})
         {
-            std::memcpy(xTimed.GetBuffer() + xTimed.GetPosition() - 4, &fBad, 4);
+            std::memcpy(xTimed.GetBuffer() + xTimed.GetPosition() - 4 - kuSpawnAndDetectionBytes, &fBad, 4);
             Server xRefused(kuLocal + 4, false);
             EXPECT_FALSE(ReadInto(xRefused, xTimed)) << fBad;
         }
@@ -193,6 +196,52 @@ TEST_F(PlayerInfoTest, RecordRoundTripsAndAPlayerNoLongerInTheGameIsDropped)
         xOlder.Test_SetPuppetChangeTime(7.0f);
         ASSERT_TRUE(ReadInto(xOlder, xTimed));
         EXPECT_EQ(xOlder.GetPuppetChangeTime(), 7.0f);
+    }
+
+    // Whether the player has spawned and must relocate, and the AI's
+    // detection values come back, so the restored record's client update
+    // is the saved one's; a version 22 record leaves the reader's, and a
+    // percentage outside 0 to 100 or a ratio outside 0 to 1 is refused.
+    {
+        Server xSource(kuLocal + 6, false);
+        xSource.SetHasSpawned(true);
+        xSource.SetRelocationRequired(true);
+        xSource.SetDetectionValues(100, 40, 0.5f);
+        Tolva_Chunk_Memory_Stream xSaved(1024u);
+        xSource.WriteToChunkStream(xSaved);
+        Server xBack(kuLocal + 7, false);
+        ASSERT_TRUE(ReadInto(xBack, xSaved));
+        ZT_PlayerInfo_UpdatePayload xSent, xRestored;
+        xSource.PeekUpdateData(xSent);
+        xBack.PeekUpdateData(xRestored);
+        EXPECT_EQ(0, std::memcmp(&xSent, &xRestored, sizeof xSent));
+        EXPECT_TRUE(xBack.HasSpawned());
+        EXPECT_EQ(xBack.GetDetectionLevel(), 40);
+        struct Bad
+        {
+            unsigned int uOffset;   // from the record's end
+            int iValue;
+            float fValue;
+        };
+        Bad const axBad[] = {{12, -1, 0.0f}, {12, 101, 0.0f}, {8, 101, 0.0f}, {4, 0, 1.5f}, {4, 0, -0.1f}, {4, 0, std::nanf("")}};
+        for (Bad const& rxBad : axBad)
+        {
+            Tolva_Chunk_Memory_Stream xDamaged(1024u);
+            xSource.WriteToChunkStream(xDamaged);
+            unsigned char* const puc = static_cast<unsigned char*>(xDamaged.GetBuffer()) + xDamaged.GetPosition() - rxBad.uOffset;
+            if (rxBad.uOffset == 4)
+                std::memcpy(puc, &rxBad.fValue, 4);
+            else
+                std::memcpy(puc, &rxBad.iValue, 4);
+            Server xRefused(kuLocal + 8, false);
+            EXPECT_FALSE(ReadInto(xRefused, xDamaged)) << rxBad.uOffset << " " << rxBad.iValue << " " << rxBad.fValue;
+        }
+        unsigned int const uOlder = 22;
+        std::memcpy(xSaved.GetBuffer(), &uOlder, 4);
+        Server xOlder(kuLocal + 9, false);
+        ASSERT_TRUE(ReadInto(xOlder, xSaved, kuSpawnAndDetectionBytes));
+        EXPECT_FALSE(xOlder.HasSpawned());
+        EXPECT_EQ(xOlder.GetDetectionLevel(), 0);
     }
 
     // Another player's record without a lobby: not kept.

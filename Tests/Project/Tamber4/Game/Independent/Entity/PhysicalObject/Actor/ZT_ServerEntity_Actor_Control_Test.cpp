@@ -454,7 +454,9 @@ TEST_F(ZT_ServerEntity_ActorControlTest, RevivedOrDefusingAIWeaponComesBackOut)
 
 // A passenger seated in a vehicle puts its weapon away; one a saved game
 // brought back in that very seat (the vehicle seats its crew again after a
-// load) keeps the hands it was saved with. Another seat or vehicle stows.
+// load) keeps the hands it was saved with, also when its saved vehicle guid
+// is none (a driver's, taken from its client half) and the vehicle holds
+// the seat for it. Another seat or vehicle stows.
 TEST_F(ZT_ServerEntity_ActorControlTest, SeatedPassengersStowUnlessTheSaveSeatedThemThere)
 {
     Tolva_Blueprint const& rxArmed = AddArmedBlueprint();
@@ -473,24 +475,27 @@ TEST_F(ZT_ServerEntity_ActorControlTest, SeatedPassengersStowUnlessTheSaveSeated
     {
         char const* szName;
         unsigned int uSavedVehicle;   // 999: not seated
-        unsigned int uSavedSeat;
+        unsigned int uSavedSeat;   // 63: in no seat
+        bool bHeldByTheVehicle;    // the truck names the actor in slot 2
         bool bExpectStowed;
     };
-    Case const kaxCases[] = {{"not seated", 999u, 0u, true},
-                             {"saved in this seat", kuTruck, 2u, false},
-                             {"saved in another seat", kuTruck, 1u, true},
-                             {"saved in another vehicle", kuOtherTruck, 2u, true}};
+    Case const kaxCases[] = {{"not seated", 999u, 63u, false, true},
+                             {"saved in this seat", kuTruck, 2u, false, false},
+                             {"saved in another seat", kuTruck, 1u, false, true},
+                             {"saved in another vehicle", kuOtherTruck, 2u, false, true},
+                             {"saved in this seat without a vehicle guid, the seat held for it", 999u, 2u, true, false},
+                             {"saved in this seat without a vehicle guid, the seat another's", 999u, 2u, false, true},
+                             {"not seated, the seat held for it", 999u, 63u, true, true}};
     unsigned int uGuid = 5001;
     for (Case const& rxCase : kaxCases)
     {
         SCOPED_TRACE(rxCase.szName);
         TestActor& rxActor = Make(uGuid++);
         ZT_Equipment_Interface& rxEquipment = DrawRifle(rxActor, rxArmed);
-        if (rxCase.uSavedVehicle != 999u)
-        {
-            rxActor.SetVehicleGuid(rxCase.uSavedVehicle);
+        rxActor.SetVehicleGuid(rxCase.uSavedVehicle);
+        if (rxCase.uSavedSeat != 63u)
             rxActor.SetVehicleSeat(0u, rxCase.uSavedSeat);
-        }
+        xTruck.SetPassengerGuid(2u, rxCase.bHeldByTheVehicle ? rxActor.GetGuid() : 999u);
         ZT_Vehicle_Crew::CreateAndAddPassenger(xTruck, rxActor.GetGuid(), 2u, 0);
         EXPECT_EQ(kuTruck, rxActor.GetVehicleGuid());
         EXPECT_EQ(static_cast<unsigned short>(2u << 6), rxActor.GetVehicleSeatWord() & 0x0FFFu);
