@@ -888,8 +888,12 @@ void Kovo_Brain::OnActivate()
 
 void Kovo_Brain::ResumeAfterLoad()
 {
+    // Already running (its owner activated it first): it registered then.
     if (IsActive())
+    {
+        ReleaseReadSlot();
         return;
+    }
     if (!m_pxTopBehaviour)
         OnActivate();
     else
