@@ -5,9 +5,10 @@
 // into a third and written again: the first and third writes are the same
 // bytes (a read reverses the locked nodes, so two reads give them back). A
 // route that reads is written and read again to the same bytes. Seeds:
-// every version from 1 to 52 built field by field, the written record of a
-// brain that holds every field, version 0 and 53, counts past the bytes,
-// cuts, and routes (Tolva_FuzzSeeds_ActorBrain.cpp).
+// every version from 1 to 54 built field by field, the written record of a
+// brain that holds every field, versions 0 and 55, counts past the bytes,
+// cuts, knowledge update slots in and out of range, and routes
+// (Tolva_FuzzSeeds_ActorBrain.cpp).
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzRecordBytes.h"

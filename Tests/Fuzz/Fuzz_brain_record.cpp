@@ -8,7 +8,9 @@
 // with a played template, and one cut inside the template; version 4
 // records with an update phase and generator state (one with an update
 // requested), one whose time is not finite, one whose requested byte is 2,
-// and one cut inside the phase.
+// and one cut inside the phase; version 5 records with an update slot, with
+// none (-1), with a slot below -1 and one past the scheduler's slots, one
+// cut inside the slot; a version 6 record.
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"

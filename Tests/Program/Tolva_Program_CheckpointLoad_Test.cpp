@@ -290,6 +290,8 @@ struct BrainsAndSquads
     // Each brain owner's hashed pose ("pose P") and place ("at (X, Y, Z)").
     std::map<unsigned int, std::string> xPoses;
     std::map<unsigned int, std::string> xPlaces;
+    // Each brain's behaviour update slot ("slot S", -1 for none).
+    std::map<unsigned int, int> xSlots;
 };
 std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<std::string> const& raxLines)
 {
@@ -307,8 +309,12 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
         {
             xFrames[uFrame].xNodes[uGuid] = acText;
             size_t const uPose = rxLine.find(" pose ");
+            size_t const uSlot = rxLine.find(" slot ");
             if (uPose != std::string::npos)
-                xFrames[uFrame].xPoses[uGuid] = rxLine.substr(uPose + 6);
+                xFrames[uFrame].xPoses[uGuid] = rxLine.substr(uPose + 6, uSlot == std::string::npos ? std::string::npos : uSlot - uPose - 6);
+            int iSlot = -1;
+            if (uSlot != std::string::npos && std::sscanf(rxLine.c_str() + uSlot, " slot %d", &iSlot) == 1)
+                xFrames[uFrame].xSlots[uGuid] = iSlot;
             size_t const uAt = rxLine.find(" at (");
             if (uAt != std::string::npos && uAt < uNode)
                 xFrames[uFrame].xPlaces[uGuid] = rxLine.substr(uAt + 4, uNode - uAt - 4);
@@ -334,7 +340,10 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
 // cover; a read timer ends when the saved one would, so the wanderers 7002
 // and 7003 leave their wander as the unbroken run's do; and the brains
 // update their trees on the unbroken run's frames, the ladder's climber
-// and the vaulter too).
+// and the vaulter too, and in the unbroken run's order within each frame:
+// each resumed brain takes its saved slot in the scheduler again, which
+// the brains resumed before it leave free; resumed in the relinks' and the
+// objects' order, they took the first free slots, the squads' first).
 // Both search lights' too: the unmanned 5462, paused since the level's
 // load, stays paused on its searching node, and the manned light's node
 // sweeps on.
@@ -365,7 +374,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     constexpr unsigned int kuSceneryDefender = 9301;
     std::map<unsigned int, BrainsAndSquads> const xUnbroken = BrainNodesAndSquadThreats(raxUnbroken);
     std::map<unsigned int, BrainsAndSquads> const xResumed = BrainNodesAndSquadThreats(raxResumed);
-    unsigned int uNodesCompared = 0, uThreatsCompared = 0, uPlayerThreats = 0, uDefenderFrames = 0, uLightFrames = 0;
+    unsigned int uNodesCompared = 0, uThreatsCompared = 0, uPlayerThreats = 0, uDefenderFrames = 0, uLightFrames = 0, uSlotsCompared = 0;
     for (unsigned int u = 0; u <= kuThreatFrames; ++u)
     {
         SCOPED_TRACE("frame " + std::to_string(u) + " after the checkpoint");
@@ -381,6 +390,14 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             EXPECT_TRUE(it != rxResumed.xNodes.end() && it->second == rxNode)
                 << "brain " << uGuid << " runs " << rxNode << ", resumed " << (it != rxResumed.xNodes.end() ? it->second : "none");
             ++uNodesCompared;
+            // Each brain registered in the unbroken run updates in the same
+            // slot of the scheduler, so in the same order within the frame.
+            int const iSlot = rxUnbroken.xSlots.count(uGuid) ? rxUnbroken.xSlots.at(uGuid) : -1;
+            if (iSlot >= 0)
+            {
+                EXPECT_TRUE(rxResumed.xSlots.count(uGuid) && rxResumed.xSlots.at(uGuid) == iSlot) << "brain " << uGuid << "'s slot";
+                ++uSlotsCompared;
+            }
             uDefenderFrames += uGuid == kuSceneryDefender && rxNode != "0/0" ? 1u : 0u;
             uLightFrames += uGuid == Tamber4_TurretSamples::kuSearchLightGuid && rxNode.rfind("1043/", 0) == 0 ? 1u : 0u;
         }
@@ -459,6 +476,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     EXPECT_GT(uPosesCompared, 2200u);   // 2255 a run: 41 brain owners over 55 frames
     EXPECT_EQ(uRagdollPlacesCompared, 2 * kuPoseFrames);
     EXPECT_GT(uNodesCompared, 300u);
+    EXPECT_GT(uSlotsCompared, 700u);   // 735 a run: 35 registered brains over 21 frames
     EXPECT_EQ(uDefenderFrames, kuThreatFrames + 1);
     EXPECT_EQ(uLightFrames, kuThreatFrames + 1);
     EXPECT_GT(uThreatsCompared, 150u);

@@ -50,8 +50,9 @@ void WriteFreshTail(Tolva_Chunk_Stream& out, unsigned int uSniperPoint)
     out << false << 0.0f << false << kuNone << false;
     // No tactical route.
     out << kuTacticalRouteVersion << kuNone << kuNone << 0 << 0;
-    // The knowledge update not yet registered: no time since it ran, none asked for.
-    out << 0.0f << false;
+    // The knowledge update not yet registered: no time since it ran, none
+    // asked for, no slot in its scheduler.
+    out << 0.0f << false << -1;
 }
 
 void WriteFreshRecord(Tolva_Chunk_Stream& out, Kovo_Brain const& rxBrain, unsigned int uSniperPoint)

@@ -157,7 +157,7 @@ Kovo_Brain::Kovo_Brain(Kovo_Brain_OwnerInterface* pxOwner) : m_pxOwner(pxOwner)
 Kovo_Brain::~Kovo_Brain()
 {
     // A brain destroyed without Shutdown still leaves nothing behind.
-    if (m_iBehaviourUpdateHandle != -1 || m_bInStorage || IsActive() || m_pxTopBehaviour)
+    if (m_iBehaviourUpdateHandle != -1 || m_bInStorage || IsActive() || m_pxTopBehaviour || m_xReadPhase.iSlot >= 0)
         Kovo_Brain::Shutdown();
 }
 
@@ -175,6 +175,7 @@ void Kovo_Brain::Shutdown()
     if (IsActive())
         OnDeactivate();
     UnregisterCallbacks();
+    ReleaseReadSlot();
     DestroyAllBehaviours();
     m_axBuffered.clear();
     if (m_bInStorage)
@@ -647,7 +648,15 @@ void Kovo_Brain::RegisterCallbacks()
 {
     if (m_iBehaviourUpdateHandle != -1)
         return;
-    if (Kovo_Scheduler* pxScheduler = Kovo_System::GetBehaviourUpdateScheduler())
+    Kovo_Scheduler* pxScheduler = Kovo_System::GetBehaviourUpdateScheduler();
+    if (!pxScheduler)
+        return;
+    // A read brain resuming takes its saved slot again, so it updates where
+    // it did among the others.
+    if (m_xReadPhase.bRead && m_xReadPhase.iSlot >= 0)
+        m_iBehaviourUpdateHandle = pxScheduler->RegisterInSlot(&BehaviourUpdateCallback, this, GetBehaviourUpdatePeriod(),
+                                                               static_cast<unsigned int>(m_xReadPhase.iSlot));
+    else
         m_iBehaviourUpdateHandle = pxScheduler->Register(&BehaviourUpdateCallback, this, GetBehaviourUpdatePeriod());
 }
 
@@ -664,6 +673,12 @@ bool Kovo_Brain::GetBehaviourUpdatePhase(float& rfSinceLast, bool& rbRequested) 
 {
     Kovo_Scheduler const* pxScheduler = m_iBehaviourUpdateHandle != -1 ? Kovo_System::GetBehaviourUpdateScheduler() : nullptr;
     return pxScheduler && pxScheduler->GetPhase(m_iBehaviourUpdateHandle, rfSinceLast, rbRequested);
+}
+
+int Kovo_Brain::GetBehaviourUpdateSlot() const
+{
+    Kovo_Scheduler const* pxScheduler = m_iBehaviourUpdateHandle != -1 ? Kovo_System::GetBehaviourUpdateScheduler() : nullptr;
+    return pxScheduler ? pxScheduler->GetSlot(m_iBehaviourUpdateHandle) : -1;
 }
 
 void Kovo_Brain::SetBehaviourUpdatePhase(float fSinceLast, bool bRequested)
@@ -873,8 +888,12 @@ void Kovo_Brain::OnActivate()
 
 void Kovo_Brain::ResumeAfterLoad()
 {
+    // Already running (its owner activated it first): it registered then.
     if (IsActive())
+    {
+        ReleaseReadSlot();
         return;
+    }
     if (!m_pxTopBehaviour)
         OnActivate();
     else
@@ -889,11 +908,21 @@ void Kovo_Brain::ResumeAfterLoad()
     if (m_xReadPhase.bRead)
         SetBehaviourUpdatePhase(m_xReadPhase.fSinceLast, m_xReadPhase.bRequested);
     m_xReadPhase.bRead = false;
+    ReleaseReadSlot();
     TakeReadGeneratorState();
     bool const bPaused = m_xReadPhase.bPaused;
     m_xReadPhase.bPaused = false;
     if (bPaused && !IsPaused())
         OnPause();
+}
+
+void Kovo_Brain::ReleaseReadSlot()
+{
+    if (m_xReadPhase.iSlot < 0)
+        return;
+    if (Kovo_Scheduler* pxScheduler = Kovo_System::GetBehaviourUpdateScheduler())
+        pxScheduler->ReleaseSlot(static_cast<unsigned int>(m_xReadPhase.iSlot));
+    m_xReadPhase.iSlot = -1;
 }
 
 void Kovo_Brain::OnDeactivate()
@@ -1335,6 +1364,7 @@ void Kovo_Brain::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
     bool bRequested = false;
     GetBehaviourUpdatePhase(fSinceLast, bRequested);
     rxStream << fSinceLast << bRequested << m_xRandom.m_uX << m_xRandom.m_uY;
+    rxStream << GetBehaviourUpdateSlot();
     rxStream << GetNumStackedBehaviours();
     for (Kovo_Behaviour const* pxRoot = m_pxTopBehaviour; pxRoot; pxRoot = pxRoot->GetNextOnStack())
         Kovo_Behaviour::WriteTreeToChunkStream(pxRoot, rxStream);
@@ -1376,6 +1406,20 @@ bool Kovo_Brain::ReadPhaseRecord(Tolva_RecordReader& rxReader, ReadPhase& rxPhas
     return true;
 }
 
+bool Kovo_Brain::ReadSlotRecord(Tolva_RecordReader& rxReader, ReadPhase& rxPhase)
+{
+    int iSlot = -1;
+    if (!rxReader.Read(iSlot))
+        return false;
+    if (iSlot < -1 || iSlot >= static_cast<int>(Kovo_Scheduler::kuMaxRegistrations))
+    {
+        Tolva_CommandConsole::Printf("Brain record: update slot %d out of range (-1 to %u)", iSlot, Kovo_Scheduler::kuMaxRegistrations - 1);
+        return false;
+    }
+    rxPhase.iSlot = iSlot;
+    return true;
+}
+
 bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     DestroyAllBehaviours();
@@ -1383,6 +1427,7 @@ bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     // sequence again, before its nodes (which may draw as they read) exist;
     // a newer one's state is taken once they are read.
     SeedRandomGenerator();
+    ReleaseReadSlot();
     m_xReadPhase = ReadPhase();
     unsigned int uVersion = 0, uFlags = 0, uPosAndOri = 0, uLook = 0, uGS2 = 0, uTypes = 0, uTrees = 0;
     unsigned int uInitialGamescene = kuNoGamescene, uInitialTree = 0;
@@ -1419,6 +1464,8 @@ bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         if (uVersion >= 3)
             ReadAnimTemplateRecord(xReader, xTemplate, fPlayed);
         if (uVersion >= 4 && xReader.IsOk() && !ReadPhaseRecord(xReader, xPhase) && xReader.IsOk())
+            return false;
+        if (uVersion >= 5 && xReader.IsOk() && !ReadSlotRecord(xReader, xPhase) && xReader.IsOk())
             return false;
         xReader.Read(uTrees);
         if (!xReader.IsOk())
@@ -1470,6 +1517,11 @@ bool Kovo_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     m_xReadPhase.bPaused = (uFlags & kuFlagPaused) != 0;
     m_xReadPhase.bInactive = (uFlags & kuFlagActive) == 0;
     TakeReadGeneratorState();
+    // The saved slot is held for the brain until it resumes: the brains
+    // resumed before it do not take it.
+    Kovo_Scheduler* pxScheduler = Kovo_System::GetBehaviourUpdateScheduler();
+    if (m_xReadPhase.iSlot >= 0 && (!pxScheduler || !pxScheduler->ReserveSlot(static_cast<unsigned int>(m_xReadPhase.iSlot))))
+        m_xReadPhase.iSlot = -1;
     return true;
 }
 

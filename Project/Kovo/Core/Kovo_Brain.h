@@ -49,7 +49,12 @@
 // brain updates its trees on the saved one's frames and draws on where it
 // left off (older versions start both again). A time negative, past 1e6 s
 // or not finite, or a requested byte other than 0 and 1, is refused with a
-// console line. Counts beyond the brain's limits,
+// console line. Version 5 adds after them the behaviour update's slot in
+// the scheduler (i32, -1 when the brain had no registration; another value
+// below -1 or past the scheduler's slots is refused with a console line):
+// a resumed brain takes its saved slot again when it is free, so the
+// resumed brains update in the saved run's order within a frame whatever
+// order they resume in. Counts beyond the brain's limits,
 // other versions and a tree that fails to read are refused with a console
 // line; the brain is then left without trees.
 //
@@ -273,7 +278,7 @@ public:
     static constexpr unsigned int kuFlagGamesceneOption = 0x10;
     static constexpr unsigned int kuNoGamescene = 999u;
 
-    static constexpr unsigned int kuRecordVersion = 4;
+    static constexpr unsigned int kuRecordVersion = 5;
     static constexpr unsigned int kuMaxStackedTrees = 16;
     static constexpr unsigned int kuMaxPhysicsTypes = 8;
     static constexpr unsigned int kuMaxBufferedMessages = 64;
@@ -380,6 +385,9 @@ public:
     // phase again after something of the load asked it for an update.
     bool GetBehaviourUpdatePhase(float& rfSinceLast, bool& rbRequested) const;
     void SetBehaviourUpdatePhase(float fSinceLast, bool bRequested);
+    // The behaviour update's slot in the scheduler (slots update in
+    // increasing order within a frame); -1 while the brain has none.
+    int GetBehaviourUpdateSlot() const;
     // Sets the generator to the state the last record read carried (nothing
     // after an older record, or once forgotten): a brain kind whose own
     // reading or resuming draws as it makes its parts calls it after them,
@@ -694,8 +702,12 @@ private:
         // The record's flags had the brain paused, or not active.
         bool bPaused = false;
         bool bInactive = false;
+        int iSlot = -1;   // version 5: the behaviour update's scheduler slot
     };
     static bool ReadPhaseRecord(Tolva_RecordReader& rxReader, ReadPhase& rxPhase);
+    static bool ReadSlotRecord(Tolva_RecordReader& rxReader, ReadPhase& rxPhase);
+    // Lets go of the scheduler slot held for the read brain.
+    void ReleaseReadSlot();
     Kovo_Gamescene_AnimTemplateData m_xAnimTemplateData;
 
     Kovo_Brain_OwnerInterface* m_pxOwner; // not owned

@@ -49,7 +49,7 @@ int Kovo_Scheduler::Register(Callback pfnCallback, void* pUser, float fPeriod)
     if (!pfnCallback)
         return -1;
     unsigned int uSlot = 0;
-    while (uSlot < m_axSlots.size() && m_axSlots[uSlot].m_pfnCallback)
+    while (uSlot < m_axSlots.size() && (m_axSlots[uSlot].m_pfnCallback || m_axSlots[uSlot].m_bReserved))
         ++uSlot;
     if (uSlot == m_axSlots.size())
     {
@@ -57,7 +57,49 @@ int Kovo_Scheduler::Register(Callback pfnCallback, void* pUser, float fPeriod)
             return -1;
         m_axSlots.emplace_back();
     }
+    return Fill(uSlot, pfnCallback, pUser, fPeriod);
+}
+
+int Kovo_Scheduler::RegisterInSlot(Callback pfnCallback, void* pUser, float fPeriod, unsigned int uSlot)
+{
+    if (!pfnCallback)
+        return -1;
+    if (uSlot >= kuMaxRegistrations || (uSlot < m_axSlots.size() && m_axSlots[uSlot].m_pfnCallback))
+        return Register(pfnCallback, pUser, fPeriod);
+    // The slots up to it stand free for the registrations still to come.
+    if (uSlot >= m_axSlots.size())
+        m_axSlots.resize(uSlot + 1);
+    return Fill(uSlot, pfnCallback, pUser, fPeriod);
+}
+
+bool Kovo_Scheduler::ReserveSlot(unsigned int uSlot)
+{
+    if (uSlot >= kuMaxRegistrations)
+        return false;
+    if (uSlot >= m_axSlots.size())
+        m_axSlots.resize(uSlot + 1);
+    m_axSlots[uSlot].m_bReserved = true;
+    return true;
+}
+
+void Kovo_Scheduler::ReleaseSlot(unsigned int uSlot)
+{
+    if (uSlot < m_axSlots.size())
+        m_axSlots[uSlot].m_bReserved = false;
+}
+
+unsigned int Kovo_Scheduler::GetNumReservedSlots() const
+{
+    unsigned int uReserved = 0;
+    for (Slot const& rxSlot : m_axSlots)
+        uReserved += rxSlot.m_bReserved ? 1u : 0u;
+    return uReserved;
+}
+
+int Kovo_Scheduler::Fill(unsigned int uSlot, Callback pfnCallback, void* pUser, float fPeriod)
+{
     Slot& rxSlot = m_axSlots[uSlot];
+    rxSlot.m_bReserved = false;
     rxSlot.m_pfnCallback = pfnCallback;
     rxSlot.m_pUser = pUser;
     rxSlot.m_fPeriod = fPeriod > 0.0f ? fPeriod : 0.0f;
@@ -67,14 +109,21 @@ int Kovo_Scheduler::Register(Callback pfnCallback, void* pUser, float fPeriod)
     return Kovo_Scheduler_Local::MakeHandle(uSlot, rxSlot.m_usGeneration);
 }
 
+int Kovo_Scheduler::GetSlot(int iHandle) const
+{
+    return Find(iHandle) ? static_cast<int>(static_cast<unsigned int>(iHandle) & 0xFFFFu) : -1;
+}
+
 bool Kovo_Scheduler::Unregister(int iHandle)
 {
     Slot* pxSlot = Find(iHandle);
     if (!pxSlot)
         return false;
     unsigned short const usGeneration = static_cast<unsigned short>(pxSlot->m_usGeneration + 1u);
+    bool const bReserved = pxSlot->m_bReserved;
     *pxSlot = Slot();
     pxSlot->m_usGeneration = usGeneration;
+    pxSlot->m_bReserved = bReserved;
     --m_uCount;
     return true;
 }
@@ -153,12 +202,15 @@ void Kovo_Scheduler::Update(float fTimeStep, bool bApplyBudget)
 void Kovo_Scheduler::Clear()
 {
     for (Slot& rxSlot : m_axSlots)
+    {
+        rxSlot.m_bReserved = false;
         if (rxSlot.m_pfnCallback)
         {
             unsigned short const usGeneration = static_cast<unsigned short>(rxSlot.m_usGeneration + 1u);
             rxSlot = Slot();
             rxSlot.m_usGeneration = usGeneration;
         }
+    }
     m_uCount = 0;
     m_uFirstSlot = 0;
 }

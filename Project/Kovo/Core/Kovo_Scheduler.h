@@ -35,6 +35,20 @@ public:
     Kovo_Scheduler();
 
     int Register(Callback pfnCallback, void* pUser, float fPeriod);
+    // As Register, in the given slot when it is free (a restored
+    // registration takes its saved one's place in the running order); in
+    // the first free slot otherwise, or for a slot past the limit.
+    int RegisterInSlot(Callback pfnCallback, void* pUser, float fPeriod, unsigned int uSlot);
+    // Holds a free slot for a RegisterInSlot to come: Register passes it
+    // over until it is taken or released, so the registrations a restore
+    // makes in another order do not take each other's slots. False past the
+    // limit.
+    bool ReserveSlot(unsigned int uSlot);
+    void ReleaseSlot(unsigned int uSlot);
+    unsigned int GetNumReservedSlots() const;
+    // The slot a registration runs in (slots run in increasing order); -1
+    // for a handle that is not registered.
+    int GetSlot(int iHandle) const;
     bool Unregister(int iHandle);
     bool RequestUpdate(int iHandle);
     bool IsRegistered(int iHandle) const { return Find(iHandle) != nullptr; }
@@ -73,10 +87,12 @@ private:
         float m_fPeriod = 0.0f;
         float m_fSinceLast = 0.0f;
         bool m_bRequested = false;
+        bool m_bReserved = false;
         unsigned short m_usGeneration = 0;
     };
     Slot* Find(int iHandle);
     Slot const* Find(int iHandle) const;
+    int Fill(unsigned int uSlot, Callback pfnCallback, void* pUser, float fPeriod);
     enum Visited
     {
         NOT_DUE,       // or a free slot

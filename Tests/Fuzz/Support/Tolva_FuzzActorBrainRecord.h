@@ -1,5 +1,5 @@
 #pragma once
-// The actor brain's record of any version from 1 to 52 built field by field
+// The actor brain's record of any version from 1 to 54 built field by field
 // (the reader's tests and the actor_brain_record harness's seeds): each
 // field only in the versions that carried it, the words a version carried
 // and later ones dropped as zeros. The nested records (the framework's,
@@ -66,6 +66,7 @@ struct Fields
     float fPitch = 0.0f;
     float fKnowledgeSinceLast = 0.0f;      // the knowledge update's phase
     unsigned char ucKnowledgeRequested = 0;
+    int iKnowledgeSlot = -1;                // and its scheduler slot
     bool bFiredThisFrame = false;
     unsigned int uDangerZone = 999;
     bool bFollowFlag = false;
@@ -199,6 +200,8 @@ inline void AppendTail(Bytes& b, unsigned int v, Fields const& f)
         Append(b, f.fKnowledgeSinceLast);
         Append(b, f.ucKnowledgeRequested);
     }
+    if (v >= 54)
+        Append(b, f.iKnowledgeSlot);
 }
 
 inline Bytes Record(unsigned int v, Fields const& f)

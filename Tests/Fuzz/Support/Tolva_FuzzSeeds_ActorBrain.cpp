@@ -69,8 +69,8 @@ void ActorBrainRecords()
     xBrain.RegisterDelayedVisualEvent(5515, Tolva_Vector_3(1.0f, 2.0f, 3.0f), 0.5f);
     xBrain.GetPatrolMemory().axSalutes = {{8200u, 4.5f}};
     Put(kszHarness, "seed_written", Kind(kucBrain, Tolva_FuzzRecordBytes(xBrain)));
-    Bytes const xWhole = Tolva_FuzzActorBrainRecord::Record(53, f);
-    for (unsigned int uVersion : {0u, 54u})
+    Bytes const xWhole = Tolva_FuzzActorBrainRecord::Record(54, f);
+    for (unsigned int uVersion : {0u, 55u})
     {
         Bytes xOther = xWhole;
         std::memcpy(xOther.data(), &uVersion, 4);
@@ -80,6 +80,12 @@ void ActorBrainRecords()
     Tolva_FuzzActorBrainRecord::Fields xOutOfRange = f;
     xOutOfRange.fKnowledgeSinceLast = -0.25f;
     Put(kszHarness, "seed_knowledge_phase_negative", Kind(kucBrain, Tolva_FuzzActorBrainRecord::Record(53, xOutOfRange)));
+    for (int const iSlot : {3, -2, 4096})
+    {
+        Tolva_FuzzActorBrainRecord::Fields xSlot = f;
+        xSlot.iKnowledgeSlot = iSlot;
+        Put(kszHarness, ("seed_knowledge_slot_" + std::to_string(iSlot)).c_str(), Kind(kucBrain, Tolva_FuzzActorBrainRecord::Record(54, xSlot)));
+    }
     Tolva_FuzzActorBrainRecord::Fields xMany = f;
     xMany.axSalutes.assign(3, {8200u, 1.0f});
     Bytes xSalutes = Tolva_FuzzActorBrainRecord::Record(52, xMany);

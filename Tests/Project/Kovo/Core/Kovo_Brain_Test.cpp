@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <new>
 #include <string>
@@ -101,6 +102,8 @@ public:
     unsigned int m_uLive = 0;
     // LogNode::HandleMessage sends this many messages 500 to the brain in turn.
     unsigned int m_uResends = 0;
+    // When set, the nodes log there too (what several brains did in turn).
+    std::vector<std::string>* m_paxShared = nullptr;
 };
 
 inline LogNode::LogNode(unsigned int uType, LogBrain& rxBrain) : Kovo_Behaviour(uType, rxBrain), m_rxLogBrain(rxBrain) {}
@@ -108,6 +111,8 @@ inline LogNode::~LogNode() { --m_rxLogBrain.m_uLive; }
 inline void LogNode::Log(char const* szOp) const
 {
     m_rxLogBrain.m_axLog.push_back(std::string(szOp) + " " + std::to_string(GetTypeID()));
+    if (m_rxLogBrain.m_paxShared)
+        m_rxLogBrain.m_paxShared->push_back(m_rxLogBrain.m_axLog.back());
 }
 inline bool LogNode::Activate()
 {
@@ -712,6 +717,89 @@ TEST_F(Kovo_BrainTest, AReadBrainUpdatesOnTheSavedOnesFramesAndDrawsOn)
     EXPECT_EQ(0.0f, fSince);
     xOld.Shutdown();
     xFresh.Shutdown();
+}
+
+// Read brains update in the saved brains' order whatever order they resume
+// in: the record carries each brain's slot in the scheduler, held for it
+// from the read until it resumes. A slot out of range refuses the record.
+TEST_F(Kovo_BrainTest, ReadBrainsUpdateInTheSavedOrderWhateverOrderTheyResumeIn)
+{
+    Kovo_Scheduler* pxScheduler = Kovo_System::GetBehaviourUpdateScheduler();
+    ASSERT_NE(nullptr, pxScheduler);
+    AddTree(0x400u, new Kovo_BehaviourParams(40u));
+    // Saved in slots 0, 1 and 2 with trees 0x200 (20 over 21), 0x100 (10)
+    // and 0x400 (40).
+    Owner xOtherOwner;
+    LogBrain xSecond(&xOtherOwner), xThird(&xOtherOwner);
+    LogBrain* const apxSaved[3] = {&m_xBrain, &xSecond, &xThird};
+    unsigned int const auTrees[3] = {0x200u, 0x100u, 0x400u};
+    Tolva_Message xActivate;
+    xActivate.usMsgID = 3;
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        apxSaved[u]->Initialise();
+        apxSaved[u]->DoHandleMessage(&xActivate);
+        ASSERT_NE(nullptr, apxSaved[u]->CreateAndPushBehaviourTree(auTrees[u], true));
+    }
+    pxScheduler->Update(0.0625f);
+    Tolva_Chunk_Memory_Stream axOut[3] = {Tolva_Chunk_Memory_Stream(256u), Tolva_Chunk_Memory_Stream(256u), Tolva_Chunk_Memory_Stream(256u)};
+    for (unsigned int u = 0; u < 3; ++u)
+        apxSaved[u]->WriteToChunkStream(axOut[u]);
+    for (LogBrain* pxSaved : apxSaved)
+        pxSaved->Shutdown();
+    TakeLog();
+
+    Log axShared;
+    LogBrain axRead[3] = {LogBrain(&m_xOwner), LogBrain(&xOtherOwner), LogBrain(&xOtherOwner)};
+    for (unsigned int u = 0; u < 3; ++u)
+    {
+        axRead[u].Initialise();
+        axRead[u].m_paxShared = &axShared;
+        Tolva_Chunk_Memory_Stream xIn(axOut[u].GetBuffer(), axOut[u].GetPosition());
+        ASSERT_TRUE(axRead[u].ReadFromChunkStream(xIn)) << u;
+    }
+    EXPECT_EQ(3u, pxScheduler->GetNumReservedSlots());
+    // A brain that registers meanwhile takes no held slot.
+    LogBrain xNewcomer(&xOtherOwner);
+    xNewcomer.Initialise();
+    xNewcomer.DoHandleMessage(&xActivate);
+    for (unsigned int const u : {2u, 0u, 1u})
+        axRead[u].ResumeAfterLoad();
+    EXPECT_EQ(0u, pxScheduler->GetNumReservedSlots());
+    pxScheduler->Update(0.0625f);
+    EXPECT_EQ((Log{"Update 21", "Update 20", "Update 10", "Update 40"}), axShared);
+    for (LogBrain& rxRead : axRead)
+        rxRead.Shutdown();
+    xNewcomer.Shutdown();
+
+    // The slot follows the phase and the generator, before the tree count.
+    std::vector<unsigned char> aucRecord(static_cast<unsigned char const*>(axOut[0].GetBuffer()),
+                                         static_cast<unsigned char const*>(axOut[0].GetBuffer()) + axOut[0].GetPosition());
+    float const fPhase = 0.0625f;
+    auto const itPhase = std::search(aucRecord.begin(), aucRecord.end(), reinterpret_cast<unsigned char const*>(&fPhase),
+                                     reinterpret_cast<unsigned char const*>(&fPhase) + 4);
+    ASSERT_NE(aucRecord.end(), itPhase);
+    size_t const uSlotAt = static_cast<size_t>(itPhase - aucRecord.begin()) + 13;
+    int iSaved = -5;
+    std::memcpy(&iSaved, &aucRecord[uSlotAt], 4);
+    EXPECT_EQ(0, iSaved);
+    for (int const iBad : {-2, static_cast<int>(Kovo_Scheduler::kuMaxRegistrations)})
+    {
+        std::vector<unsigned char> aucBad = aucRecord;
+        std::memcpy(&aucBad[uSlotAt], &iBad, 4);
+        LogBrain xBad(&m_xOwner);
+        Tolva_Chunk_Memory_Stream xBadIn(aucBad.data(), static_cast<unsigned int>(aucBad.size()));
+        EXPECT_FALSE(xBad.ReadFromChunkStream(xBadIn)) << iBad;
+        EXPECT_EQ(0u, xBad.GetNumStackedBehaviours()) << iBad;
+    }
+    // A brain read and let go without resuming holds no slot.
+    {
+        LogBrain xDropped(&m_xOwner);
+        Tolva_Chunk_Memory_Stream xIn(aucRecord.data(), static_cast<unsigned int>(aucRecord.size()));
+        ASSERT_TRUE(xDropped.ReadFromChunkStream(xIn));
+        EXPECT_EQ(1u, pxScheduler->GetNumReservedSlots());
+    }
+    EXPECT_EQ(0u, pxScheduler->GetNumReservedSlots());
 }
 
 TEST_F(Kovo_BrainTest, StartFieldsRoundTripAndOldRecordsReadDefaults)

@@ -157,4 +157,51 @@ TEST(Kovo_SchedulerTest, SystemAppliesBudgetsUnlessTheFrameTimeIsFixed)
     Tolva_Timers::Test_Reset();
 }
 
+// Registrations made anew in another order take the slots they are given
+// and run in slot order; a held slot is passed over by plain registrations
+// until it is taken or let go; a taken slot or one past the limit falls back
+// to the first free one.
+TEST(Kovo_SchedulerTest, RegistrationsInGivenSlotsRunInSlotOrder)
+{
+    Kovo_Scheduler xScheduler;
+    std::vector<CallRecord> axRuns;
+    Context axContexts[5] = {{&axRuns, 0, 0.0}, {&axRuns, 1, 0.0}, {&axRuns, 2, 0.0}, {&axRuns, 3, 0.0}, {&axRuns, 4, 0.0}};
+    ASSERT_TRUE(xScheduler.ReserveSlot(1));
+    ASSERT_TRUE(xScheduler.ReserveSlot(3));
+    EXPECT_FALSE(xScheduler.ReserveSlot(Kovo_Scheduler::kuMaxRegistrations));
+    EXPECT_EQ(2u, xScheduler.GetNumReservedSlots());
+    int const iThree = xScheduler.RegisterInSlot(&Callback, &axContexts[3], 0.1f, 3);
+    int const iPlain = xScheduler.Register(&Callback, &axContexts[0], 0.1f);
+    int const iSecond = xScheduler.Register(&Callback, &axContexts[2], 0.1f);
+    int const iOne = xScheduler.RegisterInSlot(&Callback, &axContexts[1], 0.1f, 1);
+    EXPECT_EQ(3, xScheduler.GetSlot(iThree));
+    EXPECT_EQ(0, xScheduler.GetSlot(iPlain));
+    EXPECT_EQ(2, xScheduler.GetSlot(iSecond)) << "the held slot 1 is passed over";
+    EXPECT_EQ(1, xScheduler.GetSlot(iOne));
+    EXPECT_EQ(0u, xScheduler.GetNumReservedSlots());
+    xScheduler.Update(0.1f, false);
+    std::vector<int> aiOrder;
+    for (CallRecord const& rxRun : axRuns)
+        aiOrder.push_back(rxRun.m_iID);
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), aiOrder);
+
+    // Taken or past the limit: the first free slot (4, then 5).
+    int const iTaken = xScheduler.RegisterInSlot(&Callback, &axContexts[4], 0.1f, 1);
+    EXPECT_EQ(4, xScheduler.GetSlot(iTaken));
+    int const iPast = xScheduler.RegisterInSlot(&Callback, &axContexts[4], 0.1f, Kovo_Scheduler::kuMaxRegistrations);
+    EXPECT_EQ(5, xScheduler.GetSlot(iPast));
+    // A slot held while its old registration still runs stays held once
+    // that one goes; let go, it is free for anyone.
+    ASSERT_TRUE(xScheduler.ReserveSlot(0));
+    ASSERT_TRUE(xScheduler.Unregister(iPlain));
+    EXPECT_EQ(-1, xScheduler.GetSlot(iPlain));
+    EXPECT_EQ(6, xScheduler.GetSlot(xScheduler.Register(&Callback, &axContexts[0], 0.1f)));
+    xScheduler.ReleaseSlot(0);
+    EXPECT_EQ(0, xScheduler.GetSlot(xScheduler.Register(&Callback, &axContexts[0], 0.1f)));
+    // Clear lets every held slot go.
+    ASSERT_TRUE(xScheduler.ReserveSlot(9));
+    xScheduler.Clear();
+    EXPECT_EQ(0u, xScheduler.GetNumReservedSlots());
+}
+
 } // namespace kovo_scheduler_test

@@ -507,8 +507,8 @@ void PrintBrains()
         uint64_t uPose = kuFnvOffset;
         HashPose(uPose, rxObject);
         Tolva_Vector_3 const xAt = rxObject.GetPosition();
-        Tolva_CommandConsole::Printf("World: brain %u at (%.2f, %.2f, %.2f) node %u/%u pose %016llx", rxObject.GetGuid(), xAt.x, xAt.y,
-                                     xAt.z, uType, uID, static_cast<unsigned long long>(uPose));
+        Tolva_CommandConsole::Printf("World: brain %u at (%.2f, %.2f, %.2f) node %u/%u pose %016llx slot %d", rxObject.GetGuid(), xAt.x,
+                                     xAt.y, xAt.z, uType, uID, static_cast<unsigned long long>(uPose), rxBrain.GetBehaviourUpdateSlot());
     });
 }
 

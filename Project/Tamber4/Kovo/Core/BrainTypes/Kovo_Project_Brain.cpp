@@ -304,6 +304,7 @@ Kovo_Project_Brain::Kovo_Project_Brain(Kovo_Brain_OwnerInterface* pxOwner)
 
 Kovo_Project_Brain::~Kovo_Project_Brain()
 {
+    ReleaseReadKnowledgeSlot();
     // The trees go while the brain is whole: their decorators leave its slots.
     Kovo_Brain::DestroyAllBehaviours();
     for (Kovo_Behaviour*& rpxStatic : m_apxStatic)
@@ -512,7 +513,10 @@ void Kovo_Project_Brain::ResumeAfterLoad()
     }
     ReadKnowledgePhase const xKnowledgePhase = m_xReadKnowledgePhase;
     m_xReadKnowledgePhase = ReadKnowledgePhase();
+    // The slot is taken as the knowledge update registers.
+    m_xReadKnowledgePhase.iSlot = xKnowledgePhase.iSlot;
     Kovo_Brain::ResumeAfterLoad();
+    ReleaseReadKnowledgeSlot();
     if (bWasActive || !IsActive())
         return;
     // The knowledge record keeps none: the best knowledge is found again
@@ -568,8 +572,30 @@ void Kovo_Project_Brain::RegisterCallbacks()
     Kovo_Brain::RegisterCallbacks();
     if (m_iKnowledgeHandle != -1)
         return;
-    if (Kovo_Scheduler* pxScheduler = Kovo_System::GetKnowledgeUpdateScheduler())
+    Kovo_Scheduler* pxScheduler = Kovo_System::GetKnowledgeUpdateScheduler();
+    if (!pxScheduler)
+        return;
+    // A read brain resuming takes its saved slot again.
+    if (m_xReadKnowledgePhase.iSlot >= 0)
+        m_iKnowledgeHandle = pxScheduler->RegisterInSlot(&KnowledgeUpdateCallback, this, kfKnowledgeUpdatePeriod,
+                                                         static_cast<unsigned int>(m_xReadKnowledgePhase.iSlot));
+    else
         m_iKnowledgeHandle = pxScheduler->Register(&KnowledgeUpdateCallback, this, kfKnowledgeUpdatePeriod);
+}
+
+int Kovo_Project_Brain::GetKnowledgeUpdateSlot() const
+{
+    Kovo_Scheduler const* pxScheduler = m_iKnowledgeHandle != -1 ? Kovo_System::GetKnowledgeUpdateScheduler() : nullptr;
+    return pxScheduler ? pxScheduler->GetSlot(m_iKnowledgeHandle) : -1;
+}
+
+void Kovo_Project_Brain::ReleaseReadKnowledgeSlot()
+{
+    if (m_xReadKnowledgePhase.iSlot < 0)
+        return;
+    if (Kovo_Scheduler* pxScheduler = Kovo_System::GetKnowledgeUpdateScheduler())
+        pxScheduler->ReleaseSlot(static_cast<unsigned int>(m_xReadKnowledgePhase.iSlot));
+    m_xReadKnowledgePhase.iSlot = -1;
 }
 
 void Kovo_Project_Brain::UnregisterCallbacks()

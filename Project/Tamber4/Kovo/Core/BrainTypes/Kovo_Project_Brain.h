@@ -396,6 +396,8 @@ public:
     // read brain's resume takes up the record's, so its knowledge updates
     // run on the saved brain's frames.
     bool GetKnowledgeUpdatePhase(float& rfSinceLast, bool& rbRequested) const;
+    // The knowledge update's slot in its scheduler; -1 while not registered.
+    int GetKnowledgeUpdateSlot() const;
     // The target the alert state and combat checks look at: the squad's
     // best threat, else the best knowledge (999 without knowledge).
     unsigned int GetAlertTarget() const;
@@ -980,12 +982,15 @@ public:
     // mount, the current tree, the knowledge, the locked nodes, the static
     // behaviours, the delayed visual event, the cover peek helper, the
     // patrol, vehicle-threat and salute memories, the follow flags and the
-    // tactical route, and (version 53) where the knowledge update stands in
-    // its period. Versions 1 to 52 read the fields each had; a version of 0
-    // or above 53 reads nothing past its version word. A record cut short,
-    // holding counts past its bytes or a knowledge update time out of range
-    // is refused with a console line.
-    static constexpr unsigned int kuBrainRecordVersion = 53;
+    // tactical route, (version 53) where the knowledge update stands in its
+    // period and (version 54) its slot in the knowledge scheduler (i32, -1
+    // for none), which the resumed brain takes again when it is free, so the
+    // knowledge updates run in the saved order. Versions 1 to 53 read the
+    // fields each had; a version of 0 or above 54 reads nothing past its
+    // version word. A record cut short, holding counts past its bytes, a
+    // knowledge update time or a slot out of range is refused with a
+    // console line.
+    static constexpr unsigned int kuBrainRecordVersion = 54;
     // Set, the record keeps no tree: the current tree is written as 0.
     static constexpr unsigned char kucFlagNoTreeInRecord = 0x40;
     void SetNoTreeInRecord(bool bSet)
@@ -1072,6 +1077,9 @@ private:
     bool ReadRecordMemories(Tolva_RecordReader& rxIn, unsigned int v);
     void WriteRecordTail(Tolva_Chunk_Stream& rxStream) const;
     bool ReadRecordKnowledgePhase(Tolva_RecordReader& rxIn);
+    bool ReadRecordKnowledgeSlot(Tolva_RecordReader& rxIn);
+    // Lets go of the knowledge scheduler's slot held for the read brain.
+    void ReleaseReadKnowledgeSlot();
     static void KnowledgeUpdateCallback(void* pBrain, float fTimeStep);
     // The owner interface's answer (true without an owner).
     bool OwnerAllowsBehaviourUpdates() const;
@@ -1098,6 +1106,7 @@ private:
         float fSinceLast = 0.0f;
         bool bRequested = false;
         bool bRead = false;
+        int iSlot = -1;   // version 54: the knowledge update's scheduler slot
     };
     ReadKnowledgePhase m_xReadKnowledgePhase;
     unsigned int m_uAlertState = kuAlertPassive;

@@ -5,6 +5,8 @@
 #include "Project/Kovo/Behaviour/Kovo_Behaviour.h"
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Managers/Kovo_Behaviour_BTM_Base.h"
 #include "Project/Kovo/BehaviourTrees/Kovo_BehaviourTree_System.h"
+#include "Project/Kovo/Core/Kovo_Scheduler.h"
+#include "Project/Kovo/Core/Kovo_System.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/BT/Actions/Actor/ZT_Behaviour_Helper_CoverPeek.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Project/Tamber4/Kovo/Core/Reactions/ZT_AIReaction.h"
@@ -115,7 +117,7 @@ void Kovo_Project_Brain::WriteRecordTail(Tolva_Chunk_Stream& rxStream) const
     float fSinceLast = 0.0f;
     bool bRequested = false;
     GetKnowledgeUpdatePhase(fSinceLast, bRequested);
-    rxStream << fSinceLast << bRequested;
+    rxStream << fSinceLast << bRequested << GetKnowledgeUpdateSlot();
 }
 
 // ---- Reading ------------------------------------------------------------------------
@@ -125,6 +127,7 @@ bool Kovo_Project_Brain::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     using namespace Kovo_Project_Brain_Record_Local;
     for (Kovo_Behaviour const*& rpxSlot : m_apxDecoratorSlots)
         rpxSlot = nullptr;
+    ReleaseReadKnowledgeSlot();
     m_xReadKnowledgePhase = ReadKnowledgePhase();
     Tolva_RecordReader xIn(rxStream);
     unsigned int v = 0;
@@ -483,7 +486,7 @@ bool Kovo_Project_Brain::ReadRecordMemories(Tolva_RecordReader& rxIn, unsigned i
         return BrainRecordFault("cut short in its follow data");
     if (v >= 51 && !m_xTacticalNavData.ReadFromRecord(rxIn))
         return BrainRecordFault("its tactical route does not read");
-    return v < 53 || ReadRecordKnowledgePhase(rxIn);
+    return v < 53 || (ReadRecordKnowledgePhase(rxIn) && (v < 54 || ReadRecordKnowledgeSlot(rxIn)));
 }
 
 // Version 53 on: the time given the knowledge update since it last ran and
@@ -504,5 +507,25 @@ bool Kovo_Project_Brain::ReadRecordKnowledgePhase(Tolva_RecordReader& rxIn)
     m_xReadKnowledgePhase.fSinceLast = fSinceLast;
     m_xReadKnowledgePhase.bRequested = ucRequested != 0;
     m_xReadKnowledgePhase.bRead = true;
+    return true;
+}
+
+// Version 54 on: the knowledge update's slot in its scheduler, held for the
+// brain until it resumes.
+bool Kovo_Project_Brain::ReadRecordKnowledgeSlot(Tolva_RecordReader& rxIn)
+{
+    using namespace Kovo_Project_Brain_Record_Local;
+    int iSlot = -1;
+    if (!rxIn.Read(iSlot))
+        return BrainRecordFault("cut short in its knowledge update slot");
+    if (iSlot < -1 || iSlot >= static_cast<int>(Kovo_Scheduler::kuMaxRegistrations))
+    {
+        Tolva_CommandConsole::Printf("Actor brain record: knowledge update slot %d out of range (-1 to %u)", iSlot,
+                                     Kovo_Scheduler::kuMaxRegistrations - 1);
+        return false;
+    }
+    Kovo_Scheduler* pxScheduler = Kovo_System::GetKnowledgeUpdateScheduler();
+    if (iSlot >= 0 && pxScheduler && pxScheduler->ReserveSlot(static_cast<unsigned int>(iSlot)))
+        m_xReadKnowledgePhase.iSlot = iSlot;
     return true;
 }

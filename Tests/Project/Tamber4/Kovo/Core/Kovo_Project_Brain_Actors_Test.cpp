@@ -101,7 +101,8 @@ TEST_F(KovoProjectBrainActors, AResumedBrainsKnowledgeUpdatesStandWhereTheSavedO
     ASSERT_NE(pxScheduler, nullptr);
     ASSERT_TRUE(pxScheduler->SetPhase(pxBrain->GetKnowledgeUpdateHandle(), 0.1875f, true));
     std::vector<unsigned char> const xSaved = Tolva_FuzzRecordBytes(*pxBrain);
-    std::vector<unsigned char> xOlder(xSaved.begin(), xSaved.end() - 5);
+    // The phase (5 bytes) and the slot (4) end the record.
+    std::vector<unsigned char> xOlder(xSaved.begin(), xSaved.end() - 9);
     unsigned int const uOlder = 52;
     std::memcpy(xOlder.data(), &uOlder, 4);
     struct Case
@@ -181,5 +182,30 @@ TEST_F(KovoProjectBrainActors, AResumedBrainIsPausedWhenTheSavedOneWas)
     pxActor->ResumeLoadedBrain();
     EXPECT_FALSE(pxBrain->IsActive());
     EXPECT_FALSE(rxSquad.IsMemberOfSquad(8341));
+}
+
+// The record carries the knowledge update's slot too: read brains resumed
+// in the other order take their saved slots again, so their knowledge
+// updates run in the saved order.
+TEST_F(KovoProjectBrainActors, ResumedBrainsKnowledgeUpdatesKeepTheSavedOrder)
+{
+    Kovo_Project_Brain* const apxBrains[2] = {MakeActor(8340).GetProjectBrain(), MakeActor(8341).GetProjectBrain()};
+    ASSERT_TRUE(apxBrains[0] && apxBrains[1]);
+    int const aiSaved[2] = {apxBrains[0]->GetKnowledgeUpdateSlot(), apxBrains[1]->GetKnowledgeUpdateSlot()};
+    ASSERT_GE(aiSaved[0], 0);
+    ASSERT_LT(aiSaved[0], aiSaved[1]);
+    std::vector<unsigned char> const axSaved[2] = {Tolva_FuzzRecordBytes(*apxBrains[0]), Tolva_FuzzRecordBytes(*apxBrains[1])};
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        apxBrains[u]->OnDeactivate();
+        ASSERT_EQ(apxBrains[u]->GetKnowledgeUpdateSlot(), -1);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(axSaved[u].data()), static_cast<unsigned int>(axSaved[u].size()));
+        ASSERT_TRUE(apxBrains[u]->ReadFromChunkStream(xIn));
+    }
+    apxBrains[1]->ResumeAfterLoad();
+    apxBrains[0]->ResumeAfterLoad();
+    EXPECT_EQ(apxBrains[0]->GetKnowledgeUpdateSlot(), aiSaved[0]);
+    EXPECT_EQ(apxBrains[1]->GetKnowledgeUpdateSlot(), aiSaved[1]);
+    EXPECT_EQ(Kovo_System::GetKnowledgeUpdateScheduler()->GetNumReservedSlots(), 0u);
 }
 } // namespace kovo_project_brain_actors_test

@@ -170,7 +170,7 @@ TEST_F(Kovo_Project_BrainRecordTest, OlderVersionsReadTheFieldsTheyCarried)
         {12, true, true, 0, 0, true},    {27, true, true, 0, 0, true},    {29, true, true, 0, 0, true},
         {30, true, true, 2, 0, true},    {31, true, true, 2, 0, true},    {32, true, true, 2, 0, true},
         {33, true, true, 2, 3, true},    {45, true, true, 2, 3, true},    {52, true, true, 2, 3, true},
-        {53, true, true, 2, 3, true},
+        {53, true, true, 2, 3, true},    {54, true, true, 2, 3, true},
     };
     for (Case const& c : axCases)
     {
@@ -199,8 +199,8 @@ TEST_F(Kovo_Project_BrainRecordTest, OlderVersionsReadTheFieldsTheyCarried)
     }
 }
 
-// Refused: versions 0 and 54, every cut of a whole record, counts past the
-// bytes left, a knowledge update phase out of range; a delayed visual event
+// Refused: versions 0 and 55, every cut of a whole record, counts past the
+// bytes left, a knowledge update phase or slot out of range; a delayed visual event
 // of another version keeps its defaults.
 TEST_F(Kovo_Project_BrainRecordTest, DamagedRecordsAreRefusedAndAnOddEventKeepsItsDefaults)
 {
@@ -213,9 +213,10 @@ TEST_F(Kovo_Project_BrainRecordTest, DamagedRecordsAreRefusedAndAnOddEventKeepsI
     f.axSalutes = {{8200u, 1.0f}};
     f.fKnowledgeSinceLast = 0.25f;
     f.ucKnowledgeRequested = 1;
-    Bytes const xWhole = R::Record(53, f);
+    f.iKnowledgeSlot = 2;
+    Bytes const xWhole = R::Record(54, f);
     ASSERT_TRUE(Read(m_xRead, xWhole));
-    for (unsigned int uVersion : {0u, 54u})
+    for (unsigned int uVersion : {0u, 55u})
     {
         Bytes xOther = xWhole;
         std::memcpy(xOther.data(), &uVersion, 4);
@@ -255,6 +256,15 @@ TEST_F(Kovo_Project_BrainRecordTest, DamagedRecordsAreRefusedAndAnOddEventKeepsI
         EXPECT_FALSE(Read(xBrain, R::Record(53, xBad))) << c.fSinceLast << " s, requested " << int(c.ucRequested);
         EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Actor brain record: knowledge update phase out of range"))
             << c.fSinceLast;
+    }
+    for (int const iSlot : {-2, 4096})
+    {
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        R::Fields xBad = f;
+        xBad.iKnowledgeSlot = iSlot;
+        Brain xBrain(&m_xOwner);
+        EXPECT_FALSE(Read(xBrain, R::Record(54, xBad))) << iSlot;
+        EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Actor brain record: knowledge update slot")) << iSlot;
     }
     Tolva_CommandConsole::Shutdown();
 
