@@ -9,9 +9,15 @@
 //   BM_Sync/Frame: records and uncompressed batches together.
 //   BM_Copies/Baseline_Memcpy: the same 64 records and 256 100-byte blocks
 //   copied into one message and out again with memcpy.
-//   BM_Copies/Floor_Frame: what any reader must do beyond the copies: the
-//   same copies plus taking each player's received instances from the pool
-//   (one reservation, as the readers take them) and giving each back.
+//   BM_Copies/Floor_Frame: the least any writer and reader of the frame's
+//   formats must do: each player's fields put straight into the record's
+//   103 bits on the wire with plain shifts, taken out into the received
+//   record and its item states checked (a record whose states are past 17
+//   is refused); the same block copies, each received block's time stamp
+//   and item state checked; and each player's received instances taken
+//   from the pool (one reservation, as the readers take them) and each given
+//   back. Before the rounds the floor's bits are compared with the packer's
+//   and its received records with the readers', so it moves the same bytes.
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstanceFactory.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_SyncFormats.h"
@@ -20,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -202,17 +209,166 @@ struct PlainFrame
     }
 };
 
-// bPool: each received block also takes an instance from the pool, given back.
-void BM_Copies(benchmark::State& rxState, bool bPool)
+// The record's bits on the wire, written and read with plain shifts, for
+// records whose hands both name a hash (every one here): a 1 bit and the
+// on-hand hash; the on-hand run (current, state, usage mode, first rounds,
+// the second rounds' low two bits, many magazines, aiming state); the last
+// used slot as a sign bit (set) and a 4-bit magnitude; a 1 bit and the
+// off-hand hash; the off-hand run (current, state, usage mode). The first
+// field takes the highest bits, the stream's first bit is bit 7 of byte 0.
+struct FloorRecords
+{
+    static constexpr unsigned int kuBits = 103;
+    static constexpr unsigned int kuBytes = (kuPlayers * kuBits + 7) / 8;
+    using Bits = unsigned __int128;
+    // Sixteen bytes of room past the data: each record is one 16-byte load and store.
+    unsigned char m_aucWire[kuBytes + 16] = {};
+
+    static unsigned long long Flip(unsigned long long u) { return __builtin_bswap64(u); }
+
+    static Bits Field(unsigned int uValue, unsigned int uBits, unsigned int uLow)
+    {
+        return Bits(uValue & ((1u << uBits) - 1u)) << uLow;
+    }
+
+    static Bits Encode(ZT_Equipment_Sync::SyncFields const& rx)
+    {
+        ZT_Equipment_Sync::HandFields const& rxOn = rx.m_xOnHand;
+        ZT_Equipment_Sync::HandFields const& rxOff = rx.m_xOffHand;
+        unsigned int const uOn = rxOn.m_bCurrent << 23 | (unsigned(rxOn.m_iState) & 31u) << 18 |
+                                 (rxOn.m_uUsageMode & 15u) << 14 | (rxOn.m_auRounds[0] & 255u) << 6 |
+                                 (rxOn.m_auRounds[1] & 3u) << 4 | rxOn.m_bManyMagazines << 3 |
+                                 (unsigned(rx.m_iAimingState) & 7u);
+        unsigned int const uOff = rxOff.m_bCurrent << 7 | (unsigned(rxOff.m_iState) & 31u) << 2 | (rxOff.m_uUsageMode & 3u);
+        return Bits(1) << 102 | Bits(rxOn.m_uTypeHash) << 70 | Field(uOn, 24, 46) | Field(16u | (rx.m_uLastUsedSlot & 7u), 5, 41) |
+               Bits(1) << 40 | Bits(rxOff.m_uTypeHash) << 8 | uOff;
+    }
+
+    void Write(ZT_Equipment_Sync::SyncFields const* axFields)
+    {
+        std::memset(m_aucWire, 0, kuBytes);
+        for (unsigned int p = 0; p < kuPlayers; ++p)
+        {
+            unsigned int const uAt = p * kuBits;
+            unsigned char* puc = m_aucWire + uAt / 8;
+            Bits const u = Encode(axFields[p]) << (128 - kuBits) >> (uAt & 7) | Bits(*puc) << 120;
+            unsigned long long const auWords[2] = {Flip(static_cast<unsigned long long>(u >> 64)),
+                                                   Flip(static_cast<unsigned long long>(u))};
+            std::memcpy(puc, auWords, 16);
+        }
+    }
+
+    // Each record into rxOut's fields (the other bits stay, the second
+    // rounds' unsent bits clear); false for a record cut short, another
+    // form, or item states past 17, rxOut as it was.
+    bool Read(unsigned int p, unsigned int uBytes, ZT_Equipment_SyncData& rxOut) const
+    {
+        unsigned int const uAt = p * kuBits;
+        if (uAt + kuBits > uBytes * 8)
+            return false;
+        unsigned long long auWords[2];
+        std::memcpy(auWords, m_aucWire + uAt / 8, 16);
+        Bits const u = ((Bits(Flip(auWords[0])) << 64 | Flip(auWords[1])) << (uAt & 7)) >> (128 - kuBits);
+        unsigned int const uOn = static_cast<unsigned int>(u >> 46) & 0xFFFFFFu;
+        unsigned int const uSlot = static_cast<unsigned int>(u >> 41) & 31u;
+        unsigned int const uOff = static_cast<unsigned int>(u) & 255u;
+        unsigned int const uOnState = uOn >> 18 & 31u, uOffState = uOff >> 2 & 31u;
+        if ((static_cast<unsigned int>(u >> 102) & static_cast<unsigned int>(u >> 40) & 1u) == 0 ||
+            uOnState > unsigned(ZT_Equipment_Sync::kiHighestState) || uOffState > unsigned(ZT_Equipment_Sync::kiHighestState))
+            return false;
+        rxOut.m_uOnHandHash = static_cast<unsigned int>(u >> 70);
+        rxOut.m_uOnHandState = (rxOut.m_uOnHandState & (1u << 31 | 1u << 10)) | (uOn >> 23) | uOnState << 1 |
+                               (uOn >> 14 & 15u) << 6 | (uOn >> 6 & 255u) << 11 | (uOn >> 4 & 3u) << 19 |
+                               (uOn >> 3 & 1u) << 27 | (uOn & 7u) << 28;
+        unsigned int const uSlotValue = (uSlot & 16u) ? uSlot & 15u : 0u - (uSlot & 15u);
+        rxOut.m_uOffHandHash = static_cast<unsigned int>(u >> 8);
+        rxOut.m_uOffHandState = (rxOut.m_uOffHandState & ~(0xFFu | 7u << 17)) | (uOff >> 7) | uOffState << 1 |
+                                (uOff & 3u) << 6 | (uSlotValue & 7u) << 17;
+        return true;
+    }
+
+    void ReadAll(ZT_Equipment_SyncData* axIn) const
+    {
+        for (unsigned int p = 0; p < kuPlayers; ++p)
+            Read(p, kuBytes, axIn[p]);
+        benchmark::DoNotOptimize(axIn[kuPlayers - 1].m_uOffHandState);
+    }
+};
+
+// The received blocks the floor copies, each checked as a reader must: a
+// finite time stamp and an item state of 0 to 17.
+unsigned int CopyAndCheckBlocks(PlainFrame& rxPlain, unsigned char* pucMessage)
+{
+    unsigned int uSound = 0;
+    for (unsigned int p = 0; p < kuPlayers; ++p)
+    {
+        for (unsigned int s = 0; s < kuShots; ++s)
+            std::memcpy(pucMessage + s * kuBlock, rxPlain.m_aucBlocks[p][s], kuBlock);
+        benchmark::ClobberMemory();
+        for (unsigned int s = 0; s < kuShots; ++s)
+        {
+            unsigned char* pucBlock = rxPlain.m_aucReceived[p][s];
+            std::memcpy(pucBlock, pucMessage + s * kuBlock, kuBlock);
+            ZT_ItemInstance::Message xHeader;
+            std::memcpy(&xHeader, pucBlock, sizeof(xHeader));
+            uSound += std::isfinite(xHeader.m_fTimestamp) && unsigned(xHeader.m_iItemState) <= unsigned(ZT_Equipment_Sync::kiHighestState);
+        }
+    }
+    benchmark::DoNotOptimize(rxPlain.m_aucReceived[kuPlayers - 1][kuShots - 1][40]);
+    return uSound;
+}
+
+// The floor's wire bits against the packer's, and its received records
+// against the readers', for the same fields; empty when they agree.
+char const* CheckFloor(Players& rxPlayers, FloorRecords& rxFloor)
+{
+    Tolva_BitPacker xPacker(kuPlayers * kuRecord);
+    rxPlayers.Records(xPacker);
+    rxFloor.Write(rxPlayers.m_axFields);
+    unsigned int uBytes = 0;
+    unsigned char const* pucData = xPacker.GetResult(uBytes);
+    if (uBytes != FloorRecords::kuBytes || std::memcmp(pucData, rxFloor.m_aucWire, uBytes) != 0)
+        return "the floor's record bits differ from the packer's";
+    ZT_Equipment_SyncData axIn[kuPlayers];
+    for (unsigned int p = 0; p < kuPlayers; ++p)
+    {
+        axIn[p] = ZT_Equipment_Sync::DefaultSyncRecord();
+        axIn[p].m_uOnHandState = 0xFFFFFFFFu;
+        axIn[p].m_uOffHandState = 0xFFFFFFFFu;
+        rxPlayers.m_axIn[p] = axIn[p];
+    }
+    rxPlayers.Records(xPacker);
+    rxFloor.ReadAll(axIn);
+    if (std::memcmp(axIn, rxPlayers.m_axIn, sizeof(axIn)) != 0)
+        return "the floor's received records differ from the readers'";
+    return "";
+}
+
+// bFloor: the floor's records, checked blocks and pool instances in place of the plain copies.
+void BM_Copies(benchmark::State& rxState, bool bFloor)
 {
     Players xPlayers;
     xPlayers.Records(*std::make_unique<Tolva_BitPacker>(kuPlayers * kuRecord));
     auto pxPlain = std::make_unique<PlainFrame>(xPlayers);
+    auto pxFloor = std::make_unique<FloorRecords>();
+    if (char const* szWhy = CheckFloor(xPlayers, *pxFloor); bFloor && *szWhy)
+    {
+        rxState.SkipWithError(szWhy);
+        return;
+    }
     std::vector<unsigned char> xRecords(kuPlayers * kuRecord), xMessage(ZT_Equipment_Sync::kuUncompressedBytes);
     for (auto _ : rxState)
     {
-        pxPlain->Copy(xRecords.data(), xMessage.data());
-        for (unsigned int p = 0; bPool && p < kuPlayers; ++p)
+        if (!bFloor)
+        {
+            pxPlain->Copy(xRecords.data(), xMessage.data());
+            continue;
+        }
+        pxFloor->Write(xPlayers.m_axFields);
+        benchmark::ClobberMemory();
+        pxFloor->ReadAll(pxPlain->m_axIn);
+        benchmark::DoNotOptimize(CopyAndCheckBlocks(*pxPlain, xMessage.data()));
+        for (unsigned int p = 0; p < kuPlayers; ++p)
         {
             ZT_ItemInstance* apxRead[kuShots];
             ZT_ItemInstanceReservation xRoom;

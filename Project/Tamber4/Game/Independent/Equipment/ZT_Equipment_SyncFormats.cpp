@@ -105,12 +105,8 @@ void EncodeSyncRecord(SyncFields const& rxFields, ZT_Equipment_SyncData& rxWords
     unsigned int const uOff = Place(0, 1, rxOff.m_bCurrent) | Place(1, 5, static_cast<unsigned int>(rxOff.m_iState)) |
                               Place(6, 2, rxOff.m_uUsageMode) | Place(8, 1, rxOff.m_bFiringInput) |
                               Place(9, 8, rxOff.m_auRounds[0]) | Place(17, 3, rxFields.m_uLastUsedSlot);
-    unsigned int const uOnHash = rxOn.m_uTypeHash;
-    unsigned int const uOffHash = rxOff.m_uTypeHash;
-    rxWords.m_uOnHandHash = uOnHash;
-    rxWords.m_uOnHandState = (rxWords.m_uOnHandState & ~kuOnHandEncoded) | uOn;
-    rxWords.m_uOffHandHash = uOffHash;
-    rxWords.m_uOffHandState = (rxWords.m_uOffHandState & ~kuOffHandEncoded) | uOff;
+    rxWords.SetWords(rxOn.m_uTypeHash, (rxWords.m_uOnHandState & ~kuOnHandEncoded) | uOn, rxOff.m_uTypeHash,
+                     (rxWords.m_uOffHandState & ~kuOffHandEncoded) | uOff);
 }
 
 bool DecodeSyncRecord(ZT_Equipment_SyncData const& rxWords, SyncFields& rxFields)

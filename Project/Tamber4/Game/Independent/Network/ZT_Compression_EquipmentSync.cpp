@@ -177,17 +177,14 @@ bool ZT_Compression::UnpackEquipmentSyncData(Tolva_BitUnpacker& rxUnpacker, ZT_E
     rxUnpacker = xIn;
     if (!bRead)
         return false;
-    ZT_Equipment_SyncData xRead = rxValue;
-    xRead.m_uOnHandHash = xWire.m_uOnHandHash;
     unsigned int const uOnAndSlot = xWire.m_uOnAndSlot;
-    xRead.m_uOnHandState = PlaceRun(xRead.m_uOnHandState & ~kuOnHandWideField, uOnAndSlot >> kuSlotBits, kaxOnHandFields);
+    unsigned int const uOnState = PlaceRun(rxValue.m_uOnHandState & ~kuOnHandWideField, uOnAndSlot >> kuSlotBits, kaxOnHandFields);
     unsigned int const uMagnitude = uOnAndSlot & ((1u << (kuSlotBits - 1)) - 1u);
     bool const bNotNegative = (uOnAndSlot >> (kuSlotBits - 1) & 1u) != 0;
     unsigned int const uSlot = bNotNegative ? uMagnitude : 0u - uMagnitude;
-    xRead.m_uOffHandState = (xRead.m_uOffHandState & ~FieldMask(kxOffHandSlot)) |
-                            ((uSlot << kxOffHandSlot.uShift) & FieldMask(kxOffHandSlot));
-    xRead.m_uOffHandHash = xWire.m_uOffHandHash;
-    xRead.m_uOffHandState = PlaceRun(xRead.m_uOffHandState, xWire.m_uOffRun, kaxOffHandFields);
-    rxValue = xRead;
+    unsigned int const uOffState = PlaceRun((rxValue.m_uOffHandState & ~FieldMask(kxOffHandSlot)) |
+                                                ((uSlot << kxOffHandSlot.uShift) & FieldMask(kxOffHandSlot)),
+                                            xWire.m_uOffRun, kaxOffHandFields);
+    rxValue.SetWords(xWire.m_uOnHandHash, uOnState, xWire.m_uOffHandHash, uOffState);
     return true;
 }
