@@ -22,6 +22,9 @@ public:
     // containers: true with the hit's distance and normal.
     virtual bool ProbeGround(unsigned int uOwnerGuid, Tolva_Vector_3 const& rxFrom, Tolva_Vector_3 const& rxDirection, float fLength,
                              float& rfDistance, Tolva_Vector_3& rxNormal) const;
+    // The owner's server entity's place: false without one. A placement
+    // farther than the reach from it is refused.
+    virtual bool OwnerPosition(unsigned int uOwnerGuid, Tolva_Vector_3& rxAt) const;
     // A live trap of that guid that has a wire and waits, chained, for its
     // next part.
     virtual bool IsWaitingChainedTrap(unsigned int uGuid) const;

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_LOS.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_Trap_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance_Placement_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemInstances/ZT_ItemInstance_Use_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ActiveType.h"
@@ -14,6 +15,7 @@
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ZT_ItemInstance_Placement_Local
@@ -28,6 +30,10 @@ constexpr unsigned int kuProbeFlags = 0x8000;
 constexpr float kfProbeLength = 10.0f;
 // Closer than 0.001 (squared) is one point.
 constexpr float kfSamePointSqd = 1e-6f;
+// How far from its owner's server place a trap may be set: the placing
+// reaches about a metre ahead, the rest is the owner's walk while the
+// instance travels; a wire end may lie a wire's length further.
+constexpr float kfPlacementReach = 5.0f;
 
 bool IsFinite(Tolva_Vector_3 const& rx) { return std::isfinite(rx.x) && std::isfinite(rx.y) && std::isfinite(rx.z); }
 bool IsFinite(Tolva_Quat const& rx)
@@ -41,6 +47,19 @@ bool IsDataSound(ZT_ItemInstance_Placement::Data const& rxData)
 {
     return IsFinite(rxData.m_xPosition) && IsFinite(rxData.m_xOrientation) && IsFinite(rxData.m_xWireEndPosition) &&
            IsFinite(rxData.m_xWireEndOrientation);
+}
+
+// Both ends within reach of the owner (a wire end only when there is one);
+// without an owner on this machine there is nothing to measure from.
+bool IsWithinReach(unsigned int uOwnerGuid, ZT_ItemInstance_Placement::Data const& rxData, float fWireLength)
+{
+    Tolva_Vector_3 xOwner;
+    if (!s_pxNeighbours->OwnerPosition(uOwnerGuid, xOwner))
+        return true;
+    float const fReach = kfPlacementReach + std::max(fWireLength, 0.0f);
+    if ((rxData.m_xPosition - xOwner).MagnitudeSqd() > fReach * fReach)
+        return false;
+    return rxData.m_xWireEndPosition.MagnitudeSqd() == 0.0f || (rxData.m_xWireEndPosition - xOwner).MagnitudeSqd() <= fReach * fReach;
 }
 
 bool IsIdentity(Tolva_Quat const& rxQuat)
@@ -95,6 +114,12 @@ bool ZT_ItemInstance_Placement::DoProcess()
         Tolva_CommandConsole::Printf("Placement instance of %u refused: a place or turn that is not finite\n", GetOwnerGuid());
         return false;
     }
+    ZT_ActiveType_Placeable const* const pxPlaceable = pxType->GetPlaceable();
+    if (!IsWithinReach(GetOwnerGuid(), rxData, pxPlaceable ? pxPlaceable->m_fMaxWireLength : 0.0f))
+    {
+        Tolva_CommandConsole::Printf("Placement instance of %u refused: farther from its owner than a trap can be set\n", GetOwnerGuid());
+        return false;
+    }
     if (uCategory == ZT_ITEMCATEGORY_TRIPWIRE_MINE &&
         ((rxData.m_xPosition - rxData.m_xWireEndPosition).MagnitudeSqd() < kfSamePointSqd ||
          rxData.m_xPosition.MagnitudeSqd() < kfSamePointSqd))
@@ -136,6 +161,15 @@ bool ZT_ItemInstance_Placement_Neighbours::ProbeGround(unsigned int uOwnerGuid, 
         return false;
     rfDistance = xHit.fHitDistance;
     rxNormal = xHit.normal;
+    return true;
+}
+
+bool ZT_ItemInstance_Placement_Neighbours::OwnerPosition(unsigned int uOwnerGuid, Tolva_Vector_3& rxAt) const
+{
+    ZT_ServerEntity_PhysicalObject const* const pxOwner = ZT_ServerEntity_PhysicalObject::Find(uOwnerGuid);
+    if (!pxOwner)
+        return false;
+    rxAt = pxOwner->GetPosition();
     return true;
 }
 

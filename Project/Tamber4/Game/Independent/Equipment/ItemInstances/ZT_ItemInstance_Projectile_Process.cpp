@@ -18,6 +18,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ArcAngles.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_MovementQuery.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
@@ -34,6 +35,10 @@ constexpr float kfNoThrowableApex = 50.0f;
 constexpr unsigned int kuMarkerFiring = 0xF650EB61u;
 constexpr unsigned int kuMarkerHandRight = 0xB7026CA2u;
 constexpr uint16_t kusSweepIgnoreFlags = 0x8044;
+// How far from its owner's server place a launcher's shot may start: the
+// muzzle is within a body's reach, the rest is the owner's walk while the
+// instance travels.
+constexpr float kfLaunchReach = 5.0f;
 
 void StoreQuat(Tolva_Quat const& xQuat, float (&afOut)[4])
 {
@@ -180,6 +185,13 @@ bool ZT_ItemInstance_Projectile::DoProcess()
     if (!pxOwner)
         return false;
     bool const bLauncher = GetCategory() == ZT_ITEMCATEGORY_PROJECTILE_LAUNCHER;
+    // A launcher starts where the client says (a throw starts from the
+    // owner): not farther than the reach, nor nowhere.
+    if (bLauncher && !((m_xData.m_xLaunchPosition - pxOwner->GetPosition()).MagnitudeSqd() <= kfLaunchReach * kfLaunchReach))
+    {
+        Tolva_CommandConsole::Printf("Projectile instance of %u refused: launched farther from its owner than it can reach\n", GetOwnerGuid());
+        return false;
+    }
     ZT_Message_CreateGenericProjectile xRequest;
     xRequest.m_xPosition = m_xData.m_xLaunchPosition;
     xRequest.m_xVelocity = m_xData.m_xLaunchVelocity;

@@ -18,6 +18,7 @@
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Project/Tamber4/Game/Independent/Equipment/ZT_ItemType_TestBlueprint.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace zt_firearm_test
@@ -898,6 +900,29 @@ TEST_F(ZT_ActiveItem_FirearmTest, AmmunitionChange)
     EXPECT_EQ(rxGun.CurrentAmmoTypeIndex(), 0u);
 }
 
+// An ammunition change from a client: the server trusts its own copy's
+// magazine, not the rounds the client claims (those go back to the
+// inventory and are kept), a client copy keeps no more than a magazine
+// holds, and an index past the item's ammunition types changes nothing.
+TEST_F(ZT_ActiveItem_FirearmTest, AnAmmunitionChangeKeepsOnlyTheRoundsTheMagazineHolds)
+{
+    Item& rxCopy = MakeCopy(kuTwoAmmo, true, 0, 3);
+    Gun& rxGun = GunOf(rxCopy);
+    ASSERT_GT(rxGun.GetMagazineCapacity(-1), 3u) << "room to tell the claim from the magazine";
+    unsigned int const uCarried = rxCopy.GetInventory().GetItemQuantity(kuRounds);
+    EXPECT_TRUE(rxGun.ApplyAmmoChangeInstance(1, 999, true));
+    EXPECT_EQ(rxGun.CurrentAmmoTypeIndex(), 1u);
+    EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), 3u);
+    EXPECT_EQ(rxCopy.GetInventory().GetItemQuantity(kuRounds), uCarried + 3u);
+    EXPECT_FALSE(rxGun.ApplyAmmoChangeInstance(2, 0, false));
+    EXPECT_EQ(rxGun.CurrentAmmoTypeIndex(), 1u);
+    EXPECT_EQ(rxGun.AmmoInCurrentMagazine(), 3u);
+
+    Gun& rxClient = GunOf(MakeCopy(kuTwoAmmo, true, 0, 3, true));
+    EXPECT_TRUE(rxClient.ApplyAmmoChangeInstance(1, 999, true));
+    EXPECT_EQ(rxClient.AmmoInCurrentMagazine(), rxClient.GetMagazineCapacity(-1));
+}
+
 // Records: version 5 round trip; versions 1 to 4 as stored (bool chamber,
 // missing fields cleared); a cut record and an impossible chamber are refused
 // and change nothing.
@@ -1184,6 +1209,70 @@ TEST_F(ZT_ActiveItem_FirearmTest, LauncherLaunchesProjectiles)
     }
     m_xHolder.ClearInstances();
     ZT_GenericProjectileData::EmptyCache();
+    ZT_ItemInstance_Projectile::SetNeighbours(nullptr);
+    ZT_ItemInstanceFactory::DestroyMempool();
+}
+
+// The server makes a launcher's projectile where the launch says only
+// within 5 m of the owner (here at the origin); a launch farther off or
+// nowhere is refused with a console line.
+TEST_F(ZT_ActiveItem_FirearmTest, ALauncherShotFartherThanItsOwnerCanReachIsRefused)
+{
+    ZT_ItemInstanceFactory::CreateMempool();
+    struct World final : ZT_ItemInstance_Projectile_Neighbours
+    {
+        bool OwnerClientActor(unsigned int, Tolva_Vector_3& rxAt, bool& rbAI) const override
+        {
+            rxAt = m_xLaunch;
+            rbAI = false;
+            return true;
+        }
+        bool AITargetPosition(unsigned int, Tolva_Vector_3&) const override { return false; }
+        float GravityScalar() const override { return 10.0f; }
+        bool LauncherBlocked(unsigned int, Tolva_Vector_3 const&, Tolva_Vector_3&) const override { return false; }
+        void SweepFromOwnerEyes(unsigned int, unsigned int) const override {}
+        void ReportItemUsed(unsigned int) const override {}
+        Tolva_Vector_3 m_xLaunch;
+    } xWorld;
+    // A live console of its own, to read the refusals back.
+    if (Tolva_CommandConsole::IsInitialised())
+        Tolva_CommandConsole::Shutdown();
+    Tolva_CommandConsole::EarlyInitialise();
+    ZT_ItemInstance_Projectile::SetNeighbours(&xWorld);
+    struct Case
+    {
+        Tolva_Vector_3 m_xLaunch;
+        bool m_bMade;
+    } const axCases[] = {
+        {{0.0f, 1.5f, 4.5f}, true},
+        {{0.0f, 1.5f, 5.5f}, false},
+        {{std::nanf(""), 0.0f, 0.0f}, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_xLaunch.z);
+        m_xHolder.ClearInstances();
+        xWorld.m_xLaunch = rxCase.m_xLaunch;
+        Tolva_CommandConsole_TestSupport::TakeLines();
+        Item& rxItem = Make(kuRocketLauncher, true);
+        unsigned int const uBefore = GunOf(rxItem).AmmoInCurrentMagazine();
+        rxItem.RequestState(ZT_ITEMSTATE_FIRE, 0.0f);
+        rxItem.Update();
+        rxItem.Update();
+        EXPECT_EQ(ZT_ServerProjectile_GenericProjectile::GetNumLive(), rxCase.m_bMade ? 1u : 0u);
+        EXPECT_EQ(uBefore - GunOf(rxItem).AmmoInCurrentMagazine(), 1u) << "the shot's round is spent either way";
+        bool bRefusedLine = false;
+        for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::TakeLines())
+            bRefusedLine = bRefusedLine || rxLine.find(L"refused") != std::wstring::npos;
+        EXPECT_EQ(bRefusedLine, !rxCase.m_bMade);
+        std::vector<ZT_ServerProjectile_GenericProjectile*> apxMade;
+        ZT_ServerProjectile_GenericProjectile::GetGenericList().ForEach([&](ZT_ServerProjectile_GenericProjectile* pxEach) { apxMade.push_back(pxEach); });
+        for (ZT_ServerProjectile_GenericProjectile* pxMade : apxMade)
+            delete pxMade;
+    }
+    m_xHolder.ClearInstances();
+    ZT_GenericProjectileData::EmptyCache();
+    Tolva_CommandConsole::Shutdown();
     ZT_ItemInstance_Projectile::SetNeighbours(nullptr);
     ZT_ItemInstanceFactory::DestroyMempool();
 }

@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Items/ZT_ActiveItem_Usable.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 #include <gtest/gtest.h>
@@ -979,6 +980,67 @@ TEST_F(ZT_ActiveItemPartsTest, TheServerPlacesTheTrapOnTheGround)
         EXPECT_EQ(rxMine.GetQuantity(), 2u) << uField;
         ZT_ItemInstanceFactory::DestroyInstance(pxPlacement);
     }
+    ZT_ItemInstance_Placement::SetNeighbours(nullptr);
+}
+
+// The server sets a trap only within 5 m of its owner's place (a wire end
+// too, when there is one); farther off the placement is refused with a
+// console line and the item kept.
+TEST_F(ZT_ActiveItemPartsTest, ATrapFartherThanItsOwnerCanReachIsRefused)
+{
+    struct Field final : ZT_ItemInstance_Placement_Neighbours
+    {
+        bool ProbeGround(unsigned int, Tolva_Vector_3 const&, Tolva_Vector_3 const&, float, float&, Tolva_Vector_3&) const override
+        {
+            return false;
+        }
+        bool OwnerPosition(unsigned int, Tolva_Vector_3& rxAt) const override
+        {
+            rxAt = Tolva_Vector_3(10.0f, 0.0f, 10.0f);
+            return true;
+        }
+        bool IsWaitingChainedTrap(unsigned int) const override { return false; }
+        unsigned int CreateTrap(ZT_Message_CreateTrap const&, unsigned int) const override { return ++m_uMade + 500u; }
+        void ReportItemUsed(unsigned int) const override {}
+        mutable unsigned int m_uMade = 0;
+    } xField;
+    // A live console of its own, to read the refusals back.
+    if (Tolva_CommandConsole::IsInitialised())
+        Tolva_CommandConsole::Shutdown();
+    Tolva_CommandConsole::EarlyInitialise();
+    ZT_ItemInstance_Placement::SetNeighbours(&xField);
+    struct Case
+    {
+        unsigned int m_uType;
+        Tolva_Vector_3 m_xAt, m_xWireEnd;
+        bool m_bMade;
+    } const axCases[] = {
+        {kuFieldMine, {10.0f, 0.0f, 14.9f}, {}, true},
+        {kuFieldMine, {10.0f, 0.0f, 15.1f}, {}, false},
+        {kuFieldTripmine, {10.0f, 0.0f, 11.0f}, {10.0f, 0.0f, 14.0f}, true},
+        {kuFieldTripmine, {10.0f, 0.0f, 11.0f}, {10.0f, 0.0f, 16.0f}, false},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.m_uType == kuFieldMine ? rxCase.m_xAt.z : rxCase.m_xWireEnd.z);
+        xField.m_uMade = 0;
+        Tolva_CommandConsole_TestSupport::TakeLines();
+        Item& rxMine = Make(rxCase.m_uType, SERVER_MASTER, 2);
+        ZT_ItemInstance_Placement* pxPlacement = ZT_ItemInstance_Placement::Create();
+        ASSERT_NE(pxPlacement, nullptr);
+        pxPlacement->ReadFromActiveItem(rxMine, false);
+        pxPlacement->m_xData.m_xPosition = rxCase.m_xAt;
+        pxPlacement->m_xData.m_xWireEndPosition = rxCase.m_xWireEnd;
+        EXPECT_EQ(pxPlacement->Process(), rxCase.m_bMade);
+        EXPECT_EQ(xField.m_uMade, rxCase.m_bMade ? 1u : 0u);
+        EXPECT_EQ(rxMine.GetQuantity(), rxCase.m_bMade ? 1u : 2u);
+        bool bRefusedLine = false;
+        for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::TakeLines())
+            bRefusedLine = bRefusedLine || rxLine.find(L"refused") != std::wstring::npos;
+        EXPECT_EQ(bRefusedLine, !rxCase.m_bMade);
+        ZT_ItemInstanceFactory::DestroyInstance(pxPlacement);
+    }
+    Tolva_CommandConsole::Shutdown();
     ZT_ItemInstance_Placement::SetNeighbours(nullptr);
 }
 } // namespace zt_activeitem_parts_test
