@@ -754,8 +754,12 @@ TEST(Tolva_Program_LanMatch, EachMachineSeesTheOtherPlayerWalk)
     EXPECT_NEAR(axHostSeen.back().fY, axHost.back().fY, 0.1f);
     // The joiner's walk, on its machine and as the host sees it (from the
     // host's lines since the joiner saw the host's player settle: a joiner
-    // loading slowly is seen standing a long while before it walks).
-    int const iHostBeforeWalk = static_cast<int>(xGroup.Lines(uHost).size());
+    // loading slowly is seen standing a long while before it walks). The
+    // walk starts only once the host has seen the joiner's player standing
+    // there: a host running behind on a loaded machine may print its next
+    // view only when the walk is well under way.
+    int const iHostBeforeWalk = xGroup.WaitFor(uHost, "Match: player 1001 at (", static_cast<unsigned>(xGroup.Lines(uHost).size()));
+    ASSERT_GE(iHostBeforeWalk, 0) << Ended(xGroup, uHost, "host");
     int const iJoinerWalk = StartWalk(xGroup, uJoiner, 1001, true);
     ASSERT_GE(iJoinerWalk, 0) << Ended(xGroup, uJoiner, "joiner");
     SettledWalk const axOwn =

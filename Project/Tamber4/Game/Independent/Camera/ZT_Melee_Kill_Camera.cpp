@@ -504,8 +504,12 @@ void ZT_Melee_Kill_Camera::UpdateOffsetPositions(ZT_ClientEntity_Actor const&)
     ZT_Melee_Kill_Camera_Neighbours& rxNeighbours = ZT_Melee_Kill_Camera_Neighbours::Get();
     if (rxNeighbours.IsPauseMenuOpen())
         return;
+    // The frame's own time, unscaled by the slow motion this camera sets:
+    // with a fixed frame time the phases end on the same frames however
+    // long the frames take to run (the measured time would tie the game
+    // time scale, and so the world, to the machine's speed).
     if (!rxNeighbours.IsSystemPaused() && Tolva_Timers::GetGameTimeScale() > 0.0f)
-        m_fPhaseClock += Tolva_Timers::GetActualFrameTime();
+        m_fPhaseClock += Tolva_Timers::GetFrameTime();
     Tolva_Vector_3 xHand;
     bool const bHand = rxNeighbours.GetBonePosition(m_uAttackerGuid, kiBodyRigHand, xHand);
     for (int& riSound : m_aiSounds)

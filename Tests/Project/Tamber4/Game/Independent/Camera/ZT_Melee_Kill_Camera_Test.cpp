@@ -492,6 +492,39 @@ TEST_F(ZT_MeleeKillCamera, ATimeOutTriggersTheNextPhase)
     EXPECT_EQ(2u, m_xWorld.m_auReports[0].uPhases);
 }
 
+// The phase clock counts the frames' own time (a fixed frame time on a
+// host that steps the frames), not how long each frame took to run: the
+// 2 s time-out ends the phase on its fifth frame of 0.5 s whether the
+// frames were measured fast, exact or slow, and so the slow motion the
+// phase eases lasts the same frames on every run.
+TEST_F(ZT_MeleeKillCamera, ThePhaseClockCountsTheFramesTimeNotTheMeasuredTime)
+{
+    float const afMeasured[] = {0.01f, 0.5f, 3.0f};
+    for (float const& rfMeasured : afMeasured)
+    {
+        float const fMeasured = rfMeasured;
+        SCOPED_TRACE(fMeasured);
+        if (&rfMeasured != afMeasured)
+        {
+            TearDown();
+            SetUp();
+        }
+        ASSERT_TRUE(Begin());
+        Tolva_TimersTestAccess::SetFrameTime(0.5f);
+        Tolva_TimersTestAccess::SetActualFrame(fMeasured, 1.0f / fMeasured);
+        for (int i = 0; i < 3; ++i)
+        {
+            m_xCamera.UpdateOffsetPositions(*m_pxAttacker);
+            m_xCamera.UpdateCameraPositions(*m_pxAttacker);
+        }
+        EXPECT_EQ(1u, m_xCamera.GetPhaseCount());
+        EXPECT_FLOAT_EQ(1.5f, m_xCamera.GetPhaseClock());
+        EXPECT_FLOAT_EQ(0.4375f, ZT_Melee_Kill_Camera::GetCurrentTimeScale());
+        m_xCamera.UpdateOffsetPositions(*m_pxAttacker);
+        EXPECT_EQ(2u, m_xCamera.GetPhaseCount());
+    }
+}
+
 // Phase values: the time scale is clamped to [0.01, 5]; a time-out length
 // without the mode is cleared, a non-positive one switches the mode off.
 TEST_F(ZT_MeleeKillCamera, PhaseValues)
@@ -966,6 +999,7 @@ TEST_F(ZT_MeleeKillCamera, TheVictimBoneIsDamagedOnceAtItsTime)
     Add(rxP0, 0x716476E0u, 0.5f);
     ASSERT_TRUE(Begin());
     Tolva_TimersTestAccess::SetActualFrame(0.25f, 4.0f);
+    Tolva_TimersTestAccess::SetFrameTime(0.25f);
     for (int i = 0; i < 4; ++i)
     {
         m_xCamera.UpdateOffsetPositions(*m_pxAttacker);
