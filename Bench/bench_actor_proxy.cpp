@@ -392,7 +392,17 @@ void PlainAimAnims(PlainRig& r, float fDt)
     r.fApparentYaw = PlainApproach(r.fApparentYaw, fTargetYaw, fFraction);
     r.fApparentPitch = PlainApproach(r.fApparentPitch, fTargetPitch, fFraction);
     if (!f.xOrientation.ApproximatelyEquals(r.xLastOrientation, 0.000001f) && f.bAnimationTurning)
-        r.fApparentYaw += 0.0f;   // never here: these bodies do not turn
+    {
+        // The aim stays on target while the animation turns the body.
+        Tolva_Vector_3 const xFacing = f.xOrientation.GetColumn(2);
+        Tolva_Vector_3 const xLast = r.xLastOrientation.GetColumn(2);
+        float fTurned = std::atan2(xFacing.x, xFacing.z) - std::atan2(xLast.x, xLast.z);
+        while (fTurned > ZT_Animation_BodyRig::kfPi)
+            fTurned -= 2.0f * ZT_Animation_BodyRig::kfPi;
+        while (fTurned < -ZT_Animation_BodyRig::kfPi)
+            fTurned += 2.0f * ZT_Animation_BodyRig::kfPi;
+        r.fApparentYaw += r.bTurningPositive ? -std::fabs(fTurned) : std::fabs(fTurned);
+    }
     r.fAimYawParametric = PlainParametric(r.fApparentYaw, xClamps.fYaw);
     r.fAimPitchParametric = PlainParametric(r.fApparentPitch, xClamps.fPitch);
     r.xApparentAim = PlainApparent(f.xOrientation, r.fApparentYaw, r.fApparentPitch);
