@@ -2,21 +2,6 @@
 
 #include <cmath>
 
-float Tolva_Interpolate::GetCurveValue(float t, int iType)
-{
-    switch (iType)
-    {
-    case CURVE_EASE_IN:
-        return t * t;
-    case CURVE_EASE_OUT:
-        return t * (2.0f - t);
-    case CURVE_EASE_IN_OUT:
-        return t * t * (3.0f - 2.0f * t);
-    default:
-        return t;
-    }
-}
-
 float Tolva_Interpolate::GetInverseCurveValue(float t, int iType)
 {
     switch (iType)

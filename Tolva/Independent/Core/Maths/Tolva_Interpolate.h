@@ -20,7 +20,21 @@ public:
         CURVE_EASE_IN_OUT = 3,
     };
 
-    static float GetCurveValue(float t, int iType);
+    // In the header: every interpolator step asks it, twice.
+    static float GetCurveValue(float t, int iType)
+    {
+        switch (iType)
+        {
+        case CURVE_EASE_IN:
+            return t * t;
+        case CURVE_EASE_OUT:
+            return t * (2.0f - t);
+        case CURVE_EASE_IN_OUT:
+            return t * t * (3.0f - 2.0f * t);
+        default:
+            return t;
+        }
+    }
     // The t that GetCurveValue maps onto the given value.
     static float GetInverseCurveValue(float fValue, int iType);
 };

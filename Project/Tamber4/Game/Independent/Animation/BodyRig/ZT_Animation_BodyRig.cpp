@@ -84,62 +84,81 @@ void ZT_BodyRig_Neighbours::Set(ZT_BodyRig_Neighbours* pxNeighbours) { s_pxRigNe
 
 ZT_BodyRig_Neighbours& ZT_BodyRig_Neighbours::Get() { return s_pxRigNeighbours ? *s_pxRigNeighbours : s_xDefaultRigNeighbours; }
 
+bool ZT_BodyRig_Neighbours::AreDefault() { return s_pxRigNeighbours == nullptr; }
+
 ZT_BodyRig_Facts ZT_BodyRig_Neighbours::GatherFacts(ZT_ClientEntity_Actor const& rxActor)
 {
     ZT_BodyRig_Facts xFacts;
-    xFacts.bPlayer = rxActor.IsPlayer();
-    xFacts.bAI = rxActor.IsAIActor();
-    xFacts.bLocalPlayer = rxActor.IsLocalPlayer();
-    xFacts.bReducedAnimation = (rxActor.GetStateFlags() & ZT_Actor_AnimationHandler::kuStateReducedAnimation) != 0;
-    xFacts.bIncapacitated = rxActor.IsIncapacitated();
-    xFacts.bInVehicle = rxActor.GetVehicleType() != ZT_ClientEntity_Actor::kuNoVehicle &&
+    GatherFactsInto(rxActor, xFacts);
+    return xFacts;
+}
+
+void ZT_BodyRig_Neighbours::GatherFactsInto(ZT_ClientEntity_Actor const& rxActor, ZT_BodyRig_Facts& rxFacts, bool bPlayerFacts)
+{
+    rxFacts = ZT_BodyRig_Facts();
+    rxFacts.bPlayer = rxActor.IsPlayer();
+    rxFacts.bAI = rxActor.IsAIActor();
+    rxFacts.bLocalPlayer = rxActor.IsLocalPlayer();
+    rxFacts.bReducedAnimation = (rxActor.GetStateFlags() & ZT_Actor_AnimationHandler::kuStateReducedAnimation) != 0;
+    rxFacts.bIncapacitated = rxActor.IsIncapacitated();
+    rxFacts.bInVehicle = rxActor.GetVehicleType() != ZT_ClientEntity_Actor::kuNoVehicle &&
                         rxActor.GetPassengerType() != ZT_ClientEntity_Actor::kuNoVehicle;
-    xFacts.bMountingVehicle = rxActor.IsMounting();
-    xFacts.uStance = rxActor.GetStance();
-    xFacts.uMovementSpeed = rxActor.GetMovementSpeed();
-    xFacts.uPreviousMovementSpeed = rxActor.GetPreviousMovementSpeed();
+    rxFacts.uStance = rxActor.GetStance();
+    rxFacts.uMovementSpeed = rxActor.GetMovementSpeed();
+    rxFacts.uPreviousMovementSpeed = rxActor.GetPreviousMovementSpeed();
     ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::GetList().FindEntity(rxActor.GetGuid(), true);
-    xFacts.uServerMovementSpeed = pxServer ? static_cast<unsigned int>(pxServer->GetMovementSpeed()) : xFacts.uMovementSpeed;
-    xFacts.xOrientation = rxActor.GetCurrentOrientation();
-    rxActor.GetCurrentVelocity(xFacts.xVelocity);
+    rxFacts.uServerMovementSpeed = pxServer ? static_cast<unsigned int>(pxServer->GetMovementSpeed()) : rxFacts.uMovementSpeed;
+    rxFacts.xOrientation = rxActor.GetCurrentOrientation();
+    rxActor.GetCurrentVelocity(rxFacts.xVelocity);
     if (rxActor.GetTargetMoveDirection().MagnitudeSqd() > 0.0f)
-        xFacts.xMoveDirection = rxActor.GetTargetMoveDirection();
-    xFacts.xCoverNormal = rxActor.GetCoverNormal();
-    xFacts.uCoverState = rxActor.GetCoverState();
-    xFacts.bEmergingFromCover = rxActor.IsEmergingFromCover();
-    xFacts.bAimingDownSights = rxActor.IsAimingDownSights(false);
-    xFacts.iAimDirectionUsage = rxActor.GetAimDirectionUsage();
-    unsigned int uMove = 0;
-    xFacts.bMoveInProgress = rxActor.GetCurrentMoveID(uMove);
-    xFacts.bFalling = rxActor.IsFalling();
+        rxFacts.xMoveDirection = rxActor.GetTargetMoveDirection();
+    rxFacts.bAimingDownSights = rxActor.IsAimingDownSights(false);
+    if (bPlayerFacts)
+        GatherPlayerFacts(rxActor, rxFacts);
     if (ZT_Actor_FlinchHandler const* const pxFlinch = ZT_Actor_FlinchHandler::Find(rxActor))
-        xFacts.bFlinching = pxFlinch->IsPlayingFlinch();
+        rxFacts.bFlinching = pxFlinch->IsPlayingFlinch();
     // The full-body layer's sequence: any blocks the player's turns, all but
     // the free-turning one the NPC's.
-    xFacts.bSequenceRunning = rxActor.IsSequenceInProgress();
-    xFacts.bTurnBlocked = xFacts.bSequenceRunning && !rxActor.IsSequenceInProgress(ZT_Animation_NPCBodyRig::kuFreeTurnSequenceHash);
-    if (ZT_Actor_PhysicsObjectHandler const* const pxPhysics = rxActor.GetPhysicsObjectHandler())
-        xFacts.fPhysicsCountdown = pxPhysics->GetCountdown();
+    rxFacts.bSequenceRunning = rxActor.IsSequenceInProgress();
+    rxFacts.bTurnBlocked = rxFacts.bSequenceRunning && !rxActor.IsSequenceInProgress(ZT_Animation_NPCBodyRig::kuFreeTurnSequenceHash);
     // The animation's root motion turns the body.
     Tolva_Vector_3 xTurnAxis;
     float fTurnRate = 0.0f;
     rxActor.GetAngularVelocityFromAnimation(xTurnAxis, fTurnRate);
-    xFacts.bAnimationTurning = fTurnRate != 0.0f;
-    xFacts.bLayerTurnDone = TurnLayerAtEnd(rxActor);
-    GatherItemFacts(rxActor.GetEquipment(0), xFacts);
-    return xFacts;
+    rxFacts.bAnimationTurning = fTurnRate != 0.0f;
+    rxFacts.bLayerTurnDone = TurnLayerAtEnd(rxActor);
+    GatherItemFacts(rxActor.GetEquipment(0), rxFacts, bPlayerFacts);
+}
+
+// What only the player rig reads: the cover, mounting, moves in progress,
+// the aim direction's use, falling and the floor countdown.
+void ZT_BodyRig_Neighbours::GatherPlayerFacts(ZT_ClientEntity_Actor const& rxActor, ZT_BodyRig_Facts& rxFacts)
+{
+    rxFacts.bMountingVehicle = rxActor.IsMounting();
+    rxFacts.xCoverNormal = rxActor.GetCoverNormal();
+    rxFacts.uCoverState = rxActor.GetCoverState();
+    rxFacts.bEmergingFromCover = rxActor.IsEmergingFromCover();
+    rxFacts.iAimDirectionUsage = rxActor.GetAimDirectionUsage();
+    unsigned int uMove = 0;
+    rxFacts.bMoveInProgress = rxActor.GetCurrentMoveID(uMove);
+    rxFacts.bFalling = rxActor.IsFalling();
+    if (ZT_Actor_PhysicsObjectHandler const* const pxPhysics = rxActor.GetPhysicsObjectHandler())
+        rxFacts.fPhysicsCountdown = pxPhysics->GetCountdown();
 }
 
 // The current item's: its recoil bounce, a visible aim, its use (firing,
 // reloading or a throw), the optic it aims through, a throw held ready and
-// whether it interrupts turns. Without hands all stay neutral.
-void ZT_BodyRig_Neighbours::GatherItemFacts(ZT_Equipment_Interface const& rxHands, ZT_BodyRig_Facts& rxFacts)
+// whether it interrupts turns (the last four the player rig's only). Without
+// hands all stay neutral.
+void ZT_BodyRig_Neighbours::GatherItemFacts(ZT_Equipment_Interface const& rxHands, ZT_BodyRig_Facts& rxFacts, bool bPlayerFacts)
 {
     if (!rxHands.Exists())
         return;
     rxFacts.fRecoilBounce = rxHands.CurrentRecoilBounce();
     rxFacts.bItemAimingVisible = rxHands.CurrentAimingStateVisible(false) != 0;
     rxFacts.bUsingItem = rxHands.IsCurrentFiring(true) || rxHands.IsCurrentReloading(true) || rxHands.IsCurrentBeingThrown(false, false, true, false);
+    if (!bPlayerFacts)
+        return;
     bool const bThroughOptic = rxHands.CurrentAimingState() == static_cast<unsigned int>(ZT_AIMINGSTATE_WITH_OPTICAL);
     bool const bBinoculars = rxHands.CurrentCategory() == static_cast<unsigned int>(ZT_ITEMCATEGORY_BINOCULARS);
     rxFacts.bBinoculars = bThroughOptic && bBinoculars;
@@ -157,9 +176,9 @@ ZT_Animation_BodyRig::ZT_Animation_BodyRig(ZT_ClientEntity_Actor& rxActor) : m_p
     m_xPublishedFacts = m_xFacts;
     if (!m_xFacts.bLocalPlayer)
     {
-        m_pxAimInterpolator.reset(new Tolva_Interpolator_RotateVector<Tolva_Vector_3>);
-        m_pxAimHeightInterpolator.reset(new Tolva_Interpolator_Lerp<float>);
-        m_pxHeadInterpolator.reset(new Tolva_Interpolator_RotateVector<Tolva_Vector_3>);
+        m_pxAimInterpolator.emplace();
+        m_pxAimHeightInterpolator.emplace();
+        m_pxHeadInterpolator.emplace();
     }
     Tolva_Vector_3 const xFacing = m_xFacts.xOrientation.GetColumn(2);
     ResetAimDirection(xFacing, true);
@@ -175,7 +194,13 @@ std::unique_ptr<ZT_Animation_BodyRig> ZT_Animation_BodyRig::Create(ZT_ClientEnti
     return std::make_unique<ZT_Animation_NPCBodyRig>(rxActor);
 }
 
-void ZT_Animation_BodyRig::RefreshFacts() { m_xFacts = ZT_BodyRig_Neighbours::Get().GatherFacts(*m_pxActor); }
+void ZT_Animation_BodyRig::RefreshFacts()
+{
+    if (ZT_BodyRig_Neighbours::AreDefault())
+        ZT_BodyRig_Neighbours::GatherFactsInto(*m_pxActor, m_xFacts, m_bPlayerFacts);
+    else
+        m_xFacts = ZT_BodyRig_Neighbours::Get().GatherFacts(*m_pxActor);
+}
 
 float ZT_Animation_BodyRig::GetBodyYaw() const
 {

@@ -23,6 +23,7 @@
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
 #include <memory>
+#include <optional>
 
 class ZT_ClientEntity_Actor;
 class ZT_Equipment_Interface;
@@ -80,7 +81,15 @@ public:
     // end and its hands' item facts; busy sub-objects and turn blockers are
     // neutral.
     virtual ZT_BodyRig_Facts GatherFacts(ZT_ClientEntity_Actor const& rxActor);
-    static void GatherItemFacts(ZT_Equipment_Interface const& rxHands, ZT_BodyRig_Facts& rxFacts);
+    // The same facts written over rxFacts (no copy between them); without
+    // bPlayerFacts those only the player rig reads (GatherPlayerFacts, and
+    // the optic, the throw and the turn interruption of the item) stay
+    // neutral.
+    static void GatherFactsInto(ZT_ClientEntity_Actor const& rxActor, ZT_BodyRig_Facts& rxFacts, bool bPlayerFacts = true);
+    static void GatherPlayerFacts(ZT_ClientEntity_Actor const& rxActor, ZT_BodyRig_Facts& rxFacts);
+    // True when no neighbours were set: the facts are the actor's own.
+    static bool AreDefault();
+    static void GatherItemFacts(ZT_Equipment_Interface const& rxHands, ZT_BodyRig_Facts& rxFacts, bool bPlayerFacts = true);
 };
 
 struct ZT_BodyRig_Clamps
@@ -190,7 +199,7 @@ public:
     float GetTurnStartSpeed() const { return m_fTurnStartSpeed; }
     int GetYawState() const { return m_iYawState; }
     float GetFlipTimer() const { return m_fFlipTimer; }
-    bool HasInterpolators() const { return m_pxAimInterpolator != nullptr; }
+    bool HasInterpolators() const { return m_pxAimInterpolator.has_value(); }
     ZT_BodyRig_Facts const& GetFacts() const { return m_xFacts; }
 
 protected:
@@ -210,13 +219,18 @@ protected:
     float GetBodyYaw() const;
 
     ZT_ClientEntity_Actor* m_pxActor;
+    // Whether the actor's own facts include those only the player rig reads
+    // (the NPC rig goes without them).
+    bool m_bPlayerFacts = true;
     ZT_BodyRig_Facts m_xFacts;
     ZT_BodyRig_Facts m_xPublishedFacts;
     Tolva_Vector_3 m_xDesiredAim{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 m_xCurrentAim{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 m_xApparentAim{0.0f, 0.0f, 1.0f};
-    std::unique_ptr<Tolva_Interpolator_RotateVector<Tolva_Vector_3>> m_pxAimInterpolator;
-    std::unique_ptr<Tolva_Interpolator_Lerp<float>> m_pxAimHeightInterpolator;
+    // The smoothing of directions other than the local player's; kept in
+    // the rig (not on the heap), as they are stepped every frame.
+    std::optional<Tolva_Interpolator_RotateVector<Tolva_Vector_3>> m_pxAimInterpolator;
+    std::optional<Tolva_Interpolator_Lerp<float>> m_pxAimHeightInterpolator;
     float m_fFlipTimer = 0.0f;
     int m_iYawState = YAW_FREE;
     float m_fApparentAimYaw = 0.0f;
@@ -241,7 +255,7 @@ protected:
     bool m_bIntendedAnglePositive = false;
     Tolva_Vector_3 m_xHeadDirection{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 m_xApparentHead{0.0f, 0.0f, 1.0f};
-    std::unique_ptr<Tolva_Interpolator_RotateVector<Tolva_Vector_3>> m_pxHeadInterpolator;
+    std::optional<Tolva_Interpolator_RotateVector<Tolva_Vector_3>> m_pxHeadInterpolator;
     float m_fHeadYaw = 0.0f;
     float m_fHeadPitch = 0.0f;
     float m_fHeadYawParametric = 0.0f;

@@ -44,7 +44,7 @@ bool GeneralInterrupt(int iAngleClass, float fIntended)
 
 using namespace ZT_Animation_NPCBodyRig_Local;
 
-ZT_Animation_NPCBodyRig::ZT_Animation_NPCBodyRig(ZT_ClientEntity_Actor& rxActor) : ZT_Animation_BodyRig(rxActor) {}
+ZT_Animation_NPCBodyRig::ZT_Animation_NPCBodyRig(ZT_ClientEntity_Actor& rxActor) : ZT_Animation_BodyRig(rxActor) { m_bPlayerFacts = false; }
 
 void ZT_Animation_NPCBodyRig::Update(float fTimeStep)
 {

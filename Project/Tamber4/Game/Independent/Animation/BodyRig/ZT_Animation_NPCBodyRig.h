@@ -12,7 +12,7 @@
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 
-class ZT_Animation_NPCBodyRig : public ZT_Animation_BodyRig
+class ZT_Animation_NPCBodyRig final : public ZT_Animation_BodyRig
 {
 public:
     static constexpr unsigned int kuFreeTurnSequenceHash = 0xF9CB93D7u;

@@ -17,7 +17,7 @@
 template <class T>
 class Tolva_Graph;
 
-class ZT_Animation_PlayerBodyRig : public ZT_Animation_BodyRig
+class ZT_Animation_PlayerBodyRig final : public ZT_Animation_BodyRig
 {
 public:
     struct PlayerBodyRig_StanceData
