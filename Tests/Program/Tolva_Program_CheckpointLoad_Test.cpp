@@ -332,6 +332,40 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
     return xFrames;
 }
 
+// Each level squad's line (members in combat and relaxed, best threat) on
+// the frames uFrom to uTo after the checkpoint against the unbroken run's;
+// how many were compared.
+unsigned int CompareSquadLines(std::map<unsigned int, BrainsAndSquads> const& rxUnbroken, unsigned int uCheckpointFrame,
+                               std::map<unsigned int, BrainsAndSquads> const& rxResumed, unsigned int uLoadedFrame, unsigned int uFrom,
+                               unsigned int uTo, unsigned int uHighestLevelGuid)
+{
+    unsigned int uCompared = 0;
+    for (unsigned int u = uFrom; u <= uTo; ++u)
+    {
+        auto const itUnbroken = rxUnbroken.find(uCheckpointFrame + u);
+        auto const itResumed = rxResumed.find(uLoadedFrame + u);
+        if (itUnbroken == rxUnbroken.end() || itResumed == rxResumed.end())
+        {
+            ADD_FAILURE() << "no frame " << u << " after the checkpoint in both runs";
+            continue;
+        }
+        for (auto const& [uGuid, rxCounts] : itUnbroken->second.xCounts)
+        {
+            if (uGuid > uHighestLevelGuid)
+                continue;
+            BrainsAndSquads const& rxThis = itResumed->second;
+            auto const itCounts = rxThis.xCounts.find(uGuid);
+            auto const itThreat = rxThis.xThreats.find(uGuid);
+            auto const itUnbrokenThreat = itUnbroken->second.xThreats.find(uGuid);
+            EXPECT_TRUE(itCounts != rxThis.xCounts.end() && itCounts->second == rxCounts && itThreat != rxThis.xThreats.end() &&
+                        itUnbrokenThreat != itUnbroken->second.xThreats.end() && itThreat->second == itUnbrokenThreat->second)
+                << "squad " << uGuid << " " << u << " frames after the checkpoint";
+            ++uCompared;
+        }
+    }
+    return uCompared;
+}
+
 // The resumed brains against the unbroken run's at the same moments after
 // the checkpoint. Their running nodes are the unbroken run's over the
 // first 20 frames (the read composites carry on in their running
@@ -460,19 +494,8 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
                 uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid || uGuid == Tamber4_SoldierSamples::kuShotSoldierGuid ? 1u : 0u;
         }
     // The squads' lines stay the unbroken run's as long as the poses do.
-    unsigned int uSquadsCompared = 0;
-    for (unsigned int u = kuThreatFrames + 1; u <= kuPoseFrames; ++u)
-        for (auto const& [uGuid, rxCounts] : xUnbroken.at(uCheckpointFrame + u).xCounts)
-        {
-            if (uGuid > kuHighestLevelGuid)
-                continue;
-            BrainsAndSquads const& rxResumed = xResumed.at(uLoadedFrame + u);
-            EXPECT_TRUE(rxResumed.xCounts.count(uGuid) && rxResumed.xCounts.at(uGuid) == rxCounts &&
-                        rxResumed.xThreats.at(uGuid) == xUnbroken.at(uCheckpointFrame + u).xThreats.at(uGuid))
-                << "squad " << uGuid << " " << u << " frames after the checkpoint";
-            ++uSquadsCompared;
-        }
-    EXPECT_GT(uSquadsCompared, 450u);   // 510 a run: 15 squads over 34 frames
+    EXPECT_GT(CompareSquadLines(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuThreatFrames + 1, kuPoseFrames, kuHighestLevelGuid),
+              450u); // 510 a run: 15 squads over 34 frames
     EXPECT_GT(uPosesCompared, 2200u);   // 2255 a run: 41 brain owners over 55 frames
     EXPECT_EQ(uRagdollPlacesCompared, 2 * kuPoseFrames);
     EXPECT_GT(uNodesCompared, 300u);

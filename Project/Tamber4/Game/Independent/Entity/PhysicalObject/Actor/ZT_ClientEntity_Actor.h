@@ -29,7 +29,7 @@
 // Threads: main thread (creation, messages, role changes, destruction); the
 // list and the tables are read by workers between those.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_RescueFlags.h"
-#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_ClientFacts.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_FocusInfoHandler.h"
 #include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
@@ -369,8 +369,8 @@ public:
         float fAnimYawSpeed = 0.0f;
         Tolva_Vector_3 xAnimVelocity{0.0f, 0.0f, 0.0f};
         Tolva_Vector_3 xAnimTurnAxis{0.0f, 1.0f, 0.0f};
-        ZT_ServerActor_FrameNeighbours::MovementDrivers xDrivers;
-        ZT_ServerActor_FrameNeighbours::LadderFacts xLadder;
+        ZT_ServerActor_MovementDrivers xDrivers;
+        ZT_ServerActor_LadderFacts xLadder;
     };
     void SetAsideServerFacts();
     // Every live client actor's, as the step before the workers' entity

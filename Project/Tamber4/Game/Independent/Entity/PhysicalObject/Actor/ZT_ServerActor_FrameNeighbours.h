@@ -50,6 +50,7 @@
 // worker.
 #include <cstdint>
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_ClientFacts.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
 
@@ -128,31 +129,7 @@ public:
     // default the drivers the client half set aside before the workers'
     // entity step (ZT_ServerEntity_Actor_MovementDrivers.cpp); the
     // rig's turning and the sequence abort go to the client half itself.
-    struct MovementDrivers
-    {
-        bool bBodyRig = false;
-        // The engine movement system's current move: its 16 flag bits
-        // (bit 1 no gravity, bits 8-11 not the animation's rotation, bits
-        // 12-15 the positioning kind) and the system's pose and velocity.
-        bool bMove = false;
-        unsigned int uMoveFlags = 0;
-        Tolva_Quat xMoveOrientation;
-        Tolva_Vector_3 xMovePosition;
-        Tolva_Vector_3 xMoveVelocity;
-        // The layer handler's sequence manager: its positioning bit, the
-        // client's two sequence-abort bytes, orientation, rotation switch (0:
-        // the animation's rotation), no-gravity bit, positioning kind (0 not
-        // used, 1 from velocity, 2 set directly) and its pose and velocity.
-        bool bSequenceManager = false;
-        bool bSequencePositions = false;
-        bool bAbortRequested = false;
-        Tolva_Quat xSequenceOrientation;
-        unsigned int uRotationSwitch = 0;
-        bool bNoGravity = false;
-        int iPositioning = 0;
-        Tolva_Vector_3 xSequencePosition;
-        Tolva_Vector_3 xSequenceVelocity;
-    };
+    using MovementDrivers = ZT_ServerActor_MovementDrivers;
     virtual bool GetMovementDrivers(ZT_ClientEntity_Actor const& rxClient, MovementDrivers& rxOut);
     // The client's body rig turning (remote actors only) on the facts the
     // client half published in its serial update, with the server half's
@@ -174,20 +151,7 @@ public:
     // (target offset, bottom, single-step and top-exit distances, the
     // metric allowance), the client's rung, rung count and direction
     // (false: no ladder attractor).
-    struct LadderFacts
-    {
-        unsigned int uAttractor = 0;
-        int iType = 0;
-        Tolva_Vector_3 axRails[2];
-        Tolva_Vector_3 xTargetOffset;
-        float fBottomDistance = 0.0f;
-        float fSingleStep = 0.0f;
-        float fTopExit = 0.0f;
-        float fAllowance = 0.0f;
-        int iRung = 0;
-        int iRungCount = 0;
-        bool bGoingDown = false;
-    };
+    using LadderFacts = ZT_ServerActor_LadderFacts;
     // By default the client's traversal attractor (a ladder kind) and the
     // ladder type of its environment hook, the client's rungs and direction
     // flag, and the move tests' tuning, as the client half set them aside.

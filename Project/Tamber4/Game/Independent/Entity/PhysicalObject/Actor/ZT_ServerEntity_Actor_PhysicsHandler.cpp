@@ -366,6 +366,9 @@ bool ZT_ServerActor_FrameNeighbours::FindBlockingActor(ZT_ServerEntity_Actor con
     ZT_ServerEntity_Actor const* const pxBlocker = uOther == rxActor.GetGuid() ? nullptr : ZT_ServerEntity_Actor::FindActor(uOther);
     if (!pxBlocker)
         return false;
-    rxOther = pxBlocker->GetPosition();
+    // The blocker may be moving on another worker: where its last serial
+    // update published it.
+    ZT_ServerEntity_Actor::PoseSnapshot const& rxPublished = pxBlocker->GetPublishedPose();
+    rxOther = rxPublished.bValid ? rxPublished.xPosition : pxBlocker->GetPosition();
     return true;
 }
