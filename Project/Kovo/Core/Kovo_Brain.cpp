@@ -653,11 +653,8 @@ void Kovo_Brain::RegisterCallbacks()
         return;
     // A read brain resuming takes its saved slot again, so it updates where
     // it did among the others.
-    if (m_xReadPhase.bRead && m_xReadPhase.iSlot >= 0)
-        m_iBehaviourUpdateHandle = pxScheduler->RegisterInSlot(&BehaviourUpdateCallback, this, GetBehaviourUpdatePeriod(),
-                                                               static_cast<unsigned int>(m_xReadPhase.iSlot));
-    else
-        m_iBehaviourUpdateHandle = pxScheduler->Register(&BehaviourUpdateCallback, this, GetBehaviourUpdatePeriod());
+    m_iBehaviourUpdateHandle = pxScheduler->RegisterRestored(&BehaviourUpdateCallback, this, GetBehaviourUpdatePeriod(),
+                                                             m_xReadPhase.bRead ? m_xReadPhase.iSlot : -1);
 }
 
 void Kovo_Brain::UnregisterCallbacks()
@@ -918,10 +915,8 @@ void Kovo_Brain::ResumeAfterLoad()
 
 void Kovo_Brain::ReleaseReadSlot()
 {
-    if (m_xReadPhase.iSlot < 0)
-        return;
     if (Kovo_Scheduler* pxScheduler = Kovo_System::GetBehaviourUpdateScheduler())
-        pxScheduler->ReleaseSlot(static_cast<unsigned int>(m_xReadPhase.iSlot));
+        pxScheduler->ReleaseHeldSlot(m_xReadPhase.iSlot);
     m_xReadPhase.iSlot = -1;
 }
 

@@ -45,6 +45,21 @@ public:
     // limit.
     bool ReserveSlot(unsigned int uSlot);
     void ReleaseSlot(unsigned int uSlot);
+    // A restored registration: in its saved slot iSlot when it has one (0 or
+    // more), else as Register.
+    int RegisterRestored(Callback pfnCallback, void* pUser, float fPeriod, int iSlot)
+    {
+        return iSlot >= 0 ? RegisterInSlot(pfnCallback, pUser, fPeriod, static_cast<unsigned int>(iSlot))
+                          : Register(pfnCallback, pUser, fPeriod);
+    }
+    // Lets go of the slot riSlot held for a read registration (none: -1);
+    // riSlot becomes -1.
+    void ReleaseHeldSlot(int& riSlot)
+    {
+        if (riSlot >= 0)
+            ReleaseSlot(static_cast<unsigned int>(riSlot));
+        riSlot = -1;
+    }
     unsigned int GetNumReservedSlots() const;
     // The slot a registration runs in (slots run in increasing order); -1
     // for a handle that is not registered.

@@ -576,11 +576,7 @@ void Kovo_Project_Brain::RegisterCallbacks()
     if (!pxScheduler)
         return;
     // A read brain resuming takes its saved slot again.
-    if (m_xReadKnowledgePhase.iSlot >= 0)
-        m_iKnowledgeHandle = pxScheduler->RegisterInSlot(&KnowledgeUpdateCallback, this, kfKnowledgeUpdatePeriod,
-                                                         static_cast<unsigned int>(m_xReadKnowledgePhase.iSlot));
-    else
-        m_iKnowledgeHandle = pxScheduler->Register(&KnowledgeUpdateCallback, this, kfKnowledgeUpdatePeriod);
+    m_iKnowledgeHandle = pxScheduler->RegisterRestored(&KnowledgeUpdateCallback, this, kfKnowledgeUpdatePeriod, m_xReadKnowledgePhase.iSlot);
 }
 
 int Kovo_Project_Brain::GetKnowledgeUpdateSlot() const
@@ -591,10 +587,8 @@ int Kovo_Project_Brain::GetKnowledgeUpdateSlot() const
 
 void Kovo_Project_Brain::ReleaseReadKnowledgeSlot()
 {
-    if (m_xReadKnowledgePhase.iSlot < 0)
-        return;
     if (Kovo_Scheduler* pxScheduler = Kovo_System::GetKnowledgeUpdateScheduler())
-        pxScheduler->ReleaseSlot(static_cast<unsigned int>(m_xReadKnowledgePhase.iSlot));
+        pxScheduler->ReleaseHeldSlot(m_xReadKnowledgePhase.iSlot);
     m_xReadKnowledgePhase.iSlot = -1;
 }
 
