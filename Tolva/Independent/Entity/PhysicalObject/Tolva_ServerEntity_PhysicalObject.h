@@ -193,6 +193,7 @@ public:
     // Markers: the client half's animation answers; a client half without
     // one gives its skin's rest-pose marker carried by this object's place.
     // False for hash 0, without a client half, or for a missing marker.
+    // Main thread: the client animation's bones are read as they stand.
     bool GetMarkerLocation(unsigned int uMarkerHash, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) const;
     bool GetMarkerPosition(unsigned int uMarkerHash, Tolva_Vector_3& rxPosition) const;
 
