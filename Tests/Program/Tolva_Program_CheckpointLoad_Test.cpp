@@ -145,15 +145,15 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
 // client halves are rebuilt by the load (their animation poses and update
 // counts start again), so the world hash, which covers them, is not
 // compared; nor is the server world's: on the load frame one climber's
-// height is a unit in the last place off and the dead soldier 5501's server
-// half holds a body again, which the saved one had given up to his ragdoll
-// (the squads, the player record and the driver's hands are the saved
+// height is a unit in the last place off (the dead soldier 5501's server
+// half gives up the body it was made with as it reads that the saved one
+// had given his up to his ragdoll; the squads, the player record and the driver's hands are the saved
 // ones); from the frame after the load the reinforcement wave the saved
 // spawn manager was to send does not come, and some bodies go their own
 // way (their contact flags, ignore settings, the step's leftover time,
 // their pairing order, list places and step history come back, so the
 // crates step on as before, but the driven truck and the actors the client
-// animations drive, the walking animal among them, start those again).
+// animations drive start those again).
 constexpr size_t kuLineCut = 255;
 std::map<unsigned int, std::string> RestoredState(std::vector<std::string> const& raxLines)
 {
@@ -482,10 +482,10 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             // saved aim and movement direction, so the walkers 19760 and
             // 19761, whose client animation moves them, walk on as they
             // were, and the follower 8822, whose brain decides on the
-            // unbroken run's frames, ends its walk when it did), but for the
-            // walking animal, which turns its own way.
-            if (uGuid == Tamber4_AnimalSamples::kuWalkerGuid)
-                continue;
+            // unbroken run's frames, ends its walk when it did; the walking
+            // animal's client half starts in the saved one's alert state,
+            // which lagged its brain's, so it walks at the unbroken one's
+            // speed and stops where it did).
             std::map<unsigned int, std::string> const& rxPlaces = xResumed.at(uLoadedFrame + u).xPlaces;
             auto const itPlace = rxPlaces.find(uGuid);
             EXPECT_TRUE(itPlace != rxPlaces.end() && itPlace->second == xUnbroken.at(uCheckpointFrame + u).xPlaces.at(uGuid))

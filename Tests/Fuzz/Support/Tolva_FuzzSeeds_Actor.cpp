@@ -111,8 +111,17 @@ void ActorRecords()
     xDropped.bWeaponsDropped = true;
     Bytes xDroppedBytes = SaveBytes(xDropped);
     Put("actor_save", "seed_v94_weapons_dropped", xDroppedBytes);
-    xDroppedBytes.back() = 2;
+    // The dropped byte stands before the body-given-up byte, the last.
+    xDroppedBytes[xDroppedBytes.size() - 2] = 2;
     Put("actor_save", "seed_v94_dropped_byte_past_one", xDroppedBytes);
+    // A dead body whose server half gave its body up to the ragdoll, and
+    // the given-up byte past 0 and 1 (refused).
+    ZT_Actor_SaveRecord xGivenUp = SampleRecord();
+    xGivenUp.bBodyGivenUp = true;
+    Bytes xGivenUpBytes = SaveBytes(xGivenUp);
+    Put("actor_save", "seed_v95_body_given_up", xGivenUpBytes);
+    xGivenUpBytes.back() = 3;
+    Put("actor_save", "seed_v95_given_up_byte_past_one", xGivenUpBytes);
     Put("actor_create_stream", "seed_ai", CreateBytes(false));
     Put("actor_create_stream", "seed_player", CreateBytes(true));
     Bytes xCut = CreateBytes(false);

@@ -1,5 +1,6 @@
 // Seeds of the animal harness (part of tolva_fuzz_seeds): an animal's record
-// as written, one byte short and of another version; its client create
+// as written, one byte short, of other versions and with its client
+// half's state out of range; its client create
 // stream whole and one byte short; its client update whole and one byte
 // short; the death message.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_Message_Animal_ClientUpdate.h"
@@ -29,6 +30,12 @@ void AnimalSeeds()
     Bytes axOther = axRecord;
     axOther[0] = 1;
     Put(kszHarness, "seed_record_v1", Picked(0, axOther));
+    axOther[0] = 2;
+    Put(kszHarness, "seed_record_v2", Picked(0, axOther));
+    // The client half's alert state past its range (refused).
+    Bytes axBadClient = axRecord;
+    axBadClient[axBadClient.size() - 4] = 9;
+    Put(kszHarness, "seed_record_client_state_bad", Picked(0, axBadClient));
     Tolva_Chunk_Memory_Stream xCreate(1024u);
     xAnimal.WriteToClientCreateStream(xCreate);
     Bytes const axCreate(xCreate.GetBuffer(), xCreate.GetBuffer() + xCreate.GetPosition());

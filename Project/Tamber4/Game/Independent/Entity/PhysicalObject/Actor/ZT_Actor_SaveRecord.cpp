@@ -308,7 +308,8 @@ bool ZT_Actor_SaveRecord::ReadDirections(Tolva_RecordReader& rxIn, unsigned int 
     if (v < 92)
         return true;
     return rxIn.Read(xAimDirection) && rxIn.Read(xMovementDirection) && IsHeldAim(xAimDirection) &&
-           IsHeldMovementDirection(xMovementDirection) && ReadClientFacing(rxIn, v) && ReadWeaponsDropped(rxIn, v);
+           IsHeldMovementDirection(xMovementDirection) && ReadClientFacing(rxIn, v) && ReadWeaponsDropped(rxIn, v) &&
+           ReadBodyGivenUp(rxIn, v);
 }
 
 bool ZT_Actor_SaveRecord::ReadClientFacing(Tolva_RecordReader& rxIn, unsigned int v)
@@ -332,6 +333,18 @@ bool ZT_Actor_SaveRecord::ReadWeaponsDropped(Tolva_RecordReader& rxIn, unsigned 
     if (!rxIn.Read(ucDropped) || ucDropped > 1)
         return false;
     bWeaponsDropped = ucDropped != 0;
+    return true;
+}
+
+bool ZT_Actor_SaveRecord::ReadBodyGivenUp(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    bBodyGivenUp = false;
+    if (v < 95)
+        return true;
+    unsigned char ucGivenUp = 0;
+    if (!rxIn.Read(ucGivenUp) || ucGivenUp > 1)
+        return false;
+    bBodyGivenUp = ucGivenUp != 0;
     return true;
 }
 
@@ -397,5 +410,5 @@ void ZT_Actor_SaveRecord::WriteLate(Tolva_Chunk_Stream& rxStream) const
     rxStream << iKeptIntD << uKeptGuidE << fHeartRate << iMovementSpeed << xAimDirection << xMovementDirection;
     if (bClientData)
         rxStream << xClientOrientation << xClientAimDirection << xClientCameraDirection;
-    rxStream << bWeaponsDropped;
+    rxStream << bWeaponsDropped << bBodyGivenUp;
 }

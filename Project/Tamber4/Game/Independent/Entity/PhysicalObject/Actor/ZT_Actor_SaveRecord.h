@@ -15,7 +15,7 @@
 //   ...the physical object's record...
 //   if (xRecord.ReadBody(rxStream, uVersion, uGuid)) ...apply xRecord...
 //
-// Written at version 94; versions 42 to 94 are read, each field only from
+// Written at version 95; versions 42 to 95 are read, each field only from
 // the version that first held it (older records keep the value the record
 // held before the read, except where a field has a stated default below).
 // Values are little-endian words, floats, one-byte bools, vectors of three
@@ -40,7 +40,7 @@ class Tolva_RecordReader;
 class ZT_Actor_SaveRecord
 {
 public:
-    static constexpr unsigned int kuVersion = 94;
+    static constexpr unsigned int kuVersion = 95;
     static constexpr unsigned int kuOldestVersion = 42;
     static constexpr unsigned int kuMaxCorpseItems = 20;
     static constexpr unsigned int kuMaxMoveDataBytes = 1024;
@@ -58,7 +58,7 @@ public:
     };
 
     // The version word; false (console line) when it is missing or outside
-    // 42 to 94. Skips the obsolete bytes that stand before the physical
+    // 42 to 95. Skips the obsolete bytes that stand before the physical
     // object's record in versions 75 to 77.
     static bool ReadHead(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion, unsigned int uGuid);
     void WriteHead(Tolva_Chunk_Stream& rxStream) const;
@@ -170,6 +170,11 @@ public:
     // restored after its drop does not drop them again. Older records keep
     // the value the record held before the read.
     bool bWeaponsDropped = false;
+    // From 95, last: whether the actor had given its server body up to its
+    // client half (a ragdoll, or a body without animation), as a level's
+    // record, which holds no body either, never says (a byte of 0 or 1;
+    // another refuses the record). Older records read false.
+    bool bBodyGivenUp = false;
 
 private:
     bool ReadPlacement(Tolva_RecordReader& rxIn, unsigned int v);
@@ -184,6 +189,7 @@ private:
     bool ReadDirections(Tolva_RecordReader& rxIn, unsigned int v);
     bool ReadClientFacing(Tolva_RecordReader& rxIn, unsigned int v);
     bool ReadWeaponsDropped(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadBodyGivenUp(Tolva_RecordReader& rxIn, unsigned int v);
     void WriteClientData(Tolva_Chunk_Stream& rxStream) const;
     void WriteLate(Tolva_Chunk_Stream& rxStream) const;
 };

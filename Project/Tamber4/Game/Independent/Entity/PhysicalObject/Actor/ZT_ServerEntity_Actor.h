@@ -642,6 +642,9 @@ public:
     float GetTimeOfDeath() const { return m_fTimeOfDeath; }
     bool HaveWeaponsDropped() const { return m_bWeaponsDropped; }
     void SetWeaponsDropped(bool bDropped) { m_bWeaponsDropped = bDropped; }
+    // Whether the actor gave its server body up to its client half (and has
+    // had none since): a read record that says so leaves it without one.
+    bool HasGivenBodyUp() const { return m_bBodyGivenUp && !GetPhysicsObject() && !m_bPhysicsHandler; }
     void SetWeaponDropSpeeds(float fScale, float fMaximum)
     {
         m_fDropSpeedScale = fScale;
@@ -1343,6 +1346,7 @@ private:
     void FillClientData(ZT_Actor_SaveRecord& rxRecord) const;
     void ApplySaveRecord(ZT_Actor_SaveRecord& rxRecord);
     void FinishLoading(ZT_Actor_SaveRecord const& rxRecord);
+    void GiveBodyUpAfterLoad();
     bool ShouldWriteCreateStream() const;
     void PostLoadCarried();
     void PostLoadDeadBody();
@@ -1467,6 +1471,7 @@ private:
     float m_fDropSpeedScale = 1.0f;
     float m_fMaxDropSpeed = 10.0f;
     bool m_bWeaponsDropped = false;
+    bool m_bBodyGivenUp = false;
     bool m_bStillSettling = false;
     bool m_bSettleCheckStarted = false;
     bool m_bClientSettling = false;

@@ -346,6 +346,7 @@ void ZT_ServerEntity_Actor::FillSaveRecord(ZT_Actor_SaveRecord& r) const
     r.xAimDirection = m_xAimDirection;
     r.xMovementDirection = m_xMovementDirection;
     r.bWeaponsDropped = m_bWeaponsDropped;
+    r.bBodyGivenUp = HasGivenBodyUp();
 }
 
 void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
@@ -420,6 +421,7 @@ void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
     m_xAimDirection = r.xAimDirection;
     m_xMovementDirection = r.xMovementDirection;
     m_bWeaponsDropped = r.bWeaponsDropped;
+    m_bBodyGivenUp = r.bBodyGivenUp;
 }
 
 void ZT_ServerEntity_Actor::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -452,12 +454,30 @@ bool ZT_ServerEntity_Actor::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         if (Tolva_Blueprint const* const pxBlueprint = GetBlueprint())
             InitialiseSkinsFromBlueprint(*pxBlueprint);
     FinishLoading(xRecord);
+    // A level's record holds no body either, so the body the actor was made
+    // with stays unless the record says the saved one had given it up.
+    if (m_bBodyGivenUp)
+        GiveBodyUpAfterLoad();
     // A record read while the actor is active brings no activation with it
     // (the status comes with the record): it joins the threaded update,
     // where its body moves, as its activation has it join.
     if (IsEntityActive() && !IsDestroyed())
         Tolva_Entity_MultiThreadSystem::AddToList(this);
     return true;
+}
+
+void ZT_ServerEntity_Actor::GiveBodyUpAfterLoad()
+{
+    // As its first update would: its client half's ragdoll holds the body.
+    if (m_bPhysicsHandler)
+        ZT_Actor_Neighbours::Get().DeletePhysicsHandler(*this);
+    m_bPhysicsHandler = false;
+    if (!GetPhysicsObject())
+        return;
+    Tolva_Vector_3 const xPosition = GetPosition();
+    Tolva_Matrix_3x3 const xOrientation = GetOrientation();
+    SetPhysicsObject(nullptr);
+    TeleportTo(xPosition, xOrientation, false);
 }
 
 void ZT_ServerEntity_Actor::FinishLoading(ZT_Actor_SaveRecord const& rxRecord)

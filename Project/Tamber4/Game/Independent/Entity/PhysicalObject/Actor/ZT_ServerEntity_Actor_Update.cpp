@@ -302,6 +302,7 @@ void ZT_ServerEntity_Actor::FollowClientBody(ZT_ClientEntity_Actor const* pxClie
     m_bPhysicsHandler = false;
     if (GetPhysicsObject())
         SetPhysicsObject(nullptr);
+    m_bBodyGivenUp = true;
     Tolva_Vector_3 const xPosition = pxClient->GetCurrentPosition();
     if (Tolva_IsFinite(xPosition))
         TeleportTo(xPosition, pxClient->GetCurrentOrientation(), false);

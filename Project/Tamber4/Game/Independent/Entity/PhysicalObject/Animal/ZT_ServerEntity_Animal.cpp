@@ -355,7 +355,8 @@ void ZT_ServerEntity_Animal::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) co
 {
     rxStream << kuRecordVersion;
     ZT_ServerEntity_PhysicalObject::WriteToChunkStream(rxStream);
-    rxStream << m_iKind << m_bDead;
+    ZT_ClientEntity_Animal const* const pxClient = ZT_ClientEntity_Animal::Find(GetGuid());
+    rxStream << m_iKind << m_bDead << (pxClient ? pxClient->GetAnimalAlertState() : kiNoClientHalf);
 }
 
 bool ZT_ServerEntity_Animal::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -369,7 +370,7 @@ bool ZT_ServerEntity_Animal::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
             return false;
         }
     }
-    if (uVersion != kuRecordVersion)
+    if (uVersion > kuRecordVersion)
     {
         Tolva_CommandConsole::Printf("Animal %u: record version %u not known (%u); not read\n", GetGuid(), uVersion, kuRecordVersion);
         return true;
@@ -379,13 +380,21 @@ bool ZT_ServerEntity_Animal::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     Tolva_RecordReader xIn(rxStream);
     int iKind = 0;
     bool bDead = false;
-    if (!xIn.Read(iKind) || !xIn.ReadBool(bDead))
+    int iClientState = kiNoClientHalf;
+    if (!xIn.Read(iKind) || !xIn.ReadBool(bDead) || (uVersion >= 1 && !xIn.Read(iClientState)))
     {
         Tolva_CommandConsole::Printf("Animal %u: record cut short; animal unchanged\n", GetGuid());
         return false;
     }
+    if (iClientState < kiNoClientHalf || iClientState > kiNoBrainState)
+    {
+        Tolva_CommandConsole::Printf("Animal %u: record with client alert state %d refused (-1 to %d); animal unchanged\n", GetGuid(),
+                                     iClientState, kiNoBrainState);
+        return false;
+    }
     m_iKind = iKind;
     m_bDead = bDead;
+    m_iSavedClientAlertState = iClientState;
     return true;
 }
 
@@ -393,6 +402,9 @@ void ZT_ServerEntity_Animal::WriteToClientCreateStream(Tolva_Chunk_Memory_Stream
 {
     ZT_ServerEntity_PhysicalObject::WriteToClientCreateStream(rxStream);
     ZT_Brain_Animal const* const pxBrain = GetAnimalBrain();
-    int const iState = pxBrain ? pxBrain->GetAlertState() : 0;
+    // The client half a load builds starts where the saved one stood, which
+    // may lag the brain's own state; later client halves start in the brain's.
+    int const iState = m_iSavedClientAlertState != kiNoClientHalf ? m_iSavedClientAlertState : pxBrain ? pxBrain->GetAlertState() : 0;
+    m_iSavedClientAlertState = kiNoClientHalf;
     rxStream << m_iKind << iState;
 }

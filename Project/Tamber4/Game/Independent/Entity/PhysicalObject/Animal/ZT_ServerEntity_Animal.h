@@ -22,9 +22,13 @@
 //
 //   ZT_ServerEntity_Animal::GetBVH().QueryBox(xBox, [&](ZT_ServerEntity_Animal& rxAnimal) { ... });
 //
-// Save record, version 0: u32 0, the game physical object's record, i32
-// kind, bool dead. Another version stops after its version word and a record
-// cut short changes nothing of the animal's own (a console line each).
+// Save record, version 1: u32 1, the game physical object's record, i32
+// kind, bool dead, then (version 1) i32 the alert state its client half on
+// this machine was in (-1 without one; its own, which may lag the brain's),
+// which the client half a load builds starts in. Version 0 reads without it;
+// another version stops after its version word; a record cut short, or a
+// client state outside -1 to 5, changes nothing of the animal's own (a
+// console line each).
 //
 // Client create data: the game physical object's, then i32 kind, i32 alert
 // state of the brain (0 without one). Client update: ZT_Message_Animal_ClientUpdate.
@@ -67,7 +71,8 @@ class ZT_ServerEntity_Animal : public ZT_ServerEntity_PhysicalObject
 {
 public:
     static constexpr unsigned short kusClassID = 0x8046;
-    static constexpr unsigned int kuRecordVersion = 0;
+    static constexpr unsigned int kuRecordVersion = 1;
+    static constexpr int kiNoClientHalf = -1;
     static constexpr unsigned int kuBlueprintType = 0x2C772DB5u;
     static constexpr unsigned int kuBlueprintHash = 0x9635A8CFu;
     static constexpr unsigned int kuParamKind = 0x124CBF36u;
@@ -116,6 +121,7 @@ public:
     void KillAnimal();
 
     int GetKind() const { return m_iKind; }
+    int GetSavedClientAlertState() const { return m_iSavedClientAlertState; }
     bool IsDead() const { return m_bDead; }
     bool IsDisturbed() const { return m_bDisturbed; }
     Tolva_Vector_3 const& GetHalfExtents() const { return m_xHalfExtents; }
@@ -146,6 +152,9 @@ private:
     Tolva_Vector_3 m_xBoxPosition{0.0f, 0.0f, 0.0f};
     Tolva_Matrix_3x3 m_xBoxOrientation;
     int m_iKind = 1;
+    // The read record's client half state, sent once in the next create
+    // data in place of the brain's; kiNoClientHalf when there is none.
+    mutable int m_iSavedClientAlertState = kiNoClientHalf;
     bool m_bDead = false;
     bool m_bDisturbed = false;
 

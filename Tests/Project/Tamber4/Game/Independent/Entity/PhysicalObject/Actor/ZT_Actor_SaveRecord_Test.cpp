@@ -32,7 +32,7 @@ struct Builder
 };
 
 // The fields of the newest versions (no client data): the movement speed,
-// the aim and movement directions, the dropped weapons.
+// the aim and movement directions, the dropped weapons, the body given up.
 void NewestTail(Builder& s, unsigned int v)
 {
     if (v >= 91)
@@ -40,6 +40,8 @@ void NewestTail(Builder& s, unsigned int v)
     if (v >= 92)
         s << 0.6f << 0.0f << -0.8f << 0.0f << 0.0f << 0.0f;
     if (v >= 94)
+        s << true;
+    if (v >= 95)
         s << true;
 }
 
@@ -214,6 +216,7 @@ TEST(ZTActorSaveRecordVersions, EveryVersionReadsExactlyItsOwnFields)
         EXPECT_EQ(v >= 92 ? 0.0f : 1.0f, xRecord.xMovementDirection.y) << v;
         EXPECT_EQ(v >= 89, xRecord.bKnockOutPending) << v;
         EXPECT_EQ(v >= 94, xRecord.bWeaponsDropped) << v;
+        EXPECT_EQ(v >= 95, xRecord.bBodyGivenUp) << v;
         EXPECT_EQ(v >= 47 ? 0x1Fu : 0u, xRecord.uDesignerFlags) << v;
         // Before 59 the items keep their count and lose their data.
         EXPECT_EQ(v >= 59 ? 1u : 2u, xRecord.uCorpseItemCount) << v;
@@ -309,6 +312,7 @@ Record Full()
     xRecord.xClientAimDirection = Tolva_Vector_3(0.8f, -0.6f, 0.0f);
     xRecord.xClientCameraDirection = Tolva_Vector_3(0.6f, -0.8f, 0.0f);
     xRecord.bWeaponsDropped = true;
+    xRecord.bBodyGivenUp = true;
     return xRecord;
 }
 
@@ -318,7 +322,7 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     unsigned int uVersion = 0;
     ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
-    EXPECT_EQ(94u, uVersion);
+    EXPECT_EQ(95u, uVersion);
     Record xRead;
     ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
     EXPECT_EQ(xBytes.size(), xIn.GetPosition());
@@ -340,6 +344,7 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     EXPECT_EQ(-0.6f, xRead.xClientAimDirection.y);
     EXPECT_EQ(0.6f, xRead.xClientCameraDirection.x);
     EXPECT_TRUE(xRead.bWeaponsDropped);
+    EXPECT_TRUE(xRead.bBodyGivenUp);
 }
 
 TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
@@ -368,7 +373,7 @@ TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
 TEST(ZTActorSaveRecordVersions, AClientHalfsFacingOnlyFromItsVersion)
 {
     Bytes xBytes = Written(Full());
-    xBytes.resize(xBytes.size() - 61);
+    xBytes.resize(xBytes.size() - 62);
     xBytes[0] = 92;
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     unsigned int uVersion = 0;
@@ -383,7 +388,7 @@ TEST(ZTActorSaveRecordVersions, AClientHalfsFacingOnlyFromItsVersion)
 
 TEST(ZTActorSaveRecordRefusals, VersionsOutsideTheRangeAndCutRecords)
 {
-    for (unsigned int v : {0u, 41u, 95u, 0xFFFFFFFFu})
+    for (unsigned int v : {0u, 41u, 96u, 0xFFFFFFFFu})
     {
         Builder s;
         s << v;
@@ -463,7 +468,7 @@ TEST(ZTActorSaveRecordRefusals, CountsAndLengthsPastTheirLimits)
     {
         Bytes xBody = Written(Full());
         xBody.erase(xBody.begin(), xBody.begin() + 4);
-        unsigned char* const pucFacing = xBody.data() + xBody.size() - 61;
+        unsigned char* const pucFacing = xBody.data() + xBody.size() - 62;
         float const afIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         std::memcpy(pucFacing, afIdentity, 36);
         for (int i = 0; i < 3; ++i)
@@ -472,7 +477,7 @@ TEST(ZTActorSaveRecordRefusals, CountsAndLengthsPastTheirLimits)
         std::memcpy(pucFacing + 48, rxCase.afLook, 12);
         Tolva_Chunk_Memory_Stream xIn(xBody.data(), static_cast<unsigned int>(xBody.size()));
         Record xRead;
-        EXPECT_EQ(rxCase.bRead, xRead.ReadBody(xIn, 94, 5501))
+        EXPECT_EQ(rxCase.bRead, xRead.ReadBody(xIn, 95, 5501))
             << rxCase.afFirstColumn[0] << " " << rxCase.afFirstColumn[1] << " " << rxCase.afAim[1] << " " << rxCase.afLook[2];
         EXPECT_EQ(rxCase.bRead, xRead.bClientFacing);
     }
@@ -487,6 +492,27 @@ TEST(ZTActorSaveRecordRefusals, CountsAndLengthsPastTheirLimits)
         EXPECT_EQ(ucDropped <= 1, xRead.ReadBody(xIn, 94, 5501)) << int(ucDropped);
         if (ucDropped <= 1)
             EXPECT_EQ(ucDropped == 1, xRead.bWeaponsDropped);
+    }
+    // The body-given-up byte likewise; a record before it says the body
+    // was kept, whatever the record held before the read.
+    for (unsigned char ucGivenUp : {0, 1, 2, 0xFF})
+    {
+        Bytes xBody = OldBody(95, 0);
+        xBody.back() = ucGivenUp;
+        Tolva_Chunk_Memory_Stream xIn(xBody.data(), static_cast<unsigned int>(xBody.size()));
+        Record xRead;
+        xRead.bBodyGivenUp = ucGivenUp == 0;
+        EXPECT_EQ(ucGivenUp <= 1, xRead.ReadBody(xIn, 95, 5501)) << int(ucGivenUp);
+        if (ucGivenUp <= 1)
+            EXPECT_EQ(ucGivenUp == 1, xRead.bBodyGivenUp);
+    }
+    {
+        Bytes xBody = OldBody(94, 0);
+        Tolva_Chunk_Memory_Stream xIn(xBody.data(), static_cast<unsigned int>(xBody.size()));
+        Record xRead;
+        xRead.bBodyGivenUp = true;
+        EXPECT_TRUE(xRead.ReadBody(xIn, 94, 5501));
+        EXPECT_FALSE(xRead.bBodyGivenUp);
     }
     // 21 corpse items: refused.
     {

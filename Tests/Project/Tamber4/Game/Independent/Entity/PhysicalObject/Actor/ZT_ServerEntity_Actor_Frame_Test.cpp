@@ -25,6 +25,7 @@
 #include "Tolva/Independent/AI/Tolva_AI_Navigation_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_Actor.h"
@@ -665,6 +666,54 @@ TEST_F(ZTServerActorFrame, SettlingFollowsTheClientHalfsBody)
         EXPECT_EQ(rxCase.bExpectSettling, rxActor.IsStillSettling());
         EXPECT_EQ(rxCase.bRagdoll, m_xRecorder.m_xRayFrom.x != -9.0f);
         ++uGuid;
+    }
+}
+
+// A dead body whose ragdoll took its body over gives its server body up; a
+// record saved after that leaves the restored actor, made with a body as a
+// level's is, without one before its first update, and a
+// record saved while it still held one keeps it.
+TEST_F(ZTServerActorFrame, ADeadBodyRestoredAfterGivingItsBodyUpHoldsNone)
+{
+    auto const Save = [](ZT_ServerEntity_Actor const& rxActor) {
+        Tolva_Chunk_Memory_Stream xOut(4096u);
+        rxActor.WriteToChunkStream(xOut);
+        return std::vector<unsigned char>(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    };
+    auto const GiveBody = [](ZT_ServerEntity_Actor& rxActor) {
+        Tolva_Physics_Object* const pxBody = Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_ACTOR);
+        ASSERT_NE(nullptr, pxBody);
+        pxBody->SetAssociatedEntityGuid(rxActor.GetGuid());
+        rxActor.SetPhysicsObject(pxBody);
+    };
+    ZT_ServerEntity_Actor& rxDead = MakeServer(5501);
+    MakeClient(5501);
+    GiveBody(rxDead);
+    rxDead.SetHealth(0.0f);
+    std::vector<unsigned char> const aucHoldingIt = Save(rxDead);
+    BodyFacts xFacts;
+    xFacts.m_uRagdoll = 5501;
+    ZT_Actor_Neighbours::Install(&xFacts);
+    rxDead.Update();
+    ZT_Actor_Neighbours::Install(&m_xNoHandler);
+    ASSERT_EQ(nullptr, rxDead.GetPhysicsObject());
+    std::vector<unsigned char> const aucGivenUp = Save(rxDead);
+
+    struct Case
+    {
+        char const* szName;
+        std::vector<unsigned char> const& raucRecord;
+        bool bBody;
+    };
+    unsigned int uGuid = 5601;
+    for (Case const& rxCase : {Case{"saved after giving it up", aucGivenUp, false}, Case{"saved holding it", aucHoldingIt, true}})
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ZT_ServerEntity_Actor& rxRestored = MakeServer(uGuid++);
+        GiveBody(rxRestored);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(rxCase.raucRecord.data()), static_cast<unsigned int>(rxCase.raucRecord.size()));
+        ASSERT_TRUE(rxRestored.ReadFromChunkStream(xIn));
+        EXPECT_EQ(rxCase.bBody, rxRestored.GetPhysicsObject() != nullptr);
     }
 }
 

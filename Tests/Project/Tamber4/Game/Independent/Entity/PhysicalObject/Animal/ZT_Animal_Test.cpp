@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "Tests/Project/Tamber4/Game/Independent/Entity/ZT_EntityStreamTestSupport.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -249,7 +252,7 @@ TEST_F(ZT_AnimalTest, RecordsCreateDataAndClientUpdates)
     EXPECT_FALSE(xCut.IsDead());
     EXPECT_TRUE(StoredLinesContain("record cut short"));
     Tolva_Chunk_Memory_Stream xOther(64u);
-    xOther << 1u << 7 << true;
+    xOther << 2u << 7 << true;
     Tolva_Chunk_Memory_Stream xOtherIn = View(xOther);
     EXPECT_TRUE(xCut.ReadFromChunkStream(xOtherIn));
     EXPECT_FALSE(xCut.IsDead()) << "another version leaves the defaults";
@@ -282,6 +285,60 @@ TEST_F(ZT_AnimalTest, RecordsCreateDataAndClientUpdates)
     xDied.usMsgID = Client::kusMsgDied;
     EXPECT_TRUE(xClient.HandleMessage(&xDied));
     EXPECT_TRUE(xClient.IsDead());
+}
+
+// The client half a load builds starts in the saved client half's alert
+// state, which may lag its brain's (a wandering brain whose client half
+// still stood relaxed, at full speed), not in the brain's; a record of the
+// version before reads as it did, and a client state out of range is
+// refused with the animal left as it was.
+TEST_F(ZT_AnimalTest, TheRestoredClientHalfStartsInTheSavedOnesState)
+{
+    std::unique_ptr<Server> const pxSaved = Make(kuGuid);
+    ASSERT_NE(nullptr, pxSaved->GetAnimalBrain());
+    pxSaved->GetAnimalBrain()->SwitchAlertState(ZT_Brain_Animal::ANIMAL_WANDERING);
+    {
+        Client xClient(kuGuid);
+        xClient.SetTargetAlertState(ZT_Brain_Animal::ANIMAL_RELAXED);
+        xClient.UpdateAlertState();
+        ASSERT_EQ(ZT_Brain_Animal::ANIMAL_RELAXED, xClient.GetAnimalAlertState());
+        Tolva_Chunk_Memory_Stream xStream(1024u);
+        pxSaved->WriteToChunkStream(xStream);
+        std::unique_ptr<Server> const pxRestored = Make(kuGuid + 1);
+        Tolva_Chunk_Memory_Stream xIn = View(xStream);
+        ASSERT_TRUE(pxRestored->ReadFromChunkStream(xIn));
+        EXPECT_EQ(ZT_Brain_Animal::ANIMAL_RELAXED, pxRestored->GetSavedClientAlertState());
+        Tolva_Chunk_Memory_Stream xCreate(1024u);
+        pxRestored->WriteToClientCreateStream(xCreate);
+        Client xBuilt(kuGuid + 1);
+        Tolva_Chunk_Memory_Stream xCreateIn = View(xCreate);
+        ASSERT_TRUE(xBuilt.ReadFromClientCreateStream(xCreateIn, 0.0f));
+        EXPECT_EQ(ZT_Brain_Animal::ANIMAL_RELAXED, xBuilt.GetAnimalAlertState());
+        EXPECT_EQ(Server::kiNoClientHalf, pxRestored->GetSavedClientAlertState()) << "taken once";
+    }
+    // Without a client half, and from a version-0 record, nothing is kept.
+    Tolva_Chunk_Memory_Stream xAlone(1024u);
+    pxSaved->WriteToChunkStream(xAlone);
+    Tolva_Chunk_Memory_Stream xAloneIn = View(xAlone);
+    Server xNone(kuGuid + 2);
+    ASSERT_TRUE(xNone.ReadFromChunkStream(xAloneIn));
+    EXPECT_EQ(Server::kiNoClientHalf, xNone.GetSavedClientAlertState());
+    std::vector<unsigned char> aucBytes(xAlone.GetBuffer(), xAlone.GetBuffer() + xAlone.GetPosition());
+    std::vector<unsigned char> aucOld(aucBytes.begin(), aucBytes.end() - 4);
+    aucOld[0] = 0;
+    Tolva_Chunk_Memory_Stream xOldIn(static_cast<void const*>(aucOld.data()), static_cast<unsigned int>(aucOld.size()));
+    Server xOld(kuGuid + 3);
+    ASSERT_TRUE(xOld.ReadFromChunkStream(xOldIn));
+    EXPECT_EQ(static_cast<size_t>(xOldIn.GetPosition()), aucOld.size());
+    for (int const iBad : {-2, 6, 1 << 30})
+    {
+        std::memcpy(aucBytes.data() + aucBytes.size() - 4, &iBad, 4);
+        Tolva_Chunk_Memory_Stream xBadIn(static_cast<void const*>(aucBytes.data()), static_cast<unsigned int>(aucBytes.size()));
+        Server xBad(kuGuid + 4);
+        EXPECT_FALSE(xBad.ReadFromChunkStream(xBadIn)) << iBad;
+        EXPECT_EQ(Server::kiNoClientHalf, xBad.GetSavedClientAlertState());
+        EXPECT_TRUE(StoredLinesContain("client alert state")) << iBad;
+    }
 }
 
 // Each animal's box in the tree is its body grown by the flee radius (10 m)
