@@ -109,6 +109,15 @@ TEST_F(Tolva_Program_Console, ADevelopersLinesReachTheSystemsVariablesAndCommand
     EXPECT_TRUE(x.Has("Sample.Attractors: character 19411 finds no attractor to cross"));
     for (std::string const& szLine : x.axLines)
         EXPECT_EQ(szLine.find("Invalid command or variable"), std::string::npos) << szLine;
+    // The vaulter by the low wall finds its vault and lands on the floor past
+    // the wall's far face.
+    auto const itVault = std::find(x.axLines.begin(), x.axLines.end(), "> Sample.Attractors 19411");
+    ASSERT_NE(itVault, x.axLines.end());
+    auto const itAnswer = std::find_if(itVault + 1, x.axLines.end(),
+                                       [](std::string const& sz) { return sz.rfind("Sample.Attractors: ", 0) == 0; });
+    ASSERT_NE(itAnswer, x.axLines.end());
+    EXPECT_EQ(itAnswer->rfind("Sample.Attractors: character 19411 lands past attractor type 0x06ACB232 at (16.65, 0.00, -", 0), 0u)
+        << *itAnswer;
 }
 
 TEST_F(Tolva_Program_Console, APlayersLinesSeeOnlyWhatAPlayersConsoleShows)

@@ -53,7 +53,8 @@ constexpr unsigned int kuTeamDeathMatchMode = Tolva_GetHashID("Team DeathMatch")
 // stands on the actor's origin, 0.6 m across, and rises to its height along
 // -y. "Standing" (1.8) and "Crouching" (1.1, kind 1) by name, and the
 // standing and crouching boxes the game asks for by hash: the local
-// player's and every other actor's.
+// player's and every other actor's, and the AI stand test and required
+// boxes (standing ones) a soldier's landing spot past a vault must hold free.
 constexpr unsigned int kuDescriptorType = 0x5BCDCA76u;
 constexpr unsigned int kuDescriptorBase = 0x002E06D1u;   // "Base"
 constexpr unsigned int kuStanding = Tolva_GetHashID("Standing");
@@ -64,6 +65,10 @@ constexpr unsigned int kuLocalPlayerCrouching = 0x49FB7D25u;
 constexpr unsigned int kuOtherActorCrouching = 0xF12BBFA1u;
 constexpr unsigned int kuProne = 0xF159DCE1u;
 constexpr unsigned int kuIncapacitated = 0x0585C6FFu;
+// The boxes an AI soldier's landing spot past a vault or a ledge must hold
+// free: the space he is tested in and the space he needs.
+constexpr unsigned int kuAIStandTest = 0x33E5E679u;
+constexpr unsigned int kuAIStandRequired = 0x6908B903u;
 constexpr float kfLyingHeight = 0.3f;
 constexpr float kfLyingHalfLength = 0.9f;
 constexpr unsigned int kuBoxXMin = 0x47E96FB3u;  // "CollisionBoxXMin"
@@ -147,7 +152,7 @@ void WriteCollisionDescriptors(Tolva_Chunk_Stream& out)
     Tolva_BlueprintType* const pxType = Tolva_Blueprint_System::CreateType(kuDescriptorType);
     pxType->GetBlueprints().AllocateBuckets(8);
     Add(*pxType, kuDescriptorBase);
-    for (unsigned int uName : {kuStanding, kuLocalPlayerStanding, kuOtherActorStanding})
+    for (unsigned int uName : {kuStanding, kuLocalPlayerStanding, kuOtherActorStanding, kuAIStandTest, kuAIStandRequired})
     {
         Tolva_Blueprint& rxStanding = *Add(*pxType, uName);
         rxStanding.SetHashIDs(uName, kuDescriptorBase);
@@ -232,7 +237,9 @@ bool HasCollisionDescriptors()
            pxPlayer->GetParameterAsFloat(kuBoxYMin, 0.0f) == -kfStandingHeight &&
            pxPlayer->GetParameterAsFloat(kuBoxZMax, 0.0f) == kfBoxHalfWidth && pxLying &&
            pxLying->GetParameterAsFloat(kuBoxYMin, 0.0f) == -kfLyingHeight && pxLying->GetParameterAsFloat(kuBoxZMax, 0.0f) == kfLyingHalfLength &&
-           Tolva_Blueprint_System::GetNumChildBlueprints(kuDescriptorType, kuDescriptorBase, false) == 8;
+           Tolva_Blueprint_System::GetBlueprintByHashID(kuDescriptorType, kuAIStandTest) &&
+           Tolva_Blueprint_System::GetBlueprintByHashID(kuDescriptorType, kuAIStandRequired) &&
+           Tolva_Blueprint_System::GetNumChildBlueprints(kuDescriptorType, kuDescriptorBase, false) == 10;
 }
 
 void WriteLevels(Tolva_Chunk_Stream& out)

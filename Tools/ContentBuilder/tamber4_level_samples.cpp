@@ -136,9 +136,10 @@ using Body = Tolva_Physics_PlacedBodies::Record;
 
 constexpr float kfHalfSize = 20.0f;   // the floor reaches from -20 to 20 in x and z
 constexpr float kfWallHeight = 4.0f;
-// The floor, three walls, the wooden sheet, the ladder's platform and the
-// driven truck's yard.
-constexpr unsigned int kuEnvironmentPolys = 7;
+// The floor, three walls, the wooden sheet, the ladder's platform, the
+// driven truck's yard, the ramp (slope and back) and the low wall (two
+// faces and a top).
+constexpr unsigned int kuEnvironmentPolys = 12;
 // The sheet's face flags: two-sided (bit 0) and thin to bullets (bit 6).
 constexpr uint16_t kusThinSheetFlags = 0x0041;
 constexpr unsigned int kuFloorMaterial = 0x5A4B0101u;
@@ -208,6 +209,21 @@ void SetEnvironmentMesh()
     {
         float const* const af = Tamber4_VehicleSamples::kafDriveYard;
         AddQuad(xVertices, xPolys, {{af[0], 0, af[2]}, {af[1], 0, af[2]}, {af[1], 0, af[3]}, {af[0], 0, af[3]}}, {0, -1, 0}, kuFloorMaterial);
+    }
+    // The ramp by the left wall, rising towards +z, and its upright back.
+    {
+        float const x0 = kafRampX[0], x1 = kafRampX[1], z0 = kfRampFootZ, z1 = kfRampFootZ + kfRampRun, y = -kfRampRise;
+        AddQuad(xVertices, xPolys, {{x0, 0, z0}, {x1, 0, z0}, {x1, y, z1}, {x0, y, z1}}, {0, -1, 0}, kuFloorMaterial);
+        AddQuad(xVertices, xPolys, {{x0, 0, z1}, {x1, 0, z1}, {x1, y, z1}, {x0, y, z1}}, {0, 0, 1}, kuFloorMaterial);
+    }
+    // The low wall beside the vaulter: its near and far faces and its top.
+    {
+        namespace M = Tamber4_MarkupSamples;
+        float const xn = M::kfVaultWallNearX, xf = M::kfVaultWallFarX, y = -M::kfVaultWallHeight, z0 = M::kafVaultWallZ[0],
+                    z1 = M::kafVaultWallZ[1];
+        AddQuad(xVertices, xPolys, {{xn, 0, z0}, {xn, 0, z1}, {xn, y, z1}, {xn, y, z0}}, {1, 0, 0}, kuFloorMaterial);
+        AddQuad(xVertices, xPolys, {{xf, 0, z0}, {xf, 0, z1}, {xf, y, z1}, {xf, y, z0}}, {-1, 0, 0}, kuFloorMaterial);
+        AddQuad(xVertices, xPolys, {{xf, y, z0}, {xn, y, z0}, {xn, y, z1}, {xf, y, z1}}, {0, -1, 0}, kuFloorMaterial);
     }
     Env::Shutdown();
     Env::s_uTotalNumberOfVertices = static_cast<unsigned int>(xVertices.size() / 3);
@@ -752,6 +768,28 @@ bool Write(std::string const& root, bool bCrowd)
            Tamber4_WorldSamples::WriteArchive(root + "/fonts/fonts.tlx", &WriteFonts);
 }
 
+namespace
+{
+// The ramp's slope as read back (the poly after the yard) is a floor at
+// kfRampDegrees.
+bool IsRampAtItsSlope()
+{
+    constexpr unsigned int kuRampPoly = 7;
+    if (Env::s_xPolys.size() <= kuRampPoly)
+        return false;
+    float afCorner[3][3];
+    for (unsigned int u = 0; u < 3; ++u)
+        for (unsigned int i = 0; i < 3; ++i)
+            afCorner[u][i] = Env::s_xVertices[3u * Env::s_xPolys[kuRampPoly].m_ausCorners[u] + i];
+    float const ux = afCorner[1][0] - afCorner[0][0], uy = afCorner[1][1] - afCorner[0][1], uz = afCorner[1][2] - afCorner[0][2];
+    float const vx = afCorner[2][0] - afCorner[0][0], vy = afCorner[2][1] - afCorner[0][1], vz = afCorner[2][2] - afCorner[0][2];
+    float const nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    float const fLength = std::sqrt(nx * nx + ny * ny + nz * nz);
+    float const fCos = std::cos(kfRampDegrees * 3.14159265f / 180.0f);
+    return fLength > 0.0f && std::fabs(ny / fLength + fCos) < 1e-3f;
+}
+} // namespace
+
 int Check()
 {
     int iFailures = 0;
@@ -777,7 +815,7 @@ int Check()
     bool const bLoaded = Tolva_ChunkLoading_System::LoadTolvaFile("Samples\\sample_level.tlx");
     unsigned int const uPolys = Env::s_uTotalNumberOfPolys;
     bool const bOk = bLoaded && s_uCrateRecords == kuPyramidBoxes + kuDroppedBoxes && uPolys == kuEnvironmentPolys &&
-                     Env::s_xPolys[4].m_usSurfaceFlags == kusThinSheetFlags;
+                     Env::s_xPolys[4].m_usSurfaceFlags == kusThinSheetFlags && IsRampAtItsSlope();
     Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (%u crates, %u environment polygons)",
                                  bOk ? "reads back" : "DOES NOT read back", s_uCrateRecords, uPolys);
     iFailures += Tamber4_RagdollSamples::Check();

@@ -3,7 +3,8 @@
 // archive tamber4 plays when started with the level argument naming it:
 //
 //   "PHEN"  a 40 x 40 floor on y = 0 (up is -y) and three 4 m walls along
-//           its far and side edges, facing in
+//           its far and side edges, facing in; a 30-degree ramp by the
+//           left wall and the low vault wall (tamber4_markup_samples.h)
 //   "TXNM", "RSCF", "MRSP"  two textured materials, floor and crate
 //   "RSCF"  the floor and walls as the environment renderer's strips, one
 //           per 4 x 4 m tile, tinted (grey floor, bluer walls)
@@ -52,6 +53,14 @@ constexpr unsigned int kuFirstCrateGuid = 6000u;
 constexpr unsigned int kuLights = 2;
 constexpr unsigned int kauLightGuids[kuLights] = {5101u, 5102u};
 constexpr float kfPyramidZ = 6.0f;
+// A 30-degree ramp by the left wall, off every walk: kfRampRun along +z from
+// kfRampFootZ, rising kfRampRise, from x kafRampX[0] to [1]; its slope's
+// normal is (0, -cos 30, -sin 30), a floor to the actors' physics.
+constexpr float kafRampX[2] = {-19.5f, -17.5f};
+constexpr float kfRampFootZ = -8.5f;
+constexpr float kfRampRise = 1.0f;
+constexpr float kfRampRun = 1.7320508f; // rise / tan 30
+constexpr float kfRampDegrees = 30.0f;
 // The name hash under which the game looks for its default font.
 constexpr unsigned int kuDefaultFontHash = 0xC9966886u;
 

@@ -40,8 +40,9 @@ constexpr float kfOpen = 255.0f;
 constexpr float kafCoverX[kuCoverPoints] = {-5.5f, 5.5f};
 constexpr float kfCoverZ = 0.4f;
 constexpr float kfStep = 0.8f;
-// The tilted ladder, the ledge and the sample ladder.
-constexpr unsigned int kuAttractors = 3;
+// The tilted ladder, the ledge, the sample ladder, the low wall's vault and
+// its vault ledge.
+constexpr unsigned int kuAttractors = 5;
 
 // How far a horizontal ray from (x, z) runs before the pyramid's foot (and,
 // with bWalls, the walls) stops it; 255 when nothing does.
@@ -105,6 +106,30 @@ void AppendCells(float x, float z, std::vector<unsigned char>& rxCells)
     }
 }
 
+// The low wall's two attractors along its top: the vault on the near face
+// pointing across (-x), the vault ledge on the far face pointing back (+x).
+void FillVaultWall(Tolva_Attractor_Compiled& rxVault, Tolva_Attractor_Compiled& rxLedge)
+{
+    float const y = -kfVaultWallHeight, z0 = kafVaultWallZ[0], z1 = kafVaultWallZ[1];
+    struct Side
+    {
+        Tolva_Attractor_Compiled* px;
+        unsigned int uType, uID;
+        float x, fNormalX;
+    } const axSides[2] = {{&rxVault, kuVaultType, kuVaultID, kfVaultWallNearX, -1.0f},
+                          {&rxLedge, kuVaultLedgeType, kuVaultLedgeID, kfVaultWallFarX, 1.0f}};
+    for (Side const& rx : axSides)
+    {
+        rx.px->m_uAttractorWord = rx.uType;
+        rx.px->m_fRadius = 0.2f;
+        rx.px->m_xStart = Tolva_Vector_3(rx.x, y, z0);
+        rx.px->m_xEnd = Tolva_Vector_3(rx.x, y, z1);
+        rx.px->m_uAttractorWord2 = rx.uID;
+        rx.px->m_xNormal = Tolva_Vector_3(rx.fNormalX, 0.0f, 0.0f);
+        rx.px->m_uState = rx.px->m_uInitialState = Tolva_Attractor_Compiled::kuStateEnabled;
+    }
+}
+
 void WriteAttractors(Tolva_Chunk_Stream& out)
 {
     // Up the right wall (x = 20) beside the pyramid, facing into the yard;
@@ -134,6 +159,7 @@ void WriteAttractors(Tolva_Chunk_Stream& out)
     rxLedge.m_uState = rxLedge.m_uInitialState = Tolva_Attractor_Compiled::kuStateEnabled;
     // The sample ladder's climber's ladder, in the floor's near left corner.
     Tamber4_LadderSamples::FillAttractor(pxLadder[2]);
+    FillVaultWall(pxLadder[3], pxLadder[4]);
     Tolva_Attractor_System::SetAttractors(nullptr, 0, pxLadder, kuAttractors, nullptr, 0);
     Tolva_Chunk_Attractors::Create(out);
     Tolva_Attractor_System::Reset();
@@ -322,13 +348,19 @@ int Check()
                          pxLadder->HasEnvHookData() && pxLadder->GetLadderType() == Tolva_Attractor_Compiled::kuLadderTypeTilted &&
                          pxLedge && pxLedge->GetTypeHash() == kuLedgeType && pxLedge->IsEnabled() && pxClimb && pxClimb->IsEnabled() &&
                          pxClimb->GetLadderType() == Tolva_Attractor_Compiled::kuLadderTypeCylinder;
+    Tolva_Attractor_Compiled const* pxVault = Tolva_Attractor_System::GetAttractor(Tolva_Attractor_System::GetIndexFromID(kuVaultID));
+    Tolva_Attractor_Compiled const* pxVaultLedge =
+        Tolva_Attractor_System::GetAttractor(Tolva_Attractor_System::GetIndexFromID(kuVaultLedgeID));
+    bool const bVault = pxVault && pxVault->GetTypeHash() == kuVaultType && pxVault->IsEnabled() && pxVaultLedge &&
+                        pxVaultLedge->GetTypeHash() == kuVaultLedgeType && pxVaultLedge->IsEnabled() &&
+                        pxVault->GetNormal().Dot(pxVaultLedge->GetNormal()) < -0.99f;
     // Looking along +x from the pyramid's side finds the ladder on the wall.
     unsigned int uFound = 0;
     Tolva_Attractor_System::CollectAttractors(Tolva_Vector_3(8.0f, -1.0f, Tamber4_LevelSamples::kfPyramidZ), Tolva_Vector_3(1.0f, 0.0f, 0.0f),
                                               10.0f, 15.0f, FoundLadder(&uFound));
-    bool const bOk = bLoaded && bLadder && uFound == kuLadderID && s_uCoverRecords == kuCoverPoints && s_bCoverDataRight &&
+    bool const bOk = bLoaded && bLadder && bVault && uFound == kuLadderID && s_uCoverRecords == kuCoverPoints && s_bCoverDataRight &&
                      s_uVolumeRecords == 2;
-    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (a tilted ladder, a ledge, %u cover points with emerge test data, %u AI volumes)",
+    Tolva_CommandConsole::Printf("content check: Samples\\sample_level.tlx %s (a tilted ladder, a ledge, a vault, %u cover points with emerge test data, %u AI volumes)",
                                  bOk ? "has its markup" : "DOES NOT have its markup", s_uCoverRecords, s_uVolumeRecords);
     Tolva_Attractor_System::Reset();
     Tolva_ChunkLoading_System::UnregisterAllHandlers();

@@ -2,7 +2,9 @@
 // The sample level's AI markup, written into samples/sample_level.tlx:
 //
 //   "ATRT"  one tilted ladder (chunk version 7) up the right wall beside
-//           the pyramid, its hook data naming ladder type 1 ("Tilted")
+//           the pyramid, its hook data naming ladder type 1 ("Tilted"), the
+//           ledge at the player's feet, the sample ladder, and the low
+//           wall's vault and its far-side vault ledge
 //   "ENTI"  two cover points (class 56, guids 5201 and 5202, server halves
 //           only) at the pyramid's front corners, facing it (+z), each with
 //           two emerge points, one out past the corner and one in front of
@@ -46,6 +48,21 @@ constexpr unsigned int kuTiltedLadderType = 0x2A8C70A6u;
 // (0, -1.7, -14), facing out along the player's way (+z).
 constexpr unsigned int kuLedgeID = 5302u;
 constexpr unsigned int kuLedgeType = 0x06215829u;
+// The low wall beside the vaulter's start (Tamber4_VaultSamples): kfVaultWallHeight
+// high, from x kfVaultWallNearX (the side he stands on) to kfVaultWallFarX,
+// from z kafVaultWallZ[0] to [1]. Its "Vault" attractor (kuVaultID) runs
+// along the top of the near face and points across, its "Vault Ledge"
+// (kuVaultLedgeID) along the top of the far face, pointing back; a search
+// from the vaulter's start finds the vault and lands on the floor past the
+// far face.
+constexpr unsigned int kuVaultID = 5306u;
+constexpr unsigned int kuVaultLedgeID = 5307u;
+constexpr unsigned int kuVaultType = 0x06ACB232u;
+constexpr unsigned int kuVaultLedgeType = 0xFC9330BBu;
+constexpr float kfVaultWallHeight = 0.9f;
+constexpr float kfVaultWallNearX = 17.7f;
+constexpr float kfVaultWallFarX = 17.5f;
+constexpr float kafVaultWallZ[2] = {-6.4f, -4.4f};
 constexpr unsigned int kuCoverSlices = 8;
 constexpr unsigned int kuCoverSegments = 3;
 

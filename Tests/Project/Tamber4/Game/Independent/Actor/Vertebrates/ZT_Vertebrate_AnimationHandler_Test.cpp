@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationStatus.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_WorldReport.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
@@ -48,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -545,6 +547,24 @@ TEST_F(ZTVertebrateAnimationHandler, TheHeadLookAndTheBulletCamerasUpdateAreTheA
     EXPECT_EQ(42u, pxAnimation->GetLastRenderedFrameStamp());
     m_pxActor->UnregisterControlledByBulletCam();
     Tolva_TimersTestAccess::SetFrameNumber(uFrameWas);
+}
+
+// The frame hash takes the body rig's angles: two worlds that differ only in
+// where an actor's head looks hash differently, while the server world's
+// hash, which holds no rigs, stays the same.
+TEST_F(ZTVertebrateAnimationHandler, TheFrameHashTakesTheBodyRigsAngles)
+{
+    ZT_ServerEntity_Actor xServer(ZT_ServerEntity_Actor::kusClassID, 6200);
+    ZT_Animation_BodyRig* const pxRig = TheHandler().GetBodyRig();
+    ASSERT_NE(nullptr, pxRig);
+    uint64_t const uWorld = ZT_WorldReport::HashWorld(), uServer = ZT_WorldReport::HashServerWorld();
+    EXPECT_EQ(uWorld, ZT_WorldReport::HashWorld()) << "nothing changed";
+    float const fYawWas = pxRig->GetHeadYaw();
+    ZT_ClientActor_Neighbours::Get().SetHeadLookDirection(*m_pxActor, 0.6f, 0.0f, 0.8f);
+    pxRig->Update(5.0f);
+    ASSERT_NE(fYawWas, pxRig->GetHeadYaw());
+    EXPECT_NE(uWorld, ZT_WorldReport::HashWorld()) << "the head turned";
+    EXPECT_EQ(uServer, ZT_WorldReport::HashServerWorld()) << "the rig is the client's";
 }
 
 // The frame's animation velocity is the root motion of the actor's own
