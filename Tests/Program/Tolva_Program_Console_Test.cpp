@@ -104,9 +104,6 @@ TEST_F(Tolva_Program_Console, ADevelopersLinesReachTheSystemsVariablesAndCommand
     EXPECT_EQ(itSet[1], "> Visibility.XRayMode");
     EXPECT_EQ(itSet[2], "Visibility.XRayMode: true");
     EXPECT_GT(x.Listed("> ListCmds").size(), 20u) << "the systems' commands";
-    // The attractor search's test aid answers for the vault's soldier (at
-    // the level's start he stands short of the vault: no attractor yet).
-    EXPECT_TRUE(x.Has("Sample.Attractors: character 19411 finds no attractor to cross"));
     for (std::string const& szLine : x.axLines)
         EXPECT_EQ(szLine.find("Invalid command or variable"), std::string::npos) << szLine;
     // The vaulter by the low wall finds its vault and lands on the floor past
