@@ -369,6 +369,9 @@ public:
         float fAnimYawSpeed = 0.0f;
         Tolva_Vector_3 xAnimVelocity{0.0f, 0.0f, 0.0f};
         Tolva_Vector_3 xAnimTurnAxis{0.0f, 1.0f, 0.0f};
+        // The chest as the last marker step stored it: this half's worker
+        // stores the next one while the server half's worker reads this.
+        Tolva_Vector_3 xChest{0.0f, 0.0f, 0.0f};
         ZT_ServerActor_MovementDrivers xDrivers;
         ZT_ServerActor_LadderFacts xLadder;
     };

@@ -27,6 +27,7 @@ void ZT_ClientEntity_Actor::SetAsideServerFacts()
     rxFacts.bSequenceActive = rxFrame.GetActiveSequence(*this, uSequence, bValid);
     rxFacts.bBetweenStances = rxFrame.IsStanceTransitioning(*this);
     rxFacts.iStance = static_cast<int>(m_uStance);
+    rxFacts.xChest = m_xChestPosition;
     rxFacts.bDrivers = ZT_ServerActor_FrameNeighbours::GatherMovementDrivers(*this, rxFacts.xDrivers);
     // The drivers read the sequence manager's control once for both: its
     // positioning kind 2 is the position set directly.

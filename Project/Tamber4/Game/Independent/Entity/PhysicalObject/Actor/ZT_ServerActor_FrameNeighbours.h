@@ -233,8 +233,9 @@ public:
     virtual void KillWounded(ZT_ServerEntity_Actor& rxActor);
 
     // Environment queries of the threaded update. The chest (by default
-    // the actor's own chest position: its client half's chest marker step,
-    // else the approximation from its pose); the markup volume whose visibility cost
+    // the chest its client half set aside before the step, as its chest
+    // marker step last stored it; before any setting aside, or without a
+    // client half, the actor's own chest position); the markup volume whose visibility cost
     // applies at a point (false: none; by default the game's markup volumes:
     // flag A is the volume's blueprint flag, B its affects-visibility flag);
     // a player's vision target record.

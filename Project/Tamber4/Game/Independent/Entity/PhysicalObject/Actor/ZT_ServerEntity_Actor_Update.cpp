@@ -78,6 +78,11 @@ bool ZT_ServerActor_FrameNeighbours::GetCarriageFacts(ZT_ServerEntity_Actor cons
 
 Tolva_Vector_3 ZT_ServerActor_FrameNeighbours::GetChestPosition(ZT_ServerEntity_Actor const& rxActor)
 {
+    // The client half's worker moves its chest in the same step: read the
+    // chest it set aside before the step, once it has set one aside.
+    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxActor.GetGuid());
+    if (pxClient && pxClient->GetSetAsideServerFacts().bSet)
+        return pxClient->GetSetAsideServerFacts().xChest;
     Tolva_Vector_3 xChest;
     rxActor.GetChestPosition(xChest);
     return xChest;

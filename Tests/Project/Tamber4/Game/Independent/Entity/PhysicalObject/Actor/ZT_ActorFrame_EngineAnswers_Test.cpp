@@ -312,6 +312,32 @@ TEST_F(ZTActorFrameEngineAnswers, TheChestAndItsMarkerAreTheActors)
     EXPECT_NEAR(-1.2f, xMarker.y, 1e-6f);
 }
 
+// Once its client half has set its facts aside, the threaded update's chest
+// is the one the client's marker step had stored then, not one it stores
+// later in the step (the client's worker runs its marker step meanwhile).
+TEST_F(ZTActorFrameEngineAnswers, TheChestIsTheOneTheClientSetAside)
+{
+    ZT_ServerActor_FrameNeighbours& rxServer = ZT_ServerActor_FrameNeighbours::Get();
+    m_axServers.emplace_back(new Server(Server::kusClassID, 13445));
+    Server& rxActor = *m_axServers.back();
+    Client& rxClient = MakeClient(13445);
+    Tolva_Vector_3 const xSetAside(1.0f, 2.0f, 3.0f);
+    rxClient.SetMarkerPositions(Tolva_Vector_3(0.0f, 0.0f, 0.0f), xSetAside);
+    Tolva_Vector_3 const xBefore = rxServer.GetChestPosition(rxActor);
+    EXPECT_FLOAT_EQ(1.0f, xBefore.x) << "nothing set aside yet: the client's own";
+    EXPECT_FLOAT_EQ(2.0f, xBefore.y) << "nothing set aside yet: the client's own";
+    rxClient.SetAsideServerFacts();
+    rxClient.SetMarkerPositions(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Vector_3(7.0f, 8.0f, 9.0f));
+    Tolva_Vector_3 xChest = rxServer.GetChestPosition(rxActor);
+    EXPECT_FLOAT_EQ(1.0f, xChest.x);
+    EXPECT_FLOAT_EQ(2.0f, xChest.y);
+    EXPECT_FLOAT_EQ(3.0f, xChest.z);
+    rxClient.SetAsideServerFacts(); // the next step's
+    xChest = rxServer.GetChestPosition(rxActor);
+    EXPECT_FLOAT_EQ(7.0f, xChest.x);
+    EXPECT_FLOAT_EQ(9.0f, xChest.z);
+}
+
 namespace
 {
 struct FlagsOf : ZT_ClientActor_AnimFlagNeighbours
