@@ -47,6 +47,25 @@ RuntimeRecordHead ReadRuntimeRecordHead(Tolva_Chunk_Stream& rxStream, char const
 }
 } // namespace
 
+bool Kovo_Behaviour_BTD_Base::ReadRuntimeRecordToOwnFields(Tolva_Chunk_Stream& rxStream, char const* szWhat, unsigned int uFirstMarker,
+                                                           unsigned int uMarkerRead, bool& rbOwnFields)
+{
+    rbOwnFields = false;
+    switch (ReadRuntimeRecordHead(rxStream, szWhat, uFirstMarker, uMarkerRead))
+    {
+    case RuntimeRecordHead::OLDER:
+        return Kovo_Behaviour_BT_Base::ReadFromChunkStream(rxStream);
+    case RuntimeRecordHead::NEWER:
+        return true;
+    case RuntimeRecordHead::CUT_SHORT:
+        return false;
+    case RuntimeRecordHead::OWN:
+        break;
+    }
+    rbOwnFields = true;
+    return Kovo_Behaviour_BT_Base::ReadFromChunkStream(rxStream);
+}
+
 Kovo_Behaviour::CanRunResult Kovo_Behaviour_BTD_Base::CanRun()
 {
     return GetFirstChild() ? GetFirstChild()->CanRun() : CANRUN_PASS;
@@ -126,19 +145,9 @@ void Kovo_Behaviour_BTD_Loop::OnChildFinished(Kovo_Behaviour& rxChild, bool bChi
 
 bool Kovo_Behaviour_BTD_Loop::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    switch (ReadRuntimeRecordHead(rxStream, "Loop", kuFirstRecordMarker, kuRecordMarker))
-    {
-    case RuntimeRecordHead::OLDER:
-        return Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream);
-    case RuntimeRecordHead::NEWER:
-        return true;
-    case RuntimeRecordHead::CUT_SHORT:
-        return false;
-    case RuntimeRecordHead::OWN:
-        break;
-    }
-    if (!Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream))
-        return false;
+    bool bOwnFields = false;
+    if (bool const bRead = ReadRuntimeRecordToOwnFields(rxStream, "Loop", kuFirstRecordMarker, kuRecordMarker, bOwnFields); !bRead || !bOwnFields)
+        return bRead;
     Tolva_RecordReader xIn(rxStream);
     unsigned int uIterations = 0;
     float fElapsed = 0.0f;
@@ -241,19 +250,9 @@ void Kovo_Behaviour_BTD_Timer::DoUpdate(float fTimeStep)
 
 bool Kovo_Behaviour_BTD_Timer::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
-    switch (ReadRuntimeRecordHead(rxStream, "Timer", kuFirstRecordMarker, kuRecordMarker))
-    {
-    case RuntimeRecordHead::OLDER:
-        return Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream);
-    case RuntimeRecordHead::NEWER:
-        return true;
-    case RuntimeRecordHead::CUT_SHORT:
-        return false;
-    case RuntimeRecordHead::OWN:
-        break;
-    }
-    if (!Kovo_Behaviour_BTD_Base::ReadFromChunkStream(rxStream))
-        return false;
+    bool bOwnFields = false;
+    if (bool const bRead = ReadRuntimeRecordToOwnFields(rxStream, "Timer", kuFirstRecordMarker, kuRecordMarker, bOwnFields); !bRead || !bOwnFields)
+        return bRead;
     Tolva_RecordReader xIn(rxStream);
     float fElapsed = 0.0f, fDuration = 0.0f;
     if (!xIn.Read(fElapsed) || !xIn.Read(fDuration))

@@ -49,6 +49,13 @@ protected:
         SetFailed(bFailed);
         SetFinished(true);
     }
+    // A decorator's runtime record up to its own fields: the head (markers
+    // uFirstMarker to uMarkerRead are this build's; szWhat names the record
+    // on the console) and the tree node's record. False: refused.
+    // rbOwnFields: the decorator's own fields follow (an older record and a
+    // newer one, left unread, have none).
+    bool ReadRuntimeRecordToOwnFields(Tolva_Chunk_Stream& rxStream, char const* szWhat, unsigned int uFirstMarker, unsigned int uMarkerRead,
+                                      bool& rbOwnFields);
 };
 
 class Kovo_Behaviour_BTD_AlwaysFail final : public Kovo_Behaviour_BTD_Base
