@@ -944,6 +944,8 @@ TEST_F(ZTVertebrateRagdoll, ATrappedBodysKickReachesEveryRagdollBody)
     ASSERT_GT(pxRagdoll->GetNumberOfObjects(), 1u);
     for (unsigned int u = 0; u < pxRagdoll->GetNumberOfObjects(); ++u)
         pxRagdoll->GetCollisionObject(u).SetPendingImpulses(Tolva_AVector3(), Tolva_AVector3());
+    // The ragdoll's asleep bit, set here and cleared by the kick in the same
+    // call: nothing steps the world or waits on a clock.
     m_pxActor->SetRagDollAsleep();
     xServerSide.PushClientRagdollBodies(6200, xKick);
     EXPECT_FALSE(m_pxActor->IsRagDollAsleep());
