@@ -152,6 +152,37 @@ Tolva_Quat RotationBetween(Tolva_Vector_3 const& a, Tolva_Vector_3 const& b)
     return q;
 }
 
+// The proxy's arithmetic on one struct: the plain rows' whole proxy step.
+float PlainProxy(PlainActor& rxActor, Tolva_Quat const& rxFacing)
+{
+    Tolva_Vector_3 const xUp(0.0f, -1.0f, 0.0f);
+    Tolva_Vector_3 const xGravityDirection(0.0f, 1.0f, 0.0f);
+    Tolva_Vector_3 xResult = rxActor.xWanted;
+    Tolva_Vector_3 xNormal = rxActor.xFloor;
+    if (xNormal.y < -0.642f && xNormal.Normalise() > 0.0f)
+    {
+        xResult = RotationBetween(xUp, xNormal).Rotate(rxActor.xWanted);
+        float const fLength = xResult.Magnitude();
+        if (xNormal.y > -0.9962f && xResult.y < 0.0f && fLength > 0.1f)
+        {
+            float const fGravity = Tolva_Physics_System::GetPhysicsGravityScalar() * rxActor.fGravityScale *
+                                   Tolva_Physics_System::GetActorTimeDelta() * Tolva_Physics_System::GetPhysicsTime() *
+                                   Tolva_Physics_System::GetGameTimeScale();
+            Tolva_Vector_3 xSlope = xNormal.Cross(xNormal.Cross(xGravityDirection));
+            if (xSlope.Normalise() > 0.0f)
+            {
+                float const fSin = std::sqrt(std::max(0.0f, 1.0f - xNormal.y * xNormal.y));
+                float const fFactor = 1.0f + fSin * fGravity * (xResult.Dot(xSlope) / fLength) / fLength;
+                xResult *= std::clamp(fFactor, 1.0f, 3.0f);
+            }
+        }
+    }
+    rxActor.xOrientation = rxFacing.GetNormalised();
+    rxActor.bFeelsGravity = true;
+    rxActor.xVelocity = xResult;
+    return rxActor.xVelocity.Magnitude();
+}
+
 void BM_Plain(benchmark::State& state)
 {
     std::vector<PlainActor> axActors(kiActors);
@@ -161,39 +192,12 @@ void BM_Plain(benchmark::State& state)
         axActors[i].xWanted = Wanted(i);
     }
     Tolva_Quat const xFacing(0.0f, 0.0f, 0.0f, 1.0f);
-    Tolva_Vector_3 const xUp(0.0f, -1.0f, 0.0f);
-    Tolva_Vector_3 const xGravityDirection(0.0f, 1.0f, 0.0f);
     float fSum = 0.0f;
     for (auto _ : state)
     {
         fSum = 0.0f;
         for (PlainActor& rxActor : axActors)
-        {
-            Tolva_Vector_3 xResult = rxActor.xWanted;
-            Tolva_Vector_3 xNormal = rxActor.xFloor;
-            if (xNormal.y < -0.642f && xNormal.Normalise() > 0.0f)
-            {
-                xResult = RotationBetween(xUp, xNormal).Rotate(rxActor.xWanted);
-                float const fLength = xResult.Magnitude();
-                if (xNormal.y > -0.9962f && xResult.y < 0.0f && fLength > 0.1f)
-                {
-                    float const fGravity = Tolva_Physics_System::GetPhysicsGravityScalar() * rxActor.fGravityScale *
-                                           Tolva_Physics_System::GetActorTimeDelta() * Tolva_Physics_System::GetPhysicsTime() *
-                                           Tolva_Physics_System::GetGameTimeScale();
-                    Tolva_Vector_3 xSlope = xNormal.Cross(xNormal.Cross(xGravityDirection));
-                    if (xSlope.Normalise() > 0.0f)
-                    {
-                        float const fSin = std::sqrt(std::max(0.0f, 1.0f - xNormal.y * xNormal.y));
-                        float const fFactor = 1.0f + fSin * fGravity * (xResult.Dot(xSlope) / fLength) / fLength;
-                        xResult *= std::clamp(fFactor, 1.0f, 3.0f);
-                    }
-                }
-            }
-            rxActor.xOrientation = xFacing.GetNormalised();
-            rxActor.bFeelsGravity = true;
-            rxActor.xVelocity = xResult;
-            fSum += rxActor.xVelocity.Magnitude();
-        }
+            fSum += PlainProxy(rxActor, xFacing);
         benchmark::DoNotOptimize(fSum);
         benchmark::DoNotOptimize(axActors.data());
     }
@@ -505,37 +509,6 @@ void PlainTurn(PlainRig& r, float fDt)
     }
     else
         r.fWaitTime += fDt;
-}
-
-// The proxy's arithmetic of BM_Plain on one struct.
-float PlainProxy(PlainActor& rxActor, Tolva_Quat const& rxFacing)
-{
-    Tolva_Vector_3 const xUp(0.0f, -1.0f, 0.0f);
-    Tolva_Vector_3 const xGravityDirection(0.0f, 1.0f, 0.0f);
-    Tolva_Vector_3 xResult = rxActor.xWanted;
-    Tolva_Vector_3 xNormal = rxActor.xFloor;
-    if (xNormal.y < -0.642f && xNormal.Normalise() > 0.0f)
-    {
-        xResult = RotationBetween(xUp, xNormal).Rotate(rxActor.xWanted);
-        float const fLength = xResult.Magnitude();
-        if (xNormal.y > -0.9962f && xResult.y < 0.0f && fLength > 0.1f)
-        {
-            float const fGravity = Tolva_Physics_System::GetPhysicsGravityScalar() * rxActor.fGravityScale *
-                                   Tolva_Physics_System::GetActorTimeDelta() * Tolva_Physics_System::GetPhysicsTime() *
-                                   Tolva_Physics_System::GetGameTimeScale();
-            Tolva_Vector_3 xSlope = xNormal.Cross(xNormal.Cross(xGravityDirection));
-            if (xSlope.Normalise() > 0.0f)
-            {
-                float const fSin = std::sqrt(std::max(0.0f, 1.0f - xNormal.y * xNormal.y));
-                float const fFactor = 1.0f + fSin * fGravity * (xResult.Dot(xSlope) / fLength) / fLength;
-                xResult *= std::clamp(fFactor, 1.0f, 3.0f);
-            }
-        }
-    }
-    rxActor.xOrientation = rxFacing.GetNormalised();
-    rxActor.bFeelsGravity = true;
-    rxActor.xVelocity = xResult;
-    return rxActor.xVelocity.Magnitude();
 }
 
 // The same with what the proxy cannot skip on a real body: its floor read
