@@ -20,7 +20,9 @@ void Tolva_Audio_HDRManager::Update()
     float const fRelease = afSettings[2];
     float const fLowestTop = afSettings[3];
     float const fHighestTop = afSettings[5];
-    float const fDelta = Tolva_Timers::GetActualFrameTime();
+    // The frame's own time, not the measured one: a host stepping fixed
+    // frames hears the same window however long each frame took.
+    float const fDelta = Tolva_Timers::GetFrameTime();
     float const fMax = s_fCurrentFrameMax;
 
     if (std::fabs(fMax - s_fHDRWindowTop) >= 0.02f)

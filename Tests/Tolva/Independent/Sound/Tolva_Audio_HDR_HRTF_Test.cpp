@@ -20,9 +20,12 @@ protected:
     {
         Tolva_Audio_HDRManager::Test_Reset();
         // Past the first update's start value, in no time.
-        Tolva_TimersTestAccess::SetActualFrame(0.0f, 10.0f);
+        Tolva_TimersTestAccess::SetFrameTime(0.0f);
         Tolva_Audio_HDRManager::Update();
-        Tolva_TimersTestAccess::SetActualFrame(0.1f, 10.0f);
+        // Frames of 0.1 s that took 0.7 s to measure: the window follows the
+        // frame time, never the measured one.
+        Tolva_TimersTestAccess::SetFrameTime(0.1f);
+        Tolva_TimersTestAccess::SetActualFrame(0.7f, 1.0f / 0.7f);
     }
     void TearDown() override
     {
