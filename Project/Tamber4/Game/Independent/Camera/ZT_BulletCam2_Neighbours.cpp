@@ -22,6 +22,7 @@
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
 #include "Tolva/Independent/Core/Tolva_LOS.h"
 #include "Tolva/Independent/Entity/Tolva_EntityHashTable.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene.h"
 #include "Tolva/Independent/Cutscene/Tolva_Cutscene_System.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -277,8 +278,10 @@ void ZT_BulletCam2_Neighbours::ReleaseDeferredMessagesUpTo(int iPosition, unsign
 
 bool ZT_BulletCam2_Neighbours::IsKillableByExplosion(unsigned int uGuid)
 {
+    // A live, active actor that takes damage, in a world not being torn down.
     ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
-    return pxActor && !pxActor->IsDestroyed() && pxActor->GetHealth() > 0.0f && !pxActor->IsRagdoll() &&
+    return pxActor && pxActor->IsEntityActive() && !pxActor->IsDestroyed() && !Tolva_Entity_System::IsCurrentlyDestroyingAllEntities() &&
+           pxActor->GetHealth() > 0.0f && !pxActor->IsRagdoll() && pxActor->HasState(ZT_ClientEntity_PhysicalObject::kusStateDamageEnabled) &&
            !pxActor->IsIncapacitated() && !pxActor->IsPlayer() && !ZT_BulletCam2_Neighbours_Seat::IsSeated(*pxActor);
 }
 

@@ -33,6 +33,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_ControllerData.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Core/Tolva_BitPacker.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Message_PhysicalObject_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tests/Tolva/Independent/Entity/Tolva_EntityTestFixture.h"
@@ -1631,6 +1632,12 @@ protected:
         m_pxBystander = new ZT_ClientEntity_Actor(ZT_ServerEntity_Actor::kusClassID, 800);
         m_pxBystander->InitialiseHealth(30.0f);
         m_pxBystander->SetBlueprint(kuActorType, Tolva_GetHashID("Soldier"));
+        // The server's damage switch, as its client update brings it: only
+        // an actor that takes damage can die in the blast.
+        ZT_Message_ActorPhysicalObject_ClientUpdate xDamageable;
+        xDamageable.uFlags = ZT_Message_ActorPhysicalObject_ClientUpdate::kuFlagDamageEnabled;
+        xDamageable.fHealth = 30.0f;
+        m_pxBystander->ZT_ClientEntity_PhysicalObject::ProcessClientUpdate(xDamageable, 1.0f, false);
         Stand(3.0f);
     }
     void TearDown() override

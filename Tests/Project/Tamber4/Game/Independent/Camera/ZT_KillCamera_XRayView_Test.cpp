@@ -19,6 +19,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_Message_PhysicalObject_ClientUpdate.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_AttachmentManager.h"
 #include "Project/Tamber4/Game/Independent/SpecialFX/ZT_MeshRenderEffect.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
@@ -30,6 +31,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_Message_PhysicalObject_ClientUpdate.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 
 namespace ZT_KillCamera_XRayView_Test
@@ -102,6 +104,14 @@ protected:
         xUpdate.auSkinIDs[0] = Store::Skin();
         xUpdate.uAnimHash = Store::Still();
         rxObject.Tolva_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate, 1.0f, true, 168);
+    }
+    // The server's damage switch, as its client update brings it.
+    void SetVictimDamageable(bool bOn)
+    {
+        ZT_Message_ActorPhysicalObject_ClientUpdate xUpdate;
+        xUpdate.uFlags = bOn ? ZT_Message_ActorPhysicalObject_ClientUpdate::kuFlagDamageEnabled : 0u;
+        xUpdate.fHealth = m_pxVictim->GetHealth();
+        m_pxVictim->ZT_ClientEntity_PhysicalObject::ProcessClientUpdate(xUpdate, 1.0f, false);
     }
     ZT_MeshRenderEffect_XRay* VictimEffect() const
     {
@@ -494,6 +504,7 @@ TEST_F(ZT_KillCameraXRayView, ASeatedActorIsCircledWholeAndSparedByTheBlast)
         bool bKillable;
     };
     ZT_BulletCam2_Neighbours xDefaults;
+    SetVictimDamageable(true);
     for (Case const& rxCase : {Case{"on foot", 1.0f, uNone, uNone, false, true}, Case{"no vehicle", 1.0f, uNone, 2u, false, true},
                                Case{"no seat", 1.0f, 3u, uNone, false, true}, Case{"seated", 1.0f, 3u, 2u, true, false},
                                Case{"seated, dead", 0.0f, 3u, 2u, false, false}})
@@ -505,6 +516,33 @@ TEST_F(ZT_KillCameraXRayView, ASeatedActorIsCircledWholeAndSparedByTheBlast)
     }
     EXPECT_FALSE(xDefaults.IsSeatedInVehicle(kuCrate));
     EXPECT_FALSE(xDefaults.IsKillableByExplosion(kuCrate));
+}
+
+// Beside health and seat, a blast's victim must be active, take damage and
+// live in a world that is not being torn down.
+TEST_F(ZT_KillCameraXRayView, OnlyAnActiveDamageableActorIsTheBlastsVictim)
+{
+    ZT_BulletCam2_Neighbours xDefaults;
+    m_pxVictim->InitialiseHealth(1.0f);
+    m_pxVictim->SetVehicle(ZT_ClientEntity_Actor::kuNoVehicle, ZT_ClientEntity_Actor::kuNoVehicle);
+    struct Case
+    {
+        char const* pszName;
+        bool bActive;
+        bool bDamageable;
+        bool bTearingDown;
+        bool bKillable;
+    };
+    for (Case const& rxCase : {Case{"active, damageable", true, true, false, true}, Case{"inactive", false, true, false, false},
+                               Case{"takes no damage", true, false, false, false}, Case{"world torn down", true, true, true, false}})
+    {
+        m_pxVictim->SetEntityActive(rxCase.bActive);
+        SetVictimDamageable(rxCase.bDamageable);
+        if (rxCase.bTearingDown)
+            Tolva_Entity_System::BeginEntityDestruction();
+        EXPECT_EQ(rxCase.bKillable, xDefaults.IsKillableByExplosion(kuVictim)) << rxCase.pszName;
+        Tolva_Entity_System::EndEntityDestruction();
+    }
 }
 
 // The first bullet camera's explosion container rides the victim's marker
