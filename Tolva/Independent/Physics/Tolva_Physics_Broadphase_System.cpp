@@ -962,6 +962,14 @@ void Tolva_Physics_Broadphase_Query::MakeQuery(const Tolva_Bounding_Box& rxBox, 
                                                bool bActors, bool bDynamics)
 {
     Reset();
+    if (!bStatics && !bExternals && !Tolva_Physics_Broadphase_System::GetIsDynamicBroadphaseValid() &&
+        !BroadphaseLocal::t_xListedBodies.IsOwnedBy(this))
+    {
+        // Only the dynamic list is walked: no body can be met twice, so none
+        // is looked up in the thread's set of listed bodies.
+        AddDynamicListBodies(rxBox, bActors, bDynamics);
+        return;
+    }
     const BroadphaseLocal::ListedBodiesScope xListed(this);
     if (bStatics)
     {
@@ -1006,6 +1014,25 @@ void Tolva_Physics_Broadphase_Query::MakeQuery_InvalidDynamicBroadphase(const To
         if (!pxBody->IsIgnore() && pxBody->GetCollisionTestAABB().Intersects(rxBox) &&
             BroadphaseLocal::IsWantedDynamic(*pxBody, bActors, bDynamics))
             AddEntry(pxBody);
+    }
+}
+
+void Tolva_Physics_Broadphase_Query::AddDynamicListBodies(const Tolva_Bounding_Box& rxBox, bool bActors, bool bDynamics)
+{
+    if (!bActors && !bDynamics)
+        return;
+    for (Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_RigidBodyInstance::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+    {
+        if (pxBody->IsIgnore() || !pxBody->GetCollisionTestAABB().Intersects(rxBox) ||
+            !BroadphaseLocal::IsWantedDynamic(*pxBody, bActors, bDynamics))
+            continue;
+        // Without a node the body is not listed; a later one may still be.
+        Tolva_Physics_Broadphase_Entry* const pxEntry = TakeNode();
+        if (!pxEntry)
+            continue;
+        pxEntry->m_pxBody = pxBody;
+        pxEntry->m_pxNext = m_pxFirst;
+        m_pxFirst = pxEntry;
     }
 }
 
