@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <shared_mutex>
 #include <utility>
 #include <vector>
 
@@ -681,6 +682,56 @@ private:
 
 thread_local ListedBodies t_xListedBodies;
 
+// The dynamic list's bodies in the list's order, kept until a body list
+// changes: walking the array reads each body's flags and box without first
+// waiting for the body before it to give its link. Queries on several
+// workers walk it at once; the first to find it stale refills it alone.
+class DynamicListBodies
+{
+public:
+    template <class Visit>
+    void ForEach(Visit&& rxVisit)
+    {
+        std::shared_lock<std::shared_mutex> xRead(m_xMutex);
+        while (!IsCurrent())
+        {
+            xRead.unlock();
+            {
+                const std::unique_lock<std::shared_mutex> xWrite(m_xMutex);
+                if (!IsCurrent())
+                    Refill();
+            }
+            xRead.lock();
+        }
+        for (Body* pxBody : m_apxBodies)
+            rxVisit(pxBody);
+    }
+    void Clear()
+    {
+        const std::unique_lock<std::shared_mutex> xWrite(m_xMutex);
+        m_apxBodies.clear();
+        m_apxBodies.shrink_to_fit();
+        m_bFilled = false;
+    }
+
+private:
+    bool IsCurrent() const { return m_bFilled && m_uListChanges == Body::GetListChangeCount(); }
+    void Refill()
+    {
+        m_apxBodies.clear();
+        for (Body* pxBody = Body::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+            m_apxBodies.push_back(pxBody);
+        m_uListChanges = Body::GetListChangeCount();
+        m_bFilled = true;
+    }
+
+    std::shared_mutex m_xMutex;
+    std::vector<Body*> m_apxBodies;
+    uint32_t m_uListChanges = 0;
+    bool m_bFilled = false;
+};
+DynamicListBodies g_xDynamicListBodies;
+
 // Lends the thread's set to a query while one of its fills runs. A fill
 // inside a fill of the same query keeps the set; one of another query (never
 // done today) takes it over, and the outer fill falls back to walking its
@@ -962,6 +1013,14 @@ void Tolva_Physics_Broadphase_Query::MakeQuery(const Tolva_Bounding_Box& rxBox, 
                                                bool bActors, bool bDynamics)
 {
     Reset();
+    if (!bStatics && !bExternals && !Tolva_Physics_Broadphase_System::GetIsDynamicBroadphaseValid() &&
+        !BroadphaseLocal::t_xListedBodies.IsOwnedBy(this))
+    {
+        // Only the dynamic list is walked: no body can be met twice, so none
+        // is looked up in the thread's set of listed bodies.
+        AddDynamicListBodies(rxBox, bActors, bDynamics);
+        return;
+    }
     const BroadphaseLocal::ListedBodiesScope xListed(this);
     if (bStatics)
     {
@@ -1001,12 +1060,31 @@ void Tolva_Physics_Broadphase_Query::MakeQuery_InvalidDynamicBroadphase(const To
         BroadphaseLocal::BroadphaseQuery(BroadphaseLocal::g_xExternalObjects_SpatialHash, rxBox, this);
     if (!bActors && !bDynamics)
         return;
-    for (Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_RigidBodyInstance::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
-    {
-        if (!pxBody->IsIgnore() && pxBody->GetCollisionTestAABB().Intersects(rxBox) &&
+    // The box first: most bodies are far, and their flags are not read.
+    BroadphaseLocal::g_xDynamicListBodies.ForEach([&](Tolva_Physics_RigidBodyInstance* pxBody) {
+        if (pxBody->GetCollisionTestAABB().Intersects(rxBox) && !pxBody->IsIgnore() &&
             BroadphaseLocal::IsWantedDynamic(*pxBody, bActors, bDynamics))
             AddEntry(pxBody);
-    }
+    });
+}
+
+void Tolva_Physics_Broadphase_Query::AddDynamicListBodies(const Tolva_Bounding_Box& rxBox, bool bActors, bool bDynamics)
+{
+    if (!bActors && !bDynamics)
+        return;
+    // The box first: most bodies are far, and their flags are not read.
+    BroadphaseLocal::g_xDynamicListBodies.ForEach([&](Tolva_Physics_RigidBodyInstance* pxBody) {
+        if (!pxBody->GetCollisionTestAABB().Intersects(rxBox) || pxBody->IsIgnore() ||
+            !BroadphaseLocal::IsWantedDynamic(*pxBody, bActors, bDynamics))
+            return;
+        // Without a node the body is not listed; a later one may still be.
+        Tolva_Physics_Broadphase_Entry* const pxEntry = TakeNode();
+        if (!pxEntry)
+            return;
+        pxEntry->m_pxBody = pxBody;
+        pxEntry->m_pxNext = m_pxFirst;
+        m_pxFirst = pxEntry;
+    });
 }
 
 void Tolva_Physics_Broadphase_Query::MakeQuery_StandardActorMovement(const Tolva_Bounding_Box& rxBox,
@@ -1063,6 +1141,7 @@ void Tolva_Physics_Broadphase_System::Reset()
     ResetExternalControlBroadphase();
     ResetRagdollBroadphase();
     BroadphaseLocal::g_xCells.bReady = false;
+    BroadphaseLocal::g_xDynamicListBodies.Clear();
     s_bStaticObjectsChanged = true;
 }
 

@@ -114,6 +114,9 @@ public:
 private:
     // Null when no memory is left for a further block.
     Tolva_Physics_Broadphase_Entry* TakeNode();
+    // The wanted bodies of the dynamic list meeting the box, each a new node
+    // at the front: one walk of the list meets each body once.
+    void AddDynamicListBodies(const Tolva_Bounding_Box& rxBox, bool bActors, bool bDynamics);
 
     Tolva_Physics_Broadphase_Entry* m_pxFirst = nullptr;
     Tolva_Physics_Broadphase_NodeBlocks* m_pxBlocks = nullptr;   // null until the first node

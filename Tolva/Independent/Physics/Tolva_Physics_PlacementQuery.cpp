@@ -40,11 +40,6 @@ Tolva_Physics_PlacementQuery_Results::Tolva_Physics_PlacementQuery_Results(const
         return;
     }
 
-    Tolva_Physics_EnvironmentCache xCache;
-    xCache.Reset();
-    xCache.SetFlagsToIgnore(rxQuery.GetWorkingCacheFlagsToIgnore());
-    xCache.SetFacesOnly(true);
-
     const Tolva_AVector3 xCentre = rxQuery.GetStartPosition() + rxQuery.GetOBB().centre;
     const Tolva_Bounding_Box xBounds = rxQuery.GetSweepBounds(xCentre, Tolva_AVector3());
     bool bFound = false;
@@ -66,6 +61,11 @@ Tolva_Physics_PlacementQuery_Results::Tolva_Physics_PlacementQuery_Results(const
 
     if (rxQuery.GetCollideWithEnvironment())
     {
+        // Only a query against the environment gathers its faces.
+        Tolva_Physics_EnvironmentCache xCache;
+        xCache.Reset();
+        xCache.SetFlagsToIgnore(rxQuery.GetWorkingCacheFlagsToIgnore());
+        xCache.SetFacesOnly(true);
         xCache.Update(xBounds, 0.0f);
         if (xCache.GetFirstFace())
         {
@@ -78,6 +78,7 @@ Tolva_Physics_PlacementQuery_Results::Tolva_Physics_PlacementQuery_Results(const
                 m_uCollisionFace = xHit.m_uFaceIndex;
             }
         }
+        xCache.Reset();
     }
 
     if (!bFound && rxQuery.HasObjectPass())
@@ -99,7 +100,6 @@ Tolva_Physics_PlacementQuery_Results::Tolva_Physics_PlacementQuery_Results(const
     }
 
     m_bIsFree = !bFound;
-    xCache.Reset();
 }
 
 template <class S>

@@ -587,6 +587,67 @@ TEST_F(Tolva_Physics_BroadphaseTest, QueriesListEachBodyOnceInArrivalOrder)
     EXPECT_EQ(std::vector<int>{xBodies[2]->GetHandle()}, Handles(xNearby));
 }
 
+// Without a valid dynamic hash a query walks the dynamic list as it stands:
+// bodies made or destroyed since the last query, and boxes moved since, are
+// listed as they are now, in the list's order, also by several threads
+// asking at once after a change.
+TEST_F(Tolva_Physics_BroadphaseTest, DynamicListWalksFollowTheListAndTheBoxesAsTheyAreNow)
+{
+    Broadphase::SetIsDynamicBroadphaseValid(false);
+    const Tolva_Bounding_Box xHere = Cube(40.0f, 40.0f, 24.0f, 10.0f);
+    auto Expected = [&xHere] {
+        std::vector<Body*> xBodies;
+        for (Body* pxBody = Body::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+            if (!pxBody->IsIgnore() && pxBody->GetCollisionTestAABB().Intersects(xHere))
+                xBodies.insert(xBodies.begin(), pxBody);
+        return xBodies;
+    };
+    auto Listed = [&xHere](bool bActorsAndDynamics) {
+        Tolva_Physics_Broadphase_Query xQuery;
+        xQuery.MakeQuery(xHere, false, false, bActorsAndDynamics, bActorsAndDynamics);
+        std::vector<Body*> xBodies;
+        for (const auto* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+            xBodies.push_back(pxEntry->GetBody());
+        return xBodies;
+    };
+    std::vector<Body*> xBodies;
+    for (int i = 0; i < 6; ++i)
+        xBodies.push_back(&CreateBody(Kind::DYNAMIC, Cube(36.0f + float(i), 40.0f, 24.0f, 2.0f)));
+    CreateBody(Kind::DYNAMIC, Cube(120.0f, 120.0f, 24.0f, 2.0f));
+    ASSERT_EQ(6u, Expected().size());
+    EXPECT_EQ(Expected(), Listed(true));
+    EXPECT_TRUE(Listed(false).empty());
+
+    Body& rxLate = CreateBody(Kind::DYNAMIC, Cube(44.0f, 40.0f, 24.0f, 2.0f));
+    Body::Destroy(xBodies[2]->GetHandle());
+    const std::vector<Body*> xChanged = Expected();
+    ASSERT_EQ(6u, xChanged.size());
+    EXPECT_EQ(rxLate.GetHandle(), xChanged.back()->GetHandle());
+    EXPECT_EQ(xChanged, Listed(true));
+
+    // A box moved away, and an ignored body, are left out without any list change.
+    const Tolva_AVector3 xFar(200.0f, 200.0f, 24.0f);
+    Access::SetCentresOfMass(*xBodies[0], xFar, xFar);
+    xBodies[0]->SetCollisionTestAABB(false);
+    xBodies[1]->SetFlags(xBodies[1]->GetFlags() | Body::uFLAG_IGNORE);
+    ASSERT_EQ(4u, Expected().size());
+    EXPECT_EQ(Expected(), Listed(true));
+
+    CreateBody(Kind::DYNAMIC, Cube(40.0f, 44.0f, 24.0f, 2.0f));
+    const std::vector<Body*> xAfter = Expected();
+    constexpr int kiThreads = 4;
+    std::vector<int> xMismatches(kiThreads, 0);
+    std::vector<std::thread> xThreads;
+    for (int iThread = 0; iThread < kiThreads; ++iThread)
+        xThreads.emplace_back([&, iThread] {
+            for (int iRound = 0; iRound < 10; ++iRound)
+                xMismatches[iThread] += Listed(true) != xAfter;
+        });
+    for (std::thread& rxThread : xThreads)
+        rxThread.join();
+    EXPECT_EQ(std::vector<int>(kiThreads, 0), xMismatches);
+}
+
 // A query keeps its nodes: refilling it, also after a smaller result, takes
 // the same nodes again and grows nothing, and queries on several threads at
 // once each list what one thread alone lists.
