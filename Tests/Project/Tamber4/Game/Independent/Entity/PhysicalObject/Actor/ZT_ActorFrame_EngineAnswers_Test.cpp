@@ -550,17 +550,21 @@ TEST_F(ZTActorFrameEngineAnswers, ABulletCameraHoldingTheAnimationStillGivesZero
 
 // An attached actor's place is the root attachment of its client half: the
 // attachment of the parent's animation that carries the client's animation,
-// where it holds it in the world. Without an animation, or one hanging on
-// nothing, there is none.
-TEST_F(ZTActorFrameEngineAnswers, TheRootAttachmentIsWhereTheParentCarriesTheClientsAnimation)
+// where it holds it in the world, as the client half set it aside. Without
+// an animation, or one hanging on nothing, there is none. The server half
+// reads only the set-aside copy: a parent that moves after it leaves both
+// the answer and the attachment's cache alone until the next setting aside.
+TEST_F(ZTActorFrameEngineAnswers, TheRootAttachmentIsWhereTheParentCarriedTheClientWhenSetAside)
 {
     constexpr unsigned int kuSeat = 0x5EA7u;
     ZT_ServerActor_FrameNeighbours& rxServer = ZT_ServerActor_FrameNeighbours::Get();
     Client& rxActor = MakeClient(13490);
     Tolva_Vector_3 xAt(5.0f, 5.0f, 5.0f);
     Tolva_Matrix_3x3 xOrientation;
+    rxActor.SetAsideServerFacts();
     EXPECT_FALSE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation)) << "no animation";
     Tolva_Animation& rxAnimation = Animate(rxActor, Skin(3));
+    rxActor.SetAsideServerFacts();
     EXPECT_FALSE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation)) << "carried by nothing";
     EXPECT_FLOAT_EQ(5.0f, xAt.x);
 
@@ -575,13 +579,33 @@ TEST_F(ZTActorFrameEngineAnswers, TheRootAttachmentIsWhereTheParentCarriesTheCli
     auto* const pxCarrier = new Tolva_AnimationAttachment_Animation(&rxAnimation, false);
     ASSERT_TRUE(pxCarrier->LinkAttachment(&xVehicle, kuSeat, true));
     ASSERT_TRUE(pxOther->LinkAttachment(&xVehicle, kuSeat, true));
+    EXPECT_FALSE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation)) << "carried since the facts were set aside";
+    rxActor.SetAsideServerFacts();
     ASSERT_TRUE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation));
     // Bone 2 at (3, 0, 0) plus one up, turned: (-1, 3, 0) + (10, 0, 0).
     EXPECT_NEAR(9.0f, xAt.x, 1e-5f);
     EXPECT_NEAR(3.0f, xAt.y, 1e-5f);
     EXPECT_NEAR(1.0f, xOrientation(1, 0), 1e-5f);
+
+    // The vehicle moves on 10 and is posed again, its carrier's cache out
+    // of date (the client's worker would refresh it): the server half
+    // still reads where it was, and its read leaves that cache alone.
+    xVehicle.SetPositionAndOrientation({20, 0, 0}, xTurn);
+    xVehicle.Pose();
+    pxCarrier->InvalidateFrameStamp();
+    ASSERT_TRUE(pxCarrier->ArePositionAndOrientOutOfDate());
+    ASSERT_TRUE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation));
+    EXPECT_NEAR(9.0f, xAt.x, 1e-5f);
+    EXPECT_TRUE(pxCarrier->ArePositionAndOrientOutOfDate()) << "the server half refreshed the parent's attachments";
+    rxActor.SetAsideServerFacts();
+    ASSERT_TRUE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation));
+    EXPECT_NEAR(19.0f, xAt.x, 1e-5f);
+    EXPECT_NEAR(3.0f, xAt.y, 1e-5f);
+
     pxOther->UnlinkAttachment(true);
     pxCarrier->UnlinkAttachment(true);
+    EXPECT_TRUE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation)) << "let go since the facts were set aside";
+    rxActor.SetAsideServerFacts();
     EXPECT_FALSE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation)) << "let go";
 }
 
