@@ -312,6 +312,39 @@ TEST_F(ZTActorFrameEngineAnswers, TheChestAndItsMarkerAreTheActors)
     EXPECT_NEAR(-1.2f, xMarker.y, 1e-6f);
 }
 
+// A carried dead body is shown at its carrier's carry marker as the
+// carrier's serial update set it aside: the carrier's animation posed again
+// afterwards (as its worker does) does not move the body meanwhile.
+TEST_F(ZTActorFrameEngineAnswers, ACarriedBodyTakesTheMarkerItsCarrierSetAside)
+{
+    Client& rxCarrier = MakeClient(13500);
+    Tolva_Hierarchy_Skin& rxSkin = Skin(2);
+    ASSERT_TRUE(rxSkin.SetMarkers(new Tolva_Hierarchy_Marker[1]{{{0.0f, -1.2f, 0.0f}, {}, 0xFFFFFFFFu, Client::kuMarkerCarried}}, 1));
+    Tolva_Animation& rxAnimation = Animate(rxCarrier, rxSkin);
+    rxCarrier.SetStateFlags(rxCarrier.GetStateFlags() | Client::kuStateCarryingBody);
+    Client& rxBody = MakeClient(13501);
+    rxBody.InitialiseHealth(0.0f);
+    rxBody.SetCarrier(13500, ZT_CARRYSTATE_CARRIED);
+    rxCarrier.Update();
+    Tolva_Vector_3 xSetAside;
+    ASSERT_TRUE(rxCarrier.GetWorldSpaceMarkerPoint(Client::kuMarkerCarried, &xSetAside, nullptr));
+    rxAnimation.SetPositionAndOrientation(Tolva_Vector_3(20.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    rxAnimation.InvalidateBonesUpdateFrameStamp();
+    rxAnimation.UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    Tolva_Vector_3 xLive;
+    ASSERT_TRUE(rxCarrier.GetWorldSpaceMarkerPoint(Client::kuMarkerCarried, &xLive, nullptr));
+    ASSERT_GT((xLive - xSetAside).Magnitude(), 1.0f) << "the carrier's marker moved";
+    rxBody.ThreadedUpdate();
+    EXPECT_NEAR(0.0f, (rxBody.GetCurrentPosition() - xSetAside).Magnitude(), 1e-5f);
+    EXPECT_NEAR(-1.2f, rxBody.GetCurrentPosition().y, 1e-5f);
+    // A carrier no longer carrying sets no marker aside: the body is the
+    // engine's again.
+    rxCarrier.SetStateFlags(rxCarrier.GetStateFlags() & ~Client::kuStateCarryingBody);
+    rxCarrier.Update();
+    rxBody.ThreadedUpdate();
+    EXPECT_NEAR(0.0f, rxBody.GetCurrentPosition().y, 1e-5f);
+}
+
 // Once its client half has set its facts aside, the threaded update's chest
 // is the one the client's marker step had stored then, not one it stores
 // later in the step (the client's worker runs its marker step meanwhile).
