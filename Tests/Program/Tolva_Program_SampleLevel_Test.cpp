@@ -1225,6 +1225,43 @@ TEST_F(Tolva_Program_SampleLevel, TheActorLinesCountTheSoldiersDeath)
     }
 }
 
+// Each second's actor line adds the actors' updates (the client halves'
+// threaded ones and the server halves' serial ones: every second has some),
+// their falls and their ground probes, alike on one worker and on many.
+TEST_F(Tolva_Program_SampleLevel, TheActorLinesAddUpdatesFallsAndProbesAlikeOnEveryWorkerCount)
+{
+    struct Counts
+    {
+        unsigned int uUpdates = 0, uFalls = 0, uProbes = 0;
+    };
+    std::vector<Counts> axRuns[2];
+    ProgramRun const* const apxRuns[] = {&s_xDefault, &s_xOne};
+    for (unsigned int u = 0; u < 2; ++u)
+    {
+        ASSERT_FALSE(apxRuns[u]->axActorLines.empty());
+        unsigned int uProbes = 0;
+        for (std::string const& rxLine : apxRuns[u]->axActorLines)
+        {
+            Counts xCounts;
+            ASSERT_EQ(std::sscanf(rxLine.c_str(), "Actors: %u updates, %u falls, %u probes, ", &xCounts.uUpdates, &xCounts.uFalls,
+                                  &xCounts.uProbes),
+                      3)
+                << rxLine;
+            EXPECT_GT(xCounts.uUpdates, 0u) << rxLine;
+            uProbes += xCounts.uProbes;
+            axRuns[u].push_back(xCounts);
+        }
+        EXPECT_GT(uProbes, 0u) << "the soldiers settling onto the floor probe for it";
+    }
+    ASSERT_EQ(axRuns[0].size(), axRuns[1].size());
+    for (size_t u = 0; u < axRuns[0].size(); ++u)
+    {
+        EXPECT_EQ(axRuns[0][u].uUpdates, axRuns[1][u].uUpdates) << s_xDefault.axActorLines[u];
+        EXPECT_EQ(axRuns[0][u].uFalls, axRuns[1][u].uFalls) << s_xDefault.axActorLines[u];
+        EXPECT_EQ(axRuns[0][u].uProbes, axRuns[1][u].uProbes) << s_xDefault.axActorLines[u];
+    }
+}
+
 // The soldiers draw their kit's rifle at post-load and put it away and draw
 // it again when the console tells them to; the world lines count the items
 // in hand.

@@ -372,6 +372,12 @@ public:
         // The chest as the last marker step stored it: this half's worker
         // stores the next one while the server half's worker reads this.
         Tolva_Vector_3 xChest{0.0f, 0.0f, 0.0f};
+        // The root attachment an attached actor takes its place from, read
+        // here so the server half's worker never refreshes the parent
+        // animation's attachment cache while this half's worker writes it.
+        bool bRootAttachment = false;
+        Tolva_Vector_3 xRootPosition{0.0f, 0.0f, 0.0f};
+        Tolva_Matrix_3x3 xRootOrientation;
         ZT_ServerActor_MovementDrivers xDrivers;
         ZT_ServerActor_LadderFacts xLadder;
     };

@@ -4,7 +4,8 @@
 // points, sounds) take the stored values. And the places the server half
 // reads of its client: the resting chest marker, and the root attachment
 // an attached actor takes its place from (the attachment of the parent's
-// animation that carries the client's animation, where it holds it).
+// animation that carries the client's animation, where it holds it, read
+// when the client half sets its facts aside).
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
@@ -52,6 +53,19 @@ bool ZT_ServerActor_FrameNeighbours::GetClientChestMarker(ZT_ClientEntity_Actor 
 
 bool ZT_ServerActor_FrameNeighbours::GetClientRootAttachment(ZT_ClientEntity_Actor const& rxClient, Tolva_Vector_3& rxPosition,
                                                             Tolva_Matrix_3x3& rxOrientation)
+{
+    ZT_ClientEntity_Actor::ServerFacts const& rxSetAside = rxClient.GetSetAsideServerFacts();
+    if (!rxSetAside.bRootAttachment)
+        return false;
+    rxPosition = rxSetAside.xRootPosition;
+    rxOrientation = rxSetAside.xRootOrientation;
+    return true;
+}
+
+// Main thread only: reading the attachment may refresh the parent
+// animation's attachment cache.
+bool ZT_ServerActor_FrameNeighbours::GatherRootAttachment(ZT_ClientEntity_Actor const& rxClient, Tolva_Vector_3& rxPosition,
+                                                         Tolva_Matrix_3x3& rxOrientation)
 {
     Tolva_Animation const* const pxAnimation = rxClient.GetAnimation();
     Tolva_Animation const* const pxParent = pxAnimation ? pxAnimation->GetAttachedTo() : nullptr;

@@ -215,7 +215,7 @@ void ZT_ClientEntity_Actor::Update()
     // are set aside before the workers' entity step, SetAsideAllServerFacts).
     m_bCarryMarkerValid = (m_uStateFlags & kuStateCarryingBody) &&
                           GetWorldSpaceMarkerPoint(kuMarkerCarried, &m_xCarryMarkerPosition, &m_xCarryMarkerOrientation) &&
-                          IsFinite(m_xCarryMarkerPosition);
+                          IsFinite(m_xCarryMarkerPosition) && Tolva_IsFinite(m_xCarryMarkerOrientation);
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
     if (!g_bTreeFrameSet || g_uTreeFrame != uFrame || HasListChanged())
     {

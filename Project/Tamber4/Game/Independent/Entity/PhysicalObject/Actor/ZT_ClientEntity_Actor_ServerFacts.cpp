@@ -1,8 +1,9 @@
 // What the server half's worker reads of the client half: set aside on the
 // main thread before the workers' entity step, once the entities', layers',
 // animations' and moves' main-thread updates are over, so the worker never
-// reads the layers, moves, sequence manager, ladder or animation while the
-// client's own worker runs them, and reads them as those updates left them.
+// reads the layers, moves, sequence manager, ladder, animation or the parent
+// animation's attachments while the client's own worker runs them, and
+// reads them as those updates left them.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
@@ -33,6 +34,7 @@ void ZT_ClientEntity_Actor::SetAsideServerFacts()
     // positioning kind 2 is the position set directly.
     rxFacts.bSequencePositionsActor = rxFacts.bDrivers && rxFacts.xDrivers.bSequenceManager && rxFacts.xDrivers.iPositioning == 2;
     rxFacts.bLadder = ZT_ServerActor_FrameNeighbours::GatherLadderFacts(*this, rxFacts.xLadder);
+    rxFacts.bRootAttachment = ZT_ServerActor_FrameNeighbours::GatherRootAttachment(*this, rxFacts.xRootPosition, rxFacts.xRootOrientation);
     // A client the bullet camera holds, its animation not updated for the
     // camera, stands still: both velocities are zero.
     if (IsBulletCamControlled() && !(GetRoleFlags() & kuRoleBulletCamAnimUpdates))

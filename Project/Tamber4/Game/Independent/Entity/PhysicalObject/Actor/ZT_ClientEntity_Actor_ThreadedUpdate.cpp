@@ -329,7 +329,8 @@ void ZT_ClientEntity_Actor::RefreshPresentedPose()
     {
         Tolva_Vector_3 xPosition;
         Tolva_Matrix_3x3 xOrientation;
-        if (ZT_ClientActor_FrameNeighbours::Get().GetRagdollPose(*this, xPosition, xOrientation) && IsFinite(xPosition))
+        if (ZT_ClientActor_FrameNeighbours::Get().GetRagdollPose(*this, xPosition, xOrientation) && IsFinite(xPosition) &&
+            Tolva_IsFinite(xOrientation))
         {
             xPose.xPosition = xPosition;
             xPose.xOrientation = xOrientation;

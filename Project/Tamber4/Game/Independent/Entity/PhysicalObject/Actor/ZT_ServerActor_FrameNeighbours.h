@@ -108,7 +108,8 @@ public:
 
     // Movement. The client half's root attachment in world space (false:
     // none; by default the parent animation's attachment that carries the
-    // client's animation, ZT_ClientEntity_Actor_Markers.cpp);
+    // client's animation as the client half set it aside,
+    // ZT_ClientEntity_Actor_Markers.cpp);
     // its animation's object-space velocity and yaw speed about an axis
     // (false: no animation; by default the client frame's own answers as the
     // client half set them aside, zero while a bullet camera holds the
@@ -160,6 +161,7 @@ public:
     // thread: what the client half sets aside).
     static bool GatherMovementDrivers(ZT_ClientEntity_Actor const& rxClient, MovementDrivers& rxOut);
     static bool GatherLadderFacts(ZT_ClientEntity_Actor const& rxClient, LadderFacts& rxOut);
+    static bool GatherRootAttachment(ZT_ClientEntity_Actor const& rxClient, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation);
     // After a teleport or a new orientation: the handler takes the world
     // orientation; a teleport also resets the brain's movement direction
     // and orientation to the actor's.

@@ -164,7 +164,8 @@ void ZT_ServerEntity_Actor::UpdateMovement_PositionNotUsed(ZT_ClientEntity_Actor
 {
     ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
     Tolva_Vector_3 xVelocity;
-    if (!rxNeighbours.GetClientAnimVelocity(rxClient, xVelocity) || !Tolva_IsFinite(xVelocity))
+    if (!rxNeighbours.GetClientAnimVelocity(rxClient, xVelocity) || !Tolva_IsFinite(xVelocity) ||
+        (!bUseAnimRotation && !Tolva_IsFinite(rxOrientation)))
         return;
     if (bUseAnimRotation)
     {
@@ -182,7 +183,7 @@ void ZT_ServerEntity_Actor::UpdateMovement_PositionSetDirectly(ZT_ClientEntity_A
                                                                Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxPosition)
 {
     ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
-    if (!Tolva_IsFinite(rxPosition))
+    if (!Tolva_IsFinite(rxPosition) || (!bUseAnimRotation && !Tolva_IsFinite(rxOrientation)))
         return;
     if (!bUseAnimRotation)
     {
@@ -207,7 +208,7 @@ void ZT_ServerEntity_Actor::UpdateMovement_PositionSetFromVelocity(ZT_ClientEnti
                                                                    Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxVelocity)
 {
     ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
-    if (!Tolva_IsFinite(rxVelocity))
+    if (!Tolva_IsFinite(rxVelocity) || (!bUseAnimRotation && !Tolva_IsFinite(rxOrientation)))
         return;
     if (!bUseAnimRotation)
     {

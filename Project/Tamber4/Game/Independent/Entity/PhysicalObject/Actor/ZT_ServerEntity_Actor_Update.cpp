@@ -460,9 +460,16 @@ void ZT_ServerEntity_Actor::UpdateCurrentWaypoint()
 
 void ZT_ServerEntity_Actor::PublishPose()
 {
-    m_xPublishedPose.xPosition = GetPosition();
-    m_xPublishedPose.xOrientation = GetOrientation();
-    m_xPublishedPose.xVelocity = GetVelocity();
+    // A body whose pose or velocity is not finite leaves the last good pose
+    // for the client half to copy.
+    Tolva_Vector_3 const xPosition = GetPosition();
+    Tolva_Matrix_3x3 const xOrientation = GetOrientation();
+    Tolva_Vector_3 const xVelocity = GetVelocity();
+    if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xOrientation) || !Tolva_IsFinite(xVelocity))
+        return;
+    m_xPublishedPose.xPosition = xPosition;
+    m_xPublishedPose.xOrientation = xOrientation;
+    m_xPublishedPose.xVelocity = xVelocity;
     m_xPublishedPose.bValid = true;
 }
 

@@ -312,6 +312,39 @@ TEST_F(ZTActorFrameEngineAnswers, TheChestAndItsMarkerAreTheActors)
     EXPECT_NEAR(-1.2f, xMarker.y, 1e-6f);
 }
 
+// A carried dead body is shown at its carrier's carry marker as the
+// carrier's serial update set it aside: the carrier's animation posed again
+// afterwards (as its worker does) does not move the body meanwhile.
+TEST_F(ZTActorFrameEngineAnswers, ACarriedBodyTakesTheMarkerItsCarrierSetAside)
+{
+    Client& rxCarrier = MakeClient(13500);
+    Tolva_Hierarchy_Skin& rxSkin = Skin(2);
+    ASSERT_TRUE(rxSkin.SetMarkers(new Tolva_Hierarchy_Marker[1]{{{0.0f, -1.2f, 0.0f}, {}, 0xFFFFFFFFu, Client::kuMarkerCarried}}, 1));
+    Tolva_Animation& rxAnimation = Animate(rxCarrier, rxSkin);
+    rxCarrier.SetStateFlags(rxCarrier.GetStateFlags() | Client::kuStateCarryingBody);
+    Client& rxBody = MakeClient(13501);
+    rxBody.InitialiseHealth(0.0f);
+    rxBody.SetCarrier(13500, ZT_CARRYSTATE_CARRIED);
+    rxCarrier.Update();
+    Tolva_Vector_3 xSetAside;
+    ASSERT_TRUE(rxCarrier.GetWorldSpaceMarkerPoint(Client::kuMarkerCarried, &xSetAside, nullptr));
+    rxAnimation.SetPositionAndOrientation(Tolva_Vector_3(20.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    rxAnimation.InvalidateBonesUpdateFrameStamp();
+    rxAnimation.UpdateBones(Tolva_Animation_ControllerData::LOD_ALL);
+    Tolva_Vector_3 xLive;
+    ASSERT_TRUE(rxCarrier.GetWorldSpaceMarkerPoint(Client::kuMarkerCarried, &xLive, nullptr));
+    ASSERT_GT((xLive - xSetAside).Magnitude(), 1.0f) << "the carrier's marker moved";
+    rxBody.ThreadedUpdate();
+    EXPECT_NEAR(0.0f, (rxBody.GetCurrentPosition() - xSetAside).Magnitude(), 1e-5f);
+    EXPECT_NEAR(-1.2f, rxBody.GetCurrentPosition().y, 1e-5f);
+    // A carrier no longer carrying sets no marker aside: the body is the
+    // engine's again.
+    rxCarrier.SetStateFlags(rxCarrier.GetStateFlags() & ~Client::kuStateCarryingBody);
+    rxCarrier.Update();
+    rxBody.ThreadedUpdate();
+    EXPECT_NEAR(0.0f, rxBody.GetCurrentPosition().y, 1e-5f);
+}
+
 // Once its client half has set its facts aside, the threaded update's chest
 // is the one the client's marker step had stored then, not one it stores
 // later in the step (the client's worker runs its marker step meanwhile).
@@ -550,17 +583,21 @@ TEST_F(ZTActorFrameEngineAnswers, ABulletCameraHoldingTheAnimationStillGivesZero
 
 // An attached actor's place is the root attachment of its client half: the
 // attachment of the parent's animation that carries the client's animation,
-// where it holds it in the world. Without an animation, or one hanging on
-// nothing, there is none.
-TEST_F(ZTActorFrameEngineAnswers, TheRootAttachmentIsWhereTheParentCarriesTheClientsAnimation)
+// where it holds it in the world, as the client half set it aside. Without
+// an animation, or one hanging on nothing, there is none. The server half
+// reads only the set-aside copy: a parent that moves after it leaves both
+// the answer and the attachment's cache alone until the next setting aside.
+TEST_F(ZTActorFrameEngineAnswers, TheRootAttachmentIsWhereTheParentCarriedTheClientWhenSetAside)
 {
     constexpr unsigned int kuSeat = 0x5EA7u;
     ZT_ServerActor_FrameNeighbours& rxServer = ZT_ServerActor_FrameNeighbours::Get();
     Client& rxActor = MakeClient(13490);
     Tolva_Vector_3 xAt(5.0f, 5.0f, 5.0f);
     Tolva_Matrix_3x3 xOrientation;
+    rxActor.SetAsideServerFacts();
     EXPECT_FALSE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation)) << "no animation";
     Tolva_Animation& rxAnimation = Animate(rxActor, Skin(3));
+    rxActor.SetAsideServerFacts();
     EXPECT_FALSE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation)) << "carried by nothing";
     EXPECT_FLOAT_EQ(5.0f, xAt.x);
 
@@ -575,13 +612,33 @@ TEST_F(ZTActorFrameEngineAnswers, TheRootAttachmentIsWhereTheParentCarriesTheCli
     auto* const pxCarrier = new Tolva_AnimationAttachment_Animation(&rxAnimation, false);
     ASSERT_TRUE(pxCarrier->LinkAttachment(&xVehicle, kuSeat, true));
     ASSERT_TRUE(pxOther->LinkAttachment(&xVehicle, kuSeat, true));
+    EXPECT_FALSE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation)) << "carried since the facts were set aside";
+    rxActor.SetAsideServerFacts();
     ASSERT_TRUE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation));
     // Bone 2 at (3, 0, 0) plus one up, turned: (-1, 3, 0) + (10, 0, 0).
     EXPECT_NEAR(9.0f, xAt.x, 1e-5f);
     EXPECT_NEAR(3.0f, xAt.y, 1e-5f);
     EXPECT_NEAR(1.0f, xOrientation(1, 0), 1e-5f);
+
+    // The vehicle moves on 10 and is posed again, its carrier's cache out
+    // of date (the client's worker would refresh it): the server half
+    // still reads where it was, and its read leaves that cache alone.
+    xVehicle.SetPositionAndOrientation({20, 0, 0}, xTurn);
+    xVehicle.Pose();
+    pxCarrier->InvalidateFrameStamp();
+    ASSERT_TRUE(pxCarrier->ArePositionAndOrientOutOfDate());
+    ASSERT_TRUE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation));
+    EXPECT_NEAR(9.0f, xAt.x, 1e-5f);
+    EXPECT_TRUE(pxCarrier->ArePositionAndOrientOutOfDate()) << "the server half refreshed the parent's attachments";
+    rxActor.SetAsideServerFacts();
+    ASSERT_TRUE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation));
+    EXPECT_NEAR(19.0f, xAt.x, 1e-5f);
+    EXPECT_NEAR(3.0f, xAt.y, 1e-5f);
+
     pxOther->UnlinkAttachment(true);
     pxCarrier->UnlinkAttachment(true);
+    EXPECT_TRUE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation)) << "let go since the facts were set aside";
+    rxActor.SetAsideServerFacts();
     EXPECT_FALSE(rxServer.GetClientRootAttachment(rxActor, xAt, xOrientation)) << "let go";
 }
 

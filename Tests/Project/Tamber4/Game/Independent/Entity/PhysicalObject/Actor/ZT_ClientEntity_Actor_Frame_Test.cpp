@@ -9,9 +9,11 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Interpolator.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler_Neighbours.h"
+#include "Tests/Tolva/Independent/Animation/Tolva_TestControllers.h"
 #include "Tests/Tolva/Independent/Core/Tolva_LOS_TestWorld.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_DynamicBVH.h"
@@ -69,6 +71,34 @@ TEST(ZTInterpolator, SamplesAndBlendsByTable)
     xDirection.AddSample(Tolva_Vector_3(1.0f, 0.0f, 0.0f), 1.0f);
     xDirection.AddSample(Tolva_Vector_3(0.0f, 0.0f, 1.0f), 2.0f);
     EXPECT_NEAR(1.0f, xDirection.GetCurrent(1, 2.5f).Magnitude(), 1e-5f);
+}
+
+// Two samples of one time (a reset slot beside a sample of the same time)
+// give the newer, whichever slot holds it, and never divide by their gap.
+TEST(ZTInterpolator, TwoSamplesOfOneTimeGiveTheNewer)
+{
+    struct Case
+    {
+        char const* szName;
+        float afTimes[2];
+        unsigned int uNewest;
+        float fNow;
+        float fExpected;
+    } const kaxCases[] = {
+        {"newest in slot 1", {2.0f, 2.0f}, 1, 2.5f, 10.0f},
+        {"newest in slot 0", {2.0f, 2.0f}, 0, 2.5f, 0.0f},
+        {"asked at that time", {2.0f, 2.0f}, 1, 2.0f, 10.0f},
+        {"a gap: the blend", {1.0f, 2.0f}, 1, 2.5f, 5.0f},
+    };
+    float const afValues[2] = {0.0f, 10.0f};
+    for (Case const& rxCase : kaxCases)
+    {
+        float fOut = -1.0f;
+        ASSERT_TRUE(ZT_BlendTwoSamples(afValues, rxCase.afTimes, rxCase.uNewest, rxCase.fNow, 5.0f,
+                                       [](float fOlder, float fNewer, float fT) { return fOlder * (1.0f - fT) + fNewer * fT; }, fOut))
+            << rxCase.szName;
+        EXPECT_FLOAT_EQ(rxCase.fExpected, fOut) << rxCase.szName;
+    }
 }
 
 TEST(ZTInterpolator, OneEvaluationAFrameWhoeverAsks)
@@ -301,6 +331,99 @@ TEST_F(ZTClientActorFrame, MovementModesByDriver)
     ASSERT_EQ(nullptr, rxScene.GetPhysicsObjectHandler());
     rxScene.UpdateMovement();
     EXPECT_EQ(0u, m_xRecorder.m_uMoves);
+}
+
+// An actor linked to a parent runs no movement mode: not even the ragdoll's
+// (its ragdoll is not asked, its light not refreshed), nor a move.
+TEST_F(ZTClientActorFrame, ALinkedActorRunsNoMovementMode)
+{
+    RagdollAnswer xRagdoll;
+    xRagdoll.m_bRagdoll = true;
+    ZT_ClientActor_Neighbours::Set(&xRagdoll);
+    Tolva_TestSkin xSkin(2);
+    Actor& rxParent = Make(5010);
+    rxParent.GetRenderInstance().SetAnimationPointer(new Tolva_Animation(&xSkin));
+    for (bool const bLinked : {true, false})
+    {
+        Actor& rxActor = MakeLocal(bLinked ? 5011 : 5012);
+        rxActor.GetRenderInstance().SetAnimationPointer(new Tolva_Animation(&xSkin));
+        if (bLinked)
+            ASSERT_TRUE(rxActor.LinkToParent(5010, 0u, false, 0.0f));
+        rxActor.SetPendingLightValue(true);
+        rxActor.SetRagdollTime(1.0f);
+        m_xRecorder.m_uLights = 0;
+        rxActor.UpdateMovement();
+        EXPECT_EQ(!bLinked, rxActor.IsRagdollKnown()) << bLinked;
+        EXPECT_EQ(bLinked ? 0u : 1u, m_xRecorder.m_uLights) << bLinked;
+    }
+    // No ragdoll: a fresh local player moves, the linked one still not.
+    xRagdoll.m_bRagdoll = false;
+    m_xRecorder.m_xAnimation = Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    Actor& rxFree = MakeLocal(5013);
+    ASSERT_NE(nullptr, rxFree.GetPhysicsObjectHandler());
+    for (Actor* pxActor : {m_axActors[1].get(), &rxFree})
+    {
+        m_xRecorder.m_uMoves = 0;
+        pxActor->UpdateMovement();
+        EXPECT_EQ(pxActor == &rxFree ? 1u : 0u, m_xRecorder.m_uMoves) << pxActor->GetGuid();
+    }
+    m_axActors.clear();
+    ZT_ClientActor_Neighbours::Set(nullptr);
+}
+
+// A pose or velocity that is not finite given to a server half changes
+// nothing it publishes: its client half goes on presenting the last good
+// pose. An animation
+// velocity that is not finite moves the local player by nothing.
+TEST_F(ZTClientActorFrame, NonFinitePosesAndVelocitiesAreIgnored)
+{
+    float const kfNaN = std::numeric_limits<float>::quiet_NaN();
+    float const kfInf = std::numeric_limits<float>::infinity();
+    Tolva_Vector_3 const xGoodAt(4.0f, 0.0f, 8.0f);
+    Tolva_Matrix_3x3 const xGoodFacing = Facing(1.0f);
+    Tolva_Matrix_3x3 xBadFacing = xGoodFacing;
+    xBadFacing(0, 0) = kfNaN;
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xAt;
+        Tolva_Matrix_3x3 xFacing;
+        Tolva_Vector_3 xVelocity;
+    } const kaxCases[] = {
+        {"position not a number", {kfNaN, 0.0f, 8.0f}, xGoodFacing, {0.0f, 0.0f, 0.0f}},
+        {"orientation not a number", xGoodAt, xBadFacing, {0.0f, 0.0f, 0.0f}},
+        {"velocity infinite", xGoodAt, xGoodFacing, {kfInf, 0.0f, 0.0f}},
+    };
+    unsigned int uGuid = 5020;
+    for (Case const& rxCase : kaxCases)
+    {
+        ZT_ServerEntity_Actor& rxServer = MakeServer(uGuid, xGoodAt, xGoodFacing);
+        Actor& rxAI = Make(uGuid++);
+        rxAI.MakeAI(1003);
+        rxAI.SetTraversalState(OBSTACLETRAVERSAL_ON_LADDER);
+        rxServer.SetPosition(rxCase.xAt);
+        rxServer.SetOrientation(rxCase.xFacing);
+        rxServer.SetLinVelocity(rxCase.xVelocity);
+        rxServer.PublishPose();
+        ZT_ServerEntity_Actor::PoseSnapshot const& rxPose = rxServer.GetPublishedPose();
+        EXPECT_NEAR(0.0f, (rxPose.xPosition - xGoodAt).Magnitude(), 1e-5f) << rxCase.szName;
+        EXPECT_FLOAT_EQ(xGoodFacing(0, 0), rxPose.xOrientation(0, 0)) << rxCase.szName;
+        EXPECT_EQ(0.0f, rxPose.xVelocity.Magnitude()) << rxCase.szName;
+        rxAI.ThreadedUpdate();
+        EXPECT_NEAR(0.0f, (rxAI.GetCurrentPosition() - xGoodAt).Magnitude(), 1e-4f) << rxCase.szName;
+        EXPECT_NEAR(xGoodFacing(0, 2), rxAI.GetCurrentOrientation()(0, 2), 1e-5f) << rxCase.szName;
+    }
+
+    Actor& rxPlayer = MakeLocal(5001);
+    ASSERT_NE(nullptr, rxPlayer.GetPhysicsObjectHandler());
+    m_xRecorder.m_fInput = 1.0f;
+    for (Tolva_Vector_3 const& rxAnimation : {Tolva_Vector_3(kfNaN, 0.0f, 1.0f), Tolva_Vector_3(0.0f, 0.0f, kfInf)})
+    {
+        m_xRecorder.m_xAnimation = rxAnimation;
+        m_xRecorder.m_xMoved = Tolva_Vector_3(9.0f, 9.0f, 9.0f);
+        rxPlayer.UpdateMovement();
+        EXPECT_EQ(0.0f, m_xRecorder.m_xMoved.Magnitude());
+    }
 }
 
 TEST_F(ZTClientActorFrame, PresentedPoseOnALadderAndFromTheServerCopy)

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1467,12 +1468,12 @@ public:
     }
     bool GetClientAnimVelocity(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxOut) override
     {
-        rxOut = Tolva_Vector_3(0.0f, 0.0f, 2.0f);
+        rxOut = m_xAnimVelocity;
         return true;
     }
     bool GetClientAnimAngularVelocity(ZT_ClientEntity_Actor const&, float& rfYaw, Tolva_Vector_3& rxAxis) override
     {
-        rfYaw = 1.0f;
+        rfYaw = m_fAnimYaw;
         rxAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
         return true;
     }
@@ -1506,6 +1507,8 @@ public:
         m_bGravity = bGravity;
     }
     MovementDrivers m_xDrivers;
+    Tolva_Vector_3 m_xAnimVelocity{0.0f, 0.0f, 2.0f};
+    float m_fAnimYaw = 1.0f;
     std::string m_szMode;
     Tolva_Vector_3 m_xValue{0.0f, 0.0f, 0.0f};
     bool m_bGravity = false;
@@ -1617,6 +1620,98 @@ TEST_F(ZTServerActorFrame, MovementModeByTheClientsDrivers)
     rxAI.Update();
     EXPECT_EQ(1u, xDrivers.m_uAborts);
     EXPECT_FALSE(rxAI.IsSequenceAbortQueued());
+}
+
+// A driver whose velocity, position or orientation is not finite moves
+// nothing; an animation turn that is not finite is no turn.
+TEST_F(ZTServerActorFrame, NonFiniteDriversMoveNothing)
+{
+    DriverRecorder xDrivers;
+    ZT_ServerActor_FrameNeighbours::Set(&xDrivers);
+    BrainMaker xHandlers;
+    ZT_Actor_Neighbours::Install(&xHandlers);
+    ZT_ServerEntity_Actor& rxAI = MakeServer(5001);
+    ZT_Actor_Neighbours::Install(&m_xNoHandler);
+    MakeClient(5001);
+    ASSERT_TRUE(rxAI.HasPhysicsHandler());
+    float const kfNaN = std::numeric_limits<float>::quiet_NaN();
+    float const kfInf = std::numeric_limits<float>::infinity();
+    Tolva_Vector_3 const xBad(kfNaN, 0.0f, 0.0f);
+    Tolva_Quat const xBadTurn(kfNaN, 0.0f, 0.0f, 1.0f);
+    using Drivers = ZT_ServerActor_FrameNeighbours::MovementDrivers;
+    struct Case
+    {
+        char const* szName;
+        void (*pfnSpoil)(Drivers&, Tolva_Vector_3 const&, Tolva_Quat const&);
+        Tolva_Vector_3 xAnimVelocity;
+    } const kaxCases[] = {
+        {"animation velocity, no move", [](Drivers&, Tolva_Vector_3 const&, Tolva_Quat const&) {}, {0.0f, kfInf, 0.0f}},
+        {"animation velocity, a move not placing",
+         [](Drivers& rx, Tolva_Vector_3 const&, Tolva_Quat const&) { rx.bMove = true; }, {kfNaN, 0.0f, 0.0f}},
+        {"move velocity",
+         [](Drivers& rx, Tolva_Vector_3 const& rxBad, Tolva_Quat const&) {
+             rx.bMove = true;
+             rx.uMoveFlags = 0x1000;
+             rx.xMoveVelocity = rxBad;
+         }, {0.0f, 0.0f, 2.0f}},
+        {"move position",
+         [](Drivers& rx, Tolva_Vector_3 const& rxBad, Tolva_Quat const&) {
+             rx.bMove = true;
+             rx.uMoveFlags = 0x2000;
+             rx.xMovePosition = rxBad;
+         }, {0.0f, 0.0f, 2.0f}},
+        {"move orientation, its own rotation",
+         [](Drivers& rx, Tolva_Vector_3 const&, Tolva_Quat const& rxTurn) {
+             rx.bMove = true;
+             rx.uMoveFlags = 0x2100;
+             rx.xMoveOrientation = rxTurn;
+         }, {0.0f, 0.0f, 2.0f}},
+        {"move orientation, not placing",
+         [](Drivers& rx, Tolva_Vector_3 const&, Tolva_Quat const& rxTurn) {
+             rx.bMove = true;
+             rx.uMoveFlags = 0x0100;
+             rx.xMoveOrientation = rxTurn;
+         }, {0.0f, 0.0f, 2.0f}},
+        {"sequence velocity",
+         [](Drivers& rx, Tolva_Vector_3 const& rxBad, Tolva_Quat const&) {
+             rx.bSequenceManager = rx.bSequencePositions = true;
+             rx.iPositioning = 1;
+             rx.xSequenceVelocity = rxBad;
+         }, {0.0f, 0.0f, 2.0f}},
+        {"sequence orientation",
+         [](Drivers& rx, Tolva_Vector_3 const&, Tolva_Quat const& rxTurn) {
+             rx.bSequenceManager = rx.bSequencePositions = true;
+             rx.iPositioning = 1;
+             rx.uRotationSwitch = 1;
+             rx.xSequenceVelocity = Tolva_Vector_3(0.5f, 0.0f, 0.0f);
+             rx.xSequenceOrientation = rxTurn;
+         }, {0.0f, 0.0f, 2.0f}},
+        {"sequence position",
+         [](Drivers& rx, Tolva_Vector_3 const& rxBad, Tolva_Quat const&) {
+             rx.bSequenceManager = rx.bSequencePositions = true;
+             rx.iPositioning = 2;
+             rx.uRotationSwitch = 1;
+             rx.xSequencePosition = rxBad;
+         }, {0.0f, 0.0f, 2.0f}},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        xDrivers.m_szMode.clear();
+        xDrivers.m_xDrivers = {};
+        rxCase.pfnSpoil(xDrivers.m_xDrivers, xBad, xBadTurn);
+        xDrivers.m_xAnimVelocity = rxCase.xAnimVelocity;
+        rxAI.UpdateMovement();
+        EXPECT_TRUE(xDrivers.m_szMode.empty()) << rxCase.szName << ": " << xDrivers.m_szMode;
+    }
+    // The animation's turn not finite: the walk goes on, unturned.
+    xDrivers.m_xDrivers = {};
+    xDrivers.m_xAnimVelocity = Tolva_Vector_3(0.0f, 0.0f, 2.0f);
+    xDrivers.m_fAnimYaw = kfNaN;
+    xDrivers.m_xDrivers.bMove = true;
+    rxAI.UpdateMovement();
+    EXPECT_EQ(std::string("angular"), xDrivers.m_szMode);
+    EXPECT_EQ(0.0f, xDrivers.m_fYaw);
+    EXPECT_NEAR(2.0f, xDrivers.m_xValue.z, 1e-5f);
 }
 
 TEST_F(ZTServerActorFrame, LadderClimbVelocity)
