@@ -148,8 +148,7 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
 // height is a unit in the last place off (the dead soldier 5501's server
 // half gives up the body it was made with as it reads that the saved one
 // had given his up to his ragdoll; the squads, the player record and the driver's hands are the saved
-// ones); from the frame after the load the reinforcement wave the saved
-// spawn manager was to send does not come, and some bodies go their own
+// ones); from the frame after the load some bodies go their own
 // way (their contact flags, ignore settings, the step's leftover time,
 // their pairing order, list places and step history come back, so the
 // crates step on as before, but the driven truck and the actors the client
@@ -332,12 +331,12 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
     return xFrames;
 }
 
-// Each level squad's line (members in combat and relaxed, best threat) on
-// the frames uFrom to uTo after the checkpoint against the unbroken run's;
-// how many were compared.
+// Each squad's line (members in combat and relaxed, best threat) on the
+// frames uFrom to uTo after the checkpoint against the unbroken run's; how
+// many were compared.
 unsigned int CompareSquadLines(std::map<unsigned int, BrainsAndSquads> const& rxUnbroken, unsigned int uCheckpointFrame,
                                std::map<unsigned int, BrainsAndSquads> const& rxResumed, unsigned int uLoadedFrame, unsigned int uFrom,
-                               unsigned int uTo, unsigned int uHighestLevelGuid)
+                               unsigned int uTo)
 {
     unsigned int uCompared = 0;
     for (unsigned int u = uFrom; u <= uTo; ++u)
@@ -351,8 +350,6 @@ unsigned int CompareSquadLines(std::map<unsigned int, BrainsAndSquads> const& rx
         }
         for (auto const& [uGuid, rxCounts] : itUnbroken->second.xCounts)
         {
-            if (uGuid > uHighestLevelGuid)
-                continue;
             BrainsAndSquads const& rxThis = itResumed->second;
             auto const itCounts = rxThis.xCounts.find(uGuid);
             auto const itThreat = rxThis.xThreats.find(uGuid);
@@ -367,8 +364,8 @@ unsigned int CompareSquadLines(std::map<unsigned int, BrainsAndSquads> const& rx
 }
 
 // The resumed brains against the unbroken run's at the same moments after
-// the checkpoint. Their running nodes are the unbroken run's over the
-// first 20 frames (the read composites carry on in their running
+// the checkpoint. Their running nodes and slots are the unbroken run's over
+// the first 55 frames (the read composites carry on in their running
 // children, the squads hold their goals again and the goal volumes their
 // cover points, so the background defender 9301 defends on from its
 // cover; a read timer ends when the saved one would, so the wanderers 7002
@@ -396,20 +393,30 @@ unsigned int CompareSquadLines(std::map<unsigned int, BrainsAndSquads> const& rx
 // paused, resumes paused, out of the crew's squad 9998 (he had joined it
 // until his seat was taken again, one update on).
 // The checkpoint is taken in the frame the shot soldier's death sends its
-// block, whose reinforcement call the spawn manager answers in the next
-// frame: the waiting call is in no record, so after the load the wave
-// (its two soldiers and their squad, of run-time guids) never comes.
+// block, which starts the defence's timeline; the timeline calls the wave
+// some frames later, so the restored timeline calls it on the unbroken
+// run's frame, the containers gather their spawn points again and the
+// run-time guids go on from the saved game's next one: the wave's squad
+// and its two soldiers come on the unbroken run's frame under the unbroken
+// run's guids, and their nodes, slots, poses and places and the squad's
+// line are the unbroken run's, as are those of the next call's wave on the
+// last compared frame. The manned light's operator operates on (his node
+// finds its state again from the light's running search), so he stays on
+// his node and the light in its slot when he becomes aware of the player
+// 39 frames on; a soldier on his way to the light would leave for that.
 void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame, std::vector<std::string> const& raxResumed,
                            unsigned int uLoadedFrame)
 {
     constexpr unsigned int kuPlayer = Tolva_Program_Tamber4Lines::kuSamplePlayerActorGuid;
-    constexpr unsigned int kuHighestLevelGuid = 9999999;
     constexpr unsigned int kuThreatFrames = 20;
+    constexpr unsigned int kuPoseFrames = 55;
+    constexpr unsigned int kuFirstWaveSoldier = 10000005, kuMannedLight = 19600;
     constexpr unsigned int kuSceneryDefender = 9301;
     std::map<unsigned int, BrainsAndSquads> const xUnbroken = BrainNodesAndSquadThreats(raxUnbroken);
     std::map<unsigned int, BrainsAndSquads> const xResumed = BrainNodesAndSquadThreats(raxResumed);
     unsigned int uNodesCompared = 0, uThreatsCompared = 0, uPlayerThreats = 0, uDefenderFrames = 0, uLightFrames = 0, uSlotsCompared = 0;
-    for (unsigned int u = 0; u <= kuThreatFrames; ++u)
+    unsigned int uWaveNodes = 0, uMannedLightSlots = 0;
+    for (unsigned int u = 0; u <= kuPoseFrames; ++u)
     {
         SCOPED_TRACE("frame " + std::to_string(u) + " after the checkpoint");
         ASSERT_EQ(xUnbroken.count(uCheckpointFrame + u), 1u);
@@ -418,8 +425,6 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
         BrainsAndSquads const& rxResumed = xResumed.at(uLoadedFrame + u);
         for (auto const& [uGuid, rxNode] : rxUnbroken.xNodes)
         {
-            if (uGuid > kuHighestLevelGuid)
-                continue;
             auto const it = rxResumed.xNodes.find(uGuid);
             EXPECT_TRUE(it != rxResumed.xNodes.end() && it->second == rxNode)
                 << "brain " << uGuid << " runs " << rxNode << ", resumed " << (it != rxResumed.xNodes.end() ? it->second : "none");
@@ -431,14 +436,16 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             {
                 EXPECT_TRUE(rxResumed.xSlots.count(uGuid) && rxResumed.xSlots.at(uGuid) == iSlot) << "brain " << uGuid << "'s slot";
                 ++uSlotsCompared;
+                uMannedLightSlots += uGuid == kuMannedLight ? 1u : 0u;
             }
-            uDefenderFrames += uGuid == kuSceneryDefender && rxNode != "0/0" ? 1u : 0u;
-            uLightFrames += uGuid == Tamber4_TurretSamples::kuSearchLightGuid && rxNode.rfind("1043/", 0) == 0 ? 1u : 0u;
+            uWaveNodes += uGuid == kuFirstWaveSoldier || uGuid == kuFirstWaveSoldier + 1 ? 1u : 0u;
+            uDefenderFrames += u <= kuThreatFrames && uGuid == kuSceneryDefender && rxNode != "0/0" ? 1u : 0u;
+            uLightFrames += u <= kuThreatFrames && uGuid == Tamber4_TurretSamples::kuSearchLightGuid && rxNode.rfind("1043/", 0) == 0 ? 1u : 0u;
         }
+        if (u > kuThreatFrames)
+            continue;
         for (auto const& [uGuid, uThreat] : rxUnbroken.xThreats)
         {
-            if (uGuid > kuHighestLevelGuid)
-                continue;
             auto const it = rxResumed.xThreats.find(uGuid);
             EXPECT_TRUE(it != rxResumed.xThreats.end() && it->second == uThreat) << "squad " << uGuid << " threat " << uThreat;
             EXPECT_EQ(rxUnbroken.xCounts.at(uGuid), rxResumed.xCounts.count(uGuid) ? rxResumed.xCounts.at(uGuid) : "none")
@@ -467,13 +474,10 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     // soldier, whose ragdoll was made in the checkpoint's frame, drifts the
     // unbroken run's 2 cm over the next 30 frames, his server half following
     // his body as it settles.
-    constexpr unsigned int kuPoseFrames = 55;
     unsigned int uPosesCompared = 0, uRagdollPlacesCompared = 0;
     for (unsigned int u = 1; u <= kuPoseFrames; ++u)
         for (auto const& [uGuid, rxPose] : xUnbroken.at(uCheckpointFrame + u).xPoses)
         {
-            if (uGuid > kuHighestLevelGuid)
-                continue;
             auto const it = xResumed.at(uLoadedFrame + u).xPoses.find(uGuid);
             EXPECT_TRUE(it != xResumed.at(uLoadedFrame + u).xPoses.end() && it->second == rxPose)
                 << "brain owner " << uGuid << "'s pose " << u << " frames after the checkpoint";
@@ -494,12 +498,14 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
                 uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid || uGuid == Tamber4_SoldierSamples::kuShotSoldierGuid ? 1u : 0u;
         }
     // The squads' lines stay the unbroken run's as long as the poses do.
-    EXPECT_GT(CompareSquadLines(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuThreatFrames + 1, kuPoseFrames, kuHighestLevelGuid),
-              450u); // 510 a run: 15 squads over 34 frames
-    EXPECT_GT(uPosesCompared, 2200u);   // 2255 a run: 41 brain owners over 55 frames
+    EXPECT_GT(CompareSquadLines(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuThreatFrames + 1, kuPoseFrames),
+              500u); // 561 a run: 15 squads over 35 frames, the wave's over 35 and the next's on the last
+    EXPECT_GT(uPosesCompared, 2300u);   // 2362 a run: 41 brain owners over 55 frames, the run-time ones as they come
+    EXPECT_GT(uWaveNodes, 90u);         // 98 a run: the wave's two soldiers from 7 frames after the checkpoint
+    EXPECT_EQ(uMannedLightSlots, kuPoseFrames + 1);
     EXPECT_EQ(uRagdollPlacesCompared, 2 * kuPoseFrames);
-    EXPECT_GT(uNodesCompared, 300u);
-    EXPECT_GT(uSlotsCompared, 700u);   // 735 a run: 35 registered brains over 21 frames
+    EXPECT_GT(uNodesCompared, 2300u);  // 2403 a run: the brains over 56 frames, the run-time ones as they come
+    EXPECT_GT(uSlotsCompared, 2000u);  // 2060 a run: the registered brains over 56 frames
     EXPECT_EQ(uDefenderFrames, kuThreatFrames + 1);
     EXPECT_EQ(uLightFrames, kuThreatFrames + 1);
     EXPECT_GT(uThreatsCompared, 150u);
@@ -535,10 +541,14 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     ASSERT_EQ(iStatus, 0);
     // The third objective completes as the player fires, but its checkpoint
     // waits while the shot's harm is held to be sent (a save would lose it):
-    // it is taken in the frame before the soldier's death spawns the wave.
-    unsigned int const uCheckpointFrame = FrameOf(axLonger, "Spawn managers: 2 reinforcement calls answered, 1 spawned") - 1;
+    // it is taken in the frame the soldier's death sends its block, the last
+    // of the first run, and the wave the block's timeline calls is answered
+    // some frames later.
+    ASSERT_FALSE(Hashes(axUnbroken).empty());
+    unsigned int const uCheckpointFrame = Hashes(axUnbroken).rbegin()->first;
     ASSERT_GT(uCheckpointFrame, FrameOf(axLonger, "Objective 3: completed"));
     ASSERT_LT(uCheckpointFrame, FrameOf(axLonger, "Objective 4: completed"));
+    ASSERT_GT(FrameOf(axLonger, "Spawn managers: 2 reinforcement calls answered, 1 spawned"), uCheckpointFrame + 1);
 
     // The load's yes at host frame 81, before this run's own shot: the slot
     // loads in full at once, and the save page's update of the next frame

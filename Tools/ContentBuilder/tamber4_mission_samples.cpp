@@ -31,14 +31,17 @@ void AddRestart(Tolva_StaticMessageBlock& rxBlock, unsigned int uTimelineGuid)
     rxBlock.AddMessage(xMessage);
 }
 
-void WriteDefendTimeline(Tolva_Chunk_Stream& out, unsigned short usDefendedBlock)
+void WriteDefendTimeline(Tolva_Chunk_Stream& out, unsigned short usWaveBlock, unsigned short usDefendedBlock)
 {
     Tolva_ServerEntity_TimelineTrigger xTimeline(Tolva_ServerEntity_TimelineTrigger::kusClassID, kuDefendTimelineGuid);
-    Tolva_TimelineTrigger_MessageBlock axEntries[1];
-    axEntries[0].uNameHash = Tolva_GetHashID("ledge defended");
-    axEntries[0].fTime = kfDefendTime;
-    axEntries[0].xBlock.SetIndex(usDefendedBlock);
-    xTimeline.SetEntries(1, axEntries);
+    Tolva_TimelineTrigger_MessageBlock axEntries[2];
+    axEntries[0].uNameHash = Tolva_GetHashID("wave called");
+    axEntries[0].fTime = kfWaveCallTime;
+    axEntries[0].xBlock.SetIndex(usWaveBlock);
+    axEntries[1].uNameHash = Tolva_GetHashID("ledge defended");
+    axEntries[1].fTime = kfDefendTime;
+    axEntries[1].xBlock.SetIndex(usDefendedBlock);
+    xTimeline.SetEntries(2, axEntries);
     xTimeline.SetEntityActive(false);
     Tamber4_WorldSamples::WriteServerHalf(out, xTimeline);
 }
@@ -69,6 +72,10 @@ void MakeMessageBlock(unsigned int uIndex, Tolva_StaticMessageBlock& rxBlock)
         O::AddMarkerSwitchOff(rxBlock, kuFirstMarkerGuid + 1);
         O::AddObjectiveMessage(rxBlock, O::kusMsgReady, kuDefendGuid);
         AddRestart(rxBlock, kuDefendTimelineGuid);
+        return;
+    }
+    if (uIndex == kuBlockWave)
+    {
         Tamber4_WaveSamples::AddWave(rxBlock);
         return;
     }
@@ -94,7 +101,7 @@ void Write(Tolva_Chunk_Stream& out, unsigned short usFirstBlock, unsigned short 
         O::WriteGameMarker(out, kuFirstMarkerGuid + u, 0.0f, 0.0f, afMarkerZ[u], kfMarkerRange);
     Tamber4_VolumeTriggerSamples::WriteGameTrigger(out, kuReachTriggerGuid, kafReachBox, kuReachMask, TOLVA_GUID_NONE,
                                                    static_cast<unsigned short>(usFirstBlock + kuBlockReached));
-    WriteDefendTimeline(out, static_cast<unsigned short>(usFirstBlock + kuBlockDefended));
+    WriteDefendTimeline(out, static_cast<unsigned short>(usFirstBlock + kuBlockWave), static_cast<unsigned short>(usFirstBlock + kuBlockDefended));
     Tamber4_WaveSamples::Write(out);
 }
 } // namespace Tamber4_MissionSamples

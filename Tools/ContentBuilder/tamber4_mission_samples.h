@@ -18,18 +18,18 @@
 //           kafReachBox for its target actor (mask bit 0), the player's
 //           actor: as that enters it sends the reached block
 //   "ENTI"  a timeline trigger (class 42, kuDefendTimelineGuid), switched
-//           off until the eliminated block restarts it; at kfDefendTime it
-//           sends the defended block
+//           off until the eliminated block restarts it; at kfWaveCallTime
+//           it sends the wave block, at kfDefendTime the defended block
 //
 // Blocks (kuBlocks, in this order): reached (complete the first objective,
 // ready the second), eliminated (complete the second, ready the third,
 // restart the defend timeline; the shot soldier sends it as it dies) and
-// defended (complete the third). Each switches its completed objective's
-// marker off, so only the markers of objectives still to do stay on: the
-// soldiers keep their grenades off the ground within 12 m of an active
-// marker, and the player holding the ledge is more than that from the
-// defence's. The eliminated block also starts the wave
-// of soldiers (Tamber4_WaveSamples).
+// defended (complete the third), then the wave (start the wave of soldiers,
+// Tamber4_WaveSamples). Each of the first three switches its completed
+// objective's marker off, so only the markers of objectives still to do
+// stay on: the soldiers keep their grenades off the ground within 12 m of an
+// active marker, and the player holding the ledge is more than that from
+// the defence's.
 //
 // The HUD page also carries the mission's reticle: a small square image of
 // kuReticleARGB at the page's centre (AddReticle), over the world where the
@@ -64,6 +64,11 @@ constexpr float kafReachBox[6] = {-2.0f, 2.0f, -3.0f, 0.5f, -11.5f, -5.0f};
 // Held from the shot soldier's death until after the player's leap from the
 // ledge.
 constexpr float kfDefendTime = 4.0f;
+// The wave is called this far into the defence, some frames after the shot
+// soldier's death: a checkpoint taken as the death's block arrives holds the
+// timeline still to send it, so a restored run calls it as the unbroken one
+// does.
+constexpr float kfWaveCallTime = 0.2f;
 constexpr float kfMarkerRange = 3.0f;
 // The defence's marker, behind the pyramid (x 0): 18 m beyond the ledge.
 constexpr float kfDefendMarkerZ = 12.0f;
@@ -71,7 +76,8 @@ constexpr float kfDefendMarkerZ = 12.0f;
 constexpr unsigned int kuBlockReached = 0;
 constexpr unsigned int kuBlockEliminated = 1;
 constexpr unsigned int kuBlockDefended = 2;
-constexpr unsigned int kuBlocks = 3;
+constexpr unsigned int kuBlockWave = 3;
+constexpr unsigned int kuBlocks = 4;
 // The entities the level holds for this sample.
 constexpr unsigned int kuEntities = 2 * kuObjectives + 2 + Tamber4_WaveSamples::kuEntities;
 

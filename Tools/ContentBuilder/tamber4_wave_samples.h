@@ -8,9 +8,10 @@
 //           pyramid (Tamber4_SpawningSamples), which it gathers as its
 //           infantry points as the level loads
 //
-// AddWave puts into the mission's eliminated block the container's switch-on
-// and a reinforcement call to the spawn manager: as the defend objective
-// starts, the manager's records spawn their soldiers there (the world
+// AddWave puts into the mission's wave block, which the defend timeline sends
+// just after the defence starts, the container's switch-on and a
+// reinforcement call to the spawn manager: the manager's records spawn their
+// soldiers there (the world
 // report's "Spawn managers:" line counts them). The call the level sends at
 // 2 s finds the container off and spawns nothing.
 //

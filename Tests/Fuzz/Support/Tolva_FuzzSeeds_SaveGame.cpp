@@ -44,7 +44,7 @@ Bytes Chunk(unsigned char ucMode, std::function<void(Tolva_Chunk_Stream&)> const
 }
 
 void OldChunk(Tolva_Chunk_Stream& rxOut, int iVersion, unsigned long long ullReserved, float fPhysicsTimeLeft = 0.004f,
-              float fServerTime = 4.4f, float fSinceClientUpdates = 0.0333f)
+              float fServerTime = 4.4f, float fSinceClientUpdates = 0.0333f, unsigned int uNextGuid = 10000004u)
 {
     rxOut.WriteChunk_Start(static_cast<int>(ZT_SaveGame_System::kuCheckpointChunkID), iVersion, 0);
     rxOut << 1u << 0xFACEu << ullReserved << 0x1234u;
@@ -72,6 +72,8 @@ void OldChunk(Tolva_Chunk_Stream& rxOut, int iVersion, unsigned long long ullRes
         rxOut << fServerTime;
     if (iVersion >= 28)
         rxOut << fSinceClientUpdates;
+    if (iVersion >= 29)
+        rxOut << uNextGuid;
     rxOut.WriteChunk_End();
 }
 } // namespace
@@ -102,7 +104,9 @@ void SaveGameRecords()
         Chunk(1, [](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, 27, 0, 0.0f, -1.0f); }));
     Put("checkpoint_chunk", "seed_version28_negative_time_since_client_updates",
         Chunk(1, [](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, 28, 0, 0.0f, 0.0f, -1.0f); }));
-    for (int iVersion : {20, 21, 22, 23, 24, 25, 26, 27, 28})
+    Put("checkpoint_chunk", "seed_version29_next_guid_among_the_levels",
+        Chunk(1, [](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, 29, 0, 0.0f, 0.0f, 0.0f, 9999999u); }));
+    for (int iVersion : {20, 21, 22, 23, 24, 25, 26, 27, 28, 29})
         Put("checkpoint_chunk", ("seed_version" + std::to_string(iVersion)).c_str(),
             Chunk(1, [iVersion](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, iVersion, 0); }));
     Put("checkpoint_chunk", "seed_reserved_word", Chunk(1, [](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, 25, 7); }));

@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_SpawnManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SpawnPointContainer.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
@@ -26,6 +27,7 @@ void ZT_CheckpointRelinks::AfterLoad()
         if (ZT_Brain_Team* const pxBrain = (pxTeam->GetStatus() & Tolva_Entity::kStatusActive) ? pxTeam->GetBrain() : nullptr)
             pxBrain->ResumeAfterCheckpointLoad();
     });
+    ZT_ServerEntity_SpawnPointContainer::GatherSpawnPointsAfterCheckpointLoad();
     ZT_ServerEntity_SpawnManager::ResumeBrainsAfterCheckpointLoad();
     ZT_ServerEntity_Trap::GetList().ForEach([](ZT_ServerEntity_Trap* pxTrap) { pxTrap->ResumeAfterCheckpointLoad(); });
     ZT_ServerEntity_PhysicsObject::GetList().ForEach([](ZT_ServerEntity_PhysicsObject* pxProp) { pxProp->ResumeAfterCheckpointLoad(); });

@@ -10,8 +10,9 @@
 // while the vehicle is active and has its kind's settings, and each
 // squad counts its living members and their alert states again (the read
 // leaves them at 0 until its next update), each side's brain of an active
-// team finds its side's goals again and runs on, and so does each spawn
-// manager's brain, each ragdoll the finished
+// team finds its side's goals again and runs on, each spawn point container
+// gathers the spawn points inside it again, each spawn manager's brain runs
+// on with its tuning and fallback containers taken again, each ragdoll the finished
 // client halves made takes up its saved bodies; last, the bodies stand in their
 // type lists in the saved run's order again. Run after the archive's entities exist,
 // before their brains resume.

@@ -16,6 +16,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Time_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
@@ -170,6 +171,7 @@ void ZT_SaveGame_System::WriteCheckpointChunkToStream(Tolva_Chunk_Stream& rxStre
     rxStream << Tolva_Physics_System::GetTimeLeftOfAStep();
     rxStream << Tolva_Timers::GetServerAbsoluteTime();
     rxStream << Tolva_Network::GetTimeSinceLastClientUpdates();
+    rxStream << Tolva_Entity_System::GetNextGameCreatedGuid();
     rxStream.WriteChunk_End();
 }
 
@@ -263,6 +265,9 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     float fSinceClientUpdates = 0.0f;
     if (iVersion >= 28)
         rxStream >> fSinceClientUpdates;
+    unsigned int uNextGameCreatedGuid = Tolva_Entity_System::kuFirstGameCreatedGuid;
+    if (iVersion >= 29)
+        rxStream >> uNextGameCreatedGuid;
     if (Failed(rxStream))
         return Refuse("its settings");
     if (!(fPhysicsTimeLeft >= 0.0f && fPhysicsTimeLeft < Tolva_Physics_System::GetTimeStep()))
@@ -271,6 +276,8 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
         return Refuse("its server time");
     if (!(fSinceClientUpdates >= 0.0f && fSinceClientUpdates < Tolva_Network::kfMaxTimeSinceClientUpdates))
         return Refuse("its time since the client updates");
+    if (uNextGameCreatedGuid < Tolva_Entity_System::kuFirstGameCreatedGuid)
+        return Refuse("its next run-time guid");
     if (iVersion >= 26)
         Tolva_Physics_System::SetTimeLeftOfAStep(fPhysicsTimeLeft);
     // The server times the records hold (a player's puppet change) are on
@@ -280,6 +287,10 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     // The client updates go out on the saved game's frames.
     if (iVersion >= 28)
         Tolva_Network::SetTimeSinceLastClientUpdates(fSinceClientUpdates);
+    // The run-time guids go on from the saved game's next one (the saved
+    // game may have made and let go of some its records do not hold), or
+    // from past the highest a read entity holds: none is handed out twice.
+    Tolva_Entity_System::RegisterGameCreatedGuid(uNextGameCreatedGuid - 1);
     ZT_Game_Core::SetAutoSavesEnabled(bAutoSave);
     ZT_Challenge_Activation_Handler::Host_HandleCheckpointReadFromChunk(bChallenge);
     xDifficulty.SetMinimap(uMinimap);

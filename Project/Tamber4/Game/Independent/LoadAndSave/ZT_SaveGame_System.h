@@ -139,20 +139,23 @@ public:
     // The checkpoint bytes that go to storage or come from it.
     static char* GetCheckpointTransferBlock();
 
-    // ---- the checkpoint chunk ("cpnf", version 26), first in every checkpoint ----
+    // ---- the checkpoint chunk ("cpnf", version 29), first in every checkpoint ----
     // Body: package count and packages (the loaded-packages list), a reserved
     // 64-bit 0, mission hash, time (8 bytes), difficulty, loadout record,
     // entity-data file name (downloadable missions under their short names),
     // time in save, the statistics' checkpoint block, the difficulty record,
     // autosave enabled, challenge decision, lowest session difficulty and
     // minimap level, then (version 26) the physics step's time not yet
-    // simulated (less than a step; other values are refused). Versions 21 to 25 are read too (23 holds the lowest
+    // simulated (less than a step; other values are refused), (27) the
+    // server clock, (28) the time since the client updates went out and
+    // (29) the next run-time guid (below the first run-time guid refused;
+    // the guids go on from it or past the read entities' highest). Versions 21 to 25 are read too (23 holds the lowest
     // session difficulty after the difficulty; below 25 the minimap level is
     // the HUD level); 20 and below are error 5; a reserved word that is not
     // 0 is error 4. Parse mode fills the summary and stops before the game's
     // state; apply mode brings the rest into force.
     static constexpr unsigned int kuCheckpointChunkID = 0x666E7063u;
-    static constexpr int kiCheckpointChunkVersion = 28;
+    static constexpr int kiCheckpointChunkVersion = 29;
     static constexpr unsigned int kuMaxCheckpointPackages = 200;
     static void WriteCheckpointChunkToStream(Tolva_Chunk_Stream& rxStream);
     // The header's identifier has been read; the rest of it is read here

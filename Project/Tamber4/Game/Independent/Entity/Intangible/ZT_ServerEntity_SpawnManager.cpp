@@ -158,7 +158,10 @@ void ZT_ServerEntity_SpawnManager::PreDestructionShutdown()
 void ZT_ServerEntity_SpawnManager::ResumeBrainsAfterCheckpointLoad()
 {
     s_xList.ForEach([](ZT_ServerEntity_SpawnManager* pxManager) {
-        if (!pxManager->IsDestroyed() && pxManager->m_pxBrain)
+        if (pxManager->IsDestroyed())
+            return;
+        pxManager->TakeTuningAndFallbacks();
+        if (pxManager->m_pxBrain)
             pxManager->m_pxBrain->ResumeAfterLoad();
     });
 }
@@ -169,6 +172,11 @@ void ZT_ServerEntity_SpawnManager::PostLoadInitialise()
     if (m_pxBrain)
         m_pxBrain->PostLoadInitialise();
     Tolva_Entity_Server::PostLoadInitialise();
+    TakeTuningAndFallbacks();
+}
+
+void ZT_ServerEntity_SpawnManager::TakeTuningAndFallbacks()
+{
     if (Tolva_Blueprint const* pxTuning = Tolva_Blueprint_System::GetBlueprintByHashID(kuTuningBlueprintType, kuTuningBlueprint))
     {
         float const fDistance = pxTuning->GetParameterAsFloat(kuParamInfantryPreference, kfDefaultInfantryPreferenceDistance);
@@ -176,6 +184,7 @@ void ZT_ServerEntity_SpawnManager::PostLoadInitialise()
     }
     std::vector<ZT_SpawnContainerView> xContainers;
     ZT_SpawnManager_Neighbours::Get().GetContainers(xContainers);
+    m_xFallbackContainerGuids.clear();
     for (ZT_SpawnContainerView const& rxContainer : xContainers)
         if (rxContainer.bFallback)
             m_xFallbackContainerGuids.push_back(rxContainer.uGuid);

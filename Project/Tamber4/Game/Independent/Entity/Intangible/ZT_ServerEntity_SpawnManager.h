@@ -90,7 +90,9 @@ public:
     ZT_Brain_SpawnManager* GetBrain() const { return m_pxBrain.get(); }
     // A manager read with a checkpoint, whose level's post-load pass (which
     // switches its brain on) does not run again: its brain runs on with its
-    // tree as read (Kovo_Brain::ResumeAfterLoad). For every manager.
+    // tree as read (Kovo_Brain::ResumeAfterLoad), and it takes its tuning's
+    // infantry preference and the fallback containers again as that pass
+    // does. For every manager.
     static void ResumeBrainsAfterCheckpointLoad();
 
     bool SpawnFromCategories(unsigned int uMinCategory, unsigned int uMaxCategory, unsigned int uNearGuid);
@@ -121,6 +123,8 @@ private:
     void SpawnInfantry(unsigned int uFirst, std::vector<unsigned int> const& rxHashes, unsigned int uContainer, unsigned int uSquad);
     static void RandomiseInfantryBPHashes(std::vector<unsigned int>& rxHashes);
     bool ReadRecordLists(Tolva_Chunk_Stream& rxStream);
+    // The tuning's infantry preference distance and the fallback containers.
+    void TakeTuningAndFallbacks();
 
     std::unique_ptr<ZT_SpawnManager_BrainInterface> m_pxBrainInterface;
     std::unique_ptr<ZT_Brain_SpawnManager> m_pxBrain;

@@ -65,8 +65,21 @@ float ZT_ServerEntity_SpawnPointContainer::GetVolumeRadius() const
 
 void ZT_ServerEntity_SpawnPointContainer::PostLoadInitialise()
 {
-    using namespace ZT_ServerEntity_SpawnPointContainer_Local;
     Tolva_Entity_Server::PostLoadInitialise();
+    GatherSpawnPoints();
+}
+
+void ZT_ServerEntity_SpawnPointContainer::GatherSpawnPointsAfterCheckpointLoad()
+{
+    s_xList.ForEach([](ZT_ServerEntity_SpawnPointContainer* pxContainer) {
+        if (!pxContainer->IsDestroyed())
+            pxContainer->GatherSpawnPoints();
+    });
+}
+
+void ZT_ServerEntity_SpawnPointContainer::GatherSpawnPoints()
+{
+    using namespace ZT_ServerEntity_SpawnPointContainer_Local;
     m_xVehicleSpawnPoints.clear();
     m_xInfantrySpawnPoints.clear();
     ZT_ServerNode_SpawnPoint::GetList().ForEach([this](ZT_ServerNode_SpawnPoint* pxPoint) {

@@ -56,6 +56,11 @@ public:
     static Tolva_Entity_Server* Create(unsigned int uGuid);
 
     void PostLoadInitialise() override;
+    // Gathers the spawn points inside its volumes anew, as its post-load
+    // pass does; every container's, for a checkpoint load, which makes the
+    // containers anew and runs no such pass.
+    void GatherSpawnPoints();
+    static void GatherSpawnPointsAfterCheckpointLoad();
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
 

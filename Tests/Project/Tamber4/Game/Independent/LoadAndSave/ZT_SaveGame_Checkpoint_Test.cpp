@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -49,7 +50,8 @@ Bytes Written(std::function<void(Tolva_Chunk_Stream&)> const& rxWrite)
 
 // An older chunk laid out field by field, as its version stored it.
 Bytes OldChunk(int iVersion, unsigned long long ullReserved, ZT_Difficulty const& rxDifficulty, float fPhysicsTimeLeft = 0.004f,
-               float fServerTime = 4.4f, float fSinceClientUpdates = 0.0333f)
+               float fServerTime = 4.4f, float fSinceClientUpdates = 0.0333f,
+               unsigned int uNextGuid = Tolva_Entity_System::kuFirstGameCreatedGuid)
 {
     return Written([&](Tolva_Chunk_Stream& rxOut) {
         rxOut.WriteChunk_Start(static_cast<int>(ZT_SaveGame_System::kuCheckpointChunkID), iVersion, 0);
@@ -78,6 +80,8 @@ Bytes OldChunk(int iVersion, unsigned long long ullReserved, ZT_Difficulty const
             rxOut << fServerTime;
         if (iVersion >= 28)
             rxOut << fSinceClientUpdates;
+        if (iVersion >= 29)
+            rxOut << uNextGuid;
         rxOut.WriteChunk_End();
     });
 }
@@ -377,6 +381,52 @@ TEST_F(ZT_SaveGame_CheckpointTest, TheClientUpdatesPhaseComesBackWithTheCheckpoi
     EXPECT_TRUE(Read(xChunk, false).bResult);
     EXPECT_EQ(Tolva_Network::GetTimeSinceLastClientUpdates(), 0.0333f);
     ASSERT_TRUE(Tolva_Network::SetTimeSinceLastClientUpdates(0.0f));
+    Tolva_Timers::Test_Reset();
+}
+
+// The run-time guids go on from the checkpoint's next one, which the saved
+// game may have taken past guids its records no longer hold (so the restored
+// game names what it makes as the saved one did); never back over one
+// already handed out. Older chunks leave the count as it is; a next guid
+// among the level's is refused before anything is applied.
+TEST_F(ZT_SaveGame_CheckpointTest, TheRunTimeGuidsGoOnFromTheCheckpointsNextOne)
+{
+    ZT_Difficulty const xStored;
+    unsigned int const uNow = Tolva_Entity_System::GetNextGameCreatedGuid();
+    struct Case
+    {
+        char const* szName;
+        int iVersion;
+        unsigned int uSaved;
+        bool bRead;
+        unsigned int uAfter;
+    };
+    Case const axCases[] = {
+        {"v29 ahead", 29, uNow + 3, true, uNow + 3},
+        {"v29 behind", 29, Tolva_Entity_System::kuFirstGameCreatedGuid, true, uNow + 3},
+        {"v28 keeps it", 28, uNow + 9, true, uNow + 3},
+        {"a level guid", 29, Tolva_Entity_System::kuHighestLevelGuid, false, uNow + 3},
+        {"none", 29, 0u, false, uNow + 3},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Restore();
+        ReadResult const xRead = Read(OldChunk(rxCase.iVersion, 0, xStored, 0.0f, 4.4f, 0.0f, rxCase.uSaved), false);
+        EXPECT_EQ(xRead.bResult, rxCase.bRead);
+        EXPECT_EQ(xRead.bHandled, rxCase.bRead);
+        EXPECT_EQ(Tolva_Entity_System::GetNextGameCreatedGuid(), rxCase.uAfter);
+    }
+    // Today's chunk saves the next one as it is.
+    Bytes const xChunk = Written(&ZT_SaveGame_System::WriteCheckpointChunkToStream);
+    Bytes xAhead = xChunk;
+    unsigned int const uAhead = uNow + 7;
+    std::memcpy(xAhead.data() + xAhead.size() - sizeof uAhead, &uAhead, sizeof uAhead);
+    unsigned int uSaved = 0;
+    std::memcpy(&uSaved, xChunk.data() + xChunk.size() - sizeof uSaved, sizeof uSaved);
+    EXPECT_EQ(uSaved, uNow + 3);
+    EXPECT_TRUE(Read(xAhead, false).bResult);
+    EXPECT_EQ(Tolva_Entity_System::GetNextGameCreatedGuid(), uNow + 7);
     Tolva_Timers::Test_Reset();
 }
 

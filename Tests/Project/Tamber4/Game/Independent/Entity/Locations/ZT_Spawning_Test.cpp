@@ -1,4 +1,5 @@
 // The game's spawn points, spawn controllers and spawn-point containers.
+#include "Project/Tamber4/Game/Independent/Core/ZT_CheckpointRelinks.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_SpawnManager.h"
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Squad.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SpawnPointContainer.h"
@@ -781,6 +782,33 @@ TEST_F(SpawnContainers, TheManagersSpawnComesOutOfTheContainersPointsInOneSquad)
     for (ZT_ServerEntity_Squad* px : apxSquads)
         delete px;
     ZT_ServerEntity_Squad::ShutdownMempools();
+}
+
+// A checkpoint load makes the containers and the manager anew from their
+// records and runs no post-load pass: the relinks gather each container's
+// points again and give the manager its fallback containers back, so a
+// reinforcement call after the load spawns where the saved game's would.
+TEST_F(SpawnContainers, ACheckpointsContainersGatherTheirPointsAgainAsTheLoadRelinks)
+{
+    MakePoint(100u, Tolva_Vector_3(1.0f, 0.0f, 0.0f));
+    MakePoint(101u, Tolva_Vector_3(50.0f, 0.0f, 0.0f));
+    auto& rxSaved = MakeContainer(200u, Tolva_Vector_3(0.0f, 0.0f, 0.0f), 10.0f);
+    rxSaved.SetRules(false, false, 10.0f, true);
+    std::vector<unsigned char> const xRecord = Write(rxSaved);
+    auto& rxRead = Own<ZT_ServerEntity_SpawnPointContainer>(201u);
+    ASSERT_TRUE(Read(rxRead, xRecord));
+    ZT_ServerEntity_SpawnManager xManager(4200u);
+    EXPECT_EQ(rxRead.GetNumInfantrySpawnPoints(), 0u);
+    EXPECT_TRUE(xManager.GetFallbackContainerGuids().empty());
+
+    ZT_CheckpointRelinks::AfterLoad();
+    ASSERT_EQ(rxRead.GetNumInfantrySpawnPoints(), 1u);
+    EXPECT_EQ(rxRead.GetInfantrySpawnPoint(0)->GetGuid(), 100u);
+    EXPECT_EQ(xManager.GetFallbackContainerGuids(), (std::vector<unsigned int>{200u, 201u}));
+    // Gathered again, nothing is counted twice.
+    ZT_CheckpointRelinks::AfterLoad();
+    EXPECT_EQ(rxSaved.GetNumInfantrySpawnPoints(), 1u);
+    EXPECT_EQ(xManager.GetFallbackContainerGuids().size(), 2u);
 }
 
 TEST_F(SpawnContainers, ChoosingOutOfThePlayersWayFallsBack)

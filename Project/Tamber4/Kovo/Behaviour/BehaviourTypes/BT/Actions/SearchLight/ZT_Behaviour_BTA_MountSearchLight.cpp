@@ -101,6 +101,8 @@ void ZT_Behaviour_BTA_MountSearchLight::Update(float)
         Finish(true);
         return;
     }
+    if (m_bResumeAfterRead)
+        ResumeAfterRead(xLight.bSearchRunning);
     switch (m_iState)
     {
     case MOUNT_WAITING:
@@ -127,6 +129,15 @@ void ZT_Behaviour_BTA_MountSearchLight::Update(float)
     }
 }
 
+void ZT_Behaviour_BTA_MountSearchLight::ResumeAfterRead(bool bLightSearchRunning)
+{
+    m_bResumeAfterRead = false;
+    // Only its operator at work lets the light sweep; waiting, pathing or
+    // walking it was paused, and the node starts over from waiting.
+    if (bLightSearchRunning)
+        m_iState = MOUNT_OPERATING;
+}
+
 bool ZT_Behaviour_BTA_MountSearchLight::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 {
     unsigned int uVersion = 0;
@@ -146,6 +157,7 @@ bool ZT_Behaviour_BTA_MountSearchLight::ReadFromChunkStream(Tolva_Chunk_Stream& 
         return false;
     }
     m_uLight = uLight;
+    m_bResumeAfterRead = IsActive() && !IsFinished();
     return true;
 }
 

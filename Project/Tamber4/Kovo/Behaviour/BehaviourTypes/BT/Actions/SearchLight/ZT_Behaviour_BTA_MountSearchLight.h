@@ -15,8 +15,12 @@
 // failed.
 //
 // Runtime record, version 2: u32 version, the action base record, u32 the
-// light's guid (version 0 and 1: the base alone). The state is not kept. A
-// later version is passed over; a record cut short is refused.
+// light's guid (version 0 and 1: the base alone). The state is not kept: a
+// read node that runs finds it again at its first update, operating when
+// its light's search runs (the aim move, the squad's flag and the light's
+// search come back with their own records, so nothing is started again),
+// else waiting, so it walks to the mount afresh. A later version is passed
+// over; a record cut short is refused.
 //
 // Threads: main thread.
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Actions/Kovo_Behaviour_BTA_Base.h"
@@ -56,7 +60,10 @@ public:
     unsigned int GetLight() const { return m_uLight; }
 
 private:
+    void ResumeAfterRead(bool bLightSearchRunning);
+
     Kovo_Project_Brain* m_pxBrain = nullptr;
     int m_iState = MOUNT_WAITING;
     unsigned int m_uLight = kuNoGuid;
+    bool m_bResumeAfterRead = false;
 };

@@ -55,6 +55,8 @@ bool ZT_MountSearchLight_Neighbours::GetLight(unsigned int uLight, Light& rxOut)
     rxOut.xOrientation = pxLight->GetMountMarkerOrientation();
     pxLight->GetPointAtDirection(rxOut.xPointAt);
     rxOut.bClientReady = ZT_ClientEntity_SearchLight::Find(uLight) != nullptr;
+    Kovo_Brain const* const pxBrain = pxLight->GetBrain();
+    rxOut.bSearchRunning = pxBrain && pxBrain->IsActive() && !pxBrain->IsPaused();
     return true;
 }
 

@@ -29,6 +29,9 @@ public:
         Tolva_Matrix_3x3 xOrientation;
         Tolva_Vector_3 xPointAt;
         bool bClientReady = false;  // the client half's animation has flag 0x100
+        // Its search-light brain active and not paused: the light sweeps, as
+        // only its operator at work lets it.
+        bool bSearchRunning = false;
     };
 
     virtual ~ZT_MountSearchLight_Neighbours() = default;

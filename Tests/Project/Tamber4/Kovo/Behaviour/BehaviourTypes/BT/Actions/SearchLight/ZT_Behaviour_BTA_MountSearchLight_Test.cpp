@@ -17,7 +17,7 @@ constexpr unsigned int kuLight = 9110;
 
 struct LightWorld final : ZT_MountSearchLight_Neighbours
 {
-    bool bLight = true, bReady = false, bOutOfRange = false, bDisturbed = false, bStopped = false;
+    bool bLight = true, bReady = false, bOutOfRange = false, bDisturbed = false, bStopped = false, bSearchRunning = false;
     unsigned int uOperated = kuLight;
     int iPath = 2;
     Tolva_Vector_3 xPointAt{0.0f, 0.0f, 1.0f};
@@ -29,6 +29,7 @@ struct LightWorld final : ZT_MountSearchLight_Neighbours
         rxOut.xMount = Tolva_Vector_3{2.0f, 0.0f, 3.0f};
         rxOut.xPointAt = xPointAt;
         rxOut.bClientReady = bReady;
+        rxOut.bSearchRunning = bSearchRunning;
         return bLight;
     }
     void PauseLightSearch(unsigned int, bool bPause) override { axCalls.push_back(bPause ? "pause" : "resume"); }
@@ -165,6 +166,36 @@ TEST_F(MountSearchLightTest, TheRecordKeepsTheLightFromVersionTwo)
         Tolva_Chunk_Memory_Stream xIn(aucBytes.data(), static_cast<unsigned int>(aucBytes.size()));
         EXPECT_EQ(xRead.ReadFromChunkStream(xIn), rxCase.bAccepted);
         EXPECT_EQ(xRead.GetLight(), rxCase.uLight);
+    }
+}
+// The record keeps no state: a read node finds it again at its first update.
+// Its light's search running, the operator was at work (the aim move, the
+// squad's flag and the light's search came back with their own records), so
+// it operates on, starting nothing again, and what it becomes aware of no
+// longer sends it away as it would a soldier on his way; the light paused,
+// it starts over from waiting.
+TEST_F(MountSearchLightTest, AReadNodeOperatesOnWhenItsLightsSearchRuns)
+{
+    MS& rxSaved = Start();
+    Tolva_Chunk_Memory_Stream xOut(128u);
+    rxSaved.WriteToChunkStream(xOut);
+    unsigned char const* const pucOut = static_cast<unsigned char const*>(xOut.GetBuffer());
+    std::vector<unsigned char> aucRecord(pucOut, pucOut + xOut.GetPosition());
+    m_xWorld.bReady = true;
+    m_xWorld.bDisturbed = true;
+    for (bool const bRunning : {true, false})
+    {
+        SCOPED_TRACE(bRunning ? "searching" : "paused");
+        m_xWorld.bSearchRunning = bRunning;
+        m_xWorld.axCalls.clear();
+        MS xRead(m_xBrain);
+        Tolva_Chunk_Memory_Stream xIn(aucRecord.data(), static_cast<unsigned int>(aucRecord.size()));
+        ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+        xRead.Update(0.1f);
+        EXPECT_EQ(xRead.GetState(), bRunning ? MS::MOUNT_OPERATING : MS::MOUNT_PATHING);
+        xRead.Update(0.1f);
+        EXPECT_FALSE(xRead.IsFinished());
+        EXPECT_EQ(m_xWorld.axCalls, bRunning ? (std::vector<std::string>{"look", "look"}) : (std::vector<std::string>{"path"}));
     }
 }
 } // namespace zt_mount_searchlight_test
