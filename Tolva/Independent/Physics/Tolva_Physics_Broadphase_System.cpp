@@ -40,6 +40,7 @@ constexpr float fMAX_CELL_COORDINATE = 2147483520.0f;   // the largest float bel
 
 constexpr uint32_t uFLAG_ACTORS_CANNOT_PUSH = 0x1000;
 constexpr uint32_t uFLAG_IGNORES_DYNAMIC = 0x1000000;
+constexpr uint32_t uFLAG_IGNORES_EXTERNALLY_CONTROLLED = 1u << 23;
 
 struct CellRange
 {
@@ -367,12 +368,14 @@ void AddBody(BodyHash& rxHash, Body* pxBody, bool bTest, bool bInsert)
                      [pxBody](Body* pxOther) { ReportPair(pxBody, pxOther); });
 }
 
-// The dynamic hash's tests worked out ahead of the step's loop
-// (PrepareDynamicTests). Three stages, each writing lines only it writes:
-// the bodies' cells (DynamicCells, one a body, written where the bodies
-// moved, or by the insertion), the insertion's record of every walk (one
-// thread), and the walks' findings, which the workers write per range: each
-// body's first and count in its range's candidate list.
+// The step's tests worked out ahead of its loop (PrepareDynamicTests). Three
+// stages, each writing lines only it writes: the bodies' cells
+// (DynamicCells, one a body, written where the bodies moved, or by the
+// insertion), the insertion's record of every walk (one thread), and the
+// walks' findings, which the workers write per range of the step's array:
+// each body's first and count in its range's candidate list. Where the walks
+// run on the workers, the tests against the static and the externally
+// controlled hashes (which the loop only reads) are walked there too.
 constexpr unsigned int uPREPARE_BATCH = 16;
 // Fewer bodies are tested on the step's own thread: handing them out would
 // cost more than the walks.
@@ -420,8 +423,19 @@ struct PreparedCandidate
 
 struct PreparedFound
 {
+    uint32_t uRange;   // of the step's array
     uint32_t uFirst;   // in its range's candidate list
     uint32_t uCount;
+};
+
+constexpr uint32_t uNOT_PREPARED = ~0u;
+
+// The walks of one fixed hash (static or externally controlled), one a body
+// of the step's array, reported in its order.
+struct PreparedFixed
+{
+    std::vector<PreparedFound> axFound;
+    unsigned int uNext = 0;   // the first not yet reported
 };
 
 struct PreparedTests
@@ -431,6 +445,14 @@ struct PreparedTests
     std::vector<CellStart<Body>> axStarts;
     std::vector<PreparedFound> axFound;
     std::vector<std::vector<PreparedCandidate>> axRangeCandidates;
+    // The step's array, and the insertion index of each of its bodies (or
+    // uNOT_PREPARED): the ranges are of this array.
+    std::vector<Body*> apxArray;
+    std::vector<uint32_t> auInserted;
+    unsigned int uArray = 0;
+    PreparedFixed xStatic;
+    PreparedFixed xExternal;
+    bool bFixed = false;   // the fixed hashes' walks were made too
     unsigned int uBatch = uPREPARE_BATCH;   // bodies a range
     unsigned int uCount = 0;   // bodies prepared in this filling
     unsigned int uNext = 0;    // the first not yet reported
@@ -445,8 +467,12 @@ PreparedTests g_xPrepared;
 void ClearPreparedTests()
 {
     g_xPrepared.bActive = false;
+    g_xPrepared.bFixed = false;
     g_xPrepared.uCount = 0;
     g_xPrepared.uNext = 0;
+    g_xPrepared.uArray = 0;
+    g_xPrepared.xStatic.uNext = 0;
+    g_xPrepared.xExternal.uNext = 0;
 }
 
 // A candidate the pairing table takes: its pairing, when the table holds it,
@@ -466,26 +492,71 @@ PreparedCandidate FindAndRefresh(Body* pxBody, Body* pxOther)
     return {pxOther, pxPairing, uKey, bFirst};
 }
 
-// Runs on the workers (or the step's thread): reads the hash, the bodies and
-// the insertion's records, writes only its range's list and findings and the
-// pairings it refreshes.
+// Collects what one walk meets into its range's list and answers where it
+// went: the pairs the table takes (refreshed) or, with other neighbours,
+// every report.
+class CandidateCollector
+{
+public:
+    CandidateCollector(std::vector<PreparedCandidate>& rxCandidates, uint32_t uRange, bool bMayPairOnly)
+        : m_rxCandidates(rxCandidates), m_uRange(uRange), m_bMayPairOnly(bMayPairOnly)
+    {
+    }
+    template <class Walk>
+    PreparedFound Collect(Body* pxBody, Walk&& rxWalk)
+    {
+        const uint32_t uFirst = static_cast<uint32_t>(m_rxCandidates.size());
+        rxWalk([&](Body* pxOther) {
+            if (!m_bMayPairOnly)
+                m_rxCandidates.push_back({pxOther, nullptr, 0, false});
+            else if (Tolva_Physics_Pairing::MayPair(pxBody, pxOther))
+                m_rxCandidates.push_back(FindAndRefresh(pxBody, pxOther));
+        });
+        return {m_uRange, uFirst, static_cast<uint32_t>(m_rxCandidates.size()) - uFirst};
+    }
+
+private:
+    std::vector<PreparedCandidate>& m_rxCandidates;
+    uint32_t m_uRange;
+    bool m_bMayPairOnly;
+};
+
+// Runs on the workers (or the step's thread) for a range of the step's
+// array: reads the hashes, the bodies and the insertion's records, writes
+// only its range's list and findings and the pairings it refreshes. A body's
+// candidates are listed as the loop tests it: the static hash's, the
+// externally controlled hash's, then the dynamic hash's.
 void PrepareBatch(unsigned int uStart, unsigned int uCount, unsigned int, void*)
 {
-    std::vector<PreparedCandidate>& rxCandidates = g_xPrepared.axRangeCandidates[uStart / g_xPrepared.uBatch];
+    PreparedTests& rxPrepared = g_xPrepared;
+    const uint32_t uRange = uStart / rxPrepared.uBatch;
+    std::vector<PreparedCandidate>& rxCandidates = rxPrepared.axRangeCandidates[uRange];
     rxCandidates.clear();
-    const bool bMayPairOnly = g_xPrepared.bMayPairOnly;
-    const CellStart<Body>* const axStarts = g_xPrepared.axStarts.data();
-    for (unsigned int i = uStart; i < uStart + uCount; ++i)
+    CandidateCollector xCollector(rxCandidates, uRange, rxPrepared.bMayPairOnly);
+    const CellStart<Body>* const axStarts = rxPrepared.axStarts.data();
+    for (unsigned int j = uStart; j < uStart + uCount; ++j)
     {
-        Body* const pxBody = g_xPrepared.apxBodies[i];
-        const uint32_t uFirst = static_cast<uint32_t>(rxCandidates.size());
-        BodyHash::TestAsRecorded(pxBody, g_xPrepared.axWalks[i], axStarts, [&](Body* pxOther) {
-            if (!bMayPairOnly)
-                rxCandidates.push_back({pxOther, nullptr, 0, false});
-            else if (Tolva_Physics_Pairing::MayPair(pxBody, pxOther))
-                rxCandidates.push_back(FindAndRefresh(pxBody, pxOther));
+        Body* const pxBody = rxPrepared.apxArray[j];
+        if (rxPrepared.bFixed)
+        {
+            const bool bTested = !pxBody->IsIgnore();
+            const Tolva_Bounding_Box& rxBox = pxBody->GetCollisionTestAABB();
+            auto Walk = [&](BodyHash& rxHash) {
+                return [&](auto&& rxReport) { rxHash.AddObject(pxBody, rxBox, true, false, rxReport); };
+            };
+            rxPrepared.xStatic.axFound[j] = bTested ? xCollector.Collect(pxBody, Walk(g_xStaticObjects_SpatialHash))
+                                                    : PreparedFound{uRange, 0, 0};
+            rxPrepared.xExternal.axFound[j] =
+                bTested && !(pxBody->GetFlags() & uFLAG_IGNORES_EXTERNALLY_CONTROLLED)
+                    ? xCollector.Collect(pxBody, Walk(g_xExternalObjects_SpatialHash))
+                    : PreparedFound{uRange, 0, 0};
+        }
+        const uint32_t i = rxPrepared.auInserted[j];
+        if (i == uNOT_PREPARED)
+            continue;
+        rxPrepared.axFound[i] = xCollector.Collect(pxBody, [&](auto&& rxReport) {
+            BodyHash::TestAsRecorded(pxBody, rxPrepared.axWalks[i], axStarts, rxReport);
         });
-        g_xPrepared.axFound[i] = {uFirst, static_cast<uint32_t>(rxCandidates.size()) - uFirst};
     }
 }
 
@@ -498,6 +569,23 @@ Tolva_Task_Array& PrepareTask()
 // A test-and-insert of a prepared body: its reports as the walk found them.
 // The step tests its bodies in the order they were prepared; a body it left
 // out is passed over. False for a body not prepared.
+void ReportFound(Body* pxBody, const PreparedFound& rxFound)
+{
+    const PreparedCandidate* const axCandidates =
+        g_xPrepared.axRangeCandidates[rxFound.uRange].data() + rxFound.uFirst;
+    // The table only gains pairings until the step's sweep: one it held when
+    // the walks ran is still the pair's. A pair new then goes the whole way
+    // (a repeat of it finds the pairing its first report made).
+    for (uint32_t k = 0; k < rxFound.uCount; ++k)
+    {
+        const PreparedCandidate& rxCandidate = axCandidates[k];
+        if (rxCandidate.pxPairing != nullptr)
+            ReportKnownPair(pxBody, rxCandidate.pxOther, rxCandidate.pxPairing, rxCandidate.bFirst);
+        else
+            ReportPair(pxBody, rxCandidate.pxOther);
+    }
+}
+
 bool ReportPrepared(Body* pxBody)
 {
     unsigned int u = g_xPrepared.uNext;
@@ -506,20 +594,24 @@ bool ReportPrepared(Body* pxBody)
     if (u == g_xPrepared.uCount)
         return false;
     g_xPrepared.uNext = u + 1;
-    const PreparedFound xFound = g_xPrepared.axFound[u];
-    const PreparedCandidate* const axCandidates =
-        g_xPrepared.axRangeCandidates[u / g_xPrepared.uBatch].data() + xFound.uFirst;
-    // The table only gains pairings until the step's sweep: one it held when
-    // the walks ran is still the pair's. A pair new then goes the whole way
-    // (a repeat of it finds the pairing its first report made).
-    for (uint32_t k = 0; k < xFound.uCount; ++k)
-    {
-        const PreparedCandidate& rxCandidate = axCandidates[k];
-        if (rxCandidate.pxPairing != nullptr)
-            ReportKnownPair(pxBody, rxCandidate.pxOther, rxCandidate.pxPairing, rxCandidate.bFirst);
-        else
-            ReportPair(pxBody, rxCandidate.pxOther);
-    }
+    ReportFound(pxBody, g_xPrepared.axFound[u]);
+    return true;
+}
+
+// A test of a body of the step's array against a fixed hash: its reports as
+// the walk found them, in the array's order as ReportPrepared. False for a
+// body not prepared (or with nothing prepared for that hash).
+bool ReportPreparedFixed(PreparedFixed& rxFixed, Body* pxBody)
+{
+    if (!g_xPrepared.bActive || !g_xPrepared.bFixed)
+        return false;
+    unsigned int u = rxFixed.uNext;
+    while (u < g_xPrepared.uArray && g_xPrepared.apxArray[u] != pxBody)
+        ++u;
+    if (u == g_xPrepared.uArray)
+        return false;
+    rxFixed.uNext = u + 1;
+    ReportFound(pxBody, rxFixed.axFound[u]);
     return true;
 }
 
@@ -535,11 +627,17 @@ void InsertPrepared(Body* const* apxBodies, unsigned int uCount)
         rxPrepared.apxBodies.resize(uCount);
         rxPrepared.axWalks.resize(uCount);
         rxPrepared.axFound.resize(uCount);
+        rxPrepared.apxArray.resize(uCount);
+        rxPrepared.auInserted.resize(uCount);
+        rxPrepared.xStatic.axFound.resize(uCount);
+        rxPrepared.xExternal.axFound.resize(uCount);
     }
     rxPrepared.axStarts.clear();
     unsigned int uIn = 0;
     for (unsigned int i = 0; i < uCount; ++i)
     {
+        rxPrepared.apxArray[i] = apxBodies[i];
+        rxPrepared.auInserted[i] = uNOT_PREPARED;
         DynamicCells xOwn;
         const DynamicCells* pxCells = bCellsReady ? &g_xCells.axCells[i] : nullptr;
         if (pxCells == nullptr || pxCells->pxBody != apxBodies[i])
@@ -549,6 +647,7 @@ void InsertPrepared(Body* const* apxBodies, unsigned int uCount)
         }
         if (!pxCells->bTested)
             continue;
+        rxPrepared.auInserted[i] = uIn;
         rxPrepared.apxBodies[uIn] = pxCells->pxBody;
         PreparedWalk<Body>& rxWalk = rxPrepared.axWalks[uIn++];
         if (pxCells->bValid)
@@ -558,6 +657,7 @@ void InsertPrepared(Body* const* apxBodies, unsigned int uCount)
             rxWalk = {nullptr, nullptr, 0, 0, 0, true};   // left out: meets nothing
     }
     rxPrepared.uCount = uIn;
+    rxPrepared.uArray = uCount;
 }
 
 void TestRagdoll(BodyHash& rxHash, Tolva_Physics_Ragdoll* pxRagdoll, bool bTest)
@@ -1190,6 +1290,8 @@ void Tolva_Physics_Broadphase_System::UpdateIfStaticObjectsHaveChanged()
 void Tolva_Physics_Broadphase_System::AddObjectToStaticBroadphase(Tolva_Physics_RigidBodyInstance* pxBody, bool bTest,
                                                                   bool bInsert)
 {
+    if (bTest && !bInsert && BroadphaseLocal::ReportPreparedFixed(BroadphaseLocal::g_xPrepared.xStatic, pxBody))
+        return;
     BroadphaseLocal::AddBody(BroadphaseLocal::g_xStaticObjects_SpatialHash, pxBody, bTest, bInsert);
 }
 
@@ -1229,22 +1331,24 @@ void Tolva_Physics_Broadphase_System::PrepareDynamicTests(Tolva_Physics_RigidBod
     Local::PreparedTests& rxPrepared = Local::g_xPrepared;
     Local::ClearPreparedTests();
     Local::InsertPrepared(apxBodies, uCount);
-    const unsigned int uIn = rxPrepared.uCount;
     rxPrepared.bMayPairOnly = Local::g_pxNeighbours == &Local::g_xDefaultNeighbours;
     const unsigned int uThreads = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
-    const bool bShared = uIn >= Local::uPREPARE_ON_WORKERS_MINIMUM && uThreads >= 3 &&
+    const bool bShared = uCount >= Local::uPREPARE_ON_WORKERS_MINIMUM && uThreads >= 3 &&
                          !Tolva_Task_System::IsRunningSynchronously();
+    // The fixed hashes' walks only where they run beside one another: on the
+    // step's own thread the loop's tests cost no more than the walks.
+    rxPrepared.bFixed = bShared;
     const unsigned int uRanges = bShared ? uThreads * Local::uPREPARE_RANGES_PER_THREAD : 1;
-    const unsigned int uBatch = std::max(Local::uPREPARE_BATCH, (uIn + uRanges - 1) / uRanges);
+    const unsigned int uBatch = std::max(Local::uPREPARE_BATCH, (uCount + uRanges - 1) / uRanges);
     rxPrepared.uBatch = uBatch;
-    const unsigned int uBatches = (uIn + uBatch - 1) / uBatch;
+    const unsigned int uBatches = (uCount + uBatch - 1) / uBatch;
     if (rxPrepared.axRangeCandidates.size() < uBatches)
         rxPrepared.axRangeCandidates.resize(uBatches);
     const int64_t iSince = Tolva_Physics_StepTimes::Now();
     if (bShared)
     {
         Tolva_Task_Array& rxTask = Local::PrepareTask();
-        rxTask.SetTotal(uIn);
+        rxTask.SetTotal(uCount);
         rxTask.SetBatchSize(uBatch);
         rxTask.SetLanesByThread(true);   // a worker walks about the bodies it moved
         Tolva_Task_System::SubmitTask(&rxTask);
@@ -1254,16 +1358,23 @@ void Tolva_Physics_Broadphase_System::PrepareDynamicTests(Tolva_Physics_RigidBod
     }
     else
     {
-        for (unsigned int uStart = 0; uStart < uIn; uStart += uBatch)
-            Local::PrepareBatch(uStart, std::min(uBatch, uIn - uStart), uIn, nullptr);
+        for (unsigned int uStart = 0; uStart < uCount; uStart += uBatch)
+            Local::PrepareBatch(uStart, std::min(uBatch, uCount - uStart), uCount, nullptr);
     }
     Tolva_Physics_StepTimes::NoteShared(iSince);
     rxPrepared.bActive = true;
 }
 
+void Tolva_Physics_Broadphase_System::EndPreparedTests()
+{
+    BroadphaseLocal::ClearPreparedTests();
+}
+
 void Tolva_Physics_Broadphase_System::AddObjectToExternalControlBroadphase(Tolva_Physics_RigidBodyInstance* pxBody,
                                                                            bool bTest, bool bInsert)
 {
+    if (bTest && !bInsert && BroadphaseLocal::ReportPreparedFixed(BroadphaseLocal::g_xPrepared.xExternal, pxBody))
+        return;
     BroadphaseLocal::AddBody(BroadphaseLocal::g_xExternalObjects_SpatialHash, pxBody, bTest, bInsert);
 }
 

@@ -208,7 +208,17 @@ public:
     static void BeginDynamicCells(Tolva_Physics_RigidBodyInstance* const* apxBodies, unsigned int uCount);
     static void PrepareDynamicCells(Tolva_Physics_RigidBodyInstance* const* apxBodies, unsigned int uFirst,
                                     unsigned int uCount);
+    // Where the walks run on the workers, the array's tests against the
+    // static and the externally controlled hashes are worked out there too:
+    // AddObjectToStaticBroadphase(body, true, false) and
+    // AddObjectToExternalControlBroadphase(body, true, false), called for the
+    // array's bodies in its order (each body's after its earlier bodies'),
+    // report what was found, as the dynamic tests do; neither hash may
+    // change in between.
     static void PrepareDynamicTests(Tolva_Physics_RigidBodyInstance* const* apxBodies, unsigned int uCount);
+    // Drops what is prepared once the tests are made: later tests are made
+    // one by one.
+    static void EndPreparedTests();
     // A ragdoll is only tested against the body hashes, never inserted.
     static void AddObjectToStaticBroadphase(Tolva_Physics_Ragdoll* pxRagdoll, bool bTest);
     static void AddObjectToDynamicBroadphase(Tolva_Physics_Ragdoll* pxRagdoll, bool bTest);

@@ -595,8 +595,8 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
         RunBodyPass(apxBodies, uBodies, &MoveRange);
 
     g_pxNeighbours->UpdateConstraints();
-    // The bodies the loop below tests against the dynamic hash, in its
-    // order, so that their tests can be worked out together first.
+    // The bodies the loop below tests, in its order, so that their tests can
+    // be worked out together first.
     g_pxNeighbours->PrepareDynamicTests(apxBodies, uBodies);
     Tolva_Physics_Island::SetPairingOrderDeferred(true);
     for (unsigned uBody = 0; uBody < uBodies; ++uBody)
@@ -613,6 +613,7 @@ void FixedStep(double dStep, float fGravityScalar, const Tolva_AVector3& rxGravi
             if (Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create())
                 pxIsland->AddBody(pxBody);
     }
+    g_pxNeighbours->EndPreparedTests();
     g_pxNeighbours->FinishRagdollUpdate();
     g_pxNeighbours->UpdateRagdollBroadphaseAndIslands();
     Tolva_Physics_Island::SetPairingOrderDeferred(false);
@@ -735,6 +736,7 @@ void Tolva_Physics_System::Neighbours::PrepareDynamicTests(Tolva_Physics_RigidBo
 {
     Tolva_Physics_Broadphase_System::PrepareDynamicTests(apxBodies, uCount);
 }
+void Tolva_Physics_System::Neighbours::EndPreparedTests() { Tolva_Physics_Broadphase_System::EndPreparedTests(); }
 void Tolva_Physics_System::Neighbours::SetDynamicBroadphaseValid(bool bValid)
 {
     Tolva_Physics_Broadphase_System::SetIsDynamicBroadphaseValid(bValid);

@@ -90,6 +90,8 @@ public:
         virtual void PrepareDynamicCells(Tolva_Physics_RigidBodyInstance* const* apxBodies, unsigned int uFirst,
                                          unsigned int uCount);
         virtual void PrepareDynamicTests(Tolva_Physics_RigidBodyInstance* const* apxBodies, unsigned int uCount);
+        // After the bodies' tests: what was prepared for them is dropped.
+        virtual void EndPreparedTests();
         virtual void SetDynamicBroadphaseValid(bool bValid);
         virtual void RemoveBrokenPairings();   // the pairing table's
         // Ragdolls: the update around the bodies' broad phase, then every live

@@ -221,30 +221,47 @@ TEST_F(Tolva_Physics_BroadphaseTest, PairsAreReportedForSharedCellsAndListsLower
 
 // Tests worked out ahead (PrepareDynamicTests, on the step's thread and on a
 // pool, with the cells worked out there or ahead in ranges) report the same
-// pairs in the same order as the tests made one by one: small boxes sharing
-// cells, boxes over several cells, large ones in the large list, boxes left
-// out, and bodies the loop skips.
+// pairs in the same order as the tests made one by one, as the step makes
+// them (each body against the static, the externally controlled and the
+// dynamic hash in turn): small boxes sharing cells, boxes over several
+// cells, large ones in the large list, boxes left out, and bodies the loop
+// skips for one hash or another.
 TEST_F(Tolva_Physics_BroadphaseTest, PreparedTestsReportAsTestsMadeOneByOne)
 {
     std::mt19937 xRandom(97);
     std::uniform_real_distribution<float> xPlace(-40.0f, 40.0f), xHalf(0.2f, 6.0f);
-    std::vector<Body*> xBodies;
-    for (int i = 0; i < 150; ++i)
-    {
+    auto RandomBox = [&](int i) {
         const float x = xPlace(xRandom), y = xPlace(xRandom) * 0.25f, z = xPlace(xRandom);
         Tolva_Bounding_Box xBox = Cube(x, y, z, xHalf(xRandom));
         if (i % 37 == 5)
             xBox = {x - 20.0f, x + 20.0f, y - 1.0f, y + 1.0f, z - 12.0f, z + 12.0f};   // past 16 cells
         else if (i % 53 == 7)
             xBox = {-150.0f, 150.0f, y, y + 1.0f, z, z + 1.0f};   // left out
-        xBodies.push_back(&CreateBody(Kind::DYNAMIC, xBox));
+        return xBox;
+    };
+    std::vector<Body*> xBodies;
+    for (int i = 0; i < 150; ++i)
+        xBodies.push_back(&CreateBody(Kind::DYNAMIC, RandomBox(i)));
+    // Fixed bodies among them, in their hashes for every run.
+    std::set<int> xFixed;
+    for (int i = 0; i < 60; ++i)
+    {
+        Body& rxFixed = CreateBody(i < 40 ? Kind::STATIC : Kind::EXTERNAL, RandomBox(i));
+        xFixed.insert(rxFixed.GetHandle());
+        if (i < 40)
+            Broadphase::AddObjectToStaticBroadphase(&rxFixed, false, true);
+        else
+            Broadphase::AddObjectToExternalControlBroadphase(&rxFixed, false, true);
     }
+    constexpr uint32_t uIGNORES_EXTERNALLY_CONTROLLED = 1u << 23;
     std::vector<Body*> xTested;   // every fifth body skipped, as ignored ones are
     for (size_t i = 0; i < xBodies.size(); ++i)
         if (i % 5 != 3)
             xTested.push_back(xBodies[i]);
         else
             xBodies[i]->SetFlags(xBodies[i]->GetFlags() | uIGNORES_DYNAMIC);
+    for (size_t i = 0; i < xBodies.size(); i += 7)
+        xBodies[i]->SetFlags(xBodies[i]->GetFlags() | uIGNORES_EXTERNALLY_CONTROLLED);
     const unsigned int uAll = static_cast<unsigned int>(xBodies.size());
     enum Mode
     {
@@ -265,8 +282,15 @@ TEST_F(Tolva_Physics_BroadphaseTest, PreparedTestsReportAsTestsMadeOneByOne)
             Broadphase::PrepareDynamicTests(xTested.data(), static_cast<unsigned int>(xTested.size()));
         else if (eMode == CELLS_IN_RANGES)
             Broadphase::PrepareDynamicTests(xBodies.data(), uAll);
-        for (Body* pxBody : xTested)
-            Broadphase::AddObjectToDynamicBroadphase(pxBody, true, true);
+        for (Body* pxBody : xBodies)
+        {
+            Broadphase::AddObjectToStaticBroadphase(pxBody, true, false);
+            if (!(pxBody->GetFlags() & uIGNORES_EXTERNALLY_CONTROLLED))
+                Broadphase::AddObjectToExternalControlBroadphase(pxBody, true, false);
+            if (!(pxBody->GetFlags() & uIGNORES_DYNAMIC))
+                Broadphase::AddObjectToDynamicBroadphase(pxBody, true, true);
+        }
+        Broadphase::EndPreparedTests();
         return m_xNeighbours.xPairs;
     };
     // With the pairing table behind the broad phase only the pairs it keeps
@@ -298,6 +322,11 @@ TEST_F(Tolva_Physics_BroadphaseTest, PreparedTestsReportAsTestsMadeOneByOne)
     const std::vector<std::pair<int, int>> xOneByOne = Run(ONE_BY_ONE);
     const std::string xIslandsOneByOne = RunTable(ONE_BY_ONE);
     EXPECT_GT(xOneByOne.size(), 100u);
+    EXPECT_GT(std::count_if(xOneByOne.begin(), xOneByOne.end(),
+                            [&](const std::pair<int, int>& rxPair) {
+                                return xFixed.count(rxPair.first) != 0 || xFixed.count(rxPair.second) != 0;
+                            }),
+              30);
     EXPECT_NE(xIslandsOneByOne.find(",p"), std::string::npos);
     for (Mode eMode : {PREPARED, CELLS_IN_RANGES})
     {

@@ -174,6 +174,12 @@ void Tolva_Thread_System::Platform_WakeAllOnWord(std::atomic<uint32_t>& rxWord)
     syscall(SYS_futex, reinterpret_cast<uint32_t*>(&rxWord), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr, 0);
 }
 
+void Tolva_Thread_System::Platform_WakeOnWord(std::atomic<uint32_t>& rxWord, unsigned uCount)
+{
+    int const iCount = uCount < static_cast<unsigned>(INT32_MAX) ? static_cast<int>(uCount) : INT32_MAX;
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&rxWord), FUTEX_WAKE_PRIVATE, iCount, nullptr, nullptr, 0);
+}
+
 void Tolva_Thread_System::Platform_DelayCurrentThread(float fSeconds, bool)
 {
     if (!(fSeconds > 0.0f))

@@ -45,9 +45,14 @@ constexpr unsigned kStealEvery = 4;
 // last pass before parking takes it whatever the count.
 constexpr unsigned kLoneEntryLooks = 8;
 // A half's park word: the workers registered as parked in the current epoch
-// (low bits; a half has at most 1024 workers) and the epoch above them.
-constexpr uint32_t kParkedMask = 0xFFFu;
-constexpr uint32_t kEpochStep = 0x1000u;
+// (low bits; a half has at most 1024 workers), the wake tokens handed to
+// them in it (one a worker that is to come and look), and the epoch above.
+constexpr uint32_t kParkedMask = 0x7FFu;
+constexpr uint32_t kTokenStep = 0x800u;
+constexpr uint32_t kTokenMask = 0x7FFu * kTokenStep;
+constexpr uint32_t kEpochStep = 0x400000u;
+constexpr uint32_t kEpochMask = ~(kParkedMask | kTokenMask);
+static_assert((kParkedMask | kTokenMask) + 1 == kEpochStep, "the fields of the park word");
 
 constexpr unsigned kNone = ~0u;
 
@@ -441,7 +446,7 @@ bool PriorityPipe::AddMultipleTimes(Tolva_Task* pxTask, unsigned uPriority, unsi
         }
     }
     if (uAdded)
-        AnnounceWork(xHalf);
+        AnnounceWork(xHalf, uAdded);
     else if (pxFirstSlot)
         pxFirstSlot->store(kNoSlot, std::memory_order_relaxed);
     if (puAdded)
@@ -461,11 +466,11 @@ bool PriorityPipe::AddFromSubmitter(unsigned uIndex, Tolva_Task* pxTask, std::at
             pxFirstSlot->store(kNoSlot, std::memory_order_relaxed);
         return false;
     }
-    AnnounceWork(m_axHalves[0]);
+    AnnounceWork(m_axHalves[0], 1);
     return true;
 }
 
-void PriorityPipe::AnnounceWork(Half& xHalf)
+void PriorityPipe::AnnounceWork(Half& xHalf, unsigned uAdded)
 {
     using namespace Tolva_PriorityPipe_Local;
     // The common case: nobody parked since the last wake-up, and the word is
@@ -477,10 +482,26 @@ void PriorityPipe::AnnounceWork(Half& xHalf)
     uint32_t uPark = xHalf.m_uPark.load(std::memory_order_seq_cst);
     while ((uPark & kParkedMask) != 0)
     {
+        uint32_t const uParked = uPark & kParkedMask;
+        if (uAdded < uParked)
+        {
+            // Fewer entries than parked workers: as many of them are handed
+            // a token and woken, and the others sleep on (the change of the
+            // word also sends back a worker about to wait, which then takes
+            // a token). Waking them all would only have the others take
+            // processors from threads with work, find nothing and park again.
+            if (xHalf.m_uPark.compare_exchange_weak(uPark, uPark - uAdded + uAdded * kTokenStep,
+                                                    std::memory_order_seq_cst))
+            {
+                Tolva_Thread_System::Platform_WakeOnWord(xHalf.m_uPark, uAdded);
+                return;
+            }
+            continue;
+        }
         // A new epoch with nobody registered in it: every worker that
         // registered in an earlier one is woken (or returns from its wait at
         // once), and the next additions read "nobody" again.
-        if (xHalf.m_uPark.compare_exchange_weak(uPark, (uPark & ~kParkedMask) + kEpochStep, std::memory_order_seq_cst))
+        if (xHalf.m_uPark.compare_exchange_weak(uPark, (uPark & kEpochMask) + kEpochStep, std::memory_order_seq_cst))
         {
             Tolva_Thread_System::Platform_WakeAllOnWord(xHalf.m_uPark);
             return;
@@ -537,7 +558,7 @@ Tolva_Task* PriorityPipe::TakeFromSubmitters(Half& xHalf, Slot& xOwn, unsigned u
             (void)bAdded;   // there was room (see above)
             // Announced as any addition is: a worker that looked while the
             // batch was in this thread's hands alone may have gone to sleep.
-            AnnounceWork(xHalf);
+            AnnounceWork(xHalf, uTaken - 1);
         }
         return apxBatch[0];
     }
@@ -669,37 +690,52 @@ Tolva_Task* PriorityPipe::Remove(unsigned uMode)
         // Parked: the busy time starts again.
         Tolva_PriorityPipe_Local::tl_iBusySinceParkNanoseconds = 0;
         Tolva_PriorityPipe_Local::tl_iEntryTakenNanoseconds = 0;
-        // Park: register in the current epoch, look at every queue once more
-        // and wait until the epoch ends. An addition publishes its entry and
-        // then reads the park word (both sequentially consistent): either
-        // the registration comes first, and the addition ends the epoch (or
-        // finds it ended by another since: this worker is woken either way),
-        // or the read comes first, and so the publication, which the look
-        // then finds.
-        xHalf.m_uSleepers.fetch_add(1, std::memory_order_relaxed);
-        uint32_t const uEpoch =
-            xHalf.m_uPark.fetch_add(1, std::memory_order_seq_cst) & ~Tolva_PriorityPipe_Local::kParkedMask;
-        if (!HasEntries(xHalf) && !m_bStopping.load(std::memory_order_seq_cst))
-        {
-            // Until the epoch changes. Other workers registering change the
-            // word too: the wait then returns at once and waits again.
-            for (uint32_t uPark = xHalf.m_uPark.load(std::memory_order_seq_cst);
-                 (uPark & ~Tolva_PriorityPipe_Local::kParkedMask) == uEpoch;
-                 uPark = xHalf.m_uPark.load(std::memory_order_seq_cst))
-                Tolva_Thread_System::Platform_WaitOnWord(xHalf.m_uPark, uPark);
-        }
-        else
-        {
-            // Work after all: take the registration back, unless a wake-up
-            // has already ended its epoch.
-            uint32_t uPark = xHalf.m_uPark.load(std::memory_order_seq_cst);
-            while ((uPark & ~Tolva_PriorityPipe_Local::kParkedMask) == uEpoch &&
-                   !xHalf.m_uPark.compare_exchange_weak(uPark, uPark - 1, std::memory_order_seq_cst))
-            {
-            }
-        }
-        xHalf.m_uSleepers.fetch_sub(1, std::memory_order_relaxed);
+        Park(xHalf);
     }
+}
+
+void PriorityPipe::Park(Half& xHalf)
+{
+    using namespace Tolva_PriorityPipe_Local;
+    // Register in the current epoch, look at every queue once more and wait
+    // until the epoch ends or a wake token is left. An addition publishes its
+    // entry and then reads the park word (both sequentially consistent):
+    // either the registration comes first, and the addition ends the epoch or
+    // hands out tokens (or finds that another did since: this worker is
+    // woken either way), or the read comes first, and so the publication,
+    // which the look then finds. The parked count and the tokens of an epoch
+    // together count its registered workers that have not left.
+    xHalf.m_uSleepers.fetch_add(1, std::memory_order_relaxed);
+    uint32_t const uEpoch = xHalf.m_uPark.fetch_add(1, std::memory_order_seq_cst) & kEpochMask;
+    uint32_t uPark = xHalf.m_uPark.load(std::memory_order_seq_cst);
+    if (!HasEntries(xHalf) && !m_bStopping.load(std::memory_order_seq_cst))
+    {
+        // Other workers registering change the word too: the wait then
+        // returns at once and waits again.
+        while ((uPark & kEpochMask) == uEpoch)
+        {
+            if ((uPark & kTokenMask) != 0)
+            {
+                if (xHalf.m_uPark.compare_exchange_weak(uPark, uPark - kTokenStep, std::memory_order_seq_cst))
+                    break;
+                continue;
+            }
+            Tolva_Thread_System::Platform_WaitOnWord(xHalf.m_uPark, uPark);
+            uPark = xHalf.m_uPark.load(std::memory_order_seq_cst);
+        }
+    }
+    else
+    {
+        // Work after all: leave, unless a wake-up has already ended the
+        // epoch, with a token when one was handed out (this worker looks in
+        // place of the one it was meant for), else with the registration.
+        while ((uPark & kEpochMask) == uEpoch &&
+               !xHalf.m_uPark.compare_exchange_weak(uPark, uPark - ((uPark & kTokenMask) ? kTokenStep : 1u),
+                                                    std::memory_order_seq_cst))
+        {
+        }
+    }
+    xHalf.m_uSleepers.fetch_sub(1, std::memory_order_relaxed);
 }
 
 bool PriorityPipe::TakeIfFirst(Tolva_Task* pxTask, unsigned uPriority, unsigned uMode, unsigned uSlot)
@@ -736,7 +772,7 @@ void PriorityPipe::Stop()
     {
         uint32_t uPark = xHalf.m_uPark.load(std::memory_order_seq_cst);
         while (!xHalf.m_uPark.compare_exchange_weak(
-            uPark, (uPark & ~Tolva_PriorityPipe_Local::kParkedMask) + Tolva_PriorityPipe_Local::kEpochStep,
+            uPark, (uPark & Tolva_PriorityPipe_Local::kEpochMask) + Tolva_PriorityPipe_Local::kEpochStep,
             std::memory_order_seq_cst))
         {
         }

@@ -32,10 +32,12 @@
 // it last parked, at most about 100 µs, or a few µs too where the pool has
 // more threads than processors), then registers
 // as parked in the current epoch of its half, looks at every queue of the
-// half once more and waits for the epoch to end. An addition that finds
-// nobody registered does nothing more (a read of a line that only changes as
-// workers park and are woken); otherwise it ends the epoch and wakes every
-// parked worker, so that the rest of a burst finds nobody registered.
+// half once more and waits for the epoch to end or for a wake token. An
+// addition that finds nobody registered does nothing more (a read of a line
+// that only changes as workers park and are woken); one of fewer entries
+// than there are parked workers hands out a token an entry and wakes that
+// many; otherwise it ends the epoch and wakes every parked worker, so that
+// the rest of a burst finds nobody registered.
 //
 // Threads: any thread adds, takes and reads the counts; Remove blocks, and is
 // meant for the half's workers (RegisterWorker). The pipe must outlive every
@@ -305,9 +307,10 @@ private:
         Slot* m_pxSlots = nullptr;
         unsigned m_uSlots = 0;
         SideList m_axSides[2];
-        // The park word: the wake epoch and the workers registered as parked
-        // in it. An addition that finds any starts a new epoch with none and
-        // wakes them all. Written only as workers park and as they are woken,
+        // The park word: the wake epoch, the workers registered as parked in
+        // it and the wake tokens handed to them. An addition that finds any
+        // hands out tokens, or starts a new epoch with none and wakes them
+        // all. Written only as workers park and as they are woken,
         // so that additions during a burst read a cached line.
         alignas(64) std::atomic<uint32_t> m_uPark{0};
         // Workers parked or about to be (a hint, for tests and counts).
@@ -334,9 +337,12 @@ private:
     Tolva_Task* TakeOneFromSubmitters();
     bool HasEntries(Half const& xHalf) const;
     unsigned GetNumSubmitterEntries() const;
-    // After entries were published: wakes the half's parked workers, if any
-    // registered since the last wake-up; one read when none did.
-    static void AnnounceWork(Half& xHalf);
+    // After uAdded entries were published: wakes the half's parked workers,
+    // if any registered since the last wake-up (one read when none did); as
+    // many as the entries when fewer than are parked.
+    static void AnnounceWork(Half& xHalf, unsigned uAdded);
+    // An idle worker's wait for work (see the park word).
+    void Park(Half& xHalf);
 
     Half m_axHalves[2];
     std::atomic<bool> m_bStopping{false};

@@ -90,6 +90,8 @@ public:
     static void Platform_WaitOnWord(std::atomic<uint32_t> const& rxWord, uint32_t uExpected);
     // Wakes every thread asleep in Platform_WaitOnWord on the word.
     static void Platform_WakeAllOnWord(std::atomic<uint32_t>& rxWord);
+    // Wakes up to uCount of them.
+    static void Platform_WakeOnWord(std::atomic<uint32_t>& rxWord, unsigned uCount);
     // Sleeps fSeconds × 1,000,000 microseconds, truncated (0.0015 sleeps 1500 µs).
     static void Platform_DelayCurrentThread(float fSeconds, bool bUnused = false);
     // Ends the calling thread (never the main thread of the process).

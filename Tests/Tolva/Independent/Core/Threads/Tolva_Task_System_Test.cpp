@@ -984,6 +984,55 @@ TEST(PriorityPipe, AnEntryAddedWhileTheOnlyWorkerParksIsTaken)
     EXPECT_EQ(auTaken[0].load() + auTaken[1].load(), kRounds);
 }
 
+// Three workers parked, then fewer entries than them (wake tokens for as
+// many), as many (every one woken) or more, from the rings and the submitter
+// queue, the next ones added only once these are taken and every worker has
+// parked again; and a round added while the workers are still on their way
+// to park. Each entry is taken once, and one whose wake-up was lost (a token
+// handed to nobody, or a parked worker no longer counted) is never taken:
+// the test then hangs instead of passing.
+TEST(PriorityPipe, FewerEntriesThanParkedWorkersWakeAsManyAndLoseNone)
+{
+    constexpr unsigned kWorkers = 3;
+    constexpr unsigned kRounds = 3000;
+    PriorityPipe_SubmitterQueues xQueues;
+    PriorityPipe xPipe(kWorkers);
+    xPipe.SetSubmitterQueues(&xQueues);
+    CountingTask xTask;
+    std::atomic<unsigned> uTaken{0};
+    std::vector<std::thread> axWorkers;
+    for (unsigned i = 0; i < kWorkers; ++i)
+        axWorkers.emplace_back([&xPipe, &uTaken, i] {
+            xPipe.RegisterWorker(0, i);
+            while (xPipe.Remove(0))
+                uTaken.fetch_add(1);
+        });
+    unsigned const uQueue = xQueues.Claim();
+    ASSERT_NE(uQueue, PriorityPipe_SubmitterQueues::kNone);
+    unsigned uAdded = 0;
+    for (unsigned uRound = 0; uRound < kRounds; ++uRound)
+    {
+        if (uRound % 4 != 3)
+            while (xPipe.GetNumSleepers(0) != kWorkers)
+                Tolva_Thread_System::Platform_YieldCurrentThread();
+        unsigned const uCount = 1 + uRound % (kWorkers + 1);
+        if (uRound % 5 == 1)
+            for (unsigned i = 0; i < uCount; ++i)
+                ASSERT_TRUE(xPipe.AddFromSubmitter(uQueue, &xTask, nullptr));
+        else
+            ASSERT_TRUE(xPipe.AddMultipleTimes(&xTask, uRound % 2, uCount, 0));
+        uAdded += uCount;
+        while (uTaken.load() != uAdded)
+            Tolva_Thread_System::Platform_YieldCurrentThread();
+    }
+    xQueues.Release(uQueue);
+    xPipe.Stop();
+    for (std::thread& xWorker : axWorkers)
+        xWorker.join();
+    EXPECT_EQ(uTaken.load(), uAdded);
+    EXPECT_EQ(xPipe.GetNumEntries(), 0u);
+}
+
 // Several producers and consumers on one pipe at once: every entry is taken
 // exactly once (the sanitizers watch the cells meanwhile).
 TEST(PriorityPipe, ConcurrentProducersAndConsumersTakeEveryEntryOnce)
