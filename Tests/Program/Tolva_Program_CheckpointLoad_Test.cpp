@@ -505,10 +505,12 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     // 8822 (until 5 frames on), whose client halves stand at their server
     // halves' places from the load on, where the unbroken run's lag theirs
     // by the client interpolation's tenth of a second, and take up their
-    // server halves' updates three frames on; the background defender 9301,
-    // whose aim goes back to ahead two frames on, the search light's
-    // operator 19601, whose aim stays a frame where the unbroken run's turns
-    // on, and the sniper 19101, in the last digits two frames on.
+    // server halves' updates three frames on; the background defender 9301
+    // and the search light's operator 19601, whose rigs follow their server
+    // halves' aims, which part from the unbroken run's (the defender's
+    // resumed node aims it anew two frames on, the operator's aim does not
+    // turn on from the frame after the load), and the sniper 19101, in the
+    // last digits two frames on.
     std::vector<unsigned int> const axRigsApart = {9301, 19101, 19601, 19760, 19761};
     constexpr unsigned int kuFollower = 8822;
     unsigned int uRigsCompared = 0;

@@ -179,10 +179,11 @@ public:
     // From 96, last and only with the client data: a byte of 0 or 1, whether
     // the client half's body rig's state follows (its smoothing, which its
     // rig made anew by a load goes on from). An angle past two turns either
-    // way or not finite, a direction with a component outside [-1.001, 1.001], a
-    // facing as above, a yaw state none of the rig's, a time run negative or
-    // past its duration, a duration negative or past 60 s, or another byte
-    // refuses the record. Older records read none.
+    // way or not finite, a flip timer past a minute either way, a direction
+    // with a component outside [-1.001, 1.001], a facing as above, a yaw
+    // state none of the rig's, a smoothing's time run negative or past its
+    // duration, a duration negative or past 60 s, or another byte refuses
+    // the record. Older records read none.
     bool bBodyRig = false;
     ZT_BodyRig_State xBodyRig;
 
