@@ -291,6 +291,8 @@ struct BrainsAndSquads
     std::map<unsigned int, std::string> xPlaces;
     // Each brain's behaviour update slot ("slot S", -1 for none).
     std::map<unsigned int, int> xSlots;
+    // Each actor's client half's body rig ("rig R").
+    std::map<unsigned int, std::string> xRigs;
 };
 std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<std::string> const& raxLines)
 {
@@ -314,6 +316,8 @@ std::map<unsigned int, BrainsAndSquads> BrainNodesAndSquadThreats(std::vector<st
             int iSlot = -1;
             if (uSlot != std::string::npos && std::sscanf(rxLine.c_str() + uSlot, " slot %d", &iSlot) == 1)
                 xFrames[uFrame].xSlots[uGuid] = iSlot;
+            if (size_t const uRig = rxLine.find(" rig "); uRig != std::string::npos)
+                xFrames[uFrame].xRigs[uGuid] = rxLine.substr(uRig + 5);
             size_t const uAt = rxLine.find(" at (");
             if (uAt != std::string::npos && uAt < uNode)
                 xFrames[uFrame].xPlaces[uGuid] = rxLine.substr(uAt + 4, uNode - uAt - 4);
@@ -497,6 +501,35 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             uRagdollPlacesCompared +=
                 uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid || uGuid == Tamber4_SoldierSamples::kuShotSoldierGuid ? 1u : 0u;
         }
+    // And their body rigs (the apparent aim and head angles the world hash
+    // takes): the client halves the load builds go on from the saved rigs'
+    // smoothing, facing and aiming as the saved halves did, so every brain
+    // owner's rig is the unbroken run's on the load frame, and from the
+    // frame after it all but these: the walkers 19760/19761 and the follower
+    // 8822 (until 5 frames on), whose client halves stand at their server
+    // halves' places from the load on, where the unbroken run's lag theirs
+    // by the client interpolation's tenth of a second, and take up their
+    // server halves' updates three frames on; the background defender 9301
+    // and the search light's operator 19601, whose rigs follow their server
+    // halves' aims, which part from the unbroken run's (the defender's
+    // resumed node aims it anew two frames on, the operator's aim does not
+    // turn on from the frame after the load), and the sniper 19101, in the
+    // last digits two frames on.
+    std::vector<unsigned int> const axRigsApart = {9301, 19101, 19601, 19760, 19761};
+    constexpr unsigned int kuFollower = 8822;
+    unsigned int uRigsCompared = 0;
+    for (unsigned int u = 0; u <= kuPoseFrames; ++u)
+        for (auto const& [uGuid, rxRig] : xUnbroken.at(uCheckpointFrame + u).xRigs)
+        {
+            bool const bApart = u > 0 && (std::count(axRigsApart.begin(), axRigsApart.end(), uGuid) || (uGuid == kuFollower && u < 5));
+            if (uGuid > kuHighestLevelGuid || bApart)
+                continue;
+            std::map<unsigned int, std::string> const& rxRigs = xResumed.at(uLoadedFrame + u).xRigs;
+            auto const it = rxRigs.find(uGuid);
+            EXPECT_TRUE(it != rxRigs.end() && it->second == rxRig) << "brain owner " << uGuid << "'s body rig " << u << " frames after the checkpoint";
+            ++uRigsCompared;
+        }
+    EXPECT_GT(uRigsCompared, 1200u);   // 1233 a run: 27 rigs on the load frame, 21 or 22 over the next 55 frames
     // The squads' lines stay the unbroken run's as long as the poses do.
     EXPECT_GT(CompareSquadLines(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuThreatFrames + 1, kuPoseFrames),
               500u); // 561 a run: 15 squads over 35 frames, the wave's over 35 and the next's on the last

@@ -111,8 +111,9 @@ void ActorRecords()
     xDropped.bWeaponsDropped = true;
     Bytes xDroppedBytes = SaveBytes(xDropped);
     Put("actor_save", "seed_v94_weapons_dropped", xDroppedBytes);
-    // The dropped byte stands before the body-given-up byte, the last.
-    xDroppedBytes[xDroppedBytes.size() - 2] = 2;
+    // The dropped byte stands before the body-given-up byte and the body
+    // rig's byte, the last.
+    xDroppedBytes[xDroppedBytes.size() - 3] = 2;
     Put("actor_save", "seed_v94_dropped_byte_past_one", xDroppedBytes);
     // A dead body whose server half gave its body up to the ragdoll, and
     // the given-up byte past 0 and 1 (refused).
@@ -120,8 +121,20 @@ void ActorRecords()
     xGivenUp.bBodyGivenUp = true;
     Bytes xGivenUpBytes = SaveBytes(xGivenUp);
     Put("actor_save", "seed_v95_body_given_up", xGivenUpBytes);
-    xGivenUpBytes.back() = 3;
+    xGivenUpBytes[xGivenUpBytes.size() - 2] = 3;
     Put("actor_save", "seed_v95_given_up_byte_past_one", xGivenUpBytes);
+    // The client half's body rig, its head turning, and a yaw state none of
+    // the rig's (refused).
+    ZT_Actor_SaveRecord xRig = SampleRecord();
+    xRig.bBodyRig = true;
+    xRig.xBodyRig.fApparentAimYaw = 0.4f;
+    xRig.xBodyRig.bSmoothed = true;
+    xRig.xBodyRig.xHead.xTarget = Tolva_Vector_3(0.6f, 0.0f, 0.8f);
+    xRig.xBodyRig.xHead.fElapsed = 0.1f;
+    xRig.xBodyRig.xHead.fDuration = 0.65f;
+    Put("actor_save", "seed_v96_body_rig", SaveBytes(xRig));
+    xRig.xBodyRig.iYawState = 3;
+    Put("actor_save", "seed_v96_rig_yaw_state_unknown", SaveBytes(xRig));
     Put("actor_create_stream", "seed_ai", CreateBytes(false));
     Put("actor_create_stream", "seed_player", CreateBytes(true));
     Bytes xCut = CreateBytes(false);

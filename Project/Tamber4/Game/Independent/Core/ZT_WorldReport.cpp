@@ -496,6 +496,8 @@ void HashPose(uint64_t& ruHash, Tolva_ServerEntity_PhysicalObject const& rxObjec
             HashBytes(ruHash, rxBone.m_aafRows, sizeof rxBone.m_aafRows);
 }
 
+void HashBodyRig(uint64_t& ruHash, ZT_ClientEntity_Actor const* pxClient);
+
 void PrintBrains()
 {
     ForEachBrain([](Tolva_ServerEntity_PhysicalObject const& rxObject, Kovo_Brain const& rxBrain) {
@@ -506,9 +508,16 @@ void PrintBrains()
         });
         uint64_t uPose = kuFnvOffset;
         HashPose(uPose, rxObject);
+        // An actor's client half's body rig, as the world hash takes it.
+        uint64_t uRig = kuFnvOffset;
+        HashBodyRig(uRig, ZT_ClientEntity_Actor::FindActor(rxObject.GetGuid()));
+        char acRig[32] = "";
+        if (uRig != kuFnvOffset)
+            std::snprintf(acRig, sizeof acRig, " rig %016llx", static_cast<unsigned long long>(uRig));
         Tolva_Vector_3 const xAt = rxObject.GetPosition();
-        Tolva_CommandConsole::Printf("World: brain %u at (%.2f, %.2f, %.2f) node %u/%u pose %016llx slot %d", rxObject.GetGuid(), xAt.x,
-                                     xAt.y, xAt.z, uType, uID, static_cast<unsigned long long>(uPose), rxBrain.GetBehaviourUpdateSlot());
+        Tolva_CommandConsole::Printf("World: brain %u at (%.2f, %.2f, %.2f) node %u/%u pose %016llx slot %d%s", rxObject.GetGuid(), xAt.x,
+                                     xAt.y, xAt.z, uType, uID, static_cast<unsigned long long>(uPose), rxBrain.GetBehaviourUpdateSlot(),
+                                     acRig);
     });
 }
 

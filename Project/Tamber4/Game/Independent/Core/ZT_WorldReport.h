@@ -41,9 +41,11 @@
 //     hashing also fixes the frame time at 1/30 s (the engine's starting
 //     rate) instead of measuring it. Each hash line is followed by one
 //     line per physical object with a brain, in guid order: "World:
-//     brain G at (x, y, z) node T/U pose P" (T and U the type and
-//     tree-unique id of the deepest running node, 0/0 for none; P the
-//     FNV-1a hash of its client half's bone pose alone), then one line
+//     brain G at (x, y, z) node T/U pose P slot S rig R" (T and U the type
+//     and tree-unique id of the deepest running node, 0/0 for none; P the
+//     FNV-1a hash of its client half's bone pose alone; S its behaviour
+//     update slot; R, for an actor whose client half has a body rig, the
+//     FNV-1a hash of the rig's angles the world hash takes), then one line
 //     per actor in guid order: "World: actor G at (x, y, z) health H
 //     stance S enemy type E, client made, U updates" (U the client
 //     updates its client half has taken; "NO CLIENT" while its client

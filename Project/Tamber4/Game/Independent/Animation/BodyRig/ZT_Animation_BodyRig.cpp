@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_FlinchHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig_State.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_NPCBodyRig.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_PlayerBodyRig.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -311,6 +312,92 @@ void ZT_Animation_BodyRig::GetPitchAndYawFromVector(Tolva_Vector_3 const& rxV, T
     float const fSin = std::sin(fPhi);
     rfYaw = std::atan2(rxV.x * fCos - rxV.z * fSin, rxV.x * fSin + rxV.z * fCos);
     rfPitch = std::atan2(rxV.y, rxV.x * std::sin(fPhi + rfYaw) + rxV.z * std::cos(fPhi + rfYaw));
+}
+
+// -------------------------------------------------------------------------
+// The state a rig made anew goes on from.
+
+namespace ZT_Animation_BodyRig_Local
+{
+namespace
+{
+template <class Interpolator, class Value>
+void TakeSmoothing(Interpolator const& rxFrom, Value& rxStart, Value& rxTarget, Value& rxCurrent, float& rfElapsed, float& rfDuration)
+{
+    rxStart = rxFrom.GetStartValue();
+    rxTarget = rxFrom.GetTargetValue();
+    rxCurrent = rxFrom.GetCurrentValue();
+    rfElapsed = rxFrom.GetElapsed();
+    rfDuration = rxFrom.GetDuration();
+}
+
+// From the start toward the target over the duration, the time run, then
+// the current value as it stood (a turning works its rotation out from the
+// start and the target as the saved one did).
+template <class Interpolator, class Value>
+void PutSmoothing(Interpolator& rxTo, Value const& rxStart, Value const& rxTarget, Value const& rxCurrent, float fElapsed, float fDuration)
+{
+    rxTo.SetCurrentValue(rxStart);
+    rxTo.SetTargetValue(rxTarget, fDuration);
+    if (fDuration > 0.0f && fElapsed > 0.0f)
+        rxTo.UpdateTimer(fElapsed);
+    rxTo.SetCurrentValue(rxCurrent);
+}
+} // namespace
+} // namespace ZT_Animation_BodyRig_Local
+
+void ZT_Animation_BodyRig::GetState(ZT_BodyRig_State& rxOut) const
+{
+    using namespace ZT_Animation_BodyRig_Local;
+    rxOut = ZT_BodyRig_State();
+    rxOut.fApparentAimYaw = m_fApparentAimYaw;
+    rxOut.fApparentAimPitch = m_fApparentAimPitch;
+    rxOut.fHeadYaw = m_fHeadYaw;
+    rxOut.fHeadPitch = m_fHeadPitch;
+    rxOut.fFlipTimer = m_fFlipTimer;
+    rxOut.iYawState = m_iYawState;
+    rxOut.xDesiredAim = m_xDesiredAim;
+    rxOut.xCurrentAim = m_xCurrentAim;
+    rxOut.xHeadDirection = m_xHeadDirection;
+    rxOut.xOrientation = m_xPublishedFacts.xOrientation;
+    rxOut.bSmoothed = m_pxAimInterpolator && m_pxAimHeightInterpolator && m_pxHeadInterpolator;
+    if (!rxOut.bSmoothed)
+        return;
+    ZT_BodyRig_State::Turning& rxAim = rxOut.xAim;
+    TakeSmoothing(*m_pxAimInterpolator, rxAim.xStart, rxAim.xTarget, rxAim.xCurrent, rxAim.fElapsed, rxAim.fDuration);
+    ZT_BodyRig_State::Height& rxHeight = rxOut.xAimHeight;
+    TakeSmoothing(*m_pxAimHeightInterpolator, rxHeight.afValues[0], rxHeight.afValues[1], rxHeight.afValues[2], rxHeight.fElapsed,
+                  rxHeight.fDuration);
+    ZT_BodyRig_State::Turning& rxHead = rxOut.xHead;
+    TakeSmoothing(*m_pxHeadInterpolator, rxHead.xStart, rxHead.xTarget, rxHead.xCurrent, rxHead.fElapsed, rxHead.fDuration);
+}
+
+void ZT_Animation_BodyRig::RestoreState(ZT_BodyRig_State const& rxState)
+{
+    using namespace ZT_Animation_BodyRig_Local;
+    m_fApparentAimYaw = rxState.fApparentAimYaw;
+    m_fApparentAimPitch = rxState.fApparentAimPitch;
+    m_fHeadYaw = rxState.fHeadYaw;
+    m_fHeadPitch = rxState.fHeadPitch;
+    m_fFlipTimer = rxState.fFlipTimer;
+    m_iYawState = rxState.iYawState;
+    m_xDesiredAim = rxState.xDesiredAim;
+    m_xCurrentAim = rxState.xCurrentAim;
+    m_xHeadDirection = rxState.xHeadDirection;
+    m_xFacts.xOrientation = rxState.xOrientation;
+    m_xPublishedFacts.xOrientation = rxState.xOrientation;
+    if (rxState.bSmoothed && m_pxAimInterpolator && m_pxAimHeightInterpolator && m_pxHeadInterpolator)
+    {
+        ZT_BodyRig_State::Turning const& rxAim = rxState.xAim;
+        PutSmoothing(*m_pxAimInterpolator, rxAim.xStart, rxAim.xTarget, rxAim.xCurrent, rxAim.fElapsed, rxAim.fDuration);
+        ZT_BodyRig_State::Height const& rxHeight = rxState.xAimHeight;
+        PutSmoothing(*m_pxAimHeightInterpolator, rxHeight.afValues[0], rxHeight.afValues[1], rxHeight.afValues[2], rxHeight.fElapsed,
+                     rxHeight.fDuration);
+        ZT_BodyRig_State::Turning const& rxHead = rxState.xHead;
+        PutSmoothing(*m_pxHeadInterpolator, rxHead.xStart, rxHead.xTarget, rxHead.xCurrent, rxHead.fElapsed, rxHead.fDuration);
+    }
+    UpdateApparentAimParametrics();
+    UpdateApparentHeadParametrics();
 }
 
 // -------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 
 class ZT_ClientEntity_Actor;
 class ZT_Equipment_Interface;
+struct ZT_BodyRig_State;
 
 // The actor's situation as the rig reads it.
 struct ZT_BodyRig_Facts
@@ -201,6 +202,13 @@ public:
     float GetFlipTimer() const { return m_fFlipTimer; }
     bool HasInterpolators() const { return m_pxAimInterpolator.has_value(); }
     ZT_BodyRig_Facts const& GetFacts() const { return m_xFacts; }
+
+    // -- Where the smoothing stands, for a rig made anew to go on from (a
+    // saved game's client half): the state taken, and the state put back,
+    // the apparent directions and parametrics worked out again from it. A
+    // rig that smooths nothing takes no smoothing from a state.
+    void GetState(ZT_BodyRig_State& rxOut) const;
+    virtual void RestoreState(ZT_BodyRig_State const& rxState);
 
 protected:
     virtual void UpdateAimAnims(float fTimeStep) = 0;

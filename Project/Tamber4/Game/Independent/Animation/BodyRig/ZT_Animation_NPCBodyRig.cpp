@@ -1,5 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_NPCBodyRig.h"
 
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig_State.h"
+
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
 
 #include <algorithm>
@@ -50,6 +52,12 @@ void ZT_Animation_NPCBodyRig::Update(float fTimeStep)
 {
     ZT_Animation_BodyRig::Update(fTimeStep);
     m_xLastOrientation = m_xFacts.xOrientation;
+}
+
+void ZT_Animation_NPCBodyRig::RestoreState(ZT_BodyRig_State const& rxState)
+{
+    ZT_Animation_BodyRig::RestoreState(rxState);
+    m_xLastOrientation = rxState.xOrientation;
 }
 
 Tolva_Vector_3 ZT_Animation_NPCBodyRig::ToBodyFrame(Tolva_Vector_3 const& rxDirection) const

@@ -21,6 +21,8 @@ public:
     explicit ZT_Animation_NPCBodyRig(ZT_ClientEntity_Actor& rxActor);
 
     void Update(float fTimeStep) override;
+    // The facing of the last update, as the state's, too.
+    void RestoreState(ZT_BodyRig_State const& rxState) override;
     int GetPossibleTurnTypeForTest() const { return GetPossibleTurnType(); }
     bool ShouldInterruptTurnsForTest() const { return ShouldInterruptTurns(); }
 

@@ -76,6 +76,34 @@ bool IsFacing(Tolva_Matrix_3x3 const& rxOrientation)
     }
     return true;
 }
+
+// A body rig's direction: every component within [-1, 1] (a rotated unit
+// vector's to a rounding: 1e-3), so finite.
+bool IsRigDirection(Tolva_Vector_3 const& rxDirection)
+{
+    return std::fabs(rxDirection.x) <= 1.001f && std::fabs(rxDirection.y) <= 1.001f && std::fabs(rxDirection.z) <= 1.001f;
+}
+// A body rig's angle: finite and within two turns either way.
+bool IsRigAngle(float fAngle) { return std::fabs(fAngle) <= 4.0f * 3.14159265f; }
+// A body rig's time: finite and within a minute either way.
+bool IsRigTime(float fTime) { return std::fabs(fTime) <= 60.0f; }
+// Held left or right, free, or flipping to the left or the right.
+bool IsRigYawState(int iState) { return iState == 0 || iState == 1 || iState == 2 || iState == 4 || iState == 5; }
+// A smoothing's time run within its duration, which is within a minute.
+bool IsSmoothingTime(float fElapsed, float fDuration) { return fDuration >= 0.0f && fDuration <= 60.0f && fElapsed >= 0.0f && fElapsed <= fDuration; }
+bool ReadTurning(Tolva_RecordReader& rxIn, ZT_BodyRig_State::Turning& rxOut)
+{
+    return rxIn.Read(rxOut.xStart) && rxIn.Read(rxOut.xTarget) && rxIn.Read(rxOut.xCurrent) && rxIn.Read(rxOut.fElapsed) &&
+           rxIn.Read(rxOut.fDuration) && IsRigDirection(rxOut.xStart) && IsRigDirection(rxOut.xTarget) && IsRigDirection(rxOut.xCurrent) &&
+           IsSmoothingTime(rxOut.fElapsed, rxOut.fDuration);
+}
+bool ReadHeight(Tolva_RecordReader& rxIn, ZT_BodyRig_State::Height& rxOut)
+{
+    for (float& rfValue : rxOut.afValues)
+        if (!rxIn.Read(rfValue) || !(std::fabs(rfValue) <= 1.001f))
+            return false;
+    return rxIn.Read(rxOut.fElapsed) && rxIn.Read(rxOut.fDuration) && IsSmoothingTime(rxOut.fElapsed, rxOut.fDuration);
+}
 } // namespace
 } // namespace ZT_Actor_SaveRecord_Local
 
@@ -309,7 +337,7 @@ bool ZT_Actor_SaveRecord::ReadDirections(Tolva_RecordReader& rxIn, unsigned int 
         return true;
     return rxIn.Read(xAimDirection) && rxIn.Read(xMovementDirection) && IsHeldAim(xAimDirection) &&
            IsHeldMovementDirection(xMovementDirection) && ReadClientFacing(rxIn, v) && ReadWeaponsDropped(rxIn, v) &&
-           ReadBodyGivenUp(rxIn, v);
+           ReadBodyGivenUp(rxIn, v) && ReadBodyRig(rxIn, v);
 }
 
 bool ZT_Actor_SaveRecord::ReadClientFacing(Tolva_RecordReader& rxIn, unsigned int v)
@@ -345,6 +373,34 @@ bool ZT_Actor_SaveRecord::ReadBodyGivenUp(Tolva_RecordReader& rxIn, unsigned int
     if (!rxIn.Read(ucGivenUp) || ucGivenUp > 1)
         return false;
     bBodyGivenUp = ucGivenUp != 0;
+    return true;
+}
+
+bool ZT_Actor_SaveRecord::ReadBodyRig(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    bBodyRig = false;
+    if (v < 96 || !bClientData)
+        return true;
+    unsigned char ucHeld = 0;
+    if (!rxIn.Read(ucHeld) || ucHeld > 1)
+        return false;
+    if (!ucHeld)
+        return true;
+    ZT_BodyRig_State x;
+    unsigned char ucSmoothed = 0;
+    bool const bRead = rxIn.Read(x.fApparentAimYaw) && rxIn.Read(x.fApparentAimPitch) && rxIn.Read(x.fHeadYaw) && rxIn.Read(x.fHeadPitch) &&
+                       rxIn.Read(x.fFlipTimer) && rxIn.Read(x.iYawState) && rxIn.Read(x.xDesiredAim) && rxIn.Read(x.xCurrentAim) &&
+                       rxIn.Read(x.xHeadDirection) && rxIn.Read(x.xOrientation) && rxIn.Read(ucSmoothed) && ReadTurning(rxIn, x.xAim) &&
+                       ReadHeight(rxIn, x.xAimHeight) && ReadTurning(rxIn, x.xHead);
+    bool const bAngles = IsRigAngle(x.fApparentAimYaw) && IsRigAngle(x.fApparentAimPitch) && IsRigAngle(x.fHeadYaw) &&
+                         IsRigAngle(x.fHeadPitch) && IsRigTime(x.fFlipTimer);
+    if (!bRead || !bAngles || ucSmoothed > 1 || !IsRigYawState(x.iYawState) || !IsRigDirection(x.xDesiredAim) ||
+        !IsRigDirection(x.xCurrentAim) || !IsRigDirection(x.xHeadDirection) || !IsFacing(x.xOrientation))
+        return false;
+    x.bSmoothed = ucSmoothed != 0;
+    xBodyRig = x;
+    bBodyRig = true;
     return true;
 }
 
@@ -411,4 +467,19 @@ void ZT_Actor_SaveRecord::WriteLate(Tolva_Chunk_Stream& rxStream) const
     if (bClientData)
         rxStream << xClientOrientation << xClientAimDirection << xClientCameraDirection;
     rxStream << bWeaponsDropped << bBodyGivenUp;
+    if (!bClientData)
+        return;
+    rxStream << static_cast<unsigned char>(bBodyRig ? 1 : 0);
+    if (!bBodyRig)
+        return;
+    ZT_BodyRig_State const& x = xBodyRig;
+    rxStream << x.fApparentAimYaw << x.fApparentAimPitch << x.fHeadYaw << x.fHeadPitch << x.fFlipTimer << x.iYawState << x.xDesiredAim
+             << x.xCurrentAim << x.xHeadDirection << x.xOrientation << static_cast<unsigned char>(x.bSmoothed ? 1 : 0);
+    for (ZT_BodyRig_State::Turning const* pxTurning : {&x.xAim, &x.xHead})
+    {
+        if (pxTurning == &x.xHead)
+            rxStream << x.xAimHeight.afValues[0] << x.xAimHeight.afValues[1] << x.xAimHeight.afValues[2] << x.xAimHeight.fElapsed
+                     << x.xAimHeight.fDuration;
+        rxStream << pxTurning->xStart << pxTurning->xTarget << pxTurning->xCurrent << pxTurning->fElapsed << pxTurning->fDuration;
+    }
 }

@@ -15,7 +15,7 @@
 //   ...the physical object's record...
 //   if (xRecord.ReadBody(rxStream, uVersion, uGuid)) ...apply xRecord...
 //
-// Written at version 95; versions 42 to 95 are read, each field only from
+// Written at version 96; versions 42 to 96 are read, each field only from
 // the version that first held it (older records keep the value the record
 // held before the read, except where a field has a stated default below).
 // Values are little-endian words, floats, one-byte bools, vectors of three
@@ -27,6 +27,7 @@
 // Every refusal prints one console line naming the actor's guid.
 //
 // Threads: whichever thread saves or loads the level (one record at a time).
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig_State.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -40,7 +41,7 @@ class Tolva_RecordReader;
 class ZT_Actor_SaveRecord
 {
 public:
-    static constexpr unsigned int kuVersion = 95;
+    static constexpr unsigned int kuVersion = 96;
     static constexpr unsigned int kuOldestVersion = 42;
     static constexpr unsigned int kuMaxCorpseItems = 20;
     static constexpr unsigned int kuMaxMoveDataBytes = 1024;
@@ -58,7 +59,7 @@ public:
     };
 
     // The version word; false (console line) when it is missing or outside
-    // 42 to 95. Skips the obsolete bytes that stand before the physical
+    // 42 to 96. Skips the obsolete bytes that stand before the physical
     // object's record in versions 75 to 77.
     static bool ReadHead(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion, unsigned int uGuid);
     void WriteHead(Tolva_Chunk_Stream& rxStream) const;
@@ -175,6 +176,16 @@ public:
     // record, which holds no body either, never says (a byte of 0 or 1;
     // another refuses the record). Older records read false.
     bool bBodyGivenUp = false;
+    // From 96, last and only with the client data: a byte of 0 or 1, whether
+    // the client half's body rig's state follows (its smoothing, which its
+    // rig made anew by a load goes on from). An angle past two turns either
+    // way or not finite, a flip timer past a minute either way, a direction
+    // with a component outside [-1.001, 1.001], a facing as above, a yaw
+    // state none of the rig's, a smoothing's time run negative or past its
+    // duration, a duration negative or past 60 s, or another byte refuses
+    // the record. Older records read none.
+    bool bBodyRig = false;
+    ZT_BodyRig_State xBodyRig;
 
 private:
     bool ReadPlacement(Tolva_RecordReader& rxIn, unsigned int v);
@@ -190,6 +201,7 @@ private:
     bool ReadClientFacing(Tolva_RecordReader& rxIn, unsigned int v);
     bool ReadWeaponsDropped(Tolva_RecordReader& rxIn, unsigned int v);
     bool ReadBodyGivenUp(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadBodyRig(Tolva_RecordReader& rxIn, unsigned int v);
     void WriteClientData(Tolva_Chunk_Stream& rxStream) const;
     void WriteLate(Tolva_Chunk_Stream& rxStream) const;
 };

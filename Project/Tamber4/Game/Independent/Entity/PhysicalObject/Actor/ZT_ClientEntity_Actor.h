@@ -48,6 +48,7 @@ class Tolva_AnimationFromPose_RootPosAndOriFunctor;
 class Tolva_AnimLayer_SequenceData_Base;
 class ZT_Animation_Layer_SequenceManager;
 class ZT_Direction_Interpolator;
+struct ZT_BodyRig_State;
 template <class T>
 class Tolva_DynamicBVH;
 class Tolva_Blueprint;
@@ -444,6 +445,8 @@ public:
     unsigned int GetControlBits() const { return m_ucControlBits; }
     // Another actor's player direction, where it has one.
     Tolva_Vector_3 GetCameraDirection() const;
+    // Its body rig's state, for a save (false: it has no rig).
+    bool GetBodyRigState(ZT_BodyRig_State& rxOut) const;
     // The local player's camera handler when this is the local player's
     // actor, else null.
     ZT_Camera_Handler const* GetCameraHandler() const;
@@ -1951,6 +1954,9 @@ private:
     void MakeLocalPlayerBody();
     void TakeSavedPlaceFromServerHalf();
     void TakeSavedBodyFromServerHalf();
+    // A saved game's half: its body rig goes on from the saved one's state
+    // (ZT_ClientEntity_Actor_BodyRig.cpp).
+    void TakeSavedBodyRigFromServerHalf();
     void MakeRemotePlayerBody();
     void ReplaceInterpolator(bool bCubic, unsigned int uEntries, bool bLocalPlayer);
     void ApplyPerk(unsigned int uType, float fValue, Tolva_Blueprint const& rxPerk);

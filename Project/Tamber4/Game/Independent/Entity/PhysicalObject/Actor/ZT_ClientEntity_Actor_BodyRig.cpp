@@ -7,9 +7,11 @@
 #include "Project/Tamber4/Game/Independent/Actor/Vertebrates/ZT_Vertebrate_AnimationHandler.h"
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_InputHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig_State.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_MessageNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_System.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
@@ -94,6 +96,26 @@ bool ZT_Actor_Neighbours::GetClientBodyRigAim(unsigned int uGuid, Tolva_Vector_3
         return false;
     rxOut = pxRig->GetCurrentAimDirection();
     return true;
+}
+
+bool ZT_ClientEntity_Actor::GetBodyRigState(ZT_BodyRig_State& rxOut) const
+{
+    ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(*this);
+    ZT_Animation_BodyRig const* const pxRig = pxHandler ? pxHandler->GetBodyRig() : nullptr;
+    if (!pxRig)
+        return false;
+    pxRig->GetState(rxOut);
+    return true;
+}
+
+void ZT_ClientEntity_Actor::TakeSavedBodyRigFromServerHalf()
+{
+    ZT_Vertebrate_AnimationHandler* const pxHandler = ZT_ClientEntity_Actor_BodyRig_Local::FindHandler(*this);
+    ZT_Animation_BodyRig* const pxRig = pxHandler ? pxHandler->GetBodyRig() : nullptr;
+    ZT_ServerEntity_Actor* const pxServer = pxRig ? ZT_ServerEntity_Actor::FindActor(GetGuid()) : nullptr;
+    ZT_BodyRig_State xState;
+    if (pxServer && pxServer->TakeSavedBodyRig(xState))
+        pxRig->RestoreState(xState);
 }
 
 // The root's own velocity, as the animation plays it (the brain's movement

@@ -151,12 +151,14 @@ void ZT_ClientEntity_Actor::ApplyCreateFields(PendingCreate const& rxCreate)
     m_uCreateStreamTemplateFlags = f.uTemplateFlags & 7u;
     ApplyCreateRole(rxCreate);
     SetAimDirection(f.xAimDirection, rxCreate.fTime);
-    // A saved game's AI aims where its server half was read aiming, not in
-    // the message's compressed direction: its brain turns the aim on from
+    // A saved game's AI aims where its half aimed when saved (where its
+    // server half was read aiming when the record holds no half's own), not
+    // in the message's compressed direction: its brain turns the aim on from
     // there a step a frame.
     if (HasState(kusStateFromSaveBuffer) && IsAIActor())
         if (ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(GetGuid()))
-            SetAimDirection(pxServer->GetAimDirection(0), rxCreate.fTime);
+            SetAimDirection(pxServer->GetSavedClientFacing().bHeld ? pxServer->GetSavedClientFacing().xAimDirection : pxServer->GetAimDirection(0),
+                            rxCreate.fTime);
     m_xCameraDirection = f.xCameraDirection;
     m_xMovementDirection = f.xMovementDirection;
     // A saved game's local player aims and looks as its own half did when
@@ -168,6 +170,18 @@ void ZT_ClientEntity_Actor::ApplyCreateFields(PendingCreate const& rxCreate)
                 SetAimDirection(rxSaved.xAimDirection, rxCreate.fTime);
                 m_xCameraDirection = rxSaved.xCameraDirection;
             }
+    // And its body rig goes on from where the saved one's smoothing stood
+    // (a rig made anew aims and looks straight ahead).
+    if (HasState(kusStateFromSaveBuffer))
+        TakeSavedBodyRigFromServerHalf();
+    // A saved game's AI half, whose server half moves its body, stands
+    // where that half was read and faces as it faced itself when saved, not
+    // at the message's compressed place and turn, which it would show until
+    // its server half's updates reach it.
+    if (HasState(kusStateFromSaveBuffer) && IsAIActor())
+        if (ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(GetGuid()))
+            if (pxServer->GetSavedClientFacing().bHeld && pxServer->GetPhysicsObject())
+                ZT_ClientEntity_PhysicalObject::TeleportTo(pxServer->GetPosition(), pxServer->GetSavedClientFacing().xOrientation);
     if (m_pxPhysicsObject)
         m_pxPhysicsObject->SetIgnore(false);
     // A local AI actor's half has no speed of its own until its first

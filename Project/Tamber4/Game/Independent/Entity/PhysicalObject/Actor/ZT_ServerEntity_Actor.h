@@ -35,6 +35,7 @@
 // Threads: main thread (construction, messages, loading, stance); the
 // tables and FindEnemyType on any thread.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_RelocationBonusHandler.h"
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig_State.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_RescueFlags.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
@@ -1332,6 +1333,9 @@ public:
         Tolva_Vector_3 xCameraDirection;
     };
     SavedClientFacing const& GetSavedClientFacing() const { return m_xSavedClientFacing; }
+    // A saved game's client half's body rig state, handed once to the
+    // client half this machine builds for the read actor (false: none).
+    bool TakeSavedBodyRig(ZT_BodyRig_State& rxOut);
 
 protected:
     // A player its client half on this machine moves keeps no body here: a
@@ -1581,6 +1585,8 @@ private:
     Tolva_Animation_Layer_SaveData m_xAnimSaveData;
     Tolva_Animation_Layer_StateRecord m_xSavedLayerStates;
     SavedClientFacing m_xSavedClientFacing;
+    bool m_bSavedBodyRig = false;
+    ZT_BodyRig_State m_xSavedBodyRig;
     unsigned int m_uPerkInteger = 0;
     float m_afPerkFloats[2] = {1.0f, 1.0f};
     unsigned char m_ucPerkByte = 0;

@@ -5,7 +5,9 @@
 // where each of its layers stands in its graph, which the client half a
 // load builds here takes once (ZT_ClientEntity_Actor::CreateSequenceLayerHandler),
 // and the half's own facing, aim and camera look direction, which a local
-// player's half a load builds turns and looks to.
+// player's half a load builds turns and looks to, and its body rig's state,
+// which the half a load builds here takes once as its create is applied
+// (ZT_ClientEntity_Actor::TakeSavedBodyRigFromServerHalf).
 // The neighbours' default answer for that handler lives here too.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
@@ -36,6 +38,7 @@ void ZT_ServerEntity_Actor::FillClientData(ZT_Actor_SaveRecord& r) const
     r.xClientAimDirection = pxClient->GetAimDirection();
     r.xClientCameraDirection = pxClient->GetCameraDirection();
     r.bClientFacing = true;
+    r.bBodyRig = pxClient->GetBodyRigState(r.xBodyRig);
     r.bAnimSaveData = true;
     r.bLayerStates = false;
     r.xLayerStates.Reset();
@@ -52,4 +55,13 @@ bool ZT_ServerEntity_Actor::TakeSavedLayerStates(Tolva_Animation_Layer_StateReco
     rxOut.Reset();
     rxOut.m_axLayers.swap(m_xSavedLayerStates.m_axLayers);
     return !rxOut.IsEmpty();
+}
+
+bool ZT_ServerEntity_Actor::TakeSavedBodyRig(ZT_BodyRig_State& rxOut)
+{
+    bool const bHeld = m_bSavedBodyRig;
+    m_bSavedBodyRig = false;
+    if (bHeld)
+        rxOut = m_xSavedBodyRig;
+    return bHeld;
 }

@@ -390,6 +390,8 @@ void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
     if (r.bLayerStates)
         m_xSavedLayerStates.m_axLayers.swap(r.xLayerStates.m_axLayers);
     m_xSavedClientFacing = SavedClientFacing{r.bClientFacing, r.xClientOrientation, r.xClientAimDirection, r.xClientCameraDirection};
+    m_bSavedBodyRig = r.bBodyRig;
+    m_xSavedBodyRig = r.xBodyRig;
     m_bInAirlock = r.bInAirlock;
     m_abMirrored[0] = r.abMirroredAB[0];
     m_abMirrored[1] = r.abMirroredAB[1];

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig.h"
 
+#include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig_State.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_NPCBodyRig.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_PlayerBodyRig.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -158,6 +159,43 @@ TEST_F(ZTAnimationBodyRig, NPCAimEasesAtFifteenASecondAndSnapsWithinATenthOfAMil
     EXPECT_NEAR(30.0f * kfDegrees, pxRig->GetHeadPitch(), 1e-5f);
     EXPECT_NEAR(45.0f * kfDegrees, pxRig->GetHeadYaw(), 1e-4f);
     EXPECT_NEAR(0.0f, pxRig->GetHeadPitchParametric(), 1e-5f);
+}
+
+// A rig made anew from another's state goes on as that one does, to the
+// bit, while its aim and head are still turning (a rig made anew without it
+// starts straight ahead and takes frames to settle).
+TEST_F(ZTAnimationBodyRig, ARigMadeAnewFromAnothersStateGoesOnAsItDoes)
+{
+    Facts().xOrientation = Tolva_Matrix_3x3(0.8f, 0.0f, -0.6f, 0.0f, 1.0f, 0.0f, 0.6f, 0.0f, 0.8f);
+    auto pxSaved = MakeAI();
+    ASSERT_TRUE(pxSaved->HasInterpolators());
+    pxSaved->SetAimDirection(Tolva_Vector_3(0.6f, -0.2f, 0.77f), 0.0f);
+    Tolva_Vector_3 xLook = AtYaw(-50.0f);
+    pxSaved->SetHeadDirection(xLook, 0.0f);
+    for (int i = 0; i < 3; ++i)
+        pxSaved->Update(1.0f / 30.0f);
+    ZT_BodyRig_State xState;
+    pxSaved->GetState(xState);
+    EXPECT_TRUE(xState.bSmoothed);
+    EXPECT_GT(xState.xHead.fElapsed, 0.0f);
+    auto pxRestored = MakeAI();
+    auto pxFresh = MakeAI();
+    pxRestored->RestoreState(xState);
+    for (int i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pxSaved->GetApparentAimYaw(), pxRestored->GetApparentAimYaw());
+        EXPECT_EQ(pxSaved->GetApparentAimPitch(), pxRestored->GetApparentAimPitch());
+        EXPECT_EQ(pxSaved->GetHeadYaw(), pxRestored->GetHeadYaw());
+        EXPECT_EQ(pxSaved->GetHeadPitch(), pxRestored->GetHeadPitch());
+        EXPECT_EQ(pxSaved->GetCurrentAimDirection(), pxRestored->GetCurrentAimDirection());
+        for (Rig* pxRig : {static_cast<Rig*>(pxSaved.get()), static_cast<Rig*>(pxRestored.get()), static_cast<Rig*>(pxFresh.get())})
+        {
+            pxRig->SetAimDirection(Tolva_Vector_3(0.6f, -0.2f, 0.77f), 0.0f);
+            pxRig->Update(1.0f / 30.0f);
+        }
+    }
+    EXPECT_NE(pxSaved->GetHeadYaw(), pxFresh->GetHeadYaw());
 }
 
 TEST_F(ZTAnimationBodyRig, AnAITurnsAfterTwoSecondsAtFortyAtOnceAtSeventyNeverAtTwenty)

@@ -313,8 +313,19 @@ Record Full()
     xRecord.xClientCameraDirection = Tolva_Vector_3(0.6f, -0.8f, 0.0f);
     xRecord.bWeaponsDropped = true;
     xRecord.bBodyGivenUp = true;
+    // The client half's body rig, its head still turning.
+    xRecord.bBodyRig = true;
+    xRecord.xBodyRig.fApparentAimYaw = 0.4f;
+    xRecord.xBodyRig.fHeadYaw = -1.2f;
+    xRecord.xBodyRig.iYawState = 4;
+    xRecord.xBodyRig.bSmoothed = true;
+    xRecord.xBodyRig.xHead.xTarget = Tolva_Vector_3(0.6f, 0.0f, 0.8f);
+    xRecord.xBodyRig.xHead.fElapsed = 0.1f;
+    xRecord.xBodyRig.xHead.fDuration = 0.65f;
     return xRecord;
 }
+// The body rig's bytes at the end of a record with client data.
+constexpr size_t kuBodyRigBytes = 206;
 
 TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
 {
@@ -322,7 +333,7 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     unsigned int uVersion = 0;
     ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
-    EXPECT_EQ(95u, uVersion);
+    EXPECT_EQ(96u, uVersion);
     Record xRead;
     ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
     EXPECT_EQ(xBytes.size(), xIn.GetPosition());
@@ -345,6 +356,11 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     EXPECT_EQ(0.6f, xRead.xClientCameraDirection.x);
     EXPECT_TRUE(xRead.bWeaponsDropped);
     EXPECT_TRUE(xRead.bBodyGivenUp);
+    EXPECT_TRUE(xRead.bBodyRig);
+    EXPECT_EQ(-1.2f, xRead.xBodyRig.fHeadYaw);
+    EXPECT_EQ(4, xRead.xBodyRig.iYawState);
+    EXPECT_TRUE(xRead.xBodyRig.bSmoothed);
+    EXPECT_EQ(0.65f, xRead.xBodyRig.xHead.fDuration);
 }
 
 TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
@@ -373,7 +389,7 @@ TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
 TEST(ZTActorSaveRecordVersions, AClientHalfsFacingOnlyFromItsVersion)
 {
     Bytes xBytes = Written(Full());
-    xBytes.resize(xBytes.size() - 62);
+    xBytes.resize(xBytes.size() - 62 - kuBodyRigBytes);
     xBytes[0] = 92;
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     unsigned int uVersion = 0;
@@ -388,7 +404,7 @@ TEST(ZTActorSaveRecordVersions, AClientHalfsFacingOnlyFromItsVersion)
 
 TEST(ZTActorSaveRecordRefusals, VersionsOutsideTheRangeAndCutRecords)
 {
-    for (unsigned int v : {0u, 41u, 96u, 0xFFFFFFFFu})
+    for (unsigned int v : {0u, 41u, 97u, 0xFFFFFFFFu})
     {
         Builder s;
         s << v;
@@ -468,7 +484,7 @@ TEST(ZTActorSaveRecordRefusals, CountsAndLengthsPastTheirLimits)
     {
         Bytes xBody = Written(Full());
         xBody.erase(xBody.begin(), xBody.begin() + 4);
-        unsigned char* const pucFacing = xBody.data() + xBody.size() - 62;
+        unsigned char* const pucFacing = xBody.data() + xBody.size() - 62 - kuBodyRigBytes;
         float const afIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         std::memcpy(pucFacing, afIdentity, 36);
         for (int i = 0; i < 3; ++i)
@@ -546,6 +562,66 @@ TEST(ZTActorSaveRecordRefusals, CountsAndLengthsPastTheirLimits)
         Record xRead;
         EXPECT_FALSE(xRead.ReadBody(xIn, uVersion, 5501)) << uLength;
     }
+}
+
+// The client half's body rig: read as written; a damaged one refuses the
+// record (each case writes one value at an offset into the rig's bytes);
+// a record of the version before it reads none.
+TEST(ZTActorSaveRecordRefusals, TheBodyRigsValuesAreHeldToTheRigsOwnRanges)
+{
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct RigCase
+    {
+        char const* szWhat;
+        size_t uOffset;   // into the rig's bytes
+        bool bByte;
+        float fValue;
+        int iValue;
+        bool bRead;
+    };
+    constexpr size_t kuHeadElapsed = kuBodyRigBytes - 8;
+    for (RigCase const& rxCase : std::vector<RigCase>{{"as written", 1, false, 0.4f, 0, true},
+                                                      {"held byte 2", 0, true, 0.0f, 2, false},
+                                                      {"aim yaw not finite", 1, false, fNaN, 0, false},
+                                                      {"aim yaw past two turns", 1, false, 13.0f, 0, false},
+                                                      {"yaw state 3", 21, false, 0.0f, 3, false},
+                                                      {"desired aim past 1", 25, false, 1.5f, 0, false},
+                                                      {"smoothed byte 2", 97, true, 0.0f, 2, false},
+                                                      {"head past its duration", kuHeadElapsed, false, 0.7f, 0, false},
+                                                      {"head time negative", kuHeadElapsed, false, -0.1f, 0, false},
+                                                      {"head duration past a minute", kuHeadElapsed + 4, false, 61.0f, 0, false}})
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        Bytes xBytes = Written(Full());
+        unsigned char* const pucAt = xBytes.data() + xBytes.size() - kuBodyRigBytes + rxCase.uOffset;
+        if (rxCase.bByte)
+            *pucAt = static_cast<unsigned char>(rxCase.iValue);
+        else if (rxCase.uOffset == 21)
+            std::memcpy(pucAt, &rxCase.iValue, 4);
+        else
+            std::memcpy(pucAt, &rxCase.fValue, 4);
+        Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
+        unsigned int uVersion = 0;
+        ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
+        Record xRead;
+        EXPECT_EQ(rxCase.bRead, xRead.ReadBody(xIn, uVersion, 5501));
+        if (rxCase.bRead)
+            EXPECT_TRUE(xRead.bBodyRig);
+    }
+    // A client half without a rig writes its byte alone.
+    Record xNoRig = Full();
+    xNoRig.bBodyRig = false;
+    EXPECT_EQ(Written(Full()).size() - kuBodyRigBytes + 1, Written(xNoRig).size());
+    Bytes xBytes = Written(Full());
+    xBytes.resize(xBytes.size() - kuBodyRigBytes);
+    xBytes[0] = 95;
+    Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
+    unsigned int uVersion = 0;
+    ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
+    Record xRead = Full();
+    ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
+    EXPECT_EQ(xBytes.size(), xIn.GetPosition());
+    EXPECT_FALSE(xRead.bBodyRig);
 }
 
 // A damaged layer state record fails the actor's record, as a damaged

@@ -19,6 +19,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
@@ -246,9 +247,10 @@ TEST_F(ZTServerActorPhysicsHandler, TheClientHalfsPartTravelsOnlyWhileItExists)
     Tolva_Chunk_Memory_Stream xAfter(4096u);
     rxSaved.WriteToChunkStream(xAfter);
     // 13 words, the movement and animation flags, the 36-byte sequence
-    // record, the layer states' flag (no layer handler, no layers), and the
-    // facing's nine floats, the aim's three and the look's three.
-    constexpr unsigned int kuClientPart = 13u * 4u + 1u + 1u + 36u + 1u + 15u * 4u;
+    // record, the layer states' flag (no layer handler, no layers), the
+    // facing's nine floats, the aim's three and the look's three, and the
+    // body rig's byte (no animation handler, no rig).
+    constexpr unsigned int kuClientPart = 13u * 4u + 1u + 1u + 36u + 1u + 15u * 4u + 1u;
     EXPECT_EQ(xAlone.GetPosition() + kuClientPart, xWithHalf.GetPosition());
     EXPECT_EQ(xAlone.GetPosition(), xAfter.GetPosition());
     for (Tolva_Chunk_Memory_Stream* pxOut : {&xAlone, &xWithHalf})
@@ -267,6 +269,54 @@ TEST_F(ZTServerActorPhysicsHandler, TheClientHalfsPartTravelsOnlyWhileItExists)
             EXPECT_EQ(xLook, rxFacing.xCameraDirection);
         }
         m_axActors.pop_back();
+    }
+}
+
+// The create message brings an AI's place and turn compressed (centimetres
+// off): its half made by a saved game's load, whose server half moves its
+// body, stands where that half was read and faces as it faced itself when
+// saved, from its create on; one made at a level's start keeps the create's.
+TEST_F(ZTServerActorPhysicsHandler, AnAIsHalfMadeByALoadStandsAndFacesAsTheSavedHalf)
+{
+    Tolva_Matrix_3x3 const xTurned(0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f);
+    Tolva_Vector_3 const xAt(0.0376331732f, 0.0f, -11.2907829f);
+    Actor& rxSaved = Make(5107);
+    rxSaved.MakeAI(999);
+    rxSaved.TeleportTo(xAt, Tolva_Matrix_3x3(), false);
+    Tolva_Chunk_Memory_Stream xRecord(4096u);
+    {
+        ZT_ClientEntity_Actor xClient(ZT_ClientEntity_Actor::kusClassID, 5107);
+        xClient.TeleportTo(xAt, xTurned);
+        rxSaved.WriteToChunkStream(xRecord);
+    }
+    struct Unset
+    {
+        ~Unset() { Tolva_LoadAndSave::s_bLoadingFromBuffer = false; }
+    } const xUnset;
+    for (bool bFromSave : {true, false})
+    {
+        SCOPED_TRACE(bFromSave ? "read from a save" : "a level's start");
+        unsigned int const uGuid = bFromSave ? 5108u : 5109u;
+        Actor& rxLoaded = Make(uGuid);
+        Tolva_LoadAndSave::s_bLoadingFromBuffer = bFromSave;
+        Tolva_Chunk_Memory_Stream xIn(xRecord.GetBuffer(), xRecord.GetPosition());
+        ASSERT_TRUE(rxLoaded.ReadFromChunkStream(xIn));
+        ASSERT_NE(nullptr, rxLoaded.GetPhysicsObject());
+        ASSERT_EQ(xAt, rxLoaded.GetPosition());
+        Tolva_Chunk_Memory_Stream xCreate(1024u);
+        rxLoaded.WriteToClientCreateStream(xCreate);
+        Tolva_LoadAndSave::s_bLoadingFromBuffer = false;
+        Tolva_Message xMessage;
+        xMessage.usMsgID = 169;
+        xMessage.uEntityGuid = uGuid;
+        xMessage.pData = xCreate.GetBuffer();
+        xMessage.uDataSize = xCreate.GetPosition();
+        std::unique_ptr<Tolva_Entity> const pxOwner(ZT_ClientEntity_Actor::Create(&xMessage));
+        ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+        ASSERT_NE(nullptr, pxClient);
+        ASSERT_TRUE(pxClient->IsAIActor());
+        EXPECT_EQ(bFromSave, pxClient->GetCurrentPosition() == xAt);
+        EXPECT_EQ(bFromSave, pxClient->GetCurrentOrientation().GetColumn(2) == xTurned.GetColumn(2));
     }
 }
 
