@@ -522,14 +522,14 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
         for (auto const& [uGuid, rxRig] : xUnbroken.at(uCheckpointFrame + u).xRigs)
         {
             bool const bApart = u > 0 && (std::count(axRigsApart.begin(), axRigsApart.end(), uGuid) || (uGuid == kuFollower && u < 5));
-            if (uGuid > kuHighestLevelGuid || bApart)
+            if (bApart)
                 continue;
             std::map<unsigned int, std::string> const& rxRigs = xResumed.at(uLoadedFrame + u).xRigs;
             auto const it = rxRigs.find(uGuid);
             EXPECT_TRUE(it != rxRigs.end() && it->second == rxRig) << "brain owner " << uGuid << "'s body rig " << u << " frames after the checkpoint";
             ++uRigsCompared;
         }
-    EXPECT_GT(uRigsCompared, 1200u);   // 1233 a run: 27 rigs on the load frame, 21 or 22 over the next 55 frames
+    EXPECT_GT(uRigsCompared, 1200u);   // 27 rigs on the load frame, 21 or 22 over the next 55 frames, the wave's as they come
     // The squads' lines stay the unbroken run's as long as the poses do.
     EXPECT_GT(CompareSquadLines(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuThreatFrames + 1, kuPoseFrames),
               500u); // 561 a run: 15 squads over 35 frames, the wave's over 35 and the next's on the last
