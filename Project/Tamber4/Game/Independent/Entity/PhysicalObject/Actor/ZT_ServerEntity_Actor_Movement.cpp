@@ -51,7 +51,8 @@ void ZT_ServerEntity_Actor::UpdateMovement(ZT_ClientEntity_Actor* pxClient)
     {
         Tolva_Vector_3 xPosition;
         Tolva_Matrix_3x3 xOrientation;
-        if (pxClient && rxNeighbours.GetClientRootAttachment(*pxClient, xPosition, xOrientation) && Tolva_IsFinite(xPosition))
+        if (pxClient && rxNeighbours.GetClientRootAttachment(*pxClient, xPosition, xOrientation) && Tolva_IsFinite(xPosition) &&
+            Tolva_IsFinite(xOrientation))
         {
             SetPosition(xPosition);
             SetOrientation(xOrientation);

@@ -1714,6 +1714,61 @@ TEST_F(ZTServerActorFrame, NonFiniteDriversMoveNothing)
     EXPECT_NEAR(2.0f, xDrivers.m_xValue.z, 1e-5f);
 }
 
+// Answers a root attachment the test sets.
+class RootAttachment final : public ZT_ServerActor_FrameNeighbours
+{
+public:
+    bool GetClientRootAttachment(ZT_ClientEntity_Actor const&, Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation) override
+    {
+        rxPosition = m_xPosition;
+        rxOrientation = m_xOrientation;
+        return true;
+    }
+    Tolva_Vector_3 m_xPosition;
+    Tolva_Matrix_3x3 m_xOrientation;
+};
+
+// An attached actor takes its place from its client half's root attachment;
+// one whose position or orientation is not finite leaves it where it was.
+TEST_F(ZTServerActorFrame, AnAttachedActorTakesOnlyAFiniteRootAttachment)
+{
+    RootAttachment xRoot;
+    ZT_ServerActor_FrameNeighbours::Set(&xRoot);
+    ZT_ServerEntity_Actor& rxRider = MakeServer(5101);
+    MakeClient(5101);
+    ASSERT_TRUE(rxRider.LinkToParent(5102, 0u, false));
+    Tolva_Matrix_3x3 const xTurned(0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+    xRoot.m_xPosition = Tolva_Vector_3(1.0f, 2.0f, 3.0f);
+    xRoot.m_xOrientation = xTurned;
+    rxRider.UpdateMovement();
+    ASSERT_NEAR(0.0f, (rxRider.GetPosition() - xRoot.m_xPosition).Magnitude(), 1e-5f);
+    ASSERT_NEAR(1.0f, rxRider.GetOrientation()(1, 0), 1e-5f);
+
+    float const kfNaN = std::numeric_limits<float>::quiet_NaN();
+    Tolva_Matrix_3x3 xBadTurn = xTurned;
+    xBadTurn(0, 0) = kfNaN;
+    struct Case
+    {
+        char const* szName;
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+    } const kaxCases[] = {
+        {"position", Tolva_Vector_3(kfNaN, 5.0f, 6.0f), xTurned},
+        {"orientation", Tolva_Vector_3(4.0f, 5.0f, 6.0f), xBadTurn},
+    };
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        xRoot.m_xPosition = rxCase.xPosition;
+        xRoot.m_xOrientation = rxCase.xOrientation;
+        rxRider.UpdateMovement();
+        EXPECT_NEAR(0.0f, (rxRider.GetPosition() - Tolva_Vector_3(1.0f, 2.0f, 3.0f)).Magnitude(), 1e-5f);
+        EXPECT_TRUE(Tolva_IsFinite(rxRider.GetOrientation()));
+        EXPECT_NEAR(1.0f, rxRider.GetOrientation()(1, 0), 1e-5f);
+    }
+    ZT_ServerActor_FrameNeighbours::Set(&m_xRecorder);
+}
+
 TEST_F(ZTServerActorFrame, LadderClimbVelocity)
 {
     // Rails from y = 0 (bottom) to y = -4 (top): the axis points up (-Y).
