@@ -280,9 +280,11 @@ bool ZT_BulletCam2_Neighbours::IsKillableByExplosion(unsigned int uGuid)
 {
     // A live, active actor that takes damage, in a world not being torn down.
     ZT_ClientEntity_Actor const* const pxActor = ZT_ClientEntity_Actor::FindActor(uGuid);
-    return pxActor && pxActor->IsEntityActive() && !pxActor->IsDestroyed() && !Tolva_Entity_System::IsCurrentlyDestroyingAllEntities() &&
-           pxActor->GetHealth() > 0.0f && !pxActor->IsRagdoll() && pxActor->HasState(ZT_ClientEntity_PhysicalObject::kusStateDamageEnabled) &&
-           !pxActor->IsIncapacitated() && !pxActor->IsPlayer() && !ZT_BulletCam2_Neighbours_Seat::IsSeated(*pxActor);
+    if (!pxActor || !pxActor->IsEntityActive() || pxActor->IsDestroyed() || Tolva_Entity_System::IsCurrentlyDestroyingAllEntities())
+        return false;
+    bool const bTakesDamage = pxActor->HasState(ZT_ClientEntity_PhysicalObject::kusStateDamageEnabled);
+    return pxActor->GetHealth() > 0.0f && !pxActor->IsRagdoll() && bTakesDamage && !pxActor->IsIncapacitated() && !pxActor->IsPlayer() &&
+           !ZT_BulletCam2_Neighbours_Seat::IsSeated(*pxActor);
 }
 
 int ZT_BulletCam_PhysicsHandleOf(unsigned int uGuid)

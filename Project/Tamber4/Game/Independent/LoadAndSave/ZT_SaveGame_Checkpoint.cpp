@@ -30,6 +30,7 @@ namespace ZT_SaveGame_Checkpoint_Local
 {
 namespace
 {
+constexpr unsigned int kuHighestNextGameCreatedGuid = 0x7FFFFFFFu;
 // The downloadable missions are stored under short names, so a checkpoint
 // does not carry their install folders.
 struct HackName
@@ -276,7 +277,10 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
         return Refuse("its server time");
     if (!(fSinceClientUpdates >= 0.0f && fSinceClientUpdates < Tolva_Network::kfMaxTimeSinceClientUpdates))
         return Refuse("its time since the client updates");
-    if (uNextGameCreatedGuid < Tolva_Entity_System::kuFirstGameCreatedGuid)
+    // Below the run-time guids, or so far on that the count would soon wrap
+    // back over the level's (no game makes two thousand million entities):
+    // a damaged chunk's.
+    if (uNextGameCreatedGuid < Tolva_Entity_System::kuFirstGameCreatedGuid || uNextGameCreatedGuid > kuHighestNextGameCreatedGuid)
         return Refuse("its next run-time guid");
     if (iVersion >= 26)
         Tolva_Physics_System::SetTimeLeftOfAStep(fPhysicsTimeLeft);

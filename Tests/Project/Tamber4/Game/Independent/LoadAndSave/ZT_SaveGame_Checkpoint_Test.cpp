@@ -103,6 +103,15 @@ ReadResult Read(Bytes const& rxChunk, bool bParse)
     return xResult;
 }
 
+} // namespace zt_savegame_checkpoint_test
+
+struct Tolva_Entity_SystemTestAccess
+{
+    static void SetNextGameCreatedGuid(unsigned int uGuid) { Tolva_Entity_System::s_uNextGameCreatedGuid = uGuid; }
+};
+
+namespace zt_savegame_checkpoint_test
+{
 class ZT_SaveGame_CheckpointTest : public testing::Test
 {
 protected:
@@ -388,7 +397,8 @@ TEST_F(ZT_SaveGame_CheckpointTest, TheClientUpdatesPhaseComesBackWithTheCheckpoi
 // game may have taken past guids its records no longer hold (so the restored
 // game names what it makes as the saved one did); never back over one
 // already handed out. Older chunks leave the count as it is; a next guid
-// among the level's is refused before anything is applied.
+// among the level's, or so far on that the count would soon wrap, is
+// refused before anything is applied.
 TEST_F(ZT_SaveGame_CheckpointTest, TheRunTimeGuidsGoOnFromTheCheckpointsNextOne)
 {
     ZT_Difficulty const xStored;
@@ -407,6 +417,7 @@ TEST_F(ZT_SaveGame_CheckpointTest, TheRunTimeGuidsGoOnFromTheCheckpointsNextOne)
         {"v28 keeps it", 28, uNow + 9, true, uNow + 3},
         {"a level guid", 29, Tolva_Entity_System::kuHighestLevelGuid, false, uNow + 3},
         {"none", 29, 0u, false, uNow + 3},
+        {"past the run-time range", 29, 0x80000000u, false, uNow + 3},
     };
     for (Case const& rxCase : axCases)
     {
@@ -428,6 +439,8 @@ TEST_F(ZT_SaveGame_CheckpointTest, TheRunTimeGuidsGoOnFromTheCheckpointsNextOne)
     EXPECT_TRUE(Read(xAhead, false).bResult);
     EXPECT_EQ(Tolva_Entity_System::GetNextGameCreatedGuid(), uNow + 7);
     Tolva_Timers::Test_Reset();
+    // The tests after this one in the process count from where it began.
+    Tolva_Entity_SystemTestAccess::SetNextGameCreatedGuid(uNow);
 }
 
 TEST_F(ZT_SaveGame_CheckpointTest, ACountBeyondTheChunkIsRefusedBeforeAnythingIsRead)

@@ -31,6 +31,8 @@ bool ZT_Behaviour_BTA_MountSearchLight::Activate()
     }
     rxWorld.PauseLightSearch(m_uLight, true);
     m_iState = MOUNT_WAITING;
+    // A node started afresh has nothing of a read one to work out.
+    m_bResumeAfterRead = false;
     return true;
 }
 
@@ -134,8 +136,7 @@ void ZT_Behaviour_BTA_MountSearchLight::ResumeAfterRead(bool bLightSearchRunning
     m_bResumeAfterRead = false;
     // Only its operator at work lets the light sweep; waiting, pathing or
     // walking it was paused, and the node starts over from waiting.
-    if (bLightSearchRunning)
-        m_iState = MOUNT_OPERATING;
+    m_iState = bLightSearchRunning ? MOUNT_OPERATING : MOUNT_WAITING;
 }
 
 bool ZT_Behaviour_BTA_MountSearchLight::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
