@@ -50,6 +50,10 @@ protected:
         // The sample content as the bundle, wherever the test runs from.
         NS::Bundle::SetMainBundleResourcePath(TOLVA_TAMBER4_CONTENT);
         Tolva_Apple_MTKViewDelegate::s_pfnEndProcess = &RecordExit;
+        // tamber4's entry records its main thread before the first draw:
+        // without it every thread, the common initialisation's too, would
+        // print to the console's store as the main thread does.
+        Tolva_Core::Platform_SetMainThread();
         s_pxView = MTK::View::create(CG::Rect{{0.0, 0.0}, {100.0, 50.0}}, nullptr);
         s_pxPump = new Tolva_Apple_MTKViewDelegate();
         // The staged start-up repeats its levels while their tasks run on
@@ -65,6 +69,7 @@ protected:
         s_pxPump = nullptr;
         s_pxView->release();
         s_pxView = nullptr;
+        Tolva_Core::Platform_ForgetMainThread();
     }
 
     static Tolva_Apple_MTKViewDelegate* s_pxPump;

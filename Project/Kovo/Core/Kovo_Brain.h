@@ -369,6 +369,10 @@ public:
     virtual void DoPerFrameUpdate(float fTimeStep);
     // The top root's DoThreadedUpdate while the brain is active and not paused.
     virtual void ThreadedUpdate(float fTimeStep);
+    // Called for every brain on the main thread before any brain's threaded
+    // update of the frame starts: a brain sets aside there what other
+    // brains' threaded updates read of it while its own rewrites it.
+    virtual void BeforeThreadedUpdate() {}
     // Registers (or withdraws) the behaviour update with the framework's
     // scheduler, every GetBehaviourUpdatePeriod() seconds.
     virtual void RegisterCallbacks();

@@ -173,8 +173,11 @@ void Kovo_Brain_StorageSystem::ThreadedUpdateBrains(float fTimeStep)
     if (uTotal == 0)
         return;
     s_fTaskTimeStep = fTimeStep;
-    for (Kovo_Brain const* pxBrain : s_apxBrains)
+    for (Kovo_Brain* pxBrain : s_apxBrains)
+    {
         s_uBrainsTicked += pxBrain->IsActive() ? 1u : 0u;
+        pxBrain->BeforeThreadedUpdate();
+    }
     if (!s_pxBrainTask)
     {
         UpdateBatch(0, uTotal, uTotal, nullptr);

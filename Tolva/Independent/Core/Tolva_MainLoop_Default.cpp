@@ -74,11 +74,14 @@ namespace
 using namespace Tolva_MainLoop_StepID;
 typedef void (*StepFunction)();
 
-// The skin instance blocks are joined at the end of the physics late update.
+// The skin instance blocks are joined at the end of the physics late update,
+// before the ragdolls write their bones into the animations the blocks'
+// task reads (their rows, their place and their bounds for the lighting).
 void PhysicsLateUpdateEnd()
 {
-    Tolva_Physics_System::LateUpdateEnd();
+    Tolva_Physics_System::WaitForLateUpdate();
     Tolva_RUVO_InstancedSkinRenderer::WaitFillBufferTask();
+    Tolva_Physics_System::UpdateRagdollAnimations();
 }
 
 enum : unsigned int

@@ -3,6 +3,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_ChunkLoading_System.h"
 #include "Tolva/Independent/Core/Tolva_HashedLocalisedText.h"
 #include "Tolva/Independent/Core/Tolva_ValueHashTable.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
 #include "Tolva/Independent/FileAccess/Tolva_AsyncLoader.h"
 #include "Tolva/Independent/Core/Tolva_LocalisedText.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator_Sequence.h"
@@ -172,7 +173,7 @@ void Tolva_GUIMenu_System::Shutdown()
     s_bInitialised = false;
 }
 
-unsigned int Tolva_GUIMenu_System::s_uMenuPageCount = 0;
+std::atomic<unsigned int> Tolva_GUIMenu_System::s_uMenuPageCount{0};
 Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::s_apxMenuPages[kuMaxMenuPages] = {};
 
 void Tolva_GUIMenu_System::Reset()
@@ -215,27 +216,38 @@ namespace
 {
 // Page id -> registry index.
 Tolva_ValueHashTable g_xMenuPagesIndexLookup;
+// Held over the id table and the registry's adds and removals.
+Tolva_Mutex g_xMenuPagesMutex;
 } // namespace
 
 unsigned char Tolva_GUIMenu_System::s_aucMenuPageUsageFlags[kuMaxMenuPages] = {};
 
 bool Tolva_GUIMenu_System::AddToMenuList(Tolva_GUIMenu_Menu_Page* pxPage)
 {
-    if (!pxPage || s_uMenuPageCount >= kuMaxMenuPages)
+    if (!pxPage)
+        return false;
+    Tolva_ScopedMutex const xLock(g_xMenuPagesMutex);
+    if (s_uMenuPageCount >= kuMaxMenuPages)
         return false;
     int const iExisting = FindExistingMenuPage(pxPage->GetNameHash());
     bool const bAdded = iExisting < 0;
-    unsigned int const uIndex = bAdded ? s_uMenuPageCount : static_cast<unsigned int>(iExisting);
+    unsigned int const uIndex = bAdded ? s_uMenuPageCount.load() : static_cast<unsigned int>(iExisting);
+    Tolva_GUIMenu_Menu_Page& rxPage = bAdded ? *pxPage : *s_apxMenuPages[uIndex];
     if (bAdded)
     {
-        s_apxMenuPages[s_uMenuPageCount++] = pxPage;
-        g_xMenuPagesIndexLookup.Set(pxPage->GetPageID(), uIndex);
         pxPage->m_uLoadCount = 1;
+        s_apxMenuPages[uIndex] = pxPage;
     }
     else
-        ++s_apxMenuPages[uIndex]->m_uLoadCount;
-    if (Tolva_GUIMenu_Page_Neighbours::Get().GetMenuPageFlags(*s_apxMenuPages[uIndex]) & kuPageFlagDataPage)
+        ++rxPage.m_uLoadCount;
+    if (Tolva_GUIMenu_Page_Neighbours::Get().GetMenuPageFlags(rxPage) & kuPageFlagDataPage)
         s_aucMenuPageUsageFlags[uIndex] |= kucUsageCodeDriven;
+    if (bAdded)
+    {
+        g_xMenuPagesIndexLookup.Set(pxPage->GetPageID(), uIndex);
+        // Published last: a reader that sees the count sees the slot filled.
+        s_uMenuPageCount.store(uIndex + 1);
+    }
     return bAdded;
 }
 
@@ -259,6 +271,7 @@ int IndexOfMenuPage(Tolva_GUIMenu_Menu_Page const* pxPage)
 
 bool Tolva_GUIMenu_System::RemoveFromMenuList(Tolva_GUIMenu_Menu_Page* pxPage)
 {
+    Tolva_ScopedMutex const xLock(g_xMenuPagesMutex);
     int const iIndex = IndexOfMenuPage(pxPage);
     if (iIndex < 0)
         return false;
@@ -304,6 +317,7 @@ Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::GetMenuPageByID(unsigned int uID)
 
 int Tolva_GUIMenu_System::GetMenuPageIndex(unsigned int uID)
 {
+    Tolva_ScopedMutex const xLock(g_xMenuPagesMutex);
     unsigned int uIndex = 0;
     if (g_xMenuPagesIndexLookup.Find(uID, uIndex) && uIndex < s_uMenuPageCount && s_apxMenuPages[uIndex]->GetPageID() == uID)
         return static_cast<int>(uIndex);

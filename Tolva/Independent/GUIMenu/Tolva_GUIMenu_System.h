@@ -11,6 +11,8 @@
 
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 
+#include <atomic>
+
 class Tolva_ControlMap;
 class Tolva_GUIMenu_Menu_Page;
 class Tolva_GUIMenu_Root;
@@ -363,7 +365,10 @@ public:
     static constexpr unsigned char kucUsageCodeDriven = 0x2;
     // Takes the page (true), or raises the load count of the page registered
     // under its name (false; the caller keeps the page); false too when 160
-    // are registered.
+    // are registered. The loading thread registers the pages it reads while
+    // the main thread looks pages up: the id table and the adds and removals
+    // go under one lock, and a new page's slot is filled before the count
+    // that shows it grows.
     static bool AddToMenuList(Tolva_GUIMenu_Menu_Page* pxPage);
     // Lowers the page's load count; at 0 (or with bForce) removes and
     // destroys it and answers true.
@@ -590,7 +595,7 @@ private:
     static inline unsigned int s_uViewportWidth = 0;
     static inline unsigned int s_uViewportHeight = 0;
 
-    static unsigned int s_uMenuPageCount;
+    static std::atomic<unsigned int> s_uMenuPageCount;
     static inline unsigned int s_uPageHandlingInput = 0;
     static inline int s_iSelectedMenuIndex = -1;
     static unsigned char s_aucMenuPageUsageFlags[kuMaxMenuPages];

@@ -894,6 +894,12 @@ void Tolva_Physics_System::LateUpdateStart()
 
 void Tolva_Physics_System::LateUpdateEnd()
 {
+    WaitForLateUpdate();
+    UpdateRagdollAnimations();
+}
+
+void Tolva_Physics_System::WaitForLateUpdate()
+{
     // Until the step ends, this thread runs instances of what it offers.
     namespace Local = Tolva_Physics_System_Local;
     const int64_t iLookUntil = Tolva_Task_System::AreLongLooksWorthwhile()
@@ -907,8 +913,9 @@ void Tolva_Physics_System::LateUpdateEnd()
     }
     Tolva_Physics_System_Local::GetMainTask().YieldUntilTaskFinished(false);
     Tolva_Physics_System_Local::g_bPhysicsMainTaskStarted.store(false, std::memory_order_release);
-    Tolva_Physics_System_Local::g_pxNeighbours->UpdateRagdollAnimations();
 }
+
+void Tolva_Physics_System::UpdateRagdollAnimations() { Tolva_Physics_System_Local::g_pxNeighbours->UpdateRagdollAnimations(); }
 
 void Tolva_Physics_System::UpdateThread()
 {

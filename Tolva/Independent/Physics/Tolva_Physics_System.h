@@ -116,7 +116,14 @@ public:
     // Frame steps.
     static void Update();
     static void LateUpdateStart();
+    // LateUpdateEnd is WaitForLateUpdate, then UpdateRagdollAnimations: the
+    // step's end, then the ragdolls' bones written into their animations.
+    // The frame runs the two apart, so that whatever still reads the
+    // animations from the workers (the skin instance blocks) is joined
+    // between them.
     static void LateUpdateEnd();
+    static void WaitForLateUpdate();
+    static void UpdateRagdollAnimations();
     static void DebuggingRender() {}
     static void AddConsoleCommands() {}
 

@@ -1,5 +1,7 @@
 #include "Project/Kovo/Core/Kovo_Brain_StorageSystem.h"
 
+#include "Project/Kovo/Core/Kovo_Brain.h"
+
 #include "Tests/Project/Kovo/Core/Kovo_TestQueuedMessageHooks.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <iterator>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -146,6 +149,41 @@ TEST_F(Kovo_Brain_StorageSystemTest, AHookThatQueuesAgainIsBoundedByTheRounds)
     Storage::SendQueuedMessages();
     EXPECT_EQ(Storage::kuMaxFlushRounds, Hooks::GetCalls().back().m_uFirstGuid);
     EXPECT_EQ(0u, Storage::GetNumQueuedMessages());
+}
+
+
+// Every brain sets aside what others read of it before any brain's
+// threaded update runs, on the pool as without it.
+class SettingAsideBrain : public Kovo_Brain
+{
+public:
+    static inline std::atomic<unsigned int> s_uSetAside{0};
+    void BeforeThreadedUpdate() override { s_uSetAside.fetch_add(1u, std::memory_order_relaxed); }
+    void ThreadedUpdate(float) override { m_uSetAsideSeen = s_uSetAside.load(std::memory_order_relaxed); }
+    unsigned int m_uSetAsideSeen = 0;
+};
+
+TEST_F(Kovo_Brain_StorageSystemTest, EveryBrainSetsAsideBeforeAnyThreadedUpdateRuns)
+{
+    for (bool bPool : {false, true})
+    {
+        if (bPool)
+            Storage::Initialise();
+        SettingAsideBrain::s_uSetAside = 0;
+        std::vector<std::unique_ptr<SettingAsideBrain>> axBrains;
+        for (unsigned int u = 0; u < 40; ++u)
+        {
+            axBrains.emplace_back(new SettingAsideBrain());
+            axBrains.back()->Initialise();
+        }
+        Storage::ThreadedUpdateBrains(1.0f / 30.0f);
+        for (std::unique_ptr<SettingAsideBrain> const& rxBrain : axBrains)
+            EXPECT_EQ(rxBrain->m_uSetAsideSeen, 40u) << bPool;
+        for (std::unique_ptr<SettingAsideBrain>& rxBrain : axBrains)
+            rxBrain->Shutdown();
+        if (bPool)
+            Storage::Shutdown();
+    }
 }
 
 } // namespace kovo_brain_storagesystem_test

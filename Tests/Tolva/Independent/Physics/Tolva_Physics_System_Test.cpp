@@ -328,6 +328,24 @@ TEST_F(Tolva_Physics_SystemStepTest, OneFrameRunsItsPhasesInOrder)
     EXPECT_TRUE(Tolva_Physics_System::IsCachedDynamicListAvailable());
 }
 
+// The frame ends the step in two parts, with the skin instance blocks'
+// task joined between them: the wait leaves the ragdolls' bones unwritten,
+// and only the second part writes them.
+TEST_F(Tolva_Physics_SystemStepTest, TheStepsWaitLeavesTheRagdollBonesToTheSecondPart)
+{
+    Dynamic('D');
+    Tolva_Physics_System::AccumulateFrameTime(false, 1.0f, 1.5f * fSTEP);
+    Tolva_Physics_System::LateUpdateStart();
+    Tolva_Physics_System::WaitForLateUpdate();
+    EXPECT_FALSE(Tolva_Physics_System::IsMainTaskStarted());
+    ASSERT_FALSE(m_xRecorder.m_xCalls.empty());
+    EXPECT_EQ(m_xRecorder.m_xCalls.back(), "EndFrame");
+    EXPECT_EQ(std::count(m_xRecorder.m_xCalls.begin(), m_xRecorder.m_xCalls.end(), "RagdollBones"), 0);
+    Tolva_Physics_System::UpdateRagdollAnimations();
+    EXPECT_EQ(m_xRecorder.m_xCalls.back(), "RagdollBones");
+    EXPECT_EQ(std::count(m_xRecorder.m_xCalls.begin(), m_xRecorder.m_xCalls.end(), "RagdollBones"), 1);
+}
+
 TEST_F(Tolva_Physics_SystemStepTest, DynamicBodiesTakeGravityByTheirFlagsAndMoveOnlyWhenAwakeAndDefined)
 {
     constexpr uint32_t uGravity = Tolva_Physics_RigidBodyInstance::uFLAG_FEELS_GRAVITY;

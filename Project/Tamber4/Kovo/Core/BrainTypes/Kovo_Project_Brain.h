@@ -329,6 +329,7 @@ public:
     void RegisterCallbacks() override;
     void UnregisterCallbacks() override;
     void ThreadedUpdate(float fTimeStep) override;
+    void BeforeThreadedUpdate() override;
     void DoPerFrameUpdate(float fTimeStep) override;
     // The static behaviours' updates, the framework's, then a pending tree.
     void UpdateBehaviours(float fTimeStep) override;
@@ -895,6 +896,12 @@ public:
     // sighting.
     Tolva_Vector_3 GetSquadBestThreatPosition() const;
     Tolva_Vector_3 GetBestThreatPosition(bool bPreferOwn);
+    // The best-threat position another brain's threaded update reads (a
+    // search light's of its operator): the squad's, else the knowledge's
+    // best position as it stood before the brains' threaded update (this
+    // brain's own rewrites it meanwhile), then the survival target's and
+    // the tracked player's sighting; it never recomputes the knowledge.
+    Tolva_Vector_3 GetBestThreatPositionForOtherBrains() const;
     using WeaponReach = Kovo_Project_Brain_WeaponReach;
     static bool IsWithinReach(WeaponReach const& rxReach, Tolva_Vector_3 const& rxOwn, Tolva_Vector_3 const& rxTarget);
     // False for 999; true for an AI actor target or a weapon without a
@@ -1099,6 +1106,8 @@ private:
     void UpdateCollisionAvoider(float fTimeStep);
 
     ZT_Knowledge_System_Actor* m_pxKnowledge = nullptr;
+    // The knowledge's best position set aside before the threaded update.
+    Tolva_Vector_3 m_xBestPositionBeforeThreadedUpdate;
     int m_iKnowledgeHandle = -1;
     // The knowledge update's phase a record brought, taken up on resuming.
     struct ReadKnowledgePhase

@@ -353,6 +353,27 @@ Tolva_Vector_3 Kovo_Project_Brain::GetBestThreatPosition(bool bPreferOwn)
     return xAt;
 }
 
+Tolva_Vector_3 Kovo_Project_Brain::GetBestThreatPositionForOtherBrains() const
+{
+    auto const IsZero = [](Tolva_Vector_3 const& rxAt) { return rxAt.x == 0.0f && rxAt.y == 0.0f && rxAt.z == 0.0f; };
+    Tolva_Vector_3 xAt = GetSquadBestThreatPosition();
+    if (IsZero(xAt))
+        xAt = m_xBestPositionBeforeThreadedUpdate;
+    Kovo_Project_BrainNeighbours const& rxNeighbours = Kovo_Project_BrainNeighbours::Get();
+    unsigned int const uOwner = GetOwnerGuid();
+    Tolva_Vector_3 xFallback;
+    if (IsZero(xAt) && rxNeighbours.GetSurvivalTargetPosition(uOwner, xFallback))
+        xAt = xFallback;
+    if (IsZero(xAt) && rxNeighbours.GetTrackedPlayerSighting(uOwner, xFallback))
+        xAt = xFallback;
+    return xAt;
+}
+
+void Kovo_Project_Brain::BeforeThreadedUpdate()
+{
+    m_xBestPositionBeforeThreadedUpdate = m_pxKnowledge ? m_pxKnowledge->GetBestPosition() : Tolva_Vector_3{};
+}
+
 bool Kovo_Project_Brain::IsWithinReach(WeaponReach const& rxReach, Tolva_Vector_3 const& rxOwn, Tolva_Vector_3 const& rxTarget)
 {
     if (!rxReach.bRanged)

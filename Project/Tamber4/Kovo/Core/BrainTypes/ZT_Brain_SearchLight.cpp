@@ -141,7 +141,7 @@ Tolva_Vector_3 ZT_SearchLightBrain_Neighbours::GetOperatorBestThreatPosition(uns
 {
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(uOperatorGuid);
     auto* const pxBrain = pxActor ? dynamic_cast<Kovo_Project_Brain*>(pxActor->GetBrain()) : nullptr;
-    return pxBrain ? pxBrain->GetBestThreatPosition(false) : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
+    return pxBrain ? pxBrain->GetBestThreatPositionForOtherBrains() : Tolva_Vector_3(0.0f, 0.0f, 0.0f);
 }
 
 bool ZT_SearchLightBrain_Neighbours::GetOperatorRecentSound(unsigned int uOperatorGuid, Tolva_Vector_3& rxOut) const

@@ -98,6 +98,8 @@ public:
     virtual float GetTurnRate(unsigned int /*uLightGuid*/) const { return kfDefaultTurnRate; }
     virtual float GetGameTimeStep() const;
     virtual bool OperatorExists(unsigned int uOperatorGuid) const;
+    // The operator brain's best threat as other brains read it (its own
+    // knowledge as it stood before the brains' threaded update).
     virtual Tolva_Vector_3 GetOperatorBestThreatPosition(unsigned int uOperatorGuid) const;
     // The operator's most recent sound younger than 10 s (local scaled time).
     virtual bool GetOperatorRecentSound(unsigned int uOperatorGuid, Tolva_Vector_3& rxOut) const;

@@ -672,6 +672,48 @@ TEST_F(Kovo_Project_BrainTest, CombatChecksSendTheirReactionEventsToTheOwner)
     m_xBrain.Shutdown();
 }
 
+// Its squad's scripted target, at the position of its guid.
+class ScriptedTargetKnowledge : public ZT_Knowledge_Neighbours
+{
+public:
+    bool GetSquad(unsigned int, SquadFacts& rxOut) const override
+    {
+        rxOut.bExists = true;
+        rxOut.uScriptedTarget = m_uTarget;
+        return true;
+    }
+    bool GetEntityPosition(unsigned int uGuid, Tolva_Vector_3& rxOut, bool& rbVector) const override
+    {
+        rxOut = Tolva_Vector_3(static_cast<float>(uGuid), 0.0f, 0.0f);
+        rbVector = true;
+        return true;
+    }
+    unsigned int m_uTarget = 42;
+};
+
+// Another brain (a search light's, of its operator) reads the best threat
+// this brain's knowledge had before the brains' threaded update, whatever
+// its own update has made of it since; the brain itself reads its own.
+TEST_F(Kovo_Project_BrainTest, OtherBrainsReadTheBestThreatSetAsideBeforeTheThreadedUpdate)
+{
+    ScriptedTargetKnowledge xKnowledge;
+    ZT_Knowledge_Neighbours::Install(&xKnowledge);
+    m_xBrain.Initialise();
+    ZT_Knowledge_System_Actor* const pxKnowledge = m_xBrain.GetKnowledgeSystem();
+    ASSERT_NE(pxKnowledge, nullptr);
+    pxKnowledge->UpdateBestKnowledge();
+    ASSERT_EQ(pxKnowledge->GetBestPosition().x, 42.0f);
+    m_xBrain.BeforeThreadedUpdate();
+    // The brain's own threaded update moves its best threat on.
+    xKnowledge.m_uTarget = 43;
+    pxKnowledge->UpdateBestKnowledge();
+    EXPECT_EQ(m_xBrain.GetBestThreatPositionForOtherBrains().x, 42.0f);
+    EXPECT_EQ(m_xBrain.GetBestThreatPosition(false).x, 43.0f);
+    m_xBrain.BeforeThreadedUpdate();
+    EXPECT_EQ(m_xBrain.GetBestThreatPositionForOtherBrains().x, 43.0f);
+    ZT_Knowledge_Neighbours::Install(nullptr);
+}
+
 TEST_F(Kovo_Project_BrainTest, KnowledgeUpdateLearnsTheTargetsLastKnownPositionState)
 {
     m_xBrain.Initialise();
