@@ -682,40 +682,303 @@ private:
 
 thread_local ListedBodies t_xListedBodies;
 
+// A grid of 2-unit cells over the dynamic list's bodies: each body, by its
+// place in the list, in every cell of its box grown by a margin (the bounds
+// it is filed under, Body::SetBroadphaseFiling), each cell's places in the
+// list's order. While no box has left its filing since (the body's escape
+// count) and no list changed, every body whose box meets a box is in a cell
+// the box covers, or among the bodies filed everywhere (boxes too long, far
+// out or without a number).
+class DynamicListIndex
+{
+public:
+    static constexpr float kfCellScale = 0.5f;
+    static constexpr float kfMargin = 0.5f;
+    static constexpr long long kllMaxFiledCells = 64;
+    static constexpr long long kllMaxQueriedCells = 64;
+
+    void Build(Body* const* apxBodies, uint32_t uCount)
+    {
+        m_axRanges.resize(uCount);
+        m_auEverywhere.clear();
+        std::size_t uEntries = 0;
+        for (uint32_t u = 0; u < uCount; ++u)
+        {
+            Tolva_Bounding_Box xFiling;
+            if (FileBox(apxBodies[u]->GetCollisionTestAABB(), xFiling, m_axRanges[u]))
+                uEntries += static_cast<std::size_t>(m_axRanges[u].llCount);
+            else
+            {
+                m_axRanges[u].llCount = 0;
+                m_auEverywhere.push_back(u);
+                xFiling = Tolva_Bounding_Box(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
+            }
+            apxBodies[u]->SetBroadphaseFiling(xFiling);
+        }
+        std::size_t uSlots = 64;
+        while (uSlots < uEntries * 2)
+            uSlots *= 2;
+        m_axSlots.assign(uSlots, Slot());
+        // Counts, then each cell's first place, then the places in order.
+        ForEachFiled(uCount, [&](uint32_t, const int32_t* aiCell) { ++FindOrAdd(aiCell).uCount; });
+        uint32_t uFirst = 0;
+        for (Slot& rxSlot : m_axSlots)
+        {
+            rxSlot.uFirst = uFirst;
+            uFirst += rxSlot.uCount;
+            rxSlot.uCount = 0;
+        }
+        m_auPlaces.resize(uFirst);
+        ForEachFiled(uCount, [&](uint32_t u, const int32_t* aiCell) {
+            Slot& rxSlot = FindOrAdd(aiCell);
+            m_auPlaces[rxSlot.uFirst + rxSlot.uCount++] = u;
+        });
+    }
+
+    // The places of the bodies whose boxes may meet the box, ascending, each
+    // once; false when the box covers too many cells (or has none) to ask.
+    // A body in several of the cells is marked once in a set of bits over
+    // the places, read in order over the words marked.
+    bool Gather(const Tolva_Bounding_Box& rxBox, std::vector<uint32_t>& rauPlaces,
+                std::vector<uint64_t>& rauMarks) const
+    {
+        rauPlaces.clear();
+        CellRange xRange;
+        if (!(rxBox.minX <= rxBox.maxX && rxBox.minY <= rxBox.maxY && rxBox.minZ <= rxBox.maxZ) ||
+            !GetRange(rxBox, xRange) || xRange.llCount > kllMaxQueriedCells)
+            return false;
+        const std::size_t uWords = (m_axRanges.size() + 63) / 64;
+        if (rauMarks.size() < uWords)
+            rauMarks.resize(uWords, 0);
+        std::size_t uLow = uWords;
+        std::size_t uHigh = 0;
+        auto Mark = [&](uint32_t uPlace) {
+            const std::size_t uWord = uPlace >> 6;
+            rauMarks[uWord] |= uint64_t(1) << (uPlace & 63u);
+            uLow = std::min(uLow, uWord);
+            uHigh = std::max(uHigh, uWord + 1);
+        };
+        for (uint32_t uPlace : m_auEverywhere)
+            Mark(uPlace);
+        int32_t aiCell[3];
+        for (aiCell[0] = xRange.aiMin[0]; aiCell[0] <= xRange.aiMax[0]; ++aiCell[0])
+            for (aiCell[1] = xRange.aiMin[1]; aiCell[1] <= xRange.aiMax[1]; ++aiCell[1])
+                for (aiCell[2] = xRange.aiMin[2]; aiCell[2] <= xRange.aiMax[2]; ++aiCell[2])
+                    if (const Slot* const pxSlot = Find(aiCell))
+                        for (uint32_t u = pxSlot->uFirst; u < pxSlot->uFirst + pxSlot->uCount; ++u)
+                            Mark(m_auPlaces[u]);
+        for (std::size_t uWord = uLow; uWord < uHigh; ++uWord)
+        {
+            for (uint64_t uBits = rauMarks[uWord]; uBits != 0; uBits &= uBits - 1)
+                rauPlaces.push_back(static_cast<uint32_t>(uWord * 64 + static_cast<unsigned int>(__builtin_ctzll(uBits))));
+            rauMarks[uWord] = 0;
+        }
+        return true;
+    }
+
+    void Clear()
+    {
+        m_axSlots.clear();
+        m_axSlots.shrink_to_fit();
+        m_auPlaces.clear();
+        m_auPlaces.shrink_to_fit();
+        m_axRanges.clear();
+        m_axRanges.shrink_to_fit();
+        m_auEverywhere.clear();
+    }
+
+private:
+    struct Slot
+    {
+        int32_t aiCell[3] = {0, 0, 0};
+        uint32_t uFirst = 0;
+        uint32_t uCount = 0;
+        bool bUsed = false;
+    };
+
+    static bool GetRange(const Tolva_Bounding_Box& rxBox, CellRange& rxRange)
+    {
+        // Past 2^24 cells a float no longer tells the cells apart.
+        constexpr float kfLimit = 16777216.0f;
+        const float afMin[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
+        const float afMax[3] = {rxBox.maxX, rxBox.maxY, rxBox.maxZ};
+        rxRange.llCount = 1;
+        for (int i = 0; i < 3; ++i)
+        {
+            const float fMin = std::floor(afMin[i] * kfCellScale);
+            const float fMax = std::floor(afMax[i] * kfCellScale);
+            if (!(fMin >= -kfLimit && fMax <= kfLimit && fMin <= fMax))
+                return false;
+            rxRange.aiMin[i] = static_cast<int32_t>(fMin);
+            rxRange.aiMax[i] = static_cast<int32_t>(fMax);
+            rxRange.llCount *= static_cast<long long>(rxRange.aiMax[i]) - rxRange.aiMin[i] + 1;
+        }
+        return true;
+    }
+
+    // The filing of a box: its faces, in order on each axis, grown by the
+    // margin; false when it is to be filed everywhere.
+    static bool FileBox(const Tolva_Bounding_Box& rxBox, Tolva_Bounding_Box& rxFiling, CellRange& rxRange)
+    {
+        rxFiling = Tolva_Bounding_Box(std::fmin(rxBox.minX, rxBox.maxX) - kfMargin, std::fmax(rxBox.minX, rxBox.maxX) + kfMargin,
+                                      std::fmin(rxBox.minY, rxBox.maxY) - kfMargin, std::fmax(rxBox.minY, rxBox.maxY) + kfMargin,
+                                      std::fmin(rxBox.minZ, rxBox.maxZ) - kfMargin, std::fmax(rxBox.minZ, rxBox.maxZ) + kfMargin);
+        // fmin and fmax pass over a NaN face: a box with one is filed
+        // everywhere.
+        const bool bNumbers = !std::isnan(rxBox.minX) && !std::isnan(rxBox.maxX) && !std::isnan(rxBox.minY) &&
+                              !std::isnan(rxBox.maxY) && !std::isnan(rxBox.minZ) && !std::isnan(rxBox.maxZ);
+        return bNumbers && GetRange(rxFiling, rxRange) && rxRange.llCount <= kllMaxFiledCells;
+    }
+
+    template <class Fn>
+    void ForEachFiled(uint32_t uCount, Fn&& rxFn)
+    {
+        for (uint32_t u = 0; u < uCount; ++u)
+        {
+            const CellRange& rxRange = m_axRanges[u];
+            if (rxRange.llCount == 0)
+                continue;
+            int32_t aiCell[3];
+            for (aiCell[0] = rxRange.aiMin[0]; aiCell[0] <= rxRange.aiMax[0]; ++aiCell[0])
+                for (aiCell[1] = rxRange.aiMin[1]; aiCell[1] <= rxRange.aiMax[1]; ++aiCell[1])
+                    for (aiCell[2] = rxRange.aiMin[2]; aiCell[2] <= rxRange.aiMax[2]; ++aiCell[2])
+                        rxFn(u, aiCell);
+        }
+    }
+
+    static uint32_t Hash(const int32_t* aiCell)
+    {
+        return (static_cast<uint32_t>(aiCell[0]) * 73856093u) ^ (static_cast<uint32_t>(aiCell[1]) * 19349663u) ^
+               (static_cast<uint32_t>(aiCell[2]) * 83492791u);
+    }
+    static bool Same(const Slot& rxSlot, const int32_t* aiCell)
+    {
+        return rxSlot.aiCell[0] == aiCell[0] && rxSlot.aiCell[1] == aiCell[1] && rxSlot.aiCell[2] == aiCell[2];
+    }
+    Slot& FindOrAdd(const int32_t* aiCell)
+    {
+        const std::size_t uMask = m_axSlots.size() - 1;
+        for (std::size_t u = Hash(aiCell) & uMask;; u = (u + 1) & uMask)
+        {
+            Slot& rxSlot = m_axSlots[u];
+            if (!rxSlot.bUsed)
+            {
+                rxSlot.bUsed = true;
+                std::copy(aiCell, aiCell + 3, rxSlot.aiCell);
+                return rxSlot;
+            }
+            if (Same(rxSlot, aiCell))
+                return rxSlot;
+        }
+    }
+    const Slot* Find(const int32_t* aiCell) const
+    {
+        if (m_axSlots.empty())
+            return nullptr;
+        const std::size_t uMask = m_axSlots.size() - 1;
+        for (std::size_t u = Hash(aiCell) & uMask;; u = (u + 1) & uMask)
+        {
+            const Slot& rxSlot = m_axSlots[u];
+            if (!rxSlot.bUsed)
+                return nullptr;
+            if (Same(rxSlot, aiCell))
+                return &rxSlot;
+        }
+    }
+
+    std::vector<Slot> m_axSlots;          // open addressing, half empty at most
+    std::vector<uint32_t> m_auPlaces;     // each cell's places, in list order
+    std::vector<CellRange> m_axRanges;    // each body's filed cells while building
+    std::vector<uint32_t> m_auEverywhere; // places of bodies filed everywhere
+};
+
+thread_local std::vector<uint32_t> t_auNearPlaces;
+thread_local std::vector<uint64_t> t_auNearMarks;
+
 // The dynamic list's bodies in the list's order, kept until a body list
 // changes: walking the array reads each body's flags and box without first
 // waiting for the body before it to give its link. Queries on several
 // workers walk it at once; the first to find it stale refills it alone.
+// ForEachNear visits, in the same order, the bodies a box may meet, through
+// the index of the array (DynamicListIndex). An index gone stale is walked
+// past by a few queries before it is made again, so that boxes moved between
+// every pair of queries do not cost an index a query.
 class DynamicListBodies
 {
 public:
+    static constexpr uint32_t kuWalksBeforeIndexing = 4;
+    // Lists this short are walked: the walk costs no more than the cells.
+    static constexpr std::size_t kuWalkedOutright = 64;
+
+    // Visits every body whose box meets the box, and maybe others, in the
+    // list's order. Not to be called again from the visit.
     template <class Visit>
-    void ForEach(Visit&& rxVisit)
+    void ForEachNear(const Tolva_Bounding_Box& rxBox, Visit&& rxVisit)
     {
         std::shared_lock<std::shared_mutex> xRead(m_xMutex);
-        while (!IsCurrent())
+        const bool bIndex = m_uStaleWalks.load(std::memory_order_relaxed) >= kuWalksBeforeIndexing;
+        MakeCurrent(xRead, bIndex);
+        std::vector<uint32_t>& rauPlaces = t_auNearPlaces;
+        if (m_apxBodies.size() <= kuWalkedOutright || !IsIndexCurrent() ||
+            !m_xIndex.Gather(rxBox, rauPlaces, t_auNearMarks))
         {
-            xRead.unlock();
-            {
-                const std::unique_lock<std::shared_mutex> xWrite(m_xMutex);
-                if (!IsCurrent())
-                    Refill();
-            }
-            xRead.lock();
+            if (m_apxBodies.size() > kuWalkedOutright && !IsIndexCurrent())
+                m_uStaleWalks.fetch_add(1u, std::memory_order_relaxed);
+            for (Body* pxBody : m_apxBodies)
+                rxVisit(pxBody);
+            return;
         }
-        for (Body* pxBody : m_apxBodies)
-            rxVisit(pxBody);
+        for (uint32_t uPlace : rauPlaces)
+            rxVisit(m_apxBodies[uPlace]);
     }
     void Clear()
     {
         const std::unique_lock<std::shared_mutex> xWrite(m_xMutex);
         m_apxBodies.clear();
         m_apxBodies.shrink_to_fit();
+        m_xIndex.Clear();
         m_bFilled = false;
+        m_bIndexed = false;
+        m_uStaleWalks.store(kuWalksBeforeIndexing, std::memory_order_relaxed);
+    }
+    // For tests: whether the next near query would use the index as it is.
+    bool IsIndexCurrentNow()
+    {
+        const std::shared_lock<std::shared_mutex> xRead(m_xMutex);
+        return IsIndexCurrent();
     }
 
 private:
     bool IsCurrent() const { return m_bFilled && m_uListChanges == Body::GetListChangeCount(); }
+    bool IsIndexCurrent() const { return IsCurrent() && m_bIndexed && m_uEscapes == Body::GetBoxEscapeCount(); }
+    // Brings the array (and with bIndex the index) up to date under the
+    // write lock, then reads again.
+    void MakeCurrent(std::shared_lock<std::shared_mutex>& rxRead, bool bIndex)
+    {
+        if (IsCurrent() && (!bIndex || IsIndexCurrent()))
+            return;
+        rxRead.unlock();
+        {
+            const std::unique_lock<std::shared_mutex> xWrite(m_xMutex);
+            if (!IsCurrent())
+                Refill();
+            if (bIndex && !IsIndexCurrent())
+                Index();
+        }
+        rxRead.lock();
+        // Changed again meanwhile (only outside the rules): the array as it
+        // is now, the index left for a later query.
+        while (!IsCurrent())
+        {
+            rxRead.unlock();
+            {
+                const std::unique_lock<std::shared_mutex> xWrite(m_xMutex);
+                if (!IsCurrent())
+                    Refill();
+            }
+            rxRead.lock();
+        }
+    }
     void Refill()
     {
         m_apxBodies.clear();
@@ -723,12 +986,25 @@ private:
             m_apxBodies.push_back(pxBody);
         m_uListChanges = Body::GetListChangeCount();
         m_bFilled = true;
+        m_bIndexed = false;
+    }
+    void Index()
+    {
+        // The count first: an escape while filing leaves the index stale.
+        m_uEscapes = Body::GetBoxEscapeCount();
+        m_xIndex.Build(m_apxBodies.data(), static_cast<uint32_t>(m_apxBodies.size()));
+        m_bIndexed = true;
+        m_uStaleWalks.store(0, std::memory_order_relaxed);
     }
 
     std::shared_mutex m_xMutex;
     std::vector<Body*> m_apxBodies;
+    DynamicListIndex m_xIndex;
     uint32_t m_uListChanges = 0;
+    uint32_t m_uEscapes = 0;
+    std::atomic<uint32_t> m_uStaleWalks{kuWalksBeforeIndexing};
     bool m_bFilled = false;
+    bool m_bIndexed = false;
 };
 DynamicListBodies g_xDynamicListBodies;
 
@@ -1061,7 +1337,7 @@ void Tolva_Physics_Broadphase_Query::MakeQuery_InvalidDynamicBroadphase(const To
     if (!bActors && !bDynamics)
         return;
     // The box first: most bodies are far, and their flags are not read.
-    BroadphaseLocal::g_xDynamicListBodies.ForEach([&](Tolva_Physics_RigidBodyInstance* pxBody) {
+    BroadphaseLocal::g_xDynamicListBodies.ForEachNear(rxBox, [&](Tolva_Physics_RigidBodyInstance* pxBody) {
         if (pxBody->GetCollisionTestAABB().Intersects(rxBox) && !pxBody->IsIgnore() &&
             BroadphaseLocal::IsWantedDynamic(*pxBody, bActors, bDynamics))
             AddEntry(pxBody);
@@ -1073,7 +1349,7 @@ void Tolva_Physics_Broadphase_Query::AddDynamicListBodies(const Tolva_Bounding_B
     if (!bActors && !bDynamics)
         return;
     // The box first: most bodies are far, and their flags are not read.
-    BroadphaseLocal::g_xDynamicListBodies.ForEach([&](Tolva_Physics_RigidBodyInstance* pxBody) {
+    BroadphaseLocal::g_xDynamicListBodies.ForEachNear(rxBox, [&](Tolva_Physics_RigidBodyInstance* pxBody) {
         if (!pxBody->GetCollisionTestAABB().Intersects(rxBox) || pxBody->IsIgnore() ||
             !BroadphaseLocal::IsWantedDynamic(*pxBody, bActors, bDynamics))
             return;
@@ -1348,6 +1624,11 @@ uint32_t Tolva_Physics_Broadphase_System::GetCellKey(int32_t iX, int32_t iY, int
 {
     // Wraps around in unsigned arithmetic (the same bits as the signed sum).
     return 7u * static_cast<uint32_t>(iX) + 503u * static_cast<uint32_t>(iY) + 24847u * static_cast<uint32_t>(iZ);
+}
+
+bool Tolva_Physics_Broadphase_System::IsDynamicListIndexCurrent()
+{
+    return BroadphaseLocal::g_xDynamicListBodies.IsIndexCurrentNow();
 }
 
 unsigned int Tolva_Physics_Broadphase_System::GetPoolCapacity(unsigned int uHash)
