@@ -683,44 +683,51 @@ private:
 thread_local ListedBodies t_xListedBodies;
 
 // A grid of 2-unit cells over the dynamic list's bodies: each body, by its
-// place in the list, in every cell of its box grown by a margin (the bounds
-// it is filed under, Body::SetBroadphaseFiling), each cell's places in the
-// list's order. While no box has left its filing since (the body's escape
-// count) and no list changed, every body whose box meets a box is in a cell
-// the box covers, or among the bodies filed everywhere (boxes too long, far
-// out or without a number).
+// place in the list, in the one cell of the low corner of its box grown by a
+// margin (the bounds it is filed under, Body::SetBroadphaseFiling), each
+// cell's places in the list's order. A box meets a body's box only if the
+// body's low corner lies within the box widened downward by the longest
+// filing, so a query asks those cells. While no box has left its filing (the
+// bodies' escape count) and no list changed, every body whose box meets a
+// box is found so, or among the bodies filed everywhere (boxes longer than
+// 8 units, far out or without a number).
 class DynamicListIndex
 {
 public:
-    static constexpr float kfCellScale = 0.5f;
+    static constexpr double kdCellScale = 0.5;
     static constexpr float kfMargin = 0.5f;
-    static constexpr long long kllMaxFiledCells = 64;
+    static constexpr double kdMaxFiledExtent = 8.0;
     static constexpr long long kllMaxQueriedCells = 64;
 
     void Build(Body* const* apxBodies, uint32_t uCount)
     {
-        m_axRanges.resize(uCount);
+        m_axCells.resize(uCount);
         m_auEverywhere.clear();
-        std::size_t uEntries = 0;
+        m_uCount = uCount;
+        for (double& rdExtent : m_adLongest)
+            rdExtent = 0.0;
+        std::size_t uFiled = 0;
         for (uint32_t u = 0; u < uCount; ++u)
         {
             Tolva_Bounding_Box xFiling;
-            if (FileBox(apxBodies[u]->GetCollisionTestAABB(), xFiling, m_axRanges[u]))
-                uEntries += static_cast<std::size_t>(m_axRanges[u].llCount);
+            if (FileBox(apxBodies[u]->GetCollisionTestAABB(), xFiling, m_axCells[u]))
+                ++uFiled;
             else
             {
-                m_axRanges[u].llCount = 0;
+                m_axCells[u].bFiled = false;
                 m_auEverywhere.push_back(u);
                 xFiling = Tolva_Bounding_Box(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
             }
             apxBodies[u]->SetBroadphaseFiling(xFiling);
         }
         std::size_t uSlots = 64;
-        while (uSlots < uEntries * 2)
+        while (uSlots < uFiled * 2)
             uSlots *= 2;
         m_axSlots.assign(uSlots, Slot());
         // Counts, then each cell's first place, then the places in order.
-        ForEachFiled(uCount, [&](uint32_t, const int32_t* aiCell) { ++FindOrAdd(aiCell).uCount; });
+        for (uint32_t u = 0; u < uCount; ++u)
+            if (m_axCells[u].bFiled)
+                ++FindOrAdd(m_axCells[u].aiCell).uCount;
         uint32_t uFirst = 0;
         for (Slot& rxSlot : m_axSlots)
         {
@@ -729,25 +736,42 @@ public:
             rxSlot.uCount = 0;
         }
         m_auPlaces.resize(uFirst);
-        ForEachFiled(uCount, [&](uint32_t u, const int32_t* aiCell) {
-            Slot& rxSlot = FindOrAdd(aiCell);
-            m_auPlaces[rxSlot.uFirst + rxSlot.uCount++] = u;
-        });
+        for (uint32_t u = 0; u < uCount; ++u)
+            if (m_axCells[u].bFiled)
+            {
+                Slot& rxSlot = FindOrAdd(m_axCells[u].aiCell);
+                m_auPlaces[rxSlot.uFirst + rxSlot.uCount++] = u;
+            }
     }
 
     // The places of the bodies whose boxes may meet the box, ascending, each
     // once; false when the box covers too many cells (or has none) to ask.
-    // A body in several of the cells is marked once in a set of bits over
-    // the places, read in order over the words marked.
+    // The places are marked in a set of bits over them, read in order over
+    // the words marked.
     bool Gather(const Tolva_Bounding_Box& rxBox, std::vector<uint32_t>& rauPlaces,
                 std::vector<uint64_t>& rauMarks) const
     {
         rauPlaces.clear();
-        CellRange xRange;
-        if (!(rxBox.minX <= rxBox.maxX && rxBox.minY <= rxBox.maxY && rxBox.minZ <= rxBox.maxZ) ||
-            !GetRange(rxBox, xRange) || xRange.llCount > kllMaxQueriedCells)
-            return false;
-        const std::size_t uWords = (m_axRanges.size() + 63) / 64;
+        const float afMin[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
+        const float afMax[3] = {rxBox.maxX, rxBox.maxY, rxBox.maxZ};
+        int32_t aiMin[3];
+        int32_t aiMax[3];
+        long long llCells = 1;
+        for (int i = 0; i < 3; ++i)
+        {
+            if (!(afMin[i] <= afMax[i]))
+                return false;
+            // In doubles the widening is exact but for the last bit, which
+            // the small step further down covers.
+            double dLow = static_cast<double>(afMin[i]) - m_adLongest[i];
+            dLow -= (std::fabs(dLow) + 1.0) * 1e-12;
+            if (!GetCell(dLow, aiMin[i]) || !GetCell(afMax[i], aiMax[i]))
+                return false;
+            llCells *= static_cast<long long>(aiMax[i]) - aiMin[i] + 1;
+            if (llCells > kllMaxQueriedCells)
+                return false;
+        }
+        const std::size_t uWords = (m_uCount + 63) / 64;
         if (rauMarks.size() < uWords)
             rauMarks.resize(uWords, 0);
         std::size_t uLow = uWords;
@@ -761,9 +785,9 @@ public:
         for (uint32_t uPlace : m_auEverywhere)
             Mark(uPlace);
         int32_t aiCell[3];
-        for (aiCell[0] = xRange.aiMin[0]; aiCell[0] <= xRange.aiMax[0]; ++aiCell[0])
-            for (aiCell[1] = xRange.aiMin[1]; aiCell[1] <= xRange.aiMax[1]; ++aiCell[1])
-                for (aiCell[2] = xRange.aiMin[2]; aiCell[2] <= xRange.aiMax[2]; ++aiCell[2])
+        for (aiCell[0] = aiMin[0]; aiCell[0] <= aiMax[0]; ++aiCell[0])
+            for (aiCell[1] = aiMin[1]; aiCell[1] <= aiMax[1]; ++aiCell[1])
+                for (aiCell[2] = aiMin[2]; aiCell[2] <= aiMax[2]; ++aiCell[2])
                     if (const Slot* const pxSlot = Find(aiCell))
                         for (uint32_t u = pxSlot->uFirst; u < pxSlot->uFirst + pxSlot->uCount; ++u)
                             Mark(m_auPlaces[u]);
@@ -782,9 +806,10 @@ public:
         m_axSlots.shrink_to_fit();
         m_auPlaces.clear();
         m_auPlaces.shrink_to_fit();
-        m_axRanges.clear();
-        m_axRanges.shrink_to_fit();
+        m_axCells.clear();
+        m_axCells.shrink_to_fit();
         m_auEverywhere.clear();
+        m_uCount = 0;
     }
 
 private:
@@ -795,55 +820,48 @@ private:
         uint32_t uCount = 0;
         bool bUsed = false;
     };
-
-    static bool GetRange(const Tolva_Bounding_Box& rxBox, CellRange& rxRange)
+    struct FiledCell
     {
-        // Past 2^24 cells a float no longer tells the cells apart.
-        constexpr float kfLimit = 16777216.0f;
-        const float afMin[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
-        const float afMax[3] = {rxBox.maxX, rxBox.maxY, rxBox.maxZ};
-        rxRange.llCount = 1;
-        for (int i = 0; i < 3; ++i)
-        {
-            const float fMin = std::floor(afMin[i] * kfCellScale);
-            const float fMax = std::floor(afMax[i] * kfCellScale);
-            if (!(fMin >= -kfLimit && fMax <= kfLimit && fMin <= fMax))
-                return false;
-            rxRange.aiMin[i] = static_cast<int32_t>(fMin);
-            rxRange.aiMax[i] = static_cast<int32_t>(fMax);
-            rxRange.llCount *= static_cast<long long>(rxRange.aiMax[i]) - rxRange.aiMin[i] + 1;
-        }
+        int32_t aiCell[3];
+        bool bFiled;
+    };
+
+    // Past 2^24 cells a float no longer tells the cells apart.
+    static bool GetCell(double dCoordinate, int32_t& riCell)
+    {
+        const double dCell = std::floor(dCoordinate * kdCellScale);
+        if (!(dCell >= -16777216.0 && dCell <= 16777216.0))
+            return false;
+        riCell = static_cast<int32_t>(dCell);
         return true;
     }
 
     // The filing of a box: its faces, in order on each axis, grown by the
-    // margin; false when it is to be filed everywhere.
-    static bool FileBox(const Tolva_Bounding_Box& rxBox, Tolva_Bounding_Box& rxFiling, CellRange& rxRange)
+    // margin, and the cell of its low corner; false when it is to be filed
+    // everywhere.
+    bool FileBox(const Tolva_Bounding_Box& rxBox, Tolva_Bounding_Box& rxFiling, FiledCell& rxCell)
     {
-        rxFiling = Tolva_Bounding_Box(std::fmin(rxBox.minX, rxBox.maxX) - kfMargin, std::fmax(rxBox.minX, rxBox.maxX) + kfMargin,
-                                      std::fmin(rxBox.minY, rxBox.maxY) - kfMargin, std::fmax(rxBox.minY, rxBox.maxY) + kfMargin,
-                                      std::fmin(rxBox.minZ, rxBox.maxZ) - kfMargin, std::fmax(rxBox.minZ, rxBox.maxZ) + kfMargin);
-        // fmin and fmax pass over a NaN face: a box with one is filed
-        // everywhere.
-        const bool bNumbers = !std::isnan(rxBox.minX) && !std::isnan(rxBox.maxX) && !std::isnan(rxBox.minY) &&
-                              !std::isnan(rxBox.maxY) && !std::isnan(rxBox.minZ) && !std::isnan(rxBox.maxZ);
-        return bNumbers && GetRange(rxFiling, rxRange) && rxRange.llCount <= kllMaxFiledCells;
-    }
-
-    template <class Fn>
-    void ForEachFiled(uint32_t uCount, Fn&& rxFn)
-    {
-        for (uint32_t u = 0; u < uCount; ++u)
+        const float afA[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
+        const float afB[3] = {rxBox.maxX, rxBox.maxY, rxBox.maxZ};
+        float afLow[3];
+        float afHigh[3];
+        double adExtent[3];
+        rxCell.bFiled = false;
+        for (int i = 0; i < 3; ++i)
         {
-            const CellRange& rxRange = m_axRanges[u];
-            if (rxRange.llCount == 0)
-                continue;
-            int32_t aiCell[3];
-            for (aiCell[0] = rxRange.aiMin[0]; aiCell[0] <= rxRange.aiMax[0]; ++aiCell[0])
-                for (aiCell[1] = rxRange.aiMin[1]; aiCell[1] <= rxRange.aiMax[1]; ++aiCell[1])
-                    for (aiCell[2] = rxRange.aiMin[2]; aiCell[2] <= rxRange.aiMax[2]; ++aiCell[2])
-                        rxFn(u, aiCell);
+            if (std::isnan(afA[i]) || std::isnan(afB[i]))
+                return false;
+            afLow[i] = std::fmin(afA[i], afB[i]) - kfMargin;
+            afHigh[i] = std::fmax(afA[i], afB[i]) + kfMargin;
+            adExtent[i] = static_cast<double>(afHigh[i]) - static_cast<double>(afLow[i]);
+            if (!(adExtent[i] <= kdMaxFiledExtent) || !GetCell(afLow[i], rxCell.aiCell[i]))
+                return false;
         }
+        rxFiling = Tolva_Bounding_Box(afLow[0], afHigh[0], afLow[1], afHigh[1], afLow[2], afHigh[2]);
+        for (int i = 0; i < 3; ++i)
+            m_adLongest[i] = std::max(m_adLongest[i], adExtent[i]);
+        rxCell.bFiled = true;
+        return true;
     }
 
     static uint32_t Hash(const int32_t* aiCell)
@@ -882,14 +900,16 @@ private:
             if (!rxSlot.bUsed)
                 return nullptr;
             if (Same(rxSlot, aiCell))
-                return &rxSlot;
+                return rxSlot.uCount != 0 ? &rxSlot : nullptr;
         }
     }
 
     std::vector<Slot> m_axSlots;          // open addressing, half empty at most
     std::vector<uint32_t> m_auPlaces;     // each cell's places, in list order
-    std::vector<CellRange> m_axRanges;    // each body's filed cells while building
+    std::vector<FiledCell> m_axCells;     // each body's cell
     std::vector<uint32_t> m_auEverywhere; // places of bodies filed everywhere
+    double m_adLongest[3] = {0.0, 0.0, 0.0};   // the longest filing on each axis
+    uint32_t m_uCount = 0;
 };
 
 thread_local std::vector<uint32_t> t_auNearPlaces;
@@ -930,6 +950,21 @@ public:
         }
         for (uint32_t uPlace : rauPlaces)
             rxVisit(m_apxBodies[uPlace]);
+    }
+    // As ForEachNear, but only through an index current now, making nothing
+    // (the physics step's workers ask while bodies move): false, having
+    // visited nothing, without one.
+    template <class Visit>
+    bool ForEachNearIfIndexed(const Tolva_Bounding_Box& rxBox, Visit&& rxVisit)
+    {
+        const std::shared_lock<std::shared_mutex> xRead(m_xMutex);
+        std::vector<uint32_t>& rauPlaces = t_auNearPlaces;
+        if (m_apxBodies.size() <= kuWalkedOutright || !IsIndexCurrent() ||
+            !m_xIndex.Gather(rxBox, rauPlaces, t_auNearMarks))
+            return false;
+        for (uint32_t uPlace : rauPlaces)
+            rxVisit(m_apxBodies[uPlace]);
+        return true;
     }
     void Clear()
     {
@@ -1375,20 +1410,26 @@ void Tolva_Physics_Broadphase_Query::MakeQuery_StandardActorMovement(const Tolva
     BroadphaseLocal::BroadphaseQuery(BroadphaseLocal::g_xStaticObjects_SpatialHash, rxBox, this);
     if (!bActors && !bDynamics)
         return;
-    for (Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_RigidBodyInstance::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
-    {
+    auto Consider = [&](Tolva_Physics_RigidBodyInstance* pxBody) {
         // Another island's actor is moving on another worker now.
         const int iIsland = pxBody->GetMovingIsland();
         if (iMovingIsland >= 0 && iIsland >= 0 && iIsland != iMovingIsland)
-            continue;
+            return;
         const uint32_t uFlags = pxBody->GetFlags();
         if (pxBody->IsIgnore() || (uFlags & BroadphaseLocal::uFLAG_IGNORES_DYNAMIC) != 0 ||
             !pxBody->GetCollisionTestAABB().Intersects(rxBox))
-            continue;
+            return;
         const bool bWanted = BroadphaseLocal::IsActor(*pxBody) ? bActors : (bDynamics && (uFlags & BroadphaseLocal::uFLAG_ACTORS_CANNOT_PUSH) != 0);
         if (bWanted)
             AddEntry(pxBody);
-    }
+    };
+    // The list's index as the update side left it while no box has left its
+    // filing (the sweeping thread's own moves counted before it asks; another
+    // island's are passed over either way), else the list.
+    if (BroadphaseLocal::g_xDynamicListBodies.ForEachNearIfIndexed(rxBox, Consider))
+        return;
+    for (Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_RigidBodyInstance::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+        Consider(pxBody);
 }
 
 // ---------------------------------------------------------------------------
