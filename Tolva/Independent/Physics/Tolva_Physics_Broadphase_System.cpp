@@ -682,7 +682,7 @@ private:
 
 thread_local ListedBodies t_xListedBodies;
 
-// A grid of 2-unit cells over the dynamic list's bodies: each body, by its
+// A grid over the dynamic list's bodies: each body, by its
 // place in the list, in the one cell of the low corner of its box grown by a
 // margin (the bounds it is filed under, Body::SetBroadphaseFiling), each
 // cell's places in the list's order. A box meets a body's box only if the
@@ -690,11 +690,13 @@ thread_local ListedBodies t_xListedBodies;
 // filing, so a query asks those cells. While no box has left its filing (the
 // bodies' escape count) and no list changed, every body whose box meets a
 // box is found so, or among the bodies filed everywhere (boxes longer than
-// 8 units, far out or without a number).
+// 8 units, far out or without a number). A cell is on each axis as long as
+// the longest filing (1 to 8 units), so that a query asks two or three cells
+// an axis.
 class DynamicListIndex
 {
 public:
-    static constexpr double kdCellScale = 0.5;
+    static constexpr double kdShortestCell = 1.0;
     static constexpr float kfMargin = 0.5f;
     static constexpr double kdMaxFiledExtent = 8.0;
     static constexpr long long kllMaxQueriedCells = 64;
@@ -706,19 +708,25 @@ public:
         m_uCount = uCount;
         for (double& rdExtent : m_adLongest)
             rdExtent = 0.0;
-        std::size_t uFiled = 0;
         for (uint32_t u = 0; u < uCount; ++u)
         {
             Tolva_Bounding_Box xFiling;
-            if (FileBox(apxBodies[u]->GetCollisionTestAABB(), xFiling, m_axCells[u]))
+            if (!FileBox(apxBodies[u]->GetCollisionTestAABB(), xFiling, m_axCells[u]))
+                xFiling = Tolva_Bounding_Box(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
+            apxBodies[u]->SetBroadphaseFiling(xFiling);
+        }
+        for (int i = 0; i < 3; ++i)
+            m_adScale[i] = 1.0 / std::max(m_adLongest[i], kdShortestCell);
+        std::size_t uFiled = 0;
+        for (uint32_t u = 0; u < uCount; ++u)
+        {
+            FiledCell& rxCell = m_axCells[u];
+            for (int i = 0; rxCell.bFiled && i < 3; ++i)
+                rxCell.bFiled = GetCell(rxCell.afLow[i], i, rxCell.aiCell[i]);
+            if (rxCell.bFiled)
                 ++uFiled;
             else
-            {
-                m_axCells[u].bFiled = false;
                 m_auEverywhere.push_back(u);
-                xFiling = Tolva_Bounding_Box(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
-            }
-            apxBodies[u]->SetBroadphaseFiling(xFiling);
         }
         std::size_t uSlots = 64;
         while (uSlots < uFiled * 2)
@@ -765,7 +773,7 @@ public:
             // the small step further down covers.
             double dLow = static_cast<double>(afMin[i]) - m_adLongest[i];
             dLow -= (std::fabs(dLow) + 1.0) * 1e-12;
-            if (!GetCell(dLow, aiMin[i]) || !GetCell(afMax[i], aiMax[i]))
+            if (!GetCell(dLow, i, aiMin[i]) || !GetCell(afMax[i], i, aiMax[i]))
                 return false;
             llCells *= static_cast<long long>(aiMax[i]) - aiMin[i] + 1;
             if (llCells > kllMaxQueriedCells)
@@ -822,14 +830,15 @@ private:
     };
     struct FiledCell
     {
+        float afLow[3];
         int32_t aiCell[3];
         bool bFiled;
     };
 
     // Past 2^24 cells a float no longer tells the cells apart.
-    static bool GetCell(double dCoordinate, int32_t& riCell)
+    bool GetCell(double dCoordinate, int iAxis, int32_t& riCell) const
     {
-        const double dCell = std::floor(dCoordinate * kdCellScale);
+        const double dCell = std::floor(dCoordinate * m_adScale[iAxis]);
         if (!(dCell >= -16777216.0 && dCell <= 16777216.0))
             return false;
         riCell = static_cast<int32_t>(dCell);
@@ -837,8 +846,7 @@ private:
     }
 
     // The filing of a box: its faces, in order on each axis, grown by the
-    // margin, and the cell of its low corner; false when it is to be filed
-    // everywhere.
+    // margin, and its low corner; false when it is to be filed everywhere.
     bool FileBox(const Tolva_Bounding_Box& rxBox, Tolva_Bounding_Box& rxFiling, FiledCell& rxCell)
     {
         const float afA[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
@@ -854,8 +862,9 @@ private:
             afLow[i] = std::fmin(afA[i], afB[i]) - kfMargin;
             afHigh[i] = std::fmax(afA[i], afB[i]) + kfMargin;
             adExtent[i] = static_cast<double>(afHigh[i]) - static_cast<double>(afLow[i]);
-            if (!(adExtent[i] <= kdMaxFiledExtent) || !GetCell(afLow[i], rxCell.aiCell[i]))
+            if (!(adExtent[i] <= kdMaxFiledExtent))
                 return false;
+            rxCell.afLow[i] = afLow[i];
         }
         rxFiling = Tolva_Bounding_Box(afLow[0], afHigh[0], afLow[1], afHigh[1], afLow[2], afHigh[2]);
         for (int i = 0; i < 3; ++i)
@@ -909,6 +918,7 @@ private:
     std::vector<FiledCell> m_axCells;     // each body's cell
     std::vector<uint32_t> m_auEverywhere; // places of bodies filed everywhere
     double m_adLongest[3] = {0.0, 0.0, 0.0};   // the longest filing on each axis
+    double m_adScale[3] = {1.0, 1.0, 1.0};     // cells a unit on each axis
     uint32_t m_uCount = 0;
 };
 
