@@ -13,7 +13,10 @@
 //   Floor: the baseline's maths plus what the frame cannot skip on the real
 //   objects: each half found once per update by guid (through a kept
 //   lookup, as the actors find theirs), the gates of every step read where
-//   the actors keep them, and the actor tree refitted once.
+//   the actors keep them, the actor tree refitted once, and each server
+//   half's crowding test: the actor bodies near its grown box through the
+//   broad phase's lookup and the narrow phase against them until one meets
+//   it.
 //   SerialInCache, FloorInCache: the Serial and Floor rows on 50 pairs,
 //   whose objects stay in the second-level cache from frame to frame: per
 //   pair, what the frame costs without the misses of the large rows.
@@ -24,10 +27,16 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_FrameNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Interpolator.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
+#include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance_ConvexHull.h"
 
 #include <benchmark/benchmark.h>
 
@@ -279,6 +288,55 @@ void FloorServerThreaded(ZT_ServerEntity_Actor const& rxServer, FloorOut& rxOut)
     rxOut.uGates += uGates + (rxServer.GetHealth() > 0.0f ? 1u : 0u);
 }
 
+// The crowding query's narrow phase: the placed box against one body's
+// shape (actors' bodies are single hulls).
+struct FloorNarrowPhase
+{
+    Tolva_ConvexHull_OBB const* pxPlaced = nullptr;
+    bool bHit = false;
+    template <class B>
+    void Execute(B const& rxShape)
+    {
+        Tolva_Vector_3 xNormal;
+        float fDepth = 0.0f;
+        bHit = Tolva_ConvexHull::Intersects(*pxPlaced, rxShape, xNormal, fDepth);
+    }
+    void Execute(Tolva_ConvexHullUnion_CollisionMesh const&) {}
+    void Execute(Tolva_ConvexHullUnion_CompoundProxy const&) {}
+};
+
+// What the crowding query of a moving actor cannot skip: its body's box
+// grown as the query grows it (by the walking speed's growth), the actor
+// bodies whose boxes meet it through the broad phase's lookup of the
+// dynamic list (as the query asks it), and the narrow phase against each
+// other one, in the lookup's order, until one meets the box.
+void FloorCrowding(ZT_ServerEntity_Actor const& rxServer, Tolva_Physics_Broadphase_Query& rxQuery, FloorOut& rxOut)
+{
+    ZT_Actor_PhysicsObjectHandler const* const pxHandler = rxServer.GetOwnPhysicsHandler();
+    Tolva_Physics_Object const* const pxBody = pxHandler ? pxHandler->GetPhysicsObject() : nullptr;
+    Tolva_Collision_Object const* const pxShape = pxBody ? pxBody->GetCollisionObject() : nullptr;
+    if (!pxShape)
+        return;
+    float const fGrowth = rxServer.GetMovementSpeed() > 1 ? 0.5f : 0.25f;
+    Tolva_Bounding_Box const& rxBox = pxShape->GetBoundingBox();
+    Tolva_Vector_3 const xPosition = rxServer.GetPosition();
+    Tolva_Vector_3 const xMin = Tolva_Vector_3(rxBox.minX - fGrowth, rxBox.minY - fGrowth, rxBox.minZ) + xPosition;
+    Tolva_Vector_3 const xMax = Tolva_Vector_3(rxBox.maxX + fGrowth, rxBox.maxY + fGrowth, rxBox.maxZ) + xPosition;
+    Tolva_Vector_3 const xHalf = (xMax - xMin) * 0.5f;
+    Tolva_ConvexHull_OBB xPlaced;
+    xPlaced.centre = (xMin + xMax) * 0.5f;
+    xPlaced.axes[0] = Tolva_Vector_3(xHalf.x, 0.0f, 0.0f);
+    xPlaced.axes[1] = Tolva_Vector_3(0.0f, xHalf.y, 0.0f);
+    xPlaced.axes[2] = Tolva_Vector_3(0.0f, 0.0f, std::fmax(xHalf.z, 0.001f));
+    rxQuery.MakeQuery(Tolva_Bounding_Box(xMin, xMax), false, false, true, false);
+    FloorNarrowPhase xNarrow;
+    xNarrow.pxPlaced = &xPlaced;
+    for (Tolva_Physics_Broadphase_Entry const* pxEntry = rxQuery.GetFirst(); pxEntry && !xNarrow.bHit; pxEntry = pxEntry->GetNext())
+        if (pxEntry->GetBody() != pxBody->GetInstance())
+            pxEntry->GetBody()->ProcessConvexHull(xNarrow, Tolva_AVector3());
+    rxOut.uGates += xNarrow.bHit ? 1u : 0u;
+}
+
 // The serial updates: the server's client half found again, its steps'
 // gates and the pose set aside; the client's steps' gates.
 void FloorSerial(ZT_ServerEntity_Actor const& rxServer, ZT_ClientEntity_Actor const& rxClient, FloorOut& rxOut)
@@ -309,6 +367,7 @@ void RunFloor(benchmark::State& state, unsigned int uCount)
         rxOut.afTimes[0] = 9.0f;
         rxOut.afTimes[1] = 9.5f;
     }
+    Tolva_Physics_Broadphase_Query xQuery;
     uint32_t uFrame = 100;
     float fTime = 10.0f;
     for (auto _ : state)
@@ -317,7 +376,10 @@ void RunFloor(benchmark::State& state, unsigned int uCount)
         for (unsigned int u = 0; u < uCount; ++u)
             FloorClientThreaded(*xActors.axClients[u], axOut[u], fTime);
         for (unsigned int u = 0; u < uCount; ++u)
+        {
             FloorServerThreaded(*xActors.axServers[u], axOut[u]);
+            FloorCrowding(*xActors.axServers[u], xQuery, axOut[u]);
+        }
         for (unsigned int u = 0; u < uCount; ++u)
             FloorSerial(*xActors.axServers[u], *xActors.axClients[u], axOut[u]);
         benchmark::DoNotOptimize(&ZT_ClientEntity_Actor::GetActorBVH());

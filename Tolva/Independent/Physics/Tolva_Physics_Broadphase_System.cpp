@@ -782,40 +782,348 @@ private:
 
 thread_local ListedBodies t_xListedBodies;
 
+// A grid over the dynamic list's bodies: each body, by its
+// place in the list, in the one cell of the low corner of its box grown by a
+// margin (the bounds it is filed under, Body::SetBroadphaseFiling), each
+// cell's places in the list's order. A box meets a body's box only if the
+// body's low corner lies within the box widened downward by the longest
+// filing, so a query asks those cells. While no box has left its filing (the
+// bodies' escape count) and no list changed, every body whose box meets a
+// box is found so, or among the bodies filed everywhere (boxes longer than
+// 8 units, far out or without a number). A cell is on each axis as long as
+// the longest filing (1 to 8 units), so that a query asks two or three cells
+// an axis.
+class DynamicListIndex
+{
+public:
+    static constexpr double kdShortestCell = 1.0;
+    static constexpr float kfMargin = 0.5f;
+    static constexpr double kdMaxFiledExtent = 8.0;
+    static constexpr long long kllMaxQueriedCells = 64;
+
+    void Build(Body* const* apxBodies, uint32_t uCount)
+    {
+        m_axCells.resize(uCount);
+        m_auEverywhere.clear();
+        m_uCount = uCount;
+        for (double& rdExtent : m_adLongest)
+            rdExtent = 0.0;
+        for (uint32_t u = 0; u < uCount; ++u)
+        {
+            Tolva_Bounding_Box xFiling;
+            if (!FileBox(apxBodies[u]->GetCollisionTestAABB(), xFiling, m_axCells[u]))
+                xFiling = Tolva_Bounding_Box(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
+            apxBodies[u]->SetBroadphaseFiling(xFiling);
+        }
+        for (int i = 0; i < 3; ++i)
+            m_adScale[i] = 1.0 / std::max(m_adLongest[i], kdShortestCell);
+        std::size_t uFiled = 0;
+        for (uint32_t u = 0; u < uCount; ++u)
+        {
+            FiledCell& rxCell = m_axCells[u];
+            for (int i = 0; rxCell.bFiled && i < 3; ++i)
+                rxCell.bFiled = GetCell(rxCell.afLow[i], i, rxCell.aiCell[i]);
+            if (rxCell.bFiled)
+                ++uFiled;
+            else
+                m_auEverywhere.push_back(u);
+        }
+        std::size_t uSlots = 64;
+        while (uSlots < uFiled * 2)
+            uSlots *= 2;
+        m_axSlots.assign(uSlots, Slot());
+        // Counts, then each cell's first place, then the places in order.
+        for (uint32_t u = 0; u < uCount; ++u)
+            if (m_axCells[u].bFiled)
+                ++FindOrAdd(m_axCells[u].aiCell).uCount;
+        uint32_t uFirst = 0;
+        for (Slot& rxSlot : m_axSlots)
+        {
+            rxSlot.uFirst = uFirst;
+            uFirst += rxSlot.uCount;
+            rxSlot.uCount = 0;
+        }
+        m_auPlaces.resize(uFirst);
+        for (uint32_t u = 0; u < uCount; ++u)
+            if (m_axCells[u].bFiled)
+            {
+                Slot& rxSlot = FindOrAdd(m_axCells[u].aiCell);
+                m_auPlaces[rxSlot.uFirst + rxSlot.uCount++] = u;
+            }
+    }
+
+    // The places of the bodies whose boxes may meet the box, ascending, each
+    // once; false when the box covers too many cells (or has none) to ask.
+    // The places are marked in a set of bits over them, read in order over
+    // the words marked.
+    bool Gather(const Tolva_Bounding_Box& rxBox, std::vector<uint32_t>& rauPlaces,
+                std::vector<uint64_t>& rauMarks) const
+    {
+        rauPlaces.clear();
+        const float afMin[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
+        const float afMax[3] = {rxBox.maxX, rxBox.maxY, rxBox.maxZ};
+        int32_t aiMin[3];
+        int32_t aiMax[3];
+        long long llCells = 1;
+        for (int i = 0; i < 3; ++i)
+        {
+            if (!(afMin[i] <= afMax[i]))
+                return false;
+            // In doubles the widening is exact but for the last bit, which
+            // the small step further down covers.
+            double dLow = static_cast<double>(afMin[i]) - m_adLongest[i];
+            dLow -= (std::fabs(dLow) + 1.0) * 1e-12;
+            if (!GetCell(dLow, i, aiMin[i]) || !GetCell(afMax[i], i, aiMax[i]))
+                return false;
+            llCells *= static_cast<long long>(aiMax[i]) - aiMin[i] + 1;
+            if (llCells > kllMaxQueriedCells)
+                return false;
+        }
+        const std::size_t uWords = (m_uCount + 63) / 64;
+        if (rauMarks.size() < uWords)
+            rauMarks.resize(uWords, 0);
+        std::size_t uLow = uWords;
+        std::size_t uHigh = 0;
+        auto Mark = [&](uint32_t uPlace) {
+            const std::size_t uWord = uPlace >> 6;
+            rauMarks[uWord] |= uint64_t(1) << (uPlace & 63u);
+            uLow = std::min(uLow, uWord);
+            uHigh = std::max(uHigh, uWord + 1);
+        };
+        for (uint32_t uPlace : m_auEverywhere)
+            Mark(uPlace);
+        int32_t aiCell[3];
+        for (aiCell[0] = aiMin[0]; aiCell[0] <= aiMax[0]; ++aiCell[0])
+            for (aiCell[1] = aiMin[1]; aiCell[1] <= aiMax[1]; ++aiCell[1])
+                for (aiCell[2] = aiMin[2]; aiCell[2] <= aiMax[2]; ++aiCell[2])
+                    if (const Slot* const pxSlot = Find(aiCell))
+                        for (uint32_t u = pxSlot->uFirst; u < pxSlot->uFirst + pxSlot->uCount; ++u)
+                            Mark(m_auPlaces[u]);
+        for (std::size_t uWord = uLow; uWord < uHigh; ++uWord)
+        {
+            for (uint64_t uBits = rauMarks[uWord]; uBits != 0; uBits &= uBits - 1)
+                rauPlaces.push_back(static_cast<uint32_t>(uWord * 64 + static_cast<unsigned int>(__builtin_ctzll(uBits))));
+            rauMarks[uWord] = 0;
+        }
+        return true;
+    }
+
+    void Clear()
+    {
+        m_axSlots.clear();
+        m_axSlots.shrink_to_fit();
+        m_auPlaces.clear();
+        m_auPlaces.shrink_to_fit();
+        m_axCells.clear();
+        m_axCells.shrink_to_fit();
+        m_auEverywhere.clear();
+        m_uCount = 0;
+    }
+
+private:
+    struct Slot
+    {
+        int32_t aiCell[3] = {0, 0, 0};
+        uint32_t uFirst = 0;
+        uint32_t uCount = 0;
+        bool bUsed = false;
+    };
+    struct FiledCell
+    {
+        float afLow[3];
+        int32_t aiCell[3];
+        bool bFiled;
+    };
+
+    // Past 2^24 cells a float no longer tells the cells apart.
+    bool GetCell(double dCoordinate, int iAxis, int32_t& riCell) const
+    {
+        const double dCell = std::floor(dCoordinate * m_adScale[iAxis]);
+        if (!(dCell >= -16777216.0 && dCell <= 16777216.0))
+            return false;
+        riCell = static_cast<int32_t>(dCell);
+        return true;
+    }
+
+    // The filing of a box: its faces, in order on each axis, grown by the
+    // margin, and its low corner; false when it is to be filed everywhere.
+    bool FileBox(const Tolva_Bounding_Box& rxBox, Tolva_Bounding_Box& rxFiling, FiledCell& rxCell)
+    {
+        const float afA[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
+        const float afB[3] = {rxBox.maxX, rxBox.maxY, rxBox.maxZ};
+        float afLow[3];
+        float afHigh[3];
+        double adExtent[3];
+        rxCell.bFiled = false;
+        for (int i = 0; i < 3; ++i)
+        {
+            if (std::isnan(afA[i]) || std::isnan(afB[i]))
+                return false;
+            afLow[i] = std::fmin(afA[i], afB[i]) - kfMargin;
+            afHigh[i] = std::fmax(afA[i], afB[i]) + kfMargin;
+            adExtent[i] = static_cast<double>(afHigh[i]) - static_cast<double>(afLow[i]);
+            if (!(adExtent[i] <= kdMaxFiledExtent))
+                return false;
+            rxCell.afLow[i] = afLow[i];
+        }
+        rxFiling = Tolva_Bounding_Box(afLow[0], afHigh[0], afLow[1], afHigh[1], afLow[2], afHigh[2]);
+        for (int i = 0; i < 3; ++i)
+            m_adLongest[i] = std::max(m_adLongest[i], adExtent[i]);
+        rxCell.bFiled = true;
+        return true;
+    }
+
+    static uint32_t Hash(const int32_t* aiCell)
+    {
+        return (static_cast<uint32_t>(aiCell[0]) * 73856093u) ^ (static_cast<uint32_t>(aiCell[1]) * 19349663u) ^
+               (static_cast<uint32_t>(aiCell[2]) * 83492791u);
+    }
+    static bool Same(const Slot& rxSlot, const int32_t* aiCell)
+    {
+        return rxSlot.aiCell[0] == aiCell[0] && rxSlot.aiCell[1] == aiCell[1] && rxSlot.aiCell[2] == aiCell[2];
+    }
+    Slot& FindOrAdd(const int32_t* aiCell)
+    {
+        const std::size_t uMask = m_axSlots.size() - 1;
+        for (std::size_t u = Hash(aiCell) & uMask;; u = (u + 1) & uMask)
+        {
+            Slot& rxSlot = m_axSlots[u];
+            if (!rxSlot.bUsed)
+            {
+                rxSlot.bUsed = true;
+                std::copy(aiCell, aiCell + 3, rxSlot.aiCell);
+                return rxSlot;
+            }
+            if (Same(rxSlot, aiCell))
+                return rxSlot;
+        }
+    }
+    const Slot* Find(const int32_t* aiCell) const
+    {
+        if (m_axSlots.empty())
+            return nullptr;
+        const std::size_t uMask = m_axSlots.size() - 1;
+        for (std::size_t u = Hash(aiCell) & uMask;; u = (u + 1) & uMask)
+        {
+            const Slot& rxSlot = m_axSlots[u];
+            if (!rxSlot.bUsed)
+                return nullptr;
+            if (Same(rxSlot, aiCell))
+                return rxSlot.uCount != 0 ? &rxSlot : nullptr;
+        }
+    }
+
+    std::vector<Slot> m_axSlots;          // open addressing, half empty at most
+    std::vector<uint32_t> m_auPlaces;     // each cell's places, in list order
+    std::vector<FiledCell> m_axCells;     // each body's cell
+    std::vector<uint32_t> m_auEverywhere; // places of bodies filed everywhere
+    double m_adLongest[3] = {0.0, 0.0, 0.0};   // the longest filing on each axis
+    double m_adScale[3] = {1.0, 1.0, 1.0};     // cells a unit on each axis
+    uint32_t m_uCount = 0;
+};
+
+thread_local std::vector<uint32_t> t_auNearPlaces;
+thread_local std::vector<uint64_t> t_auNearMarks;
+
 // The dynamic list's bodies in the list's order, kept until a body list
 // changes: walking the array reads each body's flags and box without first
 // waiting for the body before it to give its link. Queries on several
 // workers walk it at once; the first to find it stale refills it alone.
+// ForEachNear visits, in the same order, the bodies a box may meet, through
+// the index of the array (DynamicListIndex). An index gone stale is walked
+// past by a few queries before it is made again, so that boxes moved between
+// every pair of queries do not cost an index a query.
 class DynamicListBodies
 {
 public:
+    static constexpr uint32_t kuWalksBeforeIndexing = 4;
+    // Lists this short are walked: the walk costs no more than the cells.
+    static constexpr std::size_t kuWalkedOutright = 64;
+
+    // Visits every body whose box meets the box, and maybe others, in the
+    // list's order. Not to be called again from the visit.
     template <class Visit>
-    void ForEach(Visit&& rxVisit)
+    void ForEachNear(const Tolva_Bounding_Box& rxBox, Visit&& rxVisit)
     {
         std::shared_lock<std::shared_mutex> xRead(m_xMutex);
-        while (!IsCurrent())
+        const bool bIndex = m_uStaleWalks.load(std::memory_order_relaxed) >= kuWalksBeforeIndexing;
+        MakeCurrent(xRead, bIndex);
+        std::vector<uint32_t>& rauPlaces = t_auNearPlaces;
+        if (m_apxBodies.size() <= kuWalkedOutright || !IsIndexCurrent() ||
+            !m_xIndex.Gather(rxBox, rauPlaces, t_auNearMarks))
         {
-            xRead.unlock();
-            {
-                const std::unique_lock<std::shared_mutex> xWrite(m_xMutex);
-                if (!IsCurrent())
-                    Refill();
-            }
-            xRead.lock();
+            if (m_apxBodies.size() > kuWalkedOutright && !IsIndexCurrent())
+                m_uStaleWalks.fetch_add(1u, std::memory_order_relaxed);
+            for (Body* pxBody : m_apxBodies)
+                rxVisit(pxBody);
+            return;
         }
-        for (Body* pxBody : m_apxBodies)
-            rxVisit(pxBody);
+        for (uint32_t uPlace : rauPlaces)
+            rxVisit(m_apxBodies[uPlace]);
+    }
+    // As ForEachNear, but only through an index current now, making nothing
+    // (the physics step's workers ask while bodies move): false, having
+    // visited nothing, without one.
+    template <class Visit>
+    bool ForEachNearIfIndexed(const Tolva_Bounding_Box& rxBox, Visit&& rxVisit)
+    {
+        const std::shared_lock<std::shared_mutex> xRead(m_xMutex);
+        std::vector<uint32_t>& rauPlaces = t_auNearPlaces;
+        if (m_apxBodies.size() <= kuWalkedOutright || !IsIndexCurrent() ||
+            !m_xIndex.Gather(rxBox, rauPlaces, t_auNearMarks))
+            return false;
+        for (uint32_t uPlace : rauPlaces)
+            rxVisit(m_apxBodies[uPlace]);
+        return true;
     }
     void Clear()
     {
         const std::unique_lock<std::shared_mutex> xWrite(m_xMutex);
         m_apxBodies.clear();
         m_apxBodies.shrink_to_fit();
+        m_xIndex.Clear();
         m_bFilled = false;
+        m_bIndexed = false;
+        m_uStaleWalks.store(kuWalksBeforeIndexing, std::memory_order_relaxed);
+    }
+    // For tests: whether the next near query would use the index as it is.
+    bool IsIndexCurrentNow()
+    {
+        const std::shared_lock<std::shared_mutex> xRead(m_xMutex);
+        return IsIndexCurrent();
     }
 
 private:
     bool IsCurrent() const { return m_bFilled && m_uListChanges == Body::GetListChangeCount(); }
+    bool IsIndexCurrent() const { return IsCurrent() && m_bIndexed && m_uEscapes == Body::GetBoxEscapeCount(); }
+    // Brings the array (and with bIndex the index) up to date under the
+    // write lock, then reads again.
+    void MakeCurrent(std::shared_lock<std::shared_mutex>& rxRead, bool bIndex)
+    {
+        if (IsCurrent() && (!bIndex || IsIndexCurrent()))
+            return;
+        rxRead.unlock();
+        {
+            const std::unique_lock<std::shared_mutex> xWrite(m_xMutex);
+            if (!IsCurrent())
+                Refill();
+            if (bIndex && !IsIndexCurrent())
+                Index();
+        }
+        rxRead.lock();
+        // Changed again meanwhile (only outside the rules): the array as it
+        // is now, the index left for a later query.
+        while (!IsCurrent())
+        {
+            rxRead.unlock();
+            {
+                const std::unique_lock<std::shared_mutex> xWrite(m_xMutex);
+                if (!IsCurrent())
+                    Refill();
+            }
+            rxRead.lock();
+        }
+    }
     void Refill()
     {
         m_apxBodies.clear();
@@ -823,12 +1131,25 @@ private:
             m_apxBodies.push_back(pxBody);
         m_uListChanges = Body::GetListChangeCount();
         m_bFilled = true;
+        m_bIndexed = false;
+    }
+    void Index()
+    {
+        // The count first: an escape while filing leaves the index stale.
+        m_uEscapes = Body::GetBoxEscapeCount();
+        m_xIndex.Build(m_apxBodies.data(), static_cast<uint32_t>(m_apxBodies.size()));
+        m_bIndexed = true;
+        m_uStaleWalks.store(0, std::memory_order_relaxed);
     }
 
     std::shared_mutex m_xMutex;
     std::vector<Body*> m_apxBodies;
+    DynamicListIndex m_xIndex;
     uint32_t m_uListChanges = 0;
+    uint32_t m_uEscapes = 0;
+    std::atomic<uint32_t> m_uStaleWalks{kuWalksBeforeIndexing};
     bool m_bFilled = false;
+    bool m_bIndexed = false;
 };
 DynamicListBodies g_xDynamicListBodies;
 
@@ -1161,7 +1482,7 @@ void Tolva_Physics_Broadphase_Query::MakeQuery_InvalidDynamicBroadphase(const To
     if (!bActors && !bDynamics)
         return;
     // The box first: most bodies are far, and their flags are not read.
-    BroadphaseLocal::g_xDynamicListBodies.ForEach([&](Tolva_Physics_RigidBodyInstance* pxBody) {
+    BroadphaseLocal::g_xDynamicListBodies.ForEachNear(rxBox, [&](Tolva_Physics_RigidBodyInstance* pxBody) {
         if (pxBody->GetCollisionTestAABB().Intersects(rxBox) && !pxBody->IsIgnore() &&
             BroadphaseLocal::IsWantedDynamic(*pxBody, bActors, bDynamics))
             AddEntry(pxBody);
@@ -1173,7 +1494,7 @@ void Tolva_Physics_Broadphase_Query::AddDynamicListBodies(const Tolva_Bounding_B
     if (!bActors && !bDynamics)
         return;
     // The box first: most bodies are far, and their flags are not read.
-    BroadphaseLocal::g_xDynamicListBodies.ForEach([&](Tolva_Physics_RigidBodyInstance* pxBody) {
+    BroadphaseLocal::g_xDynamicListBodies.ForEachNear(rxBox, [&](Tolva_Physics_RigidBodyInstance* pxBody) {
         if (!pxBody->GetCollisionTestAABB().Intersects(rxBox) || pxBody->IsIgnore() ||
             !BroadphaseLocal::IsWantedDynamic(*pxBody, bActors, bDynamics))
             return;
@@ -1199,20 +1520,26 @@ void Tolva_Physics_Broadphase_Query::MakeQuery_StandardActorMovement(const Tolva
     BroadphaseLocal::BroadphaseQuery(BroadphaseLocal::g_xStaticObjects_SpatialHash, rxBox, this);
     if (!bActors && !bDynamics)
         return;
-    for (Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_RigidBodyInstance::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
-    {
+    auto Consider = [&](Tolva_Physics_RigidBodyInstance* pxBody) {
         // Another island's actor is moving on another worker now.
         const int iIsland = pxBody->GetMovingIsland();
         if (iMovingIsland >= 0 && iIsland >= 0 && iIsland != iMovingIsland)
-            continue;
+            return;
         const uint32_t uFlags = pxBody->GetFlags();
         if (pxBody->IsIgnore() || (uFlags & BroadphaseLocal::uFLAG_IGNORES_DYNAMIC) != 0 ||
             !pxBody->GetCollisionTestAABB().Intersects(rxBox))
-            continue;
+            return;
         const bool bWanted = BroadphaseLocal::IsActor(*pxBody) ? bActors : (bDynamics && (uFlags & BroadphaseLocal::uFLAG_ACTORS_CANNOT_PUSH) != 0);
         if (bWanted)
             AddEntry(pxBody);
-    }
+    };
+    // The list's index as the update side left it while no box has left its
+    // filing (the sweeping thread's own moves counted before it asks; another
+    // island's are passed over either way), else the list.
+    if (BroadphaseLocal::g_xDynamicListBodies.ForEachNearIfIndexed(rxBox, Consider))
+        return;
+    for (Tolva_Physics_RigidBodyInstance* pxBody = Tolva_Physics_RigidBodyInstance::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+        Consider(pxBody);
 }
 
 // ---------------------------------------------------------------------------
@@ -1459,6 +1786,11 @@ uint32_t Tolva_Physics_Broadphase_System::GetCellKey(int32_t iX, int32_t iY, int
 {
     // Wraps around in unsigned arithmetic (the same bits as the signed sum).
     return 7u * static_cast<uint32_t>(iX) + 503u * static_cast<uint32_t>(iY) + 24847u * static_cast<uint32_t>(iZ);
+}
+
+bool Tolva_Physics_Broadphase_System::IsDynamicListIndexCurrent()
+{
+    return BroadphaseLocal::g_xDynamicListBodies.IsIndexCurrentNow();
 }
 
 unsigned int Tolva_Physics_Broadphase_System::GetPoolCapacity(unsigned int uHash)

@@ -30,6 +30,14 @@
 // systems: the broad phase reaches them through an installable Neighbours
 // (SetNeighbours; the default asks the pairing table and the ragdoll system).
 //
+// Without a valid dynamic hash, queries of the dynamic list find its bodies
+// through an index of the list (a grid of 2-unit cells, each body filed under
+// its box grown by a margin, Tolva_Physics_RigidBodyInstance::
+// SetBroadphaseFiling) and test them in the list's order, as a walk of the
+// whole list would: the same bodies, in the same order. A list change, or a
+// box rewritten outside its filing, makes the index stale; queries walk the
+// list until it is made again.
+//
 // Threads: filled and read by the physics step's own thread (the prepared
 // dynamic tests on the workers it hands them to), or by queries on
 // the update side while the step is not running. Queries on several threads
@@ -253,6 +261,11 @@ public:
     // The number of entries a hash's pool holds per filling (static,
     // dynamic, externally controlled, ragdoll: 0 to 3).
     static unsigned int GetPoolCapacity(unsigned int uHash);
+    // Whether a query without a valid dynamic hash would now find the dynamic
+    // list's bodies near its box through the list's index (for tests): the
+    // index is made again, after a few queries have walked the list, once a
+    // list changed or a box left the bounds it was filed under.
+    static bool IsDynamicListIndexCurrent();
 
     static void Test_Reset();
 

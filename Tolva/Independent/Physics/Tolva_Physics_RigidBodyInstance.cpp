@@ -91,6 +91,7 @@ Tolva_AVector3 LocalToWorld(const Tolva_AVector3& rxOrigin, const Tolva_AMatrix3
 Tolva_Physics_RigidBodyInstance* Tolva_Physics_RigidBodyInstance::s_pxStaticList = nullptr;
 Tolva_Physics_RigidBodyInstance* Tolva_Physics_RigidBodyInstance::s_pxDynamicList = nullptr;
 uint32_t Tolva_Physics_RigidBodyInstance::s_uListChanges = 0;
+std::atomic<uint32_t> Tolva_Physics_RigidBodyInstance::s_uBoxEscapes{0};
 Tolva_Physics_RigidBodyInstance* Tolva_Physics_RigidBodyInstance::s_pxExternallyControlledList = nullptr;
 Tolva_TrackingHandlePool<Tolva_Physics_RigidBodyInstance> Tolva_Physics_RigidBodyInstance::s_xInstancePool(
     Tolva_Physics_RigidBodyInstance::iPOOL_BLOCK_SIZE);
@@ -402,6 +403,7 @@ void Tolva_Physics_RigidBodyInstance::InitialiseInstanceAfterCreation(int iHandl
     FreeWorldVertices();
     m_xEnvironmentCache.Reset();
     m_xCollisionTestAABB.SetEmpty();
+    NoteCollisionTestAABBWritten();
     m_fSleepTime = 0.0f;
     m_iHandle = iHandle;
     m_iOrderNumber = GetOrderNumberOfHandle(iHandle);
@@ -461,7 +463,10 @@ void Tolva_Physics_RigidBodyInstance::SetCollisionTestAABB(bool bUpdateEnvironme
 {
     m_xCollisionTestAABB.SetEmpty();
     if (!m_pxDefinition)
+    {
+        NoteCollisionTestAABBWritten();
         return;
+    }
     const float fX = m_pxDefinition->GetHalfExtent(0);
     const float fY = m_pxDefinition->GetHalfExtent(1);
     const float fZ = m_pxDefinition->GetHalfExtent(2);
@@ -489,6 +494,7 @@ void Tolva_Physics_RigidBodyInstance::SetCollisionTestAABB(bool bUpdateEnvironme
         afMax[k] = (rxNow[k] > rxBefore[k] ? rxNow[k] : rxBefore[k]) + afExtent[k];
     }
     m_xCollisionTestAABB = Tolva_Bounding_Box(afMin[0], afMax[0], afMin[1], afMax[1], afMin[2], afMax[2]);
+    NoteCollisionTestAABBWritten();
     if (bUpdateEnvironmentCache)
         m_xEnvironmentCache.Update(m_xCollisionTestAABB, Tolva_Physics_RigidBodyInstance_Local::fENVIRONMENT_CACHE_MARGIN);
 }

@@ -172,6 +172,14 @@ public:
     // emptying): a copy of a list taken at one count is still the list while
     // the count stays.
     static uint32_t GetListChangeCount() { return s_uListChanges; }
+    // The bounds an index of the dynamic list filed the body under (by
+    // default everything). Every rewrite of the collision-test box that
+    // leaves them counts once: an index taken at one count still finds the
+    // body wherever its box is while the count stays. Set by the broad phase
+    // while nothing moves the bodies.
+    void SetBroadphaseFiling(const Tolva_Bounding_Box& rxBounds) { m_xBroadphaseFiling = rxBounds; }
+    const Tolva_Bounding_Box& GetBroadphaseFiling() const { return m_xBroadphaseFiling; }
+    static uint32_t GetBoxEscapeCount() { return s_uBoxEscapes.load(std::memory_order_acquire); }
     // Moves the body to the head of another type list (flags untouched).
     enum class List
     {
@@ -219,6 +227,19 @@ public:
     // Recomputes the box over the last move; with true the environment cache
     // follows it (margin 0.1).
     void SetCollisionTestAABB(bool bUpdateEnvironmentCache);
+    // After every write of the collision-test box: counts an escape from the
+    // broad phase's filing (SetBroadphaseFiling).
+    void NoteCollisionTestAABBWritten()
+    {
+        const Tolva_Bounding_Box& rxBox = m_xCollisionTestAABB;
+        const Tolva_Bounding_Box& rxIn = m_xBroadphaseFiling;
+        // Each face on its own: a box turned inside out on an axis still
+        // meets what spans its two faces. NaN leaves.
+        if (!(rxBox.minX >= rxIn.minX && rxBox.minX <= rxIn.maxX && rxBox.maxX >= rxIn.minX && rxBox.maxX <= rxIn.maxX &&
+              rxBox.minY >= rxIn.minY && rxBox.minY <= rxIn.maxY && rxBox.maxY >= rxIn.minY && rxBox.maxY <= rxIn.maxY &&
+              rxBox.minZ >= rxIn.minZ && rxBox.minZ <= rxIn.maxZ && rxBox.maxZ >= rxIn.minZ && rxBox.maxZ <= rxIn.maxZ))
+            s_uBoxEscapes.fetch_add(1u, std::memory_order_acq_rel);
+    }
     const Tolva_Bounding_Box& GetCollisionTestAABB() const { return m_xCollisionTestAABB; }
     // m_xPosition = centre of mass - the box centre turned by the orientation
     // (a cache: const users bring it up to date).
@@ -676,6 +697,8 @@ private:
     Tolva_AVector3* m_pxPreviousWorldVertices = nullptr;           // owned
     Tolva_Physics_EnvironmentCache m_xEnvironmentCache;   // also the flags of polys to ignore
     Tolva_Bounding_Box m_xCollisionTestAABB;
+    Tolva_Bounding_Box m_xBroadphaseFiling{-__builtin_huge_valf(), __builtin_huge_valf(), -__builtin_huge_valf(),
+                                           __builtin_huge_valf(), -__builtin_huge_valf(), __builtin_huge_valf()};
     float m_fSleepTime = 0.0f;
     int m_iHandle = -1;
     int m_iOrderNumber = -1;
@@ -699,6 +722,7 @@ private:
     static Tolva_Physics_RigidBodyInstance* s_pxDynamicList;
     static Tolva_Physics_RigidBodyInstance* s_pxExternallyControlledList;
     static uint32_t s_uListChanges;
+    static std::atomic<uint32_t> s_uBoxEscapes;
     static Tolva_TrackingHandlePool<Tolva_Physics_RigidBodyInstance> s_xInstancePool;
     // Each handle's order number and each number's handle (one permutation
     // and its inverse); handles past the end have their own numbers.

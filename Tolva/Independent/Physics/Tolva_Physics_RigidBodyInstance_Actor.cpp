@@ -159,6 +159,7 @@ void Tolva_Physics_RigidBodyInstance::PreMoveActor()
     Tolva_Bounding_Box& rxBox = m_xCollisionTestAABB;
     rxBox = Tolva_Bounding_Box(rxBox.minX - L, rxBox.maxX + L, rxBox.minY - L, rxBox.maxY + L, rxBox.minZ - L,
                                rxBox.maxZ + L);
+    NoteCollisionTestAABBWritten();
 }
 
 // What the passes of one actor move share.
@@ -299,6 +300,7 @@ bool Tolva_Physics_RigidBodyInstance::SweepActorPass(ActorSweep& rxSweep, Tolva_
     const float w = rxSweep.w;
     const Tolva_AVector3 M = u * w;
     m_xCollisionTestAABB = SweptBox(p, rxSweep.e, M);
+    NoteCollisionTestAABBWritten();
     m_xEnvironmentCache.Update(m_xCollisionTestAABB, fENVIRONMENT_CACHE_MARGIN);
 
     Tolva_Physics_SweepHit xHit;

@@ -188,6 +188,7 @@ void Tolva_Physics_RigidBodyInstance::MoveBase()
                     std::fmin(rxFrom.x, xTo.x) - fGrow, std::fmax(rxFrom.x, xTo.x) + fGrow,
                     std::fmin(rxFrom.y, xTo.y) - fGrow, std::fmax(rxFrom.y, xTo.y) + fGrow,
                     std::fmin(rxFrom.z, xTo.z) - fGrow, std::fmax(rxFrom.z, xTo.z) + fGrow);
+                NoteCollisionTestAABBWritten();
                 m_xEnvironmentCache.Update(m_xCollisionTestAABB, fENVIRONMENT_CACHE_MARGIN);
                 Tolva_AVector3 xContact;
                 unsigned int uFace = 0;

@@ -17,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -675,6 +676,116 @@ TEST_F(Tolva_Physics_BroadphaseTest, DynamicListWalksFollowTheListAndTheBoxesAsT
     for (std::thread& rxThread : xThreads)
         rxThread.join();
     EXPECT_EQ(std::vector<int>(kiThreads, 0), xMismatches);
+}
+
+// Without a valid dynamic hash a query finds the dynamic list's bodies
+// through the list's index: after every kind of box change the index is
+// stale until made again, and queries and actors' sweeps list, before and
+// after, what a walk of the whole list lists, in the same order, also
+// several threads at once.
+TEST_F(Tolva_Physics_BroadphaseTest, DynamicListIndexListsWhatTheWalkListsAfterEveryBoxChange)
+{
+    Broadphase::SetIsDynamicBroadphaseValid(false);
+    std::vector<Body*> xBodies;
+    for (int i = 0; i < 240; ++i)
+        // Half a unit wide, 1.5 apart: many lie across cells.
+        xBodies.push_back(&CreateBody(Kind::DYNAMIC, Cube(1.5f * float(i % 20), 0.5f, 1.5f * float(i / 20), 0.25f),
+                                      i % 3 == 0 ? uACTORS_CANNOT_PUSH : 0u));
+    CreateBody(Kind::DYNAMIC, Tolva_Bounding_Box(-100.0f, 100.0f, -10.0f, 10.0f, -100.0f, 100.0f));   // everywhere
+    const std::vector<Tolva_Bounding_Box> axQueries = {
+        Cube(3.0f, 0.5f, 3.0f, 0.8f), Cube(10.0f, 0.5f, 7.5f, 1.6f), Cube(0.0f, 0.5f, 0.0f, 0.1f),
+        Cube(28.5f, 0.5f, 16.5f, 2.0f), Cube(60.0f, 0.5f, 60.0f, 1.0f),
+        Tolva_Bounding_Box(1.75f, 1.8f, 0.7f, 0.8f, 1.75f, 1.8f),   // touches a corner of the body at (1.5, 1.5)
+        Tolva_Bounding_Box(-5.0f, 40.0f, -1.0f, 2.0f, -5.0f, 30.0f),   // too many cells: the list is walked
+    };
+    auto Expected = [](const Tolva_Bounding_Box& rxBox) {
+        std::vector<Body*> xFound;
+        for (Body* pxBody = Body::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+            if (!pxBody->IsIgnore() && pxBody->GetCollisionTestAABB().Intersects(rxBox))
+                xFound.insert(xFound.begin(), pxBody);
+        return xFound;
+    };
+    auto Listed = [](const Tolva_Bounding_Box& rxBox) {
+        Tolva_Physics_Broadphase_Query xQuery;
+        xQuery.MakeQuery(rxBox, false, false, true, true);
+        std::vector<Body*> xFound;
+        for (const auto* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+            xFound.push_back(pxEntry->GetBody());
+        return xFound;
+    };
+    // An actor's sweep takes the bodies actors cannot push.
+    auto ExpectedSweep = [](const Tolva_Bounding_Box& rxBox) {
+        std::vector<Body*> xFound;
+        for (Body* pxBody = Body::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+            if (!pxBody->IsIgnore() && (pxBody->GetFlags() & uACTORS_CANNOT_PUSH) != 0 &&
+                pxBody->GetCollisionTestAABB().Intersects(rxBox))
+                xFound.insert(xFound.begin(), pxBody);
+        return xFound;
+    };
+    auto ListedSweep = [](const Tolva_Bounding_Box& rxBox) {
+        Tolva_Physics_Broadphase_Query xQuery;
+        xQuery.MakeQuery_StandardActorMovement(rxBox, false, true, true);
+        std::vector<Body*> xFound;
+        for (const auto* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+            xFound.push_back(pxEntry->GetBody());
+        return xFound;
+    };
+    // Asked often enough to walk the stale index and to make it again.
+    auto Mismatches = [&] {
+        int iMismatches = 0;
+        for (int iRound = 0; iRound < 3; ++iRound)
+            for (const Tolva_Bounding_Box& rxBox : axQueries)
+                iMismatches += (Listed(rxBox) != Expected(rxBox)) + (ListedSweep(rxBox) != ExpectedSweep(rxBox));
+        return iMismatches;
+    };
+    EXPECT_EQ(0, Mismatches());
+    EXPECT_TRUE(Broadphase::IsDynamicListIndexCurrent());
+    ASSERT_GE(Listed(axQueries[1]).size(), 4u);
+    ASSERT_GE(ListedSweep(axQueries[1]).size(), 2u);
+    ASSERT_EQ(2u, Listed(axQueries[5]).size());   // and the body filed everywhere
+
+    const float fS = std::sqrt(0.5f);
+    const Tolva_AMatrix3x3 xTurned(Tolva_AVector3(fS, 0, fS), Tolva_AVector3(0, 1, 0), Tolva_AVector3(-fS, 0, fS));
+    struct Change
+    {
+        const char* pszName;
+        bool bStale;
+        std::function<void()> fnChange;
+    };
+    const Change axChanges[] = {
+        {"a move inside the margin", false, [&] { xBodies[23]->TeleportTo(xBodies[23]->GetPosition() + Tolva_AVector3(0.4f, 0.0f, 0.0f)); }},
+        {"a teleport", true, [&] { xBodies[45]->TeleportTo(Tolva_AVector3(3.0f, 0.5f, 3.4f)); }},
+        {"a box written", true, [&] { Access::SetCollisionTestAABB(*xBodies[47], Cube(10.0f, 0.5f, 7.0f, 0.3f)); }},
+        {"a box without a number", true, [&] { Access::SetCollisionTestAABB(*xBodies[48], Cube(NAN, 0.5f, 7.0f, 0.3f)); }},
+        {"a shape change", true, [&] {
+             xBodies[62]->SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox({-1.5f, 1.5f, -1.5f, 1.5f, -1.5f, 1.5f}));
+             xBodies[62]->InitialiseFromDefinition();
+         }},
+        {"a turn", true, [&] { xBodies[62]->SetOrientation(xTurned, true); }},
+        {"a creation", true, [&] { CreateBody(Kind::DYNAMIC, Cube(3.2f, 0.5f, 3.2f, 0.25f)); }},
+        {"a destruction", true, [&] { Body::Destroy(xBodies[42]->GetHandle()); }},
+        {"an ignored body", false, [&] { xBodies[44]->SetFlags(xBodies[44]->GetFlags() | Body::uFLAG_IGNORE); }},
+    };
+    for (const Change& rxChange : axChanges)
+    {
+        SCOPED_TRACE(rxChange.pszName);
+        rxChange.fnChange();
+        EXPECT_EQ(!rxChange.bStale, Broadphase::IsDynamicListIndexCurrent());
+        EXPECT_EQ(0, Mismatches());
+        EXPECT_TRUE(Broadphase::IsDynamicListIndexCurrent());
+    }
+
+    xBodies[30]->TeleportTo(Tolva_AVector3(10.0f, 0.5f, 7.5f));
+    ASSERT_FALSE(Broadphase::IsDynamicListIndexCurrent());
+    constexpr int kiThreads = 4;
+    std::vector<int> xMismatches(kiThreads, 0);
+    std::vector<std::thread> xThreads;
+    for (int iThread = 0; iThread < kiThreads; ++iThread)
+        xThreads.emplace_back([&, iThread] { xMismatches[iThread] = Mismatches(); });
+    for (std::thread& rxThread : xThreads)
+        rxThread.join();
+    EXPECT_EQ(std::vector<int>(kiThreads, 0), xMismatches);
+    EXPECT_TRUE(Broadphase::IsDynamicListIndexCurrent());
 }
 
 // A query keeps its nodes: refilling it, also after a smaller result, takes

@@ -43,6 +43,7 @@ struct Tolva_Physics_RigidBodyInstanceTestAccess
     static void SetCollisionTestAABB(Tolva_Physics_RigidBodyInstance& rxBody, const Tolva_Bounding_Box& rxBox)
     {
         rxBody.m_xCollisionTestAABB = rxBox;
+        rxBody.NoteCollisionTestAABBWritten();
     }
     static void SetContactClusters(Tolva_Physics_RigidBodyInstance& rxBody, Tolva_Physics_ContactCluster* pxFirst)
     {
