@@ -359,6 +359,42 @@ TEST_F(Tolva_Physics_BroadphaseTest, PreparedTestsReportAsTestsMadeOneByOne)
     EXPECT_EQ(Run(ONE_BY_ONE), xOneByOne);
 }
 
+// A heap of boxes resting on one another, made one after another and so in
+// one stretch of the step's array, among scattered ones: its walks, shared
+// out in ranges among a pool's threads (the heap's over a few of them),
+// report what the tests made one by one report, in the same order, filling
+// after filling.
+TEST_F(Tolva_Physics_BroadphaseTest, PreparedTestsOfAHeapInManyRangesReportAsOneByOne)
+{
+    std::mt19937 xRandom(11);
+    std::uniform_real_distribution<float> xPlace(-60.0f, 60.0f), xHeap(-3.0f, 3.0f);
+    std::vector<Body*> xBodies;
+    for (int i = 0; i < 480; ++i)
+    {
+        const bool bHeap = i >= 120 && i < 360;
+        xBodies.push_back(&CreateBody(Kind::DYNAMIC, bHeap ? Cube(xHeap(xRandom), xHeap(xRandom), xHeap(xRandom), 0.6f)
+                                                           : Cube(xPlace(xRandom), 0.0f, xPlace(xRandom), 0.5f)));
+    }
+    const unsigned int uAll = static_cast<unsigned int>(xBodies.size());
+    auto Run = [&](bool bPrepared) {
+        Broadphase::ResetDynamicBroadphase();
+        m_xNeighbours.xPairs.clear();
+        if (bPrepared)
+            Broadphase::PrepareDynamicTests(xBodies.data(), uAll);
+        for (Body* pxBody : xBodies)
+            Broadphase::AddObjectToDynamicBroadphase(pxBody, true, true);
+        Broadphase::EndPreparedTests();
+        return m_xNeighbours.xPairs;
+    };
+    const std::vector<std::pair<int, int>> xOneByOne = Run(false);
+    EXPECT_GT(xOneByOne.size(), 2000u);   // the heap's bodies meet many others
+    Tolva_Task_System::InitialiseForHardwareThreads(4);
+    for (int iFilling = 0; iFilling < 3; ++iFilling)
+        EXPECT_EQ(Run(true), xOneByOne) << "filling " << iFilling;
+    Tolva_Task_System::Shutdown();
+    Tolva_Task_System::Test_Reset();
+}
+
 TEST_F(Tolva_Physics_BroadphaseTest, OrientedBoxesOverlapUnlessAnAxisSeparatesThem)
 {
     const float fS = std::sqrt(0.5f);
