@@ -144,10 +144,11 @@ TEST(Tolva_Program_CheckpointLoad, ThePausePagesLoadRestoresTheFirstRunsCheckpoi
 // statistics and the game objects' health): what the checkpoint holds. The
 // client halves are rebuilt by the load (their animation poses and update
 // counts start again), so the world hash, which covers them, is not
-// compared; nor is the server world's: on the load frame one climber's
-// height is a unit in the last place off (the dead soldier 5501's server
-// half gives up the body it was made with as it reads that the saved one
-// had given his up to his ragdoll; the squads, the player record and the driver's hands are the saved
+// compared; the server world's is, on the load frame only (there it is the
+// unbroken run's: the bodies to the bit, the climber's centre of mass too,
+// the dead soldier 5501's server half gives up the body it was made with as
+// it reads that the saved one had given his up to his ragdoll; the squads,
+// the player record and the driver's hands are the saved
 // ones); from the frame after the load some bodies go their own
 // way (their contact flags, ignore settings, the step's leftover time,
 // their pairing order, list places and step history come back, so the
@@ -553,6 +554,18 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     EXPECT_GT(uAlerted, 10u);
 }
 
+// The server world hash of the load frame is the unbroken run's of the
+// checkpoint's frame (each hash line's "H S": its second word).
+void ExpectTheServerHashOfTheLoadFrame(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
+                                       std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
+{
+    std::map<unsigned int, std::string> const xHashes = Hashes(raxResumed), xHashesOn = Hashes(raxUnbroken);
+    ASSERT_EQ(xHashes.count(uLoadedFrame), 1u);
+    ASSERT_EQ(xHashesOn.count(uCheckpointFrame), 1u);
+    EXPECT_EQ(xHashes.at(uLoadedFrame).substr(xHashes.at(uLoadedFrame).find(' ')),
+              xHashesOn.at(uCheckpointFrame).substr(xHashesOn.at(uCheckpointFrame).find(' ')));
+}
+
 // The first run's checkpoint of the third objective (the newest autosave)
 // loaded by a second run that makes no autosaves of its own (its level
 // start's and first objectives' would take the rotating slots first): the
@@ -623,6 +636,7 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     EXPECT_NE(xBefore.rbegin()->second, xFirst.at(uCheckpointFrame));
     EXPECT_EQ(xResumed.at(xBefore.rbegin()->first + 1), xFirst.at(uCheckpointFrame));
     EXPECT_EQ(xResumed.at(uLoadedFrame), xFirst.at(uCheckpointFrame));
+    ExpectTheServerHashOfTheLoadFrame(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
 
     // The player walks on from the restored place: its stick moves it ahead
     // over the next second at a sprint, as in the unbroken run. The restored

@@ -411,6 +411,37 @@ bool Tolva_Physics_Object::SetStepHistory(const Tolva_Vector_3& rxPreviousCentre
     return true;
 }
 
+Tolva_Vector_3 Tolva_Physics_Object::GetCentreOfMassOffset() const
+{
+    if (!m_pxInstance || !m_pxInstance->GetDefinition())
+        return Tolva_Vector_3();
+    const Tolva_AVector3 xPosed = m_pxInstance->GetCentreOfMassAt(m_pxInstance->GetUpToDateRenderingPosition());
+    return Tolva_Vector_3(m_pxInstance->GetCentreOfMass() - xPosed);
+}
+
+bool Tolva_Physics_Object::TakeSavedCentreOfMassOffset(const Tolva_Vector_3& rxPosition, const Tolva_Vector_3& rxOffset)
+{
+    if (!Tolva_IsFinite(rxPosition) || !Tolva_IsFinite(rxOffset))
+        return false;
+    if (!m_pxInstance || !m_pxInstance->GetDefinition())
+        return true;
+    const Tolva_AVector3 xPosed = m_pxInstance->GetCentreOfMassAt(Tolva_AVector3(rxPosition));
+    // A rounding: a relative 1e-6 of the centre (a few units in its last
+    // place).
+    for (int k = 0; k < 3; ++k)
+        if (std::fabs(rxOffset[k]) > 1e-6f * std::fmax(1.0f, std::fabs(xPosed[k])))
+            return false;
+    Tolva_Physics_BodyState& rxState = m_pxInstance->GetBodyState();
+    const Tolva_AVector3 xCentre = xPosed + Tolva_AVector3(rxOffset);
+    m_pxInstance->SetRestoredRenderingPosition(Tolva_AVector3(rxPosition));
+    if (xCentre == rxState.m_xCentreOfMass)
+        return true;
+    rxState.m_xPreviousCentreOfMass = rxState.m_xPreviousCentreOfMass + (xCentre - rxState.m_xCentreOfMass);
+    rxState.m_xCentreOfMass = xCentre;
+    m_pxInstance->SetCollisionTestAABB(false);
+    return true;
+}
+
 void Tolva_Physics_Object::GetStepVelocities(Tolva_Vector_3& rxLinear, Tolva_Vector_3& rxAngular) const
 {
     rxLinear = rxAngular = Tolva_Vector_3();

@@ -135,6 +135,11 @@ public:
     static constexpr uint32_t kuIgnoreSettings = 0x1800000u;
     uint32_t GetIgnoreSettings() const;
     bool SetIgnoreSettings(uint32_t uFlags);
+    // What the steps changed of the reaction flags: a vehicle actor still
+    // settling (its large angle step, dropped once a step turns it no
+    // more), and the sleep check's longer delay and not-rising marks; only
+    // those bits. Set for a restored body (other bits given are refused:
+    // false).
     // The body's place in the pairing order (its rigid body's order number
     // to save; -1 without a body), and a restored body's saved number, which
     // PutRestoredBodiesInPlace takes up, so that it pairs and solves in the
@@ -155,6 +160,17 @@ public:
     // that are not finite.
     void GetStepHistory(Tolva_Vector_3& rxPreviousCentre, Tolva_Matrix_3x3& rxWorldInvInertia) const;
     bool SetStepHistory(const Tolva_Vector_3& rxPreviousCentre, const Tolva_Matrix_3x3& rxWorldInvInertia);
+    // The centre of mass's offset from where the pose puts it (the position
+    // plus the shape's centre turned by the orientation): a few units in the
+    // last place for a body its steps moved, whose position is worked out
+    // from its centre; zero without a shape.
+    Tolva_Vector_3 GetCentreOfMassOffset() const;
+    // A restored body at the saved position rxPosition, its centre where its
+    // pose puts it plus the saved offset: the saved centre to the bit where
+    // the body's shape is the saved one's, and a centre that saves the same
+    // offset again where it is not. False, nothing changed, for an offset
+    // that is not finite or more than a rounding of the centre.
+    bool TakeSavedCentreOfMassOffset(const Tolva_Vector_3& rxPosition, const Tolva_Vector_3& rxOffset);
     // The body's own velocities per step, as its state holds them (an
     // actor's linear one is its body's, not its velocity change); set with
     // no wake, for a restored body.

@@ -734,6 +734,13 @@ void Tolva_Physics_RigidBodyInstance::WakeUpIfExternallyControlled()
 
 // Centre of mass from the rendering position, and the box's world vertices
 // with it. Needs a definition.
+Tolva_AVector3 Tolva_Physics_RigidBodyInstance::GetCentreOfMassAt(const Tolva_AVector3& rxPosition) const
+{
+    if (!m_pxDefinition)
+        return rxPosition;
+    return Tolva_Physics_RigidBodyInstance_Local::LocalToWorld(rxPosition, m_xState.m_xOrientation, m_pxDefinition->GetBoxCentre());
+}
+
 void Tolva_Physics_RigidBodyInstance::PlaceCentreOfMassAtPosition()
 {
     using namespace Tolva_Physics_RigidBodyInstance_Local;

@@ -241,6 +241,15 @@ public:
             s_uBoxEscapes.fetch_add(1u, std::memory_order_acq_rel);
     }
     const Tolva_Bounding_Box& GetCollisionTestAABB() const { return m_xCollisionTestAABB; }
+    // A restored body's rendering position as saved (its centre of mass
+    // restored with it), and where a pose at a rendering position puts the
+    // centre of mass (the position itself without a definition).
+    Tolva_AVector3 GetCentreOfMassAt(const Tolva_AVector3& rxPosition) const;
+    void SetRestoredRenderingPosition(const Tolva_AVector3& rxPosition)
+    {
+        m_xPosition = rxPosition;
+        m_bRenderingPositionValid = true;
+    }
     // m_xPosition = centre of mass - the box centre turned by the orientation
     // (a cache: const users bring it up to date).
     void CalculateRenderingPosition() const;

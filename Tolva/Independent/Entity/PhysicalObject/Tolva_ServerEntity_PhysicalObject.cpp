@@ -1568,13 +1568,14 @@ unsigned int ConvertOldShadowFlags(unsigned int uFlags, unsigned int v)
         uFlags &= ~Object::kuShadowFlagA;
     return uFlags;
 }
-// The body's fields of versions 36 to 41 after the waypoint: the
+// The body's fields of versions 36 to 43 after the waypoint: the
 // orientation's rows, the velocities per step and the stillness (36), the
 // axis constraint (37, -1 when older), the contact flags (38), the ignore
 // settings (39), the order number and list place and the step history (40),
 // the body's type (41, -1 when saved without a body or older), whether they
 // are those of the body the object's client half holds (42: a local
-// player's, whose server half keeps none).
+// player's, whose server half keeps none), the centre of mass's offset from
+// where the pose puts it (43).
 // False, with a console line for a value that cannot be right, when they do
 // not read.
 using BodyTail = Tolva_ServerEntity_PhysicalObject::SavedBodyTail;
@@ -1606,6 +1607,9 @@ bool ReadBodyTail(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uGuid, 
         rxIn.Read(t.iBodyType);
     if (v >= Tolva_ServerEntity_PhysicalObject::kuClientHalfBodyVersion)
         rxIn.ReadBool(t.bClientHalfBody);
+    t.bCentre = v >= Tolva_ServerEntity_PhysicalObject::kuCentreOfMassVersion;
+    if (t.bCentre)
+        rxIn.Read(t.xCentreOffset);
     if (!rxIn.IsOk())
         return false;
     if (t.iBodyType < -1 || t.iBodyType > Tolva_Physics_Object::TYPE_EXTERNALLY_CONTROLLED)
@@ -1643,7 +1647,7 @@ bool ReadBodyTail(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uGuid, 
         return false;
     }
     if (!Tolva_IsFinite(t.xStepLinear) || !Tolva_IsFinite(t.xStepAngular) || !std::isfinite(t.fStillTime) || t.fStillTime < 0.0f ||
-        !Tolva_IsFinite(t.xPreviousCentre) || !Tolva_IsFinite(t.xWorldInvInertia))
+        !Tolva_IsFinite(t.xPreviousCentre) || !Tolva_IsFinite(t.xWorldInvInertia) || !Tolva_IsFinite(t.xCentreOffset))
     {
         Tolva_CommandConsole::Printf("Physical object %u: record with a non-finite pose or velocity refused\n", uGuid);
         return false;
@@ -1651,8 +1655,18 @@ bool ReadBodyTail(Tolva_RecordReader& rxIn, unsigned int v, unsigned int uGuid, 
     return true;
 }
 
+// The saved centre of mass, from where the pose puts it and the saved
+// offset; an offset more than a rounding is said on the console and left.
+void TakeSavedCentre(Tolva_Physics_Object& rxBody, BodyTail const& t, unsigned int uGuid)
+{
+    if (!t.bCentre || rxBody.TakeSavedCentreOfMassOffset(t.xPosition, t.xCentreOffset))
+        return;
+    Tolva_CommandConsole::Printf("Physical object %u: saved centre of mass %g, %g, %g off where its pose puts it, not taken\n", uGuid,
+                                 t.xCentreOffset.x, t.xCentreOffset.y, t.xCentreOffset.z);
+}
+
 // What the body takes of them after its pose and velocities are set.
-void ApplyBodyTail(Tolva_Physics_Object* pxBody, unsigned int v, BodyTail const& t)
+void ApplyBodyTail(Tolva_Physics_Object* pxBody, unsigned int v, BodyTail const& t, unsigned int uGuid)
 {
     if (!pxBody)
         return;
@@ -1675,6 +1689,7 @@ void ApplyBodyTail(Tolva_Physics_Object* pxBody, unsigned int v, BodyTail const&
         return;
     pxBody->SetRestoredOrderNumber(t.iOrderNumber);
     pxBody->SetRestoredListPlace(t.iListPlace);
+    TakeSavedCentre(*pxBody, t, uGuid);
     // Last: setting the pose works both out afresh.
     pxBody->SetStepHistory(t.xPreviousCentre, t.xWorldInvInertia);
 }
@@ -1687,7 +1702,17 @@ bool Tolva_ServerEntity_PhysicalObject::GiveSavedBodyTo(Tolva_Physics_Object& rx
     std::unique_ptr<SavedBodyTail> const pxTail = std::move(m_pxBodyTailForClientHalf);
     if (!pxTail)
         return false;
-    Tolva_ServerEntity_PhysicalObject_Local::ApplyBodyTail(&rxBody, kuRecordVersion, *pxTail);
+    Tolva_ServerEntity_PhysicalObject_Local::ApplyBodyTail(&rxBody, kuRecordVersion, *pxTail, GetGuid());
+    return true;
+}
+
+bool Tolva_ServerEntity_PhysicalObject::TakeReadBodyAgain()
+{
+    std::unique_ptr<SavedBodyTail> const pxTail = std::move(m_pxReadBodyTail);
+    if (!pxTail || !m_pxPhysicsObject)
+        return false;
+    Tolva_ServerEntity_PhysicalObject_Local::TakeSavedCentre(*m_pxPhysicsObject, *pxTail, GetGuid());
+    m_pxPhysicsObject->SetStepHistory(pxTail->xPreviousCentre, pxTail->xWorldInvInertia);
     return true;
 }
 
@@ -1783,12 +1808,20 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     BodyTail xTail;
     if (!ReadBodyTail(rxIn, v, GetGuid(), xTail))
         return false;
+    xTail.xPosition = x.xPosition;
     // A body saved from the client half is that half's to take as it makes
     // its own, not the one this half may hold meanwhile.
     m_pxBodyTailForClientHalf.reset();
     if (xTail.bClientHalfBody)
         m_pxBodyTailForClientHalf.reset(new (std::nothrow) SavedBodyTail(xTail));
+    // That half places its body itself (its server half, holding none,
+    // saved no position of it): it keeps the centre its pose gives.
+    if (m_pxBodyTailForClientHalf)
+        m_pxBodyTailForClientHalf->bCentre = false;
     Tolva_Physics_Object* const pxOwnBody = xTail.bClientHalfBody ? nullptr : m_pxPhysicsObject;
+    m_pxReadBodyTail.reset();
+    if (pxOwnBody && xTail.bCentre && xTail.iOrderNumber >= 0)
+        m_pxReadBodyTail.reset(new (std::nothrow) SavedBodyTail(xTail));
 
     // Common tail.
     ResetCollisionObject();
@@ -1817,7 +1850,7 @@ bool Tolva_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxI
     }
     else if (m_pxPhysicsObject)
         m_pxPhysicsObject->SetVelocitiesAtRest(x.xLinVelocity, x.xAngVelocity);
-    ApplyBodyTail(pxOwnBody, v, xTail);
+    ApplyBodyTail(pxOwnBody, v, xTail, GetGuid());
     RememberRestoredMotion(x.xOrientation, x.xLinVelocity, x.xAngVelocity);
     m_uPhysicalFlags = ConvertOldShadowFlags(m_uPhysicalFlags, v);
     return true;
@@ -1974,6 +2007,7 @@ void Tolva_ServerEntity_PhysicalObject::WriteToChunkStream(Tolva_Chunk_Stream& r
     bool const bClientHalfBody = pxBody && pxBody != m_pxPhysicsObject;
     rxStream << GetOrientation() << xStepLinear << xStepAngular << fStillTime << bStill << iAxis << uContactFlags << uIgnoreSettings << iOrderNumber << iListPlace
              << xPreviousCentre << xWorldInvInertia << iBodyType << bClientHalfBody;
+    rxStream << (pxBody ? pxBody->GetCentreOfMassOffset() : Tolva_Vector_3());
 }
 
 void Tolva_ServerEntity_PhysicalObject::SetTriggerEvents(int iCount, TriggerEvent const* pxEvents)

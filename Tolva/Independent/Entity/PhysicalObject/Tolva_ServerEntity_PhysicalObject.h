@@ -51,10 +51,13 @@ class Tolva_ServerEntity_PhysicalObject : public Tolva_Entity_Server
 public:
     static constexpr unsigned short kusClassID = 2;
     static constexpr char const* kszClassName = "TolvaEntityClass_PhysicalObject";
-    static constexpr unsigned int kuRecordVersion = 42;
+    static constexpr unsigned int kuRecordVersion = 43;
     // From this version an object whose client half holds its body (a local
     // player's actor) saves that body's fields after the waypoint, and says so.
     static constexpr unsigned int kuClientHalfBodyVersion = 42;
+    // From this version the body's centre of mass follows, as its offset
+    // from where the pose puts it.
+    static constexpr unsigned int kuCentreOfMassVersion = 43;
     static constexpr unsigned int kuOldestRecordVersion = 16;
     static constexpr unsigned int kuSkinCount = 6;
     static constexpr unsigned int kuNoWaypoint = 0xFFFF;
@@ -290,6 +293,10 @@ public:
         Tolva_Matrix_3x3 xWorldInvInertia;
         int iBodyType = -1;
         bool bClientHalfBody = false;
+        bool bCentre = false;
+        Tolva_Vector_3 xCentreOffset;
+        // The record's position, which the centre is taken with.
+        Tolva_Vector_3 xPosition;
     };
     // The body a record was saved with when it was its client half's: given
     // once to the body that half makes (its stillness,
@@ -297,6 +304,12 @@ public:
     // after its pose is set. False when there is none to give.
     bool GiveSavedBodyTo(Tolva_Physics_Object& rxBody);
     bool HasSavedBodyForClientHalf() const { return m_pxBodyTailForClientHalf != nullptr; }
+    // The read record's centre of mass and step history once more, for an owner that sets its body up
+    // again after the read (an actor's handler configures its body anew as
+    // the actor finishes loading, which puts the centre back from the
+    // position and starts the step history afresh). Once; false when the
+    // record carried none for the object's own body.
+    bool TakeReadBodyAgain();
 
     static Tolva_EntityHashTable<Tolva_ServerEntity_PhysicalObject> s_xList;
 
@@ -387,6 +400,7 @@ private:
     void GetMotionToSave(Tolva_Quat& rxRotation, Tolva_Vector_3& rxLinVelocity, Tolva_Vector_3& rxAngVelocity) const;
     RestoredMotion m_xRestoredMotion;
     std::unique_ptr<SavedBodyTail> m_pxBodyTailForClientHalf;
+    std::unique_ptr<SavedBodyTail> m_pxReadBodyTail;
     // The orientation a version-36 record restores from its rows and quaternion.
     Tolva_Matrix_3x3 ExactOrientation(Tolva_Matrix_3x3 const& rxRows, Tolva_Quat const& rxRotation) const;
 };

@@ -654,8 +654,10 @@ protected:
         int iBodyType = -1;
         // Version 42: whether the body is the client half's.
         bool bClientHalfBody = false;
+        // Version 43: the centre of mass's offset from where the pose puts it.
+        Tolva_Vector_3 xCentreOffset;
     };
-    // A record of any version 16 to 42 as that version wrote it.
+    // A record of any version 16 to 43 as that version wrote it.
     static void Write(Tolva_Chunk_Stream& rxOut, Fields const& f)
     {
         unsigned int const v = f.uVersion;
@@ -732,6 +734,8 @@ protected:
             rxOut << f.iBodyType;
         if (v >= 42)
             rxOut << f.bClientHalfBody;
+        if (v >= 43)
+            rxOut << f.xCentreOffset;
     }
     bool Read(RecordingObject& rxObject, Tolva_Chunk_Memory_Stream const& rxOut, unsigned int uCut = 0)
     {
@@ -1154,6 +1158,96 @@ TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysOrderAndStepHistoryComeBack)
     }
 }
 
+// A body whose steps moved its centre of mass, its position worked out from
+// it: the pose puts the centre back only to a unit in the last place, so the
+// record carries the centre's offset from where the pose puts it. A body of
+// the saved shape takes the saved centre to the bit, and again once its
+// owner has set it up anew; a body of another shape takes the offset and
+// saves it again as read; the position is the saved one.
+TEST_F(Tolva_PhysicalObjectRecordTest, TheBodysCentreOfMassComesBackToTheBit)
+{
+    Tolva_Quat xTurn(0.1234567f, 0.7654321f, -0.2222222f, 0.5f);
+    xTurn.Normalise();
+    Tolva_Matrix_3x3 xOrientation;
+    xTurn.ToMatrix(xOrientation);
+    // A read body takes its object's collision object (here the default
+    // one); a body given another shape by its game code is saved with it.
+    Tolva_Collision_Box const xOtherShape{-0.3f, 0.3f, 0.13f, 1.77f, -0.41f, 0.37f};
+    auto const MakeShaped = [&](unsigned int uGuid, Tolva_Collision_Box const* pxShape) -> RecordingObject& {
+        RecordingObject& rxObject = Make(uGuid);
+        if (pxShape)
+            rxObject.GetPhysicsObject()->SetCollisionObject(pxShape, false);
+        else
+            rxObject.ResetCollisionObject();
+        return rxObject;
+    };
+    for (Tolva_Collision_Box const* pxShape : {static_cast<Tolva_Collision_Box const*>(nullptr), &xOtherShape})
+    {
+        bool const bSameShape = pxShape == nullptr;
+        SCOPED_TRACE(bSameShape ? "the read body's shape is the saved one's" : "another shape");
+        // The saved body: its centre a few units in the last place from
+        // where its position puts it, as a step leaves it.
+        RecordingObject& rxSaved = MakeShaped(static_cast<unsigned int>(5470 + m_axObjects.size()), pxShape);
+        Tolva_Physics_Object& rxSavedBody = *rxSaved.GetPhysicsObject();
+        rxSaved.SetPosition(Tolva_Vector_3(131.3f, -27.17f, -419.1f));
+        rxSaved.SetOrientation(xOrientation);
+        Tolva_Physics_BodyState& rxState = rxSavedBody.GetInstance()->GetBodyState();
+        rxState.m_xCentreOfMass.y = std::nextafter(std::nextafter(rxState.m_xCentreOfMass.y, 1e9f), 1e9f);
+        Tolva_Vector_3 const xOffset = rxSavedBody.GetCentreOfMassOffset();
+        ASSERT_NE(xOffset, Tolva_Vector_3()) << "a centre the position does not give back";
+        EXPECT_LT(std::fabs(xOffset.y), 1e-5f);
+        Tolva_Chunk_Memory_Stream xOut(1024u);
+        rxSaved.WriteToChunkStream(xOut);
+
+        RecordingObject& rxRestored = Make(static_cast<unsigned int>(5470 + m_axObjects.size()));
+        Tolva_Physics_Object& rxBody = *rxRestored.GetPhysicsObject();
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        ASSERT_TRUE(Read(rxRestored, xOut));
+        EXPECT_EQ(m_uEnd, xOut.GetPosition());
+        EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLines().empty());
+        EXPECT_EQ(rxRestored.GetPosition(), rxSaved.GetPosition());
+        EXPECT_EQ(rxBody.GetCentreOfMass() == rxSavedBody.GetCentreOfMass(), bSameShape);
+        EXPECT_EQ(rxBody.GetCentreOfMassOffset(), xOffset);
+        Tolva_Chunk_Memory_Stream xAgain(1024u);
+        rxRestored.WriteToChunkStream(xAgain);
+        EXPECT_EQ(xAgain.GetPosition(), xOut.GetPosition());
+        EXPECT_EQ(std::memcmp(xAgain.GetBuffer(), xOut.GetBuffer(), xOut.GetPosition()), 0) << "written as read";
+        if (!bSameShape)
+            continue;
+        // Its owner sets the body up anew (as an actor's handler does as the
+        // actor finishes loading): the read centre once more, once.
+        rxBody.SetCollisionObject(&xOtherShape, false);
+        rxRestored.ResetCollisionObject();
+        EXPECT_TRUE(rxRestored.TakeReadBodyAgain());
+        EXPECT_EQ(rxBody.GetCentreOfMass(), rxSavedBody.GetCentreOfMass());
+        EXPECT_FALSE(rxRestored.TakeReadBodyAgain());
+    }
+
+    // A version 42 record leaves the centre the pose gives; an offset past a
+    // rounding (a damaged record) is said on the console and left.
+    for (unsigned int uVersion : {42u, 43u})
+    {
+        SCOPED_TRACE(uVersion);
+        Fields f;
+        f.uVersion = uVersion;
+        f.iOrderNumber = 3;
+        f.iBodyType = Tolva_Physics_Object::TYPE_DYNAMIC;
+        f.xCentreOffset = Tolva_Vector_3(0.0f, 0.5f, 0.0f);
+        Tolva_Chunk_Memory_Stream xOld(1024u);
+        Write(xOld, f);
+        RecordingObject& rxOlder = MakeShaped(5480 + uVersion, nullptr);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        ASSERT_TRUE(Read(rxOlder, xOld));
+        EXPECT_EQ(m_uEnd, xOld.GetPosition());
+        EXPECT_EQ(rxOlder.GetPhysicsObject()->GetCentreOfMassOffset(), Tolva_Vector_3());
+        EXPECT_FALSE(rxOlder.TakeReadBodyAgain() && uVersion == 42u);
+        bool bLine = false;
+        for (std::wstring const& rxLine : Tolva_CommandConsole_TestSupport::StoredLines())
+            bLine = bLine || rxLine.find(L"off where its pose puts it") != std::wstring::npos;
+        EXPECT_EQ(bLine, uVersion == 43u);
+    }
+}
+
 // A body's type comes back with it, whatever type the load made the body
 // with: a vehicle an idle run or its missing driver made static, an actor
 // that stays externally controlled after it left its seat. The saved static
@@ -1573,6 +1667,9 @@ TEST_F(Tolva_PhysicalObjectRecordTest, DamagedRecordsAreRefused)
     axCases.push_back({"client half's body without a type", Fields()});
     axCases.back().xFields.uVersion = 42;
     axCases.back().xFields.bClientHalfBody = true;
+    axCases.push_back({"non-finite centre of mass offset", Fields()});
+    axCases.back().xFields.uVersion = 43;
+    axCases.back().xFields.xCentreOffset.z = NAN;
     axCases.push_back({"trigger count past the bytes", Fields()});
     axCases.back().xFields.iTriggerEvents = 0; // patched below
     for (Case& rxCase : axCases)

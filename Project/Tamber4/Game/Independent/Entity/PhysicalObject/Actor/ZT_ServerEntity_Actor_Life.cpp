@@ -456,6 +456,9 @@ bool ZT_ServerEntity_Actor::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         if (Tolva_Blueprint const* const pxBlueprint = GetBlueprint())
             InitialiseSkinsFromBlueprint(*pxBlueprint);
     FinishLoading(xRecord);
+    // Its physics handler set the body up anew: the read centre of mass and
+    // step history again.
+    TakeReadBodyAgain();
     // A level's record holds no body either, so the body the actor was made
     // with stays unless the record says the saved one had given it up.
     if (m_bBodyGivenUp)
