@@ -36,8 +36,6 @@ std::string const kszScript = std::string(TOLVA_TAMBER4_CONTENT) + "/../program-
 // the fourth's two frames later: a run of kuThirdsRunFrames ends between.
 constexpr unsigned int kuFirstRunFrames = 154;
 constexpr unsigned int kuThirdsRunFrames = 143;
-// Guids above this one are the run's own, made as it plays.
-constexpr unsigned int kuHighestLevelGuid = 9999999u;
 
 // The run's command: fixed frames, the shared generator seeded, hashes
 // every frame, the console lines given (each "N:LINE").
