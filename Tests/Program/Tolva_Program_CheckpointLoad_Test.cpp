@@ -397,6 +397,79 @@ unsigned int CompareSquadLines(std::map<unsigned int, BrainsAndSquads> const& rx
 // combat still), and the driven truck's driver, whose brain its seat
 // paused, resumes paused, out of the crew's squad 9998 (he had joined it
 // until his seat was taken again, one update on).
+// The brain owners' body rigs (the apparent aim and head angles the world
+// hash takes) over the load frame and the given frames after it; the
+// number compared.
+unsigned int CompareBodyRigs(std::map<unsigned int, BrainsAndSquads> const& rxUnbroken, unsigned int uCheckpointFrame,
+                             std::map<unsigned int, BrainsAndSquads> const& rxResumed, unsigned int uLoadedFrame, unsigned int uFrames)
+{
+    // The client halves the load builds go on from the saved rigs'
+    // smoothing, facing and aiming as the saved halves did, so every brain
+    // owner's rig is the unbroken run's on the load frame, and from the
+    // frame after it all but these: the walkers 19760/19761 and the follower
+    // 8822 (until 5 frames on), whose client halves stand at their server
+    // halves' places from the load on, where the unbroken run's lag theirs
+    // by the client interpolation's tenth of a second, and take up their
+    // server halves' updates three frames on; the background defender 9301
+    // and the search light's operator 19601, whose rigs follow their server
+    // halves' aims, which part from the unbroken run's (the defender's
+    // resumed node aims it anew two frames on, the operator's aim does not
+    // turn on from the frame after the load), and the sniper 19101, in the
+    // last digits two frames on.
+    std::vector<unsigned int> const axRigsApart = {9301, 19101, 19601, 19760, 19761};
+    constexpr unsigned int kuFollower = 8822;
+    unsigned int uRigsCompared = 0;
+    for (unsigned int u = 0; u <= uFrames; ++u)
+        for (auto const& [uGuid, rxRig] : rxUnbroken.at(uCheckpointFrame + u).xRigs)
+        {
+            bool const bApart = u > 0 && (std::count(axRigsApart.begin(), axRigsApart.end(), uGuid) || (uGuid == kuFollower && u < 5));
+            if (bApart)
+                continue;
+            std::map<unsigned int, std::string> const& rxRigs = rxResumed.at(uLoadedFrame + u).xRigs;
+            auto const it = rxRigs.find(uGuid);
+            EXPECT_TRUE(it != rxRigs.end() && it->second == rxRig) << "brain owner " << uGuid << "'s body rig " << u << " frames after the checkpoint";
+            ++uRigsCompared;
+        }
+    return uRigsCompared;
+}
+
+void ExpectThePlayerWalksOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
+                            std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
+{
+    // The player walks on from the restored place: its stick moves it ahead
+    // over the next second at a sprint, as in the unbroken run. The restored
+    // player still looks through the rifle's scope, so the tap that takes
+    // the scope away takes it away and the sprint after it holds (a player
+    // restored not aiming took the scope up with that tap, and the scope
+    // held it to a walk of about 1.1 in the second). A layer takes its next
+    // link only once the last link's blend has ended: the scope's release
+    // and the sprint come while the walk's blend still runs, as in the
+    // unbroken run, so the walk goes over to the sprint at once (with the
+    // touches four frames later the walk's blend had ended, the release
+    // took the walk to the run and the sprint waited for the run's blend:
+    // 1.9 in the second against the unbroken run's 3.0).
+    std::map<unsigned int, std::vector<float>> const xWalked = PlayerPlaces(raxResumed), xWalkedOn = PlayerPlaces(raxUnbroken);
+    constexpr unsigned int kuSecond = 30;
+    ASSERT_EQ(xWalked.count(uLoadedFrame), 1u);
+    ASSERT_EQ(xWalked.count(uLoadedFrame + kuSecond), 1u);
+    ASSERT_EQ(xWalkedOn.count(uCheckpointFrame), 1u);
+    ASSERT_EQ(xWalkedOn.count(uCheckpointFrame + kuSecond), 1u);
+    ASSERT_EQ(xWalked.count(uLoadedFrame + 20), 1u);
+    ASSERT_EQ(xWalkedOn.count(uCheckpointFrame + 20), 1u);
+    EXPECT_EQ(xWalked.at(uLoadedFrame), xWalkedOn.at(uCheckpointFrame));
+    float const fAhead = xWalked.at(uLoadedFrame + kuSecond)[2] - xWalked.at(uLoadedFrame)[2];
+    float const fAheadOn = xWalkedOn.at(uCheckpointFrame + kuSecond)[2] - xWalkedOn.at(uCheckpointFrame)[2];
+    EXPECT_GT(fAheadOn, 2.5f);
+    EXPECT_NEAR(fAhead, fAheadOn, 0.05f);
+    EXPECT_NEAR(xWalked.at(uLoadedFrame + 20)[2], xWalkedOn.at(uCheckpointFrame + 20)[2], 0.05f);
+    // And on the unbroken run's line: the restored player faces and aims as
+    // its own half did when saved (turned to its server half's facing,
+    // straight ahead, it drifted 10 cm sideways over 1.9 m, 3 degrees). Its
+    // camera's blends are in no record, so it heads up to about half a
+    // degree off: within a degree of the line (3 cm over the 3 m).
+    EXPECT_NEAR(xWalked.at(uLoadedFrame + kuSecond)[0], xWalkedOn.at(uCheckpointFrame + kuSecond)[0], 0.0175f * fAheadOn);
+}
+
 // The checkpoint is taken in the frame the shot soldier's death sends its
 // block, which starts the defence's timeline; the timeline calls the wave
 // some frames later, so the restored timeline calls it on the unbroken
@@ -502,35 +575,8 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             uRagdollPlacesCompared +=
                 uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid || uGuid == Tamber4_SoldierSamples::kuShotSoldierGuid ? 1u : 0u;
         }
-    // And their body rigs (the apparent aim and head angles the world hash
-    // takes): the client halves the load builds go on from the saved rigs'
-    // smoothing, facing and aiming as the saved halves did, so every brain
-    // owner's rig is the unbroken run's on the load frame, and from the
-    // frame after it all but these: the walkers 19760/19761 and the follower
-    // 8822 (until 5 frames on), whose client halves stand at their server
-    // halves' places from the load on, where the unbroken run's lag theirs
-    // by the client interpolation's tenth of a second, and take up their
-    // server halves' updates three frames on; the background defender 9301
-    // and the search light's operator 19601, whose rigs follow their server
-    // halves' aims, which part from the unbroken run's (the defender's
-    // resumed node aims it anew two frames on, the operator's aim does not
-    // turn on from the frame after the load), and the sniper 19101, in the
-    // last digits two frames on.
-    std::vector<unsigned int> const axRigsApart = {9301, 19101, 19601, 19760, 19761};
-    constexpr unsigned int kuFollower = 8822;
-    unsigned int uRigsCompared = 0;
-    for (unsigned int u = 0; u <= kuPoseFrames; ++u)
-        for (auto const& [uGuid, rxRig] : xUnbroken.at(uCheckpointFrame + u).xRigs)
-        {
-            bool const bApart = u > 0 && (std::count(axRigsApart.begin(), axRigsApart.end(), uGuid) || (uGuid == kuFollower && u < 5));
-            if (bApart)
-                continue;
-            std::map<unsigned int, std::string> const& rxRigs = xResumed.at(uLoadedFrame + u).xRigs;
-            auto const it = rxRigs.find(uGuid);
-            EXPECT_TRUE(it != rxRigs.end() && it->second == rxRig) << "brain owner " << uGuid << "'s body rig " << u << " frames after the checkpoint";
-            ++uRigsCompared;
-        }
-    EXPECT_GT(uRigsCompared, 1200u);   // 27 rigs on the load frame, 21 or 22 over the next 55 frames, the wave's as they come
+    EXPECT_GT(CompareBodyRigs(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuPoseFrames),
+              1200u); // 27 rigs on the load frame, 21 or 22 over the next 55 frames, the wave's as they come
     // The squads' lines stay the unbroken run's as long as the poses do.
     EXPECT_GT(CompareSquadLines(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuThreatFrames + 1, kuPoseFrames),
               500u); // 561 a run: 15 squads over 35 frames, the wave's over 35 and the next's on the last
@@ -638,38 +684,7 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     EXPECT_EQ(xResumed.at(uLoadedFrame), xFirst.at(uCheckpointFrame));
     ExpectTheServerHashOfTheLoadFrame(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
 
-    // The player walks on from the restored place: its stick moves it ahead
-    // over the next second at a sprint, as in the unbroken run. The restored
-    // player still looks through the rifle's scope, so the tap that takes
-    // the scope away takes it away and the sprint after it holds (a player
-    // restored not aiming took the scope up with that tap, and the scope
-    // held it to a walk of about 1.1 in the second). A layer takes its next
-    // link only once the last link's blend has ended: the scope's release
-    // and the sprint come while the walk's blend still runs, as in the
-    // unbroken run, so the walk goes over to the sprint at once (with the
-    // touches four frames later the walk's blend had ended, the release
-    // took the walk to the run and the sprint waited for the run's blend:
-    // 1.9 in the second against the unbroken run's 3.0).
-    std::map<unsigned int, std::vector<float>> const xWalked = PlayerPlaces(axResumed), xWalkedOn = PlayerPlaces(axLonger);
-    constexpr unsigned int kuSecond = 30;
-    ASSERT_EQ(xWalked.count(uLoadedFrame), 1u);
-    ASSERT_EQ(xWalked.count(uLoadedFrame + kuSecond), 1u);
-    ASSERT_EQ(xWalkedOn.count(uCheckpointFrame), 1u);
-    ASSERT_EQ(xWalkedOn.count(uCheckpointFrame + kuSecond), 1u);
-    ASSERT_EQ(xWalked.count(uLoadedFrame + 20), 1u);
-    ASSERT_EQ(xWalkedOn.count(uCheckpointFrame + 20), 1u);
-    EXPECT_EQ(xWalked.at(uLoadedFrame), xWalkedOn.at(uCheckpointFrame));
-    float const fAhead = xWalked.at(uLoadedFrame + kuSecond)[2] - xWalked.at(uLoadedFrame)[2];
-    float const fAheadOn = xWalkedOn.at(uCheckpointFrame + kuSecond)[2] - xWalkedOn.at(uCheckpointFrame)[2];
-    EXPECT_GT(fAheadOn, 2.5f);
-    EXPECT_NEAR(fAhead, fAheadOn, 0.05f);
-    EXPECT_NEAR(xWalked.at(uLoadedFrame + 20)[2], xWalkedOn.at(uCheckpointFrame + 20)[2], 0.05f);
-    // And on the unbroken run's line: the restored player faces and aims as
-    // its own half did when saved (turned to its server half's facing,
-    // straight ahead, it drifted 10 cm sideways over 1.9 m, 3 degrees). Its
-    // camera's blends are in no record, so it heads up to about half a
-    // degree off: within a degree of the line (3 cm over the 3 m).
-    EXPECT_NEAR(xWalked.at(uLoadedFrame + kuSecond)[0], xWalkedOn.at(uCheckpointFrame + kuSecond)[0], 0.0175f * fAheadOn);
+    ExpectThePlayerWalksOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheBrainsResume(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     std::filesystem::remove_all(szHome + "-longer");
 

@@ -220,6 +220,22 @@ TEST_F(Tolva_Physics_BroadphaseTest, PairsAreReportedForSharedCellsAndListsLower
     }
 }
 
+// The pairings' count and each island's bodies and pairings, in order.
+std::string DescribeIslands()
+{
+    std::string xIslands = std::to_string(Tolva_Physics_Pairing::GetNumPairings()) + " pairings:";
+    for (Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::GetFirstIsland(); pxIsland; pxIsland = pxIsland->GetNextIsland())
+    {
+        xIslands += " [";
+        for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
+            xIslands += std::to_string(pxNode->m_pxBody->GetHandle()) + ",";
+        for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
+            xIslands += "p" + std::to_string(pxNode->m_uIdentifier) + ",";
+        xIslands += "]";
+    }
+    return xIslands;
+}
+
 // Tests worked out ahead (PrepareDynamicTests, on the step's thread and on a
 // pool, with the cells worked out there or ahead in ranges) report the same
 // pairs in the same order as the tests made one by one, as the step makes
@@ -307,18 +323,7 @@ TEST_F(Tolva_Physics_BroadphaseTest, PreparedTestsReportAsTestsMadeOneByOne)
             pxBody->SetIsland(nullptr);
         Run(eMode);
         Broadphase::SetNeighbours(&m_xNeighbours);
-        std::string xIslands = std::to_string(Tolva_Physics_Pairing::GetNumPairings()) + " pairings:";
-        for (Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::GetFirstIsland(); pxIsland;
-             pxIsland = pxIsland->GetNextIsland())
-        {
-            xIslands += " [";
-            for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
-                xIslands += std::to_string(pxNode->m_pxBody->GetHandle()) + ",";
-            for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
-                xIslands += "p" + std::to_string(pxNode->m_uIdentifier) + ",";
-            xIslands += "]";
-        }
-        return xIslands;
+        return DescribeIslands();
     };
     const std::vector<std::pair<int, int>> xOneByOne = Run(ONE_BY_ONE);
     const std::string xIslandsOneByOne = RunTable(ONE_BY_ONE);
@@ -465,6 +470,33 @@ TEST_F(Tolva_Physics_BroadphaseTest, OrientedBoxesOverlapUnlessAnAxisSeparatesTh
     EXPECT_GT(iCompared, 300);
 }
 
+// What a query of the box lists, body by body: uFlags' bits are the query's
+// statics, externals, actors and dynamics, then whether the dynamic hash is
+// valid (without it the dynamic list is walked, whatever the box's size).
+std::set<int> BruteForceQuery(const std::vector<Body*>& rxBodies, const Tolva_Bounding_Box& rxBox, unsigned int uFlags)
+{
+    const bool bStatics = uFlags & 1, bExternals = uFlags & 2, bActors = uFlags & 4, bDynamics = uFlags & 8, bValid = uFlags & 16;
+    std::set<int> xExpected;
+    for (const Body* pxBody : rxBodies)
+    {
+        const Tolva_Bounding_Box& rxBodyBox = pxBody->GetCollisionTestAABB();
+        if (pxBody->IsIgnore() || !rxBodyBox.Intersects(rxBox))
+            continue;
+        const bool bHashOk = ExtentAccepted(rxBox) && ExtentAccepted(rxBodyBox);
+        const bool bActor = (pxBody->GetFlags() & Body::uFLAG_ACTOR) != 0;
+        bool bWanted = false;
+        if (pxBody->IsStatic())
+            bWanted = bStatics && bHashOk;
+        else if (pxBody->IsExternallyControlled())
+            bWanted = bExternals && bHashOk;
+        else
+            bWanted = (bActor ? bActors : bDynamics) && (bHashOk || !bValid);
+        if (bWanted)
+            xExpected.insert(pxBody->GetHandle());
+    }
+    return xExpected;
+}
+
 TEST_F(Tolva_Physics_BroadphaseTest, QueriesAndOverlapTestsMatchBruteForceOnRandomScenes)
 {
     for (unsigned int uSeed : {1u, 2u, 3u})
@@ -543,32 +575,12 @@ TEST_F(Tolva_Physics_BroadphaseTest, QueriesAndOverlapTestsMatchBruteForceOnRand
             const Tolva_Bounding_Box xBox = RandomBox();
             for (unsigned int uFlags = 0; uFlags < 32; ++uFlags)
             {
-                const bool bStatics = uFlags & 1, bExternals = uFlags & 2, bActors = uFlags & 4,
-                           bDynamics = uFlags & 8, bValid = uFlags & 16;
-                Broadphase::SetIsDynamicBroadphaseValid(bValid);
-                xQuery.MakeQuery(xBox, bStatics, bExternals, bActors, bDynamics);
+                Broadphase::SetIsDynamicBroadphaseValid(uFlags & 16);
+                xQuery.MakeQuery(xBox, uFlags & 1, uFlags & 2, uFlags & 4, uFlags & 8);
                 std::set<int> xGot;
                 for (const auto* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
                     EXPECT_TRUE(xGot.insert(pxEntry->GetBody()->GetHandle()).second) << "listed twice";
-                std::set<int> xExpected;
-                for (const Body* pxBody : xBodies)
-                {
-                    const Tolva_Bounding_Box& rxBodyBox = pxBody->GetCollisionTestAABB();
-                    if (pxBody->IsIgnore() || !rxBodyBox.Intersects(xBox))
-                        continue;
-                    const bool bHashOk = ExtentAccepted(xBox) && ExtentAccepted(rxBodyBox);
-                    const bool bActor = (pxBody->GetFlags() & Body::uFLAG_ACTOR) != 0;
-                    bool bWanted = false;
-                    if (pxBody->IsStatic())
-                        bWanted = bStatics && bHashOk;
-                    else if (pxBody->IsExternallyControlled())
-                        bWanted = bExternals && bHashOk;
-                    else
-                        bWanted = (bActor ? bActors : bDynamics) && (bHashOk || !bValid);
-                    if (bWanted)
-                        xExpected.insert(pxBody->GetHandle());
-                }
-                EXPECT_EQ(xGot, xExpected) << "seed " << uSeed << " query " << iQuery << " flags " << uFlags;
+                EXPECT_EQ(xGot, BruteForceQuery(xBodies, xBox, uFlags)) << "seed " << uSeed << " query " << iQuery << " flags " << uFlags;
             }
 
             for (unsigned int uExclude = 0; uExclude < 4; ++uExclude)
