@@ -6,7 +6,8 @@
 // Impulse blueprints keep the base answer, so the blueprint system fills
 // them.
 //
-// Threads: main thread.
+// Threads: main thread; ForEachLOSEntity also from the workers of a threaded
+// update.
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
 
 class Tolva_PhysicalObject_WorldObjects : public Tolva_Entity_WorldObjects
@@ -25,5 +26,13 @@ public:
     void ForEachActiveServerPhysicalObject(void (*pfnVisit)(void* pContext, unsigned int uGuid, unsigned int uLinkedGuid),
                                            void* pContext) override;
     bool ServerPhysicalObjectLOSTest(unsigned int uGuid, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) override;
+    // The active objects that are not destroyed, in guid order. The order is
+    // kept from walk to walk and gathered again only once objects were added
+    // or removed; walks may run on several threads at once.
     void ForEachLOSEntity(bool (*pfnVisit)(void* pContext, Tolva_LOS_Entity const&), void* pContext) override;
+
+    // How many times the kept order was gathered and kept.
+    static unsigned int GetLOSOrderBuilds();
+    // Drops the kept order and its count.
+    static void Test_Reset();
 };

@@ -29,6 +29,7 @@
 #include "Tolva/Independent/Entity/Tolva_StaticMessage.h"
 #include "Tolva/Independent/Entity/Tolva_StaticMessageBlock.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_Placeholder.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObject_WorldObjects.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Entity/Triggers/Tolva_ServerEntity_LookAtTrigger.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_WorldObjects.h"
@@ -47,6 +48,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -451,6 +453,67 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, TheEntitySystemsWorldObjectsFindPh
     rxObjects.PushPhysicalObject(5061, Tolva_Vector_3(0.0f, -1.0f, 0.0f), Tolva_Vector_3(0.0f, 0.0f, 0.0f), xData, 999);
     ASSERT_EQ(rxEarly.m_axImpulses.size(), 1u);
     EXPECT_EQ(rxEarly.m_axImpulses[0], Tolva_Vector_3(0.0f, 3.0f, 0.0f));
+}
+
+// The walk keeps its guid order from walk to walk and gathers it again only
+// after an add or a removal; it always meets exactly the objects a fresh
+// sort of the active, undestroyed ones would.
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, TheLineOfSightWalkKeepsItsOrderUntilObjectsComeOrGo)
+{
+    Tolva_Entity_System::SetWorldObjects(nullptr);
+    Tolva_PhysicalObject_WorldObjects::Test_Reset();
+    auto const Walk = [] {
+        std::vector<unsigned int> auGuids;
+        Tolva_LOS::s_xPopulations.pfnForEachEntity(
+            [](void* p, Tolva_LOS_Entity const& rxEntity) {
+                static_cast<std::vector<unsigned int>*>(p)->push_back(rxEntity.uGuid);
+                return true;
+            },
+            &auGuids);
+        return auGuids;
+    };
+    auto const Expected = [] {
+        std::vector<unsigned int> auGuids;
+        for (Tolva_EntityHashTable_ConstIt<PO> it(PO::s_xList, true); it.GetCurrent(); it.Next())
+            if (it.GetCurrent()->IsEntityActive())
+                auGuids.push_back(it.GetCurrent()->GetGuid());
+        std::sort(auGuids.begin(), auGuids.end());
+        return auGuids;
+    };
+    for (unsigned int uGuid : {5075u, 5071u, 5079u, 5073u})
+        Make(uGuid, false).SetEntityActive(true);
+    EXPECT_EQ(Walk(), (std::vector<unsigned int>{5071u, 5073u, 5075u, 5079u}));
+    unsigned int const uBuilds = Tolva_PhysicalObject_WorldObjects::GetLOSOrderBuilds();
+    EXPECT_EQ(Walk(), Expected());
+    EXPECT_EQ(Tolva_PhysicalObject_WorldObjects::GetLOSOrderBuilds(), uBuilds) << "an unchanged table keeps its order";
+
+    // Turned off, destroyed, added and removed: each walk as a fresh sort.
+    struct Step
+    {
+        char const* pszWhat;
+        std::function<void()> fnChange;
+        bool bGathers;
+    };
+    RecordingObject* const pxDestroyed = m_axObjects[2].get();
+    Step const axSteps[] = {
+        {"turned off", [&] { m_axObjects[1]->SetEntityActive(false); }, false},
+        {"turned on", [&] { m_axObjects[1]->SetEntityActive(true); }, false},
+        {"destroyed", [&] { pxDestroyed->SetDestroyed(true); }, false},
+        {"added below", [&] { Make(5070u, false).SetEntityActive(true); }, true},
+        {"added between", [&] { Make(5074u, false).SetEntityActive(true); }, true},
+        {"removed", [&] { m_axObjects.erase(m_axObjects.begin()); }, true},
+        {"made again under a removed guid", [&] { Make(5075u, false).SetEntityActive(true); }, true},
+    };
+    for (Step const& rxStep : axSteps)
+    {
+        unsigned int const uBefore = Tolva_PhysicalObject_WorldObjects::GetLOSOrderBuilds();
+        rxStep.fnChange();
+        EXPECT_EQ(Walk(), Expected()) << rxStep.pszWhat;
+        EXPECT_EQ(Tolva_PhysicalObject_WorldObjects::GetLOSOrderBuilds() - uBefore, rxStep.bGathers ? 1u : 0u) << rxStep.pszWhat;
+    }
+    EXPECT_EQ(Walk(), (std::vector<unsigned int>{5070u, 5071u, 5073u, 5074u, 5075u}));
+    pxDestroyed->SetDestroyed(false);
+    Tolva_PhysicalObject_WorldObjects::Test_Reset();
 }
 
 TEST_F(Tolva_ServerEntity_PhysicalObjectTest, BlockedLinksNamingNoConnectionArePassedOver)
