@@ -1292,6 +1292,13 @@ bool IsWantedDynamic(const Body& rxBody, bool bActors, bool bDynamics)
 {
     return IsActor(rxBody) ? bActors : bDynamics;
 }
+
+// A list walk's test of one body: the box first (most bodies are far, and
+// their flags are not read), then the ignore flag and the kind asked for.
+bool IsWantedNearDynamic(const Body& rxBody, const Tolva_Bounding_Box& rxBox, bool bActors, bool bDynamics)
+{
+    return rxBody.GetCollisionTestAABB().Intersects(rxBox) && !rxBody.IsIgnore() && IsWantedDynamic(rxBody, bActors, bDynamics);
+}
 } // namespace
 } // namespace Tolva_Physics_Broadphase_System_Local
 
@@ -1481,10 +1488,8 @@ void Tolva_Physics_Broadphase_Query::MakeQuery_InvalidDynamicBroadphase(const To
         BroadphaseLocal::BroadphaseQuery(BroadphaseLocal::g_xExternalObjects_SpatialHash, rxBox, this);
     if (!bActors && !bDynamics)
         return;
-    // The box first: most bodies are far, and their flags are not read.
     BroadphaseLocal::g_xDynamicListBodies.ForEachNear(rxBox, [&](Tolva_Physics_RigidBodyInstance* pxBody) {
-        if (pxBody->GetCollisionTestAABB().Intersects(rxBox) && !pxBody->IsIgnore() &&
-            BroadphaseLocal::IsWantedDynamic(*pxBody, bActors, bDynamics))
+        if (BroadphaseLocal::IsWantedNearDynamic(*pxBody, rxBox, bActors, bDynamics))
             AddEntry(pxBody);
     });
 }
@@ -1493,10 +1498,8 @@ void Tolva_Physics_Broadphase_Query::AddDynamicListBodies(const Tolva_Bounding_B
 {
     if (!bActors && !bDynamics)
         return;
-    // The box first: most bodies are far, and their flags are not read.
     BroadphaseLocal::g_xDynamicListBodies.ForEachNear(rxBox, [&](Tolva_Physics_RigidBodyInstance* pxBody) {
-        if (!pxBody->GetCollisionTestAABB().Intersects(rxBox) || pxBody->IsIgnore() ||
-            !BroadphaseLocal::IsWantedDynamic(*pxBody, bActors, bDynamics))
+        if (!BroadphaseLocal::IsWantedNearDynamic(*pxBody, rxBox, bActors, bDynamics))
             return;
         // Without a node the body is not listed; a later one may still be.
         Tolva_Physics_Broadphase_Entry* const pxEntry = TakeNode();
