@@ -612,6 +612,25 @@ void ExpectTheServerHashOfTheLoadFrame(std::vector<std::string> const& raxUnbrok
               xHashesOn.at(uCheckpointFrame).substr(xHashesOn.at(uCheckpointFrame).find(' ')));
 }
 
+// The server world hash of the two frames after the load is the unbroken
+// run's too: the driven truck 19800 steps on as its saved one did, its
+// movement taking up the facing its brain was given as it stood (the
+// vehicle's own facing, tilted by its settling on the ground, turned it 2e-7
+// off in the first step).
+void ExpectTheDrivenTruckStepsOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
+                                 std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
+{
+    std::map<unsigned int, std::string> const xHashes = Hashes(raxResumed), xHashesOn = Hashes(raxUnbroken);
+    for (unsigned int u = 1; u <= 2; ++u)
+    {
+        ASSERT_EQ(xHashes.count(uLoadedFrame + u), 1u);
+        ASSERT_EQ(xHashesOn.count(uCheckpointFrame + u), 1u);
+        std::string const& rxResumed = xHashes.at(uLoadedFrame + u);
+        std::string const& rxUnbroken = xHashesOn.at(uCheckpointFrame + u);
+        EXPECT_EQ(rxResumed.substr(rxResumed.find(' ')), rxUnbroken.substr(rxUnbroken.find(' '))) << u << " frames after the load";
+    }
+}
+
 // Each frame's tag lines ("World: tag G state S requested R kind K, L s
 // left"), newest first, by frame.
 std::map<unsigned int, std::vector<std::string>> TagLines(std::vector<std::string> const& raxLines)
@@ -729,6 +748,7 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     EXPECT_EQ(xResumed.at(uLoadedFrame), xFirst.at(uCheckpointFrame));
     ExpectTheServerHashOfTheLoadFrame(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheTagsGoOnAsSaved(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
+    ExpectTheDrivenTruckStepsOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
 
     ExpectThePlayerWalksOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheBrainsResume(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
