@@ -1057,9 +1057,9 @@ bool ZT_Behaviour_Truck_Movement::ReadSaved(Tolva_Chunk_Stream& rxStream, unsign
         return false;
     }
     // The facing is a direction: a unit vector to a float's rounding.
-    float const fFacingSqd = rxOut.xBrainFacing.MagnitudeSqd();
-    if (rxOut.bBrainFacingRead && !(std::isfinite(fFacingSqd) && std::fabs(fFacingSqd - 1.0f) <= kfFacingLengthSqdSlack))
+    if (rxOut.bBrainFacingRead && !IsFacingDirection(rxOut.xBrainFacing))
     {
+        float const fFacingSqd = rxOut.xBrainFacing.MagnitudeSqd();
         Tolva_CommandConsole::Printf("Truck movement record: a facing of squared length %g refused (not a direction)",
                                      static_cast<double>(fFacingSqd));
         return false;
@@ -1158,7 +1158,17 @@ void ZT_Behaviour_Truck_Movement::WriteToChunkStream(Tolva_Chunk_Stream& rxStrea
     for (unsigned int const uEvent : m_auUsedEvents)
         rxStream << uEvent;
     rxStream << m_fTurnOnSpotRate << m_xRoll.GetCurrentValue() << m_fIdleTimer << m_fDeceleration << m_fFollowRate;
-    Tolva_Vector_3 const xBrainFacing = m_xFacing.GetCurrentValue();
+    // A facing the reader would refuse is never written: the vehicle's own
+    // made a direction stands in (as older records are read), else ahead.
+    Tolva_Vector_3 xBrainFacing = m_xFacing.GetCurrentValue();
+    if (!IsFacingDirection(xBrainFacing))
+        xBrainFacing = IsFacingDirection(xFacing.GetNormalised()) ? xFacing.GetNormalised() : Tolva_Vector_3(0.0f, 0.0f, 1.0f);
     for (float const f : {xBrainFacing.x, xBrainFacing.y, xBrainFacing.z})
         rxStream << f;
+}
+
+bool ZT_Behaviour_Truck_Movement::IsFacingDirection(Tolva_Vector_3 const& rxFacing)
+{
+    float const fSqd = rxFacing.MagnitudeSqd();
+    return std::isfinite(fSqd) && std::fabs(fSqd - 1.0f) <= kfFacingLengthSqdSlack;
 }

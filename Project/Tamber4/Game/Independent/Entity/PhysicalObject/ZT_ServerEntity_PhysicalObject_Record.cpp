@@ -90,9 +90,12 @@ void ZT_ServerEntity_PhysicalObject::WriteToChunkStream(Tolva_Chunk_Stream& rxSt
         rxStream << m_xTags[0].uGuid << m_xTags[0].xStatus.bTagged << m_xTags[0].xStatus.bAutoTagged << m_xTags[0].xStatus.bShootTagged;
     rxStream << m_bFocused;
     // The local player's tag on the object as it stands (or, before the
-    // client half a load builds took it, as the read record held it).
+    // client half a load builds took it, as the read record held it); one
+    // whose times the reader would refuse (a blueprint's endless life) is
+    // left out, and the load makes the tag anew.
     ZT_Tag_SavedState xLocalTag = m_xSavedLocalTag;
-    bool const bLocalTag = ZT_PhysicalObject_Neighbours::Get().GetLocalTagState(GetGuid(), xLocalTag) || m_bSavedLocalTag;
+    bool const bLocalTag =
+        (ZT_PhysicalObject_Neighbours::Get().GetLocalTagState(GetGuid(), xLocalTag) || m_bSavedLocalTag) && xLocalTag.IsValid();
     rxStream << bLocalTag;
     if (bLocalTag)
         rxStream << xLocalTag.uState << xLocalTag.uRequestedState << xLocalTag.fRemainingTime << xLocalTag.fStateTimer;

@@ -1074,7 +1074,8 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, BadRecordsChangeNothing)
 
 // The local tag's state travels in the record and is held for the client
 // half a load builds, which takes it once; the record of version 24 ends at
-// the focused flag and holds none.
+// the focused flag and holds none; a state the reader would refuse is not
+// written.
 TEST_F(ZT_ServerEntity_PhysicalObjectTest, TheLocalTagsStateIsHeldUntilTheClientHalfTakesIt)
 {
     Object& rxSource = Make(6750);
@@ -1101,6 +1102,16 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, TheLocalTagsStateIsHeldUntilTheClient
     ASSERT_TRUE(Load(rxOld, aucV24));
     EXPECT_EQ(1u, rxOld.GetNumTags());
     EXPECT_FALSE(rxOld.HoldsSavedLocalTag());
+
+    // A tag of endless life (a blueprint's) is left out: the record reads.
+    m_xNeighbours.m_bLocalTag = true;
+    m_xNeighbours.m_xLocalTag.fRemainingTime = std::numeric_limits<float>::infinity();
+    std::vector<unsigned char> const aucEndless = Save(rxSource);
+    m_xNeighbours.m_bLocalTag = false;
+    EXPECT_EQ(aucSaved.size() - 16, aucEndless.size());
+    Object& rxEndless = Make(6753);
+    ASSERT_TRUE(Load(rxEndless, aucEndless));
+    EXPECT_FALSE(rxEndless.HoldsSavedLocalTag());
 }
 
 TEST_F(ZT_ServerEntity_PhysicalObjectTest, OldRecordsConvert)
