@@ -1,5 +1,5 @@
 // The game's server physical object: the first byte picks what the rest is.
-// 0: the save record (versions 0 to 24 and the versions around them) read
+// 0: the save record (versions 0 to 25 and the versions around them) read
 // into an object; a record that reads whole is written back, must read again
 // and write the same bytes, and the object then writes its create stream.
 // Otherwise the rest is the payload of one of the messages whose payloads

@@ -1,6 +1,6 @@
 // The truck movement's save record (ZT_Behaviour_Truck_Movement::
-// ReadFromChunkStream, versions 1 to 7): a record that reads is written back
-// (as version 7) and must read again to the same bytes. Seeds: the record as
+// ReadFromChunkStream, versions 1 to 9): a record that reads is written back
+// (as version 9) and must read again to the same bytes. Seeds: the record as
 // written, each older version, an unknown version, a used-event count past
 // the bytes left and a record cut short.
 #include "Project/Kovo/Core/Kovo_Brain.h"

@@ -612,6 +612,70 @@ void ExpectTheServerHashOfTheLoadFrame(std::vector<std::string> const& raxUnbrok
               xHashesOn.at(uCheckpointFrame).substr(xHashesOn.at(uCheckpointFrame).find(' ')));
 }
 
+// The server world hash of the two frames after the load is the unbroken
+// run's too: the driven truck 19800 steps on as its saved one did, its
+// movement taking up the facing its brain was given as it stood (the
+// vehicle's own facing, tilted by its settling on the ground, turned it 2e-7
+// off in the first step).
+void ExpectTheDrivenTruckStepsOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
+                                 std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
+{
+    std::map<unsigned int, std::string> const xHashes = Hashes(raxResumed), xHashesOn = Hashes(raxUnbroken);
+    for (unsigned int u = 1; u <= 2; ++u)
+    {
+        ASSERT_EQ(xHashes.count(uLoadedFrame + u), 1u);
+        ASSERT_EQ(xHashesOn.count(uCheckpointFrame + u), 1u);
+        std::string const& rxResumed = xHashes.at(uLoadedFrame + u);
+        std::string const& rxUnbroken = xHashesOn.at(uCheckpointFrame + u);
+        EXPECT_EQ(rxResumed.substr(rxResumed.find(' ')), rxUnbroken.substr(rxUnbroken.find(' '))) << u << " frames after the load";
+    }
+}
+
+// Each frame's tag lines ("World: tag G state S requested R kind K, L s
+// left"), newest first, by frame.
+std::map<unsigned int, std::vector<std::string>> TagLines(std::vector<std::string> const& raxLines)
+{
+    std::map<unsigned int, std::vector<std::string>> xTags;
+    unsigned int uFrame = 0;
+    for (std::string const& rxLine : raxLines)
+    {
+        char acHash[32] = {};
+        if (std::sscanf(rxLine.c_str(), "World: frame %u hash %31s", &uFrame, acHash) == 2)
+            xTags[uFrame];
+        else if (uFrame && rxLine.rfind("World: tag ", 0) == 0)
+            xTags[uFrame].push_back(rxLine);
+    }
+    return xTags;
+}
+
+// The tags a load makes again for the tagged soldiers go on where the saved
+// ones stood (the record carries each tag's state, requested state, life
+// left and intro time): on the load frame and every frame the unbroken run
+// has after it, they are the unbroken run's, so the shot soldier 5502's
+// tag, alive with half a second left, is alive on the load frame (made anew
+// it passed through its finished and intro states) and ends when the
+// unbroken run's does.
+void ExpectTheTagsGoOnAsSaved(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
+                              std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
+{
+    std::map<unsigned int, std::vector<std::string>> const xUnbroken = TagLines(raxUnbroken), xResumed = TagLines(raxResumed);
+    ASSERT_EQ(xUnbroken.count(uCheckpointFrame), 1u);
+    ASSERT_FALSE(xUnbroken.at(uCheckpointFrame).empty());
+    EXPECT_EQ(xUnbroken.at(uCheckpointFrame)[0].rfind("World: tag 5502 state 1 requested 1 kind 1, ", 0), 0u)
+        << xUnbroken.at(uCheckpointFrame)[0];
+    unsigned int uCompared = 0, uFramesWithout = 0;
+    for (auto it = xUnbroken.find(uCheckpointFrame); it != xUnbroken.end(); ++it)
+    {
+        unsigned int const uResumedFrame = uLoadedFrame + (it->first - uCheckpointFrame);
+        ASSERT_EQ(xResumed.count(uResumedFrame), 1u) << "frame " << it->first - uCheckpointFrame << " after the checkpoint";
+        EXPECT_EQ(xResumed.at(uResumedFrame), it->second) << "frame " << it->first - uCheckpointFrame << " after the checkpoint";
+        uCompared += static_cast<unsigned int>(it->second.size());
+        uFramesWithout += it->second.empty() ? 1u : 0u;
+    }
+    EXPECT_GT(uCompared, 15u);      // 18 a run: both soldiers' tags until they end
+    EXPECT_GT(uFramesWithout, 30u); // the frames after the shot tag's end
+}
+
 // The first run's checkpoint of the third objective (the newest autosave)
 // loaded by a second run that makes no autosaves of its own (its level
 // start's and first objectives' would take the rotating slots first): the
@@ -683,6 +747,8 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     EXPECT_EQ(xResumed.at(xBefore.rbegin()->first + 1), xFirst.at(uCheckpointFrame));
     EXPECT_EQ(xResumed.at(uLoadedFrame), xFirst.at(uCheckpointFrame));
     ExpectTheServerHashOfTheLoadFrame(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
+    ExpectTheTagsGoOnAsSaved(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
+    ExpectTheDrivenTruckStepsOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
 
     ExpectThePlayerWalksOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheBrainsResume(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);

@@ -232,7 +232,7 @@ ProgramRun RunProgram(char const* pszHome, std::string const& szExtra, unsigned 
             xRun.axTouchLines.push_back(szLine);
         if (szLine.rfind("World: frame ", 0) == 0 || szLine.rfind("World: brain ", 0) == 0 ||
             szLine.rfind("World: actor ", 0) == 0 || szLine.rfind("World: flock ", 0) == 0 || szLine.rfind("World: squad ", 0) == 0 ||
-            szLine.rfind("World: knowledge ", 0) == 0)
+            szLine.rfind("World: knowledge ", 0) == 0 || szLine.rfind("World: tag ", 0) == 0)
             xRun.axHashLines.push_back(szLine);
         else if (szLine.rfind("World: ", 0) == 0)
             xRun.axWorldLines.push_back(szLine);

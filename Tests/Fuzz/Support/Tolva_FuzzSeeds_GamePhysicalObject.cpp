@@ -1,7 +1,7 @@
 // Seeds of the game_physical_object harness (part of tolva_fuzz_seeds): a
 // pick byte, then either a record of the game's server physical object (as
-// its writer writes it with tags, with an inventory and an equipment
-// interface, an old version 7 record, and
+// its writer writes it with tags, with the local tag's state, with an
+// inventory and an equipment interface, an old version 7 record, and
 // records cut short) or a message payload at its size and one byte short;
 // and a client create message with equipment for physical_object_create.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
@@ -52,13 +52,24 @@ void GamePhysicalObjectRecords()
         xObject.SetIsAutoTagged(3000, true);
         xObject.SetKiller(1234);
         Bytes const xRecord = Record(xObject);
-        Put(kszHarness, "seed_record_v24", xRecord);
+        Put(kszHarness, "seed_record_v25", xRecord);
         Put(kszHarness, "seed_record_cut", Bytes(xRecord.begin(), xRecord.end() - 5));
         // Version 7 of the same (its fields stop after the killer and a byte).
         Bytes xOld = xRecord;
         unsigned int const uSeven = 7;
         std::memcpy(&xOld[1], &uSeven, 4);
         Put(kszHarness, "seed_record_v7", xOld);
+        // The same with the local tag's state (alive, half a second left, its
+        // intro over) in place of the last flag's "none".
+        Bytes xLocalTag(xRecord.begin(), xRecord.end() - 1);
+        xLocalTag.push_back(1);
+        unsigned int const auStates[2] = {1u, 1u};
+        float const afTimes[2] = {0.5f, -0.03f};
+        unsigned char const* pucStates = reinterpret_cast<unsigned char const*>(auStates);
+        unsigned char const* pucTimes = reinterpret_cast<unsigned char const*>(afTimes);
+        xLocalTag.insert(xLocalTag.end(), pucStates, pucStates + sizeof auStates);
+        xLocalTag.insert(xLocalTag.end(), pucTimes, pucTimes + sizeof afTimes);
+        Put(kszHarness, "seed_record_v25_local_tag", xLocalTag);
     }
     {
         // The same record with an inventory and one equipment interface: the

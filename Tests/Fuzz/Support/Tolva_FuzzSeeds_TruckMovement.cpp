@@ -1,6 +1,7 @@
 // Seeds of the truck_movement_record harness (part of tolva_fuzz_seeds): the
-// saved state as it is written, the layouts of versions 1, 3, 5, 7 and 8
-// (and 8 with a deceleration that is not below 0), an unknown version, a used-event count past the bytes left and a cut record.
+// saved state as it is written, the layouts of versions 1, 3, 5, 7, 8 and 9
+// (8 with a deceleration that is not below 0, 9 with a facing that is not a
+// direction), an unknown version, a used-event count past the bytes left and a cut record.
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourTypes/ZT_Behaviour_Truck_Movement.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -25,7 +26,7 @@ Bytes BytesOf(Tolva_Chunk_Memory_Stream const& rxStream)
 
 // A hand-made saved state of a version, with uCount used events of which
 // uWritten are present.
-Bytes Layout(unsigned int uVersion, unsigned int uCount, unsigned int uWritten, float fDeceleration = -4.0f)
+Bytes Layout(unsigned int uVersion, unsigned int uCount, unsigned int uWritten, float fDeceleration = -4.0f, float fFacingZ = 1.0f)
 {
     Tolva_Chunk_Memory_Stream xBytes(256u);
     xBytes << uVersion << 3u << 0u << 2 << 100u << 200u;
@@ -50,6 +51,8 @@ Bytes Layout(unsigned int uVersion, unsigned int uCount, unsigned int uWritten, 
         xBytes << 1.0f;
     if (uVersion >= 8)
         xBytes << fDeceleration << 1.0f;
+    if (uVersion >= 9)
+        xBytes << 0.0f << 0.0f << fFacingZ;
     return BytesOf(xBytes);
 }
 } // namespace
@@ -69,7 +72,9 @@ void TruckMovementRecords()
     Put(kszHarness, "seed_v7_events", Layout(7, 2, 2));
     Put(kszHarness, "seed_v8", Layout(8, 1, 1));
     Put(kszHarness, "seed_v8_deceleration_not_below_0", Layout(8, 0, 0, 0.0f));
-    Put(kszHarness, "seed_v9", Layout(9, 0, 0));
+    Put(kszHarness, "seed_v9_brain_facing", Layout(9, 1, 1));
+    Put(kszHarness, "seed_v9_facing_not_a_direction", Layout(9, 0, 0, -4.0f, 0.0f));
+    Put(kszHarness, "seed_v10", Layout(10, 0, 0));
     Put(kszHarness, "seed_count_past_bytes", Layout(7, 0x40000000u, 1));
     Bytes xCut = Layout(7, 2, 2);
     xCut.resize(xCut.size() - 3);

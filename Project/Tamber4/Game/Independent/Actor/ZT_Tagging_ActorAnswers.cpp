@@ -49,6 +49,15 @@ int ZT_PhysicalObject_Neighbours::GetObjectWatchers(unsigned int uGuid) const
     return pxTagging ? pxTagging->GetFocusInfoHandler().GetObjectWatchers(uGuid) : 0;
 }
 
+bool ZT_PhysicalObject_Neighbours::GetLocalTagState(unsigned int uGuid, ZT_Tag_SavedState& rxOut) const
+{
+    ZT_Tag const* const pxTag = ZT_Tag::FindFirst(uGuid);
+    if (!pxTag)
+        return false;
+    rxOut = pxTag->GetSavedState();
+    return true;
+}
+
 bool ZT_ServerContainer_Neighbours::UpdateFocus(unsigned int uGuid, float& rfAmount, bool& rbComplete)
 {
     ZT_Actor_Tagging_System* const pxTagging = ZT_Actor_Tagging_System::GetLive();

@@ -5,6 +5,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ServerContainer_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Vehicle/ZT_ClientEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tag.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ClientPhysicalObject_Neighbours.h"
@@ -15,6 +17,16 @@ void ZT_ClientPhysicalObject_Neighbours::AddTag(unsigned int uGuid, unsigned int
 {
     if (ZT_Actor_Tagging_System* const pxSystem = ZT_Actor_Tagging_System::GetLive())
         pxSystem->AddTag(uGuid, uOwner, bTeam, bByPlayer, bSilent, bShot);
+}
+
+void ZT_ClientPhysicalObject_Neighbours::TakeSavedTagFromServerHalf(unsigned int uGuid)
+{
+    ZT_ServerEntity_PhysicalObject* const pxServer = ZT_ServerEntity_PhysicalObject::Find(uGuid);
+    ZT_Tag_SavedState xSaved;
+    if (!pxServer || !pxServer->TakeSavedLocalTag(xSaved))
+        return;
+    if (ZT_Tag* const pxTag = ZT_Tag::FindFirst(uGuid))
+        pxTag->TakeSavedState(xSaved);
 }
 
 void ZT_ClientPhysicalObject_Neighbours::PrepareFocusInfo(unsigned int uGuid, bool bForce)
@@ -45,6 +57,7 @@ void ZT_ClientContainer_Neighbours::OnTagReported(unsigned int uContainer, unsig
     if (bTagged)
     {
         pxSystem->AddTag(uContainer, uOwner, false, true, true, false);
+        ZT_ClientPhysicalObject_Neighbours::Get().TakeSavedTagFromServerHalf(uContainer);
         pxSystem->PrepareFocusInfo(uContainer, false);
     }
     if (bFocusComplete)

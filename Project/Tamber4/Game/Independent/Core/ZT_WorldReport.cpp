@@ -824,6 +824,16 @@ void PrintWind()
                                  pxAffector ? pxAffector->m_xForce.Magnitude() : 0.0f);
 }
 
+// Each tag, newest first: its target, state, requested state, kind and
+// the life it has left.
+void PrintTags()
+{
+    for (ZT_Tag const* pxTag : ZT_Tag::GetList())
+        Tolva_CommandConsole::Printf("World: tag %u state %u requested %u kind %u, %.3f s left", pxTag->GetTargetGuid(),
+                                     static_cast<unsigned int>(pxTag->GetState()), static_cast<unsigned int>(pxTag->GetRequestedState()),
+                                     pxTag->GetKind(), pxTag->GetRemainingTime());
+}
+
 // Each flock: its birds' mean position and the farthest bird's distance
 // from the flock's centre.
 void PrintFlock()
@@ -1518,9 +1528,9 @@ void ZT_WorldReport::FrameStep()
         // The client initialisation's messages through this machine's
         // handlers: players connected (0x00AF, server), joins confirmed
         // (0x8097) and matches started (0x80B8).
-        Tolva_CommandConsole::Printf("World: frame %u hash %016llx server %016llx xp %d rank %u dlc %u connected %u confirmed %u started %u%s",
+        Tolva_CommandConsole::Printf("World: frame %u hash %016llx server %016llx effects %016llx xp %d rank %u dlc %u connected %u confirmed %u started %u%s",
                                      s_uFrames, static_cast<unsigned long long>(HashWorld()),
-                                     static_cast<unsigned long long>(HashServerWorld()),
+                                     static_cast<unsigned long long>(HashServerWorld()), static_cast<unsigned long long>(HashEffects()),
                                      Shared_StatTracker::GetTotalStatisticAsInt(uZT_STAT_XP, 0),
                                      static_cast<unsigned int>(ZT_StatTracker::GetCurrentRank()),
                                      ZT_DLC_System::GetTotalNumberOfDLCPackages(), ZT_Server::GetPlayerConnectedMessagesTaken(),
@@ -1529,6 +1539,7 @@ void ZT_WorldReport::FrameStep()
         PrintBrains();
         ZT_WorldReport_PrintKnowledge();
         PrintSquadThreats();
+        PrintTags();
         PrintActors();
         PrintFlock();
     }
@@ -1633,9 +1644,15 @@ uint64_t ZT_WorldReport::HashWorld()
             unsigned int const auInfo[2] = {uTarget, rxInfo.uRevealed};
             HashBytes(uHash, auInfo, sizeof auInfo);
         }
-    HashParticleEffects(uHash);
     // The main camera's orientation (cutscene cameras and shakes turn it).
     HashBytes(uHash, &Tolva_Camera::GetCameraStorage(0).m_xOrientation, sizeof(Tolva_Matrix_3x3));
+    return uHash;
+}
+
+uint64_t ZT_WorldReport::HashEffects()
+{
+    uint64_t uHash = ZT_WorldReport_Local::kuFnvOffset;
+    ZT_WorldReport_Local::HashParticleEffects(uHash);
     return uHash;
 }
 

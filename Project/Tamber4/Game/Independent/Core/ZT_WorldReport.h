@@ -35,8 +35,9 @@
 //     updates, finished and failed searches and posed bones over the
 //     second, and the physical objects' animation instances now).
 //   - With the command-line argument "hashevery=N" (N > 0): every N frames
-//     "World: frame F hash H server S", H the 64-bit hash of the world state
-//     (HashWorld) and S that of its server side alone (HashServerWorld).
+//     "World: frame F hash H server S effects E", H the 64-bit hash of the
+//     world state (HashWorld), S that of its server side alone
+//     (HashServerWorld) and E that of the particle effects (HashEffects).
 //     So that the hash depends only on the content and the frame count,
 //     hashing also fixes the frame time at 1/30 s (the engine's starting
 //     rate) instead of measuring it. Each hash line is followed by one
@@ -51,7 +52,9 @@
 //     updates its client half has taken; "NO CLIENT" while its client
 //     half is missing), then ", in hand T state S" per equipment system
 //     (its current item's type and state), then ", client copy T state S"
-//     per equipment copy its client half holds. Bones are posed
+//     per equipment copy its client half holds (before the actors' lines,
+//     one per tag, newest first: "World: tag G state S requested R kind K,
+//     L s left", G its target, L the life it has left). Bones are posed
 //     only for animations drawn this frame or the last, so on the frame
 //     before each hash every such object's animation is marked drawn: the
 //     hash reads the pose its clips give it, seen or not. Then, while the
@@ -84,10 +87,17 @@
 // states and health, class, vehicle type, seat guids and the fields its
 // kind's save record adds to the vehicle's), then
 // the flock's birds' positions in bird
-// order, then the tags newest first (target, state, kind) and the focus
-// reveal's revealed lines by target. The orders are the data's, never the
-// order in which worker threads finished, so the same frame gives the same
-// hash on one worker or many.
+// order, then the tags newest first (target, state, kind), the focus
+// reveal's revealed lines by target and the main camera's orientation. The
+// orders are the data's, never the order in which worker threads finished,
+// so the same frame gives the same hash on one worker or many. H is what a
+// checkpoint load is to bring back, so it leaves out the particle effects,
+// which no save record carries (a load clears every effect, and the owners
+// start theirs again empty).
+//
+// HashEffects: each live particle effect in handle order (its particle
+// count and its first particle's position), so that the hash line's E still
+// pins the effects across worker counts and runs.
 //
 // HashServerWorld: the same hash over the server's part of it alone (the
 // bodies, server entities, squads, player records, the brains' running
@@ -147,6 +157,7 @@ public:
 
     static uint64_t HashWorld();
     static uint64_t HashServerWorld();
+    static uint64_t HashEffects();
     static Counts CountWorld();
 
     static unsigned int GetHashEvery() { return s_uHashEvery; }

@@ -137,6 +137,28 @@ void ZT_Tag::RequestState(ZT_Tag_State const& reState)
         m_eRequestedState = reState;
 }
 
+ZT_Tag_SavedState ZT_Tag::GetSavedState() const
+{
+    ZT_Tag_SavedState xSaved;
+    xSaved.uState = m_eState;
+    xSaved.uRequestedState = m_eRequestedState;
+    xSaved.fRemainingTime = m_fRemainingTime;
+    xSaved.fStateTimer = m_fStateTimer;
+    return xSaved;
+}
+
+void ZT_Tag::TakeSavedState(ZT_Tag_SavedState const& rxSaved)
+{
+    if (!rxSaved.IsValid())
+        return;
+    if (rxSaved.uState == ZT_TAG_STATE_INITIALISE)
+        EnterStateInitialise();
+    m_eState = static_cast<ZT_Tag_State>(rxSaved.uState);
+    m_eRequestedState = static_cast<ZT_Tag_State>(rxSaved.uRequestedState);
+    m_fRemainingTime = rxSaved.fRemainingTime;
+    m_fStateTimer = rxSaved.fStateTimer;
+}
+
 void ZT_Tag::OnStateChange()
 {
     switch (m_eState)

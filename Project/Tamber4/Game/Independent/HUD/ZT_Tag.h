@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tag_SavedState.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 
 class Tolva_GUIMenu_Element_Image;
@@ -148,6 +149,13 @@ public:
     Tolva_GUIMenu_Element_Image const* GetImage() const { return m_pxImage.get(); }
     // The stored widget the image was copied from (0: none).
     unsigned int GetImageWidget() const { return m_uImageWidget; }
+    // Where the tag stands, for a save record, and the same taken up by the
+    // tag a checkpoint load makes again for its target: it goes on in the
+    // saved state (no entry action runs, but a tag saved in its intro
+    // starts its image's intro again and keeps the saved time left of it).
+    // A state the record could not hold (IsValid false) changes nothing.
+    ZT_Tag_SavedState GetSavedState() const;
+    void TakeSavedState(ZT_Tag_SavedState const& rxSaved);
 
 protected:
     virtual void EnterStateInitialise();

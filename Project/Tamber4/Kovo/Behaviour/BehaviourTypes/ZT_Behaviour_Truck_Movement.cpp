@@ -208,6 +208,9 @@ struct ZT_Behaviour_Truck_Movement::Saved
     bool bRatesRead = false;
     float fDeceleration = -5.0f;
     float fFollowRate = 1.0f;
+    // From version 9: the facing the brain was given, as it stood.
+    bool bBrainFacingRead = false;
+    Tolva_Vector_3 xBrainFacing{0.0f, 0.0f, 1.0f};
 };
 
 ZT_Behaviour_Truck_Movement::ZT_Behaviour_Truck_Movement(Kovo_Brain& rxBrain) : Kovo_Behaviour(kuTypeID, rxBrain)
@@ -1035,6 +1038,11 @@ bool ZT_Behaviour_Truck_Movement::ReadSaved(Tolva_Chunk_Stream& rxStream, unsign
         xIn.Read(rxOut.fFollowRate);
         rxOut.bRatesRead = true;
     }
+    if (uVersion >= 9)
+    {
+        xIn.Read(rxOut.xBrainFacing);
+        rxOut.bBrainFacingRead = true;
+    }
     if (!xIn.IsOk())
     {
         Tolva_CommandConsole::Printf("Truck movement record: cut short");
@@ -1046,6 +1054,14 @@ bool ZT_Behaviour_Truck_Movement::ReadSaved(Tolva_Chunk_Stream& rxStream, unsign
     {
         Tolva_CommandConsole::Printf("Truck movement record: deceleration %g refused (it is below 0)",
                                      static_cast<double>(rxOut.fDeceleration));
+        return false;
+    }
+    // The facing is a direction: a unit vector to a float's rounding.
+    if (rxOut.bBrainFacingRead && !IsFacingDirection(rxOut.xBrainFacing))
+    {
+        float const fFacingSqd = rxOut.xBrainFacing.MagnitudeSqd();
+        Tolva_CommandConsole::Printf("Truck movement record: a facing of squared length %g refused (not a direction)",
+                                     static_cast<double>(fFacingSqd));
         return false;
     }
     return true;
@@ -1087,7 +1103,16 @@ void ZT_Behaviour_Truck_Movement::ApplySaved(Saved const& rxSaved)
             m_auUsedEvents.push_back(uEvent);
     m_xSteering.SetTargetValue(rxSaved.fSteering, 0.0f);
     m_xRoll.SetTargetValue(rxSaved.fRoll, 0.0f);
-    SetFacingAtOnce(rxSaved.xFacing, Tolva_Timers::GetGameTime());
+    if (rxSaved.bBrainFacingRead)
+    {
+        // The brain's facing as it stood: the vehicle's own carries the
+        // tilt its settling on the ground gave it, and made a direction
+        // again it would turn the truck a little off its saved course.
+        m_xFacing.SetTargetValue(rxSaved.xBrainFacing, 0.0f);
+        m_xFacing.UpdateTimer(Tolva_Timers::GetGameTime());
+    }
+    else
+        SetFacingAtOnce(rxSaved.xFacing, Tolva_Timers::GetGameTime());
 }
 
 bool ZT_Behaviour_Truck_Movement::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -1133,4 +1158,17 @@ void ZT_Behaviour_Truck_Movement::WriteToChunkStream(Tolva_Chunk_Stream& rxStrea
     for (unsigned int const uEvent : m_auUsedEvents)
         rxStream << uEvent;
     rxStream << m_fTurnOnSpotRate << m_xRoll.GetCurrentValue() << m_fIdleTimer << m_fDeceleration << m_fFollowRate;
+    // A facing the reader would refuse is never written: the vehicle's own
+    // made a direction stands in (as older records are read), else ahead.
+    Tolva_Vector_3 xBrainFacing = m_xFacing.GetCurrentValue();
+    if (!IsFacingDirection(xBrainFacing))
+        xBrainFacing = IsFacingDirection(xFacing.GetNormalised()) ? xFacing.GetNormalised() : Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    for (float const f : {xBrainFacing.x, xBrainFacing.y, xBrainFacing.z})
+        rxStream << f;
+}
+
+bool ZT_Behaviour_Truck_Movement::IsFacingDirection(Tolva_Vector_3 const& rxFacing)
+{
+    float const fSqd = rxFacing.MagnitudeSqd();
+    return std::isfinite(fSqd) && std::fabs(fSqd - 1.0f) <= kfFacingLengthSqdSlack;
 }

@@ -27,7 +27,7 @@
 // Weighted choices count weights that are not positive numbers (NaN,
 // negative) as 0.
 //
-// Record (version 8 written): u32 version; the behaviour record; i32 state;
+// Record (version 9 written): u32 version; the behaviour record; i32 state;
 // u32 current node; u32 current spline; (versions 1-4: four bytes skipped);
 // f32 speed, distance along, braking deceleration; bool flag; u32 next
 // spline; f32 steering value; bool follow point on next spline; f32 its
@@ -38,7 +38,11 @@
 // value; from 7 f32 idle timer; from 8 f32 deceleration (below 0) and
 // follow rate (any value: the blueprint's as the activation took it), which
 // the activation takes from the blueprint (older versions leave the
-// behaviour's). Other versions are refused (nothing read past the word, the
+// behaviour's); from 9 the facing the orientation interpolator gave the
+// brain (3 f32, a direction: its squared length within
+// kfFacingLengthSqdSlack of 1, else refused), which it takes as it stood
+// (older versions make the vehicle's facing a direction and take that).
+// Other versions are refused (nothing read past the word, the
 // read answers false) with a console line, as is a record cut short, with
 // more used events than bytes left or with a deceleration not below 0; the behaviour then keeps what it had. Used events past the current spline's events are dropped.
 //
@@ -57,7 +61,8 @@ class ZT_Behaviour_Truck_Movement : public Kovo_Behaviour
 {
 public:
     static constexpr unsigned int kuTypeID = 5;
-    static constexpr unsigned int kuRecordVersion = 8;
+    static constexpr unsigned int kuRecordVersion = 9;
+    static constexpr float kfFacingLengthSqdSlack = 1e-3f;
     static constexpr unsigned int kuNoGuid = 999;
 
     static constexpr unsigned short kusMsgResume = 0x8017;
@@ -179,6 +184,9 @@ private:
     void SetFacingAtOnce(Tolva_Vector_3 const& rxDirection, float fTimeStep);
     bool IsGoneVehicle() const;
     static bool ReadSaved(Tolva_Chunk_Stream& rxStream, unsigned int uVersion, Saved& rxOut);
+    // A facing a record may hold: finite, its squared length within
+    // kfFacingLengthSqdSlack of 1.
+    static bool IsFacingDirection(Tolva_Vector_3 const& rxFacing);
     void ApplySaved(Saved const& rxSaved);
     ZT_ServerNode_GS2Spline* CurrentSpline() const;
 

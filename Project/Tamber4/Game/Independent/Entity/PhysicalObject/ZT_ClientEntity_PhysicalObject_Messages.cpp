@@ -479,6 +479,7 @@ void ZT_ClientEntity_PhysicalObject::ReportToPlayerTaggingSystem(ZT_ClientEntity
     {
         pxObject->SetState(kusStateTagged, true);
         rxNeighbours.AddTag(pxObject->GetGuid(), uTagger, false, true, true, false);
+        rxNeighbours.TakeSavedTagFromServerHalf(pxObject->GetGuid());
         rxNeighbours.PrepareFocusInfo(pxObject->GetGuid(), false);
     }
     if (pxObject->HasState(kusStateFocused))

@@ -86,6 +86,9 @@ public:
     // without one.
     virtual bool HasTaggingSystem();
     virtual void AddTag(unsigned int uGuid, unsigned int uOwner, bool bTeam, bool bByPlayer, bool bSilent, bool bShot);
+    // The tag just made again for a client half a checkpoint load built
+    // takes the state its server half's read record held for it, once.
+    virtual void TakeSavedTagFromServerHalf(unsigned int uGuid);
     virtual void PrepareFocusInfo(unsigned int uGuid, bool bForce);
     virtual void SetTargetFocusComplete(unsigned int uGuid);
     // iDirection +1 a watcher joined, -1 left.

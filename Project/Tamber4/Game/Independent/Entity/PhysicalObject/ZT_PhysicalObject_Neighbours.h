@@ -18,6 +18,7 @@ class Tolva_Message;
 class ApplyForceMsg_ImpulseData;
 class ZT_EntityDamage_RequestVictim;
 class ZT_ServerEntity_PhysicalObject;
+struct ZT_Tag_SavedState;
 
 class ZT_PhysicalObject_Neighbours
 {
@@ -42,6 +43,10 @@ public:
     virtual bool HasLocalPlayerFocusHandler() const;
     virtual void UpdateFocus(unsigned int uGuid, float& rfFocus, bool& rbFocused);
     virtual int GetObjectWatchers(unsigned int uGuid) const;
+    // Where the local player's (newest) tag on the guid stands, for the
+    // object's save record; false when no tag is on it. The default reads
+    // the tag list (ZT_Tagging_ActorAnswers.cpp).
+    virtual bool GetLocalTagState(unsigned int uGuid, ZT_Tag_SavedState& rxOut) const;
     // The survival rules' tally of enemies left: the current mode's
     // remaining-enemy count (ZT_PhysicalObject_MatchAnswers.cpp).
     virtual int GetRemainingEnemyTally() const;

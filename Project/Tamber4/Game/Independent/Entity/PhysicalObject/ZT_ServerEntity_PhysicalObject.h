@@ -20,14 +20,18 @@
 // out of the world. Players are tested every frame, other objects only while
 // their body is awake.
 //
-// Save record, version 24 (versions 0 to 23 read): u32 24, the engine
+// Save record, version 25 (versions 0 to 24 read): u32 25, the engine
 // object's record, u32 status bits, u32 sync bits, u32 collision effect,
 // surface type, allegiance, bullet-camera override, killer, bool inventory
 // (its record), u32 equipment count (0 to 2), per interface bool exists (its
 // record), f32 focus, 5 x u32 carried hashes, 2 x bool carried flags, bool
 // tag saved (u32 guid, bool tagged, auto, shoot: the lowest guid's entry, only
-// when it is tagged), bool focused. A record cut short changes nothing of the
-// game's fields (a console line); a newer record is not read.
+// when it is tagged), bool focused, then (version 25) bool local tag (u32
+// state, u32 requested state, f32 remaining time, f32 intro time left: the
+// local player's tag on the object, ZT_Tag_SavedState, which the client
+// half a load builds gives the tag it makes again; states above 3 or times
+// out of range refused). A record cut short or damaged changes nothing of
+// the game's fields (a console line); a newer record is not read.
 //
 // Client create stream: a u32 byte count then the bit-packed fields that
 // WriteCreateData writes (at most kuCreateStreamBytes bytes).
@@ -37,6 +41,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_Inventory_Interface.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ZT_Equipment_Interface.h"
+#include "Project/Tamber4/Game/Independent/HUD/ZT_Tag_SavedState.h"
 #include "Tolva/Independent/Collections/Tolva_Collection_Vector.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 
@@ -49,7 +54,7 @@ struct ZT_ComputeDamageResults;
 class ZT_ServerEntity_PhysicalObject : public virtual Tolva_ServerEntity_PhysicalObject
 {
 public:
-    static constexpr unsigned int kuRecordVersion = 24;
+    static constexpr unsigned int kuRecordVersion = 25;
     static constexpr unsigned int kuBlueprintTypeHash = 0x350046D6u; // "PhysicalObject"
     static constexpr unsigned int kuMaxEquipment = 2;
     static constexpr unsigned int kuCreateStreamBytes = 464;
@@ -262,6 +267,10 @@ public:
     unsigned int GetCarriedHash(unsigned int uIndex) const { return uIndex < 5 ? m_auCarriedHashes[uIndex] : 0u; }
     float GetFocus() const { return m_fFocus; }
     bool IsFocused() const { return m_bFocused; }
+    // The local tag's state a read record held, given once to the client
+    // half a load builds (false when none is held).
+    bool TakeSavedLocalTag(ZT_Tag_SavedState& rxOut);
+    bool HoldsSavedLocalTag() const { return m_bSavedLocalTag; }
     unsigned int GetStatusBits() const { return m_uStatusBits; }
     void SetStatusBits(unsigned int uBits) { m_uStatusBits = uBits; }
     unsigned int GetSyncBits() const { return m_uSyncBits; }
@@ -323,4 +332,6 @@ private:
     Tolva_Collection_Vector<TagEntry> m_xTags;
     unsigned int m_auCarriedHashes[5] = {};
     unsigned int m_uStatusBits = 0;
+    bool m_bSavedLocalTag = false;
+    ZT_Tag_SavedState m_xSavedLocalTag;
 };

@@ -33,6 +33,8 @@ struct ZT_ServerEntity_PhysicalObject::RecordFields
     bool bHasTag = false;
     TagEntry xTag;
     bool bFocused = false;
+    bool bLocalTag = false;
+    ZT_Tag_SavedState xLocalTag;
 };
 
 namespace ZT_ServerEntity_PhysicalObject_Record_Local
@@ -87,6 +89,16 @@ void ZT_ServerEntity_PhysicalObject::WriteToChunkStream(Tolva_Chunk_Stream& rxSt
     if (bTag)
         rxStream << m_xTags[0].uGuid << m_xTags[0].xStatus.bTagged << m_xTags[0].xStatus.bAutoTagged << m_xTags[0].xStatus.bShootTagged;
     rxStream << m_bFocused;
+    // The local player's tag on the object as it stands (or, before the
+    // client half a load builds took it, as the read record held it); one
+    // whose times the reader would refuse (a blueprint's endless life) is
+    // left out, and the load makes the tag anew.
+    ZT_Tag_SavedState xLocalTag = m_xSavedLocalTag;
+    bool const bLocalTag =
+        (ZT_PhysicalObject_Neighbours::Get().GetLocalTagState(GetGuid(), xLocalTag) || m_bSavedLocalTag) && xLocalTag.IsValid();
+    rxStream << bLocalTag;
+    if (bLocalTag)
+        rxStream << xLocalTag.uState << xLocalTag.uRequestedState << xLocalTag.fRemainingTime << xLocalTag.fStateTimer;
 }
 
 bool ZT_ServerEntity_PhysicalObject::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
@@ -205,7 +217,19 @@ bool ZT_ServerEntity_PhysicalObject::ReadRecordFields(Tolva_RecordReader& rxIn, 
             !rxIn.ReadBool(rxStatus.bShootTagged))
             return false;
     }
-    return v != 24 || rxIn.ReadBool(rxFields.bFocused);
+    if (v < 24)
+        return true;
+    if (!rxIn.ReadBool(rxFields.bFocused))
+        return false;
+    if (v < 25)
+        return true;
+    if (!rxIn.ReadBool(rxFields.bLocalTag))
+        return false;
+    if (!rxFields.bLocalTag)
+        return true;
+    ZT_Tag_SavedState& rxTag = rxFields.xLocalTag;
+    return ReadU32(rxIn, rxTag.uState) && ReadU32(rxIn, rxTag.uRequestedState) && rxIn.Read(rxTag.fRemainingTime) &&
+           rxIn.Read(rxTag.fStateTimer) && rxTag.IsValid();
 }
 
 bool ZT_ServerEntity_PhysicalObject::ReadRecordEquipment(Tolva_RecordReader& rxIn, Tolva_Chunk_Stream& rxStream, unsigned int v,
@@ -267,6 +291,17 @@ void ZT_ServerEntity_PhysicalObject::ApplyRecordFields(RecordFields const& rxFie
     if (rxFields.bHasTag)
         FindOrInsertTag(rxFields.xTag.uGuid, rxFields.xTag.xStatus);
     m_bFocused = rxFields.bFocused;
+    m_bSavedLocalTag = rxFields.bLocalTag;
+    m_xSavedLocalTag = rxFields.bLocalTag ? rxFields.xLocalTag : ZT_Tag_SavedState();
+}
+
+bool ZT_ServerEntity_PhysicalObject::TakeSavedLocalTag(ZT_Tag_SavedState& rxOut)
+{
+    bool const bHeld = m_bSavedLocalTag;
+    m_bSavedLocalTag = false;
+    if (bHeld)
+        rxOut = m_xSavedLocalTag;
+    return bHeld;
 }
 
 // -------------------------------------------------------------------------

@@ -7,8 +7,12 @@
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_PFX.h"
+#include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Object.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_System.h"
+#include "Tolva/Independent/SpecialFX/PFX/Tolva_PFX_Templates.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +206,37 @@ TEST(ZT_WorldReportServerHash, FollowsTheServerWorldAndNotThePresentation)
     }
     EXPECT_EQ(uServer, ZT_WorldReport::HashServerWorld()) << "the entity gone";
     EXPECT_EQ(uWorld, ZT_WorldReport::HashWorld()) << "the entity gone";
+}
+} // namespace zt_worldreport_test
+
+namespace zt_worldreport_test
+{
+// The particle effects, which no save record carries (a load clears them
+// and their owners start them again empty), hash apart from the world: an
+// effect more changes the effects' hash and neither the world's nor the
+// server world's.
+TEST(ZT_WorldReportEffectsHash, TheEffectsHashApartFromTheWorld)
+{
+    Tolva_Resource_System::Initialise();
+    Tolva_PFX_System::Initialise();
+    uint64_t const uWorld = ZT_WorldReport::HashWorld(), uServer = ZT_WorldReport::HashServerWorld();
+    uint64_t const uEffects = ZT_WorldReport::HashEffects();
+    EXPECT_NE(uEffects, uWorld);
+    auto* pxTrail = new Tolva_PFX_Trail_Template;
+    Tolva_PFX_TrailTemplateStorage::GetResourceSet().AddResource(0xA1u, pxTrail);
+    auto* pxTemplate = new Tolva_PFX_Effect_Template;
+    pxTemplate->m_xSources.resize(1);
+    pxTemplate->m_xSources[0].m_uTemplateHash = 0xA1u;
+    pxTemplate->m_xSources[0].m_bTrailSource = true;
+    Tolva_PFX_EffectTemplateStorage::GetResourceSet().AddResource(0xA2u, pxTemplate);
+    unsigned int const uHandle = Tolva_PFX_System::CreateEffect(Tolva_Vector_3(), Tolva_Matrix_3x3(), 0xA2u, nullptr, 0xF, 0, nullptr);
+    ASSERT_NE(Tolva_PFX_System::GetEffect(uHandle), nullptr);
+    EXPECT_NE(uEffects, ZT_WorldReport::HashEffects()) << "an effect more";
+    EXPECT_EQ(uWorld, ZT_WorldReport::HashWorld()) << "no record carries the effects";
+    EXPECT_EQ(uServer, ZT_WorldReport::HashServerWorld());
+    Tolva_PFX_System::Shutdown();
+    Tolva_Resource_System::Shutdown();
+    EXPECT_EQ(uEffects, ZT_WorldReport::HashEffects()) << "the effect gone";
 }
 } // namespace zt_worldreport_test
 

@@ -18,6 +18,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Core.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_PhysicalObject_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Actor_Map_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_Awareness_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/HUD/ZT_HUD_ScopeAid_Neighbours.h"
@@ -30,6 +31,7 @@
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
@@ -983,6 +985,58 @@ TEST_F(Tagging, ThePhysicalObjectsAsksReachTheLiveSystem)
     rxObject.SetTargetFocusComplete(kuSoldier);
     EXPECT_TRUE(xSystem.GetFocusInfoHandler().IsTargetFocusComplete(kuSoldier));
 }
+// A checkpoint keeps where the tag on an object stood: the object's record
+// carries it, and the tag a load makes again for the object's client half
+// goes on from it (the intro not begun again, the life it had left), once.
+TEST_F(Tagging, ATagMadeAgainByALoadGoesOnWhereTheSavedOneStood)
+{
+    System xSystem(kuPlayer);
+    m_xN.Add(kuSoldier, Target::Kind::Actor);
+    ZT_ClientPhysicalObject_Neighbours& rxObject = ZT_ClientPhysicalObject_Neighbours::Get();
+    // Saved before its first update (a new tag), in its intro, and alive.
+    struct Case
+    {
+        unsigned int uUpdates;
+        unsigned int uState;
+    };
+    for (Case const& rxCase : {Case{0, ZT_Tag::ZT_TAG_STATE_FINISHED}, Case{1, ZT_Tag::ZT_TAG_STATE_INITIALISE},
+                               Case{3, ZT_Tag::ZT_TAG_STATE_ALIVE}})
+    {
+        SCOPED_TRACE(rxCase.uUpdates);
+        xSystem.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+        for (unsigned int u = 0; u < rxCase.uUpdates; ++u)
+            xSystem.Update();
+        ZT_Tag_SavedState const xSaved = ZT_Tag::FindFirst(kuSoldier)->GetSavedState();
+        EXPECT_EQ(xSaved.uState, rxCase.uState);
+        std::vector<unsigned char> aucRecord;
+        {
+            ZT_ServerEntity_PhysicalObject xObject(ZT_ServerEntity_PhysicalObject::kusClassID, kuSoldier);
+            xObject.SetIsTagged(kuPlayer, true);
+            Tolva_Chunk_Memory_Stream xOut(256u);
+            xObject.WriteToChunkStream(xOut);
+            aucRecord.assign(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+        }
+        xSystem.RemoveTag(kuSoldier);
+        ZT_ServerEntity_PhysicalObject xLoaded(ZT_ServerEntity_PhysicalObject::kusClassID, kuSoldier);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(aucRecord.data()), static_cast<unsigned int>(aucRecord.size()));
+        ASSERT_TRUE(xLoaded.ReadFromChunkStream(xIn));
+        rxObject.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+        rxObject.TakeSavedTagFromServerHalf(kuSoldier);
+        ZT_Tag_SavedState const xMadeAgain = ZT_Tag::FindFirst(kuSoldier)->GetSavedState();
+        EXPECT_EQ(xMadeAgain.uState, xSaved.uState);
+        EXPECT_EQ(xMadeAgain.uRequestedState, xSaved.uRequestedState);
+        EXPECT_EQ(xMadeAgain.fRemainingTime, xSaved.fRemainingTime);
+        EXPECT_EQ(xMadeAgain.fStateTimer, xSaved.fStateTimer);
+        // Taken once: a tag made later for the object is a new one.
+        xSystem.RemoveTag(kuSoldier);
+        rxObject.AddTag(kuSoldier, kuPlayer, false, true, true, false);
+        rxObject.TakeSavedTagFromServerHalf(kuSoldier);
+        EXPECT_EQ(ZT_Tag::FindFirst(kuSoldier)->GetState(), ZT_Tag::ZT_TAG_STATE_FINISHED);
+        EXPECT_EQ(ZT_Tag::FindFirst(kuSoldier)->GetRequestedState(), ZT_Tag::ZT_TAG_STATE_INITIALISE);
+        xSystem.RemoveTag(kuSoldier);
+    }
+}
+
 // The server objects and containers count their focus time through the
 // live system's focus handler: nothing without a system or a watcher, one
 // line per time per line with one, and the count kept at the lines.

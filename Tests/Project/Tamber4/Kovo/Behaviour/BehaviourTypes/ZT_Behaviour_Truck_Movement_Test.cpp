@@ -548,6 +548,10 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
     m_axSplines[0]->SetEvents({{1.0f, 7}, {0.5f, 8}});
     Truck& rxTruck = StartAt(9020);
     ASSERT_TRUE(StepUntil([&] { return rxTruck.GetUsedSplineEvents().size() == 2; }));
+    // The ground tilts the vehicle a little off the facing its brain was given.
+    Tolva_Quat const xTilt = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(1.0f, 0.0f, 0.0f), 0.003f);
+    for (int i = 0; i < 3; ++i)
+        m_xOwner.m_xOrientation.SetColumn(i, xTilt.Rotate(m_xOwner.m_xOrientation.GetColumn(i)));
     Tolva_Chunk_Memory_Stream xOut(256u);
     rxTruck.WriteToChunkStream(xOut);
 
@@ -559,13 +563,15 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
     EXPECT_EQ(rxTruck.GetCurrentSpline(), xRead.GetCurrentSpline());
     EXPECT_EQ(rxTruck.GetDistanceAlong(), xRead.GetDistanceAlong());
     EXPECT_EQ(rxTruck.GetUsedSplineEvents(), xRead.GetUsedSplineEvents());
-    EXPECT_NEAR(1.0f, xRead.GetFacing().z, 1e-5f) << "the vehicle's facing, at once";
+    EXPECT_EQ(rxTruck.GetFacing(), xRead.GetFacing()) << "the brain's facing as it stood, not the tilted vehicle's";
+    EXPECT_FALSE(m_xOwner.m_xOrientation.GetColumn(2) == xRead.GetFacing());
     EXPECT_EQ(rxTruck.GetDeceleration(), xRead.GetDeceleration());
     EXPECT_EQ(rxTruck.GetFollowRate(), xRead.GetFollowRate());
 
     // Hand-made records: version, the behaviour record (version 3, flags),
     // then the fields of that version.
-    auto Record = [](unsigned int uVersion, unsigned int uCount, unsigned int uEventsWritten, float fDeceleration = -3.0f) {
+    auto Record = [](unsigned int uVersion, unsigned int uCount, unsigned int uEventsWritten, float fDeceleration = -3.0f,
+                     Tolva_Vector_3 xBrainFacing = Tolva_Vector_3(0.6f, 0.0f, 0.8f)) {
         Tolva_Chunk_Memory_Stream xBytes(256u);
         xBytes << uVersion << 3u << 0u << int(Truck::TRUCK_STATE_DRIVE) << 9020u << 9030u;
         if (uVersion <= 4)
@@ -589,6 +595,8 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
             xBytes << 0.5f;
         if (uVersion >= 8)
             xBytes << fDeceleration << 0.25f;
+        if (uVersion >= 9)
+            xBytes << xBrainFacing.x << xBrainFacing.y << xBrainFacing.z;
         unsigned char const* const pucBytes = xBytes.GetBuffer();
         return std::vector<unsigned char>(pucBytes, pucBytes + xBytes.GetPosition());
     };
@@ -601,7 +609,9 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
         size_t uEvents;
         float fDeceleration = -5.0f;
         float fFollowRate = 1.0f;
+        float fFacingX = 0.0f;   // older records: the vehicle's facing, (0, 0, 1)
     };
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
     std::vector<Case> const axCases = {
         {"version 1: skipped word, no acceleration or events", Record(1, 0, 0), true, 1.5f, 0},
         {"version 3", Record(3, 2, 2), true, 2.5f, 2},
@@ -611,7 +621,11 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
         {"version 8: the activation's deceleration and follow rate", Record(8, 1, 1), true, 2.5f, 1, -3.0f, 0.25f},
         {"version 8 with a deceleration that is not below 0", Record(8, 1, 1, 0.0f), false, 1.5f, 0},
         {"version 8 with a deceleration that is not a number", Record(8, 1, 1, NAN), false, 1.5f, 0},
-        {"unknown version 9", Record(9, 0, 0), false, 1.5f, 0},
+        {"version 9: the brain's facing as it stood", Record(9, 1, 1), true, 2.5f, 1, -3.0f, 0.25f, 0.6f},
+        {"version 9 with a facing of length 0", Record(9, 1, 1, -3.0f, Tolva_Vector_3()), false, 1.5f, 0},
+        {"version 9 with a facing of length 2", Record(9, 1, 1, -3.0f, Tolva_Vector_3(0.0f, 0.0f, 2.0f)), false, 1.5f, 0},
+        {"version 9 with a facing that is not a number", Record(9, 1, 1, -3.0f, Tolva_Vector_3(fNaN, 0.0f, 1.0f)), false, 1.5f, 0},
+        {"unknown version 10", Record(10, 0, 0), false, 1.5f, 0},
         {"version 0", Record(0, 0, 0), false, 1.5f, 0},
     };
     Tolva_CommandConsole::EarlyInitialise();
@@ -626,6 +640,8 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
         EXPECT_EQ(rxCase.fFollowRate, xTruck.GetFollowRate()) << rxCase.szName;
         EXPECT_EQ(rxCase.bReads ? 9030u : kuNone, xTruck.GetCurrentSpline()) << rxCase.szName;
         if (rxCase.bReads)
+            EXPECT_EQ(rxCase.fFacingX, xTruck.GetFacing().x) << rxCase.szName;
+        if (rxCase.bReads)
         {
             EXPECT_EQ(rxCase.xBytes.size(), xBytes.GetPosition()) << rxCase.szName;
         }
@@ -634,7 +650,7 @@ TEST_F(TruckMovementTest, TheRecordRoundTripsReadsOlderVersionsAndRefusesDamaged
     EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("used spline events, more than the bytes left"));
     Tolva_CommandConsole::Shutdown();
     // Every cut of a good record is refused and leaves the truck as it was.
-    std::vector<unsigned char> const xGood = Record(8, 2, 2);
+    std::vector<unsigned char> const xGood = Record(9, 2, 2);
     for (size_t uCut = 0; uCut < xGood.size(); ++uCut)
     {
         Truck xTruck(m_xBrain);

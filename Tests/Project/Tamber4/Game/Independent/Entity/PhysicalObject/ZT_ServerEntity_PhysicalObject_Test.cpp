@@ -28,8 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -55,7 +57,15 @@ public:
     bool HasLocalPlayerFocusHandler() const override { return m_bFocusHandler; }
     int GetObjectWatchers(unsigned int) const override { return 4; }
     int GetRemainingEnemyTally() const override { return m_iTally; }
+    bool GetLocalTagState(unsigned int, ZT_Tag_SavedState& rxOut) const override
+    {
+        if (m_bLocalTag)
+            rxOut = m_xLocalTag;
+        return m_bLocalTag;
+    }
     int m_iTally = 0;
+    bool m_bLocalTag = false;
+    ZT_Tag_SavedState m_xLocalTag;
     std::vector<ZT_EntityDamage_RequestVictim> m_axTaken;
     std::vector<ZT_EntityDamage_RequestVictim> m_axSent;
     std::set<unsigned int> m_xPlayers{3000u, 4000u};
@@ -1019,7 +1029,11 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, BadRecordsChangeNothing)
 {
     Object& rxSource = Make(6700);
     rxSource.SetCFXHash(0x11u);
+    // The local tag's state, last in the record.
+    m_xNeighbours.m_bLocalTag = true;
+    m_xNeighbours.m_xLocalTag = ZT_Tag_SavedState{1, 1, 0.5f, -0.03f};
     std::vector<unsigned char> aucSaved = Save(rxSource);
+    m_xNeighbours.m_bLocalTag = false;
     Object& rxTarget = Make(6701);
     rxTarget.SetCFXHash(0x99u);
     // Cut anywhere within the game's fields.
@@ -1030,12 +1044,74 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, BadRecordsChangeNothing)
         EXPECT_FALSE(Load(rxTarget, aucCut)) << uCut;
         EXPECT_EQ(0x99u, rxTarget.GetCFXHash()) << uCut;
     }
+    // A local tag's state out of range: the record is refused with its line.
+    struct Damage
+    {
+        size_t uFromEnd;   // the field's place from the record's end
+        unsigned int uBits;
+    };
+    float const fNaN = std::numeric_limits<float>::quiet_NaN(), fInfinite = std::numeric_limits<float>::infinity();
+    for (Damage const& rxCase : {Damage{16, 4u}, Damage{12, 9u}, Damage{8, std::bit_cast<unsigned int>(fNaN)},
+                                 Damage{8, std::bit_cast<unsigned int>(2e6f)}, Damage{4, std::bit_cast<unsigned int>(-fInfinite)}})
+    {
+        SCOPED_TRACE(rxCase.uFromEnd);
+        std::vector<unsigned char> aucDamaged = aucSaved;
+        std::memcpy(aucDamaged.data() + aucDamaged.size() - rxCase.uFromEnd, &rxCase.uBits, 4);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        EXPECT_FALSE(Load(rxTarget, aucDamaged));
+        EXPECT_EQ(0x99u, rxTarget.GetCFXHash());
+        EXPECT_FALSE(rxTarget.HoldsSavedLocalTag());
+        ASSERT_FALSE(Tolva_CommandConsole_TestSupport::StoredLines().empty());
+        EXPECT_NE(Tolva_CommandConsole_TestSupport::StoredLines().back().find(L"cut short or damaged"), std::wstring::npos);
+    }
     // A newer version is not read.
-    aucSaved[0] = 25;
+    aucSaved[0] = PO::kuRecordVersion + 1;
     Tolva_CommandConsole_TestSupport::ClearStore();
     EXPECT_FALSE(Load(rxTarget, aucSaved));
     EXPECT_EQ(0x99u, rxTarget.GetCFXHash());
     EXPECT_FALSE(Tolva_CommandConsole_TestSupport::StoredLines().empty());
+}
+
+// The local tag's state travels in the record and is held for the client
+// half a load builds, which takes it once; the record of version 24 ends at
+// the focused flag and holds none; a state the reader would refuse is not
+// written.
+TEST_F(ZT_ServerEntity_PhysicalObjectTest, TheLocalTagsStateIsHeldUntilTheClientHalfTakesIt)
+{
+    Object& rxSource = Make(6750);
+    rxSource.SetIsTagged(3000, true);
+    m_xNeighbours.m_bLocalTag = true;
+    m_xNeighbours.m_xLocalTag = ZT_Tag_SavedState{1, 2, 0.5f, -0.03f};
+    std::vector<unsigned char> const aucSaved = Save(rxSource);
+    m_xNeighbours.m_bLocalTag = false;
+    Object& rxCopy = Make(6751);
+    ASSERT_TRUE(Load(rxCopy, aucSaved));
+    ASSERT_TRUE(rxCopy.HoldsSavedLocalTag());
+    // Saved again before the client half took it, the same bytes.
+    EXPECT_EQ(aucSaved, Save(rxCopy));
+    ZT_Tag_SavedState xTaken;
+    ASSERT_TRUE(rxCopy.TakeSavedLocalTag(xTaken));
+    EXPECT_EQ(2u, xTaken.uRequestedState);
+    EXPECT_EQ(0.5f, xTaken.fRemainingTime);
+    EXPECT_EQ(-0.03f, xTaken.fStateTimer);
+    EXPECT_FALSE(rxCopy.TakeSavedLocalTag(xTaken));
+
+    std::vector<unsigned char> aucV24(aucSaved.begin(), aucSaved.end() - 17);
+    aucV24[0] = 24;
+    Object& rxOld = Make(6752);
+    ASSERT_TRUE(Load(rxOld, aucV24));
+    EXPECT_EQ(1u, rxOld.GetNumTags());
+    EXPECT_FALSE(rxOld.HoldsSavedLocalTag());
+
+    // A tag of endless life (a blueprint's) is left out: the record reads.
+    m_xNeighbours.m_bLocalTag = true;
+    m_xNeighbours.m_xLocalTag.fRemainingTime = std::numeric_limits<float>::infinity();
+    std::vector<unsigned char> const aucEndless = Save(rxSource);
+    m_xNeighbours.m_bLocalTag = false;
+    EXPECT_EQ(aucSaved.size() - 16, aucEndless.size());
+    Object& rxEndless = Make(6753);
+    ASSERT_TRUE(Load(rxEndless, aucEndless));
+    EXPECT_FALSE(rxEndless.HoldsSavedLocalTag());
 }
 
 TEST_F(ZT_ServerEntity_PhysicalObjectTest, OldRecordsConvert)
@@ -1079,7 +1155,7 @@ TEST_F(ZT_ServerEntity_PhysicalObjectTest, OldRecordsConvert)
         EXPECT_FALSE(rxOld.IsFocused());
     }
 
-    // Version 24 asking for three interfaces gets two.
+    // A record asking for three interfaces gets two.
     Object& rxSource = Make(6830);
     std::vector<unsigned char> aucSaved = Save(rxSource);
     size_t const uAt = RecordStart(24).size() + 7 * 4 + 1; // the equipment count
