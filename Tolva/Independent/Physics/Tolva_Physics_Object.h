@@ -135,11 +135,6 @@ public:
     static constexpr uint32_t kuIgnoreSettings = 0x1800000u;
     uint32_t GetIgnoreSettings() const;
     bool SetIgnoreSettings(uint32_t uFlags);
-    // What the steps changed of the reaction flags: a vehicle actor still
-    // settling (its large angle step, dropped once a step turns it no
-    // more), and the sleep check's longer delay and not-rising marks; only
-    // those bits. Set for a restored body (other bits given are refused:
-    // false).
     // The body's place in the pairing order (its rigid body's order number
     // to save; -1 without a body), and a restored body's saved number, which
     // PutRestoredBodiesInPlace takes up, so that it pairs and solves in the
