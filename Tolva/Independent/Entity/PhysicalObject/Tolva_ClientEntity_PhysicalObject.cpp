@@ -44,6 +44,14 @@
 
 Tolva_EntityHashTable<Tolva_ClientEntity_PhysicalObject> Tolva_ClientEntity_PhysicalObject::s_xList(64);
 
+void Tolva_ClientEntity_PhysicalObject::PoseAnimationsAsTheyStand()
+{
+    s_xList.ForEach([](Tolva_ClientEntity_PhysicalObject const* pxObject) {
+        if (Tolva_Animation const* const pxAnimation = pxObject->GetAnimation())
+            pxAnimation->UpdateBones(Tolva_Animation_ControllerData::LOD_DISTANCE);
+    });
+}
+
 namespace Tolva_ClientEntity_PhysicalObject_Local
 {
 namespace
