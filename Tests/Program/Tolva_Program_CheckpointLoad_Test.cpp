@@ -451,6 +451,33 @@ unsigned int CompareTheLoadFramesPoses(std::map<unsigned int, BrainsAndSquads> c
     return uCompared;
 }
 
+// The brain owners' hashed poses past the other compares' 55 frames, to
+// the unbroken run's last frame: the gamescene clip actor 7004, whose
+// template's turn toward its target ran when the checkpoint was taken,
+// turns on over the turn's saved length (it took its target's facing at
+// once, and its idle stood at another time when the template ended 54
+// frames on); the number compared.
+unsigned int CompareThePosesPastTheTemplates(std::map<unsigned int, BrainsAndSquads> const& rxUnbroken, unsigned int uCheckpointFrame,
+                                             std::map<unsigned int, BrainsAndSquads> const& rxResumed, unsigned int uLoadedFrame,
+                                             unsigned int uFrom)
+{
+    unsigned int uCompared = 0;
+    for (auto itFrame = rxUnbroken.find(uCheckpointFrame + uFrom); itFrame != rxUnbroken.end(); ++itFrame)
+    {
+        auto const itResumed = rxResumed.find(itFrame->first - uCheckpointFrame + uLoadedFrame);
+        if (itResumed == rxResumed.end())
+            break;
+        for (auto const& [uGuid, rxPose] : itFrame->second.xPoses)
+        {
+            auto const it = itResumed->second.xPoses.find(uGuid);
+            EXPECT_TRUE(it != itResumed->second.xPoses.end() && it->second == rxPose)
+                << "brain owner " << uGuid << "'s pose " << itFrame->first - uCheckpointFrame << " frames after the checkpoint";
+            ++uCompared;
+        }
+    }
+    return uCompared;
+}
+
 void ExpectThePlayerWalksOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
                             std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
 {
@@ -596,6 +623,8 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     EXPECT_GT(CompareBodyRigs(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuPoseFrames),
               1300u); // 27 rigs on the load frame, 23 or 24 over the next 55 frames, the wave's as they come
     EXPECT_GT(CompareTheLoadFramesPoses(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame), 40u); // the 41 brain owners
+    EXPECT_GT(CompareThePosesPastTheTemplates(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuPoseFrames + 1),
+              450u); // the 41 brain owners and the wave's over 12 frames
     // The squads' lines stay the unbroken run's as long as the poses do.
     EXPECT_GT(CompareSquadLines(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuThreatFrames + 1, kuPoseFrames),
               500u); // 561 a run: 15 squads over 35 frames, the wave's over 35 and the next's on the last
@@ -648,7 +677,7 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     // The same run carried on.
     std::filesystem::remove_all(szHome + "-longer");
     std::vector<std::string> const axLonger =
-        Tolva_Program_Tamber4Lines::RunForLines(Command(szHome + "-longer", 198, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
+        Tolva_Program_Tamber4Lines::RunForLines(Command(szHome + "-longer", 210, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
     ASSERT_EQ(iStatus, 0);
     // The third objective completes as the player fires, but its checkpoint
     // waits while the shot's harm is held to be sent (a save would lose it):
