@@ -106,6 +106,7 @@ void ZT_Behaviour_BTA_SceneryDefender::ResumeAfterRead()
     }
     if (!pxHeld)
     {
+        m_xReadDefence = ReadDefence();
         // Taking cover afresh: a claim the record could not say is ours
         // must not bar the point.
         unsigned int const uOwner = GetBrain().GetOwnerGuid();
