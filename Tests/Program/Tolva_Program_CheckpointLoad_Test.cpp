@@ -410,13 +410,13 @@ unsigned int CompareBodyRigs(std::map<unsigned int, BrainsAndSquads> const& rxUn
     // 8822 (until 5 frames on), whose client halves stand at their server
     // halves' places from the load on, where the unbroken run's lag theirs
     // by the client interpolation's tenth of a second, and take up their
-    // server halves' updates three frames on; the background defender 9301
-    // and the search light's operator 19601, whose rigs follow their server
-    // halves' aims, which part from the unbroken run's (the defender's
-    // resumed node aims it anew two frames on, the operator's aim does not
-    // turn on from the frame after the load), and the sniper 19101, in the
-    // last digits two frames on.
-    std::vector<unsigned int> const axRigsApart = {9301, 19101, 19601, 19760, 19761};
+    // server halves' updates three frames on, and the sniper 19101, in the
+    // last digits two frames on. The background defender 9301 and the
+    // search light's operator 19601, whose rigs follow their server halves'
+    // aims, are the unbroken run's: the defender's node fires on from its
+    // record, and the operator's brain looks where its record says its
+    // behaviours last asked, so its aim turns on in the frame after the load.
+    std::vector<unsigned int> const axRigsApart = {19101, 19760, 19761};
     constexpr unsigned int kuFollower = 8822;
     unsigned int uRigsCompared = 0;
     for (unsigned int u = 0; u <= uFrames; ++u)
@@ -431,6 +431,51 @@ unsigned int CompareBodyRigs(std::map<unsigned int, BrainsAndSquads> const& rxUn
             ++uRigsCompared;
         }
     return uRigsCompared;
+}
+
+// Every brain owner's hashed pose on the load frame: the halves the load
+// builds are posed from their read states as the load ends, as the saved
+// ones were in the checkpoint's frame (they were posed only in their first
+// update after the load); the number compared.
+unsigned int CompareTheLoadFramesPoses(std::map<unsigned int, BrainsAndSquads> const& rxUnbroken, unsigned int uCheckpointFrame,
+                                       std::map<unsigned int, BrainsAndSquads> const& rxResumed, unsigned int uLoadedFrame)
+{
+    std::map<unsigned int, std::string> const& rxPoses = rxResumed.at(uLoadedFrame).xPoses;
+    unsigned int uCompared = 0;
+    for (auto const& [uGuid, rxPose] : rxUnbroken.at(uCheckpointFrame).xPoses)
+    {
+        auto const it = rxPoses.find(uGuid);
+        EXPECT_TRUE(it != rxPoses.end() && it->second == rxPose) << "brain owner " << uGuid << "'s pose on the load frame";
+        ++uCompared;
+    }
+    return uCompared;
+}
+
+// The brain owners' hashed poses past the other compares' 55 frames, to
+// the unbroken run's last frame: the gamescene clip actor 7004, whose
+// template's turn toward its target ran when the checkpoint was taken,
+// turns on over the turn's saved length (it took its target's facing at
+// once, and its idle stood at another time when the template ended 54
+// frames on); the number compared.
+unsigned int CompareThePosesPastTheTemplates(std::map<unsigned int, BrainsAndSquads> const& rxUnbroken, unsigned int uCheckpointFrame,
+                                             std::map<unsigned int, BrainsAndSquads> const& rxResumed, unsigned int uLoadedFrame,
+                                             unsigned int uFrom)
+{
+    unsigned int uCompared = 0;
+    for (auto itFrame = rxUnbroken.find(uCheckpointFrame + uFrom); itFrame != rxUnbroken.end(); ++itFrame)
+    {
+        auto const itResumed = rxResumed.find(itFrame->first - uCheckpointFrame + uLoadedFrame);
+        if (itResumed == rxResumed.end())
+            break;
+        for (auto const& [uGuid, rxPose] : itFrame->second.xPoses)
+        {
+            auto const it = itResumed->second.xPoses.find(uGuid);
+            EXPECT_TRUE(it != itResumed->second.xPoses.end() && it->second == rxPose)
+                << "brain owner " << uGuid << "'s pose " << itFrame->first - uCheckpointFrame << " frames after the checkpoint";
+            ++uCompared;
+        }
+    }
+    return uCompared;
 }
 
 void ExpectThePlayerWalksOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
@@ -576,7 +621,10 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
                 uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid || uGuid == Tamber4_SoldierSamples::kuShotSoldierGuid ? 1u : 0u;
         }
     EXPECT_GT(CompareBodyRigs(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuPoseFrames),
-              1200u); // 27 rigs on the load frame, 21 or 22 over the next 55 frames, the wave's as they come
+              1300u); // 27 rigs on the load frame, 23 or 24 over the next 55 frames, the wave's as they come
+    EXPECT_GT(CompareTheLoadFramesPoses(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame), 40u); // the 41 brain owners
+    EXPECT_GT(CompareThePosesPastTheTemplates(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuPoseFrames + 1),
+              450u); // the 41 brain owners and the wave's over 12 frames
     // The squads' lines stay the unbroken run's as long as the poses do.
     EXPECT_GT(CompareSquadLines(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuThreatFrames + 1, kuPoseFrames),
               500u); // 561 a run: 15 squads over 35 frames, the wave's over 35 and the next's on the last
@@ -693,7 +741,7 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     // The same run carried on.
     std::filesystem::remove_all(szHome + "-longer");
     std::vector<std::string> const axLonger =
-        Tolva_Program_Tamber4Lines::RunForLines(Command(szHome + "-longer", 198, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
+        Tolva_Program_Tamber4Lines::RunForLines(Command(szHome + "-longer", 210, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
     ASSERT_EQ(iStatus, 0);
     // The third objective completes as the player fires, but its checkpoint
     // waits while the shot's harm is held to be sent (a save would lose it):

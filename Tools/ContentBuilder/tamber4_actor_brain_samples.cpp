@@ -53,6 +53,8 @@ void WriteFreshTail(Tolva_Chunk_Stream& out, unsigned int uSniperPoint)
     // The knowledge update not yet registered: no time since it ran, none
     // asked for, no slot in its scheduler.
     out << 0.0f << false << -1;
+    // Looking straight ahead, no body forward followed yet.
+    out << 0.0f << 0.0f << 1.0f << false << 0.0f << 0.0f << 1.0f;
 }
 
 void WriteFreshRecord(Tolva_Chunk_Stream& out, Kovo_Brain const& rxBrain, unsigned int uSniperPoint)

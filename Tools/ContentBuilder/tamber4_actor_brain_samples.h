@@ -1,6 +1,6 @@
 #pragma once
 // Tamber4_ActorBrainSamples: the record of a soldier's brain as the game's
-// actor brain reads it (version 54), for a brain that has run nothing yet:
+// actor brain reads it (version 55), for a brain that has run nothing yet:
 // the framework's record (its trees, its initial tree) inside, every other
 // field at the value a new actor brain holds. The builder writes each
 // soldier's brain through ActorBrain, so the level's soldiers read back
@@ -12,7 +12,7 @@
 
 namespace Tamber4_ActorBrainSamples
 {
-constexpr unsigned int kuActorBrainRecordVersion = 54;
+constexpr unsigned int kuActorBrainRecordVersion = 55;
 
 // The new actor brain's fields after the framework's record; a marksman
 // placed on its sniper point holds that point (uSniperPoint, 999: none).

@@ -67,6 +67,9 @@ struct Fields
     float fKnowledgeSinceLast = 0.0f;      // the knowledge update's phase
     unsigned char ucKnowledgeRequested = 0;
     int iKnowledgeSlot = -1;                // and its scheduler slot
+    float afLook[3] = {0.0f, 0.0f, 1.0f};   // the look asked for
+    unsigned char ucBodyForward = 0;        // the aim's turn back to the body
+    float afBodyForward[3] = {0.0f, 0.0f, 1.0f};
     bool bFiredThisFrame = false;
     unsigned int uDangerZone = 999;
     bool bFollowFlag = false;
@@ -202,6 +205,14 @@ inline void AppendTail(Bytes& b, unsigned int v, Fields const& f)
     }
     if (v >= 54)
         Append(b, f.iKnowledgeSlot);
+    if (v >= 55)
+    {
+        for (float const fAxis : f.afLook)
+            Append(b, fAxis);
+        Append(b, f.ucBodyForward);
+        for (float const fAxis : f.afBodyForward)
+            Append(b, fAxis);
+    }
 }
 
 inline Bytes Record(unsigned int v, Fields const& f)

@@ -69,8 +69,8 @@ void ActorBrainRecords()
     xBrain.RegisterDelayedVisualEvent(5515, Tolva_Vector_3(1.0f, 2.0f, 3.0f), 0.5f);
     xBrain.GetPatrolMemory().axSalutes = {{8200u, 4.5f}};
     Put(kszHarness, "seed_written", Kind(kucBrain, Tolva_FuzzRecordBytes(xBrain)));
-    Bytes const xWhole = Tolva_FuzzActorBrainRecord::Record(54, f);
-    for (unsigned int uVersion : {0u, 55u})
+    Bytes const xWhole = Tolva_FuzzActorBrainRecord::Record(55, f);
+    for (unsigned int uVersion : {0u, 56u})
     {
         Bytes xOther = xWhole;
         std::memcpy(xOther.data(), &uVersion, 4);
@@ -86,6 +86,15 @@ void ActorBrainRecords()
         xSlot.iKnowledgeSlot = iSlot;
         Put(kszHarness, ("seed_knowledge_slot_" + std::to_string(iSlot)).c_str(), Kind(kucBrain, Tolva_FuzzActorBrainRecord::Record(54, xSlot)));
     }
+    Tolva_FuzzActorBrainRecord::Fields xLook = f;
+    xLook.afLook[0] = 0.5f;
+    Put(kszHarness, "seed_look_not_unit", Kind(kucBrain, Tolva_FuzzActorBrainRecord::Record(55, xLook)));
+    xLook = f;
+    xLook.ucBodyForward = 2;
+    Put(kszHarness, "seed_look_body_flag_2", Kind(kucBrain, Tolva_FuzzActorBrainRecord::Record(55, xLook)));
+    xLook.ucBodyForward = 1;
+    xLook.afBodyForward[1] = 1.0f;
+    Put(kszHarness, "seed_look_body_forward_not_unit", Kind(kucBrain, Tolva_FuzzActorBrainRecord::Record(55, xLook)));
     Tolva_FuzzActorBrainRecord::Fields xMany = f;
     xMany.axSalutes.assign(3, {8200u, 1.0f});
     Bytes xSalutes = Tolva_FuzzActorBrainRecord::Record(52, xMany);

@@ -1,7 +1,8 @@
 // physics_prop: a prop's record (today's version, and as versions 5, 4 and
 // 1) whole and one byte short, today's with a template play and its move's
-// stand whole, one byte short and with a turn reference that is no
-// rotation, version 8's with a template play whole, one byte short and with
+// stand whole, one byte short, with a turn reference that is no rotation
+// and with a negative turn length (version 9's from the writer of its day),
+// version 8's with a template play whole, one byte short and with
 // a negative entry start, its client create stream and a client update
 // whole and one byte short.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_PhysicsObject_Messages.h"
@@ -54,16 +55,20 @@ void PhysicsPropSeeds()
     xPlay.m_fPathElapsed = 1.5f;
     xPlay.m_xTurnStart = Tolva_Quat(0.0f, 0.28f, 0.0f, 0.96f);
     xPlay.m_fTurnElapsed = 1.5f;
-    Put("physics_prop", "seed_record_v9_template_move_stand", Picked(0, WithPlay(xPlay)));
-    Put("physics_prop", "seed_record_v9_template_move_stand_short", Short(Picked(0, WithPlay(xPlay))));
+    xPlay.m_fPathDuration = xPlay.m_fTurnDuration = 3.3f;
+    Put("physics_prop", "seed_record_v10_template_move_stand", Picked(0, WithPlay(xPlay)));
+    Put("physics_prop", "seed_record_v10_template_move_stand_short", Short(Picked(0, WithPlay(xPlay))));
+    Play xNegativeLength = xPlay;
+    xNegativeLength.m_fTurnDuration = -1.0f;
+    Put("physics_prop", "seed_record_v10_template_move_stand_negative_turn_length", Picked(0, WithPlay(xNegativeLength)));
     // The writer puts a drifted rotation back on unit length: the turn
     // reference that is no rotation is written over the good one (after the
     // flag, the times, the part bits, the place, the path and the turn's
     // start).
     Bytes axTurnOff = WithPlay(xPlay);
     float const afHalf[4] = {0.0f, 0.0f, 0.0f, 0.5f};
-    std::memcpy(axTurnOff.data() + (axRecord.size() - 1) + 1 + 8 + 1 + 40 + 16 + 16, afHalf, sizeof(afHalf));
-    Put("physics_prop", "seed_record_v9_template_move_stand_bad_turn", Picked(0, axTurnOff));
+    std::memcpy(axTurnOff.data() + (axRecord.size() - 1) + 1 + 8 + 1 + 40 + 20 + 16, afHalf, sizeof(afHalf));
+    Put("physics_prop", "seed_record_v10_template_move_stand_bad_turn", Picked(0, axTurnOff));
     // Version 8's play: the flag and the two times, no stand.
     auto WithOlderPlay = [&axRecord](float fEntryStart, float fMoveTime) {
         Bytes axOut(axRecord.begin(), axRecord.end() - 1);

@@ -44,6 +44,14 @@
 
 Tolva_EntityHashTable<Tolva_ClientEntity_PhysicalObject> Tolva_ClientEntity_PhysicalObject::s_xList(64);
 
+void Tolva_ClientEntity_PhysicalObject::PoseAnimationsAsTheyStand()
+{
+    s_xList.ForEach([](Tolva_ClientEntity_PhysicalObject const* pxObject) {
+        if (Tolva_Animation const* const pxAnimation = pxObject->GetAnimation())
+            pxAnimation->UpdateBones(Tolva_Animation_ControllerData::LOD_DISTANCE);
+    });
+}
+
 namespace Tolva_ClientEntity_PhysicalObject_Local
 {
 namespace
@@ -617,6 +625,7 @@ Tolva_PhysicalObject_SavedTemplatePlay Tolva_ClientEntity_PhysicalObject::GetTem
         xPlay.m_ucMoveParts |= Play::kuPartPath;
         xPlay.m_xPathStart = pxPath->GetStart();
         xPlay.m_fPathElapsed = pxPath->GetElapsed();
+        xPlay.m_fPathDuration = pxPath->GetDuration();
     }
     if (Tolva_MoveData_OrientationInterpolation const* const pxTurn = pxMove->GetOrientationInterpolation(); pxTurn && pxTurn->HasStarted())
     {
@@ -624,7 +633,9 @@ Tolva_PhysicalObject_SavedTemplatePlay Tolva_ClientEntity_PhysicalObject::GetTem
         xPlay.m_xTurnStart = pxTurn->GetStart();
         xPlay.m_xTurnReference = pxTurn->GetReference();
         xPlay.m_fTurnElapsed = pxTurn->GetElapsed();
+        xPlay.m_fTurnDuration = pxTurn->GetDuration();
     }
+    xPlay.m_bDurations = true;
     return xPlay;
 }
 
@@ -664,14 +675,22 @@ void Tolva_ClientEntity_PhysicalObject::ResumeSavedTemplateMoveStand(Tolva_Move&
         m_pxMovementSystem->SetCurrentMoveVelocity(rxPlay.m_xMoveVelocity);
     }
     Tolva_MoveData_PositionInterpolation* const pxPath = rxMove.GetPositionInterpolation();
+    // The lengths too: the resumed move worked its own out from where in the
+    // template it was started, not from where the saved one's had.
     if ((rxPlay.m_ucMoveParts & Play::kuPartPath) && pxPath && pxPath->HasStarted())
+    {
         pxPath->Start(rxPlay.m_xPathStart, rxPlay.m_fPathElapsed);
+        if (rxPlay.m_bDurations)
+            pxPath->SetDuration(rxPlay.m_fPathDuration);
+    }
     Tolva_MoveData_OrientationInterpolation* const pxTurn = rxMove.GetOrientationInterpolation();
     if ((rxPlay.m_ucMoveParts & Play::kuPartTurn) && pxTurn && pxTurn->HasStarted())
     {
         pxTurn->Start(rxPlay.m_xTurnStart, rxPlay.m_xTurnReference,
                       m_pxMovementSystem->GetPosePair(Tolva_Movement_System::POSE_ANIM_FINAL).m_xOrientation);
         pxTurn->SetElapsed(rxPlay.m_fTurnElapsed);
+        if (rxPlay.m_bDurations)
+            pxTurn->SetDuration(rxPlay.m_fTurnDuration);
     }
 }
 

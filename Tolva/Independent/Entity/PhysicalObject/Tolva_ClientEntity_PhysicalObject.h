@@ -270,6 +270,13 @@ public:
     void HideForCutscene(bool bHide);
     bool IsCurrentlyMoving() const { return (GetRenderableFlags() & kFlagCurrentlyMoving) != 0; }
 
+    // Every client half's animation posed from its controllers as they
+    // stand, with no time passing: the halves a checkpoint load builds take
+    // their read states before the load's frame ends, and the frame's
+    // animation update has run by then, so they would otherwise show no
+    // pose of their own until the next frame's.
+    static void PoseAnimationsAsTheyStand();
+
     static Tolva_EntityHashTable<Tolva_ClientEntity_PhysicalObject> s_xList;
 
 protected:

@@ -35,17 +35,19 @@ bool IsRotation(Tolva_Quat const& q)
     return bFinite && std::fabs(q.MagnitudeSqd() - 1.0f) <= 1.0e-3f;
 }
 
-bool ReadParts(Tolva_RecordReader& rxIn, Play& rxPlay)
+bool ReadParts(Tolva_RecordReader& rxIn, Play& rxPlay, bool bDurations)
 {
     if (!rxIn.Read(rxPlay.m_ucMoveParts))
         return false;
+    rxPlay.m_bDurations = bDurations;
     if ((rxPlay.m_ucMoveParts & Play::kuPartPlace) &&
         !(rxIn.Read(rxPlay.m_xMovePosition) && rxIn.Read(rxPlay.m_xMoveOrientation) && rxIn.Read(rxPlay.m_xMoveVelocity)))
         return false;
-    if ((rxPlay.m_ucMoveParts & Play::kuPartPath) && !(rxIn.Read(rxPlay.m_xPathStart) && rxIn.Read(rxPlay.m_fPathElapsed)))
+    if ((rxPlay.m_ucMoveParts & Play::kuPartPath) &&
+        !(rxIn.Read(rxPlay.m_xPathStart) && rxIn.Read(rxPlay.m_fPathElapsed) && (!bDurations || rxIn.Read(rxPlay.m_fPathDuration))))
         return false;
-    return !(rxPlay.m_ucMoveParts & Play::kuPartTurn) ||
-           (rxIn.Read(rxPlay.m_xTurnStart) && rxIn.Read(rxPlay.m_xTurnReference) && rxIn.Read(rxPlay.m_fTurnElapsed));
+    return !(rxPlay.m_ucMoveParts & Play::kuPartTurn) || (rxIn.Read(rxPlay.m_xTurnStart) && rxIn.Read(rxPlay.m_xTurnReference) &&
+                                                           rxIn.Read(rxPlay.m_fTurnElapsed) && (!bDurations || rxIn.Read(rxPlay.m_fTurnDuration)));
 }
 
 // A rotation as it is written: one a long turn's many small steps have
@@ -65,10 +67,10 @@ bool ArePartsInBounds(Play const& rxPlay)
     if ((ucParts & Play::kuPartPlace) &&
         !(IsPoint(rxPlay.m_xMovePosition) && IsRotation(rxPlay.m_xMoveOrientation) && IsPoint(rxPlay.m_xMoveVelocity)))
         return false;
-    if ((ucParts & Play::kuPartPath) && !(IsPoint(rxPlay.m_xPathStart) && IsTime(rxPlay.m_fPathElapsed)))
+    if ((ucParts & Play::kuPartPath) && !(IsPoint(rxPlay.m_xPathStart) && IsTime(rxPlay.m_fPathElapsed) && IsTime(rxPlay.m_fPathDuration)))
         return false;
-    return !(ucParts & Play::kuPartTurn) ||
-           (IsRotation(rxPlay.m_xTurnStart) && IsRotation(rxPlay.m_xTurnReference) && IsTime(rxPlay.m_fTurnElapsed));
+    return !(ucParts & Play::kuPartTurn) || (IsRotation(rxPlay.m_xTurnStart) && IsRotation(rxPlay.m_xTurnReference) &&
+                                             IsTime(rxPlay.m_fTurnElapsed) && IsTime(rxPlay.m_fTurnDuration));
 }
 } // namespace
 } // namespace Tolva_PhysicalObject_SavedTemplatePlay_Local
@@ -83,18 +85,18 @@ void Tolva_PhysicalObject_SavedTemplatePlay::WriteToChunkStream(Tolva_Chunk_Stre
     if (m_ucMoveParts & kuPartPlace)
         rxStream << m_xMovePosition << AsWrittenRotation(m_xMoveOrientation) << m_xMoveVelocity;
     if (m_ucMoveParts & kuPartPath)
-        rxStream << m_xPathStart << m_fPathElapsed;
+        rxStream << m_xPathStart << m_fPathElapsed << m_fPathDuration;
     if (m_ucMoveParts & kuPartTurn)
-        rxStream << AsWrittenRotation(m_xTurnStart) << AsWrittenRotation(m_xTurnReference) << m_fTurnElapsed;
+        rxStream << AsWrittenRotation(m_xTurnStart) << AsWrittenRotation(m_xTurnReference) << m_fTurnElapsed << m_fTurnDuration;
 }
 
-bool Tolva_PhysicalObject_SavedTemplatePlay::Read(Tolva_RecordReader& rxIn, unsigned int uOwnerGuid, bool bWithMoveStand)
+bool Tolva_PhysicalObject_SavedTemplatePlay::Read(Tolva_RecordReader& rxIn, unsigned int uOwnerGuid, bool bWithMoveStand, bool bWithDurations)
 {
     using namespace Tolva_PhysicalObject_SavedTemplatePlay_Local;
     unsigned char ucPlaying = 0;
     Tolva_PhysicalObject_SavedTemplatePlay xRead;
     if (!rxIn.Read(ucPlaying) ||
-        (ucPlaying == 1 && (!rxIn.Read(xRead.m_fEntryStartTime) || !rxIn.Read(xRead.m_fMoveTime) || (bWithMoveStand && !ReadParts(rxIn, xRead)))))
+        (ucPlaying == 1 && (!rxIn.Read(xRead.m_fEntryStartTime) || !rxIn.Read(xRead.m_fMoveTime) || (bWithMoveStand && !ReadParts(rxIn, xRead, bWithDurations)))))
     {
         Tolva_CommandConsole::Printf("Object %u: saved template play cut short; refused\n", uOwnerGuid);
         return false;

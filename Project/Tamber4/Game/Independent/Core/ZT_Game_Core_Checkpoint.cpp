@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
 #include "Tolva/Independent/Entity/Objective/Tolva_Objective.h"
+#include "Tolva/Independent/Entity/PhysicalObject/Tolva_ClientEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/PhysicalObject/Tolva_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -296,6 +297,9 @@ bool ZT_Game_Core::LoadBlock(char const* pcBlock, unsigned int uSize)
     Tolva_Entity_System::PostCreateInitialise();
     ZT_CheckpointRelinks::AfterLoad();
     Tolva_ServerEntity_PhysicalObject::ResumeLoadedBrains();
+    // The saved halves were posed in the checkpoint's frame: the restored
+    // ones stand in their read states' pose from the load's frame on.
+    Tolva_ClientEntity_PhysicalObject::PoseAnimationsAsTheyStand();
     if (pcBlock != g_apcBlocks[g_iCurrent].get() && g_apcBlocks[g_iCurrent])
     {
         // Only the archive is taken: the bytes after it carry nothing, and

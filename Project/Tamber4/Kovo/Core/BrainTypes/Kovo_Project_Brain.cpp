@@ -507,10 +507,13 @@ void Kovo_Project_Brain::ResumeAfterLoad()
     {
         using Kovo_Project_Brain_Local::AsDirection;
         AsDirection(pxActor->GetAimDirection(0), m_xAimDirection);
-        m_xLookDirection = m_xAimDirection;
+        // The look its behaviours last asked for, which the aim had not
+        // taken up yet (a brain of an older record looks along its aim).
+        m_xLookDirection = m_xReadLook.bRead ? m_xReadLook.xLook : m_xAimDirection;
         AsDirection(pxActor->GetMovementDirection(), m_xMovementDirection);
         m_xDesiredMovementDirection = m_xMovementDirection;
     }
+    m_xReadLook = ReadLook();
     ReadKnowledgePhase const xKnowledgePhase = m_xReadKnowledgePhase;
     m_xReadKnowledgePhase = ReadKnowledgePhase();
     // The slot is taken as the knowledge update registers.

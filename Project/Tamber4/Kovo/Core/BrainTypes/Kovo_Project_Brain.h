@@ -992,12 +992,18 @@ public:
     // tactical route, (version 53) where the knowledge update stands in its
     // period and (version 54) its slot in the knowledge scheduler (i32, -1
     // for none), which the resumed brain takes again when it is free, so the
-    // knowledge updates run in the saved order. Versions 1 to 53 read the
-    // fields each had; a version of 0 or above 54 reads nothing past its
-    // version word. A record cut short, holding counts past its bytes, a
-    // knowledge update time or a slot out of range is refused with a
-    // console line.
-    static constexpr unsigned int kuBrainRecordVersion = 54;
+    // knowledge updates run in the saved order, and (version 55) the look
+    // direction its behaviours last asked for (three floats), which the
+    // actor's aim takes up at its next update, and the body forward its
+    // aim's turn back to the body last followed (a byte, 1 when there is
+    // one, then three floats), so a resumed brain aims on where the saved
+    // one was going to. Versions 1 to 54 read the fields each had (a brain
+    // of one before 55 looks along its actor's aim); a version of 0 or above
+    // 55 reads nothing past its version word. A record cut short, holding
+    // counts past its bytes, a knowledge update time or a slot out of range,
+    // a look or body forward not of unit length or not finite, or a flag
+    // other than 0 or 1 is refused with a console line.
+    static constexpr unsigned int kuBrainRecordVersion = 55;
     // Set, the record keeps no tree: the current tree is written as 0.
     static constexpr unsigned char kucFlagNoTreeInRecord = 0x40;
     void SetNoTreeInRecord(bool bSet)
@@ -1085,6 +1091,7 @@ private:
     void WriteRecordTail(Tolva_Chunk_Stream& rxStream) const;
     bool ReadRecordKnowledgePhase(Tolva_RecordReader& rxIn);
     bool ReadRecordKnowledgeSlot(Tolva_RecordReader& rxIn);
+    bool ReadRecordLook(Tolva_RecordReader& rxIn);
     // Lets go of the knowledge scheduler's slot held for the read brain.
     void ReleaseReadKnowledgeSlot();
     static void KnowledgeUpdateCallback(void* pBrain, float fTimeStep);
@@ -1118,6 +1125,13 @@ private:
         int iSlot = -1;   // version 54: the knowledge update's scheduler slot
     };
     ReadKnowledgePhase m_xReadKnowledgePhase;
+    // The look direction a record brought (version 55), taken up on resuming.
+    struct ReadLook
+    {
+        Tolva_Vector_3 xLook{0.0f, 0.0f, 1.0f};
+        bool bRead = false;
+    };
+    ReadLook m_xReadLook;
     unsigned int m_uAlertState = kuAlertPassive;
     bool m_bWasAlerted = false;
     bool m_bStickyAlert = false;

@@ -27,6 +27,8 @@ namespace
 constexpr unsigned int kuDelayedEventVersion = 1;
 constexpr unsigned int kuKnownStateBytes = 8;
 constexpr unsigned int kuOldKnownStateBytes = 5;
+// How far a read direction's squared length may be from 1.
+constexpr float kfUnitTolerance = 1e-3f;
 
 bool BrainRecordFault(char const* szWhat)
 {
@@ -118,6 +120,8 @@ void Kovo_Project_Brain::WriteRecordTail(Tolva_Chunk_Stream& rxStream) const
     bool bRequested = false;
     GetKnowledgeUpdatePhase(fSinceLast, bRequested);
     rxStream << fSinceLast << bRequested << GetKnowledgeUpdateSlot();
+    rxStream << m_xLookDirection.x << m_xLookDirection.y << m_xLookDirection.z << m_bPreviousBodyForwardValid << m_xPreviousBodyForward.x
+             << m_xPreviousBodyForward.y << m_xPreviousBodyForward.z;
 }
 
 // ---- Reading ------------------------------------------------------------------------
@@ -486,7 +490,7 @@ bool Kovo_Project_Brain::ReadRecordMemories(Tolva_RecordReader& rxIn, unsigned i
         return BrainRecordFault("cut short in its follow data");
     if (v >= 51 && !m_xTacticalNavData.ReadFromRecord(rxIn))
         return BrainRecordFault("its tactical route does not read");
-    return v < 53 || (ReadRecordKnowledgePhase(rxIn) && (v < 54 || ReadRecordKnowledgeSlot(rxIn)));
+    return v < 53 || (ReadRecordKnowledgePhase(rxIn) && (v < 54 || (ReadRecordKnowledgeSlot(rxIn) && (v < 55 || ReadRecordLook(rxIn)))));
 }
 
 // Version 53 on: the time given the knowledge update since it last ran and
@@ -527,5 +531,36 @@ bool Kovo_Project_Brain::ReadRecordKnowledgeSlot(Tolva_RecordReader& rxIn)
     Kovo_Scheduler* pxScheduler = Kovo_System::GetKnowledgeUpdateScheduler();
     if (iSlot >= 0 && pxScheduler && pxScheduler->ReserveSlot(static_cast<unsigned int>(iSlot)))
         m_xReadKnowledgePhase.iSlot = iSlot;
+    return true;
+}
+
+// Version 55 on: the look direction the behaviours last asked for, kept
+// until the brain resumes, and the body forward the aim's turn back to the
+// body last followed.
+bool Kovo_Project_Brain::ReadRecordLook(Tolva_RecordReader& rxIn)
+{
+    using namespace Kovo_Project_Brain_Record_Local;
+    Tolva_Vector_3 xLook, xBody;
+    unsigned char ucBody = 0;
+    if (!rxIn.Read(xLook.x) || !rxIn.Read(xLook.y) || !rxIn.Read(xLook.z) || !rxIn.Read(ucBody) || !rxIn.Read(xBody.x) ||
+        !rxIn.Read(xBody.y) || !rxIn.Read(xBody.z))
+        return BrainRecordFault("cut short in its look");
+    auto const IsUnit = [](Tolva_Vector_3 const& rxDirection) {
+        float const fSquare = rxDirection.MagnitudeSqd();
+        return std::isfinite(fSquare) && std::fabs(fSquare - 1.0f) <= kfUnitTolerance;
+    };
+    if (!IsUnit(xLook) || ucBody > 1 || (ucBody && !IsUnit(xBody)))
+    {
+        Tolva_CommandConsole::Printf("Actor brain record: look (%g, %g, %g) or body forward (%u: %g, %g, %g) out of range",
+                                     static_cast<double>(xLook.x), static_cast<double>(xLook.y), static_cast<double>(xLook.z),
+                                     static_cast<unsigned int>(ucBody), static_cast<double>(xBody.x), static_cast<double>(xBody.y),
+                                     static_cast<double>(xBody.z));
+        return false;
+    }
+    m_xReadLook.xLook = xLook;
+    m_xReadLook.bRead = true;
+    m_bPreviousBodyForwardValid = ucBody != 0;
+    if (ucBody)
+        m_xPreviousBodyForward = xBody;
     return true;
 }

@@ -87,6 +87,41 @@ TEST_F(KovoProjectBrainActors, AResumedBrainTurnsOnFromItsActorsAimAndMovementDi
     EXPECT_FLOAT_EQ(0.70710678f, pxBrain->GetBrainLookDirection().x);
     EXPECT_FLOAT_EQ(0.70710678f, pxBrain->GetBrainAimDirection().z);
 }
+
+// The record carries the look the brain's behaviours last asked for, which
+// the actor's aim had not taken up yet: the resumed brain looks there and
+// aims from the actor's aim, so its next aim update turns on as the saved
+// one's would have. A record of the version before it looks along the aim.
+TEST_F(KovoProjectBrainActors, AResumedBrainLooksWhereItsRecordSays)
+{
+    ZT_ServerEntity_Actor& rxActor = MakeActor(8325);
+    Kovo_Project_Brain* const pxBrain = rxActor.GetProjectBrain();
+    ASSERT_NE(pxBrain, nullptr);
+    Tolva_Vector_3 const xAim(0.2989989f, 0.0f, 0.9542536f), xLook(0.3162273f, 0.0f, 0.9486835f);
+    rxActor.SetAimDirection(xAim);
+    Kovo_Brain::SetParams xOverride;
+    xOverride.m_bOverride = true;
+    pxBrain->SetLookDirection(xLook, xOverride);
+    std::vector<unsigned char> const xSaved = Tolva_FuzzRecordBytes(*pxBrain);
+    std::vector<unsigned char> xOlder(xSaved.begin(), xSaved.end() - 25);
+    unsigned int const uOlder = 54;
+    std::memcpy(xOlder.data(), &uOlder, 4);
+    for (bool const bCurrent : {true, false})
+    {
+        SCOPED_TRACE(bCurrent ? "current version" : "version 54");
+        std::vector<unsigned char> const& rxRecord = bCurrent ? xSaved : xOlder;
+        pxBrain->OnDeactivate();
+        pxBrain->SetLookDirection(Tolva_Vector_3(1.0f, 0.0f, 0.0f), xOverride);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(rxRecord.data()), static_cast<unsigned int>(rxRecord.size()));
+        ASSERT_TRUE(pxBrain->ReadFromChunkStream(xIn));
+        EXPECT_EQ(xIn.GetBytesLeft(), 0u);
+        pxBrain->ResumeAfterLoad();
+        Tolva_Vector_3 const& rxExpected = bCurrent ? xLook : xAim;
+        Tolva_Vector_3 const& rxLook = pxBrain->GetBrainLookDirection();
+        EXPECT_TRUE(rxLook.x == rxExpected.x && rxLook.y == rxExpected.y && rxLook.z == rxExpected.z);
+        EXPECT_EQ(pxBrain->GetBrainAimDirection().x, xAim.x);
+    }
+}
 } // namespace
 
 // The record carries where the knowledge update stood in its period: the
@@ -101,8 +136,8 @@ TEST_F(KovoProjectBrainActors, AResumedBrainsKnowledgeUpdatesStandWhereTheSavedO
     ASSERT_NE(pxScheduler, nullptr);
     ASSERT_TRUE(pxScheduler->SetPhase(pxBrain->GetKnowledgeUpdateHandle(), 0.1875f, true));
     std::vector<unsigned char> const xSaved = Tolva_FuzzRecordBytes(*pxBrain);
-    // The phase (5 bytes) and the slot (4) end the record.
-    std::vector<unsigned char> xOlder(xSaved.begin(), xSaved.end() - 9);
+    // The phase (5 bytes), the slot (4) and the look (25) end the record.
+    std::vector<unsigned char> xOlder(xSaved.begin(), xSaved.end() - 34);
     unsigned int const uOlder = 52;
     std::memcpy(xOlder.data(), &uOlder, 4);
     struct Case

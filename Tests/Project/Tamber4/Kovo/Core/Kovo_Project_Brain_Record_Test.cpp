@@ -170,7 +170,7 @@ TEST_F(Kovo_Project_BrainRecordTest, OlderVersionsReadTheFieldsTheyCarried)
         {12, true, true, 0, 0, true},    {27, true, true, 0, 0, true},    {29, true, true, 0, 0, true},
         {30, true, true, 2, 0, true},    {31, true, true, 2, 0, true},    {32, true, true, 2, 0, true},
         {33, true, true, 2, 3, true},    {45, true, true, 2, 3, true},    {52, true, true, 2, 3, true},
-        {53, true, true, 2, 3, true},    {54, true, true, 2, 3, true},
+        {53, true, true, 2, 3, true},    {54, true, true, 2, 3, true},    {55, true, true, 2, 3, true},
     };
     for (Case const& c : axCases)
     {
@@ -199,9 +199,10 @@ TEST_F(Kovo_Project_BrainRecordTest, OlderVersionsReadTheFieldsTheyCarried)
     }
 }
 
-// Refused: versions 0 and 55, every cut of a whole record, counts past the
-// bytes left, a knowledge update phase or slot out of range; a delayed visual event
-// of another version keeps its defaults.
+// Refused: versions 0 and 56, every cut of a whole record, counts past the
+// bytes left, a knowledge update phase or slot out of range, a look or body
+// forward not of unit length or not finite, a body flag past 1; a delayed
+// visual event of another version keeps its defaults.
 TEST_F(Kovo_Project_BrainRecordTest, DamagedRecordsAreRefusedAndAnOddEventKeepsItsDefaults)
 {
     R::Fields f = FreshFields();
@@ -214,9 +215,10 @@ TEST_F(Kovo_Project_BrainRecordTest, DamagedRecordsAreRefusedAndAnOddEventKeepsI
     f.fKnowledgeSinceLast = 0.25f;
     f.ucKnowledgeRequested = 1;
     f.iKnowledgeSlot = 2;
-    Bytes const xWhole = R::Record(54, f);
+    f.ucBodyForward = 1;
+    Bytes const xWhole = R::Record(55, f);
     ASSERT_TRUE(Read(m_xRead, xWhole));
-    for (unsigned int uVersion : {0u, 55u})
+    for (unsigned int uVersion : {0u, 56u})
     {
         Bytes xOther = xWhole;
         std::memcpy(xOther.data(), &uVersion, 4);
@@ -265,6 +267,24 @@ TEST_F(Kovo_Project_BrainRecordTest, DamagedRecordsAreRefusedAndAnOddEventKeepsI
         Brain xBrain(&m_xOwner);
         EXPECT_FALSE(Read(xBrain, R::Record(54, xBad))) << iSlot;
         EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Actor brain record: knowledge update slot")) << iSlot;
+    }
+    struct Look
+    {
+        float fLookX;
+        unsigned char ucBody;
+        float fBodyX;
+    };
+    for (Look const& c : {Look{0.5f, 1, 0.0f}, Look{std::nanf(""), 0, 0.0f}, Look{0.0f, 2, 0.0f}, Look{0.0f, 1, 1.0f},
+                          Look{0.0f, 1, std::nanf("")}})
+    {
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        R::Fields xBad = f;
+        xBad.afLook[0] = c.fLookX;
+        xBad.ucBodyForward = c.ucBody;
+        xBad.afBodyForward[0] = c.fBodyX;
+        Brain xBrain(&m_xOwner);
+        EXPECT_FALSE(Read(xBrain, R::Record(55, xBad))) << c.fLookX << ", " << int(c.ucBody) << ", " << c.fBodyX;
+        EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Actor brain record: look")) << c.fLookX;
     }
     Tolva_CommandConsole::Shutdown();
 

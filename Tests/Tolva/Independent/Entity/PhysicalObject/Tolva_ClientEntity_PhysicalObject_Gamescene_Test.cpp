@@ -381,6 +381,8 @@ TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, AResumedTemplateMoveGoes
     EXPECT_EQ(xAgain.m_fPathElapsed, xSaved.m_fPathElapsed);
     EXPECT_EQ(xAgain.m_xPathStart.x, xSaved.m_xPathStart.x);
     EXPECT_EQ(xAgain.m_fTurnElapsed, xSaved.m_fTurnElapsed);
+    EXPECT_EQ(xAgain.m_fTurnDuration, xSaved.m_fTurnDuration);
+    EXPECT_EQ(xAgain.m_fPathDuration, xSaved.m_fPathDuration);
     // The template plays 2 s: 44 frames more on the way, nearly there.
     for (int i = 0; i < 44; ++i)
     {
@@ -405,9 +407,27 @@ TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, AResumedTemplateMoveGoes
     Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xOut.GetBuffer()), xOut.GetPosition());
     Tolva_RecordReader xReader(xIn);
     Play xBack;
-    ASSERT_TRUE(xBack.Read(xReader, 6401u, true));
+    ASSERT_TRUE(xBack.Read(xReader, 6401u, true, true));
     EXPECT_NEAR(xBack.m_xMoveOrientation.MagnitudeSqd(), 1.0f, 1e-5f);
     EXPECT_GT(std::fabs(xBack.m_xMoveOrientation.Dot(xTurn)), 1.0f - 1e-6f);
+
+    // The path and the turn run the saved lengths, whatever the resumed
+    // move worked out from where in the template it started (a play of a
+    // record without them keeps the move's own).
+    for (bool const bDurations : {true, false})
+    {
+        SCOPED_TRACE(bDurations ? "with the lengths" : "without them");
+        std::unique_ptr<Client> pxLonger = MakeClient(bDurations ? 6403u : 6404u);
+        ASSERT_TRUE(pxLonger->InitialiseMovementSystem());
+        Play xLonger = xSaved;
+        xLonger.m_fTurnDuration += 1.0f;
+        xLonger.m_fPathDuration += 1.0f;
+        xLonger.m_bDurations = bDurations;
+        pxLonger->ResumeSavedTemplatePlay(xData, xLonger);
+        Play const xTaken = pxLonger->GetTemplatePlayToSave();
+        EXPECT_EQ(xTaken.m_fTurnDuration, bDurations ? xLonger.m_fTurnDuration : xSaved.m_fTurnDuration);
+        EXPECT_EQ(xTaken.m_fPathDuration, bDurations ? xLonger.m_fPathDuration : xSaved.m_fPathDuration);
+    }
 
     // A save without the move's stand (an older record's) still resumes
     // the move, from where the new half stands.
@@ -425,7 +445,7 @@ TEST_F(Tolva_ClientEntity_PhysicalObject_GamesceneTest, AResumedTemplateMoveGoes
 // that is not finite, negative or over the bound, or a move time below 0
 // other than "no move", an unknown stand part, a place or velocity not
 // finite or past the bound, a rotation not of unit length, a path's or
-// turn's time out of bounds and a cut record are refused with a console
+// turn's time or length out of bounds and a cut record are refused with a console
 // line, leaving the play read into as it was.
 using Tolva_PhysicalObject_SavedTemplatePlayTest = Tolva_CommandConsole_TestSupport::Fixture;
 TEST_F(Tolva_PhysicalObject_SavedTemplatePlayTest, ReadsWhatItWroteAndRefusesDamagedFields)
@@ -448,7 +468,7 @@ TEST_F(Tolva_PhysicalObject_SavedTemplatePlayTest, ReadsWhatItWroteAndRefusesDam
     auto ReadInto = [](std::vector<unsigned char> axBytes, Play& rxPlay, bool bWithMoveStand) {
         Tolva_Chunk_Memory_Stream xIn(axBytes.data(), static_cast<unsigned int>(axBytes.size()));
         Tolva_RecordReader xReader(xIn);
-        return rxPlay.Read(xReader, 7000u, bWithMoveStand);
+        return rxPlay.Read(xReader, 7000u, bWithMoveStand, bWithMoveStand);
     };
     Play xStand{true, 0.5f, 1.25f};
     xStand.m_ucMoveParts = Play::kuAllParts;
@@ -470,7 +490,7 @@ TEST_F(Tolva_PhysicalObject_SavedTemplatePlayTest, ReadsWhatItWroteAndRefusesDam
         unsigned int uBytes;
     };
     for (RoundTrip const& rxCase : {RoundTrip{Play{}, 1u}, RoundTrip{Play{true, 1.25f, Play::kfNoMove}, 10u},
-                                    RoundTrip{xPlaceOnly, 10u + 40u}, RoundTrip{xStand, 10u + 40u + 16u + 36u}})
+                                    RoundTrip{xPlaceOnly, 10u + 40u}, RoundTrip{xStand, 10u + 40u + 20u + 40u}})
     {
         Play const& rxWritten = rxCase.xPlay;
         std::vector<unsigned char> const axBytes = Written(rxWritten);
@@ -531,6 +551,8 @@ TEST_F(Tolva_PhysicalObject_SavedTemplatePlayTest, ReadsWhatItWroteAndRefusesDam
         {"path time negative", Damaged([](Play& rx) { rx.m_fPathElapsed = -0.1f; }), true, "out of bounds"},
         {"turn reference zero", Damaged([](Play& rx) { rx.m_xTurnReference = Tolva_Quat(0.0f, 0.0f, 0.0f, 0.0f); }), true, "out of bounds"},
         {"turn time past the bound", Damaged([](Play& rx) { rx.m_fTurnElapsed = Play::kfMaxSeconds * 2.0f; }), true, "out of bounds"},
+        {"path length negative", Damaged([](Play& rx) { rx.m_fPathDuration = -1.0f; }), true, "out of bounds"},
+        {"turn length not finite", Damaged([&](Play& rx) { rx.m_fTurnDuration = fNaN; }), true, "out of bounds"},
     };
     for (Case const& c : axCases)
     {

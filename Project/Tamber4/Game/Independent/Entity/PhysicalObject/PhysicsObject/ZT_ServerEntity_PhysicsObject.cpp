@@ -272,7 +272,7 @@ bool ZT_ServerEntity_PhysicsObject::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
     if (uVersion >= 8)
     {
         Tolva_RecordReader xPlayIn(rxStream);
-        if (!xTemplatePlay.Read(xPlayIn, GetGuid(), uVersion >= 9))
+        if (!xTemplatePlay.Read(xPlayIn, GetGuid(), uVersion >= 9, uVersion >= 10))
         {
             Tolva_CommandConsole::Printf("Physics prop %u: record's template play refused; its switches are unchanged\n", GetGuid());
             return false;

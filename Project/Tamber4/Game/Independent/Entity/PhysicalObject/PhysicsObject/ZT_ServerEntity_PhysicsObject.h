@@ -8,7 +8,7 @@
 // saved. A static, unparented prop sends one client update and then stops
 // updating altogether until engine message 8.
 //
-// Save record, version 9: u32 9, the engine physics object's record part,
+// Save record, version 10: u32 10, the engine physics object's record part,
 // the game physical object's record, bool movement switch 1, bool movement
 // switch 2, bool destroy on death, bool switch 4, bool switch 3, then where
 // the layers of its client half's layer graph stand (a layer state record:
@@ -16,14 +16,16 @@
 // then what that half plays of its brain's gamescene template (a
 // Tolva_PhysicalObject_SavedTemplatePlay: the current entry's start, the
 // template move's time and where that move stands, its place and its path
-// and turn toward the target; not playing without such a half or template).
-// Versions 1 to 8 are read too (1: u32 whose non-zero sets switch 1 and
+// and turn toward the target, each with how long it runs; not playing
+// without such a half or template). Versions 1 to 9 are read too (1: u32 whose non-zero sets switch 1 and
 // destroy on death; 2: that u32, destroy on death; 3: and switch 4; 4: u32
 // switch 1, u32 switch 2, destroy on death, switch 4; 5: version 6 without
 // switch 3; 6: version 7 without the layer states; 7: version 8 without
 // the template play; 8: version 9 without the move's stand, which the
-// resumed move then takes from where its half stands). A record cut short,
-// of version 0 or newer than 9, or
+// resumed move then takes from where its half stands; 9: version 10
+// without the path's and turn's durations, which the resumed move then
+// works out from where in the template it starts). A record cut short,
+// of version 0 or newer than 10, or
 // with a damaged layer state record or template play changes
 // none of the prop's own fields (a console line); neither does one whose
 // animation (a clip, or a layer graph and its clips) is not loaded: the
@@ -51,7 +53,7 @@ class ZT_ServerEntity_PhysicsObject : public ZT_ServerEntity_PhysicalObject, pub
 {
 public:
     static constexpr unsigned short kusClassID = Tolva_ServerEntity_PhysicsObject::kusClassID;
-    static constexpr unsigned int kuRecordVersion = 9;
+    static constexpr unsigned int kuRecordVersion = 10;
     static constexpr unsigned int kuNoGuid = 999;
     // Engine message 8 lets a prop that went quiet update again.
     static constexpr unsigned short kusMsgWake = 8;

@@ -189,6 +189,7 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
         bool bMove1, bMove2, bDestroy, bSwitch4, bSwitch3;
     };
     Case const axCases[] = {
+        {"v10", 10, axV8Tail, true, true, false, true, false},
         {"v9", 9, axV8Tail, true, true, false, true, false},
         {"v8", 8, axV8Tail, true, true, false, true, false},
         {"v7", 7, axV7Tail, true, true, false, true, false},
@@ -212,7 +213,7 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
         EXPECT_EQ(rxBack.GetSwitch4(), c.bSwitch4);
         EXPECT_EQ(rxBack.GetSwitch3(), c.bSwitch3);
     }
-    EXPECT_EQ(Written(*m_axServers[1]), axRecord) << "a version-9 record is written back as read";
+    EXPECT_EQ(Written(*m_axServers[1]), axRecord) << "a version-10 record is written back as read";
 
     Bytes axCut = axRecord;
     axCut.pop_back();
@@ -233,7 +234,7 @@ TEST_F(ZT_PhysicsObjectTest, SaveRecordVersions)
         axPlayWithoutStand.insert(axPlayWithoutStand.end(), reinterpret_cast<unsigned char const*>(&fTime),
                                   reinterpret_cast<unsigned char const*>(&fTime) + 4);
     ASSERT_TRUE(Read(Make(uGuid++), Record(8, axPlayWithoutStand)));
-    for (Bytes const& axBad : {Record(0, {}), Record(10, axV8Tail), axCut, Record(7, axDamagedLayers), Record(8, axDamagedPlay),
+    for (Bytes const& axBad : {Record(0, {}), Record(11, axV8Tail), axCut, Record(7, axDamagedLayers), Record(8, axDamagedPlay),
                                Record(8, axNegativePlay), Record(9, axPlayWithoutStand)})
     {
         Tolva_CommandConsole_TestSupport::ClearStore();

@@ -5,11 +5,14 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/Kovo_Project_Brain.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -403,11 +406,12 @@ TEST_F(SceneryActorTest, DefenderWithoutCoverFailsAndTheSniperNeverFinishes)
     EXPECT_FALSE(xSniper.IsFinished());
 }
 
-// A read defender keeps no state in its record: it holds the occupied cover
-// point it stands on (as the load left the cover marks) and defends on,
-// with its params' hold switch; standing on no occupied point it takes
-// cover afresh, and a point occupied by no other actor (its own claim from
-// before the save, made on its way there) does not bar it.
+// A read defender holds the occupied cover point it stands on (as the load
+// left the cover marks), or the point its record says it defended from even
+// when the load left it free, and defends on, with its params' hold switch;
+// standing on no such point it takes cover afresh, and a point occupied by
+// no other actor (its own claim from before the save, made on its way
+// there) does not bar it.
 TEST_F(SceneryActorTest, ReadDefenderDefendsOnFromTheCoverItStandsOn)
 {
     struct Case
@@ -426,7 +430,7 @@ TEST_F(SceneryActorTest, ReadDefenderDefendsOnFromTheCoverItStandsOn)
                                Case{"near it, in cover", 5.2f, true, false, 2, 12u, false, 0u},
                                Case{"away from it, its own claim", 9.0f, true, false, 2, 12u, false, 1u},
                                Case{"away from it, another's", 9.0f, true, true, 0, kuNone, true, 0u},
-                               Case{"on a free point", 4.0f, false, false, 2, 12u, false, 1u}})
+                               Case{"on its point, left free", 4.0f, false, false, 2, 12u, false, 0u}})
     {
         SCOPED_TRACE(rxCase.szWhat);
         m_xWorld = World();
@@ -492,6 +496,97 @@ TEST_F(SceneryActorTest, ReadDefenderOnItsWayToCoverWalksThereAgain)
 
     EXPECT_FALSE(xRead.SelectCoverPoint());
     xRead.DoDeactivate();
+}
+
+// A read defender that defended from its point fires on as its record
+// says: the same target, its aim and burst timers and burst length go on
+// (no burst started anew, nothing drawn); read from a record of version 0,
+// on the point the load left free, it takes the point and starts afresh. A state past 2, a timer or length out of range
+// or a record cut in its fields is refused with a console line.
+TEST_F(SceneryActorTest, ReadDefenderFiresOnAsItsRecordSays)
+{
+    m_xWorld.axVolumeCover = {CoverAt(12, 4.0f)};
+    m_xWorld.axTargets = {{72, 2, Tolva_Vector_3{60.0f, 0.0f, 0.0f}}};
+    m_xSoldier.xPosition = Tolva_Vector_3{4.0f, 0.0f, 0.0f};
+    ZT_Behaviour_BTA_SceneryDefender& rxNode = StartDefender(true);
+    for (int i = 0; i < 4; ++i)
+        rxNode.Update(0.1f);
+    ASSERT_EQ(rxNode.GetState(), 2);
+    ASSERT_EQ(rxNode.GetTarget(), 72u);
+    ASSERT_GT(rxNode.GetBurstTimer(), 0.0f);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    rxNode.WriteToChunkStream(xOut);
+    unsigned char const* const pucOut = static_cast<unsigned char const*>(xOut.GetBuffer());
+    std::vector<unsigned char> const aucRecord(pucOut, pucOut + xOut.GetPosition());
+    constexpr std::size_t kuFields = 24;
+    auto const ReadAndUpdate = [this](std::vector<unsigned char> const& raucBytes, bool& rbRead) {
+        m_xWorld.uFakeFires = 0;
+        m_xWorld.afDraws = {0.9f};
+        m_xSoldier.axTeleports.clear();
+        m_xWorld.axVolumeCover[0].bOccupied = false;
+        auto pxRead = std::make_unique<ZT_Behaviour_BTA_SceneryDefender>(m_xBrain);
+        Tolva_Chunk_Memory_Stream xIn(raucBytes.data(), static_cast<unsigned int>(raucBytes.size()));
+        rbRead = pxRead->ReadFromChunkStream(xIn);
+        pxRead->HandleParams(&m_xDefenderRecord);
+        if (rbRead)
+            pxRead->Update(0.1f);
+        return pxRead;
+    };
+    bool bRead = false;
+    {
+        SCOPED_TRACE("as written");
+        std::unique_ptr<ZT_Behaviour_BTA_SceneryDefender> const pxRead = ReadAndUpdate(aucRecord, bRead);
+        ASSERT_TRUE(bRead);
+        EXPECT_EQ(pxRead->GetState(), 2);
+        EXPECT_EQ(pxRead->GetCoverPoint(), 12u);
+        EXPECT_EQ(pxRead->GetTarget(), 72u);
+        EXPECT_FLOAT_EQ(pxRead->GetAimTimer(), rxNode.GetAimTimer() + 0.1f);
+        EXPECT_FLOAT_EQ(pxRead->GetBurstTimer(), rxNode.GetBurstTimer() + 0.1f);
+        EXPECT_EQ(pxRead->GetBurstLength(), rxNode.GetBurstLength());
+        EXPECT_EQ(m_xWorld.uFakeFires, 0u);
+        EXPECT_EQ(m_xWorld.afDraws.size(), 1u);
+        EXPECT_TRUE(m_xSoldier.axTeleports.empty());
+        pxRead->DoDeactivate();
+    }
+    {
+        SCOPED_TRACE("version 0");
+        std::vector<unsigned char> aucOld(aucRecord.begin(), aucRecord.end() - static_cast<long>(kuFields));
+        aucOld[0] = 0;
+        std::unique_ptr<ZT_Behaviour_BTA_SceneryDefender> const pxRead = ReadAndUpdate(aucOld, bRead);
+        ASSERT_TRUE(bRead);
+        EXPECT_EQ(pxRead->GetState(), 2);
+        EXPECT_EQ(pxRead->GetAimTimer(), 0.0f);
+        EXPECT_EQ(pxRead->GetBurstTimer(), 0.0f);
+        EXPECT_EQ(m_xSoldier.axTeleports.size(), 1u);
+        pxRead->DoDeactivate();
+    }
+    struct Bad
+    {
+        char const* szWhat;
+        std::size_t uAt;    // the field's place among the fields
+        float fValue;
+        int iState;
+        std::size_t uCut;
+    };
+    Tolva_CommandConsole::EarlyInitialise();
+    for (Bad const& c : {Bad{"state 3", 0, 0.0f, 3, 0}, Bad{"state -1", 0, 0.0f, -1, 0}, Bad{"aim timer negative", 12, -1.0f, 0, 0},
+                         Bad{"burst timer not finite", 16, std::nanf(""), 0, 0}, Bad{"burst length past 1e6", 20, 2.0e6f, 0, 0},
+                         Bad{"cut in the fields", 0, 0.0f, 0, 3}})
+    {
+        SCOPED_TRACE(c.szWhat);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        std::vector<unsigned char> aucBad = aucRecord;
+        unsigned char* const pucField = aucBad.data() + aucBad.size() - kuFields + c.uAt;
+        if (c.uAt)
+            std::memcpy(pucField, &c.fValue, 4);
+        else if (!c.uCut)
+            std::memcpy(pucField, &c.iState, 4);
+        aucBad.resize(aucBad.size() - c.uCut);
+        ReadAndUpdate(aucBad, bRead);
+        EXPECT_FALSE(bRead);
+        EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Scenery defender record"));
+    }
+    Tolva_CommandConsole::Shutdown();
 }
 
 TEST_F(SceneryActorTest, RecordsReadTheirVersionsAndRefuseCuts)
