@@ -510,9 +510,50 @@ void ExpectThePlayerWalksOn(std::vector<std::string> const& raxUnbroken, unsigne
     // And on the unbroken run's line: the restored player faces and aims as
     // its own half did when saved (turned to its server half's facing,
     // straight ahead, it drifted 10 cm sideways over 1.9 m, 3 degrees). Its
-    // camera's blends are in no record, so it heads up to about half a
-    // degree off: within a degree of the line (3 cm over the 3 m).
+    // camera goes on from the saved one's blends, but the tap that puts the
+    // scope away comes a frame later, so it heads up to about half a degree
+    // off: within a degree of the line (3 cm over the 3 m).
     EXPECT_NEAR(xWalked.at(uLoadedFrame + kuSecond)[0], xWalkedOn.at(uCheckpointFrame + kuSecond)[0], 0.0175f * fAheadOn);
+}
+
+// Each frame's main camera and local player's body rig and stance, from the
+// "View: camera C, player rig R stance S" lines.
+std::map<unsigned int, std::string> CameraAndPlayerLines(std::vector<std::string> const& raxLines)
+{
+    std::map<unsigned int, std::string> xLines;
+    unsigned int uFrame = 0;
+    for (std::string const& rxLine : raxLines)
+    {
+        char acHash[32] = {};
+        if (std::sscanf(rxLine.c_str(), "World: frame %u hash %31s", &uFrame, acHash) == 2)
+            continue;
+        if (uFrame && rxLine.rfind("View: camera ", 0) == 0)
+            xLines[uFrame] = rxLine;
+    }
+    return xLines;
+}
+
+// The restored player's camera goes on from the saved handler's blend into
+// the scope's camera, its look-at aim and collision smoothing, and its half
+// from its own stance (standing, where its server half crouches), so the
+// main camera's orientation and the player's body rig are the unbroken
+// run's from the load frame until the tap that puts the scope away, which
+// the resumed run's touches bring a frame later (7 frames on): before, the
+// camera started over from the resting camera and blended into the scope's
+// again, and the half, crouching, turned toward its aim at the crouch's
+// rate from three frames on.
+void ExpectTheCameraAndPlayerGoOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
+                                  std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
+{
+    constexpr unsigned int kuBeforeTheTap = 6;
+    std::map<unsigned int, std::string> const xUnbroken = CameraAndPlayerLines(raxUnbroken), xResumed = CameraAndPlayerLines(raxResumed);
+    for (unsigned int u = 0; u <= kuBeforeTheTap; ++u)
+    {
+        ASSERT_EQ(xUnbroken.count(uCheckpointFrame + u), 1u) << u;
+        ASSERT_EQ(xResumed.count(uLoadedFrame + u), 1u) << u;
+        EXPECT_EQ(xUnbroken.at(uCheckpointFrame + u), xResumed.at(uLoadedFrame + u)) << u << " frames after the checkpoint";
+    }
+    EXPECT_NE(xUnbroken.at(uCheckpointFrame).find(" stance 2"), std::string::npos);
 }
 
 // The checkpoint is taken in the frame the shot soldier's death sends its
@@ -799,6 +840,7 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     ExpectTheDrivenTruckStepsOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
 
     ExpectThePlayerWalksOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
+    ExpectTheCameraAndPlayerGoOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheBrainsResume(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     std::filesystem::remove_all(szHome + "-longer");
 

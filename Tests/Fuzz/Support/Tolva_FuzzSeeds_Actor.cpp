@@ -111,9 +111,9 @@ void ActorRecords()
     xDropped.bWeaponsDropped = true;
     Bytes xDroppedBytes = SaveBytes(xDropped);
     Put("actor_save", "seed_v94_weapons_dropped", xDroppedBytes);
-    // The dropped byte stands before the body-given-up byte and the body
-    // rig's byte, the last.
-    xDroppedBytes[xDroppedBytes.size() - 3] = 2;
+    // The dropped byte stands before the body-given-up byte, the body rig's
+    // byte and the client half's stance and camera byte, the last 17.
+    xDroppedBytes[xDroppedBytes.size() - 20] = 2;
     Put("actor_save", "seed_v94_dropped_byte_past_one", xDroppedBytes);
     // A dead body whose server half gave its body up to the ragdoll, and
     // the given-up byte past 0 and 1 (refused).
@@ -121,7 +121,7 @@ void ActorRecords()
     xGivenUp.bBodyGivenUp = true;
     Bytes xGivenUpBytes = SaveBytes(xGivenUp);
     Put("actor_save", "seed_v95_body_given_up", xGivenUpBytes);
-    xGivenUpBytes[xGivenUpBytes.size() - 2] = 3;
+    xGivenUpBytes[xGivenUpBytes.size() - 19] = 3;
     Put("actor_save", "seed_v95_given_up_byte_past_one", xGivenUpBytes);
     // The client half's body rig, its head turning, and a yaw state none of
     // the rig's (refused).
@@ -135,6 +135,26 @@ void ActorRecords()
     Put("actor_save", "seed_v96_body_rig", SaveBytes(xRig));
     xRig.xBodyRig.iYawState = 3;
     Put("actor_save", "seed_v96_rig_yaw_state_unknown", SaveBytes(xRig));
+    // The client half standing apart from its server half and a local
+    // player's camera blending to the aiming camera, and a camera type past
+    // the thirteen (refused).
+    ZT_Actor_SaveRecord xCamera = SampleRecord();
+    xCamera.uClientStance = 2;
+    xCamera.uClientRequestedStance = 0;
+    xCamera.fClientStanceTimer = 1.5f;
+    xCamera.bCameraHandler = true;
+    xCamera.xCameraHandler.uCurrent = 4;
+    xCamera.xCameraHandler.uPrevious = 0;
+    xCamera.xCameraHandler.bBlending = true;
+    xCamera.xCameraHandler.fBlendElapsed = 0.1f;
+    xCamera.xCameraHandler.fBlendDuration = 0.4f;
+    xCamera.xCameraHandler.fBlendWeight = 0.25f;
+    xCamera.xCameraHandler.fDataHalfVerticalFOV = 0.4f;
+    xCamera.xCameraHandler.fDataNearClip = 0.1f;
+    xCamera.xCameraHandler.xCurrent.uLastSet = 8;
+    Put("actor_save", "seed_v98_camera_handler", SaveBytes(xCamera));
+    xCamera.xCameraHandler.uCurrent = 14;
+    Put("actor_save", "seed_v98_camera_type_past_thirteen", SaveBytes(xCamera));
     Put("actor_create_stream", "seed_ai", CreateBytes(false));
     Put("actor_create_stream", "seed_player", CreateBytes(true));
     Bytes xCut = CreateBytes(false);

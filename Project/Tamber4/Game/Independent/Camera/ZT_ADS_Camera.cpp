@@ -4,6 +4,7 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_State.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
@@ -185,4 +186,27 @@ void ZT_ADS_Camera::UpdateCameraOrientation()
         m_xDirection = xForward;
     }
     ZT_Game_Camera::UpdateCameraOrientation();
+}
+
+static_assert(ZT_Camera_SetCountOf(CAMERA_ADS_0) == ZT_ADS_Camera::SET_COUNT);
+
+void ZT_ADS_Camera::GetState(ZT_Camera_State& rxOut) const
+{
+    ZT_Game_Camera::GetState(rxOut);
+    rxOut.xEmergePosition = m_xEmergedPosition;
+    rxOut.fEmergeWeight = m_fEmergeBlend;
+    rxOut.abEmerging[0] = m_bEmergeLeft;
+    rxOut.abEmerging[1] = m_bEmergeRight;
+    rxOut.uLastSet = m_eLastSet;
+}
+
+void ZT_ADS_Camera::RestoreState(ZT_Camera_State const& rxState)
+{
+    ZT_Game_Camera::RestoreState(rxState);
+    m_xEmergedPosition = rxState.xEmergePosition;
+    m_fEmergeBlend = rxState.fEmergeWeight;
+    m_bEmergeLeft = rxState.abEmerging[0];
+    m_bEmergeRight = rxState.abEmerging[1];
+    if (rxState.uLastSet < SET_COUNT)
+        m_eLastSet = static_cast<Set>(rxState.uLastSet);
 }

@@ -4,6 +4,7 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_State.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_ClientEntity_ViewPoint.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Core.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_GameMode.h"
@@ -113,6 +114,34 @@ void ZT_Camera::Reset()
     m_bJustBegun = true;
     m_fCollisionRadius = m_fBlueprintCollisionRadius;
     m_xCollisionPoint = Tolva_Vector_3();
+}
+
+void ZT_Camera::GetState(ZT_Camera_State& rxOut) const
+{
+    rxOut.xPosition = m_xPosition;
+    rxOut.xDirection = m_xDirection;
+    rxOut.xOrientation = m_xOrientation;
+    rxOut.fFOV = m_fFOV;
+    rxOut.fNearClip = m_fNearClip;
+    rxOut.fCollisionRadius = m_fCollisionRadius;
+    rxOut.xCollisionPoint = m_xCollisionPoint;
+    rxOut.xListenerPosition = m_xListenerPosition;
+    rxOut.xListenerOrientation = m_xListenerOrientation;
+    rxOut.bJustBegun = m_bJustBegun;
+}
+
+void ZT_Camera::RestoreState(ZT_Camera_State const& rxState)
+{
+    m_xPosition = rxState.xPosition;
+    m_xDirection = rxState.xDirection;
+    m_xOrientation = rxState.xOrientation;
+    m_fFOV = rxState.fFOV;
+    m_fNearClip = rxState.fNearClip;
+    m_fCollisionRadius = rxState.fCollisionRadius;
+    m_xCollisionPoint = rxState.xCollisionPoint;
+    m_xListenerPosition = rxState.xListenerPosition;
+    m_xListenerOrientation = rxState.xListenerOrientation;
+    m_bJustBegun = rxState.bJustBegun;
 }
 
 void ZT_Camera::GetFocusedPosition(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxOut) const

@@ -24,6 +24,7 @@ class Tolva_Blueprint;
 class ZT_Camera_Handler;
 class ZT_ClientEntity_Actor;
 class ZT_ClientEntity_ViewPoint;
+struct ZT_Camera_State;
 
 // The handler's thirteen camera slots.
 enum Camera_Type : unsigned int
@@ -79,6 +80,10 @@ public:
     // The actor's current position.
     virtual void GetFocusedPosition(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxOut) const;
     virtual bool UseOrientationMatrixForCameraData() const { return false; }
+    // Where the camera's pose and smoothing stand, and a camera made anew
+    // taking them up (each kind adds its own smoothing).
+    virtual void GetState(ZT_Camera_State& rxOut) const;
+    virtual void RestoreState(ZT_Camera_State const& rxState);
 
     // The owning handler's owner and focused guids; 999 without a handler.
     unsigned int GetOwnerGuid() const;

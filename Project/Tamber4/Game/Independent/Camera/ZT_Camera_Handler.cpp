@@ -107,6 +107,60 @@ void ZT_Camera_Handler::Reset()
     StopCameraShakes();
 }
 
+void ZT_Camera_Handler::GetState(ZT_Camera_HandlerState& rxOut) const
+{
+    rxOut.uCurrent = m_pxCurrent ? m_pxCurrent->GetType() : CAMERA_THIRDPERSON;
+    rxOut.uPrevious = m_pxPrevious ? m_pxPrevious->GetType() : CAMERA_NONE;
+    rxOut.uReported = m_eCurrentType;
+    rxOut.bBlending = m_bBlending;
+    rxOut.bFirstUpdate = m_bFirstUpdate;
+    rxOut.bLookAtInUse = m_bLookAtInUse;
+    rxOut.bShoulderSwap = m_bShoulderSwap;
+    rxOut.fBlendElapsed = m_fBlendElapsed;
+    rxOut.fBlendDuration = m_fBlendDuration;
+    rxOut.fBlendWeight = m_fBlendWeight;
+    rxOut.fSmoothedCollisionDistance = m_fSmoothedCollisionDistance;
+    rxOut.xLookDirection = m_xLookDirection;
+    rxOut.xLookAtPoint = m_xLookAtPoint;
+    rxOut.xDataPosition = m_xCameraData.m_xPosition;
+    rxOut.xDataOrientation = m_xCameraData.m_xOrientation;
+    rxOut.fDataHalfVerticalFOV = m_xCameraData.m_fHalfVerticalFOV;
+    rxOut.fDataNearClip = m_xCameraData.m_fNearClipDistance;
+    if (m_pxCurrent)
+        m_pxCurrent->GetState(rxOut.xCurrent);
+    if (m_pxPrevious)
+        m_pxPrevious->GetState(rxOut.xPrevious);
+}
+
+void ZT_Camera_Handler::RestoreState(ZT_Camera_HandlerState const& rxState)
+{
+    if (rxState.uCurrent >= CAMERA_NONE || rxState.uPrevious > CAMERA_NONE || rxState.uReported > CAMERA_NONE)
+        return;
+    m_pxCurrent = &GetCamera(static_cast<Camera_Type>(rxState.uCurrent));
+    m_pxPrevious = rxState.uPrevious < CAMERA_NONE ? &GetCamera(static_cast<Camera_Type>(rxState.uPrevious)) : nullptr;
+    // The camera blended from first: when it is the one in use, the state
+    // in use is the one it keeps.
+    if (m_pxPrevious)
+        m_pxPrevious->RestoreState(rxState.xPrevious);
+    m_pxCurrent->RestoreState(rxState.xCurrent);
+    m_eCurrentType = static_cast<Camera_Type>(rxState.uReported);
+    m_bBlending = rxState.bBlending;
+    m_bFirstUpdate = rxState.bFirstUpdate;
+    m_bLookAtInUse = rxState.bLookAtInUse;
+    m_bShoulderSwap = rxState.bShoulderSwap;
+    m_fBlendElapsed = rxState.fBlendElapsed;
+    m_fBlendDuration = rxState.fBlendDuration;
+    m_fBlendWeight = rxState.fBlendWeight;
+    m_fSmoothedCollisionDistance = rxState.fSmoothedCollisionDistance;
+    m_xLookDirection = rxState.xLookDirection;
+    m_xLookAtPoint = rxState.xLookAtPoint;
+    m_xCameraData.SetPosition(rxState.xDataPosition);
+    m_xCameraData.SetOrientation(rxState.xDataOrientation);
+    m_xCameraData.SetVerticalFieldOfView(2.0f * rxState.fDataHalfVerticalFOV, 1.0f);
+    m_xCameraData.SetNearClip(rxState.fDataNearClip);
+    m_bPublished = true;
+}
+
 void ZT_Camera_Handler::InitialiseCamerasFromBlueprints()
 {
     for (ZT_Camera* pxCamera : m_apxOrder)

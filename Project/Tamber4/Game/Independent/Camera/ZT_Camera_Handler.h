@@ -29,6 +29,7 @@
 // Threads: main thread.
 #include "Project/Tamber4/Game/Independent/Camera/ZT_ADS_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_State.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Death_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_FirstPerson_Camera.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Melee_Kill_Camera.h"
@@ -88,6 +89,13 @@ public:
     void InitialiseCamerasFromBlueprints();
     void InitialiseCameraDirection(Tolva_Vector_3 const& rxDirection);
     virtual void Update();
+
+    // Where the blend, the look-at aim and the collision smoothing stand,
+    // the published camera data and the states of the camera in use and the
+    // one blended from; a handler reset for the same actor takes them up
+    // (after its Reset), so it goes on as the saved one would have.
+    void GetState(ZT_Camera_HandlerState& rxOut) const;
+    void RestoreState(ZT_Camera_HandlerState const& rxState);
 
     void BlendToCameraType(Camera_Type eType, bool bForce);
     void SetPreviousCamera(Camera_Type eType);

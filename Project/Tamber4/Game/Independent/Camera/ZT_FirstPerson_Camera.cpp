@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_State.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
@@ -171,4 +172,18 @@ void ZT_FirstPerson_Camera::UpdateAudioListenerPosition(ZT_ClientEntity_Actor co
 {
     m_xListenerPosition = m_xPosition;
     m_xListenerOrientation = m_xOrientation;
+}
+
+void ZT_FirstPerson_Camera::GetState(ZT_Camera_State& rxOut) const
+{
+    ZT_Game_Camera::GetState(rxOut);
+    rxOut.xEmergePosition = m_xEmergePosition;
+    rxOut.fEmergeWeight = m_fEmergeWeight;
+}
+
+void ZT_FirstPerson_Camera::RestoreState(ZT_Camera_State const& rxState)
+{
+    ZT_Game_Camera::RestoreState(rxState);
+    m_xEmergePosition = rxState.xEmergePosition;
+    m_fEmergeWeight = rxState.fEmergeWeight;
 }

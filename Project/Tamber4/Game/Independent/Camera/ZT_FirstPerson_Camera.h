@@ -50,6 +50,8 @@ public:
 
     void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
     void Reset() override;
+    void GetState(ZT_Camera_State& rxOut) const override;
+    void RestoreState(ZT_Camera_State const& rxState) override;
     bool BeginUsingWithActor(ZT_ClientEntity_Actor const& rxActor) override;
     void GetFocusedPosition(ZT_ClientEntity_Actor const& rxActor, Tolva_Vector_3& rxOut) const override;
     void UpdateOffsetPositions(ZT_ClientEntity_Actor const& rxActor) override;

@@ -4,6 +4,7 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_State.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
@@ -250,4 +251,24 @@ void ZT_Game_Camera::FollowLaggedPivot(ZT_ClientEntity_Actor const& rxActor, flo
     m_xPivot = rxLaggedPivot;
     m_xPosition = m_xPivot + m_xOrientation.Transform(m_xCameraOffset - m_xPivotOffset);
     m_xCollisionPoint = xP + RotateByYaw(m_xCollisionOffset, fYaw);
+}
+
+void ZT_Game_Camera::GetState(ZT_Camera_State& rxOut) const
+{
+    ZT_Camera::GetState(rxOut);
+    rxOut.xPivot = m_xPivot;
+    rxOut.xPivotOffset = m_xPivotOffset;
+    rxOut.xCameraOffset = m_xCameraOffset;
+    rxOut.xCollisionOffset = m_xCollisionOffset;
+    rxOut.fOffsetBlendRate = m_fOffsetBlendRate;
+}
+
+void ZT_Game_Camera::RestoreState(ZT_Camera_State const& rxState)
+{
+    ZT_Camera::RestoreState(rxState);
+    m_xPivot = rxState.xPivot;
+    m_xPivotOffset = rxState.xPivotOffset;
+    m_xCameraOffset = rxState.xCameraOffset;
+    m_xCollisionOffset = rxState.xCollisionOffset;
+    m_fOffsetBlendRate = rxState.fOffsetBlendRate;
 }

@@ -73,6 +73,8 @@ public:
     bool BeginUsingWithActor(ZT_ClientEntity_Actor const& rxActor) override;
     bool BeginUsingWithViewPoint(ZT_ClientEntity_ViewPoint const&) override { return false; }
     void Update() override;
+    void GetState(ZT_Camera_State& rxOut) const override;
+    void RestoreState(ZT_Camera_State const& rxState) override;
 
     virtual void UpdateOffsetPositions(ZT_ClientEntity_Actor const& rxActor) = 0;
     virtual void UpdateCameraPositions(ZT_ClientEntity_Actor const& rxActor);

@@ -4,6 +4,7 @@
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_State.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
@@ -135,4 +136,23 @@ void ZT_ThirdPerson_Camera::UpdateOffsetPositions(ZT_ClientEntity_Actor const& r
 void ZT_ThirdPerson_Camera::UpdateCameraPositions(ZT_ClientEntity_Actor const& rxActor)
 {
     FollowLaggedPivot(rxActor, m_fPivotLagRate, m_xLaggedPivot, m_xLaggedPivotOffset);
+}
+
+static_assert(ZT_Camera_SetCountOf(CAMERA_THIRDPERSON) == ZT_ThirdPerson_Camera::SET_COUNT);
+
+void ZT_ThirdPerson_Camera::GetState(ZT_Camera_State& rxOut) const
+{
+    ZT_Game_Camera::GetState(rxOut);
+    rxOut.xLaggedPivot = m_xLaggedPivot;
+    rxOut.xLaggedPivotOffset = m_xLaggedPivotOffset;
+    rxOut.uLastSet = m_eLastSet;
+}
+
+void ZT_ThirdPerson_Camera::RestoreState(ZT_Camera_State const& rxState)
+{
+    ZT_Game_Camera::RestoreState(rxState);
+    m_xLaggedPivot = rxState.xLaggedPivot;
+    m_xLaggedPivotOffset = rxState.xLaggedPivotOffset;
+    if (rxState.uLastSet < SET_COUNT)
+        m_eLastSet = static_cast<Set>(rxState.uLastSet);
 }

@@ -34,6 +34,8 @@ public:
 
     void InitialiseFromBlueprint(Tolva_Blueprint const& rxBlueprint) override;
     void Reset() override;
+    void GetState(ZT_Camera_State& rxOut) const override;
+    void RestoreState(ZT_Camera_State const& rxState) override;
     void UpdateOffsetPositions(ZT_ClientEntity_Actor const& rxActor) override;
     void UpdateCameraPositions(ZT_ClientEntity_Actor const& rxActor) override;
 

@@ -858,6 +858,19 @@ void PrintFlock()
     }
 }
 
+// The main camera's orientation as the world hash takes it, and the local
+// player's client half's body rig and stance (the player has no brain line).
+void PrintMainCameraAndPlayer()
+{
+    uint64_t uCamera = kuFnvOffset, uRig = kuFnvOffset;
+    HashBytes(uCamera, &Tolva_Camera::GetCameraStorage(0).m_xOrientation, sizeof(Tolva_Matrix_3x3));
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_ClientEntity_Actor const* const pxActor = pxPlayer ? ZT_ClientEntity_Actor::FindActor(pxPlayer->GetActorGuid()) : nullptr;
+    HashBodyRig(uRig, pxActor);
+    Tolva_CommandConsole::Printf("View: camera %016llx, player rig %016llx stance %u", static_cast<unsigned long long>(uCamera),
+                                 static_cast<unsigned long long>(uRig), pxActor ? pxActor->GetStance() : 4u);
+}
+
 // The search triggers (and how many are being searched), the damage
 // volumes and the damage requests they sent over the second.
 unsigned int s_uLastVolumeRequests = 0;
@@ -1542,6 +1555,7 @@ void ZT_WorldReport::FrameStep()
         PrintTags();
         PrintActors();
         PrintFlock();
+        PrintMainCameraAndPlayer();
     }
     if (s_uHashEvery && (s_uFrames + 1) % s_uHashEvery == 0)
         PoseBrainsNextFrame();

@@ -2,6 +2,7 @@
 // and the look-at point; the third-person camera's set choice.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_Handler.h"
@@ -279,6 +280,61 @@ TEST_F(ZT_CameraHandler, BlendReversedAtThreeTenthsRestartsAtSevenTenths)
     EXPECT_EQ(CAMERA_FOLIAGE, m_pxHandler->GetCurrentCameraType()); // the previous one below 0.5
     m_pxHandler->BlendToCameraType(CAMERA_FOLIAGE, false);
     EXPECT_NEAR(0.7f, m_pxHandler->GetBlendWeight(), 1e-5f);
+    ZT_Camera_Handler::s_bCameraUseFoliageCam = false;
+}
+
+// A handler made anew and reset for the same actor takes up a saved state
+// in the middle of a blend back from another camera, its look turned and
+// its collision distance easing out behind a wall, and goes on from it as
+// the saved one does: the same published pose frame by frame. Reset alone
+// starts over on the resting camera.
+TEST_F(ZT_CameraHandler, ARestoredStateGoesOnAsTheSavedHandler)
+{
+    AddBlueprints(1.0f, 0.2f);
+    g_fWall = 0.1f;
+    m_pxHandler->Reset();
+    m_pxHandler->Update();
+    ZT_Camera_Handler::s_bCameraUseFoliageCam = true;
+    m_xNeighbours.m_uRequested = CAMERA_FOLIAGE;
+    m_pxHandler->Update();
+    m_xNeighbours.m_uRequested = CAMERA_THIRDPERSON;
+    Tolva_TimersTestAccess::SetFrameTime(0.3f);
+    m_pxHandler->Update();
+    m_pxHandler->SetCameraDirection(Tolva_Vector_3(0.6f, 0.0f, 0.8f));
+    // The wall goes: the distance eases out at the push-out rate.
+    g_fWall = -1.0f;
+    ASSERT_TRUE(m_pxHandler->IsBlending());
+    ZT_Camera_HandlerState xState;
+    m_pxHandler->GetState(xState);
+    EXPECT_EQ(CAMERA_THIRDPERSON, xState.uCurrent);
+    EXPECT_EQ(CAMERA_FOLIAGE, xState.uPrevious);
+
+    ZT_Camera_Handler xRestored, xReset;
+    for (ZT_Camera_Handler* pxHandler : {&xRestored, &xReset})
+    {
+        pxHandler->SetOwnerGuid(kuActor);
+        pxHandler->Reset();
+    }
+    xRestored.RestoreState(xState);
+    EXPECT_TRUE(xRestored.HasPublished());
+    EXPECT_EQ(0, std::memcmp(&m_pxHandler->GetCameraOrientation(), &xRestored.GetCameraOrientation(), sizeof(Tolva_Matrix_3x3)));
+    Tolva_TimersTestAccess::SetFrameTime(0.1f);
+    for (int iFrame = 0; iFrame < 8; ++iFrame)
+    {
+        SCOPED_TRACE(iFrame);
+        for (ZT_Camera_Handler* pxHandler : {m_pxHandler.get(), &xRestored, &xReset})
+            pxHandler->Update();
+        EXPECT_EQ(m_pxHandler->IsBlending(), xRestored.IsBlending());
+        EXPECT_EQ(m_pxHandler->GetBlendWeight(), xRestored.GetBlendWeight());
+        EXPECT_EQ(m_pxHandler->GetSmoothedCollisionDistance(), xRestored.GetSmoothedCollisionDistance());
+        EXPECT_EQ(0, std::memcmp(&m_pxHandler->GetCameraPosition(), &xRestored.GetCameraPosition(), sizeof(Tolva_Vector_3)));
+        EXPECT_EQ(0, std::memcmp(&m_pxHandler->GetCameraOrientation(), &xRestored.GetCameraOrientation(), sizeof(Tolva_Matrix_3x3)));
+    }
+    EXPECT_NE(0, std::memcmp(&m_pxHandler->GetCameraOrientation(), &xReset.GetCameraOrientation(), sizeof(Tolva_Matrix_3x3)));
+    // A state naming no camera the handler has changes nothing.
+    xState.uCurrent = CAMERA_NONE;
+    xReset.RestoreState(xState);
+    EXPECT_EQ(CAMERA_THIRDPERSON, xReset.GetNextCameraType());
     ZT_Camera_Handler::s_bCameraUseFoliageCam = false;
 }
 

@@ -115,7 +115,7 @@ bool ZT_Actor_SaveRecord::ReadHead(Tolva_Chunk_Stream& rxStream, unsigned int& r
         Tolva_CommandConsole::Printf("Actor %u: save record cut short\n", uGuid);
         return false;
     }
-    if (ruVersion < kuOldestVersion || ruVersion > kuVersion)
+    if (ruVersion < kuOldestVersion || ruVersion > kuVersion || ruVersion == 97)
     {
         Tolva_CommandConsole::Printf("Actor %u: save record version %u is not one of %u to %u, not read\n", uGuid, ruVersion, kuOldestVersion,
                                      kuVersion);
@@ -138,7 +138,7 @@ bool ZT_Actor_SaveRecord::ReadBody(Tolva_Chunk_Stream& rxStream, unsigned int uV
     Tolva_RecordReader xIn(rxStream);
     unsigned int const v = uVersion;
     bool const bOk = ReadPlacement(xIn, v) && ReadGuids(xIn, v) && ReadVehicleSeat(xIn, v) && ReadCorpse(xIn, v) && ReadClientData(xIn, v) &&
-                     ReadCorpseItems(xIn, v) && ReadLate(xIn, v) && ReadHUDAndTail(xIn, v);
+                     ReadCorpseItems(xIn, v) && ReadLate(xIn, v) && ReadHUDAndTail(xIn, v) && ReadClientHalf(xIn, v);
     if (!bOk)
         Tolva_CommandConsole::Printf("Actor %u: save record (version %u) cut short or damaged, not applied\n", uGuid, uVersion);
     return bOk;
@@ -427,6 +427,7 @@ void ZT_Actor_SaveRecord::WriteBody(Tolva_Chunk_Stream& rxStream) const
         rxStream << axCorpseItems[u].uItemHash << axCorpseItems[u].fRevealTime << axCorpseItems[u].uQuantity;
     rxStream << iSkinIndex << iHeadLookState << xHeadLookDirection;
     WriteLate(rxStream);
+    WriteClientHalf(rxStream);
 }
 
 void ZT_Actor_SaveRecord::WriteClientData(Tolva_Chunk_Stream& rxStream) const

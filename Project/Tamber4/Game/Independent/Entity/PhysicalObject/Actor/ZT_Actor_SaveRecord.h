@@ -15,7 +15,7 @@
 //   ...the physical object's record...
 //   if (xRecord.ReadBody(rxStream, uVersion, uGuid)) ...apply xRecord...
 //
-// Written at version 96; versions 42 to 96 are read, each field only from
+// Written at version 98; versions 42 to 96 and 98 are read, each field only from
 // the version that first held it (older records keep the value the record
 // held before the read, except where a field has a stated default below).
 // Values are little-endian words, floats, one-byte bools, vectors of three
@@ -28,6 +28,7 @@
 //
 // Threads: whichever thread saves or loads the level (one record at a time).
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig_State.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_State.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
@@ -41,7 +42,7 @@ class Tolva_RecordReader;
 class ZT_Actor_SaveRecord
 {
 public:
-    static constexpr unsigned int kuVersion = 96;
+    static constexpr unsigned int kuVersion = 98;
     static constexpr unsigned int kuOldestVersion = 42;
     static constexpr unsigned int kuMaxCorpseItems = 20;
     static constexpr unsigned int kuMaxMoveDataBytes = 1024;
@@ -58,8 +59,8 @@ public:
         unsigned int uQuantity = 0;
     };
 
-    // The version word; false (console line) when it is missing or outside
-    // 42 to 96. Skips the obsolete bytes that stand before the physical
+    // The version word; false (console line) when it is missing, outside
+    // 42 to 98 or 97. Skips the obsolete bytes that stand before the physical
     // object's record in versions 75 to 77.
     static bool ReadHead(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion, unsigned int uGuid);
     void WriteHead(Tolva_Chunk_Stream& rxStream) const;
@@ -186,6 +187,38 @@ public:
     // the record. Older records read none.
     bool bBodyRig = false;
     ZT_BodyRig_State xBodyRig;
+    // From 98, last and only with the client data: the client half's own
+    // stance, the one before it (each 0 to 3), the stance it asked its
+    // server half for (0 to 3, 4 for none; another refuses the record) and
+    // the time since its stance changed (0 to 1e7 s), which a local half a
+    // load builds takes up (its own stance may stand apart from its server
+    // half's while its request waits); bClientStance: the record held them.
+    bool bClientStance = false;
+    unsigned int uClientStance = 2;
+    unsigned int uClientPreviousStance = 2;
+    unsigned int uClientRequestedStance = 4;
+    float fClientStanceTimer = 0.0f;
+    // Then a byte of 0 or 1, whether
+    // the local player's camera handler's state follows (its blend, look-at
+    // aim, collision smoothing and published camera, and the camera in use
+    // and the one blended from), which the handler a load resets for the
+    // player's half goes on from. A camera type past the thirteen (the one
+    // blended from and the reported type may be 13, none), a position or
+    // offset past 1e6 m or not finite, a direction or orientation entry
+    // outside [-1.001, 1.001], a field of view outside [0, 3.2] (its half
+    // outside (0, 1.6]), a near clip outside [0, 1000], a collision radius
+    // outside [0, 100], a blend time or duration outside [0, 60 s], a weight
+    // or emerge weight outside [0, 1], a smoothed distance neither -1 nor in
+    // [0, 1000], an offset blend rate outside [0, 1000], a set the camera's
+    // type has not or another byte refuses the record. Older records read
+    // none.
+    bool bCameraHandler = false;
+    ZT_Camera_HandlerState xCameraHandler;
+    // Whether a state (a stance and its request and time) is one the reader
+    // takes: a writer holds back one it would refuse, so no save is made
+    // that cannot be loaded.
+    static bool IsCameraHandlerStateHeld(ZT_Camera_HandlerState const& rxState);
+    static bool IsClientStanceHeld(unsigned int uStance, unsigned int uPrevious, unsigned int uRequested, float fTimer);
 
 private:
     bool ReadPlacement(Tolva_RecordReader& rxIn, unsigned int v);
@@ -202,6 +235,9 @@ private:
     bool ReadWeaponsDropped(Tolva_RecordReader& rxIn, unsigned int v);
     bool ReadBodyGivenUp(Tolva_RecordReader& rxIn, unsigned int v);
     bool ReadBodyRig(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadClientHalf(Tolva_RecordReader& rxIn, unsigned int v);
+    void WriteClientHalf(Tolva_Chunk_Stream& rxStream) const;
+    static void WriteCameraHandlerState(Tolva_Chunk_Stream& rxStream, ZT_Camera_HandlerState const& x);
     void WriteClientData(Tolva_Chunk_Stream& rxStream) const;
     void WriteLate(Tolva_Chunk_Stream& rxStream) const;
 };

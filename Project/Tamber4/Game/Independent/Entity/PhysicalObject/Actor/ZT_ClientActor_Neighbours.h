@@ -35,6 +35,7 @@
 class Tolva_Blueprint;
 class ZT_ClientEntity_Actor;
 class ZT_Inventory_Interface;
+struct ZT_Camera_HandlerState;
 
 // The kinds of handler object an actor owns, created and deleted as it
 // changes role.
@@ -154,6 +155,11 @@ public:
     // The local player's camera handler looks in the direction from now on
     // (a saved game's look, once the handler is reset).
     virtual void TurnCameraHandlerTo(Tolva_Vector_3 const& rxDirection);
+    // The local player's camera handler's state while it follows the actor
+    // (false otherwise), and a saved game's handler, reset for the actor,
+    // going on from the saved state (the engine camera shows it at once).
+    virtual bool GetCameraHandlerState(unsigned int uActorGuid, ZT_Camera_HandlerState& rxOut) const;
+    virtual void RestoreCameraHandler(unsigned int uActorGuid, ZT_Camera_HandlerState const& rxState);
     // Occlusion rays from listener 0 ignore this entity (the local player's
     // character) by default.
     virtual void IgnoreOcclusion(unsigned int uGuid);

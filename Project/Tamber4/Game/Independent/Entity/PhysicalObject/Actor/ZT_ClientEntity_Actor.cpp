@@ -87,6 +87,35 @@ void ZT_ClientActor_Neighbours::ResetCameraHandler(unsigned int uActorGuid)
     pxHandler->Reset();
 }
 
+bool ZT_ClientActor_Neighbours::GetCameraHandlerState(unsigned int uActorGuid, ZT_Camera_HandlerState& rxOut) const
+{
+    ZT_Player const* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_Camera_Handler const* const pxHandler = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr;
+    if (!pxHandler || !pxHandler->HasPublished() || pxHandler->GetOwnerGuid() != uActorGuid || pxHandler->GetFocusedGuid() != uActorGuid)
+        return false;
+    pxHandler->GetState(rxOut);
+    return true;
+}
+
+void ZT_ClientActor_Neighbours::RestoreCameraHandler(unsigned int uActorGuid, ZT_Camera_HandlerState const& rxState)
+{
+    ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer();
+    ZT_Camera_Handler* const pxHandler = pxPlayer ? pxPlayer->GetCameraHandler() : nullptr;
+    if (!pxHandler || pxHandler->GetOwnerGuid() != uActorGuid)
+        return;
+    pxHandler->RestoreState(rxState);
+    // The load comes after this frame's camera step: the engine camera shows
+    // the saved one's until the next.
+    if (Tolva_Camera::GetCameraIndex() == Tolva_Camera::kuNoCamera)
+        return;
+    Tolva_CameraData const& rxData = pxHandler->GetCameraData();
+    Tolva_Camera::SetPosition(rxData.m_xPosition);
+    Tolva_Camera::SetOrientation(rxData.m_xOrientation);
+    Tolva_Camera::SetVerticalFieldOfView(2.0f * rxData.m_fHalfVerticalFOV, 1.0f);
+    Tolva_Camera::SetNearClip(rxData.m_fNearClipDistance);
+    Tolva_Camera::MarkCameraChanged();
+}
+
 void ZT_ClientActor_Neighbours::TurnCameraHandlerTo(Tolva_Vector_3 const& rxDirection)
 {
     ZT_Player* const pxPlayer = ZT_Game_Core::GetLocalPlayer();

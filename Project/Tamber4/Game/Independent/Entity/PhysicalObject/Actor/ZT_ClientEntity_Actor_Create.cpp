@@ -182,6 +182,13 @@ void ZT_ClientEntity_Actor::PostCreateLocalPlayer()
         if (ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(GetGuid()))
             if (pxServer->GetSavedClientFacing().bHeld && pxServer->GetSavedClientFacing().xCameraDirection.MagnitudeSqd() > 0.0f)
                 rxNeighbours.TurnCameraHandlerTo(pxServer->GetSavedClientFacing().xCameraDirection);
+    // And its camera goes on from where the saved handler's blend and
+    // smoothing stood.
+    ZT_Camera_HandlerState xCamera;
+    if (HasState(kusStateFromSaveBuffer))
+        if (ZT_ServerEntity_Actor* const pxServer = ZT_ServerEntity_Actor::FindActor(GetGuid()))
+            if (pxServer->TakeSavedCameraHandler(xCamera))
+                rxNeighbours.RestoreCameraHandler(GetGuid(), xCamera);
 }
 
 int ZT_ClientActor_Neighbours::AttachAccessory(ZT_ClientEntity_Actor& rxActor, unsigned int uBlueprint, unsigned int uType)

@@ -206,6 +206,17 @@ void ZT_ClientEntity_Actor::ApplyCreateFields(PendingCreate const& rxCreate)
         // its first commands would stand a crouched player up.
         m_uPreviousStance = m_uStance;
         m_uStance = f.uStance;
+        // A saved game's half starts in its own saved stance, which may
+        // stand apart from its server half's while its request waits.
+        ZT_ServerEntity_Actor const* const pxServer =
+            HasState(kusStateFromSaveBuffer) ? ZT_ServerEntity_Actor::FindActor(GetGuid()) : nullptr;
+        if (pxServer && pxServer->GetSavedClientStance().bHeld)
+        {
+            m_uStance = pxServer->GetSavedClientStance().uStance;
+            m_uPreviousStance = pxServer->GetSavedClientStance().uPreviousStance;
+            RequestLocalStance(pxServer->GetSavedClientStance().uRequestedStance);
+            m_fStanceTimer = pxServer->GetSavedClientStance().fTimer;
+        }
     }
     InitialiseVocalsFromBlueprint(GetBlueprintTypeHash(), GetBlueprintHash());
     InitFromBlueprint();

@@ -36,6 +36,7 @@
 // tables and FindEnemyType on any thread.
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_RelocationBonusHandler.h"
 #include "Project/Tamber4/Game/Independent/Animation/BodyRig/ZT_Animation_BodyRig_State.h"
+#include "Project/Tamber4/Game/Independent/Camera/ZT_Camera_State.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_RescueFlags.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
@@ -1336,6 +1337,22 @@ public:
     // A saved game's client half's body rig state, handed once to the
     // client half this machine builds for the read actor (false: none).
     bool TakeSavedBodyRig(ZT_BodyRig_State& rxOut);
+    // A saved game's local player's camera handler state, handed once to
+    // the handler reset for the client half this machine builds (false:
+    // none).
+    bool TakeSavedCameraHandler(ZT_Camera_HandlerState& rxOut);
+    // A saved game's client half's own stance, the one before it, the one
+    // it asked for (4: none) and the time since it changed (bHeld false:
+    // the record held none).
+    struct SavedClientStance
+    {
+        bool bHeld = false;
+        unsigned int uStance = 2;
+        unsigned int uPreviousStance = 2;
+        unsigned int uRequestedStance = 4;
+        float fTimer = 0.0f;
+    };
+    SavedClientStance const& GetSavedClientStance() const { return m_xSavedClientStance; }
 
 protected:
     // A player its client half on this machine moves keeps no body here: a
@@ -1587,6 +1604,9 @@ private:
     SavedClientFacing m_xSavedClientFacing;
     bool m_bSavedBodyRig = false;
     ZT_BodyRig_State m_xSavedBodyRig;
+    bool m_bSavedCameraHandler = false;
+    SavedClientStance m_xSavedClientStance;
+    ZT_Camera_HandlerState m_xSavedCameraHandler;
     unsigned int m_uPerkInteger = 0;
     float m_afPerkFloats[2] = {1.0f, 1.0f};
     unsigned char m_ucPerkByte = 0;

@@ -7,12 +7,16 @@
 // and the half's own facing, aim and camera look direction, which a local
 // player's half a load builds turns and looks to, and its body rig's state,
 // which the half a load builds here takes once as its create is applied
-// (ZT_ClientEntity_Actor::TakeSavedBodyRigFromServerHalf).
+// (ZT_ClientEntity_Actor::TakeSavedBodyRigFromServerHalf), its own stance,
+// which a local half a load builds starts in, and a local player's camera
+// handler's state, which the handler a load resets for the
+// player's half goes on from.
 // The neighbours' default answer for that handler lives here too.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include <cstring>
@@ -39,6 +43,17 @@ void ZT_ServerEntity_Actor::FillClientData(ZT_Actor_SaveRecord& r) const
     r.xClientCameraDirection = pxClient->GetCameraDirection();
     r.bClientFacing = true;
     r.bBodyRig = pxClient->GetBodyRigState(r.xBodyRig);
+    // Values the reader would refuse are held back (a standing half's
+    // defaults, no camera): a save that cannot be loaded loses the game.
+    bool const bStance = ZT_Actor_SaveRecord::IsClientStanceHeld(pxClient->GetStance(), pxClient->GetPreviousStance(),
+                                                                 pxClient->GetRequestedLocalStance(), pxClient->GetStanceTimer());
+    r.uClientStance = bStance ? pxClient->GetStance() : 2u;
+    r.uClientPreviousStance = bStance ? pxClient->GetPreviousStance() : 2u;
+    r.uClientRequestedStance = bStance ? pxClient->GetRequestedLocalStance() : 4u;
+    r.fClientStanceTimer = bStance ? pxClient->GetStanceTimer() : 0.0f;
+    r.bClientStance = true;
+    r.bCameraHandler = ZT_ClientActor_Neighbours::Get().GetCameraHandlerState(GetGuid(), r.xCameraHandler) &&
+                       ZT_Actor_SaveRecord::IsCameraHandlerStateHeld(r.xCameraHandler);
     r.bAnimSaveData = true;
     r.bLayerStates = false;
     r.xLayerStates.Reset();
@@ -63,5 +78,14 @@ bool ZT_ServerEntity_Actor::TakeSavedBodyRig(ZT_BodyRig_State& rxOut)
     m_bSavedBodyRig = false;
     if (bHeld)
         rxOut = m_xSavedBodyRig;
+    return bHeld;
+}
+
+bool ZT_ServerEntity_Actor::TakeSavedCameraHandler(ZT_Camera_HandlerState& rxOut)
+{
+    bool const bHeld = m_bSavedCameraHandler;
+    m_bSavedCameraHandler = false;
+    if (bHeld)
+        rxOut = m_xSavedCameraHandler;
     return bHeld;
 }

@@ -392,6 +392,10 @@ void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
     m_xSavedClientFacing = SavedClientFacing{r.bClientFacing, r.xClientOrientation, r.xClientAimDirection, r.xClientCameraDirection};
     m_bSavedBodyRig = r.bBodyRig;
     m_xSavedBodyRig = r.xBodyRig;
+    m_bSavedCameraHandler = r.bCameraHandler;
+    m_xSavedCameraHandler = r.xCameraHandler;
+    m_xSavedClientStance =
+        SavedClientStance{r.bClientStance, r.uClientStance, r.uClientPreviousStance, r.uClientRequestedStance, r.fClientStanceTimer};
     m_bInAirlock = r.bInAirlock;
     m_abMirrored[0] = r.abMirroredAB[0];
     m_abMirrored[1] = r.abMirroredAB[1];

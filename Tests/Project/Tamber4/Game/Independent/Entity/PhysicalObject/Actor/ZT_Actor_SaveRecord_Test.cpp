@@ -324,8 +324,10 @@ Record Full()
     xRecord.xBodyRig.xHead.fDuration = 0.65f;
     return xRecord;
 }
-// The body rig's bytes at the end of a record with client data.
+// The body rig's bytes near the end of a record with client data, and the
+// client half's stance and camera byte after them (no camera state).
 constexpr size_t kuBodyRigBytes = 206;
+constexpr size_t kuClientHalfBytes = 17;
 
 TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
 {
@@ -333,7 +335,7 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     unsigned int uVersion = 0;
     ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
-    EXPECT_EQ(96u, uVersion);
+    EXPECT_EQ(98u, uVersion);
     Record xRead;
     ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
     EXPECT_EQ(xBytes.size(), xIn.GetPosition());
@@ -389,7 +391,7 @@ TEST(ZTActorSaveRecordNewest, WithoutClientHalfNoMoveOrAnimationData)
 TEST(ZTActorSaveRecordVersions, AClientHalfsFacingOnlyFromItsVersion)
 {
     Bytes xBytes = Written(Full());
-    xBytes.resize(xBytes.size() - 62 - kuBodyRigBytes);
+    xBytes.resize(xBytes.size() - 62 - kuBodyRigBytes - kuClientHalfBytes);
     xBytes[0] = 92;
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     unsigned int uVersion = 0;
@@ -404,7 +406,7 @@ TEST(ZTActorSaveRecordVersions, AClientHalfsFacingOnlyFromItsVersion)
 
 TEST(ZTActorSaveRecordRefusals, VersionsOutsideTheRangeAndCutRecords)
 {
-    for (unsigned int v : {0u, 41u, 97u, 0xFFFFFFFFu})
+    for (unsigned int v : {0u, 41u, 97u, 99u, 0xFFFFFFFFu})
     {
         Builder s;
         s << v;
@@ -484,7 +486,7 @@ TEST(ZTActorSaveRecordRefusals, CountsAndLengthsPastTheirLimits)
     {
         Bytes xBody = Written(Full());
         xBody.erase(xBody.begin(), xBody.begin() + 4);
-        unsigned char* const pucFacing = xBody.data() + xBody.size() - 62 - kuBodyRigBytes;
+        unsigned char* const pucFacing = xBody.data() + xBody.size() - 62 - kuBodyRigBytes - kuClientHalfBytes;
         float const afIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         std::memcpy(pucFacing, afIdentity, 36);
         for (int i = 0; i < 3; ++i)
@@ -593,7 +595,7 @@ TEST(ZTActorSaveRecordRefusals, TheBodyRigsValuesAreHeldToTheRigsOwnRanges)
     {
         SCOPED_TRACE(rxCase.szWhat);
         Bytes xBytes = Written(Full());
-        unsigned char* const pucAt = xBytes.data() + xBytes.size() - kuBodyRigBytes + rxCase.uOffset;
+        unsigned char* const pucAt = xBytes.data() + xBytes.size() - kuClientHalfBytes - kuBodyRigBytes + rxCase.uOffset;
         if (rxCase.bByte)
             *pucAt = static_cast<unsigned char>(rxCase.iValue);
         else if (rxCase.uOffset == 21)
@@ -613,7 +615,7 @@ TEST(ZTActorSaveRecordRefusals, TheBodyRigsValuesAreHeldToTheRigsOwnRanges)
     xNoRig.bBodyRig = false;
     EXPECT_EQ(Written(Full()).size() - kuBodyRigBytes + 1, Written(xNoRig).size());
     Bytes xBytes = Written(Full());
-    xBytes.resize(xBytes.size() - kuBodyRigBytes);
+    xBytes.resize(xBytes.size() - kuBodyRigBytes - kuClientHalfBytes);
     xBytes[0] = 95;
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     unsigned int uVersion = 0;
@@ -622,6 +624,132 @@ TEST(ZTActorSaveRecordRefusals, TheBodyRigsValuesAreHeldToTheRigsOwnRanges)
     ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
     EXPECT_EQ(xBytes.size(), xIn.GetPosition());
     EXPECT_FALSE(xRead.bBodyRig);
+}
+
+// A local player's half standing while its server half crouches (its
+// request to crouch waiting), its camera blending from the third-person camera to the first aiming camera.
+Record WithCamera()
+{
+    Record xRecord = Full();
+    xRecord.uClientStance = 2;
+    xRecord.uClientPreviousStance = 0;
+    xRecord.uClientRequestedStance = 0;
+    xRecord.fClientStanceTimer = 3.5f;
+    xRecord.bCameraHandler = true;
+    ZT_Camera_HandlerState& x = xRecord.xCameraHandler;
+    x.uCurrent = 4;
+    x.uPrevious = 0;
+    x.uReported = 0;
+    x.bBlending = true;
+    x.bFirstUpdate = false;
+    x.bLookAtInUse = true;
+    x.fBlendElapsed = 0.1f;
+    x.fBlendDuration = 0.4f;
+    x.fBlendWeight = 0.25f;
+    x.fSmoothedCollisionDistance = 2.5f;
+    x.xLookAtPoint = Tolva_Vector_3(0.5f, -1.6f, 12.0f);
+    x.xDataPosition = Tolva_Vector_3(0.1f, -1.5f, -11.0f);
+    x.fDataHalfVerticalFOV = 0.4f;
+    x.fDataNearClip = 0.1f;
+    x.xCurrent.xDirection = Tolva_Vector_3(0.0f, -0.6f, 0.8f);
+    x.xCurrent.fFOV = 0.6f;
+    x.xCurrent.fEmergeWeight = 0.5f;
+    x.xCurrent.uLastSet = 8;
+    x.xPrevious.xLaggedPivot = Tolva_Vector_3(0.0f, -1.4f, -11.5f);
+    x.xPrevious.uLastSet = 11;
+    return xRecord;
+}
+// The client half's stance and the camera state's bytes after the rig.
+constexpr size_t kuCameraStateBytes = 16 + 1 + 112 + 2 * 231;
+
+// The client half's own stance and the local player's camera handler: read
+// as written; a damaged one refuses the record (each case writes one value
+// at an offset into the bytes after the rig, the camera in use's from 129,
+// the one blended from's from 360); a record of the version before them
+// reads neither, and one whose camera blends from none holds one camera.
+TEST(ZTActorSaveRecordRefusals, TheClientHalfsStanceAndCameraAreHeldToTheirRanges)
+{
+    Bytes const xWritten = Written(WithCamera());
+    ASSERT_EQ(Written(Full()).size() - kuClientHalfBytes + kuCameraStateBytes, xWritten.size());
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct TailCase
+    {
+        char const* szWhat;
+        size_t uOffset;   // into the bytes after the rig
+        int iKind;        // 0 a float, 1 a word, 2 a byte
+        float fValue;
+        unsigned int uValue;
+        bool bRead;
+    };
+    constexpr size_t kuCurrent = 129, kuPrevious = 360;
+    for (TailCase const& rxCase : std::vector<TailCase>{{"as written", 12, 0, 3.5f, 0, true},
+                                                        {"stance 4", 0, 1, 0.0f, 4, false},
+                                                        {"previous stance 7", 4, 1, 0.0f, 7, false},
+                                                        {"no stance asked for", 8, 1, 0.0f, 4, true},
+                                                        {"stance asked for 5", 8, 1, 0.0f, 5, false},
+                                                        {"stance time negative", 12, 0, -1.0f, 0, false},
+                                                        {"camera byte 2", 16, 2, 0.0f, 2, false},
+                                                        {"camera in use 13", 17, 1, 0.0f, 13, false},
+                                                        {"blended from 14", 21, 1, 0.0f, 14, false},
+                                                        {"reported type 14", 25, 1, 0.0f, 14, false},
+                                                        {"blending byte 2", 29, 2, 0.0f, 2, false},
+                                                        {"blend past a minute", 37, 0, 61.0f, 0, false},
+                                                        {"weight past 1", 41, 0, 1.5f, 0, false},
+                                                        {"smoothed distance -0.5", 45, 0, -0.5f, 0, false},
+                                                        {"look direction not finite", 49, 0, fNaN, 0, false},
+                                                        {"data field of view 0", 121, 0, 0.0f, 0, false},
+                                                        {"camera past 1e6 m", kuCurrent, 0, 2e6f, 0, false},
+                                                        {"camera direction past 1", kuCurrent + 12, 0, 1.5f, 0, false},
+                                                        {"camera field of view 4", kuCurrent + 60, 0, 4.0f, 0, false},
+                                                        {"just-begun byte 2", kuCurrent + 132, 2, 0.0f, 2, false},
+                                                        {"emerge weight past 1", kuCurrent + 221, 0, 1.5f, 0, false},
+                                                        {"aiming set 8", kuCurrent + 227, 1, 0.0f, 8, true},
+                                                        {"aiming set 9", kuCurrent + 227, 1, 0.0f, 9, false},
+                                                        {"third-person set 12", kuPrevious + 227, 1, 0.0f, 12, false}})
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        Bytes xBytes = xWritten;
+        unsigned char* const pucAt = xBytes.data() + xBytes.size() - kuCameraStateBytes + rxCase.uOffset;
+        if (rxCase.iKind == 2)
+            *pucAt = static_cast<unsigned char>(rxCase.uValue);
+        else if (rxCase.iKind == 1)
+            std::memcpy(pucAt, &rxCase.uValue, 4);
+        else
+            std::memcpy(pucAt, &rxCase.fValue, 4);
+        Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
+        unsigned int uVersion = 0;
+        ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
+        Record xRead;
+        ASSERT_EQ(rxCase.bRead, xRead.ReadBody(xIn, uVersion, 5501));
+        if (!rxCase.bRead)
+            continue;
+        EXPECT_EQ(xBytes.size(), xIn.GetPosition());
+        EXPECT_TRUE(xRead.bClientStance);
+        EXPECT_EQ(2u, xRead.uClientStance);
+        EXPECT_EQ(3.5f, xRead.fClientStanceTimer);
+        ASSERT_TRUE(xRead.bCameraHandler);
+        EXPECT_EQ(4u, xRead.xCameraHandler.uCurrent);
+        EXPECT_EQ(0.25f, xRead.xCameraHandler.fBlendWeight);
+        EXPECT_EQ(-0.6f, xRead.xCameraHandler.xCurrent.xDirection.y);
+        EXPECT_EQ(-1.4f, xRead.xCameraHandler.xPrevious.xLaggedPivot.y);
+        EXPECT_EQ(11u, xRead.xCameraHandler.xPrevious.uLastSet);
+    }
+    // A camera blended from none: the one camera's bytes.
+    Record xAlone = WithCamera();
+    xAlone.xCameraHandler.uPrevious = 13;
+    EXPECT_EQ(xWritten.size() - 231, Written(xAlone).size());
+    // The version before: neither is read, whatever the record held.
+    Bytes xOlder = xWritten;
+    xOlder.resize(xOlder.size() - kuCameraStateBytes);
+    xOlder[0] = 96;
+    Tolva_Chunk_Memory_Stream xIn(xOlder.data(), static_cast<unsigned int>(xOlder.size()));
+    unsigned int uVersion = 0;
+    ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
+    Record xRead = WithCamera();
+    ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
+    EXPECT_EQ(xOlder.size(), xIn.GetPosition());
+    EXPECT_FALSE(xRead.bClientStance);
+    EXPECT_FALSE(xRead.bCameraHandler);
 }
 
 // A damaged layer state record fails the actor's record, as a damaged

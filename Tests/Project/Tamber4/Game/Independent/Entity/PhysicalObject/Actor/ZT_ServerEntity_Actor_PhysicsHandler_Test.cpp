@@ -227,7 +227,8 @@ TEST_F(ZTServerActorPhysicsHandler, ARecordLoadKeepsTheHandlerOnTheLoadedBody)
 // The record carries the client half's part only while a client half of
 // the guid exists here: its appearance words, no movement data and a fresh
 // animation record (no sequence without a layer handler), and the half's
-// own facing, aim and camera look (not its server half's), each read back.
+// own facing, aim and camera look (not its server half's) and its own
+// stance, each read back.
 TEST_F(ZTServerActorPhysicsHandler, TheClientHalfsPartTravelsOnlyWhileItExists)
 {
     Actor& rxSaved = Make(5107);
@@ -242,15 +243,18 @@ TEST_F(ZTServerActorPhysicsHandler, TheClientHalfsPartTravelsOnlyWhileItExists)
         xClient.TeleportTo(Tolva_Vector_3(2.0f, 0.0f, 1.0f), xTurned);
         xClient.SetAimDirection(xAim, -1.0f);
         xClient.SetCameraDirection(xLook);
+        xClient.RequestLocalStance(0);
         rxSaved.WriteToChunkStream(xWithHalf);
     }
     Tolva_Chunk_Memory_Stream xAfter(4096u);
     rxSaved.WriteToChunkStream(xAfter);
     // 13 words, the movement and animation flags, the 36-byte sequence
     // record, the layer states' flag (no layer handler, no layers), the
-    // facing's nine floats, the aim's three and the look's three, and the
-    // body rig's byte (no animation handler, no rig).
-    constexpr unsigned int kuClientPart = 13u * 4u + 1u + 1u + 36u + 1u + 15u * 4u + 1u;
+    // facing's nine floats, the aim's three and the look's three, the
+    // body rig's byte (no animation handler, no rig), the half's stance, the
+    // one before, the one asked for and its time, and the camera's byte (no
+    // local player's camera follows it).
+    constexpr unsigned int kuClientPart = 13u * 4u + 1u + 1u + 36u + 1u + 15u * 4u + 1u + 16u + 1u;
     EXPECT_EQ(xAlone.GetPosition() + kuClientPart, xWithHalf.GetPosition());
     EXPECT_EQ(xAlone.GetPosition(), xAfter.GetPosition());
     for (Tolva_Chunk_Memory_Stream* pxOut : {&xAlone, &xWithHalf})
@@ -267,6 +271,13 @@ TEST_F(ZTServerActorPhysicsHandler, TheClientHalfsPartTravelsOnlyWhileItExists)
             EXPECT_EQ(xTurned.GetColumn(2), rxFacing.xOrientation.GetColumn(2));
             EXPECT_EQ(xAim, rxFacing.xAimDirection);
             EXPECT_EQ(xLook, rxFacing.xCameraDirection);
+        }
+        // And the half's own stance, its crouch asked for.
+        EXPECT_EQ(pxOut == &xWithHalf, rxLoaded.GetSavedClientStance().bHeld);
+        if (rxLoaded.GetSavedClientStance().bHeld)
+        {
+            EXPECT_EQ(2u, rxLoaded.GetSavedClientStance().uStance);
+            EXPECT_EQ(0u, rxLoaded.GetSavedClientStance().uRequestedStance);
         }
         m_axActors.pop_back();
     }
