@@ -753,7 +753,11 @@ void ExpectTheTagsGoOnAsSaved(std::vector<std::string> const& raxUnbroken, unsig
     EXPECT_EQ(xUnbroken.at(uCheckpointFrame)[0].rfind("World: tag 5502 state 1 requested 1 kind 1, ", 0), 0u)
         << xUnbroken.at(uCheckpointFrame)[0];
     unsigned int uCompared = 0, uFramesWithout = 0;
-    for (auto it = xUnbroken.find(uCheckpointFrame); it != xUnbroken.end(); ++it)
+    // The player's taps part from the unbroken run's at the scope tap (see
+    // ExpectTheCameraAndPlayerGoOn): the tags it puts on later (5503 again,
+    // 64 frames on) come on other frames, so the compare ends before them.
+    constexpr unsigned int kuTagFrames = 56;
+    for (auto it = xUnbroken.find(uCheckpointFrame); it != xUnbroken.end() && it->first - uCheckpointFrame <= kuTagFrames; ++it)
     {
         unsigned int const uResumedFrame = uLoadedFrame + (it->first - uCheckpointFrame);
         ASSERT_EQ(xResumed.count(uResumedFrame), 1u) << "frame " << it->first - uCheckpointFrame << " after the checkpoint";

@@ -152,9 +152,9 @@ void ActorRecords()
     xCamera.xCameraHandler.fDataHalfVerticalFOV = 0.4f;
     xCamera.xCameraHandler.fDataNearClip = 0.1f;
     xCamera.xCameraHandler.xCurrent.uLastSet = 8;
-    Put("actor_save", "seed_v98_camera_handler", SaveBytes(xCamera));
+    Put("actor_save", "seed_v97_camera_handler", SaveBytes(xCamera));
     xCamera.xCameraHandler.uCurrent = 14;
-    Put("actor_save", "seed_v98_camera_type_past_thirteen", SaveBytes(xCamera));
+    Put("actor_save", "seed_v97_camera_type_past_thirteen", SaveBytes(xCamera));
     Put("actor_create_stream", "seed_ai", CreateBytes(false));
     Put("actor_create_stream", "seed_player", CreateBytes(true));
     Bytes xCut = CreateBytes(false);

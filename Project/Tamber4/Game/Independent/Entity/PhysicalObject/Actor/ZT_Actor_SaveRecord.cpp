@@ -115,7 +115,7 @@ bool ZT_Actor_SaveRecord::ReadHead(Tolva_Chunk_Stream& rxStream, unsigned int& r
         Tolva_CommandConsole::Printf("Actor %u: save record cut short\n", uGuid);
         return false;
     }
-    if (ruVersion < kuOldestVersion || ruVersion > kuVersion || ruVersion == 97)
+    if (ruVersion < kuOldestVersion || ruVersion > kuVersion)
     {
         Tolva_CommandConsole::Printf("Actor %u: save record version %u is not one of %u to %u, not read\n", uGuid, ruVersion, kuOldestVersion,
                                      kuVersion);

@@ -15,7 +15,7 @@
 //   ...the physical object's record...
 //   if (xRecord.ReadBody(rxStream, uVersion, uGuid)) ...apply xRecord...
 //
-// Written at version 98; versions 42 to 96 and 98 are read, each field only from
+// Written at version 97; versions 42 to 97 are read, each field only from
 // the version that first held it (older records keep the value the record
 // held before the read, except where a field has a stated default below).
 // Values are little-endian words, floats, one-byte bools, vectors of three
@@ -42,7 +42,7 @@ class Tolva_RecordReader;
 class ZT_Actor_SaveRecord
 {
 public:
-    static constexpr unsigned int kuVersion = 98;
+    static constexpr unsigned int kuVersion = 97;
     static constexpr unsigned int kuOldestVersion = 42;
     static constexpr unsigned int kuMaxCorpseItems = 20;
     static constexpr unsigned int kuMaxMoveDataBytes = 1024;
@@ -60,7 +60,7 @@ public:
     };
 
     // The version word; false (console line) when it is missing, outside
-    // 42 to 98 or 97. Skips the obsolete bytes that stand before the physical
+    // 42 to 97. Skips the obsolete bytes that stand before the physical
     // object's record in versions 75 to 77.
     static bool ReadHead(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion, unsigned int uGuid);
     void WriteHead(Tolva_Chunk_Stream& rxStream) const;
@@ -187,7 +187,7 @@ public:
     // the record. Older records read none.
     bool bBodyRig = false;
     ZT_BodyRig_State xBodyRig;
-    // From 98, last and only with the client data: the client half's own
+    // From 97, last and only with the client data: the client half's own
     // stance, the one before it (each 0 to 3), the stance it asked its
     // server half for (0 to 3, 4 for none; another refuses the record) and
     // the time since its stance changed (0 to 1e7 s), which a local half a

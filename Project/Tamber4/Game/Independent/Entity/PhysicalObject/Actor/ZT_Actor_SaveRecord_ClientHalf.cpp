@@ -1,4 +1,4 @@
-// The actor record's last client-half fields (from version 98, only with the
+// The actor record's last client-half fields (from version 97, only with the
 // client data): the half's own stance, and the local player's camera
 // handler as it stood, so the half and the handler a load builds go on from
 // them.
@@ -81,7 +81,7 @@ bool ZT_Actor_SaveRecord::ReadClientHalf(Tolva_RecordReader& rxIn, unsigned int 
     using namespace ZT_Actor_SaveRecord_ClientHalf_Local;
     bClientStance = false;
     bCameraHandler = false;
-    if (v < 98 || !bClientData)
+    if (v < 97 || !bClientData)
         return true;
     if (!rxIn.Read(uClientStance) || !rxIn.Read(uClientPreviousStance) || !rxIn.Read(uClientRequestedStance) ||
         !rxIn.Read(fClientStanceTimer) || !IsClientStanceHeld(uClientStance, uClientPreviousStance, uClientRequestedStance, fClientStanceTimer))

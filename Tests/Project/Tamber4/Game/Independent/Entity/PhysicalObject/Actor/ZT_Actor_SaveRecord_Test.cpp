@@ -335,7 +335,7 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     unsigned int uVersion = 0;
     ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
-    EXPECT_EQ(98u, uVersion);
+    EXPECT_EQ(97u, uVersion);
     Record xRead;
     ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
     EXPECT_EQ(xBytes.size(), xIn.GetPosition());
@@ -406,7 +406,7 @@ TEST(ZTActorSaveRecordVersions, AClientHalfsFacingOnlyFromItsVersion)
 
 TEST(ZTActorSaveRecordRefusals, VersionsOutsideTheRangeAndCutRecords)
 {
-    for (unsigned int v : {0u, 41u, 97u, 99u, 0xFFFFFFFFu})
+    for (unsigned int v : {0u, 41u, 98u, 0xFFFFFFFFu})
     {
         Builder s;
         s << v;
