@@ -633,20 +633,19 @@ std::map<unsigned int, std::map<unsigned int, std::string>> FlockHashes(std::vec
 }
 
 // The flocks' client halves the load makes take up the saved ones' state
-// (the birds' velocities, timers and orientations, the flock's generator,
-// the centre and states it had heard, the flocking engine's neighbours), so
-// their birds fly on as the unbroken run's: the level's flock 9680, circling,
-// from the load frame to 7 frames on (its birds' clips are made anew, so a
-// bird whose glide clip the saved one still held draws a new timer 8 frames
-// on), the bird job's flock, climbing, on the load frame and the next (the
-// periodic client updates' sweep starts again after the load, and its
-// server half's centre reaches it a frame early, 2 frames on).
+// (the birds' velocities, timers, orientations and clips, the flock's
+// generator, the centre and states it had heard, the flocking engine's
+// neighbours), so their birds fly on as the unbroken run's: the level's
+// flock 9680, circling, from the load frame to 55 frames on, the bird job's
+// flock, climbing, on the load frame and the next (the periodic client
+// updates' sweep starts again after the load, so its server half's centre
+// reaches it a frame early, and its birds steer for it from 2 frames on).
 void ExpectTheFlocksFlyOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame, std::vector<std::string> const& raxResumed,
                           unsigned int uLoadedFrame)
 {
     constexpr unsigned int kuLevelFlock = 9680, kuNestFlock = 10000000;
     std::map<unsigned int, std::map<unsigned int, std::string>> const xUnbroken = FlockHashes(raxUnbroken), xResumed = FlockHashes(raxResumed);
-    for (auto const& [uGuid, uFrames] : {std::pair{kuLevelFlock, 7u}, std::pair{kuNestFlock, 1u}})
+    for (auto const& [uGuid, uFrames] : {std::pair{kuLevelFlock, 55u}, std::pair{kuNestFlock, 1u}})
         for (unsigned int u = 0; u <= uFrames; ++u)
         {
             ASSERT_EQ(xUnbroken.count(uCheckpointFrame + u), 1u);

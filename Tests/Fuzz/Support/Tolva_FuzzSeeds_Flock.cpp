@@ -1,7 +1,9 @@
 // Seeds of the flock harness's save records (part of tolva_fuzz_seeds; the
 // harness's first byte 0 picks the record): a version-4 record carrying a
-// client half's state, the same cut short, and ones whose client state has
-// a neighbour past its drones or a timer that is not finite.
+// client half's state (its birds' clips too), the same cut short, and ones
+// whose client state has a neighbour past its drones, a timer that is not
+// finite or a clip under a controller not the flock's.
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_ClientState.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ServerEntity_Flock.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -36,6 +38,8 @@ void FlockRecords()
     xState.uRandomX = 0x0BADF00Du;
     xState.uRandomY = 0x5EEDu;
     xState.axBirds = {{Tolva_Vector_3(4.0f, 0.0f, 0.0f), 0.66f, Tolva_Matrix_3x3()}, {Tolva_Vector_3(0.0f, 0.0f, 4.0f), -1.0f, Tolva_Matrix_3x3()}};
+    xState.axBirds[0].axClips = {{ZT_ClientEntity_Flock::kuFlyController, 0xC0FFEEu, 2, 0.25f},
+                                 {ZT_ClientEntity_Flock::kuTakeoffController, 0xBEEFu, 3, 1.0f}};
     xState.axLandingTargets = {Tolva_Vector_3(1.0f, 0.0f, 1.0f)};
     xState.axLandingOrientations = {Tolva_Matrix_3x3()};
     xState.uDrones = 2;
@@ -58,5 +62,8 @@ void FlockRecords()
     xBad = xState;
     xBad.axBirds[1].fTimer = std::numeric_limits<float>::infinity();
     Put(kszHarness, "seed_v4_timer_not_finite", Record(xBad));
+    xBad = xState;
+    xBad.axBirds[0].axClips[1].uController = 0x1234u;
+    Put(kszHarness, "seed_v4_clip_controller_unknown", Record(xBad));
 }
 } // namespace Tolva_FuzzSeeds

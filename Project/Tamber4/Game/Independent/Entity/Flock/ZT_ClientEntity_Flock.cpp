@@ -223,7 +223,10 @@ void ZT_ClientEntity_Flock::FillSavedState(ZT_Flock_ClientState& rxOut) const
     rxOut.uRandomX = m_xRandom.m_uX;
     rxOut.uRandomY = m_xRandom.m_uY;
     for (unsigned int u = 0; u < GetNumBirds(); ++u)
-        rxOut.axBirds.push_back({m_axBirdVelocities[u], m_afBirdTimers[u], m_axBirdOrientations[u]});
+    {
+        rxOut.axBirds.push_back({m_axBirdVelocities[u], m_afBirdTimers[u], m_axBirdOrientations[u], {}});
+        FillSavedClips(u, rxOut.axBirds.back().axClips);
+    }
     size_t const uTargets = std::min<size_t>({m_axLandingTargets.size(), m_axLandingOrientations.size(), ZT_FlockData::kuMaxBirds});
     rxOut.axLandingTargets.assign(m_axLandingTargets.begin(), m_axLandingTargets.begin() + static_cast<long>(uTargets));
     rxOut.axLandingOrientations.assign(m_axLandingOrientations.begin(), m_axLandingOrientations.begin() + static_cast<long>(uTargets));
@@ -254,6 +257,7 @@ void ZT_ClientEntity_Flock::RestoreState(ZT_Flock_ClientState const& rxState)
             m_axBirdVelocities[u] = rxState.axBirds[u].xVelocity;
             m_afBirdTimers[u] = rxState.axBirds[u].fTimer;
             m_axBirdOrientations[u] = rxState.axBirds[u].xOrientation;
+            RestoreClips(u, rxState.axBirds[u].axClips);
         }
     m_axLandingTargets.assign(rxState.axLandingTargets.begin(), rxState.axLandingTargets.end());
     m_axLandingOrientations.assign(rxState.axLandingOrientations.begin(), rxState.axLandingOrientations.end());

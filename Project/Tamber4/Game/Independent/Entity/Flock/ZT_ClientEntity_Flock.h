@@ -49,6 +49,7 @@ class Tolva_Animation;
 class Tolva_AnimationBlend;
 class Tolva_Chunk_Stream;
 struct ZT_Flock_ClientState;
+struct ZT_Flock_ClientState_Clip;
 
 class ZT_ClientEntity_Flock final : public Tolva_Entity_Renderable
 {
@@ -73,6 +74,10 @@ public:
     static constexpr unsigned int kuTakeoffController = 0x692A0DF5u, kuParamTakeoff = 0x863988ABu;
     static constexpr unsigned int kuLandController = 0x2B3ECA44u, kuParamLand = 0x3FD8ABA8u;
     static constexpr unsigned int kuFidgetController = 0x5D3C5B62u;
+    // Every controller a bird's model plays its clips under.
+    static constexpr unsigned int kauBirdControllers[] = {kuIdleController,    kuFlyController,  kuGlideController,
+                                                          kuFlapController,    kuFlapOtherController, kuTurnController,
+                                                          kuTakeoffController, kuLandController, kuFidgetController};
     // A take-off carries the bird until this share of its clip.
     static constexpr float kfTakeoffCarriedShare = 0.95f;
     static constexpr float kfLandingSlideSpeed = 2.0f, kfLandingSlideDoneSqd = 0.01f;
@@ -184,6 +189,10 @@ private:
     static constexpr unsigned char kucSoundPlayed = 1u << 0, kucSoundPending = 1u << 1;
     float Draw() { return m_xRandom.GetUnitFloat(); }
     void RestoreState(ZT_Flock_ClientState const& rxState);
+    // The clips the bird's model plays, as a save record holds them, and
+    // the model made anew playing them again where they stood.
+    void FillSavedClips(unsigned int uBird, std::vector<ZT_Flock_ClientState_Clip>& rxOut) const;
+    void RestoreClips(unsigned int uBird, std::vector<ZT_Flock_ClientState_Clip> const& rxClips);
     void AddBird(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uState);
     // One model per bird with its first clip; the dead ones as ragdolls.
     void CreateBirdModels(Tolva_Blueprint const& rxBlueprint);

@@ -1,17 +1,23 @@
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_ClientState.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
+#include "Tolva/Independent/Animation/Tolva_AnimationController_Animation.h"
+
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace ZT_Flock_ClientState_Local
 {
 namespace
 {
-constexpr unsigned int kuBirdBytes = 12 + 4 + 36;
+constexpr unsigned int kuBirdBytes = 12 + 4 + 36 + 4;
 constexpr unsigned int kuTargetBytes = 12 + 36;
+constexpr unsigned int kuClipBytes = 16;
 
 bool IsState(int iState) { return iState >= ZT_FLOCK_STATE_RESTING && iState <= ZT_FLOCK_STATE_UNPOPULATED; }
 
@@ -29,6 +35,31 @@ bool Refuse(unsigned int uGuid, char const* szWhat)
 {
     Tolva_CommandConsole::Printf("Flock %u: the client state's %s cannot be right; record refused\n", uGuid, szWhat);
     return false;
+}
+
+bool ReadClips(Tolva_RecordReader& rxIn, unsigned int uGuid, std::vector<ZT_Flock_ClientState::Clip>& rxOut)
+{
+    using Controller = Tolva_AnimationController_Animation;
+    auto const& rauKnown = ZT_ClientEntity_Flock::kauBirdControllers;
+    unsigned int uCount = 0;
+    if (!rxIn.Read(uCount))
+        return false;
+    if (uCount > std::size(rauKnown) || !rxIn.HasRoomFor(uCount, kuClipBytes))
+        return Refuse(uGuid, "clip count");
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        ZT_Flock_ClientState::Clip xClip;
+        if (!rxIn.Read(xClip.uController) || !rxIn.Read(xClip.uClip) || !rxIn.Read(xClip.iState) || !rxIn.Read(xClip.fTimer))
+            return false;
+        if (std::find(std::begin(rauKnown), std::end(rauKnown), xClip.uController) == std::end(rauKnown))
+            return Refuse(uGuid, "clip controller");
+        if (xClip.iState != Controller::STATE_STOPPED && xClip.iState != Controller::STATE_PLAYING && xClip.iState != Controller::STATE_FINISHED)
+            return Refuse(uGuid, "clip state");
+        if (!(xClip.fTimer >= 0.0f && xClip.fTimer <= 1.0f))
+            return Refuse(uGuid, "clip place");
+        rxOut.push_back(xClip);
+    }
+    return true;
 }
 
 bool ReadBirds(Tolva_RecordReader& rxIn, unsigned int uGuid, unsigned int uBirds, std::vector<ZT_Flock_ClientState::Bird>& rxOut)
@@ -49,6 +80,8 @@ bool ReadBirds(Tolva_RecordReader& rxIn, unsigned int uGuid, unsigned int uBirds
             return Refuse(uGuid, "bird timer");
         if (!IsOrientation(xBird.xOrientation))
             return Refuse(uGuid, "bird orientation");
+        if (!ReadClips(rxIn, uGuid, xBird.axClips))
+            return false;
         rxOut.push_back(xBird);
     }
     return true;
@@ -107,7 +140,11 @@ void ZT_Flock_ClientState::Write(Tolva_Chunk_Stream& rxStream) const
     rxStream << iCurrentState << iTargetState << xCentre << bCircleOtherWay << ucSoundFlags << uRandomX << uRandomY
              << static_cast<unsigned int>(axBirds.size());
     for (Bird const& rxBird : axBirds)
-        rxStream << rxBird.xVelocity << rxBird.fTimer << rxBird.xOrientation;
+    {
+        rxStream << rxBird.xVelocity << rxBird.fTimer << rxBird.xOrientation << static_cast<unsigned int>(rxBird.axClips.size());
+        for (Clip const& rxClip : rxBird.axClips)
+            rxStream << rxClip.uController << rxClip.uClip << rxClip.iState << rxClip.fTimer;
+    }
     rxStream << static_cast<unsigned int>(axLandingTargets.size());
     for (size_t u = 0; u < axLandingTargets.size(); ++u)
         rxStream << axLandingTargets[u] << axLandingOrientations[u];

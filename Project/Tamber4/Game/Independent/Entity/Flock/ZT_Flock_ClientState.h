@@ -14,7 +14,9 @@
 // beyond kfMaxTimer either way, an orientation entry above 2 in size, sound
 // flags other than the two known bits, a bird count other than the
 // record's, landing targets or drones above 4, a neighbour count above 8 or
-// a neighbour that is not one of the drones.
+// a neighbour that is not one of the drones, a clip count above the
+// flock's controllers, a controller not the flock's, a clip state other
+// than stopped, playing or finished, a clip's place outside 0..1.
 //
 // Threads: any (plain data).
 #include "Project/Shared/Independent/Flocking/Shared_DroneCache.h"
@@ -26,6 +28,17 @@
 class Tolva_Chunk_Stream;
 class Tolva_RecordReader;
 
+// A clip a bird's model plays: its controller (one of the flock's,
+// ZT_ClientEntity_Flock::kauBirdControllers), clip, state and how far
+// through it is.
+struct ZT_Flock_ClientState_Clip
+{
+    unsigned int uController = 0;
+    unsigned int uClip = 0;
+    int iState = 0;
+    float fTimer = 0.0f;
+};
+
 struct ZT_Flock_ClientState
 {
     static constexpr float kfMaxSpeed = 1e4f;         // units per second
@@ -33,11 +46,13 @@ struct ZT_Flock_ClientState
     static constexpr float kfMaxOrientationEntry = 2.0f;
     static constexpr unsigned char kucKnownSoundFlags = 3u;
 
+    using Clip = ZT_Flock_ClientState_Clip;
     struct Bird
     {
         Tolva_Vector_3 xVelocity;
         float fTimer = -1.0f;
         Tolva_Matrix_3x3 xOrientation;
+        std::vector<Clip> axClips;
     };
 
     int iCurrentState = ZT_FLOCK_STATE_UNPOPULATED;

@@ -258,6 +258,7 @@ TEST_F(ZT_FlockTest, DamagedClientStatesAreRefused)
     xValid.uRandomX = 0x12345678u;
     xValid.uRandomY = 0x9ABCDEF0u;
     xValid.axBirds = {{Tolva_Vector_3(0.0f, -2.0f, 4.0f), 0.66f, Tolva_Matrix_3x3()}, {Tolva_Vector_3(), -1.0f, Tolva_Matrix_3x3()}};
+    xValid.axBirds[0].axClips = {{Client::kuGlideController, 0x1234u, 2, 0.5f}, {Client::kuFlapController, 0x5678u, 3, 1.0f}};
     xValid.axLandingTargets = {Tolva_Vector_3(3.0f, 0.0f, 0.0f)};
     xValid.axLandingOrientations = {Tolva_Matrix_3x3()};
     xValid.uDrones = 2;
@@ -297,6 +298,13 @@ TEST_F(ZT_FlockTest, DamagedClientStatesAreRefused)
         {"timer not finite", With([&](ZT_Flock_ClientState& r) { r.axBirds[0].fTimer = fNaN; }), "client state's bird timer"},
         {"timer past the limit", With([](ZT_Flock_ClientState& r) { r.axBirds[1].fTimer = -2e6f; }), "client state's bird timer"},
         {"orientation entry 3", With([](ZT_Flock_ClientState& r) { r.axBirds[0].xOrientation.m[4] = 3.0f; }), "client state's bird orientation"},
+        {"ten clips", With([](ZT_Flock_ClientState& r) { r.axBirds[1].axClips.assign(10, r.axBirds[0].axClips[0]); }),
+         "client state's clip count"},
+        {"a controller not the flock's", With([](ZT_Flock_ClientState& r) { r.axBirds[0].axClips[1].uController = 0x1234u; }),
+         "client state's clip controller"},
+        {"clip state 4", With([](ZT_Flock_ClientState& r) { r.axBirds[0].axClips[0].iState = 4; }), "client state's clip state"},
+        {"clip place past the end", With([](ZT_Flock_ClientState& r) { r.axBirds[0].axClips[0].fTimer = 1.5f; }), "client state's clip place"},
+        {"clip place not finite", With([&](ZT_Flock_ClientState& r) { r.axBirds[0].axClips[1].fTimer = fNaN; }), "client state's clip place"},
         {"five landing targets", With([](ZT_Flock_ClientState& r) {
              r.axLandingTargets.resize(5);
              r.axLandingOrientations.resize(5);
