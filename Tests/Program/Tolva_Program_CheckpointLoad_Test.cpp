@@ -635,18 +635,19 @@ std::map<unsigned int, std::map<unsigned int, std::string>> FlockHashes(std::vec
 // The flocks' client halves the load makes take up the saved ones' state
 // (the birds' velocities, timers, orientations and clips, the flock's
 // generator, the centre and states it had heard, the flocking engine's
-// neighbours), so their birds fly on as the unbroken run's: the level's
-// flock 9680, circling, from the load frame to 55 frames on, the bird job's
-// flock, climbing, on the load frame and the next (the periodic client
-// updates' sweep starts again after the load, so its server half's centre
-// reaches it a frame early, and its birds steer for it from 2 frames on).
+// neighbours), and the periodic client updates' sweep takes up the saved
+// one's place (the bird job's flock hears its server half's centre on the
+// unbroken run's frames), so their birds fly on as the unbroken run's from
+// the load frame to 55 frames on: the level's flock 9680 circling, the bird
+// job's climbing.
 void ExpectTheFlocksFlyOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame, std::vector<std::string> const& raxResumed,
                           unsigned int uLoadedFrame)
 {
     constexpr unsigned int kuLevelFlock = 9680, kuNestFlock = 10000000;
     std::map<unsigned int, std::map<unsigned int, std::string>> const xUnbroken = FlockHashes(raxUnbroken), xResumed = FlockHashes(raxResumed);
-    for (auto const& [uGuid, uFrames] : {std::pair{kuLevelFlock, 55u}, std::pair{kuNestFlock, 1u}})
-        for (unsigned int u = 0; u <= uFrames; ++u)
+    constexpr unsigned int kuFrames = 55;
+    for (unsigned int const uGuid : {kuLevelFlock, kuNestFlock})
+        for (unsigned int u = 0; u <= kuFrames; ++u)
         {
             ASSERT_EQ(xUnbroken.count(uCheckpointFrame + u), 1u);
             ASSERT_EQ(xResumed.count(uLoadedFrame + u), 1u);

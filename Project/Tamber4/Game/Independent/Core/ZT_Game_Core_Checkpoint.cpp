@@ -296,6 +296,9 @@ bool ZT_Game_Core::LoadBlock(char const* pcBlock, unsigned int uSize)
     Tolva_Entity_System::PostCreateInitialise();
     ZT_CheckpointRelinks::AfterLoad();
     Tolva_ServerEntity_PhysicalObject::ResumeLoadedBrains();
+    // The entities made anew are visited by the periodic client updates
+    // where the saved game's sweep had got to.
+    Tolva_Entity_System::TakeUpClientUpdateSweepAfterLoad();
     if (pcBlock != g_apcBlocks[g_iCurrent].get() && g_apcBlocks[g_iCurrent])
     {
         // Only the archive is taken: the bytes after it carry nothing, and
