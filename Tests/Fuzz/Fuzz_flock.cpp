@@ -1,12 +1,13 @@
 // The bird flock's readers of outside bytes. The first byte picks: 0 the
 // rest is a save record read into a server flock (a record read whole is
 // written again and reads back to the same bytes; any version is
-// written as version 3); 1 a client create
+// written as version 4, a client state read going out again); 1 a client create
 // message (a flock made from it then steps through every flock state); 2 a
 // state update (168); 3 the landing spots (0x8152). Whatever the bytes,
 // nothing reads past them and nothing crashes.
-// Seeds: corpus/flock (records of versions 1 and 3, create data and
-// messages whole, short and with counts above 4).
+// Seeds: corpus/flock (records of versions 1 and 3, of version 4 with a
+// client state whole, cut and damaged, create data and messages whole,
+// short and with counts above 4).
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ServerEntity_Flock.h"
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"

@@ -769,6 +769,53 @@ void ExpectTheTagsGoOnAsSaved(std::vector<std::string> const& raxUnbroken, unsig
     EXPECT_GT(uFramesWithout, 30u); // the frames after the shot tag's end
 }
 
+// Each flock's birds' places hashed ("World: flock ... flock G birds hash
+// H"), by frame and guid.
+std::map<unsigned int, std::map<unsigned int, std::string>> FlockHashes(std::vector<std::string> const& raxLines)
+{
+    std::map<unsigned int, std::map<unsigned int, std::string>> xFrames;
+    unsigned int uFrame = 0;
+    for (std::string const& rxLine : raxLines)
+    {
+        char acHash[32] = {};
+        unsigned int uGuid = 0;
+        size_t const uAt = rxLine.find(", flock ");
+        if (std::sscanf(rxLine.c_str(), "World: frame %u hash %31s", &uFrame, acHash) == 2 || !uFrame ||
+            rxLine.rfind("World: flock ", 0) != 0 || uAt == std::string::npos)
+            continue;
+        if (std::sscanf(rxLine.c_str() + uAt, ", flock %u birds hash %31s", &uGuid, acHash) == 2)
+            xFrames[uFrame][uGuid] = acHash;
+    }
+    return xFrames;
+}
+
+// The flocks' client halves the load makes take up the saved ones' state
+// (the birds' velocities, timers, orientations and clips, the flock's
+// generator, the centre and states it had heard, the flocking engine's
+// neighbours), and the periodic client updates' sweep takes up the saved
+// one's place (the bird job's flock hears its server half's centre on the
+// unbroken run's frames), so their birds fly on as the unbroken run's from
+// the load frame to 55 frames on: the level's flock 9680 circling, the bird
+// job's climbing.
+void ExpectTheFlocksFlyOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame, std::vector<std::string> const& raxResumed,
+                          unsigned int uLoadedFrame)
+{
+    constexpr unsigned int kuLevelFlock = 9680, kuNestFlock = 10000000;
+    std::map<unsigned int, std::map<unsigned int, std::string>> const xUnbroken = FlockHashes(raxUnbroken), xResumed = FlockHashes(raxResumed);
+    constexpr unsigned int kuFrames = 55;
+    for (unsigned int const uGuid : {kuLevelFlock, kuNestFlock})
+        for (unsigned int u = 0; u <= kuFrames; ++u)
+        {
+            ASSERT_EQ(xUnbroken.count(uCheckpointFrame + u), 1u);
+            ASSERT_EQ(xResumed.count(uLoadedFrame + u), 1u);
+            std::map<unsigned int, std::string> const& rxUnbroken = xUnbroken.at(uCheckpointFrame + u);
+            std::map<unsigned int, std::string> const& rxResumed = xResumed.at(uLoadedFrame + u);
+            ASSERT_EQ(rxUnbroken.count(uGuid), 1u);
+            EXPECT_TRUE(rxResumed.count(uGuid) && rxResumed.at(uGuid) == rxUnbroken.at(uGuid))
+                << "flock " << uGuid << "'s birds " << u << " frames after the checkpoint";
+        }
+}
+
 // The first run's checkpoint of the third objective (the newest autosave)
 // loaded by a second run that makes no autosaves of its own (its level
 // start's and first objectives' would take the rotating slots first): the
@@ -846,6 +893,7 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     ExpectThePlayerWalksOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheCameraAndPlayerGoOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheBrainsResume(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
+    ExpectTheFlocksFlyOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     std::filesystem::remove_all(szHome + "-longer");
 
     ExpectNoSecondDrops(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);

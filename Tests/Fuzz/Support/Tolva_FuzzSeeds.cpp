@@ -1405,6 +1405,7 @@ void TruckMovementRecords();
 void ValidateLKPRecords();
 // Tolva_FuzzSeeds_BirdsNest.cpp: the birds' nest's records.
 void BirdsNestRecords();
+void FlockRecords();
 // Tolva_FuzzSeeds_Scenery.cpp: the scenery actors' records and saved states, the animal movement's saved state.
 void SceneryRecords();
 // Tolva_FuzzSeeds_SearchLight.cpp: the search lights' records and the searching node's saved state.
@@ -1610,6 +1611,7 @@ int main(int argc, char** argv)
     CameraVolumeDataRecords();
     HUDMarkerRecords();
     BirdsNestRecords();
+    FlockRecords();
     ZoneRecords();
     MenuObjectRecords();
     MenuWidgetRecords();

@@ -84,6 +84,17 @@ public:
 
     // Requests a state; false when refused.
     bool ChangeState(int iState);
+    // A saved game's controller made anew takes the saved one's state
+    // (stopped, playing or finished) at once, none pending; false, nothing
+    // changed, for any other state.
+    bool RestoreState(int iState)
+    {
+        if (iState != STATE_STOPPED && iState != STATE_PLAYING && iState != STATE_FINISHED)
+            return false;
+        SetPendingState(STATE_NONE);
+        SetCurrentState(static_cast<unsigned int>(iState));
+        return true;
+    }
     int GetState() const { return static_cast<int>(m_uStateWord & 0xFFu); }
     int GetPendingState() const { return static_cast<int>((m_uStateWord >> 8) & 0xFFu); }
     unsigned int GetStateWord() const { return m_uStateWord; }

@@ -197,6 +197,26 @@ void Tolva_Entity_PeriodicClientUpdateList::FinishClientUpdates()
     m_pxResumeEntry = nullptr;
 }
 
+void Tolva_Entity_PeriodicClientUpdateList::TakeUpSweepAfter(uint32_t uSlices)
+{
+    m_uCurrentBucket = 0;
+    m_pxResumeEntry = nullptr;
+    CalculateNumUpdatesPerFrame();
+    uint64_t uPassed = static_cast<uint64_t>(uSlices) * m_uNumUpdatesPerFrame;
+    while (m_uCurrentBucket < kuNumBuckets && uPassed != 0)
+    {
+        Node* pxEntry = m_pxResumeEntry ? m_pxResumeEntry : m_apxBuckets[m_uCurrentBucket];
+        m_pxResumeEntry = nullptr;
+        while (pxEntry && uPassed != 0)
+        {
+            --uPassed;
+            pxEntry = m_pxResumeEntry = pxEntry->m_pxNext;
+        }
+        if (!pxEntry)
+            ++m_uCurrentBucket;
+    }
+}
+
 void Tolva_Entity_PeriodicClientUpdateList::VisitEntry(Node* pxEntry, uint32_t uNow)
 {
     Tolva_Entity_Server* const pxEntity = pxEntry->m_pxEntity;

@@ -95,6 +95,10 @@ public:
     void DoSomeClientUpdates();
     // Send frame: the rest of the sweep; the next call starts a new one.
     void FinishClientUpdates();
+    // A saved game's entities, made anew, take up the saved sweep: it
+    // starts again and passes, unvisited, the uSlices slices the saved one
+    // had visited since its last send frame.
+    void TakeUpSweepAfter(uint32_t uSlices);
     // Visits up to the budget's entries and sends the updates of those due.
     void DoClientUpdates();
 

@@ -24,6 +24,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Network/Tolva_Network_MessageTable.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -459,6 +460,15 @@ void Tolva_Entity_System::GetClientUpdates(bool bFinish)
         if (pxClient)
             pxClient->SetEntityActive(false);
     });
+}
+
+void Tolva_Entity_System::TakeUpClientUpdateSweepAfterLoad()
+{
+    float const fFrame = Tolva_Timers::GetFrameTime();
+    float const fSlices = fFrame > 0.0f ? Tolva_Network::GetTimeSinceLastClientUpdates() / fFrame + 0.5f : 0.0f;
+    // The sweep is done by the send frame: no more slices than frames to it.
+    float const fMost = fFrame > 0.0f ? Tolva_Network::kfClientUpdateInterval / fFrame : 0.0f;
+    GetPeriodicClientUpdateList().TakeUpSweepAfter(static_cast<uint32_t>(std::min(fSlices, fMost)));
 }
 
 void Tolva_Entity_System::AddToDestroyList(Tolva_Entity* pxEntity)

@@ -147,6 +147,10 @@ public:
     // brings the client halves of inactive server halves into line: made
     // from a client update when missing, then switched off.
     static void GetClientUpdates(bool bFinish);
+    // After a saved game's entities were made anew: the periodic client
+    // updates' sweep takes up the saved one's place, as many slices on as
+    // the network's restored time since its last send frame holds frames.
+    static void TakeUpClientUpdateSweepAfterLoad();
     static void UpdateInactiveClientEntitiesAtEndOfFrame() { s_bUpdateInactiveClientEntitiesAtEndOfFrame = true; }
     // Server halves whose client update is made every frame, and those
     // refreshed now and then.

@@ -66,6 +66,15 @@ public:
     float GetBaseSpeed() const { return m_fBaseSpeed; }
     float GetMaxSpeed() const { return m_fMaxSpeed; }
     bool IsNeighbourhoodDirty() const { return m_bNeighbourhoodDirty; }
+    // The drone count of the last update (a change marks the neighbourhood
+    // dirty). A flock restored from a saved game goes on from the saved
+    // count and flag (its neighbour lists are the cache's, GetCache).
+    unsigned int GetLastCount() const { return m_uLastCount; }
+    void ResumeAt(unsigned int uLastCount, bool bNeighbourhoodDirty)
+    {
+        m_uLastCount = uLastCount < Shared_DroneCache::kuMaxDrones ? uLastCount : Shared_DroneCache::kuMaxDrones;
+        m_bNeighbourhoodDirty = bNeighbourhoodDirty;
+    }
     // Whether the last update ran its ranges as tasks.
     bool DidLastUpdateRunParallel() const { return m_bLastUpdateParallel; }
     // Flocks inside a threaded update right now (all flocks).

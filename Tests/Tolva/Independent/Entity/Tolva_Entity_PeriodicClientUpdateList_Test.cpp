@@ -169,6 +169,30 @@ TEST_F(Tolva_Entity_PeriodicClientUpdateListTest, SweepSpreadsOverTheInterval)
     EXPECT_EQ(0u, Sweep().size());
 }
 
+// A saved game's entities made anew take up the saved sweep: two slices on,
+// the send frame visits just what the saved sweep's two slices had left, in
+// their order; none on, the next call is a sweep's first slice; more slices
+// than the list holds pass all of it.
+TEST_F(Tolva_Entity_PeriodicClientUpdateListTest, ATakenUpSweepVisitsWhatTheSavedOneLeft)
+{
+    MakeCount(300);
+    Updates(&List::DoSomeClientUpdates);
+    Updates(&List::DoSomeClientUpdates);
+    std::vector<unsigned int> const xLeft = Sweep();
+    ASSERT_EQ(xLeft.size(), 100u);
+    Updates(&List::DoSomeClientUpdates);
+    std::vector<unsigned int> const xFirstSlice = g_xCreated;
+    Sweep();
+    m_xList.TakeUpSweepAfter(2);
+    EXPECT_EQ(Sweep(), xLeft);
+    m_xList.TakeUpSweepAfter(0);
+    EXPECT_EQ(Updates(&List::DoSomeClientUpdates), 100u);
+    EXPECT_EQ(g_xCreated, xFirstSlice);
+    Sweep();
+    m_xList.TakeUpSweepAfter(5);
+    EXPECT_TRUE(Sweep().empty());
+}
+
 struct ModeCase
 {
     char const* szName;

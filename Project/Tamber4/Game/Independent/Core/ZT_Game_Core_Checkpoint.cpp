@@ -300,6 +300,9 @@ bool ZT_Game_Core::LoadBlock(char const* pcBlock, unsigned int uSize)
     // The saved halves were posed in the checkpoint's frame: the restored
     // ones stand in their read states' pose from the load's frame on.
     Tolva_ClientEntity_PhysicalObject::PoseAnimationsAsTheyStand();
+    // The entities made anew are visited by the periodic client updates
+    // where the saved game's sweep had got to.
+    Tolva_Entity_System::TakeUpClientUpdateSweepAfterLoad();
     if (pcBlock != g_apcBlocks[g_iCurrent].get() && g_apcBlocks[g_iCurrent])
     {
         // Only the archive is taken: the bytes after it carry nothing, and

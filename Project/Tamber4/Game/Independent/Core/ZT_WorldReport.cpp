@@ -834,8 +834,9 @@ void PrintTags()
                                      pxTag->GetKind(), pxTag->GetRemainingTime());
 }
 
-// Each flock: its birds' mean position and the farthest bird's distance
-// from the flock's centre.
+// Each flock: its birds' mean position, the farthest bird's distance from
+// the flock's centre, and its guid and its birds' places hashed as the world
+// hash takes them.
 void PrintFlock()
 {
     Tolva_EntityHashTable_ConstIt<ZT_ClientEntity_Flock> xIt(ZT_ClientEntity_Flock::GetList(), true);
@@ -847,14 +848,17 @@ void PrintFlock()
             continue;
         Tolva_Vector_3 xMean;
         float fFarthest = 0.0f;
+        uint64_t uHash = kuFnvOffset;
         for (unsigned int u = 0; u < uBirds; ++u)
         {
             Tolva_Vector_3 const& rxAt = rxFlock.GetBirdPosition(u);
             xMean = xMean + rxAt * (1.0f / static_cast<float>(uBirds));
             fFarthest = std::max(fFarthest, (rxAt - rxFlock.GetCentre()).Magnitude());
+            float const afAt[3] = {rxAt.x, rxAt.y, rxAt.z};
+            HashBytes(uHash, afAt, sizeof afAt);
         }
-        Tolva_CommandConsole::Printf("World: flock %u birds at (%.2f, %.2f, %.2f) within %.2f of the centre", uBirds, xMean.x, xMean.y,
-                                     xMean.z, fFarthest);
+        Tolva_CommandConsole::Printf("World: flock %u birds at (%.2f, %.2f, %.2f) within %.2f of the centre, flock %u birds hash %016llx", uBirds,
+                                     xMean.x, xMean.y, xMean.z, fFarthest, rxFlock.GetGuid(), static_cast<unsigned long long>(uHash));
     }
 }
 

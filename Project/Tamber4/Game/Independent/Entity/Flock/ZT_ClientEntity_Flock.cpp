@@ -1,6 +1,8 @@
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_ClientState.h"
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ServerEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_CreatureAnimation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
@@ -199,6 +201,74 @@ void ZT_ClientEntity_Flock::PostCreateInitialise()
         CreateBirdModels(*pxBlueprint);
         m_xFlock.InitialiseFromBlueprint(pxBlueprint);
     }
+    TakeSavedStateFromServerHalf();
+}
+
+void ZT_ClientEntity_Flock::TakeSavedStateFromServerHalf()
+{
+    ZT_ServerEntity_Flock* const pxServer = ZT_ServerEntity_Flock::Find(GetGuid());
+    ZT_Flock_ClientState xState;
+    if (pxServer && pxServer->TakeSavedClientState(xState))
+        RestoreState(xState);
+}
+
+void ZT_ClientEntity_Flock::FillSavedState(ZT_Flock_ClientState& rxOut) const
+{
+    rxOut = ZT_Flock_ClientState();
+    rxOut.iCurrentState = m_iCurrentState;
+    rxOut.iTargetState = m_iTargetState;
+    rxOut.xCentre = m_xCentre;
+    rxOut.bCircleOtherWay = m_bCircleOtherWay;
+    rxOut.ucSoundFlags = m_ucSoundFlags;
+    rxOut.uRandomX = m_xRandom.m_uX;
+    rxOut.uRandomY = m_xRandom.m_uY;
+    for (unsigned int u = 0; u < GetNumBirds(); ++u)
+    {
+        rxOut.axBirds.push_back({m_axBirdVelocities[u], m_afBirdTimers[u], m_axBirdOrientations[u], {}});
+        FillSavedClips(u, rxOut.axBirds.back().axClips);
+    }
+    size_t const uTargets = std::min<size_t>({m_axLandingTargets.size(), m_axLandingOrientations.size(), ZT_FlockData::kuMaxBirds});
+    rxOut.axLandingTargets.assign(m_axLandingTargets.begin(), m_axLandingTargets.begin() + static_cast<long>(uTargets));
+    rxOut.axLandingOrientations.assign(m_axLandingOrientations.begin(), m_axLandingOrientations.begin() + static_cast<long>(uTargets));
+    Shared_DroneCache const& rxCache = m_xFlock.GetCache();
+    rxOut.uDrones = std::min(m_xFlock.GetLastCount(), ZT_FlockData::kuMaxBirds);
+    rxOut.bNeighbourhoodDirty = m_xFlock.IsNeighbourhoodDirty();
+    for (unsigned int u = 0; u < rxOut.uDrones; ++u)
+    {
+        // Only neighbours among the drones mean anything to a restored flock.
+        int& riCount = rxOut.aiNeighbourCounts[u];
+        for (int n = 0; n < std::clamp(rxCache.m_aiNeighbourCounts[u], 0, static_cast<int>(Shared_DroneCache::kuMaxNeighbours)); ++n)
+            if (rxCache.m_aasNeighbours[u][n] >= 0 && static_cast<unsigned int>(rxCache.m_aasNeighbours[u][n]) < rxOut.uDrones)
+                rxOut.aasNeighbours[u][riCount++] = rxCache.m_aasNeighbours[u][n];
+    }
+}
+
+void ZT_ClientEntity_Flock::RestoreState(ZT_Flock_ClientState const& rxState)
+{
+    m_iCurrentState = rxState.iCurrentState;
+    m_iTargetState = rxState.iTargetState;
+    m_xCentre = rxState.xCentre;
+    m_bCircleOtherWay = rxState.bCircleOtherWay;
+    m_ucSoundFlags = rxState.ucSoundFlags;
+    m_xRandom.Seed(rxState.uRandomX, rxState.uRandomY);
+    if (rxState.axBirds.size() == GetNumBirds())
+        for (unsigned int u = 0; u < GetNumBirds(); ++u)
+        {
+            m_axBirdVelocities[u] = rxState.axBirds[u].xVelocity;
+            m_afBirdTimers[u] = rxState.axBirds[u].fTimer;
+            m_axBirdOrientations[u] = rxState.axBirds[u].xOrientation;
+            RestoreClips(u, rxState.axBirds[u].axClips);
+        }
+    m_axLandingTargets.assign(rxState.axLandingTargets.begin(), rxState.axLandingTargets.end());
+    m_axLandingOrientations.assign(rxState.axLandingOrientations.begin(), rxState.axLandingOrientations.end());
+    Shared_DroneCache& rxCache = m_xFlock.GetCache();
+    for (unsigned int u = 0; u < rxState.uDrones && u < ZT_FlockData::kuMaxBirds; ++u)
+    {
+        rxCache.m_aiNeighbourCounts[u] = rxState.aiNeighbourCounts[u];
+        for (int n = 0; n < rxState.aiNeighbourCounts[u]; ++n)
+            rxCache.m_aasNeighbours[u][n] = rxState.aasNeighbours[u][n];
+    }
+    m_xFlock.ResumeAt(rxState.uDrones, rxState.bNeighbourhoodDirty);
 }
 
 bool ZT_ClientEntity_Flock::HandleMessage(Tolva_Message const* pxMessage)

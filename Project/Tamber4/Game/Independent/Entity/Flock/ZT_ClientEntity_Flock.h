@@ -29,6 +29,12 @@
 // The birds' draws come from the flock's own generator, seeded from its
 // guid, so a flock moves the same on any worker count.
 //
+// Made by a saved game's load, the flock takes up the saved client half's
+// state its server half read (TakeSavedStateFromServerHalf, at the end of
+// PostCreateInitialise): the states it had applied and last heard, the
+// centre it last heard, the birds' velocities, timers and orientations, its
+// landing targets, its generator and its flocking engine's state.
+//
 // Threads: main thread, except ThreadedUpdate (the flock's own data only).
 #include "Project/Shared/Independent/Flocking/Shared_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Messages.h"
@@ -42,6 +48,8 @@
 class Tolva_Animation;
 class Tolva_AnimationBlend;
 class Tolva_Chunk_Stream;
+struct ZT_Flock_ClientState;
+struct ZT_Flock_ClientState_Clip;
 
 class ZT_ClientEntity_Flock final : public Tolva_Entity_Renderable
 {
@@ -66,6 +74,10 @@ public:
     static constexpr unsigned int kuTakeoffController = 0x692A0DF5u, kuParamTakeoff = 0x863988ABu;
     static constexpr unsigned int kuLandController = 0x2B3ECA44u, kuParamLand = 0x3FD8ABA8u;
     static constexpr unsigned int kuFidgetController = 0x5D3C5B62u;
+    // Every controller a bird's model plays its clips under.
+    static constexpr unsigned int kauBirdControllers[] = {kuIdleController,    kuFlyController,  kuGlideController,
+                                                          kuFlapController,    kuFlapOtherController, kuTurnController,
+                                                          kuTakeoffController, kuLandController, kuFidgetController};
     // A take-off carries the bird until this share of its clip.
     static constexpr float kfTakeoffCarriedShare = 0.95f;
     static constexpr float kfLandingSlideSpeed = 2.0f, kfLandingSlideDoneSqd = 0.01f;
@@ -167,10 +179,20 @@ public:
     bool IsTakeoffSoundPending() const { return (m_ucSoundFlags & kucSoundPending) != 0; }
     bool WasTakeoffSoundPlayed() const { return (m_ucSoundFlags & kucSoundPlayed) != 0; }
     ZT_Flock const& GetFlocking() const { return m_xFlock; }
+    Tolva_RandomGenerator const& GetRandom() const { return m_xRandom; }
+    // What a save record carries of this half (ZT_Flock_ClientState).
+    void FillSavedState(ZT_Flock_ClientState& rxOut) const;
+    // Takes the state its server half read from a save, when it holds one.
+    void TakeSavedStateFromServerHalf();
 
 private:
     static constexpr unsigned char kucSoundPlayed = 1u << 0, kucSoundPending = 1u << 1;
     float Draw() { return m_xRandom.GetUnitFloat(); }
+    void RestoreState(ZT_Flock_ClientState const& rxState);
+    // The clips the bird's model plays, as a save record holds them, and
+    // the model made anew playing them again where they stood.
+    void FillSavedClips(unsigned int uBird, std::vector<ZT_Flock_ClientState_Clip>& rxOut) const;
+    void RestoreClips(unsigned int uBird, std::vector<ZT_Flock_ClientState_Clip> const& rxClips);
     void AddBird(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, unsigned int uState);
     // One model per bird with its first clip; the dead ones as ragdolls.
     void CreateBirdModels(Tolva_Blueprint const& rxBlueprint);

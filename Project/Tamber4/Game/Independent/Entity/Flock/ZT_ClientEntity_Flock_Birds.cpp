@@ -2,6 +2,7 @@
 // effects and the flock's take-off sound.
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_ClientState.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_CreatureAnimation.h"
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Animation/Tolva_AnimationBlend.h"
@@ -237,6 +238,58 @@ bool ZT_ClientEntity_Flock::GetRootVelocity(unsigned int uBird, unsigned int uCo
     Tolva_Vector_3 xClipVelocity;
     rxVelocity = pxController->GetVelocity(&xClipVelocity) ? m_axBirdOrientations[uBird].Transform(xClipVelocity) : Tolva_Vector_3();
     return true;
+}
+
+namespace ZT_ClientEntity_Flock_Birds
+{
+namespace
+{
+// The flags and priority each controller's clips play with (the table above).
+struct ControllerPlay
+{
+    unsigned int uController, uFlags, uPriority;
+};
+constexpr ControllerPlay kaxPlays[] = {
+    {ZT_ClientEntity_Flock::kuIdleController, 0x10009u, 1000},    {ZT_ClientEntity_Flock::kuFlyController, 0x10009u, 1000},
+    {ZT_ClientEntity_Flock::kuGlideController, 11u, 1500},        {ZT_ClientEntity_Flock::kuFlapController, 11u, 500},
+    {ZT_ClientEntity_Flock::kuFlapOtherController, 11u, 500},     {ZT_ClientEntity_Flock::kuTurnController, 11u, 500},
+    {ZT_ClientEntity_Flock::kuTakeoffController, 0x1C00009u, 1000}, {ZT_ClientEntity_Flock::kuLandController, 0x1C00009u, 1000},
+    {ZT_ClientEntity_Flock::kuFidgetController, 0x80003u, 0},
+};
+} // namespace
+} // namespace ZT_ClientEntity_Flock_Birds
+
+void ZT_ClientEntity_Flock::FillSavedClips(unsigned int uBird, std::vector<ZT_Flock_ClientState_Clip>& rxOut) const
+{
+    rxOut.clear();
+    Tolva_Animation const* const pxAnimation = GetBirdAnimation(uBird);
+    if (!pxAnimation)
+        return;
+    for (unsigned int const uController : kauBirdControllers)
+        if (Tolva_AnimationController_Animation const* const pxClip = pxAnimation->GetControllerData().FindController(uController))
+            rxOut.push_back({uController, pxClip->GetClipHash(), pxClip->GetState(), pxClip->GetParametricTimer()});
+}
+
+void ZT_ClientEntity_Flock::RestoreClips(unsigned int uBird, std::vector<ZT_Flock_ClientState_Clip> const& rxClips)
+{
+    using namespace ZT_ClientEntity_Flock_Birds;
+    Tolva_Animation* const pxAnimation = IsLive(uBird) ? GetBirdAnimation(uBird) : nullptr;
+    if (!pxAnimation)
+        return;
+    Tolva_Animation_ControllerData& rxData = pxAnimation->GetControllerData();
+    for (unsigned int const uController : kauBirdControllers)
+        if (rxData.FindController(uController))
+            rxData.DestroyController(uController);
+    for (ZT_Flock_ClientState_Clip const& rxClip : rxClips)
+        for (ControllerPlay const& rxPlay : kaxPlays)
+            if (rxPlay.uController == rxClip.uController &&
+                ZT_CreatureAnimation::PlayController(*pxAnimation, rxClip.uController, rxClip.uClip, rxPlay.uFlags, rxPlay.uPriority,
+                                                     new (std::nothrow) Tolva_AnimationBlend(1.0f)))
+                if (Tolva_AnimationController_Animation* const pxPlayed = rxData.FindController(rxClip.uController))
+                {
+                    pxPlayed->SetParametricTimer(rxClip.fTimer, false);
+                    pxPlayed->RestoreState(rxClip.iState);
+                }
 }
 
 bool ZT_ClientEntity_Flock::LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput)

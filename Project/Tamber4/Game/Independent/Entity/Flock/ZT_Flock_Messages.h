@@ -40,7 +40,7 @@ constexpr unsigned short kusMsgLandingLocations = 0x8152;
 constexpr unsigned int kuBlueprintType = 0xC516C4B6u;
 constexpr unsigned int kuBlueprintHash = 0xC3FFBFB2u;
 constexpr unsigned int kuMaxBirds = 4;
-constexpr unsigned int kuRecordVersion = 3;
+constexpr unsigned int kuRecordVersion = 4;
 
 // Bird states (client).
 enum BirdState : unsigned int

@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_ClientState.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -32,6 +33,7 @@ struct ReadBirds
     std::vector<Tolva_Vector_3> axSpots;
     std::vector<Tolva_Quat> axSpotOrientations;
     bool bGenerated = false;
+    std::unique_ptr<ZT_Flock_ClientState> pxClient;
 };
 
 bool ReadCount(Tolva_RecordReader& rxIn, unsigned int uGuid, char const* szWhat, unsigned int uMinBytesEach, unsigned int& ruCount)
@@ -100,7 +102,18 @@ bool ReadAfterServerRecord(Tolva_RecordReader& rxIn, unsigned int uVersion, unsi
     }
     if (uVersion >= 2 && !rxIn.ReadBool(rxOut.bGenerated))
         return false;
-    return uVersion < 3 || ReadSpots(rxIn, uGuid, rxOut.axSpots, rxOut.axSpotOrientations);
+    if (uVersion >= 3 && !ReadSpots(rxIn, uGuid, rxOut.axSpots, rxOut.axSpotOrientations))
+        return false;
+    // From version 4: whether the client half's state follows, and then it.
+    if (uVersion < 4)
+        return true;
+    bool bClient = false;
+    if (!rxIn.ReadBool(bClient))
+        return false;
+    if (!bClient)
+        return true;
+    rxOut.pxClient = std::make_unique<ZT_Flock_ClientState>();
+    return rxOut.pxClient->Read(rxIn, uGuid, static_cast<unsigned int>(rxOut.axPositions.size()));
 }
 } // namespace
 } // namespace ZT_ServerEntity_Flock_Local
@@ -158,6 +171,16 @@ bool ZT_ServerEntity_Flock::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     m_bLandingSpotsGenerated = xRead.bGenerated;
     m_axLandingPositions = xRead.axSpots;
     m_axLandingOrientations = xRead.axSpotOrientations;
+    m_pxSavedClient = std::move(xRead.pxClient);
+    return true;
+}
+
+bool ZT_ServerEntity_Flock::TakeSavedClientState(ZT_Flock_ClientState& rxOut)
+{
+    if (!m_pxSavedClient)
+        return false;
+    rxOut = *m_pxSavedClient;
+    m_pxSavedClient.reset();
     return true;
 }
 
@@ -189,6 +212,17 @@ void ZT_ServerEntity_Flock::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) con
     rxStream << m_bLandingSpotsGenerated << static_cast<unsigned int>(m_axLandingPositions.size());
     for (unsigned int u = 0; u < m_axLandingPositions.size(); ++u)
         rxStream << m_axLandingPositions[u] << m_axLandingOrientations[u];
+    // The client half's state; one read and not yet taken goes out again.
+    bool const bClient = pxClient && pxClient->GetNumBirds() > 0;
+    rxStream << (bClient || m_pxSavedClient);
+    if (bClient)
+    {
+        ZT_Flock_ClientState xState;
+        pxClient->FillSavedState(xState);
+        xState.Write(rxStream);
+    }
+    else if (m_pxSavedClient)
+        m_pxSavedClient->Write(rxStream);
 }
 
 void ZT_ServerEntity_Flock::WriteToClientCreateStream(Tolva_Chunk_Memory_Stream& rxStream) const

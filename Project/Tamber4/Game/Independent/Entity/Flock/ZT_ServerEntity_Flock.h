@@ -10,18 +10,26 @@
 //   level data -> Create -> ReadFromChunkStream (record v3) -> 169 create
 //   stream -> 168 (state, centre) and 0x8152 (landing spots) each update
 //
-// Outside bytes: the save record. A version above 3, a bird or landing
-// count above 4 or past the bytes left is refused with a console line and
-// the flock keeps what it had.
+// A save written while the client half exists carries that half's state
+// (record v4, ZT_Flock_ClientState): read, it is held for the client half
+// the load makes, which takes it once (TakeSavedClientState), so the birds
+// fly on from where the saved ones were, at their speeds, on their timers
+// and draws.
+//
+// Outside bytes: the save record. A version above 4, a bird or landing
+// count above 4 or past the bytes left, or a damaged client state is
+// refused with a console line and the flock keeps what it had.
 //
 // Threads: main thread; FillThreadedClientUpdateMessage on the update workers.
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_Messages.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
 
 #include <bitset>
+#include <memory>
 #include <vector>
 
 class ZT_ClientEntity_Flock;
+struct ZT_Flock_ClientState;
 class ZT_EntityDamage_RequestVictim;
 
 class ZT_ServerEntity_Flock final : public Tolva_Entity_Server
@@ -72,6 +80,10 @@ public:
     bool AreLandingSpotsGenerated() const { return m_bLandingSpotsGenerated; }
     void ClearLandingSpotsGenerated() { m_bLandingSpotsGenerated = false; }
     bool HaveLandingSpotsChanged() const { return m_bLandingSpotsChanged; }
+    // The client half's state a read record held, handed over once (false
+    // when none is held).
+    bool TakeSavedClientState(ZT_Flock_ClientState& rxOut);
+    bool HoldsSavedClientState() const { return m_pxSavedClient != nullptr; }
 
 private:
     ZT_ClientEntity_Flock* GetClientHalf() const;
@@ -87,6 +99,7 @@ private:
     std::vector<unsigned int> m_auBirdStates;
     bool m_bLandingSpotsGenerated = false;
     bool m_bLandingSpotsChanged = false;
+    std::unique_ptr<ZT_Flock_ClientState> m_pxSavedClient;
 
     static Tolva_EntityHashTable<ZT_ServerEntity_Flock> s_xList;
 };

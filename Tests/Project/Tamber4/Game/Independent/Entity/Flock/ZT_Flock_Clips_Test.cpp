@@ -2,6 +2,7 @@
 // turns then flaps and glides, idle birds fidget; and the flock's
 // line-of-sight test against the bird models.
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_ClientState.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ServerEntity_Flock.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
 #include "Tests/Tolva/Independent/Animation/Tolva_TestClip.h"
@@ -79,6 +80,11 @@ protected:
         m_pxServer->SetCentre(Tolva_Vector_3(0.0f, -6.0f, 0.0f));
         m_pxServer->SetFlockState(iState);
         m_pxServer->SetBlueprint(kuBlueprintType, kuBlueprintHash);
+        return MakeClientHalf();
+    }
+    // The server flock's client half, made from its create stream, with its models.
+    Client& MakeClientHalf()
+    {
         Tolva_Chunk_Memory_Stream xCreate(1024u);
         m_pxServer->WriteToClientCreateStream(xCreate);
         Tolva_Message xMessage;
@@ -104,6 +110,78 @@ protected:
     std::unique_ptr<Server> m_pxServer;
     std::unique_ptr<Client> m_pxClient;
 };
+
+// A saved flock's birds' clips come back with the client half a load
+// makes: the same controllers with their clips, states and places, so a
+// bird saved part way through its take-off is carried on, and its neighbour
+// flies on, as the saved ones are, to the bit.
+TEST_F(ZT_FlockClipsTest, ALoadsBirdsPlayTheSavedClipsOn)
+{
+    SetClip(Client::kuParamTakeoff, Moving());
+    SetClip(Client::kuParamFly, Store::Still());
+    SetClip(Client::kuParamGlide, Store::Still());
+    constexpr unsigned int kuSteps = 8;
+    Client& rxFlock = MakeFlock(2, ZT_FLOCK_STATE_RESTING);
+    rxFlock.SetTarget(ZT_FLOCK_STATE_ASCENDING, rxFlock.GetCentre());
+    for (int i = 0; i < 4 && rxFlock.GetBirdState(0) != BIRD_TAKEOFF; ++i)
+        rxFlock.ThreadsafeUpdate();
+    ASSERT_EQ(rxFlock.GetBirdState(0), BIRD_TAKEOFF);
+    for (unsigned int u = 0; u < 2; ++u)
+        RunClips(u, 0.7f);
+    m_pxServer->SetFlockState(ZT_FLOCK_STATE_ASCENDING);
+    Tolva_Chunk_Memory_Stream xOut(4096u);
+    m_pxServer->WriteToChunkStream(xOut);
+    std::vector<unsigned char> const xRecord(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+    ZT_Flock_ClientState xSaved;
+    rxFlock.FillSavedState(xSaved);
+    ASSERT_FALSE(xSaved.axBirds[0].axClips.empty());
+    ASSERT_NE(Controller(0, Client::kuTakeoffController), nullptr);
+    float const fTakeoffAt = Controller(0, Client::kuTakeoffController)->GetParametricTimer();
+    EXPECT_GT(fTakeoffAt, 0.0f);
+    std::vector<Tolva_Vector_3> axOn;
+    for (unsigned int u = 0; u < kuSteps; ++u)
+    {
+        rxFlock.ThreadsafeUpdate();
+        for (unsigned int uBird = 0; uBird < 2; ++uBird)
+        {
+            RunClips(uBird, kfDt);
+            axOn.push_back(rxFlock.GetBirdPosition(uBird));
+        }
+    }
+    m_pxClient.reset();
+    m_pxServer.reset();
+    m_pxServer = std::make_unique<Server>(kuGuid);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xRecord.data()), static_cast<unsigned int>(xRecord.size()));
+    ASSERT_TRUE(m_pxServer->ReadFromChunkStream(xIn));
+    Client& rxLoaded = MakeClientHalf();
+    ASSERT_NE(Controller(0, Client::kuTakeoffController), nullptr);
+    EXPECT_EQ(Controller(0, Client::kuTakeoffController)->GetParametricTimer(), fTakeoffAt);
+    EXPECT_TRUE(rxLoaded.IsPlayingAnim(0, Client::kuTakeoffController));
+    ZT_Flock_ClientState xTaken;
+    rxLoaded.FillSavedState(xTaken);
+    for (unsigned int uBird = 0; uBird < 2; ++uBird)
+    {
+        ASSERT_EQ(xTaken.axBirds[uBird].axClips.size(), xSaved.axBirds[uBird].axClips.size());
+        for (size_t c = 0; c < xSaved.axBirds[uBird].axClips.size(); ++c)
+        {
+            ZT_Flock_ClientState_Clip const& rxSaved = xSaved.axBirds[uBird].axClips[c];
+            ZT_Flock_ClientState_Clip const& rxTaken = xTaken.axBirds[uBird].axClips[c];
+            EXPECT_EQ(rxTaken.uController, rxSaved.uController);
+            EXPECT_EQ(rxTaken.uClip, rxSaved.uClip);
+            EXPECT_EQ(rxTaken.iState, rxSaved.iState);
+            EXPECT_EQ(rxTaken.fTimer, rxSaved.fTimer);
+        }
+    }
+    for (unsigned int u = 0; u < kuSteps; ++u)
+    {
+        rxLoaded.ThreadsafeUpdate();
+        for (unsigned int uBird = 0; uBird < 2; ++uBird)
+        {
+            RunClips(uBird, kfDt);
+            EXPECT_EQ((rxLoaded.GetBirdPosition(uBird) - axOn[2 * u + uBird]).MagnitudeSqd(), 0.0f) << "step " << u << " bird " << uBird;
+        }
+    }
+}
 
 // The take-off clip carries the bird along its root motion turned into the
 // bird's frame, keeping its facing, until 95 % of the clip; then the bird

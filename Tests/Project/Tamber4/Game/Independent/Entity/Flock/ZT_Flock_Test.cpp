@@ -2,6 +2,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_AreaNeighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Intake.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
+#include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_ClientState.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ServerEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Animal/ZT_CreatureAnimation.h"
 #include "Tests/Support/Tolva_TestBlueprints.h"
@@ -23,6 +24,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -127,10 +130,11 @@ TEST_F(ZT_FlockTest, SaveRecordVersionsAndDamage)
         char const* szLine;
     } const axCases[] = {
         {"version 1", xVersion1, true, nullptr},
-        {"version 4", WithVersion(4, xRecord.size()), false, "newer than 3"},
+        {"version 5", WithVersion(5, xRecord.size()), false, "newer than 4"},
         {"five birds", xFiveBirds, false, "5 birds cannot be right"},
         {"cut in the birds", WithVersion(3, uBirdCount + 4 + 40), false, "cannot be right"},
-        {"cut before the landing spots", WithVersion(3, xRecord.size() - 1), false, "record refused"},
+        {"cut in the landing spots", WithVersion(3, xRecord.size() - 2), false, "record refused"},
+        {"cut before the client state's flag", WithVersion(4, xRecord.size() - 1), false, "record refused"},
     };
     for (Case const& rxCase : axCases)
     {
@@ -155,6 +159,183 @@ TEST_F(ZT_FlockTest, SaveRecordVersionsAndDamage)
             EXPECT_EQ(pxRead->GetLandingPositions().size(), 2u);
             EXPECT_EQ(pxRead->GetFlockState(), ZT_FLOCK_STATE_RESTING);
         }
+    }
+}
+
+Bytes StateBytes(ZT_Flock_ClientState const& rxState)
+{
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    rxState.Write(xOut);
+    return Written(xOut);
+}
+
+// A save written while the client half exists carries its state; the client
+// half a load makes takes it once from its server half and flies on as the
+// saved one would have, to the bit. Without it (a version-3 record) the birds
+// start again from no timers, still and from the guid's draws, and go
+// elsewhere.
+TEST_F(ZT_FlockTest, ALoadsClientHalfFliesOnAsTheSavedOne)
+{
+    constexpr unsigned int kuGuid = 9070u, kuSteps = 12;
+    Bytes xRecord;
+    ZT_Flock_ClientState xSaved;
+    std::vector<Tolva_Vector_3> axOn;
+    {
+        std::unique_ptr<Server> pxServer = MakeServer(kuGuid, 3, ZT_FLOCK_STATE_RESTING);
+        std::unique_ptr<Client> pxClient = MakeClient(*pxServer);
+        ASSERT_NE(pxClient, nullptr);
+        pxClient->PostCreateInitialise();
+        pxClient->SetTarget(ZT_FLOCK_STATE_ASCENDING, pxServer->GetCentre());
+        for (int i = 0; i < 6; ++i)
+            pxClient->ThreadsafeUpdate();
+        pxClient->SetTarget(ZT_FLOCK_STATE_FLYING, Tolva_Vector_3(2.0f, -7.0f, 1.0f));
+        for (int i = 0; i < 9; ++i)
+            pxClient->ThreadsafeUpdate();
+        pxServer->SetFlockState(ZT_FLOCK_STATE_FLYING);
+        Tolva_Chunk_Memory_Stream xOut(2048u);
+        pxServer->WriteToChunkStream(xOut);
+        xRecord = Written(xOut);
+        pxClient->FillSavedState(xSaved);
+        ASSERT_EQ(xSaved.axBirds.size(), 3u);
+        EXPECT_NE(xSaved.axBirds[0].fTimer, -1.0f);
+        EXPECT_GT(xSaved.axBirds[0].xVelocity.MagnitudeSqd(), 0.0f);
+        for (unsigned int u = 0; u < kuSteps; ++u)
+        {
+            pxClient->ThreadsafeUpdate();
+            for (unsigned int uBird = 0; uBird < 3; ++uBird)
+                axOn.push_back(pxClient->GetBirdPosition(uBird));
+        }
+    }
+    Bytes const xState = StateBytes(xSaved);
+    ASSERT_GT(xRecord.size(), xState.size() + 1);
+    Bytes xVersion3(xRecord.begin(), xRecord.end() - static_cast<long>(xState.size() + 1));
+    unsigned int const uThree = 3;
+    std::memcpy(xVersion3.data(), &uThree, 4);
+    for (Bytes const* pxBytes : {&xRecord, &xVersion3})
+    {
+        bool const bWithState = pxBytes == &xRecord;
+        SCOPED_TRACE(bWithState ? "version 4" : "version 3");
+        Server xRead(kuGuid);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(pxBytes->data()), static_cast<unsigned int>(pxBytes->size()));
+        ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+        EXPECT_EQ(xRead.HoldsSavedClientState(), bWithState);
+        std::unique_ptr<Client> pxClient = MakeClient(xRead);
+        ASSERT_NE(pxClient, nullptr);
+        pxClient->PostCreateInitialise();
+        EXPECT_FALSE(xRead.HoldsSavedClientState());
+        ZT_Flock_ClientState xTaken;
+        pxClient->FillSavedState(xTaken);
+        EXPECT_EQ(StateBytes(xTaken) == xState, bWithState);
+        unsigned int uSame = 0;
+        for (unsigned int u = 0; u < kuSteps; ++u)
+        {
+            pxClient->ThreadsafeUpdate();
+            for (unsigned int uBird = 0; uBird < 3; ++uBird)
+                uSame += (pxClient->GetBirdPosition(uBird) - axOn[3 * u + uBird]).MagnitudeSqd() == 0.0f ? 1u : 0u;
+        }
+        if (bWithState)
+            EXPECT_EQ(uSame, 3 * kuSteps);
+        else
+            EXPECT_LT(uSame, kuSteps);
+    }
+}
+
+// The client state round-trips whole (neighbour lists too); a damaged one
+// is refused with its console line, and the flock keeps its birds and holds
+// no client state.
+TEST_F(ZT_FlockTest, DamagedClientStatesAreRefused)
+{
+    std::unique_ptr<Server> pxFlock = MakeServer(9080u, 2, ZT_FLOCK_STATE_FLYING);
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    pxFlock->WriteToChunkStream(xOut);
+    Bytes const xWithout = Written(xOut);
+    ASSERT_EQ(xWithout.back(), 0u);
+    ZT_Flock_ClientState xValid;
+    xValid.iCurrentState = ZT_FLOCK_STATE_ASCENDING;
+    xValid.iTargetState = ZT_FLOCK_STATE_FLYING;
+    xValid.xCentre = Tolva_Vector_3(1.0f, -5.0f, 2.0f);
+    xValid.ucSoundFlags = 3;
+    xValid.uRandomX = 0x12345678u;
+    xValid.uRandomY = 0x9ABCDEF0u;
+    xValid.axBirds = {{Tolva_Vector_3(0.0f, -2.0f, 4.0f), 0.66f, Tolva_Matrix_3x3()}, {Tolva_Vector_3(), -1.0f, Tolva_Matrix_3x3()}};
+    xValid.axBirds[0].axClips = {{Client::kuGlideController, 0x1234u, 2, 0.5f}, {Client::kuFlapController, 0x5678u, 3, 1.0f}};
+    xValid.axLandingTargets = {Tolva_Vector_3(3.0f, 0.0f, 0.0f)};
+    xValid.axLandingOrientations = {Tolva_Matrix_3x3()};
+    xValid.uDrones = 2;
+    xValid.bNeighbourhoodDirty = true;
+    xValid.aiNeighbourCounts[0] = 1;
+    xValid.aasNeighbours[0][0] = 1;
+    auto const Record = [&](ZT_Flock_ClientState const& rxState) {
+        Bytes xBytes = xWithout;
+        xBytes.back() = 1;
+        Bytes const xState = StateBytes(rxState);
+        xBytes.insert(xBytes.end(), xState.begin(), xState.end());
+        return xBytes;
+    };
+    auto const With = [&](std::function<void(ZT_Flock_ClientState&)> const& rxChange) {
+        ZT_Flock_ClientState xState = xValid;
+        rxChange(xState);
+        return Record(xState);
+    };
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    Bytes const xFull = Record(xValid);
+    Bytes xNineNeighbours = xFull;
+    int const iNine = 9;
+    std::memcpy(xNineNeighbours.data() + xNineNeighbours.size() - 4, &iNine, 4);
+    struct Case
+    {
+        char const* szName;
+        Bytes xBytes;
+        char const* szLine;
+    } const axCases[] = {
+        {"flock state 7", With([](ZT_Flock_ClientState& r) { r.iCurrentState = 7; }), "client state's flock state"},
+        {"target state -1", With([](ZT_Flock_ClientState& r) { r.iTargetState = -1; }), "client state's flock state"},
+        {"centre not finite", With([&](ZT_Flock_ClientState& r) { r.xCentre.y = fNaN; }), "client state's centre"},
+        {"an unknown sound flag", With([](ZT_Flock_ClientState& r) { r.ucSoundFlags = 4; }), "client state's sound flags"},
+        {"three birds for two", With([](ZT_Flock_ClientState& r) { r.axBirds.push_back({}); }), "client state's bird count"},
+        {"velocity not finite", With([&](ZT_Flock_ClientState& r) { r.axBirds[1].xVelocity.x = fNaN; }), "client state's bird velocity"},
+        {"speed past the limit", With([](ZT_Flock_ClientState& r) { r.axBirds[0].xVelocity.z = 2e4f; }), "client state's bird velocity"},
+        {"timer not finite", With([&](ZT_Flock_ClientState& r) { r.axBirds[0].fTimer = fNaN; }), "client state's bird timer"},
+        {"timer past the limit", With([](ZT_Flock_ClientState& r) { r.axBirds[1].fTimer = -2e6f; }), "client state's bird timer"},
+        {"orientation entry 3", With([](ZT_Flock_ClientState& r) { r.axBirds[0].xOrientation.m[4] = 3.0f; }), "client state's bird orientation"},
+        {"ten clips", With([](ZT_Flock_ClientState& r) { r.axBirds[1].axClips.assign(10, r.axBirds[0].axClips[0]); }),
+         "client state's clip count"},
+        {"a controller not the flock's", With([](ZT_Flock_ClientState& r) { r.axBirds[0].axClips[1].uController = 0x1234u; }),
+         "client state's clip controller"},
+        {"clip state 4", With([](ZT_Flock_ClientState& r) { r.axBirds[0].axClips[0].iState = 4; }), "client state's clip state"},
+        {"clip place past the end", With([](ZT_Flock_ClientState& r) { r.axBirds[0].axClips[0].fTimer = 1.5f; }), "client state's clip place"},
+        {"clip place not finite", With([&](ZT_Flock_ClientState& r) { r.axBirds[0].axClips[1].fTimer = fNaN; }), "client state's clip place"},
+        {"five landing targets", With([](ZT_Flock_ClientState& r) {
+             r.axLandingTargets.resize(5);
+             r.axLandingOrientations.resize(5);
+         }),
+         "client state's landing target count"},
+        {"landing target not finite", With([&](ZT_Flock_ClientState& r) { r.axLandingTargets[0].x = fNaN; }), "client state's landing target"},
+        {"five drones", With([](ZT_Flock_ClientState& r) { r.uDrones = 5; }), "client state's drone count"},
+        {"nine neighbours", xNineNeighbours, "client state's neighbour count"},
+        {"a neighbour past the drones", With([](ZT_Flock_ClientState& r) { r.aasNeighbours[0][0] = 2; }), "client state's neighbour cannot"},
+        {"cut short", Bytes(xFull.begin(), xFull.end() - 3), "record refused"},
+    };
+    {
+        Server xRead(9081u);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xFull.data()), static_cast<unsigned int>(xFull.size()));
+        ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+        ZT_Flock_ClientState xTaken;
+        ASSERT_TRUE(xRead.TakeSavedClientState(xTaken));
+        EXPECT_EQ(StateBytes(xTaken), StateBytes(xValid));
+        EXPECT_FALSE(xRead.TakeSavedClientState(xTaken));
+    }
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        std::unique_ptr<Server> pxRead = MakeServer(9082u, 3, ZT_FLOCK_STATE_RESTING);
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(rxCase.xBytes.data()), static_cast<unsigned int>(rxCase.xBytes.size()));
+        EXPECT_FALSE(pxRead->ReadFromChunkStream(xIn));
+        EXPECT_TRUE(StoredLinesContain(rxCase.szLine));
+        EXPECT_EQ(pxRead->GetBirdPositions().size(), 3u);
+        EXPECT_EQ(pxRead->GetFlockState(), ZT_FLOCK_STATE_RESTING);
+        EXPECT_FALSE(pxRead->HoldsSavedClientState());
     }
 }
 
