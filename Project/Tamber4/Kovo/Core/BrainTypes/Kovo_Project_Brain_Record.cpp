@@ -30,6 +30,23 @@ constexpr unsigned int kuOldKnownStateBytes = 5;
 // How far a read direction's squared length may be from 1.
 constexpr float kfUnitTolerance = 1e-3f;
 
+bool IsUnitDirection(Tolva_Vector_3 const& rxDirection)
+{
+    float const fSquare = rxDirection.MagnitudeSqd();
+    return std::isfinite(fSquare) && std::fabs(fSquare - 1.0f) <= kfUnitTolerance;
+}
+
+// A direction as the record holds it, of unit length: a brain whose look is
+// overridden keeps its requests as given, of any length, and the reader
+// takes only directions.
+Tolva_Vector_3 AsWrittenDirection(Tolva_Vector_3 const& rxDirection)
+{
+    if (IsUnitDirection(rxDirection))
+        return rxDirection;
+    Tolva_Vector_3 const xUnit = rxDirection.GetNormalised();
+    return IsUnitDirection(xUnit) ? xUnit : Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+}
+
 bool BrainRecordFault(char const* szWhat)
 {
     Tolva_CommandConsole::Printf("Actor brain record: %s", szWhat);
@@ -120,8 +137,10 @@ void Kovo_Project_Brain::WriteRecordTail(Tolva_Chunk_Stream& rxStream) const
     bool bRequested = false;
     GetKnowledgeUpdatePhase(fSinceLast, bRequested);
     rxStream << fSinceLast << bRequested << GetKnowledgeUpdateSlot();
-    rxStream << m_xLookDirection.x << m_xLookDirection.y << m_xLookDirection.z << m_bPreviousBodyForwardValid << m_xPreviousBodyForward.x
-             << m_xPreviousBodyForward.y << m_xPreviousBodyForward.z;
+    Tolva_Vector_3 const xLook = Kovo_Project_Brain_Record_Local::AsWrittenDirection(m_xLookDirection);
+    Tolva_Vector_3 const xBody =
+        m_bPreviousBodyForwardValid ? Kovo_Project_Brain_Record_Local::AsWrittenDirection(m_xPreviousBodyForward) : m_xPreviousBodyForward;
+    rxStream << xLook.x << xLook.y << xLook.z << m_bPreviousBodyForwardValid << xBody.x << xBody.y << xBody.z;
 }
 
 // ---- Reading ------------------------------------------------------------------------
@@ -545,11 +564,7 @@ bool Kovo_Project_Brain::ReadRecordLook(Tolva_RecordReader& rxIn)
     if (!rxIn.Read(xLook.x) || !rxIn.Read(xLook.y) || !rxIn.Read(xLook.z) || !rxIn.Read(ucBody) || !rxIn.Read(xBody.x) ||
         !rxIn.Read(xBody.y) || !rxIn.Read(xBody.z))
         return BrainRecordFault("cut short in its look");
-    auto const IsUnit = [](Tolva_Vector_3 const& rxDirection) {
-        float const fSquare = rxDirection.MagnitudeSqd();
-        return std::isfinite(fSquare) && std::fabs(fSquare - 1.0f) <= kfUnitTolerance;
-    };
-    if (!IsUnit(xLook) || ucBody > 1 || (ucBody && !IsUnit(xBody)))
+    if (!IsUnitDirection(xLook) || ucBody > 1 || (ucBody && !IsUnitDirection(xBody)))
     {
         Tolva_CommandConsole::Printf("Actor brain record: look (%g, %g, %g) or body forward (%u: %g, %g, %g) out of range",
                                      static_cast<double>(xLook.x), static_cast<double>(xLook.y), static_cast<double>(xLook.z),

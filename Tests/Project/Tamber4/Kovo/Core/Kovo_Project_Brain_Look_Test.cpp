@@ -10,6 +10,8 @@
 #include "Tolva/Independent/Network/Tolva_Message.h"
 
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tests/Fuzz/Support/Tolva_FuzzRecordBytes.h"
+#include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +141,43 @@ TEST(Kovo_Project_BrainLook, LookOverrideTakesRequestsAsGivenFromTheNextFrame)
     EXPECT_FLOAT_EQ(xBrain.GetBrainLookDirection().z, 3.0f) << "unranked and unnormalised";
     xBrain.SetLookDirection(Tolva_Vector_3(), {false, 1});
     EXPECT_FLOAT_EQ(xBrain.GetBrainLookDirection().z, 3.0f) << "a zero request still changes nothing";
+    xBrain.Shutdown();
+    rxTable.Reset();
+    Kovo_Brain_StorageSystem::DiscardQueuedMessages();
+}
+
+// An overridden look is kept at the length it was asked with; the record
+// holds it as a direction, so the saved brain reads back.
+TEST(Kovo_Project_BrainLook, AnOverriddenLookOfAnyLengthIsSavedAsADirection)
+{
+    ZT_Collection_ProxyEntityTable& rxTable = ZT_Collection_ProxyEntityTable::Get();
+    rxTable.Reset();
+    ZT_ProxyEntityData* const pxRecord = rxTable.AllocateProxyEntityData();
+    ASSERT_NE(pxRecord, nullptr);
+    pxRecord->m_uGuid = kuOwner;
+    pxRecord->m_uFlags = ZT_ProxyEntityData::kuFlagLookOverride;
+    rxTable.Publish(*pxRecord);
+    Owner xOwner;
+    Brain xBrain{&xOwner};
+    xBrain.Initialise();
+    Tolva_Message xActivate;
+    xActivate.usMsgID = 3;
+    xBrain.HandleMessage(&xActivate);
+    xBrain.DoPerFrameUpdate(0.1f);
+    xBrain.SetLookDirection(Tolva_Vector_3(0.0f, 0.0f, 3.0f), {false, 1});
+    ASSERT_FLOAT_EQ(xBrain.GetBrainLookDirection().z, 3.0f);
+    std::vector<unsigned char> const xSaved = Tolva_FuzzRecordBytes(xBrain);
+    // The look's three floats begin 25 bytes before the record's end.
+    ASSERT_GE(xSaved.size(), 25u);
+    float afLook[3];
+    std::memcpy(afLook, xSaved.data() + xSaved.size() - 25, sizeof afLook);
+    EXPECT_EQ(afLook[0], 0.0f);
+    EXPECT_EQ(afLook[1], 0.0f);
+    EXPECT_EQ(afLook[2], 1.0f);
+    Brain xRead{&xOwner};
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xSaved.data()), static_cast<unsigned int>(xSaved.size()));
+    EXPECT_TRUE(xRead.ReadFromChunkStream(xIn));
+    EXPECT_EQ(xIn.GetBytesLeft(), 0u);
     xBrain.Shutdown();
     rxTable.Reset();
     Kovo_Brain_StorageSystem::DiscardQueuedMessages();
