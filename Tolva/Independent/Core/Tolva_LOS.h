@@ -172,8 +172,9 @@ public:
         // Visits every live server physical object's entity.
         void (*pfnForEachEntity)(EntityVisitor pfnVisit, void* pContext);
         // The same walk in the same order, visiting only the entities of the
-        // classes pfnWanted accepts (it is asked before the entity is read).
-        // May be null: a walk then visits every entity and filters itself.
+        // classes pfnWanted accepts (it is asked before the entity is read,
+        // and its answer for a class holds for the rest of the walk). May be
+        // null: a walk then visits every entity and filters itself.
         void (*pfnForEachEntityOfClasses)(EntityVisitor pfnVisit, ClassFilter pfnWanted, void* pContext);
     };
     static Populations s_xPopulations;

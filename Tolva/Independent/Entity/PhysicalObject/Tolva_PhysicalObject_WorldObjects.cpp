@@ -185,9 +185,23 @@ void Tolva_PhysicalObject_WorldObjects::ForEachLOSEntity(bool (*pfnVisit)(void*,
 void Tolva_PhysicalObject_WorldObjects::ForEachLOSEntityOfClasses(bool (*pfnVisit)(void*, Tolva_LOS_Entity const&),
                                                                   bool (*pfnWanted)(void*, unsigned short), void* pContext)
 {
-    if (pfnVisit && pfnWanted)
-        Tolva_PhysicalObject_WorldObjects_Local::WalkLOSEntities(pfnVisit, pContext,
-                                                                 [&](unsigned short usClassId) { return pfnWanted(pContext, usClassId); });
+    if (!pfnVisit || !pfnWanted)
+        return;
+    // The objects come in runs of one class (the actors): the filter's
+    // answer for a class holds for the walk, so it is asked again only when
+    // the class changes.
+    bool bAsked = false;
+    unsigned short usAsked = 0;
+    bool bWanted = false;
+    Tolva_PhysicalObject_WorldObjects_Local::WalkLOSEntities(pfnVisit, pContext, [&](unsigned short usClassId) {
+        if (!bAsked || usClassId != usAsked)
+        {
+            bAsked = true;
+            usAsked = usClassId;
+            bWanted = pfnWanted(pContext, usClassId);
+        }
+        return bWanted;
+    });
 }
 
 unsigned int Tolva_PhysicalObject_WorldObjects::GetLOSOrderBuilds()
