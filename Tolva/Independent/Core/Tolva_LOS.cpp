@@ -11,6 +11,7 @@ const Tolva_LOS::Populations Tolva_LOS::kxEnginePopulations = {
     &Tolva_Physics_Environment::FindALLPolysInLOSPenetration,
     &Tolva_Physics_Environment::GetPolySurface,
     &Tolva_Entity_System::ForEachLOSEntity,
+    &Tolva_Entity_System::ForEachLOSEntityOfClasses,
 };
 Tolva_LOS::Populations Tolva_LOS::s_xPopulations = Tolva_LOS::kxEnginePopulations;
 

@@ -153,6 +153,8 @@ public:
     using TestFunction = bool (*)(const Tolva_LOS_InputData*, Tolva_LOS_OutputData*);
     // Returns false to end the walk.
     using EntityVisitor = bool (*)(void* pContext, const Tolva_LOS_Entity& rxEntity);
+    // Whether a walk wants the entities of a class at all.
+    using ClassFilter = bool (*)(void* pContext, unsigned short usClassId);
 
     // The populations asked, each the owning system's own query.
     struct Populations
@@ -169,6 +171,11 @@ public:
                                unsigned int& ruSurfaceID);
         // Visits every live server physical object's entity.
         void (*pfnForEachEntity)(EntityVisitor pfnVisit, void* pContext);
+        // The same walk in the same order, visiting only the entities of the
+        // classes pfnWanted accepts (it is asked before the entity is read,
+        // and its answer for a class holds for the rest of the walk). May be
+        // null: a walk then visits every entity and filters itself.
+        void (*pfnForEachEntityOfClasses)(EntityVisitor pfnVisit, ClassFilter pfnWanted, void* pContext);
     };
     static Populations s_xPopulations;
     static const Populations kxEnginePopulations;

@@ -147,6 +147,31 @@ void Tolva_Entity_System::ForEachLOSEntity(bool (*pfnVisit)(void* pContext, Tolv
         GetWorldObjects().ForEachLOSEntity(pfnVisit, pContext);
 }
 
+void Tolva_Entity_WorldObjects::ForEachLOSEntityOfClasses(bool (*pfnVisit)(void* pContext, Tolva_LOS_Entity const&),
+                                                          bool (*pfnWanted)(void* pContext, unsigned short usClassId), void* pContext)
+{
+    struct Filtered
+    {
+        bool (*pfnVisit)(void*, Tolva_LOS_Entity const&);
+        bool (*pfnWanted)(void*, unsigned short);
+        void* pContext;
+    };
+    Filtered xFiltered{pfnVisit, pfnWanted, pContext};
+    ForEachLOSEntity(
+        [](void* p, Tolva_LOS_Entity const& rxEntity) {
+            Filtered const& rxFiltered = *static_cast<Filtered const*>(p);
+            return !rxFiltered.pfnWanted(rxFiltered.pContext, rxEntity.uClassId) || rxFiltered.pfnVisit(rxFiltered.pContext, rxEntity);
+        },
+        &xFiltered);
+}
+
+void Tolva_Entity_System::ForEachLOSEntityOfClasses(bool (*pfnVisit)(void* pContext, Tolva_LOS_Entity const&),
+                                                    bool (*pfnWanted)(void* pContext, unsigned short usClassId), void* pContext)
+{
+    if (pfnVisit && pfnWanted)
+        GetWorldObjects().ForEachLOSEntityOfClasses(pfnVisit, pfnWanted, pContext);
+}
+
 void Tolva_Entity_System::BeginRender()
 {
     Platform_BeginRender();

@@ -222,6 +222,9 @@ public:
     // it (guid, class, its own test), in guid order, until the visitor
     // answers false (the world objects' walk).
     static void ForEachLOSEntity(bool (*pfnVisit)(void* pContext, Tolva_LOS_Entity const&), void* pContext);
+    // The same walk, visiting only the objects whose class pfnWanted accepts.
+    static void ForEachLOSEntityOfClasses(bool (*pfnVisit)(void* pContext, Tolva_LOS_Entity const&),
+                                          bool (*pfnWanted)(void* pContext, unsigned short usClassId), void* pContext);
     static Tolva_DynamicBVH<Tolva_Entity_Renderable> const& GetLineOfSightBVH();
 
     // The world objects the radial force and line of sight reach (see

@@ -125,4 +125,8 @@ public:
     // Every active server physical object as the line-of-sight walks see it
     // (guid, class, its own test), in guid order, until the visitor answers false.
     virtual void ForEachLOSEntity(bool (*)(void* pContext, Tolva_LOS_Entity const&), void*) {}
+    // The same walk, visiting only the objects whose class pfnWanted accepts;
+    // by default the whole walk with the class asked of each object it meets.
+    virtual void ForEachLOSEntityOfClasses(bool (*pfnVisit)(void* pContext, Tolva_LOS_Entity const&),
+                                           bool (*pfnWanted)(void* pContext, unsigned short usClassId), void* pContext);
 };

@@ -122,13 +122,36 @@ inline void ForEachBody(Tolva_LOS::EntityVisitor pfnVisit, void* pContext)
     }
 }
 
+// The walk of chosen classes: the bodies of the others are passed over, and
+// s_iClassWalkVisits counts the bodies it visits.
+inline int s_iClassWalkVisits = 0;
+inline void ForEachBodyOfClasses(Tolva_LOS::EntityVisitor pfnVisit, Tolva_LOS::ClassFilter pfnWanted, void* pContext)
+{
+    for (const Body& rxBody : s_axBodies)
+    {
+        if (!pfnWanted(pContext, rxBody.uClass))
+            continue;
+        ++s_iClassWalkVisits;
+        if (!pfnVisit(pContext, View(rxBody)))
+            return;
+    }
+}
+
+// Whether the installed world offers its walk of chosen classes (Install()
+// leaves it out: the walkers filter every body themselves).
+inline void OfferClassWalk(bool bOffer)
+{
+    Tolva_LOS::s_xPopulations.pfnForEachEntityOfClasses = bOffer ? &ForEachBodyOfClasses : nullptr;
+    s_iClassWalkVisits = 0;
+}
+
 inline void Install()
 {
     s_axWalls.clear();
     s_axBodies.clear();
     s_afFloors.clear();
     s_iInstanceCalls = 0;
-    Tolva_LOS::s_xPopulations = {&Environment, &NoInstances, &Entities, &AllWalls, &WallSurface, &ForEachBody};
+    Tolva_LOS::s_xPopulations = {&Environment, &NoInstances, &Entities, &AllWalls, &WallSurface, &ForEachBody, nullptr};
 }
 
 inline void Uninstall() { Tolva_LOS::s_xPopulations = Tolva_LOS::kxEnginePopulations; }

@@ -23,8 +23,17 @@ namespace
 // table, so the order holds while the sequence stands still.
 struct GuidOrder
 {
+    // An object with what never changes while it is in the table: its guid
+    // and class, read here so that a walk can pass over an object of a class
+    // it does not want without reading the object.
+    struct Entry
+    {
+        Tolva_ServerEntity_PhysicalObject const* pxObject;
+        unsigned int uGuid;
+        unsigned short usClassId;
+    };
     uint64_t uSequence = 0;
-    std::vector<Tolva_ServerEntity_PhysicalObject const*> apxObjects;
+    std::vector<Entry> axObjects;
 };
 
 std::mutex g_xOrderMutex;
@@ -47,10 +56,12 @@ std::shared_ptr<GuidOrder const> CurrentGuidOrder()
     }
     auto pxOrder = std::make_shared<GuidOrder>();
     pxOrder->uSequence = uSequence;
-    pxOrder->apxObjects.reserve(rxList.GetCount());
-    rxList.ForEachInTableOrder([&](Tolva_ServerEntity_PhysicalObject const* pxObject) { pxOrder->apxObjects.push_back(pxObject); });
-    std::sort(pxOrder->apxObjects.begin(), pxOrder->apxObjects.end(),
-              [](auto const* pxA, auto const* pxB) { return pxA->GetGuid() < pxB->GetGuid(); });
+    pxOrder->axObjects.reserve(rxList.GetCount());
+    rxList.ForEachInTableOrder([&](Tolva_ServerEntity_PhysicalObject const* pxObject) {
+        pxOrder->axObjects.push_back({pxObject, pxObject->GetGuid(), pxObject->GetClassID()});
+    });
+    std::sort(pxOrder->axObjects.begin(), pxOrder->axObjects.end(),
+              [](GuidOrder::Entry const& rxA, GuidOrder::Entry const& rxB) { return rxA.uGuid < rxB.uGuid; });
     if (!(uSequence & 1) && rxList.GetWriteSequence() == uSequence)
     {
         std::lock_guard<std::mutex> xLock(g_xOrderMutex);
@@ -58,6 +69,33 @@ std::shared_ptr<GuidOrder const> CurrentGuidOrder()
         g_uOrderBuilds.fetch_add(1, std::memory_order_relaxed);
     }
     return pxOrder;
+}
+
+// The line-of-sight walk of the objects the kept order holds whose class is
+// wanted; whether an object is destroyed or active is read as the walk
+// reaches it.
+template <class Wanted>
+void WalkLOSEntities(bool (*pfnVisit)(void*, Tolva_LOS_Entity const&), void* pContext, Wanted const& fnWanted)
+{
+    std::shared_ptr<GuidOrder const> const pxOrder = CurrentGuidOrder();
+    for (GuidOrder::Entry const& rxEntry : pxOrder->axObjects)
+    {
+        if (!fnWanted(rxEntry.usClassId))
+            continue;
+        Tolva_ServerEntity_PhysicalObject const* const pxObject = rxEntry.pxObject;
+        if (Tolva_EntityHashTable<Tolva_ServerEntity_PhysicalObject>::IsSkipped(pxObject) || !pxObject->IsEntityActive())
+            continue;
+        Tolva_LOS_Entity xEntity;
+        xEntity.uGuid = rxEntry.uGuid;
+        xEntity.uClassId = rxEntry.usClassId;
+        xEntity.bActive = true;
+        xEntity.pEntity = pxObject;
+        xEntity.pfnLOSTest = [](void const* pEntity, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) {
+            return static_cast<Tolva_ServerEntity_PhysicalObject const*>(pEntity)->LOSTest(pxInput, pxOutput);
+        };
+        if (!pfnVisit(pContext, xEntity))
+            return;
+    }
 }
 } // namespace
 } // namespace Tolva_PhysicalObject_WorldObjects_Local
@@ -117,14 +155,16 @@ void Tolva_PhysicalObject_WorldObjects::PushContainer(unsigned int uGuid, Tolva_
 void Tolva_PhysicalObject_WorldObjects::ForEachActiveServerPhysicalObject(void (*pfnVisit)(void*, unsigned int, unsigned int),
                                                                           void* pContext)
 {
-    // The table's order depends on its history: sort, so every run (and
-    // every worker count) meets the objects in the same order.
+    using namespace Tolva_PhysicalObject_WorldObjects_Local;
+    // The table's order depends on its history: the kept guid order, so
+    // every run (and every worker count) meets the objects in the same
+    // order. The objects are gathered before the first is visited.
+    std::shared_ptr<GuidOrder const> const pxOrder = CurrentGuidOrder();
     std::vector<std::pair<unsigned int, unsigned int>> axObjects;
-    for (Tolva_EntityHashTable_ConstIt<Tolva_ServerEntity_PhysicalObject> it(Tolva_ServerEntity_PhysicalObject::s_xList, true);
-         it.GetCurrent(); it.Next())
-        if (it.GetCurrent()->IsEntityActive())
-            axObjects.emplace_back(it.GetCurrent()->GetGuid(), it.GetCurrent()->GetParentGuid());
-    std::sort(axObjects.begin(), axObjects.end());
+    axObjects.reserve(pxOrder->axObjects.size());
+    for (GuidOrder::Entry const& rxEntry : pxOrder->axObjects)
+        if (!Tolva_EntityHashTable<Tolva_ServerEntity_PhysicalObject>::IsSkipped(rxEntry.pxObject) && rxEntry.pxObject->IsEntityActive())
+            axObjects.emplace_back(rxEntry.uGuid, rxEntry.pxObject->GetParentGuid());
     for (auto const& rxObject : axObjects)
         pfnVisit(pContext, rxObject.first, rxObject.second);
 }
@@ -138,27 +178,30 @@ bool Tolva_PhysicalObject_WorldObjects::ServerPhysicalObjectLOSTest(unsigned int
 
 void Tolva_PhysicalObject_WorldObjects::ForEachLOSEntity(bool (*pfnVisit)(void*, Tolva_LOS_Entity const&), void* pContext)
 {
-    using namespace Tolva_PhysicalObject_WorldObjects_Local;
-    if (!pfnVisit)
+    if (pfnVisit)
+        Tolva_PhysicalObject_WorldObjects_Local::WalkLOSEntities(pfnVisit, pContext, [](unsigned short) { return true; });
+}
+
+void Tolva_PhysicalObject_WorldObjects::ForEachLOSEntityOfClasses(bool (*pfnVisit)(void*, Tolva_LOS_Entity const&),
+                                                                  bool (*pfnWanted)(void*, unsigned short), void* pContext)
+{
+    if (!pfnVisit || !pfnWanted)
         return;
-    // In guid order, as the server walk above; whether an object is destroyed
-    // or active is read as the walk reaches it.
-    std::shared_ptr<GuidOrder const> const pxOrder = CurrentGuidOrder();
-    for (Tolva_ServerEntity_PhysicalObject const* pxObject : pxOrder->apxObjects)
-    {
-        if (Tolva_EntityHashTable<Tolva_ServerEntity_PhysicalObject>::IsSkipped(pxObject) || !pxObject->IsEntityActive())
-            continue;
-        Tolva_LOS_Entity xEntity;
-        xEntity.uGuid = pxObject->GetGuid();
-        xEntity.uClassId = pxObject->GetClassID();
-        xEntity.bActive = true;
-        xEntity.pEntity = pxObject;
-        xEntity.pfnLOSTest = [](void const* pEntity, Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) {
-            return static_cast<Tolva_ServerEntity_PhysicalObject const*>(pEntity)->LOSTest(pxInput, pxOutput);
-        };
-        if (!pfnVisit(pContext, xEntity))
-            return;
-    }
+    // The objects come in runs of one class (the actors): the filter's
+    // answer for a class holds for the walk, so it is asked again only when
+    // the class changes.
+    bool bAsked = false;
+    unsigned short usAsked = 0;
+    bool bWanted = false;
+    Tolva_PhysicalObject_WorldObjects_Local::WalkLOSEntities(pfnVisit, pContext, [&](unsigned short usClassId) {
+        if (!bAsked || usClassId != usAsked)
+        {
+            bAsked = true;
+            usAsked = usClassId;
+            bWanted = pfnWanted(pContext, usClassId);
+        }
+        return bWanted;
+    });
 }
 
 unsigned int Tolva_PhysicalObject_WorldObjects::GetLOSOrderBuilds()

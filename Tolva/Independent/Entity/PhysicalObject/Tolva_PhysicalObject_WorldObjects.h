@@ -30,6 +30,10 @@ public:
     // kept from walk to walk and gathered again only once objects were added
     // or removed; walks may run on several threads at once.
     void ForEachLOSEntity(bool (*pfnVisit)(void* pContext, Tolva_LOS_Entity const&), void* pContext) override;
+    // The same walk passing over the objects of the classes pfnWanted
+    // refuses without reading them (their class is kept with the order).
+    void ForEachLOSEntityOfClasses(bool (*pfnVisit)(void* pContext, Tolva_LOS_Entity const&),
+                                   bool (*pfnWanted)(void* pContext, unsigned short usClassId), void* pContext) override;
 
     // How many times the kept order was gathered and kept.
     static unsigned int GetLOSOrderBuilds();

@@ -24,7 +24,25 @@ struct Walk
     unsigned int uIgnoreCount;
     const unsigned int* puIgnoreGuids;
     bool bHit;
+    // The last class asked about and whether it is wanted: a walk meets
+    // long runs of one class (the actors).
+    bool bClassKnown;
+    unsigned short usClass;
+    bool bClassWanted;
 };
+
+bool IsClassWanted(void* pContext, unsigned short usClassId)
+{
+    Walk& rxWalk = *static_cast<Walk*>(pContext);
+    if (!rxWalk.bClassKnown || rxWalk.usClass != usClassId)
+    {
+        unsigned int const uKinds = ZT_LOS::GetEntityClassKinds(usClassId);
+        rxWalk.bClassKnown = true;
+        rxWalk.usClass = usClassId;
+        rxWalk.bClassWanted = (uKinds & rxWalk.uWanted) && !(uKinds & rxWalk.uRefused);
+    }
+    return rxWalk.bClassWanted;
+}
 
 bool IsIgnored(Walk const& rxWalk, unsigned int uGuid)
 {
@@ -41,8 +59,7 @@ bool VisitEntity(void* pContext, const Tolva_LOS_Entity& rxEntity)
     Walk& rxWalk = *static_cast<Walk*>(pContext);
     if (!rxEntity.bActive || !rxEntity.pfnLOSTest || IsIgnored(rxWalk, rxEntity.uGuid))
         return true;
-    unsigned int const uKinds = ZT_LOS::GetEntityClassKinds(rxEntity.uClassId);
-    if (!(uKinds & rxWalk.uWanted) || (uKinds & rxWalk.uRefused))
+    if (!IsClassWanted(&rxWalk, rxEntity.uClassId))
         return true;
     // The entity's own test takes only hits nearer than the answer so far.
     if (rxEntity.pfnLOSTest(rxEntity.pEntity, rxWalk.pxQuery, rxWalk.pxAnswer))
@@ -68,12 +85,14 @@ bool Test(const Tolva_LOS_InputData* pxQuery, Tolva_LOS_OutputData* pxAnswer, bo
     }
     else
         pxAnswer->Reset(pxQuery->fReach);
-    if (Tolva_LOS::s_xPopulations.pfnForEachEntity)
-    {
-        Walk xWalk{pxQuery, pxAnswer, uWanted, uRefused, uIgnoreCount, puIgnoreGuids, false};
+    Walk xWalk{pxQuery, pxAnswer, uWanted, uRefused, uIgnoreCount, puIgnoreGuids, false, false, 0, false};
+    // The entities of the classes the test refuses are passed over unread
+    // where the populations can; otherwise each is met and refused here.
+    if (Tolva_LOS::s_xPopulations.pfnForEachEntityOfClasses)
+        Tolva_LOS::s_xPopulations.pfnForEachEntityOfClasses(&VisitEntity, &IsClassWanted, &xWalk);
+    else if (Tolva_LOS::s_xPopulations.pfnForEachEntity)
         Tolva_LOS::s_xPopulations.pfnForEachEntity(&VisitEntity, &xWalk);
-        bHit |= xWalk.bHit;
-    }
+    bHit |= xWalk.bHit;
     return bHit;
 }
 } // namespace

@@ -63,7 +63,7 @@ typedef Tolva_ServerEntity_PhysicalObject PO;
 class RecordingObject final : public Tolva_ServerEntity_PhysicalObject
 {
 public:
-    explicit RecordingObject(unsigned int uGuid) : Tolva_ServerEntity_PhysicalObject(kusClassID, uGuid) {}
+    explicit RecordingObject(unsigned int uGuid, unsigned short usClassID = kusClassID) : Tolva_ServerEntity_PhysicalObject(usClassID, uGuid) {}
     void SendMessageBlock(Tolva_Entity_StaticMessageBlock& rxBlock) override { m_ausBlocks.push_back(rxBlock.GetIndex()); }
     void SendOnDeathMessages() override { ++m_uDeaths; }
     void ApplyImpulse(Tolva_Vector_3 const& xImpulse, Tolva_Vector_3 const& xPoint, bool bFlag) override
@@ -105,9 +105,9 @@ protected:
         Tolva_StaticMessage_System::s_xHandler.SetupStorageSpace(0);
         LocalServerWithPhysics::TearDown();
     }
-    RecordingObject& Make(unsigned int uGuid, bool bBody = true)
+    RecordingObject& Make(unsigned int uGuid, bool bBody = true, unsigned short usClassID = RecordingObject::kusClassID)
     {
-        m_axObjects.emplace_back(new RecordingObject(uGuid));
+        m_axObjects.emplace_back(new RecordingObject(uGuid, usClassID));
         RecordingObject& rxObject = *m_axObjects.back();
         if (bBody)
             rxObject.SetPhysicsObject(Tolva_Physics_Object::Create(Tolva_Physics_Object::TYPE_DYNAMIC));
@@ -513,6 +513,70 @@ TEST_F(Tolva_ServerEntity_PhysicalObjectTest, TheLineOfSightWalkKeepsItsOrderUnt
     }
     EXPECT_EQ(Walk(), (std::vector<unsigned int>{5070u, 5071u, 5073u, 5074u, 5075u}));
     pxDestroyed->SetDestroyed(false);
+    Tolva_PhysicalObject_WorldObjects::Test_Reset();
+}
+
+// The walk of chosen classes meets, in the same order, exactly the objects
+// of those classes the whole walk meets, asking the class before it reads an
+// object; a world objects that offers only the whole walk gets the same
+// from its base.
+TEST_F(Tolva_ServerEntity_PhysicalObjectTest, TheLineOfSightWalkOfClassesMeetsTheirObjectsInTheWholeWalksOrder)
+{
+    Tolva_Entity_System::SetWorldObjects(nullptr);
+    Tolva_PhysicalObject_WorldObjects::Test_Reset();
+    constexpr unsigned short kusOther = 0x7001;
+    constexpr unsigned short kusMine = RecordingObject::kusClassID;
+    std::pair<unsigned int, unsigned short> const axMade[] = {{5085u, kusOther}, {5081u, kusMine}, {5084u, kusOther}, {5083u, kusMine},
+                                                              {5082u, kusOther}, {5086u, kusMine}};
+    for (auto const& [uGuid, usClass] : axMade)
+        Make(uGuid, false, usClass).SetEntityActive(true);
+    m_axObjects[2]->SetEntityActive(false);
+    m_axObjects[5]->SetDestroyed(true);
+    struct Walk
+    {
+        unsigned short usWanted;
+        std::vector<std::pair<unsigned int, unsigned short>> axMet;
+        unsigned int uAsked = 0;
+    };
+    Tolva_LOS::EntityVisitor const pfnVisit = [](void* p, Tolva_LOS_Entity const& rxEntity) {
+        static_cast<Walk*>(p)->axMet.emplace_back(rxEntity.uGuid, rxEntity.uClassId);
+        return true;
+    };
+    Tolva_LOS::ClassFilter const pfnWanted = [](void* p, unsigned short usClass) {
+        Walk& rxWalk = *static_cast<Walk*>(p);
+        ++rxWalk.uAsked;
+        return usClass == rxWalk.usWanted;
+    };
+    Walk xWhole{0};
+    Tolva_LOS::s_xPopulations.pfnForEachEntity(pfnVisit, &xWhole);
+    ASSERT_EQ(xWhole.axMet.size(), 4u);
+
+    // Only the whole walk, forwarded to the physical objects' own.
+    class WholeWalkOnly final : public Tolva_Entity_WorldObjects
+    {
+    public:
+        void ForEachLOSEntity(bool (*pfnVisitOne)(void*, Tolva_LOS_Entity const&), void* pContext) override
+        {
+            m_xObjects.ForEachLOSEntity(pfnVisitOne, pContext);
+        }
+        Tolva_PhysicalObject_WorldObjects m_xObjects;
+    };
+    WholeWalkOnly xWholeWalkOnly;
+    for (Tolva_Entity_WorldObjects* pxWorld : {static_cast<Tolva_Entity_WorldObjects*>(nullptr), static_cast<Tolva_Entity_WorldObjects*>(&xWholeWalkOnly)})
+        for (unsigned short const usWanted : {kusMine, kusOther, static_cast<unsigned short>(0x7002)})
+        {
+            Tolva_Entity_System::SetWorldObjects(pxWorld);
+            Walk xWalk{usWanted};
+            Tolva_LOS::s_xPopulations.pfnForEachEntityOfClasses(pfnVisit, pfnWanted, &xWalk);
+            std::vector<std::pair<unsigned int, unsigned short>> axExpected;
+            for (auto const& rxMet : xWhole.axMet)
+                if (rxMet.second == usWanted)
+                    axExpected.push_back(rxMet);
+            EXPECT_EQ(xWalk.axMet, axExpected) << usWanted << (pxWorld ? " through the base" : "");
+            EXPECT_GE(xWalk.uAsked, xWalk.axMet.size());
+        }
+    Tolva_Entity_System::SetWorldObjects(nullptr);
+    m_axObjects[5]->SetDestroyed(false);
     Tolva_PhysicalObject_WorldObjects::Test_Reset();
 }
 

@@ -222,7 +222,7 @@ protected:
         s_axWalls.clear();
         s_axEntities.clear();
         s_iEntityQueries = 0;
-        Tolva_LOS::s_xPopulations = {&WallFaces, &NoInstances, &Entities, &AllPolys, &PolySurface, &ForEach};
+        Tolva_LOS::s_xPopulations = {&WallFaces, &NoInstances, &Entities, &AllPolys, &PolySurface, &ForEach, nullptr};
         ZT_Settings::Test_Reset();
         Tolva_MaterialResponse_System::Test_Reset();
     }

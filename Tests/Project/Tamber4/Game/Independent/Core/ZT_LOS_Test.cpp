@@ -163,6 +163,51 @@ TEST_F(ZT_LOSTest, TheTaggingSystemsClassesAreHitByTheTaggingTest)
     }
 }
 
+// Where the populations walk only the classes a test wants, every test
+// answers as it does when it meets and refuses each entity itself, and the
+// walk visits only the entities of the kinds wanted (runs of one class and
+// classes met again after another included).
+TEST_F(ZT_LOSTest, TheWalkOfWantedClassesAnswersAsTheWholeWalk)
+{
+    using TestFn = bool (*)(const Tolva_LOS_InputData*, Tolva_LOS_OutputData*);
+    struct Case
+    {
+        char const* szName;
+        TestFn pfnTest;
+        int iVisits;
+    };
+    static unsigned int const auIgnored[] = {34u};
+    Case const axCases[] = {
+        {"physics and lifts", [](const Tolva_LOS_InputData* i, Tolva_LOS_OutputData* o) { return ZT_LOS::TestAgainstEnvPlusPhysicsAndLiftsObj(i, o); }, 4},
+        {"physics and lifts, one ignored",
+         [](const Tolva_LOS_InputData* i, Tolva_LOS_OutputData* o) { return ZT_LOS::TestAgainstEnvPlusPhysicsAndLiftsObj(i, o, 1, auIgnored); }, 4},
+        {"containers", [](const Tolva_LOS_InputData* i, Tolva_LOS_OutputData* o) { return ZT_LOS::TestAgainstEnvAndContainers(i, o); }, 1},
+        {"bar ragdolls", &ZT_LOS::TestAgainstEverythingBarRagdolls, 8},
+        {"ragdolls", &ZT_LOS::TestAgainstRagdolls, 1},
+        {"tagging", &ZT_LOS::TestAgainstEntitiesForTagging, 2},
+    };
+    for (Case const& rxCase : axCases)
+    {
+        Tolva_LOS_OutputData axAnswers[2];
+        bool abHits[2] = {};
+        for (int iOffer = 0; iOffer < 2; ++iOffer)
+        {
+            s_axWalls = {{20.0f, 0}};
+            s_axBodies = {{31, 9.0f, kusSoldier, true}, {32, 8.0f, kusSoldier, true}, {33, 7.0f, kusCrate, true},  {34, 2.0f, kusBarrel, true},
+                          {35, 6.0f, kusBarrel, true},  {36, 3.0f, kusLift, false},   {37, 5.0f, kusRagdoll, true}, {38, 4.0f, kusUnknown, true},
+                          {39, 4.5f, kusBarrel, true}};
+            OfferClassWalk(iOffer == 1);
+            abHits[iOffer] = rxCase.pfnTest(&m_xQuery, &axAnswers[iOffer]);
+            if (iOffer == 1)
+                EXPECT_EQ(rxCase.iVisits, s_iClassWalkVisits) << rxCase.szName;
+        }
+        EXPECT_EQ(abHits[0], abHits[1]) << rxCase.szName;
+        EXPECT_EQ(axAnswers[0].fHitDistance, axAnswers[1].fHitDistance) << rxCase.szName;
+        EXPECT_EQ(axAnswers[0].uHitGuid, axAnswers[1].uHitGuid) << rxCase.szName;
+        EXPECT_EQ(axAnswers[0].ucEnvironmentHit, axAnswers[1].ucEnvironmentHit) << rxCase.szName;
+    }
+}
+
 TEST_F(ZT_LOSTest, TheClassTableRefusesKindsZeroAndAFullTable)
 {
     EXPECT_FALSE(ZT_LOS::RegisterEntityClass(0x9000, 0));

@@ -240,8 +240,11 @@ public:
     // client half, the actor's own chest position); the markup volume whose visibility cost
     // applies at a point (false: none; by default the game's markup volumes:
     // flag A is the volume's blueprint flag, B its affects-visibility flag);
-    // a player's vision target record.
-    virtual Tolva_Vector_3 GetChestPosition(ZT_ServerEntity_Actor const& rxActor);
+    // a player's vision target record. The chest's pxClient is the actor's
+    // client half as the actor's update found it (null: none); without it,
+    // the client half is found by the actor's guid.
+    virtual Tolva_Vector_3 GetChestPosition(ZT_ServerEntity_Actor const& rxActor, ZT_ClientEntity_Actor const* pxClient);
+    Tolva_Vector_3 GetChestPosition(ZT_ServerEntity_Actor const& rxActor);
     struct MarkupVolume
     {
         unsigned int uGuid = 999;

@@ -443,8 +443,10 @@ public:
     bool IsStowRequested() const { return m_bStowRequested; }
     void SetStowRequested(bool bRequested) { m_bStowRequested = bRequested; }
     // The markup volume at the chest (visibility factor, flags) and, while
-    // moving, whether several AI vision restrictions hold it.
+    // moving, whether several AI vision restrictions hold it; with the
+    // client half as the update found it (otherwise found by guid).
     void UpdateCurrentMarkupVolume();
+    void UpdateCurrentMarkupVolume(ZT_ClientEntity_Actor const* pxClient);
     unsigned int GetMarkupVolumeGuid() const { return m_uMarkupVolumeGuid; }
     // The volume a player stands in as airlocks keep it (999 none).
     unsigned int GetCurrentVolumeGuid() const { return m_uCurrentVolumeGuid; }

@@ -78,9 +78,13 @@ bool ZT_ServerActor_FrameNeighbours::GetCarriageFacts(ZT_ServerEntity_Actor cons
 
 Tolva_Vector_3 ZT_ServerActor_FrameNeighbours::GetChestPosition(ZT_ServerEntity_Actor const& rxActor)
 {
+    return GetChestPosition(rxActor, ZT_ClientEntity_Actor::FindActor(rxActor.GetGuid()));
+}
+
+Tolva_Vector_3 ZT_ServerActor_FrameNeighbours::GetChestPosition(ZT_ServerEntity_Actor const& rxActor, ZT_ClientEntity_Actor const* pxClient)
+{
     // The client half's worker moves its chest in the same step: read the
     // chest it set aside before the step, once it has set one aside.
-    ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(rxActor.GetGuid());
     if (pxClient && pxClient->GetSetAsideServerFacts().bSet)
         return pxClient->GetSetAsideServerFacts().xChest;
     Tolva_Vector_3 xChest;
@@ -161,7 +165,7 @@ void ZT_ServerEntity_Actor::ThreadedUpdate()
     UpdateMovement(pxClient);
     if (!m_bThreadedQueriesSuppressed)
     {
-        UpdateCurrentMarkupVolume();
+        UpdateCurrentMarkupVolume(pxClient);
         UpdateAIAwarenessInformation();
         if (HasPlayerRole())
             rxNeighbours.GetPositionsForLuminanceCalculations(*this);
@@ -608,12 +612,14 @@ void ZT_ServerEntity_Actor::UpdateWeaponCarriage()
 // -------------------------------------------------------------------------
 // Environment queries.
 
-void ZT_ServerEntity_Actor::UpdateCurrentMarkupVolume()
+void ZT_ServerEntity_Actor::UpdateCurrentMarkupVolume() { UpdateCurrentMarkupVolume(ZT_ClientEntity_Actor::FindActor(GetGuid())); }
+
+void ZT_ServerEntity_Actor::UpdateCurrentMarkupVolume(ZT_ClientEntity_Actor const* pxClient)
 {
     ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
     m_bMarkupFlagA = m_bMarkupFlagB = false;
     m_fMarkupVisibility = 1.0f;
-    Tolva_Vector_3 const xChest = rxNeighbours.GetChestPosition(*this);
+    Tolva_Vector_3 const xChest = rxNeighbours.GetChestPosition(*this, pxClient);
     if (m_iMovementSpeed != 0)
         m_bInsideSeveralVisionRestrictions = Tolva_Instance_System::GetNumAIVisionRestrictionInstancesPointIsInside(xChest) > 1;
     // Standing still outside every known volume: nothing to look up.
