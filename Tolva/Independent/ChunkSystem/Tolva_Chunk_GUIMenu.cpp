@@ -66,11 +66,8 @@ bool Tolva_Chunk_GUIMenu::Process(Tolva_Chunk_Header const& rxHeader, Tolva_Chun
             Tolva_CommandConsole::Printf("Chunk \"UIMP\": cut short; no page read");
             return false;
         }
-        if (Tolva_GUIMenu_Menu_Page* pxLoaded = Tolva_GUIMenu_System::GetMenuPageByID(uPageID))
-        {
-            ++pxLoaded->m_uLoadCount;
+        if (Tolva_GUIMenu_System::RaiseLoadCount(uPageID))
             return false;
-        }
     }
     if (!xIn.Read(uRecordVersion) || !xIn.Read(uType))
     {

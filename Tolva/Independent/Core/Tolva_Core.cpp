@@ -313,6 +313,11 @@ void Tolva_Core::Shutdown()
 {
     // The shutting-down flag first, then the game.
     s_bIsShuttingDown = true;
+    // The last frame leaves its visibility task running on a worker (a
+    // frame joins it early in the next one), and the task runs the
+    // instances' and the particle effects' updates: it is joined before
+    // anything goes.
+    Tolva_Visibility_System::FinishUpdate();
     TOLVA_TRACED_CALL(Project_Shutdown());
 
     // The frame loop and what runs inside it.

@@ -292,15 +292,22 @@ bool Tolva_GUIMenu_System::RemoveFromMenuList(Tolva_GUIMenu_Menu_Page* pxPage)
 
 bool Tolva_GUIMenu_System::DestroyMenuPage(Tolva_GUIMenu_Menu_Page* pxPage, bool bForce)
 {
-    if (IndexOfMenuPage(pxPage) < 0)
-        return false;
-    if (pxPage->m_uLoadCount)
-        --pxPage->m_uLoadCount;
-    if (pxPage->m_uLoadCount && !bForce)
-        return false;
-    unsigned int const uFocused = GetFocusedMenuHashID();
-    ForgetPageEntries(pxPage);
-    RemoveFromMenuList(pxPage);
+    unsigned int uFocused = 0;
+    {
+        // The loader raises load counts under the lock: the count is
+        // lowered, and the page leaves the registry at 0, with no load
+        // coming between.
+        Tolva_ScopedMutex const xLock(g_xMenuPagesMutex);
+        if (IndexOfMenuPage(pxPage) < 0)
+            return false;
+        if (pxPage->m_uLoadCount)
+            --pxPage->m_uLoadCount;
+        if (pxPage->m_uLoadCount && !bForce)
+            return false;
+        uFocused = GetFocusedMenuHashID();
+        ForgetPageEntries(pxPage);
+        RemoveFromMenuList(pxPage);
+    }
     if (s_pfnMenuPageDestroyedCallback)
         s_pfnMenuPageDestroyedCallback(pxPage);
     Tolva_ControlMapping_CursorPosition::ForgetItemsUnder(pxPage);
@@ -335,13 +342,27 @@ Tolva_GUIMenu_Menu_Page* Tolva_GUIMenu_System::GetMenuPageByIndex(unsigned int u
     return uIndex < s_uMenuPageCount ? s_apxMenuPages[uIndex] : nullptr;
 }
 
+bool Tolva_GUIMenu_System::RaiseLoadCount(unsigned int uID)
+{
+    Tolva_ScopedMutex const xLock(g_xMenuPagesMutex);
+    Tolva_GUIMenu_Menu_Page* const pxPage = GetMenuPageByID(uID);
+    if (!pxPage)
+        return false;
+    ++pxPage->m_uLoadCount;
+    return true;
+}
+
+// The usage bytes: the loader sets the code-driven bit of a data page it
+// registers, under the lock, so they are read and written under it.
 bool Tolva_GUIMenu_System::IsMenuPageActive(unsigned int uIndex)
 {
+    Tolva_ScopedMutex const xLock(g_xMenuPagesMutex);
     return uIndex < s_uMenuPageCount && (s_aucMenuPageUsageFlags[uIndex] & kucUsageActive);
 }
 
 bool Tolva_GUIMenu_System::IsMenuPageCodeDriven(unsigned int uIndex)
 {
+    Tolva_ScopedMutex const xLock(g_xMenuPagesMutex);
     return uIndex < s_uMenuPageCount && (s_aucMenuPageUsageFlags[uIndex] & kucUsageCodeDriven);
 }
 
@@ -353,6 +374,7 @@ bool Tolva_GUIMenu_System::IsMenuPageHashActive(unsigned int uID)
 
 void Tolva_GUIMenu_System::SetMenuPageActive(unsigned int uIndex, bool bActive)
 {
+    Tolva_ScopedMutex const xLock(g_xMenuPagesMutex);
     if (uIndex >= s_uMenuPageCount)
         return;
     s_aucMenuPageUsageFlags[uIndex] = static_cast<unsigned char>(
@@ -361,6 +383,7 @@ void Tolva_GUIMenu_System::SetMenuPageActive(unsigned int uIndex, bool bActive)
 
 void Tolva_GUIMenu_System::FlagMenuPageAsCodeDriven(unsigned int uIndex, bool bCodeDriven)
 {
+    Tolva_ScopedMutex const xLock(g_xMenuPagesMutex);
     if (uIndex >= s_uMenuPageCount)
         return;
     s_aucMenuPageUsageFlags[uIndex] = static_cast<unsigned char>(bCodeDriven ? s_aucMenuPageUsageFlags[uIndex] | kucUsageCodeDriven

@@ -373,6 +373,10 @@ public:
     // Lowers the page's load count; at 0 (or with bForce) removes and
     // destroys it and answers true.
     static bool DestroyMenuPage(Tolva_GUIMenu_Menu_Page* pxPage, bool bForce);
+    // Raises the load count of the page registered under that id (a chunk
+    // naming a loaded page, on the loading thread); false when none is.
+    // Load counts change under the registry's lock.
+    static bool RaiseLoadCount(unsigned int uID);
     static Tolva_GUIMenu_Menu_Page* GetMenuPageByID(unsigned int uID);
     static Tolva_GUIMenu_Menu_Page* GetMenuPageByIndex(unsigned int uIndex);
     static bool DoesMenuPageExist(unsigned int uID);

@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Camera/Tolva_Frustum.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
@@ -208,7 +209,10 @@ void Tolva_CSM::Update()
     else if (s_uGenerateLevelSizedLastMapCounter)
     {
         Tolva_Bounding_Box xLevel;
-        if (LevelBox(xLevel))
+        // The strips, which a load may replace meanwhile (on the loader's
+        // thread); not held past this step (the task's instances may run
+        // on this thread).
+        if (Tolva_ReaderGate::ReadScope const xStrips(Tolva_Environment_Renderer::GetStripGate(), false); LevelBox(xLevel))
         {
             g_xLevelCentre = xLevel.GetCentre();
             s_fMaxDistance = std::max((xLevel.GetMin() - g_xLevelCentre).Magnitude(),
@@ -261,7 +265,10 @@ void Tolva_CSM::Update()
     }
 
     g_xCSMCulling.Initialise(g_axCullingOBBs, kuMaps, g_xLightDir, s_fExtraFrustumDepth, rxCamera);
-    g_aucStripCascades.assign(Tolva_Environment_Renderer::s_axStrips.size(), 0);
+    {
+        Tolva_ReaderGate::ReadScope const xStrips(Tolva_Environment_Renderer::GetStripGate(), false);
+        g_aucStripCascades.assign(Tolva_Environment_Renderer::s_axStrips.size(), 0);
+    }
     Tolva_Instance_System::BeginCSMCulling();
     Tolva_Shadow_System::SubmitUpdateTask();
     if (!g_pxUpdateTask)
@@ -279,6 +286,8 @@ void Tolva_CSM::Update()
 void Tolva_CSM::EnvironmentTask(unsigned int uStart, unsigned int uCount, unsigned int, void*)
 {
     using namespace Tolva_CSM_Local;
+    // A load may replace the strips meanwhile (on the loader's thread).
+    Tolva_ReaderGate::ReadScope const xStrips(Tolva_Environment_Renderer::GetStripGate(), false);
     const unsigned int T = g_uMultithreadedUpdateThreads;
     const unsigned int M = s_bUseLevelSizedLastMap && !s_uGenerateLevelSizedLastMapCounter ? kuLast : kuMaps;
     const bool bGenerating = Generating();

@@ -6,6 +6,7 @@
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Sound/Dialogue/Tolva_Dialogue_Event.h"
@@ -310,6 +311,7 @@ void Tolva_ServerEntity_DialogueController::OnLineFinished(int32_t iDirectIndex)
         pxCurrent->m_xEndMessages.SendMessages(GetGuid(), 0.0f);
     CheckSendFinalMessages();
     m_fLastTriggerTime = Tolva_Timers::GetServerAbsoluteTime();
+    m_bLastTriggerTimeRelative = false;
     if (m_iState == STATE_IDLE)
         return;
     if (pxCurrent == nullptr || !pxCurrent->m_bContinue)
@@ -502,7 +504,7 @@ bool Tolva_ServerEntity_DialogueController::ReadFromChunkStream(Tolva_Chunk_Stre
         float fStored = -1.0f;
         if (!xIn.ReadBool(bPending) || !xIn.Read(fStored))
             return refuse("cut short at its trigger state");
-        fLast = fStored == -1.0f ? -1.0f : fStored + Tolva_Timers::GetServerAbsoluteTime();
+        fLast = fStored;
     }
     m_bPlayOnce = bPlayOnce;
     m_bRandomDelay = bRandomDelay;
@@ -518,9 +520,27 @@ bool Tolva_ServerEntity_DialogueController::ReadFromChunkStream(Tolva_Chunk_Stre
     m_uNumMappings = uNumMappings;
     m_bTriggerProbabilityPending = bPending;
     m_fLastTriggerTime = fLast;
+    m_bLastTriggerTimeRelative = fLast != -1.0f;
+    // A restore runs on the main thread and has no post-load step.
+    if (Tolva_LoadAndSave::s_bLoadingFromBuffer)
+        PlaceLastTriggerTime();
     ResolveEventAndLines();
     SetNeverUpdates(m_iState != STATE_WAITING);
     return true;
+}
+
+void Tolva_ServerEntity_DialogueController::PlaceLastTriggerTime()
+{
+    if (!m_bLastTriggerTimeRelative)
+        return;
+    m_fLastTriggerTime += Tolva_Timers::GetServerAbsoluteTime();
+    m_bLastTriggerTimeRelative = false;
+}
+
+void Tolva_ServerEntity_DialogueController::PostLoadInitialise()
+{
+    Tolva_ServerEntity_Activatable::PostLoadInitialise();
+    PlaceLastTriggerTime();
 }
 
 void Tolva_ServerEntity_DialogueController::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -540,6 +560,8 @@ void Tolva_ServerEntity_DialogueController::WriteToChunkStream(Tolva_Chunk_Strea
     rxStream << static_cast<uint32_t>(uNumMappings);
     for (unsigned int u = 0; u < uNumMappings; ++u)
         rxStream << m_pxMappings[u].m_uCharacterHash << m_pxMappings[u].m_uSpeakerGuid;
-    float const fStoredLast = m_fLastTriggerTime == -1.0f ? -1.0f : m_fLastTriggerTime - Tolva_Timers::GetServerAbsoluteTime();
+    float fStoredLast = -1.0f;
+    if (m_fLastTriggerTime != -1.0f)
+        fStoredLast = m_bLastTriggerTimeRelative ? m_fLastTriggerTime : m_fLastTriggerTime - Tolva_Timers::GetServerAbsoluteTime();
     rxStream << m_bTriggerProbabilityPending << fStoredLast;
 }

@@ -136,8 +136,12 @@ public:
     void Update() override;
     // False (a console line) for a record cut short, of a negative version,
     // or with counts the bytes left cannot hold; the old lines are gone then.
+    // The record's last trigger time is relative to the server clock: it
+    // is placed at the post-load step (the loader's thread may read the
+    // record), or as it is read in a restore.
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    void PostLoadInitialise() override;
 
     int GetState() const { return m_iState; }
     int GetCurrentIndex() const { return m_iCurrentIndex; }
@@ -155,6 +159,9 @@ private:
 
     void OnLineFinished(int32_t iDirectIndex);
     void ResolveEventAndLines();
+    // The record's relative last trigger time becomes a server time (main
+    // thread).
+    void PlaceLastTriggerTime();
     unsigned int FindSpeaker(unsigned int uCharacterHash) const;
 
     std::unique_ptr<Tolva_DialogueController_Mapping[]> m_pxMappings;
@@ -175,4 +182,6 @@ private:
     int32_t m_iDeckPosition = -1;
     bool m_bTriggerProbabilityPending = true;
     float m_fLastTriggerTime = -1.0f;
+    // m_fLastTriggerTime holds the record's relative value, not yet placed.
+    bool m_bLastTriggerTimeRelative = false;
 };

@@ -531,6 +531,7 @@ void Tolva_ServerEntity_DynamicLight_State::StartFade(Tolva_Message_DynamicLight
     m_xTarget = m_xCurrent;
     m_uFadeFlags = rxFade.m_uFadeFlags;
     m_fFadeStart = Tolva_Timers::GetLocalScaledTime();
+    m_bFadeStartRelative = false;
     m_fFadeDuration = rxFade.m_fFadeTime;
     m_uFlags |= kuFlagFading;
     if (rxFade.m_uFadeFlags & Tolva_DynamicLight_Fade::kuFadeColour)
@@ -544,6 +545,7 @@ void Tolva_ServerEntity_DynamicLight_State::StartFade(Tolva_Message_DynamicLight
 bool Tolva_ServerEntity_DynamicLight_State::UpdateFade(Tolva_DynamicLight_Parameters const& rxParams)
 {
     float const fNow = Tolva_Timers::GetLocalScaledTime();
+    PlaceFadeStart(fNow);
     // A period of 0 or less (or no number) has no curve to run along: the
     // curves hold at their start and a ramp is over at once.
     bool const bPeriod = rxParams.m_fCyclePeriod > 0.0f && std::isfinite(rxParams.m_fCyclePeriod);
@@ -598,7 +600,8 @@ bool Tolva_ServerEntity_DynamicLight_State::ReadFromRecord(Tolva_RecordReader& r
         !rxIn.Read(x.m_fFadeDuration) || !rxIn.Read(x.m_uFadeFlags) || !LightReadValues(rxIn, x.m_xStart) ||
         !LightReadValues(rxIn, x.m_xTarget) || !LightReadValues(rxIn, x.m_xCurrent))
         return false;
-    x.m_fFadeStart = fRelativeStart + Tolva_Timers::GetLocalScaledTime();
+    x.m_fFadeStart = fRelativeStart;
+    x.m_bFadeStartRelative = true;
     // A ramp position from outside 0..1 would never reach its end.
     if (!(x.m_fRampPosition >= 0.0f && x.m_fRampPosition <= 1.0f))
         x.m_fRampPosition = 0.0f;
@@ -607,9 +610,19 @@ bool Tolva_ServerEntity_DynamicLight_State::ReadFromRecord(Tolva_RecordReader& r
     return true;
 }
 
+void Tolva_ServerEntity_DynamicLight_State::PlaceFadeStart(float fNow)
+{
+    if (!m_bFadeStartRelative)
+        return;
+    m_fFadeStart += fNow;
+    m_bFadeStartRelative = false;
+}
+
 void Tolva_ServerEntity_DynamicLight_State::WriteToChunkStream(Tolva_Chunk_Stream& rxStream, bool bWithTime) const
 {
-    float const fRelativeStart = bWithTime ? m_fFadeStart - Tolva_Timers::GetLocalScaledTime() : 0.0f;
+    float fRelativeStart = 0.0f;
+    if (bWithTime)
+        fRelativeStart = m_bFadeStartRelative ? m_fFadeStart : m_fFadeStart - Tolva_Timers::GetLocalScaledTime();
     rxStream << m_uFlags << m_fRampRate << m_fRampPosition << fRelativeStart << m_fFadeDuration << m_uFadeFlags;
     LightWriteValues(rxStream, m_xStart);
     LightWriteValues(rxStream, m_xTarget);

@@ -189,9 +189,16 @@ public:
     // deactivates the light at its end has ended.
     bool UpdateFade(Tolva_DynamicLight_Parameters const& rxParams);
 
-    // The state record of that version (fade start stored relative to the
-    // local scaled time); false when cut short.
+    // The state record of that version; false when cut short. The fade
+    // start is kept as stored, relative to the local scaled time, until
+    // PlaceFadeStart: a record may be read on the loader's thread, and the
+    // clock belongs to the main thread.
     bool ReadFromRecord(Tolva_RecordReader& rxIn, uint32_t uVersion);
+    // A fade start still relative becomes fNow plus the stored value; an
+    // absolute one stays. Main thread (the light's post-load step, or at
+    // once where the record was read on it).
+    void PlaceFadeStart(float fNow);
+    bool IsFadeStartRelative() const { return m_bFadeStartRelative; }
     // With bWithTime the fade start relative to now, else 0 (create streams).
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream, bool bWithTime) const;
 
@@ -205,6 +212,10 @@ public:
     Values m_xStart;
     Values m_xTarget;
     Values m_xCurrent;
+
+private:
+    // m_fFadeStart holds the stored relative value (not saved).
+    bool m_bFadeStartRelative = false;
 };
 
 // Message 168 of a dynamic light: the server's trigger direction and fade

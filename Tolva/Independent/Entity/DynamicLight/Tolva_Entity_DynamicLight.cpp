@@ -8,6 +8,7 @@
 #include "Tolva/Independent/Entity/DynamicLight/Tolva_DynamicLight_Neighbours.h"
 #include "Tolva/Independent/Entity/Tolva_EntityClass_Registry.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
@@ -137,6 +138,9 @@ void Tolva_ServerEntity_DynamicLight::Update()
 void Tolva_ServerEntity_DynamicLight::PostLoadInitialise()
 {
     Tolva_Entity_Server::PostLoadInitialise();
+    // The clock as the light enters the world: the same in whichever frame
+    // the loader read the record.
+    m_xState.PlaceFadeStart(Tolva_Timers::GetLocalScaledTime());
     if (m_xParams.m_uLightShaftGuid != Params::kuGuidNone)
         Tolva_DynamicLight_Neighbours::Get().SetServerLightShaftLight(m_xParams.m_uLightShaftGuid, GetGuid());
 }
@@ -178,6 +182,10 @@ bool Tolva_ServerEntity_DynamicLight::ReadFromChunkStream(Tolva_Chunk_Stream& rx
     bool const abAll[7] = {true, true, true, true, true, true, true};
     m_xParams.CopyToThis(xParams, abAll);
     m_xState = xState;
+    // A restore runs on the main thread, and its entities take no post-load
+    // step: the fade start is placed as it is read.
+    if (Tolva_LoadAndSave::s_bLoadingFromBuffer)
+        m_xState.PlaceFadeStart(Tolva_Timers::GetLocalScaledTime());
     ApplyReadRecord();
     return true;
 }
@@ -384,6 +392,7 @@ bool Tolva_ClientEntity_DynamicLight::ReadFromClientCreateStream(Tolva_Chunk_Str
         Tolva_CommandConsole::Printf("Dynamic light %u: create data without its state", GetGuid());
         return false;
     }
+    xState.PlaceFadeStart(Tolva_Timers::GetLocalScaledTime());
     SetState(xState);
     return true;
 }

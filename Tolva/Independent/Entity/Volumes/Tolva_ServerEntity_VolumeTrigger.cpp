@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Entity/Volumes/Tolva_VolumeEntity_Neighbours.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
@@ -92,6 +93,7 @@ void Tolva_ServerEntity_VolumeTrigger::StoreOccupancy()
 {
     m_uOccupierGuid = GetOccupierGuid();
     m_fUnTriggerTime = m_fUnTriggerDelay >= 0.0f ? Tolva_Timers::GetServerAbsoluteTime() + m_fUnTriggerDelay : kfNoTime;
+    m_bUnTriggerTimeRelative = false;
 }
 
 void Tolva_ServerEntity_VolumeTrigger::OnTrigger()
@@ -264,8 +266,28 @@ bool Tolva_ServerEntity_VolumeTrigger::ReadFromChunkStream(Tolva_Chunk_Stream& r
     m_uOccupierGuid = uOccupier;
     m_fUnTriggerDelay = fDelay;
     if (iVersion >= 5)
-        m_fUnTriggerTime = Tolva_Timers::GetServerAbsoluteTime() + fTimeLeft;
+    {
+        m_fUnTriggerTime = fTimeLeft;
+        m_bUnTriggerTimeRelative = true;
+        // A restore runs on the main thread and has no post-load step.
+        if (Tolva_LoadAndSave::s_bLoadingFromBuffer)
+            PlaceUnTriggerTime();
+    }
     return true;
+}
+
+void Tolva_ServerEntity_VolumeTrigger::PlaceUnTriggerTime()
+{
+    if (!m_bUnTriggerTimeRelative)
+        return;
+    m_fUnTriggerTime += Tolva_Timers::GetServerAbsoluteTime();
+    m_bUnTriggerTimeRelative = false;
+}
+
+void Tolva_ServerEntity_VolumeTrigger::PostLoadInitialise()
+{
+    Tolva_ServerEntity_Trigger::PostLoadInitialise();
+    PlaceUnTriggerTime();
 }
 
 void Tolva_ServerEntity_VolumeTrigger::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -274,6 +296,7 @@ void Tolva_ServerEntity_VolumeTrigger::WriteToChunkStream(Tolva_Chunk_Stream& rx
     Tolva_ServerEntity_Trigger::WriteToChunkStream(rxStream);
     rxStream << m_uFlags << m_uTargetGuid << m_uParentGuid << m_xParentPose.xPosition;
     Tolva_Volume::WriteQuat(rxStream, m_xParentPose.xOrientation);
-    rxStream << m_uOccupierGuid << m_fUnTriggerDelay << (m_fUnTriggerTime - Tolva_Timers::GetServerAbsoluteTime());
+    float const fTimeLeft = m_bUnTriggerTimeRelative ? m_fUnTriggerTime : m_fUnTriggerTime - Tolva_Timers::GetServerAbsoluteTime();
+    rxStream << m_uOccupierGuid << m_fUnTriggerDelay << fTimeLeft;
     m_pxVolumes->WriteToChunkStream(rxStream);
 }

@@ -59,8 +59,12 @@ public:
     void ThreadedUpdate() override;
     bool IsBaseOrDerivativeOf(unsigned short usClassID) const override;
     bool GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const override;
+    // The record's untrigger time is the time left: it is placed on the
+    // server clock at the post-load step (the loader's thread may read the
+    // record), or as it is read in a restore.
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    void PostLoadInitialise() override;
     bool HasClientEntities() const override { return (m_uFlags & kuFlagClientSide) != 0; }
     // Only a client-side trigger has a client half.
     void MakeCreateMessage(unsigned int uMachine, bool bFlagged) override;
@@ -127,6 +131,8 @@ protected:
 
 private:
     bool FindParentPose(Tolva_Vector_3& rxPosition, Tolva_Quat& rxOrientation) const;
+    // The record's time left becomes a server time (main thread).
+    void PlaceUnTriggerTime();
 
     std::unique_ptr<Tolva_VolumeGroup> m_pxVolumes;
     unsigned int m_uTargetGuid = TOLVA_GUID_NONE;
@@ -134,6 +140,8 @@ private:
     unsigned int m_uOccupierGuid = TOLVA_GUID_NONE;
     float m_fUnTriggerDelay = -1.0f;
     float m_fUnTriggerTime = kfNoTime;
+    // m_fUnTriggerTime holds the record's time left, not yet placed.
+    bool m_bUnTriggerTimeRelative = false;
     unsigned char m_ucThreadedBusy = 0;
     mutable unsigned char m_ucThreadedValid = 0;
     unsigned int m_uParentGuid = TOLVA_GUID_NONE;

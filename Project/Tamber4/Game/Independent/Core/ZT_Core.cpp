@@ -19,6 +19,7 @@
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Client.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_GameMessageSystem.h"
+#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Server.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_DLC_System.h"
@@ -202,6 +203,9 @@ void ZT_Core_GameState_Startup_Game::Execute()
     {
         m_bCloudConnected = true;
         Tolva_CloudStorage_System::Connect();
+        // The scoreboard's columns follow the game mode, the main thread's
+        // (a console line may set it while the common thread works).
+        TOLVA_TRACED_CALL(ZT_Multiplayer_ScoreBoard::Initialise());
         // The engine's systems that read the shared archive's blueprints
         // (pose templates, the menu cutscenes) belong to the main thread.
         TOLVA_TRACED_CALL(Tolva_Core::PostCommonInitialise());

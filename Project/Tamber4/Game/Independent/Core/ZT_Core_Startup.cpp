@@ -43,7 +43,6 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Loadout/ZT_LoadoutStore.h"
 #include "Project/Tamber4/Game/Independent/Levels/ZT_Levels.h"
 #include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_Game.h"
-#include "Project/Tamber4/Game/Independent/Multiplayer/ZT_Multiplayer_ScoreBoard.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
@@ -80,13 +79,13 @@ void ZT_Core::Startup_CommonFileDependentInitialise()
     // before the difficulty (its switches come from the difficulty
     // blueprints), the item types before the loadouts made of them. The
     // message compression's damage-type table is read from the shared
-    // archive's blueprints; the scoreboard's columns follow the mode.
+    // archive's blueprints. The scoreboard is not here: its columns follow
+    // the game mode, which the main thread's console may set meanwhile.
     TOLVA_TRACED_CALL(ZT_Compression::Initialise());
     TOLVA_TRACED_CALL(ZT_Levels::Initialise());
     TOLVA_TRACED_CALL(ZT_Player::s_xPlayerProfile.SetLocalToDefaults(ZT_PlayerProfile::SECTION_ALL));
     TOLVA_TRACED_CALL(ZT_SaveGame_System::Initialise(ZT_Game_Core::kuCheckpointSaveSize));
     TOLVA_TRACED_CALL(ZT_GameMode_System::Initialise());
-    TOLVA_TRACED_CALL(ZT_Multiplayer_ScoreBoard::Initialise());
     TOLVA_TRACED_CALL(ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuMedium));
     TOLVA_TRACED_CALL(ZT_Actor_FlinchHandler::Initialise(false));
     TOLVA_TRACED_CALL(ZT_ClientEntity_Actor::IntialiseFallTypesData());

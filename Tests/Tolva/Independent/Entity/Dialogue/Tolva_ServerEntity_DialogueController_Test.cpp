@@ -326,7 +326,11 @@ TEST_F(DialogueControllerTest, TheRecordRoundTripsAndRefusesCountsBeyondItsBytes
     EXPECT_TRUE(rxCopy.GetLines()[0].m_bValid);
     EXPECT_EQ(rxCopy.GetState(), Controller::STATE_WAITING);
     EXPECT_FLOAT_EQ(rxCopy.GetRemainingDelay(), 1.5f);
-    EXPECT_FLOAT_EQ(rxCopy.GetLastTriggerTime(), 100.0f);
+    // The last trigger time (0 s before the save) is placed on the server
+    // clock of the post-load step, not of the read.
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(110.0f);
+    rxCopy.PostLoadInitialise();
+    EXPECT_FLOAT_EQ(rxCopy.GetLastTriggerTime(), 110.0f);
     EXPECT_EQ(rxCopy.GetNumMappings(), 1u);
 
     // Every cut is refused; a line count far past the bytes is refused

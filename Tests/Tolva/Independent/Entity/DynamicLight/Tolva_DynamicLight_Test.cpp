@@ -5,6 +5,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Any_Type.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Network/Tolva_NetMsg.h"
 #include "Tolva/Independent/Rendering/Tolva_Photon.h"
 
@@ -647,6 +648,66 @@ TEST_F(DynamicLightTest, TheServerRecordCarriesTheStateAndAnUnknownVersionKeepsT
     Tolva_Chunk_Memory_Stream xNewerIn(xNewer.GetBuffer(), xNewer.GetPosition());
     EXPECT_TRUE(rxOther.ReadFromChunkStream(xNewerIn));
     EXPECT_EQ(rxOther.GetParameters().m_fRange, 10.0f);
+}
+
+// A level's record is read on the loader's thread, in whatever frame it
+// gets to it: the fade start stays as stored (relative) until the light's
+// post-load step places it on the clock of that step. A restore (main
+// thread, no post-load step) places it as it reads. Saved before its
+// post-load step, the light writes the relative start it read.
+TEST_F(DynamicLightTest, ARecordsFadeStartIsPlacedOnTheClockOfThePostLoadStep)
+{
+    Server& rxSource = *static_cast<Server*>(Server::Create(520));
+    SetTime(10.0f);
+    SendFade(rxSource, MakeFade(4.0f, Fade::kuFadeIntensity));
+    SetTime(11.0f);  // one second into the fade
+    Tolva_Chunk_Memory_Stream xOut(2048u);
+    rxSource.WriteToChunkStream(xOut);
+    std::vector<unsigned char> const xRecord = Bytes(xOut);
+
+    struct Row
+    {
+        char const* szName;
+        bool bRestore;
+        float fExpectedAfterRead;  // the stored start, or placed on 20
+    };
+    Row const axRows[] = {
+        {"a level's record", false, -1.0f},
+        {"a restore", true, 19.0f},
+    };
+    unsigned int uGuid = 521;
+    for (Row const& xRow : axRows)
+    {
+        SCOPED_TRACE(xRow.szName);
+        Server& rxLight = *static_cast<Server*>(Server::Create(uGuid++));
+        SetTime(20.0f);
+        Tolva_LoadAndSave::s_bLoadingFromBuffer = xRow.bRestore;
+        Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xRecord.data()), static_cast<unsigned int>(xRecord.size()));
+        bool const bRead = rxLight.ReadFromChunkStream(xIn);
+        Tolva_LoadAndSave::s_bLoadingFromBuffer = false;
+        ASSERT_TRUE(bRead);
+        EXPECT_EQ(rxLight.GetState().IsFadeStartRelative(), !xRow.bRestore);
+        EXPECT_FLOAT_EQ(rxLight.GetState().m_fFadeStart, xRow.fExpectedAfterRead);
+
+        // Saved again at another time, the record keeps the relative start
+        // it read (a placed one is saved relative to the time of the save).
+        SetTime(23.0f);
+        Tolva_Chunk_Memory_Stream xAgain(2048u);
+        rxLight.WriteToChunkStream(xAgain);
+        Server& rxReread = *static_cast<Server*>(Server::Create(uGuid++));
+        Tolva_Chunk_Memory_Stream xAgainIn(xAgain.GetBuffer(), xAgain.GetPosition());
+        ASSERT_TRUE(rxReread.ReadFromChunkStream(xAgainIn));
+        EXPECT_FLOAT_EQ(rxReread.GetState().m_fFadeStart, xRow.bRestore ? -4.0f : -1.0f);
+
+        SetTime(25.0f);
+        rxLight.PostLoadInitialise();
+        EXPECT_FALSE(rxLight.GetState().IsFadeStartRelative());
+        EXPECT_FLOAT_EQ(rxLight.GetState().m_fFadeStart, xRow.bRestore ? 19.0f : 24.0f);
+        // A second post-load step moves nothing.
+        SetTime(30.0f);
+        rxLight.PostLoadInitialise();
+        EXPECT_FLOAT_EQ(rxLight.GetState().m_fFadeStart, xRow.bRestore ? 19.0f : 24.0f);
+    }
 }
 
 // A light read from a record whose version the reader skips keeps the

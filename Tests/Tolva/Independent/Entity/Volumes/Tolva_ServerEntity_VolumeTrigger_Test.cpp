@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Entity/Volumes/Tolva_ServerEntity_VolumeTrigger.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Cuboid.h"
 #include "Tolva/Independent/Entity/Volumes/Tolva_Volume_Sphere.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Rendering/Tolva_Render.h"
 
 #include <gtest/gtest.h>
@@ -313,8 +314,23 @@ TEST_F(Tolva_ServerEntity_VolumeTriggerTest, Records)
     EXPECT_TRUE(xIn.IsTriggered());
     EXPECT_EQ(xIn.GetParentGuid(), 5000u);
     EXPECT_EQ(xIn.GetUnTriggerDelay(), 3.0f);
-    EXPECT_FLOAT_EQ(xIn.GetUnTriggerTime(), 53.0f);
     EXPECT_EQ(xIn.GetVolumeGroup().GetNumVolumes(), 1u);
+    // The time left is placed on the server clock of the post-load step,
+    // whichever frame the loader read the record in; a restore places it
+    // as it reads.
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(60.0f);
+    xIn.PostLoadInitialise();
+    EXPECT_FLOAT_EQ(xIn.GetUnTriggerTime(), 63.0f);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(70.0f);
+    xIn.PostLoadInitialise();
+    EXPECT_FLOAT_EQ(xIn.GetUnTriggerTime(), 63.0f);
+    Probe xRestored(812u);
+    Tolva_Chunk_Memory_Stream xRestore(static_cast<void const*>(xStream.GetBuffer()), xStream.GetPosition());
+    Tolva_LoadAndSave::s_bLoadingFromBuffer = true;
+    bool const bRestored = xRestored.ReadFromChunkStream(xRestore);
+    Tolva_LoadAndSave::s_bLoadingFromBuffer = false;
+    ASSERT_TRUE(bRestored);
+    EXPECT_FLOAT_EQ(xRestored.GetUnTriggerTime(), 73.0f);
 
     // Version 0: no parent, no pose, no occupier, the obsolete byte, no delay.
     Tolva_Chunk_Memory_Stream xOld(256u);

@@ -149,14 +149,22 @@ void Tolva_Environment_Renderer::Initialise()
     Reset();
 }
 
+Tolva_ReaderGate& Tolva_Environment_Renderer::GetStripGate()
+{
+    static Tolva_ReaderGate s_xGate;
+    return s_xGate;
+}
+
 void Tolva_Environment_Renderer::FreeStripInformation()
 {
     // The render task and the streamer's late update (its follow-up) read
-    // the strips: they finish before the strips go.
+    // the strips: they finish before the strips go. The other readers are
+    // kept out by the gate.
     if (g_pxRenderEnvironmentTask)
         g_pxRenderEnvironmentTask->YieldUntilTaskFinished(true);
     if (Tolva_Task* const pxLateUpdate = Tolva_Texture_Streaming_System::GetMultithreadedLateUpdate())
         pxLateUpdate->YieldUntilTaskFinished(true);
+    Tolva_ReaderGate::WriteScope const xNoReaders(GetStripGate());
     FreeStrips();
 }
 
@@ -269,6 +277,7 @@ bool Tolva_Environment_Renderer::SetStripInformation(std::vector<Tolva_Environme
         }
 
     FreeStripInformation();
+    Tolva_ReaderGate::WriteScope const xNoReaders(GetStripGate());
     s_axStrips = std::move(rxStrips);
     s_uNumberOfStrips = uCount;
     s_pxEnvironmentStripsMaterialCache = std::move(pxCache);

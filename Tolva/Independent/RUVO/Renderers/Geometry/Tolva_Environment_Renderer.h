@@ -41,6 +41,7 @@
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_EnvironmentRenderer_Strip.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialCacheSlot.h"
 
+class Tolva_ReaderGate;
 class Tolva_RecordReader;
 class Tolva_StaticBVH;
 class Tolva_RenderPhotonData;
@@ -95,6 +96,10 @@ public:
     // and groups), builds the material cache, the visibility bytes and the
     // box tree. False (strips as they were) when the tree cannot be built.
     static bool SetStripInformation(std::vector<Tolva_EnvironmentRenderer_Strip>&& rxStrips);
+    // Closed while the strips are replaced or dropped (a level's strips are
+    // set on the loader's thread while frames go on): the cascade shadows'
+    // environment task and the cascade update read the strips inside it.
+    static Tolva_ReaderGate& GetStripGate();
     // Waits for the render task, then drops the strips and everything made
     // from them (the irradiance hashes stay).
     static void FreeStripInformation();

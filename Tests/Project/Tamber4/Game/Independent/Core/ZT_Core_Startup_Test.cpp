@@ -97,7 +97,6 @@ TEST_F(ZT_CoreStartupOrderTest, TheCommonInitialisationBuildsTheGameDataInOrderO
                           "ZT_Player::s_xPlayerProfile.SetLocalToDefaults(ZT_PlayerProfile::SECTION_ALL)",
                           "ZT_SaveGame_System::Initialise(ZT_Game_Core::kuCheckpointSaveSize)",
                           "ZT_GameMode_System::Initialise()",
-                          "ZT_Multiplayer_ScoreBoard::Initialise()",
                           "ZT_Settings::GetDifficulty().SetDifficulty(ZT_Difficulty::kuMedium)",
                           "ZT_Actor_FlinchHandler::Initialise(false)",
                           "ZT_ClientEntity_Actor::IntialiseFallTypesData()",
@@ -108,6 +107,9 @@ TEST_F(ZT_CoreStartupOrderTest, TheCommonInitialisationBuildsTheGameDataInOrderO
                           "ZT_ItemInstanceFactory::CreateMempool()",
                           "ZT_Animation_PlayerBodyRig::Initialise()",
                           "ZT_MeshRenderEffect_XRay::UpdateValues()",
+                          // On the main thread once the common thread has
+                          // signalled: the game mode is the main thread's.
+                          "ZT_Multiplayer_ScoreBoard::Initialise()",
                           "Tolva_Core::PostCommonInitialise()",
                           "Tolva_Animation_PoseTemplate::InitialiseFromBlueprints()",
                           "Tolva_GUIMenu_Cutscenes::InitialiseFromBlueprints()",
