@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Island.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
@@ -187,10 +188,10 @@ void BM_Actors_Workers_WalkingFrame(benchmark::State& state)
     for (auto _ : state)
     {
         PrepareFrame(rapxActors, llFrame++);
-        Body::BeginParallelActorMoves();
+        Body::BeginParallelActorMoves(Tolva_Physics_Island::GetFirstIsland());
         Tolva_Task_System::SubmitTask(&xMoves);
         xMoves.YieldUntilTaskFinished(true);
-        Body::EndParallelActorMoves();
+        Body::EndParallelActorMoves(Tolva_Physics_Island::GetFirstIsland());
         iOnFloor = EndFrame(rapxActors);
     }
     Tolva_Task_System::Shutdown();
