@@ -544,6 +544,11 @@ void UI::StandIn_Terminate()
 int UIApplicationMain(int iCount, char** pszArguments, char const*, char const* szDelegateClassName)
 {
     using namespace UI_ApplicationMain_Local;
+    // Standard output goes out a whole line at a time: a line the host or a
+    // platform stand-in writes to standard error, which is not buffered,
+    // then never lands inside one of the program's lines where both streams
+    // go to one pipe (a full buffer would otherwise go out mid-line).
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     UI::HostOptions xOptions;
     if (!xOptions.Parse(iCount, pszArguments))
         std::exit(2);
