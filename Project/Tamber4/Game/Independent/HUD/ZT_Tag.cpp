@@ -75,6 +75,12 @@ unsigned int ZT_Tag::GetBlueprintHash()
     return ZT_Tagging_Neighbours::Get().GetGame().bAdversarial ? kuBlueprintAdversarial : kuBlueprintBase;
 }
 
+bool ZT_Tag_SavedState::IsValid() const
+{
+    auto const IsTime = [](float f) { return std::isfinite(f) && std::fabs(f) <= kfMaxSeconds; };
+    return uState <= 3 && uRequestedState <= 3 && IsTime(fRemainingTime) && IsTime(fStateTimer);
+}
+
 ZT_Tag* ZT_Tag::FindFirst(unsigned int uTargetGuid)
 {
     for (ZT_Tag* pxTag : s_xList)

@@ -7,7 +7,6 @@
 // record carries it for the client half a load builds.
 //
 // Threads: main thread.
-#include <cmath>
 
 struct ZT_Tag_SavedState
 {
@@ -21,11 +20,5 @@ struct ZT_Tag_SavedState
 
     // Whether a record's values can be taken: known states, finite times
     // within kfMaxSeconds either way.
-    bool IsValid() const
-    {
-        return uState <= 3 && uRequestedState <= 3 && IsTime(fRemainingTime) && IsTime(fStateTimer);
-    }
-
-private:
-    static bool IsTime(float f) { return std::isfinite(f) && std::fabs(f) <= kfMaxSeconds; }
+    bool IsValid() const;
 };
