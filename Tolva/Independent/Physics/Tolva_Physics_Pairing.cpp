@@ -211,22 +211,11 @@ constexpr unsigned int kuPreparedBatches =
 // point of its tests.
 constexpr unsigned int kuBatchRecords = kuPrepareBatch * Tolva_Physics_CCD::kMaxContactPoints;
 
-// A batch's state. Tested: its results are written, but a hit among them
-// was worked out before the island's bodies were in and has no records;
-// until the island's thread takes it (then final as it is), a worker may
-// claim it to set up its records (SettingUp) and make it final.
-constexpr uint8_t kucBatchOpen = 0;
-constexpr uint8_t kucBatchTested = 1;
-constexpr uint8_t kucBatchFinal = 2;
-constexpr uint8_t kucBatchSettingUp = 3;
-
 // One island at a time owns the store: the pairings it prepared, in island
 // order, and their results at the same index, worked out in batches of
 // kuPrepareBatch claimed in order from one cursor (by the workers and by the
-// island's own thread, whichever comes first); a batch's state says once
-// its results are written. The batches claimed before the island's bodies
-// were in get their records from a second pass, from a cursor of its own.
-// Made at the first prepass and kept.
+// island's own thread, whichever comes first); a batch's flag is set once
+// its results are written. Made at the first prepass and kept.
 struct PreparedStore
 {
     Tolva_Physics_Pairing* apxPairings[Tolva_Physics_Pairing::kuPreparedCapacity];
@@ -238,9 +227,6 @@ struct PreparedStore
     std::atomic<Tolva_Physics_Solver_Data*> pxSolverData{nullptr};
     alignas(64) std::atomic<unsigned int> uNextBatch{0};
     unsigned int uBatches = 0;
-    alignas(64) std::atomic<unsigned int> uNextRecordBatch{0};
-    unsigned int uRecordBatches = 0;
-    bool bRecordPassSubmitted = false;
     alignas(64) std::atomic<uint8_t> abDone[kuPreparedBatches];
 };
 PreparedStore* g_pxStore = nullptr;
@@ -262,7 +248,6 @@ std::atomic<unsigned int> g_uPreparedRecordHits{0};
 thread_local unsigned int tl_uPassHits = 0;
 thread_local unsigned int tl_uPassRecordHits = 0;
 std::atomic<unsigned int> g_uPrepasses{0};
-void (*g_pfnBodiesReadyHook)(bool) = nullptr;
 std::atomic<unsigned int> g_uPrepassesCompletedEarly{0};
 
 bool SameBits(float fA, float fB) { return std::bit_cast<uint32_t>(fA) == std::bit_cast<uint32_t>(fB); }
@@ -708,9 +693,7 @@ namespace
 // would append them, into the batch's stretch of records from ruNext on.
 void SetUpRecords(Tolva_Physics_Pairing& rxPairing, PreparedTest& rxTest, unsigned int& ruNext)
 {
-    // Sequentially consistent, as the store and the batch cursor: a batch
-    // claimed after the record pass read the cursor finds the block.
-    Tolva_Physics_Solver_Data* const pxData = g_pxStore->pxSolverData.load(std::memory_order_seq_cst);
+    Tolva_Physics_Solver_Data* const pxData = g_pxStore->pxSolverData.load(std::memory_order_acquire);
     rxTest.bRecords = pxData != nullptr && g_pxNeighbours == &g_xDefaultNeighbours;
     rxTest.bResolve = rxPairing.ShouldResolveCollision();
     rxTest.pxSolverData = pxData;
@@ -734,10 +717,8 @@ void SetUpRecords(Tolva_Physics_Pairing& rxPairing, PreparedTest& rxTest, unsign
 }
 
 // Runs on the workers: each index is one pairing's, written by one instance.
-// True when a hit was left without records for want of the block.
-bool PrepareBatch(unsigned int uStart, unsigned int uCount)
+void PrepareBatch(unsigned int uStart, unsigned int uCount, unsigned int, void*)
 {
-    bool bWithoutRecords = false;
     unsigned int uNextRecord = uStart / kuPrepareBatch * kuBatchRecords;
     for (unsigned int i = uStart; i < uStart + uCount; ++i)
     {
@@ -759,62 +740,20 @@ bool PrepareBatch(unsigned int uStart, unsigned int uCount)
         rxTest.fDepth = xResult.fDepth;
         rxTest.uCount = BodyContactPoints(rxTest.axPointsA, rxTest.axPointsB, pxA, pxB, rxTest.xNormal);
         SetUpRecords(*pxPairing, rxTest, uNextRecord);
-        bWithoutRecords |= rxTest.pxSolverData == nullptr && g_pxNeighbours == &g_xDefaultNeighbours;
     }
-    return bWithoutRecords;
 }
 
 // Claims the next batch and works it out; false when none is left.
 bool ClaimPreparedBatch()
 {
     PreparedStore& rxStore = *g_pxStore;
-    const unsigned int uBatch = rxStore.uNextBatch.fetch_add(1, std::memory_order_seq_cst);
+    const unsigned int uBatch = rxStore.uNextBatch.fetch_add(1, std::memory_order_relaxed);
     if (uBatch >= rxStore.uBatches)
         return false;
     const unsigned int uStart = uBatch * kuPrepareBatch;
-    const bool bWithoutRecords = PrepareBatch(uStart, std::min(kuPrepareBatch, g_uPreparedCount - uStart));
-    rxStore.abDone[uBatch].store(bWithoutRecords ? kucBatchTested : kucBatchFinal, std::memory_order_release);
+    PrepareBatch(uStart, std::min(kuPrepareBatch, g_uPreparedCount - uStart), g_uPreparedCount, nullptr);
+    rxStore.abDone[uBatch].store(1, std::memory_order_release);
     return true;
-}
-
-// The records of a tested batch's hits, now that the block holds the
-// island's bodies: the same records, in the same slots, as a batch worked
-// out from then on sets up.
-void SetUpBatchRecords(unsigned int uBatch)
-{
-    const unsigned int uStart = uBatch * kuPrepareBatch;
-    const unsigned int uEnd = std::min(uStart + kuPrepareBatch, g_uPreparedCount);
-    unsigned int uNextRecord = uBatch * kuBatchRecords;
-    for (unsigned int i = uStart; i < uEnd; ++i)
-        if (g_pxStore->axTests[i].bHit)
-            SetUpRecords(*g_pxStore->apxPairings[i], g_pxStore->axTests[i], uNextRecord);
-}
-
-// The record pass: claims the batches that were claimed before the bodies
-// were in, one at a time and in order, ahead of the island's Updates; waits
-// for one still being worked out (its thread is on it), and sets up the
-// records of one tested and not yet taken by the island's thread.
-void RunRecordClaims(unsigned int, unsigned int, unsigned int, void*)
-{
-    PreparedStore& rxStore = *g_pxStore;
-    for (unsigned int uBatch = rxStore.uNextRecordBatch.fetch_add(1, std::memory_order_relaxed);
-         uBatch < rxStore.uRecordBatches; uBatch = rxStore.uNextRecordBatch.fetch_add(1, std::memory_order_relaxed))
-    {
-        uint8_t ucState = rxStore.abDone[uBatch].load(std::memory_order_acquire);
-        for (; ucState == kucBatchOpen; ucState = rxStore.abDone[uBatch].load(std::memory_order_acquire))
-            Tolva_CpuPause();
-        if (ucState != kucBatchTested ||
-            !rxStore.abDone[uBatch].compare_exchange_strong(ucState, kucBatchSettingUp, std::memory_order_acquire))
-            continue;
-        SetUpBatchRecords(uBatch);
-        rxStore.abDone[uBatch].store(kucBatchFinal, std::memory_order_release);
-    }
-}
-
-Tolva_Task_Array& RecordTask()
-{
-    static Tolva_Task_Array s_xTask(kuPrepareProfile, 0, 1, &RunRecordClaims, nullptr);
-    return s_xTask;
 }
 
 // The task's instances only bring threads in: each claims batches until
@@ -836,14 +775,6 @@ Tolva_Task_Array& PrepareTask()
 // and gives the waiting thread back its earlier offer.
 void WaitForPreparedTests(Tolva_Task_Array& rxTask)
 {
-    // The record pass takes no batch from now on (those it leaves keep the
-    // Updates' own set-up).
-    if (g_pxStore->bRecordPassSubmitted)
-    {
-        g_pxStore->uNextRecordBatch.store(g_pxStore->uRecordBatches, std::memory_order_relaxed);
-        RecordTask().YieldUntilTaskFinished(true);
-        g_pxStore->bRecordPassSubmitted = false;
-    }
     rxTask.YieldUntilTaskFinished(true);
     Tolva_Physics_System::PutBackOffer(&rxTask, g_pxOfferedBefore);
     g_pxOfferedBefore = nullptr;
@@ -851,27 +782,17 @@ void WaitForPreparedTests(Tolva_Task_Array& rxTask)
 
 // Before the pairing's Update reads its prepared result: until its batch is
 // done, this thread claims and works out batches itself, or, with none left
-// to claim, waits for the thread that claimed it. A tested batch is taken
-// as it is (its hits without records are set up by the Updates), and one
-// whose records a worker is setting up is waited for.
+// to claim, waits for the thread that claimed it.
 void AwaitPreparedBatch(int iPrepared)
 {
     PreparedStore& rxStore = *g_pxStore;
-    std::atomic<uint8_t>& rxState = rxStore.abDone[static_cast<unsigned int>(iPrepared) / kuPrepareBatch];
-    uint8_t ucState = rxState.load(std::memory_order_acquire);
-    if (ucState == kucBatchFinal)
+    const unsigned int uBatch = static_cast<unsigned int>(iPrepared) / kuPrepareBatch;
+    if (rxStore.abDone[uBatch].load(std::memory_order_acquire) != 0)
         return;
     const int64_t iSince = Tolva_Physics_StepTimes::Now();
-    for (; ucState != kucBatchFinal; ucState = rxState.load(std::memory_order_acquire))
-    {
-        if (ucState == kucBatchTested)
-        {
-            if (rxState.compare_exchange_strong(ucState, kucBatchFinal, std::memory_order_acquire))
-                break;
-        }
-        else if (ucState != kucBatchOpen || !ClaimPreparedBatch())
+    while (rxStore.abDone[uBatch].load(std::memory_order_acquire) == 0)
+        if (!ClaimPreparedBatch())
             Tolva_CpuPause();
-    }
     Tolva_Physics_StepTimes::NoteIslandTests(iSince);
 }
 
@@ -946,11 +867,8 @@ bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_Pairin
     Local::g_uPrepasses.fetch_add(1, std::memory_order_relaxed);
     rxStore.uBatches = (uCount + Local::kuPrepareBatch - 1) / Local::kuPrepareBatch;
     for (unsigned int i = 0; i < rxStore.uBatches; ++i)
-        rxStore.abDone[i].store(Local::kucBatchOpen, std::memory_order_relaxed);
+        rxStore.abDone[i].store(0, std::memory_order_relaxed);
     rxStore.uNextBatch.store(0, std::memory_order_relaxed);
-    rxStore.uRecordBatches = 0;
-    rxStore.uNextRecordBatch.store(0, std::memory_order_relaxed);
-    rxStore.bRecordPassSubmitted = false;
     Tolva_Task_Array& rxTask = Local::PrepareTask();
     rxTask.SetTotal(rxStore.uBatches);
     const int64_t iSince = Tolva_Physics_StepTimes::Now();
@@ -964,32 +882,8 @@ bool Tolva_Physics_Pairing::PrepareIslandTests(const Tolva_Physics_Island_Pairin
 
 void Tolva_Physics_Pairing::SetIslandSolverBodiesReady(Tolva_Physics_Solver_Data* pxSolverData)
 {
-    namespace Local = Tolva_Physics_Pairing_Local;
-    if (Local::g_pxStore == nullptr)
-        return;
-    if (Local::g_pfnBodiesReadyHook != nullptr)
-        Local::g_pfnBodiesReadyHook(false);
-    Local::PreparedStore& rxStore = *Local::g_pxStore;
-    rxStore.pxSolverData.store(pxSolverData, std::memory_order_seq_cst);
-    if (!Local::g_bPreparedAhead || pxSolverData == nullptr || Local::g_pxNeighbours != &Local::g_xDefaultNeighbours)
-        return;
-    // The batches claimed so far may have worked out hits without the
-    // block: the workers set up their records while this thread begins its
-    // Updates (the batches claimed from now on find the block).
-    const unsigned int uClaimed = std::min(rxStore.uNextBatch.load(std::memory_order_seq_cst), rxStore.uBatches);
-    bool bWanted = false;
-    for (unsigned int i = 0; i < uClaimed && !bWanted; ++i)
-        bWanted = rxStore.abDone[i].load(std::memory_order_relaxed) != Local::kucBatchFinal;
-    if (!bWanted)
-        return;
-    rxStore.uRecordBatches = uClaimed;
-    rxStore.uNextRecordBatch.store(0, std::memory_order_relaxed);
-    rxStore.bRecordPassSubmitted = true;
-    Tolva_Task_Array& rxTask = Local::RecordTask();
-    rxTask.SetTotal(uClaimed);
-    Tolva_Task_System::SubmitTask(&rxTask);
-    if (Local::g_pfnBodiesReadyHook != nullptr)
-        Local::g_pfnBodiesReadyHook(true);
+    if (Tolva_Physics_Pairing_Local::g_pxStore != nullptr)
+        Tolva_Physics_Pairing_Local::g_pxStore->pxSolverData.store(pxSolverData, std::memory_order_release);
 }
 
 void Tolva_Physics_Pairing::FinishIslandTests()
@@ -1023,34 +917,6 @@ unsigned int Tolva_Physics_Pairing::Test_GetPreparedHits()
 unsigned int Tolva_Physics_Pairing::Test_GetPreparedRecordHits()
 {
     return Tolva_Physics_Pairing_Local::g_uPreparedRecordHits.load(std::memory_order_relaxed);
-}
-
-void Tolva_Physics_Pairing::Test_SetBodiesReadyHook(void (*pfnHook)(bool))
-{
-    Tolva_Physics_Pairing_Local::g_pfnBodiesReadyHook = pfnHook;
-}
-
-unsigned int Tolva_Physics_Pairing::Test_GetOpenPreparedBatches()
-{
-    namespace Local = Tolva_Physics_Pairing_Local;
-    unsigned int uOpen = 0;
-    if (Local::g_pxStore != nullptr && Local::g_bPreparedAhead)
-        for (unsigned int i = 0; i < Local::g_pxStore->uBatches; ++i)
-            uOpen += Local::g_pxStore->abDone[i].load(std::memory_order_acquire) == Local::kucBatchOpen ? 1u : 0u;
-    return uOpen;
-}
-
-unsigned int Tolva_Physics_Pairing::Test_GetRecordBatchesLeft()
-{
-    namespace Local = Tolva_Physics_Pairing_Local;
-    if (Local::g_pxStore == nullptr || !Local::g_pxStore->bRecordPassSubmitted)
-        return 0;
-    const Local::PreparedStore& rxStore = *Local::g_pxStore;
-    const unsigned int uNext = std::min(rxStore.uNextRecordBatch.load(std::memory_order_acquire), rxStore.uRecordBatches);
-    unsigned int uLeft = rxStore.uRecordBatches - uNext;
-    for (unsigned int i = 0; i < uNext; ++i)
-        uLeft += rxStore.abDone[i].load(std::memory_order_acquire) != Local::kucBatchFinal ? 1u : 0u;
-    return uLeft;
 }
 
 unsigned int Tolva_Physics_Pairing::Test_GetPrepasses()
@@ -1253,7 +1119,6 @@ void Tolva_Physics_Pairing::Test_Reset()
     Tolva_Physics_Pairing_Local::g_uPreparedRecordHits.store(0, std::memory_order_relaxed);
     Tolva_Physics_Pairing_Local::g_uPrepasses.store(0, std::memory_order_relaxed);
     Tolva_Physics_Pairing_Local::g_uPrepassesCompletedEarly.store(0, std::memory_order_relaxed);
-    Tolva_Physics_Pairing_Local::g_pfnBodiesReadyHook = nullptr;
     Reset();
     SetNeighbours(nullptr);
 }

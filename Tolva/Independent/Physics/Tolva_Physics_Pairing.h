@@ -127,10 +127,9 @@ public:
                                    Tolva_Physics_Solver_Data* pxSolverData = nullptr);
     // A prepass started before the island's bodies went into its block (its
     // tests need none of them): the block's bodies are in, and batches
-    // worked out from now on set up their records for it; those worked out
-    // before get theirs from a pass on the workers, each batch unless the
-    // island's Updates reach it first (they then set up its hits' records
-    // themselves). Only for the island holding the prepass, from its task.
+    // worked out from now on set up their records for it (those worked out
+    // before leave them to the Updates). Only for the island holding the
+    // prepass, from its task.
     static void SetIslandSolverBodiesReady(Tolva_Physics_Solver_Data* pxSolverData);
     static void FinishIslandTests();
     static constexpr unsigned int kuPreparedMinimumPairings = 32;
@@ -142,13 +141,6 @@ public:
     // Prepasses run, and those completed before a rewind.
     static unsigned int Test_GetPrepasses();
     static unsigned int Test_GetPrepassesCompletedEarly();
-    // Called on the island's thread as SetIslandSolverBodiesReady begins
-    // (false) and as it ends, the record pass started (true); null: none.
-    static void Test_SetBodiesReadyHook(void (*pfnHook)(bool bRecordPassStarted));
-    // The running prepass's batches not yet worked out, and those the record
-    // pass has yet to take or finish (taken ones not yet final included).
-    static unsigned int Test_GetOpenPreparedBatches();
-    static unsigned int Test_GetRecordBatchesLeft();
 
     static uint64_t MakeKey(int iFirstHandle, int iSecondHandle);
     // The pair's place in its island's pairing order: its bodies' order

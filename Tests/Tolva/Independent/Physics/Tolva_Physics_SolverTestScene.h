@@ -254,40 +254,36 @@ inline Result RunStacks(unsigned int uHardwareThreads, unsigned int uSteps, unsi
 // each box and holds them to the end of the run, so the same scene runs on
 // another heap layout. With bHitByFastBox, a box falls onto its top at 0.6 a
 // step, fast enough for the swept test (and for being rewound).
-inline std::vector<Tolva_Physics_RigidBodyInstance*> BuildPyramid(int iLayers, size_t uPadBytes, bool bHitByFastBox,
-                                                                  std::vector<std::unique_ptr<unsigned char[]>>& rxPads)
-{
-    if (uPadBytes)
-        rxPads.push_back(std::make_unique<unsigned char[]>(uPadBytes));
-    MakeBox({0.0f, 0.5f, 0.0f}, {50.0f, 0.5f, 50.0f}, true);
-    std::vector<Tolva_Physics_RigidBodyInstance*> xBoxes;
-    for (int iLayer = 0; iLayer < iLayers; ++iLayer)
-    {
-        const int iSide = iLayers - iLayer;
-        const float fOrigin = -0.5f * float(iSide - 1);
-        for (int i = 0; i < iSide; ++i)
-            for (int j = 0; j < iSide; ++j)
-            {
-                if (uPadBytes)
-                    rxPads.push_back(std::make_unique<unsigned char[]>(uPadBytes * (1 + xBoxes.size() % 3)));
-                xBoxes.push_back(
-                    MakeBox({fOrigin + float(i), -0.5f - float(iLayer), fOrigin + float(j)}, {0.5f, 0.5f, 0.5f}));
-            }
-    }
-    if (bHitByFastBox)
-    {
-        Tolva_Physics_RigidBodyInstance* const pxFast =
-            MakeBox({0.1f, -0.5f - float(iLayers) - 1.2f, 0.1f}, {0.5f, 0.5f, 0.5f});
-        pxFast->SetLinearVelocityOfBody(Tolva_AVector3(0.0f, 0.6f, 0.0f));
-        xBoxes.push_back(pxFast);
-    }
-    return xBoxes;
-}
-
 inline Result RunPyramid(unsigned int uHardwareThreads, unsigned int uSteps, int iLayers, size_t uPadBytes = 0,
                          bool bHitByFastBox = false)
 {
     std::vector<std::unique_ptr<unsigned char[]>> xPads;
-    return RunScene(uHardwareThreads, uSteps, [&] { return BuildPyramid(iLayers, uPadBytes, bHitByFastBox, xPads); });
+    return RunScene(uHardwareThreads, uSteps, [&] {
+        if (uPadBytes)
+            xPads.push_back(std::make_unique<unsigned char[]>(uPadBytes));
+        MakeBox({0.0f, 0.5f, 0.0f}, {50.0f, 0.5f, 50.0f}, true);
+        std::vector<Tolva_Physics_RigidBodyInstance*> xBoxes;
+        for (int iLayer = 0; iLayer < iLayers; ++iLayer)
+        {
+            const int iSide = iLayers - iLayer;
+            const float fOrigin = -0.5f * float(iSide - 1);
+            for (int i = 0; i < iSide; ++i)
+                for (int j = 0; j < iSide; ++j)
+                {
+                    if (uPadBytes)
+                        xPads.push_back(std::make_unique<unsigned char[]>(uPadBytes * (1 + xBoxes.size() % 3)));
+                    xBoxes.push_back(MakeBox({fOrigin + float(i), -0.5f - float(iLayer), fOrigin + float(j)},
+                                             {0.5f, 0.5f, 0.5f}));
+                }
+        }
+        if (bHitByFastBox)
+        {
+            Tolva_Physics_RigidBodyInstance* const pxFast =
+                MakeBox({0.1f, -0.5f - float(iLayers) - 1.2f, 0.1f}, {0.5f, 0.5f, 0.5f});
+            pxFast->SetLinearVelocityOfBody(Tolva_AVector3(0.0f, 0.6f, 0.0f));
+            xBoxes.push_back(pxFast);
+        }
+        return xBoxes;
+    });
 }
 } // namespace Tolva_Physics_SolverTestScene

@@ -1046,9 +1046,8 @@ TEST(Tolva_Physics_SolverThreads, PairTestsPreparedOnTheWorkersLeaveTheIslandBit
         EXPECT_EQ(xAlone.uPreparedHits, 0u) << bFastBox;
         EXPECT_GT(xShared.uPreparedHits, 0u) << bFastBox;
         // Whether a batch also brings its contacts' solver records depends on
-        // when a worker claimed it (one claimed before the island's bodies
-        // were in brings them only when the record pass reaches it before
-        // the island's Updates do), so only the single thread's count is fixed.
+        // when a worker claimed it (before the island's bodies were in, it
+        // brings none), so only the single thread's count is fixed.
         EXPECT_EQ(xAlone.uPreparedRecordHits, 0u) << bFastBox;
         EXPECT_GT(xShared.uPrepasses, 0u) << bFastBox;
         if (bFastBox)
@@ -1056,30 +1055,5 @@ TEST(Tolva_Physics_SolverThreads, PairTestsPreparedOnTheWorkersLeaveTheIslandBit
         else
             EXPECT_EQ(xShared.uPrepassesCompletedEarly, 0u);
     }
-}
-// Every batch of a prepass worked out before the island's bodies are in
-// (the island's thread held until then): none of them could set up its
-// records, so the record pass on the workers sets them up (the island's
-// thread held again until it is done), the Updates append them, and the
-// island still ends as on one thread. Without that pass no Update took a
-// record from the workers here.
-TEST(Tolva_Physics_SolverThreads, BatchesWorkedOutBeforeTheBodiesAreInGetTheirRecordsOnTheWorkers)
-{
-    const Tolva_Physics_SolverTestScene::Result xAlone = Tolva_Physics_SolverTestScene::RunPyramid(1, 20, 7);
-    std::vector<std::unique_ptr<unsigned char[]>> xNoPads;
-    // Set once the world is made (its reset clears the hook); cleared by the
-    // world's reset at the end of the run.
-    const Tolva_Physics_SolverTestScene::Result xShared = Tolva_Physics_SolverTestScene::RunScene(5, 20, [&] {
-        Tolva_Physics_Pairing::Test_SetBodiesReadyHook([](bool bRecordPassStarted) {
-            while ((bRecordPassStarted ? Tolva_Physics_Pairing::Test_GetRecordBatchesLeft()
-                                       : Tolva_Physics_Pairing::Test_GetOpenPreparedBatches()) != 0)
-                std::this_thread::yield();
-        });
-        return Tolva_Physics_SolverTestScene::BuildPyramid(7, 0, false, xNoPads);
-    });
-    EXPECT_EQ(xShared.uHash, xAlone.uHash);
-    EXPECT_GT(xShared.uPrepasses, 0u);
-    EXPECT_GT(xShared.uPreparedHits, 0u);
-    EXPECT_GT(xShared.uPreparedRecordHits, 0u);
 }
 } // namespace tolva_physics_solver_test
