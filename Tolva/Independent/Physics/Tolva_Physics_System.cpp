@@ -28,7 +28,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -257,19 +256,13 @@ public:
         m_xTask.SetLanesByThread(true);
     }
 
-    // Whether a pass over this many items goes to the workers.
-    bool IsShared(unsigned uCount) const
-    {
-        return uCount >= m_uMinimumShared && Tolva_Task_System::GetNumberOfWorkerThreads() + 1 >= 3 &&
-               !Tolva_Task_System::IsRunningSynchronously();
-    }
-
     void Start(T* const* apxItems, unsigned uCount, RangeFunction pfnRange)
     {
         m_apxItems = apxItems;
         m_pfnRange = pfnRange;
         unsigned uThreads = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
-        m_bSubmitted = IsShared(uCount);
+        m_bSubmitted =
+            uCount >= m_uMinimumShared && uThreads >= 3 && !Tolva_Task_System::IsRunningSynchronously();
         if (!m_bSubmitted)
         {
             if (uCount != 0)
@@ -409,58 +402,20 @@ void SolveIslands(Tolva_Physics_Island* const* apxIslands, unsigned uFirst, unsi
     }
 }
 
-unsigned CountIslandBodies(const Tolva_Physics_Island* pxIsland)
-{
-    unsigned uBodies = 0;
-    for (const Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
-        ++uBodies;
-    return uBodies;
-}
-
-// The island with the most bodies (the first of them on a tie) is taken out
-// of the array, which keeps the others in their order; null for none.
-Tolva_Physics_Island* TakeOutLargestIsland(std::vector<Tolva_Physics_Island*>& rapxIslands)
-{
-    size_t uLargest = rapxIslands.size();
-    unsigned uMostBodies = 0;
-    for (size_t i = 0; i < rapxIslands.size(); ++i)
-        if (const unsigned uBodies = CountIslandBodies(rapxIslands[i]); uBodies > uMostBodies)
-        {
-            uMostBodies = uBodies;
-            uLargest = i;
-        }
-    if (uLargest == rapxIslands.size())
-        return nullptr;
-    Tolva_Physics_Island* const pxLargest = rapxIslands[uLargest];
-    rapxIslands.erase(rapxIslands.begin() + static_cast<std::ptrdiff_t>(uLargest));
-    return pxLargest;
-}
-
 // Every island of the step, solved in parallel (in list order without the
-// pass, before Initialise). Shared out, the largest island, which takes
-// longest, is solved on this thread while the others go to the pass: this
-// thread built the island and goes on with the step's serial parts, which
-// then find the island's bodies in its own cache, and the thread that waits
-// for the step keeps its own lines for the frame's later steps.
+// pass, before Initialise).
 void SolveEveryIsland()
 {
     g_apxStepIslands.clear();
     for (Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::GetFirstIsland(); pxIsland;
          pxIsland = pxIsland->GetNextIsland())
         g_apxStepIslands.push_back(pxIsland);
+    const unsigned uIslands = static_cast<unsigned>(g_apxStepIslands.size());
     const int64_t iSince = Tolva_Physics_StepTimes::Now();
-    if (g_pxIslandPass != nullptr && g_pxIslandPass->IsShared(static_cast<unsigned>(g_apxStepIslands.size())))
-    {
-        Tolva_Physics_Island* pxLargest = TakeOutLargestIsland(g_apxStepIslands);
-        g_pxIslandPass->Start(g_apxStepIslands.data(), static_cast<unsigned>(g_apxStepIslands.size()), &SolveIslands);
-        if (pxLargest != nullptr)
-            SolveIslands(&pxLargest, 0, 1);
-        g_pxIslandPass->Finish();
-    }
-    else if (g_pxIslandPass != nullptr)
-        g_pxIslandPass->Run(g_apxStepIslands.data(), static_cast<unsigned>(g_apxStepIslands.size()), &SolveIslands);
-    else if (!g_apxStepIslands.empty())
-        SolveIslands(g_apxStepIslands.data(), 0, static_cast<unsigned>(g_apxStepIslands.size()));
+    if (g_pxIslandPass != nullptr)
+        g_pxIslandPass->Run(g_apxStepIslands.data(), uIslands, &SolveIslands);
+    else if (uIslands != 0)
+        SolveIslands(g_apxStepIslands.data(), 0, uIslands);
     Tolva_Physics_StepTimes::NoteShared(iSince);
 }
 

@@ -711,58 +711,6 @@ TEST(Tolva_Physics_SystemThreads, AnIslandHeldOnItsThreadHoldsBackNoOtherIsland)
     }
 }
 
-// Shared out, a step's largest island (the most bodies, the first of them in
-// list order) is solved on the step's own thread, the one that goes on with
-// the serial parts; every island still once, and the same trace.
-class LargestIslandThreadFake : public PairingFake
-{
-public:
-    std::atomic<int> m_iLargestOnStepThread{0};
-    std::atomic<int> m_iLargestElsewhere{0};
-
-    void SolverBegin() override { m_xStepThread = std::this_thread::get_id(); }
-    void SolveIsland(Tolva_Physics_Island* pxIsland) override
-    {
-        // Nothing changes the island list while the islands are solved.
-        const Tolva_Physics_Island* pxLargest = nullptr;
-        unsigned uMost = 0;
-        for (const Tolva_Physics_Island* pxEach = Tolva_Physics_Island::GetFirstIsland(); pxEach;
-             pxEach = pxEach->GetNextIsland())
-            if (const unsigned uBodies = CountBodies(pxEach); uBodies > uMost)
-            {
-                uMost = uBodies;
-                pxLargest = pxEach;
-            }
-        if (pxIsland == pxLargest)
-            ++(std::this_thread::get_id() == m_xStepThread ? m_iLargestOnStepThread : m_iLargestElsewhere);
-        PairingFake::SolveIsland(pxIsland);
-    }
-
-private:
-    static unsigned CountBodies(const Tolva_Physics_Island* pxIsland)
-    {
-        unsigned uBodies = 0;
-        for (const Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
-            ++uBodies;
-        return uBodies;
-    }
-    std::thread::id m_xStepThread;
-};
-
-TEST(Tolva_Physics_SystemThreads, TheLargestIslandOfASharedStepIsSolvedOnTheStepsOwnThread)
-{
-    constexpr int kBodies = 640;
-    int iMoved = 0;
-    const std::string xAlone = RunScene(1, iMoved, kBodies, 45.0f);
-    for (unsigned uThreads : {3u, 5u})
-    {
-        LargestIslandThreadFake xFake;
-        EXPECT_EQ(RunScene(uThreads, iMoved, kBodies, 45.0f, &xFake), xAlone) << uThreads << " threads";
-        EXPECT_EQ(xFake.m_iLargestOnStepThread.load(), 7) << uThreads << " threads: one in each of the 7 steps";
-        EXPECT_EQ(xFake.m_iLargestElsewhere.load(), 0) << uThreads << " threads";
-    }
-}
-
 // The step's clock counts each update and step of the scene (3 frames of 2, 3
 // and 2 steps) on one and many threads; what it puts in the shared parts
 // lies inside the update, and on the step's thread alone the largest island
