@@ -4,6 +4,7 @@
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tolva_PhysicalObject_SavedTemplatePlay_Local
@@ -58,6 +59,14 @@ Tolva_Quat AsWrittenRotation(Tolva_Quat const& q)
     return std::fabs(q.MagnitudeSqd() - 1.0f) > 1.0e-5f ? q.GetNormalised() : q;
 }
 
+// A time as it is written: within what the reader takes (a template played
+// longer than the bound, or a time gone bad, would otherwise make the whole
+// record unreadable).
+float AsWrittenTime(float fSeconds)
+{
+    return std::isfinite(fSeconds) ? std::clamp(fSeconds, 0.0f, Play::kfMaxSeconds) : 0.0f;
+}
+
 // The parts the bits name in bounds (an unknown bit is not).
 bool ArePartsInBounds(Play const& rxPlay)
 {
@@ -80,14 +89,16 @@ void Tolva_PhysicalObject_SavedTemplatePlay::WriteToChunkStream(Tolva_Chunk_Stre
     rxStream << static_cast<unsigned char>(m_bPlaying ? 1u : 0u);
     if (!m_bPlaying)
         return;
-    rxStream << m_fEntryStartTime << m_fMoveTime << m_ucMoveParts;
     using Tolva_PhysicalObject_SavedTemplatePlay_Local::AsWrittenRotation;
+    using Tolva_PhysicalObject_SavedTemplatePlay_Local::AsWrittenTime;
+    rxStream << AsWrittenTime(m_fEntryStartTime) << (m_fMoveTime == kfNoMove ? kfNoMove : AsWrittenTime(m_fMoveTime)) << m_ucMoveParts;
     if (m_ucMoveParts & kuPartPlace)
         rxStream << m_xMovePosition << AsWrittenRotation(m_xMoveOrientation) << m_xMoveVelocity;
     if (m_ucMoveParts & kuPartPath)
-        rxStream << m_xPathStart << m_fPathElapsed << m_fPathDuration;
+        rxStream << m_xPathStart << AsWrittenTime(m_fPathElapsed) << AsWrittenTime(m_fPathDuration);
     if (m_ucMoveParts & kuPartTurn)
-        rxStream << AsWrittenRotation(m_xTurnStart) << AsWrittenRotation(m_xTurnReference) << m_fTurnElapsed << m_fTurnDuration;
+        rxStream << AsWrittenRotation(m_xTurnStart) << AsWrittenRotation(m_xTurnReference) << AsWrittenTime(m_fTurnElapsed)
+                 << AsWrittenTime(m_fTurnDuration);
 }
 
 bool Tolva_PhysicalObject_SavedTemplatePlay::Read(Tolva_RecordReader& rxIn, unsigned int uOwnerGuid, bool bWithMoveStand, bool bWithDurations)
