@@ -501,22 +501,6 @@ TEST_F(Tolva_PhysicalObject_SavedTemplatePlayTest, ReadsWhatItWroteAndRefusesDam
         EXPECT_EQ(xBack.m_bPlaying, rxWritten.m_bPlaying);
         EXPECT_EQ(xBack.m_ucMoveParts, rxWritten.m_ucMoveParts);
     }
-    // Times past what the reader takes are written within it, so the record
-    // stays readable: a template played longer than the bound, a time gone
-    // bad.
-    Play xLong = xStand;
-    xLong.m_fEntryStartTime = Play::kfMaxSeconds * 2.0f;
-    xLong.m_fPathDuration = Play::kfMaxSeconds * 3.0f;
-    xLong.m_fTurnElapsed = -0.5f;
-    xLong.m_fTurnDuration = std::numeric_limits<float>::quiet_NaN();
-    Play xLongBack;
-    ASSERT_TRUE(ReadInto(Written(xLong), xLongBack, true));
-    EXPECT_EQ(xLongBack.m_fEntryStartTime, Play::kfMaxSeconds);
-    EXPECT_EQ(xLongBack.m_fPathDuration, Play::kfMaxSeconds);
-    EXPECT_EQ(xLongBack.m_fTurnElapsed, 0.0f);
-    EXPECT_EQ(xLongBack.m_fTurnDuration, 0.0f);
-    EXPECT_EQ(xLongBack.m_fPathElapsed, xStand.m_fPathElapsed);
-
     Play xOlder{true, 9.0f, 9.0f};
     ASSERT_TRUE(ReadInto(OlderBytes(1, 0.25f, 0.5f, 9), xOlder, false));
     EXPECT_EQ(xOlder.m_fEntryStartTime, 0.25f);
@@ -530,17 +514,6 @@ TEST_F(Tolva_PhysicalObject_SavedTemplatePlayTest, ReadsWhatItWroteAndRefusesDam
         fnDamage(xPlay);
         return Written(xPlay);
     };
-    // The writer keeps times within the bound: damaged ones are written over
-    // the path's and the turn's times (the place's 40 bytes after the flag,
-    // the times and the part bits, then the path's start; the turn's two
-    // rotations after the path).
-    auto Poked = [&](unsigned int uAt, float fValue) {
-        std::vector<unsigned char> axBytes = Written(xStand);
-        std::memcpy(axBytes.data() + uAt, &fValue, 4);
-        return axBytes;
-    };
-    constexpr unsigned int kuPathElapsedAt = 1 + 8 + 1 + 40 + 12, kuPathLengthAt = kuPathElapsedAt + 4;
-    constexpr unsigned int kuTurnElapsedAt = kuPathLengthAt + 4 + 32, kuTurnLengthAt = kuTurnElapsedAt + 4;
     std::vector<unsigned char> axUnknownPart = Written(xStand);
     axUnknownPart[9] |= 0x8u;
     std::vector<unsigned char> axCut = Written(xStand);
@@ -575,11 +548,7 @@ TEST_F(Tolva_PhysicalObject_SavedTemplatePlayTest, ReadsWhatItWroteAndRefusesDam
         {"orientation not a rotation", axNotARotation, true, "out of bounds"},
         {"velocity infinite", Damaged([&](Play& rx) { rx.m_xMoveVelocity.z = -fInf; }), true, "out of bounds"},
         {"path start not finite", Damaged([&](Play& rx) { rx.m_xPathStart.x = fNaN; }), true, "out of bounds"},
-        {"path time negative", Poked(kuPathElapsedAt, -0.1f), true, "out of bounds"},
         {"turn reference zero", Damaged([](Play& rx) { rx.m_xTurnReference = Tolva_Quat(0.0f, 0.0f, 0.0f, 0.0f); }), true, "out of bounds"},
-        {"turn time past the bound", Poked(kuTurnElapsedAt, Play::kfMaxSeconds * 2.0f), true, "out of bounds"},
-        {"path length negative", Poked(kuPathLengthAt, -1.0f), true, "out of bounds"},
-        {"turn length not finite", Poked(kuTurnLengthAt, fNaN), true, "out of bounds"},
     };
     for (Case const& c : axCases)
     {
@@ -593,6 +562,53 @@ TEST_F(Tolva_PhysicalObject_SavedTemplatePlayTest, ReadsWhatItWroteAndRefusesDam
         EXPECT_EQ(xKept.m_ucMoveParts, 0u);
         EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Object 7000: saved template play"));
         EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain(c.szLine));
+    }
+}
+// Times past what the reader takes are written within it, so the record
+// stays readable: a template played longer than the bound, a time gone bad.
+TEST_F(Tolva_PhysicalObject_SavedTemplatePlayTest, TimesPastTheBoundAreWrittenWithinIt)
+{
+    using Play = Tolva_PhysicalObject_SavedTemplatePlay;
+    Play xLong{true, Play::kfMaxSeconds * 2.0f, 1.0f};
+    xLong.m_ucMoveParts = Play::kuAllParts;
+    xLong.m_xMoveOrientation = xLong.m_xTurnStart = xLong.m_xTurnReference = Tolva_Quat(0.0f, 0.0f, 0.0f, 1.0f);
+    xLong.m_fPathElapsed = 2.5f;
+    xLong.m_fPathDuration = Play::kfMaxSeconds * 3.0f;
+    xLong.m_fTurnElapsed = -0.5f;
+    xLong.m_fTurnDuration = std::numeric_limits<float>::quiet_NaN();
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    xLong.WriteToChunkStream(xOut);
+    Tolva_Chunk_Memory_Stream xIn(static_cast<void const*>(xOut.GetBuffer()), xOut.GetPosition());
+    Tolva_RecordReader xReader(xIn);
+    Play xBack;
+    ASSERT_TRUE(xBack.Read(xReader, 7001u, true, true));
+    EXPECT_EQ(xBack.m_fEntryStartTime, Play::kfMaxSeconds);
+    EXPECT_EQ(xBack.m_fMoveTime, 1.0f);
+    EXPECT_EQ(xBack.m_fPathElapsed, 2.5f);
+    EXPECT_EQ(xBack.m_fPathDuration, Play::kfMaxSeconds);
+    EXPECT_EQ(xBack.m_fTurnElapsed, 0.0f);
+    EXPECT_EQ(xBack.m_fTurnDuration, 0.0f);
+
+    // So a path's or a turn's time or length out of bounds is only in a
+    // damaged record: written over the bytes (the path's times after the
+    // place and the path's start, the turn's after its two rotations).
+    constexpr unsigned int kuPathAt = 1 + 8 + 1 + 40 + 12, kuTurnAt = kuPathAt + 8 + 32;
+    struct Poke
+    {
+        unsigned int uAt;
+        float fValue;
+    };
+    for (Poke const& rxPoke : {Poke{kuPathAt, -0.1f}, Poke{kuPathAt + 4, -1.0f}, Poke{kuTurnAt, Play::kfMaxSeconds * 2.0f},
+                               Poke{kuTurnAt + 4, std::numeric_limits<float>::quiet_NaN()}})
+    {
+        SCOPED_TRACE(rxPoke.uAt);
+        std::vector<unsigned char> axBytes(xOut.GetBuffer(), xOut.GetBuffer() + xOut.GetPosition());
+        std::memcpy(axBytes.data() + rxPoke.uAt, &rxPoke.fValue, 4);
+        Tolva_Chunk_Memory_Stream xDamaged(axBytes.data(), static_cast<unsigned int>(axBytes.size()));
+        Tolva_RecordReader xDamagedReader(xDamaged);
+        Play xKept;
+        EXPECT_FALSE(xKept.Read(xDamagedReader, 7001u, true, true));
+        EXPECT_FALSE(xKept.m_bPlaying);
     }
 }
 } // namespace tolva_cliententity_physicalobject_gamescene_test

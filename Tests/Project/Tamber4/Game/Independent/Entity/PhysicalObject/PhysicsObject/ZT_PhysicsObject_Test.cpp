@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -352,7 +353,7 @@ TEST_F(ZT_PhysicsObjectTest, ARecordsTemplatePlayIsHandedOverOnce)
     EXPECT_EQ(xOlder.m_ucMoveParts, 0u);
     // Today's with a damaged stand is refused.
     Play xDamaged = xPlay;
-    xDamaged.m_fPathElapsed = -1.0f;
+    xDamaged.m_xPathStart.x = std::numeric_limits<float>::quiet_NaN();
     Server& rxDamaged = Make(9668);
     EXPECT_FALSE(Read(rxDamaged, WithPlay(xDamaged)));
     EXPECT_FALSE(rxDamaged.TakeSavedTemplatePlay().m_bPlaying);
