@@ -252,9 +252,10 @@ TEST_F(ZTServerActorPhysicsHandler, TheClientHalfsPartTravelsOnlyWhileItExists)
     // record, the layer states' flag (no layer handler, no layers), the
     // facing's nine floats, the aim's three and the look's three, the
     // body rig's byte (no animation handler, no rig), the half's stance, the
-    // one before, the one asked for and its time, and the camera's byte (no
-    // local player's camera follows it).
-    constexpr unsigned int kuClientPart = 13u * 4u + 1u + 1u + 36u + 1u + 15u * 4u + 1u + 16u + 1u;
+    // one before, the one asked for and its time, the camera's byte (no
+    // local player's camera follows it) and the shown pose's byte (not an AI
+    // half: none follows it).
+    constexpr unsigned int kuClientPart = 13u * 4u + 1u + 1u + 36u + 1u + 15u * 4u + 1u + 16u + 1u + 1u;
     EXPECT_EQ(xAlone.GetPosition() + kuClientPart, xWithHalf.GetPosition());
     EXPECT_EQ(xAlone.GetPosition(), xAfter.GetPosition());
     for (Tolva_Chunk_Memory_Stream* pxOut : {&xAlone, &xWithHalf})
