@@ -816,6 +816,60 @@ void ExpectTheFlocksFlyOn(std::vector<std::string> const& raxUnbroken, unsigned 
         }
 }
 
+// The walkers 19760/19761 and the follower 8822, whose client halves follow
+// their server halves' published poses two frames behind them (each frame
+// the half's worker copies the last pose into its interpolator, which shows
+// it from the next frame): the record carries the pose the saved server
+// half had published and the pose the saved half showed with its
+// interpolator's samples, so the restored halves show what the saved ones
+// showed on the load frame and the saved ones' poses after it, and their
+// body rigs, poses and places are the unbroken run's from the load frame
+// to 55 frames on (before, the restored halves stood at their server
+// halves' places until their first copy, 4-12 cm ahead of the unbroken
+// run's, and their rigs parted from the frame after the load). With them,
+// and the published poses the run-overs and the blockers read, the world
+// hash is the unbroken run's from the load frame until the resumed run's
+// scope tap (7 frames on, see ExpectTheCameraAndPlayerGoOn), and the
+// server world's to 8 frames on (it parted 3 frames on).
+void ExpectTheWalkersShowOnAsSaved(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
+                                   std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
+{
+    constexpr unsigned int kuFrames = 55, kuWorldFrames = 6, kuServerFrames = 8;
+    std::map<unsigned int, BrainsAndSquads> const xUnbroken = BrainNodesAndSquadThreats(raxUnbroken);
+    std::map<unsigned int, BrainsAndSquads> const xResumed = BrainNodesAndSquadThreats(raxResumed);
+    unsigned int uCompared = 0;
+    for (unsigned int u = 0; u <= kuFrames; ++u)
+    {
+        ASSERT_EQ(xUnbroken.count(uCheckpointFrame + u), 1u) << u;
+        ASSERT_EQ(xResumed.count(uLoadedFrame + u), 1u) << u;
+        BrainsAndSquads const& rxUnbroken = xUnbroken.at(uCheckpointFrame + u);
+        BrainsAndSquads const& rxResumed = xResumed.at(uLoadedFrame + u);
+        for (unsigned int const uGuid : {19760u, 19761u, 8822u})
+        {
+            ASSERT_EQ(rxUnbroken.xRigs.count(uGuid), 1u) << uGuid << " " << u;
+            for (auto const pxField : {&BrainsAndSquads::xRigs, &BrainsAndSquads::xPoses, &BrainsAndSquads::xPlaces})
+            {
+                std::map<unsigned int, std::string> const& rxOwn = rxResumed.*pxField;
+                EXPECT_TRUE(rxOwn.count(uGuid) && rxOwn.at(uGuid) == (rxUnbroken.*pxField).at(uGuid))
+                    << "walker " << uGuid << " " << u << " frames after the checkpoint";
+            }
+            ++uCompared;
+        }
+    }
+    EXPECT_EQ(uCompared, 3 * (kuFrames + 1));
+    std::map<unsigned int, std::string> const xHashes = Hashes(raxResumed), xHashesOn = Hashes(raxUnbroken);
+    for (unsigned int u = 0; u <= kuServerFrames; ++u)
+    {
+        ASSERT_EQ(xHashes.count(uLoadedFrame + u), 1u);
+        ASSERT_EQ(xHashesOn.count(uCheckpointFrame + u), 1u);
+        std::string const& rxResumed = xHashes.at(uLoadedFrame + u);
+        std::string const& rxUnbroken = xHashesOn.at(uCheckpointFrame + u);
+        if (u <= kuWorldFrames)
+            EXPECT_EQ(rxResumed, rxUnbroken) << "the world hash " << u << " frames after the load";
+        EXPECT_EQ(rxResumed.substr(rxResumed.find(' ')), rxUnbroken.substr(rxUnbroken.find(' '))) << u << " frames after the load";
+    }
+}
+
 // The first run's checkpoint of the third objective (the newest autosave)
 // loaded by a second run that makes no autosaves of its own (its level
 // start's and first objectives' would take the rotating slots first): the
@@ -893,6 +947,7 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     ExpectThePlayerWalksOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheCameraAndPlayerGoOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheBrainsResume(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
+    ExpectTheWalkersShowOnAsSaved(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheFlocksFlyOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     std::filesystem::remove_all(szHome + "-longer");
 

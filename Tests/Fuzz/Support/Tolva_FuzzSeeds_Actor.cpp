@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
+#include <cstring>
 #include <vector>
 
 namespace Tolva_FuzzSeeds
@@ -112,8 +113,9 @@ void ActorRecords()
     Bytes xDroppedBytes = SaveBytes(xDropped);
     Put("actor_save", "seed_v94_weapons_dropped", xDroppedBytes);
     // The dropped byte stands before the body-given-up byte, the body rig's
-    // byte and the client half's stance and camera byte, the last 17.
-    xDroppedBytes[xDroppedBytes.size() - 20] = 2;
+    // byte, the client half's stance and camera byte (17) and the bytes of
+    // no shown and no published pose, the last 19.
+    xDroppedBytes[xDroppedBytes.size() - 22] = 2;
     Put("actor_save", "seed_v94_dropped_byte_past_one", xDroppedBytes);
     // A dead body whose server half gave its body up to the ragdoll, and
     // the given-up byte past 0 and 1 (refused).
@@ -121,7 +123,7 @@ void ActorRecords()
     xGivenUp.bBodyGivenUp = true;
     Bytes xGivenUpBytes = SaveBytes(xGivenUp);
     Put("actor_save", "seed_v95_body_given_up", xGivenUpBytes);
-    xGivenUpBytes[xGivenUpBytes.size() - 19] = 3;
+    xGivenUpBytes[xGivenUpBytes.size() - 21] = 3;
     Put("actor_save", "seed_v95_given_up_byte_past_one", xGivenUpBytes);
     // The client half's body rig, its head turning, and a yaw state none of
     // the rig's (refused).
@@ -155,6 +157,27 @@ void ActorRecords()
     Put("actor_save", "seed_v97_camera_handler", SaveBytes(xCamera));
     xCamera.xCameraHandler.uCurrent = 14;
     Put("actor_save", "seed_v97_camera_type_past_thirteen", SaveBytes(xCamera));
+    // An AI half's shown pose with its interpolator's ring and its server
+    // half's published pose, and the ring's newest slot past its two
+    // (refused; the writer holds back what it would refuse, so the byte is
+    // set: the newest slot's word stands 154 bytes from the end, before the
+    // wrapped byte, the two slots and the published pose).
+    ZT_Actor_SaveRecord xPoses = SampleRecord();
+    xPoses.bShownPose = true;
+    xPoses.xShownPosition = Tolva_Vector_3(14.5f, 0.0f, -17.3f);
+    xPoses.xShownInterpolator.uTotalEntries = 2;
+    xPoses.xShownInterpolator.bSpline = true;
+    xPoses.xShownInterpolator.iNewest = -1;
+    xPoses.xShownInterpolator.axSamples[0].xPosition = Tolva_Vector_3(14.6f, 0.0f, -17.3f);
+    xPoses.xShownInterpolator.axSamples[0].fTime = 4.8f;
+    xPoses.bPublishedPose = true;
+    xPoses.xPublishedPosition = Tolva_Vector_3(14.6f, 0.0f, -17.4f);
+    xPoses.xPublishedVelocity = Tolva_Vector_3(0.5f, 0.0f, -1.4f);
+    Bytes xPosesBytes = SaveBytes(xPoses);
+    Put("actor_save", "seed_v98_shown_and_published_poses", xPosesBytes);
+    int const iPastTheRing = 2;
+    std::memcpy(xPosesBytes.data() + xPosesBytes.size() - 154, &iPastTheRing, 4);
+    Put("actor_save", "seed_v98_ring_newest_past_the_ring", xPosesBytes);
     Put("actor_create_stream", "seed_ai", CreateBytes(false));
     Put("actor_create_stream", "seed_player", CreateBytes(true));
     Bytes xCut = CreateBytes(false);

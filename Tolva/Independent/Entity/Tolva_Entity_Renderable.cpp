@@ -268,6 +268,25 @@ void Tolva_Entity_Renderable::TeleportTo(Tolva_Vector_3 const& xPosition, Tolva_
     m_uOrientationTag.store(uTag, std::memory_order_release);
 }
 
+void Tolva_Entity_Renderable::GetShownPose(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation, Tolva_Vector_3& rxVelocity) const
+{
+    rxPosition = Tolva_Entity_Renderable::GetCurrentPosition();
+    rxOrientation = Tolva_Entity_Renderable::GetCurrentOrientation();
+    rxVelocity = m_pxInterpolator ? m_xVelocity : Tolva_Vector_3();
+}
+
+void Tolva_Entity_Renderable::HoldPoseThisFrame(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation,
+                                                Tolva_Vector_3 const& xVelocity)
+{
+    uint64_t const uTag = Tolva_Entity_Renderable_Local::FrameTag(Tolva_Timers::GetFrameNumber());
+    Tolva_Entity_Renderable_Local::PoseLockScope const xLock(m_bPoseLocked);
+    m_xPosition = xPosition;
+    m_xOrientation = xOrientation;
+    m_xVelocity = xVelocity;
+    m_uPositionTag.store(uTag, std::memory_order_release);
+    m_uOrientationTag.store(uTag, std::memory_order_release);
+}
+
 void Tolva_Entity_Renderable::InitialiseMovingObject(Tolva_Vector_3 const& xPosition, Tolva_Quat const& xOrientation,
                                                      Tolva_Vector_3 const& xVelocity, float fServerTime)
 {

@@ -90,6 +90,13 @@ public:
     // without an interpolator.
     void TeleportInterpolatorFromNextFrame(Tolva_Vector_3 const& xPosition, Tolva_Quat const& xOrientation, float fServerTime,
                                            Tolva_Vector_3 const* pxVelocity);
+    // This frame's interpolated pose (as the base's getters give it, the
+    // velocity with it); without an interpolator the stored pose.
+    void GetShownPose(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation, Tolva_Vector_3& rxVelocity) const;
+    // This frame's pose becomes the one given (a saved game's entity shows
+    // what the saved one showed in the frame it was saved); the
+    // interpolator is left as it is and gives the pose from the next frame.
+    void HoldPoseThisFrame(Tolva_Vector_3 const& xPosition, Tolva_Matrix_3x3 const& xOrientation, Tolva_Vector_3 const& xVelocity);
     virtual void OnVisibilityChanged() {}
     virtual void Render() = 0;
     virtual void RenderShadow() {}

@@ -376,6 +376,57 @@ void Tolva_PosAndOriInterpolator::ForceOrientation(const Tolva_Matrix_3x3& xOrie
     m_bOrientationCacheValid = false;
 }
 
+bool Tolva_PosAndOriInterpolator::GetState(Tolva_PosAndOriInterpolator_State& rxOut) const
+{
+    if (m_uTotalEntries > Tolva_PosAndOriInterpolator_State::kuMaxEntries || m_xSamples.size() != m_uTotalEntries)
+        return false;
+    rxOut = Tolva_PosAndOriInterpolator_State();
+    rxOut.uTotalEntries = m_uTotalEntries;
+    rxOut.bSpline = !m_xVelocities.empty();
+    rxOut.iNewest = m_iNewest;
+    rxOut.bWrapped = m_bWrapped;
+    for (unsigned int u = 0; u < m_uTotalEntries; ++u)
+    {
+        Tolva_PosAndOriInterpolator_State::Sample& rxSample = rxOut.axSamples[u];
+        rxSample.xPosition = m_xSamples[u].xPosition;
+        rxSample.xOrientation = m_xSamples[u].xOrientation;
+        rxSample.fTime = m_xSamples[u].fTime;
+        if (rxOut.bSpline)
+            rxSample.xVelocity = m_xVelocities[u];
+    }
+    return true;
+}
+
+bool Tolva_PosAndOriInterpolator::RestoreState(Tolva_PosAndOriInterpolator_State const& rxState)
+{
+    if (rxState.uTotalEntries != m_uTotalEntries || rxState.uTotalEntries > Tolva_PosAndOriInterpolator_State::kuMaxEntries ||
+        m_xSamples.size() != m_uTotalEntries || rxState.bSpline != !m_xVelocities.empty() || rxState.iNewest < -2 ||
+        rxState.iNewest >= static_cast<int>(m_uTotalEntries))
+        return false;
+    for (unsigned int u = 0; u < m_uTotalEntries; ++u)
+    {
+        Tolva_PosAndOriInterpolator_State::Sample const& rxSample = rxState.axSamples[u];
+        float const fLengthSqd = rxSample.xOrientation.MagnitudeSqd();
+        if (!Tolva_IsFinite(rxSample.xPosition) || !Tolva_IsFinite(rxSample.xOrientation) || !std::isfinite(rxSample.fTime) ||
+            !(std::fabs(fLengthSqd - 1.0f) <= 2e-3f) || (rxState.bSpline && !Tolva_IsFinite(rxSample.xVelocity)))
+            return false;
+    }
+    for (unsigned int u = 0; u < m_uTotalEntries; ++u)
+    {
+        Tolva_PosAndOriInterpolator_State::Sample const& rxSample = rxState.axSamples[u];
+        m_xSamples[u].xPosition = rxSample.xPosition;
+        m_xSamples[u].xOrientation = rxSample.xOrientation;
+        m_xSamples[u].fTime = rxSample.fTime;
+        if (rxState.bSpline)
+            m_xVelocities[u] = rxSample.xVelocity;
+    }
+    m_iNewest = rxState.iNewest;
+    m_bWrapped = rxState.bWrapped;
+    m_bPositionCacheValid = false;
+    m_bOrientationCacheValid = false;
+    return true;
+}
+
 Tolva_Vector_3 Tolva_PosAndOriInterpolator::GetLastReportedPosition() const
 {
     return m_iNewest == -2 ? Tolva_Vector_3{} : NewestSample().xPosition;

@@ -31,6 +31,10 @@
 // Velocities handed out are per second of real time: stored ones are per
 // second of game time, divided by the game time scale (0 while paused).
 //
+// A saved game's entity takes up its interpolator's ring (GetState,
+// RestoreState: Tolva_PosAndOriInterpolator_State) and shows on from the
+// samples it held.
+//
 // Interpolators made with new come from one pool of blocks, in the order
 // they are made: a frame that asks every object's interpolator in the
 // objects' order walks memory in order instead of wherever each owner's
@@ -40,6 +44,7 @@
 // and delete from any thread (the pool is locked).
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator_State.h"
 
 #include <cstddef>
 #include <new>
@@ -132,6 +137,17 @@ public:
     const Tolva_Bounding_Box* GetLocalBox() const { return m_pxLocalBox; }
     void SetBoxCorrection(bool bOn) { m_bBoxCorrection = bOn; }
     bool GetBoxCorrection() const { return m_bBoxCorrection; }
+
+    // The ring as it stands; false (rxOut untouched) for a ring of more
+    // than the state's kuMaxEntries.
+    bool GetState(Tolva_PosAndOriInterpolator_State& rxOut) const;
+    // Takes up a state got from an interpolator of the same number of
+    // entries and mode, and forgets both cached poses. False, changing
+    // nothing, for another ring or mode, a newest index outside the ring, or
+    // a slot with a non-finite value or an orientation not of unit length
+    // (to a thousandth: the ring holds its samples normalised, its unused
+    // slots the identity).
+    bool RestoreState(Tolva_PosAndOriInterpolator_State const& rxState);
 
     // -2 empty, -1 one sample (in entry 0), else the newest sample's index.
     int GetNewestIndex() const { return m_iNewest; }

@@ -315,6 +315,40 @@ TEST_F(Tolva_Entity_RenderableTest, AWorkersTeleportShowsFromTheNextFrame)
     }
 }
 
+// A saved game's entity shows in the load's frame what the saved one
+// showed in its frame, and from the next frame what the saved one's
+// interpolator gave next: the pose a worker moved it to, two frames behind
+// the pose it was given a frame earlier, as the saved one would.
+TEST_F(Tolva_Entity_RenderableTest, ASavedShownPoseIsHeldForTheLoadsFrame)
+{
+    SetFrame(70);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(10.0f);
+    Shape* const pxSaved = Make(600, {0, 0, 0});
+    pxSaved->TeleportTo({5, 0, 0}, Tolva_Matrix_3x3());
+    SetFrame(71);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(10.1f);
+    Tolva_Vector_3 const xVelocity(1, 0, 0);
+    pxSaved->TeleportInterpolatorFromNextFrame({9, 0, 0}, Tolva_Quat(), 10.1f, &xVelocity);
+    Tolva_Vector_3 xShown, xShownVelocity;
+    Tolva_Matrix_3x3 xShownOrientation;
+    pxSaved->GetShownPose(xShown, xShownOrientation, xShownVelocity);
+    EXPECT_EQ(5.0f, xShown.x);
+    Tolva_PosAndOriInterpolator_State xRing;
+    ASSERT_TRUE(pxSaved->GetInterpolator()->GetState(xRing));
+
+    Shape* const pxRestored = Make(601, {0, 0, 0});
+    pxRestored->TeleportTo({2, 0, 0}, Tolva_Matrix_3x3());
+    ASSERT_TRUE(pxRestored->GetInterpolator()->RestoreState(xRing));
+    pxRestored->HoldPoseThisFrame(xShown, xShownOrientation, xShownVelocity);
+    EXPECT_EQ(5.0f, pxRestored->GetCurrentPosition().x);
+    Tolva_Vector_3 xNow;
+    pxRestored->GetCurrentVelocity(xNow);
+    EXPECT_EQ(xShownVelocity.x, xNow.x);
+    SetFrame(72);
+    EXPECT_EQ(pxSaved->GetCurrentPosition().x, pxRestored->GetCurrentPosition().x);
+    EXPECT_NEAR(9.0f, pxRestored->GetCurrentPosition().x, 1e-3f);
+}
+
 // Moving notices follow the interpolator; without one the pose is stored as
 // reported and bit 2 decides bit 1.
 TEST_F(Tolva_Entity_RenderableTest, MovingAndReportedPoses)

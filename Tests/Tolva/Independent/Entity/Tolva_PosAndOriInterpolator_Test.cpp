@@ -391,4 +391,76 @@ TEST_F(Tolva_PosAndOriInterpolatorTest, ExtrapolationSweepsTheBox)
     SetNow(0.3f);
     EXPECT_NEAR(Position(xFree).x, 2.0f, 1e-5f);
 }
+// A ring taken up from another interpolator's state (as a saved game's
+// entity takes its saved one's) gives the same poses as the one it came
+// from, at every time; a state of another ring or mode, a newest slot
+// outside the ring or a slot not finite or not of unit orientation changes
+// nothing; a ring longer than the state holds gives no state.
+TEST_F(Tolva_PosAndOriInterpolatorTest, ARingTakenUpFromItsStateGoesOnAlike)
+{
+    Tolva_PosAndOriInterpolator xSaved;
+    xSaved.SetTotalEntries(3);
+    xSaved.SetUseCubicSplineInterpolation(true);
+    Tolva_Quat const xTurn(0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f));
+    for (int i = 0; i < 4; ++i)
+    {
+        Tolva_Vector_3 const xVelocity = X(1.0f + float(i));
+        xSaved.ProcessNewData(X(float(i) * 0.1f), i % 2 ? xTurn : Tolva_Quat(), 1.0f + 0.1f * float(i), &xVelocity);
+    }
+    ASSERT_TRUE(xSaved.HasWrapped());
+    Tolva_PosAndOriInterpolator_State xState;
+    ASSERT_TRUE(xSaved.GetState(xState));
+    EXPECT_EQ(3u, xState.uTotalEntries);
+    EXPECT_TRUE(xState.bSpline);
+    EXPECT_EQ(0, xState.iNewest);
+    Tolva_PosAndOriInterpolator xRestored;
+    xRestored.SetTotalEntries(3);
+    xRestored.SetUseCubicSplineInterpolation(true);
+    xRestored.TeleportTo(X(50.0f), Tolva_Quat(), 0.5f, nullptr);
+    ASSERT_TRUE(xRestored.RestoreState(xState));
+    for (float fNow : {1.15f, 1.25f, 1.37f, 1.45f, 1.6f})
+    {
+        SetNow(fNow);
+        Tolva_Vector_3 xVelocity, xVelocityOn;
+        Tolva_Vector_3 const xAt = Position(xRestored, &xVelocity), xAtOn = Position(xSaved, &xVelocityOn);
+        EXPECT_EQ(xAtOn.x, xAt.x) << fNow;
+        EXPECT_EQ(xVelocityOn.x, xVelocity.x) << fNow;
+        EXPECT_EQ(xSaved.GetCurrentOrientation().y, xRestored.GetCurrentOrientation().y) << fNow;
+    }
+    EXPECT_EQ(xSaved.GetLastReportedServerTime(), xRestored.GetLastReportedServerTime());
+
+    struct Case
+    {
+        char const* szWhat;
+        unsigned int uEntries;
+        bool bSpline;
+        void (*pfnDamage)(Tolva_PosAndOriInterpolator_State&);
+    };
+    for (Case const& rxCase : std::vector<Case>{
+             {"another ring", 2, true, [](Tolva_PosAndOriInterpolator_State&) {}},
+             {"another mode", 3, false, [](Tolva_PosAndOriInterpolator_State&) {}},
+             {"newest past the ring", 3, true, [](Tolva_PosAndOriInterpolator_State& x) { x.iNewest = 3; }},
+             {"newest below empty", 3, true, [](Tolva_PosAndOriInterpolator_State& x) { x.iNewest = -3; }},
+             {"orientation of no length", 3, true, [](Tolva_PosAndOriInterpolator_State& x) { x.axSamples[1].xOrientation = Tolva_Quat(0, 0, 0, 0); }},
+             {"orientation too long", 3, true, [](Tolva_PosAndOriInterpolator_State& x) { x.axSamples[2].xOrientation = Tolva_Quat(0.1f, 0, 0, 1); }},
+             {"time not finite", 3, true, [](Tolva_PosAndOriInterpolator_State& x) { x.axSamples[0].fTime = kNaN; }},
+             {"place not finite", 3, true, [](Tolva_PosAndOriInterpolator_State& x) { x.axSamples[2].xPosition = X(kInf); }},
+             {"velocity not finite", 3, true, [](Tolva_PosAndOriInterpolator_State& x) { x.axSamples[1].xVelocity = X(kNaN); }}})
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        Tolva_PosAndOriInterpolator_State xDamaged = xState;
+        rxCase.pfnDamage(xDamaged);
+        Tolva_PosAndOriInterpolator xOther;
+        xOther.SetTotalEntries(rxCase.uEntries);
+        xOther.SetUseCubicSplineInterpolation(rxCase.bSpline);
+        xOther.TeleportTo(X(50.0f), Tolva_Quat(), 0.5f, nullptr);
+        EXPECT_FALSE(xOther.RestoreState(xDamaged));
+        EXPECT_EQ(-1, xOther.GetNewestIndex());
+        EXPECT_EQ(50.0f, xOther.GetLastReportedPosition().x);
+    }
+    Tolva_PosAndOriInterpolator xLong;
+    xLong.SetTotalEntries(Tolva_PosAndOriInterpolator_State::kuMaxEntries + 1);
+    EXPECT_FALSE(xLong.GetState(xState));
+}
+
 } // namespace tolva_posandoriinterpolator_test

@@ -97,6 +97,67 @@ bool ReadTurning(Tolva_RecordReader& rxIn, ZT_BodyRig_State::Turning& rxOut)
            rxIn.Read(rxOut.fDuration) && IsRigDirection(rxOut.xStart) && IsRigDirection(rxOut.xTarget) && IsRigDirection(rxOut.xCurrent) &&
            IsSmoothingTime(rxOut.fElapsed, rxOut.fDuration);
 }
+// A place or a velocity of a pose: finite and within 1e6.
+bool IsPoseVector(Tolva_Vector_3 const& rxValue)
+{
+    return std::fabs(rxValue.x) <= 1e6f && std::fabs(rxValue.y) <= 1e6f && std::fabs(rxValue.z) <= 1e6f;
+}
+bool ReadFlagByte(Tolva_RecordReader& rxIn, bool& rbOut)
+{
+    unsigned char uc = 0;
+    if (!rxIn.Read(uc) || uc > 1)
+        return false;
+    rbOut = uc != 0;
+    return true;
+}
+void WriteFlagByte(Tolva_Chunk_Stream& rxStream, bool b) { rxStream << static_cast<unsigned char>(b ? 1 : 0); }
+// An interpolator's ring within the record's limits (the interpolator
+// checks that it is its own kind as it takes it up).
+bool IsRingHeld(Tolva_PosAndOriInterpolator_State const& x)
+{
+    if (x.uTotalEntries < 2 || x.uTotalEntries > Tolva_PosAndOriInterpolator_State::kuMaxEntries || x.iNewest < -2 ||
+        x.iNewest >= static_cast<int>(x.uTotalEntries))
+        return false;
+    for (unsigned int u = 0; u < x.uTotalEntries; ++u)
+    {
+        Tolva_PosAndOriInterpolator_State::Sample const& rxSample = x.axSamples[u];
+        float const fLengthSqd = rxSample.xOrientation.MagnitudeSqd();
+        if (!IsPoseVector(rxSample.xPosition) || !Tolva_IsFinite(rxSample.xOrientation) || !(std::fabs(fLengthSqd - 1.0f) <= 2e-3f) ||
+            !(std::fabs(rxSample.fTime) <= 1e7f) || (x.bSpline && !IsPoseVector(rxSample.xVelocity)))
+            return false;
+    }
+    return true;
+}
+bool ReadRing(Tolva_RecordReader& rxIn, Tolva_PosAndOriInterpolator_State& x)
+{
+    if (!rxIn.Read(x.uTotalEntries) || !ReadFlagByte(rxIn, x.bSpline) || !rxIn.Read(x.iNewest) || !ReadFlagByte(rxIn, x.bWrapped) ||
+        x.uTotalEntries < 2 || x.uTotalEntries > Tolva_PosAndOriInterpolator_State::kuMaxEntries)
+        return false;
+    for (unsigned int u = 0; u < x.uTotalEntries; ++u)
+    {
+        Tolva_PosAndOriInterpolator_State::Sample& rxSample = x.axSamples[u];
+        Tolva_Quat& rxQuat = rxSample.xOrientation;
+        if (!rxIn.Read(rxSample.xPosition) || !rxIn.Read(rxQuat.x) || !rxIn.Read(rxQuat.y) || !rxIn.Read(rxQuat.z) || !rxIn.Read(rxQuat.w) ||
+            !rxIn.Read(rxSample.fTime) || (x.bSpline && !rxIn.Read(rxSample.xVelocity)))
+            return false;
+    }
+    return true;
+}
+void WriteRing(Tolva_Chunk_Stream& rxStream, Tolva_PosAndOriInterpolator_State const& x)
+{
+    rxStream << x.uTotalEntries;
+    WriteFlagByte(rxStream, x.bSpline);
+    rxStream << x.iNewest;
+    WriteFlagByte(rxStream, x.bWrapped);
+    for (unsigned int u = 0; u < x.uTotalEntries; ++u)
+    {
+        Tolva_PosAndOriInterpolator_State::Sample const& rxSample = x.axSamples[u];
+        rxStream << rxSample.xPosition << rxSample.xOrientation.x << rxSample.xOrientation.y << rxSample.xOrientation.z
+                 << rxSample.xOrientation.w << rxSample.fTime;
+        if (x.bSpline)
+            rxStream << rxSample.xVelocity;
+    }
+}
 bool ReadHeight(Tolva_RecordReader& rxIn, ZT_BodyRig_State::Height& rxOut)
 {
     for (float& rfValue : rxOut.afValues)
@@ -138,7 +199,8 @@ bool ZT_Actor_SaveRecord::ReadBody(Tolva_Chunk_Stream& rxStream, unsigned int uV
     Tolva_RecordReader xIn(rxStream);
     unsigned int const v = uVersion;
     bool const bOk = ReadPlacement(xIn, v) && ReadGuids(xIn, v) && ReadVehicleSeat(xIn, v) && ReadCorpse(xIn, v) && ReadClientData(xIn, v) &&
-                     ReadCorpseItems(xIn, v) && ReadLate(xIn, v) && ReadHUDAndTail(xIn, v) && ReadClientHalf(xIn, v);
+                     ReadCorpseItems(xIn, v) && ReadLate(xIn, v) && ReadHUDAndTail(xIn, v) && ReadClientHalf(xIn, v) &&
+                     ReadPoses(xIn, v);
     if (!bOk)
         Tolva_CommandConsole::Printf("Actor %u: save record (version %u) cut short or damaged, not applied\n", uGuid, uVersion);
     return bOk;
@@ -428,6 +490,7 @@ void ZT_Actor_SaveRecord::WriteBody(Tolva_Chunk_Stream& rxStream) const
     rxStream << iSkinIndex << iHeadLookState << xHeadLookDirection;
     WriteLate(rxStream);
     WriteClientHalf(rxStream);
+    WritePoses(rxStream);
 }
 
 void ZT_Actor_SaveRecord::WriteClientData(Tolva_Chunk_Stream& rxStream) const
@@ -483,4 +546,73 @@ void ZT_Actor_SaveRecord::WriteLate(Tolva_Chunk_Stream& rxStream) const
                      << x.xAimHeight.fDuration;
         rxStream << pxTurning->xStart << pxTurning->xTarget << pxTurning->xCurrent << pxTurning->fElapsed << pxTurning->fDuration;
     }
+}
+
+// -------------------------------------------------------------------------
+// The poses (from version 98): an AI half's shown pose and interpolator
+// ring with the client data, then the server half's published pose.
+
+bool ZT_Actor_SaveRecord::IsShownPoseHeld(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                          Tolva_Vector_3 const& rxVelocity, Tolva_PosAndOriInterpolator_State const& rxRing)
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    return IsPoseVector(rxPosition) && IsFacing(rxOrientation) && IsPoseVector(rxVelocity) && IsRingHeld(rxRing);
+}
+
+bool ZT_Actor_SaveRecord::IsPublishedPoseHeld(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation,
+                                              Tolva_Vector_3 const& rxVelocity)
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    return IsPoseVector(rxPosition) && IsFacing(rxOrientation) && IsPoseVector(rxVelocity);
+}
+
+bool ZT_Actor_SaveRecord::ReadPoses(Tolva_RecordReader& rxIn, unsigned int v)
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    bShownPose = false;
+    bPublishedPose = false;
+    if (v < 98)
+        return true;
+    bool bShown = false;
+    if (bClientData && !ReadFlagByte(rxIn, bShown))
+        return false;
+    if (bShown)
+    {
+        Tolva_PosAndOriInterpolator_State xRing;
+        if (!rxIn.Read(xShownPosition) || !rxIn.Read(xShownOrientation) || !rxIn.Read(xShownVelocity) || !ReadRing(rxIn, xRing) ||
+            !IsShownPoseHeld(xShownPosition, xShownOrientation, xShownVelocity, xRing))
+            return false;
+        xShownInterpolator = xRing;
+        bShownPose = true;
+    }
+    bool bPublished = false;
+    if (!ReadFlagByte(rxIn, bPublished))
+        return false;
+    if (!bPublished)
+        return true;
+    if (!rxIn.Read(xPublishedPosition) || !rxIn.Read(xPublishedOrientation) || !rxIn.Read(xPublishedVelocity) ||
+        !IsPublishedPoseHeld(xPublishedPosition, xPublishedOrientation, xPublishedVelocity))
+        return false;
+    bPublishedPose = true;
+    return true;
+}
+
+void ZT_Actor_SaveRecord::WritePoses(Tolva_Chunk_Stream& rxStream) const
+{
+    using namespace ZT_Actor_SaveRecord_Local;
+    // A pose the reader would refuse is held back (none follows).
+    if (bClientData)
+    {
+        bool const bShown = bShownPose && IsShownPoseHeld(xShownPosition, xShownOrientation, xShownVelocity, xShownInterpolator);
+        WriteFlagByte(rxStream, bShown);
+        if (bShown)
+        {
+            rxStream << xShownPosition << xShownOrientation << xShownVelocity;
+            WriteRing(rxStream, xShownInterpolator);
+        }
+    }
+    bool const bPublished = bPublishedPose && IsPublishedPoseHeld(xPublishedPosition, xPublishedOrientation, xPublishedVelocity);
+    WriteFlagByte(rxStream, bPublished);
+    if (bPublished)
+        rxStream << xPublishedPosition << xPublishedOrientation << xPublishedVelocity;
 }

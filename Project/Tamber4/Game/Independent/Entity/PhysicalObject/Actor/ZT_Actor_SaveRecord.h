@@ -15,7 +15,7 @@
 //   ...the physical object's record...
 //   if (xRecord.ReadBody(rxStream, uVersion, uGuid)) ...apply xRecord...
 //
-// Written at version 97; versions 42 to 97 are read, each field only from
+// Written at version 98; versions 42 to 98 are read, each field only from
 // the version that first held it (older records keep the value the record
 // held before the read, except where a field has a stated default below).
 // Values are little-endian words, floats, one-byte bools, vectors of three
@@ -33,6 +33,7 @@
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_Vector.h"
+#include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator_State.h"
 
 #include <vector>
 
@@ -42,7 +43,7 @@ class Tolva_RecordReader;
 class ZT_Actor_SaveRecord
 {
 public:
-    static constexpr unsigned int kuVersion = 97;
+    static constexpr unsigned int kuVersion = 98;
     static constexpr unsigned int kuOldestVersion = 42;
     static constexpr unsigned int kuMaxCorpseItems = 20;
     static constexpr unsigned int kuMaxMoveDataBytes = 1024;
@@ -60,7 +61,7 @@ public:
     };
 
     // The version word; false (console line) when it is missing, outside
-    // 42 to 97. Skips the obsolete bytes that stand before the physical
+    // 42 to 98. Skips the obsolete bytes that stand before the physical
     // object's record in versions 75 to 77.
     static bool ReadHead(Tolva_Chunk_Stream& rxStream, unsigned int& ruVersion, unsigned int uGuid);
     void WriteHead(Tolva_Chunk_Stream& rxStream) const;
@@ -214,11 +215,43 @@ public:
     // none.
     bool bCameraHandler = false;
     ZT_Camera_HandlerState xCameraHandler;
+    // From 98, after them and only with the client data: a byte of 0 or 1,
+    // whether an AI half's shown pose follows: the place, facing and
+    // velocity it showed in the frame it was saved, then its interpolator's
+    // ring (its entries, 2 to 16, a byte of 0 or 1 for the spline mode, the
+    // newest slot, -2 to the entries less one, a byte of 0 or 1 whether the
+    // ring has wrapped, then per slot a place, an orientation's four floats
+    // and a time, and in spline mode a velocity), which the half a load
+    // builds here shows on from (it follows its server half's published
+    // poses two frames behind them). A place or velocity past 1e6 or not
+    // finite, a facing as above, an orientation not of unit length (to a
+    // thousandth), a time past 1e7 s either way or not finite, or another
+    // byte refuses the record. Older records read none.
+    bool bShownPose = false;
+    Tolva_Vector_3 xShownPosition;
+    Tolva_Matrix_3x3 xShownOrientation;
+    Tolva_Vector_3 xShownVelocity;
+    Tolva_PosAndOriInterpolator_State xShownInterpolator;
+    // From 98, last: a byte of 0 or 1, whether the pose the server half last
+    // published for its client half follows (its place, facing and
+    // velocity; the client half's worker copies it), so a restored half
+    // follows the saved one's last pose from the frame after the load. A
+    // place or velocity past 1e6 or not finite, a facing as above or
+    // another byte refuses the record. Older records read none.
+    bool bPublishedPose = false;
+    Tolva_Vector_3 xPublishedPosition;
+    Tolva_Matrix_3x3 xPublishedOrientation;
+    Tolva_Vector_3 xPublishedVelocity;
     // Whether a state (a stance and its request and time) is one the reader
     // takes: a writer holds back one it would refuse, so no save is made
     // that cannot be loaded.
     static bool IsCameraHandlerStateHeld(ZT_Camera_HandlerState const& rxState);
     static bool IsClientStanceHeld(unsigned int uStance, unsigned int uPrevious, unsigned int uRequested, float fTimer);
+    // Whether a shown pose with its interpolator's ring, and a published
+    // pose, are ones the reader takes.
+    static bool IsShownPoseHeld(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxVelocity,
+                                Tolva_PosAndOriInterpolator_State const& rxRing);
+    static bool IsPublishedPoseHeld(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxVelocity);
 
 private:
     bool ReadPlacement(Tolva_RecordReader& rxIn, unsigned int v);
@@ -236,7 +269,9 @@ private:
     bool ReadBodyGivenUp(Tolva_RecordReader& rxIn, unsigned int v);
     bool ReadBodyRig(Tolva_RecordReader& rxIn, unsigned int v);
     bool ReadClientHalf(Tolva_RecordReader& rxIn, unsigned int v);
+    bool ReadPoses(Tolva_RecordReader& rxIn, unsigned int v);
     void WriteClientHalf(Tolva_Chunk_Stream& rxStream) const;
+    void WritePoses(Tolva_Chunk_Stream& rxStream) const;
     static void WriteCameraHandlerState(Tolva_Chunk_Stream& rxStream, ZT_Camera_HandlerState const& x);
     void WriteClientData(Tolva_Chunk_Stream& rxStream) const;
     void WriteLate(Tolva_Chunk_Stream& rxStream) const;

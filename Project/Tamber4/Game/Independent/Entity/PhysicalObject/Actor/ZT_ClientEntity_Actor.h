@@ -49,6 +49,7 @@ class Tolva_AnimLayer_SequenceData_Base;
 class ZT_Animation_Layer_SequenceManager;
 class ZT_Direction_Interpolator;
 struct ZT_BodyRig_State;
+struct Tolva_PosAndOriInterpolator_State;
 template <class T>
 class Tolva_DynamicBVH;
 class Tolva_Blueprint;
@@ -447,6 +448,10 @@ public:
     Tolva_Vector_3 GetCameraDirection() const;
     // Its body rig's state, for a save (false: it has no rig).
     bool GetBodyRigState(ZT_BodyRig_State& rxOut) const;
+    // An AI half's pose shown this frame and its interpolator's ring, for a
+    // save (false: not an AI half, no interpolator, or a ring too long).
+    bool GetShownPose(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation, Tolva_Vector_3& rxVelocity,
+                      Tolva_PosAndOriInterpolator_State& rxRing) const;
     // The local player's camera handler when this is the local player's
     // actor, else null.
     ZT_Camera_Handler const* GetCameraHandler() const;
@@ -1957,6 +1962,9 @@ private:
     // A saved game's half: its body rig goes on from the saved one's state
     // (ZT_ClientEntity_Actor_BodyRig.cpp).
     void TakeSavedBodyRigFromServerHalf();
+    // A saved game's AI half shows the saved one's pose in the load's frame
+    // and goes on from its interpolator's ring.
+    void TakeSavedShownPoseFromServerHalf();
     void MakeRemotePlayerBody();
     void ReplaceInterpolator(bool bCubic, unsigned int uEntries, bool bLocalPlayer);
     void ApplyPerk(unsigned int uType, float fValue, Tolva_Blueprint const& rxPerk);

@@ -182,6 +182,11 @@ void ZT_ClientEntity_Actor::ApplyCreateFields(PendingCreate const& rxCreate)
         if (ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(GetGuid()))
             if (pxServer->GetSavedClientFacing().bHeld && pxServer->GetPhysicsObject())
                 ZT_ClientEntity_PhysicalObject::TeleportTo(pxServer->GetPosition(), pxServer->GetSavedClientFacing().xOrientation);
+    // And where the record holds the saved half's shown pose, it shows that
+    // in the load's frame and its server half's poses from the saved one's
+    // samples on, as far behind them as the saved one.
+    if (HasState(kusStateFromSaveBuffer) && IsAIActor())
+        TakeSavedShownPoseFromServerHalf();
     if (m_pxPhysicsObject)
         m_pxPhysicsObject->SetIgnore(false);
     // A local AI actor's half has no speed of its own until its first

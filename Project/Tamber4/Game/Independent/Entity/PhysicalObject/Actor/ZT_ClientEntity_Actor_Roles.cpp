@@ -186,6 +186,34 @@ void ZT_ClientEntity_Actor::TakeSavedPlaceFromServerHalf()
         ZT_ClientEntity_PhysicalObject::TeleportTo(xPosition, xOrientation);
 }
 
+// An AI half follows its server half's published poses two frames behind
+// them (its worker copies the last one into the interpolator, which shows it
+// from the next frame): a saved game's half shows what the saved one showed
+// in the frame it was saved and goes on from the saved one's samples, not
+// from its server half's place.
+bool ZT_ClientEntity_Actor::GetShownPose(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation, Tolva_Vector_3& rxVelocity,
+                                         Tolva_PosAndOriInterpolator_State& rxRing) const
+{
+    Tolva_PosAndOriInterpolator const* const pxInterpolator = GetInterpolator();
+    if (!IsAIActor() || !pxInterpolator || !pxInterpolator->GetState(rxRing))
+        return false;
+    Tolva_Entity_Renderable::GetShownPose(rxPosition, rxOrientation, rxVelocity);
+    return true;
+}
+
+void ZT_ClientEntity_Actor::TakeSavedShownPoseFromServerHalf()
+{
+    ZT_ServerEntity_Actor* const pxServer = ZT_ServerEntity_Actor::FindActor(GetGuid());
+    Tolva_PosAndOriInterpolator* const pxInterpolator = GetInterpolator();
+    ZT_ServerEntity_Actor::SavedShownPose xSaved;
+    if (!pxServer || !pxInterpolator || !pxServer->TakeSavedShownPose(xSaved))
+        return;
+    // A ring of another length or mode (another machine's half) is not
+    // taken: the half then starts from its server half's place.
+    if (pxInterpolator->RestoreState(xSaved.xRing))
+        HoldPoseThisFrame(xSaved.xPosition, xSaved.xOrientation, xSaved.xVelocity);
+}
+
 // The body a saved game's server half was read with is this half's: its
 // contact flags, stillness, pairing order and step history, given once its
 // pose is set.

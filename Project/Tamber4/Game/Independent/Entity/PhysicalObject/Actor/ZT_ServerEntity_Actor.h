@@ -40,6 +40,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_RescueFlags.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 #include "Tolva/Independent/Entity/Tolva_EntityFindCache.h"
+#include "Tolva/Independent/Entity/Tolva_PosAndOriInterpolator_State.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_SaveData.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_StateRecord.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_ModelSpaceTransforms.h"
@@ -1343,6 +1344,17 @@ public:
     // the handler reset for the client half this machine builds (false:
     // none).
     bool TakeSavedCameraHandler(ZT_Camera_HandlerState& rxOut);
+    // A saved game's AI half's shown pose and its interpolator's ring,
+    // handed once to the client half this machine builds for the read actor
+    // (false: none).
+    struct SavedShownPose
+    {
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        Tolva_Vector_3 xVelocity;
+        Tolva_PosAndOriInterpolator_State xRing;
+    };
+    bool TakeSavedShownPose(SavedShownPose& rxOut);
     // A saved game's client half's own stance, the one before it, the one
     // it asked for (4: none) and the time since it changed (bHeld false:
     // the record held none).
@@ -1607,6 +1619,8 @@ private:
     bool m_bSavedBodyRig = false;
     ZT_BodyRig_State m_xSavedBodyRig;
     bool m_bSavedCameraHandler = false;
+    bool m_bSavedShownPose = false;
+    SavedShownPose m_xSavedShownPose;
     SavedClientStance m_xSavedClientStance;
     ZT_Camera_HandlerState m_xSavedCameraHandler;
     unsigned int m_uPerkInteger = 0;

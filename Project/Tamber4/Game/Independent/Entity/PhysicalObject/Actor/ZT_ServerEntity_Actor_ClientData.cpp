@@ -10,7 +10,9 @@
 // (ZT_ClientEntity_Actor::TakeSavedBodyRigFromServerHalf), its own stance,
 // which a local half a load builds starts in, and a local player's camera
 // handler's state, which the handler a load resets for the
-// player's half goes on from.
+// player's half goes on from, and an AI half's shown pose and its
+// interpolator's ring, which the half a load builds here shows on from
+// (ZT_ClientEntity_Actor::TakeSavedShownPoseFromServerHalf).
 // The neighbours' default answer for that handler lives here too.
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 
@@ -54,6 +56,8 @@ void ZT_ServerEntity_Actor::FillClientData(ZT_Actor_SaveRecord& r) const
     r.bClientStance = true;
     r.bCameraHandler = ZT_ClientActor_Neighbours::Get().GetCameraHandlerState(GetGuid(), r.xCameraHandler) &&
                        ZT_Actor_SaveRecord::IsCameraHandlerStateHeld(r.xCameraHandler);
+    r.bShownPose = pxClient->GetShownPose(r.xShownPosition, r.xShownOrientation, r.xShownVelocity, r.xShownInterpolator) &&
+                   ZT_Actor_SaveRecord::IsShownPoseHeld(r.xShownPosition, r.xShownOrientation, r.xShownVelocity, r.xShownInterpolator);
     r.bAnimSaveData = true;
     r.bLayerStates = false;
     r.xLayerStates.Reset();
@@ -78,6 +82,15 @@ bool ZT_ServerEntity_Actor::TakeSavedBodyRig(ZT_BodyRig_State& rxOut)
     m_bSavedBodyRig = false;
     if (bHeld)
         rxOut = m_xSavedBodyRig;
+    return bHeld;
+}
+
+bool ZT_ServerEntity_Actor::TakeSavedShownPose(SavedShownPose& rxOut)
+{
+    bool const bHeld = m_bSavedShownPose;
+    m_bSavedShownPose = false;
+    if (bHeld)
+        rxOut = m_xSavedShownPose;
     return bHeld;
 }
 

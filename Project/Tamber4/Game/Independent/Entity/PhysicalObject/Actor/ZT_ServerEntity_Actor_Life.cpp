@@ -347,6 +347,10 @@ void ZT_ServerEntity_Actor::FillSaveRecord(ZT_Actor_SaveRecord& r) const
     r.xMovementDirection = m_xMovementDirection;
     r.bWeaponsDropped = m_bWeaponsDropped;
     r.bBodyGivenUp = HasGivenBodyUp();
+    r.bPublishedPose = m_xPublishedPose.bValid;
+    r.xPublishedPosition = m_xPublishedPose.xPosition;
+    r.xPublishedOrientation = m_xPublishedPose.xOrientation;
+    r.xPublishedVelocity = m_xPublishedPose.xVelocity;
 }
 
 void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
@@ -394,6 +398,8 @@ void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
     m_xSavedBodyRig = r.xBodyRig;
     m_bSavedCameraHandler = r.bCameraHandler;
     m_xSavedCameraHandler = r.xCameraHandler;
+    m_bSavedShownPose = r.bShownPose;
+    m_xSavedShownPose = SavedShownPose{r.xShownPosition, r.xShownOrientation, r.xShownVelocity, r.xShownInterpolator};
     m_xSavedClientStance =
         SavedClientStance{r.bClientStance, r.uClientStance, r.uClientPreviousStance, r.uClientRequestedStance, r.fClientStanceTimer};
     m_bInAirlock = r.bInAirlock;
@@ -428,6 +434,9 @@ void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
     m_xMovementDirection = r.xMovementDirection;
     m_bWeaponsDropped = r.bWeaponsDropped;
     m_bBodyGivenUp = r.bBodyGivenUp;
+    // The pose the saved half had published last, which its client half's
+    // worker copies in the frame after the load as the saved one's did.
+    m_xPublishedPose = PoseSnapshot{r.xPublishedPosition, r.xPublishedOrientation, r.xPublishedVelocity, r.bPublishedPose};
 }
 
 void ZT_ServerEntity_Actor::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const

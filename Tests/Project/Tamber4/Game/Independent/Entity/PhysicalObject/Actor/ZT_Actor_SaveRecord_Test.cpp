@@ -32,7 +32,8 @@ struct Builder
 };
 
 // The fields of the newest versions (no client data): the movement speed,
-// the aim and movement directions, the dropped weapons, the body given up.
+// the aim and movement directions, the dropped weapons, the body given up,
+// no published pose.
 void NewestTail(Builder& s, unsigned int v)
 {
     if (v >= 91)
@@ -43,6 +44,8 @@ void NewestTail(Builder& s, unsigned int v)
         s << true;
     if (v >= 95)
         s << true;
+    if (v >= 98)
+        s << false;
 }
 
 // The body of a record of version v as that version wrote it (no client
@@ -325,9 +328,11 @@ Record Full()
     return xRecord;
 }
 // The body rig's bytes near the end of a record with client data, and the
-// client half's stance and camera byte after them (no camera state).
+// client half's stance and camera byte after them (no camera state), then
+// the bytes of no shown and no published pose.
 constexpr size_t kuBodyRigBytes = 206;
-constexpr size_t kuClientHalfBytes = 17;
+constexpr size_t kuPosesBytes = 2;
+constexpr size_t kuClientHalfBytes = 17 + kuPosesBytes;
 
 TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
 {
@@ -335,7 +340,7 @@ TEST(ZTActorSaveRecordNewest, RoundTripWithClientDataMoveBytesAndHUD)
     Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
     unsigned int uVersion = 0;
     ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 5501));
-    EXPECT_EQ(97u, uVersion);
+    EXPECT_EQ(98u, uVersion);
     Record xRead;
     ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 5501));
     EXPECT_EQ(xBytes.size(), xIn.GetPosition());
@@ -406,7 +411,7 @@ TEST(ZTActorSaveRecordVersions, AClientHalfsFacingOnlyFromItsVersion)
 
 TEST(ZTActorSaveRecordRefusals, VersionsOutsideTheRangeAndCutRecords)
 {
-    for (unsigned int v : {0u, 41u, 98u, 0xFFFFFFFFu})
+    for (unsigned int v : {0u, 41u, Record::kuVersion + 1, 0xFFFFFFFFu})
     {
         Builder s;
         s << v;
@@ -659,8 +664,9 @@ Record WithCamera()
     x.xPrevious.uLastSet = 11;
     return xRecord;
 }
-// The client half's stance and the camera state's bytes after the rig.
-constexpr size_t kuCameraStateBytes = 16 + 1 + 112 + 2 * 231;
+// The client half's stance and the camera state's bytes after the rig (and
+// those of no poses).
+constexpr size_t kuCameraStateBytes = 16 + 1 + 112 + 2 * 231 + kuPosesBytes;
 
 // The client half's own stance and the local player's camera handler: read
 // as written; a damaged one refuses the record (each case writes one value
@@ -750,6 +756,135 @@ TEST(ZTActorSaveRecordRefusals, TheClientHalfsStanceAndCameraAreHeldToTheirRange
     EXPECT_EQ(xOlder.size(), xIn.GetPosition());
     EXPECT_FALSE(xRead.bClientStance);
     EXPECT_FALSE(xRead.bCameraHandler);
+}
+
+// An AI half walking two frames behind its server half: the pose it shows,
+// its interpolator's two-slot spline ring holding the one sample its
+// worker gave it, and the pose its server half published last.
+Record WithPoses()
+{
+    Record xRecord = Full();
+    xRecord.bShownPose = true;
+    xRecord.xShownPosition = Tolva_Vector_3(14.55f, -0.002f, -17.28f);
+    xRecord.xShownVelocity = Tolva_Vector_3(0.6f, 0.0f, -1.3f);
+    Tolva_PosAndOriInterpolator_State& x = xRecord.xShownInterpolator;
+    x.uTotalEntries = 2;
+    x.bSpline = true;
+    x.iNewest = -1;
+    x.axSamples[0].xPosition = Tolva_Vector_3(14.57f, -0.002f, -17.32f);
+    x.axSamples[0].xOrientation = Tolva_Quat(0.0f, 0.6f, 0.0f, 0.8f);
+    x.axSamples[0].fTime = 4.8333f;
+    x.axSamples[0].xVelocity = Tolva_Vector_3(0.55f, 0.0f, -1.35f);
+    xRecord.bPublishedPose = true;
+    xRecord.xPublishedPosition = Tolva_Vector_3(14.59f, -0.002f, -17.37f);
+    xRecord.xPublishedVelocity = Tolva_Vector_3(0.5f, 0.0f, -1.4f);
+    return xRecord;
+}
+// The poses' bytes at the end: the shown pose's byte, place, facing and
+// velocity, the ring's head and its two slots, then the published pose's
+// byte, place, facing and velocity.
+constexpr size_t kuRingAt = 61, kuSlotBytes = 44, kuPublishedAt = kuRingAt + 10 + 2 * kuSlotBytes;
+constexpr size_t kuPosesWithBoth = kuPublishedAt + 61;
+
+// The shown and published poses: read as written; a damaged one refuses
+// the record (each case writes one value at an offset into the poses'
+// bytes); a record of the version before reads neither, and one without
+// the client data holds the published pose alone.
+TEST(ZTActorSaveRecordRefusals, TheShownAndPublishedPosesAreHeldToTheirRanges)
+{
+    Bytes const xWritten = Written(WithPoses());
+    ASSERT_EQ(Written(Full()).size() - kuPosesBytes + kuPosesWithBoth, xWritten.size());
+    float const fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct PoseCase
+    {
+        char const* szWhat;
+        size_t uOffset;   // into the poses' bytes
+        int iKind;        // 0 a float, 1 a word, 2 a byte
+        float fValue;
+        int iValue;
+        bool bRead;
+    };
+    constexpr size_t kuSlot = kuRingAt + 10;
+    for (PoseCase const& rxCase : std::vector<PoseCase>{{"as written", kuSlot + 28, 0, 4.8333f, 0, true},
+                                                        {"shown byte 2", 0, 2, 0.0f, 2, false},
+                                                        {"shown place past 1e6", 1, 0, 2e6f, 0, false},
+                                                        {"shown facing stretched", 13, 0, 2.0f, 0, false},
+                                                        {"shown velocity not finite", 49, 0, fNaN, 0, false},
+                                                        {"ring of 1", kuRingAt, 1, 0.0f, 1, false},
+                                                        {"ring of 17", kuRingAt, 1, 0.0f, 17, false},
+                                                        {"spline byte 2", kuRingAt + 4, 2, 0.0f, 2, false},
+                                                        {"newest slot 2 of 2", kuRingAt + 5, 1, 0.0f, 2, false},
+                                                        {"newest -3", kuRingAt + 5, 1, 0.0f, -3, false},
+                                                        {"newest slot 1", kuRingAt + 5, 1, 0.0f, 1, true},
+                                                        {"wrapped byte 2", kuRingAt + 9, 2, 0.0f, 2, false},
+                                                        {"slot place not finite", kuSlot, 0, fNaN, 0, false},
+                                                        {"slot orientation too long", kuSlot + 12, 0, 0.7f, 0, false},
+                                                        {"slot time past 1e7 s", kuSlot + 28, 0, -2e7f, 0, false},
+                                                        {"slot velocity past 1e6", kuSlot + 32, 0, 2e6f, 0, false},
+                                                        {"second slot orientation of none", kuSlot + kuSlotBytes + 24, 0, 0.0f, 0, false},
+                                                        {"published byte 2", kuPublishedAt, 2, 0.0f, 2, false},
+                                                        {"published place not finite", kuPublishedAt + 1, 0, fNaN, 0, false},
+                                                        {"published facing stretched", kuPublishedAt + 13, 0, 2.0f, 0, false},
+                                                        {"published velocity past 1e6", kuPublishedAt + 49, 0, -2e6f, 0, false}})
+    {
+        SCOPED_TRACE(rxCase.szWhat);
+        Bytes xBytes = xWritten;
+        unsigned char* const pucAt = xBytes.data() + xBytes.size() - kuPosesWithBoth + rxCase.uOffset;
+        if (rxCase.iKind == 2)
+            *pucAt = static_cast<unsigned char>(rxCase.iValue);
+        else if (rxCase.iKind == 1)
+            std::memcpy(pucAt, &rxCase.iValue, 4);
+        else
+            std::memcpy(pucAt, &rxCase.fValue, 4);
+        Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
+        unsigned int uVersion = 0;
+        ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 19760));
+        Record xRead;
+        ASSERT_EQ(rxCase.bRead, xRead.ReadBody(xIn, uVersion, 19760));
+        if (!rxCase.bRead)
+            continue;
+        EXPECT_EQ(xBytes.size(), xIn.GetPosition());
+        ASSERT_TRUE(xRead.bShownPose);
+        EXPECT_EQ(14.55f, xRead.xShownPosition.x);
+        EXPECT_EQ(-1.3f, xRead.xShownVelocity.z);
+        EXPECT_EQ(2u, xRead.xShownInterpolator.uTotalEntries);
+        EXPECT_TRUE(xRead.xShownInterpolator.bSpline);
+        EXPECT_EQ(0.6f, xRead.xShownInterpolator.axSamples[0].xOrientation.y);
+        EXPECT_EQ(4.8333f, xRead.xShownInterpolator.axSamples[0].fTime);
+        EXPECT_EQ(-1.35f, xRead.xShownInterpolator.axSamples[0].xVelocity.z);
+        ASSERT_TRUE(xRead.bPublishedPose);
+        EXPECT_EQ(-17.37f, xRead.xPublishedPosition.z);
+        EXPECT_EQ(-1.4f, xRead.xPublishedVelocity.z);
+    }
+    // A writer holds back a pose its reader would refuse (none follows).
+    Record xStretched = WithPoses();
+    xStretched.xShownInterpolator.axSamples[1].xOrientation = Tolva_Quat(0.0f, 0.0f, 0.0f, 2.0f);
+    xStretched.xPublishedVelocity.x = fNaN;
+    EXPECT_EQ(Written(Full()), Written(xStretched));
+    // The version before: neither is read, whatever the record held.
+    Bytes xOlder = xWritten;
+    xOlder.resize(xOlder.size() - kuPosesWithBoth);
+    xOlder[0] = 97;
+    Tolva_Chunk_Memory_Stream xIn(xOlder.data(), static_cast<unsigned int>(xOlder.size()));
+    unsigned int uVersion = 0;
+    ASSERT_TRUE(Record::ReadHead(xIn, uVersion, 19760));
+    Record xRead = WithPoses();
+    ASSERT_TRUE(xRead.ReadBody(xIn, uVersion, 19760));
+    EXPECT_EQ(xOlder.size(), xIn.GetPosition());
+    EXPECT_FALSE(xRead.bShownPose);
+    EXPECT_FALSE(xRead.bPublishedPose);
+    // Without the client data: the published pose alone, read as written.
+    Record xServerOnly = WithPoses();
+    xServerOnly.bClientData = false;
+    Bytes const xServerBytes = Written(xServerOnly);
+    Tolva_Chunk_Memory_Stream xServerIn(xServerBytes.data(), static_cast<unsigned int>(xServerBytes.size()));
+    ASSERT_TRUE(Record::ReadHead(xServerIn, uVersion, 19760));
+    Record xServerRead;
+    ASSERT_TRUE(xServerRead.ReadBody(xServerIn, uVersion, 19760));
+    EXPECT_EQ(xServerBytes.size(), xServerIn.GetPosition());
+    EXPECT_FALSE(xServerRead.bShownPose);
+    ASSERT_TRUE(xServerRead.bPublishedPose);
+    EXPECT_EQ(14.59f, xServerRead.xPublishedPosition.x);
 }
 
 // A damaged layer state record fails the actor's record, as a damaged

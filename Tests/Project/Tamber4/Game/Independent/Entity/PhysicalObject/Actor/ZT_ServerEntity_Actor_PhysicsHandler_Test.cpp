@@ -18,6 +18,7 @@
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
+#include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Physics/Tolva_Collision_Object.h"
@@ -252,9 +253,10 @@ TEST_F(ZTServerActorPhysicsHandler, TheClientHalfsPartTravelsOnlyWhileItExists)
     // record, the layer states' flag (no layer handler, no layers), the
     // facing's nine floats, the aim's three and the look's three, the
     // body rig's byte (no animation handler, no rig), the half's stance, the
-    // one before, the one asked for and its time, and the camera's byte (no
-    // local player's camera follows it).
-    constexpr unsigned int kuClientPart = 13u * 4u + 1u + 1u + 36u + 1u + 15u * 4u + 1u + 16u + 1u;
+    // one before, the one asked for and its time, the camera's byte (no
+    // local player's camera follows it) and the shown pose's byte (not an AI
+    // half: none follows it).
+    constexpr unsigned int kuClientPart = 13u * 4u + 1u + 1u + 36u + 1u + 15u * 4u + 1u + 16u + 1u + 1u;
     EXPECT_EQ(xAlone.GetPosition() + kuClientPart, xWithHalf.GetPosition());
     EXPECT_EQ(xAlone.GetPosition(), xAfter.GetPosition());
     for (Tolva_Chunk_Memory_Stream* pxOut : {&xAlone, &xWithHalf})
@@ -328,6 +330,67 @@ TEST_F(ZTServerActorPhysicsHandler, AnAIsHalfMadeByALoadStandsAndFacesAsTheSaved
         ASSERT_TRUE(pxClient->IsAIActor());
         EXPECT_EQ(bFromSave, pxClient->GetCurrentPosition() == xAt);
         EXPECT_EQ(bFromSave, pxClient->GetCurrentOrientation().GetColumn(2) == xTurned.GetColumn(2));
+    }
+}
+
+// An AI's half shows its server half's published poses two frames behind
+// them (its worker moves the interpolator to the last one, shown from the
+// next frame): the half a saved game's load makes shows in the load's frame
+// what the saved one showed and in the next what the saved one's
+// interpolator held, and its server half has the saved one's last published
+// pose for its worker to copy; one made at a level's start stands at the
+// create's place.
+TEST_F(ZTServerActorPhysicsHandler, AnAIsHalfMadeByALoadShowsOnFromTheSavedHalfsPoses)
+{
+    Tolva_Vector_3 const xShown(1.0f, 0.0f, -11.0f), xHeld(1.0f, 0.0f, -11.05f), xPublished(1.0f, 0.0f, -11.1f);
+    Actor& rxSaved = Make(5107);
+    rxSaved.MakeAI(999);
+    rxSaved.TeleportTo(xPublished, Tolva_Matrix_3x3(), false);
+    rxSaved.PublishPose();
+    Tolva_TimersTestAccess::SetFrameNumber(70);
+    Tolva_TimersTestAccess::SetServerAbsoluteTime(4.7f);
+    Tolva_Chunk_Memory_Stream xRecord(4096u);
+    {
+        ZT_ClientEntity_Actor xClient(ZT_ClientEntity_Actor::kusClassID, 5107);
+        xClient.MakeAI(999);
+        xClient.TeleportTo(xShown, Tolva_Matrix_3x3());
+        Tolva_TimersTestAccess::SetFrameNumber(71);
+        Tolva_TimersTestAccess::SetServerAbsoluteTime(4.7333f);
+        Tolva_Vector_3 const xVelocity(0.0f, 0.0f, -1.5f);
+        xClient.TeleportInterpolatorFromNextFrame(xHeld, Tolva_Quat(), 4.7333f, &xVelocity);
+        ASSERT_EQ(xShown, xClient.GetCurrentPosition());
+        rxSaved.WriteToChunkStream(xRecord);
+    }
+    struct Unset
+    {
+        ~Unset() { Tolva_LoadAndSave::s_bLoadingFromBuffer = false; }
+    } const xUnset;
+    for (bool bFromSave : {true, false})
+    {
+        SCOPED_TRACE(bFromSave ? "read from a save" : "a level's start");
+        Tolva_TimersTestAccess::SetFrameNumber(bFromSave ? 81 : 91);
+        unsigned int const uGuid = bFromSave ? 5108u : 5109u;
+        Actor& rxLoaded = Make(uGuid);
+        Tolva_LoadAndSave::s_bLoadingFromBuffer = bFromSave;
+        Tolva_Chunk_Memory_Stream xIn(xRecord.GetBuffer(), xRecord.GetPosition());
+        ASSERT_TRUE(rxLoaded.ReadFromChunkStream(xIn));
+        ASSERT_TRUE(rxLoaded.GetPublishedPose().bValid);
+        EXPECT_EQ(xPublished, rxLoaded.GetPublishedPose().xPosition);
+        Tolva_Chunk_Memory_Stream xCreate(1024u);
+        rxLoaded.WriteToClientCreateStream(xCreate);
+        Tolva_LoadAndSave::s_bLoadingFromBuffer = false;
+        Tolva_Message xMessage;
+        xMessage.usMsgID = 169;
+        xMessage.uEntityGuid = uGuid;
+        xMessage.pData = xCreate.GetBuffer();
+        xMessage.uDataSize = xCreate.GetPosition();
+        std::unique_ptr<Tolva_Entity> const pxOwner(ZT_ClientEntity_Actor::Create(&xMessage));
+        ZT_ClientEntity_Actor const* const pxClient = ZT_ClientEntity_Actor::FindActor(uGuid);
+        ASSERT_NE(nullptr, pxClient);
+        ASSERT_TRUE(pxClient->IsAIActor());
+        EXPECT_EQ(bFromSave, pxClient->GetCurrentPosition() == xShown);
+        Tolva_TimersTestAccess::SetFrameNumber(bFromSave ? 82 : 92);
+        EXPECT_EQ(bFromSave, pxClient->GetCurrentPosition() == xHeld);
     }
 }
 
