@@ -404,25 +404,22 @@ unsigned int CompareBodyRigs(std::map<unsigned int, BrainsAndSquads> const& rxUn
                              std::map<unsigned int, BrainsAndSquads> const& rxResumed, unsigned int uLoadedFrame, unsigned int uFrames)
 {
     // The client halves the load builds go on from the saved rigs'
-    // smoothing, facing and aiming as the saved halves did, so every brain
-    // owner's rig is the unbroken run's on the load frame, and from the
-    // frame after it all but these: the walkers 19760/19761 and the follower
-    // 8822 (until 5 frames on), whose client halves stand at their server
-    // halves' places from the load on, where the unbroken run's lag theirs
-    // by the client interpolation's tenth of a second, and take up their
-    // server halves' updates three frames on, and the sniper 19101, in the
-    // last digits two frames on. The background defender 9301 and the
-    // search light's operator 19601, whose rigs follow their server halves'
-    // aims, are the unbroken run's: the defender's node fires on from its
-    // record, and the operator's brain looks where its record says its
-    // behaviours last asked, so its aim turns on in the frame after the load.
-    std::vector<unsigned int> const axRigsApart = {19101, 19760, 19761};
-    constexpr unsigned int kuFollower = 8822;
+    // smoothing, facing and aiming as the saved halves did, and the walkers
+    // 19760/19761 and the follower 8822 show on from their saved shown poses
+    // and interpolation, so every brain owner's rig is the unbroken run's from
+    // the load frame on but the sniper 19101's, in the last digits from 14
+    // frames on. The background defender 9301 and the search light's
+    // operator 19601, whose rigs follow their server halves' aims, are the
+    // unbroken run's: the defender's node fires on from its record, and the
+    // operator's brain looks where its record says its behaviours last asked,
+    // so its aim turns on in the frame after the load.
+    constexpr unsigned int kuSniper = 19101;
+    constexpr unsigned int kuSniperApartFrom = 14;
     unsigned int uRigsCompared = 0;
     for (unsigned int u = 0; u <= uFrames; ++u)
         for (auto const& [uGuid, rxRig] : rxUnbroken.at(uCheckpointFrame + u).xRigs)
         {
-            bool const bApart = u > 0 && (std::count(axRigsApart.begin(), axRigsApart.end(), uGuid) || (uGuid == kuFollower && u < 5));
+            bool const bApart = uGuid == kuSniper && u >= kuSniperApartFrom;
             if (bApart)
                 continue;
             std::map<unsigned int, std::string> const& rxRigs = rxResumed.at(uLoadedFrame + u).xRigs;
