@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SpawnPointContainer.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
@@ -42,4 +43,13 @@ void ZT_CheckpointRelinks::AfterLoad()
     // Last, once every body the load makes is made: the step walks them in
     // the saved run's order again.
     Tolva_Physics_RigidBodyInstance::PutRestoredBodiesInPlace();
+    // A read actor publishes its pose at the end of its first update, which
+    // in the load's frame comes after its client half's driver has run: the
+    // half would show whatever its interpolator held (a client update's
+    // sample) until the frame after next. Each read half that has published
+    // none publishes its read pose now.
+    ZT_ServerEntity_Actor::GetList().ForEach([](ZT_ServerEntity_Actor* pxActor) {
+        if (!pxActor->GetPublishedPose().bValid)
+            pxActor->PublishPose();
+    });
 }
