@@ -408,11 +408,11 @@ unsigned int CompareBodyRigs(std::map<unsigned int, BrainsAndSquads> const& rxUn
     // 19760/19761 and the follower 8822 show on from their saved shown poses
     // and interpolation, so every brain owner's rig is the unbroken run's from
     // the load frame on but the sniper 19101's, in the last digits from 14
-    // frames on. The background defender 9301 and the search light's
-    // operator 19601, whose rigs follow their server halves' aims, are the
-    // unbroken run's: the defender's node fires on from its record, and the
-    // operator's brain looks where its record says its behaviours last asked,
-    // so its aim turns on in the frame after the load.
+    // frames on (ExpectTheMarksmanAimsOn). The background defender 9301 and
+    // the search light's operator 19601, whose rigs follow their server
+    // halves' aims, are the unbroken run's: the defender's node fires on from
+    // its record, and the operator's brain looks where its record says its
+    // behaviours last asked, so its aim turns on in the frame after the load.
     constexpr unsigned int kuSniper = 19101;
     constexpr unsigned int kuSniperApartFrom = 14;
     unsigned int uRigsCompared = 0;
@@ -867,6 +867,34 @@ void ExpectTheWalkersShowOnAsSaved(std::vector<std::string> const& raxUnbroken, 
     }
 }
 
+// The marksman 19101's body rig on the load frame and the 13 frames after
+// it: the load's relinks publish each read soldier's pose, so his client
+// half's driver follows his server half from the load frame on, as the
+// saved one did (it had no pose to follow in the load frame and the next,
+// so two frames on the half showed a client update's sample of his facing,
+// 5e-7 off, which his scan took into his aim: his rig was off in the last
+// digits from then until 7 frames on). 14 frames on he aims at his squad's
+// last known place of the player, taken up 12 frames on from where the
+// player stood 10 frames on, where the resumed player, whose scope tap
+// comes a frame late, stands 0.15 mm off.
+void ExpectTheMarksmanAimsOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
+                             std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
+{
+    constexpr unsigned int kuMarksman = 19101, kuFrames = 13;
+    std::map<unsigned int, BrainsAndSquads> const xUnbroken = BrainNodesAndSquadThreats(raxUnbroken);
+    std::map<unsigned int, BrainsAndSquads> const xResumed = BrainNodesAndSquadThreats(raxResumed);
+    for (unsigned int u = 0; u <= kuFrames; ++u)
+    {
+        ASSERT_EQ(xUnbroken.count(uCheckpointFrame + u), 1u);
+        ASSERT_EQ(xResumed.count(uLoadedFrame + u), 1u);
+        std::map<unsigned int, std::string> const& rxUnbroken = xUnbroken.at(uCheckpointFrame + u).xRigs;
+        std::map<unsigned int, std::string> const& rxResumed = xResumed.at(uLoadedFrame + u).xRigs;
+        ASSERT_EQ(rxUnbroken.count(kuMarksman), 1u) << u;
+        EXPECT_TRUE(rxResumed.count(kuMarksman) && rxResumed.at(kuMarksman) == rxUnbroken.at(kuMarksman))
+            << "the marksman's body rig " << u << " frames after the checkpoint";
+    }
+}
+
 // The first run's checkpoint of the third objective (the newest autosave)
 // loaded by a second run that makes no autosaves of its own (its level
 // start's and first objectives' would take the rotating slots first): the
@@ -946,6 +974,7 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     ExpectTheBrainsResume(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheWalkersShowOnAsSaved(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheFlocksFlyOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
+    ExpectTheMarksmanAimsOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     std::filesystem::remove_all(szHome + "-longer");
 
     ExpectNoSecondDrops(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);

@@ -5,6 +5,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Intangible/ZT_ServerEntity_Team.h"
 #include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SpawnPointContainer.h"
 #include "Project/Tamber4/Game/Independent/Entity/MarkupVolume/ZT_ServerEntity_GoalVolume.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Pickup/ZT_ServerEntity_Pickup.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/PhysicsObject/ZT_ServerEntity_PhysicsObject.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
@@ -39,7 +40,17 @@ void ZT_CheckpointRelinks::AfterLoad()
     // The ragdolls the client halves made as they were finished take up
     // their saved bodies.
     ZT_CheckpointRagdolls::TakeUpAfterLoad();
-    // Last, once every body the load makes is made: the step walks them in
-    // the saved run's order again.
+    // Once every body the load makes is made: the step walks them in the
+    // saved run's order again.
     Tolva_Physics_RigidBodyInstance::PutRestoredBodiesInPlace();
+    // A read actor publishes its pose at the end of its first update, which
+    // in the load's frame comes after its client half's driver has run: the
+    // driver would have no pose to follow in that frame and the next, and
+    // two frames on the half would show a client update's sample its
+    // interpolator took meanwhile. Each actor that has published none
+    // publishes its read pose now.
+    ZT_ServerEntity_Actor::GetList().ForEach([](ZT_ServerEntity_Actor* pxActor) {
+        if (!pxActor->GetPublishedPose().bValid)
+            pxActor->PublishPose();
+    });
 }

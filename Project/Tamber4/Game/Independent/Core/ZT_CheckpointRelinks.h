@@ -13,9 +13,11 @@
 // team finds its side's goals again and runs on, each spawn point container
 // gathers the spawn points inside it again, each spawn manager's brain runs
 // on with its tuning and fallback containers taken again, each ragdoll the finished
-// client halves made takes up its saved bodies; last, the bodies stand in their
-// type lists in the saved run's order again. Run after the archive's entities exist,
-// before their brains resume.
+// client halves made takes up its saved bodies; the bodies stand in their
+// type lists in the saved run's order again; last, each actor that has published
+// no pose publishes its read one (its client half's driver runs before the
+// actor's first update). Run after the archive's entities exist, before their
+// brains resume.
 //
 // Threads: main thread.
 namespace ZT_CheckpointRelinks

@@ -1,6 +1,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 
 #include "Project/Tamber4/Game/Independent/Actor/ZT_Actor_AnimationHandler.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_CheckpointRelinks.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Game_Settings.h"
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Enums.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -478,6 +480,45 @@ TEST_F(ZTClientActorFrame, AIFollowsEveryTurnOfItsServerHalf)
         EXPECT_EQ(xWanted.z, xHeld.z) << fHeading;
         EXPECT_EQ(xWanted.w, xHeld.w) << fHeading;
     }
+}
+
+// A checkpoint's actors are read, not updated, before their client halves'
+// drivers first run: the load's relinks publish each read half's pose, so
+// the driver stands its client half where and as the half was read (it
+// had nothing to follow until the half's first update, and showed its
+// interpolator's other samples meanwhile). A half that has published a
+// pose keeps it.
+TEST_F(ZTClientActorFrame, AReadHalfsPoseIsPublishedAsTheCheckpointLoadEnds)
+{
+    ZT_Settings::s_bIsServer = true;
+    Tolva_Vector_3 const xReadAt(2.0f, 0.0f, 3.0f);
+    Tolva_Matrix_3x3 const xReadFacing = Facing(2.1816616f);
+    m_axServers.emplace_back(new ZT_ServerEntity_Actor(ZT_ServerEntity_Actor::kusClassID, 5005));
+    ZT_ServerEntity_Actor& rxRead = *m_axServers.back();
+    rxRead.TeleportTo(xReadAt, xReadFacing, false);
+    ZT_ServerEntity_Actor& rxPublished = MakeServer(5006, Tolva_Vector_3(9.0f, 0.0f, 9.0f), Facing(0.5f));
+    rxPublished.TeleportTo(Tolva_Vector_3(-9.0f, 0.0f, 9.0f), Facing(1.0f), false);
+    Actor& rxAI = Make(5005);
+    rxAI.MakeAI(1005);
+    ASSERT_NE(nullptr, rxAI.GetInterpolator());
+    ASSERT_FALSE(rxRead.GetPublishedPose().bValid);
+    Tolva_TimersTestAccess::SetFrameNumber(300);
+    rxAI.ThreadedUpdate();
+    EXPECT_NE(xReadAt, rxAI.GetInterpolator()->GetLastReportedPosition()) << "nothing to follow before the relinks";
+
+    ZT_CheckpointRelinks::AfterLoad();
+    ASSERT_TRUE(rxRead.GetPublishedPose().bValid);
+    EXPECT_EQ(xReadAt, rxRead.GetPublishedPose().xPosition);
+    EXPECT_EQ(0, std::memcmp(xReadFacing.m, rxRead.GetPublishedPose().xOrientation.m, sizeof xReadFacing.m));
+    EXPECT_EQ(Tolva_Vector_3(9.0f, 0.0f, 9.0f), rxPublished.GetPublishedPose().xPosition);
+    Tolva_TimersTestAccess::SetFrameNumber(301);
+    rxAI.ThreadedUpdate();
+    // The driver's sample is the read facing, converted as every frame's.
+    Tolva_Quat const xWanted = Tolva_Quat(xReadFacing).GetNormalised();
+    Tolva_Quat const xHeld = rxAI.GetInterpolator()->GetLastReportedOrientation();
+    EXPECT_EQ(xWanted.y, xHeld.y);
+    EXPECT_EQ(xWanted.w, xHeld.w);
+    EXPECT_EQ(xReadAt, rxAI.GetInterpolator()->GetLastReportedPosition());
 }
 
 TEST_F(ZTClientActorFrame, AnimationHandlerFollowsTheStanceEachThreadedUpdate)
