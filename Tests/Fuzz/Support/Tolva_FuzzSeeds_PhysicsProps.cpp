@@ -58,9 +58,13 @@ void PhysicsPropSeeds()
     xPlay.m_fPathDuration = xPlay.m_fTurnDuration = 3.3f;
     Put("physics_prop", "seed_record_v10_template_move_stand", Picked(0, WithPlay(xPlay)));
     Put("physics_prop", "seed_record_v10_template_move_stand_short", Short(Picked(0, WithPlay(xPlay))));
-    Play xNegativeLength = xPlay;
-    xNegativeLength.m_fTurnDuration = -1.0f;
-    Put("physics_prop", "seed_record_v10_template_move_stand_negative_turn_length", Picked(0, WithPlay(xNegativeLength)));
+    // The writer keeps its times within what the reader takes, so the
+    // negative turn length is written over the good one (the play's last
+    // field).
+    Bytes axNegativeLength = WithPlay(xPlay);
+    float const fNegative = -1.0f;
+    std::memcpy(axNegativeLength.data() + axNegativeLength.size() - sizeof(fNegative), &fNegative, sizeof(fNegative));
+    Put("physics_prop", "seed_record_v10_template_move_stand_negative_turn_length", Picked(0, axNegativeLength));
     // The writer puts a drifted rotation back on unit length: the turn
     // reference that is no rotation is written over the good one (after the
     // flag, the times, the part bits, the place, the path and the turn's
