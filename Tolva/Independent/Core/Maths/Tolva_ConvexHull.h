@@ -12,6 +12,9 @@
 // Intersects with outputs: true when the shapes overlap (touching does not
 // count); the unit normal points from B towards A and the depth is how far A
 // must move along it for the shapes to touch. On false nothing is written.
+// Two boxes, spheres or capsules whose reaches along a world axis are apart
+// by more than the search's rounding (AreApartAlongAWorldAxis) answer false
+// without the search, as the search answers them.
 // Limits: 20 portal-discovery passes, 19 portal replacements, boundary
 // tolerance 1e-6. A pair that cannot be decided within them, a degenerate
 // portal, a pair that touches within the rounding of its coordinates and
@@ -33,6 +36,7 @@
 
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -62,8 +66,13 @@ template <class A, class B>
 Overlap Classify(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth);
 
 template <class A, class B>
+bool AreApartAlongAWorldAxis(const A& a, const B& b);
+
+template <class A, class B>
 bool Intersects(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth)
 {
+    if (AreApartAlongAWorldAxis(a, b))
+        return false;
     return Classify(a, b, normal, fDepth) == Overlap::HIT;
 }
 
@@ -166,6 +175,42 @@ Tolva_ConvexHull_ShapeRef MakeShapeRef(const S& xShape)
 template <class A, class B>
 Tolva_ConvexHull::Overlap ClassifyPair(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth);
 } // namespace Tolva_ConvexHull_Detail
+
+namespace Tolva_ConvexHull_Detail
+{
+// How far a box, sphere or capsule reaches from its centre along world axis
+// i: exactly where its support point along that axis lies; -1 for a shape
+// whose radius or length is negative (its support is not a solid's).
+inline float WorldReach(const Tolva_ConvexHull_OBB& x, int i)
+{
+    return std::fabs(x.axes[0][i]) + std::fabs(x.axes[1][i]) + std::fabs(x.axes[2][i]);
+}
+inline float WorldReach(const Tolva_ConvexHull_Sphere& x, int) { return x.fRadius >= 0.0f ? x.fRadius : -1.0f; }
+inline float WorldReach(const Tolva_ConvexHull_Capsule& x, int i)
+{
+    return x.fRadius >= 0.0f && x.fHalfLength >= 0.0f ? std::fabs(x.axis[i]) * x.fHalfLength + x.fRadius : -1.0f;
+}
+} // namespace Tolva_ConvexHull_Detail
+
+template <class A, class B>
+bool Tolva_ConvexHull::AreApartAlongAWorldAxis(const A& a, const B& b)
+{
+    namespace Detail = Tolva_ConvexHull_Detail;
+    if constexpr (Detail::kbHotShape<A> && Detail::kbHotShape<B>)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const float fReachA = Detail::WorldReach(a, i), fReachB = Detail::WorldReach(b, i);
+            const float fA = a.centre[i], fB = b.centre[i];
+            // The gap must clear the search's rounding at these coordinates
+            // by far; NaN anywhere fails every comparison.
+            const float fTolerance = 1e-5f * (1.0f + std::fabs(fA) + std::fabs(fB) + fReachA + fReachB);
+            if (fReachA >= 0.0f && fReachB >= 0.0f && std::fabs(fA - fB) > fReachA + fReachB + fTolerance)
+                return true;
+        }
+    }
+    return false;
+}
 
 template <class A, class B>
 Tolva_ConvexHull::Overlap Tolva_ConvexHull::Classify(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth)
