@@ -65,6 +65,8 @@ Tolva_Vector_3 GetInitialVector(const Tolva_ConvexHull_ShapeRef& a, const Tolva_
 template <class A, class B>
 Overlap Classify(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth);
 
+// True for two boxes, spheres or capsules whose reaches along a world axis
+// lie apart by more than the search's rounding; false for every other pair.
 template <class A, class B>
 bool AreApartAlongAWorldAxis(const A& a, const B& b);
 
@@ -178,17 +180,33 @@ Tolva_ConvexHull::Overlap ClassifyPair(const A& a, const B& b, Tolva_Vector_3& n
 
 namespace Tolva_ConvexHull_Detail
 {
-// How far a box, sphere or capsule reaches from its centre along world axis
-// i: exactly where its support point along that axis lies; -1 for a shape
-// whose radius or length is negative (its support is not a solid's).
-inline float WorldReach(const Tolva_ConvexHull_OBB& x, int i)
+// How far a box, sphere or capsule reaches from its centre along each world
+// axis: exactly where its support points along the axes lie. False for a
+// shape whose radius or length is negative or not a number (its support is
+// not a solid's).
+inline Tolva_Vector_3 Abs(const Tolva_Vector_3& v) { return Tolva_Vector_3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
+inline bool GetWorldReach(const Tolva_ConvexHull_OBB& x, Tolva_Vector_3& rxReach)
 {
-    return std::fabs(x.axes[0][i]) + std::fabs(x.axes[1][i]) + std::fabs(x.axes[2][i]);
+    rxReach = Abs(x.axes[0]) + Abs(x.axes[1]) + Abs(x.axes[2]);
+    return true;
 }
-inline float WorldReach(const Tolva_ConvexHull_Sphere& x, int) { return x.fRadius >= 0.0f ? x.fRadius : -1.0f; }
-inline float WorldReach(const Tolva_ConvexHull_Capsule& x, int i)
+inline bool GetWorldReach(const Tolva_ConvexHull_Sphere& x, Tolva_Vector_3& rxReach)
 {
-    return x.fRadius >= 0.0f && x.fHalfLength >= 0.0f ? std::fabs(x.axis[i]) * x.fHalfLength + x.fRadius : -1.0f;
+    rxReach = Tolva_Vector_3(x.fRadius, x.fRadius, x.fRadius);
+    return x.fRadius >= 0.0f;
+}
+inline bool GetWorldReach(const Tolva_ConvexHull_Capsule& x, Tolva_Vector_3& rxReach)
+{
+    rxReach = Abs(x.axis) * x.fHalfLength + Tolva_Vector_3(x.fRadius, x.fRadius, x.fRadius);
+    return x.fRadius >= 0.0f && x.fHalfLength >= 0.0f;
+}
+// The gap between two centres' coordinates beyond their reaches must clear
+// the search's rounding at these coordinates by far; NaN anywhere fails the
+// comparison.
+inline bool AreApartOnOneAxis(float fA, float fB, float fReach)
+{
+    const float fTolerance = 1e-5f * (1.0f + std::fabs(fA) + std::fabs(fB) + fReach);
+    return std::fabs(fA - fB) > fReach + fTolerance;
 }
 } // namespace Tolva_ConvexHull_Detail
 
@@ -198,18 +216,15 @@ bool Tolva_ConvexHull::AreApartAlongAWorldAxis(const A& a, const B& b)
     namespace Detail = Tolva_ConvexHull_Detail;
     if constexpr (Detail::kbHotShape<A> && Detail::kbHotShape<B>)
     {
-        for (int i = 0; i < 3; ++i)
-        {
-            const float fReachA = Detail::WorldReach(a, i), fReachB = Detail::WorldReach(b, i);
-            const float fA = a.centre[i], fB = b.centre[i];
-            // The gap must clear the search's rounding at these coordinates
-            // by far; NaN anywhere fails every comparison.
-            const float fTolerance = 1e-5f * (1.0f + std::fabs(fA) + std::fabs(fB) + fReachA + fReachB);
-            if (fReachA >= 0.0f && fReachB >= 0.0f && std::fabs(fA - fB) > fReachA + fReachB + fTolerance)
-                return true;
-        }
+        Tolva_Vector_3 xReachA, xReachB;
+        if (!Detail::GetWorldReach(a, xReachA) || !Detail::GetWorldReach(b, xReachB))
+            return false;
+        return Detail::AreApartOnOneAxis(a.centre.x, b.centre.x, xReachA.x + xReachB.x) ||
+               Detail::AreApartOnOneAxis(a.centre.y, b.centre.y, xReachA.y + xReachB.y) ||
+               Detail::AreApartOnOneAxis(a.centre.z, b.centre.z, xReachA.z + xReachB.z);
     }
-    return false;
+    else
+        return false;
 }
 
 template <class A, class B>
