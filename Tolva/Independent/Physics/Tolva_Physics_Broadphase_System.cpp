@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -801,8 +802,22 @@ public:
     static constexpr double kdMaxFiledExtent = 8.0;
     static constexpr long long kllMaxQueriedCells = 64;
 
+    // The places a query gathered, kept by the thread that asked, with the
+    // index build and the cells they came from: the next query over the
+    // same cells of the same build (a neighbour's, most often) takes them
+    // as they are.
+    struct Gathered
+    {
+        std::vector<uint32_t> auPlaces;
+        std::vector<uint64_t> auMarks;
+        uint64_t uBuild = 0;
+        int32_t aiMin[3] = {0, 0, 0};
+        int32_t aiMax[3] = {0, 0, 0};
+    };
+
     void Build(Body* const* apxBodies, uint32_t uCount)
     {
+        m_uBuild = NextBuild();
         m_axCells.resize(uCount);
         m_auEverywhere.clear();
         m_uCount = uCount;
@@ -855,11 +870,10 @@ public:
     // The places of the bodies whose boxes may meet the box, ascending, each
     // once; false when the box covers too many cells (or has none) to ask.
     // The places are marked in a set of bits over them, read in order over
-    // the words marked.
-    bool Gather(const Tolva_Bounding_Box& rxBox, std::vector<uint32_t>& rauPlaces,
-                std::vector<uint64_t>& rauMarks) const
+    // the words marked; those gathered last over the same cells of this
+    // build are kept as they are.
+    bool Gather(const Tolva_Bounding_Box& rxBox, Gathered& rxGathered) const
     {
-        rauPlaces.clear();
         const float afMin[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
         const float afMax[3] = {rxBox.maxX, rxBox.maxY, rxBox.maxZ};
         int32_t aiMin[3];
@@ -879,6 +893,15 @@ public:
             if (llCells > kllMaxQueriedCells)
                 return false;
         }
+        if (rxGathered.uBuild == m_uBuild && std::equal(aiMin, aiMin + 3, rxGathered.aiMin) &&
+            std::equal(aiMax, aiMax + 3, rxGathered.aiMax))
+            return true;
+        std::vector<uint32_t>& rauPlaces = rxGathered.auPlaces;
+        std::vector<uint64_t>& rauMarks = rxGathered.auMarks;
+        rauPlaces.clear();
+        rxGathered.uBuild = m_uBuild;
+        std::copy(aiMin, aiMin + 3, rxGathered.aiMin);
+        std::copy(aiMax, aiMax + 3, rxGathered.aiMax);
         const std::size_t uWords = (m_uCount + 63) / 64;
         if (rauMarks.size() < uWords)
             rauMarks.resize(uWords, 0);
@@ -910,6 +933,7 @@ public:
 
     void Clear()
     {
+        m_uBuild = NextBuild();
         m_axSlots.clear();
         m_axSlots.shrink_to_fit();
         m_auPlaces.clear();
@@ -921,6 +945,13 @@ public:
     }
 
 private:
+    // Every build (and clear) of any index has a number of its own, never 0.
+    static uint64_t NextBuild()
+    {
+        static std::atomic<uint64_t> s_uBuilds{0};
+        return s_uBuilds.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+
     struct Slot
     {
         int32_t aiCell[3] = {0, 0, 0};
@@ -1020,10 +1051,10 @@ private:
     double m_adLongest[3] = {0.0, 0.0, 0.0};   // the longest filing on each axis
     double m_adScale[3] = {1.0, 1.0, 1.0};     // cells a unit on each axis
     uint32_t m_uCount = 0;
+    uint64_t m_uBuild = NextBuild();
 };
 
-thread_local std::vector<uint32_t> t_auNearPlaces;
-thread_local std::vector<uint64_t> t_auNearMarks;
+thread_local DynamicListIndex::Gathered t_xNearGathered;
 
 // The dynamic list's bodies in the list's order, kept until a body list
 // changes: walking the array reads each body's flags and box without first
@@ -1048,9 +1079,9 @@ public:
         std::shared_lock<std::shared_mutex> xRead(m_xMutex);
         const bool bIndex = m_uStaleWalks.load(std::memory_order_relaxed) >= kuWalksBeforeIndexing;
         MakeCurrent(xRead, bIndex);
-        std::vector<uint32_t>& rauPlaces = t_auNearPlaces;
+        const std::vector<uint32_t>& rauPlaces = t_xNearGathered.auPlaces;
         if (m_apxBodies.size() <= kuWalkedOutright || !IsIndexCurrent() ||
-            !m_xIndex.Gather(rxBox, rauPlaces, t_auNearMarks))
+            !m_xIndex.Gather(rxBox, t_xNearGathered))
         {
             if (m_apxBodies.size() > kuWalkedOutright && !IsIndexCurrent())
                 m_uStaleWalks.fetch_add(1u, std::memory_order_relaxed);
@@ -1068,9 +1099,9 @@ public:
     bool ForEachNearIfIndexed(const Tolva_Bounding_Box& rxBox, Visit&& rxVisit)
     {
         const std::shared_lock<std::shared_mutex> xRead(m_xMutex);
-        std::vector<uint32_t>& rauPlaces = t_auNearPlaces;
+        const std::vector<uint32_t>& rauPlaces = t_xNearGathered.auPlaces;
         if (m_apxBodies.size() <= kuWalkedOutright || !IsIndexCurrent() ||
-            !m_xIndex.Gather(rxBox, rauPlaces, t_auNearMarks))
+            !m_xIndex.Gather(rxBox, t_xNearGathered))
             return false;
         for (uint32_t uPlace : rauPlaces)
             rxVisit(m_apxBodies[uPlace]);

@@ -836,6 +836,44 @@ TEST_F(Tolva_Physics_BroadphaseTest, DynamicListIndexListsWhatTheWalkListsAfterE
     EXPECT_TRUE(Broadphase::IsDynamicListIndexCurrent());
 }
 
+// A thread's queries over the same cells of the same index take the places
+// gathered once; a body moved into those cells shows in the same query asked
+// again, through the walks of the stale index and once it is made again.
+TEST_F(Tolva_Physics_BroadphaseTest, DynamicListIndexQueriesOverTheSameCellsSeeTheIndexMadeAgain)
+{
+    Broadphase::SetIsDynamicBroadphaseValid(false);
+    std::vector<Body*> xBodies;
+    for (int i = 0; i < 100; ++i)
+        xBodies.push_back(&CreateBody(Kind::DYNAMIC, Cube(1.5f * float(i % 10), 0.5f, 1.5f * float(i / 10), 0.25f)));
+    auto Listed = [](const Tolva_Bounding_Box& rxBox) {
+        Tolva_Physics_Broadphase_Query xQuery;
+        xQuery.MakeQuery(rxBox, false, false, true, true);
+        std::vector<Body*> xFound;
+        for (const auto* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+            xFound.push_back(pxEntry->GetBody());
+        return xFound;
+    };
+    const Tolva_Bounding_Box xAsked = Cube(6.0f, 0.5f, 6.0f, 0.5f);
+    const Tolva_Bounding_Box xNeighbour = Cube(6.1f, 0.5f, 6.0f, 0.5f);   // the same cells
+    for (int i = 0; i < 8; ++i)
+        Listed(xAsked);
+    ASSERT_TRUE(Broadphase::IsDynamicListIndexCurrent());
+    const std::vector<Body*> xBefore = Listed(xAsked);
+    ASSERT_EQ(1u, xBefore.size());
+    EXPECT_EQ(xBefore, Listed(xNeighbour));
+
+    xBodies[0]->TeleportTo(Tolva_AVector3(6.2f, 0.5f, 6.2f));
+    ASSERT_FALSE(Broadphase::IsDynamicListIndexCurrent());
+    for (int i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE(i);
+        const std::vector<Body*> xFound = Listed(i % 2 ? xNeighbour : xAsked);
+        ASSERT_EQ(2u, xFound.size());
+        EXPECT_NE(xFound.end(), std::find(xFound.begin(), xFound.end(), xBodies[0]));
+    }
+    EXPECT_TRUE(Broadphase::IsDynamicListIndexCurrent());
+}
+
 // A query keeps its nodes: refilling it, also after a smaller result, takes
 // the same nodes again and grows nothing, and queries on several threads at
 // once each list what one thread alone lists.

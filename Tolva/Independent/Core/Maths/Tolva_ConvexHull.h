@@ -12,6 +12,9 @@
 // Intersects with outputs: true when the shapes overlap (touching does not
 // count); the unit normal points from B towards A and the depth is how far A
 // must move along it for the shapes to touch. On false nothing is written.
+// Two boxes, spheres or capsules whose reaches along a world axis are apart
+// by more than the search's rounding (AreApartAlongAWorldAxis) answer false
+// without the search, as the search answers them.
 // Limits: 20 portal-discovery passes, 19 portal replacements, boundary
 // tolerance 1e-6. A pair that cannot be decided within them, a degenerate
 // portal, a pair that touches within the rounding of its coordinates and
@@ -33,6 +36,7 @@
 
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -61,9 +65,16 @@ Tolva_Vector_3 GetInitialVector(const Tolva_ConvexHull_ShapeRef& a, const Tolva_
 template <class A, class B>
 Overlap Classify(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth);
 
+// True for two boxes, spheres or capsules whose reaches along a world axis
+// lie apart by more than the search's rounding; false for every other pair.
+template <class A, class B>
+bool AreApartAlongAWorldAxis(const A& a, const B& b);
+
 template <class A, class B>
 bool Intersects(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth)
 {
+    if (AreApartAlongAWorldAxis(a, b))
+        return false;
     return Classify(a, b, normal, fDepth) == Overlap::HIT;
 }
 
@@ -166,6 +177,55 @@ Tolva_ConvexHull_ShapeRef MakeShapeRef(const S& xShape)
 template <class A, class B>
 Tolva_ConvexHull::Overlap ClassifyPair(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth);
 } // namespace Tolva_ConvexHull_Detail
+
+namespace Tolva_ConvexHull_Detail
+{
+// How far a box, sphere or capsule reaches from its centre along each world
+// axis: exactly where its support points along the axes lie. False for a
+// shape whose radius or length is negative or not a number (its support is
+// not a solid's).
+inline Tolva_Vector_3 Abs(const Tolva_Vector_3& v) { return Tolva_Vector_3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
+inline bool GetWorldReach(const Tolva_ConvexHull_OBB& x, Tolva_Vector_3& rxReach)
+{
+    rxReach = Abs(x.axes[0]) + Abs(x.axes[1]) + Abs(x.axes[2]);
+    return true;
+}
+inline bool GetWorldReach(const Tolva_ConvexHull_Sphere& x, Tolva_Vector_3& rxReach)
+{
+    rxReach = Tolva_Vector_3(x.fRadius, x.fRadius, x.fRadius);
+    return x.fRadius >= 0.0f;
+}
+inline bool GetWorldReach(const Tolva_ConvexHull_Capsule& x, Tolva_Vector_3& rxReach)
+{
+    rxReach = Abs(x.axis) * x.fHalfLength + Tolva_Vector_3(x.fRadius, x.fRadius, x.fRadius);
+    return x.fRadius >= 0.0f && x.fHalfLength >= 0.0f;
+}
+// The gap between two centres' coordinates beyond their reaches must clear
+// the search's rounding at these coordinates by far; NaN anywhere fails the
+// comparison.
+inline bool AreApartOnOneAxis(float fA, float fB, float fReach)
+{
+    const float fTolerance = 1e-5f * (1.0f + std::fabs(fA) + std::fabs(fB) + fReach);
+    return std::fabs(fA - fB) > fReach + fTolerance;
+}
+} // namespace Tolva_ConvexHull_Detail
+
+template <class A, class B>
+bool Tolva_ConvexHull::AreApartAlongAWorldAxis(const A& a, const B& b)
+{
+    namespace Detail = Tolva_ConvexHull_Detail;
+    if constexpr (Detail::kbHotShape<A> && Detail::kbHotShape<B>)
+    {
+        Tolva_Vector_3 xReachA, xReachB;
+        if (!Detail::GetWorldReach(a, xReachA) || !Detail::GetWorldReach(b, xReachB))
+            return false;
+        return Detail::AreApartOnOneAxis(a.centre.x, b.centre.x, xReachA.x + xReachB.x) ||
+               Detail::AreApartOnOneAxis(a.centre.y, b.centre.y, xReachA.y + xReachB.y) ||
+               Detail::AreApartOnOneAxis(a.centre.z, b.centre.z, xReachA.z + xReachB.z);
+    }
+    else
+        return false;
+}
 
 template <class A, class B>
 Tolva_ConvexHull::Overlap Tolva_ConvexHull::Classify(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth)

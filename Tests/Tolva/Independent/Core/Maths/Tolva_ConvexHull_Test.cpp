@@ -545,3 +545,85 @@ TEST(Tolva_ConvexHull, SharedSearchMatchesTheHotPairsBitForBit)
     EXPECT_GE(iSweptHits, 60);
 }
 } // namespace tolva_convexhull_test
+
+namespace tolva_convexhull_test
+{
+// Boxes, spheres and capsules whose reaches along a world axis are apart
+// answer false without the search: random pairs slid along a world axis to
+// gaps around that boundary, near the origin and far out, answer as the
+// search does, and the search never finds a hit in a pair taken as apart.
+TEST(Tolva_ConvexHull, PairsApartAlongAWorldAxisAnswerAsTheSearch)
+{
+    Random xRandom;
+    const int aiKinds[3] = {0, 1, 3};
+    int iApart = 0, iNearlyApart = 0, iHits = 0;
+    for (int iPair = 0; iPair < 600; ++iPair)
+    {
+        const AnyShape xA = xRandom.Shape(aiKinds[iPair % 3]);
+        const AnyShape xB = xRandom.Shape(aiKinds[(iPair / 3) % 3]);
+        const int iAxis = (iPair / 9) % 3;
+        const V xFar = iPair % 2 ? V(0, 0, 0) : V(517.0f, -233.0f, 871.0f);
+        Visit(xA, [&](const auto& a0) {
+            Visit(xB, [&](const auto& b0) {
+                if constexpr (requires { a0.centre; b0.centre; })
+                {
+                    auto a = a0;
+                    auto b = b0;
+                    a.centre += xFar;
+                    b.centre += xFar;
+                    // B placed near A across the axis, and along it so that
+                    // their reaches are apart by a gap from -0.05 to 0.05.
+                    for (int j = 0; j < 3; ++j)
+                        if (j != iAxis)
+                            b.centre[j] = a.centre[j] + xRandom.Uniform(-0.3f, 0.3f);
+                    V d;
+                    d[iAxis] = 1.0f;
+                    const float fGap = xRandom.Uniform(-0.05f, 0.05f);
+                    const float fReach = a.Support(d)[iAxis] - a.centre[iAxis] + b.centre[iAxis] - b.Support(-d)[iAxis];
+                    b.centre[iAxis] = a.centre[iAxis] + fReach + fGap;
+                    V xNormal(7, 7, 7), xSearchNormal(7, 7, 7);
+                    float fDepth = 7.0f, fSearchDepth = 7.0f;
+                    const bool bHit = Tolva_ConvexHull::Intersects(a, b, xNormal, fDepth);
+                    const Tolva_ConvexHull::Overlap eSearch = Tolva_ConvexHull::Classify(a, b, xSearchNormal, fSearchDepth);
+                    const bool bApart = Tolva_ConvexHull::AreApartAlongAWorldAxis(a, b);
+                    ASSERT_EQ(bHit, eSearch == Tolva_ConvexHull::Overlap::HIT) << "pair " << iPair << " gap " << fGap;
+                    EXPECT_EQ(xNormal, bHit ? xSearchNormal : V(7, 7, 7)) << "pair " << iPair;
+                    EXPECT_EQ(fDepth, bHit ? fSearchDepth : 7.0f) << "pair " << iPair;
+                    EXPECT_FALSE(bApart && eSearch == Tolva_ConvexHull::Overlap::HIT) << "pair " << iPair;
+                    iApart += bApart;
+                    iNearlyApart += !bApart && fGap > 0.0f;
+                    iHits += bHit;
+                }
+            });
+        });
+    }
+    EXPECT_GE(iApart, 150);
+    EXPECT_GE(iNearlyApart, 20);
+    EXPECT_GE(iHits, 30);
+}
+
+TEST(Tolva_ConvexHull, OnlySolidShapesWellApartAreTakenAsApart)
+{
+    const Tolva_ConvexHull_OBB xBox = AxisBox(V(0, 0, 0), V(0.5f, 1.0f, 0.5f));
+    struct Case
+    {
+        const char* szName;
+        Tolva_ConvexHull_Capsule xCapsule;
+        bool bApart;
+    };
+    const Case axCases[] = {
+        {"apart by 0.1 along x", {V(1.2f, 0, 0), V(0, 1, 0), 0.6f, 0.5f}, true},
+        {"apart by about 0.15 along y, tilted", {V(0, 2.1f, 0), V(0.70710677f, 0.70710677f, 0), 0.6f, 0.5f}, true},
+        {"apart within the rounding", {V(1.10001f, 0, 0), V(0, 1, 0), 0.6f, 0.5f}, false},
+        {"apart on no axis, though not touching", {V(0.75f, 1.25f, 0), V(0, 1, 0), 0.3f, 0.0f}, false},
+        {"negative length", {V(3, 0, 0), V(0, 1, 0), 0.6f, -0.5f}, false},
+        {"negative radius", {V(3, 0, 0), V(0, 1, 0), -0.6f, 0.5f}, false},
+        {"NaN centre", {V(std::numeric_limits<float>::quiet_NaN(), 0, 0), V(0, 1, 0), 0.6f, 0.5f}, false},
+    };
+    for (const Case& c : axCases)
+    {
+        EXPECT_EQ(Tolva_ConvexHull::AreApartAlongAWorldAxis(xBox, c.xCapsule), c.bApart) << c.szName;
+        EXPECT_EQ(Tolva_ConvexHull::AreApartAlongAWorldAxis(c.xCapsule, xBox), c.bApart) << c.szName;
+    }
+}
+} // namespace tolva_convexhull_test
