@@ -356,6 +356,13 @@ void Tolva_ServerEntity_Container::PostLoadInitialise()
         m_pxBrain->PostLoadInitialise();
 }
 
+void Tolva_ServerEntity_Container::KeepRecordGathering()
+{
+    m_bGatheringFromRecord = true;
+    if (Tolva_LoadAndSave::s_bLoadingFromBuffer)
+        PlaceRecordGathering();
+}
+
 void Tolva_ServerEntity_Container::PlaceRecordGathering()
 {
     if (!m_bGatheringFromRecord)
@@ -1077,14 +1084,8 @@ bool Tolva_ServerEntity_Container::ReadRecord(Tolva_Chunk_Stream& rxStream, int 
         if (m_pxRoot)
             m_pxRoot->ChangeState(m_xInputState, nullptr);
     }
-    // What the record brought back counts as the gathering of the frame the
-    // container enters the world in: placed at the post-load step (the
-    // loader's thread may read the record, and the frame number is the main
-    // thread's), or as it is read in a restore (main thread, no post-load
-    // step).
-    m_bGatheringFromRecord = true;
-    if (Tolva_LoadAndSave::s_bLoadingFromBuffer)
-        PlaceRecordGathering();
+    // What the record brought back counts as a gathering.
+    KeepRecordGathering();
     if (iVersion >= 5)
     {
         unsigned int uPairs = 0;

@@ -503,7 +503,13 @@ private:
                                                          Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation,
                                                          Tolva_Container_PosOrientVel const* pxVelocities);
     bool ReadRecord(Tolva_Chunk_Stream& rxStream, int iVersion);
-    // A record's gathering becomes the current frame's (main thread).
+    // What a record brought back counts as the gathering of the frame the
+    // container enters the world in: placed at the post-load step (the
+    // loader's thread may read the record, and the frame number is the main
+    // thread's), or as it is read in a restore (main thread, no post-load
+    // step). KeepRecordGathering marks it for placing (and places it in a
+    // restore).
+    void KeepRecordGathering();
     void PlaceRecordGathering();
     void RefreshRootEventContext();
     bool WriteCreateMessage(Tolva_Container_Create_Stream& rxStream) const;
