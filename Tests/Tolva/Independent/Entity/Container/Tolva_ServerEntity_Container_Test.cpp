@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
-#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
+#include "Tests/Tolva/Independent/LoadAndSave/Tolva_LoadAndSaveTestSupport.h"
 
 #include <cmath>
 #include <cstring>
@@ -357,11 +357,8 @@ TEST_F(Tolva_ServerEntityContainerTest, ARecordsGatheringIsPlacedOnTheFrameOfThe
         SCOPED_TRACE(xRow.szName);
         Tolva_ServerEntity_Container xRead(SECT::kuGuid + 1);
         Tolva_TimersTestAccess::SetFrameNumber(5);
-        Tolva_LoadAndSave::s_bLoadingFromBuffer = xRow.bRestore;
         Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
-        bool const bRead = xRead.ReadFromChunkStream(xIn);
-        Tolva_LoadAndSave::s_bLoadingFromBuffer = false;
-        ASSERT_TRUE(bRead);
+        ASSERT_TRUE(Tolva_ReadAsRestoreOrLoad(xRow.bRestore, [&] { return xRead.ReadFromChunkStream(xIn); }));
         EXPECT_EQ(xRead.IsRecordGatheringUnplaced(), !xRow.bRestore);
         EXPECT_EQ(xRead.GetGatheringFrame(), xRow.uExpectedAfterRead);
         // The level's container enters the world frames later; a restored

@@ -5,9 +5,9 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/LoadAndSave/Tolva_LoadAndSaveTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
-#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -271,11 +271,8 @@ TEST_F(Kovo_Behaviour_BTC_BaseTest, ARecordsLastCheckIsPlacedOnTheClockOfThePost
         SCOPED_TRACE(rxRow.m_szName);
         CountingCondition xRead(m_xBrain);
         Tolva_TimersTestAccess::SetLocalScaledTime(20.0f);
-        Tolva_LoadAndSave::s_bLoadingFromBuffer = rxRow.m_bRestore;
         Tolva_Chunk_Memory_Stream xIn(xRecord.GetBuffer(), xRecord.GetPosition());
-        bool const bRead = xRead.ReadFromChunkStream(xIn);
-        Tolva_LoadAndSave::s_bLoadingFromBuffer = false;
-        ASSERT_TRUE(bRead);
+        ASSERT_TRUE(Tolva_ReadAsRestoreOrLoad(rxRow.m_bRestore, [&] { return xRead.ReadFromChunkStream(xIn); }));
         EXPECT_EQ(xRead.IsLastCheckTimeRelative(), !rxRow.m_bRestore);
         Tolva_TimersTestAccess::SetLocalScaledTime(23.0f);
         EXPECT_FLOAT_EQ(Since(xRead), rxRow.m_fSinceBeforePlacing);
