@@ -28,6 +28,7 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_ListMembership.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_MultiThreadSystem.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
@@ -349,9 +350,25 @@ void Tolva_ServerEntity_Container::InstallServerSeam()
 void Tolva_ServerEntity_Container::PostLoadInitialise()
 {
     Tolva_Entity_Server::PostLoadInitialise();
+    PlaceRecordGathering();
     CreateInstance(true);
     if (m_pxBrain)
         m_pxBrain->PostLoadInitialise();
+}
+
+void Tolva_ServerEntity_Container::KeepRecordGathering()
+{
+    m_bGatheringFromRecord = true;
+    if (Tolva_LoadAndSave::s_bLoadingFromBuffer)
+        PlaceRecordGathering();
+}
+
+void Tolva_ServerEntity_Container::PlaceRecordGathering()
+{
+    if (!m_bGatheringFromRecord)
+        return;
+    m_uGatheringFrame = Tolva_Timers::GetFrameNumber();
+    m_bGatheringFromRecord = false;
 }
 
 void Tolva_ServerEntity_Container::PreDestructionShutdown()
@@ -546,6 +563,7 @@ void Tolva_ServerEntity_Container::UpdateDynamicPhysicsData(bool bForce)
     SetFlag(kuFlagPhysicsAwake, false);
     m_uNumLiveBodies = 0;
     m_uGatheringFrame = uFrame;
+    m_bGatheringFromRecord = false;
     Tolva_ClientEntity_Container const* const pxClient = Tolva_ClientEntity_Container::s_xList.FindEntity(GetGuid(), true);
     if (!pxClient)
         return;
@@ -1066,8 +1084,8 @@ bool Tolva_ServerEntity_Container::ReadRecord(Tolva_Chunk_Stream& rxStream, int 
         if (m_pxRoot)
             m_pxRoot->ChangeState(m_xInputState, nullptr);
     }
-    // What the record brought back counts as this frame's gathering.
-    m_uGatheringFrame = Tolva_Timers::GetFrameNumber();
+    // What the record brought back counts as a gathering.
+    KeepRecordGathering();
     if (iVersion >= 5)
     {
         unsigned int uPairs = 0;

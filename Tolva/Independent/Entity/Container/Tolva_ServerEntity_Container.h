@@ -246,6 +246,8 @@ public:
     // on a gamescene, else 168, 209 or 210.
     unsigned short GetClientUpdateMessageID(unsigned int& ruSize) const;
     unsigned int GetGatheringFrame() const { return m_uGatheringFrame; }
+    // A record's gathering not yet placed on a frame (see ReadRecord).
+    bool IsRecordGatheringUnplaced() const { return m_bGatheringFromRecord; }
 
     // Tolva_ServerContainerInstance_Owner.
     unsigned int GetOwnerGuid() const override { return GetGuid(); }
@@ -501,6 +503,14 @@ private:
                                                          Tolva_Vector_3 const& rxPosition, Tolva_Quat const& rxOrientation,
                                                          Tolva_Container_PosOrientVel const* pxVelocities);
     bool ReadRecord(Tolva_Chunk_Stream& rxStream, int iVersion);
+    // What a record brought back counts as the gathering of the frame the
+    // container enters the world in: placed at the post-load step (the
+    // loader's thread may read the record, and the frame number is the main
+    // thread's), or as it is read in a restore (main thread, no post-load
+    // step). KeepRecordGathering marks it for placing (and places it in a
+    // restore).
+    void KeepRecordGathering();
+    void PlaceRecordGathering();
     void RefreshRootEventContext();
     bool WriteCreateMessage(Tolva_Container_Create_Stream& rxStream) const;
     void FillClientUpdate(Tolva_Message& rxMessage) const;
@@ -515,6 +525,8 @@ private:
     Tolva_Container_InputState m_xInputState;
     int m_iClientUpdateCountdown = 0;
     unsigned int m_uGatheringFrame = 0;
+    // The record's gathering waits for its frame (ReadRecord).
+    bool m_bGatheringFromRecord = false;
     unsigned int m_uNumLiveBodies = 0;
     // Set while this entity's ThreadedUpdate runs, by the thread running it.
     bool m_bInThreadedUpdate = false;

@@ -2,9 +2,9 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_RecordValues.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Tolva_PhysicalObject_SavedTemplatePlay_Local
@@ -15,7 +15,7 @@ using Play = Tolva_PhysicalObject_SavedTemplatePlay;
 
 bool IsTime(float fSeconds)
 {
-    return std::isfinite(fSeconds) && fSeconds >= 0.0f && fSeconds <= Play::kfMaxSeconds;
+    return Tolva_RecordValues::IsTimeWithin(fSeconds, 0.0f, Play::kfMaxSeconds);
 }
 
 bool IsCoordinate(float f)
@@ -32,8 +32,7 @@ bool IsPoint(Tolva_Vector_3 const& v)
 // leaves.
 bool IsRotation(Tolva_Quat const& q)
 {
-    bool const bFinite = std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-    return bFinite && std::fabs(q.MagnitudeSqd() - 1.0f) <= 1.0e-3f;
+    return Tolva_RecordValues::IsUnitDirection(q);
 }
 
 bool ReadParts(Tolva_RecordReader& rxIn, Play& rxPlay, bool bDurations)
@@ -53,10 +52,11 @@ bool ReadParts(Tolva_RecordReader& rxIn, Play& rxPlay, bool bDurations)
 
 // A rotation as it is written: one a long turn's many small steps have
 // drifted off unit length by more than rounding leaves is put back on it,
-// so that the reader's unit-length check takes what was saved.
+// so that the reader's unit-length check takes what was saved (one with no
+// length to put back is written as it is).
 Tolva_Quat AsWrittenRotation(Tolva_Quat const& q)
 {
-    return std::fabs(q.MagnitudeSqd() - 1.0f) > 1.0e-5f ? q.GetNormalised() : q;
+    return Tolva_RecordValues::AsWrittenDirection(q, q, 1.0e-5f);
 }
 
 // A time as it is written: within what the reader takes (a template played
@@ -64,7 +64,7 @@ Tolva_Quat AsWrittenRotation(Tolva_Quat const& q)
 // record unreadable).
 float AsWrittenTime(float fSeconds)
 {
-    return std::isfinite(fSeconds) ? std::clamp(fSeconds, 0.0f, Play::kfMaxSeconds) : 0.0f;
+    return Tolva_RecordValues::AsWrittenTime(fSeconds, Play::kfMaxSeconds);
 }
 
 // The parts the bits name in bounds (an unknown bit is not).

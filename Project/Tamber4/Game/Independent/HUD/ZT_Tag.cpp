@@ -4,6 +4,7 @@
 #include "Project/Tamber4/Game/Independent/HUD/ZT_Tagging_Neighbours.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_RecordValues.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Animator.h"
 #include "Tolva/Independent/GUIMenu/Tolva_GUIMenu_Image.h"
 
@@ -77,7 +78,7 @@ unsigned int ZT_Tag::GetBlueprintHash()
 
 bool ZT_Tag_SavedState::IsValid() const
 {
-    auto const IsTime = [](float f) { return std::isfinite(f) && std::fabs(f) <= kfMaxSeconds; };
+    auto const IsTime = [](float f) { return Tolva_RecordValues::IsTimeWithin(f, -kfMaxSeconds, kfMaxSeconds); };
     return uState <= 3 && uRequestedState <= 3 && IsTime(fRemainingTime) && IsTime(fStateTimer);
 }
 

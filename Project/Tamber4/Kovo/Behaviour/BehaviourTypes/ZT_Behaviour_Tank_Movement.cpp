@@ -436,8 +436,9 @@ bool ZT_Behaviour_Tank_Movement::ReadFromChunkStream(Tolva_Chunk_Stream& rxStrea
     m_bThreatStopActive = bThreatStop;
     m_xPreviousStopDirection = xStopDirection;
     m_uDestinationNode = uDestination;
+    // At once, so no clock is read (the loader's thread may read the record).
     m_xOrientation.SetTargetValue(xFacing, 0.0f);
-    m_xOrientation.UpdateTimer(Tolva_Timers::GetGameTime());
+    m_xOrientation.Update();
     m_xUsedSplineEvents = std::move(xUsed);
     m_fAcceleration = fAcceleration;
     m_uPreferredNextSpline = uPreferred;

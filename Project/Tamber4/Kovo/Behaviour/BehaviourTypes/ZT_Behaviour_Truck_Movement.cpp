@@ -7,6 +7,7 @@
 #include "Tolva/Independent/Core/Tolva_Quat.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_RecordValues.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -1057,7 +1058,7 @@ bool ZT_Behaviour_Truck_Movement::ReadSaved(Tolva_Chunk_Stream& rxStream, unsign
         return false;
     }
     // The facing is a direction: a unit vector to a float's rounding.
-    if (rxOut.bBrainFacingRead && !IsFacingDirection(rxOut.xBrainFacing))
+    if (rxOut.bBrainFacingRead && !Tolva_RecordValues::IsUnitDirection(rxOut.xBrainFacing, kfFacingLengthSqdSlack))
     {
         float const fFacingSqd = rxOut.xBrainFacing.MagnitudeSqd();
         Tolva_CommandConsole::Printf("Truck movement record: a facing of squared length %g refused (not a direction)",
@@ -1161,14 +1162,8 @@ void ZT_Behaviour_Truck_Movement::WriteToChunkStream(Tolva_Chunk_Stream& rxStrea
     // A facing the reader would refuse is never written: the vehicle's own
     // made a direction stands in (as older records are read), else ahead.
     Tolva_Vector_3 xBrainFacing = m_xFacing.GetCurrentValue();
-    if (!IsFacingDirection(xBrainFacing))
-        xBrainFacing = IsFacingDirection(xFacing.GetNormalised()) ? xFacing.GetNormalised() : Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    if (!Tolva_RecordValues::IsUnitDirection(xBrainFacing, kfFacingLengthSqdSlack))
+        xBrainFacing = Tolva_RecordValues::AsWrittenDirection(xFacing.GetNormalised(), Tolva_Vector_3(0.0f, 0.0f, 1.0f));
     for (float const f : {xBrainFacing.x, xBrainFacing.y, xBrainFacing.z})
         rxStream << f;
-}
-
-bool ZT_Behaviour_Truck_Movement::IsFacingDirection(Tolva_Vector_3 const& rxFacing)
-{
-    float const fSqd = rxFacing.MagnitudeSqd();
-    return std::isfinite(fSqd) && std::fabs(fSqd - 1.0f) <= kfFacingLengthSqdSlack;
 }

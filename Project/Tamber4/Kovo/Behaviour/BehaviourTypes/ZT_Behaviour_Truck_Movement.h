@@ -184,9 +184,6 @@ private:
     void SetFacingAtOnce(Tolva_Vector_3 const& rxDirection, float fTimeStep);
     bool IsGoneVehicle() const;
     static bool ReadSaved(Tolva_Chunk_Stream& rxStream, unsigned int uVersion, Saved& rxOut);
-    // A facing a record may hold: finite, its squared length within
-    // kfFacingLengthSqdSlack of 1.
-    static bool IsFacingDirection(Tolva_Vector_3 const& rxFacing);
     void ApplySaved(Saved const& rxSaved);
     ZT_ServerNode_GS2Spline* CurrentSpline() const;
 

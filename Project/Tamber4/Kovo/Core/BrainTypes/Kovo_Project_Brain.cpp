@@ -464,6 +464,8 @@ void Kovo_Project_Brain::PostLoadInitialise()
     Kovo_Brain::PostLoadInitialise();
     if (m_pxKnowledge)
         m_pxKnowledge->PostLoadInitialise();
+    if (m_pxCoverPeek)
+        m_pxCoverPeek->PlacePeekInStart();
     // The squad's alerted flag is mirrored into its members' brains.
     ZT_ServerEntity_Actor const* const pxActor = ZT_ServerEntity_Actor::FindActor(GetOwnerGuid());
     ZT_ServerEntity_Squad const* const pxSquad = pxActor ? ZT_ServerEntity_Squad::FindSquad(pxActor->GetSquadGuid()) : nullptr;

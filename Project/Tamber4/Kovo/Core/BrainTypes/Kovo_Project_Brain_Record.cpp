@@ -14,6 +14,7 @@
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_RecordValues.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cmath>
@@ -27,24 +28,14 @@ namespace
 constexpr unsigned int kuDelayedEventVersion = 1;
 constexpr unsigned int kuKnownStateBytes = 8;
 constexpr unsigned int kuOldKnownStateBytes = 5;
-// How far a read direction's squared length may be from 1.
-constexpr float kfUnitTolerance = 1e-3f;
-
-bool IsUnitDirection(Tolva_Vector_3 const& rxDirection)
-{
-    float const fSquare = rxDirection.MagnitudeSqd();
-    return std::isfinite(fSquare) && std::fabs(fSquare - 1.0f) <= kfUnitTolerance;
-}
+using Tolva_RecordValues::IsUnitDirection;
 
 // A direction as the record holds it, of unit length: a brain whose look is
 // overridden keeps its requests as given, of any length, and the reader
 // takes only directions.
 Tolva_Vector_3 AsWrittenDirection(Tolva_Vector_3 const& rxDirection)
 {
-    if (IsUnitDirection(rxDirection))
-        return rxDirection;
-    Tolva_Vector_3 const xUnit = rxDirection.GetNormalised();
-    return IsUnitDirection(xUnit) ? xUnit : Tolva_Vector_3(0.0f, 0.0f, 1.0f);
+    return Tolva_RecordValues::AsWrittenDirection(rxDirection, Tolva_Vector_3(0.0f, 0.0f, 1.0f));
 }
 
 bool BrainRecordFault(char const* szWhat)

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/LoadAndSave/Tolva_LoadAndSaveTestSupport.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -333,6 +336,40 @@ TEST_F(Tolva_ServerEntityContainerTest, TheRecordReadsBackAndRefusesWhatItCannot
         EXPECT_TRUE(xRead.ReadFromChunkStream(xIn));
         EXPECT_EQ(xRead.GetContainerHash(), 0u);
     }
+}
+
+TEST_F(Tolva_ServerEntityContainerTest, ARecordsGatheringIsPlacedOnTheFrameOfThePostLoadStep)
+{
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    m_pxEntity->WriteToChunkStream(xOut);
+    struct Row
+    {
+        char const* szName;
+        bool bRestore;
+        unsigned int uExpectedAfterRead;  // the frame the read placed it on, or none yet
+    };
+    Row const axRows[] = {
+        {"a level's record", false, 0u},
+        {"a restore", true, 5u},
+    };
+    for (Row const& xRow : axRows)
+    {
+        SCOPED_TRACE(xRow.szName);
+        Tolva_ServerEntity_Container xRead(SECT::kuGuid + 1);
+        Tolva_TimersTestAccess::SetFrameNumber(5);
+        Tolva_Chunk_Memory_Stream xIn(xOut.GetBuffer(), xOut.GetPosition());
+        ASSERT_TRUE(Tolva_ReadAsRestoreOrLoad(xRow.bRestore, [&] { return xRead.ReadFromChunkStream(xIn); }));
+        EXPECT_EQ(xRead.IsRecordGatheringUnplaced(), !xRow.bRestore);
+        EXPECT_EQ(xRead.GetGatheringFrame(), xRow.uExpectedAfterRead);
+        // The level's container enters the world frames later; a restored
+        // one keeps the frame it was read in.
+        Tolva_TimersTestAccess::SetFrameNumber(9);
+        xRead.PostLoadInitialise();
+        EXPECT_FALSE(xRead.IsRecordGatheringUnplaced());
+        EXPECT_EQ(xRead.GetGatheringFrame(), xRow.bRestore ? 5u : 9u);
+        xRead.PreDestructionShutdown();
+    }
+    Tolva_TimersTestAccess::SetFrameNumber(0);
 }
 
 TEST_F(Tolva_ServerEntityContainerTest, OlderRecordsReadTheirOwnFields)

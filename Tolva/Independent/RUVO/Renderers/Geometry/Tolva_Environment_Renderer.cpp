@@ -7,9 +7,11 @@
 
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH_Creator.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Mutex.h"
 #include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Thread_System.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
@@ -155,17 +157,60 @@ Tolva_ReaderGate& Tolva_Environment_Renderer::GetStripGate()
     return s_xGate;
 }
 
+// A set of strips with everything made from them, ready to be installed.
+struct Tolva_Environment_Renderer::PreparedStrips
+{
+    std::vector<Tolva_EnvironmentRenderer_Strip> m_axStrips;
+    std::unique_ptr<MaterialCacheEntry[]> m_pxCache;
+    std::unique_ptr<unsigned char[]> m_pucVisibility;
+    std::unique_ptr<unsigned char[]> m_pucCSM;
+    std::unique_ptr<Tolva_StaticBVH> m_pxTree;
+    std::unique_ptr<StripCompanion> m_pxWith;
+};
+
+// The set prepared on another thread, waiting for the main thread.
+struct Tolva_Environment_Renderer::PreparedSlot
+{
+    Tolva_Mutex m_xMutex;
+    std::unique_ptr<PreparedStrips> m_pxSet;
+    std::atomic<bool> m_bWaiting{false};
+
+    std::unique_ptr<PreparedStrips> Take()
+    {
+        Tolva_ScopedMutex const xLock(m_xMutex);
+        m_bWaiting.store(false, std::memory_order_relaxed);
+        return std::move(m_pxSet);
+    }
+};
+
+Tolva_Environment_Renderer::PreparedSlot& Tolva_Environment_Renderer::GetPreparedSlot()
+{
+    static PreparedSlot s_xSlot;
+    return s_xSlot;
+}
+
 void Tolva_Environment_Renderer::FreeStripInformation()
 {
+    GetPreparedSlot().Take();
+    ReleaseStrips();
+}
+
+void Tolva_Environment_Renderer::ReleaseStrips()
+{
+    WaitForReaderTasks();
+    Tolva_ReaderGate::WriteScope const xNoReaders(GetStripGate());
+    FreeStrips();
+}
+
+void Tolva_Environment_Renderer::WaitForReaderTasks()
+{
     // The render task and the streamer's late update (its follow-up) read
-    // the strips: they finish before the strips go. The other readers are
-    // kept out by the gate.
+    // the strips: they finish before the strips change (both are the main
+    // thread's to wait for). The other readers are kept out by the gate.
     if (g_pxRenderEnvironmentTask)
         g_pxRenderEnvironmentTask->YieldUntilTaskFinished(true);
     if (Tolva_Task* const pxLateUpdate = Tolva_Texture_Streaming_System::GetMultithreadedLateUpdate())
         pxLateUpdate->YieldUntilTaskFinished(true);
-    Tolva_ReaderGate::WriteScope const xNoReaders(GetStripGate());
-    FreeStrips();
 }
 
 void Tolva_Environment_Renderer::Reset()
@@ -249,7 +294,8 @@ Tolva_StaticBVH const& Tolva_Environment_Renderer::GetPrimitivesBVH()
     return s_pxPrimitivesBVH ? *s_pxPrimitivesBVH : s_xEmpty;
 }
 
-bool Tolva_Environment_Renderer::SetStripInformation(std::vector<Tolva_EnvironmentRenderer_Strip>&& rxStrips)
+bool Tolva_Environment_Renderer::SetStripInformation(std::vector<Tolva_EnvironmentRenderer_Strip>&& rxStrips,
+                                                     std::unique_ptr<StripCompanion> pxWith)
 {
     using namespace Tolva_Environment_Renderer_Local;
     uint32_t const uCount = static_cast<uint32_t>(rxStrips.size());
@@ -276,17 +322,56 @@ bool Tolva_Environment_Renderer::SetStripInformation(std::vector<Tolva_Environme
             pxCache[u].m_axLayers[uLayer].Reset(0, pxDefault);
         }
 
-    FreeStripInformation();
+    PreparedStrips xSet{std::move(rxStrips), std::move(pxCache), std::move(pucVisibility), std::move(pucCSM),
+                        std::move(pxTree), std::move(pxWith)};
+    if (Tolva_Thread_System::IsMainThread())
+    {
+        // A set still waiting is older than this one.
+        GetPreparedSlot().Take();
+        Install(std::move(xSet));
+        return true;
+    }
+    PreparedSlot& rxSlot = GetPreparedSlot();
+    Tolva_ScopedMutex const xLock(rxSlot.m_xMutex);
+    rxSlot.m_pxSet = std::make_unique<PreparedStrips>(std::move(xSet));
+    rxSlot.m_bWaiting.store(true, std::memory_order_relaxed);
+    return true;
+}
+
+bool Tolva_Environment_Renderer::HasPreparedStrips()
+{
+    return GetPreparedSlot().m_bWaiting.load(std::memory_order_relaxed);
+}
+
+bool Tolva_Environment_Renderer::InstallPreparedStrips()
+{
+    if (!HasPreparedStrips())
+        return false;
+    std::unique_ptr<PreparedStrips> pxSet = GetPreparedSlot().Take();
+    if (!pxSet)
+        return false;
+    Install(std::move(*pxSet));
+    return true;
+}
+
+// Main thread: the old strips go once nothing reads them, the new ones (and
+// what the device side keeps with them) come in behind the closed gate.
+void Tolva_Environment_Renderer::Install(PreparedStrips&& rxSet)
+{
+    WaitForReaderTasks();
     Tolva_ReaderGate::WriteScope const xNoReaders(GetStripGate());
-    s_axStrips = std::move(rxStrips);
+    FreeStrips();
+    uint32_t const uCount = static_cast<uint32_t>(rxSet.m_axStrips.size());
+    s_axStrips = std::move(rxSet.m_axStrips);
     s_uNumberOfStrips = uCount;
-    s_pxEnvironmentStripsMaterialCache = std::move(pxCache);
-    s_pucStripVisibility = std::move(pucVisibility);
-    s_pucStripCSMVis = std::move(pucCSM);
+    s_pxEnvironmentStripsMaterialCache = std::move(rxSet.m_pxCache);
+    s_pucStripVisibility = std::move(rxSet.m_pucVisibility);
+    s_pucStripCSMVis = std::move(rxSet.m_pucCSM);
     s_uNumStripsForVisibility = uCount;
     s_uStripVisibilityQueryFrameCount = 0;
-    s_pxPrimitivesBVH = pxTree.release();
-    return true;
+    s_pxPrimitivesBVH = rxSet.m_pxTree.release();
+    if (rxSet.m_pxWith)
+        rxSet.m_pxWith->Install();
 }
 
 bool Tolva_Environment_Renderer::ReadIrradianceTextureHashes(Tolva_RecordReader& rxIn)
@@ -357,6 +442,9 @@ Tolva_Environment_Renderer::Material Tolva_Environment_Renderer::LookUpMaterial(
 
 void Tolva_Environment_Renderer::Start_Render()
 {
+    // The frame point where strips prepared by the loader come in: last
+    // frame's render task has been waited for and this frame's is not out.
+    InstallPreparedStrips();
     if (!Tolva_Render::GetFrameRenderData().m_bValid)
         return;
     if (!g_pxRenderEnvironmentTask)

@@ -28,7 +28,8 @@
 // Platform_RenderWaterSetup, Platform_RenderWaterStrip per visible water
 // strip (with screen-space water reflections on), Platform_RenderWaterCleanup.
 //
-// Threads: main thread (life cycle, frame steps, loading between frames);
+// Threads: main thread (life cycle, frame steps, installing strips; the
+// loader's thread prepares a level's strips, see SetStripInformation);
 // the render task and its follow-up on workers between Start_Render and
 // End_Render; the shadow passes and GetMaterial from several workers at once
 // (the material cache publishes each entry's material before its hash, so a
@@ -92,16 +93,37 @@ public:
     // (from their materials as loaded now) are not contiguous runs in the
     // order opaque, solid alpha, decal, transparent, water.
     static bool VerifyStripGroups(std::vector<Tolva_EnvironmentRenderer_Strip> const& rxStrips);
+    // What the device side keeps with a set of strips (its buffers): made
+    // where the strips are read, installed with them on the main thread.
+    class StripCompanion
+    {
+    public:
+        virtual ~StripCompanion() = default;
+        virtual void Install() = 0;
+    };
     // Takes the level's strips (checked by the chunk reader: buffers, ranges
     // and groups), builds the material cache, the visibility bytes and the
     // box tree. False (strips as they were) when the tree cannot be built.
-    static bool SetStripInformation(std::vector<Tolva_EnvironmentRenderer_Strip>&& rxStrips);
-    // Closed while the strips are replaced or dropped (a level's strips are
-    // set on the loader's thread while frames go on): the cascade shadows'
+    // On the main thread the strips (and pxWith) replace the current ones at
+    // once. On another thread (the loader's, while frames go on) they are
+    // only prepared: the main thread installs them at its next
+    // InstallPreparedStrips, and every reader sees the old strips until then
+    // (a set prepared later replaces one still waiting). The loader never
+    // waits on the render tasks, which the main thread owns.
+    static bool SetStripInformation(std::vector<Tolva_EnvironmentRenderer_Strip>&& rxStrips,
+                                    std::unique_ptr<StripCompanion> pxWith = nullptr);
+    // Main thread, at the start of Start_Render (no task of this frame reads
+    // the strips yet): installs a set prepared on another thread, after the
+    // last render task and its follow-up and behind the gate. False when no
+    // set waited.
+    static bool InstallPreparedStrips();
+    static bool HasPreparedStrips();
+    // Closed while the strips are replaced or dropped: the cascade shadows'
     // environment task and the cascade update read the strips inside it.
     static Tolva_ReaderGate& GetStripGate();
     // Waits for the render task, then drops the strips and everything made
-    // from them (the irradiance hashes stay).
+    // from them, and a set still waiting (the irradiance hashes stay).
+    // Main thread.
     static void FreeStripInformation();
     // u32 count, then that many u32 hashes; false (hashes unchanged) when the
     // count does not fit or the record is cut short.
@@ -228,6 +250,12 @@ private:
         Tolva_MaterialCacheSlot m_axLayers[2];
     };
 
+    struct PreparedStrips;
+    struct PreparedSlot;
+    static PreparedSlot& GetPreparedSlot();
+    static void Install(PreparedStrips&& rxSet);
+    static void ReleaseStrips();
+    static void WaitForReaderTasks();
     static void FreeStrips();
     static void ResetGroups();
     static Material LookUpMaterial(unsigned int uStrip, unsigned int uLayer, uint32_t uHash);

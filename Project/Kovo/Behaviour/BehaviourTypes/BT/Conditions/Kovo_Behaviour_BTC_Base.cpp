@@ -4,6 +4,7 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 
 void Kovo_Behaviour_BTC_Base::HandleParams(Kovo_BehaviourParams const* pxParams)
 {
@@ -106,15 +107,33 @@ bool Kovo_Behaviour_BTC_Base::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
         return false;
     m_bKeepRunning = bKeep;
     m_bLastResult = bLast;
-    m_fLastCheckTime = uVersion == 3 ? Tolva_Timers::GetLocalScaledTime() - fValue : uVersion == 2 ? 0.0f : fValue;
+    m_fLastCheckTime = uVersion == 3 ? -fValue : uVersion == 2 ? 0.0f : fValue;
+    m_bLastCheckRelative = uVersion == 3;
+    if (Tolva_LoadAndSave::s_bLoadingFromBuffer)
+        PlaceLastCheckTime();
     return true;
+}
+
+void Kovo_Behaviour_BTC_Base::PlaceLastCheckTime()
+{
+    if (!m_bLastCheckRelative)
+        return;
+    m_fLastCheckTime += Tolva_Timers::GetLocalScaledTime();
+    m_bLastCheckRelative = false;
+}
+
+void Kovo_Behaviour_BTC_Base::PostLoadInitialise()
+{
+    Kovo_Behaviour_BT_Base::PostLoadInitialise();
+    PlaceLastCheckTime();
 }
 
 void Kovo_Behaviour_BTC_Base::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     rxStream << kuRecordVersion;
     Kovo_Behaviour_BT_Base::WriteToChunkStream(rxStream);
-    rxStream << m_bKeepRunning << m_bLastResult << (Tolva_Timers::GetLocalScaledTime() - m_fLastCheckTime);
+    float const fSince = m_bLastCheckRelative ? -m_fLastCheckTime : Tolva_Timers::GetLocalScaledTime() - m_fLastCheckTime;
+    rxStream << m_bKeepRunning << m_bLastResult << fSince;
 }
 
 bool Kovo_Behaviour_BTC_Simple::Activate()

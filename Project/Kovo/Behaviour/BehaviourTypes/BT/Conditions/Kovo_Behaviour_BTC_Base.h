@@ -46,8 +46,14 @@ public:
     CanRunResult CanRun() override;
     bool Activate() override;
     void Update(float fTimeStep) override;
+    // The record's last check time is relative to the local scaled time: it
+    // is placed at the post-load step (the loader's thread may read the
+    // record, and the clock is the main thread's), or as it is read in a
+    // restore.
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
+    void PostLoadInitialise() override;
+    bool IsLastCheckTimeRelative() const { return m_bLastCheckRelative; }
 
     virtual bool DoCheckCondition(ConditionCheckContext uContext);
     virtual bool CheckCondition(ConditionCheckContext uContext) = 0;
@@ -59,7 +65,11 @@ public:
     {
         return Tolva_Timers::GetLocalScaledTime() - m_fLastCheckTime > GetConditionCheckPeriod();
     }
-    void OnConditionChecked() { m_fLastCheckTime = Tolva_Timers::GetLocalScaledTime(); }
+    void OnConditionChecked()
+    {
+        m_fLastCheckTime = Tolva_Timers::GetLocalScaledTime();
+        m_bLastCheckRelative = false;
+    }
 
     // The framework's has-threat switch (901).
     static void SetHasThreat(bool bHasThreat) { s_bHasThreat = bHasThreat; }
@@ -95,6 +105,8 @@ private:
     // Kovo_Behaviour_BTC_Simple) walk their children out of line.
     static bool EvaluateSimple(Kovo_Behaviour_BTC_Base& rxSimple, ConditionCheckContext uContext);
     float ResolveConditionCheckPeriod() const;
+    // A relative last check time becomes a local scaled time (main thread).
+    void PlaceLastCheckTime();
     bool IsUnderCondition() const
     {
         return GetParent() && GetParent()->IsBaseOrDerivativeOf(kuTypeID);
@@ -106,6 +118,8 @@ private:
     mutable float m_fLiteralPeriod = -1.0f;
     mutable bool m_bPeriodCached = false;
     float m_fLastCheckTime = -1.0e30f;
+    // m_fLastCheckTime holds the record's value relative to the clock.
+    bool m_bLastCheckRelative = false;
     bool m_bKeepRunning = false;
     bool m_bLastResult = false;
 };

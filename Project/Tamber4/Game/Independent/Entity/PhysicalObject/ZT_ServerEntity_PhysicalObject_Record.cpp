@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/ZT_ServerEntity_PhysicalObject.h"
 
 #include "Project/Kovo/Core/Kovo_Brain.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_TakeSaved.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_Compression.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -297,11 +298,7 @@ void ZT_ServerEntity_PhysicalObject::ApplyRecordFields(RecordFields const& rxFie
 
 bool ZT_ServerEntity_PhysicalObject::TakeSavedLocalTag(ZT_Tag_SavedState& rxOut)
 {
-    bool const bHeld = m_bSavedLocalTag;
-    m_bSavedLocalTag = false;
-    if (bHeld)
-        rxOut = m_xSavedLocalTag;
-    return bHeld;
+    return ZT_TakeSaved(m_bSavedLocalTag, m_xSavedLocalTag, rxOut);
 }
 
 // -------------------------------------------------------------------------

@@ -1,12 +1,14 @@
 // The environment renderer's front: render groups from materials (and the
 // refusal of strips whose groups interleave), the strip tree, the visibility
 // walk with its spread occlusion re-tests and its bounded stack, the
-// material cache's publication, texture priorities, and passes over a level
-// without strips.
+// material cache's publication, texture priorities, passes over a level
+// without strips, and strips set on the loader's thread coming in at the
+// frame point.
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
@@ -14,6 +16,8 @@
 #include "Tests/Tolva/Independent/Rendering/Tolva_Texture_Streaming_SystemTestAccess.h"
 #include "Tolva/Independent/Camera/Tolva_Camera.h"
 #include "Tolva/Independent/Core/Maths/Tolva_StaticBVH.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Resources/Tolva_Resource_System.h"
 #include "Tolva/Independent/Rendering/Tolva_GraphicsOptions.h"
 #include "Tolva/Independent/Rendering/Tolva_MaterialResponse_System.h"
@@ -95,6 +99,7 @@ protected:
     }
     void TearDown() override
     {
+        Tolva_Core::Platform_ForgetMainThread();
         R::Test_Reset();
         Tolva_Texture_Streaming_System::Test_Reset();
         Tolva_Visibility_System::s_pfnOcclusionTest = nullptr;
@@ -404,6 +409,61 @@ TEST_F(Tolva_EnvironmentRendererTest, FrameStepsRunTheRenderTaskOnlyWithValidFra
     R::End_Render();
     EXPECT_EQ((std::vector<uint32_t>{0, 1}), VisibleStrips());
     EXPECT_EQ(3u * 20000u, R::GetTexturePriority(7));   // the follow-up ran too
+}
+
+// Counts its installs (the device side's buffers stand-in).
+struct CountingCompanion final : R::StripCompanion
+{
+    int* m_piInstalls;
+    explicit CountingCompanion(int* piInstalls) : m_piInstalls(piInstalls) {}
+    void Install() override { ++*m_piInstalls; }
+};
+
+TEST_F(Tolva_EnvironmentRendererTest, StripsSetOffTheMainThreadComeInAtTheFramePointOnly)
+{
+    R::Initialise();
+    Load(MakeStrips({kuOpaque}));
+    Tolva_Core::Platform_SetMainThread();
+    int iInstalls = 0;
+    // The loader prepares while a reader is inside the gate: it waits on
+    // neither the reader nor the render task.
+    auto const LoadOnLoader = [&](std::vector<uint32_t> const& rauMaterials) {
+        bool bSet = false;
+        std::thread xLoader([&] {
+            bSet = R::SetStripInformation(MakeStrips(rauMaterials), std::make_unique<CountingCompanion>(&iInstalls));
+        });
+        xLoader.join();
+        return bSet;
+    };
+    {
+        Tolva_ReaderGate::ReadScope const xReading(R::GetStripGate(), false);
+        EXPECT_TRUE(LoadOnLoader({kuOpaque, kuAlphaTest}));
+    }
+    // A later set replaces the one still waiting; the old strips stay.
+    EXPECT_TRUE(LoadOnLoader({kuOpaque, kuOpaque, kuWater}));
+    EXPECT_TRUE(R::HasPreparedStrips());
+    EXPECT_EQ(1u, R::GetNumberOfStrips());
+    EXPECT_EQ(1u, R::s_axStrips.size());
+    EXPECT_EQ(0, iInstalls);
+
+    R::Start_Render();   // the frame point, frame data valid or not
+    EXPECT_FALSE(R::HasPreparedStrips());
+    EXPECT_EQ(3u, R::GetNumberOfStrips());
+    EXPECT_EQ(3u, R::s_axStrips.size());
+    EXPECT_EQ(kuWater, R::s_axStrips[2].m_uMaterialHash);
+    EXPECT_EQ(1, iInstalls) << "the device side's part comes in with its own strips, once";
+    EXPECT_FALSE(R::InstallPreparedStrips());
+
+    // A level reset drops a set still waiting; on the main thread a set
+    // comes in at once.
+    EXPECT_TRUE(LoadOnLoader({kuDecal}));
+    R::FreeStripInformation();
+    EXPECT_FALSE(R::InstallPreparedStrips());
+    EXPECT_EQ(0u, R::GetNumberOfStrips());
+    EXPECT_TRUE(R::SetStripInformation(MakeStrips({kuOpaque, kuOpaque}), std::make_unique<CountingCompanion>(&iInstalls)));
+    Tolva_Core::Platform_ForgetMainThread();
+    EXPECT_EQ(2u, R::GetNumberOfStrips());
+    EXPECT_EQ(2, iInstalls);
 }
 
 TEST_F(Tolva_EnvironmentRendererTest, PassesReturnAtOnceWithoutStrips)

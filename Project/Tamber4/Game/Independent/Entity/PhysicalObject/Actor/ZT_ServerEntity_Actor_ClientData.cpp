@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_SaveRecord.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_TakeSaved.h"
 
 #include <cstring>
 
@@ -78,11 +79,7 @@ bool ZT_ServerEntity_Actor::TakeSavedLayerStates(Tolva_Animation_Layer_StateReco
 
 bool ZT_ServerEntity_Actor::TakeSavedBodyRig(ZT_BodyRig_State& rxOut)
 {
-    bool const bHeld = m_bSavedBodyRig;
-    m_bSavedBodyRig = false;
-    if (bHeld)
-        rxOut = m_xSavedBodyRig;
-    return bHeld;
+    return ZT_TakeSaved(m_bSavedBodyRig, m_xSavedBodyRig, rxOut);
 }
 
 bool ZT_ServerEntity_Actor::TakeSavedShownPose(SavedShownPose& rxOut)
@@ -96,9 +93,5 @@ bool ZT_ServerEntity_Actor::TakeSavedShownPose(SavedShownPose& rxOut)
 
 bool ZT_ServerEntity_Actor::TakeSavedCameraHandler(ZT_Camera_HandlerState& rxOut)
 {
-    bool const bHeld = m_bSavedCameraHandler;
-    m_bSavedCameraHandler = false;
-    if (bHeld)
-        rxOut = m_xSavedCameraHandler;
-    return bHeld;
+    return ZT_TakeSaved(m_bSavedCameraHandler, m_xSavedCameraHandler, rxOut);
 }

@@ -5,8 +5,10 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/LoadAndSave/Tolva_LoadAndSaveTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +236,52 @@ TEST_F(Kovo_Behaviour_BTC_BaseTest, ThePeriodDecidesWhenTheCheckRunsAgain)
     xNode.HandleParams(&xAlways);
     xNode.DoCheckCondition(0);
     EXPECT_EQ(2u, xNode.m_uChecks);
+    Tolva_Timers::Test_Reset();
+}
+
+TEST_F(Kovo_Behaviour_BTC_BaseTest, ARecordsLastCheckIsPlacedOnTheClockOfThePostLoadStep)
+{
+    // The time since the last check a node's record holds (its last field).
+    auto const Since = [](Kovo_Behaviour_BTC_Base const& rxNode) {
+        Tolva_Chunk_Memory_Stream xOut(256u);
+        rxNode.WriteToChunkStream(xOut);
+        float fSince = 0.0f;
+        std::memcpy(&fSince, xOut.GetBuffer() + xOut.GetPosition() - sizeof fSince, sizeof fSince);
+        return fSince;
+    };
+    CountingCondition xSource(m_xBrain);
+    Tolva_TimersTestAccess::SetLocalScaledTime(10.0f);
+    xSource.OnConditionChecked();
+    Tolva_TimersTestAccess::SetLocalScaledTime(11.0f);
+    Tolva_Chunk_Memory_Stream xRecord(256u);
+    xSource.WriteToChunkStream(xRecord);
+
+    struct Row
+    {
+        char const* m_szName;
+        bool m_bRestore;
+        float m_fSinceBeforePlacing;   // saved at 23
+        float m_fSinceAfterPlacing;    // placed at 25, saved at 27
+    };
+    // A level's record keeps what it read until its post-load step places it
+    // on that step's clock; a restore places it on the clock it is read at (20).
+    Row const axRows[] = {{"a level's record", false, 1.0f, 3.0f}, {"a restore", true, 4.0f, 8.0f}};
+    for (Row const& rxRow : axRows)
+    {
+        SCOPED_TRACE(rxRow.m_szName);
+        CountingCondition xRead(m_xBrain);
+        Tolva_TimersTestAccess::SetLocalScaledTime(20.0f);
+        Tolva_Chunk_Memory_Stream xIn(xRecord.GetBuffer(), xRecord.GetPosition());
+        ASSERT_TRUE(Tolva_ReadAsRestoreOrLoad(rxRow.m_bRestore, [&] { return xRead.ReadFromChunkStream(xIn); }));
+        EXPECT_EQ(xRead.IsLastCheckTimeRelative(), !rxRow.m_bRestore);
+        Tolva_TimersTestAccess::SetLocalScaledTime(23.0f);
+        EXPECT_FLOAT_EQ(Since(xRead), rxRow.m_fSinceBeforePlacing);
+        Tolva_TimersTestAccess::SetLocalScaledTime(25.0f);
+        xRead.PostLoadInitialise();
+        EXPECT_FALSE(xRead.IsLastCheckTimeRelative());
+        Tolva_TimersTestAccess::SetLocalScaledTime(27.0f);
+        EXPECT_FLOAT_EQ(Since(xRead), rxRow.m_fSinceAfterPlacing);
+    }
     Tolva_Timers::Test_Reset();
 }
 

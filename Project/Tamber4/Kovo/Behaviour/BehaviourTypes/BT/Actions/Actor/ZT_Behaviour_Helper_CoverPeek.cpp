@@ -21,6 +21,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 
 #include <algorithm>
 #include <atomic>
@@ -438,6 +439,7 @@ bool ZT_Behaviour_Helper_CoverPeek::PeekIn()
         CompletePeekIn();
         return true;
     }
+    PlacePeekInStart();
     float const fNow = Tolva_Timers::GetLocalScaledTime();
     if (peekInStartTime == 0.0f)
         peekInStartTime = fNow;
@@ -702,8 +704,18 @@ bool ZT_Behaviour_Helper_CoverPeek::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
     peekInPlace = xSaved.bInPlace;
     peekInStep = xSaved.uPeekInStep;
     sidestepPending = xSaved.bSidestepPending;
-    peekInStartTime = xSaved.fElapsed > 0.0f ? Tolva_Timers::GetLocalScaledTime() - xSaved.fElapsed : 0.0f;
+    peekInStartTime = xSaved.fElapsed > 0.0f ? -xSaved.fElapsed : 0.0f;
+    m_bPeekInStartRelative = true;
+    if (Tolva_LoadAndSave::s_bLoadingFromBuffer)
+        PlacePeekInStart();
     return true;
+}
+
+void ZT_Behaviour_Helper_CoverPeek::PlacePeekInStart()
+{
+    if (m_bPeekInStartRelative && peekInStartTime != 0.0f)
+        peekInStartTime += Tolva_Timers::GetLocalScaledTime();
+    m_bPeekInStartRelative = false;
 }
 
 void ZT_Behaviour_Helper_CoverPeek::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
@@ -711,7 +723,9 @@ void ZT_Behaviour_Helper_CoverPeek::WriteToChunkStream(Tolva_Chunk_Stream& rxStr
     rxStream << kuSaveVersion << allowedStates.GetCount();
     for (unsigned int u = 0; u < allowedStates.GetCount(); ++u)
         rxStream << static_cast<int>(allowedStates[u]);
-    float const fElapsed = peekInStartTime > 0.0f ? Tolva_Timers::GetLocalScaledTime() - peekInStartTime : 0.0f;
+    float fElapsed = peekInStartTime > 0.0f ? Tolva_Timers::GetLocalScaledTime() - peekInStartTime : 0.0f;
+    if (m_bPeekInStartRelative && peekInStartTime != 0.0f)
+        fElapsed = -peekInStartTime;
     rxStream << static_cast<int>(peekState) << peekTimer << threatTime << threatenedWhilePeeking << underThreat << coverpointGuid
              << peekInPlace << peekInStep << sidestepPending << fElapsed;
 }

@@ -156,9 +156,16 @@ public:
     bool CanSee(float fTolerance) const;
     bool TargetIsAIActor() const;
 
-    // The record (see the top of this file). False when refused.
+    // The record (see the top of this file). False when refused. The peek
+    // in's elapsed time stays relative as read until PlacePeekInStart (the
+    // loader's thread may read the record, and the clock is the main
+    // thread's), or is placed as it is read in a restore.
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream);
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const;
+    // A read peek in's start becomes a local scaled time (main thread: the
+    // brain's post-load step, or the next peek in).
+    void PlacePeekInStart();
+    bool IsPeekInStartRelative() const { return m_bPeekInStartRelative; }
 
     // The actor's side on the cover points within 20 m of the cover point:
     // one more user each, or one fewer.
@@ -194,6 +201,8 @@ private:
     // The side the registered cover point's claim was counted for.
     unsigned int m_uHeldAllegiance = 0;
     bool m_bAllegianceHeld = false;
+    // peekInStartTime holds minus the record's elapsed time, not yet placed.
+    bool m_bPeekInStartRelative = false;
 };
 
 Tolva_Chunk_Stream& operator>>(Tolva_Chunk_Stream& rxStream, ZT_Behaviour_Helper_CoverPeek& rxHelper);

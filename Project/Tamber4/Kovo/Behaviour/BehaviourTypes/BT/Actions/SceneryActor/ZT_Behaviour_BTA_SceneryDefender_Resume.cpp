@@ -6,6 +6,7 @@
 #include "Project/Tamber4/Kovo/Behaviour/BehaviourParamsTypes/BT/Actions/SceneryActor/ZT_BehaviourParams_BTA_Scenery.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_RecordValues.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cmath>
@@ -54,7 +55,7 @@ bool ZT_Behaviour_BTA_SceneryDefender::ReadOwnFields(Tolva_Chunk_Stream& rxStrea
         Tolva_CommandConsole::Printf("Scenery defender record: cut short in its state\n");
         return false;
     }
-    auto const InRange = [](float fValue) { return std::isfinite(fValue) && fValue >= 0.0f && fValue <= kfMaxReadTime; };
+    auto const InRange = [](float fValue) { return Tolva_RecordValues::IsTimeWithin(fValue, 0.0f, kfMaxReadTime); };
     if (iState < 0 || iState > 2 || !InRange(rxShooting.fAimTimer) || !InRange(rxShooting.fBurstTimer) || !InRange(rxShooting.fBurstLength))
     {
         Tolva_CommandConsole::Printf("Scenery defender record: state %d, aim %g s, burst %g of %g s out of range\n", iState,

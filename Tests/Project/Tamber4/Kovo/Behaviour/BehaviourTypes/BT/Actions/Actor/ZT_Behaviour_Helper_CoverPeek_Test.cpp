@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Kovo/Core/ZT_Collection_ProxyEntityTable.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Entity/PhysicalObject/Tolva_PhysicalObjectTestFixture.h"
+#include "Tests/Tolva/Independent/LoadAndSave/Tolva_LoadAndSaveTestSupport.h"
 #include "Tolva/Independent/Animation/Tolva_Animation_Layer_Handler.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 
@@ -549,8 +550,21 @@ TEST(ZT_CoverPeekRecord, WrittenStateReadsBackTheSame)
     EXPECT_TRUE(xLoaded.peekInPlace);
     EXPECT_EQ(xLoaded.peekInStep, 2u);
     EXPECT_TRUE(xLoaded.sidestepPending);
-    EXPECT_FLOAT_EQ(xLoaded.peekInStartTime, 56.0f) << "saved as an age";
+    // Saved as an age: a level's record keeps it until the brain's post-load
+    // step places it on that step's clock (62); a restore places it as it
+    // reads (60).
+    EXPECT_TRUE(xLoaded.IsPeekInStartRelative());
+    Tolva_TimersTestAccess::SetLocalScaledTime(62.0f);
+    xLoaded.PlacePeekInStart();
+    EXPECT_FALSE(xLoaded.IsPeekInStartRelative());
+    EXPECT_FLOAT_EQ(xLoaded.peekInStartTime, 58.0f);
     xLoaded.coverpointGuid = 999u;
+    Tolva_TimersTestAccess::SetLocalScaledTime(60.0f);
+    Peek xRestored(8052u);
+    ASSERT_TRUE(Tolva_ReadAsRestoreOrLoad(true, [&] { return ReadInto(xRestored, axBytes); }));
+    EXPECT_FALSE(xRestored.IsPeekInStartRelative());
+    EXPECT_FLOAT_EQ(xRestored.peekInStartTime, 56.0f);
+    xRestored.coverpointGuid = 999u;
     Tolva_TimersTestAccess::SetLocalScaledTime(0.0f);
 }
 
