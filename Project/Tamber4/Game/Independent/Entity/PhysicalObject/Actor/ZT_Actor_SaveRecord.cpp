@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Equipment/Inventory/ZT_OldInventory_ReadSkipper.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_RecordValues.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
 #include <cmath>
@@ -121,9 +122,8 @@ bool IsRingHeld(Tolva_PosAndOriInterpolator_State const& x)
     for (unsigned int u = 0; u < x.uTotalEntries; ++u)
     {
         Tolva_PosAndOriInterpolator_State::Sample const& rxSample = x.axSamples[u];
-        float const fLengthSqd = rxSample.xOrientation.MagnitudeSqd();
-        if (!IsPoseVector(rxSample.xPosition) || !Tolva_IsFinite(rxSample.xOrientation) || !(std::fabs(fLengthSqd - 1.0f) <= 2e-3f) ||
-            !(std::fabs(rxSample.fTime) <= 1e7f) || (x.bSpline && !IsPoseVector(rxSample.xVelocity)))
+        if (!IsPoseVector(rxSample.xPosition) || !Tolva_RecordValues::IsUnitDirection(rxSample.xOrientation, 2e-3f) ||
+            !Tolva_RecordValues::IsTimeWithin(rxSample.fTime, -1e7f, 1e7f) || (x.bSpline && !IsPoseVector(rxSample.xVelocity)))
             return false;
     }
     return true;

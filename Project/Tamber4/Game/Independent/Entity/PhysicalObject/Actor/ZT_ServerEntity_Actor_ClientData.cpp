@@ -84,11 +84,7 @@ bool ZT_ServerEntity_Actor::TakeSavedBodyRig(ZT_BodyRig_State& rxOut)
 
 bool ZT_ServerEntity_Actor::TakeSavedShownPose(SavedShownPose& rxOut)
 {
-    bool const bHeld = m_bSavedShownPose;
-    m_bSavedShownPose = false;
-    if (bHeld)
-        rxOut = m_xSavedShownPose;
-    return bHeld;
+    return ZT_TakeSaved(m_bSavedShownPose, m_xSavedShownPose, rxOut);
 }
 
 bool ZT_ServerEntity_Actor::TakeSavedCameraHandler(ZT_Camera_HandlerState& rxOut)
