@@ -1508,17 +1508,22 @@ inline void Scatter(Tolva_Physics_Solver_Body* const* apxBodies, Tolva_AVector3 
     Store(apxBodies[3]->*pxMember, xV.w);
 }
 
-// d . (vA - vB) + (rA x d) . wA - (rB x d) . wB, as RelativeVelocity adds it.
-inline __m128 LaneVelocity(const __m128 (&raxDirection)[3], const __m128 (&raxCrossA)[3], const __m128 (&raxCrossB)[3],
-                           const __m128 (&raxLinear)[3], const LaneVectors& rxWA, const LaneVectors& rxWB)
+// d . (vA - vB) + (rA x d) . wA - (rB x d) . wB, as RelativeVelocity adds it
+// (component by component, written out so that the values stay in
+// registers).
+inline __m128 LaneVelocity(const PairLanes& rxLanes, unsigned uRow, const LaneVectors& rxLinear, const LaneVectors& rxWA,
+                           const LaneVectors& rxWB)
 {
-    const __m128 axWA[3] = {rxWA.x, rxWA.y, rxWA.z};
-    const __m128 axWB[3] = {rxWB.x, rxWB.y, rxWB.z};
-    __m128 axTerm[3];
-    for (unsigned c = 0; c < 3; ++c)
-        axTerm[c] = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(raxLinear[c], raxDirection[c]), _mm_mul_ps(axWA[c], raxCrossA[c])),
-                               _mm_mul_ps(axWB[c], raxCrossB[c]));
-    return _mm_add_ps(_mm_add_ps(axTerm[0], axTerm[1]), axTerm[2]);
+    const __m128(&raxD)[3] = rxLanes.axDirection[uRow];
+    const __m128(&raxA)[3] = rxLanes.axCrossA[uRow];
+    const __m128(&raxB)[3] = rxLanes.axCrossB[uRow];
+    const __m128 x =
+        _mm_sub_ps(_mm_add_ps(_mm_mul_ps(rxLinear.x, raxD[0]), _mm_mul_ps(rxWA.x, raxA[0])), _mm_mul_ps(rxWB.x, raxB[0]));
+    const __m128 y =
+        _mm_sub_ps(_mm_add_ps(_mm_mul_ps(rxLinear.y, raxD[1]), _mm_mul_ps(rxWA.y, raxA[1])), _mm_mul_ps(rxWB.y, raxB[1]));
+    const __m128 z =
+        _mm_sub_ps(_mm_add_ps(_mm_mul_ps(rxLinear.z, raxD[2]), _mm_mul_ps(rxWA.z, raxA[2])), _mm_mul_ps(rxWB.z, raxB[2]));
+    return _mm_add_ps(_mm_add_ps(x, y), z);
 }
 
 // std::clamp (std::min(std::max(v, lo), hi)) lane by lane.
@@ -1574,28 +1579,31 @@ void SolvePairLanes(PairLanes& rxLanes)
     LaneVectors xWA = Gather(rxLanes.apxA, &Body::m_xAngularVelocity);
     LaneVectors xVB = Gather(rxLanes.apxB, &Body::m_xLinearVelocity);
     LaneVectors xWB = Gather(rxLanes.apxB, &Body::m_xAngularVelocity);
-    const __m128 axLinear[3] = {_mm_sub_ps(xVA.x, xVB.x), _mm_sub_ps(xVA.y, xVB.y), _mm_sub_ps(xVA.z, xVB.z)};
-    __m128 axVelocity[3];
-    for (unsigned r = 0; r < 3; ++r)
-        axVelocity[r] =
-            LaneVelocity(rxLanes.axDirection[r], rxLanes.axCrossA[r], rxLanes.axCrossB[r], axLinear, xWA, xWB);
+    const LaneVectors xLinear{_mm_sub_ps(xVA.x, xVB.x), _mm_sub_ps(xVA.y, xVB.y), _mm_sub_ps(xVA.z, xVB.z),
+                              _mm_setzero_ps()};
     __m128 xDN, xDT1, xDT2;
-    LaneImpulses(rxLanes, axVelocity[0], axVelocity[1], axVelocity[2], xDN, xDT1, xDT2);
-    __m128* const apxVA[3] = {&xVA.x, &xVA.y, &xVA.z};
-    __m128* const apxWA[3] = {&xWA.x, &xWA.y, &xWA.z};
-    __m128* const apxVB[3] = {&xVB.x, &xVB.y, &xVB.z};
-    __m128* const apxWB[3] = {&xWB.x, &xWB.y, &xWB.z};
-    for (unsigned c = 0; c < 3; ++c)
-    {
-        const __m128 xImpulse = LaneCombine(rxLanes.axDirection, c, xDN, xDT1, xDT2);
-        *apxVA[c] = _mm_add_ps(*apxVA[c], _mm_mul_ps(xImpulse, rxLanes.xMassA));
-        *apxWA[c] = _mm_add_ps(*apxWA[c], LaneCombine(rxLanes.axResponseA, c, xDN, xDT1, xDT2));
-        *apxVB[c] = _mm_sub_ps(*apxVB[c], _mm_mul_ps(xImpulse, rxLanes.xMassB));
-        *apxWB[c] = _mm_sub_ps(*apxWB[c], LaneCombine(rxLanes.axResponseB, c, xDN, xDT1, xDT2));
-    }
+    LaneImpulses(rxLanes, LaneVelocity(rxLanes, 0, xLinear, xWA, xWB), LaneVelocity(rxLanes, 1, xLinear, xWA, xWB),
+                 LaneVelocity(rxLanes, 2, xLinear, xWA, xWB), xDN, xDT1, xDT2);
+    const __m128 xMassA = rxLanes.xMassA;
+    const __m128 xMassB = rxLanes.xMassB;
+    const __m128 xImpulseX = LaneCombine(rxLanes.axDirection, 0, xDN, xDT1, xDT2);
+    const __m128 xImpulseY = LaneCombine(rxLanes.axDirection, 1, xDN, xDT1, xDT2);
+    const __m128 xImpulseZ = LaneCombine(rxLanes.axDirection, 2, xDN, xDT1, xDT2);
+    xVA.x = _mm_add_ps(xVA.x, _mm_mul_ps(xImpulseX, xMassA));
+    xVA.y = _mm_add_ps(xVA.y, _mm_mul_ps(xImpulseY, xMassA));
+    xVA.z = _mm_add_ps(xVA.z, _mm_mul_ps(xImpulseZ, xMassA));
     Scatter(rxLanes.apxA, &Body::m_xLinearVelocity, xVA);
-    Scatter(rxLanes.apxA, &Body::m_xAngularVelocity, xWA);
+    xVB.x = _mm_sub_ps(xVB.x, _mm_mul_ps(xImpulseX, xMassB));
+    xVB.y = _mm_sub_ps(xVB.y, _mm_mul_ps(xImpulseY, xMassB));
+    xVB.z = _mm_sub_ps(xVB.z, _mm_mul_ps(xImpulseZ, xMassB));
     Scatter(rxLanes.apxB, &Body::m_xLinearVelocity, xVB);
+    xWA.x = _mm_add_ps(xWA.x, LaneCombine(rxLanes.axResponseA, 0, xDN, xDT1, xDT2));
+    xWA.y = _mm_add_ps(xWA.y, LaneCombine(rxLanes.axResponseA, 1, xDN, xDT1, xDT2));
+    xWA.z = _mm_add_ps(xWA.z, LaneCombine(rxLanes.axResponseA, 2, xDN, xDT1, xDT2));
+    Scatter(rxLanes.apxA, &Body::m_xAngularVelocity, xWA);
+    xWB.x = _mm_sub_ps(xWB.x, LaneCombine(rxLanes.axResponseB, 0, xDN, xDT1, xDT2));
+    xWB.y = _mm_sub_ps(xWB.y, LaneCombine(rxLanes.axResponseB, 1, xDN, xDT1, xDT2));
+    xWB.z = _mm_sub_ps(xWB.z, LaneCombine(rxLanes.axResponseB, 2, xDN, xDT1, xDT2));
     Scatter(rxLanes.apxB, &Body::m_xAngularVelocity, xWB);
 }
 
