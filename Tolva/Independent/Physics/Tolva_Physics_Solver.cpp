@@ -1320,6 +1320,319 @@ void SolvePairs(Tolva_Physics_Solver_PairingContact* pxPairs, uint32_t uPairs, c
     }
 }
 
+#if defined(__SSE__)
+// A large island's iterations take the contacts of a step four at a time, a
+// contact a lane and a register a component: a step's contacts touch no body
+// twice, so the four read and write four pairs of bodies, and each lane
+// repeats the single contact's operations in the same order (the sums of
+// three components x, y, z in turn, the clamps as std::max and std::min), so
+// the results are those of one contact after another to the bit.
+struct alignas(16) PairLanes
+{
+    __m128 axDirection[3][3];   // [row: n, t1, t2][component]
+    __m128 axCrossA[3][3];      // rA x d
+    __m128 axCrossB[3][3];
+    __m128 axResponseA[3][3];   // IA^-1 (rA x d)
+    __m128 axResponseB[3][3];
+    __m128 xEffectiveN, xEffectiveT1, xEffectiveT2;
+    __m128 xCouplingN1, xCouplingN2, xCoupling12;
+    __m128 xBounceAndBias, xFriction, xMassA, xMassB;
+    __m128 xAccumulatedN, xAccumulatedT1, xAccumulatedT2;
+    Tolva_Physics_Solver_Body* apxA[4];
+    Tolva_Physics_Solver_Body* apxB[4];
+    uint32_t auContact[4];   // kuNoContact in a lane left empty
+};
+constexpr uint32_t kuNoContact = ~0u;
+// From this many pair contacts a solve takes them by lanes.
+constexpr uint32_t kuLanesFromPairs = 256;
+
+// A solve's groups, kept from solve to solve (a group's every field is
+// written as it is filled: the array is not cleared first).
+struct LaneGroups
+{
+    std::unique_ptr<PairLanes[]> m_pxGroups;
+    size_t m_uCapacity = 0;
+    size_t m_uCount = 0;
+};
+thread_local LaneGroups tl_xPairLanes;
+// An empty lane's two bodies: it works on zeros and writes here.
+thread_local Tolva_Physics_Solver_Body tl_axEmptyLaneBodies[2];
+
+inline float LaneOf(const __m128& rx, unsigned uLane) { return reinterpret_cast<const float*>(&rx)[uLane]; }
+
+// Four vectors' components, x, y and z each in a register of its own.
+inline void Transpose(__m128 a, __m128 b, __m128 c, __m128 d, __m128 (&raxComponents)[3])
+{
+    _MM_TRANSPOSE4_PS(a, b, c, d);
+    raxComponents[0] = a;
+    raxComponents[1] = b;
+    raxComponents[2] = c;
+}
+
+// An empty lane's record and rows: zeros, on the empty lane's bodies.
+struct EmptyLane
+{
+    Tolva_Physics_Solver_PairingContact xContact;
+    PairJacobian axRows[3];
+    EmptyLane()
+    {
+        std::memset(static_cast<void*>(&xContact), 0, sizeof(xContact));
+        std::memset(static_cast<void*>(axRows), 0, sizeof(axRows));
+        xContact.m_pxBodyA = &tl_axEmptyLaneBodies[0];
+        xContact.m_pxBodyB = &tl_axEmptyLaneBodies[1];
+    }
+};
+thread_local EmptyLane tl_xEmptyLane;
+
+void FillGroup(PairLanes& rxLanes, const Tolva_Physics_Solver_PairingContact* const (&apxContacts)[4],
+               const PairJacobian (&apxRows)[4][3])
+{
+    typedef Tolva_Physics_Solver_PairingContact Contact;
+    Tolva_AVector3 Contact::* const apxResponseA[3] = {&Contact::m_xAngularA_N, &Contact::m_xAngularA_T1,
+                                                       &Contact::m_xAngularA_T2};
+    Tolva_AVector3 Contact::* const apxResponseB[3] = {&Contact::m_xAngularB_N, &Contact::m_xAngularB_T1,
+                                                       &Contact::m_xAngularB_T2};
+    const Contact& r0 = *apxContacts[0];
+    const Contact& r1 = *apxContacts[1];
+    const Contact& r2 = *apxContacts[2];
+    const Contact& r3 = *apxContacts[3];
+    for (unsigned r = 0; r < 3; ++r)
+    {
+        Transpose(apxRows[0][r].xDirection, apxRows[1][r].xDirection, apxRows[2][r].xDirection,
+                  apxRows[3][r].xDirection, rxLanes.axDirection[r]);
+        Transpose(apxRows[0][r].xAngularA, apxRows[1][r].xAngularA, apxRows[2][r].xAngularA,
+                  apxRows[3][r].xAngularA, rxLanes.axCrossA[r]);
+        Transpose(apxRows[0][r].xAngularB, apxRows[1][r].xAngularB, apxRows[2][r].xAngularB,
+                  apxRows[3][r].xAngularB, rxLanes.axCrossB[r]);
+        Transpose(Load(r0.*apxResponseA[r]), Load(r1.*apxResponseA[r]), Load(r2.*apxResponseA[r]),
+                  Load(r3.*apxResponseA[r]), rxLanes.axResponseA[r]);
+        Transpose(Load(r0.*apxResponseB[r]), Load(r1.*apxResponseB[r]), Load(r2.*apxResponseB[r]),
+                  Load(r3.*apxResponseB[r]), rxLanes.axResponseB[r]);
+    }
+    const auto Lanes = [&](auto pfnField) {
+        return _mm_setr_ps(pfnField(r0), pfnField(r1), pfnField(r2), pfnField(r3));
+    };
+    rxLanes.xEffectiveN = Lanes([](const Contact& c) { return c.m_fNormalEffectiveMass; });
+    rxLanes.xEffectiveT1 = Lanes([](const Contact& c) { return c.m_fT1EffectiveMass; });
+    rxLanes.xEffectiveT2 = Lanes([](const Contact& c) { return c.m_fT2EffectiveMass; });
+    rxLanes.xCouplingN1 = Lanes([](const Contact& c) { return c.m_fCouplingN1; });
+    rxLanes.xCouplingN2 = Lanes([](const Contact& c) { return c.m_fCouplingN2; });
+    rxLanes.xCoupling12 = Lanes([](const Contact& c) { return c.m_fCoupling12; });
+    rxLanes.xBounceAndBias = Lanes([](const Contact& c) { return c.m_fBounceVelocity + LowPenetrationBias(c); });
+    rxLanes.xFriction = Lanes([](const Contact& c) { return c.m_pxBodyA->m_fFriction * c.m_pxBodyB->m_fFriction; });
+    rxLanes.xMassA = Lanes([](const Contact& c) { return c.m_pxBodyA->m_fInvMass; });
+    rxLanes.xMassB = Lanes([](const Contact& c) { return c.m_pxBodyB->m_fInvMass; });
+    rxLanes.xAccumulatedN = Lanes([](const Contact& c) { return c.m_fAccumulatedNormalImpulse; });
+    rxLanes.xAccumulatedT1 = Lanes([](const Contact& c) { return c.m_fAccumulatedT1Impulse; });
+    rxLanes.xAccumulatedT2 = Lanes([](const Contact& c) { return c.m_fAccumulatedT2Impulse; });
+    for (unsigned uLane = 0; uLane < 4; ++uLane)
+    {
+        rxLanes.apxA[uLane] = apxContacts[uLane]->m_pxBodyA;
+        rxLanes.apxB[uLane] = apxContacts[uLane]->m_pxBodyB;
+    }
+}
+
+// The steps' contacts in their order, four to a group, a step's last group
+// filled out with empty lanes; each contact's couplings and rows are worked
+// out here (PreparePair, PairRows) instead of in passes of their own.
+void BuildPairLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrder& rxOrder,
+                    LaneGroups& rxLanes)
+{
+    const uint32_t uSteps = static_cast<uint32_t>(rxOrder.m_xStepStarts.size()) - 1u;
+    // BuildPairOrder leaves each step's start where the next one begins.
+    size_t uGroups = 0;
+    for (uint32_t uStep = 0, uBegin = 0; uStep < uSteps; uBegin = rxOrder.m_xStepStarts[uStep++])
+        uGroups += (rxOrder.m_xStepStarts[uStep] - uBegin + 3u) / 4u;
+    if (uGroups > rxLanes.m_uCapacity)
+    {
+        rxLanes.m_pxGroups.reset(new PairLanes[uGroups]);
+        rxLanes.m_uCapacity = uGroups;
+    }
+    rxLanes.m_uCount = uGroups;
+    const uint32_t* const puOrder = rxOrder.m_xOrder.data();
+    const uint32_t uPairs = static_cast<uint32_t>(rxOrder.m_xOrder.size());
+    size_t uGroup = 0;
+    uint32_t uBegin = 0;
+    for (uint32_t uStep = 0; uStep < uSteps; ++uStep)
+    {
+        const uint32_t uEnd = rxOrder.m_xStepStarts[uStep];
+        for (uint32_t k = uBegin; k < uEnd; k += 4)
+        {
+            PairLanes& rxGroup = rxLanes.m_pxGroups[uGroup++];
+            for (uint32_t uAhead = k + 2 * uPREFETCH_AHEAD; uAhead < k + 2 * uPREFETCH_AHEAD + 4 && uAhead < uPairs; ++uAhead)
+                Prefetch(pxPairs + puOrder[uAhead], sizeof(Tolva_Physics_Solver_PairingContact));
+            const Tolva_Physics_Solver_PairingContact* apxContacts[4];
+            PairJacobian axRows[4][3];
+            for (unsigned uLane = 0; uLane < 4; ++uLane)
+            {
+                const bool bFilled = k + uLane < uEnd;
+                const uint32_t i = bFilled ? rxOrder.m_xOrder[k + uLane] : kuNoContact;
+                rxGroup.auContact[uLane] = i;
+                apxContacts[uLane] = bFilled ? pxPairs + i : &tl_xEmptyLane.xContact;
+                if (!bFilled)
+                {
+                    std::memcpy(static_cast<void*>(axRows[uLane]), tl_xEmptyLane.axRows, sizeof(axRows[uLane]));
+                    continue;
+                }
+                PreparePair(pxPairs[i]);
+                PairRows(pxPairs[i], axRows[uLane][0], axRows[uLane][1], axRows[uLane][2]);
+            }
+            FillGroup(rxGroup, apxContacts, axRows);
+        }
+        uBegin = uEnd;
+    }
+}
+
+// Four bodies' vectors at one offset as components (and their fourth lanes,
+// carried through unchanged).
+struct LaneVectors
+{
+    __m128 x, y, z, w;
+};
+
+inline LaneVectors Gather(Tolva_Physics_Solver_Body* const* apxBodies, Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember)
+{
+    LaneVectors xV{Load(apxBodies[0]->*pxMember), Load(apxBodies[1]->*pxMember), Load(apxBodies[2]->*pxMember),
+                   Load(apxBodies[3]->*pxMember)};
+    _MM_TRANSPOSE4_PS(xV.x, xV.y, xV.z, xV.w);
+    return xV;
+}
+
+inline void Scatter(Tolva_Physics_Solver_Body* const* apxBodies, Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember,
+                    LaneVectors xV)
+{
+    _MM_TRANSPOSE4_PS(xV.x, xV.y, xV.z, xV.w);
+    Store(apxBodies[0]->*pxMember, xV.x);
+    Store(apxBodies[1]->*pxMember, xV.y);
+    Store(apxBodies[2]->*pxMember, xV.z);
+    Store(apxBodies[3]->*pxMember, xV.w);
+}
+
+// d . (vA - vB) + (rA x d) . wA - (rB x d) . wB, as RelativeVelocity adds it
+// (component by component, written out so that the values stay in
+// registers).
+inline __m128 LaneVelocity(const PairLanes& rxLanes, unsigned uRow, const LaneVectors& rxLinear, const LaneVectors& rxWA,
+                           const LaneVectors& rxWB)
+{
+    const __m128(&raxD)[3] = rxLanes.axDirection[uRow];
+    const __m128(&raxA)[3] = rxLanes.axCrossA[uRow];
+    const __m128(&raxB)[3] = rxLanes.axCrossB[uRow];
+    const __m128 x =
+        _mm_sub_ps(_mm_add_ps(_mm_mul_ps(rxLinear.x, raxD[0]), _mm_mul_ps(rxWA.x, raxA[0])), _mm_mul_ps(rxWB.x, raxB[0]));
+    const __m128 y =
+        _mm_sub_ps(_mm_add_ps(_mm_mul_ps(rxLinear.y, raxD[1]), _mm_mul_ps(rxWA.y, raxA[1])), _mm_mul_ps(rxWB.y, raxB[1]));
+    const __m128 z =
+        _mm_sub_ps(_mm_add_ps(_mm_mul_ps(rxLinear.z, raxD[2]), _mm_mul_ps(rxWA.z, raxA[2])), _mm_mul_ps(rxWB.z, raxB[2]));
+    return _mm_add_ps(_mm_add_ps(x, y), z);
+}
+
+// std::clamp (std::min(std::max(v, lo), hi)) lane by lane.
+inline __m128 LaneClamp(__m128 v, __m128 lo, __m128 hi)
+{
+    const __m128 xBelow = _mm_cmplt_ps(v, lo);
+    const __m128 xAtLeast = _mm_or_ps(_mm_and_ps(xBelow, lo), _mm_andnot_ps(xBelow, v));
+    const __m128 xAbove = _mm_cmplt_ps(hi, xAtLeast);
+    return _mm_or_ps(_mm_and_ps(xAbove, hi), _mm_andnot_ps(xAbove, xAtLeast));
+}
+
+// SolveRows lane by lane: the three impulses' changes.
+inline void LaneImpulses(PairLanes& rxLanes, __m128 xVelocityN, __m128 xVelocityT1, __m128 xVelocityT2, __m128& rxDN,
+                         __m128& rxDT1, __m128& rxDT2)
+{
+    const __m128 xZero = _mm_setzero_ps();
+    const __m128 xOld = rxLanes.xAccumulatedN;
+    const __m128 xOldT1 = rxLanes.xAccumulatedT1;
+    const __m128 xOldT2 = rxLanes.xAccumulatedT2;
+    const __m128 xTargetN = _mm_add_ps(xOld, _mm_mul_ps(rxLanes.xEffectiveN, rxLanes.xBounceAndBias));
+    const __m128 xTry = _mm_sub_ps(xTargetN, _mm_mul_ps(rxLanes.xEffectiveN, xVelocityN));
+    const __m128 xNew = _mm_and_ps(_mm_cmplt_ps(xZero, xTry), xTry);   // std::max(0, x)
+    rxLanes.xAccumulatedN = xNew;
+    rxDN = _mm_sub_ps(xNew, xOld);
+    const __m128 xPushing = _mm_cmplt_ps(xZero, xNew);
+    const __m128 xLimit = _mm_mul_ps(xNew, rxLanes.xFriction);
+    const __m128 xMinusLimit = _mm_xor_ps(xLimit, _mm_set1_ps(-0.0f));
+    const __m128 xNewT1 = LaneClamp(
+        _mm_sub_ps(xOldT1, _mm_mul_ps(rxLanes.xEffectiveT1, _mm_add_ps(xVelocityT1, _mm_mul_ps(rxDN, rxLanes.xCouplingN1)))),
+        xMinusLimit, xLimit);
+    const __m128 xDT1 = _mm_sub_ps(xNewT1, xOldT1);
+    const __m128 xVT2 = _mm_add_ps(_mm_add_ps(xVelocityT2, _mm_mul_ps(rxDN, rxLanes.xCouplingN2)),
+                                   _mm_mul_ps(xDT1, rxLanes.xCoupling12));
+    const __m128 xNewT2 =
+        LaneClamp(_mm_sub_ps(xOldT2, _mm_mul_ps(rxLanes.xEffectiveT2, xVT2)), xMinusLimit, xLimit);
+    rxLanes.xAccumulatedT1 = _mm_or_ps(_mm_and_ps(xPushing, xNewT1), _mm_andnot_ps(xPushing, xOldT1));
+    rxLanes.xAccumulatedT2 = _mm_or_ps(_mm_and_ps(xPushing, xNewT2), _mm_andnot_ps(xPushing, xOldT2));
+    rxDT1 = _mm_and_ps(xPushing, xDT1);
+    rxDT2 = _mm_and_ps(xPushing, _mm_sub_ps(xNewT2, xOldT2));
+}
+
+// (a0 dN + a1 dT1) + a2 dT2 for one component, as Combine adds it.
+inline __m128 LaneCombine(const __m128 (&raxRows)[3][3], unsigned c, __m128 xDN, __m128 xDT1, __m128 xDT2)
+{
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(raxRows[0][c], xDN), _mm_mul_ps(raxRows[1][c], xDT1)),
+                      _mm_mul_ps(raxRows[2][c], xDT2));
+}
+
+void SolvePairLanes(PairLanes& rxLanes)
+{
+    using Body = Tolva_Physics_Solver_Body;
+    LaneVectors xVA = Gather(rxLanes.apxA, &Body::m_xLinearVelocity);
+    LaneVectors xWA = Gather(rxLanes.apxA, &Body::m_xAngularVelocity);
+    LaneVectors xVB = Gather(rxLanes.apxB, &Body::m_xLinearVelocity);
+    LaneVectors xWB = Gather(rxLanes.apxB, &Body::m_xAngularVelocity);
+    const LaneVectors xLinear{_mm_sub_ps(xVA.x, xVB.x), _mm_sub_ps(xVA.y, xVB.y), _mm_sub_ps(xVA.z, xVB.z),
+                              _mm_setzero_ps()};
+    __m128 xDN, xDT1, xDT2;
+    LaneImpulses(rxLanes, LaneVelocity(rxLanes, 0, xLinear, xWA, xWB), LaneVelocity(rxLanes, 1, xLinear, xWA, xWB),
+                 LaneVelocity(rxLanes, 2, xLinear, xWA, xWB), xDN, xDT1, xDT2);
+    const __m128 xMassA = rxLanes.xMassA;
+    const __m128 xMassB = rxLanes.xMassB;
+    const __m128 xImpulseX = LaneCombine(rxLanes.axDirection, 0, xDN, xDT1, xDT2);
+    const __m128 xImpulseY = LaneCombine(rxLanes.axDirection, 1, xDN, xDT1, xDT2);
+    const __m128 xImpulseZ = LaneCombine(rxLanes.axDirection, 2, xDN, xDT1, xDT2);
+    xVA.x = _mm_add_ps(xVA.x, _mm_mul_ps(xImpulseX, xMassA));
+    xVA.y = _mm_add_ps(xVA.y, _mm_mul_ps(xImpulseY, xMassA));
+    xVA.z = _mm_add_ps(xVA.z, _mm_mul_ps(xImpulseZ, xMassA));
+    Scatter(rxLanes.apxA, &Body::m_xLinearVelocity, xVA);
+    xVB.x = _mm_sub_ps(xVB.x, _mm_mul_ps(xImpulseX, xMassB));
+    xVB.y = _mm_sub_ps(xVB.y, _mm_mul_ps(xImpulseY, xMassB));
+    xVB.z = _mm_sub_ps(xVB.z, _mm_mul_ps(xImpulseZ, xMassB));
+    Scatter(rxLanes.apxB, &Body::m_xLinearVelocity, xVB);
+    xWA.x = _mm_add_ps(xWA.x, LaneCombine(rxLanes.axResponseA, 0, xDN, xDT1, xDT2));
+    xWA.y = _mm_add_ps(xWA.y, LaneCombine(rxLanes.axResponseA, 1, xDN, xDT1, xDT2));
+    xWA.z = _mm_add_ps(xWA.z, LaneCombine(rxLanes.axResponseA, 2, xDN, xDT1, xDT2));
+    Scatter(rxLanes.apxA, &Body::m_xAngularVelocity, xWA);
+    xWB.x = _mm_sub_ps(xWB.x, LaneCombine(rxLanes.axResponseB, 0, xDN, xDT1, xDT2));
+    xWB.y = _mm_sub_ps(xWB.y, LaneCombine(rxLanes.axResponseB, 1, xDN, xDT1, xDT2));
+    xWB.z = _mm_sub_ps(xWB.z, LaneCombine(rxLanes.axResponseB, 2, xDN, xDT1, xDT2));
+    Scatter(rxLanes.apxB, &Body::m_xAngularVelocity, xWB);
+}
+
+// One iteration's pair contacts by lanes, the groups forwards or backwards.
+void SolvePairsByLanes(LaneGroups& rxLanes, bool bBackwards)
+{
+    const size_t uGroups = rxLanes.m_uCount;
+    PairLanes* const pxGroups = rxLanes.m_pxGroups.get();
+    for (size_t k = 0; k < uGroups; ++k)
+        SolvePairLanes(pxGroups[bBackwards ? uGroups - 1 - k : k]);
+}
+
+// The accumulated impulses back into the records.
+void StorePairLanes(Tolva_Physics_Solver_PairingContact* pxPairs, LaneGroups& rxLanes)
+{
+    for (size_t uGroup = 0; uGroup < rxLanes.m_uCount; ++uGroup)
+        for (unsigned uLane = 0; uLane < 4; ++uLane)
+        {
+            const PairLanes& rxGroup = rxLanes.m_pxGroups[uGroup];
+            if (rxGroup.auContact[uLane] == kuNoContact)
+                continue;
+            Tolva_Physics_Solver_PairingContact& rxContact = pxPairs[rxGroup.auContact[uLane]];
+            rxContact.m_fAccumulatedNormalImpulse = LaneOf(rxGroup.xAccumulatedN, uLane);
+            rxContact.m_fAccumulatedT1Impulse = LaneOf(rxGroup.xAccumulatedT1, uLane);
+            rxContact.m_fAccumulatedT2Impulse = LaneOf(rxGroup.xAccumulatedT2, uLane);
+        }
+}
+#endif
+
 // The contacts the position pass takes (a bias at the low-penetration
 // threshold or more; single-body ones not clamped), in array order. The
 // biases stay as set up through the iterations, so the list is made once a
@@ -1526,12 +1839,23 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
         pxConeTwists[i].CalculateJacobians();
     for (uint32_t i = 0; i < uSingleRows; ++i)
         pxSingleRows[i].CalculateJacobians();
-    for (uint32_t i = 0; i < uPairs; ++i)
-        Tolva_Physics_Solver_PairingContact::PrepareSolve(pxPairs[i]);
     Tolva_Physics_Solver_Local::PairOrder& rxOrder = Tolva_Physics_Solver_Local::tl_xPairOrder;
     const Tolva_Physics_Solver_Local::PairOrder* pxOrder =
         uPairs > 1 && Tolva_Physics_Solver_Local::BuildPairOrder(pxData, rxOrder) ? &rxOrder : nullptr;
-    Tolva_Physics_Solver_Local::PrepareRows(pxPairs, uPairs, Tolva_Physics_Solver_Local::tl_xPairRows);
+#if defined(__SSE__)
+    Tolva_Physics_Solver_Local::LaneGroups* pxLanes = nullptr;
+    if (pxOrder != nullptr && uPairs >= Tolva_Physics_Solver_Local::kuLanesFromPairs)
+    {
+        pxLanes = &Tolva_Physics_Solver_Local::tl_xPairLanes;
+        Tolva_Physics_Solver_Local::BuildPairLanes(pxPairs, *pxOrder, *pxLanes);
+    }
+    else
+#endif
+    {
+        for (uint32_t i = 0; i < uPairs; ++i)
+            Tolva_Physics_Solver_PairingContact::PrepareSolve(pxPairs[i]);
+        Tolva_Physics_Solver_Local::PrepareRows(pxPairs, uPairs, Tolva_Physics_Solver_Local::tl_xPairRows);
+    }
     Tolva_Physics_Solver_Local::ListPositionContacts(pxPairs, uPairs, pxSingles, uSingles);
     const std::vector<uint32_t>& rxPositionPairs = Tolva_Physics_Solver_Local::tl_xPositionPairs;
     const std::vector<uint32_t>& rxPositionSingles = Tolva_Physics_Solver_Local::tl_xPositionSingles;
@@ -1546,8 +1870,13 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
         // one order leaves its residue on the same side of every contact,
         // step after step, and a pile creeps that way.
         const bool bBackwards = (uIteration & 1u) != 0;
-        Tolva_Physics_Solver_Local::SolvePairs(pxPairs, uPairs, pxOrder, Tolva_Physics_Solver_Local::tl_xPairRows.data(),
-                                               bBackwards);
+#if defined(__SSE__)
+        if (pxLanes != nullptr)
+            Tolva_Physics_Solver_Local::SolvePairsByLanes(*pxLanes, bBackwards);
+        else
+#endif
+            Tolva_Physics_Solver_Local::SolvePairs(pxPairs, uPairs, pxOrder,
+                                                   Tolva_Physics_Solver_Local::tl_xPairRows.data(), bBackwards);
         Tolva_Physics_Solver_Local::SolveSingles(pxSingles, uSingles, bBackwards);
         for (const uint32_t i : rxPositionPairs)
             Tolva_Physics_Solver_PairingContact::Solve_Position(pxPairs[i]);
@@ -1555,6 +1884,10 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
             Tolva_Physics_Solver_SingleBodyContact::Solve_Position(pxSingles[i]);
     }
 
+#if defined(__SSE__)
+    if (pxLanes != nullptr)
+        Tolva_Physics_Solver_Local::StorePairLanes(pxPairs, *pxLanes);
+#endif
     Tolva_Physics_Solver_Body* pxBodies = pxData->GetBodies();
     uint32_t uRefused = 0;
     for (uint32_t i = 0; i < pxData->GetNumBodies(); ++i)

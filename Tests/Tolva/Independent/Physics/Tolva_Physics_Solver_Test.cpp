@@ -256,45 +256,42 @@ TEST(Tolva_Physics_SolverContacts, AFixedBodyTakesNoImpulseAndNoWriteBack)
     EXPECT_EQ(xMoving.m_xLinearVelocity.y, 0.0f);
 }
 
-TEST(Tolva_Physics_SolverContacts, PairContactsEndAsIfSolvedInArrayOrder)
+struct PairCase
 {
-    // Pairings that share bodies out of turn, turning bodies, one fixed: the
-    // solve takes the pair contacts in its own order, and every body must
-    // end as the array order leaves it, to the bit.
-    struct PairCase
-    {
-        unsigned int uA, uB;
-        Tolva_AVector3 xRA, xRB, xNormal;
-    };
-    const PairCase axPairs[] = {
-        {0, 1, {0.5f, 0.2f, 0}, {-0.5f, 0.1f, 0}, {1, 0, 0}},    {0, 1, {0.5f, -0.3f, 0.2f}, {-0.5f, -0.2f, 0.1f}, {1, 0, 0}},
-        {2, 3, {0, 0.5f, 0.1f}, {0.2f, -0.5f, 0}, {0, 1, 0}},    {0, 2, {0.1f, 0, 0.5f}, {0, 0.3f, -0.5f}, {0, 0, 1}},
-        {4, 5, {0.3f, 0.5f, 0}, {0, -0.5f, 0.2f}, {0, 1, 0}},    {1, 3, {0.4f, 0.1f, 0.3f}, {-0.4f, 0, 0.1f}, {0.6f, 0.8f, 0}},
-        {2, 3, {-0.2f, 0.5f, 0.3f}, {0.1f, -0.5f, 0}, {0, 1, 0}}, {5, 6, {0, 0, 0.5f}, {0.2f, 0.1f, -0.5f}, {0, 0, 1}},
-        {0, 6, {0.2f, 0.4f, 0}, {0, -0.4f, 0.3f}, {0, 0.8f, 0.6f}}, {3, 4, {0.5f, 0, 0.2f}, {-0.5f, 0.3f, 0}, {1, 0, 0}},
-    };
-    constexpr unsigned int uBODIES = 7;
+    unsigned int uA, uB;
+    Tolva_AVector3 xRA, xRB, xNormal;
+};
+
+// Solves the pair contacts twice from the same start, once as the solver
+// orders them and once one contact after another in the array's order
+// (forwards on even iterations, backwards on odd ones): every body's
+// velocities and every contact's impulses must match to the bit. Body
+// uBodies - 1 is fixed.
+void ExpectSolvedAsInArrayOrder(const std::vector<PairCase>& rxPairs, unsigned int uBodies)
+{
     Block axBlocks[2];
-    Tolva_Physics_BodyState axStates[2][uBODIES];
-    Tolva_Physics_Solver_Body* apxBodies[2][uBODIES];
+    std::vector<Tolva_Physics_BodyState> axStates[2];
+    std::vector<Tolva_Physics_Solver_Body*> apxBodies[2];
     for (unsigned int s = 0; s < 2; ++s)
     {
-        for (unsigned int b = 0; b < uBODIES; ++b)
+        axStates[s].resize(uBodies);
+        for (unsigned int b = 0; b < uBodies; ++b)
         {
             Tolva_Physics_BodyState& rxState = axStates[s][b];
-            rxState.m_xLinearVelocity = Tolva_AVector3(0.3f * float(b) - 1.0f, 0.7f - 0.2f * float(b), 0.1f * float(b));
-            rxState.m_xAngularVelocity = Tolva_AVector3(0.05f * float(b), -0.1f, 0.02f * float(b));
+            const float f = float(b % 7);
+            rxState.m_xLinearVelocity = Tolva_AVector3(0.3f * f - 1.0f, 0.7f - 0.2f * f, 0.1f * float(b % 5));
+            rxState.m_xAngularVelocity = Tolva_AVector3(0.05f * f, -0.1f, 0.02f * float(b % 3));
             rxState.m_xWorldInvInertiaTensor = {Tolva_AVector3(0.5f, 0.1f, 0), Tolva_AVector3(0.1f, 0.8f, 0),
                                                 Tolva_AVector3(0, 0, 0.6f)};
-            apxBodies[s][b] = AddPointBody(axBlocks[s].Get(), rxState, b == 6 ? 0.0f : 1.0f / float(b + 1), 0.1f, 0.6f);
+            apxBodies[s].push_back(
+                AddPointBody(axBlocks[s].Get(), rxState, b + 1 == uBodies ? 0.0f : 1.0f / float(b % 9 + 1), 0.1f, 0.6f));
         }
-        for (const PairCase& rxPair : axPairs)
+        for (const PairCase& rxPair : rxPairs)
             ASSERT_TRUE(axBlocks[s]->AddPairingContact(apxBodies[s][rxPair.uA], rxPair.xRA, apxBodies[s][rxPair.uB],
                                                        rxPair.xRB, rxPair.xNormal, 0.01f));
     }
 
     Solver::Reference_SolveAllContacts(axBlocks[0].Get());
-    // The array order: forwards on even iterations, backwards on odd ones.
     Data* pxData = axBlocks[1].Get();
     Tolva_Physics_Solver_PairingContact* pxPairs = pxData->GetPairingContacts();
     const uint32_t uPairs = pxData->GetNumPairingContacts();
@@ -304,14 +301,69 @@ TEST(Tolva_Physics_SolverContacts, PairContactsEndAsIfSolvedInArrayOrder)
         for (uint32_t k = 0; k < uPairs; ++k)
             Tolva_Physics_Solver_PairingContact::Solve_LowPenetration(pxPairs[uIteration % 2 ? uPairs - 1 - k : k]);
 
-    for (unsigned int b = 0; b < uBODIES; ++b)
+    for (unsigned int b = 0; b < uBodies; ++b)
     {
         const Tolva_Physics_Solver_Body& rxSolved = *apxBodies[0][b];
         const Tolva_Physics_Solver_Body& rxInOrder = *apxBodies[1][b];
         EXPECT_EQ(std::memcmp(&rxSolved.m_xLinearVelocity, &rxInOrder.m_xLinearVelocity, 3 * sizeof(float)), 0) << b;
         EXPECT_EQ(std::memcmp(&rxSolved.m_xAngularVelocity, &rxInOrder.m_xAngularVelocity, 3 * sizeof(float)), 0) << b;
     }
+    const Tolva_Physics_Solver_PairingContact* pxSolved = axBlocks[0]->GetPairingContacts();
+    for (uint32_t i = 0; i < uPairs; ++i)
+    {
+        EXPECT_EQ(std::memcmp(&pxSolved[i].m_fAccumulatedNormalImpulse, &pxPairs[i].m_fAccumulatedNormalImpulse, 4), 0) << i;
+        EXPECT_EQ(std::memcmp(&pxSolved[i].m_fAccumulatedT1Impulse, &pxPairs[i].m_fAccumulatedT1Impulse, 4), 0) << i;
+        EXPECT_EQ(std::memcmp(&pxSolved[i].m_fAccumulatedT2Impulse, &pxPairs[i].m_fAccumulatedT2Impulse, 4), 0) << i;
+    }
     EXPECT_NE(apxBodies[0][0]->m_xLinearVelocity, axStates[1][0].m_xLinearVelocity);   // the contacts did act
+}
+
+TEST(Tolva_Physics_SolverContacts, PairContactsEndAsIfSolvedInArrayOrder)
+{
+    // Pairings that share bodies out of turn, turning bodies, one fixed: the
+    // solve takes the pair contacts in its own order, and every body must
+    // end as the array order leaves it, to the bit.
+    ExpectSolvedAsInArrayOrder(
+        {
+            {0, 1, {0.5f, 0.2f, 0}, {-0.5f, 0.1f, 0}, {1, 0, 0}},    {0, 1, {0.5f, -0.3f, 0.2f}, {-0.5f, -0.2f, 0.1f}, {1, 0, 0}},
+            {2, 3, {0, 0.5f, 0.1f}, {0.2f, -0.5f, 0}, {0, 1, 0}},    {0, 2, {0.1f, 0, 0.5f}, {0, 0.3f, -0.5f}, {0, 0, 1}},
+            {4, 5, {0.3f, 0.5f, 0}, {0, -0.5f, 0.2f}, {0, 1, 0}},    {1, 3, {0.4f, 0.1f, 0.3f}, {-0.4f, 0, 0.1f}, {0.6f, 0.8f, 0}},
+            {2, 3, {-0.2f, 0.5f, 0.3f}, {0.1f, -0.5f, 0}, {0, 1, 0}}, {5, 6, {0, 0, 0.5f}, {0.2f, 0.1f, -0.5f}, {0, 0, 1}},
+            {0, 6, {0.2f, 0.4f, 0}, {0, -0.4f, 0.3f}, {0, 0.8f, 0.6f}}, {3, 4, {0.5f, 0, 0.2f}, {-0.5f, 0.3f, 0}, {1, 0, 0}},
+        },
+        7);
+}
+
+TEST(Tolva_Physics_SolverContacts, AHeapOfPairContactsEndsAsIfSolvedInArrayOrder)
+{
+    // Enough contacts that the solve takes a step's contacts side by side:
+    // steps of every width (so some groups are left part empty), bodies
+    // pressed together and drawn apart, friction held at its bound and not,
+    // a fixed body among them.
+    constexpr unsigned int uBODIES = 41;
+    std::vector<PairCase> axPairs;
+    uint32_t uSeed = 12345u;
+    const auto Next = [&uSeed]() {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return float(uSeed >> 8) / float(1u << 24);
+    };
+    for (unsigned int i = 0; i < 300; ++i)
+    {
+        // Early contacts share few bodies (wide steps), later ones crowd a
+        // few (narrow steps).
+        const unsigned int uSpread = i < 150 ? uBODIES : 6;
+        const unsigned int uA = static_cast<unsigned int>(Next() * float(uSpread)) % uSpread;
+        unsigned int uB = static_cast<unsigned int>(Next() * float(uSpread)) % uSpread;
+        if (uB == uA)
+            uB = (uA + 1) % uSpread;
+        if (i % 37 == 0)
+            uB = uBODIES - 1;
+        Tolva_AVector3 xNormal(Next() - 0.5f, Next() - 0.5f, Next() - 0.5f);
+        xNormal = xNormal.GetNormalised();
+        axPairs.push_back({uA, uB, Tolva_AVector3(Next() - 0.5f, Next() - 0.5f, Next() - 0.5f),
+                           Tolva_AVector3(Next() - 0.5f, Next() - 0.5f, Next() - 0.5f), xNormal});
+    }
+    ExpectSolvedAsInArrayOrder(axPairs, uBODIES);
 }
 
 TEST(Tolva_Physics_SolverContacts, IntegrateMovesTurnsAndOrthonormalisesTheAxes)
