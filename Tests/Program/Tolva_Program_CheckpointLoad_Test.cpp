@@ -555,8 +555,7 @@ std::map<unsigned int, std::string> CameraAndPlayerLines(std::vector<std::string
 // (4 frames on; its on-screen controls were up two frames late, so it came
 // a frame late, 7 frames on the camera and rig parted), so the rig and
 // stance are the unbroken run's to that run's end; the camera, leaving the
-// scope for the resting camera, whose smoothing was not in use when saved,
-// parts from 10 frames on until it settles (32 frames on).
+// scope for the resting camera, parts from 10 frames on until 32 frames on.
 void ExpectTheCameraAndPlayerGoOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
                                   std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
 {
