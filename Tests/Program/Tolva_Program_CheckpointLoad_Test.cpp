@@ -478,6 +478,34 @@ unsigned int CompareThePosesPastTheTemplates(std::map<unsigned int, BrainsAndSqu
     return uCompared;
 }
 
+// Past the other compares' 55 frames, to the unbroken run's last frame:
+// with the player's taps on the unbroken run's frames (the scope tap on
+// time), every brain runs the unbroken run's node in its slot, every squad
+// names the same threat with the same members, and every brain owner's body
+// rig, the walkers' and the sniper's too, is the unbroken run's (theirs
+// come together again 10 frames after the load); the number compared.
+unsigned int CompareTheBrainsToTheEnd(std::map<unsigned int, BrainsAndSquads> const& rxUnbroken, unsigned int uCheckpointFrame,
+                                      std::map<unsigned int, BrainsAndSquads> const& rxResumed, unsigned int uLoadedFrame, unsigned int uFrom)
+{
+    unsigned int uCompared = 0;
+    for (auto itFrame = rxUnbroken.find(uCheckpointFrame + uFrom); itFrame != rxUnbroken.end(); ++itFrame)
+    {
+        unsigned int const uAfter = itFrame->first - uCheckpointFrame;
+        auto const itResumed = rxResumed.find(uLoadedFrame + uAfter);
+        if (itResumed == rxResumed.end())
+            break;
+        BrainsAndSquads const& rxOn = itFrame->second;
+        BrainsAndSquads const& rxThis = itResumed->second;
+        EXPECT_EQ(rxThis.xNodes, rxOn.xNodes) << uAfter << " frames after the checkpoint";
+        EXPECT_EQ(rxThis.xSlots, rxOn.xSlots) << uAfter << " frames after the checkpoint";
+        EXPECT_EQ(rxThis.xThreats, rxOn.xThreats) << uAfter << " frames after the checkpoint";
+        EXPECT_EQ(rxThis.xCounts, rxOn.xCounts) << uAfter << " frames after the checkpoint";
+        EXPECT_EQ(rxThis.xRigs, rxOn.xRigs) << uAfter << " frames after the checkpoint";
+        uCompared += static_cast<unsigned int>(rxOn.xNodes.size() + rxOn.xCounts.size() + rxOn.xRigs.size());
+    }
+    return uCompared;
+}
+
 void ExpectThePlayerWalksOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
                             std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
 {
@@ -687,6 +715,8 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     EXPECT_GT(CompareTheLoadFramesPoses(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame), 40u); // the 41 brain owners
     EXPECT_GT(CompareThePosesPastTheTemplates(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuPoseFrames + 1),
               450u); // the 41 brain owners and the wave's over 12 frames
+    EXPECT_GT(CompareTheBrainsToTheEnd(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuPoseFrames + 1),
+              1000u); // brains, squads and rigs over 12 frames
     // The squads' lines stay the unbroken run's as long as the poses do.
     EXPECT_GT(CompareSquadLines(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuThreatFrames + 1, kuPoseFrames),
               500u); // 561 a run: 15 squads over 35 frames, the wave's over 35 and the next's on the last
