@@ -475,6 +475,34 @@ unsigned int CompareThePosesPastTheTemplates(std::map<unsigned int, BrainsAndSqu
     return uCompared;
 }
 
+// Past the other compares' 55 frames, to the unbroken run's last frame:
+// with the player's taps on the unbroken run's frames (the scope tap on
+// time), every brain runs the unbroken run's node in its slot, every squad
+// names the same threat with the same members, and every brain owner's body
+// rig, the walkers' and the sniper's too, is the unbroken run's (theirs
+// come together again 10 frames after the load); the number compared.
+unsigned int CompareTheBrainsToTheEnd(std::map<unsigned int, BrainsAndSquads> const& rxUnbroken, unsigned int uCheckpointFrame,
+                                      std::map<unsigned int, BrainsAndSquads> const& rxResumed, unsigned int uLoadedFrame, unsigned int uFrom)
+{
+    unsigned int uCompared = 0;
+    for (auto itFrame = rxUnbroken.find(uCheckpointFrame + uFrom); itFrame != rxUnbroken.end(); ++itFrame)
+    {
+        unsigned int const uAfter = itFrame->first - uCheckpointFrame;
+        auto const itResumed = rxResumed.find(uLoadedFrame + uAfter);
+        if (itResumed == rxResumed.end())
+            break;
+        BrainsAndSquads const& rxOn = itFrame->second;
+        BrainsAndSquads const& rxThis = itResumed->second;
+        EXPECT_EQ(rxThis.xNodes, rxOn.xNodes) << uAfter << " frames after the checkpoint";
+        EXPECT_EQ(rxThis.xSlots, rxOn.xSlots) << uAfter << " frames after the checkpoint";
+        EXPECT_EQ(rxThis.xThreats, rxOn.xThreats) << uAfter << " frames after the checkpoint";
+        EXPECT_EQ(rxThis.xCounts, rxOn.xCounts) << uAfter << " frames after the checkpoint";
+        EXPECT_EQ(rxThis.xRigs, rxOn.xRigs) << uAfter << " frames after the checkpoint";
+        uCompared += static_cast<unsigned int>(rxOn.xNodes.size() + rxOn.xCounts.size() + rxOn.xRigs.size());
+    }
+    return uCompared;
+}
+
 void ExpectThePlayerWalksOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
                             std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
 {
@@ -506,11 +534,22 @@ void ExpectThePlayerWalksOn(std::vector<std::string> const& raxUnbroken, unsigne
     EXPECT_NEAR(xWalked.at(uLoadedFrame + 20)[2], xWalkedOn.at(uCheckpointFrame + 20)[2], 0.05f);
     // And on the unbroken run's line: the restored player faces and aims as
     // its own half did when saved (turned to its server half's facing,
-    // straight ahead, it drifted 10 cm sideways over 1.9 m, 3 degrees). Its
-    // camera goes on from the saved one's blends, but the tap that puts the
-    // scope away comes a frame later, so it heads up to about half a degree
-    // off: within a degree of the line (3 cm over the 3 m).
+    // straight ahead, it drifted 10 cm sideways over 1.9 m, 3 degrees), and
+    // its camera goes on from the saved one's blends: within a degree of the
+    // line (3 cm over the 3 m).
     EXPECT_NEAR(xWalked.at(uLoadedFrame + kuSecond)[0], xWalkedOn.at(uCheckpointFrame + kuSecond)[0], 0.0175f * fAheadOn);
+    // The tap that puts the scope away comes on the unbroken run's frame
+    // (the scope's on-screen controls are up as they were), so the player
+    // stands where the unbroken one does on every frame to the end of that
+    // run (a frame late, it headed up to half a degree off).
+    unsigned int uPlacesCompared = 0;
+    for (auto it = xWalkedOn.find(uCheckpointFrame); it != xWalkedOn.end(); ++it, ++uPlacesCompared)
+    {
+        unsigned int const uAfter = it->first - uCheckpointFrame;
+        ASSERT_EQ(xWalked.count(uLoadedFrame + uAfter), 1u) << uAfter << " frames after the checkpoint";
+        EXPECT_EQ(xWalked.at(uLoadedFrame + uAfter), it->second) << "the player's place " << uAfter << " frames after the checkpoint";
+    }
+    EXPECT_GT(uPlacesCompared, 60u);
 }
 
 // Each frame's main camera and local player's body rig and stance, from the
@@ -534,22 +573,32 @@ std::map<unsigned int, std::string> CameraAndPlayerLines(std::vector<std::string
 // the scope's camera, its look-at aim and collision smoothing, and its half
 // from its own stance (standing, where its server half crouches), so the
 // main camera's orientation and the player's body rig are the unbroken
-// run's from the load frame until the tap that puts the scope away, which
-// the resumed run's touches bring a frame later (7 frames on): before, the
-// camera started over from the resting camera and blended into the scope's
-// again, and the half, crouching, turned toward its aim at the crouch's
-// rate from three frames on.
+// run's from the load frame on: before, the camera started over from the
+// resting camera and blended into the scope's again, and the half,
+// crouching, turned toward its aim at the crouch's rate from three frames
+// on. The tap that puts the scope away comes on the unbroken run's frame
+// (4 frames on; its on-screen controls were up two frames late, so it came
+// a frame late, 7 frames on the camera and rig parted), so the rig and
+// stance are the unbroken run's to that run's end; the camera, leaving the
+// scope for the resting camera, parts from 10 frames on until 32 frames on.
 void ExpectTheCameraAndPlayerGoOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
                                   std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
 {
-    constexpr unsigned int kuBeforeTheTap = 6;
+    constexpr unsigned int kuBeforeTheRestingCamera = 9, kuRestingCameraSettled = 32;
     std::map<unsigned int, std::string> const xUnbroken = CameraAndPlayerLines(raxUnbroken), xResumed = CameraAndPlayerLines(raxResumed);
-    for (unsigned int u = 0; u <= kuBeforeTheTap; ++u)
+    unsigned int uCompared = 0;
+    for (auto it = xUnbroken.find(uCheckpointFrame); it != xUnbroken.end(); ++it, ++uCompared)
     {
-        ASSERT_EQ(xUnbroken.count(uCheckpointFrame + u), 1u) << u;
+        unsigned int const u = it->first - uCheckpointFrame;
         ASSERT_EQ(xResumed.count(uLoadedFrame + u), 1u) << u;
-        EXPECT_EQ(xUnbroken.at(uCheckpointFrame + u), xResumed.at(uLoadedFrame + u)) << u << " frames after the checkpoint";
+        std::string const& rxResumed = xResumed.at(uLoadedFrame + u);
+        if (u <= kuBeforeTheRestingCamera || u >= kuRestingCameraSettled)
+            EXPECT_EQ(it->second, rxResumed) << u << " frames after the checkpoint";
+        else
+            EXPECT_EQ(it->second.substr(it->second.find(", player rig ")), rxResumed.substr(rxResumed.find(", player rig ")))
+                << u << " frames after the checkpoint";
     }
+    EXPECT_GT(uCompared, 60u);
     EXPECT_NE(xUnbroken.at(uCheckpointFrame).find(" stance 2"), std::string::npos);
 }
 
@@ -663,6 +712,8 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
     EXPECT_GT(CompareTheLoadFramesPoses(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame), 40u); // the 41 brain owners
     EXPECT_GT(CompareThePosesPastTheTemplates(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuPoseFrames + 1),
               450u); // the 41 brain owners and the wave's over 12 frames
+    EXPECT_GT(CompareTheBrainsToTheEnd(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuPoseFrames + 1),
+              1000u); // brains, squads and rigs over 12 frames
     // The squads' lines stay the unbroken run's as long as the poses do.
     EXPECT_GT(CompareSquadLines(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuThreatFrames + 1, kuPoseFrames),
               500u); // 561 a run: 15 squads over 35 frames, the wave's over 35 and the next's on the last
@@ -717,6 +768,26 @@ void ExpectTheDrivenTruckStepsOn(std::vector<std::string> const& raxUnbroken, un
     }
 }
 
+// And from three frames after the load on: the bodies, brains' nodes,
+// actors, game objects and vehicles step on as the unbroken run's, the
+// player's too, whose scope tap comes on the unbroken run's frame (a frame
+// late, it stood and walked on a frame apart: the hash parted 9 frames on),
+// until the body the second wave's call makes 62 frames on.
+void ExpectTheServerWorldGoesOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
+                                std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
+{
+    constexpr unsigned int kuFrames = 61;
+    std::map<unsigned int, std::string> const xHashes = Hashes(raxResumed), xHashesOn = Hashes(raxUnbroken);
+    for (unsigned int u = 3; u <= kuFrames; ++u)
+    {
+        ASSERT_EQ(xHashes.count(uLoadedFrame + u), 1u) << u;
+        ASSERT_EQ(xHashesOn.count(uCheckpointFrame + u), 1u) << u;
+        std::string const& rxResumed = xHashes.at(uLoadedFrame + u);
+        std::string const& rxUnbroken = xHashesOn.at(uCheckpointFrame + u);
+        EXPECT_EQ(rxResumed.substr(rxResumed.find(' ')), rxUnbroken.substr(rxUnbroken.find(' '))) << u << " frames after the load";
+    }
+}
+
 // Each frame's tag lines ("World: tag G state S requested R kind K, L s
 // left"), newest first, by frame.
 std::map<unsigned int, std::vector<std::string>> TagLines(std::vector<std::string> const& raxLines)
@@ -750,11 +821,10 @@ void ExpectTheTagsGoOnAsSaved(std::vector<std::string> const& raxUnbroken, unsig
     EXPECT_EQ(xUnbroken.at(uCheckpointFrame)[0].rfind("World: tag 5502 state 1 requested 1 kind 1, ", 0), 0u)
         << xUnbroken.at(uCheckpointFrame)[0];
     unsigned int uCompared = 0, uFramesWithout = 0;
-    // The player's taps part from the unbroken run's at the scope tap (see
-    // ExpectTheCameraAndPlayerGoOn): the tags it puts on later (5503 again,
-    // 64 frames on) come on other frames, so the compare ends before them.
-    constexpr unsigned int kuTagFrames = 56;
-    for (auto it = xUnbroken.find(uCheckpointFrame); it != xUnbroken.end() && it->first - uCheckpointFrame <= kuTagFrames; ++it)
+    // The player's taps go on as the unbroken run's (see
+    // ExpectTheCameraAndPlayerGoOn), so the tags it puts on later (5503
+    // again, 64 frames on) come on the same frames, to that run's end.
+    for (auto it = xUnbroken.find(uCheckpointFrame); it != xUnbroken.end(); ++it)
     {
         unsigned int const uResumedFrame = uLoadedFrame + (it->first - uCheckpointFrame);
         ASSERT_EQ(xResumed.count(uResumedFrame), 1u) << "frame " << it->first - uCheckpointFrame << " after the checkpoint";
@@ -930,13 +1000,14 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     // (driven here as its buttons are) closes the load's box and reloads
     // the checkpoint in place at that frame's end, so the world goes on
     // from there: its frame 83 is the first run's 143, the frame after the
-    // checkpoint's. The first run's touches after the checkpoint go on a
-    // frame later than that, 59 frames earlier, once the restored player's
-    // scope page and its on-screen controls are up again (no checkpoint
-    // holds menu pages: the restored aim through the scope opens them in
-    // the frames after the load, and a tap that began on the controls they
-    // replace would be lost).
-    WriteTouchesResumedAfterTheLoad(szTouches, 82, 59);
+    // checkpoint's. The first run's touches after the checkpoint go on from
+    // that frame, 60 frames earlier. No checkpoint holds menu pages, but the
+    // restored player's aim through the scope opens its overlay as the load
+    // ends, so its scope page and on-screen controls are up on the unbroken
+    // run's frames (opened by its first frame's aim, they came up two
+    // frames later and the scope tap, begun on the controls they replace,
+    // was lost).
+    WriteTouchesResumedAfterTheLoad(szTouches, 82, 60);
     std::vector<std::string> const axLoad = {"80:Frontend.InGame.Pause.OnLoadGame", "80:Frontend.SaveGame.SetSelectedSaveIndex 1",
                                              "80:Frontend.SaveGame.LoadSelectedGame", "81:GUIMenu.Messagebox.AcceptXButtonYes",
                                              "82:Frontend.SaveGame.OnUpdate", "83:Frontend.SaveGame.OnUpdate"};
@@ -968,6 +1039,7 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     ExpectTheServerHashOfTheLoadFrame(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheTagsGoOnAsSaved(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheDrivenTruckStepsOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
+    ExpectTheServerWorldGoesOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
 
     ExpectThePlayerWalksOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheCameraAndPlayerGoOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);

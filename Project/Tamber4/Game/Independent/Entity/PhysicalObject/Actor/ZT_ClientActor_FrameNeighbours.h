@@ -309,6 +309,9 @@ public:
     virtual bool IsCameraTargeting(ZT_ClientEntity_Actor const& rxActor);
     virtual void OnExitAimWithOptical(ZT_ClientEntity_Actor& rxActor);
     virtual void OnEnterAimWithOptical(ZT_ClientEntity_Actor& rxActor);
+    // The HUD overlay of the optic in the actor's hands (the binoculars' or
+    // the scope's), as entering the aim opens it.
+    virtual void OpenOpticOverlay(ZT_ClientEntity_Actor& rxActor);
     virtual void OnEnterAimWithoutOptical(ZT_ClientEntity_Actor& rxActor);
     virtual void UpdateFlagAttachmentVisibility(ZT_ClientEntity_Actor&) {}
     // The HUD's tutorial triggers.

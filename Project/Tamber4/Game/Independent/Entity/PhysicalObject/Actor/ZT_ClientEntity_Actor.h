@@ -1041,6 +1041,11 @@ public:
     // Players: the camera type wanted for the state, unless a turret,
     // melee-kill, death or static camera (8-11) was asked for.
     void UpdateAimstateTransitions();
+    // A saved game's player restored aiming: its aim was entered before the
+    // save, so the reactions to entering it are not run again; an optic's
+    // HUD overlay, which shows while the followed actor aims through it,
+    // opens with its camera.
+    void TakeUpRestoredAimState();
     // What the camera choice reads, and the first rule that holds: dead 10
     // (local player, death camera on) or 11; incapacitated with its weapon
     // 0/2; traversing 7; on a turret 8; a throw or the type 0x60D4E6B2 6;

@@ -363,6 +363,18 @@ int ZT_ClientEntity_Actor::ChooseCameraType(CameraFacts const& rxFacts)
     return iDefault;
 }
 
+void ZT_ClientEntity_Actor::TakeUpRestoredAimState()
+{
+    ZT_ClientActor_FrameNeighbours& rxNeighbours = ZT_ClientActor_FrameNeighbours::Get();
+    ZT_ClientActor_FrameNeighbours::ItemCameraFacts xItem;
+    if (!rxNeighbours.GetItemCameraFacts(*this, xItem) || !rxNeighbours.IsCameraTargeting(*this))
+        return;
+    m_iPreviousAimingState = xItem.iAimingState;
+    m_uPreviousItemTypeID = xItem.uItemTypeID;
+    if (xItem.iAimingState == 3)
+        rxNeighbours.OpenOpticOverlay(*this);
+}
+
 void ZT_ClientEntity_Actor::UpdateAimstateTransitions()
 {
     ZT_ClientActor_FrameNeighbours& rxNeighbours = ZT_ClientActor_FrameNeighbours::Get();

@@ -107,11 +107,16 @@ bool ZT_ClientActor_FrameNeighbours::IsCameraTargeting(ZT_ClientEntity_Actor con
 // -------------------------------------------------------------------------
 // Aim-state reactions of the actor the local camera follows.
 
-void ZT_ClientActor_FrameNeighbours::OnEnterAimWithOptical(ZT_ClientEntity_Actor& rxActor)
+void ZT_ClientActor_FrameNeighbours::OpenOpticOverlay(ZT_ClientEntity_Actor& rxActor)
 {
     ZT_Equipment_Interface const& rxHands = rxActor.GetEquipment(0);
     bool const bBinoculars = rxHands.Exists() && rxHands.CurrentCategory() == static_cast<unsigned int>(ZT_ITEMCATEGORY_BINOCULARS);
     ZT_Actor_HUDHandler::OpenOverlay(bBinoculars ? ZT_Actor_HUDHandler::OVERLAY_BINOCULARS : ZT_Actor_HUDHandler::OVERLAY_SCOPE);
+}
+
+void ZT_ClientActor_FrameNeighbours::OnEnterAimWithOptical(ZT_ClientEntity_Actor& rxActor)
+{
+    OpenOpticOverlay(rxActor);
     TriggerVocalEvent(rxActor, ZT_ClientEntity_Actor::ZT_VOCALEVENT_OPTICAL_ENTER);
     ZT_ClientEntity_Actor_Camera_Local::PlayOnce(ZT_ClientEntity_Actor_Camera_Local::kuOpticEnterSound);
     UpdateFlagAttachmentVisibility(rxActor);

@@ -189,6 +189,10 @@ void ZT_ClientEntity_Actor::PostCreateLocalPlayer()
         if (ZT_ServerEntity_Actor* const pxServer = ZT_ServerEntity_Actor::FindActor(GetGuid()))
             if (pxServer->TakeSavedCameraHandler(xCamera))
                 rxNeighbours.RestoreCameraHandler(GetGuid(), xCamera);
+    // The aim it was saved in had been entered: its optic's overlay opens
+    // with the restored camera, and its first frame enters no aim again.
+    if (HasState(kusStateFromSaveBuffer))
+        TakeUpRestoredAimState();
 }
 
 int ZT_ClientActor_Neighbours::AttachAccessory(ZT_ClientEntity_Actor& rxActor, unsigned int uBlueprint, unsigned int uType)

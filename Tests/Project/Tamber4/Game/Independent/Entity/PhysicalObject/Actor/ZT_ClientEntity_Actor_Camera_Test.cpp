@@ -201,6 +201,66 @@ TEST_F(ZTClientActorLocalCamera, AnOpticOpensItsOverlayAndLeavingItClosesBoth)
     EXPECT_FALSE(ZT_Actor_HUDHandler::IsOverlayOpen(ZT_Actor_HUDHandler::OVERLAY_SCOPE));
 }
 
+// The hands' aim as the frame reads it, and the optic entries it reacts to.
+class RestoredAim final : public ZT_ClientActor_FrameNeighbours
+{
+public:
+    bool GetItemCameraFacts(ZT_ClientEntity_Actor const&, ItemCameraFacts& rxFacts) override
+    {
+        rxFacts.iAimingState = m_iAimingState;
+        rxFacts.uItemTypeID = 0x34DCC81Fu;
+        return true;
+    }
+    void OnEnterAimWithOptical(ZT_ClientEntity_Actor& rxActor) override
+    {
+        ++m_uEntries;
+        ZT_ClientActor_FrameNeighbours::OnEnterAimWithOptical(rxActor);
+    }
+    void OnEnterAimWithoutOptical(ZT_ClientEntity_Actor&) override { ++m_uEntries; }
+    int m_iAimingState = 0;
+    unsigned int m_uEntries = 0;
+};
+
+// A saved game's player restored aiming through its scope has its scope's
+// overlay open before its first frame, and that frame enters no aim again
+// (its enter's sound and vocal are not played twice); restored down its
+// sights, or not aiming, it opens no overlay; and one the local camera does
+// not follow takes nothing up.
+TEST_F(ZTClientActorLocalCamera, ARestoredAimIsTakenUpAsEnteredAndItsOpticsOverlayOpens)
+{
+    RestoredAim xAim;
+    ZT_ClientActor_FrameNeighbours::Set(&xAim);
+    struct Case
+    {
+        int iAimingState;
+        bool bFollowed;
+        bool bOverlay;
+        unsigned int uEntries;
+    };
+    Case const kaxCases[] = {{3, true, true, 0}, {2, true, false, 0}, {0, true, false, 0}, {3, false, false, 1}};
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(testing::Message() << "aiming state " << rxCase.iAimingState << (rxCase.bFollowed ? ", followed" : ""));
+        ZT_Actor_HUDHandler::Test_Reset();
+        ZT_Game_Core::SetLocalPlayer(nullptr);
+        m_pxPlayer.reset();
+        m_axActors.clear();
+        Actor& rxLocal = Make(kuLocal, true);
+        ZT_Camera_Handler& rxCamera = Drive(rxLocal);
+        xAim.m_iAimingState = rxCase.iAimingState;
+        xAim.m_uEntries = 0;
+        if (!rxCase.bFollowed)
+            rxCamera.SetFocusedGuid(kuOther);
+        rxLocal.TakeUpRestoredAimState();
+        EXPECT_EQ(rxCase.bOverlay, ZT_Actor_HUDHandler::IsOverlayOpen(ZT_Actor_HUDHandler::OVERLAY_SCOPE));
+        if (!rxCase.bFollowed)
+            rxCamera.SetFocusedGuid(kuLocal);
+        rxLocal.UpdateAimstateTransitions();
+        EXPECT_EQ(rxCase.uEntries, xAim.m_uEntries);
+    }
+    ZT_ClientActor_FrameNeighbours::Set(nullptr);
+}
+
 TEST_F(ZTClientActorLocalCamera, TheFirstPersonCameraAndAnOpenOpticPageHideTheirActor)
 {
     OpticAnswers xOptic;
