@@ -407,21 +407,16 @@ unsigned int CompareBodyRigs(std::map<unsigned int, BrainsAndSquads> const& rxUn
     // smoothing, facing and aiming as the saved halves did, and the walkers
     // 19760/19761 and the follower 8822 show on from their saved shown poses
     // and interpolation, so every brain owner's rig is the unbroken run's from
-    // the load frame on but the sniper 19101's, in the last digits from 14
-    // frames on (ExpectTheMarksmanAimsOn). The background defender 9301 and
-    // the search light's operator 19601, whose rigs follow their server
-    // halves' aims, are the unbroken run's: the defender's node fires on from
-    // its record, and the operator's brain looks where its record says its
-    // behaviours last asked, so its aim turns on in the frame after the load.
-    constexpr unsigned int kuSniper = 19101;
-    constexpr unsigned int kuSniperApartFrom = 14;
+    // the load frame on (the sniper 19101's too: ExpectTheMarksmanAimsOn).
+    // The background defender 9301 and the search light's operator 19601,
+    // whose rigs follow their server halves' aims, are the unbroken run's:
+    // the defender's node fires on from its record, and the operator's brain
+    // looks where its record says its behaviours last asked, so its aim turns
+    // on in the frame after the load.
     unsigned int uRigsCompared = 0;
     for (unsigned int u = 0; u <= uFrames; ++u)
         for (auto const& [uGuid, rxRig] : rxUnbroken.at(uCheckpointFrame + u).xRigs)
         {
-            bool const bApart = uGuid == kuSniper && u >= kuSniperApartFrom;
-            if (bApart)
-                continue;
             std::map<unsigned int, std::string> const& rxRigs = rxResumed.at(uLoadedFrame + u).xRigs;
             auto const it = rxRigs.find(uGuid);
             EXPECT_TRUE(it != rxRigs.end() && it->second == rxRig) << "brain owner " << uGuid << "'s body rig " << u << " frames after the checkpoint";
@@ -937,7 +932,7 @@ void ExpectTheWalkersShowOnAsSaved(std::vector<std::string> const& raxUnbroken, 
     }
 }
 
-// The marksman 19101's body rig on the load frame and the 13 frames after
+// The marksman 19101's body rig on the load frame and the 20 frames after
 // it: the load's relinks publish each read soldier's pose, so his client
 // half's driver follows his server half from the load frame on, as the
 // saved one did (it had no pose to follow in the load frame and the next,
@@ -945,12 +940,12 @@ void ExpectTheWalkersShowOnAsSaved(std::vector<std::string> const& raxUnbroken, 
 // 5e-7 off, which his scan took into his aim: his rig was off in the last
 // digits from then until 7 frames on). 14 frames on he aims at his squad's
 // last known place of the player, taken up 12 frames on from where the
-// player stood 10 frames on, where the resumed player, whose scope tap
-// comes a frame late, stands 0.15 mm off.
+// player stood 10 frames on, which the resumed player's scope tap, on the
+// unbroken run's frame, keeps the unbroken run's.
 void ExpectTheMarksmanAimsOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
                              std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
 {
-    constexpr unsigned int kuMarksman = 19101, kuFrames = 13;
+    constexpr unsigned int kuMarksman = 19101, kuFrames = 20;
     std::map<unsigned int, BrainsAndSquads> const xUnbroken = BrainNodesAndSquadThreats(raxUnbroken);
     std::map<unsigned int, BrainsAndSquads> const xResumed = BrainNodesAndSquadThreats(raxResumed);
     for (unsigned int u = 0; u <= kuFrames; ++u)
