@@ -565,29 +565,28 @@ bool Tolva_RUVO_Environment_Renderer::ReadFromChunkStream(uint32_t uVersion, uin
         !MakeBuffers(xIn, auIndexCounts, kuIndexBytes, mtl::ResourceType::IndexBuffer, axIndexBuffers, CheckIndices))
         return false;
 
-    // The buffers and hashes come in with the strips, on the main thread
-    // (the render task binds them); the front keeps the strips it has, and
-    // these stay out, when it cannot take the new ones.
+    // The buffers come in with the strips, on the main thread (the render
+    // task binds them); the front keeps the strips it has, and these and the
+    // hashes stay out, when it cannot take the new ones. The hashes go in as
+    // a hash chunk's do, so the load's last list wins.
     class Buffers final : public Tolva_Environment_Renderer::StripCompanion
     {
     public:
         std::vector<BufferPtr> m_axVertexBuffers, m_axIndexBuffers;
-        std::vector<uint32_t> m_auIrradiance;
-        bool m_bIrradiance = false;
         void Install() override
         {
             g_puVertexBuffers = std::move(m_axVertexBuffers);
             g_puIndexBuffers = std::move(m_axIndexBuffers);
-            if (m_bIrradiance)
-                Tolva_Environment_Renderer::s_xIrradianceTextureHashes.assign(m_auIrradiance.begin(), m_auIrradiance.end());
         }
     };
     auto pxBuffers = std::make_unique<Buffers>();
     pxBuffers->m_axVertexBuffers = std::move(axVertexBuffers);
     pxBuffers->m_axIndexBuffers = std::move(axIndexBuffers);
-    pxBuffers->m_auIrradiance = std::move(auIrradiance);
-    pxBuffers->m_bIrradiance = (uFlags & 2u) != 0;
-    return Tolva_Environment_Renderer::SetStripInformation(std::move(axStrips), std::move(pxBuffers));
+    if (!Tolva_Environment_Renderer::SetStripInformation(std::move(axStrips), std::move(pxBuffers)))
+        return false;
+    if (uFlags & 2u)
+        Tolva_Environment_Renderer::SetIrradianceTextureHashes(std::vector<unsigned int>(auIrradiance.begin(), auIrradiance.end()));
+    return true;
 }
 
 // ---------------------------------------------------------------------------

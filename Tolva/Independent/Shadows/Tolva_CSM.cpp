@@ -286,7 +286,8 @@ void Tolva_CSM::Update()
 void Tolva_CSM::EnvironmentTask(unsigned int uStart, unsigned int uCount, unsigned int, void*)
 {
     using namespace Tolva_CSM_Local;
-    // A load may replace the strips meanwhile (on the loader's thread).
+    // The main thread may install a load's strips meanwhile (at the frame
+    // point, Tolva_Environment_Renderer::InstallPreparedStrips).
     Tolva_ReaderGate::ReadScope const xStrips(Tolva_Environment_Renderer::GetStripGate(), false);
     const unsigned int T = g_uMultithreadedUpdateThreads;
     const unsigned int M = s_bUseLevelSizedLastMap && !s_uGenerateLevelSizedLastMapCounter ? kuLast : kuMaps;

@@ -27,7 +27,9 @@
 #include "Tolva/Apple/MTL/mtl_Texture.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_ResourceFile.h"
+#include "Tolva/Independent/Core/Tolva_Core.h"
 #include "Tolva/Independent/Core/Tolva_Hash.h"
+#include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/FileAccess/Tolva_FileAccess.h"
 #include "Tolva/Independent/RUVO/Renderers/Geometry/Tolva_Environment_Renderer.h"
 #include "Tolva/Independent/RUVO/Tolva_RUVO_FullScreenPass.h"
@@ -387,6 +389,49 @@ TEST_F(Tolva_Apple_EnvironmentRendererTest, DamagedChunksAreRefusedAndKeepTheLoa
         EXPECT_EQ(1u, CountLines(L"Environment: chunk refused")) << uOffset;
     }
     EXPECT_EQ(2u, Front::s_axStrips.size());
+}
+
+// A level read on the loader's thread: neither its strips chunk's hashes
+// nor a hash chunk's reach the render task's list before the frame point,
+// and then the list the load read last is the one taken, whichever came
+// first.
+TEST_F(Tolva_Apple_EnvironmentRendererTest, IrradianceHashesReadOnTheLoaderComeInAtTheFramePointInTheLoadsOrder)
+{
+    auto const ReadHashChunk = [] {
+        Bytes const axBytes = {2, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0};
+        Tolva_Chunk_Memory_Stream xStream(axBytes.data(), static_cast<unsigned>(axBytes.size()));
+        Tolva_RecordReader xIn(xStream);
+        return Front::ReadIrradianceTextureHashes(xIn);
+    };
+    struct Case
+    {
+        char const* m_szWhat;
+        bool m_bHashChunkLast;
+        std::vector<unsigned int> m_auTaken;
+    } const axCases[] = {
+        {"strips chunk, then hash chunk", true, {5u, 6u}},
+        {"hash chunk, then strips chunk", false, {0xABu}},
+    };
+    Tolva_Core::Platform_SetMainThread();
+    for (Case const& rxCase : axCases)
+    {
+        Front::s_xIrradianceTextureHashes = {0x77u};
+        bool bStrips = false, bHashes = false;
+        std::thread xLoader([&] {
+            if (!rxCase.m_bHashChunkLast)
+                bHashes = ReadHashChunk();
+            bStrips = Load(GoodChunk());
+            if (rxCase.m_bHashChunkLast)
+                bHashes = ReadHashChunk();
+        });
+        xLoader.join();
+        EXPECT_TRUE(bStrips && bHashes) << rxCase.m_szWhat;
+        EXPECT_EQ(std::vector<unsigned int>{0x77u}, Front::s_xIrradianceTextureHashes) << rxCase.m_szWhat;
+        EXPECT_TRUE(Front::InstallPreparedStrips()) << rxCase.m_szWhat;
+        EXPECT_EQ(rxCase.m_auTaken, Front::s_xIrradianceTextureHashes) << rxCase.m_szWhat;
+        EXPECT_EQ(2u, Front::s_axStrips.size()) << rxCase.m_szWhat;
+    }
+    Tolva_Core::Platform_ForgetMainThread();
 }
 
 TEST_F(Tolva_Apple_EnvironmentRendererTest, ResourceFileEntriesReadOnlyTheirOwnBytes)

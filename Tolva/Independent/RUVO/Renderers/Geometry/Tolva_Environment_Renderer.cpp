@@ -168,18 +168,31 @@ struct Tolva_Environment_Renderer::PreparedStrips
     std::unique_ptr<StripCompanion> m_pxWith;
 };
 
-// The set prepared on another thread, waiting for the main thread.
+// The set prepared, and the irradiance hashes given, on another thread,
+// waiting for the main thread.
 struct Tolva_Environment_Renderer::PreparedSlot
 {
     Tolva_Mutex m_xMutex;
     std::unique_ptr<PreparedStrips> m_pxSet;
+    std::vector<unsigned int> m_auHashes;
     std::atomic<bool> m_bWaiting{false};
+    std::atomic<bool> m_bHashesWaiting{false};
 
     std::unique_ptr<PreparedStrips> Take()
     {
         Tolva_ScopedMutex const xLock(m_xMutex);
         m_bWaiting.store(false, std::memory_order_relaxed);
         return std::move(m_pxSet);
+    }
+    bool TakeHashes(std::vector<unsigned int>& rauOut)
+    {
+        Tolva_ScopedMutex const xLock(m_xMutex);
+        bool const bWaiting = m_bHashesWaiting.load(std::memory_order_relaxed);
+        m_bHashesWaiting.store(false, std::memory_order_relaxed);
+        if (bWaiting)
+            rauOut = std::move(m_auHashes);
+        m_auHashes.clear();
+        return bWaiting;
     }
 };
 
@@ -216,6 +229,8 @@ void Tolva_Environment_Renderer::WaitForReaderTasks()
 void Tolva_Environment_Renderer::Reset()
 {
     FreeStripInformation();
+    std::vector<unsigned int> auDropped;
+    GetPreparedSlot().TakeHashes(auDropped);
     s_xIrradianceTextureHashes.clear();
     s_bEnvironmentZPrePassed = false;
 }
@@ -345,13 +360,20 @@ bool Tolva_Environment_Renderer::HasPreparedStrips()
 
 bool Tolva_Environment_Renderer::InstallPreparedStrips()
 {
-    if (!HasPreparedStrips())
+    PreparedSlot& rxSlot = GetPreparedSlot();
+    bool const bSet = HasPreparedStrips();
+    if (!bSet && !rxSlot.m_bHashesWaiting.load(std::memory_order_relaxed))
         return false;
-    std::unique_ptr<PreparedStrips> pxSet = GetPreparedSlot().Take();
-    if (!pxSet)
-        return false;
-    Install(std::move(*pxSet));
-    return true;
+    std::unique_ptr<PreparedStrips> pxSet = bSet ? rxSlot.Take() : nullptr;
+    if (pxSet)
+        Install(std::move(*pxSet));
+    std::vector<unsigned int> auHashes;
+    if (rxSlot.TakeHashes(auHashes))
+    {
+        WaitForReaderTasks();
+        s_xIrradianceTextureHashes = std::move(auHashes);
+    }
+    return pxSet != nullptr;
 }
 
 // Main thread: the old strips go once nothing reads them, the new ones (and
@@ -384,8 +406,24 @@ bool Tolva_Environment_Renderer::ReadIrradianceTextureHashes(Tolva_RecordReader&
         rxIn.Read(ru);
     if (!rxIn.IsOk())
         return false;
-    s_xIrradianceTextureHashes = std::move(xHashes);
+    SetIrradianceTextureHashes(std::move(xHashes));
     return true;
+}
+
+void Tolva_Environment_Renderer::SetIrradianceTextureHashes(std::vector<unsigned int>&& rxHashes)
+{
+    PreparedSlot& rxSlot = GetPreparedSlot();
+    if (Tolva_Thread_System::IsMainThread())
+    {
+        // A list still waiting is older than this one.
+        std::vector<unsigned int> auOlder;
+        rxSlot.TakeHashes(auOlder);
+        s_xIrradianceTextureHashes = std::move(rxHashes);
+        return;
+    }
+    Tolva_ScopedMutex const xLock(rxSlot.m_xMutex);
+    rxSlot.m_auHashes = std::move(rxHashes);
+    rxSlot.m_bHashesWaiting.store(true, std::memory_order_relaxed);
 }
 
 unsigned int Tolva_Environment_Renderer::GetIrradianceTextureHash(unsigned int uIndex)

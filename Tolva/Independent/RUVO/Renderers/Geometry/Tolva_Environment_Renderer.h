@@ -28,8 +28,9 @@
 // Platform_RenderWaterSetup, Platform_RenderWaterStrip per visible water
 // strip (with screen-space water reflections on), Platform_RenderWaterCleanup.
 //
-// Threads: main thread (life cycle, frame steps, installing strips; the
-// loader's thread prepares a level's strips, see SetStripInformation);
+// Threads: main thread (life cycle, frame steps, installing strips and
+// irradiance hashes; the loader's thread prepares a level's strips and
+// hashes, see SetStripInformation and SetIrradianceTextureHashes);
 // the render task and its follow-up on workers between Start_Render and
 // End_Render; the shadow passes and GetMaterial from several workers at once
 // (the material cache publishes each entry's material before its hash, so a
@@ -114,8 +115,8 @@ public:
                                     std::unique_ptr<StripCompanion> pxWith = nullptr);
     // Main thread, at the start of Start_Render (no task of this frame reads
     // the strips yet): installs a set prepared on another thread, after the
-    // last render task and its follow-up and behind the gate. False when no
-    // set waited.
+    // last render task and its follow-up and behind the gate, and the
+    // irradiance hashes given on another thread. False when no set waited.
     static bool InstallPreparedStrips();
     static bool HasPreparedStrips();
     // Closed while the strips are replaced or dropped: the cascade shadows'
@@ -126,8 +127,16 @@ public:
     // Main thread.
     static void FreeStripInformation();
     // u32 count, then that many u32 hashes; false (hashes unchanged) when the
-    // count does not fit or the record is cut short.
+    // count does not fit or the record is cut short. Taken as
+    // SetIrradianceTextureHashes takes them.
     static bool ReadIrradianceTextureHashes(Tolva_RecordReader& rxIn);
+    // The level's irradiance hashes (the render task reads them): on the
+    // main thread at once; on another thread they wait, as prepared strips
+    // do, for the main thread's next InstallPreparedStrips (a list given
+    // later replaces one still waiting, so the load's last list wins
+    // whenever the frame point falls). FreeStripInformation keeps a waiting
+    // list; Reset drops it.
+    static void SetIrradianceTextureHashes(std::vector<unsigned int>&& rxHashes);
     // The hash, or 0 when the list is absent or the index out of range.
     static unsigned int GetIrradianceTextureHash(unsigned int uIndex);
 

@@ -4,7 +4,10 @@
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
+#include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
+
+#include <cmath>
 
 void Kovo_Behaviour_BTC_Base::HandleParams(Kovo_BehaviourParams const* pxParams)
 {
@@ -105,6 +108,12 @@ bool Kovo_Behaviour_BTC_Base::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
     xIn.Read(fValue);
     if (!xIn.IsOk())
         return false;
+    // A time that is no number would keep the node from ever checking again.
+    if (uVersion != 2 && !std::isfinite(fValue))
+    {
+        Tolva_CommandConsole::Printf("Condition node record: its last check time is not a number; refused");
+        return false;
+    }
     m_bKeepRunning = bKeep;
     m_bLastResult = bLast;
     m_fLastCheckTime = uVersion == 3 ? -fValue : uVersion == 2 ? 0.0f : fValue;

@@ -49,7 +49,8 @@ public:
     // The record's last check time is relative to the local scaled time: it
     // is placed at the post-load step (the loader's thread may read the
     // record, and the clock is the main thread's), or as it is read in a
-    // restore.
+    // restore. A time that is not a finite number refuses the record (with
+    // a console line).
     bool ReadFromChunkStream(Tolva_Chunk_Stream& rxStream) override;
     void WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const override;
     void PostLoadInitialise() override;

@@ -5,6 +5,7 @@
 #include "Project/Kovo/Behaviour/BehaviourTypes/BT/Decorators/Kovo_Behaviour_BTD_Base.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
+#include "Tests/Tolva/Independent/Interface/Tolva_CommandConsole_TestSupport.h"
 #include "Tests/Tolva/Independent/LoadAndSave/Tolva_LoadAndSaveTestSupport.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/Blackboard/Tolva_Blackboard_Fetcher.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -283,6 +285,33 @@ TEST_F(Kovo_Behaviour_BTC_BaseTest, ARecordsLastCheckIsPlacedOnTheClockOfThePost
         EXPECT_FLOAT_EQ(Since(xRead), rxRow.m_fSinceAfterPlacing);
     }
     Tolva_Timers::Test_Reset();
+}
+
+// A record whose time since the last check is not a finite number is
+// refused, with a console line: read, it would keep the node from ever
+// checking again.
+TEST_F(Kovo_Behaviour_BTC_BaseTest, ARecordsLastCheckTimeThatIsNoNumberIsRefused)
+{
+    bool const bConsoleWasUp = Tolva_CommandConsole::IsInitialised();
+    if (!bConsoleWasUp)
+        Tolva_CommandConsole::EarlyInitialise();
+    CountingCondition xSource(m_xBrain);
+    Tolva_Chunk_Memory_Stream xRecord(256u);
+    xSource.WriteToChunkStream(xRecord);
+    for (float const fSince : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()})
+    {
+        SCOPED_TRACE(fSince);
+        std::vector<unsigned char> xBytes(xRecord.GetBuffer(), xRecord.GetBuffer() + xRecord.GetPosition());
+        std::memcpy(xBytes.data() + xBytes.size() - sizeof fSince, &fSince, sizeof fSince);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        CountingCondition xRead(m_xBrain);
+        Tolva_Chunk_Memory_Stream xIn(xBytes.data(), static_cast<unsigned int>(xBytes.size()));
+        EXPECT_FALSE(xRead.ReadFromChunkStream(xIn));
+        EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("Condition node record: its last check time is not a number"));
+    }
+    if (!bConsoleWasUp)
+        Tolva_CommandConsole::Shutdown();
 }
 
 // Parents check their simple children inline and every other condition
