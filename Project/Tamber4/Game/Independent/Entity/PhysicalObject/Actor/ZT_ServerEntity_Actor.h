@@ -1619,8 +1619,7 @@ private:
     bool m_bSavedBodyRig = false;
     ZT_BodyRig_State m_xSavedBodyRig;
     bool m_bSavedCameraHandler = false;
-    bool m_bSavedShownPose = false;
-    SavedShownPose m_xSavedShownPose;
+    std::unique_ptr<SavedShownPose> m_pxSavedShownPose; // held only from a read record until taken
     SavedClientStance m_xSavedClientStance;
     ZT_Camera_HandlerState m_xSavedCameraHandler;
     unsigned int m_uPerkInteger = 0;

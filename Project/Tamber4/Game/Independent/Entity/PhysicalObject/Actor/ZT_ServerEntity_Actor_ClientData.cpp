@@ -84,7 +84,11 @@ bool ZT_ServerEntity_Actor::TakeSavedBodyRig(ZT_BodyRig_State& rxOut)
 
 bool ZT_ServerEntity_Actor::TakeSavedShownPose(SavedShownPose& rxOut)
 {
-    return ZT_TakeSaved(m_bSavedShownPose, m_xSavedShownPose, rxOut);
+    if (!m_pxSavedShownPose)
+        return false;
+    rxOut = *m_pxSavedShownPose;
+    m_pxSavedShownPose.reset();
+    return true;
 }
 
 bool ZT_ServerEntity_Actor::TakeSavedCameraHandler(ZT_Camera_HandlerState& rxOut)

@@ -398,8 +398,10 @@ void ZT_ServerEntity_Actor::ApplySaveRecord(ZT_Actor_SaveRecord& r)
     m_xSavedBodyRig = r.xBodyRig;
     m_bSavedCameraHandler = r.bCameraHandler;
     m_xSavedCameraHandler = r.xCameraHandler;
-    m_bSavedShownPose = r.bShownPose;
-    m_xSavedShownPose = SavedShownPose{r.xShownPosition, r.xShownOrientation, r.xShownVelocity, r.xShownInterpolator};
+    m_pxSavedShownPose.reset();
+    if (r.bShownPose)
+        m_pxSavedShownPose = std::make_unique<SavedShownPose>(
+            SavedShownPose{r.xShownPosition, r.xShownOrientation, r.xShownVelocity, r.xShownInterpolator});
     m_xSavedClientStance =
         SavedClientStance{r.bClientStance, r.uClientStance, r.uClientPreviousStance, r.uClientRequestedStance, r.fClientStanceTimer};
     m_bInAirlock = r.bInAirlock;
