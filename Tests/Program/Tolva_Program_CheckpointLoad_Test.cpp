@@ -23,6 +23,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tolva_Program_CheckpointLoad_Test_Local
@@ -597,6 +598,58 @@ void ExpectTheCameraAndPlayerGoOn(std::vector<std::string> const& raxUnbroken, u
     EXPECT_NE(xUnbroken.at(uCheckpointFrame).find(" stance 2"), std::string::npos);
 }
 
+// The brain owners' poses and places over the given frames after the
+// load frame; the poses compared and the dead soldiers' places among them.
+std::pair<unsigned int, unsigned int> ComparePosesAndPlaces(std::map<unsigned int, BrainsAndSquads> const& rxUnbroken, unsigned int uCheckpointFrame,
+                                                            std::map<unsigned int, BrainsAndSquads> const& rxResumed, unsigned int uLoadedFrame,
+                                                            unsigned int uFrames)
+{
+    // From the frame after the load the brain owners' poses are the
+    // unbroken run's (a layer blending from one clip to the next when the
+    // checkpoint was taken blends on, the client updates go out on the
+    // unbroken run's frames, so a client half hears its server half stop
+    // when it did, and the gamescene clip actors 7000 and 7004 play their
+    // scene's template on, its move's clip where the saved one's stood and
+    // the move itself on the saved one's path and turn toward its target, so
+    // 7000, whose template ends 23 frames on, stands where the unbroken
+    // run's does and its layer graph hears no move of its own; the
+    // wanderers 7002 and 7003 walk on with their read movement and leave
+    // their wander when its read timer runs out, as the unbroken run's do).
+    // The damaged and shot soldiers' dead bodies are ragdolls: their bodies
+    // come back as saved, and their hashed poses, the ragdolls' bodies
+    // written into their animations, are the unbroken run's (each animation
+    // stands where the saved one stood, and the shot soldier's ragdoll,
+    // still blending in from its starting pose, blends on from the saved
+    // one); the damaged soldier, asleep, lies where he lay, and the shot
+    // soldier, whose ragdoll was made in the checkpoint's frame, drifts the
+    // unbroken run's 2 cm over the next 30 frames, his server half following
+    // his body as it settles.
+    unsigned int uPosesCompared = 0, uRagdollPlacesCompared = 0;
+    for (unsigned int u = 1; u <= uFrames; ++u)
+        for (auto const& [uGuid, rxPose] : rxUnbroken.at(uCheckpointFrame + u).xPoses)
+        {
+            auto const it = rxResumed.at(uLoadedFrame + u).xPoses.find(uGuid);
+            EXPECT_TRUE(it != rxResumed.at(uLoadedFrame + u).xPoses.end() && it->second == rxPose)
+                << "brain owner " << uGuid << "'s pose " << u << " frames after the checkpoint";
+            ++uPosesCompared;
+            // And its place (the actors' brains turn on from their actors'
+            // saved aim and movement direction, so the walkers 19760 and
+            // 19761, whose client animation moves them, walk on as they
+            // were, and the follower 8822, whose brain decides on the
+            // unbroken run's frames, ends its walk when it did; the walking
+            // animal's client half starts in the saved one's alert state,
+            // which lagged its brain's, so it walks at the unbroken one's
+            // speed and stops where it did).
+            std::map<unsigned int, std::string> const& rxPlaces = rxResumed.at(uLoadedFrame + u).xPlaces;
+            auto const itPlace = rxPlaces.find(uGuid);
+            EXPECT_TRUE(itPlace != rxPlaces.end() && itPlace->second == rxUnbroken.at(uCheckpointFrame + u).xPlaces.at(uGuid))
+                << "brain owner " << uGuid << "'s place " << u << " frames after the checkpoint";
+            uRagdollPlacesCompared +=
+                uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid || uGuid == Tamber4_SoldierSamples::kuShotSoldierGuid ? 1u : 0u;
+        }
+    return {uPosesCompared, uRagdollPlacesCompared};
+}
+
 // The checkpoint is taken in the frame the shot soldier's death sends its
 // block, which starts the defence's timeline; the timeline calls the wave
 // some frames later, so the restored timeline calls it on the unbroken
@@ -659,49 +712,7 @@ void ExpectTheBrainsResume(std::vector<std::string> const& raxUnbroken, unsigned
             uPlayerThreats += uThreat == kuPlayer ? 1u : 0u;
         }
     }
-    // From the frame after the load the brain owners' poses are the
-    // unbroken run's (a layer blending from one clip to the next when the
-    // checkpoint was taken blends on, the client updates go out on the
-    // unbroken run's frames, so a client half hears its server half stop
-    // when it did, and the gamescene clip actors 7000 and 7004 play their
-    // scene's template on, its move's clip where the saved one's stood and
-    // the move itself on the saved one's path and turn toward its target, so
-    // 7000, whose template ends 23 frames on, stands where the unbroken
-    // run's does and its layer graph hears no move of its own; the
-    // wanderers 7002 and 7003 walk on with their read movement and leave
-    // their wander when its read timer runs out, as the unbroken run's do).
-    // The damaged and shot soldiers' dead bodies are ragdolls: their bodies
-    // come back as saved, and their hashed poses, the ragdolls' bodies
-    // written into their animations, are the unbroken run's (each animation
-    // stands where the saved one stood, and the shot soldier's ragdoll,
-    // still blending in from its starting pose, blends on from the saved
-    // one); the damaged soldier, asleep, lies where he lay, and the shot
-    // soldier, whose ragdoll was made in the checkpoint's frame, drifts the
-    // unbroken run's 2 cm over the next 30 frames, his server half following
-    // his body as it settles.
-    unsigned int uPosesCompared = 0, uRagdollPlacesCompared = 0;
-    for (unsigned int u = 1; u <= kuPoseFrames; ++u)
-        for (auto const& [uGuid, rxPose] : xUnbroken.at(uCheckpointFrame + u).xPoses)
-        {
-            auto const it = xResumed.at(uLoadedFrame + u).xPoses.find(uGuid);
-            EXPECT_TRUE(it != xResumed.at(uLoadedFrame + u).xPoses.end() && it->second == rxPose)
-                << "brain owner " << uGuid << "'s pose " << u << " frames after the checkpoint";
-            ++uPosesCompared;
-            // And its place (the actors' brains turn on from their actors'
-            // saved aim and movement direction, so the walkers 19760 and
-            // 19761, whose client animation moves them, walk on as they
-            // were, and the follower 8822, whose brain decides on the
-            // unbroken run's frames, ends its walk when it did; the walking
-            // animal's client half starts in the saved one's alert state,
-            // which lagged its brain's, so it walks at the unbroken one's
-            // speed and stops where it did).
-            std::map<unsigned int, std::string> const& rxPlaces = xResumed.at(uLoadedFrame + u).xPlaces;
-            auto const itPlace = rxPlaces.find(uGuid);
-            EXPECT_TRUE(itPlace != rxPlaces.end() && itPlace->second == xUnbroken.at(uCheckpointFrame + u).xPlaces.at(uGuid))
-                << "brain owner " << uGuid << "'s place " << u << " frames after the checkpoint";
-            uRagdollPlacesCompared +=
-                uGuid == Tamber4_SoldierSamples::kuDamagedSoldierGuid || uGuid == Tamber4_SoldierSamples::kuShotSoldierGuid ? 1u : 0u;
-        }
+    auto const [uPosesCompared, uRagdollPlacesCompared] = ComparePosesAndPlaces(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuPoseFrames);
     EXPECT_GT(CompareBodyRigs(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame, kuPoseFrames),
               1300u); // 27 rigs on the load frame, 23 or 24 over the next 55 frames, the wave's as they come
     EXPECT_GT(CompareTheLoadFramesPoses(xUnbroken, uCheckpointFrame, xResumed, uLoadedFrame), 40u); // the 41 brain owners
