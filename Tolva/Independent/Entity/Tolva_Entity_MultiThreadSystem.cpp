@@ -22,10 +22,6 @@ void Tolva_Entity_MultiThreadSystem::Initialise()
     s_uCurrentSize = s_pxEntityPointers ? kuGrowth : 0;
     Tolva_Entity_MultiThreadSystem_Local::g_pxTask =
         new (std::nothrow) Tolva_Task_Array(0, 0, kuSliceSize, &Tolva_Entity_MultiThreadSystem::UpdateSlice, nullptr);
-    // A worker takes the same stretch of the array frame after frame, where
-    // the entities it updated last are still in its cache.
-    if (Tolva_Entity_MultiThreadSystem_Local::g_pxTask)
-        Tolva_Entity_MultiThreadSystem_Local::g_pxTask->SetLanesByThread(true);
 }
 
 void Tolva_Entity_MultiThreadSystem::Shutdown()
