@@ -2,6 +2,7 @@
 #include "Tests/Tolva/Independent/Network/Tolva_TestNetwork.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Entity.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
+#include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/Core/Tolva_String.h"
 #include "Tolva/Independent/Entity/Tolva_Classified_List.h"
@@ -319,6 +320,30 @@ TEST_F(Tolva_Entity_SystemTest, ThreadedUpdateReachesEveryEntityOnce)
     Tolva_Entity_System::DestroyAllEntities();
     EXPECT_EQ(Tolva_Entity_MultiThreadSystem::GetNumEntities(), 0u);
     Tolva_Entity_MultiThreadSystem::Shutdown();
+}
+
+// On a pool of workers (the waiting main thread helping, slices claimed and
+// stolen), each frame still updates every entity once.
+TEST_F(Tolva_Entity_SystemTest, ThreadedUpdateOnWorkersReachesEveryEntityOncePerFrame)
+{
+    Tolva_Task_System::InitialiseForHardwareThreads(4);
+    Tolva_Entity_MultiThreadSystem::Initialise();
+    std::vector<Threaded*> xEntities;
+    for (unsigned int u = 0; u < 301; ++u)
+        xEntities.push_back(new Threaded(200 + u));
+    for (int iFrame = 1; iFrame <= 6; ++iFrame)
+    {
+        Tolva_Entity_System::UpdateThreadedFunctions();
+        Tolva_Entity_System::WaitForThreadedFunctions();
+        unsigned int uWrong = 0;
+        for (Threaded const* pxEntity : xEntities)
+            uWrong += pxEntity->m_iUpdates != iFrame ? 1u : 0u;
+        EXPECT_EQ(uWrong, 0u) << "frame " << iFrame;
+    }
+    Tolva_Entity_System::DestroyAllEntities();
+    Tolva_Entity_MultiThreadSystem::Shutdown();
+    Tolva_Task_System::Shutdown();
+    Tolva_Task_System::Test_Reset();
 }
 
 // Client create data of level records, and the client halves of inactive
