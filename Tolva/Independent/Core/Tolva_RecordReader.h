@@ -54,6 +54,16 @@ public:
         rbValue = ucByte != 0;
         return true;
     }
+    // One byte of 0 or 1; any other byte refuses the read (a record's flag
+    // that must say one of the two).
+    bool ReadFlag(bool& rbValue)
+    {
+        unsigned char ucByte = 0;
+        if (!Read(ucByte) || ucByte > 1)
+            return false;
+        rbValue = ucByte != 0;
+        return true;
+    }
     bool Skip(unsigned int uSize);
     // Skips up to the next multiple of 4 of the stream position.
     bool SkipToAlignment4();

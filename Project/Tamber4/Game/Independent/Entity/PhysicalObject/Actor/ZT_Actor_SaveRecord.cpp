@@ -103,14 +103,6 @@ bool IsPoseVector(Tolva_Vector_3 const& rxValue)
 {
     return std::fabs(rxValue.x) <= 1e6f && std::fabs(rxValue.y) <= 1e6f && std::fabs(rxValue.z) <= 1e6f;
 }
-bool ReadFlagByte(Tolva_RecordReader& rxIn, bool& rbOut)
-{
-    unsigned char uc = 0;
-    if (!rxIn.Read(uc) || uc > 1)
-        return false;
-    rbOut = uc != 0;
-    return true;
-}
 void WriteFlagByte(Tolva_Chunk_Stream& rxStream, bool b) { rxStream << static_cast<unsigned char>(b ? 1 : 0); }
 // An interpolator's ring within the record's limits (the interpolator
 // checks that it is its own kind as it takes it up).
@@ -130,7 +122,7 @@ bool IsRingHeld(Tolva_PosAndOriInterpolator_State const& x)
 }
 bool ReadRing(Tolva_RecordReader& rxIn, Tolva_PosAndOriInterpolator_State& x)
 {
-    if (!rxIn.Read(x.uTotalEntries) || !ReadFlagByte(rxIn, x.bSpline) || !rxIn.Read(x.iNewest) || !ReadFlagByte(rxIn, x.bWrapped) ||
+    if (!rxIn.Read(x.uTotalEntries) || !rxIn.ReadFlag(x.bSpline) || !rxIn.Read(x.iNewest) || !rxIn.ReadFlag(x.bWrapped) ||
         x.uTotalEntries < 2 || x.uTotalEntries > Tolva_PosAndOriInterpolator_State::kuMaxEntries)
         return false;
     for (unsigned int u = 0; u < x.uTotalEntries; ++u)
@@ -574,7 +566,7 @@ bool ZT_Actor_SaveRecord::ReadPoses(Tolva_RecordReader& rxIn, unsigned int v)
     if (v < 98)
         return true;
     bool bShown = false;
-    if (bClientData && !ReadFlagByte(rxIn, bShown))
+    if (bClientData && !rxIn.ReadFlag(bShown))
         return false;
     if (bShown)
     {
@@ -586,7 +578,7 @@ bool ZT_Actor_SaveRecord::ReadPoses(Tolva_RecordReader& rxIn, unsigned int v)
         bShownPose = true;
     }
     bool bPublished = false;
-    if (!ReadFlagByte(rxIn, bPublished))
+    if (!rxIn.ReadFlag(bPublished))
         return false;
     if (!bPublished)
         return true;

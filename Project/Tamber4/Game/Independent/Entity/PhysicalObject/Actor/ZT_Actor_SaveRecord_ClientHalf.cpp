@@ -29,14 +29,6 @@ bool IsOrientation(Tolva_Matrix_3x3 const& rxOrientation)
             return false;
     return true;
 }
-bool ReadFlag(Tolva_RecordReader& rxIn, bool& rbOut)
-{
-    unsigned char uc = 0;
-    if (!rxIn.Read(uc) || uc > 1)
-        return false;
-    rbOut = uc != 0;
-    return true;
-}
 void WriteFlag(Tolva_Chunk_Stream& rxStream, bool b) { rxStream << static_cast<unsigned char>(b ? 1 : 0); }
 
 // A camera: its pose, then its offsets and its kind's smoothing.
@@ -44,10 +36,10 @@ bool ReadCamera(Tolva_RecordReader& rxIn, ZT_Camera_State& x)
 {
     return rxIn.Read(x.xPosition) && rxIn.Read(x.xDirection) && rxIn.Read(x.xOrientation) && rxIn.Read(x.fFOV) && rxIn.Read(x.fNearClip) &&
            rxIn.Read(x.fCollisionRadius) && rxIn.Read(x.xCollisionPoint) && rxIn.Read(x.xListenerPosition) &&
-           rxIn.Read(x.xListenerOrientation) && ReadFlag(rxIn, x.bJustBegun) && rxIn.Read(x.xPivot) && rxIn.Read(x.xPivotOffset) &&
+           rxIn.Read(x.xListenerOrientation) && rxIn.ReadFlag(x.bJustBegun) && rxIn.Read(x.xPivot) && rxIn.Read(x.xPivotOffset) &&
            rxIn.Read(x.xCameraOffset) && rxIn.Read(x.xCollisionOffset) && rxIn.Read(x.fOffsetBlendRate) && rxIn.Read(x.xLaggedPivot) &&
-           rxIn.Read(x.xLaggedPivotOffset) && rxIn.Read(x.xEmergePosition) && rxIn.Read(x.fEmergeWeight) && ReadFlag(rxIn, x.abEmerging[0]) &&
-           ReadFlag(rxIn, x.abEmerging[1]) && rxIn.Read(x.uLastSet);
+           rxIn.Read(x.xLaggedPivotOffset) && rxIn.Read(x.xEmergePosition) && rxIn.Read(x.fEmergeWeight) && rxIn.ReadFlag(x.abEmerging[0]) &&
+           rxIn.ReadFlag(x.abEmerging[1]) && rxIn.Read(x.uLastSet);
 }
 
 // A camera of the type within its ranges (a set the type has not is out).
@@ -88,13 +80,13 @@ bool ZT_Actor_SaveRecord::ReadClientHalf(Tolva_RecordReader& rxIn, unsigned int 
         return false;
     bClientStance = true;
     bool bHeld = false;
-    if (!ReadFlag(rxIn, bHeld))
+    if (!rxIn.ReadFlag(bHeld))
         return false;
     if (!bHeld)
         return true;
     ZT_Camera_HandlerState x;
-    bool const bHead = rxIn.Read(x.uCurrent) && rxIn.Read(x.uPrevious) && rxIn.Read(x.uReported) && ReadFlag(rxIn, x.bBlending) &&
-                       ReadFlag(rxIn, x.bFirstUpdate) && ReadFlag(rxIn, x.bLookAtInUse) && ReadFlag(rxIn, x.bShoulderSwap) &&
+    bool const bHead = rxIn.Read(x.uCurrent) && rxIn.Read(x.uPrevious) && rxIn.Read(x.uReported) && rxIn.ReadFlag(x.bBlending) &&
+                       rxIn.ReadFlag(x.bFirstUpdate) && rxIn.ReadFlag(x.bLookAtInUse) && rxIn.ReadFlag(x.bShoulderSwap) &&
                        rxIn.Read(x.fBlendElapsed) && rxIn.Read(x.fBlendDuration) && rxIn.Read(x.fBlendWeight) &&
                        rxIn.Read(x.fSmoothedCollisionDistance) && rxIn.Read(x.xLookDirection) && rxIn.Read(x.xLookAtPoint) &&
                        rxIn.Read(x.xDataPosition) && rxIn.Read(x.xDataOrientation) && rxIn.Read(x.fDataHalfVerticalFOV) &&
