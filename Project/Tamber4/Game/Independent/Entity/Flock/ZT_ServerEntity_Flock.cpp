@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_ClientEntity_Flock.h"
 #include "Project/Tamber4/Game/Independent/Entity/Flock/ZT_Flock_ClientState.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_TakeSaved.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
@@ -177,11 +178,7 @@ bool ZT_ServerEntity_Flock::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream)
 
 bool ZT_ServerEntity_Flock::TakeSavedClientState(ZT_Flock_ClientState& rxOut)
 {
-    if (!m_pxSavedClient)
-        return false;
-    rxOut = *m_pxSavedClient;
-    m_pxSavedClient.reset();
-    return true;
+    return ZT_TakeSaved(m_pxSavedClient, rxOut);
 }
 
 void ZT_ServerEntity_Flock::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const

@@ -84,11 +84,7 @@ bool ZT_ServerEntity_Actor::TakeSavedBodyRig(ZT_BodyRig_State& rxOut)
 
 bool ZT_ServerEntity_Actor::TakeSavedShownPose(SavedShownPose& rxOut)
 {
-    if (!m_pxSavedShownPose)
-        return false;
-    rxOut = *m_pxSavedShownPose;
-    m_pxSavedShownPose.reset();
-    return true;
+    return ZT_TakeSaved(m_pxSavedShownPose, rxOut);
 }
 
 bool ZT_ServerEntity_Actor::TakeSavedCameraHandler(ZT_Camera_HandlerState& rxOut)
