@@ -775,8 +775,10 @@ void ExpectTheDrivenTruckStepsOn(std::vector<std::string> const& raxUnbroken, un
 // on when the checkpoint was taken knows it as its user again and is freed
 // as it leaves (it stayed occupied and the truck stopped before it 95
 // frames on). 117 frames on soldier 5502's death by the player's strike
-// drops his rifle and body a frame early, and the hash is the unbroken
-// run's again from the frame after it.
+// drops his rifle and body a frame early (the restored actors update in
+// another order, the player before him, so the strike's harm is in before
+// his update), and the hash is the unbroken run's again from the frame
+// after it.
 void ExpectTheServerWorldGoesOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
                                 std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
 {
