@@ -70,6 +70,13 @@ void Tolva_ServerNode_GS2Node::ExitNode(unsigned int uGuid, bool bSendExitEvent)
         SetIsOccupied(false);
 }
 
+void Tolva_ServerNode_GS2Node::TakeUpParticipant(unsigned int uGuid)
+{
+    if (!IsUsedBy(uGuid))
+        m_xParticipants.push_back(uGuid);
+    SetIsOccupied(true);
+}
+
 bool Tolva_ServerNode_GS2Node::IsAvailableForGuid(unsigned int uGuid) const
 {
     return IsAvailable() || (IsEnabled() && IsEntityActive() && IsUsedBy(uGuid));

@@ -57,6 +57,10 @@ public:
     // bSendExitEvent the exit event is sent first. Nothing for a guid that
     // does not use the node.
     virtual void ExitNode(unsigned int uGuid, bool bSendExitEvent);
+    // A saved game's load: the participant its read state names is recorded
+    // again (once) and the node marked occupied, with no event (the node's
+    // record keeps the occupied bit, not its participants).
+    void TakeUpParticipant(unsigned int uGuid);
     // Available, or already used by that guid.
     virtual bool IsAvailableForGuid(unsigned int uGuid) const;
     bool IsUsedBy(unsigned int uGuid) const;

@@ -174,6 +174,14 @@ void Tolva_ServerNode_GS2Spline::ExitSpline(unsigned int uGuid, bool bSendExitEv
     SetIsOccupied(false);
 }
 
+void Tolva_ServerNode_GS2Spline::TakeUpOccupier(unsigned int uGuid)
+{
+    if (uGuid == kuNoGuid || (m_uOccupierGuid != kuNoGuid && m_uOccupierGuid != uGuid))
+        return;
+    m_uOccupierGuid = uGuid;
+    SetIsOccupied(true);
+}
+
 float Tolva_ServerNode_GS2Spline::GetDuration() const
 {
     float const fLength = GetLength();

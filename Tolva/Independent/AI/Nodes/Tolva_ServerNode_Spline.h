@@ -103,6 +103,11 @@ public:
     // Frees it when the guid uses it; with bSendExitEvent the designer
     // messages of event 115 go first.
     void ExitSpline(unsigned int uGuid, bool bSendExitEvent);
+    // A saved game's load: the entity whose read state says it uses the
+    // spline takes it again, with no event (the spline's record keeps its
+    // occupied bit, not who set it, and an exit by a user it does not know
+    // would leave the bit set). Nothing while another uses it.
+    void TakeUpOccupier(unsigned int uGuid);
 
     unsigned int GetStartNodeGuid() const { return m_uStartNodeGuid; }
     void SetStartNodeGuid(unsigned int uGuid) { m_uStartNodeGuid = uGuid; }

@@ -12,6 +12,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_CheckpointRagdolls.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
+#include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 
 void ZT_CheckpointRelinks::AfterLoad()
@@ -33,9 +34,17 @@ void ZT_CheckpointRelinks::AfterLoad()
     ZT_ServerEntity_Trap::GetList().ForEach([](ZT_ServerEntity_Trap* pxTrap) { pxTrap->ResumeAfterCheckpointLoad(); });
     ZT_ServerEntity_PhysicsObject::GetList().ForEach([](ZT_ServerEntity_PhysicsObject* pxProp) { pxProp->ResumeAfterCheckpointLoad(); });
     ZT_ServerEntity_Pickup::GetList().ForEach([](ZT_ServerEntity_Pickup* pxPickup) { pxPickup->ResumeAfterCheckpointLoad(); });
+    // Each vehicle's brain is the user of the node or spline it occupies
+    // again: the node records keep the occupied bit alone, and a spline
+    // whose user is unknown stays occupied once the vehicle has left it
+    // (the driven truck 19800 stopped at the node before it on its next
+    // lap).
     ZT_ServerEntity_Vehicle::GetList().ForEach([](ZT_ServerEntity_Vehicle* pxVehicle) {
-        if (!Tolva_EntityHashTable<ZT_ServerEntity_Vehicle>::IsSkipped(pxVehicle))
-            pxVehicle->ResumeAfterCheckpointLoad();
+        if (Tolva_EntityHashTable<ZT_ServerEntity_Vehicle>::IsSkipped(pxVehicle))
+            return;
+        pxVehicle->ResumeAfterCheckpointLoad();
+        if (ZT_Brain_Vehicle const* const pxBrain = dynamic_cast<ZT_Brain_Vehicle const*>(pxVehicle->GetBrain()))
+            pxBrain->TakeUpOccupiedNodeOrSplineAfterLoad();
     });
     // The ragdolls the client halves made as they were finished take up
     // their saved bodies.

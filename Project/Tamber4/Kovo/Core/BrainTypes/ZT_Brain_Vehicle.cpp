@@ -595,6 +595,15 @@ void ZT_Brain_Vehicle::SetCurrentOccupiedNodeOrSplineGuid(unsigned int uGuid)
         pxSpline->EnterSpline(uOwner);
 }
 
+void ZT_Brain_Vehicle::TakeUpOccupiedNodeOrSplineAfterLoad() const
+{
+    using namespace ZT_Brain_Vehicle_Local;
+    if (Tolva_ServerNode_GS2Node* const pxNode = FindGamesceneNode(m_uOccupiedGuid))
+        pxNode->TakeUpParticipant(GetOwnerGuid());
+    else if (Tolva_ServerNode_GS2Spline* const pxSpline = FindGamesceneSpline(m_uOccupiedGuid))
+        pxSpline->TakeUpOccupier(GetOwnerGuid());
+}
+
 void ZT_Brain_Vehicle::ReleaseCurrentOccupiedNodeOrSpline()
 {
     if (m_uOccupiedGuid != kuNoGuid)

@@ -220,6 +220,10 @@ public:
     // Movement support.
     void SetCurrentOccupiedNodeOrSplineGuid(unsigned int uGuid);
     void ReleaseCurrentOccupiedNodeOrSpline();
+    // After a checkpoint's load: the node or spline the read record names as
+    // occupied knows the vehicle as its user again, with no event, so the
+    // vehicle's leaving it frees it.
+    void TakeUpOccupiedNodeOrSplineAfterLoad() const;
     unsigned int GetCurrentOccupiedNodeOrSplineGuid() const { return m_uOccupiedGuid; }
     Kovo_Behaviour* GetMovementBehaviour() const { return GetBehaviour(kuTypeVehicleMovement); }
     Kovo_Behaviour* GetBehaviour(unsigned int uType) const;

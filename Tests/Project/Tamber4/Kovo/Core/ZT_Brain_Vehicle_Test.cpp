@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_System_Vehicle.h"
 #include "Tests/Project/Tamber4/Kovo/Core/ZT_Brain_Vehicle_TestFakes.h"
 #include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_GS2Node.h"
+#include "Tolva/Independent/AI/Nodes/Tolva_ServerNode_Spline.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -397,6 +398,42 @@ TEST_F(ZT_Brain_VehicleTest, OccupyingANodeFreesThePreviousOneAndReleaseFreesThe
     EXPECT_EQ(m_xBrain.GetCurrentOccupiedNodeOrSplineGuid(), 18649u);
     m_xBrain.Shutdown();
     EXPECT_EQ(m_xBrain.GetCurrentOccupiedNodeOrSplineGuid(), ZT_Brain_Vehicle::kuNoGuid);
+}
+
+// A saved game's nodes and splines keep their occupied bit but not their
+// user: after a checkpoint's load the vehicle its brain's record names is
+// their user again, with no enter event, so moving on frees them (a spline
+// whose user is unknown stayed occupied, and the vehicle stopped before it
+// on its next lap). A spline another entity uses is left to it.
+TEST_F(ZT_Brain_VehicleTest, AReadOccupancyKnowsItsVehicleAgainAfterALoad)
+{
+    for (bool bSpline : {false, true})
+    {
+        SCOPED_TRACE(bSpline);
+        unsigned int const uRead = bSpline ? 18611u : 18610u;
+        // The brain's record names it before the node or spline is made.
+        m_xBrain.SetCurrentOccupiedNodeOrSplineGuid(uRead);
+        Tolva_ServerNode_GS2Node xNode(Tolva_ServerNode_GS2Node::kusClassID, 18610u);
+        Tolva_ServerNode_GS2Spline xSpline(Tolva_ServerNode_GS2Spline::kusClassID, 18611u);
+        Tolva_ServerNode_GS2Node xNext(Tolva_ServerNode_GS2Node::kusClassID, 18612u);
+        Tolva_ServerEntity_Node& rxRead = bSpline ? static_cast<Tolva_ServerEntity_Node&>(xSpline) : xNode;
+        rxRead.SetIsOccupied(true);  // the read bit
+        m_xBrain.TakeUpOccupiedNodeOrSplineAfterLoad();
+        m_xBrain.TakeUpOccupiedNodeOrSplineAfterLoad();  // once is all it takes
+        EXPECT_EQ(bSpline ? 0u : 1u, xNode.GetNumParticipants());
+        EXPECT_EQ(bSpline ? kuVehicle : ZT_Brain_Vehicle::kuNoGuid, xSpline.GetOccupierGuid());
+        m_xBrain.SetCurrentOccupiedNodeOrSplineGuid(18612u);
+        EXPECT_FALSE(rxRead.IsOccupied());
+        EXPECT_TRUE(xNext.IsOccupied());
+        m_xBrain.ReleaseCurrentOccupiedNodeOrSpline();
+    }
+    Tolva_ServerNode_GS2Spline xHeld(Tolva_ServerNode_GS2Spline::kusClassID, 18613u);
+    ASSERT_TRUE(xHeld.EnterSpline(18700u));
+    m_xBrain.SetCurrentOccupiedNodeOrSplineGuid(18613u);
+    m_xBrain.TakeUpOccupiedNodeOrSplineAfterLoad();
+    EXPECT_EQ(18700u, xHeld.GetOccupierGuid());
+    m_xBrain.ReleaseCurrentOccupiedNodeOrSpline();
+    EXPECT_TRUE(xHeld.IsOccupied());
 }
 
 // -- Damage ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_ServerEntity_Projectile.h"
 
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Projectile/ZT_Message_ProjectileClientUpdate.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Container/Tolva_ServerContainerInstance.h"
@@ -33,7 +34,14 @@ int ZT_ServerEntity_Projectile::FindBodyHandle(unsigned int uGuid)
 {
     Tolva_Physics_Object const* pxBody = nullptr;
     if (ZT_ServerEntity_PhysicalObject const* pxObject = ZT_ServerEntity_PhysicalObject::Find(uGuid))
+    {
         pxBody = pxObject->GetPhysicsObject();
+        // A player its client half on this machine moves keeps no body on
+        // the server side: the body in the world is that half's.
+        ZT_ClientEntity_Actor const* const pxClient = pxBody ? nullptr : ZT_ClientEntity_Actor::FindActor(uGuid);
+        if (pxClient && pxClient->IsLocalPlayer())
+            pxBody = pxClient->GetPhysicsObject();
+    }
     else if (Tolva_ServerEntity_Container const* pxContainer = Tolva_ServerEntity_Container::s_xList.FindEntity(uGuid, true))
     {
         // A container's body is its root part's.

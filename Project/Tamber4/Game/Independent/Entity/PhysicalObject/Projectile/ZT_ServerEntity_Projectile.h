@@ -34,8 +34,9 @@ public:
                         float fDamageMultiplier, float fClientFuse);
 
     // The rigid-body instance handle of that entity's body (what a body
-    // ignores others by): a game physical object's, else
-    // a container's (its root part's); -1 without one.
+    // ignores others by): a game physical object's (a local player's is the
+    // one its client half holds), else a container's (its root part's); -1
+    // without one.
     static int FindBodyHandle(unsigned int uGuid);
     // The projectile part of the client update (the engine object's part,
     // then the owner, launch state and visual start).

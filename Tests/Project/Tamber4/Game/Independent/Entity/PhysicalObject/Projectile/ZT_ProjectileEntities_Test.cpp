@@ -1,5 +1,6 @@
 #include "Project/Tamber4/Game/Independent/Ballistics/ZT_Ballistics_SurfaceResistance.h"
 #include "Project/Tamber4/Game/Independent/Camera/ZT_BulletCam2_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemType.h"
 #include "Project/Tamber4/Game/Independent/Equipment/ItemTypes/ZT_ItemTypeStore.h"
 #include "Project/Tamber4/Game/Independent/Network/ZT_MessageBuffer.h"
@@ -13,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_RequestRadial.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/ArtilleryStrike/ZT_ServerEntity_ArtilleryStrike.h"
 #include "Project/Tamber4/Game/Independent/Entity/Container/ZT_ClientEntity_Container.h"
@@ -681,6 +683,42 @@ TEST_F(ZT_ProjectileEntitiesTest, ItDoesNotCollideWithTheBodyItIgnores)
     EXPECT_FALSE(tolva_test::WouldCollide(*pxBody->GetInstance(), *rxThrowerBody.GetInstance()));
     EXPECT_TRUE(tolva_test::WouldCollide(*pxBody->GetInstance(), *pxThird->GetInstance()));
     Tolva_Physics_Object::Destroy(pxThird);
+}
+
+// A local player's server half keeps no body: its client half holds the one
+// in the world. A grenade it throws ignores that body from its making and
+// its launch on; another actor's client half is not looked at (its server
+// half's body, none here, is the one in the world).
+TEST_F(ZT_ProjectileEntitiesTest, ItIgnoresTheBodyALocalPlayersClientHalfHolds)
+{
+    Blueprint({0, 1, 3.0f, 0.0f});
+    for (bool bLocalPlayer : {true, false})
+    {
+        SCOPED_TRACE(bLocalPlayer);
+        StruckActor xThrower(850);
+        Tolva_Physics_Object::Destroy(xThrower.ReleasePhysicsObject());
+        ZT_Settings::s_bIsServer = false;   // a client half with a body of its own
+        ZT_ClientEntity_Actor xHalf(ZT_ClientEntity_Actor::kusClassID, 850);
+        ZT_Settings::s_bIsServer = true;
+        xHalf.SetLocalPlayer(bLocalPlayer);
+        ASSERT_NE(xHalf.GetPhysicsObject(), nullptr);
+        Tolva_Physics_Object const& rxHalfBody = *xHalf.GetPhysicsObject();
+        int const iExpected = bLocalPlayer ? rxHalfBody.GetInstanceHandle() : -1;
+        EXPECT_EQ(Server::FindBodyHandle(850), iExpected);
+        ZT_Message_CreateGenericProjectile xHeld;
+        xHeld.m_uBlueprintHash = kuGrenade;
+        Server* const pxGrenade = Server::Create(xHeld, 850, bLocalPlayer, true);
+        ASSERT_NE(pxGrenade, nullptr);
+        m_axServers.emplace_back(pxGrenade);
+        Tolva_Physics_Object const* const pxBody = pxGrenade->GetPhysicsObject();
+        ASSERT_NE(pxBody, nullptr);
+        EXPECT_EQ(pxBody->GetHandleToIgnore(), iExpected) << "made";
+        pxGrenade->Launch(Tolva_Vector_3(0.0f, 1.0f, 0.0f), Tolva_Matrix_3x3(), Tolva_Vector_3(0.0f, 1.0f, 0.0f), Tolva_Matrix_3x3(),
+                          Tolva_Vector_3(0.0f, 0.0f, 5.0f), 850, 1.0f, 0.0f);
+        EXPECT_EQ(pxBody->GetHandleToIgnore(), iExpected) << "launched";
+        EXPECT_EQ(tolva_test::WouldCollide(*pxBody->GetInstance(), *rxHalfBody.GetInstance()), !bLocalPlayer);
+        m_axServers.pop_back();
+    }
 }
 
 // A thrown rock's direct hit opens its owner's attack under the hit's own
