@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Time_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -31,6 +32,10 @@ namespace ZT_SaveGame_Checkpoint_Local
 namespace
 {
 constexpr unsigned int kuHighestNextGameCreatedGuid = 0x7FFFFFFFu;
+// The shared generator's state the last applied chunk read, until the load
+// has made its entities.
+bool g_bHasReadGenerator = false;
+uint32_t g_auReadGenerator[2] = {};
 // The downloadable missions are stored under short names, so a checkpoint
 // does not carry their install folders.
 struct HackName
@@ -173,6 +178,8 @@ void ZT_SaveGame_System::WriteCheckpointChunkToStream(Tolva_Chunk_Stream& rxStre
     rxStream << Tolva_Timers::GetServerAbsoluteTime();
     rxStream << Tolva_Network::GetTimeSinceLastClientUpdates();
     rxStream << Tolva_Entity_System::GetNextGameCreatedGuid();
+    Tolva_RandomGenerator const xGenerator(Tolva_Random::s_xSharedGenerator);
+    rxStream << static_cast<unsigned int>(xGenerator.m_uX) << static_cast<unsigned int>(xGenerator.m_uY);
     rxStream.WriteChunk_End();
 }
 
@@ -269,6 +276,9 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     unsigned int uNextGameCreatedGuid = Tolva_Entity_System::kuFirstGameCreatedGuid;
     if (iVersion >= 29)
         rxStream >> uNextGameCreatedGuid;
+    unsigned int auGenerator[2] = {};
+    if (iVersion >= 30)
+        rxStream >> auGenerator[0] >> auGenerator[1];
     if (Failed(rxStream))
         return Refuse("its settings");
     if (!(fPhysicsTimeLeft >= 0.0f && fPhysicsTimeLeft < Tolva_Physics_System::GetTimeStep()))
@@ -282,6 +292,8 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     // a damaged chunk's.
     if (uNextGameCreatedGuid < Tolva_Entity_System::kuFirstGameCreatedGuid || uNextGameCreatedGuid > kuHighestNextGameCreatedGuid)
         return Refuse("its next run-time guid");
+    if (iVersion >= 30 && auGenerator[0] == 0 && auGenerator[1] == 0)
+        return Refuse("its random generator");
     if (iVersion >= 26)
         Tolva_Physics_System::SetTimeLeftOfAStep(fPhysicsTimeLeft);
     // The server times the records hold (a player's puppet change) are on
@@ -295,6 +307,11 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     // game may have made and let go of some its records do not hold), or
     // from past the highest a read entity holds: none is handed out twice.
     Tolva_Entity_System::RegisterGameCreatedGuid(uNextGameCreatedGuid - 1);
+    // The shared generator draws on as the saved game's would, once the
+    // load has made its entities (their making draws from it).
+    g_bHasReadGenerator = iVersion >= 30;
+    g_auReadGenerator[0] = auGenerator[0];
+    g_auReadGenerator[1] = auGenerator[1];
     ZT_Game_Core::SetAutoSavesEnabled(bAutoSave);
     ZT_Challenge_Activation_Handler::Host_HandleCheckpointReadFromChunk(bChallenge);
     xDifficulty.SetMinimap(uMinimap);
@@ -303,6 +320,23 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     rbHandled = true;
     return true;
 }
+
+bool ZT_SaveGame_System::TakeUpReadSharedGenerator()
+{
+    if (!g_bHasReadGenerator)
+        return false;
+    Tolva_Random::s_xSharedGenerator.Seed(g_auReadGenerator[0], g_auReadGenerator[1]);
+    ForgetReadSharedGenerator();
+    return true;
+}
+
+void ZT_SaveGame_System::ForgetReadSharedGenerator()
+{
+    g_bHasReadGenerator = false;
+    g_auReadGenerator[0] = g_auReadGenerator[1] = 0;
+}
+
+bool ZT_SaveGame_System::HasReadSharedGenerator() { return g_bHasReadGenerator; }
 
 bool ZT_SaveGame_System::ProcessChunk(Tolva_Chunk_Stream& rxStream, SaveSlotInfo& rxInfo, bool bParse)
 {
