@@ -1012,6 +1012,33 @@ void ExpectTheBestKnowledgeAndTheWorldGoOn(std::vector<std::string> const& raxUn
     }
 }
 
+// The driven truck 19800 drives its loop of splines on as the unbroken run's
+// truck, on every frame of a run carried on past the loop's next turn: the
+// spline record carries the occupier with the occupied bit, so the spline
+// it drove as the checkpoint was taken is freed as it leaves it (the read
+// spline 19811 stayed occupied by none, and 97 frames on the truck stopped
+// before it instead of choosing it). The number of frames compared.
+unsigned int ExpectTheDrivenTruckDrivesItsLoopOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
+                                                 std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
+{
+    constexpr unsigned int kuTruck = 19800, kuPastTheTurn = 110;
+    std::map<unsigned int, BrainsAndSquads> const xUnbroken = BrainNodesAndSquadThreats(raxUnbroken);
+    std::map<unsigned int, BrainsAndSquads> const xResumed = BrainNodesAndSquadThreats(raxResumed);
+    unsigned int uCompared = 0;
+    for (auto it = xUnbroken.find(uCheckpointFrame); it != xUnbroken.end(); ++it, ++uCompared)
+    {
+        unsigned int const u = it->first - uCheckpointFrame;
+        EXPECT_EQ(xResumed.count(uLoadedFrame + u), 1u) << u;
+        if (!xResumed.count(uLoadedFrame + u) || !it->second.xPlaces.count(kuTruck))
+            continue;
+        std::map<unsigned int, std::string> const& rxPlaces = xResumed.at(uLoadedFrame + u).xPlaces;
+        EXPECT_TRUE(rxPlaces.count(kuTruck) && rxPlaces.at(kuTruck) == it->second.xPlaces.at(kuTruck))
+            << "the truck's place " << u << " frames after the checkpoint";
+    }
+    EXPECT_GT(uCompared, kuPastTheTurn);
+    return uCompared;
+}
+
 // The first run's checkpoint of the third objective (the newest autosave)
 // loaded by a second run that makes no autosaves of its own (its level
 // start's and first objectives' would take the rotating slots first): the
@@ -1096,6 +1123,13 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     ExpectTheMarksmanAimsOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheBestKnowledgeAndTheWorldGoOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     std::filesystem::remove_all(szHome + "-longer");
+    // The same run carried on past the truck's next turn of its loop.
+    std::filesystem::remove_all(szHome + "-truck");
+    std::vector<std::string> const axPastTheTurn =
+        Tolva_Program_Tamber4Lines::RunForLines(Command(szHome + "-truck", 256, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
+    ASSERT_EQ(iStatus, 0);
+    ExpectTheDrivenTruckDrivesItsLoopOn(axPastTheTurn, uCheckpointFrame, axResumed, uLoadedFrame);
+    std::filesystem::remove_all(szHome + "-truck");
 
     ExpectNoSecondDrops(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
 
