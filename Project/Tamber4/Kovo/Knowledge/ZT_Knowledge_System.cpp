@@ -564,9 +564,15 @@ bool ZT_Knowledge_System_Actor::GetClassificationAndPositions(unsigned int uGuid
 void ZT_Knowledge_System_Actor::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     using namespace ZT_Knowledge_System_Local;
+    // Never a value the reader refuses: out of range is held at the bound,
+    // not a number is 0.
+    auto const Bounded = [](float f, float fBound) { return std::isfinite(f) ? std::clamp(f, -fBound, fBound) : 0.0f; };
+    Tolva_Vector_3 const xPosition(Bounded(m_xBestPosition.x, kfFarthestSavedPlace), Bounded(m_xBestPosition.y, kfFarthestSavedPlace),
+                                   Bounded(m_xBestPosition.z, kfFarthestSavedPlace));
+    float const fSince = Bounded(Tolva_Timers::GetLocalScaledTime() - m_fBestTime, kfLongestSavedTime);
+    float const fScore = std::isfinite(m_fBestScore) ? m_fBestScore : 0.0f;
     rxStream << kuActorRecordVersion;
-    float const fSince = std::clamp(Tolva_Timers::GetLocalScaledTime() - m_fBestTime, -kfLongestSavedTime, kfLongestSavedTime);
-    rxStream << m_uBestGuid << m_xBestPosition << fSince << m_bBestFromGoalVolume << m_fBestScore << m_uSecondGuid << m_uSecondaryThreat;
+    rxStream << m_uBestGuid << xPosition << fSince << m_bBestFromGoalVolume << fScore << m_uSecondGuid << m_uSecondaryThreat;
 }
 
 bool ZT_Knowledge_System_Actor::ReadBestKnowledge(Tolva_RecordReader& rxIn)

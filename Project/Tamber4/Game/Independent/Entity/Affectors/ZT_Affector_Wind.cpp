@@ -306,13 +306,18 @@ void ZT_ServerEntity_Affector_Wind::WriteToChunkStream(Tolva_Chunk_Stream& rxStr
     rxStream << kuRecordVersion;
     Tolva_Entity_Server::WriteToChunkStream(rxStream);
     rxStream << m_xDirection;
-    rxStream << m_fSpeed << m_fTargetSpeed << m_fStartSpeed;
-    // Past the longest a record holds, the time since the gust check is as
-    // good as that long (every interval has run out).
-    float const fSinceGustCheck =
-        std::clamp(Tolva_Timers::GetLocalScaledTime() - m_fLastGustCheckTime, 0.0f, ZT_Affector_Wind_Local::kfLongestSavedTime);
-    rxStream << fSinceGustCheck << m_fChangeDuration << m_fChangeTimeLeft << m_fHoldTime;
-    rxStream << m_bGusting << m_xVelocity;
+    // Never a value the reader refuses: out of range is held at the bound
+    // (past the longest a record holds, the time since the gust check is as
+    // good as that long: every interval has run out), not a number is 0.
+    using ZT_Affector_Wind_Local::kfLongestSavedTime;
+    using ZT_Affector_Wind_Local::kfMostSavedSpeed;
+    auto const Bounded = [](float f, float fLow, float fHigh) { return std::isfinite(f) ? std::clamp(f, fLow, fHigh) : 0.0f; };
+    auto const Speed = [&Bounded](float f) { return Bounded(f, -kfMostSavedSpeed, kfMostSavedSpeed); };
+    auto const Time = [&Bounded](float f) { return Bounded(f, -kfLongestSavedTime, kfLongestSavedTime); };
+    rxStream << Speed(m_fSpeed) << Speed(m_fTargetSpeed) << Speed(m_fStartSpeed);
+    rxStream << Bounded(Tolva_Timers::GetLocalScaledTime() - m_fLastGustCheckTime, 0.0f, kfLongestSavedTime) << Time(m_fChangeDuration)
+             << Time(m_fChangeTimeLeft) << Time(m_fHoldTime);
+    rxStream << m_bGusting << Tolva_Vector_3(Speed(m_xVelocity.x), Speed(m_xVelocity.y), Speed(m_xVelocity.z));
 }
 
 void ZT_ServerEntity_Affector_Wind::MakeCreateMessage(unsigned int uMachine, bool bFlagged)

@@ -201,14 +201,18 @@ TEST_F(ZT_WindTest, SaveRecordVersions)
 // Damaged running changes are refused and change nothing.
 TEST_F(ZT_WindTest, TheRunningChangeComesBackWithTheRecord)
 {
+    Tolva_RandomGenerator const xGeneratorBefore(Tolva_Random::s_xSharedGenerator);
+    Tolva_Random::s_xSharedGenerator.Seed(0x2468ACE1u, 0x13579BDFu);
     Tuning(kuOwnWind, 3.0f, 1.0f, 8.0f, 0.5f, 1.0f);
     Server& rxWind = Started(kuOwnWind);
-    for (int i = 0; i < 40; ++i)
+    // On until a change is well under way.
+    int iUpdates = 0;
+    for (; iUpdates < 400 && rxWind.GetChangeTimeLeft() <= 0.3f; ++iUpdates)
     {
-        Tolva_TimersTestAccess::SetLocalScaledTime(0.1f * static_cast<float>(i));
+        Tolva_TimersTestAccess::SetLocalScaledTime(0.1f * static_cast<float>(iUpdates));
         rxWind.Update();
     }
-    ASSERT_GT(rxWind.GetChangeTimeLeft() + rxWind.GetHoldTime(), 0.3f);
+    ASSERT_GT(rxWind.GetChangeTimeLeft(), 0.3f);
     Tolva_Chunk_Memory_Stream xOut(256u);
     rxWind.WriteToChunkStream(xOut);
     Bytes const axRecord(static_cast<unsigned char const*>(xOut.GetBuffer()),
@@ -221,7 +225,7 @@ TEST_F(ZT_WindTest, TheRunningChangeComesBackWithTheRecord)
     Tolva_RandomGenerator const xBefore(Tolva_Random::s_xSharedGenerator);
     for (int i = 0; i < 2; ++i)
     {
-        Tolva_TimersTestAccess::SetLocalScaledTime(4.0f + 0.1f * static_cast<float>(i));
+        Tolva_TimersTestAccess::SetLocalScaledTime(0.1f * static_cast<float>(iUpdates + i));
         Tolva_Random::s_xSharedGenerator = xBefore;
         rxWind.Update();
         Tolva_RandomGenerator const xAfterSaved(Tolva_Random::s_xSharedGenerator);
@@ -278,6 +282,7 @@ TEST_F(ZT_WindTest, TheRunningChangeComesBackWithTheRecord)
         EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("cut short before its running change"));
     }
     delete &rxWind;
+    Tolva_Random::s_xSharedGenerator = xGeneratorBefore;
 }
 
 // The client wind: zero without one; the create message sets the velocity,
