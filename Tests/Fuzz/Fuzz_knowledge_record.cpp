@@ -2,8 +2,9 @@
 // record (old saves may hold a knowledge record inside it). The first byte
 // picks the reader. A knowledge record that reads is written back and must
 // read again to its last byte. Seeds: a version 9 record, versions 0 and 5,
-// a newer version, a cut record; actor records of versions 1 and 0 (with a
-// knowledge record, with a hearing record, cut short).
+// a newer version, a cut record; actor records of versions 2 (whole, a
+// place not a number, cut short), 1 and 0 (with a knowledge record, with a
+// hearing record, cut short).
 #include "Tests/Fuzz/Support/Tolva_FuzzSupport.h"
 #include "Project/Kovo/Core/Kovo_Brain.h"
 #include "Project/Kovo/Knowledge/Kovo_Knowledge_System.h"

@@ -575,24 +575,23 @@ std::map<unsigned int, std::string> CameraAndPlayerLines(std::vector<std::string
 // on. The tap that puts the scope away comes on the unbroken run's frame
 // (4 frames on; its on-screen controls were up two frames late, so it came
 // a frame late, 7 frames on the camera and rig parted), so the rig and
-// stance are the unbroken run's to that run's end; the camera, leaving the
-// scope for the resting camera, parts from 10 frames on until 32 frames on.
+// stance are the unbroken run's to that run's end, and so is the camera:
+// the shake that runs as it leaves the scope for the resting camera draws
+// its directions from the shared generator, which the checkpoint brings
+// back and the load's first frame draws from as the unbroken run's does
+// (the re-seated crew rides on, the wind goes on with its change), so the
+// shake turns the camera the same way (it parted from 10 frames on until
+// 32 frames on).
 void ExpectTheCameraAndPlayerGoOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
                                   std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
 {
-    constexpr unsigned int kuBeforeTheRestingCamera = 9, kuRestingCameraSettled = 32;
     std::map<unsigned int, std::string> const xUnbroken = CameraAndPlayerLines(raxUnbroken), xResumed = CameraAndPlayerLines(raxResumed);
     unsigned int uCompared = 0;
     for (auto it = xUnbroken.find(uCheckpointFrame); it != xUnbroken.end(); ++it, ++uCompared)
     {
         unsigned int const u = it->first - uCheckpointFrame;
         ASSERT_EQ(xResumed.count(uLoadedFrame + u), 1u) << u;
-        std::string const& rxResumed = xResumed.at(uLoadedFrame + u);
-        if (u <= kuBeforeTheRestingCamera || u >= kuRestingCameraSettled)
-            EXPECT_EQ(it->second, rxResumed) << u << " frames after the checkpoint";
-        else
-            EXPECT_EQ(it->second.substr(it->second.find(", player rig ")), rxResumed.substr(rxResumed.find(", player rig ")))
-                << u << " frames after the checkpoint";
+        EXPECT_EQ(it->second, xResumed.at(uLoadedFrame + u)) << u << " frames after the checkpoint";
     }
     EXPECT_GT(uCompared, 60u);
     EXPECT_NE(xUnbroken.at(uCheckpointFrame).find(" stance 2"), std::string::npos);
@@ -982,6 +981,86 @@ void ExpectTheMarksmanAimsOn(std::vector<std::string> const& raxUnbroken, unsign
     }
 }
 
+// Each actor brain's best knowledge ("World: knowledge G alert A best B"),
+// by frame and guid.
+std::map<unsigned int, std::map<unsigned int, unsigned int>> BestKnowledge(std::vector<std::string> const& raxLines)
+{
+    std::map<unsigned int, std::map<unsigned int, unsigned int>> xFrames;
+    unsigned int uFrame = 0;
+    for (std::string const& rxLine : raxLines)
+    {
+        char acHash[32] = {};
+        unsigned int uGuid = 0, uAlert = 0, uBest = 0;
+        if (std::sscanf(rxLine.c_str(), "World: frame %u hash %31s", &uFrame, acHash) == 2 || !uFrame)
+            continue;
+        if (std::sscanf(rxLine.c_str(), "World: knowledge %u alert %u best %u", &uGuid, &uAlert, &uBest) == 3)
+            xFrames[uFrame][uGuid] = uBest;
+    }
+    return xFrames;
+}
+
+// Every actor brain names the unbroken run's best knowledge from the load
+// frame to the unbroken run's end, the dead soldiers 5501 and 5503 too:
+// their brains, which do not resume, name the saved best the knowledge
+// record carries (they named none from the load on); the resumed ones find
+// theirs again. And with the shared generator back and drawn as the
+// unbroken run draws it, the world hash is the unbroken run's from the load
+// frame to 61 frames on (the camera's shake turned otherwise from 10
+// frames on).
+void ExpectTheBestKnowledgeAndTheWorldGoOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
+                                           std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
+{
+    constexpr unsigned int kuWorldFrames = 61;
+    std::map<unsigned int, std::map<unsigned int, unsigned int>> const xUnbroken = BestKnowledge(raxUnbroken);
+    std::map<unsigned int, std::map<unsigned int, unsigned int>> const xResumed = BestKnowledge(raxResumed);
+    unsigned int uCompared = 0, uDeadNamed = 0;
+    for (auto it = xUnbroken.find(uCheckpointFrame); it != xUnbroken.end(); ++it)
+    {
+        unsigned int const u = it->first - uCheckpointFrame;
+        ASSERT_EQ(xResumed.count(uLoadedFrame + u), 1u) << u;
+        EXPECT_EQ(xResumed.at(uLoadedFrame + u), it->second) << "the best knowledge " << u << " frames after the checkpoint";
+        uCompared += static_cast<unsigned int>(it->second.size());
+        for (unsigned int const uDead : {5501u, 5503u})
+            uDeadNamed += it->second.count(uDead) && it->second.at(uDead) == Tolva_Program_Tamber4Lines::kuSamplePlayerActorGuid ? 1u : 0u;
+    }
+    EXPECT_GT(uCompared, 500u);
+    EXPECT_GT(uDeadNamed, 100u); // both name the player on every frame
+    std::map<unsigned int, std::string> const xHashes = Hashes(raxResumed), xHashesOn = Hashes(raxUnbroken);
+    for (unsigned int u = 0; u <= kuWorldFrames; ++u)
+    {
+        ASSERT_EQ(xHashes.count(uLoadedFrame + u), 1u) << u;
+        ASSERT_EQ(xHashesOn.count(uCheckpointFrame + u), 1u) << u;
+        EXPECT_EQ(xHashes.at(uLoadedFrame + u), xHashesOn.at(uCheckpointFrame + u)) << "the world hash " << u << " frames after the load";
+    }
+}
+
+// The driven truck 19800 drives its loop of splines on as the unbroken run's
+// truck, on every frame of a run carried on past the loop's next turn: the
+// spline record carries the occupier with the occupied bit, so the spline
+// it drove as the checkpoint was taken is freed as it leaves it (the read
+// spline 19811 stayed occupied by none, and 97 frames on the truck stopped
+// before it instead of choosing it). The number of frames compared.
+unsigned int ExpectTheDrivenTruckDrivesItsLoopOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
+                                                 std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
+{
+    constexpr unsigned int kuTruck = 19800, kuPastTheTurn = 110;
+    std::map<unsigned int, BrainsAndSquads> const xUnbroken = BrainNodesAndSquadThreats(raxUnbroken);
+    std::map<unsigned int, BrainsAndSquads> const xResumed = BrainNodesAndSquadThreats(raxResumed);
+    unsigned int uCompared = 0;
+    for (auto it = xUnbroken.find(uCheckpointFrame); it != xUnbroken.end(); ++it, ++uCompared)
+    {
+        unsigned int const u = it->first - uCheckpointFrame;
+        EXPECT_EQ(xResumed.count(uLoadedFrame + u), 1u) << u;
+        if (!xResumed.count(uLoadedFrame + u) || !it->second.xPlaces.count(kuTruck))
+            continue;
+        std::map<unsigned int, std::string> const& rxPlaces = xResumed.at(uLoadedFrame + u).xPlaces;
+        EXPECT_TRUE(rxPlaces.count(kuTruck) && rxPlaces.at(kuTruck) == it->second.xPlaces.at(kuTruck))
+            << "the truck's place " << u << " frames after the checkpoint";
+    }
+    EXPECT_GT(uCompared, kuPastTheTurn);
+    return uCompared;
+}
+
 // The first run's checkpoint of the third objective (the newest autosave)
 // loaded by a second run that makes no autosaves of its own (its level
 // start's and first objectives' would take the rotating slots first): the
@@ -1064,7 +1143,15 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     ExpectTheWalkersShowOnAsSaved(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheFlocksFlyOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     ExpectTheMarksmanAimsOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
+    ExpectTheBestKnowledgeAndTheWorldGoOn(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
     std::filesystem::remove_all(szHome + "-longer");
+    // The same run carried on past the truck's next turn of its loop.
+    std::filesystem::remove_all(szHome + "-truck");
+    std::vector<std::string> const axPastTheTurn =
+        Tolva_Program_Tamber4Lines::RunForLines(Command(szHome + "-truck", 256, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
+    ASSERT_EQ(iStatus, 0);
+    ExpectTheDrivenTruckDrivesItsLoopOn(axPastTheTurn, uCheckpointFrame, axResumed, uLoadedFrame);
+    std::filesystem::remove_all(szHome + "-truck");
 
     ExpectNoSecondDrops(axLonger, uCheckpointFrame, axResumed, uLoadedFrame);
 

@@ -164,5 +164,14 @@ void AIMarkupRecords()
         xSpline.WriteToChunkStream(xOut);
         Put(kszHarness, "seed_gs2_spline", Written(xOut));
     }
+    {
+        // Entered: the record names its occupier.
+        Tolva_ServerNode_GS2Spline xSpline(Tolva_ServerNode_GS2Spline::kusClassID, 817u);
+        xSpline.SetEntityActive(true);
+        xSpline.EnterSpline(19800u);
+        Tolva_Chunk_Memory_Stream xOut(1024u);
+        xSpline.WriteToChunkStream(xOut);
+        Put(kszHarness, "seed_gs2_spline_occupied", Written(xOut));
+    }
 }
 } // namespace Tolva_FuzzSeeds

@@ -38,6 +38,9 @@ ZT_Knowledge_Neighbours* s_pxCurrent = &s_xNeutral;
 constexpr float kfIncapacitatedRange = 30.0f;
 constexpr float kfRange = 200.0f;
 constexpr float kfFreshWindow = 30.0f;
+// A saved best knowledge's bounds: a place or time past them is a damaged
+// record's.
+constexpr float kfFarthestSavedPlace = 1.0e6f, kfLongestSavedTime = 1.0e6f;
 constexpr unsigned int kuProxyAwareFlag = 1u << 4;
 constexpr unsigned char kucSniper = 1;
 
@@ -555,7 +558,54 @@ bool ZT_Knowledge_System_Actor::GetClassificationAndPositions(unsigned int uGuid
     return true;
 }
 
-void ZT_Knowledge_System_Actor::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const { rxStream << kuRecordVersion; }
+// Version 2: the best knowledge (guid, position, the time since it was
+// found, as the local clock does not come back with a save, from a goal
+// volume, its score), the second best and the secondary threat.
+void ZT_Knowledge_System_Actor::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
+{
+    using namespace ZT_Knowledge_System_Local;
+    // Never a value the reader refuses: out of range is held at the bound,
+    // not a number is 0.
+    auto const Bounded = [](float f, float fBound) { return std::isfinite(f) ? std::clamp(f, -fBound, fBound) : 0.0f; };
+    Tolva_Vector_3 const xPosition(Bounded(m_xBestPosition.x, kfFarthestSavedPlace), Bounded(m_xBestPosition.y, kfFarthestSavedPlace),
+                                   Bounded(m_xBestPosition.z, kfFarthestSavedPlace));
+    float const fSince = Bounded(Tolva_Timers::GetLocalScaledTime() - m_fBestTime, kfLongestSavedTime);
+    float const fScore = std::isfinite(m_fBestScore) ? m_fBestScore : 0.0f;
+    rxStream << kuActorRecordVersion;
+    rxStream << m_uBestGuid << xPosition << fSince << m_bBestFromGoalVolume << fScore << m_uSecondGuid << m_uSecondaryThreat;
+}
+
+bool ZT_Knowledge_System_Actor::ReadBestKnowledge(Tolva_RecordReader& rxIn)
+{
+    using namespace ZT_Knowledge_System_Local;
+    unsigned int auGuids[3] = {};
+    Tolva_Vector_3 xPosition;
+    float fSince = 0.0f, fScore = 0.0f;
+    bool bFromGoalVolume = false;
+    if (!rxIn.Read(auGuids[0]) || !rxIn.Read(xPosition) || !rxIn.Read(fSince) || !rxIn.ReadBool(bFromGoalVolume) || !rxIn.Read(fScore) ||
+        !rxIn.Read(auGuids[1]) || !rxIn.Read(auGuids[2]))
+    {
+        Tolva_CommandConsole::Printf("Knowledge %u: record cut short before its best knowledge\n", GetOwnerGuid());
+        return false;
+    }
+    bool const bInRange = std::fabs(xPosition.x) <= kfFarthestSavedPlace && std::fabs(xPosition.y) <= kfFarthestSavedPlace &&
+                          std::fabs(xPosition.z) <= kfFarthestSavedPlace && std::fabs(fSince) <= kfLongestSavedTime &&
+                          std::isfinite(fScore);
+    if (!bInRange)
+    {
+        Tolva_CommandConsole::Printf("Knowledge %u: record refused: its best knowledge's place, time or score is out of range\n",
+                                     GetOwnerGuid());
+        return false;
+    }
+    m_uBestGuid = auGuids[0];
+    m_xBestPosition = xPosition;
+    m_fBestTime = Tolva_Timers::GetLocalScaledTime() - fSince;
+    m_bBestFromGoalVolume = bFromGoalVolume;
+    m_fBestScore = fScore;
+    m_uSecondGuid = auGuids[1];
+    m_uSecondaryThreat = auGuids[2];
+    return true;
+}
 
 // Version 0 (old saves): bool any; then bool knowledge (a ZT_Knowledge
 // record, read and given back) or, when false, bool hearing (a hearing
@@ -566,6 +616,8 @@ bool ZT_Knowledge_System_Actor::ReadFromChunkStream(Tolva_Chunk_Stream& rxStream
     unsigned int uVersion = 0;
     if (!xIn.Read(uVersion))
         return false;
+    if (uVersion == kuActorRecordVersion)
+        return ReadBestKnowledge(xIn);
     if (uVersion != 0)
         return true;
     bool bAny = false;

@@ -38,6 +38,7 @@
 class Kovo_Brain;
 class Tolva_Blueprint;
 class Tolva_Chunk_Stream;
+class Tolva_RecordReader;
 class Tolva_Message;
 class ZT_Agent_LOS;
 
@@ -120,8 +121,21 @@ public:
     void Update(float fTimeStep) override;
     void PerFrameUpdate(float fTimeStep) override;
 
+    // Version 2 carries the best knowledge after the version (version 1,
+    // none, is read too): a brain that does not resume (a dead soldier's)
+    // names its saved best on.
+    static constexpr unsigned int kuActorRecordVersion = 2;
+
     void UpdateBestKnowledge();
-    void PostLoadInitialise() { UpdateBestKnowledge(); }
+    // Finds the best knowledge again from none, as a new brain finds its
+    // first: a read best is no bar, and the line-of-sight agent of an actor
+    // it names, which no record holds, is made again.
+    void PostLoadInitialise()
+    {
+        m_uBestGuid = kuNoGuid;
+        m_xBestPosition = Tolva_Vector_3();
+        UpdateBestKnowledge();
+    }
     bool UpdateBestKnowledgeInGoalVolume(unsigned int uVolumeGuid, float& rfBestScore, unsigned int uPreviousBest);
     unsigned int GetResolvedGuid(unsigned int uGuid) const;
     // The class, position, eyes position (an actor's eyes, else the
@@ -146,6 +160,8 @@ protected:
     bool KeepAgent(unsigned int uTargetGuid) const override;
 
 private:
+    bool ReadBestKnowledge(Tolva_RecordReader& rxIn);
+
     unsigned int m_uBestGuid = kuNoGuid;
     Tolva_Vector_3 m_xBestPosition;
     float m_fBestTime = 0.0f;

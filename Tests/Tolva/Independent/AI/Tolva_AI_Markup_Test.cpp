@@ -1070,6 +1070,51 @@ TEST(AISplineNode, NoLengthAndNoSpeedDivideByNothing)
     EXPECT_EQ(xShort.GetSpeed(), 1.0f);
 }
 
+// The record carries the spline's occupier with its occupied bit, so the
+// occupier that leaves a read spline frees it again (a record that named
+// none kept the read spline occupied for good, and a truck whose loop runs
+// over it stopped before it). A version 1 record names none; a record cut
+// short before the occupier is refused.
+TEST(AISplineNode, TheOccupierComesBackWithTheRecord)
+{
+    Tolva_ServerNode_GS2Spline xSpline(Tolva_ServerNode_GS2Spline::kusClassID, 8210u);
+    xSpline.SetEntityActive(true);
+    ASSERT_TRUE(xSpline.EnterSpline(19800u));
+    Tolva_Chunk_Memory_Stream xOut(1024u);
+    xSpline.WriteToChunkStream(xOut);
+    std::vector<unsigned char> const aucRecord(static_cast<unsigned char const*>(xOut.GetBuffer()),
+                                               static_cast<unsigned char const*>(xOut.GetBuffer()) + xOut.GetPosition());
+    {
+        Tolva_ServerNode_GS2Spline xRead(Tolva_ServerNode_GS2Spline::kusClassID, 8211u);
+        xRead.SetEntityActive(true);
+        Tolva_Chunk_Memory_Stream xIn(aucRecord.data(), static_cast<unsigned int>(aucRecord.size()));
+        ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+        EXPECT_TRUE(xRead.IsOccupied());
+        EXPECT_EQ(xRead.GetOccupierGuid(), 19800u);
+        EXPECT_FALSE(xRead.EnterSpline(19801u));
+        xRead.ExitSpline(19800u, false);
+        EXPECT_FALSE(xRead.IsOccupied());
+        EXPECT_TRUE(xRead.IsAvailable());
+    }
+    {
+        // Version 1: the gamescene part's five words end at the tree.
+        std::vector<unsigned char> aucOld(aucRecord.begin(), aucRecord.end() - 4);
+        unsigned int const uOld = 1;
+        std::memcpy(aucOld.data() + aucOld.size() - 20, &uOld, 4);
+        Tolva_ServerNode_GS2Spline xRead(Tolva_ServerNode_GS2Spline::kusClassID, 8212u);
+        Tolva_Chunk_Memory_Stream xIn(aucOld.data(), static_cast<unsigned int>(aucOld.size()));
+        ASSERT_TRUE(xRead.ReadFromChunkStream(xIn));
+        EXPECT_TRUE(xRead.IsOccupied());
+        EXPECT_EQ(xRead.GetOccupierGuid(), Tolva_ServerNode_GS2Spline::kuNoGuid);
+    }
+    {
+        Tolva_ServerNode_GS2Spline xShort(Tolva_ServerNode_GS2Spline::kusClassID, 8213u);
+        Tolva_Chunk_Memory_Stream xIn(aucRecord.data(), static_cast<unsigned int>(aucRecord.size() - 2));
+        EXPECT_FALSE(xShort.ReadFromChunkStream(xIn));
+        EXPECT_EQ(xShort.GetOccupierGuid(), Tolva_ServerNode_GS2Spline::kuNoGuid);
+    }
+}
+
 TEST(AICoverpoint, FlagsEmergePointsAndCoverDirection)
 {
     Tolva_ServerNode_Coverpoint xCover(Tolva_ServerNode_Coverpoint::kusClassID, 8300u);

@@ -242,6 +242,15 @@ bool Tolva_ServerNode_GS2Spline::ReadFromChunkStream(Tolva_Chunk_Stream& rxStrea
         Tolva_CommandConsole::Printf("Gamescene spline %u record: cut short before its tree", GetGuid());
         return false;
     }
+    // Older records name no occupier: none (an occupied bit they brought
+    // back stays until the spline is taken and left again).
+    unsigned int uOccupier = kuNoGuid;
+    if (uVersion >= 2 && !xIn.Read(uOccupier))
+    {
+        Tolva_CommandConsole::Printf("Gamescene spline %u record: cut short before its occupier", GetGuid());
+        return false;
+    }
+    m_uOccupierGuid = uOccupier;
     m_uStartNodeGuid = uStartNode;
     m_uOptions = uOptions;
     m_fSpeed = fSpeed;
@@ -252,5 +261,5 @@ bool Tolva_ServerNode_GS2Spline::ReadFromChunkStream(Tolva_Chunk_Stream& rxStrea
 void Tolva_ServerNode_GS2Spline::WriteToChunkStream(Tolva_Chunk_Stream& rxStream) const
 {
     Tolva_ServerNode_Spline::WriteToChunkStream(rxStream);
-    rxStream << kuGS2RecordVersion << m_uStartNodeGuid << m_uOptions << m_fSpeed << m_uTreeHash;
+    rxStream << kuGS2RecordVersion << m_uStartNodeGuid << m_uOptions << m_fSpeed << m_uTreeHash << m_uOccupierGuid;
 }

@@ -74,7 +74,9 @@ class Tolva_ServerNode_GS2Spline : public Tolva_ServerNode_Spline
 public:
     static constexpr unsigned short kusClassID = 81;
     static constexpr char const* kszClassName = "TolvaEntityClass_GS2Spline";
-    static constexpr unsigned int kuGS2RecordVersion = 1;
+    // Version 2 carries the occupier after the tree: a read spline whose
+    // occupied bit came back is freed by its occupier's exit again.
+    static constexpr unsigned int kuGS2RecordVersion = 2;
     static constexpr unsigned int kuBitAvailableWhenOccupied = 0x400u;
     static constexpr unsigned int kuBitSelectable = 0x2000u;
     static constexpr unsigned int kuNoGuid = 999;

@@ -13,6 +13,7 @@
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_SaveBlock.h"
 #include "Tolva/Independent/Core/Tolva_CallTrace.h"
 #include "Tolva/Independent/Core/Tolva_CommandLine.h"
@@ -285,8 +286,10 @@ bool ZT_Game_Core::LoadBlock(char const* pcBlock, unsigned int uSize)
     // The loader reads the archive in place; a block given from outside is
     // copied in only once it loaded, so a refused one replaces nothing.
     Tolva_ExternalStaticSaveBlock xArchive(const_cast<char*>(pcBlock), static_cast<int>(uBytes), static_cast<int>(uBytes));
+    ZT_SaveGame_System::ForgetReadSharedGenerator();
     if (!Tolva_LoadAndSave::LoadFromBuffer(xArchive, true))
     {
+        ZT_SaveGame_System::ForgetReadSharedGenerator();
         Tolva_CommandConsole::Printf("ZT_Game_Core: checkpoint refused: its archive did not load\n");
         return false;
     }
@@ -303,6 +306,10 @@ bool ZT_Game_Core::LoadBlock(char const* pcBlock, unsigned int uSize)
     // The entities made anew are visited by the periodic client updates
     // where the saved game's sweep had got to.
     Tolva_Entity_System::TakeUpClientUpdateSweepAfterLoad();
+    // Last: everything above may draw from the shared generator (the
+    // entities made anew, the relinks), which then draws on from the saved
+    // game's state.
+    ZT_SaveGame_System::TakeUpReadSharedGenerator();
     if (pcBlock != g_apcBlocks[g_iCurrent].get() && g_apcBlocks[g_iCurrent])
     {
         // Only the archive is taken: the bytes after it carry nothing, and

@@ -14,6 +14,7 @@
 #include "Project/Tamber4/Game/Independent/Player/ZT_Player.h"
 #include "Project/Shared/Independent/StatTracker/Shared_StatTracker.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Time_System.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
@@ -31,6 +32,10 @@ namespace ZT_SaveGame_Checkpoint_Local
 namespace
 {
 constexpr unsigned int kuHighestNextGameCreatedGuid = 0x7FFFFFFFu;
+// The shared generator's state the last applied chunk read, until the load
+// has made its entities.
+bool g_bHasReadGenerator = false;
+uint32_t g_auReadGenerator[2] = {};
 // The downloadable missions are stored under short names, so a checkpoint
 // does not carry their install folders.
 struct HackName
@@ -108,6 +113,75 @@ bool Refuse(char const* szWhat)
 }
 
 bool Failed(Tolva_Chunk_Stream const& rxStream) { return rxStream.GetState() == Tolva_Chunk_Stream::STATE_ERROR; }
+
+// The running game's state after the settings: the physics step's time not
+// yet simulated (version 26), the server clock (27), the time since the
+// client updates (28), the next run-time guid (29) and the shared
+// generator's words (30).
+struct RunState
+{
+    float fPhysicsTimeLeft = 0.0f;
+    float fServerTime = 0.0f;
+    float fSinceClientUpdates = 0.0f;
+    unsigned int uNextGameCreatedGuid = Tolva_Entity_System::kuFirstGameCreatedGuid;
+    unsigned int auGenerator[2] = {};
+};
+
+void ReadRunState(Tolva_Chunk_Stream& rxStream, int iVersion, RunState& rxRun)
+{
+    if (iVersion >= 26)
+        rxStream >> rxRun.fPhysicsTimeLeft;
+    if (iVersion >= 27)
+        rxStream >> rxRun.fServerTime;
+    if (iVersion >= 28)
+        rxStream >> rxRun.fSinceClientUpdates;
+    if (iVersion >= 29)
+        rxStream >> rxRun.uNextGameCreatedGuid;
+    if (iVersion >= 30)
+        rxStream >> rxRun.auGenerator[0] >> rxRun.auGenerator[1];
+}
+
+// What of it a damaged chunk's is refused for; null when all is in range.
+char const* RefusedRunState(RunState const& rxRun, int iVersion)
+{
+    if (!(rxRun.fPhysicsTimeLeft >= 0.0f && rxRun.fPhysicsTimeLeft < Tolva_Physics_System::GetTimeStep()))
+        return "its physics time";
+    if (!(rxRun.fServerTime >= 0.0f && std::isfinite(rxRun.fServerTime)))
+        return "its server time";
+    if (!(rxRun.fSinceClientUpdates >= 0.0f && rxRun.fSinceClientUpdates < Tolva_Network::kfMaxTimeSinceClientUpdates))
+        return "its time since the client updates";
+    // Below the run-time guids, or so far on that the count would soon wrap
+    // back over the level's (no game makes two thousand million entities):
+    // a damaged chunk's.
+    if (rxRun.uNextGameCreatedGuid < Tolva_Entity_System::kuFirstGameCreatedGuid || rxRun.uNextGameCreatedGuid > kuHighestNextGameCreatedGuid)
+        return "its next run-time guid";
+    // Both words 0 is a state that draws only 0.
+    if (iVersion >= 30 && rxRun.auGenerator[0] == 0 && rxRun.auGenerator[1] == 0)
+        return "its random generator";
+    return nullptr;
+}
+
+void ApplyRunState(RunState const& rxRun, int iVersion)
+{
+    if (iVersion >= 26)
+        Tolva_Physics_System::SetTimeLeftOfAStep(rxRun.fPhysicsTimeLeft);
+    // The server times the records hold (a player's puppet change) are on
+    // the saved clock.
+    if (iVersion >= 27)
+        Tolva_Timers::RestoreServerAbsoluteTime(rxRun.fServerTime);
+    // The client updates go out on the saved game's frames.
+    if (iVersion >= 28)
+        Tolva_Network::SetTimeSinceLastClientUpdates(rxRun.fSinceClientUpdates);
+    // The run-time guids go on from the saved game's next one (the saved
+    // game may have made and let go of some its records do not hold), or
+    // from past the highest a read entity holds: none is handed out twice.
+    Tolva_Entity_System::RegisterGameCreatedGuid(rxRun.uNextGameCreatedGuid - 1);
+    // The shared generator draws on as the saved game's would, once the
+    // load has made its entities (their making draws from it).
+    g_bHasReadGenerator = iVersion >= 30;
+    g_auReadGenerator[0] = rxRun.auGenerator[0];
+    g_auReadGenerator[1] = rxRun.auGenerator[1];
+}
 }  // namespace
 }  // namespace ZT_SaveGame_Checkpoint_Local
 
@@ -173,6 +247,8 @@ void ZT_SaveGame_System::WriteCheckpointChunkToStream(Tolva_Chunk_Stream& rxStre
     rxStream << Tolva_Timers::GetServerAbsoluteTime();
     rxStream << Tolva_Network::GetTimeSinceLastClientUpdates();
     rxStream << Tolva_Entity_System::GetNextGameCreatedGuid();
+    Tolva_RandomGenerator const xGenerator(Tolva_Random::s_xSharedGenerator);
+    rxStream << static_cast<unsigned int>(xGenerator.m_uX) << static_cast<unsigned int>(xGenerator.m_uY);
     rxStream.WriteChunk_End();
 }
 
@@ -257,44 +333,13 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     unsigned int uMinimap = xDifficulty.GetHUDSetting();
     if (iVersion >= 25)
         rxStream >> uMinimap;
-    float fPhysicsTimeLeft = 0.0f;
-    if (iVersion >= 26)
-        rxStream >> fPhysicsTimeLeft;
-    float fServerTime = 0.0f;
-    if (iVersion >= 27)
-        rxStream >> fServerTime;
-    float fSinceClientUpdates = 0.0f;
-    if (iVersion >= 28)
-        rxStream >> fSinceClientUpdates;
-    unsigned int uNextGameCreatedGuid = Tolva_Entity_System::kuFirstGameCreatedGuid;
-    if (iVersion >= 29)
-        rxStream >> uNextGameCreatedGuid;
+    RunState xRun;
+    ReadRunState(rxStream, iVersion, xRun);
     if (Failed(rxStream))
         return Refuse("its settings");
-    if (!(fPhysicsTimeLeft >= 0.0f && fPhysicsTimeLeft < Tolva_Physics_System::GetTimeStep()))
-        return Refuse("its physics time");
-    if (!(fServerTime >= 0.0f && std::isfinite(fServerTime)))
-        return Refuse("its server time");
-    if (!(fSinceClientUpdates >= 0.0f && fSinceClientUpdates < Tolva_Network::kfMaxTimeSinceClientUpdates))
-        return Refuse("its time since the client updates");
-    // Below the run-time guids, or so far on that the count would soon wrap
-    // back over the level's (no game makes two thousand million entities):
-    // a damaged chunk's.
-    if (uNextGameCreatedGuid < Tolva_Entity_System::kuFirstGameCreatedGuid || uNextGameCreatedGuid > kuHighestNextGameCreatedGuid)
-        return Refuse("its next run-time guid");
-    if (iVersion >= 26)
-        Tolva_Physics_System::SetTimeLeftOfAStep(fPhysicsTimeLeft);
-    // The server times the records hold (a player's puppet change) are on
-    // the saved clock.
-    if (iVersion >= 27)
-        Tolva_Timers::RestoreServerAbsoluteTime(fServerTime);
-    // The client updates go out on the saved game's frames.
-    if (iVersion >= 28)
-        Tolva_Network::SetTimeSinceLastClientUpdates(fSinceClientUpdates);
-    // The run-time guids go on from the saved game's next one (the saved
-    // game may have made and let go of some its records do not hold), or
-    // from past the highest a read entity holds: none is handed out twice.
-    Tolva_Entity_System::RegisterGameCreatedGuid(uNextGameCreatedGuid - 1);
+    if (char const* const szRefused = RefusedRunState(xRun, iVersion))
+        return Refuse(szRefused);
+    ApplyRunState(xRun, iVersion);
     ZT_Game_Core::SetAutoSavesEnabled(bAutoSave);
     ZT_Challenge_Activation_Handler::Host_HandleCheckpointReadFromChunk(bChallenge);
     xDifficulty.SetMinimap(uMinimap);
@@ -303,6 +348,23 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     rbHandled = true;
     return true;
 }
+
+bool ZT_SaveGame_System::TakeUpReadSharedGenerator()
+{
+    if (!g_bHasReadGenerator)
+        return false;
+    Tolva_Random::s_xSharedGenerator.Seed(g_auReadGenerator[0], g_auReadGenerator[1]);
+    ForgetReadSharedGenerator();
+    return true;
+}
+
+void ZT_SaveGame_System::ForgetReadSharedGenerator()
+{
+    g_bHasReadGenerator = false;
+    g_auReadGenerator[0] = g_auReadGenerator[1] = 0;
+}
+
+bool ZT_SaveGame_System::HasReadSharedGenerator() { return g_bHasReadGenerator; }
 
 bool ZT_SaveGame_System::ProcessChunk(Tolva_Chunk_Stream& rxStream, SaveSlotInfo& rxInfo, bool bParse)
 {

@@ -648,4 +648,5 @@ void ZT_SaveGame_System::Test_Reset()
     g_bIsPlayerProfileLoadComplete = false;
     g_pcProfileStream.reset();
     g_pcCheckpointTransfer.reset();
+    ForgetReadSharedGenerator();
 }

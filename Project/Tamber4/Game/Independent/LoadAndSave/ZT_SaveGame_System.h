@@ -139,7 +139,7 @@ public:
     // The checkpoint bytes that go to storage or come from it.
     static char* GetCheckpointTransferBlock();
 
-    // ---- the checkpoint chunk ("cpnf", version 29), first in every checkpoint ----
+    // ---- the checkpoint chunk ("cpnf", version 30), first in every checkpoint ----
     // Body: package count and packages (the loaded-packages list), a reserved
     // 64-bit 0, mission hash, time (8 bytes), difficulty, loadout record,
     // entity-data file name (downloadable missions under their short names),
@@ -149,13 +149,16 @@ public:
     // simulated (less than a step; other values are refused), (27) the
     // server clock, (28) the time since the client updates went out and
     // (29) the next run-time guid (below the first run-time guid refused;
-    // the guids go on from it or past the read entities' highest). Versions 21 to 25 are read too (23 holds the lowest
+    // the guids go on from it or past the read entities' highest) and (30)
+    // the shared generator's two words (both 0, a state that draws only 0,
+    // refused), set again once the load has made its entities
+    // (TakeUpReadSharedGenerator). Versions 21 to 25 are read too (23 holds the lowest
     // session difficulty after the difficulty; below 25 the minimap level is
     // the HUD level); 20 and below are error 5; a reserved word that is not
     // 0 is error 4. Parse mode fills the summary and stops before the game's
     // state; apply mode brings the rest into force.
     static constexpr unsigned int kuCheckpointChunkID = 0x666E7063u;
-    static constexpr int kiCheckpointChunkVersion = 29;
+    static constexpr int kiCheckpointChunkVersion = 30;
     static constexpr unsigned int kuMaxCheckpointPackages = 200;
     static void WriteCheckpointChunkToStream(Tolva_Chunk_Stream& rxStream);
     // The header's identifier has been read; the rest of it is read here
@@ -171,6 +174,14 @@ public:
     // name) and back; the result is cut to uCapacity.
     static void EncodeEntityDataFileName(char const* szFileName, char* pcOut, unsigned int uCapacity);
     static void DecodeEntityDataFileName(char const* szStored, char* pcOut, unsigned int uCapacity);
+    // The shared generator's state an applied checkpoint chunk read: the
+    // load's own making of entities draws from the generator, so it is set
+    // again only once the load has made them. Setting it forgets it; a load
+    // refused forgets it too (ForgetReadSharedGenerator). False when none
+    // was read.
+    static bool TakeUpReadSharedGenerator();
+    static void ForgetReadSharedGenerator();
+    static bool HasReadSharedGenerator();
 
     // ---- platform storage (defined by the platform layer) ----
     static void Platform_Initialise();

@@ -446,7 +446,21 @@ TEST_F(ZT_Knowledge_SystemTest, SystemRecordsReadWhatEachVersionHolds)
     aucOldWithHearing.insert(aucOldWithHearing.end(), pucRecord, pucRecord + xKnowledgeRecord.GetPosition());
     aucOldWithHearing.push_back(0);
     aucOldWithHearing.insert(aucOldWithHearing.end(), aucPriority.begin(), aucPriority.end());
+    // Version 2: the best knowledge (guid, place, time since, from a goal
+    // volume, score), the second best and the secondary threat: 33 bytes.
+    auto Best = [&Words](unsigned int uPlaceX, unsigned int uSince) {
+        std::vector<unsigned char> aucOut = Words({2, 10000001u, uPlaceX, 0x3F000000u, 0xC0400000u, uSince});
+        aucOut.push_back(1);
+        std::vector<unsigned char> const aucRest = Words({0x40200000u, 999u, 998u});
+        aucOut.insert(aucOut.end(), aucRest.begin(), aucRest.end());
+        return aucOut;
+    };
+    std::vector<unsigned char> const aucBest = Best(0x3F800000u, 0x3ECCCCCDu);
     Case const kaxCases[] = {
+        {"actor version 2: the best knowledge", &xActor, aucBest, true, 37},
+        {"actor version 2, a place not a number", &xActor, Best(0x7FC00000u, 0x3ECCCCCDu), false, 0},
+        {"actor version 2, found 2e6 s before", &xActor, Best(0x3F800000u, 0x49F42400u), false, 0},
+        {"actor version 2 cut short", &xActor, std::vector<unsigned char>(aucBest.begin(), aucBest.end() - 1), false, 0},
         {"actor version 1: one word", &xActor, Words({1, 0xAAAA}), true, 4},
         {"actor version 0 without knowledge", &xActor, aucOldEmpty, true, 5},
         {"actor version 0 with a knowledge record", &xActor, aucOldWithKnowledge,
@@ -469,9 +483,23 @@ TEST_F(ZT_Knowledge_SystemTest, SystemRecordsReadWhatEachVersionHolds)
         }
     }
     EXPECT_EQ(Kovo_Knowledge_System<ZT_Knowledge>::GetNumKnowledgeInUse(), 0u) << "the old record went back";
+    // A version 2 record's best is taken up as read (a brain that does not
+    // resume names it on), and written again as it was read.
+    ZT_Knowledge_System_Actor xReadBest(m_xBrain);
+    Tolva_Chunk_Memory_Stream xBestIn(aucBest.data(), static_cast<unsigned int>(aucBest.size()));
+    ASSERT_TRUE(xReadBest.ReadFromChunkStream(xBestIn));
+    EXPECT_EQ(xReadBest.GetBestGuid(), 10000001u);
+    EXPECT_EQ(xReadBest.GetBestPosition().z, -3.0f);
+    EXPECT_TRUE(xReadBest.IsBestFromGoalVolume());
+    EXPECT_EQ(xReadBest.GetSecondaryThreat(), 998u);
+    Tolva_Chunk_Memory_Stream xBestOut(64u);
+    xReadBest.WriteToChunkStream(xBestOut);
+    ASSERT_EQ(xBestOut.GetPosition(), aucBest.size());
+    unsigned char const* const pucBestOut = static_cast<unsigned char const*>(xBestOut.GetBuffer());
+    EXPECT_EQ(std::vector<unsigned char>(pucBestOut, pucBestOut + 16), std::vector<unsigned char>(aucBest.begin(), aucBest.begin() + 16));
     Tolva_Chunk_Memory_Stream xOut(64u);
     xActor.WriteToChunkStream(xOut);
     xLight.WriteToChunkStream(xOut);
-    EXPECT_EQ(xOut.GetPosition(), 12u) << "actor: 1; search light: 0 then the base's 1";
+    EXPECT_EQ(xOut.GetPosition(), 45u) << "actor: 2 and its best knowledge; search light: 0 then the base's 1";
 }
 } // namespace zt_knowledge_system_test

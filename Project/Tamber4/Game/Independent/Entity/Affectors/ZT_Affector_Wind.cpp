@@ -16,6 +16,7 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -31,6 +32,9 @@ int g_iWindAffectorHandle = -1;
 constexpr float kfMinHold = 1.0f, kfHoldRange = 9.0f;
 constexpr float kfMinChange = 2.0f, kfChangeRange = 3.0f;
 constexpr float kfChangeLead = 0.1f;
+// A saved running change's bounds: speeds and times past them are a
+// damaged record's.
+constexpr float kfMostSavedSpeed = 1.0e4f, kfLongestSavedTime = 1.0e6f;
 
 float Draw() { return Tolva_Random::s_xSharedGenerator.GetUnitFloat(); }
 
@@ -233,7 +237,7 @@ bool ZT_ServerEntity_Affector_Wind::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
     if (!Tolva_Entity_Server::ReadFromChunkStream(rxStream))
         return false;
     xIn.Resynchronise();
-    if (uVersion != kuRecordVersion)
+    if (uVersion != 2 && uVersion != kuRecordVersion)
     {
         // Another layout: the server record only, and no wind.
         m_xDirection = Tolva_Vector_3(0.0f, 0.0f, 0.0f);
@@ -245,7 +249,55 @@ bool ZT_ServerEntity_Affector_Wind::ReadFromChunkStream(Tolva_Chunk_Stream& rxSt
         Tolva_CommandConsole::Printf("Wind %u: record cut short before its direction\n", GetGuid());
         return false;
     }
+    if (uVersion >= 3 && !ReadRunningChange(xIn))
+        return false;
     m_xDirection = xDirection;
+    return true;
+}
+
+// The change under way, the hold after it and the speed it has reached, so a
+// restored wind goes on with them (started again, it would draw a new change
+// at its first update). The last gust check is kept as the time since it, as
+// the local clock does not come back with a save. Speeds and times out of
+// range or not finite refuse the record and change nothing.
+bool ZT_ServerEntity_Affector_Wind::ReadRunningChange(Tolva_RecordReader& rxIn)
+{
+    float afSpeeds[3] = {}, afTimes[4] = {};
+    bool bGusting = false;
+    Tolva_Vector_3 xVelocity;
+    bool bRead = true;
+    for (float& rf : afSpeeds)
+        bRead = bRead && rxIn.Read(rf);
+    for (float& rf : afTimes)
+        bRead = bRead && rxIn.Read(rf);
+    bRead = bRead && rxIn.ReadBool(bGusting) && rxIn.Read(xVelocity);
+    if (!bRead)
+    {
+        Tolva_CommandConsole::Printf("Wind %u: record cut short before its running change\n", GetGuid());
+        return false;
+    }
+    using ZT_Affector_Wind_Local::kfLongestSavedTime;
+    using ZT_Affector_Wind_Local::kfMostSavedSpeed;
+    constexpr float kfMostSpeed = kfMostSavedSpeed, kfLongest = kfLongestSavedTime;
+    bool bInRange = std::fabs(xVelocity.x) <= kfMostSpeed && std::fabs(xVelocity.y) <= kfMostSpeed && std::fabs(xVelocity.z) <= kfMostSpeed;
+    for (float const f : afSpeeds)
+        bInRange = bInRange && std::fabs(f) <= kfMostSpeed;
+    for (float const f : afTimes)
+        bInRange = bInRange && std::fabs(f) <= kfLongest;
+    if (!bInRange)
+    {
+        Tolva_CommandConsole::Printf("Wind %u: record refused: a speed or time of its running change is out of range\n", GetGuid());
+        return false;
+    }
+    m_fSpeed = afSpeeds[0];
+    m_fTargetSpeed = afSpeeds[1];
+    m_fStartSpeed = afSpeeds[2];
+    m_fLastGustCheckTime = Tolva_Timers::GetLocalScaledTime() - afTimes[0];
+    m_fChangeDuration = afTimes[1];
+    m_fChangeTimeLeft = afTimes[2];
+    m_fHoldTime = afTimes[3];
+    m_bGusting = bGusting;
+    m_xVelocity = xVelocity;
     return true;
 }
 
@@ -254,6 +306,18 @@ void ZT_ServerEntity_Affector_Wind::WriteToChunkStream(Tolva_Chunk_Stream& rxStr
     rxStream << kuRecordVersion;
     Tolva_Entity_Server::WriteToChunkStream(rxStream);
     rxStream << m_xDirection;
+    // Never a value the reader refuses: out of range is held at the bound
+    // (past the longest a record holds, the time since the gust check is as
+    // good as that long: every interval has run out), not a number is 0.
+    using ZT_Affector_Wind_Local::kfLongestSavedTime;
+    using ZT_Affector_Wind_Local::kfMostSavedSpeed;
+    auto const Bounded = [](float f, float fLow, float fHigh) { return std::isfinite(f) ? std::clamp(f, fLow, fHigh) : 0.0f; };
+    auto const Speed = [&Bounded](float f) { return Bounded(f, -kfMostSavedSpeed, kfMostSavedSpeed); };
+    auto const Time = [&Bounded](float f) { return Bounded(f, -kfLongestSavedTime, kfLongestSavedTime); };
+    rxStream << Speed(m_fSpeed) << Speed(m_fTargetSpeed) << Speed(m_fStartSpeed);
+    rxStream << Bounded(Tolva_Timers::GetLocalScaledTime() - m_fLastGustCheckTime, 0.0f, kfLongestSavedTime) << Time(m_fChangeDuration)
+             << Time(m_fChangeTimeLeft) << Time(m_fHoldTime);
+    rxStream << m_bGusting << Tolva_Vector_3(Speed(m_xVelocity.x), Speed(m_xVelocity.y), Speed(m_xVelocity.z));
 }
 
 void ZT_ServerEntity_Affector_Wind::MakeCreateMessage(unsigned int uMachine, bool bFlagged)

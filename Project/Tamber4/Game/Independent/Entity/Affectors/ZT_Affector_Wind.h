@@ -70,10 +70,14 @@ Tolva_Blueprint const* ChooseBlueprint(unsigned int uTypeHash, unsigned int uOwn
 bool RegisterFields(unsigned short usMsgID, unsigned short usClassID);
 }  // namespace ZT_Wind
 
+class Tolva_RecordReader;
+
 class ZT_ServerEntity_Affector_Wind final : public Tolva_Entity_Server
 {
 public:
-    static constexpr unsigned int kuRecordVersion = 2;
+    // Version 3 carries the running change after the direction (version 2
+    // is read too: its wind starts a change at its first update).
+    static constexpr unsigned int kuRecordVersion = 3;
     static constexpr float kfGustRiseDuration = 0.5f;
     static constexpr float kfGustTimeLeft = 0.4f;
 
@@ -106,6 +110,7 @@ public:
 private:
     void StartNextChange();
     void EndChange();
+    bool ReadRunningChange(Tolva_RecordReader& rxIn);
 
     float m_fSpeed = 0.0f;
     float m_fLastGustCheckTime = 0.0f;

@@ -20,6 +20,7 @@
 #include "Project/Tamber4/Game/Independent/Profile/ZT_GeneralGameSettings.h"
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
+#include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
@@ -51,7 +52,8 @@ Bytes Written(std::function<void(Tolva_Chunk_Stream&)> const& rxWrite)
 // An older chunk laid out field by field, as its version stored it.
 Bytes OldChunk(int iVersion, unsigned long long ullReserved, ZT_Difficulty const& rxDifficulty, float fPhysicsTimeLeft = 0.004f,
                float fServerTime = 4.4f, float fSinceClientUpdates = 0.0333f,
-               unsigned int uNextGuid = Tolva_Entity_System::kuFirstGameCreatedGuid)
+               unsigned int uNextGuid = Tolva_Entity_System::kuFirstGameCreatedGuid, unsigned int uGeneratorX = 0x1234u,
+               unsigned int uGeneratorY = 0x5678u)
 {
     return Written([&](Tolva_Chunk_Stream& rxOut) {
         rxOut.WriteChunk_Start(static_cast<int>(ZT_SaveGame_System::kuCheckpointChunkID), iVersion, 0);
@@ -82,6 +84,8 @@ Bytes OldChunk(int iVersion, unsigned long long ullReserved, ZT_Difficulty const
             rxOut << fSinceClientUpdates;
         if (iVersion >= 29)
             rxOut << uNextGuid;
+        if (iVersion >= 30)
+            rxOut << uGeneratorX << uGeneratorY;
         rxOut.WriteChunk_End();
     });
 }
@@ -432,14 +436,66 @@ TEST_F(ZT_SaveGame_CheckpointTest, TheRunTimeGuidsGoOnFromTheCheckpointsNextOne)
     Bytes const xChunk = Written(&ZT_SaveGame_System::WriteCheckpointChunkToStream);
     Bytes xAhead = xChunk;
     unsigned int const uAhead = uNow + 7;
-    std::memcpy(xAhead.data() + xAhead.size() - sizeof uAhead, &uAhead, sizeof uAhead);
+    size_t const uGeneratorBytes = 8;
+    std::memcpy(xAhead.data() + xAhead.size() - uGeneratorBytes - sizeof uAhead, &uAhead, sizeof uAhead);
     unsigned int uSaved = 0;
-    std::memcpy(&uSaved, xChunk.data() + xChunk.size() - sizeof uSaved, sizeof uSaved);
+    std::memcpy(&uSaved, xChunk.data() + xChunk.size() - uGeneratorBytes - sizeof uSaved, sizeof uSaved);
     EXPECT_EQ(uSaved, uNow + 3);
     EXPECT_TRUE(Read(xAhead, false).bResult);
     EXPECT_EQ(Tolva_Entity_System::GetNextGameCreatedGuid(), uNow + 7);
     Tolva_Timers::Test_Reset();
     // The tests after this one in the process count from where it began.
+    Tolva_Entity_SystemTestAccess::SetNextGameCreatedGuid(uNow);
+}
+
+// The shared generator's state comes back with the checkpoint, set only
+// once the load has made its entities (their making draws from it): read,
+// it waits, and taking it up seeds the generator and forgets it. Older
+// chunks and parsing leave it; both words 0 (a state that draws only 0) is
+// refused before anything is applied. Today's chunk writes the generator as
+// it stands.
+TEST_F(ZT_SaveGame_CheckpointTest, TheSharedGeneratorComesBackOnceTheLoadHasMadeItsEntities)
+{
+    ZT_Difficulty const xStored;
+    Tolva_RandomGenerator const xBefore(Tolva_Random::s_xSharedGenerator);
+    Tolva_RandomGenerator const xRunning(0xAB12u, 0xCD34u);
+    struct Case
+    {
+        char const* szName;
+        int iVersion;
+        unsigned int uX, uY;
+        bool bParse, bRead, bWaits;
+    };
+    Case const axCases[] = {
+        {"v30", 30, 0x11u, 0x22u, false, true, true},   {"v30 one word 0", 30, 0u, 0x22u, false, true, true},
+        {"v30 parsed", 30, 0x11u, 0x22u, true, true, false}, {"v29 keeps it", 29, 0x11u, 0x22u, false, true, false},
+        {"both words 0", 30, 0u, 0u, false, false, false},
+    };
+    unsigned int const uNow = Tolva_Entity_System::GetNextGameCreatedGuid();
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Restore();
+        ZT_SaveGame_System::ForgetReadSharedGenerator();
+        Tolva_Random::s_xSharedGenerator = xRunning;
+        ReadResult const xRead = Read(OldChunk(rxCase.iVersion, 0, xStored, 0.0f, 4.4f, 0.0f, uNow, rxCase.uX, rxCase.uY), rxCase.bParse);
+        EXPECT_EQ(xRead.bResult, rxCase.bRead);
+        EXPECT_EQ(ZT_SaveGame_System::HasReadSharedGenerator(), rxCase.bWaits);
+        // Untouched until taken up.
+        EXPECT_EQ(Tolva_Random::s_xSharedGenerator.m_uX, xRunning.m_uX);
+        EXPECT_EQ(ZT_SaveGame_System::TakeUpReadSharedGenerator(), rxCase.bWaits);
+        EXPECT_EQ(Tolva_Random::s_xSharedGenerator.m_uX, rxCase.bWaits ? rxCase.uX : xRunning.m_uX);
+        EXPECT_EQ(Tolva_Random::s_xSharedGenerator.m_uY, rxCase.bWaits ? rxCase.uY : xRunning.m_uY);
+        EXPECT_FALSE(ZT_SaveGame_System::HasReadSharedGenerator());
+    }
+    Tolva_Random::s_xSharedGenerator = xRunning;
+    Bytes const xChunk = Written(&ZT_SaveGame_System::WriteCheckpointChunkToStream);
+    unsigned int auSaved[2] = {};
+    std::memcpy(auSaved, xChunk.data() + xChunk.size() - sizeof auSaved, sizeof auSaved);
+    EXPECT_EQ(auSaved[0], xRunning.m_uX);
+    EXPECT_EQ(auSaved[1], xRunning.m_uY);
+    Tolva_Random::s_xSharedGenerator = xBefore;
+    Tolva_Timers::Test_Reset();
     Tolva_Entity_SystemTestAccess::SetNextGameCreatedGuid(uNow);
 }
 

@@ -144,7 +144,7 @@ void ZT_Vehicle_Crew::AddPassengers(ZT_ServerEntity_Vehicle& rxVehicle)
     rxVehicle.ChangePhysicsObjectTypeToStatic();
 }
 
-void ZT_Vehicle_Crew::LinkAndSeat(ZT_ServerEntity_Vehicle& rxVehicle, ZT_ServerEntity_Actor& rxActor, unsigned int uMarker, unsigned int uSlot,
+bool ZT_Vehicle_Crew::LinkAndSeat(ZT_ServerEntity_Vehicle& rxVehicle, ZT_ServerEntity_Actor& rxActor, unsigned int uMarker, unsigned int uSlot,
                                   int iVehicleType)
 {
     // The vehicle seats its crew again after a saved game is loaded: a
@@ -163,6 +163,7 @@ void ZT_Vehicle_Crew::LinkAndSeat(ZT_ServerEntity_Vehicle& rxVehicle, ZT_ServerE
     // A seated passenger carries nothing in its hands.
     if (!bSeatedHere)
         rxActor.GetEquipment(0).StowCurrent(true);
+    return bSeatedHere;
 }
 
 void ZT_Vehicle_Crew::CreateAndAddPassenger(ZT_ServerEntity_Vehicle& rxVehicle, unsigned int uGuid, unsigned int uSlot, int iVehicleType)
@@ -195,9 +196,13 @@ void ZT_Vehicle_Crew::CreateAndAddPassenger(ZT_ServerEntity_Vehicle& rxVehicle, 
     {
         if (pxActor->GetPhysicsObject())
             pxActor->ChangePhysicsObjectType(ZT_ServerEntity_Vehicle::kiParkedBodyType, false);
-        LinkAndSeat(rxVehicle, *pxActor, uMarker, uSlot, iVehicleType);
+        bool const bSeatedHere = LinkAndSeat(rxVehicle, *pxActor, uMarker, uSlot, iVehicleType);
         PauseBehaviours(rxVehicle, pxActor);
-        ZT_Vehicle_Neighbours::Get().OnPassengerSeated(rxVehicle, uGuid);
+        // One the save brought back in this seat rides on: its ride started
+        // as it was seated, and started again it would draw a new seed from
+        // the shared generator, which the saved game did not.
+        if (!bSeatedHere)
+            ZT_Vehicle_Neighbours::Get().OnPassengerSeated(rxVehicle, uGuid);
     }
     else if (iState == kiExiting)
     {

@@ -127,6 +127,8 @@ public:
 
 private:
     static ZT_ServerEntity_Actor* FindLiveActor(unsigned int uGuid);
-    static void LinkAndSeat(ZT_ServerEntity_Vehicle& rxVehicle, ZT_ServerEntity_Actor& rxActor, unsigned int uMarker, unsigned int uSlot,
+    // True when the actor was seated in this very seat already (a saved
+    // game's passenger, seated again as the load's vehicle takes its crew).
+    static bool LinkAndSeat(ZT_ServerEntity_Vehicle& rxVehicle, ZT_ServerEntity_Actor& rxActor, unsigned int uMarker, unsigned int uSlot,
                             int iVehicleType);
 };

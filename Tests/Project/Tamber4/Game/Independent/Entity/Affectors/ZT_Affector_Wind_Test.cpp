@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -187,10 +188,101 @@ TEST_F(ZT_WindTest, SaveRecordVersions)
     }
     {
         Server xBack(5806u);
-        Tolva_Chunk_Memory_Stream xIn(axRecord.data(), static_cast<unsigned int>(axRecord.size() - 1));
+        Tolva_Chunk_Memory_Stream xIn(axRecord.data(), static_cast<unsigned int>(axRecord.size() - 42));
         EXPECT_FALSE(xBack.ReadFromChunkStream(xIn));
         EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("cut short before its direction"));
     }
+}
+
+// A wind saved in the middle of a change reads back into one that goes on
+// with it, drawing nothing the saved one would not: its next updates match
+// the saved wind's and leave the shared generator where the saved one's
+// left it (version 2 starts a new change at its first update, which draws).
+// Damaged running changes are refused and change nothing.
+TEST_F(ZT_WindTest, TheRunningChangeComesBackWithTheRecord)
+{
+    Tolva_RandomGenerator const xGeneratorBefore(Tolva_Random::s_xSharedGenerator);
+    Tolva_Random::s_xSharedGenerator.Seed(0x2468ACE1u, 0x13579BDFu);
+    Tuning(kuOwnWind, 3.0f, 1.0f, 8.0f, 0.5f, 1.0f);
+    Server& rxWind = Started(kuOwnWind);
+    // On until a change is well under way.
+    int iUpdates = 0;
+    for (; iUpdates < 400 && rxWind.GetChangeTimeLeft() <= 0.3f; ++iUpdates)
+    {
+        Tolva_TimersTestAccess::SetLocalScaledTime(0.1f * static_cast<float>(iUpdates));
+        rxWind.Update();
+    }
+    ASSERT_GT(rxWind.GetChangeTimeLeft(), 0.3f);
+    Tolva_Chunk_Memory_Stream xOut(256u);
+    rxWind.WriteToChunkStream(xOut);
+    Bytes const axRecord(static_cast<unsigned char const*>(xOut.GetBuffer()),
+                         static_cast<unsigned char const*>(xOut.GetBuffer()) + xOut.GetPosition());
+    Server xBack(5807u);
+    {
+        Tolva_Chunk_Memory_Stream xIn(axRecord.data(), static_cast<unsigned int>(axRecord.size()));
+        ASSERT_TRUE(xBack.ReadFromChunkStream(xIn));
+    }
+    Tolva_RandomGenerator const xBefore(Tolva_Random::s_xSharedGenerator);
+    for (int i = 0; i < 2; ++i)
+    {
+        Tolva_TimersTestAccess::SetLocalScaledTime(0.1f * static_cast<float>(iUpdates + i));
+        Tolva_Random::s_xSharedGenerator = xBefore;
+        rxWind.Update();
+        Tolva_RandomGenerator const xAfterSaved(Tolva_Random::s_xSharedGenerator);
+        Tolva_Random::s_xSharedGenerator = xBefore;
+        xBack.Update();
+        EXPECT_EQ(xBack.GetCurrentSpeed(), rxWind.GetCurrentSpeed()) << i;
+        EXPECT_EQ(xBack.GetVelocity().x, rxWind.GetVelocity().x) << i;
+        EXPECT_EQ(xBack.GetChangeTimeLeft(), rxWind.GetChangeTimeLeft()) << i;
+        EXPECT_EQ(xBack.GetHoldTime(), rxWind.GetHoldTime()) << i;
+        EXPECT_EQ(Tolva_Random::s_xSharedGenerator.m_uX, xAfterSaved.m_uX) << i;
+        EXPECT_EQ(Tolva_Random::s_xSharedGenerator.m_uY, xAfterSaved.m_uY) << i;
+    }
+    {
+        // Version 2: the direction only; its first update starts a change.
+        Bytes axOld(axRecord.begin(), axRecord.end() - 41);
+        unsigned int const uOld = 2;
+        std::memcpy(axOld.data(), &uOld, 4);
+        Server xOld(5808u);
+        Tolva_Chunk_Memory_Stream xIn(axOld.data(), static_cast<unsigned int>(axOld.size()));
+        ASSERT_TRUE(xOld.ReadFromChunkStream(xIn));
+        EXPECT_EQ(xOld.GetDirection().x, 2.0f);
+        Tolva_RandomGenerator const xOldBefore(Tolva_Random::s_xSharedGenerator);
+        xOld.Update();
+        EXPECT_NE(Tolva_Random::s_xSharedGenerator.m_uY, xOldBefore.m_uY);
+    }
+    struct Damage
+    {
+        char const* szName;
+        size_t uFromEnd;
+        float fValue;
+        char const* szLine;
+    };
+    Damage const axDamage[] = {
+        {"speed not a number", 41, std::nanf(""), "out of range"}, {"target speed too high", 37, 2.0e4f, "out of range"},
+        {"hold time too long", 17, 2.0e6f, "out of range"},      {"change left infinite", 21, INFINITY, "out of range"},
+        {"velocity not a number", 12, std::nanf(""), "out of range"},
+    };
+    for (Damage const& rxCase : axDamage)
+    {
+        Bytes axBad = axRecord;
+        std::memcpy(axBad.data() + axBad.size() - rxCase.uFromEnd, &rxCase.fValue, 4);
+        Server xBad(5809u);
+        xBad.SetDirection(Tolva_Vector_3(0.0f, 1.0f, 0.0f));
+        Tolva_Chunk_Memory_Stream xIn(axBad.data(), static_cast<unsigned int>(axBad.size()));
+        EXPECT_FALSE(xBad.ReadFromChunkStream(xIn)) << rxCase.szName;
+        EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain(rxCase.szLine)) << rxCase.szName;
+        EXPECT_EQ(xBad.GetDirection().y, 1.0f) << rxCase.szName;
+        EXPECT_EQ(xBad.GetCurrentSpeed(), 0.0f) << rxCase.szName;
+    }
+    {
+        Server xShort(5810u);
+        Tolva_Chunk_Memory_Stream xIn(axRecord.data(), static_cast<unsigned int>(axRecord.size() - 1));
+        EXPECT_FALSE(xShort.ReadFromChunkStream(xIn));
+        EXPECT_TRUE(Tolva_CommandConsole_TestSupport::StoredLinesContain("cut short before its running change"));
+    }
+    delete &rxWind;
+    Tolva_Random::s_xSharedGenerator = xGeneratorBefore;
 }
 
 // The client wind: zero without one; the create message sets the velocity,
