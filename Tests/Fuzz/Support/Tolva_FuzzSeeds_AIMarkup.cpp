@@ -42,6 +42,38 @@ Bytes Words(std::vector<unsigned int> const& rxWords)
         xOut << u;
     return Written(xOut);
 }
+
+// The gamescene attractor and spline records, a spline's with its occupier.
+void GS2AttractorAndSplineSeeds()
+{
+    {
+        Tolva_ServerNode_GS2Attractor xAttractor(Tolva_ServerNode_GS2Attractor::kusClassID, 815u);
+        unsigned int const auLinks[] = {5, 6};
+        xAttractor.SetLinks(auLinks, 2);
+        xAttractor.SetLinkWeights({0.5f, 2.0f});
+        Tolva_Chunk_Memory_Stream xOut(512u);
+        xAttractor.WriteToChunkStream(xOut);
+        Put(kszHarness, "seed_gs2_attractor", Written(xOut));
+    }
+    {
+        Tolva_ServerNode_GS2Spline xSpline(Tolva_ServerNode_GS2Spline::kusClassID, 816u);
+        Tolva_Vector_3 const axPoints[] = {Tolva_Vector_3(0, 0, 0), Tolva_Vector_3(0, 0, 10), Tolva_Vector_3(5, 0, 10)};
+        xSpline.GetSpline().SetPointPositions(3, axPoints);
+        xSpline.SetEvents({{2.5f, 7}});
+        Tolva_Chunk_Memory_Stream xOut(1024u);
+        xSpline.WriteToChunkStream(xOut);
+        Put(kszHarness, "seed_gs2_spline", Written(xOut));
+    }
+    {
+        // Entered: the record names its occupier.
+        Tolva_ServerNode_GS2Spline xSpline(Tolva_ServerNode_GS2Spline::kusClassID, 817u);
+        xSpline.SetEntityActive(true);
+        xSpline.EnterSpline(19800u);
+        Tolva_Chunk_Memory_Stream xOut(1024u);
+        xSpline.WriteToChunkStream(xOut);
+        Put(kszHarness, "seed_gs2_spline_occupied", Written(xOut));
+    }
+}
 } // namespace
 } // namespace Tolva_FuzzSeeds_AIMarkup_Local
 
@@ -146,32 +178,6 @@ void AIMarkupRecords()
         xController.WriteToChunkStream(xOut);
         Put(kszHarness, "seed_attractor_controller", Written(xOut));
     }
-    {
-        Tolva_ServerNode_GS2Attractor xAttractor(Tolva_ServerNode_GS2Attractor::kusClassID, 815u);
-        unsigned int const auLinks[] = {5, 6};
-        xAttractor.SetLinks(auLinks, 2);
-        xAttractor.SetLinkWeights({0.5f, 2.0f});
-        Tolva_Chunk_Memory_Stream xOut(512u);
-        xAttractor.WriteToChunkStream(xOut);
-        Put(kszHarness, "seed_gs2_attractor", Written(xOut));
-    }
-    {
-        Tolva_ServerNode_GS2Spline xSpline(Tolva_ServerNode_GS2Spline::kusClassID, 816u);
-        Tolva_Vector_3 const axPoints[] = {Tolva_Vector_3(0, 0, 0), Tolva_Vector_3(0, 0, 10), Tolva_Vector_3(5, 0, 10)};
-        xSpline.GetSpline().SetPointPositions(3, axPoints);
-        xSpline.SetEvents({{2.5f, 7}});
-        Tolva_Chunk_Memory_Stream xOut(1024u);
-        xSpline.WriteToChunkStream(xOut);
-        Put(kszHarness, "seed_gs2_spline", Written(xOut));
-    }
-    {
-        // Entered: the record names its occupier.
-        Tolva_ServerNode_GS2Spline xSpline(Tolva_ServerNode_GS2Spline::kusClassID, 817u);
-        xSpline.SetEntityActive(true);
-        xSpline.EnterSpline(19800u);
-        Tolva_Chunk_Memory_Stream xOut(1024u);
-        xSpline.WriteToChunkStream(xOut);
-        Put(kszHarness, "seed_gs2_spline_occupied", Written(xOut));
-    }
+    GS2AttractorAndSplineSeeds();
 }
 } // namespace Tolva_FuzzSeeds
