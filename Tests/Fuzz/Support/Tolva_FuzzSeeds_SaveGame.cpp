@@ -44,7 +44,8 @@ Bytes Chunk(unsigned char ucMode, std::function<void(Tolva_Chunk_Stream&)> const
 }
 
 void OldChunk(Tolva_Chunk_Stream& rxOut, int iVersion, unsigned long long ullReserved, float fPhysicsTimeLeft = 0.004f,
-              float fServerTime = 4.4f, float fSinceClientUpdates = 0.0333f, unsigned int uNextGuid = 10000004u)
+              float fServerTime = 4.4f, float fSinceClientUpdates = 0.0333f, unsigned int uNextGuid = 10000004u,
+              unsigned int uUpdateOrder = 2u)
 {
     rxOut.WriteChunk_Start(static_cast<int>(ZT_SaveGame_System::kuCheckpointChunkID), iVersion, 0);
     rxOut << 1u << 0xFACEu << ullReserved << 0x1234u;
@@ -74,6 +75,12 @@ void OldChunk(Tolva_Chunk_Stream& rxOut, int iVersion, unsigned long long ullRes
         rxOut << fSinceClientUpdates;
     if (iVersion >= 29)
         rxOut << uNextGuid;
+    if (iVersion >= 31)
+    {
+        rxOut << uUpdateOrder;
+        for (unsigned int u = 0; u < uUpdateOrder && u < 4u; ++u)
+            rxOut << 10000001u + u;
+    }
     rxOut.WriteChunk_End();
 }
 } // namespace
@@ -106,7 +113,9 @@ void SaveGameRecords()
         Chunk(1, [](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, 28, 0, 0.0f, 0.0f, -1.0f); }));
     Put("checkpoint_chunk", "seed_version29_next_guid_among_the_levels",
         Chunk(1, [](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, 29, 0, 0.0f, 0.0f, 0.0f, 9999999u); }));
-    for (int iVersion : {20, 21, 22, 23, 24, 25, 26, 27, 28, 29})
+    Put("checkpoint_chunk", "seed_version31_update_order_past_the_bytes",
+        Chunk(1, [](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, 31, 0, 0.0f, 0.0f, 0.0f, 10000004u, 70000u); }));
+    for (int iVersion : {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31})
         Put("checkpoint_chunk", ("seed_version" + std::to_string(iVersion)).c_str(),
             Chunk(1, [iVersion](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, iVersion, 0); }));
     Put("checkpoint_chunk", "seed_reserved_word", Chunk(1, [](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, 25, 7); }));

@@ -21,10 +21,12 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 namespace ZT_SaveGame_Checkpoint_Local
 {
@@ -108,6 +110,46 @@ bool Refuse(char const* szWhat)
 }
 
 bool Failed(Tolva_Chunk_Stream const& rxStream) { return rxStream.GetState() == Tolva_Chunk_Stream::STATE_ERROR; }
+
+// The server halves' update order read from the last checkpoint chunk, put
+// in force as the load ends.
+std::vector<unsigned int> g_xSavedUpdateOrder;
+
+// The fields the chunk took on from version 26.
+struct LaterFields
+{
+    float fPhysicsTimeLeft = 0.0f;
+    float fServerTime = 0.0f;
+    float fSinceClientUpdates = 0.0f;
+    unsigned int uNextGameCreatedGuid = Tolva_Entity_System::kuFirstGameCreatedGuid;
+    std::vector<unsigned int> xUpdateOrder;
+};
+
+// False when the update order names more guids than a chunk may hold or
+// than the bytes left carry.
+bool ReadLaterFields(Tolva_Chunk_Stream& rxStream, int iVersion, LaterFields& rxOut)
+{
+    if (iVersion >= 26)
+        rxStream >> rxOut.fPhysicsTimeLeft;
+    if (iVersion >= 27)
+        rxStream >> rxOut.fServerTime;
+    if (iVersion >= 28)
+        rxStream >> rxOut.fSinceClientUpdates;
+    if (iVersion >= 29)
+        rxStream >> rxOut.uNextGameCreatedGuid;
+    if (iVersion < 31 || Failed(rxStream))
+        return true;
+    unsigned int uCount = 0;
+    rxStream >> uCount;
+    if (Failed(rxStream))
+        return true;
+    if (uCount > ZT_SaveGame_System::kuMaxCheckpointUpdateOrder || uCount > rxStream.GetBytesLeft() / 4)
+        return false;
+    rxOut.xUpdateOrder.resize(uCount);
+    for (unsigned int& ruGuid : rxOut.xUpdateOrder)
+        rxStream >> ruGuid;
+    return true;
+}
 }  // namespace
 }  // namespace ZT_SaveGame_Checkpoint_Local
 
@@ -173,6 +215,13 @@ void ZT_SaveGame_System::WriteCheckpointChunkToStream(Tolva_Chunk_Stream& rxStre
     rxStream << Tolva_Timers::GetServerAbsoluteTime();
     rxStream << Tolva_Network::GetTimeSinceLastClientUpdates();
     rxStream << Tolva_Entity_System::GetNextGameCreatedGuid();
+    // The server halves' update order, at most as many as a reader takes.
+    std::vector<unsigned int> xOrder(Tolva_Entity_System::GetServerUpdateOrder(nullptr, 0));
+    xOrder.resize(Tolva_Entity_System::GetServerUpdateOrder(xOrder.data(), static_cast<unsigned int>(xOrder.size())));
+    unsigned int const uOrder = std::min(static_cast<unsigned int>(xOrder.size()), kuMaxCheckpointUpdateOrder);
+    rxStream << uOrder;
+    for (unsigned int u = 0; u < uOrder; ++u)
+        rxStream << xOrder[u];
     rxStream.WriteChunk_End();
 }
 
@@ -257,20 +306,15 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     unsigned int uMinimap = xDifficulty.GetHUDSetting();
     if (iVersion >= 25)
         rxStream >> uMinimap;
-    float fPhysicsTimeLeft = 0.0f;
-    if (iVersion >= 26)
-        rxStream >> fPhysicsTimeLeft;
-    float fServerTime = 0.0f;
-    if (iVersion >= 27)
-        rxStream >> fServerTime;
-    float fSinceClientUpdates = 0.0f;
-    if (iVersion >= 28)
-        rxStream >> fSinceClientUpdates;
-    unsigned int uNextGameCreatedGuid = Tolva_Entity_System::kuFirstGameCreatedGuid;
-    if (iVersion >= 29)
-        rxStream >> uNextGameCreatedGuid;
+    LaterFields xLater;
+    if (!ReadLaterFields(rxStream, iVersion, xLater))
+        return Refuse("its update order");
     if (Failed(rxStream))
         return Refuse("its settings");
+    float const fPhysicsTimeLeft = xLater.fPhysicsTimeLeft;
+    float const fServerTime = xLater.fServerTime;
+    float const fSinceClientUpdates = xLater.fSinceClientUpdates;
+    unsigned int const uNextGameCreatedGuid = xLater.uNextGameCreatedGuid;
     if (!(fPhysicsTimeLeft >= 0.0f && fPhysicsTimeLeft < Tolva_Physics_System::GetTimeStep()))
         return Refuse("its physics time");
     if (!(fServerTime >= 0.0f && std::isfinite(fServerTime)))
@@ -295,6 +339,9 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     // game may have made and let go of some its records do not hold), or
     // from past the highest a read entity holds: none is handed out twice.
     Tolva_Entity_System::RegisterGameCreatedGuid(uNextGameCreatedGuid - 1);
+    // The server halves go back in the saved game's update order once the
+    // load has made them.
+    g_xSavedUpdateOrder.swap(xLater.xUpdateOrder);
     ZT_Game_Core::SetAutoSavesEnabled(bAutoSave);
     ZT_Challenge_Activation_Handler::Host_HandleCheckpointReadFromChunk(bChallenge);
     xDifficulty.SetMinimap(uMinimap);
@@ -320,3 +367,12 @@ bool ZT_SaveGame_System::ProcessChunk(Tolva_Chunk_Stream& rxStream, SaveSlotInfo
         return false;
     return rxStream.ReadChunk_End(bHandled);
 }
+
+void ZT_SaveGame_System::TakeUpSavedUpdateOrder()
+{
+    std::vector<unsigned int> xOrder;
+    xOrder.swap(g_xSavedUpdateOrder);
+    Tolva_Entity_System::PutServerUpdateOrder(xOrder.data(), static_cast<unsigned int>(xOrder.size()));
+}
+
+void ZT_SaveGame_System::ForgetSavedUpdateOrder() { std::vector<unsigned int>().swap(g_xSavedUpdateOrder); }
