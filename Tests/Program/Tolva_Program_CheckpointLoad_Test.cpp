@@ -777,7 +777,7 @@ void ExpectTheDrivenTruckStepsOn(std::vector<std::string> const& raxUnbroken, un
 // actors, game objects and vehicles step on as the unbroken run's, the
 // player's too, whose scope tap comes on the unbroken run's frame (a frame
 // late, it stood and walked on a frame apart: the hash parted 9 frames on),
-// to the unbroken run's last frame, 116 frames on. The player's grenade,
+// 148 frames on (the unbroken run's last frame). The player's grenade,
 // made inside his body, leaves it as in the unbroken run: it ignores the
 // body his client half holds (it ignored none and left it a quarter as fast
 // 62 frames on, where the body had another handle). The driven truck 19800
@@ -785,14 +785,14 @@ void ExpectTheDrivenTruckStepsOn(std::vector<std::string> const& raxUnbroken, un
 // on when the checkpoint was taken knows it as its user again and is freed
 // as it leaves (it stayed occupied and the truck stopped before it 95
 // frames on). 117 frames on soldier 5502's death by the player's strike
-// drops his rifle and body a frame early (the restored actors update in
-// another order, the player before him, so the strike's harm is in before
-// his update), and the hash is the unbroken run's again from the frame
-// after it.
+// drops his rifle and body in the unbroken run's frame: the server halves
+// update in the saved order (made anew in guid order, the player updated
+// before him and the strike's harm was in before his update, a frame
+// early).
 void ExpectTheServerWorldGoesOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
                                 std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
 {
-    constexpr unsigned int kuFrames = 116;
+    constexpr unsigned int kuFrames = 148;
     std::map<unsigned int, std::string> const xHashes = Hashes(raxResumed), xHashesOn = Hashes(raxUnbroken);
     for (unsigned int u = 3; u <= kuFrames; ++u)
     {
@@ -1079,7 +1079,7 @@ TEST(Tolva_Program_CheckpointLoad, TheRestoredWorldIsTheCheckpointsAndTheMission
     // The same run carried on.
     std::filesystem::remove_all(szHome + "-longer");
     std::vector<std::string> const axLonger =
-        Tolva_Program_Tamber4Lines::RunForLines(Command(szHome + "-longer", 259, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
+        Tolva_Program_Tamber4Lines::RunForLines(Command(szHome + "-longer", 291, TOLVA_TAMBER4_TOUCH_SCRIPT, {}), iStatus);
     ASSERT_EQ(iStatus, 0);
     // The third objective completes as the player fires, but its checkpoint
     // waits while the shot's harm is held to be sent (a save would lose it):

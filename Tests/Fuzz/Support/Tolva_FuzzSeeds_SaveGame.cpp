@@ -45,7 +45,7 @@ Bytes Chunk(unsigned char ucMode, std::function<void(Tolva_Chunk_Stream&)> const
 
 void OldChunk(Tolva_Chunk_Stream& rxOut, int iVersion, unsigned long long ullReserved, float fPhysicsTimeLeft = 0.004f,
               float fServerTime = 4.4f, float fSinceClientUpdates = 0.0333f, unsigned int uNextGuid = 10000004u,
-              unsigned int uGeneratorX = 0x1234u)
+              unsigned int uGeneratorX = 0x1234u, unsigned int uUpdateOrder = 2u)
 {
     rxOut.WriteChunk_Start(static_cast<int>(ZT_SaveGame_System::kuCheckpointChunkID), iVersion, 0);
     rxOut << 1u << 0xFACEu << ullReserved << 0x1234u;
@@ -77,6 +77,12 @@ void OldChunk(Tolva_Chunk_Stream& rxOut, int iVersion, unsigned long long ullRes
         rxOut << uNextGuid;
     if (iVersion >= 30)
         rxOut << uGeneratorX << (uGeneratorX ? 0x5678u : 0u);
+    if (iVersion >= 31)
+    {
+        rxOut << uUpdateOrder;
+        for (unsigned int u = 0; u < uUpdateOrder && u < 4u; ++u)
+            rxOut << 10000001u + u;
+    }
     rxOut.WriteChunk_End();
 }
 } // namespace
@@ -111,7 +117,9 @@ void SaveGameRecords()
         Chunk(1, [](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, 29, 0, 0.0f, 0.0f, 0.0f, 9999999u); }));
     Put("checkpoint_chunk", "seed_version30_generator_all_zero",
         Chunk(1, [](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, 30, 0, 0.0f, 0.0f, 0.0f, 10000004u, 0u); }));
-    for (int iVersion : {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30})
+    Put("checkpoint_chunk", "seed_version31_update_order_past_the_bytes",
+        Chunk(1, [](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, 31, 0, 0.0f, 0.0f, 0.0f, 10000004u, 0x1234u, 70000u); }));
+    for (int iVersion : {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31})
         Put("checkpoint_chunk", ("seed_version" + std::to_string(iVersion)).c_str(),
             Chunk(1, [iVersion](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, iVersion, 0); }));
     Put("checkpoint_chunk", "seed_reserved_word", Chunk(1, [](Tolva_Chunk_Stream& rxOut) { OldChunk(rxOut, 25, 7); }));

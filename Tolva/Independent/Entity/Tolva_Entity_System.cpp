@@ -785,6 +785,40 @@ Tolva_EntityHashTable<Tolva_Entity_Server>& Tolva_Entity_System::GetConstantClie
     return s_xConstantClientUpdateList;
 }
 
+unsigned int Tolva_Entity_System::GetServerUpdateOrder(unsigned int* puGuids, unsigned int uCapacity)
+{
+    unsigned int uCount = 0;
+    Tolva_Entity_Server::s_xUpdateableList.StartIteration();
+    for (Tolva_Classified_List_It<Tolva_Entity_Server> xIt(Tolva_Entity_Server::s_xUpdateableList, false); xIt.GetCurrent(); xIt.Next())
+    {
+        if (puGuids && uCount < uCapacity)
+            puGuids[uCount] = xIt.GetCurrent()->GetGuid();
+        ++uCount;
+    }
+    Tolva_Entity_Server::s_xUpdateableList.FinishIteration();
+    return uCount;
+}
+
+void Tolva_Entity_System::PutServerUpdateOrder(unsigned int const* puGuids, unsigned int uCount)
+{
+    if (!puGuids)
+        return;
+    // Taken off, then put back last first: each goes in front of its class's
+    // group, so the groups and their members stand in the given order.
+    std::vector<Tolva_Entity_Server*> xMoved;
+    xMoved.reserve(uCount);
+    for (unsigned int u = 0; u < uCount; ++u)
+    {
+        Tolva_Entity_Server* const pxEntity = Tolva_Entity_System_Local::FindServer(puGuids[u]);
+        if (!pxEntity || !pxEntity->IsOnUpdateableList())
+            continue;
+        pxEntity->RemoveFromUpdateableList();
+        xMoved.push_back(pxEntity);
+    }
+    for (auto xIt = xMoved.rbegin(); xIt != xMoved.rend(); ++xIt)
+        (*xIt)->AddToUpdateableList();
+}
+
 void Tolva_Entity_System::BuildEntitiesToCreateList(Tolva_LinkList<unsigned int>& rxGuids)
 {
     Tolva_Entity_System_Local::ForEachLive(Tolva_Entity_Server::s_xList, [&rxGuids](Tolva_Entity_Server* pxEntity) {

@@ -232,6 +232,14 @@ public:
     static void SetWorldObjects(Tolva_Entity_WorldObjects* pxWorldObjects);
     static Tolva_Entity_WorldObjects& GetWorldObjects();
 
+    // The server halves' update order: the guids of those on the updateable
+    // list, in the order the frame updates them (the first uCapacity are
+    // written); answers how many there are.
+    static unsigned int GetServerUpdateOrder(unsigned int* puGuids, unsigned int uCapacity);
+    // Puts the named server halves that are on the updateable list in the
+    // given order (a guid not found or not on the list is passed over): a
+    // restored game's halves update in the saved game's order.
+    static void PutServerUpdateOrder(unsigned int const* puGuids, unsigned int uCount);
     // Appends the guids of every active server entity, in list order.
     static void BuildEntitiesToCreateList(Tolva_LinkList<unsigned int>& rxGuids);
     // Brings one player up to date with one entity: its create message when

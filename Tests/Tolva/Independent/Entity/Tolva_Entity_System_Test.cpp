@@ -194,6 +194,34 @@ TEST_F(Tolva_Entity_SystemTest, DestroyAllShutsDownThenDeletesUpdateableEntities
     EXPECT_EQ(Tolva_Entity_Server::s_xUpdateableList.GetCount(), 1u);
 }
 
+// The server halves' update order is read in the frame's order and put back
+// as given: the named halves on the list stand in that order, one not found
+// or off the list is passed over (and stays off), the rest keep theirs.
+TEST_F(Tolva_Entity_SystemTest, ServerUpdateOrderIsPutBackAsGiven)
+{
+    for (unsigned int u = 1; u <= 5; ++u)
+        new Server(u);
+    Tolva_Entity_Server::s_xList.FindEntity(5, true)->RemoveFromUpdateableList();
+    auto Order = [] {
+        std::vector<unsigned int> xGuids(Tolva_Entity_System::GetServerUpdateOrder(nullptr, 0));
+        EXPECT_EQ(Tolva_Entity_System::GetServerUpdateOrder(xGuids.data(), static_cast<unsigned int>(xGuids.size())), xGuids.size());
+        return xGuids;
+    };
+    EXPECT_EQ(Order(), (std::vector<unsigned int>{4, 3, 2, 1}));
+    unsigned int auFirstTwo[2] = {};
+    EXPECT_EQ(Tolva_Entity_System::GetServerUpdateOrder(auFirstTwo, 2), 4u);
+    EXPECT_EQ(auFirstTwo[1], 3u);
+    unsigned int const auGiven[] = {2, 99, 5, 4, 1};
+    Tolva_Entity_System::PutServerUpdateOrder(auGiven, 5);
+    EXPECT_EQ(Order(), (std::vector<unsigned int>{2, 4, 1, 3}));
+    EXPECT_FALSE(Tolva_Entity_Server::s_xList.FindEntity(5, true)->IsOnUpdateableList());
+    unsigned int const auAll[] = {3, 1, 2, 4};
+    Tolva_Entity_System::PutServerUpdateOrder(auAll, 4);
+    EXPECT_EQ(Order(), (std::vector<unsigned int>{3, 1, 2, 4}));
+    Tolva_Entity_System::PutServerUpdateOrder(nullptr, 4);
+    EXPECT_EQ(Order(), (std::vector<unsigned int>{3, 1, 2, 4}));
+}
+
 // Deliveries nest 21 deep; the 22nd is dropped and the depth is restored.
 TEST_F(Tolva_Entity_SystemTest, DeliveriesNestTwentyOneDeep)
 {

@@ -11,6 +11,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Trap/ZT_ServerEntity_Trap.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Vehicle/ZT_ServerEntity_Vehicle.h"
 #include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_CheckpointRagdolls.h"
+#include "Project/Tamber4/Game/Independent/LoadAndSave/ZT_SaveGame_System.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Team.h"
 #include "Project/Tamber4/Kovo/Core/BrainTypes/ZT_Brain_Vehicle.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
@@ -52,6 +53,9 @@ void ZT_CheckpointRelinks::AfterLoad()
     // Once every body the load makes is made: the step walks them in the
     // saved run's order again.
     Tolva_Physics_RigidBodyInstance::PutRestoredBodiesInPlace();
+    // The server halves update in the saved game's order (made anew in guid
+    // order, they would update in reverse guid order within each class).
+    ZT_SaveGame_System::TakeUpSavedUpdateOrder();
     // A read actor publishes its pose at the end of its first update, which
     // in the load's frame comes after its client half's driver has run: the
     // driver would have no pose to follow in that frame and the next, and

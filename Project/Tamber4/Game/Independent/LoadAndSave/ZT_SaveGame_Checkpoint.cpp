@@ -22,10 +22,12 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 namespace ZT_SaveGame_Checkpoint_Local
 {
@@ -114,10 +116,14 @@ bool Refuse(char const* szWhat)
 
 bool Failed(Tolva_Chunk_Stream const& rxStream) { return rxStream.GetState() == Tolva_Chunk_Stream::STATE_ERROR; }
 
+// The server halves' update order read from the last checkpoint chunk, put
+// in force as the load ends.
+std::vector<unsigned int> g_xSavedUpdateOrder;
+
 // The running game's state after the settings: the physics step's time not
 // yet simulated (version 26), the server clock (27), the time since the
-// client updates (28), the next run-time guid (29) and the shared
-// generator's words (30).
+// client updates (28), the next run-time guid (29), the shared generator's
+// words (30) and the server halves' update order (31).
 struct RunState
 {
     float fPhysicsTimeLeft = 0.0f;
@@ -125,9 +131,12 @@ struct RunState
     float fSinceClientUpdates = 0.0f;
     unsigned int uNextGameCreatedGuid = Tolva_Entity_System::kuFirstGameCreatedGuid;
     unsigned int auGenerator[2] = {};
+    std::vector<unsigned int> xUpdateOrder;
 };
 
-void ReadRunState(Tolva_Chunk_Stream& rxStream, int iVersion, RunState& rxRun)
+// False when the update order names more guids than a chunk may hold or
+// than the bytes left carry.
+bool ReadRunState(Tolva_Chunk_Stream& rxStream, int iVersion, RunState& rxRun)
 {
     if (iVersion >= 26)
         rxStream >> rxRun.fPhysicsTimeLeft;
@@ -139,6 +148,18 @@ void ReadRunState(Tolva_Chunk_Stream& rxStream, int iVersion, RunState& rxRun)
         rxStream >> rxRun.uNextGameCreatedGuid;
     if (iVersion >= 30)
         rxStream >> rxRun.auGenerator[0] >> rxRun.auGenerator[1];
+    if (iVersion < 31 || Failed(rxStream))
+        return true;
+    unsigned int uCount = 0;
+    rxStream >> uCount;
+    if (Failed(rxStream))
+        return true;
+    if (uCount > ZT_SaveGame_System::kuMaxCheckpointUpdateOrder || uCount > rxStream.GetBytesLeft() / 4)
+        return false;
+    rxRun.xUpdateOrder.resize(uCount);
+    for (unsigned int& ruGuid : rxRun.xUpdateOrder)
+        rxStream >> ruGuid;
+    return true;
 }
 
 // What of it a damaged chunk's is refused for; null when all is in range.
@@ -161,7 +182,7 @@ char const* RefusedRunState(RunState const& rxRun, int iVersion)
     return nullptr;
 }
 
-void ApplyRunState(RunState const& rxRun, int iVersion)
+void ApplyRunState(RunState& rxRun, int iVersion)
 {
     if (iVersion >= 26)
         Tolva_Physics_System::SetTimeLeftOfAStep(rxRun.fPhysicsTimeLeft);
@@ -181,6 +202,9 @@ void ApplyRunState(RunState const& rxRun, int iVersion)
     g_bHasReadGenerator = iVersion >= 30;
     g_auReadGenerator[0] = rxRun.auGenerator[0];
     g_auReadGenerator[1] = rxRun.auGenerator[1];
+    // The server halves go back in the saved game's update order once the
+    // load has made them.
+    g_xSavedUpdateOrder.swap(rxRun.xUpdateOrder);
 }
 }  // namespace
 }  // namespace ZT_SaveGame_Checkpoint_Local
@@ -249,6 +273,13 @@ void ZT_SaveGame_System::WriteCheckpointChunkToStream(Tolva_Chunk_Stream& rxStre
     rxStream << Tolva_Entity_System::GetNextGameCreatedGuid();
     Tolva_RandomGenerator const xGenerator(Tolva_Random::s_xSharedGenerator);
     rxStream << static_cast<unsigned int>(xGenerator.m_uX) << static_cast<unsigned int>(xGenerator.m_uY);
+    // The server halves' update order, at most as many as a reader takes.
+    std::vector<unsigned int> xOrder(Tolva_Entity_System::GetServerUpdateOrder(nullptr, 0));
+    xOrder.resize(Tolva_Entity_System::GetServerUpdateOrder(xOrder.data(), static_cast<unsigned int>(xOrder.size())));
+    unsigned int const uOrder = std::min(static_cast<unsigned int>(xOrder.size()), kuMaxCheckpointUpdateOrder);
+    rxStream << uOrder;
+    for (unsigned int u = 0; u < uOrder; ++u)
+        rxStream << xOrder[u];
     rxStream.WriteChunk_End();
 }
 
@@ -334,7 +365,8 @@ bool ZT_SaveGame_System::ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHea
     if (iVersion >= 25)
         rxStream >> uMinimap;
     RunState xRun;
-    ReadRunState(rxStream, iVersion, xRun);
+    if (!ReadRunState(rxStream, iVersion, xRun))
+        return Refuse("its update order");
     if (Failed(rxStream))
         return Refuse("its settings");
     if (char const* const szRefused = RefusedRunState(xRun, iVersion))
@@ -382,3 +414,12 @@ bool ZT_SaveGame_System::ProcessChunk(Tolva_Chunk_Stream& rxStream, SaveSlotInfo
         return false;
     return rxStream.ReadChunk_End(bHandled);
 }
+
+void ZT_SaveGame_System::TakeUpSavedUpdateOrder()
+{
+    std::vector<unsigned int> xOrder;
+    xOrder.swap(g_xSavedUpdateOrder);
+    Tolva_Entity_System::PutServerUpdateOrder(xOrder.data(), static_cast<unsigned int>(xOrder.size()));
+}
+
+void ZT_SaveGame_System::ForgetSavedUpdateOrder() { std::vector<unsigned int>().swap(g_xSavedUpdateOrder); }

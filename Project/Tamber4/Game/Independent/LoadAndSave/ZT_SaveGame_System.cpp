@@ -639,6 +639,7 @@ void ZT_SaveGame_System::Test_Reset()
     g_uSlotTouchesOffMainThread.store(0);
     g_bSlotsSetUp = false;
     g_uUpdates = 0;
+    ForgetSavedUpdateOrder();
     g_xTaskQueue.clear();
     g_eState = 0;
     g_eResult = RESULT_NONE;

@@ -139,7 +139,7 @@ public:
     // The checkpoint bytes that go to storage or come from it.
     static char* GetCheckpointTransferBlock();
 
-    // ---- the checkpoint chunk ("cpnf", version 30), first in every checkpoint ----
+    // ---- the checkpoint chunk ("cpnf", version 31), first in every checkpoint ----
     // Body: package count and packages (the loaded-packages list), a reserved
     // 64-bit 0, mission hash, time (8 bytes), difficulty, loadout record,
     // entity-data file name (downloadable missions under their short names),
@@ -149,18 +149,24 @@ public:
     // simulated (less than a step; other values are refused), (27) the
     // server clock, (28) the time since the client updates went out and
     // (29) the next run-time guid (below the first run-time guid refused;
-    // the guids go on from it or past the read entities' highest) and (30)
+    // the guids go on from it or past the read entities' highest), (30)
     // the shared generator's two words (both 0, a state that draws only 0,
     // refused), set again once the load has made its entities
-    // (TakeUpReadSharedGenerator). Versions 21 to 25 are read too (23 holds the lowest
+    // (TakeUpReadSharedGenerator), and (31) the server halves' update order
+    // (more than kuMaxCheckpointUpdateOrder guids refused), put in force by
+    // TakeUpSavedUpdateOrder. Versions 21 to 25 are read too (23 holds the lowest
     // session difficulty after the difficulty; below 25 the minimap level is
     // the HUD level); 20 and below are error 5; a reserved word that is not
     // 0 is error 4. Parse mode fills the summary and stops before the game's
     // state; apply mode brings the rest into force.
     static constexpr unsigned int kuCheckpointChunkID = 0x666E7063u;
-    static constexpr int kiCheckpointChunkVersion = 30;
+    static constexpr int kiCheckpointChunkVersion = 31;
     static constexpr unsigned int kuMaxCheckpointPackages = 200;
+    static constexpr unsigned int kuMaxCheckpointUpdateOrder = 1u << 16;
     static void WriteCheckpointChunkToStream(Tolva_Chunk_Stream& rxStream);
+    // As a checkpoint load ends: the server halves the read chunk's update
+    // order names update in that order again (taken once).
+    static void TakeUpSavedUpdateOrder();
     // The header's identifier has been read; the rest of it is read here
     // unless the stream stands after it already.
     static bool ReadCheckpointChunkFromStream(Tolva_Chunk_Header& rxHeader, Tolva_Chunk_Stream& rxStream, bool& rbHandled,
@@ -214,6 +220,7 @@ public:
     static void Test_Reset();
 
 private:
+    static void ForgetSavedUpdateOrder();
     static void Queue(ZT_SaveGame_Slot* pxSlot, ZT_LoadSave_Task const& rxTask);
     static void FinishQueuedTasks();
     static void StartTask(ZT_LoadSave_Task const& rxTask, ZT_SaveGame_Slot& rxSlot);

@@ -23,6 +23,8 @@
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Entity/Tolva_Entity_System.h"
+#include "Tolva/Independent/Entity/Tolva_Entity_Server.h"
+#include "Tolva/Independent/Core/Tolva_ClassifiedList_System.h"
 #include "Tolva/Independent/LoadAndSave/Tolva_LoadAndSave.h"
 #include "Tolva/Independent/Teleport/Tolva_Teleport_System.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Memory_Stream.h"
@@ -53,7 +55,8 @@ Bytes Written(std::function<void(Tolva_Chunk_Stream&)> const& rxWrite)
 Bytes OldChunk(int iVersion, unsigned long long ullReserved, ZT_Difficulty const& rxDifficulty, float fPhysicsTimeLeft = 0.004f,
                float fServerTime = 4.4f, float fSinceClientUpdates = 0.0333f,
                unsigned int uNextGuid = Tolva_Entity_System::kuFirstGameCreatedGuid, unsigned int uGeneratorX = 0x1234u,
-               unsigned int uGeneratorY = 0x5678u)
+               unsigned int uGeneratorY = 0x5678u, std::vector<unsigned int> const& rxUpdateOrder = {},
+               unsigned int uUpdateOrderCount = ~0u)
 {
     return Written([&](Tolva_Chunk_Stream& rxOut) {
         rxOut.WriteChunk_Start(static_cast<int>(ZT_SaveGame_System::kuCheckpointChunkID), iVersion, 0);
@@ -86,6 +89,12 @@ Bytes OldChunk(int iVersion, unsigned long long ullReserved, ZT_Difficulty const
             rxOut << uNextGuid;
         if (iVersion >= 30)
             rxOut << uGeneratorX << uGeneratorY;
+        if (iVersion >= 31)
+        {
+            rxOut << (uUpdateOrderCount == ~0u ? static_cast<unsigned int>(rxUpdateOrder.size()) : uUpdateOrderCount);
+            for (unsigned int const uGuid : rxUpdateOrder)
+                rxOut << uGuid;
+        }
         rxOut.WriteChunk_End();
     });
 }
@@ -432,14 +441,15 @@ TEST_F(ZT_SaveGame_CheckpointTest, TheRunTimeGuidsGoOnFromTheCheckpointsNextOne)
         EXPECT_EQ(xRead.bHandled, rxCase.bRead);
         EXPECT_EQ(Tolva_Entity_System::GetNextGameCreatedGuid(), rxCase.uAfter);
     }
-    // Today's chunk saves the next one as it is.
+    // Today's chunk saves the next one as it is (before an empty update order).
     Bytes const xChunk = Written(&ZT_SaveGame_System::WriteCheckpointChunkToStream);
     Bytes xAhead = xChunk;
     unsigned int const uAhead = uNow + 7;
-    size_t const uGeneratorBytes = 8;
-    std::memcpy(xAhead.data() + xAhead.size() - uGeneratorBytes - sizeof uAhead, &uAhead, sizeof uAhead);
+    // The generator's two words and the empty update order's count follow it.
+    size_t const uAfterBytes = 8 + 4;
+    std::memcpy(xAhead.data() + xAhead.size() - uAfterBytes - sizeof uAhead, &uAhead, sizeof uAhead);
     unsigned int uSaved = 0;
-    std::memcpy(&uSaved, xChunk.data() + xChunk.size() - uGeneratorBytes - sizeof uSaved, sizeof uSaved);
+    std::memcpy(&uSaved, xChunk.data() + xChunk.size() - uAfterBytes - sizeof uSaved, sizeof uSaved);
     EXPECT_EQ(uSaved, uNow + 3);
     EXPECT_TRUE(Read(xAhead, false).bResult);
     EXPECT_EQ(Tolva_Entity_System::GetNextGameCreatedGuid(), uNow + 7);
@@ -491,12 +501,74 @@ TEST_F(ZT_SaveGame_CheckpointTest, TheSharedGeneratorComesBackOnceTheLoadHasMade
     Tolva_Random::s_xSharedGenerator = xRunning;
     Bytes const xChunk = Written(&ZT_SaveGame_System::WriteCheckpointChunkToStream);
     unsigned int auSaved[2] = {};
-    std::memcpy(auSaved, xChunk.data() + xChunk.size() - sizeof auSaved, sizeof auSaved);
+    // Before the update order's count (no server halves here).
+    std::memcpy(auSaved, xChunk.data() + xChunk.size() - 4 - sizeof auSaved, sizeof auSaved);
     EXPECT_EQ(auSaved[0], xRunning.m_uX);
     EXPECT_EQ(auSaved[1], xRunning.m_uY);
     Tolva_Random::s_xSharedGenerator = xBefore;
     Tolva_Timers::Test_Reset();
     Tolva_Entity_SystemTestAccess::SetNextGameCreatedGuid(uNow);
+}
+
+class UpdatedServer final : public Tolva_Entity_Server
+{
+public:
+    explicit UpdatedServer(unsigned int uGuid) : Tolva_Entity_Server(7, uGuid) {}
+};
+
+std::vector<unsigned int> ServerUpdateOrder()
+{
+    std::vector<unsigned int> xGuids(Tolva_Entity_System::GetServerUpdateOrder(nullptr, 0));
+    Tolva_Entity_System::GetServerUpdateOrder(xGuids.data(), static_cast<unsigned int>(xGuids.size()));
+    return xGuids;
+}
+
+// The server halves' update order goes with the checkpoint and is put back as
+// the load ends (taken once); an older chunk carries none, and an order of
+// more guids than a chunk may hold or than its bytes carry is refused before
+// anything is applied.
+TEST_F(ZT_SaveGame_CheckpointTest, TheServerHalvesUpdateOrderComesBackWithTheCheckpoint)
+{
+    Tolva_ClassifiedList_System::Initialise();
+    for (unsigned int uGuid : {11u, 12u, 13u})
+        new UpdatedServer(uGuid);
+    unsigned int const auSaved[] = {12u, 11u, 13u};
+    Tolva_Entity_System::PutServerUpdateOrder(auSaved, 3);
+    Bytes const xToday = Written(&ZT_SaveGame_System::WriteCheckpointChunkToStream);
+    unsigned int const auMadeAnew[] = {13u, 12u, 11u};
+    ZT_Difficulty const xStored;
+    struct Case
+    {
+        char const* szName;
+        Bytes xChunk;
+        bool bRead;
+        std::vector<unsigned int> xAfter;
+    };
+    Case const axCases[] = {
+        {"today's", xToday, true, {12u, 11u, 13u}},
+        {"v31 with a guid not made", OldChunk(31, 0, xStored, 0.0f, 4.4f, 0.0f, Tolva_Entity_System::kuFirstGameCreatedGuid, 0x1234u, 0x5678u, {11u, 99u, 13u}), true, {11u, 13u, 12u}},
+        {"v29 carries none", OldChunk(29, 0, xStored, 0.0f, 4.4f, 0.0f), true, {13u, 12u, 11u}},
+        {"more than a chunk holds", OldChunk(31, 0, xStored, 0.0f, 4.4f, 0.0f, Tolva_Entity_System::kuFirstGameCreatedGuid, 0x1234u, 0x5678u, {11u}, ZT_SaveGame_System::kuMaxCheckpointUpdateOrder + 1), false, {13u, 12u, 11u}},
+        {"past the bytes", OldChunk(31, 0, xStored, 0.0f, 4.4f, 0.0f, Tolva_Entity_System::kuFirstGameCreatedGuid, 0x1234u, 0x5678u, {11u, 12u}, 3u), false, {13u, 12u, 11u}},
+    };
+    unsigned int const uNow = Tolva_Entity_System::GetNextGameCreatedGuid();
+    for (Case const& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        Restore();
+        Tolva_Entity_System::PutServerUpdateOrder(auMadeAnew, 3);
+        EXPECT_EQ(Read(rxCase.xChunk, false).bResult, rxCase.bRead);
+        ZT_SaveGame_System::TakeUpSavedUpdateOrder();
+        EXPECT_EQ(ServerUpdateOrder(), rxCase.xAfter);
+        Tolva_Entity_System::PutServerUpdateOrder(auMadeAnew, 3);
+        ZT_SaveGame_System::TakeUpSavedUpdateOrder();
+        EXPECT_EQ(ServerUpdateOrder(), (std::vector<unsigned int>{13u, 12u, 11u}));
+    }
+    Tolva_Entity_System::DestroyAllEntities();
+    Tolva_Entity_System::Test_Reset();
+    Tolva_Timers::Test_Reset();
+    Tolva_Entity_SystemTestAccess::SetNextGameCreatedGuid(uNow);
+    Tolva_ClassifiedList_System::Shutdown();
 }
 
 TEST_F(ZT_SaveGame_CheckpointTest, ACountBeyondTheChunkIsRefusedBeforeAnythingIsRead)
