@@ -1004,14 +1004,16 @@ std::map<unsigned int, std::map<unsigned int, unsigned int>> BestKnowledge(std::
 // their brains, which do not resume, name the saved best the knowledge
 // record carries (they named none from the load on); the resumed ones find
 // theirs again. And with the shared generator back and drawn as the
-// unbroken run draws it, and the player's grenade ignoring its thrower,
-// the world hash is the unbroken run's from the load frame to the longer
-// run's end, 116 frames on (the camera's shake turned otherwise from 10
-// frames on, and the grenade left otherwise 62 frames on).
+// unbroken run draws it, the player's grenade ignoring its thrower and the
+// server halves updating in the saved order, the world hash is the
+// unbroken run's on every frame from the load frame to the restored run's
+// end, 148 frames on (the camera's shake turned otherwise from 10 frames
+// on, the grenade left otherwise 62 frames on, and a soldier dropped his
+// rifle a frame early 117 frames on).
 void ExpectTheBestKnowledgeAndTheWorldGoOn(std::vector<std::string> const& raxUnbroken, unsigned int uCheckpointFrame,
                                            std::vector<std::string> const& raxResumed, unsigned int uLoadedFrame)
 {
-    constexpr unsigned int kuWorldFrames = 116;
+    constexpr unsigned int kuWorldFrames = 148;
     std::map<unsigned int, std::map<unsigned int, unsigned int>> const xUnbroken = BestKnowledge(raxUnbroken);
     std::map<unsigned int, std::map<unsigned int, unsigned int>> const xResumed = BestKnowledge(raxResumed);
     unsigned int uCompared = 0, uDeadNamed = 0;
