@@ -29,6 +29,14 @@ inline float AsWrittenTime(float fSeconds, float fMax)
     return fSeconds > fMax ? fMax : fSeconds;
 }
 
+// Every component finite and within [-fMax, fMax] (a place, an offset, a
+// velocity).
+template <class Vector>
+bool IsVectorWithin(Vector const& rxValue, float fMax)
+{
+    return std::fabs(rxValue.x) <= fMax && std::fabs(rxValue.y) <= fMax && std::fabs(rxValue.z) <= fMax;
+}
+
 // Finite and of unit length: its squared length within fSlack of 1.
 template <class Unit>
 bool IsUnitDirection(Unit const& rxValue, float fSlack = kfUnitSlack)

@@ -19,6 +19,7 @@
 #include "Project/Tamber4/Kovo/Knowledge/ZT_Knowledge_Neighbours.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_RecordValues.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 
@@ -588,9 +589,8 @@ bool ZT_Knowledge_System_Actor::ReadBestKnowledge(Tolva_RecordReader& rxIn)
         Tolva_CommandConsole::Printf("Knowledge %u: record cut short before its best knowledge\n", GetOwnerGuid());
         return false;
     }
-    bool const bInRange = std::fabs(xPosition.x) <= kfFarthestSavedPlace && std::fabs(xPosition.y) <= kfFarthestSavedPlace &&
-                          std::fabs(xPosition.z) <= kfFarthestSavedPlace && std::fabs(fSince) <= kfLongestSavedTime &&
-                          std::isfinite(fScore);
+    bool const bInRange = Tolva_RecordValues::IsVectorWithin(xPosition, kfFarthestSavedPlace) &&
+                          std::fabs(fSince) <= kfLongestSavedTime && std::isfinite(fScore);
     if (!bInRange)
     {
         Tolva_CommandConsole::Printf("Knowledge %u: record refused: its best knowledge's place, time or score is out of range\n",

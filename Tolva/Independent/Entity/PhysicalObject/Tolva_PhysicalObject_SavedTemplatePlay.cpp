@@ -18,14 +18,9 @@ bool IsTime(float fSeconds)
     return Tolva_RecordValues::IsTimeWithin(fSeconds, 0.0f, Play::kfMaxSeconds);
 }
 
-bool IsCoordinate(float f)
-{
-    return std::isfinite(f) && std::fabs(f) <= Play::kfMaxCoordinate;
-}
-
 bool IsPoint(Tolva_Vector_3 const& v)
 {
-    return IsCoordinate(v.x) && IsCoordinate(v.y) && IsCoordinate(v.z);
+    return Tolva_RecordValues::IsVectorWithin(v, Play::kfMaxCoordinate);
 }
 
 // Finite and of unit length, to within what a saved rotation's rounding

@@ -9,6 +9,7 @@
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_RecordValues.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Network/Tolva_Message.h"
@@ -279,7 +280,7 @@ bool ZT_ServerEntity_Affector_Wind::ReadRunningChange(Tolva_RecordReader& rxIn)
     using ZT_Affector_Wind_Local::kfLongestSavedTime;
     using ZT_Affector_Wind_Local::kfMostSavedSpeed;
     constexpr float kfMostSpeed = kfMostSavedSpeed, kfLongest = kfLongestSavedTime;
-    bool bInRange = std::fabs(xVelocity.x) <= kfMostSpeed && std::fabs(xVelocity.y) <= kfMostSpeed && std::fabs(xVelocity.z) <= kfMostSpeed;
+    bool bInRange = Tolva_RecordValues::IsVectorWithin(xVelocity, kfMostSpeed);
     for (float const f : afSpeeds)
         bInRange = bInRange && std::fabs(f) <= kfMostSpeed;
     for (float const f : afTimes)

@@ -101,7 +101,7 @@ bool ReadTurning(Tolva_RecordReader& rxIn, ZT_BodyRig_State::Turning& rxOut)
 // A place or a velocity of a pose: finite and within 1e6.
 bool IsPoseVector(Tolva_Vector_3 const& rxValue)
 {
-    return std::fabs(rxValue.x) <= 1e6f && std::fabs(rxValue.y) <= 1e6f && std::fabs(rxValue.z) <= 1e6f;
+    return Tolva_RecordValues::IsVectorWithin(rxValue, 1e6f);
 }
 void WriteFlagByte(Tolva_Chunk_Stream& rxStream, bool b) { rxStream << static_cast<unsigned char>(b ? 1 : 0); }
 // An interpolator's ring within the record's limits (the interpolator

@@ -6,6 +6,7 @@
 
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
+#include "Tolva/Independent/Core/Tolva_RecordValues.h"
 
 #include <cmath>
 
@@ -15,7 +16,7 @@ namespace
 {
 bool IsWithin(float f, float fLow, float fHigh) { return f >= fLow && f <= fHigh; }
 // A place or an offset: finite and within 1e6 m.
-bool IsPlace(Tolva_Vector_3 const& rxAt) { return std::fabs(rxAt.x) <= 1e6f && std::fabs(rxAt.y) <= 1e6f && std::fabs(rxAt.z) <= 1e6f; }
+bool IsPlace(Tolva_Vector_3 const& rxAt) { return Tolva_RecordValues::IsVectorWithin(rxAt, 1e6f); }
 // A direction: every component within [-1, 1] (to a rounding: 1e-3).
 bool IsDirection(Tolva_Vector_3 const& rxDirection)
 {
