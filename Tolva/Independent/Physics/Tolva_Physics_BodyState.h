@@ -1,7 +1,6 @@
 #pragma once
-// Tolva_Physics_BodyState: the state block at the start of every rigid-body
-// instance (and inside every ragdoll collision object) that the island solver
-// integrates. Velocities are per physics step (distance per step, radians per
+// Tolva_Physics_BodyState: the state block of every rigid-body instance (and
+// inside every ragdoll collision object) that the island solver integrates. Velocities are per physics step (distance per step, radians per
 // step, world axes). The orientation's rows are the world directions of the
 // body's local x, y and z axes.
 //
@@ -11,9 +10,10 @@
 
 struct Tolva_Physics_BodyState
 {
-    Tolva_AMatrix3x3 m_xWorldInvInertiaTensor{Tolva_AVector3(), Tolva_AVector3(), Tolva_AVector3()};
+    // First, one cache line together: what a query reads of a body's pose.
     Tolva_AMatrix3x3 m_xOrientation;       // identity
     Tolva_AVector3 m_xCentreOfMass;
+    Tolva_AMatrix3x3 m_xWorldInvInertiaTensor{Tolva_AVector3(), Tolva_AVector3(), Tolva_AVector3()};
     Tolva_AVector3 m_xPreviousCentreOfMass;
     Tolva_AVector3 m_xLinearVelocity;
     Tolva_AVector3 m_xAngularVelocity;

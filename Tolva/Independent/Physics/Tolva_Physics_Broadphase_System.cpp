@@ -1442,6 +1442,14 @@ std::size_t Tolva_Physics_Broadphase_Query::GetNodeCapacity() const
 
 Tolva_Physics_Broadphase_Entry* Tolva_Physics_Broadphase_Query::TakeNode()
 {
+    // Most nodes: the next one of the block in use.
+    if (m_pxBlocks && m_uBlock < m_pxBlocks->GetCount() && m_uUsedInBlock < BroadphaseLocal::BlockSize(m_uBlock))
+        return &m_pxBlocks->GetBlock(m_uBlock)[m_uUsedInBlock++];
+    return TakeNodeFromNextBlock();
+}
+
+Tolva_Physics_Broadphase_Entry* Tolva_Physics_Broadphase_Query::TakeNodeFromNextBlock()
+{
     if (!m_pxBlocks)
     {
         m_pxBlocks = BroadphaseLocal::t_bSpareNodeBlocksGone ? nullptr : BroadphaseLocal::t_xSpareNodeBlocks.Take();

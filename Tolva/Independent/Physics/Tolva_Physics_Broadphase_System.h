@@ -122,6 +122,7 @@ public:
 private:
     // Null when no memory is left for a further block.
     Tolva_Physics_Broadphase_Entry* TakeNode();
+    Tolva_Physics_Broadphase_Entry* TakeNodeFromNextBlock();
     // The wanted bodies of the dynamic list meeting the box, each a new node
     // at the front: one walk of the list meets each body once.
     void AddDynamicListBodies(const Tolva_Bounding_Box& rxBox, bool bActors, bool bDynamics);

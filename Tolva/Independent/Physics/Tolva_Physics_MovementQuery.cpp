@@ -129,7 +129,7 @@ bool Tolva_Physics_MovementQuery::ShouldTestBody(const Tolva_Physics_RigidBodyIn
         return false;
     if (rxBody.GetHandle() == m_iHandleToIgnore || rxBody.GetHandle() == m_iSecondHandleToIgnore)
         return false;
-    return rxBody.GetDefinition() != nullptr;
+    return rxBody.HasDefinition();
 }
 
 Tolva_Bounding_Box Tolva_Physics_MovementQuery::GetSweepBounds(const Tolva_AVector3& rxCentre,

@@ -368,6 +368,21 @@ void Tolva_Physics_RigidBodyInstance::DestroyDefinition()
 {
     delete m_pxDefinition;
     m_pxDefinition = nullptr;
+    NoteDefinitionShape();
+}
+
+void Tolva_Physics_RigidBodyInstance::NoteDefinitionShape()
+{
+    m_uShape = 0;
+    m_fStackLength = 0.0f;
+    m_fStackRadius = 0.0f;
+    if (!m_pxDefinition)
+        return;
+    // The definition's own answer (GetSphereStackInfo), as an axis and length.
+    const Tolva_AVector3 xHalf = m_pxDefinition->GetHalfExtents();
+    const int iAxis = Tolva_OBB::GetPrimaryAxisIndexAndItsRadius(xHalf, m_fStackRadius);
+    m_fStackLength = xHalf[iAxis];
+    m_uShape = static_cast<uint8_t>(uSHAPE_HAS_DEFINITION | static_cast<uint8_t>(iAxis));
 }
 
 void Tolva_Physics_RigidBodyInstance::MarkStaticObjectsChangedIfStatic() const
@@ -427,6 +442,7 @@ void Tolva_Physics_RigidBodyInstance::SetDefinition(Tolva_Physics_RigidBodyDefin
         return;
     DestroyDefinition();
     m_pxDefinition = pxDefinition;
+    NoteDefinitionShape();
 }
 
 void Tolva_Physics_RigidBodyInstance::InitialiseFromDefinition()
@@ -862,17 +878,6 @@ void Tolva_Physics_RigidBodyInstance::AddConstraint(Tolva_Physics_Constraint* px
 void Tolva_Physics_RigidBodyInstance::RemoveConstraint(const Tolva_Physics_Constraint* pxConstraint)
 {
     m_xConstraints.Erase(m_xConstraints.Find(const_cast<Tolva_Physics_Constraint*>(pxConstraint)));
-}
-
-void Tolva_Physics_RigidBodyInstance::GetWorldSphereStackInfo(Tolva_AVector3& rxAxis, float& rfRadius) const
-{
-    rxAxis = Tolva_AVector3();
-    rfRadius = 0.0f;
-    if (!m_pxDefinition)
-        return;
-    Tolva_AVector3 xLocalAxis;
-    m_pxDefinition->GetSphereStackInfo(xLocalAxis, rfRadius);
-    rxAxis = m_xState.m_xOrientation.Transform(xLocalAxis);
 }
 
 unsigned int Tolva_Physics_RigidBodyInstance::GetSupportFeature(Tolva_AVector3* pxOut, const Tolva_AVector3& rxNormal) const

@@ -39,6 +39,7 @@
 // rest-frame links an actor leaves on what it hits (each locked or atomic);
 // bodies an actor wakes are woken after the parallel moves.
 #include "Tolva/Independent/Collections/Tolva_TrackingHandlePool.h"
+#include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_BodyState.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Constraint_List.h"
@@ -71,7 +72,7 @@ enum Tolva_Physics_CollisionProxy : uint32_t
     COLLISION_PROXY_COMPOUND_PROXY = 5,
 };
 
-class Tolva_Physics_RigidBodyInstance
+class alignas(64) Tolva_Physics_RigidBodyInstance
 {
 public:
     // Bits of the flags word.
@@ -222,6 +223,8 @@ public:
     // Definition (owned): SetDefinition frees the one held before.
     void SetDefinition(Tolva_Physics_RigidBodyDefinition* pxDefinition);
     const Tolva_Physics_RigidBodyDefinition* GetDefinition() const { return m_pxDefinition; }
+    // GetDefinition() != nullptr, read from the record's first cache line.
+    bool HasDefinition() const { return (m_uShape & uSHAPE_HAS_DEFINITION) != 0; }
     // After SetDefinition: centre of mass, world vertices, inertia, test box.
     void InitialiseFromDefinition();
     // Recomputes the box over the last move; with true the environment cache
@@ -426,8 +429,18 @@ public:
     unsigned int GetSupportFeature(Tolva_AVector3* pxOut, const Tolva_AVector3& rxNormal) const;
     // Sphere-stack axis (local, along the longest half extent, with its
     // length) turned into world space, and the radius; zero without a
-    // definition.
-    void GetWorldSphereStackInfo(Tolva_AVector3& rxAxis, float& rfRadius) const;
+    // definition. The local axis and radius are kept when the definition is
+    // set, so that queries building a body's capsule read the record alone.
+    void GetWorldSphereStackInfo(Tolva_AVector3& rxAxis, float& rfRadius) const
+    {
+        rxAxis = Tolva_AVector3();
+        rfRadius = 0.0f;
+        if (!HasDefinition())
+            return;
+        rfRadius = m_fStackRadius;
+        rxAxis = m_xState.m_xOrientation.Transform(
+            Tolva_OBB::MakePrimaryAxis(static_cast<int>(m_uShape & uSHAPE_AXIS_MASK), m_fStackLength));
+    }
 
     // Contact generation against the static environment (defined in
     // Tolva_Physics_RigidBodyInstance_Contacts.cpp). The caller empties the
@@ -664,6 +677,9 @@ private:
     void DestroyContactClusters();
     void FreeWorldVertices();
     void DestroyDefinition();
+    // Keeps what GetWorldSphereStackInfo and HasDefinition read of the
+    // definition held now.
+    void NoteDefinitionShape();
     void MarkStaticObjectsChangedIfStatic() const;
     bool MoveRenderingPositionTo(const Tolva_AVector3& rxPosition);
     void WakeUpIfExternallyControlled();
@@ -674,6 +690,23 @@ private:
     void BreakConstraints();
     uint32_t LoadFlags() const;
 
+    // What a query reads of each body it considers, in the record's first
+    // cache line (the record is aligned to one): the test box, the flags,
+    // the proxy kind, handle and groups, and the definition's sphere stack;
+    // the physics step's loop over the bodies reads the flags and island.
+    // The orientation and centre of mass fill the second line.
+    Tolva_Bounding_Box m_xCollisionTestAABB;
+    uint32_t m_uFlags = uINITIAL_FLAGS;
+    uint32_t m_eCollisionProxy = COLLISION_PROXY_BOX;
+    int m_iHandle = -1;
+    uint32_t m_uCollisionGroups = 0xFFFFFFFFu;
+    uint32_t m_uCollisionGroupsToCollideWith = 0xFFFFFFFFu;
+    float m_fStackLength = 0.0f;   // the definition's primary half extent
+    float m_fStackRadius = 0.0f;
+    static constexpr uint8_t uSHAPE_AXIS_MASK = 0x3;
+    static constexpr uint8_t uSHAPE_HAS_DEFINITION = 0x80;
+    uint8_t m_uShape = 0;          // the stack's local axis and whether a definition is held
+    Tolva_Physics_Island* m_pxIsland = nullptr;
     Tolva_Physics_BodyState m_xState;
     Tolva_AVector3 m_xOwnGravityDirection{0.0f, 1.0f, 0.0f};
     Tolva_AVector3 m_xVelocityChange;
@@ -687,11 +720,7 @@ private:
     Tolva_Physics_RigidBodyInstance** m_ppxPrevNext = nullptr;
     uint16_t m_usPolyFlagsToReturnForActorCollision = 0;
     uint16_t m_usNotWalkableSurfaceFlags = 0;
-    uint32_t m_uFlags = uINITIAL_FLAGS;
     uint32_t m_uReactionFlags = uINITIAL_REACTION_FLAGS;
-    // Beside the flags: the step's loop over the bodies reads both, and
-    // little else of a body it does not pair.
-    Tolva_Physics_Island* m_pxIsland = nullptr;
     float m_fGravityScale = 1.0f;
     float m_fElasticity = 0.5f;
     float m_fFriction = 1.0f;
@@ -700,16 +729,13 @@ private:
     float m_fDragTimeScale = 1.0f;
     float m_fScaledLinearDragFactor = 0.999f;
     float m_fScaledAngularDragFactor = 0.99f;
-    uint32_t m_eCollisionProxy = COLLISION_PROXY_BOX;
     Tolva_Physics_RigidBodyDefinition* m_pxDefinition = nullptr;   // owned
     Tolva_AVector3* m_pxWorldVertices = nullptr;                   // owned
     Tolva_AVector3* m_pxPreviousWorldVertices = nullptr;           // owned
     Tolva_Physics_EnvironmentCache m_xEnvironmentCache;   // also the flags of polys to ignore
-    Tolva_Bounding_Box m_xCollisionTestAABB;
     Tolva_Bounding_Box m_xBroadphaseFiling{-__builtin_huge_valf(), __builtin_huge_valf(), -__builtin_huge_valf(),
                                            __builtin_huge_valf(), -__builtin_huge_valf(), __builtin_huge_valf()};
     float m_fSleepTime = 0.0f;
-    int m_iHandle = -1;
     int m_iOrderNumber = -1;
     int m_iRestoredListPlace = -1;
     int m_iRestoredOrderNumber = -1;
@@ -724,8 +750,6 @@ private:
     Tolva_Physics_RestFrame* m_pxRestFrame = nullptr;
     Tolva_Physics_ContactCluster_List m_xContactClusters;
     Tolva_Physics_Constraint_List<Tolva_Physics_Constraint*> m_xConstraints;
-    uint32_t m_uCollisionGroups = 0xFFFFFFFFu;
-    uint32_t m_uCollisionGroupsToCollideWith = 0xFFFFFFFFu;
 
     static Tolva_Physics_RigidBodyInstance* s_pxStaticList;
     static Tolva_Physics_RigidBodyInstance* s_pxDynamicList;

@@ -840,6 +840,57 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, ProcessConvexHullBuildsTheShapeOfThe
     ExpectNear(Tolva_AVector3(xBare.axVectors[0]), Tolva_AVector3(), 0.0f, "bare axis");
 }
 
+// The sphere stack a capsule or cylinder is built from is the definition's
+// held now, turned by the body: through a change of definition, a turn, and
+// the record's next owner, which holds none.
+TEST_F(Tolva_Physics_RigidBodyInstanceTest, SphereStackIsTheHeldDefinitionsTurnedByTheBody)
+{
+    const Tolva_Bounding_Box axBoxes[] = {
+        {-3.0f, 3.0f, -1.0f, 1.0f, -2.0f, 2.0f},   // x longest
+        {0.0f, 2.0f, 0.0f, 6.0f, 0.0f, 4.0f},      // y longest
+        {-1.0f, 1.0f, -1.0f, 1.0f, -5.0f, 5.0f},   // z longest
+        {-2.0f, 2.0f, -2.0f, 2.0f, -1.0f, 1.0f},   // x = y: y
+        {-1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f},   // cube: z
+        {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},      // a point
+    };
+    const Tolva_AMatrix3x3 xTurned = Tolva_AMatrix3x3(Tolva_AVector3(0.6f, 0.0f, -0.8f), Tolva_AVector3(0.0f, 1.0f, 0.0f),
+                                                      Tolva_AVector3(0.8f, 0.0f, 0.6f)) * g_xQuarterTurnZ;
+    Body& rxBody = *Body::GetInstance(Body::CreateDynamicInstance());
+    const int iHandle = rxBody.GetHandle();
+    rxBody.SetCollisionProxy(COLLISION_PROXY_CAPSULE);
+    for (const Tolva_Bounding_Box& rxBox : axBoxes)
+    {
+        rxBody.SetDefinition(Tolva_Physics_RigidBodyDefinitionTestAccess::CreateFromBox(rxBox));
+        ASSERT_TRUE(rxBody.HasDefinition());
+        for (const Tolva_AMatrix3x3& rxOrientation : {g_xQuarterTurnZ, xTurned})
+        {
+            Access::SetOrientation(rxBody, rxOrientation);
+            Tolva_AVector3 xLocal;
+            float fDefinitionRadius = -1.0f;
+            rxBody.GetDefinition()->GetSphereStackInfo(xLocal, fDefinitionRadius);
+            const Tolva_AVector3 xWanted = rxOrientation.Transform(xLocal);
+            Tolva_AVector3 xAxis;
+            float fRadius = -1.0f;
+            rxBody.GetWorldSphereStackInfo(xAxis, fRadius);
+            // The same sums, so the same bits.
+            EXPECT_EQ(xAxis.x, xWanted.x);
+            EXPECT_EQ(xAxis.y, xWanted.y);
+            EXPECT_EQ(xAxis.z, xWanted.z);
+            EXPECT_EQ(fRadius, fDefinitionRadius);
+        }
+    }
+    Body::Destroy(iHandle);
+    Body& rxNext = *Body::GetInstance(Body::CreateDynamicInstance());
+    ASSERT_EQ(rxNext.GetHandle(), iHandle) << "the record is handed out again";
+    EXPECT_FALSE(rxNext.HasDefinition());
+    EXPECT_EQ(rxNext.GetDefinition(), nullptr);
+    Tolva_AVector3 xAxis(1.0f, 1.0f, 1.0f);
+    float fRadius = -1.0f;
+    rxNext.GetWorldSphereStackInfo(xAxis, fRadius);
+    ExpectNear(xAxis, Tolva_AVector3(), 0.0f, "no definition, no axis");
+    EXPECT_EQ(fRadius, 0.0f);
+}
+
 TEST_F(Tolva_Physics_RigidBodyInstanceTest, SupportFeatureAgainstAContactPlane)
 {
     const float fTilt = 0.0995037f;    // (0.1, 1, 0) normalised

@@ -92,27 +92,30 @@ bool Tolva_OBB::Intersects(const Tolva_OBB& rxOther) const
     return true;
 }
 
-void Tolva_OBB::GetPrimaryAxisAndItsRadius(const Tolva_AVector3& rxHalfExtents, Tolva_AVector3& rxAxis,
-                                           float& rfRadius)
+int Tolva_OBB::GetPrimaryAxisIndexAndItsRadius(const Tolva_AVector3& rxHalfExtents, float& rfRadius)
 {
     const float fX = rxHalfExtents.x;
     const float fY = rxHalfExtents.y;
     const float fZ = rxHalfExtents.z;
     if (fX > fY && fX > fZ)
     {
-        rxAxis = Tolva_AVector3(fX, 0.0f, 0.0f);
         rfRadius = fY > fZ ? fY : fZ;
+        return 0;
     }
-    else if (fX > fY || !(fY > fZ))
+    if (fX > fY || !(fY > fZ))
     {
-        rxAxis = Tolva_AVector3(0.0f, 0.0f, fZ);
         rfRadius = fX > fY ? fX : fY;
+        return 2;
     }
-    else
-    {
-        rxAxis = Tolva_AVector3(0.0f, fY, 0.0f);
-        rfRadius = fX > fZ ? fX : fZ;
-    }
+    rfRadius = fX > fZ ? fX : fZ;
+    return 1;
+}
+
+void Tolva_OBB::GetPrimaryAxisAndItsRadius(const Tolva_AVector3& rxHalfExtents, Tolva_AVector3& rxAxis,
+                                           float& rfRadius)
+{
+    const int iAxis = GetPrimaryAxisIndexAndItsRadius(rxHalfExtents, rfRadius);
+    rxAxis = MakePrimaryAxis(iAxis, rxHalfExtents[iAxis]);
 }
 
 void Tolva_OBB::GetPrimaryAxisAndItsRadius(Tolva_AVector3& rxAxis, float& rfRadius) const

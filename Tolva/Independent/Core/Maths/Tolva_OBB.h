@@ -57,4 +57,12 @@ public:
     // The same from bare half extents, in their own frame.
     static void GetPrimaryAxisAndItsRadius(const Tolva_AVector3& rxHalfExtents, Tolva_AVector3& rxAxis,
                                            float& rfRadius);
+    // The same as the axis's index (0 x, 1 y, 2 z), its length being that
+    // half extent; MakePrimaryAxis gives the axis back from the two.
+    static int GetPrimaryAxisIndexAndItsRadius(const Tolva_AVector3& rxHalfExtents, float& rfRadius);
+    static Tolva_AVector3 MakePrimaryAxis(int iAxis, float fLength)
+    {
+        return iAxis == 0 ? Tolva_AVector3(fLength, 0.0f, 0.0f)
+                          : iAxis == 1 ? Tolva_AVector3(0.0f, fLength, 0.0f) : Tolva_AVector3(0.0f, 0.0f, fLength);
+    }
 };

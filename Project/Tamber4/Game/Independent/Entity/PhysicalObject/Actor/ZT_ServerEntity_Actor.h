@@ -1450,12 +1450,48 @@ private:
     static inline bool s_bBVHRefreshRequired = false;
     // The tree's own forgetting of a destroyed actor (ZT_ServerEntity_Actor_Tree.cpp).
     static void RemoveFromBVH(ZT_ServerEntity_Actor const* pxActor);
+    // Read by every frame of every actor (the threaded and serial updates,
+    // the crowding query of its neighbours, the client half copying its
+    // pose): kept together, right after the base, so that a frame touches
+    // few of the record's cache lines.
+    unsigned int m_uFlags = 0;
+    int m_iMovementSpeed = 0;
+    int m_iStance = 2;
+    int m_iObstacleTraversalState = 0;
+    bool m_bProjectBrain = false;
+    bool m_bStillSettling = false;
+    bool m_bClientSettling = false;
+    bool m_bWeaponsDropped = false;
+    bool m_bFalling = false;
+    bool m_bFallPending = false;
+    bool m_bPhysicsHandler = false;
+    bool m_bMarkedForDestruction = false;
+    bool m_bThreadedQueriesSuppressed = false;
+    bool m_bSequencePositioned = false;
+    bool m_bSequenceAbortQueued = false;
+    float m_fYawSpeed = 0.0f;
+    float m_fInvulnerabilityTime = 0.0f;
+    float m_fSecondInvulnerabilityTime = 0.0f;
+    float m_fRespawnTimer = 0.0f;
+    unsigned int m_uTraversalAttractorID = 0;
+    unsigned int m_uAnchorPointGuid = kuNoGuid;
+    unsigned int m_uVehicleGuid = kuNoGuid;
+    unsigned int m_uMarkupVolumeGuid = kuNoGuid;
+    unsigned int m_uCarrierGuid = kuNoGuid;
+    unsigned int m_uLockSpaceLock = 0;
+    unsigned int m_uSoundMaskVolumeGuid = kuNoGuid;
+    unsigned int m_uPlayerVisionScore = 0;
+    Tolva_Vector_3 m_xMovementDirection{0.0f, 0.0f, 1.0f};
+    std::unique_ptr<ZT_Actor_PhysicsObjectHandler> m_pxOwnPhysicsHandler;
+    // The client half as the frame's updates last found it (Update and
+    // ThreadedUpdate never run at once for one actor).
+    Tolva_EntityFindCache m_xClientHalfLookup;
+    PoseSnapshot m_xPublishedPose;
     // AI hooks' state.
     float m_fMovementSoundTimer = 0.0f;
     float m_fMovementQuietTimer = 0.0f;
     float m_fLastIdleTime = 0.0f;
     bool m_bSoundsAllowed = true;
-    bool m_bProjectBrain = false;
     unsigned int m_uAimMoveCoverInterpolation = 0;
     float m_fAimMoveCoverAngle = 0.0f;
     float m_fNearMissTimer = 0.0f;
@@ -1476,64 +1512,46 @@ private:
     static inline bool s_bCachedPlayerInInitialLevelArea = false;
     static inline bool s_bCachedAreSystemicTutorialsDisabled = false;
 
-    unsigned int m_uFlags = 0;
     unsigned int m_uFlags2 = 0;
     unsigned char m_ucSquadMarks = 0;
     unsigned char m_ucBusy = 0;
     unsigned char m_ucCharacterCategory = 0;
-    int m_iStance = 2;
     Tolva_Vector_3 m_xSpawnPosition;
     int m_iAimingState = 0;
-    int m_iMovementSpeed = 0;
     int m_iCoverState = 0;
-    int m_iObstacleTraversalState = 0;
     unsigned int m_uAttractorTypeHash = 0;
     unsigned int m_uPlayerInfoGuid = kuNoGuid;
     unsigned int m_uSquadGuid = kuNoGuid;
     unsigned int m_uNationality = 6;
     unsigned int m_uActorClassValue = 0;
     unsigned int m_uCarriedBodyGuid = kuNoGuid;
-    unsigned int m_uCarrierGuid = kuNoGuid;
     float m_fAIFloatA = 0.0f;
     int m_iMeleeVariant = 0;
     Tolva_Vector_3 m_xAimDirection{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 m_xCameraDirection{0.0f, 0.0f, 1.0f};
-    Tolva_Vector_3 m_xMovementDirection{0.0f, 0.0f, 1.0f};
     Tolva_Vector_3 m_xRestingPosition{0.0f, 0.0f, 0.0f};
-    PoseSnapshot m_xPublishedPose;
-    unsigned int m_uTraversalAttractorID = 0;
     float m_fTimeOfDeath = 0.0f;
     float m_fDropSpeedScale = 1.0f;
     float m_fMaxDropSpeed = 10.0f;
-    bool m_bWeaponsDropped = false;
     bool m_bBodyGivenUp = false;
-    bool m_bStillSettling = false;
     bool m_bSettleCheckStarted = false;
-    bool m_bClientSettling = false;
     bool m_bGrabbed = false;
-    unsigned int m_uSoundMaskVolumeGuid = kuNoGuid;
-    float m_fRespawnTimer = 0.0f;
     bool m_bKeepWeaponOut = false;
     bool m_bInsideAnchorPoint = false;
-    unsigned int m_uMarkupVolumeGuid = kuNoGuid;
     unsigned int m_uCurrentVolumeGuid = kuNoGuid;
     bool m_bSearching = false;
     float m_fMarkupVisibility = 1.0f;
     bool m_bMarkupFlagA = false;
     bool m_bMarkupFlagB = false;
     bool m_bInsideSeveralVisionRestrictions = false;
-    unsigned int m_uPlayerVisionScore = 0;
     Tolva_Vector_3 m_xPlayerLastSeen{0.0f, 0.0f, 0.0f};
     bool m_bStowRequested = false;
-    float m_fYawSpeed = 0.0f;
     Tolva_Vector_3 m_xRotationAxis{0.0f, 1.0f, 0.0f};
     unsigned int m_uOnGround = 0;
     float m_fBodyguardMultiplier = 1.0f;
     bool m_bBodyguardSpeedUp = false;
     bool m_bBodyguardSlowDown = false;
     bool m_bMovementDirectionForced = false;
-    bool m_bFalling = false;
-    bool m_bFallPending = false;
     float m_fFallStartHeight = 0.0f;
     float m_fFallHeight = 0.0f;
     float m_fFallPendingTime = 0.0f;
@@ -1555,7 +1573,6 @@ private:
     float m_fMaximumHealth = 100.0f;
     float m_fHealthLastSeen = 100.0f;
     float m_fRegenerableHealthCeiling = 100.0f;
-    float m_fInvulnerabilityTime = 0.0f;
     float m_fPostBulletCamInvulnerability = 1.0f;
     int m_iReviveVariation = 0;
     float m_afKeptTuning[4] = {0.0f, 15.0f, 0.0f, 0.0f};
@@ -1569,10 +1586,8 @@ private:
     unsigned int m_uLastInteractionContainerGuid = kuNoGuid;
     unsigned int m_uSpawnValue = 0;
     float m_fCorpseSearchModifier = 0.0f;
-    unsigned int m_uAnchorPointGuid = kuNoGuid;
     unsigned int m_uTurretGuid = kuNoGuid;
     ZT_Actor_RescueFlags m_xRescueFlags;
-    unsigned int m_uVehicleGuid = kuNoGuid;
     unsigned int m_uDismountingVehicleGuid = kuNoGuid;
     unsigned int m_uSpawnerGuid = kuNoGuid;
     bool m_bSpawnedBySpawner = false;
@@ -1598,9 +1613,7 @@ private:
     float m_fTimeOfLastDamage = -1.0f;
     bool m_bInAirlock = false;
     bool m_bHiddenFromAITargeting = false;
-    bool m_bPhysicsHandler = false;
     unsigned short m_usPhysicsHandlerCreationWord = 0;
-    std::unique_ptr<ZT_Actor_PhysicsObjectHandler> m_pxOwnPhysicsHandler;
     bool m_bClientPhysicsHandler = false;   // the handler is the client half's, lent
     bool m_bPlayerInitialiseMessageSent = false;
     bool m_bAITargetRegistrationSuppressed = false;
@@ -1627,7 +1640,6 @@ private:
     unsigned char m_ucPerkByte = 0;
     int m_iHeadLookState = 0;
     Tolva_Vector_3 m_xHeadLookDirection{0.0f, 0.0f, 0.0f};
-    unsigned int m_uLockSpaceLock = 0;
     bool m_bNavigationLock = false;
     unsigned int m_auEnemyTypeHashes[2] = {0, 0};
     bool m_bAIIncapacitated = false;
@@ -1656,20 +1668,12 @@ private:
     float m_fReviveTimeLeft = 0.0f;
     LightSampling m_xLightSampling;
     LightValues m_xLightValues;
-    bool m_bMarkedForDestruction = false;
     bool m_bBodyLockRefresh = false;
     unsigned int m_uLoudestSoundKind = 0;
-    bool m_bThreadedQueriesSuppressed = false;
-    bool m_bSequencePositioned = false;
     bool m_bNoVehicle = true;
     bool m_bLuminanceBonesCaptured = false;
     bool m_bSequencePlaying = false;
-    float m_fSecondInvulnerabilityTime = 0.0f;
     unsigned int m_uLadderAttractor = 0;
-    bool m_bSequenceAbortQueued = false;
-    // The client half as the frame's updates last found it (Update and
-    // ThreadedUpdate never run at once for one actor).
-    Tolva_EntityFindCache m_xClientHalfLookup;
     float m_fLastReviveTime = -1.0f;
     std::unique_ptr<ZT_EntityDamage_RequestVictim> m_pxLastDamage;
     int m_iMeleeState = 0;
