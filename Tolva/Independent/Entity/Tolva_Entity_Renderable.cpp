@@ -187,14 +187,27 @@ void Tolva_Entity_Renderable::CacheOrientation(uint32_t uFrame) const
 // Two threads may ask in one frame (an entity's worker and another's that
 // looks at it): the first takes the pose under the lock, so a worker moving
 // the interpolator at once never lands between its check and its store.
+// The taking is out of line: the getters of a frame whose pose is kept
+// (nearly every call) stay a load and a compare.
+[[gnu::noinline]] Tolva_Vector_3 const& Tolva_Entity_Renderable::TakePosition(uint32_t uFrame) const
+{
+    Tolva_Entity_Renderable_Local::PoseLockScope const xLock(m_bPoseLocked);
+    CachePosition(uFrame);
+    return m_xPosition;
+}
+
+[[gnu::noinline]] Tolva_Matrix_3x3 const& Tolva_Entity_Renderable::TakeOrientation(uint32_t uFrame) const
+{
+    Tolva_Entity_Renderable_Local::PoseLockScope const xLock(m_bPoseLocked);
+    CacheOrientation(uFrame);
+    return m_xOrientation;
+}
+
 Tolva_Vector_3 const& Tolva_Entity_Renderable::GetCurrentPosition() const
 {
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
     if (m_pxInterpolator && m_uPositionTag.load(std::memory_order_acquire) != Tolva_Entity_Renderable_Local::FrameTag(uFrame))
-    {
-        Tolva_Entity_Renderable_Local::PoseLockScope const xLock(m_bPoseLocked);
-        CachePosition(uFrame);
-    }
+        return TakePosition(uFrame);
     return m_xPosition;
 }
 
@@ -202,10 +215,7 @@ Tolva_Matrix_3x3 const& Tolva_Entity_Renderable::GetCurrentOrientation() const
 {
     uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
     if (m_pxInterpolator && m_uOrientationTag.load(std::memory_order_acquire) != Tolva_Entity_Renderable_Local::FrameTag(uFrame))
-    {
-        Tolva_Entity_Renderable_Local::PoseLockScope const xLock(m_bPoseLocked);
-        CacheOrientation(uFrame);
-    }
+        return TakeOrientation(uFrame);
     return m_xOrientation;
 }
 

@@ -182,6 +182,9 @@ private:
     // shared with other entities would move between the workers' caches.
     void CachePosition(uint32_t uFrame) const;
     void CacheOrientation(uint32_t uFrame) const;
+    // The same under the pose lock; the kept pose's half.
+    Tolva_Vector_3 const& TakePosition(uint32_t uFrame) const;
+    Tolva_Matrix_3x3 const& TakeOrientation(uint32_t uFrame) const;
 
     Tolva_PosAndOriInterpolator* m_pxInterpolator = nullptr;
     mutable std::atomic<uint64_t> m_uPositionTag{0};

@@ -324,12 +324,6 @@ void ZT_ClientEntity_Actor::PreDestructionShutdown()
 // -------------------------------------------------------------------------
 // Handlers.
 
-ZT_ClientActor_Handler* ZT_ClientEntity_Actor::GetHandler(ZT_ClientActor_HandlerKind eKind) const
-{
-    unsigned int const uSlot = static_cast<unsigned int>(eKind);
-    return uSlot < kuNumHandlerKinds ? m_apxHandlers[uSlot] : nullptr;
-}
-
 void ZT_ClientEntity_Actor::EnsureHandler(HandlerSlot eSlot)
 {
     if (!m_apxHandlers[eSlot])

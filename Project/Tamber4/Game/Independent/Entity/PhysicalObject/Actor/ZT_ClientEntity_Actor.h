@@ -308,7 +308,12 @@ public:
     void SetStateFlags(unsigned int uFlags) { m_uStateFlags = uFlags; }
     void SetRoleFlag(unsigned int uBit, bool bOn) { m_uRoleFlags = bOn ? m_uRoleFlags | uBit : m_uRoleFlags & ~uBit; }
     unsigned short GetCollisionFlags() const { return m_usCollisionFlags; }
-    ZT_ClientActor_Handler* GetHandler(ZT_ClientActor_HandlerKind eKind) const;
+    // Null for a kind past the last (asked several times a frame: inline).
+    ZT_ClientActor_Handler* GetHandler(ZT_ClientActor_HandlerKind eKind) const
+    {
+        unsigned int const uSlot = static_cast<unsigned int>(eKind);
+        return uSlot < kuNumHandlerKinds ? m_apxHandlers[uSlot] : nullptr;
+    }
     Tolva_Interpolator_RotateVector<Tolva_Vector_3>* GetPlayerDirectionInterpolator() const { return m_pxPlayerDirection; }
     float GetMaximumHealth() const { return m_fMaximumHealth; }
     unsigned int GetLoadout() const { return m_uLoadout; }

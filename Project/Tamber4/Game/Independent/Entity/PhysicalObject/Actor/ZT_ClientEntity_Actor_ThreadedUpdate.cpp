@@ -28,7 +28,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -81,6 +80,16 @@ bool IsSameBits(Tolva_Vector_3 const& a, Tolva_Vector_3 const& b)
 {
     return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) && std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
            std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
+// The nine words compared in place (no call to a byte compare).
+bool IsSameBits(Tolva_Matrix_3x3 const& a, Tolva_Matrix_3x3 const& b)
+{
+    static_assert(sizeof(a.m) == 9 * sizeof(uint32_t));
+    uint32_t uDiffer = 0;
+    for (unsigned int u = 0; u < 9; ++u)
+        uDiffer |= std::bit_cast<uint32_t>(a.m[u]) ^ std::bit_cast<uint32_t>(b.m[u]);
+    return uDiffer == 0;
 }
 
 ZT_ServerEntity_Actor::PoseSnapshot const* ServerPose(unsigned int uGuid, Tolva_EntityFindCache& rxLookup)
@@ -161,7 +170,7 @@ void ZT_ClientEntity_Actor::StepDriver()
         Tolva_PosAndOriInterpolator* const pxInterpolator = GetInterpolator();
         if (!pxPose || !pxInterpolator || !IsFinite(pxPose->xPosition) || !IsFinite(pxPose->xVelocity))
             return;
-        if (!m_bDrivenRotationSet || std::memcmp(m_xDrivenOrientation.m, pxPose->xOrientation.m, sizeof(m_xDrivenOrientation.m)) != 0)
+        if (!m_bDrivenRotationSet || !IsSameBits(m_xDrivenOrientation, pxPose->xOrientation))
         {
             Tolva_Quat const xRotation(pxPose->xOrientation);
             m_xDrivenOrientation = pxPose->xOrientation;

@@ -16,11 +16,14 @@
 // frame; every other caller of that frame (any thread) answers the stamped
 // value. Samples are added under the same lock.
 //
+// The blend is the interpolator's second parameter (a function object),
+// called directly: a frame's evaluation makes no virtual call.
 // ZT_Direction_Interpolator blends directions: the blend is renormalised
-// (the newer direction when the blend has no length).
-// ZT_Direction_Interpolator_Aligned turns the older unit direction towards
-// the newer about their common axis by the fraction of the angle between
-// them (the newer one when they are parallel or opposite).
+// (the newer direction when the blend has no length); it takes one cache
+// line of its own. ZT_Direction_Interpolator_Aligned turns the older unit
+// direction towards the newer about their common axis by the fraction of
+// the angle between them (the newer one when they are parallel or
+// opposite).
 //
 // Threads: any.
 #include "Tolva/Independent/Core/Tolva_Vector.h"
@@ -53,7 +56,17 @@ bool ZT_BlendTwoSamples(T const (&axValues)[2], float const (&afTimes)[2], unsig
     return true;
 }
 
-template <class T>
+// (1 - t) older + t newer.
+struct ZT_LinearBlend
+{
+    template <class T>
+    T operator()(T const& xOlder, T const& xNewer, float fT) const
+    {
+        return xOlder * (1.0f - fT) + xNewer * fT;
+    }
+};
+
+template <class T, class Blend = ZT_LinearBlend>
 class ZT_Interpolator
 {
 public:
@@ -63,7 +76,7 @@ public:
     {
         m_axValues[0] = m_axValues[1] = xInitial;
     }
-    virtual ~ZT_Interpolator() = default;
+    ~ZT_Interpolator() = default;
     ZT_Interpolator(ZT_Interpolator const&) = delete;
     ZT_Interpolator& operator=(ZT_Interpolator const&) = delete;
 
@@ -116,9 +129,6 @@ public:
         m_bEvaluated = false;
     }
 
-protected:
-    virtual T Interpolate(T const& xOlder, T const& xNewer, float fT) const { return xOlder * (1.0f - fT) + xNewer * fT; }
-
 private:
     struct Lock
     {
@@ -141,8 +151,7 @@ private:
 
     void Evaluate(float fNow)
     {
-        ZT_BlendTwoSamples(m_axValues, m_afTimes, m_uNext ^ 1u, fNow, kfWindow,
-                           [this](T const& xOlder, T const& xNewer, float fT) { return Interpolate(xOlder, xNewer, fT); }, m_xCurrent);
+        ZT_BlendTwoSamples(m_axValues, m_afTimes, m_uNext ^ 1u, fNow, kfWindow, Blend{}, m_xCurrent);
     }
 
     T m_axValues[2];
@@ -154,16 +163,9 @@ private:
     std::atomic_flag m_xLock = ATOMIC_FLAG_INIT;
 };
 
-class ZT_Direction_Interpolator final : public ZT_Interpolator<Tolva_Vector_3>
+struct ZT_DirectionBlend
 {
-public:
-    explicit ZT_Direction_Interpolator(Tolva_Vector_3 const& xInitial = Tolva_Vector_3(0.0f, 0.0f, 1.0f))
-        : ZT_Interpolator<Tolva_Vector_3>(xInitial)
-    {
-    }
-
-protected:
-    Tolva_Vector_3 Interpolate(Tolva_Vector_3 const& xOlder, Tolva_Vector_3 const& xNewer, float fT) const override
+    Tolva_Vector_3 operator()(Tolva_Vector_3 const& xOlder, Tolva_Vector_3 const& xNewer, float fT) const
     {
         Tolva_Vector_3 const xBlend = xOlder * (1.0f - fT) + xNewer * fT;
         float const fLength = std::sqrt(xBlend.x * xBlend.x + xBlend.y * xBlend.y + xBlend.z * xBlend.z);
@@ -171,16 +173,20 @@ protected:
     }
 };
 
-class ZT_Direction_Interpolator_Aligned final : public ZT_Interpolator<Tolva_Vector_3>
+// Read by its actor's worker every frame from a block of its own: aligned
+// to a cache line, it never straddles two.
+class alignas(64) ZT_Direction_Interpolator final : public ZT_Interpolator<Tolva_Vector_3, ZT_DirectionBlend>
 {
 public:
-    explicit ZT_Direction_Interpolator_Aligned(Tolva_Vector_3 const& xInitial = Tolva_Vector_3(0.0f, 0.0f, 1.0f))
-        : ZT_Interpolator<Tolva_Vector_3>(xInitial)
+    explicit ZT_Direction_Interpolator(Tolva_Vector_3 const& xInitial = Tolva_Vector_3(0.0f, 0.0f, 1.0f))
+        : ZT_Interpolator<Tolva_Vector_3, ZT_DirectionBlend>(xInitial)
     {
     }
+};
 
-protected:
-    Tolva_Vector_3 Interpolate(Tolva_Vector_3 const& xOlder, Tolva_Vector_3 const& xNewer, float fT) const override
+struct ZT_AlignedDirectionBlend
+{
+    Tolva_Vector_3 operator()(Tolva_Vector_3 const& xOlder, Tolva_Vector_3 const& xNewer, float fT) const
     {
         float fCos = xOlder.x * xNewer.x + xOlder.y * xNewer.y + xOlder.z * xNewer.z;
         fCos = fCos > 1.0f ? 1.0f : (fCos < -1.0f ? -1.0f : fCos);
@@ -191,5 +197,14 @@ protected:
         float const fA = std::sin((1.0f - fT) * fAngle) / fSin;
         float const fB = std::sin(fT * fAngle) / fSin;
         return xOlder * fA + xNewer * fB;
+    }
+};
+
+class ZT_Direction_Interpolator_Aligned final : public ZT_Interpolator<Tolva_Vector_3, ZT_AlignedDirectionBlend>
+{
+public:
+    explicit ZT_Direction_Interpolator_Aligned(Tolva_Vector_3 const& xInitial = Tolva_Vector_3(0.0f, 0.0f, 1.0f))
+        : ZT_Interpolator<Tolva_Vector_3, ZT_AlignedDirectionBlend>(xInitial)
+    {
     }
 };
