@@ -301,6 +301,9 @@ public:
     // Appends a record set up by SetUpPairingContact for this block's
     // bodies, under AddPairingContact's rules; false when refused.
     bool AppendPairingContact(const Tolva_Physics_Solver_PairingContact& rxContact);
+    // A run of such records of one pair of bodies, checked once: the
+    // leading ones that fit go in, as one by one; answers how many.
+    uint32_t AppendPairingContacts(const Tolva_Physics_Solver_PairingContact* pxContacts, uint32_t uCount);
     // The same for two colliding objects, each found among the block's
     // bodies by its state. An object with no solver body in the block drops
     // the contact (false).
