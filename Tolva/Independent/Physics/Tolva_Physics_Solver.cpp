@@ -693,16 +693,6 @@ Tolva_Physics_Solver_PairingContact* Tolva_Physics_Solver_Data::AddPairingContac
     return &rxContact;
 }
 
-bool Tolva_Physics_Solver_Data::AppendPairingContact(const Tolva_Physics_Solver_PairingContact& rxContact)
-{
-    if (rxContact.m_pxBodyA == nullptr || rxContact.m_pxBodyB == nullptr ||
-        m_uNumSingleBodyContacts + m_uNumConeTwistConstraints + m_uNumSingleBodyConstraints != 0 ||
-        !Fits(uPAIRING_CONTACT_SIZE))
-        return false;
-    GetPairingContacts()[m_uNumPairingContacts++] = rxContact;
-    return true;
-}
-
 uint32_t Tolva_Physics_Solver_Data::AppendPairingContacts(const Tolva_Physics_Solver_PairingContact* pxContacts,
                                                           uint32_t uCount)
 {
