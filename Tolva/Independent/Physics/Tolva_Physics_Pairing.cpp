@@ -1038,8 +1038,8 @@ bool Tolva_Physics_Pairing::FindContactPoints_ConvexHull(Tolva_Physics_RigidBody
             Local::g_pxNeighbours == &Local::g_xDefaultNeighbours)
         {
             ++Local::tl_uPassRecordHits;
-            for (unsigned int i = 0; i < pxPrepared->uRecords; ++i)
-                m_pxSolverData->AppendPairingContact(Local::g_pxStore->axRecords[pxPrepared->uFirstRecord + i]);
+            m_pxSolverData->AppendPairingContacts(&Local::g_pxStore->axRecords[pxPrepared->uFirstRecord],
+                                                  pxPrepared->uRecords);
             AddCollisionFXReportOfPoints(pxPrepared->axPointsA, pxPrepared->axPointsB, pxPrepared->uCount, xNormal);
             FinishContact(pxB, xNormal, true);
             return true;

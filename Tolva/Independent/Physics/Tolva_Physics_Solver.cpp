@@ -458,18 +458,26 @@ uint32_t AddIslandBodies(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Island
 {
     Tolva_Physics_Solver::Neighbours& rxNeighbours = *g_pxNeighbours;
     uint32_t uIslandBodies = 0;
+    bool bAllIn = true;
     for (Tolva_Physics_Island_BodyNode* pxNode = pxIsland->GetBodies(); pxNode; pxNode = pxNode->m_pxNext)
     {
         Tolva_Physics_Solver_Body* pxBody = pxData->AddBody();
-        if (pxBody == nullptr)
+        bAllIn = pxBody != nullptr;
+        if (!bAllIn)
             break;
         pxBody->Initialise(pxNode->m_pxBody);
         ++uIslandBodies;
     }
+    // Most pairings are between the island's own bodies, all in already
+    // (unless the block filled): only the others are looked up.
+    const auto Partner = [&](Tolva_Physics_RigidBodyInstance* pxInstance) {
+        if (!bAllIn || pxInstance == nullptr || pxInstance->GetIsland() != pxIsland)
+            FindPartnerBody(pxData, pxInstance, pxIsland);
+    };
     for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
     {
-        FindPartnerBody(pxData, pxNode->m_pxPairing->GetFirst(), pxIsland);
-        FindPartnerBody(pxData, pxNode->m_pxPairing->GetSecond(), pxIsland);
+        Partner(pxNode->m_pxPairing->GetFirst());
+        Partner(pxNode->m_pxPairing->GetSecond());
     }
     for (Tolva_Physics_Island_ConstraintNode* pxNode = pxIsland->GetOneBodyConstraints(); pxNode;
          pxNode = pxNode->m_pxNext)
@@ -685,14 +693,20 @@ Tolva_Physics_Solver_PairingContact* Tolva_Physics_Solver_Data::AddPairingContac
     return &rxContact;
 }
 
-bool Tolva_Physics_Solver_Data::AppendPairingContact(const Tolva_Physics_Solver_PairingContact& rxContact)
+uint32_t Tolva_Physics_Solver_Data::AppendPairingContacts(const Tolva_Physics_Solver_PairingContact* pxContacts,
+                                                          uint32_t uCount)
 {
-    if (rxContact.m_pxBodyA == nullptr || rxContact.m_pxBodyB == nullptr ||
-        m_uNumSingleBodyContacts + m_uNumConeTwistConstraints + m_uNumSingleBodyConstraints != 0 ||
-        !Fits(uPAIRING_CONTACT_SIZE))
-        return false;
-    GetPairingContacts()[m_uNumPairingContacts++] = rxContact;
-    return true;
+    if (uCount == 0 || pxContacts[0].m_pxBodyA == nullptr || pxContacts[0].m_pxBodyB == nullptr ||
+        m_uNumSingleBodyContacts + m_uNumConeTwistConstraints + m_uNumSingleBodyConstraints != 0)
+        return 0;
+    // Each record takes the same room, so the run's room is known at once.
+    const uint64_t uUsed = uint64_t(uHEADER_SIZE) + CalculateBytesUsed();
+    const uint64_t uBlock = Tolva_Physics_Solver::GetBlockSize(this);
+    const uint64_t uRoom = uUsed < uBlock ? (uBlock - uUsed) / uPAIRING_CONTACT_SIZE : 0;
+    const uint32_t uTaken = static_cast<uint32_t>(std::min<uint64_t>(uCount, uRoom));
+    std::copy(pxContacts, pxContacts + uTaken, GetPairingContacts() + m_uNumPairingContacts);
+    m_uNumPairingContacts += uTaken;
+    return uTaken;
 }
 
 void Tolva_Physics_Solver_Data::SetUpPairingContact(Tolva_Physics_Solver_PairingContact& rxContact,

@@ -298,9 +298,11 @@ public:
     static void SetUpPairingContact(Tolva_Physics_Solver_PairingContact& rxContact, Tolva_Physics_Solver_Body* pxA,
                                     const Tolva_AVector3& rxRA, Tolva_Physics_Solver_Body* pxB,
                                     const Tolva_AVector3& rxRB, const Tolva_AVector3& rxNormal, float fDepth);
-    // Appends a record set up by SetUpPairingContact for this block's
-    // bodies, under AddPairingContact's rules; false when refused.
-    bool AppendPairingContact(const Tolva_Physics_Solver_PairingContact& rxContact);
+    // Appends a run of records set up by SetUpPairingContact for one pair
+    // of this block's bodies, under AddPairingContact's rules, checked once
+    // for the run: the leading records that fit go in (those that one by
+    // one would); answers how many.
+    uint32_t AppendPairingContacts(const Tolva_Physics_Solver_PairingContact* pxContacts, uint32_t uCount);
     // The same for two colliding objects, each found among the block's
     // bodies by its state. An object with no solver body in the block drops
     // the contact (false).

@@ -414,6 +414,24 @@ TEST(Tolva_Physics_SolverBlock, HasSpaceIsThreeQuartersOfTheBlockAndAppendsStopA
     xBlock->AcceptConeTwistConstraint();
     EXPECT_EQ(xBlock->GetNumConeTwistConstraints(), uBefore);
 
+    // A run appended at once stops where the one-by-one appends stopped,
+    // with the same records; a run naming no body takes none.
+    Block xRun;
+    for (int i = 0; i < 683; ++i)
+        AddPointBody(xRun.Get(), xState);
+    std::vector<Tolva_Physics_Solver_PairingContact> axRun(uPairs + 5);
+    for (size_t i = 0; i < axRun.size(); ++i)
+        Data::SetUpPairingContact(axRun[i], xRun->GetBodies(), Tolva_AVector3(0.01f * float(i), 0, 0),
+                                  xRun->GetBodies() + 1, Tolva_AVector3(), xUP, 0.0f);
+    Tolva_Physics_Solver_PairingContact xNoBody = axRun[0];
+    xNoBody.m_pxBodyB = nullptr;
+    EXPECT_EQ(xRun->AppendPairingContacts(&xNoBody, 1), 0u);
+    EXPECT_EQ(xRun->AppendPairingContacts(axRun.data(), 3), 3u);
+    EXPECT_EQ(xRun->AppendPairingContacts(axRun.data() + 3, uint32_t(axRun.size() - 3)), uPairs - 3);
+    EXPECT_EQ(xRun->CalculateBytesUsed(), xBlock->CalculateBytesUsed());
+    EXPECT_EQ(xRun->AppendPairingContacts(axRun.data(), 1), 0u);
+    EXPECT_EQ(xRun->GetPairingContacts()[uPairs - 1].m_xRA.x, axRun[uPairs - 1].m_xRA.x);
+
     // Single-body rows count at 240 bytes, like pair contacts.
     Block xRows;
     AddPointBody(xRows.Get(), xState);
