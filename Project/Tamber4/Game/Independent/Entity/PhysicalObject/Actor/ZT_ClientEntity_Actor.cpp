@@ -62,6 +62,21 @@ ZT_ClientActor_Neighbours& ZT_ClientActor_Neighbours::Get()
     return s_pxNeighbours ? *s_pxNeighbours : s_xDefaultNeighbours;
 }
 
+// Asked several times in every update. The default neighbours answer from
+// the animation handler: an actor without one is no ragdoll, known without
+// a call. Only a "yes" is kept (a ragdoll can start at any time).
+bool ZT_ClientEntity_Actor::IsRagdollNow()
+{
+    using namespace ZT_ClientEntity_Actor_Local;
+    if (m_bRagdollCache)
+        return true;
+    if (!s_pxNeighbours && !GetHandler(ZT_ClientActor_HandlerKind::Animation))
+        return false;
+    if (ZT_ClientActor_Neighbours::Get().IsRagdoll(*this))
+        m_bRagdollCache = true;
+    return m_bRagdollCache;
+}
+
 void ZT_ClientActor_Neighbours::IgnoreOcclusion(unsigned int uGuid) { Tolva_Audio_System::SetGUIDToIgnoreForOcclusion(uGuid, 0); }
 bool ZT_ClientActor_Neighbours::IsMixerPresetQueued(unsigned int uPreset) { return Tolva_Sound_Mixer_System::IsPresetQueued(uPreset); }
 void ZT_ClientActor_Neighbours::UnqueueMixerPreset(unsigned int uPreset) { Tolva_Sound_Mixer_System::UnqueuePreset(uPreset, -1.0f); }

@@ -92,6 +92,16 @@ bool IsSameBits(Tolva_Matrix_3x3 const& a, Tolva_Matrix_3x3 const& b)
     return uDiffer == 0;
 }
 
+// An actor without a body of its own, a parent, a layer handler or a
+// movement system is placed by its interpolator alone: the physical
+// objects' pose getters in between would only pass the call on, and the
+// pose is asked several times a frame.
+bool IsPlacedByInterpolatorOnly(ZT_ClientEntity_Actor const& rxActor)
+{
+    return !rxActor.GetOwnPhysicsObject() && rxActor.GetParentGuid() == ZT_ClientEntity_Actor::kuNoGuid && !rxActor.GetLayerHandler() &&
+           !rxActor.GetMovementSystem();
+}
+
 ZT_ServerEntity_Actor::PoseSnapshot const* ServerPose(unsigned int uGuid, Tolva_EntityFindCache& rxLookup)
 {
     ZT_ServerEntity_Actor const* const pxServer = ZT_ServerEntity_Actor::FindActor(uGuid, rxLookup);
@@ -313,13 +323,6 @@ void ZT_ClientEntity_Actor::UpdateTraversalStopTimer()
 
 // ---- presentation -------------------------------------------------------
 
-bool ZT_ClientEntity_Actor::IsRagdollNow()
-{
-    if (!m_bRagdollCache && ZT_ClientActor_Neighbours::Get().IsRagdoll(*this))
-        m_bRagdollCache = true;
-    return m_bRagdollCache;
-}
-
 void ZT_ClientEntity_Actor::RefreshPresentedPose()
 {
     using namespace ZT_ClientEntity_Actor_ThreadedUpdate_Local;
@@ -362,12 +365,20 @@ void ZT_ClientEntity_Actor::RefreshPresentedPose()
 
 Tolva_Vector_3 const& ZT_ClientEntity_Actor::GetCurrentPosition() const
 {
-    return m_xPresented.bPosition ? m_xPresented.xPosition : ZT_ClientEntity_PhysicalObject::GetCurrentPosition();
+    if (m_xPresented.bPosition)
+        return m_xPresented.xPosition;
+    if (ZT_ClientEntity_Actor_ThreadedUpdate_Local::IsPlacedByInterpolatorOnly(*this))
+        return Tolva_Entity_Renderable::GetCurrentPosition();
+    return ZT_ClientEntity_PhysicalObject::GetCurrentPosition();
 }
 
 Tolva_Matrix_3x3 const& ZT_ClientEntity_Actor::GetCurrentOrientation() const
 {
-    return m_xPresented.bOrientation ? m_xPresented.xOrientation : ZT_ClientEntity_PhysicalObject::GetCurrentOrientation();
+    if (m_xPresented.bOrientation)
+        return m_xPresented.xOrientation;
+    if (ZT_ClientEntity_Actor_ThreadedUpdate_Local::IsPlacedByInterpolatorOnly(*this))
+        return Tolva_Entity_Renderable::GetCurrentOrientation();
+    return ZT_ClientEntity_PhysicalObject::GetCurrentOrientation();
 }
 
 bool ZT_ClientEntity_Actor::ShouldDisableMovementInterpolation() const

@@ -1486,7 +1486,15 @@ private:
     // The client half as the frame's updates last found it (Update and
     // ThreadedUpdate never run at once for one actor).
     Tolva_EntityFindCache m_xClientHalfLookup;
-    PoseSnapshot m_xPublishedPose;
+    // A player's health regeneration and restoration (its worker's).
+    float m_fRegenerationDelay = 0.0f;
+    bool m_bRegenerating = false;
+    float m_fRestoreIntervalLeft = 0.0f;
+    // Read by the client half's worker while this actor's own worker writes
+    // the block above: on a pair of cache lines of its own, shared only with
+    // what the main thread alone writes (the AI hooks' state after it), so
+    // that neither worker's lines move to the other's cache.
+    alignas(128) PoseSnapshot m_xPublishedPose;
     // AI hooks' state.
     float m_fMovementSoundTimer = 0.0f;
     float m_fMovementQuietTimer = 0.0f;
@@ -1501,10 +1509,6 @@ private:
     float m_fNearMissCrouchDuration = 0.0f;
     float m_fNearMissStandUpDuration = 0.0f;
     bool m_bNearMissCrouch = false;
-    // Health regeneration and restoration.
-    float m_fRegenerationDelay = 0.0f;
-    bool m_bRegenerating = false;
-    float m_fRestoreIntervalLeft = 0.0f;
     bool m_bDeathMessagesSent = false;
     static inline bool s_bCachedHUDRadarVisible = true;
     static inline bool s_bCachedShowAmmoCountOnHUD = true;
