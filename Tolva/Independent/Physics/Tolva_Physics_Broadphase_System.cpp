@@ -793,7 +793,10 @@ thread_local ListedBodies t_xListedBodies;
 // box is found so, or among the bodies filed everywhere (boxes longer than
 // 8 units, far out or without a number). A cell is on each axis as long as
 // the longest filing (1 to 8 units), so that a query asks two or three cells
-// an axis.
+// an axis. Each cell keeps the bounds of its filings and each place its
+// filing beside it: a box within its filing meets the query only if the
+// filing does, so a cell whose bounds miss the query is passed over unread,
+// and a place whose filing misses it is not handed out.
 class DynamicListIndex
 {
 public:
@@ -803,16 +806,14 @@ public:
     static constexpr long long kllMaxQueriedCells = 64;
 
     // The places a query gathered, kept by the thread that asked, with the
-    // index build and the cells they came from: the next query over the
-    // same cells of the same build (a neighbour's, most often) takes them
-    // as they are.
+    // index build and the box they were gathered for: the next query with
+    // the same box on the same build takes them as they are.
     struct Gathered
     {
         std::vector<uint32_t> auPlaces;
         std::vector<uint64_t> auMarks;
         uint64_t uBuild = 0;
-        int32_t aiMin[3] = {0, 0, 0};
-        int32_t aiMax[3] = {0, 0, 0};
+        Tolva_Bounding_Box xBox{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     };
 
     void Build(Body* const* apxBodies, uint32_t uCount)
@@ -825,10 +826,10 @@ public:
             rdExtent = 0.0;
         for (uint32_t u = 0; u < uCount; ++u)
         {
-            Tolva_Bounding_Box xFiling;
-            if (!FileBox(apxBodies[u]->GetCollisionTestAABB(), xFiling, m_axCells[u]))
-                xFiling = Tolva_Bounding_Box(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
-            apxBodies[u]->SetBroadphaseFiling(xFiling);
+            FiledCell& rxCell = m_axCells[u];
+            if (!FileBox(apxBodies[u]->GetCollisionTestAABB(), rxCell))
+                rxCell.xFiling = Tolva_Bounding_Box(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
+            apxBodies[u]->SetBroadphaseFiling(rxCell.xFiling);
         }
         for (int i = 0; i < 3; ++i)
             m_adScale[i] = 1.0 / std::max(m_adLongest[i], kdShortestCell);
@@ -837,7 +838,7 @@ public:
         {
             FiledCell& rxCell = m_axCells[u];
             for (int i = 0; rxCell.bFiled && i < 3; ++i)
-                rxCell.bFiled = GetCell(rxCell.afLow[i], i, rxCell.aiCell[i]);
+                rxCell.bFiled = GetCell(LowFace(rxCell.xFiling, i), i, rxCell.aiCell[i]);
             if (rxCell.bFiled)
                 ++uFiled;
             else
@@ -859,19 +860,24 @@ public:
             rxSlot.uCount = 0;
         }
         m_auPlaces.resize(uFirst);
+        m_axFilings.resize(uFirst);
         for (uint32_t u = 0; u < uCount; ++u)
             if (m_axCells[u].bFiled)
             {
                 Slot& rxSlot = FindOrAdd(m_axCells[u].aiCell);
-                m_auPlaces[rxSlot.uFirst + rxSlot.uCount++] = u;
+                const Tolva_Bounding_Box& rxFiling = m_axCells[u].xFiling;
+                rxSlot.xBounds = rxSlot.uCount == 0 ? rxFiling : Enclosing(rxSlot.xBounds, rxFiling);
+                m_auPlaces[rxSlot.uFirst + rxSlot.uCount] = u;
+                m_axFilings[rxSlot.uFirst + rxSlot.uCount] = rxFiling;
+                ++rxSlot.uCount;
             }
     }
 
-    // The places of the bodies whose boxes may meet the box, ascending, each
-    // once; false when the box covers too many cells (or has none) to ask.
-    // The places are marked in a set of bits over them, read in order over
-    // the words marked; those gathered last over the same cells of this
-    // build are kept as they are.
+    // The places of the bodies whose filings meet the box (and of those filed
+    // everywhere), ascending, each once; false when the box covers too many
+    // cells (or has none) to ask. The places are marked in a set of bits
+    // over them, read in order over the words marked; those gathered last
+    // for the same box on this build are kept as they are.
     bool Gather(const Tolva_Bounding_Box& rxBox, Gathered& rxGathered) const
     {
         const float afMin[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
@@ -893,15 +899,16 @@ public:
             if (llCells > kllMaxQueriedCells)
                 return false;
         }
-        if (rxGathered.uBuild == m_uBuild && std::equal(aiMin, aiMin + 3, rxGathered.aiMin) &&
-            std::equal(aiMax, aiMax + 3, rxGathered.aiMax))
+        const Tolva_Bounding_Box& rxKept = rxGathered.xBox;
+        if (rxGathered.uBuild == m_uBuild && rxKept.minX == rxBox.minX && rxKept.maxX == rxBox.maxX &&
+            rxKept.minY == rxBox.minY && rxKept.maxY == rxBox.maxY && rxKept.minZ == rxBox.minZ &&
+            rxKept.maxZ == rxBox.maxZ)
             return true;
         std::vector<uint32_t>& rauPlaces = rxGathered.auPlaces;
         std::vector<uint64_t>& rauMarks = rxGathered.auMarks;
         rauPlaces.clear();
         rxGathered.uBuild = m_uBuild;
-        std::copy(aiMin, aiMin + 3, rxGathered.aiMin);
-        std::copy(aiMax, aiMax + 3, rxGathered.aiMax);
+        rxGathered.xBox = rxBox;
         const std::size_t uWords = (m_uCount + 63) / 64;
         if (rauMarks.size() < uWords)
             rauMarks.resize(uWords, 0);
@@ -919,9 +926,15 @@ public:
         for (aiCell[0] = aiMin[0]; aiCell[0] <= aiMax[0]; ++aiCell[0])
             for (aiCell[1] = aiMin[1]; aiCell[1] <= aiMax[1]; ++aiCell[1])
                 for (aiCell[2] = aiMin[2]; aiCell[2] <= aiMax[2]; ++aiCell[2])
-                    if (const Slot* const pxSlot = Find(aiCell))
-                        for (uint32_t u = pxSlot->uFirst; u < pxSlot->uFirst + pxSlot->uCount; ++u)
+                {
+                    const Slot* const pxSlot = Find(aiCell);
+                    if (!pxSlot || !pxSlot->xBounds.Intersects(rxBox))
+                        continue;
+                    const uint32_t uEnd = pxSlot->uFirst + pxSlot->uCount;
+                    for (uint32_t u = pxSlot->uFirst; u < uEnd; ++u)
+                        if (m_axFilings[u].Intersects(rxBox))
                             Mark(m_auPlaces[u]);
+                }
         for (std::size_t uWord = uLow; uWord < uHigh; ++uWord)
         {
             for (uint64_t uBits = rauMarks[uWord]; uBits != 0; uBits &= uBits - 1)
@@ -938,6 +951,8 @@ public:
         m_axSlots.shrink_to_fit();
         m_auPlaces.clear();
         m_auPlaces.shrink_to_fit();
+        m_axFilings.clear();
+        m_axFilings.shrink_to_fit();
         m_axCells.clear();
         m_axCells.shrink_to_fit();
         m_auEverywhere.clear();
@@ -958,13 +973,24 @@ private:
         uint32_t uFirst = 0;
         uint32_t uCount = 0;
         bool bUsed = false;
+        Tolva_Bounding_Box xBounds{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};   // of the cell's filings
     };
     struct FiledCell
     {
-        float afLow[3];
+        Tolva_Bounding_Box xFiling;
         int32_t aiCell[3];
         bool bFiled;
     };
+
+    static Tolva_Bounding_Box Enclosing(const Tolva_Bounding_Box& rxA, const Tolva_Bounding_Box& rxB)
+    {
+        return Tolva_Bounding_Box(std::fmin(rxA.minX, rxB.minX), std::fmax(rxA.maxX, rxB.maxX), std::fmin(rxA.minY, rxB.minY),
+                                  std::fmax(rxA.maxY, rxB.maxY), std::fmin(rxA.minZ, rxB.minZ), std::fmax(rxA.maxZ, rxB.maxZ));
+    }
+    static float LowFace(const Tolva_Bounding_Box& rxBox, int iAxis)
+    {
+        return iAxis == 0 ? rxBox.minX : iAxis == 1 ? rxBox.minY : rxBox.minZ;
+    }
 
     // Past 2^24 cells a float no longer tells the cells apart.
     bool GetCell(double dCoordinate, int iAxis, int32_t& riCell) const
@@ -977,8 +1003,8 @@ private:
     }
 
     // The filing of a box: its faces, in order on each axis, grown by the
-    // margin, and its low corner; false when it is to be filed everywhere.
-    bool FileBox(const Tolva_Bounding_Box& rxBox, Tolva_Bounding_Box& rxFiling, FiledCell& rxCell)
+    // margin; false when it is to be filed everywhere.
+    bool FileBox(const Tolva_Bounding_Box& rxBox, FiledCell& rxCell)
     {
         const float afA[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
         const float afB[3] = {rxBox.maxX, rxBox.maxY, rxBox.maxZ};
@@ -995,9 +1021,8 @@ private:
             adExtent[i] = static_cast<double>(afHigh[i]) - static_cast<double>(afLow[i]);
             if (!(adExtent[i] <= kdMaxFiledExtent))
                 return false;
-            rxCell.afLow[i] = afLow[i];
         }
-        rxFiling = Tolva_Bounding_Box(afLow[0], afHigh[0], afLow[1], afHigh[1], afLow[2], afHigh[2]);
+        rxCell.xFiling = Tolva_Bounding_Box(afLow[0], afHigh[0], afLow[1], afHigh[1], afLow[2], afHigh[2]);
         for (int i = 0; i < 3; ++i)
             m_adLongest[i] = std::max(m_adLongest[i], adExtent[i]);
         rxCell.bFiled = true;
@@ -1046,6 +1071,7 @@ private:
 
     std::vector<Slot> m_axSlots;          // open addressing, half empty at most
     std::vector<uint32_t> m_auPlaces;     // each cell's places, in list order
+    std::vector<Tolva_Bounding_Box> m_axFilings;   // beside each place, its filing
     std::vector<FiledCell> m_axCells;     // each body's cell
     std::vector<uint32_t> m_auEverywhere; // places of bodies filed everywhere
     double m_adLongest[3] = {0.0, 0.0, 0.0};   // the longest filing on each axis
