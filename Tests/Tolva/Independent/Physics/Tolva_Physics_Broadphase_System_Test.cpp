@@ -878,10 +878,17 @@ TEST_F(Tolva_Physics_BroadphaseTest, DynamicListIndexQueriesOverTheSameCellsSeeT
 // cells hold a second body further up) and queries that touch their faces,
 // stop a float step short, meet only the grown boxes, or lie below zero:
 // through the index, each lists what a walk of the list lists, also after a
-// move inside the margin that leaves the index as it was.
-TEST_F(Tolva_Physics_BroadphaseTest, DynamicListIndexListsBodiesAboutCellEdgesAsTheWalkDoes)
+// move inside the margin that leaves the index as it was. With a body far
+// out, the cells are too spread for an array and are hashed.
+class Tolva_Physics_BroadphaseCellEdgeTest : public Tolva_Physics_BroadphaseTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(Tolva_Physics_BroadphaseCellEdgeTest, DynamicListIndexListsBodiesAboutCellEdgesAsTheWalkDoes)
 {
     Broadphase::SetIsDynamicBroadphaseValid(false);
+    if (GetParam())
+        CreateBody(Kind::DYNAMIC, Cube(5000.0f, 0.75f, -3000.0f, 0.25f), uACTORS_CANNOT_PUSH);
     std::map<std::pair<int, int>, Body*> xGrid;
     for (int i = -3; i < 10; ++i)
         for (int j = 0; j < 8; ++j)
@@ -956,6 +963,8 @@ TEST_F(Tolva_Physics_BroadphaseTest, DynamicListIndexListsBodiesAboutCellEdgesAs
     }
     EXPECT_TRUE(Broadphase::IsDynamicListIndexCurrent());
 }
+
+INSTANTIATE_TEST_SUITE_P(ArrayAndHash, Tolva_Physics_BroadphaseCellEdgeTest, testing::Bool());
 
 // A query keeps its nodes: refilling it, also after a smaller result, takes
 // the same nodes again and grows nothing, and queries on several threads at
