@@ -879,7 +879,8 @@ TEST_F(Tolva_Physics_BroadphaseTest, DynamicListIndexQueriesOverTheSameCellsSeeT
 // stop a float step short, meet only the grown boxes, or lie below zero:
 // through the index, each lists what a walk of the list lists, also after a
 // move inside the margin that leaves the index as it was. With a body far
-// out, the cells are too spread for an array and are hashed.
+// out (where the margin is lost to rounding, so its grown box is its box),
+// the cells are too spread for an array and are hashed.
 class Tolva_Physics_BroadphaseCellEdgeTest : public Tolva_Physics_BroadphaseTest, public testing::WithParamInterface<bool>
 {
 };
@@ -888,7 +889,7 @@ TEST_P(Tolva_Physics_BroadphaseCellEdgeTest, DynamicListIndexListsBodiesAboutCel
 {
     Broadphase::SetIsDynamicBroadphaseValid(false);
     if (GetParam())
-        CreateBody(Kind::DYNAMIC, Cube(5000.0f, 0.75f, -3000.0f, 0.25f), uACTORS_CANNOT_PUSH);
+        CreateBody(Kind::DYNAMIC, Cube(16777216.0f, 0.75f, 0.75f, 0.25f), uACTORS_CANNOT_PUSH);
     std::map<std::pair<int, int>, Body*> xGrid;
     for (int i = -3; i < 10; ++i)
         for (int j = 0; j < 8; ++j)
@@ -932,6 +933,7 @@ TEST_P(Tolva_Physics_BroadphaseCellEdgeTest, DynamicListIndexListsBodiesAboutCel
         const char* pszName;
         Tolva_Bounding_Box xBox;
         std::size_t uFound;
+        std::size_t uFoundFarOut = uFound;
     };
     const Case axCases[] = {
         {"touching a high face", Row(5.5f, 5.6f, 6.5f, 7.0f), 1},
@@ -941,6 +943,7 @@ TEST_P(Tolva_Physics_BroadphaseCellEdgeTest, DynamicListIndexListsBodiesAboutCel
         {"meeting only the grown boxes", Row(5.6f, 5.9f, 6.1f, 6.4f), 0},
         {"across cell edges", Row(3.0f, 9.0f, 5.9f, 8.6f), 8},
         {"touching the second body of a cell", Row(7.75f, 7.8f, 5.0f, 5.5f), 1},
+        {"touching the first body of a cell", Row(6.4f, 6.5f, 5.0f, 5.5f), 1},
         {"between the two bodies of a cell", Row(7.05f, 7.15f, 5.0f, 5.5f), 0},
         {"a point on a corner", Row(5.5f, 5.5f, 7.0f, 7.0f), 1},
         {"below zero, touching a high face", Row(-0.5f, -0.4f, 0.5f, 1.0f), 1},
@@ -949,12 +952,13 @@ TEST_P(Tolva_Physics_BroadphaseCellEdgeTest, DynamicListIndexListsBodiesAboutCel
         {"touching a box moved inside its margin", Row(10.25f, 10.3f, 6.5f, 7.0f), 1},
         {"where a box moved from", Row(9.5f, 9.7f, 6.5f, 7.0f), 0},
         {"above the boxes", Tolva_Bounding_Box(3.0f, 9.0f, 1.01f, 1.4f, 5.9f, 8.6f), 0},
+        {"touching the body far out", Row(16777216.0f, 16777220.0f, 0.5f, 1.0f), 0, 1},
     };
     for (const Case& rxCase : axCases)
     {
         SCOPED_TRACE(rxCase.pszName);
         const std::vector<Body*> xExpected = Walked(rxCase.xBox);
-        EXPECT_EQ(rxCase.uFound, xExpected.size());
+        EXPECT_EQ(GetParam() ? rxCase.uFoundFarOut : rxCase.uFound, xExpected.size());
         for (int iTwice = 0; iTwice < 2; ++iTwice)
         {
             EXPECT_EQ(xExpected, Listed(rxCase.xBox, false));
