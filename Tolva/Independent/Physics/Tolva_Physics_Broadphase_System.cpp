@@ -793,7 +793,12 @@ thread_local ListedBodies t_xListedBodies;
 // box is found so, or among the bodies filed everywhere (boxes longer than
 // 8 units, far out or without a number). A cell is on each axis as long as
 // the longest filing (1 to 8 units), so that a query asks two or three cells
-// an axis.
+// an axis. Each place keeps its filing beside it: a box within its filing
+// meets the query only if the filing does, so a place whose filing misses
+// the query is not handed out. The cells are an array over the span of the
+// filed cells where that span is small, else slots of a hash, each with the
+// bounds of its filings, so that a slot whose bounds miss the query is
+// passed over unread.
 class DynamicListIndex
 {
 public:
@@ -801,18 +806,17 @@ public:
     static constexpr float kfMargin = 0.5f;
     static constexpr double kdMaxFiledExtent = 8.0;
     static constexpr long long kllMaxQueriedCells = 64;
+    static constexpr long long kllDenseCellsPerBody = 4;
 
     // The places a query gathered, kept by the thread that asked, with the
-    // index build and the cells they came from: the next query over the
-    // same cells of the same build (a neighbour's, most often) takes them
-    // as they are.
+    // index build and the box they were gathered for: the next query with
+    // the same box on the same build takes them as they are.
     struct Gathered
     {
         std::vector<uint32_t> auPlaces;
         std::vector<uint64_t> auMarks;
         uint64_t uBuild = 0;
-        int32_t aiMin[3] = {0, 0, 0};
-        int32_t aiMax[3] = {0, 0, 0};
+        Tolva_Bounding_Box xBox{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     };
 
     void Build(Body* const* apxBodies, uint32_t uCount)
@@ -825,10 +829,10 @@ public:
             rdExtent = 0.0;
         for (uint32_t u = 0; u < uCount; ++u)
         {
-            Tolva_Bounding_Box xFiling;
-            if (!FileBox(apxBodies[u]->GetCollisionTestAABB(), xFiling, m_axCells[u]))
-                xFiling = Tolva_Bounding_Box(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
-            apxBodies[u]->SetBroadphaseFiling(xFiling);
+            FiledCell& rxCell = m_axCells[u];
+            if (!FileBox(apxBodies[u]->GetCollisionTestAABB(), rxCell))
+                rxCell.xFiling = Tolva_Bounding_Box(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
+            apxBodies[u]->SetBroadphaseFiling(rxCell.xFiling);
         }
         for (int i = 0; i < 3; ++i)
             m_adScale[i] = 1.0 / std::max(m_adLongest[i], kdShortestCell);
@@ -837,18 +841,132 @@ public:
         {
             FiledCell& rxCell = m_axCells[u];
             for (int i = 0; rxCell.bFiled && i < 3; ++i)
-                rxCell.bFiled = GetCell(rxCell.afLow[i], i, rxCell.aiCell[i]);
+                rxCell.bFiled = GetCell(LowFace(rxCell.xFiling, i), i, rxCell.aiCell[i]);
             if (rxCell.bFiled)
                 ++uFiled;
             else
                 m_auEverywhere.push_back(u);
         }
+        m_axSlots.clear();
+        m_auCellStarts.clear();
+        if (!BuildDense(uFiled))
+            BuildHashed(uFiled);
+    }
+
+    // The places of the bodies whose filings meet the box (and of those filed
+    // everywhere), ascending, each once; false when the box covers too many
+    // cells (or has none) to ask. The places are marked in a set of bits
+    // over them, read in order over the words marked; those gathered last
+    // for the same box on this build are kept as they are.
+    bool Gather(const Tolva_Bounding_Box& rxBox, Gathered& rxGathered) const;
+
+    void Clear()
+    {
+        m_uBuild = NextBuild();
+        m_axSlots.clear();
+        m_axSlots.shrink_to_fit();
+        m_auCellStarts.clear();
+        m_auCellStarts.shrink_to_fit();
+        m_auPlaces.clear();
+        m_auPlaces.shrink_to_fit();
+        m_axFilings.clear();
+        m_axFilings.shrink_to_fit();
+        m_axCells.clear();
+        m_axCells.shrink_to_fit();
+        m_auEverywhere.clear();
+        m_uCount = 0;
+    }
+
+private:
+    // Where the filed bodies' cells span few more cells than there are
+    // bodies, every cell of that span has its first place in an array, the
+    // cells in order with the last axis innermost: a query's cells along
+    // that axis are one run of places. False (nothing made) otherwise.
+    bool BuildDense(std::size_t uFiled)
+    {
+        if (uFiled == 0)
+            return false;
+        int32_t aiLow[3] = {INT32_MAX, INT32_MAX, INT32_MAX};
+        int32_t aiHigh[3] = {INT32_MIN, INT32_MIN, INT32_MIN};
+        for (const FiledCell& rxCell : m_axCells)
+            for (int i = 0; rxCell.bFiled && i < 3; ++i)
+            {
+                aiLow[i] = std::min(aiLow[i], rxCell.aiCell[i]);
+                aiHigh[i] = std::max(aiHigh[i], rxCell.aiCell[i]);
+            }
+        long long llCells = 1;
+        for (int i = 0; i < 3; ++i)
+        {
+            llCells *= static_cast<long long>(aiHigh[i]) - aiLow[i] + 1;
+            if (llCells > static_cast<long long>(uFiled) * kllDenseCellsPerBody + kllMaxQueriedCells)
+                return false;
+        }
+        for (int i = 0; i < 3; ++i)
+        {
+            m_aiDenseLow[i] = aiLow[i];
+            m_aiDenseSize[i] = aiHigh[i] - aiLow[i] + 1;
+        }
+        // Counts, then each cell's first place, then the places in order.
+        m_auCellStarts.assign(static_cast<std::size_t>(llCells) + 1, 0);
+        for (const FiledCell& rxCell : m_axCells)
+            if (rxCell.bFiled)
+                ++m_auCellStarts[DenseCell(rxCell.aiCell) + 1];
+        for (std::size_t u = 1; u < m_auCellStarts.size(); ++u)
+            m_auCellStarts[u] += m_auCellStarts[u - 1];
+        m_auPlaces.resize(uFiled);
+        m_axFilings.resize(uFiled);
+        std::vector<uint32_t> auNext(m_auCellStarts.begin(), m_auCellStarts.end() - 1);
+        for (uint32_t u = 0; u < m_uCount; ++u)
+            if (m_axCells[u].bFiled)
+            {
+                const uint32_t uAt = auNext[DenseCell(m_axCells[u].aiCell)]++;
+                m_auPlaces[uAt] = u;
+                m_axFilings[uAt] = m_axCells[u].xFiling;
+            }
+        return true;
+    }
+    std::size_t DenseCell(const int32_t* aiCell) const
+    {
+        return (static_cast<std::size_t>(aiCell[0] - m_aiDenseLow[0]) * static_cast<std::size_t>(m_aiDenseSize[1]) +
+                static_cast<std::size_t>(aiCell[1] - m_aiDenseLow[1])) *
+                   static_cast<std::size_t>(m_aiDenseSize[2]) +
+               static_cast<std::size_t>(aiCell[2] - m_aiDenseLow[2]);
+    }
+    // Marks the places of the dense cells in the range (clipped to the
+    // span) whose filings meet the box.
+    template <class Mark>
+    void MarkDense(const int32_t* aiMin, const int32_t* aiMax, const Tolva_Bounding_Box& rxBox, Mark&& rxMark) const
+    {
+        int32_t aiFrom[3];
+        int32_t aiTo[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            aiFrom[i] = std::max(aiMin[i], m_aiDenseLow[i]);
+            aiTo[i] = std::min(aiMax[i], m_aiDenseLow[i] + m_aiDenseSize[i] - 1);
+            if (aiFrom[i] > aiTo[i])
+                return;
+        }
+        int32_t aiCell[3] = {0, 0, aiFrom[2]};
+        for (aiCell[0] = aiFrom[0]; aiCell[0] <= aiTo[0]; ++aiCell[0])
+            for (aiCell[1] = aiFrom[1]; aiCell[1] <= aiTo[1]; ++aiCell[1])
+            {
+                const std::size_t uCell = DenseCell(aiCell);
+                const uint32_t uEnd = m_auCellStarts[uCell + static_cast<std::size_t>(aiTo[2] - aiFrom[2]) + 1];
+                for (uint32_t u = m_auCellStarts[uCell]; u < uEnd; ++u)
+                    if (m_axFilings[u].Intersects(rxBox))
+                        rxMark(m_auPlaces[u]);
+            }
+    }
+    // Otherwise the cells are slots of a hash, each with the bounds of its
+    // filings: a cell whose bounds miss a query is passed over unread.
+    void BuildHashed(std::size_t uFiled)
+    {
         std::size_t uSlots = 64;
         while (uSlots < uFiled * 2)
             uSlots *= 2;
         m_axSlots.assign(uSlots, Slot());
         // Counts, then each cell's first place, then the places in order.
-        for (uint32_t u = 0; u < uCount; ++u)
+        for (uint32_t u = 0; u < m_uCount; ++u)
             if (m_axCells[u].bFiled)
                 ++FindOrAdd(m_axCells[u].aiCell).uCount;
         uint32_t uFirst = 0;
@@ -859,92 +977,19 @@ public:
             rxSlot.uCount = 0;
         }
         m_auPlaces.resize(uFirst);
-        for (uint32_t u = 0; u < uCount; ++u)
+        m_axFilings.resize(uFirst);
+        for (uint32_t u = 0; u < m_uCount; ++u)
             if (m_axCells[u].bFiled)
             {
                 Slot& rxSlot = FindOrAdd(m_axCells[u].aiCell);
-                m_auPlaces[rxSlot.uFirst + rxSlot.uCount++] = u;
+                const Tolva_Bounding_Box& rxFiling = m_axCells[u].xFiling;
+                rxSlot.xBounds = rxSlot.uCount == 0 ? rxFiling : Enclosing(rxSlot.xBounds, rxFiling);
+                m_auPlaces[rxSlot.uFirst + rxSlot.uCount] = u;
+                m_axFilings[rxSlot.uFirst + rxSlot.uCount] = rxFiling;
+                ++rxSlot.uCount;
             }
     }
 
-    // The places of the bodies whose boxes may meet the box, ascending, each
-    // once; false when the box covers too many cells (or has none) to ask.
-    // The places are marked in a set of bits over them, read in order over
-    // the words marked; those gathered last over the same cells of this
-    // build are kept as they are.
-    bool Gather(const Tolva_Bounding_Box& rxBox, Gathered& rxGathered) const
-    {
-        const float afMin[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
-        const float afMax[3] = {rxBox.maxX, rxBox.maxY, rxBox.maxZ};
-        int32_t aiMin[3];
-        int32_t aiMax[3];
-        long long llCells = 1;
-        for (int i = 0; i < 3; ++i)
-        {
-            if (!(afMin[i] <= afMax[i]))
-                return false;
-            // In doubles the widening is exact but for the last bit, which
-            // the small step further down covers.
-            double dLow = static_cast<double>(afMin[i]) - m_adLongest[i];
-            dLow -= (std::fabs(dLow) + 1.0) * 1e-12;
-            if (!GetCell(dLow, i, aiMin[i]) || !GetCell(afMax[i], i, aiMax[i]))
-                return false;
-            llCells *= static_cast<long long>(aiMax[i]) - aiMin[i] + 1;
-            if (llCells > kllMaxQueriedCells)
-                return false;
-        }
-        if (rxGathered.uBuild == m_uBuild && std::equal(aiMin, aiMin + 3, rxGathered.aiMin) &&
-            std::equal(aiMax, aiMax + 3, rxGathered.aiMax))
-            return true;
-        std::vector<uint32_t>& rauPlaces = rxGathered.auPlaces;
-        std::vector<uint64_t>& rauMarks = rxGathered.auMarks;
-        rauPlaces.clear();
-        rxGathered.uBuild = m_uBuild;
-        std::copy(aiMin, aiMin + 3, rxGathered.aiMin);
-        std::copy(aiMax, aiMax + 3, rxGathered.aiMax);
-        const std::size_t uWords = (m_uCount + 63) / 64;
-        if (rauMarks.size() < uWords)
-            rauMarks.resize(uWords, 0);
-        std::size_t uLow = uWords;
-        std::size_t uHigh = 0;
-        auto Mark = [&](uint32_t uPlace) {
-            const std::size_t uWord = uPlace >> 6;
-            rauMarks[uWord] |= uint64_t(1) << (uPlace & 63u);
-            uLow = std::min(uLow, uWord);
-            uHigh = std::max(uHigh, uWord + 1);
-        };
-        for (uint32_t uPlace : m_auEverywhere)
-            Mark(uPlace);
-        int32_t aiCell[3];
-        for (aiCell[0] = aiMin[0]; aiCell[0] <= aiMax[0]; ++aiCell[0])
-            for (aiCell[1] = aiMin[1]; aiCell[1] <= aiMax[1]; ++aiCell[1])
-                for (aiCell[2] = aiMin[2]; aiCell[2] <= aiMax[2]; ++aiCell[2])
-                    if (const Slot* const pxSlot = Find(aiCell))
-                        for (uint32_t u = pxSlot->uFirst; u < pxSlot->uFirst + pxSlot->uCount; ++u)
-                            Mark(m_auPlaces[u]);
-        for (std::size_t uWord = uLow; uWord < uHigh; ++uWord)
-        {
-            for (uint64_t uBits = rauMarks[uWord]; uBits != 0; uBits &= uBits - 1)
-                rauPlaces.push_back(static_cast<uint32_t>(uWord * 64 + static_cast<unsigned int>(__builtin_ctzll(uBits))));
-            rauMarks[uWord] = 0;
-        }
-        return true;
-    }
-
-    void Clear()
-    {
-        m_uBuild = NextBuild();
-        m_axSlots.clear();
-        m_axSlots.shrink_to_fit();
-        m_auPlaces.clear();
-        m_auPlaces.shrink_to_fit();
-        m_axCells.clear();
-        m_axCells.shrink_to_fit();
-        m_auEverywhere.clear();
-        m_uCount = 0;
-    }
-
-private:
     // Every build (and clear) of any index has a number of its own, never 0.
     static uint64_t NextBuild()
     {
@@ -958,13 +1003,24 @@ private:
         uint32_t uFirst = 0;
         uint32_t uCount = 0;
         bool bUsed = false;
+        Tolva_Bounding_Box xBounds{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};   // of the cell's filings
     };
     struct FiledCell
     {
-        float afLow[3];
+        Tolva_Bounding_Box xFiling;
         int32_t aiCell[3];
         bool bFiled;
     };
+
+    static Tolva_Bounding_Box Enclosing(const Tolva_Bounding_Box& rxA, const Tolva_Bounding_Box& rxB)
+    {
+        return Tolva_Bounding_Box(std::fmin(rxA.minX, rxB.minX), std::fmax(rxA.maxX, rxB.maxX), std::fmin(rxA.minY, rxB.minY),
+                                  std::fmax(rxA.maxY, rxB.maxY), std::fmin(rxA.minZ, rxB.minZ), std::fmax(rxA.maxZ, rxB.maxZ));
+    }
+    static float LowFace(const Tolva_Bounding_Box& rxBox, int iAxis)
+    {
+        return iAxis == 0 ? rxBox.minX : iAxis == 1 ? rxBox.minY : rxBox.minZ;
+    }
 
     // Past 2^24 cells a float no longer tells the cells apart.
     bool GetCell(double dCoordinate, int iAxis, int32_t& riCell) const
@@ -977,8 +1033,8 @@ private:
     }
 
     // The filing of a box: its faces, in order on each axis, grown by the
-    // margin, and its low corner; false when it is to be filed everywhere.
-    bool FileBox(const Tolva_Bounding_Box& rxBox, Tolva_Bounding_Box& rxFiling, FiledCell& rxCell)
+    // margin; false when it is to be filed everywhere.
+    bool FileBox(const Tolva_Bounding_Box& rxBox, FiledCell& rxCell)
     {
         const float afA[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
         const float afB[3] = {rxBox.maxX, rxBox.maxY, rxBox.maxZ};
@@ -995,9 +1051,8 @@ private:
             adExtent[i] = static_cast<double>(afHigh[i]) - static_cast<double>(afLow[i]);
             if (!(adExtent[i] <= kdMaxFiledExtent))
                 return false;
-            rxCell.afLow[i] = afLow[i];
         }
-        rxFiling = Tolva_Bounding_Box(afLow[0], afHigh[0], afLow[1], afHigh[1], afLow[2], afHigh[2]);
+        rxCell.xFiling = Tolva_Bounding_Box(afLow[0], afHigh[0], afLow[1], afHigh[1], afLow[2], afHigh[2]);
         for (int i = 0; i < 3; ++i)
             m_adLongest[i] = std::max(m_adLongest[i], adExtent[i]);
         rxCell.bFiled = true;
@@ -1045,7 +1100,11 @@ private:
     }
 
     std::vector<Slot> m_axSlots;          // open addressing, half empty at most
+    std::vector<uint32_t> m_auCellStarts; // dense: each cell's first place, then the end
+    int32_t m_aiDenseLow[3] = {0, 0, 0};  // dense: the span's lowest cell
+    int32_t m_aiDenseSize[3] = {0, 0, 0}; // dense: the span's cells on each axis
     std::vector<uint32_t> m_auPlaces;     // each cell's places, in list order
+    std::vector<Tolva_Bounding_Box> m_axFilings;   // beside each place, its filing
     std::vector<FiledCell> m_axCells;     // each body's cell
     std::vector<uint32_t> m_auEverywhere; // places of bodies filed everywhere
     double m_adLongest[3] = {0.0, 0.0, 0.0};   // the longest filing on each axis
@@ -1053,6 +1112,74 @@ private:
     uint32_t m_uCount = 0;
     uint64_t m_uBuild = NextBuild();
 };
+
+bool DynamicListIndex::Gather(const Tolva_Bounding_Box& rxBox, Gathered& rxGathered) const
+{
+    const float afMin[3] = {rxBox.minX, rxBox.minY, rxBox.minZ};
+    const float afMax[3] = {rxBox.maxX, rxBox.maxY, rxBox.maxZ};
+    int32_t aiMin[3];
+    int32_t aiMax[3];
+    long long llCells = 1;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (!(afMin[i] <= afMax[i]))
+            return false;
+        // In doubles the widening is exact but for the last bit, which
+        // the small step further down covers.
+        double dLow = static_cast<double>(afMin[i]) - m_adLongest[i];
+        dLow -= (std::fabs(dLow) + 1.0) * 1e-12;
+        if (!GetCell(dLow, i, aiMin[i]) || !GetCell(afMax[i], i, aiMax[i]))
+            return false;
+        llCells *= static_cast<long long>(aiMax[i]) - aiMin[i] + 1;
+        if (llCells > kllMaxQueriedCells)
+            return false;
+    }
+    const Tolva_Bounding_Box& rxKept = rxGathered.xBox;
+    if (rxGathered.uBuild == m_uBuild && rxKept.minX == rxBox.minX && rxKept.maxX == rxBox.maxX &&
+        rxKept.minY == rxBox.minY && rxKept.maxY == rxBox.maxY && rxKept.minZ == rxBox.minZ &&
+        rxKept.maxZ == rxBox.maxZ)
+        return true;
+    std::vector<uint32_t>& rauPlaces = rxGathered.auPlaces;
+    std::vector<uint64_t>& rauMarks = rxGathered.auMarks;
+    rauPlaces.clear();
+    rxGathered.uBuild = m_uBuild;
+    rxGathered.xBox = rxBox;
+    const std::size_t uWords = (m_uCount + 63) / 64;
+    if (rauMarks.size() < uWords)
+        rauMarks.resize(uWords, 0);
+    std::size_t uLow = uWords;
+    std::size_t uHigh = 0;
+    auto Mark = [&](uint32_t uPlace) {
+        const std::size_t uWord = uPlace >> 6;
+        rauMarks[uWord] |= uint64_t(1) << (uPlace & 63u);
+        uLow = std::min(uLow, uWord);
+        uHigh = std::max(uHigh, uWord + 1);
+    };
+    for (uint32_t uPlace : m_auEverywhere)
+        Mark(uPlace);
+    if (!m_auCellStarts.empty())
+        MarkDense(aiMin, aiMax, rxBox, Mark);
+    int32_t aiCell[3];
+    for (aiCell[0] = aiMin[0]; !m_axSlots.empty() && aiCell[0] <= aiMax[0]; ++aiCell[0])
+        for (aiCell[1] = aiMin[1]; aiCell[1] <= aiMax[1]; ++aiCell[1])
+            for (aiCell[2] = aiMin[2]; aiCell[2] <= aiMax[2]; ++aiCell[2])
+            {
+                const Slot* const pxSlot = Find(aiCell);
+                if (!pxSlot || !pxSlot->xBounds.Intersects(rxBox))
+                    continue;
+                const uint32_t uEnd = pxSlot->uFirst + pxSlot->uCount;
+                for (uint32_t u = pxSlot->uFirst; u < uEnd; ++u)
+                    if (m_axFilings[u].Intersects(rxBox))
+                        Mark(m_auPlaces[u]);
+            }
+    for (std::size_t uWord = uLow; uWord < uHigh; ++uWord)
+    {
+        for (uint64_t uBits = rauMarks[uWord]; uBits != 0; uBits &= uBits - 1)
+            rauPlaces.push_back(static_cast<uint32_t>(uWord * 64 + static_cast<unsigned int>(__builtin_ctzll(uBits))));
+        rauMarks[uWord] = 0;
+    }
+    return true;
+}
 
 thread_local DynamicListIndex::Gathered t_xNearGathered;
 

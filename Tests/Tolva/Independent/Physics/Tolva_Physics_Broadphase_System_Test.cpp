@@ -874,6 +874,102 @@ TEST_F(Tolva_Physics_BroadphaseTest, DynamicListIndexQueriesOverTheSameCellsSeeT
     EXPECT_TRUE(Broadphase::IsDynamicListIndexCurrent());
 }
 
+// Bodies whose grown boxes start on cell edges (1.5-unit cells here; some
+// cells hold a second body further up) and queries that touch their faces,
+// stop a float step short, meet only the grown boxes, or lie below zero:
+// through the index, each lists what a walk of the list lists, also after a
+// move inside the margin that leaves the index as it was. With a body far
+// out (where the margin is lost to rounding, so its grown box is its box),
+// the cells are too spread for an array and are hashed.
+class Tolva_Physics_BroadphaseCellEdgeTest : public Tolva_Physics_BroadphaseTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(Tolva_Physics_BroadphaseCellEdgeTest, DynamicListIndexListsBodiesAboutCellEdgesAsTheWalkDoes)
+{
+    Broadphase::SetIsDynamicBroadphaseValid(false);
+    if (GetParam())
+        CreateBody(Kind::DYNAMIC, Cube(16777216.0f, 0.75f, 0.75f, 0.25f), uACTORS_CANNOT_PUSH);
+    std::map<std::pair<int, int>, Body*> xGrid;
+    for (int i = -3; i < 10; ++i)
+        for (int j = 0; j < 8; ++j)
+        {
+            // Box x from 1.5i + 0.5 to 1.5i + 1: grown by the margin, it starts at 1.5i.
+            const float fX = 1.5f * float(i) + 0.75f, fZ = 1.5f * float(j) + 0.75f;
+            xGrid[{i, j}] = &CreateBody(Kind::DYNAMIC, Cube(fX, 0.75f, fZ, 0.25f), uACTORS_CANNOT_PUSH);
+            if (j == 3 && i % 2 == 0)
+                CreateBody(Kind::DYNAMIC, Cube(fX + 0.75f, 0.75f, fZ, 0.25f), uACTORS_CANNOT_PUSH);
+        }
+    auto Listed = [](const Tolva_Bounding_Box& rxBox, bool bSweep) {
+        Tolva_Physics_Broadphase_Query xQuery;
+        if (bSweep)
+            xQuery.MakeQuery_StandardActorMovement(rxBox, false, true, true);
+        else
+            xQuery.MakeQuery(rxBox, false, false, true, true);
+        std::vector<Body*> xFound;
+        for (const auto* pxEntry = xQuery.GetFirst(); pxEntry; pxEntry = pxEntry->GetNext())
+            xFound.push_back(pxEntry->GetBody());
+        return xFound;
+    };
+    auto Walked = [](const Tolva_Bounding_Box& rxBox) {
+        std::vector<Body*> xFound;
+        for (Body* pxBody = Body::GetDynamicList(); pxBody; pxBody = pxBody->GetNext())
+            if (pxBody->GetCollisionTestAABB().Intersects(rxBox))
+                xFound.insert(xFound.begin(), pxBody);
+        return xFound;
+    };
+    for (int i = 0; i < 8; ++i)
+        Listed(Cube(0.0f, 0.0f, 0.0f, 1.0f), false);
+    ASSERT_TRUE(Broadphase::IsDynamicListIndexCurrent());
+    xGrid[{6, 4}]->TeleportTo(xGrid[{6, 4}]->GetPosition() + Tolva_AVector3(0.25f, 0.0f, 0.0f));   // box x 9.75 to 10.25
+    ASSERT_TRUE(Broadphase::IsDynamicListIndexCurrent());
+
+    const float fUp = std::nextafter(5.5f, 10.0f), fDown = std::nextafter(5.0f, 0.0f);
+    auto Row = [](float fMinX, float fMaxX, float fMinZ, float fMaxZ) {
+        return Tolva_Bounding_Box(fMinX, fMaxX, 0.6f, 0.9f, fMinZ, fMaxZ);
+    };
+    struct Case
+    {
+        const char* pszName;
+        Tolva_Bounding_Box xBox;
+        std::size_t uFound;
+        std::size_t uFoundFarOut = uFound;
+    };
+    const Case axCases[] = {
+        {"touching a high face", Row(5.5f, 5.6f, 6.5f, 7.0f), 1},
+        {"a step past a high face", Row(fUp, 5.6f, 6.5f, 7.0f), 0},
+        {"touching a low face", Row(4.8f, 5.0f, 6.5f, 7.0f), 1},
+        {"a step short of a low face", Row(4.8f, fDown, 6.5f, 7.0f), 0},
+        {"meeting only the grown boxes", Row(5.6f, 5.9f, 6.1f, 6.4f), 0},
+        {"across cell edges", Row(3.0f, 9.0f, 5.9f, 8.6f), 8},
+        {"touching the second body of a cell", Row(7.75f, 7.8f, 5.0f, 5.5f), 1},
+        {"touching the first body of a cell", Row(6.4f, 6.5f, 5.0f, 5.5f), 1},
+        {"between the two bodies of a cell", Row(7.05f, 7.15f, 5.0f, 5.5f), 0},
+        {"a point on a corner", Row(5.5f, 5.5f, 7.0f, 7.0f), 1},
+        {"below zero, touching a high face", Row(-0.5f, -0.4f, 0.5f, 1.0f), 1},
+        {"below zero, touching a low face", Row(-1.2f, -1.0f, 0.5f, 1.0f), 1},
+        {"about zero", Row(-0.6f, 0.6f, 0.5f, 1.0f), 2},
+        {"touching a box moved inside its margin", Row(10.25f, 10.3f, 6.5f, 7.0f), 1},
+        {"where a box moved from", Row(9.5f, 9.7f, 6.5f, 7.0f), 0},
+        {"above the boxes", Tolva_Bounding_Box(3.0f, 9.0f, 1.01f, 1.4f, 5.9f, 8.6f), 0},
+        {"touching the body far out", Row(16777216.0f, 16777220.0f, 0.5f, 1.0f), 0, 1},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.pszName);
+        const std::vector<Body*> xExpected = Walked(rxCase.xBox);
+        EXPECT_EQ(GetParam() ? rxCase.uFoundFarOut : rxCase.uFound, xExpected.size());
+        for (int iTwice = 0; iTwice < 2; ++iTwice)
+        {
+            EXPECT_EQ(xExpected, Listed(rxCase.xBox, false));
+            EXPECT_EQ(xExpected, Listed(rxCase.xBox, true));
+        }
+    }
+    EXPECT_TRUE(Broadphase::IsDynamicListIndexCurrent());
+}
+
+INSTANTIATE_TEST_SUITE_P(ArrayAndHash, Tolva_Physics_BroadphaseCellEdgeTest, testing::Bool());
+
 // A query keeps its nodes: refilling it, also after a smaller result, takes
 // the same nodes again and grows nothing, and queries on several threads at
 // once each list what one thread alone lists.
