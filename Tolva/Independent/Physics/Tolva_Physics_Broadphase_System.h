@@ -31,9 +31,10 @@
 // (SetNeighbours; the default asks the pairing table and the ragdoll system).
 //
 // Without a valid dynamic hash, queries of the dynamic list find its bodies
-// through an index of the list (a grid of 2-unit cells, each body filed under
-// its box grown by a margin, Tolva_Physics_RigidBodyInstance::
-// SetBroadphaseFiling) and test them in the list's order, as a walk of the
+// through an index of the list (a grid of cells as long as the longest
+// filing, each body filed under its box grown by a margin,
+// Tolva_Physics_RigidBodyInstance::SetBroadphaseFiling) and test them in the
+// list's order, as a walk of the
 // whole list would: the same bodies, in the same order. A list change, or a
 // box rewritten outside its filing, makes the index stale; queries walk the
 // list until it is made again.
