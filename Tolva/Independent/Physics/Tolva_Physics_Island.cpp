@@ -238,6 +238,12 @@ bool Tolva_Physics_Island::AddBody(Tolva_Physics_RigidBodyInstance* pxBody)
     return true;
 }
 
+void Tolva_Physics_Island::JoinWithoutNode(Tolva_Physics_RigidBodyInstance* pxBody)
+{
+    pxBody->SetIsland(this);
+    m_ucBodiesOffList = 1;
+}
+
 bool Tolva_Physics_Island::AddPairing(Tolva_Physics_Pairing* pxPairing, uint64_t uIdentifier)
 {
     if (s_bPairingOrderDeferred)
@@ -272,7 +278,7 @@ void Tolva_Physics_Island::AssignSameIsland(Tolva_Physics_RigidBodyInstance* pxF
     };
     const auto Join = [](Tolva_Physics_Island* pxIsland, Tolva_Physics_RigidBodyInstance* pxBody) {
         if (!pxIsland->AddBody(pxBody))
-            pxBody->SetIsland(pxIsland);
+            pxIsland->JoinWithoutNode(pxBody);
     };
     Tolva_Physics_Island* const pxFirstIsland = pxFirst->GetIsland();
     Tolva_Physics_Island* const pxSecondIsland = pxSecond->GetIsland();

@@ -107,6 +107,11 @@ public:
     // Puts the body at the front of the body list and records this island in
     // it. False (nothing changed) only when the heap is exhausted.
     bool AddBody(Tolva_Physics_RigidBodyInstance* pxBody);
+    // Records this island in a body that gets no node on the list (a lone
+    // body joining when the heap refuses one); the solver looks such bodies
+    // up by their island rather than by the list.
+    void JoinWithoutNode(Tolva_Physics_RigidBodyInstance* pxBody);
+    bool HasBodiesOffList() const { return m_ucBodiesOffList != 0; }
     // Keeps the pairing list ascending by identifier; an identifier already
     // present is not added again (true). While the order is deferred, the
     // pairing goes to the front as it comes (see SortPairings).
@@ -172,6 +177,7 @@ private:
     Tolva_Physics_Island_RagdollNode* m_pxRagdolls = nullptr;
     Tolva_Physics_Island* m_pxNextIsland = nullptr;
     unsigned char m_ucWoken = 0;
+    unsigned char m_ucBodiesOffList = 0;
 
     static inline Tolva_Physics_Island* s_pxFirstIsland = nullptr;
     static inline bool s_bPairingOrderDeferred = false;

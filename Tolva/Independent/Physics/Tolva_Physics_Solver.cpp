@@ -469,9 +469,11 @@ uint32_t AddIslandBodies(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Island
         ++uIslandBodies;
     }
     // Most pairings are between the island's own bodies, all in already
-    // (unless the block filled): only the others are looked up.
+    // (unless the block filled, or the island has bodies off its list):
+    // only the others are looked up.
+    const bool bOwnAllIn = bAllIn && !pxIsland->HasBodiesOffList();
     const auto Partner = [&](Tolva_Physics_RigidBodyInstance* pxInstance) {
-        if (!bAllIn || pxInstance == nullptr || pxInstance->GetIsland() != pxIsland)
+        if (!bOwnAllIn || pxInstance == nullptr || pxInstance->GetIsland() != pxIsland)
             FindPartnerBody(pxData, pxInstance, pxIsland);
     };
     for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)

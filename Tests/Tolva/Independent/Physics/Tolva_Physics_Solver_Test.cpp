@@ -1025,6 +1025,29 @@ TEST_F(Tolva_Physics_SolverIslandTest, AnotherIslandsBodyTakesPartFixedAndIsNeve
     Solver::SetNeighbours(&m_xNeighbours);
 }
 
+TEST_F(Tolva_Physics_SolverIslandTest, ABodyOfTheIslandLeftOffItsListStillTakesPartAndMoves)
+{
+    // The island had no node for the second body when it joined (the heap
+    // refused one): the body names the island but is not on its list. Its
+    // pairing must still bring it in as one of the island's moving bodies.
+    Body* pxListed = Tolva_Physics_SolverTestScene::MakeBox({0, -0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    Body* pxUnlisted = Tolva_Physics_SolverTestScene::MakeBox({0, -1.4f, 0}, {0.5f, 0.5f, 0.5f});
+    Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::Create();
+    ASSERT_TRUE(pxIsland && pxIsland->AddBody(pxListed));
+    pxIsland->JoinWithoutNode(pxUnlisted);
+    ASSERT_EQ(pxUnlisted->GetIsland(), pxIsland);
+    Tolva_Physics_Pairing* pxPairing = Tolva_Physics_Pairing::GetOrCreatePairing(pxListed, pxUnlisted, false);
+    ASSERT_NE(pxPairing, nullptr);
+    ASSERT_TRUE(pxIsland->AddPairing(pxPairing, pxPairing->GetOrderKey()));
+    m_xNeighbours.fFloor = 10.0f;
+    Solver::SolveIsland(pxIsland);
+    Data* pxData = Solver::Platform_GetSolverBuffer();
+    ASSERT_EQ(pxData->GetNumBodies(), 2u);
+    EXPECT_EQ(pxData->GetBodies()[1].m_pxSource, &pxUnlisted->GetBodyState());
+    EXPECT_EQ(pxData->GetBodies()[1].m_fInvMass, pxUnlisted->GetInvMass());
+    EXPECT_GT(pxData->GetNumPairingContacts(), 0u);
+}
+
 TEST_F(Tolva_Physics_SolverIslandTest, APairContactNeedsBothBodiesInTheBlock)
 {
     Block xBlock;
