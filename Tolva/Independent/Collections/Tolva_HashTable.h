@@ -30,6 +30,7 @@
 //   Tolva_HashTable<Node> table;            // capacity 8 on the first insert
 //   table.Insert(hash, node);               // false when hash is present
 //   for (Tolva_HashTable_It<Node> it(table); it.IsValid(); it.Next()) ...
+//   table.ForEachValue([](Node* node) { ... });   // the same walk, no keys
 
 #include "Tolva/Independent/Core/Threads/Tolva_CpuPause.h"
 
@@ -217,6 +218,24 @@ public:
         return std::atomic_ref<uint32_t const>(m_uDeleted).load(std::memory_order_relaxed);
     }
 
+    // Calls fn(T*) for every stored pointer in slot order, the iterators'
+    // order, holding the reader count for the walk. fn must neither insert
+    // nor erase. Cheaper than an iterator: the walk needs no key, and a
+    // pointer is read whole, so no slot is checked against the sequence (a
+    // slot another walker deletes meanwhile is seen either before or after,
+    // as an iterator would see it).
+    template <class F>
+    void ForEachValue(F const& fn) const
+    {
+        ReaderCountHeld const held(*this);
+        SlotArray const* const array = m_pxArray.load(std::memory_order_acquire);
+        uint32_t const capacity = CapacityOf(array);
+        Slot const* const slots = array->Slots();
+        for (uint32_t i = 0; i < capacity; ++i)
+            if (T* const value = LoadValue<std::memory_order_acquire>(slots[i]))
+                fn(value);
+    }
+
     // Reader count (iterators): many readers at once, never while a writer
     // holds the table.
     void AcquireReaderCount() const
@@ -285,6 +304,16 @@ private:
     }
 
     static void Pause() { Tolva_CpuPause(); }
+
+    // The reader count for one scope.
+    struct ReaderCountHeld
+    {
+        explicit ReaderCountHeld(Tolva_HashTable const& table) : rxTable(table) { rxTable.AcquireReaderCount(); }
+        ~ReaderCountHeld() { rxTable.ReleaseReaderCount(); }
+        ReaderCountHeld(ReaderCountHeld const&) = delete;
+        ReaderCountHeld& operator=(ReaderCountHeld const&) = delete;
+        Tolva_HashTable const& rxTable;
+    };
 
     // ThreadSanitizer does not model fences: there the slots are read with
     // acquire loads, which order the same reads without one.

@@ -148,8 +148,7 @@ public:
     template <class F>
     void ForEachInTableOrder(F const& fn) const
     {
-        for (Tolva_HashTable_ConstIt<T> xIt(m_xTable); xIt.IsValid(); xIt.Next())
-            fn(xIt.GetCurrent());
+        m_xTable.ForEachValue(fn);
     }
 
     static bool IsSkipped(T const* pxEntity)

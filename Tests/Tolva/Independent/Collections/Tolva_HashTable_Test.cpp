@@ -249,6 +249,41 @@ TEST(Tolva_HashTable, IteratorsWalkAndDeleteCurrent)
     EXPECT_TRUE(table.Insert(5000, &items[1]));
 }
 
+TEST(Tolva_HashTable, AValueWalkVisitsWhatTheIteratorVisitsInItsOrder)
+{
+    Tolva_HashTable<Item> table;
+    auto walked = [&] {
+        std::vector<Item*> values;
+        table.ForEachValue([&](Item* item) { values.push_back(item); });
+        return values;
+    };
+    auto iterated = [&] {
+        std::vector<Item*> values;
+        for (Tolva_HashTable_ConstIt<Item> it(table); it.IsValid(); it.Next())
+            values.push_back(it.GetCurrent());
+        return values;
+    };
+    EXPECT_TRUE(walked().empty());   // before the first insert
+    std::vector<Item> items(40);
+    for (uint32_t i = 0; i < 40; ++i)
+        ASSERT_TRUE(table.Insert(i * 13 + 5, &items[i]));
+    // Deleted slots among the live ones, then a grown array.
+    for (uint32_t i = 0; i < 40; i += 3)
+        ASSERT_EQ(table.Erase(i * 13 + 5), &items[i]);
+    EXPECT_EQ(walked(), iterated());
+    EXPECT_EQ(walked().size(), size_t(table.GetNumEntries()));
+    uint32_t const capacity = table.GetCapacity();
+    std::vector<Item> more(30);
+    for (uint32_t i = 0; i < 30; ++i)
+        ASSERT_TRUE(table.Insert(i * 17 + 100000, &more[i]));
+    EXPECT_GT(table.GetCapacity(), capacity);
+    EXPECT_EQ(walked(), iterated());
+    // The walk lets go of the table: writers get in again.
+    EXPECT_TRUE(table.Insert(7, &items[1]));
+    table.Internal_Reset();
+    EXPECT_TRUE(walked().empty());
+}
+
 TEST(Tolva_HashTable, ResetEmptiesAndFreesTheSlots)
 {
     Tolva_HashTable<Item> table(16);
