@@ -702,9 +702,7 @@ uint32_t Tolva_Physics_Solver_Data::AppendPairingContacts(const Tolva_Physics_So
         m_uNumSingleBodyContacts + m_uNumConeTwistConstraints + m_uNumSingleBodyConstraints != 0)
         return 0;
     // Each record takes the same room, so the run's room is known at once.
-    const uint64_t uUsed = uint64_t(uHEADER_SIZE) + CalculateBytesUsed();
-    const uint64_t uBlock = Tolva_Physics_Solver::GetBlockSize(this);
-    const uint64_t uRoom = uUsed < uBlock ? (uBlock - uUsed) / uPAIRING_CONTACT_SIZE : 0;
+    const uint64_t uRoom = BytesLeft() / uPAIRING_CONTACT_SIZE;
     const uint32_t uTaken = static_cast<uint32_t>(std::min<uint64_t>(uCount, uRoom));
     std::copy(pxContacts, pxContacts + uTaken, GetPairingContacts() + m_uNumPairingContacts);
     m_uNumPairingContacts += uTaken;

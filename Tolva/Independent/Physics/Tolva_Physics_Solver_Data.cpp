@@ -119,10 +119,14 @@ uint32_t Tolva_Physics_Solver_Data::CalculateBytesUsed() const
            uSINGLE_BODY_CONTACT_SIZE * m_uNumSingleBodyContacts + uCONE_TWIST_SIZE * m_uNumConeTwistConstraints;
 }
 
-bool Tolva_Physics_Solver_Data::Fits(uint32_t uRecordSize) const
+bool Tolva_Physics_Solver_Data::Fits(uint32_t uRecordSize) const { return uRecordSize <= BytesLeft(); }
+
+uint64_t Tolva_Physics_Solver_Data::BytesLeft() const
 {
     // The counts are bounded by the block, so the sum cannot wrap.
-    return uint64_t(uHEADER_SIZE) + CalculateBytesUsed() + uRecordSize <= Tolva_Physics_Solver::GetBlockSize(this);
+    const uint64_t uUsed = uint64_t(uHEADER_SIZE) + CalculateBytesUsed();
+    const uint64_t uBlock = Tolva_Physics_Solver::GetBlockSize(this);
+    return uUsed < uBlock ? uBlock - uUsed : 0;
 }
 
 Tolva_Physics_Solver_Body* Tolva_Physics_Solver_Data::GetBodies()

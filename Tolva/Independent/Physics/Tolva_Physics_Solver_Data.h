@@ -357,6 +357,8 @@ private:
     unsigned char* GetRecords() { return reinterpret_cast<unsigned char*>(this) + uHEADER_SIZE; }
     // Whether one more record of the size fits before the block's end.
     bool Fits(uint32_t uRecordSize) const;
+    // The bytes left before the block's end.
+    uint64_t BytesLeft() const;
 
     uint32_t m_uNumBodies;
     uint32_t m_uNumPairingContacts;
