@@ -22,6 +22,13 @@ void Tolva_Entity_MultiThreadSystem::Initialise()
     s_uCurrentSize = s_pxEntityPointers ? kuGrowth : 0;
     Tolva_Entity_MultiThreadSystem_Local::g_pxTask =
         new (std::nothrow) Tolva_Task_Array(0, 0, kuSliceSize, &Tolva_Entity_MultiThreadSystem::UpdateSlice, nullptr);
+    // Each thread starts in the same stretch of the array every frame: the
+    // entities it updated last frame are still in its cache (the array's
+    // order changes only as entities join and leave), rather than coming
+    // over from whichever thread had them before. Which thread updates an
+    // entity changes nothing else: an update writes only its own entity.
+    if (Tolva_Entity_MultiThreadSystem_Local::g_pxTask)
+        Tolva_Entity_MultiThreadSystem_Local::g_pxTask->SetLanesByThread(true);
 }
 
 void Tolva_Entity_MultiThreadSystem::Shutdown()

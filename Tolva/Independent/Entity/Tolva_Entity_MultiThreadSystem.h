@@ -1,6 +1,7 @@
 #pragma once
 // Tolva_Entity_MultiThreadSystem: the entities whose ThreadedUpdate runs on
-// the worker pool each frame, in slices of 16, in array order. Classes join
+// the worker pool each frame, in slices of 16, in array order (each thread
+// starting in the same stretch of the array every frame). Classes join
 // and leave the array themselves (constructors, destructors, activation);
 // nothing here tests the destroyed bit or the entity's status.
 //
