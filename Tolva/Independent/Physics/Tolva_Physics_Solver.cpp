@@ -19,6 +19,9 @@
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #endif
 
 namespace Tolva_Physics_Solver_Local
@@ -1446,56 +1449,166 @@ void FillGroup(PairLanes& rxLanes, const Tolva_Physics_Solver_PairingContact* co
     }
 }
 
-// The steps' contacts in their order, four to a group, a step's last group
-// filled out with empty lanes; each contact's couplings and rows are worked
-// out here (PreparePair, PairRows) instead of in passes of their own.
-void BuildPairLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrder& rxOrder,
-                    LaneGroups& rxLanes)
+// The groups of uWidth lanes the steps take (each step's last one filled out
+// with empty lanes).
+size_t CountGroups(const PairOrder& rxOrder, uint32_t uWidth)
 {
     const uint32_t uSteps = static_cast<uint32_t>(rxOrder.m_xStepStarts.size()) - 1u;
     // BuildPairOrder leaves each step's start where the next one begins.
     size_t uGroups = 0;
     for (uint32_t uStep = 0, uBegin = 0; uStep < uSteps; uBegin = rxOrder.m_xStepStarts[uStep++])
-        uGroups += (rxOrder.m_xStepStarts[uStep] - uBegin + 3u) / 4u;
+        uGroups += (rxOrder.m_xStepStarts[uStep] - uBegin + uWidth - 1u) / uWidth;
+    return uGroups;
+}
+
+// Four lanes from the order's contacts k to k + 3 of a step that ends at
+// uEnd (empty lanes past it); each contact's couplings and rows are worked
+// out here (PreparePair, PairRows) instead of in passes of their own.
+void FillLanes(PairLanes& rxGroup, Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrder& rxOrder, uint32_t k,
+               uint32_t uEnd)
+{
+    const uint32_t* const puOrder = rxOrder.m_xOrder.data();
+    const uint32_t uPairs = static_cast<uint32_t>(rxOrder.m_xOrder.size());
+    for (uint32_t uAhead = k + 2 * uPREFETCH_AHEAD; uAhead < k + 2 * uPREFETCH_AHEAD + 4 && uAhead < uPairs; ++uAhead)
+        Prefetch(pxPairs + puOrder[uAhead], sizeof(Tolva_Physics_Solver_PairingContact));
+    const Tolva_Physics_Solver_PairingContact* apxContacts[4];
+    PairJacobian axRows[4][3];
+    for (unsigned uLane = 0; uLane < 4; ++uLane)
+    {
+        const bool bFilled = k + uLane < uEnd;
+        const uint32_t i = bFilled ? puOrder[k + uLane] : kuNoContact;
+        rxGroup.auContact[uLane] = i;
+        apxContacts[uLane] = bFilled ? pxPairs + i : &tl_xEmptyLane.xContact;
+        if (!bFilled)
+        {
+            std::memcpy(static_cast<void*>(axRows[uLane]), tl_xEmptyLane.axRows, sizeof(axRows[uLane]));
+            continue;
+        }
+        PreparePair(pxPairs[i]);
+        PairRows(pxPairs[i], axRows[uLane][0], axRows[uLane][1], axRows[uLane][2]);
+    }
+    FillGroup(rxGroup, apxContacts, axRows);
+}
+
+// The steps' contacts in their order, four to a group.
+void BuildPairLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrder& rxOrder, LaneGroups& rxLanes)
+{
+    const size_t uGroups = CountGroups(rxOrder, 4);
     if (uGroups > rxLanes.m_uCapacity)
     {
         rxLanes.m_pxGroups.reset(new PairLanes[uGroups]);
         rxLanes.m_uCapacity = uGroups;
     }
     rxLanes.m_uCount = uGroups;
-    const uint32_t* const puOrder = rxOrder.m_xOrder.data();
-    const uint32_t uPairs = static_cast<uint32_t>(rxOrder.m_xOrder.size());
+    const uint32_t uSteps = static_cast<uint32_t>(rxOrder.m_xStepStarts.size()) - 1u;
     size_t uGroup = 0;
     uint32_t uBegin = 0;
     for (uint32_t uStep = 0; uStep < uSteps; ++uStep)
     {
         const uint32_t uEnd = rxOrder.m_xStepStarts[uStep];
         for (uint32_t k = uBegin; k < uEnd; k += 4)
+            FillLanes(rxLanes.m_pxGroups[uGroup++], pxPairs, rxOrder, k, uEnd);
+        uBegin = uEnd;
+    }
+}
+
+// Eight lanes to a group, for hosts whose 256-bit operations take them in
+// one go (SolveWideLanes): each field the two four-lane halves side by
+// side, lanes 0 to 3 and 4 to 7.
+struct alignas(32) WideLanes
+{
+    float afDirection[3][3][8];
+    float afCrossA[3][3][8];
+    float afCrossB[3][3][8];
+    float afResponseA[3][3][8];
+    float afResponseB[3][3][8];
+    float afEffectiveN[8], afEffectiveT1[8], afEffectiveT2[8];
+    float afCouplingN1[8], afCouplingN2[8], afCoupling12[8];
+    float afBounceAndBias[8], afFriction[8], afMassA[8], afMassB[8];
+    float afAccumulatedN[8], afAccumulatedT1[8], afAccumulatedT2[8];
+    Tolva_Physics_Solver_Body* apxA[8];
+    Tolva_Physics_Solver_Body* apxB[8];
+    uint32_t auContact[8];
+};
+
+struct WideLaneGroups
+{
+    std::unique_ptr<WideLanes[]> m_pxGroups;
+    size_t m_uCapacity = 0;
+    size_t m_uCount = 0;
+};
+thread_local WideLaneGroups tl_xWideLanes;
+
+// A four-lane group as half uHalf of a wide one.
+void CopyHalf(const PairLanes& rxHalf, WideLanes& rxWide, unsigned uHalf)
+{
+    const unsigned o = 4 * uHalf;
+    for (unsigned r = 0; r < 3; ++r)
+        for (unsigned c = 0; c < 3; ++c)
         {
-            PairLanes& rxGroup = rxLanes.m_pxGroups[uGroup++];
-            for (uint32_t uAhead = k + 2 * uPREFETCH_AHEAD; uAhead < k + 2 * uPREFETCH_AHEAD + 4 && uAhead < uPairs; ++uAhead)
-                Prefetch(pxPairs + puOrder[uAhead], sizeof(Tolva_Physics_Solver_PairingContact));
-            const Tolva_Physics_Solver_PairingContact* apxContacts[4];
-            PairJacobian axRows[4][3];
-            for (unsigned uLane = 0; uLane < 4; ++uLane)
+            _mm_storeu_ps(&rxWide.afDirection[r][c][o], rxHalf.axDirection[r][c]);
+            _mm_storeu_ps(&rxWide.afCrossA[r][c][o], rxHalf.axCrossA[r][c]);
+            _mm_storeu_ps(&rxWide.afCrossB[r][c][o], rxHalf.axCrossB[r][c]);
+            _mm_storeu_ps(&rxWide.afResponseA[r][c][o], rxHalf.axResponseA[r][c]);
+            _mm_storeu_ps(&rxWide.afResponseB[r][c][o], rxHalf.axResponseB[r][c]);
+        }
+    _mm_storeu_ps(&rxWide.afEffectiveN[o], rxHalf.xEffectiveN);
+    _mm_storeu_ps(&rxWide.afEffectiveT1[o], rxHalf.xEffectiveT1);
+    _mm_storeu_ps(&rxWide.afEffectiveT2[o], rxHalf.xEffectiveT2);
+    _mm_storeu_ps(&rxWide.afCouplingN1[o], rxHalf.xCouplingN1);
+    _mm_storeu_ps(&rxWide.afCouplingN2[o], rxHalf.xCouplingN2);
+    _mm_storeu_ps(&rxWide.afCoupling12[o], rxHalf.xCoupling12);
+    _mm_storeu_ps(&rxWide.afBounceAndBias[o], rxHalf.xBounceAndBias);
+    _mm_storeu_ps(&rxWide.afFriction[o], rxHalf.xFriction);
+    _mm_storeu_ps(&rxWide.afMassA[o], rxHalf.xMassA);
+    _mm_storeu_ps(&rxWide.afMassB[o], rxHalf.xMassB);
+    _mm_storeu_ps(&rxWide.afAccumulatedN[o], rxHalf.xAccumulatedN);
+    _mm_storeu_ps(&rxWide.afAccumulatedT1[o], rxHalf.xAccumulatedT1);
+    _mm_storeu_ps(&rxWide.afAccumulatedT2[o], rxHalf.xAccumulatedT2);
+    for (unsigned uLane = 0; uLane < 4; ++uLane)
+    {
+        rxWide.apxA[o + uLane] = rxHalf.apxA[uLane];
+        rxWide.apxB[o + uLane] = rxHalf.apxB[uLane];
+        rxWide.auContact[o + uLane] = rxHalf.auContact[uLane];
+    }
+}
+
+// The steps' contacts in their order, eight to a group.
+void BuildWideLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrder& rxOrder, WideLaneGroups& rxLanes)
+{
+    const size_t uGroups = CountGroups(rxOrder, 8);
+    if (uGroups > rxLanes.m_uCapacity)
+    {
+        rxLanes.m_pxGroups.reset(new WideLanes[uGroups]);
+        rxLanes.m_uCapacity = uGroups;
+    }
+    rxLanes.m_uCount = uGroups;
+    const uint32_t uSteps = static_cast<uint32_t>(rxOrder.m_xStepStarts.size()) - 1u;
+    size_t uGroup = 0;
+    uint32_t uBegin = 0;
+    PairLanes xHalf;
+    for (uint32_t uStep = 0; uStep < uSteps; ++uStep)
+    {
+        const uint32_t uEnd = rxOrder.m_xStepStarts[uStep];
+        for (uint32_t k = uBegin; k < uEnd; k += 8)
+        {
+            WideLanes& rxGroup = rxLanes.m_pxGroups[uGroup++];
+            for (unsigned uHalf = 0; uHalf < 2; ++uHalf)
             {
-                const bool bFilled = k + uLane < uEnd;
-                const uint32_t i = bFilled ? rxOrder.m_xOrder[k + uLane] : kuNoContact;
-                rxGroup.auContact[uLane] = i;
-                apxContacts[uLane] = bFilled ? pxPairs + i : &tl_xEmptyLane.xContact;
-                if (!bFilled)
-                {
-                    std::memcpy(static_cast<void*>(axRows[uLane]), tl_xEmptyLane.axRows, sizeof(axRows[uLane]));
-                    continue;
-                }
-                PreparePair(pxPairs[i]);
-                PairRows(pxPairs[i], axRows[uLane][0], axRows[uLane][1], axRows[uLane][2]);
+                FillLanes(xHalf, pxPairs, rxOrder, k + 4 * uHalf, uEnd);
+                CopyHalf(xHalf, rxGroup, uHalf);
             }
-            FillGroup(rxGroup, apxContacts, axRows);
         }
         uBegin = uEnd;
     }
 }
+
+// The lanes' helpers are inlined into each encoding's loop (SolvePairsByLanes).
+#if defined(__GNUC__) || defined(__clang__)
+#define TOLVA_SOLVER_LANES_INLINE inline __attribute__((always_inline))
+#else
+#define TOLVA_SOLVER_LANES_INLINE inline
+#endif
 
 // Four bodies' vectors at one offset as components (and their fourth lanes,
 // carried through unchanged).
@@ -1504,7 +1617,7 @@ struct LaneVectors
     __m128 x, y, z, w;
 };
 
-inline LaneVectors Gather(Tolva_Physics_Solver_Body* const* apxBodies, Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember)
+TOLVA_SOLVER_LANES_INLINE LaneVectors Gather(Tolva_Physics_Solver_Body* const* apxBodies, Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember)
 {
     LaneVectors xV{Load(apxBodies[0]->*pxMember), Load(apxBodies[1]->*pxMember), Load(apxBodies[2]->*pxMember),
                    Load(apxBodies[3]->*pxMember)};
@@ -1512,7 +1625,7 @@ inline LaneVectors Gather(Tolva_Physics_Solver_Body* const* apxBodies, Tolva_AVe
     return xV;
 }
 
-inline void Scatter(Tolva_Physics_Solver_Body* const* apxBodies, Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember,
+TOLVA_SOLVER_LANES_INLINE void Scatter(Tolva_Physics_Solver_Body* const* apxBodies, Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember,
                     LaneVectors xV)
 {
     _MM_TRANSPOSE4_PS(xV.x, xV.y, xV.z, xV.w);
@@ -1525,7 +1638,7 @@ inline void Scatter(Tolva_Physics_Solver_Body* const* apxBodies, Tolva_AVector3 
 // d . (vA - vB) + (rA x d) . wA - (rB x d) . wB, as RelativeVelocity adds it
 // (component by component, written out so that the values stay in
 // registers).
-inline __m128 LaneVelocity(const PairLanes& rxLanes, unsigned uRow, const LaneVectors& rxLinear, const LaneVectors& rxWA,
+TOLVA_SOLVER_LANES_INLINE __m128 LaneVelocity(const PairLanes& rxLanes, unsigned uRow, const LaneVectors& rxLinear, const LaneVectors& rxWA,
                            const LaneVectors& rxWB)
 {
     const __m128(&raxD)[3] = rxLanes.axDirection[uRow];
@@ -1541,7 +1654,7 @@ inline __m128 LaneVelocity(const PairLanes& rxLanes, unsigned uRow, const LaneVe
 }
 
 // std::clamp (std::min(std::max(v, lo), hi)) lane by lane.
-inline __m128 LaneClamp(__m128 v, __m128 lo, __m128 hi)
+TOLVA_SOLVER_LANES_INLINE __m128 LaneClamp(__m128 v, __m128 lo, __m128 hi)
 {
     const __m128 xBelow = _mm_cmplt_ps(v, lo);
     const __m128 xAtLeast = _mm_or_ps(_mm_and_ps(xBelow, lo), _mm_andnot_ps(xBelow, v));
@@ -1550,7 +1663,7 @@ inline __m128 LaneClamp(__m128 v, __m128 lo, __m128 hi)
 }
 
 // SolveRows lane by lane: the three impulses' changes.
-inline void LaneImpulses(PairLanes& rxLanes, __m128 xVelocityN, __m128 xVelocityT1, __m128 xVelocityT2, __m128& rxDN,
+TOLVA_SOLVER_LANES_INLINE void LaneImpulses(PairLanes& rxLanes, __m128 xVelocityN, __m128 xVelocityT1, __m128 xVelocityT2, __m128& rxDN,
                          __m128& rxDT1, __m128& rxDT2)
 {
     const __m128 xZero = _mm_setzero_ps();
@@ -1580,13 +1693,13 @@ inline void LaneImpulses(PairLanes& rxLanes, __m128 xVelocityN, __m128 xVelocity
 }
 
 // (a0 dN + a1 dT1) + a2 dT2 for one component, as Combine adds it.
-inline __m128 LaneCombine(const __m128 (&raxRows)[3][3], unsigned c, __m128 xDN, __m128 xDT1, __m128 xDT2)
+TOLVA_SOLVER_LANES_INLINE __m128 LaneCombine(const __m128 (&raxRows)[3][3], unsigned c, __m128 xDN, __m128 xDT1, __m128 xDT2)
 {
     return _mm_add_ps(_mm_add_ps(_mm_mul_ps(raxRows[0][c], xDN), _mm_mul_ps(raxRows[1][c], xDT1)),
                       _mm_mul_ps(raxRows[2][c], xDT2));
 }
 
-void SolvePairLanes(PairLanes& rxLanes)
+TOLVA_SOLVER_LANES_INLINE void SolvePairLanes(PairLanes& rxLanes)
 {
     using Body = Tolva_Physics_Solver_Body;
     LaneVectors xVA = Gather(rxLanes.apxA, &Body::m_xLinearVelocity);
@@ -1622,13 +1735,200 @@ void SolvePairLanes(PairLanes& rxLanes)
 }
 
 // One iteration's pair contacts by lanes, the groups forwards or backwards.
-void SolvePairsByLanes(LaneGroups& rxLanes, bool bBackwards)
+TOLVA_SOLVER_LANES_INLINE void SolveLaneGroups(LaneGroups& rxLanes, bool bBackwards)
 {
     const size_t uGroups = rxLanes.m_uCount;
     PairLanes* const pxGroups = rxLanes.m_pxGroups.get();
     for (size_t k = 0; k < uGroups; ++k)
         SolvePairLanes(pxGroups[bBackwards ? uGroups - 1 - k : k]);
 }
+
+void SolvePairsByLanes(LaneGroups& rxLanes, bool bBackwards) { SolveLaneGroups(rxLanes, bBackwards); }
+
+// Hosts with 256-bit operations (AVX) take eight lanes at a time: each lane
+// still repeats the single contact's operations in the same order (the
+// same multiplies, adds, compares and masks as the four-lane form above,
+// no fused multiply-adds), so the bits are those of one contact after
+// another, and a group's chain from its bodies' velocities to their new
+// ones does twice the contacts.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define TOLVA_SOLVER_WIDE_LANES 1
+#define TOLVA_SOLVER_WIDE inline __attribute__((target("avx"), always_inline))
+
+bool HostHasWideLanes()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+const bool g_bHostHasWideLanes = HostHasWideLanes();
+bool g_bHoldToFourLanes = false;   // Tolva_Physics_Solver::Test_HoldLanesToFour
+
+struct WideVectors
+{
+    __m256 x, y, z, w;
+};
+
+// Bodies 0 to 3 in the low halves, 4 to 7 in the high ones.
+TOLVA_SOLVER_WIDE WideVectors WideGather(Tolva_Physics_Solver_Body* const* apxBodies,
+                                         Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember)
+{
+    __m256 axPairs[4];
+    for (unsigned i = 0; i < 4; ++i)
+        axPairs[i] = _mm256_insertf128_ps(_mm256_castps128_ps256(Load(apxBodies[i]->*pxMember)),
+                                          Load(apxBodies[i + 4]->*pxMember), 1);
+    const __m256 a = axPairs[0], b = axPairs[1], c = axPairs[2], d = axPairs[3];
+    const __m256 t0 = _mm256_unpacklo_ps(a, b);
+    const __m256 t1 = _mm256_unpacklo_ps(c, d);
+    const __m256 t2 = _mm256_unpackhi_ps(a, b);
+    const __m256 t3 = _mm256_unpackhi_ps(c, d);
+    return WideVectors{_mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2)),
+                       _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+}
+
+TOLVA_SOLVER_WIDE void WideScatter(Tolva_Physics_Solver_Body* const* apxBodies,
+                                   Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember, const WideVectors& rxV)
+{
+    const __m256 t0 = _mm256_unpacklo_ps(rxV.x, rxV.y);
+    const __m256 t1 = _mm256_unpacklo_ps(rxV.z, rxV.w);
+    const __m256 t2 = _mm256_unpackhi_ps(rxV.x, rxV.y);
+    const __m256 t3 = _mm256_unpackhi_ps(rxV.z, rxV.w);
+    const __m256 av[4] = {_mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2)),
+                          _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+    for (unsigned i = 0; i < 4; ++i)
+    {
+        Store(apxBodies[i]->*pxMember, _mm256_castps256_ps128(av[i]));
+        Store(apxBodies[i + 4]->*pxMember, _mm256_extractf128_ps(av[i], 1));
+    }
+}
+
+TOLVA_SOLVER_WIDE __m256 WideLoad(const float* pfLanes) { return _mm256_load_ps(pfLanes); }
+
+// LaneVelocity on eight lanes.
+TOLVA_SOLVER_WIDE __m256 WideVelocity(const WideLanes& rxLanes, unsigned uRow, const WideVectors& rxLinear,
+                                      const WideVectors& rxWA, const WideVectors& rxWB)
+{
+    const float(&rafD)[3][8] = rxLanes.afDirection[uRow];
+    const float(&rafA)[3][8] = rxLanes.afCrossA[uRow];
+    const float(&rafB)[3][8] = rxLanes.afCrossB[uRow];
+    const __m256 x = _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(rxLinear.x, WideLoad(rafD[0])), _mm256_mul_ps(rxWA.x, WideLoad(rafA[0]))),
+                                   _mm256_mul_ps(rxWB.x, WideLoad(rafB[0])));
+    const __m256 y = _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(rxLinear.y, WideLoad(rafD[1])), _mm256_mul_ps(rxWA.y, WideLoad(rafA[1]))),
+                                   _mm256_mul_ps(rxWB.y, WideLoad(rafB[1])));
+    const __m256 z = _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(rxLinear.z, WideLoad(rafD[2])), _mm256_mul_ps(rxWA.z, WideLoad(rafA[2]))),
+                                   _mm256_mul_ps(rxWB.z, WideLoad(rafB[2])));
+    return _mm256_add_ps(_mm256_add_ps(x, y), z);
+}
+
+// LaneClamp on eight lanes (the compare is cmpltps's).
+TOLVA_SOLVER_WIDE __m256 WideClamp(__m256 v, __m256 lo, __m256 hi)
+{
+    const __m256 xBelow = _mm256_cmp_ps(v, lo, _CMP_LT_OS);
+    const __m256 xAtLeast = _mm256_or_ps(_mm256_and_ps(xBelow, lo), _mm256_andnot_ps(xBelow, v));
+    const __m256 xAbove = _mm256_cmp_ps(hi, xAtLeast, _CMP_LT_OS);
+    return _mm256_or_ps(_mm256_and_ps(xAbove, hi), _mm256_andnot_ps(xAbove, xAtLeast));
+}
+
+// LaneImpulses on eight lanes.
+TOLVA_SOLVER_WIDE void WideImpulses(WideLanes& rxLanes, __m256 xVelocityN, __m256 xVelocityT1, __m256 xVelocityT2,
+                                    __m256& rxDN, __m256& rxDT1, __m256& rxDT2)
+{
+    const __m256 xZero = _mm256_setzero_ps();
+    const __m256 xOld = WideLoad(rxLanes.afAccumulatedN);
+    const __m256 xOldT1 = WideLoad(rxLanes.afAccumulatedT1);
+    const __m256 xOldT2 = WideLoad(rxLanes.afAccumulatedT2);
+    const __m256 xEffectiveN = WideLoad(rxLanes.afEffectiveN);
+    const __m256 xTargetN = _mm256_add_ps(xOld, _mm256_mul_ps(xEffectiveN, WideLoad(rxLanes.afBounceAndBias)));
+    const __m256 xTry = _mm256_sub_ps(xTargetN, _mm256_mul_ps(xEffectiveN, xVelocityN));
+    const __m256 xNew = _mm256_and_ps(_mm256_cmp_ps(xZero, xTry, _CMP_LT_OS), xTry);   // std::max(0, x)
+    _mm256_store_ps(rxLanes.afAccumulatedN, xNew);
+    rxDN = _mm256_sub_ps(xNew, xOld);
+    const __m256 xPushing = _mm256_cmp_ps(xZero, xNew, _CMP_LT_OS);
+    const __m256 xLimit = _mm256_mul_ps(xNew, WideLoad(rxLanes.afFriction));
+    const __m256 xMinusLimit = _mm256_xor_ps(xLimit, _mm256_set1_ps(-0.0f));
+    const __m256 xNewT1 = WideClamp(
+        _mm256_sub_ps(xOldT1, _mm256_mul_ps(WideLoad(rxLanes.afEffectiveT1),
+                                            _mm256_add_ps(xVelocityT1, _mm256_mul_ps(rxDN, WideLoad(rxLanes.afCouplingN1))))),
+        xMinusLimit, xLimit);
+    const __m256 xDT1 = _mm256_sub_ps(xNewT1, xOldT1);
+    const __m256 xVT2 = _mm256_add_ps(_mm256_add_ps(xVelocityT2, _mm256_mul_ps(rxDN, WideLoad(rxLanes.afCouplingN2))),
+                                      _mm256_mul_ps(xDT1, WideLoad(rxLanes.afCoupling12)));
+    const __m256 xNewT2 =
+        WideClamp(_mm256_sub_ps(xOldT2, _mm256_mul_ps(WideLoad(rxLanes.afEffectiveT2), xVT2)), xMinusLimit, xLimit);
+    _mm256_store_ps(rxLanes.afAccumulatedT1, _mm256_or_ps(_mm256_and_ps(xPushing, xNewT1), _mm256_andnot_ps(xPushing, xOldT1)));
+    _mm256_store_ps(rxLanes.afAccumulatedT2, _mm256_or_ps(_mm256_and_ps(xPushing, xNewT2), _mm256_andnot_ps(xPushing, xOldT2)));
+    rxDT1 = _mm256_and_ps(xPushing, xDT1);
+    rxDT2 = _mm256_and_ps(xPushing, _mm256_sub_ps(xNewT2, xOldT2));
+}
+
+// LaneCombine on eight lanes.
+TOLVA_SOLVER_WIDE __m256 WideCombine(const float (&rafRows)[3][3][8], unsigned c, __m256 xDN, __m256 xDT1, __m256 xDT2)
+{
+    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(WideLoad(rafRows[0][c]), xDN), _mm256_mul_ps(WideLoad(rafRows[1][c]), xDT1)),
+                         _mm256_mul_ps(WideLoad(rafRows[2][c]), xDT2));
+}
+
+// SolvePairLanes on eight lanes.
+TOLVA_SOLVER_WIDE void SolveWideGroup(WideLanes& rxLanes)
+{
+    using Body = Tolva_Physics_Solver_Body;
+    WideVectors xVA = WideGather(rxLanes.apxA, &Body::m_xLinearVelocity);
+    WideVectors xWA = WideGather(rxLanes.apxA, &Body::m_xAngularVelocity);
+    WideVectors xVB = WideGather(rxLanes.apxB, &Body::m_xLinearVelocity);
+    WideVectors xWB = WideGather(rxLanes.apxB, &Body::m_xAngularVelocity);
+    const WideVectors xLinear{_mm256_sub_ps(xVA.x, xVB.x), _mm256_sub_ps(xVA.y, xVB.y), _mm256_sub_ps(xVA.z, xVB.z),
+                              _mm256_setzero_ps()};
+    __m256 xDN, xDT1, xDT2;
+    WideImpulses(rxLanes, WideVelocity(rxLanes, 0, xLinear, xWA, xWB), WideVelocity(rxLanes, 1, xLinear, xWA, xWB),
+                 WideVelocity(rxLanes, 2, xLinear, xWA, xWB), xDN, xDT1, xDT2);
+    const __m256 xMassA = WideLoad(rxLanes.afMassA);
+    const __m256 xMassB = WideLoad(rxLanes.afMassB);
+    const __m256 xImpulseX = WideCombine(rxLanes.afDirection, 0, xDN, xDT1, xDT2);
+    const __m256 xImpulseY = WideCombine(rxLanes.afDirection, 1, xDN, xDT1, xDT2);
+    const __m256 xImpulseZ = WideCombine(rxLanes.afDirection, 2, xDN, xDT1, xDT2);
+    xVA.x = _mm256_add_ps(xVA.x, _mm256_mul_ps(xImpulseX, xMassA));
+    xVA.y = _mm256_add_ps(xVA.y, _mm256_mul_ps(xImpulseY, xMassA));
+    xVA.z = _mm256_add_ps(xVA.z, _mm256_mul_ps(xImpulseZ, xMassA));
+    WideScatter(rxLanes.apxA, &Body::m_xLinearVelocity, xVA);
+    xVB.x = _mm256_sub_ps(xVB.x, _mm256_mul_ps(xImpulseX, xMassB));
+    xVB.y = _mm256_sub_ps(xVB.y, _mm256_mul_ps(xImpulseY, xMassB));
+    xVB.z = _mm256_sub_ps(xVB.z, _mm256_mul_ps(xImpulseZ, xMassB));
+    WideScatter(rxLanes.apxB, &Body::m_xLinearVelocity, xVB);
+    xWA.x = _mm256_add_ps(xWA.x, WideCombine(rxLanes.afResponseA, 0, xDN, xDT1, xDT2));
+    xWA.y = _mm256_add_ps(xWA.y, WideCombine(rxLanes.afResponseA, 1, xDN, xDT1, xDT2));
+    xWA.z = _mm256_add_ps(xWA.z, WideCombine(rxLanes.afResponseA, 2, xDN, xDT1, xDT2));
+    WideScatter(rxLanes.apxA, &Body::m_xAngularVelocity, xWA);
+    xWB.x = _mm256_sub_ps(xWB.x, WideCombine(rxLanes.afResponseB, 0, xDN, xDT1, xDT2));
+    xWB.y = _mm256_sub_ps(xWB.y, WideCombine(rxLanes.afResponseB, 1, xDN, xDT1, xDT2));
+    xWB.z = _mm256_sub_ps(xWB.z, WideCombine(rxLanes.afResponseB, 2, xDN, xDT1, xDT2));
+    WideScatter(rxLanes.apxB, &Body::m_xAngularVelocity, xWB);
+}
+
+// One iteration's pair contacts by wide lanes, the groups forwards or
+// backwards.
+__attribute__((target("avx"))) void SolveWideLanes(WideLaneGroups& rxLanes, bool bBackwards)
+{
+    const size_t uGroups = rxLanes.m_uCount;
+    WideLanes* const pxGroups = rxLanes.m_pxGroups.get();
+    for (size_t k = 0; k < uGroups; ++k)
+        SolveWideGroup(pxGroups[bBackwards ? uGroups - 1 - k : k]);
+}
+
+// The accumulated impulses back into the records.
+void StoreWideLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const WideLaneGroups& rxLanes)
+{
+    for (size_t uGroup = 0; uGroup < rxLanes.m_uCount; ++uGroup)
+        for (unsigned uLane = 0; uLane < 8; ++uLane)
+        {
+            const WideLanes& rxGroup = rxLanes.m_pxGroups[uGroup];
+            if (rxGroup.auContact[uLane] == kuNoContact)
+                continue;
+            Tolva_Physics_Solver_PairingContact& rxContact = pxPairs[rxGroup.auContact[uLane]];
+            rxContact.m_fAccumulatedNormalImpulse = rxGroup.afAccumulatedN[uLane];
+            rxContact.m_fAccumulatedT1Impulse = rxGroup.afAccumulatedT1[uLane];
+            rxContact.m_fAccumulatedT2Impulse = rxGroup.afAccumulatedT2[uLane];
+        }
+}
+#endif
 
 // The accumulated impulses back into the records.
 void StorePairLanes(Tolva_Physics_Solver_PairingContact* pxPairs, LaneGroups& rxLanes)
@@ -1683,6 +1983,26 @@ void SolveSingles(Tolva_Physics_Solver_SingleBodyContact* pxSingles, uint32_t uS
 
 } // namespace
 } // namespace Tolva_Physics_Solver_Local
+
+bool Tolva_Physics_Solver::UsesWideLanes()
+{
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+    return Tolva_Physics_Solver_Local::g_bHostHasWideLanes && !Tolva_Physics_Solver_Local::g_bHoldToFourLanes;
+#else
+    return false;
+#endif
+}
+
+void Tolva_Physics_Solver::Test_HoldLanesToFour(bool bHold)
+{
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+    Tolva_Physics_Solver_Local::g_bHoldToFourLanes = bHold;
+#else
+    (void)bHold;
+#endif
+}
+
+void Tolva_Physics_Solver::Test_Reset() { Test_HoldLanesToFour(false); }
 
 void Tolva_Physics_Solver_PairingContact::PrepareSolve(
 Tolva_Physics_Solver_PairingContact& rxContact)
@@ -1858,10 +2178,23 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
         uPairs > 1 && Tolva_Physics_Solver_Local::BuildPairOrder(pxData, rxOrder) ? &rxOrder : nullptr;
 #if defined(__SSE__)
     Tolva_Physics_Solver_Local::LaneGroups* pxLanes = nullptr;
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+    Tolva_Physics_Solver_Local::WideLaneGroups* pxWideLanes = nullptr;
+#endif
     if (pxOrder != nullptr && uPairs >= Tolva_Physics_Solver_Local::kuLanesFromPairs)
     {
-        pxLanes = &Tolva_Physics_Solver_Local::tl_xPairLanes;
-        Tolva_Physics_Solver_Local::BuildPairLanes(pxPairs, *pxOrder, *pxLanes);
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+        if (UsesWideLanes())
+        {
+            pxWideLanes = &Tolva_Physics_Solver_Local::tl_xWideLanes;
+            Tolva_Physics_Solver_Local::BuildWideLanes(pxPairs, *pxOrder, *pxWideLanes);
+        }
+        else
+#endif
+        {
+            pxLanes = &Tolva_Physics_Solver_Local::tl_xPairLanes;
+            Tolva_Physics_Solver_Local::BuildPairLanes(pxPairs, *pxOrder, *pxLanes);
+        }
     }
     else
 #endif
@@ -1884,6 +2217,11 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
         // one order leaves its residue on the same side of every contact,
         // step after step, and a pile creeps that way.
         const bool bBackwards = (uIteration & 1u) != 0;
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+        if (pxWideLanes != nullptr)
+            Tolva_Physics_Solver_Local::SolveWideLanes(*pxWideLanes, bBackwards);
+        else
+#endif
 #if defined(__SSE__)
         if (pxLanes != nullptr)
             Tolva_Physics_Solver_Local::SolvePairsByLanes(*pxLanes, bBackwards);
@@ -1901,6 +2239,10 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
 #if defined(__SSE__)
     if (pxLanes != nullptr)
         Tolva_Physics_Solver_Local::StorePairLanes(pxPairs, *pxLanes);
+#endif
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+    if (pxWideLanes != nullptr)
+        Tolva_Physics_Solver_Local::StoreWideLanes(pxPairs, *pxWideLanes);
 #endif
     Tolva_Physics_Solver_Body* pxBodies = pxData->GetBodies();
     uint32_t uRefused = 0;
