@@ -363,7 +363,16 @@ TEST(Tolva_Physics_SolverContacts, AHeapOfPairContactsEndsAsIfSolvedInArrayOrder
         axPairs.push_back({uA, uB, Tolva_AVector3(Next() - 0.5f, Next() - 0.5f, Next() - 0.5f),
                            Tolva_AVector3(Next() - 0.5f, Next() - 0.5f, Next() - 0.5f), xNormal});
     }
-    ExpectSolvedAsInArrayOrder(axPairs, uBODIES);
+    // Eight lanes to a group where the host has 256-bit operations, and the
+    // four every host has.
+    for (const bool bFour : {false, true})
+    {
+        SCOPED_TRACE(bFour ? "four lanes" : "the host's lanes");
+        Solver::Test_HoldLanesToFour(bFour);
+        EXPECT_EQ(Solver::UsesWideLanes() && bFour, false);
+        ExpectSolvedAsInArrayOrder(axPairs, uBODIES);
+    }
+    Solver::Test_Reset();
 }
 
 TEST(Tolva_Physics_SolverContacts, IntegrateMovesTurnsAndOrthonormalisesTheAxes)
