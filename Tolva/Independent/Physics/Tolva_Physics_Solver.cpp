@@ -1828,8 +1828,9 @@ TOLVA_SOLVER_WIDE __m256 WideClamp(__m256 v, __m256 lo, __m256 hi)
     return _mm256_or_ps(_mm256_and_ps(xAbove, hi), _mm256_andnot_ps(xAbove, xAtLeast));
 }
 
-// LaneImpulses on eight lanes.
-TOLVA_SOLVER_WIDE void WideImpulses(WideLanes& rxLanes, __m256 xVelocityN, __m256 xVelocityT1, __m256 xVelocityT2,
+// LaneImpulses on eight lanes (pair and single-body groups alike).
+template <class GROUP>
+TOLVA_SOLVER_WIDE void WideImpulses(GROUP& rxLanes, __m256 xVelocityN, __m256 xVelocityT1, __m256 xVelocityT2,
                                     __m256& rxDN, __m256& rxDT1, __m256& rxDT2)
 {
     const __m256 xZero = _mm256_setzero_ps();
@@ -1911,6 +1912,219 @@ __attribute__((target("avx"))) void SolveWideLanes(WideLaneGroups& rxLanes, bool
     WideLanes* const pxGroups = rxLanes.m_pxGroups.get();
     for (size_t k = 0; k < uGroups; ++k)
         SolveWideGroup(pxGroups[bBackwards ? uGroups - 1 - k : k]);
+}
+
+// Single-body contacts eight to a group, for hosts with wide lanes: a
+// contact's step is the count of the contacts before it on its body, and
+// the steps go in turn, in array order within each (BuildSingleOrder), so
+// every body meets its contacts in array order with SolveSingle's
+// operations, lane by lane, and the bits are those of the array order. The
+// rows and couplings, which SolveSingle works out every iteration from the
+// same inputs, are worked out once, as it does.
+struct alignas(32) WideSingles
+{
+    float afDirection[3][3][8];
+    float afCross[3][3][8];      // r x d
+    float afResponse[3][3][8];   // I^-1 (r x d)
+    float afEffectiveN[8], afEffectiveT1[8], afEffectiveT2[8];
+    float afCouplingN1[8], afCouplingN2[8], afCoupling12[8];
+    float afBounceAndBias[8], afFriction[8], afMass[8];
+    float afAccumulatedN[8], afAccumulatedT1[8], afAccumulatedT2[8];
+    Tolva_Physics_Solver_Body* apxBody[8];
+    uint32_t auContact[8];
+};
+
+struct WideSingleGroups
+{
+    PairOrder m_xOrder;
+    std::unique_ptr<WideSingles[]> m_pxGroups;
+    size_t m_uCapacity = 0;
+    size_t m_uCount = 0;
+};
+thread_local WideSingleGroups tl_xWideSingles;
+// From this many single-body contacts a wide-lane solve takes them by lanes.
+constexpr uint32_t kuWideSinglesFrom = 32;
+
+// The bias SolveSingles hands the contact's solve.
+inline float SingleBias(const Tolva_Physics_Solver_SingleBodyContact& rxContact)
+{
+    if (rxContact.m_ucFlags & Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED)
+        return std::min(rxContact.m_fPenetrationBias, Tolva_Physics_Solver::fCLAMPED_BIAS_CAP);
+    return rxContact.m_fPenetrationBias < Tolva_Physics_Solver::fLOW_PENETRATION_THRESHOLD ? rxContact.m_fPenetrationBias
+                                                                                          : 0.0f;
+}
+
+// The steps of the single-body contacts; false when one names a body
+// outside the block (the array order then).
+bool BuildSingleOrder(Tolva_Physics_Solver_Data* pxData, PairOrder& rxOrder)
+{
+    const uint32_t uSingles = pxData->GetNumSingleBodyContacts();
+    const uint32_t uBodies = pxData->GetNumBodies();
+    const Tolva_Physics_Solver_SingleBodyContact* pxSingles = pxData->GetSingleBodyContacts();
+    const Tolva_Physics_Solver_Body* pxBodies = pxData->GetBodies();
+    rxOrder.m_xBodySteps.assign(uBodies, 0);
+    rxOrder.m_xStepOfPair.resize(uSingles);
+    uint32_t uSteps = 0;
+    for (uint32_t i = 0; i < uSingles; ++i)
+    {
+        const Tolva_Physics_Solver_Body* pxBody = pxSingles[i].m_pxBody;
+        if (pxBody < pxBodies || pxBody >= pxBodies + uBodies)
+            return false;
+        const uint32_t uStep = rxOrder.m_xBodySteps[uint32_t(pxBody - pxBodies)]++;
+        rxOrder.m_xStepOfPair[i] = uStep;
+        uSteps = std::max(uSteps, uStep + 1);
+    }
+    rxOrder.m_xStepStarts.assign(uSteps + 1, 0);
+    for (uint32_t i = 0; i < uSingles; ++i)
+        ++rxOrder.m_xStepStarts[rxOrder.m_xStepOfPair[i] + 1];
+    for (uint32_t k = 0; k < uSteps; ++k)
+        rxOrder.m_xStepStarts[k + 1] += rxOrder.m_xStepStarts[k];
+    rxOrder.m_xOrder.resize(uSingles);
+    for (uint32_t i = 0; i < uSingles; ++i)
+        rxOrder.m_xOrder[rxOrder.m_xStepStarts[rxOrder.m_xStepOfPair[i]]++] = i;
+    return true;
+}
+
+// Lane uLane of a group: the contact's rows, couplings and impulses (as
+// SolveSingle works them out), or an empty lane (null) on an empty body.
+void FillWideSingle(WideSingles& rxGroup, unsigned uLane, const Tolva_Physics_Solver_SingleBodyContact* pxContact,
+                    uint32_t uIndex)
+{
+    if (pxContact == nullptr)
+    {
+        for (unsigned r = 0; r < 3; ++r)
+            for (unsigned c = 0; c < 3; ++c)
+                rxGroup.afDirection[r][c][uLane] = rxGroup.afCross[r][c][uLane] = rxGroup.afResponse[r][c][uLane] = 0.0f;
+        for (float* pf : {rxGroup.afEffectiveN, rxGroup.afEffectiveT1, rxGroup.afEffectiveT2, rxGroup.afCouplingN1,
+                          rxGroup.afCouplingN2, rxGroup.afCoupling12, rxGroup.afBounceAndBias, rxGroup.afFriction,
+                          rxGroup.afMass, rxGroup.afAccumulatedN, rxGroup.afAccumulatedT1, rxGroup.afAccumulatedT2})
+            pf[uLane] = 0.0f;
+        rxGroup.apxBody[uLane] = &tl_axEmptyLaneBodies[0];
+        rxGroup.auContact[uLane] = kuNoContact;
+        return;
+    }
+    const Tolva_Physics_Solver_SingleBodyContact& rxContact = *pxContact;
+    const Tolva_Physics_Solver_Body& rxBody = *rxContact.m_pxBody;
+    const __m128 r = Load(rxContact.m_xR);
+    const SingleJacobian axRows[3] = {{Load(rxContact.m_xNormal), Cross(r, Load(rxContact.m_xNormal))},
+                                      {Load(rxContact.m_xT1), Cross(r, Load(rxContact.m_xT1))},
+                                      {Load(rxContact.m_xT2), Cross(r, Load(rxContact.m_xT2))}};
+    const Tolva_AVector3* apxResponses[3] = {&rxContact.m_xAngular_N, &rxContact.m_xAngular_T1, &rxContact.m_xAngular_T2};
+    const float m = rxBody.m_fInvMass;
+    for (unsigned uRow = 0; uRow < 3; ++uRow)
+    {
+        alignas(16) float afD[4], afX[4];
+        _mm_store_ps(afD, axRows[uRow].xDirection);
+        _mm_store_ps(afX, axRows[uRow].xAngular);
+        const float* pfResponse = &apxResponses[uRow]->x;
+        for (unsigned c = 0; c < 3; ++c)
+        {
+            rxGroup.afDirection[uRow][c][uLane] = afD[c];
+            rxGroup.afCross[uRow][c][uLane] = afX[c];
+            rxGroup.afResponse[uRow][c][uLane] = pfResponse[c];
+        }
+    }
+    rxGroup.afEffectiveN[uLane] = rxContact.m_fNormalEffectiveMass;
+    rxGroup.afEffectiveT1[uLane] = rxContact.m_fT1EffectiveMass;
+    rxGroup.afEffectiveT2[uLane] = rxContact.m_fT2EffectiveMass;
+    rxGroup.afCouplingN1[uLane] = Coupling(axRows[1], axRows[0], m, rxContact.m_xAngular_N);
+    rxGroup.afCouplingN2[uLane] = Coupling(axRows[2], axRows[0], m, rxContact.m_xAngular_N);
+    rxGroup.afCoupling12[uLane] = Coupling(axRows[2], axRows[1], m, rxContact.m_xAngular_T1);
+    rxGroup.afBounceAndBias[uLane] = rxContact.m_fBounceVelocity + SingleBias(rxContact);
+    rxGroup.afFriction[uLane] = rxBody.m_fFriction;
+    rxGroup.afMass[uLane] = m;
+    rxGroup.afAccumulatedN[uLane] = rxContact.m_fAccumulatedNormalImpulse;
+    rxGroup.afAccumulatedT1[uLane] = rxContact.m_fAccumulatedT1Impulse;
+    rxGroup.afAccumulatedT2[uLane] = rxContact.m_fAccumulatedT2Impulse;
+    rxGroup.apxBody[uLane] = rxContact.m_pxBody;
+    rxGroup.auContact[uLane] = uIndex;
+}
+
+// The single-body contacts' groups; false (nothing built) when they keep
+// the array order.
+bool BuildWideSingles(Tolva_Physics_Solver_Data* pxData, WideSingleGroups& rxGroups)
+{
+    if (pxData->GetNumSingleBodyContacts() < kuWideSinglesFrom || !BuildSingleOrder(pxData, rxGroups.m_xOrder))
+        return false;
+    const PairOrder& rxOrder = rxGroups.m_xOrder;
+    const size_t uGroups = CountGroups(rxOrder, 8);
+    if (uGroups > rxGroups.m_uCapacity)
+    {
+        rxGroups.m_pxGroups.reset(new WideSingles[uGroups]);
+        rxGroups.m_uCapacity = uGroups;
+    }
+    rxGroups.m_uCount = uGroups;
+    const Tolva_Physics_Solver_SingleBodyContact* pxSingles = pxData->GetSingleBodyContacts();
+    const uint32_t uSteps = static_cast<uint32_t>(rxOrder.m_xStepStarts.size()) - 1u;
+    size_t uGroup = 0;
+    uint32_t uBegin = 0;
+    for (uint32_t uStep = 0; uStep < uSteps; ++uStep)
+    {
+        const uint32_t uEnd = rxOrder.m_xStepStarts[uStep];
+        for (uint32_t k = uBegin; k < uEnd; k += 8)
+        {
+            WideSingles& rxGroup = rxGroups.m_pxGroups[uGroup++];
+            for (unsigned uLane = 0; uLane < 8; ++uLane)
+            {
+                const uint32_t i = k + uLane < uEnd ? rxOrder.m_xOrder[k + uLane] : kuNoContact;
+                FillWideSingle(rxGroup, uLane, i != kuNoContact ? pxSingles + i : nullptr, i);
+            }
+        }
+        uBegin = uEnd;
+    }
+    return true;
+}
+
+// SolveSingle on eight lanes.
+TOLVA_SOLVER_WIDE void SolveWideSingle(WideSingles& rxLanes)
+{
+    using Body = Tolva_Physics_Solver_Body;
+    WideVectors xV = WideGather(rxLanes.apxBody, &Body::m_xLinearVelocity);
+    WideVectors xW = WideGather(rxLanes.apxBody, &Body::m_xAngularVelocity);
+    __m256 axVelocity[3];
+    for (unsigned uRow = 0; uRow < 3; ++uRow)
+    {
+        const float(&rafD)[3][8] = rxLanes.afDirection[uRow];
+        const float(&rafX)[3][8] = rxLanes.afCross[uRow];
+        const __m256 x = _mm256_add_ps(_mm256_mul_ps(xV.x, WideLoad(rafD[0])), _mm256_mul_ps(xW.x, WideLoad(rafX[0])));
+        const __m256 y = _mm256_add_ps(_mm256_mul_ps(xV.y, WideLoad(rafD[1])), _mm256_mul_ps(xW.y, WideLoad(rafX[1])));
+        const __m256 z = _mm256_add_ps(_mm256_mul_ps(xV.z, WideLoad(rafD[2])), _mm256_mul_ps(xW.z, WideLoad(rafX[2])));
+        axVelocity[uRow] = _mm256_add_ps(_mm256_add_ps(x, y), z);
+    }
+    __m256 xDN, xDT1, xDT2;
+    WideImpulses(rxLanes, axVelocity[0], axVelocity[1], axVelocity[2], xDN, xDT1, xDT2);
+    const __m256 xMass = WideLoad(rxLanes.afMass);
+    xV.x = _mm256_add_ps(xV.x, _mm256_mul_ps(WideCombine(rxLanes.afDirection, 0, xDN, xDT1, xDT2), xMass));
+    xV.y = _mm256_add_ps(xV.y, _mm256_mul_ps(WideCombine(rxLanes.afDirection, 1, xDN, xDT1, xDT2), xMass));
+    xV.z = _mm256_add_ps(xV.z, _mm256_mul_ps(WideCombine(rxLanes.afDirection, 2, xDN, xDT1, xDT2), xMass));
+    WideScatter(rxLanes.apxBody, &Body::m_xLinearVelocity, xV);
+    xW.x = _mm256_add_ps(xW.x, WideCombine(rxLanes.afResponse, 0, xDN, xDT1, xDT2));
+    xW.y = _mm256_add_ps(xW.y, WideCombine(rxLanes.afResponse, 1, xDN, xDT1, xDT2));
+    xW.z = _mm256_add_ps(xW.z, WideCombine(rxLanes.afResponse, 2, xDN, xDT1, xDT2));
+    WideScatter(rxLanes.apxBody, &Body::m_xAngularVelocity, xW);
+}
+
+__attribute__((target("avx"))) void SolveWideSingles(WideSingleGroups& rxGroups, bool bBackwards)
+{
+    const size_t uGroups = rxGroups.m_uCount;
+    WideSingles* const pxGroups = rxGroups.m_pxGroups.get();
+    for (size_t k = 0; k < uGroups; ++k)
+        SolveWideSingle(pxGroups[bBackwards ? uGroups - 1 - k : k]);
+}
+
+void StoreWideSingles(Tolva_Physics_Solver_SingleBodyContact* pxSingles, const WideSingleGroups& rxGroups)
+{
+    for (size_t uGroup = 0; uGroup < rxGroups.m_uCount; ++uGroup)
+        for (unsigned uLane = 0; uLane < 8; ++uLane)
+        {
+            const WideSingles& rxGroup = rxGroups.m_pxGroups[uGroup];
+            if (rxGroup.auContact[uLane] == kuNoContact)
+                continue;
+            Tolva_Physics_Solver_SingleBodyContact& rxContact = pxSingles[rxGroup.auContact[uLane]];
+            rxContact.m_fAccumulatedNormalImpulse = rxGroup.afAccumulatedN[uLane];
+            rxContact.m_fAccumulatedT1Impulse = rxGroup.afAccumulatedT1[uLane];
+            rxContact.m_fAccumulatedT2Impulse = rxGroup.afAccumulatedT2[uLane];
+        }
 }
 
 // The accumulated impulses back into the records.
@@ -2203,6 +2417,12 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
             Tolva_Physics_Solver_PairingContact::PrepareSolve(pxPairs[i]);
         Tolva_Physics_Solver_Local::PrepareRows(pxPairs, uPairs, Tolva_Physics_Solver_Local::tl_xPairRows);
     }
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+    Tolva_Physics_Solver_Local::WideSingleGroups* pxWideSingles =
+        UsesWideLanes() && Tolva_Physics_Solver_Local::BuildWideSingles(pxData, Tolva_Physics_Solver_Local::tl_xWideSingles)
+            ? &Tolva_Physics_Solver_Local::tl_xWideSingles
+            : nullptr;
+#endif
     Tolva_Physics_Solver_Local::ListPositionContacts(pxPairs, uPairs, pxSingles, uSingles);
     const std::vector<uint32_t>& rxPositionPairs = Tolva_Physics_Solver_Local::tl_xPositionPairs;
     const std::vector<uint32_t>& rxPositionSingles = Tolva_Physics_Solver_Local::tl_xPositionSingles;
@@ -2229,7 +2449,12 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
 #endif
             Tolva_Physics_Solver_Local::SolvePairs(pxPairs, uPairs, pxOrder,
                                                    Tolva_Physics_Solver_Local::tl_xPairRows.data(), bBackwards);
-        Tolva_Physics_Solver_Local::SolveSingles(pxSingles, uSingles, bBackwards);
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+        if (pxWideSingles != nullptr)
+            Tolva_Physics_Solver_Local::SolveWideSingles(*pxWideSingles, bBackwards);
+        else
+#endif
+            Tolva_Physics_Solver_Local::SolveSingles(pxSingles, uSingles, bBackwards);
         for (const uint32_t i : rxPositionPairs)
             Tolva_Physics_Solver_PairingContact::Solve_Position(pxPairs[i]);
         for (const uint32_t i : rxPositionSingles)
@@ -2243,6 +2468,8 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
 #if defined(TOLVA_SOLVER_WIDE_LANES)
     if (pxWideLanes != nullptr)
         Tolva_Physics_Solver_Local::StoreWideLanes(pxPairs, *pxWideLanes);
+    if (pxWideSingles != nullptr)
+        Tolva_Physics_Solver_Local::StoreWideSingles(pxSingles, *pxWideSingles);
 #endif
     Tolva_Physics_Solver_Body* pxBodies = pxData->GetBodies();
     uint32_t uRefused = 0;
