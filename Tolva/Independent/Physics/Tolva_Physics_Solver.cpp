@@ -1046,14 +1046,20 @@ inline void PairRows(const Tolva_Physics_Solver_PairingContact& rxContact, PairJ
 }
 
 // The couplings depend on nothing an iteration changes: once per solve.
-inline void PreparePair(Tolva_Physics_Solver_PairingContact& rxContact)
+inline void PreparePair(Tolva_Physics_Solver_PairingContact& rxContact, const PairJacobian& xN, const PairJacobian& xJ1,
+                        const PairJacobian& xJ2)
 {
-    PairJacobian xN, xJ1, xJ2;
-    PairRows(rxContact, xN, xJ1, xJ2);
     const float fMasses = rxContact.m_pxBodyA->m_fInvMass + rxContact.m_pxBodyB->m_fInvMass;
     rxContact.m_fCouplingN1 = Coupling(xJ1, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
     rxContact.m_fCouplingN2 = Coupling(xJ2, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
     rxContact.m_fCoupling12 = Coupling(xJ2, xJ1, fMasses, rxContact.m_xAngularA_T1, rxContact.m_xAngularB_T1);
+}
+
+inline void PreparePair(Tolva_Physics_Solver_PairingContact& rxContact)
+{
+    PairJacobian xN, xJ1, xJ2;
+    PairRows(rxContact, xN, xJ1, xJ2);
+    PreparePair(rxContact, xN, xJ1, xJ2);
 }
 
 // A solve's iterations read the rows from beside the records: worked out
@@ -1462,8 +1468,9 @@ size_t CountGroups(const PairOrder& rxOrder, uint32_t uWidth)
 }
 
 // Four lanes from the order's contacts k to k + 3 of a step that ends at
-// uEnd (empty lanes past it); each contact's couplings and rows are worked
-// out here (PreparePair, PairRows) instead of in passes of their own.
+// uEnd (empty lanes past it); each contact's rows and couplings are worked
+// out here (PairRows, then PreparePair from those rows) instead of in
+// passes of their own.
 void FillLanes(PairLanes& rxGroup, Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrder& rxOrder, uint32_t k,
                uint32_t uEnd)
 {
@@ -1484,8 +1491,8 @@ void FillLanes(PairLanes& rxGroup, Tolva_Physics_Solver_PairingContact* pxPairs,
             std::memcpy(static_cast<void*>(axRows[uLane]), tl_xEmptyLane.axRows, sizeof(axRows[uLane]));
             continue;
         }
-        PreparePair(pxPairs[i]);
         PairRows(pxPairs[i], axRows[uLane][0], axRows[uLane][1], axRows[uLane][2]);
+        PreparePair(pxPairs[i], axRows[uLane][0], axRows[uLane][1], axRows[uLane][2]);
     }
     FillGroup(rxGroup, apxContacts, axRows);
 }
@@ -1819,13 +1826,13 @@ TOLVA_SOLVER_WIDE __m256 WideVelocity(const WideLanes& rxLanes, unsigned uRow, c
     return _mm256_add_ps(_mm256_add_ps(x, y), z);
 }
 
-// LaneClamp on eight lanes (the compare is cmpltps's).
+// LaneClamp on eight lanes. maxps(a, b) is a > b ? a : b and minps(a, b)
+// a < b ? a : b, so with the bound first each is LaneClamp's select for
+// every input, signed zeros and NaNs included: v < lo ? lo : v, then
+// hi < that ? hi : that.
 TOLVA_SOLVER_WIDE __m256 WideClamp(__m256 v, __m256 lo, __m256 hi)
 {
-    const __m256 xBelow = _mm256_cmp_ps(v, lo, _CMP_LT_OS);
-    const __m256 xAtLeast = _mm256_or_ps(_mm256_and_ps(xBelow, lo), _mm256_andnot_ps(xBelow, v));
-    const __m256 xAbove = _mm256_cmp_ps(hi, xAtLeast, _CMP_LT_OS);
-    return _mm256_or_ps(_mm256_and_ps(xAbove, hi), _mm256_andnot_ps(xAbove, xAtLeast));
+    return _mm256_min_ps(hi, _mm256_max_ps(lo, v));
 }
 
 // LaneImpulses on eight lanes (pair and single-body groups alike).
@@ -1840,7 +1847,8 @@ TOLVA_SOLVER_WIDE void WideImpulses(GROUP& rxLanes, __m256 xVelocityN, __m256 xV
     const __m256 xEffectiveN = WideLoad(rxLanes.afEffectiveN);
     const __m256 xTargetN = _mm256_add_ps(xOld, _mm256_mul_ps(xEffectiveN, WideLoad(rxLanes.afBounceAndBias)));
     const __m256 xTry = _mm256_sub_ps(xTargetN, _mm256_mul_ps(xEffectiveN, xVelocityN));
-    const __m256 xNew = _mm256_and_ps(_mm256_cmp_ps(xZero, xTry, _CMP_LT_OS), xTry);   // std::max(0, x)
+    // std::max(0, x), that is 0 < x ? x : +0: maxps(x, 0) is x > 0 ? x : +0.
+    const __m256 xNew = _mm256_max_ps(xTry, xZero);
     _mm256_store_ps(rxLanes.afAccumulatedN, xNew);
     rxDN = _mm256_sub_ps(xNew, xOld);
     const __m256 xPushing = _mm256_cmp_ps(xZero, xNew, _CMP_LT_OS);
