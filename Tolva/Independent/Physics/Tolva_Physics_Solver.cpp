@@ -1775,15 +1775,19 @@ struct WideVectors
     __m256 x, y, z, w;
 };
 
-// Bodies 0 to 3 in the low halves, 4 to 7 in the high ones.
-TOLVA_SOLVER_WIDE WideVectors WideGather(Tolva_Physics_Solver_Body* const* apxBodies,
-                                         Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember)
+// Bodies 0 to 3 in the low halves, 4 to 7 in the high ones. Written out
+// (no loops over arrays), so that an optimiser that does not unroll keeps
+// the values in registers.
+TOLVA_SOLVER_WIDE __m256 WidePair(Tolva_Physics_Solver_Body* const* apxBodies,
+                                  Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember, unsigned i)
 {
-    __m256 axPairs[4];
-    for (unsigned i = 0; i < 4; ++i)
-        axPairs[i] = _mm256_insertf128_ps(_mm256_castps128_ps256(Load(apxBodies[i]->*pxMember)),
-                                          Load(apxBodies[i + 4]->*pxMember), 1);
-    const __m256 a = axPairs[0], b = axPairs[1], c = axPairs[2], d = axPairs[3];
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(Load(apxBodies[i]->*pxMember)), Load(apxBodies[i + 4]->*pxMember),
+                                1);
+}
+
+// The in-lane four by four transpose of _MM_TRANSPOSE4_PS (its own inverse).
+TOLVA_SOLVER_WIDE WideVectors WideTranspose(__m256 a, __m256 b, __m256 c, __m256 d)
+{
     const __m256 t0 = _mm256_unpacklo_ps(a, b);
     const __m256 t1 = _mm256_unpacklo_ps(c, d);
     const __m256 t2 = _mm256_unpackhi_ps(a, b);
@@ -1792,20 +1796,28 @@ TOLVA_SOLVER_WIDE WideVectors WideGather(Tolva_Physics_Solver_Body* const* apxBo
                        _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
 }
 
+TOLVA_SOLVER_WIDE WideVectors WideGather(Tolva_Physics_Solver_Body* const* apxBodies,
+                                         Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember)
+{
+    return WideTranspose(WidePair(apxBodies, pxMember, 0), WidePair(apxBodies, pxMember, 1),
+                         WidePair(apxBodies, pxMember, 2), WidePair(apxBodies, pxMember, 3));
+}
+
+TOLVA_SOLVER_WIDE void WideStorePair(Tolva_Physics_Solver_Body* const* apxBodies,
+                                     Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember, unsigned i, __m256 v)
+{
+    Store(apxBodies[i]->*pxMember, _mm256_castps256_ps128(v));
+    Store(apxBodies[i + 4]->*pxMember, _mm256_extractf128_ps(v, 1));
+}
+
 TOLVA_SOLVER_WIDE void WideScatter(Tolva_Physics_Solver_Body* const* apxBodies,
                                    Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember, const WideVectors& rxV)
 {
-    const __m256 t0 = _mm256_unpacklo_ps(rxV.x, rxV.y);
-    const __m256 t1 = _mm256_unpacklo_ps(rxV.z, rxV.w);
-    const __m256 t2 = _mm256_unpackhi_ps(rxV.x, rxV.y);
-    const __m256 t3 = _mm256_unpackhi_ps(rxV.z, rxV.w);
-    const __m256 av[4] = {_mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2)),
-                          _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
-    for (unsigned i = 0; i < 4; ++i)
-    {
-        Store(apxBodies[i]->*pxMember, _mm256_castps256_ps128(av[i]));
-        Store(apxBodies[i + 4]->*pxMember, _mm256_extractf128_ps(av[i], 1));
-    }
+    const WideVectors xBodies = WideTranspose(rxV.x, rxV.y, rxV.z, rxV.w);
+    WideStorePair(apxBodies, pxMember, 0, xBodies.x);
+    WideStorePair(apxBodies, pxMember, 1, xBodies.y);
+    WideStorePair(apxBodies, pxMember, 2, xBodies.z);
+    WideStorePair(apxBodies, pxMember, 3, xBodies.w);
 }
 
 TOLVA_SOLVER_WIDE __m256 WideLoad(const float* pfLanes) { return _mm256_load_ps(pfLanes); }
@@ -2083,24 +2095,27 @@ bool BuildWideSingles(Tolva_Physics_Solver_Data* pxData, WideSingleGroups& rxGro
     return true;
 }
 
+// Velocity (d . v + (r x d) . w, as SolveSingle adds it) on eight lanes.
+TOLVA_SOLVER_WIDE __m256 WideSingleVelocity(const WideSingles& rxLanes, unsigned uRow, const WideVectors& rxV,
+                                            const WideVectors& rxW)
+{
+    const float(&rafD)[3][8] = rxLanes.afDirection[uRow];
+    const float(&rafX)[3][8] = rxLanes.afCross[uRow];
+    const __m256 x = _mm256_add_ps(_mm256_mul_ps(rxV.x, WideLoad(rafD[0])), _mm256_mul_ps(rxW.x, WideLoad(rafX[0])));
+    const __m256 y = _mm256_add_ps(_mm256_mul_ps(rxV.y, WideLoad(rafD[1])), _mm256_mul_ps(rxW.y, WideLoad(rafX[1])));
+    const __m256 z = _mm256_add_ps(_mm256_mul_ps(rxV.z, WideLoad(rafD[2])), _mm256_mul_ps(rxW.z, WideLoad(rafX[2])));
+    return _mm256_add_ps(_mm256_add_ps(x, y), z);
+}
+
 // SolveSingle on eight lanes.
 TOLVA_SOLVER_WIDE void SolveWideSingle(WideSingles& rxLanes)
 {
     using Body = Tolva_Physics_Solver_Body;
     WideVectors xV = WideGather(rxLanes.apxBody, &Body::m_xLinearVelocity);
     WideVectors xW = WideGather(rxLanes.apxBody, &Body::m_xAngularVelocity);
-    __m256 axVelocity[3];
-    for (unsigned uRow = 0; uRow < 3; ++uRow)
-    {
-        const float(&rafD)[3][8] = rxLanes.afDirection[uRow];
-        const float(&rafX)[3][8] = rxLanes.afCross[uRow];
-        const __m256 x = _mm256_add_ps(_mm256_mul_ps(xV.x, WideLoad(rafD[0])), _mm256_mul_ps(xW.x, WideLoad(rafX[0])));
-        const __m256 y = _mm256_add_ps(_mm256_mul_ps(xV.y, WideLoad(rafD[1])), _mm256_mul_ps(xW.y, WideLoad(rafX[1])));
-        const __m256 z = _mm256_add_ps(_mm256_mul_ps(xV.z, WideLoad(rafD[2])), _mm256_mul_ps(xW.z, WideLoad(rafX[2])));
-        axVelocity[uRow] = _mm256_add_ps(_mm256_add_ps(x, y), z);
-    }
     __m256 xDN, xDT1, xDT2;
-    WideImpulses(rxLanes, axVelocity[0], axVelocity[1], axVelocity[2], xDN, xDT1, xDT2);
+    WideImpulses(rxLanes, WideSingleVelocity(rxLanes, 0, xV, xW), WideSingleVelocity(rxLanes, 1, xV, xW),
+                 WideSingleVelocity(rxLanes, 2, xV, xW), xDN, xDT1, xDT2);
     const __m256 xMass = WideLoad(rxLanes.afMass);
     xV.x = _mm256_add_ps(xV.x, _mm256_mul_ps(WideCombine(rxLanes.afDirection, 0, xDN, xDT1, xDT2), xMass));
     xV.y = _mm256_add_ps(xV.y, _mm256_mul_ps(WideCombine(rxLanes.afDirection, 1, xDN, xDT1, xDT2), xMass));
