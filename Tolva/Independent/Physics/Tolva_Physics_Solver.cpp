@@ -1610,13 +1610,6 @@ void BuildWideLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrde
     }
 }
 
-// The lanes' helpers are inlined into each encoding's loop (SolvePairsByLanes).
-#if defined(__GNUC__) || defined(__clang__)
-#define TOLVA_SOLVER_LANES_INLINE inline __attribute__((always_inline))
-#else
-#define TOLVA_SOLVER_LANES_INLINE inline
-#endif
-
 // Four bodies' vectors at one offset as components (and their fourth lanes,
 // carried through unchanged).
 struct LaneVectors
@@ -1624,7 +1617,7 @@ struct LaneVectors
     __m128 x, y, z, w;
 };
 
-TOLVA_SOLVER_LANES_INLINE LaneVectors Gather(Tolva_Physics_Solver_Body* const* apxBodies, Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember)
+inline LaneVectors Gather(Tolva_Physics_Solver_Body* const* apxBodies, Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember)
 {
     LaneVectors xV{Load(apxBodies[0]->*pxMember), Load(apxBodies[1]->*pxMember), Load(apxBodies[2]->*pxMember),
                    Load(apxBodies[3]->*pxMember)};
@@ -1632,7 +1625,7 @@ TOLVA_SOLVER_LANES_INLINE LaneVectors Gather(Tolva_Physics_Solver_Body* const* a
     return xV;
 }
 
-TOLVA_SOLVER_LANES_INLINE void Scatter(Tolva_Physics_Solver_Body* const* apxBodies, Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember,
+inline void Scatter(Tolva_Physics_Solver_Body* const* apxBodies, Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember,
                     LaneVectors xV)
 {
     _MM_TRANSPOSE4_PS(xV.x, xV.y, xV.z, xV.w);
@@ -1645,7 +1638,7 @@ TOLVA_SOLVER_LANES_INLINE void Scatter(Tolva_Physics_Solver_Body* const* apxBodi
 // d . (vA - vB) + (rA x d) . wA - (rB x d) . wB, as RelativeVelocity adds it
 // (component by component, written out so that the values stay in
 // registers).
-TOLVA_SOLVER_LANES_INLINE __m128 LaneVelocity(const PairLanes& rxLanes, unsigned uRow, const LaneVectors& rxLinear, const LaneVectors& rxWA,
+inline __m128 LaneVelocity(const PairLanes& rxLanes, unsigned uRow, const LaneVectors& rxLinear, const LaneVectors& rxWA,
                            const LaneVectors& rxWB)
 {
     const __m128(&raxD)[3] = rxLanes.axDirection[uRow];
@@ -1661,7 +1654,7 @@ TOLVA_SOLVER_LANES_INLINE __m128 LaneVelocity(const PairLanes& rxLanes, unsigned
 }
 
 // std::clamp (std::min(std::max(v, lo), hi)) lane by lane.
-TOLVA_SOLVER_LANES_INLINE __m128 LaneClamp(__m128 v, __m128 lo, __m128 hi)
+inline __m128 LaneClamp(__m128 v, __m128 lo, __m128 hi)
 {
     const __m128 xBelow = _mm_cmplt_ps(v, lo);
     const __m128 xAtLeast = _mm_or_ps(_mm_and_ps(xBelow, lo), _mm_andnot_ps(xBelow, v));
@@ -1670,7 +1663,7 @@ TOLVA_SOLVER_LANES_INLINE __m128 LaneClamp(__m128 v, __m128 lo, __m128 hi)
 }
 
 // SolveRows lane by lane: the three impulses' changes.
-TOLVA_SOLVER_LANES_INLINE void LaneImpulses(PairLanes& rxLanes, __m128 xVelocityN, __m128 xVelocityT1, __m128 xVelocityT2, __m128& rxDN,
+inline void LaneImpulses(PairLanes& rxLanes, __m128 xVelocityN, __m128 xVelocityT1, __m128 xVelocityT2, __m128& rxDN,
                          __m128& rxDT1, __m128& rxDT2)
 {
     const __m128 xZero = _mm_setzero_ps();
@@ -1700,13 +1693,13 @@ TOLVA_SOLVER_LANES_INLINE void LaneImpulses(PairLanes& rxLanes, __m128 xVelocity
 }
 
 // (a0 dN + a1 dT1) + a2 dT2 for one component, as Combine adds it.
-TOLVA_SOLVER_LANES_INLINE __m128 LaneCombine(const __m128 (&raxRows)[3][3], unsigned c, __m128 xDN, __m128 xDT1, __m128 xDT2)
+inline __m128 LaneCombine(const __m128 (&raxRows)[3][3], unsigned c, __m128 xDN, __m128 xDT1, __m128 xDT2)
 {
     return _mm_add_ps(_mm_add_ps(_mm_mul_ps(raxRows[0][c], xDN), _mm_mul_ps(raxRows[1][c], xDT1)),
                       _mm_mul_ps(raxRows[2][c], xDT2));
 }
 
-TOLVA_SOLVER_LANES_INLINE void SolvePairLanes(PairLanes& rxLanes)
+void SolvePairLanes(PairLanes& rxLanes)
 {
     using Body = Tolva_Physics_Solver_Body;
     LaneVectors xVA = Gather(rxLanes.apxA, &Body::m_xLinearVelocity);
@@ -1742,15 +1735,13 @@ TOLVA_SOLVER_LANES_INLINE void SolvePairLanes(PairLanes& rxLanes)
 }
 
 // One iteration's pair contacts by lanes, the groups forwards or backwards.
-TOLVA_SOLVER_LANES_INLINE void SolveLaneGroups(LaneGroups& rxLanes, bool bBackwards)
+void SolvePairsByLanes(LaneGroups& rxLanes, bool bBackwards)
 {
     const size_t uGroups = rxLanes.m_uCount;
     PairLanes* const pxGroups = rxLanes.m_pxGroups.get();
     for (size_t k = 0; k < uGroups; ++k)
         SolvePairLanes(pxGroups[bBackwards ? uGroups - 1 - k : k]);
 }
-
-void SolvePairsByLanes(LaneGroups& rxLanes, bool bBackwards) { SolveLaneGroups(rxLanes, bBackwards); }
 
 // Hosts with 256-bit operations (AVX) take eight lanes at a time: each lane
 // still repeats the single contact's operations in the same order (the
@@ -1781,8 +1772,8 @@ struct WideVectors
 TOLVA_SOLVER_WIDE __m256 WidePair(Tolva_Physics_Solver_Body* const* apxBodies,
                                   Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember, unsigned i)
 {
-    return _mm256_insertf128_ps(_mm256_castps128_ps256(Load(apxBodies[i]->*pxMember)), Load(apxBodies[i + 4]->*pxMember),
-                                1);
+    const __m128 xLow = Load(apxBodies[i]->*pxMember);
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(xLow), Load(apxBodies[i + 4]->*pxMember), 1);
 }
 
 // The in-lane four by four transpose of _MM_TRANSPOSE4_PS (its own inverse).
@@ -1792,8 +1783,10 @@ TOLVA_SOLVER_WIDE WideVectors WideTranspose(__m256 a, __m256 b, __m256 c, __m256
     const __m256 t1 = _mm256_unpacklo_ps(c, d);
     const __m256 t2 = _mm256_unpackhi_ps(a, b);
     const __m256 t3 = _mm256_unpackhi_ps(c, d);
-    return WideVectors{_mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2)),
-                       _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+    return WideVectors{_mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0)),
+                       _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2)),
+                       _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0)),
+                       _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
 }
 
 TOLVA_SOLVER_WIDE WideVectors WideGather(Tolva_Physics_Solver_Body* const* apxBodies,
@@ -1829,12 +1822,15 @@ TOLVA_SOLVER_WIDE __m256 WideVelocity(const WideLanes& rxLanes, unsigned uRow, c
     const float(&rafD)[3][8] = rxLanes.afDirection[uRow];
     const float(&rafA)[3][8] = rxLanes.afCrossA[uRow];
     const float(&rafB)[3][8] = rxLanes.afCrossB[uRow];
-    const __m256 x = _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(rxLinear.x, WideLoad(rafD[0])), _mm256_mul_ps(rxWA.x, WideLoad(rafA[0]))),
-                                   _mm256_mul_ps(rxWB.x, WideLoad(rafB[0])));
-    const __m256 y = _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(rxLinear.y, WideLoad(rafD[1])), _mm256_mul_ps(rxWA.y, WideLoad(rafA[1]))),
-                                   _mm256_mul_ps(rxWB.y, WideLoad(rafB[1])));
-    const __m256 z = _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(rxLinear.z, WideLoad(rafD[2])), _mm256_mul_ps(rxWA.z, WideLoad(rafA[2]))),
-                                   _mm256_mul_ps(rxWB.z, WideLoad(rafB[2])));
+    const __m256 x =
+        _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(rxLinear.x, WideLoad(rafD[0])), _mm256_mul_ps(rxWA.x, WideLoad(rafA[0]))),
+                      _mm256_mul_ps(rxWB.x, WideLoad(rafB[0])));
+    const __m256 y =
+        _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(rxLinear.y, WideLoad(rafD[1])), _mm256_mul_ps(rxWA.y, WideLoad(rafA[1]))),
+                      _mm256_mul_ps(rxWB.y, WideLoad(rafB[1])));
+    const __m256 z =
+        _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(rxLinear.z, WideLoad(rafD[2])), _mm256_mul_ps(rxWA.z, WideLoad(rafA[2]))),
+                      _mm256_mul_ps(rxWB.z, WideLoad(rafB[2])));
     return _mm256_add_ps(_mm256_add_ps(x, y), z);
 }
 
@@ -1845,6 +1841,12 @@ TOLVA_SOLVER_WIDE __m256 WideVelocity(const WideLanes& rxLanes, unsigned uRow, c
 TOLVA_SOLVER_WIDE __m256 WideClamp(__m256 v, __m256 lo, __m256 hi)
 {
     return _mm256_min_ps(hi, _mm256_max_ps(lo, v));
+}
+
+// Lane by lane, a where the mask is set, else b.
+TOLVA_SOLVER_WIDE __m256 WideSelect(__m256 xMask, __m256 a, __m256 b)
+{
+    return _mm256_or_ps(_mm256_and_ps(xMask, a), _mm256_andnot_ps(xMask, b));
 }
 
 // LaneImpulses on eight lanes (pair and single-body groups alike).
@@ -1866,17 +1868,16 @@ TOLVA_SOLVER_WIDE void WideImpulses(GROUP& rxLanes, __m256 xVelocityN, __m256 xV
     const __m256 xPushing = _mm256_cmp_ps(xZero, xNew, _CMP_LT_OS);
     const __m256 xLimit = _mm256_mul_ps(xNew, WideLoad(rxLanes.afFriction));
     const __m256 xMinusLimit = _mm256_xor_ps(xLimit, _mm256_set1_ps(-0.0f));
-    const __m256 xNewT1 = WideClamp(
-        _mm256_sub_ps(xOldT1, _mm256_mul_ps(WideLoad(rxLanes.afEffectiveT1),
-                                            _mm256_add_ps(xVelocityT1, _mm256_mul_ps(rxDN, WideLoad(rxLanes.afCouplingN1))))),
-        xMinusLimit, xLimit);
+    const __m256 xVT1 = _mm256_add_ps(xVelocityT1, _mm256_mul_ps(rxDN, WideLoad(rxLanes.afCouplingN1)));
+    const __m256 xNewT1 =
+        WideClamp(_mm256_sub_ps(xOldT1, _mm256_mul_ps(WideLoad(rxLanes.afEffectiveT1), xVT1)), xMinusLimit, xLimit);
     const __m256 xDT1 = _mm256_sub_ps(xNewT1, xOldT1);
     const __m256 xVT2 = _mm256_add_ps(_mm256_add_ps(xVelocityT2, _mm256_mul_ps(rxDN, WideLoad(rxLanes.afCouplingN2))),
                                       _mm256_mul_ps(xDT1, WideLoad(rxLanes.afCoupling12)));
     const __m256 xNewT2 =
         WideClamp(_mm256_sub_ps(xOldT2, _mm256_mul_ps(WideLoad(rxLanes.afEffectiveT2), xVT2)), xMinusLimit, xLimit);
-    _mm256_store_ps(rxLanes.afAccumulatedT1, _mm256_or_ps(_mm256_and_ps(xPushing, xNewT1), _mm256_andnot_ps(xPushing, xOldT1)));
-    _mm256_store_ps(rxLanes.afAccumulatedT2, _mm256_or_ps(_mm256_and_ps(xPushing, xNewT2), _mm256_andnot_ps(xPushing, xOldT2)));
+    _mm256_store_ps(rxLanes.afAccumulatedT1, WideSelect(xPushing, xNewT1, xOldT1));
+    _mm256_store_ps(rxLanes.afAccumulatedT2, WideSelect(xPushing, xNewT2, xOldT2));
     rxDT1 = _mm256_and_ps(xPushing, xDT1);
     rxDT2 = _mm256_and_ps(xPushing, _mm256_sub_ps(xNewT2, xOldT2));
 }

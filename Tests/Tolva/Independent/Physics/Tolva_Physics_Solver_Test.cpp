@@ -302,7 +302,8 @@ void ExpectSolvedAsInArrayOrder(const std::vector<PairCase>& rxPairs, unsigned i
         {
             Tolva_Physics_Solver_SingleBodyContact* pxContact = axBlocks[s]->AddSingleBodyContact();
             ASSERT_NE(pxContact, nullptr);
-            Solver::AddContact(*pxContact, apxBodies[s][rxSingle.uBody], rxSingle.xR, rxSingle.xNormal, rxSingle.fDepth);
+            Solver::AddContact(*pxContact, apxBodies[s][rxSingle.uBody], rxSingle.xR, rxSingle.xNormal,
+                               rxSingle.fDepth);
             if (rxSingle.bClamped)
                 pxContact->m_ucFlags |= Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED;
         }
@@ -348,9 +349,10 @@ void ExpectSolvedAsInArrayOrder(const std::vector<PairCase>& rxPairs, unsigned i
     for (uint32_t i = 0; i < uSingles; ++i)
     {
         const Tolva_Physics_Solver_SingleBodyContact& rxSolved = pxSolvedSingles[i];
-        EXPECT_EQ(std::memcmp(&rxSolved.m_fAccumulatedNormalImpulse, &pxSingles[i].m_fAccumulatedNormalImpulse, 4), 0) << i;
-        EXPECT_EQ(std::memcmp(&rxSolved.m_fAccumulatedT1Impulse, &pxSingles[i].m_fAccumulatedT1Impulse, 4), 0) << i;
-        EXPECT_EQ(std::memcmp(&rxSolved.m_fAccumulatedT2Impulse, &pxSingles[i].m_fAccumulatedT2Impulse, 4), 0) << i;
+        const Tolva_Physics_Solver_SingleBodyContact& rxInOrder = pxSingles[i];
+        EXPECT_EQ(std::memcmp(&rxSolved.m_fAccumulatedNormalImpulse, &rxInOrder.m_fAccumulatedNormalImpulse, 4), 0) << i;
+        EXPECT_EQ(std::memcmp(&rxSolved.m_fAccumulatedT1Impulse, &rxInOrder.m_fAccumulatedT1Impulse, 4), 0) << i;
+        EXPECT_EQ(std::memcmp(&rxSolved.m_fAccumulatedT2Impulse, &rxInOrder.m_fAccumulatedT2Impulse, 4), 0) << i;
     }
     EXPECT_NE(apxBodies[0][0]->m_xLinearVelocity, axStates[1][0].m_xLinearVelocity);   // the contacts did act
 }
@@ -406,7 +408,7 @@ TEST(Tolva_Physics_SolverContacts, AHeapOfPairContactsEndsAsIfSolvedInArrayOrder
     {
         SCOPED_TRACE(bFour ? "four lanes" : "the host's lanes");
         Solver::Test_HoldLanesToFour(bFour);
-        EXPECT_EQ(Solver::UsesWideLanes() && bFour, false);
+        EXPECT_FALSE(bFour && Solver::UsesWideLanes());
         ExpectSolvedAsInArrayOrder(axPairs, uBODIES);
     }
     Solver::Test_Reset();
@@ -425,9 +427,12 @@ TEST(Tolva_Physics_SolverContacts, SingleBodyContactsEndAsIfSolvedInArrayOrder)
     };
     std::vector<PairCase> axPairs;
     for (unsigned int i = 0; i < 24; ++i)
-        axPairs.push_back({i % (uBODIES - 1), (i * 7 + 3) % (uBODIES - 1) == i % (uBODIES - 1) ? uBODIES - 1 : (i * 7 + 3) % (uBODIES - 1),
-                           Tolva_AVector3(Next() - 0.5f, Next() - 0.5f, 0.2f), Tolva_AVector3(0.1f, Next() - 0.5f, -0.3f),
-                           Tolva_AVector3(0.6f, 0.8f, 0.0f)});
+    {
+        const unsigned int uA = i % (uBODIES - 1);
+        const unsigned int uB = (i * 7 + 3) % (uBODIES - 1);
+        axPairs.push_back({uA, uB == uA ? uBODIES - 1 : uB, Tolva_AVector3(Next() - 0.5f, Next() - 0.5f, 0.2f),
+                           Tolva_AVector3(0.1f, Next() - 0.5f, -0.3f), Tolva_AVector3(0.6f, 0.8f, 0.0f)});
+    }
     std::vector<SingleCase> axSingles;
     for (unsigned int i = 0; i < 200; ++i)
     {
