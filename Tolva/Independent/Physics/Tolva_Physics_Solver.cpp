@@ -19,6 +19,9 @@
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #endif
 
 namespace Tolva_Physics_Solver_Local
@@ -1043,14 +1046,20 @@ inline void PairRows(const Tolva_Physics_Solver_PairingContact& rxContact, PairJ
 }
 
 // The couplings depend on nothing an iteration changes: once per solve.
-inline void PreparePair(Tolva_Physics_Solver_PairingContact& rxContact)
+inline void PreparePair(Tolva_Physics_Solver_PairingContact& rxContact, const PairJacobian& xN, const PairJacobian& xJ1,
+                        const PairJacobian& xJ2)
 {
-    PairJacobian xN, xJ1, xJ2;
-    PairRows(rxContact, xN, xJ1, xJ2);
     const float fMasses = rxContact.m_pxBodyA->m_fInvMass + rxContact.m_pxBodyB->m_fInvMass;
     rxContact.m_fCouplingN1 = Coupling(xJ1, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
     rxContact.m_fCouplingN2 = Coupling(xJ2, xN, fMasses, rxContact.m_xAngularA_N, rxContact.m_xAngularB_N);
     rxContact.m_fCoupling12 = Coupling(xJ2, xJ1, fMasses, rxContact.m_xAngularA_T1, rxContact.m_xAngularB_T1);
+}
+
+inline void PreparePair(Tolva_Physics_Solver_PairingContact& rxContact)
+{
+    PairJacobian xN, xJ1, xJ2;
+    PairRows(rxContact, xN, xJ1, xJ2);
+    PreparePair(rxContact, xN, xJ1, xJ2);
 }
 
 // A solve's iterations read the rows from beside the records: worked out
@@ -1446,52 +1455,156 @@ void FillGroup(PairLanes& rxLanes, const Tolva_Physics_Solver_PairingContact* co
     }
 }
 
-// The steps' contacts in their order, four to a group, a step's last group
-// filled out with empty lanes; each contact's couplings and rows are worked
-// out here (PreparePair, PairRows) instead of in passes of their own.
-void BuildPairLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrder& rxOrder,
-                    LaneGroups& rxLanes)
+// The groups of uWidth lanes the steps take (each step's last one filled out
+// with empty lanes).
+size_t CountGroups(const PairOrder& rxOrder, uint32_t uWidth)
 {
     const uint32_t uSteps = static_cast<uint32_t>(rxOrder.m_xStepStarts.size()) - 1u;
     // BuildPairOrder leaves each step's start where the next one begins.
     size_t uGroups = 0;
     for (uint32_t uStep = 0, uBegin = 0; uStep < uSteps; uBegin = rxOrder.m_xStepStarts[uStep++])
-        uGroups += (rxOrder.m_xStepStarts[uStep] - uBegin + 3u) / 4u;
+        uGroups += (rxOrder.m_xStepStarts[uStep] - uBegin + uWidth - 1u) / uWidth;
+    return uGroups;
+}
+
+// Four lanes from the order's contacts k to k + 3 of a step that ends at
+// uEnd (empty lanes past it); each contact's rows and couplings are worked
+// out here (PairRows, then PreparePair from those rows) instead of in
+// passes of their own.
+void FillLanes(PairLanes& rxGroup, Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrder& rxOrder, uint32_t k,
+               uint32_t uEnd)
+{
+    const uint32_t* const puOrder = rxOrder.m_xOrder.data();
+    const uint32_t uPairs = static_cast<uint32_t>(rxOrder.m_xOrder.size());
+    for (uint32_t uAhead = k + 2 * uPREFETCH_AHEAD; uAhead < k + 2 * uPREFETCH_AHEAD + 4 && uAhead < uPairs; ++uAhead)
+        Prefetch(pxPairs + puOrder[uAhead], sizeof(Tolva_Physics_Solver_PairingContact));
+    const Tolva_Physics_Solver_PairingContact* apxContacts[4];
+    PairJacobian axRows[4][3];
+    for (unsigned uLane = 0; uLane < 4; ++uLane)
+    {
+        const bool bFilled = k + uLane < uEnd;
+        const uint32_t i = bFilled ? puOrder[k + uLane] : kuNoContact;
+        rxGroup.auContact[uLane] = i;
+        apxContacts[uLane] = bFilled ? pxPairs + i : &tl_xEmptyLane.xContact;
+        if (!bFilled)
+        {
+            std::memcpy(static_cast<void*>(axRows[uLane]), tl_xEmptyLane.axRows, sizeof(axRows[uLane]));
+            continue;
+        }
+        PairRows(pxPairs[i], axRows[uLane][0], axRows[uLane][1], axRows[uLane][2]);
+        PreparePair(pxPairs[i], axRows[uLane][0], axRows[uLane][1], axRows[uLane][2]);
+    }
+    FillGroup(rxGroup, apxContacts, axRows);
+}
+
+// The steps' contacts in their order, four to a group.
+void BuildPairLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrder& rxOrder, LaneGroups& rxLanes)
+{
+    const size_t uGroups = CountGroups(rxOrder, 4);
     if (uGroups > rxLanes.m_uCapacity)
     {
         rxLanes.m_pxGroups.reset(new PairLanes[uGroups]);
         rxLanes.m_uCapacity = uGroups;
     }
     rxLanes.m_uCount = uGroups;
-    const uint32_t* const puOrder = rxOrder.m_xOrder.data();
-    const uint32_t uPairs = static_cast<uint32_t>(rxOrder.m_xOrder.size());
+    const uint32_t uSteps = static_cast<uint32_t>(rxOrder.m_xStepStarts.size()) - 1u;
     size_t uGroup = 0;
     uint32_t uBegin = 0;
     for (uint32_t uStep = 0; uStep < uSteps; ++uStep)
     {
         const uint32_t uEnd = rxOrder.m_xStepStarts[uStep];
         for (uint32_t k = uBegin; k < uEnd; k += 4)
+            FillLanes(rxLanes.m_pxGroups[uGroup++], pxPairs, rxOrder, k, uEnd);
+        uBegin = uEnd;
+    }
+}
+
+// Eight lanes to a group, for hosts whose 256-bit operations take them in
+// one go (SolveWideLanes): each field the two four-lane halves side by
+// side, lanes 0 to 3 and 4 to 7.
+struct alignas(32) WideLanes
+{
+    float afDirection[3][3][8];
+    float afCrossA[3][3][8];
+    float afCrossB[3][3][8];
+    float afResponseA[3][3][8];
+    float afResponseB[3][3][8];
+    float afEffectiveN[8], afEffectiveT1[8], afEffectiveT2[8];
+    float afCouplingN1[8], afCouplingN2[8], afCoupling12[8];
+    float afBounceAndBias[8], afFriction[8], afMassA[8], afMassB[8];
+    float afAccumulatedN[8], afAccumulatedT1[8], afAccumulatedT2[8];
+    Tolva_Physics_Solver_Body* apxA[8];
+    Tolva_Physics_Solver_Body* apxB[8];
+    uint32_t auContact[8];
+};
+
+struct WideLaneGroups
+{
+    std::unique_ptr<WideLanes[]> m_pxGroups;
+    size_t m_uCapacity = 0;
+    size_t m_uCount = 0;
+};
+thread_local WideLaneGroups tl_xWideLanes;
+
+// A four-lane group as half uHalf of a wide one.
+void CopyHalf(const PairLanes& rxHalf, WideLanes& rxWide, unsigned uHalf)
+{
+    const unsigned o = 4 * uHalf;
+    for (unsigned r = 0; r < 3; ++r)
+        for (unsigned c = 0; c < 3; ++c)
         {
-            PairLanes& rxGroup = rxLanes.m_pxGroups[uGroup++];
-            for (uint32_t uAhead = k + 2 * uPREFETCH_AHEAD; uAhead < k + 2 * uPREFETCH_AHEAD + 4 && uAhead < uPairs; ++uAhead)
-                Prefetch(pxPairs + puOrder[uAhead], sizeof(Tolva_Physics_Solver_PairingContact));
-            const Tolva_Physics_Solver_PairingContact* apxContacts[4];
-            PairJacobian axRows[4][3];
-            for (unsigned uLane = 0; uLane < 4; ++uLane)
+            _mm_storeu_ps(&rxWide.afDirection[r][c][o], rxHalf.axDirection[r][c]);
+            _mm_storeu_ps(&rxWide.afCrossA[r][c][o], rxHalf.axCrossA[r][c]);
+            _mm_storeu_ps(&rxWide.afCrossB[r][c][o], rxHalf.axCrossB[r][c]);
+            _mm_storeu_ps(&rxWide.afResponseA[r][c][o], rxHalf.axResponseA[r][c]);
+            _mm_storeu_ps(&rxWide.afResponseB[r][c][o], rxHalf.axResponseB[r][c]);
+        }
+    _mm_storeu_ps(&rxWide.afEffectiveN[o], rxHalf.xEffectiveN);
+    _mm_storeu_ps(&rxWide.afEffectiveT1[o], rxHalf.xEffectiveT1);
+    _mm_storeu_ps(&rxWide.afEffectiveT2[o], rxHalf.xEffectiveT2);
+    _mm_storeu_ps(&rxWide.afCouplingN1[o], rxHalf.xCouplingN1);
+    _mm_storeu_ps(&rxWide.afCouplingN2[o], rxHalf.xCouplingN2);
+    _mm_storeu_ps(&rxWide.afCoupling12[o], rxHalf.xCoupling12);
+    _mm_storeu_ps(&rxWide.afBounceAndBias[o], rxHalf.xBounceAndBias);
+    _mm_storeu_ps(&rxWide.afFriction[o], rxHalf.xFriction);
+    _mm_storeu_ps(&rxWide.afMassA[o], rxHalf.xMassA);
+    _mm_storeu_ps(&rxWide.afMassB[o], rxHalf.xMassB);
+    _mm_storeu_ps(&rxWide.afAccumulatedN[o], rxHalf.xAccumulatedN);
+    _mm_storeu_ps(&rxWide.afAccumulatedT1[o], rxHalf.xAccumulatedT1);
+    _mm_storeu_ps(&rxWide.afAccumulatedT2[o], rxHalf.xAccumulatedT2);
+    for (unsigned uLane = 0; uLane < 4; ++uLane)
+    {
+        rxWide.apxA[o + uLane] = rxHalf.apxA[uLane];
+        rxWide.apxB[o + uLane] = rxHalf.apxB[uLane];
+        rxWide.auContact[o + uLane] = rxHalf.auContact[uLane];
+    }
+}
+
+// The steps' contacts in their order, eight to a group.
+void BuildWideLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrder& rxOrder, WideLaneGroups& rxLanes)
+{
+    const size_t uGroups = CountGroups(rxOrder, 8);
+    if (uGroups > rxLanes.m_uCapacity)
+    {
+        rxLanes.m_pxGroups.reset(new WideLanes[uGroups]);
+        rxLanes.m_uCapacity = uGroups;
+    }
+    rxLanes.m_uCount = uGroups;
+    const uint32_t uSteps = static_cast<uint32_t>(rxOrder.m_xStepStarts.size()) - 1u;
+    size_t uGroup = 0;
+    uint32_t uBegin = 0;
+    PairLanes xHalf;
+    for (uint32_t uStep = 0; uStep < uSteps; ++uStep)
+    {
+        const uint32_t uEnd = rxOrder.m_xStepStarts[uStep];
+        for (uint32_t k = uBegin; k < uEnd; k += 8)
+        {
+            WideLanes& rxGroup = rxLanes.m_pxGroups[uGroup++];
+            for (unsigned uHalf = 0; uHalf < 2; ++uHalf)
             {
-                const bool bFilled = k + uLane < uEnd;
-                const uint32_t i = bFilled ? rxOrder.m_xOrder[k + uLane] : kuNoContact;
-                rxGroup.auContact[uLane] = i;
-                apxContacts[uLane] = bFilled ? pxPairs + i : &tl_xEmptyLane.xContact;
-                if (!bFilled)
-                {
-                    std::memcpy(static_cast<void*>(axRows[uLane]), tl_xEmptyLane.axRows, sizeof(axRows[uLane]));
-                    continue;
-                }
-                PreparePair(pxPairs[i]);
-                PairRows(pxPairs[i], axRows[uLane][0], axRows[uLane][1], axRows[uLane][2]);
+                FillLanes(xHalf, pxPairs, rxOrder, k + 4 * uHalf, uEnd);
+                CopyHalf(xHalf, rxGroup, uHalf);
             }
-            FillGroup(rxGroup, apxContacts, axRows);
         }
         uBegin = uEnd;
     }
@@ -1630,6 +1743,431 @@ void SolvePairsByLanes(LaneGroups& rxLanes, bool bBackwards)
         SolvePairLanes(pxGroups[bBackwards ? uGroups - 1 - k : k]);
 }
 
+// Hosts with 256-bit operations (AVX) take eight lanes at a time: each lane
+// still repeats the single contact's operations in the same order (the
+// same multiplies, adds, compares and masks as the four-lane form above,
+// no fused multiply-adds), so the bits are those of one contact after
+// another, and a group's chain from its bodies' velocities to their new
+// ones does twice the contacts.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define TOLVA_SOLVER_WIDE_LANES 1
+#define TOLVA_SOLVER_WIDE inline __attribute__((target("avx"), always_inline))
+
+bool HostHasWideLanes()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+const bool g_bHostHasWideLanes = HostHasWideLanes();
+bool g_bHoldToFourLanes = false;   // Tolva_Physics_Solver::Test_HoldLanesToFour
+
+struct WideVectors
+{
+    __m256 x, y, z, w;
+};
+
+// Bodies 0 to 3 in the low halves, 4 to 7 in the high ones. Written out
+// (no loops over arrays), so that an optimiser that does not unroll keeps
+// the values in registers.
+TOLVA_SOLVER_WIDE __m256 WidePair(Tolva_Physics_Solver_Body* const* apxBodies,
+                                  Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember, unsigned i)
+{
+    const __m128 xLow = Load(apxBodies[i]->*pxMember);
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(xLow), Load(apxBodies[i + 4]->*pxMember), 1);
+}
+
+// The in-lane four by four transpose of _MM_TRANSPOSE4_PS (its own inverse).
+TOLVA_SOLVER_WIDE WideVectors WideTranspose(__m256 a, __m256 b, __m256 c, __m256 d)
+{
+    const __m256 t0 = _mm256_unpacklo_ps(a, b);
+    const __m256 t1 = _mm256_unpacklo_ps(c, d);
+    const __m256 t2 = _mm256_unpackhi_ps(a, b);
+    const __m256 t3 = _mm256_unpackhi_ps(c, d);
+    return WideVectors{_mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0)),
+                       _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2)),
+                       _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0)),
+                       _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2))};
+}
+
+TOLVA_SOLVER_WIDE WideVectors WideGather(Tolva_Physics_Solver_Body* const* apxBodies,
+                                         Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember)
+{
+    return WideTranspose(WidePair(apxBodies, pxMember, 0), WidePair(apxBodies, pxMember, 1),
+                         WidePair(apxBodies, pxMember, 2), WidePair(apxBodies, pxMember, 3));
+}
+
+TOLVA_SOLVER_WIDE void WideStorePair(Tolva_Physics_Solver_Body* const* apxBodies,
+                                     Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember, unsigned i, __m256 v)
+{
+    Store(apxBodies[i]->*pxMember, _mm256_castps256_ps128(v));
+    Store(apxBodies[i + 4]->*pxMember, _mm256_extractf128_ps(v, 1));
+}
+
+TOLVA_SOLVER_WIDE void WideScatter(Tolva_Physics_Solver_Body* const* apxBodies,
+                                   Tolva_AVector3 Tolva_Physics_Solver_Body::*pxMember, const WideVectors& rxV)
+{
+    const WideVectors xBodies = WideTranspose(rxV.x, rxV.y, rxV.z, rxV.w);
+    WideStorePair(apxBodies, pxMember, 0, xBodies.x);
+    WideStorePair(apxBodies, pxMember, 1, xBodies.y);
+    WideStorePair(apxBodies, pxMember, 2, xBodies.z);
+    WideStorePair(apxBodies, pxMember, 3, xBodies.w);
+}
+
+TOLVA_SOLVER_WIDE __m256 WideLoad(const float* pfLanes) { return _mm256_load_ps(pfLanes); }
+
+// LaneVelocity on eight lanes.
+TOLVA_SOLVER_WIDE __m256 WideVelocity(const WideLanes& rxLanes, unsigned uRow, const WideVectors& rxLinear,
+                                      const WideVectors& rxWA, const WideVectors& rxWB)
+{
+    const float(&rafD)[3][8] = rxLanes.afDirection[uRow];
+    const float(&rafA)[3][8] = rxLanes.afCrossA[uRow];
+    const float(&rafB)[3][8] = rxLanes.afCrossB[uRow];
+    const __m256 x =
+        _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(rxLinear.x, WideLoad(rafD[0])), _mm256_mul_ps(rxWA.x, WideLoad(rafA[0]))),
+                      _mm256_mul_ps(rxWB.x, WideLoad(rafB[0])));
+    const __m256 y =
+        _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(rxLinear.y, WideLoad(rafD[1])), _mm256_mul_ps(rxWA.y, WideLoad(rafA[1]))),
+                      _mm256_mul_ps(rxWB.y, WideLoad(rafB[1])));
+    const __m256 z =
+        _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(rxLinear.z, WideLoad(rafD[2])), _mm256_mul_ps(rxWA.z, WideLoad(rafA[2]))),
+                      _mm256_mul_ps(rxWB.z, WideLoad(rafB[2])));
+    return _mm256_add_ps(_mm256_add_ps(x, y), z);
+}
+
+// LaneClamp on eight lanes. maxps(a, b) is a > b ? a : b and minps(a, b)
+// a < b ? a : b, so with the bound first each is LaneClamp's select for
+// every input, signed zeros and NaNs included: v < lo ? lo : v, then
+// hi < that ? hi : that.
+TOLVA_SOLVER_WIDE __m256 WideClamp(__m256 v, __m256 lo, __m256 hi)
+{
+    return _mm256_min_ps(hi, _mm256_max_ps(lo, v));
+}
+
+// Lane by lane, a where the mask is set, else b.
+TOLVA_SOLVER_WIDE __m256 WideSelect(__m256 xMask, __m256 a, __m256 b)
+{
+    return _mm256_or_ps(_mm256_and_ps(xMask, a), _mm256_andnot_ps(xMask, b));
+}
+
+// LaneImpulses on eight lanes (pair and single-body groups alike).
+template <class GROUP>
+TOLVA_SOLVER_WIDE void WideImpulses(GROUP& rxLanes, __m256 xVelocityN, __m256 xVelocityT1, __m256 xVelocityT2,
+                                    __m256& rxDN, __m256& rxDT1, __m256& rxDT2)
+{
+    const __m256 xZero = _mm256_setzero_ps();
+    const __m256 xOld = WideLoad(rxLanes.afAccumulatedN);
+    const __m256 xOldT1 = WideLoad(rxLanes.afAccumulatedT1);
+    const __m256 xOldT2 = WideLoad(rxLanes.afAccumulatedT2);
+    const __m256 xEffectiveN = WideLoad(rxLanes.afEffectiveN);
+    const __m256 xTargetN = _mm256_add_ps(xOld, _mm256_mul_ps(xEffectiveN, WideLoad(rxLanes.afBounceAndBias)));
+    const __m256 xTry = _mm256_sub_ps(xTargetN, _mm256_mul_ps(xEffectiveN, xVelocityN));
+    // std::max(0, x), that is 0 < x ? x : +0: maxps(x, 0) is x > 0 ? x : +0.
+    const __m256 xNew = _mm256_max_ps(xTry, xZero);
+    _mm256_store_ps(rxLanes.afAccumulatedN, xNew);
+    rxDN = _mm256_sub_ps(xNew, xOld);
+    const __m256 xPushing = _mm256_cmp_ps(xZero, xNew, _CMP_LT_OS);
+    const __m256 xLimit = _mm256_mul_ps(xNew, WideLoad(rxLanes.afFriction));
+    const __m256 xMinusLimit = _mm256_xor_ps(xLimit, _mm256_set1_ps(-0.0f));
+    const __m256 xVT1 = _mm256_add_ps(xVelocityT1, _mm256_mul_ps(rxDN, WideLoad(rxLanes.afCouplingN1)));
+    const __m256 xNewT1 =
+        WideClamp(_mm256_sub_ps(xOldT1, _mm256_mul_ps(WideLoad(rxLanes.afEffectiveT1), xVT1)), xMinusLimit, xLimit);
+    const __m256 xDT1 = _mm256_sub_ps(xNewT1, xOldT1);
+    const __m256 xVT2 = _mm256_add_ps(_mm256_add_ps(xVelocityT2, _mm256_mul_ps(rxDN, WideLoad(rxLanes.afCouplingN2))),
+                                      _mm256_mul_ps(xDT1, WideLoad(rxLanes.afCoupling12)));
+    const __m256 xNewT2 =
+        WideClamp(_mm256_sub_ps(xOldT2, _mm256_mul_ps(WideLoad(rxLanes.afEffectiveT2), xVT2)), xMinusLimit, xLimit);
+    _mm256_store_ps(rxLanes.afAccumulatedT1, WideSelect(xPushing, xNewT1, xOldT1));
+    _mm256_store_ps(rxLanes.afAccumulatedT2, WideSelect(xPushing, xNewT2, xOldT2));
+    rxDT1 = _mm256_and_ps(xPushing, xDT1);
+    rxDT2 = _mm256_and_ps(xPushing, _mm256_sub_ps(xNewT2, xOldT2));
+}
+
+// LaneCombine on eight lanes.
+TOLVA_SOLVER_WIDE __m256 WideCombine(const float (&rafRows)[3][3][8], unsigned c, __m256 xDN, __m256 xDT1, __m256 xDT2)
+{
+    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(WideLoad(rafRows[0][c]), xDN), _mm256_mul_ps(WideLoad(rafRows[1][c]), xDT1)),
+                         _mm256_mul_ps(WideLoad(rafRows[2][c]), xDT2));
+}
+
+// SolvePairLanes on eight lanes.
+TOLVA_SOLVER_WIDE void SolveWideGroup(WideLanes& rxLanes)
+{
+    using Body = Tolva_Physics_Solver_Body;
+    WideVectors xVA = WideGather(rxLanes.apxA, &Body::m_xLinearVelocity);
+    WideVectors xWA = WideGather(rxLanes.apxA, &Body::m_xAngularVelocity);
+    WideVectors xVB = WideGather(rxLanes.apxB, &Body::m_xLinearVelocity);
+    WideVectors xWB = WideGather(rxLanes.apxB, &Body::m_xAngularVelocity);
+    const WideVectors xLinear{_mm256_sub_ps(xVA.x, xVB.x), _mm256_sub_ps(xVA.y, xVB.y), _mm256_sub_ps(xVA.z, xVB.z),
+                              _mm256_setzero_ps()};
+    __m256 xDN, xDT1, xDT2;
+    WideImpulses(rxLanes, WideVelocity(rxLanes, 0, xLinear, xWA, xWB), WideVelocity(rxLanes, 1, xLinear, xWA, xWB),
+                 WideVelocity(rxLanes, 2, xLinear, xWA, xWB), xDN, xDT1, xDT2);
+    const __m256 xMassA = WideLoad(rxLanes.afMassA);
+    const __m256 xMassB = WideLoad(rxLanes.afMassB);
+    const __m256 xImpulseX = WideCombine(rxLanes.afDirection, 0, xDN, xDT1, xDT2);
+    const __m256 xImpulseY = WideCombine(rxLanes.afDirection, 1, xDN, xDT1, xDT2);
+    const __m256 xImpulseZ = WideCombine(rxLanes.afDirection, 2, xDN, xDT1, xDT2);
+    xVA.x = _mm256_add_ps(xVA.x, _mm256_mul_ps(xImpulseX, xMassA));
+    xVA.y = _mm256_add_ps(xVA.y, _mm256_mul_ps(xImpulseY, xMassA));
+    xVA.z = _mm256_add_ps(xVA.z, _mm256_mul_ps(xImpulseZ, xMassA));
+    WideScatter(rxLanes.apxA, &Body::m_xLinearVelocity, xVA);
+    xVB.x = _mm256_sub_ps(xVB.x, _mm256_mul_ps(xImpulseX, xMassB));
+    xVB.y = _mm256_sub_ps(xVB.y, _mm256_mul_ps(xImpulseY, xMassB));
+    xVB.z = _mm256_sub_ps(xVB.z, _mm256_mul_ps(xImpulseZ, xMassB));
+    WideScatter(rxLanes.apxB, &Body::m_xLinearVelocity, xVB);
+    xWA.x = _mm256_add_ps(xWA.x, WideCombine(rxLanes.afResponseA, 0, xDN, xDT1, xDT2));
+    xWA.y = _mm256_add_ps(xWA.y, WideCombine(rxLanes.afResponseA, 1, xDN, xDT1, xDT2));
+    xWA.z = _mm256_add_ps(xWA.z, WideCombine(rxLanes.afResponseA, 2, xDN, xDT1, xDT2));
+    WideScatter(rxLanes.apxA, &Body::m_xAngularVelocity, xWA);
+    xWB.x = _mm256_sub_ps(xWB.x, WideCombine(rxLanes.afResponseB, 0, xDN, xDT1, xDT2));
+    xWB.y = _mm256_sub_ps(xWB.y, WideCombine(rxLanes.afResponseB, 1, xDN, xDT1, xDT2));
+    xWB.z = _mm256_sub_ps(xWB.z, WideCombine(rxLanes.afResponseB, 2, xDN, xDT1, xDT2));
+    WideScatter(rxLanes.apxB, &Body::m_xAngularVelocity, xWB);
+}
+
+// One iteration's pair contacts by wide lanes, the groups forwards or
+// backwards.
+__attribute__((target("avx"))) void SolveWideLanes(WideLaneGroups& rxLanes, bool bBackwards)
+{
+    const size_t uGroups = rxLanes.m_uCount;
+    WideLanes* const pxGroups = rxLanes.m_pxGroups.get();
+    for (size_t k = 0; k < uGroups; ++k)
+        SolveWideGroup(pxGroups[bBackwards ? uGroups - 1 - k : k]);
+}
+
+// Single-body contacts eight to a group, for hosts with wide lanes: a
+// contact's step is the count of the contacts before it on its body, and
+// the steps go in turn, in array order within each (BuildSingleOrder), so
+// every body meets its contacts in array order with SolveSingle's
+// operations, lane by lane, and the bits are those of the array order. The
+// rows and couplings, which SolveSingle works out every iteration from the
+// same inputs, are worked out once, as it does.
+struct alignas(32) WideSingles
+{
+    float afDirection[3][3][8];
+    float afCross[3][3][8];      // r x d
+    float afResponse[3][3][8];   // I^-1 (r x d)
+    float afEffectiveN[8], afEffectiveT1[8], afEffectiveT2[8];
+    float afCouplingN1[8], afCouplingN2[8], afCoupling12[8];
+    float afBounceAndBias[8], afFriction[8], afMass[8];
+    float afAccumulatedN[8], afAccumulatedT1[8], afAccumulatedT2[8];
+    Tolva_Physics_Solver_Body* apxBody[8];
+    uint32_t auContact[8];
+};
+
+struct WideSingleGroups
+{
+    PairOrder m_xOrder;
+    std::unique_ptr<WideSingles[]> m_pxGroups;
+    size_t m_uCapacity = 0;
+    size_t m_uCount = 0;
+};
+thread_local WideSingleGroups tl_xWideSingles;
+// From this many single-body contacts a wide-lane solve takes them by lanes.
+constexpr uint32_t kuWideSinglesFrom = 32;
+
+// The bias SolveSingles hands the contact's solve.
+inline float SingleBias(const Tolva_Physics_Solver_SingleBodyContact& rxContact)
+{
+    if (rxContact.m_ucFlags & Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED)
+        return std::min(rxContact.m_fPenetrationBias, Tolva_Physics_Solver::fCLAMPED_BIAS_CAP);
+    return rxContact.m_fPenetrationBias < Tolva_Physics_Solver::fLOW_PENETRATION_THRESHOLD ? rxContact.m_fPenetrationBias
+                                                                                          : 0.0f;
+}
+
+// The steps of the single-body contacts; false when one names a body
+// outside the block (the array order then).
+bool BuildSingleOrder(Tolva_Physics_Solver_Data* pxData, PairOrder& rxOrder)
+{
+    const uint32_t uSingles = pxData->GetNumSingleBodyContacts();
+    const uint32_t uBodies = pxData->GetNumBodies();
+    const Tolva_Physics_Solver_SingleBodyContact* pxSingles = pxData->GetSingleBodyContacts();
+    const Tolva_Physics_Solver_Body* pxBodies = pxData->GetBodies();
+    rxOrder.m_xBodySteps.assign(uBodies, 0);
+    rxOrder.m_xStepOfPair.resize(uSingles);
+    uint32_t uSteps = 0;
+    for (uint32_t i = 0; i < uSingles; ++i)
+    {
+        const Tolva_Physics_Solver_Body* pxBody = pxSingles[i].m_pxBody;
+        if (pxBody < pxBodies || pxBody >= pxBodies + uBodies)
+            return false;
+        const uint32_t uStep = rxOrder.m_xBodySteps[uint32_t(pxBody - pxBodies)]++;
+        rxOrder.m_xStepOfPair[i] = uStep;
+        uSteps = std::max(uSteps, uStep + 1);
+    }
+    rxOrder.m_xStepStarts.assign(uSteps + 1, 0);
+    for (uint32_t i = 0; i < uSingles; ++i)
+        ++rxOrder.m_xStepStarts[rxOrder.m_xStepOfPair[i] + 1];
+    for (uint32_t k = 0; k < uSteps; ++k)
+        rxOrder.m_xStepStarts[k + 1] += rxOrder.m_xStepStarts[k];
+    rxOrder.m_xOrder.resize(uSingles);
+    for (uint32_t i = 0; i < uSingles; ++i)
+        rxOrder.m_xOrder[rxOrder.m_xStepStarts[rxOrder.m_xStepOfPair[i]]++] = i;
+    return true;
+}
+
+// Lane uLane of a group: the contact's rows, couplings and impulses (as
+// SolveSingle works them out), or an empty lane (null) on an empty body.
+void FillWideSingle(WideSingles& rxGroup, unsigned uLane, const Tolva_Physics_Solver_SingleBodyContact* pxContact,
+                    uint32_t uIndex)
+{
+    if (pxContact == nullptr)
+    {
+        for (unsigned r = 0; r < 3; ++r)
+            for (unsigned c = 0; c < 3; ++c)
+                rxGroup.afDirection[r][c][uLane] = rxGroup.afCross[r][c][uLane] = rxGroup.afResponse[r][c][uLane] = 0.0f;
+        for (float* pf : {rxGroup.afEffectiveN, rxGroup.afEffectiveT1, rxGroup.afEffectiveT2, rxGroup.afCouplingN1,
+                          rxGroup.afCouplingN2, rxGroup.afCoupling12, rxGroup.afBounceAndBias, rxGroup.afFriction,
+                          rxGroup.afMass, rxGroup.afAccumulatedN, rxGroup.afAccumulatedT1, rxGroup.afAccumulatedT2})
+            pf[uLane] = 0.0f;
+        rxGroup.apxBody[uLane] = &tl_axEmptyLaneBodies[0];
+        rxGroup.auContact[uLane] = kuNoContact;
+        return;
+    }
+    const Tolva_Physics_Solver_SingleBodyContact& rxContact = *pxContact;
+    const Tolva_Physics_Solver_Body& rxBody = *rxContact.m_pxBody;
+    const __m128 r = Load(rxContact.m_xR);
+    const SingleJacobian axRows[3] = {{Load(rxContact.m_xNormal), Cross(r, Load(rxContact.m_xNormal))},
+                                      {Load(rxContact.m_xT1), Cross(r, Load(rxContact.m_xT1))},
+                                      {Load(rxContact.m_xT2), Cross(r, Load(rxContact.m_xT2))}};
+    const Tolva_AVector3* apxResponses[3] = {&rxContact.m_xAngular_N, &rxContact.m_xAngular_T1, &rxContact.m_xAngular_T2};
+    const float m = rxBody.m_fInvMass;
+    for (unsigned uRow = 0; uRow < 3; ++uRow)
+    {
+        alignas(16) float afD[4], afX[4];
+        _mm_store_ps(afD, axRows[uRow].xDirection);
+        _mm_store_ps(afX, axRows[uRow].xAngular);
+        const float* pfResponse = &apxResponses[uRow]->x;
+        for (unsigned c = 0; c < 3; ++c)
+        {
+            rxGroup.afDirection[uRow][c][uLane] = afD[c];
+            rxGroup.afCross[uRow][c][uLane] = afX[c];
+            rxGroup.afResponse[uRow][c][uLane] = pfResponse[c];
+        }
+    }
+    rxGroup.afEffectiveN[uLane] = rxContact.m_fNormalEffectiveMass;
+    rxGroup.afEffectiveT1[uLane] = rxContact.m_fT1EffectiveMass;
+    rxGroup.afEffectiveT2[uLane] = rxContact.m_fT2EffectiveMass;
+    rxGroup.afCouplingN1[uLane] = Coupling(axRows[1], axRows[0], m, rxContact.m_xAngular_N);
+    rxGroup.afCouplingN2[uLane] = Coupling(axRows[2], axRows[0], m, rxContact.m_xAngular_N);
+    rxGroup.afCoupling12[uLane] = Coupling(axRows[2], axRows[1], m, rxContact.m_xAngular_T1);
+    rxGroup.afBounceAndBias[uLane] = rxContact.m_fBounceVelocity + SingleBias(rxContact);
+    rxGroup.afFriction[uLane] = rxBody.m_fFriction;
+    rxGroup.afMass[uLane] = m;
+    rxGroup.afAccumulatedN[uLane] = rxContact.m_fAccumulatedNormalImpulse;
+    rxGroup.afAccumulatedT1[uLane] = rxContact.m_fAccumulatedT1Impulse;
+    rxGroup.afAccumulatedT2[uLane] = rxContact.m_fAccumulatedT2Impulse;
+    rxGroup.apxBody[uLane] = rxContact.m_pxBody;
+    rxGroup.auContact[uLane] = uIndex;
+}
+
+// The single-body contacts' groups; false (nothing built) when they keep
+// the array order.
+bool BuildWideSingles(Tolva_Physics_Solver_Data* pxData, WideSingleGroups& rxGroups)
+{
+    if (pxData->GetNumSingleBodyContacts() < kuWideSinglesFrom || !BuildSingleOrder(pxData, rxGroups.m_xOrder))
+        return false;
+    const PairOrder& rxOrder = rxGroups.m_xOrder;
+    const size_t uGroups = CountGroups(rxOrder, 8);
+    if (uGroups > rxGroups.m_uCapacity)
+    {
+        rxGroups.m_pxGroups.reset(new WideSingles[uGroups]);
+        rxGroups.m_uCapacity = uGroups;
+    }
+    rxGroups.m_uCount = uGroups;
+    const Tolva_Physics_Solver_SingleBodyContact* pxSingles = pxData->GetSingleBodyContacts();
+    const uint32_t uSteps = static_cast<uint32_t>(rxOrder.m_xStepStarts.size()) - 1u;
+    size_t uGroup = 0;
+    uint32_t uBegin = 0;
+    for (uint32_t uStep = 0; uStep < uSteps; ++uStep)
+    {
+        const uint32_t uEnd = rxOrder.m_xStepStarts[uStep];
+        for (uint32_t k = uBegin; k < uEnd; k += 8)
+        {
+            WideSingles& rxGroup = rxGroups.m_pxGroups[uGroup++];
+            for (unsigned uLane = 0; uLane < 8; ++uLane)
+            {
+                const uint32_t i = k + uLane < uEnd ? rxOrder.m_xOrder[k + uLane] : kuNoContact;
+                FillWideSingle(rxGroup, uLane, i != kuNoContact ? pxSingles + i : nullptr, i);
+            }
+        }
+        uBegin = uEnd;
+    }
+    return true;
+}
+
+// Velocity (d . v + (r x d) . w, as SolveSingle adds it) on eight lanes.
+TOLVA_SOLVER_WIDE __m256 WideSingleVelocity(const WideSingles& rxLanes, unsigned uRow, const WideVectors& rxV,
+                                            const WideVectors& rxW)
+{
+    const float(&rafD)[3][8] = rxLanes.afDirection[uRow];
+    const float(&rafX)[3][8] = rxLanes.afCross[uRow];
+    const __m256 x = _mm256_add_ps(_mm256_mul_ps(rxV.x, WideLoad(rafD[0])), _mm256_mul_ps(rxW.x, WideLoad(rafX[0])));
+    const __m256 y = _mm256_add_ps(_mm256_mul_ps(rxV.y, WideLoad(rafD[1])), _mm256_mul_ps(rxW.y, WideLoad(rafX[1])));
+    const __m256 z = _mm256_add_ps(_mm256_mul_ps(rxV.z, WideLoad(rafD[2])), _mm256_mul_ps(rxW.z, WideLoad(rafX[2])));
+    return _mm256_add_ps(_mm256_add_ps(x, y), z);
+}
+
+// SolveSingle on eight lanes.
+TOLVA_SOLVER_WIDE void SolveWideSingle(WideSingles& rxLanes)
+{
+    using Body = Tolva_Physics_Solver_Body;
+    WideVectors xV = WideGather(rxLanes.apxBody, &Body::m_xLinearVelocity);
+    WideVectors xW = WideGather(rxLanes.apxBody, &Body::m_xAngularVelocity);
+    __m256 xDN, xDT1, xDT2;
+    WideImpulses(rxLanes, WideSingleVelocity(rxLanes, 0, xV, xW), WideSingleVelocity(rxLanes, 1, xV, xW),
+                 WideSingleVelocity(rxLanes, 2, xV, xW), xDN, xDT1, xDT2);
+    const __m256 xMass = WideLoad(rxLanes.afMass);
+    xV.x = _mm256_add_ps(xV.x, _mm256_mul_ps(WideCombine(rxLanes.afDirection, 0, xDN, xDT1, xDT2), xMass));
+    xV.y = _mm256_add_ps(xV.y, _mm256_mul_ps(WideCombine(rxLanes.afDirection, 1, xDN, xDT1, xDT2), xMass));
+    xV.z = _mm256_add_ps(xV.z, _mm256_mul_ps(WideCombine(rxLanes.afDirection, 2, xDN, xDT1, xDT2), xMass));
+    WideScatter(rxLanes.apxBody, &Body::m_xLinearVelocity, xV);
+    xW.x = _mm256_add_ps(xW.x, WideCombine(rxLanes.afResponse, 0, xDN, xDT1, xDT2));
+    xW.y = _mm256_add_ps(xW.y, WideCombine(rxLanes.afResponse, 1, xDN, xDT1, xDT2));
+    xW.z = _mm256_add_ps(xW.z, WideCombine(rxLanes.afResponse, 2, xDN, xDT1, xDT2));
+    WideScatter(rxLanes.apxBody, &Body::m_xAngularVelocity, xW);
+}
+
+__attribute__((target("avx"))) void SolveWideSingles(WideSingleGroups& rxGroups, bool bBackwards)
+{
+    const size_t uGroups = rxGroups.m_uCount;
+    WideSingles* const pxGroups = rxGroups.m_pxGroups.get();
+    for (size_t k = 0; k < uGroups; ++k)
+        SolveWideSingle(pxGroups[bBackwards ? uGroups - 1 - k : k]);
+}
+
+void StoreWideSingles(Tolva_Physics_Solver_SingleBodyContact* pxSingles, const WideSingleGroups& rxGroups)
+{
+    for (size_t uGroup = 0; uGroup < rxGroups.m_uCount; ++uGroup)
+        for (unsigned uLane = 0; uLane < 8; ++uLane)
+        {
+            const WideSingles& rxGroup = rxGroups.m_pxGroups[uGroup];
+            if (rxGroup.auContact[uLane] == kuNoContact)
+                continue;
+            Tolva_Physics_Solver_SingleBodyContact& rxContact = pxSingles[rxGroup.auContact[uLane]];
+            rxContact.m_fAccumulatedNormalImpulse = rxGroup.afAccumulatedN[uLane];
+            rxContact.m_fAccumulatedT1Impulse = rxGroup.afAccumulatedT1[uLane];
+            rxContact.m_fAccumulatedT2Impulse = rxGroup.afAccumulatedT2[uLane];
+        }
+}
+
+// The accumulated impulses back into the records.
+void StoreWideLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const WideLaneGroups& rxLanes)
+{
+    for (size_t uGroup = 0; uGroup < rxLanes.m_uCount; ++uGroup)
+        for (unsigned uLane = 0; uLane < 8; ++uLane)
+        {
+            const WideLanes& rxGroup = rxLanes.m_pxGroups[uGroup];
+            if (rxGroup.auContact[uLane] == kuNoContact)
+                continue;
+            Tolva_Physics_Solver_PairingContact& rxContact = pxPairs[rxGroup.auContact[uLane]];
+            rxContact.m_fAccumulatedNormalImpulse = rxGroup.afAccumulatedN[uLane];
+            rxContact.m_fAccumulatedT1Impulse = rxGroup.afAccumulatedT1[uLane];
+            rxContact.m_fAccumulatedT2Impulse = rxGroup.afAccumulatedT2[uLane];
+        }
+}
+#endif
+
 // The accumulated impulses back into the records.
 void StorePairLanes(Tolva_Physics_Solver_PairingContact* pxPairs, LaneGroups& rxLanes)
 {
@@ -1683,6 +2221,26 @@ void SolveSingles(Tolva_Physics_Solver_SingleBodyContact* pxSingles, uint32_t uS
 
 } // namespace
 } // namespace Tolva_Physics_Solver_Local
+
+bool Tolva_Physics_Solver::UsesWideLanes()
+{
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+    return Tolva_Physics_Solver_Local::g_bHostHasWideLanes && !Tolva_Physics_Solver_Local::g_bHoldToFourLanes;
+#else
+    return false;
+#endif
+}
+
+void Tolva_Physics_Solver::Test_HoldLanesToFour(bool bHold)
+{
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+    Tolva_Physics_Solver_Local::g_bHoldToFourLanes = bHold;
+#else
+    (void)bHold;
+#endif
+}
+
+void Tolva_Physics_Solver::Test_Reset() { Test_HoldLanesToFour(false); }
 
 void Tolva_Physics_Solver_PairingContact::PrepareSolve(
 Tolva_Physics_Solver_PairingContact& rxContact)
@@ -1858,10 +2416,23 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
         uPairs > 1 && Tolva_Physics_Solver_Local::BuildPairOrder(pxData, rxOrder) ? &rxOrder : nullptr;
 #if defined(__SSE__)
     Tolva_Physics_Solver_Local::LaneGroups* pxLanes = nullptr;
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+    Tolva_Physics_Solver_Local::WideLaneGroups* pxWideLanes = nullptr;
+#endif
     if (pxOrder != nullptr && uPairs >= Tolva_Physics_Solver_Local::kuLanesFromPairs)
     {
-        pxLanes = &Tolva_Physics_Solver_Local::tl_xPairLanes;
-        Tolva_Physics_Solver_Local::BuildPairLanes(pxPairs, *pxOrder, *pxLanes);
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+        if (UsesWideLanes())
+        {
+            pxWideLanes = &Tolva_Physics_Solver_Local::tl_xWideLanes;
+            Tolva_Physics_Solver_Local::BuildWideLanes(pxPairs, *pxOrder, *pxWideLanes);
+        }
+        else
+#endif
+        {
+            pxLanes = &Tolva_Physics_Solver_Local::tl_xPairLanes;
+            Tolva_Physics_Solver_Local::BuildPairLanes(pxPairs, *pxOrder, *pxLanes);
+        }
     }
     else
 #endif
@@ -1870,6 +2441,12 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
             Tolva_Physics_Solver_PairingContact::PrepareSolve(pxPairs[i]);
         Tolva_Physics_Solver_Local::PrepareRows(pxPairs, uPairs, Tolva_Physics_Solver_Local::tl_xPairRows);
     }
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+    Tolva_Physics_Solver_Local::WideSingleGroups* pxWideSingles =
+        UsesWideLanes() && Tolva_Physics_Solver_Local::BuildWideSingles(pxData, Tolva_Physics_Solver_Local::tl_xWideSingles)
+            ? &Tolva_Physics_Solver_Local::tl_xWideSingles
+            : nullptr;
+#endif
     Tolva_Physics_Solver_Local::ListPositionContacts(pxPairs, uPairs, pxSingles, uSingles);
     const std::vector<uint32_t>& rxPositionPairs = Tolva_Physics_Solver_Local::tl_xPositionPairs;
     const std::vector<uint32_t>& rxPositionSingles = Tolva_Physics_Solver_Local::tl_xPositionSingles;
@@ -1884,6 +2461,11 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
         // one order leaves its residue on the same side of every contact,
         // step after step, and a pile creeps that way.
         const bool bBackwards = (uIteration & 1u) != 0;
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+        if (pxWideLanes != nullptr)
+            Tolva_Physics_Solver_Local::SolveWideLanes(*pxWideLanes, bBackwards);
+        else
+#endif
 #if defined(__SSE__)
         if (pxLanes != nullptr)
             Tolva_Physics_Solver_Local::SolvePairsByLanes(*pxLanes, bBackwards);
@@ -1891,7 +2473,12 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
 #endif
             Tolva_Physics_Solver_Local::SolvePairs(pxPairs, uPairs, pxOrder,
                                                    Tolva_Physics_Solver_Local::tl_xPairRows.data(), bBackwards);
-        Tolva_Physics_Solver_Local::SolveSingles(pxSingles, uSingles, bBackwards);
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+        if (pxWideSingles != nullptr)
+            Tolva_Physics_Solver_Local::SolveWideSingles(*pxWideSingles, bBackwards);
+        else
+#endif
+            Tolva_Physics_Solver_Local::SolveSingles(pxSingles, uSingles, bBackwards);
         for (const uint32_t i : rxPositionPairs)
             Tolva_Physics_Solver_PairingContact::Solve_Position(pxPairs[i]);
         for (const uint32_t i : rxPositionSingles)
@@ -1901,6 +2488,12 @@ uint32_t Tolva_Physics_Solver::Reference_SolveAllContacts(Tolva_Physics_Solver_D
 #if defined(__SSE__)
     if (pxLanes != nullptr)
         Tolva_Physics_Solver_Local::StorePairLanes(pxPairs, *pxLanes);
+#endif
+#if defined(TOLVA_SOLVER_WIDE_LANES)
+    if (pxWideLanes != nullptr)
+        Tolva_Physics_Solver_Local::StoreWideLanes(pxPairs, *pxWideLanes);
+    if (pxWideSingles != nullptr)
+        Tolva_Physics_Solver_Local::StoreWideSingles(pxSingles, *pxWideSingles);
 #endif
     Tolva_Physics_Solver_Body* pxBodies = pxData->GetBodies();
     uint32_t uRefused = 0;

@@ -184,6 +184,14 @@ public:
     // finite numbers).
     static uint32_t Reference_SolveAllContacts(Tolva_Physics_Solver_Data* pxData);
 
+    // Whether a large island's pair contacts are solved eight at a time
+    // (hosts with 256-bit operations) rather than four: the same results to
+    // the bit. Tests may hold the solve to four (Test_Reset: the host's
+    // choice again).
+    static bool UsesWideLanes();
+    static void Test_HoldLanesToFour(bool bHold);
+    static void Test_Reset();
+
     // The two friction directions of a contact: t1 along the tangential
     // velocity when it is longer than fThreshold, else a fixed direction
     // across the normal; t2 = t1 x n.

@@ -262,12 +262,21 @@ struct PairCase
     Tolva_AVector3 xRA, xRB, xNormal;
 };
 
-// Solves the pair contacts twice from the same start, once as the solver
-// orders them and once one contact after another in the array's order
-// (forwards on even iterations, backwards on odd ones): every body's
-// velocities and every contact's impulses must match to the bit. Body
-// uBodies - 1 is fixed.
-void ExpectSolvedAsInArrayOrder(const std::vector<PairCase>& rxPairs, unsigned int uBodies)
+struct SingleCase
+{
+    unsigned int uBody;
+    Tolva_AVector3 xR, xNormal;
+    float fDepth;
+    bool bClamped;
+};
+
+// Solves the contacts twice from the same start, once as the solver orders
+// them and once one contact after another in the array's order (forwards on
+// even iterations, backwards on odd ones; pair contacts, then single-body
+// ones): every body's velocities and every contact's impulses must match to
+// the bit. Body uBodies - 1 is fixed.
+void ExpectSolvedAsInArrayOrder(const std::vector<PairCase>& rxPairs, unsigned int uBodies,
+                                const std::vector<SingleCase>& rxSingles = {})
 {
     Block axBlocks[2];
     std::vector<Tolva_Physics_BodyState> axStates[2];
@@ -289,6 +298,15 @@ void ExpectSolvedAsInArrayOrder(const std::vector<PairCase>& rxPairs, unsigned i
         for (const PairCase& rxPair : rxPairs)
             ASSERT_TRUE(axBlocks[s]->AddPairingContact(apxBodies[s][rxPair.uA], rxPair.xRA, apxBodies[s][rxPair.uB],
                                                        rxPair.xRB, rxPair.xNormal, 0.01f));
+        for (const SingleCase& rxSingle : rxSingles)
+        {
+            Tolva_Physics_Solver_SingleBodyContact* pxContact = axBlocks[s]->AddSingleBodyContact();
+            ASSERT_NE(pxContact, nullptr);
+            Solver::AddContact(*pxContact, apxBodies[s][rxSingle.uBody], rxSingle.xR, rxSingle.xNormal,
+                               rxSingle.fDepth);
+            if (rxSingle.bClamped)
+                pxContact->m_ucFlags |= Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED;
+        }
     }
 
     Solver::Reference_SolveAllContacts(axBlocks[0].Get());
@@ -297,9 +315,21 @@ void ExpectSolvedAsInArrayOrder(const std::vector<PairCase>& rxPairs, unsigned i
     const uint32_t uPairs = pxData->GetNumPairingContacts();
     for (uint32_t i = 0; i < uPairs; ++i)
         Tolva_Physics_Solver_PairingContact::PrepareSolve(pxPairs[i]);
+    Tolva_Physics_Solver_SingleBodyContact* pxSingles = pxData->GetSingleBodyContacts();
+    const uint32_t uSingles = pxData->GetNumSingleBodyContacts();
     for (unsigned int uIteration = 0; uIteration < Solver::uITERATIONS; ++uIteration)
+    {
         for (uint32_t k = 0; k < uPairs; ++k)
             Tolva_Physics_Solver_PairingContact::Solve_LowPenetration(pxPairs[uIteration % 2 ? uPairs - 1 - k : k]);
+        for (uint32_t k = 0; k < uSingles; ++k)
+        {
+            Tolva_Physics_Solver_SingleBodyContact& rxSingle = pxSingles[uIteration % 2 ? uSingles - 1 - k : k];
+            if (rxSingle.m_ucFlags & Tolva_Physics_Solver_SingleBodyContact::ucFLAG_CLAMPED)
+                Tolva_Physics_Solver_SingleBodyContact::Solve_Clamped(rxSingle);
+            else
+                Tolva_Physics_Solver_SingleBodyContact::Solve_LowPenetration(rxSingle);
+        }
+    }
 
     for (unsigned int b = 0; b < uBodies; ++b)
     {
@@ -314,6 +344,15 @@ void ExpectSolvedAsInArrayOrder(const std::vector<PairCase>& rxPairs, unsigned i
         EXPECT_EQ(std::memcmp(&pxSolved[i].m_fAccumulatedNormalImpulse, &pxPairs[i].m_fAccumulatedNormalImpulse, 4), 0) << i;
         EXPECT_EQ(std::memcmp(&pxSolved[i].m_fAccumulatedT1Impulse, &pxPairs[i].m_fAccumulatedT1Impulse, 4), 0) << i;
         EXPECT_EQ(std::memcmp(&pxSolved[i].m_fAccumulatedT2Impulse, &pxPairs[i].m_fAccumulatedT2Impulse, 4), 0) << i;
+    }
+    const Tolva_Physics_Solver_SingleBodyContact* pxSolvedSingles = axBlocks[0]->GetSingleBodyContacts();
+    for (uint32_t i = 0; i < uSingles; ++i)
+    {
+        const Tolva_Physics_Solver_SingleBodyContact& rxSolved = pxSolvedSingles[i];
+        const Tolva_Physics_Solver_SingleBodyContact& rxInOrder = pxSingles[i];
+        EXPECT_EQ(std::memcmp(&rxSolved.m_fAccumulatedNormalImpulse, &rxInOrder.m_fAccumulatedNormalImpulse, 4), 0) << i;
+        EXPECT_EQ(std::memcmp(&rxSolved.m_fAccumulatedT1Impulse, &rxInOrder.m_fAccumulatedT1Impulse, 4), 0) << i;
+        EXPECT_EQ(std::memcmp(&rxSolved.m_fAccumulatedT2Impulse, &rxInOrder.m_fAccumulatedT2Impulse, 4), 0) << i;
     }
     EXPECT_NE(apxBodies[0][0]->m_xLinearVelocity, axStates[1][0].m_xLinearVelocity);   // the contacts did act
 }
@@ -363,7 +402,52 @@ TEST(Tolva_Physics_SolverContacts, AHeapOfPairContactsEndsAsIfSolvedInArrayOrder
         axPairs.push_back({uA, uB, Tolva_AVector3(Next() - 0.5f, Next() - 0.5f, Next() - 0.5f),
                            Tolva_AVector3(Next() - 0.5f, Next() - 0.5f, Next() - 0.5f), xNormal});
     }
-    ExpectSolvedAsInArrayOrder(axPairs, uBODIES);
+    // Eight lanes to a group where the host has 256-bit operations, and the
+    // four every host has.
+    for (const bool bFour : {false, true})
+    {
+        SCOPED_TRACE(bFour ? "four lanes" : "the host's lanes");
+        Solver::Test_HoldLanesToFour(bFour);
+        EXPECT_FALSE(bFour && Solver::UsesWideLanes());
+        ExpectSolvedAsInArrayOrder(axPairs, uBODIES);
+    }
+    Solver::Test_Reset();
+}
+
+TEST(Tolva_Physics_SolverContacts, SingleBodyContactsEndAsIfSolvedInArrayOrder)
+{
+    // Bodies with one to a dozen contacts against the ground (so the solve's
+    // steps of them run from wide to a single contact), deep and shallow,
+    // clamped and not, ahead of a few pair contacts between them.
+    constexpr unsigned int uBODIES = 30;
+    uint32_t uSeed = 777u;
+    const auto Next = [&uSeed]() {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return float(uSeed >> 8) / float(1u << 24);
+    };
+    std::vector<PairCase> axPairs;
+    for (unsigned int i = 0; i < 24; ++i)
+    {
+        const unsigned int uA = i % (uBODIES - 1);
+        const unsigned int uB = (i * 7 + 3) % (uBODIES - 1);
+        axPairs.push_back({uA, uB == uA ? uBODIES - 1 : uB, Tolva_AVector3(Next() - 0.5f, Next() - 0.5f, 0.2f),
+                           Tolva_AVector3(0.1f, Next() - 0.5f, -0.3f), Tolva_AVector3(0.6f, 0.8f, 0.0f)});
+    }
+    std::vector<SingleCase> axSingles;
+    for (unsigned int i = 0; i < 200; ++i)
+    {
+        const unsigned int uBody = i < 120 ? i % uBODIES : static_cast<unsigned int>(Next() * 6.0f) % 6;
+        Tolva_AVector3 xNormal(Next() - 0.5f, -1.0f, Next() - 0.5f);
+        axSingles.push_back({uBody, Tolva_AVector3(Next() - 0.5f, 0.5f, Next() - 0.5f), xNormal.GetNormalised(),
+                             0.12f * Next(), i % 5 == 0});
+    }
+    for (const bool bFour : {false, true})
+    {
+        SCOPED_TRACE(bFour ? "four lanes" : "the host's lanes");
+        Solver::Test_HoldLanesToFour(bFour);
+        ExpectSolvedAsInArrayOrder(axPairs, uBODIES, axSingles);
+    }
+    Solver::Test_Reset();
 }
 
 TEST(Tolva_Physics_SolverContacts, IntegrateMovesTurnsAndOrthonormalisesTheAxes)
