@@ -94,7 +94,6 @@ struct State
     mtl::Pipeline* m_apxOpaquePipelines[16] = {};
     mtl::Pipeline* m_apxDecalPipelines[8] = {};
     mtl::Pipeline* m_apxShadowPipelines[2 * kuShadowRows] = {};
-    std::unique_ptr<Tolva_Task_Function> m_pxProcessContextsTask;
     std::unique_ptr<Tolva_Task_Array> m_pxFillBufferTask;
     Tolva_RUVO_ForwardSkinContext m_xTransparentContext;
     Tolva_RUVO_ForwardSkinContext m_xSkyboxContext;
@@ -459,8 +458,6 @@ Tie TieOf(Strip const& rxStrip)
 void WaitForTasks()
 {
     State& x = g_xState;
-    if (x.m_pxProcessContextsTask)
-        x.m_pxProcessContextsTask->YieldUntilTaskFinished(true);
     if (x.m_pxFillBufferTask)
         x.m_pxFillBufferTask->YieldUntilTaskFinished(true);
 }
@@ -616,11 +613,6 @@ void Tolva_RUVO_InstancedSkinRenderer::Initialise()
     for (uint32_t uRow = 0; uRow < kuShadowRows; ++uRow)
         for (uint32_t uFar = 0; uFar < 2; ++uFar)
             x.m_apxShadowPipelines[2 * uRow + uFar] = Tolva_RUVO::GetPipeline(kauShadowHashes[uRow][uFar], 0);
-    if (!x.m_pxProcessContextsTask)
-    {
-        x.m_pxProcessContextsTask = std::make_unique<Tolva_Task_Function>(kuCPUProfileIndex, &FillContexts_Threaded);
-        x.m_pxProcessContextsTask->SetPriority(TOLVA_TASK_PRIORITY_NORMAL);
-    }
     if (!x.m_pxFillBufferTask)
         x.m_pxFillBufferTask =
             std::make_unique<Tolva_Task_Array>(kuCPUProfileIndex, 0, kuFillBatch, &FillInstanceBufferTask, nullptr);
@@ -646,7 +638,6 @@ void Tolva_RUVO_InstancedSkinRenderer::Shutdown()
     }
     x.m_xTransparentContext.Shutdown();
     x.m_xSkyboxContext.Shutdown();
-    x.m_pxProcessContextsTask.reset();
     x.m_pxFillBufferTask.reset();
     x.m_pxInstanceBuffer.reset();
     x.m_pfMappedStructuredBuffer = nullptr;
@@ -707,13 +698,14 @@ void Tolva_RUVO_InstancedSkinRenderer::KickOffThreadedProcessing()
     using namespace Tolva_RUVO_InstancedSkinRenderer_Local;
     State& x = g_xState;
     x.m_bSafeToAddAnimations = false;
-    if (x.m_pxProcessContextsTask)
-        Tolva_Task_System::SubmitTask(x.m_pxProcessContextsTask.get());
-    else
-        FillContexts_Threaded();
+    // On this thread: the frame's physics step has just started on the
+    // workers, and the steps up to SubmitFillBufferTask leave this thread
+    // little to do beside it, so a task here only took a worker from the
+    // step and left this thread waiting for it.
+    FillContexts();
 }
 
-void Tolva_RUVO_InstancedSkinRenderer::FillContexts_Threaded()
+void Tolva_RUVO_InstancedSkinRenderer::FillContexts()
 {
     using namespace Tolva_RUVO_InstancedSkinRenderer_Local;
     State& x = g_xState;
@@ -767,8 +759,6 @@ void Tolva_RUVO_InstancedSkinRenderer::SubmitFillBufferTask()
 {
     using namespace Tolva_RUVO_InstancedSkinRenderer_Local;
     State& x = g_xState;
-    if (x.m_pxProcessContextsTask)
-        x.m_pxProcessContextsTask->YieldUntilTaskFinished(true);
     uint32_t const uEnd = x.m_uNumberOfAnimsInInstanceBuffer;
     if (uEnd == x.m_uFirstUnfilledBlock)
         return;

@@ -236,10 +236,20 @@ void Tolva_Animation_Layer_System::Update()
     Tolva_Animation_Layer_SequenceManager::ClearDeferredSequenceCommands();
     s_bPerformingMultiThreadedUpdate = true;
     g_ppxWorkList = s_apxUpdateList;
-    Tolva_Task_Array& rxTask = UpdateTask();
-    rxTask.SetTotal(s_uNumUpdateListEntries);
-    Tolva_Task_System::SubmitTask(&rxTask);
-    rxTask.YieldUntilTaskFinished(true);
+    if (s_uNumUpdateListEntries < kuHandlersSharedFrom)
+    {
+        // A handler takes about a third of a microsecond: a short list costs
+        // less here than waking the workers for it and waiting for the last
+        // of them.
+        AnimLayerWorkerThread(0, s_uNumUpdateListEntries, s_uNumUpdateListEntries, nullptr);
+    }
+    else
+    {
+        Tolva_Task_Array& rxTask = UpdateTask();
+        rxTask.SetTotal(s_uNumUpdateListEntries);
+        Tolva_Task_System::SubmitTask(&rxTask);
+        rxTask.YieldUntilTaskFinished(true);
+    }
     s_bPerformingMultiThreadedUpdate = false;
     EmptyUpdateList();
     Tolva_Animation_Layer_SequenceManager::ProcessDeferredSequenceCommands();

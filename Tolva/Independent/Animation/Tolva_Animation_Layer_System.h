@@ -40,8 +40,11 @@ public:
     static constexpr unsigned int kuMaxUpdateListEntries = 512;
     static constexpr unsigned int kuMaxPendingMoveStarts = 512;
     static constexpr unsigned int kuNoGuid = 999;
+    // Shorter update lists run on the calling thread.
+    static constexpr unsigned int kuHandlersSharedFrom = 128;
 
-    // Runs every handler of the update list as one parallel task, then sends
+    // Runs every handler of the update list as one parallel task (from
+    // kuHandlersSharedFrom handlers; fewer on the calling thread), then sends
     // the move starts queued meanwhile (by owner guid, each owner's in the
     // order asked) and empties both.
     static void Update();

@@ -1,6 +1,5 @@
 #include "Tolva/Independent/Entity/Tolva_Entity_PeriodicClientUpdateList.h"
 
-#include "Tolva/Independent/Collections/Tolva_Concurrent_Queue.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Core/Tolva_Random.h"
@@ -10,20 +9,11 @@
 #include "Tolva/Independent/Network/Tolva_Network.h"
 
 #include <new>
-#include <thread>
 
 namespace Tolva_Entity_PeriodicClientUpdateList_Local
 {
 namespace
 {
-// Filled entities on their way back to the main thread.
-Tolva_Concurrent_Queue<Tolva_Entity_Server*> g_xEntityMsgPipe(
-    Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::kuMsgPipeCapacity);
-// The thread that submitted the fill and drains the pipe. When the pool runs
-// slices on that thread (no workers, or every queue full) the slice must not
-// wait for room in the pipe that only this thread would make.
-std::thread::id g_xDrainingThread;
-
 // The entity's client half gets its update (routing 2).
 constexpr unsigned int kuClientHalfTarget = 2;
 
@@ -283,7 +273,6 @@ void Tolva_Entity_PeriodicClientUpdateList::DoClientUpdates()
 Tolva_Entity_Server** Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::s_pxEntityPointers = nullptr;
 uint32_t Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::s_uNumEntities = 0;
 uint32_t Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::s_uCurrentSize = 0;
-std::atomic<uint32_t> Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::s_uCurrentMsgPipeSize{0};
 Tolva_Task_Array* Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::s_pxTask = nullptr;
 
 void Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::Initialise()
@@ -302,7 +291,6 @@ void Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::Shutdown()
     s_pxEntityPointers = nullptr;
     s_uNumEntities = 0;
     s_uCurrentSize = 0;
-    s_uCurrentMsgPipeSize.store(0, std::memory_order_relaxed);
 }
 
 bool Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::Grow()
@@ -346,13 +334,12 @@ void Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::DoCreateMessages()
 
 void Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::DoThreadedUpdate()
 {
-    s_uCurrentMsgPipeSize.store(s_uNumEntities, std::memory_order_relaxed);
     if (s_uNumEntities == 0)
         return;
-    Tolva_Entity_PeriodicClientUpdateList_Local::g_xDrainingThread = std::this_thread::get_id();
-    if (!s_pxTask)
+    // A short list is filled here: waking the workers for it costs more
+    // than its fills.
+    if (!s_pxTask || s_uNumEntities < kuEntitiesFilledHere)
     {
-        // Not initialised (tools, tests of the list alone): fill here.
         DoTask(0, s_uNumEntities, s_uNumEntities, nullptr);
         return;
     }
@@ -362,41 +349,17 @@ void Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::DoThreadedUpdate()
 
 void Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::DoTask(unsigned uStart, unsigned uCount, unsigned, void*)
 {
-    using namespace Tolva_Entity_PeriodicClientUpdateList_Local;
-    bool const bOnDrainingThread = std::this_thread::get_id() == g_xDrainingThread;
     for (unsigned u = uStart; u < uStart + uCount; ++u)
-    {
-        Tolva_Entity_Server* const pxEntity = s_pxEntityPointers[u];
-        pxEntity->FillThreadedClientUpdateMessage();
-        if (bOnDrainingThread)
-        {
-            // Nobody else empties the pipe: the final walk over the
-            // collected entities sends this one.
-            s_uCurrentMsgPipeSize.fetch_sub(1, std::memory_order_acq_rel);
-            continue;
-        }
-        while (!g_xEntityMsgPipe.TryToAdd(pxEntity))
-            std::this_thread::yield();
-    }
+        s_pxEntityPointers[u]->FillThreadedClientUpdateMessage();
 }
 
 void Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem::WaitForThreadedUpdatesAndSendMsgs()
 {
     using namespace Tolva_Entity_PeriodicClientUpdateList_Local;
-    // The pipe only says which fills are done: every message goes out in
-    // the walk below, in the collected list's order, so a client is sent the
-    // same entries in the same order whichever worker finished first.
-    while (s_uCurrentMsgPipeSize.load(std::memory_order_acquire) != 0)
-    {
-        Tolva_Entity_Server* pxEntity = nullptr;
-        if (!g_xEntityMsgPipe.TryToRemove(pxEntity))
-        {
-            std::this_thread::yield();
-            continue;
-        }
-        s_uCurrentMsgPipeSize.fetch_sub(1, std::memory_order_acq_rel);
-    }
-    // Every entity has come through; the instances may still be returning.
+    // This thread fills the slices no worker has taken yet. Every message
+    // goes out in the walk below, in the collected list's order, so a client
+    // is sent the same entries in the same order whichever thread filled
+    // them.
     if (s_pxTask)
         s_pxTask->YieldUntilTaskFinished(true);
     for (uint32_t u = 0; u < s_uNumEntities; ++u)

@@ -17,12 +17,12 @@
 //                 then moves on by 5000 ms.
 // Visited entities get their update message created on the main thread and
 // filled on the worker pool (Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem);
-// messages are sent as the workers finish them.
+// the messages are sent once every fill is done, in the visiting order.
 //
 // Threads: the list on the main thread only. The fill step runs on the
-// worker pool while the main thread waits in DoClientUpdates.
+// worker pool and on the main thread, which fills slices as it waits in
+// DoClientUpdates.
 
-#include <atomic>
 #include <cstdint>
 
 class Tolva_Entity_Server;
@@ -123,18 +123,21 @@ private:
 };
 
 // The fill step of the periodic updates: the entities collected by one call,
-// their messages created on the main thread, filled in slices of 4 on the
-// worker pool and handed back through a 128-entry queue, from which the main
-// thread sends each as soon as it is filled.
+// their messages created on the main thread, filled, then sent by the main
+// thread in the collected order. Fewer than 512 entities are filled on the
+// main thread alone (a fill takes well under a microsecond: a call's slice
+// of a few hundred costs less there than waking the workers and waiting for
+// their last slice); more are filled in slices of 16 on the worker pool and
+// on the main thread as it waits.
 //
 // Threads: everything but DoTask on the main thread; DoTask on the workers
-// (or on the main thread when the pool runs tasks on their submitter).
+// and on the main thread.
 class Tolva_Entity_PeriodicClientUpdate_MultiThreadSystem
 {
 public:
     static constexpr uint32_t kuGrowBy = 512;
-    static constexpr uint32_t kuMsgPipeCapacity = 128;
-    static constexpr uint32_t kuEntitiesPerSlice = 4;
+    static constexpr uint32_t kuEntitiesPerSlice = 16;
+    static constexpr uint32_t kuEntitiesFilledHere = 512;
 
     static void Initialise();
     static void Shutdown();
@@ -159,6 +162,5 @@ private:
     static Tolva_Entity_Server** s_pxEntityPointers;
     static uint32_t s_uNumEntities;
     static uint32_t s_uCurrentSize;
-    static std::atomic<uint32_t> s_uCurrentMsgPipeSize;
     static Tolva_Task_Array* s_pxTask;
 };

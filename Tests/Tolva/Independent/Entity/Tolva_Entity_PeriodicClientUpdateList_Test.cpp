@@ -323,38 +323,43 @@ TEST_F(Tolva_Entity_PeriodicClientUpdateListTest, RemovingTheResumeEntry)
 
 // The fill step: every due entity's message is created on this thread,
 // filled once, and sent once (the pending pointer cleared, the message
-// gone); more entities than the 128-entry queue holds, with and without
-// worker threads (without them the slices run on this thread, which also
-// empties the queue).
+// gone), with and without worker threads; a call's list shorter than
+// kuEntitiesFilledHere is filled on this thread alone, a longer one in
+// slices on the workers and on this thread as it waits.
 TEST_F(Tolva_Entity_PeriodicClientUpdateListTest, FillSendsEveryMessageOnce)
 {
     Tolva_Network::Initialise(false, true, [](Tolva_Message const*) { return true; }, nullptr, 1, 1, 1, nullptr);
+    unsigned int const uShort = Fill::kuEntitiesFilledHere - 1;
+    unsigned int const uLong = Fill::kuEntitiesFilledHere * 2 + Fill::kuEntitiesPerSlice / 2;
     for (unsigned int uHardwareThreads : {1u, 4u})
-    {
-        SCOPED_TRACE(uHardwareThreads);
-        Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
-        m_xList.Reset();
-        m_xProbes.clear();
-        MakeCount(300);
-        for (auto& rxProbe : m_xProbes)
-            rxProbe->m_bMakeMessage = true;
-        unsigned int const uLiveBefore = Tolva_Network::GetNumLiveMessages();
-        EXPECT_EQ(300u, Sweep().size());
-        EXPECT_EQ(uLiveBefore, Tolva_Network::GetNumLiveMessages());
-        bool bOnWorker = false;
-        for (auto& rxProbe : m_xProbes)
+        for (unsigned int uCount : {uShort, uLong})
         {
-            EXPECT_EQ(1, rxProbe->m_iCreated);
-            EXPECT_EQ(1, rxProbe->m_iFilled);
-            EXPECT_EQ(nullptr, rxProbe->GetPendingClientUpdateMessage());
-            bOnWorker |= rxProbe->m_xFilledOn != std::this_thread::get_id();
+            SCOPED_TRACE(testing::Message() << uHardwareThreads << " hardware threads, " << uCount << " entities");
+            Tolva_Task_System::InitialiseForHardwareThreads(uHardwareThreads);
+            m_xList.Reset();
+            m_xProbes.clear();
+            MakeCount(uCount);
+            for (auto& rxProbe : m_xProbes)
+                rxProbe->m_bMakeMessage = true;
+            unsigned int const uLiveBefore = Tolva_Network::GetNumLiveMessages();
+            EXPECT_EQ(uCount, Sweep().size());
+            EXPECT_EQ(uLiveBefore, Tolva_Network::GetNumLiveMessages());
+            bool bOnOtherThread = false;
+            for (auto& rxProbe : m_xProbes)
+            {
+                EXPECT_EQ(1, rxProbe->m_iCreated);
+                EXPECT_EQ(1, rxProbe->m_iFilled);
+                EXPECT_EQ(nullptr, rxProbe->GetPendingClientUpdateMessage());
+                bOnOtherThread |= rxProbe->m_xFilledOn != std::this_thread::get_id();
+            }
+            EXPECT_EQ(uCount, Fill::GetNumEntities());
+            Tolva_Task_System::Shutdown();
+            Tolva_Task_System::Test_Reset();
+            // Which thread fills a long list's slices is the scheduler's
+            // choice; a short list never leaves this thread.
+            if (uCount == uShort || uHardwareThreads == 1)
+                EXPECT_FALSE(bOnOtherThread);
         }
-        EXPECT_EQ(300u, Fill::GetNumEntities());
-        Tolva_Task_System::Shutdown();
-        Tolva_Task_System::Test_Reset();
-        // With workers the main thread only empties the queue.
-        EXPECT_EQ(uHardwareThreads > 1, bOnWorker);
-    }
     m_xProbes.clear();
     Tolva_Network::Test_Reset();
 }

@@ -2,7 +2,8 @@
 // Tolva_RUVO_InstancedSkinRenderer: draws every skinned animation of the
 // frame. Each animation added during the render steps gets a block of the
 // frame's shared instance buffer (lighting, model transform, bone rows);
-// a worker task then sorts the animations far to near, collects their opaque
+// KickOffThreadedProcessing then sorts the animations far to near (on the
+// main thread, beside the physics step), collects their opaque
 // strips into one draw list sorted to change state as rarely as possible,
 // records it into the geometry-buffer child "GBuffer Instanced Skins", and
 // draws each animation's transparent strips at once through the transparent
@@ -35,8 +36,7 @@
 // transparent strips per animation.
 //
 // Threads: AddAnimation, the frame steps, Initialise and Shutdown on the
-// main thread. Between KickOffThreadedProcessing and SubmitFillBufferTask the
-// lists belong to the fill-contexts task. Block allocation (GetInstanceBufferOffset)
+// main thread. Block allocation (GetInstanceBufferOffset)
 // may run on any recording thread: it is serialised by a mutex after a
 // lock-free check of the block's frame stamp. BeginShadow / RenderShadow on
 // the thread recording that shadow view (one at a time).
@@ -192,6 +192,6 @@ private:
     friend class Tolva_Platform_Animation_RenderCache;
     // Block allocation for the render cache: false when no block is left.
     static bool AllocateInstanceBlock(Tolva_Animation const& rxAnimation, uint32_t& ruOffset);
-    static void FillContexts_Threaded();
+    static void FillContexts();
     static void FillInstanceBufferTask(unsigned uFirst, unsigned uCount, unsigned uTotal, void* pUser);
 };
