@@ -58,7 +58,9 @@ private:
     float const* m_pfValue;
 };
 
-char g_acActor[16];
+// An address the handler is given as its actor, never read: aligned as an
+// actor is.
+alignas(ZT_ClientEntity_Actor) char g_acActor[16];
 ZT_ClientEntity_Actor* const kpxActor = reinterpret_cast<ZT_ClientEntity_Actor*>(g_acActor);
 
 struct FakeNeighbours : ZT_Actor_InputHandler_Neighbours

@@ -2009,25 +2009,127 @@ private:
     static float s_afImpactAnimHeightThresholds[4];
     static unsigned char s_ucFallDamageBPIndex;
 
+    struct PresentedPose
+    {
+        Tolva_Vector_3 xPosition;
+        Tolva_Matrix_3x3 xOrientation;
+        bool bPosition = false;
+        bool bOrientation = false;
+    };
+    // Sounds, light, focus, glint and the hooks' state; the fields every
+    // frame reads first.
+    struct PresentationState
+    {
+        int iVocalSound = -1;
+        float fExertionTime = 0.0f;
+        float fNearFocus = 0.0f;
+        float fFarFocus = 0.0f;
+        bool bHeavyUnitMarked = false;
+        unsigned int uVocalEvent = ZT_VOCALEVENT_NONE;
+        int iAuralMode = ZT_AURALMODE_NORMAL;
+        float fStillnessTimer = 0.0f;
+        float fListeningTime = kfDefaultListeningTime;
+        unsigned int uPreviousEffectiveStance = 2;
+        float fNextFoliageTime = 0.0f;
+        bool bStanceSoundPlayed = false;
+        int iLowHealthSound = -1;
+        float fLastLowVisibilityScale = 1.0f;
+        bool bSpectateAutomation = false;
+        float fLowHealthPresetThreshold = 20.0f;
+        float fLowHealthLoopThreshold = 20.0f;
+        unsigned int uLowHealthLoopSound = 0;
+        unsigned int uHeavyUnitSound = 0;
+        unsigned int uSurvivalCrateSound = 0;
+        float fLightValue = 1.0f;
+        float fGlintFlickerOffset = 0.0f;
+        bool bGlintFlickerUp = true;
+        bool bPlayerSpawned = false;
+        float fRenderTime = 0.0f;
+        unsigned int uMeleeKillCameraBlueprint = 0;
+    };
+
+    // Read or written by every frame of every actor (the threaded update,
+    // the serial update and the steps they call): kept together, right
+    // after the base, so that a frame touches few of the record's cache
+    // lines. The rest of the record (creation, messages, blueprint tuning,
+    // the states of one role or one action) follows.
     ZT_ClientActor_Handler* m_apxHandlers[kuNumHandlerKinds] = {};
     ZT_Actor_PhysicsObjectHandler* m_pxPhysicsHandler = nullptr;
-    Tolva_Physics_Object* m_pxPhysicsObject = nullptr;
     Tolva_Interpolator_RotateVector<Tolva_Vector_3>* m_pxPlayerDirection = nullptr;
-    CreateHandOver m_xHandOver;
-    // The create run while it is read (null otherwise).
-    PendingCreate* m_pxPendingCreate = nullptr;
-    Tolva_Animation_Layer_SaveData* m_pxLayerSaveData = nullptr;
-    Tolva_AnimLayer_SequenceData_Base* m_pxPendingSequenceData = nullptr;
     Tolva_Animation_Layer_Handler* m_pxCarriedLayerHandler = nullptr;   // owned
-    // The animation set was looked up for the layer handler (once the
-    // animation exists).
-    bool m_bSequenceLayerTried = false;
-
+    ZT_Direction_Interpolator* m_pxMoveDirectionInterpolator = nullptr;
+    // The server half as the threaded update last found it.
+    Tolva_EntityFindCache m_xServerHalfLookup;
     unsigned int m_uPlayerInfoGuid = kuNoGuid;
     unsigned int m_uLastPlayerInfoGuid = kuNoGuid;
     unsigned int m_uRoleFlags = kuRoleDefault;
     unsigned int m_uStateFlags = 0;
     unsigned int m_uInteractionFlags = 0;
+    unsigned int m_uStance = 2;
+    unsigned int m_uTraversalState = 0;
+    unsigned int m_uMeleeTarget = kuNoGuid;
+    unsigned int m_uMeleeAttacker = kuNoGuid;
+    unsigned int m_uVehicleType = kuNoVehicle;
+    unsigned int m_uPassengerType = kuNoVehicle;
+    unsigned int m_uFakeFireHandle = 0;
+    unsigned int m_uFlagEffect = 0;
+    unsigned int m_uPendingMeleeEvent = 0;
+    unsigned int m_uWalkThroughFlags = 0;
+    unsigned int m_uInteractState = 0;
+    unsigned int m_uMeleePhase = 0;
+    int m_iIncapacitatedSound = -1;
+    int m_iEmergencyIgnoredHandle = -1;
+    int m_aiLoopingSounds[5] = {-1, -1, -1, -1, -1};
+    float m_fTraversalStopTimer = 0.0f;
+    float m_fContextSequenceTimer = 0.0f;
+    float m_fStanceOverrideTimer = 0.0f;
+    float m_fStanceTimer = 0.0f;
+    float m_fGlintCooldown = 0.0f;
+    float m_fNoSpeedChangeTimer = 0.0f;
+    float m_fMeleeCooldown = 0.0f;
+    float m_fRagdollKeepAlive = 0.0f;
+    PresentedPose m_xPresented;
+    // The server pose's orientation last handed to the interpolator and its
+    // rotation (x, y, z, w): a body that did not turn is not converted again.
+    Tolva_Matrix_3x3 m_xDrivenOrientation;
+    float m_afDrivenRotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    Tolva_Vector_3 m_xTargetMoveDirection;
+    float m_fTargetMoveDirectionAngle = 0.0f;
+    // The direction m_fTargetMoveDirectionAngle was last worked out from.
+    Tolva_Vector_3 m_xTargetAngleSource;
+    Tolva_Vector_3 m_xEyesPosition{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xChestPosition{0.0f, 0.0f, 0.0f};
+    Tolva_Vector_3 m_xTagMarkerPosition{0.0f, 0.0f, 0.0f};
+    Tolva_Matrix_3x3 m_xEyesOrientation;
+    // The acquiring timers' two samples per player slot (client updates)
+    // and their blend, worked out every frame.
+    float m_afAcquiringTimes[4][2] = {};
+    unsigned int m_auAcquiringNext[4] = {};
+    float m_afAcquiringTimers[4][2] = {};
+    float m_afAcquiringValues[4] = {};
+    bool m_bDrivenRotationSet = false;
+    bool m_bTargetAngleSourceSet = false;
+    bool m_bRagdollCache = false;
+    // The animation set was looked up for the layer handler (once the
+    // animation exists).
+    bool m_bSequenceLayerTried = false;
+    bool m_bCarryMarkerValid = false;
+    bool m_bContinuationPending = false;
+    bool m_bInFlagZone = false;
+    PresentationState m_xPresentation;
+
+    // Cold: these fill the room up to the next cache line.
+    Tolva_Physics_Object* m_pxPhysicsObject = nullptr;
+    CreateHandOver m_xHandOver;
+    // The create run while it is read (null otherwise).
+    PendingCreate* m_pxPendingCreate = nullptr;
+    Tolva_Animation_Layer_SaveData* m_pxLayerSaveData = nullptr;
+    // Written by the main thread's step before the workers' (and only
+    // then), read by the server half's worker while this half's worker
+    // writes the block above: on a cache line of its own.
+    alignas(64) ServerFacts m_xServerFacts;
+    Tolva_AnimLayer_SequenceData_Base* m_pxPendingSequenceData = nullptr;
+
     unsigned short m_usCollisionFlags = kusCollisionDefault;
     unsigned int m_uMountedTurret = kuNoGuid;
     unsigned int m_uTurretToMount = kuNoGuid;
@@ -2040,19 +2142,12 @@ private:
     float m_afDefaultAngularRates[4];
     float m_afAngularRates[4];
 
-    unsigned int m_uStance = 2;
     int m_iRequestedCameraType = 0;
-    float m_fTraversalStopTimer = 0.0f;
-    float m_fContextSequenceTimer = 0.0f;
-    float m_fStanceOverrideTimer = 0.0f;
-    float m_fStanceTimer = 0.0f;
-    float m_fGlintCooldown = 0.0f;
     unsigned int m_uSecondStance = 4;
     unsigned int m_uCoverState = 0;
     unsigned int m_uMovementSpeed = 0;
     unsigned int m_uPreviousMovementSpeed = 0;
     unsigned int m_uCarryState = kuCarryNone;
-    unsigned int m_uTraversalState = 0;
     unsigned int m_uCarriedBodyGuid = kuNoGuid;
     unsigned int m_auCreateStreamSkinHashes[2] = {};
     unsigned int m_uCreateStreamTemplateFlags = 0;
@@ -2065,18 +2160,11 @@ private:
     float m_fCorpseSearchMultiplier = 1.0f;
     float m_fSearchProgress = 0.0f;
     unsigned int m_uSearcherGuid = kuNoGuid;
-    unsigned int m_uMeleeTarget = kuNoGuid;
-    unsigned int m_uMeleeAttacker = kuNoGuid;
-    bool m_bRagdollCache = false;
     ZT_Actor_RescueFlags m_xRescueFlags;
     int m_iRescueSequenceState = 0;
     float m_fMaximumHealth = 100.0f;
     float m_fInterpolationBlend = 1.0f;
-    int m_aiLoopingSounds[5] = {-1, -1, -1, -1, -1};
-    unsigned int m_uVehicleType = kuNoVehicle;
-    unsigned int m_uPassengerType = kuNoVehicle;
     unsigned int m_uVehicleGuid = kuNoGuid;
-    ServerFacts m_xServerFacts;
     float m_fCreationTime = 0.0f;
     float m_fRemoteInterpolationDeadline = 0.0f;
     unsigned char m_ucRandomValue = 0;
@@ -2093,7 +2181,6 @@ private:
     float m_fDamageHandlingThreshold = 6.0f;
     unsigned int m_auSoundHashes[4] = {};
     unsigned int m_uFakeFireEffect = 0;
-    unsigned int m_uFakeFireHandle = 0;
     float m_afExplosiveResistance[3] = {1.0f, 1.0f, 1.0f};
     bool m_abBlueprintFlags[4] = {};
     bool m_bNonLethalMelee = false;
@@ -2116,14 +2203,10 @@ private:
     unsigned int m_uStateBitsC = 0;
     unsigned int m_uCurrentTargetGuid = 999;
     bool m_bFlagCarrier = false;
-    unsigned int m_uFlagEffect = 0;
     float m_fCarryAnimationWatchdog = 0.0f;
     bool m_bLegsDangling = false;
     float m_fFlagPickUpTime = 0.0f;
-    float m_afAcquiringTimers[4][2] = {};
-    float m_afAcquiringTimes[4][2] = {};
     unsigned int m_auAcquiringTypes[4] = {4, 4, 4, 4};
-    unsigned int m_auAcquiringNext[4] = {};
     float m_fBleedOutOffset = 0.0f;
     float m_fReviveOffset = 0.0f;
     unsigned int m_uReviverGuid = kuNoGuid;
@@ -2145,22 +2228,11 @@ private:
     float m_fSlopeFrom = 0.5f;
     float m_fSlopeTo = 0.5f;
     float m_fSlopeLegStart = 0.0f;
-    Tolva_Vector_3 m_xEyesPosition{0.0f, 0.0f, 0.0f};
-    Tolva_Vector_3 m_xChestPosition{0.0f, 0.0f, 0.0f};
-    Tolva_Vector_3 m_xTagMarkerPosition{0.0f, 0.0f, 0.0f};
-    Tolva_Matrix_3x3 m_xEyesOrientation;
     bool m_bSoundMasked = false;
     float m_fFallStartHeight = 0.0f;
     unsigned int m_uClientUpdatesTaken = 0;
 
     // Frame state.
-    struct PresentedPose
-    {
-        Tolva_Vector_3 xPosition;
-        Tolva_Matrix_3x3 xOrientation;
-        bool bPosition = false;
-        bool bOrientation = false;
-    };
     void RefreshPresentedPose();
     void StepDriver();
     void StepHandlers();
@@ -2181,49 +2253,26 @@ private:
     float m_fRecentlyFiredTimer = 0.0f;
     void Move(float fDt, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxVelocity, bool bGravity);
     bool IsRagdollNow();
-    PresentedPose m_xPresented;
-    // The server pose's orientation last handed to the interpolator and its
-    // rotation (x, y, z, w): a body that did not turn is not converted again.
-    Tolva_Matrix_3x3 m_xDrivenOrientation;
-    float m_afDrivenRotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    bool m_bDrivenRotationSet = false;
-    // The server half as the threaded update last found it.
-    Tolva_EntityFindCache m_xServerHalfLookup;
     // Main-thread copies the frame's workers read: the carried-body marker.
     Tolva_Vector_3 m_xCarryMarkerPosition;
     Tolva_Matrix_3x3 m_xCarryMarkerOrientation;
-    bool m_bCarryMarkerValid = false;
     Tolva_Vector_3 m_xLastAppliedVelocity;
-    Tolva_Vector_3 m_xTargetMoveDirection;
-    float m_fTargetMoveDirectionAngle = 0.0f;
-    // The direction m_fTargetMoveDirectionAngle was last worked out from.
-    Tolva_Vector_3 m_xTargetAngleSource;
-    bool m_bTargetAngleSourceSet = false;
     float m_fRagdollTime = 0.0f;
     RagdollRequest m_xRagdollRequest;
     bool m_bPendingLightValue = false;
-    float m_fNoSpeedChangeTimer = 0.0f;
     // Serial update state.
-    unsigned int m_uPendingMeleeEvent = 0;
-    float m_fMeleeCooldown = 0.0f;
     bool m_bMeleeRequestPending = false;
     float m_fReviveTimer = 0.0f;
     float m_fIncapacitationTimer = 0.0f;
-    int m_iIncapacitatedSound = -1;
     bool m_bIncapacitatedWeapon = false;
-    bool m_bContinuationPending = false;
     float m_fContinuationStoredTime = 0.0f;
     float m_fContinuationAppliedTime = -1.0f;
-    unsigned int m_uWalkThroughFlags = 0;
     float m_fNextWaterCheckTime = 0.0f;
     bool m_bDeadBodySplashed = false;
     bool m_bInWater = false;
-    float m_fRagdollKeepAlive = 0.0f;
     float m_fLastUpdateLightScale = 1.0f;
-    unsigned int m_uInteractState = 0;
     unsigned int m_uInteractTargetGuid = kuNoGuid;
     unsigned int m_uLinkedVehicleGuid = kuNoGuid;
-    unsigned int m_uMeleePhase = 0;
     unsigned int m_uRequestedGamesceneSequence = 0;
     unsigned int m_uMeleeAttachment = kuNoGuid;
     void CompleteInteraction();
@@ -2236,13 +2285,13 @@ private:
     static inline ZT_Actor_Pickups_Neighbours* s_pxPickupNeighbours = nullptr;
     bool m_bSettingBoobyTrap = false;
     bool m_bDefusing = false;
-    bool m_bInFlagZone = false;
     int m_iPreviousAimingState = 0;
     int m_iLadderKind = 0;
     // Traversal record (ZT_ClientEntity_Actor_Traversal.cpp).
     struct TraversalRecord
     {
         int iAttractor = -1;
+        unsigned int uPendingReactions = 0;
         int iLeftAdjacent = -1;
         int iRightAdjacent = -1;
         int iRungCount = 1;
@@ -2256,7 +2305,6 @@ private:
         float fGrabDelay = 0.0f;
         bool bDropSafe = false;
         bool bDropIntoDamageVolume = false;
-        unsigned int uPendingReactions = 0;
         Tolva_Vector_3 xReactionPosition;
         Tolva_Vector_3 xLadderEntry;
     };
@@ -2266,12 +2314,9 @@ private:
     Tolva_Vector_3 GetTraversalBodyPosition() const;
     void FaceWallAndMove(float fDt, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxNormal, Tolva_Vector_3 const& rxVelocity,
                          bool bGravity);
-    int m_iEmergencyIgnoredHandle = -1;
     unsigned int m_uPreviousItemTypeID = 0;
     float m_afMoveDirectionData[4] = {};
     float m_afMoveDirectionDataDefault[4] = {};
-    ZT_Direction_Interpolator* m_pxMoveDirectionInterpolator = nullptr;
-    float m_afAcquiringValues[4] = {};
     DamageState m_xDamageState;
     // Message state (ZT_ClientEntity_Actor_Messages.cpp).
     unsigned int m_uCurrentMoveData = kuNoGuid;
@@ -2297,36 +2342,5 @@ private:
     bool m_bRelocationRequired = false;
     int m_iCollectibleIdentifier = 0;
     LightRecords m_xLightRecords;
-    // Sounds, light, focus, glint and the hooks' state.
-    struct PresentationState
-    {
-        unsigned int uVocalEvent = ZT_VOCALEVENT_NONE;
-        int iVocalSound = -1;
-        float fExertionTime = 0.0f;
-        int iAuralMode = ZT_AURALMODE_NORMAL;
-        float fStillnessTimer = 0.0f;
-        float fListeningTime = kfDefaultListeningTime;
-        unsigned int uPreviousEffectiveStance = 2;
-        float fNextFoliageTime = 0.0f;
-        bool bStanceSoundPlayed = false;
-        int iLowHealthSound = -1;
-        float fLastLowVisibilityScale = 1.0f;
-        bool bHeavyUnitMarked = false;
-        bool bSpectateAutomation = false;
-        float fLowHealthPresetThreshold = 20.0f;
-        float fLowHealthLoopThreshold = 20.0f;
-        unsigned int uLowHealthLoopSound = 0;
-        unsigned int uHeavyUnitSound = 0;
-        unsigned int uSurvivalCrateSound = 0;
-        float fLightValue = 1.0f;
-        float fNearFocus = 0.0f;
-        float fFarFocus = 0.0f;
-        float fGlintFlickerOffset = 0.0f;
-        bool bGlintFlickerUp = true;
-        bool bPlayerSpawned = false;
-        float fRenderTime = 0.0f;
-        unsigned int uMeleeKillCameraBlueprint = 0;
-    };
-    PresentationState m_xPresentation;
     ZT_Actor_FocusHistory m_xFocusHistory;
 };
