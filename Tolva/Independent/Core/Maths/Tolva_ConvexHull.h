@@ -70,10 +70,38 @@ Overlap Classify(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth);
 template <class A, class B>
 bool AreApartAlongAWorldAxis(const A& a, const B& b);
 
+// How far a box, sphere or capsule reaches from its centre along each world
+// axis, worked out once for the tests of one shape against many
+// (IntersectsReached); not valid for other shapes or for a shape whose
+// radius or length is negative or not a number.
+struct Reach
+{
+    Tolva_Vector_3 xReach;
+    bool bValid = false;
+};
+template <class A>
+Reach GetReach(const A& a);
+
+// AreApartAlongAWorldAxis with A's reach given (GetReach(a)).
+template <class A, class B>
+bool AreApartAlongAWorldAxis(const A& a, const Reach& rxReachA, const B& b);
+// The same from two shapes' centres and reaches: false unless both are valid.
+bool AreReachesApart(const Tolva_Vector_3& rxCentreA, const Reach& rxReachA, const Tolva_Vector_3& rxCentreB,
+                     const Reach& rxReachB);
+
 template <class A, class B>
 bool Intersects(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth)
 {
     if (AreApartAlongAWorldAxis(a, b))
+        return false;
+    return Classify(a, b, normal, fDepth) == Overlap::HIT;
+}
+
+// Intersects with A's reach worked out beforehand: the same answers.
+template <class A, class B>
+bool IntersectsReached(const A& a, const Reach& rxReachA, const B& b, Tolva_Vector_3& normal, float& fDepth)
+{
+    if (AreApartAlongAWorldAxis(a, rxReachA, b))
         return false;
     return Classify(a, b, normal, fDepth) == Overlap::HIT;
 }
@@ -210,21 +238,45 @@ inline bool AreApartOnOneAxis(float fA, float fB, float fReach)
 }
 } // namespace Tolva_ConvexHull_Detail
 
+template <class A>
+Tolva_ConvexHull::Reach Tolva_ConvexHull::GetReach(const A& a)
+{
+    namespace Detail = Tolva_ConvexHull_Detail;
+    Reach xReach;
+    if constexpr (Detail::kbHotShape<A>)
+        xReach.bValid = Detail::GetWorldReach(a, xReach.xReach);
+    return xReach;
+}
+
+inline bool Tolva_ConvexHull::AreReachesApart(const Tolva_Vector_3& rxCentreA, const Reach& rxReachA,
+                                               const Tolva_Vector_3& rxCentreB, const Reach& rxReachB)
+{
+    namespace Detail = Tolva_ConvexHull_Detail;
+    if (!rxReachA.bValid || !rxReachB.bValid)
+        return false;
+    // Either order gives the same answer: z first, then x, then y (the
+    // world's y is down: shapes on one floor seldom part along it).
+    const Tolva_Vector_3& a = rxReachA.xReach;
+    const Tolva_Vector_3& b = rxReachB.xReach;
+    return Detail::AreApartOnOneAxis(rxCentreA.z, rxCentreB.z, a.z + b.z) ||
+           Detail::AreApartOnOneAxis(rxCentreA.x, rxCentreB.x, a.x + b.x) ||
+           Detail::AreApartOnOneAxis(rxCentreA.y, rxCentreB.y, a.y + b.y);
+}
+
 template <class A, class B>
-bool Tolva_ConvexHull::AreApartAlongAWorldAxis(const A& a, const B& b)
+bool Tolva_ConvexHull::AreApartAlongAWorldAxis(const A& a, const Reach& rxReachA, const B& b)
 {
     namespace Detail = Tolva_ConvexHull_Detail;
     if constexpr (Detail::kbHotShape<A> && Detail::kbHotShape<B>)
-    {
-        Tolva_Vector_3 xReachA, xReachB;
-        if (!Detail::GetWorldReach(a, xReachA) || !Detail::GetWorldReach(b, xReachB))
-            return false;
-        return Detail::AreApartOnOneAxis(a.centre.x, b.centre.x, xReachA.x + xReachB.x) ||
-               Detail::AreApartOnOneAxis(a.centre.y, b.centre.y, xReachA.y + xReachB.y) ||
-               Detail::AreApartOnOneAxis(a.centre.z, b.centre.z, xReachA.z + xReachB.z);
-    }
+        return rxReachA.bValid && AreReachesApart(a.centre, rxReachA, b.centre, GetReach(b));
     else
         return false;
+}
+
+template <class A, class B>
+bool Tolva_ConvexHull::AreApartAlongAWorldAxis(const A& a, const B& b)
+{
+    return AreApartAlongAWorldAxis(a, GetReach(a), b);
 }
 
 template <class A, class B>
