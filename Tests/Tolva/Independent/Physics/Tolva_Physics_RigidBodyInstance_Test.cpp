@@ -892,6 +892,22 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, SphereStackIsTheHeldDefinitionsTurne
     EXPECT_EQ(fRadius, 0.0f);
 }
 
+// Records the centre and the reach of the one shape it is given.
+struct ShapeReach
+{
+    int iCalls = 0;
+    Tolva_Vector_3 xCentre;
+    Tolva_ConvexHull::Reach xReach;
+    template <class S>
+    void Execute(const S& rxShape)
+    {
+        ++iCalls;
+        if constexpr (requires { rxShape.centre; })
+            xCentre = rxShape.centre;
+        xReach = Tolva_ConvexHull::GetReach(rxShape);
+    }
+};
+
 // The reach a query reads of a candidate body before building its shape is
 // the reach of the shape ProcessConvexHull hands over, bit for bit: for
 // boxes, spheres and capsules (whose axis is read as its row of the
@@ -899,20 +915,6 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, SphereStackIsTheHeldDefinitionsTurne
 // kinds give none.
 TEST_F(Tolva_Physics_RigidBodyInstanceTest, ReachBeforeTheShapeIsTheShapesOwn)
 {
-    struct ShapeReach
-    {
-        int iCalls = 0;
-        Tolva_Vector_3 xCentre;
-        Tolva_ConvexHull::Reach xReach;
-        template <class S>
-        void Execute(const S& rxShape)
-        {
-            ++iCalls;
-            if constexpr (requires { rxShape.centre; })
-                xCentre = rxShape.centre;
-            xReach = Tolva_ConvexHull::GetReach(rxShape);
-        }
-    };
     const auto Bits = [](float f) { return std::bit_cast<uint32_t>(f); };
     const Tolva_Bounding_Box axBoxes[] = {
         {-3.0f, 3.0f, -1.0f, 1.0f, -2.0f, 2.0f}, {-0.3f, 0.3f, -1.8f, 0.0f, -0.3f, 0.3f},
