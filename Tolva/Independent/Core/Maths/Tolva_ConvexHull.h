@@ -248,19 +248,25 @@ Tolva_ConvexHull::Reach Tolva_ConvexHull::GetReach(const A& a)
     return xReach;
 }
 
+namespace Tolva_ConvexHull_Detail
+{
+// Two centres apart along a world axis beyond their reaches. Either order of
+// the axes gives the same answer: z first, then x, then y (the world's y is
+// down: shapes on one floor seldom part along it).
+inline bool AreCentresApart(const Tolva_Vector_3& rxCentreA, const Tolva_Vector_3& rxReachA, const Tolva_Vector_3& rxCentreB,
+                            const Tolva_Vector_3& rxReachB)
+{
+    return AreApartOnOneAxis(rxCentreA.z, rxCentreB.z, rxReachA.z + rxReachB.z) ||
+           AreApartOnOneAxis(rxCentreA.x, rxCentreB.x, rxReachA.x + rxReachB.x) ||
+           AreApartOnOneAxis(rxCentreA.y, rxCentreB.y, rxReachA.y + rxReachB.y);
+}
+} // namespace Tolva_ConvexHull_Detail
+
 inline bool Tolva_ConvexHull::AreReachesApart(const Tolva_Vector_3& rxCentreA, const Reach& rxReachA,
                                                const Tolva_Vector_3& rxCentreB, const Reach& rxReachB)
 {
-    namespace Detail = Tolva_ConvexHull_Detail;
-    if (!rxReachA.bValid || !rxReachB.bValid)
-        return false;
-    // Either order gives the same answer: z first, then x, then y (the
-    // world's y is down: shapes on one floor seldom part along it).
-    const Tolva_Vector_3& a = rxReachA.xReach;
-    const Tolva_Vector_3& b = rxReachB.xReach;
-    return Detail::AreApartOnOneAxis(rxCentreA.z, rxCentreB.z, a.z + b.z) ||
-           Detail::AreApartOnOneAxis(rxCentreA.x, rxCentreB.x, a.x + b.x) ||
-           Detail::AreApartOnOneAxis(rxCentreA.y, rxCentreB.y, a.y + b.y);
+    return rxReachA.bValid && rxReachB.bValid &&
+           Tolva_ConvexHull_Detail::AreCentresApart(rxCentreA, rxReachA.xReach, rxCentreB, rxReachB.xReach);
 }
 
 template <class A, class B>
@@ -268,7 +274,12 @@ bool Tolva_ConvexHull::AreApartAlongAWorldAxis(const A& a, const Reach& rxReachA
 {
     namespace Detail = Tolva_ConvexHull_Detail;
     if constexpr (Detail::kbHotShape<A> && Detail::kbHotShape<B>)
-        return rxReachA.bValid && AreReachesApart(a.centre, rxReachA, b.centre, GetReach(b));
+    {
+        Tolva_Vector_3 xReachB;
+        if (!rxReachA.bValid || !Detail::GetWorldReach(b, xReachB))
+            return false;
+        return Detail::AreCentresApart(a.centre, rxReachA.xReach, b.centre, xReachB);
+    }
     else
         return false;
 }
@@ -276,7 +287,18 @@ bool Tolva_ConvexHull::AreApartAlongAWorldAxis(const A& a, const Reach& rxReachA
 template <class A, class B>
 bool Tolva_ConvexHull::AreApartAlongAWorldAxis(const A& a, const B& b)
 {
-    return AreApartAlongAWorldAxis(a, GetReach(a), b);
+    namespace Detail = Tolva_ConvexHull_Detail;
+    if constexpr (Detail::kbHotShape<A> && Detail::kbHotShape<B>)
+    {
+        Tolva_Vector_3 xReachA, xReachB;
+        if (!Detail::GetWorldReach(a, xReachA) || !Detail::GetWorldReach(b, xReachB))
+            return false;
+        return Detail::AreApartOnOneAxis(a.centre.x, b.centre.x, xReachA.x + xReachB.x) ||
+               Detail::AreApartOnOneAxis(a.centre.y, b.centre.y, xReachA.y + xReachB.y) ||
+               Detail::AreApartOnOneAxis(a.centre.z, b.centre.z, xReachA.z + xReachB.z);
+    }
+    else
+        return false;
 }
 
 template <class A, class B>
