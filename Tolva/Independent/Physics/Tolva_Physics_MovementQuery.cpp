@@ -64,13 +64,10 @@ Tolva_AVector3 ShapeHalfSize(const Tolva_OBB& rxOBB, Tolva_Physics_MovementQuery
                               std::fabs(xAxis.z) + fRadius * std::sqrt(w.y * w.y + w.x * w.x));
     }
     default:
-    {
-        Tolva_OBB xCentred = rxOBB;
-        xCentred.centre = Tolva_AVector3();
-        Tolva_Bounding_Box xBox;
-        xCentred.CalculateEnclosingAABB(xBox);
-        return Tolva_AVector3(xBox.maxX, xBox.maxY, xBox.maxZ);
-    }
+        // The enclosing box's reach from its centre: its half size, as the
+        // box of the shape moved to the origin gives it (0 + reach is reach,
+        // the reach being no negative zero).
+        return rxOBB.GetEnclosingHalfSize();
     }
 }
 

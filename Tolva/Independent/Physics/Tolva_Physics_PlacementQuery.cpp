@@ -1,5 +1,6 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_PlacementQuery.h"
 
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Broadphase_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Environment.h"
@@ -127,15 +128,24 @@ void Tolva_Physics_Functor_PlacementEnvCollision::Execute(const S& rxShape) cons
 template <class S>
 void Tolva_Physics_Functor_PlacementObjectCollision::Execute(const S& rxShape) const
 {
+    const Tolva_ConvexHull::Reach xReach = Tolva_ConvexHull::GetReach(rxShape);
     for (const Tolva_Physics_Broadphase_Entry* pxEntry = m_pxBroadphaseQuery->GetFirst(); pxEntry;
          pxEntry = pxEntry->GetNext())
     {
         Tolva_Physics_RigidBodyInstance* const pxBody = pxEntry->GetBody();
         if (!pxBody || !m_pxQuery->ShouldTestBody(*pxBody))
             continue;
+        // Shapes whose reaches lie apart along a world axis do not overlap,
+        // as the shape test itself answers them: decided without building
+        // the body's shape.
+        Tolva_Vector_3 xBodyCentre;
+        Tolva_ConvexHull::Reach xBodyReach;
+        if (xReach.bValid && Tolva_Physics_RigidBodyInstance_Shapes::GetReach(*pxBody, xBodyCentre, xBodyReach) &&
+            Tolva_ConvexHull::AreReachesApart(rxShape.GetCentre(), xReach, xBodyCentre, xBodyReach))
+            continue;
         Tolva_Physics_CandidateHit xCandidate;
         xCandidate.Clear();
-        const Tolva_Physics_Functor_PlacementObjectCollision2<S> xTest(&rxShape, this, pxBody, &xCandidate);
+        const Tolva_Physics_Functor_PlacementObjectCollision2<S> xTest(&rxShape, &xReach, this, pxBody, &xCandidate);
         pxBody->ProcessConvexHull(xTest, Tolva_AVector3());
         if (!xCandidate.m_bHit)
             continue;
@@ -155,7 +165,7 @@ void Tolva_Physics_Functor_PlacementObjectCollision2<A>::Execute(const B& rxBody
 {
     Tolva_Vector_3 xNormal;
     float fDepth = 0.0f;
-    m_pxCandidate->m_bHit = Tolva_ConvexHull::Intersects(*m_pxShape, rxBody, xNormal, fDepth);
+    m_pxCandidate->m_bHit = Tolva_ConvexHull::IntersectsReached(*m_pxShape, *m_pxReach, rxBody, xNormal, fDepth);
     if (m_pxCandidate->m_bHit)
     {
         m_pxCandidate->m_xContactNormal = xNormal;

@@ -26,6 +26,11 @@
 
 #include <cstdint>
 
+namespace Tolva_ConvexHull
+{
+struct Reach;
+}
+
 class Tolva_Physics_PlacementQuery : public Tolva_Physics_MovementQuery
 {
 public:
@@ -109,16 +114,17 @@ public:
 
 // The overlap of the query's shape A with one candidate body, whatever its
 // shape; handed to the body's ProcessConvexHull. Stops at the first part or
-// triangle that overlaps.
+// triangle that overlaps. A's reach along the world axes (pxReach) is worked
+// out once for every candidate.
 template <class A>
 class Tolva_Physics_Functor_PlacementObjectCollision2
 {
 public:
-    Tolva_Physics_Functor_PlacementObjectCollision2(const A* pxShape,
+    Tolva_Physics_Functor_PlacementObjectCollision2(const A* pxShape, const Tolva_ConvexHull::Reach* pxReach,
                                                     const Tolva_Physics_Functor_PlacementObjectCollision* pxCaller,
                                                     const Tolva_Physics_RigidBodyInstance* pxBody,
                                                     Tolva_Physics_CandidateHit* pxCandidate)
-        : m_pxShape(pxShape), m_pxCaller(pxCaller), m_pxBody(pxBody), m_pxCandidate(pxCandidate)
+        : m_pxShape(pxShape), m_pxReach(pxReach), m_pxCaller(pxCaller), m_pxBody(pxBody), m_pxCandidate(pxCandidate)
     {
     }
 
@@ -136,6 +142,7 @@ public:
     void DoTestForTriangle(const Tolva_Physics_Tri& rxTri, unsigned int uPoly) const;
 
     const A* m_pxShape;
+    const Tolva_ConvexHull::Reach* m_pxReach;
     const Tolva_Physics_Functor_PlacementObjectCollision* m_pxCaller;
     const Tolva_Physics_RigidBodyInstance* m_pxBody;
     Tolva_Physics_CandidateHit* m_pxCandidate;

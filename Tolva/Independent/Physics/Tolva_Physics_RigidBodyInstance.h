@@ -441,6 +441,22 @@ public:
         rxAxis = m_xState.m_xOrientation.Transform(
             Tolva_OBB::MakePrimaryAxis(static_cast<int>(m_uShape & uSHAPE_AXIS_MASK), m_fStackLength));
     }
+    // The same axis as the orientation's row for the local axis scaled by its
+    // length, without the other rows' zero terms: each component of the same
+    // magnitude as GetWorldSphereStackInfo's (a zero's sign may differ, and a
+    // row that is not finite leaves the others' alone), for what reads
+    // magnitudes alone.
+    void GetWorldSphereStackRow(Tolva_AVector3& rxAxis, float& rfRadius) const
+    {
+        rxAxis = Tolva_AVector3();
+        rfRadius = 0.0f;
+        if (!HasDefinition())
+            return;
+        rfRadius = m_fStackRadius;
+        const unsigned int uAxis = m_uShape & uSHAPE_AXIS_MASK;
+        const Tolva_AVector3& rxRow = m_xState.m_xOrientation.row[uAxis < 2u ? uAxis : 2u];
+        rxAxis = Tolva_AVector3(rxRow.x * m_fStackLength, rxRow.y * m_fStackLength, rxRow.z * m_fStackLength);
+    }
 
     // Contact generation against the static environment (defined in
     // Tolva_Physics_RigidBodyInstance_Contacts.cpp). The caller empties the

@@ -24,6 +24,7 @@
 // Threads: as the body; nothing of the body is written here (an out-of-date
 // rendering position is worked out, not stored), so queries on several
 // threads may share bodies.
+#include "Tolva/Independent/Core/Maths/Tolva_ConvexHull.h"
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
@@ -56,6 +57,48 @@ inline void WorldStackAxis(const Tolva_Physics_RigidBodyInstance& rxBody, Tolva_
     rxBody.GetWorldSphereStackInfo(xAxis, rfRadius);
     rfLength = xAxis.Normalise();
     rxUnitAxis = Tolva_Vector_3(xAxis);
+}
+
+// Where the shape ProcessConvexHull hands over (with a zero offset) stands
+// and its reach along the world axes (Tolva_ConvexHull::GetReach of that
+// shape, bit for bit), for box, sphere and capsule bodies, without building
+// the capsule's unit axis: its reach reads the axis's magnitudes alone. False
+// for the other kinds. A capsule whose orientation is not finite may give a
+// reach where its shape gives none; every test of such a shape answers no
+// overlap, as a reach apart does.
+inline bool GetReach(const Tolva_Physics_RigidBodyInstance& rxBody, Tolva_Vector_3& rxCentre,
+                     Tolva_ConvexHull::Reach& rxReach)
+{
+    const Tolva_AVector3 xCentre = rxBody.GetCentreOfMass() + Tolva_AVector3();
+    switch (rxBody.GetCollisionProxy())
+    {
+    case COLLISION_PROXY_COLLISION_MESH:
+    case COLLISION_PROXY_CYLINDER:
+    case COLLISION_PROXY_COMPOUND_PROXY:
+        return false;
+    case COLLISION_PROXY_SPHERE:
+    {
+        Tolva_ConvexHull_Sphere xSphere;
+        xSphere.fRadius = Largest(rxBody.GetHalfExtents());
+        rxReach = Tolva_ConvexHull::GetReach(xSphere);
+        break;
+    }
+    case COLLISION_PROXY_CAPSULE:
+    {
+        Tolva_AVector3 xAxis;
+        Tolva_ConvexHull_Capsule xCapsule;
+        rxBody.GetWorldSphereStackRow(xAxis, xCapsule.fRadius);
+        xCapsule.fHalfLength = xAxis.Normalise() - xCapsule.fRadius;
+        xCapsule.axis = Tolva_Vector_3(xAxis);
+        rxReach = Tolva_ConvexHull::GetReach(xCapsule);
+        break;
+    }
+    default: // the box, as every kind above the compound proxy
+        rxReach = Tolva_ConvexHull::GetReach(MakeBox(rxBody, xCentre));
+        break;
+    }
+    rxCentre = Tolva_Vector_3(xCentre);
+    return true;
 }
 
 template <class Union>

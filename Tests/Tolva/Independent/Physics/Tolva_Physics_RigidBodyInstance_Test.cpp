@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -889,6 +890,69 @@ TEST_F(Tolva_Physics_RigidBodyInstanceTest, SphereStackIsTheHeldDefinitionsTurne
     rxNext.GetWorldSphereStackInfo(xAxis, fRadius);
     ExpectNear(xAxis, Tolva_AVector3(), 0.0f, "no definition, no axis");
     EXPECT_EQ(fRadius, 0.0f);
+}
+
+// Records the centre and the reach of the one shape it is given.
+struct ShapeReach
+{
+    int iCalls = 0;
+    Tolva_Vector_3 xCentre;
+    Tolva_ConvexHull::Reach xReach;
+    template <class S>
+    void Execute(const S& rxShape)
+    {
+        ++iCalls;
+        if constexpr (requires { rxShape.centre; })
+            xCentre = rxShape.centre;
+        xReach = Tolva_ConvexHull::GetReach(rxShape);
+    }
+};
+
+// The reach a query reads of a candidate body before building its shape is
+// the reach of the shape ProcessConvexHull hands over, bit for bit: for
+// boxes, spheres and capsules (whose axis is read as its row of the
+// orientation), through turns whose rows hold negative zeros; the other
+// kinds give none.
+TEST_F(Tolva_Physics_RigidBodyInstanceTest, ReachBeforeTheShapeIsTheShapesOwn)
+{
+    const auto Bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    const Tolva_Bounding_Box axBoxes[] = {
+        {-3.0f, 3.0f, -1.0f, 1.0f, -2.0f, 2.0f}, {-0.3f, 0.3f, -1.8f, 0.0f, -0.3f, 0.3f},
+        {-1.0f, 1.0f, -1.0f, 1.0f, -5.0f, 5.0f}, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}};
+    const Tolva_AMatrix3x3 xTurned = Tolva_AMatrix3x3(Tolva_AVector3(0.6f, 0.0f, -0.8f), Tolva_AVector3(0.0f, 1.0f, 0.0f),
+                                                      Tolva_AVector3(0.8f, 0.0f, 0.6f)) * g_xQuarterTurnZ;
+    const Tolva_AMatrix3x3 xNegativeZeros(Tolva_AVector3(-0.6f, -0.0f, -0.8f), Tolva_AVector3(-0.0f, 1.0f, -0.0f),
+                                          Tolva_AVector3(-0.8f, 0.0f, 0.6f));
+    const uint32_t aeProxies[] = {COLLISION_PROXY_BOX, 7, COLLISION_PROXY_SPHERE, COLLISION_PROXY_CAPSULE};
+    int iCompared = 0;
+    for (const uint32_t eProxy : aeProxies)
+        for (const Tolva_Bounding_Box& rxBox : axBoxes)
+            for (const Tolva_AMatrix3x3& rxOrientation : {Tolva_AMatrix3x3(), g_xQuarterTurnZ, xTurned, xNegativeZeros})
+            {
+                Body& rxBody = CreateWithBox(rxBox, eProxy);
+                Access::SetOrientation(rxBody, rxOrientation);
+                Access::SetCentresOfMass(rxBody, Tolva_AVector3(-0.0f, 1.5f, 4.0f), Tolva_AVector3(-0.0f, 1.5f, 4.0f));
+                ShapeReach xShape;
+                rxBody.ProcessConvexHull(xShape, Tolva_AVector3());
+                Tolva_Vector_3 xCentre(7.0f, 7.0f, 7.0f);
+                Tolva_ConvexHull::Reach xReach;
+                ASSERT_TRUE(Tolva_Physics_RigidBodyInstance_Shapes::GetReach(rxBody, xCentre, xReach)) << eProxy;
+                ASSERT_EQ(xShape.iCalls, 1);
+                EXPECT_EQ(xReach.bValid, xShape.xReach.bValid) << eProxy;
+                for (int i = 0; i < 3; ++i)
+                {
+                    EXPECT_EQ(Bits(xCentre[i]), Bits(xShape.xCentre[i])) << "proxy " << eProxy << " axis " << i;
+                    EXPECT_EQ(Bits(xReach.xReach[i]), Bits(xShape.xReach.xReach[i])) << "proxy " << eProxy << " axis " << i;
+                }
+                ++iCompared;
+            }
+    EXPECT_EQ(iCompared, 64);
+    for (const uint32_t eProxy : {COLLISION_PROXY_COLLISION_MESH, COLLISION_PROXY_CYLINDER, COLLISION_PROXY_COMPOUND_PROXY})
+    {
+        Tolva_Vector_3 xCentre;
+        Tolva_ConvexHull::Reach xReach;
+        EXPECT_FALSE(Tolva_Physics_RigidBodyInstance_Shapes::GetReach(CreateWithBox(axBoxes[0], eProxy), xCentre, xReach)) << eProxy;
+    }
 }
 
 TEST_F(Tolva_Physics_RigidBodyInstanceTest, SupportFeatureAgainstAContactPlane)

@@ -70,10 +70,38 @@ Overlap Classify(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth);
 template <class A, class B>
 bool AreApartAlongAWorldAxis(const A& a, const B& b);
 
+// How far a box, sphere or capsule reaches from its centre along each world
+// axis, worked out once for the tests of one shape against many
+// (IntersectsReached); not valid for other shapes or for a shape whose
+// radius or length is negative or not a number.
+struct Reach
+{
+    Tolva_Vector_3 xReach;
+    bool bValid = false;
+};
+template <class A>
+Reach GetReach(const A& a);
+
+// AreApartAlongAWorldAxis with A's reach given (GetReach(a)).
+template <class A, class B>
+bool AreApartAlongAWorldAxis(const A& a, const Reach& rxReachA, const B& b);
+// The same from two shapes' centres and reaches: false unless both are valid.
+bool AreReachesApart(const Tolva_Vector_3& rxCentreA, const Reach& rxReachA, const Tolva_Vector_3& rxCentreB,
+                     const Reach& rxReachB);
+
 template <class A, class B>
 bool Intersects(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth)
 {
     if (AreApartAlongAWorldAxis(a, b))
+        return false;
+    return Classify(a, b, normal, fDepth) == Overlap::HIT;
+}
+
+// Intersects with A's reach worked out beforehand: the same answers.
+template <class A, class B>
+bool IntersectsReached(const A& a, const Reach& rxReachA, const B& b, Tolva_Vector_3& normal, float& fDepth)
+{
+    if (AreApartAlongAWorldAxis(a, rxReachA, b))
         return false;
     return Classify(a, b, normal, fDepth) == Overlap::HIT;
 }
@@ -209,6 +237,52 @@ inline bool AreApartOnOneAxis(float fA, float fB, float fReach)
     return std::fabs(fA - fB) > fReach + fTolerance;
 }
 } // namespace Tolva_ConvexHull_Detail
+
+template <class A>
+Tolva_ConvexHull::Reach Tolva_ConvexHull::GetReach(const A& a)
+{
+    namespace Detail = Tolva_ConvexHull_Detail;
+    Reach xReach;
+    if constexpr (Detail::kbHotShape<A>)
+        xReach.bValid = Detail::GetWorldReach(a, xReach.xReach);
+    return xReach;
+}
+
+namespace Tolva_ConvexHull_Detail
+{
+// Two centres apart along a world axis beyond their reaches. Either order of
+// the axes gives the same answer: z first, then x, then y (the world's y is
+// down: shapes on one floor seldom part along it).
+inline bool AreCentresApart(const Tolva_Vector_3& rxCentreA, const Tolva_Vector_3& rxReachA, const Tolva_Vector_3& rxCentreB,
+                            const Tolva_Vector_3& rxReachB)
+{
+    return AreApartOnOneAxis(rxCentreA.z, rxCentreB.z, rxReachA.z + rxReachB.z) ||
+           AreApartOnOneAxis(rxCentreA.x, rxCentreB.x, rxReachA.x + rxReachB.x) ||
+           AreApartOnOneAxis(rxCentreA.y, rxCentreB.y, rxReachA.y + rxReachB.y);
+}
+} // namespace Tolva_ConvexHull_Detail
+
+inline bool Tolva_ConvexHull::AreReachesApart(const Tolva_Vector_3& rxCentreA, const Reach& rxReachA,
+                                               const Tolva_Vector_3& rxCentreB, const Reach& rxReachB)
+{
+    return rxReachA.bValid && rxReachB.bValid &&
+           Tolva_ConvexHull_Detail::AreCentresApart(rxCentreA, rxReachA.xReach, rxCentreB, rxReachB.xReach);
+}
+
+template <class A, class B>
+bool Tolva_ConvexHull::AreApartAlongAWorldAxis(const A& a, const Reach& rxReachA, const B& b)
+{
+    namespace Detail = Tolva_ConvexHull_Detail;
+    if constexpr (Detail::kbHotShape<A> && Detail::kbHotShape<B>)
+    {
+        Tolva_Vector_3 xReachB;
+        if (!rxReachA.bValid || !Detail::GetWorldReach(b, xReachB))
+            return false;
+        return Detail::AreCentresApart(a.centre, rxReachA.xReach, b.centre, xReachB);
+    }
+    else
+        return false;
+}
 
 template <class A, class B>
 bool Tolva_ConvexHull::AreApartAlongAWorldAxis(const A& a, const B& b)

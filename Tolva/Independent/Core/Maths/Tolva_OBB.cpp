@@ -47,7 +47,7 @@ Tolva_OBB Tolva_OBB::FromBoundingBox(const Tolva_Bounding_Box& rxBox, const Tolv
     return xBox;
 }
 
-void Tolva_OBB::CalculateEnclosingAABB(Tolva_Bounding_Box& rxOut) const
+Tolva_AVector3 Tolva_OBB::GetEnclosingHalfSize() const
 {
     float afReach[3];
     for (int iWorld = 0; iWorld < 3; ++iWorld)
@@ -55,8 +55,14 @@ void Tolva_OBB::CalculateEnclosingAABB(Tolva_Bounding_Box& rxOut) const
         afReach[iWorld] = std::fabs(halfExtents.x * axes[0][iWorld]) + std::fabs(halfExtents.y * axes[1][iWorld]) +
                           std::fabs(halfExtents.z * axes[2][iWorld]);
     }
-    rxOut = Tolva_Bounding_Box(centre.x - afReach[0], centre.x + afReach[0], centre.y - afReach[1],
-                               centre.y + afReach[1], centre.z - afReach[2], centre.z + afReach[2]);
+    return Tolva_AVector3(afReach[0], afReach[1], afReach[2]);
+}
+
+void Tolva_OBB::CalculateEnclosingAABB(Tolva_Bounding_Box& rxOut) const
+{
+    const Tolva_AVector3 xReach = GetEnclosingHalfSize();
+    rxOut = Tolva_Bounding_Box(centre.x - xReach.x, centre.x + xReach.x, centre.y - xReach.y, centre.y + xReach.y,
+                               centre.z - xReach.z, centre.z + xReach.z);
 }
 
 void Tolva_OBB::GetExtentsAlongAxis(const Tolva_AVector3& rxAxis, float& rfMin, float& rfMax) const

@@ -45,6 +45,9 @@ public:
     static Tolva_OBB FromBoundingBox(const Tolva_Bounding_Box& rxBox, const Tolva_AVector3& rxPosition,
                                      const Tolva_AMatrix3x3& rxRows);
     void CalculateEnclosingAABB(Tolva_Bounding_Box& rxOut) const;
+    // That box's half size: how far the box reaches from its centre along
+    // each world axis.
+    Tolva_AVector3 GetEnclosingHalfSize() const;
     // The interval of the box projected on an axis (any length).
     void GetExtentsAlongAxis(const Tolva_AVector3& rxAxis, float& rfMin, float& rfMax) const;
     // Separating-axis test: the 3 + 3 face axes and the 9 edge crosses (those

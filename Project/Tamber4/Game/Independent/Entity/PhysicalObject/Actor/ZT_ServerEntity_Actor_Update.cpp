@@ -49,6 +49,16 @@ bool HoldsSuitable(ZT_ServerActor_FrameNeighbours::CarriageFacts const& rxFacts)
             return true;
     return false;
 }
+// x * 0 is a zero for every finite x and NaN for an infinity or NaN: the
+// sum over a pose is zero exactly when all its figures are finite.
+float SumOfZeroed(Tolva_Vector_3 const& rxVector) { return rxVector.x * 0.0f + rxVector.y * 0.0f + rxVector.z * 0.0f; }
+bool IsPoseFinite(Tolva_Vector_3 const& rxPosition, Tolva_Matrix_3x3 const& rxOrientation, Tolva_Vector_3 const& rxVelocity)
+{
+    float fSum = SumOfZeroed(rxPosition) + SumOfZeroed(rxVelocity);
+    for (float const f : rxOrientation.m)
+        fSum += f * 0.0f;
+    return fSum == 0.0f;
+}
 } // namespace
 } // namespace ZT_ServerEntity_Actor_Update_Local
 
@@ -469,7 +479,7 @@ void ZT_ServerEntity_Actor::PublishPose()
     Tolva_Vector_3 const xPosition = GetPosition();
     Tolva_Matrix_3x3 const xOrientation = GetOrientation();
     Tolva_Vector_3 const xVelocity = GetVelocity();
-    if (!Tolva_IsFinite(xPosition) || !Tolva_IsFinite(xOrientation) || !Tolva_IsFinite(xVelocity))
+    if (!ZT_ServerEntity_Actor_Update_Local::IsPoseFinite(xPosition, xOrientation, xVelocity))
         return;
     m_xPublishedPose.xPosition = xPosition;
     m_xPublishedPose.xOrientation = xOrientation;
