@@ -12,7 +12,8 @@
 // line reports the growth.
 //
 // Threads: islands are made and merged on the world step's own thread only;
-// a solver reads one island per worker.
+// a solver reads one island per worker (and writes only its kept-notices
+// mark).
 #include <cstddef>
 #include <cstdint>
 #include <new>
