@@ -141,7 +141,11 @@ uint32_t Tolva_Physics_EnvironmentCollisionReport::GetPolyFlags() const
 
 void Tolva_Physics_RigidBodyInstance::OrFlags(uint32_t uFlags)
 {
-    std::atomic_ref<uint32_t>(m_uFlags).fetch_or(uFlags, std::memory_order_acq_rel);
+    // A body in contact reports every step: its bits are mostly set
+    // already, and a locked update of a line the other tasks read is paid
+    // only when one is missing.
+    if ((LoadFlags() & uFlags) != uFlags)
+        std::atomic_ref<uint32_t>(m_uFlags).fetch_or(uFlags, std::memory_order_acq_rel);
 }
 
 uint32_t Tolva_Physics_RigidBodyInstance::LoadFlags() const

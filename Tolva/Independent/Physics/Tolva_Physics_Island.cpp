@@ -350,6 +350,8 @@ void Tolva_Physics_Island::MergeIsland(Tolva_Physics_Island* pxOther)
 
     m_ucWoken = (m_ucWoken | pxOther->m_ucWoken) ? 1 : 0;
     pxOther->m_ucWoken = 0;
+    m_ucKeptNotices = (m_ucKeptNotices | pxOther->m_ucKeptNotices) ? 1 : 0;
+    pxOther->m_ucKeptNotices = 0;
 }
 
 void Tolva_Physics_Island::SortPairings()

@@ -12,7 +12,8 @@
 // line reports the growth.
 //
 // Threads: islands are made and merged on the world step's own thread only;
-// a solver reads one island per worker.
+// a solver reads one island per worker (and writes only its kept-notices
+// mark).
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -162,6 +163,13 @@ public:
     Tolva_Physics_Island* GetNextIsland() const { return m_pxNextIsland; }
     bool GetWoken() const { return m_ucWoken != 0; }
     void SetWoken(bool bWoken) { m_ucWoken = bWoken ? 1 : 0; }
+    // A pairing of this island kept a notice for a shared body or a
+    // rest-frame link while the island was solved: the serial pass after
+    // solving reads this island's pairings (see
+    // Tolva_Physics_Pairing::ApplySharedBodyNotices). Written by the
+    // island's own task.
+    bool HasKeptNotices() const { return m_ucKeptNotices != 0; }
+    void SetKeptNotices() { m_ucKeptNotices = 1; }
 
     // Moves a ragdoll into an island; installed by the ragdoll system (the
     // ragdoll's island link is its own). Null: ragdolls are not told.
@@ -178,6 +186,7 @@ private:
     Tolva_Physics_Island* m_pxNextIsland = nullptr;
     unsigned char m_ucWoken = 0;
     unsigned char m_ucBodiesOffList = 0;
+    unsigned char m_ucKeptNotices = 0;
 
     static inline Tolva_Physics_Island* s_pxFirstIsland = nullptr;
     static inline bool s_bPairingOrderDeferred = false;

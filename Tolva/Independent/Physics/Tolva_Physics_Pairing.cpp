@@ -249,6 +249,11 @@ thread_local unsigned int tl_uPassHits = 0;
 thread_local unsigned int tl_uPassRecordHits = 0;
 std::atomic<unsigned int> g_uPrepasses{0};
 std::atomic<unsigned int> g_uPrepassesCompletedEarly{0};
+// The island whose pairings this thread updates; a notice kept with none
+// (an Update outside an island's solve) makes the next pass after solving
+// read every island.
+thread_local Tolva_Physics_Island* tl_pxUpdatingIsland = nullptr;
+std::atomic<bool> g_bNoticesOutsideIslands{false};
 
 bool SameBits(float fA, float fB) { return std::bit_cast<uint32_t>(fA) == std::bit_cast<uint32_t>(fB); }
 bool SameBits(const Tolva_AVector3& rxA, const Tolva_AVector3& rxB)
@@ -302,14 +307,20 @@ void LinkToRestFrameOf(Body* pxBody, const Body* pxProvider)
         pxBody->LinkToRestFrame(pxFrame);
 }
 
+// bNoticedOnly: only the islands that kept a notice (every island once one
+// was kept outside an island's solve).
 template <class Visit>
-void ForEachIslandPairing(Visit&& rxVisit)
+void ForEachIslandPairing(Visit&& rxVisit, bool bNoticedOnly = false)
 {
     for (Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::GetFirstIsland(); pxIsland;
          pxIsland = pxIsland->GetNextIsland())
+    {
+        if (bNoticedOnly && !pxIsland->HasKeptNotices())
+            continue;
         for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
             if (pxNode->m_pxPairing)
                 rxVisit(*pxNode->m_pxPairing);
+    }
 }
 } // namespace
 } // namespace Tolva_Physics_Pairing_Local
@@ -505,7 +516,27 @@ void Tolva_Physics_Pairing::PrepareSharedBodies()
 
 void Tolva_Physics_Pairing::ApplySharedBodyNotices()
 {
-    Tolva_Physics_Pairing_Local::ForEachIslandPairing([](Tolva_Physics_Pairing& rxPairing) { rxPairing.ApplyNotices(); });
+    // Most islands keep none: their pairings, written on other threads, are
+    // left unread.
+    const bool bEvery = Tolva_Physics_Pairing_Local::g_bNoticesOutsideIslands.exchange(false, std::memory_order_relaxed);
+    Tolva_Physics_Pairing_Local::ForEachIslandPairing([](Tolva_Physics_Pairing& rxPairing) { rxPairing.ApplyNotices(); },
+                                                      !bEvery);
+}
+
+Tolva_Physics_Island* Tolva_Physics_Pairing::SetUpdatingIsland(Tolva_Physics_Island* pxIsland)
+{
+    Tolva_Physics_Island* const pxBefore = Tolva_Physics_Pairing_Local::tl_pxUpdatingIsland;
+    Tolva_Physics_Pairing_Local::tl_pxUpdatingIsland = pxIsland;
+    return pxBefore;
+}
+
+void Tolva_Physics_Pairing::KeepNotice(int iIndex, uint8_t ucNotice)
+{
+    m_aucNotices[iIndex] = static_cast<uint8_t>(m_aucNotices[iIndex] | ucNotice);
+    if (Tolva_Physics_Island* const pxIsland = Tolva_Physics_Pairing_Local::tl_pxUpdatingIsland)
+        pxIsland->SetKeptNotices();
+    else
+        Tolva_Physics_Pairing_Local::g_bNoticesOutsideIslands.store(true, std::memory_order_relaxed);
 }
 
 void Tolva_Physics_Pairing::Notify(Tolva_Physics_RigidBodyInstance* pxBody, int iIndex, uint8_t ucNotice)
@@ -513,7 +544,7 @@ void Tolva_Physics_Pairing::Notify(Tolva_Physics_RigidBodyInstance* pxBody, int 
     Body* const pxOther = iIndex == 0 ? m_pxSecond : m_pxFirst;
     if (Tolva_Physics_Pairing_Local::IsShared(pxBody))
     {
-        m_aucNotices[iIndex] = static_cast<uint8_t>(m_aucNotices[iIndex] | ucNotice);
+        KeepNotice(iIndex, ucNotice);
         return;
     }
     switch (ucNotice)
@@ -529,7 +560,7 @@ void Tolva_Physics_Pairing::Notify(Tolva_Physics_RigidBodyInstance* pxBody, int 
         break;
     case ucNOTICE_LINK_REST_FRAME:
         // Rest frames are shared between islands: linked after solving.
-        m_aucNotices[iIndex] = static_cast<uint8_t>(m_aucNotices[iIndex] | ucNotice);
+        KeepNotice(iIndex, ucNotice);
         break;
     case ucNOTICE_CLEAR_RENDERING_POSITION:
         pxBody->InvalidateRenderingPosition();
@@ -1119,6 +1150,8 @@ void Tolva_Physics_Pairing::Test_Reset()
     Tolva_Physics_Pairing_Local::g_uPreparedRecordHits.store(0, std::memory_order_relaxed);
     Tolva_Physics_Pairing_Local::g_uPrepasses.store(0, std::memory_order_relaxed);
     Tolva_Physics_Pairing_Local::g_uPrepassesCompletedEarly.store(0, std::memory_order_relaxed);
+    Tolva_Physics_Pairing_Local::g_bNoticesOutsideIslands.store(false, std::memory_order_relaxed);
+    Tolva_Physics_Pairing_Local::tl_pxUpdatingIsland = nullptr;
     Reset();
     SetNeighbours(nullptr);
 }

@@ -46,6 +46,7 @@ class Tolva_Physics_RigidBodyInstance;
 class Tolva_Physics_Solver_Data;
 struct Tolva_Physics_IntersectionResult;
 struct Tolva_Physics_Island_PairingNode;
+class Tolva_Physics_Island;
 
 class Tolva_Physics_Pairing
 {
@@ -101,8 +102,15 @@ public:
     static void RemovePairingsUsingInstance(Tolva_Physics_RigidBodyInstance* pxBody, bool bWake);
     // Before solving: rendering positions of the shared bodies of all
     // pairings. After solving: the notices kept for shared bodies.
+    // The pass after solving reads the pairings of the islands marked as
+    // having kept a notice (all of them once a notice was kept outside an
+    // island's solve), in island and pairing order.
     static void PrepareSharedBodies();
     static void ApplySharedBodyNotices();
+    // The island whose pairings this thread updates (null: none); a notice
+    // kept in the meantime marks it for ApplySharedBodyNotices. From the
+    // island's task, around its Updates; answers the island set before.
+    static Tolva_Physics_Island* SetUpdatingIsland(Tolva_Physics_Island* pxIsland);
 
     // The overlap tests and contact points of a large island's convex
     // pairings (neither body a mesh, a compound proxy or an actor), worked
@@ -217,6 +225,8 @@ private:
     // body, and both rendering positions dropped.
     void FinishContact(const Tolva_Physics_RigidBodyInstance* pxB, const Tolva_AVector3& rxNormal, bool bNotify);
     void Notify(Tolva_Physics_RigidBodyInstance* pxBody, int iIndex, uint8_t ucNotice);
+    // Keeps the notice for ApplySharedBodyNotices and marks the island.
+    void KeepNotice(int iIndex, uint8_t ucNotice);
     void ApplyNotices();
 
     uint32_t m_uUpdateCount = 0;

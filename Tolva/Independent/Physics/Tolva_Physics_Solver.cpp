@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -1383,15 +1384,6 @@ thread_local Tolva_Physics_Solver_Body tl_axEmptyLaneBodies[2];
 
 inline float LaneOf(const __m128& rx, unsigned uLane) { return reinterpret_cast<const float*>(&rx)[uLane]; }
 
-// Four vectors' components, x, y and z each in a register of its own.
-inline void Transpose(__m128 a, __m128 b, __m128 c, __m128 d, __m128 (&raxComponents)[3])
-{
-    _MM_TRANSPOSE4_PS(a, b, c, d);
-    raxComponents[0] = a;
-    raxComponents[1] = b;
-    raxComponents[2] = c;
-}
-
 // An empty lane's record and rows: zeros, on the empty lane's bodies.
 struct EmptyLane
 {
@@ -1407,7 +1399,37 @@ struct EmptyLane
 };
 thread_local EmptyLane tl_xEmptyLane;
 
-void FillGroup(PairLanes& rxLanes, const Tolva_Physics_Solver_PairingContact* const (&apxContacts)[4],
+// Where a group's four lanes go: a four-lane group, or one half of an
+// eight-lane group, written in place (its fields come in PairLanes' order,
+// eight floats to a field, the half's four side by side: see the checks by
+// WideLanes). Field f (PairLanes' f-th register) takes the four floats at
+// pfFields + uStride * f.
+struct LaneTarget
+{
+    float* pfFields;
+    unsigned uStride;
+    Tolva_Physics_Solver_Body** apxA;
+    Tolva_Physics_Solver_Body** apxB;
+    uint32_t* auContact;
+
+    void Put(size_t uField, __m128 x) const { _mm_storeu_ps(pfFields + uStride * uField, x); }
+    void PutRows(size_t uField, __m128 a, __m128 b, __m128 c, __m128 d) const
+    {
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        Put(uField, a);
+        Put(uField + 1, b);
+        Put(uField + 2, c);
+    }
+};
+
+constexpr size_t LaneField(size_t uOffset) { return uOffset / sizeof(__m128); }
+
+LaneTarget FourLaneTarget(PairLanes& rxGroup)
+{
+    return {reinterpret_cast<float*>(&rxGroup), 4, rxGroup.apxA, rxGroup.apxB, rxGroup.auContact};
+}
+
+void FillGroup(const LaneTarget& rxOut, const Tolva_Physics_Solver_PairingContact* const (&apxContacts)[4],
                const PairJacobian (&apxRows)[4][3])
 {
     typedef Tolva_Physics_Solver_PairingContact Contact;
@@ -1421,37 +1443,37 @@ void FillGroup(PairLanes& rxLanes, const Tolva_Physics_Solver_PairingContact* co
     const Contact& r3 = *apxContacts[3];
     for (unsigned r = 0; r < 3; ++r)
     {
-        Transpose(apxRows[0][r].xDirection, apxRows[1][r].xDirection, apxRows[2][r].xDirection,
-                  apxRows[3][r].xDirection, rxLanes.axDirection[r]);
-        Transpose(apxRows[0][r].xAngularA, apxRows[1][r].xAngularA, apxRows[2][r].xAngularA,
-                  apxRows[3][r].xAngularA, rxLanes.axCrossA[r]);
-        Transpose(apxRows[0][r].xAngularB, apxRows[1][r].xAngularB, apxRows[2][r].xAngularB,
-                  apxRows[3][r].xAngularB, rxLanes.axCrossB[r]);
-        Transpose(Load(r0.*apxResponseA[r]), Load(r1.*apxResponseA[r]), Load(r2.*apxResponseA[r]),
-                  Load(r3.*apxResponseA[r]), rxLanes.axResponseA[r]);
-        Transpose(Load(r0.*apxResponseB[r]), Load(r1.*apxResponseB[r]), Load(r2.*apxResponseB[r]),
-                  Load(r3.*apxResponseB[r]), rxLanes.axResponseB[r]);
+        rxOut.PutRows(LaneField(offsetof(PairLanes, axDirection)) + 3 * r, apxRows[0][r].xDirection,
+                      apxRows[1][r].xDirection, apxRows[2][r].xDirection, apxRows[3][r].xDirection);
+        rxOut.PutRows(LaneField(offsetof(PairLanes, axCrossA)) + 3 * r, apxRows[0][r].xAngularA,
+                      apxRows[1][r].xAngularA, apxRows[2][r].xAngularA, apxRows[3][r].xAngularA);
+        rxOut.PutRows(LaneField(offsetof(PairLanes, axCrossB)) + 3 * r, apxRows[0][r].xAngularB,
+                      apxRows[1][r].xAngularB, apxRows[2][r].xAngularB, apxRows[3][r].xAngularB);
+        rxOut.PutRows(LaneField(offsetof(PairLanes, axResponseA)) + 3 * r, Load(r0.*apxResponseA[r]),
+                      Load(r1.*apxResponseA[r]), Load(r2.*apxResponseA[r]), Load(r3.*apxResponseA[r]));
+        rxOut.PutRows(LaneField(offsetof(PairLanes, axResponseB)) + 3 * r, Load(r0.*apxResponseB[r]),
+                      Load(r1.*apxResponseB[r]), Load(r2.*apxResponseB[r]), Load(r3.*apxResponseB[r]));
     }
-    const auto Lanes = [&](auto pfnField) {
-        return _mm_setr_ps(pfnField(r0), pfnField(r1), pfnField(r2), pfnField(r3));
+    const auto Lanes = [&](size_t uOffset, auto pfnField) {
+        rxOut.Put(LaneField(uOffset), _mm_setr_ps(pfnField(r0), pfnField(r1), pfnField(r2), pfnField(r3)));
     };
-    rxLanes.xEffectiveN = Lanes([](const Contact& c) { return c.m_fNormalEffectiveMass; });
-    rxLanes.xEffectiveT1 = Lanes([](const Contact& c) { return c.m_fT1EffectiveMass; });
-    rxLanes.xEffectiveT2 = Lanes([](const Contact& c) { return c.m_fT2EffectiveMass; });
-    rxLanes.xCouplingN1 = Lanes([](const Contact& c) { return c.m_fCouplingN1; });
-    rxLanes.xCouplingN2 = Lanes([](const Contact& c) { return c.m_fCouplingN2; });
-    rxLanes.xCoupling12 = Lanes([](const Contact& c) { return c.m_fCoupling12; });
-    rxLanes.xBounceAndBias = Lanes([](const Contact& c) { return c.m_fBounceVelocity + LowPenetrationBias(c); });
-    rxLanes.xFriction = Lanes([](const Contact& c) { return c.m_pxBodyA->m_fFriction * c.m_pxBodyB->m_fFriction; });
-    rxLanes.xMassA = Lanes([](const Contact& c) { return c.m_pxBodyA->m_fInvMass; });
-    rxLanes.xMassB = Lanes([](const Contact& c) { return c.m_pxBodyB->m_fInvMass; });
-    rxLanes.xAccumulatedN = Lanes([](const Contact& c) { return c.m_fAccumulatedNormalImpulse; });
-    rxLanes.xAccumulatedT1 = Lanes([](const Contact& c) { return c.m_fAccumulatedT1Impulse; });
-    rxLanes.xAccumulatedT2 = Lanes([](const Contact& c) { return c.m_fAccumulatedT2Impulse; });
+    Lanes(offsetof(PairLanes, xEffectiveN), [](const Contact& c) { return c.m_fNormalEffectiveMass; });
+    Lanes(offsetof(PairLanes, xEffectiveT1), [](const Contact& c) { return c.m_fT1EffectiveMass; });
+    Lanes(offsetof(PairLanes, xEffectiveT2), [](const Contact& c) { return c.m_fT2EffectiveMass; });
+    Lanes(offsetof(PairLanes, xCouplingN1), [](const Contact& c) { return c.m_fCouplingN1; });
+    Lanes(offsetof(PairLanes, xCouplingN2), [](const Contact& c) { return c.m_fCouplingN2; });
+    Lanes(offsetof(PairLanes, xCoupling12), [](const Contact& c) { return c.m_fCoupling12; });
+    Lanes(offsetof(PairLanes, xBounceAndBias), [](const Contact& c) { return c.m_fBounceVelocity + LowPenetrationBias(c); });
+    Lanes(offsetof(PairLanes, xFriction), [](const Contact& c) { return c.m_pxBodyA->m_fFriction * c.m_pxBodyB->m_fFriction; });
+    Lanes(offsetof(PairLanes, xMassA), [](const Contact& c) { return c.m_pxBodyA->m_fInvMass; });
+    Lanes(offsetof(PairLanes, xMassB), [](const Contact& c) { return c.m_pxBodyB->m_fInvMass; });
+    Lanes(offsetof(PairLanes, xAccumulatedN), [](const Contact& c) { return c.m_fAccumulatedNormalImpulse; });
+    Lanes(offsetof(PairLanes, xAccumulatedT1), [](const Contact& c) { return c.m_fAccumulatedT1Impulse; });
+    Lanes(offsetof(PairLanes, xAccumulatedT2), [](const Contact& c) { return c.m_fAccumulatedT2Impulse; });
     for (unsigned uLane = 0; uLane < 4; ++uLane)
     {
-        rxLanes.apxA[uLane] = apxContacts[uLane]->m_pxBodyA;
-        rxLanes.apxB[uLane] = apxContacts[uLane]->m_pxBodyB;
+        rxOut.apxA[uLane] = apxContacts[uLane]->m_pxBodyA;
+        rxOut.apxB[uLane] = apxContacts[uLane]->m_pxBodyB;
     }
 }
 
@@ -1471,8 +1493,8 @@ size_t CountGroups(const PairOrder& rxOrder, uint32_t uWidth)
 // uEnd (empty lanes past it); each contact's rows and couplings are worked
 // out here (PairRows, then PreparePair from those rows) instead of in
 // passes of their own.
-void FillLanes(PairLanes& rxGroup, Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrder& rxOrder, uint32_t k,
-               uint32_t uEnd)
+void FillLanes(const LaneTarget& rxGroup, Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrder& rxOrder,
+               uint32_t k, uint32_t uEnd)
 {
     const uint32_t* const puOrder = rxOrder.m_xOrder.data();
     const uint32_t uPairs = static_cast<uint32_t>(rxOrder.m_xOrder.size());
@@ -1514,7 +1536,7 @@ void BuildPairLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrde
     {
         const uint32_t uEnd = rxOrder.m_xStepStarts[uStep];
         for (uint32_t k = uBegin; k < uEnd; k += 4)
-            FillLanes(rxLanes.m_pxGroups[uGroup++], pxPairs, rxOrder, k, uEnd);
+            FillLanes(FourLaneTarget(rxLanes.m_pxGroups[uGroup++]), pxPairs, rxOrder, k, uEnd);
         uBegin = uEnd;
     }
 }
@@ -1546,38 +1568,33 @@ struct WideLaneGroups
 };
 thread_local WideLaneGroups tl_xWideLanes;
 
-// A four-lane group as half uHalf of a wide one.
-void CopyHalf(const PairLanes& rxHalf, WideLanes& rxWide, unsigned uHalf)
+// Fields in PairLanes' order at twice its offsets (eight floats for its
+// four), so that FillGroup writes a half in place.
+static_assert(offsetof(WideLanes, afCrossA) == 2 * offsetof(PairLanes, axCrossA) &&
+              offsetof(WideLanes, afCrossB) == 2 * offsetof(PairLanes, axCrossB) &&
+              offsetof(WideLanes, afResponseA) == 2 * offsetof(PairLanes, axResponseA) &&
+              offsetof(WideLanes, afResponseB) == 2 * offsetof(PairLanes, axResponseB) &&
+              offsetof(WideLanes, afEffectiveN) == 2 * offsetof(PairLanes, xEffectiveN) &&
+              offsetof(WideLanes, afEffectiveT1) == 2 * offsetof(PairLanes, xEffectiveT1) &&
+              offsetof(WideLanes, afEffectiveT2) == 2 * offsetof(PairLanes, xEffectiveT2) &&
+              offsetof(WideLanes, afCouplingN1) == 2 * offsetof(PairLanes, xCouplingN1) &&
+              offsetof(WideLanes, afCouplingN2) == 2 * offsetof(PairLanes, xCouplingN2) &&
+              offsetof(WideLanes, afCoupling12) == 2 * offsetof(PairLanes, xCoupling12) &&
+              offsetof(WideLanes, afBounceAndBias) == 2 * offsetof(PairLanes, xBounceAndBias) &&
+              offsetof(WideLanes, afFriction) == 2 * offsetof(PairLanes, xFriction) &&
+              offsetof(WideLanes, afMassA) == 2 * offsetof(PairLanes, xMassA) &&
+              offsetof(WideLanes, afMassB) == 2 * offsetof(PairLanes, xMassB) &&
+              offsetof(WideLanes, afAccumulatedN) == 2 * offsetof(PairLanes, xAccumulatedN) &&
+              offsetof(WideLanes, afAccumulatedT1) == 2 * offsetof(PairLanes, xAccumulatedT1) &&
+              offsetof(WideLanes, afAccumulatedT2) == 2 * offsetof(PairLanes, xAccumulatedT2) &&
+              offsetof(WideLanes, apxA) == 2 * offsetof(PairLanes, apxA),
+              "an eight-lane group's fields follow a four-lane group's");
+
+// Half uHalf (lanes 0 to 3 or 4 to 7) of a wide group.
+LaneTarget WideHalfTarget(WideLanes& rxGroup, unsigned uHalf)
 {
     const unsigned o = 4 * uHalf;
-    for (unsigned r = 0; r < 3; ++r)
-        for (unsigned c = 0; c < 3; ++c)
-        {
-            _mm_storeu_ps(&rxWide.afDirection[r][c][o], rxHalf.axDirection[r][c]);
-            _mm_storeu_ps(&rxWide.afCrossA[r][c][o], rxHalf.axCrossA[r][c]);
-            _mm_storeu_ps(&rxWide.afCrossB[r][c][o], rxHalf.axCrossB[r][c]);
-            _mm_storeu_ps(&rxWide.afResponseA[r][c][o], rxHalf.axResponseA[r][c]);
-            _mm_storeu_ps(&rxWide.afResponseB[r][c][o], rxHalf.axResponseB[r][c]);
-        }
-    _mm_storeu_ps(&rxWide.afEffectiveN[o], rxHalf.xEffectiveN);
-    _mm_storeu_ps(&rxWide.afEffectiveT1[o], rxHalf.xEffectiveT1);
-    _mm_storeu_ps(&rxWide.afEffectiveT2[o], rxHalf.xEffectiveT2);
-    _mm_storeu_ps(&rxWide.afCouplingN1[o], rxHalf.xCouplingN1);
-    _mm_storeu_ps(&rxWide.afCouplingN2[o], rxHalf.xCouplingN2);
-    _mm_storeu_ps(&rxWide.afCoupling12[o], rxHalf.xCoupling12);
-    _mm_storeu_ps(&rxWide.afBounceAndBias[o], rxHalf.xBounceAndBias);
-    _mm_storeu_ps(&rxWide.afFriction[o], rxHalf.xFriction);
-    _mm_storeu_ps(&rxWide.afMassA[o], rxHalf.xMassA);
-    _mm_storeu_ps(&rxWide.afMassB[o], rxHalf.xMassB);
-    _mm_storeu_ps(&rxWide.afAccumulatedN[o], rxHalf.xAccumulatedN);
-    _mm_storeu_ps(&rxWide.afAccumulatedT1[o], rxHalf.xAccumulatedT1);
-    _mm_storeu_ps(&rxWide.afAccumulatedT2[o], rxHalf.xAccumulatedT2);
-    for (unsigned uLane = 0; uLane < 4; ++uLane)
-    {
-        rxWide.apxA[o + uLane] = rxHalf.apxA[uLane];
-        rxWide.apxB[o + uLane] = rxHalf.apxB[uLane];
-        rxWide.auContact[o + uLane] = rxHalf.auContact[uLane];
-    }
+    return {reinterpret_cast<float*>(&rxGroup) + o, 8, rxGroup.apxA + o, rxGroup.apxB + o, rxGroup.auContact + o};
 }
 
 // The steps' contacts in their order, eight to a group.
@@ -1593,7 +1610,6 @@ void BuildWideLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrde
     const uint32_t uSteps = static_cast<uint32_t>(rxOrder.m_xStepStarts.size()) - 1u;
     size_t uGroup = 0;
     uint32_t uBegin = 0;
-    PairLanes xHalf;
     for (uint32_t uStep = 0; uStep < uSteps; ++uStep)
     {
         const uint32_t uEnd = rxOrder.m_xStepStarts[uStep];
@@ -1601,10 +1617,7 @@ void BuildWideLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrde
         {
             WideLanes& rxGroup = rxLanes.m_pxGroups[uGroup++];
             for (unsigned uHalf = 0; uHalf < 2; ++uHalf)
-            {
-                FillLanes(xHalf, pxPairs, rxOrder, k + 4 * uHalf, uEnd);
-                CopyHalf(xHalf, rxGroup, uHalf);
-            }
+                FillLanes(WideHalfTarget(rxGroup, uHalf), pxPairs, rxOrder, k + 4 * uHalf, uEnd);
         }
         uBegin = uEnd;
     }
@@ -2531,7 +2544,10 @@ void Tolva_Physics_Solver::SolveIsland(Tolva_Physics_Island* pxIsland)
                            });
     if (bPrepared)
         Tolva_Physics_Pairing::SetIslandSolverBodiesReady(pxData);
+    // (A thread waiting inside the Updates may solve another island itself.)
+    Tolva_Physics_Island* const pxOuterIsland = Tolva_Physics_Pairing::SetUpdatingIsland(pxIsland);
     AddPairContacts(pxData, pxIsland, bPrepared);
+    Tolva_Physics_Pairing::SetUpdatingIsland(pxOuterIsland);
     ForEachAdmittedRagdoll(pxData, pxIsland, uFirstRagdollBody,
                            [&](Tolva_Physics_Ragdoll* pxRagdoll, Tolva_Physics_Solver_Body* pxFirst) {
                                AddRagdollEnvironmentContacts(pxData, pxRagdoll, pxFirst, true);

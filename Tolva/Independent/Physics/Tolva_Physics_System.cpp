@@ -423,8 +423,9 @@ void SolveEveryIsland()
 // wake flag is atomic): the bodies are checked in parallel.
 void CheckSleepRange(Body* const* apxBodies, unsigned uFirst, unsigned uCount)
 {
+    // A body asleep is left as it is by its check: its state is not read.
     constexpr uint32_t uNotSleepChecked = Body::uFLAG_IGNORE | Body::uFLAG_STATIC |
-                                          Body::uFLAG_EXTERNALLY_CONTROLLED | Body::uFLAG_ACTOR;
+                                          Body::uFLAG_EXTERNALLY_CONTROLLED | Body::uFLAG_ACTOR | Body::uFLAG_ASLEEP;
     for (unsigned i = uFirst; i < uFirst + uCount; ++i)
         if (!(apxBodies[i]->GetFlags() & uNotSleepChecked))
             g_pxNeighbours->CheckSleepStatus(*apxBodies[i]);

@@ -71,6 +71,7 @@ TEST_F(Tolva_Physics_IslandTest, MergeAppendsListsMergesPairingsByIdentifierAndE
     int iConstraint = 0;
     pxB->AddOneBodyConstraint(reinterpret_cast<Tolva_Physics_Constraint*>(&iConstraint));
     pxB->SetWoken(true);
+    pxB->SetKeptNotices();
 
     pxA->MergeIsland(pxB);
     pxA->MergeIsland(nullptr);
@@ -92,6 +93,8 @@ TEST_F(Tolva_Physics_IslandTest, MergeAppendsListsMergesPairingsByIdentifierAndE
     ASSERT_NE(pxA->GetOneBodyConstraints(), nullptr);
     EXPECT_EQ(pxA->GetOneBodyConstraints()->m_pxConstraint, reinterpret_cast<Tolva_Physics_Constraint*>(&iConstraint));
     EXPECT_TRUE(pxA->GetWoken());
+    EXPECT_TRUE(pxA->HasKeptNotices());
+    EXPECT_FALSE(pxB->HasKeptNotices());
 
     EXPECT_EQ(pxB->GetBodies(), nullptr);
     EXPECT_EQ(pxB->GetPairings(), nullptr);

@@ -501,6 +501,45 @@ TEST_F(Tolva_Physics_PairingTest, RestingOnAPlatformLinksToItsRestFrameUnlessThe
     }
 }
 
+TEST_F(Tolva_Physics_PairingTest, NoticesKeptInAnIslandsUpdatesMarkThatIslandAlone)
+{
+    // Three islands: two touch an externally controlled platform, the third
+    // a dynamic body only. Updated as the solver updates them (each with its
+    // island set), only the two with a shared partner are marked, and the
+    // pass after solving applies their notices.
+    Body* const pxPlatform = MakeBody(COLLISION_PROXY_BOX, {0, 2, 0}, {4, 1, 4}, Kind::External);
+    pxPlatform->SetFlags(pxPlatform->GetFlags() | Body::uFLAG_ASLEEP | Body::uFLAG_REPORT_OBJECT_COLLISIONS);
+    Body* const pxLeft = MakeBody(COLLISION_PROXY_BOX, {-2, 0.5f, 0}, {1, 1, 1});
+    Body* const pxRight = MakeBody(COLLISION_PROXY_BOX, {2, 0.5f, 0}, {1, 1, 1});
+    Body* const pxFarA = MakeBody(COLLISION_PROXY_BOX, {20, 0, 0}, {1, 1, 1});
+    Body* const pxFarB = MakeBody(COLLISION_PROXY_BOX, {21.9f, 0, 0}, {1, 1, 1});
+    Pairing* const pxL = Pairing::GetOrCreatePairing(pxLeft, pxPlatform, true);
+    Pairing* const pxR = Pairing::GetOrCreatePairing(pxRight, pxPlatform, true);
+    Pairing* const pxFar = Pairing::GetOrCreatePairing(pxFarA, pxFarB, true);
+    ASSERT_TRUE(pxL && pxR && pxFar);
+    Tolva_Physics_Island* const apxIslands[] = {pxLeft->GetIsland(), pxRight->GetIsland(), pxFarA->GetIsland()};
+    ASSERT_TRUE(apxIslands[0] && apxIslands[1] && apxIslands[2]);
+    EXPECT_NE(apxIslands[0], apxIslands[1]);
+
+    Pairing::PrepareSharedBodies();
+    Pairing* const apxPairings[] = {pxL, pxR, pxFar};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(Pairing::SetUpdatingIsland(apxIslands[i]), nullptr);
+        apxPairings[i]->Update(nullptr);
+        EXPECT_EQ(Pairing::SetUpdatingIsland(nullptr), apxIslands[i]);
+    }
+    EXPECT_TRUE(apxIslands[0]->HasKeptNotices());
+    EXPECT_TRUE(apxIslands[1]->HasKeptNotices());
+    EXPECT_FALSE(apxIslands[2]->HasKeptNotices());
+    EXPECT_NE(pxFarA->GetFlags() & Body::uFLAG_HAS_HIT_SOMETHING, 0u);   // its own bodies are written at once
+
+    Pairing::ApplySharedBodyNotices();
+    EXPECT_FALSE(pxPlatform->IsAsleep());
+    EXPECT_NE(pxPlatform->GetFlags() & Body::uFLAG_KEPT_AWAKE, 0u);
+    EXPECT_NE(pxPlatform->GetObjectCollisionReports(), nullptr);
+}
+
 TEST_F(Tolva_Physics_PairingTest, AFastSlideAlongAMeshStillMeetsItsOverlap)
 {
     // A box moving 3 along a floor quad in one step (faster than 0.9 of its
