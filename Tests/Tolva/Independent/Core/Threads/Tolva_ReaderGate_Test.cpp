@@ -94,10 +94,11 @@ struct ThreadNumbers : Tolva_Task
 TEST(Tolva_ReaderGateTest, ReadersOnWorkersAndOutsideThePoolEachHoldAWriterBack)
 {
     Tolva_ReaderGate xGate;
-    // Workers 1 and 2, a number beyond the counts (sharing worker 2's), and
-    // a thread outside the pool (sharing the main thread's).
-    constexpr std::array<unsigned int, 4> kauNumbers = {1u, 2u, Tolva_ReaderGate::kuCounts + 1u, 0u};
-    constexpr std::array<unsigned int, 4> kauCounts = {1u, 2u, 2u, 0u};
+    // A thread outside the pool (sharing the main thread's count), workers
+    // 1 and 2, and a number beyond the counts (sharing worker 2's), let go
+    // in that order: the workers' counts alone hold the writer at the end.
+    constexpr std::array<unsigned int, 4> kauNumbers = {0u, 1u, 2u, Tolva_ReaderGate::kuCounts + 1u};
+    constexpr std::array<unsigned int, 4> kauCounts = {0u, 1u, 2u, 2u};
     std::array<unsigned int, 4> auCount = {};
     std::array<std::atomic<bool>, 4> abIn = {}, abRelease = {};
     std::vector<std::thread> xReaders;
