@@ -3,6 +3,7 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_Ragdoll.h"
 
 #include "Tolva/Independent/Core/Maths/Tolva_OBB.h"
+#include "Tolva/Independent/Core/Threads/Tolva_ReaderGate.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task.h"
 #include "Tolva/Independent/Core/Threads/Tolva_Task_System.h"
 #include "Tolva/Independent/Interface/Tolva_CommandConsole.h"
@@ -20,7 +21,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <shared_mutex>
 #include <utility>
 #include <vector>
 
@@ -1203,9 +1203,9 @@ public:
     template <class Visit>
     void ForEachNear(const Tolva_Bounding_Box& rxBox, Visit&& rxVisit)
     {
-        std::shared_lock<std::shared_mutex> xRead(m_xMutex);
+        const Tolva_ReaderGate::ReadScope xRead(m_xGate, false);
         const bool bIndex = m_uStaleWalks.load(std::memory_order_relaxed) >= kuWalksBeforeIndexing;
-        MakeCurrent(xRead, bIndex);
+        MakeCurrent(bIndex);
         const std::vector<uint32_t>& rauPlaces = t_xNearGathered.auPlaces;
         if (m_apxBodies.size() <= kuWalkedOutright || !IsIndexCurrent() ||
             !m_xIndex.Gather(rxBox, t_xNearGathered))
@@ -1225,7 +1225,7 @@ public:
     template <class Visit>
     bool ForEachNearIfIndexed(const Tolva_Bounding_Box& rxBox, Visit&& rxVisit)
     {
-        const std::shared_lock<std::shared_mutex> xRead(m_xMutex);
+        const Tolva_ReaderGate::ReadScope xRead(m_xGate, false);
         const std::vector<uint32_t>& rauPlaces = t_xNearGathered.auPlaces;
         if (m_apxBodies.size() <= kuWalkedOutright || !IsIndexCurrent() ||
             !m_xIndex.Gather(rxBox, t_xNearGathered))
@@ -1236,7 +1236,7 @@ public:
     }
     void Clear()
     {
-        const std::unique_lock<std::shared_mutex> xWrite(m_xMutex);
+        const Tolva_ReaderGate::WriteScope xWrite(m_xGate);
         m_apxBodies.clear();
         m_apxBodies.shrink_to_fit();
         m_xIndex.Clear();
@@ -1247,39 +1247,39 @@ public:
     // For tests: whether the next near query would use the index as it is.
     bool IsIndexCurrentNow()
     {
-        const std::shared_lock<std::shared_mutex> xRead(m_xMutex);
+        const Tolva_ReaderGate::ReadScope xRead(m_xGate, false);
         return IsIndexCurrent();
     }
 
 private:
     bool IsCurrent() const { return m_bFilled && m_uListChanges == Body::GetListChangeCount(); }
     bool IsIndexCurrent() const { return IsCurrent() && m_bIndexed && m_uEscapes == Body::GetBoxEscapeCount(); }
-    // Brings the array (and with bIndex the index) up to date under the
-    // write lock, then reads again.
-    void MakeCurrent(std::shared_lock<std::shared_mutex>& rxRead, bool bIndex)
+    // Called inside a read: brings the array (and with bIndex the index) up
+    // to date with the gate closed, then reads again.
+    void MakeCurrent(bool bIndex)
     {
         if (IsCurrent() && (!bIndex || IsIndexCurrent()))
             return;
-        rxRead.unlock();
+        m_xGate.LeaveRead();
         {
-            const std::unique_lock<std::shared_mutex> xWrite(m_xMutex);
+            const Tolva_ReaderGate::WriteScope xWrite(m_xGate);
             if (!IsCurrent())
                 Refill();
             if (bIndex && !IsIndexCurrent())
                 Index();
         }
-        rxRead.lock();
+        m_xGate.EnterRead();
         // Changed again meanwhile (only outside the rules): the array as it
         // is now, the index left for a later query.
         while (!IsCurrent())
         {
-            rxRead.unlock();
+            m_xGate.LeaveRead();
             {
-                const std::unique_lock<std::shared_mutex> xWrite(m_xMutex);
+                const Tolva_ReaderGate::WriteScope xWrite(m_xGate);
                 if (!IsCurrent())
                     Refill();
             }
-            rxRead.lock();
+            m_xGate.EnterRead();
         }
     }
     void Refill()
@@ -1300,7 +1300,9 @@ private:
         m_uStaleWalks.store(0, std::memory_order_relaxed);
     }
 
-    std::shared_mutex m_xMutex;
+    // Readers walk the array and the index; a query that finds them stale
+    // refills or rebuilds them with the gate closed.
+    Tolva_ReaderGate m_xGate;
     std::vector<Body*> m_apxBodies;
     DynamicListIndex m_xIndex;
     uint32_t m_uListChanges = 0;

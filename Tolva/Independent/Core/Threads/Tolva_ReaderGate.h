@@ -9,11 +9,22 @@
 //   { Tolva_ReaderGate::ReadScope xRead(s_xGate, true); if (!xRead) return false; ...read... }
 //   { Tolva_ReaderGate::WriteScope xWrite(s_xGate); ...change... }
 //
+// Readers write only their own thread's count, each count on a cache line of
+// its own (the task pool's workers by their thread number, every other
+// thread on one shared count), so readers on several workers never pass a
+// line between them; they only read the gate's state. A writer reads every
+// count, so writing costs more than reading: for data read far more often
+// than it changes.
+//
 // One writer at a time; a writer may enter again on its own thread (its
 // nested writes neither wait nor reopen the gate). On the writing thread a
 // waiting reader enters at once (it would otherwise wait for itself) and a
 // try reader is refused, as everywhere else while the gate is closed. A
-// thread inside a read must not start a write (it would wait for itself).
+// thread inside a read must not start a write (it would wait for itself),
+// and a read inside a read on the same thread takes the try form unless no
+// other thread can write meanwhile (a waiting inner read would wait for a
+// writer that waits for the outer one). A reader leaves on the thread it
+// entered on.
 //
 // Threads: any thread.
 
@@ -25,37 +36,45 @@
 class Tolva_ReaderGate
 {
 public:
+    // The reader counts: the first for threads outside the pool, then one
+    // for each worker thread number (numbers beyond share them in turn).
+    static constexpr unsigned int kuCounts = 16;
+
     Tolva_ReaderGate() = default;
     Tolva_ReaderGate(Tolva_ReaderGate const&) = delete;
     Tolva_ReaderGate& operator=(Tolva_ReaderGate const&) = delete;
 
     // Counts a reader in unless a writer has the gate closed.
-    bool TryEnterRead();
+    bool TryEnterRead() { return TryEnterReadAt(GetOwnCount()); }
     // Counts a reader in, waiting while another thread writes.
-    void EnterRead();
-    void LeaveRead();
+    void EnterRead() { EnterReadAt(GetOwnCount()); }
+    void LeaveRead() { LeaveReadAt(GetOwnCount()); }
     // Closes the gate and waits until every reader has left.
     void EnterWrite();
     void LeaveWrite();
 
-    unsigned int GetReaderCount() const { return m_uState.load(std::memory_order_acquire) & kuReaderMask; }
-    bool IsClosed() const { return (m_uState.load(std::memory_order_acquire) & kuWriterBit) != 0; }
+    // The readers inside now, on every thread.
+    unsigned int GetReaderCount() const;
+    bool IsClosed() const { return (m_xState.uState.load(std::memory_order_acquire) & kuClosedBit) != 0; }
+
+    // The count the calling thread enters on (0 outside the pool).
+    static unsigned int GetOwnCountIndex();
 
     // A read for a scope: bTry uses TryEnterRead (test the scope before reading).
     class ReadScope
     {
     public:
-        ReadScope(Tolva_ReaderGate& rxGate, bool bTry) : m_rxGate(rxGate)
+        ReadScope(Tolva_ReaderGate& rxGate, bool bTry) : m_rxGate(rxGate), m_rxCount(rxGate.GetOwnCount())
         {
             if (bTry)
-                m_bEntered = rxGate.TryEnterRead();
+                m_bEntered = rxGate.TryEnterReadAt(m_rxCount);
             else
-                rxGate.EnterRead();
+                rxGate.EnterReadAt(m_rxCount);
         }
         ~ReadScope()
         {
             if (m_bEntered)
-                m_rxGate.LeaveRead();
+                m_rxGate.LeaveReadAt(m_rxCount);
         }
         ReadScope(ReadScope const&) = delete;
         ReadScope& operator=(ReadScope const&) = delete;
@@ -63,6 +82,7 @@ public:
 
     private:
         Tolva_ReaderGate& m_rxGate;
+        std::atomic<uint32_t>& m_rxCount;
         bool m_bEntered = true;
     };
 
@@ -79,9 +99,26 @@ public:
     };
 
 private:
-    static constexpr uint32_t kuWriterBit = 0x80000000u;
-    static constexpr uint32_t kuReaderMask = 0x7FFFFFFFu;
+    // The state's low bit: closed. Each close and each open adds one, so a
+    // reader waiting on a closed state wakes at the next change however soon
+    // another writer closes it again.
+    static constexpr uint32_t kuClosedBit = 1u;
 
-    std::atomic<uint32_t> m_uState{0}; // writer bit and reader count
-    Tolva_Mutex m_xWriters;            // one writer at a time, re-entrant
+    struct alignas(64) Count
+    {
+        std::atomic<uint32_t> uReaders{0};
+    };
+    struct alignas(64) State
+    {
+        std::atomic<uint32_t> uState{0};
+        Tolva_Mutex xWriters;   // one writer at a time, re-entrant
+    };
+
+    std::atomic<uint32_t>& GetOwnCount() { return m_axCounts[GetOwnCountIndex()].uReaders; }
+    bool TryEnterReadAt(std::atomic<uint32_t>& ruCount);
+    void EnterReadAt(std::atomic<uint32_t>& ruCount);
+    void LeaveReadAt(std::atomic<uint32_t>& ruCount);
+
+    Count m_axCounts[kuCounts];
+    State m_xState;   // read by every reader, written only by writers
 };

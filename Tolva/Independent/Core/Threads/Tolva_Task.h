@@ -102,6 +102,11 @@ public:
     static void* Platform_BeginTask();
     static void Platform_EndTask(void* pContext);
 
+    // The calling thread's own number: a worker's slot + 1, set once as it
+    // starts (Tolva_Task_System::WorkerLoop, by SetThreadNumber); 0 on every
+    // other thread.
+    static unsigned GetThreadNumber();
+
 protected:
     friend class Tolva_Task_System;
 
@@ -111,9 +116,6 @@ protected:
     static unsigned GetRunningInstance();
     // Sets it and returns the one it replaces (DoTask puts that back after).
     static unsigned SetRunningInstance(unsigned uInstance);
-    // The calling thread's own number: a worker's slot + 1, set once as it
-    // starts (Tolva_Task_System::WorkerLoop); 0 on every other thread.
-    static unsigned GetThreadNumber();
     static void SetThreadNumber(unsigned uNumber);
 
     // Settings and the counted submission: read on every submission,
