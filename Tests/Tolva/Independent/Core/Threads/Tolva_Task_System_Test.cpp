@@ -594,6 +594,45 @@ TEST_F(Tolva_Task_SystemTest, WaitingThreadRunsTheRemainingInstancesItself)
     ReleaseWorkers(axBlockers);
 }
 
+// Instances that start in their thread's lane do not need every thread to
+// come: with one worker held, and with every worker held, the lanes no
+// running thread starts in are taken by the others and the waiting thread,
+// and every batch runs once.
+TEST_F(Tolva_Task_SystemTest, LanesByThreadFinishWhenWorkersNeverTakeTheirLanes)
+{
+    constexpr unsigned kWorkers = 3;
+    constexpr unsigned kTotal = 400;
+    auto pfnHit = [](unsigned uStart, unsigned uCount, unsigned, void* pUser) {
+        auto* piHits = static_cast<std::atomic<int>*>(pUser);
+        for (unsigned i = uStart; i < uStart + uCount; ++i)
+            piHits[i].fetch_add(1, std::memory_order_relaxed);
+    };
+    for (unsigned uHeld : {1u, kWorkers})
+    {
+        StartPool(kWorkers);
+        std::vector<BlockingTask*> axBlockers;
+        BlockWorkers(axBlockers, uHeld);
+        std::vector<std::atomic<int>> aiHits(kTotal);
+        auto* pxTask = new Tolva_Task_Array(0, kTotal, 4, pfnHit, aiHits.data());
+        pxTask->SetLanesByThread(true);
+        for (int iRound = 1; iRound <= 3; ++iRound)
+        {
+            Tolva_Task_System::SubmitTask(pxTask);
+            pxTask->YieldUntilTaskFinished(true);
+            EXPECT_TRUE(pxTask->HasFinished()) << uHeld << " held, round " << iRound;
+            EXPECT_TRUE(std::all_of(aiHits.begin(), aiHits.end(),
+                                    [iRound](std::atomic<int> const& i) { return i.load() == iRound; }))
+                << uHeld << " held, round " << iRound;
+        }
+        for (BlockingTask* pxBlocker : axBlockers)
+            pxBlocker->Open();
+        delete pxTask;
+        ReleaseWorkers(axBlockers);
+        Tolva_Task_System::Shutdown();
+        Tolva_Task_System::Test_Reset();
+    }
+}
+
 TEST_F(Tolva_Task_SystemTest, HelpingThreadsTakeOnlyWhatTheyMay)
 {
     StartPool(2);
