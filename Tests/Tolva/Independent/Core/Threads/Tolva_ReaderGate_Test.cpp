@@ -25,18 +25,26 @@ void WaitFor(std::atomic<bool> const& rbFlag)
         Tolva_Thread_System::Platform_YieldCurrentThread();
 }
 
+// A writer on a thread of its own, returned once it has closed the gate; it
+// sets the flag when its write begins.
+std::thread StartWriterOnceClosed(Tolva_ReaderGate& rxGate, std::atomic<bool>& rbWriting)
+{
+    std::thread xWriter([&rxGate, &rbWriting] {
+        Tolva_ReaderGate::WriteScope const xWrite(rxGate);
+        rbWriting = true;
+    });
+    while (!rxGate.IsClosed())
+        Tolva_Thread_System::Platform_YieldCurrentThread();
+    return xWriter;
+}
+
 TEST(Tolva_ReaderGateTest, AWriterWaitsForTheReadersInsideAndTurnsNewOnesAway)
 {
     Tolva_ReaderGate xGate;
     ASSERT_TRUE(xGate.TryEnterRead());
     ASSERT_TRUE(xGate.TryEnterRead());
     std::atomic<bool> bWriting{false};
-    std::thread xWriter([&] {
-        Tolva_ReaderGate::WriteScope const xWrite(xGate);
-        bWriting = true;
-    });
-    while (!xGate.IsClosed())
-        Tolva_Thread_System::Platform_YieldCurrentThread();
+    std::thread xWriter = StartWriterOnceClosed(xGate, bWriting);
     // Closed, but two readers are still inside: the writer must not start.
     EXPECT_FALSE(xGate.TryEnterRead());
     EXPECT_EQ(xGate.GetReaderCount(), 2u);
@@ -116,12 +124,7 @@ TEST(Tolva_ReaderGateTest, ReadersOnWorkersAndOutsideThePoolEachHoldAWriterBack)
     ASSERT_TRUE(xGate.TryEnterRead());   // on the count the last reader shares
     EXPECT_EQ(xGate.GetReaderCount(), 5u);
     std::atomic<bool> bWriting{false};
-    std::thread xWriter([&] {
-        Tolva_ReaderGate::WriteScope const xWrite(xGate);
-        bWriting = true;
-    });
-    while (!xGate.IsClosed())
-        Tolva_Thread_System::Platform_YieldCurrentThread();
+    std::thread xWriter = StartWriterOnceClosed(xGate, bWriting);
     EXPECT_FALSE(xGate.TryEnterRead());
     xGate.LeaveRead();
     for (std::size_t i = 0; i < abRelease.size(); ++i)
