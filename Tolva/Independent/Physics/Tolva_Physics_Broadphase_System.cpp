@@ -352,15 +352,16 @@ void ReportPair(Body* pxA, Body* pxB)
 // A reported pair whose pairing the table already held, refreshed by the
 // walk that found it (Tolva_Physics_Pairing::RefreshAhead): what is left of
 // the refresh is the island (default neighbours only). The pairing's lines
-// stay with the walk's thread; bFirst: pxA goes first in the pair.
-void ReportKnownPair(Body* pxA, Body* pxB, Tolva_Physics_Pairing* pxPairing, bool bFirst)
+// stay with the walk's thread: its order key comes as the walk left it
+// (uOrderKey); bFirst: pxA goes first in the pair.
+void ReportKnownPair(Body* pxA, Body* pxB, Tolva_Physics_Pairing* pxPairing, uint64_t uOrderKey, bool bFirst)
 {
     Body* const pxFirst = bFirst ? pxA : pxB;
     Body* const pxSecond = bFirst ? pxB : pxA;
     Tolva_Physics_Island::AssignSameIsland(pxFirst, pxSecond);
     Tolva_Physics_Island* const pxIsland = pxFirst->GetIsland() ? pxFirst->GetIsland() : pxSecond->GetIsland();
     if (pxIsland != nullptr)
-        pxIsland->AddPairing(pxPairing, pxPairing->GetOrderKey());
+        pxIsland->AddPairing(pxPairing, uOrderKey);
 }
 
 void AddBody(BodyHash& rxHash, Body* pxBody, bool bTest, bool bInsert)
@@ -418,7 +419,9 @@ struct PreparedCandidate
     // Its pairing as the table held it when the walks ran (refreshed there),
     // or null (always null but with the default neighbours).
     Tolva_Physics_Pairing* pxPairing;
-    uint64_t uKey;   // with a pairing: the table's key of the pair
+    // With a pairing: its order key as the refresh set it, so that the
+    // step's loop need not fetch the pairing's line from the walk's thread.
+    uint64_t uOrderKey;
     bool bFirst;     // with a pairing: the walked body has the lower handle
 };
 
@@ -488,9 +491,10 @@ PreparedCandidate FindAndRefresh(Body* pxBody, Body* pxOther)
     Body* const pxSecond = bFirst ? pxOther : pxBody;
     const uint64_t uKey = Tolva_Physics_Pairing::MakeKey(pxFirst->GetHandle(), pxSecond->GetHandle());
     Tolva_Physics_Pairing* const pxPairing = Tolva_Physics_Pairing::Find(uKey);
-    if (pxPairing != nullptr)
-        Tolva_Physics_Pairing::RefreshAhead(pxPairing, pxFirst, pxSecond);
-    return {pxOther, pxPairing, uKey, bFirst};
+    if (pxPairing == nullptr)
+        return {pxOther, nullptr, 0, bFirst};
+    Tolva_Physics_Pairing::RefreshAhead(pxPairing, pxFirst, pxSecond);
+    return {pxOther, pxPairing, pxPairing->GetOrderKey(), bFirst};
 }
 
 // Collects what one walk meets into its range's list and answers where it
@@ -581,7 +585,8 @@ void ReportFound(Body* pxBody, const PreparedFound& rxFound)
     {
         const PreparedCandidate& rxCandidate = axCandidates[k];
         if (rxCandidate.pxPairing != nullptr)
-            ReportKnownPair(pxBody, rxCandidate.pxOther, rxCandidate.pxPairing, rxCandidate.bFirst);
+            ReportKnownPair(pxBody, rxCandidate.pxOther, rxCandidate.pxPairing, rxCandidate.uOrderKey,
+                            rxCandidate.bFirst);
         else
             ReportPair(pxBody, rxCandidate.pxOther);
     }
