@@ -1372,12 +1372,14 @@ constexpr uint32_t kuLanesFromPairs = 256;
 
 // A solve's groups, kept from solve to solve (a group's every field is
 // written as it is filled: the array is not cleared first).
-struct LaneGroups
+template <class Group>
+struct GroupsOf
 {
-    std::unique_ptr<PairLanes[]> m_pxGroups;
+    std::unique_ptr<Group[]> m_pxGroups;
     size_t m_uCapacity = 0;
     size_t m_uCount = 0;
 };
+using LaneGroups = GroupsOf<PairLanes>;
 thread_local LaneGroups tl_xPairLanes;
 // An empty lane's two bodies: it works on zeros and writes here.
 thread_local Tolva_Physics_Solver_Body tl_axEmptyLaneBodies[2];
@@ -1519,13 +1521,15 @@ void FillLanes(const LaneTarget& rxGroup, Tolva_Physics_Solver_PairingContact* p
     FillGroup(rxGroup, apxContacts, axRows);
 }
 
-// The steps' contacts in their order, four to a group.
-void BuildPairLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrder& rxOrder, LaneGroups& rxLanes)
+// The steps' contacts in their order, uWidth to a group: rxFill(group, k,
+// uEnd) fills a group from the order's contact k of a step ending at uEnd.
+template <class Group, class Fill>
+void BuildGroups(const PairOrder& rxOrder, uint32_t uWidth, GroupsOf<Group>& rxLanes, Fill&& rxFill)
 {
-    const size_t uGroups = CountGroups(rxOrder, 4);
+    const size_t uGroups = CountGroups(rxOrder, uWidth);
     if (uGroups > rxLanes.m_uCapacity)
     {
-        rxLanes.m_pxGroups.reset(new PairLanes[uGroups]);
+        rxLanes.m_pxGroups.reset(new Group[uGroups]);
         rxLanes.m_uCapacity = uGroups;
     }
     rxLanes.m_uCount = uGroups;
@@ -1535,10 +1539,18 @@ void BuildPairLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrde
     for (uint32_t uStep = 0; uStep < uSteps; ++uStep)
     {
         const uint32_t uEnd = rxOrder.m_xStepStarts[uStep];
-        for (uint32_t k = uBegin; k < uEnd; k += 4)
-            FillLanes(FourLaneTarget(rxLanes.m_pxGroups[uGroup++]), pxPairs, rxOrder, k, uEnd);
+        for (uint32_t k = uBegin; k < uEnd; k += uWidth)
+            rxFill(rxLanes.m_pxGroups[uGroup++], k, uEnd);
         uBegin = uEnd;
     }
+}
+
+// Four to a group.
+void BuildPairLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrder& rxOrder, LaneGroups& rxLanes)
+{
+    BuildGroups(rxOrder, 4, rxLanes, [&](PairLanes& rxGroup, uint32_t k, uint32_t uEnd) {
+        FillLanes(FourLaneTarget(rxGroup), pxPairs, rxOrder, k, uEnd);
+    });
 }
 
 // Eight lanes to a group, for hosts whose 256-bit operations take them in
@@ -1560,12 +1572,7 @@ struct alignas(32) WideLanes
     uint32_t auContact[8];
 };
 
-struct WideLaneGroups
-{
-    std::unique_ptr<WideLanes[]> m_pxGroups;
-    size_t m_uCapacity = 0;
-    size_t m_uCount = 0;
-};
+using WideLaneGroups = GroupsOf<WideLanes>;
 thread_local WideLaneGroups tl_xWideLanes;
 
 // Fields in PairLanes' order at twice its offsets (eight floats for its
@@ -1597,30 +1604,13 @@ LaneTarget WideHalfTarget(WideLanes& rxGroup, unsigned uHalf)
     return {reinterpret_cast<float*>(&rxGroup) + o, 8, rxGroup.apxA + o, rxGroup.apxB + o, rxGroup.auContact + o};
 }
 
-// The steps' contacts in their order, eight to a group.
+// Eight to a group, each half filled as a four-lane group is.
 void BuildWideLanes(Tolva_Physics_Solver_PairingContact* pxPairs, const PairOrder& rxOrder, WideLaneGroups& rxLanes)
 {
-    const size_t uGroups = CountGroups(rxOrder, 8);
-    if (uGroups > rxLanes.m_uCapacity)
-    {
-        rxLanes.m_pxGroups.reset(new WideLanes[uGroups]);
-        rxLanes.m_uCapacity = uGroups;
-    }
-    rxLanes.m_uCount = uGroups;
-    const uint32_t uSteps = static_cast<uint32_t>(rxOrder.m_xStepStarts.size()) - 1u;
-    size_t uGroup = 0;
-    uint32_t uBegin = 0;
-    for (uint32_t uStep = 0; uStep < uSteps; ++uStep)
-    {
-        const uint32_t uEnd = rxOrder.m_xStepStarts[uStep];
-        for (uint32_t k = uBegin; k < uEnd; k += 8)
-        {
-            WideLanes& rxGroup = rxLanes.m_pxGroups[uGroup++];
-            for (unsigned uHalf = 0; uHalf < 2; ++uHalf)
-                FillLanes(WideHalfTarget(rxGroup, uHalf), pxPairs, rxOrder, k + 4 * uHalf, uEnd);
-        }
-        uBegin = uEnd;
-    }
+    BuildGroups(rxOrder, 8, rxLanes, [&](WideLanes& rxGroup, uint32_t k, uint32_t uEnd) {
+        for (unsigned uHalf = 0; uHalf < 2; ++uHalf)
+            FillLanes(WideHalfTarget(rxGroup, uHalf), pxPairs, rxOrder, k + 4 * uHalf, uEnd);
+    });
 }
 
 // Four bodies' vectors at one offset as components (and their fourth lanes,
