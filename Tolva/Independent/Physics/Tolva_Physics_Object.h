@@ -104,6 +104,10 @@ public:
     void SetOrientation(const Tolva_Matrix_3x3& rxOrientation, bool bAboutCentreOfMass);
     void SetOrientation(const Tolva_Quat& rxOrientation);
     Tolva_Matrix_3x3 GetOrientation() const;
+    // The orientation the handle keeps for a body that does not turn (null
+    // for one that does): setting these same bits again stores them and
+    // does nothing else.
+    const Tolva_Matrix_3x3* GetHeldOrientation() const { return HoldsOrientation() ? &m_xOrientation : nullptr; }
     void SetAxisConstraint(AXIS_CONSTRAINT_ID eConstraint);
     AXIS_CONSTRAINT_ID GetAxisConstraint() const;
 

@@ -61,6 +61,13 @@ constexpr unsigned int kuCollidesWithNonAI = 0xFFFFF757u;
 
 bool IsFinite(Tolva_Vector_3 const& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool IsFinite(Tolva_Quat const& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+// Bit for bit (a negative zero is not a zero, as the sums that follow see it).
+bool IsSameBits(Tolva_Quat const& a, Tolva_Quat const& b) { return std::memcmp(&a, &b, sizeof(Tolva_Quat)) == 0; }
+
+void RefuseMovement(unsigned int uGuid)
+{
+    Tolva_CommandConsole::Printf("ZT_Actor_PhysicsObjectHandler %u: movement that is not finite refused\n", uGuid);
+}
 
 Body::TOLVA_PHYSICS_OBJECT_TYPE PhysicsTypeOf(int iType)
 {
@@ -464,19 +471,31 @@ void ZT_Actor_PhysicsObjectHandler::CalculateMovementUsingOrientationAndLinVeloc
                                                                                     Tolva_Vector_3 const& rxVelocity, bool bFeelsGravity)
 {
     using namespace ZT_Actor_PhysicsObjectHandler_Local;
-    if (!std::isfinite(fDt) || !IsFinite(rxOrientation) || !IsFinite(rxVelocity) || rxOrientation.MagnitudeSqd() <= 0.0f)
+    if (!std::isfinite(fDt) || !IsFinite(rxVelocity))
     {
-        Tolva_CommandConsole::Printf("ZT_Actor_PhysicsObjectHandler %u: movement that is not finite refused\n", m_uOwnerGuid);
+        RefuseMovement(m_uOwnerGuid);
         return;
     }
-    fDt = std::min(fDt, 1.0f);
-    bool const bFollowsPath = g_pxNeighbours->IsFollowingPath(m_uOwnerGuid, m_xServerHalfLookup);
+    MoveByOrientationAndLinVelocity(std::min(fDt, 1.0f), rxOrientation, rxVelocity, bFeelsGravity);
+}
+
+void ZT_Actor_PhysicsObjectHandler::MoveByOrientationAndLinVelocity(float fDt, Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxVelocity,
+                                                                    bool bFeelsGravity)
+{
+    using namespace ZT_Actor_PhysicsObjectHandler_Local;
+    Tolva_Quat xUnit;
+    if (!GetUnitOrientation(rxOrientation, xUnit))
+    {
+        RefuseMovement(m_uOwnerGuid);
+        return;
+    }
     if (!m_pxObject)
         return;
+    bool const bFollowsPath = g_pxNeighbours->IsFollowingPath(m_uOwnerGuid, m_xServerHalfLookup);
     Tolva_Vector_3 xVelocity =
         !m_pxObject->GetActorMoveAsVehicle() && !bFollowsPath ? VelocityOnFloor(fDt, rxVelocity) : rxVelocity;
-    m_xOrientation = rxOrientation.GetNormalised();
-    m_pxObject->SetOrientation(m_xOrientation);
+    m_xOrientation = xUnit;
+    PassOrientationToBody(rxOrientation);
     m_pxObject->SetFeelsGravity(bFeelsGravity);
     if (m_iType == TYPE_LOCAL_PLAYER)
         CheckVelocityAgainstPlayerConstraints(xVelocity);
@@ -498,6 +517,42 @@ void ZT_Actor_PhysicsObjectHandler::MoveExternallyControlled(float fDt, Tolva_Ve
     m_pxObject->SetPosition(xPosition);
 }
 
+bool ZT_Actor_PhysicsObjectHandler::GetUnitOrientation(Tolva_Quat const& rxOrientation, Tolva_Quat& rxUnit) const
+{
+    using namespace ZT_Actor_PhysicsObjectHandler_Local;
+    if (m_bPassedKept && IsSameBits(rxOrientation, m_xGivenOrientation))
+    {
+        rxUnit = m_xUnitOrientation;
+        return true;
+    }
+    if (!IsFinite(rxOrientation) || !(rxOrientation.MagnitudeSqd() > 0.0f))
+        return false;
+    rxUnit = rxOrientation.GetNormalised();
+    return true;
+}
+
+// A body that does not turn keeps its orientation in its handle: the same
+// matrix set again would store the same bits and nothing else. A body that
+// turns is always set (an unchanged orientation still wakes a placed body).
+void ZT_Actor_PhysicsObjectHandler::PassOrientationToBody(Tolva_Quat const& rxGiven)
+{
+    using namespace ZT_Actor_PhysicsObjectHandler_Local;
+    bool const bSameGiven = m_bPassedKept && IsSameBits(rxGiven, m_xGivenOrientation);
+    Tolva_Matrix_3x3 const* const pxHeld = m_pxObject->GetHeldOrientation();
+    if (bSameGiven && pxHeld && std::memcmp(pxHeld->m, m_afPassedMatrix, sizeof(m_afPassedMatrix)) == 0)
+        return;
+    Tolva_Matrix_3x3 xMatrix;
+    if (bSameGiven)
+        std::memcpy(xMatrix.m, m_afPassedMatrix, sizeof(m_afPassedMatrix));
+    else
+        xMatrix = m_xOrientation.GetMatrix();
+    m_pxObject->SetOrientation(xMatrix, false);
+    m_xGivenOrientation = rxGiven;
+    m_xUnitOrientation = m_xOrientation;
+    std::memcpy(m_afPassedMatrix, xMatrix.m, sizeof(m_afPassedMatrix));
+    m_bPassedKept = true;
+}
+
 Tolva_Quat ZT_Actor_PhysicsObjectHandler::GetBodyOrientationQuat()
 {
     Tolva_Matrix_3x3 const xMatrix = m_pxObject->GetOrientation();
@@ -517,7 +572,7 @@ void ZT_Actor_PhysicsObjectHandler::CalculateMovementUsingAngAndLinVelocity(floa
     using namespace ZT_Actor_PhysicsObjectHandler_Local;
     if (!std::isfinite(fDt) || !std::isfinite(fAngularSpeed) || !IsFinite(rxAxis) || !IsFinite(rxVelocity))
     {
-        Tolva_CommandConsole::Printf("ZT_Actor_PhysicsObjectHandler %u: movement that is not finite refused\n", m_uOwnerGuid);
+        RefuseMovement(m_uOwnerGuid);
         return;
     }
     fDt = std::min(fDt, 1.0f);
@@ -531,14 +586,20 @@ void ZT_Actor_PhysicsObjectHandler::CalculateMovementUsingAngAndLinVelocity(floa
         xOrientation.Normalise();
     }
     Tolva_Vector_3 const xVelocity = bVelocityIsLocal ? xOrientation.Rotate(rxVelocity) : rxVelocity;
-    CalculateMovementUsingOrientationAndLinVelocity(fDt, xOrientation, xVelocity, bFeelsGravity);
+    if (bVelocityIsLocal && !IsFinite(xVelocity))
+    {
+        RefuseMovement(m_uOwnerGuid);
+        return;
+    }
+    MoveByOrientationAndLinVelocity(fDt, xOrientation, xVelocity, bFeelsGravity);
 }
 
 void ZT_Actor_PhysicsObjectHandler::CalculateMovementUsingOrientationAndPosition(float, Tolva_Quat const& rxOrientation,
                                                                                  Tolva_Vector_3 const& rxPosition, bool bFeelsGravity)
 {
     using namespace ZT_Actor_PhysicsObjectHandler_Local;
-    if (!IsFinite(rxOrientation) || !IsFinite(rxPosition) || rxOrientation.MagnitudeSqd() <= 0.0f)
+    Tolva_Quat xUnit;
+    if (!IsFinite(rxPosition) || !GetUnitOrientation(rxOrientation, xUnit))
     {
         Tolva_CommandConsole::Printf("ZT_Actor_PhysicsObjectHandler %u: placement that is not finite refused\n", m_uOwnerGuid);
         return;
@@ -546,8 +607,8 @@ void ZT_Actor_PhysicsObjectHandler::CalculateMovementUsingOrientationAndPosition
     if (!m_pxObject)
         return;
     Tolva_ScopedMutex xLock(g_pxPhysicsHandlerMutex);
-    m_xOrientation = rxOrientation.GetNormalised();
-    m_pxObject->SetOrientation(m_xOrientation);
+    m_xOrientation = xUnit;
+    PassOrientationToBody(rxOrientation);
     m_pxObject->SetFeelsGravity(bFeelsGravity);
     m_pxObject->SetLinVelocity(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
     Tolva_Vector_3 const xBody = m_pxObject->GetPosition();

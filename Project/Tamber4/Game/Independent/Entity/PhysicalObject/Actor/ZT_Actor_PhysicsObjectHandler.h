@@ -170,6 +170,14 @@ private:
     void ConfigureBody(Tolva_Collision_Object const* pxCollision);
     unsigned int MeasureGroundState() const;
     void MoveExternallyControlled(float fDt, Tolva_Vector_3 const& rxVelocity, bool bFollowsPath);
+    // The velocity move once fDt (at most 1 s) and the velocity are known
+    // finite: the orientation is checked here.
+    void MoveByOrientationAndLinVelocity(float fDt, Tolva_Quat const& rxOrientation, Tolva_Vector_3 const& rxVelocity, bool bFeelsGravity);
+    // The orientation made unit length (false: not finite, or zero).
+    bool GetUnitOrientation(Tolva_Quat const& rxOrientation, Tolva_Quat& rxUnit) const;
+    // Hands the body m_xOrientation, the unit form of rxGiven, unless the
+    // body holds the matrix it was last given for these same bits.
+    void PassOrientationToBody(Tolva_Quat const& rxGiven);
     Tolva_Vector_3 GetStepVelocity() const;
     Tolva_Quat GetBodyOrientationQuat();
 
@@ -180,6 +188,14 @@ private:
     Tolva_Quat m_xBodyQuat;
     float m_afBodyQuatMatrix[9] = {};
     bool m_bBodyQuatKept = false;
+    // The last orientation handed to the body as it was given, its unit
+    // form and the matrix the body took: the same bits given again need
+    // neither the checks nor the sums, and no set while the body holds
+    // that matrix still.
+    Tolva_Quat m_xGivenOrientation;
+    Tolva_Quat m_xUnitOrientation;
+    float m_afPassedMatrix[9] = {};
+    bool m_bPassedKept = false;
     unsigned int m_uOwnerGuid = 0;
     // The owner's halves as the movement finds them each frame.
     Tolva_EntityFindCache m_xClientHalfLookup;

@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace ZT_Actor_PhysicsObjectHandler_Test_Local
 {
@@ -482,6 +484,138 @@ TEST_F(ZTActorPhysicsObjectHandler, StancesChooseGroupsAndTheVehicleMove)
         EXPECT_EQ(rxCase.bVehicle, rxBody.GetActorUseLargeVehicleAngleStep());
         EXPECT_EQ(rxCase.bVehicle ? Body::AXIS_CONSTRAINT_NONE : Body::AXIS_CONSTRAINT_NO_ROTATION, rxBody.GetAxisConstraint());
         EXPECT_EQ(rxCase.uCollidesWith ? rxCase.uCollidesWith : 0x1u, rxBody.GetCollisionGroupsToCollideWith());
+    }
+}
+
+// Every bit of the body the movement writes, and the orientation the
+// handler keeps.
+std::vector<uint32_t> StateBits(Handler const& rxHandler)
+{
+    Body const& rxBody = *rxHandler.GetPhysicsObject();
+    Tolva_Physics_RigidBodyInstance const& rxInstance = *rxBody.GetInstance();
+    std::vector<float> afValues;
+    Tolva_Matrix_3x3 const xOrientation = rxBody.GetOrientation();
+    afValues.insert(afValues.end(), xOrientation.m, xOrientation.m + 9);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            afValues.push_back(rxInstance.GetOrientation()(r, c));
+    for (Tolva_AVector3 const& rxVector :
+         {rxInstance.GetCentreOfMass(), rxInstance.GetPreviousCentreOfMass(), rxInstance.GetPosition(), rxInstance.GetVelocityChange()})
+        afValues.insert(afValues.end(), {rxVector.x, rxVector.y, rxVector.z});
+    afValues.push_back(rxInstance.GetSleepTime());
+    Tolva_Quat const& rxPassed = rxHandler.GetOrientationPassedIntoPhysics();
+    afValues.insert(afValues.end(), {rxPassed.x, rxPassed.y, rxPassed.z, rxPassed.w});
+    std::vector<uint32_t> auBits(afValues.size());
+    std::memcpy(auBits.data(), afValues.data(), afValues.size() * sizeof(float));
+    auBits.push_back(rxInstance.GetFlags());
+    auBits.push_back(rxBody.GetHeldOrientation() != nullptr);
+    return auBits;
+}
+
+// The same orientation handed in again may leave the body's orientation
+// unset: each case moves two like handlers the same way, then hands the
+// reference's body the orientation the second move was given, as setting
+// it on every move would have; both must end bit for bit alike.
+TEST_F(ZTActorPhysicsObjectHandler, AnOrientationGivenAgainLeavesTheBodyAsSettingItWould)
+{
+    enum class Move
+    {
+        Velocity,
+        BodyTurn,   // no turn: the body's own orientation handed back
+        Position,
+    };
+    enum class Between
+    {
+        Nothing,
+        BodyTurned,     // another turns the body
+        HandlerReset,   // the handler's orientation is reset, not the body's
+        BodyAsleep,
+    };
+    Tolva_Quat const xTurned = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0.5f);
+    Tolva_Quat const xOther = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), -1.2f);
+    Tolva_Quat const xIdentity(0.0f, 0.0f, 0.0f, 1.0f);
+    Tolva_Quat const xNegativeZero(-0.0f, 0.0f, 0.0f, 1.0f);
+    Tolva_Quat const xLong(0.0f, 0.6f, 0.0f, 1.6f);
+    struct Case
+    {
+        const char* pszName;
+        int iType;
+        bool bLying;   // the body turns: it holds no orientation of its own
+        Move eMove;
+        Tolva_Quat xFirst;
+        Tolva_Quat xSecond;
+        Between eBetween;
+    };
+    Case const kaxCases[] = {
+        {"same, nothing between", Handler::TYPE_SERVER_ACTOR, false, Move::Velocity, xTurned, xTurned, Between::Nothing},
+        {"same, body turned between", Handler::TYPE_SERVER_ACTOR, false, Move::Velocity, xTurned, xTurned, Between::BodyTurned},
+        {"same, handler reset between", Handler::TYPE_SERVER_ACTOR, false, Move::Velocity, xTurned, xTurned, Between::HandlerReset},
+        {"a negative zero", Handler::TYPE_SERVER_ACTOR, false, Move::Velocity, xIdentity, xNegativeZero, Between::Nothing},
+        {"another orientation", Handler::TYPE_LOCAL_PLAYER, false, Move::Velocity, xTurned, xOther, Between::Nothing},
+        {"not unit length, placed", Handler::TYPE_OTHER, false, Move::Position, xLong, xLong, Between::Nothing},
+        {"placed, body turned between", Handler::TYPE_OTHER, false, Move::Position, xTurned, xTurned, Between::BodyTurned},
+        {"the body's own, nothing between", Handler::TYPE_SERVER_ACTOR, false, Move::BodyTurn, xTurned, xTurned, Between::Nothing},
+        {"the body's own, turned between", Handler::TYPE_SERVER_ACTOR, false, Move::BodyTurn, xTurned, xTurned, Between::BodyTurned},
+        {"lying, body turned between", Handler::TYPE_SERVER_ACTOR, true, Move::Velocity, xTurned, xTurned, Between::BodyTurned},
+        {"lying and placed, asleep between", Handler::TYPE_OTHER, true, Move::Velocity, xTurned, xTurned, Between::BodyAsleep},
+        {"placed, asleep between", Handler::TYPE_OTHER, false, Move::Position, xTurned, xTurned, Between::BodyAsleep},
+    };
+    Tolva_Vector_3 const xVelocity(0.5f, 0.0f, 1.5f);
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.pszName);
+        Handler xHandler(kuGuid, rxCase.iType, 2, 0);
+        Handler xReference(kuGuid, rxCase.iType, 2, 0);
+        for (Handler* pxHandler : {&xHandler, &xReference})
+        {
+            Body& rxBody = *pxHandler->GetPhysicsObject();
+            rxBody.TeleportTo(Tolva_Vector_3(1.0f, 0.0f, 2.0f));
+            if (rxCase.bLying)
+                pxHandler->SetSettingsForStance(ZT_ACTORSTANCE_PRONE, ZT_ACTORSTANCE_STANDING);
+            if (rxCase.eMove == Move::BodyTurn)
+                rxBody.SetOrientation(rxCase.xFirst);
+        }
+        // Moves one handler once with the given orientation; answers the
+        // orientation the move handed on.
+        auto const Step = [&](Handler& rxMoved, Tolva_Quat const& rxGiven) {
+            switch (rxCase.eMove)
+            {
+            case Move::Velocity:
+                rxMoved.CalculateMovementUsingOrientationAndLinVelocity(1.0f / 30.0f, rxGiven, xVelocity, true);
+                return rxGiven;
+            case Move::BodyTurn:
+            {
+                Tolva_Quat const xOwn(rxMoved.GetPhysicsObject()->GetOrientation());
+                rxMoved.CalculateMovementUsingAngAndLinVelocity(1.0f / 30.0f, Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0.0f, xVelocity, true, false);
+                return xOwn;
+            }
+            case Move::Position:
+                rxMoved.CalculateMovementUsingOrientationAndPosition(1.0f / 30.0f, rxGiven, Tolva_Vector_3(1.5f, 0.0f, 2.5f), true);
+                return rxGiven;
+            }
+            return rxGiven;
+        };
+        for (Handler* pxHandler : {&xHandler, &xReference})
+        {
+            Step(*pxHandler, rxCase.xFirst);
+            Body& rxBody = *pxHandler->GetPhysicsObject();
+            if (rxCase.eBetween == Between::BodyTurned)
+                rxBody.SetOrientation(xOther);
+            else if (rxCase.eBetween == Between::HandlerReset)
+                pxHandler->ResetUsingWorldSpaceOrientation(xOther);
+            else if (rxCase.eBetween == Between::BodyAsleep)
+            {
+                Tolva_Physics_RigidBodyInstance& rxInstance = *rxBody.GetInstance();
+                rxInstance.SetFlags(rxInstance.GetFlags() | Tolva_Physics_RigidBodyInstance::uFLAG_ASLEEP);
+                rxInstance.SetSleepTime(3.0f);
+            }
+        }
+        Step(xHandler, rxCase.xSecond);
+        Tolva_Quat const xGiven = Step(xReference, rxCase.xSecond);
+        xReference.GetPhysicsObject()->SetOrientation(xGiven.GetNormalised());
+        EXPECT_EQ(StateBits(xReference), StateBits(xHandler));
+        Tolva_Quat const xUnit = xGiven.GetNormalised();
+        EXPECT_EQ(0, std::memcmp(&xUnit, &xHandler.GetOrientationPassedIntoPhysics(), sizeof(Tolva_Quat)));
     }
 }
 
