@@ -234,6 +234,7 @@ bool Tolva_Physics_Island::AddBody(Tolva_Physics_RigidBodyInstance* pxBody)
     pxNode->m_pxBody = pxBody;
     pxNode->m_pxNext = m_pxBodies;
     m_pxBodies = pxNode;
+    ++m_uBodyCount;
     pxBody->SetIsland(this);
     return true;
 }
@@ -348,6 +349,8 @@ void Tolva_Physics_Island::MergeIsland(Tolva_Physics_Island* pxOther)
     else
         Tolva_Physics_Island_Local::MergeByIdentifier(m_pxPairings, pxOther->m_pxPairings);
 
+    m_uBodyCount += pxOther->m_uBodyCount;
+    pxOther->m_uBodyCount = 0;
     m_ucWoken = (m_ucWoken | pxOther->m_ucWoken) ? 1 : 0;
     pxOther->m_ucWoken = 0;
     m_ucKeptNotices = (m_ucKeptNotices | pxOther->m_ucKeptNotices) ? 1 : 0;

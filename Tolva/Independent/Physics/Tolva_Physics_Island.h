@@ -113,6 +113,8 @@ public:
     // up by their island rather than by the list.
     void JoinWithoutNode(Tolva_Physics_RigidBodyInstance* pxBody);
     bool HasBodiesOffList() const { return m_ucBodiesOffList != 0; }
+    // The bodies on the body list (an island merged into another holds none).
+    unsigned GetBodyCount() const { return m_uBodyCount; }
     // Keeps the pairing list ascending by identifier; an identifier already
     // present is not added again (true). While the order is deferred, the
     // pairing goes to the front as it comes (see SortPairings).
@@ -184,6 +186,7 @@ private:
     Tolva_Physics_Island_ConstraintNode* m_pxTwoBodyConstraints = nullptr;
     Tolva_Physics_Island_RagdollNode* m_pxRagdolls = nullptr;
     Tolva_Physics_Island* m_pxNextIsland = nullptr;
+    unsigned m_uBodyCount = 0;
     unsigned char m_ucWoken = 0;
     unsigned char m_ucBodiesOffList = 0;
     unsigned char m_ucKeptNotices = 0;

@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Tolva_Physics_System_Local
@@ -152,6 +153,15 @@ typedef StepQueue<Tolva_Physics_Island, &NextIsland> IslandQueue;
 
 using Body = Tolva_Physics_RigidBodyInstance;
 
+// Whether a pass of uCount items, of at least uMinimumShared, goes to the
+// workers: only with two of them or more, and not while tasks run on their
+// submitter.
+bool IsPassShared(unsigned uCount, unsigned uMinimumShared)
+{
+    return uCount >= uMinimumShared && Tolva_Task_System::GetNumberOfWorkerThreads() >= 2 &&
+           !Tolva_Task_System::IsRunningSynchronously();
+}
+
 // A pass of the step over an array of its items (the dynamic bodies in list
 // order, the islands): the function runs over contiguous ranges (the task
 // array's lanes, by thread, so that a worker takes the same stretch of
@@ -184,8 +194,7 @@ public:
         m_apxItems = apxItems;
         m_pfnRange = pfnRange;
         unsigned const uThreads = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
-        m_bSubmitted =
-            uCount >= m_uMinimumShared && uThreads >= 3 && !Tolva_Task_System::IsRunningSynchronously();
+        m_bSubmitted = IsPassShared(uCount, m_uMinimumShared);
         if (!m_bSubmitted)
         {
             if (uCount != 0)
@@ -261,8 +270,7 @@ public:
         m_apxItems = apxItems;
         m_pfnRange = pfnRange;
         unsigned uThreads = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
-        m_bSubmitted =
-            uCount >= m_uMinimumShared && uThreads >= 3 && !Tolva_Task_System::IsRunningSynchronously();
+        m_bSubmitted = IsShared(uCount);
         if (!m_bSubmitted)
         {
             if (uCount != 0)
@@ -299,6 +307,8 @@ public:
         Start(apxItems, uCount, pfnRange);
         Finish();
     }
+    // Whether Start hands out uCount items.
+    bool IsShared(unsigned uCount) const { return IsPassShared(uCount, m_uMinimumShared); }
 
 private:
     static constexpr unsigned kMaxStretches = 16;
@@ -402,8 +412,24 @@ void SolveIslands(Tolva_Physics_Island* const* apxIslands, unsigned uFirst, unsi
     }
 }
 
+// The island of the most bodies (the first of them), whose set-up and solve
+// is most of the pass's time.
+unsigned FindLargestIsland(Tolva_Physics_Island* const* apxIslands, unsigned uCount)
+{
+    unsigned uLargest = 0;
+    for (unsigned i = 1; i < uCount; ++i)
+        if (apxIslands[i]->GetBodyCount() > apxIslands[uLargest]->GetBodyCount())
+            uLargest = i;
+    return uLargest;
+}
+
 // Every island of the step, solved in parallel (in list order without the
-// pass, before Initialise).
+// pass, before Initialise). Shared, the largest island is solved on this
+// thread while the pass hands out the others: its pair tests go to the
+// workers and to the thread waiting for the step, and this thread, done
+// with its own work only when that island is, does not sit in the pass's
+// wait while the tests want threads (a thread of the pass that took the
+// island left this one idle for them).
 void SolveEveryIsland()
 {
     g_apxStepIslands.clear();
@@ -411,8 +437,16 @@ void SolveEveryIsland()
          pxIsland = pxIsland->GetNextIsland())
         g_apxStepIslands.push_back(pxIsland);
     const unsigned uIslands = static_cast<unsigned>(g_apxStepIslands.size());
+    Tolva_Physics_Island** const apxIslands = g_apxStepIslands.data();
     const int64_t iSince = Tolva_Physics_StepTimes::Now();
-    if (g_pxIslandPass != nullptr)
+    if (g_pxIslandPass != nullptr && g_pxIslandPass->IsShared(uIslands))
+    {
+        std::swap(apxIslands[FindLargestIsland(apxIslands, uIslands)], apxIslands[uIslands - 1]);
+        g_pxIslandPass->Start(apxIslands, uIslands - 1, &SolveIslands);
+        SolveIslands(apxIslands, uIslands - 1, 1);
+        g_pxIslandPass->Finish();
+    }
+    else if (g_pxIslandPass != nullptr)
         g_pxIslandPass->Run(g_apxStepIslands.data(), uIslands, &SolveIslands);
     else if (uIslands != 0)
         SolveIslands(g_apxStepIslands.data(), 0, uIslands);

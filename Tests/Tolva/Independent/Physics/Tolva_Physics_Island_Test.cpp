@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tolva_physics_island_test
@@ -101,6 +102,52 @@ TEST_F(Tolva_Physics_IslandTest, MergeAppendsListsMergesPairingsByIdentifierAndE
     EXPECT_EQ(pxB->GetOneBodyConstraints(), nullptr);
     EXPECT_EQ(pxB->GetRagdolls(), nullptr);
     EXPECT_EQ(Tolva_Physics_Island::GetFirstIsland(), pxB);   // stays in the list, empty
+}
+
+// The count the step weighs islands by follows the body list through adds,
+// joins and merges: a body that joined without a node is not on the list
+// and not counted, an absorbed island counts none, and a merge with nothing
+// or with itself changes nothing.
+TEST_F(Tolva_Physics_IslandTest, BodyCountIsTheBodyListsLengthThroughAddsJoinsAndMerges)
+{
+    std::vector<Tolva_Physics_RigidBodyInstance*> xBodies;
+    for (int i = 0; i < 9; ++i)
+        xBodies.push_back(
+            Tolva_Physics_RigidBodyInstance::GetInstance(Tolva_Physics_RigidBodyInstance::CreateDynamicInstance()));
+    Tolva_Physics_Island* pxA = Tolva_Physics_Island::Create();
+    Tolva_Physics_Island* pxB = Tolva_Physics_Island::Create();
+    Tolva_Physics_Island* pxC = Tolva_Physics_Island::Create();
+    ASSERT_TRUE(pxA && pxB && pxC);
+    struct Step
+    {
+        const char* szWhat;
+        std::function<void()> fnDo;
+        unsigned uA, uB, uC;
+    };
+    const Step axSteps[] = {
+        {"new islands", [] {}, 0, 0, 0},
+        {"two added to A", [&] { pxA->AddBody(xBodies[0]), pxA->AddBody(xBodies[1]); }, 2, 0, 0},
+        {"three added to B", [&] { for (int i = 2; i < 5; ++i) pxB->AddBody(xBodies[i]); }, 2, 3, 0},
+        {"one joins B without a node", [&] { pxB->JoinWithoutNode(xBodies[5]); }, 2, 3, 0},
+        {"A absorbs B", [&] { pxA->MergeIsland(pxB); }, 5, 0, 0},
+        {"A merges nothing and itself", [&] { pxA->MergeIsland(nullptr), pxA->MergeIsland(pxA); }, 5, 0, 0},
+        {"C absorbs the emptied B", [&] { pxC->MergeIsland(pxB); }, 5, 0, 0},
+        {"two lone bodies meet", [&] { Tolva_Physics_Island::AssignSameIsland(xBodies[6], xBodies[7]); }, 5, 0, 0},
+        {"a lone body meets one of A's", [&] { Tolva_Physics_Island::AssignSameIsland(xBodies[8], xBodies[0]); }, 6, 0, 0},
+        {"C absorbs A", [&] { pxC->MergeIsland(pxA); }, 0, 0, 6},
+    };
+    for (const Step& rxStep : axSteps)
+    {
+        rxStep.fnDo();
+        EXPECT_EQ(pxA->GetBodyCount(), rxStep.uA) << rxStep.szWhat;
+        EXPECT_EQ(pxB->GetBodyCount(), rxStep.uB) << rxStep.szWhat;
+        EXPECT_EQ(pxC->GetBodyCount(), rxStep.uC) << rxStep.szWhat;
+        for (Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::GetFirstIsland(); pxIsland;
+             pxIsland = pxIsland->GetNextIsland())
+            EXPECT_EQ(pxIsland->GetBodyCount(), BodyHandles(*pxIsland).size()) << rxStep.szWhat;
+    }
+    ASSERT_NE(xBodies[6]->GetIsland(), nullptr);
+    EXPECT_EQ(xBodies[6]->GetIsland()->GetBodyCount(), 2u) << "the island the two lone bodies made";
 }
 
 // Keyed by the ragdoll's own number, not its address: the stored ragdolls lie

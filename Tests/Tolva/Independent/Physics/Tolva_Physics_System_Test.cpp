@@ -711,6 +711,61 @@ TEST(Tolva_Physics_SystemThreads, AnIslandHeldOnItsThreadHoldsBackNoOtherIsland)
     }
 }
 
+// Shared, the island of the most bodies (the first of them in the list) is
+// solved on the thread that runs the step, which has nothing else to do
+// until that island is done, and every island still once a step. On one
+// thread everything is solved on the step's thread anyway.
+class SolvingThreadsFake : public PairingFake
+{
+public:
+    int m_iSteps = 0;
+    int m_iLargestOnStepThread = 0;
+
+    void SolveIsland(Tolva_Physics_Island* pxIsland) override
+    {
+        {
+            std::lock_guard<std::mutex> xLock(m_xLock);
+            m_xSolvers[pxIsland] = std::this_thread::get_id();
+        }
+        PairingFake::SolveIsland(pxIsland);
+    }
+    void SolverEnd() override
+    {
+        Tolva_Physics_Island* pxLargest = Tolva_Physics_Island::GetFirstIsland();
+        for (Tolva_Physics_Island* pxIsland = pxLargest; pxIsland; pxIsland = pxIsland->GetNextIsland())
+            if (pxIsland->GetBodyCount() > pxLargest->GetBodyCount())
+                pxLargest = pxIsland;
+        ++m_iSteps;
+        {
+            std::lock_guard<std::mutex> xLock(m_xLock);
+            if (pxLargest != nullptr && m_xSolvers.count(pxLargest) != 0 &&
+                m_xSolvers[pxLargest] == std::this_thread::get_id())
+                ++m_iLargestOnStepThread;
+            m_xSolvers.clear();
+        }
+        PairingFake::SolverEnd();
+    }
+
+private:
+    std::mutex m_xLock;
+    std::map<Tolva_Physics_Island*, std::thread::id> m_xSolvers;
+};
+
+TEST(Tolva_Physics_SystemThreads, TheLargestIslandIsSolvedOnTheStepsOwnThread)
+{
+    constexpr int kBodies = 640;
+    int iMovedAlone = 0;
+    const std::string xAlone = RunScene(1, iMovedAlone, kBodies, 45.0f);
+    for (unsigned uThreads : {1u, 3u, 5u})
+    {
+        SolvingThreadsFake xFake;
+        int iMoved = 0;
+        EXPECT_EQ(RunScene(uThreads, iMoved, kBodies, 45.0f, &xFake), xAlone) << uThreads << " threads";
+        EXPECT_EQ(xFake.m_iSteps, 7) << uThreads << " threads";
+        EXPECT_EQ(xFake.m_iLargestOnStepThread, 7) << uThreads << " threads";
+    }
+}
+
 // The step's clock counts each update and step of the scene (3 frames of 2, 3
 // and 2 steps) on one and many threads; what it puts in the shared parts
 // lies inside the update, and on the step's thread alone the largest island
