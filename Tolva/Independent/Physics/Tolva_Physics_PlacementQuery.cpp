@@ -168,18 +168,12 @@ void Tolva_Physics_Functor_PlacementEnvCollision::Execute(const S& rxShape) cons
 template <class S>
 void Tolva_Physics_Functor_PlacementObjectCollision::Execute(const S& rxShape) const
 {
-    // What every candidate is compared with, read once before the walk: the
-    // shape's centre and reach and the body filter (read through the
-    // functor, the narrow phase's calls would have them read again for each
-    // candidate).
     const Tolva_ConvexHull::Reach xReach = Tolva_ConvexHull::GetReach(rxShape);
-    const Tolva_Vector_3 xCentre = rxShape.GetCentre();
-    const Tolva_Physics_MovementQuery::BodyFilter xFilter = m_xFilter;
     for (const Tolva_Physics_Broadphase_Entry* pxEntry = m_pxBroadphaseQuery->GetFirst(); pxEntry;
          pxEntry = pxEntry->GetNext())
     {
         Tolva_Physics_RigidBodyInstance* const pxBody = pxEntry->GetBody();
-        if (!pxBody || !xFilter.Accepts(*pxBody))
+        if (!pxBody || !m_xFilter.Accepts(*pxBody))
             continue;
         // Shapes whose reaches lie apart along a world axis do not overlap,
         // as the shape test itself answers them: decided without building
@@ -187,7 +181,7 @@ void Tolva_Physics_Functor_PlacementObjectCollision::Execute(const S& rxShape) c
         Tolva_Vector_3 xBodyCentre;
         Tolva_ConvexHull::Reach xBodyReach;
         if (xReach.bValid && Tolva_Physics_RigidBodyInstance_Shapes::GetReach(*pxBody, xBodyCentre, xBodyReach) &&
-            Tolva_ConvexHull::AreReachesApart(xCentre, xReach, xBodyCentre, xBodyReach))
+            Tolva_ConvexHull::AreReachesApart(rxShape.GetCentre(), xReach, xBodyCentre, xBodyReach))
             continue;
         Tolva_Physics_CandidateHit xCandidate;
         xCandidate.Clear();

@@ -126,6 +126,8 @@ public:
     template <class S>
     void Execute(const S& rxShape) const;
 
+    // Held here, not read through the query: the walk tests each candidate
+    // without first reaching the query's record.
     Tolva_Physics_MovementQuery::BodyFilter m_xFilter;
     Tolva_Physics_Broadphase_Query* m_pxBroadphaseQuery;
     Tolva_Physics_SweepHit* m_pxHit;
