@@ -113,18 +113,23 @@ Tolva_Physics_MovementQuery::Tolva_Physics_MovementQuery(
 
 bool Tolva_Physics_MovementQuery::IsFinite() const
 {
-    return Tolva_IsFinite(m_xStartPosition) && Tolva_IsFinite(m_xDisplacement) && Tolva_IsFinite(m_xOBB.halfExtents) &&
-           Tolva_IsFinite(m_xOBB.centre) && Tolva_IsFinite(m_xOBB.axes[0]) && Tolva_IsFinite(m_xOBB.axes[1]) &&
-           Tolva_IsFinite(m_xOBB.axes[2]);
+    // x - x is +0 for a finite x and NaN for an infinite or NaN one, so the
+    // sum over every coordinate is zero exactly when all of them are finite:
+    // one comparison instead of a branch per coordinate, summed in pairs.
+    const auto Zero = [](const Tolva_AVector3& v) { return (v.x - v.x) + (v.y - v.y) + (v.z - v.z); };
+    const float fPosition = Zero(m_xStartPosition) + Zero(m_xDisplacement);
+    const float fBox = (Zero(m_xOBB.halfExtents) + Zero(m_xOBB.centre)) +
+                       ((Zero(m_xOBB.axes[0]) + Zero(m_xOBB.axes[1])) + Zero(m_xOBB.axes[2]));
+    return fPosition + fBox == 0.0f;
 }
 
-bool Tolva_Physics_MovementQuery::ShouldTestBody(const Tolva_Physics_RigidBodyInstance& rxBody) const
+bool Tolva_Physics_MovementQuery::BodyFilter::Accepts(const Tolva_Physics_RigidBodyInstance& rxBody) const
 {
-    if ((m_uCollisionGroupsToCollideWith & rxBody.GetCollisionGroups()) == 0)
+    if ((uGroupsToCollideWith & rxBody.GetCollisionGroups()) == 0)
         return false;
-    if ((m_uCollisionGroups & rxBody.GetCollisionGroupsToCollideWith()) == 0)
+    if ((uGroups & rxBody.GetCollisionGroupsToCollideWith()) == 0)
         return false;
-    if (rxBody.GetHandle() == m_iHandleToIgnore || rxBody.GetHandle() == m_iSecondHandleToIgnore)
+    if (rxBody.GetHandle() == iHandleToIgnore || rxBody.GetHandle() == iSecondHandleToIgnore)
         return false;
     return rxBody.HasDefinition();
 }
@@ -132,7 +137,13 @@ bool Tolva_Physics_MovementQuery::ShouldTestBody(const Tolva_Physics_RigidBodyIn
 Tolva_Bounding_Box Tolva_Physics_MovementQuery::GetSweepBounds(const Tolva_AVector3& rxCentre,
                                                                const Tolva_AVector3& rxMove) const
 {
-    const Tolva_AVector3 xHalf = Tolva_Physics_MovementQuery_Local::ShapeHalfSize(m_xOBB, m_eCollisionProxy);
+    return SweepBounds(Tolva_Physics_MovementQuery_Local::ShapeHalfSize(m_xOBB, m_eCollisionProxy), rxCentre, rxMove);
+}
+
+Tolva_Bounding_Box Tolva_Physics_MovementQuery::SweepBounds(const Tolva_AVector3& rxHalfSize, const Tolva_AVector3& rxCentre,
+                                                            const Tolva_AVector3& rxMove)
+{
+    const Tolva_AVector3& xHalf = rxHalfSize;
     const Tolva_AVector3 xEnd = rxCentre + rxMove;
     float afMin[3];
     float afMax[3];

@@ -135,9 +135,26 @@ public:
     // The candidate box of the shape centred at rxCentre moving by rxMove:
     // its bounds at both ends and everything between.
     Tolva_Bounding_Box GetSweepBounds(const Tolva_AVector3& rxCentre, const Tolva_AVector3& rxMove) const;
-    // Whether the object passes test this body: groups match both ways, it
-    // is neither handle to ignore, and it has a definition.
-    bool ShouldTestBody(const Tolva_Physics_RigidBodyInstance& rxBody) const;
+    // The same for a shape of this half size along the world axes.
+    static Tolva_Bounding_Box SweepBounds(const Tolva_AVector3& rxHalfSize, const Tolva_AVector3& rxCentre,
+                                          const Tolva_AVector3& rxMove);
+    // What the object passes ask of each body, read off the query once for
+    // a walk over many: groups match both ways, it is neither handle to
+    // ignore, and it has a definition.
+    struct BodyFilter
+    {
+        uint32_t uGroups = 0;
+        uint32_t uGroupsToCollideWith = 0;
+        int32_t iHandleToIgnore = -1;
+        int32_t iSecondHandleToIgnore = -1;
+        bool Accepts(const Tolva_Physics_RigidBodyInstance& rxBody) const;
+    };
+    BodyFilter GetBodyFilter() const
+    {
+        return BodyFilter{m_uCollisionGroups, m_uCollisionGroupsToCollideWith, m_iHandleToIgnore, m_iSecondHandleToIgnore};
+    }
+    // Whether the object passes test this body (GetBodyFilter().Accepts).
+    bool ShouldTestBody(const Tolva_Physics_RigidBodyInstance& rxBody) const { return GetBodyFilter().Accepts(rxBody); }
     // Start, displacement and box all finite.
     bool IsFinite() const;
 

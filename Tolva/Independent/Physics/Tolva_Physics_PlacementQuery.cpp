@@ -10,6 +10,8 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_Tri.h"
 
+#include <cmath>
+
 Tolva_Physics_PlacementQuery::Tolva_Physics_PlacementQuery(
     const Tolva_AVector3& rxPosition, const Tolva_OBB& rxOBB, TOLVA_PMQ_COLLISION_PROXY eCollisionProxy,
     uint16_t usFlagsToIgnore, int32_t iHandleToIgnore, uint16_t usFlagsToCollideWith, bool bCollideWithStaticObjects,
@@ -24,45 +26,64 @@ Tolva_Physics_PlacementQuery::Tolva_Physics_PlacementQuery(
     SetHandleToIgnore(iHandleToIgnore);
 }
 
-Tolva_Physics_PlacementQuery_Results::Tolva_Physics_PlacementQuery_Results(const Tolva_Physics_PlacementQuery& rxQuery)
+bool Tolva_Physics_PlacementQuery_Results::Refuse(bool bStepRunning, bool bFinite, const Tolva_Bounding_Box& rxBounds,
+                                                  bool bAnyPass)
 {
-    if (Tolva_Physics_System::IsMainTaskStarted())
-    {
+    if (bStepRunning)
         Tolva_CommandConsole::Printf("Physics: a placement query made while the physics step runs is refused; "
                                      "answered not free\n");
-        m_bIsFree = false;
-        return;
-    }
-    if (!rxQuery.IsFinite())
-    {
+    else if (!bFinite)
         Tolva_CommandConsole::Printf("Physics: a placement query with a position or box that is not finite is "
                                      "refused; answered not free\n");
-        m_bIsFree = false;
-        return;
-    }
-
-    const Tolva_AVector3 xCentre = rxQuery.GetStartPosition() + rxQuery.GetOBB().centre;
-    const Tolva_Bounding_Box xBounds = rxQuery.GetSweepBounds(xCentre, Tolva_AVector3());
-    bool bFound = false;
-    Tolva_Physics_SweepHit xHit;
-
-    // The environment cache and the broad phase both gather nothing for a
-    // box wider than they accept: such a shape could not be checked against
-    // what a pass asks about, so it is not known to fit.
-    const Tolva_Vector_3 xSize = xBounds.GetSize();
-    const bool bTooLarge = !(xSize.x <= Tolva_Physics_EnvironmentCache::kfMaxExtent &&
-                             xSize.y <= Tolva_Physics_EnvironmentCache::kfMaxExtent &&
-                             xSize.z <= Tolva_Physics_EnvironmentCache::kfMaxExtent);
-    if (bTooLarge && (rxQuery.GetCollideWithEnvironment() || rxQuery.HasObjectPass()))
+    else
     {
+        // The environment cache and the broad phase both gather nothing for
+        // a box wider than they accept: such a shape could not be checked
+        // against what a pass asks about, so it is not known to fit.
+        const Tolva_Vector_3 xSize = rxBounds.GetSize();
+        const bool bTooLarge = !(xSize.x <= Tolva_Physics_EnvironmentCache::kfMaxExtent &&
+                                 xSize.y <= Tolva_Physics_EnvironmentCache::kfMaxExtent &&
+                                 xSize.z <= Tolva_Physics_EnvironmentCache::kfMaxExtent);
+        if (!bTooLarge || !bAnyPass)
+            return false;
         Tolva_CommandConsole::Printf("Physics: a placement query shape too large to check; answered not free\n");
-        m_bIsFree = false;
-        return;
     }
+    m_bIsFree = false;
+    return true;
+}
 
+template <class Run>
+bool Tolva_Physics_PlacementQuery_Results::RunObjectPass(const Tolva_Bounding_Box& rxBounds,
+                                                         const Tolva_Physics_MovementQuery::BodyFilter& rxFilter,
+                                                         bool bStatics, bool bExternals, bool bActors, bool bDynamics,
+                                                         const Run& rxRun)
+{
+    Tolva_Physics_Broadphase_Query xBroadphaseQuery;
+    xBroadphaseQuery.MakeQuery(rxBounds, bStatics, bExternals, bActors, bDynamics);
+    Tolva_Physics_SweepHit xHit;
+    rxRun(Tolva_Physics_Functor_PlacementObjectCollision(rxFilter, &xBroadphaseQuery, &xHit));
+    if (!xHit.m_pxHitBody)
+        return false;
+    m_xCollisionNormal = xHit.m_xContactNormal;
+    m_uCollisionFlags = xHit.m_uFlags;
+    m_iCollisionHandle = xHit.m_pxHitBody->GetHandle();
+    return true;
+}
+
+Tolva_Physics_PlacementQuery_Results::Tolva_Physics_PlacementQuery_Results(const Tolva_Physics_PlacementQuery& rxQuery)
+{
+    const bool bStepRunning = Tolva_Physics_System::IsMainTaskStarted();
+    const bool bFinite = !bStepRunning && rxQuery.IsFinite();
+    const Tolva_AVector3 xCentre = bFinite ? rxQuery.GetStartPosition() + rxQuery.GetOBB().centre : Tolva_AVector3();
+    const Tolva_Bounding_Box xBounds = bFinite ? rxQuery.GetSweepBounds(xCentre, Tolva_AVector3()) : Tolva_Bounding_Box();
+    if (Refuse(bStepRunning, bFinite, xBounds, rxQuery.GetCollideWithEnvironment() || rxQuery.HasObjectPass()))
+        return;
+
+    bool bFound = false;
     if (rxQuery.GetCollideWithEnvironment())
     {
         // Only a query against the environment gathers its faces.
+        Tolva_Physics_SweepHit xHit;
         Tolva_Physics_EnvironmentCache xCache;
         xCache.Reset();
         xCache.SetFlagsToIgnore(rxQuery.GetWorkingCacheFlagsToIgnore());
@@ -83,24 +104,43 @@ Tolva_Physics_PlacementQuery_Results::Tolva_Physics_PlacementQuery_Results(const
     }
 
     if (!bFound && rxQuery.HasObjectPass())
-    {
-        Tolva_Physics_Broadphase_Query xBroadphaseQuery;
-        xBroadphaseQuery.MakeQuery(xBounds, rxQuery.GetCollideWithStaticObjects(),
-                                   rxQuery.GetCollideWithExternalControlObjects(), rxQuery.GetCollideWithActorObjects(),
-                                   rxQuery.GetCollideWithDynamicObjects());
-        xHit.Reset();
-        rxQuery.ProcessConvexHull(Tolva_Physics_Functor_PlacementObjectCollision(&rxQuery, &xBroadphaseQuery, &xHit),
-                                  xCentre);
-        if (xHit.m_pxHitBody)
-        {
-            bFound = true;
-            m_xCollisionNormal = xHit.m_xContactNormal;
-            m_uCollisionFlags = xHit.m_uFlags;
-            m_iCollisionHandle = xHit.m_pxHitBody->GetHandle();
-        }
-    }
-
+        bFound = RunObjectPass(xBounds, rxQuery.GetBodyFilter(), rxQuery.GetCollideWithStaticObjects(),
+                               rxQuery.GetCollideWithExternalControlObjects(), rxQuery.GetCollideWithActorObjects(),
+                               rxQuery.GetCollideWithDynamicObjects(),
+                               [&](const Tolva_Physics_Functor_PlacementObjectCollision& rxPass) {
+                                   rxQuery.ProcessConvexHull(rxPass, xCentre);
+                               });
     m_bIsFree = !bFound;
+}
+
+Tolva_Physics_PlacementQuery_Results::Tolva_Physics_PlacementQuery_Results(
+    const Tolva_AVector3& rxPosition, const Tolva_AVector3& rxOffset, const Tolva_AVector3& rxHalfExtents,
+    const Tolva_Physics_MovementQuery::BodyFilter& rxFilter, bool bStatics, bool bExternals, bool bActors,
+    bool bDynamics)
+{
+    const bool bStepRunning = Tolva_Physics_System::IsMainTaskStarted();
+    // The query checks its displacement (zero here) and axes (the world's)
+    // as well: both finite.
+    const bool bFinite = !bStepRunning && Tolva_IsFinite(rxPosition) && Tolva_IsFinite(rxOffset) &&
+                         Tolva_IsFinite(rxHalfExtents);
+    const Tolva_AVector3 xCentre = bFinite ? rxPosition + rxOffset : Tolva_AVector3();
+    // The box's half size along the world axes as the query's enclosing box
+    // gives it for these axes: |h * 1| + |h' * 0| + |h'' * 0|, which for
+    // finite half extents is |h| exactly.
+    const Tolva_AVector3 xHalfSize(std::fabs(rxHalfExtents.x), std::fabs(rxHalfExtents.y), std::fabs(rxHalfExtents.z));
+    const Tolva_Bounding_Box xBounds =
+        bFinite ? Tolva_Physics_MovementQuery::SweepBounds(xHalfSize, xCentre, Tolva_AVector3()) : Tolva_Bounding_Box();
+    const bool bAnyPass = bStatics || bExternals || bActors || bDynamics;
+    if (Refuse(bStepRunning, bFinite, xBounds, bAnyPass) || !bAnyPass)
+        return;
+    // The box the query's shape builder makes of world axes.
+    Tolva_ConvexHull_OBB xBox;
+    xBox.centre = Tolva_Vector_3(xCentre);
+    xBox.axes[0] = Tolva_Vector_3(Tolva_AVector3(1.0f, 0.0f, 0.0f) * rxHalfExtents.x);
+    xBox.axes[1] = Tolva_Vector_3(Tolva_AVector3(0.0f, 1.0f, 0.0f) * rxHalfExtents.y);
+    xBox.axes[2] = Tolva_Vector_3(Tolva_AVector3(0.0f, 0.0f, 1.0f) * rxHalfExtents.z);
+    m_bIsFree = !RunObjectPass(xBounds, rxFilter, bStatics, bExternals, bActors, bDynamics,
+                               [&](const Tolva_Physics_Functor_PlacementObjectCollision& rxPass) { rxPass.Execute(xBox); });
 }
 
 template <class S>
@@ -133,7 +173,7 @@ void Tolva_Physics_Functor_PlacementObjectCollision::Execute(const S& rxShape) c
          pxEntry = pxEntry->GetNext())
     {
         Tolva_Physics_RigidBodyInstance* const pxBody = pxEntry->GetBody();
-        if (!pxBody || !m_pxQuery->ShouldTestBody(*pxBody))
+        if (!pxBody || !m_xFilter.Accepts(*pxBody))
             continue;
         // Shapes whose reaches lie apart along a world axis do not overlap,
         // as the shape test itself answers them: decided without building

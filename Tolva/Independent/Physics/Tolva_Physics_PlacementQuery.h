@@ -62,6 +62,15 @@ public:
     Tolva_Physics_PlacementQuery_Results() = default;
     // Runs the query.
     explicit Tolva_Physics_PlacementQuery_Results(const Tolva_Physics_PlacementQuery& rxQuery);
+    // The object pass alone for a box standing along the world's axes, its
+    // centre rxOffset from rxPosition: the answer of a query of that box
+    // (PMQ_PROXY_OBB, those axes, the filter's groups and handles, the kinds
+    // of body asked for, no environment), refusals included, without the
+    // query's record to fill and check.
+    Tolva_Physics_PlacementQuery_Results(const Tolva_AVector3& rxPosition, const Tolva_AVector3& rxOffset,
+                                         const Tolva_AVector3& rxHalfExtents,
+                                         const Tolva_Physics_MovementQuery::BodyFilter& rxFilter, bool bStatics,
+                                         bool bExternals, bool bActors, bool bDynamics);
 
     bool m_bIsFree = true;
     // From what was found towards the shape: the way to push the shape out.
@@ -71,6 +80,16 @@ public:
     // triangle.
     uint32_t m_uCollisionFlags = 0;
     uint32_t m_uCollisionFace = Tolva_Physics_SweepHit::kuNO_FACE;
+
+private:
+    // Not free, with a console line, for a query refused before it runs.
+    // False when the box is too large only for a query with no pass to run.
+    bool Refuse(bool bStepRunning, bool bFinite, const Tolva_Bounding_Box& rxBounds, bool bAnyPass);
+    // The object pass over the bodies the broad phase lists near the
+    // bounds; Run hands the pass's functor the query's shape.
+    template <class Run>
+    bool RunObjectPass(const Tolva_Bounding_Box& rxBounds, const Tolva_Physics_MovementQuery::BodyFilter& rxFilter,
+                       bool bStatics, bool bExternals, bool bActors, bool bDynamics, const Run& rxRun);
 };
 
 // The placement environment pass: the first face of the cache, in list
@@ -98,16 +117,18 @@ public:
 class Tolva_Physics_Functor_PlacementObjectCollision
 {
 public:
-    Tolva_Physics_Functor_PlacementObjectCollision(const Tolva_Physics_PlacementQuery* pxQuery,
+    Tolva_Physics_Functor_PlacementObjectCollision(const Tolva_Physics_MovementQuery::BodyFilter& rxFilter,
                                                    Tolva_Physics_Broadphase_Query* pxBroadphaseQuery,
                                                    Tolva_Physics_SweepHit* pxHit)
-        : m_pxQuery(pxQuery), m_pxBroadphaseQuery(pxBroadphaseQuery), m_pxHit(pxHit)
+        : m_xFilter(rxFilter), m_pxBroadphaseQuery(pxBroadphaseQuery), m_pxHit(pxHit)
     {
     }
     template <class S>
     void Execute(const S& rxShape) const;
 
-    const Tolva_Physics_PlacementQuery* m_pxQuery;
+    // Held here, not read through the query: the walk tests each candidate
+    // without first reaching the query's record.
+    Tolva_Physics_MovementQuery::BodyFilter m_xFilter;
     Tolva_Physics_Broadphase_Query* m_pxBroadphaseQuery;
     Tolva_Physics_SweepHit* m_pxHit;
 };

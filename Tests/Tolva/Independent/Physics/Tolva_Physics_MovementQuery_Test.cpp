@@ -161,6 +161,33 @@ TEST_F(Tolva_Physics_MovementQueryTest, ConstructorSetsFieldsAndSwitchesTheirOwn
     EXPECT_EQ(xQuery.GetSwitches(), 0xF0);
 }
 
+// IsFinite answers for every coordinate of the start, the displacement and
+// the box: one that is infinite or NaN anywhere makes the query not finite;
+// large, tiny and negative-zero values are finite.
+TEST_F(Tolva_Physics_MovementQueryTest, EveryCoordinateOfTheQueryIsCheckedForFiniteness)
+{
+    Tolva_OBB xBox;
+    xBox.halfExtents = V(0.5f, 1, 0.5f);
+    const Query xFinite(V(-0.0f, std::numeric_limits<float>::max(), 1e-40f), V(0, 0, -std::numeric_limits<float>::max()),
+                        xBox, Query::PMQ_PROXY_OBB, 0, false, true, true, true, true, true, 1, 1);
+    EXPECT_TRUE(xFinite.IsFinite());
+    const float afBad[] = {kNaN, INFINITY, -INFINITY};
+    for (int iVector = 0; iVector < 7; ++iVector)
+        for (int iAxis = 0; iAxis < 3; ++iAxis)
+            for (float fBad : afBad)
+            {
+                Query xQuery = xFinite;
+                V xStart = xQuery.GetStartPosition(), xMove = xQuery.GetDisplacement();
+                Tolva_OBB xOBB = xQuery.GetOBB();
+                V* const apxVectors[] = {&xStart, &xMove, &xOBB.halfExtents, &xOBB.centre, &xOBB.axes[0], &xOBB.axes[1], &xOBB.axes[2]};
+                (iAxis == 0 ? apxVectors[iVector]->x : iAxis == 1 ? apxVectors[iVector]->y : apxVectors[iVector]->z) = fBad;
+                xQuery.SetStartPosition(xStart);
+                xQuery.SetDisplacement(xMove);
+                xQuery.SetOBB(xOBB);
+                EXPECT_FALSE(xQuery.IsFinite()) << "vector " << iVector << " axis " << iAxis << " value " << fBad;
+            }
+}
+
 // Which shape each proxy kind builds from a box of half extents (1, 3, 2)
 // turned a quarter about z, and the candidate bounds of each.
 TEST_F(Tolva_Physics_MovementQueryTest, ProxyKindsBuildTheirShapesAndBounds)

@@ -347,6 +347,93 @@ TEST_F(Tolva_Physics_PlacementQueryTest, WhatCannotBeCheckedIsNotFree)
     }
 }
 
+// The object pass of an unturned box meets the bodies the query of that box
+// meets, in the same order, and names the same first one with the same
+// normal and flags; it refuses what the query refuses.
+TEST_F(Tolva_Physics_PlacementQueryTest, AnUnturnedBoxsObjectPassAnswersAsItsQuery)
+{
+    // Two boxes overlapping each other at the origin, the second in groups
+    // of its own, a wall-like mesh turned up at x = 30 and a compound proxy
+    // (box and sphere parts) at x = 20.
+    Tolva_Physics_RigidBodyInstance& rxFirst = m_xScene.AddBox({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    Tolva_Physics_RigidBodyInstance& rxSecond = m_xScene.AddBox({0.6f, 0, 0}, {0.5f, 0.5f, 0.5f});
+    rxSecond.SetCollisionGroups(0x1);
+    rxSecond.SetCollisionGroupsToCollideWith(0x2);
+    const Tolva_AMatrix3x3 xRows(Tolva_AVector3(0, -1, 0), Tolva_AVector3(1, 0, 0), Tolva_AVector3(0, 0, 1));
+    Tolva_Physics_RigidBodyInstance& rxWall = m_xScene.AddMesh(
+        {30, 0, 0}, {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}}, {{{0, 1, 2, 3}}}, {0x0A}, xRows);
+    Tolva_Physics_RigidBodyInstance& rxProxy =
+        m_xScene.AddCompoundProxy({20, 0, 0}, {-2, 2, -2, 2, -2, 8}, {{{1.0f, 0.5f, 0.2f}, {0, 0, 0}, Tolva_Matrix_3x3()}},
+                                  {{{0, 0, 3}, 0.5f}}, {});
+    const int iFirst = rxFirst.GetHandle(), iSecond = rxSecond.GetHandle();
+    const float kfNaN = std::numeric_limits<float>::quiet_NaN();
+    const float kfInf = std::numeric_limits<float>::infinity();
+    enum Named { NONE, FIRST_LISTED, SECOND, WALL, PROXY };
+    struct Case
+    {
+        const char* szName;
+        Tolva_AVector3 xAt, xOffset, xHalf;
+        int iHandleToIgnore, iSecondHandleToIgnore;
+        uint32_t uGroups, uGroupsToCollideWith;
+        bool bStatics;
+        Named eNamed;
+        bool bRefused;
+    };
+    const Case axCases[] = {
+        {"both boxes met: the first listed", {0.3f, 0, 0}, {0, 0, 0}, {0.1f, 0.1f, 0.1f}, -1, -1, ~0u, ~0u, true, FIRST_LISTED, false},
+        {"the offset moves it onto the second alone", {-5, 0, 0}, {5.95f, 0, 0}, {0.1f, 0.1f, 0.1f}, -1, -1, ~0u, ~0u, true, SECOND, false},
+        {"first ignored by handle", {0.3f, 0, 0}, {0, 0, 0}, {0.1f, 0.1f, 0.1f}, iFirst, -1, ~0u, ~0u, true, SECOND, false},
+        {"second ignored by the second handle", {0.3f, 0, 0}, {0, 0, 0}, {0.1f, 0.1f, 0.1f}, iFirst, iSecond, ~0u, ~0u, true, NONE, false},
+        {"our groups are not the second's to collide with", {0.3f, 0, 0}, {0, 0, 0}, {0.1f, 0.1f, 0.1f}, iFirst, -1, 0x4, ~0u, true, NONE, false},
+        {"the second's are not ours to collide with", {0.3f, 0, 0}, {0, 0, 0}, {0.1f, 0.1f, 0.1f}, iFirst, -1, ~0u, 0x4, true, NONE, false},
+        {"statics not asked", {0.3f, 0, 0}, {0, 0, 0}, {0.1f, 0.1f, 0.1f}, -1, -1, ~0u, ~0u, false, NONE, false},
+        {"reaches apart along z only", {0, 0, 0.75f}, {0, 0, 0}, {0.2f, 0.2f, 0.2f}, -1, -1, ~0u, ~0u, true, NONE, false},
+        {"just over the first's face in z", {0, 0, 0.65f}, {0, 0, 0}, {0.2f, 0.2f, 0.2f}, -1, -1, ~0u, ~0u, true, FIRST_LISTED, false},
+        {"a negative half extent", {0.3f, 0, 0}, {0, 0, 0}, {-0.1f, 0.1f, 0.1f}, iFirst, -1, ~0u, ~0u, true, SECOND, false},
+        {"through the turned mesh", {29.8f, -1, 1}, {0, 0, 0}, {0.3f, 0.3f, 0.5f}, -1, -1, ~0u, ~0u, true, WALL, false},
+        {"short of the turned mesh", {29.6f, -1, 1}, {0, 0, 0}, {0.3f, 0.3f, 0.5f}, -1, -1, ~0u, ~0u, true, NONE, false},
+        {"the proxy's sphere part", {20, 0, 3.6f}, {0, 0, 0}, {0.2f, 0.2f, 0.2f}, -1, -1, ~0u, ~0u, true, PROXY, false},
+        {"between the proxy's parts", {20, 0, 1.6f}, {0, 0, 0}, {0.2f, 0.2f, 0.2f}, -1, -1, ~0u, ~0u, true, NONE, false},
+        {"a NaN position", {kfNaN, 0, 0}, {0, 0, 0}, {0.1f, 0.1f, 0.1f}, -1, -1, ~0u, ~0u, true, NONE, true},
+        {"an infinite offset", {0, 0, 0}, {0, kfInf, 0}, {0.1f, 0.1f, 0.1f}, -1, -1, ~0u, ~0u, true, NONE, true},
+        {"a NaN half extent", {0, 0, 0}, {0, 0, 0}, {0.1f, kfNaN, 0.1f}, -1, -1, ~0u, ~0u, true, NONE, true},
+        {"too large to check", {0, 0, 0}, {0, 0, 0}, {130, 1, 1}, -1, -1, ~0u, ~0u, true, NONE, true},
+        {"too large, nothing asked", {0, 0, 0}, {0, 0, 0}, {130, 1, 1}, -1, -1, ~0u, ~0u, false, NONE, false},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        Tolva_OBB xBox = Box(rxCase.xHalf.x, rxCase.xHalf.y, rxCase.xHalf.z);
+        xBox.centre = rxCase.xOffset;
+        Query xQuery(rxCase.xAt, xBox, Query::PMQ_PROXY_OBB, 0, rxCase.iHandleToIgnore, 0xFFFF, rxCase.bStatics, false,
+                     false, false, false, rxCase.uGroups, rxCase.uGroupsToCollideWith);
+        xQuery.SetSecondHandleToIgnore(rxCase.iSecondHandleToIgnore);
+        Tolva_CommandConsole_TestSupport::ClearStore();
+        const Results xOfQuery(xQuery);
+        const std::size_t uQueryLines = Tolva_CommandConsole_TestSupport::TakeLines().size();
+        const Results xOfBox(rxCase.xAt, rxCase.xOffset, rxCase.xHalf, xQuery.GetBodyFilter(), rxCase.bStatics, false,
+                             false, false);
+        const std::size_t uBoxLines = Tolva_CommandConsole_TestSupport::TakeLines().size();
+
+        const int iNamed = rxCase.eNamed == FIRST_LISTED ? FirstListed(xQuery)
+                           : rxCase.eNamed == SECOND     ? iSecond
+                           : rxCase.eNamed == WALL       ? rxWall.GetHandle()
+                           : rxCase.eNamed == PROXY      ? rxProxy.GetHandle()
+                                                         : -1;
+        EXPECT_EQ(xOfQuery.m_iCollisionHandle, iNamed) << rxCase.szName;
+        EXPECT_EQ(xOfBox.m_iCollisionHandle, iNamed) << rxCase.szName;
+        EXPECT_EQ(xOfBox.m_bIsFree, xOfQuery.m_bIsFree) << rxCase.szName;
+        EXPECT_EQ(xOfBox.m_bIsFree, iNamed == -1 && !rxCase.bRefused) << rxCase.szName;
+        // Bit for bit: the same contact of the same shapes.
+        EXPECT_EQ(xOfBox.m_xCollisionNormal.x, xOfQuery.m_xCollisionNormal.x) << rxCase.szName;
+        EXPECT_EQ(xOfBox.m_xCollisionNormal.y, xOfQuery.m_xCollisionNormal.y) << rxCase.szName;
+        EXPECT_EQ(xOfBox.m_xCollisionNormal.z, xOfQuery.m_xCollisionNormal.z) << rxCase.szName;
+        EXPECT_EQ(xOfBox.m_uCollisionFlags, xOfQuery.m_uCollisionFlags) << rxCase.szName;
+        EXPECT_EQ(xOfBox.m_uCollisionFace, kuNO_FACE) << rxCase.szName;
+        EXPECT_EQ(uBoxLines, uQueryLines) << rxCase.szName;
+        EXPECT_EQ(uBoxLines, rxCase.bRefused ? 1u : 0u) << rxCase.szName;
+    }
+}
+
 // Runs a placement and a vehicle query from inside the physics step.
 struct QueriesInTheStep : Tolva_Physics_System::Neighbours
 {

@@ -34,7 +34,6 @@ unsigned int ActorProxy(ZT_ServerEntity_Actor const& rxActor) { return Handler::
 // flag ignored; a box of no depth is still placed as a thin one.
 constexpr uint32_t kuBlockingGroup = 0x1u;
 constexpr uint32_t kuBlockingCollideWith = 0x804u;
-constexpr uint16_t kusBlockingIgnoredPolyFlags = 0xFFFFu;
 constexpr float kfBlockingMinHalfExtent = 0.001f;
 constexpr unsigned int kuNoBlockingGuid = 999u;
 } // namespace
@@ -333,7 +332,7 @@ bool ZT_ServerActor_FrameNeighbours::GetBodyContact(ZT_ServerEntity_Actor const&
 
 // Crowding: the body's own box, wider by the growth on both sides of x and
 // y (z as it is), placed unrotated where the actor stands, against the
-// bodies of actors alone (group 1 against 0x804; every poly flag ignored).
+// bodies of actors alone (group 1 against 0x804).
 bool ZT_ServerActor_FrameNeighbours::FindBlockingActor(ZT_ServerEntity_Actor const& rxActor, float fGrowth, Tolva_Vector_3& rxOther)
 {
     using namespace ZT_ServerEntity_Actor_PhysicsHandler_Local;
@@ -348,17 +347,17 @@ bool ZT_ServerActor_FrameNeighbours::FindBlockingActor(ZT_ServerEntity_Actor con
     Tolva_Vector_3 const xHalf = (xMax - xMin) * 0.5f;
     if (!(xHalf.x > 0.0f) || !(xHalf.y > 0.0f) || !(xHalf.z >= 0.0f))
         return false;
-    Tolva_OBB xPlaced;
-    xPlaced.halfExtents = Tolva_AVector3(xHalf.x, xHalf.y, std::fmax(xHalf.z, kfBlockingMinHalfExtent));
-    xPlaced.centre = Tolva_AVector3((xMin + xMax) * 0.5f);
-    xPlaced.axes[0] = Tolva_AVector3(1.0f, 0.0f, 0.0f);
-    xPlaced.axes[1] = Tolva_AVector3(0.0f, 1.0f, 0.0f);
-    xPlaced.axes[2] = Tolva_AVector3(0.0f, 0.0f, 1.0f);
-    Tolva_Physics_PlacementQuery const xQuery(Tolva_AVector3(rxActor.GetPosition()), xPlaced, Tolva_Physics_MovementQuery::PMQ_PROXY_OBB,
-                                              kusBlockingIgnoredPolyFlags, pxBody->GetInstanceHandle(),
-                                              Tolva_Physics_PlacementQuery::kusCOLLIDE_WITH_EVERY_FACE, false, false, true, false, false,
-                                              kuBlockingGroup, kuBlockingCollideWith);
-    Tolva_Physics_PlacementQuery_Results const xResults(xQuery);
+    // The box stands along the world's axes: the placement results' object
+    // pass alone, as a query of that box against actors answers it.
+    Tolva_Physics_MovementQuery::BodyFilter xFilter;
+    xFilter.uGroups = kuBlockingGroup;
+    xFilter.uGroupsToCollideWith = kuBlockingCollideWith;
+    xFilter.iHandleToIgnore = pxBody->GetInstanceHandle();
+    // xHalf.z is no NaN here: the larger of the two by one comparison.
+    Tolva_Physics_PlacementQuery_Results const xResults(
+        Tolva_AVector3(rxActor.GetPosition()), Tolva_AVector3((xMin + xMax) * 0.5f),
+        Tolva_AVector3(xHalf.x, xHalf.y, xHalf.z > kfBlockingMinHalfExtent ? xHalf.z : kfBlockingMinHalfExtent), xFilter, false,
+        false, true, false);
     if (xResults.m_bIsFree || xResults.m_iCollisionHandle == -1)
         return false;
     Tolva_Physics_RigidBodyInstance const* const pxOther = Tolva_Physics_RigidBodyInstance::GetInstance(xResults.m_iCollisionHandle);
