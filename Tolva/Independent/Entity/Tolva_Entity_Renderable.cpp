@@ -219,24 +219,34 @@ Tolva_Matrix_3x3 const& Tolva_Entity_Renderable::GetCurrentOrientation() const
     return m_xOrientation;
 }
 
+void Tolva_Entity_Renderable::TakeFramePose() const
+{
+    GetCurrentPosition();
+    GetCurrentOrientation();
+}
+
+void Tolva_Entity_Renderable::TakeInterpolatedPose() const
+{
+    if (!m_pxInterpolator)
+        return;
+    uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
+    uint64_t const uTag = Tolva_Entity_Renderable_Local::FrameTag(uFrame);
+    if (m_uPositionTag.load(std::memory_order_acquire) == uTag && m_uOrientationTag.load(std::memory_order_acquire) == uTag)
+        return;
+    Tolva_Entity_Renderable_Local::PoseLockScope const xLock(m_bPoseLocked);
+    CachePosition(uFrame);
+    CacheOrientation(uFrame);
+}
+
 void Tolva_Entity_Renderable::TeleportInterpolatorFromNextFrame(Tolva_Vector_3 const& xPosition, Tolva_Quat const& xOrientation,
                                                                 float fServerTime, Tolva_Vector_3 const* pxVelocity)
 {
     if (!m_pxInterpolator)
         return;
-    uint32_t const uFrame = Tolva_Timers::GetFrameNumber();
     // With both halves of the frame's pose kept, no reader goes to the
     // interpolator again this frame, and only the entity's own worker
-    // teleports it: no lock to take.
-    uint64_t const uTag = Tolva_Entity_Renderable_Local::FrameTag(uFrame);
-    if (m_uPositionTag.load(std::memory_order_acquire) == uTag && m_uOrientationTag.load(std::memory_order_acquire) == uTag)
-    {
-        m_pxInterpolator->TeleportTo(xPosition, xOrientation, fServerTime, pxVelocity);
-        return;
-    }
-    Tolva_Entity_Renderable_Local::PoseLockScope const xLock(m_bPoseLocked);
-    CachePosition(uFrame);
-    CacheOrientation(uFrame);
+    // teleports it: the teleport itself needs no lock.
+    TakeInterpolatedPose();
     m_pxInterpolator->TeleportTo(xPosition, xOrientation, fServerTime, pxVelocity);
 }
 

@@ -79,6 +79,11 @@ public:
     // first thread to ask; any thread may ask).
     virtual Tolva_Vector_3 const& GetCurrentPosition() const;
     virtual Tolva_Matrix_3x3 const& GetCurrentOrientation() const;
+    // This frame's pose asked for once, as the two getters above ask one
+    // after the other (a threaded update's first step); a class whose
+    // getters would only pass on to the interpolator's pose takes both
+    // halves at once (TakeInterpolatedPose).
+    virtual void TakeFramePose() const;
     // Zero without an interpolator.
     virtual void GetCurrentVelocity(Tolva_Vector_3& rxVelocity) const;
     // Moves at once (no smoothing) at the current server time.
@@ -159,6 +164,10 @@ public:
     static Tolva_EntityHashTable<Tolva_Entity_Renderable> s_xList;
 
 protected:
+    // Both halves of this frame's interpolated pose kept, under one take of
+    // the pose lock (the getters of the base would take it once each).
+    // Nothing without an interpolator.
+    void TakeInterpolatedPose() const;
     // Classes that smooth differently replace the interpolator, or drop it
     // (null): the pose then is what ProcessNewPositionAndOrientationData or
     // TeleportTo stored. The old one is deleted.

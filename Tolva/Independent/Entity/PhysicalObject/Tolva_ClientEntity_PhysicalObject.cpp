@@ -483,11 +483,7 @@ void Tolva_ClientEntity_PhysicalObject::OnEntityActivate()
     AddToLineOfSightList();
 }
 
-void Tolva_ClientEntity_PhysicalObject::ThreadedUpdate()
-{
-    GetCurrentPosition();
-    GetCurrentOrientation();
-}
+void Tolva_ClientEntity_PhysicalObject::ThreadedUpdate() { TakeFramePose(); }
 
 void Tolva_ClientEntity_PhysicalObject::HandleAnimSequenceData(unsigned int uSequenceHash, unsigned int uSequence)
 {

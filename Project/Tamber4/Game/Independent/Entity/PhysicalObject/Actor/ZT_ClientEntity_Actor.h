@@ -1327,6 +1327,7 @@ public:
     // the server's on a ladder, else the physical object's.
     Tolva_Vector_3 const& GetCurrentPosition() const final;
     Tolva_Matrix_3x3 const& GetCurrentOrientation() const final;
+    void TakeFramePose() const final;
     // The AI direction interpolator's value, else the plain direction.
     Tolva_Vector_3 GetSmoothedMovementDirection() const;
     // Samples newer than the interpolator's newest go to it (a negative time

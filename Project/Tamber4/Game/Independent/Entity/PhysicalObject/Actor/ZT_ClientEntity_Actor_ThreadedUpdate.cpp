@@ -381,6 +381,19 @@ Tolva_Matrix_3x3 const& ZT_ClientEntity_Actor::GetCurrentOrientation() const
     return ZT_ClientEntity_PhysicalObject::GetCurrentOrientation();
 }
 
+// Neither half presented and the actor placed by its interpolator alone:
+// both getters would take the interpolator's pose, each under the lock.
+void ZT_ClientEntity_Actor::TakeFramePose() const
+{
+    if (!m_xPresented.bPosition && !m_xPresented.bOrientation && ZT_ClientEntity_Actor_ThreadedUpdate_Local::IsPlacedByInterpolatorOnly(*this))
+    {
+        TakeInterpolatedPose();
+        return;
+    }
+    ZT_ClientEntity_Actor::GetCurrentPosition();
+    ZT_ClientEntity_Actor::GetCurrentOrientation();
+}
+
 bool ZT_ClientEntity_Actor::ShouldDisableMovementInterpolation() const
 {
     if (m_uTraversalState == OBSTACLETRAVERSAL_ON_LADDER)

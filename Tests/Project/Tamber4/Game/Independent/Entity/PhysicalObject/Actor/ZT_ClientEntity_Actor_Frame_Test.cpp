@@ -453,6 +453,71 @@ TEST_F(ZTClientActorFrame, PresentedPoseOnALadderAndFromTheServerCopy)
     (void)rxServer;
 }
 
+// The threaded update's first step keeps the frame's pose: an actor placed
+// by its interpolator alone takes both halves at once, every other one asks
+// its getters. Either way the frame keeps the pose from before the
+// interpolator moves, as the two getters one after the other would keep it.
+TEST_F(ZTClientActorFrame, TheFramesFirstPoseIsKeptAsItsGettersWouldKeepIt)
+{
+    Tolva_TestSkin xSkin(2);
+    Actor& rxParent = Make(5020);
+    rxParent.GetRenderInstance().SetAnimationPointer(new Tolva_Animation(&xSkin));
+    Tolva_Matrix_3x3 const xFacing = Facing(0.7f);
+    Tolva_Vector_3 const xServerAt(3.0f, 0.0f, 6.0f);
+    struct Case
+    {
+        char const* szName;
+        bool bLocal;
+        bool bLinked;
+        bool bOnLadder;
+    };
+    Case const kaxCases[] = {
+        {"placed by its interpolator alone", false, false, false},
+        {"a local player's own body", true, false, false},
+        {"linked to a parent", false, true, false},
+        {"presented from its server half on a ladder", false, false, true},
+    };
+    unsigned int uGuid = 5030;
+    for (Case const& rxCase : kaxCases)
+    {
+        Tolva_TimersTestAccess::SetFrameNumber(40);
+        Actor* apxPair[2] = {};
+        for (Actor*& rpxActor : apxPair)
+        {
+            unsigned int const uOwn = uGuid++;
+            Actor& rxActor = rxCase.bLocal ? MakeLocal(uOwn) : Make(uOwn);
+            if (!rxCase.bLocal)
+                rxActor.MakeAI(uOwn + 1000);
+            rxActor.TeleportTo(Tolva_Vector_3(1.0f, 2.0f, 3.0f), xFacing);
+            if (rxCase.bLinked)
+            {
+                rxActor.GetRenderInstance().SetAnimationPointer(new Tolva_Animation(&xSkin));
+                ASSERT_TRUE(rxActor.LinkToParent(5020, 0u, false, 0.0f)) << rxCase.szName;
+            }
+            if (rxCase.bOnLadder)
+            {
+                MakeServer(uOwn, xServerAt, xFacing);
+                rxActor.SetTraversalState(OBSTACLETRAVERSAL_ON_LADDER);
+                rxActor.ThreadedUpdate();
+            }
+            rpxActor = &rxActor;
+        }
+        ASSERT_NE(nullptr, apxPair[0]->GetInterpolator()) << rxCase.szName;
+        Tolva_TimersTestAccess::SetFrameNumber(41);
+        apxPair[0]->TakeFramePose();
+        apxPair[1]->Tolva_Entity_Renderable::TakeFramePose();
+        // The interpolators move at once, as a worker's teleport moves them.
+        for (Actor* pxActor : apxPair)
+            pxActor->GetInterpolator()->TeleportTo(Tolva_Vector_3(40.0f, 0.0f, 40.0f), Facing(2.0f), 101.0f, nullptr);
+        EXPECT_EQ(0, std::memcmp(&apxPair[1]->GetCurrentPosition(), &apxPair[0]->GetCurrentPosition(), sizeof(Tolva_Vector_3)))
+            << rxCase.szName;
+        EXPECT_EQ(0, std::memcmp(apxPair[1]->GetCurrentOrientation().m, apxPair[0]->GetCurrentOrientation().m, sizeof xFacing.m))
+            << rxCase.szName;
+        // The frame's pose is the one from before the move.
+        EXPECT_GT((apxPair[0]->GetCurrentPosition() - Tolva_Vector_3(40.0f, 0.0f, 40.0f)).Magnitude(), 1.0f) << rxCase.szName;
+    }
+}
+
 TEST_F(ZTClientActorFrame, AIFollowsEveryTurnOfItsServerHalf)
 {
     // The server pose's rotation is converted again only when the facing
