@@ -412,7 +412,7 @@ Tolva_Vector_3 ZT_Actor_PhysicsObjectHandler::VelocityOnFloor(float fDt, Tolva_V
     using namespace ZT_Actor_PhysicsObjectHandler_Local;
     if (m_fCountdown > 0.0f)
         m_fCountdown -= fDt;
-    if (!m_pxObject || !g_pxNeighbours->HasClientHalf(m_uOwnerGuid, m_xClientHalfLookup))
+    if (!m_pxObject || !HasOwnerClientHalf())
         return xWanted;
     Tolva_Vector_3 xNormal;
     if (!FindFloorNormal(*m_pxObject, xNormal) || xNormal.Normalise() <= 0.0f)
@@ -442,6 +442,15 @@ Tolva_Vector_3 ZT_Actor_PhysicsObjectHandler::VelocityOnFloor(float fDt, Tolva_V
     float const fSinSqd = std::max(0.0f, 1.0f - xNormal.y * xNormal.y);
     float const fFactor = 1.0f + fGravity * xResult.Dot(xSlope) * std::sqrt(fSinSqd / (fSlopeSqd * fLengthSqd * fLengthSqd));
     return xResult * std::clamp(fFactor, 1.0f, kfMaxSlopeFactor);
+}
+
+bool ZT_Actor_PhysicsObjectHandler::HasOwnerClientHalf()
+{
+    using namespace ZT_Actor_PhysicsObjectHandler_Local;
+    // The held answer is the default neighbours' own: others are asked.
+    if (m_bClientHalfHeld && g_pxNeighbours == &g_xDefaultNeighbours)
+        return m_bHeldClientHalf;
+    return g_pxNeighbours->HasClientHalf(m_uOwnerGuid, m_xClientHalfLookup);
 }
 
 bool ZT_Actor_PhysicsObjectHandler::CheckVelocityAgainstPlayerConstraints(Tolva_Vector_3& rxVelocity)
@@ -496,7 +505,7 @@ void ZT_Actor_PhysicsObjectHandler::MoveByOrientationAndLinVelocity(float fDt, T
         !m_pxObject->GetActorMoveAsVehicle() && !bFollowsPath ? VelocityOnFloor(fDt, rxVelocity) : rxVelocity;
     m_xOrientation = xUnit;
     PassOrientationToBody(rxOrientation);
-    m_pxObject->SetFeelsGravity(bFeelsGravity);
+    PassFeelsGravityToBody(bFeelsGravity);
     if (m_iType == TYPE_LOCAL_PLAYER)
         CheckVelocityAgainstPlayerConstraints(xVelocity);
     m_pxObject->SetLinVelocity(xVelocity);
@@ -551,6 +560,12 @@ void ZT_Actor_PhysicsObjectHandler::PassOrientationToBody(Tolva_Quat const& rxGi
     m_xUnitOrientation = m_xOrientation;
     std::memcpy(m_afPassedMatrix, xMatrix.m, sizeof(m_afPassedMatrix));
     m_bPassedKept = true;
+}
+
+void ZT_Actor_PhysicsObjectHandler::PassFeelsGravityToBody(bool bFeelsGravity)
+{
+    if (!bFeelsGravity || !m_pxObject->FeelsGravity())
+        m_pxObject->SetFeelsGravity(bFeelsGravity);
 }
 
 Tolva_Quat ZT_Actor_PhysicsObjectHandler::GetBodyOrientationQuat()
@@ -609,7 +624,7 @@ void ZT_Actor_PhysicsObjectHandler::CalculateMovementUsingOrientationAndPosition
     Tolva_ScopedMutex xLock(g_pxPhysicsHandlerMutex);
     m_xOrientation = xUnit;
     PassOrientationToBody(rxOrientation);
-    m_pxObject->SetFeelsGravity(bFeelsGravity);
+    PassFeelsGravityToBody(bFeelsGravity);
     m_pxObject->SetLinVelocity(Tolva_Vector_3(0.0f, 0.0f, 0.0f));
     Tolva_Vector_3 const xBody = m_pxObject->GetPosition();
     Tolva_Vector_3 xStep = rxPosition - xBody;

@@ -43,6 +43,7 @@ class Tolva_Matrix_3x3;
 class Tolva_OBB;
 class Tolva_Physics_Object;
 class Tolva_PosAndOriInterpolator;
+class ZT_ClientEntity_Actor;
 
 class ZT_Actor_PhysicsObjectHandler
 {
@@ -130,6 +131,17 @@ public:
     // A gamescene's hold on the body (requester 0).
     void SetExternalControl(bool bOn);
 
+    // The owner's client half as the owner's update found it by the same
+    // guid (null: none), for the moves made until ForgetOwnerClientHalf:
+    // with the default neighbours the floor adaption takes it instead of
+    // finding the half again. Only while no client actor comes or goes.
+    void HoldOwnerClientHalf(unsigned int uGuid, ZT_ClientEntity_Actor const* pxClient)
+    {
+        m_bClientHalfHeld = uGuid == m_uOwnerGuid;
+        m_bHeldClientHalf = pxClient != nullptr;
+    }
+    void ForgetOwnerClientHalf() { m_bClientHalfHeld = false; }
+
     // The debounced ground state (kuGround*).
     unsigned int PerformOnGroundCheck();
     unsigned int GetGroundState() const { return m_uGroundState; }
@@ -179,6 +191,10 @@ private:
     // body holds the matrix it was last given for these same bits.
     void PassOrientationToBody(Tolva_Quat const& rxGiven);
     Tolva_Vector_3 GetStepVelocity() const;
+    bool HasOwnerClientHalf();
+    // Gravity on is left alone where the body feels it already; off is
+    // always set (it also clears the body's jump).
+    void PassFeelsGravityToBody(bool bFeelsGravity);
     Tolva_Quat GetBodyOrientationQuat();
 
     Tolva_Physics_Object* m_pxObject = nullptr;
@@ -212,6 +228,8 @@ private:
     unsigned short m_usIgnoredPolyFlags = 0;
     unsigned char m_ucExtCtrlRequests = 0;
     bool m_bOwnsBody = true;
+    bool m_bClientHalfHeld = false;
+    bool m_bHeldClientHalf = false;
 };
 
 // What the handler asks of the actor it moves and of other systems, by the

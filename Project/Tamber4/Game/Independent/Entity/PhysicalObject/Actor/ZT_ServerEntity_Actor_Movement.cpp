@@ -3,6 +3,7 @@
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage_Messages.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_PhysicsObjectHandler.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientEntity_Actor.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker.h"
@@ -31,6 +32,29 @@ constexpr int kiStanceProne = 1;
 constexpr float kfBodyguardStep = 0.001f;
 // How long the statistics wait for more of a fall's attack before scoring it.
 constexpr float kfAttackSettleTime = 1.5f;
+
+// The actor's handler holds the client half the movement was given for as
+// long as the movement runs (a handler made or replaced meanwhile holds
+// none, and nothing is left held after).
+class HeldClientHalf
+{
+public:
+    HeldClientHalf(ZT_ServerEntity_Actor const& rxActor, ZT_ClientEntity_Actor const* pxClient) : m_rxActor(rxActor)
+    {
+        if (ZT_Actor_PhysicsObjectHandler* const pxHandler = rxActor.GetOwnPhysicsHandler())
+            pxHandler->HoldOwnerClientHalf(rxActor.GetGuid(), pxClient);
+    }
+    ~HeldClientHalf()
+    {
+        if (ZT_Actor_PhysicsObjectHandler* const pxHandler = m_rxActor.GetOwnPhysicsHandler())
+            pxHandler->ForgetOwnerClientHalf();
+    }
+    HeldClientHalf(HeldClientHalf const&) = delete;
+    HeldClientHalf& operator=(HeldClientHalf const&) = delete;
+
+private:
+    ZT_ServerEntity_Actor const& m_rxActor;
+};
 } // namespace
 } // namespace ZT_ServerEntity_Actor_Movement_Local
 
@@ -61,6 +85,9 @@ void ZT_ServerEntity_Actor::UpdateMovement(ZT_ClientEntity_Actor* pxClient)
     }
     if (!m_bPhysicsHandler)
         return;
+    // Only the main thread adds or removes client actors: the half found
+    // for this update is the one the handler would find.
+    HeldClientHalf const xHeld(*this, pxClient);
     m_uOnGround = rxNeighbours.CheckOnGround(*this) & 0xFu;
     float const fStep = Tolva_Timers::GetGameTime();
     ZT_ServerActor_FrameNeighbours::MovementDrivers xDrivers;

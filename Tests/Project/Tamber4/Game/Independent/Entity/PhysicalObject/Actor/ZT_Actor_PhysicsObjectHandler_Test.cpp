@@ -619,6 +619,58 @@ TEST_F(ZTActorPhysicsObjectHandler, AnOrientationGivenAgainLeavesTheBodyAsSettin
     }
 }
 
+// A move may leave the body's gravity unset where it feels gravity already:
+// each case moves a handler, and a like one whose body was first given the
+// gravity as every move once set it; both must end bit for bit alike, and
+// gravity off always clears the body's jump.
+TEST_F(ZTActorPhysicsObjectHandler, GravityGivenAgainLeavesTheBodyAsSettingItWould)
+{
+    enum class Move
+    {
+        Velocity,
+        Position,
+    };
+    struct Case
+    {
+        const char* pszName;
+        Move eMove;
+        bool bFeltBefore;
+        bool bGiven;
+    };
+    Case const kaxCases[] = {
+        {"on, on again", Move::Velocity, true, true},     {"off, turned on", Move::Velocity, false, true},
+        {"on, turned off", Move::Velocity, true, false},  {"off, off again", Move::Velocity, false, false},
+        {"placed, on again", Move::Position, true, true}, {"placed, off again", Move::Position, false, false},
+    };
+    Tolva_Quat const xTurned = Tolva_Quat::FromAxisAngle(Tolva_Vector_3(0.0f, 1.0f, 0.0f), 0.5f);
+    Tolva_Vector_3 const xJump(0.0f, -3.0f, 0.5f);
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.pszName);
+        Handler xHandler(kuGuid, Handler::TYPE_SERVER_ACTOR, 2, 0);
+        Handler xReference(kuGuid, Handler::TYPE_SERVER_ACTOR, 2, 0);
+        for (Handler* pxHandler : {&xHandler, &xReference})
+        {
+            Body& rxBody = *pxHandler->GetPhysicsObject();
+            rxBody.SetFeelsGravity(rxCase.bFeltBefore);
+            rxBody.SetActorJumpVelocity(xJump);
+            if (pxHandler == &xReference)
+                rxBody.SetFeelsGravity(rxCase.bGiven);
+            if (rxCase.eMove == Move::Velocity)
+                pxHandler->CalculateMovementUsingOrientationAndLinVelocity(1.0f / 30.0f, xTurned, Tolva_Vector_3(0.5f, 0.0f, 1.5f), rxCase.bGiven);
+            else
+                pxHandler->CalculateMovementUsingOrientationAndPosition(1.0f / 30.0f, xTurned, Tolva_Vector_3(1.5f, 0.0f, 2.5f), rxCase.bGiven);
+        }
+        EXPECT_EQ(StateBits(xReference), StateBits(xHandler));
+        EXPECT_EQ(rxCase.bGiven, xHandler.GetPhysicsObject()->FeelsGravity());
+        Tolva_Vector_3 xMoved, xSet;
+        xHandler.GetPhysicsObject()->GetActorJumpVelocity(xMoved);
+        xReference.GetPhysicsObject()->GetActorJumpVelocity(xSet);
+        EXPECT_EQ(0, std::memcmp(&xSet, &xMoved, sizeof(Tolva_Vector_3)));
+        EXPECT_EQ(rxCase.bGiven ? xJump : Tolva_Vector_3(0.0f, 0.0f, 0.0f), xMoved);
+    }
+}
+
 TEST_F(ZTActorPhysicsObjectHandler, TheInterpolatorIsFedOncePerPhysicsUpdate)
 {
     Handler xHandler(kuGuid, Handler::TYPE_LOCAL_PLAYER, 1, 0);

@@ -34,7 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -2046,5 +2049,51 @@ TEST_F(ZTServerActorFrame, LastDamageRecordAndDeadBodiesInAdversarialPlay)
     EXPECT_EQ(1u, xKeeper.uAsked);
     ZT_Settings::SetGameMode(uOldMode);
     ZT_ServerActor_FrameNeighbours::Set(&m_xRecorder);
+}
+// The published pose takes the frame's position, velocity and orientation
+// only when all fifteen figures are finite: any one of them an infinity of
+// either sign or not a number keeps the pose published before; the largest,
+// the smallest, a denormal and a negative zero are published as they are.
+TEST_F(ZTServerActorFrame, APoseIsPublishedOnlyWhenEveryFigureIsFinite)
+{
+    ZT_ServerEntity_Actor& rxServer = MakeServer(5300);
+    using Figures = std::array<float, 15>;   // position, velocity, orientation
+    auto const Publish = [&](Figures const& rxFigures) {
+        Tolva_Matrix_3x3 xOrientation;
+        std::memcpy(xOrientation.m, &rxFigures[6], sizeof(xOrientation.m));
+        rxServer.TeleportTo(Tolva_Vector_3(rxFigures[0], rxFigures[1], rxFigures[2]), xOrientation, false);
+        rxServer.SetLinVelocity(Tolva_Vector_3(rxFigures[3], rxFigures[4], rxFigures[5]));
+        rxServer.PublishPose();
+        ZT_ServerEntity_Actor::PoseSnapshot const& rxPose = rxServer.GetPublishedPose();
+        Figures afPublished = {rxPose.xPosition.x, rxPose.xPosition.y, rxPose.xPosition.z,
+                               rxPose.xVelocity.x, rxPose.xVelocity.y, rxPose.xVelocity.z};
+        std::memcpy(&afPublished[6], rxPose.xOrientation.m, sizeof(rxPose.xOrientation.m));
+        std::array<uint32_t, 15> auBits;
+        std::memcpy(auBits.data(), afPublished.data(), sizeof(auBits));
+        return auBits;
+    };
+    Figures const afGood = {1.0f, -2.0f, 3.0f, 0.5f, 0.0f, -0.25f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f};
+    std::array<uint32_t, 15> auGood;
+    std::memcpy(auGood.data(), afGood.data(), sizeof(auGood));
+    float const kfInf = std::numeric_limits<float>::infinity();
+    for (size_t u = 0; u < afGood.size(); ++u)
+    {
+        for (float const fBad : {kfInf, -kfInf, std::numeric_limits<float>::quiet_NaN()})
+        {
+            ASSERT_EQ(auGood, Publish(afGood));
+            Figures afBad = afGood;
+            afBad[u] = fBad;
+            EXPECT_EQ(auGood, Publish(afBad)) << "figure " << u << " " << fBad;
+        }
+        for (float const fEdge : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                                  std::numeric_limits<float>::denorm_min(), -0.0f})
+        {
+            Figures afEdge = afGood;
+            afEdge[u] = fEdge;
+            std::array<uint32_t, 15> auEdge;
+            std::memcpy(auEdge.data(), afEdge.data(), sizeof(auEdge));
+            EXPECT_EQ(auEdge, Publish(afEdge)) << "figure " << u << " " << fEdge;
+        }
+    }
 }
 } // namespace zt_serverentity_actor_frame_test

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -814,5 +816,71 @@ TEST_F(ZTServerActorPhysicsHandler, TheCrowdingQueryFindsAnotherActorsBodyInTheG
     EXPECT_FLOAT_EQ(-1.0f, xAway.x);
     rxWalker.DestroyOwnPhysicsHandler();
     EXPECT_FALSE(rxFrame.FindBlockingActor(rxWalker, 0.25f, xToward)) << "no body";
+}
+// The handler's own neighbours, answering that no actor has a client half.
+class NoClientHalves final : public ZT_Actor_PhysicsObjectHandler_Neighbours
+{
+public:
+    bool HasClientHalf(unsigned int, Tolva_EntityFindCache&) const override { return false; }
+};
+
+// The movement hands the actor's handler the client half it found for its
+// update: the floor adaption, which runs only for an actor with a client
+// half, comes out as the handler's own look-up would, other neighbours of
+// the handler are still asked, and nothing stays held after the movement.
+TEST_F(ZTServerActorPhysicsHandler, AClientHalfHeldByTheMovementAnswersAsTheLookUpWould)
+{
+    // A floor rising 30 degrees towards +X, climbed at 2: with a client half
+    // the body is pressed along gravity as well.
+    float const k30 = 30.0f * 3.14159265f / 180.0f;
+    Tolva_Vector_3 const xNormal(-std::sin(k30), -std::cos(k30), 0.0f);
+    Tolva_Vector_3 const xWanted(2.0f, 0.0f, 0.0f);
+    auto const Move = [&](Actor& rxActor) {
+        Tolva_Physics_RigidBodyInstance& rxInstance = *rxActor.GetPhysicsObject()->GetInstance();
+        rxInstance.SetFlags(rxInstance.GetFlags() | Tolva_Physics_RigidBodyInstance::uFLAG_REPORT_ENVIRONMENT_COLLISIONS);
+        rxInstance.AddEnvironmentCollisionReport(7, Tolva_AVector3(xNormal), Tolva_AVector3());
+        rxActor.GetOwnPhysicsHandler()->CalculateMovementUsingOrientationAndLinVelocity(1.0f / 30.0f, Tolva_Quat(), xWanted, true);
+        return rxActor.GetPhysicsObject()->GetLinVelocity();
+    };
+    NoClientHalves xNoHalves;
+    struct Case
+    {
+        char const* szName;
+        bool bHalf;
+        bool bHeldForItsGuid;    // else for another guid, as having no half
+        bool bOtherNeighbours;   // the handler's neighbours answer none
+        bool bAdapted;
+    } const kaxCases[] = {
+        {"a half", true, true, false, true},
+        {"no half", false, true, false, false},
+        {"a half, none held for another guid", true, false, false, true},
+        {"a half the handler's neighbours deny", true, true, true, false},
+    };
+    unsigned int uGuid = 5170;
+    for (Case const& rxCase : kaxCases)
+    {
+        SCOPED_TRACE(rxCase.szName);
+        ++uGuid;
+        Actor& rxActor = Make(uGuid);
+        ASSERT_NE(nullptr, rxActor.GetOwnPhysicsHandler());
+        std::unique_ptr<ZT_ClientEntity_Actor> const pxHalf(rxCase.bHalf ? new ZT_ClientEntity_Actor(ZT_ClientEntity_Actor::kusClassID, uGuid) : nullptr);
+        ZT_Actor_PhysicsObjectHandler_Neighbours::Set(rxCase.bOtherNeighbours ? &xNoHalves : nullptr);
+        Tolva_Vector_3 const xLookedUp = Move(rxActor);
+        EXPECT_EQ(rxCase.bAdapted, !(xLookedUp == xWanted));
+        Handler& rxHandler = *rxActor.GetOwnPhysicsHandler();
+        rxHandler.HoldOwnerClientHalf(rxCase.bHeldForItsGuid ? uGuid : uGuid + 100, rxCase.bHeldForItsGuid ? pxHalf.get() : nullptr);
+        Tolva_Vector_3 const xHeld = Move(rxActor);
+        rxHandler.ForgetOwnerClientHalf();
+        EXPECT_EQ(0, std::memcmp(&xLookedUp, &xHeld, sizeof(Tolva_Vector_3)));
+        ZT_Actor_PhysicsObjectHandler_Neighbours::Set(nullptr);
+        m_axActors.pop_back();
+    }
+    // The movement's hold ends with it: the half gone after, the next move
+    // finds none.
+    Actor& rxActor = Make(5190);
+    auto pxHalf = std::make_unique<ZT_ClientEntity_Actor>(ZT_ClientEntity_Actor::kusClassID, 5190);
+    rxActor.UpdateMovement();
+    pxHalf.reset();
+    EXPECT_EQ(xWanted, Move(rxActor));
 }
 } // namespace zt_serverentity_actor_physicshandler_test
