@@ -136,7 +136,7 @@ public:
     // its bounds at both ends and everything between.
     Tolva_Bounding_Box GetSweepBounds(const Tolva_AVector3& rxCentre, const Tolva_AVector3& rxMove) const;
     // The same for a shape of this half size along the world axes.
-    static Tolva_Bounding_Box SweepBounds(const Tolva_AVector3& rxHalfSize, const Tolva_AVector3& rxCentre,
+    static Tolva_Bounding_Box SweepBounds(const Tolva_AVector3& rxHalf, const Tolva_AVector3& rxCentre,
                                           const Tolva_AVector3& rxMove);
     // What the object passes ask of each body, read off the query once for
     // a walk over many: groups match both ways, it is neither handle to
