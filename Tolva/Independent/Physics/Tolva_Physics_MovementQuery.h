@@ -131,6 +131,9 @@ public:
     // calls rxFunctor.Execute(shape) once.
     template <class Functor>
     void ProcessConvexHull(const Functor& rxFunctor, const Tolva_AVector3& rxCentre) const;
+    // The box shape of rxOBB centred at rxCentre: each axis scaled by its
+    // half extent (the shape ProcessConvexHull builds for PMQ_PROXY_OBB).
+    static Tolva_ConvexHull_OBB MakeBox(const Tolva_OBB& rxOBB, const Tolva_AVector3& rxCentre);
 
     // The candidate box of the shape centred at rxCentre moving by rxMove:
     // its bounds at both ends and everything between.
@@ -362,13 +365,16 @@ void Tolva_Physics_MovementQuery::ProcessConvexHull(const Functor& rxFunctor, co
         return;
     }
     default:
-    {
-        Tolva_ConvexHull_OBB xBox;
-        xBox.centre = xCentre;
-        for (int i = 0; i < 3; ++i)
-            xBox.axes[i] = Tolva_Vector_3(m_xOBB.axes[i] * rxHalf[i]);
-        rxFunctor.Execute(xBox);
+        rxFunctor.Execute(MakeBox(m_xOBB, rxCentre));
         return;
     }
-    }
+}
+
+inline Tolva_ConvexHull_OBB Tolva_Physics_MovementQuery::MakeBox(const Tolva_OBB& rxOBB, const Tolva_AVector3& rxCentre)
+{
+    Tolva_ConvexHull_OBB xBox;
+    xBox.centre = Tolva_Vector_3(rxCentre);
+    for (int i = 0; i < 3; ++i)
+        xBox.axes[i] = Tolva_Vector_3(rxOBB.axes[i] * rxOBB.halfExtents[i]);
+    return xBox;
 }
