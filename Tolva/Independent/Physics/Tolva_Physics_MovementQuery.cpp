@@ -140,10 +140,9 @@ Tolva_Bounding_Box Tolva_Physics_MovementQuery::GetSweepBounds(const Tolva_AVect
     return SweepBounds(Tolva_Physics_MovementQuery_Local::ShapeHalfSize(m_xOBB, m_eCollisionProxy), rxCentre, rxMove);
 }
 
-Tolva_Bounding_Box Tolva_Physics_MovementQuery::SweepBounds(const Tolva_AVector3& rxHalfSize, const Tolva_AVector3& rxCentre,
+Tolva_Bounding_Box Tolva_Physics_MovementQuery::SweepBounds(const Tolva_AVector3& rxHalf, const Tolva_AVector3& rxCentre,
                                                             const Tolva_AVector3& rxMove)
 {
-    const Tolva_AVector3& xHalf = rxHalfSize;
     const Tolva_AVector3 xEnd = rxCentre + rxMove;
     float afMin[3];
     float afMax[3];
@@ -151,8 +150,8 @@ Tolva_Bounding_Box Tolva_Physics_MovementQuery::SweepBounds(const Tolva_AVector3
     {
         const float a = rxCentre[i];
         const float b = xEnd[i];
-        afMin[i] = (a < b ? a : b) - xHalf[i];
-        afMax[i] = (a < b ? b : a) + xHalf[i];
+        afMin[i] = (a < b ? a : b) - rxHalf[i];
+        afMax[i] = (a < b ? b : a) + rxHalf[i];
     }
     return Tolva_Bounding_Box(afMin[0], afMax[0], afMin[1], afMax[1], afMin[2], afMax[2]);
 }

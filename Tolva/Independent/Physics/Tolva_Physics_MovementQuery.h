@@ -131,12 +131,15 @@ public:
     // calls rxFunctor.Execute(shape) once.
     template <class Functor>
     void ProcessConvexHull(const Functor& rxFunctor, const Tolva_AVector3& rxCentre) const;
+    // The box shape of rxOBB centred at rxCentre: each axis scaled by its
+    // half extent (the shape ProcessConvexHull builds for PMQ_PROXY_OBB).
+    static Tolva_ConvexHull_OBB MakeBox(const Tolva_OBB& rxOBB, const Tolva_AVector3& rxCentre);
 
     // The candidate box of the shape centred at rxCentre moving by rxMove:
     // its bounds at both ends and everything between.
     Tolva_Bounding_Box GetSweepBounds(const Tolva_AVector3& rxCentre, const Tolva_AVector3& rxMove) const;
     // The same for a shape of this half size along the world axes.
-    static Tolva_Bounding_Box SweepBounds(const Tolva_AVector3& rxHalfSize, const Tolva_AVector3& rxCentre,
+    static Tolva_Bounding_Box SweepBounds(const Tolva_AVector3& rxHalf, const Tolva_AVector3& rxCentre,
                                           const Tolva_AVector3& rxMove);
     // What the object passes ask of each body, read off the query once for
     // a walk over many: groups match both ways, it is neither handle to
@@ -362,13 +365,16 @@ void Tolva_Physics_MovementQuery::ProcessConvexHull(const Functor& rxFunctor, co
         return;
     }
     default:
-    {
-        Tolva_ConvexHull_OBB xBox;
-        xBox.centre = xCentre;
-        for (int i = 0; i < 3; ++i)
-            xBox.axes[i] = Tolva_Vector_3(m_xOBB.axes[i] * rxHalf[i]);
-        rxFunctor.Execute(xBox);
+        rxFunctor.Execute(MakeBox(m_xOBB, rxCentre));
         return;
     }
-    }
+}
+
+inline Tolva_ConvexHull_OBB Tolva_Physics_MovementQuery::MakeBox(const Tolva_OBB& rxOBB, const Tolva_AVector3& rxCentre)
+{
+    Tolva_ConvexHull_OBB xBox;
+    xBox.centre = Tolva_Vector_3(rxCentre);
+    for (int i = 0; i < 3; ++i)
+        xBox.axes[i] = Tolva_Vector_3(rxOBB.axes[i] * rxOBB.halfExtents[i]);
+    return xBox;
 }

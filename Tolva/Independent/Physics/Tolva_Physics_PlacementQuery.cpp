@@ -134,11 +134,12 @@ Tolva_Physics_PlacementQuery_Results::Tolva_Physics_PlacementQuery_Results(
     if (Refuse(bStepRunning, bFinite, xBounds, bAnyPass) || !bAnyPass)
         return;
     // The box the query's shape builder makes of world axes.
-    Tolva_ConvexHull_OBB xBox;
-    xBox.centre = Tolva_Vector_3(xCentre);
-    xBox.axes[0] = Tolva_Vector_3(Tolva_AVector3(1.0f, 0.0f, 0.0f) * rxHalfExtents.x);
-    xBox.axes[1] = Tolva_Vector_3(Tolva_AVector3(0.0f, 1.0f, 0.0f) * rxHalfExtents.y);
-    xBox.axes[2] = Tolva_Vector_3(Tolva_AVector3(0.0f, 0.0f, 1.0f) * rxHalfExtents.z);
+    Tolva_OBB xOBB;
+    xOBB.halfExtents = rxHalfExtents;
+    xOBB.axes[0] = Tolva_AVector3(1.0f, 0.0f, 0.0f);
+    xOBB.axes[1] = Tolva_AVector3(0.0f, 1.0f, 0.0f);
+    xOBB.axes[2] = Tolva_AVector3(0.0f, 0.0f, 1.0f);
+    const Tolva_ConvexHull_OBB xBox = Tolva_Physics_MovementQuery::MakeBox(xOBB, xCentre);
     m_bIsFree = !RunObjectPass(xBounds, rxFilter, bStatics, bExternals, bActors, bDynamics,
                                [&](const Tolva_Physics_Functor_PlacementObjectCollision& rxPass) { rxPass.Execute(xBox); });
 }

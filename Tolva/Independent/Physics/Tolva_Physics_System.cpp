@@ -366,7 +366,9 @@ constexpr unsigned kSleepChecksShared = 4096;
 std::unique_ptr<IslandQueue> g_pxActorMovementTask;
 std::unique_ptr<IslandPass> g_pxIslandPass;
 std::unique_ptr<BodyPass> g_pxBodyPass;
-// The step's islands in list order, for their pass.
+// The step's islands for their pass: in list order, but for the largest,
+// moved to the end while the pass is shared (SolveEveryIsland). Nothing
+// reads this order but that pass.
 std::vector<Tolva_Physics_Island*> g_apxStepIslands;
 
 // The dynamic list as an array, taken again only after a type list changed:
