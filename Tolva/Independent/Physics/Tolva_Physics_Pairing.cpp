@@ -170,6 +170,25 @@ float PointDepth(const Tolva_AVector3& rxPointA, const Tolva_AVector3& rxPointB,
     return fOwn < fDepth ? fOwn : fDepth;
 }
 
+// The default contact intake of one pair's points: the pair's two solver
+// bodies are looked up once for all its points (each point's own lookups
+// find the same two), and an object with no solver body in the block drops
+// its contacts.
+void AddPointsToBlock(Tolva_Physics_Solver_Data* pxData, Body* pxA, Body* pxB, const Tolva_AVector3* pxPointsA,
+                      const Tolva_AVector3* pxPointsB, unsigned int uCount, const Tolva_AVector3& rxNormal, float fDepth)
+{
+    if (pxData == nullptr || uCount == 0)
+        return;
+    Tolva_Physics_Solver_Body* const pxBodyA = pxData->FindSolverBody(pxA, false);
+    Tolva_Physics_Solver_Body* const pxBodyB = pxData->FindSolverBody(pxB, false);
+    if (pxBodyA == nullptr || pxBodyB == nullptr)
+        return;
+    for (unsigned int i = 0; i < uCount; ++i)
+        pxData->AddPairingContact(pxBodyA, pxPointsA[i] - pxA->GetCentreOfMass(), pxBodyB,
+                                  pxPointsB[i] - pxB->GetCentreOfMass(), rxNormal,
+                                  PointDepth(pxPointsA[i], pxPointsB[i], uCount, rxNormal, fDepth));
+}
+
 // --- The island prepass ---
 // What a convex pair test reads of a body: where it stands and what shape
 // it is.
@@ -628,11 +647,14 @@ void Tolva_Physics_Pairing::AddContactsToSolver(Tolva_Physics_RigidBodyInstance*
                                                 const Tolva_AVector3* pxPointsB, unsigned int uCount,
                                                 const Tolva_AVector3& rxNormal, float fDepth)
 {
-    if (ShouldResolveCollision())
+    namespace Local = Tolva_Physics_Pairing_Local;
+    if (ShouldResolveCollision() && Local::g_pxNeighbours == &Local::g_xDefaultNeighbours)
+        Local::AddPointsToBlock(m_pxSolverData, pxA, pxB, pxPointsA, pxPointsB, uCount, rxNormal, fDepth);
+    else if (ShouldResolveCollision())
         for (unsigned int i = 0; i < uCount; ++i)
-            Tolva_Physics_Pairing_Local::g_pxNeighbours->AddPairingContact(
-                m_pxSolverData, pxA, pxPointsA[i] - pxA->GetCentreOfMass(), pxB, pxPointsB[i] - pxB->GetCentreOfMass(),
-                rxNormal, Tolva_Physics_Pairing_Local::PointDepth(pxPointsA[i], pxPointsB[i], uCount, rxNormal, fDepth));
+            Local::g_pxNeighbours->AddPairingContact(m_pxSolverData, pxA, pxPointsA[i] - pxA->GetCentreOfMass(), pxB,
+                                                     pxPointsB[i] - pxB->GetCentreOfMass(), rxNormal,
+                                                     Local::PointDepth(pxPointsA[i], pxPointsB[i], uCount, rxNormal, fDepth));
     AddCollisionFXReportOfPoints(pxPointsA, pxPointsB, uCount, rxNormal);
 }
 

@@ -670,6 +670,17 @@ bool Tolva_Physics_Solver_Body::WriteBack()
 
 // --- Contact set-up ---
 
+namespace Tolva_Physics_Solver_Local
+{
+namespace
+{
+// A pair contact's angular rows and effective masses along its normal and
+// friction directions, from its offsets and its bodies' tensors and masses.
+void SetUpAngularRows(Tolva_Physics_Solver_PairingContact& rxContact, const Tolva_Physics_Solver_Body& rxA,
+                      const Tolva_Physics_Solver_Body& rxB);
+} // namespace
+} // namespace Tolva_Physics_Solver_Local
+
 void Tolva_Physics_Solver::CalculateFrictionDirections(const Tolva_AVector3& rxNormal, const Tolva_AVector3& rxVelocity,
                                                        float fThreshold, Tolva_AVector3& rxT1, Tolva_AVector3& rxT2)
 {
@@ -732,20 +743,7 @@ void Tolva_Physics_Solver_Data::SetUpPairingContact(Tolva_Physics_Solver_Pairing
     Tolva_Physics_Solver::CalculateFrictionDirections(rxNormal, xVelocity, fPAIR_TANGENT_THRESHOLD, rxContact.m_xT1,
                                                       rxContact.m_xT2);
 
-    const float fMasses = pxA->m_fInvMass + pxB->m_fInvMass;
-    const Tolva_AVector3* apxDirections[3] = {&rxContact.m_xNormal, &rxContact.m_xT1, &rxContact.m_xT2};
-    Tolva_AVector3* apxAngularA[3] = {&rxContact.m_xAngularA_N, &rxContact.m_xAngularA_T1, &rxContact.m_xAngularA_T2};
-    Tolva_AVector3* apxAngularB[3] = {&rxContact.m_xAngularB_N, &rxContact.m_xAngularB_T1, &rxContact.m_xAngularB_T2};
-    float* apfMass[3] = {&rxContact.m_fNormalEffectiveMass, &rxContact.m_fT1EffectiveMass,
-                         &rxContact.m_fT2EffectiveMass};
-    for (int i = 0; i < 3; ++i)
-    {
-        const Tolva_AVector3& rxDirection = *apxDirections[i];
-        *apxAngularA[i] = Apply(pxA->m_xWorldInvInertiaTensor, rxRA.Cross(rxDirection));
-        *apxAngularB[i] = Apply(pxB->m_xWorldInvInertiaTensor, rxRB.Cross(rxDirection));
-        *apfMass[i] = EffectiveMass(fMasses + rxDirection.Dot(apxAngularA[i]->Cross(rxRA) +
-                                                              apxAngularB[i]->Cross(rxRB)));
-    }
+    SetUpAngularRows(rxContact, *pxA, *pxB);
     rxContact.m_fAccumulatedNormalImpulse = 0.0f;
     rxContact.m_fAccumulatedCorrectionImpulse = 0.0f;
     rxContact.m_fAccumulatedT1Impulse = 0.0f;
@@ -963,6 +961,60 @@ inline float Sum(__m128 v)
 inline float Dot(__m128 a, __m128 b) { return Sum(_mm_mul_ps(a, b)); }
 inline __m128 Scale(__m128 v, float f) { return _mm_mul_ps(v, _mm_set1_ps(f)); }
 
+// A body's tensor by columns (the fourth lane zero), so that one product
+// of it works out the three row dot products at once.
+struct TensorColumns
+{
+    __m128 xX, xY, xZ;
+    explicit TensorColumns(const Tolva_AMatrix3x3& rxTensor)
+    {
+        __m128 x0 = Load(rxTensor.row[0]), x1 = Load(rxTensor.row[1]), x2 = Load(rxTensor.row[2]);
+        __m128 x3 = _mm_setzero_ps();
+        _MM_TRANSPOSE4_PS(x0, x1, x2, x3);
+        xX = x0;
+        xY = x1;
+        xZ = x2;
+    }
+    // Lane k: row k . v, its products and sums in the plain order; the
+    // fourth lane zero.
+    __m128 Apply(__m128 v, __m128 xMaskXYZ) const
+    {
+        const __m128 xSum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(xX, _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0))),
+                                                  _mm_mul_ps(xY, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)))),
+                                       _mm_mul_ps(xZ, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2))));
+        return _mm_and_ps(xSum, xMaskXYZ);
+    }
+};
+
+// The plain rows' steps (below) lane for lane, so bit for bit the same: each
+// cross product and each dot product with a tensor row or a direction takes
+// its products and sums in the plain order, and a row's fourth lane is zero.
+// A cross product's fourth lane feeds no dot product.
+void SetUpAngularRows(Tolva_Physics_Solver_PairingContact& rxContact, const Tolva_Physics_Solver_Body& rxA,
+                      const Tolva_Physics_Solver_Body& rxB)
+{
+    const float fMasses = rxA.m_fInvMass + rxB.m_fInvMass;
+    const __m128 xMaskXYZ = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    const __m128 xRA = Load(rxContact.m_xRA), xRB = Load(rxContact.m_xRB);
+    const TensorColumns xTensorA(rxA.m_xWorldInvInertiaTensor), xTensorB(rxB.m_xWorldInvInertiaTensor);
+    const Tolva_AVector3* const apxDirections[3] = {&rxContact.m_xNormal, &rxContact.m_xT1, &rxContact.m_xT2};
+    Tolva_AVector3* const apxAngularA[3] = {&rxContact.m_xAngularA_N, &rxContact.m_xAngularA_T1,
+                                            &rxContact.m_xAngularA_T2};
+    Tolva_AVector3* const apxAngularB[3] = {&rxContact.m_xAngularB_N, &rxContact.m_xAngularB_T1,
+                                            &rxContact.m_xAngularB_T2};
+    float* const apfMass[3] = {&rxContact.m_fNormalEffectiveMass, &rxContact.m_fT1EffectiveMass,
+                               &rxContact.m_fT2EffectiveMass};
+    for (int i = 0; i < 3; ++i)
+    {
+        const __m128 xDirection = Load(*apxDirections[i]);
+        const __m128 xAngularA = xTensorA.Apply(Cross(xRA, xDirection), xMaskXYZ);
+        const __m128 xAngularB = xTensorB.Apply(Cross(xRB, xDirection), xMaskXYZ);
+        Store(*apxAngularA[i], xAngularA);
+        Store(*apxAngularB[i], xAngularB);
+        *apfMass[i] = EffectiveMass(fMasses + Dot(xDirection, _mm_add_ps(Cross(xAngularA, xRA), Cross(xAngularB, xRB))));
+    }
+}
+
 // The three rows of a contact in turn, written so that the chain from one
 // contact's velocities to the next stays short: a point's velocity along a
 // direction d is d . v + omega . (r x d), whose cross products do not depend
@@ -1159,6 +1211,25 @@ inline void SolveSingle(Tolva_Physics_Solver_SingleBodyContact& rxContact, float
     Store(rxBody.m_xAngularVelocity, _mm_add_ps(w, xAngular));
 }
 #else
+void SetUpAngularRows(Tolva_Physics_Solver_PairingContact& rxContact, const Tolva_Physics_Solver_Body& rxA,
+                      const Tolva_Physics_Solver_Body& rxB)
+{
+    const float fMasses = rxA.m_fInvMass + rxB.m_fInvMass;
+    const Tolva_AVector3* apxDirections[3] = {&rxContact.m_xNormal, &rxContact.m_xT1, &rxContact.m_xT2};
+    Tolva_AVector3* apxAngularA[3] = {&rxContact.m_xAngularA_N, &rxContact.m_xAngularA_T1, &rxContact.m_xAngularA_T2};
+    Tolva_AVector3* apxAngularB[3] = {&rxContact.m_xAngularB_N, &rxContact.m_xAngularB_T1, &rxContact.m_xAngularB_T2};
+    float* apfMass[3] = {&rxContact.m_fNormalEffectiveMass, &rxContact.m_fT1EffectiveMass,
+                         &rxContact.m_fT2EffectiveMass};
+    for (int i = 0; i < 3; ++i)
+    {
+        const Tolva_AVector3& rxDirection = *apxDirections[i];
+        *apxAngularA[i] = Apply(rxA.m_xWorldInvInertiaTensor, rxContact.m_xRA.Cross(rxDirection));
+        *apxAngularB[i] = Apply(rxB.m_xWorldInvInertiaTensor, rxContact.m_xRB.Cross(rxDirection));
+        *apfMass[i] = EffectiveMass(fMasses + rxDirection.Dot(apxAngularA[i]->Cross(rxContact.m_xRA) +
+                                                              apxAngularB[i]->Cross(rxContact.m_xRB)));
+    }
+}
+
 inline void ApplyPair(Tolva_Physics_Solver_Body& rxA, Tolva_Physics_Solver_Body& rxB, const Tolva_AVector3& rxDirection,
                       const Tolva_AVector3& rxAngularA, const Tolva_AVector3& rxAngularB, float fImpulse)
 {

@@ -1,6 +1,7 @@
 #include "Tests/Tolva/Independent/Core/Tolva_TimersTestAccess.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_PairingTestAccess.h"
 #include "Tests/Tolva/Independent/Physics/Tolva_Physics_RigidBodyTestAccess.h"
+#include "Tests/Tolva/Independent/Physics/Tolva_Physics_SolverTestScene.h"
 #include "Tolva/Independent/Core/Maths/Tolva_ConvexHull_Shapes.h"
 #include "Tolva/Independent/Core/Tolva_Bounds.h"
 #include "Tolva/Independent/Physics/Tolva_CollisionMesh.h"
@@ -13,11 +14,13 @@
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyDefinition.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_RigidBodyInstance_ConvexHull.h"
+#include "Tolva/Independent/Physics/Tolva_Physics_Solver_Data.h"
 #include "Tolva/Independent/Physics/Tolva_Physics_System.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -672,6 +675,89 @@ TEST_F(Tolva_Physics_PairingTest, EachCornerOfAFaceContactTakesItsOwnDepth)
                                                                  : pxBox->GetCentreOfMass() + rxContact.xOffsetB;
             const float fExpected = xOnBox.x > 0.0f ? rxCase.fDeep : rxCase.fHighDepth;
             EXPECT_NEAR(rxContact.fDepth, fExpected, 2e-4f) << "corner at x " << xOnBox.x;
+        }
+    }
+}
+
+// Every value a contact's set-up writes, bit for bit.
+void ExpectSameSetUp(const Tolva_Physics_Solver_PairingContact& rxOne, const Tolva_Physics_Solver_PairingContact& rxOther)
+{
+    using Contact = Tolva_Physics_Solver_PairingContact;
+    const auto Bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    for (Tolva_AVector3 Contact::*pxVector :
+         {&Contact::m_xRA, &Contact::m_xRB, &Contact::m_xNormal, &Contact::m_xT1, &Contact::m_xT2,
+          &Contact::m_xAngularA_N, &Contact::m_xAngularA_T1, &Contact::m_xAngularA_T2, &Contact::m_xAngularB_N,
+          &Contact::m_xAngularB_T1, &Contact::m_xAngularB_T2})
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(Bits((rxOne.*pxVector)[k]), Bits((rxOther.*pxVector)[k]));
+    for (float Contact::*pxValue :
+         {&Contact::m_fNormalEffectiveMass, &Contact::m_fT1EffectiveMass, &Contact::m_fT2EffectiveMass,
+          &Contact::m_fPenetrationBias, &Contact::m_fBounceVelocity, &Contact::m_fAccumulatedNormalImpulse,
+          &Contact::m_fAccumulatedCorrectionImpulse, &Contact::m_fAccumulatedT1Impulse, &Contact::m_fAccumulatedT2Impulse})
+        EXPECT_EQ(Bits(rxOne.*pxValue), Bits(rxOther.*pxValue));
+}
+
+TEST_F(Tolva_Physics_PairingTest, TheDefaultIntakeWritesThePairsRecordsAsEachPointsOwnLookupsWould)
+{
+    // A tilted box sunk into a static floor: four corners, each of its own
+    // depth. The default intake (which looks the pair's solver bodies up
+    // once) and the one-point-at-a-time intake of a neighbours object that
+    // keeps the default behaviour must write the same records into blocks
+    // holding the same bodies: none when either body is not in the block.
+    struct Case
+    {
+        const char* pszName;
+        bool bBox, bFloor, bFloorFirst;
+        unsigned int uLeast;
+    };
+    const Case axCases[] = {{"both", true, true, false, 4},
+                            {"floor first", true, true, true, 4},
+                            {"box only", true, false, false, 0},
+                            {"floor only", false, true, false, 0}};
+    const float fAngle = 0.005f, fSin = std::sin(fAngle), fCos = std::cos(fAngle);
+    for (const Case& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.pszName);
+        Reset();
+        Body* const pxBox = MakeBody(COLLISION_PROXY_BOX, {0.0f, 0.01f - 0.5f * (fSin + fCos), 0.0f}, {0.5f, 0.5f, 0.5f});
+        Access::SetOrientation(*pxBox, Tolva_AMatrix3x3(Tolva_AVector3(fCos, fSin, 0.0f), Tolva_AVector3(-fSin, fCos, 0.0f),
+                                                        Tolva_AVector3(0.0f, 0.0f, 1.0f)));
+        pxBox->SetCollisionTestAABB(false);
+        pxBox->GetBodyState().m_xLinearVelocity = Tolva_AVector3(0.2f, 0.0f, 0.1f);   // sliding: no bounce
+        Body* const pxFloor = MakeBody(COLLISION_PROXY_BOX, {0.0f, 0.5f, 0.0f}, {5.0f, 0.5f, 5.0f}, Kind::Static);
+        Pairing* const pxPairing = Pairing::GetOrCreatePairing(pxBox, pxFloor, true);
+        ASSERT_TRUE(pxPairing);
+        Tolva_Physics_SolverTestScene::Block xDefault, xOneByOne;
+        for (Tolva_Physics_Solver_Data* pxData : {xDefault.Get(), xOneByOne.Get()})
+        {
+            if (rxCase.bFloor && rxCase.bFloorFirst)
+                ASSERT_TRUE(pxData->FindSolverBody(pxFloor, true));
+            if (rxCase.bBox)
+                ASSERT_TRUE(pxData->FindSolverBody(pxBox, true));
+            if (rxCase.bFloor && !rxCase.bFloorFirst)
+                ASSERT_TRUE(pxData->FindSolverBody(pxFloor, true));
+        }
+        Pairing::SetNeighbours(nullptr);
+        pxPairing->Update(xDefault.Get());
+        Pairing::Neighbours xDefaultBehaviour;
+        Pairing::SetNeighbours(&xDefaultBehaviour);
+        pxPairing->Update(xOneByOne.Get());
+        Pairing::SetNeighbours(&m_xNeighbours);
+
+        const uint32_t uCount = xDefault->GetNumPairingContacts();
+        EXPECT_GE(uCount, rxCase.uLeast);
+        if (rxCase.uLeast == 0)
+            EXPECT_EQ(uCount, 0u);
+        ASSERT_EQ(xOneByOne->GetNumPairingContacts(), uCount);
+        for (uint32_t i = 0; i < uCount; ++i)
+        {
+            SCOPED_TRACE(i);
+            const Tolva_Physics_Solver_PairingContact& rxOne = xDefault->GetPairingContacts()[i];
+            const Tolva_Physics_Solver_PairingContact& rxOther = xOneByOne->GetPairingContacts()[i];
+            EXPECT_EQ(rxOne.m_pxBodyA - xDefault->GetBodies(), rxOther.m_pxBodyA - xOneByOne->GetBodies());
+            EXPECT_EQ(rxOne.m_pxBodyB - xDefault->GetBodies(), rxOther.m_pxBodyB - xOneByOne->GetBodies());
+            ExpectSameSetUp(rxOne, rxOther);
+            EXPECT_EQ(rxOne.m_pxBodyA->m_pxSource, &pxPairing->GetFirst()->GetBodyState());
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -86,6 +87,70 @@ TEST(Tolva_Physics_SolverContacts, BiasIsFourTenthsOfTheDepthUnlessTheBounceIsFa
         EXPECT_FLOAT_EQ(pxPair->m_fPenetrationBias, fPairBounce > 0.4f * rxCase.fDepth || rxCase.fDepth <= 0.0f
                                                         ? 0.0f
                                                         : 0.4f * rxCase.fDepth);
+    }
+}
+
+TEST(Tolva_Physics_SolverContacts, APairContactsAngularRowsAndMassesAreTheTensorRowProductsBitForBit)
+{
+    // Each row is IA^-1 (rA x d) worked out as the tensor's row dot products
+    // (x, y, z summed in that order), with the fourth lane zero, and each
+    // effective mass 1 / (mA + mB + d . (rowA x rA + rowB x rB)), zero for a
+    // zero sum. The tensors are not symmetric, so that a column taken for a
+    // row shows.
+    struct Case
+    {
+        Tolva_AVector3 xRA, xRB, xNormal;
+        float fInvMassA, fInvMassB;
+        bool bFixedB;
+    };
+    const Case axCases[] = {
+        {{0.5f, -0.25f, 0.125f}, {-0.3f, 0.7f, 0.2f}, {0.0f, -1.0f, 0.0f}, 1.0f, 0.5f, false},
+        {{1e-3f, 2.0f, -3.0f}, {4.0f, -5.0f, 6.0f}, {0.6f, 0.0f, 0.8f}, 0.25f, 0.0f, true},
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 0.0f, 0.0f, true},
+    };
+    const Tolva_AMatrix3x3 xTensorA(Tolva_AVector3(0.9f, 0.1f, -0.3f), Tolva_AVector3(0.7f, 1.3f, 0.2f),
+                                    Tolva_AVector3(-0.4f, 0.6f, 1.1f));
+    const Tolva_AMatrix3x3 xTensorB(Tolva_AVector3(2.0f, -0.5f, 0.25f), Tolva_AVector3(0.125f, 1.5f, -0.75f),
+                                    Tolva_AVector3(0.3f, 0.2f, 0.8f));
+    const auto Bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    for (const Case& rxCase : axCases)
+    {
+        SCOPED_TRACE(rxCase.fInvMassA);
+        Block xBlock;
+        Tolva_Physics_BodyState xStateA, xStateB;
+        Tolva_Physics_Solver_Body* pxA = AddPointBody(xBlock.Get(), xStateA, rxCase.fInvMassA);
+        Tolva_Physics_Solver_Body* pxB = AddPointBody(xBlock.Get(), xStateB, rxCase.fInvMassB);
+        ASSERT_TRUE(pxA && pxB);
+        pxA->m_xWorldInvInertiaTensor = xTensorA;
+        pxB->m_xWorldInvInertiaTensor = rxCase.bFixedB ? Tolva_AMatrix3x3(Tolva_AVector3(), Tolva_AVector3(), Tolva_AVector3())
+                                                       : xTensorB;
+        pxA->m_xLinearVelocity = Tolva_AVector3(0.3f, 0.1f, -0.2f);
+        pxA->m_xAngularVelocity = Tolva_AVector3(0.05f, -0.1f, 0.2f);
+        Tolva_Physics_Solver_PairingContact xContact;
+        Data::SetUpPairingContact(xContact, pxA, rxCase.xRA, pxB, rxCase.xRB, rxCase.xNormal, 0.05f);
+
+        const Tolva_AVector3* apxDirections[3] = {&xContact.m_xNormal, &xContact.m_xT1, &xContact.m_xT2};
+        const Tolva_AVector3* apxRowsA[3] = {&xContact.m_xAngularA_N, &xContact.m_xAngularA_T1, &xContact.m_xAngularA_T2};
+        const Tolva_AVector3* apxRowsB[3] = {&xContact.m_xAngularB_N, &xContact.m_xAngularB_T1, &xContact.m_xAngularB_T2};
+        const float afMasses[3] = {xContact.m_fNormalEffectiveMass, xContact.m_fT1EffectiveMass,
+                                   xContact.m_fT2EffectiveMass};
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(i);
+            const Tolva_AVector3& rxDirection = *apxDirections[i];
+            const Tolva_AVector3 xRowA = pxA->m_xWorldInvInertiaTensor.TransformByTranspose(rxCase.xRA.Cross(rxDirection));
+            const Tolva_AVector3 xRowB = pxB->m_xWorldInvInertiaTensor.TransformByTranspose(rxCase.xRB.Cross(rxDirection));
+            for (int k = 0; k < 3; ++k)
+            {
+                EXPECT_EQ(Bits((*apxRowsA[i])[k]), Bits(xRowA[k]));
+                EXPECT_EQ(Bits((*apxRowsB[i])[k]), Bits(xRowB[k]));
+            }
+            EXPECT_EQ(Bits(apxRowsA[i]->w), 0u);
+            EXPECT_EQ(Bits(apxRowsB[i]->w), 0u);
+            const float fK = (rxCase.fInvMassA + rxCase.fInvMassB) +
+                             rxDirection.Dot(xRowA.Cross(rxCase.xRA) + xRowB.Cross(rxCase.xRB));
+            EXPECT_EQ(Bits(afMasses[i]), Bits(fK != 0.0f ? 1.0f / fK : 0.0f));
+        }
     }
 }
 
