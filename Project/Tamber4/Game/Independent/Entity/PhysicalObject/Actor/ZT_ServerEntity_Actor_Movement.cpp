@@ -439,9 +439,15 @@ void ZT_ServerEntity_Actor::UpdateAIFalling(ZT_ClientEntity_Actor const* pxClien
         return;
     if (m_iObstacleTraversalState == kiTraversalImpact && pxClient && !rxNeighbours.IsClientFlinching(*pxClient))
         m_iObstacleTraversalState = 0;
+    // Standing on the ground, neither falling nor about to, nor set falling
+    // by a traversal: no step below changes anything, and the body's
+    // position is not worked out.
+    bool const bAirborne = m_bFalling || m_bFallPending;
+    if (!bAirborne && (xContact.bSupported || xContact.bFloorContact) && m_iObstacleTraversalState != kiTraversalFalling)
+        return;
     Tolva_Vector_3 const xPosition = GetPosition();
     float const fStep = Tolva_Timers::GetGameTime();
-    if (m_bFalling || m_bFallPending)
+    if (bAirborne)
     {
         m_fFallHeight = xPosition.y - m_fFallStartHeight;
         if (m_bFallPending)
@@ -478,12 +484,11 @@ void ZT_ServerEntity_Actor::UpdateAIFalling(ZT_ClientEntity_Actor const* pxClien
             m_fFallHeight = 0.0f;
         }
     }
+    // One still falling here had its height set above from this position.
     if (m_iObstacleTraversalState == kiTraversalFalling)
     {
         if (!m_bFalling)
             BeginFalling();
-        else
-            m_fFallHeight = xPosition.y - m_fFallStartHeight;
     }
     else if (m_bFalling && (m_iObstacleTraversalState == kiTraversalImpact || m_iObstacleTraversalState == 0))
         BeginLanding();

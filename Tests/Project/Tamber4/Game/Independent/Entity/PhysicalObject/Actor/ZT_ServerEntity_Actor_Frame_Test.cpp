@@ -919,6 +919,56 @@ TEST_F(ZTServerActorFrame, AIFallsOnlyWithNoGroundWithinReach)
     EXPECT_FALSE(rxPlayer.IsFallPending());
 }
 
+// On the ground, an AI that is neither falling nor about to stays as it is
+// without a probe; one set falling by its traversal falls there, and one
+// falling lands with the height it fell.
+TEST_F(ZTServerActorFrame, AIOnTheGroundFallsOrLandsOnlyAsItsStateSays)
+{
+    Tolva_TimersTestAccess::SetGameTime(0.1f);
+    constexpr int kiFalling = 11;
+    constexpr int kiImpact = 12;
+    struct Case
+    {
+        bool bSupported;
+        bool bFloorContact;
+        bool bWasFalling;
+        int iTraversal;
+        bool bFalling;
+        int iTraversalAfter;
+        float fHeight;
+    };
+    Case const kaxCases[] = {
+        {true, false, false, 0, false, 0, 0.0f},                // standing: nothing
+        {false, true, false, 0, false, 0, 0.0f},                // on the floor alone: nothing
+        {true, true, false, kiFalling, true, kiFalling, 0.0f},  // the traversal falls
+        {false, true, true, kiFalling, false, kiImpact, 2.0f},  // falling: lands on the floor
+        {true, false, true, 0, false, kiImpact, 2.0f},          // and where it is supported
+    };
+    unsigned int uGuid = 5030;
+    for (Case const& rxCase : kaxCases)
+    {
+        ZT_ServerEntity_Actor& rxAI = MakeServer(uGuid++);
+        if (rxCase.bWasFalling)
+        {
+            rxAI.BeginFalling();
+            rxAI.TeleportTo(Tolva_Vector_3(0.0f, 2.0f, 0.0f), Tolva_Matrix_3x3(), false);
+        }
+        rxAI.SetTraversalState(rxCase.iTraversal);
+        m_xRecorder.m_xContact = {};
+        m_xRecorder.m_xContact.bSupported = rxCase.bSupported;
+        m_xRecorder.m_xContact.bFloorContact = rxCase.bFloorContact;
+        m_xRecorder.m_xContact.bTouchedDown = true;   // either contact touches down
+        m_xRecorder.m_fProbeLength = 0.0f;
+        rxAI.UpdateAIFalling();
+        SCOPED_TRACE(uGuid);
+        EXPECT_EQ(0.0f, m_xRecorder.m_fProbeLength);
+        EXPECT_EQ(rxCase.bFalling, rxAI.IsFalling());
+        EXPECT_FALSE(rxAI.IsFallPending());
+        EXPECT_EQ(rxCase.iTraversalAfter, rxAI.GetTraversalState());
+        EXPECT_FLOAT_EQ(rxCase.fHeight, rxAI.GetFallHeight());
+    }
+}
+
 // The player whose shot last hurt a faller.
 class FallAttacker final : public ZT_StatTracker_Neighbours
 {
