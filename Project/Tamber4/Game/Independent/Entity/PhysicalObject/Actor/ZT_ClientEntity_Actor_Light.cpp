@@ -16,6 +16,7 @@
 #include "Project/Tamber4/Kovo/Core/Kovo_Project_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint_System.h"
+#include "Tolva/Independent/Core/Tolva_StoreIfChanged.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Rendering/Tolva_GI_Solution.h"
 
@@ -86,7 +87,7 @@ void ZT_ClientEntity_Actor::UpdateLightValue()
     float const fMax = ZT_Levels_BP_Wrapper(ZT_Settings::GetBaseMissionHashID()).GetLightLevelMax();
     if (!(fMax > 0.0f) || !(fMax < ZT_ServerEntity_Actor::kfNoLightData))
     {
-        rxState.fLightValue = 1.0f;
+        Tolva_StoreIfChanged(rxState.fLightValue, 1.0f);
         return;
     }
     Tolva_Vector_3 const xFeet = GetCurrentPosition();
@@ -107,7 +108,7 @@ void ZT_ClientEntity_Actor::UpdateLightValue()
     float fSum = 0.0f;
     for (Tolva_Vector_3 const& rxSample : axSamples)
         fSum += rxNeighbours.GetLuminanceAtPoint(*this, rxSample);
-    rxState.fLightValue = LightValueFromLuminance(fSum / 3.0f, fMax);
+    Tolva_StoreIfChanged(rxState.fLightValue, LightValueFromLuminance(fSum / 3.0f, fMax));
 }
 
 // -------------------------------------------------------------------------
@@ -137,7 +138,9 @@ void ZT_ClientEntity_Actor::UpdateFocusDistances()
     PresentationState& rxState = m_xPresentation;
     if (!IsPlayer())
     {
-        rxState.fNearFocus = rxState.fFarFocus = 0.0f;
+        // Stored only when they change: the serial update reads these lines.
+        Tolva_StoreIfChanged(rxState.fNearFocus, 0.0f);
+        Tolva_StoreIfChanged(rxState.fFarFocus, 0.0f);
         return;
     }
     Neighbours& rxNeighbours = Neighbours::Get();

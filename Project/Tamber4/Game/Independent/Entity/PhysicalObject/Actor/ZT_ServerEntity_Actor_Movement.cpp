@@ -12,6 +12,7 @@
 #include "Tolva/Independent/AI/Tolva_Navigation_Params.h"
 #include "Tolva/Independent/Core/Tolva_Maths.h"
 #include "Tolva/Independent/Core/Tolva_Quat.h"
+#include "Tolva/Independent/Core/Tolva_StoreIfChanged.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 
 #include <atomic>
@@ -136,7 +137,7 @@ void ZT_ServerEntity_Actor::TakeClientAnimTurn(ZT_ClientEntity_Actor const& rxCl
         fYaw = 0.0f;
         xAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
     }
-    m_fYawSpeed = fYaw;
+    Tolva_StoreIfChanged(m_fYawSpeed, fYaw);
     m_xRotationAxis = xAxis;
 }
 
@@ -204,7 +205,7 @@ void ZT_ServerEntity_Actor::UpdateMovement_PositionNotUsed(ZT_ClientEntity_Actor
     }
     else
         rxNeighbours.MoveByOrientationAndLinearVelocity(*this, rxOrientation, rxOrientation.Rotate(xVelocity), bGravity);
-    m_fYawSpeed = 0.0f;
+    Tolva_StoreIfChanged(m_fYawSpeed, 0.0f);
 }
 
 void ZT_ServerEntity_Actor::UpdateMovement_PositionSetDirectly(ZT_ClientEntity_Actor const& rxClient, float fStep, bool bUseAnimRotation, bool bGravity,
@@ -245,7 +246,7 @@ void ZT_ServerEntity_Actor::UpdateMovement_PositionSetFromVelocity(ZT_ClientEnti
     }
     TakeClientAnimTurn(rxClient);
     rxNeighbours.MoveByAngularAndLinearVelocity(*this, m_fYawSpeed, m_xRotationAxis, GetOrientation() * rxVelocity, bGravity);
-    m_fYawSpeed = 0.0f;
+    Tolva_StoreIfChanged(m_fYawSpeed, 0.0f);
 }
 
 void ZT_ServerEntity_Actor::UpdateMovement_NoMove(float fStep, ZT_ClientEntity_Actor const* pxClient)
@@ -266,14 +267,14 @@ void ZT_ServerEntity_Actor::UpdateMovement_NoMove(float fStep, ZT_ClientEntity_A
     if (m_iMovementSpeed != 0)
     {
         m_xRotationAxis = Tolva_Vector_3(0.0f, 1.0f, 0.0f);
-        m_fYawSpeed = GetTurnYawSpeed(xOrientation, GetAimDirection(0), fStep);
+        Tolva_StoreIfChanged(m_fYawSpeed, GetTurnYawSpeed(xOrientation, GetAimDirection(0), fStep));
     }
     else
         TakeClientAnimTurn(*pxClient);
     if (!HasPlayerRole() && xVelocity.MagnitudeSqd() > 0.0f)
         AdjustMovementVelocityForCollisions(xVelocity);
     rxNeighbours.MoveByAngularAndLinearVelocity(*this, m_fYawSpeed, m_xRotationAxis, xVelocity, true);
-    m_fYawSpeed = 0.0f;
+    Tolva_StoreIfChanged(m_fYawSpeed, 0.0f);
 }
 
 void ZT_ServerEntity_Actor::UpdateMovement_Ladder(float fStep, ZT_ClientEntity_Actor const& rxClient)
@@ -306,7 +307,7 @@ void ZT_ServerEntity_Actor::UpdateMovement_Ladder(float fStep, ZT_ClientEntity_A
     }
     TakeClientAnimTurn(rxClient);
     rxNeighbours.MoveByAngularAndLinearVelocity(*this, m_fYawSpeed, m_xRotationAxis, xVelocity, bGravity);
-    m_fYawSpeed = 0.0f;
+    Tolva_StoreIfChanged(m_fYawSpeed, 0.0f);
 }
 
 Tolva_Vector_3 ZT_ServerEntity_Actor::GetLadderVelocity(Tolva_Vector_3 const& rxAnimVelocity, Tolva_Vector_3 const& rxBody, float fStep, int iType,

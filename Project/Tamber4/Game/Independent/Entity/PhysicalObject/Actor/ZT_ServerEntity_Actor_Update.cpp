@@ -18,6 +18,7 @@
 #include "Tolva/Independent/AI/Tolva_Attractor_Compiled.h"
 #include "Tolva/Independent/AI/Tolva_Attractor_System.h"
 #include "Tolva/Independent/Blueprint/Tolva_Blueprint.h"
+#include "Tolva/Independent/Core/Tolva_StoreIfChanged.h"
 #include "Tolva/Independent/Core/Tolva_Timers.h"
 #include "Tolva/Independent/Instance/Tolva_Instance_System.h"
 
@@ -196,8 +197,12 @@ void ZT_ServerEntity_Actor::ThreadedUpdate()
         if (rxNeighbours.IsHealthRegenerationOn())
             rxNeighbours.RegenerateHealth(*this);
     }
-    m_fInvulnerabilityTime = std::fmax(0.0f, m_fInvulnerabilityTime - fStep);
-    m_fSecondInvulnerabilityTime = std::fmax(0.0f, m_fSecondInvulnerabilityTime - fStep);
+    // The countdowns share a line with the gates the serial update reads, as
+    // do the yaw speed, the vehicle and sequence facts and the vision score:
+    // each is stored only when it changes, so the worker of an actor whose
+    // facts hold leaves that line shared with the main thread.
+    Tolva_StoreIfChanged(m_fInvulnerabilityTime, std::fmax(0.0f, m_fInvulnerabilityTime - fStep));
+    Tolva_StoreIfChanged(m_fSecondInvulnerabilityTime, std::fmax(0.0f, m_fSecondInvulnerabilityTime - fStep));
     UpdateSettling(pxClient);
 }
 
@@ -223,7 +228,7 @@ void ZT_ServerEntity_Actor::UpdateFromClientHalf(ZT_ClientEntity_Actor const* px
     if (!pxClient || !rxNeighbours.GetClientFacts(*pxClient, xFacts))
         return;
     if (!xFacts.bMountingOrDismounting)
-        m_uVehicleGuid = xFacts.uVehicleGuid;
+        Tolva_StoreIfChanged(m_uVehicleGuid, xFacts.uVehicleGuid);
     if (!xFacts.bSequenceActive)
         m_bSequencePlaying = false;
     if (HasPlayerRole())
@@ -235,7 +240,7 @@ void ZT_ServerEntity_Actor::UpdateFromClientHalf(ZT_ClientEntity_Actor const* px
         return;
     }
     m_bNoVehicle = m_uVehicleGuid == kuNoGuid;
-    m_bSequencePositioned = xFacts.bSequencePositionsActor;
+    Tolva_StoreIfChanged(m_bSequencePositioned, xFacts.bSequencePositionsActor);
 }
 
 void ZT_ServerEntity_Actor::UpdateBodyLock(ZT_ClientEntity_Actor* pxClient)
@@ -374,10 +379,10 @@ void ZT_ServerEntity_Actor::UpdateCurrentSoundMaskVolume()
     ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
     Tolva_Vector_3 const xPosition = GetPosition();
     unsigned int uGuid = kuNoGuid;
-    if (rxNeighbours.FindSoundMaskVolume(xPosition, m_uSoundMaskVolumeGuid, uGuid))
-        m_uSoundMaskVolumeGuid = uGuid;
-    else
-        m_uSoundMaskVolumeGuid = rxNeighbours.IsInTransientSoundMask(xPosition) ? kuTransientSoundMask : kuNoGuid;
+    if (!rxNeighbours.FindSoundMaskVolume(xPosition, m_uSoundMaskVolumeGuid, uGuid))
+        uGuid = rxNeighbours.IsInTransientSoundMask(xPosition) ? kuTransientSoundMask : kuNoGuid;
+    // Stored only when it changes: the worker reads this line every frame.
+    Tolva_StoreIfChanged(m_uSoundMaskVolumeGuid, uGuid);
 }
 
 void ZT_ServerEntity_Actor::UpdateStopping(ZT_ClientEntity_Actor const* pxClient)
@@ -429,11 +434,12 @@ void ZT_ServerEntity_Actor::SnapshotSettling(ZT_ClientEntity_Actor const* pxClie
 
 void ZT_ServerEntity_Actor::SnapshotTraversalAttractor(ZT_ClientEntity_Actor const* pxClient)
 {
-    m_uTraversalAttractorID = 0;
-    if (!pxClient || pxClient->GetTraversalState() == 0 || pxClient->GetTraversalAttractor() < 0)
-        return;
-    if (Tolva_Attractor_Compiled const* const pxAttractor = Tolva_Attractor_System::GetAttractor(pxClient->GetTraversalAttractor()))
-        m_uTraversalAttractorID = pxAttractor->GetID();
+    // Stored only when it changes: the worker reads this line every frame.
+    unsigned int uAttractorID = 0;
+    if (pxClient && pxClient->GetTraversalState() != 0 && pxClient->GetTraversalAttractor() >= 0)
+        if (Tolva_Attractor_Compiled const* const pxAttractor = Tolva_Attractor_System::GetAttractor(pxClient->GetTraversalAttractor()))
+            uAttractorID = pxAttractor->GetID();
+    Tolva_StoreIfChanged(m_uTraversalAttractorID, uAttractorID);
 }
 
 bool ZT_ServerActor_FrameNeighbours::IsBodySettling(ZT_ServerEntity_Actor const& rxActor) { return rxActor.IsClientSettling(); }
@@ -650,7 +656,7 @@ void ZT_ServerEntity_Actor::UpdateCurrentMarkupVolume(ZT_ClientEntity_Actor cons
 
 void ZT_ServerEntity_Actor::UpdateAIAwarenessInformation()
 {
-    m_uPlayerVisionScore = 0;
+    Tolva_StoreIfChanged(m_uPlayerVisionScore, 0u);
     if (!HasPlayerRole())
         return;
     Tolva_Vector_3 xLastSeen;
