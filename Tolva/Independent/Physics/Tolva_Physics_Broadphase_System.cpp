@@ -21,7 +21,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -71,14 +70,11 @@ bool GetCellRange(const Tolva_Bounding_Box& rxBox, CellRange& rxRange)
     return true;
 }
 
-// uBefore: the axes (bits 0 to 2: x, y, z) along which the object covers
-// the cell before this one too (always 0 in the object lists).
 template <class T>
 struct Entry
 {
     T* pxObject;
     int32_t iKey;
-    uint8_t uBefore;
     Entry* pxNext;
 };
 
@@ -92,14 +88,11 @@ struct Entry
 // heads go one after the other into a list shared by every walk of the
 // filling (uFirstStart on), so that the walks of a stretch of objects read
 // one stretch of memory.
-// uPast: the axes along which the cell lies past the first of the object's
-// (as Entry::uBefore).
 template <class T>
 struct CellStart
 {
     const Entry<T>* pxStart;
     int32_t iKey;
-    uint8_t uPast;
 };
 
 template <class T>
@@ -149,7 +142,7 @@ public:
         const bool bSmall = xRange.llCount <= llMAX_SMALL_CELLS;
         if (bSmall)
         {
-            ForEachCell(xRange, [&](uint32_t uKey, uint8_t uPast) {
+            ForEachCell(xRange, [&](uint32_t uKey) {
                 Entry<T>*& rpxBucket = m_apxHeads[uKey % uNUM_BUCKETS];
                 for (Entry<T>* pxEntry = rpxBucket; pxEntry; pxEntry = pxEntry->pxNext)
                 {
@@ -158,10 +151,10 @@ public:
                     if (pxEntry->pxObject == pxObject)
                         return;   // already in this cell
                     if (bTest)
-                        ReportFromCell(rxReport, pxEntry, uPast);
+                        rxReport(pxEntry->pxObject);
                 }
                 if (bInsert)
-                    Push(rpxBucket, pxObject, static_cast<int32_t>(uKey), uPast);
+                    Push(rpxBucket, pxObject, static_cast<int32_t>(uKey));
             });
         }
         if (bTest)
@@ -188,10 +181,10 @@ public:
         rxWalk.bSmall = rxRange.llCount <= llMAX_SMALL_CELLS;
         if (rxWalk.bSmall)
         {
-            ForEachCell(rxRange, [&](uint32_t uKey, uint8_t uPast) {
+            ForEachCell(rxRange, [&](uint32_t uKey) {
                 Entry<T>*& rpxBucket = m_apxHeads[uKey % uNUM_BUCKETS];
                 const unsigned int uCell = rxWalk.uCells++;
-                rxStarts.push_back({rpxBucket, static_cast<int32_t>(uKey), uPast});
+                rxStarts.push_back({rpxBucket, static_cast<int32_t>(uKey)});
                 // Nothing was pushed since this object's own entries of its
                 // earlier cells: they lead the bucket.
                 for (const Entry<T>* pxEntry = rpxBucket; pxEntry && pxEntry->pxObject == pxObject;
@@ -201,7 +194,7 @@ public:
                         rxWalk.uSkippedCells = static_cast<uint16_t>(rxWalk.uSkippedCells | (1u << uCell));
                         return;
                     }
-                Push(rpxBucket, pxObject, static_cast<int32_t>(uKey), uPast);
+                Push(rpxBucket, pxObject, static_cast<int32_t>(uKey));
             });
         }
         rxWalk.pxLargeStart = m_apxHeads[uLARGE_LIST];
@@ -227,7 +220,7 @@ public:
                     continue;
                 if (pxEntry->pxObject == pxObject)
                     break;
-                ReportFromCell(rxReport, pxEntry, rxStart.uPast);
+                rxReport(pxEntry->pxObject);
             }
         }
         ReportList(rxWalk.pxLargeStart, pxObject, rxReport);
@@ -251,7 +244,7 @@ public:
         }
         else
         {
-            ForEachCell(xRange, [&](uint32_t uKey, uint8_t) {
+            ForEachCell(xRange, [&](uint32_t uKey) {
                 for (const Entry<T>* pxEntry = m_apxHeads[uKey % uNUM_BUCKETS]; pxEntry && !bStopped;
                      pxEntry = pxEntry->pxNext)
                 {
@@ -270,22 +263,7 @@ private:
         for (int32_t iX = rxRange.aiMin[0]; iX <= rxRange.aiMax[0]; ++iX)
             for (int32_t iY = rxRange.aiMin[1]; iY <= rxRange.aiMax[1]; ++iY)
                 for (int32_t iZ = rxRange.aiMin[2]; iZ <= rxRange.aiMax[2]; ++iZ)
-                    rxFn(Tolva_Physics_Broadphase_System::GetCellKey(iX, iY, iZ),
-                         static_cast<uint8_t>((iX > rxRange.aiMin[0] ? 1u : 0u) | (iY > rxRange.aiMin[1] ? 2u : 0u) |
-                                              (iZ > rxRange.aiMin[2] ? 4u : 0u)));
-    }
-
-    // A report of a walk's cell (uPast: the cell's, as CellStart::uPast),
-    // told where the report takes it whether the two objects shared a cell
-    // the walk went through before: the first cell they share is the least
-    // on every axis that either covers.
-    template <class Report>
-    static void ReportFromCell(Report& rxReport, const Entry<T>* pxEntry, uint8_t uPast)
-    {
-        if constexpr (std::is_invocable_v<Report&, T*, bool>)
-            rxReport(pxEntry->pxObject, (pxEntry->uBefore & uPast) != 0);
-        else
-            rxReport(pxEntry->pxObject);
+                    rxFn(Tolva_Physics_Broadphase_System::GetCellKey(iX, iY, iZ));
     }
 
     template <class Report>
@@ -309,7 +287,7 @@ private:
         return false;
     }
 
-    void Push(Entry<T>*& rpxHead, T* pxObject, int32_t iKey, uint8_t uBefore = 0)
+    void Push(Entry<T>*& rpxHead, T* pxObject, int32_t iKey)
     {
         if (m_uUsed >= m_uCapacity)
         {
@@ -323,7 +301,7 @@ private:
             return;
         }
         Entry<T>* pxEntry = &m_pxPool[m_uUsed++];
-        *pxEntry = {pxObject, iKey, uBefore, rpxHead};
+        *pxEntry = {pxObject, iKey, rpxHead};
         rpxHead = pxEntry;
     }
 
@@ -522,10 +500,10 @@ PreparedCandidate FindAndRefresh(Body* pxBody, Body* pxOther)
 // Collects what one walk meets into its range's list and answers where it
 // went: the pairs the table takes (refreshed) or, with other neighbours,
 // every report. A walk over several cells meets a body once for every cell
-// the two share; with the default neighbours a body met again is passed
-// over before its box is read: the repeat would find what the first meeting
-// found (the table's refresh and the island's join are the same again, and
-// the island's sort keeps one node of a pairing).
+// the two share; with the default neighbours only the first meeting is
+// looked at: a repeat would read the other's box again to find what the
+// first found (the table's refresh and the island's join are the same
+// again, and the island's sort keeps one node of a pairing).
 class CandidateCollector
 {
 public:
@@ -537,27 +515,32 @@ public:
     PreparedFound Collect(Body* pxBody, Walk&& rxWalk)
     {
         const uint32_t uFirst = static_cast<uint32_t>(m_rxCandidates.size());
-        m_pxBody = pxBody;
-        rxWalk(*this);
+        m_apxMet.clear();
+        rxWalk([&](Body* pxOther) {
+            if (!m_bMayPairOnly)
+                m_rxCandidates.push_back({pxOther, nullptr, 0, false});
+            else if (IsFirstMeeting(pxOther) && Tolva_Physics_Pairing::MayPair(pxBody, pxOther))
+                m_rxCandidates.push_back(FindAndRefresh(pxBody, pxOther));
+        });
         return {m_uRange, uFirst, static_cast<uint32_t>(m_rxCandidates.size()) - uFirst};
     }
 
-    // A report of the large or the small list (once a walk).
-    void operator()(Body* pxOther) { (*this)(pxOther, false); }
-    // A report of a cell; bMetBefore: in an earlier cell of the walk.
-    void operator()(Body* pxOther, bool bMetBefore)
+private:
+    bool IsFirstMeeting(Body* pxOther)
     {
-        if (!m_bMayPairOnly)
-            m_rxCandidates.push_back({pxOther, nullptr, 0, false});
-        else if (!bMetBefore && Tolva_Physics_Pairing::MayPair(m_pxBody, pxOther))
-            m_rxCandidates.push_back(FindAndRefresh(m_pxBody, pxOther));
+        for (const Body* pxMet : m_apxMet)
+            if (pxMet == pxOther)
+                return false;
+        m_apxMet.push_back(pxOther);
+        return true;
     }
 
-private:
     std::vector<PreparedCandidate>& m_rxCandidates;
     uint32_t m_uRange;
     bool m_bMayPairOnly;
-    Body* m_pxBody = nullptr;   // the walk's
+    // The bodies this walk met so far; kept at the largest walk on this
+    // thread.
+    static inline thread_local std::vector<Body*> m_apxMet;
 };
 
 // Runs on the workers (or the step's thread) for a range of the step's
