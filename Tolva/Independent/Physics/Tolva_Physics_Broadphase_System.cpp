@@ -499,11 +499,7 @@ PreparedCandidate FindAndRefresh(Body* pxBody, Body* pxOther)
 
 // Collects what one walk meets into its range's list and answers where it
 // went: the pairs the table takes (refreshed) or, with other neighbours,
-// every report. A walk over several cells meets a body once for every cell
-// the two share; with the default neighbours only the first meeting is
-// looked at: a repeat would read the other's box again to find what the
-// first found (the table's refresh and the island's join are the same
-// again, and the island's sort keeps one node of a pairing).
+// every report.
 class CandidateCollector
 {
 public:
@@ -515,32 +511,19 @@ public:
     PreparedFound Collect(Body* pxBody, Walk&& rxWalk)
     {
         const uint32_t uFirst = static_cast<uint32_t>(m_rxCandidates.size());
-        m_apxMet.clear();
         rxWalk([&](Body* pxOther) {
             if (!m_bMayPairOnly)
                 m_rxCandidates.push_back({pxOther, nullptr, 0, false});
-            else if (IsFirstMeeting(pxOther) && Tolva_Physics_Pairing::MayPair(pxBody, pxOther))
+            else if (Tolva_Physics_Pairing::MayPair(pxBody, pxOther))
                 m_rxCandidates.push_back(FindAndRefresh(pxBody, pxOther));
         });
         return {m_uRange, uFirst, static_cast<uint32_t>(m_rxCandidates.size()) - uFirst};
     }
 
 private:
-    bool IsFirstMeeting(Body* pxOther)
-    {
-        for (const Body* pxMet : m_apxMet)
-            if (pxMet == pxOther)
-                return false;
-        m_apxMet.push_back(pxOther);
-        return true;
-    }
-
     std::vector<PreparedCandidate>& m_rxCandidates;
     uint32_t m_uRange;
     bool m_bMayPairOnly;
-    // The bodies this walk met so far; kept at the largest walk on this
-    // thread.
-    static inline thread_local std::vector<Body*> m_apxMet;
 };
 
 // Runs on the workers (or the step's thread) for a range of the step's
