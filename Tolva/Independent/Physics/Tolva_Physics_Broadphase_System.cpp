@@ -499,7 +499,10 @@ PreparedCandidate FindAndRefresh(Body* pxBody, Body* pxOther)
 
 // Collects what one walk meets into its range's list and answers where it
 // went: the pairs the table takes (refreshed) or, with other neighbours,
-// every report.
+// every report. Most candidates only shared a cell: their boxes are
+// compared with the walked body's, held for the walk, before the call to
+// Tolva_Physics_Pairing::MayPair (which compares them first too, so only
+// the boxes that meet go on to its other checks).
 class CandidateCollector
 {
 public:
@@ -511,10 +514,12 @@ public:
     PreparedFound Collect(Body* pxBody, Walk&& rxWalk)
     {
         const uint32_t uFirst = static_cast<uint32_t>(m_rxCandidates.size());
+        const Tolva_Bounding_Box xBox = pxBody->GetCollisionTestAABB();
         rxWalk([&](Body* pxOther) {
             if (!m_bMayPairOnly)
                 m_rxCandidates.push_back({pxOther, nullptr, 0, false});
-            else if (Tolva_Physics_Pairing::MayPair(pxBody, pxOther))
+            else if (xBox.Intersects(pxOther->GetCollisionTestAABB()) &&
+                     Tolva_Physics_Pairing::MayPair(pxBody, pxOther))
                 m_rxCandidates.push_back(FindAndRefresh(pxBody, pxOther));
         });
         return {m_uRange, uFirst, static_cast<uint32_t>(m_rxCandidates.size()) - uFirst};

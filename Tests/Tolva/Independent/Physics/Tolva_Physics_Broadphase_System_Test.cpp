@@ -364,6 +364,57 @@ TEST_F(Tolva_Physics_BroadphaseTest, PreparedTestsReportAsTestsMadeOneByOne)
     EXPECT_EQ(Run(ONE_BY_ONE), xOneByOne);
 }
 
+// With the pairing table behind the broad phase, the walks worked out ahead
+// pair the boxes that meet, touching ones included (a shared face, edge or
+// corner), and only those, among bodies that all share one cell: as the
+// tests made one by one do.
+TEST_F(Tolva_Physics_BroadphaseTest, PreparedWalksPairTouchingBoxesAndNoneThatOnlyShareACell)
+{
+    struct Case
+    {
+        const char* pszName;
+        Tolva_Bounding_Box xBox;
+        bool bMeetsFirst;   // the first body's box
+    };
+    const Tolva_Bounding_Box xFirst = {1.0f, 2.0f, 1.0f, 2.0f, 1.0f, 2.0f};
+    const Case axCases[] = {
+        {"a shared face", {2.0f, 3.0f, 1.0f, 2.0f, 1.0f, 2.0f}, true},
+        {"a shared edge", {1.5f, 2.5f, 2.0f, 3.0f, 2.0f, 3.0f}, true},
+        {"a shared corner", {0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f}, true},
+        {"overlapping", {1.5f, 2.5f, 1.5f, 2.5f, 1.5f, 2.5f}, true},
+        {"apart along x only", {2.25f, 3.0f, 1.0f, 2.0f, 1.0f, 2.0f}, false},
+        {"apart along y only", {1.0f, 2.0f, 2.5f, 3.0f, 1.0f, 2.0f}, false},
+        {"apart along z only", {1.0f, 2.0f, 1.0f, 2.0f, 5.0f, 6.0f}, false},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        Body::Test_Reset();
+        Broadphase::Test_Reset();
+        Broadphase::SetNeighbours(nullptr);
+        Tolva_Physics_Pairing::Test_Reset();
+        Tolva_Physics_Island::EmptyArena();
+        std::vector<Body*> xBodies = {&CreateBody(Kind::DYNAMIC, xFirst), &CreateBody(Kind::DYNAMIC, rxCase.xBox)};
+        auto Run = [&](bool bPrepared) {
+            Tolva_Physics_Pairing::Test_Reset();
+            Tolva_Physics_Island::EmptyArena();
+            for (Body* pxBody : xBodies)
+                pxBody->SetIsland(nullptr);
+            Broadphase::ResetDynamicBroadphase();
+            if (bPrepared)
+                Broadphase::PrepareDynamicTests(xBodies.data(), static_cast<unsigned int>(xBodies.size()));
+            for (Body* pxBody : xBodies)
+                Broadphase::AddObjectToDynamicBroadphase(pxBody, true, true);
+            Broadphase::EndPreparedTests();
+            return DescribeIslands();
+        };
+        const std::string xOneByOne = Run(false);
+        const std::string xPrepared = Run(true);
+        EXPECT_EQ(xPrepared, xOneByOne) << rxCase.pszName;
+        EXPECT_EQ(Tolva_Physics_Pairing::GetNumPairings(), rxCase.bMeetsFirst ? 1u : 0u) << rxCase.pszName;
+        Broadphase::SetNeighbours(&m_xNeighbours);
+    }
+}
+
 // A heap of boxes resting on one another, made one after another and so in
 // one stretch of the step's array, among scattered ones: its walks, shared
 // out in ranges among a pool's threads (the heap's over a few of them),
