@@ -427,6 +427,15 @@ TEST_F(ZTClientActorSerial, WaterProbesWithinTwentyFiveMetres)
     EXPECT_TRUE(rxActor.IsInWater());
     EXPECT_EQ(2u, m_xRecorder.m_uWaterEffects);
     EXPECT_EQ(0u, m_xRecorder.m_uSplashes);
+    // The camera moves away again: the check set by the frames within is
+    // cleared, and nothing probes any more.
+    EXPECT_TRUE(rxActor.GetWalkThroughFlags() & Actor::kuWalkThroughCheck);
+    m_xRecorder.m_xCamera = Tolva_Vector_3(25.1f, 0.0f, 0.0f);
+    rxActor.UpdateWalkThrough_ThreadedPart();
+    EXPECT_FALSE(rxActor.GetWalkThroughFlags() & Actor::kuWalkThroughCheck);
+    rxActor.UpdateWalkThrough();
+    EXPECT_EQ(3u, m_xRecorder.m_uRays);
+    m_xRecorder.m_xCamera = Tolva_Vector_3(24.9f, 0.0f, 0.0f);
 
     // A dead body falls into a puddle: one splash, no statistics; a second
     // body into water: the statistics event 153.
