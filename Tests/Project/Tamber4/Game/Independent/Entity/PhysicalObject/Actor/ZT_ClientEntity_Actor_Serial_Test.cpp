@@ -399,12 +399,15 @@ TEST_F(ZTClientActorSerial, WaterProbesWithinTwentyFiveMetres)
 {
     Actor& rxActor = Make(5001);
     rxActor.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
-    // Beyond 25 m of the camera nothing probes.
-    m_xRecorder.m_xCamera = Tolva_Vector_3(25.1f, 0.0f, 0.0f);
-    rxActor.UpdateWalkThrough_ThreadedPart();
-    EXPECT_FALSE(rxActor.GetWalkThroughFlags() & Actor::kuWalkThroughCheck);
-    rxActor.UpdateWalkThrough();
-    EXPECT_EQ(0u, m_xRecorder.m_uRays);
+    // Beyond 25 m of the camera the check is clear and nothing probes.
+    auto const ExpectNoProbeBeyond = [&](unsigned int uRaysSoFar) {
+        m_xRecorder.m_xCamera = Tolva_Vector_3(25.1f, 0.0f, 0.0f);
+        rxActor.UpdateWalkThrough_ThreadedPart();
+        EXPECT_FALSE(rxActor.GetWalkThroughFlags() & Actor::kuWalkThroughCheck);
+        rxActor.UpdateWalkThrough();
+        EXPECT_EQ(uRaysSoFar, m_xRecorder.m_uRays);
+    };
+    ExpectNoProbeBeyond(0u);
     // Within: a dry probe from the box's height above to 0.1 above, then
     // the next one 0.4 to 1.0 s later.
     m_xRecorder.m_xCamera = Tolva_Vector_3(24.9f, 0.0f, 0.0f);
@@ -430,11 +433,7 @@ TEST_F(ZTClientActorSerial, WaterProbesWithinTwentyFiveMetres)
     // The camera moves away again: the check set by the frames within is
     // cleared, and nothing probes any more.
     EXPECT_TRUE(rxActor.GetWalkThroughFlags() & Actor::kuWalkThroughCheck);
-    m_xRecorder.m_xCamera = Tolva_Vector_3(25.1f, 0.0f, 0.0f);
-    rxActor.UpdateWalkThrough_ThreadedPart();
-    EXPECT_FALSE(rxActor.GetWalkThroughFlags() & Actor::kuWalkThroughCheck);
-    rxActor.UpdateWalkThrough();
-    EXPECT_EQ(3u, m_xRecorder.m_uRays);
+    ExpectNoProbeBeyond(3u);
     m_xRecorder.m_xCamera = Tolva_Vector_3(24.9f, 0.0f, 0.0f);
 
     // A dead body falls into a puddle: one splash, no statistics; a second
