@@ -648,13 +648,17 @@ void Tolva_Physics_Pairing::AddContactsToSolver(Tolva_Physics_RigidBodyInstance*
                                                 const Tolva_AVector3& rxNormal, float fDepth)
 {
     namespace Local = Tolva_Physics_Pairing_Local;
-    if (ShouldResolveCollision() && Local::g_pxNeighbours == &Local::g_xDefaultNeighbours)
-        Local::AddPointsToBlock(m_pxSolverData, pxA, pxB, pxPointsA, pxPointsB, uCount, rxNormal, fDepth);
-    else if (ShouldResolveCollision())
-        for (unsigned int i = 0; i < uCount; ++i)
-            Local::g_pxNeighbours->AddPairingContact(m_pxSolverData, pxA, pxPointsA[i] - pxA->GetCentreOfMass(), pxB,
-                                                     pxPointsB[i] - pxB->GetCentreOfMass(), rxNormal,
-                                                     Local::PointDepth(pxPointsA[i], pxPointsB[i], uCount, rxNormal, fDepth));
+    if (ShouldResolveCollision())
+    {
+        if (Local::g_pxNeighbours == &Local::g_xDefaultNeighbours)
+            Local::AddPointsToBlock(m_pxSolverData, pxA, pxB, pxPointsA, pxPointsB, uCount, rxNormal, fDepth);
+        else
+            for (unsigned int i = 0; i < uCount; ++i)
+                Local::g_pxNeighbours->AddPairingContact(
+                    m_pxSolverData, pxA, pxPointsA[i] - pxA->GetCentreOfMass(), pxB,
+                    pxPointsB[i] - pxB->GetCentreOfMass(), rxNormal,
+                    Local::PointDepth(pxPointsA[i], pxPointsB[i], uCount, rxNormal, fDepth));
+    }
     AddCollisionFXReportOfPoints(pxPointsA, pxPointsB, uCount, rxNormal);
 }
 
