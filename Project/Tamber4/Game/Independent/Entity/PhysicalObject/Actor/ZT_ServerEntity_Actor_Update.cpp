@@ -481,10 +481,12 @@ void ZT_ServerEntity_Actor::UpdateCurrentWaypoint()
 void ZT_ServerEntity_Actor::PublishPose()
 {
     // A body whose pose or velocity is not finite leaves the last good pose
-    // for the client half to copy.
-    Tolva_Vector_3 const xPosition = GetPosition();
-    Tolva_Matrix_3x3 const xOrientation = GetOrientation();
-    Tolva_Vector_3 const xVelocity = GetVelocity();
+    // for the client half to copy. The actor answers its pose getters as
+    // its base does: the three are taken with one find of the body.
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    Tolva_Vector_3 xVelocity;
+    GetPoseAndVelocity(xPosition, xOrientation, xVelocity);
     if (!ZT_ServerEntity_Actor_Update_Local::IsPoseFinite(xPosition, xOrientation, xVelocity))
         return;
     m_xPublishedPose.xPosition = xPosition;
