@@ -16,6 +16,34 @@ namespace
 {
 using Body = Tolva_Physics_RigidBodyInstance;
 
+Tolva_Vector_3 PositionOf(const Body& rxBody)
+{
+    // The definition is asked for only when the rendering position is not
+    // valid: it lies on another line of the body, and per-frame passes over
+    // many bodies read only the position.
+    if (rxBody.IsRenderingPositionValid())
+        return Tolva_Vector_3(rxBody.GetPosition());
+    const Tolva_Physics_RigidBodyDefinition* const pxDefinition = rxBody.GetDefinition();
+    if (!pxDefinition)
+        return Tolva_Vector_3(rxBody.GetPosition());
+    // Worked out here rather than cached in the body, so that readers on
+    // several threads write nothing.
+    return Tolva_Vector_3(rxBody.GetCentreOfMass() - rxBody.GetOrientation().Transform(pxDefinition->GetBoxCentre()));
+}
+
+Tolva_Vector_3 LinImpulseOf(const Body& rxBody)
+{
+    float fTime = Tolva_Physics_System::GetPhysicsTime();
+    if ((rxBody.GetFlags() & Body::uFLAG_ACTOR) != 0)
+        fTime *= Tolva_Physics_System::GetActorTimeDelta();
+    Tolva_Vector_3 xVelocity(rxBody.GetCentreOfMass() - rxBody.GetPreviousCentreOfMass());
+    xVelocity /= fTime;
+    const float fScale = Tolva_Physics_System::GetGameTimeScale();
+    if (fScale != 0.0f)
+        xVelocity /= fScale;
+    return xVelocity;
+}
+
 unsigned short (*g_pfnDefaultFlagsOfPolysToIgnoreCallback)() = nullptr;
 
 // True when the value may reach the body; else a console error.
@@ -200,20 +228,7 @@ void Tolva_Physics_Object::TeleportTo(const Tolva_Vector_3& rxPosition)
 
 Tolva_Vector_3 Tolva_Physics_Object::GetPosition() const
 {
-    if (!m_pxInstance)
-        return Tolva_Vector_3();
-    const Tolva_Physics_RigidBodyInstance& rxBody = *m_pxInstance;
-    // The definition is asked for only when the rendering position is not
-    // valid: it lies on another line of the body, and per-frame passes over
-    // many bodies read only the position.
-    if (rxBody.IsRenderingPositionValid())
-        return Tolva_Vector_3(rxBody.GetPosition());
-    const Tolva_Physics_RigidBodyDefinition* const pxDefinition = rxBody.GetDefinition();
-    if (!pxDefinition)
-        return Tolva_Vector_3(rxBody.GetPosition());
-    // Worked out here rather than cached in the body, so that readers on
-    // several threads write nothing.
-    return Tolva_Vector_3(rxBody.GetCentreOfMass() - rxBody.GetOrientation().Transform(pxDefinition->GetBoxCentre()));
+    return m_pxInstance ? Tolva_Physics_Object_Local::PositionOf(*m_pxInstance) : Tolva_Vector_3();
 }
 
 void Tolva_Physics_Object::SetOrientation(const Tolva_Matrix_3x3& rxOrientation, bool bAboutCentreOfMass)
@@ -492,17 +507,23 @@ Tolva_Vector_3 Tolva_Physics_Object::GetLinVelocity() const
 
 Tolva_Vector_3 Tolva_Physics_Object::GetLinImpulse() const
 {
+    return m_pxInstance ? Tolva_Physics_Object_Local::LinImpulseOf(*m_pxInstance) : Tolva_Vector_3();
+}
+
+void Tolva_Physics_Object::GetPoseAndLinImpulse(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation, Tolva_Vector_3& rxVelocity) const
+{
+    using namespace Tolva_Physics_Object_Local;
     if (!m_pxInstance)
-        return Tolva_Vector_3();
-    float fTime = Tolva_Physics_System::GetPhysicsTime();
-    if (HasFlag(Tolva_Physics_RigidBodyInstance::uFLAG_ACTOR))
-        fTime *= Tolva_Physics_System::GetActorTimeDelta();
-    Tolva_Vector_3 xVelocity(m_pxInstance->GetCentreOfMass() - m_pxInstance->GetPreviousCentreOfMass());
-    xVelocity /= fTime;
-    const float fScale = Tolva_Physics_System::GetGameTimeScale();
-    if (fScale != 0.0f)
-        xVelocity /= fScale;
-    return xVelocity;
+    {
+        rxPosition = Tolva_Vector_3();
+        rxOrientation = m_xOrientation;
+        rxVelocity = Tolva_Vector_3();
+        return;
+    }
+    const Body& rxBody = *m_pxInstance;
+    rxPosition = PositionOf(rxBody);
+    rxOrientation = HoldsOrientation() ? m_xOrientation : rxBody.GetOrientation().ToMatrix3x3();
+    rxVelocity = LinImpulseOf(rxBody);
 }
 
 bool Tolva_Physics_Object::TakesImpulses() const

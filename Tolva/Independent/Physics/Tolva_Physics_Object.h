@@ -180,6 +180,9 @@ public:
     Tolva_Vector_3 GetLinVelocity() const;
     // The velocity over the body's last move in game-time units.
     Tolva_Vector_3 GetLinImpulse() const;
+    // GetPosition, GetOrientation and GetLinImpulse in one call, the body
+    // read once: for a pass that takes all three of many bodies.
+    void GetPoseAndLinImpulse(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation, Tolva_Vector_3& rxVelocity) const;
     // bVelocityChange: the impulse is a velocity change (no inverse mass).
     void ApplyImpulse(const Tolva_Vector_3& rxImpulse, bool bVelocityChange);
     void ApplyImpulse(const Tolva_Vector_3& rxImpulse, const Tolva_Vector_3& rxWorldPoint, bool bVelocityChange);

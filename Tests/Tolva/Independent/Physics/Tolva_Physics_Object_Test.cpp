@@ -454,6 +454,49 @@ TEST_F(Tolva_Physics_ObjectTest, GettersHandOutValuesThatLaterCallsDoNotOverwrit
     ExpectNear(rxFirst.GetLinImpulse(), Tolva_Vector_3(90.0f, 0.0f, 0.0f), 1e-3f, "paused");
 }
 
+TEST_F(Tolva_Physics_ObjectTest, PoseAndLinImpulseInOneCallAreTheThreeGettersToTheBit)
+{
+    // Each case takes a different road through the getters: a body turned
+    // with its rendering position worked out from its centre, an actor with
+    // its orientation held by the handle and its velocity over the actor
+    // step, an externally controlled body at half game speed.
+    const Tolva_Matrix_3x3 xTurn(0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f, 0.0f);
+    struct Case
+    {
+        Object::TOLVA_PHYSICS_OBJECT_TYPE eType;
+        bool bRenderingPositionValid;
+        float fGameTimeScale;
+    };
+    const Case axCases[] = {
+        {Object::TYPE_DYNAMIC, false, 1.0f},
+        {Object::TYPE_DYNAMIC, true, 0.0f},
+        {Object::TYPE_ACTOR, false, 1.0f},
+        {Object::TYPE_EXTERNALLY_CONTROLLED, true, 0.5f},
+    };
+    for (const Case& rxCase : axCases)
+    {
+        SCOPED_TRACE(int(rxCase.eType));
+        Object& rxObject = CreateWithBox(rxCase.eType);
+        rxObject.SetPosition(Tolva_Vector_3(5.0f, -3.0f, 2.0f));
+        rxObject.SetOrientation(xTurn, false);
+        Body& rxBody = *rxObject.GetInstance();
+        Tolva_Physics_RigidBodyInstanceTestAccess::SetCentresOfMass(rxBody, Tolva_AVector3(5.25f, -4.0f, 2.5f),
+                                                                    Tolva_AVector3(5.0f, -4.125f, 2.0f));
+        if (!rxCase.bRenderingPositionValid)
+            rxBody.InvalidateRenderingPosition();
+        Tolva_Physics_System::SetGameTimeScale(rxCase.fGameTimeScale);
+
+        Tolva_Vector_3 xPosition(-1.0f, -1.0f, -1.0f);
+        Tolva_Matrix_3x3 xOrientation(2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f);
+        Tolva_Vector_3 xVelocity(-1.0f, -1.0f, -1.0f);
+        rxObject.GetPoseAndLinImpulse(xPosition, xOrientation, xVelocity);
+        EXPECT_TRUE(xPosition == rxObject.GetPosition());
+        EXPECT_TRUE(xOrientation == rxObject.GetOrientation());
+        EXPECT_TRUE(xVelocity == rxObject.GetLinImpulse());
+        EXPECT_TRUE(xOrientation.ApproximatelyEquals(xTurn, 1e-6f));
+    }
+}
+
 TEST_F(Tolva_Physics_ObjectTest, ValuesThatAreNotNumbersNeverReachTheBody)
 {
     const float fNaN = std::nanf("");

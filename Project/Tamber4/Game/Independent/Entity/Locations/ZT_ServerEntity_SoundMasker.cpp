@@ -2,6 +2,7 @@
 
 #include "Project/Tamber4/Game/Independent/Core/ZT_Settings.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerActor_FrameNeighbours.h"
+#include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ServerEntity_Actor.h"
 #include "Project/Tamber4/Shared/StatTracker/ZT_StatTracker_Neighbours.h"
 #include "Tolva/Independent/ChunkSystem/Tolva_Chunk_Stream.h"
 #include "Tolva/Independent/Core/Tolva_RecordReader.h"
@@ -374,6 +375,13 @@ void ZT_ServerEntity_SoundMasker::AddTransientMask(Tolva_Vector_3 const& rxPosit
     NoteWhatTheListsHold(rxLists);
 }
 
+bool ZT_ServerEntity_SoundMasker::AreThereAnyMasks()
+{
+    using namespace ZT_ServerEntity_SoundMasker_Local;
+    Lists const& rxLists = GetLists();
+    return rxLists.bAnyMaskers.load(std::memory_order_acquire) || rxLists.bAnyTransient.load(std::memory_order_acquire);
+}
+
 bool ZT_ServerEntity_SoundMasker::IsPositionInTransientMask(Tolva_Vector_3 const& rxPosition)
 {
     using namespace ZT_ServerEntity_SoundMasker_Local;
@@ -402,18 +410,19 @@ void ZT_ServerEntity_SoundMasker::ClearTransientMasks()
 // The default answers of the actor's frame and the statistics come from the
 // maskers: an actor notes the masker it stands in only when that one masks
 // every sound.
-bool ZT_ServerActor_FrameNeighbours::FindSoundMaskVolume(Tolva_Vector_3 const& rxPosition, unsigned int uStartGuid, unsigned int& ruGuid)
+unsigned int ZT_ServerActor_FrameNeighbours::FindSoundMask(ZT_ServerEntity_Actor const& rxActor, unsigned int uStartGuid)
 {
-    ZT_ServerEntity_SoundMasker const* const pxMasker = ZT_ServerEntity_SoundMasker::GetVolumeThatContainsPosition(rxPosition, uStartGuid);
-    if (!pxMasker || !(pxMasker->GetMaskFlags() & ZT_ServerEntity_SoundMasker::kuMaskEverything))
-        return false;
-    ruGuid = pxMasker->GetGuid();
-    return true;
-}
-
-bool ZT_ServerActor_FrameNeighbours::IsInTransientSoundMask(Tolva_Vector_3 const& rxPosition)
-{
-    return ZT_ServerEntity_SoundMasker::IsPositionInTransientMask(rxPosition);
+    using Masker = ZT_ServerEntity_SoundMasker;
+    // Every masker is on the ordered list from its construction to its
+    // destruction: with that list and the transient one empty, neither the
+    // start guid nor any place finds a mask.
+    if (!Masker::AreThereAnyMasks())
+        return ZT_ServerEntity_Actor::kuNoGuid;
+    Tolva_Vector_3 const xPosition = rxActor.GetPosition();
+    Masker const* const pxMasker = Masker::GetVolumeThatContainsPosition(xPosition, uStartGuid);
+    if (pxMasker && (pxMasker->GetMaskFlags() & Masker::kuMaskEverything))
+        return pxMasker->GetGuid();
+    return Masker::IsPositionInTransientMask(xPosition) ? ZT_ServerEntity_Actor::kuTransientSoundMask : ZT_ServerEntity_Actor::kuNoGuid;
 }
 
 bool ZT_StatTracker_Neighbours::IsSoundMasked(float const (&afPosition)[3]) const

@@ -92,6 +92,9 @@ public:
     static void AddTransientMask(Tolva_Vector_3 const& rxPosition);
     static void AddTransientMask(Tolva_Vector_3 const& rxPosition, float fRadius, float fDuration);
     static bool IsPositionInTransientMask(Tolva_Vector_3 const& rxPosition);
+    // Whether any masker or transient mask is held (an expired one until a
+    // question drops it): without one no position is masked.
+    static bool AreThereAnyMasks();
     static unsigned int GetNumTransientMasks();
     static void ClearTransientMasks();
     // Whether transient masks can mask the sound type.

@@ -349,6 +349,19 @@ Tolva_Matrix_3x3 ZT_ServerEntity_PhysicalObject::GetOrientation() const
     return pxBody ? pxBody->GetOrientation() : m_xCachedOrientation;
 }
 
+void ZT_ServerEntity_PhysicalObject::GetPoseAndVelocity(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation,
+                                                       Tolva_Vector_3& rxVelocity) const
+{
+    if (Tolva_Physics_Object const* const pxBody = GetPhysicsObject())
+    {
+        pxBody->GetPoseAndLinImpulse(rxPosition, rxOrientation, rxVelocity);
+        return;
+    }
+    rxPosition = m_xCachedPosition;
+    rxOrientation = m_xCachedOrientation;
+    rxVelocity = m_xCachedVelocity;
+}
+
 Tolva_Vector_3 ZT_ServerEntity_PhysicalObject::GetCentreOfMass() const
 {
     Tolva_Physics_Object const* const pxBody = GetPhysicsObject();

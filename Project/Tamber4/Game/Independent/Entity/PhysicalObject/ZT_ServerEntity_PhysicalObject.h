@@ -161,6 +161,9 @@ public:
     virtual Tolva_Vector_3 GetPreviousPosition() const { return m_xPreviousPosition; }
     void SetOrientation(Tolva_Matrix_3x3 const& xOrientation) override;
     Tolva_Matrix_3x3 GetOrientation() const override;
+    // GetPosition, GetOrientation and GetVelocity as this class answers
+    // them, the body found once.
+    void GetPoseAndVelocity(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation, Tolva_Vector_3& rxVelocity) const;
     bool GetProperty(unsigned int uNameHash, Tolva_Any_Type& rxOut, Tolva_Any_Type const& xArgument) const override;
     bool LOSTest(Tolva_LOS_InputData const* pxInput, Tolva_LOS_OutputData* pxOutput) const override;
     virtual float GetTimeProbablyKilled() const { return -1.0f; }

@@ -84,11 +84,13 @@ public:
     virtual void DropCurrentItem(ZT_ServerEntity_Actor& rxActor, Tolva_Vector_3 const& rxDirection, float fSpeed);
     virtual void DropSlot(ZT_ServerEntity_Actor& rxActor, unsigned int uSlot, Tolva_Vector_3 const& rxDirection, float fSpeed);
 
-    // The active sound masker holding the position (the search starts from
-    // the actor's current one) when it masks every sound; false when none.
-    // By default the built maskers (ZT_ServerEntity_SoundMasker).
-    virtual bool FindSoundMaskVolume(Tolva_Vector_3 const& rxPosition, unsigned int uStartGuid, unsigned int& ruGuid);
-    virtual bool IsInTransientSoundMask(Tolva_Vector_3 const& rxPosition);
+    // The sound mask the actor stands in: the guid of the active masker
+    // holding its position when that one masks every sound (the search
+    // starts from uStartGuid, the actor's current one), else
+    // ZT_ServerEntity_Actor::kuTransientSoundMask within a transient mask,
+    // else kuNoGuid. By default the built maskers (ZT_ServerEntity_SoundMasker),
+    // the position not read while there are none.
+    virtual unsigned int FindSoundMask(ZT_ServerEntity_Actor const& rxActor, unsigned int uStartGuid);
     // Whether the local player's focus handler watches the actor (by
     // default the live tagging system's focus handler counts its watchers).
     virtual bool HasFocusWatchers(ZT_ServerEntity_Actor const& rxActor);

@@ -376,13 +376,8 @@ void ZT_ServerEntity_Actor::UpdateAnchorPoint()
 
 void ZT_ServerEntity_Actor::UpdateCurrentSoundMaskVolume()
 {
-    ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
-    Tolva_Vector_3 const xPosition = GetPosition();
-    unsigned int uGuid = kuNoGuid;
-    if (!rxNeighbours.FindSoundMaskVolume(xPosition, m_uSoundMaskVolumeGuid, uGuid))
-        uGuid = rxNeighbours.IsInTransientSoundMask(xPosition) ? kuTransientSoundMask : kuNoGuid;
     // Stored only when it changes: the worker reads this line every frame.
-    Tolva_StoreIfChanged(m_uSoundMaskVolumeGuid, uGuid);
+    Tolva_StoreIfChanged(m_uSoundMaskVolumeGuid, ZT_ServerActor_FrameNeighbours::Get().FindSoundMask(*this, m_uSoundMaskVolumeGuid));
 }
 
 void ZT_ServerEntity_Actor::UpdateStopping(ZT_ClientEntity_Actor const* pxClient)
@@ -481,10 +476,12 @@ void ZT_ServerEntity_Actor::UpdateCurrentWaypoint()
 void ZT_ServerEntity_Actor::PublishPose()
 {
     // A body whose pose or velocity is not finite leaves the last good pose
-    // for the client half to copy.
-    Tolva_Vector_3 const xPosition = GetPosition();
-    Tolva_Matrix_3x3 const xOrientation = GetOrientation();
-    Tolva_Vector_3 const xVelocity = GetVelocity();
+    // for the client half to copy. The actor answers its pose getters as
+    // its base does: the three are taken with one find of the body.
+    Tolva_Vector_3 xPosition;
+    Tolva_Matrix_3x3 xOrientation;
+    Tolva_Vector_3 xVelocity;
+    GetPoseAndVelocity(xPosition, xOrientation, xVelocity);
     if (!ZT_ServerEntity_Actor_Update_Local::IsPoseFinite(xPosition, xOrientation, xVelocity))
         return;
     m_xPublishedPose.xPosition = xPosition;
@@ -635,23 +632,32 @@ void ZT_ServerEntity_Actor::UpdateCurrentMarkupVolume(ZT_ClientEntity_Actor cons
     ZT_ServerActor_FrameNeighbours& rxNeighbours = ZT_ServerActor_FrameNeighbours::Get();
     m_bMarkupFlagA = m_bMarkupFlagB = false;
     m_fMarkupVisibility = 1.0f;
-    Tolva_Vector_3 const xChest = rxNeighbours.GetChestPosition(*this, pxClient);
-    if (m_iMovementSpeed != 0)
-        m_bInsideSeveralVisionRestrictions = Tolva_Instance_System::GetNumAIVisionRestrictionInstancesPointIsInside(xChest) > 1;
-    // Standing still outside every known volume: nothing to look up.
-    Tolva_Vector_3 const xVelocity = GetVelocity();
-    if (m_uMarkupVolumeGuid == kuNoGuid && xVelocity.x == 0.0f && xVelocity.y == 0.0f && xVelocity.z == 0.0f)
+    // Standing still outside every known volume: nothing to look up, and
+    // without a movement speed nothing asks for the chest either.
+    bool bStill = false;
+    if (m_uMarkupVolumeGuid == kuNoGuid)
     {
-        m_bMarkupFlagB = m_bInsideSeveralVisionRestrictions;
-        return;
+        Tolva_Vector_3 const xVelocity = GetVelocity();
+        bStill = xVelocity.x == 0.0f && xVelocity.y == 0.0f && xVelocity.z == 0.0f;
     }
-    ZT_ServerActor_FrameNeighbours::MarkupVolume xVolume;
-    if (!rxNeighbours.FindMarkupVolume(xChest, xVolume))
-        return;
-    m_uMarkupVolumeGuid = xVolume.uGuid;
-    m_bMarkupFlagA = xVolume.bFlagA;
-    m_bMarkupFlagB = xVolume.bFlagB;
-    m_fMarkupVisibility = xVolume.bFlagB && std::isfinite(xVolume.fVisibility) ? xVolume.fVisibility : 1.0f;
+    if (!bStill || m_iMovementSpeed != 0)
+    {
+        Tolva_Vector_3 const xChest = rxNeighbours.GetChestPosition(*this, pxClient);
+        if (m_iMovementSpeed != 0)
+            m_bInsideSeveralVisionRestrictions = Tolva_Instance_System::GetNumAIVisionRestrictionInstancesPointIsInside(xChest) > 1;
+        if (!bStill)
+        {
+            ZT_ServerActor_FrameNeighbours::MarkupVolume xVolume;
+            if (!rxNeighbours.FindMarkupVolume(xChest, xVolume))
+                return;
+            m_uMarkupVolumeGuid = xVolume.uGuid;
+            m_bMarkupFlagA = xVolume.bFlagA;
+            m_bMarkupFlagB = xVolume.bFlagB;
+            m_fMarkupVisibility = xVolume.bFlagB && std::isfinite(xVolume.fVisibility) ? xVolume.fVisibility : 1.0f;
+            return;
+        }
+    }
+    m_bMarkupFlagB = m_bInsideSeveralVisionRestrictions;
 }
 
 void ZT_ServerEntity_Actor::UpdateAIAwarenessInformation()

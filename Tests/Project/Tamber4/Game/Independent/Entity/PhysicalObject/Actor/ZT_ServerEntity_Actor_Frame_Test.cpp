@@ -7,6 +7,7 @@
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene.h"
 #include "Project/Tamber4/Game/Independent/Cutscene/ZT_Cutscene_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/Damage/ZT_EntityDamage.h"
+#include "Project/Tamber4/Game/Independent/Entity/Locations/ZT_ServerEntity_SoundMasker.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_BrainInterface.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_Actor_Neighbours.h"
 #include "Project/Tamber4/Game/Independent/Entity/PhysicalObject/Actor/ZT_ClientActor_AnimFlagNeighbours.h"
@@ -67,12 +68,12 @@ public:
     {
         m_axDrops.push_back({uSlot, rxDirection, fSpeed});
     }
-    bool FindSoundMaskVolume(Tolva_Vector_3 const&, unsigned int, unsigned int& ruGuid) override
+    unsigned int FindSoundMask(ZT_ServerEntity_Actor const&, unsigned int) override
     {
-        ruGuid = m_uSoundMask;
-        return m_uSoundMask != ZT_ServerEntity_Actor::kuNoGuid;
+        if (m_uSoundMask != ZT_ServerEntity_Actor::kuNoGuid)
+            return m_uSoundMask;
+        return m_bTransientMask ? ZT_ServerEntity_Actor::kuTransientSoundMask : ZT_ServerEntity_Actor::kuNoGuid;
     }
-    bool IsInTransientSoundMask(Tolva_Vector_3 const&) override { return m_bTransientMask; }
     bool HasFocusWatchers(ZT_ServerEntity_Actor const&) override { return m_bWatched; }
     bool IsPlayerWaitingToSpawn(ZT_ServerEntity_Actor const&, unsigned int& ruPlayerGuid) override
     {
@@ -157,6 +158,12 @@ public:
         m_xCarriage.bItemOut = true;
     }
     void KillWounded(ZT_ServerEntity_Actor&) override { ++m_uKilledWounded; }
+    using ZT_ServerActor_FrameNeighbours::GetChestPosition;
+    Tolva_Vector_3 GetChestPosition(ZT_ServerEntity_Actor const& rxActor, ZT_ClientEntity_Actor const* pxClient) override
+    {
+        ++m_uChestQueries;
+        return ZT_ServerActor_FrameNeighbours::GetChestPosition(rxActor, pxClient);
+    }
     bool FindMarkupVolume(Tolva_Vector_3 const&, MarkupVolume& rxVolume) override
     {
         ++m_uMarkupQueries;
@@ -248,6 +255,7 @@ public:
 
     MarkupVolume m_xMarkup;
     unsigned int m_uMarkupQueries = 0;
+    unsigned int m_uChestQueries = 0;
     bool m_bSeen = false;
     unsigned int m_uKilledWounded = 0;
     CarriageFacts m_xCarriage;
@@ -1192,6 +1200,110 @@ TEST_F(ZTServerActorFrame, MarkupVolumeAndAwareness)
     rxPlayer.UpdateAIAwarenessInformation();
     EXPECT_EQ(40u, rxPlayer.GetPlayerVisionScore());
     EXPECT_FLOAT_EQ(7.0f, rxPlayer.GetPlayerLastSeenPosition().z);
+}
+
+TEST_F(ZTServerActorFrame, MarkupVolumeAsksForTheChestOnlyWhereItIsUsed)
+{
+    // The chest is asked for where the movement speed counts the vision
+    // restrictions at it or a volume is looked up there; an actor standing
+    // still outside every volume with no speed asks for nothing, and every
+    // case leaves the same fields as a pass that asked for the chest first.
+    struct Case
+    {
+        char const* szName;
+        bool bInVolume;
+        bool bMoving;
+        int iSpeed;
+        unsigned int uChestQueries;
+        unsigned int uMarkupQueries;
+    };
+    Case const kaxCases[] = {
+        {"still, no speed", false, false, 0, 0, 0},
+        {"still, walking speed", false, false, 1, 1, 0},
+        {"moving, no speed", false, true, 0, 1, 1},
+        {"still in a volume, no speed", true, false, 0, 1, 1},
+    };
+    unsigned int uGuid = 5001;
+    for (Case const& rxCase : kaxCases)
+    {
+        ZT_ServerEntity_Actor& rxAI = MakeServer(uGuid++, Tolva_Vector_3(1.0f, 0.0f, 2.0f));
+        m_xRecorder.m_xMarkup = {6001, true, true, 0.25f};
+        if (rxCase.bInVolume)
+        {
+            rxAI.SetLinVelocity(Tolva_Vector_3(0.0f, 0.0f, 1.0f));
+            rxAI.UpdateCurrentMarkupVolume();
+            ASSERT_EQ(6001u, rxAI.GetMarkupVolumeGuid()) << rxCase.szName;
+        }
+        rxAI.SetLinVelocity(rxCase.bMoving ? Tolva_Vector_3(0.0f, 0.0f, 1.0f) : Tolva_Vector_3(0.0f, 0.0f, 0.0f));
+        rxAI.SetMovementSpeed(rxCase.iSpeed);
+        m_xRecorder.m_xMarkup = {6002, false, true, 0.5f};
+        m_xRecorder.m_uChestQueries = m_xRecorder.m_uMarkupQueries = 0;
+        rxAI.UpdateCurrentMarkupVolume();
+        EXPECT_EQ(rxCase.uChestQueries, m_xRecorder.m_uChestQueries) << rxCase.szName;
+        EXPECT_EQ(rxCase.uMarkupQueries, m_xRecorder.m_uMarkupQueries) << rxCase.szName;
+        bool const bLookedUp = rxCase.uMarkupQueries != 0;
+        EXPECT_EQ(bLookedUp ? 6002u : ZT_ServerEntity_Actor::kuNoGuid, rxAI.GetMarkupVolumeGuid()) << rxCase.szName;
+        EXPECT_FALSE(rxAI.GetMarkupFlagA()) << rxCase.szName;
+        EXPECT_EQ(bLookedUp, rxAI.GetMarkupFlagB()) << rxCase.szName;
+        EXPECT_FLOAT_EQ(bLookedUp ? 0.5f : 1.0f, rxAI.GetMarkupVisibilityFactor()) << rxCase.szName;
+    }
+}
+
+TEST_F(ZTServerActorFrame, BuiltSoundMaskAnswersAsTheFullSearchWithOrWithoutMasks)
+{
+    // The built answer skips the search while no masker or transient mask
+    // is held: each case gives what the search over both lists gives.
+    using Masker = ZT_ServerEntity_SoundMasker;
+    Tolva_Vector_3 const xAt(1.0f, 0.0f, 2.0f);
+    Tolva_Vector_3 const xElsewhere(40.0f, 0.0f, 2.0f);
+    ZT_ServerEntity_Actor& rxActor = MakeServer(5001, xAt);
+    auto const FullSearch = [](Tolva_Vector_3 const& rxPosition, unsigned int uStart) {
+        Masker const* const pxMasker = Masker::GetVolumeThatContainsPosition(rxPosition, uStart);
+        if (pxMasker && (pxMasker->GetMaskFlags() & Masker::kuMaskEverything))
+            return pxMasker->GetGuid();
+        return Masker::IsPositionInTransientMask(rxPosition) ? ZT_ServerEntity_Actor::kuTransientSoundMask : ZT_ServerEntity_Actor::kuNoGuid;
+    };
+    struct Case
+    {
+        char const* szName;
+        bool bMaskerHere;
+        unsigned int uMaskerFlags;
+        bool bTransient;
+        Tolva_Vector_3 xTransientAt;
+        unsigned int uStart;
+        unsigned int uExpected;
+    };
+    Case const kaxCases[] = {
+        {"nothing held", false, 0, false, xAt, ZT_ServerEntity_Actor::kuNoGuid, ZT_ServerEntity_Actor::kuNoGuid},
+        {"nothing held, was in a transient mask", false, 0, false, xAt, ZT_ServerEntity_Actor::kuTransientSoundMask,
+         ZT_ServerEntity_Actor::kuNoGuid},
+        {"transient mask here", false, 0, true, xAt, ZT_ServerEntity_Actor::kuNoGuid, ZT_ServerEntity_Actor::kuTransientSoundMask},
+        {"transient mask elsewhere", false, 0, true, xElsewhere, ZT_ServerEntity_Actor::kuNoGuid, ZT_ServerEntity_Actor::kuNoGuid},
+        {"masker of every sound here", true, Masker::kuMaskEverything, false, xAt, ZT_ServerEntity_Actor::kuNoGuid, 7101},
+        {"masker of some sounds here", true, 1u << 2, false, xAt, 7101, ZT_ServerEntity_Actor::kuNoGuid},
+        {"masker of some sounds, transient mask here", true, 1u << 2, true, xAt, ZT_ServerEntity_Actor::kuNoGuid,
+         ZT_ServerEntity_Actor::kuTransientSoundMask},
+    };
+    ZT_ServerActor_FrameNeighbours xBuilt;
+    for (Case const& rxCase : kaxCases)
+    {
+        Masker::ClearTransientMasks();
+        std::unique_ptr<Masker> pxMasker;
+        if (rxCase.bMaskerHere)
+        {
+            pxMasker = std::make_unique<Masker>(Masker::kusClassID, 7101);
+            pxMasker->SetEntityActive(true);
+            pxMasker->SetMaskFlags(rxCase.uMaskerFlags);
+            pxMasker->SetPosition(xAt);
+            pxMasker->SetRadius(3.0f);
+        }
+        if (rxCase.bTransient)
+            Masker::AddTransientMask(rxCase.xTransientAt, 5.0f, 2.0f);
+        unsigned int const uFound = xBuilt.FindSoundMask(rxActor, rxCase.uStart);
+        EXPECT_EQ(rxCase.uExpected, uFound) << rxCase.szName;
+        EXPECT_EQ(FullSearch(xAt, rxCase.uStart), uFound) << rxCase.szName;
+    }
+    Masker::ClearTransientMasks();
 }
 
 // What the actor sends to server entities (itself included).
