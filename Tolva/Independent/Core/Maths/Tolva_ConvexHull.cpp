@@ -41,7 +41,12 @@ void BoundPoints(Tolva_Bounding_Box& rxBox, const Tolva_Vector_3* axPoints, unsi
 
 bool Tolva_ConvexHull_Detail::SlideAlongLongestAxis(const Tolva_ConvexHull_OBB& xBox, Tolva_Vector_3& v)
 {
-    const float afLength[3] = {xBox.axes[0].Magnitude(), xBox.axes[1].Magnitude(), xBox.axes[2].Magnitude()};
+    const float afSquare[3] = {xBox.axes[0].MagnitudeSqd(), xBox.axes[1].MagnitudeSqd(), xBox.axes[2].MagnitudeSqd()};
+    // No length above 2 when no square is above 4: the square root keeps
+    // order and takes 4 to 2 exactly.
+    if (afSquare[0] <= 4.0f && afSquare[1] <= 4.0f && afSquare[2] <= 4.0f)
+        return false;
+    const float afLength[3] = {__builtin_sqrtf(afSquare[0]), __builtin_sqrtf(afSquare[1]), __builtin_sqrtf(afSquare[2])};
     int i;
     if (afLength[0] >= afLength[1])
         i = afLength[0] >= afLength[2] ? 0 : 2;

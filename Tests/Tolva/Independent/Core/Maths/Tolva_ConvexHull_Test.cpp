@@ -197,6 +197,8 @@ TEST(Tolva_ConvexHull, InitialVectorSlidesLongBoxes)
     const Tolva_ConvexHull_Sphere xOther{V(7, 0.5f, 0), 0.5f};
     const Tolva_ConvexHull_OBB xLong = AxisBox(V(0, 0, 0), V(5, 1, 1));
     const Tolva_ConvexHull_OBB xShort = AxisBox(V(0, 0, 0), V(2, 1, 1));
+    // Its square rounds to the float after 4, its length back to 2.
+    const Tolva_ConvexHull_OBB xRoundsTo2{V(0, 0, 0), {V(2, 0.0005f, 0), V(0, 1, 0), V(0, 0, 1)}};
     const Tolva_ConvexHull_OBB xLongThere = AxisBox(V(7, 0.5f, 0), V(1, 1, 5));
     const Tolva_ConvexHull_OBB xShortThere = AxisBox(V(7, 0.5f, 0), V(1, 1, 1));
     const V zero;
@@ -209,6 +211,8 @@ TEST(Tolva_ConvexHull, InitialVectorSlidesLongBoxes)
         {"equal centres", Tolva_ConvexHull::GetInitialVector(xSmall, xOther, zero), V(0.01f, 0, 0)},
         {"long box A: 95% of 5 along x", Tolva_ConvexHull::GetInitialVector(xLong, xSmall, zero), V(2.25f, 0.5f, 0)},
         {"half extent 2: no slide", Tolva_ConvexHull::GetInitialVector(xShort, xSmall, zero), V(7, 0.5f, 0)},
+        {"square above 4, length 2 once rounded: no slide", Tolva_ConvexHull::GetInitialVector(xRoundsTo2, xSmall, zero),
+         V(7, 0.5f, 0)},
         {"long box B: slid towards A", Tolva_ConvexHull::GetInitialVector(xSmall, xLong, zero), V(-2.25f, -0.5f, 0)},
         {"within 95%: the whole x part taken", Tolva_ConvexHull::GetInitialVector(xLong, xSmall, V(-5, 0, 0)), V(0, 0.5f, 0)},
         {"offset added first", Tolva_ConvexHull::GetInitialVector(xShort, xSmall, V(1, 1, 1)), V(8, 1.5f, 1)},
