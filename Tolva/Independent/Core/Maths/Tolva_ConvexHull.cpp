@@ -209,14 +209,24 @@ void Tolva_ConvexHull::GetBoundingBoxInOtherObjectSpace(const Tolva_ConvexHull_C
 unsigned int Tolva_ConvexHull::GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity,
                                                  const Tolva_ConvexHull_OBB& xBox, const Tolva_AVector3& n)
 {
+    namespace Local = Tolva_ConvexHull_Local;
     const Tolva_Vector_3 m = -Tolva_Vector_3(n);
     const Tolva_Vector_3* e = xBox.axes;
-    float c[3], s[3];
+    // c[i]: m along axis i's unit direction (the axis itself when it has no
+    // length), the three axes on lanes, each lane taking the square root,
+    // divisions and products of one axis on its own in their order.
+    const Local::AxisLanes xAxes = Local::LoadAxes(xBox);
+    const __m128 xLength = _mm_sqrt_ps(Local::Dot3(xAxes.x, xAxes.y, xAxes.z, xAxes.x, xAxes.y, xAxes.z));
+    const __m128 xHasLength = _mm_cmpgt_ps(xLength, _mm_setzero_ps());
+    const auto Unit = [&](__m128 x) {
+        return _mm_or_ps(_mm_and_ps(xHasLength, _mm_div_ps(x, xLength)), _mm_andnot_ps(xHasLength, x));
+    };
+    float c[4], s[3];
+    _mm_storeu_ps(c, Local::Dot3(_mm_set1_ps(m.x), _mm_set1_ps(m.y), _mm_set1_ps(m.z), Unit(xAxes.x), Unit(xAxes.y),
+                                 Unit(xAxes.z)));
     Tolva_Vector_3 F[3];
     for (int i = 0; i < 3; ++i)
     {
-        const float fLength = e[i].Magnitude();
-        c[i] = m.Dot(fLength > 0.0f ? e[i] / fLength : e[i]);
         s[i] = c[i] > 0.0f ? 1.0f : (c[i] < 0.0f ? -1.0f : 0.0f);
         F[i] = xBox.centre + e[i] * s[i];
     }
