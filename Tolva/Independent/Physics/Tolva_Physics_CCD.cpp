@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <xmmintrin.h>
 
 namespace Tolva_Physics_CCD_Local
 {
@@ -133,25 +134,64 @@ Vec FaceCentroid(const Vec* pxFace, unsigned int uCount)
     return (pxFace[0] + pxFace[1] + pxFace[2] + pxFace[3]) * 0.25f;
 }
 
-// The plane through side (a, b) of a face with unit normal n, as h.x + o,
-// oriented so that the face's centroid g lies on its non-negative side.
-void MakeSidePlane(const Vec& a, const Vec& b, const Vec& n, const Vec& g, Vec& h, float& o)
+// The planes through the sides of a face of 3 or 4 vertices with unit normal
+// n, side i (from the vertex before i, the last for side 0, to vertex i) as
+// axH[i].x + afO[i], each oriented so that the face's centroid g lies on its
+// non-negative side: the side's direction crossed with n, scaled to unit
+// length (kept when its square is zero), then flipped where g lies behind
+// it. The sides are worked out on four lanes at once, each lane taking the
+// same operations in the same order as one side on its own would.
+struct SidePlanes
 {
-    h = (b - a).Cross(n);
-    h.Normalise();
-    o = -h.Dot(a);
-    if (h.Dot(g) + o < 0.0f)
-    {
-        h = -h;
-        o = -o;
-    }
-}
-
-// Side i of a face of uCount vertices, the sides running (last, 0), (0, 1), ...
-void GetSide(const Vec* pxFace, unsigned int uCount, unsigned int i, const Vec*& rpxA, const Vec*& rpxB)
+    Vec axH[4];
+    float afO[4];
+};
+SidePlanes MakeSidePlanes(const Vec* pxFace, unsigned int uCount, const Vec& n, const Vec& g)
 {
-    rpxA = &pxFace[i == 0 ? uCount - 1 : i - 1];
-    rpxB = &pxFace[i == 0 ? 0 : i];
+    // Lane i: side i's end pxFace[i] (the last vertex again in a spare
+    // lane) and its start, the end before it.
+    __m128 bX = _mm_load_ps(&pxFace[0].x), bY = _mm_load_ps(&pxFace[1].x), bZ = _mm_load_ps(&pxFace[2].x);
+    __m128 xLast = _mm_load_ps(&pxFace[uCount - 1].x);
+    _MM_TRANSPOSE4_PS(bX, bY, bZ, xLast);
+    const __m128 aX = _mm_shuffle_ps(bX, bX, _MM_SHUFFLE(2, 1, 0, 3));
+    const __m128 aY = _mm_shuffle_ps(bY, bY, _MM_SHUFFLE(2, 1, 0, 3));
+    const __m128 aZ = _mm_shuffle_ps(bZ, bZ, _MM_SHUFFLE(2, 1, 0, 3));
+    const __m128 eX = _mm_sub_ps(bX, aX), eY = _mm_sub_ps(bY, aY), eZ = _mm_sub_ps(bZ, aZ);
+    const __m128 nX = _mm_set1_ps(n.x), nY = _mm_set1_ps(n.y), nZ = _mm_set1_ps(n.z);
+    const auto Dot = [](__m128 x0, __m128 y0, __m128 z0, __m128 x1, __m128 y1, __m128 z1) {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(x0, x1), _mm_mul_ps(y0, y1)), _mm_mul_ps(z0, z1));
+    };
+    __m128 hX = _mm_sub_ps(_mm_mul_ps(eY, nZ), _mm_mul_ps(eZ, nY));
+    __m128 hY = _mm_sub_ps(_mm_mul_ps(eZ, nX), _mm_mul_ps(eX, nZ));
+    __m128 hZ = _mm_sub_ps(_mm_mul_ps(eX, nY), _mm_mul_ps(eY, nX));
+    const __m128 xLengthSqd = Dot(hX, hY, hZ, hX, hY, hZ);
+    const __m128 xScaled = _mm_cmpgt_ps(xLengthSqd, _mm_setzero_ps());
+    const __m128 xInverse = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(xLengthSqd));
+    const auto Select = [](__m128 xMask, __m128 xIfSet, __m128 xOtherwise) {
+        return _mm_or_ps(_mm_and_ps(xMask, xIfSet), _mm_andnot_ps(xMask, xOtherwise));
+    };
+    hX = Select(xScaled, _mm_mul_ps(hX, xInverse), hX);
+    hY = Select(xScaled, _mm_mul_ps(hY, xInverse), hY);
+    hZ = Select(xScaled, _mm_mul_ps(hZ, xInverse), hZ);
+    const __m128 xSign = _mm_set1_ps(-0.0f);
+    __m128 xO = _mm_xor_ps(Dot(hX, hY, hZ, aX, aY, aZ), xSign);
+    const __m128 xFlip = _mm_and_ps(
+        _mm_cmplt_ps(_mm_add_ps(Dot(hX, hY, hZ, _mm_set1_ps(g.x), _mm_set1_ps(g.y), _mm_set1_ps(g.z)), xO),
+                     _mm_setzero_ps()),
+        xSign);
+    hX = _mm_xor_ps(hX, xFlip);
+    hY = _mm_xor_ps(hY, xFlip);
+    hZ = _mm_xor_ps(hZ, xFlip);
+    xO = _mm_xor_ps(xO, xFlip);
+    SidePlanes xPlanes;
+    __m128 xW = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(hX, hY, hZ, xW);
+    _mm_store_ps(&xPlanes.axH[0].x, hX);
+    _mm_store_ps(&xPlanes.axH[1].x, hY);
+    _mm_store_ps(&xPlanes.axH[2].x, hZ);
+    _mm_store_ps(&xPlanes.axH[3].x, xW);
+    _mm_storeu_ps(xPlanes.afO, xO);
+    return xPlanes;
 }
 
 // The point where the segment from the inside end (distance fInside >= 0)
@@ -165,20 +205,16 @@ Vec Crossing(const Vec& rxInside, const Vec& rxOutside, float fInside, const Vec
 unsigned int ProjectEdgeOntoFace(const Vec* pxEdge, const Vec* pxFace, Vec* pxOutEdge, Vec* pxOutFace,
                                  unsigned int uCount)
 {
-    if (uCount < 3)
+    if (uCount < 3 || uCount > 4)
         return 0;
     const Vec n = FaceNormal(pxFace);
     pxOutEdge[0] = pxEdge[0];
     pxOutEdge[1] = pxEdge[1];
-    const Vec g = FaceCentroid(pxFace, uCount);
+    const SidePlanes xSides = MakeSidePlanes(pxFace, uCount, n, FaceCentroid(pxFace, uCount));
     for (unsigned int i = 0; i < uCount; ++i)
     {
-        const Vec* pxA = nullptr;
-        const Vec* pxB = nullptr;
-        GetSide(pxFace, uCount, i, pxA, pxB);
-        Vec h;
-        float o = 0.0f;
-        MakeSidePlane(*pxA, *pxB, n, g, h, o);
+        const Vec& h = xSides.axH[i];
+        const float o = xSides.afO[i];
         const float r0 = h.Dot(pxOutEdge[0]) + o;
         const float r1 = h.Dot(pxOutEdge[1]) + o;
         if (r0 < 0.0f && r1 < 0.0f)
@@ -223,7 +259,7 @@ struct ClipPolygon
 unsigned int ProjectFaceOntoFace(const Vec* pxFaceA, const Vec* pxFaceB, Vec* pxOutA, Vec* pxOutB, unsigned int uCountA,
                                  unsigned int uCountB)
 {
-    if (uCountA < 3 || uCountB > Tolva_Physics_CCD::kMaxContactPoints)
+    if (uCountA < 3 || uCountA > 4 || uCountB > Tolva_Physics_CCD::kMaxContactPoints)
         return 0;
     Vec n = (pxFaceA[1] - pxFaceA[0]).Cross(pxFaceA[2] - pxFaceA[0]);
     if (n.Magnitude() == 0.0f)
@@ -232,18 +268,14 @@ unsigned int ProjectFaceOntoFace(const Vec* pxFaceA, const Vec* pxFaceB, Vec* px
     unsigned int uWorking = uCountB;
     for (unsigned int j = 0; j < uCountB; ++j)
         pxOutB[j] = pxFaceB[j];
-    const Vec g = FaceCentroid(pxFaceA, uCountA);
+    const SidePlanes xSides = MakeSidePlanes(pxFaceA, uCountA, n, FaceCentroid(pxFaceA, uCountA));
     float afDistance[Tolva_Physics_CCD::kMaxContactPoints];
     for (unsigned int i = 0; i < uCountA; ++i)
     {
         if (uWorking == 0)
             return 0;
-        const Vec* pxA = nullptr;
-        const Vec* pxB = nullptr;
-        GetSide(pxFaceA, uCountA, i, pxA, pxB);
-        Vec h;
-        float o = 0.0f;
-        MakeSidePlane(*pxA, *pxB, n, g, h, o);
+        const Vec& h = xSides.axH[i];
+        const float o = xSides.afO[i];
         bool bAnyInside = false;
         for (unsigned int j = 0; j < uWorking; ++j)
         {

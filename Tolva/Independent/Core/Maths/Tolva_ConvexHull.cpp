@@ -5,6 +5,7 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace Tolva_ConvexHull_Local
 {
@@ -40,7 +41,12 @@ void BoundPoints(Tolva_Bounding_Box& rxBox, const Tolva_Vector_3* axPoints, unsi
 
 bool Tolva_ConvexHull_Detail::SlideAlongLongestAxis(const Tolva_ConvexHull_OBB& xBox, Tolva_Vector_3& v)
 {
-    const float afLength[3] = {xBox.axes[0].Magnitude(), xBox.axes[1].Magnitude(), xBox.axes[2].Magnitude()};
+    const float afSquare[3] = {xBox.axes[0].MagnitudeSqd(), xBox.axes[1].MagnitudeSqd(), xBox.axes[2].MagnitudeSqd()};
+    // No length above 2 when no square is above 4: the square root keeps
+    // order and takes 4 to 2 exactly.
+    if (afSquare[0] <= 4.0f && afSquare[1] <= 4.0f && afSquare[2] <= 4.0f)
+        return false;
+    const float afLength[3] = {__builtin_sqrtf(afSquare[0]), __builtin_sqrtf(afSquare[1]), __builtin_sqrtf(afSquare[2])};
     int i;
     if (afLength[0] >= afLength[1])
         i = afLength[0] >= afLength[2] ? 0 : 2;
@@ -52,6 +58,93 @@ bool Tolva_ConvexHull_Detail::SlideAlongLongestAxis(const Tolva_ConvexHull_OBB& 
     const Tolva_Vector_3 u = xBox.axes[i] / fLength;
     v -= u * Tolva_ConvexHull_Local::Clamp(v.Dot(u), -0.95f * fLength, 0.95f * fLength);
     return true;
+}
+
+namespace Tolva_ConvexHull_Local
+{
+namespace
+{
+// The box-axis test's lanes: lane k for axis k of a box, the fourth lane
+// zero. Inlined so that the six axes' lanes stay in registers.
+#define TOLVA_LANES [[gnu::always_inline]] inline
+// A box's axes as lanes: x, y and z of axis k in lane k of each.
+struct AxisLanes
+{
+    __m128 x, y, z;
+};
+TOLVA_LANES AxisLanes LoadAxes(const Tolva_ConvexHull_OBB& xBox)
+{
+    static_assert(sizeof(Tolva_ConvexHull_OBB) == 12 * sizeof(float));
+    // Four floats from each axis's x, the last load ending with the box.
+    __m128 xRow0 = _mm_loadu_ps(&xBox.axes[0].x);
+    __m128 xRow1 = _mm_loadu_ps(&xBox.axes[1].x);
+    const __m128 xEnd = _mm_loadu_ps(&xBox.axes[1].z);
+    __m128 xRow2 = _mm_shuffle_ps(xEnd, xEnd, _MM_SHUFFLE(0, 3, 2, 1));
+    __m128 xRow3 = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(xRow0, xRow1, xRow2, xRow3);
+    return {xRow0, xRow1, xRow2};
+}
+TOLVA_LANES __m128 AbsLanes(__m128 x) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), x); }
+TOLVA_LANES __m128 Dot3(__m128 x0, __m128 y0, __m128 z0, __m128 x1, __m128 y1, __m128 z1)
+{
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(x0, x1), _mm_mul_ps(y0, y1)), _mm_mul_ps(z0, z1));
+}
+// Lanes (1, 2, 0) of the first three.
+TOLVA_LANES __m128 Rotate(__m128 x) { return _mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 0, 2, 1)); }
+// Lane k: v . axis k.
+TOLVA_LANES __m128 DotLanes(const Tolva_Vector_3& v, __m128 x, __m128 y, __m128 z)
+{
+    return Dot3(_mm_set1_ps(v.x), _mm_set1_ps(v.y), _mm_set1_ps(v.z), x, y, z);
+}
+// Lane k: the sum over j of |axis j . axis k| for one box's own axes.
+TOLVA_LANES __m128 OwnReach(__m128 x, __m128 y, __m128 z)
+{
+    constexpr int kLow = _MM_SHUFFLE(3, 1, 0, 0), kHigh = _MM_SHUFFLE(3, 2, 2, 1);
+    // Lanes |0.1|, |0.2|, |1.2|.
+    const __m128 xPairs = AbsLanes(Dot3(_mm_shuffle_ps(x, x, kLow), _mm_shuffle_ps(y, y, kLow), _mm_shuffle_ps(z, z, kLow),
+                                        _mm_shuffle_ps(x, x, kHigh), _mm_shuffle_ps(y, y, kHigh),
+                                        _mm_shuffle_ps(z, z, kHigh)));
+    return _mm_add_ps(Dot3(x, y, z, x, y, z),
+                      _mm_add_ps(_mm_shuffle_ps(xPairs, xPairs, kLow), _mm_shuffle_ps(xPairs, xPairs, kHigh)));
+}
+// Lane k: the centres' distance d along axis k beyond the reach's lane k by
+// more than 1e-5 of the scale there (w: the coordinates' sizes plus one).
+TOLVA_LANES __m128 ApartLanes(const Tolva_Vector_3& d, const Tolva_Vector_3& w, __m128 x, __m128 y, __m128 z,
+                              __m128 xReach)
+{
+    const __m128 xScale = _mm_add_ps(DotLanes(w, AbsLanes(x), AbsLanes(y), AbsLanes(z)), xReach);
+    return _mm_cmpgt_ps(AbsLanes(DotLanes(d, x, y, z)), _mm_add_ps(xReach, _mm_mul_ps(_mm_set1_ps(1e-5f), xScale)));
+}
+#undef TOLVA_LANES
+} // namespace
+} // namespace Tolva_ConvexHull_Local
+
+// The six axes at once, lane k for axis k of each box. Each box's reach
+// along u is the sum of |axis . u| over its three axes. The products of A's
+// axes with B's, taken with B's lanes rotated r places, serve both boxes'
+// axes: summed as they stand for B's reach along A's axes, rotated back for
+// A's along B's.
+bool Tolva_ConvexHull_Detail::AreBoxesApartAlongTheirAxes(const Tolva_ConvexHull_OBB& a, const Tolva_ConvexHull_OBB& b)
+{
+    namespace Local = Tolva_ConvexHull_Local;
+    const Local::AxisLanes xA = Local::LoadAxes(a), xB = Local::LoadAxes(b);
+    const __m128 aX = xA.x, aY = xA.y, aZ = xA.z, bX = xB.x, bY = xB.y, bZ = xB.z;
+    const __m128 bX1 = Local::Rotate(bX), bY1 = Local::Rotate(bY), bZ1 = Local::Rotate(bZ);
+    // Lane k of xCrossR: |a.axes[k] . b.axes[(k + r) % 3]|.
+    const __m128 xCross0 = Local::AbsLanes(Local::Dot3(aX, aY, aZ, bX, bY, bZ));
+    const __m128 xCross1 = Local::AbsLanes(Local::Dot3(aX, aY, aZ, bX1, bY1, bZ1));
+    const __m128 xCross2 =
+        Local::AbsLanes(Local::Dot3(aX, aY, aZ, Local::Rotate(bX1), Local::Rotate(bY1), Local::Rotate(bZ1)));
+    const __m128 xBAlongA = _mm_add_ps(_mm_add_ps(xCross0, xCross1), xCross2);
+    const __m128 xAAlongB =
+        _mm_add_ps(_mm_add_ps(xCross0, Local::Rotate(Local::Rotate(xCross1))), Local::Rotate(xCross2));
+    const __m128 xReachA = _mm_add_ps(Local::OwnReach(aX, aY, aZ), xBAlongA);
+    const __m128 xReachB = _mm_add_ps(xAAlongB, Local::OwnReach(bX, bY, bZ));
+    const Tolva_Vector_3 d = b.centre - a.centre;
+    const Tolva_Vector_3 w = Abs(a.centre) + Abs(b.centre) + Tolva_Vector_3(1.0f, 1.0f, 1.0f);
+    const __m128 xApart =
+        _mm_or_ps(Local::ApartLanes(d, w, aX, aY, aZ, xReachA), Local::ApartLanes(d, w, bX, bY, bZ, xReachB));
+    return _mm_movemask_ps(xApart) != 0;
 }
 
 // The shapes' own boxes, as the template does for box types.
@@ -116,14 +209,24 @@ void Tolva_ConvexHull::GetBoundingBoxInOtherObjectSpace(const Tolva_ConvexHull_C
 unsigned int Tolva_ConvexHull::GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity,
                                                  const Tolva_ConvexHull_OBB& xBox, const Tolva_AVector3& n)
 {
+    namespace Local = Tolva_ConvexHull_Local;
     const Tolva_Vector_3 m = -Tolva_Vector_3(n);
     const Tolva_Vector_3* e = xBox.axes;
-    float c[3], s[3];
+    // c[i]: m along axis i's unit direction (the axis itself when it has no
+    // length), the three axes on lanes, each lane taking the square root,
+    // divisions and products of one axis on its own in their order.
+    const Local::AxisLanes xAxes = Local::LoadAxes(xBox);
+    const __m128 xLength = _mm_sqrt_ps(Local::Dot3(xAxes.x, xAxes.y, xAxes.z, xAxes.x, xAxes.y, xAxes.z));
+    const __m128 xHasLength = _mm_cmpgt_ps(xLength, _mm_setzero_ps());
+    const auto Unit = [&](__m128 x) {
+        return _mm_or_ps(_mm_and_ps(xHasLength, _mm_div_ps(x, xLength)), _mm_andnot_ps(xHasLength, x));
+    };
+    float c[4], s[3];
+    _mm_storeu_ps(c, Local::Dot3(_mm_set1_ps(m.x), _mm_set1_ps(m.y), _mm_set1_ps(m.z), Unit(xAxes.x), Unit(xAxes.y),
+                                 Unit(xAxes.z)));
     Tolva_Vector_3 F[3];
     for (int i = 0; i < 3; ++i)
     {
-        const float fLength = e[i].Magnitude();
-        c[i] = m.Dot(fLength > 0.0f ? e[i] / fLength : e[i]);
         s[i] = c[i] > 0.0f ? 1.0f : (c[i] < 0.0f ? -1.0f : 0.0f);
         F[i] = xBox.centre + e[i] * s[i];
     }

@@ -13,7 +13,8 @@
 // count); the unit normal points from B towards A and the depth is how far A
 // must move along it for the shapes to touch. On false nothing is written.
 // Two boxes, spheres or capsules whose reaches along a world axis are apart
-// by more than the search's rounding (AreApartAlongAWorldAxis) answer false
+// by more than the search's rounding (AreApartAlongAWorldAxis), and two boxes
+// apart so along one of their own axes (AreApartAlongABoxAxis), answer false
 // without the search, as the search answers them.
 // Limits: 20 portal-discovery passes, 19 portal replacements, boundary
 // tolerance 1e-6. A pair that cannot be decided within them, a degenerate
@@ -70,6 +71,11 @@ Overlap Classify(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth);
 template <class A, class B>
 bool AreApartAlongAWorldAxis(const A& a, const B& b);
 
+// True for two boxes whose reaches along one of their six axes lie apart by
+// more than the search's rounding; false for every other pair.
+template <class A, class B>
+bool AreApartAlongABoxAxis(const A& a, const B& b);
+
 // How far a box, sphere or capsule reaches from its centre along each world
 // axis, worked out once for the tests of one shape against many
 // (IntersectsReached); not valid for other shapes or for a shape whose
@@ -92,7 +98,7 @@ bool AreReachesApart(const Tolva_Vector_3& rxCentreA, const Reach& rxReachA, con
 template <class A, class B>
 bool Intersects(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth)
 {
-    if (AreApartAlongAWorldAxis(a, b))
+    if (AreApartAlongAWorldAxis(a, b) || AreApartAlongABoxAxis(a, b))
         return false;
     return Classify(a, b, normal, fDepth) == Overlap::HIT;
 }
@@ -101,7 +107,7 @@ bool Intersects(const A& a, const B& b, Tolva_Vector_3& normal, float& fDepth)
 template <class A, class B>
 bool IntersectsReached(const A& a, const Reach& rxReachA, const B& b, Tolva_Vector_3& normal, float& fDepth)
 {
-    if (AreApartAlongAWorldAxis(a, rxReachA, b))
+    if (AreApartAlongAWorldAxis(a, rxReachA, b) || AreApartAlongABoxAxis(a, b))
         return false;
     return Classify(a, b, normal, fDepth) == Overlap::HIT;
 }
@@ -260,7 +266,28 @@ inline bool AreCentresApart(const Tolva_Vector_3& rxCentreA, const Tolva_Vector_
            AreApartOnOneAxis(rxCentreA.x, rxCentreB.x, rxReachA.x + rxReachB.x) ||
            AreApartOnOneAxis(rxCentreA.y, rxCentreB.y, rxReachA.y + rxReachB.y);
 }
+
+// Two boxes apart along one of their six axes u. A box's support points are
+// its centre plus or minus each half-extent axis, so it reaches exactly the
+// sum of |axis.u| from its centre along u, whether or not its axes are
+// square to each other. Every point the search tests, its start included,
+// is then beyond the origin along u by the gap: for the search to report a
+// hit its rounding would have to carry the origin across that gap, and the
+// gap is kept above 1e-5 of the scale of the coordinates and reaches along u,
+// far above the search's rounding there and this test's own. NaN anywhere
+// fails the comparison.
+bool AreBoxesApartAlongTheirAxes(const Tolva_ConvexHull_OBB& a, const Tolva_ConvexHull_OBB& b);
 } // namespace Tolva_ConvexHull_Detail
+
+template <class A, class B>
+bool Tolva_ConvexHull::AreApartAlongABoxAxis(const A& a, const B& b)
+{
+    namespace Detail = Tolva_ConvexHull_Detail;
+    if constexpr (Detail::kbIsBox<A> && Detail::kbIsBox<B>)
+        return Detail::AreBoxesApartAlongTheirAxes(a, b);
+    else
+        return false;
+}
 
 inline bool Tolva_ConvexHull::AreReachesApart(const Tolva_Vector_3& rxCentreA, const Reach& rxReachA,
                                                const Tolva_Vector_3& rxCentreB, const Reach& rxReachB)

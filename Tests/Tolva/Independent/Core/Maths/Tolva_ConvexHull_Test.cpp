@@ -197,6 +197,8 @@ TEST(Tolva_ConvexHull, InitialVectorSlidesLongBoxes)
     const Tolva_ConvexHull_Sphere xOther{V(7, 0.5f, 0), 0.5f};
     const Tolva_ConvexHull_OBB xLong = AxisBox(V(0, 0, 0), V(5, 1, 1));
     const Tolva_ConvexHull_OBB xShort = AxisBox(V(0, 0, 0), V(2, 1, 1));
+    // Its square rounds to the float after 4, its length back to 2.
+    const Tolva_ConvexHull_OBB xRoundsTo2{V(0, 0, 0), {V(2, 0.0005f, 0), V(0, 1, 0), V(0, 0, 1)}};
     const Tolva_ConvexHull_OBB xLongThere = AxisBox(V(7, 0.5f, 0), V(1, 1, 5));
     const Tolva_ConvexHull_OBB xShortThere = AxisBox(V(7, 0.5f, 0), V(1, 1, 1));
     const V zero;
@@ -209,6 +211,8 @@ TEST(Tolva_ConvexHull, InitialVectorSlidesLongBoxes)
         {"equal centres", Tolva_ConvexHull::GetInitialVector(xSmall, xOther, zero), V(0.01f, 0, 0)},
         {"long box A: 95% of 5 along x", Tolva_ConvexHull::GetInitialVector(xLong, xSmall, zero), V(2.25f, 0.5f, 0)},
         {"half extent 2: no slide", Tolva_ConvexHull::GetInitialVector(xShort, xSmall, zero), V(7, 0.5f, 0)},
+        {"square above 4, length 2 once rounded: no slide", Tolva_ConvexHull::GetInitialVector(xRoundsTo2, xSmall, zero),
+         V(7, 0.5f, 0)},
         {"long box B: slid towards A", Tolva_ConvexHull::GetInitialVector(xSmall, xLong, zero), V(-2.25f, -0.5f, 0)},
         {"within 95%: the whole x part taken", Tolva_ConvexHull::GetInitialVector(xLong, xSmall, V(-5, 0, 0)), V(0, 0.5f, 0)},
         {"offset added first", Tolva_ConvexHull::GetInitialVector(xShort, xSmall, V(1, 1, 1)), V(8, 1.5f, 1)},
@@ -625,5 +629,113 @@ TEST(Tolva_ConvexHull, OnlySolidShapesWellApartAreTakenAsApart)
         EXPECT_EQ(Tolva_ConvexHull::AreApartAlongAWorldAxis(xBox, c.xCapsule), c.bApart) << c.szName;
         EXPECT_EQ(Tolva_ConvexHull::AreApartAlongAWorldAxis(c.xCapsule, xBox), c.bApart) << c.szName;
     }
+}
+} // namespace tolva_convexhull_test
+
+namespace tolva_convexhull_test
+{
+// A box turned by fAngle about the world's y axis.
+Tolva_ConvexHull_OBB TurnedBox(const V& centre, const V& half, float fAngle)
+{
+    const float c = std::cos(fAngle), s = std::sin(fAngle);
+    return {centre, {V(c, 0, -s) * half.x, V(0, half.y, 0), V(s, 0, c) * half.z}};
+}
+
+// How far a box reaches from its centre along unit u.
+float BoxReach(const Tolva_ConvexHull_OBB& x, const V& u)
+{
+    return std::fabs(x.axes[0].Dot(u)) + std::fabs(x.axes[1].Dot(u)) + std::fabs(x.axes[2].Dot(u));
+}
+
+// Boxes apart along one of their own axes answer false without the search:
+// random turned boxes slid along one of the six axes to gaps around that
+// boundary, near the origin and far out, answer as the search does, and the
+// search never finds a hit in a pair taken as apart.
+TEST(Tolva_ConvexHull, BoxesApartAlongTheirAxesAnswerAsTheSearch)
+{
+    Random xRandom;
+    int iApart = 0, iOnlyOnABoxAxis = 0, iNearlyApart = 0, iHits = 0;
+    for (int iPair = 0; iPair < 2400; ++iPair)
+    {
+        Tolva_ConvexHull_OBB a = xRandom.Shape(3).xBox, b = xRandom.Shape(3).xBox;
+        const V xFar = iPair % 2 ? V(0, 0, 0) : V(517.0f, -233.0f, 871.0f);
+        a.centre += xFar;
+        const int iAxis = (iPair / 2) % 6;
+        const V xAxis = iAxis < 3 ? a.axes[iAxis] : b.axes[iAxis - 3];
+        const V u = xAxis / xAxis.Magnitude();
+        // Across u by up to 0.3, along it at a gap from -0.05 to 0.05 (from
+        // -1e-4 to 1e-4 for every fourth pair, at the rounding near the origin).
+        V xAcross = xRandom.Point(0.3f);
+        xAcross -= u * xAcross.Dot(u);
+        const float fSpread = iPair % 4 == 1 ? 1e-4f : 0.05f;
+        const float fGap = xRandom.Uniform(-fSpread, fSpread);
+        b.centre = a.centre + xAcross + u * (BoxReach(a, u) + BoxReach(b, u) + fGap);
+        V xNormal(7, 7, 7), xSearchNormal(7, 7, 7);
+        float fDepth = 7.0f, fSearchDepth = 7.0f;
+        const bool bHit = Tolva_ConvexHull::Intersects(a, b, xNormal, fDepth);
+        const Tolva_ConvexHull::Overlap eSearch = Tolva_ConvexHull::Classify(a, b, xSearchNormal, fSearchDepth);
+        const bool bApart = Tolva_ConvexHull::AreApartAlongABoxAxis(a, b);
+        ASSERT_EQ(bHit, eSearch == Tolva_ConvexHull::Overlap::HIT) << "pair " << iPair << " gap " << fGap;
+        EXPECT_EQ(xNormal, bHit ? xSearchNormal : V(7, 7, 7)) << "pair " << iPair;
+        EXPECT_EQ(fDepth, bHit ? fSearchDepth : 7.0f) << "pair " << iPair;
+        EXPECT_FALSE(bApart && eSearch == Tolva_ConvexHull::Overlap::HIT) << "pair " << iPair;
+        iApart += bApart;
+        iOnlyOnABoxAxis += bApart && !Tolva_ConvexHull::AreApartAlongAWorldAxis(a, b);
+        iNearlyApart += !bApart && fGap > 0.0f;
+        iHits += bHit;
+    }
+    EXPECT_GE(iApart, 700);
+    EXPECT_GE(iOnlyOnABoxAxis, 300);
+    EXPECT_GE(iNearlyApart, 100);
+    EXPECT_GE(iHits, 500);
+}
+
+TEST(Tolva_ConvexHull, OnlyBoxesWellApartOnTheirAxesAreTakenAsApart)
+{
+    const float fTurn = 0.5235988f; // 30 degrees: no world axis parts these
+    const V xHalf(1.0f, 0.5f, 0.5f);
+    const V xAlong = TurnedBox(V(0, 0, 0), V(1, 1, 1), fTurn).axes[0];
+    const V xFar(5000.0f, -2000.0f, 3000.0f);
+    const auto Along = [&](float fDistance) { return TurnedBox(xAlong * fDistance, xHalf, fTurn); };
+    // Skewed axes: A reaches 1.5 along its first axis, not 1.
+    const Tolva_ConvexHull_OBB xSkewed{V(0, 0, 0), {V(1, 0, 0), V(0.5f, 0.5f, 0), V(0, 0, 0.5f)}};
+    const Tolva_ConvexHull_OBB xTurned = TurnedBox(V(0, 0, 0), xHalf, fTurn);
+    const Tolva_ConvexHull_OBB xCube = AxisBox(V(0, 0, 0), V(0.5f, 0.5f, 0.5f));
+    const Tolva_ConvexHull_OBB xFarTurned = TurnedBox(xFar, xHalf, fTurn);
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* szName;
+        Tolva_ConvexHull_OBB xA, xB;
+        bool bApart, bHit;
+    };
+    const Case axCases[] = {
+        {"apart by 0.01 along A's turned axis", xTurned, Along(2.01f), true, false},
+        {"apart by 0.01 along B's turned axis", xCube, TurnedBox(xAlong * (BoxReach(xCube, xAlong) + 1.01f), xHalf, fTurn),
+         true, false},
+        {"apart within the rounding", xTurned, Along(2.00001f), false, false},
+        {"touching", xTurned, Along(2.0f), false, false},
+        {"overlapping by 0.1", xTurned, Along(1.9f), false, true},
+        {"skewed axes overlapping", xSkewed, AxisBox(V(1.8f, 0, 0), V(0.5f, 0.5f, 0.5f)), false, true},
+        {"far out, apart by 0.01: within the rounding there", xFarTurned,
+         TurnedBox(xFar + xAlong * 2.01f, xHalf, fTurn), false, false},
+        {"far out, apart by 0.5", xFarTurned, TurnedBox(xFar + xAlong * 2.5f, xHalf, fTurn), true, false},
+        {"NaN centre", TurnedBox(V(fNaN, 0, 0), xHalf, fTurn), Along(2.5f), false, false},
+        {"NaN axis", Tolva_ConvexHull_OBB{V(0, 0, 0), {V(fNaN, 0, 0), V(0, 1, 0), V(0, 0, 1)}}, Along(2.5f), false,
+         false},
+    };
+    for (const Case& c : axCases)
+    {
+        EXPECT_EQ(Tolva_ConvexHull::AreApartAlongABoxAxis(c.xA, c.xB), c.bApart) << c.szName;
+        EXPECT_EQ(Tolva_ConvexHull::AreApartAlongABoxAxis(c.xB, c.xA), c.bApart) << c.szName;
+        EXPECT_FALSE(Tolva_ConvexHull::AreApartAlongAWorldAxis(c.xA, c.xB)) << c.szName;
+        V xNormal;
+        float fDepth = 0.0f;
+        EXPECT_EQ(Tolva_ConvexHull::Intersects(c.xA, c.xB, xNormal, fDepth), c.bHit) << c.szName;
+        EXPECT_EQ(Tolva_ConvexHull::Classify(c.xA, c.xB, xNormal, fDepth) == Tolva_ConvexHull::Overlap::HIT, c.bHit)
+            << c.szName;
+    }
+    // Other pairs never.
+    EXPECT_FALSE(Tolva_ConvexHull::AreApartAlongABoxAxis(xTurned, Tolva_ConvexHull_Sphere{V(9, 0, 0), 1.0f}));
 }
 } // namespace tolva_convexhull_test
