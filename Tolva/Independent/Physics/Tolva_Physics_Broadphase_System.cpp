@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -104,6 +105,9 @@ struct PreparedWalk
     uint16_t uSkippedCells;   // bit per cell
     uint8_t uCells;
     bool bSmall;
+
+    // The cells the walk reads.
+    unsigned int WalksCells() const { return uCells - static_cast<unsigned int>(std::popcount(uSkippedCells)); }
 };
 
 // A uniform grid hash over one kind of object; entries come from a pool that
@@ -502,7 +506,10 @@ PreparedCandidate FindAndRefresh(Body* pxBody, Body* pxOther)
 // every report. Most candidates only shared a cell: their boxes are
 // compared with the walked body's, held for the walk, before the call to
 // Tolva_Physics_Pairing::MayPair (which compares them first too, so only
-// the boxes that meet go on to its other checks).
+// the boxes that meet go on to its other checks). A walk of several cells
+// (bMayMeetTwice) meets a body once for each cell the two share: a pair
+// the walk listed already is passed over, as the table would take its
+// repeat (the same pairing, refreshed to the same, in the same island).
 class CandidateCollector
 {
 public:
@@ -511,7 +518,7 @@ public:
     {
     }
     template <class Walk>
-    PreparedFound Collect(Body* pxBody, Walk&& rxWalk)
+    PreparedFound Collect(Body* pxBody, bool bMayMeetTwice, Walk&& rxWalk)
     {
         const uint32_t uFirst = static_cast<uint32_t>(m_rxCandidates.size());
         const Tolva_Bounding_Box xBox = pxBody->GetCollisionTestAABB();
@@ -519,6 +526,7 @@ public:
             if (!m_bMayPairOnly)
                 m_rxCandidates.push_back({pxOther, nullptr, 0, false});
             else if (xBox.Intersects(pxOther->GetCollisionTestAABB()) &&
+                     !(bMayMeetTwice && IsListedSince(uFirst, pxOther)) &&
                      Tolva_Physics_Pairing::MayPair(pxBody, pxOther))
                 m_rxCandidates.push_back(FindAndRefresh(pxBody, pxOther));
         });
@@ -526,6 +534,15 @@ public:
     }
 
 private:
+    // The walk's own list: the bodies its box meets, a few.
+    bool IsListedSince(uint32_t uFirst, const Body* pxOther) const
+    {
+        for (uint32_t k = uFirst; k < m_rxCandidates.size(); ++k)
+            if (m_rxCandidates[k].pxOther == pxOther)
+                return true;
+        return false;
+    }
+
     std::vector<PreparedCandidate>& m_rxCandidates;
     uint32_t m_uRange;
     bool m_bMayPairOnly;
@@ -554,18 +571,20 @@ void PrepareBatch(unsigned int uStart, unsigned int uCount, unsigned int, void*)
             auto Walk = [&](BodyHash& rxHash) {
                 return [&](auto&& rxReport) { rxHash.AddObject(pxBody, rxBox, true, false, rxReport); };
             };
-            rxPrepared.xStatic.axFound[j] = bTested ? xCollector.Collect(pxBody, Walk(g_xStaticObjects_SpatialHash))
-                                                    : PreparedFound{uRange, 0, 0};
+            rxPrepared.xStatic.axFound[j] = bTested
+                                                ? xCollector.Collect(pxBody, true, Walk(g_xStaticObjects_SpatialHash))
+                                                : PreparedFound{uRange, 0, 0};
             rxPrepared.xExternal.axFound[j] =
                 bTested && !(pxBody->GetFlags() & uFLAG_IGNORES_EXTERNALLY_CONTROLLED)
-                    ? xCollector.Collect(pxBody, Walk(g_xExternalObjects_SpatialHash))
+                    ? xCollector.Collect(pxBody, true, Walk(g_xExternalObjects_SpatialHash))
                     : PreparedFound{uRange, 0, 0};
         }
         const uint32_t i = rxPrepared.auInserted[j];
         if (i == uNOT_PREPARED)
             continue;
-        rxPrepared.axFound[i] = xCollector.Collect(pxBody, [&](auto&& rxReport) {
-            BodyHash::TestAsRecorded(pxBody, rxPrepared.axWalks[i], axStarts, rxReport);
+        const PreparedWalk<Body>& rxWalk = rxPrepared.axWalks[i];
+        rxPrepared.axFound[i] = xCollector.Collect(pxBody, rxWalk.WalksCells() > 1, [&](auto&& rxReport) {
+            BodyHash::TestAsRecorded(pxBody, rxWalk, axStarts, rxReport);
         });
     }
 }
