@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -105,9 +104,6 @@ struct PreparedWalk
     uint16_t uSkippedCells;   // bit per cell
     uint8_t uCells;
     bool bSmall;
-
-    // The cells the walk reads.
-    unsigned int WalksCells() const { return uCells - static_cast<unsigned int>(std::popcount(uSkippedCells)); }
 };
 
 // A uniform grid hash over one kind of object; entries come from a pool that
@@ -207,12 +203,14 @@ public:
     }
 
     // The reports of the test InsertForLaterTest recorded, in the order
-    // AddObject would have made them (axStarts: the filling's cell heads).
-    // Reads the hash only.
+    // AddObject would have made them (axStarts: the filling's cell heads),
+    // each as rxReport(object, whether a cell was walked before its own:
+    // the object may have been met there too). Reads the hash only.
     template <class Report>
     static void TestAsRecorded(const T* pxObject, const PreparedWalk<T>& rxWalk, const CellStart<T>* axStarts,
                                Report&& rxReport)
     {
+        bool bWalkedBefore = false;
         for (unsigned int uCell = 0; uCell < rxWalk.uCells; ++uCell)
         {
             if (rxWalk.uSkippedCells & (1u << uCell))
@@ -224,12 +222,15 @@ public:
                     continue;
                 if (pxEntry->pxObject == pxObject)
                     break;
-                rxReport(pxEntry->pxObject);
+                rxReport(pxEntry->pxObject, bWalkedBefore);
             }
+            bWalkedBefore = true;
         }
-        ReportList(rxWalk.pxLargeStart, pxObject, rxReport);
+        // A list holds each object once, and none of the cells' objects.
+        auto ReportOnce = [&](T* pxOther) { rxReport(pxOther, false); };
+        ReportList(rxWalk.pxLargeStart, pxObject, ReportOnce);
         if (!rxWalk.bSmall)
-            ReportList(rxWalk.pxSmallStart, pxObject, rxReport);
+            ReportList(rxWalk.pxSmallStart, pxObject, ReportOnce);
     }
 
     // Visits the objects that may touch the box (a small box's cells, or
@@ -507,9 +508,10 @@ PreparedCandidate FindAndRefresh(Body* pxBody, Body* pxOther)
 // compared with the walked body's, held for the walk, before the call to
 // Tolva_Physics_Pairing::MayPair (which compares them first too, so only
 // the boxes that meet go on to its other checks). A walk of several cells
-// (bMayMeetTwice) meets a body once for each cell the two share: a pair
-// the walk listed already is passed over, as the table would take its
-// repeat (the same pairing, refreshed to the same, in the same island).
+// meets a body once for each cell the two share: a body met past the walk's
+// first cell is passed over when the walk listed its pair already, as the
+// table would take the repeat (the same pairing, refreshed to the same, in
+// the same island).
 class CandidateCollector
 {
 public:
@@ -517,16 +519,18 @@ public:
         : m_rxCandidates(rxCandidates), m_uRange(uRange), m_bMayPairOnly(bMayPairOnly)
     {
     }
+    // rxWalk(report) calls report(other, whether it may have met the other
+    // already) for every report.
     template <class Walk>
-    PreparedFound Collect(Body* pxBody, bool bMayMeetTwice, Walk&& rxWalk)
+    PreparedFound Collect(Body* pxBody, Walk&& rxWalk)
     {
         const uint32_t uFirst = static_cast<uint32_t>(m_rxCandidates.size());
         const Tolva_Bounding_Box xBox = pxBody->GetCollisionTestAABB();
-        rxWalk([&](Body* pxOther) {
+        rxWalk([&](Body* pxOther, bool bMayHaveMet) {
             if (!m_bMayPairOnly)
                 m_rxCandidates.push_back({pxOther, nullptr, 0, false});
             else if (xBox.Intersects(pxOther->GetCollisionTestAABB()) &&
-                     !(bMayMeetTwice && IsListedSince(uFirst, pxOther)) &&
+                     !(bMayHaveMet && IsListedSince(uFirst, pxOther)) &&
                      Tolva_Physics_Pairing::MayPair(pxBody, pxOther))
                 m_rxCandidates.push_back(FindAndRefresh(pxBody, pxOther));
         });
@@ -568,23 +572,28 @@ void PrepareBatch(unsigned int uStart, unsigned int uCount, unsigned int, void*)
         {
             const bool bTested = !pxBody->IsIgnore();
             const Tolva_Bounding_Box& rxBox = pxBody->GetCollisionTestAABB();
+            // Only a small box over several cells meets an object twice.
+            CellRange xRange;
+            const bool bSeveralCells =
+                GetCellRange(rxBox, xRange) && xRange.llCount > 1 && xRange.llCount <= llMAX_SMALL_CELLS;
             auto Walk = [&](BodyHash& rxHash) {
-                return [&](auto&& rxReport) { rxHash.AddObject(pxBody, rxBox, true, false, rxReport); };
+                return [&](auto&& rxReport) {
+                    rxHash.AddObject(pxBody, rxBox, true, false,
+                                     [&](Body* pxOther) { rxReport(pxOther, bSeveralCells); });
+                };
             };
-            rxPrepared.xStatic.axFound[j] = bTested
-                                                ? xCollector.Collect(pxBody, true, Walk(g_xStaticObjects_SpatialHash))
-                                                : PreparedFound{uRange, 0, 0};
+            rxPrepared.xStatic.axFound[j] = bTested ? xCollector.Collect(pxBody, Walk(g_xStaticObjects_SpatialHash))
+                                                    : PreparedFound{uRange, 0, 0};
             rxPrepared.xExternal.axFound[j] =
                 bTested && !(pxBody->GetFlags() & uFLAG_IGNORES_EXTERNALLY_CONTROLLED)
-                    ? xCollector.Collect(pxBody, true, Walk(g_xExternalObjects_SpatialHash))
+                    ? xCollector.Collect(pxBody, Walk(g_xExternalObjects_SpatialHash))
                     : PreparedFound{uRange, 0, 0};
         }
         const uint32_t i = rxPrepared.auInserted[j];
         if (i == uNOT_PREPARED)
             continue;
-        const PreparedWalk<Body>& rxWalk = rxPrepared.axWalks[i];
-        rxPrepared.axFound[i] = xCollector.Collect(pxBody, rxWalk.WalksCells() > 1, [&](auto&& rxReport) {
-            BodyHash::TestAsRecorded(pxBody, rxWalk, axStarts, rxReport);
+        rxPrepared.axFound[i] = xCollector.Collect(pxBody, [&](auto&& rxReport) {
+            BodyHash::TestAsRecorded(pxBody, rxPrepared.axWalks[i], axStarts, rxReport);
         });
     }
 }
