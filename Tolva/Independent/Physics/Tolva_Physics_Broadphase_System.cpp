@@ -203,12 +203,14 @@ public:
     }
 
     // The reports of the test InsertForLaterTest recorded, in the order
-    // AddObject would have made them (axStarts: the filling's cell heads).
-    // Reads the hash only.
+    // AddObject would have made them (axStarts: the filling's cell heads),
+    // each as rxReport(object, whether a cell was walked before its own:
+    // the object may have been met there too). Reads the hash only.
     template <class Report>
     static void TestAsRecorded(const T* pxObject, const PreparedWalk<T>& rxWalk, const CellStart<T>* axStarts,
                                Report&& rxReport)
     {
+        bool bWalkedBefore = false;
         for (unsigned int uCell = 0; uCell < rxWalk.uCells; ++uCell)
         {
             if (rxWalk.uSkippedCells & (1u << uCell))
@@ -220,12 +222,15 @@ public:
                     continue;
                 if (pxEntry->pxObject == pxObject)
                     break;
-                rxReport(pxEntry->pxObject);
+                rxReport(pxEntry->pxObject, bWalkedBefore);
             }
+            bWalkedBefore = true;
         }
-        ReportList(rxWalk.pxLargeStart, pxObject, rxReport);
+        // A list holds each object once, and none of the cells' objects.
+        auto ReportOnce = [&](T* pxOther) { rxReport(pxOther, false); };
+        ReportList(rxWalk.pxLargeStart, pxObject, ReportOnce);
         if (!rxWalk.bSmall)
-            ReportList(rxWalk.pxSmallStart, pxObject, rxReport);
+            ReportList(rxWalk.pxSmallStart, pxObject, ReportOnce);
     }
 
     // Visits the objects that may touch the box (a small box's cells, or
@@ -502,7 +507,11 @@ PreparedCandidate FindAndRefresh(Body* pxBody, Body* pxOther)
 // every report. Most candidates only shared a cell: their boxes are
 // compared with the walked body's, held for the walk, before the call to
 // Tolva_Physics_Pairing::MayPair (which compares them first too, so only
-// the boxes that meet go on to its other checks).
+// the boxes that meet go on to its other checks). A walk of several cells
+// meets a body once for each cell the two share: a body met past the walk's
+// first cell is passed over when the walk listed its pair already, as the
+// table would take the repeat (the same pairing, refreshed to the same, in
+// the same island).
 class CandidateCollector
 {
 public:
@@ -510,15 +519,18 @@ public:
         : m_rxCandidates(rxCandidates), m_uRange(uRange), m_bMayPairOnly(bMayPairOnly)
     {
     }
+    // rxWalk(report) calls report(other, whether it may have met the other
+    // already) for every report.
     template <class Walk>
     PreparedFound Collect(Body* pxBody, Walk&& rxWalk)
     {
         const uint32_t uFirst = static_cast<uint32_t>(m_rxCandidates.size());
         const Tolva_Bounding_Box xBox = pxBody->GetCollisionTestAABB();
-        rxWalk([&](Body* pxOther) {
+        rxWalk([&](Body* pxOther, bool bMayHaveMet) {
             if (!m_bMayPairOnly)
                 m_rxCandidates.push_back({pxOther, nullptr, 0, false});
             else if (xBox.Intersects(pxOther->GetCollisionTestAABB()) &&
+                     !(bMayHaveMet && IsListedSince(uFirst, pxOther)) &&
                      Tolva_Physics_Pairing::MayPair(pxBody, pxOther))
                 m_rxCandidates.push_back(FindAndRefresh(pxBody, pxOther));
         });
@@ -526,6 +538,15 @@ public:
     }
 
 private:
+    // The walk's own list: the bodies its box meets, a few.
+    bool IsListedSince(uint32_t uFirst, const Body* pxOther) const
+    {
+        for (uint32_t k = uFirst; k < m_rxCandidates.size(); ++k)
+            if (m_rxCandidates[k].pxOther == pxOther)
+                return true;
+        return false;
+    }
+
     std::vector<PreparedCandidate>& m_rxCandidates;
     uint32_t m_uRange;
     bool m_bMayPairOnly;
@@ -551,8 +572,15 @@ void PrepareBatch(unsigned int uStart, unsigned int uCount, unsigned int, void*)
         {
             const bool bTested = !pxBody->IsIgnore();
             const Tolva_Bounding_Box& rxBox = pxBody->GetCollisionTestAABB();
+            // Only a small box over several cells meets an object twice.
+            CellRange xRange;
+            const bool bSeveralCells =
+                GetCellRange(rxBox, xRange) && xRange.llCount > 1 && xRange.llCount <= llMAX_SMALL_CELLS;
             auto Walk = [&](BodyHash& rxHash) {
-                return [&](auto&& rxReport) { rxHash.AddObject(pxBody, rxBox, true, false, rxReport); };
+                return [&](auto&& rxReport) {
+                    rxHash.AddObject(pxBody, rxBox, true, false,
+                                     [&](Body* pxOther) { rxReport(pxOther, bSeveralCells); });
+                };
             };
             rxPrepared.xStatic.axFound[j] = bTested ? xCollector.Collect(pxBody, Walk(g_xStaticObjects_SpatialHash))
                                                     : PreparedFound{uRange, 0, 0};

@@ -415,6 +415,79 @@ TEST_F(Tolva_Physics_BroadphaseTest, PreparedWalksPairTouchingBoxesAndNoneThatOn
     }
 }
 
+// Boxes about a corner of four cells meet one another, and a static slab,
+// in each of the four cells they share: the tests made one by one hand each
+// pair to the pairing table once a shared cell, the walks worked out ahead
+// once a pair (on the step's own thread the slab is still tested by the
+// loop). The table ends with the same pairings and the islands with the
+// same lists once put in order.
+TEST_F(Tolva_Physics_BroadphaseTest, PreparedWalksHandEachPairSharingSeveralCellsOverOnce)
+{
+    Broadphase::SetNeighbours(nullptr);
+    Tolva_Physics_Island::SetPairingOrderDeferred(true);
+    Body& rxSlab = CreateBody(Kind::STATIC, {6.0f, 10.0f, -0.5f, 0.5f, 6.0f, 10.0f});
+    Broadphase::AddObjectToStaticBroadphase(&rxSlab, false, true);
+    std::vector<Body*> xBodies;
+    for (int a = 0; a < 3; ++a)
+        for (int c = 0; c < 3; ++c)
+            xBodies.push_back(&CreateBody(Kind::DYNAMIC, Cube(7.7f + 0.3f * a, 1.0f, 7.7f + 0.3f * c, 0.6f)));
+    // Enough bodies, each alone, for the walks to be shared out.
+    for (int i = 0; i < 60; ++i)
+        xBodies.push_back(&CreateBody(Kind::DYNAMIC, Cube(20.0f + 3.0f * i, 1.0f, 20.0f, 0.6f)));
+    struct Filling
+    {
+        std::string xIslands;   // in order
+        unsigned int uListed = 0;   // pairing nodes as they came
+    };
+    auto Run = [&](bool bPrepared) {
+        Tolva_Physics_Pairing::Test_Reset();
+        Tolva_Physics_Island::EmptyArena();
+        for (Body* pxBody : xBodies)
+            pxBody->SetIsland(nullptr);
+        Broadphase::ResetDynamicBroadphase();
+        if (bPrepared)
+            Broadphase::PrepareDynamicTests(xBodies.data(), static_cast<unsigned int>(xBodies.size()));
+        for (Body* pxBody : xBodies)
+        {
+            Broadphase::AddObjectToStaticBroadphase(pxBody, true, false);
+            Broadphase::AddObjectToDynamicBroadphase(pxBody, true, true);
+        }
+        Broadphase::EndPreparedTests();
+        Filling xFilling;
+        for (Tolva_Physics_Island* pxIsland = Tolva_Physics_Island::GetFirstIsland(); pxIsland;
+             pxIsland = pxIsland->GetNextIsland())
+        {
+            for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
+                ++xFilling.uListed;
+            pxIsland->SortPairings();
+        }
+        xFilling.xIslands = DescribeIslands();
+        return xFilling;
+    };
+    const Filling xOneByOne = Run(false);
+    constexpr unsigned int uBoxPairings = 9 * 8 / 2, uSlabPairings = 9;
+    ASSERT_EQ(Tolva_Physics_Pairing::GetNumPairings(), uBoxPairings + uSlabPairings);
+    EXPECT_EQ(xOneByOne.uListed, 4 * (uBoxPairings + uSlabPairings));
+    struct Case
+    {
+        unsigned int uThreads;   // 0: no pool
+        unsigned int uListed;
+    };
+    for (const Case& rxCase : {Case{0, uBoxPairings + 4 * uSlabPairings}, Case{4, uBoxPairings + uSlabPairings}})
+    {
+        if (rxCase.uThreads != 0)
+            Tolva_Task_System::InitialiseForHardwareThreads(rxCase.uThreads);
+        const Filling xPrepared = Run(true);
+        EXPECT_EQ(xPrepared.xIslands, xOneByOne.xIslands) << rxCase.uThreads;
+        EXPECT_EQ(xPrepared.uListed, rxCase.uListed) << rxCase.uThreads;
+    }
+    Tolva_Task_System::Shutdown();
+    Tolva_Task_System::Test_Reset();
+    Tolva_Physics_Pairing::Test_Reset();
+    Tolva_Physics_Island::EmptyArena();
+    Tolva_Physics_Island::SetPairingOrderDeferred(false);
+}
+
 // A heap of boxes resting on one another, made one after another and so in
 // one stretch of the step's array, among scattered ones: its walks, shared
 // out in ranges among a pool's threads (the heap's over a few of them),
