@@ -986,26 +986,6 @@ unsigned int Tolva_Physics_Pairing::Test_GetPrepassesCompletedEarly()
     return Tolva_Physics_Pairing_Local::g_uPrepassesCompletedEarly.load(std::memory_order_relaxed);
 }
 
-void Tolva_Physics_Pairing::PrefetchForUpdate() const
-{
-    namespace Local = Tolva_Physics_Pairing_Local;
-    for (const Body* pxBody : {m_pxFirst, m_pxSecond})
-    {
-        if (pxBody == nullptr)
-            continue;
-        __builtin_prefetch(&pxBody->GetCollisionTestAABB());
-        __builtin_prefetch(&pxBody->GetOrientation());
-        __builtin_prefetch(&pxBody->GetCentreOfMass());
-    }
-    // A prepared result is read while its prepass runs (as Update asks).
-    if (m_iPrepared < 0 || !Local::g_bPreparedAhead)
-        return;
-    const Local::PreparedTest& rxTest = Local::g_pxStore->axTests[m_iPrepared];
-    const char* const pcTest = reinterpret_cast<const char*>(&rxTest);
-    for (std::size_t uOffset = 0; uOffset < sizeof(Local::PreparedTest); uOffset += 64)
-        __builtin_prefetch(pcTest + uOffset);
-}
-
 bool Tolva_Physics_Pairing::Update(Tolva_Physics_Solver_Data* pxSolverData)
 {
     if (m_iPrepared >= 0 && Tolva_Physics_Pairing_Local::g_bPreparedAhead)

@@ -163,11 +163,6 @@ public:
     // The pair test and its corrections, contacts and notices. The solver
     // ignores the result.
     bool Update(Tolva_Physics_Solver_Data* pxSolverData);
-    // Asks for the lines a coming Update reads first (its bodies' boxes and
-    // places, and its prepared result, written on a worker), so that an
-    // in-order run of Updates does not stall on each in turn. Changes
-    // nothing.
-    void PrefetchForUpdate() const;
 
     bool FindContactPoints_ConvexHull(Tolva_Physics_RigidBodyInstance* pxA, Tolva_Physics_RigidBodyInstance* pxB);
     // pxB carries the collision mesh.

@@ -524,19 +524,8 @@ void ForEachAdmittedRagdoll(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Isl
 // bodies went in.
 void AddPairContacts(Tolva_Physics_Solver_Data* pxData, Tolva_Physics_Island* pxIsland, bool bPrepared)
 {
-    // The lines of the Update kuPREFETCH_AHEAD pairings on are asked for
-    // while this one runs.
-    constexpr unsigned int kuPREFETCH_AHEAD = 4;
-    Tolva_Physics_Island_PairingNode* pxAhead = pxIsland->GetPairings();
-    for (unsigned int i = 0; i < kuPREFETCH_AHEAD && pxAhead; ++i)
-        pxAhead = pxAhead->m_pxNext;
     for (Tolva_Physics_Island_PairingNode* pxNode = pxIsland->GetPairings(); pxNode; pxNode = pxNode->m_pxNext)
     {
-        if (pxAhead != nullptr)
-        {
-            pxAhead->m_pxPairing->PrefetchForUpdate();
-            pxAhead = pxAhead->m_pxNext;
-        }
         pxNode->m_pxPairing->Update(pxData);
         if (!Tolva_Physics_Solver::HasSpace(pxData))
             break;
