@@ -470,6 +470,42 @@ TEST_F(ZTClientActorSerial, WaterProbesWithinTwentyFiveMetres)
     EXPECT_FALSE(rxActor.IsMaterialPuddle(Actor::kuSurfaceWater));
 }
 
+TEST_F(ZTClientActorSerial, TheThreadedPartMarksWhoProbesAndADeadBodyStillMoving)
+{
+    // The rows run one after the other on one actor: each frame's marks are
+    // worked out from the last frame's.
+    struct Case
+    {
+        char const* szName;
+        float fCameraX;
+        float fHealth;
+        bool bRagdollAwake;
+        bool bCheck;
+        bool bDeadMoving;
+    };
+    Case const kaxCases[] = {
+        {"near, alive", 10.0f, 100.0f, false, true, false},
+        {"near, dead, ragdoll awake", 10.0f, 0.0f, true, true, true},
+        {"near, dead, ragdoll still", 10.0f, 0.0f, false, true, false},
+        {"near, dead, ragdoll awake again", 10.0f, 0.0f, true, true, true},
+        {"far: no probe, the moving mark kept", 30.0f, 0.0f, true, false, true},
+        {"near again, alive: the moving mark cleared", 10.0f, 100.0f, false, true, false},
+        {"far, alive", 30.0f, 100.0f, false, false, false},
+    };
+    Actor& rxActor = Make(5020);
+    rxActor.TeleportTo(Tolva_Vector_3(0.0f, 0.0f, 0.0f), Tolva_Matrix_3x3());
+    for (Case const& rxCase : kaxCases)
+    {
+        m_xRecorder.m_xCamera = Tolva_Vector_3(rxCase.fCameraX, 0.0f, 0.0f);
+        m_xRecorder.m_bRagdollAwake = rxCase.bRagdollAwake;
+        rxActor.InitialiseHealth(rxCase.fHealth);
+        rxActor.UpdateWalkThrough_ThreadedPart();
+        unsigned int const uFlags = rxActor.GetWalkThroughFlags();
+        EXPECT_EQ(rxCase.bCheck, (uFlags & Actor::kuWalkThroughCheck) != 0) << rxCase.szName;
+        EXPECT_EQ(rxCase.bDeadMoving, (uFlags & Actor::kuWalkThroughDeadMoving) != 0) << rxCase.szName;
+    }
+}
+
 TEST_F(ZTClientActorSerial, SettledBodiesLeaveTheUpdateListUnlessTheyMayLandInWater)
 {
     // A ragdoll that is awake over water stays; once it has splashed, or
