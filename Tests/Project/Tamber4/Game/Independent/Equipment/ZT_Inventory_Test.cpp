@@ -132,6 +132,9 @@ protected:
     }
     void TearDown() override
     {
+        // The inventories stop their effects as they go, through the
+        // fixture's own neighbours: a test's own may be gone by now.
+        ZT_Inventory::SetNeighbours(&m_xNeighbours);
         m_xInventories.clear(); // before the types they hold go
         ZT_Inventory::SetNeighbours(nullptr);
         ZT_LoadoutStore::ShutdownStatic();
