@@ -185,30 +185,12 @@ void AlongUnitAxes(const Tolva_ConvexHull_OBB& xBox, const Tolva_Vector_3& m, fl
 } // namespace
 } // namespace Tolva_ConvexHull_Local
 
-// Axis by axis, each sum taken as the lanes take it so that both forms
-// answer alike.
-bool Tolva_ConvexHull_Detail::AreBoxesApartAlongTheirAxes(const Tolva_ConvexHull_OBB& a, const Tolva_ConvexHull_OBB& b)
+// Without lanes the six axes' reaches, taken one at a time, cost about a
+// third more than on lanes, where the test already spends most of what it
+// spares of the search: here it would not pay. Every pair goes to the
+// search, which answers the pairs the lanes take as apart the same (false).
+bool Tolva_ConvexHull_Detail::AreBoxesApartAlongTheirAxes(const Tolva_ConvexHull_OBB&, const Tolva_ConvexHull_OBB&)
 {
-    const auto AbsDot = [](const Tolva_Vector_3& x, const Tolva_Vector_3& y) { return std::fabs(x.Dot(y)); };
-    // The sum over j of |axis j . axis k| for one box's own axes, the other
-    // two in their order.
-    const auto OwnReach = [&](const Tolva_Vector_3* e, int k) {
-        return e[k].Dot(e[k]) + (AbsDot(e[k], e[k == 0 ? 1 : 0]) + AbsDot(e[k], e[k == 2 ? 1 : 2]));
-    };
-    const Tolva_Vector_3 d = b.centre - a.centre;
-    const Tolva_Vector_3 w = Abs(a.centre) + Abs(b.centre) + Tolva_Vector_3(1.0f, 1.0f, 1.0f);
-    const auto IsApartAlong = [&](const Tolva_Vector_3& u, float fReach) {
-        return std::fabs(d.Dot(u)) > fReach + 1e-5f * (w.Dot(Abs(u)) + fReach);
-    };
-    const Tolva_Vector_3 *eA = a.axes, *eB = b.axes;
-    for (int k = 0; k < 3; ++k)
-    {
-        const int k1 = (k + 1) % 3, k2 = (k + 2) % 3;
-        const float fReachA = OwnReach(eA, k) + ((AbsDot(eA[k], eB[k]) + AbsDot(eA[k], eB[k1])) + AbsDot(eA[k], eB[k2]));
-        const float fReachB = ((AbsDot(eA[k], eB[k]) + AbsDot(eA[k2], eB[k])) + AbsDot(eA[k1], eB[k])) + OwnReach(eB, k);
-        if (IsApartAlong(eA[k], fReachA) || IsApartAlong(eB[k], fReachB))
-            return true;
-    }
     return false;
 }
 #endif
