@@ -1869,8 +1869,7 @@ void Tolva_Physics_Broadphase_System::PrepareDynamicTests(Tolva_Physics_RigidBod
     Local::InsertPrepared(apxBodies, uCount);
     rxPrepared.bMayPairOnly = Local::g_pxNeighbours == &Local::g_xDefaultNeighbours;
     const unsigned int uThreads = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
-    const bool bShared = uCount >= Local::uPREPARE_ON_WORKERS_MINIMUM && uThreads >= 3 &&
-                         !Tolva_Task_System::IsRunningSynchronously();
+    const bool bShared = Tolva_Task_System::IsPassShared(uCount, Local::uPREPARE_ON_WORKERS_MINIMUM);
     // The fixed hashes' walks only where they run beside one another: on the
     // step's own thread the loop's tests cost no more than the walks.
     rxPrepared.bFixed = bShared;

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#if defined(__SSE__)
 #include <xmmintrin.h>
+#endif
 
 namespace Tolva_Physics_CCD_Local
 {
@@ -139,13 +141,15 @@ Vec FaceCentroid(const Vec* pxFace, unsigned int uCount)
 // axH[i].x + afO[i], each oriented so that the face's centroid g lies on its
 // non-negative side: the side's direction crossed with n, scaled to unit
 // length (kept when its square is zero), then flipped where g lies behind
-// it. The sides are worked out on four lanes at once, each lane taking the
-// same operations in the same order as one side on its own would.
+// it.
 struct SidePlanes
 {
     Vec axH[4];
     float afO[4];
 };
+#if defined(__SSE__)
+// The sides on four lanes at once, each lane taking the same operations in
+// the same order as the plain form's side on its own.
 SidePlanes MakeSidePlanes(const Vec* pxFace, unsigned int uCount, const Vec& n, const Vec& g)
 {
     // Lane i: side i's end pxFace[i] (the last vertex again in a spare
@@ -193,6 +197,27 @@ SidePlanes MakeSidePlanes(const Vec* pxFace, unsigned int uCount, const Vec& n, 
     _mm_storeu_ps(xPlanes.afO, xO);
     return xPlanes;
 }
+#else
+SidePlanes MakeSidePlanes(const Vec* pxFace, unsigned int uCount, const Vec& n, const Vec& g)
+{
+    SidePlanes xPlanes;
+    for (unsigned int i = 0; i < uCount; ++i)
+    {
+        const Vec& a = pxFace[i == 0 ? uCount - 1 : i - 1];
+        Vec& h = xPlanes.axH[i];
+        float& o = xPlanes.afO[i];
+        h = (pxFace[i] - a).Cross(n);
+        h.Normalise();
+        o = -h.Dot(a);
+        if (h.Dot(g) + o < 0.0f)
+        {
+            h = -h;
+            o = -o;
+        }
+    }
+    return xPlanes;
+}
+#endif
 
 // The point where the segment from the inside end (distance fInside >= 0)
 // towards the outside end crosses the plane.

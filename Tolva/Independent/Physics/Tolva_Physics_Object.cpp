@@ -513,17 +513,15 @@ Tolva_Vector_3 Tolva_Physics_Object::GetLinImpulse() const
 void Tolva_Physics_Object::GetPoseAndLinImpulse(Tolva_Vector_3& rxPosition, Tolva_Matrix_3x3& rxOrientation, Tolva_Vector_3& rxVelocity) const
 {
     using namespace Tolva_Physics_Object_Local;
+    rxOrientation = GetOrientation();
     if (!m_pxInstance)
     {
         rxPosition = Tolva_Vector_3();
-        rxOrientation = m_xOrientation;
         rxVelocity = Tolva_Vector_3();
         return;
     }
-    const Body& rxBody = *m_pxInstance;
-    rxPosition = PositionOf(rxBody);
-    rxOrientation = HoldsOrientation() ? m_xOrientation : rxBody.GetOrientation().ToMatrix3x3();
-    rxVelocity = LinImpulseOf(rxBody);
+    rxPosition = PositionOf(*m_pxInstance);
+    rxVelocity = LinImpulseOf(*m_pxInstance);
 }
 
 bool Tolva_Physics_Object::TakesImpulses() const

@@ -153,15 +153,6 @@ typedef StepQueue<Tolva_Physics_Island, &NextIsland> IslandQueue;
 
 using Body = Tolva_Physics_RigidBodyInstance;
 
-// Whether a pass of uCount items, of at least uMinimumShared, goes to the
-// workers: only with two of them or more, and not while tasks run on their
-// submitter.
-bool IsPassShared(unsigned uCount, unsigned uMinimumShared)
-{
-    return uCount >= uMinimumShared && Tolva_Task_System::GetNumberOfWorkerThreads() >= 2 &&
-           !Tolva_Task_System::IsRunningSynchronously();
-}
-
 // A pass of the step over an array of its items (the dynamic bodies in list
 // order, the islands): the function runs over contiguous ranges (the task
 // array's lanes, by thread, so that a worker takes the same stretch of
@@ -194,7 +185,7 @@ public:
         m_apxItems = apxItems;
         m_pfnRange = pfnRange;
         unsigned const uThreads = Tolva_Task_System::GetNumberOfWorkerThreads() + 1;
-        m_bSubmitted = IsPassShared(uCount, m_uMinimumShared);
+        m_bSubmitted = Tolva_Task_System::IsPassShared(uCount, m_uMinimumShared);
         if (!m_bSubmitted)
         {
             if (uCount != 0)
@@ -308,7 +299,7 @@ public:
         Finish();
     }
     // Whether Start hands out uCount items.
-    bool IsShared(unsigned uCount) const { return IsPassShared(uCount, m_uMinimumShared); }
+    bool IsShared(unsigned uCount) const { return Tolva_Task_System::IsPassShared(uCount, m_uMinimumShared); }
 
 private:
     static constexpr unsigned kMaxStretches = 16;

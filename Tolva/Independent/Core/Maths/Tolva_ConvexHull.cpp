@@ -5,7 +5,9 @@
 #include "Tolva/Independent/Core/Tolva_Matrix.h"
 
 #include <cmath>
+#if defined(__SSE__)
 #include <xmmintrin.h>
+#endif
 
 namespace Tolva_ConvexHull_Local
 {
@@ -60,6 +62,7 @@ bool Tolva_ConvexHull_Detail::SlideAlongLongestAxis(const Tolva_ConvexHull_OBB& 
     return true;
 }
 
+#if defined(__SSE__)
 namespace Tolva_ConvexHull_Local
 {
 namespace
@@ -116,6 +119,24 @@ TOLVA_LANES __m128 ApartLanes(const Tolva_Vector_3& d, const Tolva_Vector_3& w, 
     return _mm_cmpgt_ps(AbsLanes(DotLanes(d, x, y, z)), _mm_add_ps(xReach, _mm_mul_ps(_mm_set1_ps(1e-5f), xScale)));
 }
 #undef TOLVA_LANES
+
+// c[i]: m along axis i's unit direction (the axis itself when it has no
+// length), the three axes on lanes, each lane taking the square root,
+// division and products of one axis on its own in the plain form's order.
+void AlongUnitAxes(const Tolva_ConvexHull_OBB& xBox, const Tolva_Vector_3& m, float (&c)[3])
+{
+    const AxisLanes xAxes = LoadAxes(xBox);
+    const __m128 xLength = _mm_sqrt_ps(Dot3(xAxes.x, xAxes.y, xAxes.z, xAxes.x, xAxes.y, xAxes.z));
+    const __m128 xHasLength = _mm_cmpgt_ps(xLength, _mm_setzero_ps());
+    const auto Unit = [&](__m128 x) {
+        return _mm_or_ps(_mm_and_ps(xHasLength, _mm_div_ps(x, xLength)), _mm_andnot_ps(xHasLength, x));
+    };
+    float afLanes[4];
+    _mm_storeu_ps(afLanes, Dot3(_mm_set1_ps(m.x), _mm_set1_ps(m.y), _mm_set1_ps(m.z), Unit(xAxes.x), Unit(xAxes.y),
+                                Unit(xAxes.z)));
+    for (int i = 0; i < 3; ++i)
+        c[i] = afLanes[i];
+}
 } // namespace
 } // namespace Tolva_ConvexHull_Local
 
@@ -146,6 +167,33 @@ bool Tolva_ConvexHull_Detail::AreBoxesApartAlongTheirAxes(const Tolva_ConvexHull
         _mm_or_ps(Local::ApartLanes(d, w, aX, aY, aZ, xReachA), Local::ApartLanes(d, w, bX, bY, bZ, xReachB));
     return _mm_movemask_ps(xApart) != 0;
 }
+#else
+namespace Tolva_ConvexHull_Local
+{
+namespace
+{
+// c[i]: m along axis i's unit direction (the axis itself when it has no
+// length).
+void AlongUnitAxes(const Tolva_ConvexHull_OBB& xBox, const Tolva_Vector_3& m, float (&c)[3])
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        const float fLength = xBox.axes[i].Magnitude();
+        c[i] = m.Dot(fLength > 0.0f ? xBox.axes[i] / fLength : xBox.axes[i]);
+    }
+}
+} // namespace
+} // namespace Tolva_ConvexHull_Local
+
+// Without lanes the six axes' reaches, taken one at a time, cost about a
+// third more than on lanes, where the test already spends most of what it
+// spares of the search: here it would not pay. Every pair goes to the
+// search, which answers the pairs the lanes take as apart the same (false).
+bool Tolva_ConvexHull_Detail::AreBoxesApartAlongTheirAxes(const Tolva_ConvexHull_OBB&, const Tolva_ConvexHull_OBB&)
+{
+    return false;
+}
+#endif
 
 // The shapes' own boxes, as the template does for box types.
 Tolva_Vector_3 Tolva_ConvexHull::GetInitialVector(const Tolva_ConvexHull_ShapeRef& a, const Tolva_ConvexHull_ShapeRef& b,
@@ -209,21 +257,10 @@ void Tolva_ConvexHull::GetBoundingBoxInOtherObjectSpace(const Tolva_ConvexHull_C
 unsigned int Tolva_ConvexHull::GetSupportFeature(Tolva_AVector3* pxOut, unsigned int uCapacity,
                                                  const Tolva_ConvexHull_OBB& xBox, const Tolva_AVector3& n)
 {
-    namespace Local = Tolva_ConvexHull_Local;
     const Tolva_Vector_3 m = -Tolva_Vector_3(n);
     const Tolva_Vector_3* e = xBox.axes;
-    // c[i]: m along axis i's unit direction (the axis itself when it has no
-    // length), the three axes on lanes, each lane taking the square root,
-    // divisions and products of one axis on its own in their order.
-    const Local::AxisLanes xAxes = Local::LoadAxes(xBox);
-    const __m128 xLength = _mm_sqrt_ps(Local::Dot3(xAxes.x, xAxes.y, xAxes.z, xAxes.x, xAxes.y, xAxes.z));
-    const __m128 xHasLength = _mm_cmpgt_ps(xLength, _mm_setzero_ps());
-    const auto Unit = [&](__m128 x) {
-        return _mm_or_ps(_mm_and_ps(xHasLength, _mm_div_ps(x, xLength)), _mm_andnot_ps(xHasLength, x));
-    };
-    float c[4], s[3];
-    _mm_storeu_ps(c, Local::Dot3(_mm_set1_ps(m.x), _mm_set1_ps(m.y), _mm_set1_ps(m.z), Unit(xAxes.x), Unit(xAxes.y),
-                                 Unit(xAxes.z)));
+    float c[3], s[3];
+    Tolva_ConvexHull_Local::AlongUnitAxes(xBox, m, c);
     Tolva_Vector_3 F[3];
     for (int i = 0; i < 3; ++i)
     {

@@ -72,7 +72,8 @@ template <class A, class B>
 bool AreApartAlongAWorldAxis(const A& a, const B& b);
 
 // True for two boxes whose reaches along one of their six axes lie apart by
-// more than the search's rounding; false for every other pair.
+// more than the search's rounding; false for every other pair, and for every
+// pair where the test has no lanes to run on (without SSE).
 template <class A, class B>
 bool AreApartAlongABoxAxis(const A& a, const B& b);
 

@@ -68,6 +68,13 @@ public:
 
     // True while SubmitTask would run a task on its submitter.
     static bool IsRunningSynchronously();
+    // Whether a pass of uCount items, of at least uMinimumShared, goes to
+    // the workers: only with two of them or more, and not while tasks run on
+    // their submitter.
+    static bool IsPassShared(unsigned uCount, unsigned uMinimumShared)
+    {
+        return uCount >= uMinimumShared && GetNumberOfWorkerThreads() >= 2 && !IsRunningSynchronously();
+    }
     // True from Shutdown on: workers leave and task callbacks stop early.
     static bool IsTerminating() { return s_bTerminateThreads.load(std::memory_order_relaxed); }
     // Tests only: back to the never-initialised state after a Shutdown, in

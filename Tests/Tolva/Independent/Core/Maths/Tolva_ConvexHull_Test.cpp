@@ -634,6 +634,13 @@ TEST(Tolva_ConvexHull, OnlySolidShapesWellApartAreTakenAsApart)
 
 namespace tolva_convexhull_test
 {
+// The box-axis test runs where it has lanes; without them it answers false.
+#if defined(__SSE__)
+constexpr bool kbBoxAxisLanes = true;
+#else
+constexpr bool kbBoxAxisLanes = false;
+#endif
+
 // A box turned by fAngle about the world's y axis.
 Tolva_ConvexHull_OBB TurnedBox(const V& centre, const V& half, float fAngle)
 {
@@ -684,8 +691,13 @@ TEST(Tolva_ConvexHull, BoxesApartAlongTheirAxesAnswerAsTheSearch)
         iNearlyApart += !bApart && fGap > 0.0f;
         iHits += bHit;
     }
-    EXPECT_GE(iApart, 700);
-    EXPECT_GE(iOnlyOnABoxAxis, 300);
+    if (kbBoxAxisLanes)
+    {
+        EXPECT_GE(iApart, 700);
+        EXPECT_GE(iOnlyOnABoxAxis, 300);
+    }
+    else
+        EXPECT_EQ(iApart, 0);
     EXPECT_GE(iNearlyApart, 100);
     EXPECT_GE(iHits, 500);
 }
@@ -726,8 +738,8 @@ TEST(Tolva_ConvexHull, OnlyBoxesWellApartOnTheirAxesAreTakenAsApart)
     };
     for (const Case& c : axCases)
     {
-        EXPECT_EQ(Tolva_ConvexHull::AreApartAlongABoxAxis(c.xA, c.xB), c.bApart) << c.szName;
-        EXPECT_EQ(Tolva_ConvexHull::AreApartAlongABoxAxis(c.xB, c.xA), c.bApart) << c.szName;
+        EXPECT_EQ(Tolva_ConvexHull::AreApartAlongABoxAxis(c.xA, c.xB), c.bApart && kbBoxAxisLanes) << c.szName;
+        EXPECT_EQ(Tolva_ConvexHull::AreApartAlongABoxAxis(c.xB, c.xA), c.bApart && kbBoxAxisLanes) << c.szName;
         EXPECT_FALSE(Tolva_ConvexHull::AreApartAlongAWorldAxis(c.xA, c.xB)) << c.szName;
         V xNormal;
         float fDepth = 0.0f;

@@ -149,13 +149,16 @@ ZT_ServerEntity_SoundMasker::ZT_ServerEntity_SoundMasker(unsigned short usClassI
     using namespace ZT_ServerEntity_SoundMasker_Local;
     SetNeverUpdateClient();
     SetNeverUpdates(false);
-    s_xList.AddEntity(this);
+    // On the ordered list before Find can name it (and off it only after
+    // Find no longer does): a reader that sees no maskers listed finds none
+    // by guid either.
     {
         std::lock_guard<SpinLock> xLock(GetLists().xLock);
         GetLists().apxInOrder.push_back(this);
         GetLists().axShapes.emplace_back();
         NoteWhatTheListsHold(GetLists());
     }
+    s_xList.AddEntity(this);
     RefreshShape();
 }
 
@@ -413,9 +416,9 @@ void ZT_ServerEntity_SoundMasker::ClearTransientMasks()
 unsigned int ZT_ServerActor_FrameNeighbours::FindSoundMask(ZT_ServerEntity_Actor const& rxActor, unsigned int uStartGuid)
 {
     using Masker = ZT_ServerEntity_SoundMasker;
-    // Every masker is on the ordered list from its construction to its
-    // destruction: with that list and the transient one empty, neither the
-    // start guid nor any place finds a mask.
+    // A masker is on the ordered list for as long as Find can name it: with
+    // that list and the transient one empty, neither the start guid nor any
+    // place finds a mask.
     if (!Masker::AreThereAnyMasks())
         return ZT_ServerEntity_Actor::kuNoGuid;
     Tolva_Vector_3 const xPosition = rxActor.GetPosition();
