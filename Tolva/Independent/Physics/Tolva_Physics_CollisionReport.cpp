@@ -139,13 +139,15 @@ uint32_t Tolva_Physics_EnvironmentCollisionReport::GetPolyFlags() const
 // ---------------------------------------------------------------------------
 // The body's side.
 
-void Tolva_Physics_RigidBodyInstance::OrFlags(uint32_t uFlags)
+uint32_t Tolva_Physics_RigidBodyInstance::OrFlags(uint32_t uFlags)
 {
     // A body in contact reports every step: its bits are mostly set
     // already, and a locked update of a line the other tasks read is paid
-    // only when one is missing.
-    if ((LoadFlags() & uFlags) != uFlags)
-        std::atomic_ref<uint32_t>(m_uFlags).fetch_or(uFlags, std::memory_order_acq_rel);
+    // only when one is missing (the update gives back the word it left).
+    const uint32_t uBefore = LoadFlags();
+    if ((uBefore & uFlags) == uFlags)
+        return uBefore;
+    return std::atomic_ref<uint32_t>(m_uFlags).fetch_or(uFlags, std::memory_order_acq_rel) | uFlags;
 }
 
 uint32_t Tolva_Physics_RigidBodyInstance::LoadFlags() const
@@ -157,8 +159,8 @@ Tolva_Physics_ObjectCollisionReport*
 Tolva_Physics_RigidBodyInstance::AddObjectCollisionReport(const Tolva_Physics_RigidBodyInstance* pxOther,
                                                           unsigned int uTag)
 {
-    OrFlags(uFLAG_HAS_HIT_SOMETHING | uFLAG_HAS_HIT_OBJECT);
-    if ((LoadFlags() & (uFLAG_REPORT_OBJECT_COLLISIONS | uFLAG_STATIC)) != uFLAG_REPORT_OBJECT_COLLISIONS || !pxOther)
+    const uint32_t uFlags = OrFlags(uFLAG_HAS_HIT_SOMETHING | uFLAG_HAS_HIT_OBJECT);
+    if ((uFlags & (uFLAG_REPORT_OBJECT_COLLISIONS | uFLAG_STATIC)) != uFLAG_REPORT_OBJECT_COLLISIONS || !pxOther)
         return nullptr;
     const int iOther = pxOther->GetHandle();
     const std::lock_guard<std::mutex> xLock(Tolva_Physics_CollisionReport_Local::ListLockOf(this));
@@ -181,8 +183,7 @@ Tolva_Physics_RigidBodyInstance::AddObjectCollisionReport(const Tolva_Physics_Ri
 void Tolva_Physics_RigidBodyInstance::AddEnvironmentCollisionReport(unsigned int uFace, const Tolva_AVector3& rxNormal,
                                                                     const Tolva_AVector3& rxPosition)
 {
-    OrFlags(uFLAG_HAS_HIT_SOMETHING);
-    const uint32_t uFlags = LoadFlags();
+    const uint32_t uFlags = OrFlags(uFLAG_HAS_HIT_SOMETHING);
     if ((uFlags & (uFLAG_REPORT_ENVIRONMENT_EFFECTS | uFLAG_STATIC | uFLAG_ENVIRONMENT_EFFECT_REPORTED)) ==
         uFLAG_REPORT_ENVIRONMENT_EFFECTS)
     {

@@ -121,19 +121,30 @@ void Rewind(Body* pxBody, float fFraction)
 }
 
 // Pushes an actor body along the direction by its share of the push, at most
-// fLimit of its smallest half extent.
-void PushActor(Body* pxBody, const Tolva_AVector3& rxDirection, float fPush, float fLimit)
+// fLimit of its smallest half extent; whether it was moved.
+bool PushActor(Body* pxBody, const Tolva_AVector3& rxDirection, float fPush, float fLimit)
 {
     if (!(pxBody->GetFlags() & Body::uFLAG_ACTOR))
-        return;
+        return false;
     float fMove = fPush * EffectiveInvMass(pxBody);
     const float fMost = fLimit * SmallestHalfExtent(pxBody);
     if (fMove > fMost)
         fMove = fMost;
     if (!(fMove > 0.0f))
-        return;
+        return false;
     Tolva_AVector3& rxCentre = pxBody->GetBodyState().m_xCentreOfMass;
     rxCentre = rxCentre + rxDirection * fMove;
+    return true;
+}
+
+// Sets the flag bits on a body whose flags only this thread writes now,
+// storing only when one is missing (a body in contact has them set already
+// for most of its pairs).
+void AddFlags(Body* pxBody, uint32_t uFlags)
+{
+    const uint32_t uBefore = pxBody->GetFlags();
+    if ((uBefore & uFlags) != uFlags)
+        pxBody->SetFlags(uBefore | uFlags);
 }
 
 // Contact pairs between the bodies' features along n; when the features
@@ -569,7 +580,7 @@ void Tolva_Physics_Pairing::Notify(Tolva_Physics_RigidBodyInstance* pxBody, int 
     switch (ucNotice)
     {
     case ucNOTICE_KEEP_AWAKE:
-        pxBody->SetFlags(pxBody->GetFlags() | Body::uFLAG_KEPT_AWAKE);
+        Tolva_Physics_Pairing_Local::AddFlags(pxBody, Body::uFLAG_KEPT_AWAKE);
         break;
     case ucNOTICE_WAKE:
         pxBody->WakeUp();
@@ -697,8 +708,8 @@ void Tolva_Physics_Pairing::NotifyObjectsOfCollision(const Tolva_AVector3& rxNor
     const auto Rest = [&](Body* pxBody, Body* pxOther, int iIndex, const Tolva_AVector3& rxIntoContact) {
         if (!Tolva_Physics_Pairing_Local::IsShared(pxBody))
         {
-            pxBody->SetFlags(pxBody->GetFlags() | Tolva_Physics_Pairing_Local::uFLAG_RESTING |
-                             Tolva_Physics_Pairing_Local::uFLAG_SUPPORTED);
+            Tolva_Physics_Pairing_Local::AddFlags(pxBody, Tolva_Physics_Pairing_Local::uFLAG_RESTING |
+                                                              Tolva_Physics_Pairing_Local::uFLAG_SUPPORTED);
             if (pxBody->GetActorVelocity().Dot(rxIntoContact) < 0.0f)
                 pxBody->SetActorVelocity(Tolva_AVector3());
         }
@@ -990,7 +1001,10 @@ bool Tolva_Physics_Pairing::Update(Tolva_Physics_Solver_Data* pxSolverData)
 {
     if (m_iPrepared >= 0 && Tolva_Physics_Pairing_Local::g_bPreparedAhead)
         Tolva_Physics_Pairing_Local::AwaitPreparedBatch(m_iPrepared);
-    m_pxSolverData = pxSolverData;
+    // Mostly the same block as last step: the line the workers read this
+    // pairing from is written only when it changes.
+    if (m_pxSolverData != pxSolverData)
+        m_pxSolverData = pxSolverData;
     Body* const pxFirst = m_pxFirst;
     Body* const pxSecond = m_pxSecond;
     if (pxFirst->IsAsleep() && pxSecond->IsAsleep())
@@ -1018,13 +1032,21 @@ bool Tolva_Physics_Pairing::Update(Tolva_Physics_Solver_Data* pxSolverData)
     return !FindContactPoints_ConvexHull(pxFirst, pxSecond);
 }
 
-bool Tolva_Physics_Pairing::OverlapAndPush(Tolva_Physics_RigidBodyInstance* pxA, Tolva_Physics_RigidBodyInstance* pxB,
-                                           float fLimit, Tolva_AVector3& rxNormal, float& rfDepth)
+namespace Tolva_Physics_Pairing_Local
 {
-    if (const Tolva_Physics_Pairing_Local::PreparedTest* pxPrepared =
-            Tolva_Physics_Pairing_Local::MatchingPrepared(m_iPrepared, pxA, pxB))
+namespace
+{
+// The overlap of a against b: the prepared result when one stands for them
+// (pxPrepared), else the test; on a hit, its normal and depth, and (when
+// resolved) actor bodies pushed out by at most fLimit of their smallest half
+// extent, rbPushed telling whether one was moved.
+inline bool OverlapAndPush(Tolva_Physics_Pairing& rxPairing, const PreparedTest* pxPrepared, Body* pxA, Body* pxB,
+                           bool bResolve, float fLimit, Tolva_AVector3& rxNormal, float& rfDepth, bool& rbPushed)
+{
+    rbPushed = false;
+    if (pxPrepared != nullptr)
     {
-        ++Tolva_Physics_Pairing_Local::tl_uPassHits;
+        ++tl_uPassHits;
         if (!pxPrepared->bHit)
             return false;
         rxNormal = pxPrepared->xNormal;
@@ -1033,19 +1055,22 @@ bool Tolva_Physics_Pairing::OverlapAndPush(Tolva_Physics_RigidBodyInstance* pxA,
     else
     {
         Tolva_Physics_IntersectionResult xResult;
-        if (!IntersectionTest_ConvexHull(pxA, pxB, xResult))
+        if (!rxPairing.IntersectionTest_ConvexHull(pxA, pxB, xResult))
             return false;
         rxNormal = xResult.normal;
         rfDepth = xResult.fDepth;
     }
-    if (ShouldResolveCollision())
+    if (bResolve)
     {
-        const float fPush = (rfDepth + 0.001f) * m_fMassShare;
-        Tolva_Physics_Pairing_Local::PushActor(pxA, rxNormal, fPush, fLimit);
-        Tolva_Physics_Pairing_Local::PushActor(pxB, -rxNormal, fPush, fLimit);
+        const float fPush = (rfDepth + 0.001f) * rxPairing.GetMassShare();
+        const bool bPushedA = PushActor(pxA, rxNormal, fPush, fLimit);
+        const bool bPushedB = PushActor(pxB, -rxNormal, fPush, fLimit);
+        rbPushed = bPushedA || bPushedB;
     }
     return true;
 }
+} // namespace
+} // namespace Tolva_Physics_Pairing_Local
 
 void Tolva_Physics_Pairing::FinishContact(const Tolva_Physics_RigidBodyInstance* pxB, const Tolva_AVector3& rxNormal,
                                           bool bNotify)
@@ -1078,13 +1103,18 @@ bool Tolva_Physics_Pairing::FindContactPoints_ConvexHull(Tolva_Physics_RigidBody
             Local::Rewind(pxB, xResult.fTime);
         }
     }
-    if (!OverlapAndPush(pxA, pxB, 0.9f, xNormal, fDepth) && !bSwept)
+    // Asked after the rewind; asked again only when an actor was pushed out
+    // (nothing else moves the bodies in between).
+    const Local::PreparedTest* pxPrepared = Local::MatchingPrepared(m_iPrepared, pxA, pxB);
+    bool bPushed = false;
+    if (!Local::OverlapAndPush(*this, pxPrepared, pxA, pxB, bResolve, 0.9f, xNormal, fDepth, bPushed) && !bSwept)
         return false;
+    if (bPushed)
+        pxPrepared = Local::MatchingPrepared(m_iPrepared, pxA, pxB);
 
     Tolva_Physics_CCD::ContactPoints axPointsA, axPointsB;
     // An actor pushed out above, or a normal from the swept test, misses the
     // prepared points.
-    const Local::PreparedTest* const pxPrepared = Local::MatchingPrepared(m_iPrepared, pxA, pxB);
     unsigned int uCount = 0;
     if (pxPrepared != nullptr && pxPrepared->bHit && Local::SameBits(pxPrepared->xNormal, xNormal))
     {
@@ -1149,7 +1179,9 @@ bool Tolva_Physics_Pairing::FindContactPoints_ConvexHull_Polygonal(Tolva_Physics
         AddContactsToSolver(pxA, pxB, axPointsA, axPointsTri, uCount, xNormal, fDepth);
         bContact = true;
     }
-    if (OverlapAndPush(pxA, pxB, 0.5f, xNormal, fDepth))
+    bool bPushed = false;
+    if (Local::OverlapAndPush(*this, Local::MatchingPrepared(m_iPrepared, pxA, pxB), pxA, pxB, bResolve, 0.5f, xNormal,
+                              fDepth, bPushed))
         bContact = true;
     FinishContact(pxB, xNormal, bContact);
     return true;

@@ -217,10 +217,6 @@ private:
     static constexpr uint8_t ucNOTICE_CLEAR_RENDERING_POSITION = 0x10;
 
     void UpdateMassShare();
-    // The overlap test of a against b; on a hit, its normal and depth, and
-    // actor bodies pushed out by at most fLimit of their smallest half extent.
-    bool OverlapAndPush(Tolva_Physics_RigidBodyInstance* pxA, Tolva_Physics_RigidBodyInstance* pxB, float fLimit,
-                        Tolva_AVector3& rxNormal, float& rfDepth);
     // The notices (when bNotify) with the normal turned towards the first
     // body, and both rendering positions dropped.
     void FinishContact(const Tolva_Physics_RigidBodyInstance* pxB, const Tolva_AVector3& rxNormal, bool bNotify);

@@ -700,7 +700,8 @@ private:
     bool MoveRenderingPositionTo(const Tolva_AVector3& rxPosition);
     void WakeUpIfExternallyControlled();
     void PlaceCentreOfMassAtPosition();
-    void OrFlags(uint32_t uFlags);
+    // Sets the bits atomically; the word with them set.
+    uint32_t OrFlags(uint32_t uFlags);
     // Destroy: every listed constraint breaks and forgets this handle, which
     // a later body may be given; the list is emptied.
     void BreakConstraints();

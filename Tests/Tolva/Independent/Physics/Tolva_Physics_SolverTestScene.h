@@ -253,9 +253,11 @@ inline Result RunStacks(unsigned int uHardwareThreads, unsigned int uSteps, unsi
 // uPadBytes > 0 takes heap blocks of varying sizes (about that size) before
 // each box and holds them to the end of the run, so the same scene runs on
 // another heap layout. With bHitByFastBox, a box falls onto its top at 0.6 a
-// step, fast enough for the swept test (and for being rewound).
+// step, fast enough for the swept test (and for being rewound), from
+// fFastBoxGap above it (a gap that is no whole number of steps ends a step
+// sunk into the top).
 inline Result RunPyramid(unsigned int uHardwareThreads, unsigned int uSteps, int iLayers, size_t uPadBytes = 0,
-                         bool bHitByFastBox = false)
+                         bool bHitByFastBox = false, float fFastBoxGap = 0.2f)
 {
     std::vector<std::unique_ptr<unsigned char[]>> xPads;
     return RunScene(uHardwareThreads, uSteps, [&] {
@@ -279,7 +281,7 @@ inline Result RunPyramid(unsigned int uHardwareThreads, unsigned int uSteps, int
         if (bHitByFastBox)
         {
             Tolva_Physics_RigidBodyInstance* const pxFast =
-                MakeBox({0.1f, -0.5f - float(iLayers) - 1.2f, 0.1f}, {0.5f, 0.5f, 0.5f});
+                MakeBox({0.1f, -0.5f - float(iLayers) - 1.0f - fFastBoxGap, 0.1f}, {0.5f, 0.5f, 0.5f});
             pxFast->SetLinearVelocityOfBody(Tolva_AVector3(0.0f, 0.6f, 0.0f));
             xBoxes.push_back(pxFast);
         }

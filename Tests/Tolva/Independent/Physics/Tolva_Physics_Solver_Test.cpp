@@ -1274,15 +1274,22 @@ TEST(Tolva_Physics_SolverThreads, ThePyramidEndsBitIdenticalOnAnyHeapLayout)
 // pair rewinds (the fast box) or that an earlier pairing moved is tested
 // again, so the island ends the same as on one thread, which prepares
 // nothing. Only the fast box's rewinds make a prepass complete its tests
-// before the island's last Updates.
+// before the island's last Updates; one that ends its step sunk into the
+// top is tested where the rewind left it, not where it was prepared.
 TEST(Tolva_Physics_SolverThreads, PairTestsPreparedOnTheWorkersLeaveTheIslandBitIdentical)
 {
-    for (bool bFastBox : {false, true})
+    const struct
     {
+        bool bFastBox;
+        float fGap;
+    } axCases[] = {{false, 0.2f}, {true, 0.2f}, {true, 0.1f}};
+    for (const auto& rxCase : axCases)
+    {
+        const bool bFastBox = rxCase.bFastBox;
         const Tolva_Physics_SolverTestScene::Result xAlone =
-            Tolva_Physics_SolverTestScene::RunPyramid(1, 30, 7, 0, bFastBox);
+            Tolva_Physics_SolverTestScene::RunPyramid(1, 30, 7, 0, bFastBox, rxCase.fGap);
         const Tolva_Physics_SolverTestScene::Result xShared =
-            Tolva_Physics_SolverTestScene::RunPyramid(5, 30, 7, 0, bFastBox);
+            Tolva_Physics_SolverTestScene::RunPyramid(5, 30, 7, 0, bFastBox, rxCase.fGap);
         EXPECT_EQ(xAlone.uHash, xShared.uHash) << bFastBox;
         EXPECT_GT(xShared.uPairContacts, 0u) << bFastBox;
         EXPECT_EQ(xAlone.uPreparedHits, 0u) << bFastBox;
