@@ -246,11 +246,13 @@ protected:
     }
     void TearDown() override
     {
+        // The inventory stops its effects as it goes, through the default
+        // neighbours: a test's own may be gone by now.
+        ZT_Inventory::SetNeighbours(nullptr);
         m_pxSystem.reset();
         m_pxInventory.reset();
         System::SetNeighbours(nullptr);
         ZT_ActiveItem::SetNeighbours(nullptr);
-        ZT_Inventory::SetNeighbours(nullptr);
         // A test's own percept fake goes even when it stops early.
         ZT_ItemPercept_Neighbours::Set(nullptr);
         Store::ShutdownStatic();
