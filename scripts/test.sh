@@ -26,6 +26,10 @@ echo "== building ($jobs jobs)"
 build_start=$(now)
 cmake --build build/test -j "$jobs"
 build_end=$(now)
+# A returned call's stack frame stays poisoned for a while, so an object a
+# test left registered past its scope (a neighbour, a listener) fails where
+# it is used instead of reading a dead frame that happens to hold it still.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_stack_use_after_return=1"
 # GoogleTest's seeds run from 1 to 99999.
 export GTEST_RANDOM_SEED="${GTEST_RANDOM_SEED:-1}"
 if [ -n "${TOLVA_TEST_ISOLATED:-}" ]; then
