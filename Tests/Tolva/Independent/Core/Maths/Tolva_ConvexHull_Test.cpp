@@ -552,6 +552,23 @@ TEST(Tolva_ConvexHull, SharedSearchMatchesTheHotPairsBitForBit)
 
 namespace tolva_convexhull_test
 {
+// Intersects against the search itself, for a pair a pre-test took as apart
+// or not (bApart): the same answer, the normal and depth written only on a
+// hit, and no hit taken as apart. Whether the search found a hit.
+template <class A, class B>
+bool AnswersAsTheSearch(const A& a, const B& b, bool bApart, int iPair, float fGap)
+{
+    V xNormal(7, 7, 7), xSearchNormal(7, 7, 7);
+    float fDepth = 7.0f, fSearchDepth = 7.0f;
+    const bool bHit = Tolva_ConvexHull::Intersects(a, b, xNormal, fDepth);
+    const Tolva_ConvexHull::Overlap eSearch = Tolva_ConvexHull::Classify(a, b, xSearchNormal, fSearchDepth);
+    EXPECT_EQ(bHit, eSearch == Tolva_ConvexHull::Overlap::HIT) << "pair " << iPair << " gap " << fGap;
+    EXPECT_EQ(xNormal, bHit ? xSearchNormal : V(7, 7, 7)) << "pair " << iPair;
+    EXPECT_EQ(fDepth, bHit ? fSearchDepth : 7.0f) << "pair " << iPair;
+    EXPECT_FALSE(bApart && eSearch == Tolva_ConvexHull::Overlap::HIT) << "pair " << iPair;
+    return bHit;
+}
+
 // Boxes, spheres and capsules whose reaches along a world axis are apart
 // answer false without the search: random pairs slid along a world axis to
 // gaps around that boundary, near the origin and far out, answer as the
@@ -585,15 +602,8 @@ TEST(Tolva_ConvexHull, PairsApartAlongAWorldAxisAnswerAsTheSearch)
                     const float fGap = xRandom.Uniform(-0.05f, 0.05f);
                     const float fReach = a.Support(d)[iAxis] - a.centre[iAxis] + b.centre[iAxis] - b.Support(-d)[iAxis];
                     b.centre[iAxis] = a.centre[iAxis] + fReach + fGap;
-                    V xNormal(7, 7, 7), xSearchNormal(7, 7, 7);
-                    float fDepth = 7.0f, fSearchDepth = 7.0f;
-                    const bool bHit = Tolva_ConvexHull::Intersects(a, b, xNormal, fDepth);
-                    const Tolva_ConvexHull::Overlap eSearch = Tolva_ConvexHull::Classify(a, b, xSearchNormal, fSearchDepth);
                     const bool bApart = Tolva_ConvexHull::AreApartAlongAWorldAxis(a, b);
-                    ASSERT_EQ(bHit, eSearch == Tolva_ConvexHull::Overlap::HIT) << "pair " << iPair << " gap " << fGap;
-                    EXPECT_EQ(xNormal, bHit ? xSearchNormal : V(7, 7, 7)) << "pair " << iPair;
-                    EXPECT_EQ(fDepth, bHit ? fSearchDepth : 7.0f) << "pair " << iPair;
-                    EXPECT_FALSE(bApart && eSearch == Tolva_ConvexHull::Overlap::HIT) << "pair " << iPair;
+                    const bool bHit = AnswersAsTheSearch(a, b, bApart, iPair, fGap);
                     iApart += bApart;
                     iNearlyApart += !bApart && fGap > 0.0f;
                     iHits += bHit;
@@ -677,15 +687,8 @@ TEST(Tolva_ConvexHull, BoxesApartAlongTheirAxesAnswerAsTheSearch)
         const float fSpread = iPair % 4 == 1 ? 1e-4f : 0.05f;
         const float fGap = xRandom.Uniform(-fSpread, fSpread);
         b.centre = a.centre + xAcross + u * (BoxReach(a, u) + BoxReach(b, u) + fGap);
-        V xNormal(7, 7, 7), xSearchNormal(7, 7, 7);
-        float fDepth = 7.0f, fSearchDepth = 7.0f;
-        const bool bHit = Tolva_ConvexHull::Intersects(a, b, xNormal, fDepth);
-        const Tolva_ConvexHull::Overlap eSearch = Tolva_ConvexHull::Classify(a, b, xSearchNormal, fSearchDepth);
         const bool bApart = Tolva_ConvexHull::AreApartAlongABoxAxis(a, b);
-        ASSERT_EQ(bHit, eSearch == Tolva_ConvexHull::Overlap::HIT) << "pair " << iPair << " gap " << fGap;
-        EXPECT_EQ(xNormal, bHit ? xSearchNormal : V(7, 7, 7)) << "pair " << iPair;
-        EXPECT_EQ(fDepth, bHit ? fSearchDepth : 7.0f) << "pair " << iPair;
-        EXPECT_FALSE(bApart && eSearch == Tolva_ConvexHull::Overlap::HIT) << "pair " << iPair;
+        const bool bHit = AnswersAsTheSearch(a, b, bApart, iPair, fGap);
         iApart += bApart;
         iOnlyOnABoxAxis += bApart && !Tolva_ConvexHull::AreApartAlongAWorldAxis(a, b);
         iNearlyApart += !bApart && fGap > 0.0f;
